@@ -1,0 +1,10 @@
+// Lumivarden: one program for the single-player client, the online client, the
+// dedicated server (--server) and the player bot (--bot).
+#include "app/client_app.h"
+#include "engine/core/command_line.h"
+
+int main(int argc, char** argv) {
+    const engine::CommandLine cl = engine::CommandLine::parse(argc, argv, engine::program_options());
+    cl.warn_unknown("[app]");
+    return run_client(cl);
+}

@@ -1,0 +1,86 @@
+#include "engine/files/json_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+std::optional<std::string> read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+std::optional<Json> parse_json(std::string_view text) {
+    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return std::nullopt;
+    return doc;
+}
+
+std::optional<Json> read_json_file(const fs::path& path) {
+    const std::optional<std::string> text = read_file(path);
+    if (!text) return std::nullopt;
+    std::optional<Json> doc = parse_json(*text);
+    if (!doc) log_warn(strf("[files] %s is not valid JSON; using defaults", path.c_str()));
+    return doc;
+}
+
+Json read_json_file_or(const fs::path& path, const Json& fallback) {
+    std::optional<Json> doc = read_json_file(path);
+    return doc ? std::move(*doc) : fallback;
+}
+
+bool write_file_atomic(const fs::path& path, std::string_view bytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    fs::path tmp = path;
+    tmp += ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log_warn(strf("[files] cannot write %s", tmp.c_str()));
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += size_t(n);
+    }
+    // Flush to disk before the rename, or a power cut could leave an empty file
+    // under the final name.
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok) {
+        fs::rename(tmp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        log_warn(strf("[files] writing %s failed; the old file is kept", path.c_str()));
+        fs::remove(tmp, ec);
+    }
+    return ok;
+}
+
+bool write_json_file(const fs::path& path, const Json& doc, int indent) {
+    // Replace invalid UTF-8 instead of throwing: a stray byte in a player's
+    // name must not cost the whole save.
+    const std::string text = doc.dump(indent, ' ', false, Json::error_handler_t::replace);
+    return write_file_atomic(path, text);
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/scene/scene_tree.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SceneTree::SceneTree() : _root(std::make_unique<Node>("root")) {
+    _root->propagate_enter(this);
+    _root->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    _root->propagate_exit();
+    _root.reset();
+}
+
+Node* SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
+    if (_current) {
+        std::unique_ptr<Node> old = _root->remove_child(_current);
+        _current = nullptr;
+    }
+    if (!scene) return nullptr;
+    _current = _root->add_child(std::move(scene));
+    return _current;
+}
+
+void SceneTree::change_scene(std::unique_ptr<Node> scene) {
+    _pending_scene = std::move(scene);
+    _scene_pending = true;
+}
+
+void SceneTree::call_deferred(std::function<void()> fn) { _deferred.push_back(Deferred{false, {}, std::move(fn)}); }
+
+void SceneTree::call_deferred(const Node* owner, std::function<void()> fn) {
+    _deferred.push_back(Deferred{true, owner ? owner->alive_token() : AliveToken(), std::move(fn)});
+}
+
+std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) const {
+    auto it = _groups.find(group);
+    return it == _groups.end() ? std::vector<Node*>() : it->second;
+}
+
+Node* SceneTree::get_first_node_in_group(std::string_view group) const {
+    auto it = _groups.find(group);
+    return (it == _groups.end() || it->second.empty()) ? nullptr : it->second.front();
+}
+
+void SceneTree::call_group(std::string_view group, const std::function<void(Node*)>& fn) {
+    std::vector<std::pair<Node*, AliveToken>> members;
+    for (Node* n : get_nodes_in_group(group)) members.emplace_back(n, n->alive_token());
+    for (auto& [n, alive] : members)
+        if (!alive.expired() && n->is_in_group(group)) fn(n);
+}
+
+std::shared_ptr<Tween> SceneTree::create_tween() {
+    _tweens.push_back(std::make_shared<Tween>());
+    return _tweens.back();
+}
+
+void SceneTree::group_add(const std::string& group, Node* node) {
+    std::vector<Node*>& list = _groups[group];
+    if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
+}
+
+void SceneTree::group_remove(const std::string& group, Node* node) {
+    auto it = _groups.find(group);
+    if (it == _groups.end()) return;
+    std::erase(it->second, node);
+    if (it->second.empty()) _groups.erase(it);
+}
+
+void SceneTree::queue_delete(Node* node) { _to_free.emplace_back(node, node->alive_token()); }
+
+void SceneTree::walk(bool physics, double delta) {
+    // Snapshot first: hooks may add, move or free nodes during the walk. A
+    // node freed mid-walk (queue_free) still exists until the frame ends, but
+    // is skipped; a node destroyed outright is skipped by its token.
+    std::vector<std::pair<Node*, AliveToken>> order;
+    std::vector<Node*> stack{_root.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        order.emplace_back(n, n->alive_token());
+        for (int i = n->child_count() - 1; i >= 0; --i) stack.push_back(n->child(i));
+    }
+    for (auto& [n, alive] : order) {
+        if (alive.expired() || n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
+        if (physics) {
+            if (n->is_physics_processing()) n->run_physics_process(delta);
+        } else if (n->is_processing()) {
+            n->run_process(delta);
+        }
+    }
+}
+
+void SceneTree::frame(double delta) {
+    if (delta < 0.0) delta = 0.0;
+    _accumulator += delta;
+    int steps = 0;
+    // The tolerance keeps 0.05 s from counting as 2.9999 steps.
+    while (_accumulator + 1e-9 >= PHYSICS_DT && steps < _max_physics_steps) {
+        walk(true, PHYSICS_DT);
+        _accumulator -= PHYSICS_DT;
+        ++steps;
+        ++_physics_index;
+    }
+    if (_accumulator < 0.0) _accumulator = 0.0;
+    if (_accumulator >= PHYSICS_DT) _accumulator = std::min(_accumulator, PHYSICS_DT * 0.999);
+    _last_physics_steps = steps;
+
+    walk(false, delta);
+
+    std::vector<std::shared_ptr<Tween>> tweens = _tweens;
+    for (auto& t : tweens) t->step(delta);
+    std::erase_if(_tweens, [](const auto& t) { return !t->is_running(); });
+
+    end_of_frame();
+    ++_frame_index;
+}
+
+void SceneTree::end_of_frame() {
+    // Deferred calls may defer more; a few passes drain chains, anything
+    // beyond waits for the next frame rather than looping forever.
+    for (int pass = 0; pass < 8 && !_deferred.empty(); ++pass) {
+        std::vector<Deferred> calls;
+        calls.swap(_deferred);
+        for (Deferred& d : calls)
+            if (!d.owned || !d.owner.expired()) d.fn();
+    }
+    while (!_to_free.empty()) {
+        std::vector<std::pair<Node*, AliveToken>> batch;
+        batch.swap(_to_free);
+        for (auto& [n, alive] : batch) {
+            if (alive.expired()) continue;  // already gone with a freed ancestor
+            if (n == _current) _current = nullptr;
+            if (n == _root.get()) continue;
+            if (Node* p = n->parent()) {
+                std::unique_ptr<Node> gone = p->remove_child(n);
+            }
+        }
+    }
+    if (_scene_pending) {
+        _scene_pending = false;
+        set_current_scene(std::move(_pending_scene));
+    }
+}
+
+}  // namespace engine

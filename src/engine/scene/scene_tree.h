@@ -1,0 +1,93 @@
+#pragma once
+// The scene tree and its frame: fixed-step physics, per-frame process, tweens,
+// then the end of the frame (deferred calls, queued frees, scene switch).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/node.h"
+#include "engine/scene/tween.h"
+
+namespace engine {
+
+class SceneTree {
+public:
+    static constexpr double PHYSICS_HZ = 60.0;
+    static constexpr double PHYSICS_DT = 1.0 / PHYSICS_HZ;
+
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Node* root() const { return _root.get(); }
+    Node* current_scene() const { return _current; }
+    // Installs a scene at once (start-up); the old one, if any, is freed.
+    Node* set_current_scene(std::unique_ptr<Node> scene);
+    // Replaces the current scene at the end of this frame.
+    void change_scene(std::unique_ptr<Node> scene);
+
+    // Runs fn at the end of the frame, once. With an owner, skipped when the
+    // owner was freed before then.
+    void call_deferred(std::function<void()> fn);
+    void call_deferred(const Node* owner, std::function<void()> fn);
+
+    std::vector<Node*> get_nodes_in_group(std::string_view group) const;
+    Node* get_first_node_in_group(std::string_view group) const;
+    void call_group(std::string_view group, const std::function<void(Node*)>& fn);
+
+    std::shared_ptr<Tween> create_tween();
+
+    // One frame of delta seconds. A long frame runs several physics steps, at
+    // most max_physics_steps; time beyond that is dropped so a stall cannot
+    // snowball into a spiral of catch-up steps.
+    void frame(double delta_seconds);
+    void set_max_physics_steps(int steps) { _max_physics_steps = steps < 1 ? 1 : steps; }
+    int last_physics_steps() const { return _last_physics_steps; }
+    // Fraction of a physics step left in the accumulator (for interpolation).
+    double physics_fraction() const { return _accumulator / PHYSICS_DT; }
+    uint64_t frame_index() const { return _frame_index; }
+    uint64_t physics_step_index() const { return _physics_index; }
+
+    void quit(int exit_code = 0) {
+        _quit = true;
+        _exit_code = exit_code;
+    }
+    bool quit_requested() const { return _quit; }
+    int exit_code() const { return _exit_code; }
+
+    // Used by Node.
+    void group_add(const std::string& group, Node* node);
+    void group_remove(const std::string& group, Node* node);
+    void queue_delete(Node* node);
+
+private:
+    void walk(bool physics, double delta);
+    void end_of_frame();
+
+    std::unique_ptr<Node> _root;
+    Node* _current = nullptr;
+    std::unique_ptr<Node> _pending_scene;
+    bool _scene_pending = false;
+    std::map<std::string, std::vector<Node*>, std::less<>> _groups;
+    struct Deferred {
+        bool owned;
+        AliveToken owner;
+        std::function<void()> fn;
+    };
+    std::vector<Deferred> _deferred;
+    std::vector<std::pair<Node*, AliveToken>> _to_free;
+    std::vector<std::shared_ptr<Tween>> _tweens;
+    double _accumulator = 0.0;
+    int _max_physics_steps = 8;
+    int _last_physics_steps = 0;
+    uint64_t _frame_index = 0;
+    uint64_t _physics_index = 0;
+    bool _quit = false;
+    int _exit_code = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/files/json_file.h"
+#include "engine/files/key_file.h"
+#include "engine/files/user_paths.h"
+
+namespace fs = std::filesystem;
+using engine::Json;
+using engine::KeyFile;
+
+namespace {
+
+class TempDir : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("lv_files_" + std::to_string(::getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    fs::path dir;
+};
+
+int count_warnings(const std::function<void()>& fn) {
+    int n = 0;
+    engine::ScopedLogCapture cap([&](engine::LogLevel l, std::string_view) { n += l == engine::LogLevel::Warning; });
+    fn();
+    return n;
+}
+
+}  // namespace
+
+using JsonFile = TempDir;
+
+TEST_F(JsonFile, missing_and_malformed_give_defaults) {
+    const Json fallback = {{"version", 2}};
+    EXPECT_EQ(engine::read_json_file_or(dir / "none.json", fallback), fallback);
+    write(dir / "bad.json", "{\"version\": 2,, }");
+    int warnings = count_warnings([&] { EXPECT_EQ(engine::read_json_file_or(dir / "bad.json", fallback), fallback); });
+    EXPECT_EQ(warnings, 1);
+    write(dir / "empty.json", "");
+    EXPECT_FALSE(engine::read_json_file(dir / "empty.json").has_value());
+}
+
+TEST_F(JsonFile, round_trip_keeps_utf8_and_number_keys_as_text) {
+    const Json doc = {{"nick", "Игрок"}, {"edits", {{"12", 5}, {"-3", 0}}}, {"r", 0.1}};
+    ASSERT_TRUE(engine::write_json_file(dir / "w.json", doc, 1));
+    EXPECT_EQ(engine::read_json_file(dir / "w.json"), doc);
+    EXPECT_FALSE(fs::exists(dir / "w.json.tmp"));
+}
+
+TEST_F(JsonFile, failed_write_keeps_the_old_file) {
+    const fs::path target = dir / "world.json";
+    ASSERT_TRUE(engine::write_json_file(target, Json{{"v", 1}}));
+    // A directory where the temp file should go makes the write fail midway,
+    // as a crash or a full disk would.
+    fs::create_directories(dir / "world.json.tmp");
+    EXPECT_FALSE(engine::write_json_file(target, Json{{"v", 2}}));
+    EXPECT_EQ(engine::read_json_file(target), (Json{{"v", 1}}));
+    // A leftover temp file from a crash never hides the real one.
+    fs::remove_all(dir / "world.json.tmp");
+    write(dir / "world.json.tmp", "{\"v\": 3");
+    EXPECT_EQ(engine::read_json_file(target), (Json{{"v", 1}}));
+    ASSERT_TRUE(engine::write_json_file(target, Json{{"v", 4}}));
+    EXPECT_EQ(engine::read_json_file(target), (Json{{"v", 4}}));
+}
+
+using KeyFileTest = TempDir;
+
+TEST_F(KeyFileTest, typed_round_trip_keeps_order) {
+    KeyFile k;
+    k.set("game", "master_volume", 0.8);
+    k.set("game", "render_distance", int64_t(8));
+    k.set("game", "clouds", true);
+    k.set("game", "nick", std::string("Игрок \"Бодрый\"\\n"));
+    k.set("game", "day_length", 1800.0);
+    k.set("other", "x", int64_t(-3));
+    ASSERT_TRUE(k.save(dir / "settings.cfg"));
+    KeyFile back;
+    ASSERT_TRUE(back.load(dir / "settings.cfg"));
+    EXPECT_EQ(back.keys("game"),
+              (std::vector<std::string>{"master_volume", "render_distance", "clouds", "nick", "day_length"}));
+    EXPECT_EQ(back.get("game", "master_volume"), engine::KeyValue(0.8));
+    EXPECT_EQ(back.get("game", "render_distance"), engine::KeyValue(int64_t(8)));
+    EXPECT_EQ(back.get("game", "day_length"), engine::KeyValue(1800.0));  // stays a real
+    EXPECT_EQ(back.get("game", "clouds"), engine::KeyValue(true));
+    EXPECT_EQ(back.get_string("game", "nick", ""), "Игрок \"Бодрый\"\\n");
+    EXPECT_EQ(back.get_int("other", "x", 0), -3);
+    EXPECT_EQ(back.to_text(), k.to_text());
+}
+
+TEST_F(KeyFileTest, malformed_lines_are_skipped_with_warnings) {
+    write(dir / "bad.cfg",
+          "garbage before any section\n[game]\nclouds=true\nbroken\nnick=\"unterminated\n=5\n"
+          "render_distance=12\n[unclosed\nmusic_volume=0.15\n");
+    KeyFile k;
+    int warnings = count_warnings([&] { EXPECT_TRUE(k.load(dir / "bad.cfg")); });
+    EXPECT_EQ(warnings, 5);
+    EXPECT_TRUE(k.get_bool("game", "clouds", false));
+    EXPECT_EQ(k.get_int("game", "render_distance", 8), 12);
+    EXPECT_DOUBLE_EQ(k.get_double("game", "music_volume", 0.0), 0.15);
+    EXPECT_FALSE(k.has("game", "nick"));
+}
+
+TEST_F(KeyFileTest, missing_or_unreadable_file_loads_empty) {
+    KeyFile k;
+    EXPECT_FALSE(k.load(dir / "none.cfg"));
+    write(dir / "binary.cfg", std::string("\x01\x02\xff\n", 4));
+    EXPECT_FALSE(k.load(dir / "binary.cfg"));
+    EXPECT_TRUE(k.sections().empty());
+    EXPECT_EQ(k.get_int("game", "render_distance", 8), 8);
+}
+
+TEST(KeyValue, parse_table) {
+    struct Case { const char* text; std::optional<engine::KeyValue> want; };
+    const Case cases[] = {
+        {"8", engine::KeyValue(int64_t(8))},   {"-1", engine::KeyValue(int64_t(-1))},
+        {"0.8", engine::KeyValue(0.8)},        {"1e3", engine::KeyValue(1000.0)},
+        {"true", engine::KeyValue(true)},      {"\"\"", engine::KeyValue(std::string())},
+        {"8x", std::nullopt},                  {"nan", std::nullopt},
+        {"", std::nullopt},                    {"\"a\"b\"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeyFile::parse_value(c.text), c.want) << c.text;
+}
+
+using UserPaths = TempDir;
+
+TEST_F(UserPaths, environment_overrides_and_utf8) {
+    ::setenv("LUMIVARDEN_USER_DIR", (dir / "user").c_str(), 1);
+    EXPECT_EQ(engine::user_data_dir(), dir / "user");
+    EXPECT_TRUE(fs::is_directory(dir / "user"));  // created on demand
+    const fs::path p = engine::user_path("saves/мир.json");
+    EXPECT_EQ(engine::path_to_utf8(p.filename()), "мир.json");
+    ::setenv("LUMIVARDEN_ASSETS", (dir / "no_assets").c_str(), 1);
+    EXPECT_EQ(engine::resource_path("x.png"), dir / "no_assets" / "x.png");
+    ::unsetenv("LUMIVARDEN_USER_DIR");
+}

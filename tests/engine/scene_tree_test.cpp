@@ -1,0 +1,208 @@
+#include "engine/scene/scene_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::Node;
+using engine::SceneTree;
+
+namespace {
+
+// Records every hook into a shared journal.
+class Probe : public Node {
+public:
+    Probe(std::string name, std::vector<std::string>* journal) : Node(std::move(name)), _j(journal) {}
+    int processed = 0;
+    int physics_steps = 0;
+    std::function<void()> on_process;
+
+protected:
+    void _enter_tree() override { _j->push_back("enter " + name()); }
+    void _ready() override { _j->push_back("ready " + name()); }
+    void _exit_tree() override { _j->push_back("exit " + name()); }
+    void _process(double) override {
+        ++processed;
+        if (on_process) on_process();
+    }
+    void _physics_process(double) override { ++physics_steps; }
+
+private:
+    std::vector<std::string>* _j;
+};
+
+}  // namespace
+
+TEST(SceneTree, enter_is_top_down_ready_bottom_up_exit_children_first) {
+    std::vector<std::string> j;
+    SceneTree tree;
+    auto a = std::make_unique<Probe>("A", &j);
+    a->make_child<Probe>("B", &j)->make_child<Probe>("C", &j);
+    a->make_child<Probe>("D", &j);
+    Node* added = tree.root()->add_child(std::move(a));
+    EXPECT_EQ(j, (std::vector<std::string>{"enter A", "enter B", "enter C", "enter D", "ready C", "ready B",
+                                           "ready D", "ready A"}));
+    j.clear();
+    std::unique_ptr<Node> gone = tree.root()->remove_child(added);
+    EXPECT_EQ(j, (std::vector<std::string>{"exit D", "exit C", "exit B", "exit A"}));
+    j.clear();
+    // Ready runs once: entering again only enters.
+    tree.root()->add_child(std::move(gone));
+    EXPECT_EQ(j, (std::vector<std::string>{"enter A", "enter B", "enter C", "enter D"}));
+}
+
+TEST(SceneTree, child_signals_fire_on_the_parent) {
+    SceneTree tree;
+    Node* parent = tree.root()->make_child<Node>("P");
+    std::vector<std::string> seen;
+    parent->child_entered_tree.connect([&](Node* n) { seen.push_back("in " + n->name()); });
+    parent->child_exiting_tree.connect([&](Node* n) { seen.push_back("out " + n->name()); });
+    Node* c = parent->make_child<Node>("C");
+    c->queue_free();
+    tree.frame(0.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"in C", "out C"}));
+    EXPECT_EQ(parent->child_count(), 0);
+}
+
+TEST(SceneTree, names_paths_and_lookup) {
+    SceneTree tree;
+    Node* game = tree.root()->make_child<Node>("Game");
+    Node* world = game->make_child<Node>("World");
+    Node* twin = game->make_child<Node>("World");
+    EXPECT_EQ(twin->name(), "World2");  // siblings keep unique names
+    EXPECT_EQ(game->get_node("World"), world);
+    EXPECT_EQ(world->get_node("../World2"), twin);
+    EXPECT_EQ(world->get_node("/root/Game/World"), world);
+    EXPECT_EQ(world->get_node("/root/Nope"), nullptr);
+    EXPECT_EQ(world->get_node("../../.."), nullptr);
+    EXPECT_EQ(world->path(), "/root/Game/World");
+}
+
+TEST(SceneTree, deferred_calls_run_once_at_frame_end) {
+    std::vector<std::string> j;
+    SceneTree tree;
+    auto* p = tree.root()->make_child<Probe>("P", &j);
+    int calls = 0;
+    int processed_when_called = -1;
+    p->on_process = [&] {
+        if (p->processed == 1) tree.call_deferred([&] {
+            ++calls;
+            processed_when_called = p->processed;
+        });
+    };
+    tree.frame(0.016);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(processed_when_called, 1);  // after the walk, not during it
+    tree.frame(0.016);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(SceneTree, deferred_call_of_freed_owner_is_skipped) {
+    SceneTree tree;
+    Node* n = tree.root()->make_child<Node>("N");
+    int calls = 0;
+    tree.call_deferred(n, [&] { ++calls; });
+    std::unique_ptr<Node> gone = tree.root()->remove_child(n);
+    gone.reset();
+    tree.frame(0.0);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(SceneTree, freeing_inside_own_signal_and_during_walk_is_safe) {
+    std::vector<std::string> j;
+    SceneTree tree;
+    auto* a = tree.root()->make_child<Probe>("A", &j);
+    auto* b = tree.root()->make_child<Probe>("B", &j);
+    a->add_to_group("mobs");
+    b->add_to_group("mobs");
+    engine::Signal<> hit;
+    hit.connect(a->alive_token(), [&] { a->queue_free(); });
+    // A frees B mid-walk: B is after A in the walk, so it must be skipped.
+    a->on_process = [&] {
+        hit.emit();
+        b->queue_free();
+    };
+    tree.frame(0.016);
+    EXPECT_EQ(tree.root()->child_count(), 0);
+    EXPECT_TRUE(tree.get_nodes_in_group("mobs").empty());
+    hit.emit();  // the slot's owner is gone: nothing is called
+    EXPECT_EQ(hit.connection_count(), 0);
+}
+
+TEST(SceneTree, groups_follow_tree_membership) {
+    SceneTree tree;
+    auto parent = std::make_unique<Node>("P");
+    Node* kid = parent->make_child<Node>("K");
+    kid->add_to_group("smelters");
+    EXPECT_TRUE(tree.get_nodes_in_group("smelters").empty());  // not in the tree yet
+    Node* p = tree.root()->add_child(std::move(parent));
+    EXPECT_EQ(tree.get_nodes_in_group("smelters"), std::vector<Node*>{kid});
+    p->queue_free();  // freeing the parent takes the child out of the group
+    tree.frame(0.0);
+    EXPECT_EQ(tree.get_first_node_in_group("smelters"), nullptr);
+}
+
+TEST(SceneTree, scene_switch_happens_at_frame_end) {
+    std::vector<std::string> j;
+    SceneTree tree;
+    tree.set_current_scene(std::make_unique<Probe>("Menu", &j));
+    j.clear();
+    tree.change_scene(std::make_unique<Probe>("Game", &j));
+    EXPECT_EQ(tree.current_scene()->name(), "Menu");
+    tree.frame(0.016);
+    EXPECT_EQ(tree.current_scene()->name(), "Game");
+    EXPECT_EQ(tree.root()->child_count(), 1);
+    EXPECT_EQ(j, (std::vector<std::string>{"exit Menu", "enter Game", "ready Game"}));
+}
+
+TEST(SceneTree, fixed_physics_steps) {
+    struct Case {
+        std::vector<double> frames;
+        int want_steps_last;
+        int want_total;
+    };
+    const Case cases[] = {
+        {{0.05}, 3, 3},                  // 50 ms at 60 Hz is exactly three steps
+        {{0.008, 0.008}, 0, 0},          // two short frames still wait
+        {{0.008, 0.009}, 1, 1},          // ... until a step's worth piles up
+        {{1.0}, 8, 8},                   // a stall is capped, not replayed
+        {{1.0, 0.0}, 0, 8},              // and the dropped time is gone
+        {{1.0 / 60.0, 1.0 / 60.0}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> j;
+        SceneTree tree;
+        auto* p = tree.root()->make_child<Probe>("P", &j);
+        for (double f : c.frames) tree.frame(f);
+        SCOPED_TRACE(c.frames.size());
+        EXPECT_EQ(tree.last_physics_steps(), c.want_steps_last);
+        EXPECT_EQ(p->physics_steps, c.want_total);
+    }
+}
+
+TEST(SceneTree, disabled_processing_is_skipped) {
+    std::vector<std::string> j;
+    SceneTree tree;
+    auto* p = tree.root()->make_child<Probe>("P", &j);
+    p->set_process(false);
+    p->set_physics_process(false);
+    tree.frame(0.05);
+    EXPECT_EQ(p->processed, 0);
+    EXPECT_EQ(p->physics_steps, 0);
+}
+
+TEST(Signal, disconnect_during_emit_and_once) {
+    engine::Signal<int> s;
+    std::vector<int> got;
+    engine::ConnectionId second = 0;
+    s.connect([&](int v) {
+        got.push_back(v);
+        s.disconnect(second);  // removes a later slot before it runs
+    });
+    second = s.connect([&](int v) { got.push_back(v * 10); });
+    s.connect_once([&](int v) { got.push_back(v * 100); });
+    s.emit(1);
+    s.emit(2);
+    EXPECT_EQ(got, (std::vector<int>{1, 100, 2}));
+}
