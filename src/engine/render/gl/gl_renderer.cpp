@@ -407,6 +407,7 @@ void GlRenderer::render_shadow_map() {
     _shadow_matrix = bias * pass.view_proj;
     _shadow_params = glm::vec4(float(l.shadow_bias / depth), l.shadow_normal_bias, 1.0f / float(size), float(reach));
     _shadow.bind();
+    glDepthMask(GL_TRUE);  // a clear obeys the depth mask
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
