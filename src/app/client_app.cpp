@@ -5,6 +5,7 @@
 #include "app/game_scene.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/main_loop.h"
 
 int run_client(const engine::CommandLine& /*cl*/) {
@@ -15,8 +16,11 @@ int run_client(const engine::CommandLine& /*cl*/) {
     }
     engine::SceneTree tree;
     tree.set_current_scene(std::make_unique<GameScene>());
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    renderer->settings.default_clear_color = glm::vec3(GameScene::CLEAR_COLOUR);
     engine::MainLoop loop(tree, window.get());
-    loop.set_draw([&] { window->clear(GameScene::CLEAR_COLOUR); });
+    loop.set_max_fps(renderer->settings.max_fps);
+    loop.set_draw([&] { renderer->render(tree.root(), window->size()); });
     const int code = loop.run();
     engine::log_info("[app] bye");
     return code;

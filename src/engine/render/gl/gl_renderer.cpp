@@ -50,11 +50,6 @@ void uniform_mat4(GLint loc, const glm::mat4& m) {
     if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
 }
 
-const Environment& default_environment() {
-    static const Environment env;
-    return env;
-}
-
 }  // namespace
 
 std::unique_ptr<Renderer> create_renderer(Window* window, RenderSettings settings) {
@@ -526,6 +521,7 @@ void GlRenderer::post_process(const Environment& env, glm::ivec2 window_size) {
 void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     const double t0 = now_seconds();
     _stats = RenderStats{};
+    _stats.process_ms = _process_ms;
     if (_last_frame_seconds >= 0) _stats.frame_ms = (t0 - _last_frame_seconds) * 1000.0;
     _last_frame_seconds = t0;
     _time = float(settings.fixed_time ? *settings.fixed_time : t0 - _start_seconds);
@@ -537,7 +533,10 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     _packet.window_size = window_size;
     _stats.nodes = _packet.nodes_visited;
     _stats.lights = int64_t(_packet.lights.size());
-    const Environment& env = _packet.environment ? *_packet.environment : default_environment();
+    Environment neutral;
+    neutral.tonemap_aces = false;
+    neutral.clear_color = settings.default_clear_color;
+    const Environment& env = _packet.environment ? *_packet.environment : neutral;
     _env = &env;
     _reversed = reversed_z();
 
