@@ -9,7 +9,9 @@
 #include "engine/render/font.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/label_3d.h"
 #include "engine/render/multi_mesh_instance_3d.h"
+#include "engine/render/sprite_3d.h"
 #include "engine/render/shader_material.h"
 #include "gl_fixture.h"
 #include "scene_helpers.h"
@@ -255,4 +257,94 @@ TEST_F(GlRender, broken_shader_logs_and_falls_back_to_unshaded) {
     }();
     EXPECT_EQ(rgb(img, W / 2, H / 2), glm::ivec3(255, 0, 255));
     EXPECT_NE(log.find("failed to compile"), std::string::npos) << log;
+}
+
+TEST_F(GlRender, sky_shader_fills_the_background_and_lights_by_ambient) {
+    auto root = make_scene();
+    auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+    env->background = BackgroundMode::Sky;
+    env->sky_material = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(ShaderMode::Sky, R"(
+uniform vec3 top_color = vec3(0.0, 0.0, 1.0);
+void sky() { COLOR = EYEDIR.y > 0.0 ? top_color : vec3(0.0, 1.0, 0.0); }
+)"));
+    env->sky_material->set_param("top_color", glm::vec3(1.0f, 0.0f, 0.0f));
+    env->ambient_energy = 1.0f;
+    env->ambient_sky_contribution = 1.0f;
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->specular = 0.0f;
+    add_box(root.get(), {0, 0, 0}, {1, 1, 1}, mat);
+    const Image img = frame(root.get(), "sky_shader");
+    EXPECT_EQ(rgb(img, W / 2, 5), glm::ivec3(255, 0, 0)) << "above the horizon";
+    EXPECT_EQ(rgb(img, W / 2, H - 5), glm::ivec3(0, 255, 0)) << "below it";
+    // The box's front face looks at the horizon: half red sky, half green ground.
+    const glm::ivec3 face = rgb(img, W / 2, H / 2);
+    EXPECT_GT(face.r, 60);
+    EXPECT_GT(face.g, 60);
+    EXPECT_EQ(face.b, 0);
+}
+
+TEST_F(GlRender, omni_light_reaches_only_within_its_range) {
+    auto root = make_scene({0, 0, 6});
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->specular = 0.0f;
+    add_box(root.get(), {-1.5f, 0, 0}, {1, 1, 1}, mat, "Near");
+    add_box(root.get(), {1.5f, 0, 0}, {1, 1, 1}, mat, "Far");
+    auto* lamp = root->make_child<OmniLight3D>("Lamp");
+    lamp->position = {-1.5f, 0, 2};
+    lamp->range = 3.0f;
+    lamp->energy = 2.0f;
+    const Image img = frame(root.get(), "omni");
+    EXPECT_GT(rgb(img, W / 2 - 50, H / 2).r, 100);
+    EXPECT_EQ(rgb(img, W / 2 + 50, H / 2).r, 0) << "3.9 m from the lamp, beyond its 3 m";
+}
+
+TEST_F(GlRender, sprite_and_label_face_the_camera) {
+    auto root = make_scene({0, 0, 4});
+    Image checker(2, 2, ImageFormat::RGBA8);
+    checker.fill({0, 1, 0, 1});
+    auto* sprite = root->make_child<Sprite3D>("Icon");
+    sprite->texture = std::make_shared<Texture>(checker, TextureOptions{TextureFilter::Nearest});
+    sprite->pixel_size = 0.5f;  // 1 m square
+    sprite->billboard = BillboardMode::Enabled;
+    sprite->position = {-1.2f, 0, 0};
+    sprite->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), 1.5f, glm::vec3(0, 1, 0)));  // edge-on without the billboard
+    auto* label = root->make_child<Label3D>("Name");
+    label->font = Font::load_default();
+    label->text = "Бот";
+    label->font_size = 64;
+    label->pixel_size = 0.01f;
+    label->outline_size = 3;
+    label->position = {1.2f, 0, 0};
+    dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment->clear_color = {0.5f, 0.5f, 0.5f};
+    const Image img = frame(root.get(), "sprite_label");
+    EXPECT_EQ(rgb(img, W / 2 - 50, H / 2), glm::ivec3(0, 255, 0));
+    int white = 0, black_outline = 0;
+    for (int y = H / 2 - 30; y < H / 2 + 30; ++y)
+        for (int x = W / 2 + 10; x < W; ++x) {
+            const glm::ivec3 c = rgb(img, x, y);
+            white += c == glm::ivec3(255, 255, 255);
+            black_outline += c.r < 40 && c.g < 40 && c.b < 40;  // darker than the grey around
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(black_outline, 50) << "the outline darkens the grey around the text";
+}
+
+TEST_F(GlRender, render_scale_draws_3d_smaller_and_the_canvas_at_full_size) {
+    auto root = make_scene();
+    add_box(root.get(), {0, 0, 0}, {1, 1, 1}, flat_material({1, 0, 0, 1}));
+    auto* item = root->make_child<CanvasItem>("Bar");
+    item->draw_rect({{10, 10}, {1, 1}}, {1, 1, 1, 1});  // a single window pixel
+    renderer->settings.render_scale = 0.25f;
+    const Image img = frame(root.get(), "render_scale");
+    ASSERT_EQ(img.size(), glm::ivec2(W, H));
+    EXPECT_EQ(rgb(img, W / 2, H / 2), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(rgb(img, 10, 10), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(rgb(img, 11, 10), glm::ivec3(0));
+    // Upscaled bilinearly: the box edge is a ramp several window pixels wide.
+    int ramp = 0;
+    for (int x = W / 2; x < W; ++x) {
+        const int r = rgb(img, x, H / 2).r;
+        ramp += r > 10 && r < 245;
+    }
+    EXPECT_GE(ramp, 2);
 }
