@@ -210,7 +210,9 @@ void Net::_process(double delta) {
     _rpc.poll();
     if (mode != Mode::OFF) {
         _send_left -= delta;
-        if (_send_left <= 0.0) {
+        // The tolerance keeps sixty frames of 1/60 s at exactly 15 ticks
+        // despite rounding in the subtraction.
+        if (_send_left <= 1e-9) {
             // A reset, not an addition: a long frame gives one tick.
             _send_left = TICK;
             if (is_server())
