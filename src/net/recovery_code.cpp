@@ -23,7 +23,10 @@ int64_t digits_value(std::u32string_view text) {
 std::string RecoveryCode::make(int64_t account, std::string_view key) {
     if (account <= 0 || key.empty()) return "";
     std::string out = std::to_string(account);
-    for (size_t i = 0; i < key.size(); i += 4) out += "-" + std::string(key.substr(i, 4));
+    for (size_t i = 0; i < key.size(); i += 4) {
+        out += '-';
+        out.append(key.substr(i, 4));
+    }
     return Utf8Text::to_upper_ascii(out);
 }
 
