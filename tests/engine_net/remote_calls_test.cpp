@@ -28,9 +28,10 @@ struct Rig {
                 rc->set_handler("Net", name, [this, rc, who, name](const NetArgs& args) {
                     std::string line = who + ":" + name + " from " + std::to_string(rc->sender_id());
                     for (const NetValue& v : args) {
-                        if (v.is(NetKind::Int)) line += " " + std::to_string(v.as_int());
-                        if (v.is(NetKind::Text)) line += " " + *v.text();
-                        if (v.is(NetKind::Real)) line += " r" + std::to_string(v.as_real());
+                        line += ' ';
+                        if (v.is(NetKind::Int)) line += std::to_string(v.as_int());
+                        if (v.is(NetKind::Text)) line += *v.text();
+                        if (v.is(NetKind::Real)) line += 'r' + std::to_string(v.as_real());
                     }
                     ran.push_back(line);
                 });
