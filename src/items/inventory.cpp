@@ -1,5 +1,6 @@
 #include "items/inventory.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -68,7 +69,8 @@ int Contents::take(Inventory& contents, ItemId item, int n) {
     if (n <= 0) return 0;
     auto it = contents.find(item);
     if (it == contents.end()) return 0;
-    const int taken = it->second < n ? it->second : n;
+    // A stored count should never be below 1; one that is holds nothing to take.
+    const int taken = std::clamp(it->second, 0, n);
     it->second -= taken;
     if (it->second <= 0) contents.erase(it);
     return taken;
