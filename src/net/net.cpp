@@ -157,6 +157,11 @@ bool Net::in_spawn_guard(const glm::dvec3& pos) {
     return std::abs(glm::dot(flat, east)) <= half && std::abs(glm::dot(flat, north)) <= half;
 }
 
+engine::Node* Net::world_node() const {
+    if (mode != Mode::CLIENT || !tree() || !tree()->current_scene()) return nullptr;
+    return tree()->current_scene()->find_child("World");
+}
+
 bool Net::send(int peer, std::string_view name, NetArgs args) {
     return _rpc.call(peer, NetCatalog::NET, name, std::move(args));
 }

@@ -144,6 +144,9 @@ public:
     int64_t server_ticks() const { return _server_ticks; }
     int64_t client_ticks() const { return _client_ticks; }
     SkyClock* sky_clock() const { return _clock.get(); }
+    // On a client: the node named "World" in the current scene, or nullptr.
+    // Every handler that applies a message to the world goes through it.
+    engine::Node* world_node() const;
     double now() const { return _config.clock(); }
 
     // --- fields
