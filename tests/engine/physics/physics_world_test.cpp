@@ -69,6 +69,26 @@ TEST(PhysicsRay, exclude_list_mask_and_areas_decide_what_is_hit) {
     }
 }
 
+TEST(PhysicsRay, hits_turned_boxes_and_characters_where_they_are) {
+    PhysicsWorld world;
+    int mob_tag = 0;
+    // A grave-like box turned 45° about y: its edge points at the ray.
+    const double c = std::cos(PI / 4), sn = std::sin(PI / 4);
+    const BodyId grave = world.add_box({.placement = {{0, 0, 0}, glm::dmat3({c, 0, -sn}, {0, 1, 0}, {sn, 0, c})},
+                                        .half_extents = {0.5, 0.5, 0.5}});
+    const BodyId mob = world.add_character({.position = {0, 0, 5}, .radius = 0.4, .height = 1.6, .user = &mob_tag});
+    const auto at_grave = world.ray_cast({-3, 0, 0}, {3, 0, 0});
+    ASSERT_TRUE(at_grave);
+    EXPECT_EQ(at_grave->body, grave);
+    EXPECT_NEAR(at_grave->position.x, -std::sqrt(0.5), 1e-3);
+    const auto at_mob = world.ray_cast({-3, 0.7, 5}, {3, 0.7, 5});  // into the top cap
+    ASSERT_TRUE(at_mob);
+    EXPECT_EQ(at_mob->body, mob);
+    EXPECT_EQ(at_mob->kind, BodyKind::CHARACTER);
+    EXPECT_EQ(at_mob->user, &mob_tag);
+    EXPECT_NEAR(at_mob->position.x, -std::sqrt(0.4 * 0.4 - 0.3 * 0.3), 1e-3);
+}
+
 TEST(PhysicsRay, layer_numbers_map_to_bits) {
     EXPECT_EQ(layer_bit(1), 1u);
     EXPECT_EQ(layer_bit(10), 512u);
