@@ -23,6 +23,7 @@ class btOverlappingPairCache;
 namespace engine {
 
 struct PhysicsBody;
+class TriangleSoup;
 
 // The first blocking contact of a body's shape moved along a straight line.
 struct SweepHit {
@@ -58,6 +59,8 @@ public:
     // Replaces a triangle body's triangles. The tree is rebuilt now when the
     // body is enabled, else on its next enable.
     bool set_triangles(BodyId id, std::vector<glm::vec3> vertices, std::vector<int32_t> indices = {});
+    // The same with a soup made (and perhaps built) elsewhere, e.g. on a worker.
+    bool set_triangles(BodyId id, std::unique_ptr<TriangleSoup> soup);
     // A disabled body is invisible to every query and costs nothing; it keeps
     // its shape. Disabling an area reports its bodies as exited at once.
     bool set_enabled(BodyId id, bool enabled);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/physics/triangle_soup.h"
+
 #include "engine/physics/physics_fixtures.h"
 
 using namespace engine;
@@ -138,6 +142,21 @@ TEST(PhysicsTriangleBody, new_triangles_replace_the_old_and_wait_for_the_next_en
     world.set_triangles(body, flat_floor(4.0, -1.0));
     EXPECT_TRUE(world.is_shape_built(body));
     EXPECT_NEAR(world.ray_cast({1, 5, 1}, {1, -5, 1})->position.y, -1.0, 1e-4);
+}
+
+TEST(PhysicsTriangleBody, takes_a_soup_built_on_another_thread) {
+    PhysicsWorld world;
+    const BodyId body = world.add_triangle_soup(soup({}, /*enabled=*/true));
+    EXPECT_FALSE(world.has_shape(body));
+    auto built = std::make_unique<TriangleSoup>(flat_floor(4.0, 1.0), std::vector<int32_t>{});
+    std::thread worker([&] { built->build(); });
+    worker.join();
+    EXPECT_TRUE(built->is_built());
+    EXPECT_TRUE(world.set_triangles(body, std::move(built)));
+    EXPECT_TRUE(world.has_shape(body));
+    EXPECT_NEAR(world.ray_cast({1, 5, 1}, {1, -5, 1})->position.y, 1.0, 1e-4);
+    EXPECT_FALSE(world.set_triangles(body, std::unique_ptr<TriangleSoup>()));
+    EXPECT_FALSE(world.set_triangles(world.add_box({}), flat_floor(1.0))) << "a box has no triangles to replace";
 }
 
 TEST(PhysicsTriangleBody, vertices_are_relative_to_the_origin) {
