@@ -83,8 +83,8 @@ public:
 
     // Queries.
     std::optional<RayHit> ray_cast(const glm::dvec3& from, const glm::dvec3& to, const QueryFilter& filter = {}) const;
-    // Bodies that overlap the box (touching is not overlapping), nearest id
-    // first, at most max_results.
+    // Bodies that overlap the box (touching is not overlapping), in id order,
+    // at most max_results.
     std::vector<OverlapHit> overlap_box(const Placement& placement, const glm::dvec3& half_extents,
                                         const QueryFilter& filter = {}, int max_results = 32) const;
     // Moves `body`'s own shape (at its current orientation) from `from` to `to`

@@ -13,6 +13,12 @@ using namespace physics_fixtures;
 
 namespace {
 
+// Filters for case tables, spelled out in full.
+constexpr int BODIES = 1, AREAS = 2;
+QueryFilter filter(LayerBits mask, std::vector<BodyId> exclude, int kinds) {
+    return QueryFilter{mask, std::move(exclude), (kinds & BODIES) != 0, (kinds & AREAS) != 0};
+}
+
 // A floor of triangles at y = 0, a box standing on it and a sphere area above
 // it, each on its own layer.
 struct RayScene {
@@ -57,14 +63,14 @@ TEST(PhysicsRay, exclude_list_mask_and_areas_decide_what_is_hit) {
     const glm::dvec3 from{0, 6, 0}, to{0, -6, 0};  // through the area, the box, the floor
     struct Case { const char* name; QueryFilter filter; BodyId want; };
     const Case cases[] = {
-        {"bodies only pass the area", {}, s.box},
-        {"areas too", {.hit_areas = true}, s.area},
-        {"areas only", {.hit_bodies = false, .hit_areas = true}, s.area},
-        {"box excluded", {.exclude = {s.box}}, s.floor},
-        {"box and floor excluded", {.exclude = {s.floor, s.box}}, NO_BODY},
-        {"mask without the box's layer", {.mask = layer_bit(1)}, s.floor},
-        {"mask without the area's layer", {.mask = ~layer_bit(10), .hit_areas = true}, s.box},
-        {"empty mask", {.mask = 0, .hit_areas = true}, NO_BODY},
+        {"bodies only pass the area", filter(ALL_LAYERS, {}, BODIES), s.box},
+        {"areas too", filter(ALL_LAYERS, {}, BODIES | AREAS), s.area},
+        {"areas only", filter(ALL_LAYERS, {}, AREAS), s.area},
+        {"box excluded", filter(ALL_LAYERS, {s.box}, BODIES), s.floor},
+        {"box and floor excluded", filter(ALL_LAYERS, {s.floor, s.box}, BODIES), NO_BODY},
+        {"mask without the box's layer", filter(layer_bit(1), {}, BODIES), s.floor},
+        {"mask without the area's layer", filter(~layer_bit(10), {}, BODIES | AREAS), s.box},
+        {"empty mask", filter(0, {}, BODIES | AREAS), NO_BODY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,14 +219,14 @@ TEST(PhysicsOverlap, box_query_tells_which_cells_are_occupied) {
     const glm::dvec3 edge{0.4, 0.4, 0.4};  // a query of 0.8 m edge, as for a bed cell
     struct Case { const char* name; glm::dvec3 centre; QueryFilter filter; std::vector<BodyId> want; };
     const Case cases[] = {
-        {"the crate's own cell", {0.5, 0.5, 0.5}, {}, {crate}},
-        {"the cell beside it, faces 0.2 m apart", {1.5, 0.5, 0.5}, {}, {}},
-        {"the cell above it", {0.5, 1.5, 0.5}, {}, {}},
-        {"a cell half into the floor", {3.5, 0.2, 0.5}, {}, {floor}},
-        {"crate excluded", {0.5, 0.5, 0.5}, {.exclude = {crate}}, {}},
-        {"wall on another layer, mask layer 1", {0.5, 0.5, 3.5}, {.mask = layer_bit(1)}, {}},
-        {"wall on another layer, all layers", {0.5, 0.5, 3.5}, {}, {wall}},
-        {"straddling crate and floor", {0.5, 0.1, 0.5}, {}, {crate, floor}},
+        {"the crate's own cell", {0.5, 0.5, 0.5}, filter(ALL_LAYERS, {}, BODIES), {crate}},
+        {"the cell beside it, faces 0.2 m apart", {1.5, 0.5, 0.5}, filter(ALL_LAYERS, {}, BODIES), {}},
+        {"the cell above it", {0.5, 1.5, 0.5}, filter(ALL_LAYERS, {}, BODIES), {}},
+        {"a cell half into the floor", {3.5, 0.2, 0.5}, filter(ALL_LAYERS, {}, BODIES), {floor}},
+        {"crate excluded", {0.5, 0.5, 0.5}, filter(ALL_LAYERS, {crate}, BODIES), {}},
+        {"wall on another layer, mask layer 1", {0.5, 0.5, 3.5}, filter(layer_bit(1), {}, BODIES), {}},
+        {"wall on another layer, all layers", {0.5, 0.5, 3.5}, filter(ALL_LAYERS, {}, BODIES), {wall}},
+        {"straddling crate and floor", {0.5, 0.1, 0.5}, filter(ALL_LAYERS, {}, BODIES), {crate, floor}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
