@@ -191,9 +191,16 @@ protected:
     void _process(double delta) override;
 
 private:
+    using Handler = void (Net::*)(const engine::NetArgs&);
+    struct HandlerRow {
+        std::string_view name;
+        Handler handler;
+    };
+    // The messages that have behaviour so far; every other catalogue row is
+    // declared and guarded but does nothing yet.
+    static const HandlerRow REQUEST_HANDLERS[];
+    static const HandlerRow ANSWER_HANDLERS[];
     void register_handlers();
-    void on_request(std::string_view name, const engine::NetArgs& args);
-    void on_answer(std::string_view name, const engine::NetArgs& args);
 
     void server_tick();
     void client_tick();
