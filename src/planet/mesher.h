@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <span>
 #include <vector>
-
 #include <glm/vec3.hpp>
 
 #include "planet/mesh_result.h"
@@ -77,11 +76,19 @@ private:
     };
     static const std::array<Look, 256>& _looks();
 
+    // A block with at least one visible face, found by the first pass.
+    struct Visible {
+        int32_t idx;  // border index of the block
+        uint8_t lx, lj, y;
+        uint8_t faces;  // bit f set: face f is visible
+    };
+
+    bool _solid_at(int idx, int delta, int y, int dy) const;
+    bool _log_at(int idx, int delta, int y, int dy) const;
+    int _ao_level(int idx, int y, int f, int k) const;
     uint8_t _cell(int bx, int bj, int y) const;
     double _corner_h(int lx, int lj, int y, int ci, int cj) const;
-    int _ao_level(int lx, int lj, int y, int f, int k) const;
-    bool _pinned(int lx, int lj, int y, int f, int k) const;
-    void _emit(uint8_t b, int lx, int lj, int y, int f, bool lower_water);
+    void _emit(const Visible& cell, int f, bool lower_water);
 
     std::span<const uint8_t> _border;
     glm::dvec3 _origin{0.0};

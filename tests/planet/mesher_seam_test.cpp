@@ -3,9 +3,12 @@
 // faces, where the ring columns come from the adjoining face.
 #include "planet/mesher.h"
 
+#include "planet/mesh_border.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,8 @@ int world_block(int face, int i, int j, int y) {
     return Vox::STONE;
 }
 
-Border gather(const ChunkKey& key) {
+// The border array read column by column from the world.
+Border gather_columns(const ChunkKey& key) {
     Border b;
     for (int bj = 0; bj < Mesher::B; ++bj) {
         for (int bx = 0; bx < Mesher::B; ++bx) {
@@ -36,6 +40,29 @@ Border gather(const ChunkKey& key) {
                 b.cells[size_t(Mesher::border_index(bx, bj, y))] = uint8_t(world_block(c.face, c.i, c.j, y));
         }
     }
+    return b;
+}
+
+// The chunk data of the world, as generation would hand it over.
+std::vector<uint8_t> chunk_data(const ChunkKey& key) {
+    std::vector<uint8_t> data(size_t(Geom::CHUNK_CELLS));
+    for (int lj = 0; lj < 16; ++lj)
+        for (int lx = 0; lx < 16; ++lx)
+            for (int y = 0; y < Geom::LAYERS; ++y)
+                data[size_t(Geom::cidx(lx, lj, y))] =
+                    uint8_t(world_block(key.face, key.ci * 16 + lx, key.cj * 16 + lj, y));
+    return data;
+}
+
+// The border array as the chunk pipeline gathers it from chunk data.
+Border gather(const ChunkKey& key) {
+    std::map<ChunkKey, std::vector<uint8_t>> chunks;
+    Border b;
+    b.cells = MeshBorder::gather(key, [&](const ChunkKey& k) -> std::span<const uint8_t> {
+        auto it = chunks.find(k);
+        if (it == chunks.end()) it = chunks.emplace(k, chunk_data(k)).first;
+        return it->second;
+    });
     return b;
 }
 
@@ -116,5 +143,33 @@ TEST(MesherSeam, neighbouring_chunks_leave_no_gap) {
             if (!matched) ++unmatched;
         }
         EXPECT_EQ(unmatched, 0);
+    }
+}
+
+// The gathered border holds the chunk and, in its ring, the columns that
+// wrap_column names, also across a face edge and at a cube corner; a chunk
+// without data leaves its ring columns air.
+TEST(MeshBorder, gathers_ring_columns_across_seams) {
+    for (const ChunkKey& key : {ChunkKey{4, 100, 120}, ChunkKey{0, 0, 100}, ChunkKey{0, 0, 0}, ChunkKey{3, 271, 271}}) {
+        SCOPED_TRACE(testing::Message() << key.face << "," << key.ci << "," << key.cj);
+        EXPECT_EQ(gather(key).cells, gather_columns(key).cells);
+    }
+    const ChunkKey key{0, 0, 100};
+    int asked = 0;
+    const std::vector<uint8_t> own = chunk_data(key);
+    const std::vector<uint8_t> cells = MeshBorder::gather(key, [&](const ChunkKey& k) -> std::span<const uint8_t> {
+        ++asked;
+        if (k == key) return own;
+        if (k == ChunkKey{4, 271, 100}) return std::span<const uint8_t>(own).first(100);  // wrong size: none
+        return {};
+    });
+    EXPECT_EQ(asked, 9);
+    Border b;
+    b.cells = cells;
+    const Border want = gather_columns(key);
+    for (int y = 0; y < Geom::LAYERS; ++y) {
+        EXPECT_EQ(b.get(-1, 5, y), Vox::AIR);        // across the seam on face 4: no data
+        EXPECT_EQ(b.get(16, 5, y), Vox::AIR);        // the next chunk: no data
+        EXPECT_EQ(b.get(3, 7, y), want.get(3, 7, y));  // its own columns
     }
 }
