@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -25,11 +26,9 @@ constexpr Step step_of(int dlx, int dlj, int dy) { return {dlx * STEP_I + dlj * 
 
 // Per face and corner: the cells s1, s2 and c of the occlusion rule, in the
 // layer of cells in front of the face, s1 and s2 touching the corner along
-// the face's two in-plane axes and c diagonally between them; and the eight
-// cells that share the corner's lattice node, for leaf pinning.
+// the face's two in-plane axes and c diagonally between them.
 struct CornerCells {
     Step ao[6][4][3];
-    Step node[6][4][8];
 };
 
 constexpr CornerCells make_corner_cells() {
@@ -55,16 +54,37 @@ constexpr CornerCells make_corner_cells() {
             t.ao[f][k][0] = step_of(s1[0], s1[1], s1[2]);
             t.ao[f][k][1] = step_of(s2[0], s2[1], s2[2]);
             t.ao[f][k][2] = step_of(c[0], c[1], c[2]);
-            int n = 0;
-            for (int dy = o[2] - 1; dy <= o[2]; ++dy)
-                for (int dj = o[1] - 1; dj <= o[1]; ++dj)
-                    for (int di = o[0] - 1; di <= o[0]; ++di) t.node[f][k][n++] = step_of(di, dj, dy);
         }
     }
     return t;
 }
 
 constexpr CornerCells CORNER_CELLS = make_corner_cells();
+
+// The 27 cells around a block (offsets -1..1 on each axis) as bits, bit
+// (dlx + 1) + 3 (dlj + 1) + 9 (dy + 1); per face and corner, the bits of the
+// eight cells that share the corner's lattice node.
+constexpr int around_bit(int dlx, int dlj, int dy) { return (dlx + 1) + 3 * (dlj + 1) + 9 * (dy + 1); }
+
+struct NodeMasks {
+    uint32_t m[6][4];
+};
+
+constexpr NodeMasks make_node_masks() {
+    NodeMasks t{};
+    for (int f = 0; f < 6; ++f)
+        for (int k = 0; k < 4; ++k) {
+            const int* o = Mesher::CORNER_OFS[f][k];
+            uint32_t m = 0;
+            for (int dy = o[2] - 1; dy <= o[2]; ++dy)
+                for (int dj = o[1] - 1; dj <= o[1]; ++dj)
+                    for (int di = o[0] - 1; di <= o[0]; ++di) m |= 1u << around_bit(di, dj, dy);
+            t.m[f][k] = m;
+        }
+    return t;
+}
+
+constexpr NodeMasks NODE_MASKS = make_node_masks();
 
 // Triangles of a quad: split along p0-p2, or along p1-p3.
 constexpr int32_t SPLIT_02[6] = {0, 1, 2, 0, 2, 3};
@@ -139,6 +159,28 @@ const std::array<Mesher::Look, 256>& Mesher::_looks() {
     return table;
 }
 
+std::array<glm::dvec3, Mesher::NODES * Mesher::NODES> Mesher::node_directions(int face, int ci, int cj) {
+    std::array<glm::dvec3, NODES * NODES> out{};
+    if (!Geom::valid_face(face)) return out;
+    // The arithmetic of Geom::direction, term for term, so that chunks meet
+    // their neighbours exactly; a test holds the two equal.
+    double u[NODES], v[NODES];
+    for (int k = 0; k < NODES; ++k) {
+        u[k] = Geom::warp(Geom::col_to_unit(double(ci * CHUNK + k)));
+        v[k] = Geom::warp(Geom::col_to_unit(double(cj * CHUNK + k)));
+    }
+    const int(&ax)[3][3] = Geom::FACE_AXES[face];
+    for (int nj = 0; nj < NODES; ++nj) {
+        for (int ni = 0; ni < NODES; ++ni) {
+            const glm::dvec3 p(ax[0][0] + ax[1][0] * u[ni] + ax[2][0] * v[nj],
+                               ax[0][1] + ax[1][1] * u[ni] + ax[2][1] * v[nj],
+                               ax[0][2] + ax[1][2] * u[ni] + ax[2][2] * v[nj]);
+            out[size_t(ni + nj * NODES)] = p / std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        }
+    }
+    return out;
+}
+
 // Below layer 0 lies bedrock, above layer 127 air.
 bool Mesher::_solid_at(int idx, int delta, int y, int dy) const {
     const int y2 = y + dy;
@@ -147,10 +189,16 @@ bool Mesher::_solid_at(int idx, int delta, int y, int dy) const {
     return (*_look)[_border[size_t(idx + delta)]].solid;
 }
 
-bool Mesher::_log_at(int idx, int delta, int y, int dy) const {
-    const int y2 = y + dy;
-    if (y2 < 0 || y2 >= L) return false;
-    return (*_look)[_border[size_t(idx + delta)]].log;
+uint32_t Mesher::_logs_around(int idx, int y) const {
+    uint32_t m = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        if (y + dy < 0 || y + dy >= L) continue;  // bedrock and air hold no log
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+                if ((*_look)[_border[size_t(idx + di * STEP_I + dj * STEP_J + dy)]].log)
+                    m |= 1u << around_bit(di, dj, dy);
+    }
+    return m;
 }
 
 uint8_t Mesher::_cell(int bx, int bj, int y) const {
@@ -190,7 +238,7 @@ int Mesher::_ao_level(int idx, int y, int f, int k) const {
     return s1 && s2 ? 0 : 3 - int(s1) - int(s2) - int(c);
 }
 
-void Mesher::_emit(const Visible& cell, int f, bool lower_water) {
+void Mesher::_emit(const Visible& cell, int f, bool lower_water, uint32_t logs_around) {
     const int lx = cell.lx, lj = cell.lj, y = cell.y, idx = cell.idx;
     const uint8_t b = _border[size_t(idx)];
     const Look& look = (*_look)[b];
@@ -221,11 +269,7 @@ void Mesher::_emit(const Visible& cell, int f, bool lower_water) {
     if (glass) {
         std::fill(alpha, alpha + 4, 0.0f);
     } else if (look.leaves) {
-        for (int k = 0; k < 4; ++k) {
-            bool pinned = false;
-            for (const Step& s : CORNER_CELLS.node[f][k]) pinned = pinned || _log_at(idx, s.delta, y, s.dy);
-            alpha[k] = pinned ? float(LEAF_PIN) : 0.0f;
-        }
+        for (int k = 0; k < 4; ++k) alpha[k] = (logs_around & NODE_MASKS.m[f][k]) ? float(LEAF_PIN) : 0.0f;
     }
 
     const TileUv& t = TILE_UV[look.tile[f] & 63];
@@ -242,25 +286,35 @@ void Mesher::_emit(const Visible& cell, int f, bool lower_water) {
 
     const int32_t base = int32_t(vs.size());
     glm::vec3 corner[4];
+    glm::vec3 normals[4];
+    glm::vec4 colours[4];
     for (int k = 0; k < 4; ++k) {
         corner[k] = to_vec3(p[k]);
-        vs.push_back(corner[k]);
-        ns.push_back(normal);
-        uvs.push_back(uv[k]);
+        normals[k] = normal;
         const float grey = GREY[f][level[k]];
-        cs.emplace_back(grey, grey, grey, alpha[k]);
+        colours[k] = glm::vec4(grey, grey, grey, alpha[k]);
     }
+    vs.insert(vs.end(), corner, corner + 4);
+    ns.insert(ns.end(), normals, normals + 4);
+    uvs.insert(uvs.end(), uv, uv + 4);
+    cs.insert(cs.end(), colours, colours + 4);
 
     // Split along the diagonal whose corners are brighter, so occlusion
     // shades smoothly instead of creasing across the quad.
     const int32_t* order = (!translucent && level[0] + level[2] < level[1] + level[3]) ? SPLIT_13 : SPLIT_02;
-    for (int k = 0; k < 6; ++k) is.push_back(base + order[k]);
+    int32_t tri[6];
+    glm::vec3 points[6];
+    for (int k = 0; k < 6; ++k) {
+        tri[k] = base + order[k];
+        points[k] = corner[order[k]];
+    }
+    is.insert(is.end(), tri, tri + 6);
 
     // Collision: the solid triangles in index order, the glass ones after them.
     if (!translucent)
-        for (int k = 0; k < 6; ++k) _out.faces.push_back(corner[order[k]]);
+        _out.faces.insert(_out.faces.end(), points, points + 6);
     else if (glass)
-        for (int k = 0; k < 6; ++k) _glass_faces.push_back(corner[SPLIT_02[k]]);
+        _glass_faces.insert(_glass_faces.end(), points, points + 6);
 }
 
 MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
@@ -273,9 +327,7 @@ MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int 
     _look = &_looks();
     const std::array<Look, 256>& looks = *_look;
 
-    for (int nj = 0; nj < NODES; ++nj)
-        for (int ni = 0; ni < NODES; ++ni)
-            _dirs[size_t(ni + nj * NODES)] = Geom::direction(face, ci * CHUNK + ni, cj * CHUNK + nj);
+    _dirs = node_directions(face, ci, cj);
 
     const int lo = std::max(min_y - 1, 0);
     const int hi = std::min(max_y + 1, L - 1);
@@ -369,8 +421,10 @@ MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int 
     for (const Visible& cell : visible) {
         const uint8_t b = cells[cell.idx];
         const bool lower_water = b == Vox::WATER && (cell.y == L - 1 || cells[cell.idx + 1] != Vox::WATER);
+        // Leaf corners that touch a log are pinned against the wind.
+        const uint32_t logs = looks[b].leaves ? _logs_around(cell.idx, cell.y) : 0u;
         for (int f = 0; f < 6; ++f)
-            if (cell.faces & (1u << f)) _emit(cell, f, lower_water);
+            if (cell.faces & (1u << f)) _emit(cell, f, lower_water, logs);
     }
     _out.faces.insert(_out.faces.end(), _glass_faces.begin(), _glass_faces.end());
     return std::move(_out);

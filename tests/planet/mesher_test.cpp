@@ -477,3 +477,20 @@ TEST(Mesher, bad_input_gives_empty_result) {
     EXPECT_EQ(mesh(b, MIDDLE, -50, 500).v.size(), 24u);
     EXPECT_TRUE(mesh(b, MIDDLE, 200, -3).empty());
 }
+
+// The cached node directions are Geom's, bit for bit: neighbouring chunks
+// share their edge nodes exactly, across face seams too.
+TEST(Mesher, node_directions_equal_geom_exactly) {
+    for (const ChunkKey& key : {ChunkKey{0, 0, 0}, ChunkKey{1, 271, 271}, ChunkKey{2, 135, 7}, ChunkKey{3, 19, 200},
+                                ChunkKey{4, 136, 136}, ChunkKey{5, 271, 0}, ChunkKey{4, -1, 300}}) {
+        SCOPED_TRACE(testing::Message() << key.face << "," << key.ci << "," << key.cj);
+        const auto dirs = Mesher::node_directions(key.face, key.ci, key.cj);
+        for (int nj = 0; nj < Mesher::NODES; ++nj)
+            for (int ni = 0; ni < Mesher::NODES; ++ni) {
+                const glm::dvec3 want = Geom::direction(key.face, key.ci * 16 + ni, key.cj * 16 + nj);
+                const glm::dvec3& got = dirs[size_t(ni + nj * Mesher::NODES)];
+                ASSERT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z) << ni << "," << nj;
+            }
+    }
+    EXPECT_EQ(Mesher::node_directions(6, 0, 0)[0], glm::dvec3(0.0));
+}
