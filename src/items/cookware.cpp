@@ -107,6 +107,7 @@ std::optional<CookResult> Cookware::pot_recipe(const Inventory& contents) {
     int64_t goods = 0;
     for (const auto& [item, n] : contents) {
         if (!FoodRules::is_food(item) || FoodRules::is_soup(item)) continue;
+        if (n <= 0) continue;
         goods += n;
         use[item] = n;
     }
@@ -174,6 +175,6 @@ bool Cookware::is_dish(ItemId item) {
 
 int Cookware::dishes_on(const Inventory& contents) {
     int64_t sum = 0;
-    for (const auto& [item, n] : contents) sum += n;
+    for (const auto& [item, n] : contents) sum += std::max(n, 0);
     return sum > INT_MAX ? INT_MAX : int(sum);
 }

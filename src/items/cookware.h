@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "items/inventory.h"
+#include "items/contents.h"
 #include "items/recipe_table.h"
 
 // A dish that can be cooked now. "use" always names real items, never group ids.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "items/craft_state.h"
-#include "items/inventory.h"
+#include "items/contents.h"
 #include "items/stations.h"
 
 class CraftRules {

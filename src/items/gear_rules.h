@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "items/inventory.h"
+#include "items/contents.h"
 #include "items/item_ids.h"
 
 struct WeaponRow {

@@ -133,6 +133,6 @@ double ItemValues::value_of(ItemId item) {
 
 double ItemValues::value_of_inv(const Inventory& contents) {
     double sum = 0.0;
-    for (const auto& [item, n] : contents) sum += value_of(item) * n;
+    for (const auto& [item, n] : contents) sum += value_of(item) * std::max(n, 0);
     return sum;
 }

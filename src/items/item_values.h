@@ -4,7 +4,7 @@
 // values; everything else is worth its cheapest way to be made.
 #include <span>
 
-#include "items/inventory.h"
+#include "items/contents.h"
 
 struct BaseValue {
     ItemId item;

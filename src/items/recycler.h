@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/rng.h"
-#include "items/inventory.h"
+#include "items/contents.h"
 
 struct RecyclePart {
     ItemId item;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "items/inventory.h"
+#include "items/contents.h"
 #include "items/recipe_table.h"
 
 struct ShipStage {

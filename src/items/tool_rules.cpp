@@ -8,7 +8,7 @@ namespace {
 
 using I = ItemIds;
 
-const ToolRow TOOLS[] = {
+constexpr ToolRow TOOLS[] = {
     {I::SHARP_STONE, "wood", 1.6, "stone", 1.25, 50},
     {I::AXE_WOOD, "wood", 2.5, "", 0.0, 60},
     {I::AXE_IRON, "wood", 5.0, "", 0.0, 50},

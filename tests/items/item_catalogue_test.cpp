@@ -89,6 +89,10 @@ TEST(ItemCatalogue, colours) {
     EXPECT_TRUE(eq(Items::color_of(Items::BUCKET_WATER), {0.32f, 0.52f, 0.72f}));
     EXPECT_TRUE(eq(Items::color_of(Items::BUCKET), {0.52f, 0.54f, 0.58f}));
     EXPECT_TRUE(eq(Items::color_of(Items::ANY_LOG), {0.48f, 0.34f, 0.19f}));
+    EXPECT_TRUE(eq(Items::color_of(Items::ANY_PLANKS), {0.66f, 0.5f, 0.29f}));
+    EXPECT_TRUE(eq(Items::color_of(Items::CHEST), {0.46f, 0.3f, 0.15f}));
+    EXPECT_TRUE(eq(Items::color_of(Items::SAFE), {0.34f, 0.36f, 0.4f}));
+    EXPECT_TRUE(eq(Items::color_of(Items::BED), {0.74f, 0.22f, 0.22f}));
     // Blocks and unknown ids take the default grey.
     EXPECT_TRUE(eq(Items::color_of(Vox::STONE), {0.7f, 0.7f, 0.7f}));
     EXPECT_TRUE(eq(Items::color_of(-7), {0.7f, 0.7f, 0.7f}));

@@ -32,6 +32,6 @@ public:
     static void add(Inventory& contents, ItemId item, int n);
     // Takes up to n and deletes the entry at 0; returns how many were taken.
     static int take(Inventory& contents, ItemId item, int n);
-    // The stored count, 0 when absent.
+    // The stored count, 0 when absent (or, against a broken record, not positive).
     static int count(const Inventory& contents, ItemId item);
 };

@@ -1,4 +1,4 @@
-#include "items/inventory.h"
+#include "items/contents.h"
 
 #include <algorithm>
 #include <charconv>
@@ -78,5 +78,5 @@ int Contents::take(Inventory& contents, ItemId item, int n) {
 
 int Contents::count(const Inventory& contents, ItemId item) {
     auto it = contents.find(item);
-    return it == contents.end() ? 0 : it->second;
+    return it == contents.end() ? 0 : std::max(it->second, 0);
 }

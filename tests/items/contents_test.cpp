@@ -1,4 +1,4 @@
-#include "items/inventory.h"
+#include "items/contents.h"
 
 #include <climits>
 
