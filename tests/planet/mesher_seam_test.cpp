@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/hash.h"
+#include "engine/pool/worker_pool.h"
 #include "mesh_fixture.h"
 
 using namespace mesh_fixture;
@@ -171,5 +172,35 @@ TEST(MeshBorder, gathers_ring_columns_across_seams) {
         EXPECT_EQ(b.get(-1, 5, y), Vox::AIR);        // across the seam on face 4: no data
         EXPECT_EQ(b.get(16, 5, y), Vox::AIR);        // the next chunk: no data
         EXPECT_EQ(b.get(3, 7, y), want.get(3, 7, y));  // its own columns
+    }
+}
+
+// Mesh tasks share nothing: the same chunks meshed on four workers at once
+// come out exactly as meshed one after another.
+TEST(MesherTasks, workers_mesh_alike) {
+    const ChunkKey keys[] = {{0, 0, 100}, {4, 271, 100}, {4, 100, 120}, {2, 0, 50}};
+    std::vector<Border> borders;
+    std::vector<MeshResult> serial;
+    for (const ChunkKey& key : keys) {
+        borders.push_back(gather(key));
+        serial.push_back(mesh(borders.back(), key, 0, 70));
+    }
+    std::vector<MeshResult> parallel(std::size(keys) * 4);
+    {
+        engine::WorkerPool pool(4);
+        for (size_t k = 0; k < parallel.size(); ++k)
+            pool.submit("mesh", [&, k] {
+                const size_t which = k % std::size(keys);
+                parallel[k] = mesh(borders[which], keys[which], 0, 70);
+            });
+        pool.wait_all();
+    }
+    for (size_t k = 0; k < parallel.size(); ++k) {
+        const MeshResult& want = serial[k % std::size(keys)];
+        EXPECT_EQ(parallel[k].v, want.v);
+        EXPECT_EQ(parallel[k].c, want.c);
+        EXPECT_EQ(parallel[k].i, want.i);
+        EXPECT_EQ(parallel[k].wv, want.wv);
+        EXPECT_EQ(parallel[k].faces, want.faces);
     }
 }
