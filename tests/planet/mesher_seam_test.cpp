@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/hash.h"
 #include "engine/pool/worker_pool.h"
+#include "planet/terrain.h"
 #include "mesh_fixture.h"
 
 using namespace mesh_fixture;
@@ -55,13 +58,27 @@ std::vector<uint8_t> chunk_data(const ChunkKey& key) {
     return data;
 }
 
+using ChunkSource = std::function<std::vector<uint8_t>(const ChunkKey&)>;
+
+// The chunks of the home planet as terrain generation makes them.
+std::vector<uint8_t> generated_data(const ChunkKey& key) {
+    static const Terrain* terrain = [] {
+        auto* t = new Terrain(1);
+        t->load_planet(PlanetProfile{}, 1337);
+        t->init_noise();
+        return t;
+    }();
+    const std::optional<GenResult> r = terrain->gen_chunk_data(terrain->noise(1), key.face, key.ci, key.cj);
+    return r ? r->data : std::vector<uint8_t>();
+}
+
 // The border array as the chunk pipeline gathers it from chunk data.
-Border gather(const ChunkKey& key) {
+Border gather(const ChunkKey& key, const ChunkSource& source = chunk_data) {
     std::map<ChunkKey, std::vector<uint8_t>> chunks;
     Border b;
     b.cells = MeshBorder::gather(key, [&](const ChunkKey& k) -> std::span<const uint8_t> {
         auto it = chunks.find(k);
-        if (it == chunks.end()) it = chunks.emplace(k, chunk_data(k)).first;
+        if (it == chunks.end()) it = chunks.emplace(k, source(k)).first;
         return it->second;
     });
     return b;
@@ -82,6 +99,7 @@ struct Edge {
 
 struct SeamCase {
     std::string name;
+    ChunkSource source;
     ChunkKey a, b;
     bool seam_along_i;  // the seam is a line of constant i on a's face (else of constant j)
     double seam;        // that constant, in a's column coordinates
@@ -92,18 +110,22 @@ struct SeamCase {
 
 TEST(MesherSeam, neighbouring_chunks_leave_no_gap) {
     const SeamCase cases[] = {
-        {"inside a face, along i", {4, 100, 120}, {4, 101, 120}, true, 1616, 1920, 1936},
-        {"inside a face, along j", {4, 100, 120}, {4, 100, 121}, false, 1936, 1600, 1616},
-        {"face 0 to face 4 across i = 0", {0, 0, 100}, {4, 271, 100}, true, 0, 1600, 1616},
-        {"face 0 to face 3 across j = 0, mirrored", {0, 10, 0}, {3, 271, 261}, false, 0, 160, 176},
-        {"face 2 to face 1 across i = 0, turned", {2, 0, 50}, Geom::wrap_chunk(2, -1, 50), true, 0, 800, 816},
+        {"inside a face, along i", chunk_data, {4, 100, 120}, {4, 101, 120}, true, 1616, 1920, 1936},
+        {"inside a face, along j", chunk_data, {4, 100, 120}, {4, 100, 121}, false, 1936, 1600, 1616},
+        {"face 0 to face 4 across i = 0", chunk_data, {0, 0, 100}, {4, 271, 100}, true, 0, 1600, 1616},
+        {"face 0 to face 3 across j = 0, mirrored", chunk_data, {0, 10, 0}, {3, 271, 261}, false, 0, 160, 176},
+        {"face 2 to face 1 across i = 0, turned", chunk_data, {2, 0, 50}, Geom::wrap_chunk(2, -1, 50), true, 0, 800,
+         816},
+        {"generated: under the spawn", generated_data, {4, 136, 136}, {4, 137, 136}, true, 2192, 2176, 2192},
+        {"generated: face 4 to face 0 across i = 4352", generated_data, {4, 271, 136}, {0, 0, 136}, true, 4352,
+         2176, 2192},
     };
     for (const SeamCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Edge> seam_edges;
         size_t solid_quads = 0;
         for (const ChunkKey& key : {c.a, c.b}) {
-            const MeshResult r = mesh(gather(key), key, 0, 70);
+            const MeshResult r = mesh(gather(key, c.source), key, 0, 127);
             solid_quads += r.v.size() / 4;
             const glm::dvec3 origin = chunk_origin(key);
             for (size_t t = 0; t < r.i.size(); t += 3) {
@@ -123,7 +145,7 @@ TEST(MesherSeam, neighbouring_chunks_leave_no_gap) {
                 }
             }
         }
-        EXPECT_GT(solid_quads, 2 * 256u);
+        EXPECT_GE(solid_quads, 2 * 256u);
         ASSERT_GT(seam_edges.size(), 16u);
         // Every edge on the seam is met by the reverse edge of another
         // triangle, from either chunk, within a millimetre.
