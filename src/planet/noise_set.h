@@ -1,0 +1,18 @@
+#pragma once
+// One set of the six terrain noises. Each worker slot owns a set, so a set is
+// only ever read by one thread at a time.
+#include <cstdint>
+
+#include "engine/noise/noise.h"
+
+struct NoiseSet {
+    engine::Noise h;  // terrain height
+    engine::Noise d;  // height detail
+    engine::Noise c;  // caves
+    engine::Noise t;  // temperature
+    engine::Noise m;  // humidity
+    engine::Noise v;  // halls
+
+    // The set of a world seed; every noise seed is an offset of it.
+    static NoiseSet make(int64_t world_seed);
+};

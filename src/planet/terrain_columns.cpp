@@ -1,0 +1,116 @@
+#include "planet/terrain_columns.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "planet/derelict_area.h"
+#include "planet/geom.h"
+#include "planet/ground_stamp.h"
+#include "planet/terrain.h"
+
+namespace {
+
+// Writes a layout's cells over a column's ground: -1 keeps the generated
+// block, anything else (air included) replaces it; layer 0 stays bedrock.
+template <typename CellFn>
+void stamp(uint8_t* column, int ground, int layers, CellFn cell) {
+    for (int a = 0; a < layers; ++a) {
+        const BlockId b = cell(a);
+        if (b < 0) continue;
+        const int y = ground + a;
+        if (y >= 1 && y < Geom::LAYERS) column[y] = uint8_t(b);
+    }
+}
+
+}  // namespace
+
+int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* data, const ChunkKey& key) {
+    const PlanetProfile& profile = terrain.profile();
+    const int sea = profile.sea_layer();
+    const BlockId shore = profile.shore;
+    const bool halls = profile.cave_lakes;
+    const DerelictArea* derelict = terrain.derelict();
+    const GroundStamp* town = terrain.town() && terrain.town()->face() == key.face ? terrain.town() : nullptr;
+    const GroundStamp* tutorial =
+        terrain.tutorial() && terrain.tutorial()->face() == key.face ? terrain.tutorial() : nullptr;
+    int min_y = Geom::LAYERS - 1;
+
+    for (int lj = 0; lj < Geom::CHUNK; ++lj)
+        for (int lx = 0; lx < Geom::CHUNK; ++lx) {
+            const int gi = key.ci * Geom::CHUNK + lx;
+            const int gj = key.cj * Geom::CHUNK + lj;
+            const glm::dvec3 dir = Geom::direction(key.face, gi + 0.5, gj + 0.5);
+            int h = terrain.height(ns, dir);
+
+            const std::optional<CityLocal> cl = terrain.city_local(dir);
+            if (cl) h = terrain.city_platform(*cl, h);
+            const std::optional<glm::dvec2> dl = derelict ? derelict->local(dir) : std::nullopt;
+            if (dl) h = derelict->platform(*dl, h);
+            const glm::ivec2 tl = town ? town->local_of(key.face, gi, gj) : GroundStamp::OUT;
+            const bool in_spawn_town = tl != GroundStamp::OUT;
+            if (in_spawn_town) h = town->height_at(tl.x, tl.y, h);
+            const glm::ivec2 ul = tutorial ? tutorial->local_of(key.face, gi, gj) : GroundStamp::OUT;
+            const bool in_ground = ul != GroundStamp::OUT;
+            if (in_ground) h = tutorial->height_at(ul.x, ul.y, h);
+
+            const bool in_city = cl.has_value();
+            const bool in_town = in_spawn_town || in_ground;  // the training ground counts as town
+            const bool keep_open = in_city || in_town;        // no sea over built ground
+            const bool carve = !in_city && !dl && !in_town;
+            const bool beach = sea >= 0 && h <= sea + 2 && !keep_open;
+
+            const Biome biome = terrain.biome_at(ns, dir, h);
+            const BlockId top = in_city ? Vox::DIRT : biome.surface;
+            const BlockId under = in_city ? Vox::DIRT : biome.sub;
+
+            uint8_t* column = data + Geom::cidx(lx, lj, 0);
+            const int last = std::min(std::max(h, sea), Geom::LAYERS - 1);
+            for (int y = 0; y <= last; ++y) {
+                BlockId b;
+                if (y == 0) b = Vox::BEDROCK;
+                else if (y > h) b = keep_open ? Vox::AIR : Vox::WATER;
+                else if (y == h) b = beach ? shore : top;
+                else if (y >= h - 3) b = beach ? shore : under;
+                else b = Vox::STONE;
+
+                if (carve && b != Vox::AIR && b != Vox::WATER && y >= 1 && y <= h) {
+                    // Caves change with depth: sampled at the layer's own radius.
+                    const glm::dvec3 p = dir * Geom::layer_radius(y);
+                    bool carved = false;
+                    if (ns.c.get3(p) > Terrain::CAVE_THRESHOLD) {
+                        carved = true;
+                    } else if (halls && y >= Terrain::HALL_FLOOR && y <= h - Terrain::HALL_ROOF &&
+                               ns.v.get3(p) > Terrain::hall_threshold(y)) {
+                        carved = true;
+                    }
+                    if (carved) b = halls && y <= Terrain::LAKE_LEVEL ? Vox::WATER : Vox::AIR;
+                }
+                // Caves under the sea are flooded.
+                if (b == Vox::AIR && sea >= 0 && y >= 1 && y <= sea && !keep_open) b = Vox::WATER;
+                if (b != Vox::AIR) {
+                    column[y] = uint8_t(b);
+                    min_y = std::min(min_y, y);
+                }
+            }
+
+            if (cl) stamp(column, h, City::STAMP_LAYERS, [&](int a) { return terrain.city_block_at(*cl, a); });
+            if (in_spawn_town && town->inside(tl.x, tl.y))
+                stamp(column, h, town->layers(), [&](int a) { return town->cell(tl.x, tl.y, a); });
+            if (in_ground && tutorial->inside(ul.x, ul.y))
+                stamp(column, h, tutorial->layers(), [&](int a) { return tutorial->cell(ul.x, ul.y, a); });
+        }
+    return min_y;
+}
+
+int TerrainColumns::top_layer(const uint8_t* data) {
+    int top = 0;
+    for (int c = 0; c < Geom::CHUNK * Geom::CHUNK; ++c) {
+        const uint8_t* column = data + c * Geom::LAYERS;
+        for (int y = Geom::LAYERS - 1; y > top; --y)
+            if (column[y] != Vox::AIR) {
+                top = y;
+                break;
+            }
+    }
+    return top;
+}
