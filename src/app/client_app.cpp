@@ -8,6 +8,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/main_loop.h"
 #include "frontend/settings.h"
 
@@ -29,8 +30,11 @@ int run_client(const engine::CommandLine& /*cl*/) {
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<AudioPump>(*audio));
     tree.set_current_scene(std::make_unique<GameScene>());
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    renderer->settings.default_clear_color = glm::vec3(GameScene::CLEAR_COLOUR);
     engine::MainLoop loop(tree, window.get());
-    loop.set_draw([&] { window->clear(GameScene::CLEAR_COLOUR); });
+    loop.set_max_fps(renderer->settings.max_fps);
+    loop.set_draw([&] { renderer->render(tree.root(), window->size()); });
     const int code = loop.run();
     engine::log_info("[app] bye");
     return code;
