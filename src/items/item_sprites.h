@@ -1,0 +1,27 @@
+#pragma once
+// Item sprites loaded from the resource folder. The first answer for an id is
+// kept for the whole run, including "no sprite", so a missing file is looked
+// for once. The sapling and the mushroom soup get painted icons when their
+// files are missing; every other item without a sprite is drawn by the caller
+// (a block by its top atlas tile, an item as a swatch of its colour).
+//
+// Owned by whoever draws items (one per process is enough); main thread only.
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/image/image.h"
+#include "items/item_ids.h"
+
+class ItemSprites {
+public:
+    // `resource_root` is the game's resource folder.
+    explicit ItemSprites(std::filesystem::path resource_root);
+
+    // The item's image, nullptr for none.
+    const engine::Image* sprite_of(ItemId item);
+
+private:
+    std::filesystem::path _root;
+    std::unordered_map<ItemId, std::unique_ptr<engine::Image>> _cache;
+};
