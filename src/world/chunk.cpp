@@ -3,7 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "planet/geom.h"
+#include "planet/mesh_result.h"
 #include "world/world.h"
 
 Chunk::Chunk(const ChunkKey& key, World* w)
@@ -16,11 +18,32 @@ Chunk::Chunk(const ChunkKey& key, World* w)
 
 void Chunk::_enter_tree() {}
 
-void Chunk::_exit_tree() {}
+void Chunk::_exit_tree() { _drop_body(); }
+
+Chunk::~Chunk() { _drop_body(); }
+
+void Chunk::_drop_body() {
+    if (_body != engine::NO_BODY && world) world->physics().remove_body(_body);
+    _body = engine::NO_BODY;
+    _collision_on = false;
+}
 
 void Chunk::apply_mesh(std::shared_ptr<const MeshResult> r) {
     _mesh = std::move(r);
     ++_mesh_count;
+    // Collision comes from the mesh's collision faces, glass included, so a
+    // chunk that shows only glass is still solid. The body starts switched
+    // off; its search tree is built when it is first switched on near the
+    // player, never for the whole square at once.
+    _drop_body();
+    if (_mesh && !_mesh->faces.empty() && world) {
+        engine::TriangleSoupDesc desc;
+        desc.origin = _position;
+        desc.vertices = _mesh->faces;
+        desc.user = this;
+        desc.enabled = false;
+        _body = world->physics().add_triangle_soup(std::move(desc));
+    }
     is_meshed = true;
     refresh_collision();
     build_grass();
@@ -45,14 +68,16 @@ void Chunk::rebuild_grass() {
 }
 
 void Chunk::refresh_collision() {
-    if (!_has_shape || !world) return;
+    if (_body == engine::NO_BODY || !world) return;
     const std::optional<glm::dvec3> p = world->player_position();
     if (!p) return;
     const double r = glm::length(_position);
     const double pl = glm::length(*p);
     if (!(pl > 1e-9)) return;
     const glm::dvec3 carried = *p / pl * r;
-    _collision_on = glm::length(carried - _position) <= COLLISION_RANGE;
+    const bool on = glm::length(carried - _position) <= COLLISION_RANGE;
+    if (on != _collision_on) world->physics().set_enabled(_body, on);
+    _collision_on = on;
 }
 
-bool Chunk::collides() const { return is_meshed && _has_shape && _collision_on; }
+bool Chunk::collides() const { return is_meshed && _body != engine::NO_BODY && _collision_on; }

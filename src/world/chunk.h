@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/physics/physics_types.h"
 #include "engine/scene/node.h"
 #include "planet/chunk_key.h"
 
@@ -21,6 +22,7 @@ public:
     static constexpr double COLLISION_RANGE = 3 * 16.0;  // metres
 
     Chunk(const ChunkKey& key, World* world);
+    ~Chunk() override;
 
     int face = 0;
     int ci = 0;
@@ -43,6 +45,9 @@ public:
     bool collides() const;
 
     const MeshResult* mesh() const { return _mesh.get(); }
+    // The chunk's triangle-soup body ("Collision"); NO_BODY without faces.
+    engine::BodyId collision_body() const { return _body; }
+    bool collision_on() const { return _collision_on; }
     int mesh_count() const { return _mesh_count; }
 
 protected:
@@ -56,6 +61,8 @@ private:
     std::shared_ptr<const MeshResult> _mesh;
     int _mesh_count = 0;
     bool _grass_built = false;
-    bool _has_shape = false;
+    void _drop_body();
+
+    engine::BodyId _body = engine::NO_BODY;
     bool _collision_on = false;
 };

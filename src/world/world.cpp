@@ -11,6 +11,8 @@
 #include "houses/cave_life.h"
 #include "houses/house_life.h"
 #include "planet/geom.h"
+#include "planet/mesh_result.h"
+#include "planet/mesher.h"
 #include "sky/cloud_layer.h"
 #include "sky/sky.h"
 #include "sky/weather_fx.h"
@@ -19,7 +21,7 @@
 #include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
 
-World::World() : engine::Node("World") {
+World::World() : engine::Node("World"), _own_physics(std::make_unique<engine::PhysicsWorld>()) {
     auto pipeline = std::make_unique<ChunkPipeline>(*this);
     _pipeline = pipeline.get();
     _components.push_back(std::move(pipeline));
@@ -28,13 +30,22 @@ World::World() : engine::Node("World") {
             std::optional<GenResult> r = _terrain.gen_chunk_data(_terrain.noise(slot), key.face, key.ci, key.cj);
             return r ? std::move(*r) : GenResult{key, {}, 0, 0};
         },
-        nullptr,
+        [](const MeshJob& job) -> std::shared_ptr<const MeshResult> {
+            // A fresh mesher per task: it keeps state while it builds.
+            Mesher mesher;
+            return std::make_shared<const MeshResult>(
+                mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin));
+        },
     });
 }
 
 World::~World() {
     // Tasks read the terrain: none may outlive it.
-    if (_pipeline) _pipeline->wait_all();
+    if (_pipeline) {
+        _pipeline->wait_all();
+        // Chunks hold bodies of the physics world, which goes with the members.
+        _pipeline->free_all_chunks();
+    }
 }
 
 void World::add_frame_step(FrameStep step, std::function<void(double)> fn) {

@@ -23,6 +23,7 @@
 #include "creatures/animal_life.h"
 #include "creatures/derelict_site.h"
 #include "engine/files/json_file.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/node.h"
 #include "planet/planet_profile.h"
 #include "planet/terrain.h"
@@ -130,6 +131,10 @@ public:
     ChunkPipeline& pipeline() { return *_pipeline; }
     const ChunkPipeline& pipeline() const { return *_pipeline; }
     Terrain& terrain() { return _terrain; }
+    // The collision world of the planet's static bodies; the World makes its
+    // own unless the scene hands one in before the World enters.
+    engine::PhysicsWorld& physics() { return _physics ? *_physics : *_own_physics; }
+    void set_physics(engine::PhysicsWorld* physics) { _physics = physics; }
     AnimalLife& animals() { return _animals; }
 
     // Pipeline names the Parts use.
@@ -164,6 +169,8 @@ private:
 
     Platform _platform;
     WorldSettings::Source _settings;
+    std::unique_ptr<engine::PhysicsWorld> _own_physics;
+    engine::PhysicsWorld* _physics = nullptr;
     Terrain _terrain;
     AnimalLife _animals;
     SpawnTown _town;
