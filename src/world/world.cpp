@@ -266,7 +266,7 @@ void World::apply_live_setting(std::string_view key) {
         _look->set_brightness(WorldSettings::brightness(_settings));
     } else if (key == "shadows") {
         if (_look->_sun_light)
-            _look->_sun_light->shadow_enabled = WorldSettings::flag(_settings, "shadows", true) && !_platform.mobile;
+            _look->_sun_light->shadow_enabled = WorldLook::sun_shadows(*this);
     } else if (key == "render_distance") {
         const int rd = WorldSettings::render_distance(_settings, render_distance);
         if (rd == render_distance) return;

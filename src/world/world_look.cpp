@@ -67,6 +67,11 @@ void WorldLook::_build_materials(World& /*world*/) {
     water_wave_material->state.depth_write = true;
 }
 
+bool WorldLook::sun_shadows(World& world) {
+    return SUN_SHADOWS_DRAWN && WorldSettings::flag(world.settings_source(), "shadows", true) &&
+           !world.platform().mobile;
+}
+
 void WorldLook::set_fog_range(int render_distance) {
     if (!_env) return;
     _env->fog_begin = float(render_distance * 16 * 0.55);
@@ -83,6 +88,10 @@ void WorldLook::_build_environment(World& world) {
     _env = std::make_shared<engine::Environment>();
     engine::Environment& e = *_env;
     e.background = engine::BackgroundMode::Sky;
+    e.sky_material = std::make_shared<engine::ShaderMaterial>(
+        std::make_shared<engine::Shader>(engine::ShaderMode::Sky, std::string(WorldShaders::sky())));
+    e.sky_material->set_param("sky_top", glm::vec3(world.profile.sky_top));
+    e.sky_material->set_param("sky_horizon", glm::vec3(world.profile.sky_horizon));
     e.sky_gradient.top = glm::vec3(world.profile.sky_top);
     e.sky_gradient.horizon = glm::vec3(world.profile.sky_horizon);
     e.ambient_energy = 0.42f;
@@ -118,7 +127,7 @@ void WorldLook::_build_environment(World& world) {
     // 4-5. Sun and moon.
     _sun_light = world.make_child<engine::DirectionalLight3D>("Sun");
     _sun_light->energy = 1.05f;
-    _sun_light->shadow_enabled = WorldSettings::flag(settings, "shadows", true) && !world.platform().mobile;
+    _sun_light->shadow_enabled = sun_shadows(world);
     _sun_light->shadow_max_distance = 110.0f;
     _sun_light->shadow_bias = 0.02f;
     _sun_light->shadow_normal_bias = 0.08f;
@@ -144,6 +153,7 @@ void WorldLook::_update_lights(World& world) {
     const std::optional<glm::dvec3> p = world.player_position();
     const glm::dvec3 up = p && glm::length(*p) > 1.0 ? glm::normalize(*p) : glm::dvec3(0, 1, 0);
     const double h = glm::dot(sun, up);
+    if (_env && _env->sky_material) _env->sky_material->set_param("local_up", glm::vec3(up));
     const glm::vec3 ref = std::abs(sun.y) > 0.95 ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     _sun_light->position = glm::vec3(0.0f);
     _sun_light->look_at(-glm::vec3(sun), ref);
@@ -158,6 +168,10 @@ void WorldLook::prepare_planet(World& world) {
     if (_env) {
         _env->sky_gradient.top = glm::vec3(world.profile.sky_top);
         _env->sky_gradient.horizon = glm::vec3(world.profile.sky_horizon);
+        if (_env->sky_material) {
+            _env->sky_material->set_param("sky_top", glm::vec3(world.profile.sky_top));
+            _env->sky_material->set_param("sky_horizon", glm::vec3(world.profile.sky_horizon));
+        }
     }
     if (world.space_mode) {
         _build_proxy(world);

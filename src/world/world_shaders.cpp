@@ -64,3 +64,22 @@ void fragment() {
 }
 )";
 }
+
+std::string_view WorldShaders::sky() {
+    return R"(
+uniform vec3 local_up = vec3(0.0, 1.0, 0.0);
+uniform vec3 sky_top = vec3(0.16, 0.3, 0.66);
+uniform vec3 sky_horizon = vec3(0.72, 0.84, 0.96);
+uniform vec3 sky_bottom = vec3(0.32, 0.3, 0.28);
+
+void sky() {
+    float up = dot(EYEDIR, normalize(local_up));
+    if (up >= 0.0) COLOR = mix(sky_horizon, sky_top, pow(up, 0.55));
+    else COLOR = mix(sky_horizon, sky_bottom, pow(-up, 0.55));
+    if (LIGHT0_ENABLED) {
+        float s = max(dot(EYEDIR, LIGHT0_DIRECTION), 0.0);
+        COLOR += vec3(1.0, 0.92, 0.75) * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.12);
+    }
+}
+)";
+}

@@ -8,4 +8,7 @@ class WorldShaders {
 public:
     static std::string_view terrain();
     static std::string_view water();
+    // The day sky until the sky clock paints its own: the gradient is taken
+    // along the viewer's up, which on a planet is not the world's y.
+    static std::string_view sky();
 };
