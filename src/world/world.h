@@ -180,6 +180,7 @@ public:
     void notify_chunk_meshed(const ChunkKey& key);
 
     const std::vector<engine::Node*>& permanent_children() const { return _permanent; }
+    int noise_slots_for_test() const { return _terrain.noise_count(); }
     engine::Node* beacon() const { return _beacon; }
 
 protected:
