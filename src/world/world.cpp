@@ -9,6 +9,7 @@
 #include "creatures/water_fish.h"
 #include "engine/core/log.h"
 #include "houses/cave_life.h"
+#include "net/net.h"
 #include "houses/house_life.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
@@ -85,6 +86,13 @@ void World::_enter_tree() {
 }
 
 void World::_start_up() {
+    if (!_platform_set) {
+        if (const Net* net = get_node_as<Net>("/root/Net")) {
+            _platform.dedicated_server = net->is_server();
+            _platform.online_client = net->mode == Net::Mode::CLIENT;
+            _platform.server_seed = net->world_seed;
+        }
+    }
     // 1. The far-object watch hooks in here once it exists.
     // 2. Cave life.
     cave_life = make_child<CaveLife>();

@@ -113,7 +113,12 @@ public:
     double max_fps = 0.0;  // 0: uncapped
 
     // Set before the World enters the scene.
-    void set_platform(const Platform& p) { _platform = p; }
+    // Without an explicit platform the World asks the network node at the
+    // tree's root (absent: an offline game).
+    void set_platform(const Platform& p) {
+        _platform = p;
+        _platform_set = true;
+    }
     const Platform& platform() const { return _platform; }
     void set_settings_source(WorldSettings::Source src) { _settings = std::move(src); }
     const WorldSettings::Source& settings_source() const { return _settings; }
@@ -209,4 +214,5 @@ private:
     engine::Node* _beacon = nullptr;
     engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
+    bool _platform_set = false;
 };
