@@ -74,6 +74,8 @@ int run_client(const engine::CommandLine& /*cl*/) {
     GameScene* game = scene.get();
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
+    // Phones cap the frame rate (the World decided it at its start-up).
+    if (game->world()->max_fps > 0.0) loop.set_max_fps(game->world()->max_fps);
     loop.set_draw([&] {
         input.feed(*game->camera());
         renderer->settings.render_scale = float(game->world()->render_scale);

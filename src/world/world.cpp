@@ -208,6 +208,7 @@ glm::dvec3 World::get_spawn_position() {
     return _terrain.default_spawn_position();
 }
 
+// The spawn town has no beds laid out yet: there is no bed to wake at.
 glm::dvec3 World::town_bed_spot(int /*k*/) const { return glm::dvec3(0.0); }
 
 void World::_place_spawn_beacon() {
