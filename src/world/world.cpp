@@ -263,6 +263,16 @@ std::shared_ptr<engine::Material> World::chunk_water_material() const {
     return _look->water_material;
 }
 
+void World::_build_rain() {
+    auto* rain = make_child<engine::Node3D>("Rain");
+    rain->visible = false;
+}
+
+void World::_build_snow() {
+    auto* snow = make_child<engine::Node3D>("Snow");
+    snow->visible = false;
+}
+
 void World::set_space_mode(bool on) { _look->set_space_mode(*this, on); }
 
 void World::apply_live_setting(std::string_view key) {

@@ -158,6 +158,10 @@ public:
     std::shared_ptr<engine::Material> chunk_solid_material() const;
     std::shared_ptr<engine::Material> chunk_water_material() const;
     void set_space_mode(bool on);
+    // The precipitation systems "Rain" and "Snow": hidden, not emitting.
+    // Until particles fall they are empty nodes in their places.
+    void _build_rain();
+    void _build_snow();
     const ChunkPipeline& pipeline() const { return *_pipeline; }
     Terrain& terrain() { return _terrain; }
     // The collision world of the planet's static bodies; the World makes its
