@@ -224,3 +224,15 @@ TEST(World, a_missing_or_malformed_settings_file_gives_the_defaults) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(World, frame_steps_run_in_the_fixed_order_whatever_order_they_were_added) {
+    WorldScene s;
+    s.follow();
+    std::vector<int> order;
+    s.world->add_frame_step(FrameStep::DISPATCH, [&](double) { order.push_back(3); });
+    s.world->add_frame_step(FrameStep::SKY_SUN, [&](double) { order.push_back(1); });
+    s.world->add_frame_step(FrameStep::WATER_FLOW, [&](double) { order.push_back(2); });
+    s.world->add_frame_step(FrameStep::SKY_ADVANCE, [&](double) { order.push_back(0); });
+    s.frame();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
