@@ -2,10 +2,33 @@
 # benchmark program per bench folder. Sources are globbed so that a new file
 # needs no edit here (re-run cmake after adding one; CONFIGURE_DEPENDS does it).
 
+# The .cpp files of the current folder, recursively, leaving out every
+# sub-folder that has a CMakeLists.txt of its own: that one is its own target
+# (tests/engine/physics is not part of engine_tests).
+function(lv_own_sources out)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  set(own "")
+  foreach(src ${srcs})
+    set(keep TRUE)
+    foreach(list_file ${lists})
+      get_filename_component(sub ${list_file} DIRECTORY)
+      string(FIND "${src}" "${sub}/" at)
+      if(at EQUAL 0)
+        set(keep FALSE)
+      endif()
+    endforeach()
+    if(keep)
+      list(APPEND own ${src})
+    endif()
+  endforeach()
+  set(${out} ${own} PARENT_SCOPE)
+endfunction()
+
 # lv_library(name DEPS dep...) : the .cpp files of the current folder, recursively.
 function(lv_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lv_own_sources(srcs)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -15,7 +38,7 @@ endfunction()
 # lv_tests(name DEPS dep...) : every *_test.cpp of the current folder, recursively.
 function(lv_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lv_own_sources(srcs)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -27,7 +50,7 @@ endfunction()
 # lv_bench(name DEPS dep...) : every .cpp of the current folder, one program.
 function(lv_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lv_own_sources(srcs)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

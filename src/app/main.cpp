@@ -2,9 +2,11 @@
 // dedicated server (--server) and the player bot (--bot).
 #include "app/client_app.h"
 #include "engine/core/command_line.h"
+#include "net/server_main.h"
 
 int main(int argc, char** argv) {
     const engine::CommandLine cl = engine::CommandLine::parse(argc, argv, engine::program_options());
     cl.warn_unknown("[app]");
+    if (cl.has("server")) return run_server(argc, argv);
     return run_client(cl);
 }

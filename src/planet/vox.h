@@ -11,6 +11,8 @@
 
 #include <glm/vec2.hpp>
 
+struct RgbaImage;
+
 // An integer 0..42 in chunk data; queries accept any int and answer sensibly.
 using BlockId = int;
 
@@ -181,6 +183,9 @@ public:
     // (tile, turned): turned 1 lays the tile a quarter turn, so the bark's
     // grain runs along a lying log's axis.
     static glm::ivec2 log_face(BlockId b, int face);
+
+    // A freshly painted block atlas (ATLAS_PX square); see block_atlas.h.
+    static RgbaImage build_atlas();
 
 private:
     static const LyingLog* _lying(BlockId b);

@@ -9,3 +9,7 @@ bool SpawnTown::inside(int x, int z) const { return x >= -50 && x < 50 && z >= -
 int SpawnTown::height_at(int /*x*/, int /*z*/, int natural) const { return natural; }
 
 BlockId SpawnTown::cell(int /*x*/, int /*z*/, int /*a*/) const { return -1; }
+
+std::vector<std::pair<int64_t, engine::Json>> SpawnTown::rows() { return {}; }
+
+std::vector<int64_t> SpawnTown::chest_ids() { return {}; }

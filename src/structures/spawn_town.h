@@ -3,6 +3,10 @@
 // Until its layout is drawn every column answers OUT (no cell, no levelling),
 // and terrain generation is correct with that.
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/files/json_file.h"
 
 #include "planet/ground_stamp.h"
 
@@ -12,6 +16,16 @@ public:
     static constexpr int FACE = 4;
     static constexpr int H = 14;
     static constexpr glm::ivec2 OUT = GroundStamp::OUT;
+    // Layout version kept in the server's world file; a change re-lays the town.
+    static constexpr int VERSION = 2;
+    // Town props own the ids 700000..709999.
+    static constexpr int64_t ID0 = 700000;
+    static constexpr int64_t ID_SPAN = 10000;
+    static constexpr bool is_town_id(int64_t id) { return id >= ID0 && id < ID0 + ID_SPAN; }
+    // Pairs of prop id and 22-field prop row (none until the layout exists).
+    static std::vector<std::pair<int64_t, engine::Json>> rows();
+    // The starter chests, one per town bed, in bed order.
+    static std::vector<int64_t> chest_ids();
 
     // Lays out the town's block grid once per run.
     void build();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -185,6 +186,7 @@ TEST(Geom, wrap_column_named_cases) {
 }
 
 TEST(Geom, wrap_column_follows_the_seam_table_on_every_edge) {
+    double largest_gap = 0.0;
     for (int f = 0; f < Geom::FACES; ++f)
         for (int edge = 0; edge < 4; ++edge)
             for (int a = 0; a < Geom::COLS; ++a) {
@@ -196,7 +198,9 @@ TEST(Geom, wrap_column_follows_the_seam_table_on_every_edge) {
                 const glm::dvec3 want_pos = Geom::direction(f, i + 0.5, j + 0.5) * Geom::RADIUS;
                 const glm::dvec3 got_pos = Geom::direction(got.face, got.i + 0.5, got.j + 0.5) * Geom::RADIUS;
                 ASSERT_LT(glm::length(got_pos - want_pos), 2.0);
+                largest_gap = std::max(largest_gap, glm::length(got_pos - want_pos));
             }
+    EXPECT_NEAR(largest_gap, 0.5, 0.1);
 }
 
 TEST(Geom, stepping_back_over_a_seam_returns_to_the_edge_column) {

@@ -2,8 +2,9 @@
 // it) of any planet, one pixel a column, coloured by block and shaded by the
 // slope, so generated terrain can be judged by eye.
 //
-//   planet_map --planet=0 --face=4 [--i0=0 --j0=0 --size=4352] [--threads=6] --out=map.png
+//   planet_map --planet=0 --face=4 [--i0=0 --j0=0 --size=4352] [--threads=6] [--shrink=1] --out=map.png
 //
+// --shrink=k averages k x k columns into one pixel, for looking at a whole face.
 // North (growing j) is up, growing i to the right.
 #include <stb_image_write.h>
 
@@ -58,7 +59,7 @@ struct Column {
 
 int main(int argc, char** argv) {
     const engine::CommandLine cl =
-        engine::CommandLine::parse(argc, argv, {"planet", "face", "i0", "j0", "size", "threads", "out"});
+        engine::CommandLine::parse(argc, argv, {"planet", "face", "i0", "j0", "size", "threads", "shrink", "out"});
     cl.warn_unknown("[planet_map]");
     const int planet = int(std::clamp<int64_t>(cl.int_or("planet", 0), 0, PlanetTable::COUNT - 1));
     const int face = int(std::clamp<int64_t>(cl.int_or("face", Geom::FACE_PZ), 0, Geom::FACES - 1));
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     const int j0 = int(std::clamp<int64_t>(cl.int_or("j0", 0), 0, Geom::COLS - 1));
     const int size = int(std::clamp<int64_t>(cl.int_or("size", Geom::COLS), 1, Geom::COLS - std::max(i0, j0)));
     const int threads = int(std::clamp<int64_t>(cl.int_or("threads", 6), 1, 64));
+    const int shrink = int(std::clamp<int64_t>(cl.int_or("shrink", 1), 1, 64));
     const std::string out = cl.value_or("out", "planet_map.png");
 
     const PlanetProfile profile = PlanetTable::profile_of(planet);
@@ -122,7 +124,21 @@ int main(int argc, char** argv) {
             uint8_t* o = &rgb[(size_t(size - 1 - y) * size_t(size) + size_t(x)) * 3];
             for (int k = 0; k < 3; ++k) o[k] = uint8_t(px[size_t(k)]);
         }
-    if (!stbi_write_png(out.c_str(), size, size, 3, rgb.data(), size * 3)) {
+    const int side = size / shrink;
+    if (shrink > 1) {
+        std::vector<uint8_t> small(size_t(side) * size_t(side) * 3);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    int sum = 0;
+                    for (int dy = 0; dy < shrink; ++dy)
+                        for (int dx = 0; dx < shrink; ++dx)
+                            sum += rgb[((size_t(y * shrink + dy) * size_t(size)) + size_t(x * shrink + dx)) * 3 + size_t(k)];
+                    small[(size_t(y) * size_t(side) + size_t(x)) * 3 + size_t(k)] = uint8_t(sum / (shrink * shrink));
+                }
+        rgb.swap(small);
+    }
+    if (side < 1 || !stbi_write_png(out.c_str(), side, side, 3, rgb.data(), side * 3)) {
         std::fprintf(stderr, "[planet_map] could not write %s\n", out.c_str());
         return 1;
     }

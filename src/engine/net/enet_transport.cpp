@@ -1,0 +1,201 @@
+#include "engine/net/enet_transport.h"
+
+#include <enet/enet.h>
+
+#include "engine/core/log.h"
+#include "engine/net/net_codec.h"
+
+namespace engine {
+
+namespace {
+
+// ENet's process-wide set-up; on POSIX it holds no state, but the call is the
+// library's contract. Done once, thread-safely.
+bool enet_ready() {
+    static const bool ok = enet_initialize() == 0;
+    return ok;
+}
+
+constexpr int CONTROL_CHANNEL = 1;
+
+int id_of(const ENetPeer* peer) { return int(reinterpret_cast<intptr_t>(peer->data)); }
+
+}  // namespace
+
+std::unique_ptr<EnetTransport> EnetTransport::listen(int port, int max_clients) {
+    return listen_on("", port, max_clients);
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::listen_on(const std::string& address, int port, int max_clients) {
+    if (!enet_ready() || port < 0 || port > 65535 || max_clients < 1) return nullptr;
+    ENetAddress addr{};
+    addr.host = ENET_HOST_ANY;
+    addr.port = enet_uint16(port);
+    if (!address.empty() && enet_address_set_host_ip(&addr, address.c_str()) != 0) return nullptr;
+    ENetHost* host = enet_host_create(&addr, size_t(max_clients), CHANNELS, 0, 0);
+    if (!host) return nullptr;
+    std::unique_ptr<EnetTransport> t(new EnetTransport());
+    t->_host = host;
+    t->_server = true;
+    t->_local_id = SERVER_ID;
+    ENetAddress bound{};
+    t->_port = enet_socket_get_address(host->socket, &bound) == 0 ? int(bound.port) : port;
+    return t;
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& host_name, int port) {
+    if (!enet_ready() || host_name.empty() || port <= 0 || port > 65535) return nullptr;
+    ENetAddress addr{};
+    if (enet_address_set_host(&addr, host_name.c_str()) != 0) return nullptr;
+    addr.port = enet_uint16(port);
+    ENetHost* host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+    if (!host) return nullptr;
+    ENetPeer* peer = enet_host_connect(host, &addr, CHANNELS, 0);
+    if (!peer) {
+        enet_host_destroy(host);
+        return nullptr;
+    }
+    std::unique_ptr<EnetTransport> t(new EnetTransport());
+    t->_host = host;
+    t->_server_peer = peer;
+    t->_port = port;
+    return t;
+}
+
+EnetTransport::~EnetTransport() { close(); }
+
+void EnetTransport::poll(std::vector<TransportEvent>& out) {
+    if (!_host) return;
+    ENetEvent ev;
+    while (_host && enet_host_service(_host, &ev, 0) > 0) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                if (_server) {
+                    const int id = int(_next_id);
+                    _next_id = _next_id < INT32_MAX ? _next_id + 1 : 2;
+                    ev.peer->data = reinterpret_cast<void*>(intptr_t(id));
+                    _peers[id] = ev.peer;
+                    NetBytes hello;
+                    NetCodec::put_u32(uint32_t(id), hello);
+                    ENetPacket* p = enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE);
+                    if (p && enet_peer_send(ev.peer, CONTROL_CHANNEL, p) != 0) enet_packet_destroy(p);
+                    out.push_back({TransportEvent::Kind::PeerConnected, id, 0, {}});
+                }
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (_server) {
+                    const int id = id_of(ev.peer);
+                    ev.peer->data = nullptr;
+                    if (_peers.erase(id) > 0) out.push_back({TransportEvent::Kind::PeerDisconnected, id, 0, {}});
+                } else {
+                    const bool was_up = _local_id > 0;
+                    _local_id = 0;
+                    _server_peer = nullptr;
+                    out.push_back({was_up ? TransportEvent::Kind::ServerDisconnected
+                                          : TransportEvent::Kind::ConnectionFailed,
+                                   SERVER_ID, 0, {}});
+                }
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const int from = _server ? id_of(ev.peer) : SERVER_ID;
+                const uint8_t* d = ev.packet->data;
+                const size_t n = ev.packet->dataLength;
+                if (ev.channelID == CONTROL_CHANNEL) {
+                    // Only the client learns its id here; anything else on the
+                    // control channel is dropped.
+                    size_t pos = 0;
+                    uint32_t id = 0;
+                    if (!_server && _local_id == 0 && NetCodec::get_u32(d, n, pos, id) && pos == n && id > 1 &&
+                        id <= uint32_t(INT32_MAX)) {
+                        _local_id = int(id);
+                        out.push_back({TransportEvent::Kind::ConnectedToServer, SERVER_ID, 0, {}});
+                    }
+                } else if (from > 0 && (_server || _local_id > 0)) {
+                    out.push_back({TransportEvent::Kind::Packet, from, int(ev.channelID), std::vector<uint8_t>(d, d + n)});
+                }
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+}
+
+ENetPeer* EnetTransport::peer_of(int id) const {
+    if (!_server) return id == SERVER_ID ? _server_peer : nullptr;
+    auto it = _peers.find(id);
+    return it == _peers.end() ? nullptr : it->second;
+}
+
+bool EnetTransport::send(int peer, int channel, TransferMode mode, std::span<const uint8_t> data) {
+    ENetPeer* p = peer_of(peer);
+    if (!_host || !p || channel < 0 || channel >= CHANNELS || channel == CONTROL_CHANNEL) return false;
+    if (!_server && _local_id == 0) return false;
+    enet_uint32 flags = 0;
+    switch (mode) {
+        case TransferMode::Reliable:
+            flags = ENET_PACKET_FLAG_RELIABLE;
+            break;
+        case TransferMode::UnreliableOrdered:
+            flags = 0;  // ENet sequences unreliable packets per channel
+            break;
+        case TransferMode::Unreliable:
+            flags = ENET_PACKET_FLAG_UNSEQUENCED;
+            break;
+    }
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
+    if (!packet) return false;
+    if (enet_peer_send(p, enet_uint8(channel), packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
+}
+
+void EnetTransport::flush() {
+    if (_host) enet_host_flush(_host);
+}
+
+std::vector<int> EnetTransport::peers() const {
+    std::vector<int> ids;
+    if (_server) {
+        for (const auto& [id, p] : _peers) ids.push_back(id);
+    } else if (_local_id > 0) {
+        ids.push_back(SERVER_ID);
+    }
+    return ids;
+}
+
+void EnetTransport::disconnect_peer(int peer) {
+    if (ENetPeer* p = peer_of(peer)) enet_peer_disconnect(p, 0);
+}
+
+void EnetTransport::close() {
+    if (!_host) return;
+    if (_server) {
+        for (const auto& [id, p] : _peers) enet_peer_disconnect_now(p, 0);
+        _peers.clear();
+    } else if (_server_peer) {
+        enet_peer_disconnect_now(_server_peer, 0);
+        _server_peer = nullptr;
+    }
+    enet_host_flush(_host);
+    enet_host_destroy(_host);
+    _host = nullptr;
+    _local_id = _server ? SERVER_ID : 0;
+}
+
+int EnetTransport::round_trip_ms(int peer) const {
+    const ENetPeer* p = peer_of(peer);
+    return p ? int(p->roundTripTime) : -1;
+}
+
+uint64_t EnetTransport::received_bytes() const { return _host ? uint64_t(_host->totalReceivedData) : 0; }
+
+void EnetTransport::set_peer_timeout(int peer, uint32_t min_ms, uint32_t max_ms) {
+    // A limit of 0 keeps ENet's default retry count.
+    if (ENetPeer* p = peer_of(peer)) enet_peer_timeout(p, 0, min_ms, max_ms);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The UDP transport over ENet (IPv4 only). The server gives each client an id
+// of its own (2, 3, ...) and tells it on channel 1 right after connecting;
+// the client reports ConnectedToServer only once it knows that id. Channel 1
+// carries nothing else.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/net/net_transport.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace engine {
+
+class EnetTransport final : public NetTransport {
+public:
+    // A server on every IPv4 interface; port 0 lets the system choose (see
+    // bound_port()). nullptr when the port cannot be opened.
+    static std::unique_ptr<EnetTransport> listen(int port, int max_clients);
+    // The same on one address, e.g. "127.0.0.1" for tests.
+    static std::unique_ptr<EnetTransport> listen_on(const std::string& address, int port, int max_clients);
+    // A client connecting to host:port. nullptr when the address does not
+    // resolve or the host cannot be made; a failed connection is reported by
+    // poll() as ConnectionFailed.
+    static std::unique_ptr<EnetTransport> connect(const std::string& host, int port);
+
+    ~EnetTransport() override;
+
+    int bound_port() const { return _port; }
+
+    bool is_server() const override { return _server; }
+    int local_id() const override { return _local_id; }
+    bool is_connected() const override { return _server || _local_id > 0; }
+    void poll(std::vector<TransportEvent>& out) override;
+    bool send(int peer, int channel, TransferMode mode, std::span<const uint8_t> data) override;
+    void flush() override;
+    std::vector<int> peers() const override;
+    void disconnect_peer(int peer) override;
+    void close() override;
+    int round_trip_ms(int peer) const override;
+    uint64_t received_bytes() const override;
+    void set_peer_timeout(int peer, uint32_t min_ms, uint32_t max_ms) override;
+    int64_t next_peer_id() const override { return _next_id; }
+    void set_next_peer_id(int64_t id) override { _next_id = id < 2 ? 2 : id; }
+
+private:
+    EnetTransport() = default;
+    _ENetPeer* peer_of(int id) const;
+
+    _ENetHost* _host = nullptr;
+    _ENetPeer* _server_peer = nullptr;  // client only
+    bool _server = false;
+    int _port = 0;
+    int _local_id = 0;
+    int64_t _next_id = 2;
+    std::map<int, _ENetPeer*> _peers;  // server: id -> connection
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#pragma once
+// The one place the GL backend includes GL from: epoxy must come first.
+#include <epoxy/gl.h>

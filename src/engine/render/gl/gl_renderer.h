@@ -1,0 +1,86 @@
+#pragma once
+// The OpenGL 3.3 core renderer: shadow map, HDR scene at the render scale
+// (reversed-Z with a float depth buffer where clip control exists, else the
+// view range split into several depth passes), sky, glow, tone mapping and
+// adjustments, then the canvas at full window resolution.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/frame_packet.h"
+#include "engine/render/gl/gl_canvas.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_render_target.h"
+#include "engine/render/gl/gl_resources.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_material.h"
+
+namespace engine {
+
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    bool has_gpu() const override { return true; }
+    void render(Node* root, glm::ivec2 window_size) override;
+    Image read_frame() override;
+    // Whether reversed-Z is in use (clip control present and not forced off).
+    bool reversed_z() const { return _clip_control && !settings.force_split_depth; }
+    const FramePacket& last_packet() const { return _packet; }
+
+private:
+    struct Pass {
+        glm::dmat4 view_proj{1.0};
+        bool shadow = false;
+        uint64_t serial = 0;
+    };
+    struct ProgramEntry {
+        std::weak_ptr<const Shader> owner;  // empty for the standard material
+        std::unique_ptr<GlProgram> program; // null: failed, use the fallback
+        bool tried = false;
+    };
+    struct ProgramChoice {
+        GlProgram* program = nullptr;
+        bool fallback = false;  // the material's own program failed
+    };
+
+    void update_sky_cube(const Environment& env);
+    void draw_sky(const Environment& env, const glm::dmat3& cam_rot, double tan_half_y, double aspect, bool cubemap_pass);
+    void render_shadow_map();
+    void draw_scene(const Environment& env, int width, int height);
+    void draw_items(const std::vector<DrawItem>& items, const Pass& pass, double near_m, double far_m);
+    void draw_item(const DrawItem& item, const Pass& pass);
+    void post_process(const Environment& env, glm::ivec2 window_size);
+
+    ProgramChoice program_for(const Material* material, bool shadow_pass);
+    GlProgram* sky_program(const Environment& env);
+    void set_pass_uniforms(GlProgram& p, const Pass& pass);
+    void apply_state(const RenderState& s, bool shadow_pass);
+    void draw_fullscreen();
+
+    GlResources _res;
+    std::unique_ptr<GlCanvas> _canvas;
+    FramePacket _packet;
+    std::shared_ptr<StandardMaterial> _default_material = std::make_shared<StandardMaterial>();
+    std::shared_ptr<StandardMaterial> _fallback_material;
+    std::map<std::string, ProgramEntry> _programs;
+    std::map<const Shader*, ProgramEntry> _sky_programs;
+    GlProgram _gradient_sky, _bright, _blur, _final;
+    GlRenderTarget _scene, _shadow, _glow_a, _glow_b, _glow_c, _glow_d;
+    GLuint _sky_cube = 0, _sky_fbo = 0;
+    GLuint _empty_vao = 0;
+    bool _clip_control = false;
+    bool _reversed = false;  // this frame
+    bool _shadow_ready = false;
+    int _shadow_light = -1;
+    glm::dmat4 _shadow_matrix{1.0};
+    glm::vec4 _shadow_params{0};
+    uint64_t _pass_serial = 0;
+    float _time = 0;
+    double _start_seconds = 0;
+    double _last_frame_seconds = -1;
+    const Environment* _env = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/render/null_renderer.h"
+
+#include <chrono>
+
+namespace engine {
+
+void NullRenderer::render(Node* root, glm::ivec2 window_size) {
+    const auto t0 = std::chrono::steady_clock::now();
+    _packet = collect_frame(root, window_size, {settings.max_lights});
+    _stats = {};
+    _stats.nodes = _packet.nodes_visited;
+    _stats.instances = int64_t(_packet.opaque.size() + _packet.transparent.size());
+    _stats.canvas_items = int64_t(_packet.canvas.size());
+    _stats.lights = int64_t(_packet.lights.size());
+    for (const auto* list : {&_packet.opaque, &_packet.transparent})
+        for (const DrawItem& d : *list) {
+            ++_stats.draw_calls;
+            const int64_t n = d.mesh->primitive_count();
+            _stats.primitives += d.multimesh ? n * d.multimesh->visible_instance_count() : n;
+        }
+    // Text is laid out as the GL canvas would, so glyph caching runs headless too.
+    for (const CanvasDraw& cd : _packet.canvas)
+        for (const CanvasCommand& c : *cd.commands)
+            if (c.kind == CanvasCommand::Kind::Text && c.font) c.font->layout(c.text, c.font_size, c.a);
+    _stats.render_cpu_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++_frames;
+}
+
+}  // namespace engine

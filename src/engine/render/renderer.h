@@ -1,0 +1,59 @@
+#pragma once
+// The drawing service. The client makes a GL renderer for its window; the
+// server, bots and tests make the null renderer, which walks the same scene,
+// culls and counts, and touches no GPU.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/image.h"
+
+namespace engine {
+
+class Node;
+class Window;
+
+struct RenderSettings {
+    float render_scale = 1.0f;      // the 3D view at this fraction of the window, upscaled
+    int max_lights = 16;            // per frame, directional lights first
+    int shadow_map_size = 2048;
+    bool force_split_depth = false; // use the split far pass even where reversed-Z works
+    std::optional<double> fixed_time;  // shader TIME; real seconds since start when unset
+};
+
+struct RenderStats {
+    int64_t draw_calls = 0;
+    int64_t primitives = 0;
+    int64_t nodes = 0;        // nodes visited
+    int64_t instances = 0;    // 3D draw items drawn
+    int64_t canvas_items = 0;
+    int64_t lights = 0;
+    double frame_ms = 0;      // wall time between the last two frames
+    double render_cpu_ms = 0; // main-thread time inside render()
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual bool has_gpu() const = 0;
+    // Draws the scene under root into the window (size in pixels).
+    virtual void render(Node* root, glm::ivec2 window_size) = 0;
+    // The last frame, RGBA8, top row first; empty without a GPU.
+    virtual Image read_frame() = 0;
+    bool save_screenshot(const std::filesystem::path& path) { return read_frame().save_png(path); }
+
+    RenderSettings settings;
+    const RenderStats& stats() const { return _stats; }
+
+protected:
+    RenderStats _stats;
+};
+
+// The GL renderer when the window has a GL context, else the null renderer.
+std::unique_ptr<Renderer> create_renderer(Window* window, RenderSettings settings = {});
+
+}  // namespace engine

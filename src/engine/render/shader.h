@@ -1,0 +1,38 @@
+#pragma once
+// GLSL we write for a surface, a sky or a canvas item. The code declares its
+// uniforms (with defaults: `uniform float wind = 1.0;`) and defines the
+// stage functions that apply, which read and write the built-ins:
+//
+// Spatial: void vertex()   VERTEX, NORMAL (local), UV, COLOR, TIME,
+//                          MODEL_MATRIX (world, instance included),
+//                          INSTANCE_ORIGIN, CAMERA_POSITION (world)
+//          void fragment() ALBEDO, ALPHA, EMISSION, ROUGHNESS, METALLIC,
+//                          SPECULAR, NORMAL (world), UV, COLOR, TIME,
+//                          WORLD_POSITION, VIEW_DISTANCE, FRAGCOORD
+// Sky:     void sky()      EYEDIR, COLOR, TIME, LIGHT0_DIRECTION (toward the
+//                          light), LIGHT0_ENABLED, AT_CUBEMAP_PASS, SCREEN_UV
+// Canvas:  void fragment() COLOR, UV, TEXTURE, SCREEN_UV, TIME
+//
+// Every stage is optional: a missing vertex() keeps
+// the mesh as it is and a missing fragment() keeps the defaults.
+#include <string>
+
+namespace engine {
+
+enum class ShaderMode { Spatial, Sky, Canvas };
+
+class Shader {
+public:
+    Shader(ShaderMode mode, std::string code) : _mode(mode), _code(std::move(code)) {}
+    ShaderMode mode() const { return _mode; }
+    const std::string& code() const { return _code; }
+    bool has_vertex() const;
+    bool has_fragment() const;
+    bool has_sky() const;
+
+private:
+    ShaderMode _mode;
+    std::string _code;
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "net/fish_net.h"
+
+FishNet::FishNet() : engine::Node("FishNet") {}

@@ -1,0 +1,287 @@
+#include "net/net.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "engine/files/user_paths.h"
+#include "engine/net/enet_transport.h"
+#include "engine/scene/scene_tree.h"
+#include "houses/house_net.h"
+#include "net/fish_net.h"
+#include "net/net_catalog.h"
+#include "net/server_scene.h"
+#include "net/skin_net.h"
+#include "planet/geom.h"
+#include "sky/sky_clock.h"
+
+using engine::log_error;
+using engine::log_info;
+using engine::NetArgs;
+using engine::NetValue;
+using engine::strf;
+
+namespace {
+
+// The value of "--name=value" among the arguments, the last one winning.
+std::optional<std::string> option(const std::vector<std::string>& args, std::string_view name) {
+    std::optional<std::string> out;
+    const std::string prefix = "--" + std::string(name) + "=";
+    for (const std::string& a : args)
+        if (a.rfind(prefix, 0) == 0) out = a.substr(prefix.size());
+    return out;
+}
+
+bool has_flag(const std::vector<std::string>& args, std::string_view name) {
+    const std::string flag = "--" + std::string(name);
+    for (const std::string& a : args)
+        if (a == flag || a.rfind(flag + "=", 0) == 0) return true;
+    return false;
+}
+
+// A number option: text that is not a number reads as 0.
+int64_t number_of(const std::string& text) {
+    int64_t v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() ? v : 0;
+}
+
+}  // namespace
+
+Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc([this] { return now(); }) {
+    if (!_config.clock) {
+        const auto start = std::chrono::steady_clock::now();
+        _config.clock = [start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+    }
+    if (!_config.unix_clock) {
+        _config.unix_clock = [] {
+            using namespace std::chrono;
+            return duration<double>(system_clock::now().time_since_epoch()).count();
+        };
+    }
+    if (!_config.listen)
+        _config.listen = [](int port) -> std::unique_ptr<engine::NetTransport> {
+            return engine::EnetTransport::listen(port, MAX_PLAYERS);
+        };
+    if (!_config.connect)
+        _config.connect = [](const std::string& host, int port) -> std::unique_ptr<engine::NetTransport> {
+            return engine::EnetTransport::connect(host, port);
+        };
+    const std::filesystem::path dir = _config.user_dir.empty() ? engine::user_data_dir() : _config.user_dir;
+    world_file = dir / "server_world.json";
+    account_file = dir / ACCOUNT_FILE;
+    NetCatalog::declare_all(_rpc);
+    register_handlers();
+    _rpc.peer_connected.connect([this](int id) { on_peer_connected(id); });
+    _rpc.peer_disconnected.connect([this](int id) { on_peer_disconnected(id); });
+    _rpc.connected_to_server.connect([this] { on_connected_to_server(); });
+    _rpc.connection_failed.connect([this] { on_connection_failed(); });
+    _rpc.server_disconnected.connect([this] { on_server_disconnected(); });
+}
+
+Net::~Net() = default;
+
+bool Net::is_dev_build(const std::vector<std::string>& args) {
+#ifndef NDEBUG
+    (void)args;
+    return true;
+#else
+    return has_flag(args, "dev");
+#endif
+}
+
+void Net::_enter_tree() {
+    if (!_children_made) {
+        _children_made = true;
+        auto house = std::make_unique<HouseNet>();
+        house->net = this;
+        house_net = static_cast<HouseNet*>(add_child(std::move(house)));
+        auto skin = std::make_unique<SkinNet>();
+        skin->net = this;
+        skin_net = static_cast<SkinNet*>(add_child(std::move(skin)));
+        auto fish = std::make_unique<FishNet>();
+        fish->net = this;
+        fish_net = static_cast<FishNet*>(add_child(std::move(fish)));
+    }
+    if (mode == Mode::OFF && has_flag(_config.args, "server") && !boot_server() && tree()) tree()->quit(1);
+}
+
+void Net::_exit_tree() {
+    if (is_server() && _dirty) save_world();
+    _rpc.close_transport();
+}
+
+bool Net::start_server(int port) {
+    if (mode != Mode::OFF) return false;
+    std::unique_ptr<engine::NetTransport> t = _config.listen(port);
+    if (!t) return false;
+    _rpc.set_transport(std::move(t));
+    server_port = port;
+    mode = Mode::SERVER;
+    return true;
+}
+
+bool Net::boot_server() {
+    const std::vector<std::string>& args = _config.args;
+    int64_t port = PORT;
+    if (auto v = option(args, "port")) port = number_of(*v);
+    if (auto v = option(args, "seed")) world_seed = number_of(*v);
+    if (auto v = option(args, "world")) world_file = std::filesystem::path(*v);
+    if (port < 0 || port > 65535 || !start_server(int(port))) {
+        log_error(strf("[net] не удалось занять порт %lld", (long long)port));
+        _boot_failed = true;
+        return false;
+    }
+    _clock = std::make_unique<SkyClock>();
+    load_world();
+    seed_town();
+    log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
+    if (tree()) tree()->change_scene(std::make_unique<ServerScene>());
+    return true;
+}
+
+glm::dvec3 Net::spawn_dir() { return Geom::direction(Geom::FACE_PZ, Geom::COLS / 2.0, Geom::COLS / 2.0); }
+
+bool Net::in_spawn_guard(const glm::dvec3& pos) {
+    const glm::dvec3 u = spawn_dir();
+    const double along = glm::dot(pos, u);
+    if (along <= 0.0) return false;
+    const glm::dvec3 flat = pos - u * along;
+    glm::dvec3 ref(0.0, 1.0, 0.0);
+    if (std::abs(glm::dot(u, ref)) > 0.95) ref = glm::dvec3(1.0, 0.0, 0.0);
+    const glm::dvec3 east = glm::normalize(glm::cross(ref, u));
+    const glm::dvec3 north = glm::cross(u, east);
+    const double half = SPAWN_GUARD_SIDE / 2.0;
+    return std::abs(glm::dot(flat, east)) <= half && std::abs(glm::dot(flat, north)) <= half;
+}
+
+bool Net::send(int peer, std::string_view name, NetArgs args) {
+    return _rpc.call(peer, NetCatalog::NET, name, std::move(args));
+}
+
+int Net::connected_peers() const {
+    const engine::NetTransport* t = _rpc.transport();
+    return t && t->is_server() ? int(t->peers().size()) : 0;
+}
+
+bool Net::admit_request(bool counted, bool before_login) {
+    if (!is_server()) return false;
+    const int from = sender_id();
+    if (!before_login && !peers.count(from)) return false;
+    return !counted || _ask_count.allow(from);
+}
+
+void Net::register_handlers() {
+    for (size_t i = 0; i < NetCatalog::size(); ++i) {
+        const NetCatalog::Row& row = NetCatalog::rows()[i];
+        if (row.path != NetCatalog::NET) continue;
+        if (row.dir == NetCatalog::Dir::ToServer) {
+            const bool login = row.name == "z1_version" || row.name == "hello";
+            _rpc.set_handler(row.path, row.name, [this, &row, login](const NetArgs& args) {
+                if (admit_request(row.limit, login)) on_request(row.name, args);
+            });
+        } else {
+            _rpc.set_handler(row.path, row.name, [this, &row](const NetArgs& args) {
+                // Answers only ever matter to a client.
+                if (mode == Mode::CLIENT) on_answer(row.name, args);
+            });
+        }
+    }
+}
+
+void Net::on_request(std::string_view name, const NetArgs& args) {
+    if (name == "z1_version") return srv_version(args);
+    if (name == "hello") return srv_hello(args);
+    if (name == "push") return srv_push(args);
+    // The other requests get their behaviour with the parts that own them.
+}
+
+void Net::on_answer(std::string_view name, const NetArgs& args) {
+    if (name == "welcome") return cli_welcome(args);
+    if (name == "peer_here") return cli_peer_here(args);
+    if (name == "peer_gone") return cli_peer_gone(args);
+    if (name == "rejected") return cli_rejected(args);
+    if (name == "sync") return cli_sync(args);
+}
+
+void Net::_process(double delta) {
+    _rpc.poll();
+    if (mode != Mode::OFF) {
+        _send_left -= delta;
+        // The tolerance keeps sixty frames of 1/60 s at exactly 15 ticks
+        // despite rounding in the subtraction.
+        if (_send_left <= 1e-9) {
+            // A reset, not an addition: a long frame gives one tick.
+            _send_left = TICK;
+            if (is_server())
+                server_tick();
+            else if (mode == Mode::CLIENT)
+                client_tick();
+        }
+    }
+    _rpc.flush();
+}
+
+void Net::server_tick() {
+    ++_server_ticks;
+    const double step = TICK;
+    auto due = [&](ServerJob job) { return _server_jobs.due(size_t(job), step); };
+    watch_logins();
+    // 1-3: the join stream drips (edits, late objects, props) come with the join stream.
+    if (due(ServerJob::FLOOD_RESET)) _ask_count.clear();
+    if (due(ServerJob::SAVE) && _dirty) save_world();
+    if (_clock) {
+        const int64_t day = _clock->day;
+        _clock->advance(step);
+        if (_clock->day != day) _dirty = true;
+    }
+    if (due(ServerJob::CLOCK_BROADCAST) && _clock)
+        send(0, "world_clock", {NetValue(_clock->time_of_day), NetValue(_clock->wx), NetValue(_clock->day)});
+    // 8: lightning bolts come with the world clock's weather.
+    due(ServerJob::DROP_SWEEP);  // drops live with the drop and lamp tables
+    due(ServerJob::SAPLINGS);    // saplings grow and pots cook with their parts
+    due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
+    // 12-13: mob and ship relays run while any are held or moved.
+    if (house_net) house_net->server_tick(step);
+    if (due(ServerJob::MUTE_CHECK)) check_silent_players();
+    if (due(ServerJob::ONLINE_SAMPLE)) {
+        online_log.emplace_back(_config.unix_clock(), connected_peers());
+        while (online_log.size() > size_t(ONLINE_MAX)) online_log.pop_front();
+    }
+    if (connected_peers() > 0) relay_states();
+}
+
+void Net::client_tick() {
+    ++_client_ticks;
+    engine::NetTransport* t = _rpc.transport();
+    if (last_heard > 0.0 && t) {
+        const uint64_t rx = t->received_bytes();
+        if (rx != _rx_bytes) last_heard = now();
+        _rx_bytes = rx;
+    }
+    if (silence() > SILENCE_LOST) {
+        lose_connection(strf("Сервер не отвечает %d с", int(SILENCE_LOST)));
+        return;
+    }
+    if (!t || !t->is_connected()) return;
+    if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
+    // 4-9: the local player is attached, its state pushed and the figures
+    // refreshed once the game scene has a player.
+}
+
+void Net::push_kit() {
+    // Nothing to push while no local player is attached.
+}
+
+void Net::log_event(const std::string& text) {
+    events.emplace_back(_config.unix_clock(), text);
+    while (events.size() > size_t(EVENTS_MAX)) events.pop_front();
+    log_info("[net] " + text);
+}
+
+void Net::send_world(int /*peer*/, int /*only_planet*/) {
+    // The join stream (edits near the player first, then objects) comes with
+    // its own part; until then a joining client starts from the generated world.
+}

@@ -1,0 +1,247 @@
+#pragma once
+// Net: the whole online layer, one node directly under the tree's root that
+// lives for the whole run. In a player's program it is the client of a shared
+// world; in the program started with --server it is the dedicated server of
+// that world. Every exchange is a named remote call (NetCatalog) through the
+// engine's remote-call layer, serviced once a frame on the main thread; both
+// sides work in one tick 15 times a second, and every periodic job is a
+// countdown inside it counted in nominal tick time.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/net/net_transport.h"
+#include "engine/net/remote_calls.h"
+#include "engine/scene/node.h"
+#include "engine/scene/signal.h"
+#include "net/flood_guard.h"
+#include "net/server_world.h"
+#include "net/tick_schedule.h"
+
+class HouseNet;
+class SkinNet;
+class FishNet;
+class SkyClock;
+
+class Net final : public engine::Node {
+public:
+    enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
+
+    static constexpr int PORT = 27015;
+    static constexpr int MAX_PLAYERS = 50;
+    static constexpr int PROTOCOL = 3;
+    static constexpr double SEND_HZ = 15.0;
+    static constexpr double TICK = 1.0 / SEND_HZ;
+    static constexpr double STALE_TIME = 4.0;
+    static constexpr double PUSH_STALE = 3.0;
+    static constexpr double SILENCE_WARN = 2.5;
+    static constexpr double SILENCE_LOST = 10.0;
+    static constexpr uint32_t PEER_TIMEOUT_MIN = 5000;
+    static constexpr uint32_t PEER_TIMEOUT_MAX = 15000;
+    static constexpr double SHORT_TIMEOUT_AFTER = 60.0;
+    static constexpr double SAVE_PERIOD = 60.0;
+    static constexpr double CLOCK_PERIOD = 2.0;
+    static constexpr double KIT_PERIOD = 30.0;
+    static constexpr double SPAWN_GUARD_SIDE = 110.0;
+    static constexpr double CLAIM_SIDE = 50.0;
+    static constexpr int PLANET_COUNT = 6;
+    static constexpr int ONLINE_MAX = 1440;
+    static constexpr int EVENTS_MAX = 300;
+    static constexpr int64_t DEFAULT_SEED = 1337;
+    // A connection that has not said an accepted hello within this time, or
+    // was refused, is closed: silent connections must not fill the server.
+    static constexpr double HELLO_WAIT = 15.0;
+    static constexpr double REJECT_LINGER = 1.0;
+    // Default server addresses offered to players and bots (deployment settings).
+    static constexpr const char* HOST_DEV = "127.0.0.1";
+    static constexpr const char* HOST_RELEASE = "127.0.0.1";
+    static constexpr const char* ACCOUNT_FILE = "account.json";
+
+    struct Config {
+        // The program's own arguments ("--server", "--port=27016", ...).
+        std::vector<std::string> args;
+        // Seconds since program start; Unix seconds. Tests pass fake clocks.
+        std::function<double()> clock;
+        std::function<double()> unix_clock;
+        // Transport factories; ENet when empty.
+        std::function<std::unique_ptr<engine::NetTransport>(int port)> listen;
+        std::function<std::unique_ptr<engine::NetTransport>(const std::string& host, int port)> connect;
+        // Where the account and world files live; the user data folder when empty.
+        std::filesystem::path user_dir;
+    };
+
+    // One entry of the roster (`peers`).
+    struct PeerEntry {
+        std::string nick;
+        int64_t acc = 0;  // server only
+        glm::vec3 pos{0.0f};
+        glm::vec3 fwd{0.0f, 0.0f, -1.0f};
+        glm::vec3 up{0.0f, 1.0f, 0.0f};
+        double t = 0.0;
+        std::optional<int64_t> act, item, planet;  // from the first state row
+    };
+
+    explicit Net(Config config = {});
+    ~Net() override;
+
+    // --- modes
+    bool is_net() const { return mode != Mode::OFF; }
+    bool is_server() const { return mode == Mode::SERVER; }
+    static bool is_dev_build(const std::vector<std::string>& args);
+    bool start_server(int port = PORT);
+    // The server boot of the program started with --server; false when the
+    // port could not be opened (the tree is then asked to quit with code 1).
+    bool boot_server();
+    bool boot_failed() const { return _boot_failed; }
+    const std::vector<std::string>& program_args() const { return _config.args; }
+    std::string host() const { return is_dev_build(_config.args) ? HOST_DEV : HOST_RELEASE; }
+
+    // --- spawn guard: the 110 m square column through the landing point
+    static glm::dvec3 spawn_dir();
+    static bool in_spawn_guard(const glm::dvec3& pos);
+
+    // --- accounts and joining (client)
+    void load_account();
+    void save_account();
+    std::string recovery_code() const;
+    std::string apply_recovery_code(const std::string& code);
+    bool join(const std::string& ip, int port = PORT, const std::string& who = "");
+    void leave();
+    double silence() const;
+    int ping_ms() const;
+
+    // --- the world file (server)
+    void save_world();
+    void load_world();
+    void mark_dirty() { _dirty = true; }
+    bool dirty() const { return _dirty; }
+    // The server's event log: kept for the admin page and printed.
+    void log_event(const std::string& text);
+
+    // --- remote calls
+    engine::RemoteCalls& rpc() { return _rpc; }
+    int sender_id() const { return _rpc.sender_id(); }
+    // peer 0 = every connected peer.
+    bool send(int peer, std::string_view name, engine::NetArgs args);
+    // The guards every request handler passes first: this is the server, the
+    // sender is in the roster (unless `before_login`), and a counted request
+    // is within the flood limit.
+    bool admit_request(bool counted, bool before_login = false);
+    int connected_peers() const;
+
+    // --- tick counters (diagnostics and tests)
+    int64_t job_runs(ServerJob job) const { return _server_jobs.runs(size_t(job)); }
+    int64_t job_runs(ClientJob job) const { return _client_jobs.runs(size_t(job)); }
+    int64_t server_ticks() const { return _server_ticks; }
+    int64_t client_ticks() const { return _client_ticks; }
+    SkyClock* sky_clock() const { return _clock.get(); }
+    double now() const { return _config.clock(); }
+
+    // --- fields
+    Mode mode = Mode::OFF;
+    int64_t world_seed = DEFAULT_SEED;
+    std::string nick = "Игрок";
+    std::filesystem::path world_file;
+    std::filesystem::path account_file;
+    HouseNet* house_net = nullptr;
+    SkinNet* skin_net = nullptr;
+    FishNet* fish_net = nullptr;
+    int64_t town_version = 0;
+    int server_port = 0;
+
+    // client
+    int64_t account = 0;
+    std::string account_key;
+    bool fresh_account = false;
+    double last_heard = 0.0;
+    std::string lost_reason;
+    std::string last_reject;
+    bool auto_rejoin = false;
+
+    // both: the roster (never holds the local player)
+    std::map<int, PeerEntry> peers;
+
+    // server
+    ServerWorld world;  // every table the world file keeps
+    std::deque<std::pair<double, std::string>> events;
+    std::deque<std::pair<double, int>> online_log;
+    std::map<int, engine::NetArray> states;  // latest PlayerStateRow per peer
+    std::map<int, double> state_t;
+
+    engine::Signal<> connected;
+    engine::Signal<std::string> connect_failed;
+    engine::Signal<> disconnected;
+    engine::Signal<> roster_changed;
+
+protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
+    void _process(double delta) override;
+
+private:
+    void register_handlers();
+    void on_request(std::string_view name, const engine::NetArgs& args);
+    void on_answer(std::string_view name, const engine::NetArgs& args);
+
+    void server_tick();
+    void client_tick();
+    void seed_town();
+    void send_world(int peer, int only_planet);
+
+    // connection events
+    void on_peer_connected(int id);
+    void on_peer_disconnected(int id);
+    void on_connected_to_server();
+    void on_connection_failed();
+    void on_server_disconnected();
+    void lose_connection(const std::string& reason);
+
+    // login and roster
+    void srv_version(const engine::NetArgs& a);
+    void srv_hello(const engine::NetArgs& a);
+    void srv_push(const engine::NetArgs& a);
+    void cli_welcome(const engine::NetArgs& a);
+    void cli_peer_here(const engine::NetArgs& a);
+    void cli_peer_gone(const engine::NetArgs& a);
+    void cli_rejected(const engine::NetArgs& a);
+    void cli_sync(const engine::NetArgs& a);
+    void refuse(int peer, const std::string& text, const std::string& event);
+    void watch_logins();
+    void relay_states();
+    void check_silent_players();
+    bool menu_shown() const;
+    void push_kit();
+
+    Config _config;
+    engine::RemoteCalls _rpc;
+    std::unique_ptr<SkyClock> _clock;
+    bool _children_made = false;
+    bool _dirty = false;
+    bool _boot_failed = false;
+    bool _world_locked = false;  // an unreadable world file that could not be moved aside
+    double _send_left = 0.0;
+    Countdowns _server_jobs{SERVER_JOBS};
+    Countdowns _client_jobs{CLIENT_JOBS};
+    int64_t _server_ticks = 0;
+    int64_t _client_ticks = 0;
+    FloodGuard _ask_count;
+
+    // server, per peer
+    std::map<int, int> _proto;
+    std::map<int, double> _hello_due;   // connected, no accepted hello yet
+    std::map<int, double> _close_at;    // refused: closed a moment later
+    std::map<int, double> _timeout_due;
+
+    // client
+    bool _short_set = false;
+    uint64_t _rx_bytes = 0;
+};

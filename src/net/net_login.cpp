@@ -1,0 +1,360 @@
+// Net: accounts, joining and leaving, the login rules on the server, the
+// rosters of both sides, and the player state rows that keep them fresh.
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/net/net_json.h"
+#include "engine/scene/scene_tree.h"
+#include "houses/house_net.h"
+#include "net/account_keys.h"
+#include "net/login_rules.h"
+#include "net/net.h"
+#include "net/nicknames.h"
+#include "net/private_file.h"
+#include "net/recovery_code.h"
+#include "net/skin_net.h"
+#include "net/utf8_text.h"
+
+using engine::log_info;
+using engine::log_warn;
+using engine::NetArgs;
+using engine::NetArray;
+using engine::NetDict;
+using engine::NetValue;
+using engine::strf;
+
+namespace {
+
+std::string for_log(const std::string& text) { return Utf8Text::escape_controls(text); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- account file
+
+void Net::load_account() {
+    const std::optional<engine::Json> doc = engine::read_json_file(account_file);
+    if (!doc || !doc->is_object()) return;
+    account = 0;
+    account_key.clear();
+    if (auto it = doc->find("account"); it != doc->end() && it->is_number()) account = it->get<int64_t>();
+    if (auto it = doc->find("key"); it != doc->end() && it->is_string()) account_key = it->get<std::string>();
+}
+
+void Net::save_account() {
+    // The key is the player's password: owner-only, replaced atomically.
+    write_private_json(account_file, engine::Json{{"account", account}, {"key", account_key}});
+}
+
+std::string Net::recovery_code() const { return RecoveryCode::make(account, account_key); }
+
+std::string Net::apply_recovery_code(const std::string& code) {
+    const RecoveryCode::Parsed p = RecoveryCode::parse(code);
+    if (!p.error.empty()) return p.error;
+    account = p.account;
+    account_key = p.key;
+    save_account();
+    return "";
+}
+
+// ---------------------------------------------------------------- client side
+
+bool Net::join(const std::string& ip, int port, const std::string& who) {
+    if (is_server()) return false;
+    if (mode == Mode::CLIENT) leave();
+    if (!who.empty()) nick = who;
+    load_account();
+    std::unique_ptr<engine::NetTransport> t = _config.connect(ip, port > 0 ? port : PORT);
+    if (!t) {
+        connect_failed.emit("Неверный адрес");
+        return false;
+    }
+    _rpc.set_transport(std::move(t));
+    _rx_bytes = 0;
+    mode = Mode::CLIENT;
+    return true;
+}
+
+void Net::leave() {
+    if (mode != Mode::CLIENT) return;
+    push_kit();
+    _rpc.close_transport();
+    mode = Mode::OFF;
+    last_heard = 0.0;
+    peers.clear();
+    states.clear();
+    state_t.clear();
+}
+
+double Net::silence() const { return mode == Mode::CLIENT && last_heard > 0.0 ? now() - last_heard : 0.0; }
+
+int Net::ping_ms() const {
+    const engine::NetTransport* t = _rpc.transport();
+    if (mode != Mode::CLIENT || !t || !t->is_connected()) return -1;
+    return t->round_trip_ms(engine::NetTransport::SERVER_ID);
+}
+
+void Net::on_connected_to_server() {
+    if (mode != Mode::CLIENT) return;
+    _short_set = false;
+    send(engine::NetTransport::SERVER_ID, "z1_version", {NetValue(PROTOCOL)});
+    send(engine::NetTransport::SERVER_ID, "hello", {NetValue(nick), NetValue(account), NetValue(account_key)});
+}
+
+void Net::on_connection_failed() {
+    if (mode != Mode::CLIENT) return;
+    _rpc.close_transport();
+    mode = Mode::OFF;
+    connect_failed.emit("Сервер не отвечает");
+}
+
+void Net::on_server_disconnected() {
+    if (mode != Mode::CLIENT) return;
+    lost_reason = "Соединение с сервером оборвалось";
+    _rpc.close_transport();
+    mode = Mode::OFF;
+    last_heard = 0.0;
+    peers.clear();
+    disconnected.emit();
+}
+
+void Net::lose_connection(const std::string& reason) {
+    lost_reason = reason;
+    leave();
+    disconnected.emit();
+}
+
+bool Net::menu_shown() const {
+    const engine::Node* scene = tree() ? tree()->current_scene() : nullptr;
+    return scene && scene->name() == "MainMenu";
+}
+
+void Net::cli_welcome(const NetArgs& a) {
+    world_seed = a[0].as_int();
+    const int64_t acc = a[2].as_int();
+    const std::string key = a[3].as_text();
+    fresh_account = !a[4].as_bool();
+    if (acc != account || key != account_key) {
+        account = acc;
+        account_key = key;
+        save_account();
+    }
+    peers.clear();
+    const NetDict& others = *a[1].dict();
+    for (size_t i = 0; i < others.size(); ++i) {
+        if (!others.keys[i].is(engine::NetKind::Int)) continue;
+        PeerEntry e;
+        e.nick = others.values[i].as_text(std::string(Nicknames::DEFAULT));
+        peers[int(others.keys[i].as_int())] = e;
+    }
+    last_heard = now();
+    lost_reason.clear();
+    connected.emit();
+    roster_changed.emit();
+}
+
+void Net::cli_peer_here(const NetArgs& a) {
+    PeerEntry e;
+    e.nick = a[1].as_text();
+    peers[int(a[0].as_int())] = e;
+    roster_changed.emit();
+}
+
+void Net::cli_peer_gone(const NetArgs& a) {
+    const int id = int(a[0].as_int());
+    peers.erase(id);
+    if (skin_net) skin_net->peer_left(id);
+    roster_changed.emit();
+}
+
+void Net::cli_rejected(const NetArgs& a) {
+    const std::string msg = a[0].as_text();
+    leave();
+    if (menu_shown()) {
+        connect_failed.emit(msg);
+    } else {
+        // The main menu shows it when it opens.
+        last_reject = msg;
+    }
+    log_warn("[net] " + for_log(msg));
+}
+
+void Net::cli_sync(const NetArgs& a) {
+    last_heard = now();
+    const int self = _rpc.local_id();
+    const NetDict& batch = *a[0].dict();
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const int id = int(batch.keys[i].as_int(-1));
+        const NetArray* row = batch.values[i].array();
+        if (id == self || id <= 0 || !row) continue;
+        auto [it, fresh] = peers.try_emplace(id);
+        if (fresh) it->second.nick = std::string(Nicknames::DEFAULT);
+        PeerEntry& e = it->second;
+        auto at = [&](size_t k) { return k < row->size() ? &(*row)[k] : nullptr; };
+        if (auto v = at(0)) e.pos = v->as_vector(e.pos);
+        if (auto v = at(1)) e.fwd = v->as_vector(e.fwd);
+        if (auto v = at(2)) e.up = v->as_vector(e.up);
+        e.act = at(3) ? at(3)->as_int() : 0;
+        e.item = at(4) ? at(4)->as_int(-1) : -1;
+        e.planet = at(5) ? at(5)->as_int() : 0;
+        e.t = now();
+    }
+}
+
+// ---------------------------------------------------------------- server side
+
+void Net::on_peer_connected(int id) {
+    if (!is_server()) return;
+    _hello_due[id] = now() + HELLO_WAIT;
+    // The peer counter moved on: keep it, so the id is never given again.
+    if (const engine::NetTransport* t = _rpc.transport()) world.next_peer = t->next_peer_id();
+    _dirty = true;
+}
+
+void Net::on_peer_disconnected(int id) {
+    if (!is_server()) return;
+    _proto.erase(id);
+    _hello_due.erase(id);
+    _close_at.erase(id);
+    _timeout_due.erase(id);
+    _ask_count.forget(id);
+    auto it = peers.find(id);
+    if (it == peers.end()) return;  // never logged in: nobody was told of it
+    const std::string who = it->second.nick;
+    const int64_t acc = it->second.acc;
+    peers.erase(it);
+    states.erase(id);
+    state_t.erase(id);
+    if (house_net) house_net->peer_left(id);
+    if (skin_net) skin_net->peer_left(id);
+    send(0, "peer_gone", {NetValue(id)});
+    roster_changed.emit();
+    log_info(strf("[net] вышел %s (номер %lld, id %d), осталось %zu", for_log(who).c_str(), (long long)acc, id,
+                  peers.size()));
+}
+
+void Net::srv_version(const NetArgs& a) {
+    const int64_t proto = a[0].as_int();
+    _proto[sender_id()] = int(std::clamp<int64_t>(proto, INT32_MIN, INT32_MAX));
+}
+
+void Net::refuse(int peer, const std::string& text, const std::string& event) {
+    send(peer, "rejected", {NetValue(text)});
+    log_event(event);
+    // A refused peer is closed a moment later, once the refusal is out.
+    _hello_due.erase(peer);
+    _close_at[peer] = now() + REJECT_LINGER;
+}
+
+void Net::srv_hello(const NetArgs& a) {
+    const int from = sender_id();
+    // A second hello must not log in twice or change an account under way.
+    if (peers.count(from) || _close_at.count(from)) return;
+    LoginRules::Request req;
+    req.who = Nicknames::clean(a[0].as_text());
+    req.acc = a[1].as_int();
+    req.key = a[2].as_text();
+    auto p = _proto.find(from);
+    req.proto = p == _proto.end() ? 1 : p->second;
+    const LoginRules::Decision d = LoginRules::decide(req, world.accounts, world.bans);
+    if (d.verdict == LoginRules::Verdict::Rejected) return refuse(from, d.reject_text, d.event_text);
+
+    int64_t acc = req.acc;
+    std::string key = req.key;
+    const bool known = d.verdict == LoginRules::Verdict::Known;
+    if (!known) {
+        key = AccountKeys::new_key();
+        if (key.empty()) return refuse(from, "Сервер обновляется. Зайдите через несколько минут", "нет ключа для нового игрока");
+        acc = world.accounts.add(req.who, key);
+        log_info(strf("[net] новый игрок %s, постоянный номер %lld", for_log(req.who).c_str(), (long long)acc));
+    } else if (engine::Json* rec = world.accounts.find(acc)) {
+        (*rec)["nick"] = req.who;
+    }
+    _dirty = true;
+    _hello_due.erase(from);
+    PeerEntry entry;
+    entry.nick = req.who;
+    entry.acc = acc;
+    NetDict others;
+    for (const auto& [id, e] : peers) others.set(NetValue(id), NetValue(e.nick));
+    peers[from] = entry;
+
+    send(from, "welcome", {NetValue(world_seed), NetValue(std::move(others)), NetValue(acc), NetValue(key), NetValue(known)});
+    if (const engine::Json* rec = world.accounts.find(acc)) {
+        auto kit = rec->find("kit");
+        if (kit != rec->end() && kit->is_object() && !kit->empty()) send(from, "put_kit", {engine::net_from_json(*kit)});
+    }
+    NetArray cracked;
+    for (const auto& [owner, thieves] : world.cracked)
+        if (std::find(thieves.begin(), thieves.end(), acc) != thieves.end()) cracked.emplace_back(owner);
+    send(from, "cracked_set", {NetValue(std::move(cracked))});
+    for (const auto& [id, e] : peers)
+        if (id != from) send(id, "peer_here", {NetValue(from), NetValue(req.who)});
+    roster_changed.emit();
+    send_world(from, -1);
+    log_info(strf("[net] вошёл %s (номер %lld, id %d), всего %zu", for_log(req.who).c_str(), (long long)acc, from,
+                  peers.size()));
+}
+
+void Net::watch_logins() {
+    const double t = now();
+    engine::NetTransport* tr = _rpc.transport();
+    if (!tr) return;
+    for (auto it = _hello_due.begin(); it != _hello_due.end();) {
+        if (t >= it->second) {
+            log_info(strf("[net] соединение %d молчит без входа - закрываем", it->first));
+            tr->disconnect_peer(it->first);
+            it = _hello_due.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _close_at.begin(); it != _close_at.end();) {
+        if (t >= it->second) {
+            tr->disconnect_peer(it->first);
+            it = _close_at.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Net::srv_push(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t planet = std::clamp<int64_t>(a[5].as_int(), 0, PLANET_COUNT - 1);
+    const double t = now();
+    if (!states.count(from)) {
+        _timeout_due[from] = t + SHORT_TIMEOUT_AFTER;
+    } else if (auto due = _timeout_due.find(from); due != _timeout_due.end() && t >= due->second) {
+        _timeout_due.erase(due);
+        if (engine::NetTransport* tr = _rpc.transport()) tr->set_peer_timeout(from, PEER_TIMEOUT_MIN, PEER_TIMEOUT_MAX);
+    }
+    NetArray row = {a[0], a[1], a[2], a[3], a[4], NetValue(planet)};
+    states[from] = row;
+    state_t[from] = t;
+    if (auto it = peers.find(from); it != peers.end()) {
+        PeerEntry& e = it->second;
+        e.pos = a[0].as_vector();
+        e.fwd = a[1].as_vector();
+        e.up = a[2].as_vector();
+        e.act = a[3].as_int();
+        e.item = a[4].as_int();
+        e.planet = planet;
+    }
+}
+
+void Net::relay_states() {
+    const double t = now();
+    NetDict batch;
+    for (const auto& [id, row] : states) {
+        auto at = state_t.find(id);
+        if (at != state_t.end() && t - at->second <= PUSH_STALE) batch.set(NetValue(id), NetValue(row));
+    }
+    send(0, "sync", {NetValue(std::move(batch))});
+}
+
+void Net::check_silent_players() {
+    for (const auto& [id, e] : peers)
+        if (!states.count(id))
+            log_info(strf("[net] %s в игре, но молчит - у остальных он невидим",
+                          e.nick.empty() ? "?" : for_log(e.nick).c_str()));
+}

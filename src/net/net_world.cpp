@@ -1,0 +1,103 @@
+// Net: the server world file and the spawn town laid out on the landing point.
+#include "engine/core/log.h"
+#include "engine/core/rng.h"
+#include "houses/house_net.h"
+#include "net/net.h"
+#include "net/world_file.h"
+#include "planet/geom.h"
+#include "sky/sky_clock.h"
+#include "structures/spawn_town.h"
+
+using engine::log_error;
+using engine::log_info;
+using engine::strf;
+
+void Net::save_world() {
+    if (!is_server()) return;
+    if (_world_locked) {
+        // The unreadable file is still in place: never write over it.
+        log_error("[net] не удалось записать мир");
+        return;
+    }
+    world.seed = world_seed;
+    world.town = town_version;
+    world.time = _clock ? _clock->time_of_day : 0.3;
+    world.day = _clock ? _clock->day : 0;
+    if (house_net) world.house_net = house_net->save_data();
+    if (const engine::NetTransport* t = _rpc.transport()) world.next_peer = std::max(world.next_peer, t->next_peer_id());
+    if (!WorldFile::save(world_file, world)) {
+        log_error("[net] не удалось записать мир");
+        return;
+    }
+    _dirty = false;
+}
+
+void Net::load_world() {
+    ServerWorld loaded;
+    switch (WorldFile::read(world_file, loaded)) {
+        case WorldFile::Read::Missing:
+        case WorldFile::Read::Broken:
+            return;
+        case WorldFile::Read::Stuck:
+            _world_locked = true;
+            return;
+        case WorldFile::Read::Loaded:
+            break;
+    }
+    world = std::move(loaded);
+    if (world.seed) world_seed = *world.seed;
+    if (_clock) {
+        if (world.time) _clock->time_of_day = *world.time;
+        if (world.day) {
+            _clock->day = *world.day;
+        } else {
+            engine::Rng rng(int64_t(_config.unix_clock() * 1000.0));
+            _clock->day = rng.randi_range(0, 99999);
+        }
+    }
+    if (house_net) house_net->load_data(world.house_net);
+    town_version = world.town;
+    if (engine::NetTransport* t = _rpc.transport(); t && t->is_server())
+        t->set_next_peer_id(std::max(world.next_peer, t->next_peer_id()));
+    log_info(strf("[net] мир загружен: правок %zu, предметов %zu, игроков %zu, зерно %lld", world.edit_count(),
+                  world.prop_count(), world.accounts.records.size(), (long long)world_seed));
+}
+
+void Net::seed_town() {
+    if (town_version == SpawnTown::VERSION) return;
+    int removed = 0;
+    auto& props = world.props[0];
+    for (auto it = props.begin(); it != props.end();) {
+        const engine::Json& row = it->second;
+        bool in_guard = false;
+        if (row.is_array() && row.size() >= 4 && row[1].is_number() && row[2].is_number() && row[3].is_number())
+            in_guard = in_spawn_guard({row[1].get<double>(), row[2].get<double>(), row[3].get<double>()});
+        if (SpawnTown::is_town_id(it->first) || in_guard) {
+            if (house_net) house_net->prop_gone(0, it->first);
+            world.bio[0].erase(it->first);
+            world.pstate[0].erase(it->first);
+            it = props.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    int edits_removed = 0;
+    auto& edits = world.edits[0];
+    for (auto it = edits.begin(); it != edits.end();) {
+        const GridCell& c = it->first;
+        if (in_spawn_guard(Geom::block_center(c.face, c.i, c.j, c.y))) {
+            it = edits.erase(it);
+            ++edits_removed;
+        } else {
+            ++it;
+        }
+    }
+    const auto rows = SpawnTown::rows();
+    for (const auto& [id, row] : rows) props[id] = row;
+    town_version = SpawnTown::VERSION;
+    _dirty = true;
+    save_world();
+    log_info(strf("[net] посёлок на точке высадки: раскладка %d, предметов %zu (убрано %d, правок снято %d)",
+                  SpawnTown::VERSION, rows.size(), removed, edits_removed));
+}

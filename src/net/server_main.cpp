@@ -1,0 +1,49 @@
+#include "net/server_main.h"
+
+#include <csignal>
+#include <ctime>
+
+#include "engine/core/log.h"
+#include "engine/scene/main_loop.h"
+#include "engine/scene/scene_tree.h"
+#include "net/net.h"
+
+namespace {
+
+// Stops the tree when SIGINT or SIGTERM is pending. The signals are blocked
+// and polled once a frame, so no handler runs in the middle of a save.
+class StopOnSignal final : public engine::Node {
+public:
+    StopOnSignal() : engine::Node("StopOnSignal") {
+        sigemptyset(&_set);
+        sigaddset(&_set, SIGINT);
+        sigaddset(&_set, SIGTERM);
+        sigprocmask(SIG_BLOCK, &_set, nullptr);
+    }
+
+protected:
+    void _process(double) override {
+        const timespec zero{0, 0};
+        siginfo_t info;
+        if (sigtimedwait(&_set, &info, &zero) > 0 && tree()) {
+            engine::log_info("[server] остановка по сигналу");
+            tree()->quit(0);
+        }
+    }
+
+private:
+    sigset_t _set;
+};
+
+}  // namespace
+
+int run_server(int argc, char** argv) {
+    Net::Config config;
+    for (int i = 1; i < argc; ++i) config.args.emplace_back(argv[i]);
+    engine::SceneTree tree;
+    tree.root()->add_child(std::make_unique<StopOnSignal>());
+    Net* net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(std::move(config))));
+    if (net->boot_failed()) return 1;
+    engine::MainLoop loop(tree, nullptr, engine::MainLoopConfig{60.0, 0.25});
+    return loop.run();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Everything the dedicated server keeps across a restart, as the tables the
+// world file holds (one field per section). Tables keyed by planet map the
+// planet index to that planet's objects.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/files/json_file.h"
+#include "net/server_accounts.h"
+#include "planet/block_cell.h"
+
+struct SaplingRow {
+    int32_t f = 0, i = 0, j = 0, y = 0;
+    double planted = 0.0;  // Unix seconds
+    double grow = 0.0;     // seconds it takes
+};
+
+struct MailRow {
+    int64_t from = 0;
+    std::string text;
+    double t = 0.0;  // Unix seconds
+};
+
+struct ShipRecord {
+    int64_t acc = 0;
+    int planet = 0;
+    glm::dvec3 p{0.0};
+    glm::dquat q{1.0, 0.0, 0.0, 0.0};
+    int phase = 0;
+    int tgt = -1;
+    std::array<double, 8> home{};  // planet, x, y, z, qx, qy, qz, qw where it last stood landed
+};
+
+struct CorpseRecord {
+    glm::dvec3 p{0.0}, x{1.0, 0.0, 0.0}, y{0.0, 1.0, 0.0};
+    std::map<int64_t, int64_t> loot;
+    int64_t a = 0;
+    std::string n;
+    double t = 0.0;
+};
+
+struct ServerWorld {
+    std::optional<int64_t> seed;
+    std::map<int, std::map<GridCell, int32_t>> edits;
+    std::map<int, std::map<int64_t, engine::Json>> props;  // rows as read
+    ServerAccounts accounts;
+    std::map<int, std::map<int64_t, std::map<int64_t, int64_t>>> bio;
+    std::map<int, std::map<int64_t, std::map<std::string, int64_t>>> pstate;
+    std::map<int, std::map<int64_t, std::vector<double>>> plants;
+    std::map<int, std::map<int64_t, SaplingRow>> saplings;
+    std::map<int64_t, std::string> bans;
+    std::map<std::string, std::vector<MailRow>> mail;
+    std::map<int64_t, std::vector<int64_t>> cracked;
+    std::optional<double> time;
+    std::optional<int64_t> day;
+    std::map<int, std::map<int64_t, glm::dvec3>> lamps;
+    int64_t town = 0;
+    std::map<int64_t, ShipRecord> ships;
+    int64_t ship_counter = 0;  // the highest ship id
+    std::map<int, std::map<int64_t, CorpseRecord>> corpses;
+    engine::Json house_net = engine::Json::object();
+    std::map<std::string, int64_t> wild_days;
+    // The id the next client connection gets, so that ids embedded in stored
+    // object ids are never handed out again after a restart.
+    int64_t next_peer = 2;
+
+    size_t edit_count() const;
+    size_t prop_count() const;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The seeded painters of the block atlas: each tile is made from a base colour
+// and a few rules (speckle, grain, rings, seams, ore blobs, glints), each
+// painter with a generator of its own fixed seed, so every call paints the
+// same pixels on every machine.
+#include "engine/core/rng.h"
+#include "planet/atlas_canvas.h"
+
+class AtlasPainter {
+public:
+    // Paints every painted tile in its fixed order (later steps overwrite
+    // earlier ones; the water sparkles read the painted water back).
+    static void paint_tiles(AtlasCanvas& canvas);
+
+    // Shared rules, public so that a tile can be repainted on its own.
+    static void speckle(AtlasCanvas& canvas, int tile, TileColor base, double a, int64_t seed);
+    static void stone(AtlasCanvas& canvas, int tile, engine::Rng& rng);
+    static void planks(AtlasCanvas& canvas, int tile, int64_t seed);
+    static void ore(AtlasCanvas& canvas, int tile, TileColor ore_color, int64_t seed);
+    static void masonry(AtlasCanvas& canvas, int tile);
+    static void panel(AtlasCanvas& canvas, int tile);
+    static void rings(AtlasCanvas& canvas, int tile, TileColor wood, TileColor rim, int64_t seed);
+    static void fine_leaves(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed, double dark_share);
+    static void tinted_planks(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed);
+
+private:
+    static void _grass_top(AtlasCanvas& canvas);
+    static void _grass_side(AtlasCanvas& canvas);
+    static void _bark(AtlasCanvas& canvas);
+    static void _end_rings(AtlasCanvas& canvas);
+    static void _leaves(AtlasCanvas& canvas);
+    static void _water(AtlasCanvas& canvas);
+    static void _diamond_glints(AtlasCanvas& canvas);
+    static void _workbench_top(AtlasCanvas& canvas);
+    static void _workbench_side(AtlasCanvas& canvas);
+    static void _furnace_side(AtlasCanvas& canvas);
+    static void _furnace_top(AtlasCanvas& canvas);
+    static void _snow(AtlasCanvas& canvas);
+    static void _stone_brick(AtlasCanvas& canvas);
+    static void _metal_block(AtlasCanvas& canvas);
+    static void _glass(AtlasCanvas& canvas);
+    static void _water_sparkles(AtlasCanvas& canvas);
+    static void _farmland(AtlasCanvas& canvas);
+    static void _cutter_side(AtlasCanvas& canvas);
+    static void _resin(AtlasCanvas& canvas);
+    static void _slag(AtlasCanvas& canvas);
+    static void _birch_bark(AtlasCanvas& canvas);
+    static void _aspen_bark(AtlasCanvas& canvas);
+    static void _spruce_bark(AtlasCanvas& canvas);
+    static void _needles(AtlasCanvas& canvas);
+};

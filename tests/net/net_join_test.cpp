@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "engine/net/net_codec.h"
+#include "net/account_keys.h"
+#include "net/net_catalog.h"
+#include "net_rig.h"
+
+using engine::NetArgs;
+using engine::NetValue;
+
+namespace {
+
+// A bare remote-call endpoint speaking the catalogue: a client of an older
+// or hostile program that says exactly what a test makes it say.
+struct RawClient {
+    engine::RemoteCalls rc;
+    std::vector<std::string> got;
+    bool gone = false;
+    explicit RawClient(engine::LoopbackHub& hub) {
+        NetCatalog::declare_all(rc);
+        for (const char* m : {"welcome", "rejected", "peer_here", "peer_gone"})
+            rc.set_handler("Net", m, [this, m](const NetArgs& a) {
+                got.push_back(std::string(m) + (a.empty() || !a[0].text() ? "" : ": " + *a[0].text()));
+            });
+        rc.server_disconnected.connect([this] { gone = true; });
+        rc.set_transport(hub.connect());
+        rc.poll();
+    }
+    void say(std::string_view name, NetArgs args) {
+        rc.call(1, "Net", name, std::move(args));
+    }
+};
+
+void pump(NetRig& rig, RawClient& raw, double seconds) {
+    const int frames = int(seconds * 60 + 0.5);
+    for (int i = 0; i < frames; ++i) {
+        rig.frame();
+        raw.rc.poll();
+    }
+}
+
+}  // namespace
+
+TEST(NetJoin, players_join_see_each_other_and_leave) {
+    NetRig rig;
+    LogLines log;
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    NetPeer& b = rig.join("b", "Боря");
+    NetPeer& c = rig.join("c", "Вика");
+    for (NetPeer* p : {&a, &b, &c}) {
+        EXPECT_EQ(p->seen, std::vector<std::string>{"connected"});
+        EXPECT_TRUE(p->net->fresh_account);
+        EXPECT_EQ(p->net->peers.size(), 2u);
+        EXPECT_EQ(p->net->world_seed, Net::DEFAULT_SEED);
+    }
+    EXPECT_EQ(a.net->account, 1);
+    EXPECT_EQ(c.net->account, 3);
+    EXPECT_EQ(a.net->peers.at(c.net->rpc().local_id()).nick, "Вика");
+    EXPECT_EQ(log.count("[net] новый игрок Аня, постоянный номер 1"), 1);
+    EXPECT_EQ(log.count("[net] вошёл Вика (номер 3, id 4), всего 3"), 1);
+    EXPECT_EQ(log.count("[server] игроков онлайн: 3"), 1);
+    // The welcome wrote number and key to the account file, owner-only.
+    struct stat st;
+    ASSERT_EQ(stat(a.net->account_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const engine::Json acc = *engine::read_json_file(a.net->account_file);
+    EXPECT_EQ(acc["account"], 1);
+    EXPECT_EQ(acc["key"].get<std::string>().size(), 16u);
+    EXPECT_EQ(a.net->recovery_code().rfind("1-", 0), 0u);
+
+    const int cid = c.net->rpc().local_id();
+    c.net->leave();
+    rig.run(0.2);
+    EXPECT_EQ(c.net->mode, Net::Mode::OFF);
+    EXPECT_TRUE(c.net->peers.empty());
+    EXPECT_FALSE(a.net->peers.count(cid));
+    EXPECT_FALSE(b.net->peers.count(cid));
+    EXPECT_EQ(rig.server->net->peers.size(), 2u);
+    EXPECT_EQ(log.count("[net] вышел Вика (номер 3, id 4), осталось 2"), 1);
+
+    // Coming back with the kept key is the same account.
+    c.net->join("127.0.0.1", Net::PORT, "вика");
+    rig.run(0.3);
+    EXPECT_EQ(c.net->account, 3);
+    EXPECT_FALSE(c.net->fresh_account);
+    EXPECT_EQ(rig.server->net->world.accounts.nick_of(3), "вика");
+    // Each connection gets a fresh peer id.
+    EXPECT_NE(c.net->rpc().local_id(), cid);
+}
+
+TEST(NetJoin, logins_are_refused_with_the_russian_reasons) {
+    NetRig rig;
+    LogLines log;
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    rig.server->net->world.bans[a.net->account] = "читы";
+    a.net->leave();
+
+    // Another device under a variant of the same name.
+    NetPeer& other = rig.join("other", " аня ");
+    EXPECT_EQ(other.net->mode, Net::Mode::OFF);
+    EXPECT_EQ(other.net->last_reject, "Имя «аня» уже занято другим игроком - выберите другое");
+    EXPECT_EQ(log.count("отказ во входе аня: имя занято (номер 1)"), 1);
+
+    // The banned account, with its key.
+    a.net->join("127.0.0.1", Net::PORT, "Аня");
+    rig.run(0.3);
+    EXPECT_EQ(a.net->mode, Net::Mode::OFF);
+    EXPECT_EQ(a.net->last_reject, "Вход закрыт: читы");
+
+    // Protocol numbers: none said (an old program) and a newer one.
+    RawClient old_prog(rig.hub);
+    old_prog.say("hello", {NetValue("Дед"), NetValue(0), NetValue("")});
+    RawClient new_prog(rig.hub);
+    new_prog.say("z1_version", {NetValue(4)});
+    new_prog.say("hello", {NetValue("Внук"), NetValue(0), NetValue("")});
+    pump(rig, old_prog, 0.2);
+    new_prog.rc.poll();
+    EXPECT_EQ(old_prog.got, std::vector<std::string>{"rejected: Ваша версия игры устарела. Обновите Lumivarden и заходите снова"});
+    EXPECT_EQ(new_prog.got, std::vector<std::string>{"rejected: Сервер обновляется. Зайдите через несколько минут"});
+    EXPECT_EQ(log.count("отказ во входе Дед: старая версия (протокол 1, нужен 3)"), 1);
+    // A refused connection is closed about a second later.
+    EXPECT_FALSE(old_prog.gone);
+    pump(rig, old_prog, 1.2);
+    new_prog.rc.poll();
+    EXPECT_TRUE(old_prog.gone);
+    EXPECT_TRUE(new_prog.gone);
+    EXPECT_EQ(rig.server->net->world.accounts.records.size(), 1u);
+}
+
+TEST(NetJoin, a_second_hello_is_ignored_and_silent_connections_are_closed) {
+    NetRig rig;
+    rig.start_server();
+    RawClient raw(rig.hub);
+    raw.say("z1_version", {NetValue(3)});
+    raw.say("hello", {NetValue("Раз"), NetValue(0), NetValue("")});
+    raw.say("hello", {NetValue("Два"), NetValue(0), NetValue("")});
+    pump(rig, raw, 0.2);
+    EXPECT_EQ(raw.got.size(), 1u);
+    EXPECT_EQ(rig.server->net->world.accounts.records.size(), 1u);
+    EXPECT_EQ(rig.server->net->peers.begin()->second.nick, "Раз");
+
+    RawClient mute(rig.hub);
+    pump(rig, mute, 14.5);
+    EXPECT_FALSE(mute.gone);
+    pump(rig, mute, 1.0);
+    EXPECT_TRUE(mute.gone);
+    EXPECT_FALSE(raw.gone);  // a logged-in peer may stay silent
+}
+
+TEST(NetJoin, requests_before_login_and_beyond_the_flood_limit_are_ignored) {
+    NetRig rig;
+    rig.start_server();
+    Net& srv = *rig.server->net;
+    int handled = 0;
+    // Stand-in for the block handler, behind the same guards.
+    srv.rpc().set_handler("Net", "ask_block", [&](const NetArgs&) {
+        if (srv.admit_request(true)) ++handled;
+    });
+    RawClient raw(rig.hub);
+    const NetArgs blk = {NetValue(0), NetValue(4), NetValue(1), NetValue(2), NetValue(64), NetValue(0)};
+    raw.say("ask_block", blk);
+    pump(rig, raw, 0.1);
+    EXPECT_EQ(handled, 0);  // connected, but no hello yet
+
+    raw.say("z1_version", {NetValue(3)});
+    raw.say("hello", {NetValue("Флудер"), NetValue(0), NetValue("")});
+    pump(rig, raw, 0.2);
+    for (int i = 0; i < 31; ++i) raw.say("ask_block", blk);
+    pump(rig, raw, 1.0 / 60.0);
+    EXPECT_EQ(handled, 30);
+    for (int i = 0; i < 5; ++i) raw.say("ask_block", blk);
+    pump(rig, raw, 1.0 / 60.0);
+    EXPECT_EQ(handled, 30);  // same window
+    pump(rig, raw, 1.1);
+    for (int i = 0; i < 5; ++i) raw.say("ask_block", blk);
+    pump(rig, raw, 1.0 / 60.0);
+    EXPECT_EQ(handled, 35);  // the next window serves it again
+}
+
+TEST(NetJoin, client_failures_and_silence) {
+    NetRig rig;
+    NetPeer& lonely = rig.add_client("x");
+    EXPECT_FALSE(lonely.net->join("bad address"));
+    EXPECT_EQ(lonely.net->mode, Net::Mode::OFF);
+    EXPECT_TRUE(lonely.net->join("127.0.0.1"));  // nobody listens yet
+    rig.run(0.1);
+    EXPECT_EQ(lonely.seen, (std::vector<std::string>{"failed: Неверный адрес", "failed: Сервер не отвечает"}));
+    EXPECT_EQ(lonely.net->mode, Net::Mode::OFF);
+
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    EXPECT_LT(a.net->silence(), 0.2);
+    EXPECT_EQ(a.net->ping_ms(), 0);
+    rig.server->frozen = true;
+    rig.run(9.9);
+    EXPECT_EQ(a.net->mode, Net::Mode::CLIENT);
+    EXPECT_GT(a.net->silence(), Net::SILENCE_WARN);
+    rig.run(0.3);
+    EXPECT_EQ(a.net->mode, Net::Mode::OFF);
+    EXPECT_EQ(a.net->lost_reason, "Сервер не отвечает 10 с");
+    EXPECT_EQ(a.seen, (std::vector<std::string>{"connected", "disconnected"}));
+
+    // A server that goes away is a lost connection too.
+    rig.server->frozen = false;
+    NetPeer& b = rig.join("b", "Боря");
+    rig.server->net->rpc().transport()->disconnect_peer(b.net->rpc().local_id());
+    rig.run(0.1);
+    EXPECT_EQ(b.net->lost_reason, "Соединение с сервером оборвалось");
+    EXPECT_EQ(b.seen, (std::vector<std::string>{"connected", "disconnected"}));
+}
+
+TEST(NetJoin, state_rows_are_relayed_and_shorten_the_time_out_after_a_minute) {
+    NetRig rig;
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    NetPeer& b = rig.join("b", "Боря");
+    const int aid = a.net->rpc().local_id();
+    auto push = [&](int planet) {
+        a.net->send(1, "push", {NetValue(glm::vec3(1, 2, 3)), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(0, 1, 0)),
+                                NetValue(465), NetValue(101), NetValue(planet)});
+    };
+    push(9);
+    rig.run(0.2);
+    const Net::PeerEntry& seen = b.net->peers.at(aid);
+    EXPECT_EQ(seen.pos, glm::vec3(1, 2, 3));
+    EXPECT_EQ(seen.act, 465);
+    EXPECT_EQ(seen.planet, 5);  // clamped on the server
+    EXPECT_FALSE(a.net->peers.count(aid));  // its own row is ignored
+    auto* lt = static_cast<engine::LoopbackTransport*>(rig.server->net->rpc().transport());
+    EXPECT_EQ(lt->peer_timeout(aid).first, 0u);
+    rig.run(60.0);
+    push(0);
+    rig.run(0.1);
+    EXPECT_EQ(lt->peer_timeout(aid), std::make_pair(Net::PEER_TIMEOUT_MIN, Net::PEER_TIMEOUT_MAX));
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "houses/house_net.h"
+#include "net/world_file.h"
+#include "net_rig.h"
+#include "planet/geom.h"
+#include "sky/sky_clock.h"
+
+using engine::Json;
+
+TEST(NetServer, spawn_guard_is_the_square_column_over_the_landing_point) {
+    struct Case {
+        glm::dvec3 p;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0, 0, 3000}, true},   {{55, -55, 3000}, true},  {{55.01, 0, 3000}, false}, {{0, -55.01, 10}, false},
+        {{0, 0, 0.001}, true},  {{0, 0, 0}, false},       {{0, 0, -3000}, false},    {{10, 10, -1}, false},
+        {{-55, 55, 1e6}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " " << c.p.z);
+        EXPECT_EQ(Net::in_spawn_guard(c.p), c.inside);
+    }
+    const glm::dvec3 u = Net::spawn_dir();
+    EXPECT_NEAR(u.z, 1.0, 1e-12);
+}
+
+TEST(NetServer, the_tick_runs_15_times_a_second_and_its_jobs_on_their_countdowns) {
+    NetRig rig;
+    rig.start_server();
+    Net& n = *rig.server->net;
+    rig.frame();
+    // The first tick broadcasts the clock and takes an online sample.
+    EXPECT_EQ(n.server_ticks(), 1);
+    EXPECT_EQ(n.job_runs(ServerJob::CLOCK_BROADCAST), 1);
+    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 1);
+    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 0);
+    n.mark_dirty();
+    auto run_ticks = [&](int64_t until) {
+        while (n.server_ticks() < until) rig.frame();
+    };
+    run_ticks(899);
+    EXPECT_NEAR(rig.t, 898.0 / 15.0 + 1.0 / 60.0, 1e-6);  // 15 ticks a second of 1/60 s frames
+    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 0);
+    EXPECT_TRUE(n.dirty());
+    // The first autosave comes 60 s of tick time after the first tick.
+    run_ticks(900);
+    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 1);
+    EXPECT_FALSE(n.dirty());
+    EXPECT_EQ(n.job_runs(ServerJob::CLOCK_BROADCAST), 30);
+    EXPECT_EQ(n.job_runs(ServerJob::FLOOD_RESET), 60);
+    EXPECT_EQ(n.job_runs(ServerJob::DROP_SWEEP), 2);
+    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 1);
+    run_ticks(901);
+    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 2);
+    EXPECT_EQ(n.online_log.size(), 2u);
+    EXPECT_EQ(n.house_net->ticks(), 901);
+    EXPECT_NEAR(n.sky_clock()->time_of_day, 0.3 + 901.0 / 15.0 / SkyClock::DAY_LENGTH, 1e-9);
+    // Without changes there is nothing to save.
+    run_ticks(1800);
+    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 2);
+    EXPECT_FALSE(n.dirty());
+    // A long frame gives one tick, missed ticks are not caught up.
+    rig.frame(0.5);
+    EXPECT_EQ(n.server_ticks(), 1801);
+}
+
+TEST(NetServer, a_day_change_marks_the_world_changed) {
+    NetRig rig;
+    rig.start_server();
+    Net& n = *rig.server->net;
+    rig.frame();
+    EXPECT_FALSE(n.dirty());
+    n.sky_clock()->time_of_day = 1.0 - 0.5 / SkyClock::DAY_LENGTH;
+    rig.run(0.6);
+    EXPECT_TRUE(n.dirty());
+}
+
+TEST(NetServer, boot_reads_options_and_a_stored_seed_wins) {
+    NetRig rig;
+    std::filesystem::create_directories(rig.world_path().parent_path());
+    ServerWorld stored;
+    stored.seed = 9;
+    stored.town = 2;
+    stored.day = 40;
+    stored.time = 0.5;
+    ASSERT_TRUE(WorldFile::save(rig.world_path(), stored));
+    LogLines log;
+    rig.start_server({"--seed=5", "--port=abc"});
+    Net& n = *rig.server->net;
+    EXPECT_EQ(n.world_seed, 9);
+    EXPECT_EQ(n.sky_clock()->day, 40);
+    EXPECT_EQ(n.sky_clock()->time_of_day, 0.5);
+    EXPECT_EQ(log.count("[net] мир загружен: правок 0, предметов 0, игроков 0, зерно 9"), 1);
+    EXPECT_EQ(log.count("[net] сервер слушает порт 0, зерно мира 9"), 1);
+    // The stored layout is current: no town line.
+    EXPECT_EQ(log.count("посёлок"), 0);
+    rig.frame();
+    EXPECT_EQ(log.count("[server] Lumivarden, зерно мира 9"), 1);
+    EXPECT_EQ(log.count("[admin] не поднята"), 1);
+    rig.run(29.9);
+    EXPECT_EQ(log.count("[server] работает"), 0);
+    rig.run(0.2);
+    EXPECT_EQ(log.count("[server] работает, игроков 0"), 1);
+
+    // A second server where the port is taken ends with code 1.
+    LogLines log2;
+    NetPeer second;
+    second.net = static_cast<Net*>(second.tree.root()->add_child(
+        std::make_unique<Net>(rig.config("second", {"--server", "--port=27015"}))));
+    EXPECT_TRUE(second.net->boot_failed());
+    EXPECT_TRUE(second.tree.quit_requested());
+    EXPECT_EQ(second.tree.exit_code(), 1);
+    EXPECT_EQ(log2.count("[net] не удалось занять порт 27015"), 1);
+}
+
+TEST(NetServer, the_spawn_town_is_laid_out_once_per_layout_version) {
+    NetRig rig;
+    std::filesystem::create_directories(rig.world_path().parent_path());
+    ServerWorld stored;
+    auto row_at = [](double x, double y, double z) {
+        Json r = Json::array({115, x, y, z});
+        for (int k = 4; k < 22; ++k) r.push_back(0);
+        return r;
+    };
+    stored.props[0][700005] = row_at(500, 500, -2900);  // a town id anywhere
+    stored.props[0][2000001] = row_at(10, -20, 2990);   // in the guard
+    stored.props[0][2000002] = row_at(80, 0, 2990);     // outside
+    stored.props[1][2000003] = row_at(0, 0, 2990);      // another planet
+    stored.bio[0][2000001] = {{101, 1}};
+    stored.edits[0][GridCell{Geom::FACE_PZ, 2176, 2176, 64}] = 0;  // the landing point
+    stored.edits[0][GridCell{Geom::FACE_PX, 100, 100, 64}] = 3;
+    ASSERT_TRUE(WorldFile::save(rig.world_path(), stored));
+    LogLines log;
+    rig.start_server();
+    Net& n = *rig.server->net;
+    EXPECT_EQ(n.town_version, 2);
+    EXPECT_EQ(n.world.props[0].size(), 1u);
+    EXPECT_TRUE(n.world.props[0].count(2000002));
+    EXPECT_EQ(n.world.props[1].size(), 1u);
+    EXPECT_FALSE(n.world.bio[0].count(2000001));
+    EXPECT_EQ(n.world.edits[0].size(), 1u);
+    EXPECT_EQ(log.count("[net] посёлок на точке высадки: раскладка 2, предметов 0 (убрано 2, правок снято 1)"), 1);
+    // Written at once.
+    EXPECT_FALSE(n.dirty());
+    EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).town, 2);
+}
+
+TEST(NetServer, peer_ids_are_never_given_twice_in_a_worlds_life) {
+    NetRig rig;
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    NetPeer& b = rig.join("b", "Боря");
+    EXPECT_EQ(a.net->rpc().local_id(), 2);
+    EXPECT_EQ(b.net->rpc().local_id(), 3);
+    // The server stops (saving at exit because the world changed) and starts
+    // again on the same file, with a fresh transport.
+    rig.clients.clear();
+    rig.server.reset();
+    EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).next_peer, 4);
+    engine::LoopbackHub fresh;
+    std::swap(rig.hub, fresh);
+    rig.start_server();
+    NetPeer& c = rig.join("c", "Вика");
+    EXPECT_EQ(c.net->rpc().local_id(), 4);
+}
+
+TEST(NetServer, a_world_file_that_will_not_parse_is_kept_and_never_overwritten) {
+    NetRig rig;
+    std::filesystem::create_directories(rig.world_path().parent_path());
+    std::ofstream(rig.world_path()) << "{\"seed\": 4, \"edits\": {";
+    LogLines log;
+    rig.start_server({"--seed=7"});
+    Net& n = *rig.server->net;
+    EXPECT_EQ(n.world_seed, 7);
+    int broken = 0;
+    for (const auto& e : std::filesystem::directory_iterator(rig.world_path().parent_path()))
+        broken += e.path().filename().string().find("-broken-") != std::string::npos;
+    EXPECT_EQ(broken, 1);
+    EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).seed, 7);
+    EXPECT_GE(log.count("не читается"), 1);
+}
+
+TEST(NetServer, the_house_section_survives_untouched) {
+    NetRig rig;
+    std::filesystem::create_directories(rig.world_path().parent_path());
+    ServerWorld stored;
+    stored.town = 2;
+    stored.house_net = Json{{"houses", {{"7", {{"chest", 1}}}}}, {"cats", Json::array()}, {"next_cat", 3}};
+    ASSERT_TRUE(WorldFile::save(rig.world_path(), stored));
+    rig.start_server();
+    rig.server->net->mark_dirty();
+    rig.server.reset();  // the final save on stop
+    EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).house_net, stored.house_net);
+}

@@ -1,0 +1,143 @@
+// The stamps that other layouts put into generated ground: a stand-in town
+// and a stand-in derelict site show that levelling, cells, caves, seas and
+// trees follow the rules of each.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <glm/geometric.hpp>
+
+#include "creatures/derelict_site.h"
+#include "planet/derelict_area.h"
+#include "planet/ground_stamp.h"
+#include "structures/spawn_town.h"
+#include "terrain_fixture.h"
+#include "tutorial/tutorial_base.h"
+
+namespace {
+
+constexpr int GROUND = 50;  // below Terra's sea at 58
+
+// A 31 x 31 layout at the face's centre with a 5-column margin.
+class FakeTown final : public GroundStamp {
+public:
+    int face() const override { return 4; }
+    int layers() const override { return 3; }
+    glm::ivec2 local_of(int f, int i, int j) const override {
+        const int x = i - 2176, z = j - 2176;
+        return f == 4 && std::abs(x) <= 20 && std::abs(z) <= 20 ? glm::ivec2(x, z) : OUT;
+    }
+    bool inside(int x, int z) const override { return std::abs(x) <= 15 && std::abs(z) <= 15; }
+    int height_at(int, int, int) const override { return GROUND; }
+    BlockId cell(int x, int z, int a) const override {
+        if (a == 0) return Vox::STONE_BRICK;
+        if (a == 1) return x == 0 ? Vox::AIR : -1;
+        return x == z ? Vox::GLASS : -1;
+    }
+};
+
+class FakeWreck final : public DerelictArea {
+public:
+    glm::dvec3 centre = Geom::direction(4, 2176.0, 2176.0);
+    std::optional<glm::dvec2> local(const glm::dvec3& dir) const override {
+        const glm::dvec3 v = (dir - centre) * 3000.0;
+        if (std::abs(v.x) > 20 || std::abs(v.y) > 20 || glm::dot(dir, centre) < 0) return std::nullopt;
+        return glm::dvec2(v.x, v.y);
+    }
+    int platform(const glm::dvec2&, int) const override { return GROUND; }
+};
+
+struct Columns {
+    int inside = 0, margin = 0;
+};
+
+}  // namespace
+
+TEST(TerrainStamps, town_levels_stamps_and_keeps_the_sea_out) {
+    for (bool as_tutorial : {false, true}) {
+        SCOPED_TRACE(as_tutorial ? "training ground" : "spawn town");
+        auto t = make_terrain(0);
+        FakeTown town;
+        if (as_tutorial) t->set_tutorial(&town);
+        else t->set_town(&town);
+        Columns seen;
+        for (int ci = 134; ci <= 137; ++ci)
+            for (int cj = 134; cj <= 137; ++cj) {
+                const GenResult r = gen(*t, ChunkKey{4, ci, cj});
+                for (int lj = 0; lj < 16; ++lj)
+                    for (int lx = 0; lx < 16; ++lx) {
+                        const glm::ivec2 l = town.local_of(4, ci * 16 + lx, cj * 16 + lj);
+                        if (l == GroundStamp::OUT) continue;
+                        for (int y = 1; y < GROUND; ++y) ASSERT_NE(cell(r, lx, lj, y), Vox::AIR) << "no caves in town";
+                        // Above the ground stays air, though it lies below the sea.
+                        for (int y = GROUND + 3; y <= 70; ++y) ASSERT_EQ(cell(r, lx, lj, y), Vox::AIR);
+                        if (town.inside(l.x, l.y)) {
+                            ++seen.inside;
+                            ASSERT_EQ(cell(r, lx, lj, GROUND), Vox::STONE_BRICK);
+                            ASSERT_EQ(cell(r, lx, lj, GROUND + 1), Vox::AIR);  // -1 kept air, air cleared
+                            ASSERT_EQ(cell(r, lx, lj, GROUND + 2), l.x == l.y ? Vox::GLASS : Vox::AIR);
+                        } else {
+                            ++seen.margin;
+                            // The margin is levelled but not stamped, and is no beach.
+                            const glm::dvec3 dir = Geom::direction(4, ci * 16 + lx + 0.5, cj * 16 + lj + 0.5);
+                            const Biome b = t->biome_at(t->noise(0), dir, GROUND);
+                            ASSERT_EQ(cell(r, lx, lj, GROUND + 1), Vox::AIR);
+                            ASSERT_EQ(cell(r, lx, lj, GROUND), b.surface);
+                            ASSERT_EQ(cell(r, lx, lj, GROUND - 1), b.sub);
+                        }
+                    }
+            }
+        EXPECT_EQ(seen.inside, 31 * 31);
+        EXPECT_EQ(seen.margin, 41 * 41 - 31 * 31);
+        EXPECT_TRUE(t->column_reserved(4, 2176, 2176, Geom::direction(4, 2176.5, 2176.5)));
+        // Another face is untouched.
+        auto plain = make_terrain(0);
+        EXPECT_EQ(gen(*t, ChunkKey{0, 135, 135}).data, gen(*plain, ChunkKey{0, 135, 135}).data);
+    }
+}
+
+TEST(TerrainStamps, derelict_site_levels_without_caves_but_floods) {
+    auto t = make_terrain(0);
+    FakeWreck wreck;
+    t->set_derelict(&wreck);
+    int columns = 0;
+    for (int ci = 134; ci <= 137; ++ci)
+        for (int cj = 134; cj <= 137; ++cj) {
+            const GenResult r = gen(*t, ChunkKey{4, ci, cj});
+            for (int lj = 0; lj < 16; ++lj)
+                for (int lx = 0; lx < 16; ++lx) {
+                    const glm::dvec3 dir = Geom::direction(4, ci * 16 + lx + 0.5, cj * 16 + lj + 0.5);
+                    if (!wreck.local(dir)) continue;
+                    ++columns;
+                    for (int y = 1; y <= GROUND; ++y) ASSERT_NE(cell(r, lx, lj, y), Vox::AIR);
+                    // Not a town: the sea stands over a wreck below it.
+                    for (int y = GROUND + 1; y <= t->profile().water; ++y) ASSERT_EQ(cell(r, lx, lj, y), Vox::WATER);
+                    ASSERT_EQ(cell(r, lx, lj, GROUND), Vox::SAND);  // and its ground is a beach
+                }
+        }
+    EXPECT_GT(columns, 30 * 30);
+}
+
+TEST(TerrainStamps, placeholders_stand_nowhere) {
+    SpawnTown town;
+    town.build();
+    TutorialBase ground;
+    ground.build(0);
+    const DerelictSite site = DerelictSite::compute(PlanetTable::profile_of(2));
+    EXPECT_TRUE(site.empty());
+    for (int i : {0, 2176, 2200, 4351}) {
+        EXPECT_EQ(town.local_of(SpawnTown::FACE, i, 2176), SpawnTown::OUT);
+        EXPECT_EQ(ground.local_of(TutorialBase::FACE, i, 2176), TutorialBase::OUT);
+    }
+    EXPECT_FALSE(site.local(Geom::direction(4, 2176.5, 2176.5)).has_value());
+    EXPECT_EQ(town.cell(0, 0, 0), -1);
+    EXPECT_EQ(ground.cell(0, 0, 0), -1);
+
+    // Generation with the placeholders set equals generation without them.
+    auto with = make_terrain(0);
+    with->set_town(&town);
+    with->set_tutorial(&ground);
+    with->set_derelict(&site);
+    auto without = make_terrain(0);
+    EXPECT_EQ(gen(*with, ChunkKey{4, 136, 136}).data, gen(*without, ChunkKey{4, 136, 136}).data);
+}

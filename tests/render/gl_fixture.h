@@ -1,0 +1,51 @@
+#pragma once
+// A hidden window with a GL context and a GL renderer for readback tests.
+// Without a display the tests skip, except under CI, where they fail.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/platform/window.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/node.h"
+
+class GlFixture : public ::testing::Test {
+protected:
+    static constexpr int W = 320;
+    static constexpr int H = 240;
+
+    void SetUp() override {
+        engine::WindowConfig cfg;
+        cfg.width = W;
+        cfg.height = H;
+        cfg.vsync = false;
+        cfg.hidden = true;
+        cfg.resizable = false;
+        window = engine::create_sdl_window(cfg);
+        if (!window) {
+            if (std::getenv("CI")) FAIL() << "CI must provide a display with OpenGL 3.3";
+            GTEST_SKIP() << "no display with OpenGL 3.3 here";
+        }
+        renderer = engine::create_renderer(window.get());
+        renderer->settings.fixed_time = 0.0;
+    }
+
+    // Renders root and returns the frame; saved under render_frames/ for a look.
+    engine::Image frame(engine::Node* root, const char* name) {
+        window->poll_events();
+        renderer->render(root, {W, H});
+        engine::Image img = renderer->read_frame();
+        img.save_png(std::string("render_frames/") + name + ".png");
+        return img;
+    }
+
+    static glm::ivec3 rgb(const engine::Image& img, int x, int y) {
+        const glm::vec4 p = img.get_pixel(x, y);
+        return glm::ivec3(glm::round(glm::vec3(p) * 255.0f));
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+};
