@@ -177,14 +177,18 @@ void PhysicsWorld::_report_all_exited(PhysicsBody& area) {
 }
 
 bool PhysicsWorld::set_triangles(BodyId id, std::vector<glm::vec3> vertices, std::vector<int32_t> indices) {
+    return set_triangles(id, std::make_unique<TriangleSoup>(std::move(vertices), std::move(indices)));
+}
+
+bool PhysicsWorld::set_triangles(BodyId id, std::unique_ptr<TriangleSoup> soup) {
     PhysicsBody* body = _find(id);
-    if (!body || !body->soup) return false;
+    if (!body || !body->soup || !soup) return false;
     if (body->in_world) {
         _world->removeCollisionObject(&body->object);
         body->in_world = false;
     }
     body->object.setCollisionShape(nullptr);
-    body->soup = std::make_unique<TriangleSoup>(std::move(vertices), std::move(indices));
+    body->soup = std::move(soup);
     _sync_membership(*body);
     return true;
 }

@@ -23,6 +23,7 @@ class btOverlappingPairCache;
 namespace engine {
 
 struct PhysicsBody;
+class TriangleSoup;
 
 // The first blocking contact of a body's shape moved along a straight line.
 struct SweepHit {
@@ -58,6 +59,8 @@ public:
     // Replaces a triangle body's triangles. The tree is rebuilt now when the
     // body is enabled, else on its next enable.
     bool set_triangles(BodyId id, std::vector<glm::vec3> vertices, std::vector<int32_t> indices = {});
+    // The same with a soup made (and perhaps built) elsewhere, e.g. on a worker.
+    bool set_triangles(BodyId id, std::unique_ptr<TriangleSoup> soup);
     // A disabled body is invisible to every query and costs nothing; it keeps
     // its shape. Disabling an area reports its bodies as exited at once.
     bool set_enabled(BodyId id, bool enabled);
@@ -80,8 +83,8 @@ public:
 
     // Queries.
     std::optional<RayHit> ray_cast(const glm::dvec3& from, const glm::dvec3& to, const QueryFilter& filter = {}) const;
-    // Bodies that overlap the box (touching is not overlapping), nearest id
-    // first, at most max_results.
+    // Bodies that overlap the box (touching is not overlapping), in id order,
+    // at most max_results.
     std::vector<OverlapHit> overlap_box(const Placement& placement, const glm::dvec3& half_extents,
                                         const QueryFilter& filter = {}, int max_results = 32) const;
     // Moves `body`'s own shape (at its current orientation) from `from` to `to`

@@ -1,7 +1,8 @@
 #pragma once
 // The triangles of one static body and their search tree. The tree is built
-// on the first call to shape(), so a chunk far from every character costs
-// only its copied arrays.
+// on the first call to shape() or build(), so a chunk far from every character
+// costs only its copied arrays. A soup touches nothing outside itself: a
+// worker task may make and build one and hand it to the world's set_triangles.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ public:
     bool is_built() const { return _shape != nullptr; }
     // Builds the tree on first use; nullptr when there are no triangles.
     btBvhTriangleMeshShape* shape();
+    void build() { shape(); }
 
 private:
     std::vector<glm::vec3> _vertices;

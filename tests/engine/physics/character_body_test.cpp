@@ -199,14 +199,18 @@ TEST(CharacterFloor, walking_into_a_steep_slope_does_not_climb_it) {
     settle(body, {0, 1, 0});
     const double y0 = body.position().y;
     bool wall = false;
+    glm::dvec3 v(0.0);
     for (int i = 0; i < 120; ++i) {
-        body.move_and_slide({4.8, -0.1, 0}, {0, 1, 0}, DT);
+        v = body.move_and_slide({4.8, -0.1, 1.0}, {0, 1, 0}, DT);
         wall = wall || body.is_on_wall();
         EXPECT_TRUE(body.is_on_floor()) << "step " << i;
     }
     EXPECT_TRUE(wall);
     EXPECT_LT(body.position().y - y0, 0.01);
     EXPECT_LT(body.position().x, 0.0);
+    EXPECT_LT(v.y, 1e-3) << "no speed up the slope is handed back";
+    EXPECT_NEAR(v.x, 0.0, 1e-3);
+    EXPECT_NEAR(v.z, 1.0, 1e-3) << "the part along the foot of the slope is kept";
 }
 
 TEST(CharacterFloor, snap_follows_a_step_down_while_walking) {

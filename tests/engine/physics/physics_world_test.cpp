@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/physics/triangle_soup.h"
+
 #include "engine/physics/physics_fixtures.h"
 
 using namespace engine;
 using namespace physics_fixtures;
 
 namespace {
+
+// Filters for case tables, spelled out in full.
+constexpr int BODIES = 1, AREAS = 2;
+QueryFilter filter(LayerBits mask, std::vector<BodyId> exclude, int kinds) {
+    return QueryFilter{mask, std::move(exclude), (kinds & BODIES) != 0, (kinds & AREAS) != 0};
+}
 
 // A floor of triangles at y = 0, a box standing on it and a sphere area above
 // it, each on its own layer.
@@ -53,20 +63,40 @@ TEST(PhysicsRay, exclude_list_mask_and_areas_decide_what_is_hit) {
     const glm::dvec3 from{0, 6, 0}, to{0, -6, 0};  // through the area, the box, the floor
     struct Case { const char* name; QueryFilter filter; BodyId want; };
     const Case cases[] = {
-        {"bodies only pass the area", {}, s.box},
-        {"areas too", {.hit_areas = true}, s.area},
-        {"areas only", {.hit_bodies = false, .hit_areas = true}, s.area},
-        {"box excluded", {.exclude = {s.box}}, s.floor},
-        {"box and floor excluded", {.exclude = {s.floor, s.box}}, NO_BODY},
-        {"mask without the box's layer", {.mask = layer_bit(1)}, s.floor},
-        {"mask without the area's layer", {.mask = ~layer_bit(10), .hit_areas = true}, s.box},
-        {"empty mask", {.mask = 0, .hit_areas = true}, NO_BODY},
+        {"bodies only pass the area", filter(ALL_LAYERS, {}, BODIES), s.box},
+        {"areas too", filter(ALL_LAYERS, {}, BODIES | AREAS), s.area},
+        {"areas only", filter(ALL_LAYERS, {}, AREAS), s.area},
+        {"box excluded", filter(ALL_LAYERS, {s.box}, BODIES), s.floor},
+        {"box and floor excluded", filter(ALL_LAYERS, {s.floor, s.box}, BODIES), NO_BODY},
+        {"mask without the box's layer", filter(layer_bit(1), {}, BODIES), s.floor},
+        {"mask without the area's layer", filter(~layer_bit(10), {}, BODIES | AREAS), s.box},
+        {"empty mask", filter(0, {}, BODIES | AREAS), NO_BODY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto hit = s.world.ray_cast(from, to, c.filter);
         EXPECT_EQ(hit ? hit->body : NO_BODY, c.want);
     }
+}
+
+TEST(PhysicsRay, hits_turned_boxes_and_characters_where_they_are) {
+    PhysicsWorld world;
+    int mob_tag = 0;
+    // A grave-like box turned 45° about y: its edge points at the ray.
+    const double c = std::cos(PI / 4), sn = std::sin(PI / 4);
+    const BodyId grave = world.add_box({.placement = {{0, 0, 0}, glm::dmat3({c, 0, -sn}, {0, 1, 0}, {sn, 0, c})},
+                                        .half_extents = {0.5, 0.5, 0.5}});
+    const BodyId mob = world.add_character({.position = {0, 0, 5}, .radius = 0.4, .height = 1.6, .user = &mob_tag});
+    const auto at_grave = world.ray_cast({-3, 0, 0}, {3, 0, 0});
+    ASSERT_TRUE(at_grave);
+    EXPECT_EQ(at_grave->body, grave);
+    EXPECT_NEAR(at_grave->position.x, -std::sqrt(0.5), 1e-3);
+    const auto at_mob = world.ray_cast({-3, 0.7, 5}, {3, 0.7, 5});  // into the top cap
+    ASSERT_TRUE(at_mob);
+    EXPECT_EQ(at_mob->body, mob);
+    EXPECT_EQ(at_mob->kind, BodyKind::CHARACTER);
+    EXPECT_EQ(at_mob->user, &mob_tag);
+    EXPECT_NEAR(at_mob->position.x, -std::sqrt(0.4 * 0.4 - 0.3 * 0.3), 1e-3);
 }
 
 TEST(PhysicsRay, layer_numbers_map_to_bits) {
@@ -118,6 +148,21 @@ TEST(PhysicsTriangleBody, new_triangles_replace_the_old_and_wait_for_the_next_en
     world.set_triangles(body, flat_floor(4.0, -1.0));
     EXPECT_TRUE(world.is_shape_built(body));
     EXPECT_NEAR(world.ray_cast({1, 5, 1}, {1, -5, 1})->position.y, -1.0, 1e-4);
+}
+
+TEST(PhysicsTriangleBody, takes_a_soup_built_on_another_thread) {
+    PhysicsWorld world;
+    const BodyId body = world.add_triangle_soup(soup({}, /*enabled=*/true));
+    EXPECT_FALSE(world.has_shape(body));
+    auto built = std::make_unique<TriangleSoup>(flat_floor(4.0, 1.0), std::vector<int32_t>{});
+    std::thread worker([&] { built->build(); });
+    worker.join();
+    EXPECT_TRUE(built->is_built());
+    EXPECT_TRUE(world.set_triangles(body, std::move(built)));
+    EXPECT_TRUE(world.has_shape(body));
+    EXPECT_NEAR(world.ray_cast({1, 5, 1}, {1, -5, 1})->position.y, 1.0, 1e-4);
+    EXPECT_FALSE(world.set_triangles(body, std::unique_ptr<TriangleSoup>()));
+    EXPECT_FALSE(world.set_triangles(world.add_box({}), flat_floor(1.0))) << "a box has no triangles to replace";
 }
 
 TEST(PhysicsTriangleBody, vertices_are_relative_to_the_origin) {
@@ -174,14 +219,14 @@ TEST(PhysicsOverlap, box_query_tells_which_cells_are_occupied) {
     const glm::dvec3 edge{0.4, 0.4, 0.4};  // a query of 0.8 m edge, as for a bed cell
     struct Case { const char* name; glm::dvec3 centre; QueryFilter filter; std::vector<BodyId> want; };
     const Case cases[] = {
-        {"the crate's own cell", {0.5, 0.5, 0.5}, {}, {crate}},
-        {"the cell beside it, faces 0.2 m apart", {1.5, 0.5, 0.5}, {}, {}},
-        {"the cell above it", {0.5, 1.5, 0.5}, {}, {}},
-        {"a cell half into the floor", {3.5, 0.2, 0.5}, {}, {floor}},
-        {"crate excluded", {0.5, 0.5, 0.5}, {.exclude = {crate}}, {}},
-        {"wall on another layer, mask layer 1", {0.5, 0.5, 3.5}, {.mask = layer_bit(1)}, {}},
-        {"wall on another layer, all layers", {0.5, 0.5, 3.5}, {}, {wall}},
-        {"straddling crate and floor", {0.5, 0.1, 0.5}, {}, {crate, floor}},
+        {"the crate's own cell", {0.5, 0.5, 0.5}, filter(ALL_LAYERS, {}, BODIES), {crate}},
+        {"the cell beside it, faces 0.2 m apart", {1.5, 0.5, 0.5}, filter(ALL_LAYERS, {}, BODIES), {}},
+        {"the cell above it", {0.5, 1.5, 0.5}, filter(ALL_LAYERS, {}, BODIES), {}},
+        {"a cell half into the floor", {3.5, 0.2, 0.5}, filter(ALL_LAYERS, {}, BODIES), {floor}},
+        {"crate excluded", {0.5, 0.5, 0.5}, filter(ALL_LAYERS, {crate}, BODIES), {}},
+        {"wall on another layer, mask layer 1", {0.5, 0.5, 3.5}, filter(layer_bit(1), {}, BODIES), {}},
+        {"wall on another layer, all layers", {0.5, 0.5, 3.5}, filter(ALL_LAYERS, {}, BODIES), {wall}},
+        {"straddling crate and floor", {0.5, 0.1, 0.5}, filter(ALL_LAYERS, {}, BODIES), {crate, floor}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
