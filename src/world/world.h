@@ -43,6 +43,10 @@ class Sky;
 class Tutorial;
 class WaterFish;
 class WeatherFx;
+class EditJournal;
+class WorldBlocks;
+class WorldFarObjects;
+class WorldFrameSteps;
 class WorldLook;
 
 namespace engine {
@@ -113,7 +117,12 @@ public:
     double max_fps = 0.0;  // 0: uncapped
 
     // Set before the World enters the scene.
-    void set_platform(const Platform& p) { _platform = p; }
+    // Without an explicit platform the World asks the network node at the
+    // tree's root (absent: an offline game).
+    void set_platform(const Platform& p) {
+        _platform = p;
+        _platform_set = true;
+    }
     const Platform& platform() const { return _platform; }
     void set_settings_source(WorldSettings::Source src) { _settings = std::move(src); }
     const WorldSettings::Source& settings_source() const { return _settings; }
@@ -153,6 +162,10 @@ public:
     std::shared_ptr<engine::Material> chunk_solid_material() const;
     std::shared_ptr<engine::Material> chunk_water_material() const;
     void set_space_mode(bool on);
+    // The precipitation systems "Rain" and "Snow": hidden, not emitting.
+    // Until particles fall they are empty nodes in their places.
+    void _build_rain();
+    void _build_snow();
     const ChunkPipeline& pipeline() const { return *_pipeline; }
     Terrain& terrain() { return _terrain; }
     // The collision world of the planet's static bodies; the World makes its
@@ -180,6 +193,35 @@ public:
     void notify_chunk_meshed(const ChunkKey& key);
 
     const std::vector<engine::Node*>& permanent_children() const { return _permanent; }
+    const TutorialBase& tutorial_base() const { return _tutorial_base; }
+
+    // Blocks, claims and the edit journal (world_blocks.h); the frame
+    // update's own steps (world_frame_steps.h) and far objects.
+    WorldBlocks& blocks() { return *_blocks; }
+    const WorldBlocks& blocks() const { return *_blocks; }
+    WorldFarObjects& far_objects() { return *_far_objects; }
+    WorldFrameSteps& frame_steps() { return *_frame_steps; }
+    int get_block_ijy(int face, int i, int j, int y) const;
+    int get_block_at(const glm::dvec3& pos) const;
+    bool set_block_ijy(int face, int i, int j, int y, int blk);
+    bool set_block_at(const glm::dvec3& pos, int blk);
+    double ground_radius_below(const glm::dvec3& pos) const;
+    int top_block_below(const glm::dvec3& pos) const;
+    bool player_set_block(int face, int i, int j, int y, int blk);
+    bool apply_net_block(int planet, int face, int i, int j, int y, int blk);
+    void cave_note(int face, int i, int j, int y);
+    bool may_touch(const glm::dvec3& pos) const;
+    int64_t claim_owner_at(const glm::dvec3& pos, int64_t only = 0) const;
+    static bool _in_square(const glm::dvec3& pos, const glm::dvec3& at, const glm::dvec3& east_hint, double half);
+    void _mark_dirty(const ChunkKey& key);
+    void _mark_dirty_wrapped(int face, int i, int j);
+    void _mark_plants_dirty(int face, int i, int j);
+    int64_t edit_serial() const;
+    EditJournal& edits();
+    // The chunk of the block at pos (carried over seams) exists and is meshed.
+    bool _chunk_ready_at(const glm::dvec3& pos) const;
+    // A one-shot puff of small cubes.
+    void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
     int noise_slots_for_test() const { return _terrain.noise_count(); }
     engine::Node* beacon() const { return _beacon; }
 
@@ -203,10 +245,14 @@ private:
     DerelictSite _derelict;
     std::vector<std::unique_ptr<WorldComponent>> _components;
     ChunkPipeline* _pipeline = nullptr;
+    WorldBlocks* _blocks = nullptr;
+    WorldFarObjects* _far_objects = nullptr;
+    WorldFrameSteps* _frame_steps = nullptr;
     WorldLook* _look = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;
     engine::Node* _beacon = nullptr;
     engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
+    bool _platform_set = false;
 };
