@@ -571,6 +571,12 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     std::erase_if(_sky_programs, [](const auto& kv) { return kv.second.owner.expired(); });
     _canvas->prune();
     _env = nullptr;
+    // A GL error means a bug of ours; say so a few times, not every frame.
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR && _gl_errors_reported < 5) {
+        ++_gl_errors_reported;
+        log_warn(strf("[render] GL error 0x%x during the frame", err));
+    }
     _stats.render_cpu_ms = (now_seconds() - t0) * 1000.0;
 }
 
