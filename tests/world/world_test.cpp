@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/files/json_file.h"
@@ -196,7 +197,9 @@ TEST(World, leaving_the_scene_waits_for_every_task) {
 }
 
 TEST(World, a_missing_or_malformed_settings_file_gives_the_defaults) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lv_world_settings_test";
+    // One folder per process: several builds may run this test at once.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lv_world_settings_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct Case {
         const char* what;
