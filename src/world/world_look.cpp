@@ -68,8 +68,7 @@ void WorldLook::_build_materials(World& /*world*/) {
 }
 
 bool WorldLook::sun_shadows(World& world) {
-    return SUN_SHADOWS_DRAWN && WorldSettings::flag(world.settings_source(), "shadows", true) &&
-           !world.platform().mobile;
+    return WorldSettings::flag(world.settings_source(), "shadows", true) && !world.platform().mobile;
 }
 
 void WorldLook::set_fog_range(int render_distance) {

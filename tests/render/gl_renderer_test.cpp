@@ -262,6 +262,60 @@ TEST_F(GlRender, directional_shadow_darkens_the_ground_beside_a_box) {
     EXPECT_GT(rgb(frame(root.get(), "shadow_off"), W / 2 - 27, H / 2).r, 150);
 }
 
+// Chunks sit about 3000 m from the planet's centre, each a node of its own,
+// and the sun's map covers its reach around the camera (110 m in the game):
+// a cube there must shade the ground beside it while the rest of the ground
+// stays exactly as lit as without shadows, with a high sun and a low one.
+TEST_F(GlRender, directional_shadow_far_from_the_origin_shades_only_behind_the_cube) {
+    struct Case {
+        const char* name;
+        glm::dvec3 at;
+        glm::vec3 sun;     // where the light shines
+        int shade_dx;      // a ground pixel in the cube's shadow, left of centre
+    };
+    const Case cases[] = {
+        {"shadow_far_high_sun", {0, 3000, 0}, {-0.6f, -1, 0.2f}, -18},       // shadow x = -0.5 .. -1.1 m
+        {"shadow_far_low_sun", {1700, 2400, -800}, {-1, -0.35f, 0.3f}, -40},  // 18 degrees up: 3 m long
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = make_scene();
+        auto* cam = dynamic_cast<Camera3D*>(root->find_child("Camera"));
+        cam->position = glm::vec3(c.at + glm::dvec3(0, 10, 0));
+        cam->look_at(glm::vec3(c.at), {0, 0, -1});  // straight down, -z up the screen
+        auto* block = root->make_child<Node3D>("Chunk");
+        block->position = glm::vec3(c.at);
+        auto mat = std::make_shared<StandardMaterial>();
+        mat->albedo_color = {0.9f, 0.9f, 0.9f, 1};
+        mat->state.specular = false;
+        add_box(block, {0, -0.5f, 0}, {16, 1, 16}, mat, "Ground");
+        add_box(block, {0, 0.5f, 0}, {1, 1, 1}, mat, "Cube");
+        auto* sun = root->make_child<DirectionalLight3D>("Sun");
+        sun->look_at(c.sun);
+        sun->shadow_max_distance = 110;
+        sun->shadow_bias = 0.02f;
+        sun->shadow_normal_bias = 0.08f;
+        auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+        env->ambient_color = {0.1f, 0.1f, 0.1f};
+        env->ambient_energy = 1.0f;
+        const Image lit = frame(root.get(), (std::string(c.name) + "_off").c_str());
+        sun->shadow_enabled = true;
+        const Image img = frame(root.get(), c.name);
+        // 10 m up with a 60 degree view: 1 m of ground is about 20.8 px.
+        EXPECT_LT(rgb(img, W / 2 + c.shade_dx, H / 2).r, rgb(lit, W / 2 + c.shade_dx, H / 2).r / 3);
+        // The ground right of the cube and the bands above and below it are
+        // in the open: not one pixel may darken.
+        int darker = 0;
+        for (int y = 0; y < H; y += 2)
+            for (int x = 0; x < W; x += 2) {
+                const bool open = x > W / 2 + 16 || y < H / 2 - 40 || y > H / 2 + 40;
+                if (open && rgb(img, x, y).r + 2 < rgb(lit, x, y).r) ++darker;
+            }
+        EXPECT_EQ(darker, 0) << "lit ground fell into its own shadow";
+        EXPECT_GT(rgb(lit, 20, 20).r, 100);
+    }
+}
+
 TEST_F(GlRender, shader_material_uses_named_uniforms_and_time) {
     auto root = make_scene();
     auto shader = std::make_shared<Shader>(ShaderMode::Spatial, R"(

@@ -82,6 +82,33 @@ TEST(World, applies_the_phone_defaults_before_the_settings) {
     EXPECT_FALSE(s.world->look()._sun_light->shadow_enabled);
 }
 
+TEST(World, the_sun_casts_shadows_unless_the_setting_or_a_phone_says_no) {
+    struct Case {
+        const char* what;
+        std::optional<bool> setting;
+        bool mobile;
+        bool want;
+    };
+    const Case cases[] = {
+        {"no setting", std::nullopt, false, true},
+        {"setting on", true, false, true},
+        {"setting off", false, false, false},
+        {"phone", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldScene s([&](World& w) {
+            if (c.setting) w.set_settings_source(settings_of({{"shadows", *c.setting}}));
+            w.set_platform({.mobile = c.mobile});
+        });
+        const engine::DirectionalLight3D& sun = *s.world->look()._sun_light;
+        EXPECT_EQ(sun.shadow_enabled, c.want);
+        EXPECT_FLOAT_EQ(sun.shadow_max_distance, 110.0f);
+        EXPECT_FLOAT_EQ(sun.shadow_bias, 0.02f);
+        EXPECT_FLOAT_EQ(sun.shadow_normal_bias, 0.08f);
+    }
+}
+
 TEST(World, live_render_distance_moves_the_fog_and_rebuilds_only_with_a_player_chunk) {
     std::map<std::string, engine::KeyValue> table{{"render_distance", int64_t(8)}};
     WorldScene s([&](World& w) {

@@ -149,7 +149,15 @@ uniform float u_fog_aerial;
 const char* const SPATIAL_FRAGMENT_MAIN = R"(
 float shadow_factor(vec3 n, vec3 l) {
     float ndl = clamp(dot(n, l), 0.0, 1.0);
-    vec3 p = v_rel_pos + n * u_shadow_params.y * (1.0 - ndl * 0.5);
+    // Each map texel holds one depth for a slanted patch of the surface, a
+    // texel wide (0.1 m at a 110 m reach); across the filter's two texels
+    // that patch rises toward the light by up to 2 texels x tan(angle). A
+    // fixed bias cannot cover that at a wide reach or a low sun, and the
+    // surface shades itself in stripes. Lifting the lookup off the surface
+    // by 2 texels x sin(angle) keeps it in front of its own patch always.
+    float texel_m = u_shadow_params.z * 2.0 * u_shadow_params.w;
+    float sin_nl = sqrt(max(1.0 - ndl * ndl, 0.0));
+    vec3 p = v_rel_pos + n * (u_shadow_params.y * (1.0 - ndl * 0.5) + 2.0 * texel_m * sin_nl);
     vec4 s = u_shadow_matrix * vec4(p, 1.0);
     s.xyz = s.xyz / s.w;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
