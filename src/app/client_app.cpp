@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/audio_pump.h"
+#include "app/free_dig.h"
 #include "app/game_scene.h"
 #include "audio/sfx.h"
 #include "engine/audio/audio_output.h"
@@ -21,6 +22,7 @@ struct FlyInput {
     bool w = false, a = false, s = false, d = false, shift = false;
     double mouse_x = 0.0, mouse_y = 0.0;
     bool captured = false;
+    bool dig = false;  // the left button was pressed while looking around
 
     void on_event(const SDL_Event& e, engine::Window& window) {
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
@@ -43,6 +45,8 @@ struct FlyInput {
         } else if (e.type == SDL_MOUSEBUTTONDOWN && !captured) {
             captured = true;
             window.set_mouse_captured(true);
+        } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+            dig = true;
         } else if (e.type == SDL_MOUSEMOTION && captured) {
             mouse_x += e.motion.xrel;
             mouse_y += e.motion.yrel;
@@ -87,6 +91,10 @@ int run_client(const engine::CommandLine& /*cl*/) {
     loop.set_max_fps(renderer->settings.max_fps);
     loop.set_draw([&] {
         input.feed(*game->camera());
+        if (input.dig) {
+            input.dig = false;
+            FreeDig::dig_under_crosshair(*game->world(), *game->camera());
+        }
         renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());
     });
