@@ -13,6 +13,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/main_loop.h"
 #include "frontend/settings.h"
+#include "world/placeholder_neighbours.h"
+#include "world/world_frame_steps.h"
 
 namespace {
 
@@ -86,6 +88,8 @@ int run_client(const engine::CommandLine& /*cl*/) {
     auto scene = std::make_unique<GameScene>(
         [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); });
     GameScene* game = scene.get();
+    // The frame update synthesises the library's sounds ahead of use.
+    game->world()->frame_steps().placeholders().set_sfx(&sfx);
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
     loop.set_max_fps(renderer->settings.max_fps);
