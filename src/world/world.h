@@ -118,7 +118,12 @@ public:
     double max_fps = 0.0;  // 0: uncapped
 
     // Set before the World enters the scene.
-    void set_platform(const Platform& p) { _platform = p; }
+    // Without an explicit platform the World asks the network node at the
+    // tree's root (absent: an offline game).
+    void set_platform(const Platform& p) {
+        _platform = p;
+        _platform_set = true;
+    }
     const Platform& platform() const { return _platform; }
     void set_settings_source(WorldSettings::Source src) { _settings = std::move(src); }
     const WorldSettings::Source& settings_source() const { return _settings; }
@@ -158,6 +163,10 @@ public:
     std::shared_ptr<engine::Material> chunk_solid_material() const;
     std::shared_ptr<engine::Material> chunk_water_material() const;
     void set_space_mode(bool on);
+    // The precipitation systems "Rain" and "Snow": hidden, not emitting.
+    // Until particles fall they are empty nodes in their places.
+    void _build_rain();
+    void _build_snow();
     const ChunkPipeline& pipeline() const { return *_pipeline; }
     Terrain& terrain() { return _terrain; }
     // The collision world of the planet's static bodies; the World makes its
@@ -247,4 +256,5 @@ private:
     engine::Node* _beacon = nullptr;
     engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
+    bool _platform_set = false;
 };
