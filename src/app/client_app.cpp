@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/audio_pump.h"
+#include "app/free_dig.h"
 #include "app/game_scene.h"
 #include "audio/sfx.h"
 #include "engine/audio/audio_output.h"
@@ -12,6 +13,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/main_loop.h"
 #include "frontend/settings.h"
+#include "world/placeholder_neighbours.h"
+#include "world/world_frame_steps.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ struct FlyInput {
     bool w = false, a = false, s = false, d = false, shift = false;
     double mouse_x = 0.0, mouse_y = 0.0;
     bool captured = false;
+    bool dig = false;  // the left button was pressed while looking around
 
     void on_event(const SDL_Event& e, engine::Window& window) {
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
@@ -43,6 +47,8 @@ struct FlyInput {
         } else if (e.type == SDL_MOUSEBUTTONDOWN && !captured) {
             captured = true;
             window.set_mouse_captured(true);
+        } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+            dig = true;
         } else if (e.type == SDL_MOUSEMOTION && captured) {
             mouse_x += e.motion.xrel;
             mouse_y += e.motion.yrel;
@@ -82,6 +88,8 @@ int run_client(const engine::CommandLine& /*cl*/) {
     auto scene = std::make_unique<GameScene>(
         [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); });
     GameScene* game = scene.get();
+    // The frame update synthesises the library's sounds ahead of use.
+    game->world()->frame_steps().placeholders().set_sfx(&sfx);
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
     loop.set_max_fps(renderer->settings.max_fps);
@@ -91,6 +99,10 @@ int run_client(const engine::CommandLine& /*cl*/) {
         loop.set_max_fps(world_cap);
     loop.set_draw([&] {
         input.feed(*game->camera());
+        if (input.dig) {
+            input.dig = false;
+            FreeDig::dig_under_crosshair(*game->world(), *game->camera());
+        }
         renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());
     });
