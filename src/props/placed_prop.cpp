@@ -1,0 +1,1 @@
+#include "props/placed_prop.h"
