@@ -37,6 +37,7 @@ public:
     }
 
     size_t queued_count() const { return _queue.size(); }
+    size_t dug_count() const { return _dug.size(); }
 
 private:
     std::deque<ChunkKey> _queue;

@@ -2,7 +2,7 @@
 
 ChunkIndex::ChunkIndex() : _slots(size_t(SLOTS)) {}
 
-bool ChunkIndex::put(const ChunkKey& key, uint8_t* data, int* max_y) {
+bool ChunkIndex::put(const ChunkKey& key, uint8_t* data, int* max_y, engine::AliveToken owner) {
     const int s = slot_of(key);
     if (s < 0 || !data || !max_y) return false;
     auto& slot = _slots[size_t(s)];
@@ -12,6 +12,8 @@ bool ChunkIndex::put(const ChunkKey& key, uint8_t* data, int* max_y) {
     }
     slot->data = data;
     slot->max_y = max_y;
+    slot->guarded = !owner.expired();
+    slot->owner = std::move(owner);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/signal.h"
 #include "planet/chunk_key.h"
 #include "planet/geom.h"
 
@@ -14,6 +15,12 @@
 struct ChunkCells {
     uint8_t* data = nullptr;
     int* max_y = nullptr;
+    // With an owner token, the entry reads as missing once the owner is
+    // gone, even if nobody dropped it.
+    engine::AliveToken owner;
+    bool guarded = false;
+
+    bool live() const { return !guarded || !owner.expired(); }
 };
 
 class ChunkIndex {
@@ -32,21 +39,24 @@ public:
 
     // The chunk takes its place (data must hold 32768 bytes and outlive the
     // entry). False for a key off the planet or null pointers.
-    bool put(const ChunkKey& key, uint8_t* data, int* max_y);
+    bool put(const ChunkKey& key, uint8_t* data, int* max_y, engine::AliveToken owner = {});
     void drop(const ChunkKey& key);
     void clear();
 
     const ChunkCells* find(const ChunkKey& key) const {
         const int s = slot_of(key);
-        return s < 0 ? nullptr : _slots[size_t(s)].get();
+        return s < 0 ? nullptr : live_or_null(_slots[size_t(s)].get());
     }
     // Fast path for a column already on its face (0 <= i, j < 4352).
     const ChunkCells* find_column(int face, int i, int j) const {
-        return _slots[size_t((face * Geom::CHUNKS_PER_SIDE + (j >> 4)) * Geom::CHUNKS_PER_SIDE + (i >> 4))].get();
+        return live_or_null(
+            _slots[size_t((face * Geom::CHUNKS_PER_SIDE + (j >> 4)) * Geom::CHUNKS_PER_SIDE + (i >> 4))].get());
     }
     int size() const { return _count; }
 
 private:
+    static const ChunkCells* live_or_null(const ChunkCells* c) { return c && c->live() ? c : nullptr; }
+
     std::vector<std::unique_ptr<ChunkCells>> _slots;
     int _count = 0;
 };

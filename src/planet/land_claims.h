@@ -1,12 +1,10 @@
 #pragma once
 // LandClaims: who owns a piece of land. A placed safe or a landed ship claims
 // a square of 50 m around itself, in the tangent plane there, for its owner's
-// account. The safes are kept in an index of their own, so a claim test costs
-// the number of claims, not the number of objects on the planet.
+// account. The server checks its stored rows with the same square, so a
+// client's refusal and the server's agree.
 #include <cstdint>
 #include <span>
-#include <unordered_map>
-#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -27,23 +25,12 @@ public:
     // An east hint with no tangent part makes no square.
     static bool in_square(const glm::dvec3& pos, const glm::dvec3& at, const glm::dvec3& east_hint, double half);
 
-    // Safes by an id of the caller's choice (kept in placing order). Setting
-    // an existing id moves or re-owns it.
-    void set_safe(uint64_t id, const ClaimAnchor& anchor);
-    void remove_safe(uint64_t id);
-    void clear();
-    int safe_count() const { return int(_safes.size()); }
+    // The anchor claims pos: it has an owner, the owner is `only` when only
+    // is not 0, and pos lies in its square.
+    static bool claims(const ClaimAnchor& a, const glm::dvec3& pos, int64_t only) {
+        return a.owner != 0 && (only == 0 || a.owner == only) && in_square(pos, a.at, a.east_hint, HALF_SIDE);
+    }
 
-    // The account claiming pos, or 0: safes first in placing order, then the
-    // given ships (landed ones only: the caller leaves flying ships out).
-    // With only != 0 just that account's claims count.
-    int64_t owner_at(const glm::dvec3& pos, int64_t only, std::span<const ClaimAnchor> ships = {}) const;
-
-private:
-    struct Safe {
-        uint64_t id;
-        ClaimAnchor anchor;
-    };
-    std::vector<Safe> _safes;
-    std::unordered_map<uint64_t, size_t> _slot_of;
+    // The first anchor in order that claims pos, its owner; else 0.
+    static int64_t owner_at(const glm::dvec3& pos, int64_t only, std::span<const ClaimAnchor> anchors);
 };

@@ -1,18 +1,27 @@
 #pragma once
-// A placed prop: one class for every kind, a child of the World. Until props
-// are built this keeps what the hero's crafting and containers read of a
-// prop (its kind, place, contents and station jobs) and runs the job queue, so
-// that a started job finishes into the output box instead of vanishing.
-#include <string>
+// A placed prop, one class for every kind, a child of the World. Until props
+// have models, jobs and power it keeps the fields others read (its kind,
+// builder, network id, mount and cells, transform) and joins its groups; a
+// safe with a builder claims land through the World's claim index. It runs
+// its station job queue, so that a started job finishes into the output box
+// instead of vanishing.
+#include <cstdint>
 #include <vector>
+#include <string_view>
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/node_3d.h"
+#include "engine/scene/node.h"
 #include "items/contents.h"
+#include "items/item_ids.h"
+#include "planet/block_cell.h"
+#include "planet/world_object.h"
 
-class PlacedProp : public engine::Node3D {
+class PlacedProp : public engine::Node, public WorldObject {
 public:
+    // The group of safes whose land claims the World checks.
+    static constexpr const char* CLAIM_GROUP = "claim_safes";
     static constexpr int SMELT_QUEUE_MAX = 8;
 
     struct SmeltJob {
@@ -22,61 +31,50 @@ public:
         double total = 0.0;  // seconds
     };
 
-    PlacedProp() : engine::Node3D("PlacedProp") {}
+    PlacedProp() : engine::Node("PlacedProp") {}
 
-    ItemId item = 0;
-    int built_by = 0;
+    int item = 0;
+    int64_t built_by = 0;  // builder's account, 0 for nobody
     int64_t net_id = -1;
+    glm::dvec3 wire_mount{0.0};
+    BlockCell cell{};
+    BlockCell support{};
+    glm::dvec3 position{0.0};
+    glm::dmat3 basis{1.0};
+    bool visible = true;
     int planet = 0;
-    bool powered = false;
-    Inventory bio;
+    bool powered = false;             // a stove or cutter has electric power
+    Inventory bio;                    // finished goods or contents
     std::vector<SmeltJob> smelt_jobs;
 
-    // Planet-space position in double precision (the node's own is float).
-    const glm::dvec3& position_d() const { return _position; }
-    void set_position_d(const glm::dvec3& p) {
-        _position = p;
-        position = glm::vec3(p);
-    }
+    // Sets the kind and joins "placed_props" (and the claim group for a safe);
+    // called once the prop is in the scene with its position set.
+    void setup(int kind);
 
-    void setup(ItemId kind) {
-        item = kind;
-        add_to_group("placed_props");
+    std::string_view object_kind() const override { return "PlacedProp"; }
+    glm::dvec3 object_position() const override { return position; }
+    glm::dmat3 object_basis() const override { return basis; }
+    void set_object_transform(const glm::dvec3& p, const glm::dmat3& b) override {
+        position = p;
+        basis = b;
     }
-    int bio_total() const {
-        int n = 0;
-        for (const auto& [id, c] : bio) n += c;
-        return n;
-    }
+    bool object_shown() const override { return visible; }
+    void set_object_shown(bool shown) override { visible = shown; }
+    int64_t claim_owner() const override { return item == ItemIds::SAFE ? built_by : 0; }
+
+    int bio_total() const;
     // Contents kept by the server: an online prop with a network id.
     bool net_chest() const { return _online && net_id >= 0; }
     int net_planet() const { return planet; }
     void set_online(bool on) { _online = on; }
-
-    bool start_smelt(ItemId out, int count, double seconds) {
-        if (int(smelt_jobs.size()) >= SMELT_QUEUE_MAX) return false;
-        smelt_jobs.push_back({out, count, seconds, seconds});
-        add_to_group("smelters");
-        return true;
-    }
+    // Appends a job (false when SMELT_QUEUE_MAX are queued) and joins "smelters".
+    bool start_smelt(ItemId out, int count, double seconds);
     // Seconds until every queued job is done (jobs run one after another).
-    double smelt_seconds_left() const {
-        double s = 0.0;
-        for (const SmeltJob& j : smelt_jobs) s += j.left;
-        return s;
-    }
+    double smelt_seconds_left() const;
 
 protected:
-    void _process(double delta_seconds) override {
-        if (smelt_jobs.empty()) return;
-        SmeltJob& j = smelt_jobs.front();
-        j.left -= delta_seconds;
-        if (j.left > 0.0) return;
-        Contents::add(bio, j.out, j.count);
-        smelt_jobs.erase(smelt_jobs.begin());
-    }
+    void _process(double delta_seconds) override;
 
 private:
-    glm::dvec3 _position{0.0};
     bool _online = false;
 };

@@ -18,4 +18,7 @@ public:
     static bool is_on() { return false; }
     // Where the hero starts in the current zone.
     glm::dvec3 zone_start() const { return glm::dvec3(0.0); }
+    // The player changed a block offline; the zones count it once they exist.
+    void on_player_block(int /*face*/, int /*i*/, int /*j*/, int /*y*/, int /*blk*/) { ++player_blocks; }
+    int player_blocks = 0;
 };

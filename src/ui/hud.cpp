@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/font.h"
@@ -12,67 +13,71 @@ constexpr float NOTICE_PX = 24.0f;
 constexpr float DEBUG_PX = 16.0f;
 }  // namespace
 
-Hud::Hud() : engine::Node("HUD") {}
-Hud::~Hud() = default;
+HUD::HUD() : engine::Node("HUD") {}
+HUD::~HUD() = default;
 
-double Hud::notice_seconds(size_t characters) { return std::clamp(2.5 + 0.055 * double(characters), 4.0, 16.0); }
+double HUD::notice_seconds(std::string_view text) {
+    return std::clamp(2.5 + 0.055 * double(engine::decode_utf8(text).size()), 4.0, 16.0);
+}
 
-void Hud::_enter_tree() {
+void HUD::_enter_tree() {
     if (_layer) return;
     _layer = make_child<engine::CanvasLayer>("Layer", 10);
     _canvas = _layer->make_child<engine::CanvasItem>("Notice");
     _font = engine::Font::load_default();
 }
 
-void Hud::notify(std::string_view text) {
+void HUD::notify(std::string_view text) {
     _notice = std::string(text);
-    _notice_left = notice_seconds(engine::decode_utf8(_notice).size());
+    _notice_left = notice_seconds(_notice);
+    ++_count;
+    engine::log_info(engine::strf("[hud] %s", _notice.c_str()));
     _draw();
 }
 
-void Hud::set_vitals(double health, double hunger) {
+void HUD::set_vitals(double health, double hunger) {
     _health = health;
     _hunger = hunger;
 }
 
-void Hud::set_mining(double fraction) { _mining = fraction; }
+void HUD::set_mining(double fraction) { _mining = fraction; }
 
-void Hud::set_selected(int index, const std::vector<ItemId>& hotbar, const Inventory& /*bag*/) {
+void HUD::set_selected(int index, const std::vector<ItemId>& hotbar, const Inventory& /*bag*/) {
     _hotbar = hotbar;
     _selected = hotbar.empty() ? 0 : std::clamp(index, 0, int(hotbar.size()) - 1);
 }
 
-void Hud::set_toxin(double value, bool nausea) {
+void HUD::set_toxin(double value, bool nausea) {
     _toxin = value;
     _nausea = nausea;
 }
 
-void Hud::set_debug(std::string_view text) {
+void HUD::set_debug(std::string_view text) {
     if (_debug == text) return;
     _debug = std::string(text);
     _draw();
 }
 
-void Hud::toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station) {
+void HUD::toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station) {
     crafting_open = open;
     _station = station.empty() ? "table" : std::string(station);
     if (open) refresh_crafting(stations, inv);
 }
 
-void Hud::refresh_crafting(const Stations& /*stations*/, const Inventory& /*inv*/) {
+void HUD::refresh_crafting(const Stations& /*stations*/, const Inventory& /*inv*/) {
     if (crafting_open) ++_crafting_refreshes;
 }
 
-void Hud::toggle_personal(bool open, const Inventory& /*inv*/, const std::vector<std::string>& /*journal*/) {
+void HUD::toggle_personal(bool open, const Inventory& /*inv*/, const std::vector<std::string>& /*journal*/) {
     personal_open = open;
 }
 
-void Hud::toggle_pod(bool open, engine::Node* p) {
+void HUD::toggle_pod(bool open, engine::Node* p) {
     pod_open = open;
     pod = open ? p : nullptr;
 }
 
-void Hud::_process(double delta) {
+void HUD::_process(double delta) {
     if (perf_mode != _drawn_perf) _draw();
     if (_notice_left <= 0.0) return;
     _notice_left -= delta;
@@ -83,7 +88,7 @@ void Hud::_process(double delta) {
     }
 }
 
-void Hud::_draw() {
+void HUD::_draw() {
     if (!_canvas) return;
     _canvas->clear_commands();
     _drawn_perf = perf_mode;

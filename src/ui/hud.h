@@ -21,10 +21,10 @@ class CanvasLayer;
 class Font;
 }  // namespace engine
 
-class Hud : public engine::Node {
+class HUD final : public engine::Node {
 public:
-    Hud();
-    ~Hud() override;
+    HUD();
+    ~HUD() override;
 
     engine::Node* player = nullptr;
     bool perf_mode = false;
@@ -38,11 +38,15 @@ public:
     // Screen size in pixels; the client keeps it current.
     glm::dvec2 viewport_size{1280.0, 720.0};
 
-    // Seconds a notice of this many characters stays.
-    static double notice_seconds(size_t characters);
+    // Shows text as the one centred notice line; a new notice replaces it.
     void notify(std::string_view text);
-    const std::string& notice_text() const { return _notice; }
+    // Seconds a notice stays: 2.5 + 0.055 per character, kept within 4 to 16.
+    static double notice_seconds(std::string_view text);
+    // The notice on screen ("" once it is gone), how long it still stays,
+    // and how many notices were given.
+    const std::string& notice() const { return _notice; }
     double notice_left() const { return _notice_left; }
+    int notice_count() const { return _count; }
 
     void set_vitals(double health, double hunger);
     void set_mining(double fraction);
@@ -95,4 +99,5 @@ private:
     std::string _station = "table";
     int _crafting_refreshes = 0;
     bool _drawn_perf = false;
+    int _count = 0;
 };

@@ -25,6 +25,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/mesh_instance_3d.h"
+#include "world/world_blocks.h"
+#include "world/world_far_objects.h"
+#include "world/world_frame_steps.h"
 
 World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::PhysicsWorld>()) {
     auto pipeline = std::make_unique<ChunkPipeline>(*this);
@@ -33,6 +36,9 @@ World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::
     auto look = std::make_unique<WorldLook>();
     _look = look.get();
     _components.push_back(std::move(look));
+    _blocks = &add_component(std::make_unique<WorldBlocks>(*this));
+    _far_objects = &add_component(std::make_unique<WorldFarObjects>(*this));
+    _frame_steps = &add_component(std::make_unique<WorldFrameSteps>(*this));
     _pipeline->set_jobs(ChunkJobs{
         [this](int slot, const ChunkKey& key) {
             std::optional<GenResult> r = _terrain.gen_chunk_data(_terrain.noise(slot), key.face, key.ci, key.cj);
@@ -285,11 +291,12 @@ int World::loaded_chunk_count() const { return _pipeline->loaded_chunk_count(); 
 int World::pending_count() const { return _pipeline->pending_count(); }
 void World::_rebuild_queues() { _pipeline->_rebuild_queues(); }
 
-void World::_stash_decor(const ChunkKey& /*key*/) {}
-void World::_restore_decor(const ChunkKey& /*key*/) {}
-void World::replay_edits(Chunk& /*chunk*/) {}
+void World::_stash_decor(const ChunkKey& key) { _far_objects->stash(key); }
+void World::_restore_decor(const ChunkKey& key) { _far_objects->restore(key); }
+void World::replay_edits(Chunk& chunk) { _blocks->chunk_has_data(chunk); }
 
 void World::notify_chunk_unloaded(const ChunkKey& key) {
+    _blocks->chunk_gone(key);
     if (cave_life) cave_life->chunk_unloaded(key);
 }
 

@@ -44,6 +44,10 @@ class Tutorial;
 class WaterFish;
 class WeatherFx;
 class WorldLook;
+class EditJournal;
+class WorldBlocks;
+class WorldFarObjects;
+class WorldFrameSteps;
 
 namespace engine {
 class Material;
@@ -181,6 +185,35 @@ public:
 
     const std::vector<engine::Node*>& permanent_children() const { return _permanent; }
     int noise_slots_for_test() const { return _terrain.noise_count(); }
+    const TutorialBase& tutorial_base() const { return _tutorial_base; }
+
+    // Blocks, claims and the edit journal (world_blocks.h); the frame
+    // update's own steps (world_frame_steps.h) and far objects.
+    WorldBlocks& blocks() { return *_blocks; }
+    const WorldBlocks& blocks() const { return *_blocks; }
+    WorldFarObjects& far_objects() { return *_far_objects; }
+    WorldFrameSteps& frame_steps() { return *_frame_steps; }
+    int get_block_ijy(int face, int i, int j, int y) const;
+    int get_block_at(const glm::dvec3& pos) const;
+    bool set_block_ijy(int face, int i, int j, int y, int blk);
+    bool set_block_at(const glm::dvec3& pos, int blk);
+    double ground_radius_below(const glm::dvec3& pos) const;
+    int top_block_below(const glm::dvec3& pos) const;
+    bool player_set_block(int face, int i, int j, int y, int blk);
+    bool apply_net_block(int planet, int face, int i, int j, int y, int blk);
+    void cave_note(int face, int i, int j, int y);
+    bool may_touch(const glm::dvec3& pos) const;
+    int64_t claim_owner_at(const glm::dvec3& pos, int64_t only = 0) const;
+    static bool _in_square(const glm::dvec3& pos, const glm::dvec3& at, const glm::dvec3& east_hint, double half);
+    void _mark_dirty(const ChunkKey& key);
+    void _mark_dirty_wrapped(int face, int i, int j);
+    void _mark_plants_dirty(int face, int i, int j);
+    int64_t edit_serial() const;
+    EditJournal& edits();
+    // The chunk of the block at pos (carried over seams) exists and is meshed.
+    bool _chunk_ready_at(const glm::dvec3& pos) const;
+    // A one-shot puff of small cubes.
+    void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
     engine::Node* beacon() const { return _beacon; }
 
 protected:
@@ -204,6 +237,9 @@ private:
     std::vector<std::unique_ptr<WorldComponent>> _components;
     ChunkPipeline* _pipeline = nullptr;
     WorldLook* _look = nullptr;
+    WorldBlocks* _blocks = nullptr;
+    WorldFarObjects* _far_objects = nullptr;
+    WorldFrameSteps* _frame_steps = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;
     engine::Node* _beacon = nullptr;

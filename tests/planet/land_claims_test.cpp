@@ -38,39 +38,23 @@ TEST(LandClaims, the_square_follows_the_anchor_own_axes) {
     EXPECT_FALSE(LandClaims::in_square(s.at, s.at, s.up * 5.0, LandClaims::HALF_SIDE));
 }
 
-TEST(LandClaims, owner_at_takes_safes_then_landed_ships_and_honours_only) {
+TEST(LandClaims, the_first_claiming_anchor_wins_and_only_filters_by_account) {
     const SafeSpot s;
-    LandClaims claims;
-    claims.set_safe(1, {s.at, s.east, 0});  // nobody's safe (offline, town): claims nothing
-    EXPECT_EQ(claims.owner_at(s.at, 0), 0);
-    claims.set_safe(2, {s.at, s.east, 42});
-    const glm::dvec3 near = s.at + s.east * 24.0;
-    const glm::dvec3 far = s.at + s.east * 26.0;
-    EXPECT_EQ(claims.owner_at(near, 0), 42);
-    EXPECT_EQ(claims.owner_at(far, 0), 0);
-    EXPECT_EQ(claims.owner_at(near, 7), 0);
-    EXPECT_EQ(claims.owner_at(near, 42), 42);
-    // A ship further on claims its own square.
-    const std::vector<ClaimAnchor> ships = {{s.at + s.east * 60.0, s.east, 9}};
-    EXPECT_EQ(claims.owner_at(far + s.east * 20.0, 0, ships), 9);
-    EXPECT_EQ(claims.owner_at(far + s.east * 20.0, 0), 0);
-    // Removed and moved safes.
-    claims.set_safe(2, {s.at + s.east * 100.0, s.east, 42});
-    EXPECT_EQ(claims.owner_at(near, 0), 0);
-    claims.remove_safe(2);
-    claims.remove_safe(99);
-    EXPECT_EQ(claims.safe_count(), 1);
-    EXPECT_EQ(claims.owner_at(s.at + s.east * 100.0, 0), 0);
-}
-
-TEST(LandClaims, the_first_safe_placed_wins_an_overlap) {
-    const SafeSpot s;
-    LandClaims claims;
-    claims.set_safe(10, {s.at, s.east, 5});
-    claims.set_safe(11, {s.at + s.east * 10.0, s.east, 6});
-    claims.set_safe(12, {s.at + s.east * 20.0, s.east, 7});
-    EXPECT_EQ(claims.owner_at(s.at + s.east * 12.0, 0), 5);
-    claims.remove_safe(10);
-    EXPECT_EQ(claims.owner_at(s.at + s.east * 12.0, 0), 6);
-    EXPECT_EQ(claims.owner_at(s.at + s.east * 12.0, 7), 7);
+    struct Case {
+        const char* what;
+        double east_m;
+        int64_t only, want;
+    };
+    // Anchors 10 m apart along the same east axis; the first is nobody's.
+    const std::vector<ClaimAnchor> anchors = {
+        {s.at, s.east, 0}, {s.at, s.east, 5}, {s.at + s.east * 10.0, s.east, 6}, {s.at + s.east * 20.0, s.east, 7}};
+    const Case cases[] = {
+        {"overlap of three", 12.0, 0, 5},        {"only the second's", 12.0, 6, 6}, {"past the first", 30.0, 0, 6},
+        {"24 m past the last", 44.0, 0, 7},      {"26 m past the last", 46.0, 0, 0}, {"account without claims", 0.0, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LandClaims::owner_at(s.at + s.east * c.east_m, c.only, anchors), c.want);
+    }
+    EXPECT_EQ(LandClaims::owner_at(s.at, 0, {}), 0);
 }
