@@ -12,7 +12,7 @@ PKGS=(
   libsdl2-dev libepoxy-dev libglm-dev libopenal-dev
   libtheora-dev libogg-dev libvorbis-dev libmpg123-dev
   # network, data, assets, physics
-  libenet-dev nlohmann-json3-dev libcpp-httplib-dev
+  libenet-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   libstb-dev libtinygltf-dev libbullet-dev
   fonts-dejavu-core
   # headless GL for the window tests (Mesa llvmpipe)

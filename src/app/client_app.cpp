@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "app/audio_pump.h"
 #include "app/game_scene.h"
+#include "audio/sfx.h"
+#include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl/sdl_input.h"
@@ -20,15 +23,23 @@ int run_client(const engine::CommandLine& /*cl*/) {
         engine::log_error("[app] no window could be opened; the client needs a display with OpenGL 3.3");
         return 1;
     }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    // Services the scenes are handed: the settings file, the save slots, the
+    // sound output (silent when there is no sound card), the sound library
+    // and the input of the window.
     Settings settings;
     settings.load_all();
     Save save;
+    std::unique_ptr<engine::AudioDevice> audio = engine::open_audio_output({.want_sound = true});
+    settings.apply_audio(audio->buses());
+    Sfx sfx;
     engine::Input input;
     PlayerBindings::install(input);
+
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
     if (auto* sdl = dynamic_cast<engine::SdlWindow*>(window.get())) engine::SdlInput::install(*sdl, input);
 
     engine::SceneTree tree;
+    tree.root()->add_child(std::make_unique<AudioPump>(*audio));
     auto scene = std::make_unique<GameScene>(
         [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); });
     GameScene* game = scene.get();
@@ -39,7 +50,13 @@ int run_client(const engine::CommandLine& /*cl*/) {
     hero->on_pointer_captured = [&window](bool on) { window->set_mouse_captured(on); };
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
+    loop.set_max_fps(renderer->settings.max_fps);
+    // Phones cap the frame rate (the World decided it at its start-up).
+    const double world_cap = game->world()->max_fps;
+    if (world_cap > 0.0 && (renderer->settings.max_fps <= 0.0 || world_cap < renderer->settings.max_fps))
+        loop.set_max_fps(world_cap);
     loop.set_draw([&] {
+        // The frame has read this frame's presses; the next events start a new one.
         input.end_frame();
         game->hud()->viewport_size = glm::dvec2(window->size());
         renderer->settings.render_scale = float(game->world()->render_scale);

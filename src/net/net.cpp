@@ -1,6 +1,7 @@
 #include "net/net.h"
 
 #include <charconv>
+#include <span>
 #include <chrono>
 
 #include "engine/core/log.h"
@@ -157,6 +158,11 @@ bool Net::in_spawn_guard(const glm::dvec3& pos) {
     return std::abs(glm::dot(flat, east)) <= half && std::abs(glm::dot(flat, north)) <= half;
 }
 
+engine::Node* Net::world_node() const {
+    if (mode != Mode::CLIENT || !tree() || !tree()->current_scene()) return nullptr;
+    return tree()->current_scene()->find_child("World");
+}
+
 bool Net::send(int peer, std::string_view name, NetArgs args) {
     return _rpc.call(peer, NetCatalog::NET, name, std::move(args));
 }
@@ -173,37 +179,43 @@ bool Net::admit_request(bool counted, bool before_login) {
     return !counted || _ask_count.allow(from);
 }
 
+const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
+    {"z1_version", &Net::srv_version},
+    {"hello", &Net::srv_hello},
+    {"push", &Net::srv_push},
+};
+
+const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
+    {"welcome", &Net::cli_welcome},
+    {"peer_here", &Net::cli_peer_here},
+    {"peer_gone", &Net::cli_peer_gone},
+    {"rejected", &Net::cli_rejected},
+    {"sync", &Net::cli_sync},
+};
+
 void Net::register_handlers() {
+    auto find = [](std::span<const HandlerRow> rows, std::string_view name) -> Handler {
+        for (const HandlerRow& r : rows)
+            if (r.name == name) return r.handler;
+        return nullptr;
+    };
     for (size_t i = 0; i < NetCatalog::size(); ++i) {
         const NetCatalog::Row& row = NetCatalog::rows()[i];
         if (row.path != NetCatalog::NET) continue;
         if (row.dir == NetCatalog::Dir::ToServer) {
             const bool login = row.name == "z1_version" || row.name == "hello";
-            _rpc.set_handler(row.path, row.name, [this, &row, login](const NetArgs& args) {
-                if (admit_request(row.limit, login)) on_request(row.name, args);
+            const Handler h = find(REQUEST_HANDLERS, row.name);
+            _rpc.set_handler(row.path, row.name, [this, &row, login, h](const NetArgs& args) {
+                if (admit_request(row.limit, login) && h) (this->*h)(args);
             });
         } else {
-            _rpc.set_handler(row.path, row.name, [this, &row](const NetArgs& args) {
+            const Handler h = find(ANSWER_HANDLERS, row.name);
+            _rpc.set_handler(row.path, row.name, [this, h](const NetArgs& args) {
                 // Answers only ever matter to a client.
-                if (mode == Mode::CLIENT) on_answer(row.name, args);
+                if (mode == Mode::CLIENT && h) (this->*h)(args);
             });
         }
     }
-}
-
-void Net::on_request(std::string_view name, const NetArgs& args) {
-    if (name == "z1_version") return srv_version(args);
-    if (name == "hello") return srv_hello(args);
-    if (name == "push") return srv_push(args);
-    // The other requests get their behaviour with the parts that own them.
-}
-
-void Net::on_answer(std::string_view name, const NetArgs& args) {
-    if (name == "welcome") return cli_welcome(args);
-    if (name == "peer_here") return cli_peer_here(args);
-    if (name == "peer_gone") return cli_peer_gone(args);
-    if (name == "rejected") return cli_rejected(args);
-    if (name == "sync") return cli_sync(args);
 }
 
 void Net::_process(double delta) {

@@ -144,6 +144,9 @@ public:
     int64_t server_ticks() const { return _server_ticks; }
     int64_t client_ticks() const { return _client_ticks; }
     SkyClock* sky_clock() const { return _clock.get(); }
+    // On a client: the node named "World" in the current scene, or nullptr.
+    // Every handler that applies a message to the world goes through it.
+    engine::Node* world_node() const;
     double now() const { return _config.clock(); }
 
     // --- fields
@@ -188,9 +191,16 @@ protected:
     void _process(double delta) override;
 
 private:
+    using Handler = void (Net::*)(const engine::NetArgs&);
+    struct HandlerRow {
+        std::string_view name;
+        Handler handler;
+    };
+    // The messages that have behaviour so far; every other catalogue row is
+    // declared and guarded but does nothing yet.
+    static const HandlerRow REQUEST_HANDLERS[];
+    static const HandlerRow ANSWER_HANDLERS[];
     void register_handlers();
-    void on_request(std::string_view name, const engine::NetArgs& args);
-    void on_answer(std::string_view name, const engine::NetArgs& args);
 
     void server_tick();
     void client_tick();

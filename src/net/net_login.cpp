@@ -218,10 +218,9 @@ void Net::on_peer_disconnected(int id) {
     _timeout_due.erase(id);
     _ask_count.forget(id);
     auto it = peers.find(id);
-    if (it == peers.end()) return;  // never logged in: nobody was told of it
-    const std::string who = it->second.nick;
-    const int64_t acc = it->second.acc;
-    peers.erase(it);
+    const std::string who = it == peers.end() ? std::string(Nicknames::DEFAULT) : it->second.nick;
+    const int64_t acc = it == peers.end() ? 0 : it->second.acc;
+    if (it != peers.end()) peers.erase(it);
     states.erase(id);
     state_t.erase(id);
     if (house_net) house_net->peer_left(id);

@@ -17,12 +17,12 @@ TileColor AtlasCanvas::get(int tile, int x, int y) const {
 
 void AtlasCanvas::set(int tile, int x, int y, TileColor c) {
     if (!inside(tile, x, y)) return;
-    _px[size_t(_index(tile, x, y))] = atlas_color::clamped(c);
+    _px[size_t(_index(tile, x, y))] = tile_color::clamped(c);
 }
 
 RgbaImage AtlasCanvas::to_image() const {
     RgbaImage image(SIZE_PX, SIZE_PX);
-    const auto byte = [](double v) { return uint8_t(std::lround(atlas_color::clamp01(v) * 255.0)); };
+    const auto byte = [](double v) { return uint8_t(std::lround(tile_color::clamp01(v) * 255.0)); };
     for (size_t k = 0; k < _px.size(); ++k) {
         image.rgba[k * 4 + 0] = byte(_px[k].r);
         image.rgba[k * 4 + 1] = byte(_px[k].g);

@@ -5,7 +5,7 @@
 // the tile's top-left corner.
 #include <vector>
 
-#include "planet/atlas_color.h"
+#include "planet/tile_color.h"
 #include "planet/rgba_image.h"
 
 class AtlasCanvas {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-using atlas_color::darken;
-using atlas_color::lighten;
-using atlas_color::shift;
+using tile_color::darken;
+using tile_color::lighten;
+using tile_color::shift;
 using engine::Rng;
 
 namespace {
@@ -40,22 +40,22 @@ double centre_distance(int x, int y) { return std::hypot(x - 7.5, y - 7.5); }
 void AtlasPainter::paint_tiles(AtlasCanvas& canvas) {
     _grass_top(canvas);
     _grass_side(canvas);
-    speckle(canvas, 2, {0.45, 0.32, 0.21}, 0.075, 7002);
+    _speckle(canvas, 2, {0.45, 0.32, 0.21}, 0.075, 7002);
     {
         Rng rng(7003);
-        stone(canvas, 3, rng);
+        _stone(canvas, 3, rng);
     }
-    speckle(canvas, 4, {0.87, 0.81, 0.6}, 0.05, 7004);
+    _speckle(canvas, 4, {0.87, 0.81, 0.6}, 0.05, 7004);
     _bark(canvas);
     _end_rings(canvas);
     _leaves(canvas);
-    planks(canvas, 8, 7108);
+    _planks(canvas, 8, 7108);
     _water(canvas);
-    speckle(canvas, 11, {0.22, 0.22, 0.24}, 0.13, 7011);
-    ore(canvas, 12, {0.82, 0.74, 0.66}, 7012);
-    ore(canvas, 13, {0.85, 0.47, 0.24}, 7013);
-    ore(canvas, 14, {0.95, 0.8, 0.24}, 7014);
-    ore(canvas, 32, {0.55, 0.92, 1.0}, 7032);
+    _speckle(canvas, 11, {0.22, 0.22, 0.24}, 0.13, 7011);
+    _ore(canvas, 12, {0.82, 0.74, 0.66}, 7012);
+    _ore(canvas, 13, {0.85, 0.47, 0.24}, 7013);
+    _ore(canvas, 14, {0.95, 0.8, 0.24}, 7014);
+    _ore(canvas, 32, {0.55, 0.92, 1.0}, 7032);
     _diamond_glints(canvas);
     _workbench_top(canvas);
     _workbench_side(canvas);
@@ -67,32 +67,31 @@ void AtlasPainter::paint_tiles(AtlasCanvas& canvas) {
     _glass(canvas);
     _water_sparkles(canvas);  // after the water itself: it lightens what is there
     _farmland(canvas);
-    panel(canvas, 29);
+    _panel(canvas, 29);
     _cutter_side(canvas);
     _resin(canvas);
     _slag(canvas);
     _birch_bark(canvas);
-    rings(canvas, 34, {0.86, 0.8, 0.66}, {0.93, 0.92, 0.88}, 7134);
-    fine_leaves(canvas, 35, {0.36, 0.62, 0.22}, 7135, 0.16);
+    _rings(canvas, 34, {0.86, 0.8, 0.66}, {0.93, 0.92, 0.88}, 7134);
+    _fine_leaves(canvas, 35, {0.36, 0.62, 0.22}, 7135, 0.16);
     _aspen_bark(canvas);
-    rings(canvas, 37, {0.8, 0.76, 0.62}, {0.58, 0.62, 0.52}, 7137);
-    fine_leaves(canvas, 38, {0.4, 0.54, 0.26}, 7138, 0.24);
+    _rings(canvas, 37, {0.8, 0.76, 0.62}, {0.58, 0.62, 0.52}, 7137);
+    _fine_leaves(canvas, 38, {0.4, 0.54, 0.26}, 7138, 0.24);
     _spruce_bark(canvas);
-    rings(canvas, 40, {0.7, 0.52, 0.32}, {0.3, 0.2, 0.12}, 7140);
+    _rings(canvas, 40, {0.7, 0.52, 0.32}, {0.3, 0.2, 0.12}, 7140);
     _needles(canvas);
-    tinted_planks(canvas, 42, {0.86, 0.76, 0.56}, 7142);
-    tinted_planks(canvas, 43, {0.72, 0.7, 0.58}, 7143);
-    tinted_planks(canvas, 44, {0.78, 0.52, 0.3}, 7144);
+    _tinted_planks(canvas, 42, {0.86, 0.76, 0.56}, 7142);
+    _tinted_planks(canvas, 43, {0.72, 0.7, 0.58}, 7143);
+    _tinted_planks(canvas, 44, {0.78, 0.52, 0.3}, 7144);
 }
 
-// ---- shared rules --------------------------------------------------------
 
-void AtlasPainter::speckle(AtlasCanvas& canvas, int tile, TileColor base, double a, int64_t seed) {
+void AtlasPainter::_speckle(AtlasCanvas& canvas, int tile, TileColor base, double a, int64_t seed) {
     Rng rng(seed);
     rows([&](int x, int y) { canvas.set(tile, x, y, shift(base, uniform(rng, -a, a))); });
 }
 
-void AtlasPainter::stone(AtlasCanvas& canvas, int tile, Rng& rng) {
+void AtlasPainter::_stone(AtlasCanvas& canvas, int tile, Rng& rng) {
     rows([&](int x, int y) {
         double v = uniform(rng, -0.06, 0.06);
         if (chance(rng, 0.07)) v -= 0.12;
@@ -100,7 +99,7 @@ void AtlasPainter::stone(AtlasCanvas& canvas, int tile, Rng& rng) {
     });
 }
 
-void AtlasPainter::planks(AtlasCanvas& canvas, int tile, int64_t seed) {
+void AtlasPainter::_planks(AtlasCanvas& canvas, int tile, int64_t seed) {
     Rng rng(seed);
     rows([&](int x, int y) {
         const int row = y / 4;
@@ -115,10 +114,10 @@ void AtlasPainter::planks(AtlasCanvas& canvas, int tile, int64_t seed) {
     });
 }
 
-void AtlasPainter::ore(AtlasCanvas& canvas, int tile, TileColor ore_color, int64_t seed) {
+void AtlasPainter::_ore(AtlasCanvas& canvas, int tile, TileColor ore_color, int64_t seed) {
     {
         Rng rng(seed);
-        stone(canvas, tile, rng);
+        _stone(canvas, tile, rng);
     }
     Rng rng(seed + 500);
     const int blobs = integer(rng, 4, 6);
@@ -140,17 +139,17 @@ void AtlasPainter::ore(AtlasCanvas& canvas, int tile, TileColor ore_color, int64
     }
 }
 
-void AtlasPainter::masonry(AtlasCanvas& canvas, int tile) {
+void AtlasPainter::_masonry(AtlasCanvas& canvas, int tile) {
     Rng rng(7200 + tile);
     rows([&](int x, int y) {
         double v = 0.46 + uniform(rng, -0.05, 0.05);
         if (x % 8 == 0 || y % 5 == 0) v -= 0.14;
-        v = atlas_color::clamp01(v);
+        v = tile_color::clamp01(v);
         canvas.set(tile, x, y, {v, 0.98 * v, 0.95 * v});
     });
 }
 
-void AtlasPainter::panel(AtlasCanvas& canvas, int tile) {
+void AtlasPainter::_panel(AtlasCanvas& canvas, int tile) {
     Rng rng(7700 + tile);
     const TileColor base{0.3, 0.31, 0.34};
     rows([&](int x, int y) {
@@ -159,7 +158,7 @@ void AtlasPainter::panel(AtlasCanvas& canvas, int tile) {
     });
 }
 
-void AtlasPainter::rings(AtlasCanvas& canvas, int tile, TileColor wood, TileColor rim, int64_t seed) {
+void AtlasPainter::_rings(AtlasCanvas& canvas, int tile, TileColor wood, TileColor rim, int64_t seed) {
     Rng rng(seed);
     rows([&](int x, int y) {
         const double r = centre_distance(x, y);
@@ -169,7 +168,7 @@ void AtlasPainter::rings(AtlasCanvas& canvas, int tile, TileColor wood, TileColo
     });
 }
 
-void AtlasPainter::fine_leaves(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed, double dark_share) {
+void AtlasPainter::_fine_leaves(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed, double dark_share) {
     Rng rng(seed);
     rows([&](int x, int y) {
         TileColor c = shift(base, uniform(rng, -0.08, 0.08));
@@ -182,7 +181,7 @@ void AtlasPainter::fine_leaves(AtlasCanvas& canvas, int tile, TileColor base, in
     });
 }
 
-void AtlasPainter::tinted_planks(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed) {
+void AtlasPainter::_tinted_planks(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed) {
     Rng rng(seed);
     rows([&](int x, int y) {
         const int row = y / 4;
@@ -198,13 +197,12 @@ void AtlasPainter::tinted_planks(AtlasCanvas& canvas, int tile, TileColor base, 
     });
 }
 
-// ---- single tiles ---------------------------------------------------------
 
 void AtlasPainter::_grass_top(AtlasCanvas& canvas) {
     Rng rng(7100);
     rows([&](int x, int y) {
         const double d = uniform(rng, -0.07, 0.07);
-        TileColor c = atlas_color::clamped({0.28 + d / 2, 0.6 + d, 0.24 + d / 2});
+        TileColor c = tile_color::clamped({0.28 + d / 2, 0.6 + d, 0.24 + d / 2});
         if (chance(rng, 0.12)) c = darken(c, 0.18);
         canvas.set(0, x, y, c);
     });
@@ -264,7 +262,7 @@ void AtlasPainter::_diamond_glints(AtlasCanvas& canvas) {
 }
 
 void AtlasPainter::_workbench_top(AtlasCanvas& canvas) {
-    planks(canvas, 15, 7108);
+    _planks(canvas, 15, 7108);
     for (int k = 0; k < N; ++k) {
         for (const int line : {5, 10}) {
             canvas.set(15, line, k, {0.3, 0.21, 0.12});
@@ -280,7 +278,7 @@ void AtlasPainter::_workbench_top(AtlasCanvas& canvas) {
 }
 
 void AtlasPainter::_workbench_side(AtlasCanvas& canvas) {
-    planks(canvas, 16, 7108);
+    _planks(canvas, 16, 7108);
     for (int x = 0; x < N; ++x) {
         for (int y = 10; y < N; ++y) canvas.set(16, x, y, {0.4, 0.28, 0.16});
         canvas.set(16, x, 9, {0.3, 0.21, 0.12});
@@ -291,7 +289,7 @@ void AtlasPainter::_workbench_side(AtlasCanvas& canvas) {
 }
 
 void AtlasPainter::_furnace_side(AtlasCanvas& canvas) {
-    masonry(canvas, 17);
+    _masonry(canvas, 17);
     for (int y = 8; y <= 13; ++y) {
         for (int x = 4; x <= 11; ++x) {
             const bool outline = x == 4 || x == 11 || y == 8 || y == 13;
@@ -304,7 +302,7 @@ void AtlasPainter::_furnace_side(AtlasCanvas& canvas) {
 }
 
 void AtlasPainter::_furnace_top(AtlasCanvas& canvas) {
-    masonry(canvas, 18);
+    _masonry(canvas, 18);
     for (int x = 3; x <= 12; ++x) {
         canvas.set(18, x, 3, {0.28, 0.27, 0.28});
         canvas.set(18, x, 12, {0.28, 0.27, 0.28});
@@ -332,7 +330,7 @@ void AtlasPainter::_stone_brick(AtlasCanvas& canvas) {
             v -= 0.2;
         else if (row % 2 == 1 && (x + 4) % 8 == 0)
             v -= 0.2;
-        v = atlas_color::clamp01(v);
+        v = tile_color::clamp01(v);
         canvas.set(20, x, y, {v, 0.99 * v, 0.96 * v});
     });
 }
@@ -385,7 +383,7 @@ void AtlasPainter::_farmland(AtlasCanvas& canvas) {
     Rng rng(7111);
     rows([&](int x, int y) {
         const double v = uniform(rng, -0.06, 0.06);
-        TileColor c = atlas_color::clamped({0.4 + 0.5 * v, 0.28 + 0.4 * v, 0.17 + 0.3 * v});
+        TileColor c = tile_color::clamped({0.4 + 0.5 * v, 0.28 + 0.4 * v, 0.17 + 0.3 * v});
         if (y % 4 == 0 || y % 4 == 1)
             c = darken(c, 0.28);
         else if (y % 4 == 3)
@@ -398,7 +396,7 @@ void AtlasPainter::_farmland(AtlasCanvas& canvas) {
 }
 
 void AtlasPainter::_cutter_side(AtlasCanvas& canvas) {
-    panel(canvas, 28);
+    _panel(canvas, 28);
     const TileColor stripe{0.95, 0.35, 0.2};
     for (int k = 0; k < N; ++k) {
         canvas.set(28, k, k, stripe);

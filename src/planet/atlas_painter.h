@@ -12,18 +12,18 @@ public:
     // earlier ones; the water sparkles read the painted water back).
     static void paint_tiles(AtlasCanvas& canvas);
 
-    // Shared rules, public so that a tile can be repainted on its own.
-    static void speckle(AtlasCanvas& canvas, int tile, TileColor base, double a, int64_t seed);
-    static void stone(AtlasCanvas& canvas, int tile, engine::Rng& rng);
-    static void planks(AtlasCanvas& canvas, int tile, int64_t seed);
-    static void ore(AtlasCanvas& canvas, int tile, TileColor ore_color, int64_t seed);
-    static void masonry(AtlasCanvas& canvas, int tile);
-    static void panel(AtlasCanvas& canvas, int tile);
-    static void rings(AtlasCanvas& canvas, int tile, TileColor wood, TileColor rim, int64_t seed);
-    static void fine_leaves(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed, double dark_share);
-    static void tinted_planks(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed);
-
 private:
+    // Rules shared by several tiles.
+    static void _speckle(AtlasCanvas& canvas, int tile, TileColor base, double a, int64_t seed);
+    static void _stone(AtlasCanvas& canvas, int tile, engine::Rng& rng);
+    static void _planks(AtlasCanvas& canvas, int tile, int64_t seed);
+    static void _ore(AtlasCanvas& canvas, int tile, TileColor ore_color, int64_t seed);
+    static void _masonry(AtlasCanvas& canvas, int tile);
+    static void _panel(AtlasCanvas& canvas, int tile);
+    static void _rings(AtlasCanvas& canvas, int tile, TileColor wood, TileColor rim, int64_t seed);
+    static void _fine_leaves(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed, double dark_share);
+    static void _tinted_planks(AtlasCanvas& canvas, int tile, TileColor base, int64_t seed);
+
     static void _grass_top(AtlasCanvas& canvas);
     static void _grass_side(AtlasCanvas& canvas);
     static void _bark(AtlasCanvas& canvas);

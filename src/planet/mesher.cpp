@@ -1,6 +1,8 @@
 #include "planet/mesher.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -10,23 +12,27 @@
 namespace {
 
 constexpr int L = Mesher::LAYERS;
-constexpr int STEP_I = L;                // one border column along i
-constexpr int STEP_J = Mesher::B * L;    // one border column along j
+constexpr int STEP_I = L;              // one border column along i
+constexpr int STEP_J = Mesher::B * L;  // one border column along j
 
-struct Offset {
-    int dlx, dlj, dy;
+// A cell relative to a block: the border index step and the layer step (the
+// layer step decides whether the cell lies above or below the column).
+struct Step {
+    int delta;
+    int dy;
 };
 
-// For each face and corner: the cells s1, s2 and c of the occlusion rule, as
-// offsets from the block. They lie in the layer of cells in front of the face,
-// s1 and s2 touching the corner along the face's two in-plane axes and c
-// diagonally between them.
-struct AoCells {
-    Offset cell[6][4][3];
+constexpr Step step_of(int dlx, int dlj, int dy) { return {dlx * STEP_I + dlj * STEP_J + dy, dy}; }
+
+// Per face and corner: the cells s1, s2 and c of the occlusion rule, in the
+// layer of cells in front of the face, s1 and s2 touching the corner along
+// the face's two in-plane axes and c diagonally between them.
+struct CornerCells {
+    Step ao[6][4][3];
 };
 
-constexpr AoCells make_ao_cells() {
-    AoCells t{};
+constexpr CornerCells make_corner_cells() {
+    CornerCells t{};
     for (int f = 0; f < 6; ++f) {
         int axis = 0;
         for (int a = 0; a < 3; ++a)
@@ -35,24 +41,95 @@ constexpr AoCells make_ao_cells() {
         for (int a = 0, n = 0; a < 3; ++a)
             if (a != axis) e[n++] = a;
         for (int k = 0; k < 4; ++k) {
+            const int* o = Mesher::CORNER_OFS[f][k];
             int s1[3] = {Mesher::NEIGH[f][0], Mesher::NEIGH[f][1], Mesher::NEIGH[f][2]};
             int s2[3] = {s1[0], s1[1], s1[2]};
             int c[3] = {s1[0], s1[1], s1[2]};
-            const int sign1 = Mesher::CORNER_OFS[f][k][e[0]] ? 1 : -1;
-            const int sign2 = Mesher::CORNER_OFS[f][k][e[1]] ? 1 : -1;
+            const int sign1 = o[e[0]] ? 1 : -1;
+            const int sign2 = o[e[1]] ? 1 : -1;
             s1[e[0]] += sign1;
             s2[e[1]] += sign2;
             c[e[0]] += sign1;
             c[e[1]] += sign2;
-            t.cell[f][k][0] = {s1[0], s1[1], s1[2]};
-            t.cell[f][k][1] = {s2[0], s2[1], s2[2]};
-            t.cell[f][k][2] = {c[0], c[1], c[2]};
+            t.ao[f][k][0] = step_of(s1[0], s1[1], s1[2]);
+            t.ao[f][k][1] = step_of(s2[0], s2[1], s2[2]);
+            t.ao[f][k][2] = step_of(c[0], c[1], c[2]);
         }
     }
     return t;
 }
 
-constexpr AoCells AO_CELLS = make_ao_cells();
+constexpr CornerCells CORNER_CELLS = make_corner_cells();
+
+// The 27 cells around a block (offsets -1..1 on each axis) as bits, bit
+// (dlx + 1) + 3 (dlj + 1) + 9 (dy + 1); per face and corner, the bits of the
+// eight cells that share the corner's lattice node.
+constexpr int around_bit(int dlx, int dlj, int dy) { return (dlx + 1) + 3 * (dlj + 1) + 9 * (dy + 1); }
+
+struct NodeMasks {
+    uint32_t m[6][4];
+};
+
+constexpr NodeMasks make_node_masks() {
+    NodeMasks t{};
+    for (int f = 0; f < 6; ++f)
+        for (int k = 0; k < 4; ++k) {
+            const int* o = Mesher::CORNER_OFS[f][k];
+            uint32_t m = 0;
+            for (int dy = o[2] - 1; dy <= o[2]; ++dy)
+                for (int dj = o[1] - 1; dj <= o[1]; ++dj)
+                    for (int di = o[0] - 1; di <= o[0]; ++di) m |= 1u << around_bit(di, dj, dy);
+            t.m[f][k] = m;
+        }
+    return t;
+}
+
+constexpr NodeMasks NODE_MASKS = make_node_masks();
+
+// Triangles of a quad: split along p0-p2, or along p1-p3.
+constexpr int32_t SPLIT_02[6] = {0, 1, 2, 0, 2, 3};
+constexpr int32_t SPLIT_13[6] = {1, 2, 3, 1, 3, 0};
+
+// Vertex grey of each face direction and occlusion level.
+struct GreyTable {
+    float v[6][4];
+};
+constexpr GreyTable make_grey() {
+    GreyTable t{};
+    for (int f = 0; f < 6; ++f)
+        for (int a = 0; a < 4; ++a) t.v[f][a] = float(Mesher::FACE_LIGHT[f] * Mesher::AO_LEVELS[a]);
+    return t;
+}
+constexpr GreyTable GREY_TABLE = make_grey();
+constexpr const auto& GREY = GREY_TABLE.v;
+
+// The rectangle of each atlas tile in the unit square, half an atlas pixel
+// inside the tile on every side so that filtering never picks up the
+// neighbouring tile.
+struct TileUv {
+    float left, right, top, bottom;
+};
+struct TileUvTable {
+    TileUv t[64];
+};
+constexpr TileUvTable make_tile_uv() {
+    TileUvTable out{};
+    for (int tile = 0; tile < 64; ++tile) {
+        const double tx = tile % 8, ty = tile / 8;
+        out.t[tile] = {float(tx / 8.0 + 1.0 / 256.0), float((tx + 1.0) / 8.0 - 1.0 / 256.0),
+                       float(ty / 8.0 + 1.0 / 256.0), float((ty + 1.0) / 8.0 - 1.0 / 256.0)};
+    }
+    return out;
+}
+constexpr TileUvTable TILE_UV_TABLE = make_tile_uv();
+constexpr const auto& TILE_UV = TILE_UV_TABLE.t;
+
+// Visible faces of a 6-bit face mask.
+constexpr int face_count(unsigned mask) {
+    int n = 0;
+    for (; mask; mask &= mask - 1) ++n;
+    return n;
+}
 
 glm::vec3 to_vec3(const glm::dvec3& p) { return glm::vec3(float(p.x), float(p.y), float(p.z)); }
 
@@ -82,6 +159,48 @@ const std::array<Mesher::Look, 256>& Mesher::_looks() {
     return table;
 }
 
+std::array<glm::dvec3, Mesher::NODES * Mesher::NODES> Mesher::node_directions(int face, int ci, int cj) {
+    std::array<glm::dvec3, NODES * NODES> out{};
+    if (!Geom::valid_face(face)) return out;
+    // The arithmetic of Geom::direction, term for term, so that chunks meet
+    // their neighbours exactly; a test holds the two equal.
+    double u[NODES], v[NODES];
+    for (int k = 0; k < NODES; ++k) {
+        u[k] = Geom::warp(Geom::col_to_unit(double(ci * CHUNK + k)));
+        v[k] = Geom::warp(Geom::col_to_unit(double(cj * CHUNK + k)));
+    }
+    const int(&ax)[3][3] = Geom::FACE_AXES[face];
+    for (int nj = 0; nj < NODES; ++nj) {
+        for (int ni = 0; ni < NODES; ++ni) {
+            const glm::dvec3 p(ax[0][0] + ax[1][0] * u[ni] + ax[2][0] * v[nj],
+                               ax[0][1] + ax[1][1] * u[ni] + ax[2][1] * v[nj],
+                               ax[0][2] + ax[1][2] * u[ni] + ax[2][2] * v[nj]);
+            out[size_t(ni + nj * NODES)] = p / std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        }
+    }
+    return out;
+}
+
+// Below layer 0 lies bedrock, above layer 127 air.
+bool Mesher::_solid_at(int idx, int delta, int y, int dy) const {
+    const int y2 = y + dy;
+    if (y2 < 0) return true;
+    if (y2 >= L) return false;
+    return (*_look)[_border[size_t(idx + delta)]].solid;
+}
+
+uint32_t Mesher::_logs_around(int idx, int y) const {
+    uint32_t m = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        if (y + dy < 0 || y + dy >= L) continue;  // bedrock and air hold no log
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+                if ((*_look)[_border[size_t(idx + di * STEP_I + dj * STEP_J + dy)]].log)
+                    m |= 1u << around_bit(di, dj, dy);
+    }
+    return m;
+}
+
 uint8_t Mesher::_cell(int bx, int bj, int y) const {
     if (y < 0) return uint8_t(Vox::BEDROCK);
     if (y >= L) return uint8_t(Vox::AIR);
@@ -102,28 +221,30 @@ double Mesher::_corner_h(int lx, int lj, int y, int ci, int cj) const {
     return 0.3 + 0.7 * non_air / 4.0;
 }
 
-int Mesher::_ao_level(int lx, int lj, int y, int f, int k) const {
-    const Offset* cells = AO_CELLS.cell[f][k];
-    bool solid[3];
-    for (int s = 0; s < 3; ++s)
-        solid[s] = (*_look)[_cell(lx + 1 + cells[s].dlx, lj + 1 + cells[s].dlj, y + cells[s].dy)].solid;
-    if (solid[0] && solid[1]) return 0;
-    return 3 - int(solid[0]) - int(solid[1]) - int(solid[2]);
+int Mesher::_ao_level(int idx, int y, int f, int k) const {
+    const Step* s = CORNER_CELLS.ao[f][k];
+    bool s1, s2, c;
+    if (y > 0 && y < L - 1) {
+        // Away from the first and last layer every cell lies in the border.
+        const uint8_t* cells = _border.data() + idx;
+        s1 = (*_look)[cells[s[0].delta]].solid;
+        s2 = (*_look)[cells[s[1].delta]].solid;
+        c = (*_look)[cells[s[2].delta]].solid;
+    } else {
+        s1 = _solid_at(idx, s[0].delta, y, s[0].dy);
+        s2 = _solid_at(idx, s[1].delta, y, s[1].dy);
+        c = _solid_at(idx, s[2].delta, y, s[2].dy);
+    }
+    return s1 && s2 ? 0 : 3 - int(s1) - int(s2) - int(c);
 }
 
-bool Mesher::_pinned(int lx, int lj, int y, int f, int k) const {
-    const int* o = CORNER_OFS[f][k];
-    for (int dy = o[2] - 1; dy <= o[2]; ++dy)
-        for (int dj = o[1] - 1; dj <= o[1]; ++dj)
-            for (int di = o[0] - 1; di <= o[0]; ++di)
-                if ((*_look)[_cell(lx + 1 + di, lj + 1 + dj, y + dy)].log) return true;
-    return false;
-}
-
-void Mesher::_emit(uint8_t b, int lx, int lj, int y, int f, bool lower_water) {
+void Mesher::_emit(const Visible& cell, int f, bool lower_water, uint32_t logs_around) {
+    const int lx = cell.lx, lj = cell.lj, y = cell.y, idx = cell.idx;
+    const uint8_t b = _border[size_t(idx)];
     const Look& look = (*_look)[b];
     const bool water = b == Vox::WATER;
     const bool glass = b == Vox::GLASS;
+    const bool translucent = water || glass;
 
     double top_h[2][2] = {{1.0, 1.0}, {1.0, 1.0}};
     if (lower_water)
@@ -141,27 +262,22 @@ void Mesher::_emit(uint8_t b, int lx, int lj, int y, int f, bool lower_water) {
     const glm::vec3 normal = to_vec3(-glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0])));
 
     int level[4] = {3, 3, 3, 3};
-    if (!water && !glass)
-        for (int k = 0; k < 4; ++k) level[k] = _ao_level(lx, lj, y, f, k);
+    if (!translucent)
+        for (int k = 0; k < 4; ++k) level[k] = _ao_level(idx, y, f, k);
 
     float alpha[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if (glass) {
         std::fill(alpha, alpha + 4, 0.0f);
     } else if (look.leaves) {
-        for (int k = 0; k < 4; ++k) alpha[k] = _pinned(lx, lj, y, f, k) ? float(LEAF_PIN) : 0.0f;
+        for (int k = 0; k < 4; ++k) alpha[k] = (logs_around & NODE_MASKS.m[f][k]) ? float(LEAF_PIN) : 0.0f;
     }
 
-    // Half an atlas pixel inside the tile on every side, so that filtering
-    // never picks up the neighbouring tile.
-    const int tile = look.tile[f];
-    const double tx = tile % 8, ty = tile / 8;
-    const float left = float(tx / 8.0 + 1.0 / 256.0), right = float((tx + 1.0) / 8.0 - 1.0 / 256.0);
-    const float top = float(ty / 8.0 + 1.0 / 256.0), bottom = float((ty + 1.0) / 8.0 - 1.0 / 256.0);
-    const bool turned = look.turned[f] && !water && !glass;
-    const std::array<glm::vec2, 4> uv = turned ? std::array<glm::vec2, 4>{{{left, top}, {left, bottom}, {right, bottom}, {right, top}}}
-                                   : std::array<glm::vec2, 4>{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+    const TileUv& t = TILE_UV[look.tile[f] & 63];
+    const bool turned = look.turned[f] && !translucent;
+    const glm::vec2 uv_plain[4] = {{t.left, t.top}, {t.right, t.top}, {t.right, t.bottom}, {t.left, t.bottom}};
+    const glm::vec2 uv_turned[4] = {{t.left, t.top}, {t.left, t.bottom}, {t.right, t.bottom}, {t.right, t.top}};
+    const glm::vec2* uv = turned ? uv_turned : uv_plain;
 
-    const bool translucent = water || glass;
     std::vector<glm::vec3>& vs = translucent ? _out.wv : _out.v;
     std::vector<glm::vec3>& ns = translucent ? _out.wn : _out.n;
     std::vector<glm::vec2>& uvs = translucent ? _out.wuv : _out.uv;
@@ -169,23 +285,36 @@ void Mesher::_emit(uint8_t b, int lx, int lj, int y, int f, bool lower_water) {
     std::vector<int32_t>& is = translucent ? _out.wi : _out.i;
 
     const int32_t base = int32_t(vs.size());
+    glm::vec3 corner[4];
+    glm::vec3 normals[4];
+    glm::vec4 colours[4];
     for (int k = 0; k < 4; ++k) {
-        vs.push_back(to_vec3(p[k]));
-        ns.push_back(normal);
-        uvs.push_back(uv[size_t(k)]);
-        const float grey = float(FACE_LIGHT[f] * AO_LEVELS[level[k]]);
-        cs.emplace_back(grey, grey, grey, alpha[k]);
+        corner[k] = to_vec3(p[k]);
+        normals[k] = normal;
+        const float grey = GREY[f][level[k]];
+        colours[k] = glm::vec4(grey, grey, grey, alpha[k]);
     }
+    vs.insert(vs.end(), corner, corner + 4);
+    ns.insert(ns.end(), normals, normals + 4);
+    uvs.insert(uvs.end(), uv, uv + 4);
+    cs.insert(cs.end(), colours, colours + 4);
 
     // Split along the diagonal whose corners are brighter, so occlusion
     // shades smoothly instead of creasing across the quad.
-    static constexpr int32_t SPLIT_02[6] = {0, 1, 2, 0, 2, 3};
-    static constexpr int32_t SPLIT_13[6] = {1, 2, 3, 1, 3, 0};
     const int32_t* order = (!translucent && level[0] + level[2] < level[1] + level[3]) ? SPLIT_13 : SPLIT_02;
-    for (int t = 0; t < 6; ++t) is.push_back(base + order[t]);
+    int32_t tri[6];
+    glm::vec3 points[6];
+    for (int k = 0; k < 6; ++k) {
+        tri[k] = base + order[k];
+        points[k] = corner[order[k]];
+    }
+    is.insert(is.end(), tri, tri + 6);
 
-    if (glass)
-        for (int t = 0; t < 6; ++t) _glass_faces.push_back(to_vec3(p[SPLIT_02[t]]));
+    // Collision: the solid triangles in index order, the glass ones after them.
+    if (!translucent)
+        _out.faces.insert(_out.faces.end(), points, points + 6);
+    else if (glass)
+        _glass_faces.insert(_glass_faces.end(), points, points + 6);
 }
 
 MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
@@ -196,33 +325,39 @@ MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int 
     _border = border;
     _origin = origin;
     _look = &_looks();
-    _glass_faces.clear();
+    const std::array<Look, 256>& looks = *_look;
 
-    for (int nj = 0; nj < NODES; ++nj)
-        for (int ni = 0; ni < NODES; ++ni)
-            _dirs[size_t(ni + nj * NODES)] = Geom::direction(face, ci * CHUNK + ni, cj * CHUNK + nj);
+    _dirs = node_directions(face, ci, cj);
 
     const int lo = std::max(min_y - 1, 0);
     const int hi = std::min(max_y + 1, L - 1);
 
     // Opaque floor of every border column: the count of opaque cells from
     // layer 0 up to the first that is not. Below it nothing can be seen.
+    // Eight cells a step: most of a column is buried rock.
+    std::array<uint8_t, 256> opaque{};
+    for (size_t b = 0; b < opaque.size(); ++b) opaque[b] = looks[b].opaque ? 1 : 0;
     std::array<int, B * B> floor{};
     for (int col = 0; col < B * B; ++col) {
-        const uint8_t* cells = border.data() + size_t(col) * L;
+        const uint8_t* column = border.data() + size_t(col) * L;
         int y = 0;
-        while (y < L && (*_look)[cells[y]].opaque) ++y;
-        floor[size_t(col)] = y;
+        for (; y < L; y += 8) {
+            unsigned mask = 0;
+            for (int k = 0; k < 8; ++k) mask |= unsigned(opaque[column[y + k]]) << k;
+            if (mask != 0xFFu) {
+                y += std::countr_one(mask);
+                break;
+            }
+        }
+        floor[size_t(col)] = std::min(y, L);
     }
 
-    _out.v.reserve(4096);
-    _out.n.reserve(4096);
-    _out.uv.reserve(4096);
-    _out.c.reserve(4096);
-    _out.i.reserve(6144);
-
+    // First pass: which faces of which blocks are visible. Counting them
+    // first sizes every output array exactly.
+    std::vector<Visible> visible;
+    visible.reserve(2048);
+    size_t solid = 0, translucent = 0, glass = 0;
     const uint8_t* cells = border.data();
-    const std::array<Look, 256>& looks = *_look;
     for (int lj = 0; lj < CHUNK; ++lj) {
         for (int lx = 0; lx < CHUNK; ++lx) {
             const int col = (lx + 1) + (lj + 1) * B;
@@ -241,23 +376,56 @@ MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int 
                     cells[idx + STEP_J],
                     cells[idx - STEP_J],
                 };
-                const bool lower_water = b == Vox::WATER && nb[F_UP] != Vox::WATER;
+                uint8_t mask = 0;
                 for (int f = 0; f < 6; ++f) {
-                    bool visible;
+                    bool shown;
                     if (b == Vox::WATER)
-                        visible = nb[f] == Vox::AIR;
+                        shown = nb[f] == Vox::AIR;
                     else if (b == Vox::GLASS)
-                        visible = nb[f] != Vox::GLASS && !looks[nb[f]].opaque;
+                        shown = nb[f] != Vox::GLASS && !looks[nb[f]].opaque;
                     else
-                        visible = !looks[nb[f]].opaque;
-                    if (visible) _emit(b, lx, lj, y, f, lower_water);
+                        shown = !looks[nb[f]].opaque;
+                    mask = uint8_t(mask | (shown ? 1u << f : 0u));
+                }
+                if (!mask) continue;
+                visible.push_back({idx, uint8_t(lx), uint8_t(lj), uint8_t(y), mask});
+                const size_t n = size_t(face_count(mask));
+                if (b == Vox::WATER) {
+                    translucent += n;
+                } else if (b == Vox::GLASS) {
+                    translucent += n;
+                    glass += n;
+                } else {
+                    solid += n;
                 }
             }
         }
     }
 
-    _out.faces.reserve(_out.i.size() + _glass_faces.size());
-    for (const int32_t k : _out.i) _out.faces.push_back(_out.v[size_t(k)]);
+    _out.v.reserve(solid * 4);
+    _out.n.reserve(solid * 4);
+    _out.uv.reserve(solid * 4);
+    _out.c.reserve(solid * 4);
+    _out.i.reserve(solid * 6);
+    _out.wv.reserve(translucent * 4);
+    _out.wn.reserve(translucent * 4);
+    _out.wuv.reserve(translucent * 4);
+    _out.wc.reserve(translucent * 4);
+    _out.wi.reserve(translucent * 6);
+    _out.faces.reserve((solid + glass) * 6);
+    _glass_faces.clear();
+    _glass_faces.reserve(glass * 6);
+
+    // Second pass: emit the visible faces in scan order, +i, -i, up, down,
+    // +j, -j within each block.
+    for (const Visible& cell : visible) {
+        const uint8_t b = cells[cell.idx];
+        const bool lower_water = b == Vox::WATER && (cell.y == L - 1 || cells[cell.idx + 1] != Vox::WATER);
+        // Leaf corners that touch a log are pinned against the wind.
+        const uint32_t logs = looks[b].leaves ? _logs_around(cell.idx, cell.y) : 0u;
+        for (int f = 0; f < 6; ++f)
+            if (cell.faces & (1u << f)) _emit(cell, f, lower_water, logs);
+    }
     _out.faces.insert(_out.faces.end(), _glass_faces.begin(), _glass_faces.end());
     return std::move(_out);
 }

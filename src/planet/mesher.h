@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <span>
 #include <vector>
-
 #include <glm/vec3.hpp>
 
 #include "planet/mesh_result.h"
@@ -65,6 +64,12 @@ public:
     MeshResult build(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
                      const glm::dvec3& origin);
 
+    // The unit directions of the chunk's 17 x 17 nodes, node (ni, nj) at
+    // ni + nj * NODES: equal bit for bit to Geom::direction(face, ci * 16 + ni,
+    // cj * 16 + nj), with one warp per node row and column instead of two per
+    // node. Zero vectors for a face outside 0..5.
+    static std::array<glm::dvec3, NODES * NODES> node_directions(int face, int ci, int cj);
+
 private:
     // Per block id: the class flags the mesher reads and its tiles per face.
     struct Look {
@@ -77,11 +82,20 @@ private:
     };
     static const std::array<Look, 256>& _looks();
 
+    // A block with at least one visible face, found by the first pass.
+    struct Visible {
+        int32_t idx;  // border index of the block
+        uint8_t lx, lj, y;
+        uint8_t faces;  // bit f set: face f is visible
+    };
+
+    bool _solid_at(int idx, int delta, int y, int dy) const;
+    // Bits of the 27 cells around a block (itself included) that hold a log.
+    uint32_t _logs_around(int idx, int y) const;
+    int _ao_level(int idx, int y, int f, int k) const;
     uint8_t _cell(int bx, int bj, int y) const;
     double _corner_h(int lx, int lj, int y, int ci, int cj) const;
-    int _ao_level(int lx, int lj, int y, int f, int k) const;
-    bool _pinned(int lx, int lj, int y, int f, int k) const;
-    void _emit(uint8_t b, int lx, int lj, int y, int f, bool lower_water);
+    void _emit(const Visible& cell, int f, bool lower_water, uint32_t logs_around);
 
     std::span<const uint8_t> _border;
     glm::dvec3 _origin{0.0};

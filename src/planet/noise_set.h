@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/noise/noise.h"
+#include "planet/column_noise.h"
 
 struct NoiseSet {
     engine::Noise h;  // terrain height
@@ -12,6 +13,10 @@ struct NoiseSet {
     engine::Noise t;  // temperature
     engine::Noise m;  // humidity
     engine::Noise v;  // halls
+    // The cave and hall noises again, for whole columns at a time: the same
+    // values, computed with fewer lookups.
+    ColumnNoise c_column;
+    ColumnNoise v_column;
 
     // The set of a world seed; every noise seed is an offset of it.
     static NoiseSet make(int64_t world_seed);

@@ -96,8 +96,8 @@ std::optional<GenResult> Terrain::gen_chunk_data(const NoiseSet& ns, int face, i
     out.data.assign(size_t(Geom::CHUNK_CELLS), uint8_t(Vox::AIR));
     uint8_t* d = out.data.data();
     out.min_y = TerrainColumns::fill(*this, ns, d, key);
-    // Ores before trees: a vein never reaches above the ground, and trees stand
-    // on the final surface; stumps last, so a tree crown is never cut by one.
+    // Ores first, in the stone of the filled columns; trees next; stumps last:
+    // a stump fills only air, so a tree keeps its place where both would stand.
     TerrainOres::add_ores(*this, d, key);
     TerrainTrees::add_trees(*this, ns, d, key);
     TerrainStumps::add_stumps(*this, ns, d, key);

@@ -5,7 +5,9 @@
 //
 // The World owns one Terrain and forwards its terrain queries to it under the
 // same names: _gen_chunk_data -> gen_chunk_data, _height -> height,
-// _init_noise -> init_noise, _make_noise_set -> NoiseSet::make,
+// _init_noise -> init_noise, _make_noise_set -> NoiseSet::make, _noise and
+// _free_slots -> noise(slot) and free_slots(), _tree_species -> tree_species,
+// _stump_spots -> stump_spots, _pick_weighted -> TerrainTrees::pick_weighted,
 // _hall_threshold -> hall_threshold, _ground_point -> ground_point, and
 // surface_layer, biome_at, biome_name_at, snow_fraction, temperature_at,
 // city_site, city_local, city_platform, city_block_at as they are.
@@ -54,6 +56,9 @@ public:
 
     const PlanetProfile& profile() const { return _profile; }
     int64_t world_seed() const { return _world_seed; }
+    // Before the first planet load (an online client takes the server's seed);
+    // takes effect at the next build of the noise sets.
+    void set_world_seed(int64_t seed) { _world_seed = seed; }
 
     // Noise sets: slot 0 is the main thread's, 1..worker_count the workers'.
     // Builds them once: when there are none, raises worker_count to at least 1,

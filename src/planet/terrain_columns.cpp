@@ -65,6 +65,16 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
 
             uint8_t* column = data + Geom::cidx(lx, lj, 0);
             const int last = std::min(std::max(h, sea), Geom::LAYERS - 1);
+            // Every cell of 1..h is solid before carving, so the cave noise is
+            // wanted on all of them; the hall noise on its band.
+            double cave[Geom::LAYERS];
+            double hall[Geom::LAYERS];
+            const int carve_top = std::min(h, Geom::LAYERS - 1);
+            const int hall_top = std::min(h - Terrain::HALL_ROOF, Geom::LAYERS - 1);
+            if (carve) {
+                ns.c_column.sample(dir, 1, carve_top, cave + 1);
+                if (halls) ns.v_column.sample(dir, Terrain::HALL_FLOOR, hall_top, hall + Terrain::HALL_FLOOR);
+            }
             for (int y = 0; y <= last; ++y) {
                 BlockId b;
                 if (y == 0) b = Vox::BEDROCK;
@@ -75,12 +85,11 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
 
                 if (carve && b != Vox::AIR && b != Vox::WATER && y >= 1 && y <= h) {
                     // Caves change with depth: sampled at the layer's own radius.
-                    const glm::dvec3 p = dir * Geom::layer_radius(y);
                     bool carved = false;
-                    if (ns.c.get3(p) > Terrain::CAVE_THRESHOLD) {
+                    if (cave[y] > Terrain::CAVE_THRESHOLD) {
                         carved = true;
                     } else if (halls && y >= Terrain::HALL_FLOOR && y <= h - Terrain::HALL_ROOF &&
-                               ns.v.get3(p) > Terrain::hall_threshold(y)) {
+                               hall[y] > Terrain::hall_threshold(y)) {
                         carved = true;
                     }
                     if (carved) b = halls && y <= Terrain::LAKE_LEVEL ? Vox::WATER : Vox::AIR;

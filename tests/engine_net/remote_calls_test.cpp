@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/rng.h"
 #include "engine/net/loopback_transport.h"
 #include "engine/net/net_codec.h"
 
@@ -28,9 +29,10 @@ struct Rig {
                 rc->set_handler("Net", name, [this, rc, who, name](const NetArgs& args) {
                     std::string line = who + ":" + name + " from " + std::to_string(rc->sender_id());
                     for (const NetValue& v : args) {
-                        if (v.is(NetKind::Int)) line += " " + std::to_string(v.as_int());
-                        if (v.is(NetKind::Text)) line += " " + *v.text();
-                        if (v.is(NetKind::Real)) line += " r" + std::to_string(v.as_real());
+                        line += ' ';
+                        if (v.is(NetKind::Int)) line += std::to_string(v.as_int());
+                        if (v.is(NetKind::Text)) line += *v.text();
+                        if (v.is(NetKind::Real)) line += 'r' + std::to_string(v.as_real());
                     }
                     ran.push_back(line);
                 });
@@ -181,4 +183,39 @@ TEST(RemoteCalls, connection_events_reach_both_ends) {
     server.poll();
     client.poll();
     EXPECT_EQ(seen, (std::vector<std::string>{"S+" + std::to_string(id), "C+", "S-" + std::to_string(id), "C-"}));
+}
+
+// Mutated calls through the whole receive path: whatever reaches a handler
+// has exactly the declared kinds and count.
+TEST(RemoteCalls, mutated_calls_never_reach_a_handler_half_checked) {
+    Rig r;
+    int bad = 0, ran = 0;
+    for (const char* name : {"ask_block", "push", "hello", "voice_up"}) {
+        const RemoteMethod* m = r.server.method("Net", name);
+        r.server.set_handler("Net", name, [&, m](const NetArgs& args) {
+            ++ran;
+            if (args.size() != m->args.size()) ++bad;
+            for (size_t i = 0; i < args.size() && i < m->args.size(); ++i) bad += args[i].kind() != m->args[i].kind;
+        });
+    }
+    const NetBytes seeds[] = {
+        *r.a.encode_call("Net", "ask_block", {NetValue(1), NetValue(2)}),
+        *r.a.encode_call("Net", "push", {NetValue(5), NetValue(6)}, 9),
+        *r.a.encode_call("Net", "hello", {NetValue("Ёж"), NetValue(2.5)}),
+        *r.a.encode_call("Net", "voice_up", {NetValue(NetBytes(40, 7))}, 3),
+    };
+    Rng rng(77);
+    for (int round = 0; round < 60000; ++round) {
+        NetBytes p = seeds[size_t(round) % std::size(seeds)];
+        for (int e = rng.randi_range(0, 3); e > 0 && !p.empty(); --e) {
+            const size_t at = size_t(rng.randi_range(0, int(p.size()) - 1));
+            if (rng.randi_range(0, 3) == 0) p.resize(at);
+            else p[at] = uint8_t(rng.next_u32());
+        }
+        r.hub.inject(1, r.id_a(), rng.randi_range(0, 3) == 0 ? 2 : 0, std::move(p));
+        if (round % 64 == 0) r.server.poll();
+    }
+    r.server.poll();
+    EXPECT_GT(ran, 0);
+    EXPECT_EQ(bad, 0);
 }

@@ -196,3 +196,20 @@ TEST(NetServer, the_house_section_survives_untouched) {
     rig.server.reset();  // the final save on stop
     EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).house_net, stored.house_net);
 }
+
+TEST(NetServer, a_failed_save_keeps_the_world_changed) {
+    NetRig rig;
+    rig.start_server();
+    Net& n = *rig.server->net;
+    n.world_file = rig.dir.path / "a folder";
+    std::filesystem::create_directories(n.world_file);
+    n.mark_dirty();
+    LogLines log;
+    n.save_world();
+    EXPECT_EQ(log.count("[net] не удалось записать мир"), 1);
+    EXPECT_TRUE(n.dirty());
+    // The next autosave tries again and succeeds once the path is writable.
+    std::filesystem::remove(n.world_file);
+    n.save_world();
+    EXPECT_FALSE(n.dirty());
+}

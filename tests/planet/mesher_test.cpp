@@ -455,7 +455,42 @@ TEST(Mesher, bad_input_gives_empty_result) {
     EXPECT_TRUE(m4.build(b.cells, 6, 0, 0, 0, 127, glm::dvec3(0)).empty());
     Mesher m5;
     EXPECT_TRUE(m5.build(b.cells, -1, 0, 0, 0, 127, glm::dvec3(0)).empty());
+    // Any byte anywhere, the first and last layers and the ring included:
+    // never a read outside the border, every index in range, unknown ids
+    // drawn with the fallback tile.
+    Border noise;
+    engine::Rng rng(7);
+    for (uint8_t& cell : noise.cells) cell = uint8_t(rng.next_u32());
+    const MeshResult r = mesh(noise);
+    ASSERT_FALSE(r.v.empty());
+    for (const int32_t k : r.i) ASSERT_TRUE(k >= 0 && size_t(k) < r.v.size());
+    for (const int32_t k : r.wi) ASSERT_TRUE(k >= 0 && size_t(k) < r.wv.size());
+    const glm::vec2 fallback(float(3.0 / 8 + 1.0 / 256), float(1.0 / 256));
+    const std::vector<Quad> qs = quads(r.v, r.n);
+    for (size_t q = 0; q < qs.size(); ++q) {
+        const LocalCell owner = owner_of(MIDDLE, qs[q]);
+        if (noise.get(owner.lx, owner.lj, owner.y) >= Vox::COUNT) {
+            EXPECT_EQ(r.uv[q * 4], fallback);
+        }
+    }
     // Bounds outside the layers only clamp the scan.
     EXPECT_EQ(mesh(b, MIDDLE, -50, 500).v.size(), 24u);
     EXPECT_TRUE(mesh(b, MIDDLE, 200, -3).empty());
+}
+
+// The cached node directions are Geom's, bit for bit: neighbouring chunks
+// share their edge nodes exactly, across face seams too.
+TEST(Mesher, node_directions_equal_geom_exactly) {
+    for (const ChunkKey& key : {ChunkKey{0, 0, 0}, ChunkKey{1, 271, 271}, ChunkKey{2, 135, 7}, ChunkKey{3, 19, 200},
+                                ChunkKey{4, 136, 136}, ChunkKey{5, 271, 0}, ChunkKey{4, -1, 300}}) {
+        SCOPED_TRACE(testing::Message() << key.face << "," << key.ci << "," << key.cj);
+        const auto dirs = Mesher::node_directions(key.face, key.ci, key.cj);
+        for (int nj = 0; nj < Mesher::NODES; ++nj)
+            for (int ni = 0; ni < Mesher::NODES; ++ni) {
+                const glm::dvec3 want = Geom::direction(key.face, key.ci * 16 + ni, key.cj * 16 + nj);
+                const glm::dvec3& got = dirs[size_t(ni + nj * Mesher::NODES)];
+                ASSERT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z) << ni << "," << nj;
+            }
+    }
+    EXPECT_EQ(Mesher::node_directions(6, 0, 0)[0], glm::dvec3(0.0));
 }

@@ -29,8 +29,9 @@ public:
     }
     bool inside(int x, int z) const override { return std::abs(x) <= 15 && std::abs(z) <= 15; }
     int height_at(int, int, int) const override { return GROUND; }
+    // The ground is paved, except a kept row (x = 5) and a cleared row (x = -5).
     BlockId cell(int x, int z, int a) const override {
-        if (a == 0) return Vox::STONE_BRICK;
+        if (a == 0) return x == 5 ? -1 : x == -5 ? Vox::AIR : Vox::STONE_BRICK;
         if (a == 1) return x == 0 ? Vox::AIR : -1;
         return x == z ? Vox::GLASS : -1;
     }
@@ -73,7 +74,11 @@ TEST(TerrainStamps, town_levels_stamps_and_keeps_the_sea_out) {
                         for (int y = GROUND + 3; y <= 70; ++y) ASSERT_EQ(cell(r, lx, lj, y), Vox::AIR);
                         if (town.inside(l.x, l.y)) {
                             ++seen.inside;
-                            ASSERT_EQ(cell(r, lx, lj, GROUND), Vox::STONE_BRICK);
+                            const glm::dvec3 dir = Geom::direction(4, ci * 16 + lx + 0.5, cj * 16 + lj + 0.5);
+                            const BlockId ground = l.x == 5    ? t->biome_at(t->noise(0), dir, GROUND).surface
+                                                   : l.x == -5 ? Vox::AIR
+                                                               : Vox::STONE_BRICK;
+                            ASSERT_EQ(cell(r, lx, lj, GROUND), ground);
                             ASSERT_EQ(cell(r, lx, lj, GROUND + 1), Vox::AIR);  // -1 kept air, air cleared
                             ASSERT_EQ(cell(r, lx, lj, GROUND + 2), l.x == l.y ? Vox::GLASS : Vox::AIR);
                         } else {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <thread>
 
 #include <glm/geometric.hpp>
 
@@ -58,6 +59,25 @@ TEST(Terrain, same_key_on_two_slots_and_two_terrains_gives_the_same_bytes) {
         EXPECT_EQ(r1.data, r3.data);
         EXPECT_EQ(r1.max_y, r3.max_y);
     }
+}
+
+TEST(Terrain, workers_generate_at_once_with_their_own_slots) {
+    const auto t = make_terrain(0, 4);
+    std::vector<ChunkKey> keys;
+    for (int n = 0; n < 8; ++n) keys.push_back({4, 130 + n, 140 - n});
+    std::vector<std::vector<uint8_t>> want;
+    for (const ChunkKey& k : keys) want.push_back(gen(*t, k, 0).data);
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&, w] {
+            for (int round = 0; round < 2; ++round)
+                for (size_t n = 0; n < keys.size(); ++n)
+                    mismatches[size_t(w)] += gen(*t, keys[(n + size_t(w)) % keys.size()], w + 1).data !=
+                                             want[(n + size_t(w)) % keys.size()];
+        });
+    for (std::thread& th : workers) th.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 TEST(Terrain, every_chunk_is_well_formed) {

@@ -8,11 +8,14 @@
 //                          INSTANCE_ORIGIN, CAMERA_POSITION (world)
 //          void fragment() ALBEDO, ALPHA, EMISSION, ROUGHNESS, METALLIC,
 //                          SPECULAR, NORMAL (world), UV, COLOR, TIME,
-//                          WORLD_POSITION, VIEW_DISTANCE, FRAGCOORD
+//                          WORLD_POSITION, VIEW_DISTANCE, FRAGCOORD,
+//                          FRONT_FACING, INSTANCE_ORIGIN, CAMERA_POSITION
 // Sky:     void sky()      EYEDIR, COLOR, TIME, LIGHT0_DIRECTION (toward the
 //                          light), LIGHT0_ENABLED, AT_CUBEMAP_PASS, SCREEN_UV
 // Canvas:  void fragment() COLOR, UV, TEXTURE, SCREEN_UV, TIME
 //
+// On a surface drawn from both sides, NORMAL is already flipped for back
+// faces when fragment() starts (FRONT_FACING tells which side).
 // Every stage is optional: a missing vertex() keeps
 // the mesh as it is and a missing fragment() keeps the defaults.
 #include <string>
@@ -23,16 +26,17 @@ enum class ShaderMode { Spatial, Sky, Canvas };
 
 class Shader {
 public:
-    Shader(ShaderMode mode, std::string code) : _mode(mode), _code(std::move(code)) {}
+    Shader(ShaderMode mode, std::string code);
     ShaderMode mode() const { return _mode; }
     const std::string& code() const { return _code; }
-    bool has_vertex() const;
-    bool has_fragment() const;
-    bool has_sky() const;
+    bool has_vertex() const { return _has_vertex; }
+    bool has_fragment() const { return _has_fragment; }
+    bool has_sky() const { return _has_sky; }
 
 private:
     ShaderMode _mode;
     std::string _code;
+    bool _has_vertex = false, _has_fragment = false, _has_sky = false;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ struct TileColor {
     friend bool operator==(const TileColor&, const TileColor&) = default;
 };
 
-namespace atlas_color {
+namespace tile_color {
 
 constexpr double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
@@ -32,4 +32,4 @@ constexpr TileColor lighten(TileColor c, double k) {
     return {c.r + (1.0 - c.r) * k, c.g + (1.0 - c.g) * k, c.b + (1.0 - c.b) * k, c.a};
 }
 
-}  // namespace atlas_color
+}  // namespace tile_color

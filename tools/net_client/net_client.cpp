@@ -1,0 +1,54 @@
+// net_client --host=127.0.0.1 --port=27015 --name=Ник [--seconds=5]
+// Joins the server with the account of the user data folder (LUMIVARDEN_USER_DIR
+// moves it), prints the welcome, the roster and any refusal, stays the given
+// time and leaves. Exit code 0 when the server let it in, 1 otherwise.
+#include <csignal>
+#include <string>
+
+#include "engine/core/command_line.h"
+#include "engine/core/log.h"
+#include "engine/scene/main_loop.h"
+#include "engine/scene/scene_tree.h"
+#include "net/net.h"
+
+int main(int argc, char** argv) {
+    const engine::CommandLine cl = engine::CommandLine::parse(argc, argv, {"host", "port", "name", "seconds"});
+    cl.warn_unknown("[client]");
+    engine::SceneTree tree;
+    Net* net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>()));
+    bool welcomed = false;
+    net->connected.connect([&] {
+        welcomed = true;
+        engine::log_info(engine::strf("[client] вошли: номер %lld, зерно %lld, других игроков %zu%s",
+                                      (long long)net->account, (long long)net->world_seed, net->peers.size(),
+                                      net->fresh_account ? ", новый номер" : ""));
+    });
+    net->roster_changed.connect([&] { engine::log_info(engine::strf("[client] игроков рядом: %zu", net->peers.size())); });
+    net->connect_failed.connect([&](std::string why) {
+        engine::log_warn("[client] " + why);
+        tree.quit(1);
+    });
+    net->disconnected.connect([&] {
+        engine::log_warn("[client] " + net->lost_reason);
+        tree.quit(welcomed ? 0 : 1);
+    });
+    const std::string host = cl.value_or("host", "127.0.0.1");
+    const int port = int(cl.int_or("port", Net::PORT));
+    if (!net->join(host, port, cl.value_or("name", "Игрок"))) return 1;
+    const double seconds = double(cl.int_or("seconds", 5));
+    double left = seconds;
+    engine::MainLoop loop(tree, nullptr, engine::MainLoopConfig{60.0, 0.25});
+    while (!tree.quit_requested() && left > 0.0) {
+        loop.iterate(1.0 / 60.0);
+        if (net->mode == Net::Mode::OFF && !net->last_reject.empty()) {
+            engine::log_warn("[client] отказ: " + net->last_reject);
+            return 1;
+        }
+        left -= 1.0 / 60.0;
+        struct timespec ts{0, 16666667};
+        nanosleep(&ts, nullptr);
+    }
+    net->leave();
+    // Let the goodbye reach the server.
+    return welcomed ? 0 : 1;
+}
