@@ -1,0 +1,48 @@
+#pragma once
+// A placed prop, one class for every kind, a child of the World. Until props
+// have models, jobs and power it keeps the fields others read (its kind,
+// builder, network id, mount and cells, transform) and joins its groups; a
+// safe with a builder claims land through the World's claim index.
+#include <cstdint>
+#include <string_view>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/node.h"
+#include "items/item_ids.h"
+#include "planet/block_cell.h"
+#include "planet/world_object.h"
+
+class PlacedProp : public engine::Node, public WorldObject {
+public:
+    // The group of safes whose land claims the World checks.
+    static constexpr const char* CLAIM_GROUP = "claim_safes";
+
+    PlacedProp() : engine::Node("PlacedProp") {}
+
+    int item = 0;
+    int64_t built_by = 0;  // builder's account, 0 for nobody
+    int64_t net_id = -1;
+    glm::dvec3 wire_mount{0.0};
+    BlockCell cell{};
+    BlockCell support{};
+    glm::dvec3 position{0.0};
+    glm::dmat3 basis{1.0};
+    bool visible = true;
+
+    // Sets the kind and joins "placed_props" (and the claim group for a safe);
+    // called once the prop is in the scene with its position set.
+    void setup(int kind);
+
+    std::string_view object_kind() const override { return "PlacedProp"; }
+    glm::dvec3 object_position() const override { return position; }
+    glm::dmat3 object_basis() const override { return basis; }
+    void set_object_transform(const glm::dvec3& p, const glm::dmat3& b) override {
+        position = p;
+        basis = b;
+    }
+    bool object_shown() const override { return visible; }
+    void set_object_shown(bool shown) override { visible = shown; }
+    int64_t claim_owner() const override { return item == ItemIds::SAFE ? built_by : 0; }
+};

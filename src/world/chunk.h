@@ -1,0 +1,68 @@
+#pragma once
+// The node of one loaded chunk: its block data, its solid and water meshes,
+// its collision near the player and (later) its plant scatter. Placed at the
+// centre column of its chunk at 3000 m and never rotated; every mesh vertex is
+// relative to that point.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/physics_types.h"
+#include "engine/scene/node.h"
+#include "planet/chunk_key.h"
+
+class World;
+struct MeshResult;
+
+class Chunk : public engine::Node {
+public:
+    static constexpr int GRASS_CHUNKS = 4;              // the scatter exists within 64 m
+    static constexpr double COLLISION_RANGE = 3 * 16.0;  // metres
+
+    Chunk(const ChunkKey& key, World* world);
+    ~Chunk() override;
+
+    int face = 0;
+    int ci = 0;
+    int cj = 0;
+    World* world = nullptr;
+    std::vector<uint8_t> data;  // 32768 block ids once generated, else empty
+    int min_y = 0;
+    int max_y = 0;
+    bool has_data = false;
+    bool is_meshed = false;
+
+    ChunkKey key() const { return ChunkKey{face, ci, cj}; }
+    const glm::dvec3& position() const { return _position; }
+
+    // Shows a mesh record (null shows nothing) and builds the scatter.
+    void apply_mesh(std::shared_ptr<const MeshResult> r);
+    void build_grass();
+    void rebuild_grass();
+    void refresh_collision();
+    bool collides() const;
+
+    const MeshResult* mesh() const { return _mesh.get(); }
+    // The chunk's triangle-soup body ("Collision"); NO_BODY without faces.
+    engine::BodyId collision_body() const { return _body; }
+    bool collision_on() const { return _collision_on; }
+    int mesh_count() const { return _mesh_count; }
+
+protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
+
+private:
+    bool _near_player() const;
+
+    glm::dvec3 _position{0.0};
+    std::shared_ptr<const MeshResult> _mesh;
+    int _mesh_count = 0;
+    bool _grass_built = false;
+    void _drop_body();
+
+    engine::BodyId _body = engine::NO_BODY;
+    bool _collision_on = false;
+};

@@ -1,0 +1,125 @@
+#pragma once
+// Keeps the square of chunks around the player's chunk generated and meshed,
+// and frees the chunks that fall out of it. Generation and meshing run as
+// tasks on a worker pool; everything that touches chunk nodes runs here, on
+// the main thread, in four frame steps: player chunk, reap, apply, dispatch.
+//
+// Threads: a task reads only its own inputs (its noise slot, its border copy,
+// planet data the planet load prepared) and appends one record to _results
+// under _mutex, which guards _results and nothing else.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/pool/worker_pool.h"
+#include "planet/chunk_key.h"
+#include "world/chunk_records.h"
+#include "world/world_component.h"
+
+class Chunk;
+
+class ChunkPipeline final : public WorldComponent {
+public:
+    static constexpr ChunkKey NO_CHUNK{-1, -1, -1};
+
+    explicit ChunkPipeline(World& world);
+    ~ChunkPipeline() override;
+    ChunkPipeline(const ChunkPipeline&) = delete;
+    ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+
+    std::string_view component_name() const override { return "chunk_pipeline"; }
+    void start(World& world) override;
+    void clear_planet(World& world) override;
+    void stop(World& world) override;
+
+    // The work the tasks do (the World binds terrain and mesher).
+    void set_jobs(ChunkJobs jobs) { _jobs_fn = std::move(jobs); }
+    const ChunkJobs& jobs() const { return _jobs_fn; }
+    // Worker noise slots 1..worker_count become free; the noise sets were
+    // just built for them. Also sizes the worker pool.
+    void reset_slots(int worker_count);
+
+    // Frame step: the player's chunk; a change rebuilds the wanted set and
+    // refreshes grass and collision.
+    void update_player_chunk();
+    void _rebuild_queues();
+    void _refresh_grass();
+    void _reap();
+    void _apply_some();
+    void _dispatch();
+
+    Chunk* _get_or_create(const ChunkKey& key);
+    Chunk* chunk(const ChunkKey& key) const;
+    const std::unordered_map<ChunkKey, Chunk*>& chunks() const { return _chunks; }
+    // Frees every chunk node (planet load, a save that dropped edits).
+    void free_all_chunks();
+
+    int loaded_chunk_count() const { return int(_chunks.size()); }
+    int pending_count() const;
+    // The block API's dirty marking: only chunks that exist, have data and
+    // are not listed yet.
+    bool mark_dirty(const ChunkKey& key);
+    // Blocks until every running task ended and forgets them all.
+    void wait_all();
+
+    const ChunkKey& player_chunk() const { return _player_chunk; }
+    void set_player_chunk(const ChunkKey& key) { _player_chunk = key; }
+    bool in_flight(const ChunkKey& key) const { return _in_flight.count(key) != 0; }
+    int running_count() const { return int(_jobs.size()); }
+    const std::deque<ChunkKey>& gen_queue() const { return _gen_queue; }
+    const std::deque<ChunkKey>& mesh_queue() const { return _mesh_queue; }
+    const std::deque<ChunkKey>& dirty() const { return _dirty; }
+    int free_slot_count() const { return int(_free_slots.size()); }
+    size_t pending_records() const { return _pending.size(); }
+    bool life_done(const ChunkKey& key) const { return _life_done.count(key) != 0; }
+    // Mesh tasks started while a neighbour still lacked data (its columns
+    // read as air); the streaming tests watch this.
+    int meshed_with_missing_neighbours() const { return _meshed_missing; }
+
+    // Tests: hand a record over as a finished task would.
+    void push_result_for_test(PipelineRecord record);
+
+private:
+    enum class JobKind { GEN, MESH };
+    struct Job {
+        JobKind kind;
+        ChunkKey key;
+        int slot;  // -1 for a mesh task
+    };
+
+    void _apply(PipelineRecord& record);
+    bool _dispatch_dirty();
+    bool _dispatch_mesh();
+    bool _dispatch_gen();
+    void _start_gen(const ChunkKey& key);
+    bool _start_mesh(const ChunkKey& key);
+    bool _neighbours_ready(const ChunkKey& key) const;
+    bool _missing_neighbour_in_flight(const ChunkKey& key) const;
+    bool _has_data(const ChunkKey& key) const;
+    void _unload(const ChunkKey& key);
+    void _maybe_spawn_life(const ChunkKey& key);
+    void _append_result(PipelineRecord record);
+
+    World& _world;
+    std::unordered_map<ChunkKey, Chunk*> _chunks;
+    std::deque<ChunkKey> _gen_queue;
+    std::deque<ChunkKey> _mesh_queue;
+    std::deque<ChunkKey> _dirty;
+    std::unordered_set<ChunkKey> _dirty_set;
+    ChunkKey _player_chunk = NO_CHUNK;
+    std::vector<int> _free_slots;
+    std::map<engine::TaskId, Job> _jobs;
+    std::unordered_set<ChunkKey> _in_flight;
+    std::vector<PipelineRecord> _results;  // guarded by _mutex
+    std::deque<PipelineRecord> _pending;
+    std::unordered_set<ChunkKey> _life_done;
+    int _meshed_missing = 0;
+    ChunkJobs _jobs_fn;
+    engine::Mutex _mutex;
+    // Declared last: destroyed first, so no task outlives _results or _mutex.
+    std::unique_ptr<engine::WorkerPool> _pool;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// What crosses between the main thread and the pipeline's worker tasks. Each
+// record is owned by value: a task never points into live chunk data.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "planet/chunk_key.h"
+#include "planet/gen_result.h"
+
+struct MeshResult;
+
+// A mesh task's input: its own copy of the 18 x 18 column border.
+struct MeshJob {
+    ChunkKey key;
+    std::vector<uint8_t> border;
+    int min_y = 0;
+    int max_y = 0;
+    glm::dvec3 origin{0.0};
+};
+
+struct MeshRecord {
+    ChunkKey key;
+    std::shared_ptr<const MeshResult> mesh;  // null: nothing to show
+};
+
+using PipelineRecord = std::variant<GenResult, MeshRecord>;
+
+inline ChunkKey record_key(const PipelineRecord& r) {
+    return std::visit([](const auto& v) { return v.key; }, r);
+}
+
+// The work a task does, run on a worker thread. The World binds these to the
+// terrain generator and the mesher; tests bind their own.
+struct ChunkJobs {
+    // slot: the generation task's own noise set (1..worker_count).
+    std::function<GenResult(int slot, const ChunkKey& key)> generate;
+    std::function<std::shared_ptr<const MeshResult>(const MeshJob& job)> mesh;
+};

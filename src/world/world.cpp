@@ -1,0 +1,253 @@
+#include "world/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "audio/music_placeholder.h"
+#include "creatures/water_fish.h"
+#include "engine/core/log.h"
+#include "houses/cave_life.h"
+#include "houses/house_life.h"
+#include "planet/geom.h"
+#include "planet/mesh_result.h"
+#include "planet/mesher.h"
+#include "sky/cloud_layer.h"
+#include "sky/sky.h"
+#include "sky/weather_fx.h"
+#include "tutorial/tutorial.h"
+#include "world/chunk.h"
+#include "world/chunk_pipeline.h"
+#include "world/followed_body.h"
+#include "world/world_blocks.h"
+#include "world/world_far_objects.h"
+#include "world/world_frame_steps.h"
+
+World::World() : engine::Node("World"), _own_physics(std::make_unique<engine::PhysicsWorld>()) {
+    auto pipeline = std::make_unique<ChunkPipeline>(*this);
+    _pipeline = pipeline.get();
+    _components.push_back(std::move(pipeline));
+    _blocks = &add_component(std::make_unique<WorldBlocks>(*this));
+    _far_objects = &add_component(std::make_unique<WorldFarObjects>(*this));
+    _frame_steps = &add_component(std::make_unique<WorldFrameSteps>(*this));
+    _pipeline->set_jobs(ChunkJobs{
+        [this](int slot, const ChunkKey& key) {
+            std::optional<GenResult> r = _terrain.gen_chunk_data(_terrain.noise(slot), key.face, key.ci, key.cj);
+            return r ? std::move(*r) : GenResult{key, {}, 0, 0};
+        },
+        [](const MeshJob& job) -> std::shared_ptr<const MeshResult> {
+            // A fresh mesher per task: it keeps state while it builds.
+            Mesher mesher;
+            return std::make_shared<const MeshResult>(
+                mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin));
+        },
+    });
+}
+
+World::~World() {
+    // Tasks read the terrain: none may outlive it.
+    if (_pipeline) {
+        _pipeline->wait_all();
+        // Chunks hold bodies of the physics world, which goes with the members.
+        _pipeline->free_all_chunks();
+    }
+}
+
+void World::add_frame_step(FrameStep step, std::function<void(double)> fn) {
+    _steps[size_t(step)].push_back(std::move(fn));
+}
+
+void World::frame_update(double delta) {
+    const bool has_player = this->has_player();
+    const bool tut = tutorial != nullptr;
+    for (size_t s = 0; s < _steps.size(); ++s) {
+        const FrameStepRow& row = FRAME_STEPS[s];
+        if (row.needs_player && !has_player) break;  // every later step needs a player too
+        if (row.off_in_tutorial && tut) continue;
+        for (auto& fn : _steps[s]) fn(delta);
+    }
+}
+
+std::optional<glm::dvec3> World::player_position() const {
+    if (const auto* body = dynamic_cast<const FollowedBody*>(player)) return body->followed_position();
+    return std::nullopt;
+}
+
+std::optional<engine::KeyValue> World::_setting(std::string_view key) const {
+    return _settings ? _settings(key) : std::nullopt;
+}
+
+void World::_enter_tree() {
+    if (!_started) _start_up();
+}
+
+void World::_start_up() {
+    // 1. The far-object watch hooks in here once it exists.
+    // 2. Cave life.
+    cave_life = make_child<CaveLife>();
+    cave_life->world = this;
+    // 3. House life, except on the dedicated server.
+    if (!_platform.dedicated_server) {
+        house_life = make_child<HouseLife>();
+        house_life->world = this;
+    }
+    // 4.
+    _apply_platform_settings();
+    // 5. An online client generates the server's world.
+    if (_platform.online_client) world_seed = _platform.server_seed;
+    // 6. Noise sets: worker_count + 1.
+    _terrain.set_worker_count(worker_count);
+    _terrain.load_planet(profile, world_seed);
+    worker_count = _terrain.worker_count();
+    _pipeline->reset_slots(worker_count);
+    // 7. Materials, then the environment with sky clock, lights, weather and fish.
+    sky = make_child<Sky>();
+    sky->day_length = WorldSettings::real(_settings, "day_length", 900.0, 1.0, 1e7);
+    sky->time_of_day = WorldSettings::real(_settings, "day_time", 0.27, 0.0, 1.0);
+    sky->apply_profile(profile);
+    clouds = make_child<CloudLayer>();
+    clouds->setup(world_seed);
+    clouds->set_cover(clouds_enabled ? profile.clouds : 0.0);
+    weather_fx = make_child<WeatherFx>();
+    weather_fx->setup(this);
+    water_fish = make_child<WaterFish>();
+    water_fish->setup(this);
+    // 8.
+    _music = make_child<Music>();
+    // 9. The tutorial, offline only.
+    if (Tutorial::is_on() && !_platform.online_client && !_platform.dedicated_server) {
+        tutorial = make_child<Tutorial>();
+        tutorial->world = this;
+        _wreck_placed = true;
+        _starter_ruin_done = true;
+    }
+    _started = true;
+    for (auto& c : _components) c->start(*this);
+    // 10. Everything that exists now survives every planet change.
+    _permanent = children();
+}
+
+void World::_exit_tree() {
+    for (auto& c : _components) c->stop(*this);
+}
+
+void World::_apply_platform_settings() {
+    if (_platform.mobile) {
+        render_distance = 4;
+        worker_count = 2;
+        mesh_applies_per_frame = 1;
+    }
+    render_distance = WorldSettings::render_distance(_settings, render_distance);
+    render_scale = WorldSettings::render_scale(_settings);
+    clouds_enabled = WorldSettings::flag(_settings, "clouds", true);
+    if (_platform.mobile) max_fps = 60.0;
+}
+
+void World::load_planet(const PlanetProfile& p) {
+    // 1-2. Nothing of the old planet may be applied: wait for every task,
+    // then empty the pipeline and free every chunk.
+    for (auto& c : _components) c->clear_planet(*this);
+    if (cave_life) cave_life->clear_all();
+    _animals.clear_registers();
+    // 3. The profile; optional keys were filled by the planet table.
+    profile = p;
+    if (!tutorial) _starter_ruin_done = false;
+    planet_g = profile.gravity;
+    world_seed = profile.seed;
+    _animals.set_world_seed(world_seed);
+    _animals.set_arida_flora(profile.fauna == "arida");
+    // 4-5. Noise sets for the new seed and the city site, then the derelict
+    // site: all in place before any task reads them.
+    _terrain.set_worker_count(worker_count);
+    _terrain.load_planet(profile, world_seed);
+    _pipeline->reset_slots(_terrain.worker_count());
+    _derelict = DerelictSite::compute(profile);
+    _terrain.set_derelict(_derelict.empty() ? nullptr : &_derelict);
+    // 6-7. Layouts stamped into the ground.
+    town_on = _want_town(p);
+    if (town_on) _town.build();
+    _terrain.set_town(town_on ? &_town : nullptr);
+    tut_on = tutorial != nullptr && p.seed == SpawnTown::TERRA_SEED;
+    if (tut_on) _tutorial_base.build(tutorial->zone);
+    _terrain.set_tutorial(tut_on ? &_tutorial_base : nullptr);
+    for (auto& c : _components) c->prepare_planet(*this);
+    // 8.
+    _place_spawn_beacon();
+    // 10. Clouds and sky.
+    if (clouds) clouds->set_cover(clouds_enabled ? profile.clouds : 0.0);
+    if (sky) sky->apply_profile(profile);
+}
+
+void World::leave_planet(const std::vector<engine::Node*>& keep) {
+    std::vector<engine::Node*> doomed;
+    for (engine::Node* c : children()) {
+        if (std::find(keep.begin(), keep.end(), c) != keep.end()) continue;
+        if (std::find(_permanent.begin(), _permanent.end(), c) != _permanent.end()) continue;
+        if (dynamic_cast<Chunk*>(c) || c == _beacon) continue;
+        doomed.push_back(c);
+    }
+    for (engine::Node* c : doomed) c->queue_free();
+    for (auto& c : _components) c->leave_planet(*this);
+    for (auto it = net_ships.begin(); it != net_ships.end();) {
+        if (std::find(keep.begin(), keep.end(), it->second) == keep.end())
+            it = net_ships.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool World::_want_town(const PlanetProfile& p) const {
+    return p.seed == SpawnTown::TERRA_SEED && _platform.online_client;
+}
+
+glm::dvec3 World::get_spawn_position() {
+    if (tut_on && tutorial) return tutorial->zone_start();
+    return _terrain.default_spawn_position();
+}
+
+glm::dvec3 World::town_bed_spot(int /*k*/) const { return glm::dvec3(0.0); }
+
+void World::_place_spawn_beacon() {
+    if (_beacon) {
+        std::unique_ptr<engine::Node> gone = remove_child(_beacon);
+        _beacon = nullptr;
+    }
+    // Beacon models and their lights come with the look of the planet.
+}
+
+void World::apply_live_setting(std::string_view key) {
+    if (key == "render_scale") {
+        render_scale = WorldSettings::render_scale(_settings);
+    } else if (key == "clouds") {
+        clouds_enabled = WorldSettings::flag(_settings, "clouds", true);
+        if (clouds) clouds->set_cover(clouds_enabled ? profile.clouds : 0.0);
+    } else if (key == "render_distance") {
+        const int rd = WorldSettings::render_distance(_settings, render_distance);
+        if (rd == render_distance) return;
+        render_distance = rd;
+        if (_pipeline->player_chunk().face >= 0) _pipeline->_rebuild_queues();
+    }
+}
+
+engine::Node* World::_local_player() const {
+    return parent() ? parent()->find_child("Player") : nullptr;
+}
+
+const std::unordered_map<ChunkKey, Chunk*>& World::chunks() const { return _pipeline->chunks(); }
+int World::loaded_chunk_count() const { return _pipeline->loaded_chunk_count(); }
+int World::pending_count() const { return _pipeline->pending_count(); }
+void World::_rebuild_queues() { _pipeline->_rebuild_queues(); }
+
+void World::_stash_decor(const ChunkKey& key) { _far_objects->stash(key); }
+void World::_restore_decor(const ChunkKey& key) { _far_objects->restore(key); }
+void World::replay_edits(Chunk& chunk) { _blocks->chunk_has_data(chunk); }
+
+void World::notify_chunk_unloaded(const ChunkKey& key) {
+    _blocks->chunk_gone(key);
+    if (cave_life) cave_life->chunk_unloaded(key);
+}
+
+void World::notify_chunk_meshed(const ChunkKey& key) {
+    if (cave_life) cave_life->chunk_meshed(key);
+}

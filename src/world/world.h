@@ -1,0 +1,221 @@
+#pragma once
+// The World: the planet in play. It owns the active profile, the terrain, the
+// chunks and their pipeline, the look of the planet, and as children every
+// object on the planet; it runs the per-frame update of the whole planet.
+//
+// It is a hub: each subsystem owns its part of the World's state as a
+// WorldComponent and hooks its frame steps into the fixed order of
+// frame_step.h; the planet load and leave reset every component together.
+// The operations other subsystems call keep their names here and forward.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "creatures/animal_life.h"
+#include "creatures/derelict_site.h"
+#include "engine/files/json_file.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/node.h"
+#include "planet/planet_profile.h"
+#include "planet/terrain.h"
+#include "structures/spawn_town.h"
+#include "tutorial/tutorial_base.h"
+#include "world/frame_step.h"
+#include "world/world_component.h"
+#include "world/world_settings.h"
+
+class CaveLife;
+class Chunk;
+class ChunkPipeline;
+class CloudLayer;
+class HouseLife;
+class Music;
+class Sky;
+class Tutorial;
+class WaterFish;
+class WeatherFx;
+class EditJournal;
+class WorldBlocks;
+class WorldFarObjects;
+class WorldFrameSteps;
+
+class World : public engine::Node {
+public:
+    static constexpr int CHUNK = 16;
+    static constexpr int LAYERS = 128;
+    static constexpr int GROUND = 64;
+    static constexpr int B = 18;
+    static constexpr double BEACON_SIDE = 4.5;
+
+    // How the World learns its platform; tests and the server pick their own.
+    struct Platform {
+        bool mobile = false;
+        bool dedicated_server = false;
+        bool online_client = false;
+        int64_t server_seed = 1337;
+    };
+
+    World();
+    ~World() override;
+
+    // Exported defaults; a scene may change them before the World enters.
+    int render_distance = 8;
+    int64_t world_seed = 1337;
+    int worker_count = 4;
+    int mesh_applies_per_frame = 2;
+
+    engine::Node* player = nullptr;  // followed body (the hero, its ship, or a free camera)
+    PlanetProfile profile;
+    std::map<int, engine::Json> planet_store;
+    Tutorial* tutorial = nullptr;
+    bool tut_on = false;
+    bool town_on = false;
+    bool space_mode = false;
+    bool clouds_enabled = true;
+    CaveLife* cave_life = nullptr;
+    HouseLife* house_life = nullptr;
+    Sky* sky = nullptr;
+    CloudLayer* clouds = nullptr;
+    WeatherFx* weather_fx = nullptr;
+    WaterFish* water_fish = nullptr;
+    Music* _music = nullptr;
+    bool _wreck_placed = false;
+    bool _starter_ruin_done = false;
+    std::set<std::string> ruin_looted;
+    std::map<int64_t, engine::Node*> net_ships;
+    // The active planet's gravity factor, published by every planet load for
+    // the player and the creatures (kept here rather than in a global).
+    double planet_g = 1.0;
+    double render_scale = 0.7;
+    double max_fps = 0.0;  // 0: uncapped
+
+    // Set before the World enters the scene.
+    void set_platform(const Platform& p) { _platform = p; }
+    const Platform& platform() const { return _platform; }
+    void set_settings_source(WorldSettings::Source src) { _settings = std::move(src); }
+    const WorldSettings::Source& settings_source() const { return _settings; }
+
+    void load_planet(const PlanetProfile& p);
+    void leave_planet(const std::vector<engine::Node*>& keep);
+    const std::string& planet_name() const { return profile.name; }
+    glm::dvec3 get_spawn_position();
+    glm::dvec3 town_bed_spot(int k) const;
+    void apply_live_setting(std::string_view key);
+    engine::Node* _local_player() const;
+    bool _want_town(const PlanetProfile& p) const;
+    void _place_spawn_beacon();
+    void _apply_platform_settings();
+
+    // The followed body. Any node that is a FollowedBody.
+    void set_player(engine::Node* body) { player = body; }
+    bool has_player() const { return player != nullptr; }
+    std::optional<glm::dvec3> player_position() const;
+
+    // Components and the frame order.
+    template <class T>
+    T& add_component(std::unique_ptr<T> c) {
+        T& ref = *c;
+        _components.push_back(std::move(c));
+        if (_started) ref.start(*this);
+        return ref;
+    }
+    void add_frame_step(FrameStep step, std::function<void(double)> fn);
+    // One frame of the World's update (the scene tree calls it as _process).
+    void frame_update(double delta_seconds);
+
+    ChunkPipeline& pipeline() { return *_pipeline; }
+    const ChunkPipeline& pipeline() const { return *_pipeline; }
+    Terrain& terrain() { return _terrain; }
+    // The collision world of the planet's static bodies; the World makes its
+    // own unless the scene hands one in before the World enters.
+    engine::PhysicsWorld& physics() { return _physics ? *_physics : *_own_physics; }
+    void set_physics(engine::PhysicsWorld* physics) { _physics = physics; }
+    AnimalLife& animals() { return _animals; }
+
+    // Pipeline names the Parts use.
+    const std::unordered_map<ChunkKey, Chunk*>& chunks() const;
+    int loaded_chunk_count() const;
+    int pending_count() const;
+    void _rebuild_queues();
+    int cj_of(const ChunkKey& key) const { return key.cj; }
+
+    // Terrain queries of the main thread (noise slot 0).
+    int surface_layer(const glm::dvec3& dir) { return _terrain.surface_layer(dir); }
+
+    // Hooks the pipeline calls; the far-object watch, the edit journal and
+    // cave life fill them.
+    void _stash_decor(const ChunkKey& key);
+    void _restore_decor(const ChunkKey& key);
+    void replay_edits(Chunk& chunk);
+    void notify_chunk_unloaded(const ChunkKey& key);
+    void notify_chunk_meshed(const ChunkKey& key);
+
+    const std::vector<engine::Node*>& permanent_children() const { return _permanent; }
+    const TutorialBase& tutorial_base() const { return _tutorial_base; }
+
+    // Blocks, claims and the edit journal (world_blocks.h); the frame
+    // update's own steps (world_frame_steps.h) and far objects.
+    WorldBlocks& blocks() { return *_blocks; }
+    const WorldBlocks& blocks() const { return *_blocks; }
+    WorldFarObjects& far_objects() { return *_far_objects; }
+    WorldFrameSteps& frame_steps() { return *_frame_steps; }
+    int get_block_ijy(int face, int i, int j, int y) const;
+    int get_block_at(const glm::dvec3& pos) const;
+    bool set_block_ijy(int face, int i, int j, int y, int blk);
+    bool set_block_at(const glm::dvec3& pos, int blk);
+    double ground_radius_below(const glm::dvec3& pos) const;
+    int top_block_below(const glm::dvec3& pos) const;
+    bool player_set_block(int face, int i, int j, int y, int blk);
+    bool apply_net_block(int planet, int face, int i, int j, int y, int blk);
+    void cave_note(int face, int i, int j, int y);
+    bool may_touch(const glm::dvec3& pos) const;
+    int64_t claim_owner_at(const glm::dvec3& pos, int64_t only = 0) const;
+    static bool _in_square(const glm::dvec3& pos, const glm::dvec3& at, const glm::dvec3& east_hint, double half);
+    void _mark_dirty(const ChunkKey& key);
+    void _mark_dirty_wrapped(int face, int i, int j);
+    void _mark_plants_dirty(int face, int i, int j);
+    int64_t edit_serial() const;
+    EditJournal& edits();
+    // The chunk of the block at pos (carried over seams) exists and is meshed.
+    bool _chunk_ready_at(const glm::dvec3& pos) const;
+    // A one-shot puff of small cubes.
+    void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
+    engine::Node* beacon() const { return _beacon; }
+
+protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
+    void _process(double delta_seconds) override { frame_update(delta_seconds); }
+
+private:
+    void _start_up();
+    std::optional<engine::KeyValue> _setting(std::string_view key) const;
+
+    Platform _platform;
+    WorldSettings::Source _settings;
+    std::unique_ptr<engine::PhysicsWorld> _own_physics;
+    engine::PhysicsWorld* _physics = nullptr;
+    Terrain _terrain;
+    AnimalLife _animals;
+    SpawnTown _town;
+    TutorialBase _tutorial_base;
+    DerelictSite _derelict;
+    std::vector<std::unique_ptr<WorldComponent>> _components;
+    ChunkPipeline* _pipeline = nullptr;
+    WorldBlocks* _blocks = nullptr;
+    WorldFarObjects* _far_objects = nullptr;
+    WorldFrameSteps* _frame_steps = nullptr;
+    std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
+    std::vector<engine::Node*> _permanent;
+    engine::Node* _beacon = nullptr;
+    bool _started = false;
+};

@@ -1,0 +1,148 @@
+#include "world/world_blocks.h"
+
+#include <chrono>
+
+#include "engine/core/int_math.h"
+#include "engine/scene/scene_tree.h"
+#include "houses/cave_life.h"
+#include "planet/geom.h"
+#include "planet/land_claims.h"
+#include "planet/vox.h"
+#include "planet/world_object.h"
+#include "props/placed_prop.h"
+#include "tutorial/tutorial.h"
+#include "tutorial/tutorial_lock.h"
+#include "ui/hud.h"
+#include "world/chunk.h"
+#include "world/chunk_pipeline.h"
+#include "world/net_block_link.h"
+#include "world/world.h"
+
+namespace {
+
+double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+WorldBlocks::WorldBlocks(World& world)
+    : _world(world), _access(_index, _journal, *this), _own_net(std::make_unique<NetBlockLink>(world)) {
+    _net = _own_net.get();
+    _started_at = steady_seconds();
+    clock = [this] { return steady_seconds() - _started_at; };
+    tutorial_locked = [this](int face, int i, int j, int y, bool placing) {
+        return TutorialLock::locked(_world.tutorial_base(), face, i, j, y, placing);
+    };
+    _journal.set_active(world.profile.name);
+}
+
+WorldBlocks::~WorldBlocks() = default;
+
+void WorldBlocks::start(World& world) {
+    // Every way a chunk node leaves the World drops it from the index.
+    world.child_exiting_tree.connect(world.alive_token(), [this](engine::Node* n) {
+        if (auto* c = dynamic_cast<Chunk*>(n)) {
+            const ChunkCells* cells = _index.find(c->key());
+            if (cells && cells->data == c->data.data()) _index.drop(c->key());
+        }
+    });
+}
+
+void WorldBlocks::clear_planet(World&) {
+    _index.clear();
+    plants_dirty_set.clear();
+}
+
+void WorldBlocks::prepare_planet(World& world) { _journal.set_active(world.profile.name); }
+
+void WorldBlocks::chunk_has_data(Chunk& chunk) {
+    if (chunk.data.size() != size_t(Geom::CHUNK_CELLS)) return;
+    _journal.replay(chunk.key(), chunk.data.data(), chunk.max_y);
+    _index.put(chunk.key(), chunk.data.data(), &chunk.max_y, chunk.alive_token());
+}
+
+void WorldBlocks::chunk_gone(const ChunkKey& key) { _index.drop(key); }
+
+void WorldBlocks::mark_dirty(const ChunkKey& key) { _world.pipeline().mark_dirty(key); }
+
+void WorldBlocks::water_disturb(int face, int i, int j, int y) {
+    if (on_water_disturb) on_water_disturb(face, i, j, y);
+}
+
+void WorldBlocks::grass_spread_disturb(int face, int i, int j, int y) {
+    if (on_grass_disturb) on_grass_disturb(face, i, j, y);
+}
+
+void WorldBlocks::mark_plants_dirty(int face, int i, int j) {
+    const ColumnRef w = Geom::wrap_column(face, i, j);
+    const ChunkKey key{w.face, int(engine::floor_div(w.i, Geom::CHUNK)), int(engine::floor_div(w.j, Geom::CHUNK))};
+    if (_index.find(key)) plants_dirty_set.insert(key);
+}
+
+void WorldBlocks::_notify(const char* text) const {
+    engine::Node* scene = _world.parent();
+    if (auto* hud = scene ? dynamic_cast<HUD*>(scene->find_child("HUD")) : nullptr) hud->notify(text);
+}
+
+bool WorldBlocks::player_set_block(int face, int i, int j, int y, int blk) {
+    const bool placing = blk != Vox::AIR;
+    if (_world.tut_on && tutorial_locked && tutorial_locked(face, i, j, y, placing)) {
+        if (_tut_note.should_show(clock ? clock() : 0.0)) _notify(placing ? TEXT_TUT_BUILD : TEXT_TUT_BREAK);
+        return false;
+    }
+    if (net().is_client()) {
+        if (!may_touch(Geom::block_center(face, i, j, y))) {
+            _notify(TEXT_CLAIM);
+            return false;
+        }
+        // The cell changes when the server's broadcast comes back; the
+        // caller acts at once, and a refusal arrives later as a notice.
+        net().ask_block(planet_index(), face, i, j, y, blk);
+        if (!placing) cave_note(face, i, j, y);
+        return true;
+    }
+    const bool ok = _access.set_block_ijy(face, i, j, y, blk);
+    if (ok && !placing) cave_note(face, i, j, y);
+    if (ok && _world.tutorial) _world.tutorial->on_player_block(face, i, j, y, blk);
+    return ok;
+}
+
+bool WorldBlocks::apply_net_block(int planet, int face, int i, int j, int y, int blk) {
+    if (planet != planet_index()) return false;
+    if (_access.apply_net_edit(face, i, j, y, blk) != BlockAccess::NetEdit::WRITTEN) return false;
+    mark_plants_dirty(face, i, j);
+    return true;
+}
+
+void WorldBlocks::cave_note(int face, int i, int j, int y) {
+    if (_world.cave_life) _world.cave_life->note_dug(face, i, j, y);
+}
+
+bool WorldBlocks::may_touch(const glm::dvec3& pos) const {
+    if (!net().is_net()) return true;
+    if (net().in_spawn_guard(pos)) return false;
+    const int64_t owner = claim_owner_at(pos);
+    return owner == 0 || owner == net().account();
+}
+
+int64_t WorldBlocks::claim_owner_at(const glm::dvec3& pos, int64_t only) const {
+    // Safes keep their own group: the test costs the claims, not every child.
+    if (const engine::SceneTree* tree = _world.tree()) {
+        for (engine::Node* n : tree->get_nodes_in_group(PlacedProp::CLAIM_GROUP)) {
+            if (n->parent() != &_world) continue;
+            const auto* o = dynamic_cast<const WorldObject*>(n);
+            if (!o) continue;
+            const ClaimAnchor a{o->object_position(), o->object_basis()[0], o->claim_owner()};
+            if (LandClaims::claims(a, pos, only)) return a.owner;
+        }
+    }
+    // Ships answer no owner while they fly.
+    for (const auto& [id, node] : _world.net_ships) {
+        const auto* o = dynamic_cast<const WorldObject*>(node);
+        if (!o) continue;
+        const ClaimAnchor a{o->object_position(), o->object_basis()[0], o->claim_owner()};
+        if (LandClaims::claims(a, pos, only)) return a.owner;
+    }
+    return 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The World's blocks: the flat index of loaded chunks, the edit journal, the
+// block reads and writes with their dirty marking, the player's edits with
+// the tutorial lock and land claims, and the server's broadcast edits. The
+// World's block operations forward here.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_set>
+
+#include <glm/vec3.hpp>
+
+#include "planet/block_access.h"
+#include "planet/chunk_index.h"
+#include "planet/edit_journal.h"
+#include "planet/notice_debounce.h"
+#include "world/block_net.h"
+#include "world/world_component.h"
+
+class Chunk;
+class World;
+
+class WorldBlocks final : public WorldComponent, public BlockWriteSink {
+public:
+    static constexpr double TUT_NOTE_INTERVAL = 4.0;
+    static constexpr const char* TEXT_TUT_BREAK = "Это часть полигона - её не сломать";
+    static constexpr const char* TEXT_TUT_BUILD = "Здесь строить нельзя";
+    static constexpr const char* TEXT_CLAIM = "Здесь чужой участок";
+
+    explicit WorldBlocks(World& world);
+    ~WorldBlocks() override;
+
+    std::string_view component_name() const override { return "blocks"; }
+    void start(World& world) override;
+    void clear_planet(World& world) override;
+    void prepare_planet(World& world) override;
+
+    // The pipeline's moments: a chunk took its generated data (its edits are
+    // written over it and block reads see it), a chunk is going away.
+    void chunk_has_data(Chunk& chunk);
+    void chunk_gone(const ChunkKey& key);
+
+    BlockAccess& access() { return _access; }
+    const BlockAccess& access() const { return _access; }
+    EditJournal& journal() { return _journal; }
+    const ChunkIndex& index() const { return _index; }
+
+    bool player_set_block(int face, int i, int j, int y, int blk);
+    bool apply_net_block(int planet, int face, int i, int j, int y, int blk);
+    void cave_note(int face, int i, int j, int y);
+    bool may_touch(const glm::dvec3& pos) const;
+    int64_t claim_owner_at(const glm::dvec3& pos, int64_t only = 0) const;
+
+    // Chunks whose grass and water plants must be rebuilt.
+    std::unordered_set<ChunkKey> plants_dirty_set;
+    void mark_plants_dirty(int face, int i, int j);
+
+    // Neighbours, replaceable by tests. Net: the real Net node unless set.
+    void set_net(BlockNet* net) { _net = net ? net : _own_net.get(); }
+    BlockNet& net() const { return *_net; }
+    // The training ground's lock (TutorialLock over the World's layout).
+    std::function<bool(int face, int i, int j, int y, bool placing)> tutorial_locked;
+    // The planet in play (the solar system's `active`); 0 without one.
+    std::function<int()> planet_index = [] { return 0; };
+    // Seconds since start, for the notice pause.
+    std::function<double()> clock;
+    // The water flow and grass regrowth hook in here once they exist.
+    std::function<void(int, int, int, int)> on_water_disturb;
+    std::function<void(int, int, int, int)> on_grass_disturb;
+
+    // BlockWriteSink
+    void mark_dirty(const ChunkKey& key) override;
+    void plants_dirty(const ChunkKey& key) override { plants_dirty_set.insert(key); }
+    void water_disturb(int face, int i, int j, int y) override;
+    void grass_spread_disturb(int face, int i, int j, int y) override;
+
+private:
+    void _notify(const char* text) const;
+
+    World& _world;
+    ChunkIndex _index;
+    EditJournal _journal;
+    BlockAccess _access;
+    NoticeDebounce _tut_note{TUT_NOTE_INTERVAL};
+    std::unique_ptr<BlockNet> _own_net;
+    BlockNet* _net = nullptr;
+    double _started_at = 0.0;
+};

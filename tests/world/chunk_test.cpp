@@ -1,0 +1,64 @@
+#include "world/chunk.h"
+
+#include <gtest/gtest.h>
+
+#include "planet/mesh_result.h"
+#include "world/world_fixture.h"
+
+namespace {
+
+std::shared_ptr<const MeshResult> mesh_with_faces(int triangles, bool glass_only) {
+    auto m = std::make_shared<MeshResult>();
+    for (int t = 0; t < triangles; ++t) {
+        const float x = float(t);
+        m->faces.insert(m->faces.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x, 0, 1}});
+    }
+    auto& verts = glass_only ? m->wv : m->v;
+    if (triangles > 0) verts.assign(m->faces.begin(), m->faces.end());
+    return m;
+}
+
+}  // namespace
+
+TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
+    WorldScene s;
+    s.follow();
+    ChunkPipeline& p = s.world->pipeline();
+    const ChunkKey here{4, 136, 136}, next{4, 138, 136}, far{4, 140, 136}, empty{4, 136, 138}, glass{4, 137, 137};
+    for (const ChunkKey& k : {here, next, far, empty, glass}) p._get_or_create(k)->has_data = true;
+    // Player high above `here`: carried down to the chunk's radius first.
+    s.body->pos = glm::normalize(p.chunk(here)->position()) * 3400.0;
+    p.chunk(here)->apply_mesh(mesh_with_faces(3, false));
+    p.chunk(next)->apply_mesh(mesh_with_faces(3, false));  // 32 m away
+    p.chunk(far)->apply_mesh(mesh_with_faces(3, false));   // 64 m away
+    p.chunk(empty)->apply_mesh(mesh_with_faces(0, false));
+    p.chunk(glass)->apply_mesh(mesh_with_faces(2, true));
+    EXPECT_TRUE(p.chunk(here)->collides());
+    EXPECT_TRUE(p.chunk(next)->collides());
+    EXPECT_FALSE(p.chunk(far)->collides());
+    EXPECT_FALSE(p.chunk(empty)->collides());
+    EXPECT_EQ(p.chunk(empty)->collision_body(), engine::NO_BODY);
+    EXPECT_TRUE(p.chunk(glass)->collides());
+    // Switched off far away: the physics world keeps the body but never builds its tree.
+    engine::PhysicsWorld& phys = s.world->physics();
+    EXPECT_FALSE(phys.is_shape_built(p.chunk(far)->collision_body()));
+    EXPECT_TRUE(phys.is_shape_built(p.chunk(here)->collision_body()));
+    // Moving over the far chunk switches it on and the first one off.
+    s.body->pos = glm::normalize(p.chunk(far)->position()) * 3010.0;
+    p._refresh_grass();
+    EXPECT_TRUE(p.chunk(far)->collides());
+    EXPECT_FALSE(p.chunk(here)->collides());
+    // A ray from above hits the switched-on chunk only.
+    const int bodies = phys.body_count();
+    p.free_all_chunks();
+    EXPECT_EQ(phys.body_count(), bodies - 4);
+}
+
+TEST(Chunk, is_placed_at_its_centre_column_on_the_ground_radius_and_named_by_key) {
+    World w;
+    Chunk c({2, 10, 20}, &w);
+    EXPECT_EQ(c.name(), "C2_10_20");
+    EXPECT_NEAR(glm::length(c.position()), 3000.0, 1e-9);
+    EXPECT_EQ(c.key(), (ChunkKey{2, 10, 20}));
+    EXPECT_FALSE(c.collides());
+}

@@ -1,0 +1,217 @@
+#include "world/world_blocks.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "houses/cave_life.h"
+#include "planet/edit_journal.h"
+#include "props/placed_prop.h"
+#include "sky/planet_table.h"
+#include "tutorial/tutorial.h"
+#include "ui/hud.h"
+#include "world/block_fakes.h"
+#include "world/world_fixture.h"
+
+namespace {
+
+// A planet loaded, chunks given data by hand (no streaming), a HUD beside it.
+struct BlockScene {
+    WorldScene s;
+    World& w;
+    HUD* hud;
+    BlockScene() : w(*s.world) {
+        w.load_planet(PlanetTable::profile_of(0));
+        hud = s.world->parent()->make_child<HUD>();
+    }
+    const std::deque<ChunkKey>& dirty() const { return w.pipeline().dirty(); }
+};
+
+}  // namespace
+
+TEST(WorldBlocks, writes_list_each_dirty_chunk_once_across_edges_and_seams) {
+    BlockScene b;
+    const ChunkKey own{4, 100, 120};
+    give_data(b.w, {own, {4, 99, 120}, {4, 100, 121}, {4, 99, 121}, {4, 101, 120}});
+    // Local (0, 15): its own chunk, lower i and higher j; never the diagonal.
+    ASSERT_TRUE(b.w.set_block_ijy(4, 1600, 1935, 70, Vox::PLANKS));
+    ASSERT_TRUE(b.w.set_block_ijy(4, 1600, 1935, 71, Vox::PLANKS));
+    ASSERT_TRUE(b.w.set_block_ijy(4, 1607, 1927, 62, Vox::AIR));  // inside: own only
+    EXPECT_EQ(std::vector<ChunkKey>(b.dirty().begin(), b.dirty().end()),
+              (std::vector<ChunkKey>{own, {4, 99, 120}, {4, 100, 121}}));
+    EXPECT_EQ(b.w.edit_serial(), 3);
+    EXPECT_EQ(b.w.get_block_ijy(4, 1607, 1927, 62), Vox::AIR);
+    EXPECT_EQ(b.w.get_block_at(Geom::block_center(4, 1600, 1935, 71)), Vox::PLANKS);
+    // The edge column i = 0 of a face marks the chunk across the seam.
+    const ChunkKey across = key_of_column(4, -1, 2008);
+    give_data(b.w, {{4, 0, 125}, across});
+    ASSERT_TRUE(b.w.set_block_ijy(4, 0, 2008, 70, Vox::PLANKS));
+    EXPECT_NE(std::find(b.dirty().begin(), b.dirty().end(), across), b.dirty().end());
+    // Layers 0 and 128 change nothing.
+    const int64_t serial = b.w.edit_serial();
+    EXPECT_FALSE(b.w.set_block_ijy(4, 1605, 1925, 0, Vox::AIR));
+    EXPECT_FALSE(b.w.set_block_ijy(4, 1605, 1925, 128, Vox::AIR));
+    EXPECT_EQ(b.w.edit_serial(), serial);
+    EXPECT_EQ(b.w.edits().active_chunk_edits(own)->count(Geom::cidx(5, 5, 0)), 0u);
+}
+
+TEST(WorldBlocks, a_dug_cell_survives_unload_and_a_server_edit_waits_for_generation) {
+    BlockScene b;
+    const ChunkKey k{4, 10, 10};
+    give_data(b.w, {k});
+    ASSERT_TRUE(b.w.player_set_block(4, 165, 166, 61, Vox::AIR));  // offline: written at once
+    EXPECT_EQ(b.w.cave_life->dug_count(), 1u);
+    // A server edit for a chunk that is not loaded is only journaled.
+    EXPECT_FALSE(b.w.apply_net_block(0, 4, 170, 200, 90, Vox::GLASS));
+    EXPECT_EQ(b.w.get_block_ijy(4, 170, 200, 90), Vox::AIR);
+    // Another planet's broadcast leaves no trace.
+    EXPECT_FALSE(b.w.apply_net_block(3, 4, 171, 200, 90, Vox::GLASS));
+    // Free the chunk as the pipeline's unload does, then generate both again.
+    b.w.pipeline().free_all_chunks();
+    EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 60), Vox::AIR);  // unloaded reads air
+    give_data(b.w, {k, {4, 10, 12}});
+    EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 61), Vox::AIR);
+    EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 60), Vox::STONE);
+    EXPECT_EQ(b.w.get_block_ijy(4, 170, 200, 90), Vox::GLASS);
+    EXPECT_EQ(b.w.get_block_ijy(4, 171, 200, 90), Vox::AIR);
+    EXPECT_EQ(b.w.pipeline().chunk({4, 10, 12})->max_y, 90);
+    // A loaded chunk takes a broadcast at once and its plants are rebuilt.
+    EXPECT_TRUE(b.w.apply_net_block(0, 4, 165, 166, 61, Vox::SAND));
+    EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 61), Vox::SAND);
+    EXPECT_EQ(b.w.blocks().plants_dirty_set.count(k), 1u);
+}
+
+TEST(WorldBlocks, planets_keep_their_own_edits) {
+    BlockScene b;
+    const ChunkKey k{4, 10, 10};
+    give_data(b.w, {k});
+    ASSERT_TRUE(b.w.set_block_ijy(4, 165, 166, 61, Vox::AIR));
+    b.w.load_planet(PlanetTable::profile_of(1));
+    give_data(b.w, {k});
+    EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 61), Vox::GRASS);
+    b.w.load_planet(PlanetTable::profile_of(0));
+    give_data(b.w, {k});
+    EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 61), Vox::AIR);
+    EXPECT_EQ(b.w.edits().entry_count(PlanetTable::profile_of(0).name), 1u);
+    EXPECT_EQ(b.w.edits().entry_count(PlanetTable::profile_of(1).name), 0u);
+}
+
+TEST(WorldBlocks, claims_refuse_edits_near_a_neighbours_safe_online) {
+    BlockScene b;
+    FakeNet net;
+    b.w.blocks().set_net(&net);
+    // A safe on face 4 whose own east axis is turned 30 degrees off the face's i axis.
+    const int si = 1000, sj = 1000;
+    const glm::dvec3 at = Geom::block_center(4, si, sj, 62);
+    const glm::dvec3 up = glm::normalize(at);
+    const auto axes = Geom::grid_axes(4, si + 0.5, sj + 0.5);
+    const glm::dvec3 east = glm::normalize(axes[0] * std::cos(0.5236) + axes[1] * std::sin(0.5236));
+    auto* safe = b.w.make_child<PlacedProp>();
+    safe->position = at;
+    safe->basis = glm::dmat3(east, up, glm::cross(east, up));
+    safe->built_by = 77;
+    safe->setup(ItemIds::SAFE);
+    give_data(b.w, {key_of_column(4, si, sj)});
+
+    struct Case {
+        double east_m;
+        bool sent;
+    };
+    for (const Case& c : {Case{24.0, false}, Case{26.0, true}}) {
+        SCOPED_TRACE(c.east_m);
+        const BlockCell cell = Geom::block_at(at + east * c.east_m);
+        net.sent.clear();
+        const int notices = b.hud->notice_count();
+        EXPECT_EQ(b.w.player_set_block(cell.face, cell.i, cell.j, cell.y, Vox::AIR), c.sent);
+        EXPECT_EQ(net.sent.size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(b.hud->notice_count(), notices + (c.sent ? 0 : 1));
+        if (!c.sent) {
+            EXPECT_EQ(b.hud->notice(), "Здесь чужой участок");
+        }
+    }
+    // Sent edits wait for the server: nothing is written locally.
+    EXPECT_EQ(b.w.edit_serial(), 0);
+    // The owner may touch; with `only` the claim is the owner's alone.
+    EXPECT_EQ(b.w.claim_owner_at(at), 77);
+    EXPECT_EQ(b.w.claim_owner_at(at, 5), 0);
+    net.acc = 77;
+    EXPECT_TRUE(b.w.may_touch(at));
+    net.acc = 1;
+    EXPECT_FALSE(b.w.may_touch(at));
+    // The spawn guard refuses everywhere; offline everything may be touched.
+    net.guard = true;
+    EXPECT_FALSE(b.w.may_touch(at + east * 200.0));
+    net.online = false;
+    net.client = false;
+    EXPECT_TRUE(b.w.may_touch(at));
+    // A safe of nobody (offline, the town) claims nothing.
+    net.online = true;
+    net.guard = false;
+    safe->built_by = 0;
+    EXPECT_TRUE(b.w.may_touch(at));
+}
+
+TEST(WorldBlocks, a_ship_claims_land_only_while_landed) {
+    BlockScene b;
+    FakeNet net;
+    b.w.blocks().set_net(&net);
+    auto* ship = b.w.make_child<FakeShip>();
+    ship->pos = Geom::block_center(4, 2000, 2000, 63);
+    ship->basis = glm::dmat3(Geom::grid_axes(4, 2000.5, 2000.5)[0], glm::normalize(ship->pos), glm::dvec3(0, 0, 1));
+    ship->owner_acc = 9;
+    b.w.net_ships[5] = ship;
+    EXPECT_EQ(b.w.claim_owner_at(ship->pos), 9);
+    EXPECT_FALSE(b.w.may_touch(ship->pos));
+    ship->flying = true;
+    EXPECT_EQ(b.w.claim_owner_at(ship->pos), 0);
+    EXPECT_TRUE(b.w.may_touch(ship->pos));
+}
+
+TEST(WorldBlocks, the_tutorial_lock_refuses_with_one_notice_per_4_s) {
+    BlockScene b;
+    give_data(b.w, {{4, 10, 10}});
+    double now = 100.0;
+    auto& blocks = b.w.blocks();
+    blocks.clock = [&now] { return now; };
+    blocks.tutorial_locked = [](int, int i, int, int, bool) { return i < 165; };
+    b.w.tut_on = true;
+    auto* tut = b.w.make_child<Tutorial>();
+    b.w.tutorial = tut;
+
+    EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 61, Vox::AIR));
+    EXPECT_EQ(b.hud->notice(), "Это часть полигона - её не сломать");
+    now += 3.9;
+    EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 62, Vox::PLANKS));
+    EXPECT_EQ(b.hud->notice_count(), 1);
+    now += 0.2;
+    EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 62, Vox::PLANKS));
+    EXPECT_EQ(b.hud->notice_count(), 2);
+    EXPECT_EQ(b.hud->notice(), "Здесь строить нельзя");
+    EXPECT_EQ(b.w.edit_serial(), 0);
+    // The lock holds online too, before anything is sent.
+    FakeNet net;
+    blocks.set_net(&net);
+    EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 61, Vox::AIR));
+    EXPECT_TRUE(net.sent.empty());
+    blocks.set_net(nullptr);
+    // An unlocked cell offline is written and the tutorial hears of it.
+    EXPECT_TRUE(b.w.player_set_block(4, 170, 160, 61, Vox::AIR));
+    EXPECT_EQ(tut->player_blocks, 1);
+}
+
+TEST(WorldBlocks, ground_queries_and_the_chunk_index_follow_chunks_in_and_out) {
+    BlockScene b;
+    const ChunkKey k{4, 10, 10};
+    const glm::dvec3 above = Geom::direction(4, 165.5, 165.5) * 3020.0;
+    EXPECT_DOUBLE_EQ(b.w.ground_radius_below(above), -1.0);
+    give_data(b.w, {k});
+    EXPECT_EQ(b.w.blocks().index().size(), 1);
+    EXPECT_DOUBLE_EQ(b.w.ground_radius_below(above), Geom::layer_radius(62));
+    EXPECT_EQ(b.w.top_block_below(above), Vox::GRASS);
+    for (int y = 1; y <= 61; ++y) ASSERT_TRUE(b.w.set_block_ijy(4, 165, 165, y, Vox::AIR));
+    EXPECT_DOUBLE_EQ(b.w.ground_radius_below(above), 2937.0);
+    EXPECT_EQ(b.w.top_block_below(above), Vox::BEDROCK);
+    b.w.load_planet(PlanetTable::profile_of(0));
+    EXPECT_EQ(b.w.blocks().index().size(), 0);
+    EXPECT_EQ(b.w.get_block_ijy(4, 165, 165, 10), Vox::AIR);
+}

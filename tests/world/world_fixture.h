@@ -1,0 +1,57 @@
+#pragma once
+// A headless game scene for the World's tests: a scene tree holding a World
+// and a body it follows, stepped frame by frame.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_tree.h"
+#include "planet/geom.h"
+#include "sky/planet_table.h"
+#include "world/chunk.h"
+#include "world/chunk_pipeline.h"
+#include "world/followed_body.h"
+#include "world/world.h"
+
+class TestBody final : public engine::Node, public FollowedBody {
+public:
+    TestBody() : engine::Node("Player") {}
+    glm::dvec3 pos{0.0, 0.0, 3010.0};
+    glm::dvec3 followed_position() const override { return pos; }
+};
+
+struct WorldScene {
+    engine::SceneTree tree;
+    World* world = nullptr;
+    TestBody* body = nullptr;
+
+    // configure runs before the World enters the tree.
+    explicit WorldScene(const std::function<void(World&)>& configure = {}) {
+        auto scene = std::make_unique<engine::Node>("Game");
+        auto w = std::make_unique<World>();
+        if (configure) configure(*w);
+        world = w.get();
+        scene->add_child(std::move(w));
+        body = scene->make_child<TestBody>();
+        tree.set_current_scene(std::move(scene));
+    }
+
+    void follow() { world->set_player(body); }
+    // Above the middle of a chunk, 10 m over the ground radius.
+    void put_body_over(const ChunkKey& k) {
+        body->pos = Geom::direction(k.face, k.ci * 16 + 8.0, k.cj * 16 + 8.0) * (Geom::RADIUS + 10.0);
+    }
+    void frame() { tree.frame(1.0 / 60.0); }
+    // Frames until nothing is pending; false when it took too long.
+    bool run_until_idle(int max_frames = 20000) {
+        for (int n = 0; n < max_frames; ++n) {
+            frame();
+            if (world->pending_count() == 0 && world->pipeline().pending_records() == 0) return true;
+            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+};
