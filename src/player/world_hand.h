@@ -1,0 +1,31 @@
+#pragma once
+// The hands' view of the real World: block reads and the player's edits go to
+// the World's block API, occupancy reads the World's placed props and its
+// collision world. The reactions of parts not built yet (felling, leaf
+// decay, dropped items, ladders, grass tidying) do nothing here.
+#include "engine/physics/physics_types.h"
+#include "player/hand_world.h"
+
+class World;
+
+class WorldHand final : public HandWorld {
+public:
+    static constexpr double BODY_BOX_EDGE = 0.8;
+    static constexpr double BED_REACH = 0.9;
+    static constexpr int BODY_RESULTS = 8;
+
+    explicit WorldHand(World& world) : _world(world) {}
+
+    // The hero's own body, which the box query never counts.
+    void set_hero_body(engine::BodyId body) { _hero_body = body; }
+
+    int get_block(const BlockCell& cell) const override;
+    bool player_set_block(const BlockCell& cell, int blk) override;
+    void water_disturb(const BlockCell& cell) override;
+    bool prop_occupies(const BlockCell& cell, bool ignore_wires) const override;
+    bool body_in_cell(const glm::dvec3& centre) const override;
+
+private:
+    World& _world;
+    engine::BodyId _hero_body = engine::NO_BODY;
+};
