@@ -4,8 +4,56 @@
 
 #include "app/game_scene.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl_window.h"
 #include "engine/platform/window.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/main_loop.h"
+#include "frontend/settings.h"
+
+namespace {
+
+// Keys and mouse motion for the free camera, gathered from the window's
+// events between two frames.
+struct FlyInput {
+    bool w = false, a = false, s = false, d = false, shift = false;
+    double mouse_x = 0.0, mouse_y = 0.0;
+    bool captured = false;
+
+    void on_event(const SDL_Event& e, engine::Window& window) {
+        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+            const bool down = e.type == SDL_KEYDOWN;
+            switch (e.key.keysym.scancode) {
+                case SDL_SCANCODE_W: w = down; break;
+                case SDL_SCANCODE_A: a = down; break;
+                case SDL_SCANCODE_S: s = down; break;
+                case SDL_SCANCODE_D: d = down; break;
+                case SDL_SCANCODE_LSHIFT:
+                case SDL_SCANCODE_RSHIFT: shift = down; break;
+                case SDL_SCANCODE_ESCAPE:
+                    if (down && captured) {
+                        captured = false;
+                        window.set_mouse_captured(false);
+                    }
+                    break;
+                default: break;
+            }
+        } else if (e.type == SDL_MOUSEBUTTONDOWN && !captured) {
+            captured = true;
+            window.set_mouse_captured(true);
+        } else if (e.type == SDL_MOUSEMOTION && captured) {
+            mouse_x += e.motion.xrel;
+            mouse_y += e.motion.yrel;
+        }
+    }
+
+    void feed(FreeCamera& camera) {
+        const glm::dvec3 wish(double(d) - double(a), 0.0, double(w) - double(s));
+        camera.set_input({mouse_x, mouse_y}, wish, shift);
+        mouse_x = mouse_y = 0.0;
+    }
+};
+
+}  // namespace
 
 int run_client(const engine::CommandLine& /*cl*/) {
     std::unique_ptr<engine::Window> window = engine::create_sdl_window(engine::WindowConfig{});
@@ -13,10 +61,24 @@ int run_client(const engine::CommandLine& /*cl*/) {
         engine::log_error("[app] no window could be opened; the client needs a display with OpenGL 3.3");
         return 1;
     }
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    Settings settings;
+    settings.load_all();
+    FlyInput input;
+    if (auto* sdl = dynamic_cast<engine::SdlWindow*>(window.get()))
+        sdl->set_event_hook([&](const SDL_Event& e) { input.on_event(e, *window); });
+
     engine::SceneTree tree;
-    tree.set_current_scene(std::make_unique<GameScene>());
+    auto scene = std::make_unique<GameScene>(
+        [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); });
+    GameScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
-    loop.set_draw([&] { window->clear(GameScene::CLEAR_COLOUR); });
+    loop.set_draw([&] {
+        input.feed(*game->camera());
+        renderer->settings.render_scale = float(game->world()->render_scale);
+        renderer->render(tree.root(), window->size());
+    });
     const int code = loop.run();
     engine::log_info("[app] bye");
     return code;

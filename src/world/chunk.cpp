@@ -4,19 +4,53 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
 #include "world/world.h"
 
 Chunk::Chunk(const ChunkKey& key, World* w)
-    : engine::Node(engine::strf("C%d_%d_%d", key.face, key.ci, key.cj)), face(key.face), ci(key.ci), cj(key.cj),
+    : engine::Node3D(engine::strf("C%d_%d_%d", key.face, key.ci, key.cj)), face(key.face), ci(key.ci), cj(key.cj),
       world(w) {
     _position = Geom::direction(face, ci * Geom::CHUNK + 8.0, cj * Geom::CHUNK + 8.0) * Geom::layer_radius(Geom::GROUND);
+    position = glm::vec3(_position);
     set_process(false);
     set_physics_process(false);
 }
 
-void Chunk::_enter_tree() {}
+namespace {
+
+std::shared_ptr<engine::Mesh> surface_mesh(const std::vector<glm::vec3>& v, const std::vector<glm::vec3>& n,
+                                           const std::vector<glm::vec2>& uv, const std::vector<glm::vec4>& c,
+                                           const std::vector<int32_t>& i, std::shared_ptr<engine::Material> material) {
+    engine::SurfaceArrays a;
+    a.vertices = v;
+    a.normals = n;
+    a.uvs = uv;
+    a.colors = c;
+    // The mesher winds front faces clockwise seen from outside; the renderer's
+    // front faces are counter-clockwise, so each triangle is turned over.
+    a.indices.resize(i.size());
+    for (size_t t = 0; t + 2 < i.size(); t += 3) {
+        a.indices[t] = uint32_t(i[t]);
+        a.indices[t + 1] = uint32_t(i[t + 2]);
+        a.indices[t + 2] = uint32_t(i[t + 1]);
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    if (mesh->add_surface(std::move(a), std::move(material)) < 0) return nullptr;
+    return mesh;
+}
+
+}  // namespace
+
+void Chunk::_enter_tree() {
+    if (_solid) return;
+    _solid = make_child<engine::MeshInstance3D>("Solid");
+    _water = make_child<engine::MeshInstance3D>("Water");
+    _water->cast_shadow = false;
+    make_child<engine::Node>("Collision");
+}
 
 void Chunk::_exit_tree() { _drop_body(); }
 
@@ -29,8 +63,16 @@ void Chunk::_drop_body() {
 }
 
 void Chunk::apply_mesh(std::shared_ptr<const MeshResult> r) {
+    if (!_solid) return;  // before the children exist
     _mesh = std::move(r);
     ++_mesh_count;
+    _solid->mesh = nullptr;
+    _water->mesh = nullptr;
+    if (_mesh && !_mesh->v.empty() && world)
+        _solid->mesh = surface_mesh(_mesh->v, _mesh->n, _mesh->uv, _mesh->c, _mesh->i, world->chunk_solid_material());
+    if (_mesh && !_mesh->wv.empty() && world)
+        _water->mesh =
+            surface_mesh(_mesh->wv, _mesh->wn, _mesh->wuv, _mesh->wc, _mesh->wi, world->chunk_water_material());
     // Collision comes from the mesh's collision faces, glass included, so a
     // chunk that shows only glass is still solid. The body starts switched
     // off; its search tree is built when it is first switched on near the

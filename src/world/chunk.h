@@ -10,13 +10,17 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/physics_types.h"
-#include "engine/scene/node.h"
+#include "engine/render/node_3d.h"
 #include "planet/chunk_key.h"
 
 class World;
 struct MeshResult;
 
-class Chunk : public engine::Node {
+namespace engine {
+class MeshInstance3D;
+}
+
+class Chunk : public engine::Node3D {
 public:
     static constexpr int GRASS_CHUNKS = 4;              // the scatter exists within 64 m
     static constexpr double COLLISION_RANGE = 3 * 16.0;  // metres
@@ -35,7 +39,8 @@ public:
     bool is_meshed = false;
 
     ChunkKey key() const { return ChunkKey{face, ci, cj}; }
-    const glm::dvec3& position() const { return _position; }
+    // Planet-space position in double precision (the node's own is float).
+    const glm::dvec3& position_d() const { return _position; }
 
     // Shows a mesh record (null shows nothing) and builds the scatter.
     void apply_mesh(std::shared_ptr<const MeshResult> r);
@@ -48,6 +53,8 @@ public:
     // The chunk's triangle-soup body ("Collision"); NO_BODY without faces.
     engine::BodyId collision_body() const { return _body; }
     bool collision_on() const { return _collision_on; }
+    engine::MeshInstance3D* solid() const { return _solid; }
+    engine::MeshInstance3D* water() const { return _water; }
     int mesh_count() const { return _mesh_count; }
 
 protected:
@@ -58,6 +65,8 @@ private:
     bool _near_player() const;
 
     glm::dvec3 _position{0.0};
+    engine::MeshInstance3D* _solid = nullptr;
+    engine::MeshInstance3D* _water = nullptr;
     std::shared_ptr<const MeshResult> _mesh;
     int _mesh_count = 0;
     bool _grass_built = false;

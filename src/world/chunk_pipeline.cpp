@@ -301,7 +301,7 @@ bool ChunkPipeline::_start_mesh(const ChunkKey& key) {
     });
     job.min_y = c->min_y;
     job.max_y = c->max_y;
-    job.origin = c->position();
+    job.origin = c->position_d();
     _in_flight.insert(key);
     auto fn = _jobs_fn.mesh;
     const engine::TaskId id = _pool->submit("planet_mesh", [this, fn, job = std::move(job)] {

@@ -20,14 +20,22 @@
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
+#include "world/world_look.h"
+#include "engine/files/user_paths.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/light_3d.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "world/world_blocks.h"
 #include "world/world_far_objects.h"
 #include "world/world_frame_steps.h"
 
-World::World() : engine::Node("World"), _own_physics(std::make_unique<engine::PhysicsWorld>()) {
+World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::PhysicsWorld>()) {
     auto pipeline = std::make_unique<ChunkPipeline>(*this);
     _pipeline = pipeline.get();
     _components.push_back(std::move(pipeline));
+    auto look = std::make_unique<WorldLook>();
+    _look = look.get();
+    _components.push_back(std::move(look));
     _blocks = &add_component(std::make_unique<WorldBlocks>(*this));
     _far_objects = &add_component(std::make_unique<WorldFarObjects>(*this));
     _frame_steps = &add_component(std::make_unique<WorldFrameSteps>(*this));
@@ -101,18 +109,10 @@ void World::_start_up() {
     _terrain.load_planet(profile, world_seed);
     worker_count = _terrain.worker_count();
     _pipeline->reset_slots(worker_count);
-    // 7. Materials, then the environment with sky clock, lights, weather and fish.
-    sky = make_child<Sky>();
-    sky->day_length = WorldSettings::real(_settings, "day_length", 900.0, 1.0, 1e7);
-    sky->time_of_day = WorldSettings::real(_settings, "day_time", 0.27, 0.0, 1.0);
-    sky->apply_profile(profile);
-    clouds = make_child<CloudLayer>();
-    clouds->setup(world_seed);
-    clouds->set_cover(clouds_enabled ? profile.clouds : 0.0);
-    weather_fx = make_child<WeatherFx>();
-    weather_fx->setup(this);
-    water_fish = make_child<WaterFish>();
-    water_fish->setup(this);
+    // 7. Materials, then the environment with sky clock, lights, clouds,
+    // storm effects and water fish.
+    _look->_build_materials(*this);
+    _look->_build_environment(*this);
     // 8.
     _music = make_child<Music>();
     // 9. The tutorial, offline only.
@@ -184,7 +184,7 @@ void World::leave_planet(const std::vector<engine::Node*>& keep) {
     for (engine::Node* c : children()) {
         if (std::find(keep.begin(), keep.end(), c) != keep.end()) continue;
         if (std::find(_permanent.begin(), _permanent.end(), c) != _permanent.end()) continue;
-        if (dynamic_cast<Chunk*>(c) || c == _beacon) continue;
+        if (dynamic_cast<Chunk*>(c) || c == _beacon || c == static_cast<engine::Node*>(_look->_proxy)) continue;
         doomed.push_back(c);
     }
     for (engine::Node* c : doomed) c->queue_free();
@@ -213,8 +213,54 @@ void World::_place_spawn_beacon() {
         std::unique_ptr<engine::Node> gone = remove_child(_beacon);
         _beacon = nullptr;
     }
-    // Beacon models and their lights come with the look of the planet.
+    if (_beacon_body != engine::NO_BODY) physics().remove_body(_beacon_body);
+    _beacon_body = engine::NO_BODY;
+    const BeaconRow* row = nullptr;
+    for (const BeaconRow& r : BEACONS)
+        if (r.planet == profile.name) row = &r;
+    if (!row) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(engine::resource_path(row->model), ec)) return;  // no model: no beacon
+    const glm::dvec3 s = get_spawn_position();
+    const glm::dvec3 u = glm::normalize(s);
+    const glm::dvec3 ref = std::abs(u.y) < 0.95 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0);
+    const glm::dvec3 side = glm::normalize(glm::cross(ref, u));
+    const glm::dvec3 d = glm::normalize(s + side * BEACON_SIDE);
+    const glm::dvec3 fwd = glm::normalize(glm::cross(u, side));
+    int h = _terrain.surface_layer(d);
+    for (const glm::dvec3& o : {side * 1.5, -side * 1.5, fwd * 1.5, -fwd * 1.5})
+        h = std::min(h, _terrain.surface_layer(glm::normalize(d * Geom::RADIUS + o)));
+    const glm::dvec3 x_axis = glm::normalize(glm::cross(d, -side));
+    const glm::dvec3 at = d * (Geom::layer_radius(std::max(h, Geom::GROUND)) + 1.0);
+    auto* beacon = make_child<engine::Node3D>("SpawnBeacon");
+    beacon->position = glm::vec3(at);
+    beacon->basis = glm::mat3(glm::vec3(x_axis), glm::vec3(d), glm::vec3(-side));
+    // The model itself is drawn once models can be loaded; the light and the
+    // collider stand already.
+    auto* light = beacon->make_child<engine::OmniLight3D>("Light");
+    light->color = row->light;
+    light->energy = 1.4f;
+    light->range = 8.0f;
+    light->position = glm::vec3(0.0f, 3.2f, 0.0f);
+    engine::BoxBodyDesc box;
+    box.placement.position = at + d * 2.0;
+    box.placement.basis = glm::dmat3(x_axis, d, -side);
+    box.half_extents = glm::dvec3(0.45, 1.8, 0.45);
+    _beacon_body = physics().add_box(box);
+    _beacon = beacon;
 }
+
+std::shared_ptr<engine::Material> World::chunk_solid_material() const {
+    if (_look->terrain_material) return _look->terrain_material;
+    return _look->solid_material;
+}
+
+std::shared_ptr<engine::Material> World::chunk_water_material() const {
+    if (_look->water_wave_material) return _look->water_wave_material;
+    return _look->water_material;
+}
+
+void World::set_space_mode(bool on) { _look->set_space_mode(*this, on); }
 
 void World::apply_live_setting(std::string_view key) {
     if (key == "render_scale") {
@@ -222,10 +268,16 @@ void World::apply_live_setting(std::string_view key) {
     } else if (key == "clouds") {
         clouds_enabled = WorldSettings::flag(_settings, "clouds", true);
         if (clouds) clouds->set_cover(clouds_enabled ? profile.clouds : 0.0);
+    } else if (key == "brightness") {
+        _look->set_brightness(WorldSettings::brightness(_settings));
+    } else if (key == "shadows") {
+        if (_look->_sun_light)
+            _look->_sun_light->shadow_enabled = WorldLook::sun_shadows(*this);
     } else if (key == "render_distance") {
         const int rd = WorldSettings::render_distance(_settings, render_distance);
         if (rd == render_distance) return;
         render_distance = rd;
+        _look->set_fog_range(render_distance);
         if (_pipeline->player_chunk().face >= 0) _pipeline->_rebuild_queues();
     }
 }

@@ -24,7 +24,7 @@
 #include "creatures/derelict_site.h"
 #include "engine/files/json_file.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/node.h"
+#include "engine/render/node_3d.h"
 #include "planet/planet_profile.h"
 #include "planet/terrain.h"
 #include "structures/spawn_town.h"
@@ -43,18 +43,36 @@ class Sky;
 class Tutorial;
 class WaterFish;
 class WeatherFx;
+class WorldLook;
 class EditJournal;
 class WorldBlocks;
 class WorldFarObjects;
 class WorldFrameSteps;
 
-class World : public engine::Node {
+namespace engine {
+class Material;
+}
+
+class World : public engine::Node3D {
 public:
     static constexpr int CHUNK = 16;
     static constexpr int LAYERS = 128;
     static constexpr int GROUND = 64;
     static constexpr int B = 18;
     static constexpr double BEACON_SIDE = 4.5;
+
+    struct BeaconRow {
+        std::string_view planet;
+        std::string_view model;
+        glm::vec3 light;
+    };
+    static constexpr BeaconRow BEACONS[] = {
+        {"Арида", "models/Beacons/beacon_arida.glb", {1.0f, 0.62f, 0.25f}},
+        {"Петра", "models/Beacons/beacon_petra.glb", {0.4f, 1.0f, 0.3f}},
+        {"Сильва", "models/Beacons/beacon_silva.glb", {0.35f, 0.95f, 0.9f}},
+        {"Сердолик", "models/Beacons/beacon_serdolik.glb", {1.0f, 0.25f, 0.08f}},
+        {"Кузня-9", "models/Beacons/beacon_kuznya.glb", {1.0f, 0.45f, 0.1f}},
+    };
 
     // How the World learns its platform; tests and the server pick their own.
     struct Platform {
@@ -133,6 +151,12 @@ public:
     void frame_update(double delta_seconds);
 
     ChunkPipeline& pipeline() { return *_pipeline; }
+    WorldLook& look() { return *_look; }
+    // What chunk meshes are drawn with: the shaders, or the plain materials
+    // when a shader material is missing.
+    std::shared_ptr<engine::Material> chunk_solid_material() const;
+    std::shared_ptr<engine::Material> chunk_water_material() const;
+    void set_space_mode(bool on);
     const ChunkPipeline& pipeline() const { return *_pipeline; }
     Terrain& terrain() { return _terrain; }
     // The collision world of the planet's static bodies; the World makes its
@@ -160,6 +184,7 @@ public:
     void notify_chunk_meshed(const ChunkKey& key);
 
     const std::vector<engine::Node*>& permanent_children() const { return _permanent; }
+    int noise_slots_for_test() const { return _terrain.noise_count(); }
     const TutorialBase& tutorial_base() const { return _tutorial_base; }
 
     // Blocks, claims and the edit journal (world_blocks.h); the frame
@@ -211,11 +236,13 @@ private:
     DerelictSite _derelict;
     std::vector<std::unique_ptr<WorldComponent>> _components;
     ChunkPipeline* _pipeline = nullptr;
+    WorldLook* _look = nullptr;
     WorldBlocks* _blocks = nullptr;
     WorldFarObjects* _far_objects = nullptr;
     WorldFrameSteps* _frame_steps = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;
     engine::Node* _beacon = nullptr;
+    engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
 };

@@ -27,7 +27,7 @@ TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
     const ChunkKey here{4, 136, 136}, next{4, 138, 136}, far{4, 140, 136}, empty{4, 136, 138}, glass{4, 137, 137};
     for (const ChunkKey& k : {here, next, far, empty, glass}) p._get_or_create(k)->has_data = true;
     // Player high above `here`: carried down to the chunk's radius first.
-    s.body->pos = glm::normalize(p.chunk(here)->position()) * 3400.0;
+    s.body->pos = glm::normalize(p.chunk(here)->position_d()) * 3400.0;
     p.chunk(here)->apply_mesh(mesh_with_faces(3, false));
     p.chunk(next)->apply_mesh(mesh_with_faces(3, false));  // 32 m away
     p.chunk(far)->apply_mesh(mesh_with_faces(3, false));   // 64 m away
@@ -44,7 +44,7 @@ TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
     EXPECT_FALSE(phys.is_shape_built(p.chunk(far)->collision_body()));
     EXPECT_TRUE(phys.is_shape_built(p.chunk(here)->collision_body()));
     // Moving over the far chunk switches it on and the first one off.
-    s.body->pos = glm::normalize(p.chunk(far)->position()) * 3010.0;
+    s.body->pos = glm::normalize(p.chunk(far)->position_d()) * 3010.0;
     p._refresh_grass();
     EXPECT_TRUE(p.chunk(far)->collides());
     EXPECT_FALSE(p.chunk(here)->collides());
@@ -58,7 +58,7 @@ TEST(Chunk, is_placed_at_its_centre_column_on_the_ground_radius_and_named_by_key
     World w;
     Chunk c({2, 10, 20}, &w);
     EXPECT_EQ(c.name(), "C2_10_20");
-    EXPECT_NEAR(glm::length(c.position()), 3000.0, 1e-9);
+    EXPECT_NEAR(glm::length(c.position_d()), 3000.0, 1e-9);
     EXPECT_EQ(c.key(), (ChunkKey{2, 10, 20}));
     EXPECT_FALSE(c.collides());
 }

@@ -1,0 +1,62 @@
+#pragma once
+// The look of the planet: the block atlas and the four chunk materials, the
+// environment (tone mapping, glow, depth fog from the render distance,
+// adjustments), the sun and moon lit by the sky clock every frame, and the
+// painted sphere that stands in for the planet in space.
+#include <memory>
+
+#include "engine/render/environment.h"
+#include "engine/render/light_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/texture.h"
+#include "world/world_component.h"
+
+namespace engine {
+class MeshInstance3D;
+class Image;
+}
+
+class WorldLook final : public WorldComponent {
+public:
+    static constexpr double PROXY_RADIUS = 2997.0;
+    static constexpr int PROXY_W = 512;
+    static constexpr int PROXY_H = 256;
+    // The renderer's shadow pass leaves every chunk surface in shadow on the
+    // planet (its light space assumes a flat world around the origin), so the
+    // sun casts no shadow until that is mended; the setting is still read.
+    static constexpr bool SUN_SHADOWS_DRAWN = false;
+    // The "shadows" setting, off on phones.
+    static bool sun_shadows(World& world);
+
+    std::string_view component_name() const override { return "world_look"; }
+    void start(World& world) override;
+    void clear_planet(World& world) override;
+    void prepare_planet(World& world) override;
+
+    void _build_materials(World& world);
+    void _build_environment(World& world);
+    void set_space_mode(World& world, bool on);
+    void _build_proxy(World& world);
+    // Paints the proxy image (pure: heights from noise slot 0).
+    static engine::Image paint_proxy(World& world);
+    // Fog range of a render distance: 0.55 and 0.97 of its metres.
+    void set_fog_range(int render_distance);
+    void set_brightness(double b);
+
+    std::shared_ptr<engine::Texture> atlas;
+    std::shared_ptr<engine::StandardMaterial> solid_material;
+    std::shared_ptr<engine::StandardMaterial> water_material;
+    std::shared_ptr<engine::ShaderMaterial> terrain_material;
+    std::shared_ptr<engine::ShaderMaterial> water_wave_material;
+    std::shared_ptr<engine::Environment> _env;
+    engine::DirectionalLight3D* _sun_light = nullptr;
+    engine::DirectionalLight3D* _moon_light = nullptr;
+    engine::MeshInstance3D* _proxy = nullptr;
+    int proxy_paint_count() const { return _proxy_paints; }
+
+private:
+    void _update_lights(World& world);
+    void _free_proxy(World& world);
+    int _proxy_paints = 0;
+};

@@ -1,0 +1,107 @@
+// world_shots OUT_DIR: renders the game scene at three viewpoints (the spawn
+// on face 4, a coast, a face edge) once each streamed square is complete, and
+// writes spawn.png, coast.png and face_edge.png. Exit code 1 without a display.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <glm/geometric.hpp>
+
+#include "app/game_scene.h"
+#include "engine/platform/window.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_tree.h"
+#include "planet/geom.h"
+#include "world/chunk_pipeline.h"
+
+namespace {
+
+struct View {
+    const char* name;
+    glm::dvec3 pos;
+    glm::dvec3 look;
+};
+
+glm::dvec3 east_of(const glm::dvec3& up) { return glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up)); }
+
+// Walks east from the spawn until the ground drops into the sea.
+View coast_view(World& w) {
+    const glm::dvec3 spawn = glm::normalize(w.get_spawn_position());
+    const int sea = w.profile.water;
+    const glm::dvec3 east = east_of(spawn);
+    const glm::dvec3 north = glm::cross(spawn, east);
+    for (const glm::dvec3& dir : {east, -east, north, -north}) {
+        for (double m = 10.0; m < 3000.0; m += 4.0) {
+            const glm::dvec3 d = glm::normalize(spawn * Geom::RADIUS + dir * m);
+            if (w.surface_layer(d) > sea) continue;
+            // Stand 40 m back on land, 22 m up, looking at the water.
+            const glm::dvec3 back = glm::normalize(spawn * Geom::RADIUS + dir * (m - 40.0));
+            const glm::dvec3 pos = back * (Geom::layer_radius(std::max(w.surface_layer(back), sea)) + 22.0);
+            const glm::dvec3 up = glm::normalize(pos);
+            return View{"coast", pos, glm::normalize(dir - up * 0.35)};
+        }
+    }
+    return View{"coast", w.get_spawn_position() + spawn * 20.0, east};
+}
+
+View face_edge_view(World& w) {
+    // Over face 4 a few columns from its -i edge, looking across the seam.
+    const glm::dvec3 d = Geom::direction(Geom::FACE_PZ, 12.0, Geom::COLS / 2.0 + 30.0);
+    const int h = std::max(w.surface_layer(d), w.profile.water);
+    const glm::dvec3 pos = d * (Geom::layer_radius(h) + 18.0);
+    const auto axes = Geom::grid_axes(Geom::FACE_PZ, 12.0, Geom::COLS / 2.0 + 30.0);
+    return View{"face_edge", pos, glm::normalize(-axes[0] + axes[1] * 0.3 - axes[2] * 0.3)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "world_shots";
+    std::filesystem::create_directories(out);
+    engine::WindowConfig cfg;
+    cfg.hidden = true;
+    cfg.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
+    if (!window) {
+        std::fprintf(stderr, "world_shots: no display with OpenGL 3.3\n");
+        return 1;
+    }
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    engine::SceneTree tree;
+    auto scene = std::make_unique<GameScene>();
+    GameScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
+    World& w = *game->world();
+
+    const glm::dvec3 spawn = w.get_spawn_position();
+    const glm::dvec3 up = glm::normalize(spawn);
+    const View views[] = {
+        {"spawn", spawn + up * 6.0, east_of(up) - up * 0.25},
+        coast_view(w),
+        face_edge_view(w),
+    };
+    int failures = 0;
+    for (const View& v : views) {
+        game->camera()->place(v.pos, v.look);
+        const auto t0 = std::chrono::steady_clock::now();
+        int frames = 0;
+        // Frames until the square is complete (at most two minutes).
+        while (frames < 3 || w.pending_count() > 0 || w.pipeline().pending_records() > 0) {
+            window->poll_events();
+            tree.frame(1.0 / 60.0);
+            ++frames;
+            if (w.pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
+        }
+        renderer->render(tree.root(), window->size());
+        const std::filesystem::path file = out / (std::string(v.name) + ".png");
+        const bool ok = renderer->read_frame().save_png(file);
+        failures += ok ? 0 : 1;
+        std::printf("%s: %s after %d frames, %d chunks, %d pending\n", v.name, file.string().c_str(), frames,
+                    w.loaded_chunk_count(), w.pending_count());
+    }
+    return failures ? 1 : 0;
+}
