@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "app/audio_pump.h"
 #include "app/game_scene.h"
+#include "audio/sfx.h"
+#include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/window.h"
@@ -61,19 +64,27 @@ int run_client(const engine::CommandLine& /*cl*/) {
         engine::log_error("[app] no window could be opened; the client needs a display with OpenGL 3.3");
         return 1;
     }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    // Services the scenes are handed: the settings file, the sound output
+    // (silent when there is no sound card) and the sound library.
     Settings settings;
     settings.load_all();
+    std::unique_ptr<engine::AudioDevice> audio = engine::open_audio_output({.want_sound = true});
+    settings.apply_audio(audio->buses());
+    Sfx sfx;
+
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
     FlyInput input;
     if (auto* sdl = dynamic_cast<engine::SdlWindow*>(window.get()))
         sdl->set_event_hook([&](const SDL_Event& e) { input.on_event(e, *window); });
 
     engine::SceneTree tree;
+    tree.root()->add_child(std::make_unique<AudioPump>(*audio));
     auto scene = std::make_unique<GameScene>(
         [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); });
     GameScene* game = scene.get();
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
+    loop.set_max_fps(renderer->settings.max_fps);
     loop.set_draw([&] {
         input.feed(*game->camera());
         renderer->settings.render_scale = float(game->world()->render_scale);

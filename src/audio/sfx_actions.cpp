@@ -54,11 +54,13 @@ engine::PcmStream SfxActions::grave_crumble(int v) {
         const int64_t at = sample_count(0.05 + c * rng.u(0.14, 0.24));
         const double f = rng.u(1400.0, 2300.0);
         const double level = 0.32 - 0.07 * c;
+        // Fixed partials and a fixed decay: rotors and a running factor.
+        Rotor p1(f), p2(2.76 * f), p3(5.4 * f);
+        const double fall = std::exp(-7.0 / SFX_RATE);
+        double decay = 1.0;
         for (int64_t q = 0; q < knock_len && at + q < n; ++q) {
-            const double tp = double(q) / SFX_RATE;
-            x[size_t(at + q)] += float(level * std::exp(-7.0 * tp) *
-                                       (std::sin(TAU * f * tp) + 0.45 * std::sin(TAU * 2.76 * f * tp) +
-                                        0.25 * std::sin(TAU * 5.4 * f * tp)));
+            x[size_t(at + q)] += float(level * decay * (p1.next() + 0.45 * p2.next() + 0.25 * p3.next()));
+            decay *= fall;
         }
     }
     PhaseAcc ph;  // the sinking groan

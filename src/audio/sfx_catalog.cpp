@@ -82,6 +82,7 @@ constexpr SfxGeneratorRow ROWS[] = {
     {"gate", "1", [](int64_t s, string_view k) { return SfxActions::gate(as_flag(k), v4(s)); }},
     {"place", "stone", [](int64_t s, string_view k) { return SfxActions::place(k, v4(s)); }},
 };
+static_assert(std::size(ROWS) == 51, "one row per generator of Sfx");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "audio/sfx_cave.h"
 
 #include <cmath>
+#include <vector>
 
 #include "audio/sfx_signal.h"
 
@@ -182,23 +183,24 @@ engine::PcmStream SfxCave::cave(std::string_view kind, int v) {
 engine::PcmStream SfxCave::flies() {
     SfxRand rng(5150);
     struct Fly {
-        double base, rate, offset;
+        double base;
+        Rotor pitch_lfo, level_lfo;
         CycleAcc acc;
     };
-    Fly swarm[4];
-    for (Fly& f : swarm) {
-        f.base = rng.u(170.0, 260.0);
-        f.rate = rng.u(0.5, 2.0);
-        f.offset = TAU * rng.unit();
+    std::vector<Fly> swarm;
+    for (int f = 0; f < 4; ++f) {
+        const double base = rng.u(170.0, 260.0);
+        const double rate = rng.u(0.5, 2.0);
+        const double offset = TAU * rng.unit();
+        swarm.push_back(Fly{base, Rotor(rate / 1.2, offset), Rotor(2.0 / 1.2, offset), {}});
     }
     const int64_t n = sample_count(1.2);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
-        const double t = double(i) / SFX_RATE;
         double sum = 0.0;
         for (Fly& f : swarm) {
-            const double pitch = f.base * (1.0 + 0.06 * std::sin(TAU * (f.rate / 1.2) * t + f.offset));
-            sum += naive_saw(f.acc.step(pitch)) * (0.6 + 0.4 * std::sin(TAU * (2.0 / 1.2) * t + f.offset));
+            const double pitch = f.base * (1.0 + 0.06 * f.pitch_lfo.next());
+            sum += naive_saw(f.acc.step(pitch)) * (0.6 + 0.4 * f.level_lfo.next());
         }
         x[size_t(i)] = float(sum);
     }

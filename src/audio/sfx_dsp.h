@@ -52,6 +52,23 @@ struct PhaseAcc {
     }
 };
 
+// sin(2π f t + phase) at t = 0, 1/RATE, 2/RATE, ... by rotating a unit
+// phasor: one multiply-add per sample instead of a sine, for fixed-frequency
+// modulators of the long loops. Drift over a few seconds is far below 16 bits.
+struct Rotor {
+    double s, c, ds, dc;
+    Rotor(double hz, double phase = 0.0)
+        : s(std::sin(phase)), c(std::cos(phase)), ds(std::sin(TAU * hz / SFX_RATE)), dc(std::cos(TAU * hz / SFX_RATE)) {}
+    // The sine at the current sample, then one step on.
+    double next() {
+        const double out = s;
+        const double ns = s * dc + c * ds;
+        c = c * dc - s * ds;
+        s = ns;
+        return out;
+    }
+};
+
 // Cycles, advanced before use by f / SFX_RATE each sample (for naive saws).
 struct CycleAcc {
     double cycles = 0.0;

@@ -107,17 +107,21 @@ Samples SfxMachines::saw_signal(int64_t seed) {
     Samples x(static_cast<size_t>(n));
     PhaseAcc motor, whine;
     Smoother b1(0.45), b2(0.12);
+    Rotor wobble_slow(0.7), wobble_fast(3.1), teeth_lfo(42.0), bite_lfo(0.9, 1.3);
     for (int64_t i = 0; i < n; ++i) {
-        const double t = double(i) / SFX_RATE;
+        const double wobble = 60.0 * wobble_slow.next() + 25.0 * wobble_fast.next();
+        const double teeth = 0.6 + 0.4 * teeth_lfo.next();
+        const double bite = 0.75 + 0.25 * bite_lfo.next();
+        // sin 2φ and sin 3φ from sin φ and cos φ; sin φ and sin 1.5φ from φ/2.
         const double pm = motor.step(110.0);
-        const double m = 0.22 * std::sin(pm) + 0.1 * std::sin(2.0 * pm) + 0.05 * std::sin(3.0 * pm);
-        const double pw = whine.step(1650.0 + 60.0 * std::sin(TAU * 0.7 * t) + 25.0 * std::sin(TAU * 3.1 * t));
-        const double w = 0.5 * std::sin(pw) + 0.18 * std::sin(1.5 * pw);
+        const double sm = std::sin(pm), cm = std::cos(pm);
+        const double m = 0.22 * sm + 0.1 * (2.0 * sm * cm) + 0.05 * sm * (3.0 - 4.0 * sm * sm);
+        const double half = 0.5 * whine.step(1650.0 + wobble);
+        const double sh = std::sin(half), ch = std::cos(half);
+        const double w = 0.5 * (2.0 * sh * ch) + 0.18 * sh * (3.0 - 4.0 * sh * sh);
         b1.step(rng.noise());
         b2.step(b1.y);
         const double grit = b1.y - b2.y;
-        const double teeth = 0.6 + 0.4 * std::sin(TAU * 42.0 * t);
-        const double bite = 0.75 + 0.25 * std::sin(TAU * 0.9 * t + 1.3);
         x[size_t(i)] = float(m + (0.16 * w + 0.55 * grit) * teeth * bite);
     }
     for (int b = 0; b < 7; ++b) {
@@ -146,11 +150,13 @@ Samples SfxMachines::recycler_signal(int64_t seed) {
     Samples x(static_cast<size_t>(n));
     PhaseAcc motor, gears;
     Smoother l1(0.35), l2(0.08);
+    Rotor load_lfo(2.5);
     for (int64_t i = 0; i < n; ++i) {
         const double t = double(i) / SFX_RATE;
-        const double load = 1.0 + 0.04 * std::sin(TAU * 2.5 * t);
+        const double load = 1.0 + 0.04 * load_lfo.next();
         const double pm = motor.step(72.0 * load);
-        const double m = 0.26 * std::sin(pm) + 0.12 * std::sin(2.0 * pm) + 0.06 * std::sin(3.0 * pm);
+        const double sm = std::sin(pm), cm = std::cos(pm);
+        const double m = 0.26 * sm + 0.12 * (2.0 * sm * cm) + 0.06 * sm * (3.0 - 4.0 * sm * sm);
         const double pg = gears.step(430.0 * load);
         const double g = 0.05 * std::sin(pg) + 0.025 * std::sin(2.02 * pg);
         l1.step(rng.noise());

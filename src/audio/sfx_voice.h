@@ -17,7 +17,8 @@
 struct SfxContour {
     std::vector<std::pair<double, double>> points;
 
-    SfxContour(double value) : points{{0.0, value}} {}  // NOLINT: a number is a contour
+    // Implicit on purpose: a plain number is a constant contour.
+    SfxContour(double value) : points{{0.0, value}} {}
     SfxContour(std::initializer_list<std::pair<double, double>> breakpoints) : points(breakpoints) {}
     // a → b: from a at the start to b at the end.
     static SfxContour ramp(double from, double to) { return SfxContour{{0.0, from}, {1.0, to}}; }

@@ -257,3 +257,43 @@ TEST(SfxRecipes, golden_checksums) {
         EXPECT_EQ(checksum(*c.stream), c.want) << std::hex << checksum(*c.stream);
     }
 }
+
+namespace {
+
+// Energy of the first difference: follows clicks and noise bursts, and
+// ignores the low tones under them.
+double click_energy(const std::vector<int16_t>& x, double from_s, double to_s) {
+    double sum = 0.0;
+    const size_t a = size_t(from_s * 22050), b = std::min(x.size(), size_t(to_s * 22050));
+    for (size_t i = std::max<size_t>(a, 1); i < b; ++i) {
+        const double d = double(x[i]) - double(x[i - 1]);
+        sum += d * d;
+    }
+    return b > a ? sum / double(b - a) : 0.0;
+}
+
+}  // namespace
+
+TEST(SfxRecipes, step_echoes_repeat_the_click_as_the_surface_says) {
+    // Stone: a feedback echo repeats the click at 0.06 s and again at 0.12 s.
+    // Wood: a single echo at 0.07 s, nothing at 0.14 s.
+    Sfx sfx;
+    const std::vector<int16_t>& stone = sfx.step("stone", 0)->samples();
+    const double between = click_energy(stone, 0.03, 0.05);
+    EXPECT_GT(click_energy(stone, 0.06, 0.07), 20.0 * between);
+    EXPECT_GT(click_energy(stone, 0.12, 0.13), 5.0 * between);
+    const std::vector<int16_t>& wood = sfx.step("wood", 0)->samples();
+    const double wood_gap = click_energy(wood, 0.04, 0.065);
+    EXPECT_GT(click_energy(wood, 0.07, 0.08), 10.0 * wood_gap);
+    EXPECT_LT(click_energy(wood, 0.14, 0.15), 2.0 * wood_gap);
+}
+
+TEST(SfxRecipes, only_near_and_mid_thunder_open_with_a_crack) {
+    Sfx sfx;
+    auto opening = [](const Sfx::Stream& s) {
+        return click_energy(s->samples(), 0.0, 0.3) / std::max(1.0, click_energy(s->samples(), 3.0, 6.0));
+    };
+    EXPECT_GT(opening(sfx.thunder(0, 0)), 10.0);
+    EXPECT_GT(opening(sfx.thunder(1, 0)), 10.0);
+    EXPECT_LT(opening(sfx.thunder(2, 0)), 3.0);  // the far one only rumbles
+}

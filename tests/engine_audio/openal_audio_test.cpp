@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using namespace engine;
 
@@ -141,4 +143,29 @@ TEST(OpenAlLoopback, generator_frames_reach_the_output) {
     EXPECT_LT(gen->frames_buffered(), gen->capacity_frames());  // the backend took its first chunks
     const Rms r = render_rms(*al, 2400);
     EXPECT_GT(r.left, 0.01);
+}
+
+TEST(OpenAlDefaultDevice, plays_a_stream_to_its_end_in_real_time) {
+    // CI runs with ALSOFT_DRIVERS=null, which gives a real-time device without
+    // a sound card; elsewhere a machine without one skips.
+    std::unique_ptr<OpenAlAudio> al = OpenAlAudio::open_default();
+    if (!al) {
+        if (std::getenv("CI")) FAIL() << "no OpenAL device in CI (is ALSOFT_DRIVERS=null set?)";
+        GTEST_SKIP() << "no OpenAL output device";
+    }
+    EXPECT_EQ(al->backend_name(), "openal");
+    std::unique_ptr<AudioPlayer> p = al->create_positional_player();
+    int finished = 0;
+    p->finished.connect([&] { ++finished; });
+    p->set_stream(sine(0.05, 600.0, LoopMode::NONE));
+    p->set_position({1.0, 0.0, -2.0});
+    p->play();
+    al->update(0.0);
+    EXPECT_TRUE(p->playing());
+    for (int i = 0; i < 100 && finished == 0; ++i) {  // at most 2 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        al->update(0.02);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(p->playing());
 }

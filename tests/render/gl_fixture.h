@@ -16,7 +16,9 @@ protected:
     static constexpr int W = 320;
     static constexpr int H = 240;
 
-    void SetUp() override {
+    // One window for the whole suite: opening and closing a GL window per
+    // test is slow, and the renderer's caches then get exercised across scenes.
+    static void SetUpTestSuite() {
         engine::WindowConfig cfg;
         cfg.width = W;
         cfg.height = H;
@@ -24,11 +26,19 @@ protected:
         cfg.hidden = true;
         cfg.resizable = false;
         window = engine::create_sdl_window(cfg);
+        if (window) renderer = engine::create_renderer(window.get());
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        window.reset();
+    }
+
+    void SetUp() override {
         if (!window) {
             if (std::getenv("CI")) FAIL() << "CI must provide a display with OpenGL 3.3";
             GTEST_SKIP() << "no display with OpenGL 3.3 here";
         }
-        renderer = engine::create_renderer(window.get());
+        renderer->settings = engine::RenderSettings{};
         renderer->settings.fixed_time = 0.0;
     }
 
@@ -46,6 +56,6 @@ protected:
         return glm::ivec3(glm::round(glm::vec3(p) * 255.0f));
     }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
+    static inline std::unique_ptr<engine::Window> window;
+    static inline std::unique_ptr<engine::Renderer> renderer;
 };

@@ -3,10 +3,15 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/label_3d.h"
 #include "engine/render/multi_mesh_instance_3d.h"
+#include "engine/render/sprite_3d.h"
 #include "engine/render/shader_material.h"
 #include "gl_fixture.h"
 #include "scene_helpers.h"
@@ -35,4 +40,311 @@ TEST_F(GlRender, lit_box_is_brighter_on_the_side_facing_the_light) {
     EXPECT_GT(brightness(right), brightness(left) + 150) << "right " << right.r << " left " << left.r;
     EXPECT_GT(left.r, 5) << "the shadowed side still gets ambient light";
     EXPECT_EQ(rgb(img, 5, 5), glm::ivec3(0)) << "the clear colour around the box";
+}
+
+TEST_F(GlRender, depth_fog_hides_a_far_box_and_spares_a_near_one) {
+    auto root = make_scene({0, 0, 0}, 0.05f, 1000.0f);
+    auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+    env->fog_enabled = true;
+    env->fog_light_color = {0.7f, 0.82f, 0.95f};
+    env->fog_begin = 10.0f;
+    env->fog_end = 100.0f;
+    env->fog_curve = 1.4f;
+    auto red = flat_material({1, 0, 0, 1});
+    add_box(root.get(), {-1.0f, 0, -5}, {1, 1, 1}, red, "Near");
+    add_box(root.get(), {60.0f, 0, -200}, {40, 40, 40}, red, "Far");
+    const Image img = frame(root.get(), "fog");
+    // The near box is centred at x = -1 m, 5 m ahead; the far one right of centre.
+    const glm::ivec3 near_px = rgb(img, W / 2 - 55, H / 2);
+    const glm::ivec3 far_px = rgb(img, W / 2 + 80, H / 2);
+    EXPECT_EQ(near_px, glm::ivec3(255, 0, 0));
+    EXPECT_NEAR(far_px.r, 179, 2);
+    EXPECT_NEAR(far_px.g, 209, 2);
+    EXPECT_NEAR(far_px.b, 242, 2);
+}
+
+TEST_F(GlRender, aces_keeps_a_bright_colour_below_white) {
+    auto root = make_scene();
+    auto mat = flat_material({2.0f, 0.5f, 0.2f, 1});
+    add_box(root.get(), {0, 0, 0}, {1, 1, 1}, mat);
+    auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+    const glm::ivec3 clipped = rgb(frame(root.get(), "tonemap_off"), W / 2, H / 2);
+    env->tonemap_aces = true;
+    env->white = 6.0f;
+    env->exposure = 1.0f;
+    const glm::ivec3 mapped = rgb(frame(root.get(), "tonemap_aces"), W / 2, H / 2);
+    EXPECT_EQ(clipped.r, 255) << "without tone mapping the red channel clips";
+    EXPECT_LT(mapped.r, 250);
+    EXPECT_GT(mapped.r, 200);
+    EXPECT_GT(mapped.r, mapped.g);
+    EXPECT_GT(mapped.g, mapped.b);
+}
+
+TEST_F(GlRender, alpha_blended_quad_mixes_with_the_opaque_one_behind) {
+    auto root = make_scene();
+    add_box(root.get(), {0, 0, -1}, {2, 2, 0.1f}, flat_material({1, 0, 0, 1}), "Back");
+    add_box(root.get(), {0, 0, 0}, {1, 1, 0.1f}, flat_material({0, 0, 1, 0.5f}), "Glass");
+    const Image img = frame(root.get(), "alpha");
+    const glm::ivec3 mixed = rgb(img, W / 2, H / 2);
+    EXPECT_NEAR(mixed.r, 128, 2);
+    EXPECT_EQ(mixed.g, 0);
+    EXPECT_NEAR(mixed.b, 128, 2);
+    EXPECT_EQ(rgb(img, W / 2 + 44, H / 2), glm::ivec3(255, 0, 0)) << "outside the glass";
+}
+
+TEST_F(GlRender, multimesh_draws_a_thousand_instances_in_one_call) {
+    auto root = make_scene({0, 0, 30}, 0.05f, 200.0f);
+    auto mm = std::make_shared<MultiMesh>();
+    mm->mesh = PrimitiveMeshes::make(PrimitiveMeshes::box({0.5f, 0.5f, 0.5f}), flat_material({1, 1, 1, 1}));
+    std::vector<glm::mat4> ts;
+    std::vector<glm::vec4> cs;
+    for (int i = 0; i < 1000; ++i) {
+        const int x = i % 40, y = i / 40;  // 40 x 25 grid, 1 m apart
+        ts.push_back(glm::translate(glm::mat4(1.0f), glm::vec3(float(x) - 19.5f, float(y) - 12.0f, 0)));
+        cs.emplace_back(x % 2 ? 1.0f : 0.0f, 1.0f, 0.0f, 1.0f);
+    }
+    mm->set_instances(ts, cs);
+    auto* node = root->make_child<MultiMeshInstance3D>("Many");
+    node->multimesh = mm;
+    auto mat = flat_material({1, 1, 1, 1});
+    mat->vertex_color_as_albedo = true;
+    node->material_override = mat;
+    const Image img = frame(root.get(), "multimesh");
+    EXPECT_EQ(renderer->stats().draw_calls, 2) << "one instanced draw plus the tone-map pass";
+    EXPECT_EQ(renderer->stats().primitives, 1000 * 12 + 1);
+    // Instance colours alternate by column: yellow and green neighbours.
+    int yellow = 0, green = 0;
+    for (int x = 0; x < W; ++x) {
+        const glm::ivec3 c = rgb(img, x, H / 2);
+        if (c == glm::ivec3(255, 255, 0)) ++yellow;
+        if (c == glm::ivec3(0, 255, 0)) ++green;
+    }
+    EXPECT_GT(yellow, 40);
+    EXPECT_GT(green, 40);
+}
+
+TEST_F(GlRender, canvas_draws_cyrillic_text) {
+    auto root = std::make_unique<Node>("Root");
+    auto* layer = root->make_child<CanvasLayer>("Hud", 1);
+    auto* item = layer->make_child<CanvasItem>("Text");
+    std::shared_ptr<Font> font = Font::load_default();
+    ASSERT_TRUE(font->valid());
+    for (char32_t cp : std::u32string(U"ПриветЁё")) EXPECT_TRUE(font->has_glyph(cp));
+    item->draw_rect({{0, 0}, {float(W), float(H)}}, {0, 0, 0.5f, 1});
+    item->draw_string(font, {20, 20}, "Привет", 48, {1, 1, 1, 1});
+    const Image img = frame(root.get(), "canvas_text");
+    int white = 0, first_x = W, last_x = 0;
+    for (int y = 20; y < 80; ++y)
+        for (int x = 0; x < W; ++x)
+            if (rgb(img, x, y) == glm::ivec3(255, 255, 255)) {
+                ++white;
+                first_x = std::min(first_x, x);
+                last_x = std::max(last_x, x);
+            }
+    EXPECT_GT(white, 300);
+    EXPECT_GE(first_x, 20);
+    EXPECT_NEAR(last_x - first_x, font->measure("Привет", 48).x, 12.0);
+    EXPECT_EQ(rgb(img, 5, 200), glm::ivec3(0, 0, 128)) << "the rectangle under the text";
+}
+
+// Two quads a small fraction of their distance apart, front red, back green:
+// with enough depth precision only red shows, at 0.1 m and at 200 km alike.
+TEST_F(GlRender, near_and_very_far_surfaces_do_not_z_fight) {
+    for (bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split depth passes" : "reversed-Z");
+        renderer->settings.force_split_depth = split;
+        auto root = make_scene({0, 0, 0}, 0.05f, 300000.0f);
+        auto red = flat_material({1, 0, 0, 1}), green = flat_material({0, 1, 0, 1});
+        // Near pair, left half of the view: 0.1 m and 0.1003 m ahead.
+        add_box(root.get(), {-0.03f, 0, -0.1f}, {0.05f, 0.05f, 0.0f}, red, "NearFront");
+        add_box(root.get(), {-0.03f, 0, -0.1003f}, {0.05f, 0.05f, 0.0f}, green, "NearBack");
+        // Far pair, right half: 200 km and 200.03 km ahead.
+        add_box(root.get(), {60000.0f, 0, -200000.0f}, {50000.0f, 50000.0f, 0.0f}, red, "FarFront");
+        add_box(root.get(), {60000.0f, 0, -200030.0f}, {50000.0f, 50000.0f, 0.0f}, green, "FarBack");
+        const Image img = frame(root.get(), split ? "depth_split" : "depth_reversed");
+        int near_red = 0, far_red = 0, green_px = 0;
+        for (int y = H / 2 - 20; y < H / 2 + 20; ++y) {
+            for (int x = W / 2 - 100; x < W / 2 - 40; ++x) near_red += rgb(img, x, y) == glm::ivec3(255, 0, 0);
+            for (int x = W / 2 + 45; x < W / 2 + 85; ++x) far_red += rgb(img, x, y) == glm::ivec3(255, 0, 0);
+            for (int x = 0; x < W; ++x) green_px += rgb(img, x, y).g > 0;
+        }
+        EXPECT_EQ(near_red, 60 * 40);
+        EXPECT_EQ(far_red, 40 * 40);
+        EXPECT_EQ(green_px, 0);
+    }
+}
+
+TEST_F(GlRender, camera_cull_mask_and_light_cull_mask_select_layers) {
+    auto root = make_scene({0, 0, 4});
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->albedo_color = {1, 1, 1, 1};
+    auto* a = add_box(root.get(), {-1.2f, 0, 0}, {1, 1, 1}, mat, "LayerOne");
+    auto* b = add_box(root.get(), {1.2f, 0, 0}, {1, 1, 1}, mat, "LayerTwo");
+    auto* c = add_box(root.get(), {0, 1.3f, 0}, {0.6f, 0.6f, 0.6f}, mat, "LayerThree");
+    a->layers = 1u << 0;
+    b->layers = 1u << 1;
+    c->layers = 1u << 2;
+    auto* cam = dynamic_cast<Camera3D*>(root->find_child("Camera"));
+    cam->cull_mask = (1u << 0) | (1u << 1);  // layer three is not seen
+    auto* sun = root->make_child<DirectionalLight3D>("Sun");
+    sun->look_at({0, 0, -1});  // straight into the screen: front faces fully lit
+    sun->cull_mask = 1u << 0;  // lights only layer one
+    auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+    env->ambient_color = {0.2f, 0.2f, 0.2f};
+    env->ambient_energy = 1.0f;
+    const Image img = frame(root.get(), "layers");
+    const glm::ivec3 lit = rgb(img, W / 2 - 60, H / 2), unlit = rgb(img, W / 2 + 60, H / 2);
+    EXPECT_GT(lit.r, 240);
+    EXPECT_NEAR(unlit.r, 51, 2) << "ambient only";
+    EXPECT_EQ(rgb(img, W / 2, H / 2 - 68), glm::ivec3(0)) << "layer three is hidden from the camera";
+}
+
+TEST_F(GlRender, directional_shadow_darkens_the_ground_beside_a_box) {
+    auto root = make_scene({0, 10, 0});
+    auto* cam = dynamic_cast<Camera3D*>(root->find_child("Camera"));
+    cam->look_at({0, 0, 0}, {0, 0, -1});  // straight down
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->albedo_color = {0.9f, 0.9f, 0.9f, 1};
+    add_box(root.get(), {0, -0.05f, 0}, {20, 0.1f, 20}, mat, "Ground");
+    add_box(root.get(), {0, 1.5f, 0}, {1.5f, 1.5f, 1.5f}, mat, "Caster");
+    auto* sun = root->make_child<DirectionalLight3D>("Sun");
+    sun->look_at({-0.5f, -1, 0});  // the shadow falls toward -x, from x = -0.75 to -1.9
+    sun->shadow_enabled = true;
+    sun->shadow_max_distance = 30;
+    auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+    env->ambient_color = {0.1f, 0.1f, 0.1f};
+    env->ambient_energy = 1.0f;
+    const Image img = frame(root.get(), "shadow");
+    const glm::ivec3 shade = rgb(img, W / 2 - 27, H / 2);  // ground at x = -1.3 m
+    const glm::ivec3 sunny = rgb(img, W / 2 + 42, H / 2);  // ground at x = +2 m
+    EXPECT_LT(shade.r, 40);
+    EXPECT_GT(sunny.r, 150);
+    sun->shadow_enabled = false;
+    EXPECT_GT(rgb(frame(root.get(), "shadow_off"), W / 2 - 27, H / 2).r, 150);
+}
+
+TEST_F(GlRender, shader_material_uses_named_uniforms_and_time) {
+    auto root = make_scene();
+    auto shader = std::make_shared<Shader>(ShaderMode::Spatial, R"(
+uniform vec4 tint = vec4(1.0);
+uniform float wave = 0.0;
+void vertex() { VERTEX.x += wave * sin(TIME); }
+void fragment() { ALBEDO = tint.rgb; }
+)");
+    auto mat = std::make_shared<ShaderMaterial>(shader);
+    mat->state.unshaded = true;
+    mat->set_param("tint", glm::vec4(0.2f, 0.6f, 1.0f, 1.0f));
+    mat->set_param("wave", 1.0f);
+    add_box(root.get(), {0, 0, 0}, {1, 1, 1}, mat);
+    renderer->settings.fixed_time = 0.0;
+    const Image still = frame(root.get(), "shader_material");
+    EXPECT_EQ(rgb(still, W / 2, H / 2), glm::ivec3(51, 153, 255));
+    // At TIME = pi/2 the box has moved 1 m right: its left edge passes the centre.
+    renderer->settings.fixed_time = 1.5707963;
+    const Image moved = frame(root.get(), "shader_material_moved");
+    EXPECT_EQ(rgb(moved, W / 2 - 10, H / 2), glm::ivec3(0));
+    EXPECT_EQ(rgb(moved, W / 2 + 60, H / 2), glm::ivec3(51, 153, 255));
+}
+
+TEST_F(GlRender, broken_shader_logs_and_falls_back_to_unshaded) {
+    auto root = make_scene();
+    auto shader = std::make_shared<Shader>(ShaderMode::Spatial, "void fragment() { ALBEDO = no_such_thing; }");
+    add_box(root.get(), {0, 0, 0}, {1, 1, 1}, std::make_shared<ShaderMaterial>(shader));
+    std::string log;
+    const Image img = [&] {
+        ScopedLogCapture capture([&](LogLevel, std::string_view line) { log += std::string(line) + "\n"; });
+        return frame(root.get(), "shader_fallback");
+    }();
+    EXPECT_EQ(rgb(img, W / 2, H / 2), glm::ivec3(255, 0, 255));
+    EXPECT_NE(log.find("failed to compile"), std::string::npos) << log;
+}
+
+TEST_F(GlRender, sky_shader_fills_the_background_and_lights_by_ambient) {
+    auto root = make_scene();
+    auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+    env->background = BackgroundMode::Sky;
+    env->sky_material = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(ShaderMode::Sky, R"(
+uniform vec3 top_color = vec3(0.0, 0.0, 1.0);
+void sky() { COLOR = EYEDIR.y > 0.0 ? top_color : vec3(0.0, 1.0, 0.0); }
+)"));
+    env->sky_material->set_param("top_color", glm::vec3(1.0f, 0.0f, 0.0f));
+    env->ambient_energy = 1.0f;
+    env->ambient_sky_contribution = 1.0f;
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->specular = 0.0f;
+    add_box(root.get(), {0, 0, 0}, {1, 1, 1}, mat);
+    const Image img = frame(root.get(), "sky_shader");
+    EXPECT_EQ(rgb(img, W / 2, 5), glm::ivec3(255, 0, 0)) << "above the horizon";
+    EXPECT_EQ(rgb(img, W / 2, H - 5), glm::ivec3(0, 255, 0)) << "below it";
+    // The box's front face looks at the horizon: half red sky, half green ground.
+    const glm::ivec3 face = rgb(img, W / 2, H / 2);
+    EXPECT_GT(face.r, 60);
+    EXPECT_GT(face.g, 60);
+    EXPECT_EQ(face.b, 0);
+}
+
+TEST_F(GlRender, omni_light_reaches_only_within_its_range) {
+    auto root = make_scene({0, 0, 6});
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->specular = 0.0f;
+    add_box(root.get(), {-1.5f, 0, 0}, {1, 1, 1}, mat, "Near");
+    add_box(root.get(), {1.5f, 0, 0}, {1, 1, 1}, mat, "Far");
+    auto* lamp = root->make_child<OmniLight3D>("Lamp");
+    lamp->position = {-1.5f, 0, 2};
+    lamp->range = 3.0f;
+    lamp->energy = 2.0f;
+    const Image img = frame(root.get(), "omni");
+    EXPECT_GT(rgb(img, W / 2 - 50, H / 2).r, 100);
+    EXPECT_EQ(rgb(img, W / 2 + 50, H / 2).r, 0) << "3.9 m from the lamp, beyond its 3 m";
+}
+
+TEST_F(GlRender, sprite_and_label_face_the_camera) {
+    auto root = make_scene({0, 0, 4});
+    Image checker(2, 2, ImageFormat::RGBA8);
+    checker.fill({0, 1, 0, 1});
+    auto* sprite = root->make_child<Sprite3D>("Icon");
+    sprite->texture = std::make_shared<Texture>(checker, TextureOptions{TextureFilter::Nearest});
+    sprite->pixel_size = 0.5f;  // 1 m square
+    sprite->billboard = BillboardMode::Enabled;
+    sprite->position = {-1.2f, 0, 0};
+    sprite->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), 1.5f, glm::vec3(0, 1, 0)));  // edge-on without the billboard
+    auto* label = root->make_child<Label3D>("Name");
+    label->font = Font::load_default();
+    label->text = "Бот";
+    label->font_size = 64;
+    label->pixel_size = 0.01f;
+    label->outline_size = 3;
+    label->position = {1.2f, 0, 0};
+    dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment->clear_color = {0.5f, 0.5f, 0.5f};
+    const Image img = frame(root.get(), "sprite_label");
+    EXPECT_EQ(rgb(img, W / 2 - 50, H / 2), glm::ivec3(0, 255, 0));
+    int white = 0, black_outline = 0;
+    for (int y = H / 2 - 30; y < H / 2 + 30; ++y)
+        for (int x = W / 2 + 10; x < W; ++x) {
+            const glm::ivec3 c = rgb(img, x, y);
+            white += c == glm::ivec3(255, 255, 255);
+            black_outline += c.r < 40 && c.g < 40 && c.b < 40;  // darker than the grey around
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(black_outline, 50) << "the outline darkens the grey around the text";
+}
+
+TEST_F(GlRender, render_scale_draws_3d_smaller_and_the_canvas_at_full_size) {
+    auto root = make_scene();
+    add_box(root.get(), {0, 0, 0}, {1, 1, 1}, flat_material({1, 0, 0, 1}));
+    auto* item = root->make_child<CanvasItem>("Bar");
+    item->draw_rect({{10, 10}, {1, 1}}, {1, 1, 1, 1});  // a single window pixel
+    renderer->settings.render_scale = 0.25f;
+    const Image img = frame(root.get(), "render_scale");
+    ASSERT_EQ(img.size(), glm::ivec2(W, H));
+    EXPECT_EQ(rgb(img, W / 2, H / 2), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(rgb(img, 10, 10), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(rgb(img, 11, 10), glm::ivec3(0));
+    // Upscaled bilinearly: the box edge is a ramp several window pixels wide.
+    int ramp = 0;
+    for (int x = W / 2; x < W; ++x) {
+        const int r = rgb(img, x, H / 2).r;
+        ramp += r > 10 && r < 245;
+    }
+    EXPECT_GE(ramp, 2);
 }

@@ -324,3 +324,28 @@ TEST(ChunkPipeline, the_life_trigger_runs_once_per_chunk_and_visit_with_a_player
     ASSERT_TRUE(s.run_until_idle());
     for (const auto& [key, chunk] : s.world->chunks()) EXPECT_FALSE(p.life_done(key));
 }
+
+// Planet changes in the middle of streaming, with real generation and meshing
+// running on the workers: each change waits, empties, and the next planet's
+// square arrives complete. The thread sanitizer build runs this one too.
+TEST(ChunkPipeline, repeated_planet_changes_while_streaming_leave_a_clean_pipeline) {
+    WorldScene s([](World& w) { w.render_distance = 2; });
+    s.put_body_over({4, 136, 136});
+    s.follow();
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        s.world->load_planet(PlanetTable::profile_of(round % PlanetTable::COUNT));
+        EXPECT_EQ(s.world->loaded_chunk_count(), 0);
+        for (int n = 0; n < 3 + round * 7; ++n) s.frame();
+    }
+    ASSERT_TRUE(s.run_until_idle());
+    EXPECT_EQ(s.world->loaded_chunk_count(), 49);
+    for (const auto& [key, chunk] : s.world->chunks()) {
+        ASSERT_TRUE(chunk->has_data);
+        // The last planet's own bytes, not a leftover of an earlier one.
+        const std::optional<GenResult> want =
+            s.world->terrain().gen_chunk_data(s.world->terrain().noise(0), key.face, key.ci, key.cj);
+        ASSERT_TRUE(want.has_value());
+        EXPECT_TRUE(chunk->data == want->data);
+    }
+}

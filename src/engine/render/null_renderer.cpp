@@ -8,6 +8,7 @@ void NullRenderer::render(Node* root, glm::ivec2 window_size) {
     const auto t0 = std::chrono::steady_clock::now();
     _packet = collect_frame(root, window_size, {settings.max_lights});
     _stats = {};
+    _stats.process_ms = _process_ms;
     _stats.nodes = _packet.nodes_visited;
     _stats.instances = int64_t(_packet.opaque.size() + _packet.transparent.size());
     _stats.canvas_items = int64_t(_packet.canvas.size());

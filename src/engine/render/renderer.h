@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/render/image.h"
 
@@ -23,6 +24,9 @@ struct RenderSettings {
     int shadow_map_size = 2048;
     bool force_split_depth = false; // use the split far pass even where reversed-Z works
     std::optional<double> fixed_time;  // shader TIME; real seconds since start when unset
+    double max_fps = 0.0;           // frame-rate cap the main loop applies; 0 = none
+    // Background when the scene has no WorldEnvironment (then nothing is tone mapped).
+    glm::vec3 default_clear_color{0.3f, 0.3f, 0.3f};
 };
 
 struct RenderStats {
@@ -34,6 +38,7 @@ struct RenderStats {
     int64_t lights = 0;
     double frame_ms = 0;      // wall time between the last two frames
     double render_cpu_ms = 0; // main-thread time inside render()
+    double process_ms = 0;    // the scene tree's frame, as reported by the caller
 };
 
 class Renderer {
@@ -48,9 +53,12 @@ public:
 
     RenderSettings settings;
     const RenderStats& stats() const { return _stats; }
+    // The caller times the tree's frame; it shows in the next stats.
+    void report_process_time(double ms) { _process_ms = ms; }
 
 protected:
     RenderStats _stats;
+    double _process_ms = 0;
 };
 
 // The GL renderer when the window has a GL context, else the null renderer.

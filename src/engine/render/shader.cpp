@@ -11,8 +11,11 @@ bool defines(const std::string& code, const char* fn) {
 }
 }  // namespace
 
-bool Shader::has_vertex() const { return defines(_code, "vertex"); }
-bool Shader::has_fragment() const { return defines(_code, "fragment"); }
-bool Shader::has_sky() const { return defines(_code, "sky"); }
+Shader::Shader(ShaderMode mode, std::string code)
+    : _mode(mode),
+      _code(std::move(code)),
+      _has_vertex(defines(_code, "vertex")),
+      _has_fragment(defines(_code, "fragment")),
+      _has_sky(defines(_code, "sky")) {}
 
 }  // namespace engine

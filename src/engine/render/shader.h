@@ -23,16 +23,17 @@ enum class ShaderMode { Spatial, Sky, Canvas };
 
 class Shader {
 public:
-    Shader(ShaderMode mode, std::string code) : _mode(mode), _code(std::move(code)) {}
+    Shader(ShaderMode mode, std::string code);
     ShaderMode mode() const { return _mode; }
     const std::string& code() const { return _code; }
-    bool has_vertex() const;
-    bool has_fragment() const;
-    bool has_sky() const;
+    bool has_vertex() const { return _has_vertex; }
+    bool has_fragment() const { return _has_fragment; }
+    bool has_sky() const { return _has_sky; }
 
 private:
     ShaderMode _mode;
     std::string _code;
+    bool _has_vertex = false, _has_fragment = false, _has_sky = false;
 };
 
 }  // namespace engine

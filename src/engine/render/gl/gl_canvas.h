@@ -21,6 +21,10 @@ public:
     GlCanvas& operator=(const GlCanvas&) = delete;
 
     void draw(const std::vector<CanvasDraw>& items, glm::ivec2 window_size, float time, RenderStats& stats);
+    // Drops programs of shaders that no longer exist.
+    void prune() {
+        std::erase_if(_custom, [](const auto& kv) { return kv.second.owner.expired(); });
+    }
 
 private:
     struct Vertex {

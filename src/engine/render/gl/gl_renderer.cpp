@@ -50,11 +50,6 @@ void uniform_mat4(GLint loc, const glm::mat4& m) {
     if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
 }
 
-const Environment& default_environment() {
-    static const Environment env;
-    return env;
-}
-
 }  // namespace
 
 std::unique_ptr<Renderer> create_renderer(Window* window, RenderSettings settings) {
@@ -112,33 +107,41 @@ void GlRenderer::draw_fullscreen() {
 GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool shadow_pass) {
     if (!material) material = _default_material.get();
     const RenderState& st = material->state;
-    std::string defines;
-    if (shadow_pass) defines += "#define SHADOW_PASS\n";
-    if (st.transparency == Transparency::AlphaScissor) defines += "#define ALPHA_SCISSOR\n";
-    if (st.billboard == BillboardMode::Enabled) defines += "#define BILLBOARD\n";
-    if (st.billboard == BillboardMode::FixedY) defines += "#define BILLBOARD_FIXED_Y\n";
-    std::string key;
+    // The variant bits; the defines are spelled out only when a program is built.
+    enum : uint32_t { SHADOW = 1, SCISSOR = 2, BILLBOARD = 4, FIXED_Y = 8, TEXTURE = 16, VCOLOR = 32, VERTEX = 64, FRAGMENT = 128 };
+    uint32_t bits = 0;
+    if (shadow_pass) bits |= SHADOW;
+    if (st.transparency == Transparency::AlphaScissor) bits |= SCISSOR;
+    if (st.billboard == BillboardMode::Enabled) bits |= BILLBOARD;
+    if (st.billboard == BillboardMode::FixedY) bits |= FIXED_Y;
     const std::string* code = nullptr;
     std::shared_ptr<const Shader> owner;
     if (const auto* sm = dynamic_cast<const StandardMaterial*>(material)) {
-        if (sm->albedo_texture) defines += "#define HAS_ALBEDO_TEXTURE\n";
-        if (sm->vertex_color_as_albedo) defines += "#define VERTEX_COLOR_ALBEDO\n";
-        defines += "#define HAS_FRAGMENT\n";
-        key = "standard\n" + defines;
+        if (sm->albedo_texture) bits |= TEXTURE;
+        if (sm->vertex_color_as_albedo) bits |= VCOLOR;
+        bits |= FRAGMENT;
         code = &GlShaderSources::standard_material_code();
     } else if (const auto* shm = dynamic_cast<const ShaderMaterial*>(material)) {
         owner = shm->shader();
         if (!owner || owner->mode() != ShaderMode::Spatial) return {program_for(_fallback_material.get(), shadow_pass).program, true};
-        if (owner->has_vertex()) defines += "#define HAS_VERTEX\n";
-        if (owner->has_fragment()) defines += "#define HAS_FRAGMENT\n";
-        key = strf("shader %p\n", static_cast<const void*>(owner.get())) + defines;
+        if (owner->has_vertex()) bits |= VERTEX;
+        if (owner->has_fragment()) bits |= FRAGMENT;
         code = &owner->code();
     } else {
         return {program_for(_fallback_material.get(), shadow_pass).program, true};
     }
-    ProgramEntry& e = _programs[key];
+    ProgramEntry& e = _programs[ProgramKey{owner.get(), bits}];
     const bool build = owner ? e.owner.lock() != owner : !e.tried;
     if (build) {
+        std::string defines;
+        if (bits & SHADOW) defines += "#define SHADOW_PASS\n";
+        if (bits & SCISSOR) defines += "#define ALPHA_SCISSOR\n";
+        if (bits & BILLBOARD) defines += "#define BILLBOARD\n";
+        if (bits & FIXED_Y) defines += "#define BILLBOARD_FIXED_Y\n";
+        if (bits & TEXTURE) defines += "#define HAS_ALBEDO_TEXTURE\n";
+        if (bits & VCOLOR) defines += "#define VERTEX_COLOR_ALBEDO\n";
+        if (bits & VERTEX) defines += "#define HAS_VERTEX\n";
+        if (bits & FRAGMENT) defines += "#define HAS_FRAGMENT\n";
         e.owner = owner;
         e.tried = true;
         e.program = std::make_unique<GlProgram>();
@@ -308,36 +311,44 @@ void GlRenderer::draw_item(const DrawItem& item, const Pass& pass) {
     if (!p) return;
     // A material whose shader failed draws with the fallback's look.
     if (choice.fallback) mat = _fallback_material.get();
-    glUseProgram(p->id());
-    set_pass_uniforms(*p, pass);
-    const RenderState& st = mat->state;
-    apply_state(st, pass.shadow);
+    // Draws come sorted by material: a run of one material sets its program,
+    // state and parameters once.
+    const bool same = p == _bound_program && mat == _bound_material && pass.serial == _bound_serial;
+    if (!same) {
+        _bound_program = p;
+        _bound_material = mat;
+        _bound_serial = pass.serial;
+        glUseProgram(p->id());
+        set_pass_uniforms(*p, pass);
+        const RenderState& st = mat->state;
+        apply_state(st, pass.shadow);
+        glUniform1f(p->location("u_alpha_scissor"), st.alpha_scissor);
+        glUniform1i(p->location("u_unshaded"), st.unshaded ? 1 : 0);
+        glUniform1i(p->location("u_fog_on"), st.fog ? 1 : 0);
+        glUniform1i(p->location("u_receive_shadows"), st.receive_shadows ? 1 : 0);
+        glUniform1i(p->location("u_double_sided"), st.cull == CullMode::Disabled ? 1 : 0);
+        int unit = UNIT_FIRST_MATERIAL;
+        if (const auto* sm = dynamic_cast<const StandardMaterial*>(mat)) {
+            glUniform4fv(p->location("albedo_color"), 1, glm::value_ptr(sm->albedo_color));
+            glUniform1f(p->location("roughness"), sm->roughness);
+            glUniform1f(p->location("metallic"), sm->metallic);
+            glUniform1f(p->location("specular"), sm->specular);
+            const glm::vec3 em = sm->emission * sm->emission_energy;
+            glUniform3fv(p->location("emission"), 1, glm::value_ptr(em));
+            glUniform1i(p->location("u_specular_on"), st.specular && !st.unshaded ? 1 : 0);
+            if (sm->albedo_texture) {
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                glBindTexture(GL_TEXTURE_2D, _res.texture(sm->albedo_texture));
+                glBindSampler(GLuint(unit), _res.sampler(sm->filter, true, sm->albedo_texture->options().mipmaps));
+                glUniform1i(p->location("albedo_texture"), unit);
+            }
+        } else if (const auto* shm = dynamic_cast<const ShaderMaterial*>(mat)) {
+            glUniform1i(p->location("u_specular_on"), st.specular ? 1 : 0);
+            set_material_params(*p, *shm, _res, unit);
+        }
+    }
     uniform_mat4(p->location("u_model_rel"), rel_model(item.world, _packet.camera.position));
     glUniform1i(p->location("u_light_mask"), int(item.light_mask));
-    glUniform1f(p->location("u_alpha_scissor"), st.alpha_scissor);
-    glUniform1i(p->location("u_unshaded"), st.unshaded ? 1 : 0);
-    glUniform1i(p->location("u_fog_on"), st.fog ? 1 : 0);
-    glUniform1i(p->location("u_receive_shadows"), st.receive_shadows ? 1 : 0);
-    glUniform1i(p->location("u_double_sided"), st.cull == CullMode::Disabled ? 1 : 0);
-    int unit = UNIT_FIRST_MATERIAL;
-    if (const auto* sm = dynamic_cast<const StandardMaterial*>(mat)) {
-        glUniform4fv(p->location("albedo_color"), 1, glm::value_ptr(sm->albedo_color));
-        glUniform1f(p->location("roughness"), sm->roughness);
-        glUniform1f(p->location("metallic"), sm->metallic);
-        glUniform1f(p->location("specular"), sm->specular);
-        const glm::vec3 em = sm->emission * sm->emission_energy;
-        glUniform3fv(p->location("emission"), 1, glm::value_ptr(em));
-        glUniform1i(p->location("u_specular_on"), st.specular && !st.unshaded ? 1 : 0);
-        if (sm->albedo_texture) {
-            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-            glBindTexture(GL_TEXTURE_2D, _res.texture(sm->albedo_texture));
-            glBindSampler(GLuint(unit), _res.sampler(sm->filter, true, sm->albedo_texture->options().mipmaps));
-            glUniform1i(p->location("albedo_texture"), unit);
-        }
-    } else if (const auto* shm = dynamic_cast<const ShaderMaterial*>(mat)) {
-        glUniform1i(p->location("u_specular_on"), st.specular ? 1 : 0);
-        set_material_params(*p, *shm, _res, unit);
-    }
     if (item.multimesh) {
         GLsizei count = 0;
         const GLuint vao = _res.instanced_vao(item.multimesh, item.mesh, item.surface, &count);
@@ -407,6 +418,7 @@ void GlRenderer::render_shadow_map() {
     _shadow_matrix = bias * pass.view_proj;
     _shadow_params = glm::vec4(float(l.shadow_bias / depth), l.shadow_normal_bias, 1.0f / float(size), float(reach));
     _shadow.bind();
+    glDepthMask(GL_TRUE);  // a clear obeys the depth mask
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
@@ -525,6 +537,7 @@ void GlRenderer::post_process(const Environment& env, glm::ivec2 window_size) {
 void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     const double t0 = now_seconds();
     _stats = RenderStats{};
+    _stats.process_ms = _process_ms;
     if (_last_frame_seconds >= 0) _stats.frame_ms = (t0 - _last_frame_seconds) * 1000.0;
     _last_frame_seconds = t0;
     _time = float(settings.fixed_time ? *settings.fixed_time : t0 - _start_seconds);
@@ -536,7 +549,10 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     _packet.window_size = window_size;
     _stats.nodes = _packet.nodes_visited;
     _stats.lights = int64_t(_packet.lights.size());
-    const Environment& env = _packet.environment ? *_packet.environment : default_environment();
+    Environment neutral;
+    neutral.tonemap_aces = false;
+    neutral.clear_color = settings.default_clear_color;
+    const Environment& env = _packet.environment ? *_packet.environment : neutral;
     _env = &env;
     _reversed = reversed_z();
 
@@ -550,6 +566,10 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     for (GLuint u = 0; u < 16; ++u) glBindSampler(u, 0);
     glUseProgram(0);
     _res.prune();
+    // Programs of shaders that no longer exist.
+    std::erase_if(_programs, [](const auto& kv) { return kv.first.first && kv.second.owner.expired(); });
+    std::erase_if(_sky_programs, [](const auto& kv) { return kv.second.owner.expired(); });
+    _canvas->prune();
     _env = nullptr;
     _stats.render_cpu_ms = (now_seconds() - t0) * 1000.0;
 }

@@ -64,7 +64,8 @@ private:
     FramePacket _packet;
     std::shared_ptr<StandardMaterial> _default_material = std::make_shared<StandardMaterial>();
     std::shared_ptr<StandardMaterial> _fallback_material;
-    std::map<std::string, ProgramEntry> _programs;
+    using ProgramKey = std::pair<const Shader*, uint32_t>;  // no shader: the standard material
+    std::map<ProgramKey, ProgramEntry> _programs;
     std::map<const Shader*, ProgramEntry> _sky_programs;
     GlProgram _gradient_sky, _bright, _blur, _final;
     GlRenderTarget _scene, _shadow, _glow_a, _glow_b, _glow_c, _glow_d;
@@ -77,6 +78,9 @@ private:
     glm::dmat4 _shadow_matrix{1.0};
     glm::vec4 _shadow_params{0};
     uint64_t _pass_serial = 0;
+    GlProgram* _bound_program = nullptr;
+    const Material* _bound_material = nullptr;
+    uint64_t _bound_serial = 0;
     float _time = 0;
     double _start_seconds = 0;
     double _last_frame_seconds = -1;

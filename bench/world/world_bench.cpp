@@ -1,0 +1,144 @@
+// Streaming the default square: how long until nothing is pending, and what
+// the pipeline costs the main thread per frame. Headless: no drawing.
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/scene/scene_tree.h"
+#include "planet/geom.h"
+#include "sky/planet_table.h"
+#include "world/chunk.h"
+#include "world/chunk_border.h"
+#include "world/chunk_pipeline.h"
+#include "world/followed_body.h"
+#include "world/world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Body final : public engine::Node, public FollowedBody {
+public:
+    Body() : engine::Node("Player") {}
+    glm::dvec3 pos{0.0};
+    glm::dvec3 followed_position() const override { return pos; }
+};
+
+struct Scene {
+    engine::SceneTree tree;
+    World* world = nullptr;
+    Body* body = nullptr;
+    Scene() {
+        auto root = std::make_unique<engine::Node>("Game");
+        world = static_cast<World*>(root->add_child(std::make_unique<World>()));
+        body = root->make_child<Body>();
+        tree.set_current_scene(std::move(root));
+        world->load_planet(PlanetTable::profile_of(0));
+        body->pos = world->get_spawn_position();
+    }
+};
+
+double us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+struct StepTimes {
+    double total = 0, max = 0, check = 0, reap = 0, apply = 0, dispatch = 0;
+    int64_t frames = 0;
+};
+
+// One frame of the pipeline's four steps, timed.
+void timed_pipeline_frame(ChunkPipeline& p, StepTimes& t) {
+    const Clock::time_point t0 = Clock::now();
+    p.update_player_chunk();
+    const Clock::time_point t1 = Clock::now();
+    p._reap();
+    const Clock::time_point t2 = Clock::now();
+    p._apply_some();
+    const Clock::time_point t3 = Clock::now();
+    p._dispatch();
+    const Clock::time_point t4 = Clock::now();
+    const double total = us(t4 - t0);
+    t.total += total;
+    t.max = std::max(t.max, total);
+    t.check += us(t1 - t0);
+    t.reap += us(t2 - t1);
+    t.apply += us(t3 - t2);
+    t.dispatch += us(t4 - t3);
+    ++t.frames;
+}
+
+void report(benchmark::State& state, const StepTimes& t, int64_t runs) {
+    const double f = double(std::max<int64_t>(t.frames, 1));
+    state.counters["frames"] = double(t.frames) / double(std::max<int64_t>(runs, 1));
+    state.counters["us_per_frame"] = t.total / f;
+    state.counters["us_max_frame"] = t.max;
+    state.counters["us_check"] = t.check / f;  // player chunk; the first frame rebuilds the wanted set
+    state.counters["us_reap"] = t.reap / f;
+    state.counters["us_apply"] = t.apply / f;
+    state.counters["us_dispatch"] = t.dispatch / f;  // border copies included
+}
+
+// Time from the first frame with a player until pending_count() == 0 with
+// frames paced at 60 a second (one mesh start a frame bounds it to about 289
+// frames), and the main thread's time per frame in the pipeline steps.
+void BM_StreamDefaultSquareAt60Fps(benchmark::State& state) {
+    StepTimes t;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>();
+        World& w = *scene->world;
+        ChunkPipeline& p = w.pipeline();
+        w.set_player(scene->body);
+        state.ResumeTiming();
+        Clock::time_point next = Clock::now();
+        do {
+            timed_pipeline_frame(p, t);
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        } while (w.pending_count() > 0 || p.pending_records() > 0);
+        ++runs;
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    report(state, t, runs);
+}
+BENCHMARK(BM_StreamDefaultSquareAt60Fps)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The same with frames back to back: the workers' time for the whole square.
+void BM_StreamDefaultSquareUnpaced(benchmark::State& state) {
+    StepTimes t;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>();
+        World& w = *scene->world;
+        w.set_player(scene->body);
+        state.ResumeTiming();
+        do timed_pipeline_frame(w.pipeline(), t);
+        while (w.pending_count() > 0 || w.pipeline().pending_records() > 0);
+        ++runs;
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us_max_frame"] = t.max;
+}
+BENCHMARK(BM_StreamDefaultSquareUnpaced)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The border copy of one mesh start: 324 columns from nine chunks.
+void BM_BuildBorder(benchmark::State& state) {
+    std::vector<std::vector<uint8_t>> chunks(9, std::vector<uint8_t>(Geom::CHUNK_CELLS, 3));
+    const ChunkKey centre{4, 100, 100};
+    const ChunkBorder::DataOf data_of = [&](const ChunkKey& k) -> const uint8_t* {
+        const int di = k.ci - centre.ci + 1, dj = k.cj - centre.cj + 1;
+        return (di >= 0 && di < 3 && dj >= 0 && dj < 3) ? chunks[size_t(di + dj * 3)].data() : nullptr;
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(ChunkBorder::build(centre, data_of));
+}
+BENCHMARK(BM_BuildBorder)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

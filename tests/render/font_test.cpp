@@ -1,0 +1,42 @@
+#include "engine/render/font.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/utf8.h"
+
+using namespace engine;
+
+TEST(Utf8, decodes_cyrillic_and_replaces_malformed_bytes) {
+    EXPECT_EQ(decode_utf8("Ёж"), std::u32string(U"Ёж"));
+    EXPECT_EQ(decode_utf8("a\xD0"), std::u32string(U"a\uFFFD"));         // cut in the middle
+    EXPECT_EQ(decode_utf8("\xC0\xAF"), std::u32string(U"\uFFFD"));       // overlong
+    EXPECT_EQ(decode_utf8("\xFFz"), std::u32string(U"\uFFFDz"));
+}
+
+TEST(Font, lays_out_one_quad_per_visible_glyph_and_grows_with_size) {
+    auto font = Font::load_default();
+    ASSERT_TRUE(font->valid());
+    EXPECT_EQ(font->layout("Привет", 24).size(), 6u);
+    EXPECT_EQ(font->layout("да нет", 24).size(), 5u) << "the space has no quad";
+    EXPECT_GT(font->measure("Привет", 48).x, font->measure("Привет", 24).x * 1.8f);
+    const auto two_lines = font->measure("а\nб", 20);
+    EXPECT_NEAR(two_lines.y, 2 * font->line_height(20), 0.01f);
+    const uint64_t v = font->atlas()->version();
+    font->layout("Привет", 24);
+    EXPECT_EQ(font->atlas()->version(), v) << "cached glyphs do not touch the atlas";
+}
+
+TEST(Font, missing_and_malformed_files_give_an_empty_font) {
+    std::ofstream("bad_font.ttf") << "this is not a font";
+    for (const char* path : {"no_such_font.ttf", "bad_font.ttf"}) {
+        SCOPED_TRACE(path);
+        auto font = Font::load({path});
+        EXPECT_FALSE(font->valid());
+        EXPECT_TRUE(font->layout("текст", 16).empty());
+    }
+    // The chain still works when its first face is broken.
+    auto font = Font::load({"bad_font.ttf", std::string(LV_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf"});
+    EXPECT_EQ(font->face_count(), 1);
+}
