@@ -145,3 +145,13 @@ int BlockPlacer::log_orient(int log, const ViewTarget& target, const BlockCell& 
     }
     return Vox::log_along(log, axis);
 }
+
+bool BlockPlacer::bed_cell_free(const glm::dvec3& pos) const {
+    const BlockCell cell = Geom::block_at(pos);
+    if (_l.world.get_block(cell) != Vox::AIR) return false;
+    const BlockCell below = Geom::block_at(pos - glm::normalize(pos) * 1.0);
+    if (!Vox::is_solid(_l.world.get_block(below))) return false;
+    if (!_l.world.may_touch(pos)) return false;
+    if (_l.world.body_in_cell(Geom::block_center(cell.face, cell.i, cell.j, cell.y))) return false;
+    return !_l.world.prop_occupies(cell, false);
+}

@@ -40,6 +40,10 @@ public:
     // the face that differs, upright on an upright log, else along the look.
     static int log_orient(int log, const ViewTarget& target, const BlockCell& cell, const glm::dvec3& aim);
 
+    // A free spot for a bed's cell: air at pos, solid ground 1 m below it,
+    // touchable, and no body or prop in the cell.
+    bool bed_cell_free(const glm::dvec3& pos) const;
+
 private:
     bool _overlaps_player(const BlockCell& cell) const;
     void _place_against_pod(int item, const BlockCell& cell);

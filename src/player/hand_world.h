@@ -32,4 +32,9 @@ public:
     // A static body other than chunks and props (pod, grave, ship, crashed
     // pod) overlaps the 0.8 m box at the centre.
     virtual bool body_in_cell(const glm::dvec3& /*centre*/) const { return false; }
+    // A placed copper wire in this very cell mounted within about 26 degrees
+    // of `mount` (a wire without a mount counts with the up of its position).
+    virtual bool wire_on_face(const BlockCell& /*cell*/, const glm::dvec3& /*mount*/) const { return false; }
+    // The local player may edit or use things here (claims, spawn guard).
+    virtual bool may_touch(const glm::dvec3& /*pos*/) const { return true; }
 };

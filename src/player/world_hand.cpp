@@ -77,3 +77,18 @@ bool WorldHand::body_in_cell(const glm::dvec3& centre) const {
     }
     return false;
 }
+
+bool WorldHand::wire_on_face(const BlockCell& cell, const glm::dvec3& mount) const {
+    const double m = glm::length(mount);
+    if (m <= 0.0) return false;
+    for (const PlacedProp* p : placed_props(_world)) {
+        if (p->item != ItemIds::COPPER_WIRE || p->cell != cell || p->is_queued_for_deletion()) continue;
+        glm::dvec3 own = p->wire_mount;
+        if (glm::length(own) <= 0.0) own = p->position;
+        if (glm::length(own) <= 0.0) continue;
+        if (glm::dot(own, mount) / (glm::length(own) * m) > 0.9) return true;
+    }
+    return false;
+}
+
+bool WorldHand::may_touch(const glm::dvec3& pos) const { return _world.may_touch(pos); }

@@ -24,6 +24,8 @@ public:
     void water_disturb(const BlockCell& cell) override;
     bool prop_occupies(const BlockCell& cell, bool ignore_wires) const override;
     bool body_in_cell(const glm::dvec3& centre) const override;
+    bool wire_on_face(const BlockCell& cell, const glm::dvec3& mount) const override;
+    bool may_touch(const glm::dvec3& pos) const override;
 
 private:
     World& _world;

@@ -205,3 +205,28 @@ TEST(BlockPlacer, the_standing_space_is_1_35_m_up_and_0_85_m_around) {
     for (const Case& k : cases)
         EXPECT_EQ(BlockPlacer::overlaps_player(c, centre + k.offset, up), k.overlaps);
 }
+
+TEST(BlockPlacer, a_bed_needs_air_on_solid_ground_with_nothing_in_the_way) {
+    struct Case {
+        const char* what;
+        int here, below;
+        bool prop;
+        bool free;
+    };
+    const Case cases[] = {
+        {"air on grass", Vox::AIR, Vox::GRASS, false, true},
+        {"over water", Vox::AIR, Vox::WATER, false, false},
+        {"into a block", Vox::DIRT, Vox::GRASS, false, false},
+        {"where a prop stands", Vox::AIR, Vox::GRASS, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandScene s;
+        const BlockCell cell = cell_at(3, 0, GROUND_Y + 1);
+        s.world.cells[cell] = c.here;
+        s.world.cells[cell_at(3, 0, GROUND_Y)] = c.below;
+        if (c.prop) s.world.prop_cells.push_back(cell);
+        const glm::dvec3 centre = Geom::block_center(cell.face, cell.i, cell.j, cell.y);
+        EXPECT_EQ(s.placer.bed_cell_free(centre - glm::normalize(centre) * 0.3), c.free);
+    }
+}

@@ -232,9 +232,9 @@ TEST(Mining, a_lying_log_on_soil_lets_out_up_to_two_worms) {
         hold_on(s, 1.0);
         const int worms = int(s.world.drops.size());
         seen.insert(worms);
-        if (worms == 0) EXPECT_TRUE(s.hero.notices.empty());
-        if (worms == 1) EXPECT_EQ(s.hero.notices, std::vector<std::string>{"Выполз червь"});
-        if (worms == 2) EXPECT_EQ(s.hero.notices, std::vector<std::string>{"Выползли черви: 2"});
+        const std::vector<std::vector<std::string>> want = {{}, {"Выполз червь"}, {"Выползли черви: 2"}};
+        ASSERT_LE(worms, 2);
+        EXPECT_EQ(s.hero.notices, want[size_t(worms)]);
         for (int d : s.world.drops) EXPECT_EQ(d, Items::WORM);
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));

@@ -1,4 +1,5 @@
 #include "player/world_hand.h"
+#include "player/world_reach.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,55 @@ TEST(WorldHand, only_foreign_static_bodies_fill_a_cell) {
     EXPECT_TRUE(hand.body_in_cell(far));
     w.physics().set_layer(pod_body, engine::layer_bit(3));
     EXPECT_FALSE(hand.body_in_cell(far));  // layer 1 only
+}
+
+TEST(WorldHand, blocks_go_before_the_hit_face_of_a_cube_prop) {
+    World w;
+    const BlockCell cell{FACE, I, J, Y};
+    const glm::dvec3 centre = Geom::block_center(FACE, I, J, Y);
+    const auto axes = Geom::grid_axes(FACE, I + 0.5, J + 0.5);
+    PlacedProp* furnace = add_prop(w, ItemIds::STOVE, cell);
+    engine::BoxBodyDesc box;
+    box.placement.position = centre;
+    box.placement.basis = glm::dmat3(axes[0], axes[2], glm::cross(axes[0], axes[2]));
+    box.half_extents = glm::dvec3(0.5);
+    box.user = furnace;
+    w.physics().add_box(box);
+
+    WorldReach::Eye eye{centre - axes[0] * 3.0, axes[0]};
+    WorldReach reach(w, [&] { return eye; }, 6.0);
+    const ViewTarget t = reach.cube_prop_aim();
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->block, cell);
+    EXPECT_EQ(t->prev, (BlockCell{FACE, I - 1, J, Y}));
+
+    furnace->item = ItemIds::CHEST;  // not a cube prop
+    EXPECT_FALSE(reach.cube_prop_aim().has_value());
+    furnace->item = ItemIds::STOVE;
+    eye.position = centre - axes[0] * 7.0;  // out of reach
+    EXPECT_FALSE(reach.cube_prop_aim().has_value());
+}
+
+TEST(WorldHand, a_wire_lies_on_the_face_its_mount_points_out_of) {
+    World w;
+    WorldHand hand(w);
+    const BlockCell cell{FACE, I, J, Y};
+    const auto axes = Geom::grid_axes(FACE, I + 0.5, J + 0.5);
+    PlacedProp* side = add_prop(w, ItemIds::COPPER_WIRE, cell);
+    side->wire_mount = axes[0];
+    add_prop(w, ItemIds::COPPER_WIRE, {FACE, I + 1, J, Y});  // no mount: its position's up
+    struct Case {
+        BlockCell cell;
+        glm::dvec3 mount;
+        bool on;
+    };
+    const Case cases[] = {
+        {cell, axes[0], true},
+        {cell, axes[0] + axes[1] * 0.4, true},   // about 22 degrees off
+        {cell, axes[0] + axes[1] * 0.55, false}, // about 29 degrees off
+        {cell, axes[2], false},
+        {{FACE, I + 1, J, Y}, axes[2], true},
+        {{FACE, I + 2, J, Y}, axes[2], false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hand.wire_on_face(c.cell, c.mount), c.on);
 }
