@@ -1,4 +1,7 @@
 #include "player/hand_fx.h"
+#include "player/prop_spring.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -7,6 +10,8 @@
 
 #include "audio/sfx.h"
 #include "engine/audio/null_audio.h"
+#include "engine/render/mesh_instance_3d.h"
+#include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 
@@ -41,4 +46,24 @@ TEST(HandFx, hits_breaks_and_placing_ask_for_sound_and_particles) {
     HandFx silent(nullptr, nullptr, 3);
     silent.hit_effect(cell, Vox::LOG, false);
     silent.pickup_pop(centre);
+}
+
+TEST(PropSpring, drawn_parts_squash_stretch_and_settle_at_their_scale) {
+    engine::SceneTree tree;
+    auto root = std::make_unique<engine::Node>("Game");
+    engine::Node* prop = root->make_child<engine::Node>("Prop");
+    auto* body = prop->make_child<engine::MeshInstance3D>("Body");
+    body->scale = glm::vec3(2.0f);
+    auto* hidden = prop->make_child<engine::MeshInstance3D>("Hidden");
+    hidden->visible = false;
+    tree.set_current_scene(std::move(root));
+
+    PropSpring::play(*prop);
+    tree.frame(0.0);  // the deferred start
+    EXPECT_NEAR(body->scale.y, 2.0f * 0.82f, 1e-4f);
+    for (int k = 0; k < 9; ++k) tree.frame(0.01);
+    EXPECT_NEAR(body->scale.y, 2.0f * 1.06f, 0.02f);
+    for (int k = 0; k < 20; ++k) tree.frame(0.01);
+    EXPECT_NEAR(body->scale.y, 2.0f, 1e-4f);
+    EXPECT_EQ(hidden->scale, glm::vec3(1.0f));
 }
