@@ -85,6 +85,10 @@ int run_client(const engine::CommandLine& /*cl*/) {
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
     loop.set_max_fps(renderer->settings.max_fps);
+    // Phones cap the frame rate (the World decided it at its start-up).
+    const double world_cap = game->world()->max_fps;
+    if (world_cap > 0.0 && (renderer->settings.max_fps <= 0.0 || world_cap < renderer->settings.max_fps))
+        loop.set_max_fps(world_cap);
     loop.set_draw([&] {
         input.feed(*game->camera());
         renderer->settings.render_scale = float(game->world()->render_scale);

@@ -28,8 +28,12 @@ public:
     // The anchor claims pos: it has an owner, the owner is `only` when only
     // is not 0, and pos lies in its square.
     static bool claims(const ClaimAnchor& a, const glm::dvec3& pos, int64_t only) {
-        return a.owner != 0 && (only == 0 || a.owner == only) && in_square(pos, a.at, a.east_hint, HALF_SIDE);
+        return a.owner != 0 && (only == 0 || a.owner == only) && near_enough(pos, a.at, HALF_SIDE) &&
+               in_square(pos, a.at, a.east_hint, HALF_SIDE);
     }
+    // Cheap test without roots: the tangent distance of pos from `at` is at
+    // most the square's half diagonal. Every point of the square passes.
+    static bool near_enough(const glm::dvec3& pos, const glm::dvec3& at, double half);
 
     // The first anchor in order that claims pos, its owner; else 0.
     static int64_t owner_at(const glm::dvec3& pos, int64_t only, std::span<const ClaimAnchor> anchors);

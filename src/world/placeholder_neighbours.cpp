@@ -19,9 +19,6 @@ PlaceholderNeighbours::~PlaceholderNeighbours() {
 
 void PlaceholderNeighbours::run(FrameStep step, const FrameContext& ctx) {
     switch (step) {
-        case FrameStep::SKY_ADVANCE:
-            if (_world.sky) _world.sky->advance(ctx.delta);
-            break;
         case FrameStep::LAMP_BUDGET:
             if (_world.tree()) _lamps.run_budget(*_world.tree(), ctx.delta);
             break;
@@ -29,8 +26,8 @@ void PlaceholderNeighbours::run(FrameStep step, const FrameContext& ctx) {
             if (_world.weather_fx) _world.weather_fx->update(ctx.delta);
             break;
         default:
-            // The sun and moon follow the sky clock through the World's look;
-            // the other rows belong to subsystems not built yet.
+            // The World's look advances the sky clock and lights the sun in
+            // its own rows; the other rows belong to subsystems not built yet.
             break;
     }
 }

@@ -9,6 +9,7 @@
 #include "creatures/water_fish.h"
 #include "engine/core/log.h"
 #include "houses/cave_life.h"
+#include "net/net.h"
 #include "houses/house_life.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
@@ -20,25 +21,25 @@
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
+#include "world/world_blocks.h"
+#include "world/world_far_objects.h"
+#include "world/world_frame_steps.h"
 #include "world/world_look.h"
 #include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/mesh_instance_3d.h"
-#include "world/world_blocks.h"
-#include "world/world_far_objects.h"
-#include "world/world_frame_steps.h"
 
 World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::PhysicsWorld>()) {
     auto pipeline = std::make_unique<ChunkPipeline>(*this);
     _pipeline = pipeline.get();
     _components.push_back(std::move(pipeline));
-    auto look = std::make_unique<WorldLook>();
-    _look = look.get();
-    _components.push_back(std::move(look));
     _blocks = &add_component(std::make_unique<WorldBlocks>(*this));
     _far_objects = &add_component(std::make_unique<WorldFarObjects>(*this));
     _frame_steps = &add_component(std::make_unique<WorldFrameSteps>(*this));
+    auto look = std::make_unique<WorldLook>();
+    _look = look.get();
+    _components.push_back(std::move(look));
     _pipeline->set_jobs(ChunkJobs{
         [this](int slot, const ChunkKey& key) {
             std::optional<GenResult> r = _terrain.gen_chunk_data(_terrain.noise(slot), key.face, key.ci, key.cj);
@@ -91,6 +92,13 @@ void World::_enter_tree() {
 }
 
 void World::_start_up() {
+    if (!_platform_set) {
+        if (const Net* net = get_node_as<Net>("/root/Net")) {
+            _platform.dedicated_server = net->is_server();
+            _platform.online_client = net->mode == Net::Mode::CLIENT;
+            _platform.server_seed = net->world_seed;
+        }
+    }
     // 1. The far-object watch hooks in here once it exists.
     // 2. Cave life.
     cave_life = make_child<CaveLife>();
@@ -206,6 +214,7 @@ glm::dvec3 World::get_spawn_position() {
     return _terrain.default_spawn_position();
 }
 
+// The spawn town has no beds laid out yet: there is no bed to wake at.
 glm::dvec3 World::town_bed_spot(int /*k*/) const { return glm::dvec3(0.0); }
 
 void World::_place_spawn_beacon() {
@@ -258,6 +267,16 @@ std::shared_ptr<engine::Material> World::chunk_solid_material() const {
 std::shared_ptr<engine::Material> World::chunk_water_material() const {
     if (_look->water_wave_material) return _look->water_wave_material;
     return _look->water_material;
+}
+
+void World::_build_rain() {
+    auto* rain = make_child<engine::Node3D>("Rain");
+    rain->visible = false;
+}
+
+void World::_build_snow() {
+    auto* snow = make_child<engine::Node3D>("Snow");
+    snow->visible = false;
 }
 
 void World::set_space_mode(bool on) { _look->set_space_mode(*this, on); }

@@ -43,11 +43,11 @@ class Sky;
 class Tutorial;
 class WaterFish;
 class WeatherFx;
-class WorldLook;
 class EditJournal;
 class WorldBlocks;
 class WorldFarObjects;
 class WorldFrameSteps;
+class WorldLook;
 
 namespace engine {
 class Material;
@@ -117,7 +117,12 @@ public:
     double max_fps = 0.0;  // 0: uncapped
 
     // Set before the World enters the scene.
-    void set_platform(const Platform& p) { _platform = p; }
+    // Without an explicit platform the World asks the network node at the
+    // tree's root (absent: an offline game).
+    void set_platform(const Platform& p) {
+        _platform = p;
+        _platform_set = true;
+    }
     const Platform& platform() const { return _platform; }
     void set_settings_source(WorldSettings::Source src) { _settings = std::move(src); }
     const WorldSettings::Source& settings_source() const { return _settings; }
@@ -157,6 +162,10 @@ public:
     std::shared_ptr<engine::Material> chunk_solid_material() const;
     std::shared_ptr<engine::Material> chunk_water_material() const;
     void set_space_mode(bool on);
+    // The precipitation systems "Rain" and "Snow": hidden, not emitting.
+    // Until particles fall they are empty nodes in their places.
+    void _build_rain();
+    void _build_snow();
     const ChunkPipeline& pipeline() const { return *_pipeline; }
     Terrain& terrain() { return _terrain; }
     // The collision world of the planet's static bodies; the World makes its
@@ -184,7 +193,6 @@ public:
     void notify_chunk_meshed(const ChunkKey& key);
 
     const std::vector<engine::Node*>& permanent_children() const { return _permanent; }
-    int noise_slots_for_test() const { return _terrain.noise_count(); }
     const TutorialBase& tutorial_base() const { return _tutorial_base; }
 
     // Blocks, claims and the edit journal (world_blocks.h); the frame
@@ -214,6 +222,7 @@ public:
     bool _chunk_ready_at(const glm::dvec3& pos) const;
     // A one-shot puff of small cubes.
     void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
+    int noise_slots_for_test() const { return _terrain.noise_count(); }
     engine::Node* beacon() const { return _beacon; }
 
 protected:
@@ -236,13 +245,14 @@ private:
     DerelictSite _derelict;
     std::vector<std::unique_ptr<WorldComponent>> _components;
     ChunkPipeline* _pipeline = nullptr;
-    WorldLook* _look = nullptr;
     WorldBlocks* _blocks = nullptr;
     WorldFarObjects* _far_objects = nullptr;
     WorldFrameSteps* _frame_steps = nullptr;
+    WorldLook* _look = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;
     engine::Node* _beacon = nullptr;
     engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
+    bool _platform_set = false;
 };

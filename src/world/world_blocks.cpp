@@ -131,10 +131,11 @@ int64_t WorldBlocks::claim_owner_at(const glm::dvec3& pos, int64_t only) const {
     if (const engine::SceneTree* tree = _world.tree()) {
         for (engine::Node* n : tree->get_nodes_in_group(PlacedProp::CLAIM_GROUP)) {
             if (n->parent() != &_world) continue;
-            const auto* o = dynamic_cast<const WorldObject*>(n);
+            const auto* o = dynamic_cast<const PlacedProp*>(n);
             if (!o) continue;
-            const ClaimAnchor a{o->object_position(), o->object_basis()[0], o->claim_owner()};
-            if (LandClaims::claims(a, pos, only)) return a.owner;
+            const int64_t owner = o->claim_owner();
+            if (owner == 0 || (only != 0 && owner != only)) continue;
+            if (LandClaims::claims(ClaimAnchor{o->position, o->basis[0], owner}, pos, only)) return owner;
         }
     }
     // Ships answer no owner while they fly.

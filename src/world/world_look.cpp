@@ -135,7 +135,9 @@ void WorldLook::_build_environment(World& world) {
     _moon_light->color = glm::vec3(0.55f, 0.65f, 0.95f);
     _moon_light->energy = 0.0f;
     _moon_light->visible = false;
-    // 6. Rain and snow come with the weather.
+    // 6.
+    world._build_rain();
+    world._build_snow();
     // 7-9.
     world.clouds = world.make_child<CloudLayer>();
     world.clouds->setup(world.world_seed);

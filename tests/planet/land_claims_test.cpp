@@ -57,4 +57,7 @@ TEST(LandClaims, the_first_claiming_anchor_wins_and_only_filters_by_account) {
         EXPECT_EQ(LandClaims::owner_at(s.at + s.east * c.east_m, c.only, anchors), c.want);
     }
     EXPECT_EQ(LandClaims::owner_at(s.at, 0, {}), 0);
+    // Height does not matter, only the tangent part; the corner belongs inside.
+    EXPECT_EQ(LandClaims::owner_at(s.at + s.up * 40.0 + s.east * 2.0, 0, anchors), 5);
+    EXPECT_EQ(LandClaims::owner_at(s.at - s.east * 24.99 + s.side * 24.99, 0, anchors), 5);
 }

@@ -40,3 +40,11 @@ TEST(Font, missing_and_malformed_files_give_an_empty_font) {
     auto font = Font::load({"bad_font.ttf", std::string(LV_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf"});
     EXPECT_EQ(font->face_count(), 1);
 }
+
+TEST(Font, falls_back_to_the_symbol_face_for_pictographs) {
+    auto font = Font::load_default();
+    ASSERT_EQ(font->face_count(), 2) << "DejaVu Sans and the symbol face ship in assets/fonts";
+    const char32_t pictograph = U'\U0001F332';  // evergreen tree: not in DejaVu Sans
+    EXPECT_TRUE(font->has_glyph(pictograph));
+    EXPECT_EQ(font->layout("\xF0\x9F\x8C\xB2", 32).size(), 1u);
+}

@@ -348,3 +348,98 @@ TEST_F(GlRender, render_scale_draws_3d_smaller_and_the_canvas_at_full_size) {
     }
     EXPECT_GE(ramp, 2);
 }
+
+// The GPU copies must follow their resources: a texture updated in place, a
+// mesh given new arrays and a multimesh instance recoloured all show on the
+// next frame.
+TEST_F(GlRender, gpu_copies_follow_texture_mesh_and_instance_changes) {
+    auto root = make_scene();
+    Image red(4, 4, ImageFormat::RGBA8);
+    red.fill({1, 0, 0, 1});
+    auto tex = std::make_shared<Texture>(red, TextureOptions{TextureFilter::Nearest});
+    auto mat = flat_material({1, 1, 1, 1});
+    mat->albedo_texture = tex;
+    auto* box = add_box(root.get(), {-0.8f, 0, 0}, {1, 1, 1}, mat);
+    auto mm = std::make_shared<MultiMesh>();
+    mm->mesh = PrimitiveMeshes::make(PrimitiveMeshes::box({1, 1, 1}));
+    mm->set_instance_count(1);
+    auto vc = flat_material({1, 1, 1, 1});
+    vc->vertex_color_as_albedo = true;
+    auto* inst = root->make_child<MultiMeshInstance3D>("Inst");
+    inst->multimesh = mm;
+    inst->material_override = vc;
+    inst->position = {0.8f, 0, 0};
+    const Image before = frame(root.get(), "updates_before");
+    EXPECT_EQ(rgb(before, W / 2 - 50, H / 2), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(rgb(before, W / 2 + 50, H / 2), glm::ivec3(255, 255, 255));
+    Image blue(4, 4, ImageFormat::RGBA8);
+    blue.fill({0, 0, 1, 1});
+    tex->update(blue);
+    mm->set_instance_color(0, {0, 1, 0, 1});
+    box->mesh->set_surface_arrays(0, PrimitiveMeshes::box({0.2f, 0.2f, 0.2f}));
+    const Image after = frame(root.get(), "updates_after");
+    EXPECT_EQ(rgb(after, W / 2 - 85, H / 2), glm::ivec3(0)) << "the box shrank";
+    EXPECT_EQ(rgb(after, W / 2 - 55, H / 2), glm::ivec3(0, 0, 255)) << "what is left of it is blue";
+    EXPECT_EQ(rgb(after, W / 2 + 50, H / 2), glm::ivec3(0, 255, 0));
+}
+
+TEST_F(GlRender, spot_light_lights_inside_its_cone_only) {
+    auto root = make_scene({0, 0, 6});
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->specular = 0.0f;
+    add_box(root.get(), {0, 0, 0}, {8, 6, 0.2f}, mat, "Wall");
+    auto* spot = root->make_child<SpotLight3D>("Spot");
+    spot->position = {0, 0, 3};
+    spot->look_at({0, 0, 0});
+    spot->range = 10;
+    spot->spot_angle_degrees = 15;
+    spot->energy = 3;
+    const Image img = frame(root.get(), "spot");
+    EXPECT_GT(rgb(img, W / 2, H / 2).r, 150);
+    EXPECT_EQ(rgb(img, W / 2 + 80, H / 2).r, 0) << "outside the 15 degree cone";
+}
+
+TEST_F(GlRender, glow_spreads_a_bright_spot_and_adjustments_scale_the_image) {
+    auto root = make_scene({0, 0, 10});
+    auto hot = flat_material({4, 4, 4, 1});
+    add_box(root.get(), {0, 0, 0}, {0.3f, 0.3f, 0.3f}, hot);
+    auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+    const int dark = rgb(frame(root.get(), "glow_off"), W / 2 + 8, H / 2).r;
+    env->glow_enabled = true;
+    env->glow_intensity = 1.0f;
+    env->glow_hdr_threshold = 1.0f;
+    const int glowing = rgb(frame(root.get(), "glow_on"), W / 2 + 8, H / 2).r;
+    EXPECT_EQ(dark, 0);
+    EXPECT_GT(glowing, 10) << "light bleeds past the box's edge";
+    env->glow_enabled = false;
+    env->clear_color = {0.8f, 0.4f, 0.2f};
+    env->adjustments_enabled = true;
+    env->brightness = 0.5f;
+    env->saturation = 0.0f;
+    const glm::ivec3 grey = rgb(frame(root.get(), "adjustments"), 5, 5);
+    EXPECT_EQ(grey.r, grey.g) << "no saturation left";
+    EXPECT_EQ(grey.g, grey.b);
+    EXPECT_NEAR(grey.r, int(255 * 0.5f * (0.2126f * 0.8f + 0.7152f * 0.4f + 0.0722f * 0.2f)), 2);
+}
+
+TEST_F(GlRender, canvas_clips_children_and_runs_canvas_shaders) {
+    auto root = std::make_unique<Node>("Root");
+    auto* panel = root->make_child<CanvasItem>("Panel");
+    panel->position = {100, 100};
+    panel->clip_children = true;
+    panel->clip_rect = {{0, 0}, {50, 50}};
+    auto* inner = panel->make_child<CanvasItem>("Inner");
+    inner->draw_rect({{-20, -20}, {200, 200}}, {1, 1, 1, 1});
+    auto* tinted = root->make_child<CanvasItem>("Tinted");
+    tinted->material = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(ShaderMode::Canvas, R"(
+uniform vec4 tint;
+void fragment() { COLOR = vec4(tint.rgb, 1.0); }
+)"));
+    tinted->material->set_param("tint", glm::vec4(0, 1, 1, 1));
+    tinted->draw_rect({{10, 10}, {20, 20}}, {1, 0, 0, 1});
+    const Image img = frame(root.get(), "canvas_clip");
+    EXPECT_EQ(rgb(img, 120, 120), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(rgb(img, 95, 120), glm::ivec3(76, 76, 76)) << "left of the clip: the clear colour";
+    EXPECT_EQ(rgb(img, 160, 120), glm::ivec3(76, 76, 76)) << "right of the clip";
+    EXPECT_EQ(rgb(img, 20, 20), glm::ivec3(0, 255, 255));
+}

@@ -62,3 +62,33 @@ TEST(Chunk, is_placed_at_its_centre_column_on_the_ground_radius_and_named_by_key
     EXPECT_EQ(c.key(), (ChunkKey{2, 10, 20}));
     EXPECT_FALSE(c.collides());
 }
+
+// Streamed with the real terrain and mesher: a ray down from the sky stops on
+// the top of the generated ground, so the collision faces sit where the
+// blocks are drawn.
+TEST(Chunk, a_ray_from_above_lands_on_the_generated_ground) {
+    WorldScene s([](World& w) { w.render_distance = 1; });
+    s.world->load_planet(PlanetTable::profile_of(0));
+    const glm::dvec3 spawn = s.world->get_spawn_position();
+    s.body->pos = spawn;
+    s.follow();
+    ASSERT_TRUE(s.run_until_idle());
+    for (const glm::dvec2 col : {glm::dvec2(2176.5, 2176.5), glm::dvec2(2170.5, 2181.5), glm::dvec2(2183.5, 2169.5)}) {
+        const glm::dvec3 dir = Geom::direction(4, col.x, col.y);
+        const int h = s.world->surface_layer(dir);
+        const std::optional<engine::RayHit> hit =
+            s.world->physics().ray_cast(dir * (Geom::RADIUS + 100.0), dir * (Geom::RADIUS - 100.0));
+        ASSERT_TRUE(hit.has_value()) << col.x << "," << col.y;
+        const BlockCell c = Geom::block_at(dir * (Geom::RADIUS + 100.0));
+        // The top of the highest block of that column that collides (trees and
+        // the city may stand on the ground; water has no collision).
+        int top = -1;
+        const Chunk* ch = s.world->pipeline().chunk({4, c.i / 16, c.j / 16});
+        ASSERT_NE(ch, nullptr);
+        for (int y = 127; y >= 0 && top < 0; --y)
+            if (const uint8_t b = ch->data[size_t(Geom::cidx(c.i % 16, c.j % 16, y))]; b != Vox::AIR && b != Vox::WATER)
+                top = y;
+        EXPECT_GE(top, std::min(h, s.world->profile.water));
+        EXPECT_NEAR(glm::length(hit->position), Geom::layer_radius(top + 1), 0.05);
+    }
+}

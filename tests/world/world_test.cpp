@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/files/json_file.h"
+#include "frontend/settings.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "houses/cave_life.h"
@@ -27,8 +29,8 @@ TEST(World, starts_with_its_permanent_children_in_order) {
     WorldScene s;
     std::vector<std::string> names;
     for (engine::Node* c : s.world->permanent_children()) names.push_back(c->name());
-    const std::vector<std::string> want = {"CaveLife", "HouseLife", "Sky",    "Environment", "Sun",
-                                           "Moon",     "Clouds",    "WeatherFx", "WaterFish", "Music"};
+    const std::vector<std::string> want = {"CaveLife", "HouseLife", "Sky",       "Environment", "Sun",  "Moon",
+                                           "Rain",     "Snow",      "Clouds",    "WeatherFx",   "WaterFish", "Music"};
     EXPECT_EQ(names, want);
     EXPECT_EQ(s.world->noise_slots_for_test(), s.world->worker_count + 1);
 }
@@ -191,4 +193,46 @@ TEST(World, leaving_the_scene_waits_for_every_task) {
     s->frame();
     ASSERT_GT(s->world->pipeline().running_count(), 0);
     s.reset();  // must neither hang nor touch freed memory (the sanitizer builds watch)
+}
+
+TEST(World, a_missing_or_malformed_settings_file_gives_the_defaults) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lv_world_settings_test";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* what;
+        const char* text;  // nullptr: no file
+        int want_rd;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 8},
+        {"garbage", "\x01\x02 not an ini file ]]]\n=\n", 8},
+        {"render distance not a number", "[game]\nrender_distance=\"weit\"\n", 8},
+        {"render distance 1000", "[game]\nrender_distance=1000\n", 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = dir / "settings.cfg";
+        std::filesystem::remove(file);
+        if (c.text) engine::write_file_atomic(file, c.text);
+        Settings settings(file, false);
+        WorldScene s([&](World& w) {
+            w.set_settings_source([&settings](std::string_view k) { return settings.get_v(k); });
+        });
+        EXPECT_EQ(s.world->render_distance, c.want_rd);
+        EXPECT_DOUBLE_EQ(s.world->render_scale, 0.7);
+        EXPECT_TRUE(s.world->clouds_enabled);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(World, frame_steps_run_in_the_fixed_order_whatever_order_they_were_added) {
+    WorldScene s;
+    s.follow();
+    std::vector<int> order;
+    s.world->add_frame_step(FrameStep::DISPATCH, [&](double) { order.push_back(3); });
+    s.world->add_frame_step(FrameStep::SKY_SUN, [&](double) { order.push_back(1); });
+    s.world->add_frame_step(FrameStep::WATER_FLOW, [&](double) { order.push_back(2); });
+    s.world->add_frame_step(FrameStep::SKY_ADVANCE, [&](double) { order.push_back(0); });
+    s.frame();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }

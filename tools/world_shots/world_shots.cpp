@@ -48,12 +48,14 @@ View coast_view(World& w) {
 }
 
 View face_edge_view(World& w) {
-    // Over face 4 a few columns from its -i edge, looking across the seam.
-    const glm::dvec3 d = Geom::direction(Geom::FACE_PZ, 12.0, Geom::COLS / 2.0 + 30.0);
+    // Over face 4, 20 columns from its -i edge, looking down across the seam
+    // onto face 1, so the seam line runs through the middle of the frame.
+    const double i = 20.0, j = Geom::COLS / 2.0 + 30.0;
+    const glm::dvec3 d = Geom::direction(Geom::FACE_PZ, i, j);
     const int h = std::max(w.surface_layer(d), w.profile.water);
-    const glm::dvec3 pos = d * (Geom::layer_radius(h) + 18.0);
-    const auto axes = Geom::grid_axes(Geom::FACE_PZ, 12.0, Geom::COLS / 2.0 + 30.0);
-    return View{"face_edge", pos, glm::normalize(-axes[0] + axes[1] * 0.3 - axes[2] * 0.3)};
+    const glm::dvec3 pos = d * (Geom::layer_radius(h) + 30.0);
+    const auto axes = Geom::grid_axes(Geom::FACE_PZ, i, j);
+    return View{"face_edge", pos, glm::normalize(-axes[0] - axes[2] * 0.8)};
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ public:
     std::vector<std::pair<float, glm::vec4>> color_ramp;
     glm::vec4 color{1.0f};
 
+    // Each particle's mesh; its material gives the texture and the billboard mode.
     std::shared_ptr<Mesh> draw_mesh;
     // Local bounds used for culling (particles can travel far from the node).
     Aabb visibility_aabb{{-4, -4, -4}, {4, 4, 4}, true};

@@ -48,7 +48,7 @@ Rect2 intersect(const Rect2& a, const Rect2& b) {
     return {lo, glm::max(hi - lo, glm::vec2(0))};
 }
 
-void walk(Node* n, const glm::dmat4& parent_world, bool in_3d_visible, CanvasState cs, Collected& out) {
+void walk(Node* n, const glm::dmat4& parent_world, CanvasState cs, Collected& out) {
     ++out.visited;
     glm::dmat4 world = parent_world;
     if (auto* n3 = dynamic_cast<Node3D*>(n)) {
@@ -87,7 +87,7 @@ void walk(Node* n, const glm::dmat4& parent_world, bool in_3d_visible, CanvasSta
             out.canvas.push_back(d);
         }
     }
-    for (int i = 0; i < n->child_count(); ++i) walk(n->child(i), world, in_3d_visible, cs, out);
+    for (int i = 0; i < n->child_count(); ++i) walk(n->child(i), world, cs, out);
 }
 
 // Bounding sphere against the view frustum, in camera space (-Z forward).
@@ -111,7 +111,7 @@ FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptio
     fp.window_size = window_size;
     if (!root) return fp;
     Collected c;
-    walk(root, glm::dmat4(1.0), true, CanvasState{}, c);
+    walk(root, glm::dmat4(1.0), CanvasState{}, c);
     fp.nodes_visited = c.visited;
     fp.environment = c.environment;
 

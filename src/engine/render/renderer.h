@@ -47,7 +47,8 @@ public:
     virtual bool has_gpu() const = 0;
     // Draws the scene under root into the window (size in pixels).
     virtual void render(Node* root, glm::ivec2 window_size) = 0;
-    // The last frame, RGBA8, top row first; empty without a GPU.
+    // The last frame, RGBA8, top row first; empty without a GPU. Read it
+    // after render() and before the window swaps.
     virtual Image read_frame() = 0;
     bool save_screenshot(const std::filesystem::path& path) { return read_frame().save_png(path); }
 

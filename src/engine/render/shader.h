@@ -13,6 +13,8 @@
 //                          light), LIGHT0_ENABLED, AT_CUBEMAP_PASS, SCREEN_UV
 // Canvas:  void fragment() COLOR, UV, TEXTURE, SCREEN_UV, TIME
 //
+// On a surface drawn from both sides, NORMAL is already flipped for back
+// faces when fragment() starts (FRONT_FACING tells which side).
 // Every stage is optional: a missing vertex() keeps
 // the mesh as it is and a missing fragment() keeps the defaults.
 #include <string>
