@@ -34,7 +34,7 @@ ItemId item_or_none(const engine::Json& v) {
 
 }  // namespace
 
-HeroInventory::HeroInventory(InventoryHost& host, CraftState& craft) : _host(host), _craft(craft) {}
+HeroInventory::HeroInventory(InventoryHost& host, CraftState& craft) : _host(host), _craft(&craft) {}
 
 int HeroInventory::equipped_units(ItemId item) const {
     if (item < 0) return 0;
@@ -67,7 +67,7 @@ void HeroInventory::give(ItemId item, int count) {
     }
     if (Contents::count(bag_contents(), item) == 0) _belt_new.insert(item);
     Contents::add(inventory, item, count);
-    _craft.mark_crafted(item);
+    _craft->mark_crafted(item);
     refresh_hotbar();
     if (item == _eat_after_give) {
         _eat_after_give = -1;
@@ -91,7 +91,7 @@ void HeroInventory::fit_bag(ItemId item) {
 }
 
 void HeroInventory::consume(ItemId item) {
-    if (_craft.creative) return;
+    if (_craft->creative) return;
     if (Contents::take(inventory, item, 1) == 0) return;
     refresh_hotbar();
 }
@@ -317,7 +317,7 @@ bool HeroInventory::try_craft(int index) {
     const Recipe* row = Items::recipe(index);
     if (!row) return false;
     if (Items::is_smelt(index)) return _start_smelt(index);
-    if (!Items::craft(inventory, index, stations_near(), _craft)) return false;
+    if (!Items::craft(inventory, index, stations_near(), *_craft)) return false;
     fit_bag(row->out);
     refresh_hotbar();
     return true;
@@ -340,7 +340,7 @@ bool HeroInventory::_start_smelt(int index) {
                                   Items::STATION_OUT_MAX));
         return false;
     }
-    if (!Items::take_inputs(inventory, index, stations_near(), _craft)) return false;
+    if (!Items::take_inputs(inventory, index, stations_near(), *_craft)) return false;
     prop->start_smelt(row->out, row->count, Items::smelt_time(index));
     refresh_hotbar();
     const int wait = int(std::ceil(prop->smelt_seconds_left() - 1e-9));

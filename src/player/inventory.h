@@ -28,6 +28,9 @@ public:
     static constexpr int PIN_ENTRIES = 9;  // entry 8 is kept for the save format and stays -1
 
     HeroInventory(InventoryHost& host, CraftState& craft);
+    // The crafting progress the inventory marks and reads (creative switch).
+    void set_craft_state(CraftState& craft) { _craft = &craft; }
+    CraftState& craft_state() const { return *_craft; }
 
     Inventory inventory;
     std::vector<ItemId> hotbar;  // at most 8, -1 for a gap, no trailing gaps
@@ -100,5 +103,5 @@ private:
                   const engine::Json* equip, const engine::Json* suit_on, const engine::Json* suit_left);
 
     InventoryHost& _host;
-    CraftState& _craft;
+    CraftState* _craft;
 };
