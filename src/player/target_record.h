@@ -1,18 +1,10 @@
 #pragma once
-// The view target: the first cell within reach that is neither air nor water,
-// the cell the ray passed through just before it (where blocks go), a point
-// in that cell, and the aimed block's id. Empty when nothing is in reach.
+// The view target the hands work on: the block ray's hit (the aimed cell,
+// the cell in front of its face where blocks go, a point in that cell and
+// the aimed block's id), or empty when nothing is within reach.
 #include <optional>
 
-#include <glm/vec3.hpp>
+#include "creatures/block_ray.h"
 
-#include "planet/block_cell.h"
-
-struct TargetRecord {
-    BlockCell block{};
-    BlockCell prev{};
-    glm::dvec3 prev_pos{0.0};
-    int id = 0;
-};
-
+using TargetRecord = BlockRayHit;
 using ViewTarget = std::optional<TargetRecord>;

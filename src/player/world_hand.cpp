@@ -1,12 +1,15 @@
 #include "player/world_hand.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "engine/physics/physics_world.h"
+#include "items/drop_item.h"
 #include "items/item_ids.h"
 #include "planet/geom.h"
 #include "props/placed_prop.h"
@@ -92,3 +95,14 @@ bool WorldHand::wire_on_face(const BlockCell& cell, const glm::dvec3& mount) con
 }
 
 bool WorldHand::may_touch(const glm::dvec3& pos) const { return _world.may_touch(pos); }
+
+void WorldHand::drop_at(const glm::dvec3& at, int item, int count) {
+    if (count <= 0 || glm::length(at) <= 0.0) return;
+    const glm::dvec3 u = glm::normalize(at);
+    const glm::dvec3 ref = std::abs(u.y) > 0.95 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0);
+    const glm::dvec3 east = glm::normalize(glm::cross(ref, u));
+    const glm::dvec3 north = glm::cross(u, east);
+    const double a = _rng.randf_range(0.0, 2.0 * std::numbers::pi);
+    const double d = _rng.randf_range(0.4, 1.2);
+    _world.make_child<DropItem>(item, count, at + (east * std::cos(a) + north * std::sin(a)) * d);
+}
