@@ -1,4 +1,4 @@
-#include "app/free_dig.h"
+#include "world/free_dig.h"
 
 #include "planet/block_access.h"
 #include "planet/vox.h"
