@@ -443,3 +443,27 @@ void fragment() { COLOR = vec4(tint.rgb, 1.0); }
     EXPECT_EQ(rgb(img, 160, 120), glm::ivec3(76, 76, 76)) << "right of the clip";
     EXPECT_EQ(rgb(img, 20, 20), glm::ivec3(0, 255, 255));
 }
+
+// Ambient light comes from the part of the sky a surface faces: a sky that is
+// red toward +x, green toward -x and blue overhead tints each face of a box.
+TEST_F(GlRender, ambient_takes_the_sky_colour_the_surface_faces) {
+    auto root = make_scene({0, 2.0f, 3});
+    dynamic_cast<Camera3D*>(root->find_child("Camera"))->look_at({0, 0, 0});
+    auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+    env->background = BackgroundMode::Sky;
+    env->sky_material = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(ShaderMode::Sky, R"(
+void sky() { COLOR = vec3(max(EYEDIR.x, 0.0), max(-EYEDIR.x, 0.0), max(EYEDIR.y, 0.0)); }
+)"));
+    env->ambient_energy = 1.0f;
+    env->ambient_sky_contribution = 1.0f;
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->specular = 0.0f;
+    auto* box = add_box(root.get(), {0, 0, 0}, {1, 1, 1}, mat);
+    box->rotate({0, 1, 0}, 0.785398f);
+    const Image img = frame(root.get(), "ambient_directions");
+    const glm::ivec3 right = rgb(img, W / 2 + 25, H / 2 + 25), left = rgb(img, W / 2 - 25, H / 2 + 25),
+                     top = rgb(img, W / 2, H / 2 - 25);
+    EXPECT_GT(right.r, right.g + 60) << right.r << "," << right.g << "," << right.b;
+    EXPECT_GT(left.g, left.r + 60) << left.r << "," << left.g << "," << left.b;
+    EXPECT_GT(top.b, top.r + 60) << top.r << "," << top.g << "," << top.b;
+}

@@ -6,6 +6,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/cpu_particles_3d.h"
 #include "engine/render/multi_mesh_instance_3d.h"
 #include "scene_helpers.h"
 
@@ -122,4 +123,21 @@ TEST(NullRenderer, canvas_items_sort_by_layer_then_z_then_tree_order) {
     EXPECT_EQ(cv[2].commands, &a->commands());
     EXPECT_EQ(cv[3].commands, &child->commands());  // inherits z 2, after its parent
     EXPECT_EQ(cv[3].offset, glm::vec2(11, 21));
+}
+
+TEST(NullRenderer, particles_are_culled_by_their_visibility_box) {
+    auto root = make_scene({0, 0, 0});
+    auto* rain = root->make_child<CpuParticles3D>("Rain");
+    rain->draw_mesh = PrimitiveMeshes::make(PrimitiveMeshes::box({0.1f, 0.1f, 0.1f}));
+    rain->amount = 10;
+    rain->one_shot = true;
+    rain->position = {0, 0, -10};
+    rain->step(0.01);
+    NullRenderer r;
+    r.render(root.get(), {320, 240});
+    EXPECT_EQ(r.last_packet().opaque.size(), 1u);
+    // The drops are still ahead, but the box says the system lies behind the camera.
+    rain->visibility_aabb = Aabb{{-1, -1, 20}, {1, 1, 22}, true};
+    r.render(root.get(), {320, 240});
+    EXPECT_TRUE(r.last_packet().opaque.empty());
 }

@@ -249,13 +249,16 @@ FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptio
         if (auto* mi = dynamic_cast<MeshInstance3D*>(node)) {
             if (!mi->mesh) continue;
             const std::shared_ptr<const Mesh> mesh = mi->mesh;
+            // The node's bounds, not the surface's: sprites and labels widen
+            // theirs for the turn a billboard makes.
+            const Aabb bounds = node->local_aabb();
             for (int s = 0; s < mesh->surface_count(); ++s)
-                emit(node, inst.world, mesh, nullptr, s, mi->active_material(s), mesh->surface(s).aabb);
+                emit(node, inst.world, mesh, nullptr, s, mi->active_material(s), bounds);
         } else if (auto* mmi = dynamic_cast<MultiMeshInstance3D*>(node)) {
             if (!mmi->multimesh || !mmi->multimesh->mesh || mmi->multimesh->visible_instance_count() == 0) continue;
             const std::shared_ptr<const MultiMesh> mm = mmi->multimesh;
             const std::shared_ptr<const Mesh> mesh = mm->mesh;
-            const Aabb bounds = mm->aabb();
+            const Aabb bounds = node->local_aabb();  // particles give their visibility box
             for (int s = 0; s < mesh->surface_count(); ++s) {
                 std::shared_ptr<const Material> mat = mmi->material_override ? mmi->material_override : mesh->surface_material(s);
                 emit(node, inst.world, mesh, mm, s, std::move(mat), bounds);

@@ -71,6 +71,8 @@ struct CanvasDraw {
     bool clip = false;
     Rect2 clip_rect;  // window pixels
     std::shared_ptr<const ShaderMaterial> material;
+    // The item's own list: valid until the tree changes, so a packet is
+    // consumed in the frame that collected it.
     const std::vector<CanvasCommand>* commands = nullptr;
 };
 

@@ -8,7 +8,8 @@
 //                          INSTANCE_ORIGIN, CAMERA_POSITION (world)
 //          void fragment() ALBEDO, ALPHA, EMISSION, ROUGHNESS, METALLIC,
 //                          SPECULAR, NORMAL (world), UV, COLOR, TIME,
-//                          WORLD_POSITION, VIEW_DISTANCE, FRAGCOORD
+//                          WORLD_POSITION, VIEW_DISTANCE, FRAGCOORD,
+//                          FRONT_FACING, INSTANCE_ORIGIN, CAMERA_POSITION
 // Sky:     void sky()      EYEDIR, COLOR, TIME, LIGHT0_DIRECTION (toward the
 //                          light), LIGHT0_ENABLED, AT_CUBEMAP_PASS, SCREEN_UV
 // Canvas:  void fragment() COLOR, UV, TEXTURE, SCREEN_UV, TIME

@@ -21,7 +21,7 @@ public:
     GLuint id() const { return _id; }
     GLint location(const std::string& name);
 
-    uint64_t frame_serial = 0;  // last frame whose shared uniforms were set
+    uint64_t pass_serial = 0;  // last pass whose shared uniforms were set
 
 private:
     GLuint _id = 0;

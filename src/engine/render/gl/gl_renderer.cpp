@@ -10,8 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/gl/gl_uniforms.h"
-#include "engine/render/null_renderer.h"
-#include "engine/platform/window.h"
 
 namespace engine {
 
@@ -51,14 +49,6 @@ void uniform_mat4(GLint loc, const glm::mat4& m) {
 }
 
 }  // namespace
-
-std::unique_ptr<Renderer> create_renderer(Window* window, RenderSettings settings) {
-    std::unique_ptr<Renderer> r;
-    if (window && window->has_gl()) r = std::make_unique<GlRenderer>();
-    else r = std::make_unique<NullRenderer>();
-    r->settings = settings;
-    return r;
-}
 
 GlRenderer::GlRenderer() {
     _clip_control = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
@@ -260,8 +250,8 @@ void GlRenderer::apply_state(const RenderState& s, bool shadow_pass) {
 }
 
 void GlRenderer::set_pass_uniforms(GlProgram& p, const Pass& pass) {
-    if (p.frame_serial == pass.serial) return;
-    p.frame_serial = pass.serial;
+    if (p.pass_serial == pass.serial) return;
+    p.pass_serial = pass.serial;
     const FrameCamera& cam = _packet.camera;
     const glm::vec3 cam_pos(cam.position);
     glUniform3fv(p.location("u_camera_pos"), 1, glm::value_ptr(cam_pos));
@@ -571,6 +561,12 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     std::erase_if(_sky_programs, [](const auto& kv) { return kv.second.owner.expired(); });
     _canvas->prune();
     _env = nullptr;
+    // A GL error means a bug of ours; say so a few times, not every frame.
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR && _gl_errors_reported < 5) {
+        ++_gl_errors_reported;
+        log_warn(strf("[render] GL error 0x%x during the frame", err));
+    }
     _stats.render_cpu_ms = (now_seconds() - t0) * 1000.0;
 }
 

@@ -85,6 +85,7 @@ private:
     double _start_seconds = 0;
     double _last_frame_seconds = -1;
     const Environment* _env = nullptr;
+    int _gl_errors_reported = 0;
 };
 
 }  // namespace engine
