@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/audio_pump.h"
-#include "app/free_dig.h"
 #include "app/game_scene.h"
 #include "audio/sfx.h"
 #include "engine/audio/audio_output.h"
