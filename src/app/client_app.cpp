@@ -7,56 +7,17 @@
 #include "audio/sfx.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl/sdl_input.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/main_loop.h"
+#include "frontend/save.h"
 #include "frontend/settings.h"
-
-namespace {
-
-// Keys and mouse motion for the free camera, gathered from the window's
-// events between two frames.
-struct FlyInput {
-    bool w = false, a = false, s = false, d = false, shift = false;
-    double mouse_x = 0.0, mouse_y = 0.0;
-    bool captured = false;
-
-    void on_event(const SDL_Event& e, engine::Window& window) {
-        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-            const bool down = e.type == SDL_KEYDOWN;
-            switch (e.key.keysym.scancode) {
-                case SDL_SCANCODE_W: w = down; break;
-                case SDL_SCANCODE_A: a = down; break;
-                case SDL_SCANCODE_S: s = down; break;
-                case SDL_SCANCODE_D: d = down; break;
-                case SDL_SCANCODE_LSHIFT:
-                case SDL_SCANCODE_RSHIFT: shift = down; break;
-                case SDL_SCANCODE_ESCAPE:
-                    if (down && captured) {
-                        captured = false;
-                        window.set_mouse_captured(false);
-                    }
-                    break;
-                default: break;
-            }
-        } else if (e.type == SDL_MOUSEBUTTONDOWN && !captured) {
-            captured = true;
-            window.set_mouse_captured(true);
-        } else if (e.type == SDL_MOUSEMOTION && captured) {
-            mouse_x += e.motion.xrel;
-            mouse_y += e.motion.yrel;
-        }
-    }
-
-    void feed(FreeCamera& camera) {
-        const glm::dvec3 wish(double(d) - double(a), 0.0, double(w) - double(s));
-        camera.set_input({mouse_x, mouse_y}, wish, shift);
-        mouse_x = mouse_y = 0.0;
-    }
-};
-
-}  // namespace
+#include "world/placeholder_neighbours.h"
+#include "world/world_frame_steps.h"
+#include "player/player_bindings.h"
 
 int run_client(const engine::CommandLine& /*cl*/) {
     std::unique_ptr<engine::Window> window = engine::create_sdl_window(engine::WindowConfig{});
@@ -64,24 +25,33 @@ int run_client(const engine::CommandLine& /*cl*/) {
         engine::log_error("[app] no window could be opened; the client needs a display with OpenGL 3.3");
         return 1;
     }
-    // Services the scenes are handed: the settings file, the sound output
-    // (silent when there is no sound card) and the sound library.
+    // Services the scenes are handed: the settings file, the save slots, the
+    // sound output (silent when there is no sound card), the sound library
+    // and the input of the window.
     Settings settings;
     settings.load_all();
+    Save save;
     std::unique_ptr<engine::AudioDevice> audio = engine::open_audio_output({.want_sound = true});
     settings.apply_audio(audio->buses());
     Sfx sfx;
+    engine::Input input;
+    PlayerBindings::install(input);
 
     std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    FlyInput input;
-    if (auto* sdl = dynamic_cast<engine::SdlWindow*>(window.get()))
-        sdl->set_event_hook([&](const SDL_Event& e) { input.on_event(e, *window); });
+    if (auto* sdl = dynamic_cast<engine::SdlWindow*>(window.get())) engine::SdlInput::install(*sdl, input);
 
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<AudioPump>(*audio));
     auto scene = std::make_unique<GameScene>(
         [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); });
     GameScene* game = scene.get();
+    // The frame update synthesises the library's sounds ahead of use.
+    game->world()->frame_steps().placeholders().set_sfx(&sfx);
+    Player* hero = game->player();
+    hero->input = &input;
+    hero->settings = &settings;
+    hero->save = &save;
+    hero->on_pointer_captured = [&window](bool on) { window->set_mouse_captured(on); };
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
     loop.set_max_fps(renderer->settings.max_fps);
@@ -90,7 +60,9 @@ int run_client(const engine::CommandLine& /*cl*/) {
     if (world_cap > 0.0 && (renderer->settings.max_fps <= 0.0 || world_cap < renderer->settings.max_fps))
         loop.set_max_fps(world_cap);
     loop.set_draw([&] {
-        input.feed(*game->camera());
+        // The frame has read this frame's presses; the next events start a new one.
+        input.end_frame();
+        game->hud()->viewport_size = glm::dvec2(window->size());
         renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());
     });

@@ -2,7 +2,7 @@
 
 namespace {
 
-using engine::Image;
+using engine::PixelImage;
 using engine::Rgba;
 
 struct Px {
@@ -12,18 +12,18 @@ struct Px {
 Rgba rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 Rgba scaled(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-void put(Image& img, std::initializer_list<Px> points, Rgba c) {
+void put(PixelImage& img, std::initializer_list<Px> points, Rgba c) {
     for (const Px& p : points) img.set_pixel(p.x, p.y, c);
 }
 
-void row(Image& img, int y, int x0, int x1, Rgba c) {
+void row(PixelImage& img, int y, int x0, int x1, Rgba c) {
     for (int x = x0; x <= x1; ++x) img.set_pixel(x, y, c);
 }
 
 }  // namespace
 
-Image ItemIcons::paint_mushroom_soup() {
-    Image img(SIZE, SIZE);
+PixelImage ItemIcons::paint_mushroom_soup() {
+    PixelImage img(SIZE, SIZE);
     const Rgba bowl = rgb(0.86f, 0.84f, 0.8f);
     const Rgba bowl_shade = rgb(0.62f, 0.6f, 0.58f);
     const Rgba broth = rgb(0.58f, 0.4f, 0.2f);
@@ -44,8 +44,8 @@ Image ItemIcons::paint_mushroom_soup() {
     return img;
 }
 
-Image ItemIcons::paint_sapling() {
-    Image img(SIZE, SIZE);
+PixelImage ItemIcons::paint_sapling() {
+    PixelImage img(SIZE, SIZE);
     const Rgba stem = rgb(0.42f, 0.3f, 0.16f);
     const Rgba leaf = rgb(0.32f, 0.62f, 0.24f);
     const Rgba lit = rgb(0.46f, 0.76f, 0.32f);

@@ -7,6 +7,6 @@
 class ItemIcons {
 public:
     static constexpr int SIZE = 16;
-    static engine::Image paint_mushroom_soup();
-    static engine::Image paint_sapling();
+    static engine::PixelImage paint_mushroom_soup();
+    static engine::PixelImage paint_sapling();
 };

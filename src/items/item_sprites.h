@@ -19,9 +19,9 @@ public:
     explicit ItemSprites(std::filesystem::path resource_root);
 
     // The item's image, nullptr for none.
-    const engine::Image* sprite_of(ItemId item);
+    const engine::PixelImage* sprite_of(ItemId item);
 
 private:
     std::filesystem::path _root;
-    std::unordered_map<ItemId, std::unique_ptr<engine::Image>> _cache;
+    std::unordered_map<ItemId, std::unique_ptr<engine::PixelImage>> _cache;
 };

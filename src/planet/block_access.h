@@ -9,21 +9,10 @@
 #include <glm/vec3.hpp>
 
 #include "planet/block_cell.h"
+#include "planet/block_write_sink.h"
 #include "planet/chunk_index.h"
 #include "planet/chunk_key.h"
 #include "planet/edit_journal.h"
-
-// What a block write tells the rest of the planet.
-class BlockWriteSink {
-public:
-    virtual ~BlockWriteSink() = default;
-    // A loaded chunk with data whose mesh is stale (the list keeps no repeats).
-    virtual void mark_dirty(const ChunkKey& key) = 0;
-    // Water in the chunk was replaced by something else: rebuild its plants.
-    virtual void plants_dirty(const ChunkKey& /*key*/) {}
-    virtual void water_disturb(int /*face*/, int /*i*/, int /*j*/, int /*y*/) {}
-    virtual void grass_spread_disturb(int /*face*/, int /*i*/, int /*j*/, int /*y*/) {}
-};
 
 // The chunks a write to a wrapped column dirties: its own, and one across i
 // and one across j when the column lies on a chunk edge; never a diagonal.

@@ -2,14 +2,18 @@
 // A placed prop, one class for every kind, a child of the World. Until props
 // have models, jobs and power it keeps the fields others read (its kind,
 // builder, network id, mount and cells, transform) and joins its groups; a
-// safe with a builder claims land through the World's claim index.
+// safe with a builder claims land through the World's claim index. It runs
+// its station job queue, so that a started job finishes into the output box
+// instead of vanishing.
 #include <cstdint>
+#include <vector>
 #include <string_view>
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/node.h"
+#include "items/contents.h"
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
 #include "planet/world_object.h"
@@ -18,6 +22,14 @@ class PlacedProp : public engine::Node, public WorldObject {
 public:
     // The group of safes whose land claims the World checks.
     static constexpr const char* CLAIM_GROUP = "claim_safes";
+    static constexpr int SMELT_QUEUE_MAX = 8;
+
+    struct SmeltJob {
+        ItemId out = 0;
+        int count = 0;
+        double left = 0.0;   // seconds
+        double total = 0.0;  // seconds
+    };
 
     PlacedProp() : engine::Node("PlacedProp") {}
 
@@ -30,6 +42,10 @@ public:
     glm::dvec3 position{0.0};
     glm::dmat3 basis{1.0};
     bool visible = true;
+    int planet = 0;
+    bool powered = false;             // a stove or cutter has electric power
+    Inventory bio;                    // finished goods or contents
+    std::vector<SmeltJob> smelt_jobs;
 
     // Sets the kind and joins "placed_props" (and the claim group for a safe);
     // called once the prop is in the scene with its position set.
@@ -45,4 +61,20 @@ public:
     bool object_shown() const override { return visible; }
     void set_object_shown(bool shown) override { visible = shown; }
     int64_t claim_owner() const override { return item == ItemIds::SAFE ? built_by : 0; }
+
+    int bio_total() const;
+    // Contents kept by the server: an online prop with a network id.
+    bool net_chest() const { return _online && net_id >= 0; }
+    int net_planet() const { return planet; }
+    void set_online(bool on) { _online = on; }
+    // Appends a job (false when SMELT_QUEUE_MAX are queued) and joins "smelters".
+    bool start_smelt(ItemId out, int count, double seconds);
+    // Seconds until every queued job is done (jobs run one after another).
+    double smelt_seconds_left() const;
+
+protected:
+    void _process(double delta_seconds) override;
+
+private:
+    bool _online = false;
 };

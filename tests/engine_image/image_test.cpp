@@ -17,8 +17,8 @@ std::string png_bytes(int w, int h, const std::vector<uint8_t>& rgba) {
     return out;
 }
 
-TEST(Image, pixels_and_bounds) {
-    engine::Image img(3, 2);
+TEST(PixelImage, pixels_and_bounds) {
+    engine::PixelImage img(3, 2);
     EXPECT_EQ(img.bytes().size(), 24u);
     EXPECT_EQ(img.get_pixel(1, 1), (engine::Rgba{0, 0, 0, 0}));
     img.set_pixel(2, 1, {1.0f, 0.0f, 2.0f, -1.0f});
@@ -26,12 +26,12 @@ TEST(Image, pixels_and_bounds) {
     img.set_pixel(3, 0, {1, 1, 1, 1});
     img.set_pixel(-1, 0, {1, 1, 1, 1});
     EXPECT_EQ(img.get_pixel(3, 0), (engine::Rgba{}));
-    EXPECT_TRUE(engine::Image(0, 5).empty());
-    EXPECT_TRUE(engine::Image(-2, 5).bytes().empty());
+    EXPECT_TRUE(engine::PixelImage(0, 5).empty());
+    EXPECT_TRUE(engine::PixelImage(-2, 5).bytes().empty());
 }
 
-TEST(Image, blit_clips_to_both_images) {
-    engine::Image src(2, 2), dst(3, 3);
+TEST(PixelImage, blit_clips_to_both_images) {
+    engine::PixelImage src(2, 2), dst(3, 3);
     src.set_pixel(0, 0, {1, 0, 0, 1});
     src.set_pixel(1, 1, {0, 1, 0, 1});
     dst.blit(src, 0, 0, 2, 2, 2, 2);
@@ -40,26 +40,26 @@ TEST(Image, blit_clips_to_both_images) {
     EXPECT_EQ(dst.get_pixel(2, 2), (engine::Rgba{0, 1, 0, 1}));
 }
 
-TEST(Image, decodes_png_and_refuses_junk) {
+TEST(PixelImage, decodes_png_and_refuses_junk) {
     const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
-    const auto img = engine::Image::decode(png_bytes(2, 1, rgba));
+    const auto img = engine::PixelImage::decode(png_bytes(2, 1, rgba));
     ASSERT_TRUE(img.has_value());
     EXPECT_EQ(img->width(), 2);
     EXPECT_EQ(img->height(), 1);
     EXPECT_EQ(img->bytes(), rgba);
-    EXPECT_FALSE(engine::Image::decode("").has_value());
-    EXPECT_FALSE(engine::Image::decode("\x89PNG\r\n\x1a\n garbage").has_value());
-    EXPECT_FALSE(engine::Image::load("/nonexistent/dir/a.png").has_value());
-    EXPECT_FALSE(engine::Image::load(std::filesystem::temp_directory_path()).has_value()) << "a folder";
+    EXPECT_FALSE(engine::PixelImage::decode("").has_value());
+    EXPECT_FALSE(engine::PixelImage::decode("\x89PNG\r\n\x1a\n garbage").has_value());
+    EXPECT_FALSE(engine::PixelImage::load("/nonexistent/dir/a.png").has_value());
+    EXPECT_FALSE(engine::PixelImage::load(std::filesystem::temp_directory_path()).has_value()) << "a folder";
 }
 
-TEST(Image, loads_a_file_with_a_cyrillic_name) {
+TEST(PixelImage, loads_a_file_with_a_cyrillic_name) {
     const auto path = std::filesystem::temp_directory_path() / std::filesystem::path(u8"картинка_тест.png");
     {
         std::ofstream out(path, std::ios::binary);
         out << png_bytes(1, 1, {1, 2, 3, 4});
     }
-    const auto img = engine::Image::load(path);
+    const auto img = engine::PixelImage::load(path);
     std::filesystem::remove(path);
     ASSERT_TRUE(img.has_value());
     EXPECT_EQ(img->bytes(), (std::vector<uint8_t>{1, 2, 3, 4}));

@@ -55,17 +55,17 @@ TEST_F(ItemSpritesTest, loads_catalogue_files_including_a_cyrillic_name) {
     write_png("sprayts/baked_chicken.png", 7, 7, 1);
 
     ItemSprites sprites(_root);
-    const engine::Image* stick = sprites.sprite_of(Items::STICK);
+    const engine::PixelImage* stick = sprites.sprite_of(Items::STICK);
     ASSERT_NE(stick, nullptr);
     EXPECT_EQ(stick->width(), 4);
     EXPECT_EQ(stick->height(), 2);
     EXPECT_NEAR(stick->get_pixel(3, 1).r, 200 / 255.0f, 1e-6);
-    const engine::Image* planks = sprites.sprite_of(Vox::PLANKS);
+    const engine::PixelImage* planks = sprites.sprite_of(Vox::PLANKS);
     ASSERT_NE(planks, nullptr);
     EXPECT_EQ(planks->width(), 3);
     ASSERT_NE(sprites.sprite_of(Items::CONDUIT), nullptr);
     EXPECT_EQ(sprites.sprite_of(Items::CONDUIT)->width(), 5);
-    const engine::Image* chicken = sprites.sprite_of(Items::COOKED_CHICKEN);
+    const engine::PixelImage* chicken = sprites.sprite_of(Items::COOKED_CHICKEN);
     ASSERT_NE(chicken, nullptr);
     EXPECT_EQ(chicken->width(), 2);
 
@@ -81,7 +81,7 @@ TEST_F(ItemSpritesTest, results_are_kept_for_the_run) {
     write_png("sprayts/apple.png", 2, 2, 50);
     EXPECT_EQ(sprites.sprite_of(Items::APPLE), nullptr) << "a missing file is looked for once";
     write_png("sprayts/stick.png", 2, 2, 50);
-    const engine::Image* first = sprites.sprite_of(Items::STICK);
+    const engine::PixelImage* first = sprites.sprite_of(Items::STICK);
     ASSERT_NE(first, nullptr);
     fs::remove(_root / "sprayts/stick.png");
     EXPECT_EQ(sprites.sprite_of(Items::STICK), first);
@@ -92,7 +92,7 @@ TEST_F(ItemSpritesTest, broken_files_count_as_missing_and_fall_back) {
     std::ofstream(_root / "sprayts/sapling.png") << "";
     ItemSprites sprites(_root);
     EXPECT_EQ(sprites.sprite_of(Items::CHIP), nullptr);
-    const engine::Image* sapling = sprites.sprite_of(Items::SAPLING);
+    const engine::PixelImage* sapling = sprites.sprite_of(Items::SAPLING);
     ASSERT_NE(sapling, nullptr) << "painted when the file cannot be read";
     EXPECT_EQ(sapling->width(), 16);
     ASSERT_NE(sprites.sprite_of(Items::MUSHROOM_SOUP), nullptr) << "painted when the file is missing";
@@ -106,7 +106,7 @@ TEST_F(ItemSpritesTest, a_present_file_beats_the_painted_icon) {
 }
 
 TEST(ItemIcons, painted_pixels) {
-    const engine::Image soup = ItemIcons::paint_mushroom_soup();
+    const engine::PixelImage soup = ItemIcons::paint_mushroom_soup();
     ASSERT_EQ(soup.width(), 16);
     ASSERT_EQ(soup.height(), 16);
     auto near = [](engine::Rgba got, engine::Rgba want) {
@@ -127,7 +127,7 @@ TEST(ItemIcons, painted_pixels) {
     EXPECT_TRUE(near(soup.get_pixel(9, 14), {0.62f, 0.6f, 0.58f, 1})) << "foot";
     EXPECT_TRUE(near(soup.get_pixel(10, 2), {1, 1, 1, 0.55f})) << "steam";
 
-    const engine::Image sapling = ItemIcons::paint_sapling();
+    const engine::PixelImage sapling = ItemIcons::paint_sapling();
     EXPECT_TRUE(near(sapling.get_pixel(8, 14), {0.42f, 0.3f, 0.16f, 1})) << "stem";
     EXPECT_TRUE(near(sapling.get_pixel(7, 12), {0.42f * 0.85f, 0.3f * 0.85f, 0.16f * 0.85f, 1}));
     EXPECT_TRUE(near(sapling.get_pixel(7, 10), {0, 0, 0, 0}));

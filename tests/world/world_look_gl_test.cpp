@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "world/chunk_pipeline.h"
+#include "world/fly_scene.h"
 
 TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     engine::WindowConfig cfg;
@@ -28,11 +28,11 @@ TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
     renderer->settings.fixed_time = 0.0;
     engine::SceneTree tree;
-    auto scene = std::make_unique<GameScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
+    auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
         if (key == "render_distance") return int64_t(3);
         return std::nullopt;
     });
-    GameScene* game = scene.get();
+    FlyScene* game = scene.get();
     tree.set_current_scene(std::move(scene));
     World& w = *game->world();
     const glm::dvec3 spawn = w.get_spawn_position();
@@ -61,5 +61,4 @@ TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     EXPECT_GT(top.b, 0.45f);
     EXPECT_GT(glm::length(top - bottom), 0.15f) << "the ground looks like the sky: chunks not drawn";
     EXPECT_GT(renderer->stats().instances, 10);  // chunk surfaces in view
-    img.save_png("world_look_gl.png");
 }

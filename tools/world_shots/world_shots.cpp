@@ -9,13 +9,16 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/game_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
+#include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
+#include "world/fly_scene.h"
+#include "world/free_camera.h"
+#include "world/world.h"
 
 namespace {
 
@@ -60,6 +63,7 @@ View face_edge_view(World& w) {
 
 }  // namespace
 
+
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "world_shots";
     std::filesystem::create_directories(out);
@@ -73,8 +77,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
     engine::SceneTree tree;
-    auto scene = std::make_unique<GameScene>();
-    GameScene* game = scene.get();
+    auto scene = std::make_unique<FlyScene>();
+    FlyScene* game = scene.get();
     tree.set_current_scene(std::move(scene));
     World& w = *game->world();
 

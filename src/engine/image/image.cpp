@@ -20,20 +20,20 @@ uint8_t to_byte(float v) {
 
 }  // namespace
 
-Image::Image(int width, int height) {
+PixelImage::PixelImage(int width, int height) {
     if (width <= 0 || height <= 0) return;
     _width = width;
     _height = height;
     _bytes.assign(size_t(width) * size_t(height) * 4, 0);
 }
 
-Rgba Image::get_pixel(int x, int y) const {
+Rgba PixelImage::get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
     const uint8_t* p = &_bytes[(size_t(y) * size_t(_width) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Image::set_pixel(int x, int y, Rgba color) {
+void PixelImage::set_pixel(int x, int y, Rgba color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     uint8_t* p = &_bytes[(size_t(y) * size_t(_width) + size_t(x)) * 4];
     p[0] = to_byte(color.r);
@@ -42,7 +42,7 @@ void Image::set_pixel(int x, int y, Rgba color) {
     p[3] = to_byte(color.a);
 }
 
-void Image::blit(const Image& src, int src_x, int src_y, int w, int h, int dst_x, int dst_y) {
+void PixelImage::blit(const PixelImage& src, int src_x, int src_y, int w, int h, int dst_x, int dst_y) {
     for (int dy = 0; dy < h; ++dy) {
         const int sy = src_y + dy, ty = dst_y + dy;
         if (sy < 0 || sy >= src._height || ty < 0 || ty >= _height) continue;
@@ -55,20 +55,20 @@ void Image::blit(const Image& src, int src_x, int src_y, int w, int h, int dst_x
     }
 }
 
-std::optional<Image> Image::decode(std::string_view file_bytes) {
+std::optional<PixelImage> PixelImage::decode(std::string_view file_bytes) {
     if (file_bytes.empty() || file_bytes.size() > size_t(INT_MAX)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file_bytes.data()),
                                             int(file_bytes.size()), &w, &h, &channels, 4);
     if (!pixels) return std::nullopt;
-    Image out(w, h);
+    PixelImage out(w, h);
     if (!out.empty()) std::copy(pixels, pixels + out._bytes.size(), out._bytes.begin());
     stbi_image_free(pixels);
     if (out.empty()) return std::nullopt;
     return out;
 }
 
-std::optional<Image> Image::load(const std::filesystem::path& path) {
+std::optional<PixelImage> PixelImage::load(const std::filesystem::path& path) {
     // Read the bytes ourselves: the decoder's own file opening would go
     // through a narrow C path, while std::filesystem keeps UTF-8 names intact.
     const std::optional<std::string> bytes = read_file(path);

@@ -1,6 +1,7 @@
 #pragma once
-// An RGBA image in memory, 8 bits a channel, rows from the top. Decoding
-// lives here so that callers never touch the decoder library; nothing here
+// PixelImage: an RGBA image in memory, 8 bits a channel, rows from the top.
+// (The renderer has its own Image for GPU uploads; one program links both, so
+// the two need different names.) Decoding lives here so that callers never touch the decoder library; nothing here
 // needs a GPU, so headless programs can load and paint images too.
 #include <cstdint>
 #include <filesystem>
@@ -16,11 +17,11 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
-class Image {
+class PixelImage {
 public:
-    Image() = default;
+    PixelImage() = default;
     // Fully transparent.
-    Image(int width, int height);
+    PixelImage(int width, int height);
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -31,16 +32,16 @@ public:
     // Outside the image: ignored. Channels are clamped to 0..1.
     void set_pixel(int x, int y, Rgba color);
     // Copies a rectangle of src to (dst_x, dst_y); parts outside either image are skipped.
-    void blit(const Image& src, int src_x, int src_y, int w, int h, int dst_x, int dst_y);
+    void blit(const PixelImage& src, int src_x, int src_y, int w, int h, int dst_x, int dst_y);
 
     // Row-major RGBA bytes, width * height * 4 of them.
     const std::vector<uint8_t>& bytes() const { return _bytes; }
 
     // A PNG (or any format the decoder knows) held in memory; nullopt when
     // the bytes are not a readable image.
-    static std::optional<Image> decode(std::string_view file_bytes);
+    static std::optional<PixelImage> decode(std::string_view file_bytes);
     // nullopt for a missing or unreadable file.
-    static std::optional<Image> load(const std::filesystem::path& path);
+    static std::optional<PixelImage> load(const std::filesystem::path& path);
 
 private:
     int _width = 0;

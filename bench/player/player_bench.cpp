@@ -1,0 +1,75 @@
+// One physics step and one frame of the hero walking on planet 0, headless,
+// with the 9 chunks around it loaded, meshed and colliding.
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/input/input.h"
+#include "engine/scene/scene_tree.h"
+#include "player/player.h"
+#include "player/player_bindings.h"
+#include "sky/solar_system.h"
+#include "ui/hud.h"
+#include "ui/touch.h"
+#include "world/chunk.h"
+#include "world/chunk_pipeline.h"
+#include "world/world.h"
+
+namespace {
+
+struct Walk {
+    engine::Input input;
+    engine::SceneTree tree;
+    World* world = nullptr;
+    Player* player = nullptr;
+
+    Walk() {
+        PlayerBindings::install(input);
+        auto scene = std::make_unique<engine::Node>("Game");
+        world = scene->make_child<World>();
+        world->render_distance = 1;  // 3 × 3 chunks
+        world->worker_count = 2;
+        scene->make_child<SolarSystem>();
+        player = scene->make_child<Player>();
+        player->input = &input;
+        scene->make_child<HUD>();
+        scene->make_child<Touch>();
+        tree.set_current_scene(std::move(scene));
+        for (int n = 0; n < 20000; ++n) {
+            tree.frame(engine::SceneTree::PHYSICS_DT);
+            if (n > 120 && world->pending_count() == 0 && world->pipeline().pending_records() == 0 &&
+                world->pipeline().running_count() == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        input.push(engine::InputEvent::key_event(engine::Key::W, true));
+    }
+};
+
+void BM_PlayerStep(benchmark::State& state) {
+    Walk w;
+    Player& h = *w.player;
+    const glm::dvec3 start = h.position_d();
+    const glm::dvec3 fwd = h._fwd;
+    const glm::dvec3 vel = h.velocity;
+    const double dt = engine::SceneTree::PHYSICS_DT;
+    for (auto _ : state) {
+        // Every iteration walks the same step from the same place.
+        h.set_position_d(start);
+        h._fwd = fwd;
+        h.velocity = vel;
+        h.physics_step(dt);
+        h.frame(dt);
+        benchmark::DoNotOptimize(h.position_d());
+    }
+    int meshed = 0;
+    for (const auto& [key, chunk] : w.world->chunks()) meshed += chunk->is_meshed ? 1 : 0;
+    state.counters["meshed_chunks"] = meshed;  // the 3 × 3 around the hero; the outer ring only has data
+    state.counters["loaded_chunks"] = w.world->loaded_chunk_count();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayerStep)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,560 @@
+#include "player/player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/physics/character_body.h"
+#include "engine/render/camera_3d.h"
+#include "frontend/save.h"
+#include "frontend/settings.h"
+#include "frontend/skins.h"
+#include "items/drop_item.h"
+#include "items/items.h"
+#include "net/net.h"
+#include "planet/geom.h"
+#include "player/hero_hands.h"
+#include "planet/terrain.h"
+#include "planet/vox.h"
+#include "player/station_scan.h"
+#include "props/placed_prop.h"
+#include "tutorial/tutorial.h"
+#include "ui/hud.h"
+#include "ui/touch.h"
+#include "world/world.h"
+
+namespace {
+
+glm::dvec3 rotate_about(const glm::dvec3& v, const glm::dvec3& axis, double angle) {
+    // Rodrigues' rotation; axis is unit.
+    const double c = std::cos(angle), s = std::sin(angle);
+    return v * c + glm::cross(axis, v) * s + axis * glm::dot(axis, v) * (1.0 - c);
+}
+
+std::string trim(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t a = 0, b = s.size();
+    while (a < b && blank(s[a])) ++a;
+    while (b > a && blank(s[b - 1])) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft) {}
+
+Player::~Player() = default;
+
+// ---------------------------------------------------------------- facing
+
+glm::dvec3 Player::position_d() const { return _body ? _body->position() : glm::dvec3(position); }
+
+void Player::set_position_d(const glm::dvec3& p) {
+    if (!finite(p)) return;
+    if (_body) _body->set_position(p);
+    position = glm::vec3(p);
+}
+
+glm::dvec3 Player::up_vector() const {
+    if (auto* ship = dynamic_cast<const engine::Node3D*>(aboard)) {
+        const glm::dvec3 y(ship->global_matrix()[1]);
+        if (glm::dot(y, y) > 1e-12) return glm::normalize(y);
+    }
+    const glm::dvec3 p = position_d();
+    if (glm::dot(p, p) < 0.001) return {0.0, 1.0, 0.0};
+    return glm::normalize(p);
+}
+
+void Player::_init_facing() {
+    const glm::dvec3 u = up_vector();
+    glm::dvec3 seed(0.0, 1.0, 0.0);
+    if (std::abs(glm::dot(seed, u)) > 0.95) seed = glm::dvec3(1.0, 0.0, 0.0);
+    _fwd = glm::normalize(seed - u * glm::dot(seed, u));
+    _apply_basis();
+}
+
+void Player::_apply_basis() {
+    const glm::dvec3 u = up_vector();
+    glm::dvec3 f = finite(_fwd) ? _fwd - u * glm::dot(_fwd, u) : glm::dvec3(0.0);
+    if (glm::dot(f, f) < 0.000001) {
+        _init_facing();
+        return;
+    }
+    _fwd = glm::normalize(f);
+    const glm::dvec3 right = glm::cross(_fwd, u);
+    basis = glm::mat3(glm::vec3(right), glm::vec3(u), glm::vec3(-_fwd));
+    if (camera) {
+        const float c = float(std::cos(_pitch)), s = float(std::sin(_pitch));
+        camera->basis = glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, c, s), glm::vec3(0, -s, c));
+    }
+}
+
+void Player::turn_view(const glm::dvec2& pixels, double k) {
+    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
+    const glm::dvec3 u = up_vector();
+    _fwd = rotate_about(_fwd, u, -pixels.x * k);
+    _pitch = std::clamp(_pitch - pixels.y * k, -PITCH_LIMIT, PITCH_LIMIT);
+    _apply_basis();
+}
+
+void Player::set_ladder(bool entered) {
+    _ladder_zones = entered ? _ladder_zones + 1 : std::max(_ladder_zones - 1, 0);
+    on_ladder = _ladder_zones > 0;
+}
+
+glm::dvec3 Player::camera_position() const {
+    return position_d() + up_vector() * (camera ? double(camera->position.y) : CAMERA_HEIGHT);
+}
+
+glm::dvec3 Player::camera_forward() const {
+    return _fwd * std::cos(_pitch) + up_vector() * std::sin(_pitch);
+}
+
+glm::dvec3 Player::_aim_forward() const {
+    return glm::dot(_aim_dir, _aim_dir) > 0.0 ? _aim_dir : camera_forward();
+}
+
+void Player::_update_target() {
+    if (!world) {
+        _target.reset();
+        return;
+    }
+    _target = BlockRay::cast(camera_position(), camera_forward(), reach, [this](int f, int i, int j, int y) {
+        return world->get_block_ijy(f, i, j, y);
+    });
+}
+
+int Player::_block_at_feet() const {
+    if (!world) return Vox::AIR;
+    return world->get_block_at(position_d() - up_vector() * 0.8);
+}
+
+void Player::set_hero(int code, std::string_view name) {
+    if (code < 0) code = int(_setting_real("skin", 0.0));
+    hero_skin = Skins::valid(code);
+    hero_name = trim(name);
+    if (hero_name.empty()) hero_name = trim(_setting_text("hero_name", ""));
+    if (hero_name.empty()) hero_name = std::string(Skins::title(hero_skin));
+}
+
+std::string Player::display_name() {
+    if (online()) return net->nick;
+    if (hero_name.empty()) set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
+    return hero_name;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Player::_ready() { _start_up(); }
+
+void Player::_start_up() {
+    add_to_group("player");
+    if (parent()) {
+        world = dynamic_cast<World*>(parent()->find_child("World"));
+        hud = dynamic_cast<HUD*>(parent()->find_child("HUD"));
+        touch = dynamic_cast<Touch*>(parent()->find_child("Touch"));
+    }
+    net = get_node_as<Net>("/root/Net");
+    if (craft) inv.set_craft_state(*craft);
+
+    for (engine::Node* c : children())
+        if (auto* cam = dynamic_cast<engine::Camera3D*>(c)) camera = cam;
+    if (!camera) camera = make_child<engine::Camera3D>("Camera");
+    camera->position = glm::vec3(0.0f, float(CAMERA_HEIGHT), 0.0f);
+    camera->far_m = 8000.0f;
+    camera->make_current();
+
+    if (world) {
+        engine::CharacterDesc desc;
+        desc.position = glm::dvec3(position);
+        desc.radius = CAPSULE_RADIUS;
+        desc.height = CAPSULE_HEIGHT;
+        desc.user = this;
+        _body = std::make_unique<engine::CharacterBody>(world->physics(), desc);
+        _body->settings().max_floor_angle = MAX_FLOOR_DEGREES * M_PI / 180.0;
+        _body->settings().floor_snap_length = FLOOR_SNAP;
+
+        world->set_player(this);
+        set_position_d(world->get_spawn_position());
+        _body->set_up(up_vector());
+        _init_facing();
+        _hands = std::make_unique<HeroHands>(*this, sfx, audio);
+        inv.craft_state().creative = _setting_bool("creative", false) && !online();
+        if (inv.craft_state().creative) {
+            for (int b = 1; b < Vox::COUNT; ++b)
+                if (Vox::is_placeable(b)) inv.give(b, 1);
+            for (ItemId i : {Items::SHARP_STONE, Items::AXE_IRON, Items::PICK_IRON, Items::SHOVEL_IRON, Items::LAMP,
+                             Items::SCANNER, Items::SAPLING})
+                inv.give(i, 1);
+        }
+    }
+    if (hud) {
+        hud->player = this;
+        inv.refresh_hotbar();
+    }
+    _apply_starting_kit();
+    const bool load_on_start = _setting_bool("load_on_start", false);
+    _want_wake = !load_on_start && !_tutorial_on();
+    if (load_on_start && settings) {
+        settings->set_v("load_on_start", false);
+        settings->save_all();
+        if (save) {
+            const engine::Json data = save->read_save();
+            if (data.is_object() && !data.empty() && save->apply_save(data, world, this, nullptr) && hud)
+                hud->notify("Игра загружена");
+        }
+    }
+    if (input)
+        _input_connection = input->event.connect(alive_token(), [this](const engine::InputEvent& e) {
+            if (e.type == engine::InputEvent::Type::SYSTEM) _system_event(e.system);
+            else _unhandled_input(e);
+        });
+    capture_pointer(true);
+}
+
+void Player::_exit_tree() {
+    if (input && _input_connection) input->event.disconnect(_input_connection);
+    _input_connection = 0;
+    if (world && world->player == this) world->set_player(nullptr);
+    _hands.reset();
+    // The body lives in the World's collision world: let it go while both exist.
+    _body.reset();
+}
+
+void Player::_apply_starting_kit() {
+    if (online() || _tutorial_on()) return;
+    set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
+    inv.give_kit(Skins::kit(hero_skin));
+    if (_setting_bool("start_with_ship", false)) {
+        inv.give(Items::SHIP, 1);
+        inv.give(Items::CHARCOAL, 6);
+    }
+    if (_setting_bool("start_with_observatory", false)) inv.give(Items::OBSERVATORY, 1);
+}
+
+// ---------------------------------------------------------------- settings and links
+
+bool Player::_setting_bool(std::string_view key, bool fallback) const {
+    return settings ? settings->get_bool(key, fallback) : fallback;
+}
+double Player::_setting_real(std::string_view key, double fallback) const {
+    return settings ? settings->get_real(key, fallback) : fallback;
+}
+std::string Player::_setting_text(std::string_view key, std::string_view fallback) const {
+    return settings ? settings->get_text(key, fallback) : std::string(fallback);
+}
+bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial; }
+bool Player::online() const { return net && net->is_net(); }
+
+bool Player::_held(std::string_view action) const { return input && input->is_action_pressed(action); }
+
+bool Player::_touch_btn(std::string_view id) const { return touch && touch->active && touch->is_pressed(id); }
+
+double Player::_now_ms() const {
+    if (clock_ms) return clock_ms();
+    using namespace std::chrono;
+    return double(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// ---------------------------------------------------------------- physics step
+
+void Player::physics_step(double delta) {
+    // Statistics tick: kept with the death and respawn rules.
+    if (_sleep_hold) {
+        velocity = glm::dvec3(0.0);
+        return;
+    }
+    if (_await_ground > 0.0) {
+        _await_ground -= delta;
+        velocity = glm::dvec3(0.0);
+        if (world) {
+            const glm::dvec3 p = position_d(), u = up_vector();
+            for (double d : {0.5, 1.5, 2.5, 3.5, 4.5})
+                if (world->get_block_at(p - u * d) != Vox::AIR) {
+                    _await_ground = 0.0;
+                    break;
+                }
+        }
+        return;
+    }
+    // Waking (a wake-up animation) comes with sleep and wake.
+    if (!world || !_body) return;
+
+    const glm::dvec3 u = up_vector();
+    _apply_basis();
+    ship_floor_t = std::max(ship_floor_t - delta, 0.0);
+    // Thorn check: with damage and protection.
+
+    const glm::dvec3 right = glm::cross(_fwd, u);
+    glm::dvec3 wish(0.0);
+    if (_held("move_forward")) wish += _fwd;
+    if (_held("move_back")) wish -= _fwd;
+    if (_held("move_right")) wish += right;
+    if (_held("move_left")) wish -= right;
+    if (touch && touch->active && !(hud && hud->pause_open) && finite(glm::dvec3(touch->move, 0.0)))
+        wish += _fwd * -std::clamp(touch->move.y, -1.0, 1.0) + right * std::clamp(touch->move.x, -1.0, 1.0);
+    if (glm::dot(wish, wish) > 1e-12) wish = glm::normalize(wish);
+    else wish = glm::dvec3(0.0);
+
+    const bool in_water = _block_at_feet() == Vox::WATER;
+    const bool sprinting = _held("run") || _touch_btn("run");
+    _move_run = sprinting;
+    _move_swim = in_water;
+    const bool want_jump = _held("jump") || _touch_btn("jump");
+
+    double speed = sprinting ? sprint_speed : walk_speed;
+    noise_left = std::max(noise_left - delta, 0.0);
+    if (in_water) speed *= 0.6;
+    if (_slow_left > 0.0) {
+        _slow_left = std::max(_slow_left - delta, 0.0);
+        speed *= 0.45;
+    }
+
+    double vy = glm::dot(velocity, u);
+    if (!std::isfinite(vy)) vy = 0.0;
+    const double g = world->planet_g > 0.0 && std::isfinite(world->planet_g) ? world->planet_g : 1.0;
+    // In the air (and from the step that leaves the ground) the body moves
+    // with the step's mean velocity: half the gravity step before the move
+    // and half after. Moving with the velocity of the step's end, as a plain
+    // Euler step does, overshoots every jump (1.47 m instead of 1.40 m).
+    const double fall = gravity * g * delta;
+    double fall_half = 0.0;
+    if (in_water) {
+        vy -= fall * 0.25;
+        vy = std::max(vy, -SINK_MAX);
+        if (want_jump) vy = SWIM_UP;
+    } else if (_body->is_on_floor() || ship_floor_t > 0.0) {
+        if (want_jump) {
+            fall_half = 0.5 * fall;
+            vy = jump_velocity * std::pow(g, 0.25) - fall_half;
+        } else {
+            vy = -0.1;
+        }
+    } else {
+        fall_half = 0.5 * fall;
+        vy -= fall_half;
+    }
+    velocity = wish * speed + u * vy;
+
+    if (_knock_left > 0.0) {
+        _knock_left -= delta;
+        if (finite(_knock)) velocity += _knock * std::clamp(_knock_left / KNOCK_TIME, 0.0, 1.0);
+    }
+
+    velocity = _body->move_and_slide(velocity, u, delta) - u * fall_half;
+    position = glm::vec3(_body->position());
+    // Footsteps and fall damage plug in here.
+
+    if (!aboard) _unstuck();
+    if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _place_at_spawn();
+}
+
+bool Player::_unstuck() {
+    const glm::dvec3 p = position_d();
+    const BlockCell c = Geom::block_at(p);
+    if (c.y < 1 || c.y >= 126) return false;
+    const int here = world->get_block_ijy(c.face, c.i, c.j, c.y);
+    if (here == Vox::AIR || here == Vox::WATER) return false;
+    const int top = std::min(c.y + 12, 126);
+    for (int k = c.y; k < top; ++k) {
+        if (world->get_block_ijy(c.face, c.i, c.j, k + 1) == Vox::AIR &&
+            world->get_block_ijy(c.face, c.i, c.j, k + 2) == Vox::AIR) {
+            set_position_d(glm::normalize(p) * (Geom::layer_radius(k + 1) + 1.05));
+            velocity = glm::dvec3(0.0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Player::_place_at_spawn() {
+    if (!world) return;
+    set_position_d(world->get_spawn_position());
+    velocity = glm::dvec3(0.0);
+    _init_facing();
+}
+
+void Player::_ladder_climb() {
+    if (!on_ladder && !ship_ladder) return;
+    const glm::dvec3 u = up_vector();
+    const double vy = glm::dot(velocity, u);
+    const bool fast = _held("run") || _touch_btn("run");
+    double want = 0.0;
+    if (_held("jump") || _touch_btn("jump")) want = LADDER_UP;
+    else if (_held("descend") || fast) want = fast ? -LADDER_DOWN_FAST : -LADDER_DOWN;
+    velocity += u * (want - vy);
+}
+
+// ---------------------------------------------------------------- frame loop
+
+bool Player::_any_panel_open() const {
+    return hud && (hud->crafting_open || hud->personal_open || hud->pod_open || hud->pager_open);
+}
+
+void Player::frame(double delta) {
+    if (!world) return;
+    _autosave_tick(delta);
+    _touch_frame();
+    // Start-of-game wake, vitals, the tutorial's safety hold, the held item,
+    // the flashlight beam, the town kit retry and fishing plug in here.
+    if (hud) hud->set_vitals(health, hunger);
+    if (in_ship) {
+        _debug_line(delta);
+        return;
+    }
+    _update_target();
+    // Eating, water ambience and the ore scanner plug in here.
+    _ladder_climb();
+    // The kerosene lamp plugs in here.
+    if (_any_panel_open()) {
+        if (_hands)
+            _hands->frame(delta, false, true);
+        else if (hud)
+            hud->set_mining(0.0);
+        return;
+    }
+    const bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
+    // Guns and the saber take the control first once they exist.
+    if (_hands)
+        _hands->frame(delta, mine_held, false);
+    else if (hud)
+        hud->set_mining(0.0);
+    _debug_line(delta);
+}
+
+void Player::_debug_line(double delta) {
+    ++_fps_frames;
+    _fps_time += delta;
+    if (_fps_time >= 1.0) {
+        _fps = int(std::lround(_fps_frames / _fps_time));
+        _fps_frames = 0;
+        _fps_time = 0.0;
+    }
+    _hud_timer -= delta;
+    if (_hud_timer > 0.0) return;
+    _hud_timer = in_ship ? 0.15 : 0.2;
+    if (!hud) return;
+    const glm::dvec3 p = position_d();
+    const std::string biome(world->terrain().biome_name_at(p));
+    hud->set_debug(engine::strf("FPS %d   высота %.1f м   %s · %s   чанков %d (%d в очереди)", _fps,
+                                glm::length(p) - Geom::RADIUS, world->planet_name().c_str(), biome.c_str(),
+                                world->loaded_chunk_count(), world->pending_count()));
+}
+
+// ---------------------------------------------------------------- saving
+
+bool Player::save_game() {
+    if (online()) {
+        notify("Сетевая игра: мир хранится на сервере");
+        return false;
+    }
+    if (_tutorial_on()) return false;
+    // A dead hero's save is never written: the slot may be gone or about to be.
+    if (health <= 0.0) return false;
+    const bool ok = save && save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr,
+                                            nullptr);
+    notify(ok ? "Игра сохранена" : "Не удалось сохранить");
+    return ok;
+}
+
+void Player::save_now() {
+    if (online() || _tutorial_on() || health <= 0.0 || !save) return;
+    save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr, nullptr);
+}
+
+void Player::_autosave_tick(double delta) {
+    if (online()) return;
+    _autosave_t += delta;
+    if (_autosave_t >= AUTOSAVE_EVERY) {
+        _autosave_t = 0.0;
+        autosave();
+    }
+}
+
+void Player::autosave() {
+    if (online() || !world || !is_inside_tree() || _tutorial_on() || _want_wake || _sleep_hold) return;
+    if (health <= 0.0) return;
+    const double now = _now_ms();
+    if (now - _autosave_last_ms < AUTOSAVE_MIN_GAP * 1000.0) return;
+    _autosave_last_ms = now;
+    _autosave_t = 0.0;
+    if (save) save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- inventory host
+
+void Player::notify(std::string_view text) {
+    if (hud) hud->notify(text);
+}
+
+void Player::belt_changed(int selected, const std::vector<ItemId>& hotbar, const Inventory& bag) {
+    if (!hud) return;
+    hud->set_selected(selected, hotbar, bag);
+    if (hud->crafting_open) hud->refresh_crafting(stations_near(), inv.inventory);
+}
+
+bool Player::drop_in_front(ItemId item, int count) {
+    if (!world || count <= 0) return false;
+    const glm::dvec3 u = up_vector();
+    glm::dvec3 spot = position_d() + _fwd * 1.2 + u * 0.2;
+    const glm::dvec3 ground = Terrain::ground_point(
+        spot, [this](int f, int i, int j, int y) { return world->get_block_ijy(f, i, j, y); });
+    if (glm::dot(ground, ground) > 0.0) spot = ground;
+    world->make_child<DropItem>(item, count, spot);
+    return true;
+}
+
+Stations Player::stations_near() {
+    if (!world) return {};
+    std::vector<StationScan::PropSpot> props;
+    for (engine::Node* n : world->children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n)) props.push_back({p->item, p->position});
+    const glm::dvec3 pos = position_d();
+    return StationScan::scan(Geom::block_at(pos), pos,
+                             [this](int f, int i, int j, int y) { return world->get_block_ijy(f, i, j, y); }, props);
+}
+
+PlacedProp* Player::station_prop(std::string_view station) {
+    if (!world) return nullptr;
+    const int want = station == "stove" ? Items::STOVE : station == "cutter" ? int(Vox::CUTTER) : int(Vox::FURNACE);
+    PlacedProp* best = nullptr;
+    double best_d = StationScan::TABLE_RANGE;
+    const glm::dvec3 pos = position_d();
+    for (engine::Node* n : world->children()) {
+        auto* p = dynamic_cast<PlacedProp*>(n);
+        if (!p || p->item != want) continue;
+        const double d = glm::distance(p->position, pos);
+        if (d < best_d) {
+            best_d = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- hands
+
+void Player::_place_block() {
+    if (_hands) _hands->use();
+}
+
+void Player::_pick_block() {
+    if (_hands) _hands->pick_block();
+}
+
+void Player::_reset_mining() {
+    if (_hands) _hands->mining().reset_mining();
+}
+
+double Player::mine_fraction() const { return _hands ? _hands->mining().mine_fraction() : 0.0; }
+
+int Player::held_tool() const { return _hands ? _hands->mining().held_tool() : -1; }
+
+void Player::_on_pickup_grabbed() {
+    if (_hands) _hands->mining().on_pickup_grabbed();
+}

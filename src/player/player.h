@@ -1,0 +1,244 @@
+#pragma once
+// The Player: the local hero, a character body walking on a cube-sphere whose
+// "up" is everywhere the direction away from the centre. It is the sibling of
+// World, HUD, Touch and SolarSystem in the game scene; every other part of the
+// hero (mining, weapons, vitals, ...) is an operation of this node and plugs
+// into the fixed orders of its physics step and frame loop below. Steps whose
+// parts come later are hooks that do nothing yet.
+//
+// Input reaches it in two ways: events (look, the single-key actions, mouse
+// buttons, system notifications) through the Input's event stream, and held
+// controls (movement, mine) polled by name each step. Bots drive the same body
+// with synthetic events and by writing _fwd, _pitch and calling _update_target.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "creatures/block_ray.h"
+#include "engine/input/input.h"
+#include "engine/render/node_3d.h"
+#include "items/craft_state.h"
+#include "player/inventory.h"
+#include "player/inventory_host.h"
+#include "player/tool_wear.h"
+#include "world/followed_body.h"
+
+class HeroHands;
+class HUD;
+class Net;
+class Sfx;
+class Save;
+class Settings;
+class Touch;
+class World;
+
+namespace engine {
+class AudioDevice;
+class Camera3D;
+class CharacterBody;
+}  // namespace engine
+
+class Player final : public engine::Node3D, public FollowedBody, public InventoryHost {
+public:
+    static constexpr double KNOCK_TIME = 0.28;
+    static constexpr double LADDER_DOWN = 2.6;
+    static constexpr double LADDER_DOWN_FAST = 6.0;
+    static constexpr double LADDER_UP = 3.4;
+    static constexpr double CAMERA_HEIGHT = 0.72;
+    static constexpr double CAPSULE_RADIUS = 0.32;
+    static constexpr double CAPSULE_HEIGHT = 1.8;
+    static constexpr double MAX_FLOOR_DEGREES = 50.0;
+    static constexpr double FLOOR_SNAP = 0.3;
+    static constexpr double PITCH_LIMIT = 1.5;
+    static constexpr double FELL_THROUGH_DEPTH = 90.0;  // below RADIUS - this: back to spawn
+    static constexpr double AUTOSAVE_EVERY = 300.0;
+    static constexpr double AUTOSAVE_MIN_GAP = 20.0;
+    static constexpr double TOUCH_LOOK_FACTOR = 1.6;
+    static constexpr double SCOPE_SENS = 0.35;
+    static constexpr double SWIM_UP = 4.2;
+    static constexpr double SINK_MAX = 3.0;
+
+    Player();
+    ~Player() override;
+
+    // Tunable values (the scene may override them before the hero enters).
+    double mouse_sensitivity = 0.0022;
+    double walk_speed = 4.8;
+    double sprint_speed = 7.6;
+    double jump_velocity = 8.2;
+    double gravity = 24.0;
+    double reach = 6.0;
+
+    // What the scene hands in before the hero enters (each may stay null:
+    // settings then read as their defaults, nothing is saved, input is none).
+    engine::Input* input = nullptr;
+    Settings* settings = nullptr;
+    Save* save = nullptr;
+    CraftState* craft = nullptr;  // the world's crafting progress; the hero keeps its own without one
+    Sfx* sfx = nullptr;                   // the sound library; the hands stay silent without it
+    engine::AudioDevice* audio = nullptr; // the sound output for the hands' positional players
+    std::function<void(bool)> on_pointer_captured;  // the window's mouse grab
+    std::function<void(bool)> on_pause;             // offline pause of the whole game
+    std::function<void()> on_leave_game;            // back to the menu scene
+    std::function<double()> clock_ms;               // process clock; steady clock by default
+
+    // Links found at start-up.
+    World* world = nullptr;
+    HUD* hud = nullptr;
+    Touch* touch = nullptr;
+    Net* net = nullptr;
+    engine::Camera3D* camera = nullptr;
+
+    // Facing and aim.
+    glm::dvec3 _fwd{0.0, 0.0, -1.0};
+    double _pitch = 0.0;
+    std::optional<BlockRayHit> _target;
+    glm::dvec3 _aim_dir{0.0};
+    double _hud_timer = 0.0;
+
+    // Body state.
+    glm::dvec3 velocity{0.0};
+    engine::Node* aboard = nullptr;
+    double ship_floor_t = 0.0;
+    bool ship_ladder = false;
+    bool on_ladder = false;
+    int _ladder_zones = 0;
+    bool _move_run = false;
+    bool _move_swim = false;
+    double noise_left = 0.0;
+    double _slow_left = 0.0;
+    glm::dvec3 _knock{0.0};
+    double _knock_left = 0.0;
+    double _await_ground = 0.0;
+    int hero_skin = 0;
+    std::string hero_name;
+    bool in_ship = false;
+    bool _sleep_hold = false;
+    bool _want_wake = false;
+    double health = 20.0;
+    double hunger = 20.0;
+
+    // Input of the panels and the autosave clock.
+    std::string _touched_station = "table";
+    bool _touched_by_hit = false;
+    bool _t_build = false, _t_craft = false, _t_exit = false, _t_planet = false, _t_launch = false, _t_menu = false,
+         _t_perf = false;
+    bool _talk_btn_set = false, _talk_btn_on = false;
+    double _autosave_t = 0.0;
+    double _autosave_last_ms = -1000000.0;
+    bool pointer_captured = false;
+
+    std::vector<std::string> journal;
+    ToolWearMap tool_wear;  // uses left of each tool item; missing: fresh
+
+    HeroInventory inv;
+
+    // Movement and facing.
+    glm::dvec3 up_vector() const;
+    void _init_facing();
+    void _apply_basis();
+    void set_ladder(bool entered);
+    glm::dvec3 _aim_forward() const;
+    glm::dvec3 camera_position() const;
+    glm::dvec3 camera_forward() const;
+    void _update_target();
+    int _block_at_feet() const;
+    void set_hero(int code, std::string_view name);
+    std::string display_name();
+    glm::dvec3 position_d() const;
+    void set_position_d(const glm::dvec3& p);
+    glm::dvec3 followed_position() const override { return position_d(); }
+    engine::CharacterBody* body() const { return _body.get(); }
+    // Turns the view as mouse motion of `pixels` would with factor k.
+    void turn_view(const glm::dvec2& pixels, double k);
+
+    // One physics step and one frame (the tree calls them; tests may too).
+    void physics_step(double delta);
+    void frame(double delta);
+
+    // Inventory operations under the names the rest of the game calls.
+    void give(ItemId item, int count = 1) { inv.give(item, count); }
+    void _consume(ItemId item) { inv.consume(item); }
+    Inventory bag_contents() const { return inv.bag_contents(); }
+    int bag_room(ItemId item) const { return inv.bag_room(item); }
+    void _refresh_hotbar() { inv.refresh_hotbar(); }
+    void _select(int slot) { inv.select(slot); }
+    bool try_craft(int index) { return inv.try_craft(index); }
+    bool save_game();
+    void save_now();
+    void _apply_starting_kit();
+
+    // The hands: mining, tool wear, block placing and the use action
+    // (hero_hands.h); null until the start-up found a World.
+    HeroHands* hands() const { return _hands.get(); }
+    void _place_block();
+    void _pick_block();
+    void _reset_mining();
+    double mine_fraction() const;
+    int held_tool() const;
+    int tool_left_of(ItemId item) const { return ToolWear::left_of(tool_wear, item); }
+    void _on_pickup_grabbed();
+
+    // Input, panels and autosave.
+    void _unhandled_input(const engine::InputEvent& e);
+    void _system_event(engine::SystemEvent s);
+    void toggle_personal();
+    void toggle_crafting();
+    void toggle_pager();
+    void toggle_pause_menu(bool on);
+    void bag_pressed();
+    void _handle_menu_button();
+    void _handle_menu_button_touch();
+    void _touch_frame();
+    bool _touch_btn(std::string_view id) const;
+    double _look_sens() const;
+    bool _use_aimed_prop();
+    void _use_at_screen(const glm::dvec2& at);
+    void autosave();
+    void _autosave_tick(double delta);
+    void capture_pointer(bool on);
+
+    // InventoryHost.
+    void notify(std::string_view text) override;
+    void belt_changed(int selected, const std::vector<ItemId>& hotbar, const Inventory& bag) override;
+    bool drop_in_front(ItemId item, int count) override;
+    Stations stations_near() override;
+    PlacedProp* station_prop(std::string_view station) override;
+    bool online() const override;
+
+protected:
+    void _ready() override;
+    void _exit_tree() override;
+    void _process(double delta) override { frame(delta); }
+    void _physics_process(double delta) override { physics_step(delta); }
+
+private:
+    void _start_up();
+    bool _held(std::string_view action) const;
+    bool _setting_bool(std::string_view key, bool fallback) const;
+    double _setting_real(std::string_view key, double fallback) const;
+    std::string _setting_text(std::string_view key, std::string_view fallback) const;
+    bool _tutorial_on() const;
+    bool _unstuck();
+    void _ladder_climb();
+    void _place_at_spawn();
+    void _debug_line(double delta);
+    void _key_action(const std::string& action);
+    void _mouse_button(const engine::InputEvent& e);
+    double _now_ms() const;
+    bool _any_panel_open() const;
+
+    CraftState _own_craft;
+    std::unique_ptr<engine::CharacterBody> _body;
+    std::unique_ptr<HeroHands> _hands;
+    engine::ConnectionId _input_connection = 0;
+    double _fps_time = 0.0;
+    int _fps_frames = 0;
+    int _fps = 0;
+};

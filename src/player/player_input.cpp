@@ -1,0 +1,253 @@
+// The hero's input: events, panel switches, the menu chain and the touch frame.
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "frontend/settings.h"
+#include "items/items.h"
+#include "net/net.h"
+#include "player/player.h"
+#include "ui/hud.h"
+#include "ui/touch.h"
+#include "world/world.h"
+
+using engine::InputEvent;
+
+double Player::_look_sens() const {
+    // The rifle scope multiplies this by SCOPE_SENS once weapons exist.
+    return std::clamp(_setting_real("look_sens", 1.0), 0.3, 3.0);
+}
+
+void Player::capture_pointer(bool on) {
+    pointer_captured = on;
+    if (on_pointer_captured) on_pointer_captured(on);
+}
+
+void Player::_unhandled_input(const InputEvent& e) {
+    if (e.echo) return;
+    if (e.type == InputEvent::Type::KEY && e.key == engine::Key::V) {
+        if (hud) hud->set_talking(e.pressed);
+        return;
+    }
+    if (e.type == InputEvent::Type::MOUSE_MOTION) {
+        if (!pointer_captured) return;
+        if (in_ship) return;  // the ship ignores mouse look
+        turn_view(e.relative, mouse_sensitivity * _look_sens());
+        return;
+    }
+    if (e.type == InputEvent::Type::KEY && e.pressed) {
+        if (!input) return;
+        for (const std::string& action : input->actions_of(e)) _key_action(action);
+        return;
+    }
+    if (e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed) _mouse_button(e);
+}
+
+void Player::_key_action(const std::string& a) {
+    if (a == "menu") _handle_menu_button();
+    else if (a == "save") save_game();
+    else if (a == "use") {
+        if (in_ship) return;
+        // A ship seat within reach comes first once ships exist.
+        if (!_use_aimed_prop()) toggle_personal();
+    } else if (a == "hazmat") inv.toggle_hazmat();
+    else if (a == "pager") toggle_pager();
+    else if (a == "perf") {
+        if (!hud) return;
+        hud->perf_mode = !hud->perf_mode;
+        notify(std::string("Счётчик: ") + (hud->perf_mode ? "подробно" : "кратко"));
+    } else if (a == "bag") bag_pressed();
+    else if (a.rfind("slot_", 0) == 0 && a.size() == 6 && a[5] >= '1' && a[5] <= '8') inv.select(a[5] - '1');
+    // R, Tab, Z, G (ship), T (place ship), H (eat), L (lamp), K (flashlight)
+    // act through the parts that own them.
+}
+
+void Player::_mouse_button(const InputEvent& e) {
+    if (hud && hud->crafting_open) return;
+    if (!pointer_captured) {
+        capture_pointer(true);
+        return;
+    }
+    const int n = int(inv.hotbar.size());
+    switch (e.button) {
+        case engine::MouseButton::WHEEL_UP:
+            if (n > 0) inv.select((std::clamp(inv.selected, 0, n - 1) + n - 1) % n);
+            break;
+        case engine::MouseButton::WHEEL_DOWN:
+            if (n > 0) inv.select((std::clamp(inv.selected, 0, n - 1) + 1) % n);
+            break;
+        case engine::MouseButton::RIGHT:
+            if (!in_ship) _place_block();
+            break;
+        case engine::MouseButton::MIDDLE:
+            if (!in_ship) _pick_block();
+            break;
+        default:
+            break;  // left: mining polls it
+    }
+}
+
+void Player::_system_event(engine::SystemEvent s) {
+    switch (s) {
+        case engine::SystemEvent::BACK_REQUEST: _handle_menu_button_touch(); break;
+        case engine::SystemEvent::PAUSED:
+        case engine::SystemEvent::FOCUS_LOST:
+        case engine::SystemEvent::CLOSE_REQUEST: autosave(); break;
+        default: break;
+    }
+}
+
+void Player::toggle_personal() {
+    if (!hud) return;
+    const bool open = !hud->personal_open;
+    if (open && hud->crafting_open) hud->toggle_crafting(false, stations_near(), inv.inventory, _touched_station);
+    hud->toggle_personal(open, inv.inventory, journal);
+    capture_pointer(!open);
+}
+
+void Player::toggle_crafting() {
+    if (!hud) return;
+    const bool open = !hud->crafting_open;
+    const Stations st = stations_near();
+    if (open) {
+        if (!st.table && !st.furnace && !st.stove && !st.cutter) {
+            notify("Нужен верстак, печь, плита или резательный станок: подойди ближе");
+            return;
+        }
+        if (hud->personal_open) hud->toggle_personal(false, inv.inventory, journal);
+        if (!_touched_by_hit)
+            _touched_station = st.table ? "table" : st.furnace ? "furnace" : st.stove ? "stove" : "cutter";
+    }
+    _touched_by_hit = false;
+    hud->toggle_crafting(open, st, inv.inventory, _touched_station);
+    capture_pointer(!open);
+}
+
+void Player::toggle_pager() {
+    if (!hud) return;
+    const bool open = !hud->pager_open;
+    if (open) {
+        if (Contents::count(inv.inventory, Items::PAGER) == 0) {
+            notify("Нужен пейджер");
+            return;
+        }
+        if (!online()) {
+            notify("Пейджер ловит только в сетевой игре");
+            return;
+        }
+        if (hud->personal_open) hud->toggle_personal(false, inv.inventory, journal);
+        if (hud->crafting_open) hud->toggle_crafting(false, stations_near(), inv.inventory, _touched_station);
+    }
+    hud->toggle_pager(open);
+    capture_pointer(!open);
+}
+
+void Player::toggle_pause_menu(bool on) {
+    if (!hud) return;
+    hud->toggle_pause(on);
+    capture_pointer(!on);
+    if (!online() && on_pause) on_pause(on);
+}
+
+void Player::bag_pressed() {
+    if (!hud) return;
+    if (hud->pager_open) hud->toggle_pager(false);
+    else if (hud->pod_open) hud->toggle_pod(false, nullptr);
+    else if (hud->crafting_open) hud->toggle_crafting(false, stations_near(), inv.inventory, _touched_station);
+    else if (hud->personal_open) hud->toggle_personal(false, inv.inventory, journal);
+    else {
+        if (!in_ship && !hud->pause_open) toggle_personal();
+        return;
+    }
+    if (!_any_panel_open() && !hud->pause_open) capture_pointer(true);
+}
+
+void Player::_handle_menu_button() {
+    if (!hud) return;
+    if (hud->pause_open) toggle_pause_menu(false);
+    else if (hud->pager_open) hud->toggle_pager(false);
+    else if (hud->pod_open) hud->toggle_pod(false, nullptr);
+    else if (hud->personal_open) hud->toggle_personal(false, inv.inventory, journal);
+    else if (hud->crafting_open) hud->toggle_crafting(false, stations_near(), inv.inventory, _touched_station);
+    else {
+        toggle_pause_menu(true);
+        return;
+    }
+    if (!_any_panel_open() && !hud->pause_open) capture_pointer(true);
+}
+
+void Player::_handle_menu_button_touch() {
+    if (hud) {
+        _handle_menu_button();
+        return;
+    }
+    // Without any HUD the back button leaves the game: online the stations
+    // park their jobs and the kit goes to the server first; offline the world
+    // is saved.
+    if (!online()) save_game();
+    if (on_leave_game) on_leave_game();
+}
+
+bool Player::_use_aimed_prop() {
+    // House cats, pods, graves and props answer here once they exist.
+    return false;
+}
+
+void Player::_use_at_screen(const glm::dvec2& /*at*/) {
+    // The aim through a screen point needs the camera's projection; with the
+    // view's own forward the use action is the same as the key's.
+    _use_aimed_prop();
+    _aim_dir = glm::dvec3(0.0);
+}
+
+void Player::_touch_frame() {
+    if (touch && touch->active) {
+        const bool can_talk = online();
+        if (!_talk_btn_set || can_talk != _talk_btn_on) {
+            touch->set_btn_visible("talk", can_talk);
+            _talk_btn_set = true;
+            _talk_btn_on = can_talk;
+        }
+        if (hud) {
+            if (can_talk) hud->set_talking(touch->is_pressed("talk"));
+            else if (hud->talking) hud->set_talking(false);
+        }
+    }
+    if (!touch || !touch->active) return;
+    auto fresh = [this](std::string_view id, bool& last) {
+        const bool now = touch->is_pressed(id);
+        const bool pressed = now && !last;
+        last = now;
+        return pressed;
+    };
+    const bool menu = fresh("menu", _t_menu);
+    const bool craft_btn = fresh("craft", _t_craft);
+    const bool build = fresh("build", _t_build);
+    const bool perf = fresh("perf", _t_perf);
+    const bool exit_btn = fresh("exit", _t_exit);
+    const bool planet = fresh("planet", _t_planet);
+    const bool launch = fresh("launch", _t_launch);
+    (void)exit_btn;
+    (void)planet;
+    (void)launch;
+
+    if (_any_panel_open() || (hud && hud->pause_open)) {
+        touch->take_look();
+        if (craft_btn && hud) {
+            if (hud->pager_open) hud->toggle_pager(false);
+            else if (hud->pod_open) hud->toggle_pod(false, nullptr);
+            else if (hud->personal_open) hud->toggle_personal(false, inv.inventory, journal);
+            else toggle_crafting();
+        }
+        touch->drop_taps();
+        if (menu) _handle_menu_button_touch();
+        return;
+    }
+    const glm::dvec2 look = touch->take_look();
+    if (!in_ship && (look.x != 0.0 || look.y != 0.0)) turn_view(look, mouse_sensitivity * TOUCH_LOOK_FACTOR * _look_sens());
+    if (build && !in_ship) _place_block();
+    if (craft_btn) toggle_crafting();
+    for (glm::dvec2 tap = touch->take_tap(); tap.x >= 0.0; tap = touch->take_tap())
+        if (!in_ship && !(hud && hud->ui_at(tap))) _use_at_screen(tap);
+    if (menu) _handle_menu_button_touch();
+    if (perf && hud) hud->perf_mode = !hud->perf_mode;
+}

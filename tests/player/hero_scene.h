@@ -1,0 +1,134 @@
+#pragma once
+// A headless game scene with the hero on planet 0: World, SolarSystem,
+// Player, HUD and Touch, a few chunks streamed around the spawn. Helpers
+// flatten a patch of ground, fill cells and step the tree.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/physics/character_body.h"
+#include "engine/scene/scene_tree.h"
+#include "frontend/save.h"
+#include "frontend/settings.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "player/player_bindings.h"
+#include "sky/solar_system.h"
+#include "ui/hud.h"
+#include "ui/touch.h"
+#include "world/chunk_pipeline.h"
+#include "world/world.h"
+
+// A save slot that counts the writes and succeeds.
+struct CountingSave : Save {
+    int writes = 0;
+    bool save_game(engine::Node*, engine::Node*, engine::Node*, engine::Node*) override {
+        ++writes;
+        return true;
+    }
+};
+
+struct HeroScene {
+    // Declared before the tree: the hero lets go of them when the tree ends.
+    engine::Input input;
+    std::filesystem::path settings_file;
+    Settings settings;
+    CountingSave save;
+    double now_ms = 1.0e6;
+    engine::SceneTree tree;
+    World* world = nullptr;
+    Player* player = nullptr;
+    HUD* hud = nullptr;
+    Touch* touch = nullptr;
+
+    static std::filesystem::path temp_settings() {
+        static int n = 0;
+        return std::filesystem::temp_directory_path() /
+               ("lv_hero_settings_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".cfg");
+    }
+
+    explicit HeroScene(int render_distance = 1, bool with_hud = true)
+        : settings_file(temp_settings()), settings(settings_file, false) {
+        PlayerBindings::install(input);
+        auto scene = std::make_unique<engine::Node>("Game");
+        auto w = std::make_unique<World>();
+        w->render_distance = render_distance;
+        w->worker_count = 2;
+        world = w.get();
+        scene->add_child(std::move(w));
+        scene->make_child<SolarSystem>();
+        player = scene->make_child<Player>();
+        player->input = &input;
+        player->settings = &settings;
+        player->save = &save;
+        player->clock_ms = [this] { return now_ms; };
+        if (with_hud) hud = scene->make_child<HUD>();
+        touch = scene->make_child<Touch>();
+        tree.set_current_scene(std::move(scene));
+    }
+    ~HeroScene() {
+        std::error_code ec;
+        std::filesystem::remove(settings_file, ec);
+    }
+
+    void frame() {
+        tree.frame(engine::SceneTree::PHYSICS_DT);
+        input.end_frame();
+    }
+    void frames(int n) {
+        for (int k = 0; k < n; ++k) frame();
+    }
+    bool run_until_idle(int max_frames = 20000) {
+        for (int n = 0; n < max_frames; ++n) {
+            frame();
+            if (world->pending_count() == 0 && world->pipeline().pending_records() == 0 &&
+                world->pipeline().running_count() == 0)
+                return true;
+            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+
+    void key(engine::Key k, bool down) { input.push(engine::InputEvent::key_event(k, down)); }
+    void tap(engine::Key k) {
+        key(k, true);
+        key(k, false);
+    }
+
+    // The spawn's cell.
+    BlockCell spawn_cell() const { return Geom::block_at(world->get_spawn_position()); }
+    // Solid ground up to layer `top` and air for 8 layers above it, over the
+    // columns within `half` of the centre column; then waits for the meshes.
+    void flatten(const BlockCell& c, int top, int half = 6, int fill = Vox::STONE) {
+        for (int di = -half; di <= half; ++di)
+            for (int dj = -half; dj <= half; ++dj) {
+                for (int y = top - 3; y <= top; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, fill);
+                for (int y = top + 1; y <= top + 8; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
+            }
+        ASSERT_TRUE(run_until_idle());
+    }
+    // The body's centre standing on the top of layer `top` of a column.
+    static glm::dvec3 standing_on(const BlockCell& c, int top) {
+        return Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91);
+    }
+    // Puts the hero there and lets it settle on the floor.
+    void stand(const BlockCell& c, int top) {
+        player->set_position_d(standing_on(c, top));
+        player->velocity = glm::dvec3(0.0);
+        player->_init_facing();
+        for (int k = 0; k < 30; ++k) frame();
+    }
+    double radius() const { return glm::length(player->position_d()); }
+    glm::dvec3 up() const { return player->up_vector(); }
+    double vertical_speed() const { return glm::dot(player->velocity, up()); }
+    double ground_speed() const {
+        const glm::dvec3 v = player->velocity - up() * vertical_speed();
+        return glm::length(v);
+    }
+};

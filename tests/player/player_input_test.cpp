@@ -1,0 +1,244 @@
+// The hero's key table, the Esc chain, mouse buttons and the autosave timing,
+// all driven by synthetic input events.
+#include <gtest/gtest.h>
+
+#include "hero_scene.h"
+#include "items/items.h"
+#include "props/placed_prop.h"
+
+using engine::InputEvent;
+using engine::Key;
+using engine::MouseButton;
+using engine::SystemEvent;
+
+namespace {
+
+struct InputScene : HeroScene {
+    InputScene() : HeroScene(1) { frames(2); }
+    void button(MouseButton b) {
+        input.push(InputEvent::button_event(b, true));
+        input.push(InputEvent::button_event(b, false));
+    }
+    void system(SystemEvent e) { input.push(InputEvent::system_event(e)); }
+};
+
+}  // namespace
+
+TEST(PlayerKeys, single_key_actions) {
+    InputScene s;
+    Player& h = *s.player;
+    HUD& hud = *s.hud;
+    h.inv.inventory.clear();
+    h.inv.give(Items::APPLE, 1);
+    h.inv.give(Items::SCANNER, 1);
+    h.inv.give(Items::HOE, 1);
+    struct Case {
+        Key key;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {Key::NUM_3, [&] { EXPECT_EQ(h.inv.selected, 2); }},
+        {Key::NUM_8, [&] { EXPECT_EQ(h.inv.selected, 7); }},  // past the belt: an empty hand
+        {Key::F3, [&] { EXPECT_TRUE(hud.perf_mode); EXPECT_EQ(hud.notice(), "Счётчик: подробно"); }},
+        {Key::F3, [&] { EXPECT_FALSE(hud.perf_mode); EXPECT_EQ(hud.notice(), "Счётчик: кратко"); }},
+        {Key::P, [&] { EXPECT_FALSE(hud.pager_open); EXPECT_EQ(hud.notice(), "Нужен пейджер"); }},
+        {Key::J, [&] { EXPECT_EQ(hud.notice(), "Нет защитного костюма"); }},
+        {Key::F5, [&] { EXPECT_EQ(s.save.writes, 1); EXPECT_EQ(hud.notice(), "Игра сохранена"); }},
+        {Key::E, [&] { EXPECT_TRUE(hud.personal_open); EXPECT_FALSE(h.pointer_captured); }},  // nothing aimed
+        {Key::NUM_9, [&] { EXPECT_FALSE(hud.personal_open); EXPECT_TRUE(h.pointer_captured); }},
+        {Key::NUM_9, [&] { EXPECT_TRUE(hud.personal_open); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        s.tap(c.key);
+        c.check();
+    }
+    h.inv.give(Items::PAGER, 1);
+    s.tap(Key::P);
+    EXPECT_EQ(hud.notice(), "Пейджер ловит только в сетевой игре");
+    // A key repeat does nothing: E held down toggles the panel once.
+    const bool open = hud.personal_open;
+    s.key(Key::E, true);
+    s.input.push(InputEvent::key_event(Key::E, true, /*echo*/ true));
+    s.input.push(InputEvent::key_event(Key::E, true, /*echo*/ true));
+    s.key(Key::E, false);
+    EXPECT_NE(hud.personal_open, open);
+}
+
+TEST(PlayerKeys, esc_closes_panels_in_order_then_opens_the_pause_menu) {
+    InputScene s;
+    HUD& hud = *s.hud;
+    s.player->inv.give(Items::PAGER, 1);
+    hud.personal_open = true;
+    hud.pager_open = true;
+    s.tap(Key::ESCAPE);
+    EXPECT_FALSE(hud.pager_open);
+    EXPECT_TRUE(hud.personal_open);
+    s.tap(Key::ESCAPE);
+    EXPECT_FALSE(hud.personal_open);
+    EXPECT_TRUE(s.player->pointer_captured);
+    bool paused = false;
+    s.player->on_pause = [&](bool on) { paused = on; };
+    s.tap(Key::ESCAPE);
+    EXPECT_TRUE(hud.pause_open);
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(s.player->pointer_captured);
+    s.tap(Key::ESCAPE);
+    EXPECT_FALSE(hud.pause_open);
+    EXPECT_FALSE(paused);
+    // The phone's back button runs the same chain.
+    hud.crafting_open = true;
+    s.system(SystemEvent::BACK_REQUEST);
+    EXPECT_FALSE(hud.crafting_open);
+}
+
+TEST(PlayerKeys, crafting_needs_a_station_and_opens_on_the_first_one) {
+    InputScene s;
+    s.player->toggle_crafting();
+    EXPECT_FALSE(s.hud->crafting_open);
+    EXPECT_EQ(s.hud->notice(), "Нужен верстак, печь, плита или резательный станок: подойди ближе");
+    auto* stove = s.world->make_child<PlacedProp>();
+    stove->position = s.player->position_d() + s.up() * 1.0;
+    stove->setup(Items::STOVE);
+    s.hud->personal_open = true;
+    s.player->toggle_crafting();
+    EXPECT_TRUE(s.hud->crafting_open);
+    EXPECT_FALSE(s.hud->personal_open);
+    EXPECT_EQ(s.hud->station(), "stove");
+    // With the crafting panel open a click into the world does nothing.
+    s.player->capture_pointer(false);
+    s.button(MouseButton::LEFT);
+    EXPECT_FALSE(s.player->pointer_captured);
+}
+
+TEST(PlayerMouse, wheel_wraps_the_belt_and_a_click_first_captures) {
+    InputScene s;
+    Player& h = *s.player;
+    h.inv.inventory.clear();
+    for (ItemId i : {Items::APPLE, Items::SCANNER, Items::HOE}) h.inv.give(i, 1);
+    ASSERT_EQ(h.inv.hotbar.size(), 3u);
+    struct Case {
+        MouseButton b;
+        int want;
+    };
+    for (const Case c : {Case{MouseButton::WHEEL_UP, 2}, Case{MouseButton::WHEEL_DOWN, 1}}) {
+        h.inv.select(0);
+        s.button(c.b);
+        EXPECT_EQ(h.inv.selected, c.want);
+    }
+    // Pointer free (a panel was open): the click captures it and does nothing else.
+    s.hud->personal_open = true;
+    h.capture_pointer(false);
+    h.inv.select(0);
+    s.button(MouseButton::WHEEL_DOWN);
+    EXPECT_TRUE(h.pointer_captured);
+    EXPECT_EQ(h.inv.selected, 0);
+}
+
+TEST(PlayerMouse, look_turns_about_up_with_the_clamped_sensitivity) {
+    InputScene s;
+    Player& h = *s.player;
+    struct Case {
+        double sens, factor;
+    };
+    for (const Case c : {Case{5.0, 3.0}, Case{0.1, 0.3}, Case{1.0, 1.0}}) {
+        SCOPED_TRACE(c.sens);
+        s.settings.set_v("look_sens", c.sens);
+        EXPECT_DOUBLE_EQ(h._look_sens(), c.factor);
+        h._pitch = 0.0;
+        s.input.push(InputEvent::motion_event({0.0, -10.0}));
+        EXPECT_NEAR(h._pitch, 10.0 * h.mouse_sensitivity * c.factor, 1e-12);
+    }
+    // Motion while the pointer is free turns nothing.
+    h.capture_pointer(false);
+    const glm::dvec3 fwd = h._fwd;
+    s.input.push(InputEvent::motion_event({50.0, 0.0}));
+    EXPECT_EQ(h._fwd, fwd);
+}
+
+TEST(PlayerAutosave, triggers_gap_and_period) {
+    InputScene s;
+    Player& h = *s.player;
+    h._want_wake = false;
+    // Focus lost, then a close request 5 s later: one save.
+    s.system(SystemEvent::FOCUS_LOST);
+    EXPECT_EQ(s.save.writes, 1);
+    EXPECT_DOUBLE_EQ(h._autosave_t, 0.0);
+    s.now_ms += 5000.0;
+    s.system(SystemEvent::CLOSE_REQUEST);
+    EXPECT_EQ(s.save.writes, 1);
+    s.now_ms += 15001.0;  // 20 s after the first
+    s.system(SystemEvent::PAUSED);
+    EXPECT_EQ(s.save.writes, 2);
+    // The periodic clock: 300 s of play.
+    s.now_ms += 30000.0;
+    h._autosave_tick(299.0);
+    EXPECT_EQ(s.save.writes, 2);
+    h._autosave_tick(1.0);
+    EXPECT_EQ(s.save.writes, 3);
+    EXPECT_DOUBLE_EQ(h._autosave_t, 0.0);
+    // A manual save resets neither clock.
+    h._autosave_t = 100.0;
+    EXPECT_TRUE(h.save_game());
+    EXPECT_DOUBLE_EQ(h._autosave_t, 100.0);
+}
+
+TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> set;
+    };
+    const Case cases[] = {
+        {"in a bed", [](Player& h) { h._sleep_hold = true; }},
+        {"start-of-game wake pending", [](Player& h) { h._want_wake = true; }},
+        {"dead", [](Player& h) { h.health = 0.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputScene s;
+        s.player->_want_wake = false;
+        c.set(*s.player);
+        s.system(SystemEvent::FOCUS_LOST);
+        s.player->_autosave_tick(Player::AUTOSAVE_EVERY);
+        EXPECT_EQ(s.save.writes, 0);
+    }
+    // Nor does F5 write the save of a dead hero.
+    InputScene s;
+    s.player->health = -1.0;
+    s.tap(Key::F5);
+    EXPECT_EQ(s.save.writes, 0);
+}
+
+TEST(PlayerTouch, touch_frame_buttons_look_and_taps) {
+    InputScene s;
+    Player& h = *s.player;
+    Touch& t = *s.touch;
+    t.active = true;
+    h._pitch = 0.0;
+    t.add_look({0.0, -10.0});
+    s.frame();
+    EXPECT_NEAR(h._pitch, 10.0 * h.mouse_sensitivity * Player::TOUCH_LOOK_FACTOR, 1e-12);
+    // A new press of "menu" runs the chain once; holding it does not repeat.
+    t.press("menu", true);
+    s.frame();
+    EXPECT_TRUE(s.hud->pause_open);
+    s.frame();
+    EXPECT_TRUE(s.hud->pause_open);
+    // With a panel or the menu up, look is thrown away and taps are dropped.
+    t.add_look({0.0, 50.0});
+    t.queue_tap({100.0, 100.0});
+    const double pitch = h._pitch;
+    s.frame();
+    EXPECT_DOUBLE_EQ(h._pitch, pitch);
+    EXPECT_EQ(t.queued_taps(), 0u);
+    t.press("menu", false);
+    s.frame();
+    t.press("menu", true);
+    s.frame();
+    EXPECT_FALSE(s.hud->pause_open);
+    // The stick walks at full speed even half tilted.
+    t.move = {0.0, -0.5};
+    s.frame();
+    EXPECT_NEAR(s.ground_speed(), h.walk_speed, 1e-3);
+    EXPECT_FALSE(t.btn_visible("talk"));  // offline without a cat: no talk button
+}
