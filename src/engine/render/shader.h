@@ -16,6 +16,10 @@
 //
 // On a surface drawn from both sides, NORMAL is already flipped for back
 // faces when fragment() starts (FRONT_FACING tells which side).
+// Spatial and sky code work on linear light: colour textures and colour
+// parameters (ShaderMaterial::set_color) arrive decoded, and colour
+// constants written in the code go through srgb_to_linear(). Canvas code
+// works on the sRGB colours as given.
 // Every stage is optional: a missing vertex() keeps
 // the mesh as it is and a missing fragment() keeps the defaults.
 #include <string>
