@@ -16,6 +16,8 @@
 #include "frontend/save.h"
 #include "frontend/settings.h"
 #include "player/player_bindings.h"
+#include "world/placeholder_neighbours.h"
+#include "world/world_frame_steps.h"
 
 int run_client(const engine::CommandLine& /*cl*/) {
     std::unique_ptr<engine::Window> window = engine::create_sdl_window(engine::WindowConfig{});
@@ -43,6 +45,8 @@ int run_client(const engine::CommandLine& /*cl*/) {
     auto scene = std::make_unique<GameScene>(
         [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); });
     GameScene* game = scene.get();
+    // The frame update synthesises the library's sounds ahead of use.
+    game->world()->frame_steps().placeholders().set_sfx(&sfx);
     Player* hero = game->player();
     hero->input = &input;
     hero->settings = &settings;

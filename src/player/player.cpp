@@ -123,9 +123,7 @@ void Player::_update_target() {
         _target.reset();
         return;
     }
-    _target = BlockRay::cast(camera_position(), camera_forward(), reach, [this](int f, int i, int j, int y) {
-        return world->get_block_ijy(f, i, j, y);
-    });
+    _target = world->raycast(camera_position(), camera_forward(), reach);
 }
 
 int Player::_block_at_feet() const {

@@ -20,7 +20,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "creatures/block_ray.h"
+#include "planet/block_access.h"
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
 #include "items/craft_state.h"
@@ -92,7 +92,7 @@ public:
     // Facing and aim.
     glm::dvec3 _fwd{0.0, 0.0, -1.0};
     double _pitch = 0.0;
-    std::optional<BlockRayHit> _target;
+    std::optional<RayHit> _target;
     glm::dvec3 _aim_dir{0.0};
     double _hud_timer = 0.0;
 

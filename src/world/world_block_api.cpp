@@ -37,6 +37,9 @@ void World::_mark_dirty_wrapped(int face, int i, int j) {
 void World::_mark_plants_dirty(int face, int i, int j) { _blocks->mark_plants_dirty(face, i, j); }
 int64_t World::edit_serial() const { return _blocks->access().edit_serial(); }
 EditJournal& World::edits() { return _blocks->journal(); }
+std::optional<RayHit> World::raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const {
+    return _blocks->access().raycast(origin, dir, max_dist);
+}
 
 bool World::_chunk_ready_at(const glm::dvec3& pos) const {
     const BlockCell b = Geom::block_at(pos);

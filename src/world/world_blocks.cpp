@@ -10,6 +10,7 @@
 #include "planet/vox.h"
 #include "planet/world_object.h"
 #include "props/placed_prop.h"
+#include "sky/solar_system.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_lock.h"
 #include "ui/hud.h"
@@ -33,6 +34,11 @@ WorldBlocks::WorldBlocks(World& world)
     clock = [this] { return steady_seconds() - _started_at; };
     tutorial_locked = [this](int face, int i, int j, int y, bool placing) {
         return TutorialLock::locked(_world.tutorial_base(), face, i, j, y, placing);
+    };
+    planet_index = [this] {
+        engine::Node* scene = _world.parent();
+        const auto* sys = scene ? dynamic_cast<const SolarSystem*>(scene->find_child("SolarSystem")) : nullptr;
+        return sys ? sys->active : 0;
     };
     _journal.set_active(world.profile.name);
 }

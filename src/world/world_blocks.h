@@ -61,7 +61,7 @@ public:
     // The training ground's lock (TutorialLock over the World's layout).
     std::function<bool(int face, int i, int j, int y, bool placing)> tutorial_locked;
     // The planet in play (the solar system's `active`); 0 without one.
-    std::function<int()> planet_index = [] { return 0; };
+    std::function<int()> planet_index;
     // Seconds since start, for the notice pause.
     std::function<double()> clock;
     // The water flow and grass regrowth hook in here once they exist.

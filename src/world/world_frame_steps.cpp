@@ -15,6 +15,13 @@ WorldFrameSteps::WorldFrameSteps(World& world)
 
 WorldFrameSteps::~WorldFrameSteps() = default;
 
+void WorldFrameSteps::set_neighbours(FrameNeighbours* n) {
+    if (n)
+        _n = n;
+    else
+        _n = _own.get();
+}
+
 void WorldFrameSteps::start(World& world) {
     for (FrameStep s : NEIGHBOUR_STEPS)
         world.add_frame_step(s, [this, s](double delta) { _n->run(s, context(delta)); });

@@ -12,6 +12,7 @@
 #include "world/frame_step.h"
 #include "world/world_component.h"
 
+class PlaceholderNeighbours;
 class World;
 
 class WorldFrameSteps final : public WorldComponent {
@@ -42,9 +43,9 @@ public:
     void start(World& world) override;
 
     // Tests hand in recording neighbours; null goes back to the placeholders.
-    void set_neighbours(FrameNeighbours* n) { _n = n ? n : _own.get(); }
+    void set_neighbours(FrameNeighbours* n);
     FrameNeighbours& neighbours() { return *_n; }
-    FrameNeighbours& placeholders() { return *_own; }
+    PlaceholderNeighbours& placeholders() { return *_own; }
 
     // The context of this frame: the player's up (more than 1 m from the
     // centre), else +y.
@@ -63,7 +64,7 @@ private:
     void _own_step(FrameStep step, double delta);
 
     World& _world;
-    std::unique_ptr<FrameNeighbours> _own;
+    std::unique_ptr<PlaceholderNeighbours> _own;
     FrameNeighbours* _n = nullptr;
     int64_t _night_planet = -1;
     int64_t _night_idx = -999999;
