@@ -437,14 +437,17 @@ void Player::_debug_line(double delta) {
 
 // ---------------------------------------------------------------- saving
 
+// A dead hero's save is never written: permanent death deletes the slot, and
+// a save written behind the respawn choice or the game-over screen would bring
+// back the world (or the slot) as it was at the death.
+bool Player::_save_blocked() const { return health <= 0.0 || _death_pending; }
+
 bool Player::save_game() {
     if (online()) {
         notify("Сетевая игра: мир хранится на сервере");
         return false;
     }
-    if (_tutorial_on()) return false;
-    // A dead hero's save is never written: the slot may be gone or about to be.
-    if (health <= 0.0) return false;
+    if (_tutorial_on() || _save_blocked()) return false;
     const bool ok = save && save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr,
                                             nullptr);
     notify(ok ? "Игра сохранена" : "Не удалось сохранить");
@@ -452,7 +455,7 @@ bool Player::save_game() {
 }
 
 void Player::save_now() {
-    if (online() || _tutorial_on() || health <= 0.0 || !save) return;
+    if (online() || _tutorial_on() || _save_blocked() || !save) return;
     save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr, nullptr);
 }
 
@@ -467,7 +470,7 @@ void Player::_autosave_tick(double delta) {
 
 void Player::autosave() {
     if (online() || !world || !is_inside_tree() || _tutorial_on() || _want_wake || _sleep_hold) return;
-    if (health <= 0.0) return;
+    if (_save_blocked()) return;
     const double now = _now_ms();
     if (now - _autosave_last_ms < AUTOSAVE_MIN_GAP * 1000.0) return;
     _autosave_last_ms = now;

@@ -192,6 +192,7 @@ TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
         {"in a bed", [](Player& h) { h._sleep_hold = true; }},
         {"start-of-game wake pending", [](Player& h) { h._want_wake = true; }},
         {"dead", [](Player& h) { h.health = 0.0; }},
+        {"respawn choice or game over up", [](Player& h) { h._death_pending = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,10 +203,11 @@ TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
         s.player->_autosave_tick(Player::AUTOSAVE_EVERY);
         EXPECT_EQ(s.save.writes, 0);
     }
-    // Nor does F5 write the save of a dead hero.
+    // Nor does F5 or the silent save after sleeping write a dead hero's save.
     InputScene s;
     s.player->health = -1.0;
     s.tap(Key::F5);
+    s.player->save_now();
     EXPECT_EQ(s.save.writes, 0);
 }
 
