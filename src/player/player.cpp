@@ -201,7 +201,8 @@ void Player::_start_up() {
         settings->save_all();
         if (save) {
             const engine::Json data = save->read_save();
-            if (data.is_object() && !data.empty() && save->apply_save(data, world, this, nullptr) && hud)
+            engine::Node* system = parent() ? parent()->find_child("SolarSystem") : nullptr;
+            if (data.is_object() && !data.empty() && save->apply_save(data, world, this, system) && hud)
                 hud->notify("Игра загружена");
         }
     }
@@ -225,6 +226,11 @@ void Player::_apply_starting_kit() {
     if (online() || _tutorial_on()) return;
     set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
     inv.give_kit(Skins::kit(hero_skin));
+    if (!_setting_bool("load_on_start", false) && Tutorial::take_gift()) {
+        inv.give(Items::LAMP, 1);
+        inv.give(Items::BED, 1);
+        notify("Подарок выпускнику: фонарь и кровать!");
+    }
     if (_setting_bool("start_with_ship", false)) {
         inv.give(Items::SHIP, 1);
         inv.give(Items::CHARCOAL, 6);
@@ -259,6 +265,7 @@ double Player::_now_ms() const {
 // ---------------------------------------------------------------- physics step
 
 void Player::physics_step(double delta) {
+    if (in_ship) return;  // the seat carries the hero
     // Statistics tick: kept with the death and respawn rules.
     if (_sleep_hold) {
         velocity = glm::dvec3(0.0);
