@@ -37,7 +37,9 @@ TEST(PlayerStartup, creative_set_and_setting_gifts) {
     Player& h = *s.player;
     EXPECT_TRUE(h.inv.craft_state().creative);
     for (int b = 1; b < Vox::COUNT; ++b) {
-        if (Vox::is_placeable(b)) EXPECT_GE(Contents::count(h.inv.inventory, b), 1) << b;
+        if (Vox::is_placeable(b)) {
+            EXPECT_GE(Contents::count(h.inv.inventory, b), 1) << b;
+        }
     }
     EXPECT_EQ(Contents::count(h.inv.inventory, Items::PICK_IRON), 1);
     HeroScene ship(1, true, [](HeroScene& h) { h.settings.set_v("start_with_ship", true); });
