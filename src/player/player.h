@@ -185,6 +185,8 @@ public:
     double _look_sens() const;
     bool _use_aimed_prop();
     void _use_at_screen(const glm::dvec2& at);
+    // The camera ray through a screen point (pixels, y down).
+    glm::dvec3 screen_ray(const glm::dvec2& at) const;
     void autosave();
     void _autosave_tick(double delta);
     void capture_pointer(bool on);

@@ -244,3 +244,18 @@ TEST(PlayerTouch, touch_frame_buttons_look_and_taps) {
     EXPECT_NEAR(s.ground_speed(), h.walk_speed, 1e-3);
     EXPECT_FALSE(t.btn_visible("talk"));  // offline without a cat: no talk button
 }
+
+TEST(PlayerTouch, screen_ray_through_the_centre_is_the_view_and_edges_tilt_it) {
+    InputScene s;
+    Player& h = *s.player;
+    s.hud->viewport_size = {1280.0, 720.0};
+    const glm::dvec3 f = h.camera_forward();
+    EXPECT_NEAR(glm::dot(h.screen_ray({640.0, 360.0}), f), 1.0, 1e-9);
+    // The top edge is half the vertical field of view above the view.
+    const double up_angle = std::acos(glm::dot(h.screen_ray({640.0, 0.0}), f));
+    EXPECT_NEAR(up_angle, 35.0 * M_PI / 180.0, 1e-6);
+    EXPECT_GT(glm::dot(h.screen_ray({640.0, 0.0}), h.up_vector()), glm::dot(f, h.up_vector()));
+    EXPECT_NEAR(glm::dot(h.screen_ray({std::nan(""), 0.0}), f), 1.0, 1e-9);
+    h._use_at_screen({10.0, 10.0});
+    EXPECT_EQ(h._aim_dir, glm::dvec3(0.0));
+}
