@@ -15,9 +15,9 @@
 #include "engine/scene/main_loop.h"
 #include "frontend/save.h"
 #include "frontend/settings.h"
-#include "player/player_bindings.h"
 #include "world/placeholder_neighbours.h"
 #include "world/world_frame_steps.h"
+#include "player/player_bindings.h"
 
 int run_client(const engine::CommandLine& /*cl*/) {
     std::unique_ptr<engine::Window> window = engine::create_sdl_window(engine::WindowConfig{});

@@ -14,6 +14,7 @@
 #include "items/item_values.h"
 #include "items/power_ratings.h"
 #include "items/recipe_table.h"
+#include "items/saber_tint.h"
 #include "items/ship_stages.h"
 #include "items/tech_tree.h"
 #include "items/tool_rules.h"
@@ -29,7 +30,8 @@ class Items final : public ItemIds,
                     public GearRules,
                     public ItemValues,
                     public ShipStages,
-                    public PowerRatings {
+                    public PowerRatings,
+                    public SaberTint {
 public:
     Items() = delete;
 };

@@ -1,9 +1,6 @@
 #include "planet/block_access.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include <glm/geometric.hpp>
 
 #include "engine/core/int_math.h"
 #include "planet/geom.h"
@@ -119,24 +116,4 @@ int BlockAccess::top_block_below(const glm::dvec3& pos) const {
     int id = 0;
     _ground_layer(pos, id);
     return id;
-}
-
-std::optional<RayHit> BlockAccess::raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const {
-    const double len = glm::length(dir);
-    if (!(len > 0.0) || !(max_dist > 0.0)) return std::nullopt;
-    const glm::dvec3 step = dir / len;
-    const BlockCell start = Geom::block_at(origin);
-    BlockCell prev = start;
-    glm::dvec3 prev_pos = origin;
-    const int steps = int(std::floor(max_dist / RAY_STEP));
-    for (int n = 1; n <= steps; ++n) {
-        const glm::dvec3 p = origin + step * (RAY_STEP * n);
-        const BlockCell c = Geom::block_at(p);
-        if (c == prev) continue;
-        const int id = get_block_ijy(c.face, c.i, c.j, c.y);
-        if (c != start && id != Vox::AIR && id != Vox::WATER) return RayHit{c, prev, prev_pos, id};
-        prev = c;
-        prev_pos = p;
-    }
-    return std::nullopt;
 }

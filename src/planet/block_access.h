@@ -5,35 +5,14 @@
 // borders. Main thread only; worker tasks mesh their own copies of cells.
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include <glm/vec3.hpp>
 
 #include "planet/block_cell.h"
+#include "planet/block_write_sink.h"
 #include "planet/chunk_index.h"
 #include "planet/chunk_key.h"
 #include "planet/edit_journal.h"
-
-// The first solid cell along a ray: the cell, the cell visited just before
-// it (where a placed block goes) with a point inside that cell, and its id.
-struct RayHit {
-    BlockCell block{};
-    BlockCell prev{};
-    glm::dvec3 prev_pos{0.0};
-    int id = 0;
-};
-
-// What a block write tells the rest of the planet.
-class BlockWriteSink {
-public:
-    virtual ~BlockWriteSink() = default;
-    // A loaded chunk with data whose mesh is stale (the list keeps no repeats).
-    virtual void mark_dirty(const ChunkKey& key) = 0;
-    // Water in the chunk was replaced by something else: rebuild its plants.
-    virtual void plants_dirty(const ChunkKey& /*key*/) {}
-    virtual void water_disturb(int /*face*/, int /*i*/, int /*j*/, int /*y*/) {}
-    virtual void grass_spread_disturb(int /*face*/, int /*i*/, int /*j*/, int /*y*/) {}
-};
 
 // The chunks a write to a wrapped column dirties: its own, and one across i
 // and one across j when the column lies on a chunk edge; never a diagonal.
@@ -78,12 +57,6 @@ public:
     double ground_radius_below(const glm::dvec3& pos) const;
     // Id of that block; -1 when not loaded; bedrock when none.
     int top_block_below(const glm::dvec3& pos) const;
-
-    // Marches from origin along dir in steps of 0.12 m up to max_dist; the
-    // first cell other than the start cell whose block is neither air nor
-    // water. Blocks only.
-    std::optional<RayHit> raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const;
-    static constexpr double RAY_STEP = 0.12;
 
     // Incremented by every successful write.
     int64_t edit_serial() const { return _edit_serial; }

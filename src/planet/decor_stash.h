@@ -3,36 +3,15 @@
 // stones, glow mushrooms, flytraps) do not outlive it as nodes. When the chunk
 // unloads they are saved as small rows and freed; when it is meshed again the
 // rows become objects at the same places.
-#include <optional>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
-#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/node.h"
 #include "planet/chunk_key.h"
-
-// One saved decor object: its kind (class), world transform and `kind` field.
-struct DecorRow {
-    std::string kind;
-    glm::dvec3 position{0.0};
-    glm::dmat3 basis{1.0};
-    std::optional<int> kind_value;
-};
-
-// Turns decor objects into rows and back; the World implements it.
-class DecorHost {
-public:
-    virtual ~DecorHost() = default;
-    // The row of an object that should come back, or nothing when it was
-    // picked, died or is already being freed.
-    virtual std::optional<DecorRow> save_row(engine::Node& node) = 0;
-    virtual void free_decor(engine::Node& node) = 0;
-    // Makes the object of a row and adds it (it registers itself again).
-    virtual void restore_row(const DecorRow& row) = 0;
-};
+#include "planet/decor_host.h"
+#include "planet/decor_row.h"
 
 class DecorStash {
 public:

@@ -16,6 +16,7 @@
 #include "items/items.h"
 #include "net/net.h"
 #include "planet/geom.h"
+#include "player/hero_hands.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
 #include "player/station_scan.h"
@@ -180,6 +181,7 @@ void Player::_start_up() {
         set_position_d(world->get_spawn_position());
         _body->set_up(up_vector());
         _init_facing();
+        _hands = std::make_unique<HeroHands>(*this, sfx, audio);
         inv.craft_state().creative = _setting_bool("creative", false) && !online();
         if (inv.craft_state().creative) {
             for (int b = 1; b < Vox::COUNT; ++b)
@@ -218,6 +220,7 @@ void Player::_exit_tree() {
     if (input && _input_connection) input->event.disconnect(_input_connection);
     _input_connection = 0;
     if (world && world->player == this) world->set_player(nullptr);
+    _hands.reset();
     // The body lives in the World's collision world: let it go while both exist.
     _body.reset();
 }
@@ -414,12 +417,18 @@ void Player::frame(double delta) {
     _ladder_climb();
     // The kerosene lamp plugs in here.
     if (_any_panel_open()) {
-        if (hud) hud->set_mining(0.0);
+        if (_hands)
+            _hands->frame(delta, false, true);
+        else if (hud)
+            hud->set_mining(0.0);
         return;
     }
     const bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
-    (void)mine_held;  // guns, the saber and the mining step take it
-    if (hud) hud->set_mining(0.0);
+    // Guns and the saber take the control first once they exist.
+    if (_hands)
+        _hands->frame(delta, mine_held, false);
+    else if (hud)
+        hud->set_mining(0.0);
     _debug_line(delta);
 }
 
@@ -534,4 +543,26 @@ PlacedProp* Player::station_prop(std::string_view station) {
         }
     }
     return best;
+}
+
+// ---------------------------------------------------------------- hands
+
+void Player::_place_block() {
+    if (_hands) _hands->use();
+}
+
+void Player::_pick_block() {
+    if (_hands) _hands->pick_block();
+}
+
+void Player::_reset_mining() {
+    if (_hands) _hands->mining().reset_mining();
+}
+
+double Player::mine_fraction() const { return _hands ? _hands->mining().mine_fraction() : 0.0; }
+
+int Player::held_tool() const { return _hands ? _hands->mining().held_tool() : -1; }
+
+void Player::_on_pickup_grabbed() {
+    if (_hands) _hands->mining().on_pickup_grabbed();
 }

@@ -20,22 +20,26 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "planet/block_access.h"
+#include "creatures/block_ray.h"
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
 #include "items/craft_state.h"
 #include "player/inventory.h"
 #include "player/inventory_host.h"
+#include "player/tool_wear.h"
 #include "world/followed_body.h"
 
+class HeroHands;
 class HUD;
 class Net;
+class Sfx;
 class Save;
 class Settings;
 class Touch;
 class World;
 
 namespace engine {
+class AudioDevice;
 class Camera3D;
 class CharacterBody;
 }  // namespace engine
@@ -77,6 +81,8 @@ public:
     Settings* settings = nullptr;
     Save* save = nullptr;
     CraftState* craft = nullptr;  // the world's crafting progress; the hero keeps its own without one
+    Sfx* sfx = nullptr;                   // the sound library; the hands stay silent without it
+    engine::AudioDevice* audio = nullptr; // the sound output for the hands' positional players
     std::function<void(bool)> on_pointer_captured;  // the window's mouse grab
     std::function<void(bool)> on_pause;             // offline pause of the whole game
     std::function<void()> on_leave_game;            // back to the menu scene
@@ -92,7 +98,7 @@ public:
     // Facing and aim.
     glm::dvec3 _fwd{0.0, 0.0, -1.0};
     double _pitch = 0.0;
-    std::optional<RayHit> _target;
+    std::optional<BlockRayHit> _target;
     glm::dvec3 _aim_dir{0.0};
     double _hud_timer = 0.0;
 
@@ -132,6 +138,7 @@ public:
     bool pointer_captured = false;
 
     std::vector<std::string> journal;
+    ToolWearMap tool_wear;  // uses left of each tool item; missing: fresh
 
     HeroInventory inv;
 
@@ -169,6 +176,17 @@ public:
     bool save_game();
     void save_now();
     void _apply_starting_kit();
+
+    // The hands: mining, tool wear, block placing and the use action
+    // (hero_hands.h); null until the start-up found a World.
+    HeroHands* hands() const { return _hands.get(); }
+    void _place_block();
+    void _pick_block();
+    void _reset_mining();
+    double mine_fraction() const;
+    int held_tool() const;
+    int tool_left_of(ItemId item) const { return ToolWear::left_of(tool_wear, item); }
+    void _on_pickup_grabbed();
 
     // Input, panels and autosave.
     void _unhandled_input(const engine::InputEvent& e);
@@ -224,6 +242,7 @@ private:
 
     CraftState _own_craft;
     std::unique_ptr<engine::CharacterBody> _body;
+    std::unique_ptr<HeroHands> _hands;
     engine::ConnectionId _input_connection = 0;
     double _fps_time = 0.0;
     int _fps_frames = 0;

@@ -79,10 +79,14 @@ void Player::_mouse_button(const InputEvent& e) {
         case engine::MouseButton::WHEEL_DOWN:
             if (n > 0) inv.select((std::clamp(inv.selected, 0, n - 1) + 1) % n);
             break;
-        default:
-            // Left: mining polls it. Right: the use action of the item in
-            // hand; middle: pick the aimed block (block placing and mining).
+        case engine::MouseButton::RIGHT:
+            if (!in_ship) _place_block();
             break;
+        case engine::MouseButton::MIDDLE:
+            if (!in_ship) _pick_block();
+            break;
+        default:
+            break;  // left: mining polls it
     }
 }
 
@@ -239,7 +243,6 @@ void Player::_touch_frame() {
     const bool exit_btn = fresh("exit", _t_exit);
     const bool planet = fresh("planet", _t_planet);
     const bool launch = fresh("launch", _t_launch);
-    (void)build;
     (void)exit_btn;
     (void)planet;
     (void)launch;
@@ -258,7 +261,7 @@ void Player::_touch_frame() {
     }
     const glm::dvec2 look = touch->take_look();
     if (!in_ship && (look.x != 0.0 || look.y != 0.0)) turn_view(look, mouse_sensitivity * TOUCH_LOOK_FACTOR * _look_sens());
-    // "build": the use action of the item in hand (block placing).
+    if (build && !in_ship) _place_block();
     if (craft_btn) toggle_crafting();
     for (glm::dvec2 tap = touch->take_tap(); tap.x >= 0.0; tap = touch->take_tap())
         if (!in_ship && !(hud && hud->ui_at(tap))) _use_at_screen(tap);

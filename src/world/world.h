@@ -44,7 +44,7 @@ class Tutorial;
 class WaterFish;
 class WeatherFx;
 class EditJournal;
-struct RayHit;
+struct BlockRayHit;
 class WorldBlocks;
 class WorldFarObjects;
 class WorldFrameSteps;
@@ -221,7 +221,7 @@ public:
     EditJournal& edits();
     // The chunk of the block at pos (carried over seams) exists and is meshed.
     bool _chunk_ready_at(const glm::dvec3& pos) const;
-    std::optional<RayHit> raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const;
+    std::optional<BlockRayHit> raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const;
     // A one-shot puff of small cubes.
     void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
     int noise_slots_for_test() const { return _terrain.noise_count(); }

@@ -1,5 +1,6 @@
 // The World's block operations under the names the rest of the game calls;
 // the work is in WorldBlocks.
+#include "creatures/block_ray.h"
 #include "engine/core/int_math.h"
 #include "planet/geom.h"
 #include "planet/land_claims.h"
@@ -37,8 +38,10 @@ void World::_mark_dirty_wrapped(int face, int i, int j) {
 void World::_mark_plants_dirty(int face, int i, int j) { _blocks->mark_plants_dirty(face, i, j); }
 int64_t World::edit_serial() const { return _blocks->access().edit_serial(); }
 EditJournal& World::edits() { return _blocks->journal(); }
-std::optional<RayHit> World::raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const {
-    return _blocks->access().raycast(origin, dir, max_dist);
+std::optional<BlockRayHit> World::raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const {
+    const BlockAccess& blocks = _blocks->access();
+    return BlockRay::cast(origin, dir, max_dist,
+                          [&blocks](int face, int i, int j, int y) { return blocks.get_block_ijy(face, i, j, y); });
 }
 
 bool World::_chunk_ready_at(const glm::dvec3& pos) const {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/geometric.hpp>
-
 #include <gtest/gtest.h>
 
 #include "planet/block_fixture.h"
@@ -218,23 +216,4 @@ TEST(NoticeDebounce, two_refusals_within_4_s_show_one_notice) {
         SCOPED_TRACE(s.t);
         EXPECT_EQ(d.should_show(s.t), s.shown);
     }
-}
-
-TEST(BlockAccess, raycast_finds_the_first_solid_cell_and_the_cell_before_it) {
-    BlockWorld w;
-    TestChunk& c = w.load({4, 10, 10});
-    c.data[size_t(Geom::cidx(5, 5, 70))] = Vox::WATER;  // water is looked through
-    const glm::dvec3 eye = Geom::block_center(4, 165, 165, 72);
-    const glm::dvec3 down = -glm::normalize(eye);
-    const std::optional<RayHit> hit = w.blocks.raycast(eye, down, 20.0);
-    ASSERT_TRUE(hit.has_value());
-    EXPECT_EQ(hit->block, (BlockCell{4, 165, 165, 60}));
-    EXPECT_EQ(hit->prev, (BlockCell{4, 165, 165, 61}));
-    EXPECT_EQ(Geom::block_at(hit->prev_pos), hit->prev);
-    EXPECT_EQ(hit->id, Vox::STONE);
-    EXPECT_FALSE(w.blocks.raycast(eye, down, 5.0).has_value());  // out of reach
-    // The start cell itself is never the hit, even inside stone.
-    const std::optional<RayHit> inside = w.blocks.raycast(Geom::block_center(4, 165, 165, 30), down, 1.0);
-    ASSERT_TRUE(inside.has_value());
-    EXPECT_EQ(inside->block.y, 29);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "creatures/block_ray.h"
 #include "houses/cave_life.h"
 #include "planet/edit_journal.h"
 #include "props/placed_prop.h"
@@ -214,4 +215,23 @@ TEST(WorldBlocks, ground_queries_and_the_chunk_index_follow_chunks_in_and_out) {
     b.w.load_planet(PlanetTable::profile_of(0));
     EXPECT_EQ(b.w.blocks().index().size(), 0);
     EXPECT_EQ(b.w.get_block_ijy(4, 165, 165, 10), Vox::AIR);
+}
+
+TEST(WorldBlocks, raycast_finds_the_first_solid_cell_and_the_cell_before_it) {
+    BlockScene b;
+    give_data(b.w, {{4, 10, 10}});
+    ASSERT_TRUE(b.w.set_block_ijy(4, 165, 165, 64, Vox::WATER));  // water is looked through
+    const glm::dvec3 eye = Geom::block_center(4, 165, 165, 66);
+    const glm::dvec3 down = -glm::normalize(eye);
+    const std::optional<BlockRayHit> hit = b.w.raycast(eye, down, 20.0);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->block, (BlockCell{4, 165, 165, 61}));
+    EXPECT_EQ(hit->prev, (BlockCell{4, 165, 165, 62}));
+    EXPECT_EQ(Geom::block_at(hit->prev_pos), hit->prev);
+    EXPECT_EQ(hit->id, Vox::GRASS);
+    EXPECT_FALSE(b.w.raycast(eye, down, 3.0).has_value());  // out of reach
+    // The start cell itself is never the hit, even inside stone.
+    const std::optional<BlockRayHit> inside = b.w.raycast(Geom::block_center(4, 165, 165, 30), down, 1.0);
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_EQ(inside->block.y, 29);
 }

@@ -10,34 +10,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
-#include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
-#include "world/free_camera.h"
-#include "world/world.h"
-
-namespace {
-
-// The planet seen from a free camera that the World follows (no hero).
-class LookScene final : public engine::Node {
-public:
-    explicit LookScene(WorldSettings::Source settings) : engine::Node("Game") {
-        _world = make_child<World>();
-        _world->set_settings_source(std::move(settings));
-        _camera = make_child<FreeCamera>();
-        make_child<SolarSystem>();
-    }
-    World* world() const { return _world; }
-    FreeCamera* camera() const { return _camera; }
-
-protected:
-    void _ready() override { _world->set_player(_camera); }
-
-private:
-    World* _world = nullptr;
-    FreeCamera* _camera = nullptr;
-};
-
-}  // namespace
+#include "world/fly_scene.h"
 
 TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     engine::WindowConfig cfg;
@@ -54,11 +28,11 @@ TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
     renderer->settings.fixed_time = 0.0;
     engine::SceneTree tree;
-    auto scene = std::make_unique<LookScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
+    auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
         if (key == "render_distance") return int64_t(3);
         return std::nullopt;
     });
-    LookScene* game = scene.get();
+    FlyScene* game = scene.get();
     tree.set_current_scene(std::move(scene));
     World& w = *game->world();
     const glm::dvec3 spawn = w.get_spawn_position();
@@ -87,5 +61,4 @@ TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     EXPECT_GT(top.b, 0.45f);
     EXPECT_GT(glm::length(top - bottom), 0.15f) << "the ground looks like the sky: chunks not drawn";
     EXPECT_GT(renderer->stats().instances, 10);  // chunk surfaces in view
-    img.save_png("world_look_gl.png");
 }

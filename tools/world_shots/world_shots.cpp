@@ -16,6 +16,7 @@
 #include "planet/geom.h"
 #include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
+#include "world/fly_scene.h"
 #include "world/free_camera.h"
 #include "world/world.h"
 
@@ -62,28 +63,6 @@ View face_edge_view(World& w) {
 
 }  // namespace
 
-namespace {
-
-// The planet without a hero: the World follows a free-flying camera.
-class ShotScene final : public engine::Node {
-public:
-    ShotScene() : engine::Node("Game") {
-        _world = make_child<World>();
-        _camera = make_child<FreeCamera>();
-        make_child<SolarSystem>();
-    }
-    World* world() const { return _world; }
-    FreeCamera* camera() const { return _camera; }
-
-protected:
-    void _ready() override { _world->set_player(_camera); }
-
-private:
-    World* _world = nullptr;
-    FreeCamera* _camera = nullptr;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "world_shots";
@@ -98,8 +77,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
     engine::SceneTree tree;
-    auto scene = std::make_unique<ShotScene>();
-    ShotScene* game = scene.get();
+    auto scene = std::make_unique<FlyScene>();
+    FlyScene* game = scene.get();
     tree.set_current_scene(std::move(scene));
     World& w = *game->world();
 

@@ -1,0 +1,16 @@
+#pragma once
+// The feedback of the hands: chips and chop sounds of a hit, the break sound,
+// the place sound and dust, the saber clash and the pickup pop. HandFx plays
+// them; tests count them.
+#include <glm/vec3.hpp>
+
+#include "planet/block_cell.h"
+
+class HandEffects {
+public:
+    virtual ~HandEffects() = default;
+    virtual void hit_effect(const BlockCell& cell, int block, bool breaking) = 0;
+    virtual void place_fx_block(const BlockCell& cell, int block) = 0;
+    virtual void saber_clash(const glm::dvec3& /*at*/) {}
+    virtual void pickup_pop(const glm::dvec3& /*hero_pos*/) {}
+};

@@ -1,0 +1,40 @@
+#pragma once
+// What the hero's hands need of the planet: reading a cell, the player's own
+// edit (which the World may refuse, showing its own notice), the reactions a
+// dug cell sets off, and who occupies a cell. Operations of planet parts that
+// do not exist yet answer "nothing happened".
+#include <glm/vec3.hpp>
+
+#include "planet/block_cell.h"
+
+class HandWorld {
+public:
+    virtual ~HandWorld() = default;
+
+    virtual int get_block(const BlockCell& cell) const = 0;
+    // False: refused (tutorial lock, a foreign claim) and nothing changed.
+    virtual bool player_set_block(const BlockCell& cell, int blk) = 0;
+
+    virtual void water_disturb(const BlockCell& /*cell*/) {}
+    virtual void grass_disturb(const BlockCell& /*cell*/, bool /*had_grass*/) {}
+    // Logs felled above a cut trunk cell; 0 when nothing falls, -1 when the
+    // column is no tree.
+    virtual int fell_tree(const BlockCell& /*cell*/) { return -1; }
+    virtual void queue_leaf_decay(const BlockCell& /*cell*/) {}
+    // A stack dropped near the point, as a pickup.
+    virtual void drop_at(const glm::dvec3& /*at*/, int /*item*/, int /*count*/) {}
+    // Placed ladders and controllers hanging on the cell fall.
+    virtual void collapse_supported_by(const BlockCell& /*cell*/) {}
+
+    // A placed prop holds the cell (doors, fences and gates also the cell
+    // above theirs; beds both their cells).
+    virtual bool prop_occupies(const BlockCell& /*cell*/, bool /*ignore_wires*/) const { return false; }
+    // A static body other than chunks and props (pod, grave, ship, crashed
+    // pod) overlaps the 0.8 m box at the centre.
+    virtual bool body_in_cell(const glm::dvec3& /*centre*/) const { return false; }
+    // A placed copper wire in this very cell mounted within about 26 degrees
+    // of `mount` (a wire without a mount counts with the up of its position).
+    virtual bool wire_on_face(const BlockCell& /*cell*/, const glm::dvec3& /*mount*/) const { return false; }
+    // The local player may edit or use things here (claims, spawn guard).
+    virtual bool may_touch(const glm::dvec3& /*pos*/) const { return true; }
+};

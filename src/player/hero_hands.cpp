@@ -1,0 +1,82 @@
+#include "player/hero_hands.h"
+
+#include <algorithm>
+
+#include "engine/physics/character_body.h"
+#include "engine/render/camera_3d.h"
+#include "items/contents.h"
+#include "items/items.h"
+#include "player/player.h"
+#include "player/shot_emitter.h"
+#include "ui/hud.h"
+#include "world/world.h"
+
+HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
+    : _hero(hero),
+      _world(*hero.world, int64_t(hero.world->world_seed) + 0x776f726d),
+      _reach(*hero.world, [&hero] { return WorldReach::Eye{hero.camera_position(), hero.camera_forward()}; },
+             hero.reach),
+      _fx(sfx, audio, int64_t(hero.world->world_seed) ^ 0x68616e6473),
+      _hands(*this, _world, _fx, _reach, _uses, int64_t(hero.world->world_seed) * 31 + 7) {
+    if (engine::CharacterBody* body = hero.body()) {
+        _world.set_hero_body(body->id());
+        _reach.set_hero_body(body->id());
+    }
+    World* w = hero.world;
+    int64_t shots = 0;
+    _fx.shot_sink = [w, shots](const ParticleShot& shot) mutable { ShotEmitter::fire(*w, shot, ++shots); };
+    if (hero.camera) _view = std::make_unique<HandView>(*hero.camera);
+}
+
+HeroHands::~HeroHands() = default;
+
+void HeroHands::frame(double delta, bool mine_held, bool panel_open) {
+    const double fraction = _hands.frame(delta, mine_held, panel_open);
+    if (_hero.hud) _hero.hud->set_mining(fraction);
+    if (_view) {
+        const int tool = _hero.in_ship ? -1 : _hands.mining.held_tool();
+        _view->update(tool, _hands.mining.swing(), Items::is_weapon(held_item()));
+    }
+}
+
+int HeroHands::held_item() const { return _hero.inv.held_item(); }
+
+int HeroHands::count_of(int item) const { return Contents::count(_hero.inv.inventory, item); }
+
+void HeroHands::give(int item, int count) { _hero.give(item, count); }
+
+void HeroHands::consume(int item) { _hero._consume(item); }
+
+void HeroHands::refresh_belt() { _hero._refresh_hotbar(); }
+
+int HeroHands::belt_slot_of(int item) const {
+    const auto& belt = _hero.inv.hotbar;
+    const auto it = std::find(belt.begin(), belt.end(), item);
+    return it == belt.end() ? -1 : int(it - belt.begin());
+}
+
+void HeroHands::select_slot(int slot) { _hero._select(slot); }
+
+ToolWearMap& HeroHands::tool_wear() { return _hero.tool_wear; }
+
+const ViewTarget& HeroHands::target() const { return _hero._target; }
+
+glm::dvec3 HeroHands::position() const { return _hero.position_d(); }
+
+glm::dvec3 HeroHands::up() const { return _hero.up_vector(); }
+
+glm::dvec3 HeroHands::aim_forward() const { return _hero._aim_forward(); }
+
+bool HeroHands::in_ship() const { return _hero.in_ship; }
+
+void HeroHands::notify(std::string_view text) { _hero.notify(text); }
+
+bool HeroHands::crafting_open() const { return _hero.hud && _hero.hud->crafting_open; }
+
+bool HeroHands::personal_open() const { return _hero.hud && _hero.hud->personal_open; }
+
+void HeroHands::touch_station_by_hit(std::string_view station) {
+    _hero._touched_station = std::string(station);
+    _hero._touched_by_hit = true;
+    _hero.toggle_crafting();
+}

@@ -1,0 +1,31 @@
+#include "player/world_reach.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/physics/physics_world.h"
+#include "planet/geom.h"
+#include "player/home_props.h"
+#include "props/placed_prop.h"
+#include "world/world.h"
+
+ViewTarget WorldReach::cube_prop_aim() {
+    const Eye eye = _eye();
+    engine::QueryFilter filter;
+    if (_hero_body != engine::NO_BODY) filter.exclude.push_back(_hero_body);
+    const std::optional<engine::RayHit> hit =
+        _world.physics().ray_cast(eye.position, eye.position + glm::normalize(eye.forward) * _reach, filter);
+    if (!hit || !hit->user) return std::nullopt;
+    for (engine::Node* n : _world.children()) {
+        auto* prop = dynamic_cast<PlacedProp*>(n);
+        if (!prop || static_cast<void*>(prop) != hit->user) continue;
+        // Layer 0 is bedrock, where no prop stands: a prop without a cell.
+        if (!HomeProps::is_cube_prop(prop->item) || prop->cell.y <= 0) return std::nullopt;
+        TargetRecord t;
+        t.block = prop->cell;
+        t.prev_pos = hit->position + hit->normal * 0.5;
+        t.prev = Geom::block_at(t.prev_pos);
+        t.id = prop->item;
+        return t;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,148 @@
+#pragma once
+// Fakes of what the hands touch: a hero with a bag and a belt of one selected
+// item, a planet of cells in a map (air elsewhere) that can refuse writes,
+// effects and neighbours that record what they were asked. Cells lie around
+// the middle of face 4, where the hero stands on layer 64.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/block_placer.h"
+#include "player/mining.h"
+
+struct FakeHero final : HandHero {
+    std::map<int, int> bag;
+    int selected = -1;
+    ToolWearMap wear;
+    ViewTarget aimed;
+    glm::dvec3 pos{0.0};
+    glm::dvec3 aim{0.0};
+    std::vector<std::string> notices;
+    std::map<std::string, int> stats;
+    bool crafting = false, personal = false;
+    std::vector<std::string> stations_touched;
+    int belt_refreshes = 0;
+
+    int held_item() const override { return selected; }
+    int count_of(int item) const override {
+        auto it = bag.find(item);
+        return it == bag.end() ? 0 : it->second;
+    }
+    void give(int item, int count) override { bag[item] += count; }
+    void consume(int item) override {
+        if (--bag[item] <= 0) bag.erase(item);
+    }
+    void refresh_belt() override { ++belt_refreshes; }
+    ToolWearMap& tool_wear() override { return wear; }
+    const ViewTarget& target() const override { return aimed; }
+    glm::dvec3 position() const override { return pos; }
+    glm::dvec3 up() const override { return glm::normalize(pos); }
+    glm::dvec3 aim_forward() const override { return aim; }
+    void notify(std::string_view text) override { notices.emplace_back(text); }
+    void note_stat(std::string_view stat) override { ++stats[std::string(stat)]; }
+    bool crafting_open() const override { return crafting; }
+    bool personal_open() const override { return personal; }
+    void touch_station_by_hit(std::string_view station) override { stations_touched.emplace_back(station); }
+};
+
+struct FakeWorld final : HandWorld {
+    std::map<BlockCell, int> cells;
+    bool refuse = false;
+    int fell_result = -1;
+    std::vector<BlockCell> decay, water, grass;
+    std::vector<int> drops;
+    std::vector<BlockCell> prop_cells;
+
+    int get_block(const BlockCell& c) const override {
+        auto it = cells.find(c);
+        return it == cells.end() ? Vox::AIR : it->second;
+    }
+    bool player_set_block(const BlockCell& c, int blk) override {
+        if (refuse) return false;
+        cells[c] = blk;
+        return true;
+    }
+    void water_disturb(const BlockCell& c) override { water.push_back(c); }
+    void grass_disturb(const BlockCell& c, bool) override { grass.push_back(c); }
+    int fell_tree(const BlockCell&) override { return fell_result; }
+    void queue_leaf_decay(const BlockCell& c) override { decay.push_back(c); }
+    void drop_at(const glm::dvec3&, int item, int count) override { drops.insert(drops.end(), count, item); }
+    bool prop_occupies(const BlockCell& c, bool) const override {
+        return std::find(prop_cells.begin(), prop_cells.end(), c) != prop_cells.end();
+    }
+};
+
+struct FakeFx final : HandEffects {
+    int hits = 0, breaks = 0;
+    std::vector<int> placed;
+    void hit_effect(const BlockCell&, int, bool breaking) override { ++(breaking ? breaks : hits); }
+    void place_fx_block(const BlockCell&, int block) override { placed.push_back(block); }
+};
+
+struct FakeStrikeable final : HandStrikeable {
+    bool tool_needed = false;
+    std::vector<double> blows;
+    void take_damage(double amount, const glm::dvec3&) override { blows.push_back(amount); }
+    bool needs_tool() const override { return tool_needed; }
+};
+
+struct FakeReach final : HandReach {
+    HandStrikeable* mob = nullptr;
+    ViewTarget cube;
+    std::optional<BlockCell> pod_cell;
+    HandStrikeable* mob_in_reach() override { return mob; }
+    ViewTarget cube_prop_aim() override { return cube; }
+    std::optional<BlockCell> pod_place_cell() override { return pod_cell; }
+};
+
+struct FakeUses final : UseActions {
+    std::vector<std::string> calls;
+    bool cat = false;
+    void fish() override { calls.push_back("fish"); }
+    bool offer_cat_food(int) override {
+        if (cat) calls.push_back("cat");
+        return cat;
+    }
+    void plant_potato() override { calls.push_back("plant_potato"); }
+    void eat(int) override { calls.push_back("eat"); }
+    void place_prop(int) override { calls.push_back("place_prop"); }
+    void bucket_action(int) override { calls.push_back("bucket"); }
+    void place_big(int) override { calls.push_back("place_big"); }
+};
+
+// The middle of face 4; the hero stands on the grass of layer 64.
+inline constexpr int FACE = 4, MID = 2176, GROUND_Y = 64;
+
+inline BlockCell cell_at(int di, int dj, int y) { return {FACE, MID + di, MID + dj, y}; }
+
+struct HandScene {
+    FakeHero hero;
+    FakeWorld world;
+    FakeFx fx;
+    FakeReach reach;
+    FakeUses uses;
+    Mining mining;
+    BlockPlacer placer{{hero, world, fx, reach, uses}};
+
+    explicit HandScene(int64_t seed = 7) : mining({hero, world, fx, reach, uses}, seed) {
+        // Centre of the body 0.9 m above the ground's top.
+        const glm::dvec3 dir = Geom::direction(FACE, MID + 0.5, MID + 0.5);
+        hero.pos = dir * (Geom::layer_radius(GROUND_Y + 1) + 0.9);
+        const auto axes = Geom::grid_axes(FACE, MID + 0.5, MID + 0.5);
+        hero.aim = axes[0];
+    }
+    // Aims at a block with the cell in front of the given face.
+    void aim(const BlockCell& block, const BlockCell& prev) {
+        hero.aimed = TargetRecord{block, prev, Geom::block_center(prev.face, prev.i, prev.j, prev.y),
+                                  world.get_block(block)};
+    }
+    void hold(int item, int count = 1) {
+        hero.bag[item] = count;
+        hero.selected = item;
+    }
+};
