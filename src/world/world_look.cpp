@@ -68,8 +68,7 @@ void WorldLook::_build_materials(World& /*world*/) {
 }
 
 bool WorldLook::sun_shadows(World& world) {
-    return SUN_SHADOWS_DRAWN && WorldSettings::flag(world.settings_source(), "shadows", true) &&
-           !world.platform().mobile;
+    return WorldSettings::flag(world.settings_source(), "shadows", true) && !world.platform().mobile;
 }
 
 void WorldLook::set_fog_range(int render_distance) {
@@ -90,8 +89,9 @@ void WorldLook::_build_environment(World& world) {
     e.background = engine::BackgroundMode::Sky;
     e.sky_material = std::make_shared<engine::ShaderMaterial>(
         std::make_shared<engine::Shader>(engine::ShaderMode::Sky, std::string(WorldShaders::sky())));
-    e.sky_material->set_param("sky_top", glm::vec3(world.profile.sky_top));
-    e.sky_material->set_param("sky_horizon", glm::vec3(world.profile.sky_horizon));
+    e.sky_material->set_color("sky_top", glm::vec3(world.profile.sky_top));
+    e.sky_material->set_color("sky_horizon", glm::vec3(world.profile.sky_horizon));
+    e.sky_material->set_color("sky_bottom", glm::vec3(0.32f, 0.3f, 0.28f));
     e.sky_gradient.top = glm::vec3(world.profile.sky_top);
     e.sky_gradient.horizon = glm::vec3(world.profile.sky_horizon);
     e.ambient_energy = 0.42f;
@@ -171,8 +171,8 @@ void WorldLook::prepare_planet(World& world) {
         _env->sky_gradient.top = glm::vec3(world.profile.sky_top);
         _env->sky_gradient.horizon = glm::vec3(world.profile.sky_horizon);
         if (_env->sky_material) {
-            _env->sky_material->set_param("sky_top", glm::vec3(world.profile.sky_top));
-            _env->sky_material->set_param("sky_horizon", glm::vec3(world.profile.sky_horizon));
+            _env->sky_material->set_color("sky_top", glm::vec3(world.profile.sky_top));
+            _env->sky_material->set_color("sky_horizon", glm::vec3(world.profile.sky_horizon));
         }
     }
     if (world.space_mode) {

@@ -22,10 +22,6 @@ public:
     static constexpr double PROXY_RADIUS = 2997.0;
     static constexpr int PROXY_W = 512;
     static constexpr int PROXY_H = 256;
-    // The renderer's shadow pass leaves every chunk surface in shadow on the
-    // planet (its light space assumes a flat world around the origin), so the
-    // sun casts no shadow until that is mended; the setting is still read.
-    static constexpr bool SUN_SHADOWS_DRAWN = false;
     // The "shadows" setting, off on phones.
     static bool sun_shadows(World& world);
 

@@ -47,7 +47,7 @@ void fragment() {
     if (COLOR.a < 0.5) {
         // Glass: the tile's frame and glint show, its middle is almost clear
         // with a faint blue cast.
-        vec3 col = tex.a >= 0.01 ? tex.rgb : vec3(0.82, 0.92, 0.98);
+        vec3 col = tex.a >= 0.01 ? tex.rgb : srgb_to_linear(vec3(0.82, 0.92, 0.98));
         ALBEDO = col * (0.5 + 0.5 * COLOR.rgb);
         ALPHA = max(tex.a, 0.06);
         ROUGHNESS = 0.05;
@@ -67,10 +67,11 @@ void fragment() {
 
 std::string_view WorldShaders::sky() {
     return R"(
+// The colours are set as colour parameters and arrive linear.
 uniform vec3 local_up = vec3(0.0, 1.0, 0.0);
-uniform vec3 sky_top = vec3(0.16, 0.3, 0.66);
-uniform vec3 sky_horizon = vec3(0.72, 0.84, 0.96);
-uniform vec3 sky_bottom = vec3(0.32, 0.3, 0.28);
+uniform vec3 sky_top;
+uniform vec3 sky_horizon;
+uniform vec3 sky_bottom;
 
 void sky() {
     float up = dot(EYEDIR, normalize(local_up));
@@ -78,7 +79,7 @@ void sky() {
     else COLOR = mix(sky_horizon, sky_bottom, pow(-up, 0.55));
     if (LIGHT0_ENABLED) {
         float s = max(dot(EYEDIR, LIGHT0_DIRECTION), 0.0);
-        COLOR += vec3(1.0, 0.92, 0.75) * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.12);
+        COLOR += srgb_to_linear(vec3(1.0, 0.92, 0.75)) * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.12);
     }
 }
 )";

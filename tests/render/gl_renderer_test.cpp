@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/color_space.h"
 #include "engine/render/font.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
@@ -65,7 +66,8 @@ TEST_F(GlRender, depth_fog_hides_a_far_box_and_spares_a_near_one) {
 
 TEST_F(GlRender, aces_keeps_a_bright_colour_below_white) {
     auto root = make_scene();
-    auto mat = flat_material({2.0f, 0.5f, 0.2f, 1});
+    // Linear light (2, 0.5, 0.2): red twice as bright as the screen's white.
+    auto mat = flat_material(glm::vec4(ColorSpace::linear_to_srgb(glm::vec3(2.0f, 0.5f, 0.2f)), 1.0f));
     add_box(root.get(), {0, 0, 0}, {1, 1, 1}, mat);
     auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
     const glm::ivec3 clipped = rgb(frame(root.get(), "tonemap_off"), W / 2, H / 2);
@@ -86,10 +88,47 @@ TEST_F(GlRender, alpha_blended_quad_mixes_with_the_opaque_one_behind) {
     add_box(root.get(), {0, 0, 0}, {1, 1, 0.1f}, flat_material({0, 0, 1, 0.5f}), "Glass");
     const Image img = frame(root.get(), "alpha");
     const glm::ivec3 mixed = rgb(img, W / 2, H / 2);
-    EXPECT_NEAR(mixed.r, 128, 2);
+    // Blending mixes linear light: half red and half blue is 0.5 of each,
+    // which the screen shows as 188.
+    EXPECT_NEAR(mixed.r, 188, 2);
     EXPECT_EQ(mixed.g, 0);
-    EXPECT_NEAR(mixed.b, 128, 2);
+    EXPECT_NEAR(mixed.b, 188, 2);
     EXPECT_EQ(rgb(img, W / 2 + 44, H / 2), glm::ivec3(255, 0, 0)) << "outside the glass";
+}
+
+// Authored colours are sRGB: a surface decodes them, lights in linear and
+// the frame is encoded once; the canvas draws its colours as they are.
+TEST_F(GlRender, colours_light_in_linear_space_and_reach_the_screen_encoded_once) {
+    auto root = make_scene();
+    Image grey(4, 4, ImageFormat::RGBA8);
+    grey.fill({0.5f, 0.5f, 0.5f, 1.0f});
+    auto colour_tex = std::make_shared<Texture>(grey, TextureOptions{TextureFilter::Nearest});
+    auto data_tex = std::make_shared<Texture>(grey, TextureOptions{TextureFilter::Nearest, false, true, false});
+    auto colour_mat = flat_material({1, 1, 1, 1});
+    colour_mat->albedo_texture = colour_tex;
+    auto data_mat = flat_material({1, 1, 1, 1});
+    data_mat->albedo_texture = data_tex;
+    add_box(root.get(), {-0.8f, 0, 0}, {1, 1, 1}, colour_mat, "Colour");
+    add_box(root.get(), {0.8f, 0, 0}, {1, 1, 1}, data_mat, "Data");
+    auto* item = root->make_child<CanvasItem>("Swatch");
+    item->draw_texture_rect(colour_tex, {{10, 10}, {20, 20}});
+    const Image img = frame(root.get(), "colour_space_textures");
+    const int g = int(std::lround(0.5f * 255.0f));
+    EXPECT_NEAR(rgb(img, W / 2 - 50, H / 2).r, g, 1) << "an unshaded colour texture looks as authored";
+    EXPECT_NEAR(rgb(img, W / 2 + 50, H / 2).r, 188, 2) << "a data texture's 0.5 is linear light";
+    EXPECT_NEAR(rgb(img, 20, 20).r, g, 1) << "the canvas is neither decoded nor encoded again";
+
+    // A grey face lit by a quarter-strength light: 0.214 x 0.25 in linear
+    // light, shown as 65; a pipeline without decoding would show 32.
+    auto lit_root = make_scene();
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->albedo_color = {0.5f, 0.5f, 0.5f, 1.0f};
+    mat->state.specular = false;
+    add_box(lit_root.get(), {0, 0, 0}, {1, 1, 1}, mat);
+    auto* sun = lit_root->make_child<DirectionalLight3D>("Sun");
+    sun->look_at({0, 0, -1});
+    sun->energy = 0.25f;
+    EXPECT_NEAR(rgb(frame(lit_root.get(), "colour_space_lit"), W / 2, H / 2).r, 65, 2);
 }
 
 TEST_F(GlRender, multimesh_draws_a_thousand_instances_in_one_call) {
@@ -223,6 +262,60 @@ TEST_F(GlRender, directional_shadow_darkens_the_ground_beside_a_box) {
     EXPECT_GT(rgb(frame(root.get(), "shadow_off"), W / 2 - 27, H / 2).r, 150);
 }
 
+// Chunks sit about 3000 m from the planet's centre, each a node of its own,
+// and the sun's map covers its reach around the camera (110 m in the game):
+// a cube there must shade the ground beside it while the rest of the ground
+// stays exactly as lit as without shadows, with a high sun and a low one.
+TEST_F(GlRender, directional_shadow_far_from_the_origin_shades_only_behind_the_cube) {
+    struct Case {
+        const char* name;
+        glm::dvec3 at;
+        glm::vec3 sun;     // where the light shines
+        int shade_dx;      // a ground pixel in the cube's shadow, left of centre
+    };
+    const Case cases[] = {
+        {"shadow_far_high_sun", {0, 3000, 0}, {-0.6f, -1, 0.2f}, -18},       // shadow x = -0.5 .. -1.1 m
+        {"shadow_far_low_sun", {1700, 2400, -800}, {-1, -0.35f, 0.3f}, -40},  // 18 degrees up: 3 m long
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = make_scene();
+        auto* cam = dynamic_cast<Camera3D*>(root->find_child("Camera"));
+        cam->position = glm::vec3(c.at + glm::dvec3(0, 10, 0));
+        cam->look_at(glm::vec3(c.at), {0, 0, -1});  // straight down, -z up the screen
+        auto* block = root->make_child<Node3D>("Chunk");
+        block->position = glm::vec3(c.at);
+        auto mat = std::make_shared<StandardMaterial>();
+        mat->albedo_color = {0.9f, 0.9f, 0.9f, 1};
+        mat->state.specular = false;
+        add_box(block, {0, -0.5f, 0}, {16, 1, 16}, mat, "Ground");
+        add_box(block, {0, 0.5f, 0}, {1, 1, 1}, mat, "Cube");
+        auto* sun = root->make_child<DirectionalLight3D>("Sun");
+        sun->look_at(c.sun);
+        sun->shadow_max_distance = 110;
+        sun->shadow_bias = 0.02f;
+        sun->shadow_normal_bias = 0.08f;
+        auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+        env->ambient_color = {0.1f, 0.1f, 0.1f};
+        env->ambient_energy = 1.0f;
+        const Image lit = frame(root.get(), (std::string(c.name) + "_off").c_str());
+        sun->shadow_enabled = true;
+        const Image img = frame(root.get(), c.name);
+        // 10 m up with a 60 degree view: 1 m of ground is about 20.8 px.
+        EXPECT_LT(rgb(img, W / 2 + c.shade_dx, H / 2).r, rgb(lit, W / 2 + c.shade_dx, H / 2).r / 3);
+        // The ground right of the cube and the bands above and below it are
+        // in the open: not one pixel may darken.
+        int darker = 0;
+        for (int y = 0; y < H; y += 2)
+            for (int x = 0; x < W; x += 2) {
+                const bool open = x > W / 2 + 16 || y < H / 2 - 40 || y > H / 2 + 40;
+                if (open && rgb(img, x, y).r + 2 < rgb(lit, x, y).r) ++darker;
+            }
+        EXPECT_EQ(darker, 0) << "lit ground fell into its own shadow";
+        EXPECT_GT(rgb(lit, 20, 20).r, 100);
+    }
+}
+
 TEST_F(GlRender, shader_material_uses_named_uniforms_and_time) {
     auto root = make_scene();
     auto shader = std::make_shared<Shader>(ShaderMode::Spatial, R"(
@@ -233,7 +326,7 @@ void fragment() { ALBEDO = tint.rgb; }
 )");
     auto mat = std::make_shared<ShaderMaterial>(shader);
     mat->state.unshaded = true;
-    mat->set_param("tint", glm::vec4(0.2f, 0.6f, 1.0f, 1.0f));
+    mat->set_color("tint", glm::vec4(0.2f, 0.6f, 1.0f, 1.0f));
     mat->set_param("wave", 1.0f);
     add_box(root.get(), {0, 0, 0}, {1, 1, 1}, mat);
     renderer->settings.fixed_time = 0.0;
@@ -267,7 +360,7 @@ TEST_F(GlRender, sky_shader_fills_the_background_and_lights_by_ambient) {
 uniform vec3 top_color = vec3(0.0, 0.0, 1.0);
 void sky() { COLOR = EYEDIR.y > 0.0 ? top_color : vec3(0.0, 1.0, 0.0); }
 )"));
-    env->sky_material->set_param("top_color", glm::vec3(1.0f, 0.0f, 0.0f));
+    env->sky_material->set_color("top_color", glm::vec3(1.0f, 0.0f, 0.0f));
     env->ambient_energy = 1.0f;
     env->ambient_sky_contribution = 1.0f;
     auto mat = std::make_shared<StandardMaterial>();

@@ -54,7 +54,7 @@ std::string make_glb() {
     const int a_r = accessor(view(append(rots, sizeof rots), sizeof rots), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 2);
     m.buffers.push_back(buf);
     tinygltf::Material mat;
-    mat.pbrMetallicRoughness.baseColorFactor = {1, 0, 0, 1};
+    mat.pbrMetallicRoughness.baseColorFactor = {1, 0.2140411, 0, 1};  // linear, as the format has it
     m.materials.push_back(mat);
     tinygltf::Primitive prim;
     prim.attributes["POSITION"] = a_pos;
@@ -111,7 +111,9 @@ TEST(GltfScene, keeps_node_names_meshes_materials_and_clips) {
     EXPECT_EQ(body->mesh->primitive_count(), 1);
     auto mat = std::dynamic_pointer_cast<StandardMaterial>(body->mesh->surface_material(0));
     ASSERT_TRUE(mat);
-    EXPECT_EQ(mat->albedo_color, glm::vec4(1, 0, 0, 1));
+    // The material holds sRGB: the file's linear 0.214 is 0.5.
+    const glm::vec4 want(1, 0.5f, 0, 1);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(mat->albedo_color[i], want[i], 1e-5f) << i;
     const AnimationClip* wave = s.find_animation("Wave");
     ASSERT_NE(wave, nullptr);
     EXPECT_FLOAT_EQ(wave->duration, 1.5f);

@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/files/json_file.h"
@@ -79,6 +80,33 @@ TEST(World, applies_the_phone_defaults_before_the_settings) {
     EXPECT_EQ(s.world->mesh_applies_per_frame, 1);
     EXPECT_DOUBLE_EQ(s.world->max_fps, 60.0);
     EXPECT_FALSE(s.world->look()._sun_light->shadow_enabled);
+}
+
+TEST(World, the_sun_casts_shadows_unless_the_setting_or_a_phone_says_no) {
+    struct Case {
+        const char* what;
+        std::optional<bool> setting;
+        bool mobile;
+        bool want;
+    };
+    const Case cases[] = {
+        {"no setting", std::nullopt, false, true},
+        {"setting on", true, false, true},
+        {"setting off", false, false, false},
+        {"phone", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldScene s([&](World& w) {
+            if (c.setting) w.set_settings_source(settings_of({{"shadows", *c.setting}}));
+            w.set_platform({.mobile = c.mobile});
+        });
+        const engine::DirectionalLight3D& sun = *s.world->look()._sun_light;
+        EXPECT_EQ(sun.shadow_enabled, c.want);
+        EXPECT_FLOAT_EQ(sun.shadow_max_distance, 110.0f);
+        EXPECT_FLOAT_EQ(sun.shadow_bias, 0.02f);
+        EXPECT_FLOAT_EQ(sun.shadow_normal_bias, 0.08f);
+    }
 }
 
 TEST(World, live_render_distance_moves_the_fog_and_rebuilds_only_with_a_player_chunk) {
@@ -196,7 +224,9 @@ TEST(World, leaving_the_scene_waits_for_every_task) {
 }
 
 TEST(World, a_missing_or_malformed_settings_file_gives_the_defaults) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lv_world_settings_test";
+    // One folder per process: several builds may run this test at once.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lv_world_settings_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct Case {
         const char* what;

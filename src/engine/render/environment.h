@@ -1,7 +1,8 @@
 #pragma once
 // How the 3D scene is finished: background, ambient light, fog, glow, tone
 // mapping and colour adjustments. One Environment is active per frame: the
-// first visible WorldEnvironment node's.
+// first visible WorldEnvironment node's. Its colours are sRGB as authored;
+// the renderer decodes them to the linear light it works in.
 #include <memory>
 
 #include <glm/vec3.hpp>

@@ -21,7 +21,7 @@ Font::Font() : _atlas_image(ATLAS_SIZE, ATLAS_SIZE, ImageFormat::RGBA8) {
     // White texels with zero alpha, so bilinear sampling at glyph edges never
     // bleeds a dark fringe.
     _atlas_image.fill({1, 1, 1, 0});
-    _atlas = std::make_shared<Texture>(_atlas_image, TextureOptions{TextureFilter::Linear, false, false});
+    _atlas = std::make_shared<Texture>(_atlas_image, TextureOptions{TextureFilter::Linear, false, false, false});
 }
 
 Font::~Font() = default;

@@ -7,6 +7,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/render/camera_3d.h"
+#include "engine/render/color_space.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -149,7 +150,7 @@ FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptio
         fl.position = glm::dvec3(l.world[3]);
         const glm::dvec3 z(l.world[2]);
         fl.direction = glm::length(z) > 0 ? glm::vec3(-glm::normalize(z)) : glm::vec3(0, 0, -1);
-        fl.color = l.node->color;
+        fl.color = ColorSpace::srgb_to_linear(l.node->color);
         fl.energy = l.node->energy;
         fl.shadow = l.node->shadow_enabled;
         fl.cull_mask = l.node->cull_mask;

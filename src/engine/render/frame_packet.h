@@ -34,7 +34,7 @@ struct FrameLight {
     Kind kind = Kind::Directional;
     glm::dvec3 position{0.0};
     glm::vec3 direction{0, 0, -1};  // where the light shines
-    glm::vec3 color{1};
+    glm::vec3 color{1};  // linear: the node's sRGB colour decoded
     float energy = 1;
     float range = 5;
     float attenuation = 1;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/files/json_file.h"
 #include "engine/files/user_paths.h"
+#include "engine/render/color_space.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -131,14 +132,17 @@ struct Builder {
         const tinygltf::Material& gm = m.materials[size_t(index)];
         auto mat = std::make_shared<StandardMaterial>();
         const auto& pbr = gm.pbrMetallicRoughness;
+        // The file's colour factors are linear; the material's fields hold
+        // sRGB, which the renderer decodes back to the same light.
         if (pbr.baseColorFactor.size() == 4)
-            mat->albedo_color = glm::vec4(float(pbr.baseColorFactor[0]), float(pbr.baseColorFactor[1]),
-                                          float(pbr.baseColorFactor[2]), float(pbr.baseColorFactor[3]));
+            mat->albedo_color = ColorSpace::linear_to_srgb(glm::vec4(float(pbr.baseColorFactor[0]), float(pbr.baseColorFactor[1]),
+                                                                     float(pbr.baseColorFactor[2]), float(pbr.baseColorFactor[3])));
         mat->albedo_texture = texture(pbr.baseColorTexture.index);
         mat->metallic = float(pbr.metallicFactor);
         mat->roughness = float(pbr.roughnessFactor);
         if (gm.emissiveFactor.size() == 3)
-            mat->emission = glm::vec3(float(gm.emissiveFactor[0]), float(gm.emissiveFactor[1]), float(gm.emissiveFactor[2]));
+            mat->emission = ColorSpace::linear_to_srgb(
+                glm::vec3(float(gm.emissiveFactor[0]), float(gm.emissiveFactor[1]), float(gm.emissiveFactor[2])));
         if (gm.alphaMode == "BLEND") {
             mat->state.transparency = Transparency::AlphaBlend;
             mat->state.depth_write = false;

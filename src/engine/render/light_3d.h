@@ -15,7 +15,7 @@ namespace engine {
 class Light3D : public Node3D {
 public:
     explicit Light3D(std::string name) : Node3D(std::move(name)) {}
-    glm::vec3 color{1.0f};
+    glm::vec3 color{1.0f};  // sRGB
     float energy = 1.0f;
     bool shadow_enabled = false;
     uint32_t cull_mask = ALL_RENDER_LAYERS;

@@ -37,6 +37,7 @@ public:
     bool is_transparent() const { return state.transparency == Transparency::AlphaBlend; }
 };
 
+// albedo_color, emission and the albedo texture are sRGB colours.
 class StandardMaterial final : public Material {
 public:
     glm::vec4 albedo_color{1.0f};

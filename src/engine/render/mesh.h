@@ -25,6 +25,8 @@ struct SurfaceArrays {
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
+    // Linear factors, as .glb files define them: the chunk mesher keeps face
+    // light and occlusion here, which must scale light as they are.
     std::vector<glm::vec4> colors;
     std::vector<uint32_t> indices;  // empty: vertices taken in order
     PrimitiveKind primitive = PrimitiveKind::Triangles;

@@ -25,6 +25,7 @@ public:
     int visible_instance_count() const;
 
     void set_instance_transform(int i, const glm::mat4& t);
+    // An sRGB tint, decoded for drawing (alpha as it is).
     void set_instance_color(int i, const glm::vec4& c);
     const glm::mat4& instance_transform(int i) const { return _transforms[size_t(i)]; }
     const glm::vec4& instance_color(int i) const { return _colors[size_t(i)]; }

@@ -16,7 +16,19 @@
 
 namespace engine {
 
-using ShaderParam = std::variant<float, int, glm::vec2, glm::vec3, glm::vec4, std::shared_ptr<Texture>>;
+// A colour parameter, given in sRGB as authored. A surface or sky shader
+// receives it decoded to linear (alpha as it is), a canvas shader as given.
+// It sets a vec3 uniform when made from three components, else a vec4.
+struct ShaderColor {
+    explicit ShaderColor(glm::vec3 c) : rgba(c, 1.0f), components(3) {}
+    explicit ShaderColor(glm::vec4 c) : rgba(c), components(4) {}
+    glm::vec4 rgba;
+    int components;
+};
+
+// Plain vectors are data and reach the shader as they are; colours go
+// through ShaderColor (set_color).
+using ShaderParam = std::variant<float, int, glm::vec2, glm::vec3, glm::vec4, std::shared_ptr<Texture>, ShaderColor>;
 
 class ShaderMaterial final : public Material {
 public:
@@ -27,6 +39,8 @@ public:
     void set_shader(std::shared_ptr<Shader> shader) { _shader = std::move(shader); }
 
     void set_param(const std::string& name, ShaderParam value) { _params[name] = std::move(value); }
+    void set_color(const std::string& name, glm::vec3 srgb) { _params.insert_or_assign(name, ShaderColor(srgb)); }
+    void set_color(const std::string& name, glm::vec4 srgb) { _params.insert_or_assign(name, ShaderColor(srgb)); }
     const ShaderParam* param(const std::string& name) const {
         auto it = _params.find(name);
         return it == _params.end() ? nullptr : &it->second;

@@ -16,6 +16,11 @@ struct TextureOptions {
     TextureFilter filter = TextureFilter::Linear;
     bool mipmaps = false;
     bool repeat = true;
+    // The texels are sRGB colours, decoded to linear when a 3D surface or a
+    // sky samples them. False for data (heights, masks, coverage), which is
+    // read as it is. Float images are always data. The 2D canvas draws in
+    // sRGB and always reads texels as they are.
+    bool srgb = true;
 };
 
 class Texture {

@@ -136,7 +136,7 @@ void GlCanvas::draw(const std::vector<CanvasDraw>& items, glm::ivec2 window_size
             glUniform1i(p->location("TEXTURE"), 0);
         }
         int next_unit = 1;
-        if (b.material) set_material_params(*p, *b.material, _res, next_unit);
+        if (b.material) set_material_params(*p, *b.material, _res, next_unit, false);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glBindSampler(0, _res.sampler(b.filter, false, false));

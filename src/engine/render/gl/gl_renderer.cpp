@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/color_space.h"
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/gl/gl_uniforms.h"
 
@@ -186,18 +187,20 @@ void GlRenderer::draw_sky(const Environment& env, const glm::dmat3& cam_rot, dou
     glUniform1i(p->location("u_cubemap_pass"), cubemap_pass ? 1 : 0);
     const bool fog = env.fog_enabled && env.fog_sky_affect > 0.0f;
     glUniform1i(p->location("u_fog_enabled"), fog ? 1 : 0);
-    const glm::vec3 fc = env.fog_light_color * env.fog_light_energy;
+    const glm::vec3 fc = ColorSpace::srgb_to_linear(env.fog_light_color) * env.fog_light_energy;
     glUniform3fv(p->location("u_fog_color"), 1, glm::value_ptr(fc));
     glUniform1f(p->location("u_fog_sky"), env.fog_sky_affect * std::min(env.fog_density, 1.0f));
     if (p == &_gradient_sky) {
         const SkyGradient& g = env.sky_gradient;
-        glUniform3fv(p->location("sky_top"), 1, glm::value_ptr(g.top));
-        glUniform3fv(p->location("sky_horizon"), 1, glm::value_ptr(g.horizon));
-        glUniform3fv(p->location("sky_bottom"), 1, glm::value_ptr(g.bottom));
+        const glm::vec3 top = ColorSpace::srgb_to_linear(g.top), horizon = ColorSpace::srgb_to_linear(g.horizon),
+                        bottom = ColorSpace::srgb_to_linear(g.bottom);
+        glUniform3fv(p->location("sky_top"), 1, glm::value_ptr(top));
+        glUniform3fv(p->location("sky_horizon"), 1, glm::value_ptr(horizon));
+        glUniform3fv(p->location("sky_bottom"), 1, glm::value_ptr(bottom));
         glUniform1f(p->location("sky_curve"), g.curve);
     } else {
         int unit = UNIT_FIRST_MATERIAL;
-        set_material_params(*p, *env.sky_material, _res, unit);
+        set_material_params(*p, *env.sky_material, _res, unit, true);
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -222,7 +225,8 @@ void GlRenderer::update_sky_cube(const Environment& env) {
         if (env.background == BackgroundMode::Sky) {
             draw_sky(env, glm::dmat3(faces[f][0], faces[f][1], faces[f][2]), 1.0, 1.0, true);
         } else {
-            glClearColor(env.clear_color.r, env.clear_color.g, env.clear_color.b, 1.0f);
+            const glm::vec3 cc = ColorSpace::srgb_to_linear(env.clear_color);
+            glClearColor(cc.r, cc.g, cc.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
         }
     }
@@ -283,12 +287,12 @@ void GlRenderer::set_pass_uniforms(GlProgram& p, const Pass& pass) {
     glUniform4fv(p.location("u_shadow_params"), 1, glm::value_ptr(_shadow_params));
     glUniform1i(p.location("u_shadow_map"), UNIT_SHADOW);
     glUniform1i(p.location("u_sky_cube"), UNIT_SKY);
-    const glm::vec3 amb = env.ambient_color;
+    const glm::vec3 amb = ColorSpace::srgb_to_linear(env.ambient_color);
     glUniform3fv(p.location("u_ambient_color"), 1, glm::value_ptr(amb));
     glUniform1f(p.location("u_ambient_energy"), env.ambient_energy);
     glUniform1f(p.location("u_ambient_sky"), std::clamp(env.ambient_sky_contribution, 0.0f, 1.0f));
     glUniform1i(p.location("u_fog_enabled"), env.fog_enabled ? 1 : 0);
-    const glm::vec3 fc = env.fog_light_color * env.fog_light_energy;
+    const glm::vec3 fc = ColorSpace::srgb_to_linear(env.fog_light_color) * env.fog_light_energy;
     glUniform3fv(p.location("u_fog_color"), 1, glm::value_ptr(fc));
     glUniform4f(p.location("u_fog_params"), env.fog_begin, env.fog_end, std::max(env.fog_curve, 0.01f), env.fog_density);
     glUniform1f(p.location("u_fog_aerial"), std::clamp(env.fog_aerial_perspective, 0.0f, 1.0f));
@@ -319,22 +323,23 @@ void GlRenderer::draw_item(const DrawItem& item, const Pass& pass) {
         glUniform1i(p->location("u_double_sided"), st.cull == CullMode::Disabled ? 1 : 0);
         int unit = UNIT_FIRST_MATERIAL;
         if (const auto* sm = dynamic_cast<const StandardMaterial*>(mat)) {
-            glUniform4fv(p->location("albedo_color"), 1, glm::value_ptr(sm->albedo_color));
+            const glm::vec4 albedo = ColorSpace::srgb_to_linear(sm->albedo_color);
+            glUniform4fv(p->location("albedo_color"), 1, glm::value_ptr(albedo));
             glUniform1f(p->location("roughness"), sm->roughness);
             glUniform1f(p->location("metallic"), sm->metallic);
             glUniform1f(p->location("specular"), sm->specular);
-            const glm::vec3 em = sm->emission * sm->emission_energy;
+            const glm::vec3 em = ColorSpace::srgb_to_linear(sm->emission) * sm->emission_energy;
             glUniform3fv(p->location("emission"), 1, glm::value_ptr(em));
             glUniform1i(p->location("u_specular_on"), st.specular && !st.unshaded ? 1 : 0);
             if (sm->albedo_texture) {
                 glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-                glBindTexture(GL_TEXTURE_2D, _res.texture(sm->albedo_texture));
+                glBindTexture(GL_TEXTURE_2D, _res.texture(sm->albedo_texture, true));
                 glBindSampler(GLuint(unit), _res.sampler(sm->filter, true, sm->albedo_texture->options().mipmaps));
                 glUniform1i(p->location("albedo_texture"), unit);
             }
         } else if (const auto* shm = dynamic_cast<const ShaderMaterial*>(mat)) {
             glUniform1i(p->location("u_specular_on"), st.specular ? 1 : 0);
-            set_material_params(*p, *shm, _res, unit);
+            set_material_params(*p, *shm, _res, unit, true);
         }
     }
     uniform_mat4(p->location("u_model_rel"), rel_model(item.world, _packet.camera.position));
@@ -421,7 +426,8 @@ void GlRenderer::render_shadow_map() {
 void GlRenderer::draw_scene(const Environment& env, int width, int height) {
     const FrameCamera& cam = _packet.camera;
     _scene.bind();
-    glClearColor(env.clear_color.r, env.clear_color.g, env.clear_color.b, 1.0f);
+    const glm::vec3 clear = ColorSpace::srgb_to_linear(env.clear_color);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!cam.valid) return;
     const double aspect = double(width) / double(std::max(height, 1));

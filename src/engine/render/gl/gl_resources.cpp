@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/render/color_space.h"
+
 namespace engine {
 
 namespace {
@@ -134,7 +136,9 @@ GLuint GlResources::instanced_vao(const std::shared_ptr<const MultiMesh>& mm, co
             const glm::mat4& t = mm->instance_transform(i);
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 4; ++c) d[r * 4 + c] = t[c][r];
-            std::memcpy(d + 12, &mm->instance_color(i), 4 * sizeof(float));
+            // Instance colours are tints picked as colours: sRGB.
+            const glm::vec4 c = ColorSpace::srgb_to_linear(mm->instance_color(i));
+            std::memcpy(d + 12, &c, 4 * sizeof(float));
         }
         if (!inst.vbo) glGenBuffers(1, &inst.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, inst.vbo);
@@ -170,9 +174,10 @@ GLuint GlResources::instanced_vao(const std::shared_ptr<const MultiMesh>& mm, co
     return vao;
 }
 
-GLuint GlResources::texture(const std::shared_ptr<const Texture>& tex) {
+GLuint GlResources::texture(const std::shared_ptr<const Texture>& tex, bool decode) {
     if (!tex || tex->image().empty()) return _white;
-    GlTexture& t = _textures[tex.get()];
+    decode = decode && tex->options().srgb && tex->image().format() == ImageFormat::RGBA8;
+    GlTexture& t = _textures[{tex.get(), decode}];
     if (t.owner.lock() != tex) {
         if (t.id) glDeleteTextures(1, &t.id);
         t = GlTexture{};
@@ -189,7 +194,7 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& tex) {
         if (t.width == img.width() && t.height == img.height() && t.format == img.format()) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width(), img.height(), fmt, type, px);
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, rf ? GL_R32F : GL_RGBA8, img.width(), img.height(), 0, fmt, type, px);
+            glTexImage2D(GL_TEXTURE_2D, 0, rf ? GL_R32F : decode ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width(), img.height(), 0, fmt, type, px);
             if (rf) {
                 const GLint swz[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
                 glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);

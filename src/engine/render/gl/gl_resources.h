@@ -5,6 +5,7 @@
 // resource at a reused address is never mistaken for the old one.
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/gl/gl.h"
@@ -59,7 +60,10 @@ public:
     // The vertex array of a mesh surface with instance attributes attached.
     GLuint instanced_vao(const std::shared_ptr<const MultiMesh>& mm, const std::shared_ptr<const Mesh>& mesh, int surface,
                          GLsizei* instance_count);
-    GLuint texture(const std::shared_ptr<const Texture>& tex);
+    // decode: sample an sRGB colour texture as linear light (3D surfaces and
+    // skies); false reads the texels as they are (the canvas). A texture used
+    // both ways keeps two GPU copies.
+    GLuint texture(const std::shared_ptr<const Texture>& tex, bool decode = false);
     GLuint white_texture() const { return _white; }
     // Samplers by filter and wrap; mipmapped textures use the trilinear one.
     GLuint sampler(TextureFilter filter, bool repeat, bool mipmaps) const;
@@ -70,7 +74,12 @@ public:
 private:
     std::unordered_map<const Mesh*, GlMesh> _meshes;
     std::unordered_map<const MultiMesh*, GlInstances> _instances;
-    std::unordered_map<const Texture*, GlTexture> _textures;
+    struct TextureKeyHash {
+        size_t operator()(const std::pair<const Texture*, bool>& k) const {
+            return std::hash<const void*>()(k.first) ^ size_t(k.second);
+        }
+    };
+    std::unordered_map<std::pair<const Texture*, bool>, GlTexture, TextureKeyHash> _textures;
     GLuint _white = 0;
     uint64_t _upload_serial = 0;
     GLuint _samplers[8] = {};

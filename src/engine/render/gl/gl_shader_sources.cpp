@@ -25,6 +25,14 @@ vec3 WORLD_POSITION;
 float VIEW_DISTANCE;
 vec4 FRAGCOORD;
 bool FRONT_FACING = true;
+
+// Colours written in the code as authored (sRGB) pass through this to join
+// the linear light the surface and the sky work in.
+vec3 srgb_to_linear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec4 srgb_to_linear(vec4 c) { return vec4(srgb_to_linear(c.rgb), c.a); }
 )";
 
 const char* const SPATIAL_VERTEX_HEAD = R"(
@@ -141,7 +149,15 @@ uniform float u_fog_aerial;
 const char* const SPATIAL_FRAGMENT_MAIN = R"(
 float shadow_factor(vec3 n, vec3 l) {
     float ndl = clamp(dot(n, l), 0.0, 1.0);
-    vec3 p = v_rel_pos + n * u_shadow_params.y * (1.0 - ndl * 0.5);
+    // Each map texel holds one depth for a slanted patch of the surface, a
+    // texel wide (0.1 m at a 110 m reach); across the filter's two texels
+    // that patch rises toward the light by up to 2 texels x tan(angle). A
+    // fixed bias cannot cover that at a wide reach or a low sun, and the
+    // surface shades itself in stripes. Lifting the lookup off the surface
+    // by 2 texels x sin(angle) keeps it in front of its own patch always.
+    float texel_m = u_shadow_params.z * 2.0 * u_shadow_params.w;
+    float sin_nl = sqrt(max(1.0 - ndl * ndl, 0.0));
+    vec3 p = v_rel_pos + n * (u_shadow_params.y * (1.0 - ndl * 0.5) + 2.0 * texel_m * sin_nl);
     vec4 s = u_shadow_matrix * vec4(p, 1.0);
     s.xyz = s.xyz / s.w;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
@@ -289,6 +305,14 @@ vec3 LIGHT0_DIRECTION;
 bool LIGHT0_ENABLED;
 bool AT_CUBEMAP_PASS;
 vec2 SCREEN_UV;
+
+// Colours written in the code as authored (sRGB) pass through this to join
+// the linear light the surface and the sky work in.
+vec3 srgb_to_linear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec4 srgb_to_linear(vec4 c) { return vec4(srgb_to_linear(c.rgb), c.a); }
 #line 1
 )";
 
@@ -407,6 +431,10 @@ uniform vec3 u_adjust;  // brightness, contrast, saturation
 vec3 aces(vec3 x) {
     return (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);
 }
+vec3 linear_to_srgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
 void main() {
     vec3 c = texture(u_scene, v_uv).rgb;
     if (u_glow_on != 0) c += (texture(u_glow0, v_uv).rgb + texture(u_glow1, v_uv).rgb) * 0.5 * u_glow_intensity;
@@ -415,7 +443,9 @@ void main() {
         float w = max(u_white, 1e-3);
         c = aces(c) / aces(vec3(w));
     }
-    c = clamp(c, 0.0, 1.0);
+    // The scene is linear light; the screen and the canvas drawn over it
+    // are sRGB. Adjustments work on the encoded image, as they are judged by eye.
+    c = linear_to_srgb(c);
     if (u_adjust_on != 0) {
         c *= u_adjust.x;
         c = mix(vec3(0.5), c, u_adjust.y);
