@@ -124,9 +124,7 @@ void Player::_update_target() {
         _target.reset();
         return;
     }
-    _target = BlockRay::cast(camera_position(), camera_forward(), reach, [this](int f, int i, int j, int y) {
-        return world->get_block_ijy(f, i, j, y);
-    });
+    _target = world->raycast(camera_position(), camera_forward(), reach);
 }
 
 int Player::_block_at_feet() const {
@@ -205,7 +203,8 @@ void Player::_start_up() {
         settings->save_all();
         if (save) {
             const engine::Json data = save->read_save();
-            if (data.is_object() && !data.empty() && save->apply_save(data, world, this, nullptr) && hud)
+            engine::Node* system = parent() ? parent()->find_child("SolarSystem") : nullptr;
+            if (data.is_object() && !data.empty() && save->apply_save(data, world, this, system) && hud)
                 hud->notify("Игра загружена");
         }
     }
@@ -230,6 +229,11 @@ void Player::_apply_starting_kit() {
     if (online() || _tutorial_on()) return;
     set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
     inv.give_kit(Skins::kit(hero_skin));
+    if (!_setting_bool("load_on_start", false) && Tutorial::take_gift()) {
+        inv.give(Items::LAMP, 1);
+        inv.give(Items::BED, 1);
+        notify("Подарок выпускнику: фонарь и кровать!");
+    }
     if (_setting_bool("start_with_ship", false)) {
         inv.give(Items::SHIP, 1);
         inv.give(Items::CHARCOAL, 6);
@@ -264,6 +268,7 @@ double Player::_now_ms() const {
 // ---------------------------------------------------------------- physics step
 
 void Player::physics_step(double delta) {
+    if (in_ship) return;  // the seat carries the hero
     // Statistics tick: kept with the death and respawn rules.
     if (_sleep_hold) {
         velocity = glm::dvec3(0.0);
@@ -448,14 +453,17 @@ void Player::_debug_line(double delta) {
 
 // ---------------------------------------------------------------- saving
 
+// A dead hero's save is never written: permanent death deletes the slot, and
+// a save written behind the respawn choice or the game-over screen would bring
+// back the world (or the slot) as it was at the death.
+bool Player::_save_blocked() const { return health <= 0.0 || _death_pending; }
+
 bool Player::save_game() {
     if (online()) {
         notify("Сетевая игра: мир хранится на сервере");
         return false;
     }
-    if (_tutorial_on()) return false;
-    // A dead hero's save is never written: the slot may be gone or about to be.
-    if (health <= 0.0) return false;
+    if (_tutorial_on() || _save_blocked()) return false;
     const bool ok = save && save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr,
                                             nullptr);
     notify(ok ? "Игра сохранена" : "Не удалось сохранить");
@@ -463,7 +471,7 @@ bool Player::save_game() {
 }
 
 void Player::save_now() {
-    if (online() || _tutorial_on() || health <= 0.0 || !save) return;
+    if (online() || _tutorial_on() || _save_blocked() || !save) return;
     save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr, nullptr);
 }
 
@@ -478,7 +486,7 @@ void Player::_autosave_tick(double delta) {
 
 void Player::autosave() {
     if (online() || !world || !is_inside_tree() || _tutorial_on() || _want_wake || _sleep_hold) return;
-    if (health <= 0.0) return;
+    if (_save_blocked()) return;
     const double now = _now_ms();
     if (now - _autosave_last_ms < AUTOSAVE_MIN_GAP * 1000.0) return;
     _autosave_last_ms = now;

@@ -123,6 +123,9 @@ public:
     bool _want_wake = false;
     double health = 20.0;
     double hunger = 20.0;
+    // The respawn choice or the game-over screen is up (set by death and
+    // respawn): the slot may be deleted, so nothing may write it meanwhile.
+    bool _death_pending = false;
 
     // Input of the panels and the autosave clock.
     std::string _touched_station = "table";
@@ -200,6 +203,8 @@ public:
     double _look_sens() const;
     bool _use_aimed_prop();
     void _use_at_screen(const glm::dvec2& at);
+    // The camera ray through a screen point (pixels, y down).
+    glm::dvec3 screen_ray(const glm::dvec2& at) const;
     void autosave();
     void _autosave_tick(double delta);
     void capture_pointer(bool on);
@@ -233,6 +238,7 @@ private:
     void _mouse_button(const engine::InputEvent& e);
     double _now_ms() const;
     bool _any_panel_open() const;
+    bool _save_blocked() const;
 
     CraftState _own_craft;
     std::unique_ptr<engine::CharacterBody> _body;

@@ -1,11 +1,15 @@
 // The hero's input: events, panel switches, the menu chain and the touch frame.
 #include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
 #include "frontend/settings.h"
 #include "items/items.h"
 #include "net/net.h"
 #include "player/player.h"
+#include "engine/render/camera_3d.h"
 #include "ui/hud.h"
 #include "ui/touch.h"
 #include "world/world.h"
@@ -192,9 +196,22 @@ bool Player::_use_aimed_prop() {
     return false;
 }
 
-void Player::_use_at_screen(const glm::dvec2& /*at*/) {
-    // The aim through a screen point needs the camera's projection; with the
-    // view's own forward the use action is the same as the key's.
+glm::dvec3 Player::screen_ray(const glm::dvec2& at) const {
+    const glm::dvec2 size = hud ? hud->viewport_size : glm::dvec2(1280.0, 720.0);
+    const glm::dvec3 f = camera_forward();
+    const glm::dvec3 right = glm::normalize(glm::cross(f, up_vector()));
+    const glm::dvec3 cam_up = glm::cross(right, f);
+    if (!(size.x > 0.0 && size.y > 0.0) || !std::isfinite(at.x) || !std::isfinite(at.y)) return f;
+    const double fov = camera ? double(camera->fov_y_degrees) : 70.0;
+    const double t = std::tan(fov * M_PI / 360.0);
+    const double x = (2.0 * at.x / size.x - 1.0) * t * (size.x / size.y);
+    const double y = (1.0 - 2.0 * at.y / size.y) * t;
+    return glm::normalize(f + right * x + cam_up * y);
+}
+
+void Player::_use_at_screen(const glm::dvec2& at) {
+    _aim_dir = screen_ray(at);
+    // A ship seat under the tap comes first once ships exist.
     _use_aimed_prop();
     _aim_dir = glm::dvec3(0.0);
 }

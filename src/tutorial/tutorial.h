@@ -16,6 +16,9 @@ public:
 
     // The process-wide tutorial flag.
     static bool is_on() { return false; }
+    // The training ground's one-time gift for a graduate, used up when taken;
+    // nobody has graduated until the training ground exists.
+    static bool take_gift() { return false; }
     // Where the hero starts in the current zone.
     glm::dvec3 zone_start() const { return glm::dvec3(0.0); }
     // The player changed a block offline; the zones count it once they exist.

@@ -4,6 +4,7 @@
 // flatten a patch of ground, fill cells and step the tree.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -25,11 +26,20 @@
 #include "world/chunk_pipeline.h"
 #include "world/world.h"
 
-// A save slot that counts the writes and succeeds.
+// A save slot that counts the writes and succeeds, and hands out `record`.
 struct CountingSave : Save {
     int writes = 0;
+    int applied = 0;
+    engine::Json record = engine::Json::object();
+    engine::Node* applied_system = nullptr;
     bool save_game(engine::Node*, engine::Node*, engine::Node*, engine::Node*) override {
         ++writes;
+        return true;
+    }
+    engine::Json read_save() override { return record; }
+    bool apply_save(const engine::Json&, engine::Node*, engine::Node*, engine::Node* system) override {
+        ++applied;
+        applied_system = system;
         return true;
     }
 };
@@ -53,7 +63,9 @@ struct HeroScene {
                ("lv_hero_settings_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".cfg");
     }
 
-    explicit HeroScene(int render_distance = 1, bool with_hud = true)
+    // configure runs before the scene enters the tree (settings, save slot).
+    explicit HeroScene(int render_distance = 1, bool with_hud = true,
+                       const std::function<void(HeroScene&)>& configure = {})
         : settings_file(temp_settings()), settings(settings_file, false) {
         PlayerBindings::install(input);
         auto scene = std::make_unique<engine::Node>("Game");
@@ -70,6 +82,7 @@ struct HeroScene {
         player->clock_ms = [this] { return now_ms; };
         if (with_hud) hud = scene->make_child<HUD>();
         touch = scene->make_child<Touch>();
+        if (configure) configure(*this);
         tree.set_current_scene(std::move(scene));
     }
     ~HeroScene() {

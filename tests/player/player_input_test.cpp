@@ -192,6 +192,7 @@ TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
         {"in a bed", [](Player& h) { h._sleep_hold = true; }},
         {"start-of-game wake pending", [](Player& h) { h._want_wake = true; }},
         {"dead", [](Player& h) { h.health = 0.0; }},
+        {"respawn choice or game over up", [](Player& h) { h._death_pending = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,10 +203,11 @@ TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
         s.player->_autosave_tick(Player::AUTOSAVE_EVERY);
         EXPECT_EQ(s.save.writes, 0);
     }
-    // Nor does F5 write the save of a dead hero.
+    // Nor does F5 or the silent save after sleeping write a dead hero's save.
     InputScene s;
     s.player->health = -1.0;
     s.tap(Key::F5);
+    s.player->save_now();
     EXPECT_EQ(s.save.writes, 0);
 }
 
@@ -241,4 +243,19 @@ TEST(PlayerTouch, touch_frame_buttons_look_and_taps) {
     s.frame();
     EXPECT_NEAR(s.ground_speed(), h.walk_speed, 1e-3);
     EXPECT_FALSE(t.btn_visible("talk"));  // offline without a cat: no talk button
+}
+
+TEST(PlayerTouch, screen_ray_through_the_centre_is_the_view_and_edges_tilt_it) {
+    InputScene s;
+    Player& h = *s.player;
+    s.hud->viewport_size = {1280.0, 720.0};
+    const glm::dvec3 f = h.camera_forward();
+    EXPECT_NEAR(glm::dot(h.screen_ray({640.0, 360.0}), f), 1.0, 1e-9);
+    // The top edge is half the vertical field of view above the view.
+    const double up_angle = std::acos(glm::dot(h.screen_ray({640.0, 0.0}), f));
+    EXPECT_NEAR(up_angle, 35.0 * M_PI / 180.0, 1e-6);
+    EXPECT_GT(glm::dot(h.screen_ray({640.0, 0.0}), h.up_vector()), glm::dot(f, h.up_vector()));
+    EXPECT_NEAR(glm::dot(h.screen_ray({std::nan(""), 0.0}), f), 1.0, 1e-9);
+    h._use_at_screen({10.0, 10.0});
+    EXPECT_EQ(h._aim_dir, glm::dvec3(0.0));
 }

@@ -101,6 +101,26 @@ TEST(PlayerMove, walk_and_run_speeds_and_stopping_on_release) {
     release_all(s);
 }
 
+TEST(PlayerMove, walks_across_chunk_borders_on_the_floor) {
+    Patch& p = patch();
+    HeroScene& s = p.s;
+    // The spawn column is the corner of four chunks: walk from one to the one diagonally across.
+    const BlockCell from{p.centre.face, p.centre.i - 5, p.centre.j - 5, p.top};
+    s.stand(from, p.top);
+    const glm::dvec3 goal = HeroScene::standing_on({p.centre.face, p.centre.i + 5, p.centre.j + 5, p.top}, p.top);
+    const glm::dvec3 start = s.player->position_d();
+    s.player->_fwd = goal - start;
+    s.player->_apply_basis();
+    s.key(Key::W, true);
+    s.frames(90);
+    s.key(Key::W, false);
+    s.frame();
+    EXPECT_NEAR(glm::distance(start, s.player->position_d()), 4.8 * 90 * DT, 0.05);
+    EXPECT_TRUE(s.player->body()->is_on_floor());
+    EXPECT_NEAR(s.radius(), glm::length(start), 0.01) << "level ground: neither sinking nor climbing";
+    EXPECT_EQ(Geom::block_at(s.player->position_d()).i / 16, (p.centre.i + 1) / 16);
+}
+
 TEST(PlayerMove, swimming_speeds_sinking_and_rising) {
     Patch& p = patch();
     HeroScene& s = p.s;

@@ -1,8 +1,9 @@
 #pragma once
 // PixelImage: an RGBA image in memory, 8 bits a channel, rows from the top.
 // (The renderer has its own Image for GPU uploads; one program links both, so
-// the two need different names.) Decoding lives here so that callers never touch the decoder library; nothing here
-// needs a GPU, so headless programs can load and paint images too.
+// the two need different names.) Decoding lives here so that callers never
+// touch the decoder library; nothing here needs a GPU, so headless programs
+// can load and paint images too.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
