@@ -4,10 +4,12 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/triangle_soup.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
+#include "world/chunk_pipeline.h"
 #include "world/world.h"
 
 Chunk::Chunk(const ChunkKey& key, World* w)
@@ -60,6 +62,8 @@ void Chunk::_drop_body() {
     if (_body != engine::NO_BODY && world) world->physics().remove_body(_body);
     _body = engine::NO_BODY;
     _collision_on = false;
+    _soup_current = false;
+    _build_serial = 0;
 }
 
 void Chunk::apply_mesh(std::shared_ptr<const MeshResult> r) {
@@ -74,18 +78,14 @@ void Chunk::apply_mesh(std::shared_ptr<const MeshResult> r) {
         _water->mesh =
             surface_mesh(_mesh->wv, _mesh->wn, _mesh->wuv, _mesh->wc, _mesh->wi, world->chunk_water_material());
     // Collision comes from the mesh's collision faces, glass included, so a
-    // chunk that shows only glass is still solid. The body starts switched
-    // off; its search tree is built when it is first switched on near the
-    // player, never for the whole square at once.
-    _drop_body();
-    if (_mesh && !_mesh->faces.empty() && world) {
-        engine::TriangleSoupDesc desc;
-        desc.origin = _position;
-        desc.vertices = _mesh->faces;
-        desc.user = this;
-        desc.enabled = false;
-        _body = world->physics().add_triangle_soup(std::move(desc));
-    }
+    // chunk that shows only glass is still solid. Nothing is built here: the
+    // 48 m rule starts a build when it switches the chunk on. A chunk that
+    // collides keeps its old shape until the new mesh's soup is in, so the
+    // ground never vanishes under a walker for the frames a rebuild takes;
+    // any build still running for the older mesh is no longer waited for.
+    _build_serial = 0;
+    _soup_current = false;
+    if (!_has_faces() || !_collision_on) _drop_body();
     is_meshed = true;
     refresh_collision();
     build_grass();
@@ -109,8 +109,10 @@ void Chunk::rebuild_grass() {
     build_grass();
 }
 
+bool Chunk::_has_faces() const { return _mesh && !_mesh->faces.empty(); }
+
 void Chunk::refresh_collision() {
-    if (_body == engine::NO_BODY || !world) return;
+    if (!is_meshed || !_has_faces() || !world) return;
     const std::optional<glm::dvec3> p = world->player_position();
     if (!p) return;
     const double r = glm::length(_position);
@@ -118,8 +120,50 @@ void Chunk::refresh_collision() {
     if (!(pl > 1e-9)) return;
     const glm::dvec3 carried = *p / pl * r;
     const bool on = glm::length(carried - _position) <= COLLISION_RANGE;
-    if (on != _collision_on) world->physics().set_enabled(_body, on);
+    if (on != _collision_on && _body != engine::NO_BODY) world->physics().set_enabled(_body, on);
     _collision_on = on;
+    if (!on || _soup_current) return;
+    // The ground under the player cannot wait for a worker: build it now.
+    if (ChunkPipeline::chunk_key_at(*p) == key()) {
+        _build_serial = 0;
+        _install_soup(ChunkPipeline::build_collision_soup(_mesh->faces));
+        return;
+    }
+    if (_build_serial == 0) _start_collision_build();
+}
+
+void Chunk::_start_collision_build() {
+    _build_serial = world->pipeline().start_collision_build(key(), _mesh);
+    if (_build_serial == 0) _install_soup(ChunkPipeline::build_collision_soup(_mesh->faces));
+}
+
+bool Chunk::take_collision(uint64_t serial, std::unique_ptr<engine::TriangleSoup> soup) {
+    if (serial == 0 || serial != _build_serial) return false;
+    _build_serial = 0;
+    _install_soup(std::move(soup));
+    return true;
+}
+
+void Chunk::_install_soup(std::unique_ptr<engine::TriangleSoup> soup) {
+    if (!world) return;
+    engine::PhysicsWorld& physics = world->physics();
+    if (!soup) {
+        const bool on = _collision_on;
+        _drop_body();  // every face was degenerate: nothing to stand on
+        _collision_on = on;
+        _soup_current = true;
+        return;
+    }
+    if (_body == engine::NO_BODY) {
+        engine::TriangleSoupDesc desc;
+        desc.origin = _position;
+        desc.user = this;
+        desc.enabled = false;
+        _body = physics.add_triangle_soup(std::move(desc));
+    }
+    physics.set_triangles(_body, std::move(soup));
+    physics.set_enabled(_body, _collision_on);
+    _soup_current = true;
 }
 
 bool Chunk::collides() const { return is_meshed && _body != engine::NO_BODY && _collision_on; }

@@ -18,6 +18,7 @@ struct MeshResult;
 
 namespace engine {
 class MeshInstance3D;
+class TriangleSoup;
 }
 
 class Chunk : public engine::Node3D {
@@ -46,8 +47,16 @@ public:
     void apply_mesh(std::shared_ptr<const MeshResult> r);
     void build_grass();
     void rebuild_grass();
+    // Applies the 48 m rule. The first switch-on starts a collision build on
+    // a worker (the chunk the player stands in builds at once); until the
+    // soup is in, the chunk does not collide.
     void refresh_collision();
     bool collides() const;
+    // A collision build for this chunk runs and its result is still wanted.
+    bool collision_pending() const { return _build_serial != 0; }
+    // Hands over a build's soup (null: no usable triangles). A serial other
+    // than the one the chunk waits for is stale: dropped, false.
+    bool take_collision(uint64_t serial, std::unique_ptr<engine::TriangleSoup> soup);
 
     const MeshResult* mesh() const { return _mesh.get(); }
     // The chunk's triangle-soup body ("Collision"); NO_BODY without faces.
@@ -72,6 +81,13 @@ private:
     bool _grass_built = false;
     void _drop_body();
 
+    void _start_collision_build();
+    void _install_soup(std::unique_ptr<engine::TriangleSoup> soup);
+    bool _has_faces() const;
+
     engine::BodyId _body = engine::NO_BODY;
     bool _collision_on = false;
+    // The body's soup was made from the current mesh (or the mesh has none).
+    bool _soup_current = false;
+    uint64_t _build_serial = 0;  // the build waited for; 0: none
 };

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "planet/geom.h"
+#include "planet/mesh_result.h"
 #include "world/chunk.h"
 #include "world/chunk_border.h"
 #include "world/wanted_set.h"
@@ -39,6 +40,7 @@ void ChunkPipeline::wait_all() {
     for (const auto& [id, job] : _jobs)
         if (job.slot > 0) _free_slots.push_back(job.slot);
     _jobs.clear();
+    _collision_jobs.clear();
     _in_flight.clear();
 }
 
@@ -83,7 +85,7 @@ bool ChunkPipeline::_has_data(const ChunkKey& key) const {
 }
 
 int ChunkPipeline::pending_count() const {
-    return int(_gen_queue.size() + _mesh_queue.size() + _dirty.size() + _jobs.size());
+    return int(_gen_queue.size() + _mesh_queue.size() + _dirty.size() + _jobs.size() + _collision_jobs.size());
 }
 
 bool ChunkPipeline::mark_dirty(const ChunkKey& key) {
@@ -96,13 +98,17 @@ bool ChunkPipeline::mark_dirty(const ChunkKey& key) {
 void ChunkPipeline::update_player_chunk() {
     const std::optional<glm::dvec3> pos = _world.player_position();
     if (!pos) return;
-    const BlockCell cell = Geom::block_at(*pos);
-    const ChunkKey key = Geom::wrap_chunk(cell.face, int(engine::floor_div(cell.i, Geom::CHUNK)),
-                                          int(engine::floor_div(cell.j, Geom::CHUNK)));
+    const ChunkKey key = chunk_key_at(*pos);
     if (key == _player_chunk) return;
     _player_chunk = key;
     _rebuild_queues();
     _refresh_grass();
+}
+
+ChunkKey ChunkPipeline::chunk_key_at(const glm::dvec3& pos) {
+    const BlockCell cell = Geom::block_at(pos);
+    return Geom::wrap_chunk(cell.face, int(engine::floor_div(cell.i, Geom::CHUNK)),
+                            int(engine::floor_div(cell.j, Geom::CHUNK)));
 }
 
 void ChunkPipeline::_rebuild_queues() {
@@ -151,6 +157,14 @@ void ChunkPipeline::_reap() {
         _in_flight.erase(it->second.key);
         it = _jobs.erase(it);
     }
+    for (auto it = _collision_jobs.begin(); it != _collision_jobs.end();) {
+        if (!_pool->is_completed(it->first)) {
+            ++it;
+            continue;
+        }
+        _pool->wait(it->first);
+        it = _collision_jobs.erase(it);
+    }
     std::vector<PipelineRecord> taken;
     {
         engine::MutexLock lock(_mutex);
@@ -178,6 +192,10 @@ void ChunkPipeline::_apply_some() {
 void ChunkPipeline::_apply(PipelineRecord& record) {
     Chunk* c = chunk(record_key(record));
     if (!c) return;  // unloaded meanwhile
+    if (CollisionRecord* col = std::get_if<CollisionRecord>(&record)) {
+        c->take_collision(col->serial, std::move(col->soup));
+        return;
+    }
     if (GenResult* g = std::get_if<GenResult>(&record)) {
         // A generator that gave no cells leaves the chunk without data.
         if (c->has_data || g->data.size() != size_t(Geom::CHUNK_CELLS)) return;
@@ -310,6 +328,26 @@ bool ChunkPipeline::_start_mesh(const ChunkKey& key) {
     });
     _jobs.emplace(id, Job{JobKind::MESH, key, -1});
     return true;
+}
+
+uint64_t ChunkPipeline::start_collision_build(const ChunkKey& key, std::shared_ptr<const MeshResult> mesh) {
+    if (!_pool || !mesh) return 0;
+    const uint64_t serial = ++_last_build_serial;
+    auto fn = _jobs_fn.collision;
+    const engine::TaskId id = _pool->submit("chunk_collision", [this, fn, key, serial, mesh = std::move(mesh)] {
+        std::vector<glm::vec3> faces = mesh->faces;
+        CollisionRecord r{key, serial, fn ? fn(std::move(faces)) : build_collision_soup(std::move(faces))};
+        _append_result(std::move(r));
+    });
+    _collision_jobs.emplace(id, key);
+    return serial;
+}
+
+std::unique_ptr<engine::TriangleSoup> ChunkPipeline::build_collision_soup(std::vector<glm::vec3> faces) {
+    auto soup = std::make_unique<engine::TriangleSoup>(std::move(faces), std::vector<int32_t>{});
+    if (soup->triangle_count() == 0) return nullptr;
+    soup->build();
+    return soup;
 }
 
 void ChunkPipeline::_append_result(PipelineRecord record) {

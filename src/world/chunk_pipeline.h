@@ -63,6 +63,14 @@ public:
     // The block API's dirty marking: only chunks that exist, have data and
     // are not listed yet.
     bool mark_dirty(const ChunkKey& key);
+    // Starts building a chunk's collision soup on a worker from the mesh's
+    // collision faces (the task copies them; the mesh record is immutable).
+    // Returns the build's serial (never 0), or 0 without a worker pool.
+    uint64_t start_collision_build(const ChunkKey& key, std::shared_ptr<const MeshResult> mesh);
+    static std::unique_ptr<engine::TriangleSoup> build_collision_soup(std::vector<glm::vec3> faces);
+    int collision_builds_running() const { return int(_collision_jobs.size()); }
+    // The chunk that holds the column under pos (carried over seams).
+    static ChunkKey chunk_key_at(const glm::dvec3& pos);
     // Blocks until every running task ended and forgets them all.
     void wait_all();
 
@@ -114,6 +122,10 @@ private:
     std::vector<int> _free_slots;
     std::map<engine::TaskId, Job> _jobs;
     std::unordered_set<ChunkKey> _in_flight;
+    // Collision builds: kept apart from _jobs, so they neither hold a chunk
+    // in flight nor take a generation or mesh start's place.
+    std::map<engine::TaskId, ChunkKey> _collision_jobs;
+    uint64_t _last_build_serial = 0;
     std::vector<PipelineRecord> _results;  // guarded by _mutex
     std::deque<PipelineRecord> _pending;
     std::unordered_set<ChunkKey> _life_done;

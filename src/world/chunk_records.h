@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/physics/triangle_soup.h"
 #include "planet/chunk_key.h"
 #include "planet/gen_result.h"
 
@@ -28,7 +29,16 @@ struct MeshRecord {
     std::shared_ptr<const MeshResult> mesh;  // null: nothing to show
 };
 
-using PipelineRecord = std::variant<GenResult, MeshRecord>;
+// A collision build's soup, search tree built. `serial` names the build; the
+// chunk takes only the one it still waits for, so a soup of an older mesh is
+// dropped.
+struct CollisionRecord {
+    ChunkKey key;
+    uint64_t serial = 0;
+    std::unique_ptr<engine::TriangleSoup> soup;  // null: no usable triangles
+};
+
+using PipelineRecord = std::variant<GenResult, MeshRecord, CollisionRecord>;
 
 inline ChunkKey record_key(const PipelineRecord& r) {
     return std::visit([](const auto& v) { return v.key; }, r);
@@ -40,4 +50,7 @@ struct ChunkJobs {
     // slot: the generation task's own noise set (1..worker_count).
     std::function<GenResult(int slot, const ChunkKey& key)> generate;
     std::function<std::shared_ptr<const MeshResult>(const MeshJob& job)> mesh;
+    // Makes a chunk's collision soup from its own copy of the collision
+    // faces and builds its tree; unset: ChunkPipeline::build_collision_soup.
+    std::function<std::unique_ptr<engine::TriangleSoup>(std::vector<glm::vec3> faces)> collision = nullptr;
 };

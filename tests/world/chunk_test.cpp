@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "planet/mesh_result.h"
 #include "world/world_fixture.h"
 
@@ -33,17 +36,27 @@ TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
     p.chunk(far)->apply_mesh(mesh_with_faces(3, false));   // 64 m away
     p.chunk(empty)->apply_mesh(mesh_with_faces(0, false));
     p.chunk(glass)->apply_mesh(mesh_with_faces(2, true));
+    // The player's own chunk collides at once; the others in range once
+    // their worker builds land.
     EXPECT_TRUE(p.chunk(here)->collides());
+    EXPECT_FALSE(p.chunk(next)->collides());
+    for (int n = 0; n < 5000 && (p.collision_builds_running() > 0 || p.pending_records() > 0); ++n) {
+        p._reap();
+        p._apply_some();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     EXPECT_TRUE(p.chunk(next)->collides());
     EXPECT_FALSE(p.chunk(far)->collides());
     EXPECT_FALSE(p.chunk(empty)->collides());
     EXPECT_EQ(p.chunk(empty)->collision_body(), engine::NO_BODY);
     EXPECT_TRUE(p.chunk(glass)->collides());
-    // Switched off far away: the physics world keeps the body but never builds its tree.
+    // Nothing is built for a chunk out of range.
     engine::PhysicsWorld& phys = s.world->physics();
-    EXPECT_FALSE(phys.is_shape_built(p.chunk(far)->collision_body()));
+    EXPECT_EQ(p.chunk(far)->collision_body(), engine::NO_BODY);
+    EXPECT_FALSE(p.chunk(far)->collision_pending());
     EXPECT_TRUE(phys.is_shape_built(p.chunk(here)->collision_body()));
-    // Moving over the far chunk switches it on and the first one off.
+    // Moving over the far chunk switches it on (it is now underfoot: built
+    // at once) and the first one off.
     s.body->pos = glm::normalize(p.chunk(far)->position_d()) * 3010.0;
     p._refresh_grass();
     EXPECT_TRUE(p.chunk(far)->collides());
