@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
 
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
@@ -45,6 +46,7 @@ double us(Clock::duration d) { return std::chrono::duration<double, std::micro>(
 
 struct StepTimes {
     double total = 0, max = 0, check = 0, reap = 0, apply = 0, dispatch = 0;
+    double max_check = 0, max_apply = 0, max_dispatch = 0;  // each step's worst frame
     int64_t frames = 0;
 };
 
@@ -66,6 +68,9 @@ void timed_pipeline_frame(ChunkPipeline& p, StepTimes& t) {
     t.reap += us(t2 - t1);
     t.apply += us(t3 - t2);
     t.dispatch += us(t4 - t3);
+    t.max_check = std::max(t.max_check, us(t1 - t0));
+    t.max_apply = std::max(t.max_apply, us(t3 - t2));
+    t.max_dispatch = std::max(t.max_dispatch, us(t4 - t3));
     ++t.frames;
 }
 
@@ -78,6 +83,9 @@ void report(benchmark::State& state, const StepTimes& t, int64_t runs) {
     state.counters["us_reap"] = t.reap / f;
     state.counters["us_apply"] = t.apply / f;
     state.counters["us_dispatch"] = t.dispatch / f;  // border copies included
+    state.counters["us_max_check"] = t.max_check;
+    state.counters["us_max_apply"] = t.max_apply;
+    state.counters["us_max_dispatch"] = t.max_dispatch;
 }
 
 // Time from the first frame with a player until pending_count() == 0 with
@@ -128,6 +136,48 @@ void BM_StreamDefaultSquareUnpaced(benchmark::State& state) {
     state.counters["us_max_frame"] = t.max;
 }
 BENCHMARK(BM_StreamDefaultSquareUnpaced)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Walking over the ready square: each step moves the player one chunk along
+// the face, so a row of chunks that are already meshed comes within the 48 m
+// collision range in the same frame. Frames at 60 a second until the square
+// is whole again; the worst frame shows what switching collision on costs
+// the main thread.
+void BM_WalkChunkStepsAt60Fps(benchmark::State& state) {
+    StepTimes t;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>();
+        World& w = *scene->world;
+        ChunkPipeline& p = w.pipeline();
+        w.set_player(scene->body);
+        do {
+            p.update_player_chunk();
+            p._reap();
+            p._apply_some();
+            p._dispatch();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        } while (w.pending_count() > 0 || p.pending_records() > 0);
+        const BlockCell start = Geom::block_at(scene->body->pos);
+        const double h = glm::length(scene->body->pos);
+        state.ResumeTiming();
+        for (int step = 1; step <= 4; ++step) {
+            scene->body->pos = Geom::direction(start.face, start.i + 0.5 + 16.0 * step, start.j + 0.5) * h;
+            Clock::time_point next = Clock::now();
+            do {
+                timed_pipeline_frame(p, t);
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            } while (w.pending_count() > 0 || p.pending_records() > 0);
+        }
+        ++runs;
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    report(state, t, runs);
+}
+BENCHMARK(BM_WalkChunkStepsAt60Fps)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // The border copy of one mesh start: 324 columns from nine chunks.
 void BM_BuildBorder(benchmark::State& state) {
