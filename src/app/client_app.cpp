@@ -51,6 +51,8 @@ int run_client(const engine::CommandLine& /*cl*/) {
     hero->input = &input;
     hero->settings = &settings;
     hero->save = &save;
+    hero->sfx = &sfx;
+    hero->audio = audio.get();
     hero->on_pointer_captured = [&window](bool on) { window->set_mouse_captured(on); };
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());

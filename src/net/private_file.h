@@ -1,7 +1,6 @@
 #pragma once
-// Files that hold account keys: written like engine::write_file_atomic (a
-// temporary file, flushed, renamed over the old one) but readable and
-// writable by the owner only from the first byte on.
+// Files that hold account keys: written atomically and readable and writable
+// by their owner only, from the first byte on.
 #include <filesystem>
 #include <string_view>
 

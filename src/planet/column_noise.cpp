@@ -2,49 +2,27 @@
 
 #include <algorithm>
 
-#include "engine/core/rng.h"
+#include "engine/noise/noise_math.h"
 #include "planet/geom.h"
 
-namespace {
-
-// The gradient set, fade, lerp and floor of the engine's Perlin noise.
-constexpr double GRAD3[12][3] = {
-    {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1},
-    {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
-};
-
-inline int fast_floor(double v) {
-    const int i = int(v);
-    return v < i ? i - 1 : i;
-}
-
-inline double dot3(const double* g, double x, double y, double z) { return g[0] * x + g[1] * y + g[2] * z; }
-inline double fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
-inline double lerp(double a, double b, double t) { return a + t * (b - a); }
-
-}  // namespace
+using namespace engine::noise_math;
 
 ColumnNoise::ColumnNoise(const engine::NoiseParams& params) {
-    const int octaves = std::clamp(params.octaves, 1, 16);
-    // The permutation tables exactly as the engine draws them from the seed.
-    engine::Rng rng(params.seed);
-    double amp = 1.0, sum = 0.0, freq = params.frequency;
-    for (int o = 0; o < octaves; ++o) {
+    // The engine's own tables, so every sample is the double get3 gives.
+    engine::NoiseParams perlin = params;
+    perlin.kind = engine::NoiseKind::Perlin;
+    const engine::Noise noise(perlin);
+    double amp = 1.0, freq = noise.params().frequency;
+    for (int o = 0; o < noise.octave_count(); ++o) {
         Octave oct{};
-        for (int i = 0; i < 256; ++i) oct.perm[size_t(i)] = uint8_t(i);
-        for (int i = 255; i > 0; --i) {
-            const int j = int(rng.randi_range(0, i));
-            std::swap(oct.perm[size_t(i)], oct.perm[size_t(j)]);
-        }
-        for (int i = 0; i < 256; ++i) oct.perm[size_t(i + 256)] = oct.perm[size_t(i)];
+        std::copy_n(noise.octave_perm(o), oct.perm.size(), oct.perm.begin());
         oct.freq = freq;
         oct.amp = amp;
         _octaves.push_back(oct);
-        sum += amp;
-        amp *= params.gain;
-        freq *= params.lacunarity;
+        amp *= noise.params().gain;
+        freq *= noise.params().lacunarity;
     }
-    _norm = sum > 0.0 ? 1.0 / sum : 1.0;
+    _norm = noise.amplitude_norm();
 }
 
 void ColumnNoise::sample(const glm::dvec3& dir, int y0, int y1, double* out) const {

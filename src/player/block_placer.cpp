@@ -9,7 +9,7 @@
 #include "items/items.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
-#include "player/home_props.h"
+#include "player/player_tables.h"
 
 void BlockPlacer::place_block() {
     if (_l.hero.crafting_open() || _l.hero.personal_open()) return;
@@ -47,7 +47,7 @@ void BlockPlacer::place_block() {
         uses.use_medicine(item);
         return;
     }
-    if (HomeProps::is_home_prop(item)) {
+    if (PlayerTables::is_home_prop(item)) {
         uses.place_prop(item);
         return;
     }

@@ -5,32 +5,10 @@
 // graves, potato plants). Until those subsystems exist nothing is in reach.
 #include <optional>
 
-#include <glm/vec3.hpp>
-
+#include "planet/block_cell.h"
+#include "player/hand_prop.h"
+#include "player/hand_strikeable.h"
 #include "player/target_record.h"
-
-// Something the hand can strike.
-class HandStrikeable {
-public:
-    virtual ~HandStrikeable() = default;
-    virtual void take_damage(double amount, const glm::dvec3& from) = 0;
-    // Bare hands do not harm it (aliens, zombies and their robot kin).
-    virtual bool needs_tool() const { return false; }
-    // A saber against it clashes (guard robots and the creatures that need a tool).
-    virtual bool saber_clashes() const { return needs_tool(); }
-};
-
-// Something the prop ray finds.
-class HandProp {
-public:
-    enum class Kind { POD, TURRET, CRASHED_POD, PLACED_PROP, GRAVE, POTATO_PLANT };
-    virtual ~HandProp() = default;
-    virtual Kind prop_kind() const = 0;
-    virtual void hit() = 0;
-    virtual void use() {}
-    // Pods and turrets without a tool item selected open the container panel.
-    virtual void toggle_pod_panel() {}
-};
 
 class HandReach {
 public:

@@ -31,6 +31,7 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
 HeroHands::~HeroHands() = default;
 
 void HeroHands::frame(double delta, bool mine_held, bool panel_open) {
+    _reach.set_reach(_hero.reach);
     const double fraction = _hands.frame(delta, mine_held, panel_open);
     if (_hero.hud) _hero.hud->set_mining(fraction);
     if (_view) {

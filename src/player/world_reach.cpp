@@ -4,7 +4,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "planet/geom.h"
-#include "player/home_props.h"
+#include "player/cube_props.h"
 #include "props/placed_prop.h"
 #include "world/world.h"
 
@@ -19,7 +19,7 @@ ViewTarget WorldReach::cube_prop_aim() {
         auto* prop = dynamic_cast<PlacedProp*>(n);
         if (!prop || static_cast<void*>(prop) != hit->user) continue;
         // Layer 0 is bedrock, where no prop stands: a prop without a cell.
-        if (!HomeProps::is_cube_prop(prop->item) || prop->cell.y <= 0) return std::nullopt;
+        if (!CubeProps::contains(prop->item) || prop->cell.y <= 0) return std::nullopt;
         TargetRecord t;
         t.block = prop->cell;
         t.prev_pos = hit->position + hit->normal * 0.5;

@@ -198,7 +198,8 @@ void World::leave_planet(const std::vector<engine::Node*>& keep) {
     for (engine::Node* c : doomed) c->queue_free();
     for (auto& c : _components) c->leave_planet(*this);
     for (auto it = net_ships.begin(); it != net_ships.end();) {
-        if (std::find(keep.begin(), keep.end(), it->second) == keep.end())
+        engine::Node* ship = it->second.get();
+        if (!ship || std::find(keep.begin(), keep.end(), ship) == keep.end())
             it = net_ships.erase(it);
         else
             ++it;

@@ -21,6 +21,7 @@
 #include <glm/vec3.hpp>
 
 #include "creatures/animal_life.h"
+#include "engine/scene/node_ref.h"
 #include "creatures/derelict_site.h"
 #include "engine/files/json_file.h"
 #include "engine/physics/physics_world.h"
@@ -110,7 +111,8 @@ public:
     bool _wreck_placed = false;
     bool _starter_ruin_done = false;
     std::set<std::string> ruin_looted;
-    std::map<int64_t, engine::Node*> net_ships;
+    // Mirrored ships by id; a ship freed elsewhere reads as null here.
+    std::map<int64_t, engine::NodeRef> net_ships;
     // The active planet's gravity factor, published by every planet load for
     // the player and the creatures (kept here rather than in a global).
     double planet_g = 1.0;

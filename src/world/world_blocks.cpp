@@ -145,8 +145,8 @@ int64_t WorldBlocks::claim_owner_at(const glm::dvec3& pos, int64_t only) const {
         }
     }
     // Ships answer no owner while they fly.
-    for (const auto& [id, node] : _world.net_ships) {
-        const auto* o = dynamic_cast<const WorldObject*>(node);
+    for (const auto& [id, ship] : _world.net_ships) {
+        const auto* o = dynamic_cast<const WorldObject*>(ship.get());
         if (!o) continue;
         const ClaimAnchor a{o->object_position(), o->object_basis()[0], o->claim_owner()};
         if (LandClaims::claims(a, pos, only)) return a.owner;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/core/log.h"
 #include "engine/files/json_file.h"
 #include "engine/files/key_file.h"
@@ -70,6 +72,20 @@ TEST_F(JsonFile, failed_write_keeps_the_old_file) {
     EXPECT_EQ(engine::read_json_file(target), (Json{{"v", 1}}));
     ASSERT_TRUE(engine::write_json_file(target, Json{{"v", 4}}));
     EXPECT_EQ(engine::read_json_file(target), (Json{{"v", 4}}));
+}
+
+TEST_F(JsonFile, owner_only_files_are_never_readable_by_others) {
+    const fs::path target = dir / "account.json";
+    // A leftover temporary file with wide rights must not leak them.
+    write(dir / "account.json.tmp", "{}");
+    ::chmod((dir / "account.json.tmp").c_str(), 0666);
+    ASSERT_TRUE(engine::write_json_file(target, Json{{"key", "x"}}, -1, engine::FileAccess::OwnerOnly));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_TRUE(engine::write_json_file(dir / "shared.json", Json{{"v", 1}}));
+    ASSERT_EQ(::stat((dir / "shared.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0600, 0600u);  // the owner keeps read and write (others follow the umask)
 }
 
 using KeyFileTest = TempDir;

@@ -76,3 +76,59 @@ TEST(PlayerHands, digs_down_and_builds_a_wall_block) {
     hs.frame();
     EXPECT_EQ(hs.player->inv.held_item(), Vox::LOG);
 }
+
+TEST(PlayerHands, digs_and_builds_across_a_face_seam) {
+    HeroScene hs;
+    ASSERT_TRUE(hs.run_until_idle());
+    // Stand on the edge column i = 1 of face 4 and look toward lower i,
+    // across the seam onto the next face.
+    const BlockCell c{4, 1, 2176, 0};
+    const int top = 66;
+    hs.player->set_position_d(HeroScene::standing_on(c, top));
+    ASSERT_TRUE(hs.run_until_idle());
+    auto cell_across = [&](int di, int y) {
+        const ColumnRef w = Geom::wrap_column(c.face, c.i + di, c.j);
+        return BlockCell{w.face, w.i, w.j, y};
+    };
+    for (int di = -3; di <= 2; ++di)
+        for (int y = top - 2; y <= top + 6; ++y) {
+            const BlockCell k = cell_across(di, y);
+            hs.world->set_block_ijy(k.face, k.i, k.j, y, y <= top ? Vox::STONE : Vox::AIR);
+        }
+    const BlockCell wall = cell_across(-2, top + 2);
+    const BlockCell front = cell_across(-1, top + 2);
+    ASSERT_NE(wall.face, c.face);
+    hs.world->set_block_ijy(wall.face, wall.i, wall.j, wall.y, Vox::STONE);
+    hs.world->set_block_ijy(front.face, front.i, front.j, front.y, Vox::STONE);
+    ASSERT_TRUE(hs.run_until_idle());
+    hs.stand(c, top);
+
+    hs.player->inv.inventory.clear();
+    hs.player->_refresh_hotbar();
+    hs.player->give(Items::PICK_STONE, 1);
+    select_item(*hs.player, Items::PICK_STONE);
+    hs.player->_fwd = -Geom::grid_axes(c.face, c.i + 0.5, c.j + 0.5)[0];
+    hs.player->_pitch = 0.0;
+    hs.player->_apply_basis();
+    hs.frame();
+    ASSERT_TRUE(hs.player->_target.has_value());
+    ASSERT_EQ(hs.player->_target->block, front);
+
+    hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
+    for (int k = 0; k < 90 && hs.world->get_block_ijy(front.face, front.i, front.j, front.y) != Vox::AIR; ++k)
+        hs.frame();
+    hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
+    hs.frame();
+    EXPECT_EQ(hs.world->get_block_ijy(front.face, front.i, front.j, front.y), Vox::AIR);
+    EXPECT_EQ(Contents::count(hs.player->inv.inventory, Vox::COBBLE), 1);
+
+    // The ray now finds the wall behind; the cobble goes back across the seam.
+    ASSERT_TRUE(hs.player->_target.has_value());
+    EXPECT_EQ(hs.player->_target->block, wall);
+    EXPECT_EQ(hs.player->_target->prev, front);
+    select_item(*hs.player, Vox::COBBLE);
+    hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
+    hs.frame();
+    EXPECT_EQ(hs.world->get_block_ijy(front.face, front.i, front.j, front.y), Vox::COBBLE);
+    EXPECT_EQ(Contents::count(hs.player->inv.inventory, Vox::COBBLE), 0);
+}

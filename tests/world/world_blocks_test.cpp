@@ -166,6 +166,12 @@ TEST(WorldBlocks, a_ship_claims_land_only_while_landed) {
     ship->flying = true;
     EXPECT_EQ(b.w.claim_owner_at(ship->pos), 0);
     EXPECT_TRUE(b.w.may_touch(ship->pos));
+    // A ship freed while still listed no longer claims anything.
+    ship->flying = false;
+    const glm::dvec3 at = ship->pos;
+    std::unique_ptr<engine::Node> gone = b.w.remove_child(ship);
+    gone.reset();
+    EXPECT_EQ(b.w.claim_owner_at(at), 0);
 }
 
 TEST(WorldBlocks, the_tutorial_lock_refuses_with_one_notice_per_4_s) {

@@ -1,6 +1,7 @@
 #include "engine/files/json_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,19 +42,21 @@ Json read_json_file_or(const fs::path& path, const Json& fallback) {
     return doc ? std::move(*doc) : fallback;
 }
 
-bool write_file_atomic(const fs::path& path, std::string_view bytes) {
+bool write_file_atomic(const fs::path& path, std::string_view bytes, FileAccess access) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     fs::path tmp = path;
     tmp += ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
         log_warn(strf("[files] cannot write %s", tmp.c_str()));
         return false;
     }
+    // A temporary file left by an older run may carry other rights.
+    bool ok = ::fchmod(fd, mode) == 0;
     size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
+    while (ok && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
             ok = false;
@@ -72,15 +75,23 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes) {
     if (!ok) {
         log_warn(strf("[files] writing %s failed; the old file is kept", path.c_str()));
         fs::remove(tmp, ec);
+        return false;
     }
-    return ok;
+    // Make the rename itself durable.
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
 }
 
-bool write_json_file(const fs::path& path, const Json& doc, int indent) {
+bool write_json_file(const fs::path& path, const Json& doc, int indent, FileAccess access) {
     // Replace invalid UTF-8 instead of throwing: a stray byte in a player's
     // name must not cost the whole save.
     const std::string text = doc.dump(indent, ' ', false, Json::error_handler_t::replace);
-    return write_file_atomic(path, text);
+    return write_file_atomic(path, text, access);
 }
 
 }  // namespace engine

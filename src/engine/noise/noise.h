@@ -42,6 +42,13 @@ public:
     static double perlin3(const uint8_t* perm, double x, double y, double z);
     static double perlin2(const uint8_t* perm, double x, double y);
 
+    // The shuffled table and the amplitude of octave o (0-based), and the
+    // factor that scales the octave sum back to about -1..1: for samplers
+    // that walk a lattice themselves and must agree with get3 to the bit.
+    int octave_count() const { return int(_perms.size()); }
+    const uint8_t* octave_perm(int o) const { return _perms[size_t(o)].data(); }
+    double amplitude_norm() const { return _norm; }
+
 private:
     using Perm = std::array<uint8_t, 512>;
     NoiseParams _params;
