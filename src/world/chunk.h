@@ -54,6 +54,9 @@ public:
     bool collides() const;
     // A collision build for this chunk runs and its result is still wanted.
     bool collision_pending() const { return _build_serial != 0; }
+    // Switched on with no shape in place yet: what stands on it would fall.
+    // (A re-mesh keeps the old shape meanwhile, so it is not waiting.)
+    bool waits_for_collision() const { return _build_serial != 0 && _body == engine::NO_BODY; }
     // Hands over a build's soup (null: no usable triangles). A serial other
     // than the one the chunk waits for is stale: dropped, false.
     bool take_collision(uint64_t serial, std::unique_ptr<engine::TriangleSoup> soup);

@@ -222,7 +222,7 @@ public:
     int64_t edit_serial() const;
     EditJournal& edits();
     // The chunk of the block at pos (carried over seams) exists, is meshed
-    // and has no collision build outstanding.
+    // and does not wait for its first collision shape.
     bool _chunk_ready_at(const glm::dvec3& pos) const;
     std::optional<BlockRayHit> raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const;
     // A one-shot puff of small cubes.

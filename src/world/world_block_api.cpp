@@ -49,9 +49,9 @@ bool World::_chunk_ready_at(const glm::dvec3& pos) const {
     const ColumnRef w = Geom::wrap_column(b.face, b.i, b.j);
     const Chunk* c =
         _pipeline->chunk(ChunkKey{w.face, int(engine::floor_div(w.i, CHUNK)), int(engine::floor_div(w.j, CHUNK))});
-    // A chunk whose collision is still being built would let what stands on
-    // it fall through: not ready until the soup is in.
-    return c && c->is_meshed && !c->collision_pending();
+    // A chunk whose first collision is still being built would let what
+    // stands on it fall through: not ready until the soup is in.
+    return c && c->is_meshed && !c->waits_for_collision();
 }
 
 void World::burst(const glm::dvec3& at, const glm::dvec3& col, int amount, double size, double speed) {

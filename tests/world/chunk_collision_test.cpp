@@ -166,6 +166,7 @@ TEST(ChunkCollision, a_newer_mesh_supersedes_an_older_build_and_a_colliding_chun
     EXPECT_TRUE(c.collides());
     EXPECT_TRUE(c.collision_pending());
     EXPECT_TRUE(hit_at(*s.world, c, 12.2f));
+    EXPECT_TRUE(s.world->_chunk_ready_at(c.position_d()));  // objects on it stay shown
     hold.release();
     ASSERT_TRUE(drain(p));
     EXPECT_TRUE(hit_at(*s.world, c, 20.2f));
