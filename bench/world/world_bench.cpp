@@ -88,6 +88,17 @@ void report(benchmark::State& state, const StepTimes& t, int64_t runs) {
     state.counters["us_max_dispatch"] = t.max_dispatch;
 }
 
+// Pipeline frames paced at 60 a second until nothing is pending.
+void frames_at_60_until_settled(World& w, StepTimes& t) {
+    ChunkPipeline& p = w.pipeline();
+    Clock::time_point next = Clock::now();
+    do {
+        timed_pipeline_frame(p, t);
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    } while (w.pending_count() > 0 || p.pending_records() > 0);
+}
+
 // Time from the first frame with a player until pending_count() == 0 with
 // frames paced at 60 a second (one mesh start a frame bounds it to about 289
 // frames), and the main thread's time per frame in the pipeline steps.
@@ -98,15 +109,9 @@ void BM_StreamDefaultSquareAt60Fps(benchmark::State& state) {
         state.PauseTiming();
         auto scene = std::make_unique<Scene>();
         World& w = *scene->world;
-        ChunkPipeline& p = w.pipeline();
         w.set_player(scene->body);
         state.ResumeTiming();
-        Clock::time_point next = Clock::now();
-        do {
-            timed_pipeline_frame(p, t);
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        } while (w.pending_count() > 0 || p.pending_records() > 0);
+        frames_at_60_until_settled(w, t);
         ++runs;
         state.PauseTiming();
         scene.reset();
@@ -163,12 +168,7 @@ void BM_WalkChunkStepsAt60Fps(benchmark::State& state) {
         state.ResumeTiming();
         for (int step = 1; step <= 4; ++step) {
             scene->body->pos = Geom::direction(start.face, start.i + 0.5 + 16.0 * step, start.j + 0.5) * h;
-            Clock::time_point next = Clock::now();
-            do {
-                timed_pipeline_frame(p, t);
-                next += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(next);
-            } while (w.pending_count() > 0 || p.pending_records() > 0);
+            frames_at_60_until_settled(w, t);
         }
         ++runs;
         state.PauseTiming();
