@@ -7,7 +7,7 @@ std::shared_ptr<MeshResult> MeshResultPool::take(const MeshCounts& counts) {
     {
         const std::lock_guard<std::mutex> lock(_kept->mutex);
         const size_t need = MeshResult::bytes_for(counts);
-        const size_t limit = 2 * need + SPARE_BYTES;
+        const size_t limit = need + need / 2 + SPARE_BYTES;
         size_t best = _kept->results.size(), best_bytes = 0;
         for (size_t k = 0; k < _kept->results.size(); ++k) {
             const MeshResult& r = *_kept->results[k];

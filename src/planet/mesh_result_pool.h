@@ -17,10 +17,10 @@
 class MeshResultPool {
 public:
     static constexpr size_t KEEP = 16;
-    // A kept result is handed out only when it wastes at most this much
-    // beyond the room asked for (and twice that room): a chunk keeps its
-    // result as long as it stays loaded.
-    static constexpr size_t SPARE_BYTES = 64 * 1024;
+    // A kept result is handed out only when its room exceeds the room asked
+    // for by at most half of that plus SPARE_BYTES: a chunk keeps its result
+    // as long as it stays loaded.
+    static constexpr size_t SPARE_BYTES = 32 * 1024;
 
     MeshResultPool();
 
