@@ -38,17 +38,19 @@ void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double thr
 }
 
 // Why a run can be skipped exactly. Inside one lattice cell an octave's value
-// is a blend of its eight corner terms dot(g_i, p - c_i) with weights that are
-// fade products in [0, 1] summing to 1, so it is at most the largest corner
-// term (plus rounding, far below ROUNDING_SLACK). Along a run the points lie
-// on one ray out of the planet, so each corner term is linear in the radius
-// and its largest value is at the first or the last point of the run (the
-// points' own rounding is again far below the slack). With `top` the largest
-// sum so far in the run, every sum still to come is at most
-// top + bound * amp + OCTAVE_MAX * amp_k of each later octave; the additions
-// and the final scaling are the very operations of the full sum in the same
-// order, and rounding never reverses an order, so when that bound ends at or
-// below the threshold so does the noise of every point of the run.
+// is three levels of lerps of its eight corner terms dot(g_i, p - c_i), with
+// the fade weights u, v, w in [0, 1]. Along a run the points lie on one ray
+// out of the planet, so each corner term is linear in the radius and stays
+// below the larger of its values at the run's two ends, and each weight moves
+// one way, between its values at the two ends. The lerps of those largest
+// terms, each taken at the worse end of its weight's range, bound the value
+// at every point of the run (rounding, in the points and in the arithmetic,
+// is far below ROUNDING_SLACK). With `top` the largest sum so far in the run,
+// every sum still to come is at most top + bound * amp + OCTAVE_MAX * amp_k of
+// each later octave; the additions and the final scaling are the very
+// operations of the full sum in the same order, and rounding never reverses
+// an order, so when that bound ends at or below the threshold so does the
+// noise of every point of the run.
 void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const double* threshold, double* out) const {
     const int count = y1 - y0 + 1;
     for (int k = 0; k < count; ++k) out[k] = 0.0;
@@ -115,14 +117,30 @@ bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const dou
                                    const double* xs, const double* ys, const double* zs, double fx, double fy,
                                    double fz, int first, int end, size_t octave, const double* sums,
                                    double threshold) const {
-    double bound = -HUGE_VAL;
-    for (const int q : {first, end - 1}) {
+    // Each corner term's largest value and each blend weight's range over the
+    // run, from its two ends.
+    double hi[8];
+    double u[2], v[2], w[2];
+    for (int e = 0; e < 2; ++e) {
+        const int q = e == 0 ? first : end - 1;
         const double xf = xs[q] - fx, yf = ys[q] - fy, zf = zs[q] - fz;
-        bound = std::max({bound, dot3(g0, xf, yf, zf), dot3(g1, xf - 1, yf, zf), dot3(g2, xf, yf - 1, zf),
-                          dot3(g3, xf - 1, yf - 1, zf), dot3(g4, xf, yf, zf - 1), dot3(g5, xf - 1, yf, zf - 1),
-                          dot3(g6, xf, yf - 1, zf - 1), dot3(g7, xf - 1, yf - 1, zf - 1)});
+        const double d[8] = {dot3(g0, xf, yf, zf),         dot3(g1, xf - 1, yf, zf),
+                             dot3(g2, xf, yf - 1, zf),     dot3(g3, xf - 1, yf - 1, zf),
+                             dot3(g4, xf, yf, zf - 1),     dot3(g5, xf - 1, yf, zf - 1),
+                             dot3(g6, xf, yf - 1, zf - 1), dot3(g7, xf - 1, yf - 1, zf - 1)};
+        for (int c = 0; c < 8; ++c) hi[c] = e == 0 ? d[c] : std::max(hi[c], d[c]);
+        u[e] = std::clamp(fade(xf), 0.0, 1.0);
+        v[e] = std::clamp(fade(yf), 0.0, 1.0);
+        w[e] = std::clamp(fade(zf), 0.0, 1.0);
     }
-    bound += ROUNDING_SLACK;
+    // a + t (b - a) with a, b at most A, B is at most (1 - t) A + t B, which
+    // is linear in t: largest at one end of t's range.
+    const auto up = [](double a, double b, const double* t) {
+        return std::max(a + t[0] * (b - a), a + t[1] * (b - a));
+    };
+    const double bound = up(up(up(hi[0], hi[1], u), up(hi[2], hi[3], u), v),
+                            up(up(hi[4], hi[5], u), up(hi[6], hi[7], u), v), w) +
+                         ROUNDING_SLACK;
     double top = sums[first];
     for (int q = first + 1; q < end; ++q) top = std::max(top, sums[q]);
     double total = top + bound * _octaves[octave].amp;
