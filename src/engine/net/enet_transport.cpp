@@ -2,6 +2,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/log.h"
 #include "engine/net/net_codec.h"
 
@@ -20,7 +23,62 @@ constexpr int CONTROL_CHANNEL = 1;
 
 int id_of(const ENetPeer* peer) { return int(reinterpret_cast<intptr_t>(peer->data)); }
 
+uint64_t now_ms() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// ENet would otherwise reassemble a reliable packet of up to 32 MB before the
+// codec drops it, and hold as much undelivered data per peer: a single peer
+// could make a host keep tens of megabytes. No message is larger than the
+// codec's limit, so fragments announcing more are refused as they come.
+void limit_packets(ENetHost* host) {
+    host->maximumPacketSize = NetCodec::MAX_PACKET_BYTES;
+    host->maximumWaitingData = EnetTransport::WAITING_BYTES;
+}
+
 }  // namespace
+
+// A connect request costs the sender one datagram and a peer slot for as long
+// as the handshake stays open; ENet keeps such a slot for about half a minute.
+// Slots whose handshake is still open after HALF_OPEN_MS are freed, and one
+// address keeps at most HALF_OPEN_PER_ADDRESS of them (its oldest give way,
+// so a real client behind the same address, whose handshake completes at
+// once, still gets through).
+void EnetTransport::drop_half_open() {
+    const uint64_t now = now_ms();
+    std::map<enet_uint32, std::vector<std::pair<uint64_t, ENetPeer*>>> by_address;
+    for (size_t i = 0; i < _host->peerCount; ++i) {
+        ENetPeer* p = &_host->peers[i];
+        if (p->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
+            _half_open.erase(p);
+            continue;
+        }
+        auto [it, fresh] = _half_open.try_emplace(p, HalfOpen{p->connectID, now});
+        if (!fresh && it->second.connect_id != p->connectID) it->second = HalfOpen{p->connectID, now};
+        if (now - it->second.since >= HALF_OPEN_MS) {
+            enet_peer_reset(p);
+            _half_open.erase(it);
+            continue;
+        }
+        by_address[p->address.host].emplace_back(it->second.since, p);
+    }
+    for (auto& [address, list] : by_address) {
+        if (list.size() <= size_t(HALF_OPEN_PER_ADDRESS)) continue;
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t k = size_t(HALF_OPEN_PER_ADDRESS); k < list.size(); ++k) {
+            enet_peer_reset(list[k].second);
+            _half_open.erase(list[k].second);
+        }
+    }
+}
+
+int EnetTransport::half_open_count() const {
+    int n = 0;
+    if (_host)
+        for (size_t i = 0; i < _host->peerCount; ++i) n += _host->peers[i].state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT;
+    return n;
+}
 
 std::unique_ptr<EnetTransport> EnetTransport::listen(int port, int max_clients) {
     return listen_on("", port, max_clients);
@@ -34,6 +92,8 @@ std::unique_ptr<EnetTransport> EnetTransport::listen_on(const std::string& addre
     if (!address.empty() && enet_address_set_host_ip(&addr, address.c_str()) != 0) return nullptr;
     ENetHost* host = enet_host_create(&addr, size_t(max_clients), CHANNELS, 0, 0);
     if (!host) return nullptr;
+    limit_packets(host);
+    host->duplicatePeers = PEERS_PER_ADDRESS;
     std::unique_ptr<EnetTransport> t(new EnetTransport());
     t->_host = host;
     t->_server = true;
@@ -50,6 +110,7 @@ std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& host_na
     addr.port = enet_uint16(port);
     ENetHost* host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
     if (!host) return nullptr;
+    limit_packets(host);
     ENetPeer* peer = enet_host_connect(host, &addr, CHANNELS, 0);
     if (!peer) {
         enet_host_destroy(host);
@@ -120,6 +181,7 @@ void EnetTransport::poll(std::vector<TransportEvent>& out) {
                 break;
         }
     }
+    if (_host && _server) drop_half_open();
 }
 
 ENetPeer* EnetTransport::peer_of(int id) const {
@@ -176,6 +238,7 @@ void EnetTransport::close() {
     if (_server) {
         for (const auto& [id, p] : _peers) enet_peer_disconnect_now(p, 0);
         _peers.clear();
+        _half_open.clear();
     } else if (_server_peer) {
         enet_peer_disconnect_now(_server_peer, 0);
         _server_peer = nullptr;
@@ -192,6 +255,13 @@ int EnetTransport::round_trip_ms(int peer) const {
 }
 
 uint64_t EnetTransport::received_bytes() const { return _host ? uint64_t(_host->totalReceivedData) : 0; }
+
+std::string EnetTransport::peer_address(int peer) const {
+    const ENetPeer* p = _server ? peer_of(peer) : nullptr;
+    char text[64];
+    if (!p || enet_address_get_host_ip(&p->address, text, sizeof text) != 0) return "";
+    return text;
+}
 
 void EnetTransport::set_peer_timeout(int peer, uint32_t min_ms, uint32_t max_ms) {
     // A limit of 0 keeps ENet's default retry count.
