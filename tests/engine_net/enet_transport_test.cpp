@@ -85,43 +85,57 @@ TEST(EnetTransport, clients_get_ids_of_their_own_and_voice_never_holds_up_channe
     EXPECT_TRUE(server->peers().empty());
 }
 
-// Connect requests that never finish hold a slot only briefly: one address
-// keeps at most a few open handshakes, every one of them is dropped after
-// HALF_OPEN_MS, and a real client from the same address gets in meanwhile.
+// Connect requests that never finish hold a slot only briefly: past a grace
+// second they give way whenever their address runs out of room, every one is
+// dropped after HALF_OPEN_MS, and a real client from the same address gets in
+// while they keep coming.
 TEST(EnetTransport, connect_requests_that_never_finish_do_not_fill_the_server) {
     auto server = EnetTransport::listen_on("127.0.0.1", 0, 50);
     ASSERT_TRUE(server);
     ForgedConnects forged(server->bound_port());
-    std::vector<TransportEvent> ev;
-    auto service = [&](double seconds) {
+    std::unique_ptr<EnetTransport> real;
+    std::vector<TransportEvent> ev, mine;
+    auto service = [&](double seconds, const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         do {
             server->poll(ev);
             server->flush();
+            if (real) {
+                real->poll(mine);
+                real->flush();
+            }
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         } while (std::chrono::steady_clock::now() < end);
+        return false;
     };
+    auto never = [] { return false; };
     for (int k = 0; k < 80; ++k) ASSERT_TRUE(forged.send_one());
-    service(0.1);
-    EXPECT_LE(server->half_open_count(), EnetTransport::HALF_OPEN_PER_ADDRESS);
+    service(0.1, never);
     EXPECT_GT(server->half_open_count(), 0);
+    EXPECT_LE(server->half_open_count(), EnetTransport::PEERS_PER_ADDRESS);
+    service(EnetTransport::HALF_OPEN_GRACE_MS / 1000.0 + 0.1, never);
+    EXPECT_LE(server->half_open_count(), EnetTransport::PEERS_PER_ADDRESS - EnetTransport::ADDRESS_ROOM);
 
-    auto real = EnetTransport::connect("127.0.0.1", server->bound_port());
+    // Ten more requests a second while a real client joins.
+    real = EnetTransport::connect("127.0.0.1", server->bound_port());
     ASSERT_TRUE(real);
-    std::vector<std::vector<TransportEvent>> got;
-    ASSERT_TRUE(pump_until({server.get(), real.get()}, got, [&] {
-        forged.send_one();
+    auto next = std::chrono::steady_clock::now();
+    ASSERT_TRUE(service(5.0, [&] {
+        if (std::chrono::steady_clock::now() >= next) {
+            next += std::chrono::milliseconds(100);
+            forged.send_one();
+        }
         return real->is_connected();
     }));
     EXPECT_EQ(server->peers().size(), 1u);
     EXPECT_EQ(server->peer_address(server->peers().front()), "127.0.0.1");
 
     // Left alone, the open handshakes are gone within HALF_OPEN_MS.
-    service(0.5);
+    service(0.3, never);
     EXPECT_GT(server->half_open_count(), 0);
-    service(EnetTransport::HALF_OPEN_MS / 1000.0);
+    service(EnetTransport::HALF_OPEN_MS / 1000.0, never);
     EXPECT_EQ(server->half_open_count(), 0);
-    real->poll(got[1]);
     EXPECT_TRUE(real->is_connected());
 }
 
@@ -181,4 +195,30 @@ TEST(EnetTransport, packets_beyond_the_codec_limit_are_refused) {
     EXPECT_FALSE(client->send(NetTransport::SERVER_ID, 0, TransferMode::Reliable, big));
     EXPECT_TRUE(client->send(NetTransport::SERVER_ID, 0, TransferMode::Reliable, std::span(big).first(1000)));
     enet_host_destroy(raw);
+}
+
+// One address cannot take every slot of the server, even with handshakes
+// that finish: connections beyond PEERS_PER_ADDRESS are not answered.
+TEST(EnetTransport, one_address_holds_a_limited_number_of_connections) {
+    auto server = EnetTransport::listen_on("127.0.0.1", 0, 50);
+    ASSERT_TRUE(server);
+    std::vector<std::unique_ptr<EnetTransport>> clients;
+    std::vector<NetTransport*> hosts = {server.get()};
+    for (int k = 0; k < EnetTransport::PEERS_PER_ADDRESS; ++k) {
+        clients.push_back(EnetTransport::connect("127.0.0.1", server->bound_port()));
+        ASSERT_TRUE(clients.back());
+        hosts.push_back(clients.back().get());
+    }
+    std::vector<std::vector<TransportEvent>> got;
+    auto all_in = [&] {
+        for (auto& c : clients)
+            if (!c->is_connected()) return false;
+        return true;
+    };
+    ASSERT_TRUE(pump_until(hosts, got, all_in));
+    auto extra = EnetTransport::connect("127.0.0.1", server->bound_port());
+    ASSERT_TRUE(extra);
+    hosts.push_back(extra.get());
+    EXPECT_FALSE(pump_until(hosts, got, [&] { return extra->is_connected(); }));
+    EXPECT_EQ(server->peers().size(), size_t(EnetTransport::PEERS_PER_ADDRESS));
 }

@@ -41,17 +41,30 @@ void limit_packets(ENetHost* host) {
 
 // A connect request costs the sender one datagram and a peer slot for as long
 // as the handshake stays open; ENet keeps such a slot for about half a minute.
-// Slots whose handshake is still open after HALF_OPEN_MS are freed, and one
-// address keeps at most HALF_OPEN_PER_ADDRESS of them (its oldest give way,
-// so a real client behind the same address, whose handshake completes at
-// once, still gets through).
+// Here every handshake still open after HALF_OPEN_MS is dropped. Before that,
+// handshakes open for longer than a real client needs (HALF_OPEN_GRACE_MS)
+// give way, the oldest first, whenever an address or the whole host runs out
+// of room for the next request: a flood of requests that never finish cannot
+// shut out a player, from its own address or any other.
 void EnetTransport::drop_half_open() {
     const uint64_t now = now_ms();
-    std::map<enet_uint32, std::vector<std::pair<uint64_t, ENetPeer*>>> by_address;
+    struct Open {
+        uint64_t since;
+        ENetPeer* peer;
+    };
+    std::vector<Open> open;
+    std::map<enet_uint32, int> taken;  // slots held per address
+    int free_slots = 0;
     for (size_t i = 0; i < _host->peerCount; ++i) {
         ENetPeer* p = &_host->peers[i];
+        if (p->state == ENET_PEER_STATE_DISCONNECTED) {
+            _half_open.erase(p);
+            ++free_slots;
+            continue;
+        }
         if (p->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
             _half_open.erase(p);
+            ++taken[p->address.host];
             continue;
         }
         auto [it, fresh] = _half_open.try_emplace(p, HalfOpen{p->connectID, now});
@@ -59,17 +72,20 @@ void EnetTransport::drop_half_open() {
         if (now - it->second.since >= HALF_OPEN_MS) {
             enet_peer_reset(p);
             _half_open.erase(it);
+            ++free_slots;
             continue;
         }
-        by_address[p->address.host].emplace_back(it->second.since, p);
+        ++taken[p->address.host];
+        if (now - it->second.since >= HALF_OPEN_GRACE_MS) open.push_back({it->second.since, p});
     }
-    for (auto& [address, list] : by_address) {
-        if (list.size() <= size_t(HALF_OPEN_PER_ADDRESS)) continue;
-        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (size_t k = size_t(HALF_OPEN_PER_ADDRESS); k < list.size(); ++k) {
-            enet_peer_reset(list[k].second);
-            _half_open.erase(list[k].second);
-        }
+    std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.since < b.since; });
+    for (const Open& o : open) {
+        int& held = taken[o.peer->address.host];
+        if (held <= PEERS_PER_ADDRESS - ADDRESS_ROOM && free_slots >= SPARE_SLOTS) continue;
+        enet_peer_reset(o.peer);
+        _half_open.erase(o.peer);
+        --held;
+        ++free_slots;
     }
 }
 

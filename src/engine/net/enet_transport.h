@@ -18,13 +18,19 @@ namespace engine {
 
 class EnetTransport final : public NetTransport {
 public:
-    // Connections one address may hold (ENet's duplicate-peer limit): a few
-    // players behind one router, not a whole server filled from one machine.
-    static constexpr int PEERS_PER_ADDRESS = 8;
-    // A connect request whose handshake is not finished within this time is
-    // dropped, and one address keeps at most this many open handshakes.
+    // Connections one address may hold (ENet's duplicate-peer limit): a
+    // household or a club behind one router, or a machine running a few
+    // bots, but not a whole server filled from one machine.
+    static constexpr int PEERS_PER_ADDRESS = 16;
+    // A connect request whose handshake is not finished within HALF_OPEN_MS
+    // is dropped. One open for HALF_OPEN_GRACE_MS already (far longer than a
+    // real client's round trip) is dropped sooner when its address holds more
+    // than PEERS_PER_ADDRESS - ADDRESS_ROOM slots or fewer than SPARE_SLOTS
+    // slots are free, so that the next request still finds room.
     static constexpr uint64_t HALF_OPEN_MS = 3000;
-    static constexpr int HALF_OPEN_PER_ADDRESS = 4;
+    static constexpr uint64_t HALF_OPEN_GRACE_MS = 1000;
+    static constexpr int ADDRESS_ROOM = 2;
+    static constexpr int SPARE_SLOTS = 4;
     // Received data a peer may have queued and not yet delivered.
     static constexpr size_t WAITING_BYTES = 4 * NetCodec::MAX_PACKET_BYTES;
 
