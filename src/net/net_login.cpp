@@ -43,7 +43,10 @@ void Net::load_account() {
 
 bool Net::save_account() {
     // The key is the player's password: owner-only, replaced atomically.
-    if (write_private_json(account_file, engine::Json{{"account", account}, {"key", account_key}})) return true;
+    if (write_private_json(account_file, engine::Json{{"account", account}, {"key", account_key}})) {
+        account_kept = true;
+        return true;
+    }
     account_not_kept();
     return false;
 }

@@ -307,6 +307,11 @@ TEST(NetJoin, an_account_file_that_cannot_be_written_is_said_once) {
     EXPECT_EQ(hud->notice_count(), 1);
     EXPECT_EQ(log.count("не удалось записать"), 1);
 
+    // Once the file can be written again, the account is kept.
+    p.net->account_file = rig.dir.path / "ro" / "account.json";
+    EXPECT_TRUE(p.net->save_account());
+    EXPECT_TRUE(p.net->account_kept);
+
     // A writable folder keeps the account and says nothing.
     NetPeer& q = rig.join("rw", "Боря");
     EXPECT_TRUE(q.net->account_kept);
