@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -44,6 +45,8 @@ public:
     bool start(const fs::path& dir, std::vector<std::string> args, const std::function<void()>& in_child = {}) {
         int log_pipe[2], port_pipe[2];
         if (::pipe2(log_pipe, O_CLOEXEC) != 0 || ::pipe2(port_pipe, O_CLOEXEC) != 0) return false;
+        // Nothing of this process's buffered output may reach the child.
+        std::fflush(nullptr);
         _pid = ::fork();
         if (_pid < 0) return false;
         if (_pid == 0) {
