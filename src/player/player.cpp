@@ -14,9 +14,9 @@
 #include "frontend/skins.h"
 #include "items/drop_item.h"
 #include "items/items.h"
-#include "net/net.h"
 #include "planet/geom.h"
 #include "player/hero_hands.h"
+#include "player/player_online.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
 #include "player/station_scan.h"
@@ -141,7 +141,7 @@ void Player::set_hero(int code, std::string_view name) {
 }
 
 std::string Player::display_name() {
-    if (online()) return net->nick;
+    if (online()) return net->online_nick();
     if (hero_name.empty()) set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
     return hero_name;
 }
@@ -157,7 +157,7 @@ void Player::_start_up() {
         hud = dynamic_cast<HUD*>(parent()->find_child("HUD"));
         touch = dynamic_cast<Touch*>(parent()->find_child("Touch"));
     }
-    net = get_node_as<Net>("/root/Net");
+    net = get_node_as<PlayerOnline>("/root/Net");
     if (craft) inv.set_craft_state(*craft);
 
     for (engine::Node* c : children())
@@ -252,8 +252,8 @@ double Player::_setting_real(std::string_view key, double fallback) const {
 std::string Player::_setting_text(std::string_view key, std::string_view fallback) const {
     return settings ? settings->get_text(key, fallback) : std::string(fallback);
 }
-bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial; }
-bool Player::online() const { return net && net->is_net(); }
+bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial_present; }
+bool Player::online() const { return net && net->online_game(); }
 
 bool Player::_held(std::string_view action) const { return input && input->is_action_pressed(action); }
 

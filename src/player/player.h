@@ -20,7 +20,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "creatures/block_ray.h"
+#include "world/block_ray.h"
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
 #include "items/craft_state.h"
@@ -31,7 +31,7 @@
 
 class HeroHands;
 class HUD;
-class Net;
+class PlayerOnline;
 class Sfx;
 class Save;
 class Settings;
@@ -92,7 +92,7 @@ public:
     World* world = nullptr;
     HUD* hud = nullptr;
     Touch* touch = nullptr;
-    Net* net = nullptr;
+    PlayerOnline* net = nullptr;  // the online layer ("/root/Net"); none offline
     engine::Camera3D* camera = nullptr;
 
     // Facing and aim.

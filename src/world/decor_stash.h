@@ -10,8 +10,8 @@
 
 #include "engine/scene/node.h"
 #include "planet/chunk_key.h"
-#include "planet/decor_host.h"
-#include "planet/decor_row.h"
+#include "world/decor_host.h"
+#include "world/decor_row.h"
 
 class DecorStash {
 public:

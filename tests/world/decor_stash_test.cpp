@@ -1,4 +1,4 @@
-#include "planet/decor_stash.h"
+#include "world/decor_stash.h"
 
 #include <memory>
 #include <set>

@@ -1,4 +1,4 @@
-#include "creatures/block_ray.h"
+#include "world/block_ray.h"
 
 #include <cmath>
 

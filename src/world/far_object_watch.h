@@ -16,7 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/node.h"
-#include "planet/far_object_host.h"
+#include "world/far_object_host.h"
 
 class FarObjectWatch {
 public:

@@ -1,4 +1,4 @@
-#include "planet/far_object_watch.h"
+#include "world/far_object_watch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/scene/node.h"
-#include "planet/decor_row.h"
+#include "world/decor_row.h"
 
 class DecorHost {
 public:

@@ -1,4 +1,4 @@
-#include "world/precipitation.h"
+#include "sky/precipitation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 // and tests use it to look at the streamed planet from chosen viewpoints.
 #include <utility>
 
+#include "app/world_parts.h"
 #include "engine/scene/node.h"
 #include "sky/solar_system.h"
 #include "world/free_camera.h"
@@ -10,9 +11,12 @@
 
 class FlyScene final : public engine::Node {
 public:
-    explicit FlyScene(WorldSettings::Source settings = {}) : engine::Node("Game") {
-        _world = make_child<World>();
-        _world->set_settings_source(std::move(settings));
+    explicit FlyScene(WorldSettings::Source settings = {}, const WorldPartsSetup& parts = {})
+        : engine::Node("Game") {
+        auto world = std::make_unique<World>();
+        world->set_settings_source(std::move(settings));
+        install_world_parts(*world, parts);
+        _world = static_cast<World*>(add_child(std::move(world)));
         _camera = make_child<FreeCamera>();
         make_child<SolarSystem>();
     }
