@@ -41,9 +41,10 @@ int run_client(const engine::CommandLine& /*cl*/) {
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<AudioPump>(*audio));
     // The frame update synthesises the library's sounds ahead of use.
+    WorldPartsSetup parts;
+    parts.sfx = &sfx;
     auto scene = std::make_unique<GameScene>(
-        [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); },
-        WorldPartsSetup{.sfx = &sfx});
+        [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); }, parts);
     GameScene* game = scene.get();
     Player* hero = game->player();
     hero->input = &input;

@@ -17,7 +17,9 @@ TEST(NetBlocks, the_world_asks_the_server_only_as_an_online_client) {
     config.user_dir = dir;
     auto owned = std::make_unique<Net>(config);
     Net* net = owned.get();
-    WorldScene s({}, WorldPartsSetup{.net = net});
+    WorldPartsSetup parts;
+    parts.net = net;
+    WorldScene s({}, parts);
     s.tree.root()->add_child(std::move(owned));
     World& w = *s.world;
     w.load_planet(PlanetTable::profile_of(0));
