@@ -72,14 +72,6 @@ std::optional<glm::dvec3> World::player_position() const {
     return std::nullopt;
 }
 
-glm::dvec3 World::player_up() const {
-    if (const std::optional<glm::dvec3> p = player_position()) {
-        const double r = glm::length(*p);
-        if (r > 1.0) return *p / r;
-    }
-    return glm::dvec3(0.0, 1.0, 0.0);
-}
-
 std::optional<engine::KeyValue> World::_setting(std::string_view key) const {
     return _settings ? _settings(key) : std::nullopt;
 }
@@ -89,9 +81,11 @@ void World::_enter_tree() {
 }
 
 void World::_start_up() {
-    // 1. The far-object watch hooks in with the World's own parts below; cave
-    // life, house life, the sky, water fish, music and the tutorial are the
-    // installed parts, started after the World's own state in install order.
+    // The World's own state first (platform, seed, noise sets, materials,
+    // environment); then every part starts in install order: the World's own
+    // (the pipeline, the block API, the far-object watch, the look), then
+    // the subsystems' (cave and house life, the sky clock with rain, snow,
+    // clouds and storm effects, water fish, music, the tutorial).
     // 4.
     _apply_platform_settings();
     // 5. An online client generates the server's world.

@@ -122,9 +122,6 @@ public:
     void set_player(engine::Node* body) { player = body; }
     bool has_player() const { return player != nullptr; }
     std::optional<glm::dvec3> player_position() const;
-    // The player's up (its normalised position more than 1 m from the
-    // centre), else +y.
-    glm::dvec3 player_up() const;
 
     // Parts and the frame order. Parts are called in the order installed.
     template <class T>
