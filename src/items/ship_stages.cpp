@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "items/item_catalogue.h"
 #include "engine/core/utf8.h"
+#include "items/item_catalogue.h"
 #include "planet/vox.h"
 
 namespace {

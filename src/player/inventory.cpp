@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "items/items.h"
 #include "engine/core/utf8.h"
+#include "items/items.h"
+#include "planet/vox.h"
 #include "player/inventory_host.h"
 #include "player/player_tables.h"
 #include "props/placed_prop.h"
-#include "planet/vox.h"
 
 namespace {
 

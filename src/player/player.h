@@ -20,7 +20,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "world/block_ray.h"
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
 #include "items/craft_state.h"
@@ -28,6 +27,7 @@
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
+#include "world/block_ray.h"
 #include "world/followed_body.h"
 
 class HeroHands;
