@@ -1,5 +1,6 @@
 #include "tutorial/tutorial_part.h"
 
+#include "structures/spawn_town.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_lock.h"
 #include "world/world.h"
@@ -21,7 +22,8 @@ void TutorialPart::start(World& world) {
 }
 
 void TutorialPart::prepare_planet(World& world) {
-    world.tut_on = tutorial != nullptr && world.profile.seed == GROUND_SEED;
+    // The training ground stands on the planet of the spawn town's seed.
+    world.tut_on = tutorial != nullptr && world.profile.seed == SpawnTown::TERRA_SEED;
     if (world.tut_on) _base.build(tutorial->zone);
     world.terrain().set_tutorial(world.tut_on ? &_base : nullptr);
 }

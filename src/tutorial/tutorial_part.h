@@ -4,8 +4,6 @@
 // starter site), stamps the training ground into the planet of the town seed,
 // decides the spawn point there, locks the ground's cells against the
 // player's edits and hears the player's offline edits.
-#include <cstdint>
-
 #include "tutorial/tutorial_base.h"
 #include "world/world_component.h"
 
@@ -13,9 +11,6 @@ class Tutorial;
 
 class TutorialPart final : public WorldComponent {
 public:
-    // The training ground stands on the planet of the spawn town's seed.
-    static constexpr int64_t GROUND_SEED = 1337;
-
     std::string_view component_name() const override { return "tutorial"; }
     void start(World& world) override;
     void prepare_planet(World& world) override;
