@@ -1,7 +1,8 @@
 #pragma once
 // Small Unicode helpers for player text: code points in and out of UTF-8 and
-// case folding (both engine::Utf8's), and the control characters that must
-// never reach a console line raw.
+// case folding (both engine::Utf8's), the control characters that must never
+// reach a console line raw, and the invisible ones a nickname may not hide
+// behind.
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ public:
     static std::string to_upper_ascii(std::string_view text);
     static bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
     static bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
+    // Characters that draw nothing and take no room: zero-width spaces and
+    // joiners, direction marks and overrides, the soft hyphen, variation
+    // selectors, tag characters, fillers. Letters of every script are not.
+    static bool is_invisible(char32_t c);
+    // Spaces other than the plain blank that look like one: the no-break
+    // space, the typographic spaces, the ideographic space, the Braille blank.
+    static bool is_space_like(char32_t c);
     // Surrounding white space (blanks, line breaks) removed.
     static std::u32string trim(std::u32string_view text);
     static std::string trim(std::string_view text);
