@@ -1,18 +1,24 @@
 #include "app/world_parts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "audio/audio_part.h"
 #include "audio/music_placeholder.h"
+#include "creatures/apple_trees.h"
 #include "creatures/creatures_part.h"
 #include "houses/houses_part.h"
+#include "items/items_part.h"
+#include "items/pickup_taker.h"
 #include "net/net.h"
 #include "props/props_part.h"
+#include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "structures/structures_part.h"
 #include "tutorial/tutorial_part.h"
 #include "world/world.h"
+#include "world/trees_part.h"
 #include "world/world_blocks.h"
 
 namespace {
@@ -49,4 +55,33 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
     if (wanted(setup, WorldPart::STRUCTURES)) world.add_component(std::make_unique<StructuresPart>());
     if (wanted(setup, WorldPart::PROPS)) world.add_component(std::make_unique<PropsPart>());
+
+    ObjectNet* object_net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
+    ItemsPart* items = nullptr;
+    if (wanted(setup, WorldPart::ITEMS)) {
+        items = &world.add_component(std::make_unique<ItemsPart>());
+        items->net = object_net;
+        items->unix_clock = [] {
+            using namespace std::chrono;
+            return duration<double>(system_clock::now().time_since_epoch()).count();
+        };
+        if (sky)
+            items->day_clock = [sky]() -> std::optional<DayTime> {
+                if (!sky->sky()) return std::nullopt;
+                return DayTime{sky->sky()->time_of_day, sky->sky()->day};
+            };
+    }
+    if (wanted(setup, WorldPart::TREES)) {
+        TreesPart& trees = world.add_component(std::make_unique<TreesPart>(world.world_seed * 7 + 1));
+        trees.net = object_net;
+        trees.is_apple_tree = [&world](int f, int i, int j) { return AppleTrees::is_apple_tree(f, i, j, world.world_seed); };
+        if (items) {
+            trees.drop_stack = [items](const glm::dvec3& at, int item, int count) { items->drop_at(at, item, count); };
+            trees.make_sapling_marker = [items](World&, const BlockCell& cell) { return items->make_sapling_marker(cell); };
+            trees.drop_hanging_apples = [items](const glm::dvec3& near) { items->drop_hanging_apples(near); };
+            trees.give_back = [items](int item) {
+                if (PickupTaker* hero = items->taker()) hero->give(item, 1);
+            };
+        }
+    }
 }

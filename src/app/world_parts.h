@@ -9,14 +9,18 @@
 #include <vector>
 
 class Net;
+class ObjectNet;
 class Sfx;
 class World;
 
-enum class WorldPart { HOUSES, SKY, CREATURES, AUDIO, TUTORIAL, STRUCTURES, PROPS };
+enum class WorldPart { HOUSES, SKY, CREATURES, AUDIO, TUTORIAL, STRUCTURES, PROPS, ITEMS, TREES };
 
 struct WorldPartsSetup {
     Sfx* sfx = nullptr;  // the sound library whose table the frame update prewarms
     Net* net = nullptr;  // the online layer; an offline game without one
+    // The online layer of the World's objects when it is not the Net node
+    // (tests give a recording fake); the Net node's own when not given.
+    ObjectNet* object_net = nullptr;
     // The parts to install (none when empty); every one when not given.
     std::optional<std::vector<WorldPart>> only;
 };

@@ -29,6 +29,7 @@
 #include "net/tick_schedule.h"
 #include "player/player_online.h"
 #include "world/block_net.h"
+#include "world/object_net.h"
 
 class HouseNet;
 class SkinNet;
@@ -37,7 +38,7 @@ class SkyClock;
 
 // It is the World's online block layer (BlockNet) and the hero's online
 // link (PlayerOnline); their calls live in net_links.cpp.
-class Net final : public engine::Node, public BlockNet, public PlayerOnline {
+class Net final : public engine::Node, public BlockNet, public PlayerOnline, public ObjectNet {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -126,6 +127,12 @@ public:
     void ask_block(int planet, int face, int i, int j, int y, int blk) override;
     bool online_game() const override { return is_net(); }
     std::string online_nick() const override { return nick; }
+    // --- ObjectNet: drops, plants and saplings this client makes
+    bool objects_online() const override { return is_net(); }
+    bool objects_client() const override { return mode == Mode::CLIENT; }
+    int64_t new_prop_id() override;
+    bool spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    void ask_server(std::string_view name, engine::NetArgs args) override;
 
     // --- accounts and joining (client)
     void load_account();
@@ -291,6 +298,7 @@ private:
     std::map<int, double> _timeout_due;
 
     // client
+    int64_t _prop_counter = 0;
     bool _short_set = false;
     bool _account_warned = false;
     uint64_t _rx_bytes = 0;

@@ -16,12 +16,15 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
       _world(*hero.world, int64_t(hero.world->world_seed) + 0x776f726d),
       _reach(*hero.world, [&hero] { return WorldReach::Eye{hero.camera_position(), hero.camera_forward()}; },
              hero.reach),
+      _farming(*this, _world, *hero.world),
+      _uses(_farming),
       _fx(sfx, audio, int64_t(hero.world->world_seed) ^ 0x68616e6473),
       _hands(*this, _world, _fx, _reach, _uses, int64_t(hero.world->world_seed) * 31 + 7) {
     if (engine::CharacterBody* body = hero.body()) {
         _world.set_hero_body(body->id());
         _reach.set_hero_body(body->id());
     }
+    _reach.digger = &hero;
     World* w = hero.world;
     int64_t shots = 0;
     _fx.shot_sink = [w, shots](const ParticleShot& shot) mutable { ShotEmitter::fire(*w, shot, ++shots); };

@@ -7,6 +7,7 @@
 
 #include "player/hand_fx.h"
 #include "player/hand_hero.h"
+#include "player/farming.h"
 #include "player/hand_view.h"
 #include "player/player_hands.h"
 #include "player/use_actions.h"
@@ -18,6 +19,18 @@ class Sfx;
 namespace engine {
 class AudioDevice;
 }
+
+// The use actions built so far: farming.
+class HeroUses final : public UseActions {
+public:
+    explicit HeroUses(Farming& farming) : _farming(farming) {}
+    void plant_potato() override { _farming._plant_potato(); }
+    void plant_sapling() override { _farming._plant_sapling(); }
+    void till_soil() override { _farming._till_soil(); }
+
+private:
+    Farming& _farming;
+};
 
 class HeroHands final : public HandHero {
 public:
@@ -60,7 +73,8 @@ private:
     Player& _hero;
     WorldHand _world;
     WorldReach _reach;
-    UseActions _uses;  // every later use action refuses silently for now
+    Farming _farming;
+    HeroUses _uses;  // every other use action refuses silently for now
     HandFx _fx;
     PlayerHands _hands;
     std::unique_ptr<HandView> _view;

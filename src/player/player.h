@@ -23,6 +23,8 @@
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
 #include "items/craft_state.h"
+#include "items/pickup_taker.h"
+#include "items/potato_plant.h"
 #include "player/inventory.h"
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
@@ -45,7 +47,11 @@ class Camera3D;
 class CharacterBody;
 }  // namespace engine
 
-class Player final : public engine::Node3D, public FollowedBody, public InventoryHost {
+class Player final : public engine::Node3D,
+                     public FollowedBody,
+                     public InventoryHost,
+                     public PickupTaker,
+                     public PlantDigger {
 public:
     static constexpr double KNOCK_TIME = 0.28;
     static constexpr double LADDER_DOWN = 2.6;
@@ -175,7 +181,7 @@ public:
     }
 
     // Inventory operations under the names the rest of the game calls.
-    void give(ItemId item, int count = 1) { inv.give(item, count); }
+    void give(ItemId item, int count = 1) override { inv.give(item, count); }
     void _consume(ItemId item) { inv.consume(item); }
     Inventory bag_contents() const { return inv.bag_contents(); }
     int bag_room(ItemId item) const { return inv.bag_room(item); }
@@ -217,6 +223,22 @@ public:
     void autosave();
     void _autosave_tick(double delta);
     void capture_pointer(bool on);
+
+    // PickupTaker (give above): things lying in the world are taken by
+    // walking into them.
+    std::optional<int> pickup_room(int item) const override { return inv.bag_room(item); }
+    bool has_hud() const override { return hud != nullptr; }
+    void pickup_notice(std::string_view text) override { notify(text); }
+    void pickup_grabbed() override { _on_pickup_grabbed(); }
+    glm::dvec3 taker_centre() const override { return position_d(); }
+    glm::dvec3 taker_up() const override { return up_vector(); }
+    glm::dvec3 taker_forward() const override { return camera_forward(); }
+    double taker_radius() const override { return CAPSULE_RADIUS; }
+    double taker_height() const override { return CAPSULE_HEIGHT; }
+    // PlantDigger: a potato plant dug up by the hero's blow.
+    int selected_item() const override { return inv.held_item(); }
+    bool digger_has_hud() const override { return hud != nullptr; }
+    void digger_notice(std::string_view text) override { notify(text); }
 
     // InventoryHost.
     void notify(std::string_view text) override;

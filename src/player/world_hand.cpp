@@ -11,9 +11,11 @@
 #include "engine/physics/physics_world.h"
 #include "items/drop_item.h"
 #include "items/item_ids.h"
+#include "items/items_part.h"
 #include "planet/geom.h"
 #include "props/placed_prop.h"
 #include "world/chunk.h"
+#include "world/trees_part.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
@@ -96,8 +98,21 @@ bool WorldHand::wire_on_face(const BlockCell& cell, const glm::dvec3& mount) con
 
 bool WorldHand::may_touch(const glm::dvec3& pos) const { return _world.may_touch(pos); }
 
+int WorldHand::fell_tree(const BlockCell& c) {
+    TreesPart* trees = _world.part<TreesPart>();
+    return trees ? trees->fell_tree(c.face, c.i, c.j, c.y) : -1;
+}
+
+void WorldHand::queue_leaf_decay(const BlockCell& c) {
+    if (TreesPart* trees = _world.part<TreesPart>()) trees->queue_leaf_decay(c.face, c.i, c.j, c.y);
+}
+
 void WorldHand::drop_at(const glm::dvec3& at, int item, int count) {
     if (count <= 0 || glm::length(at) <= 0.0) return;
+    if (ItemsPart* items = _world.part<ItemsPart>()) {
+        items->drop_at(at, item, count);
+        return;
+    }
     const glm::dvec3 u = glm::normalize(at);
     const glm::dvec3 ref = std::abs(u.y) > 0.95 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0);
     const glm::dvec3 east = glm::normalize(glm::cross(ref, u));

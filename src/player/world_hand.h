@@ -1,8 +1,9 @@
 #pragma once
 // The hands' view of the real World: block reads and the player's edits go to
 // the World's block API, occupancy reads the World's placed props and its
-// collision world. The reactions of parts not built yet (felling, leaf
-// decay, ladders, grass tidying) do nothing here.
+// collision world; felling and leaf decay go to the World's trees part and
+// dropped stacks to its items part. The reactions of parts not built yet
+// (ladders, grass tidying) do nothing here.
 #include <cstdint>
 
 #include "engine/core/rng.h"
@@ -31,6 +32,8 @@ public:
     bool may_touch(const glm::dvec3& pos) const override;
     // A pickup 0.4 to 1.2 m from the point in a random direction around it.
     void drop_at(const glm::dvec3& at, int item, int count) override;
+    int fell_tree(const BlockCell& cell) override;
+    void queue_leaf_decay(const BlockCell& cell) override;
 
 private:
     World& _world;

@@ -3,9 +3,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/physics_world.h"
+#include "items/natural_pickups.h"
+#include "items/potato_plant.h"
 #include "planet/geom.h"
 #include "player/cube_props.h"
 #include "props/placed_prop.h"
+#include "world/block_ray.h"
 #include "world/world.h"
 
 ViewTarget WorldReach::cube_prop_aim() {
@@ -28,4 +31,35 @@ ViewTarget WorldReach::cube_prop_aim() {
         return t;
     }
     return std::nullopt;
+}
+
+template <class T>
+T* WorldReach::_pickup_in_reach(double reach) {
+    const Eye eye = _eye();
+    if (glm::length(eye.forward) <= 0.0) return nullptr;
+    const glm::dvec3 dir = glm::normalize(eye.forward);
+    double limit = reach;
+    if (const std::optional<BlockRayHit> block = _world.raycast(eye.position, dir, reach))
+        limit = std::min(limit, glm::length(block->prev_pos - eye.position) + BlockRay::STEP);
+    T* best = nullptr;
+    double best_t = limit;
+    for (engine::Node* n : _world.children()) {
+        if (n->is_queued_for_deletion()) continue;
+        auto* p = dynamic_cast<Pickup*>(n);
+        auto* t = dynamic_cast<T*>(n);
+        if (!p || !t) continue;
+        if (const std::optional<double> hit = p->reach_hit(eye.position, dir, best_t)) {
+            best_t = *hit;
+            best = t;
+        }
+    }
+    return best;
+}
+
+HandStrikeable* WorldReach::mob_in_reach() { return _pickup_in_reach<HandStrikeable>(_reach); }
+
+HandProp* WorldReach::pod_in_reach() {
+    HandProp* prop = _pickup_in_reach<HandProp>(PROP_REACH);
+    if (auto* plant = dynamic_cast<PotatoPlant*>(prop)) plant->digger = digger;
+    return prop;
 }

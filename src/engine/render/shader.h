@@ -14,6 +14,10 @@
 //                          light), LIGHT0_ENABLED, AT_CUBEMAP_PASS, SCREEN_UV
 // Canvas:  void fragment() COLOR, UV, TEXTURE, SCREEN_UV, TIME
 //
+//          float light(vec3 normal, vec3 to_light, bool directional)
+//                          optional: how much of each light reaches the
+//                          surface, in place of max(dot(normal, to_light), 0)
+//                          (attenuation and shadows still apply)
 // On a surface drawn from both sides, NORMAL is already flipped for back
 // faces when fragment() starts (FRONT_FACING tells which side).
 // Spatial and sky code work on linear light: colour textures and colour
@@ -36,11 +40,12 @@ public:
     bool has_vertex() const { return _has_vertex; }
     bool has_fragment() const { return _has_fragment; }
     bool has_sky() const { return _has_sky; }
+    bool has_light() const { return _has_light; }
 
 private:
     ShaderMode _mode;
     std::string _code;
-    bool _has_vertex = false, _has_fragment = false, _has_sky = false;
+    bool _has_vertex = false, _has_fragment = false, _has_sky = false, _has_light = false;
 };
 
 }  // namespace engine

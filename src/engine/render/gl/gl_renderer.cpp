@@ -99,7 +99,7 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
     if (!material) material = _default_material.get();
     const RenderState& st = material->state;
     // The variant bits; the defines are spelled out only when a program is built.
-    enum : uint32_t { SHADOW = 1, SCISSOR = 2, BILLBOARD = 4, FIXED_Y = 8, TEXTURE = 16, VCOLOR = 32, VERTEX = 64, FRAGMENT = 128 };
+    enum : uint32_t { SHADOW = 1, SCISSOR = 2, BILLBOARD = 4, FIXED_Y = 8, TEXTURE = 16, VCOLOR = 32, VERTEX = 64, FRAGMENT = 128, LIGHT = 256 };
     uint32_t bits = 0;
     if (shadow_pass) bits |= SHADOW;
     if (st.transparency == Transparency::AlphaScissor) bits |= SCISSOR;
@@ -117,6 +117,7 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
         if (!owner || owner->mode() != ShaderMode::Spatial) return {program_for(_fallback_material.get(), shadow_pass).program, true};
         if (owner->has_vertex()) bits |= VERTEX;
         if (owner->has_fragment()) bits |= FRAGMENT;
+        if (owner->has_light()) bits |= LIGHT;
         code = &owner->code();
     } else {
         return {program_for(_fallback_material.get(), shadow_pass).program, true};
@@ -133,6 +134,7 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
         if (bits & VCOLOR) defines += "#define VERTEX_COLOR_ALBEDO\n";
         if (bits & VERTEX) defines += "#define HAS_VERTEX\n";
         if (bits & FRAGMENT) defines += "#define HAS_FRAGMENT\n";
+        if (bits & LIGHT) defines += "#define HAS_LIGHT\n";
         e.owner = owner;
         e.tried = true;
         e.program = std::make_unique<GlProgram>();

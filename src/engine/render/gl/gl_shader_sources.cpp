@@ -227,7 +227,11 @@ void main() {
                     att *= pow(clamp((c - sp.x) / max(1.0 - sp.x, 1e-4), 0.0, 1.0), sp.y);
                 }
             }
+#ifdef HAS_LIGHT
+            float ndl = light(n, l, pk.w < 0.5);
+#else
             float ndl = max(dot(n, l), 0.0);
+#endif
             if (ndl <= 0.0 || att <= 0.0) continue;
             float sh = 1.0;
             if (i == u_shadow_light && u_receive_shadows != 0) sh = shadow_factor(n, l);

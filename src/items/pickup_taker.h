@@ -1,0 +1,34 @@
+#pragma once
+// A body that picks things up by walking into them: the hero (and a bot's
+// hero). Pickups test their sphere against its capsule and hand it what
+// they hold; what the bag cannot hold is the body's to spill.
+#include <optional>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+class PickupTaker {
+public:
+    virtual ~PickupTaker() = default;
+
+    virtual void give(int item, int count) = 0;
+    // How many of the item the bag still takes; nothing when the body does
+    // not tell (it takes everything then).
+    virtual std::optional<int> pickup_room(int /*item*/) const { return std::nullopt; }
+    // The body has a HUD that shows notices.
+    virtual bool has_hud() const { return false; }
+    virtual void pickup_notice(std::string_view /*text*/) {}
+    // The hand shakes and a pop sounds.
+    virtual void pickup_grabbed() {}
+
+    // The capsule: centre, up, radius and total height.
+    virtual glm::dvec3 taker_centre() const = 0;
+    virtual glm::dvec3 taker_up() const = 0;
+    // Where the body looks (its camera's forward): stones are laid behind it.
+    virtual glm::dvec3 taker_forward() const { return {0.0, 0.0, -1.0}; }
+    virtual double taker_radius() const { return 0.32; }
+    virtual double taker_height() const { return 1.8; }
+
+    // A sphere at `centre` touches the capsule.
+    bool touches(const glm::dvec3& centre, double radius) const;
+};
