@@ -57,3 +57,31 @@ TEST(HandsOnWorld, the_tutorial_lock_leaves_block_bag_and_wear_untouched) {
     EXPECT_EQ(w.get_block_ijy(4, 170, 160, 61), Vox::PLANKS);
     EXPECT_EQ(hero.count_of(Vox::PLANKS), 1);
 }
+
+TEST(HandsOnWorld, cutting_the_foot_of_a_trunk_fells_the_tree_and_counts_every_log) {
+    WorldScene scene;
+    World& w = *scene.world;
+    w.load_planet(PlanetTable::profile_of(0));
+    give_data(w, {{4, 10, 10}});
+    // A 5-log trunk on the grass under leaves.
+    for (int y = 62; y <= 66; ++y) w.set_block_ijy(4, 170, 165, y, Vox::LOG);
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) w.set_block_ijy(4, 170 + di, 165 + dj, 67, Vox::LEAVES);
+
+    WorldHand world(w);
+    FakeHero hero;
+    FakeFx fx;
+    FakeReach reach;
+    FakeUses uses;
+    Mining mining({hero, world, fx, reach, uses}, 1);
+    hero.pos = Geom::block_center(4, 172, 165, 63);
+    hero.bag[Items::SHARP_STONE] = 1;  // logs need a stone or an axe
+    hero.selected = Items::SHARP_STONE;
+    hero.aimed = TargetRecord{{4, 170, 165, 62}, {4, 171, 165, 62}, {}, Vox::LOG};
+    for (int k = 0; k < 400 && w.get_block_ijy(4, 170, 165, 62) == Vox::LOG; ++k) mining.mine_step(0.01);
+    EXPECT_EQ(w.get_block_ijy(4, 170, 165, 62), Vox::AIR);
+    EXPECT_EQ(w.get_block_ijy(4, 170, 165, 66), Vox::AIR);
+    ASSERT_FALSE(hero.notices.empty());
+    EXPECT_EQ(hero.notices.back(), "Дерево повалено: брёвен 5");
+    EXPECT_EQ(hero.count_of(Vox::LOG), 1);  // its own cut; the other 4 lie as one stack
+}
