@@ -1,0 +1,25 @@
+#include "net/voice_relay.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+std::vector<int> VoiceRelay::route(int sender, size_t bytes, const std::vector<Place>& roster, double now) {
+    std::vector<int> out;
+    if (bytes == 0 || bytes > VOICE_MAX_PACKET) return out;
+    const Place* from = nullptr;
+    for (const Place& p : roster)
+        if (p.peer == sender) from = &p;
+    // A speaker that has sent no state yet stands nowhere: nobody hears it.
+    if (!from || !from->planet) return out;
+    const int64_t second = int64_t(std::floor(now));
+    Spent& spent = _spent[sender];
+    if (spent.second != second) spent = {second, 0};
+    if (spent.bytes + int64_t(bytes) > BYTES_PER_SECOND) return out;
+    spent.bytes += int64_t(bytes);
+    for (const Place& p : roster) {
+        if (p.peer == sender || p.planet != from->planet) continue;
+        if (glm::distance(p.pos, from->pos) <= VOICE_RANGE) out.push_back(p.peer);
+    }
+    return out;
+}
