@@ -7,6 +7,17 @@
 #include "engine/core/log.h"
 #include "engine/files/user_paths.h"
 
+namespace {
+
+// How far a slide has come; the tolerance lets frames that add up to its
+// length end it despite rounding in the sum.
+double slide_fraction(double t, double duration) {
+    if (t >= duration - 1e-9) return 1.0;
+    return t / duration;
+}
+
+}  // namespace
+
 Music::Links Music::resource_links(engine::AudioDevice* audio, int64_t shuffle_seed) {
     Links l;
     l.audio = audio;
@@ -126,7 +137,7 @@ void Music::start_fade_up() { _fade = {FadeStage::UP, _player->volume_db(), 0.0,
 void Music::step_fade(double dt) {
     if (_fade.stage == FadeStage::NONE || !_player) return;
     _fade.t += dt;
-    const double f = std::min(_fade.t / _fade.duration, 1.0);
+    const double f = slide_fraction(_fade.t, _fade.duration);
     _player->set_volume_db(_fade.from + (_fade.to - _fade.from) * f);
     if (f < 1.0) return;
     if (_fade.stage == FadeStage::DOWN) {
@@ -164,7 +175,7 @@ void Music::set_rain_heavy(double heaviness) {
 void Music::step_rain(double dt) {
     if (!_rain_tw.running || !_rain_player) return;
     _rain_tw.t += dt;
-    const double f = std::min(_rain_tw.t / _rain_tw.duration, 1.0);
+    const double f = slide_fraction(_rain_tw.t, _rain_tw.duration);
     _rain_player->set_volume_db(_rain_tw.from + (_rain_tw.to - _rain_tw.from) * f);
     if (f < 1.0) return;
     const bool stop = _rain_tw.stop_at_end;
