@@ -85,11 +85,15 @@ void Voice::capture_step(double dt_seconds) {
     if (_bytes.empty() || !net || !net->online()) return;
     if (_bytes.size() <= VoiceCodec::MAX_PACKET) {
         net->send_voice_up(_bytes);
+        ++_sent;
         return;
     }
     // A stalled frame took more than a packet may carry: the server would
     // drop it whole, so it goes out in pieces.
-    for (const std::vector<uint8_t>& piece : VoicePacker::split(_bytes, VoiceCodec::MAX_PACKET)) net->send_voice_up(piece);
+    for (const std::vector<uint8_t>& piece : VoicePacker::split(_bytes, VoiceCodec::MAX_PACKET)) {
+        net->send_voice_up(piece);
+        ++_sent;
+    }
 }
 
 void Voice::hear(int peer, const std::vector<uint8_t>& data) {
@@ -120,6 +124,7 @@ void Voice::hear(int peer, const std::vector<uint8_t>& data) {
         _decoded[size_t(i) * 2 + 1] = v;
     }
     s.pb->push_frames(_decoded.data(), n);
+    ++_heard;
 }
 
 void Voice::apply_volume() {

@@ -59,6 +59,9 @@ public:
         std::shared_ptr<engine::GeneratorStream> pb;
     };
     const std::map<int, Speaker>& speakers() const { return _voices; }
+    // Packets played so far, and packets sent.
+    int64_t packets_heard() const { return _heard; }
+    int64_t packets_sent() const { return _sent; }
     // Set-up is done when the node enters the tree; a node used on its own
     // (tools, tests) may run it and the frame step directly.
     void setup_mic();
@@ -77,6 +80,8 @@ private:
     VoicePacker _packer;
     double _send_left = 0.0;
     bool _set_up = false;
+    int64_t _heard = 0;
+    int64_t _sent = 0;
     std::map<int, Speaker> _voices;
     std::vector<float> _frames;   // reused capture buffer
     std::vector<uint8_t> _bytes;  // reused packet bytes
