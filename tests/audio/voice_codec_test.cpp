@@ -39,6 +39,11 @@ TEST(VoiceCodec, table_search_matches_the_formula_across_the_range) {
         const int want = s < 0.0 ? m + 128 : m;
         ASSERT_EQ(int(VoiceCodec::encode(s)), want) << "sample " << s;
     }
+    // The soft clip's shortcut agrees with tanh, far past full scale too.
+    for (int k = -300000; k <= 300000; ++k) {
+        const double x = k / 50000.0;
+        ASSERT_EQ(int(VoiceCodec::encode_soft(x)), int(VoiceCodec::encode(std::tanh(x)))) << "x " << x;
+    }
     // A round trip lands on the same code.
     for (int b = 0; b < 256; ++b) {
         if (b == 128) continue;  // -0 decodes to 0, which encodes as 0
