@@ -11,6 +11,18 @@ Voice::Voice(Links links) : _links(std::move(links)) {}
 
 Voice::~Voice() = default;
 
+std::function<std::unique_ptr<VoiceNode>()> Voice::factory(engine::AudioDevice* audio, engine::CaptureKind capture,
+                                                           SettingLookup settings) {
+    return [audio, capture, settings]() -> std::unique_ptr<VoiceNode> {
+        Links links;
+        links.audio = audio;
+        if (audio && capture != engine::CaptureKind::NONE)
+            links.capture = engine::open_capture_input(capture, audio->mix_rate());
+        links.settings = settings;
+        return std::make_unique<Voice>(std::move(links));
+    };
+}
+
 double Voice::setting(std::string_view key, double fallback) const {
     if (!_links.settings) return fallback;
     const std::optional<engine::KeyValue> v = _links.settings(key);

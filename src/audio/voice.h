@@ -15,6 +15,7 @@
 #include "audio/voice_node.h"
 #include "audio/voice_packer.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_output.h"
 #include "engine/audio/capture_device.h"
 #include "engine/audio/generator_stream.h"
 #include "engine/files/key_file.h"
@@ -40,6 +41,12 @@ public:
 
     explicit Voice(Links links);
     ~Voice() override;
+
+    // What the network service is given to make the player's voice node on
+    // the first talk request: the sound output, the kind of microphone and
+    // the settings. The device must outlive every node it makes.
+    static std::function<std::unique_ptr<VoiceNode>()> factory(engine::AudioDevice* audio, engine::CaptureKind capture,
+                                                               SettingLookup settings);
 
     bool start_talk() override;
     void stop_talk() override;

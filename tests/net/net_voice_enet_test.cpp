@@ -1,13 +1,13 @@
 // Voice chat over the real transport on the loopback address: a dedicated
-// server and two headless clients whose microphones are synthetic. Frames
-// advance with the real clock, as in the game.
+// server and two headless clients whose microphones are synthetic. Every
+// program runs on one simulated clock at 250 frames a second, so the counts
+// do not depend on how busy the machine is; the packets travel for real.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "audio/voice.h"
-#include "engine/audio/fake_capture.h"
 #include "engine/audio/null_audio.h"
 #include "engine/net/enet_transport.h"
 #include "net_rig.h"
@@ -29,11 +29,13 @@ struct VoiceEnetRig {
     Net* srv = nullptr;
     std::vector<std::unique_ptr<VoicePeer>> clients;
     int port = 0;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    double t = 0.0;  // simulated seconds
+    static constexpr double DT = 1.0 / 250.0;
 
     Net::Config config(const std::string& who, std::vector<std::string> args = {}) {
         Net::Config c;
         c.args = std::move(args);
+        c.clock = [this] { return t; };
         c.listen = [this](int) -> std::unique_ptr<engine::NetTransport> {
             auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
             if (t) port = t->bound_port();
@@ -53,13 +55,7 @@ struct VoiceEnetRig {
         VoicePeer& v = *clients.back();
         v.pos = pos;
         Net::Config c = config(nick);
-        engine::NullAudio* audio = &v.audio;
-        c.make_voice = [audio]() -> std::unique_ptr<VoiceNode> {
-            Voice::Links links;
-            links.audio = audio;
-            links.capture = std::make_unique<engine::FakeCapture>(audio->mix_rate());
-            return std::make_unique<Voice>(std::move(links));
-        };
+        c.make_voice = Voice::factory(&v.audio, engine::CaptureKind::SYNTHETIC, {});
         v.peer.net = static_cast<Net*>(v.peer.tree.root()->add_child(std::make_unique<Net>(std::move(c))));
         v.peer.net->join("127.0.0.1", port, nick);
         return v;
@@ -74,20 +70,21 @@ struct VoiceEnetRig {
                                    NetValue(int64_t(0)), NetValue(int64_t(-1)), NetValue(int64_t(0))});
     }
     void frame() {
-        const auto now = std::chrono::steady_clock::now();
-        const double dt = std::min(0.05, std::chrono::duration<double>(now - last).count());
-        last = now;
-        server.tree.frame(dt);
-        for (auto& c : clients) c->peer.tree.frame(dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        t += DT;
+        server.tree.frame(DT);
+        for (auto& c : clients) c->peer.tree.frame(DT);
+        // Time for the packets of this frame to arrive before the next.
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    // Simulated seconds; `each` runs before every frame.
     void run_for(double seconds, const std::function<void()>& each = {}) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
+        const double end = t + seconds;
+        while (t < end - 1e-9) {
             if (each) each();
             frame();
         }
     }
+    // Until done, at most `seconds` of real time.
     bool run_until(const std::function<bool()>& done, double seconds = 5.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && std::chrono::steady_clock::now() < end) frame();
@@ -144,7 +141,7 @@ TEST(NetVoiceEnet, nearby_players_hear_each_other_through_the_relay_and_far_ones
     // Two seconds of talk while channel 0 carries state rows and block edits.
     const int64_t sent_before = a.voice()->packets_sent();
     const int64_t heard_before = b.voice()->packets_heard();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = rig.t;
     int edits = 0;
     rig.run_for(2.0, [&] {
         rig.push_states();
@@ -152,15 +149,16 @@ TEST(NetVoiceEnet, nearby_players_hear_each_other_through_the_relay_and_far_ones
                                           NetValue(int64_t(2176)), NetValue(int64_t(70)), NetValue(int64_t(0))});
         ++edits;
     });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = rig.t - t0;
     const int64_t sent = a.voice()->packets_sent() - sent_before;
-    rig.run_for(0.3);
+    rig.run_until([&] { return b.voice()->packets_heard() - heard_before >= sent; }, 2.0);
     const int64_t heard = b.voice()->packets_heard() - heard_before;
     EXPECT_GT(edits, 100);
-    // One packet every 0.06 s stretched to whole frames: about 16 a second.
-    EXPECT_GE(double(sent) / seconds, 14.0);
-    EXPECT_LE(double(sent) / seconds, 17.5);
-    EXPECT_GE(heard, sent - 1);  // none lost on loopback (the last may be in flight)
+    // One packet every 0.06 s stretched to whole frames of 4 ms (15 or 16
+    // frames, as the sum rounds): 16 a second.
+    EXPECT_GE(double(sent) / seconds, 1.0 / 0.064 - 0.05);
+    EXPECT_LE(double(sent) / seconds, 1.0 / 0.060 + 0.05);
+    EXPECT_EQ(heard, sent);  // none lost on loopback
     ASSERT_TRUE(b.voice()->speakers().count(a_id));
     EXPECT_LT(b.peer.net->silence(), Net::SILENCE_WARN);  // the state relay went on
 
@@ -178,7 +176,7 @@ TEST(NetVoiceEnet, nearby_players_hear_each_other_through_the_relay_and_far_ones
     EXPECT_EQ(a.peer.net->talk(false), "");
     b.pos = spot + glm::vec3(10.0f, 0.0f, 0.0f);
     ASSERT_TRUE(rig.settle_positions());
-    rig.run_for(1.1, [&] { rig.push_states(); });  // a fresh second of relay budget
+    rig.run_for(1.1, [&] { rig.push_states(); });  // a fresh second of the relay's byte budget
     const int64_t odd_before = b.voice()->packets_heard();
     a.peer.net->send(1, "voice_up", {NetValue(engine::NetBytes{})});
     a.peer.net->send(1, "voice_up", {NetValue(engine::NetBytes(2001, 5))});
