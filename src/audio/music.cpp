@@ -29,6 +29,7 @@ Music::Links Music::resource_links(engine::AudioDevice* audio, int64_t shuffle_s
         return std::filesystem::is_regular_file(engine::resource_path(path), ec);
     };
     l.shuffle_seed = shuffle_seed;
+    l.prefetch = true;
     return l;
 }
 
@@ -83,7 +84,7 @@ void Music::_play_current() {
     if (list.order.empty() || list.index >= int(list.order.size())) _reshuffle();
     PlayList& now = active_list();
     const std::string_view path = active_path(now.order[size_t(now.index)]);
-    engine::PcmStreamPtr track = _links.load ? _links.load(path) : nullptr;
+    engine::PcmStreamPtr track = load_track(path);
     if (!track) {
         // Idle: no end of stream follows, so silence lasts until the next switch.
         _current = {};
@@ -97,6 +98,43 @@ void Music::_play_current() {
     }
     _player->set_stream(std::move(track));
     _player->play();
+    prefetch_next(true);
+}
+
+engine::PcmStreamPtr Music::load_track(std::string_view path) {
+    if (!_links.load) return nullptr;
+    if (_prefetched && _prefetch_path == path) {
+        _pool->wait(_prefetch_task);
+        engine::PcmStreamPtr got;
+        {
+            engine::MutexLock lock(_prefetched->mutex);
+            got = std::move(_prefetched->stream);
+        }
+        _prefetched.reset();
+        _prefetch_path = {};
+        return got;
+    }
+    return _links.load(path);
+}
+
+void Music::prefetch_next(bool after_current) {
+    if (!_links.prefetch || !_links.load) return;
+    const PlayList& list = active_list();
+    const int next = list.index + (after_current ? 1 : 0);
+    // Past the end a new shuffle decides, and that is not known yet.
+    if (list.order.empty() || next >= int(list.order.size())) return;
+    const std::string_view path = active_path(list.order[size_t(next)]);
+    if (_prefetched && _prefetch_path == path) return;
+    if (!_pool) _pool = std::make_unique<engine::WorkerPool>(1);
+    auto slot = std::make_shared<Prefetched>();
+    auto load = _links.load;
+    _prefetch_task = _pool->submit("music_prefetch", [slot, load, path] {
+        engine::PcmStreamPtr s = load(path);
+        engine::MutexLock lock(slot->mutex);
+        slot->stream = std::move(s);
+    });
+    _prefetched = std::move(slot);
+    _prefetch_path = path;
 }
 
 void Music::_on_track_finished() {
@@ -113,6 +151,8 @@ void Music::set_night(bool on) {
         if (!_player->playing()) _play_current();
         return;
     }
+    // The switch plays the entry after the one this mode left off at.
+    prefetch_next(true);
     // A running fade stops where it stands; the new one starts from there.
     _fade = {};
     if (_player->playing()) {

@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/rng.h"
+#include "engine/pool/worker_pool.h"
 #include "engine/scene/node.h"
 
 class Music final : public engine::Node {
@@ -48,6 +49,10 @@ public:
         // Whether the asset exists (night tracks are looked for at start).
         std::function<bool(std::string_view path)> exists;
         int64_t shuffle_seed = 0;
+        // Decode the track that will play next on a worker thread while the
+        // current one plays, so a track change does not stall a frame.
+        // `load` must then be safe on another thread.
+        bool prefetch = false;
     };
     // Links that load from the resource folder.
     static Links resource_links(engine::AudioDevice* audio, int64_t shuffle_seed);
@@ -118,6 +123,10 @@ private:
     void start_fade_up();
     void step_fade(double dt);
     void step_rain(double dt);
+    // The track at a path: the prefetched one when it is that path.
+    engine::PcmStreamPtr load_track(std::string_view path);
+    // Starts decoding what the active list plays after its current entry.
+    void prefetch_next(bool after_current);
 
     Links _links;
     engine::Rng _rng;
@@ -131,4 +140,13 @@ private:
     RainSlide _rain_tw;
     std::string_view _current;
     int _switches = 0;
+    struct Prefetched {
+        engine::Mutex mutex;
+        engine::PcmStreamPtr stream;
+    };
+    std::string_view _prefetch_path;
+    engine::TaskId _prefetch_task = 0;
+    std::shared_ptr<Prefetched> _prefetched;
+    // Last, so it is joined before anything its jobs might read goes away.
+    std::unique_ptr<engine::WorkerPool> _pool;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -19,16 +20,21 @@ struct MusicRig {
     double track_seconds = 10.0;
     std::unique_ptr<Music> music;
 
+    bool prefetch = false;
+    std::atomic<int> loads{0};
+
     void start(int64_t seed = 7) {
         Music::Links links;
         links.audio = &audio;
         links.load = [this](std::string_view path) -> engine::PcmStreamPtr {
             const std::string p(path);
+            ++loads;
             if (missing.count(p) || broken.count(p)) return nullptr;
             return std::make_shared<engine::PcmStream>(std::vector<int16_t>(size_t(track_seconds * 100), 100), 100, 1);
         };
         links.exists = [this](std::string_view path) { return !missing.count(std::string(path)); };
         links.shuffle_seed = seed;
+        links.prefetch = prefetch;
         music = std::make_unique<Music>(std::move(links));
         music->start();
     }
@@ -246,4 +252,25 @@ TEST(Music, missing_or_broken_files_leave_it_idle_and_never_crash) {
     EXPECT_TRUE(quiet.rain_on());
     EXPECT_DOUBLE_EQ(quiet.rain_heavy(), 0.3);
     EXPECT_FALSE(quiet._player);
+}
+
+TEST(Music, prefetching_the_next_track_changes_nothing_but_when_it_is_decoded) {
+    std::vector<std::string> plain, fetched;
+    for (bool prefetch : {false, true}) {
+        MusicRig rig;
+        rig.prefetch = prefetch;
+        rig.start(11);
+        std::vector<std::string>& heard = prefetch ? fetched : plain;
+        heard.emplace_back(rig.music->current_path());
+        for (int k = 0; k < 14; ++k) {
+            rig.run(rig.track_seconds);
+            heard.emplace_back(rig.music->current_path());
+            if (k == 5) rig.music->set_night(true);
+            if (k == 9) rig.music->set_night(false);
+        }
+        // Each track is decoded once, ahead or on demand; a guess that a switch
+        // made stale is one decode more.
+        EXPECT_LE(rig.loads.load(), 1 + 15 + 4 + 1);
+    }
+    EXPECT_EQ(plain, fetched);
 }
