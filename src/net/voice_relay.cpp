@@ -13,6 +13,8 @@ std::vector<int> VoiceRelay::route(int sender, size_t bytes, const std::vector<P
     // A speaker that has sent no state yet stands nowhere: nobody hears it.
     if (!from || !from->planet) return out;
     const int64_t second = int64_t(std::floor(now));
+    // Peers come and go: budgets of past seconds are forgotten now and then.
+    if (_spent.size() > PRUNE_AT) std::erase_if(_spent, [second](const auto& kv) { return kv.second.second < second; });
     Spent& spent = _spent[sender];
     if (spent.second != second) spent = {second, 0};
     if (spent.bytes + int64_t(bytes) > BYTES_PER_SECOND) return out;

@@ -37,6 +37,7 @@ public:
     void forget(int peer) { _spent.erase(peer); }
 
 private:
+    static constexpr size_t PRUNE_AT = 128;
     struct Spent {
         int64_t second = 0;
         int64_t bytes = 0;
