@@ -185,3 +185,44 @@ TEST(NetVoiceEnet, nearby_players_hear_each_other_through_the_relay_and_far_ones
     a.peer.net->send(1, "voice_up", {NetValue(engine::NetBytes(2000, 5))});
     ASSERT_TRUE(rig.run_until([&] { return b.voice()->packets_heard() == odd_before + 1; }, 2.0));
 }
+
+TEST(NetVoice, a_client_plays_only_server_packets_of_one_to_two_thousand_bytes) {
+    NetRig rig;
+    rig.start_server();
+    engine::NullAudio audio;
+    NetPeer& a = rig.join("a", "Аня");
+    // A second client whose Net can make a voice node.
+    rig.clients.push_back(std::make_unique<NetPeer>());
+    NetPeer& b = *rig.clients.back();
+    Net::Config c = rig.config("b");
+    c.make_voice = Voice::factory(&audio, engine::CaptureKind::SYNTHETIC, {});
+    b.net = static_cast<Net*>(b.tree.root()->add_child(std::make_unique<Net>(std::move(c))));
+    b.net->join("127.0.0.1", Net::PORT, "Боря");
+    rig.run(0.3);
+    const int a_id = a.net->rpc().local_id();
+    const int b_id = b.net->rpc().local_id();
+    // A's figure is shown on B once its state has come through the relay.
+    for (int k = 0; k < 30; ++k) {
+        a.net->send(1, "push", {NetValue(glm::vec3(0, 3000, 0)), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(0, 1, 0)),
+                                NetValue(int64_t(0)), NetValue(int64_t(-1)), NetValue(int64_t(0))});
+        rig.frame();
+    }
+    ASSERT_TRUE(b.net->speaker_head(a_id));
+    Net& srv = *rig.server->net;
+    // Without a voice node nothing is played, and nothing breaks.
+    srv.send(b_id, "voice_down", {NetValue(int64_t(a_id)), NetValue(engine::NetBytes(100, 7))});
+    rig.run(0.1);
+    EXPECT_EQ(b.net->_voice, nullptr);
+    ASSERT_EQ(b.net->talk(false), "");
+    Voice* voice = dynamic_cast<Voice*>(b.net->_voice);
+    ASSERT_NE(voice, nullptr);
+    for (size_t n : {size_t(0), size_t(2001), size_t(2000), size_t(1)})
+        srv.send(b_id, "voice_down", {NetValue(int64_t(a_id)), NetValue(engine::NetBytes(n, 7))});
+    rig.run(0.1);
+    EXPECT_EQ(voice->packets_heard(), 2);
+    EXPECT_TRUE(voice->speakers().count(a_id));
+    // A client cannot speak for the server: its voice_down never runs anywhere.
+    a.net->send(1, "voice_down", {NetValue(int64_t(a_id)), NetValue(engine::NetBytes(10, 7))});
+    rig.run(0.1);
+    EXPECT_EQ(voice->packets_heard(), 2);
+}
