@@ -12,6 +12,7 @@ public:
     static constexpr int RATE = 32000;
 
     // The finished mix, faded, limited and levelled (peak below full scale).
+    // `seconds_override` composes a shorter or longer piece of the same plan.
     static StereoBuffer render(const TrackPlan& plan, double seconds_override = 0.0);
 
 private:

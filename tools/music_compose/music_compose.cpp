@@ -2,7 +2,7 @@
 //   music_compose --list
 //   music_compose --all --dir=assets            every track, as MP3 at its path
 //   music_compose --track="music/Ambient.mp3" --out=a.mp3
-//   music_compose --track="music/Ambient.mp3" --wav=a.wav --seconds=60
+//   music_compose --track="music/Ambient.mp3" --wav=a.wav --seconds=60   the first minute
 //   music_compose --decode=assets/music/rain.mp3   what the game's decoder makes of a file
 // Each track is made from its seed alone, so a build always makes the same
 // music. The level of what was written (peak and loudness) is printed.
@@ -26,19 +26,23 @@ const TrackPlan* find_plan(const std::string& path) {
     return nullptr;
 }
 
-void report(const std::string& what, const StereoBuffer& mix) {
-    const Level l = mix.level();
-    std::printf("%s: %.1f s, peak %.2f dBFS, loudness %.2f dBFS RMS\n", what.c_str(), mix.seconds(), l.peak_db, l.rms_db);
+// The level of the first `seconds` (all of it when 0).
+void report(const std::string& what, const StereoBuffer& mix, double seconds = 0.0) {
+    const size_t frames = seconds > 0.0 ? std::min(mix.frames(), size_t(seconds * mix.rate())) : mix.frames();
+    const Level l = mix.level(0, frames);
+    std::printf("%s: %.1f s, peak %.2f dBFS, loudness %.2f dBFS RMS\n", what.c_str(), double(frames) / mix.rate(),
+                l.peak_db, l.rms_db);
 }
 
+// The whole track is always composed; --seconds only cuts the WAV short.
 int make(const TrackPlan& plan, const std::string& out, const std::string& wav, double seconds) {
-    const StereoBuffer mix = Composer::render(plan, seconds);
+    const StereoBuffer mix = Composer::render(plan);
     if (!wav.empty()) {
-        if (!write_wav(wav, mix)) {
+        if (!write_wav(wav, mix, seconds)) {
             std::fprintf(stderr, "could not write %s\n", wav.c_str());
             return 1;
         }
-        report(wav, mix);
+        report(wav, mix, seconds);
     }
     if (!out.empty()) {
         if (!write_mp3(out, mix)) {
