@@ -6,8 +6,8 @@
 // Beyond the plain distance test: only players on the speaker's planet hear
 // it (every planet shares one set of coordinates, so without this two players
 // on two planets would hear each other), and each speaker may send at most
-// BYTES_PER_SECOND, so one client cannot make the server flood its
-// neighbours.
+// BYTES_PER_SECOND in at most PACKETS_PER_SECOND packets, so one client cannot
+// make the server flood its neighbours, with big packets or with tiny ones.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -23,6 +23,8 @@ public:
     // The codec speaks 8000 bytes a second; half as much again leaves room
     // for a stalled capture catching up.
     static constexpr int64_t BYTES_PER_SECOND = 12000;
+    // A talker sends about 17 a second; a stalled capture adds a few pieces.
+    static constexpr int64_t PACKETS_PER_SECOND = 40;
 
     // A player's last reported place; no planet until its first state row.
     struct Place {
@@ -41,6 +43,7 @@ private:
     struct Spent {
         int64_t second = 0;
         int64_t bytes = 0;
+        int64_t packets = 0;
     };
     std::map<int, Spent> _spent;
 };

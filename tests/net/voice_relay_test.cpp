@@ -55,4 +55,9 @@ TEST(VoiceRelay, each_speaker_is_held_to_its_byte_budget_per_second) {
     // Other speakers keep their own budgets, and the next second starts afresh.
     EXPECT_FALSE(flood.route(2, 2000, roster, 20.6).empty());
     EXPECT_FALSE(flood.route(1, 2000, roster, 21.0).empty());
+    // Tiny packets are held to a count: relaying each costs the server alike.
+    VoiceRelay tiny;
+    int small = 0;
+    for (int k = 0; k < 200; ++k) small += !tiny.route(1, 1, roster, 30.0 + k * 0.001).empty();
+    EXPECT_EQ(small, int(VoiceRelay::PACKETS_PER_SECOND));
 }
