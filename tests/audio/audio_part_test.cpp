@@ -1,5 +1,6 @@
 #include "audio/audio_part.h"
 
+#include <filesystem>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -10,6 +11,7 @@
 #include "audio/voice_node.h"
 #include "creatures/night_watch.h"
 #include "engine/audio/null_audio.h"
+#include "engine/files/user_paths.h"
 #include "sky/planet_table.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
@@ -59,6 +61,14 @@ TEST(AudioPart, the_music_plays_on_the_output_turns_to_night_with_the_sky_and_vo
     EXPECT_EQ(music->_player->bus(), "Music");
     EXPECT_GE(audio.buses().find("Music"), 0);
     EXPECT_FALSE(music->night());
+    // The normal build composes the tracks into the resource folder; a build
+    // without them runs silent.
+    std::error_code ec;
+    if (std::filesystem::exists(engine::resource_path(Music::TRACKS[0]), ec)) {
+        EXPECT_TRUE(music->_player->playing());
+        EXPECT_FALSE(music->current_path().empty());
+        EXPECT_TRUE(music->_rain_player);
+    }
 
     // The sun under the player's horizon: night music; back up: day music.
     Sky* sky = s.world->part<SkyPart>()->sky();
