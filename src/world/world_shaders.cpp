@@ -23,7 +23,6 @@ void vertex() {
 void fragment() {
     ALBEDO = texture(atlas, UV).rgb * COLOR.rgb;
     ROUGHNESS = 1.0;
-    SPECULAR = 0.0;
 }
 )";
 }

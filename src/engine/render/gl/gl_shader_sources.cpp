@@ -267,7 +267,25 @@ void main() {
                 }
             }
         }
-        color = ALBEDO * (1.0 - METALLIC) * (ambient + diffuse) + spec * mix(vec3(1.0), ALBEDO, METALLIC) + EMISSION;
+        // The sky mirrored by the surface: sharp on a smooth one, the whole
+        // half-sky on a rough one, weighted by the split-sum fit of the
+        // microfacet reflectance over all directions (Karis's analytic
+        // form). A rough dielectric returns a few per cent of the sky this
+        // way whatever its colour, which keeps dark shaded faces from black.
+        vec3 reflected = vec3(0.0);
+        if (SPECULAR > 0.0 || METALLIC > 0.0) {
+            float r = clamp(ROUGHNESS, 0.0, 1.0);
+            vec3 rd = reflect(-v, n);
+            vec3 sky_r = mix(textureLod(u_sky_cube, rd, r * 4.0).rgb, texture(u_irradiance, rd).rgb, smoothstep(0.5, 1.0, r));
+            float ndv = clamp(dot(n, v), 0.0, 1.0);
+            vec4 r4 = r * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
+            float a004 = min(r4.x * r4.x, exp2(-9.28 * ndv)) * r4.x + r4.y;
+            vec2 ab = vec2(-1.04, 1.04) * a004 + r4.zw;
+            vec3 f0 = mix(vec3(0.08 * SPECULAR), ALBEDO, METALLIC);
+            reflected = mix(u_ambient_color, sky_r, u_ambient_sky) * u_ambient_energy * max(f0 * ab.x + ab.y, vec3(0.0));
+        }
+        color = ALBEDO * (1.0 - METALLIC) * (ambient + diffuse) + spec * mix(vec3(1.0), ALBEDO, METALLIC) + reflected +
+                EMISSION;
     }
     if (u_fog_enabled != 0 && u_fog_on != 0) {
         float f = clamp((VIEW_DISTANCE - u_fog_params.x) / max(u_fog_params.y - u_fog_params.x, 1e-3), 0.0, 1.0);
@@ -510,7 +528,12 @@ void main() {
     c = linear_to_srgb(c);
     if (u_adjust_on != 0) {
         c *= u_adjust.x;
-        c = mix(vec3(0.5), c, u_adjust.y);
+        // Contrast is the slope at mid-grey; black and white stay where they
+        // are. A straight line through mid-grey would clip the darkest few
+        // per cent of the range to pure black, which is where shade lives.
+        vec3 lo = 0.5 * pow(clamp(2.0 * c, 0.0, 1.0), vec3(u_adjust.y));
+        vec3 hi = 1.0 - 0.5 * pow(clamp(2.0 * (1.0 - c), 0.0, 1.0), vec3(u_adjust.y));
+        c = mix(lo, hi, step(vec3(0.5), c));
         float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
         c = mix(vec3(luma), c, u_adjust.z);
     }
