@@ -9,6 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "../render/gl_fixture.h"
+#include "../render/scene_helpers.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/color_space.h"
@@ -193,4 +194,53 @@ TEST_F(WorldLookGlScene, shaded_grass_keeps_the_sky_light_against_the_sunlit_gra
     const float ratio = shaded.g / sunlit.g;
     EXPECT_NEAR(ratio, expected, expected * 0.2f) << "shaded " << shaded.g / n << " sunlit " << sunlit.g / n;
     EXPECT_GT(shaded_shown / float(n), 25.0f / 255.0f) << "shaded grass shows its green";
+}
+
+// Shallow water lets its bed show through: over a white bed and over a black
+// one the same water pixel differs by the bed's share, 1 - 0.68, in linear light.
+TEST_F(WorldLookGlScene, the_bed_shows_through_the_water_by_its_alpha) {
+    engine::SceneTree tree;
+    auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
+        if (key == "render_distance") return int64_t(2);
+        return std::nullopt;
+    });
+    FlyScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
+    tree.frame(1.0 / 60.0);
+    WorldLook& look = game->world()->look();
+    ASSERT_TRUE(look.water_wave_material);
+
+    // On the planet's shell, so that the water's up is +y.
+    const glm::vec3 at(0.0f, 3000.0f, 0.0f);
+    auto root = make_scene(at + glm::vec3(0.0f, 4.0f, 3.0f));
+    dynamic_cast<engine::Camera3D*>(root->find_child("Camera"))->look_at(at);
+    auto* sun = root->make_child<engine::DirectionalLight3D>("Sun");
+    sun->look_at({0.3f, -1.0f, 0.4f});  // its glint lies outside the middle sampled below
+    auto bed_colour = std::make_shared<engine::StandardMaterial>();
+    bed_colour->state.unshaded = true;
+    auto* bed = root->make_child<engine::MeshInstance3D>("Bed");
+    bed->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box({20, 0.1f, 20}), bed_colour);
+    bed->position = at - glm::vec3(0.0f, 0.55f, 0.0f);
+    auto* water = root->make_child<engine::MeshInstance3D>("Water");
+    water->mesh = tiled_ground(Vox::tile_for(Vox::WATER, 2), 12, look.water_wave_material);
+    water->position = at;
+
+    bed_colour->albedo_color = {1, 1, 1, 1};
+    const engine::Image over_white = frame(root.get(), "water_over_white");
+    bed_colour->albedo_color = {0, 0, 0, 1};
+    const engine::Image over_black = frame(root.get(), "water_over_black");
+    int n = 0;
+    glm::vec3 share(0.0f), water_colour(0.0f);
+    for (int y = H / 2 - 30; y < H / 2 + 30; y += 3)
+        for (int x = W / 2 - 60; x < W / 2 + 60; x += 3) {
+            const glm::vec3 w = engine::ColorSpace::srgb_to_linear(glm::vec3(over_white.get_pixel(x, y)));
+            const glm::vec3 b = engine::ColorSpace::srgb_to_linear(glm::vec3(over_black.get_pixel(x, y)));
+            share += w - b;
+            water_colour += b;
+            ++n;
+        }
+    share /= float(n);
+    water_colour /= float(n);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(share[c], 1.0f - 0.68f, 0.03f) << "channel " << c;
+    EXPECT_GT(water_colour.b, water_colour.r * 3.0f) << "the water's own blue over a dark bed";
 }
