@@ -1,5 +1,6 @@
 // The planet as a person sees it, read back from a hidden window: ground in
-// the lower half, sky in the upper half, water drawn translucent over its bed.
+// the lower half, sky in the upper half, shade that keeps its colour, water
+// drawn translucent over its bed.
 #include <cstdlib>
 #include <thread>
 
@@ -74,6 +75,19 @@ TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     EXPECT_GT(top.b, 0.45f);
     EXPECT_GT(glm::length(top - bottom), 0.15f) << "the ground looks like the sky: chunks not drawn";
     EXPECT_GT(renderer->stats().instances, 10);  // chunk surfaces in view
+    // No black shade: of the pixels that are not sky or haze, fewer than 2 %
+    // are darker than 10/255.
+    int ground = 0, black = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const glm::vec3 c = glm::vec3(img.get_pixel(x, y)) * 255.0f;
+            const float luma = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+            if (c.b > c.r + 12.0f && c.b >= c.g && luma > 120.0f) continue;  // sky and fog
+            ++ground;
+            if (luma < 10.0f) ++black;
+        }
+    ASSERT_GT(ground, 1000);
+    EXPECT_LT(black, ground / 50) << black << " of " << ground << " ground pixels are black";
 }
 
 namespace {
