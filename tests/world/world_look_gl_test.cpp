@@ -11,20 +11,20 @@
 
 #include "../render/gl_fixture.h"
 #include "../render/scene_helpers.h"
+#include "app/fly_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/color_space.h"
 #include "engine/render/environment.h"
+#include "engine/render/image.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
-#include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "world/chunk_pipeline.h"
-#include "world/fly_scene.h"
 #include "world/world_look.h"
 
 TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {

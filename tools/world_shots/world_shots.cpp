@@ -21,7 +21,7 @@
 #include "planet/vox.h"
 #include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
-#include "world/fly_scene.h"
+#include "app/fly_scene.h"
 #include "world/free_camera.h"
 #include "world/world.h"
 
