@@ -8,10 +8,15 @@
 #include <optional>
 #include <vector>
 
+#include <cstdint>
+
 class Net;
 class ObjectNet;
 class Sfx;
 class World;
+namespace engine {
+class AudioDevice;
+}
 
 enum class WorldPart { HOUSES, SKY, CREATURES, AUDIO, TUTORIAL, STRUCTURES, PROPS, ITEMS, TREES };
 
@@ -21,6 +26,8 @@ struct WorldPartsSetup {
     // The online layer of the World's objects when it is not the Net node
     // (tests give a recording fake); the Net node's own when not given.
     ObjectNet* object_net = nullptr;
+    engine::AudioDevice* audio = nullptr;  // the sound output the music plays on; silent without one
+    int64_t music_shuffle_seed = 0;
     // The parts to install (none when empty); every one when not given.
     std::optional<std::vector<WorldPart>> only;
 };
