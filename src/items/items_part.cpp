@@ -13,7 +13,7 @@
 #include "items/potato_plant.h"
 #include "items/upright.h"
 #include "planet/geom.h"
-#include "planet/terrain.h"
+#include "planet/vox.h"
 #include "world/object_net.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
@@ -71,13 +71,19 @@ DropItem* ItemsPart::drop_at(const glm::dvec3& at, int item, int count) {
 void ItemsPart::drop_hanging_apples(const glm::dvec3& near) {
     if (!_world) return;
     World& w = *_world;
-    const BlockReader read = [&w](int f, int i, int j, int y) { return w.get_block_ijy(f, i, j, y); };
     for (engine::Node* c : w.children()) {
         auto* apple = dynamic_cast<Apple*>(c);
         if (!apple || apple->_picked || glm::length(apple->place - near) > 1.6) continue;
-        const glm::dvec3 g = Terrain::ground_point(apple->place, read);
-        if (glm::length(g) <= 0.0) continue;
-        apple->set_place(g + glm::normalize(g) * 0.23);
+        // Down from the apple's own cell, through the leaves still hanging
+        // there: a scan from above would set it on top of the crown.
+        const BlockCell at = Geom::block_at(apple->place);
+        for (int y = at.y; y > std::max(at.y - 24, 1); --y) {
+            const int b = w.get_block_ijy(at.face, at.i, at.j, y);
+            if (b == Vox::AIR || Vox::is_leaves(b)) continue;
+            const glm::dvec3 g = glm::normalize(apple->place) * (Geom::layer_radius(y) + 1.0);
+            apple->set_place(g + glm::normalize(g) * 0.23);
+            break;
+        }
     }
 }
 

@@ -152,3 +152,17 @@ TEST(PotatoPlant, grow_left_never_goes_below_zero_and_ripeness_changes_the_pictu
     ASSERT_EQ(q.net.named("ask_plant_gone").size(), 1u);
     EXPECT_EQ(q.items.net_plants.count(42), 0u);
 }
+
+TEST(NaturalPickups, hanging_apples_near_a_vanished_leaf_fall_to_the_ground_below) {
+    PickupScene p;
+    const int i = PickupScene::I + 3, j = PickupScene::J;
+    for (int y = 66; y <= 68; ++y) p.w.set_block_ijy(4, i, j, y, Vox::LEAVES);  // leaves above
+    auto* apple = p.w.make_child<Apple>();
+    apple->set_place(Geom::block_center(4, i, j, 65) + glm::normalize(Geom::block_center(4, i, j, 65)) * 0.05);
+    auto* far = p.w.make_child<Apple>();
+    far->set_place(Geom::block_center(4, i + 4, j, 65));
+    const glm::dvec3 far_at = far->place;
+    p.items.drop_hanging_apples(Geom::block_center(4, i, j, 66));
+    EXPECT_NEAR(glm::length(apple->place), Geom::layer_radius(62) + 0.23, 1e-6);  // on the grass
+    EXPECT_EQ(far->place, far_at);  // beyond 1.6 m it stays
+}
