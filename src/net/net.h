@@ -116,6 +116,8 @@ public:
     std::string apply_recovery_code(const std::string& code);
     bool join(const std::string& ip, int port = PORT, const std::string& who = "");
     void leave();
+    // Sends the local kit to the server (the leaving sequence calls it before leave()).
+    void push_kit();
     double silence() const;
     int ping_ms() const;
 
@@ -229,7 +231,6 @@ private:
     void relay_states();
     void check_silent_players();
     bool menu_shown() const;
-    void push_kit();
 
     Config _config;
     engine::RemoteCalls _rpc;

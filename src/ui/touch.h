@@ -43,6 +43,7 @@ public:
     void set_in_ship(bool on) { _in_ship = on; }
     bool in_ship() const { return _in_ship; }
     void apply_settings() {}
+    bool touch_screen_present() const { return false; }
 
     // Driving the controls without a screen.
     void press(std::string_view id, bool down) {
