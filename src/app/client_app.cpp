@@ -1,5 +1,6 @@
 #include "app/client_app.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/audio_pump.h"
@@ -54,6 +55,18 @@ int run_client(const engine::CommandLine& /*cl*/) {
     hero->sfx = &sfx;
     hero->audio = audio.get();
     hero->on_pointer_captured = [&window](bool on) { window->set_mouse_captured(on); };
+    // Offline the pause menu stops the world; the HUD runs on above it.
+    hero->on_pause = [&tree](bool on) { tree.set_paused(on); };
+    // There is no main menu scene yet: leaving the game ends the program.
+    hero->on_leave_game = [&tree] { tree.quit(); };
+    HUD* hud = game->hud();
+    hud->settings = &settings;
+    hud->save = &save;
+    hud->input = &input;
+    hud->render_stats = &renderer->stats();
+    hud->open_main_menu = [&tree] { tree.quit(); };
+    game->touch()->settings = &settings;
+    game->touch()->input = &input;
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
     loop.set_max_fps(renderer->settings.max_fps);
@@ -61,12 +74,19 @@ int run_client(const engine::CommandLine& /*cl*/) {
     const double world_cap = game->world()->max_fps;
     if (world_cap > 0.0 && (renderer->settings.max_fps <= 0.0 || world_cap < renderer->settings.max_fps))
         loop.set_max_fps(world_cap);
+    // The tree's frame (and the events before it) is what lies between two draws.
+    auto last_draw_end = std::chrono::steady_clock::now();
     loop.set_draw([&] {
+        renderer->report_process_time(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last_draw_end).count());
         // The frame has read this frame's presses; the next events start a new one.
         input.end_frame();
         game->hud()->viewport_size = glm::dvec2(window->size());
+        game->touch()->viewport_size = glm::dvec2(window->size());
+        renderer->report_physics_time(tree.last_physics_ms());
         renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());
+        last_draw_end = std::chrono::steady_clock::now();
     });
     const int code = loop.run();
     engine::log_info("[app] bye");
