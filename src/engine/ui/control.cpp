@@ -91,7 +91,13 @@ void Control::place(glm::vec2 p, glm::vec2 s) {
 void Control::layout_anchored(glm::vec2 parent_size) {
     const glm::vec2 lo(parent_size.x * anchor_left + offset_left, parent_size.y * anchor_top + offset_top);
     const glm::vec2 hi(parent_size.x * anchor_right + offset_right, parent_size.y * anchor_bottom + offset_bottom);
-    place(lo, glm::max(hi - lo, combined_min_size()));
+    const glm::vec2 want = glm::max(hi - lo, glm::vec2(0));
+    // Measure at the width it will have: wrapped text and flows grow taller as they narrow.
+    const glm::vec2 old = _size;
+    _size = want;
+    const glm::vec2 least = combined_min_size();
+    _size = old;
+    place(lo, glm::max(want, least));
 }
 
 void Control::redraw_now() {

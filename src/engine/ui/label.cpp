@@ -44,6 +44,7 @@ const std::vector<std::string>& Label::lines() {
 }
 
 glm::vec2 Label::content_min_size() {
+    if (autowrap) lines();  // a new width asks for a new measure
     if (!_measured) {
         _measured = true;
         const std::shared_ptr<Font>& f = used_font();
