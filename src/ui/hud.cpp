@@ -150,9 +150,14 @@ void HUD::_connect_input() {
 void HUD::_on_input(const engine::InputEvent& e) {
     using T = engine::InputEvent::Type;
     if (e.type == T::KEY && e.key == engine::Key::ESCAPE && e.pressed && !e.echo) {
-        // Offline the tree is paused under the menu and the hero hears nothing: Esc is ours.
-        if (pause_open && tree() && tree()->is_paused()) {
-            _pause_resume();
+        // Offline the tree is paused under the menu and the hero hears nothing:
+        // Esc is ours. Not the Esc that opened the menu (every listener hears
+        // each event), and the menu closes at the end of the frame, so that no
+        // listener after us hears this Esc with the tree already running again.
+        if (pause_open && tree() && tree()->is_paused() && tree()->frame_index() != _pause_opened_frame) {
+            tree()->call_deferred(this, [this] {
+                if (pause_open) _pause_resume();
+            });
             return;
         }
     }

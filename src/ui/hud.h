@@ -247,6 +247,7 @@ private:
     bool _wake_button = false;
     bool _piloting = false;
     bool _exit_save_failed = false;
+    uint64_t _pause_opened_frame = ~uint64_t(0);
     double _exit_wait = -1.0;  // counts down the online exit's wait; below 0 when none
     double _clock_s = 0.0;
 };

@@ -78,6 +78,7 @@ void HUD::_build_pause() {
 
 void HUD::toggle_pause(bool on) {
     pause_open = on;
+    if (on && tree()) _pause_opened_frame = tree()->frame_index();
     // The tree may be paused under the menu: the HUD keeps running and taking input.
     process_mode = on ? engine::ProcessMode::ALWAYS : engine::ProcessMode::INHERIT;
     if (!_pause_panel) return;

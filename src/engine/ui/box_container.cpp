@@ -30,10 +30,21 @@ std::vector<Control*> shown_children(Node* n) {
 }
 }  // namespace
 
+// Children that fill across take the box's width (height) before they are
+// measured: a wrapped label is only as tall as its lines at that width.
+static void pre_size_across(BoxContainer& box, const std::vector<Control*>& kids) {
+    for (Control* c : kids) {
+        if (box.vertical && (c->h_flags & SIZE_FILL)) c->pre_size({box.size().x, c->size().y});
+        if (!box.vertical && (c->v_flags & SIZE_FILL)) c->pre_size({c->size().x, box.size().y});
+    }
+}
+
 glm::vec2 BoxContainer::content_min_size() {
     glm::vec2 total{0};
     int n = 0;
-    for (Control* c : shown_children(this)) {
+    const std::vector<Control*> kids = shown_children(this);
+    pre_size_across(*this, kids);
+    for (Control* c : kids) {
         const glm::vec2 m = c->combined_min_size();
         if (vertical) {
             total.y += m.y;
@@ -51,6 +62,7 @@ glm::vec2 BoxContainer::content_min_size() {
 void BoxContainer::arrange() {
     const std::vector<Control*> kids = shown_children(this);
     if (kids.empty()) return;
+    pre_size_across(*this, kids);
     const int axis = vertical ? 1 : 0;
     float used = separation * float(kids.size() - 1), ratio = 0;
     for (Control* c : kids) {

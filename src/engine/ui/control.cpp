@@ -96,7 +96,7 @@ void Control::layout_anchored(glm::vec2 parent_size) {
     const glm::vec2 old = _size;
     _size = want;
     const glm::vec2 least = combined_min_size();
-    _size = old;
+    _size = old;  // place() must see the change to redraw and report it
     place(lo, glm::max(want, least));
 }
 

@@ -82,6 +82,9 @@ public:
     // --- called by the UiCanvas and the containers
     // Places the control at a rectangle of its parent's space.
     void place(glm::vec2 position_px, glm::vec2 size_px);
+    // The size it is about to get, so that width-dependent content (wrapped
+    // text, flows) measures against it; place() follows and makes it final.
+    void pre_size(glm::vec2 size_px) { _size = glm::max(size_px, glm::vec2(0)); }
     void layout_anchored(glm::vec2 parent_size);
     // Containers place their children here.
     virtual void arrange() {}

@@ -7,6 +7,7 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/flow_container.h"
 #include "engine/ui/grid_container.h"
+#include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/ui_fixture.h"
 
@@ -182,4 +183,18 @@ TEST(ControlButton, a_freed_control_that_held_the_pointer_is_forgotten) {
     s.press({10, 10}, true);
     s.ui->remove_child(b);
     EXPECT_FALSE(s.press({10, 10}, false));
+}
+
+TEST(ControlLayout, a_wrapped_label_in_a_column_has_its_height_on_the_first_frame) {
+    UiScene s;
+    auto* col = s.add<engine::BoxContainer>("Column", true);
+    col->set_rect({0, 0}, {376, 400});
+    auto* note = col->make_child<engine::Label>("Note", "Мир: Долина");
+    note->autowrap = true;
+    auto* below = col->make_child<engine::Button>("B", "Продолжить");
+    below->min_size = {0, 40};
+    s.layout();
+    const float line = s.ui->font()->line_height(16);
+    EXPECT_NEAR(note->size().y, line, 0.5f) << "one line at the column's width, not one per letter";
+    EXPECT_NEAR(below->global_rect().position.y, line + col->separation, 0.5f);
 }
