@@ -45,6 +45,13 @@ int percent(double v) { return int(std::lround(v * 100.0)); }
 
 bool drag_applied(std::string_view key) { return key == "render_distance" || key == "btn_scale"; }
 
+// The render distance is stored as a whole number, every other slider as a real.
+engine::KeyValue slider_setting(std::string_view key, double v) {
+    engine::KeyValue out = v;
+    if (key == "render_distance") out = int64_t(std::lround(v));
+    return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- pause panel
@@ -261,12 +268,11 @@ Control* HUD::_gs_slider(std::string_view label_text, std::string_view key, doub
         // These two are costly to apply (chunk plans, a rebuild of the controls):
         // while dragging, only the label follows.
         if (drag_applied(k) && s->dragging()) return;
-        _gs_apply(k, k == "render_distance" ? engine::KeyValue(int64_t(std::lround(v))) : engine::KeyValue(v));
+        _gs_apply(k, slider_setting(k, v));
     });
     s->drag_ended.connect(alive_token(), [this, k, s](bool changed) {
         if (!changed || !drag_applied(k)) return;
-        const double v = s->value();
-        _gs_apply(k, k == "render_distance" ? engine::KeyValue(int64_t(std::lround(v))) : engine::KeyValue(v));
+        _gs_apply(k, slider_setting(k, s->value()));
     });
     return row;
 }

@@ -44,16 +44,20 @@ constexpr ButtonRow BUTTONS[] = {
     {"menu", "☰", Glyph::NONE, Touch::Mode::ANY, {-84, 24}},
 };
 
-// A white disc (or ring) with a soft one-pixel edge, tinted by its users.
-std::shared_ptr<engine::Texture> round_texture(bool ring) {
+// A white rounded square (corner radius 0.5 of the side: a disc) with a soft
+// one-pixel edge, or only its border ring; its users tint it.
+std::shared_ptr<engine::Texture> round_texture(double corner, bool ring) {
     const int n = 128;
     engine::Image img(n, n, engine::ImageFormat::RGBA8);
-    const double c = (n - 1) / 2.0, r = n / 2.0 - 1.0, w = 3.0;
+    const double c = (n - 1) / 2.0, half = n / 2.0 - 1.0, r = corner * n, w = 3.0;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const double d = std::hypot(x - c, y - c);
-            double a = std::clamp(r - d + 0.5, 0.0, 1.0);
-            if (ring) a *= std::clamp(d - (r - w) + 0.5, 0.0, 1.0);
+            // Distance inside the rounded square's edge (positive inside).
+            const double qx = std::abs(x - c) - (half - r), qy = std::abs(y - c) - (half - r);
+            const double out = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
+            const double inside = r - out;
+            double a = std::clamp(inside + 0.5, 0.0, 1.0);
+            if (ring) a *= std::clamp(w - inside + 0.5, 0.0, 1.0);
             img.set_pixel(x, y, {1, 1, 1, float(a)});
         }
     return std::make_shared<engine::Texture>(std::move(img));
@@ -186,8 +190,10 @@ void Touch::_build() {
     _stick_move = _dpad_move = move = glm::dvec2(0.0);
     _dpad = nullptr;
     if (!_disc) {
-        _disc = round_texture(false);
-        _ring = round_texture(true);
+        _disc = round_texture(0.5, false);
+        _ring = round_texture(0.5, true);
+        _cell = round_texture(0.18, false);
+        _cell_ring = round_texture(0.18, true);
     }
     const float k = float(_scale);
 
@@ -231,10 +237,8 @@ void Touch::_build() {
             auto* a = _dpad->make_child<Control>(std::string("Arrow_") + dir);
             a->mouse_filter = engine::MouseFilter::IGNORE;
             a->set_rect({float(cx) * (cell + gap), float(cy) * (cell + gap)}, {cell, cell});
-            auto* fill = a->make_child<engine::TextureRect>("Fill");
-            fill->set_full_rect();
-            fill->set_texture(_disc);
-            fill->set_tint(FILL_DARK);
+            engine::TextureRect* fill = disc(a, _cell, FILL_DARK, "Fill");
+            disc(a, _cell_ring, EDGE, "Edge");
             auto* l = a->make_child<engine::Label>("Text", glyph);
             l->font_size = 30.0f * k;
             l->h_align = engine::HAlign::CENTER;

@@ -139,7 +139,7 @@ private:
     bool _dpad_on = true;
     double _scale = 1.0, _btn_alpha = 1.0, _dpad_alpha = 1.0;
     bool _in_ship = false;
-    std::shared_ptr<engine::Texture> _disc, _ring;
+    std::shared_ptr<engine::Texture> _disc, _ring, _cell, _cell_ring;
     engine::ConnectionId _input_connection = 0;
     engine::Input* _connected_input = nullptr;
 };

@@ -68,7 +68,9 @@ TEST(HudToxin, the_bar_steps_colour_at_40_and_70_and_fills_to_100) {
         s.hud->update_layout();
         EXPECT_EQ(s.hud->_toxin_bar->visible, c.shown);
         EXPECT_NEAR(s.hud->_toxin_fill->offset_right - s.hud->_toxin_fill->offset_left, c.fill_px, 0.01f);
-        if (c.shown) EXPECT_NEAR(s.hud->_toxin_fill->size().x, c.fill_px, 0.01f);
+        if (c.shown) {
+            EXPECT_NEAR(s.hud->_toxin_fill->size().x, c.fill_px, 0.01f);
+        }
         EXPECT_EQ(glm::vec3(s.hud->_toxin_fill->color), c.colour);
     }
 }
