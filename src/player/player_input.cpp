@@ -71,6 +71,9 @@ void Player::_mouse_button(const InputEvent& e) {
     if (!pointer_captured && hud && (hud->pause_open || hud->ui_at(e.position))) return;
     if (!pointer_captured) {
         capture_pointer(true);
+        // The click only took the pointer: held, it must not start mining
+        // (the frame polls the left button) or count as any other press.
+        if (input) input->swallow(e);
         return;
     }
     const int n = int(inv.hotbar.size());
