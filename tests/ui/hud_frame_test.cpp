@@ -93,6 +93,7 @@ public:
     int round_trip_ms(int) const override { return *_rtt; }
     uint64_t received_bytes() const override { return 0; }
     void set_peer_timeout(int, uint32_t, uint32_t) override {}
+    std::string peer_address(int) const override { return "127.0.0.1"; }
     int64_t next_peer_id() const override { return 0; }
     void set_next_peer_id(int64_t) override {}
 
