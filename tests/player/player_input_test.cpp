@@ -246,6 +246,23 @@ TEST(PlayerKeys, a_click_on_a_menu_button_is_the_huds_and_keeps_the_pointer_free
     s.input.push(InputEvent::button_event(MouseButton::LEFT, false, at));
     EXPECT_TRUE(s.hud->_gs_panel->visible);
     EXPECT_FALSE(s.player->pointer_captured);
+    // "Назад", then "Продолжить" held down: the menu closes, and the held
+    // button that pressed it does not mine.
+    s.frame();
+    auto* back = dynamic_cast<engine::Button*>(s.hud->_gs_panel->get_node("Column/Back"));
+    ASSERT_NE(back, nullptr);
+    const engine::Rect2 b = back->global_rect();
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, true, glm::dvec2(b.position + b.size * 0.5f)));
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, false, glm::dvec2(b.position + b.size * 0.5f)));
+    s.frame();
+    auto* resume = dynamic_cast<engine::Button*>(s.hud->_pause_panel->get_node("Column/Resume"));
+    const engine::Rect2 r2 = resume->global_rect();
+    const glm::dvec2 on(r2.position + r2.size * 0.5f);
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, true, on));
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, false, on));
+    EXPECT_FALSE(s.hud->pause_open);
+    EXPECT_TRUE(s.player->pointer_captured);
+    EXPECT_FALSE(s.input.is_action_pressed("mine"));
 }
 
 TEST(PlayerTouch, touch_frame_buttons_look_and_taps) {
