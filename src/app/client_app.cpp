@@ -67,6 +67,7 @@ int run_client(const engine::CommandLine& /*cl*/) {
     hud->open_main_menu = [&tree] { tree.quit(); };
     game->touch()->settings = &settings;
     game->touch()->input = &input;
+    game->touch()->touch_screen = window->has_touch_screen();
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
     loop.set_max_fps(renderer->settings.max_fps);

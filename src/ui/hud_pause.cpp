@@ -191,8 +191,8 @@ void HUD::_build_settings() {
         _gs_pages.emplace_back(key, page);
     }
     auto* touch = parent() ? dynamic_cast<Touch*>(parent()->find_child("Touch")) : nullptr;
-    const bool touch_rows = (settings && settings->is_mobile()) || (touch && touch->active) ||
-                            (touch && touch->touch_screen_present());
+    // The touch layer enters after the HUD: ask it what it will decide.
+    const bool touch_rows = (touch && touch->will_be_active()) || (settings && settings->is_mobile());
     _gs_page = _gs_pages[0].second;
     _gs_slider("Общая громкость", "master_volume", 0, 1, 0.05);
     _gs_slider("Громкость музыки", "music_volume", 0, 1, 0.05);

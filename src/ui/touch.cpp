@@ -144,12 +144,16 @@ void Touch::_enter_tree() {
     _root = make_child<Control>("Root");
     _root->set_full_rect();
     _root->mouse_filter = engine::MouseFilter::IGNORE;
-    active = touch_screen || (settings && (settings->is_mobile() || settings->get_bool("force_touch", false)));
+    active = will_be_active();
     _root->visible = active;
     if (!active) return;
     _read_settings();
     _build();
     _connect_input();
+}
+
+bool Touch::will_be_active() const {
+    return touch_screen || (settings && (settings->is_mobile() || settings->get_bool("force_touch", false)));
 }
 
 void Touch::_exit_tree() {

@@ -76,7 +76,9 @@ public:
     void set_in_ship(bool on);
     bool in_ship() const { return _in_ship; }
     void apply_settings();
-    bool touch_screen_present() const { return touch_screen; }
+    // The decision `active` takes on entering: a touch screen, a phone, or the
+    // setting force_touch.
+    bool will_be_active() const;
 
     // One touch event (down, up or drag), as the input stream gives it.
     void touch_event(const engine::InputEvent& e);

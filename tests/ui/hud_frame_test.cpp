@@ -225,3 +225,24 @@ TEST(HudFps, the_line_follows_the_setting_and_fills_on_the_next_frame) {
     s.run(0.5);
     EXPECT_NE(s.hud->_fps_label->text().find("макс. кадр 100 мс"), std::string::npos);
 }
+
+TEST(HudLeaving, an_online_exit_waits_and_leaves_once_however_often_it_is_pressed) {
+    OnlineHud o;
+    o.net->last_heard = o.t;
+    o.s->hero->toggle_pause_menu(true);
+    o.s->hero->online = true;
+    EXPECT_FALSE(o.s->hud->_pause_note->visible) << "no note online";
+    EXPECT_FALSE(o.s->hud->_pause_save_btn->visible);
+    EXPECT_EQ(o.s->hud->_pause_exit_btn->text(), "Выйти в меню");
+    o.s->hud->_pause_exit_btn->press();
+    o.s->run(0.1);
+    o.s->hud->_pause_exit_btn->press();
+    EXPECT_TRUE(o.net->is_net()) << "still waiting";
+    EXPECT_EQ(o.s->menus_opened, 0);
+    o.s->run(0.3);
+    EXPECT_FALSE(o.net->is_net());
+    EXPECT_EQ(o.s->menus_opened, 1);
+    EXPECT_EQ(o.s->hero->saves, 0) << "online the world lives on the server";
+    o.net->disconnected.emit();
+    EXPECT_FALSE(o.s->hud->_lost_panel->visible) << "leaving shows no lost link";
+}

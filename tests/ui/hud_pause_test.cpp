@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "ui/hud_fixture.h"
+#include "ui/touch.h"
 
 namespace {
 
@@ -214,4 +215,19 @@ TEST(HudSettings, every_change_is_written_at_once_and_bad_values_fall_back_or_cl
     hud->_gs_tab("audio");
     for (const auto& [key, page] : hud->_gs_pages) EXPECT_EQ(page->visible, key == "audio") << key;
     EXPECT_EQ(hud->gs_slider("btn_scale"), nullptr) << "no touch rows without a touch screen";
+}
+
+TEST(HudSettings, the_touch_rows_come_with_the_touch_controls) {
+    HudScene s;
+    EXPECT_EQ(s.hud->gs_slider("btn_scale"), nullptr);
+    s.settings.set_v("force_touch", true);
+    auto* touch = s.game->make_child<Touch>();
+    touch->settings = &s.settings;
+    auto h = std::make_unique<HUD>();
+    h->settings = &s.settings;
+    HUD* hud = static_cast<HUD*>(s.game->add_child(std::move(h)));
+    EXPECT_NE(hud->gs_check("move_buttons"), nullptr);
+    EXPECT_NE(hud->gs_slider("btn_scale"), nullptr);
+    EXPECT_NE(hud->gs_slider("btn_alpha"), nullptr);
+    EXPECT_NE(hud->gs_slider("dpad_alpha"), nullptr);
 }

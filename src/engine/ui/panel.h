@@ -11,6 +11,7 @@ struct PanelStyle {
     glm::vec4 fill{0.1f, 0.11f, 0.14f, 0.92f};
     glm::vec4 border{0.35f, 0.38f, 0.45f, 1.0f};
     float border_px = 0.0f;
+    bool operator==(const PanelStyle&) const = default;
 };
 
 class Panel : public Control {
@@ -18,6 +19,7 @@ public:
     explicit Panel(std::string name = "Panel") : Control(std::move(name)) {}
     PanelStyle style;
     void set_style(const PanelStyle& s) {
+        if (s == style) return;
         style = s;
         queue_redraw();
     }

@@ -41,6 +41,9 @@ TEST(TextWrap, lines_fit_the_width_and_long_words_are_cut_between_code_points) {
         EXPECT_EQ(joined, w);
     }
     EXPECT_EQ(engine::cut_code_points("Привет", 3), "При");
+    // The symbols the interface draws come from the shipped faces (the symbol face for most).
+    for (char32_t cp : {U'●', U'○', U'✓', U'☠', U'☰', U'▲', U'◀', U'▶', U'▼', U'…', U'×', U'🎤'})
+        EXPECT_TRUE(font->has_glyph(cp)) << "U+" << std::hex << uint32_t(cp);
     EXPECT_EQ(engine::count_code_points("☠ яд"), 4u);
 }
 
