@@ -7,7 +7,7 @@
 // tutorial and the Net reach it by name. Notices are the one channel for
 // refusals and news, so they must be seen.
 //
-// Parts by file: hud.cpp (frame, notice, status lines, lost link),
+// Its pieces by file: hud.cpp (frame, notice, status lines, lost link),
 // hud_belt.cpp (belt, item cells, point test, performance overlay),
 // hud_vitals.cpp (vitals, toxin, burn, crosshair, mining strip, scope),
 // hud_pause.cpp (pause menu and in-game settings).
