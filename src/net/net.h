@@ -27,13 +27,19 @@
 #include "net/flood_guard.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
+#include "player/player_online.h"
+#include "ui/hud_net.h"
+#include "world/block_net.h"
 
 class HouseNet;
 class SkinNet;
 class FishNet;
 class SkyClock;
 
-class Net final : public engine::Node {
+// It is the World's online block layer (BlockNet), the hero's online
+// link (PlayerOnline) and the HUD's (HudNet); the longer of their calls
+// live in net_links.cpp.
+class Net final : public engine::Node, public BlockNet, public PlayerOnline, public HudNet {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -114,6 +120,28 @@ public:
     static glm::dvec3 spawn_dir();
     static bool in_spawn_guard(const glm::dvec3& pos);
 
+    // --- BlockNet and PlayerOnline
+    bool net_online() const override { return is_net(); }
+    bool net_client() const override { return mode == Mode::CLIENT; }
+    bool net_spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    int64_t net_account() const override { return account; }
+    void ask_block(int planet, int face, int i, int j, int y, int blk) override;
+    bool online_game() const override { return is_net(); }
+    std::string online_nick() const override { return nick; }
+
+    // --- HudNet
+    bool link_online() const override { return is_net(); }
+    bool link_is_server() const override { return is_server(); }
+    double link_silence() const override { return silence(); }
+    double link_silence_warn() const override { return SILENCE_WARN; }
+    int link_ping_ms() const override { return ping_ms(); }
+    int link_others() const override { return int(peers.size()); }
+    std::string link_lost_reason() const override { return lost_reason; }
+    void link_set_auto_rejoin(bool on) override { auto_rejoin = on; }
+    void link_push_kit() override { push_kit(); }
+    void link_leave() override { leave(); }
+    engine::Signal<>& link_disconnected() override { return disconnected; }
+
     // --- accounts and joining (client)
     void load_account();
     // False when the account file could not be written; the first failure of
@@ -123,8 +151,6 @@ public:
     std::string apply_recovery_code(const std::string& code);
     bool join(const std::string& ip, int port = PORT, const std::string& who = "");
     void leave();
-    // Sends the local kit to the server (the leaving sequence calls it before leave()).
-    void push_kit();
     double silence() const;
     int ping_ms() const;
 
@@ -252,6 +278,7 @@ private:
     void relay_states();
     void check_silent_players();
     bool menu_shown() const;
+    void push_kit();
     void account_not_kept();
     void show_account_notice();
 

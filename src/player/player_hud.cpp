@@ -4,12 +4,16 @@
 #include "frontend/settings.h"
 #include "player/player.h"
 #include "tutorial/tutorial.h"
+#include "tutorial/tutorial_part.h"
 #include "ui/touch.h"
 #include "world/world.h"
 
 void Player::select_slot(int index) { inv.select(index); }
 
-Tutorial* Player::running_tutorial() const { return world && world->tut_on ? world->tutorial : nullptr; }
+HudTutorial* Player::running_tutorial() const {
+    const TutorialPart* part = _tutorial_on() ? world->part<TutorialPart>() : nullptr;
+    return part ? part->tutorial : nullptr;
+}
 
 void Player::apply_live_setting(std::string_view key) {
     // The World puts the view and chunk settings into effect; the sound

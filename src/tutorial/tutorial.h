@@ -7,10 +7,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/node.h"
+#include "ui/hud_tutorial.h"
 
 class World;
 
-class Tutorial final : public engine::Node {
+class Tutorial final : public engine::Node, public HudTutorial {
 public:
     Tutorial() : engine::Node("Tutorial") {}
 
@@ -28,18 +29,16 @@ public:
     void on_player_block(int /*face*/, int /*i*/, int /*j*/, int /*y*/, int /*blk*/) { ++player_blocks; }
     int player_blocks = 0;
 
-    // The pause menu's hooks: the progress line, the tutorial's own overlay
-    // (hidden under the menu), its two commands by name, and leaving.
-    engine::Node* _layer = nullptr;
-    std::string pause_note() const { return {}; }
-    // Runs "repeat_hint" or "restart_all"; an unknown name does nothing.
-    void run_command(std::string_view what) {
+    // The pause menu's hooks (HudTutorial).
+    engine::Node* _layer = nullptr;  // the tutorial's own overlay
+    std::string pause_note() const override { return {}; }
+    void run_command(std::string_view what) override {
         if (what == "repeat_hint") ++hints_repeated;
         else if (what == "restart_all") zone = 0;
     }
     int hints_repeated = 0;
-    // Switches the tutorial off, unpauses the tree and opens the main menu;
-    // until the main menu exists it only switches the tutorial off.
-    void leave() { left = true; }
+    // Until the main menu exists it only switches the tutorial off.
+    void leave() override { left = true; }
     bool left = false;
+    engine::Node* overlay() const override { return _layer; }
 };

@@ -15,11 +15,11 @@
 #include "engine/ui/text_wrap.h"
 #include "frontend/settings.h"
 #include "items/item_sprites.h"
-#include "net/net.h"
 #include "planet/rgba_image.h"
 #include "planet/vox.h"
-#include "tutorial/tutorial.h"
+#include "ui/hud_net.h"
 #include "ui/hud_player.h"
+#include "ui/hud_tutorial.h"
 
 using engine::Control;
 using engine::Label;
@@ -37,11 +37,11 @@ HUD::~HUD() = default;
 
 HudPlayer* HUD::_hero() const { return dynamic_cast<HudPlayer*>(player); }
 
-Net* HUD::_net() const { return is_inside_tree() ? get_node_as<Net>("/root/Net") : nullptr; }
+HudNet* HUD::_net() const { return is_inside_tree() ? get_node_as<HudNet>("/root/Net") : nullptr; }
 
 bool HUD::_online() const {
-    const Net* n = _net();
-    return n && n->is_net();
+    const HudNet* n = _net();
+    return n && n->link_online();
 }
 
 double HUD::_now_ms() const {
@@ -50,7 +50,7 @@ double HUD::_now_ms() const {
     return double(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count()) / 1000.0;
 }
 
-Tutorial* HUD::_tutorial() const {
+HudTutorial* HUD::_tutorial() const {
     const HudPlayer* h = _hero();
     return h ? h->running_tutorial() : nullptr;
 }
@@ -228,25 +228,26 @@ void HUD::_build_net_status() {
         b->min_size = {220, 44};
         b->pressed.connect(alive_token(), [this, rejoin = rejoin] {
             _leaving = true;
-            if (Net* n = _net()) n->auto_rejoin = rejoin;
+            if (HudNet* n = _net()) n->link_set_auto_rejoin(rejoin);
             _leave_to_menu();
         });
     }
 
-    Net* n = _net();
+    HudNet* n = _net();
     if (!n) return;
     if (!_lost_connected) {
         _lost_connected = true;
-        n->disconnected.connect(alive_token(), [this] { _on_disconnected(); });
+        n->link_disconnected().connect(alive_token(), [this] { _on_disconnected(); });
     }
     // The link died before the game scene was up: say so as soon as the frame ends.
-    if (!n->is_net() && !n->lost_reason.empty() && tree()) tree()->call_deferred(this, [this] { _on_disconnected(); });
+    if (!n->link_online() && !n->link_lost_reason().empty() && tree())
+        tree()->call_deferred(this, [this] { _on_disconnected(); });
 }
 
 void HUD::_on_disconnected() {
     if (_leaving || !_lost_panel) return;
-    const Net* n = _net();
-    _lost_reason->set_text((n ? n->lost_reason : std::string()) +
+    const HudNet* n = _net();
+    _lost_reason->set_text((n ? n->link_lost_reason() : std::string()) +
                            "\nВещи, собранные за последние полминуты, могли не дойти до сервера.");
     _lost_panel->visible = true;
     _lost_panel->move_to_front();
@@ -259,8 +260,8 @@ void HUD::_update_net(double delta) {
     _net_left -= delta;
     if (_net_left > 0.0) return;
     _net_left = REFRESH;
-    const Net* n = _net();
-    if (!n || !n->is_net() || n->is_server()) {
+    const HudNet* n = _net();
+    if (!n || !n->link_online() || n->link_is_server()) {
         _net_label->visible = _lost_panel && _lost_panel->visible;
         _net_label->set_text("● Нет связи");
         _net_label->color = RED;
@@ -268,16 +269,16 @@ void HUD::_update_net(double delta) {
         return;
     }
     _net_label->visible = true;
-    const double silence = n->silence();
-    if (silence > Net::SILENCE_WARN) {
+    const double silence = n->link_silence();
+    if (silence > n->link_silence_warn()) {
         _net_label->set_text(engine::strf("● Связь прерывается… %d с", int(silence)));
         _net_label->color = AMBER;
         _net_label->restyle();
         return;
     }
-    const int ping = n->ping_ms();
+    const int ping = n->link_ping_ms();
     const std::string ping_text = ping >= 0 ? engine::strf("%d мс", ping) : std::string("…");
-    _net_label->set_text(engine::strf("● В сети · %s · игроков: %d", ping_text.c_str(), int(n->peers.size()) + 1));
+    _net_label->set_text(engine::strf("● В сети · %s · игроков: %d", ping_text.c_str(), n->link_others() + 1));
     _net_label->color = ping < 250 ? GREEN : AMBER;
     _net_label->restyle();
 }
@@ -321,7 +322,7 @@ void HUD::_process(double delta) {
     if (_exit_wait >= 0.0) {
         _exit_wait -= delta;
         if (_exit_wait < 0.0) {
-            if (Net* n = _net()) n->leave();
+            if (HudNet* n = _net()) n->link_leave();
             _leave_to_menu();
         }
     }

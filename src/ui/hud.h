@@ -43,12 +43,12 @@ class TextureRect;
 struct RenderStats;
 }  // namespace engine
 
+class HudNet;
 class HudPlayer;
+class HudTutorial;
 class ItemSprites;
-class Net;
 class Save;
 class Settings;
-class Tutorial;
 
 class HUD final : public engine::UiCanvas {
 public:
@@ -94,7 +94,7 @@ public:
     int notice_count() const { return _count; }
     void set_mining(double fraction);
     void set_scanner_hint(std::string_view text);
-    Tutorial* _tutorial() const;
+    HudTutorial* _tutorial() const;
     // The Net's link went down: the lost-link overlay (once built, unless leaving).
     void _on_disconnected();
 
@@ -200,7 +200,7 @@ protected:
 
 private:
     HudPlayer* _hero() const;
-    Net* _net() const;
+    HudNet* _net() const;
     bool _online() const;
     double _now_ms() const;
     void _build();

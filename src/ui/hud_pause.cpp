@@ -11,11 +11,11 @@
 #include "engine/ui/panel.h"
 #include "frontend/save.h"
 #include "frontend/settings.h"
-#include "net/net.h"
-#include "props/smelter_leave.h"
-#include "tutorial/tutorial.h"
 #include "ui/hud.h"
+#include "ui/hud_net.h"
 #include "ui/hud_player.h"
+#include "ui/hud_tutorial.h"
+#include "ui/smelter_leave.h"
 #include "ui/touch.h"
 
 using engine::Control;
@@ -92,9 +92,9 @@ void HUD::toggle_pause(bool on) {
     if (!on && _gs_panel) _gs_panel->visible = false;
     _pause_panel->visible = on;
     const bool online = _online();
-    Tutorial* tut = _tutorial();
+    HudTutorial* tut = _tutorial();
     for (engine::Button* b : _pause_tut_btns) b->visible = tut != nullptr;
-    if (auto* layer = tut ? dynamic_cast<engine::CanvasLayer*>(tut->_layer) : nullptr) layer->visible = !on;
+    if (auto* layer = tut ? dynamic_cast<engine::CanvasLayer*>(tut->overlay()) : nullptr) layer->visible = !on;
     _restart_all_armed = false;
     _restart_all_btn->set_text(std::string(RESTART_ALL_TEXT));
     const float h = tut ? PAUSE_H_TUTORIAL : PAUSE_H;
@@ -113,7 +113,7 @@ void HUD::_pause_resume() {
 }
 
 void HUD::_pause_tutorial(std::string_view what) {
-    Tutorial* tut = _tutorial();
+    HudTutorial* tut = _tutorial();
     if (what == "restart_all" && !_restart_all_armed) {
         _restart_all_armed = true;
         _restart_all_btn->set_text("Точно сначала? Нажми ещё раз");
@@ -135,7 +135,7 @@ void HUD::_pause_save() {
 void HUD::_pause_exit() {
     HudPlayer* h = _hero();
     if (!h || _leaving) return;
-    if (Tutorial* tut = _tutorial()) {
+    if (HudTutorial* tut = _tutorial()) {
         _leaving = true;
         tut->leave();
         return;
@@ -146,7 +146,7 @@ void HUD::_pause_exit() {
             tree()->call_group("smelters", [](engine::Node* n) {
                 if (auto* s = dynamic_cast<SmelterLeave*>(n)) s->flush_smelt_before_leave();
             });
-        if (Net* n = _net()) n->push_kit();
+        if (HudNet* n = _net()) n->link_push_kit();
         _exit_wait = ONLINE_EXIT_WAIT;
         return;
     }

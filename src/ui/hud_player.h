@@ -7,7 +7,7 @@
 
 #include "items/item_ids.h"
 
-class Tutorial;
+class HudTutorial;
 
 class HudPlayer {
 public:
@@ -17,7 +17,7 @@ public:
     virtual bool save_game() = 0;
     virtual void toggle_pause_menu(bool on) = 0;
     // The tutorial of the hero's World, nullptr when none runs.
-    virtual Tutorial* running_tutorial() const = 0;
+    virtual HudTutorial* running_tutorial() const = 0;
     // Puts a changed setting into effect through the hero's World (nothing without one).
     virtual void apply_live_setting(std::string_view key) = 0;
     // Uses of the tool left; its full durability when unworn.

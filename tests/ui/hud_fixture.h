@@ -13,9 +13,9 @@
 #include "engine/scene/scene_tree.h"
 #include "frontend/save.h"
 #include "frontend/settings.h"
-#include "tutorial/tutorial.h"
 #include "ui/hud.h"
 #include "ui/hud_player.h"
+#include "ui/hud_tutorial.h"
 
 struct TempFolder {
     std::filesystem::path path;
@@ -29,6 +29,22 @@ struct TempFolder {
     }
 };
 
+// A tutorial that counts its commands.
+class FakeTutorial final : public HudTutorial {
+public:
+    engine::Node* layer = nullptr;
+    int zone = 3;
+    int hints_repeated = 0;
+    bool left = false;
+    std::string pause_note() const override { return "Зона 4 из 9"; }
+    void run_command(std::string_view what) override {
+        if (what == "repeat_hint") ++hints_repeated;
+        else if (what == "restart_all") zone = 0;
+    }
+    void leave() override { left = true; }
+    engine::Node* overlay() const override { return layer; }
+};
+
 class FakeHero final : public engine::Node, public HudPlayer {
 public:
     FakeHero() : engine::Node("Player") {}
@@ -38,7 +54,7 @@ public:
     int saves = 0;
     bool save_ok = true;
     std::vector<std::string> live_keys;
-    Tutorial* tutorial = nullptr;
+    HudTutorial* tutorial = nullptr;
     std::map<ItemId, int> wear;
     std::map<ItemId, int> ammo;
     bool online = false;
@@ -56,7 +72,7 @@ public:
         free_pointer = on;
         if (!online && tree()) tree()->set_paused(on);
     }
-    Tutorial* running_tutorial() const override { return tutorial; }
+    HudTutorial* running_tutorial() const override { return tutorial; }
     void apply_live_setting(std::string_view key) override { live_keys.emplace_back(key); }
     int tool_left_of(ItemId item) const override {
         auto it = wear.find(item);

@@ -84,12 +84,12 @@ TEST(HudPause, save_button_reports_success_and_failure_in_the_note) {
 
 TEST(HudPause, a_tutorial_gets_two_buttons_and_the_restart_needs_two_presses) {
     HudScene s;
-    Tutorial tut;
+    FakeTutorial tut;
     engine::CanvasLayer layer;
-    tut._layer = &layer;
-    tut.zone = 3;
+    tut.layer = &layer;
     s.hero->tutorial = &tut;
     s.hero->toggle_pause_menu(true);
+    EXPECT_EQ(s.hud->_pause_note->text(), "Зона 4 из 9");
     EXPECT_TRUE(s.hud->_pause_tut_btns[0]->visible);
     EXPECT_FALSE(s.hud->_pause_save_btn->visible);
     EXPECT_EQ(s.hud->_pause_exit_btn->text(), "Выйти в меню");
