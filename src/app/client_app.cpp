@@ -1,6 +1,5 @@
 #include "app/client_app.h"
 
-#include <chrono>
 #include <memory>
 
 #include "app/audio_pump.h"
@@ -74,11 +73,8 @@ int run_client(const engine::CommandLine& /*cl*/) {
     const double world_cap = game->world()->max_fps;
     if (world_cap > 0.0 && (renderer->settings.max_fps <= 0.0 || world_cap < renderer->settings.max_fps))
         loop.set_max_fps(world_cap);
-    // The tree's frame (and the events before it) is what lies between two draws.
-    auto last_draw_end = std::chrono::steady_clock::now();
     loop.set_draw([&] {
-        renderer->report_process_time(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last_draw_end).count());
+        renderer->report_process_time(tree.last_frame_ms());
         // The frame has read this frame's presses; the next events start a new one.
         input.end_frame();
         game->hud()->viewport_size = glm::dvec2(window->size());
@@ -86,7 +82,6 @@ int run_client(const engine::CommandLine& /*cl*/) {
         renderer->report_physics_time(tree.last_physics_ms());
         renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());
-        last_draw_end = std::chrono::steady_clock::now();
     });
     const int code = loop.run();
     engine::log_info("[app] bye");

@@ -103,6 +103,7 @@ void SceneTree::walk(bool physics, double delta) {
 }
 
 void SceneTree::frame(double delta) {
+    const auto frame_start = std::chrono::steady_clock::now();
     if (delta < 0.0) delta = 0.0;
     _accumulator += delta;
     int steps = 0;
@@ -127,6 +128,7 @@ void SceneTree::frame(double delta) {
 
     end_of_frame();
     ++_frame_index;
+    _last_frame_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start).count();
 }
 
 void SceneTree::end_of_frame() {

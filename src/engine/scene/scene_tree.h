@@ -50,7 +50,8 @@ public:
     // Fraction of a physics step left in the accumulator (for interpolation).
     double physics_fraction() const { return _accumulator / PHYSICS_DT; }
     uint64_t frame_index() const { return _frame_index; }
-    // Wall time of the last physics step, in milliseconds.
+    // Wall time of the last frame (all of it) and of its last physics step, in milliseconds.
+    double last_frame_ms() const { return _last_frame_ms; }
     double last_physics_ms() const { return _last_physics_ms; }
     uint64_t physics_step_index() const { return _physics_index; }
 
@@ -97,6 +98,7 @@ private:
     int _exit_code = 0;
     bool _paused = false;
     double _last_physics_ms = 0.0;
+    double _last_frame_ms = 0.0;
 };
 
 // Whether a node of this (resolved) mode runs while the tree is paused or not.

@@ -198,3 +198,23 @@ TEST(ControlLayout, a_wrapped_label_in_a_column_has_its_height_on_the_first_fram
     EXPECT_NEAR(note->size().y, line, 0.5f) << "one line at the column's width, not one per letter";
     EXPECT_NEAR(below->global_rect().position.y, line + col->separation, 0.5f);
 }
+
+TEST(ControlButton, a_tooltip_shows_after_a_still_hover_and_hides_when_the_pointer_leaves) {
+    UiScene s;
+    auto* b = s.add<engine::Button>("B", "?");
+    b->tooltip = "Загрузить всю еду";
+    b->set_rect({100, 600}, {40, 40});
+    s.layout();
+    s.move_to({110, 610});
+    s.tree.frame(0.3);
+    EXPECT_EQ(s.ui->tooltip_label(), nullptr);
+    s.tree.frame(0.4);
+    ASSERT_NE(s.ui->tooltip_label(), nullptr);
+    EXPECT_TRUE(s.ui->tooltip_label()->visible);
+    EXPECT_EQ(s.ui->tooltip_label()->text(), "Загрузить всю еду");
+    const engine::Rect2 r = s.ui->tooltip_label()->global_rect();
+    EXPECT_LE(r.position.y + r.size.y, 720) << "kept on screen: above a button at the bottom";
+    EXPECT_EQ(s.ui->control_at({r.position.x + 2, r.position.y + 2}), nullptr) << "the tooltip takes no pointer";
+    s.move_to({600, 100});
+    EXPECT_FALSE(s.ui->tooltip_label()->visible);
+}
