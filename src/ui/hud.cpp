@@ -65,8 +65,9 @@ Label* HUD::_make_label(Control* parent, float size) {
     auto* l = parent->make_child<Label>("Label");
     l->font_size = size;
     l->color = glm::vec4(1.0f);
-    l->outline_px = 5.0f * size / 20.0f;  // 5 px at the notice's size; thinner for small text
-    l->outline_px = std::clamp(l->outline_px, 2.0f, 5.0f);
+    // 5 px at the notice's size 20; small text (belt counts) gets a thinner
+    // one, which keeps its digits open.
+    l->outline_px = std::clamp(5.0f * size / 20.0f, 2.0f, 5.0f);
     l->outline_color = glm::vec4(0, 0, 0, 0.85f);
     l->mouse_filter = engine::MouseFilter::IGNORE;
     return l;
