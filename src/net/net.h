@@ -29,6 +29,7 @@
 #include "net/tick_schedule.h"
 #include "net/voice_relay.h"
 #include "player/player_online.h"
+#include "ui/hud_net.h"
 #include "world/block_net.h"
 #include "world/object_net.h"
 
@@ -39,9 +40,10 @@ class VoiceNode;
 class FishNet;
 class SkyClock;
 
-// It is the World's online block layer (BlockNet) and the hero's online
-// link (PlayerOnline); their calls live in net_links.cpp.
-class Net final : public engine::Node, public BlockNet, public PlayerOnline, public ObjectNet {
+// It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
+// the hero's online link (PlayerOnline) and the HUD's (HudNet); the longer of
+// their calls live in net_links.cpp.
+class Net final : public engine::Node, public BlockNet, public ObjectNet, public PlayerOnline, public HudNet {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -139,6 +141,19 @@ public:
     int64_t new_prop_id() override;
     bool spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
     void ask_server(std::string_view name, engine::NetArgs args) override;
+
+    // --- HudNet
+    bool link_online() const override { return is_net(); }
+    bool link_is_server() const override { return is_server(); }
+    double link_silence() const override { return silence(); }
+    double link_silence_warn() const override { return SILENCE_WARN; }
+    int link_ping_ms() const override { return ping_ms(); }
+    int link_others() const override { return int(peers.size()); }
+    std::string link_lost_reason() const override { return lost_reason; }
+    void link_set_auto_rejoin(bool on) override { auto_rejoin = on; }
+    void link_push_kit() override { push_kit(); }
+    void link_leave() override { leave(); }
+    engine::Signal<>& link_disconnected() override { return disconnected; }
 
     // --- accounts and joining (client)
     void load_account();
