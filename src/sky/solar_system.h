@@ -2,6 +2,7 @@
 // The solar system: the six planets of the planet table and the one in play.
 // Until ships fly it only loads planet 0 into the World at start-up and
 // switches planets on request; it has no ship.
+#include <set>
 #include <vector>
 
 #include "engine/scene/node.h"
@@ -13,7 +14,12 @@ public:
     SolarSystem() : engine::Node("SolarSystem") {}
 
     int active = 0;
+    int selected = -1;  // the planet chosen on the map, -1 for none
     engine::Node* ship = nullptr;
+    // Planets found so far and those with an observatory (indices 0..5); a
+    // saved world brings its own sets back.
+    std::set<int> discovered{0};
+    std::set<int> has_observatory;
 
     // Ignored for an index outside the table.
     void change_planet(int index, const std::vector<engine::Node*>& keep = {}) {
