@@ -1,6 +1,8 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/scene/scene_tree.h"
 
@@ -24,9 +26,15 @@ std::string Node::unique_child_name(const std::string& wanted, const Node* excep
                            [&](const auto& c) { return c.get() != except && c->_name == n; });
     };
     if (!taken(wanted)) return wanted;
+    // Gather the numbered names once: probing 2, 3, ... with a scan each
+    // would make adding n like-named children cost n³.
+    std::unordered_set<std::string_view> used;
+    for (const auto& c : _children)
+        if (c.get() != except && c->_name.size() > wanted.size() && c->_name.compare(0, wanted.size(), wanted) == 0)
+            used.insert(c->_name);
     for (int i = 2;; ++i) {
         std::string candidate = wanted + std::to_string(i);
-        if (!taken(candidate)) return candidate;
+        if (!used.count(candidate)) return candidate;
     }
 }
 
