@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/scene/node.h"
+#include "frontend/save_records.h"
 #include "player/player.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
@@ -22,7 +23,9 @@ public:
         world->set_settings_source(std::move(settings));
         _world = world.get();
         add_child(std::move(world));
-        make_child<SolarSystem>();
+        auto* system = make_child<SolarSystem>();
+        system->collect_planet = &SaveRecords::collect_planet;
+        system->restore_planet = &SaveRecords::restore_planet;
         _player = make_child<Player>();
         _hud = make_child<HUD>();
         _touch = make_child<Touch>();

@@ -147,3 +147,21 @@ TEST(SaveRecords, no_world_captures_nothing) {
                     {"pods", Json::array()}, {"lamps", Json::array()}, {"corpses", Json::array()}}));
     SaveRecords::restore_planet(nullptr, Json{{"props", {Json::object()}}});
 }
+
+// Offline planet trips keep each planet's objects in the World's store.
+TEST(SaveRecords, planet_change_keeps_the_objects_of_the_planet_left) {
+    SaveScene s(false);
+    s.system->collect_planet = &SaveRecords::collect_planet;
+    s.system->restore_planet = &SaveRecords::restore_planet;
+    auto* lamp = s.world->make_child<PlacedLamp>();
+    lamp->position = {0.0, 3001.0, 0.0};
+    s.system->change_planet(1);
+    ASSERT_TRUE(s.world->planet_store.count(0));
+    EXPECT_EQ(s.world->planet_store[0]["lamps"].size(), 1u);
+    s.tree.frame(1.0 / 60.0);
+    EXPECT_TRUE(s.all<PlacedLamp>().empty());
+    s.system->change_planet(0);
+    EXPECT_FALSE(s.world->planet_store.count(0)) << "the record is taken out when the planet is entered";
+    ASSERT_EQ(s.all<PlacedLamp>().size(), 1u);
+    EXPECT_EQ(s.all<PlacedLamp>()[0]->position, glm::dvec3(0.0, 3001.0, 0.0));
+}
