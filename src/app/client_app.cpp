@@ -65,6 +65,8 @@ int run_client(const engine::CommandLine& /*cl*/) {
         // The frame has read this frame's presses; the next events start a new one.
         input.end_frame();
         game->hud()->viewport_size = glm::dvec2(window->size());
+        if (auto* cover = dynamic_cast<LoadingOverlay*>(tree.get_first_node_in_group(LoadingOverlay::GROUP)))
+            cover->viewport_size = glm::vec2(window->size());
         renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());
     });

@@ -1,10 +1,12 @@
 #pragma once
-// The game scene: the parent of World, SolarSystem, Player, HUD and Touch.
+// The game scene: the parent of World, SolarSystem, Player, HUD, Touch and
+// the loading cover.
 // The solar system comes before the hero so that planet 0 is loaded when the
 // hero takes the spawn point at its start-up.
 #include <glm/vec4.hpp>
 
 #include "engine/scene/node.h"
+#include "frontend/loading_overlay.h"
 #include "frontend/save_records.h"
 #include "player/player.h"
 #include "sky/solar_system.h"
@@ -29,6 +31,8 @@ public:
         _player = make_child<Player>();
         _hud = make_child<HUD>();
         _touch = make_child<Touch>();
+        // Hides the world for its first seconds while the chunks stream in.
+        make_child<LoadingOverlay>();
     }
 
     World* world() const { return _world; }
