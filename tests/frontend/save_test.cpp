@@ -91,15 +91,18 @@ TEST(SaveSlots, read_save_picks_newest_when_none_current) {
 }
 
 TEST(SaveSlots, unreadable_slot_is_kept_aside_not_overwritten) {
-    SaveFolder f;
-    f.put("world_5.json", "{\"saved_at\": 5, \"player\": {");
-    f.save.current_slot = "world_5";
-    EXPECT_TRUE(f.save.read_save().empty());
-    // The new world that now starts under this slot saves over nothing.
-    ASSERT_TRUE(f.save.save_game(nullptr, nullptr, nullptr, nullptr));
-    const auto kept = engine::read_file(f.saves() / "world_5.json.unreadable");
-    ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(*kept, "{\"saved_at\": 5, \"player\": {");
+    const char* texts[] = {"{\"saved_at\": 5, \"player\": {", "[1, 2, 3]", "null", "", "\"text\""};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        SaveFolder f;
+        f.put("world_5.json", text);
+        f.save.current_slot = "world_5";
+        EXPECT_TRUE(f.save.read_save().empty());
+        // The new world that now starts under this slot saves over nothing.
+        ASSERT_TRUE(f.save.save_game(nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(engine::read_file(f.saves() / "world_5.json.unreadable"), std::string(text));
+        EXPECT_EQ(f.save.read_save()["version"], 2);
+    }
 }
 
 TEST(SaveSlots, delete_leaves_slot_current_and_ignores_missing) {
