@@ -69,6 +69,9 @@ void Player::_mouse_button(const InputEvent& e) {
     if (hud && hud->crafting_open) return;
     if (!pointer_captured) {
         capture_pointer(true);
+        // The click only took the pointer: held, it must not start mining
+        // (the frame polls the left button) or count as any other press.
+        if (input) input->swallow(e);
         return;
     }
     const int n = int(inv.hotbar.size());

@@ -13,6 +13,7 @@
 #include "houses/house_life.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
+#include "planet/mesh_result_pool.h"
 #include "planet/mesher.h"
 #include "sky/cloud_layer.h"
 #include "sky/sky.h"
@@ -45,11 +46,12 @@ World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::
             std::optional<GenResult> r = _terrain.gen_chunk_data(_terrain.noise(slot), key.face, key.ci, key.cj);
             return r ? std::move(*r) : GenResult{key, {}, 0, 0};
         },
-        [](const MeshJob& job) -> std::shared_ptr<const MeshResult> {
-            // A fresh mesher per task: it keeps state while it builds.
-            Mesher mesher;
-            return std::make_shared<const MeshResult>(
-                mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin));
+        [pool = std::make_shared<MeshResultPool>()](const MeshJob& job) -> std::shared_ptr<const MeshResult> {
+            // Each worker keeps its mesher; the results chunks let go of come
+            // back to the pool with their memory.
+            thread_local Mesher mesher;
+            return mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin,
+                                *pool);
         },
     });
 }
