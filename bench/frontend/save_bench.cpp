@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/world_parts.h"
 #include "engine/scene/scene_tree.h"
 #include "frontend/save.h"
 #include "frontend/save_records.h"
@@ -40,6 +41,7 @@ struct BenchWorld {
         world = scene->make_child<World>();
         world->render_distance = 1;
         world->worker_count = 2;
+        install_world_parts(*world);
         system = scene->make_child<SolarSystem>();
         player = scene->make_child<Player>();
         tree.set_current_scene(std::move(scene));

@@ -13,11 +13,13 @@
 #include "frontend/save_hero.h"
 #include "frontend/save_records.h"
 #include "houses/house_life.h"
+#include "houses/houses_part.h"
 #include "items/items.h"
 #include "planet/edit_journal.h"
 #include "planet/geom.h"
 #include "sky/planet_table.h"
 #include "sky/sky.h"
+#include "sky/sky_part.h"
 #include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
 #include "world/world.h"
@@ -167,6 +169,16 @@ bool in_city(World& world, int face, int ci, int cj, int cell) {
     const int j = cj * Geom::CHUNK + lj;
     if (!Geom::valid_face(face)) return false;
     return world.terrain().city_local(Geom::direction(face, i + 0.5, j + 0.5)).has_value();
+}
+
+Sky* sky_of(World* world) {
+    SkyPart* part = world ? world->part<SkyPart>() : nullptr;
+    return part ? part->sky() : nullptr;
+}
+
+HouseLife* house_life_of(World* world) {
+    HousesPart* part = world ? world->part<HousesPart>() : nullptr;
+    return part ? part->house_life() : nullptr;
 }
 
 // Drops the city edits of the planet in play; true when any was dropped.
@@ -343,7 +355,7 @@ engine::Json Save::build_document(World* world, SaveHero* hero, SolarSystem* sys
     }
     doc["discovered"] = std::move(discovered);
     doc["observatories"] = std::move(observatories);
-    Sky* sky = world ? world->sky : nullptr;
+    Sky* sky = sky_of(world);
     doc["time_of_day"] = sky ? sky->time_of_day : 0.3;
     doc["night_day"] = sky ? sky->day : 0;
 
@@ -374,7 +386,8 @@ engine::Json Save::build_document(World* world, SaveHero* hero, SolarSystem* sys
     doc["stone_regions"] = std::move(stones);
     doc["wild_days"] = std::move(wild);
     doc["ruin_looted"] = std::move(looted);
-    doc["house_life"] = world && world->house_life ? world->house_life->to_dict() : Json::object();
+    HouseLife* houses = house_life_of(world);
+    doc["house_life"] = houses ? houses->to_dict() : Json::object();
     doc["mush_picked"] = SaveRecords::capture_mushrooms(world);
     doc["hatched"] = SaveRecords::capture_hatched(world);
 
@@ -478,7 +491,7 @@ bool Save::apply_save(const engine::Json& data, engine::Node* world_node, engine
     }
 
     // 16. The clock.
-    if (Sky* sky = world->sky) {
+    if (Sky* sky = sky_of(world)) {
         sky->time_of_day = JsonRead::real(at("time_of_day"), 0.3, 0.0, 1.0);
         if (sky->time_of_day >= 1.0) sky->time_of_day = 0.0;
         sky->day = JsonRead::whole(at("night_day"), sky->day, 0, INT64_MAX / 2);
@@ -506,7 +519,7 @@ bool Save::apply_save(const engine::Json& data, engine::Node* world_node, engine
     SaveRecords::restore_saplings(world, at("saplings"));
     SaveRecords::restore_lamps(world, at("lamps"));
     SaveRecords::restore_corpses(world, at("corpses"));
-    if (world->house_life) world->house_life->from_dict(JsonRead::object(at("house_life")));
+    if (HouseLife* houses = house_life_of(world)) houses->from_dict(JsonRead::object(at("house_life")));
 
     // 21. The ship, only on the planet it was left on.
     const Json& ship = at("ship");

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/core/utf8.h"
 #include "items/items.h"
-#include "items/text_case.h"
 #include "planet/vox.h"
 
 namespace {
@@ -95,7 +95,7 @@ std::string Skins::kit_text(int code) {
     std::string out;
     for (const ItemStack& row : kit(code)) {
         if (!out.empty()) out += ", ";
-        out += TextCase::lower(Items::name_of(row.item));
+        out += engine::Utf8::lower(Items::name_of(row.item));
         if (row.count != 1) out += " ×" + std::to_string(row.count);
     }
     return out;

@@ -54,9 +54,9 @@ void fill_world(SaveScene& s) {
     w.wild_days = {{"r1", 12}};
     w.stone_regions = {{"s1", 1.7e9}};
     w.ruin_looted = {"ruin_a"};
-    w.house_life->from_dict(Json{{"planets", {{"0", {{"cat", 1}}}}}, {"tips", {{"door", true}}}});
-    w.sky->time_of_day = 0.61;
-    w.sky->day = 77;
+    s.house_life()->from_dict(Json{{"planets", {{"0", {{"cat", 1}}}}}, {"tips", {{"door", true}}}});
+    s.sky()->time_of_day = 0.61;
+    s.sky()->day = 77;
     s.system->discovered = {0, 2, 5};
     s.system->has_observatory = {2};
 
@@ -110,7 +110,7 @@ TEST(SaveApply, world_round_trip_covers_every_record) {
     EXPECT_EQ(b.player->hero_name, "Маша");
     EXPECT_EQ(b.player->inv.equip_light, Items::FLASHLIGHT);
     EXPECT_TRUE(b.player->inv.torch_on);
-    EXPECT_EQ(b.world->sky->day, 77);
+    EXPECT_EQ(b.sky()->day, 77);
     EXPECT_EQ(b.all<PlacedProp>().size(), 2u);
     EXPECT_TRUE(b.all<PlacedProp>()[0]->open);
     EXPECT_EQ(b.all<Pod>().size(), 1u);
@@ -198,8 +198,8 @@ TEST(SaveApply, bad_values_repair_key_by_key) {
     ASSERT_TRUE(f.save.apply_save(doc, s.world, hero, s.system));
     EXPECT_EQ(s.system->active, 0) << "planet 99 loads the first planet";
     EXPECT_EQ(s.system->discovered, std::set<int>{0});
-    EXPECT_EQ(s.world->sky->time_of_day, 0.3);
-    EXPECT_EQ(s.world->sky->day, 0);
+    EXPECT_EQ(s.sky()->time_of_day, 0.3);
+    EXPECT_EQ(s.sky()->day, 0);
     const HeroRecord& r = hero->loaded->record;
     EXPECT_EQ(r.health, 20.0);
     EXPECT_EQ(r.hunger, 20.0);
@@ -275,12 +275,12 @@ TEST(SaveApply, hero_record_gives_names) {
 TEST(SaveApply, discovered_defaults_and_day_counter_kept) {
     SaveFolder f;
     SaveScene s(false);
-    s.world->sky->day = 4321;
+    s.sky()->day = 4321;
     s.system->discovered = {0, 1, 2};
     ASSERT_TRUE(f.save.apply_save(Json{{"version", 2}}, s.world, nullptr, s.system));
     EXPECT_EQ(s.system->discovered, std::set<int>{0});
     EXPECT_EQ(s.system->active, 0);
-    EXPECT_EQ(s.world->sky->day, 4321) << "a file without night_day keeps the drawn counter";
+    EXPECT_EQ(s.sky()->day, 4321) << "a file without night_day keeps the drawn counter";
     EXPECT_TRUE(s.world->_wreck_placed);
 }
 

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/world_parts.h"
 #include "engine/scene/scene_tree.h"
 #include "frontend/save_hero.h"
 #include "frontend/settings.h"
+#include "houses/houses_part.h"
+#include "sky/sky_part.h"
 #include "player/player.h"
 #include "sky/solar_system.h"
 #include "world/world.h"
@@ -29,6 +32,7 @@ struct SaveScene {
         auto w = std::make_unique<World>();
         w->render_distance = 1;
         w->worker_count = 2;
+        install_world_parts(*w, {.only = std::vector<WorldPart>{WorldPart::HOUSES, WorldPart::SKY}});
         world = w.get();
         scene->add_child(std::move(w));
         system = scene->make_child<SolarSystem>();
@@ -48,6 +52,8 @@ struct SaveScene {
         return std::filesystem::temp_directory_path() /
                ("lv_save_scene_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".cfg");
     }
+    Sky* sky() const { return world->part<SkyPart>()->sky(); }
+    HouseLife* house_life() const { return world->part<HousesPart>()->house_life(); }
     template <class T>
     std::vector<T*> all() const {
         std::vector<T*> out;
