@@ -50,9 +50,15 @@ bool plain_slot(std::string_view slot) {
     return slot.find_first_of("/\\") == std::string_view::npos && slot.find('\0') == std::string_view::npos;
 }
 
-// The document as text with its keys in the written order (the JSON type
-// itself keeps keys sorted); keys the order does not name follow.
-std::string ordered_text(const Json& doc) {
+constexpr std::string_view PLAYER_KEY_ORDER[] = {
+    "pos",   "health",      "hunger",  "well_fed", "inventory",  "tool_wear",     "weapon_ammo", "armor_left",
+    "equip", "hazmat_on",   "stats",   "hazmat_left", "journal", "slot_order",   "hotbar_pinned", "crafted",
+};
+
+// An object as text with its keys in the written order (the JSON type itself
+// keeps keys sorted); keys the order does not name follow.
+template <size_t N>
+std::string ordered_text(const Json& doc, const std::string_view (&order)[N]) {
     if (!doc.is_object()) return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
     std::string out = "{";
     bool first = true;
@@ -61,15 +67,15 @@ std::string ordered_text(const Json& doc) {
         first = false;
         out += Json(key).dump();
         out += ':';
-        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (key == "player" && &order[0] == &KEY_ORDER[0]) out += ordered_text(value, PLAYER_KEY_ORDER);
+        else out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
     };
-    for (std::string_view key : KEY_ORDER) {
+    for (std::string_view key : order) {
         auto it = doc.find(key);
         if (it != doc.end()) put(std::string(key), *it);
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (std::find(std::begin(KEY_ORDER), std::end(KEY_ORDER), it.key()) == std::end(KEY_ORDER))
-            put(it.key(), it.value());
+        if (std::find(std::begin(order), std::end(order), it.key()) == std::end(order)) put(it.key(), it.value());
     out += '}';
     return out;
 }
@@ -311,7 +317,7 @@ bool Save::write_slot(std::string_view slot, const Json& doc) {
         _last_error = "bad slot name";
         return false;
     }
-    if (!engine::write_file_atomic(file, ordered_text(doc))) {
+    if (!engine::write_file_atomic(file, ordered_text(doc, KEY_ORDER))) {
         _last_error = "cannot write " + engine::path_to_utf8(file);
         return false;
     }

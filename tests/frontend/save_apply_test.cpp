@@ -102,6 +102,11 @@ TEST(SaveApply, world_round_trip_covers_every_record) {
         ASSERT_TRUE(f.save.save_game(a.world, a.player, a.system, nullptr));
         written = f.save.read_save();
         EXPECT_EQ(written["corpses"].size(), 1u);
+        // Written in the document's own key order, the hero's record too.
+        const std::string text = *engine::read_file(f.save.slot_path(f.save.current_slot));
+        const char* order[] = {"\"version\"", "\"planet\"", "\"player\"", "\"pos\"", "\"health\"",
+                               "\"hotbar_pinned\"", "\"props\"", "\"edits\"", "\"hero\"", "\"saved_at\""};
+        for (size_t k = 1; k < std::size(order); ++k) EXPECT_LT(text.find(order[k - 1]), text.find(order[k])) << order[k];
         EXPECT_EQ(written["hero"], (Json{{"skin", 5}, {"name", "Маша"}}));
     }
     SaveScene b;
