@@ -37,6 +37,10 @@ public:
     // The aim direction: a one-shot tap direction, else the camera's forward.
     virtual glm::dvec3 aim_forward() const = 0;
     virtual bool in_ship() const { return false; }
+    // Where the hero looks from (the camera) and which way its body faces in
+    // the tangent plane.
+    virtual glm::dvec3 eye_position() const { return position() + up() * 1.6; }
+    virtual glm::dvec3 facing() const { return aim_forward(); }
 
     virtual void notify(std::string_view text) = 0;
     // The statistics of the death screen ("mined", "placed").

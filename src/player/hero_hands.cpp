@@ -16,12 +16,15 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
       _world(*hero.world, int64_t(hero.world->world_seed) + 0x776f726d),
       _reach(*hero.world, [&hero] { return WorldReach::Eye{hero.camera_position(), hero.camera_forward()}; },
              hero.reach),
+      _prop_user(hero),
+      _uses({*this, _world, _reach, *hero.world, [this](const glm::dvec3& at) { return _hands.placer.bed_cell_free(at); }}),
       _fx(sfx, audio, int64_t(hero.world->world_seed) ^ 0x68616e6473),
       _hands(*this, _world, _fx, _reach, _uses, int64_t(hero.world->world_seed) * 31 + 7) {
     if (engine::CharacterBody* body = hero.body()) {
         _world.set_hero_body(body->id());
         _reach.set_hero_body(body->id());
     }
+    _reach.set_prop_user(&_prop_user);
     World* w = hero.world;
     int64_t shots = 0;
     _fx.shot_sink = [w, shots](const ParticleShot& shot) mutable { ShotEmitter::fire(*w, shot, ++shots); };
@@ -69,6 +72,10 @@ glm::dvec3 HeroHands::up() const { return _hero.up_vector(); }
 glm::dvec3 HeroHands::aim_forward() const { return _hero._aim_forward(); }
 
 bool HeroHands::in_ship() const { return _hero.in_ship; }
+
+glm::dvec3 HeroHands::eye_position() const { return _hero.camera_position(); }
+
+glm::dvec3 HeroHands::facing() const { return _hero._fwd; }
 
 void HeroHands::notify(std::string_view text) { _hero.notify(text); }
 

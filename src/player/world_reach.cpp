@@ -29,3 +29,30 @@ ViewTarget WorldReach::cube_prop_aim() {
     }
     return std::nullopt;
 }
+
+PlacedProp* WorldReach::prop_in_reach() {
+    const Eye eye = _eye();
+    engine::QueryFilter filter;
+    if (_hero_body != engine::NO_BODY) filter.exclude.push_back(_hero_body);
+    const std::optional<engine::RayHit> hit =
+        _world.physics().ray_cast(eye.position, eye.position + glm::normalize(eye.forward) * PROP_REACH, filter);
+    if (!hit || !hit->user) return nullptr;
+    for (engine::Node* n : _world.children()) {
+        auto* prop = dynamic_cast<PlacedProp*>(n);
+        if (prop && static_cast<void*>(prop) == hit->user && !prop->is_queued_for_deletion()) return prop;
+    }
+    return nullptr;
+}
+
+HandProp* WorldReach::pod_in_reach() {
+    _touch.prop = prop_in_reach();
+    return _touch.prop ? &_touch : nullptr;
+}
+
+void WorldReach::PropTouch::hit() {
+    if (prop) prop->hit(user);
+}
+
+void WorldReach::PropTouch::use() {
+    if (prop) prop->use(user);
+}
