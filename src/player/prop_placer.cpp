@@ -161,7 +161,9 @@ void PropPlacer::place_prop(int item) {
                 engine::strf(TEXT_STOVE_TAKEN, TextCase::lower(Items::name_of(on->item)).c_str()));
     }
     const glm::dvec3 u = up_at(spot);
-    if (item == ItemIds::SOLAR_PANEL && _l.planet.raycast(spot + u * 0.6, u, SKY_RAY))
+    if (item == ItemIds::SOLAR_PANEL && BlockRay::cast(spot + u * 0.6, u, SKY_RAY, [this](int f, int i, int j, int y) {
+            return _l.world.get_block({f, i, j, y});
+        }))
         return _l.hero.notify(TEXT_SOLAR_SKY);
     if (item == ItemIds::WIND_TURBINE) {
         const BlockCell above{cell.face, cell.i, cell.j, cell.y + 1};
@@ -298,7 +300,7 @@ glm::dvec3 PropPlacer::free_spot_above(const glm::dvec3& probe) const {
     const glm::dvec3 d = probe / len;
     for (int k = -3; k <= 9; ++k) {
         const double r = len + k;
-        const int below = _l.planet.get_block_at(d * (r - 1.0));
+        const int below = _l.world.get_block(Geom::block_at(d * (r - 1.0)));
         if (below == Vox::AIR || below == Vox::WATER) continue;
         if (area_clear(d, r)) return d * (r + 1.5);
     }
@@ -313,7 +315,7 @@ bool PropPlacer::area_clear(const glm::dvec3& d, double r) const {
     for (int h = 0; h <= 3; ++h)
         for (double a : {-2.2, 0.0, 2.2})
             for (double b : {-2.6, 0.0, 2.6})
-                if (_l.planet.get_block_at(d * (r + h) + east * a + north * b) != Vox::AIR) return false;
+                if (_l.world.get_block(Geom::block_at(d * (r + h) + east * a + north * b)) != Vox::AIR) return false;
     return true;
 }
 
