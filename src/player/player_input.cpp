@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "frontend/settings.h"
 #include "items/items.h"
-#include "net/net.h"
 #include "player/player.h"
 #include "engine/render/camera_3d.h"
 #include "ui/hud.h"

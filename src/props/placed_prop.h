@@ -43,7 +43,7 @@ class PhysicsWorld;
 class PlacedProp : public engine::Node, public WorldObject, public PropContainer, public FireSource {
 public:
     // The group of safes whose land claims the World checks.
-    static constexpr const char* CLAIM_GROUP = "claim_safes";
+    static constexpr const char* CLAIM_GROUP = WorldObject::CLAIM_GROUP;
     static constexpr const char* PROPS_GROUP = "placed_props";
     static constexpr int SMELT_QUEUE_MAX = 8;
     static constexpr int STRIKES_TO_DISMANTLE = 3;
