@@ -8,6 +8,7 @@
 #include "items/items.h"
 #include "player/player.h"
 #include "player/shot_emitter.h"
+#include "props/props_part.h"
 #include "ui/hud.h"
 #include "world/world.h"
 
@@ -25,6 +26,10 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
         _reach.set_hero_body(body->id());
     }
     _reach.set_prop_user(&_prop_user);
+    if (auto* props = hero.world->part<PropsPart>()) {
+        _uses.placer.services = &props->services();
+        props->give_back = [&hero](int item, int count) { hero.give(item, count); };
+    }
     World* w = hero.world;
     int64_t shots = 0;
     _fx.shot_sink = [w, shots](const ParticleShot& shot) mutable { ShotEmitter::fire(*w, shot, ++shots); };

@@ -26,6 +26,7 @@
 #include "player/inventory.h"
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
+#include "props/ladder_climber.h"
 #include "player/tool_wear.h"
 #include "world/block_ray.h"
 #include "world/followed_body.h"
@@ -45,7 +46,7 @@ class Camera3D;
 class CharacterBody;
 }  // namespace engine
 
-class Player final : public engine::Node3D, public FollowedBody, public InventoryHost {
+class Player final : public engine::Node3D, public FollowedBody, public InventoryHost, public LadderClimber {
 public:
     static constexpr double KNOCK_TIME = 0.28;
     static constexpr double LADDER_DOWN = 2.6;
@@ -147,7 +148,8 @@ public:
     glm::dvec3 up_vector() const;
     void _init_facing();
     void _apply_basis();
-    void set_ladder(bool entered);
+    void set_ladder(bool entered) override;
+    glm::dvec3 climber_position() const override { return position_d(); }
     glm::dvec3 _aim_forward() const;
     glm::dvec3 camera_position() const;
     glm::dvec3 camera_forward() const;

@@ -5,9 +5,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "creatures/block_ray.h"
+#include "world/block_ray.h"
 #include "engine/core/log.h"
-#include "items/text_case.h"
+#include "engine/core/utf8.h"
 #include "items/items.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -158,7 +158,7 @@ void PropPlacer::place_prop(int item) {
             return _l.hero.notify(engine::strf(TEXT_ONLY_ON_STOVE, item == ItemIds::PAN ? "Сковородку" : "Кастрюлю"));
         if (const PlacedProp* on = cookware_on(*stove))
             return _l.hero.notify(
-                engine::strf(TEXT_STOVE_TAKEN, TextCase::lower(Items::name_of(on->item)).c_str()));
+                engine::strf(TEXT_STOVE_TAKEN, engine::Utf8::lower(Items::name_of(on->item)).c_str()));
     }
     const glm::dvec3 u = up_at(spot);
     if (item == ItemIds::SOLAR_PANEL && BlockRay::cast(spot + u * 0.6, u, SKY_RAY, [this](int f, int i, int j, int y) {

@@ -15,6 +15,7 @@
 #include "props/prop_net.h"
 #include "props/prop_services.h"
 #include "props/prop_user.h"
+#include "props/props_part.h"
 #include "world/world.h"
 
 namespace {
@@ -45,7 +46,12 @@ const char* use_notice(int item) {
 
 }  // namespace
 
-PropServices* PlacedProp::_services() const { return services; }
+PropServices* PlacedProp::_services() const {
+    if (services) return services;
+    if (World* w = _world())
+        if (PropsPart* part = w->part<PropsPart>()) return &part->services();
+    return nullptr;
+}
 
 bool PlacedProp::_online_game() const {
     PropServices* s = _services();
