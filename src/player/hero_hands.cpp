@@ -29,6 +29,9 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
     if (auto* props = hero.world->part<PropsPart>()) {
         _uses.placer.services = &props->services();
         props->give_back = [&hero](int item, int count) { hero.give(item, count); };
+        props->take_back = [&hero](int item, int count) {
+            for (int k = 0; k < count && Contents::count(hero.inv.inventory, item) > 0; ++k) hero._consume(item);
+        };
     }
     World* w = hero.world;
     int64_t shots = 0;

@@ -256,12 +256,14 @@ void PlacedProp::_take_apart(PropUser* by) {
         _push_net_state("burn", 0);
     }
     _burn_left = 0.0;
-    if (item == ItemIds::DOOR || item == ItemIds::BED || item == ItemIds::LADDER)
+    if (item == ItemIds::DOOR || item == ItemIds::BED || item == ItemIds::LADDER) {
         _drop(item, 1);
-    else if (by && by->can_receive())
+    } else if (by && by->can_receive()) {
         by->give(item, 1);
-    else
+        if (online && net_id >= 0) s->dismantled[net_id] = item;
+    } else {
         _drop(item, 1);
+    }
     // Online the server moves the contents into the dismantling player's bag.
     if (!online)
         for (const auto& [id, count] : bio) _drop(id, count);

@@ -27,6 +27,10 @@ public:
     // Props this client placed that the server has not stored yet: id → item,
     // so that a refused spot gives the item back.
     std::map<int64_t, int> pending_props;
+    // Props this client took apart online, until the server confirms: id →
+    // the item the dismantling gave, so that a refused dismantle (the prop
+    // row comes back) takes it again instead of doubling it.
+    std::map<int64_t, int> dismantled;
     // Parked station jobs by (planet, id): key → job code.
     std::map<std::pair<int, int64_t>, std::map<std::string, int64_t>> job_cache;
 

@@ -22,10 +22,17 @@ void PropsPart::leave_planet(World& /*world*/) {
     _services.net_props.clear();
     _services.net_lamps.clear();
     _services.pending_props.clear();
+    _services.dismantled.clear();
 }
 
 PlacedProp* PropsPart::spawn_net_prop(World& world, int at_planet, int64_t id, const NetPropRow& row) {
     if (at_planet != planet) return nullptr;
+    if (auto d = _services.dismantled.find(id); d != _services.dismantled.end()) {
+        // The server refused the dismantle and sends the prop back: the
+        // item the strike gave goes before the prop is built again.
+        if (take_back) take_back(d->second, 1);
+        _services.dismantled.erase(d);
+    }
     if (auto it = _services.net_props.find(id); it != _services.net_props.end() && it->second) return nullptr;
     const std::optional<PropRowFields> f = PropRows::read(row);
     if (!f) return nullptr;
@@ -46,6 +53,7 @@ PlacedProp* PropsPart::spawn_net_prop(World& world, int at_planet, int64_t id, c
 }
 
 void PropsPart::take_prop(int64_t id) {
+    _services.dismantled.erase(id);
     auto pending = _services.pending_props.find(id);
     if (pending != _services.pending_props.end()) {
         // Refused after placing: the item the placing used comes back.

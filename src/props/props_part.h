@@ -36,8 +36,10 @@ public:
     // The server stored a prop this client placed.
     void prop_stored(int64_t id) { _services.pending_props.erase(id); }
 
-    // Gives a refused prop's item back to the local player.
+    // Gives a refused prop's item back to the local player, and takes back
+    // the item of a dismantle the server refused.
     std::function<void(int item, int count)> give_back;
+    std::function<void(int item, int count)> take_back;
     int planet = 0;  // the active planet's index
 
 private:
