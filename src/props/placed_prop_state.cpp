@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
@@ -78,6 +79,22 @@ std::string PlacedProp::_clip_named(std::string_view prefix) const {
 void PlacedProp::_set_door(bool want, bool /*sound*/) {
     if (want == open) return;
     open = want;
+    if (item == ItemIds::DOOR && _model_ok) {
+        // The door's own clip: its opened pose at the end, shut at the start.
+        const std::string clip = _clip_named("Door_OpenAction");
+        for (const engine::AnimationClip& c : _clips) {
+            if (c.name != clip) continue;
+            for (const engine::AnimationChannel& ch : c.channels) {
+                if (ch.path != engine::AnimationChannel::Path::Rotation || ch.components != 4 || ch.values.size() < 4)
+                    continue;
+                auto* n = dynamic_cast<engine::Node3D*>(PropModel::find_named(_mesh, ch.node));
+                if (!n) continue;
+                const size_t at = open ? ch.values.size() - 4 : 0;
+                const glm::quat q(ch.values[at + 3], ch.values[at], ch.values[at + 1], ch.values[at + 2]);
+                n->basis = glm::mat3_cast(glm::normalize(q));
+            }
+        }
+    }
     if (item == ItemIds::GATE || (item == ItemIds::DOOR && _hinge)) {
         _hinge_angle = open ? std::numbers::pi / 2 : 0.0;
         if (_hinge) _hinge->basis = turn_about_y(_hinge_angle);

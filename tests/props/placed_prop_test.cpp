@@ -12,6 +12,7 @@
 #include "player/player_tables.h"
 #include "props/prop_fixture.h"
 #include "props/prop_kinds.h"
+#include "props/prop_model.h"
 
 namespace {
 
@@ -400,4 +401,52 @@ TEST(Bed, offline_sleep_needs_evening_and_no_zombie_then_sleeps_until_morning) {
     for (int n = 0; n < 200; ++n) s.frame(1.0 / 60.0);
     EXPECT_EQ(u.wakes, 1);
     EXPECT_EQ(u.last(), "Вы проспали до утра");
+}
+
+TEST(PlacedPropModels, shipped_models_load_fit_their_boxes_and_carry_their_named_nodes) {
+    PropScene s;
+    s.services.resource_dir = std::filesystem::path(LV_SOURCE_DIR) / "assets";
+    for (const PropKindRow& r : PropKinds::ROWS) {
+        if (r.model.empty()) continue;
+        SCOPED_TRACE(r.item);
+        PlacedProp* p = s.make(r.item);
+        ASSERT_TRUE(p->model_loaded());
+        if (r.fit == PropFit::BOX) {
+            // Fitted: the model stands on the origin, inside the box, touching it on one axis.
+            engine::Node3D holder;
+            auto* copy = static_cast<engine::Node3D*>(holder.add_child(PropModel::clone(*p->mesh_node())));
+            copy->position = p->mesh_node()->position;
+            const engine::Aabb b = PropModel::bounds(holder);
+            ASSERT_TRUE(b.valid);
+            const glm::dvec3 want = r.item == ItemIds::STOVE ? PropKinds::STOVE_FIT_BOX : r.size;
+            const glm::dvec3 got = glm::dvec3(b.max - b.min);
+            EXPECT_NEAR(b.min.y, 0.0, 1e-4);
+            for (int k = 0; k < 3; ++k) EXPECT_LE(got[k], want[k] + 1e-4);
+            EXPECT_NEAR(std::min({want.x / got.x, want.y / got.y, want.z / got.z}), 1.0, 1e-4);
+        }
+    }
+    struct Named {
+        int item;
+        std::vector<std::string> nodes;
+    };
+    const Named named[] = {
+        {ItemIds::FENCE, {"Picket_C", "Rail_Top", "Rail_Bottom"}},
+        {ItemIds::WIND_TURBINE, {"Rotor"}},
+        {ItemIds::POWER_SWITCH, {"Lever"}},
+        {Vox::CUTTER, {"Blade", "Hub", "Ingot", "SlotGlow", "Wafer0", "Wafer3"}},
+        {ItemIds::RECYCLER, {"RollerA", "RollerB", "Fan", "Led1", "Led3", "Scrap0", "Scrap3", "ScreenAnchor"}},
+    };
+    for (const Named& n : named) {
+        PlacedProp* p = s.make(n.item, PropScene::cell_at(3, 3));
+        for (const std::string& node : n.nodes) EXPECT_NE(PropModel::find_named(p->mesh_node(), node), nullptr) << node;
+    }
+    PlacedProp* door = s.make(ItemIds::DOOR, PropScene::cell_at(5, 5));
+    EXPECT_EQ(door->_clip_named("Door_OpenAction"), "Door_OpenAction");
+    // The gate's model is scaled to the fence height.
+    PlacedProp* gate = s.make(ItemIds::GATE, PropScene::cell_at(7, 7));
+    EXPECT_NEAR(PropModel::height(*gate->hinge()), PropKinds::FENCE_H, 1e-3);
+    // The lamp's glow copies light up with it.
+    PlacedProp* lamp = s.make(ItemIds::ELECTRIC_LAMP, PropScene::cell_at(9, 9), glm::dvec3(0, 0, 1));
+    lamp->_set_elamp(true);
+    EXPECT_TRUE(lamp->elamp_lit());
 }
