@@ -22,6 +22,8 @@ public:
     // or an empty slot.
     virtual int held_item() const = 0;
     virtual int count_of(int item) const = 0;
+    // The count in the bag proper: worn units left out.
+    virtual int bag_count(int item) const { return count_of(item); }
     virtual void give(int item, int count) = 0;
     virtual void consume(int item) = 0;
     virtual void refresh_belt() = 0;

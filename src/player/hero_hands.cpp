@@ -55,6 +55,8 @@ int HeroHands::held_item() const { return _hero.inv.held_item(); }
 
 int HeroHands::count_of(int item) const { return Contents::count(_hero.inv.inventory, item); }
 
+int HeroHands::bag_count(int item) const { return Contents::count(_hero.inv.bag_contents(), item); }
+
 void HeroHands::give(int item, int count) { _hero.give(item, count); }
 
 void HeroHands::consume(int item) { _hero._consume(item); }

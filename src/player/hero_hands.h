@@ -45,6 +45,7 @@ public:
     // HandHero
     int held_item() const override;
     int count_of(int item) const override;
+    int bag_count(int item) const override;
     void give(int item, int count) override;
     void consume(int item) override;
     void refresh_belt() override;

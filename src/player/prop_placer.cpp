@@ -8,7 +8,9 @@
 #include "world/block_ray.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "items/drop_item.h"
 #include "items/items.h"
+#include "planet/terrain.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/cube_props.h"
@@ -326,4 +328,23 @@ void PropPlacer::drop_ladders_on(const BlockCell& cell) {
         if ((p->item == ItemIds::LADDER || p->item == ItemIds::CONTROLLER) && p->has_support() && p->support == cell)
             p->collapse();
     }
+}
+
+void PropPlacer::drop_item(int item, bool all) {
+    const int have = _l.hero.bag_count(item);
+    if (have <= 0) return;
+    const int n = all ? have : 1;
+    for (int k = 0; k < n; ++k) _l.hero.consume(item);
+    _l.hero.refresh_belt();
+    const glm::dvec3 u = _l.hero.up();
+    glm::dvec3 f = _l.hero.facing();
+    f -= u * glm::dot(f, u);
+    if (glm::length(f) > 1e-9) f = glm::normalize(f);
+    glm::dvec3 spot = _l.hero.position() + f * 1.6 + u * 0.2;
+    const glm::dvec3 ground =
+        Terrain::ground_point(spot, [this](int fc, int i, int j, int y) { return _l.world.get_block({fc, i, j, y}); });
+    if (glm::dot(ground, ground) > 0.0) spot = ground;
+    _l.planet.make_child<DropItem>(item, n, spot);
+    if (item == ItemIds::GRASS_TUFT && call_chickens) call_chickens(spot);
+    _l.hero.notify(engine::strf(TEXT_DROPPED, std::string(Items::name_of(item)).c_str(), n));
 }

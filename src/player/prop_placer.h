@@ -52,6 +52,7 @@ public:
     static constexpr const char* TEXT_CRAMPED = "Здесь тесно: нужна ровная площадка";
     static constexpr const char* TEXT_SHIP_ONLINE = "В сетевой игре ракету собирают на космодроме";
     static constexpr const char* TEXT_SHIP_PLACED = "Ракета установлена";
+    static constexpr const char* TEXT_DROPPED = "Выброшено: %s x%d";
 
     struct Links {
         HandHero& hero;
@@ -77,6 +78,11 @@ public:
     void place_big(int item);
     // Key T: the ship item around the hero.
     bool place_ship();
+    // Drops one unit, or the whole bag count, ahead of the hero; a grass
+    // tuft calls the chickens near it.
+    void drop_item(int item, bool all = false);
+    // Chickens within 16 m of a point come to feed there; empty until animals exist.
+    std::function<void(const glm::dvec3& at)> call_chickens;
     // Every placed ladder or controller hanging on the cell falls.
     void drop_ladders_on(const BlockCell& cell);
 

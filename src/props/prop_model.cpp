@@ -16,6 +16,14 @@ void walk(const engine::Node& n, const glm::mat4& to_root, engine::Aabb& out, bo
         const auto* c3 = dynamic_cast<const engine::Node3D*>(c);
         const glm::mat4 m = c3 ? to_root * c3->local_matrix() : to_root;
         if (const auto* mi = dynamic_cast<const engine::MeshInstance3D*>(c)) {
+            // A vertex that is not finite slips past the mesh's own bounds.
+            if (mi->mesh)
+                for (int k = 0; k < mi->mesh->surface_count() && !bad; ++k)
+                    for (const glm::vec3& v : mi->mesh->surface(k).arrays.vertices)
+                        if (!finite3(v)) {
+                            bad = true;
+                            break;
+                        }
             const engine::Aabb box = mi->local_aabb();
             if (box.valid) {
                 if (!finite3(box.min) || !finite3(box.max)) bad = true;

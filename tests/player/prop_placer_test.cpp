@@ -263,3 +263,21 @@ TEST(PropPlacing, place_ship_probes_ahead_right_left_and_back_by_distance) {
     flat -= up * glm::dot(flat, up);
     EXPECT_GT(glm::dot(glm::normalize(flat), right), 0.0);
 }
+
+TEST(PropPlacing, dropping_one_or_all_ahead_of_the_hero_and_a_tuft_calls_chickens) {
+    PlaceScene s;
+    s.hero.bag[Items::STICK] = 5;
+    s.props.drop_item(Items::STICK);
+    EXPECT_EQ(s.hero.count_of(Items::STICK), 4);
+    EXPECT_EQ(s.last(), "Выброшено: " + std::string(Items::name_of(Items::STICK)) + " x1");
+    s.props.drop_item(Items::STICK, true);
+    EXPECT_EQ(s.hero.count_of(Items::STICK), 0);
+    EXPECT_EQ(s.last(), "Выброшено: " + std::string(Items::name_of(Items::STICK)) + " x4");
+    s.props.drop_item(Items::STICK, true);  // none left: nothing
+    EXPECT_EQ(s.hero.notices.size(), 2u);
+    int called = 0;
+    s.props.call_chickens = [&called](const glm::dvec3&) { ++called; };
+    s.hero.bag[ItemIds::GRASS_TUFT] = 1;
+    s.props.drop_item(ItemIds::GRASS_TUFT);
+    EXPECT_EQ(called, 1);
+}

@@ -110,3 +110,13 @@ TEST(FenceRuns, an_open_gate_refitted_is_open_at_its_new_width) {
     EXPECT_NEAR(gate->collision_boxes().front().size.x, gate->cell_width(), 1e-12);
     EXPECT_NEAR(gate->collision_boxes().front().centre.z, -gate->cell_width() / 2, 1e-12);
 }
+
+TEST(FenceRuns, a_fence_freed_before_its_deferred_fit_is_skipped) {
+    FenceRun s;
+    PlacedProp* a = s.fence(0, 0);
+    PlacedProp* b = s.fence(1, 0);
+    b->queue_free();  // gone before the fit that its cell asked for
+    s.settle();
+    EXPECT_TRUE(a->_fence_near().empty());
+    EXPECT_EQ(a->fence_arm_set(), "+x,-x");
+}
