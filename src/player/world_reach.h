@@ -8,6 +8,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "player/hand_reach.h"
+#include "props/damageable.h"
 
 class PlacedProp;
 class PropUser;
@@ -32,6 +33,8 @@ public:
 
     ViewTarget cube_prop_aim() override;
     HandProp* pod_in_reach() override;
+    // Kerosene lamps: only rays that look for their layer find them.
+    HandStrikeable* mob_in_reach() override;
     // The placed prop along the camera's forward within 4 m, if any.
     PlacedProp* prop_in_reach();
 
@@ -45,8 +48,16 @@ private:
         void use() override;
     };
 
+    struct LampStrike final : HandStrikeable {
+        Damageable* lamp = nullptr;
+        void take_damage(double amount, const glm::dvec3& from) override {
+            if (lamp) lamp->take_damage(amount, from);
+        }
+    };
+
     World& _world;
     PropTouch _touch;
+    LampStrike _lamp;
     std::function<Eye()> _eye;
     double _reach;
     engine::BodyId _hero_body = engine::NO_BODY;
