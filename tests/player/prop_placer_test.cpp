@@ -178,7 +178,7 @@ TEST(PropPlacing, mounted_items_take_the_face_they_sit_on_and_ladders_hang_on_th
     PlacedProp* ladder = t.placed().front();
     EXPECT_EQ(ladder->support, cell_at(3, 0, GROUND_Y + 1));
     t.props.drop_ladders_on(cell_at(3, 0, GROUND_Y + 1));
-    EXPECT_TRUE(ladder->is_queued_for_deletion());
+    EXPECT_TRUE(t.placed().empty());  // fallen (outside a scene tree it goes at once)
 }
 
 TEST(PropPlacing, a_wall_controller_hangs_off_the_wall_and_below_the_centre) {
