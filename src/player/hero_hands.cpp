@@ -8,6 +8,7 @@
 #include "items/items.h"
 #include "player/player.h"
 #include "player/shot_emitter.h"
+#include "props/placed_prop.h"
 #include "props/props_part.h"
 #include "ui/hud.h"
 #include "world/world.h"
@@ -29,6 +30,10 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
     if (auto* props = hero.world->part<PropsPart>()) {
         _uses.placer.services = &props->services();
         props->give_back = [&hero](int item, int count) { hero.give(item, count); };
+        // A trap's catch shows at once in the panel that shows the trap.
+        props->services().refresh_pod = [&hero](PlacedProp& prop) {
+            if (hero.hud && hero.hud->pod_open && hero.hud->pod == &prop) hero.hud->refresh_pod();
+        };
         props->take_back = [&hero](int item, int count) {
             for (int k = 0; k < count && Contents::count(hero.inv.inventory, item) > 0; ++k) hero._consume(item);
         };

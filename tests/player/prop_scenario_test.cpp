@@ -99,6 +99,16 @@ TEST(PropScenario, log_planks_workbench_shovel_and_grass) {
     EXPECT_EQ(table->cell, log);
     EXPECT_EQ(Contents::count(bag, Vox::TABLE), 0);
 
+    // E on the workbench opens the crafting panel on it.
+    look_at(s, log);
+    ASSERT_TRUE(s.run_until_idle());  // the dug log's cell loses its old collision
+    ASSERT_TRUE(s.player->_use_aimed_prop());
+    EXPECT_EQ(s.player->_touched_station, "table");
+    if (s.hud) {
+        EXPECT_TRUE(s.hud->crafting_open);
+        s.player->toggle_crafting();
+    }
+
     // A shovel at the workbench. The recipe table has no wooden shovel: the
     // workbench's shovel is the iron one, of sticks and a metal fragment.
     ASSERT_TRUE(s.player->try_craft(recipe_of(Items::STICK)));
