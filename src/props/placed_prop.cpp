@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -293,6 +294,12 @@ void PlacedProp::_free_bodies() {
 void PlacedProp::set_cell(const BlockCell& c) {
     cell = c;
     if (!is_inside_tree()) return;
+    if (item == ItemIds::CONDUIT) {
+        engine::NodeRef self(this);
+        tree()->call_deferred(this, [self] {
+            if (auto* p = static_cast<PlacedProp*>(self.get())) p->_fit_cell_mesh();
+        });
+    }
     if (PropKinds::is_fence_like(item)) {
         // After this frame's work: the caller orients the prop first.
         engine::NodeRef self(this);
@@ -343,6 +350,13 @@ void PlacedProp::_process(double delta) {
         _burn_left = std::max(0.0, _burn_left - delta);
     }
     if (item == ItemIds::FISH_TRAP) _trap_tick(delta);
+    if (_hinge && _hinge_shown != _hinge_angle) {
+        // A quarter turn in 0.25 s.
+        const double step = (std::numbers::pi / 2) / GATE_SWING_SECONDS * delta;
+        const double d = _hinge_angle - _hinge_shown;
+        _hinge_shown = std::abs(d) <= step ? _hinge_angle : _hinge_shown + (d > 0 ? step : -step);
+        _hinge->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), float(_hinge_shown), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
     if (item == ItemIds::ELECTRIC_LAMP) {
         if (powered && !stove_in_grid(_now_ms())) powered = false;
         _set_elamp(powered);

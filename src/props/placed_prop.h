@@ -178,6 +178,8 @@ public:
     std::vector<FenceNeighbour> _fence_near() const;
     std::vector<PlacedProp*> _fence_neighbors() const;
     std::vector<glm::dvec3> cell_corners() const;
+    // A conduit drawn as the exact warped box of its cell.
+    void _fit_cell_mesh();
     const std::string& fence_arm_set() const { return _arm_set; }
     double cell_width() const { return _cell_w; }
     double cell_depth() const { return _cell_d; }
@@ -262,6 +264,7 @@ private:
     engine::Node3D* _lever = nullptr;
     double _lever_on = 0.0;
     double _hinge_angle = 0.0;
+    double _hinge_shown = 0.0;  // the drawn angle, turning toward _hinge_angle
     std::vector<engine::AnimationClip> _clips;
     double _burn_left = 0.0;
     bool _elamp_built = false;

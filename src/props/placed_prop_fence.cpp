@@ -60,9 +60,6 @@ std::vector<PlacedProp*> PlacedProp::_fence_neighbors() const {
 std::vector<glm::dvec3> PlacedProp::cell_corners() const {
     std::vector<glm::dvec3> out;
     if (!has_cell()) return out;
-    for (int c = 0; c < 2; ++c)
-        for (int b = 0; b < 2; ++b)
-            for (int a = 0; a < 2; ++a) (void)a;
     out.resize(8);
     for (int k = 0; k < 8; ++k) {
         const int a = k & 1, b = (k >> 1) & 1, c = (k >> 2) & 1;
@@ -205,4 +202,42 @@ void PlacedProp::_fence_arms() {
             }
         }
     }
+}
+
+void PlacedProp::_fit_cell_mesh() {
+    auto* box = dynamic_cast<engine::MeshInstance3D*>(_mesh);
+    if (!box || !box->mesh || !is_inside_tree()) return;
+    const std::vector<glm::dvec3> corners = cell_corners();
+    if (corners.size() < 8) return;
+    // Into the mesh's own space: the prop's frame, then the box's offset.
+    const glm::dvec3 offset(box->position);
+    std::vector<glm::dvec3> q(8);
+    glm::dvec3 centre(0.0);
+    for (size_t k = 0; k < 8; ++k) {
+        q[k] = glm::transpose(basis) * (corners[k] - position) - offset;
+        centre += q[k] / 8.0;
+    }
+    static constexpr int FACES[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                        {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    engine::SurfaceArrays a;
+    const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (const auto& f : FACES) {
+        glm::dvec3 p[4] = {q[size_t(f[0])], q[size_t(f[1])], q[size_t(f[2])], q[size_t(f[3])]};
+        glm::dvec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+        if (glm::dot(n, (p[0] + p[2]) * 0.5 - centre) < 0.0) {
+            // Wound inward: reverse it.
+            std::swap(p[1], p[3]);
+            n = -n;
+        }
+        for (int t : {0, 1, 2, 0, 2, 3}) {
+            a.vertices.emplace_back(p[t]);
+            a.normals.emplace_back(n);
+            a.uvs.push_back(uv[t]);
+        }
+    }
+    auto mat = box->mesh->surface_count() > 0 ? box->mesh->surface_material(0) : nullptr;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->add_surface(std::move(a), mat);
+    if (mat) mat->state.cull = engine::CullMode::Disabled;
+    box->mesh = mesh;
 }

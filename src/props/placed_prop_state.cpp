@@ -29,10 +29,6 @@ glm::mat3 turn_about_x(double a) {
     return glm::mat3(glm::rotate(glm::mat4(1.0f), float(a), glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
-glm::mat3 turn_about_y(double a) {
-    return glm::mat3(glm::rotate(glm::mat4(1.0f), float(a), glm::vec3(0.0f, 1.0f, 0.0f)));
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ prop state
@@ -96,8 +92,8 @@ void PlacedProp::_set_door(bool want, bool /*sound*/) {
         }
     }
     if (item == ItemIds::GATE || (item == ItemIds::DOOR && _hinge)) {
+        // The hinge turns there over 0.25 s in the frame step.
         _hinge_angle = open ? std::numbers::pi / 2 : 0.0;
-        if (_hinge) _hinge->basis = turn_about_y(_hinge_angle);
     }
     ++_sound_plays;
     _set_door_box();

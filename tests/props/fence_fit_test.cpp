@@ -1,5 +1,7 @@
 #include "props/fence_fit.h"
 
+#include "engine/render/mesh_instance_3d.h"
+
 #include "items/item_ids.h"
 #include "props/prop_fixture.h"
 
@@ -119,4 +121,42 @@ TEST(FenceRuns, a_fence_freed_before_its_deferred_fit_is_skipped) {
     s.settle();
     EXPECT_TRUE(a->_fence_near().empty());
     EXPECT_EQ(a->fence_arm_set(), "+x,-x");
+}
+
+TEST(ConduitCell, the_box_matches_the_warped_cell_with_every_face_wound_outward) {
+    FenceRun s;
+    // Near a face edge, where the cells lean most.
+    PlacedProp* c = s.make(ItemIds::CONDUIT, {4, 2, 3, 70});
+    s.settle();
+    auto* mi = dynamic_cast<engine::MeshInstance3D*>(c->mesh_node());
+    ASSERT_NE(mi, nullptr);
+    ASSERT_EQ(mi->mesh->surface_count(), 1);
+    const engine::SurfaceArrays& a = mi->mesh->surface(0).arrays;
+    ASSERT_EQ(a.vertices.size(), 36u);
+    glm::dvec3 centre(0.0);
+    for (const glm::vec3& v : a.vertices) centre += glm::dvec3(v) / 36.0;
+    for (size_t t = 0; t < 36; t += 3) {
+        const glm::dvec3 p0(a.vertices[t]), p1(a.vertices[t + 1]), p2(a.vertices[t + 2]);
+        const glm::dvec3 n = glm::cross(p1 - p0, p2 - p0);
+        EXPECT_GT(glm::dot(n, (p0 + p1 + p2) / 3.0 - centre), 0.0) << t;
+    }
+    // Its corners are the cell's, carried into the prop's frame.
+    const std::vector<glm::dvec3> corners = c->cell_corners();
+    const glm::dvec3 world0 = c->position + c->basis * (glm::dvec3(a.vertices[0]) + glm::dvec3(mi->position));
+    double nearest = 1e9;
+    for (const glm::dvec3& k : corners) nearest = std::min(nearest, glm::length(k - world0));
+    EXPECT_LT(nearest, 1e-3);
+}
+
+TEST(FenceRuns, a_gate_swings_its_hinge_over_a_quarter_second) {
+    FenceRun s;
+    PlacedProp* gate = s.make(ItemIds::GATE);
+    s.settle();
+    gate->_set_door(true);
+    s.frame(0.1);
+    const float half = std::abs(gate->hinge()->basis[0][2]);
+    EXPECT_GT(half, 0.1f);
+    EXPECT_LT(half, 0.95f);
+    for (int n = 0; n < 10; ++n) s.frame(0.05);
+    EXPECT_NEAR(std::abs(gate->hinge()->basis[0][2]), 1.0f, 1e-5);
 }
