@@ -57,7 +57,8 @@ glm::dmat3 SaveRecords::upright_basis(const glm::dvec3& pos) {
 }
 
 Json SaveRecords::cell_record(const BlockCell& cell) {
-    if (cell == BlockCell{}) return Json::object();
+    // No cell: a negative face (props) or the empty record (older objects).
+    if (cell.face < 0 || cell == BlockCell{}) return Json::object();
     return Json{{"face", cell.face}, {"i", cell.i}, {"j", cell.j}, {"y", cell.y}};
 }
 
@@ -178,7 +179,9 @@ void SaveRecords::restore_props(World* world, const Json& list) {
             if (prop->start_smelt(out, count, total))
                 prop->smelt_jobs.back().left = std::clamp(JsonRead::real(row[2], total), 0.0, total);
         }
-        if (JsonRead::flag(JsonRead::at(rec, "open"), false)) prop->use(nullptr);
+        // Restored as a state, not a use: a use would ask the owner and the network.
+        if (JsonRead::flag(JsonRead::at(rec, "open"), false))
+            prop->apply_net_state(prop->item == ItemIds::POWER_SWITCH ? "sw" : "door", 1);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
+#include "props/ladder_climber.h"
 #include "ui/hud_player.h"
 #include "world/block_ray.h"
 #include "world/followed_body.h"
@@ -53,7 +54,8 @@ class Player final : public engine::Node3D,
                      public FollowedBody,
                      public InventoryHost,
                      public HudPlayer,
-                     public SaveHero {
+                     public SaveHero,
+                     public LadderClimber {
 public:
     static constexpr double KNOCK_TIME = 0.28;
     static constexpr double LADDER_DOWN = 2.6;
@@ -161,7 +163,8 @@ public:
     glm::dvec3 up_vector() const;
     void _init_facing();
     void _apply_basis();
-    void set_ladder(bool entered);
+    void set_ladder(bool entered) override;
+    glm::dvec3 climber_position() const override { return position_d(); }
     glm::dvec3 _aim_forward() const;
     glm::dvec3 camera_position() const;
     glm::dvec3 camera_forward() const;
