@@ -153,7 +153,8 @@ bool Net::boot_server() {
         _boot_failed = true;
         return false;
     }
-    _clock = std::make_unique<SkyClock>();
+    // The weather phases need not repeat between runs.
+    _clock = std::make_unique<SkyClock>(int64_t(_config.unix_clock() * 1000.0));
     load_world();
     seed_town();
     log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
