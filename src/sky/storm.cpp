@@ -83,10 +83,20 @@ Thunder thunder_at(double distance) {
 
 bool StormFog::apply(double heavy, double& start, double& end) {
     if (heavy <= 0.001) {
+        // The storm just ended: give back the calm distances, or the last
+        // shortened ones would become the new calm and the fog would creep
+        // closer after every storm.
+        if (storming) {
+            storming = false;
+            start = calm_start;
+            end = calm_end;
+            return true;
+        }
         calm_start = start;
         calm_end = end;
         return false;
     }
+    storming = true;
     if (calm_start < 0.0) {
         calm_start = start;
         calm_end = end;

@@ -58,6 +58,7 @@ Thunder thunder_at(double distance);
 // by the storm level.
 struct StormFog {
     double calm_start = -1.0, calm_end = -1.0;
+    bool storming = false;
     // Writes the fog distances to use; returns false when they stay as they are.
     bool apply(double heavy, double& start, double& end);
 };

@@ -39,7 +39,20 @@ public:
     }
     bool in_safe_spawn(const glm::dvec3&) const override { return spawn_everywhere; }
     bool claimed(const glm::dvec3&) const override { return claim_everywhere; }
-    double ground_radius_below(const glm::dvec3&) const override { return -1.0; }
+    bool loaded = true;
+    double ground_radius_below(const glm::dvec3& pos) const override {
+        if (!loaded) return -1.0;
+        const BlockCell c = Geom::block_at(pos);
+        for (int y = Geom::LAYERS - 1; y >= 0; --y)
+            if (block(c.face, c.i, c.j, y) != Vox::AIR) return Geom::layer_radius(y + 1);
+        return Geom::layer_radius(0);
+    }
+    BlockId top_below(const glm::dvec3& pos) const {
+        const BlockCell c = Geom::block_at(pos);
+        for (int y = Geom::LAYERS - 1; y >= 0; --y)
+            if (const BlockId b = block(c.face, c.i, c.j, y); b != Vox::AIR) return b;
+        return Vox::AIR;
+    }
     std::vector<SkyCell> orphan_leaves(const SkyCell&, const std::vector<SkyCell>&) const override {
         return leaves_to_orphan;
     }

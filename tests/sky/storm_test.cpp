@@ -80,7 +80,12 @@ TEST(Storm, fog_shortens_with_the_storm_and_takes_new_calm_values) {
     EXPECT_TRUE(fog.apply(1.0, s, e));
     EXPECT_NEAR(s, 35.0, 1e-9);
     EXPECT_NEAR(e, 120.0, 1e-9);
-    // Calm again: the set distances stay, and a changed one becomes the calm value.
+    // Calm again: the calm distances come back, and one changed in calm
+    // weather becomes the calm value.
+    s = 99.0;
+    EXPECT_TRUE(fog.apply(0.0, s, e));
+    EXPECT_EQ(s, 100.0);
+    EXPECT_EQ(e, 200.0);
     s = 150.0;
     e = 300.0;
     EXPECT_FALSE(fog.apply(0.0, s, e));
