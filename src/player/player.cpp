@@ -14,9 +14,9 @@
 #include "frontend/skins.h"
 #include "items/drop_item.h"
 #include "items/items.h"
-#include "net/net.h"
 #include "planet/geom.h"
 #include "player/hero_hands.h"
+#include "player/player_online.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
 #include "player/station_scan.h"
@@ -46,7 +46,7 @@ bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.
 
 }  // namespace
 
-Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft) {}
+Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft) { _add_own_steps(); }
 
 Player::~Player() = default;
 
@@ -141,7 +141,7 @@ void Player::set_hero(int code, std::string_view name) {
 }
 
 std::string Player::display_name() {
-    if (online()) return net->nick;
+    if (online()) return net->online_nick();
     if (hero_name.empty()) set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
     return hero_name;
 }
@@ -157,7 +157,7 @@ void Player::_start_up() {
         hud = dynamic_cast<HUD*>(parent()->find_child("HUD"));
         touch = dynamic_cast<Touch*>(parent()->find_child("Touch"));
     }
-    net = get_node_as<Net>("/root/Net");
+    net = get_node_as<PlayerOnline>("/root/Net");
     if (craft) inv.set_craft_state(*craft);
 
     for (engine::Node* c : children())
@@ -252,8 +252,8 @@ double Player::_setting_real(std::string_view key, double fallback) const {
 std::string Player::_setting_text(std::string_view key, std::string_view fallback) const {
     return settings ? settings->get_text(key, fallback) : std::string(fallback);
 }
-bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial; }
-bool Player::online() const { return net && net->is_net(); }
+bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial_present; }
+bool Player::online() const { return net && net->online_game(); }
 
 bool Player::_held(std::string_view action) const { return input && input->is_action_pressed(action); }
 
@@ -269,26 +269,98 @@ double Player::_now_ms() const {
 
 void Player::physics_step(double delta) {
     if (in_ship) return;  // the seat carries the hero
-    // Statistics tick: kept with the death and respawn rules.
-    if (_sleep_hold) {
+    _physics_hooks.run(delta);
+}
+
+void Player::_add_own_steps() {
+    // The statistics tick comes with the death and respawn rules; waking (a
+    // wake-up animation) with sleep and wake; footsteps and fall damage with
+    // their own parts.
+    add_physics_hook(PlayerPhysicsStep::SLEEP_HOLD, [this](double) {
+        if (!_sleep_hold) return true;
         velocity = glm::dvec3(0.0);
-        return;
+        return false;
+    });
+    add_physics_hook(PlayerPhysicsStep::AWAIT_GROUND, [this](double delta) { return !_wait_for_ground(delta); });
+    add_physics_hook(PlayerPhysicsStep::MOVE, [this](double delta) { return _move(delta); });
+    add_physics_hook(PlayerPhysicsStep::UNSTUCK, [this](double) {
+        if (!aboard) _unstuck();
+        return true;
+    });
+    add_physics_hook(PlayerPhysicsStep::FELL_THROUGH, [this](double) {
+        if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _place_at_spawn();
+        return true;
+    });
+
+    // The start-of-game wake, vitals, the tutorial's safety hold, the held
+    // item, the flashlight beam, the town kit retry, fishing, eating, water
+    // ambience, the ore scanner and the kerosene lamp hook into their rows
+    // once they exist.
+    add_frame_hook(PlayerFrameStep::AUTOSAVE, [this](double delta) {
+        _autosave_tick(delta);
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::TOUCH, [this](double) {
+        _touch_frame();
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::HUD_VITALS, [this](double) {
+        if (hud) hud->set_vitals(health, hunger);
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::SHIP_SEAT, [this](double delta) {
+        if (!in_ship) return true;
+        _debug_line(delta);
+        return false;
+    });
+    add_frame_hook(PlayerFrameStep::VIEW_TARGET, [this](double) {
+        _update_target();
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::LADDERS, [this](double) {
+        _ladder_climb();
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::PANELS, [this](double delta) {
+        if (!_any_panel_open()) return true;
+        if (_hands)
+            _hands->frame(delta, false, true);
+        else if (hud)
+            hud->set_mining(0.0);
+        return false;
+    });
+    add_frame_hook(PlayerFrameStep::HANDS, [this](double delta) {
+        const bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
+        // Guns and the saber take the control first once they exist.
+        if (_hands)
+            _hands->frame(delta, mine_held, false);
+        else if (hud)
+            hud->set_mining(0.0);
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::DEBUG_LINE, [this](double delta) {
+        _debug_line(delta);
+        return true;
+    });
+}
+
+bool Player::_wait_for_ground(double delta) {
+    if (_await_ground <= 0.0) return false;
+    _await_ground -= delta;
+    velocity = glm::dvec3(0.0);
+    if (world) {
+        const glm::dvec3 p = position_d(), u = up_vector();
+        for (double d : {0.5, 1.5, 2.5, 3.5, 4.5})
+            if (world->get_block_at(p - u * d) != Vox::AIR) {
+                _await_ground = 0.0;
+                break;
+            }
     }
-    if (_await_ground > 0.0) {
-        _await_ground -= delta;
-        velocity = glm::dvec3(0.0);
-        if (world) {
-            const glm::dvec3 p = position_d(), u = up_vector();
-            for (double d : {0.5, 1.5, 2.5, 3.5, 4.5})
-                if (world->get_block_at(p - u * d) != Vox::AIR) {
-                    _await_ground = 0.0;
-                    break;
-                }
-        }
-        return;
-    }
-    // Waking (a wake-up animation) comes with sleep and wake.
-    if (!world || !_body) return;
+    return true;
+}
+
+bool Player::_move(double delta) {
+    if (!world || !_body) return false;
 
     const glm::dvec3 u = up_vector();
     _apply_basis();
@@ -353,10 +425,7 @@ void Player::physics_step(double delta) {
 
     velocity = _body->move_and_slide(velocity, u, delta) - u * fall_half;
     position = glm::vec3(_body->position());
-    // Footsteps and fall damage plug in here.
-
-    if (!aboard) _unstuck();
-    if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _place_at_spawn();
+    return true;
 }
 
 bool Player::_unstuck() {
@@ -403,33 +472,7 @@ bool Player::_any_panel_open() const {
 
 void Player::frame(double delta) {
     if (!world) return;
-    _autosave_tick(delta);
-    _touch_frame();
-    // Start-of-game wake, vitals, the tutorial's safety hold, the held item,
-    // the flashlight beam, the town kit retry and fishing plug in here.
-    if (hud) hud->set_vitals(health, hunger);
-    if (in_ship) {
-        _debug_line(delta);
-        return;
-    }
-    _update_target();
-    // Eating, water ambience and the ore scanner plug in here.
-    _ladder_climb();
-    // The kerosene lamp plugs in here.
-    if (_any_panel_open()) {
-        if (_hands)
-            _hands->frame(delta, false, true);
-        else if (hud)
-            hud->set_mining(0.0);
-        return;
-    }
-    const bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
-    // Guns and the saber take the control first once they exist.
-    if (_hands)
-        _hands->frame(delta, mine_held, false);
-    else if (hud)
-        hud->set_mining(0.0);
-    _debug_line(delta);
+    _frame_hooks.run(delta);
 }
 
 void Player::_debug_line(double delta) {
