@@ -210,6 +210,8 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"peer_gone", &Net::cli_peer_gone},
     {"rejected", &Net::cli_rejected},
     {"sync", &Net::cli_sync},
+    {"world_clock", &Net::cli_world_clock},
+    {"z2_bolt", &Net::cli_bolt},
 };
 
 void Net::register_handlers() {

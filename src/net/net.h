@@ -157,6 +157,7 @@ public:
     // --- remote calls
     engine::RemoteCalls& rpc() { return _rpc; }
     int sender_id() const { return _rpc.sender_id(); }
+    int local_id() const { return _rpc.local_id(); }
     // peer 0 = every connected peer.
     bool send(int peer, std::string_view name, engine::NetArgs args);
     // The guards every request handler passes first: this is the server, the
@@ -218,6 +219,11 @@ public:
     engine::Signal<std::string> connect_failed;
     engine::Signal<> disconnected;
     engine::Signal<> roster_changed;
+    // The server's sky clock: time of day, weather value, day counter.
+    engine::Signal<double, double, int64_t> world_clock_received;
+    // A lightning strike: planet, bolt id, direction, and whether it was made
+    // for this client (its owner changes the blocks).
+    engine::Signal<int, int64_t, glm::dvec3, bool> bolt_received;
 
 protected:
     void _enter_tree() override;
@@ -256,6 +262,8 @@ private:
     void cli_welcome(const engine::NetArgs& a);
     void cli_peer_here(const engine::NetArgs& a);
     void cli_peer_gone(const engine::NetArgs& a);
+    void cli_world_clock(const engine::NetArgs& a);
+    void cli_bolt(const engine::NetArgs& a);
     void cli_rejected(const engine::NetArgs& a);
     void cli_sync(const engine::NetArgs& a);
     void refuse(int peer, const std::string& text, const std::string& event);
