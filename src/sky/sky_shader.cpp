@@ -181,10 +181,16 @@ void sky() {
             vec3 be = east_of(bn);
             vec3 bnn = cross(bn, be);
             float along = atan(dot(d, bnn), dot(d, be));
+            // The angle jumps by a full turn behind the viewer's back: blend
+            // the two sides there so the band shows no seam.
+            float other = along - sign(along) * 6.2831853;
+            float w_seam = 0.5 * smoothstep(2.74, 3.1415927, abs(along));
             vec2 p = vec2(3.0 * along, 9.0 * across);
-            float glow = 1.6 * fbm(2.2 * p) - 0.45;
-            float lanes = smoothstep(0.45, 0.75, fbm(4.1 * p + 7.0)) * dust_amt;
-            vec3 mcol = mix(milky_b, milky_a, 0.5 + 0.5 * sin(1.3 * along + 1.0));
+            vec2 p2 = vec2(3.0 * other, 9.0 * across);
+            float glow = 1.6 * mix(fbm(2.2 * p), fbm(2.2 * p2), w_seam) - 0.45;
+            float lanes = smoothstep(0.45, 0.75, mix(fbm(4.1 * p + 7.0), fbm(4.1 * p2 + 7.0), w_seam)) * dust_amt;
+            float hue = mix(sin(1.3 * along + 1.0), sin(1.3 * other + 1.0), w_seam);
+            vec3 mcol = mix(milky_b, milky_a, 0.5 + 0.5 * hue);
             vec3 milky = mcol * band * clamp(glow, 0.0, 1.0) * (1.0 - lanes) * 0.30 * milky_amp;
 
             vec3 stars = star_layer(d, 150.0, min(0.16 * star_mul, 0.3), 0.20, 1.0) * 1.0
