@@ -6,6 +6,8 @@
 
 #include "sky/planet_table.h"
 #include "sky/sky.h"
+#include "engine/render/shader_material.h"
+#include "sky/weather_fx.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -55,4 +57,47 @@ TEST(SkyPart, nothing_falls_without_a_player_and_nothing_runs_without_the_system
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown.back().falling);
     EXPECT_EQ(music_calls, 1);
+}
+
+TEST(SkyPart, the_sky_lights_the_scene_from_the_viewers_up) {
+    SkyScene f;
+    f.s.follow();
+    f.sky.from_server = true;
+    f.sky.time_of_day = 0.25;  // noon over +z, where the body stands
+    f.frame();
+    ASSERT_TRUE(f.sky.built());
+    const SkyLightValues& v = f.sky.last_light();
+    EXPECT_GT(v.day_amount, 0.9);
+    EXPECT_FALSE(v.moon_visible);
+    f.sky.time_of_day = 0.75;
+    f.frame();
+    EXPECT_EQ(f.sky.last_light().day_amount, 0.0);
+    EXPECT_TRUE(f.sky.last_light().moon_visible);
+    // The shader's own square clouds stay off in play.
+    const auto* cover = std::get_if<float>(f.sky.material()->param("cloud_cover"));
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(*cover, 0.0f);
+}
+
+TEST(SkyPart, rain_falls_at_night_in_a_storm_and_the_mask_gets_built) {
+    SkyScene f;
+    f.s.follow();
+    f.s.put_body_over(ChunkKey{4, 136, 136});
+    ASSERT_TRUE(f.s.run_until_idle());
+    f.sky.from_server = true;
+    f.sky._set_wx(0.9);
+    f.sky.time_of_day = 0.75;
+    std::vector<PrecipitationState> shown;
+    f.part.show_precipitation = [&](const PrecipitationState& st) { shown.push_back(st); };
+    for (int k = 0; k < 80; ++k) f.frame();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.back().falling);
+    EXPECT_TRUE(f.part.precipitation().mask().ready());
+    EXPECT_GT(f.part.weather_fx()->heavy, 0.2);
+    // A planet without weather keeps its clock dry whatever the server says.
+    f.s.world->load_planet(PlanetTable::profile_of(2));
+    f.sky.set_from_server(0.75, 0.9, 3);
+    f.frame();
+    EXPECT_EQ(f.sky.wx, 0.0);
+    EXPECT_FALSE(shown.back().falling);
 }
