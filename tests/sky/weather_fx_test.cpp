@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 #include "engine/render/environment.h"
@@ -186,4 +188,18 @@ TEST(WeatherFx, a_struck_tree_burns_and_is_a_fire_source) {
     EXPECT_EQ(s.blocks.block(F, I + 20, J, 67), Vox::AIR);
     for (int k = 0; k < 30; ++k) s.fx.update(0.1);
     EXPECT_TRUE(s.fx.fires().fires().empty());
+}
+
+TEST(WeatherFx, a_bolt_with_a_bad_direction_is_dropped) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const glm::dvec3& d : {glm::dvec3(0.0), glm::dvec3(nan, 0, 1), glm::dvec3(0, inf, 1)}) {
+        Storm s;
+        const int sand = s.sand_left();
+        s.fx.strike(d, 3, true);
+        EXPECT_EQ(s.fx.bolt_count(), 0);
+        EXPECT_TRUE(s.fx.thunders().empty());
+        EXPECT_EQ(s.sand_left(), sand);
+        EXPECT_EQ(s.player_hits, 0);
+    }
 }

@@ -106,12 +106,14 @@ int main(int argc, char** argv) {
         sky._set_wx(wx);
         fx.heavy = heavy;
     };
-    // A roof of planks at 5 m over the ground, 8 m east of the camera's spot.
+    // A roof of planks 4 layers over the ground, 9 x 9 columns whose west
+    // edge the camera stands under, looking east past its far edge.
+    const int roof_layer = w.surface_layer(up) + 5;
     auto build_roof = [&] {
-        const glm::dvec3 c = glm::normalize(spawn + east * 10.0);
-        const BlockCell at = Geom::block_at(c * Geom::layer_radius(w.surface_layer(c) + 5));
-        for (int di = -3; di <= 3; ++di)
-            for (int dj = -3; dj <= 3; ++dj) w.set_block_ijy(at.face, at.i + di, at.j + dj, at.y, Vox::PLANKS);
+        const glm::dvec3 c = glm::normalize(spawn + east * 4.0);
+        const BlockCell at = Geom::block_at(c * (Geom::layer_radius(roof_layer) + 0.5));
+        for (int di = -4; di <= 4; ++di)
+            for (int dj = -4; dj <= 4; ++dj) w.set_block_ijy(at.face, at.i + di, at.j + dj, at.y, Vox::PLANKS);
     };
     const glm::dvec3 eye = spawn + up * 4.0;
     const Shot shots[] = {
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
              weather(night, 0.95, 1.0);
              build_roof();
          },
-         eye - east * 4.0, glm::normalize(east + north * 0.6 + up * 0.25), 300,
+         up * (Geom::layer_radius(roof_layer) - 2.2) - east * 1.0, glm::normalize(east + north * 0.35 + up * 0.1),
+         300,
          [&] { fx.strike(glm::normalize(spawn + east * 40.0 + north * 30.0), -1, false); }},
         {"clouds_half", [&] { weather(noon, 0.4, 0.0); }, eye + up * 30.0, glm::normalize(east + up * 0.35), 40},
         {"space",
