@@ -1,8 +1,9 @@
 // sky_shots OUT_DIR: renders the game scene near the spawn under fixed skies
-// and writes noon.png, dusk.png, aurora_night.png, night_storm.png,
+// and writes noon.png, dusk.png, aurora_night.png, night_ground.png, night_storm.png,
 // clouds_half.png and space.png. Exit code 1 without a display.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "world/chunk_pipeline.h"
 #include "world/free_camera.h"
 #include "world/world.h"
+#include "world/world_look.h"
 
 namespace {
 
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
              sky.day = aurora_night;
          },
          eye, glm::normalize(north * 0.7 + up * 0.45), 30},
+        {"night_ground", [&] { weather(night, 0.0, 0.0); }, eye, glm::normalize(east - up * 0.3)},
         {"night_storm",
          [&] {
              weather(night, 0.95, 1.0);
@@ -174,6 +177,14 @@ int main(int argc, char** argv) {
         const std::filesystem::path file = out / (std::string(s.name) + ".png");
         const bool ok = renderer->read_frame().save_png(file);
         failures += ok ? 0 : 1;
+        if (std::getenv("SKY_SHOTS_DEBUG")) {
+            const auto* moon = w.look()._moon_light;
+            const auto* sun = w.look()._sun_light;
+            std::printf("  moon vis %d e %.3f fwd %.2f %.2f %.2f | sun vis %d e %.3f fwd %.2f %.2f %.2f | up %.2f %.2f %.2f\n",
+                        moon->visible, moon->energy, moon->global_forward().x, moon->global_forward().y,
+                        moon->global_forward().z, sun->visible, sun->energy, sun->global_forward().x,
+                        sun->global_forward().y, sun->global_forward().z, up.x, up.y, up.z);
+        }
         std::printf("%s: %s after %d frames (t %.3f, wx %.2f, cover %.1f)\n", s.name, file.string().c_str(), frames,
                     sky.time_of_day, sky.wx, part.clouds()->cover());
     }
