@@ -4,9 +4,11 @@
 #include "net/account_keys.h"
 #include "net/net_catalog.h"
 #include "net_rig.h"
+#include "sky/sky_clock.h"
 #include "ui/hud.h"
 
 #include <fstream>
+#include <tuple>
 
 using engine::NetArgs;
 using engine::NetValue;
@@ -317,4 +319,30 @@ TEST(NetJoin, an_account_file_that_cannot_be_written_is_said_once) {
     EXPECT_TRUE(q.net->account_kept);
     EXPECT_TRUE(q.net->account_notice.empty());
     EXPECT_EQ(log.count("не удалось записать"), 1);
+}
+
+TEST(NetJoin, clients_hear_the_server_clock_and_the_bolts_made_for_them) {
+    NetRig rig;
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    NetPeer& b = rig.join("b", "Боря");
+    std::vector<std::tuple<double, double, int64_t>> clocks;
+    a.net->world_clock_received.connect([&](double t, double st, int64_t day) { clocks.emplace_back(t, st, day); });
+    rig.server->net->sky_clock()->day = 77;
+    rig.run(2.1);
+    ASSERT_FALSE(clocks.empty());
+    EXPECT_EQ(std::get<2>(clocks.back()), 77);
+    EXPECT_NEAR(std::get<0>(clocks.back()), rig.server->net->sky_clock()->time_of_day, 0.01);
+
+    std::vector<std::pair<int64_t, bool>> a_bolts, b_bolts;
+    a.net->bolt_received.connect([&](int, int64_t id, glm::dvec3, bool mine) { a_bolts.emplace_back(id, mine); });
+    b.net->bolt_received.connect([&](int, int64_t id, glm::dvec3, bool mine) { b_bolts.emplace_back(id, mine); });
+    rig.server->net->send(0, "z2_bolt",
+                          {engine::NetValue(0), engine::NetValue(int64_t(5)), engine::NetValue(glm::vec3(0, 0, 1)),
+                           engine::NetValue(b.net->local_id())});
+    rig.run(0.2);
+    ASSERT_EQ(a_bolts.size(), 1u);
+    ASSERT_EQ(b_bolts.size(), 1u);
+    EXPECT_EQ(a_bolts[0], (std::pair<int64_t, bool>(5, false)));
+    EXPECT_EQ(b_bolts[0], (std::pair<int64_t, bool>(5, true)));
 }
