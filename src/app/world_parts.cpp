@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "audio/audio_part.h"
-#include "audio/music_placeholder.h"
+#include "audio/music.h"
 #include "creatures/creatures_part.h"
 #include "houses/houses_part.h"
 #include "net/net.h"
 #include "props/props_part.h"
+#include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "structures/structures_part.h"
 #include "tutorial/tutorial_part.h"
@@ -42,7 +43,7 @@ struct ThunderVoices {
 };
 
 // The storm's effects on the hero, the creatures, the sounds and the server.
-void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net) {
+void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDevice* audio) {
     StormHooks& h = fx.hooks;
     h.hit_player = [&world](const glm::dvec3& ground) {
         Player* p = scene_player(world);
@@ -77,11 +78,12 @@ void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net) {
         });
     };
     auto voices = std::make_shared<ThunderVoices>();
-    h.play_thunder = [sfx, voices, &world](int kind, int v, double db, double pitch) {
+    h.play_thunder = [sfx, voices, audio, &world](int kind, int v, double db, double pitch) {
         Sfx::Stream s = sfx->thunder_peek(kind, v);
         if (!s) return false;
+        // The client's sound output, or the hero's when none was handed in.
         Player* p = scene_player(world);
-        engine::AudioDevice* dev = p ? p->audio : nullptr;
+        engine::AudioDevice* dev = audio ? audio : (p ? p->audio : nullptr);
         if (!dev) return true;
         if (voices->device != dev) {
             voices->device = dev;
@@ -118,7 +120,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (wanted(setup, WorldPart::SKY)) {
         sky = &world.add_component(std::make_unique<SkyPart>());
         sky->on_started = [&world, setup](SkyPart& part) {
-            hook_storm(world, *part.weather_fx(), setup.sfx, setup.net);
+            hook_storm(world, *part.weather_fx(), setup.sfx, setup.net, setup.audio);
             if (!setup.net) return;
             Net& net = *setup.net;
             // Online, the sky follows the server's clock and shows its bolts.
@@ -132,9 +134,11 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                                       });
         };
     }
-    if (wanted(setup, WorldPart::CREATURES)) world.add_component(std::make_unique<CreaturesPart>());
+    CreaturesPart* creatures = nullptr;
+    if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
     if (wanted(setup, WorldPart::AUDIO)) {
-        AudioPart& audio = world.add_component(std::make_unique<AudioPart>(setup.sfx));
+        AudioPart& audio =
+            world.add_component(std::make_unique<AudioPart>(setup.sfx, setup.audio, setup.music_shuffle_seed));
         // The music's rain loop follows the sky's rain.
         if (sky)
             sky->rain_music = [&audio](bool on, double heavy) {
@@ -142,6 +146,13 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 audio.music()->set_rain(on);
                 audio.music()->set_rain_heavy(heavy);
             };
+        // Night music from nightfall to dawn at the player.
+        if (sky && creatures) {
+            creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky()->sun_height(up); };
+            creatures->night_changed = [&audio](bool night) {
+                if (audio.music()) audio.music()->set_night(night);
+            };
+        }
     }
     if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
     if (wanted(setup, WorldPart::STRUCTURES)) world.add_component(std::make_unique<StructuresPart>());
