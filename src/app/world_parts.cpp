@@ -69,10 +69,12 @@ void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDe
                        engine::NetValue(std::move(flat))});
         };
     if (!sfx) return;
-    auto pool = std::make_shared<engine::WorkerPool>(1);
+    // One worker, made when the first clouds build; it lives with the storm.
+    auto pool = std::make_shared<std::unique_ptr<engine::WorkerPool>>();
     h.prewarm_thunder = [sfx, pool] {
+        if (!*pool) *pool = std::make_unique<engine::WorkerPool>(1);
         // Built only into the library's cache; the main thread never builds one.
-        pool->submit("thunder_prewarm", [sfx] {
+        (*pool)->submit("thunder_prewarm", [sfx] {
             for (int kind = 0; kind < 3; ++kind)
                 for (int v = 0; v < 2; ++v) sfx->thunder(kind, v);
         });
