@@ -21,6 +21,11 @@
 SkyPart::SkyPart() = default;
 SkyPart::~SkyPart() = default;
 
+const SkyClock* SkyPart::clock_of(const World& world) {
+    const SkyPart* part = world.part<SkyPart>();
+    return part ? part->sky() : nullptr;
+}
+
 glm::dvec3 SkyPart::viewer_up(const World& world) {
     const std::optional<glm::dvec3> p = world.player_position();
     return p && glm::length(*p) > 1.0 ? glm::normalize(*p) : glm::dvec3(0, 1, 0);

@@ -17,6 +17,7 @@
 
 class CloudLayer;
 class Sky;
+class SkyClock;
 class WeatherFx;
 class WorldSkyBlocks;
 
@@ -43,6 +44,9 @@ public:
     void live_setting(World& world, std::string_view key) override;
 
     Sky* sky() const { return _sky; }
+    // The World's sky clock (time_of_day, day, wx, sun_dir, sun_height) for
+    // other subsystems; none without the sky part.
+    static const SkyClock* clock_of(const World& world);
     CloudLayer* clouds() const { return _clouds; }
     WeatherFx* weather_fx() const { return _weather_fx; }
 

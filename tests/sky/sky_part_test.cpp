@@ -62,6 +62,7 @@ TEST(SkyPart, nothing_falls_without_a_player_and_nothing_runs_without_the_system
 
 TEST(SkyPart, the_sky_lights_the_scene_from_the_viewers_up) {
     SkyScene f;
+    EXPECT_EQ(SkyPart::clock_of(*f.s.world), &f.sky);
     f.s.follow();
     f.sky.from_server = true;
     f.sky.time_of_day = 0.25;  // noon over +z, where the body stands
