@@ -36,6 +36,27 @@ Player* scene_player(const World& world) {
     return scene ? dynamic_cast<Player*>(scene->find_child("Player")) : nullptr;
 }
 
+// A burning tree's crackle: heard up to 40 m, restarted whenever it ends.
+class CrackleSound final : public engine::Node3D {
+public:
+    CrackleSound(engine::AudioDevice& device, engine::PcmStreamPtr stream) : engine::Node3D("Crackle") {
+        _player = device.create_positional_player();
+        _player->set_stream(std::move(stream));
+        _player->set_unit_size(5.0);
+        _player->set_max_distance(40.0);
+        _player->set_volume_db(2.0);
+    }
+
+protected:
+    void _process(double) override {
+        _player->set_position(glm::dvec3(global_position()));
+        if (!_player->playing()) _player->play();
+    }
+
+private:
+    std::unique_ptr<engine::AudioPlayer> _player;
+};
+
 // Three flat players for thunder, made on the hero's sound output.
 struct ThunderVoices {
     engine::AudioDevice* device = nullptr;
@@ -77,7 +98,13 @@ void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDe
         (*pool)->submit("thunder_prewarm", [sfx] {
             for (int kind = 0; kind < 3; ++kind)
                 for (int v = 0; v < 2; ++v) sfx->thunder(kind, v);
+            sfx->fire(7);  // the tree fires' crackle, ready before the first strike
         });
+    };
+    h.start_crackle = [sfx, audio, &world](engine::Node3D& fire) {
+        Player* p = scene_player(world);
+        engine::AudioDevice* dev = audio ? audio : (p ? p->audio : nullptr);
+        if (dev) fire.make_child<CrackleSound>(*dev, sfx->fire(7));
     };
     auto voices = std::make_shared<ThunderVoices>();
     h.play_thunder = [sfx, voices, audio, &world](int kind, int v, double db, double pitch) {

@@ -197,6 +197,7 @@ void WeatherFx::_make_fire_visuals(const TreeFire& fire) {
     glow->energy = 3.0f;
     glow->shadow_enabled = false;
     glow->position = {0.0f, 4.0f, 0.0f};
+    if (hooks.start_crackle) hooks.start_crackle(*node);
     _fire_nodes[fire.serial] = node;
 }
 

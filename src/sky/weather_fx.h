@@ -51,6 +51,8 @@ struct StormHooks {
     std::function<void(int64_t bolt_id, const std::vector<SkyCell>& cells)> report_cells;
     // Starts building the thunder sounds on a worker.
     std::function<void()> prewarm_thunder;
+    // Starts a tree fire's crackle at its node (freed with the node).
+    std::function<void(engine::Node3D& fire_node)> start_crackle;
     // Plays an already built thunder; false when it is not built yet.
     std::function<bool(int kind, int variant, double db, double pitch)> play_thunder;
 };
