@@ -16,6 +16,7 @@
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "planet/geom.h"
+#include "net/bolt_schedule.h"
 #include "sky/sky_clock.h"
 
 using engine::log_error;
@@ -156,6 +157,7 @@ bool Net::boot_server() {
     }
     // The weather phases need not repeat between runs.
     _clock = std::make_unique<SkyClock>(int64_t(_config.unix_clock() * 1000.0));
+    _bolts = std::make_unique<BoltSchedule>(int64_t(_config.unix_clock() * 977.0));
     load_world();
     seed_town();
     log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
@@ -260,6 +262,18 @@ void Net::_process(double delta) {
     _rpc.flush();
 }
 
+void Net::send_bolts(double step) {
+    if (!_clock || !_bolts) return;
+    std::vector<BoltPlayer> players;
+    for (const auto& [id, e] : peers)
+        if (e.planet) players.push_back({id, int(*e.planet), glm::dvec3(e.pos)});
+    for (const ScheduledBolt& b : _bolts->tick(step, now(), *_clock, players))
+        for (const auto& [id, e] : peers)
+            if (e.planet && *e.planet == b.planet)
+                send(id, "z2_bolt", {NetValue(int64_t(b.planet)), NetValue(b.id), NetValue(glm::vec3(b.dir)),
+                                     NetValue(int64_t(b.by))});
+}
+
 void Net::server_tick() {
     ++_server_ticks;
     const double step = TICK;
@@ -275,7 +289,7 @@ void Net::server_tick() {
     }
     if (due(ServerJob::CLOCK_BROADCAST) && _clock)
         send(0, "world_clock", {NetValue(_clock->time_of_day), NetValue(_clock->wx), NetValue(_clock->day)});
-    // 8: lightning bolts come with the world clock's weather.
+    send_bolts(step);
     due(ServerJob::DROP_SWEEP);  // drops live with the drop and lamp tables
     due(ServerJob::SAPLINGS);    // saplings grow and pots cook with their parts
     due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership

@@ -37,6 +37,7 @@ class SkinNet;
 class VoiceNode;
 class FishNet;
 class SkyClock;
+class BoltSchedule;
 
 // It is the World's online block layer (BlockNet) and the hero's online
 // link (PlayerOnline); their calls live in net_links.cpp.
@@ -290,6 +291,7 @@ private:
     void cli_voice_down(const engine::NetArgs& a);
     void watch_logins();
     void relay_states();
+    void send_bolts(double step);
     void check_silent_players();
     bool menu_shown() const;
     void push_kit();
@@ -299,6 +301,7 @@ private:
     Config _config;
     engine::RemoteCalls _rpc;
     std::unique_ptr<SkyClock> _clock;
+    std::unique_ptr<BoltSchedule> _bolts;
     bool _children_made = false;
     bool _dirty = false;
     bool _boot_failed = false;
