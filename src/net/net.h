@@ -288,6 +288,7 @@ private:
     void cli_sync(const engine::NetArgs& a);
     void refuse(int peer, const std::string& text, const std::string& event);
     void srv_voice_up(const engine::NetArgs& a);
+    void srv_ask_bolt_clear(const engine::NetArgs& a);
     void cli_voice_down(const engine::NetArgs& a);
     void watch_logins();
     void relay_states();
