@@ -115,12 +115,13 @@ void SolarSystem::_switch_captured(int i, const glm::dvec3& rel) {
 void SolarSystem::change_planet(int index, const std::vector<engine::Node*>& keep) {
     World* w = _world();
     if (!w || index < 0 || index >= PlanetTable::COUNT) return;
-    const bool online = hooks.online && hooks.online();
+    const bool online = hooks.online ? hooks.online()
+                                     : (w->platform().online_client || w->platform().dedicated_server);
     // Offline, "switching" to the planet in play would free it without
     // storing it, and every change made there would be lost.
     if (!online && index == active) return;
-    if (!online) {
-        engine::Json record = hooks.collect_planet ? hooks.collect_planet(*w) : engine::Json::object();
+    if (!online && (collect_planet || ship)) {
+        engine::Json record = collect_planet ? collect_planet(w) : engine::Json::object();
         if (SolarShip* s = _ship(); s && ship->parent() == w &&
                                     std::find(keep.begin(), keep.end(), ship) == keep.end()) {
             const glm::dvec3 p = s->ship_position();
@@ -141,7 +142,7 @@ void SolarSystem::change_planet(int index, const std::vector<engine::Node*>& kee
     if (it == w->planet_store.end()) return;
     const engine::Json record = std::move(it->second);
     w->planet_store.erase(it);
-    if (hooks.restore_planet) hooks.restore_planet(*w, record);
+    if (restore_planet) restore_planet(w, record);
     if (const auto s = record.find("ship"); s != record.end() && s->is_array() && s->size() == 3 &&
                                             (*s)[0].is_number() && (*s)[1].is_number() && (*s)[2].is_number()) {
         if (hooks.respawn_ship)
@@ -180,7 +181,7 @@ void SolarSystem::cycle_target() { selected = SolarMap::cycle_target(selected, a
 TargetInfo SolarSystem::target_info() const { return SolarMap::target_info(selected, active, _ship_pos()); }
 
 std::vector<std::string> SolarSystem::build_observatory(int from_index) {
-    has_observatory[from_index] = true;
+    has_observatory.insert(from_index);
     // Every planet is open to flight from the start: nothing is left to find.
     return {};
 }

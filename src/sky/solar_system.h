@@ -4,8 +4,9 @@
 // capture of a ship that comes near another planet, and every planet switch.
 // The planet in play is always at the origin.
 #include <functional>
-#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -31,18 +32,23 @@ public:
     static constexpr double SUN_RADIUS = 9000.0;
 
     int active = 0;
-    int selected = -1;
+    int selected = -1;             // the planet chosen on the map, -1 for none
     engine::Node* ship = nullptr;  // the ship this client flies
-    std::map<int, bool> discovered{{0, true}};
-    std::map<int, bool> has_observatory;
+    // Planets found so far and those with an observatory (indices 0..5); a
+    // saved world brings its own sets back. Every planet is open to flight
+    // whatever they hold.
+    std::set<int> discovered{0};
+    std::set<int> has_observatory;
+    // Offline, the objects of the planet left are kept in the World's
+    // planet_store as a record and those of a planet visited before are made
+    // again; the game scene hands in the save's record functions.
+    std::function<engine::Json(World*)> collect_planet;
+    std::function<void(World*, const engine::Json&)> restore_planet;
 
-    // What the switch needs of its neighbours; each may be empty.
+    // What the switch needs of its other neighbours; each may be empty.
     struct Hooks {
-        // Online: the Net node is in a network game.
+        // Online: a network game (without it, the World's platform says).
         std::function<bool()> online;
-        // Save's record of the planet being left, and its restore.
-        std::function<engine::Json(World&)> collect_planet;
-        std::function<void(World&, const engine::Json&)> restore_planet;
         // The player's parked ship, made again at a stored position.
         std::function<void(const glm::dvec3&)> respawn_ship;
         // Online: asks the server for the new planet's world.

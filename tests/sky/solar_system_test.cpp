@@ -43,11 +43,11 @@ struct Solar {
         sys = s.tree.current_scene()->make_child<SolarSystem>();
         sys->hooks.online = [this] { return online; };
         sys->hooks.planet_changed = [this](int i) { asked.push_back(i); };
-        sys->hooks.collect_planet = [this](World&) {
+        sys->collect_planet = [this](World*) {
             ++collected;
             return engine::Json{{"edits", collected}};
         };
-        sys->hooks.restore_planet = [this](World&, const engine::Json&) { ++restored; };
+        sys->restore_planet = [this](World*, const engine::Json&) { ++restored; };
         sys->hooks.respawn_ship = [this](const glm::dvec3& p) { respawned.push_back(p); };
         s.frame();
     }
@@ -141,7 +141,7 @@ TEST(SolarSystem, sun_and_other_planets_show_only_in_space_and_a_freed_ship_is_f
     EXPECT_EQ(f.sys->ship, nullptr);
     EXPECT_TRUE(f.sys->target_info().empty());
     EXPECT_TRUE(f.sys->build_observatory(2).empty());
-    EXPECT_TRUE(f.sys->has_observatory[2]);
+    EXPECT_TRUE(f.sys->has_observatory.count(2));
 }
 
 TEST(SolarSystem, a_passenger_keeps_its_place_in_a_ship_that_changes_planet) {
