@@ -186,7 +186,11 @@ engine::Json Pod::to_record() const {
             {"bio", Contents::to_json(bio)}};
 }
 
-Inventory Pod::clean_bio(const engine::Json& doc) { return Contents::from_json(doc); }
+Inventory Pod::clean_bio(const engine::Json& doc) {
+    Inventory out = Contents::from_json(doc);
+    std::erase_if(out, [](const auto& e) { return e.first <= 0; });
+    return out;
+}
 
 int Pod::record_prints(const engine::Json& record) {
     if (!record.is_object() || !record.contains("bio")) return 0;
