@@ -3,6 +3,7 @@
 // panel switches and the values the hero hands it, and draws two things: the
 // centred notice line and, in the detailed performance mode, the debug line.
 // Notices are the one channel for refusals and news, so they must be seen.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,15 +12,20 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/canvas_item.h"
 #include "engine/scene/node.h"
 #include "items/contents.h"
 #include "items/stations.h"
+#include "ui/talk_switch.h"
 
 namespace engine {
 class CanvasItem;
 class CanvasLayer;
 class Font;
 }  // namespace engine
+
+class RespawnMenu;
+class SleepVeil;
 
 class HUD final : public engine::Node {
 public:
@@ -55,8 +61,24 @@ public:
     void set_burn(double k) { _burn = k; }
     void set_toxin(double value, bool nausea);
     void show_scope(bool on) { _scope = on; }
-    void show_wake_button(bool on) { _wake_button = on; }
-    void set_talking(bool on) { talking = on; }
+    void show_wake_button(bool on);
+    bool wake_button_shown() const { return _wake_button; }
+    // The wake button "Встать": 220 px wide, centred, from 166 to 110 px above the bottom.
+    engine::Rect2 wake_button_rect() const;
+    std::function<void()> on_wake;  // pressing the wake button
+    // Push-to-talk through the voice link (none until voice exists: nothing switches).
+    void set_talking(bool on);
+    TalkSwitch talk_switch;
+    // The sleep veil over an offline bed sleep.
+    void start_sleep(double seconds);
+    SleepVeil* sleep_veil() const { return _veil; }
+    // The respawn choice; a click on one of its buttons calls chosen(k).
+    bool open_respawn_menu(const std::string& title, const std::string& line, const std::vector<std::string>& buttons,
+                           std::function<void(int)> chosen);
+    void close_respawn_menu();
+    RespawnMenu* respawn_menu() const { return _menu; }
+    // A click on the HUD's own buttons (respawn menu, wake button); true when one took it.
+    bool click(const glm::dvec2& point);
     void set_debug(std::string_view text);
     bool ui_at(glm::dvec2 /*point*/) const { return false; }
 
@@ -85,6 +107,8 @@ protected:
 private:
     void _draw();
 
+    SleepVeil* _veil = nullptr;
+    RespawnMenu* _menu = nullptr;
     engine::CanvasLayer* _layer = nullptr;
     engine::CanvasItem* _canvas = nullptr;
     std::shared_ptr<engine::Font> _font;
