@@ -11,11 +11,12 @@
 #include "ui/hud.h"
 #include "world/world.h"
 
-HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
+HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses)
     : _hero(hero),
       _world(*hero.world, int64_t(hero.world->world_seed) + 0x776f726d),
       _reach(*hero.world, [&hero] { return WorldReach::Eye{hero.camera_position(), hero.camera_forward()}; },
              hero.reach),
+      _uses(uses),
       _fx(sfx, audio, int64_t(hero.world->world_seed) ^ 0x68616e6473),
       _hands(*this, _world, _fx, _reach, _uses, int64_t(hero.world->world_seed) * 31 + 7) {
     if (engine::CharacterBody* body = hero.body()) {

@@ -22,7 +22,7 @@ class AudioDevice;
 class HeroHands final : public HandHero {
 public:
     // Built by the hero's start-up once it has its World, camera and body.
-    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio);
+    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses);
     ~HeroHands() override;
 
     // Frame-loop steps: with a panel open, or with the control released,
@@ -60,7 +60,7 @@ private:
     Player& _hero;
     WorldHand _world;
     WorldReach _reach;
-    UseActions _uses;  // every later use action refuses silently for now
+    UseActions& _uses;  // eating and medicine answer; later use actions refuse silently
     HandFx _fx;
     PlayerHands _hands;
     std::unique_ptr<HandView> _view;

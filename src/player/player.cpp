@@ -17,6 +17,7 @@
 #include "net/net.h"
 #include "planet/geom.h"
 #include "player/hero_hands.h"
+#include "player/hero_life.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
 #include "player/station_scan.h"
@@ -46,7 +47,7 @@ bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.
 
 }  // namespace
 
-Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft) {}
+Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft), _life(std::make_unique<HeroLife>(*this)) {}
 
 Player::~Player() = default;
 
@@ -181,7 +182,7 @@ void Player::_start_up() {
         set_position_d(world->get_spawn_position());
         _body->set_up(up_vector());
         _init_facing();
-        _hands = std::make_unique<HeroHands>(*this, sfx, audio);
+        _hands = std::make_unique<HeroHands>(*this, sfx, audio, *_life);
         inv.craft_state().creative = _setting_bool("creative", false) && !online();
         if (inv.craft_state().creative) {
             for (int b = 1; b < Vox::COUNT; ++b)
@@ -197,7 +198,7 @@ void Player::_start_up() {
     }
     _apply_starting_kit();
     const bool load_on_start = _setting_bool("load_on_start", false);
-    _want_wake = !load_on_start && !_tutorial_on();
+    _life->sleep._want_wake = !load_on_start && !_tutorial_on();
     if (load_on_start && settings) {
         settings->set_v("load_on_start", false);
         settings->save_all();
@@ -269,31 +270,27 @@ double Player::_now_ms() const {
 
 void Player::physics_step(double delta) {
     if (in_ship) return;  // the seat carries the hero
-    // Statistics tick: kept with the death and respawn rules.
-    if (_sleep_hold) {
-        velocity = glm::dvec3(0.0);
-        return;
+    _life->physics_stats(delta);
+    if (_life->hidden()) return;  // the respawn choice or the end of the game
+    switch (_life->physics_hold(delta)) {
+        case HeroLife::Hold::STILL:
+            velocity = glm::dvec3(0.0);
+            return;
+        case HeroLife::Hold::SLIDE:
+            if (_body) {
+                velocity = _body->move_and_slide(velocity, up_vector(), delta);
+                position = glm::vec3(_body->position());
+            }
+            return;
+        case HeroLife::Hold::NONE:
+            break;
     }
-    if (_await_ground > 0.0) {
-        _await_ground -= delta;
-        velocity = glm::dvec3(0.0);
-        if (world) {
-            const glm::dvec3 p = position_d(), u = up_vector();
-            for (double d : {0.5, 1.5, 2.5, 3.5, 4.5})
-                if (world->get_block_at(p - u * d) != Vox::AIR) {
-                    _await_ground = 0.0;
-                    break;
-                }
-        }
-        return;
-    }
-    // Waking (a wake-up animation) comes with sleep and wake.
     if (!world || !_body) return;
 
     const glm::dvec3 u = up_vector();
     _apply_basis();
     ship_floor_t = std::max(ship_floor_t - delta, 0.0);
-    // Thorn check: with damage and protection.
+    _life->physics_thorns(delta, u);
 
     const glm::dvec3 right = glm::cross(_fwd, u);
     glm::dvec3 wish(0.0);
@@ -315,10 +312,7 @@ void Player::physics_step(double delta) {
     double speed = sprinting ? sprint_speed : walk_speed;
     noise_left = std::max(noise_left - delta, 0.0);
     if (in_water) speed *= 0.6;
-    if (_slow_left > 0.0) {
-        _slow_left = std::max(_slow_left - delta, 0.0);
-        speed *= 0.45;
-    }
+    speed *= _life->physics_slow(delta);
 
     double vy = glm::dot(velocity, u);
     if (!std::isfinite(vy)) vy = 0.0;
@@ -346,14 +340,12 @@ void Player::physics_step(double delta) {
     }
     velocity = wish * speed + u * vy;
 
-    if (_knock_left > 0.0) {
-        _knock_left -= delta;
-        if (finite(_knock)) velocity += _knock * std::clamp(_knock_left / KNOCK_TIME, 0.0, 1.0);
-    }
+    velocity += _life->physics_knock(delta);
 
     velocity = _body->move_and_slide(velocity, u, delta) - u * fall_half;
     position = glm::vec3(_body->position());
-    // Footsteps and fall damage plug in here.
+    // Footsteps plug in here.
+    _life->physics_fall(_body->is_on_floor(), glm::dot(velocity, u));
 
     if (!aboard) _unstuck();
     if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _place_at_spawn();
@@ -405,15 +397,19 @@ void Player::frame(double delta) {
     if (!world) return;
     _autosave_tick(delta);
     _touch_frame();
-    // Start-of-game wake, vitals, the tutorial's safety hold, the held item,
-    // the flashlight beam, the town kit retry and fishing plug in here.
-    if (hud) hud->set_vitals(health, hunger);
+    _life->frame_start_wake(delta);
+    _life->frame_vitals(delta);
+    // The tutorial's safety hold, the held item and the flashlight beam plug in here.
+    _life->frame_kit_retry(delta);
+    // Fishing plugs in here.
+    if (hud) hud->set_vitals(health(), hunger());
     if (in_ship) {
         _debug_line(delta);
         return;
     }
     _update_target();
-    // Eating, water ambience and the ore scanner plug in here.
+    _life->frame_eating(delta);
+    // Water ambience and the ore scanner plug in here.
     _ladder_climb();
     // The kerosene lamp plugs in here.
     if (_any_panel_open()) {
@@ -456,7 +452,7 @@ void Player::_debug_line(double delta) {
 // A dead hero's save is never written: permanent death deletes the slot, and
 // a save written behind the respawn choice or the game-over screen would bring
 // back the world (or the slot) as it was at the death.
-bool Player::_save_blocked() const { return health <= 0.0 || _death_pending; }
+bool Player::_save_blocked() const { return health() <= 0.0 || _life->death.pending(); }
 
 bool Player::save_game() {
     if (online()) {
@@ -485,7 +481,8 @@ void Player::_autosave_tick(double delta) {
 }
 
 void Player::autosave() {
-    if (online() || !world || !is_inside_tree() || _tutorial_on() || _want_wake || _sleep_hold) return;
+    if (online() || !world || !is_inside_tree() || _tutorial_on() || _life->sleep._want_wake || _life->sleep._sleep_hold)
+        return;
     if (_save_blocked()) return;
     const double now = _now_ms();
     if (now - _autosave_last_ms < AUTOSAVE_MIN_GAP * 1000.0) return;
@@ -566,3 +563,18 @@ int Player::held_tool() const { return _hands ? _hands->mining().held_tool() : -
 void Player::_on_pickup_grabbed() {
     if (_hands) _hands->mining().on_pickup_grabbed();
 }
+
+// ---------------------------------------------------------------- survival
+
+double Player::health() const { return _life->survival.vitals.health; }
+double Player::hunger() const { return _life->survival.vitals.hunger; }
+
+void Player::take_damage(double amount, const glm::dvec3& from) { _life->survival.damage.take_damage(amount, from); }
+
+void Player::note_cause(std::string_view cause) { _life->survival.stats.note_cause(cause, _life->now_s()); }
+
+void Player::toggle_pod_panel(engine::Node* p) { _life->toggle_pod_panel(p); }
+
+void Player::eat_item(ItemId item) { _life->survival.eating.eat_item(item); }
+
+void Player::_try_eat() { _life->survival.eating.try_eat(); }

@@ -30,6 +30,7 @@
 #include "world/followed_body.h"
 
 class HeroHands;
+class HeroLife;
 class HUD;
 class Net;
 class Sfx;
@@ -112,20 +113,9 @@ public:
     bool _move_run = false;
     bool _move_swim = false;
     double noise_left = 0.0;
-    double _slow_left = 0.0;
-    glm::dvec3 _knock{0.0};
-    double _knock_left = 0.0;
-    double _await_ground = 0.0;
     int hero_skin = 0;
     std::string hero_name;
     bool in_ship = false;
-    bool _sleep_hold = false;
-    bool _want_wake = false;
-    double health = 20.0;
-    double hunger = 20.0;
-    // The respawn choice or the game-over screen is up (set by death and
-    // respawn): the slot may be deleted, so nothing may write it meanwhile.
-    bool _death_pending = false;
 
     // Input of the panels and the autosave clock.
     std::string _touched_station = "table";
@@ -177,6 +167,17 @@ public:
     void save_now();
     void _apply_starting_kit();
 
+    // Survival, sleep and death (hero_life.h): vitals, damage, eating, the
+    // statistics, the pods and graves, lying down and waking.
+    HeroLife& life() const { return *_life; }
+    double health() const;
+    double hunger() const;
+    void take_damage(double amount, const glm::dvec3& from = glm::dvec3(0.0));
+    void note_cause(std::string_view cause);
+    void toggle_pod_panel(engine::Node* p);
+    void eat_item(ItemId item);
+    void _try_eat();
+
     // The hands: mining, tool wear, block placing and the use action
     // (hero_hands.h); null until the start-up found a World.
     HeroHands* hands() const { return _hands.get(); }
@@ -224,6 +225,7 @@ protected:
     void _physics_process(double delta) override { physics_step(delta); }
 
 private:
+    friend class HeroLife;
     void _start_up();
     bool _held(std::string_view action) const;
     bool _setting_bool(std::string_view key, bool fallback) const;
@@ -242,6 +244,7 @@ private:
 
     CraftState _own_craft;
     std::unique_ptr<engine::CharacterBody> _body;
+    std::unique_ptr<HeroLife> _life;
     std::unique_ptr<HeroHands> _hands;
     engine::ConnectionId _input_connection = 0;
     double _fps_time = 0.0;

@@ -8,6 +8,7 @@
 #include "frontend/settings.h"
 #include "items/items.h"
 #include "net/net.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "engine/render/camera_3d.h"
 #include "ui/hud.h"
@@ -27,7 +28,12 @@ void Player::capture_pointer(bool on) {
 }
 
 void Player::_unhandled_input(const InputEvent& e) {
-    if (e.echo) return;
+    if (e.echo || _life->death._game_over_started) return;  // the game is over: input is off
+    // The respawn choice takes the pointer's clicks while it is open.
+    if (_life->death._choosing_pod) {
+        if (e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed && hud) hud->click(e.position);
+        return;
+    }
     if (e.type == InputEvent::Type::KEY && e.key == engine::Key::V) {
         if (hud) hud->set_talking(e.pressed);
         return;
@@ -61,11 +67,12 @@ void Player::_key_action(const std::string& a) {
         notify(std::string("Счётчик: ") + (hud->perf_mode ? "подробно" : "кратко"));
     } else if (a == "bag") bag_pressed();
     else if (a.rfind("slot_", 0) == 0 && a.size() == 6 && a[5] >= '1' && a[5] <= '8') inv.select(a[5] - '1');
-    // R, Tab, Z, G (ship), T (place ship), H (eat), L (lamp), K (flashlight)
+    // R, Tab, Z, G (ship), T (place ship), L (lamp), K (flashlight)
     // act through the parts that own them.
 }
 
 void Player::_mouse_button(const InputEvent& e) {
+    if (hud && hud->click(e.position)) return;  // the HUD's own buttons (the wake button)
     if (hud && hud->crafting_open) return;
     if (!pointer_captured) {
         capture_pointer(true);
@@ -192,8 +199,8 @@ void Player::_handle_menu_button_touch() {
 }
 
 bool Player::_use_aimed_prop() {
-    // House cats, pods, graves and props answer here once they exist.
-    return false;
+    // House cats and placed props answer here once they exist; pods and graves do now.
+    return _life->use_aimed(camera_position(), _aim_forward(), reach);
 }
 
 glm::dvec3 Player::screen_ray(const glm::dvec2& at) const {

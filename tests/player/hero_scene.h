@@ -18,6 +18,7 @@
 #include "frontend/settings.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/player_bindings.h"
 #include "sky/solar_system.h"
