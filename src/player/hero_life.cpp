@@ -8,6 +8,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/character_body.h"
+#include "engine/render/cpu_particles_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/primitive_meshes.h"
 #include "engine/render/camera_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "frontend/game_over.h"
@@ -23,6 +26,7 @@
 #include "player/hero_hands.h"
 #include "player/player.h"
 #include "player/pod.h"
+#include "player/survival_fx.h"
 #include "sky/fire_source.h"
 #include "sky/planet_table.h"
 #include "sky/sky.h"
@@ -187,6 +191,45 @@ std::string HeroLife::display_name() { return _hero.display_name(); }
 
 bool HeroLife::has_hud() const { return _hero.hud != nullptr; }
 void HeroLife::notify(std::string_view text) { _hero.notify(text); }
+
+SurvivalFx& HeroLife::_fx() {
+    if (!_sounds) _sounds = std::make_unique<SurvivalFx>(_hero.sfx, _hero.audio, int64_t(_rng.next_u32()));
+    return *_sounds;
+}
+
+void HeroLife::hurt_sound() { _fx().hurt(hero_position()); }
+void HeroLife::sizzle_sound() { _fx().sizzle(); }
+void HeroLife::eat_sound() { _fx().eat(hero_position()); }
+
+void HeroLife::crumbs(const glm::vec3& color) {
+    World* w = _hero.world;
+    if (!w) return;
+    if (!_crumbs || _crumbs_alive.expired()) {
+        // Made once: 12 small cubes released together, falling along the hero's down.
+        _crumbs = w->make_child<engine::CpuParticles3D>("Crumbs", int64_t(_rng.next_u32()));
+        _crumbs_alive = _crumbs->alive_token();
+        _crumbs->one_shot = true;
+        _crumbs->emitting = false;
+        _crumbs->amount = 12;
+        _crumbs->explosiveness = 1.0f;
+        _crumbs->lifetime = 0.55;
+        _crumbs->spread_degrees = 80.0f;
+        _crumbs->initial_velocity_min = 1.2f;
+        _crumbs->initial_velocity_max = 2.8f;
+        _crumbs->scale_min = 0.4f;
+        _crumbs->scale_max = 1.0f;
+        auto m = std::make_shared<engine::StandardMaterial>();
+        m->vertex_color_as_albedo = true;
+        _crumbs->draw_mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box(glm::vec3(0.05f)), m);
+    }
+    const glm::dvec3 u = hero_up();
+    const glm::dvec3 at = _hero.camera_position() + _hero.camera_forward() * 0.6 - u * 0.2;
+    _crumbs->position = glm::vec3(at);
+    _crumbs->gravity = glm::vec3(-u * 7.0);
+    _crumbs->direction = glm::vec3(u);
+    _crumbs->color = glm::vec4(color, 1.0f);
+    _crumbs->restart();
+}
 
 void HeroLife::set_toxin_bar(double toxin, bool nausea) {
     if (_hero.hud) _hero.hud->set_toxin(toxin, nausea);

@@ -21,6 +21,10 @@
 class Player;
 class Pod;
 class Corpse;
+class SurvivalFx;
+namespace engine {
+class CpuParticles3D;
+}
 
 class HeroLife final : public SurvivalHost, public LifeHost, public GraveVisitor, public UseActions {
 public:
@@ -69,6 +73,10 @@ public:
     void die() override { death.respawn(); }
     void wake_from_bed(std::string_view msg) override { sleep.stop_net_sleep(msg); }
     void notify(std::string_view text) override;
+    void hurt_sound() override;
+    void sizzle_sound() override;
+    void eat_sound() override;
+    void crumbs(const glm::vec3& color) override;
     void set_toxin_bar(double toxin, bool nausea) override;
     void set_burn_veil(double k) override;
     void landing_dust(const glm::dvec3& feet, double strength) override;
@@ -127,7 +135,12 @@ public:
 private:
     engine::Node* _solar_system() const;
 
+    SurvivalFx& _fx();
+
     Player& _hero;
     engine::Rng _rng;
+    std::unique_ptr<SurvivalFx> _sounds;
+    engine::CpuParticles3D* _crumbs = nullptr;
+    engine::AliveToken _crumbs_alive;
     bool _hidden = false;
 };
