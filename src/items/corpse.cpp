@@ -422,7 +422,7 @@ void Corpse::_add_body() {
     desc.placement.basis = glm::dmat3(basis);
     desc.placement.position = position_d() + glm::dvec3(basis[1]) * (SIZE.y * 0.5);
     desc.half_extents = SIZE * 0.5;
-    desc.user = this;
+    desc.user = static_cast<engine::Node*>(this);  // the reach rays compare it with the World's children
     _body = physics->add_box(desc);
 }
 

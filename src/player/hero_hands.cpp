@@ -6,6 +6,7 @@
 #include "engine/render/camera_3d.h"
 #include "items/contents.h"
 #include "items/items.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/shot_emitter.h"
 #include "ui/hud.h"
@@ -23,6 +24,7 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActi
         _world.set_hero_body(body->id());
         _reach.set_hero_body(body->id());
     }
+    _reach.set_hero(&hero, &hero.life());
     World* w = hero.world;
     int64_t shots = 0;
     _fx.shot_sink = [w, shots](const ParticleShot& shot) mutable { ShotEmitter::fire(*w, shot, ++shots); };

@@ -229,7 +229,7 @@ void Pod::_place_body() {
     desc.placement.basis = glm::dmat3(basis);
     desc.placement.position = position_d() + glm::dvec3(basis[1]) * (HEIGHT * 0.5);
     desc.half_extents = glm::dvec3(LENGTH, HEIGHT, WIDTH) * 0.5;
-    desc.user = this;
+    desc.user = static_cast<engine::Node*>(this);  // the reach rays compare it with the World's children
     _body = physics.add_box(desc);
 }
 

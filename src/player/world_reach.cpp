@@ -3,8 +3,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/physics_world.h"
+#include "items/corpse.h"
+#include "items/grave_links.h"
 #include "planet/geom.h"
 #include "player/cube_props.h"
+#include "player/pod.h"
 #include "props/placed_prop.h"
 #include "world/world.h"
 
@@ -28,4 +31,33 @@ ViewTarget WorldReach::cube_prop_aim() {
         return t;
     }
     return std::nullopt;
+}
+
+HandProp* WorldReach::pod_in_reach() {
+    const Eye eye = _eye();
+    engine::QueryFilter filter;
+    if (_hero_body != engine::NO_BODY) filter.exclude.push_back(_hero_body);
+    const std::optional<engine::RayHit> hit =
+        _world.physics().ray_cast(eye.position, eye.position + glm::normalize(eye.forward) * PROP_REACH, filter);
+    if (!hit || !hit->user) return nullptr;
+    for (engine::Node* n : _world.children()) {
+        if (static_cast<void*>(n) != hit->user) continue;
+        _prop.pod = dynamic_cast<Pod*>(n);
+        _prop.grave = dynamic_cast<Corpse*>(n);
+        return _prop.pod || _prop.grave ? &_prop : nullptr;
+    }
+    return nullptr;
+}
+
+void WorldReach::ContainerProp::hit() {
+    if (pod) pod->hit(hero);
+    else if (grave) grave->hit(visitor);
+}
+
+void WorldReach::ContainerProp::use() {
+    if (grave) grave->use(visitor);
+}
+
+void WorldReach::ContainerProp::toggle_pod_panel() {
+    if (pod && visitor) visitor->toggle_pod_panel(pod);
 }

@@ -9,7 +9,13 @@
 #include "engine/physics/physics_types.h"
 #include "player/hand_reach.h"
 
+class Corpse;
+class GraveVisitor;
+class Pod;
 class World;
+namespace engine {
+class Node;
+}
 
 class WorldReach final : public HandReach {
 public:
@@ -23,10 +29,31 @@ public:
 
     void set_hero_body(engine::BodyId body) { _hero_body = body; }
     void set_reach(double reach) { _reach = reach; }
+    // The hero that hits pods and graves, opens them, and whose panel they show in.
+    void set_hero(engine::Node* hero, GraveVisitor* visitor) {
+        _prop.hero = hero;
+        _prop.visitor = visitor;
+    }
 
     ViewTarget cube_prop_aim() override;
+    HandProp* pod_in_reach() override;
+
+    static constexpr double PROP_REACH = 4.0;
 
 private:
+    // A pod or grave under the prop ray, as the mining step sees it.
+    struct ContainerProp final : HandProp {
+        Pod* pod = nullptr;
+        Corpse* grave = nullptr;
+        engine::Node* hero = nullptr;
+        GraveVisitor* visitor = nullptr;
+        Kind prop_kind() const override { return pod ? Kind::POD : Kind::GRAVE; }
+        void hit() override;
+        void use() override;
+        void toggle_pod_panel() override;
+    };
+    ContainerProp _prop;
+
     World& _world;
     std::function<Eye()> _eye;
     double _reach;
