@@ -13,6 +13,7 @@
 #include "net/net_catalog.h"
 #include "net/server_scene.h"
 #include "net/skin_net.h"
+#include "net/utf8_text.h"
 #include "planet/geom.h"
 #include "sky/sky_clock.h"
 
@@ -45,6 +46,15 @@ int64_t number_of(const std::string& text) {
     int64_t v = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() ? v : 0;
+}
+
+// The value of --port=: digits only, 1 to 65535.
+bool port_number(const std::string& text, int64_t& port) {
+    int64_t v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || ptr != text.data() + text.size() || v < 1 || v > 65535) return false;
+    port = v;
+    return true;
 }
 
 }  // namespace
@@ -110,7 +120,7 @@ void Net::_enter_tree() {
 }
 
 void Net::_exit_tree() {
-    if (is_server() && _dirty) save_world();
+    save_at_stop();
     _rpc.close_transport();
 }
 
@@ -127,10 +137,18 @@ bool Net::start_server(int port) {
 bool Net::boot_server() {
     const std::vector<std::string>& args = _config.args;
     int64_t port = PORT;
-    if (auto v = option(args, "port")) port = number_of(*v);
+    std::optional<std::string> port_text = option(args, "port");
     if (auto v = option(args, "seed")) world_seed = number_of(*v);
     if (auto v = option(args, "world")) world_file = std::filesystem::path(*v);
-    if (port < 0 || port > 65535 || !start_server(int(port))) {
+    // A port that is not a whole number from 1 to 65535 is refused, not read
+    // as 0: the system would pick some port nobody can be told.
+    if (port_text && !port_number(*port_text, port)) {
+        log_error(strf("[net] не удалось занять порт %s: нужно целое число от 1 до 65535",
+                       Utf8Text::escape_controls(*port_text).c_str()));
+        _boot_failed = true;
+        return false;
+    }
+    if (!start_server(int(port))) {
         log_error(strf("[net] не удалось занять порт %lld", (long long)port));
         _boot_failed = true;
         return false;
@@ -277,6 +295,7 @@ void Net::client_tick() {
         lose_connection(strf("Сервер не отвечает %d с", int(SILENCE_LOST)));
         return;
     }
+    show_account_notice();
     if (!t || !t->is_connected()) return;
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
     // 4-9: the local player is attached, its state pushed and the figures

@@ -23,6 +23,7 @@
 #include "engine/net/remote_calls.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
+#include "net/address_pace.h"
 #include "net/flood_guard.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
@@ -61,6 +62,10 @@ public:
     // was refused, is closed: silent connections must not fill the server.
     static constexpr double HELLO_WAIT = 15.0;
     static constexpr double REJECT_LINGER = 1.0;
+    static constexpr double STOP_RETRY_WAIT = 1.0;
+    // New accounts one network address may make in a minute: enough for a
+    // family or a club behind one router, too few to take every free name.
+    static constexpr int NEW_ACCOUNTS_PER_MINUTE = 20;
     // Default server addresses offered to players and bots (deployment settings).
     static constexpr const char* HOST_DEV = "127.0.0.1";
     static constexpr const char* HOST_RELEASE = "127.0.0.1";
@@ -111,7 +116,9 @@ public:
 
     // --- accounts and joining (client)
     void load_account();
-    void save_account();
+    // False when the account file could not be written; the first failure of
+    // a run is said in the log and on screen (account_notice).
+    bool save_account();
     std::string recovery_code() const;
     std::string apply_recovery_code(const std::string& code);
     bool join(const std::string& ip, int port = PORT, const std::string& who = "");
@@ -120,7 +127,14 @@ public:
     int ping_ms() const;
 
     // --- the world file (server)
-    void save_world();
+    // False (with the error logged) when the file could not be written; the
+    // world then stays marked changed for the next try.
+    bool save_world();
+    // The save when the server stops: a changed world is written, tried once
+    // more after STOP_RETRY_WAIT if that fails. False when the session's
+    // changes are lost, so the program can end with an error code. Runs once;
+    // later calls give the first answer.
+    bool save_at_stop();
     void load_world();
     void mark_dirty() { _dirty = true; }
     bool dirty() const { return _dirty; }
@@ -165,6 +179,13 @@ public:
     int64_t account = 0;
     std::string account_key;
     bool fresh_account = false;
+    // The account file cannot be written (a read-only user folder): the
+    // account lives only until the program ends, and the next start logs in
+    // as a new player whose name the old account still holds.
+    bool account_kept = true;
+    // The text that says so, waiting for a screen: the game scene's HUD shows
+    // it once and clears it; a main menu may show it instead.
+    std::string account_notice;
     double last_heard = 0.0;
     std::string lost_reason;
     std::string last_reject;
@@ -230,6 +251,8 @@ private:
     void check_silent_players();
     bool menu_shown() const;
     void push_kit();
+    void account_not_kept();
+    void show_account_notice();
 
     Config _config;
     engine::RemoteCalls _rpc;
@@ -238,12 +261,15 @@ private:
     bool _dirty = false;
     bool _boot_failed = false;
     bool _world_locked = false;  // an unreadable world file that could not be moved aside
+    bool _stop_saved = false;    // save_at_stop ran
+    bool _stop_save_ok = true;
     double _send_left = 0.0;
     Countdowns _server_jobs{SERVER_JOBS};
     Countdowns _client_jobs{CLIENT_JOBS};
     int64_t _server_ticks = 0;
     int64_t _client_ticks = 0;
     FloodGuard _ask_count;
+    AddressPace _new_accounts{NEW_ACCOUNTS_PER_MINUTE, 60.0};
 
     // server, per peer
     std::map<int, int> _proto;
@@ -253,5 +279,6 @@ private:
 
     // client
     bool _short_set = false;
+    bool _account_warned = false;
     uint64_t _rx_bytes = 0;
 };

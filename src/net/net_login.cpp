@@ -14,6 +14,7 @@
 #include "net/recovery_code.h"
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
+#include "ui/hud.h"
 
 using engine::log_info;
 using engine::log_warn;
@@ -40,9 +41,34 @@ void Net::load_account() {
     if (auto it = doc->find("key"); it != doc->end() && it->is_string()) account_key = it->get<std::string>();
 }
 
-void Net::save_account() {
+bool Net::save_account() {
     // The key is the player's password: owner-only, replaced atomically.
-    write_private_json(account_file, engine::Json{{"account", account}, {"key", account_key}});
+    if (write_private_json(account_file, engine::Json{{"account", account}, {"key", account_key}})) {
+        account_kept = true;
+        return true;
+    }
+    account_not_kept();
+    return false;
+}
+
+void Net::account_not_kept() {
+    account_kept = false;
+    if (_account_warned) return;
+    _account_warned = true;
+    log_warn(strf("[net] не удалось записать %s: номер игрока не сохранится, и при следующем запуске сервер "
+                  "заведёт нового игрока",
+                  account_file.c_str()));
+    account_notice = "Не удалось сохранить учётную запись: папка игры закрыта для записи. "
+                     "Перенесите игрока кодом восстановления, иначе в следующий раз имя будет занято";
+    show_account_notice();
+}
+
+void Net::show_account_notice() {
+    if (account_notice.empty() || !tree() || !tree()->current_scene()) return;
+    if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD"))) {
+        hud->notify(account_notice);
+        account_notice.clear();
+    }
 }
 
 std::string Net::recovery_code() const { return RecoveryCode::make(account, account_key); }
@@ -63,6 +89,10 @@ bool Net::join(const std::string& ip, int port, const std::string& who) {
     if (mode == Mode::CLIENT) leave();
     if (!who.empty()) nick = who;
     load_account();
+    // Without a stored account the server will make one: find out now, not
+    // after the welcome, whether it can be kept.
+    std::error_code ec;
+    if (account == 0 && !std::filesystem::exists(account_file, ec)) save_account();
     std::unique_ptr<engine::NetTransport> t = _config.connect(ip, port > 0 ? port : PORT);
     if (!t) {
         connect_failed.emit("Неверный адрес");
@@ -261,6 +291,12 @@ void Net::srv_hello(const NetArgs& a) {
     std::string key = req.key;
     const bool known = d.verdict == LoginRules::Verdict::Known;
     if (!known) {
+        const engine::NetTransport* tr = _rpc.transport();
+        const std::string address = tr ? tr->peer_address(from) : std::string();
+        if (!_new_accounts.allow(address, now()))
+            return refuse(from, "Слишком много новых игроков с вашего адреса. Зайдите через минуту",
+                          strf("отказ во входе %s: с адреса %s за минуту уже %d новых игроков",
+                               for_log(req.who).c_str(), address.c_str(), NEW_ACCOUNTS_PER_MINUTE));
         key = AccountKeys::new_key();
         if (key.empty()) return refuse(from, "Сервер обновляется. Зайдите через несколько минут", "нет ключа для нового игрока");
         acc = world.accounts.add(req.who, key);

@@ -1,4 +1,7 @@
 // Net: the server world file and the spawn town laid out on the landing point.
+#include <chrono>
+#include <thread>
+
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "houses/house_net.h"
@@ -10,14 +13,15 @@
 
 using engine::log_error;
 using engine::log_info;
+using engine::log_warn;
 using engine::strf;
 
-void Net::save_world() {
-    if (!is_server()) return;
+bool Net::save_world() {
+    if (!is_server()) return false;
     if (_world_locked) {
         // The unreadable file is still in place: never write over it.
         log_error("[net] не удалось записать мир");
-        return;
+        return false;
     }
     world.seed = world_seed;
     world.town = town_version;
@@ -27,9 +31,24 @@ void Net::save_world() {
     if (const engine::NetTransport* t = _rpc.transport()) world.next_peer = std::max(world.next_peer, t->next_peer_id());
     if (!WorldFile::save(world_file, world)) {
         log_error("[net] не удалось записать мир");
-        return;
+        return false;
     }
     _dirty = false;
+    return true;
+}
+
+bool Net::save_at_stop() {
+    if (_stop_saved || !is_server()) return _stop_save_ok;
+    _stop_saved = true;
+    if (!_dirty || save_world()) return true;
+    // A disk that was full a moment ago may have room now.
+    log_warn(strf("[net] мир не записан при остановке - ещё одна попытка через %.0f с", STOP_RETRY_WAIT));
+    std::this_thread::sleep_for(std::chrono::duration<double>(STOP_RETRY_WAIT));
+    if (save_world()) return true;
+    log_error(strf("[net] мир так и не записан: изменения этой сессии потеряны, %s остался прежним",
+                   world_file.c_str()));
+    _stop_save_ok = false;
+    return false;
 }
 
 void Net::load_world() {

@@ -9,9 +9,14 @@ public:
     static constexpr std::string_view DEFAULT = "Игрок";
 
     // Lower-cased with every blank and tab removed: names that differ only
-    // in case or spacing are the same name.
+    // in case or spacing are the same name. What `visible` drops never counts
+    // and a no-break space is a blank, so a copy with a zero-width space in
+    // it is the same name too.
     static std::string key(std::string_view nick);
-    // What the server accepts from a peer: control characters replaced by
-    // blanks, trimmed, cut to 16 characters, and "Игрок" when nothing is left.
+    // What the server accepts from a peer: the visible text, trimmed, cut to
+    // 16 characters, and "Игрок" when nothing is left.
     static std::string clean(std::string_view raw);
+    // Invisible characters removed; control characters and spaces that look
+    // like a blank turned into blanks.
+    static std::u32string visible(std::string_view raw);
 };

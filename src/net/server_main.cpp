@@ -40,10 +40,18 @@ private:
 int run_server(int argc, char** argv) {
     Net::Config config;
     for (int i = 1; i < argc; ++i) config.args.emplace_back(argv[i]);
+    return run_server(std::move(config));
+}
+
+int run_server(Net::Config config) {
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<StopOnSignal>());
     Net* net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(std::move(config))));
     if (net->boot_failed()) return 1;
     engine::MainLoop loop(tree, nullptr, engine::MainLoopConfig{60.0, 0.25});
-    return loop.run();
+    const int code = loop.run();
+    // A session whose world could not be written ends with an error, so an
+    // operator or a service manager sees it.
+    if (!net->save_at_stop()) return code != 0 ? code : 1;
+    return code;
 }

@@ -1,10 +1,59 @@
 #include "net/utf8_text.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f'; }
+
+struct Range {
+    char32_t lo, hi;
+};
+
+bool in(const Range* begin, const Range* end, char32_t c) {
+    for (const Range* r = begin; r != end; ++r)
+        if (c >= r->lo && c <= r->hi) return true;
+    return false;
+}
+
+// Code points that are ignorable by default (drawn as nothing when a font
+// lacks them) and the other invisible format characters.
+constexpr Range INVISIBLE[] = {
+    {0x00AD, 0x00AD},    // soft hyphen
+    {0x034F, 0x034F},    // combining grapheme joiner
+    {0x061C, 0x061C},    // Arabic letter mark
+    {0x115F, 0x1160},    // Hangul fillers
+    {0x17B4, 0x17B5},    // Khmer inherent vowels
+    {0x180B, 0x180F},    // Mongolian variation selectors and vowel separator
+    {0x200B, 0x200F},    // zero-width space, joiners, direction marks
+    {0x202A, 0x202E},    // direction embeddings and overrides
+    {0x2060, 0x206F},    // word joiner, invisible operators, isolates
+    {0x3164, 0x3164},    // Hangul filler
+    {0xFE00, 0xFE0F},    // variation selectors
+    {0xFEFF, 0xFEFF},    // zero-width no-break space (byte order mark)
+    {0xFFA0, 0xFFA0},    // half-width Hangul filler
+    {0xFFF0, 0xFFFB},    // unassigned specials, interlinear annotation
+    {0x1BCA0, 0x1BCA3},  // shorthand format controls
+    {0x1D173, 0x1D17A},  // musical format controls
+    {0xE0000, 0xE0FFF},  // tags and variation selectors supplement
+};
+
+constexpr Range SPACE_LIKE[] = {
+    {0x00A0, 0x00A0},  // no-break space
+    {0x1680, 0x1680},  // Ogham space mark
+    {0x2000, 0x200A},  // en quad .. hair space
+    {0x2028, 0x2029},  // line and paragraph separators
+    {0x202F, 0x202F},  // narrow no-break space
+    {0x205F, 0x205F},  // medium mathematical space
+    {0x2800, 0x2800},  // Braille pattern blank
+    {0x3000, 0x3000},  // ideographic space
+};
+
 }  // namespace
+
+bool Utf8Text::is_invisible(char32_t c) { return c >= 0xAD && in(std::begin(INVISIBLE), std::end(INVISIBLE), c); }
+
+bool Utf8Text::is_space_like(char32_t c) { return c >= 0xA0 && in(std::begin(SPACE_LIKE), std::end(SPACE_LIKE), c); }
 
 std::u32string Utf8Text::decode(std::string_view text) {
     std::u32string out;

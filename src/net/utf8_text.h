@@ -15,6 +15,13 @@ public:
     static std::string to_upper_ascii(std::string_view text);
     static bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
     static bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
+    // Characters that draw nothing and take no room: zero-width spaces and
+    // joiners, direction marks and overrides, the soft hyphen, variation
+    // selectors, tag characters, fillers. Letters of every script are not.
+    static bool is_invisible(char32_t c);
+    // Spaces other than the plain blank that look like one: the no-break
+    // space, the typographic spaces, the ideographic space, the Braille blank.
+    static bool is_space_like(char32_t c);
     // Surrounding white space (blanks, line breaks) removed.
     static std::u32string trim(std::u32string_view text);
     static std::string trim(std::string_view text);

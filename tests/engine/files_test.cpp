@@ -88,6 +88,36 @@ TEST_F(JsonFile, owner_only_files_are_never_readable_by_others) {
     EXPECT_EQ(st.st_mode & 0600, 0600u);  // the owner keeps read and write (others follow the umask)
 }
 
+// Someone who can write in the folder plants the temporary name as a link
+// (to another file, to a missing one, or to a folder): the write never goes
+// through it, and the file it points to keeps its bytes and its rights.
+TEST_F(JsonFile, a_planted_link_on_the_temporary_name_is_never_followed) {
+    const fs::path target = dir / "world.json";
+    const fs::path tmp = dir / "world.json.tmp";
+    const fs::path victim = dir / "victim.txt";
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    write(victim, "precious");
+    ::chmod(victim.c_str(), 0644);
+    const fs::path pointees[] = {victim, dir / "not-there.json", elsewhere};
+    int round = 0;
+    for (const fs::path& to : pointees) {
+        SCOPED_TRACE(to.string());
+        fs::remove(tmp);
+        fs::create_symlink(to, tmp);
+        ASSERT_TRUE(engine::write_json_file(target, Json{{"v", ++round}}, -1, engine::FileAccess::OwnerOnly));
+        EXPECT_EQ(engine::read_json_file(target), (Json{{"v", round}}));
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    }
+    EXPECT_EQ(engine::read_file(victim), "precious");
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_FALSE(fs::exists(dir / "not-there.json"));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 using KeyFileTest = TempDir;
 
 TEST_F(KeyFileTest, typed_round_trip_keeps_order) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <enet/enet.h>
+
 #include <chrono>
 #include <thread>
+
+#include "engine_net/forged_connects.h"
 
 using namespace engine;
 
@@ -79,4 +83,142 @@ TEST(EnetTransport, clients_get_ids_of_their_own_and_voice_never_holds_up_channe
                count(got[1], TransportEvent::Kind::ServerDisconnected) == 1;
     }));
     EXPECT_TRUE(server->peers().empty());
+}
+
+// Connect requests that never finish hold a slot only briefly: past a grace
+// second they give way whenever their address runs out of room, every one is
+// dropped after HALF_OPEN_MS, and a real client from the same address gets in
+// while they keep coming.
+TEST(EnetTransport, connect_requests_that_never_finish_do_not_fill_the_server) {
+    auto server = EnetTransport::listen_on("127.0.0.1", 0, 50);
+    ASSERT_TRUE(server);
+    ForgedConnects forged(server->bound_port());
+    std::unique_ptr<EnetTransport> real;
+    std::vector<TransportEvent> ev, mine;
+    auto service = [&](double seconds, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do {
+            server->poll(ev);
+            server->flush();
+            if (real) {
+                real->poll(mine);
+                real->flush();
+            }
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    };
+    auto never = [] { return false; };
+    for (int k = 0; k < 80; ++k) ASSERT_TRUE(forged.send_one());
+    service(0.1, never);
+    EXPECT_GT(server->half_open_count(), 0);
+    EXPECT_LE(server->half_open_count(), EnetTransport::PEERS_PER_ADDRESS);
+    service(EnetTransport::HALF_OPEN_GRACE_MS / 1000.0 + 0.1, never);
+    EXPECT_LE(server->half_open_count(), EnetTransport::PEERS_PER_ADDRESS - EnetTransport::ADDRESS_ROOM);
+
+    // Ten more requests a second while a real client joins.
+    real = EnetTransport::connect("127.0.0.1", server->bound_port());
+    ASSERT_TRUE(real);
+    auto next = std::chrono::steady_clock::now();
+    ASSERT_TRUE(service(5.0, [&] {
+        if (std::chrono::steady_clock::now() >= next) {
+            next += std::chrono::milliseconds(100);
+            forged.send_one();
+        }
+        return real->is_connected();
+    }));
+    EXPECT_EQ(server->peers().size(), 1u);
+    EXPECT_EQ(server->peer_address(server->peers().front()), "127.0.0.1");
+
+    // Left alone, the open handshakes are gone within HALF_OPEN_MS.
+    service(0.3, never);
+    EXPECT_GT(server->half_open_count(), 0);
+    service(EnetTransport::HALF_OPEN_MS / 1000.0, never);
+    EXPECT_EQ(server->half_open_count(), 0);
+    EXPECT_TRUE(real->is_connected());
+}
+
+// No message is larger than the codec's limit: a host refuses the first
+// fragment of a bigger packet (nothing is assembled) and will not send one.
+TEST(EnetTransport, packets_beyond_the_codec_limit_are_refused) {
+    auto server = EnetTransport::listen_on("127.0.0.1", 0, 4);
+    ASSERT_TRUE(server);
+    // A hostile client is a bare ENet host with ENet's own 32 MB limit.
+    ENetHost* raw = enet_host_create(nullptr, 1, NetTransport::CHANNELS, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    ENetAddress addr{};
+    enet_address_set_host_ip(&addr, "127.0.0.1");
+    addr.port = enet_uint16(server->bound_port());
+    ENetPeer* peer = enet_host_connect(raw, &addr, NetTransport::CHANNELS, 0);
+    ASSERT_NE(peer, nullptr);
+    std::vector<TransportEvent> ev;
+    auto service = [&](double seconds, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            server->poll(ev);
+            server->flush();
+            ENetEvent e;
+            while (enet_host_service(raw, &e, 0) > 0)
+                if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    ASSERT_TRUE(service(2.0, [&] { return peer->state == ENET_PEER_STATE_CONNECTED && !server->peers().empty(); }));
+    auto send = [&](size_t bytes, uint8_t fill) {
+        ENetPacket* p = enet_packet_create(nullptr, bytes, ENET_PACKET_FLAG_RELIABLE);
+        std::memset(p->data, fill, bytes);
+        ASSERT_EQ(enet_peer_send(peer, 0, p), 0);
+    };
+    auto largest = [&] {
+        size_t n = 0;
+        for (const auto& e : ev)
+            if (e.kind == TransportEvent::Kind::Packet) n = std::max(n, e.data.size());
+        return n;
+    };
+    // The largest packet the codec takes still arrives whole.
+    send(NetCodec::MAX_PACKET_BYTES, 7);
+    EXPECT_TRUE(service(3.0, [&] { return largest() == NetCodec::MAX_PACKET_BYTES; }));
+    ev.clear();
+    send(NetCodec::MAX_PACKET_BYTES + 1, 8);
+    service(1.0, [] { return false; });
+    EXPECT_EQ(largest(), 0u);
+
+    // Our own client refuses to send one.
+    auto client = EnetTransport::connect("127.0.0.1", server->bound_port());
+    ASSERT_TRUE(client);
+    std::vector<std::vector<TransportEvent>> got;
+    ASSERT_TRUE(pump_until({server.get(), client.get()}, got, [&] { return client->is_connected(); }));
+    const std::vector<uint8_t> big(NetCodec::MAX_PACKET_BYTES + 1, 1);
+    EXPECT_FALSE(client->send(NetTransport::SERVER_ID, 0, TransferMode::Reliable, big));
+    EXPECT_TRUE(client->send(NetTransport::SERVER_ID, 0, TransferMode::Reliable, std::span(big).first(1000)));
+    enet_host_destroy(raw);
+}
+
+// One address cannot take every slot of the server, even with handshakes
+// that finish: connections beyond PEERS_PER_ADDRESS are not answered.
+TEST(EnetTransport, one_address_holds_a_limited_number_of_connections) {
+    auto server = EnetTransport::listen_on("127.0.0.1", 0, 50);
+    ASSERT_TRUE(server);
+    std::vector<std::unique_ptr<EnetTransport>> clients;
+    std::vector<NetTransport*> hosts = {server.get()};
+    for (int k = 0; k < EnetTransport::PEERS_PER_ADDRESS; ++k) {
+        clients.push_back(EnetTransport::connect("127.0.0.1", server->bound_port()));
+        ASSERT_TRUE(clients.back());
+        hosts.push_back(clients.back().get());
+    }
+    std::vector<std::vector<TransportEvent>> got;
+    auto all_in = [&] {
+        for (auto& c : clients)
+            if (!c->is_connected()) return false;
+        return true;
+    };
+    ASSERT_TRUE(pump_until(hosts, got, all_in));
+    auto extra = EnetTransport::connect("127.0.0.1", server->bound_port());
+    ASSERT_TRUE(extra);
+    hosts.push_back(extra.get());
+    EXPECT_FALSE(pump_until(hosts, got, [&] { return extra->is_connected(); }));
+    EXPECT_EQ(server->peers().size(), size_t(EnetTransport::PEERS_PER_ADDRESS));
 }

@@ -95,6 +95,42 @@ TEST(Nicknames, clean_and_key) {
     EXPECT_EQ(a.owner_of(""), 0);  // an empty key is never owned
 }
 
+// Names that look the same on screen are the same name: nothing invisible
+// gets through, a no-break space is a blank, letters of any script stay.
+TEST(Nicknames, invisible_characters_do_not_make_a_new_name) {
+    struct Case {
+        const char* raw;
+        const char* clean;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"А\u200Bня", "Аня", "аня"},                    // zero-width space
+        {"\uFEFFАня\u200D", "Аня", "аня"},             // byte order mark, zero-width joiner
+        {"\u202EАня\u202C", "Аня", "аня"},             // right-to-left override
+        {"Ан\u00ADя\uFE0F", "Аня", "аня"},             // soft hyphen, variation selector
+        {"\U000E0041Аня", "Аня", "аня"},                // tag character
+        {"\u00A0Аня\u00A0", "Аня", "аня"},             // no-break spaces are trimmed
+        {"Ёжик\u00A0в\u3000тумане", "Ёжик в тумане", "ёжиквтумане"},
+        {"\u200B\u200B", "Игрок", "игрок"},            // an invisible name
+        {"\u3164", "Игрок", "игрок"},                   // Hangul filler
+        {"\u2800\u00A0", "Игрок", "игрок"},            // Braille blank
+        {"Ἀθηνᾶ", "Ἀθηνᾶ", "Ἀθηνᾶ"},                    // other scripts as they are
+        {"김민준", "김민준", "김민준"},
+        {"مريم", "مريم", "مريم"},
+        {"\u200B1234567890123456789", "1234567890123456", "1234567890123456"},  // cut after stripping
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(Nicknames::clean(c.raw), c.clean);
+        EXPECT_EQ(Nicknames::key(Nicknames::clean(c.raw)), c.key);
+    }
+    // A copy of a held name with a zero-width space is held by the same account.
+    ServerAccounts a;
+    a.add("Аня", "k");
+    EXPECT_EQ(a.owner_of(Nicknames::clean("А\u200Bня")), 1);
+    EXPECT_EQ(a.owner_of("А\u200Bн\u00A0я"), 1);
+}
+
 TEST(RecoveryCode, make_and_parse) {
     EXPECT_EQ(RecoveryCode::make(17, "0a1b2c3d4e5f6071"), "17-0A1B-2C3D-4E5F-6071");
     EXPECT_EQ(RecoveryCode::make(0, "0a1b2c3d4e5f6071"), "");

@@ -4,6 +4,9 @@
 #include "net/account_keys.h"
 #include "net/net_catalog.h"
 #include "net_rig.h"
+#include "ui/hud.h"
+
+#include <fstream>
 
 using engine::NetArgs;
 using engine::NetValue;
@@ -15,15 +18,17 @@ namespace {
 struct RawClient {
     engine::RemoteCalls rc;
     std::vector<std::string> got;
+    NetArgs welcome;  // the arguments of the last welcome
     bool gone = false;
-    explicit RawClient(engine::LoopbackHub& hub) {
+    explicit RawClient(engine::LoopbackHub& hub, const std::string& address = "127.0.0.1") {
         NetCatalog::declare_all(rc);
         for (const char* m : {"welcome", "rejected", "peer_here", "peer_gone"})
             rc.set_handler("Net", m, [this, m](const NetArgs& a) {
                 got.push_back(std::string(m) + (a.empty() || !a[0].text() ? "" : ": " + *a[0].text()));
+                if (std::string_view(m) == "welcome") welcome = a;
             });
         rc.server_disconnected.connect([this] { gone = true; });
-        rc.set_transport(hub.connect());
+        rc.set_transport(hub.connect(address));
         rc.poll();
     }
     void say(std::string_view name, NetArgs args) {
@@ -234,4 +239,82 @@ TEST(NetJoin, state_rows_are_relayed_and_shorten_the_time_out_after_a_minute) {
     push(0);
     rig.run(0.1);
     EXPECT_EQ(lt->peer_timeout(aid), std::make_pair(Net::PEER_TIMEOUT_MIN, Net::PEER_TIMEOUT_MAX));
+}
+
+// One address makes at most 20 new accounts a minute; others, and accounts
+// that already exist, are not held up by it.
+TEST(NetJoin, new_accounts_are_paced_per_address) {
+    NetRig rig;
+    rig.start_server();
+    LogLines log;
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    auto hello = [&](const std::string& address, const std::string& who, NetValue acc = NetValue(0),
+                     NetValue key = NetValue("")) -> RawClient& {
+        crowd.push_back(std::make_unique<RawClient>(rig.hub, address));
+        RawClient& c = *crowd.back();
+        c.say("z1_version", {NetValue(Net::PROTOCOL)});
+        c.say("hello", {NetValue(who), acc, key});
+        pump(rig, c, 0.1);
+        return c;
+    };
+    for (int k = 0; k < Net::NEW_ACCOUNTS_PER_MINUTE; ++k)
+        ASSERT_EQ(hello("203.0.113.7", "Гость" + std::to_string(k)).got.front(), "welcome") << k;
+    const std::string refusal = "rejected: Слишком много новых игроков с вашего адреса. Зайдите через минуту";
+    EXPECT_EQ(hello("203.0.113.7", "Лишний").got, std::vector<std::string>{refusal});
+    EXPECT_EQ(log.count("отказ во входе Лишний: с адреса 203.0.113.7 за минуту уже 20 новых игроков"), 1);
+    EXPECT_EQ(hello("198.51.100.2", "Сосед").got.front(), "welcome");
+    // An existing account from the busy address logs in as usual.
+    const NetArgs& first = crowd.front()->welcome;
+    EXPECT_EQ(hello("203.0.113.7", "Гость0", first[2], first[3]).got.front(), "welcome");
+    EXPECT_EQ(rig.server->net->world.accounts.records.size(), 21u);
+    // A minute later the address may make new accounts again.
+    rig.run(60.0);
+    EXPECT_EQ(hello("203.0.113.7", "Поздний").got.front(), "welcome");
+}
+
+// A read-only user folder: the account cannot be kept. The player is told
+// once a run, in the log and on the game screen, before and not after every
+// write; the session itself goes on with the account in memory.
+TEST(NetJoin, an_account_file_that_cannot_be_written_is_said_once) {
+    NetRig rig;
+    rig.start_server();
+    LogLines log;
+    NetPeer& p = rig.add_client("ro");
+    const std::filesystem::path blocker = rig.dir.path / "ro" / "blocker";
+    std::ofstream(blocker) << "a file where the folder should be";
+    p.net->account_file = blocker / "account.json";
+    ASSERT_TRUE(p.net->join("127.0.0.1", Net::PORT, "Аня"));
+    EXPECT_FALSE(p.net->account_kept);
+    EXPECT_EQ(log.count("не удалось записать"), 1);
+    rig.run(0.3);
+    EXPECT_TRUE(p.net->is_net());
+    EXPECT_GT(p.net->account, 0);
+    EXPECT_EQ(log.count("не удалось записать"), 1);  // the welcome's write failed too, said no more
+    ASSERT_FALSE(p.net->account_notice.empty());
+    const std::string notice = p.net->account_notice;
+
+    // The game scene's HUD shows it once.
+    auto scene = std::make_unique<engine::Node>("Game");
+    HUD* hud = static_cast<HUD*>(scene->add_child(std::make_unique<HUD>()));
+    p.tree.set_current_scene(std::move(scene));
+    rig.run(0.2);
+    EXPECT_EQ(hud->notice(), notice);
+    EXPECT_EQ(hud->notice_count(), 1);
+    EXPECT_TRUE(p.net->account_notice.empty());
+    p.net->leave();
+    p.net->join("127.0.0.1", Net::PORT, "Аня");
+    rig.run(0.3);
+    EXPECT_EQ(hud->notice_count(), 1);
+    EXPECT_EQ(log.count("не удалось записать"), 1);
+
+    // Once the file can be written again, the account is kept.
+    p.net->account_file = rig.dir.path / "ro" / "account.json";
+    EXPECT_TRUE(p.net->save_account());
+    EXPECT_TRUE(p.net->account_kept);
+
+    // A writable folder keeps the account and says nothing.
+    NetPeer& q = rig.join("rw", "Боря");
+    EXPECT_TRUE(q.net->account_kept);
+    EXPECT_TRUE(q.net->account_notice.empty());
+    EXPECT_EQ(log.count("не удалось записать"), 1);
 }

@@ -89,13 +89,13 @@ TEST(NetServer, boot_reads_options_and_a_stored_seed_wins) {
     stored.time = 0.5;
     ASSERT_TRUE(WorldFile::save(rig.world_path(), stored));
     LogLines log;
-    rig.start_server({"--seed=5", "--port=abc"});
+    rig.start_server({"--seed=5", "--port=27016"});
     Net& n = *rig.server->net;
     EXPECT_EQ(n.world_seed, 9);
     EXPECT_EQ(n.sky_clock()->day, 40);
     EXPECT_EQ(n.sky_clock()->time_of_day, 0.5);
     EXPECT_EQ(log.count("[net] мир загружен: правок 0, предметов 0, игроков 0, зерно 9"), 1);
-    EXPECT_EQ(log.count("[net] сервер слушает порт 0, зерно мира 9"), 1);
+    EXPECT_EQ(log.count("[net] сервер слушает порт 27016, зерно мира 9"), 1);
     // The stored layout is current: no town line.
     EXPECT_EQ(log.count("посёлок"), 0);
     rig.frame();
@@ -115,6 +115,27 @@ TEST(NetServer, boot_reads_options_and_a_stored_seed_wins) {
     EXPECT_TRUE(second.tree.quit_requested());
     EXPECT_EQ(second.tree.exit_code(), 1);
     EXPECT_EQ(log2.count("[net] не удалось занять порт 27015"), 1);
+}
+
+// A port that is not a number from 1 to 65535 ends the boot with code 1 and a
+// line that names it; the server never listens on a port the system picked.
+TEST(NetServer, a_bad_port_is_refused) {
+    const char* bad[] = {"abc", "99999", "0", "-5", "27015x", "", " 27015", "65536"};
+    for (const char* port : bad) {
+        SCOPED_TRACE(port);
+        NetRig rig;
+        LogLines log;
+        rig.start_server({std::string("--port=") + port});
+        EXPECT_TRUE(rig.server->net->boot_failed());
+        EXPECT_FALSE(rig.server->net->is_server());
+        EXPECT_EQ(rig.server->tree.exit_code(), 1);
+        EXPECT_EQ(log.count(std::string("[net] не удалось занять порт ") + port + ": нужно целое число от 1 до 65535"),
+                  1);
+        EXPECT_EQ(log.count("сервер слушает"), 0);
+    }
+    NetRig rig;
+    rig.start_server({"--port=65535"});
+    EXPECT_TRUE(rig.server->net->is_server());
 }
 
 TEST(NetServer, the_spawn_town_is_laid_out_once_per_layout_version) {
@@ -212,4 +233,35 @@ TEST(NetServer, a_failed_save_keeps_the_world_changed) {
     std::filesystem::remove(n.world_file);
     n.save_world();
     EXPECT_FALSE(n.dirty());
+}
+
+// A stop whose save fails (a full or read-only disk) tries once more, says
+// that the session's changes are lost, and reports it to the caller; the old
+// file stays. A clean stop of an unchanged world writes nothing.
+TEST(NetServer, a_save_that_fails_at_the_stop_is_tried_again_and_reported) {
+    NetRig rig;
+    rig.start_server();
+    Net& n = *rig.server->net;
+    const std::filesystem::path kept = n.world_file;
+    const auto before = std::filesystem::last_write_time(kept);
+    n.world_file = rig.dir.path / "a folder";
+    std::filesystem::create_directories(n.world_file);
+    n.mark_dirty();
+    LogLines log;
+    EXPECT_FALSE(n.save_at_stop());
+    EXPECT_EQ(log.count("[net] не удалось записать мир"), 2);
+    EXPECT_EQ(log.count("ещё одна попытка"), 1);
+    EXPECT_EQ(log.count("изменения этой сессии потеряны"), 1);
+    EXPECT_TRUE(n.dirty());
+    // Leaving the tree does not try a third time, and the answer stands.
+    rig.server.reset();
+    EXPECT_EQ(log.count("[net] не удалось записать мир"), 2);
+    EXPECT_EQ(std::filesystem::last_write_time(kept), before);
+
+    NetRig clean;
+    clean.start_server();
+    clean.frame();
+    LogLines quiet;
+    EXPECT_TRUE(clean.server->net->save_at_stop());
+    EXPECT_EQ(quiet.count("мир"), 0);
 }

@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         welcomed = true;
         engine::log_info(engine::strf("[client] вошли: номер %lld, зерно %lld, других игроков %zu%s",
                                       (long long)net->account, (long long)net->world_seed, net->peers.size(),
-                                      net->fresh_account ? ", новый номер" : ""));
+                                      !net->fresh_account ? ""
+                                      : net->account_kept ? ", новый номер"
+                                                          : ", новый номер только до выхода"));
     });
     net->roster_changed.connect([&] { engine::log_info(engine::strf("[client] игроков рядом: %zu", net->peers.size())); });
     net->connect_failed.connect([&](std::string why) {

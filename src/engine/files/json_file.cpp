@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -48,32 +50,42 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes, FileAccess 
     fs::path tmp = path;
     tmp += ".tmp";
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) {
-        log_warn(strf("[files] cannot write %s", tmp.c_str()));
+    // Whatever sits under the temporary name (a file torn by a crash, or a
+    // link planted to make us write through it) is removed, never opened: the
+    // file is made new, and creation fails rather than follow a link that
+    // reappears in between.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        log_warn(strf("[files] cannot write %s: %s is in the way", path.c_str(), tmp.c_str()));
         return false;
     }
-    // A temporary file left by an older run may carry other rights.
-    bool ok = ::fchmod(fd, mode) == 0;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        log_warn(strf("[files] cannot write %s: %s", tmp.c_str(), std::strerror(errno)));
+        return false;
+    }
+    // The rights asked for, whatever the umask. `err` keeps the first failure
+    // for the log: a full disk and a read-only one read differently.
+    int err = ::fchmod(fd, mode) == 0 ? 0 : errno;
     size_t done = 0;
-    while (ok && done < bytes.size()) {
+    while (!err && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = false;
+            err = n < 0 ? errno : ENOSPC;
             break;
         }
         done += size_t(n);
     }
     // Flush to disk before the rename, or a power cut could leave an empty file
     // under the final name.
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok) {
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err) {
         fs::rename(tmp, path, ec);
-        ok = !ec;
+        if (ec) err = ec.value();
     }
-    if (!ok) {
-        log_warn(strf("[files] writing %s failed; the old file is kept", path.c_str()));
+    if (err) {
+        log_warn(strf("[files] writing %s failed (%s); the old file is kept", path.c_str(), std::strerror(err)));
         fs::remove(tmp, ec);
         return false;
     }

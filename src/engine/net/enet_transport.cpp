@@ -2,6 +2,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/log.h"
 #include "engine/net/net_codec.h"
 
@@ -20,7 +23,78 @@ constexpr int CONTROL_CHANNEL = 1;
 
 int id_of(const ENetPeer* peer) { return int(reinterpret_cast<intptr_t>(peer->data)); }
 
+uint64_t now_ms() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// ENet would otherwise reassemble a reliable packet of up to 32 MB before the
+// codec drops it, and hold as much undelivered data per peer: a single peer
+// could make a host keep tens of megabytes. No message is larger than the
+// codec's limit, so fragments announcing more are refused as they come.
+void limit_packets(ENetHost* host) {
+    host->maximumPacketSize = NetCodec::MAX_PACKET_BYTES;
+    host->maximumWaitingData = EnetTransport::WAITING_BYTES;
+}
+
 }  // namespace
+
+// A connect request costs the sender one datagram and a peer slot for as long
+// as the handshake stays open; ENet keeps such a slot for about half a minute.
+// Here every handshake still open after HALF_OPEN_MS is dropped. Before that,
+// handshakes open for longer than a real client needs (HALF_OPEN_GRACE_MS)
+// give way, the oldest first, whenever an address or the whole host runs out
+// of room for the next request: a flood of requests that never finish cannot
+// shut out a player, from its own address or any other.
+void EnetTransport::drop_half_open() {
+    const uint64_t now = now_ms();
+    struct Open {
+        uint64_t since;
+        ENetPeer* peer;
+    };
+    std::vector<Open> open;
+    std::map<enet_uint32, int> taken;  // slots held per address
+    int free_slots = 0;
+    for (size_t i = 0; i < _host->peerCount; ++i) {
+        ENetPeer* p = &_host->peers[i];
+        if (p->state == ENET_PEER_STATE_DISCONNECTED) {
+            _half_open.erase(p);
+            ++free_slots;
+            continue;
+        }
+        if (p->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
+            _half_open.erase(p);
+            ++taken[p->address.host];
+            continue;
+        }
+        auto [it, fresh] = _half_open.try_emplace(p, HalfOpen{p->connectID, now});
+        if (!fresh && it->second.connect_id != p->connectID) it->second = HalfOpen{p->connectID, now};
+        if (now - it->second.since >= HALF_OPEN_MS) {
+            enet_peer_reset(p);
+            _half_open.erase(it);
+            ++free_slots;
+            continue;
+        }
+        ++taken[p->address.host];
+        if (now - it->second.since >= HALF_OPEN_GRACE_MS) open.push_back({it->second.since, p});
+    }
+    std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.since < b.since; });
+    for (const Open& o : open) {
+        int& held = taken[o.peer->address.host];
+        if (held <= PEERS_PER_ADDRESS - ADDRESS_ROOM && free_slots >= SPARE_SLOTS) continue;
+        enet_peer_reset(o.peer);
+        _half_open.erase(o.peer);
+        --held;
+        ++free_slots;
+    }
+}
+
+int EnetTransport::half_open_count() const {
+    int n = 0;
+    if (_host)
+        for (size_t i = 0; i < _host->peerCount; ++i) n += _host->peers[i].state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT;
+    return n;
+}
 
 std::unique_ptr<EnetTransport> EnetTransport::listen(int port, int max_clients) {
     return listen_on("", port, max_clients);
@@ -34,6 +108,8 @@ std::unique_ptr<EnetTransport> EnetTransport::listen_on(const std::string& addre
     if (!address.empty() && enet_address_set_host_ip(&addr, address.c_str()) != 0) return nullptr;
     ENetHost* host = enet_host_create(&addr, size_t(max_clients), CHANNELS, 0, 0);
     if (!host) return nullptr;
+    limit_packets(host);
+    host->duplicatePeers = PEERS_PER_ADDRESS;
     std::unique_ptr<EnetTransport> t(new EnetTransport());
     t->_host = host;
     t->_server = true;
@@ -50,6 +126,7 @@ std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& host_na
     addr.port = enet_uint16(port);
     ENetHost* host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
     if (!host) return nullptr;
+    limit_packets(host);
     ENetPeer* peer = enet_host_connect(host, &addr, CHANNELS, 0);
     if (!peer) {
         enet_host_destroy(host);
@@ -120,6 +197,7 @@ void EnetTransport::poll(std::vector<TransportEvent>& out) {
                 break;
         }
     }
+    if (_host && _server) drop_half_open();
 }
 
 ENetPeer* EnetTransport::peer_of(int id) const {
@@ -176,6 +254,7 @@ void EnetTransport::close() {
     if (_server) {
         for (const auto& [id, p] : _peers) enet_peer_disconnect_now(p, 0);
         _peers.clear();
+        _half_open.clear();
     } else if (_server_peer) {
         enet_peer_disconnect_now(_server_peer, 0);
         _server_peer = nullptr;
@@ -192,6 +271,13 @@ int EnetTransport::round_trip_ms(int peer) const {
 }
 
 uint64_t EnetTransport::received_bytes() const { return _host ? uint64_t(_host->totalReceivedData) : 0; }
+
+std::string EnetTransport::peer_address(int peer) const {
+    const ENetPeer* p = _server ? peer_of(peer) : nullptr;
+    char text[64];
+    if (!p || enet_address_get_host_ip(&p->address, text, sizeof text) != 0) return "";
+    return text;
+}
 
 void EnetTransport::set_peer_timeout(int peer, uint32_t min_ms, uint32_t max_ms) {
     // A limit of 0 keeps ENet's default retry count.

@@ -3,10 +3,12 @@
 // of its own (2, 3, ...) and tells it on channel 1 right after connecting;
 // the client reports ConnectedToServer only once it knows that id. Channel 1
 // carries nothing else.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/net/net_codec.h"
 #include "engine/net/net_transport.h"
 
 struct _ENetHost;
@@ -16,6 +18,22 @@ namespace engine {
 
 class EnetTransport final : public NetTransport {
 public:
+    // Connections one address may hold (ENet's duplicate-peer limit): a
+    // household or a club behind one router, or a machine running a few
+    // bots, but not a whole server filled from one machine.
+    static constexpr int PEERS_PER_ADDRESS = 16;
+    // A connect request whose handshake is not finished within HALF_OPEN_MS
+    // is dropped. One open for HALF_OPEN_GRACE_MS already (far longer than a
+    // real client's round trip) is dropped sooner when its address holds more
+    // than PEERS_PER_ADDRESS - ADDRESS_ROOM slots or fewer than SPARE_SLOTS
+    // slots are free, so that the next request still finds room.
+    static constexpr uint64_t HALF_OPEN_MS = 3000;
+    static constexpr uint64_t HALF_OPEN_GRACE_MS = 1000;
+    static constexpr int ADDRESS_ROOM = 2;
+    static constexpr int SPARE_SLOTS = 4;
+    // Received data a peer may have queued and not yet delivered.
+    static constexpr size_t WAITING_BYTES = 4 * NetCodec::MAX_PACKET_BYTES;
+
     // A server on every IPv4 interface; port 0 lets the system choose (see
     // bound_port()). nullptr when the port cannot be opened.
     static std::unique_ptr<EnetTransport> listen(int port, int max_clients);
@@ -44,10 +62,20 @@ public:
     void set_peer_timeout(int peer, uint32_t min_ms, uint32_t max_ms) override;
     int64_t next_peer_id() const override { return _next_id; }
     void set_next_peer_id(int64_t id) override { _next_id = id < 2 ? 2 : id; }
+    std::string peer_address(int peer) const override;
+
+    // Server: peer slots held by connect requests whose handshake is open.
+    int half_open_count() const;
 
 private:
+    struct HalfOpen {
+        uint32_t connect_id = 0;
+        uint64_t since = 0;
+    };
+
     EnetTransport() = default;
     _ENetPeer* peer_of(int id) const;
+    void drop_half_open();
 
     _ENetHost* _host = nullptr;
     _ENetPeer* _server_peer = nullptr;  // client only
@@ -56,6 +84,7 @@ private:
     int _local_id = 0;
     int64_t _next_id = 2;
     std::map<int, _ENetPeer*> _peers;  // server: id -> connection
+    std::map<_ENetPeer*, HalfOpen> _half_open;  // server: slots with an open handshake
 };
 
 }  // namespace engine

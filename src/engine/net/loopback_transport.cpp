@@ -10,6 +10,7 @@ struct LoopbackHub::State {
     std::set<int> links;  // clients connected to the server
     std::map<int, std::deque<TransportEvent>> inboxes;
     std::map<int, uint64_t> received;
+    std::map<int, std::string> addresses;  // client id -> its address
 
     void push(int endpoint, TransportEvent ev) {
         if (ev.kind == TransportEvent::Kind::Packet) received[endpoint] += ev.data.size();
@@ -25,7 +26,7 @@ std::unique_ptr<LoopbackTransport> LoopbackHub::listen() {
     return std::make_unique<LoopbackTransport>(_state, NetTransport::SERVER_ID, true);
 }
 
-std::unique_ptr<LoopbackTransport> LoopbackHub::connect() {
+std::unique_ptr<LoopbackTransport> LoopbackHub::connect(const std::string& address) {
     if (!_state->server_up) {
         // A client endpoint that never connects: a negative key of its own.
         const int key = -int(_state->inboxes.size()) - 1;
@@ -34,6 +35,7 @@ std::unique_ptr<LoopbackTransport> LoopbackHub::connect() {
     }
     const int id = int(_state->next_id++);
     _state->links.insert(id);
+    _state->addresses[id] = address;
     _state->push(NetTransport::SERVER_ID, {TransportEvent::Kind::PeerConnected, id, 0, {}});
     _state->push(id, {TransportEvent::Kind::ConnectedToServer, NetTransport::SERVER_ID, 0, {}});
     return std::make_unique<LoopbackTransport>(_state, id, false);
@@ -126,6 +128,12 @@ int64_t LoopbackTransport::next_peer_id() const { return _state->next_id; }
 
 void LoopbackTransport::set_next_peer_id(int64_t id) {
     if (_server) _state->next_id = id < 2 ? 2 : id;
+}
+
+std::string LoopbackTransport::peer_address(int peer) const {
+    if (!_server || !_state->links.count(peer)) return "";
+    auto it = _state->addresses.find(peer);
+    return it == _state->addresses.end() ? "" : it->second;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/net/net_transport.h"
 
@@ -18,7 +19,8 @@ public:
     // The server endpoint (id 1); nullptr when the hub already has one.
     std::unique_ptr<LoopbackTransport> listen();
     // A client; without a live server its first poll reports ConnectionFailed.
-    std::unique_ptr<LoopbackTransport> connect();
+    // `address` is what the server sees as the client's network address.
+    std::unique_ptr<LoopbackTransport> connect(const std::string& address = "127.0.0.1");
 
     // Pending events of an endpoint (1 = the server, else a client's id).
     std::deque<TransportEvent>& inbox(int endpoint);
@@ -50,6 +52,7 @@ public:
     void set_peer_timeout(int peer, uint32_t min_ms, uint32_t max_ms) override;
     int64_t next_peer_id() const override;
     void set_next_peer_id(int64_t id) override;
+    std::string peer_address(int peer) const override;
 
     // The last time-out set for a peer, {0, 0} when none (tests).
     std::pair<uint32_t, uint32_t> peer_timeout(int peer) const;

@@ -7,6 +7,7 @@
 // are never called from two threads.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -65,6 +66,10 @@ public:
     virtual uint64_t received_bytes() const = 0;
     // Shortens (or lengthens) how long an unanswered connection lives.
     virtual void set_peer_timeout(int peer, uint32_t min_ms, uint32_t max_ms) = 0;
+
+    // Server: the network address a peer connects from (IPv4 text, no port);
+    // "" when unknown. Limits per address key on it.
+    virtual std::string peer_address(int peer) const = 0;
 
     // Server: the id the next client gets. Ids are never given twice while
     // the caller carries this counter over (a world keeps it across restarts).
