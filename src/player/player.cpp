@@ -194,6 +194,7 @@ void Player::_start_up() {
     }
     if (hud) {
         hud->player = this;
+        hud->on_wake = [this] { stop_net_sleep(); };
         inv.refresh_hotbar();
     }
     _apply_starting_kit();
@@ -221,6 +222,7 @@ void Player::_exit_tree() {
     if (input && _input_connection) input->event.disconnect(_input_connection);
     _input_connection = 0;
     if (world && world->player == this) world->set_player(nullptr);
+    if (hud && hud->player == this) hud->on_wake = nullptr;
     _hands.reset();
     // The body lives in the World's collision world: let it go while both exist.
     _body.reset();
@@ -578,3 +580,10 @@ void Player::toggle_pod_panel(engine::Node* p) { _life->toggle_pod_panel(p); }
 void Player::eat_item(ItemId item) { _life->survival.eating.eat_item(item); }
 
 void Player::_try_eat() { _life->survival.eating.try_eat(); }
+
+void Player::lie_on_bed(const glm::dvec3& bed_pos) { _life->sleep.lie_on_bed(bed_pos); }
+void Player::wake_on_bed(const glm::dvec3& bed_pos) { _life->sleep.wake_on_bed(bed_pos); }
+void Player::start_net_sleep(const glm::dvec3& bed_pos) { _life->sleep.start_net_sleep(bed_pos); }
+void Player::stop_net_sleep(std::string_view msg) { _life->sleep.stop_net_sleep(msg); }
+bool Player::wake_in_town() { return _life->sleep.wake_in_town(); }
+void Player::place_at_home(const glm::dvec3& pos, std::string_view note) { _life->sleep.place_at_home(pos, note); }

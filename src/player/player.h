@@ -177,6 +177,13 @@ public:
     void toggle_pod_panel(engine::Node* p);
     void eat_item(ItemId item);
     void _try_eat();
+    // What beds, the network layer's placements and the HUD's wake button call.
+    void lie_on_bed(const glm::dvec3& bed_pos);
+    void wake_on_bed(const glm::dvec3& bed_pos);
+    void start_net_sleep(const glm::dvec3& bed_pos);
+    void stop_net_sleep(std::string_view msg = {});
+    bool wake_in_town();
+    void place_at_home(const glm::dvec3& pos, std::string_view note = "Вы проснулись в своей кровати");
 
     // The hands: mining, tool wear, block placing and the use action
     // (hero_hands.h); null until the start-up found a World.
@@ -217,6 +224,7 @@ public:
     Stations stations_near() override;
     PlacedProp* station_prop(std::string_view station) override;
     bool online() const override;
+    void start_eating(ItemId item) override { eat_item(item); }
 
 protected:
     void _ready() override;
