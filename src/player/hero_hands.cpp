@@ -84,3 +84,11 @@ void HeroHands::touch_station_by_hit(std::string_view station) {
     _hero._touched_by_hit = true;
     _hero.toggle_crafting();
 }
+
+void HeroHands::note_stat(std::string_view stat) { _hero.life().survival.stats.stat_add(stat); }
+
+void HeroHands::note_hit(const HandStrikeable& target) {
+    // Only creatures (nodes with a label) are watched for the kill count.
+    auto* node = dynamic_cast<engine::Node*>(const_cast<HandStrikeable*>(&target));
+    if (node) _hero.life().survival.stats.note_hit(node, _hero.life().now_s());
+}

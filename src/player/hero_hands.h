@@ -52,6 +52,8 @@ public:
     glm::dvec3 aim_forward() const override;
     bool in_ship() const override;
     void notify(std::string_view text) override;
+    void note_stat(std::string_view stat) override;
+    void note_hit(const HandStrikeable& target) override;
     bool crafting_open() const override;
     bool personal_open() const override;
     void touch_station_by_hit(std::string_view station) override;
