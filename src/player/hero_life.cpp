@@ -167,7 +167,8 @@ void HeroLife::place_hero(const glm::dvec3& pos) {
 void HeroLife::new_facing() { _hero._init_facing(); }
 
 void HeroLife::set_posture(double camera_height_m, double pitch) {
-    if (_hero.camera) _hero.camera->position.y = float(camera_height_m);
+    _camera_height = camera_height_m;
+    if (_hero.camera) _hero.camera->position.y = float(camera_height_m + _sway.y);
     _hero._pitch = pitch;
     _hero._apply_basis();
 }
@@ -229,6 +230,17 @@ void HeroLife::crumbs(const glm::vec3& color) {
     _crumbs->direction = glm::vec3(u);
     _crumbs->color = glm::vec4(color, 1.0f);
     _crumbs->restart();
+}
+
+void HeroLife::camera_sway(double side_m, double up_m) {
+    _sway = {side_m, up_m};
+    if (!_hero.camera) return;
+    _hero.camera->position.x = float(side_m);
+    _hero.camera->position.y = float(_camera_height + up_m);
+}
+
+void HeroLife::hand_look(const glm::vec3& sleeve, const glm::vec3& palm) {
+    if (_hero.hands() && _hero.hands()->view()) _hero.hands()->view()->set_hand_colours(sleeve, palm);
 }
 
 void HeroLife::set_toxin_bar(double toxin, bool nausea) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/rng.h"
@@ -78,6 +79,8 @@ public:
     void eat_sound() override;
     void crumbs(const glm::vec3& color) override;
     void set_toxin_bar(double toxin, bool nausea) override;
+    void camera_sway(double side_m, double up_m) override;
+    void hand_look(const glm::vec3& sleeve, const glm::vec3& palm) override;
     void set_burn_veil(double k) override;
     void landing_dust(const glm::dvec3& feet, double strength) override;
     double toxic_level() override;
@@ -143,4 +146,6 @@ private:
     engine::CpuParticles3D* _crumbs = nullptr;
     engine::AliveToken _crumbs_alive;
     bool _hidden = false;
+    double _camera_height = 0.72;  // the posture's, without the toxin sway
+    glm::dvec2 _sway{0.0};
 };
