@@ -69,3 +69,11 @@ function(lv_add_folders)
     endif()
   endforeach()
 endfunction()
+
+# lv_assets_beside(target) : links the resource folder beside the program,
+# where the program looks for it first, so that it finds its assets whatever
+# the working folder it is started from.
+function(lv_assets_beside target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${PROJECT_SOURCE_DIR}/assets $<TARGET_FILE_DIR:${target}>/assets)
+endfunction()

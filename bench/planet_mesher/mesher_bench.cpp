@@ -1,6 +1,7 @@
 // Meshing speed of one chunk: a hilly chunk built by code, and real generated
 // chunks of the home planet (spawn surface, forest, sea, city, caves).
-// Goal: a typical surface chunk in under 0.25 ms on one core.
+// Goal: a typical surface chunk in under 0.25 ms on one core, the city
+// chunk in under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/noise/noise.h"
 #include "planet/geom.h"
 #include "planet/mesh_border.h"
+#include "planet/mesh_result_pool.h"
 #include "planet/mesher.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
@@ -79,12 +81,16 @@ MeshJob make_generated_job(const ChunkKey& key) {
     return job;
 }
 
+// One mesher and one result pool for the whole run, as each worker keeps
+// its mesher and a chunk's dropped result goes back to the pool.
 void run(benchmark::State& state, const MeshJob& job) {
     size_t quads = 0;
+    Mesher mesher;
+    MeshResultPool pool;
     for (auto _ : state) {
-        Mesher mesher;
-        MeshResult r = mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin);
-        quads = (r.v.size() + r.wv.size()) / 4;
+        std::shared_ptr<const MeshResult> r =
+            mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin, pool);
+        quads = (r->v.size() + r->wv.size()) / 4;
         benchmark::DoNotOptimize(r);
     }
     state.counters["quads"] = double(quads);

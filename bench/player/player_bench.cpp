@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/world_parts.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
 #include "items/items.h"
@@ -31,6 +32,7 @@ struct Walk {
         PlayerBindings::install(input);
         auto scene = std::make_unique<engine::Node>("Game");
         world = scene->make_child<World>();
+        install_world_parts(*world);  // every part, as in the game
         world->render_distance = 1;  // 3 × 3 chunks
         world->worker_count = 2;
         scene->make_child<SolarSystem>();

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
+#include "app/world_parts.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "sky/planet_table.h"
@@ -34,7 +35,9 @@ struct Scene {
     Body* body = nullptr;
     Scene() {
         auto root = std::make_unique<engine::Node>("Game");
-        world = static_cast<World*>(root->add_child(std::make_unique<World>()));
+        auto w = std::make_unique<World>();
+        install_world_parts(*w);  // every part, as in the game
+        world = static_cast<World*>(root->add_child(std::move(w)));
         body = root->make_child<Body>();
         tree.set_current_scene(std::move(root));
         world->load_planet(PlanetTable::profile_of(0));

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
+#include "app/world_parts.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -21,10 +22,10 @@
 namespace {
 
 struct OnlineNet final : BlockNet {
-    bool is_net() const override { return true; }
-    bool is_client() const override { return true; }
-    bool in_spawn_guard(const glm::dvec3&) const override { return false; }
-    int64_t account() const override { return 1; }
+    bool net_online() const override { return true; }
+    bool net_client() const override { return true; }
+    bool net_spawn_guarded(const glm::dvec3&) const override { return false; }
+    int64_t net_account() const override { return 1; }
     void ask_block(int, int, int, int, int, int) override {}
 };
 
@@ -34,7 +35,9 @@ struct BenchWorld {
     World* world = nullptr;
     BenchWorld() {
         auto scene = std::make_unique<engine::Node>("Game");
-        world = static_cast<World*>(scene->add_child(std::make_unique<World>()));
+        auto w = std::make_unique<World>();
+        install_world_parts(*w);  // every part, as in the game
+        world = static_cast<World*>(scene->add_child(std::move(w)));
         tree.set_current_scene(std::move(scene));
         world->load_planet(PlanetTable::profile_of(0));
         ChunkPipeline& p = world->pipeline();

@@ -15,8 +15,6 @@
 #include "engine/scene/main_loop.h"
 #include "frontend/save.h"
 #include "frontend/settings.h"
-#include "world/placeholder_neighbours.h"
-#include "world/world_frame_steps.h"
 #include "player/player_bindings.h"
 
 int run_client(const engine::CommandLine& /*cl*/) {
@@ -42,11 +40,12 @@ int run_client(const engine::CommandLine& /*cl*/) {
 
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<AudioPump>(*audio));
-    auto scene = std::make_unique<GameScene>(
-        [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); });
-    GameScene* game = scene.get();
     // The frame update synthesises the library's sounds ahead of use.
-    game->world()->frame_steps().placeholders().set_sfx(&sfx);
+    WorldPartsSetup parts;
+    parts.sfx = &sfx;
+    auto scene = std::make_unique<GameScene>(
+        [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); }, parts);
+    GameScene* game = scene.get();
     Player* hero = game->player();
     hero->input = &input;
     hero->settings = &settings;

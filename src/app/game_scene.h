@@ -4,6 +4,7 @@
 // hero takes the spawn point at its start-up.
 #include <glm/vec4.hpp>
 
+#include "app/world_parts.h"
 #include "engine/scene/node.h"
 #include "player/player.h"
 #include "sky/solar_system.h"
@@ -17,9 +18,11 @@ public:
 
     // The hero's links (input, settings, save) are set on player() before the
     // scene enters the tree.
-    explicit GameScene(WorldSettings::Source settings = {}) : engine::Node("Game") {
+    explicit GameScene(WorldSettings::Source settings = {}, const WorldPartsSetup& parts = {})
+        : engine::Node("Game") {
         auto world = std::make_unique<World>();
         world->set_settings_source(std::move(settings));
+        install_world_parts(*world, parts);
         _world = world.get();
         add_child(std::move(world));
         make_child<SolarSystem>();

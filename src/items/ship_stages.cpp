@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "items/item_catalogue.h"
-#include "items/text_case.h"
 #include "planet/vox.h"
 
 namespace {
@@ -66,7 +66,7 @@ std::string ShipStages::pad_missing(const Inventory& contents) {
         const int lack = sum.count - Contents::count(contents, sum.item);
         if (lack <= 0) continue;
         if (!out.empty()) out += ", ";
-        out += engine::strf("%s ×%d", TextCase::lower(ItemCatalogue::name_of(sum.item)).c_str(), lack);
+        out += engine::strf("%s ×%d", engine::Utf8::lower(ItemCatalogue::name_of(sum.item)).c_str(), lack);
     }
     return out;
 }

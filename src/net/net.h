@@ -27,13 +27,17 @@
 #include "net/flood_guard.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
+#include "player/player_online.h"
+#include "world/block_net.h"
 
 class HouseNet;
 class SkinNet;
 class FishNet;
 class SkyClock;
 
-class Net final : public engine::Node {
+// It is the World's online block layer (BlockNet) and the hero's online
+// link (PlayerOnline); their calls live in net_links.cpp.
+class Net final : public engine::Node, public BlockNet, public PlayerOnline {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -113,6 +117,16 @@ public:
     // --- spawn guard: the 110 m square column through the landing point
     static glm::dvec3 spawn_dir();
     static bool in_spawn_guard(const glm::dvec3& pos);
+
+    // --- BlockNet and PlayerOnline
+    bool net_online() const override { return is_net(); }
+    bool net_client() const override { return mode == Mode::CLIENT; }
+    bool net_spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    int64_t net_account() const override { return account; }
+    void ask_block(int planet, int face, int i, int j, int y, int blk) override;
+    bool online_game() const override { return is_net(); }
+    std::string online_nick() const override { return nick; }
+    int64_t online_account() const override { return account; }
 
     // --- accounts and joining (client)
     void load_account();

@@ -1,17 +1,19 @@
 #pragma once
-// Small Unicode helpers for player text: code points in and out of UTF-8,
-// case folding for the scripts nicknames use (Latin, Latin-1, Cyrillic), and
-// the control characters that must never reach a console line raw.
+// Small Unicode helpers for player text: code points in and out of UTF-8 and
+// case folding (both engine::Utf8's), the control characters that must never
+// reach a console line raw, and the invisible ones a nickname may not hide
+// behind.
 #include <string>
 #include <string_view>
+
+#include "engine/core/utf8.h"
 
 class Utf8Text {
 public:
     // Invalid bytes decode as U+FFFD.
-    static std::u32string decode(std::string_view text);
-    static std::string encode(std::u32string_view text);
-    static char32_t to_lower(char32_t c);
-    static std::string to_lower(std::string_view text);
+    static std::u32string decode(std::string_view text) { return engine::Utf8::decode(text); }
+    static std::string encode(std::u32string_view text) { return engine::Utf8::encode(text); }
+    static char32_t to_lower(char32_t c) { return engine::Utf8::lower(c); }
     static std::string to_upper_ascii(std::string_view text);
     static bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
     static bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }

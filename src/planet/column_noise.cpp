@@ -1,6 +1,7 @@
 #include "planet/column_noise.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/noise/noise_math.h"
 #include "planet/geom.h"
@@ -27,19 +28,41 @@ ColumnNoise::ColumnNoise(const engine::NoiseParams& params) {
 
 void ColumnNoise::sample(const glm::dvec3& dir, int y0, int y1, double* out) const {
     // A long range goes in blocks of one column's height.
-    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, out);
-    if (y1 >= y0) _sample_block(dir, y0, y1, out);
+    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, nullptr, out);
+    if (y1 >= y0) _sample_block(dir, y0, y1, nullptr, out);
 }
 
-void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, double* out) const {
+void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const {
+    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, &threshold, out);
+    if (y1 >= y0) _sample_block(dir, y0, y1, &threshold, out);
+}
+
+// Why a run can be skipped exactly. Inside one lattice cell an octave's value
+// is three levels of lerps of its eight corner terms dot(g_i, p - c_i), with
+// the fade weights u, v, w in [0, 1]. Along a run the points lie on one ray
+// out of the planet, so each corner term is linear in the radius and stays
+// below the larger of its values at the run's two ends, and each weight moves
+// one way, between its values at the two ends. The lerps of those largest
+// terms, each taken at the worse end of its weight's range, bound the value
+// at every point of the run (rounding, in the points and in the arithmetic,
+// is far below ROUNDING_SLACK). With `top` the largest sum so far in the run,
+// every sum still to come is at most top + bound * amp + OCTAVE_MAX * amp_k of
+// each later octave; the additions and the final scaling are the very
+// operations of the full sum in the same order, and rounding never reverses
+// an order, so when that bound ends at or below the threshold so does the
+// noise of every point of the run.
+void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const double* threshold, double* out) const {
     const int count = y1 - y0 + 1;
     for (int k = 0; k < count; ++k) out[k] = 0.0;
     // Scaled positions of the samples, then runs of samples that share a
     // lattice cell: inside a run the gradients are fixed, and the loop is plain
     // arithmetic that the compiler may spread over vector lanes.
     double xs[BLOCK], ys[BLOCK], zs[BLOCK];
-    for (const Octave& oct : _octaves) {
+    for (size_t o = 0; o < _octaves.size(); ++o) {
+        const Octave& oct = _octaves[o];
         const uint8_t* perm = oct.perm.data();
+        // The first octave has no partial sums to bound from.
+        const bool may_skip = threshold && o > 0;
         for (int k = 0; k < count; ++k) {
             const double r = Geom::layer_radius(y0 + k);
             xs[k] = dir.x * r * oct.freq;
@@ -49,8 +72,11 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, double* o
         int k = 0;
         while (k < count) {
             const int xi = fast_floor(xs[k]), yi = fast_floor(ys[k]), zi = fast_floor(zs[k]);
+            const double fx = xi, fy = yi, fz = zi;
+            // The same cell: every coordinate in [floor, floor + 1).
             int end = k + 1;
-            while (end < count && fast_floor(xs[end]) == xi && fast_floor(ys[end]) == yi && fast_floor(zs[end]) == zi)
+            while (end < count && xs[end] >= fx && xs[end] < fx + 1.0 && ys[end] >= fy && ys[end] < fy + 1.0 &&
+                   zs[end] >= fz && zs[end] < fz + 1.0)
                 ++end;
             const int X = xi & 255, Y = yi & 255, Z = zi & 255;
             const int A = perm[X] + Y, AA = perm[A] + Z, AB = perm[A + 1] + Z;
@@ -63,7 +89,12 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, double* o
             const double* g5 = GRAD3[perm[BA + 1] % 12];
             const double* g6 = GRAD3[perm[AB + 1] % 12];
             const double* g7 = GRAD3[perm[BB + 1] % 12];
-            const double fx = xi, fy = yi, fz = zi;
+            if (may_skip && _run_cannot_pass(g0, g1, g2, g3, g4, g5, g6, g7, xs, ys, zs, fx, fy, fz, k, end, o, out,
+                                             *threshold)) {
+                for (int q = k; q < end; ++q) out[q] = -HUGE_VAL;
+                k = end;
+                continue;
+            }
             for (int q = k; q < end; ++q) {
                 const double xf = xs[q] - fx, yf = ys[q] - fy, zf = zs[q] - fz;
                 const double u = fade(xf), v = fade(yf), w = fade(zf);
@@ -79,4 +110,40 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, double* o
         }
     }
     for (int q = 0; q < count; ++q) out[q] *= _norm;
+}
+
+bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const double* g2, const double* g3,
+                                   const double* g4, const double* g5, const double* g6, const double* g7,
+                                   const double* xs, const double* ys, const double* zs, double fx, double fy,
+                                   double fz, int first, int end, size_t octave, const double* sums,
+                                   double threshold) const {
+    // Each corner term's largest value and each blend weight's range over the
+    // run, from its two ends.
+    double hi[8];
+    double u[2], v[2], w[2];
+    for (int e = 0; e < 2; ++e) {
+        const int q = e == 0 ? first : end - 1;
+        const double xf = xs[q] - fx, yf = ys[q] - fy, zf = zs[q] - fz;
+        const double d[8] = {dot3(g0, xf, yf, zf),         dot3(g1, xf - 1, yf, zf),
+                             dot3(g2, xf, yf - 1, zf),     dot3(g3, xf - 1, yf - 1, zf),
+                             dot3(g4, xf, yf, zf - 1),     dot3(g5, xf - 1, yf, zf - 1),
+                             dot3(g6, xf, yf - 1, zf - 1), dot3(g7, xf - 1, yf - 1, zf - 1)};
+        for (int c = 0; c < 8; ++c) hi[c] = e == 0 ? d[c] : std::max(hi[c], d[c]);
+        u[e] = std::clamp(fade(xf), 0.0, 1.0);
+        v[e] = std::clamp(fade(yf), 0.0, 1.0);
+        w[e] = std::clamp(fade(zf), 0.0, 1.0);
+    }
+    // a + t (b - a) with a, b at most A, B is at most (1 - t) A + t B, which
+    // is linear in t: largest at one end of t's range.
+    const auto up = [](double a, double b, const double* t) {
+        return std::max(a + t[0] * (b - a), a + t[1] * (b - a));
+    };
+    const double bound = up(up(up(hi[0], hi[1], u), up(hi[2], hi[3], u), v),
+                            up(up(hi[4], hi[5], u), up(hi[6], hi[7], u), v), w) +
+                         ROUNDING_SLACK;
+    double top = sums[first];
+    for (int q = first + 1; q < end; ++q) top = std::max(top, sums[q]);
+    double total = top + bound * _octaves[octave].amp;
+    for (size_t o = octave + 1; o < _octaves.size(); ++o) total += OCTAVE_MAX * _octaves[o].amp;
+    return total * _norm <= threshold;
 }

@@ -23,10 +23,28 @@ public:
 
     // out[y - y0] = the noise at dir * Geom::layer_radius(y), for y in y0..y1.
     void sample(const glm::dvec3& dir, int y0, int y1, double* out) const;
+    // The same where the noise may lie above `threshold`; elsewhere -infinity.
+    // Compared with the threshold, every out value answers exactly as the
+    // noise does, but runs of samples that cannot pass it are not worked out.
+    void sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const;
+
+    // What one octave's value can exceed the largest of its eight corner
+    // terms by through rounding (far above the few ulps it can be), and a
+    // bound of any octave's value anywhere.
+    static constexpr double ROUNDING_SLACK = 1e-9;
+    static constexpr double OCTAVE_MAX = 2.0 + ROUNDING_SLACK;
 
 private:
     static constexpr int BLOCK = 128;
-    void _sample_block(const glm::dvec3& dir, int y0, int y1, double* out) const;
+    // threshold: nullptr to sample every point.
+    void _sample_block(const glm::dvec3& dir, int y0, int y1, const double* threshold, double* out) const;
+    // Whether no point first..end-1 of a run in one lattice cell (corner
+    // gradients g0..g7, cell corner fx, fy, fz) can end above the threshold,
+    // given the sums of the octaves before `octave`.
+    bool _run_cannot_pass(const double* g0, const double* g1, const double* g2, const double* g3, const double* g4,
+                          const double* g5, const double* g6, const double* g7, const double* xs, const double* ys,
+                          const double* zs, double fx, double fy, double fz, int first, int end, size_t octave,
+                          const double* sums, double threshold) const;
 
     struct Octave {
         std::array<uint8_t, 512> perm;

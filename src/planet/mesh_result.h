@@ -2,6 +2,7 @@
 // What a mesh task hands back to the main thread: the arrays of the chunk's
 // two surfaces and its collision triangles, positions relative to the chunk
 // node's origin. Plain arrays, owned, no pointers into the live world.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,14 @@
 #include <glm/vec4.hpp>
 
 #include "planet/chunk_key.h"
+
+// Visible faces of a chunk, counted before any is emitted: quads of the
+// solid surface, of the water-and-glass surface, and of glass among those.
+struct MeshCounts {
+    size_t solid = 0;
+    size_t translucent = 0;
+    size_t glass = 0;
+};
 
 struct MeshResult {
     ChunkKey key;
@@ -35,4 +44,11 @@ struct MeshResult {
     std::vector<glm::vec3> faces;
 
     bool empty() const { return v.empty() && wv.empty(); }
+    // Empties every array, keeping its memory for the next chunk.
+    void clear();
+    // Bytes the arrays hold room for, and the bytes `counts` fill of them;
+    // whether every array has room for `counts` without growing.
+    size_t capacity_bytes() const;
+    static size_t bytes_for(const MeshCounts& counts);
+    bool has_room_for(const MeshCounts& counts) const;
 };

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "planet/geom.h"
+#include "planet/mesh_result_pool.h"
 #include "planet/vox.h"
 
 namespace {
@@ -278,11 +279,11 @@ void Mesher::_emit(const Visible& cell, int f, bool lower_water, uint32_t logs_a
     const glm::vec2 uv_turned[4] = {{t.left, t.top}, {t.left, t.bottom}, {t.right, t.bottom}, {t.right, t.top}};
     const glm::vec2* uv = turned ? uv_turned : uv_plain;
 
-    std::vector<glm::vec3>& vs = translucent ? _out.wv : _out.v;
-    std::vector<glm::vec3>& ns = translucent ? _out.wn : _out.n;
-    std::vector<glm::vec2>& uvs = translucent ? _out.wuv : _out.uv;
-    std::vector<glm::vec4>& cs = translucent ? _out.wc : _out.c;
-    std::vector<int32_t>& is = translucent ? _out.wi : _out.i;
+    std::vector<glm::vec3>& vs = translucent ? _out->wv : _out->v;
+    std::vector<glm::vec3>& ns = translucent ? _out->wn : _out->n;
+    std::vector<glm::vec2>& uvs = translucent ? _out->wuv : _out->uv;
+    std::vector<glm::vec4>& cs = translucent ? _out->wc : _out->c;
+    std::vector<int32_t>& is = translucent ? _out->wi : _out->i;
 
     const int32_t base = int32_t(vs.size());
     glm::vec3 corner[4];
@@ -312,16 +313,39 @@ void Mesher::_emit(const Visible& cell, int f, bool lower_water, uint32_t logs_a
 
     // Collision: the solid triangles in index order, the glass ones after them.
     if (!translucent)
-        _out.faces.insert(_out.faces.end(), points, points + 6);
+        _out->faces.insert(_out->faces.end(), points, points + 6);
     else if (glass)
         _glass_faces.insert(_glass_faces.end(), points, points + 6);
 }
 
 MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
                          const glm::dvec3& origin) {
-    _out = MeshResult{};
-    _out.key = ChunkKey{face, ci, cj};
-    if (border.size() != BORDER_CELLS || !Geom::valid_face(face)) return std::move(_out);
+    MeshResult out;
+    out.key = ChunkKey{face, ci, cj};
+    if (_scan(border, face, ci, cj, min_y, max_y, origin)) _fill(out);
+    return out;
+}
+
+std::shared_ptr<const MeshResult> Mesher::build(std::span<const uint8_t> border, int face, int ci, int cj, int min_y,
+                                                int max_y, const glm::dvec3& origin, MeshResultPool& pool) {
+    if (!_scan(border, face, ci, cj, min_y, max_y, origin)) {
+        auto empty = std::make_shared<MeshResult>();
+        empty->key = ChunkKey{face, ci, cj};
+        return empty;
+    }
+    std::shared_ptr<MeshResult> out = pool.take(_counts);
+    out->clear();
+    out->key = ChunkKey{face, ci, cj};
+    _fill(*out);
+    return out;
+}
+
+bool Mesher::_scan(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
+                   const glm::dvec3& origin) {
+    _visible.clear();
+    _visible.reserve(2048);
+    _counts = {};
+    if (border.size() != BORDER_CELLS || !Geom::valid_face(face)) return false;
     _border = border;
     _origin = origin;
     _look = &_looks();
@@ -354,9 +378,10 @@ MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int 
 
     // First pass: which faces of which blocks are visible. Counting them
     // first sizes every output array exactly.
-    std::vector<Visible> visible;
-    visible.reserve(2048);
-    size_t solid = 0, translucent = 0, glass = 0;
+    std::vector<Visible>& visible = _visible;
+    size_t& solid = _counts.solid;
+    size_t& translucent = _counts.translucent;
+    size_t& glass = _counts.glass;
     const uint8_t* cells = border.data();
     for (int lj = 0; lj < CHUNK; ++lj) {
         for (int lx = 0; lx < CHUNK; ++lx) {
@@ -401,24 +426,31 @@ MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int 
             }
         }
     }
+    return true;
+}
 
-    _out.v.reserve(solid * 4);
-    _out.n.reserve(solid * 4);
-    _out.uv.reserve(solid * 4);
-    _out.c.reserve(solid * 4);
-    _out.i.reserve(solid * 6);
-    _out.wv.reserve(translucent * 4);
-    _out.wn.reserve(translucent * 4);
-    _out.wuv.reserve(translucent * 4);
-    _out.wc.reserve(translucent * 4);
-    _out.wi.reserve(translucent * 6);
-    _out.faces.reserve((solid + glass) * 6);
+void Mesher::_fill(MeshResult& out) {
+    _out = &out;
+    const size_t solid = _counts.solid, translucent = _counts.translucent, glass = _counts.glass;
+    out.v.reserve(solid * 4);
+    out.n.reserve(solid * 4);
+    out.uv.reserve(solid * 4);
+    out.c.reserve(solid * 4);
+    out.i.reserve(solid * 6);
+    out.wv.reserve(translucent * 4);
+    out.wn.reserve(translucent * 4);
+    out.wuv.reserve(translucent * 4);
+    out.wc.reserve(translucent * 4);
+    out.wi.reserve(translucent * 6);
+    out.faces.reserve((solid + glass) * 6);
     _glass_faces.clear();
     _glass_faces.reserve(glass * 6);
 
     // Second pass: emit the visible faces in scan order, +i, -i, up, down,
     // +j, -j within each block.
-    for (const Visible& cell : visible) {
+    const std::array<Look, 256>& looks = *_look;
+    const uint8_t* cells = _border.data();
+    for (const Visible& cell : _visible) {
         const uint8_t b = cells[cell.idx];
         const bool lower_water = b == Vox::WATER && (cell.y == L - 1 || cells[cell.idx + 1] != Vox::WATER);
         // Leaf corners that touch a log are pinned against the wind.
@@ -426,6 +458,6 @@ MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int 
         for (int f = 0; f < 6; ++f)
             if (cell.faces & (1u << f)) _emit(cell, f, lower_water, logs);
     }
-    _out.faces.insert(_out.faces.end(), _glass_faces.begin(), _glass_faces.end());
-    return std::move(_out);
+    out.faces.insert(out.faces.end(), _glass_faces.begin(), _glass_faces.end());
+    _out = nullptr;
 }

@@ -7,15 +7,21 @@
 // sphere: node direction times layer radius, minus the chunk node's origin.
 //
 // A mesh task owns its Mesher and its copy of the border array and touches
-// nothing shared, so it runs on any worker without locks.
+// nothing shared but a result pool, so it runs on any worker. A Mesher keeps
+// its working lists from chunk to chunk, and the pool hands it the arrays of
+// results their chunks have let go of: a worker meshes into memory that is
+// already there instead of taking fresh pages from the system each chunk.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 #include <glm/vec3.hpp>
 
 #include "planet/mesh_result.h"
+
+class MeshResultPool;
 
 class Mesher {
 public:
@@ -59,10 +65,13 @@ public:
     // Meshes the chunk (face, ci, cj) from its border array (BORDER_CELLS
     // block ids). min_y and max_y are the chunk's layer bounds: the scan runs
     // from one layer below the first to one above the second. A border of the
-    // wrong size or a face outside 0..5 gives an empty result. One call per
-    // instance.
+    // wrong size or a face outside 0..5 gives an empty result.
     MeshResult build(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
                      const glm::dvec3& origin);
+    // The same, into a result from `pool` that goes back to it when its last
+    // holder lets go. The arrays hold what build() gives, bit for bit.
+    std::shared_ptr<const MeshResult> build(std::span<const uint8_t> border, int face, int ci, int cj, int min_y,
+                                            int max_y, const glm::dvec3& origin, MeshResultPool& pool);
 
     // The unit directions of the chunk's 17 x 17 nodes, node (ni, nj) at
     // ni + nj * NODES: equal bit for bit to Geom::direction(face, ci * 16 + ni,
@@ -96,11 +105,19 @@ private:
     uint8_t _cell(int bx, int bj, int y) const;
     double _corner_h(int lx, int lj, int y, int ci, int cj) const;
     void _emit(const Visible& cell, int f, bool lower_water, uint32_t logs_around);
+    // First pass: the visible faces and their counts; false for a bad input.
+    bool _scan(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
+               const glm::dvec3& origin);
+    // Second pass: the faces found by _scan, emitted into `out`.
+    void _fill(MeshResult& out);
 
     std::span<const uint8_t> _border;
     glm::dvec3 _origin{0.0};
     std::array<glm::dvec3, NODES * NODES> _dirs{};
     const std::array<Look, 256>* _look = nullptr;
-    MeshResult _out;
+    MeshResult* _out = nullptr;  // while _fill runs
+    MeshCounts _counts;
+    // Kept between calls, emptied at the start of each.
+    std::vector<Visible> _visible;
     std::vector<glm::vec3> _glass_faces;
 };

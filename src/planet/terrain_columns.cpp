@@ -66,13 +66,14 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
             uint8_t* column = data + Geom::cidx(lx, lj, 0);
             const int last = std::min(std::max(h, sea), Geom::LAYERS - 1);
             // Every cell of 1..h is solid before carving, so the cave noise is
-            // wanted on all of them; the hall noise on its band.
+            // wanted on all of them (only where it may pass the threshold: it
+            // is compared with nothing else); the hall noise on its band.
             double cave[Geom::LAYERS];
             double hall[Geom::LAYERS];
             const int carve_top = std::min(h, Geom::LAYERS - 1);
             const int hall_top = std::min(h - Terrain::HALL_ROOF, Geom::LAYERS - 1);
             if (carve) {
-                ns.c_column.sample(dir, 1, carve_top, cave + 1);
+                ns.c_column.sample_above(dir, 1, carve_top, Terrain::CAVE_THRESHOLD, cave + 1);
                 if (halls) ns.v_column.sample(dir, Terrain::HALL_FLOOR, hall_top, hall + Terrain::HALL_FLOOR);
             }
             for (int y = 0; y <= last; ++y) {

@@ -17,6 +17,9 @@ class Node;
 
 class WorldObject {
 public:
+    // The group of objects whose land claims the World checks (safes).
+    static constexpr const char* CLAIM_GROUP = "claim_safes";
+
     virtual ~WorldObject() = default;
 
     // The class name the World's lists use ("DropItem", "PlacedProp", ...).

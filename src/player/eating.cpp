@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "items/items.h"
-#include "items/text_case.h"
+#include "engine/core/utf8.h"
 #include "player/hero_stats.h"
 #include "player/inventory.h"
 #include "player/survival_host.h"
@@ -86,7 +86,7 @@ void Eating::finish_eating() {
         _vitals.hunger = std::max(_vitals.hunger - (value + 1.0), 0.0);
         _vitals.poison_left = POISON_TIME;
         _host.notify(engine::strf("Вас вырвало (%s). Сырое лучше жарить или варить",
-                                  TextCase::lower(Items::name_of(item)).c_str()));
+                                  engine::Utf8::lower(Items::name_of(item)).c_str()));
     } else {
         _host.notify("Съедено: " + name(item));
     }

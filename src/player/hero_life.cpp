@@ -18,7 +18,7 @@
 #include "frontend/settings.h"
 #include "items/corpse.h"
 #include "items/items.h"
-#include "net/net.h"
+#include "player/player_online.h"
 #include "planet/geom.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
@@ -30,6 +30,7 @@
 #include "sky/fire_source.h"
 #include "sky/planet_table.h"
 #include "sky/sky.h"
+#include "sky/sky_part.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
 #include "world/world.h"
@@ -86,17 +87,54 @@ HeroLife::HeroLife(Player& hero)
 
 HeroLife::~HeroLife() = default;
 
-HeroLife::Hold HeroLife::physics_hold(double delta) {
-    if (sleep._sleep_hold) {
-        if (sleep.net_sleeping && (_hero._held("jump") || _hero._touch_btn("jump"))) sleep.stop_net_sleep();
-        return Hold::STILL;
-    }
-    if (sleep.await_ground_step(delta)) return Hold::STILL;
-    if (sleep.update_wake(delta)) {
-        _hero._apply_basis();
-        return Hold::SLIDE;
-    }
-    return Hold::NONE;
+void HeroLife::install() {
+    Player& h = _hero;
+    using P = PlayerPhysicsStep;
+    using F = PlayerFrameStep;
+    h.add_physics_hook(P::STATISTICS, [this](double delta) {
+        physics_stats(delta);
+        return !_hidden;  // the respawn choice or the end of the game: the body stays
+    });
+    h.add_physics_hook(P::SLEEP_HOLD, [this, &h](double) {
+        if (!sleep._sleep_hold) return true;
+        h.velocity = glm::dvec3(0.0);
+        if (sleep.net_sleeping && (h._held("jump") || h._touch_btn("jump"))) sleep.stop_net_sleep();
+        return false;
+    });
+    h.add_physics_hook(P::AWAIT_GROUND, [this, &h](double delta) {
+        if (!sleep.await_ground_step(delta)) return true;
+        h.velocity = glm::dvec3(0.0);
+        return false;
+    });
+    h.add_physics_hook(P::WAKING, [this, &h](double delta) {
+        if (!sleep.update_wake(delta)) return true;
+        // Rising: the body only slides with the velocity it has.
+        if (h._body) {
+            h.velocity = h._body->move_and_slide(h.velocity, h.up_vector(), delta);
+            h.position = glm::vec3(h._body->position());
+        }
+        return false;
+    });
+    h.add_physics_hook(P::FALL_DAMAGE, [this, &h](double) {
+        if (h._body) survival.damage.check_fall_damage(h._body->is_on_floor(), glm::dot(h.velocity, h.up_vector()));
+        return true;
+    });
+    h.add_frame_hook(F::WAKE_CHECK, [this](double delta) {
+        sleep.check_start_wake(delta);
+        return true;
+    });
+    h.add_frame_hook(F::VITALS, [this](double delta) {
+        survival.update_vitals(delta);
+        return true;
+    });
+    h.add_frame_hook(F::TOWN_KIT, [this](double delta) {
+        sleep.town_kit_retry(delta);
+        return true;
+    });
+    h.add_frame_hook(F::EATING, [this](double delta) {
+        survival.eating.update(delta);
+        return true;
+    });
 }
 
 void HeroLife::physics_stats(double delta) {
@@ -306,10 +344,15 @@ double HeroLife::toxic_level() {
     return std::isfinite(t) ? t : 0.0;
 }
 
-double HeroLife::day_length() { return _hero.world && _hero.world->sky ? _hero.world->sky->day_length : 0.0; }
+Sky* HeroLife::_sky() const {
+    const SkyPart* part = _hero.world ? _hero.world->part<SkyPart>() : nullptr;
+    return part ? part->sky() : nullptr;
+}
+
+double HeroLife::day_length() { return _sky() ? _sky()->day_length : 0.0; }
 
 double HeroLife::sun_height() {
-    return _hero.world && _hero.world->sky ? _hero.world->sky->sun_height(hero_up()) : 1.0;
+    return _sky() ? _sky()->sun_height(hero_up()) : 1.0;
 }
 
 double HeroLife::snow_fraction(const glm::dvec3& pos) {
@@ -325,7 +368,7 @@ bool HeroLife::fire_near(const glm::dvec3& pos) {
 
 bool HeroLife::rain_on_hero() {
     // Rain under an open sky: until the sky rains there is nothing to test.
-    return _hero.world && _hero.world->sky && _hero.world->sky->is_raining();
+    return _sky() && _sky()->is_raining();
 }
 
 double HeroLife::now_s() { return _hero._now_ms() / 1000.0; }
@@ -360,7 +403,7 @@ int HeroLife::town_beds() const { return 0; }
 glm::dvec3 HeroLife::town_bed_spot(int k) const { return _hero.world ? _hero.world->town_bed_spot(k) : glm::dvec3(0.0); }
 
 bool HeroLife::online() const { return _hero.online(); }
-int64_t HeroLife::account() const { return _hero.net ? _hero.net->account : 0; }
+int64_t HeroLife::account() const { return _hero.net ? _hero.net->online_account() : 0; }
 
 void HeroLife::grave_made(Corpse& grave) {
     if (!_hero.world) return;

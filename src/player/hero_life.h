@@ -23,6 +23,7 @@ class Player;
 class Pod;
 class Corpse;
 class SurvivalFx;
+class Sky;
 namespace engine {
 class CpuParticles3D;
 }
@@ -36,21 +37,15 @@ public:
     SleepWake sleep;
     DeathFlow death;
 
-    // What the physics step does with the body before moving it.
-    enum class Hold { NONE, STILL, SLIDE };
-    Hold physics_hold(double delta);
-    // The frame loop's steps, in their order.
-    void frame_start_wake(double delta) { sleep.check_start_wake(delta); }
-    void frame_vitals(double delta) { survival.update_vitals(delta); }
-    void frame_kit_retry(double delta) { sleep.town_kit_retry(delta); }
-    void frame_eating(double delta) { survival.eating.update(delta); }
-    // The physics step's: statistics first, thorns before moving, the knock
-    // and slow while moving, fall damage after.
+    // Hooks the rows of the hero's physics step (statistics, the bed and pod
+    // hold, the wait for ground, waking, fall damage) and frame loop (the
+    // start-of-game wake, vitals, the kit retry, eating).
+    void install();
     void physics_stats(double delta);
+    // Inside the moving row: thorns before moving, the knock and slow while moving.
     void physics_thorns(double delta, const glm::dvec3& up) { survival.damage.check_thorns(delta, up); }
     glm::dvec3 physics_knock(double delta) { return survival.damage.knock_step(delta); }
     double physics_slow(double delta) { return survival.damage.slow_step(delta); }
-    void physics_fall(bool on_floor, double fall_up) { survival.damage.check_fall_damage(on_floor, fall_up); }
 
     // The container or grave the view ray points at within reach, or null.
     engine::Node* aimed_container(const glm::dvec3& from, const glm::dvec3& dir, double reach) const;
@@ -137,6 +132,7 @@ public:
 
 private:
     engine::Node* _solar_system() const;
+    Sky* _sky() const;
 
     SurvivalFx& _fx();
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "items/items.h"
-#include "items/text_case.h"
+#include "planet/vox.h"
 #include "player/inventory_host.h"
 #include "player/player_tables.h"
 #include "props/placed_prop.h"
-#include "planet/vox.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ void HeroInventory::unequip(std::string_view slot) {
     const ItemId worn = armour_slot ? equip_armor : equip_light;
     if (worn == -1) return;
     if (Items::cells_used(bag_contents()) + 1 > Items::BAG_CELLS) {
-        _host.notify("Нет места в сумке, чтобы снять " + TextCase::lower(Items::name_of(worn)));
+        _host.notify("Нет места в сумке, чтобы снять " + engine::Utf8::lower(Items::name_of(worn)));
         return;
     }
     if (armour_slot) {
@@ -301,7 +301,7 @@ void HeroInventory::toggle_hazmat() {
     const ItemId before = equip_armor;
     if (!equip("armor", Items::HAZMAT)) return;
     const std::string replaced = before != -1 && before != Items::HAZMAT
-                                     ? " - " + TextCase::lower(Items::name_of(before)) + " снята в сумку"
+                                     ? " - " + engine::Utf8::lower(Items::name_of(before)) + " снята в сумку"
                                      : std::string();
     _host.notify(engine::strf("Костюм надет (%.0f с защиты)%s", hazmat_left, replaced.c_str()));
 }

@@ -14,10 +14,10 @@
 #include "frontend/skins.h"
 #include "items/drop_item.h"
 #include "items/items.h"
-#include "net/net.h"
 #include "planet/geom.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
+#include "player/player_online.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
 #include "player/station_scan.h"
@@ -47,7 +47,9 @@ bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.
 
 }  // namespace
 
-Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft), _life(std::make_unique<HeroLife>(*this)) {}
+Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft), _life(std::make_unique<HeroLife>(*this)) {
+    _add_own_steps();
+}
 
 Player::~Player() = default;
 
@@ -142,7 +144,7 @@ void Player::set_hero(int code, std::string_view name) {
 }
 
 std::string Player::display_name() {
-    if (online()) return net->nick;
+    if (online()) return net->online_nick();
     if (hero_name.empty()) set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
     return hero_name;
 }
@@ -158,7 +160,7 @@ void Player::_start_up() {
         hud = dynamic_cast<HUD*>(parent()->find_child("HUD"));
         touch = dynamic_cast<Touch*>(parent()->find_child("Touch"));
     }
-    net = get_node_as<Net>("/root/Net");
+    net = get_node_as<PlayerOnline>("/root/Net");
     if (craft) inv.set_craft_state(*craft);
 
     for (engine::Node* c : children())
@@ -255,8 +257,8 @@ double Player::_setting_real(std::string_view key, double fallback) const {
 std::string Player::_setting_text(std::string_view key, std::string_view fallback) const {
     return settings ? settings->get_text(key, fallback) : std::string(fallback);
 }
-bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial; }
-bool Player::online() const { return net && net->is_net(); }
+bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial_present; }
+bool Player::online() const { return net && net->online_game(); }
 
 bool Player::_held(std::string_view action) const { return input && input->is_action_pressed(action); }
 
@@ -272,22 +274,77 @@ double Player::_now_ms() const {
 
 void Player::physics_step(double delta) {
     if (in_ship) return;  // the seat carries the hero
-    _life->physics_stats(delta);
-    if (_life->hidden()) return;  // the respawn choice or the end of the game
-    switch (_life->physics_hold(delta)) {
-        case HeroLife::Hold::STILL:
-            velocity = glm::dvec3(0.0);
-            return;
-        case HeroLife::Hold::SLIDE:
-            if (_body) {
-                velocity = _body->move_and_slide(velocity, up_vector(), delta);
-                position = glm::vec3(_body->position());
-            }
-            return;
-        case HeroLife::Hold::NONE:
-            break;
-    }
-    if (!world || !_body) return;
+    _physics_hooks.run(delta);
+}
+
+void Player::_add_own_steps() {
+    // Survival, sleep and death hook their own rows (statistics, the holds,
+    // waking, fall damage; the wake check, vitals, the kit retry, eating);
+    // footsteps come with their own part.
+    _life->install();
+    add_physics_hook(PlayerPhysicsStep::MOVE, [this](double delta) { return _move(delta); });
+    add_physics_hook(PlayerPhysicsStep::UNSTUCK, [this](double) {
+        if (!aboard) _unstuck();
+        return true;
+    });
+    add_physics_hook(PlayerPhysicsStep::FELL_THROUGH, [this](double) {
+        if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _place_at_spawn();
+        return true;
+    });
+
+    // The tutorial's safety hold, the held item, the flashlight beam,
+    // fishing, water ambience, the ore scanner and the kerosene lamp hook
+    // into their rows once they exist.
+    add_frame_hook(PlayerFrameStep::AUTOSAVE, [this](double delta) {
+        _autosave_tick(delta);
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::TOUCH, [this](double) {
+        _touch_frame();
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::HUD_VITALS, [this](double) {
+        if (hud) hud->set_vitals(health(), hunger());
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::SHIP_SEAT, [this](double delta) {
+        if (!in_ship) return true;
+        _debug_line(delta);
+        return false;
+    });
+    add_frame_hook(PlayerFrameStep::VIEW_TARGET, [this](double) {
+        _update_target();
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::LADDERS, [this](double) {
+        _ladder_climb();
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::PANELS, [this](double delta) {
+        if (!_any_panel_open()) return true;
+        if (_hands)
+            _hands->frame(delta, false, true);
+        else if (hud)
+            hud->set_mining(0.0);
+        return false;
+    });
+    add_frame_hook(PlayerFrameStep::HANDS, [this](double delta) {
+        const bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
+        // Guns and the saber take the control first once they exist.
+        if (_hands)
+            _hands->frame(delta, mine_held, false);
+        else if (hud)
+            hud->set_mining(0.0);
+        return true;
+    });
+    add_frame_hook(PlayerFrameStep::DEBUG_LINE, [this](double delta) {
+        _debug_line(delta);
+        return true;
+    });
+}
+
+bool Player::_move(double delta) {
+    if (!world || !_body) return false;
 
     const glm::dvec3 u = up_vector();
     _apply_basis();
@@ -346,11 +403,7 @@ void Player::physics_step(double delta) {
 
     velocity = _body->move_and_slide(velocity, u, delta) - u * fall_half;
     position = glm::vec3(_body->position());
-    // Footsteps plug in here.
-    _life->physics_fall(_body->is_on_floor(), glm::dot(velocity, u));
-
-    if (!aboard) _unstuck();
-    if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _place_at_spawn();
+    return true;
 }
 
 bool Player::_unstuck() {
@@ -397,37 +450,7 @@ bool Player::_any_panel_open() const {
 
 void Player::frame(double delta) {
     if (!world) return;
-    _autosave_tick(delta);
-    _touch_frame();
-    _life->frame_start_wake(delta);
-    _life->frame_vitals(delta);
-    // The tutorial's safety hold, the held item and the flashlight beam plug in here.
-    _life->frame_kit_retry(delta);
-    // Fishing plugs in here.
-    if (hud) hud->set_vitals(health(), hunger());
-    if (in_ship) {
-        _debug_line(delta);
-        return;
-    }
-    _update_target();
-    _life->frame_eating(delta);
-    // Water ambience and the ore scanner plug in here.
-    _ladder_climb();
-    // The kerosene lamp plugs in here.
-    if (_any_panel_open()) {
-        if (_hands)
-            _hands->frame(delta, false, true);
-        else if (hud)
-            hud->set_mining(0.0);
-        return;
-    }
-    const bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
-    // Guns and the saber take the control first once they exist.
-    if (_hands)
-        _hands->frame(delta, mine_held, false);
-    else if (hud)
-        hud->set_mining(0.0);
-    _debug_line(delta);
+    _frame_hooks.run(delta);
 }
 
 void Player::_debug_line(double delta) {

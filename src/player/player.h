@@ -20,19 +20,20 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "creatures/block_ray.h"
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
 #include "items/craft_state.h"
 #include "player/inventory.h"
 #include "player/inventory_host.h"
+#include "player/player_steps.h"
 #include "player/tool_wear.h"
+#include "world/block_ray.h"
 #include "world/followed_body.h"
 
 class HeroHands;
 class HeroLife;
 class HUD;
-class Net;
+class PlayerOnline;
 class Sfx;
 class Save;
 class Settings;
@@ -93,7 +94,7 @@ public:
     World* world = nullptr;
     HUD* hud = nullptr;
     Touch* touch = nullptr;
-    Net* net = nullptr;
+    PlayerOnline* net = nullptr;  // the online layer ("/root/Net"); none offline
     engine::Camera3D* camera = nullptr;
 
     // Facing and aim.
@@ -151,9 +152,17 @@ public:
     // Turns the view as mouse motion of `pixels` would with factor k.
     void turn_view(const glm::dvec2& pixels, double k);
 
-    // One physics step and one frame (the tree calls them; tests may too).
+    // One physics step and one frame (the tree calls them; tests may too),
+    // each a fixed order of rows (player_steps.h) into which the hero's
+    // parts hook their steps.
     void physics_step(double delta);
     void frame(double delta);
+    void add_physics_hook(PlayerPhysicsStep step, PlayerHooks<PlayerPhysicsStep>::Hook hook) {
+        _physics_hooks.add(step, std::move(hook));
+    }
+    void add_frame_hook(PlayerFrameStep step, PlayerHooks<PlayerFrameStep>::Hook hook) {
+        _frame_hooks.add(step, std::move(hook));
+    }
 
     // Inventory operations under the names the rest of the game calls.
     void give(ItemId item, int count = 1) { inv.give(item, count); }
@@ -235,6 +244,9 @@ protected:
 private:
     friend class HeroLife;
     void _start_up();
+    void _add_own_steps();
+    // The moving row: false when there is nothing to move (no World or body).
+    bool _move(double delta);
     bool _held(std::string_view action) const;
     bool _setting_bool(std::string_view key, bool fallback) const;
     double _setting_real(std::string_view key, double fallback) const;
@@ -250,6 +262,8 @@ private:
     bool _any_panel_open() const;
     bool _save_blocked() const;
 
+    PlayerHooks<PlayerPhysicsStep> _physics_hooks;
+    PlayerHooks<PlayerFrameStep> _frame_hooks;
     CraftState _own_craft;
     std::unique_ptr<engine::CharacterBody> _body;
     std::unique_ptr<HeroLife> _life;

@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "frontend/settings.h"
 #include "items/items.h"
-#include "net/net.h"
 #include "player/hero_life.h"
 #include "player/player.h"
 #include "engine/render/camera_3d.h"
@@ -76,6 +75,9 @@ void Player::_mouse_button(const InputEvent& e) {
     if (hud && hud->crafting_open) return;
     if (!pointer_captured) {
         capture_pointer(true);
+        // The click only took the pointer: held, it must not start mining
+        // (the frame polls the left button) or count as any other press.
+        if (input) input->swallow(e);
         return;
     }
     const int n = int(inv.hotbar.size());

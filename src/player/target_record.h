@@ -4,7 +4,7 @@
 // and the aimed block's id), or empty when nothing is within reach.
 #include <optional>
 
-#include "creatures/block_ray.h"
+#include "world/block_ray.h"
 
 using TargetRecord = BlockRayHit;
 using ViewTarget = std::optional<TargetRecord>;

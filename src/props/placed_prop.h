@@ -21,7 +21,7 @@
 class PlacedProp : public engine::Node, public WorldObject {
 public:
     // The group of safes whose land claims the World checks.
-    static constexpr const char* CLAIM_GROUP = "claim_safes";
+    static constexpr const char* CLAIM_GROUP = WorldObject::CLAIM_GROUP;
     static constexpr int SMELT_QUEUE_MAX = 8;
 
     struct SmeltJob {

@@ -50,6 +50,9 @@ public:
     bool is_raining() const { return false; }
     double cloud_amount() const { return base_cover; }
     double cloud_white() const { return 1.0; }
+    // The night look last chosen: the day index and planet seed.
+    int64_t night() const { return _night; }
+    int64_t night_planet() const { return _night_planet; }
 
 private:
     int64_t _night = -1;

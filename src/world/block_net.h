@@ -1,7 +1,8 @@
 #pragma once
 // What the block API needs of the online layer: whether a game is online and
 // as what, the spawn guard, the local account, and the one request it sends.
-// NetBlockLink speaks for the real Net node; tests give a recording fake.
+// The Net node implements it; offline the World uses OfflineBlockNet, and
+// tests give a recording fake.
 #include <cstdint>
 
 #include <glm/vec3.hpp>
@@ -9,10 +10,20 @@
 class BlockNet {
 public:
     virtual ~BlockNet() = default;
-    virtual bool is_net() const = 0;     // an online game runs (client or server)
-    virtual bool is_client() const = 0;  // this program is an online client
-    virtual bool in_spawn_guard(const glm::dvec3& pos) const = 0;
-    virtual int64_t account() const = 0;
+    virtual bool net_online() const = 0;  // an online game runs (client or server)
+    virtual bool net_client() const = 0;  // this program is an online client
+    virtual bool net_spawn_guarded(const glm::dvec3& pos) const = 0;
+    virtual int64_t net_account() const = 0;
     // ask_block(planet, face, i, j, y, blk) to the server.
     virtual void ask_block(int planet, int face, int i, int j, int y, int blk) = 0;
+};
+
+// No online game: every write is the World's own.
+class OfflineBlockNet final : public BlockNet {
+public:
+    bool net_online() const override { return false; }
+    bool net_client() const override { return false; }
+    bool net_spawn_guarded(const glm::dvec3& /*pos*/) const override { return false; }
+    int64_t net_account() const override { return 0; }
+    void ask_block(int, int, int, int, int, int) override {}
 };

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/hash.h"
 #include "engine/core/int_math.h"
 #include "engine/core/log.h"
-#include "engine/core/rng.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
 #include "world/chunk.h"
@@ -56,7 +54,6 @@ void ChunkPipeline::clear_planet(World&) {
     _dirty.clear();
     _dirty_set.clear();
     free_all_chunks();
-    _life_done.clear();
     _player_chunk = NO_CHUNK;
 }
 
@@ -131,7 +128,6 @@ void ChunkPipeline::_rebuild_queues() {
 }
 
 void ChunkPipeline::_unload(const ChunkKey& key) {
-    _world._stash_decor(key);
     _world.notify_chunk_unloaded(key);
     Chunk* node = chunk(key);
     _chunks.erase(key);
@@ -203,13 +199,11 @@ void ChunkPipeline::_apply(PipelineRecord& record) {
         c->min_y = g->min_y;
         c->max_y = g->max_y;
         c->has_data = true;
-        _world.replay_edits(*c);
+        _world.notify_chunk_has_data(*c);
         return;
     }
     MeshRecord& m = std::get<MeshRecord>(record);
     c->apply_mesh(std::move(m.mesh));
-    _maybe_spawn_life(m.key);
-    _world._restore_decor(m.key);
     _world.notify_chunk_meshed(m.key);
 }
 
@@ -364,22 +358,4 @@ Chunk* ChunkPipeline::_get_or_create(const ChunkKey& key) {
     _world.add_child(std::move(node));
     _chunks.emplace(key, c);
     return c;
-}
-
-void ChunkPipeline::_maybe_spawn_life(const ChunkKey& key) {
-    if (!_world.has_player()) return;
-    if (_world.animals().arida_flora()) {
-        if (_life_done.insert(key).second) _world.animals()._arida_life(key);
-        return;
-    }
-    if (_world.profile.trees <= 0) return;
-    if (!_life_done.insert(key).second) return;
-    AnimalLife& life = _world.animals();
-    engine::Rng rng(int64_t(engine::hash_ints({key.face, key.ci, key.cj})) + _world.world_seed + 555);
-    if (rng.randf() < 0.28) life._spawn_at_random_column(key, rng, "mushroom");
-    life._mushroom_extra(key);
-    if (rng.randf() < 0.3 && life._chicken_chunk(key)) life._spawn_at_random_column(key, rng, "chicken");
-    life._town_chickens(key);
-    life._maybe_wolf(key);
-    life._hang_apples(key);
 }

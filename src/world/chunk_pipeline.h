@@ -84,7 +84,6 @@ public:
     const std::deque<ChunkKey>& dirty() const { return _dirty; }
     int free_slot_count() const { return int(_free_slots.size()); }
     size_t pending_records() const { return _pending.size(); }
-    bool life_done(const ChunkKey& key) const { return _life_done.count(key) != 0; }
     // Mesh tasks started while a neighbour still lacked data (its columns
     // read as air); the streaming tests watch this.
     int meshed_with_missing_neighbours() const { return _meshed_missing; }
@@ -110,7 +109,6 @@ private:
     bool _missing_neighbour_in_flight(const ChunkKey& key) const;
     bool _has_data(const ChunkKey& key) const;
     void _unload(const ChunkKey& key);
-    void _maybe_spawn_life(const ChunkKey& key);
     void _append_result(PipelineRecord record);
 
     World& _world;
@@ -129,7 +127,6 @@ private:
     uint64_t _last_build_serial = 0;
     std::vector<PipelineRecord> _results;  // guarded by _mutex
     std::deque<PipelineRecord> _pending;
-    std::unordered_set<ChunkKey> _life_done;
     int _meshed_missing = 0;
     ChunkJobs _jobs_fn;
     engine::Mutex _mutex;

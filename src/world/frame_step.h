@@ -1,7 +1,7 @@
 #pragma once
 // The World's per-frame update runs in one fixed order. Every subsystem hooks
-// its step into its row here instead of editing the World's update, so the
-// order lives in one table and each step in its own file.
+// its step into its row from its own part instead of editing the World's
+// update, so the order lives in one table and each step in its own folder.
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -69,3 +69,15 @@ inline constexpr FrameStepRow FRAME_STEPS[] = {
 static_assert(std::size(FRAME_STEPS) == size_t(FrameStep::COUNT), "one row per FrameStep, in enum order");
 
 constexpr const FrameStepRow& frame_step_row(FrameStep s) { return FRAME_STEPS[size_t(s)]; }
+
+// The World stops its update at the first row that needs a player when it
+// follows nobody: every row that needs none must come before all that do.
+constexpr bool player_rows_come_last() {
+    bool seen_player_row = false;
+    for (const FrameStepRow& row : FRAME_STEPS) {
+        if (row.needs_player) seen_player_row = true;
+        else if (seen_player_row) return false;
+    }
+    return true;
+}
+static_assert(player_rows_come_last(), "rows without a player first: the frame update stops at the first that needs one");

@@ -5,25 +5,16 @@
 
 #include <glm/geometric.hpp>
 
-#include "audio/music_placeholder.h"
-#include "creatures/water_fish.h"
 #include "engine/core/log.h"
-#include "houses/cave_life.h"
-#include "net/net.h"
-#include "houses/house_life.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
+#include "planet/mesh_result_pool.h"
 #include "planet/mesher.h"
-#include "sky/cloud_layer.h"
-#include "sky/sky.h"
-#include "sky/weather_fx.h"
-#include "tutorial/tutorial.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
 #include "world/world_blocks.h"
 #include "world/world_far_objects.h"
-#include "world/world_frame_steps.h"
 #include "world/world_look.h"
 #include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
@@ -36,7 +27,6 @@ World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::
     _components.push_back(std::move(pipeline));
     _blocks = &add_component(std::make_unique<WorldBlocks>(*this));
     _far_objects = &add_component(std::make_unique<WorldFarObjects>(*this));
-    _frame_steps = &add_component(std::make_unique<WorldFrameSteps>(*this));
     auto look = std::make_unique<WorldLook>();
     _look = look.get();
     _components.push_back(std::move(look));
@@ -45,11 +35,12 @@ World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::
             std::optional<GenResult> r = _terrain.gen_chunk_data(_terrain.noise(slot), key.face, key.ci, key.cj);
             return r ? std::move(*r) : GenResult{key, {}, 0, 0};
         },
-        [](const MeshJob& job) -> std::shared_ptr<const MeshResult> {
-            // A fresh mesher per task: it keeps state while it builds.
-            Mesher mesher;
-            return std::make_shared<const MeshResult>(
-                mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin));
+        [pool = std::make_shared<MeshResultPool>()](const MeshJob& job) -> std::shared_ptr<const MeshResult> {
+            // Each worker keeps its mesher; the results chunks let go of come
+            // back to the pool with their memory.
+            thread_local Mesher mesher;
+            return mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin,
+                                *pool);
         },
     });
 }
@@ -69,7 +60,7 @@ void World::add_frame_step(FrameStep step, std::function<void(double)> fn) {
 
 void World::frame_update(double delta) {
     const bool has_player = this->has_player();
-    const bool tut = tutorial != nullptr;
+    const bool tut = tutorial_present;
     for (size_t s = 0; s < _steps.size(); ++s) {
         const FrameStepRow& row = FRAME_STEPS[s];
         if (row.needs_player && !has_player) break;  // every later step needs a player too
@@ -92,22 +83,11 @@ void World::_enter_tree() {
 }
 
 void World::_start_up() {
-    if (!_platform_set) {
-        if (const Net* net = get_node_as<Net>("/root/Net")) {
-            _platform.dedicated_server = net->is_server();
-            _platform.online_client = net->mode == Net::Mode::CLIENT;
-            _platform.server_seed = net->world_seed;
-        }
-    }
-    // 1. The far-object watch hooks in here once it exists.
-    // 2. Cave life.
-    cave_life = make_child<CaveLife>();
-    cave_life->world = this;
-    // 3. House life, except on the dedicated server.
-    if (!_platform.dedicated_server) {
-        house_life = make_child<HouseLife>();
-        house_life->world = this;
-    }
+    // The World's own state first (platform, seed, noise sets, materials,
+    // environment); then every part starts in install order: the World's own
+    // (the pipeline, the block API, the far-object watch, the look), then
+    // the subsystems' (cave and house life, the sky clock with rain, snow,
+    // clouds and storm effects, water fish, music, the tutorial).
     // 4.
     _apply_platform_settings();
     // 5. An online client generates the server's world.
@@ -117,19 +97,9 @@ void World::_start_up() {
     _terrain.load_planet(profile, world_seed);
     worker_count = _terrain.worker_count();
     _pipeline->reset_slots(worker_count);
-    // 7. Materials, then the environment with sky clock, lights, clouds,
-    // storm effects and water fish.
+    // 7. Materials, then the environment and its lights.
     _look->_build_materials(*this);
     _look->_build_environment(*this);
-    // 8.
-    _music = make_child<Music>();
-    // 9. The tutorial, offline only.
-    if (Tutorial::is_on() && !_platform.online_client && !_platform.dedicated_server) {
-        tutorial = make_child<Tutorial>();
-        tutorial->world = this;
-        _wreck_placed = true;
-        _starter_ruin_done = true;
-    }
     _started = true;
     for (auto& c : _components) c->start(*this);
     // 10. Everything that exists now survives every planet change.
@@ -154,37 +124,23 @@ void World::_apply_platform_settings() {
 
 void World::load_planet(const PlanetProfile& p) {
     // 1-2. Nothing of the old planet may be applied: wait for every task,
-    // then empty the pipeline and free every chunk.
+    // then empty the pipeline and free every chunk; every part drops its
+    // registers of the old planet.
     for (auto& c : _components) c->clear_planet(*this);
-    if (cave_life) cave_life->clear_all();
-    _animals.clear_registers();
     // 3. The profile; optional keys were filled by the planet table.
     profile = p;
-    if (!tutorial) _starter_ruin_done = false;
+    if (!tutorial_present) _starter_ruin_done = false;
     planet_g = profile.gravity;
     world_seed = profile.seed;
-    _animals.set_world_seed(world_seed);
-    _animals.set_arida_flora(profile.fauna == "arida");
-    // 4-5. Noise sets for the new seed and the city site, then the derelict
-    // site: all in place before any task reads them.
+    // 4. Noise sets for the new seed and the city site.
     _terrain.set_worker_count(worker_count);
     _terrain.load_planet(profile, world_seed);
     _pipeline->reset_slots(_terrain.worker_count());
-    _derelict = DerelictSite::compute(profile);
-    _terrain.set_derelict(_derelict.empty() ? nullptr : &_derelict);
-    // 6-7. Layouts stamped into the ground.
-    town_on = _want_town(p);
-    if (town_on) _town.build();
-    _terrain.set_town(town_on ? &_town : nullptr);
-    tut_on = tutorial != nullptr && p.seed == SpawnTown::TERRA_SEED;
-    if (tut_on) _tutorial_base.build(tutorial->zone);
-    _terrain.set_tutorial(tut_on ? &_tutorial_base : nullptr);
+    // 5-7, 9-11. The sites and layouts stamped into the ground, the sky and
+    // the proxy: all in place before any task reads them.
     for (auto& c : _components) c->prepare_planet(*this);
     // 8.
     _place_spawn_beacon();
-    // 10. Clouds and sky.
-    if (clouds) clouds->set_cover(clouds_enabled ? profile.clouds : 0.0);
-    if (sky) sky->apply_profile(profile);
 }
 
 void World::leave_planet(const std::vector<engine::Node*>& keep) {
@@ -206,12 +162,9 @@ void World::leave_planet(const std::vector<engine::Node*>& keep) {
     }
 }
 
-bool World::_want_town(const PlanetProfile& p) const {
-    return p.seed == SpawnTown::TERRA_SEED && _platform.online_client;
-}
-
 glm::dvec3 World::get_spawn_position() {
-    if (tut_on && tutorial) return tutorial->zone_start();
+    for (const auto& c : _components)
+        if (const std::optional<glm::dvec3> p = c->spawn_point(*this)) return *p;
     return _terrain.default_spawn_position();
 }
 
@@ -270,16 +223,6 @@ std::shared_ptr<engine::Material> World::chunk_water_material() const {
     return _look->water_material;
 }
 
-void World::_build_rain() {
-    auto* rain = make_child<engine::Node3D>("Rain");
-    rain->visible = false;
-}
-
-void World::_build_snow() {
-    auto* snow = make_child<engine::Node3D>("Snow");
-    snow->visible = false;
-}
-
 void World::set_space_mode(bool on) { _look->set_space_mode(*this, on); }
 
 void World::apply_live_setting(std::string_view key) {
@@ -287,7 +230,6 @@ void World::apply_live_setting(std::string_view key) {
         render_scale = WorldSettings::render_scale(_settings);
     } else if (key == "clouds") {
         clouds_enabled = WorldSettings::flag(_settings, "clouds", true);
-        if (clouds) clouds->set_cover(clouds_enabled ? profile.clouds : 0.0);
     } else if (key == "brightness") {
         _look->set_brightness(WorldSettings::brightness(_settings));
     } else if (key == "shadows") {
@@ -300,6 +242,7 @@ void World::apply_live_setting(std::string_view key) {
         _look->set_fog_range(render_distance);
         if (_pipeline->player_chunk().face >= 0) _pipeline->_rebuild_queues();
     }
+    for (auto& c : _components) c->live_setting(*this, key);
 }
 
 engine::Node* World::_local_player() const {
@@ -313,13 +256,23 @@ void World::_rebuild_queues() { _pipeline->_rebuild_queues(); }
 
 void World::_stash_decor(const ChunkKey& key) { _far_objects->stash(key); }
 void World::_restore_decor(const ChunkKey& key) { _far_objects->restore(key); }
-void World::replay_edits(Chunk& chunk) { _blocks->chunk_has_data(chunk); }
 
-void World::notify_chunk_unloaded(const ChunkKey& key) {
-    _blocks->chunk_gone(key);
-    if (cave_life) cave_life->chunk_unloaded(key);
+void World::notify_chunk_has_data(Chunk& chunk) {
+    for (auto& c : _components) c->chunk_has_data(*this, chunk);
 }
 
 void World::notify_chunk_meshed(const ChunkKey& key) {
-    if (cave_life) cave_life->chunk_meshed(key);
+    for (auto& c : _components) c->chunk_meshed(*this, key);
+}
+
+void World::notify_chunk_unloaded(const ChunkKey& key) {
+    for (auto& c : _components) c->chunk_unloaded(*this, key);
+}
+
+void World::notify_block_dug(int face, int i, int j, int y) {
+    for (auto& c : _components) c->block_dug(*this, face, i, j, y);
+}
+
+void World::notify_block_written(int face, int i, int j, int y, int blk) {
+    for (auto& c : _components) c->block_written(*this, face, i, j, y, blk);
 }

@@ -3,10 +3,11 @@
 // chunks and their pipeline, the look of the planet, and as children every
 // object on the planet; it runs the per-frame update of the whole planet.
 //
-// It is a hub: each subsystem owns its part of the World's state as a
-// WorldComponent and hooks its frame steps into the fixed order of
-// frame_step.h; the planet load and leave reset every component together.
-// The operations other subsystems call keep their names here and forward.
+// It is a hub that names no subsystem: each subsystem installs its part of
+// the World's state as a WorldComponent from its own folder, hooks its frame
+// steps into the fixed order of frame_step.h and hears the World's events
+// (chunks, blocks, planet load and leave) through that interface. The
+// operations other subsystems call keep their names here and forward.
 #include <array>
 #include <functional>
 #include <map>
@@ -20,35 +21,22 @@
 
 #include <glm/vec3.hpp>
 
-#include "creatures/animal_life.h"
-#include "engine/scene/node_ref.h"
-#include "creatures/derelict_site.h"
 #include "engine/files/json_file.h"
+#include "engine/scene/node_ref.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/node_3d.h"
 #include "planet/planet_profile.h"
 #include "planet/terrain.h"
-#include "structures/spawn_town.h"
-#include "tutorial/tutorial_base.h"
 #include "world/frame_step.h"
 #include "world/world_component.h"
 #include "world/world_settings.h"
 
-class CaveLife;
 class Chunk;
 class ChunkPipeline;
-class CloudLayer;
-class HouseLife;
-class Music;
-class Sky;
-class Tutorial;
-class WaterFish;
-class WeatherFx;
 class EditJournal;
 struct BlockRayHit;
 class WorldBlocks;
 class WorldFarObjects;
-class WorldFrameSteps;
 class WorldLook;
 
 namespace engine {
@@ -96,18 +84,13 @@ public:
     engine::Node* player = nullptr;  // followed body (the hero, its ship, or a free camera)
     PlanetProfile profile;
     std::map<int, engine::Json> planet_store;
-    Tutorial* tutorial = nullptr;
-    bool tut_on = false;
-    bool town_on = false;
+    // A tutorial node exists: it suppresses the world events of the frame
+    // update and keeps the starter site unplaced (its part sets this).
+    bool tutorial_present = false;
+    bool tut_on = false;   // the training ground stands on this planet
+    bool town_on = false;  // the spawn town stands on this planet
     bool space_mode = false;
     bool clouds_enabled = true;
-    CaveLife* cave_life = nullptr;
-    HouseLife* house_life = nullptr;
-    Sky* sky = nullptr;
-    CloudLayer* clouds = nullptr;
-    WeatherFx* weather_fx = nullptr;
-    WaterFish* water_fish = nullptr;
-    Music* _music = nullptr;
     bool _wreck_placed = false;
     bool _starter_ruin_done = false;
     std::set<std::string> ruin_looted;
@@ -119,13 +102,8 @@ public:
     double render_scale = 0.7;
     double max_fps = 0.0;  // 0: uncapped
 
-    // Set before the World enters the scene.
-    // Without an explicit platform the World asks the network node at the
-    // tree's root (absent: an offline game).
-    void set_platform(const Platform& p) {
-        _platform = p;
-        _platform_set = true;
-    }
+    // Set before the World enters the scene (the default: an offline game).
+    void set_platform(const Platform& p) { _platform = p; }
     const Platform& platform() const { return _platform; }
     void set_settings_source(WorldSettings::Source src) { _settings = std::move(src); }
     const WorldSettings::Source& settings_source() const { return _settings; }
@@ -137,7 +115,6 @@ public:
     glm::dvec3 town_bed_spot(int k) const;
     void apply_live_setting(std::string_view key);
     engine::Node* _local_player() const;
-    bool _want_town(const PlanetProfile& p) const;
     void _place_spawn_beacon();
     void _apply_platform_settings();
 
@@ -146,13 +123,20 @@ public:
     bool has_player() const { return player != nullptr; }
     std::optional<glm::dvec3> player_position() const;
 
-    // Components and the frame order.
+    // Parts and the frame order. Parts are called in the order installed.
     template <class T>
     T& add_component(std::unique_ptr<T> c) {
         T& ref = *c;
         _components.push_back(std::move(c));
         if (_started) ref.start(*this);
         return ref;
+    }
+    // The installed part of type T, or null: for the rare direct ask.
+    template <class T>
+    T* part() const {
+        for (const auto& c : _components)
+            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        return nullptr;
     }
     void add_frame_step(FrameStep step, std::function<void(double)> fn);
     // One frame of the World's update (the scene tree calls it as _process).
@@ -165,17 +149,12 @@ public:
     std::shared_ptr<engine::Material> chunk_solid_material() const;
     std::shared_ptr<engine::Material> chunk_water_material() const;
     void set_space_mode(bool on);
-    // The precipitation systems "Rain" and "Snow": hidden, not emitting.
-    // Until particles fall they are empty nodes in their places.
-    void _build_rain();
-    void _build_snow();
     const ChunkPipeline& pipeline() const { return *_pipeline; }
     Terrain& terrain() { return _terrain; }
     // The collision world of the planet's static bodies; the World makes its
     // own unless the scene hands one in before the World enters.
     engine::PhysicsWorld& physics() { return _physics ? *_physics : *_own_physics; }
     void set_physics(engine::PhysicsWorld* physics) { _physics = physics; }
-    AnimalLife& animals() { return _animals; }
 
     // Pipeline names the Parts use.
     const std::unordered_map<ChunkKey, Chunk*>& chunks() const;
@@ -187,23 +166,24 @@ public:
     // Terrain queries of the main thread (noise slot 0).
     int surface_layer(const glm::dvec3& dir) { return _terrain.surface_layer(dir); }
 
-    // Hooks the pipeline calls; the far-object watch, the edit journal and
-    // cave life fill them.
+    // The events the pipeline and the block API raise: every installed part
+    // hears them, in install order.
+    void notify_chunk_has_data(Chunk& chunk);
+    void notify_chunk_meshed(const ChunkKey& key);
+    void notify_chunk_unloaded(const ChunkKey& key);
+    void notify_block_dug(int face, int i, int j, int y);
+    void notify_block_written(int face, int i, int j, int y, int blk);
+    // The far-object watch's decor stash of one chunk.
     void _stash_decor(const ChunkKey& key);
     void _restore_decor(const ChunkKey& key);
-    void replay_edits(Chunk& chunk);
-    void notify_chunk_unloaded(const ChunkKey& key);
-    void notify_chunk_meshed(const ChunkKey& key);
 
     const std::vector<engine::Node*>& permanent_children() const { return _permanent; }
-    const TutorialBase& tutorial_base() const { return _tutorial_base; }
 
-    // Blocks, claims and the edit journal (world_blocks.h); the frame
-    // update's own steps (world_frame_steps.h) and far objects.
+    // Blocks, claims and the edit journal (world_blocks.h); far-object
+    // hiding and the decor stash (world_far_objects.h).
     WorldBlocks& blocks() { return *_blocks; }
     const WorldBlocks& blocks() const { return *_blocks; }
     WorldFarObjects& far_objects() { return *_far_objects; }
-    WorldFrameSteps& frame_steps() { return *_frame_steps; }
     int get_block_ijy(int face, int i, int j, int y) const;
     int get_block_at(const glm::dvec3& pos) const;
     bool set_block_ijy(int face, int i, int j, int y, int blk);
@@ -244,20 +224,14 @@ private:
     std::unique_ptr<engine::PhysicsWorld> _own_physics;
     engine::PhysicsWorld* _physics = nullptr;
     Terrain _terrain;
-    AnimalLife _animals;
-    SpawnTown _town;
-    TutorialBase _tutorial_base;
-    DerelictSite _derelict;
     std::vector<std::unique_ptr<WorldComponent>> _components;
     ChunkPipeline* _pipeline = nullptr;
     WorldBlocks* _blocks = nullptr;
     WorldFarObjects* _far_objects = nullptr;
-    WorldFrameSteps* _frame_steps = nullptr;
     WorldLook* _look = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;
     engine::Node* _beacon = nullptr;
     engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
-    bool _platform_set = false;
 };

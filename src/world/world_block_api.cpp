@@ -1,9 +1,9 @@
 // The World's block operations under the names the rest of the game calls;
 // the work is in WorldBlocks.
-#include "creatures/block_ray.h"
 #include "engine/core/int_math.h"
 #include "planet/geom.h"
 #include "planet/land_claims.h"
+#include "world/block_ray.h"
 #include "world/burst.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"

@@ -4,19 +4,13 @@
 
 #include "engine/core/int_math.h"
 #include "engine/scene/scene_tree.h"
-#include "houses/cave_life.h"
 #include "planet/geom.h"
 #include "planet/land_claims.h"
 #include "planet/vox.h"
 #include "planet/world_object.h"
-#include "props/placed_prop.h"
-#include "sky/solar_system.h"
-#include "tutorial/tutorial.h"
-#include "tutorial/tutorial_lock.h"
 #include "ui/hud.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
-#include "world/net_block_link.h"
 #include "world/world.h"
 
 namespace {
@@ -28,18 +22,11 @@ double steady_seconds() {
 }  // namespace
 
 WorldBlocks::WorldBlocks(World& world)
-    : _world(world), _access(_index, _journal, *this), _own_net(std::make_unique<NetBlockLink>(world)) {
+    : _world(world), _access(_index, _journal, *this), _own_net(std::make_unique<OfflineBlockNet>()) {
     _net = _own_net.get();
     _started_at = steady_seconds();
     clock = [this] { return steady_seconds() - _started_at; };
-    tutorial_locked = [this](int face, int i, int j, int y, bool placing) {
-        return TutorialLock::locked(_world.tutorial_base(), face, i, j, y, placing);
-    };
-    planet_index = [this] {
-        engine::Node* scene = _world.parent();
-        const auto* sys = scene ? dynamic_cast<const SolarSystem*>(scene->find_child("SolarSystem")) : nullptr;
-        return sys ? sys->active : 0;
-    };
+    planet_index = [] { return 0; };
     _journal.set_active(world.profile.name);
 }
 
@@ -62,13 +49,13 @@ void WorldBlocks::clear_planet(World&) {
 
 void WorldBlocks::prepare_planet(World& world) { _journal.set_active(world.profile.name); }
 
-void WorldBlocks::chunk_has_data(Chunk& chunk) {
+void WorldBlocks::chunk_has_data(World&, Chunk& chunk) {
     if (chunk.data.size() != size_t(Geom::CHUNK_CELLS)) return;
     _journal.replay(chunk.key(), chunk.data.data(), chunk.max_y);
     _index.put(chunk.key(), chunk.data.data(), &chunk.max_y, chunk.alive_token());
 }
 
-void WorldBlocks::chunk_gone(const ChunkKey& key) { _index.drop(key); }
+void WorldBlocks::chunk_unloaded(World&, const ChunkKey& key) { _index.drop(key); }
 
 void WorldBlocks::mark_dirty(const ChunkKey& key) { _world.pipeline().mark_dirty(key); }
 
@@ -97,7 +84,7 @@ bool WorldBlocks::player_set_block(int face, int i, int j, int y, int blk) {
         if (_tut_note.should_show(clock ? clock() : 0.0)) _notify(placing ? TEXT_TUT_BUILD : TEXT_TUT_BREAK);
         return false;
     }
-    if (net().is_client()) {
+    if (net().net_client()) {
         if (!may_touch(Geom::block_center(face, i, j, y))) {
             _notify(TEXT_CLAIM);
             return false;
@@ -110,7 +97,7 @@ bool WorldBlocks::player_set_block(int face, int i, int j, int y, int blk) {
     }
     const bool ok = _access.set_block_ijy(face, i, j, y, blk);
     if (ok && !placing) cave_note(face, i, j, y);
-    if (ok && _world.tutorial) _world.tutorial->on_player_block(face, i, j, y, blk);
+    if (ok) _world.notify_block_written(face, i, j, y, blk);
     return ok;
 }
 
@@ -121,27 +108,26 @@ bool WorldBlocks::apply_net_block(int planet, int face, int i, int j, int y, int
     return true;
 }
 
-void WorldBlocks::cave_note(int face, int i, int j, int y) {
-    if (_world.cave_life) _world.cave_life->note_dug(face, i, j, y);
-}
+void WorldBlocks::cave_note(int face, int i, int j, int y) { _world.notify_block_dug(face, i, j, y); }
 
 bool WorldBlocks::may_touch(const glm::dvec3& pos) const {
-    if (!net().is_net()) return true;
-    if (net().in_spawn_guard(pos)) return false;
+    if (!net().net_online()) return true;
+    if (net().net_spawn_guarded(pos)) return false;
     const int64_t owner = claim_owner_at(pos);
-    return owner == 0 || owner == net().account();
+    return owner == 0 || owner == net().net_account();
 }
 
 int64_t WorldBlocks::claim_owner_at(const glm::dvec3& pos, int64_t only) const {
     // Safes keep their own group: the test costs the claims, not every child.
     if (const engine::SceneTree* tree = _world.tree()) {
-        for (engine::Node* n : tree->get_nodes_in_group(PlacedProp::CLAIM_GROUP)) {
+        for (engine::Node* n : tree->get_nodes_in_group(WorldObject::CLAIM_GROUP)) {
             if (n->parent() != &_world) continue;
-            const auto* o = dynamic_cast<const PlacedProp*>(n);
+            const auto* o = dynamic_cast<const WorldObject*>(n);
             if (!o) continue;
             const int64_t owner = o->claim_owner();
             if (owner == 0 || (only != 0 && owner != only)) continue;
-            if (LandClaims::claims(ClaimAnchor{o->position, o->basis[0], owner}, pos, only)) return owner;
+            if (LandClaims::claims(ClaimAnchor{o->object_position(), o->object_basis()[0], owner}, pos, only))
+                return owner;
         }
     }
     // Ships answer no owner while they fly.

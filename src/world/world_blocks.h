@@ -2,7 +2,8 @@
 // The World's blocks: the flat index of loaded chunks, the edit journal, the
 // block reads and writes with their dirty marking, the player's edits with
 // the tutorial lock and land claims, and the server's broadcast edits. The
-// World's block operations forward here.
+// World's block operations forward here; a dug cell and the player's offline
+// writes are told to every part of the World.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,11 +35,10 @@ public:
     void start(World& world) override;
     void clear_planet(World& world) override;
     void prepare_planet(World& world) override;
-
-    // The pipeline's moments: a chunk took its generated data (its edits are
-    // written over it and block reads see it), a chunk is going away.
-    void chunk_has_data(Chunk& chunk);
-    void chunk_gone(const ChunkKey& key);
+    // A chunk took its generated data: its edits are written over it and
+    // block reads see it. A chunk going away leaves the index.
+    void chunk_has_data(World& world, Chunk& chunk) override;
+    void chunk_unloaded(World& world, const ChunkKey& key) override;
 
     BlockAccess& access() { return _access; }
     const BlockAccess& access() const { return _access; }
@@ -55,12 +55,14 @@ public:
     std::unordered_set<ChunkKey> plants_dirty_set;
     void mark_plants_dirty(int face, int i, int j);
 
-    // Neighbours, replaceable by tests. Net: the real Net node unless set.
+    // The online layer (the Net node online, a test's fake); offline unless set.
     void set_net(BlockNet* net) { _net = net ? net : _own_net.get(); }
     BlockNet& net() const { return *_net; }
-    // The training ground's lock (TutorialLock over the World's layout).
+    // The training ground's lock; the tutorial's part sets it (no lock
+    // without one).
     std::function<bool(int face, int i, int j, int y, bool placing)> tutorial_locked;
-    // The planet in play (the solar system's `active`); 0 without one.
+    // The planet in play (the solar system's `active`), set by the sky's
+    // part; 0 without one.
     std::function<int()> planet_index;
     // Seconds since start, for the notice pause.
     std::function<double()> clock;

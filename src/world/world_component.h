@@ -1,10 +1,17 @@
 #pragma once
 // A part of the World owned by one subsystem: its own state, its frame steps
-// (hooked into the fixed order of frame_step.h) and its share of the planet
-// load and leave. The World calls every component at the same moments, so a
-// planet change resets them all together and no subsystem reopens the World.
+// (hooked into the fixed order of frame_step.h), its share of the planet load
+// and leave, and the World's events it listens to. The World calls every
+// installed part at the same moments, in install order, so a planet change
+// resets them all together and the World names none of them.
+#include <optional>
 #include <string_view>
 
+#include <glm/vec3.hpp>
+
+#include "planet/chunk_key.h"
+
+class Chunk;
 class World;
 
 class WorldComponent {
@@ -12,7 +19,8 @@ public:
     virtual ~WorldComponent() = default;
     virtual std::string_view component_name() const = 0;
 
-    // Start-up, after the World built its own parts; may add frame steps.
+    // Start-up, after the World built its own state; may add frame steps and
+    // make the nodes that stay for the whole scene.
     virtual void start(World& /*world*/) {}
     // Planet load, before the new profile is taken: drop everything of the
     // old planet. Every pipeline task has already been waited for.
@@ -25,4 +33,19 @@ public:
     virtual void leave_planet(World& /*world*/) {}
     // The World leaves the scene.
     virtual void stop(World& /*world*/) {}
+
+    // A chunk took its generated data (on the main thread, before any mesh).
+    virtual void chunk_has_data(World& /*world*/, Chunk& /*chunk*/) {}
+    // A chunk's mesh was applied.
+    virtual void chunk_meshed(World& /*world*/, const ChunkKey& /*key*/) {}
+    // A chunk is about to be freed.
+    virtual void chunk_unloaded(World& /*world*/, const ChunkKey& /*key*/) {}
+    // The player dug out a cell (offline or as an online client).
+    virtual void block_dug(World& /*world*/, int /*face*/, int /*i*/, int /*j*/, int /*y*/) {}
+    // The player's own edit was written offline.
+    virtual void block_written(World& /*world*/, int /*face*/, int /*i*/, int /*j*/, int /*y*/, int /*blk*/) {}
+    // A setting changed while the game runs.
+    virtual void live_setting(World& /*world*/, std::string_view /*key*/) {}
+    // Where a new hero starts, when this part decides it.
+    virtual std::optional<glm::dvec3> spawn_point(const World& /*world*/) const { return std::nullopt; }
 };

@@ -9,6 +9,7 @@
 #include "world/world.h"
 
 void WorldFarObjects::start(World& world) {
+    world.add_frame_step(FrameStep::FAR_OBJECTS, [this](double delta) { update(delta); });
     world.child_entered_tree.connect(world.alive_token(), [this](engine::Node* n) {
         engine::SceneTree* tree = _world.tree();
         if (!tree) return;

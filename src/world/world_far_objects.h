@@ -12,8 +12,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "planet/decor_stash.h"
-#include "planet/far_object_watch.h"
+#include "world/decor_stash.h"
+#include "world/far_object_watch.h"
 #include "world/world_component.h"
 
 class World;
@@ -25,6 +25,10 @@ public:
     std::string_view component_name() const override { return "far_objects"; }
     void start(World& world) override;
     void clear_planet(World& world) override;
+    // A chunk's mesh brings its stashed decor back; an unloading chunk
+    // stashes it.
+    void chunk_meshed(World& /*world*/, const ChunkKey& key) override { restore(key); }
+    void chunk_unloaded(World& /*world*/, const ChunkKey& key) override { stash(key); }
 
     // The frame step.
     void update(double delta_seconds);

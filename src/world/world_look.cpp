@@ -6,7 +6,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "creatures/water_fish.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -15,19 +14,9 @@
 #include "planet/geom.h"
 #include "planet/rgba_image.h"
 #include "planet/vox.h"
-#include "sky/cloud_layer.h"
-#include "sky/sky.h"
-#include "sky/weather_fx.h"
 #include "world/world.h"
 #include "world/world_shaders.h"
 #include "world/world_settings.h"
-
-void WorldLook::start(World& world) {
-    world.add_frame_step(FrameStep::SKY_ADVANCE, [&world](double delta) {
-        if (world.sky) world.sky->advance(delta);
-    });
-    world.add_frame_step(FrameStep::SKY_SUN, [this, &world](double) { _update_lights(world); });
-}
 
 void WorldLook::_build_materials(World& /*world*/) {
     const RgbaImage painted = Vox::build_atlas();
@@ -115,13 +104,7 @@ void WorldLook::_build_environment(World& world) {
     e.fog_density = 1.0f;
     e.fog_sky_affect = 0.0f;
     e.fog_aerial_perspective = 0.55f;
-    // 2. The sky clock, from the settings; its day counter starts anywhere.
-    world.sky = world.make_child<Sky>();
-    world.sky->day_length = WorldSettings::real(settings, "day_length", 900.0, 1.0, 1e7);
-    world.sky->time_of_day = WorldSettings::real(settings, "day_time", 0.27, 0.0, 1.0);
-    world.sky->day = int64_t(engine::Rng(world.world_seed ^ 0x5EED).randi_range(0, 99999));
-    world.sky->apply_profile(world.profile);
-    // 3.
+    // 2. The sky clock is the sky's part, started after this. 3.
     auto* env_node = world.make_child<engine::WorldEnvironment>("Environment");
     env_node->environment = _env;
     // 4-5. Sun and moon.
@@ -135,23 +118,12 @@ void WorldLook::_build_environment(World& world) {
     _moon_light->color = glm::vec3(0.55f, 0.65f, 0.95f);
     _moon_light->energy = 0.0f;
     _moon_light->visible = false;
-    // 6.
-    world._build_rain();
-    world._build_snow();
-    // 7-9.
-    world.clouds = world.make_child<CloudLayer>();
-    world.clouds->setup(world.world_seed);
-    world.clouds->set_cover(world.clouds_enabled ? world.profile.clouds : 0.0);
-    world.weather_fx = world.make_child<WeatherFx>();
-    world.weather_fx->setup(&world);
-    world.water_fish = world.make_child<WaterFish>();
-    world.water_fish->setup(&world);
-    _update_lights(world);
+    // 6-9. Rain and snow, clouds, storm effects and water fish are the sky's
+    // and the creatures' parts, started after this.
 }
 
-void WorldLook::_update_lights(World& world) {
-    if (!world.sky || !_sun_light) return;
-    const glm::dvec3 sun = world.sky->sun_direction();
+void WorldLook::update_lights(World& world, const glm::dvec3& sun) {
+    if (!_sun_light) return;
     const std::optional<glm::dvec3> p = world.player_position();
     const glm::dvec3 up = p && glm::length(*p) > 1.0 ? glm::normalize(*p) : glm::dvec3(0, 1, 0);
     const double h = glm::dot(sun, up);

@@ -26,7 +26,6 @@ public:
     static bool sun_shadows(World& world);
 
     std::string_view component_name() const override { return "world_look"; }
-    void start(World& world) override;
     void clear_planet(World& world) override;
     void prepare_planet(World& world) override;
 
@@ -39,6 +38,9 @@ public:
     // Fog range of a render distance: 0.55 and 0.97 of its metres.
     void set_fog_range(int render_distance);
     void set_brightness(double b);
+    // The sun light and the sky's local up for a sun in that direction (the
+    // sky clock's, unit); the sky's part calls it every frame.
+    void update_lights(World& world, const glm::dvec3& sun);
 
     std::shared_ptr<engine::Texture> atlas;
     std::shared_ptr<engine::StandardMaterial> solid_material;
@@ -52,7 +54,6 @@ public:
     int proxy_paint_count() const { return _proxy_paints; }
 
 private:
-    void _update_lights(World& world);
     void _free_proxy(World& world);
     int _proxy_paints = 0;
 };

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "engine/core/rng.h"
 
 using engine::Node;
 using engine::SceneTree;
@@ -77,6 +80,79 @@ TEST(SceneTree, names_paths_and_lookup) {
     EXPECT_EQ(world->get_node("/root/Nope"), nullptr);
     EXPECT_EQ(world->get_node("../../.."), nullptr);
     EXPECT_EQ(world->path(), "/root/Game/World");
+}
+
+namespace {
+
+// The name a child wanting `wanted` gets beside siblings named `taken`: the
+// name itself when free, else the first free "wanted<k>" for k = 2, 3, ...
+std::string first_free_name(const std::vector<std::string>& taken, const std::string& wanted) {
+    const auto used = [&](const std::string& n) { return std::find(taken.begin(), taken.end(), n) != taken.end(); };
+    if (!used(wanted)) return wanted;
+    for (int k = 2;; ++k)
+        if (!used(wanted + std::to_string(k))) return wanted + std::to_string(k);
+}
+
+std::vector<std::string> names_of(const Node& parent, const Node* except) {
+    std::vector<std::string> out;
+    for (const Node* c : parent.children())
+        if (c != except) out.push_back(c->name());
+    return out;
+}
+
+}  // namespace
+
+TEST(SceneTree, sibling_names_take_the_first_free_suffix) {
+    Node parent("P");
+    struct Case {
+        const char* wanted;
+        const char* got;
+    };
+    const Case adds[] = {{"A", "A"}, {"A", "A2"}, {"A", "A3"}, {"A2", "A22"}, {"A1", "A1"}, {"A1", "A12"}};
+    for (const Case& c : adds) EXPECT_EQ(parent.make_child<Node>(c.wanted)->name(), c.got);
+    // A freed suffix is handed out again first, lowest first.
+    parent.remove_child(parent.find_child("A3"));
+    parent.remove_child(parent.find_child("A2"));
+    EXPECT_EQ(parent.make_child<Node>("A")->name(), "A2");
+    // "A12" freed is a suffix of "A1" (2) and of "A" (12, never handed out).
+    parent.remove_child(parent.find_child("A12"));
+    EXPECT_EQ(parent.make_child<Node>("A1")->name(), "A12");
+    // A renamed child keeps its name when it asks for it, and its old name is free.
+    Node* a22 = parent.find_child("A22");
+    a22->set_name("A22");
+    EXPECT_EQ(a22->name(), "A22");
+    a22->set_name("A");
+    EXPECT_EQ(a22->name(), "A3");
+    EXPECT_EQ(parent.find_child("A22"), nullptr);
+    EXPECT_EQ(parent.find_child("A3"), a22);
+}
+
+// Random adds, removals and renames against the rule above, with a few
+// names that are suffixed forms of each other.
+TEST(SceneTree, sibling_names_follow_the_rule_through_any_history) {
+    const std::string names[] = {"A", "A2", "A1", "A12", "B", "Node"};
+    engine::Rng rng(42);
+    Node parent("P");
+    for (int step = 0; step < 3000; ++step) {
+        const std::string& wanted = names[size_t(rng.randi_range(0, int64_t(std::size(names)) - 1))];
+        const int n = parent.child_count();
+        const int op = n == 0 ? 0 : int(rng.randi_range(0, 3));
+        if (op <= 1) {
+            const std::string want = first_free_name(names_of(parent, nullptr), wanted);
+            ASSERT_EQ(parent.make_child<Node>(wanted)->name(), want) << "step " << step;
+        } else if (op == 2) {
+            parent.remove_child(parent.child(int(rng.randi_range(0, n - 1))));
+        } else {
+            Node* c = parent.child(int(rng.randi_range(0, n - 1)));
+            const std::string want = first_free_name(names_of(parent, c), wanted);
+            c->set_name(wanted);
+            ASSERT_EQ(c->name(), want) << "step " << step;
+        }
+        if (step % 100 != 0) continue;
+        for (const Node* c : parent.children()) {
+            ASSERT_EQ(parent.find_child(c->name()), c);
+        }
+    }
 }
 
 TEST(SceneTree, deferred_calls_run_once_at_frame_end) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/rng.h"
@@ -43,4 +44,40 @@ TEST(ColumnNoise, empty_range_writes_nothing) {
     double out[2] = {7.0, 7.0};
     column.sample(glm::dvec3(0, 0, 1), 5, 4, out);
     EXPECT_EQ(out[0], 7.0);
+}
+
+// Skipping runs that cannot pass a threshold changes no comparison with it:
+// above it every value is the full noise, bit for bit; below it the noise
+// really is below. Thresholds from the caves' own to one most samples pass.
+TEST(ColumnNoise, sampling_above_a_threshold_answers_every_comparison_exactly) {
+    struct Case { int64_t seed; double frequency; int octaves; double threshold; bool skips; };
+    const Case cases[] = {{1337 + 517, 0.045, 2, 0.56, true}, {24071 + 517, 0.045, 2, 0.3, true},
+                          {-5, 0.3, 3, 0.2, true},            {9, 0.045, 2, -0.2, false},
+                          {9, 0.045, 1, 0.56, false}};  // one octave: no sums to bound from
+    engine::Rng rng(78);
+    for (const Case& c : cases) {
+        size_t skipped = 0, total = 0;
+        const ColumnNoise column(engine::NoiseParams{engine::NoiseKind::Perlin, c.seed, c.frequency, c.octaves, 2.0, 0.5});
+        for (int n = 0; n < 400; ++n) {
+            const int face = int(rng.randi_range(0, 5));
+            const glm::dvec3 dir = Geom::direction(face, rng.randf() * Geom::COLS, rng.randf() * Geom::COLS);
+            double full[Geom::LAYERS], above[Geom::LAYERS];
+            column.sample(dir, 1, 127, full + 1);
+            column.sample_above(dir, 1, 127, c.threshold, above + 1);
+            for (int y = 1; y <= 127; ++y) {
+                ASSERT_EQ(above[y] > c.threshold, full[y] > c.threshold) << "seed " << c.seed << " y " << y;
+                if (above[y] != full[y]) {
+                    ASSERT_EQ(above[y], -HUGE_VAL);
+                    ++skipped;
+                }
+                ++total;
+            }
+        }
+        // The path under test was taken (or, with one octave, cannot be).
+        if (c.skips) {
+            EXPECT_GT(skipped, total / 10) << "seed " << c.seed;
+        } else if (c.octaves == 1) {
+            EXPECT_EQ(skipped, 0u);
+        }
+    }
 }

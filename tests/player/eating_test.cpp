@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "items/text_case.h"
+#include "engine/core/utf8.h"
 #include "survival_fixture.h"
 
 TEST(Eating, chews_four_times_and_feeds_at_two_seconds) {
@@ -39,7 +39,7 @@ TEST(Eating, raw_chicken_vomited_at_eighteen_leaves_13_6_and_poisoning) {
     f.s.eating.finish_eating();
     EXPECT_NEAR(f.v.hunger, 13.6, 1e-9);
     EXPECT_DOUBLE_EQ(f.v.poison_left, 30.0);
-    EXPECT_EQ(f.host.last(), "Вас вырвало (" + TextCase::lower(Items::name_of(Items::RAW_CHICKEN)) +
+    EXPECT_EQ(f.host.last(), "Вас вырвало (" + engine::Utf8::lower(Items::name_of(Items::RAW_CHICKEN)) +
                                  "). Сырое лучше жарить или варить");
     // No healing for the 30 s, 0.3 a second down to 2.
     f.v.health = 10.0;

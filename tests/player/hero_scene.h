@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "app/world_parts.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_body.h"
 #include "engine/scene/scene_tree.h"
@@ -71,6 +72,7 @@ struct HeroScene {
         PlayerBindings::install(input);
         auto scene = std::make_unique<engine::Node>("Game");
         auto w = std::make_unique<World>();
+        install_world_parts(*w);  // every part, as in the game
         w->render_distance = render_distance;
         w->worker_count = 2;
         world = w.get();

@@ -4,14 +4,14 @@
 
 #include "engine/core/log.h"
 #include "inventory_fixture.h"
-#include "items/text_case.h"
+#include "engine/core/utf8.h"
 #include "planet/vox.h"
 #include "player/station_scan.h"
 
 namespace {
 
 std::string name(ItemId item) { return std::string(Items::name_of(item)); }
-std::string TextCaseLower(ItemId item) { return TextCase::lower(Items::name_of(item)); }
+std::string TextCaseLower(ItemId item) { return engine::Utf8::lower(Items::name_of(item)); }
 
 }  // namespace
 

@@ -132,3 +132,53 @@ TEST(PlayerHands, digs_and_builds_across_a_face_seam) {
     EXPECT_EQ(hs.world->get_block_ijy(front.face, front.i, front.j, front.y), Vox::COBBLE);
     EXPECT_EQ(Contents::count(hs.player->inv.inventory, Vox::COBBLE), 0);
 }
+
+TEST(PlayerHands, the_click_that_captures_the_pointer_neither_digs_nor_builds) {
+    HeroScene hs;
+    ASSERT_TRUE(hs.run_until_idle());
+    const BlockCell c = hs.spawn_cell();
+    const int top = 66;
+    hs.flatten(c, top, 4, Vox::DIRT);
+    hs.stand(c, top);
+    hs.player->inv.inventory.clear();
+    hs.player->_refresh_hotbar();
+    hs.player->give(Items::SHOVEL_IRON, 1);
+    hs.player->give(Vox::STONE, 4);
+    hs.player->_pitch = -1.5;
+    hs.player->_apply_basis();
+    hs.player->_update_target();
+    ASSERT_TRUE(hs.player->_target.has_value());
+    const BlockCell ground = hs.player->_target->block;
+    const BlockCell front = hs.player->_target->prev;
+    const auto block = [&](const BlockCell& k) { return hs.world->get_block_ijy(k.face, k.i, k.j, k.y); };
+    const BlockId front_before = block(front);
+
+    struct Case {
+        engine::MouseButton button;
+        int item;
+    };
+    for (const Case& cs : {Case{engine::MouseButton::LEFT, Items::SHOVEL_IRON}, Case{engine::MouseButton::RIGHT, Vox::STONE}}) {
+        SCOPED_TRACE(int(cs.button));
+        select_item(*hs.player, cs.item);
+        hs.player->capture_pointer(false);
+        // Held long enough to dig dirt with an iron shovel several times over.
+        hs.input.push(engine::InputEvent::button_event(cs.button, true));
+        for (int k = 0; k < 40; ++k) hs.frame();
+        EXPECT_TRUE(hs.player->pointer_captured);
+        EXPECT_EQ(hs.player->mine_fraction(), 0.0);
+        hs.input.push(engine::InputEvent::button_event(cs.button, false));
+        hs.frame();
+        EXPECT_EQ(block(ground), Vox::DIRT);
+        EXPECT_EQ(block(front), front_before);
+        EXPECT_EQ(Contents::count(hs.player->inv.inventory, Vox::DIRT), 0);
+        EXPECT_EQ(Contents::count(hs.player->inv.inventory, Vox::STONE), 4);
+    }
+
+    // Once captured, the next press digs as always.
+    select_item(*hs.player, Items::SHOVEL_IRON);
+    hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
+    for (int k = 0; k < 20 && block(ground) != Vox::AIR; ++k) hs.frame();
+    hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
+    hs.frame();
+    EXPECT_EQ(block(ground), Vox::AIR);
+}

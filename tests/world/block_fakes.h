@@ -23,10 +23,10 @@ struct FakeNet final : BlockNet {
         int planet, face, i, j, y, blk;
     };
     std::vector<Ask> sent;
-    bool is_net() const override { return online; }
-    bool is_client() const override { return client; }
-    bool in_spawn_guard(const glm::dvec3&) const override { return guard; }
-    int64_t account() const override { return acc; }
+    bool net_online() const override { return online; }
+    bool net_client() const override { return client; }
+    bool net_spawn_guarded(const glm::dvec3&) const override { return guard; }
+    int64_t net_account() const override { return acc; }
     void ask_block(int planet, int face, int i, int j, int y, int blk) override {
         sent.push_back({planet, face, i, j, y, blk});
     }

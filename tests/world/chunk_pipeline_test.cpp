@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "creatures/creatures_part.h"
 #include "world/chunk_border.h"
 #include "world/wanted_set.h"
 #include "world/world_fixture.h"
@@ -312,17 +313,18 @@ TEST(ChunkPipeline, the_life_trigger_runs_once_per_chunk_and_visit_with_a_player
     s.put_body_over({4, 136, 136});
     s.follow();
     ASSERT_TRUE(s.run_until_idle());
-    for (const auto& [key, chunk] : s.world->chunks()) EXPECT_EQ(p.life_done(key), chunk->is_meshed);
+    const CreaturesPart& life = *s.world->part<CreaturesPart>();
+    for (const auto& [key, chunk] : s.world->chunks()) EXPECT_EQ(life.life_done(key), chunk->is_meshed);
     // A remesh does not run it again.
-    const size_t asked = s.world->animals().asked().size();
+    const size_t asked = s.world->part<CreaturesPart>()->animals().asked().size();
     ASSERT_TRUE(p.mark_dirty({4, 136, 136}));
     ASSERT_TRUE(s.run_until_idle());
-    EXPECT_EQ(s.world->animals().asked().size(), asked);
+    EXPECT_EQ(s.world->part<CreaturesPart>()->animals().asked().size(), asked);
     // A planet without trees gets no life and leaves the chunks unmarked.
     s.world->load_planet(PlanetTable::profile_of(2));
     p.set_jobs(flat_jobs());
     ASSERT_TRUE(s.run_until_idle());
-    for (const auto& [key, chunk] : s.world->chunks()) EXPECT_FALSE(p.life_done(key));
+    for (const auto& [key, chunk] : s.world->chunks()) EXPECT_FALSE(life.life_done(key));
 }
 
 // Planet changes in the middle of streaming, with real generation and meshing

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "creatures/block_ray.h"
+#include "world/block_ray.h"
 #include "houses/cave_life.h"
+#include "houses/houses_part.h"
 #include "planet/edit_journal.h"
 #include "props/placed_prop.h"
 #include "sky/planet_table.h"
 #include "tutorial/tutorial.h"
+#include "tutorial/tutorial_part.h"
 #include "ui/hud.h"
 #include "world/block_fakes.h"
 #include "world/world_fixture.h"
@@ -61,7 +63,7 @@ TEST(WorldBlocks, a_dug_cell_survives_unload_and_a_server_edit_waits_for_generat
     const ChunkKey k{4, 10, 10};
     give_data(b.w, {k});
     ASSERT_TRUE(b.w.player_set_block(4, 165, 166, 61, Vox::AIR));  // offline: written at once
-    EXPECT_EQ(b.w.cave_life->dug_count(), 1u);
+    EXPECT_EQ(b.w.part<HousesPart>()->cave_life()->dug_count(), 1u);
     // A server edit for a chunk that is not loaded is only journaled.
     EXPECT_FALSE(b.w.apply_net_block(0, 4, 170, 200, 90, Vox::GLASS));
     EXPECT_EQ(b.w.get_block_ijy(4, 170, 200, 90), Vox::AIR);
@@ -183,7 +185,7 @@ TEST(WorldBlocks, the_tutorial_lock_refuses_with_one_notice_per_4_s) {
     blocks.tutorial_locked = [](int, int i, int, int, bool) { return i < 165; };
     b.w.tut_on = true;
     auto* tut = b.w.make_child<Tutorial>();
-    b.w.tutorial = tut;
+    b.w.part<TutorialPart>()->tutorial = tut;
 
     EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 61, Vox::AIR));
     EXPECT_EQ(b.hud->notice(), "Это часть полигона - её не сломать");

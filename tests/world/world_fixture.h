@@ -1,5 +1,6 @@
 #pragma once
 // A headless game scene for the World's tests: a scene tree holding a World
+// with its parts (every part as in the game, unless a test names its subset)
 // and a body it follows, stepped frame by frame.
 #include <chrono>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/world_parts.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "sky/planet_table.h"
@@ -28,10 +30,11 @@ struct WorldScene {
     World* world = nullptr;
     TestBody* body = nullptr;
 
-    // configure runs before the World enters the tree.
-    explicit WorldScene(const std::function<void(World&)>& configure = {}) {
+    // configure runs before the World enters the tree, after the parts are in.
+    explicit WorldScene(const std::function<void(World&)>& configure = {}, const WorldPartsSetup& parts = {}) {
         auto scene = std::make_unique<engine::Node>("Game");
         auto w = std::make_unique<World>();
+        install_world_parts(*w, parts);
         if (configure) configure(*w);
         world = w.get();
         scene->add_child(std::move(w));

@@ -11,7 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "world/chunk_pipeline.h"
-#include "world/fly_scene.h"
+#include "app/fly_scene.h"
 
 TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     engine::WindowConfig cfg;

@@ -30,8 +30,9 @@ TEST(World, starts_with_its_permanent_children_in_order) {
     WorldScene s;
     std::vector<std::string> names;
     for (engine::Node* c : s.world->permanent_children()) names.push_back(c->name());
-    const std::vector<std::string> want = {"CaveLife", "HouseLife", "Sky",       "Environment", "Sun",  "Moon",
-                                           "Rain",     "Snow",      "Clouds",    "WeatherFx",   "WaterFish", "Music"};
+    // The World's own environment and lights, then its parts in start-up order.
+    const std::vector<std::string> want = {"Environment", "Sun",  "Moon",   "CaveLife",  "HouseLife", "Sky",
+                                           "Rain",        "Snow", "Clouds", "WeatherFx", "WaterFish", "Music"};
     EXPECT_EQ(names, want);
     EXPECT_EQ(s.world->noise_slots_for_test(), s.world->worker_count + 1);
 }

@@ -16,7 +16,7 @@
 #include "planet/geom.h"
 #include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
-#include "world/fly_scene.h"
+#include "app/fly_scene.h"
 #include "world/free_camera.h"
 #include "world/world.h"
 

@@ -52,15 +52,36 @@ void Input::_set(const InputEvent& e, bool down) {
     Held* h = _held_of(e);
     if (!h || h->down == down) return;  // a second down without an up changes nothing
     h->down = down;
-    if (down) h->pressed_in_frame = true;
+    if (down) ++h->presses_in_frame;
+    if (!down && h->swallowed) {
+        // Its press was taken from every action already.
+        h->swallowed = false;
+        return;
+    }
     for (auto& [name, a] : _actions) {
         for (const InputTrigger& t : a.triggers) {
             if (!t.matches(e)) continue;
             if (down) {
-                if (a.held++ == 0) a.pressed_in_frame = true;
+                if (a.held++ == 0) ++a.presses_in_frame;
             } else if (a.held > 0) {
                 if (--a.held == 0) a.released_in_frame = true;
             }
+        }
+    }
+}
+
+void Input::swallow(const InputEvent& e) {
+    if (e.echo || !e.pressed) return;
+    Held* h = _held_of(e);
+    if (!h || !h->down || h->swallowed) return;
+    h->swallowed = true;
+    if (h->presses_in_frame > 0) --h->presses_in_frame;
+    for (auto& [name, a] : _actions) {
+        for (const InputTrigger& t : a.triggers) {
+            if (!t.matches(e) || a.held == 0) continue;
+            // The last holder is the press that started the hold: its press
+            // mark goes with it. Another trigger still held keeps the action.
+            if (--a.held == 0 && a.presses_in_frame > 0) --a.presses_in_frame;
         }
     }
 }
@@ -86,9 +107,12 @@ void Input::push(const InputEvent& e) {
 }
 
 void Input::end_frame() {
-    for (auto& [name, a] : _actions) a.pressed_in_frame = a.released_in_frame = false;
-    for (Held& h : _keys) h.pressed_in_frame = false;
-    for (Held& h : _buttons) h.pressed_in_frame = false;
+    for (auto& [name, a] : _actions) {
+        a.presses_in_frame = 0;
+        a.released_in_frame = false;
+    }
+    for (Held& h : _keys) h.presses_in_frame = 0;
+    for (Held& h : _buttons) h.presses_in_frame = 0;
     _frame_motion = glm::dvec2(0.0);
 }
 
@@ -97,18 +121,18 @@ void Input::release_all() {
         if (a.held > 0) a.released_in_frame = true;
         a.held = 0;
     }
-    for (Held& h : _keys) h.down = false;
-    for (Held& h : _buttons) h.down = false;
+    for (Held& h : _keys) h.down = h.swallowed = false;
+    for (Held& h : _buttons) h.down = h.swallowed = false;
 }
 
 bool Input::is_action_pressed(std::string_view action) const {
     const Action* a = _find(action);
-    return a && (a->held > 0 || a->pressed_in_frame);
+    return a && (a->held > 0 || a->presses_in_frame > 0);
 }
 
 bool Input::is_action_just_pressed(std::string_view action) const {
     const Action* a = _find(action);
-    return a && a->pressed_in_frame;
+    return a && a->presses_in_frame > 0;
 }
 
 bool Input::is_action_just_released(std::string_view action) const {
@@ -119,13 +143,13 @@ bool Input::is_action_just_released(std::string_view action) const {
 bool Input::is_key_pressed(Key k) const {
     if (k == Key::UNKNOWN || k >= Key::COUNT) return false;
     const Held& h = _keys[size_t(k)];
-    return h.down || h.pressed_in_frame;
+    return (h.down && !h.swallowed) || h.presses_in_frame > 0;
 }
 
 bool Input::is_button_pressed(MouseButton b) const {
     if (b >= MouseButton::COUNT) return false;
     const Held& h = _buttons[size_t(b)];
-    return h.down || h.pressed_in_frame;
+    return (h.down && !h.swallowed) || h.presses_in_frame > 0;
 }
 
 }  // namespace engine

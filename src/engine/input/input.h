@@ -7,6 +7,8 @@
 // two frames still count: the action reads as pressed (and just pressed) for
 // the whole frame that follows, so a quick tap is never lost to a poll.
 // end_frame() closes the frame; the client calls it after each tree frame.
+// A handler that takes a press for itself (the click that captures the mouse)
+// swallows it: until its release it counts for no action and no poll.
 #include <array>
 #include <map>
 #include <string>
@@ -44,6 +46,11 @@ public:
     void push(const InputEvent& e);
     // Clears the per-frame marks.
     void end_frame();
+    // The key or button press `e` (the one being handled) counts for nothing
+    // from now on: actions bound to it read as if it had not come, and its
+    // release ends no hold. A press already released, or no press, changes
+    // nothing.
+    void swallow(const InputEvent& e);
 
     bool is_action_pressed(std::string_view action) const;
     bool is_action_just_pressed(std::string_view action) const;
@@ -60,15 +67,18 @@ public:
     Signal<const InputEvent&> event;
 
 private:
+    // Presses are counted per frame, not flagged, so that swallowing one
+    // press leaves an earlier tap of the same frame standing.
     struct Action {
         std::vector<InputTrigger> triggers;
-        int held = 0;  // triggers held now
-        bool pressed_in_frame = false;
+        int held = 0;  // triggers held now, swallowed ones not counted
+        int presses_in_frame = 0;
         bool released_in_frame = false;
     };
     struct Held {
         bool down = false;
-        bool pressed_in_frame = false;
+        bool swallowed = false;  // down, but taken by a handler
+        int presses_in_frame = 0;
     };
     const Action* _find(std::string_view action) const;
     Held* _held_of(const InputEvent& e);

@@ -10,30 +10,28 @@ Node::Node(std::string name) : _name(name.empty() ? std::string("Node") : std::m
 
 Node::~Node() {
     // Children go first, deepest first, while this node still exists.
-    while (!_children.empty()) _children.pop_back();
+    while (!_children.empty()) {
+        std::unique_ptr<Node> last = std::move(_children.back());
+        _children.pop_back();
+        _child_names.drop(last->_name);  // a dying sibling is found by name no more
+    }
 }
 
 void Node::set_name(std::string name) {
     if (name.empty()) return;
-    _name = _parent ? _parent->unique_child_name(name, this) : std::move(name);
-}
-
-std::string Node::unique_child_name(const std::string& wanted, const Node* except) const {
-    auto taken = [&](const std::string& n) {
-        return std::any_of(_children.begin(), _children.end(),
-                           [&](const auto& c) { return c.get() != except && c->_name == n; });
-    };
-    if (!taken(wanted)) return wanted;
-    for (int i = 2;; ++i) {
-        std::string candidate = wanted + std::to_string(i);
-        if (!taken(candidate)) return candidate;
+    if (!_parent) {
+        _name = std::move(name);
+        return;
     }
+    // Its own old name does not clash with the new one.
+    _parent->_child_names.drop(_name);
+    _name = _parent->_child_names.take(name, this);
 }
 
 Node* Node::add_child(std::unique_ptr<Node> child) {
     if (!child || child->_parent) return nullptr;
     Node* raw = child.get();
-    raw->_name = unique_child_name(raw->_name, nullptr);
+    raw->_name = _child_names.take(raw->_name, raw);
     raw->_parent = this;
     _children.push_back(std::move(child));
     if (_tree) {
@@ -51,6 +49,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     it = std::find_if(_children.begin(), _children.end(), [&](const auto& c) { return c.get() == child; });
     std::unique_ptr<Node> out = std::move(*it);
     _children.erase(it);
+    _child_names.drop(out->_name);
     out->_parent = nullptr;
     return out;
 }
@@ -82,11 +81,7 @@ std::vector<Node*> Node::children() const {
     return out;
 }
 
-Node* Node::find_child(std::string_view name) const {
-    for (const auto& c : _children)
-        if (c->_name == name) return c.get();
-    return nullptr;
-}
+Node* Node::find_child(std::string_view name) const { return _child_names.find(name); }
 
 Node* Node::get_node(std::string_view path) const {
     const Node* at = this;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/child_names.h"
 #include "engine/scene/signal.h"
 
 namespace engine {
@@ -95,12 +96,12 @@ private:
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
     void propagate_exit();
-    std::string unique_child_name(const std::string& wanted, const Node* except) const;
 
     std::string _name;
     Node* _parent = nullptr;
     SceneTree* _tree = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
+    ChildNames _child_names;
     std::vector<std::string> _groups;
     std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
     bool _ready_done = false;

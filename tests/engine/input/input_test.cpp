@@ -93,6 +93,64 @@ TEST(Input, focus_loss_releases_held_keys_and_motion_sums_per_frame) {
     EXPECT_EQ(in.frame_motion(), glm::dvec2(0, 0));
 }
 
+TEST(Input, a_swallowed_press_counts_for_nothing_until_its_release) {
+    Input in = bound_input();
+    // Swallowed inside the handler, as the click that captures the mouse is.
+    int seen = 0;
+    in.event.connect([&](const InputEvent& e) {
+        ++seen;
+        if (e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed && seen == 1) in.swallow(e);
+    });
+    in.push(InputEvent::button_event(MouseButton::LEFT, true));
+    EXPECT_FALSE(in.is_action_pressed("mine"));
+    EXPECT_FALSE(in.is_action_just_pressed("mine"));
+    EXPECT_FALSE(in.is_button_pressed(MouseButton::LEFT));
+    in.end_frame();
+    EXPECT_FALSE(in.is_action_pressed("mine"));
+    in.push(InputEvent::button_event(MouseButton::LEFT, false));
+    EXPECT_FALSE(in.is_action_just_released("mine"));  // no hold ended
+    EXPECT_EQ(seen, 2);                                 // handlers still see both
+    in.end_frame();
+    // The next press counts again.
+    in.push(InputEvent::button_event(MouseButton::LEFT, true));
+    EXPECT_TRUE(in.is_action_just_pressed("mine"));
+    in.end_frame();
+    EXPECT_TRUE(in.is_action_pressed("mine"));
+}
+
+TEST(Input, swallowing_one_press_leaves_other_holds_and_taps_standing) {
+    Input in = bound_input();
+    // Another trigger of the action still holds it.
+    in.push(InputEvent::key_event(Key::SHIFT, true));
+    in.end_frame();
+    const InputEvent r = InputEvent::key_event(Key::R, true);
+    in.push(r);
+    in.swallow(r);
+    EXPECT_TRUE(in.is_action_pressed("run"));
+    in.push(InputEvent::key_event(Key::R, false));
+    EXPECT_TRUE(in.is_action_pressed("run"));
+    in.push(InputEvent::key_event(Key::SHIFT, false));
+    EXPECT_FALSE(in.is_action_pressed("run"));
+    EXPECT_TRUE(in.is_action_just_released("run"));
+    in.end_frame();
+    // A tap earlier in the frame still reads for the frame.
+    const InputEvent space = InputEvent::key_event(Key::SPACE, true);
+    in.push(space);
+    in.push(InputEvent::key_event(Key::SPACE, false));
+    in.push(space);
+    in.swallow(space);
+    EXPECT_TRUE(in.is_action_just_pressed("jump"));
+    EXPECT_TRUE(in.is_key_pressed(Key::SPACE));
+    in.end_frame();
+    EXPECT_FALSE(in.is_action_pressed("jump"));
+    // Nothing to swallow: a release, or a key that is not down.
+    in.swallow(InputEvent::key_event(Key::SPACE, false));
+    in.swallow(InputEvent::key_event(Key::Q, true));
+    in.push(InputEvent::key_event(Key::SPACE, false));
+    in.push(InputEvent::key_event(Key::SPACE, true));
+    EXPECT_TRUE(in.is_action_just_pressed("jump"));
+}
+
 TEST(Input, actions_of_an_event_and_unknown_names) {
     Input in = bound_input();
     EXPECT_EQ(in.actions_of(InputEvent::key_event(Key::R, true)), std::vector<std::string>{"run"});

@@ -1,0 +1,35 @@
+#pragma once
+// Animals, hostile creatures and world events as a part of the World: the
+// water fish made at start-up, the animal spawners with the life placed once
+// on every chunk after its first mesh, and the derelict site laid out at each
+// planet load before generation reads it.
+#include <unordered_set>
+
+#include "creatures/animal_life.h"
+#include "creatures/derelict_site.h"
+#include "world/world_component.h"
+
+class WaterFish;
+
+class CreaturesPart final : public WorldComponent {
+public:
+    std::string_view component_name() const override { return "creatures"; }
+    void start(World& world) override;
+    void clear_planet(World& world) override;
+    void prepare_planet(World& world) override;
+    void chunk_meshed(World& world, const ChunkKey& key) override;
+
+    AnimalLife& animals() { return _animals; }
+    WaterFish* water_fish() const { return _water_fish; }
+    const DerelictSite& derelict() const { return _derelict; }
+    // The chunk's life was placed on this planet.
+    bool life_done(const ChunkKey& key) const { return _life_done.count(key) != 0; }
+
+private:
+    void _maybe_spawn_life(World& world, const ChunkKey& key);
+
+    AnimalLife _animals;
+    DerelictSite _derelict;
+    WaterFish* _water_fish = nullptr;
+    std::unordered_set<ChunkKey> _life_done;
+};

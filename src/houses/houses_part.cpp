@@ -1,0 +1,31 @@
+#include "houses/houses_part.h"
+
+#include "houses/cave_life.h"
+#include "houses/house_life.h"
+#include "world/world.h"
+
+void HousesPart::start(World& world) {
+    _cave_life = world.make_child<CaveLife>();
+    _cave_life->world = &world;
+    // The dedicated server keeps house life in HouseNet instead.
+    if (!world.platform().dedicated_server) {
+        _house_life = world.make_child<HouseLife>();
+        _house_life->world = &world;
+    }
+}
+
+void HousesPart::clear_planet(World&) {
+    if (_cave_life) _cave_life->clear_all();
+}
+
+void HousesPart::chunk_meshed(World&, const ChunkKey& key) {
+    if (_cave_life) _cave_life->chunk_meshed(key);
+}
+
+void HousesPart::chunk_unloaded(World&, const ChunkKey& key) {
+    if (_cave_life) _cave_life->chunk_unloaded(key);
+}
+
+void HousesPart::block_dug(World&, int face, int i, int j, int y) {
+    if (_cave_life) _cave_life->note_dug(face, i, j, y);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What the hero needs of the online layer: whether a game is online, the
+// nickname it plays under there and its account (graves name their owner by it). The Net node implements it; the hero finds
+// it by name at the tree's root ("Net") and plays offline without one.
+#include <cstdint>
+#include <string>
+
+class PlayerOnline {
+public:
+    virtual ~PlayerOnline() = default;
+    virtual bool online_game() const = 0;
+    virtual std::string online_nick() const = 0;
+    virtual int64_t online_account() const { return 0; }
+};

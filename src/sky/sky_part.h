@@ -1,0 +1,62 @@
+#pragma once
+// Sky, weather and the solar system's share of the World: the sky clock, the
+// rain and snow systems, the cloud layer and the storm effects, made at
+// start-up; the rows of the frame update that advance the clock, light the
+// sun, choose the night look, run the storm, let rain and snow fall and move
+// the clouds; and the planet in play for the block API.
+#include <cstdint>
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+#include "sky/precipitation.h"
+#include "world/world_component.h"
+
+class CloudLayer;
+class Sky;
+class WeatherFx;
+
+namespace engine {
+class Node3D;
+}
+
+// What the clouds step hands the cloud layer.
+struct CloudState {
+    bool visible = false;
+    double cover = 0.0;
+    double whiteness = 1.0;
+    bool in_view = false;  // the player is below 4000 m
+};
+
+class SkyPart final : public WorldComponent {
+public:
+    std::string_view component_name() const override { return "sky"; }
+    void start(World& world) override;
+    void prepare_planet(World& world) override;
+    void live_setting(World& world, std::string_view key) override;
+
+    Sky* sky() const { return _sky; }
+    CloudLayer* clouds() const { return _clouds; }
+    WeatherFx* weather_fx() const { return _weather_fx; }
+
+    // The rain and snow particle systems; until they exist nothing falls and
+    // the rain step does nothing. Tests hand in a recorder.
+    std::function<void(const PrecipitationState&)> show_precipitation;
+    // The music's rain loop: whether rain is on and how heavy (the app wires
+    // it to the music node).
+    std::function<void(bool on, double heavy)> rain_music;
+
+    void _update_night_look(World& world);
+    void _update_rain(World& world, double delta);
+    void _update_clouds(World& world, double delta);
+    CloudState cloud_state(const World& world) const;
+
+private:
+    Sky* _sky = nullptr;
+    CloudLayer* _clouds = nullptr;
+    WeatherFx* _weather_fx = nullptr;
+    engine::Node3D* _rain = nullptr;
+    engine::Node3D* _snow = nullptr;
+    int64_t _night_planet = -1;
+    int64_t _night_idx = -999999;
+};
