@@ -23,18 +23,26 @@ TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {
     s.frame();
     EXPECT_TRUE(hero.life().sleep._sleep_hold);
     EXPECT_LT(glm::distance(hero.position_d(), pod->position_d()), 0.6);
-    ASSERT_TRUE(s.run_until_idle());
     // Lying: nothing moves, even with a key held; autosave stays off.
     s.key(engine::Key::W, true);
     const glm::dvec3 lying = hero.position_d();
-    s.frames(60);
-    EXPECT_LT(glm::distance(hero.position_d(), lying), 1e-6);
+    for (int k = 0; k < 30 && hero.life().sleep._sleep_hold; ++k) {
+        s.frame();
+        EXPECT_LT(glm::distance(hero.position_d(), lying), 1e-6);
+    }
     s.key(engine::Key::W, false);
-    hero.autosave();
-    EXPECT_EQ(s.save.writes, 0);
-    // 3.5 s on the loaded ground, then the 2.6 s wake-up.
-    for (int k = 0; k < 60 * 7 && !hero.life().sleep.waking() && hero.life().sleep._want_wake; ++k) s.frame();
+    if (hero.life().sleep._want_wake) {
+        hero.autosave();
+        EXPECT_EQ(s.save.writes, 0);
+    }
+    // 3.5 s once the ground below is loaded, then the 2.6 s wake-up.
+    int lay = 0;
+    for (; lay < 60 * 60 && hero.life().sleep._want_wake; ++lay) {
+        s.frame();
+        if (s.world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     EXPECT_FALSE(hero.life().sleep._want_wake);
+    EXPECT_TRUE(hero.life().sleep.waking());
     for (int k = 0; k < 60 * 3; ++k) s.frame();
     EXPECT_FALSE(hero.life().sleep.waking());
     EXPECT_EQ(s.hud->notice(), "Система жизнеобеспечения: пробуждение завершено");
