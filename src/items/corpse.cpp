@@ -448,7 +448,7 @@ void Corpse::_build() {
         metal->albedo_color = {0.2f, 0.22f, 0.26f, 1.0f};
         // Less metal than the model's 0.8: without reflections to show, a fully
         // metallic box renders as a black hole in the grass.
-        metal->metallic = 0.5f;
+        metal->metallic = 0.3f;
         metal->roughness = 0.45f;
         auto* box = _body_node->make_child<engine::MeshInstance3D>("Box");
         box->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box(glm::vec3(SIZE)), metal);

@@ -17,6 +17,7 @@
 #include "planet/geom.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
+#include "player/pod_access.h"
 #include "player/player_online.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
@@ -597,6 +598,15 @@ double Player::hunger() const { return _life->survival.vitals.hunger; }
 void Player::take_damage(double amount, const glm::dvec3& from) { _life->survival.damage.take_damage(amount, from); }
 
 void Player::note_cause(std::string_view cause) { _life->survival.stats.note_cause(cause, _life->now_s()); }
+void Player::spear_hit(double dmg, const glm::dvec3& from) { _life->survival.damage.spear_hit(dmg, from); }
+double Player::spear_factor() const { return _life->survival.damage.spear_factor(); }
+void Player::apply_slow(double sec, std::string_view why) { _life->survival.damage.apply_slow(sec, why); }
+void Player::ignite(double sec) { _life->survival.burning.ignite(sec); }
+void Player::extinguish(std::string_view why) { _life->survival.burning.extinguish(why); }
+bool Player::is_burning() const { return _life->survival.burning.is_burning(); }
+bool Player::is_quiet() const { return _life->survival.damage.is_quiet(); }
+
+void Player::load_pod_bio() { notify(PodAccess::load_pod_bio(inv, PodAccess::pod_in_reach(world, position_d()))); }
 
 void Player::toggle_pod_panel(engine::Node* p) { _life->toggle_pod_panel(p); }
 

@@ -183,6 +183,15 @@ public:
     double hunger() const;
     void take_damage(double amount, const glm::dvec3& from = glm::dvec3(0.0));
     void note_cause(std::string_view cause);
+    void spear_hit(double dmg, const glm::dvec3& from);
+    double spear_factor() const;
+    void apply_slow(double sec, std::string_view why = "Смола налипла на ноги!");
+    void ignite(double sec = 3.5);
+    void extinguish(std::string_view why = {});
+    bool is_burning() const;
+    bool is_quiet() const;
+    // All the bag's food into the pod within 6 m, with the notice of what went in.
+    void load_pod_bio();
     void toggle_pod_panel(engine::Node* p);
     void eat_item(ItemId item);
     void _try_eat();

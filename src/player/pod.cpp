@@ -274,7 +274,7 @@ void Pod::_build_screen() {
 void Pod::_build_box() {
     // A dark metal tub: floor, four walls, the bed, a control panel with two
     // small lights, and a glass lid on a pivot at one end.
-    auto metal = flat({0.42f, 0.45f, 0.5f, 1.0f}, 0.2f);
+    auto metal = flat({0.55f, 0.58f, 0.62f, 1.0f}, 0.1f);
     auto bed = flat({0.3f, 0.34f, 0.38f, 1.0f}, 0.2f);
     auto* body = make_child<engine::Node3D>("Body");
     add_box(body, "Floor", {2.0f, 0.2f, 1.0f}, {0.0f, 0.1f, 0.0f}, metal);

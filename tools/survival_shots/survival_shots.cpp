@@ -10,6 +10,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/world_parts.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -41,8 +42,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
     engine::SceneTree tree;
     auto scene = std::make_unique<engine::Node>("Game");
-    World* world = scene->make_child<World>();
-    world->render_distance = 2;
+    auto world_node = std::make_unique<World>();
+    install_world_parts(*world_node);  // every part, as in the game
+    world_node->_wreck_placed = true;  // the pods of this picture are placed below
+    world_node->render_distance = 2;
+    World* world = static_cast<World*>(scene->add_child(std::move(world_node)));
     scene->make_child<SolarSystem>();
     Player* hero = scene->make_child<Player>();
     HUD* hud = scene->make_child<HUD>();
