@@ -606,6 +606,9 @@ void Player::extinguish(std::string_view why) { _life->survival.burning.extingui
 bool Player::is_burning() const { return _life->survival.burning.is_burning(); }
 bool Player::is_quiet() const { return _life->survival.damage.is_quiet(); }
 
+engine::Json Player::survival_record() const { return _life->survival.to_json(); }
+void Player::restore_survival(const engine::Json& record) { _life->survival.from_json(record); }
+
 void Player::load_pod_bio() { notify(PodAccess::load_pod_bio(inv, PodAccess::pod_in_reach(world, position_d()))); }
 
 void Player::toggle_pod_panel(engine::Node* p) { _life->toggle_pod_panel(p); }

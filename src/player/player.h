@@ -192,6 +192,10 @@ public:
     bool is_quiet() const;
     // All the bag's food into the pod within 6 m, with the notice of what went in.
     void load_pod_bio();
+    // The survival state for the save and the online kit: "health", "hunger",
+    // "well_fed", "armor_left" and "stats"; a restore cleans and clamps.
+    engine::Json survival_record() const;
+    void restore_survival(const engine::Json& record);
     void toggle_pod_panel(engine::Node* p);
     void eat_item(ItemId item);
     void _try_eat();
