@@ -106,6 +106,8 @@ protected:
 
 private:
     void _draw();
+    void _build_survival();     // hud_survival.cpp
+    void _draw_wake_button();  // hud_survival.cpp
 
     SleepVeil* _veil = nullptr;
     RespawnMenu* _menu = nullptr;
