@@ -54,6 +54,7 @@ void WorldLook::_build_materials(World& /*world*/) {
     water_wave_material->state.blend = engine::BlendMode::Mix;
     water_wave_material->state.cull = engine::CullMode::Disabled;
     water_wave_material->state.depth_write = true;
+    water_wave_material->state.specular_model = engine::SpecularModel::SchlickGgx;
 }
 
 bool WorldLook::sun_shadows(World& world) {
@@ -80,7 +81,6 @@ void WorldLook::_build_environment(World& world) {
         std::make_shared<engine::Shader>(engine::ShaderMode::Sky, std::string(WorldShaders::sky())));
     e.sky_material->set_color("sky_top", glm::vec3(world.profile.sky_top));
     e.sky_material->set_color("sky_horizon", glm::vec3(world.profile.sky_horizon));
-    e.sky_material->set_color("sky_bottom", glm::vec3(0.32f, 0.3f, 0.28f));
     e.sky_gradient.top = glm::vec3(world.profile.sky_top);
     e.sky_gradient.horizon = glm::vec3(world.profile.sky_horizon);
     e.ambient_energy = 0.42f;

@@ -23,7 +23,6 @@ void vertex() {
 void fragment() {
     ALBEDO = texture(atlas, UV).rgb * COLOR.rgb;
     ROUGHNESS = 1.0;
-    SPECULAR = 0.0;
 }
 )";
 }
@@ -71,15 +70,18 @@ std::string_view WorldShaders::sky() {
 uniform vec3 local_up = vec3(0.0, 1.0, 0.0);
 uniform vec3 sky_top;
 uniform vec3 sky_horizon;
-uniform vec3 sky_bottom;
 
 void sky() {
-    float up = dot(EYEDIR, normalize(local_up));
-    if (up >= 0.0) COLOR = mix(sky_horizon, sky_top, pow(up, 0.55));
-    else COLOR = mix(sky_horizon, sky_bottom, pow(-up, 0.55));
+    // Below the horizon the sky keeps the horizon's colour: it is also the
+    // ambient light of every face turned down or sideways, and a dark floor
+    // there would leave the undersides of crowns and overhangs black.
+    float up = clamp(dot(EYEDIR, normalize(local_up)), -1.0, 1.0);
+    COLOR = mix(sky_horizon, sky_top, pow(max(up, 0.0), 0.55));
     if (LIGHT0_ENABLED) {
-        float s = max(dot(EYEDIR, LIGHT0_DIRECTION), 0.0);
-        COLOR += srgb_to_linear(vec3(1.0, 0.92, 0.75)) * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.12);
+        float s = dot(EYEDIR, LIGHT0_DIRECTION);
+        float disk = smoothstep(0.99965, 0.99985, s);
+        float glow = pow(max(s, 0.0), 220.0) * 0.35;
+        COLOR += srgb_to_linear(vec3(1.0, 0.95, 0.82)) * (6.0 * disk + glow);
     }
 }
 )";

@@ -316,6 +316,104 @@ TEST_F(GlRender, directional_shadow_far_from_the_origin_shades_only_behind_the_c
     }
 }
 
+// Flat ground with a one-block step under a slanted sun, at the planet's
+// distance from the origin: the ground in front of the step must be dark
+// exactly over the step's true shadow, x from -cos(azimuth) / tan(elevation)
+// to 0, and as lit as without shadows everywhere else: no rows of dark teeth
+// along the edge and no acne on the open ground, whether the edge lies in the
+// sharp cascade near the camera or in the wide one far off.
+TEST_F(GlRender, shadow_of_a_step_covers_its_true_shadow_and_nothing_else) {
+    struct Case {
+        const char* name;
+        float height;  // camera above the lower ground, looking straight down
+        float fov;
+        double soft;  // m at either end of the shadow: the filter's ramp and the lift off the surface
+    };
+    const Case cases[] = {{"step_shadow_near", 8.0f, 60.0f, 0.1}, {"step_shadow_far", 70.0f, 9.0f, 0.3}};
+    const float elevation = glm::radians(40.0f), azimuth = glm::radians(25.0f);
+    const double shadow_len = std::cos(azimuth) / std::tan(elevation);  // 1.08 m
+    const glm::dvec3 at(200.0, 2990.0, -150.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = make_scene();
+        auto* cam = dynamic_cast<Camera3D*>(root->find_child("Camera"));
+        cam->fov_y_degrees = c.fov;
+        cam->position = glm::vec3(at + glm::dvec3(-1.0, c.height, 0.0));
+        cam->look_at(glm::vec3(at + glm::dvec3(-1.0, 0.0, 0.0)), {0, 0, -1});  // +x to the right
+        auto* chunk = root->make_child<Node3D>("Chunk");
+        chunk->position = glm::vec3(at);
+        auto mat = std::make_shared<StandardMaterial>();
+        mat->albedo_color = {0.9f, 0.9f, 0.9f, 1};
+        mat->state.specular = false;
+        add_box(chunk, {-8.0f, -0.5f, 0.0f}, {16, 1, 32}, mat, "Lower");
+        add_box(chunk, {8.0f, 0.5f, 0.0f}, {16, 1, 32}, mat, "Step");  // its edge at x = 0
+        auto* sun = root->make_child<DirectionalLight3D>("Sun");
+        sun->look_at({-std::cos(elevation) * std::cos(azimuth), -std::sin(elevation),
+                      -std::cos(elevation) * std::sin(azimuth)});
+        sun->shadow_max_distance = 110;
+        sun->shadow_bias = 0.02f;
+        sun->shadow_normal_bias = 0.08f;
+        auto* env = dynamic_cast<WorldEnvironment*>(root->find_child("Env"))->environment.get();
+        env->ambient_color = {0.1f, 0.1f, 0.1f};
+        env->ambient_energy = 1.0f;
+        const Image lit = frame(root.get(), (std::string(c.name) + "_off").c_str());
+        sun->shadow_enabled = true;
+        const Image img = frame(root.get(), c.name);
+        // Ground x of a pixel column: the camera looks straight down.
+        const double metres_per_px = 2.0 * c.height * std::tan(glm::radians(c.fov * 0.5)) / H;
+        int wrong_dark = 0, wrong_lit = 0, shaded = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const double dx = (x + 0.5 - W / 2.0) * metres_per_px;
+                const double gx = -1.0 + dx;                               // on the lower ground
+                const double top_x = -1.0 + dx * (c.height - 1.0) / c.height;  // on the step, 1 m up
+                if (gx > 0.0 && top_x < 0.02) continue;  // the step's riser, turned from the sun
+                const int now = rgb(img, x, y).r, open = rgb(lit, x, y).r;
+                const bool in_shadow = gx < 0 && gx > -shadow_len;
+                const bool near_edge = std::fabs(gx + shadow_len) < c.soft || std::fabs(gx) < c.soft;
+                if (near_edge) continue;
+                if (in_shadow) {
+                    ++shaded;
+                    if (now > open / 2) ++wrong_lit;
+                } else if (now + 2 < open) {
+                    ++wrong_dark;
+                }
+            }
+        EXPECT_GT(shaded, 500);
+        EXPECT_EQ(wrong_lit, 0) << "light inside the step's shadow";
+        EXPECT_EQ(wrong_dark, 0) << "dark texels outside the step's shadow";
+    }
+}
+
+// A smooth dielectric lit and seen at the mirror angle: the microfacet
+// highlight at roughness 0.08 is a bright point, not a wide blob, and a few
+// degrees off the mirror direction the surface is as dark as without one.
+TEST_F(GlRender, microfacet_glint_is_a_small_bright_point) {
+    auto root = make_scene({0, 5, 5});
+    dynamic_cast<Camera3D*>(root->find_child("Camera"))->look_at({0, 0, 0});
+    auto mat = std::make_shared<StandardMaterial>();
+    mat->albedo_color = {0.1f, 0.2f, 0.5f, 1};
+    mat->roughness = 0.08f;
+    mat->specular = 0.6f;
+    mat->state.specular_model = SpecularModel::SchlickGgx;
+    add_box(root.get(), {0, -0.05f, 0}, {40, 0.1f, 40}, mat, "Water");
+    auto* sun = root->make_child<DirectionalLight3D>("Sun");
+    sun->look_at({0, -1, 1});  // mirrored into the camera at the origin
+    const Image img = frame(root.get(), "ggx_glint");
+    mat->state.specular = false;
+    const Image plain = frame(root.get(), "ggx_glint_off");
+    EXPECT_GT(rgb(img, W / 2, H / 2).b, 250) << "the glint itself";
+    // 60 degrees over 240 px: the white core is about a degree and a half
+    // across (some 100 px), its faint rim fades within a few degrees.
+    int white = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (brightness(rgb(img, x, y)) > 700) ++white;
+    EXPECT_GT(white, 20);
+    EXPECT_LT(white, 300) << "a blob, not a glint";
+    EXPECT_LE(brightness(rgb(img, W / 2 + 60, H / 2)), brightness(rgb(plain, W / 2 + 60, H / 2)) + 4);
+}
+
 TEST_F(GlRender, shader_material_uses_named_uniforms_and_time) {
     auto root = make_scene();
     auto shader = std::make_shared<Shader>(ShaderMode::Spatial, R"(

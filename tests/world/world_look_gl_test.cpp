@@ -1,17 +1,31 @@
 // The planet as a person sees it, read back from a hidden window: ground in
-// the lower half, sky in the upper half, water drawn translucent over its bed.
+// the lower half, sky in the upper half, shade that keeps its colour, water
+// drawn translucent over its bed.
 #include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "../render/gl_fixture.h"
+#include "../render/scene_helpers.h"
+#include "app/fly_scene.h"
 #include "engine/platform/window.h"
+#include "engine/render/camera_3d.h"
+#include "engine/render/color_space.h"
+#include "engine/render/environment.h"
 #include "engine/render/image.h"
+#include "engine/render/light_3d.h"
+#include "engine/render/mesh_instance_3d.h"
+#include "engine/render/primitive_meshes.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "world/chunk_pipeline.h"
-#include "app/fly_scene.h"
+#include "world/world_look.h"
 
 TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     engine::WindowConfig cfg;
@@ -61,4 +75,186 @@ TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     EXPECT_GT(top.b, 0.45f);
     EXPECT_GT(glm::length(top - bottom), 0.15f) << "the ground looks like the sky: chunks not drawn";
     EXPECT_GT(renderer->stats().instances, 10);  // chunk surfaces in view
+    // No black shade: of the pixels that are not sky or haze, fewer than 2 %
+    // are darker than 10/255.
+    int ground = 0, black = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const glm::vec3 c = glm::vec3(img.get_pixel(x, y)) * 255.0f;
+            const float luma = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+            if (c.b > c.r + 12.0f && c.b >= c.g && luma > 120.0f) continue;  // sky and fog
+            ++ground;
+            if (luma < 10.0f) ++black;
+        }
+    ASSERT_GT(ground, 1000);
+    EXPECT_LT(black, ground / 50) << black << " of " << ground << " ground pixels are black";
+}
+
+namespace {
+
+using WorldLookGlScene = GlFixture;
+
+float aces(float x) { return x * (2.51f * x + 0.03f) / (x * (2.43f * x + 0.59f) + 0.14f); }
+
+// Undoes the display chain of an environment (saturation, contrast and
+// brightness on the encoded image, sRGB, ACES over its white point, exposure):
+// the scene's linear light of one read-back pixel.
+glm::vec3 scene_light(glm::vec3 shown, const engine::Environment& e) {
+    const float luma = glm::dot(shown, glm::vec3(0.2126f, 0.7152f, 0.0722f));
+    glm::vec3 c = glm::vec3(luma) + (shown - glm::vec3(luma)) / e.saturation;
+    c = ((c - glm::vec3(0.5f)) / e.contrast + glm::vec3(0.5f)) / e.brightness;
+    c = engine::ColorSpace::srgb_to_linear(glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)));
+    glm::vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        const float y = c[i] * aces(e.white);
+        const float a = 2.51f - 2.43f * y, b = 0.03f - 0.59f * y, k = -0.14f * y;
+        out[i] = (-b + std::sqrt(b * b - 4.0f * a * k)) / (2.0f * a) / e.exposure;
+    }
+    return out;
+}
+
+// Ground of one-metre cells, each showing the whole atlas tile, in the
+// vertex colour of a fully open top face.
+std::shared_ptr<engine::Mesh> tiled_ground(int tile, int cells, std::shared_ptr<engine::Material> material) {
+    const glm::ivec2 t = Vox::tile_coords(tile);
+    const float inset = 0.5f / float(Vox::ATLAS_PX), g = float(Vox::GRID);
+    const float left = float(t.x) / g + inset, right = float(t.x + 1) / g - inset;
+    const float top = float(t.y) / g + inset, bottom = float(t.y + 1) / g - inset;
+    engine::SurfaceArrays a;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const float x = float(i - cells / 2), z = float(j - cells / 2);
+            const uint32_t base = uint32_t(a.vertices.size());
+            a.vertices.insert(a.vertices.end(), {{x, 0, z}, {x + 1, 0, z}, {x + 1, 0, z + 1}, {x, 0, z + 1}});
+            a.uvs.insert(a.uvs.end(), {{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+            for (int k = 0; k < 4; ++k) {
+                a.normals.emplace_back(0, 1, 0);
+                a.colors.emplace_back(1, 1, 1, 1);
+            }
+            a.indices.insert(a.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        }
+    return engine::PrimitiveMeshes::make(std::move(a), std::move(material));
+}
+
+}  // namespace
+
+// Grass in the shade of a slab keeps the sky's light: against the same
+// grass in the sun its scene light is ambient / (ambient + sun) with the
+// ambient energy 0.42 times what the home sky sends a face turned up
+// (its horizon and zenith colours over the half-sphere above the face).
+TEST_F(WorldLookGlScene, shaded_grass_keeps_the_sky_light_against_the_sunlit_grass) {
+    engine::SceneTree tree;
+    auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
+        if (key == "render_distance") return int64_t(2);
+        return std::nullopt;
+    });
+    FlyScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
+    tree.frame(1.0 / 60.0);
+    WorldLook& look = game->world()->look();
+    ASSERT_TRUE(look._env && look._sun_light && look.terrain_material);
+    const engine::Environment& env = *look._env;
+
+    // The game's environment, sun and terrain material over a patch of grass.
+    auto root = std::make_unique<engine::Node>("Root");
+    auto* cam = root->make_child<engine::Camera3D>("Camera");
+    cam->fov_y_degrees = 60.0f;
+    cam->position = {0, 2.5f, 0};
+    cam->look_at({0, 0, 0}, {0, 0, -1});  // straight down, +x to the right
+    root->make_child<engine::WorldEnvironment>("Env")->environment = look._env;
+    look._env->sky_material->set_param("local_up", glm::vec3(0, 1, 0));
+    const float elevation = glm::radians(60.0f);
+    auto* sun = root->make_child<engine::DirectionalLight3D>("Sun");
+    sun->energy = look._sun_light->energy;
+    sun->shadow_enabled = true;
+    sun->shadow_max_distance = look._sun_light->shadow_max_distance;
+    sun->shadow_bias = look._sun_light->shadow_bias;
+    sun->shadow_normal_bias = look._sun_light->shadow_normal_bias;
+    sun->look_at({-std::cos(elevation), -std::sin(elevation), 0});
+    root->make_child<engine::MeshInstance3D>("Grass")->mesh =
+        tiled_ground(Vox::tile_for(Vox::GRASS, 2), 40, look.terrain_material);
+    // A slab 4 to 5 m up over x > 2.3 shades the ground from x = -0.59 on.
+    auto* slab = root->make_child<engine::MeshInstance3D>("Slab");
+    slab->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box({18, 1, 40}), look.solid_material);
+    slab->position = {11.3f, 4.5f, 0};
+    const engine::Image img = frame(root.get(), "shaded_grass");
+
+    // The same texels a whole number of cells apart: x in [-1.3, -0.8] m
+    // lies in the sun, x + 2 m in the shade.
+    const double metres_per_px = 2.0 * 2.5 * std::tan(glm::radians(30.0)) / H;
+    const int shift = int(std::lround(2.0 / metres_per_px));
+    glm::vec3 sunlit(0.0f), shaded(0.0f);
+    float shaded_shown = 0.0f;
+    int n = 0;
+    for (int y = 20; y < H - 20; ++y)
+        for (int x = 0; x + shift < W; ++x) {
+            const double gx = (x + 0.5 - W / 2.0) * metres_per_px;
+            if (gx < -1.3 || gx > -0.8) continue;
+            sunlit += scene_light(glm::vec3(img.get_pixel(x, y)), env);
+            shaded += scene_light(glm::vec3(img.get_pixel(x + shift, y)), env);
+            shaded_shown += img.get_pixel(x + shift, y).g;
+            ++n;
+        }
+    ASSERT_GT(n, 1000);
+    // What the sky gives a face turned up: the horizon colour blended toward
+    // the zenith by up^0.55, whose cosine-weighted mean over the half-sphere
+    // is 1 / 1.275.
+    const PlanetProfile& pf = game->world()->profile;
+    const glm::vec3 zenith = engine::ColorSpace::srgb_to_linear(glm::vec3(pf.sky_top));
+    const glm::vec3 horizon = engine::ColorSpace::srgb_to_linear(glm::vec3(pf.sky_horizon));
+    const glm::vec3 ambient = env.ambient_energy * glm::mix(horizon, zenith, 1.0f / 1.275f);
+    const float sun_light = sun->energy * std::sin(elevation);
+    const float expected = ambient.g / (ambient.g + sun_light);
+    const float ratio = shaded.g / sunlit.g;
+    EXPECT_NEAR(ratio, expected, expected * 0.2f) << "shaded " << shaded.g / n << " sunlit " << sunlit.g / n;
+    EXPECT_GT(shaded_shown / float(n), 25.0f / 255.0f) << "shaded grass shows its green";
+}
+
+// Shallow water lets its bed show through: over a white bed and over a black
+// one the same water pixel differs by the bed's share, 1 - 0.68, in linear light.
+TEST_F(WorldLookGlScene, the_bed_shows_through_the_water_by_its_alpha) {
+    engine::SceneTree tree;
+    auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
+        if (key == "render_distance") return int64_t(2);
+        return std::nullopt;
+    });
+    FlyScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
+    tree.frame(1.0 / 60.0);
+    WorldLook& look = game->world()->look();
+    ASSERT_TRUE(look.water_wave_material);
+
+    // On the planet's shell, so that the water's up is +y.
+    const glm::vec3 at(0.0f, 3000.0f, 0.0f);
+    auto root = make_scene(at + glm::vec3(0.0f, 4.0f, 3.0f));
+    dynamic_cast<engine::Camera3D*>(root->find_child("Camera"))->look_at(at);
+    auto* sun = root->make_child<engine::DirectionalLight3D>("Sun");
+    sun->look_at({0.3f, -1.0f, 0.4f});  // its glint lies outside the middle sampled below
+    auto bed_colour = std::make_shared<engine::StandardMaterial>();
+    bed_colour->state.unshaded = true;
+    auto* bed = root->make_child<engine::MeshInstance3D>("Bed");
+    bed->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box({20, 0.1f, 20}), bed_colour);
+    bed->position = at - glm::vec3(0.0f, 0.55f, 0.0f);
+    auto* water = root->make_child<engine::MeshInstance3D>("Water");
+    water->mesh = tiled_ground(Vox::tile_for(Vox::WATER, 2), 12, look.water_wave_material);
+    water->position = at;
+
+    bed_colour->albedo_color = {1, 1, 1, 1};
+    const engine::Image over_white = frame(root.get(), "water_over_white");
+    bed_colour->albedo_color = {0, 0, 0, 1};
+    const engine::Image over_black = frame(root.get(), "water_over_black");
+    int n = 0;
+    glm::vec3 share(0.0f), water_colour(0.0f);
+    for (int y = H / 2 - 30; y < H / 2 + 30; y += 3)
+        for (int x = W / 2 - 60; x < W / 2 + 60; x += 3) {
+            const glm::vec3 w = engine::ColorSpace::srgb_to_linear(glm::vec3(over_white.get_pixel(x, y)));
+            const glm::vec3 b = engine::ColorSpace::srgb_to_linear(glm::vec3(over_black.get_pixel(x, y)));
+            share += w - b;
+            water_colour += b;
+            ++n;
+        }
+    share /= float(n);
+    water_colour /= float(n);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(share[c], 1.0f - 0.68f, 0.03f) << "channel " << c;
+    EXPECT_GT(water_colour.b, water_colour.r * 3.0f) << "the water's own blue over a dark bed";
 }

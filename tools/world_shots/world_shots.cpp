@@ -1,9 +1,13 @@
-// world_shots OUT_DIR: renders the game scene at three viewpoints (the spawn
-// on face 4, a coast, a face edge) once each streamed square is complete, and
-// writes spawn.png, coast.png and face_edge.png. Exit code 1 without a display.
+// world_shots OUT_DIR: renders the game scene at its viewpoints (the spawn on
+// face 4, under a tree crown near it, into a two-block pit dug beside it, a
+// coast, a face edge) once each streamed square is complete, and writes
+// spawn.png, tree.png, pit.png, coast.png and face_edge.png. Exit code 1
+// without a display.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
 #include "app/fly_scene.h"
@@ -50,6 +55,56 @@ View coast_view(World& w) {
     return View{"coast", w.get_spawn_position() + spawn * 20.0, east};
 }
 
+// The highest non-air layer of a loaded column, or -1.
+int top_layer(World& w, int face, int i, int j) {
+    for (int y = Geom::LAYERS - 1; y >= 0; --y)
+        if (w.get_block_ijy(face, i, j, y) != Vox::AIR) return y;
+    return -1;
+}
+
+// Under the crown of the tree nearest the spawn: standing two columns from
+// its trunk, eyes 1.6 m over the ground, looking at the trunk and up into the
+// underside of the leaves. Needs the spawn's square streamed.
+std::optional<View> tree_view(World& w) {
+    const GeomLocation at = Geom::locate(w.get_spawn_position());
+    const int ci = int(at.i), cj = int(at.j);
+    for (int r = 1; r < 40; ++r)
+        for (int dj = -r; dj <= r; ++dj)
+            for (int di = -r; di <= r; ++di) {
+                if (std::max(std::abs(di), std::abs(dj)) != r) continue;
+                const int i = ci + di, j = cj + dj, y = top_layer(w, at.face, i, j);
+                if (y < 0 || !Vox::is_leaves(BlockId(w.get_block_ijy(at.face, i, j, y)))) continue;
+                int trunk = y - 1;
+                while (trunk > 0 && !Vox::is_log(BlockId(w.get_block_ijy(at.face, i, j, trunk)))) --trunk;
+                int ground = trunk;
+                while (ground > 0 && Vox::is_log(BlockId(w.get_block_ijy(at.face, i, j, ground)))) --ground;
+                if (trunk <= 0 || ground <= 0) continue;
+                const int si = i + 2, sj = j;
+                const int stand = top_layer(w, at.face, si, sj);
+                if (stand < ground - 1 || stand > ground + 1) continue;
+                const glm::dvec3 pos = Geom::block_center(at.face, si, sj, stand + 1) +
+                                       glm::normalize(Geom::block_center(at.face, si, sj, stand)) * 1.1;
+                const glm::dvec3 target = Geom::block_center(at.face, i, j, ground + 4);
+                return View{"tree", pos, glm::normalize(target - pos)};
+            }
+    return std::nullopt;
+}
+
+// A two-block pit dug into open ground beside the spawn, seen from 2.5 m
+// over its rim.
+std::optional<View> pit_view(World& w) {
+    const GeomLocation at = Geom::locate(w.get_spawn_position());
+    const int i = int(at.i) + 4, j = int(at.j) + 3;
+    const int y = top_layer(w, at.face, i, j);
+    if (y < 2) return std::nullopt;
+    w.set_block_ijy(at.face, i, j, y, Vox::AIR);
+    w.set_block_ijy(at.face, i, j, y - 1, Vox::AIR);
+    const auto axes = Geom::grid_axes(at.face, i + 0.5, j + 0.5);
+    const glm::dvec3 floor = Geom::block_center(at.face, i, j, y - 1);
+    const glm::dvec3 pos = Geom::block_center(at.face, i, j, y) - axes[0] * 2.0 + axes[2] * 2.5;
+    return View{"pit", pos, glm::normalize(floor - pos)};
+}
+
 View face_edge_view(World& w) {
     // Over face 4, 20 columns from its -i edge, looking down across the seam
     // onto face 1, so the seam line runs through the middle of the frame.
@@ -84,13 +139,24 @@ int main(int argc, char** argv) {
 
     const glm::dvec3 spawn = w.get_spawn_position();
     const glm::dvec3 up = glm::normalize(spawn);
-    const View views[] = {
-        {"spawn", spawn + up * 6.0, east_of(up) - up * 0.25},
-        coast_view(w),
-        face_edge_view(w),
+    // Made in turn, each when the square of the view before it is streamed:
+    // the tree and the pit are found in the blocks around the spawn.
+    const std::function<std::optional<View>()> views[] = {
+        [&] { return std::optional<View>(View{"spawn", spawn + up * 6.0, east_of(up) - up * 0.25}); },
+        [&] { return tree_view(w); },
+        [&] { return pit_view(w); },
+        [&] { return std::optional<View>(coast_view(w)); },
+        [&] { return std::optional<View>(face_edge_view(w)); },
     };
     int failures = 0;
-    for (const View& v : views) {
+    for (const auto& make : views) {
+        const std::optional<View> view = make();
+        if (!view) {
+            std::printf("a view was not found near the spawn\n");
+            ++failures;
+            continue;
+        }
+        const View& v = *view;
         game->camera()->place(v.pos, v.look);
         const auto t0 = std::chrono::steady_clock::now();
         int frames = 0;

@@ -14,6 +14,10 @@ enum class CullMode { Back, Front, Disabled };
 enum class Transparency { Opaque, AlphaBlend, AlphaScissor };
 enum class BlendMode { Mix, Add };
 enum class BillboardMode { Disabled, Enabled, FixedY };
+// The highlight's shape: Blinn-Phong, or the microfacet model (GGX
+// distribution, Schlick-GGX shadowing, Schlick Fresnel) whose glint
+// shrinks to a point as the roughness falls.
+enum class SpecularModel { BlinnPhong, SchlickGgx };
 
 struct RenderState {
     CullMode cull = CullMode::Back;
@@ -24,6 +28,7 @@ struct RenderState {
     bool unshaded = false;
     bool fog = true;           // false: fog does not touch this surface
     bool specular = true;      // false: no highlight
+    SpecularModel specular_model = SpecularModel::BlinnPhong;
     bool receive_shadows = true;
     BillboardMode billboard = BillboardMode::Disabled;
     float alpha_scissor = 0.5f;

@@ -21,7 +21,7 @@ class Window;
 struct RenderSettings {
     float render_scale = 1.0f;      // the 3D view at this fraction of the window, upscaled
     int max_lights = 16;            // per frame, directional lights first
-    int shadow_map_size = 2048;
+    int shadow_map_size = 2048;     // texels along the side of each shadow cascade
     bool force_split_depth = false; // use the split far pass even where reversed-Z works
     std::optional<double> fixed_time;  // shader TIME; real seconds since start when unset
     double max_fps = 0.0;           // frame-rate cap the main loop applies; 0 = none

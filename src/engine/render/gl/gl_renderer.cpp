@@ -17,9 +17,14 @@ namespace engine {
 namespace {
 
 constexpr int SKY_CUBE_SIZE = 32;
-constexpr GLint UNIT_WHITE = 0, UNIT_SKY = 1, UNIT_SHADOW = 2, UNIT_FIRST_MATERIAL = 3;
+// Irradiance changes slowly with the normal: a few texels a face hold it.
+constexpr int IRRADIANCE_SIZE = 8;
+constexpr GLint UNIT_WHITE = 0, UNIT_SKY = 1, UNIT_SHADOW = 2, UNIT_IRRADIANCE = 3, UNIT_FIRST_MATERIAL = 4;
 // Largest far/near ratio one depth pass takes when the view range is split.
 constexpr double SPLIT_RATIO = 2000.0;
+// Far ends of the shadow cascades, as shares of the shadow reach: most of
+// the view's pixels lie close by, so the near cascades are small and sharp.
+constexpr double SHADOW_SPLITS[SHADOW_CASCADES] = {0.08, 0.3, 1.0};
 
 double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -75,6 +80,18 @@ GlRenderer::GlRenderer() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    glGenTextures(1, &_irradiance_cube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, _irradiance_cube);
+    for (int f = 0; f < 6; ++f)
+        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA16F, IRRADIANCE_SIZE, IRRADIANCE_SIZE, 0,
+                     GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
+    _irradiance.build(fs, GlShaderSources::irradiance_fragment(), "sky irradiance");
     glGenFramebuffers(1, &_sky_fbo);
     _start_seconds = now_seconds();
     log_info(strf("[render] GL renderer, depth: %s", _clip_control ? "reversed-Z float" : "split passes"));
@@ -85,6 +102,7 @@ GlRenderer::~GlRenderer() {
     _sky_programs.clear();
     glDeleteFramebuffers(1, &_sky_fbo);
     glDeleteTextures(1, &_sky_cube);
+    glDeleteTextures(1, &_irradiance_cube);
     glDeleteVertexArrays(1, &_empty_vao);
 }
 
@@ -232,6 +250,31 @@ void GlRenderer::update_sky_cube(const Environment& env) {
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, _sky_cube);
     glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    // Ambient light is what a surface gets from its whole half of the sky,
+    // not the patch of sky straight along its normal: a face turned up under
+    // a deep blue zenith still sees the bright horizon around it.
+    if (!_irradiance.valid()) return;
+    glViewport(0, 0, IRRADIANCE_SIZE, IRRADIANCE_SIZE);
+    glUseProgram(_irradiance.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, _sky_cube);
+    glBindSampler(0, 0);
+    glUniform1i(_irradiance.location("u_sky"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    for (int f = 0; f < 6; ++f) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f),
+                               _irradiance_cube, 0);
+        const glm::vec3 right(faces[f][0]), up(faces[f][1]), fwd(-faces[f][2]);
+        glUniform3fv(_irradiance.location("u_right"), 1, glm::value_ptr(right));
+        glUniform3fv(_irradiance.location("u_up"), 1, glm::value_ptr(up));
+        glUniform3fv(_irradiance.location("u_forward"), 1, glm::value_ptr(fwd));
+        // Not counted in the stats: they count what the scene draws.
+        glBindVertexArray(_empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
 }
 
 void GlRenderer::apply_state(const RenderState& s, bool shadow_pass) {
@@ -283,10 +326,12 @@ void GlRenderer::set_pass_uniforms(GlProgram& p, const Pass& pass) {
         glUniform4fv(p.location("u_light_spot"), n, glm::value_ptr(sp[0]));
     }
     glUniform1i(p.location("u_shadow_light"), _shadow_ready ? _shadow_light : -1);
-    uniform_mat4(p.location("u_shadow_matrix"), glm::mat4(_shadow_matrix));
+    glUniformMatrix4fv(p.location("u_shadow_matrix[0]"), SHADOW_CASCADES, GL_FALSE, glm::value_ptr(_shadow_matrices[0]));
+    glUniform4fv(p.location("u_shadow_cascade[0]"), SHADOW_CASCADES, glm::value_ptr(_shadow_cascades[0]));
     glUniform4fv(p.location("u_shadow_params"), 1, glm::value_ptr(_shadow_params));
     glUniform1i(p.location("u_shadow_map"), UNIT_SHADOW);
     glUniform1i(p.location("u_sky_cube"), UNIT_SKY);
+    glUniform1i(p.location("u_irradiance"), UNIT_IRRADIANCE);
     const glm::vec3 amb = ColorSpace::srgb_to_linear(env.ambient_color);
     glUniform3fv(p.location("u_ambient_color"), 1, glm::value_ptr(amb));
     glUniform1f(p.location("u_ambient_energy"), env.ambient_energy);
@@ -321,6 +366,7 @@ void GlRenderer::draw_item(const DrawItem& item, const Pass& pass) {
         glUniform1i(p->location("u_fog_on"), st.fog ? 1 : 0);
         glUniform1i(p->location("u_receive_shadows"), st.receive_shadows ? 1 : 0);
         glUniform1i(p->location("u_double_sided"), st.cull == CullMode::Disabled ? 1 : 0);
+        glUniform1i(p->location("u_specular_ggx"), st.specular_model == SpecularModel::SchlickGgx ? 1 : 0);
         int unit = UNIT_FIRST_MATERIAL;
         if (const auto* sm = dynamic_cast<const StandardMaterial*>(mat)) {
             const glm::vec4 albedo = ColorSpace::srgb_to_linear(sm->albedo_color);
@@ -381,15 +427,29 @@ void GlRenderer::draw_items(const std::vector<DrawItem>& items, const Pass& pass
     }
 }
 
-void GlRenderer::render_shadow_map() {
+GlRenderer::ShadowSlice GlRenderer::shadow_slice(double near_d, double far_d, double tan_half_y, double aspect) const {
+    // The smallest sphere around the part of the view between the two
+    // distances, but never wider than the ball of far_d around the camera,
+    // which already holds everything the slice shades.
+    const double k2 = tan_half_y * tan_half_y * (1.0 + aspect * aspect);
+    const double z = std::min((near_d + far_d) * 0.5 * (1.0 + k2), far_d);
+    const double fitted = std::sqrt(std::max((far_d - z) * (far_d - z) + k2 * far_d * far_d,
+                                             (z - near_d) * (z - near_d) + k2 * near_d * near_d));
+    const glm::dvec3 forward = -_packet.camera.rotation[2];
+    if (fitted < far_d) return {_packet.camera.position + forward * z, fitted};
+    return {_packet.camera.position, far_d};
+}
+
+void GlRenderer::render_shadow_map(double aspect) {
     _shadow_ready = false;
     _shadow_light = -1;
     for (size_t i = 0; i < _packet.lights.size() && int(i) < MAX_FRAME_LIGHTS; ++i)
         if (_packet.lights[i].shadow) _shadow_light = int(i);
     if (_shadow_light < 0) return;
     const FrameLight& l = _packet.lights[size_t(_shadow_light)];
-    const int size = std::clamp(settings.shadow_map_size, 256, 8192);
-    if (!_shadow.ensure(size, size, 0, true, true)) return;
+    const int size = std::clamp(settings.shadow_map_size, 256, 4096);
+    // The cascades sit side by side in one depth texture.
+    if (!_shadow.ensure(size * SHADOW_CASCADES, size, 0, true, true)) return;
     const double reach = std::max(1.0, double(l.shadow_max_distance));
     // Light space: looks along the light; x and y span the map.
     const glm::dvec3 z = -glm::dvec3(l.direction);
@@ -397,29 +457,56 @@ void GlRenderer::render_shadow_map() {
     const glm::dvec3 x = glm::normalize(glm::cross(ref, z));
     const glm::dvec3 y = glm::cross(z, x);
     const glm::dmat3 to_light = glm::transpose(glm::dmat3(x, y, z));
-    // Snap the map to whole texels of world space, so it does not shimmer as
-    // the camera moves.
-    const double texel = 2.0 * reach / double(size);
-    const glm::dvec3 cam_ls = to_light * _packet.camera.position;
-    const glm::dvec2 frac(cam_ls.x - std::floor(cam_ls.x / texel) * texel, cam_ls.y - std::floor(cam_ls.y / texel) * texel);
-    const double depth = 4.0 * reach;
-    const glm::dmat4 ortho = glm::ortho(-reach - frac.x, reach - frac.x, -reach - frac.y, reach - frac.y, -depth * 0.5, depth * 0.5);
     const glm::dmat4 light_view = glm::dmat4(to_light);
-    Pass pass;
-    pass.shadow = true;
-    pass.view_proj = ortho * light_view;
-    pass.serial = ++_pass_serial;
-    const glm::dmat4 bias(0.5, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0.5, 0, 0.5, 0.5, 0.5, 1);
-    _shadow_matrix = bias * pass.view_proj;
-    _shadow_params = glm::vec4(float(l.shadow_bias / depth), l.shadow_normal_bias, 1.0f / float(size), float(reach));
+    const double tan_half_y = std::tan(glm::radians(double(_packet.camera.fov_y_degrees)) * 0.5);
+    // Casters anywhere along the light still cast: depth is clamped, and the
+    // range only has to keep the depths of the slice itself apart.
+    const double depth = 4.0 * reach;
     _shadow.bind();
     glDepthMask(GL_TRUE);  // a clear obeys the depth mask
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_DEPTH_CLAMP);  // casters behind the map's near plane still cast
-    draw_items(_packet.shadow_casters, pass, 0, 0);
+    glEnable(GL_DEPTH_CLAMP);
+    glEnable(GL_SCISSOR_TEST);
+    double near_d = 0.0;
+    for (int c = 0; c < SHADOW_CASCADES; ++c) {
+        const double far_d = reach * SHADOW_SPLITS[c];
+        const ShadowSlice slice = shadow_slice(near_d, far_d, tan_half_y, aspect);
+        near_d = far_d;
+        // Snap the centre to whole texels of light space, so the map does not
+        // shimmer as the camera moves or turns.
+        const double texel = 2.0 * slice.radius / double(size);
+        glm::dvec3 centre = to_light * slice.centre;
+        centre.x = std::floor(centre.x / texel) * texel;
+        centre.y = std::floor(centre.y / texel) * texel;
+        // Draws come relative to the camera.
+        const glm::dvec3 rel = centre - to_light * _packet.camera.position;
+        const glm::dmat4 ortho = glm::ortho(rel.x - slice.radius, rel.x + slice.radius, rel.y - slice.radius,
+                                            rel.y + slice.radius, -rel.z - depth * 0.5, -rel.z + depth * 0.5);
+        Pass pass;
+        pass.shadow = true;
+        pass.view_proj = ortho * light_view;
+        pass.serial = ++_pass_serial;
+        // Clip space to this cascade's third of the texture.
+        const double n = double(SHADOW_CASCADES);
+        const glm::dmat4 to_tile(0.5 / n, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0.5, 0, (0.5 + c) / n, 0.5, 0.5, 1);
+        _shadow_matrices[c] = glm::mat4(to_tile * pass.view_proj);
+        _shadow_cascades[c] = glm::vec4(float(l.shadow_bias / depth), float(texel), 0.0f, 0.0f);
+        glViewport(c * size, 0, size, size);
+        glScissor(c * size, 0, size, size);
+        // Only casters over this cascade's square, seen along the light.
+        _cascade_casters.clear();
+        for (const DrawItem& item : _packet.shadow_casters) {
+            const glm::dvec3 ls = to_light * item.centre;
+            const double lim = slice.radius + item.radius;
+            if (std::fabs(ls.x - centre.x) <= lim && std::fabs(ls.y - centre.y) <= lim) _cascade_casters.push_back(&item);
+        }
+        for (const DrawItem* item : _cascade_casters) draw_item(*item, pass);
+    }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_CLAMP);
+    _shadow_params = glm::vec4(l.shadow_normal_bias, 1.0f / float(size * SHADOW_CASCADES), 1.0f / float(size), float(reach));
     _shadow_ready = true;
 }
 
@@ -438,6 +525,8 @@ void GlRenderer::draw_scene(const Environment& env, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, _res.white_texture());
     glActiveTexture(GL_TEXTURE0 + UNIT_SKY);
     glBindTexture(GL_TEXTURE_CUBE_MAP, _sky_cube);
+    glActiveTexture(GL_TEXTURE0 + UNIT_IRRADIANCE);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, _irradiance_cube);
     glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
     glBindTexture(GL_TEXTURE_2D, _shadow_ready ? _shadow.depth() : 0);
 
@@ -554,7 +643,7 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
 
     _scene.ensure(w, h, GL_RGBA16F, true);
     update_sky_cube(env);
-    render_shadow_map();
+    render_shadow_map(double(w) / double(h));
     draw_scene(env, w, h);
     post_process(env, window_size);
     _canvas->draw(_packet.canvas, window_size, _time, _stats);

@@ -6,12 +6,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/frame_packet.h"
 #include "engine/render/gl/gl_canvas.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_render_target.h"
 #include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_material.h"
 
@@ -47,7 +49,12 @@ private:
 
     void update_sky_cube(const Environment& env);
     void draw_sky(const Environment& env, const glm::dmat3& cam_rot, double tan_half_y, double aspect, bool cubemap_pass);
-    void render_shadow_map();
+    struct ShadowSlice {
+        glm::dvec3 centre{0.0};
+        double radius = 1.0;
+    };
+    ShadowSlice shadow_slice(double near_d, double far_d, double tan_half_y, double aspect) const;
+    void render_shadow_map(double aspect);
     void draw_scene(const Environment& env, int width, int height);
     void draw_items(const std::vector<DrawItem>& items, const Pass& pass, double near_m, double far_m);
     void draw_item(const DrawItem& item, const Pass& pass);
@@ -67,16 +74,18 @@ private:
     using ProgramKey = std::pair<const Shader*, uint32_t>;  // no shader: the standard material
     std::map<ProgramKey, ProgramEntry> _programs;
     std::map<const Shader*, ProgramEntry> _sky_programs;
-    GlProgram _gradient_sky, _bright, _blur, _final;
+    GlProgram _gradient_sky, _bright, _blur, _final, _irradiance;
     GlRenderTarget _scene, _shadow, _glow_a, _glow_b, _glow_c, _glow_d;
-    GLuint _sky_cube = 0, _sky_fbo = 0;
+    GLuint _sky_cube = 0, _irradiance_cube = 0, _sky_fbo = 0;
     GLuint _empty_vao = 0;
     bool _clip_control = false;
     bool _reversed = false;  // this frame
     bool _shadow_ready = false;
     int _shadow_light = -1;
-    glm::dmat4 _shadow_matrix{1.0};
-    glm::vec4 _shadow_params{0};
+    glm::mat4 _shadow_matrices[SHADOW_CASCADES]{};
+    glm::vec4 _shadow_cascades[SHADOW_CASCADES]{};  // bias (depth units), texel (m)
+    glm::vec4 _shadow_params{0};  // normal bias (m), texel in u, texel in v, reach (m)
+    std::vector<const DrawItem*> _cascade_casters;
     uint64_t _pass_serial = 0;
     GlProgram* _bound_program = nullptr;
     const Material* _bound_material = nullptr;

@@ -119,6 +119,7 @@ uniform float u_time;
 uniform float u_alpha_scissor;
 uniform int u_unshaded;
 uniform int u_specular_on;
+uniform int u_specular_ggx;
 uniform int u_fog_on;           // the material lets fog touch it
 uniform int u_receive_shadows;
 uniform int u_double_sided;
@@ -132,10 +133,12 @@ uniform vec4 u_light_spot[MAX_LIGHTS];
 
 uniform sampler2DShadow u_shadow_map;
 uniform int u_shadow_light;
-uniform mat4 u_shadow_matrix;
-uniform vec4 u_shadow_params;   // bias (depth units), normal bias (m), texel size, max distance
+uniform mat4 u_shadow_matrix[SHADOW_CASCADES];   // camera-relative position to the cascade's tile
+uniform vec4 u_shadow_cascade[SHADOW_CASCADES];  // bias (depth units), texel (m)
+uniform vec4 u_shadow_params;   // normal bias (m), texel in u, texel in v, max distance (m)
 
 uniform samplerCube u_sky_cube;
+uniform samplerCube u_irradiance;  // the sky cube, cosine-convolved
 uniform vec3 u_ambient_color;
 uniform float u_ambient_energy;
 uniform float u_ambient_sky;
@@ -149,29 +152,40 @@ uniform float u_fog_aerial;
 const char* const SPATIAL_FRAGMENT_MAIN = R"(
 float shadow_factor(vec3 n, vec3 l) {
     float ndl = clamp(dot(n, l), 0.0, 1.0);
-    // Each map texel holds one depth for a slanted patch of the surface, a
-    // texel wide (0.1 m at a 110 m reach); across the filter's two texels
-    // that patch rises toward the light by up to 2 texels x tan(angle). A
-    // fixed bias cannot cover that at a wide reach or a low sun, and the
-    // surface shades itself in stripes. Lifting the lookup off the surface
-    // by 2 texels x sin(angle) keeps it in front of its own patch always.
-    float texel_m = u_shadow_params.z * 2.0 * u_shadow_params.w;
     float sin_nl = sqrt(max(1.0 - ndl * ndl, 0.0));
-    vec3 p = v_rel_pos + n * (u_shadow_params.y * (1.0 - ndl * 0.5) + 2.0 * texel_m * sin_nl);
-    vec4 s = u_shadow_matrix * vec4(p, 1.0);
-    s.xyz = s.xyz / s.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    s.z -= u_shadow_params.x;
-    float t = u_shadow_params.z;
-    float lit = 0.0;
-    lit += texture(u_shadow_map, vec3(s.xy + vec2(-0.5, -0.5) * t, s.z));
-    lit += texture(u_shadow_map, vec3(s.xy + vec2(0.5, -0.5) * t, s.z));
-    lit += texture(u_shadow_map, vec3(s.xy + vec2(-0.5, 0.5) * t, s.z));
-    lit += texture(u_shadow_map, vec3(s.xy + vec2(0.5, 0.5) * t, s.z));
-    lit *= 0.25;
-    // Fade the shadow out toward the edge of its reach.
-    float fade = smoothstep(0.8, 1.0, length(v_rel_pos) / max(u_shadow_params.w, 1e-3));
-    return mix(lit, 1.0, fade);
+    vec2 texel_uv = u_shadow_params.yz;
+    // The nearest cascade that holds the point with room for the filter.
+    for (int c = 0; c < SHADOW_CASCADES; ++c) {
+        // Each map texel holds one depth for a slanted patch of the surface,
+        // a texel wide; across the filter that patch rises toward the light
+        // by up to 2 texels x tan(angle). A fixed bias cannot cover that at
+        // a low sun, and the surface would shade itself in stripes. Lifting
+        // the lookup off the surface by 2 texels x sin(angle), on top of the
+        // light's normal bias, keeps it in front of its own patch always.
+        float texel_m = u_shadow_cascade[c].y;
+        vec3 p = v_rel_pos + n * (u_shadow_params.x * (1.0 - ndl * 0.5) + 2.0 * texel_m * sin_nl);
+        vec4 s = u_shadow_matrix[c] * vec4(p, 1.0);
+        s.xyz /= s.w;
+        vec2 tile = vec2((s.x * float(SHADOW_CASCADES)) - float(c), s.y);
+        if (tile.x < 3.0 * texel_uv.y || tile.x > 1.0 - 3.0 * texel_uv.y || tile.y < 3.0 * texel_uv.y ||
+            tile.y > 1.0 - 3.0 * texel_uv.y)
+            continue;
+        if (s.z >= 1.0) return 1.0;
+        s.z -= u_shadow_cascade[c].x;
+        // A 3 x 3 tent of bilinear comparisons: the edge of a shadow turns
+        // into a soft ramp four texels wide instead of a row of steps.
+        float lit = 0.0;
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) {
+                float w = float((2 - abs(i)) * (2 - abs(j)));
+                lit += w * texture(u_shadow_map, vec3(s.xy + vec2(float(i), float(j)) * texel_uv, s.z));
+            }
+        lit /= 16.0;
+        // Fade the shadow out toward the edge of its reach.
+        float fade = smoothstep(0.8, 1.0, length(v_rel_pos) / max(u_shadow_params.w, 1e-3));
+        return mix(lit, 1.0, fade);
+    }
+    return 1.0;
 }
 
 void main() {
@@ -201,7 +215,7 @@ void main() {
     if (u_unshaded != 0) {
         color = ALBEDO + EMISSION;
     } else {
-        vec3 sky_amb = textureLod(u_sky_cube, n, 3.0).rgb;
+        vec3 sky_amb = texture(u_irradiance, n).rgb;
         vec3 ambient = mix(u_ambient_color, sky_amb, u_ambient_sky) * u_ambient_energy;
         vec3 diffuse = vec3(0.0);
         vec3 spec = vec3(0.0);
@@ -234,11 +248,44 @@ void main() {
             diffuse += ca.rgb * ndl * att * sh;
             if (u_specular_on != 0 && SPECULAR > 0.0) {
                 vec3 h = normalize(l + v);
-                float s = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
-                spec += ca.rgb * s * ndl * att * sh * SPECULAR * 0.25;
+                if (u_specular_ggx != 0) {
+                    float r = clamp(ROUGHNESS, 0.02, 1.0);
+                    float a2 = r * r * r * r;
+                    float ndh = max(dot(n, h), 0.0);
+                    float ndv = max(dot(n, v), 1e-3);
+                    float q = ndh * ndh * (a2 - 1.0) + 1.0;
+                    float d = a2 / (3.14159265 * q * q);
+                    float k = (r + 1.0) * (r + 1.0) / 8.0;
+                    float g = ndl / (ndl * (1.0 - k) + k) * ndv / (ndv * (1.0 - k) + k);
+                    // Reflectance at normal incidence of a dielectric: 4 % at specular 0.5.
+                    float f0 = 0.08 * SPECULAR;
+                    float f = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+                    spec += ca.rgb * (d * g * f / (4.0 * ndv)) * att * sh;
+                } else {
+                    float s = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
+                    spec += ca.rgb * s * ndl * att * sh * SPECULAR * 0.25;
+                }
             }
         }
-        color = ALBEDO * (1.0 - METALLIC) * (ambient + diffuse) + spec * mix(vec3(1.0), ALBEDO, METALLIC) + EMISSION;
+        // The sky mirrored by the surface: sharp on a smooth one, the whole
+        // half-sky on a rough one, weighted by the split-sum fit of the
+        // microfacet reflectance over all directions (Karis's analytic
+        // form). A rough dielectric returns a few per cent of the sky this
+        // way whatever its colour, which keeps dark shaded faces from black.
+        vec3 reflected = vec3(0.0);
+        if (SPECULAR > 0.0 || METALLIC > 0.0) {
+            float r = clamp(ROUGHNESS, 0.0, 1.0);
+            vec3 rd = reflect(-v, n);
+            vec3 sky_r = mix(textureLod(u_sky_cube, rd, r * 4.0).rgb, texture(u_irradiance, rd).rgb, smoothstep(0.5, 1.0, r));
+            float ndv = clamp(dot(n, v), 0.0, 1.0);
+            vec4 r4 = r * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
+            float a004 = min(r4.x * r4.x, exp2(-9.28 * ndv)) * r4.x + r4.y;
+            vec2 ab = vec2(-1.04, 1.04) * a004 + r4.zw;
+            vec3 f0 = mix(vec3(0.08 * SPECULAR), ALBEDO, METALLIC);
+            reflected = mix(u_ambient_color, sky_r, u_ambient_sky) * u_ambient_energy * max(f0 * ab.x + ab.y, vec3(0.0));
+        }
+        color = ALBEDO * (1.0 - METALLIC) * (ambient + diffuse) + spec * mix(vec3(1.0), ALBEDO, METALLIC) + reflected +
+                EMISSION;
     }
     if (u_fog_enabled != 0 && u_fog_on != 0) {
         float f = clamp((VIEW_DISTANCE - u_fog_params.x) / max(u_fog_params.y - u_fog_params.x, 1e-3), 0.0, 1.0);
@@ -340,6 +387,39 @@ void sky() {
     float up = EYEDIR.y;
     if (up >= 0.0) COLOR = mix(sky_horizon, sky_top, pow(up, sky_curve));
     else COLOR = mix(sky_horizon, sky_bottom, pow(-up, sky_curve));
+}
+)";
+
+// One texel of the irradiance cube: the light a surface facing n receives
+// from the whole sky over its hemisphere, cosine-weighted and divided by pi,
+// so a sky of one even colour gives that colour back. Rings of equal share
+// in sin^2 of the angle from n make each sample count the same.
+const char* const IRRADIANCE = R"(#version 330 core
+in vec2 v_uv;
+out vec4 o_color;
+uniform samplerCube u_sky;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec3 u_forward;
+void main() {
+    vec2 ndc = v_uv * 2.0 - 1.0;
+    vec3 n = normalize(u_forward + ndc.x * u_right + ndc.y * u_up);
+    vec3 t = abs(n.y) < 0.99 ? normalize(cross(vec3(0.0, 1.0, 0.0), n)) : vec3(1.0, 0.0, 0.0);
+    vec3 b = cross(n, t);
+    const int RINGS = 8;
+    const int SEGMENTS = 16;
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < RINGS; ++i) {
+        float u = (float(i) + 0.5) / float(RINGS);
+        float sin_t = sqrt(u);
+        float cos_t = sqrt(1.0 - u);
+        for (int j = 0; j < SEGMENTS; ++j) {
+            float phi = (float(j) + 0.5 * float(i & 1)) * (6.28318531 / float(SEGMENTS));
+            vec3 d = (t * cos(phi) + b * sin(phi)) * sin_t + n * cos_t;
+            sum += textureLod(u_sky, d, 2.0).rgb;
+        }
+    }
+    o_color = vec4(sum / float(RINGS * SEGMENTS), 1.0);
 }
 )";
 
@@ -448,7 +528,12 @@ void main() {
     c = linear_to_srgb(c);
     if (u_adjust_on != 0) {
         c *= u_adjust.x;
-        c = mix(vec3(0.5), c, u_adjust.y);
+        // Contrast is the slope at mid-grey; black and white stay where they
+        // are. A straight line through mid-grey would clip the darkest few
+        // per cent of the range to pure black, which is where shade lives.
+        vec3 lo = 0.5 * pow(clamp(2.0 * c, 0.0, 1.0), vec3(u_adjust.y));
+        vec3 hi = 1.0 - 0.5 * pow(clamp(2.0 * (1.0 - c), 0.0, 1.0), vec3(u_adjust.y));
+        c = mix(lo, hi, step(vec3(0.5), c));
         float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
         c = mix(vec3(luma), c, u_adjust.z);
     }
@@ -457,7 +542,8 @@ void main() {
 )";
 
 std::string head(const std::string& defines) {
-    return "#version 330 core\n#define MAX_LIGHTS " + std::to_string(MAX_FRAME_LIGHTS) + "\n" + defines;
+    return "#version 330 core\n#define MAX_LIGHTS " + std::to_string(MAX_FRAME_LIGHTS) + "\n#define SHADOW_CASCADES " +
+           std::to_string(SHADOW_CASCADES) + "\n" + defines;
 }
 
 }  // namespace
@@ -486,6 +572,11 @@ std::string GlShaderSources::sky_fragment(const std::string& user_code) { return
 
 const std::string& GlShaderSources::gradient_sky_code() {
     static const std::string s = GRADIENT_SKY;
+    return s;
+}
+
+const std::string& GlShaderSources::irradiance_fragment() {
+    static const std::string s = IRRADIANCE;
     return s;
 }
 

@@ -7,6 +7,7 @@
 namespace engine {
 
 inline constexpr int MAX_FRAME_LIGHTS = 16;
+inline constexpr int SHADOW_CASCADES = 3;
 
 struct GlShaderSources {
     // defines: lines such as "#define SHADOW_PASS\n".
@@ -17,6 +18,7 @@ struct GlShaderSources {
     static const std::string& fullscreen_vertex();
     static std::string sky_fragment(const std::string& user_code);
     static const std::string& gradient_sky_code();
+    static const std::string& irradiance_fragment();
 
     static const std::string& canvas_vertex();
     static std::string canvas_fragment(const std::string& user_code);
