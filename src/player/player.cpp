@@ -609,6 +609,8 @@ bool Player::is_quiet() const { return _life->survival.damage.is_quiet(); }
 engine::Json Player::survival_record() const { return _life->survival.to_json(); }
 void Player::restore_survival(const engine::Json& record) { _life->survival.from_json(record); }
 
+void Player::link_grave(Corpse& grave) { _life->grave_made(grave); }
+
 void Player::load_pod_bio() { notify(PodAccess::load_pod_bio(inv, PodAccess::pod_in_reach(world, position_d()))); }
 
 void Player::toggle_pod_panel(engine::Node* p) { _life->toggle_pod_panel(p); }

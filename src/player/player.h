@@ -30,6 +30,7 @@
 #include "world/block_ray.h"
 #include "world/followed_body.h"
 
+class Corpse;
 class HeroHands;
 class HeroLife;
 class HUD;
@@ -196,6 +197,9 @@ public:
     // "well_fed", "armor_left" and "stats"; a restore cleans and clamps.
     engine::Json survival_record() const;
     void restore_survival(const engine::Json& record);
+    // Links a grave made outside the death (a restored save, the server's
+    // mirror) to this world and hero: collision, label, ground and panel.
+    void link_grave(Corpse& grave);
     void toggle_pod_panel(engine::Node* p);
     void eat_item(ItemId item);
     void _try_eat();
