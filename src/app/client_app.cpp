@@ -1,5 +1,6 @@
 #include "app/client_app.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/audio_pump.h"
@@ -30,6 +31,9 @@ int run_client(const engine::CommandLine& /*cl*/) {
     settings.load_all();
     Save save;
     std::unique_ptr<engine::AudioDevice> audio = engine::open_audio_output({.want_sound = true});
+    // The music node would add its bus only when the World starts; made now,
+    // the music volume of the settings reaches it.
+    audio->buses().add("Music");
     settings.apply_audio(audio->buses());
     Sfx sfx;
     engine::Input input;
@@ -43,6 +47,9 @@ int run_client(const engine::CommandLine& /*cl*/) {
     // The frame update synthesises the library's sounds ahead of use.
     WorldPartsSetup parts;
     parts.sfx = &sfx;
+    parts.audio = audio.get();
+    // A different order of tracks every game.
+    parts.music_shuffle_seed = int64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     auto scene = std::make_unique<GameScene>(
         [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); }, parts);
     GameScene* game = scene.get();
