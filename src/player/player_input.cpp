@@ -28,11 +28,8 @@ void Player::capture_pointer(bool on) {
 
 void Player::_unhandled_input(const InputEvent& e) {
     if (e.echo || _life->death._game_over_started) return;  // the game is over: input is off
-    // The respawn choice takes the pointer's clicks while it is open.
-    if (_life->death._choosing_pod) {
-        if (e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed && hud) hud->click(e.position);
-        return;
-    }
+    // The respawn choice takes the pointer (the HUD's buttons) while it is open.
+    if (_life->death._choosing_pod) return;
     if (e.type == InputEvent::Type::KEY && e.key == engine::Key::V) {
         if (hud) hud->set_talking(e.pressed);
         return;
@@ -71,8 +68,13 @@ void Player::_key_action(const std::string& a) {
 }
 
 void Player::_mouse_button(const InputEvent& e) {
-    if (hud && hud->click(e.position)) return;  // the HUD's own buttons (the wake button)
     if (hud && hud->crafting_open) return;
+    // A click on a control of the interface (the pause menu, a belt slot) is
+    // the HUD's; held on after the menu closes, it must not start mining.
+    if (!pointer_captured && hud && (hud->pause_open || hud->ui_at(e.position))) {
+        if (input) input->swallow(e);
+        return;
+    }
     if (!pointer_captured) {
         capture_pointer(true);
         // The click only took the pointer: held, it must not start mining
