@@ -8,7 +8,7 @@
 #include "creatures/creatures_part.h"
 #include "houses/houses_part.h"
 #include "net/net.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "props/props_part.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"

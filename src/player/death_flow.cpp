@@ -11,7 +11,7 @@
 #include "player/hero_survival.h"
 #include "player/inventory.h"
 #include "player/life_host.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "player/sleep_wake.h"
 
 namespace {

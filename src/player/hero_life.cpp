@@ -25,7 +25,7 @@
 #include "player/chip_colors.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "player/survival_fx.h"
 #include "sky/fire_source.h"
 #include "sky/planet_table.h"

@@ -11,6 +11,7 @@
 // controls (movement, mine) polled by name each step. Bots drive the same body
 // with synthetic events and by writing _fwd, _pitch and calling _update_target.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
+#include "frontend/save_hero.h"
 #include "items/craft_state.h"
 #include "player/inventory.h"
 #include "player/inventory_host.h"
@@ -49,7 +51,11 @@ class Camera3D;
 class CharacterBody;
 }  // namespace engine
 
-class Player final : public engine::Node3D, public FollowedBody, public InventoryHost, public HudPlayer {
+class Player final : public engine::Node3D,
+                     public FollowedBody,
+                     public InventoryHost,
+                     public HudPlayer,
+                     public SaveHero {
 public:
     static constexpr double KNOCK_TIME = 0.28;
     static constexpr double LADDER_DOWN = 2.6;
@@ -133,6 +139,9 @@ public:
 
     std::vector<std::string> journal;
     ToolWearMap tool_wear;  // uses left of each tool item; missing: fresh
+    // Saved with the world; the weapons fill it. The vitals, armour and
+    // statistics are the survival state's (life()).
+    std::map<int, int> weapon_ammo;    // shots left in each weapon's cell
 
     HeroInventory inv;
 
@@ -258,6 +267,16 @@ public:
     PlacedProp* station_prop(std::string_view station) override;
     bool online() const override;
     void start_eating(ItemId item) override { eat_item(item); }
+
+    // SaveHero (player_save.cpp).
+    HeroRecord save_hero() const override;
+    void load_hero(const HeroLoad& load) override;
+    void take_hero(int skin, std::string_view name) override { set_hero(skin, name); }
+    int hero_skin_code() const override { return hero_skin; }
+    std::string hero_display_name() override { return display_name(); }
+    CraftState& crafted_set() override { return inv.craft_state(); }
+    void move_to(const glm::dvec3& at) override;
+    void refresh_belt() override { inv.refresh_hotbar(); }
 
 protected:
     void _ready() override;

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "player/inventory.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 
 Pod* PodAccess::pod_in_reach(const engine::Node* world, const glm::dvec3& hero) {
     if (!world) return nullptr;

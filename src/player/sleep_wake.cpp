@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "planet/vox.h"
 #include "player/life_host.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "player/pod_access.h"
 
 namespace {

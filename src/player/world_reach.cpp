@@ -7,7 +7,7 @@
 #include "items/grave_links.h"
 #include "planet/geom.h"
 #include "player/cube_props.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "props/placed_prop.h"
 #include "world/world.h"
 
@@ -50,7 +50,12 @@ HandProp* WorldReach::pod_in_reach() {
 }
 
 void WorldReach::ContainerProp::hit() {
-    if (pod) pod->hit(hero);
+    if (pod) {
+        GraveVisitor* v = visitor;
+        pod->hit(hero, [v](std::string_view text) {
+            if (v) v->notify(text);
+        });
+    }
     else if (grave) grave->hit(visitor);
 }
 

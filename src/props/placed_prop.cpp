@@ -1,5 +1,7 @@
 #include "props/placed_prop.h"
 
+#include "planet/vox.h"
+
 void PlacedProp::setup(int kind) {
     item = kind;
     add_to_group("placed_props");
@@ -32,4 +34,14 @@ void PlacedProp::_process(double delta_seconds) {
     if (j.left > 0.0) return;
     Contents::add(bio, j.out, j.count);
     smelt_jobs.erase(smelt_jobs.begin());
+}
+
+bool PlacedProp::offers_smelting() const {
+    return item == Vox::FURNACE || item == Vox::CUTTER || item == ItemIds::STOVE;
+}
+
+void PlacedProp::use(engine::Node* /*by*/) {
+    // Chests, beds and stations open their panels for a user; those come
+    // with the props' panels.
+    if (item == ItemIds::DOOR || item == ItemIds::GATE || item == ItemIds::POWER_SWITCH) open = !open;
 }

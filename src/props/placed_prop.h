@@ -44,6 +44,8 @@ public:
     bool visible = true;
     int planet = 0;
     bool powered = false;             // a stove or cutter has electric power
+    bool open = false;                // door or gate open, chest lid open, power switch off
+    double stored_charge = 0.0;       // watt-hours
     Inventory bio;                    // finished goods or contents
     std::vector<SmeltJob> smelt_jobs;
 
@@ -71,6 +73,11 @@ public:
     bool start_smelt(ItemId out, int count, double seconds);
     // Seconds until every queued job is done (jobs run one after another).
     double smelt_seconds_left() const;
+    // Furnaces, cutters and stoves take smelting jobs.
+    bool offers_smelting() const;
+    // The use action: a door or gate opens or shuts and a power switch flips;
+    // without a user, a prop whose use needs one stays as it is.
+    void use(engine::Node* by);
 
 protected:
     void _process(double delta_seconds) override;

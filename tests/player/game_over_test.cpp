@@ -6,7 +6,7 @@
 #include "frontend/game_over.h"
 #include "hero_scene.h"
 #include "items/items.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 
 namespace {
 

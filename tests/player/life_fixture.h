@@ -12,7 +12,7 @@
 #include "player/pod_access.h"
 #include "player/death_flow.h"
 #include "player/life_host.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "player/sleep_wake.h"
 #include "survival_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "hero_scene.h"
 #include "engine/render/camera_3d.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "player/pod_access.h"
 
 TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {

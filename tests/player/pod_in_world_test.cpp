@@ -6,7 +6,7 @@
 #include "items/corpse.h"
 #include "items/drop_item.h"
 #include "items/items.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "player/pod_access.h"
 
 namespace {

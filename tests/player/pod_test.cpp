@@ -1,4 +1,4 @@
-#include "player/pod.h"
+#include "props/bio_pod.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "hero_scene.h"
 #include "items/corpse.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "player/pod_access.h"
 
 namespace {

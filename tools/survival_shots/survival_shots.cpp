@@ -21,7 +21,7 @@
 #include "planet/vox.h"
 #include "player/hero_life.h"
 #include "player/player.h"
-#include "player/pod.h"
+#include "props/bio_pod.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
 #include "ui/touch.h"

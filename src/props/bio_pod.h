@@ -6,8 +6,10 @@
 // six tool hits, dropping the pod item and all the food inside. Without its
 // model file it is a plain box tub with a lid and no screen.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -70,8 +72,9 @@ public:
     void open_lid();
     bool lid_opening() const { return _open && _lid_t < LID_TIME; }
     double lid_angle() const;
-    // One tool hit; the sixth drops the pod item and the food and frees the pod.
-    bool hit(engine::Node* by);
+    // One tool hit; the sixth drops the pod item and the food, tells the
+    // hitter (when it can be told) and frees the pod.
+    bool hit(engine::Node* by, const std::function<void(std::string_view)>& tell = {});
     void align_to_surface();
     void align_to_grid(const glm::dvec3& east, const glm::dvec3& up);
     glm::dvec3 position_d() const { return glm::dvec3(position); }

@@ -1,4 +1,4 @@
-#include "player/pod.h"
+#include "props/bio_pod.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,6 @@
 #include "engine/render/primitive_meshes.h"
 #include "items/drop_item.h"
 #include "items/items.h"
-#include "player/inventory_host.h"
 #include "world/world.h"
 
 namespace {
@@ -117,7 +116,7 @@ double Pod::lid_angle() const {
 
 engine::Node* Pod::_drop_parent() const { return world ? world : parent(); }
 
-bool Pod::hit(engine::Node* by) {
+bool Pod::hit(engine::Node* /*by*/, const std::function<void(std::string_view)>& tell) {
     if (is_queued_for_deletion()) return true;
     if (++_hits < HITS_TOTAL) return false;
     engine::Node* into = _drop_parent();
@@ -133,7 +132,7 @@ bool Pod::hit(engine::Node* by) {
     drop(Items::POD, 1);
     for (const auto& [item, count] : bio) drop(item, count);
     bio.clear();
-    if (auto* host = dynamic_cast<InventoryHost*>(by)) host->notify("Капсула свёрнута: её можно поставить в другом месте");
+    if (tell) tell("Капсула свёрнута: её можно поставить в другом месте");
     queue_free();
     return true;
 }
