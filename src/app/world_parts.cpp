@@ -8,6 +8,7 @@
 #include "creatures/creatures_part.h"
 #include "houses/houses_part.h"
 #include "net/net.h"
+#include "props/bio_pod.h"
 #include "props/props_part.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
@@ -184,7 +185,17 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         }
     }
     if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
-    if (wanted(setup, WorldPart::STRUCTURES)) world.add_component(std::make_unique<StructuresPart>());
+    if (wanted(setup, WorldPart::STRUCTURES)) {
+        StructuresPart& structures = world.add_component(std::make_unique<StructuresPart>());
+        structures.place_pod = [](World& w, const glm::dvec3& at, const glm::dvec3& east) {
+            auto pod = std::make_unique<Pod>();
+            pod->world = &w;
+            pod->position = glm::vec3(at);
+            Pod* p = static_cast<Pod*>(w.add_child(std::move(pod)));
+            p->align_to_grid(east, glm::normalize(at));
+            p->open_lid();
+        };
+    }
     if (wanted(setup, WorldPart::PROPS)) {
         PropsPart& props = world.add_component(std::make_unique<PropsPart>());
         // Beds read the sun and set the morning on the sky's clock.

@@ -135,6 +135,7 @@ public:
     void ask_block(int planet, int face, int i, int j, int y, int blk) override;
     bool online_game() const override { return is_net(); }
     std::string online_nick() const override { return nick; }
+    int64_t online_account() const override { return account; }
 
     // --- HudNet
     bool link_online() const override { return is_net(); }

@@ -6,6 +6,7 @@
 #include "engine/render/camera_3d.h"
 #include "items/contents.h"
 #include "items/items.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/shot_emitter.h"
 #include "props/placed_prop.h"
@@ -13,13 +14,13 @@
 #include "ui/hud.h"
 #include "world/world.h"
 
-HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
+HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses)
     : _hero(hero),
       _world(*hero.world, int64_t(hero.world->world_seed) + 0x776f726d),
       _reach(*hero.world, [&hero] { return WorldReach::Eye{hero.camera_position(), hero.camera_forward()}; },
              hero.reach),
       _prop_user(hero),
-      _uses({*this, _world, _reach, *hero.world, [this](const glm::dvec3& at) { return _hands.placer.bed_cell_free(at); }}),
+      _uses({*this, _world, _reach, *hero.world, [this](const glm::dvec3& at) { return _hands.placer.bed_cell_free(at); }}, uses),
       _fx(sfx, audio, int64_t(hero.world->world_seed) ^ 0x68616e6473),
       _hands(*this, _world, _fx, _reach, _uses, int64_t(hero.world->world_seed) * 31 + 7) {
     if (engine::CharacterBody* body = hero.body()) {
@@ -38,6 +39,7 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
             for (int k = 0; k < count && Contents::count(hero.inv.inventory, item) > 0; ++k) hero._consume(item);
         };
     }
+    _reach.set_hero(&hero, &hero.life());
     World* w = hero.world;
     int64_t shots = 0;
     _fx.shot_sink = [w, shots](const ParticleShot& shot) mutable { ShotEmitter::fire(*w, shot, ++shots); };
@@ -102,4 +104,12 @@ void HeroHands::touch_station_by_hit(std::string_view station) {
     _hero._touched_station = std::string(station);
     _hero._touched_by_hit = true;
     _hero.toggle_crafting();
+}
+
+void HeroHands::note_stat(std::string_view stat) { _hero.life().survival.stats.stat_add(stat); }
+
+void HeroHands::note_hit(const HandStrikeable& target) {
+    // Only creatures (nodes with a label) are watched for the kill count.
+    auto* node = dynamic_cast<engine::Node*>(const_cast<HandStrikeable*>(&target));
+    if (node) _hero.life().survival.stats.note_hit(node, _hero.life().now_s());
 }

@@ -24,7 +24,7 @@ class AudioDevice;
 class HeroHands final : public HandHero {
 public:
     // Built by the hero's start-up once it has its World, camera and body.
-    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio);
+    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses);
     ~HeroHands() override;
 
     // Frame-loop steps: with a panel open, or with the control released,
@@ -60,6 +60,8 @@ public:
     glm::dvec3 eye_position() const override;
     glm::dvec3 facing() const override;
     void notify(std::string_view text) override;
+    void note_stat(std::string_view stat) override;
+    void note_hit(const HandStrikeable& target) override;
     bool crafting_open() const override;
     bool personal_open() const override;
     void touch_station_by_hit(std::string_view station) override;

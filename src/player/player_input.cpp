@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "frontend/settings.h"
 #include "items/items.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/hero_hands.h"
 #include "props/placed_prop.h"
@@ -28,7 +29,9 @@ void Player::capture_pointer(bool on) {
 }
 
 void Player::_unhandled_input(const InputEvent& e) {
-    if (e.echo) return;
+    if (e.echo || _life->death._game_over_started) return;  // the game is over: input is off
+    // The respawn choice takes the pointer (the HUD's buttons) while it is open.
+    if (_life->death._choosing_pod) return;
     if (e.type == InputEvent::Type::KEY && e.key == engine::Key::V) {
         if (hud) hud->set_talking(e.pressed);
         return;
@@ -62,7 +65,7 @@ void Player::_key_action(const std::string& a) {
         notify(std::string("Счётчик: ") + (hud->perf_mode ? "подробно" : "кратко"));
     } else if (a == "bag") bag_pressed();
     else if (a.rfind("slot_", 0) == 0 && a.size() == 6 && a[5] >= '1' && a[5] <= '8') inv.select(a[5] - '1');
-    // R, Tab, Z, G (ship), T (place ship), H (eat), L (lamp), K (flashlight)
+    // R, Tab, Z, G (ship), T (place ship), L (lamp), K (flashlight)
     // act through the parts that own them.
 }
 
@@ -202,8 +205,9 @@ void Player::_handle_menu_button_touch() {
 }
 
 bool Player::_use_aimed_prop() {
-    // Placed props under the 4 m prop ray; house cats, pods and graves
-    // answer here once they exist.
+    // Pods and graves first, then placed props under the 4 m prop ray; house
+    // cats answer here once they exist.
+    if (_life->use_aimed(camera_position(), _aim_forward(), reach)) return true;
     if (!_hands) return false;
     PlacedProp* prop = _hands->reach().prop_in_reach();
     if (!prop) return false;

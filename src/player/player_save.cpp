@@ -3,24 +3,26 @@
 
 #include "engine/physics/character_body.h"
 #include "items/items.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 
 HeroRecord Player::save_hero() const {
     HeroRecord r;
     r.pos = position_d();
-    r.health = health;
-    r.hunger = hunger;
-    r.well_fed = well_fed;
+    const HeroSurvival& s = _life->survival;
+    r.health = s.vitals.health;
+    r.hunger = s.vitals.hunger;
+    r.well_fed = s.vitals.well_fed;
     r.inventory = inv.inventory;
     r.tool_wear = std::map<int, int>(tool_wear.begin(), tool_wear.end());
     r.weapon_ammo = weapon_ammo;
-    r.armor_left = armor_left;
+    r.armor_left = s.damage.armor_left;
     r.equip_armor = inv.equip_armor;
     r.equip_light = inv.equip_light;
     r.torch_on = inv.torch_on;
     r.hazmat_on = inv.hazmat_on;
     r.hazmat_left = inv.hazmat_left;
-    r.stats = stats.is_object() ? stats : engine::Json::object();
+    r.stats = s.stats.to_json();
     r.journal = journal;
     r.slot_order = inv.slot_order;
     r.hotbar_pinned = inv.hotbar_pinned;
@@ -31,13 +33,11 @@ HeroRecord Player::save_hero() const {
 void Player::load_hero(const HeroLoad& load) {
     const HeroRecord& r = load.record;
     inv.inventory = r.inventory;
-    health = r.health;
-    hunger = r.hunger;
-    stats = r.stats;
-    well_fed = r.well_fed;
+    // Cleaned and clamped on the way in: a health of 0 or NaN would die at once.
+    _life->survival.from_json(
+        {{"health", r.health}, {"hunger", r.hunger}, {"well_fed", r.well_fed}, {"armor_left", r.armor_left}, {"stats", r.stats}});
     tool_wear = ToolWearMap(r.tool_wear.begin(), r.tool_wear.end());
     weapon_ammo = r.weapon_ammo;
-    armor_left = r.armor_left;
     if (load.with_equip) {
         // A slot keeps its item only while the new bag holds one.
         const auto held = [&](ItemId item) { return item > 0 && Contents::count(inv.inventory, item) > 0; };

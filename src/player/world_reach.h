@@ -10,9 +10,15 @@
 #include "player/hand_reach.h"
 #include "props/damageable.h"
 
+class Corpse;
+class GraveVisitor;
 class PlacedProp;
+class Pod;
 class PropUser;
 class World;
+namespace engine {
+class Node;
+}
 
 class WorldReach final : public HandReach {
 public:
@@ -30,8 +36,14 @@ public:
     void set_reach(double reach) { _reach = reach; }
     // Who uses and strikes the props the prop ray finds.
     void set_prop_user(PropUser* user) { _touch.user = user; }
+    // The hero that hits pods and graves, opens them, and whose panel they show in.
+    void set_hero(engine::Node* hero, GraveVisitor* visitor) {
+        _prop.hero = hero;
+        _prop.visitor = visitor;
+    }
 
     ViewTarget cube_prop_aim() override;
+    // A pod or grave first, else a placed prop.
     HandProp* pod_in_reach() override;
     // Kerosene lamps: only rays that look for their layer find them.
     HandStrikeable* mob_in_reach() override;
@@ -39,6 +51,9 @@ public:
     PlacedProp* prop_in_reach();
 
 private:
+    // The node the 4 m prop ray hits among the World's children, if any.
+    engine::Node* _node_under_prop_ray() const;
+
     // A placed prop under the prop ray as the hands see it.
     struct PropTouch final : HandProp {
         PlacedProp* prop = nullptr;
@@ -54,6 +69,19 @@ private:
             if (lamp) lamp->take_damage(amount, from);
         }
     };
+
+    // A pod or grave under the prop ray, as the mining step sees it.
+    struct ContainerProp final : HandProp {
+        Pod* pod = nullptr;
+        Corpse* grave = nullptr;
+        engine::Node* hero = nullptr;
+        GraveVisitor* visitor = nullptr;
+        Kind prop_kind() const override { return pod ? Kind::POD : Kind::GRAVE; }
+        void hit() override;
+        void use() override;
+        void toggle_pod_panel() override;
+    };
+    ContainerProp _prop;
 
     World& _world;
     PropTouch _touch;

@@ -10,6 +10,7 @@
 #include "items/corpse.h"
 #include "items/items.h"
 #include "items/potato_plant.h"
+#include "player/hero_life.h"
 #include "planet/edit_journal.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -65,12 +66,12 @@ void fill_world(SaveScene& s) {
     p.inv.slot_order = {Items::APPLE, Items::PICK_STONE};
     p.inv.equip_light = Items::FLASHLIGHT;
     p.inv.torch_on = true;
-    p.health = 13.5;
-    p.hunger = 9.25;
-    p.well_fed = 42.0;
-    p.armor_left = 33.0;
+    p.life().survival.vitals.health = 13.5;
+    p.life().survival.vitals.hunger = 9.25;
+    p.life().survival.vitals.well_fed = 42.0;
+    p.life().survival.damage.armor_left = 33.0;
     p.tool_wear = {{Items::PICK_STONE, 3}};
-    p.stats = Json{{"time", 1234.0}, {"deaths", {{"Волк", 2}}}};
+    p.life().survival.stats.stats = Json{{"time", 1234.0}, {"deaths", {{"Волк", 2}}}};
     p.journal = {"Заметка"};
     p.crafted_set().clear();
     p.crafted_set().mark_crafted(Items::IRON_INGOT);
