@@ -16,6 +16,7 @@
 #include "world/world_blocks.h"
 #include "world/world_far_objects.h"
 #include "world/world_look.h"
+#include "world/world_water.h"
 #include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/light_3d.h"
@@ -27,6 +28,7 @@ World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::
     _components.push_back(std::move(pipeline));
     _blocks = &add_component(std::make_unique<WorldBlocks>(*this));
     _far_objects = &add_component(std::make_unique<WorldFarObjects>(*this));
+    _water = &add_component(std::make_unique<WorldWater>(*this));
     auto look = std::make_unique<WorldLook>();
     _look = look.get();
     _components.push_back(std::move(look));

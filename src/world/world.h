@@ -38,6 +38,7 @@ struct BlockRayHit;
 class WorldBlocks;
 class WorldFarObjects;
 class WorldLook;
+class WorldWater;
 
 namespace engine {
 class Material;
@@ -184,6 +185,10 @@ public:
     WorldBlocks& blocks() { return *_blocks; }
     const WorldBlocks& blocks() const { return *_blocks; }
     WorldFarObjects& far_objects() { return *_far_objects; }
+    // The water flow and grass regrowth (world_water.h).
+    WorldWater& water() { return *_water; }
+    void water_disturb(int face, int i, int j, int y);
+    void grass_spread_disturb(int face, int i, int j, int y);
     int get_block_ijy(int face, int i, int j, int y) const;
     int get_block_at(const glm::dvec3& pos) const;
     bool set_block_ijy(int face, int i, int j, int y, int blk);
@@ -228,6 +233,7 @@ private:
     ChunkPipeline* _pipeline = nullptr;
     WorldBlocks* _blocks = nullptr;
     WorldFarObjects* _far_objects = nullptr;
+    WorldWater* _water = nullptr;
     WorldLook* _look = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;
