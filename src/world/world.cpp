@@ -10,6 +10,7 @@
 #include "planet/mesh_result.h"
 #include "planet/mesh_result_pool.h"
 #include "planet/mesher.h"
+#include "world/cave_darkness.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
@@ -29,6 +30,7 @@ World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::
     _blocks = &add_component(std::make_unique<WorldBlocks>(*this));
     _far_objects = &add_component(std::make_unique<WorldFarObjects>(*this));
     _water = &add_component(std::make_unique<WorldWater>(*this));
+    _cave = &add_component(std::make_unique<CaveDarkness>());
     auto look = std::make_unique<WorldLook>();
     _look = look.get();
     _components.push_back(std::move(look));
@@ -278,3 +280,9 @@ void World::notify_block_dug(int face, int i, int j, int y) {
 void World::notify_block_written(int face, int i, int j, int y, int blk) {
     for (auto& c : _components) c->block_written(*this, face, i, j, y, blk);
 }
+
+void World::notify_sky_dimmed(const SkyDimming& d) {
+    for (auto& c : _components) c->sky_dimmed(*this, d);
+}
+
+bool World::_ray_to_sky(const glm::dvec3& from, const glm::dvec3& dir) const { return _cave->ray_to_sky(from, dir); }

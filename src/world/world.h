@@ -38,6 +38,7 @@ struct BlockRayHit;
 class WorldBlocks;
 class WorldFarObjects;
 class WorldLook;
+class CaveDarkness;
 class WorldWater;
 
 namespace engine {
@@ -174,6 +175,11 @@ public:
     void notify_chunk_unloaded(const ChunkKey& key);
     void notify_block_dug(int face, int i, int j, int y);
     void notify_block_written(int face, int i, int j, int y, int blk);
+    void notify_sky_dimmed(const SkyDimming& d);
+    // Whether a 32 m ray from `from` along the unit `dir` reaches the sky
+    // (the player asks it to let rain put out a burning hero).
+    bool _ray_to_sky(const glm::dvec3& from, const glm::dvec3& dir) const;
+    CaveDarkness& cave_darkness() { return *_cave; }
     // The far-object watch's decor stash of one chunk.
     void _stash_decor(const ChunkKey& key);
     void _restore_decor(const ChunkKey& key);
@@ -234,6 +240,7 @@ private:
     WorldBlocks* _blocks = nullptr;
     WorldFarObjects* _far_objects = nullptr;
     WorldWater* _water = nullptr;
+    CaveDarkness* _cave = nullptr;
     WorldLook* _look = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;
