@@ -40,6 +40,7 @@ class WorldFarObjects;
 class WorldLook;
 class CaveDarkness;
 class WorldWater;
+class WorldPlants;
 
 namespace engine {
 class Material;
@@ -180,6 +181,13 @@ public:
     // (the player asks it to let rain put out a burning hero).
     bool _ray_to_sky(const glm::dvec3& from, const glm::dvec3& dir) const;
     CaveDarkness& cave_darkness() { return *_cave; }
+    // Plants, thorns and their rebuilds (world_plants.h).
+    WorldPlants& plants() { return *_plants; }
+    void set_thorns(const ChunkKey& key, std::vector<glm::dvec3> positions, std::vector<double> radii);
+    // A thorn plant whose radius contains p; the zero vector when none.
+    glm::dvec3 thorn_at(const glm::dvec3& p) const;
+    void grass_disturb(int face, int i, int j, int y, bool had_grass);
+    void _flush_plants_dirty();
     // The far-object watch's decor stash of one chunk.
     void _stash_decor(const ChunkKey& key);
     void _restore_decor(const ChunkKey& key);
@@ -241,6 +249,7 @@ private:
     WorldFarObjects* _far_objects = nullptr;
     WorldWater* _water = nullptr;
     CaveDarkness* _cave = nullptr;
+    WorldPlants* _plants = nullptr;
     WorldLook* _look = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;
