@@ -7,6 +7,7 @@
 #include "audio/music_placeholder.h"
 #include "creatures/creatures_part.h"
 #include "houses/houses_part.h"
+#include "items/drop_item.h"
 #include "net/net.h"
 #include "props/props_part.h"
 #include "sky/sky_part.h"
@@ -14,6 +15,7 @@
 #include "tutorial/tutorial_part.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
+#include "world/world_plants.h"
 
 namespace {
 
@@ -49,4 +51,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
     if (wanted(setup, WorldPart::STRUCTURES)) world.add_component(std::make_unique<StructuresPart>());
     if (wanted(setup, WorldPart::PROPS)) world.add_component(std::make_unique<PropsPart>());
+    // Digging grass drops a tuft of it at the cell's centre.
+    world.plants().drop_grass_tuft = [&world](const glm::dvec3& at) {
+        world.add_child(std::make_unique<DropItem>(ItemIds::GRASS_TUFT, 1, at));
+    };
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_world.h"
+#include "items/drop_item.h"
 #include "sky/planet_table.h"
 #include "world/block_fakes.h"
 #include "world/world_blocks.h"
@@ -86,4 +87,22 @@ TEST(WorldPlants, dirty_set_drains_two_a_frame) {
     w._flush_plants_dirty();
     w._flush_plants_dirty();
     EXPECT_TRUE(w.blocks().plants_dirty_set.empty());
+}
+
+// Digging grass drops one tuft at the cell's centre; dirt drops none.
+TEST(WorldPlants, digging_grass_drops_a_tuft) {
+    WorldScene s({}, WorldPartsSetup{.only = std::vector<WorldPart>{}});
+    World& w = *s.world;
+    w.load_planet(PlanetTable::profile_of(0));
+    give_data(w, {{4, 100, 120}});
+    const auto tufts = [&w] {
+        int n = 0;
+        for (engine::Node* c : w.children())
+            if (const auto* d = dynamic_cast<const DropItem*>(c)) n += d->item == ItemIds::GRASS_TUFT ? d->count : 0;
+        return n;
+    };
+    w.grass_disturb(4, 1605, 1925, 61, false);
+    EXPECT_EQ(tufts(), 0);
+    w.grass_disturb(4, 1605, 1925, 61, true);
+    EXPECT_EQ(tufts(), 1);
 }
