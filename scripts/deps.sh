@@ -11,6 +11,8 @@ PKGS=(
   # client: window, input, GL, maths, audio, media
   libsdl2-dev libepoxy-dev libglm-dev libopenal-dev
   libtheora-dev libogg-dev libvorbis-dev libmpg123-dev
+  # the music tool encodes its tracks to MP3
+  libmp3lame-dev
   # network, data, assets, physics
   libenet-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   libstb-dev libtinygltf-dev libbullet-dev

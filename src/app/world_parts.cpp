@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "audio/audio_part.h"
-#include "audio/music_placeholder.h"
+#include "audio/music.h"
 #include "creatures/creatures_part.h"
 #include "houses/houses_part.h"
 #include "items/drop_item.h"
 #include "net/net.h"
 #include "props/props_part.h"
+#include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "structures/structures_part.h"
 #include "tutorial/tutorial_part.h"
@@ -37,9 +38,11 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (wanted(setup, WorldPart::HOUSES)) world.add_component(std::make_unique<HousesPart>());
     SkyPart* sky = nullptr;
     if (wanted(setup, WorldPart::SKY)) sky = &world.add_component(std::make_unique<SkyPart>());
-    if (wanted(setup, WorldPart::CREATURES)) world.add_component(std::make_unique<CreaturesPart>());
+    CreaturesPart* creatures = nullptr;
+    if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
     if (wanted(setup, WorldPart::AUDIO)) {
-        AudioPart& audio = world.add_component(std::make_unique<AudioPart>(setup.sfx));
+        AudioPart& audio =
+            world.add_component(std::make_unique<AudioPart>(setup.sfx, setup.audio, setup.music_shuffle_seed));
         // The music's rain loop follows the sky's rain.
         if (sky)
             sky->rain_music = [&audio](bool on, double heavy) {
@@ -47,6 +50,13 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 audio.music()->set_rain(on);
                 audio.music()->set_rain_heavy(heavy);
             };
+        // Night music from nightfall to dawn at the player.
+        if (sky && creatures) {
+            creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky()->sun_height(up); };
+            creatures->night_changed = [&audio](bool night) {
+                if (audio.music()) audio.music()->set_night(night);
+            };
+        }
     }
     if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
     if (wanted(setup, WorldPart::STRUCTURES)) world.add_component(std::make_unique<StructuresPart>());

@@ -8,15 +8,22 @@
 #include <optional>
 #include <vector>
 
+#include <cstdint>
+
 class Net;
 class Sfx;
 class World;
+namespace engine {
+class AudioDevice;
+}
 
 enum class WorldPart { HOUSES, SKY, CREATURES, AUDIO, TUTORIAL, STRUCTURES, PROPS };
 
 struct WorldPartsSetup {
     Sfx* sfx = nullptr;  // the sound library whose table the frame update prewarms
     Net* net = nullptr;  // the online layer; an offline game without one
+    engine::AudioDevice* audio = nullptr;  // the sound output the music plays on; silent without one
+    int64_t music_shuffle_seed = 0;
     // The parts to install (none when empty); every one when not given.
     std::optional<std::vector<WorldPart>> only;
 };

@@ -1,5 +1,7 @@
 #include "creatures/creatures_part.h"
 
+#include <glm/geometric.hpp>
+
 #include "creatures/water_fish.h"
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
@@ -8,6 +10,14 @@
 void CreaturesPart::start(World& world) {
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
+    world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double) { _watch_night(world); });
+}
+
+void CreaturesPart::_watch_night(World& world) {
+    if (!sun_height || !night_changed) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p || glm::length(*p) < 1e-6) return;
+    if (const std::optional<bool> night = _night.update(sun_height(glm::normalize(*p)))) night_changed(*night);
 }
 
 void CreaturesPart::clear_planet(World&) {

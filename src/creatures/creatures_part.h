@@ -2,11 +2,16 @@
 // Animals, hostile creatures and world events as a part of the World: the
 // water fish made at start-up, the animal spawners with the life placed once
 // on every chunk after its first mesh, and the derelict site laid out at each
-// planet load before generation reads it.
+// planet load before generation reads it; and the night watch, which tells
+// the music when night begins or ends at the player.
+#include <functional>
 #include <unordered_set>
+
+#include <glm/vec3.hpp>
 
 #include "creatures/animal_life.h"
 #include "creatures/derelict_site.h"
+#include "creatures/night_watch.h"
 #include "world/world_component.h"
 
 class WaterFish;
@@ -25,6 +30,12 @@ public:
     // The chunk's life was placed on this planet.
     bool life_done(const ChunkKey& key) const { return _life_done.count(key) != 0; }
 
+    // The sun's height at a local up (the app wires the sky clock here), and
+    // who hears of nightfall and dawn (the music). Either missing: no watch.
+    std::function<double(const glm::dvec3& up)> sun_height;
+    std::function<void(bool night)> night_changed;
+    void _watch_night(World& world);
+
 private:
     void _maybe_spawn_life(World& world, const ChunkKey& key);
 
@@ -32,4 +43,5 @@ private:
     DerelictSite _derelict;
     WaterFish* _water_fish = nullptr;
     std::unordered_set<ChunkKey> _life_done;
+    NightWatch _night;
 };

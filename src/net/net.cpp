@@ -12,6 +12,7 @@
 #include "net/fish_net.h"
 #include "net/net_catalog.h"
 #include "net/server_scene.h"
+#include "net/net_voice_link.h"
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "planet/geom.h"
@@ -201,6 +202,7 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"z1_version", &Net::srv_version},
     {"hello", &Net::srv_hello},
     {"push", &Net::srv_push},
+    {"voice_up", &Net::srv_voice_up},
 };
 
 const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
@@ -209,6 +211,7 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"peer_gone", &Net::cli_peer_gone},
     {"rejected", &Net::cli_rejected},
     {"sync", &Net::cli_sync},
+    {"voice_down", &Net::cli_voice_down},
 };
 
 void Net::register_handlers() {

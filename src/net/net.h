@@ -27,17 +27,22 @@
 #include "net/flood_guard.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
+#include "net/voice_relay.h"
 #include "player/player_online.h"
+#include "ui/hud_net.h"
 #include "world/block_net.h"
 
 class HouseNet;
+class NetVoiceLink;
 class SkinNet;
+class VoiceNode;
 class FishNet;
 class SkyClock;
 
-// It is the World's online block layer (BlockNet) and the hero's online
-// link (PlayerOnline); their calls live in net_links.cpp.
-class Net final : public engine::Node, public BlockNet, public PlayerOnline {
+// It is the World's online block layer (BlockNet), the hero's online
+// link (PlayerOnline) and the HUD's (HudNet); the longer of their calls
+// live in net_links.cpp.
+class Net final : public engine::Node, public BlockNet, public PlayerOnline, public HudNet {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -86,6 +91,9 @@ public:
         std::function<std::unique_ptr<engine::NetTransport>(const std::string& host, int port)> connect;
         // Where the account and world files live; the user data folder when empty.
         std::filesystem::path user_dir;
+        // Makes the player's voice node on the first talk request; without
+        // it this build has no voice chat.
+        std::function<std::unique_ptr<VoiceNode>()> make_voice;
     };
 
     // One entry of the roster (`peers`).
@@ -127,6 +135,19 @@ public:
     bool online_game() const override { return is_net(); }
     std::string online_nick() const override { return nick; }
 
+    // --- HudNet
+    bool link_online() const override { return is_net(); }
+    bool link_is_server() const override { return is_server(); }
+    double link_silence() const override { return silence(); }
+    double link_silence_warn() const override { return SILENCE_WARN; }
+    int link_ping_ms() const override { return ping_ms(); }
+    int link_others() const override { return int(peers.size()); }
+    std::string link_lost_reason() const override { return lost_reason; }
+    void link_set_auto_rejoin(bool on) override { auto_rejoin = on; }
+    void link_push_kit() override { push_kit(); }
+    void link_leave() override { leave(); }
+    engine::Signal<>& link_disconnected() override { return disconnected; }
+
     // --- accounts and joining (client)
     void load_account();
     // False when the account file could not be written; the first failure of
@@ -138,6 +159,19 @@ public:
     void leave();
     double silence() const;
     int ping_ms() const;
+
+    // --- voice chat (net_voice.cpp)
+    // Push-to-talk: "" when talking started or stopped, else the reason.
+    std::string talk(bool on);
+    // Makes the node "Voice" on a client when it is missing.
+    void _ensure_voice();
+    // A bot puts its own voice node in place before joining.
+    void set_voice(VoiceNode* voice);
+    // Where a remote player's head is while its figure is shown here: its
+    // fresh state on the roster, 1.6 m above its feet.
+    std::optional<glm::dvec3> speaker_head(int peer) const;
+    static constexpr double HEAD_HEIGHT = 1.6;
+    VoiceNode* _voice = nullptr;
 
     // --- the world file (server)
     // False (with the error logged) when the file could not be written; the
@@ -259,6 +293,8 @@ private:
     void cli_rejected(const engine::NetArgs& a);
     void cli_sync(const engine::NetArgs& a);
     void refuse(int peer, const std::string& text, const std::string& event);
+    void srv_voice_up(const engine::NetArgs& a);
+    void cli_voice_down(const engine::NetArgs& a);
     void watch_logins();
     void relay_states();
     void check_silent_players();
@@ -283,6 +319,8 @@ private:
     int64_t _client_ticks = 0;
     FloodGuard _ask_count;
     AddressPace _new_accounts{NEW_ACCOUNTS_PER_MINUTE, 60.0};
+    VoiceRelay _voice_relay;
+    std::unique_ptr<NetVoiceLink> _voice_link;
 
     // server, per peer
     std::map<int, int> _proto;

@@ -1,10 +1,18 @@
-// net_client --host=127.0.0.1 --port=27015 --name=Ник [--seconds=5]
+// net_client --host=127.0.0.1 --port=27015 --name=Ник [--seconds=5] [--talk --at=X,Y,Z]
 // Joins the server with the account of the user data folder (LUMIVARDEN_USER_DIR
 // moves it), prints the welcome, the roster and any refusal, stays the given
 // time and leaves. Exit code 0 when the server let it in, 1 otherwise.
+// With --talk it stands at the given point of planet 0 (the landing point's
+// column, 3000 m up, by default) and talks the whole time with a synthetic
+// voice; on leaving it says how many voice packets it sent and heard, so two
+// clients near each other try the server's voice relay.
 #include <csignal>
 #include <string>
 
+#include <cstdio>
+
+#include "audio/voice.h"
+#include "engine/audio/null_audio.h"
 #include "engine/core/command_line.h"
 #include "engine/core/log.h"
 #include "engine/scene/main_loop.h"
@@ -12,10 +20,17 @@
 #include "net/net.h"
 
 int main(int argc, char** argv) {
-    const engine::CommandLine cl = engine::CommandLine::parse(argc, argv, {"host", "port", "name", "seconds"});
+    const engine::CommandLine cl =
+        engine::CommandLine::parse(argc, argv, {"host", "port", "name", "seconds", "talk", "at"});
     cl.warn_unknown("[client]");
     engine::SceneTree tree;
-    Net* net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>()));
+    const bool talk = cl.has("talk");
+    glm::vec3 at(0.0f, 0.0f, 3000.0f);
+    if (auto v = cl.value("at")) std::sscanf(v->c_str(), "%f,%f,%f", &at.x, &at.y, &at.z);
+    engine::NullAudio audio;  // heard voices play nowhere; they are only counted
+    Net::Config config;
+    if (talk) config.make_voice = Voice::factory(&audio, engine::CaptureKind::SYNTHETIC, {});
+    Net* net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(std::move(config))));
     bool welcomed = false;
     net->connected.connect([&] {
         welcomed = true;
@@ -47,9 +62,21 @@ int main(int argc, char** argv) {
             return 1;
         }
         left -= 1.0 / 60.0;
+        if (talk && welcomed) {
+            const glm::vec3 up = glm::length(at) > 0.0f ? at / glm::length(at) : glm::vec3(0, 1, 0);
+            net->send(1, "push", {engine::NetValue(at), engine::NetValue(glm::vec3(0, 0, -1)), engine::NetValue(up),
+                                  engine::NetValue(int64_t(0)), engine::NetValue(int64_t(-1)), engine::NetValue(int64_t(0))});
+            if (!net->_voice || !net->_voice->talking) {
+                const std::string why = net->talk(true);
+                if (!why.empty()) engine::log_warn("[client] " + why);
+            }
+        }
         struct timespec ts{0, 16666667};
         nanosleep(&ts, nullptr);
     }
+    if (const auto* v = dynamic_cast<const Voice*>(net->_voice))
+        engine::log_info(engine::strf("[client] голос: отправлено пакетов %lld, услышано %lld", (long long)v->packets_sent(),
+                                      (long long)v->packets_heard()));
     net->leave();
     // Let the goodbye reach the server.
     return welcomed ? 0 : 1;

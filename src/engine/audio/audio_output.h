@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/capture_device.h"
 
 namespace engine {
 
@@ -13,5 +14,14 @@ struct AudioOutputOptions {
 };
 
 std::unique_ptr<AudioDevice> open_audio_output(const AudioOutputOptions& options);
+
+enum class CaptureKind {
+    MICROPHONE,  // the platform's capture device (a client)
+    SYNTHETIC,   // a synthetic voice (tests and bots)
+    NONE,        // no input at all (the dedicated server)
+};
+
+// Microphone input at `rate` frames a second (the output's mix rate).
+std::unique_ptr<CaptureDevice> open_capture_input(CaptureKind kind, int rate);
 
 }  // namespace engine

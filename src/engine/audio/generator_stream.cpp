@@ -30,6 +30,20 @@ bool GeneratorStream::push_frame(float left, float right) {
     return true;
 }
 
+int GeneratorStream::push_frames(const float* stereo, int frames) {
+    std::lock_guard lock(_mutex);
+    const int cap = capacity_frames();
+    const int n = std::min(std::max(frames, 0), cap - _size);
+    int at = (_read + _size) % cap;
+    for (int i = 0; i < n; ++i) {
+        _frames[size_t(at) * 2] = stereo[size_t(i) * 2];
+        _frames[size_t(at) * 2 + 1] = stereo[size_t(i) * 2 + 1];
+        if (++at == cap) at = 0;
+    }
+    _size += n;
+    return n;
+}
+
 int GeneratorStream::pop_frames(float* out, int max_frames) {
     std::lock_guard lock(_mutex);
     const int cap = capacity_frames();

@@ -20,6 +20,9 @@ public:
     int frames_buffered() const;
     // False (and nothing stored) when the buffer is full.
     bool push_frame(float left, float right);
+    // Pushes up to `frames` interleaved stereo frames, as many as fit, under
+    // one lock; returns how many were stored (the rest are dropped).
+    int push_frames(const float* stereo, int frames);
     // Takes up to max_frames frames into `out` (interleaved stereo); returns the
     // number taken.
     int pop_frames(float* out, int max_frames);
