@@ -60,7 +60,20 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     }
     if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
     if (wanted(setup, WorldPart::STRUCTURES)) world.add_component(std::make_unique<StructuresPart>());
-    if (wanted(setup, WorldPart::PROPS)) world.add_component(std::make_unique<PropsPart>());
+    if (wanted(setup, WorldPart::PROPS)) {
+        PropsPart& props = world.add_component(std::make_unique<PropsPart>());
+        // Beds read the sun and set the morning on the sky's clock.
+        if (sky) {
+            props.services().sun_height = [sky](const glm::dvec3& up) {
+                return sky->sky() ? sky->sky()->sun_height(up) : 1.0;
+            };
+            props.services().set_time_of_day = [sky](double t) {
+                if (!sky->sky()) return;
+                sky->sky()->time_of_day = t;
+                sky->sky()->advance(0.0);
+            };
+        }
+    }
     // Digging grass drops a tuft of it at the cell's centre.
     world.plants().drop_grass_tuft = [&world](const glm::dvec3& at) {
         world.add_child(std::make_unique<DropItem>(ItemIds::GRASS_TUFT, 1, at));

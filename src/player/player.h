@@ -11,6 +11,7 @@
 // controls (movement, mine) polled by name each step. Bots drive the same body
 // with synthetic events and by writing _fwd, _pitch and calling _update_target.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,11 +23,13 @@
 
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
+#include "frontend/save_hero.h"
 #include "items/craft_state.h"
 #include "player/inventory.h"
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
+#include "props/ladder_climber.h"
 #include "ui/hud_player.h"
 #include "world/block_ray.h"
 #include "world/followed_body.h"
@@ -47,7 +50,12 @@ class Camera3D;
 class CharacterBody;
 }  // namespace engine
 
-class Player final : public engine::Node3D, public FollowedBody, public InventoryHost, public HudPlayer {
+class Player final : public engine::Node3D,
+                     public FollowedBody,
+                     public InventoryHost,
+                     public HudPlayer,
+                     public SaveHero,
+                     public LadderClimber {
 public:
     static constexpr double KNOCK_TIME = 0.28;
     static constexpr double LADDER_DOWN = 2.6;
@@ -142,6 +150,12 @@ public:
 
     std::vector<std::string> journal;
     ToolWearMap tool_wear;  // uses left of each tool item; missing: fresh
+    // Saved with the world; the vitals, weapons and the death screen fill them.
+    double well_fed = 0.0;             // seconds of the well-fed effect left
+    std::map<int, int> weapon_ammo;    // shots left in each weapon's cell
+    double armor_left = 0.0;           // life left of the worn armour
+    engine::Json stats = engine::Json::object();
+    std::string last_death_cause;
 
     HeroInventory inv;
 
@@ -149,7 +163,8 @@ public:
     glm::dvec3 up_vector() const;
     void _init_facing();
     void _apply_basis();
-    void set_ladder(bool entered);
+    void set_ladder(bool entered) override;
+    glm::dvec3 climber_position() const override { return position_d(); }
     glm::dvec3 _aim_forward() const;
     glm::dvec3 camera_position() const;
     glm::dvec3 camera_forward() const;
@@ -232,6 +247,16 @@ public:
     Stations stations_near() override;
     PlacedProp* station_prop(std::string_view station) override;
     bool online() const override;
+
+    // SaveHero (player_save.cpp).
+    HeroRecord save_hero() const override;
+    void load_hero(const HeroLoad& load) override;
+    void take_hero(int skin, std::string_view name) override { set_hero(skin, name); }
+    int hero_skin_code() const override { return hero_skin; }
+    std::string hero_display_name() override { return display_name(); }
+    CraftState& crafted_set() override { return inv.craft_state(); }
+    void move_to(const glm::dvec3& at) override;
+    void refresh_belt() override { inv.refresh_hotbar(); }
 
 protected:
     void _ready() override;

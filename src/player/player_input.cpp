@@ -8,6 +8,8 @@
 #include "frontend/settings.h"
 #include "items/items.h"
 #include "player/player.h"
+#include "player/hero_hands.h"
+#include "props/placed_prop.h"
 #include "engine/render/camera_3d.h"
 #include "ui/hud.h"
 #include "ui/touch.h"
@@ -200,8 +202,13 @@ void Player::_handle_menu_button_touch() {
 }
 
 bool Player::_use_aimed_prop() {
-    // House cats, pods, graves and props answer here once they exist.
-    return false;
+    // Placed props under the 4 m prop ray; house cats, pods and graves
+    // answer here once they exist.
+    if (!_hands) return false;
+    PlacedProp* prop = _hands->reach().prop_in_reach();
+    if (!prop) return false;
+    prop->use(&_hands->prop_user());
+    return true;
 }
 
 glm::dvec3 Player::screen_ray(const glm::dvec2& at) const {

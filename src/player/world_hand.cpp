@@ -110,3 +110,10 @@ void WorldHand::drop_at(const glm::dvec3& at, int item, int count) {
     const double d = _rng.randf_range(0.4, 1.2);
     _world.make_child<DropItem>(item, count, at + (east * std::cos(a) + north * std::sin(a)) * d);
 }
+
+void WorldHand::collapse_supported_by(const BlockCell& cell) {
+    for (PlacedProp* p : placed_props(_world)) {
+        if (p->is_queued_for_deletion() || !p->has_support() || p->support != cell) continue;
+        if (p->item == ItemIds::LADDER || p->item == ItemIds::CONTROLLER) p->collapse();
+    }
+}

@@ -32,6 +32,7 @@ public:
     bool may_touch(const glm::dvec3& pos) const override;
     // A pickup 0.4 to 1.2 m from the point in a random direction around it.
     void drop_at(const glm::dvec3& at, int item, int count) override;
+    void collapse_supported_by(const BlockCell& cell) override;
 
 private:
     World& _world;

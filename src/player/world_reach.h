@@ -8,7 +8,10 @@
 
 #include "engine/physics/physics_types.h"
 #include "player/hand_reach.h"
+#include "props/damageable.h"
 
+class PlacedProp;
+class PropUser;
 class World;
 
 class WorldReach final : public HandReach {
@@ -21,13 +24,40 @@ public:
     WorldReach(World& world, std::function<Eye()> eye, double reach)
         : _world(world), _eye(std::move(eye)), _reach(reach) {}
 
+    static constexpr double PROP_REACH = 4.0;
+
     void set_hero_body(engine::BodyId body) { _hero_body = body; }
     void set_reach(double reach) { _reach = reach; }
+    // Who uses and strikes the props the prop ray finds.
+    void set_prop_user(PropUser* user) { _touch.user = user; }
 
     ViewTarget cube_prop_aim() override;
+    HandProp* pod_in_reach() override;
+    // Kerosene lamps: only rays that look for their layer find them.
+    HandStrikeable* mob_in_reach() override;
+    // The placed prop along the camera's forward within 4 m, if any.
+    PlacedProp* prop_in_reach();
 
 private:
+    // A placed prop under the prop ray as the hands see it.
+    struct PropTouch final : HandProp {
+        PlacedProp* prop = nullptr;
+        PropUser* user = nullptr;
+        Kind prop_kind() const override { return Kind::PLACED_PROP; }
+        void hit() override;
+        void use() override;
+    };
+
+    struct LampStrike final : HandStrikeable {
+        Damageable* lamp = nullptr;
+        void take_damage(double amount, const glm::dvec3& from) override {
+            if (lamp) lamp->take_damage(amount, from);
+        }
+    };
+
     World& _world;
+    PropTouch _touch;
+    LampStrike _lamp;
     std::function<Eye()> _eye;
     double _reach;
     engine::BodyId _hero_body = engine::NO_BODY;

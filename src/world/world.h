@@ -97,6 +97,12 @@ public:
     bool _wreck_placed = false;
     bool _starter_ruin_done = false;
     std::set<std::string> ruin_looted;
+    // Tables of the natural spawns and the derelict sites, kept with the save:
+    // region key -> game day of the last wild potato, region key -> Unix time
+    // of the last beach stone, names of the planets whose site was cleared.
+    std::map<std::string, int64_t> wild_days;
+    std::map<std::string, double> stone_regions;
+    std::set<std::string> derelict_cleared;
     // Mirrored ships by id; a ship freed elsewhere reads as null here.
     std::map<int64_t, engine::NodeRef> net_ships;
     // The active planet's gravity factor, published by every planet load for
