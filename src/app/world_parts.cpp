@@ -7,6 +7,7 @@
 #include "audio/music.h"
 #include "creatures/creatures_part.h"
 #include "houses/houses_part.h"
+#include "items/drop_item.h"
 #include "net/net.h"
 #include "props/bio_pod.h"
 #include "props/props_part.h"
@@ -25,6 +26,7 @@
 #include "player/player.h"
 #include "sky/sky.h"
 #include "sky/weather_fx.h"
+#include "world/world_plants.h"
 
 namespace {
 
@@ -210,4 +212,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             };
         }
     }
+    // Digging grass drops a tuft of it at the cell's centre.
+    world.plants().drop_grass_tuft = [&world](const glm::dvec3& at) {
+        world.add_child(std::make_unique<DropItem>(ItemIds::GRASS_TUFT, 1, at));
+    };
 }

@@ -38,6 +38,10 @@ bool WorldHand::player_set_block(const BlockCell& c, int blk) {
 
 void WorldHand::water_disturb(const BlockCell& c) { _world.blocks().water_disturb(c.face, c.i, c.j, c.y); }
 
+void WorldHand::grass_disturb(const BlockCell& c, bool had_grass) {
+    _world.grass_disturb(c.face, c.i, c.j, c.y, had_grass);
+}
+
 bool WorldHand::prop_occupies(const BlockCell& cell, bool ignore_wires) const {
     const glm::dvec3 centre = Geom::block_center(cell.face, cell.i, cell.j, cell.y);
     for (const PlacedProp* p : placed_props(_world)) {

@@ -25,6 +25,7 @@ public:
     int get_block(const BlockCell& cell) const override;
     bool player_set_block(const BlockCell& cell, int blk) override;
     void water_disturb(const BlockCell& cell) override;
+    void grass_disturb(const BlockCell& cell, bool had_grass) override;
     bool prop_occupies(const BlockCell& cell, bool ignore_wires) const override;
     bool body_in_cell(const glm::dvec3& centre) const override;
     bool wire_on_face(const BlockCell& cell, const glm::dvec3& mount) const override;
