@@ -6,7 +6,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/apple_trees.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 
 namespace {
 
@@ -51,14 +53,29 @@ void AnimalLife::_spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, 
     _asked.push_back({key, std::string(kind)});
     if (!_world) return;
     const int gi = key.ci * 16 + lx, gj = key.cj * 16 + lj;
-    if (_world->town_on()) {
-        if (const auto lawn = _world->town_lawn_point(key.face, gi, gj)) {
-            if (kind == "chicken") _spawn_chicken(key, *lawn);
-            return;
-        }
+    if (_world->town_on() && _world->in_town(key.face, gi, gj)) {
+        if (kind != "chicken") return;
+        if (const auto lawn = _world->town_lawn_point(key.face, gi, gj)) _spawn_chicken(key, *lawn);
+        return;
     }
-    if (kind != "chicken") return;  // mushrooms come with their own part of the life
-    if (const auto point = _world->grass_column_point(key.face, gi, gj)) _spawn_chicken(key, *point);
+    const auto top = _world->grass_column(key.face, gi, gj);
+    if (!top) return;
+    if (kind == "chicken") {
+        _spawn_chicken(key, top->point);
+    } else if (kind == "mushroom") {
+        if (top->block != Vox::GRASS && top->block != Vox::DIRT) return;
+        if (!WildMushrooms::chunk_keeps(key, _world_seed)) return;
+        const ItemId item = _mushrooms.mushroom_kind(*_world, key.face, gi, gj, top->layer, rng);
+        _mushrooms.put_mushroom(*_world, top->point, item, _world->day());
+    }
+}
+
+void AnimalLife::_mushroom_extra(const ChunkKey& key) {
+    if (_world) _mushrooms.mushroom_extra(*_world, key, _world_seed, _arida, _world->day());
+}
+
+void AnimalLife::_hang_apples(const ChunkKey& key) {
+    if (_world) AppleTrees::hang_apples(*_world, key, _world_seed);
 }
 
 Chicken* AnimalLife::_make_chicken(const glm::dvec3& pos) {

@@ -17,6 +17,7 @@
 #include "creatures/life_world.h"
 #include "creatures/mob_ids.h"
 #include "creatures/mob_spawn_row.h"
+#include "creatures/wild_mushrooms.h"
 #include "engine/core/rng.h"
 #include "planet/chunk_key.h"
 
@@ -52,10 +53,11 @@ public:
     // places one thing of the kind there when the column allows it.
     void _spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, std::string_view kind);
     Chicken* _spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, int index = 0);
-    void _mushroom_extra(const ChunkKey& /*key*/) {}
+    void _mushroom_extra(const ChunkKey& key);
     void _town_chickens(const ChunkKey& key);
     void _maybe_wolf(const ChunkKey& /*key*/) {}
-    void _hang_apples(const ChunkKey& /*key*/) {}
+    void _hang_apples(const ChunkKey& key);
+    WildMushrooms& mushrooms() { return _mushrooms; }
     void _arida_life(const ChunkKey& key) { _asked.push_back({key, "arida"}); }
     Chicken* spawn_hatched(const glm::dvec3& pos, bool is_chick, bool is_rooster, int coat_i, double age_s);
 
@@ -109,6 +111,7 @@ private:
     bool _trees = true;
     LifeWorld* _world = nullptr;
     engine::Rng _rng{1337};
+    WildMushrooms _mushrooms;
     std::vector<Ask> _asked;
     std::vector<std::unique_ptr<Chicken>> _all;
     std::vector<Chicken*> _order;

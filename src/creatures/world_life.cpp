@@ -6,6 +6,7 @@
 
 #include "items/drop_item.h"
 #include "planet/geom.h"
+#include "planet/ground_stamp.h"
 #include "planet/terrain.h"
 #include "creatures/character_mob_body.h"
 #include "world/chunk.h"
@@ -40,7 +41,46 @@ std::optional<glm::dvec3> WorldLife::ground_point(const glm::dvec3& near) const 
 std::optional<glm::dvec3> WorldLife::hero() const { return _world.player_position(); }
 double WorldLife::planet_g() const { return _world.planet_g; }
 
-std::optional<glm::dvec3> WorldLife::grass_column_point(int face, int i, int j) const {
+std::optional<int> WorldLife::terrain_height(int face, int i, int j) const {
+    Terrain& t = _world.terrain();
+    if (t.noise_count() == 0) return std::nullopt;
+    return t.height(t.noise(0), Geom::direction(face, i + 0.5, j + 0.5));
+}
+
+std::optional<StumpSpot> WorldLife::stump_spot(const ChunkKey& key) const {
+    const std::vector<StumpSpot> spots = _world.terrain().stump_spots(key.face, key.ci, key.cj);
+    if (spots.empty()) return std::nullopt;
+    return spots.front();
+}
+
+bool WorldLife::town_on() const { return _world.town_on && _world.terrain().town() != nullptr; }
+
+bool WorldLife::in_town(int face, int i, int j) const {
+    const GroundStamp* town = _world.terrain().town();
+    return town && town->local_of(face, i, j) != GroundStamp::OUT;
+}
+
+std::optional<glm::dvec3> WorldLife::town_lawn_point(int face, int i, int j) const {
+    const GroundStamp* town = _world.terrain().town();
+    if (!town) return std::nullopt;
+    const glm::ivec2 l = town->local_of(face, i, j);
+    if (l == GroundStamp::OUT || !town->inside(l.x, l.y)) return std::nullopt;
+    if (town->cell(l.x, l.y, 0) != Vox::GRASS || town->cell(l.x, l.y, 1) > 0 || town->cell(l.x, l.y, 2) > 0)
+        return std::nullopt;
+    const int natural = terrain_height(face, i, j).value_or(Geom::GROUND);
+    const int ground = town->height_at(l.x, l.y, natural);
+    return Geom::direction(face, i + 0.5, j + 0.5) * (Geom::layer_radius(ground) + 1.0);
+}
+
+bool WorldLife::has_biomes() const { return _world.profile.biomes; }
+
+void WorldLife::put_wild(const glm::dvec3& pos, ItemId item) {
+    // Until wild pickups have their own behaviour they lie as drops.
+    auto* d = _world.make_child<DropItem>(item, 1, pos);
+    d->set_name(item == ItemIds::APPLE ? "Apple" : "WildMushroom");
+}
+
+std::optional<LifeWorld::ColumnTop> WorldLife::grass_column(int face, int i, int j) const {
     Terrain& t = _world.terrain();
     if (t.noise_count() == 0) return std::nullopt;
     const glm::dvec3 dir = Geom::direction(face, i + 0.5, j + 0.5);
@@ -53,7 +93,7 @@ std::optional<glm::dvec3> WorldLife::grass_column_point(int face, int i, int j) 
             surface = y;
             break;
         }
-    return dir * (Geom::layer_radius(surface) + 1.0);
+    return ColumnTop{dir * (Geom::layer_radius(surface) + 1.0), surface, _world.get_block_ijy(face, i, j, surface)};
 }
 
 std::unique_ptr<MobBody> WorldLife::make_body(const glm::dvec3& pos) {

@@ -27,7 +27,14 @@ public:
     double sun_height(const glm::dvec3& up) const override { return sun ? sun(up) : 1.0; }
     int64_t day() const override { return day_of ? day_of() : 0; }
     double planet_g() const override;
-    std::optional<glm::dvec3> grass_column_point(int face, int i, int j) const override;
+    std::optional<ColumnTop> grass_column(int face, int i, int j) const override;
+    std::optional<int> terrain_height(int face, int i, int j) const override;
+    std::optional<StumpSpot> stump_spot(const ChunkKey& key) const override;
+    bool has_biomes() const override;
+    bool town_on() const override;
+    bool in_town(int face, int i, int j) const override;
+    std::optional<glm::dvec3> town_lawn_point(int face, int i, int j) const override;
+    void put_wild(const glm::dvec3& pos, ItemId item) override;
     std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) override;
     void drop(const glm::dvec3& at, ItemId item, int count, bool scatter) override;
     int drops_within(const glm::dvec3& at, ItemId item, double radius) const override;

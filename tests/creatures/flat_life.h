@@ -78,9 +78,12 @@ public:
     std::optional<glm::dvec3> hero() const override { return hero_at; }
     double sun_height(const glm::dvec3&) const override { return sun; }
     int64_t day() const override { return today; }
-    std::optional<glm::dvec3> grass_column_point(int face, int i, int j) const override {
-        return Geom::direction(face, i + 0.5, j + 0.5) * floor_r();
+    std::optional<ColumnTop> grass_column(int face, int i, int j) const override {
+        return ColumnTop{Geom::direction(face, i + 0.5, j + 0.5) * floor_r(), TOP, block_ijy(face, i, j, TOP)};
     }
+    std::optional<int> terrain_height(int, int, int) const override { return TOP; }
+    std::vector<std::pair<glm::dvec3, ItemId>> wild;
+    void put_wild(const glm::dvec3& pos, ItemId item) override { wild.push_back({pos, item}); }
     std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) override {
         return std::make_unique<SphereBody>(floor_r(), pos);
     }
