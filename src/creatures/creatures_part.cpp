@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/chicken_look.h"
 #include "creatures/water_fish.h"
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
@@ -9,17 +10,22 @@
 
 namespace {
 
-// Runs the animals in the scene's fixed physics step.
-class AnimalStep final : public engine::Node {
+// Runs the animals in the scene's fixed physics step; the chickens' looks
+// hang under it.
+class AnimalStep final : public engine::Node3D {
 public:
-    AnimalStep(CreaturesPart& part, World& world) : engine::Node("AnimalStep"), _part(part), _world(world) {}
+    AnimalStep(CreaturesPart& part, World& world) : engine::Node3D("AnimalStep"), _part(part), _world(world) {}
 
 protected:
-    void _physics_process(double delta) override { _part.physics_step(_world, delta); }
+    void _physics_process(double delta) override {
+        _part.physics_step(_world, delta);
+        if (!_world.platform().dedicated_server) _looks.sync(*this, _part.animals().chickens());
+    }
 
 private:
     CreaturesPart& _part;
     World& _world;
+    ChickenLooks _looks;
 };
 
 }  // namespace
