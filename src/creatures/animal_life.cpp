@@ -289,6 +289,24 @@ void AnimalLife::drop(const glm::dvec3& at, ItemId item, int count, bool scatter
     _world->drop(p, item, count, scatter);
 }
 
+Wolf* AnimalLife::spawn_wolf(const glm::dvec3& pos) {
+    if (!_world) return nullptr;
+    auto w = std::make_unique<Wolf>(static_cast<WolfHost&>(*this), _world->make_body(pos));
+    Wolf* raw = w.get();
+    raw->home = pos;
+    _wolf_all.push_back(std::move(w));
+    _wolf_order.push_back(raw);
+    return raw;
+}
+
+bool AnimalLife::hold_wolf(Wolf& w) {
+    if (!_world || !w.body().collides()) return false;
+    if (_world->ground_state(w.position()) == GROUND_SOLID) return false;
+    // Wolves keep no spawn row yet: frozen where they stand until the ground collides.
+    w.velocity = glm::dvec3(0.0);
+    return true;
+}
+
 void AnimalLife::physics_step(double delta) {
     // Index loop: a step may make new chickens (none do today, but hatching
     // and spawning share the list).
@@ -296,10 +314,20 @@ void AnimalLife::physics_step(double delta) {
         Chicken* c = _order[n];
         if (!c->removed() && !is_held(c)) c->physics_step(delta);
     }
+    if (!_wolf_order.empty()) {
+        // Wolves hunt the chunk chickens.
+        _prey.clear();
+        for (Chicken* c : _order)
+            if (c->life && !c->removed()) _prey.push_back(c);
+        for (size_t n = 0; n < _wolf_order.size(); ++n)
+            if (!_wolf_order[n]->removed()) _wolf_order[n]->physics_step(delta);
+    }
     _sweep();
 }
 
 void AnimalLife::_sweep() {
+    std::erase_if(_wolf_order, [](Wolf* w) { return w->removed(); });
+    std::erase_if(_wolf_all, [](const std::unique_ptr<Wolf>& w) { return w->removed(); });
     bool any = false;
     for (Chicken* c : _order) any = any || c->removed();
     if (!any) return;
@@ -309,6 +337,8 @@ void AnimalLife::_sweep() {
     std::erase_if(_order, [](Chicken* c) { return c->removed(); });
     for (Chicken* g : gone) {
         std::erase(_held, g);
+        std::erase(_prey, g);
+        for (Wolf* w : _wolf_order) w->forget(g);
         for (Chicken* c : _order) c->forget(g);
         for (auto it = _chickens.begin(); it != _chickens.end();)
             it = it->second == g ? _chickens.erase(it) : std::next(it);
@@ -323,4 +353,7 @@ void AnimalLife::clear_registers() {
     _held.clear();
     _order.clear();
     _all.clear();
+    _prey.clear();
+    _wolf_order.clear();
+    _wolf_all.clear();
 }

@@ -18,10 +18,11 @@
 #include "creatures/mob_ids.h"
 #include "creatures/mob_spawn_row.h"
 #include "creatures/wild_mushrooms.h"
+#include "creatures/wolf.h"
 #include "engine/core/rng.h"
 #include "planet/chunk_key.h"
 
-class AnimalLife final : public ChickenHost {
+class AnimalLife final : public ChickenHost, public WolfHost {
 public:
     static constexpr double CHICKEN_CHUNK_CHANCE = 0.3;
     static constexpr double CHICKEN_CHECK = 90.0;
@@ -84,7 +85,10 @@ public:
     bool is_held(const Chicken* c) const;
     size_t held_count() const { return _held.size(); }
 
-    // ChickenHost.
+    // A wolf with its home where it stands.
+    Wolf* spawn_wolf(const glm::dvec3& pos);
+
+    // ChickenHost and WolfHost.
     int block_at(const glm::dvec3& pos) const override { return _world ? _world->block_at(pos) : 0; }
     int block_ijy(int face, int i, int j, int y) const override { return _world ? _world->block_ijy(face, i, j, y) : 0; }
     std::optional<glm::dvec3> hero_position() const override { return _world ? _world->hero() : std::nullopt; }
@@ -96,6 +100,12 @@ public:
     void drop(const glm::dvec3& at, ItemId item, int count, bool scatter) override;
     double uniform() override { return _rng.randf(); }
     void remove_chicken(Chicken& c) override { c.mark_removed(); }
+    const std::vector<Chicken*>& prey() const override { return _prey; }
+    const std::vector<Wolf*>& wolves() const override { return _wolf_order; }
+    bool hold_wolf(Wolf& w) override;
+    void drop(const glm::dvec3& at, ItemId item, int count) override { drop(at, item, count, false); }
+    void remove_wolf(Wolf& w) override { w.mark_removed(); }
+    glm::dvec3 sun_dir() const override { return glm::dvec3(0.0, 1.0, 0.0); }
     void hit_hero(int amount, const glm::dvec3& from) override {
         if (_world) _world->hit_hero(amount, from);
     }
@@ -118,6 +128,9 @@ private:
     std::unordered_map<int64_t, Chicken*> _chickens;
     std::map<int64_t, MobSpawnRow> _life_wait;
     std::vector<Chicken*> _held;
+    std::vector<Chicken*> _prey;
+    std::vector<std::unique_ptr<Wolf>> _wolf_all;
+    std::vector<Wolf*> _wolf_order;
     double _respawn_left = CHICKEN_CHECK;
     double _hatch_left = HATCH_CHECK;
     double _hold_left = MOB_HOLD_CHECK;
