@@ -301,10 +301,63 @@ Wolf* AnimalLife::spawn_wolf(const glm::dvec3& pos) {
 
 bool AnimalLife::hold_wolf(Wolf& w) {
     if (!_world || !w.body().collides()) return false;
-    if (_world->ground_state(w.position()) == GROUND_SOLID) return false;
-    // Wolves keep no spawn row yet: frozen where they stand until the ground collides.
+    const GroundState g = _world->ground_state(w.position());
+    if (g == GROUND_SOLID) return false;
+    const auto hero = _world->hero();
+    const bool far = hero && glm::length(*hero - w.position()) > MOB_HOLD_FAR;
+    if ((g == GROUND_NONE || far) && w.life) {
+        // Put away: its row waits for solid ground and the wolf roll brings it back.
+        const int64_t id = chunk_mob_id(w.life->key, MOB_WOLF);
+        _life_wait[id] = *w.life;
+        _wolves.erase(id);
+        remove_wolf(w);
+        return true;
+    }
+    // Frozen where it stands until the ground collides again.
     w.velocity = glm::dvec3(0.0);
     return true;
+}
+
+Wolf* AnimalLife::_maybe_wolf(const ChunkKey& key) {
+    if (!_world || _arida || !_trees) return nullptr;
+    engine::Rng rng(chunk_key_hash(key) + _world_seed + 4141);
+    if (rng.randf() >= WOLF_CHANCE) return nullptr;
+    const int lx = int(rng.randi_range(2, 13));
+    const int lj = int(rng.randi_range(2, 13));
+    const int64_t wid = chunk_mob_id(key, MOB_WOLF);
+    if (const auto it = _wolves.find(wid); it != _wolves.end() && !it->second->removed()) return nullptr;
+    const int gi = key.ci * 16 + lx, gj = key.cj * 16 + lj;
+    // The town keeps its wolves off; its area stands for the wider gap
+    // until the town publishes its centre.
+    if (_world->town_on() && _world->in_town(key.face, gi, gj)) return nullptr;
+    const std::optional<int> h = _world->terrain_height(key.face, gi, gj);
+    if (!h || *h <= _world->sea_layer() + 1 || *h > Geom::LAYERS - 10) return nullptr;
+    if (!AppleTrees::trunk_near(*_world, key.face, gi, gj, *h)) return nullptr;
+    if (const auto hero = _world->hero()) {
+        int near = 0;
+        for (const Wolf* w : _wolf_order)
+            if (!w->removed() && glm::length(w->position() - *hero) <= 120.0) ++near;
+        if (near >= WOLF_MAX_NEAR) return nullptr;
+    }
+    int surface = *h;
+    for (int y = *h + 4; y >= *h - 3; --y)
+        if (_world->block_ijy(key.face, gi, gj, y) != Vox::AIR) {
+            surface = y;
+            break;
+        }
+    if (_world->block_ijy(key.face, gi, gj, surface) == Vox::WATER) return nullptr;
+    const glm::dvec3 pos = Geom::direction(key.face, gi + 0.5, gj + 0.5) * (Geom::layer_radius(surface) + 1.0);
+    const MobSpawnRow row{MOB_WOLF, key, pos, 0};
+    if (_world->ground_state(pos) != GROUND_SOLID) {
+        _life_wait[wid] = row;
+        return nullptr;
+    }
+    _life_wait.erase(wid);
+    Wolf* w = spawn_wolf(pos + glm::normalize(pos) * MOB_SPAWN_LIFT);
+    w->home = pos;
+    w->life = row;
+    _wolves[wid] = w;
+    return w;
 }
 
 void AnimalLife::physics_step(double delta) {
@@ -326,6 +379,7 @@ void AnimalLife::physics_step(double delta) {
 }
 
 void AnimalLife::_sweep() {
+    for (auto it = _wolves.begin(); it != _wolves.end();) it = it->second->removed() ? _wolves.erase(it) : std::next(it);
     std::erase_if(_wolf_order, [](Wolf* w) { return w->removed(); });
     std::erase_if(_wolf_all, [](const std::unique_ptr<Wolf>& w) { return w->removed(); });
     bool any = false;
@@ -356,4 +410,5 @@ void AnimalLife::clear_registers() {
     _prey.clear();
     _wolf_order.clear();
     _wolf_all.clear();
+    _wolves.clear();
 }

@@ -56,7 +56,9 @@ public:
     Chicken* _spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, int index = 0);
     void _mushroom_extra(const ChunkKey& key);
     void _town_chickens(const ChunkKey& key);
-    void _maybe_wolf(const ChunkKey& /*key*/) {}
+    static constexpr double WOLF_CHANCE = 0.035;
+    static constexpr int WOLF_MAX_NEAR = 4;
+    Wolf* _maybe_wolf(const ChunkKey& key);
     void _hang_apples(const ChunkKey& key);
     WildMushrooms& mushrooms() { return _mushrooms; }
     void _arida_life(const ChunkKey& key) { _asked.push_back({key, "arida"}); }
@@ -131,6 +133,7 @@ private:
     std::vector<Chicken*> _prey;
     std::vector<std::unique_ptr<Wolf>> _wolf_all;
     std::vector<Wolf*> _wolf_order;
+    std::unordered_map<int64_t, Wolf*> _wolves;
     double _respawn_left = CHICKEN_CHECK;
     double _hatch_left = HATCH_CHECK;
     double _hold_left = MOB_HOLD_CHECK;

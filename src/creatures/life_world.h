@@ -59,6 +59,8 @@ public:
     virtual std::optional<int> terrain_height(int /*face*/, int /*i*/, int /*j*/) const { return std::nullopt; }
     virtual std::optional<StumpSpot> stump_spot(const ChunkKey& /*key*/) const { return std::nullopt; }
     virtual bool has_biomes() const { return true; }
+    // The sea layer, -1 on a planet without seas.
+    virtual int sea_layer() const { return -1; }
     // Places a wild pickup (mushroom or apple) of one item.
     virtual void put_wild(const glm::dvec3& /*pos*/, ItemId /*item*/) {}
     virtual std::vector<EggSpot> eggs() const { return {}; }

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "creatures/mob_body.h"
+#include "creatures/mob_spawn_row.h"
 #include "items/item_ids.h"
 
 class Chicken;
@@ -65,6 +66,8 @@ public:
     int64_t net_id = -1;
     bool net_puppet = false;
     glm::dvec3 velocity{0.0};
+    // The spawn row of a chunk wolf.
+    std::optional<MobSpawnRow> life;
 
     void init_facing();
     void physics_step(double delta);

@@ -73,6 +73,7 @@ std::optional<glm::dvec3> WorldLife::town_lawn_point(int face, int i, int j) con
 }
 
 bool WorldLife::has_biomes() const { return _world.profile.biomes; }
+int WorldLife::sea_layer() const { return _world.profile.sea_layer(); }
 
 void WorldLife::put_wild(const glm::dvec3& pos, ItemId item) {
     // Until wild pickups have their own behaviour they lie as drops.

@@ -31,6 +31,7 @@ public:
     std::optional<int> terrain_height(int face, int i, int j) const override;
     std::optional<StumpSpot> stump_spot(const ChunkKey& key) const override;
     bool has_biomes() const override;
+    int sea_layer() const override;
     bool town_on() const override;
     bool in_town(int face, int i, int j) const override;
     std::optional<glm::dvec3> town_lawn_point(int face, int i, int j) const override;

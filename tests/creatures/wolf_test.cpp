@@ -117,3 +117,30 @@ TEST(Wolf, is_freed_when_the_player_is_more_than_170_metres_away) {
     f.run(2.1);
     EXPECT_TRUE(f.life.wolves().empty());
 }
+
+TEST(Wolf, the_wolf_roll_makes_the_same_wolf_in_the_same_chunks_near_trees) {
+    // Logs everywhere above the ground, so every wolf chunk qualifies.
+    struct Woods : FlatLife {
+        int block_ijy(int f, int i, int j, int y) const override {
+            return y == TOP + 2 ? Vox::LOG : FlatLife::block_ijy(f, i, j, y);
+        }
+    };
+    Woods wa, wb;
+    AnimalLife a, b;
+    a.set_world(&wa);
+    b.set_world(&wb);
+    a.set_world_seed(5);
+    b.set_world_seed(5);
+    int made = 0;
+    for (int ci = 0; ci < 200; ++ci) {
+        const Wolf* x = a._maybe_wolf({4, ci, 130});
+        const Wolf* y = b._maybe_wolf({4, ci, 130});
+        ASSERT_EQ(x == nullptr, y == nullptr);
+        if (!x) continue;
+        ++made;
+        EXPECT_EQ(x->position(), y->position());
+        EXPECT_EQ(a._maybe_wolf({4, ci, 130}), nullptr);  // one wolf per chunk
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_LE(made, 30);
+}
