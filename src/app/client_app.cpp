@@ -60,6 +60,19 @@ int run_client(const engine::CommandLine& /*cl*/) {
     hero->sfx = &sfx;
     hero->audio = audio.get();
     hero->on_pointer_captured = [&window](bool on) { window->set_mouse_captured(on); };
+    // Offline the pause menu stops the world; the HUD runs on above it.
+    hero->on_pause = [&tree](bool on) { tree.set_paused(on); };
+    // There is no main menu scene yet: leaving the game ends the program.
+    hero->on_leave_game = [&tree] { tree.quit(); };
+    HUD* hud = game->hud();
+    hud->settings = &settings;
+    hud->save = &save;
+    hud->input = &input;
+    hud->render_stats = &renderer->stats();
+    hud->open_main_menu = [&tree] { tree.quit(); };
+    game->touch()->settings = &settings;
+    game->touch()->input = &input;
+    game->touch()->touch_screen = window->has_touch_screen();
     tree.set_current_scene(std::move(scene));
     engine::MainLoop loop(tree, window.get());
     loop.set_max_fps(renderer->settings.max_fps);
@@ -68,9 +81,12 @@ int run_client(const engine::CommandLine& /*cl*/) {
     if (world_cap > 0.0 && (renderer->settings.max_fps <= 0.0 || world_cap < renderer->settings.max_fps))
         loop.set_max_fps(world_cap);
     loop.set_draw([&] {
+        renderer->report_process_time(tree.last_frame_ms());
         // The frame has read this frame's presses; the next events start a new one.
         input.end_frame();
         game->hud()->viewport_size = glm::dvec2(window->size());
+        game->touch()->viewport_size = glm::dvec2(window->size());
+        renderer->report_physics_time(tree.last_physics_ms());
         renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());
     });

@@ -34,6 +34,7 @@ public:
     World* world() const { return _world; }
     Player* player() const { return _player; }
     HUD* hud() const { return _hud; }
+    Touch* touch() const { return _touch; }
 
 private:
     World* _world = nullptr;

@@ -29,6 +29,7 @@
 #include "net/tick_schedule.h"
 #include "net/voice_relay.h"
 #include "player/player_online.h"
+#include "ui/hud_net.h"
 #include "world/block_net.h"
 
 class HouseNet;
@@ -38,9 +39,10 @@ class VoiceNode;
 class FishNet;
 class SkyClock;
 
-// It is the World's online block layer (BlockNet) and the hero's online
-// link (PlayerOnline); their calls live in net_links.cpp.
-class Net final : public engine::Node, public BlockNet, public PlayerOnline {
+// It is the World's online block layer (BlockNet), the hero's online
+// link (PlayerOnline) and the HUD's (HudNet); the longer of their calls
+// live in net_links.cpp.
+class Net final : public engine::Node, public BlockNet, public PlayerOnline, public HudNet {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -132,6 +134,19 @@ public:
     void ask_block(int planet, int face, int i, int j, int y, int blk) override;
     bool online_game() const override { return is_net(); }
     std::string online_nick() const override { return nick; }
+
+    // --- HudNet
+    bool link_online() const override { return is_net(); }
+    bool link_is_server() const override { return is_server(); }
+    double link_silence() const override { return silence(); }
+    double link_silence_warn() const override { return SILENCE_WARN; }
+    int link_ping_ms() const override { return ping_ms(); }
+    int link_others() const override { return int(peers.size()); }
+    std::string link_lost_reason() const override { return lost_reason; }
+    void link_set_auto_rejoin(bool on) override { auto_rejoin = on; }
+    void link_push_kit() override { push_kit(); }
+    void link_leave() override { leave(); }
+    engine::Signal<>& link_disconnected() override { return disconnected; }
 
     // --- accounts and joining (client)
     void load_account();

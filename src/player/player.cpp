@@ -211,7 +211,7 @@ void Player::_start_up() {
     if (input)
         _input_connection = input->event.connect(alive_token(), [this](const engine::InputEvent& e) {
             if (e.type == engine::InputEvent::Type::SYSTEM) _system_event(e.system);
-            else _unhandled_input(e);
+            else if (can_process()) _unhandled_input(e);  // a paused hero hears no keys; the HUD's menu does
         });
     capture_pointer(true);
 }

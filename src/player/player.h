@@ -27,6 +27,7 @@
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
+#include "ui/hud_player.h"
 #include "world/block_ray.h"
 #include "world/followed_body.h"
 
@@ -37,6 +38,7 @@ class Sfx;
 class Save;
 class Settings;
 class Touch;
+class Tutorial;
 class World;
 
 namespace engine {
@@ -45,7 +47,7 @@ class Camera3D;
 class CharacterBody;
 }  // namespace engine
 
-class Player final : public engine::Node3D, public FollowedBody, public InventoryHost {
+class Player final : public engine::Node3D, public FollowedBody, public InventoryHost, public HudPlayer {
 public:
     static constexpr double KNOCK_TIME = 0.28;
     static constexpr double LADDER_DOWN = 2.6;
@@ -182,7 +184,7 @@ public:
     void _refresh_hotbar() { inv.refresh_hotbar(); }
     void _select(int slot) { inv.select(slot); }
     bool try_craft(int index) { return inv.try_craft(index); }
-    bool save_game();
+    bool save_game() override;
     void save_now();
     void _apply_starting_kit();
 
@@ -194,7 +196,7 @@ public:
     void _reset_mining();
     double mine_fraction() const;
     int held_tool() const;
-    int tool_left_of(ItemId item) const { return ToolWear::left_of(tool_wear, item); }
+    int tool_left_of(ItemId item) const override { return ToolWear::left_of(tool_wear, item); }
     void _on_pickup_grabbed();
 
     // Input, panels and autosave.
@@ -203,8 +205,8 @@ public:
     void toggle_personal();
     void toggle_crafting();
     void toggle_pager();
-    void toggle_pause_menu(bool on);
-    void bag_pressed();
+    void toggle_pause_menu(bool on) override;
+    void bag_pressed() override;
     void _handle_menu_button();
     void _handle_menu_button_touch();
     void _touch_frame();
@@ -216,7 +218,12 @@ public:
     glm::dvec3 screen_ray(const glm::dvec2& at) const;
     void autosave();
     void _autosave_tick(double delta);
-    void capture_pointer(bool on);
+    void capture_pointer(bool on) override;
+    // The HUD's side of the hero (player_hud.cpp).
+    void select_slot(int index) override;
+    HudTutorial* running_tutorial() const override;
+    void apply_live_setting(std::string_view key) override;
+    bool pointer_free() const override { return !pointer_captured; }
 
     // InventoryHost.
     void notify(std::string_view text) override;

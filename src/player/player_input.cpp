@@ -66,6 +66,12 @@ void Player::_key_action(const std::string& a) {
 
 void Player::_mouse_button(const InputEvent& e) {
     if (hud && hud->crafting_open) return;
+    // A click on a control of the interface (the pause menu, a belt slot) is
+    // the HUD's; held on after the menu closes, it must not start mining.
+    if (!pointer_captured && hud && (hud->pause_open || hud->ui_at(e.position))) {
+        if (input) input->swallow(e);
+        return;
+    }
     if (!pointer_captured) {
         capture_pointer(true);
         // The click only took the pointer: held, it must not start mining

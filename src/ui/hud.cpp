@@ -1,62 +1,340 @@
 #include "ui/hud.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/render/canvas_item.h"
-#include "engine/render/canvas_layer.h"
-#include "engine/render/font.h"
-#include "engine/render/utf8.h"
+#include "engine/files/user_paths.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/text_wrap.h"
+#include "frontend/settings.h"
+#include "items/item_sprites.h"
+#include "planet/rgba_image.h"
+#include "planet/vox.h"
+#include "ui/hud_net.h"
+#include "ui/hud_player.h"
+#include "ui/hud_tutorial.h"
+
+using engine::Control;
+using engine::Label;
 
 namespace {
-constexpr float NOTICE_PX = 24.0f;
-constexpr float DEBUG_PX = 16.0f;
+constexpr glm::vec4 RED{1.0f, 0.36f, 0.32f, 1.0f};
+constexpr glm::vec4 AMBER{1.0f, 0.76f, 0.26f, 1.0f};
+constexpr glm::vec4 GREEN{0.52f, 1.0f, 0.56f, 1.0f};
+constexpr glm::vec4 PALE_GREEN{0.80f, 1.0f, 0.80f, 1.0f};
+constexpr double REFRESH = 0.5;
 }  // namespace
 
-HUD::HUD() : engine::Node("HUD") {}
+HUD::HUD() : engine::UiCanvas("HUD", LAYER) {}
 HUD::~HUD() = default;
 
-double HUD::notice_seconds(std::string_view text) {
-    return std::clamp(2.5 + 0.055 * double(engine::decode_utf8(text).size()), 4.0, 16.0);
+HudPlayer* HUD::_hero() const { return dynamic_cast<HudPlayer*>(player); }
+
+HudNet* HUD::_net() const { return is_inside_tree() ? get_node_as<HudNet>("/root/Net") : nullptr; }
+
+bool HUD::_online() const {
+    const HudNet* n = _net();
+    return n && n->link_online();
 }
+
+double HUD::_now_ms() const {
+    if (clock_ms) return clock_ms();
+    using namespace std::chrono;
+    return double(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count()) / 1000.0;
+}
+
+HudTutorial* HUD::_tutorial() const {
+    const HudPlayer* h = _hero();
+    return h ? h->running_tutorial() : nullptr;
+}
+
+double HUD::notice_seconds(std::string_view text) {
+    return std::clamp(2.5 + 0.055 * double(engine::count_code_points(text)), 4.0, 16.0);
+}
+
+const std::string& HUD::notice() const { return (_notice && _notice->visible) ? _notice->text() : _no_notice; }
+
+Label* HUD::_make_label(Control* parent, float size) {
+    auto* l = parent->make_child<Label>("Label");
+    l->font_size = size;
+    l->color = glm::vec4(1.0f);
+    // 5 px at the notice's size 20; small text (belt counts) gets a thinner
+    // one, which keeps its digits open.
+    l->outline_px = std::clamp(5.0f * size / 20.0f, 2.0f, 5.0f);
+    l->outline_color = glm::vec4(0, 0, 0, 0.85f);
+    l->mouse_filter = engine::MouseFilter::IGNORE;
+    return l;
+}
+
+// ---------------------------------------------------------------- building
 
 void HUD::_enter_tree() {
-    if (_layer) return;
-    _layer = make_child<engine::CanvasLayer>("Layer", 10);
-    _canvas = _layer->make_child<engine::CanvasItem>("Notice");
-    _font = engine::Font::load_default();
+    if (!_root) _build();
 }
+
+void HUD::_ready() { _connect_input(); }
+
+void HUD::_exit_tree() {
+    if (_connected_input && _input_connection) _connected_input->event.disconnect(_input_connection);
+    _connected_input = nullptr;
+    _input_connection = 0;
+    // An offline exit switches scenes while the tree is paused; the menu must run.
+    if (tree() && tree()->is_paused()) tree()->set_paused(false);
+}
+
+void HUD::_build() {
+    RgbaImage atlas = Vox::build_atlas();
+    _atlas = std::make_shared<engine::Texture>(
+        engine::Image::from_rgba8(atlas.width, atlas.height, std::move(atlas.rgba)),
+        engine::TextureOptions{.filter = engine::TextureFilter::Nearest});
+    _sprites = std::make_unique<ItemSprites>(engine::resource_path(""));
+
+    _root = make_child<Control>("Root");
+    _root->set_full_rect();
+    _root->mouse_filter = engine::MouseFilter::IGNORE;
+
+    _add_crosshair({11.0f, 1.5f});
+    _add_crosshair({1.5f, 11.0f});
+    _mine_bg = _mine_strip({0.05f, 0.05f, 0.06f, 0.75f}, 40.0f);
+    _mine_bar = _mine_strip({0.95f, 0.95f, 0.9f, 0.95f}, -40.0f);
+
+    _debug = _make_label(_root, 13);
+    _debug->set_name("Debug");
+    _debug->set_text("загрузка мира...");
+    _debug->set_around({0, 0}, {14, 10}, {900, 30});
+    _debug->visible = false;
+
+    _name_label = _make_label(_root, 18);
+    _name_label->set_name("ItemName");
+    _name_label->h_align = engine::HAlign::CENTER;
+    _name_label->set_around({0.5f, 1.0f}, {-250, -134}, {250, -108});
+
+    _scan_label = _make_label(_root, 16);
+    _scan_label->set_name("ScanHint");
+    _scan_label->color = {0.55f, 1.0f, 0.85f, 1.0f};
+    _scan_label->h_align = engine::HAlign::CENTER;
+    _scan_label->set_around({0.5f, 0.5f}, {-220, 44}, {220, 68});
+    _scan_label->visible = false;
+
+    _build_belt();
+    _build_vitals();
+    _build_burn_veil();
+    _build_pause();
+    _build_settings();
+    _build_net_status();
+    _build_fps();
+
+    _notice = _make_label(_root, 20);
+    _notice->set_name("Notice");
+    _notice->color = PALE_GREEN;
+    _notice->autowrap = true;
+    _notice->h_align = engine::HAlign::CENTER;
+    _notice->set_anchors(0.0f, 0.2f, 1.0f, 0.2f);
+    _notice->set_offsets(40, 0, -40, 120);
+    _notice->visible = false;
+}
+
+void HUD::_connect_input() {
+    if (input == _connected_input) return;
+    if (_connected_input && _input_connection) _connected_input->event.disconnect(_input_connection);
+    _connected_input = input;
+    _input_connection = input ? input->event.connect(alive_token(), [this](const engine::InputEvent& e) { _on_input(e); }) : 0;
+}
+
+void HUD::_on_input(const engine::InputEvent& e) {
+    using T = engine::InputEvent::Type;
+    if (e.type == T::KEY && e.key == engine::Key::ESCAPE && e.pressed && !e.echo) {
+        // Offline the tree is paused under the menu and the hero hears nothing:
+        // Esc is ours. Not the Esc that opened the menu (every listener hears
+        // each event), and the menu closes at the end of the frame, so that no
+        // listener after us hears this Esc with the tree already running again.
+        if (pause_open && tree() && tree()->is_paused() && tree()->frame_index() != _pause_opened_frame) {
+            tree()->call_deferred(this, [this] {
+                if (pause_open) _pause_resume();
+            });
+            return;
+        }
+    }
+    const bool pointer = e.type == T::MOUSE_BUTTON || e.type == T::MOUSE_MOTION;
+    if (pointer) {
+        const HudPlayer* h = _hero();
+        if (h && !h->pointer_free()) return;  // a captured mouse looks and mines; it clicks no controls
+    }
+    if (e.type != T::SYSTEM) gui_event(e);
+}
+
+// ---------------------------------------------------------------- notice, strip, hint
 
 void HUD::notify(std::string_view text) {
-    _notice = std::string(text);
-    _notice_left = notice_seconds(_notice);
     ++_count;
-    engine::log_info(engine::strf("[hud] %s", _notice.c_str()));
-    _draw();
+    engine::log_info(engine::strf("[hud] %.*s", int(text.size()), text.data()));
+    if (!_notice) return;
+    _notice->set_text(std::string(text));
+    _notice->visible = true;
+    _notice_timer = notice_seconds(text);
 }
 
-void HUD::set_vitals(double health, double hunger) {
-    _health = health;
-    _hunger = hunger;
+void HUD::set_mining(double fraction) {
+    _mining = fraction;
+    if (!_mine_bar) return;
+    const bool shown = fraction > 0.001;
+    _mine_bg->visible = shown;
+    _mine_bar->visible = shown;
+    if (shown) _mine_bar->offset_right = float(-40.0 + 80.0 * std::clamp(fraction, 0.0, 1.0));
 }
 
-void HUD::set_mining(double fraction) { _mining = fraction; }
-
-void HUD::set_selected(int index, const std::vector<ItemId>& hotbar, const Inventory& /*bag*/) {
-    _hotbar = hotbar;
-    _selected = hotbar.empty() ? 0 : std::clamp(index, 0, int(hotbar.size()) - 1);
+void HUD::set_scanner_hint(std::string_view text) {
+    if (!_scan_label) return;
+    _scan_label->visible = !text.empty();
+    _scan_label->set_text(std::string(text));
 }
 
-void HUD::set_toxin(double value, bool nausea) {
-    _toxin = value;
-    _nausea = nausea;
+// ---------------------------------------------------------------- network status and lost link
+
+void HUD::_build_net_status() {
+    _net_label = _make_label(_root, 14);
+    _net_label->set_name("NetStatus");
+    _net_label->set_around({0, 0}, {14, 8}, {600, 28});
+    _net_label->visible = false;
+
+    auto* veil = _root->make_child<engine::ColorRect>("LostLink", glm::vec4(0.02f, 0.02f, 0.04f, 0.78f));
+    veil->set_full_rect();
+    veil->mouse_filter = engine::MouseFilter::STOP;
+    veil->visible = false;
+    _lost_panel = veil;
+    auto* col = veil->make_child<engine::BoxContainer>("Column", true);
+    col->set_around({0.5f, 0.5f}, {-300, -120}, {300, 120});
+    col->separation = 14;
+    col->mouse_filter = engine::MouseFilter::IGNORE;
+    auto* title = col->make_child<Label>("Title", "Связь с сервером потеряна");
+    title->font_size = 28;
+    title->h_align = engine::HAlign::CENTER;
+    _lost_reason = col->make_child<Label>("Reason");
+    _lost_reason->font_size = 16;
+    _lost_reason->autowrap = true;
+    _lost_reason->h_align = engine::HAlign::CENTER;
+    _lost_reason->color = {0.78f, 0.80f, 0.86f, 0.9f};
+    auto* row = col->make_child<engine::BoxContainer>("Buttons", false);
+    row->separation = 16;
+    row->h_flags = engine::SIZE_SHRINK_CENTER;
+    for (const auto& [text, rejoin] : {std::pair{"Переподключиться", true}, std::pair{"В меню", false}}) {
+        auto* b = row->make_child<engine::Button>(rejoin ? "Rejoin" : "Menu", text);
+        b->min_size = {220, 44};
+        b->pressed.connect(alive_token(), [this, rejoin = rejoin] {
+            _leaving = true;
+            if (HudNet* n = _net()) n->link_set_auto_rejoin(rejoin);
+            _leave_to_menu();
+        });
+    }
+
+    HudNet* n = _net();
+    if (!n) return;
+    if (!_lost_connected) {
+        _lost_connected = true;
+        n->link_disconnected().connect(alive_token(), [this] { _on_disconnected(); });
+    }
+    // The link died before the game scene was up: say so as soon as the frame ends.
+    if (!n->link_online() && !n->link_lost_reason().empty() && tree())
+        tree()->call_deferred(this, [this] { _on_disconnected(); });
 }
 
-void HUD::set_debug(std::string_view text) {
-    if (_debug == text) return;
-    _debug = std::string(text);
-    _draw();
+void HUD::_on_disconnected() {
+    if (_leaving || !_lost_panel) return;
+    const HudNet* n = _net();
+    _lost_reason->set_text((n ? n->link_lost_reason() : std::string()) +
+                           "\nВещи, собранные за последние полминуты, могли не дойти до сервера.");
+    _lost_panel->visible = true;
+    _lost_panel->move_to_front();
+    if (HudPlayer* h = _hero()) h->capture_pointer(false);
+    _net_left = 0.0;
 }
+
+void HUD::_update_net(double delta) {
+    if (!_net_label) return;
+    _net_left -= delta;
+    if (_net_left > 0.0) return;
+    _net_left = REFRESH;
+    const HudNet* n = _net();
+    if (!n || !n->link_online() || n->link_is_server()) {
+        _net_label->visible = _lost_panel && _lost_panel->visible;
+        _net_label->set_text("● Нет связи");
+        _net_label->color = RED;
+        _net_label->restyle();
+        return;
+    }
+    _net_label->visible = true;
+    const double silence = n->link_silence();
+    if (silence > n->link_silence_warn()) {
+        _net_label->set_text(engine::strf("● Связь прерывается… %d с", int(silence)));
+        _net_label->color = AMBER;
+        _net_label->restyle();
+        return;
+    }
+    const int ping = n->link_ping_ms();
+    const std::string ping_text = ping >= 0 ? engine::strf("%d мс", ping) : std::string("…");
+    _net_label->set_text(engine::strf("● В сети · %s · игроков: %d", ping_text.c_str(), n->link_others() + 1));
+    _net_label->color = ping < 250 ? GREEN : AMBER;
+    _net_label->restyle();
+}
+
+// ---------------------------------------------------------------- FPS line
+
+void HUD::_build_fps() {
+    _fps_label = _make_label(_root, 16);
+    _fps_label->set_name("Fps");
+    _fps_label->color = PALE_GREEN;
+    _fps_label->h_align = engine::HAlign::CENTER;
+    _fps_label->set_around({0.5f, 0.0f}, {-160, 8}, {160, 30});
+    _fps_label->visible = settings && settings->get_bool("show_fps", false);
+}
+
+void HUD::_update_fps(double delta) {
+    _fps_worst = std::max(_fps_worst, delta);
+    ++_fps_frames;
+    _fps_time += delta;
+    _fps_left -= delta;
+    if (_fps_left > 0.0) return;
+    _fps_left = REFRESH;
+    const int fps = _fps_time > 0.0 ? int(std::lround(_fps_frames / _fps_time)) : 0;
+    _fps_label->set_text(engine::strf("FPS %d  ·  макс. кадр %d мс", fps, int(std::lround(_fps_worst * 1000.0))));
+    _fps_worst = 0.0;
+    _fps_frames = 0;
+    _fps_time = 0.0;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void HUD::_process(double delta) {
+    _clock_s += delta;
+    _connect_input();
+    if (_fps_label && _fps_label->visible) _update_fps(delta);
+    _update_net(delta);
+    if (_notice_timer > 0.0) {
+        _notice_timer -= delta;
+        if (_notice_timer <= 0.0 && _notice) _notice->visible = false;
+    }
+    if (_exit_wait >= 0.0) {
+        _exit_wait -= delta;
+        if (_exit_wait < 0.0) {
+            if (HudNet* n = _net()) n->link_leave();
+            _leave_to_menu();
+        }
+    }
+    engine::UiCanvas::_process(delta);
+}
+
+void HUD::_leave_to_menu() {
+    if (open_main_menu) open_main_menu();
+}
+
+// ---------------------------------------------------------------- panels of later work
 
 void HUD::toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station) {
     crafting_open = open;
@@ -75,29 +353,4 @@ void HUD::toggle_personal(bool open, const Inventory& /*inv*/, const std::vector
 void HUD::toggle_pod(bool open, engine::Node* p) {
     pod_open = open;
     pod = open ? p : nullptr;
-}
-
-void HUD::_process(double delta) {
-    if (perf_mode != _drawn_perf) _draw();
-    if (_notice_left <= 0.0) return;
-    _notice_left -= delta;
-    if (_notice_left <= 0.0) {
-        _notice_left = 0.0;
-        _notice.clear();
-        _draw();
-    }
-}
-
-void HUD::_draw() {
-    if (!_canvas) return;
-    _canvas->clear_commands();
-    _drawn_perf = perf_mode;
-    if (!_font || !_font->valid()) return;
-    if (!_notice.empty()) {
-        const glm::vec2 size = _font->measure(_notice, NOTICE_PX);
-        const glm::vec2 at(float(viewport_size.x) * 0.5f - size.x * 0.5f, float(viewport_size.y) * 0.3f);
-        _canvas->draw_rect({at - glm::vec2(12, 8), size + glm::vec2(24, 16)}, {0.0f, 0.0f, 0.0f, 0.45f});
-        _canvas->draw_string(_font, at, _notice, NOTICE_PX, {1, 1, 1, 1}, 1.5f);
-    }
-    if (perf_mode && !_debug.empty()) _canvas->draw_string(_font, {10, 10}, _debug, DEBUG_PX, {1, 1, 0.8f, 1}, 1.0f);
 }

@@ -1,8 +1,19 @@
 #pragma once
-// The HUD, the sibling "HUD" of the World and the hero. For now it keeps the
-// panel switches and the values the hero hands it, and draws two things: the
-// centred notice line and, in the detailed performance mode, the debug line.
-// Notices are the one channel for refusals and news, so they must be seen.
+// The HUD: the whole in-game interface, one overlay layer and the scene node
+// "HUD", sibling of World, Player, Touch and SolarSystem. Every control is
+// built in code when it enters the scene, in a fixed order that is also the
+// stacking order; afterwards pieces are only shown, hidden and redrawn. The
+// Player sets `player` and drives it every frame; props, creatures, the
+// tutorial and the Net reach it by name. Notices are the one channel for
+// refusals and news, so they must be seen.
+//
+// Its pieces by file: hud.cpp (frame, notice, status lines, lost link),
+// hud_belt.cpp (belt, item cells, point test, performance overlay),
+// hud_vitals.cpp (vitals, toxin, burn, crosshair, mining strip, scope),
+// hud_pause.cpp (pause menu and in-game settings).
+#include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,23 +21,59 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
-#include "engine/scene/node.h"
+#include "engine/files/key_file.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_canvas.h"
 #include "items/contents.h"
 #include "items/stations.h"
 
 namespace engine {
-class CanvasItem;
-class CanvasLayer;
-class Font;
+class Button;
+class CheckBox;
+class ColorRect;
+class Control;
+class HSlider;
+class Input;
+class Label;
+class Panel;
+class ShaderMaterial;
+class TextureRect;
+struct RenderStats;
 }  // namespace engine
 
-class HUD final : public engine::Node {
+class HudNet;
+class HudPlayer;
+class HudTutorial;
+class ItemSprites;
+class Save;
+class Settings;
+
+class HUD final : public engine::UiCanvas {
 public:
+    static constexpr int SLOT = 52;
+    static constexpr int PAD = 4;
+    static constexpr int BELT_SLOTS = 8;
+    static constexpr float BELT_W = 9 * SLOT + 8 * PAD;  // 500 px
+    static constexpr int LAYER = 1;
+    static constexpr double BAG_PRESS_GAP_MS = 250.0;
+    static constexpr double ONLINE_EXIT_WAIT = 0.3;
+    static constexpr std::string_view RESTART_ALL_TEXT = "Начать обучение заново";
+
     HUD();
     ~HUD() override;
 
+    // Set by the Player when it registers; a Node that implements HudPlayer.
     engine::Node* player = nullptr;
+    // Services the client hands in before the scene enters (each may stay null).
+    Settings* settings = nullptr;
+    Save* save = nullptr;
+    engine::Input* input = nullptr;
+    const engine::RenderStats* render_stats = nullptr;
+    std::function<void()> open_main_menu;  // leaves the game scene
+    std::function<double()> clock_ms;      // process clock; steady clock by default
+
     bool perf_mode = false;
     bool talking = false;
     bool crafting_open = false;
@@ -35,36 +82,56 @@ public:
     bool pager_open = false;
     bool pause_open = false;
     engine::Node* pod = nullptr;
-    // Screen size in pixels; the client keeps it current.
-    glm::dvec2 viewport_size{1280.0, 720.0};
 
-    // Shows text as the one centred notice line; a new notice replaces it.
+    // --- the frame (hud.cpp)
     void notify(std::string_view text);
     // Seconds a notice stays: 2.5 + 0.055 per character, kept within 4 to 16.
     static double notice_seconds(std::string_view text);
     // The notice on screen ("" once it is gone), how long it still stays,
     // and how many notices were given.
-    const std::string& notice() const { return _notice; }
-    double notice_left() const { return _notice_left; }
+    const std::string& notice() const;
+    double notice_left() const { return _notice_timer; }
     int notice_count() const { return _count; }
-
-    void set_vitals(double health, double hunger);
     void set_mining(double fraction);
+    void set_scanner_hint(std::string_view text);
+    HudTutorial* _tutorial() const;
+    // The Net's link went down: the lost-link overlay (once built, unless leaving).
+    void _on_disconnected();
+
+    // --- belt (hud_belt.cpp)
     void set_selected(int index, const std::vector<ItemId>& hotbar, const Inventory& bag);
-    void set_scanner_hint(std::string_view text) { _scanner_hint = std::string(text); }
-    void set_burn(double k) { _burn = k; }
+    void set_piloting(bool on);
+    bool ui_at(glm::dvec2 point);
+    void set_debug(std::string_view text);
+    engine::Panel* _make_cell(engine::Control* parent, float side);
+    void _fill_cell(engine::Control* cell, ItemId item, int count);
+    void _on_slot_input(const engine::InputEvent& e, int index);
+    void _on_bag_input(const engine::InputEvent& e);
+
+    // --- vitals and overlays (hud_vitals.cpp)
+    void set_vitals(double health, double hunger);
     void set_toxin(double value, bool nausea);
-    void show_scope(bool on) { _scope = on; }
+    void set_burn(double k);
+    void show_scope(bool on);
+    void _scope_aspect();
+
+    // --- pause menu and settings (hud_pause.cpp)
+    void toggle_pause(bool on);
+    void _pause_resume();
+    void _pause_tutorial(std::string_view what);
+    void _pause_save();
+    void _pause_exit();
+    void _show_game_settings(bool on);
+    void _gs_tab(std::string_view which);
+    void _gs_apply(std::string_view key, const engine::KeyValue& value);
+
+    // --- panels of later work: their switches only
     void show_wake_button(bool on) { _wake_button = on; }
     void set_talking(bool on) { talking = on; }
-    void set_debug(std::string_view text);
-    bool ui_at(glm::dvec2 /*point*/) const { return false; }
-
     void toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station);
     void refresh_crafting(const Stations& stations, const Inventory& inv);
     void toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal);
     void toggle_pager(bool open) { pager_open = open; }
-    void toggle_pause(bool on) { pause_open = on; }
     void toggle_pod(bool open, engine::Node* p);
     void refresh_pod() {}
 
@@ -75,29 +142,112 @@ public:
     int selected() const { return _selected; }
     const std::vector<ItemId>& hotbar() const { return _hotbar; }
     const std::string& station() const { return _station; }
-    const std::string& debug_text() const { return _debug; }
+    const std::string& debug_text() const { return _debug_text; }
     int crafting_refreshes() const { return _crafting_refreshes; }
+
+    // Pieces that the tutorial, bots and tests find by name.
+    engine::Control* _root = nullptr;
+    engine::Label* _notice = nullptr;
+    double _notice_timer = 0.0;
+    engine::Label* _scan_label = nullptr;
+    engine::Label* _name_label = nullptr;
+    engine::Label* _debug = nullptr;
+    engine::ColorRect* _mine_bg = nullptr;
+    engine::ColorRect* _mine_bar = nullptr;
+    engine::Label* _net_label = nullptr;
+    double _net_left = 0.0;
+    engine::Control* _lost_panel = nullptr;
+    engine::Label* _lost_reason = nullptr;
+    bool _leaving = false;
+    engine::Label* _fps_label = nullptr;
+    double _fps_left = 0.0, _fps_worst = 0.0, _fps_time = 0.0;
+    int _fps_frames = 0;
+    std::array<std::shared_ptr<engine::Texture>, 3> _tex_heart, _tex_food;
+    std::shared_ptr<engine::Texture> _atlas;
+    std::vector<engine::Panel*> _slots;
+    engine::Panel* _bag_slot = nullptr;
+    double _bag_ms = -1000.0;
+    std::vector<engine::TextureRect*> _hearts, _foods;
+    engine::Control* _toxin_bar = nullptr;
+    engine::ColorRect* _toxin_fill = nullptr;
+    engine::ColorRect* _haze = nullptr;
+    engine::ColorRect* _burn_veil = nullptr;
+    double _burn_k = -1.0;
+    engine::ColorRect* _scope = nullptr;
+    engine::Panel* _pause_panel = nullptr;
+    engine::Label* _pause_note = nullptr;
+    engine::Button* _pause_save_btn = nullptr;
+    engine::Button* _pause_exit_btn = nullptr;
+    std::array<engine::Button*, 2> _pause_tut_btns{};
+    engine::Button* _restart_all_btn = nullptr;
+    bool _restart_all_armed = false;
+    engine::Panel* _gs_panel = nullptr;
+    std::vector<std::pair<std::string, engine::Control*>> _gs_pages;
+    std::vector<std::pair<std::string, engine::Button*>> _gs_tabs;
+    std::string _gs_chosen = "video";
+    // The settings panel's sliders and boxes by key (tests drive them).
+    engine::HSlider* gs_slider(std::string_view key) const;
+    engine::CheckBox* gs_check(std::string_view key) const;
+    engine::Label* gs_label(std::string_view key) const;
+    // A label in the HUD's outlined style, added to parent.
+    engine::Label* _make_label(engine::Control* parent, float size);
 
 protected:
     void _enter_tree() override;
+    void _ready() override;
+    void _exit_tree() override;
     void _process(double delta_seconds) override;
 
 private:
-    void _draw();
+    HudPlayer* _hero() const;
+    HudNet* _net() const;
+    bool _online() const;
+    double _now_ms() const;
+    void _build();
+    void _build_belt();
+    void _build_vitals();
+    void _build_burn_veil();
+    void _build_pause();
+    void _build_settings();
+    void _build_net_status();
+    void _build_fps();
+    void _add_crosshair(glm::vec2 half);
+    engine::ColorRect* _mine_strip(glm::vec4 color, float right);
+    engine::Control* _gs_slider(std::string_view label, std::string_view key, double lo, double hi, double step);
+    engine::Control* _gs_check(std::string_view label, std::string_view key);
+    void _gs_slider_label(std::string_view key);
+    void _update_fps(double delta);
+    void _update_net(double delta);
+    void _fill_wear(engine::Control* wear, ItemId item, int count);
+    void _show_item_icon(engine::Control* cell, ItemId item, int face);
+    void _on_input(const engine::InputEvent& e);
+    void _connect_input();
+    void _leave_to_menu();
+    void _fill_row(const std::vector<engine::TextureRect*>& row,
+                   const std::array<std::shared_ptr<engine::Texture>, 3>& tex, double value);
 
-    engine::CanvasLayer* _layer = nullptr;
-    engine::CanvasItem* _canvas = nullptr;
-    std::shared_ptr<engine::Font> _font;
-    std::string _notice;
-    double _notice_left = 0.0;
-    std::string _debug;
-    std::string _scanner_hint;
-    double _health = 20.0, _hunger = 20.0, _mining = 0.0, _burn = 0.0, _toxin = 0.0;
-    bool _nausea = false, _scope = false, _wake_button = false;
-    int _selected = 0;
-    std::vector<ItemId> _hotbar;
+    std::unique_ptr<ItemSprites> _sprites;
+    std::map<ItemId, std::shared_ptr<engine::Texture>> _sprite_textures;
+    std::shared_ptr<engine::ShaderMaterial> _haze_mat, _burn_mat, _scope_mat;
+    std::vector<std::pair<std::string, engine::Control*>> _gs_rows;  // key -> slider or check box
+    std::vector<std::pair<std::string, engine::Label*>> _gs_labels;
+    std::vector<std::pair<std::string, std::string>> _gs_names;
+    engine::Control* _gs_page = nullptr;
+    engine::ConnectionId _input_connection = 0;
+    engine::Input* _connected_input = nullptr;
+    bool _lost_connected = false;
+    std::string _no_notice;
+    std::string _debug_text;
     std::string _station = "table";
+    std::vector<ItemId> _hotbar;
+    double _health = 20.0, _hunger = 20.0, _mining = 0.0;
+    int _selected = 0;
     int _crafting_refreshes = 0;
-    bool _drawn_perf = false;
     int _count = 0;
+    bool _wake_button = false;
+    bool _piloting = false;
+    bool _exit_save_failed = false;
+    uint64_t _pause_opened_frame = ~uint64_t(0);
+    double _exit_wait = -1.0;  // counts down the online exit's wait; below 0 when none
+    double _clock_s = 0.0;
 };

@@ -282,3 +282,35 @@ TEST(Signal, disconnect_during_emit_and_once) {
     s.emit(2);
     EXPECT_EQ(got, (std::vector<int>{1, 100, 2}));
 }
+
+TEST(SceneTree, a_paused_tree_runs_only_the_nodes_whose_mode_allows_it) {
+    using engine::ProcessMode;
+    struct Case {
+        ProcessMode parent_mode, child_mode;
+        bool paused;
+        bool child_runs;
+    };
+    const Case cases[] = {
+        {ProcessMode::INHERIT, ProcessMode::INHERIT, false, true},
+        {ProcessMode::INHERIT, ProcessMode::INHERIT, true, false},
+        {ProcessMode::ALWAYS, ProcessMode::INHERIT, true, true},   // a menu keeps its children running
+        {ProcessMode::ALWAYS, ProcessMode::PAUSABLE, true, false},
+        {ProcessMode::INHERIT, ProcessMode::WHEN_PAUSED, true, true},
+        {ProcessMode::INHERIT, ProcessMode::WHEN_PAUSED, false, false},
+        {ProcessMode::DISABLED, ProcessMode::INHERIT, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.parent_mode) << " / " << int(c.child_mode) << " paused " << c.paused);
+        std::vector<std::string> j;
+        SceneTree tree;
+        auto* parent = static_cast<Probe*>(tree.root()->add_child(std::make_unique<Probe>("P", &j)));
+        auto* child = static_cast<Probe*>(parent->add_child(std::make_unique<Probe>("C", &j)));
+        parent->process_mode = c.parent_mode;
+        child->process_mode = c.child_mode;
+        tree.set_paused(c.paused);
+        tree.frame(SceneTree::PHYSICS_DT);
+        EXPECT_EQ(child->processed, c.child_runs ? 1 : 0);
+        EXPECT_EQ(child->physics_steps, c.child_runs ? 1 : 0);
+        EXPECT_EQ(child->can_process(), c.child_runs);
+    }
+}

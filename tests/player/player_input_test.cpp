@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "hero_scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/panel.h"
 #include "items/items.h"
 #include "props/placed_prop.h"
 
@@ -209,6 +211,58 @@ TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
     s.tap(Key::F5);
     s.player->save_now();
     EXPECT_EQ(s.save.writes, 0);
+}
+
+TEST(PlayerKeys, offline_the_paused_hero_hears_no_keys_and_esc_closes_the_menu_through_the_hud) {
+    InputScene s;
+    s.hud->input = &s.input;
+    s.player->on_pause = [&](bool on) { s.tree.set_paused(on); };
+    s.frame();
+    s.tap(Key::ESCAPE);
+    s.frame();
+    ASSERT_TRUE(s.hud->pause_open);
+    ASSERT_TRUE(s.tree.is_paused());
+    s.tap(Key::E);  // the paused hero opens no panel
+    EXPECT_FALSE(s.hud->personal_open);
+    s.tap(Key::ESCAPE);
+    s.frame();
+    EXPECT_FALSE(s.hud->pause_open);
+    EXPECT_FALSE(s.tree.is_paused());
+    EXPECT_TRUE(s.player->pointer_captured);
+}
+
+TEST(PlayerKeys, a_click_on_a_menu_button_is_the_huds_and_keeps_the_pointer_free) {
+    InputScene s;  // the tree is not paused here, as online
+    s.hud->input = &s.input;
+    s.frame();
+    s.tap(Key::ESCAPE);
+    s.frame();
+    ASSERT_TRUE(s.hud->pause_open);
+    auto* settings_btn = dynamic_cast<engine::Button*>(s.hud->_pause_panel->get_node("Column/Settings"));
+    ASSERT_NE(settings_btn, nullptr);
+    const engine::Rect2 r = settings_btn->global_rect();
+    const glm::dvec2 at(r.position + r.size * 0.5f);
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, true, at));
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, false, at));
+    EXPECT_TRUE(s.hud->_gs_panel->visible);
+    EXPECT_FALSE(s.player->pointer_captured);
+    // "Назад", then "Продолжить" held down: the menu closes, and the held
+    // button that pressed it does not mine.
+    s.frame();
+    auto* back = dynamic_cast<engine::Button*>(s.hud->_gs_panel->get_node("Column/Back"));
+    ASSERT_NE(back, nullptr);
+    const engine::Rect2 b = back->global_rect();
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, true, glm::dvec2(b.position + b.size * 0.5f)));
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, false, glm::dvec2(b.position + b.size * 0.5f)));
+    s.frame();
+    auto* resume = dynamic_cast<engine::Button*>(s.hud->_pause_panel->get_node("Column/Resume"));
+    const engine::Rect2 r2 = resume->global_rect();
+    const glm::dvec2 on(r2.position + r2.size * 0.5f);
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, true, on));
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, false, on));
+    EXPECT_FALSE(s.hud->pause_open);
+    EXPECT_TRUE(s.player->pointer_captured);
+    EXPECT_FALSE(s.input.is_action_pressed("mine"));
 }
 
 TEST(PlayerTouch, touch_frame_buttons_look_and_taps) {

@@ -4,13 +4,15 @@
 
 #include "engine/render/canvas_item.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/label.h"
 
 TEST(Hud, notice_is_drawn_replaced_and_gone_after_its_time) {
     engine::SceneTree tree;
     auto* hud = static_cast<HUD*>(tree.root()->add_child(std::make_unique<HUD>()));
-    auto* canvas = dynamic_cast<engine::CanvasItem*>(hud->get_node("Layer/Notice"));
+    engine::Label* canvas = hud->_notice;
     ASSERT_NE(canvas, nullptr);
     hud->notify("Сумка полна");
+    hud->update_layout();
     EXPECT_EQ(hud->notice(), "Сумка полна");
     bool text = false;
     for (const auto& c : canvas->commands())
@@ -26,6 +28,6 @@ TEST(Hud, notice_is_drawn_replaced_and_gone_after_its_time) {
     EXPECT_EQ(hud->notice(), "Игра сохранена");
     for (int k = 0; k < 2 * 60; ++k) tree.frame(1.0 / 60.0);
     EXPECT_EQ(hud->notice(), "");
-    EXPECT_TRUE(canvas->commands().empty());
+    EXPECT_FALSE(canvas->visible);
     EXPECT_EQ(hud->notice_count(), 2);
 }

@@ -77,6 +77,8 @@ void SdlWindow::set_title(const std::string& title) { SDL_SetWindowTitle(_window
 
 void SdlWindow::set_mouse_captured(bool captured) { SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE); }
 
+bool SdlWindow::has_touch_screen() const { return SDL_GetNumTouchDevices() > 0; }
+
 void SdlWindow::clear(const glm::vec4& c) {
     const glm::ivec2 s = size();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

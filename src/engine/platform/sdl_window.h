@@ -19,6 +19,7 @@ public:
     void swap() override;
     void set_title(const std::string& title) override;
     void set_mouse_captured(bool captured) override;
+    bool has_touch_screen() const override;
     void clear(const glm::vec4& rgba) override;
     std::vector<unsigned char> read_pixels() override;
 

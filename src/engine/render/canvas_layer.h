@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class CanvasLayer final : public Node {
+class CanvasLayer : public Node {
 public:
     explicit CanvasLayer(std::string name = "CanvasLayer", int layer_order = 0)
         : Node(std::move(name)), layer(layer_order) {}

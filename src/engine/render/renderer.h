@@ -39,6 +39,8 @@ struct RenderStats {
     double frame_ms = 0;      // wall time between the last two frames
     double render_cpu_ms = 0; // main-thread time inside render()
     double process_ms = 0;    // the scene tree's frame, as reported by the caller
+    double physics_ms = 0;    // the tree's last physics step, as reported by the caller
+    int64_t video_memory_bytes = 0;  // in use, where the driver tells; else 0
 };
 
 class Renderer {
@@ -56,10 +58,12 @@ public:
     const RenderStats& stats() const { return _stats; }
     // The caller times the tree's frame; it shows in the next stats.
     void report_process_time(double ms) { _process_ms = ms; }
+    void report_physics_time(double ms) { _physics_ms = ms; }
 
 protected:
     RenderStats _stats;
     double _process_ms = 0;
+    double _physics_ms = 0;
 };
 
 // The GL renderer when the window has a GL context, else the null renderer.

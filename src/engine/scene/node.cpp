@@ -185,4 +185,14 @@ void Node::propagate_exit() {
     _tree = nullptr;
 }
 
+ProcessMode Node::effective_process_mode() const {
+    for (const Node* n = this; n; n = n->_parent)
+        if (n->process_mode != ProcessMode::INHERIT) return n->process_mode;
+    return ProcessMode::PAUSABLE;
+}
+
+bool Node::can_process() const {
+    return allowed_to_process(effective_process_mode(), _tree && _tree->is_paused());
+}
+
 }  // namespace engine

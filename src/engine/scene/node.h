@@ -3,6 +3,7 @@
 // the per-frame hooks a behaviour overrides. A node whose behaviour is C++ is
 // simply a subclass. Nodes own their children; queue_free() frees a node at the
 // end of the frame, so it is safe inside its own signal or during a walk.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 namespace engine {
 
 class SceneTree;
+
+// Whether a node runs its frame hooks while the tree is paused. INHERIT takes
+// the parent's mode (the root counts as PAUSABLE).
+enum class ProcessMode : uint8_t { INHERIT, PAUSABLE, WHEN_PAUSED, ALWAYS, DISABLED };
 
 class Node {
 public:
@@ -70,6 +75,12 @@ public:
     void set_physics_process(bool on) { _physics_on = on; }
     bool is_processing() const { return _process_on; }
     bool is_physics_processing() const { return _physics_on; }
+
+    ProcessMode process_mode = ProcessMode::INHERIT;
+    // The mode after INHERIT is resolved up the parents.
+    ProcessMode effective_process_mode() const;
+    // The hooks run now, given the tree's pause (true outside a tree).
+    bool can_process() const;
 
     // Expires when this node is destroyed; signals use it to drop slots.
     AliveToken alive_token() const { return _alive; }

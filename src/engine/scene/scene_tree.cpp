@@ -1,6 +1,7 @@
 #include "engine/scene/scene_tree.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -75,16 +76,24 @@ void SceneTree::walk(bool physics, double delta) {
     // Snapshot first: hooks may add, move or free nodes during the walk. A
     // node freed mid-walk (queue_free) still exists until the frame ends, but
     // is skipped; a node destroyed outright is skipped by its token.
-    std::vector<std::pair<Node*, AliveToken>> order;
-    std::vector<Node*> stack{_root.get()};
+    // The process mode is resolved on the way down, so a paused frame costs
+    // no walk up the parents per node.
+    struct Step {
+        Node* node;
+        AliveToken alive;
+        bool runs;
+    };
+    std::vector<Step> order;
+    std::vector<std::pair<Node*, ProcessMode>> stack{{_root.get(), ProcessMode::PAUSABLE}};
     while (!stack.empty()) {
-        Node* n = stack.back();
+        auto [n, inherited] = stack.back();
         stack.pop_back();
-        order.emplace_back(n, n->alive_token());
-        for (int i = n->child_count() - 1; i >= 0; --i) stack.push_back(n->child(i));
+        const ProcessMode mode = n->process_mode == ProcessMode::INHERIT ? inherited : n->process_mode;
+        order.push_back({n, n->alive_token(), allowed_to_process(mode, _paused)});
+        for (int i = n->child_count() - 1; i >= 0; --i) stack.emplace_back(n->child(i), mode);
     }
-    for (auto& [n, alive] : order) {
-        if (alive.expired() || n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
+    for (auto& [n, alive, runs] : order) {
+        if (!runs || alive.expired() || n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
         if (physics) {
             if (n->is_physics_processing()) n->run_physics_process(delta);
         } else if (n->is_processing()) {
@@ -94,12 +103,15 @@ void SceneTree::walk(bool physics, double delta) {
 }
 
 void SceneTree::frame(double delta) {
+    const auto frame_start = std::chrono::steady_clock::now();
     if (delta < 0.0) delta = 0.0;
     _accumulator += delta;
     int steps = 0;
     // The tolerance keeps 0.05 s from counting as 2.9999 steps.
     while (_accumulator + 1e-9 >= PHYSICS_DT && steps < _max_physics_steps) {
+        const auto t0 = std::chrono::steady_clock::now();
         walk(true, PHYSICS_DT);
+        _last_physics_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         _accumulator -= PHYSICS_DT;
         ++steps;
         ++_physics_index;
@@ -116,6 +128,7 @@ void SceneTree::frame(double delta) {
 
     end_of_frame();
     ++_frame_index;
+    _last_frame_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start).count();
 }
 
 void SceneTree::end_of_frame() {

@@ -50,7 +50,15 @@ public:
     // Fraction of a physics step left in the accumulator (for interpolation).
     double physics_fraction() const { return _accumulator / PHYSICS_DT; }
     uint64_t frame_index() const { return _frame_index; }
+    // Wall time of the last frame (all of it) and of its last physics step, in milliseconds.
+    double last_frame_ms() const { return _last_frame_ms; }
+    double last_physics_ms() const { return _last_physics_ms; }
     uint64_t physics_step_index() const { return _physics_index; }
+
+    // Paused, only nodes whose mode allows it (WHEN_PAUSED, ALWAYS) run their
+    // frame hooks; tweens and the end of the frame go on.
+    void set_paused(bool on) { _paused = on; }
+    bool is_paused() const { return _paused; }
 
     void quit(int exit_code = 0) {
         _quit = true;
@@ -88,6 +96,19 @@ private:
     uint64_t _physics_index = 0;
     bool _quit = false;
     int _exit_code = 0;
+    bool _paused = false;
+    double _last_physics_ms = 0.0;
+    double _last_frame_ms = 0.0;
 };
+
+// Whether a node of this (resolved) mode runs while the tree is paused or not.
+constexpr bool allowed_to_process(ProcessMode mode, bool paused) {
+    switch (mode) {
+        case ProcessMode::DISABLED: return false;
+        case ProcessMode::ALWAYS: return true;
+        case ProcessMode::WHEN_PAUSED: return paused;
+        default: return !paused;
+    }
+}
 
 }  // namespace engine

@@ -99,12 +99,16 @@ void GlCanvas::draw(const std::vector<CanvasDraw>& items, glm::ivec2 window_size
                     const std::vector<GlyphQuad> glyphs = c.font->layout(c.text, c.font_size, o + c.a);
                     batch_for(_res.texture(c.font->atlas()), TextureFilter::Linear, item);
                     if (c.outline > 0.0f) {
-                        // Eight shifted copies under the text make the outline.
+                        // Shifted copies under the text make the outline: eight
+                        // at its width, and for a wide one eight more halfway,
+                        // so that thin strokes leave no gaps in it.
                         const glm::vec4 oc = c.outline_color * item.modulate;
-                        const float r = c.outline;
                         const glm::vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-                        for (const glm::vec2& dir : dirs)
-                            for (const GlyphQuad& g : glyphs) quad(verts, g.p0 + dir * r, g.p1 + dir * r, g.uv0, g.uv1, oc);
+                        for (const float r : {c.outline, c.outline * 0.5f}) {
+                            if (r < 1.5f && r != c.outline) continue;
+                            for (const glm::vec2& dir : dirs)
+                                for (const GlyphQuad& g : glyphs) quad(verts, g.p0 + dir * r, g.p1 + dir * r, g.uv0, g.uv1, oc);
+                        }
                     }
                     for (const GlyphQuad& g : glyphs) quad(verts, g.p0, g.p1, g.uv0, g.uv1, col);
                     break;

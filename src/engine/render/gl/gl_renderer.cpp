@@ -54,6 +54,18 @@ void uniform_mat4(GLint loc, const glm::mat4& m) {
     if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
 }
 
+
+// Video memory in use, where the driver offers the query that tells both the
+// total and the free part (in kibibytes); 0 elsewhere (Mesa's software
+// renderer, for one).
+int64_t video_memory_in_use() {
+    static const bool nvx = epoxy_has_gl_extension("GL_NVX_gpu_memory_info");
+    if (!nvx) return 0;
+    GLint total = 0, free_kb = 0;
+    glGetIntegerv(0x9048, &total);    // GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX
+    glGetIntegerv(0x9049, &free_kb);  // GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX
+    return int64_t(std::max(total - free_kb, 0)) * 1024;
+}
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -623,6 +635,8 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     const double t0 = now_seconds();
     _stats = RenderStats{};
     _stats.process_ms = _process_ms;
+    _stats.physics_ms = _physics_ms;
+    _stats.video_memory_bytes = video_memory_in_use();
     if (_last_frame_seconds >= 0) _stats.frame_ms = (t0 - _last_frame_seconds) * 1000.0;
     _last_frame_seconds = t0;
     _time = float(settings.fixed_time ? *settings.fixed_time : t0 - _start_seconds);

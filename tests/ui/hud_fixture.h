@@ -1,0 +1,117 @@
+#pragma once
+// A game scene with a HUD and a stand-in hero that records what the HUD asks
+// of it; the settings live in a file of a temporary folder.
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_tree.h"
+#include "frontend/save.h"
+#include "frontend/settings.h"
+#include "ui/hud.h"
+#include "ui/hud_player.h"
+#include "ui/hud_tutorial.h"
+
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        char tmpl[] = "/tmp/lv_hud_XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// A tutorial that counts its commands.
+class FakeTutorial final : public HudTutorial {
+public:
+    engine::Node* layer = nullptr;
+    int zone = 3;
+    int hints_repeated = 0;
+    bool left = false;
+    std::string pause_note() const override { return "Зона 4 из 9"; }
+    void run_command(std::string_view what) override {
+        if (what == "repeat_hint") ++hints_repeated;
+        else if (what == "restart_all") zone = 0;
+    }
+    void leave() override { left = true; }
+    engine::Node* overlay() const override { return layer; }
+};
+
+class FakeHero final : public engine::Node, public HudPlayer {
+public:
+    FakeHero() : engine::Node("Player") {}
+    HUD* hud = nullptr;
+    std::vector<int> selected;
+    int bag_presses = 0;
+    int saves = 0;
+    bool save_ok = true;
+    std::vector<std::string> live_keys;
+    HudTutorial* tutorial = nullptr;
+    std::map<ItemId, int> wear;
+    std::map<ItemId, int> ammo;
+    bool online = false;
+    bool free_pointer = true;
+
+    void select_slot(int i) override { selected.push_back(i); }
+    void bag_pressed() override { ++bag_presses; }
+    bool save_game() override {
+        ++saves;
+        return save_ok;
+    }
+    // As the player character does: the menu, the pointer, and the tree paused offline.
+    void toggle_pause_menu(bool on) override {
+        hud->toggle_pause(on);
+        free_pointer = on;
+        if (!online && tree()) tree()->set_paused(on);
+    }
+    HudTutorial* running_tutorial() const override { return tutorial; }
+    void apply_live_setting(std::string_view key) override { live_keys.emplace_back(key); }
+    int tool_left_of(ItemId item) const override {
+        auto it = wear.find(item);
+        return it == wear.end() ? 0 : it->second;
+    }
+    const std::map<ItemId, int>* weapon_ammo() const override { return &ammo; }
+    bool pointer_free() const override { return free_pointer; }
+    void capture_pointer(bool on) override { free_pointer = !on; }
+};
+
+struct HudScene {
+    TempFolder dir;
+    Settings settings{dir.path / "settings.cfg", false};
+    Save save;
+    engine::SceneTree tree;
+    engine::Node* game = nullptr;
+    FakeHero* hero = nullptr;
+    HUD* hud = nullptr;
+    int menus_opened = 0;
+
+    // `before` adds what the game finds already there (the Net under the root).
+    explicit HudScene(const std::function<void(engine::SceneTree&)>& before = {}) {
+        settings.load_all();
+        save.current_name = "Долина";
+        if (before) before(tree);
+        game = tree.root()->add_child(std::make_unique<engine::Node>("Game"));
+        hero = game->make_child<FakeHero>();
+        auto h = std::make_unique<HUD>();
+        h->settings = &settings;
+        h->save = &save;
+        h->open_main_menu = [this] { ++menus_opened; };
+        h->viewport_size = {1280.0, 720.0};
+        hud = static_cast<HUD*>(game->add_child(std::move(h)));
+        hud->player = hero;
+        hero->hud = hud;
+        hud->update_layout();
+    }
+    void frame(double dt = 1.0 / 60.0) { tree.frame(dt); }
+    void run(double seconds) {
+        for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) frame();
+    }
+};
