@@ -168,6 +168,11 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     }
     CreaturesPart* creatures = nullptr;
     if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
+    // The animals' day and night come from the sky clock.
+    if (sky && creatures) {
+        creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
+        creatures->day_number = [sky]() { return sky->sky() ? sky->sky()->day : int64_t(0); };
+    }
     if (wanted(setup, WorldPart::AUDIO)) {
         AudioPart& audio =
             world.add_component(std::make_unique<AudioPart>(setup.sfx, setup.audio, setup.music_shuffle_seed));
@@ -180,7 +185,6 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             };
         // Night music from nightfall to dawn at the player.
         if (sky && creatures) {
-            creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky()->sun_height(up); };
             creatures->night_changed = [&audio](bool night) {
                 if (audio.music()) audio.music()->set_night(night);
             };

@@ -26,6 +26,7 @@
 #include "app/fly_scene.h"
 #include "world/free_camera.h"
 #include "world/world.h"
+#include "creatures/creatures_part.h"
 
 namespace {
 
@@ -148,6 +149,23 @@ View face_edge_view(World& w) {
     return View{"face_edge", pos, glm::normalize(-axes[0] - axes[2] * 0.8)};
 }
 
+// A flock let loose on the ground beside the spawn, seen from 4 m away.
+std::optional<View> chicken_view(World& w) {
+    auto* part = w.part<CreaturesPart>();
+    if (!part) return std::nullopt;
+    const GeomLocation at = Geom::locate(w.get_spawn_position());
+    const int i = int(at.i) + 6, j = int(at.j);
+    const int y = top_layer(w, at.face, i, j);
+    if (y < 2) return std::nullopt;
+    const glm::dvec3 ground = Geom::direction(at.face, i + 0.5, j + 0.5) * (Geom::layer_radius(y) + 1.0);
+    const ChunkKey key = Geom::wrap_chunk(at.face, i / 16, j / 16);
+    part->animals()._spawn_chicken(key, ground);
+    part->animals().spawn_hatched(ground + east_of(glm::normalize(ground)) * 0.8, true, false, 0, 0.0);
+    const auto axes = Geom::grid_axes(at.face, i + 0.5, j + 0.5);
+    const glm::dvec3 pos = ground - axes[0] * 4.0 + axes[2] * 1.6;
+    return View{"chickens", pos, glm::normalize(ground - pos)};
+}
+
 }  // namespace
 
 
@@ -176,6 +194,7 @@ int main(int argc, char** argv) {
     const std::function<std::optional<View>()> views[] = {
         [&] { return std::optional<View>(View{"spawn", spawn + up * 6.0, east_of(up) - up * 0.25}); },
         [&] { return tree_view(w); },
+        [&] { return chicken_view(w); },
         [&] { return pit_view(w); },
         [&] { return std::optional<View>(meadow_view(w)); },
         [&] { return cave_view(w, true); },
