@@ -9,6 +9,8 @@
 #include "player/hand_hero.h"
 #include "player/farming.h"
 #include "player/hand_view.h"
+#include "player/hero_prop_user.h"
+#include "player/hero_uses.h"
 #include "player/player_hands.h"
 #include "player/use_actions.h"
 #include "player/world_hand.h"
@@ -20,22 +22,10 @@ namespace engine {
 class AudioDevice;
 }
 
-// The use actions built so far: farming.
-class HeroUses final : public UseActions {
-public:
-    explicit HeroUses(Farming& farming) : _farming(farming) {}
-    void plant_potato() override { _farming._plant_potato(); }
-    void plant_sapling() override { _farming._plant_sapling(); }
-    void till_soil() override { _farming._till_soil(); }
-
-private:
-    Farming& _farming;
-};
-
 class HeroHands final : public HandHero {
 public:
     // Built by the hero's start-up once it has its World, camera and body.
-    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio);
+    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses);
     ~HeroHands() override;
 
     // Frame-loop steps: with a panel open, or with the control released,
@@ -49,10 +39,14 @@ public:
     BlockPlacer& placer() { return _hands.placer; }
     HandFx& fx() { return _fx; }
     HandView* view() { return _view.get(); }
+    PropPlacer& props() { return _uses.placer; }
+    HeroPropUser& prop_user() { return _prop_user; }
+    WorldReach& reach() { return _reach; }
 
     // HandHero
     int held_item() const override;
     int count_of(int item) const override;
+    int bag_count(int item) const override;
     void give(int item, int count) override;
     void consume(int item) override;
     void refresh_belt() override;
@@ -64,7 +58,11 @@ public:
     glm::dvec3 up() const override;
     glm::dvec3 aim_forward() const override;
     bool in_ship() const override;
+    glm::dvec3 eye_position() const override;
+    glm::dvec3 facing() const override;
     void notify(std::string_view text) override;
+    void note_stat(std::string_view stat) override;
+    void note_hit(const HandStrikeable& target) override;
     bool crafting_open() const override;
     bool personal_open() const override;
     void touch_station_by_hit(std::string_view station) override;
@@ -73,8 +71,9 @@ private:
     Player& _hero;
     WorldHand _world;
     WorldReach _reach;
+    HeroPropUser _prop_user;
     Farming _farming;
-    HeroUses _uses;  // every other use action refuses silently for now
+    HeroUses _uses;
     HandFx _fx;
     PlayerHands _hands;
     std::unique_ptr<HandView> _view;

@@ -1,0 +1,27 @@
+#pragma once
+// The use actions the hero's hands hand over, as far as their parts exist:
+// placing props and lamps, and big objects, and farming; eating and medicine
+// go on to the hero's survival. The rest refuse silently.
+#include "player/farming.h"
+#include "player/prop_placer.h"
+#include "player/use_actions.h"
+
+class HeroUses final : public UseActions {
+public:
+    HeroUses(PropPlacer::Links links, UseActions& survival, Farming& farming)
+        : placer(std::move(links)), _survival(survival), _farming(farming) {}
+
+    PropPlacer placer;
+
+    void place_prop(int item) override { placer.place_prop(item); }
+    void place_big(int item) override { placer.place_big(item); }
+    void eat(int item) override { _survival.eat(item); }
+    void use_medicine(int item) override { _survival.use_medicine(item); }
+    void plant_potato() override { _farming._plant_potato(); }
+    void plant_sapling() override { _farming._plant_sapling(); }
+    void till_soil() override { _farming._till_soil(); }
+
+private:
+    UseActions& _survival;
+    Farming& _farming;
+};
