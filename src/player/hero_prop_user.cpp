@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "ui/hud.h"
@@ -30,8 +31,9 @@ bool HeroPropUser::crafting_open() const { return _hero.hud && _hero.hud->crafti
 glm::dvec3 HeroPropUser::sleeper_up() const { return _hero.up_vector(); }
 
 void HeroPropUser::offline_sleep_rest() {
-    _hero.hunger = std::max(_hero.hunger - 2.0, 0.0);
-    _hero.health = std::min(_hero.health + 4.0, 20.0);
+    Vitals& v = _hero.life().survival.vitals;
+    v.hunger = std::max(v.hunger - 2.0, 0.0);
+    v.health = std::min(v.health + 4.0, Vitals::MAX);
 }
 
 void HeroPropUser::save_now() { _hero.save_now(); }
