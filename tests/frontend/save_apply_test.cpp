@@ -41,7 +41,7 @@ void fill_world(SaveScene& s) {
     w.make_child<Pod>()->bio = {{Items::RATION, 7}};
     auto* potato = w.make_child<PotatoPlant>();
     potato->set_object_transform(spot, SaveRecords::upright_basis(spot));
-    potato->grow_left = 30.0;
+    potato->set_grow_left(30.0);
     w.make_child<PlacedLamp>()->set_object_transform(spot * 1.001, SaveRecords::upright_basis(spot));
     auto* grave = w.make_child<Corpse>();
     grave->loot = {{Items::APPLE, 2}};

@@ -61,9 +61,9 @@ TEST(SaveRecords, pods_potatoes_lamps_and_graves) {
                                                         Json{{"grow_left", 40.0}, {"wild", true}}}));
     const auto potatoes = s.all<PotatoPlant>();
     ASSERT_EQ(potatoes.size(), 3u);
-    EXPECT_TRUE(potatoes[0]->ripe_look);
-    EXPECT_TRUE(potatoes[1]->ripe_look);
-    EXPECT_FALSE(potatoes[2]->ripe_look);
+    EXPECT_TRUE(potatoes[0]->ripe());
+    EXPECT_TRUE(potatoes[1]->ripe());
+    EXPECT_FALSE(potatoes[2]->ripe());
     EXPECT_TRUE(potatoes[2]->wild);
 
     SaveRecords::restore_lamps(s.world, Json::array({Json::array({0, 3000, 1}), Json::array({1, 2}), "lamp",
@@ -98,7 +98,7 @@ TEST(SaveRecords, planet_record_round_trip) {
     auto* pod = a.world->make_child<Pod>();
     pod->bio = {{161, 3}};
     auto* potato = a.world->make_child<PotatoPlant>();
-    potato->grow_left = 12.0;
+    potato->set_grow_left(12.0);
     potato->cell = {4, 100, 101, 65};
     auto* lamp = a.world->make_child<PlacedLamp>();
     lamp->position = {3.0, 2998.0, 1.0};

@@ -89,7 +89,7 @@ TEST(PodHits, the_sixth_tool_hit_packs_it_up_with_the_food) {
     Inventory dropped;
     for (DropItem* d : drops) {
         dropped[d->item] += d->count;
-        const double r = glm::distance(d->position, glm::dvec3(0.0, 3000.0, 0.0));
+        const double r = glm::distance(d->object_position(), glm::dvec3(0.0, 3000.0, 0.0));
         EXPECT_GE(r, 0.8 - 1e-3);
         EXPECT_LE(r, 1.8 + 1e-3);
     }
