@@ -179,11 +179,14 @@ public:
     // Inventory operations under the names the rest of the game calls.
     void give(ItemId item, int count = 1) { inv.give(item, count); }
     void _consume(ItemId item) { inv.consume(item); }
-    Inventory bag_contents() const { return inv.bag_contents(); }
+    Inventory bag_contents() const override { return inv.bag_contents(); }
+    std::vector<ItemId> ordered_items() override { return inv.ordered_items(); }
+    const Inventory* carried() const override { return &inv.inventory; }
+    const CraftState* craft_progress() const override { return &inv.craft_state(); }
     int bag_room(ItemId item) const { return inv.bag_room(item); }
     void _refresh_hotbar() { inv.refresh_hotbar(); }
     void _select(int slot) { inv.select(slot); }
-    bool try_craft(int index) { return inv.try_craft(index); }
+    bool try_craft(int index) override { return inv.try_craft(index); }
     bool save_game() override;
     void save_now();
     void _apply_starting_kit();

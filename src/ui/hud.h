@@ -27,6 +27,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/ui_canvas.h"
 #include "items/contents.h"
+#include "items/craft_state.h"
 #include "items/stations.h"
 
 namespace engine {
@@ -125,11 +126,48 @@ public:
     void _gs_tab(std::string_view which);
     void _gs_apply(std::string_view key, const engine::KeyValue& value);
 
+    // --- crafting panel (hud_craft.cpp)
+    static constexpr int BAG_CELLS = 49;
+    static constexpr int CRAFT_CAT_COUNT = 8;
+    static constexpr float CRAFT_W = 880, CRAFT_H = 460;
+    // The tab names, by category index.
+    static std::string_view craft_cat_name(int k);
+    // The category of a recipe by its output item (the first rule that matches).
+    static int _recipe_cat(ItemId out);
+    void toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station = "table");
+    void refresh_crafting(const Stations& stations, const Inventory& inv);
+    bool _recipe_at_station(int index) const;
+    void _select_craft_cat(int k);
+    void _select_row(int k);
+    void _hover_row(int k);
+    void _select_recipe(int index);
+    void _craft_selected();
+    void _on_craft(int index);
+    void _show_recipe_info(int index);
+    void _fill_craft_inv(const Inventory& inv);
+
+    std::string active_station = "table";
+    struct CraftRow {
+        engine::Panel* cell = nullptr;
+        engine::Button* btn = nullptr;
+    };
+    engine::Panel* _craft_panel = nullptr;
+    engine::Label* _craft_title = nullptr;
+    engine::Label* _recipe_info = nullptr;
+    engine::Button* _craft_btn = nullptr;
+    engine::Button* _craft_help_btn = nullptr;
+    std::vector<engine::Button*> _cat_buttons;
+    std::vector<CraftRow> _craft_rows;
+    std::vector<engine::Panel*> _grid_cells;
+    engine::Panel* _result_cell = nullptr;
+    std::vector<engine::Panel*> _inv_cells;
+    std::vector<int> _row_recipe;
+    int _craft_cat = 0;
+    int _selected_recipe = 0;
+
     // --- panels of later work: their switches only
     void show_wake_button(bool on) { _wake_button = on; }
     void set_talking(bool on) { talking = on; }
-    void toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station);
-    void refresh_crafting(const Stations& stations, const Inventory& inv);
     void toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal);
     void toggle_pager(bool open) { pager_open = open; }
     void toggle_pod(bool open, engine::Node* p);
@@ -141,7 +179,7 @@ public:
     double mining() const { return _mining; }
     int selected() const { return _selected; }
     const std::vector<ItemId>& hotbar() const { return _hotbar; }
-    const std::string& station() const { return _station; }
+    const std::string& station() const { return active_station; }
     const std::string& debug_text() const { return _debug_text; }
     int crafting_refreshes() const { return _crafting_refreshes; }
 
@@ -207,6 +245,7 @@ private:
     void _build_belt();
     void _build_vitals();
     void _build_burn_veil();
+    void _build_crafting();
     void _build_pause();
     void _build_settings();
     void _build_net_status();
@@ -238,7 +277,10 @@ private:
     bool _lost_connected = false;
     std::string _no_notice;
     std::string _debug_text;
-    std::string _station = "table";
+    const CraftState& _progress() const;
+    Stations _stations_now(const Stations& fallback) const;
+    void _paint_recipe_cell(int k, int index, const Stations& stations, const Inventory& inv);
+    void _fill_ingredients(int index, const Inventory& inv);
     std::vector<ItemId> _hotbar;
     double _health = 20.0, _hunger = 20.0, _mining = 0.0;
     int _selected = 0;

@@ -5,6 +5,11 @@
 #include <map>
 #include <string_view>
 
+#include <vector>
+
+#include "items/contents.h"
+#include "items/craft_state.h"
+#include "items/stations.h"
 #include "items/item_ids.h"
 
 class HudTutorial;
@@ -27,4 +32,17 @@ public:
     // The mouse pointer is free (not captured for looking).
     virtual bool pointer_free() const = 0;
     virtual void capture_pointer(bool on) = 0;
+
+    // What the item panels read and ask. The defaults are a hero that
+    // carries nothing, stands at no station and makes nothing.
+    virtual bool try_craft(int /*index*/) { return false; }
+    virtual Stations stations_near() { return {}; }
+    // The bag's order of item ids (belt items first, then the rest).
+    virtual std::vector<ItemId> ordered_items() { return {}; }
+    // Everything carried that is not worn.
+    virtual Inventory bag_contents() const { return {}; }
+    // The whole inventory (worn units included); nullptr when none.
+    virtual const Inventory* carried() const { return nullptr; }
+    // The tech tree's progress; nullptr when none.
+    virtual const CraftState* craft_progress() const { return nullptr; }
 };

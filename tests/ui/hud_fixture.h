@@ -59,6 +59,12 @@ public:
     std::map<ItemId, int> ammo;
     bool online = false;
     bool free_pointer = true;
+    // What the item panels read, and the recipes asked for.
+    Stations stations;
+    Inventory inventory;
+    std::vector<ItemId> order;
+    CraftState progress;
+    std::vector<int> crafts;
 
     void select_slot(int i) override { selected.push_back(i); }
     void bag_pressed() override { ++bag_presses; }
@@ -81,6 +87,15 @@ public:
     const std::map<ItemId, int>* weapon_ammo() const override { return &ammo; }
     bool pointer_free() const override { return free_pointer; }
     void capture_pointer(bool on) override { free_pointer = !on; }
+    bool try_craft(int index) override {
+        crafts.push_back(index);
+        return false;
+    }
+    Stations stations_near() override { return stations; }
+    std::vector<ItemId> ordered_items() override { return order; }
+    Inventory bag_contents() const override { return inventory; }
+    const Inventory* carried() const override { return &inventory; }
+    const CraftState* craft_progress() const override { return &progress; }
 };
 
 struct HudScene {
