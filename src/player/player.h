@@ -183,6 +183,16 @@ public:
     std::vector<ItemId> ordered_items() override { return inv.ordered_items(); }
     const Inventory* carried() const override { return &inv.inventory; }
     const CraftState* craft_progress() const override { return &inv.craft_state(); }
+    std::vector<ItemStack> unpinned_stacks() override { return inv.unpinned_stacks(); }
+    std::vector<ItemId> belt() const override { return inv.hotbar; }
+    int belt_selected() const override { return inv.selected; }
+    Gear gear() const override { return {inv.equip_armor, inv.equip_light, inv.torch_on}; }
+    void swap_slots(int a, int b) override { inv.swap_slots(a, b); }
+    void drop_item(ItemId item, bool all) override;
+    bool equip(std::string_view slot, ItemId item) override { return inv.equip(slot, item); }
+    void unequip(std::string_view slot) override { inv.unequip(slot); }
+    void toggle_torch() override;
+    void pin_to_slot(int slot, ItemId item) override { inv.pin_to_slot(slot, item); }
     int bag_room(ItemId item) const { return inv.bag_room(item); }
     void _refresh_hotbar() { inv.refresh_hotbar(); }
     void _select(int slot) { inv.select(slot); }

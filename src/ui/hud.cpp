@@ -126,6 +126,7 @@ void HUD::_build() {
     _build_belt();
     _build_vitals();
     _build_crafting();
+    _build_personal();
     _build_burn_veil();
     _build_pause();
     _build_settings();
@@ -336,10 +337,6 @@ void HUD::_leave_to_menu() {
 }
 
 // ---------------------------------------------------------------- panels of later work
-
-void HUD::toggle_personal(bool open, const Inventory& /*inv*/, const std::vector<std::string>& /*journal*/) {
-    personal_open = open;
-}
 
 void HUD::toggle_pod(bool open, engine::Node* p) {
     pod_open = open;

@@ -165,10 +165,40 @@ public:
     int _craft_cat = 0;
     int _selected_recipe = 0;
 
+    // --- personal panel (hud_personal.cpp)
+    static constexpr int PERSONAL_TABS = 4;
+    void toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal);
+    void refresh_personal(const Inventory& inv, const std::vector<std::string>& journal);
+    void _select_personal_tab(int index);
+    void _select_personal_cell(int index);
+    void _hover_personal_cell(int index);
+    void _gear_cell(std::string_view slot);
+    void _assign_quick_slot(int slot);
+    void _drop_selected(bool all);
+    void _guide_from_bag();
+    void _show_pick_label();
+
+    engine::Panel* _personal_panel = nullptr;
+    int _picked_slot = -1;
+    ItemId _picked_item = -1;
+    int _personal_tab = 0;
+    std::vector<engine::Panel*> _personal_cells;
+    engine::Panel* _armor_cell = nullptr;
+    engine::Panel* _light_cell = nullptr;
+    engine::Button* _torch_btn = nullptr;
+    std::vector<engine::Panel*> _quick_cells;
+    engine::Label* _weight_label = nullptr;
+    engine::Label* _pick_label = nullptr;
+    engine::Control* _journal_box = nullptr;
+    engine::Control* _tech_box = nullptr;
+    std::vector<engine::Button*> _tab_buttons;
+    std::vector<engine::Control*> _pers_pages;
+    // The item the item card was last asked to open for (-1 before any).
+    ItemId card_item() const { return _card_item; }
+
     // --- panels of later work: their switches only
     void show_wake_button(bool on) { _wake_button = on; }
     void set_talking(bool on) { talking = on; }
-    void toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal);
     void toggle_pager(bool open) { pager_open = open; }
     void toggle_pod(bool open, engine::Node* p);
     void refresh_pod() {}
@@ -246,6 +276,9 @@ private:
     void _build_vitals();
     void _build_burn_veil();
     void _build_crafting();
+    void _build_personal();
+    void _open_item_card(ItemId item);
+    void _redraw_personal();
     void _build_pause();
     void _build_settings();
     void _build_net_status();
@@ -281,6 +314,9 @@ private:
     Stations _stations_now(const Stations& fallback) const;
     void _paint_recipe_cell(int k, int index, const Stations& stations, const Inventory& inv);
     void _fill_ingredients(int index, const Inventory& inv);
+    ItemId _card_item = -1;
+    Inventory _personal_inv;
+    std::vector<std::string> _personal_journal;
     std::vector<ItemId> _hotbar;
     double _health = 20.0, _hunger = 20.0, _mining = 0.0;
     int _selected = 0;

@@ -134,6 +134,9 @@ void HUD::_build_crafting() {
     _craft_help_btn = buttons->make_child<engine::Button>("Help", "?");
     _craft_help_btn->min_size = {38, 32};
     _craft_help_btn->tooltip = "Что это за предмет?";
+    _craft_help_btn->pressed.connect(alive_token(), [this] {
+        if (const Recipe* r = Items::recipe(_selected_recipe)) _open_item_card(r->out);
+    });
 
     _recipe_info = _make_label(left, 14);
     _recipe_info->set_name("Info");

@@ -45,4 +45,23 @@ public:
     virtual const Inventory* carried() const { return nullptr; }
     // The tech tree's progress; nullptr when none.
     virtual const CraftState* craft_progress() const { return nullptr; }
+
+    // The personal panel's reads and requests.
+    struct Gear {
+        ItemId armor = -1;
+        ItemId light = -1;
+        bool torch_on = false;
+    };
+    // The bag's stacks in its order, less one stack of each belt item.
+    virtual std::vector<ItemStack> unpinned_stacks() { return {}; }
+    virtual std::vector<ItemId> belt() const { return {}; }
+    virtual int belt_selected() const { return 0; }
+    virtual Gear gear() const { return {}; }
+    virtual void swap_slots(int /*a*/, int /*b*/) {}
+    // Drops one unit, or every unit the bag holds, in front of the hero.
+    virtual void drop_item(ItemId /*item*/, bool /*all*/) {}
+    virtual bool equip(std::string_view /*slot*/, ItemId /*item*/) { return false; }
+    virtual void unequip(std::string_view /*slot*/) {}
+    virtual void toggle_torch() {}
+    virtual void pin_to_slot(int /*slot*/, ItemId /*item*/) {}
 };
