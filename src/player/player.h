@@ -177,7 +177,7 @@ public:
     }
 
     // Inventory operations under the names the rest of the game calls.
-    void give(ItemId item, int count = 1) { inv.give(item, count); }
+    void give(ItemId item, int count = 1) override { inv.give(item, count); }
     void _consume(ItemId item) { inv.consume(item); }
     Inventory bag_contents() const override { return inv.bag_contents(); }
     std::vector<ItemId> ordered_items() override { return inv.ordered_items(); }
@@ -193,7 +193,11 @@ public:
     void unequip(std::string_view slot) override { inv.unequip(slot); }
     void toggle_torch() override;
     void pin_to_slot(int slot, ItemId item) override { inv.pin_to_slot(slot, item); }
-    int bag_room(ItemId item) const { return inv.bag_room(item); }
+    int bag_room(ItemId item) const override { return inv.bag_room(item); }
+    void take_from_bag(ItemId item, int n) override {
+        Contents::take(inv.inventory, item, n);
+        inv.refresh_hotbar();
+    }
     void _refresh_hotbar() { inv.refresh_hotbar(); }
     void _select(int slot) { inv.select(slot); }
     bool try_craft(int index) override { return inv.try_craft(index); }

@@ -127,6 +127,7 @@ void HUD::_build() {
     _build_vitals();
     _build_crafting();
     _build_personal();
+    _build_pod_panel();
     _build_burn_veil();
     _build_pause();
     _build_settings();
@@ -338,7 +339,3 @@ void HUD::_leave_to_menu() {
 
 // ---------------------------------------------------------------- panels of later work
 
-void HUD::toggle_pod(bool open, engine::Node* p) {
-    pod_open = open;
-    pod = open ? p : nullptr;
-}

@@ -39,11 +39,13 @@ class HSlider;
 class Input;
 class Label;
 class Panel;
+class ScrollContainer;
 class ShaderMaterial;
 class TextureRect;
 struct RenderStats;
 }  // namespace engine
 
+class HudContainer;
 class HudNet;
 class HudPlayer;
 class HudTutorial;
@@ -196,12 +198,34 @@ public:
     // The item the item card was last asked to open for (-1 before any).
     ItemId card_item() const { return _card_item; }
 
+    // --- container panel (hud_pod.cpp): boxes (chests, safes, graves) offline
+    static constexpr float POD_CELL = 52, POD_GAP = 5;
+    static constexpr float SCROLL_TAP_PX = 6;
+    void refresh_pod();
+    std::vector<ItemStack> _pod_offer_stacks();
+    std::vector<ItemStack> _pod_inside_stacks();
+    int _pod_room(ItemId item);
+    void _pod_send_food(int index);
+    void _pod_take_back(int index);
+    void _pod_load_all();
+    void _pod_close();
+    int _pod_cells_cap();
+    void _pod_note_scroll();
+    bool _pod_scrolled();
+    engine::Panel* _pod_panel = nullptr;
+    engine::Label* _pod_title = nullptr;
+    engine::Label* _pod_status = nullptr;
+    std::vector<engine::Panel*> _pod_food_cells;
+    std::vector<engine::Panel*> _pod_cells;
+    engine::ScrollContainer* _pod_scroll_l = nullptr;
+    engine::ScrollContainer* _pod_scroll_r = nullptr;
+    std::vector<float> _pod_press_sv;
+
     // --- panels of later work: their switches only
     void show_wake_button(bool on) { _wake_button = on; }
     void set_talking(bool on) { talking = on; }
     void toggle_pager(bool open) { pager_open = open; }
     void toggle_pod(bool open, engine::Node* p);
-    void refresh_pod() {}
 
     // What was last handed in (tests and later panels read these).
     double health() const { return _health; }
@@ -277,6 +301,8 @@ private:
     void _build_burn_veil();
     void _build_crafting();
     void _build_personal();
+    void _build_pod_panel();
+    HudContainer* _pod_box() const;
     void _open_item_card(ItemId item);
     void _redraw_personal();
     void _build_pause();

@@ -64,4 +64,10 @@ public:
     virtual void unequip(std::string_view /*slot*/) {}
     virtual void toggle_torch() {}
     virtual void pin_to_slot(int /*slot*/, ItemId /*item*/) {}
+
+    // The container panel's moves between bag and container.
+    virtual void give(ItemId /*item*/, int /*count*/) {}
+    virtual int bag_room(ItemId /*item*/) const { return 0; }
+    // Lowers the carried count and rebuilds the belt.
+    virtual void take_from_bag(ItemId /*item*/, int /*n*/) {}
 };

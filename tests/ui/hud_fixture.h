@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <memory>
@@ -134,6 +135,12 @@ public:
     }
     void toggle_torch() override { worn.torch_on = !worn.torch_on; }
     void pin_to_slot(int slot, ItemId item) override { pins.emplace_back(slot, item); }
+    void give(ItemId item, int count) override {
+        Contents::add(inventory, item, count);
+        if (std::find(order.begin(), order.end(), item) == order.end()) order.push_back(item);
+    }
+    int bag_room(ItemId item) const override { return Items::room_for(inventory, item, Items::BAG_CELLS); }
+    void take_from_bag(ItemId item, int n) override { Contents::take(inventory, item, n); }
 };
 
 struct HudScene {
