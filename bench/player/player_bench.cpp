@@ -9,6 +9,8 @@
 #include "app/world_parts.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
+#include "items/items.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/player_bindings.h"
 #include "sky/solar_system.h"
@@ -31,6 +33,9 @@ struct Walk {
         auto scene = std::make_unique<engine::Node>("Game");
         world = scene->make_child<World>();
         install_world_parts(*world);  // every part, as in the game
+        // A walking hero, not one waking in the crash site's pod: the pod
+        // stays out of the way, as in a world loaded from a save.
+        world->_wreck_placed = true;
         world->render_distance = 1;  // 3 × 3 chunks
         world->worker_count = 2;
         scene->make_child<SolarSystem>();
@@ -73,5 +78,38 @@ void BM_PlayerStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlayerStep)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same step while the hero chews a meal, burns and takes the hits, so
+// that vitals, damage and eating all run their full paths.
+void BM_PlayerStepSurvival(benchmark::State& state) {
+    Walk w;
+    Player& h = *w.player;
+    HeroLife& life = h.life();
+    h.inv.give(Items::APPLE, 1);
+    life.sleep._want_wake = false;
+    const glm::dvec3 start = h.position_d();
+    const glm::dvec3 fwd = h._fwd;
+    const glm::dvec3 vel = h.velocity;
+    const double dt = engine::SceneTree::PHYSICS_DT;
+    for (auto _ : state) {
+        h.set_position_d(start);
+        h._fwd = fwd;
+        h.velocity = vel;
+        life.survival.vitals.health = 20.0;
+        life.survival.vitals.hunger = 12.0;
+        life.survival.vitals.toxin = 50.0;
+        life.survival.burning.burn_left = 3.0;
+        life.survival.burning._burn_tick = 0.0;  // a burn hurt every step
+        life.survival.damage._hurt_cool = 0.0;
+        if (!life.survival.eating.eating()) life.survival.eating.eat_item(Items::APPLE);
+        life.survival.eating._eat_timer = 1.0;
+        life.survival.eating._chew_timer = 0.0;  // a chew every step
+        h.physics_step(dt);
+        h.frame(dt);
+        benchmark::DoNotOptimize(h.position_d());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayerStepSurvival)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

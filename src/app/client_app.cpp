@@ -86,6 +86,8 @@ int run_client(const engine::CommandLine& /*cl*/) {
         input.end_frame();
         game->hud()->viewport_size = glm::dvec2(window->size());
         game->touch()->viewport_size = glm::dvec2(window->size());
+        if (auto* cover = dynamic_cast<LoadingOverlay*>(tree.get_first_node_in_group(LoadingOverlay::GROUP)))
+            cover->viewport_size = glm::vec2(window->size());
         renderer->report_physics_time(tree.last_physics_ms());
         renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());

@@ -1,11 +1,14 @@
 #pragma once
-// The game scene: the parent of World, SolarSystem, Player, HUD and Touch.
+// The game scene: the parent of World, SolarSystem, Player, HUD, Touch and
+// the loading cover.
 // The solar system comes before the hero so that planet 0 is loaded when the
 // hero takes the spawn point at its start-up.
 #include <glm/vec4.hpp>
 
 #include "app/world_parts.h"
 #include "engine/scene/node.h"
+#include "frontend/loading_overlay.h"
+#include "frontend/save_records.h"
 #include "player/player.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
@@ -25,10 +28,14 @@ public:
         install_world_parts(*world, parts);
         _world = world.get();
         add_child(std::move(world));
-        make_child<SolarSystem>();
+        auto* system = make_child<SolarSystem>();
+        system->collect_planet = &SaveRecords::collect_planet;
+        system->restore_planet = &SaveRecords::restore_planet;
         _player = make_child<Player>();
         _hud = make_child<HUD>();
         _touch = make_child<Touch>();
+        // Hides the world for its first seconds while the chunks stream in.
+        make_child<LoadingOverlay>();
     }
 
     World* world() const { return _world; }

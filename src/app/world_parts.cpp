@@ -7,7 +7,9 @@
 #include "audio/music.h"
 #include "creatures/creatures_part.h"
 #include "houses/houses_part.h"
+#include "items/drop_item.h"
 #include "net/net.h"
+#include "props/bio_pod.h"
 #include "props/props_part.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
@@ -15,11 +17,123 @@
 #include "tutorial/tutorial_part.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
+#include "audio/sfx.h"
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_device.h"
+#include "engine/net/net_transport.h"
+#include "engine/pool/worker_pool.h"
+#include "player/hand_strikeable.h"
+#include "player/player.h"
+#include "sky/sky.h"
+#include "sky/weather_fx.h"
+#include "world/world_plants.h"
 
 namespace {
 
 bool wanted(const WorldPartsSetup& setup, WorldPart part) {
     return !setup.only || std::find(setup.only->begin(), setup.only->end(), part) != setup.only->end();
+}
+
+Player* scene_player(const World& world) {
+    engine::Node* scene = world.parent();
+    return scene ? dynamic_cast<Player*>(scene->find_child("Player")) : nullptr;
+}
+
+// A burning tree's crackle: heard up to 40 m, restarted whenever it ends.
+class CrackleSound final : public engine::Node3D {
+public:
+    CrackleSound(engine::AudioDevice& device, engine::PcmStreamPtr stream) : engine::Node3D("Crackle") {
+        _player = device.create_positional_player();
+        _player->set_stream(std::move(stream));
+        _player->set_unit_size(5.0);
+        _player->set_max_distance(40.0);
+        _player->set_volume_db(2.0);
+    }
+
+protected:
+    void _process(double) override {
+        _player->set_position(glm::dvec3(global_position()));
+        if (!_player->playing()) _player->play();
+    }
+
+private:
+    std::unique_ptr<engine::AudioPlayer> _player;
+};
+
+// Three flat players for thunder, made on the hero's sound output.
+struct ThunderVoices {
+    engine::AudioDevice* device = nullptr;
+    std::unique_ptr<engine::AudioPlayer> players[3];
+};
+
+// The storm's effects on the hero, the creatures, the sounds and the server.
+void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDevice* audio) {
+    StormHooks& h = fx.hooks;
+    h.hit_player = [&world](const glm::dvec3& ground) {
+        Player* p = scene_player(world);
+        if (!p) return;
+        if (auto* body = dynamic_cast<HandStrikeable*>(p)) body->take_damage(16.0, ground);
+        p->notify("В вас ударила молния!");
+    };
+    h.hit_creatures = [&world](const glm::dvec3& ground, double radius, double damage) {
+        const engine::Node* hero = scene_player(world);
+        for (engine::Node* n : world.children()) {
+            auto* body = dynamic_cast<engine::Node3D*>(n);
+            auto* target = dynamic_cast<HandStrikeable*>(n);
+            if (!body || !target || n == hero || n == world.player) continue;
+            if (glm::length(glm::dvec3(body->global_position()) - ground) < radius) target->take_damage(damage, ground);
+        }
+    };
+    if (net)
+        h.report_cells = [net, &world](int64_t id, const std::vector<SkyCell>& cells) {
+            engine::NetInt32s flat;
+            for (const SkyCell& c : cells) flat.insert(flat.end(), {c.face, c.i, c.j, c.y});
+            net->send(engine::NetTransport::SERVER_ID, "z2_ask_bolt_clear",
+                      {engine::NetValue(int64_t(world.blocks().planet_index())), engine::NetValue(id),
+                       engine::NetValue(std::move(flat))});
+        };
+    if (!sfx) return;
+    // One worker, made when the first clouds build; it lives with the storm.
+    auto pool = std::make_shared<std::unique_ptr<engine::WorkerPool>>();
+    h.prewarm_thunder = [sfx, pool] {
+        if (!*pool) *pool = std::make_unique<engine::WorkerPool>(1);
+        // Built only into the library's cache; the main thread never builds one.
+        (*pool)->submit("thunder_prewarm", [sfx] {
+            for (int kind = 0; kind < 3; ++kind)
+                for (int v = 0; v < 2; ++v) sfx->thunder(kind, v);
+            sfx->fire(7);  // the tree fires' crackle, ready before the first strike
+        });
+    };
+    h.start_crackle = [sfx, audio, &world](engine::Node3D& fire) {
+        Player* p = scene_player(world);
+        engine::AudioDevice* dev = audio ? audio : (p ? p->audio : nullptr);
+        if (dev) fire.make_child<CrackleSound>(*dev, sfx->fire(7));
+    };
+    auto voices = std::make_shared<ThunderVoices>();
+    h.play_thunder = [sfx, voices, audio, &world](int kind, int v, double db, double pitch) {
+        Sfx::Stream s = sfx->thunder_peek(kind, v);
+        if (!s) return false;
+        // The client's sound output, or the hero's when none was handed in.
+        Player* p = scene_player(world);
+        engine::AudioDevice* dev = audio ? audio : (p ? p->audio : nullptr);
+        if (!dev) return true;
+        if (voices->device != dev) {
+            voices->device = dev;
+            for (auto& pl : voices->players) pl = dev->create_player();
+        }
+        engine::AudioPlayer* use = voices->players[0].get();
+        for (auto& pl : voices->players)
+            if (pl && !pl->playing()) {
+                use = pl.get();
+                break;
+            }
+        if (!use) return true;
+        use->set_stream(s);
+        use->set_volume_db(db);
+        use->set_pitch(pitch);
+        use->play();
+        return true;
+    };
 }
 
 }  // namespace
@@ -35,9 +149,30 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     }
     if (wanted(setup, WorldPart::HOUSES)) world.add_component(std::make_unique<HousesPart>());
     SkyPart* sky = nullptr;
-    if (wanted(setup, WorldPart::SKY)) sky = &world.add_component(std::make_unique<SkyPart>());
+    if (wanted(setup, WorldPart::SKY)) {
+        sky = &world.add_component(std::make_unique<SkyPart>());
+        sky->on_started = [&world, setup](SkyPart& part) {
+            hook_storm(world, *part.weather_fx(), setup.sfx, setup.net, setup.audio);
+            if (!setup.net) return;
+            Net& net = *setup.net;
+            // Online, the sky follows the server's clock and shows its bolts.
+            net.world_clock_received.connect(part.sky()->alive_token(), [&part](double t, double st, int64_t day) {
+                part.sky()->set_from_server(t, st, day);
+            });
+            net.bolt_received.connect(part.weather_fx()->alive_token(),
+                                      [&part, &world](int planet, int64_t id, glm::dvec3 dir, bool mine) {
+                                          if (planet != world.blocks().planet_index()) return;
+                                          part.weather_fx()->strike(dir, id, mine);
+                                      });
+        };
+    }
     CreaturesPart* creatures = nullptr;
     if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
+    // The animals' day and night come from the sky clock.
+    if (sky && creatures) {
+        creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
+        creatures->day_number = [sky]() { return sky->sky() ? sky->sky()->day : int64_t(0); };
+    }
     if (wanted(setup, WorldPart::AUDIO)) {
         AudioPart& audio =
             world.add_component(std::make_unique<AudioPart>(setup.sfx, setup.audio, setup.music_shuffle_seed));
@@ -50,13 +185,39 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             };
         // Night music from nightfall to dawn at the player.
         if (sky && creatures) {
-            creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky()->sun_height(up); };
             creatures->night_changed = [&audio](bool night) {
                 if (audio.music()) audio.music()->set_night(night);
             };
         }
     }
     if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
-    if (wanted(setup, WorldPart::STRUCTURES)) world.add_component(std::make_unique<StructuresPart>());
-    if (wanted(setup, WorldPart::PROPS)) world.add_component(std::make_unique<PropsPart>());
+    if (wanted(setup, WorldPart::STRUCTURES)) {
+        StructuresPart& structures = world.add_component(std::make_unique<StructuresPart>());
+        structures.place_pod = [](World& w, const glm::dvec3& at, const glm::dvec3& east) {
+            auto pod = std::make_unique<Pod>();
+            pod->world = &w;
+            pod->position = glm::vec3(at);
+            Pod* p = static_cast<Pod*>(w.add_child(std::move(pod)));
+            p->align_to_grid(east, glm::normalize(at));
+            p->open_lid();
+        };
+    }
+    if (wanted(setup, WorldPart::PROPS)) {
+        PropsPart& props = world.add_component(std::make_unique<PropsPart>());
+        // Beds read the sun and set the morning on the sky's clock.
+        if (sky) {
+            props.services().sun_height = [sky](const glm::dvec3& up) {
+                return sky->sky() ? sky->sky()->sun_height(up) : 1.0;
+            };
+            props.services().set_time_of_day = [sky](double t) {
+                if (!sky->sky()) return;
+                sky->sky()->time_of_day = t;
+                sky->sky()->advance(0.0);
+            };
+        }
+    }
+    // Digging grass drops a tuft of it at the cell's centre.
+    world.plants().drop_grass_tuft = [&world](const glm::dvec3& at) {
+        world.add_child(std::make_unique<DropItem>(ItemIds::GRASS_TUFT, 1, at));
+    };
 }

@@ -1,43 +1,78 @@
 #pragma once
-// The World's animal spawners: what the chunk life trigger and the respawn
-// steps call. Until animals exist nothing is placed, but every call draws from
-// the caller's generator exactly as placing would, so the seeded sequence of a
-// chunk's life stays the same once the animals arrive.
+// The animals of the active planet: the chickens with their chunk flocks,
+// town birds, re-population and hatching, and the held-mob bookkeeping that
+// freezes creatures whose ground lost its collision and puts away those
+// whose ground is gone. Chunk-bound animals take ids from their chunk, so
+// every peer and every visit makes the same birds in the same places.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "engine/core/hash.h"
+#include "creatures/chicken.h"
+#include "creatures/chicken_host.h"
+#include "creatures/life_world.h"
+#include "creatures/mob_ids.h"
+#include "creatures/mob_spawn_row.h"
+#include "creatures/wild_mushrooms.h"
+#include "creatures/wolf.h"
 #include "engine/core/rng.h"
 #include "planet/chunk_key.h"
 
-class AnimalLife {
+class AnimalLife final : public ChickenHost, public WolfHost {
 public:
-    // The world seed of the active planet; set by the planet load.
-    void set_world_seed(int64_t seed) { _world_seed = seed; }
+    static constexpr double CHICKEN_CHUNK_CHANCE = 0.3;
+    static constexpr double CHICKEN_CHECK = 90.0;
+    static constexpr double CHICKEN_BACK_MIN = 24.0;
+    static constexpr double CHICKEN_BACK_MAX = 90.0;
+    static constexpr int CHICKEN_BACK_MAX_N = 3;
+    static constexpr int TOWN_CHICKEN_TRIES = 4;
+    static constexpr double HATCH_TIME = 1800.0;
+    static constexpr double HATCH_CHECK = 20.0;
+    static constexpr double MOB_SPAWN_LIFT = 0.4;
+    static constexpr double MOB_HOLD_FAR = 80.0;
+    static constexpr double MOB_HOLD_CHECK = 0.5;
+
+    // The world seed of the active planet; set by the planet load. The shared
+    // random source is seeded once, here, and never from the clock: re-seeding
+    // it per chicken gave a whole flock the same draws.
+    void set_world_seed(int64_t seed);
+    int64_t world_seed() const { return _world_seed; }
     // Desert flora planets get their own life (cacti, flytraps) instead.
     bool arida_flora() const { return _arida; }
     void set_arida_flora(bool on) { _arida = on; }
+    // Where the animals live; null until the World is there.
+    void set_world(LifeWorld* w) { _world = w; }
+    void set_planet_has_trees(bool on) { _trees = on; }
 
-    bool _chicken_chunk(const ChunkKey& key) const {
-        engine::Rng rng(int64_t(engine::hash_ints({key.face, key.ci, key.cj})) + _world_seed + 4242);
-        return rng.randf() < 0.3;
-    }
-    // Two draws for the column (2..13 each way); nothing is placed yet.
-    void _spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, std::string_view kind) {
-        rng.randi_range(2, 13);
-        rng.randi_range(2, 13);
-        _asked.push_back({key, std::string(kind)});
-    }
-    void _mushroom_extra(const ChunkKey& /*key*/) {}
-    void _town_chickens(const ChunkKey& /*key*/) {}
-    void _maybe_wolf(const ChunkKey& /*key*/) {}
-    void _hang_apples(const ChunkKey& /*key*/) {}
+    bool _chicken_chunk(const ChunkKey& key) const;
+    std::vector<int> _flock_indexes(const ChunkKey& key) const;
+    // Draws two columns (2..13 each way) from the caller's generator and
+    // places one thing of the kind there when the column allows it.
+    void _spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, std::string_view kind);
+    Chicken* _spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, int index = 0);
+    void _mushroom_extra(const ChunkKey& key);
+    void _town_chickens(const ChunkKey& key);
+    static constexpr double WOLF_CHANCE = 0.035;
+    static constexpr int WOLF_MAX_NEAR = 4;
+    Wolf* _maybe_wolf(const ChunkKey& key);
+    void _hang_apples(const ChunkKey& key);
+    WildMushrooms& mushrooms() { return _mushrooms; }
     void _arida_life(const ChunkKey& key) { _asked.push_back({key, "arida"}); }
+    Chicken* spawn_hatched(const glm::dvec3& pos, bool is_chick, bool is_rooster, int coat_i, double age_s);
+
+    // The frame passes, in the World's order.
+    void _update_chicken_respawn(double delta, const std::vector<ChunkKey>& life_done);
+    void _update_hatch(double delta, bool online);
+    void _update_held_mobs(double delta);
+    // Every chicken's physics step, then the removals of that step.
+    void physics_step(double delta);
 
     // Registers of living animals, emptied by every planet load.
-    void clear_registers() { _asked.clear(); }
+    void clear_registers();
 
     struct Ask {
         ChunkKey key;
@@ -45,8 +80,61 @@ public:
     };
     const std::vector<Ask>& asked() const { return _asked; }
 
+    // Chickens in the order they were made (the group "chickens").
+    const std::vector<Chicken*>& chickens() const override { return _order; }
+    Chicken* chicken_by_id(int64_t id) const;
+    const std::map<int64_t, MobSpawnRow>& life_wait() const { return _life_wait; }
+    bool is_held(const Chicken* c) const;
+    size_t held_count() const { return _held.size(); }
+
+    // A wolf with its home where it stands.
+    Wolf* spawn_wolf(const glm::dvec3& pos);
+
+    // ChickenHost and WolfHost.
+    int block_at(const glm::dvec3& pos) const override { return _world ? _world->block_at(pos) : 0; }
+    int block_ijy(int face, int i, int j, int y) const override { return _world ? _world->block_ijy(face, i, j, y) : 0; }
+    std::optional<glm::dvec3> hero_position() const override { return _world ? _world->hero() : std::nullopt; }
+    bool is_night(const glm::dvec3& up) const override { return _world && _world->sun_height(up) < -0.05; }
+    int64_t day_number() const override { return _world ? _world->day() : 0; }
+    double planet_g() const override { return _world ? _world->planet_g() : 1.0; }
+    bool hold_mob(Chicken& c) override;
+    int eggs_within(const glm::dvec3& at, double radius) const override;
+    void drop(const glm::dvec3& at, ItemId item, int count, bool scatter) override;
+    double uniform() override { return _rng.randf(); }
+    void remove_chicken(Chicken& c) override { c.mark_removed(); }
+    const std::vector<Chicken*>& prey() const override { return _prey; }
+    const std::vector<Wolf*>& wolves() const override { return _wolf_order; }
+    bool hold_wolf(Wolf& w) override;
+    void drop(const glm::dvec3& at, ItemId item, int count) override { drop(at, item, count, false); }
+    void remove_wolf(Wolf& w) override { w.mark_removed(); }
+    glm::dvec3 sun_dir() const override { return glm::dvec3(0.0, 1.0, 0.0); }
+    void hit_hero(int amount, const glm::dvec3& from) override {
+        if (_world) _world->hit_hero(amount, from);
+    }
+
 private:
+    Chicken* _make_chicken(const glm::dvec3& pos);
+    void _put_away(Chicken& c);
+    void _wake(Chicken& c);
+    void _sweep();
+
     int64_t _world_seed = 1337;
     bool _arida = false;
+    bool _trees = true;
+    LifeWorld* _world = nullptr;
+    engine::Rng _rng{1337};
+    WildMushrooms _mushrooms;
     std::vector<Ask> _asked;
+    std::vector<std::unique_ptr<Chicken>> _all;
+    std::vector<Chicken*> _order;
+    std::unordered_map<int64_t, Chicken*> _chickens;
+    std::map<int64_t, MobSpawnRow> _life_wait;
+    std::vector<Chicken*> _held;
+    std::vector<Chicken*> _prey;
+    std::vector<std::unique_ptr<Wolf>> _wolf_all;
+    std::vector<Wolf*> _wolf_order;
+    std::unordered_map<int64_t, Wolf*> _wolves;
+    double _respawn_left = CHICKEN_CHECK;
+    double _hatch_left = HATCH_CHECK;
+    double _hold_left = MOB_HOLD_CHECK;
 };

@@ -2,15 +2,66 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/chicken_look.h"
 #include "creatures/water_fish.h"
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
 #include "world/world.h"
 
+namespace {
+
+// Runs the animals in the scene's fixed physics step; the chickens' looks
+// hang under it.
+class AnimalStep final : public engine::Node3D {
+public:
+    AnimalStep(CreaturesPart& part, World& world) : engine::Node3D("AnimalStep"), _part(part), _world(world) {}
+
+protected:
+    void _physics_process(double delta) override {
+        _part.physics_step(_world, delta);
+        if (!_world.platform().dedicated_server) _looks.sync(*this, _part.animals().chickens());
+    }
+
+private:
+    CreaturesPart& _part;
+    World& _world;
+    ChickenLooks _looks;
+};
+
+}  // namespace
+
 void CreaturesPart::start(World& world) {
+    _life_world = std::make_unique<WorldLife>(world);
+    _life_world->sun = [this](const glm::dvec3& up) { return sun_height ? sun_height(up) : 1.0; };
+    _life_world->day_of = [this]() { return day_number ? day_number() : int64_t(0); };
+    _life_world->hurt_hero = [this](int amount, const glm::dvec3& from) {
+        if (hurt_hero) hurt_hero(amount, from);
+    };
+    _animals.set_world(_life_world.get());
+    _animals.set_world_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
+    world.make_child<AnimalStep>(*this, world);
     world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double) { _watch_night(world); });
+    world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
+                         [this](double dt) { _animals._update_chicken_respawn(dt, _life_order); });
+    world.add_frame_step(FrameStep::EGG_HATCHING, [this, &world](double dt) {
+        _life_world->tick(dt);
+        _animals._update_hatch(dt, world.platform().online_client || world.platform().dedicated_server);
+    });
+    world.add_frame_step(FrameStep::HELD_MOBS, [this](double dt) { _animals._update_held_mobs(dt); });
+}
+
+void CreaturesPart::stop(World&) {
+    _animals.clear_registers();
+    _animals.set_world(nullptr);
+}
+
+void CreaturesPart::leave_planet(World&) { _animals.clear_registers(); }
+
+void CreaturesPart::physics_step(World& world, double delta) {
+    if (world.space_mode) return;
+    _animals.physics_step(delta);
 }
 
 void CreaturesPart::_watch_night(World& world) {
@@ -23,11 +74,13 @@ void CreaturesPart::_watch_night(World& world) {
 void CreaturesPart::clear_planet(World&) {
     _animals.clear_registers();
     _life_done.clear();
+    _life_order.clear();
 }
 
 void CreaturesPart::prepare_planet(World& world) {
     _animals.set_world_seed(world.world_seed);
     _animals.set_arida_flora(world.profile.fauna == "arida");
+    _animals.set_planet_has_trees(world.profile.trees > 0);
     // Computed now, so that generation tasks find it in place.
     _derelict = DerelictSite::compute(world.profile);
     world.terrain().set_derelict(_derelict.empty() ? nullptr : &_derelict);
@@ -38,15 +91,32 @@ void CreaturesPart::chunk_meshed(World& world, const ChunkKey& key) { _maybe_spa
 void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
     if (!world.has_player()) return;
     if (_animals.arida_flora()) {
-        if (_life_done.insert(key).second) _animals._arida_life(key);
+        if (_life_done.insert(key).second) {
+            _life_order.push_back(key);
+            _animals._arida_life(key);
+        }
         return;
     }
     if (world.profile.trees <= 0) return;
     if (!_life_done.insert(key).second) return;
+    _life_order.push_back(key);
     engine::Rng rng(int64_t(engine::hash_ints({key.face, key.ci, key.cj})) + world.world_seed + 555);
     if (rng.randf() < 0.28) _animals._spawn_at_random_column(key, rng, "mushroom");
     _animals._mushroom_extra(key);
-    if (rng.randf() < 0.3 && _animals._chicken_chunk(key)) _animals._spawn_at_random_column(key, rng, "chicken");
+    if (rng.randf() < 0.3) {
+        if (_animals._chicken_chunk(key)) {
+            _animals._spawn_at_random_column(key, rng, "chicken");
+        } else {
+            rng.randi_range(2, 13);
+            rng.randi_range(2, 13);
+        }
+    }
+    if (rng.randf() < 0.05) {
+        // The cow column roll of the life sequence: nothing lives there yet,
+        // the draws are kept so the chunk's sequence stays the same.
+        rng.randi_range(2, 13);
+        rng.randi_range(2, 13);
+    }
     _animals._town_chickens(key);
     _animals._maybe_wolf(key);
     _animals._hang_apples(key);

@@ -5,13 +5,16 @@
 // planet load before generation reads it; and the night watch, which tells
 // the music when night begins or ends at the player.
 #include <functional>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "creatures/animal_life.h"
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
+#include "creatures/world_life.h"
 #include "world/world_component.h"
 
 class WaterFish;
@@ -23,6 +26,8 @@ public:
     void clear_planet(World& world) override;
     void prepare_planet(World& world) override;
     void chunk_meshed(World& world, const ChunkKey& key) override;
+    void stop(World& world) override;
+    void leave_planet(World& world) override;
 
     AnimalLife& animals() { return _animals; }
     WaterFish* water_fish() const { return _water_fish; }
@@ -34,6 +39,11 @@ public:
     // who hears of nightfall and dawn (the music). Either missing: no watch.
     std::function<double(const glm::dvec3& up)> sun_height;
     std::function<void(bool night)> night_changed;
+    // The sky clock's day number and a rooster's peck at the hero.
+    std::function<int64_t()> day_number;
+    std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
+    // The animals' physics step (the scene's fixed step runs it).
+    void physics_step(World& world, double delta);
     void _watch_night(World& world);
 
 private:
@@ -43,5 +53,7 @@ private:
     DerelictSite _derelict;
     WaterFish* _water_fish = nullptr;
     std::unordered_set<ChunkKey> _life_done;
+    std::vector<ChunkKey> _life_order;  // the same keys in the order they got their life
+    std::unique_ptr<WorldLife> _life_world;
     NightWatch _night;
 };

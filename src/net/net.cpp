@@ -1,6 +1,8 @@
 #include "net/net.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <span>
 #include <chrono>
 
@@ -15,8 +17,12 @@
 #include "net/net_voice_link.h"
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
+#include "net/bolt_schedule.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "sky/sky_clock.h"
+
+#include <glm/geometric.hpp>
 
 using engine::log_error;
 using engine::log_info;
@@ -154,7 +160,9 @@ bool Net::boot_server() {
         _boot_failed = true;
         return false;
     }
-    _clock = std::make_unique<SkyClock>();
+    // The weather phases need not repeat between runs.
+    _clock = std::make_unique<SkyClock>(int64_t(_config.unix_clock() * 1000.0));
+    _bolts = std::make_unique<BoltSchedule>(int64_t(_config.unix_clock() * 977.0));
     load_world();
     seed_town();
     log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
@@ -203,6 +211,7 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"hello", &Net::srv_hello},
     {"push", &Net::srv_push},
     {"voice_up", &Net::srv_voice_up},
+    {"z2_ask_bolt_clear", &Net::srv_ask_bolt_clear},
 };
 
 const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
@@ -211,6 +220,8 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"peer_gone", &Net::cli_peer_gone},
     {"rejected", &Net::cli_rejected},
     {"sync", &Net::cli_sync},
+    {"world_clock", &Net::cli_world_clock},
+    {"z2_bolt", &Net::cli_bolt},
     {"voice_down", &Net::cli_voice_down},
 };
 
@@ -257,6 +268,45 @@ void Net::_process(double delta) {
     _rpc.flush();
 }
 
+void Net::send_bolts(double step) {
+    if (!_clock || !_bolts) return;
+    std::vector<BoltPlayer> players;
+    for (const auto& [id, e] : peers)
+        if (e.planet) players.push_back({id, int(*e.planet), glm::dvec3(e.pos)});
+    for (const ScheduledBolt& b : _bolts->tick(step, now(), *_clock, players))
+        for (const auto& [id, e] : peers)
+            if (e.planet && *e.planet == b.planet)
+                send(id, "z2_bolt", {NetValue(int64_t(b.planet)), NetValue(b.id), NetValue(glm::vec3(b.dir)),
+                                     NetValue(int64_t(b.by))});
+}
+
+void Net::srv_ask_bolt_clear(const NetArgs& a) {
+    // Cells a strike's owner cleared: only for a bolt made for it on that
+    // planet within the last 40 s, at most 200 whole cells, each near the
+    // strike and outside the spawn guard.
+    const int from = sender_id();
+    const int64_t planet = a[0].as_int(-1);
+    const engine::NetInt32s* cells = a[2].int32s();
+    if (!_bolts || !cells || planet < 0 || planet >= PLANET_COUNT) return;
+    const ScheduledBolt* bolt = _bolts->find(a[1].as_int(-1), from, int(planet), now());
+    if (!bolt || cells->size() % 4 != 0 || cells->size() / 4 > 200) return;
+    for (size_t k = 0; k < cells->size(); k += 4) {
+        const GridCell c{(*cells)[k], (*cells)[k + 1], (*cells)[k + 2], (*cells)[k + 3]};
+        if (!Geom::valid_face(c.face) || c.i < 0 || c.j < 0 || c.i >= Geom::COLS || c.j >= Geom::COLS) continue;
+        if (c.y < 1 || c.y >= Geom::LAYERS) continue;
+        const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
+        const double r = glm::length(centre);
+        const double angle = std::acos(std::clamp(glm::dot(centre / r, bolt->dir), -1.0, 1.0));
+        if (angle * r > 10.0 || in_spawn_guard(centre)) continue;
+        world.edits[int(planet)][c] = Vox::AIR;
+        _dirty = true;
+        for (const auto& [id, e] : peers)
+            if (id != from)
+                send(id, "put_block", {NetValue(planet), NetValue(c.face), NetValue(c.i), NetValue(c.j), NetValue(c.y),
+                                       NetValue(int(Vox::AIR))});
+    }
+}
+
 void Net::server_tick() {
     ++_server_ticks;
     const double step = TICK;
@@ -272,7 +322,7 @@ void Net::server_tick() {
     }
     if (due(ServerJob::CLOCK_BROADCAST) && _clock)
         send(0, "world_clock", {NetValue(_clock->time_of_day), NetValue(_clock->wx), NetValue(_clock->day)});
-    // 8: lightning bolts come with the world clock's weather.
+    send_bolts(step);
     due(ServerJob::DROP_SWEEP);  // drops live with the drop and lamp tables
     due(ServerJob::SAPLINGS);    // saplings grow and pots cook with their parts
     due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership

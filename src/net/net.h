@@ -38,6 +38,7 @@ class SkinNet;
 class VoiceNode;
 class FishNet;
 class SkyClock;
+class BoltSchedule;
 
 // It is the World's online block layer (BlockNet), the hero's online
 // link (PlayerOnline) and the HUD's (HudNet); the longer of their calls
@@ -134,6 +135,7 @@ public:
     void ask_block(int planet, int face, int i, int j, int y, int blk) override;
     bool online_game() const override { return is_net(); }
     std::string online_nick() const override { return nick; }
+    int64_t online_account() const override { return account; }
 
     // --- HudNet
     bool link_online() const override { return is_net(); }
@@ -191,6 +193,7 @@ public:
     // --- remote calls
     engine::RemoteCalls& rpc() { return _rpc; }
     int sender_id() const { return _rpc.sender_id(); }
+    int local_id() const { return _rpc.local_id(); }
     // peer 0 = every connected peer.
     bool send(int peer, std::string_view name, engine::NetArgs args);
     // The guards every request handler passes first: this is the server, the
@@ -252,6 +255,11 @@ public:
     engine::Signal<std::string> connect_failed;
     engine::Signal<> disconnected;
     engine::Signal<> roster_changed;
+    // The server's sky clock: time of day, weather value, day counter.
+    engine::Signal<double, double, int64_t> world_clock_received;
+    // A lightning strike: planet, bolt id, direction, and whether it was made
+    // for this client (its owner changes the blocks).
+    engine::Signal<int, int64_t, glm::dvec3, bool> bolt_received;
 
 protected:
     void _enter_tree() override;
@@ -290,13 +298,17 @@ private:
     void cli_welcome(const engine::NetArgs& a);
     void cli_peer_here(const engine::NetArgs& a);
     void cli_peer_gone(const engine::NetArgs& a);
+    void cli_world_clock(const engine::NetArgs& a);
+    void cli_bolt(const engine::NetArgs& a);
     void cli_rejected(const engine::NetArgs& a);
     void cli_sync(const engine::NetArgs& a);
     void refuse(int peer, const std::string& text, const std::string& event);
     void srv_voice_up(const engine::NetArgs& a);
+    void srv_ask_bolt_clear(const engine::NetArgs& a);
     void cli_voice_down(const engine::NetArgs& a);
     void watch_logins();
     void relay_states();
+    void send_bolts(double step);
     void check_silent_players();
     bool menu_shown() const;
     void push_kit();
@@ -306,6 +318,7 @@ private:
     Config _config;
     engine::RemoteCalls _rpc;
     std::unique_ptr<SkyClock> _clock;
+    std::unique_ptr<BoltSchedule> _bolts;
     bool _children_made = false;
     bool _dirty = false;
     bool _boot_failed = false;

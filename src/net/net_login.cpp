@@ -196,6 +196,16 @@ void Net::cli_peer_gone(const NetArgs& a) {
     roster_changed.emit();
 }
 
+void Net::cli_world_clock(const NetArgs& a) {
+    // The sky drops values that are not finite; the day must be a count.
+    world_clock_received.emit(a[0].as_real(), a[1].as_real(), a[2].as_int());
+}
+
+void Net::cli_bolt(const NetArgs& a) {
+    const glm::dvec3 dir(a[2].as_vector());
+    bolt_received.emit(int(a[0].as_int(-1)), a[1].as_int(-1), dir, int(a[3].as_int()) == local_id());
+}
+
 void Net::cli_rejected(const NetArgs& a) {
     const std::string msg = a[0].as_text();
     leave();

@@ -64,6 +64,7 @@ public:
     bool in_water_update = false;
 
     ChunkIndex& index() { return _index; }
+    const ChunkIndex& index() const { return _index; }
     EditJournal& journal() { return _journal; }
 
 private:

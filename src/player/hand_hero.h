@@ -22,6 +22,8 @@ public:
     // or an empty slot.
     virtual int held_item() const = 0;
     virtual int count_of(int item) const = 0;
+    // The count in the bag proper: worn units left out.
+    virtual int bag_count(int item) const { return count_of(item); }
     virtual void give(int item, int count) = 0;
     virtual void consume(int item) = 0;
     virtual void refresh_belt() = 0;
@@ -37,6 +39,10 @@ public:
     // The aim direction: a one-shot tap direction, else the camera's forward.
     virtual glm::dvec3 aim_forward() const = 0;
     virtual bool in_ship() const { return false; }
+    // Where the hero looks from (the camera) and which way its body faces in
+    // the tangent plane.
+    virtual glm::dvec3 eye_position() const { return position() + up() * 1.6; }
+    virtual glm::dvec3 facing() const { return aim_forward(); }
 
     virtual void notify(std::string_view text) = 0;
     // The statistics of the death screen ("mined", "placed").

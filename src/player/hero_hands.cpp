@@ -6,22 +6,40 @@
 #include "engine/render/camera_3d.h"
 #include "items/contents.h"
 #include "items/items.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/shot_emitter.h"
+#include "props/placed_prop.h"
+#include "props/props_part.h"
 #include "ui/hud.h"
 #include "world/world.h"
 
-HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio)
+HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses)
     : _hero(hero),
       _world(*hero.world, int64_t(hero.world->world_seed) + 0x776f726d),
       _reach(*hero.world, [&hero] { return WorldReach::Eye{hero.camera_position(), hero.camera_forward()}; },
              hero.reach),
+      _prop_user(hero),
+      _uses({*this, _world, _reach, *hero.world, [this](const glm::dvec3& at) { return _hands.placer.bed_cell_free(at); }}, uses),
       _fx(sfx, audio, int64_t(hero.world->world_seed) ^ 0x68616e6473),
       _hands(*this, _world, _fx, _reach, _uses, int64_t(hero.world->world_seed) * 31 + 7) {
     if (engine::CharacterBody* body = hero.body()) {
         _world.set_hero_body(body->id());
         _reach.set_hero_body(body->id());
     }
+    _reach.set_prop_user(&_prop_user);
+    if (auto* props = hero.world->part<PropsPart>()) {
+        _uses.placer.services = &props->services();
+        props->give_back = [&hero](int item, int count) { hero.give(item, count); };
+        // A trap's catch shows at once in the panel that shows the trap.
+        props->services().refresh_pod = [&hero](PlacedProp& prop) {
+            if (hero.hud && hero.hud->pod_open && hero.hud->pod == &prop) hero.hud->refresh_pod();
+        };
+        props->take_back = [&hero](int item, int count) {
+            for (int k = 0; k < count && Contents::count(hero.inv.inventory, item) > 0; ++k) hero._consume(item);
+        };
+    }
+    _reach.set_hero(&hero, &hero.life());
     World* w = hero.world;
     int64_t shots = 0;
     _fx.shot_sink = [w, shots](const ParticleShot& shot) mutable { ShotEmitter::fire(*w, shot, ++shots); };
@@ -43,6 +61,8 @@ void HeroHands::frame(double delta, bool mine_held, bool panel_open) {
 int HeroHands::held_item() const { return _hero.inv.held_item(); }
 
 int HeroHands::count_of(int item) const { return Contents::count(_hero.inv.inventory, item); }
+
+int HeroHands::bag_count(int item) const { return Contents::count(_hero.inv.bag_contents(), item); }
 
 void HeroHands::give(int item, int count) { _hero.give(item, count); }
 
@@ -70,6 +90,10 @@ glm::dvec3 HeroHands::aim_forward() const { return _hero._aim_forward(); }
 
 bool HeroHands::in_ship() const { return _hero.in_ship; }
 
+glm::dvec3 HeroHands::eye_position() const { return _hero.camera_position(); }
+
+glm::dvec3 HeroHands::facing() const { return _hero._fwd; }
+
 void HeroHands::notify(std::string_view text) { _hero.notify(text); }
 
 bool HeroHands::crafting_open() const { return _hero.hud && _hero.hud->crafting_open; }
@@ -80,4 +104,12 @@ void HeroHands::touch_station_by_hit(std::string_view station) {
     _hero._touched_station = std::string(station);
     _hero._touched_by_hit = true;
     _hero.toggle_crafting();
+}
+
+void HeroHands::note_stat(std::string_view stat) { _hero.life().survival.stats.stat_add(stat); }
+
+void HeroHands::note_hit(const HandStrikeable& target) {
+    // Only creatures (nodes with a label) are watched for the kill count.
+    auto* node = dynamic_cast<engine::Node*>(const_cast<HandStrikeable*>(&target));
+    if (node) _hero.life().survival.stats.note_hit(node, _hero.life().now_s());
 }

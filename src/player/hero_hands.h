@@ -8,6 +8,8 @@
 #include "player/hand_fx.h"
 #include "player/hand_hero.h"
 #include "player/hand_view.h"
+#include "player/hero_prop_user.h"
+#include "player/hero_uses.h"
 #include "player/player_hands.h"
 #include "player/use_actions.h"
 #include "player/world_hand.h"
@@ -22,7 +24,7 @@ class AudioDevice;
 class HeroHands final : public HandHero {
 public:
     // Built by the hero's start-up once it has its World, camera and body.
-    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio);
+    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses);
     ~HeroHands() override;
 
     // Frame-loop steps: with a panel open, or with the control released,
@@ -36,10 +38,14 @@ public:
     BlockPlacer& placer() { return _hands.placer; }
     HandFx& fx() { return _fx; }
     HandView* view() { return _view.get(); }
+    PropPlacer& props() { return _uses.placer; }
+    HeroPropUser& prop_user() { return _prop_user; }
+    WorldReach& reach() { return _reach; }
 
     // HandHero
     int held_item() const override;
     int count_of(int item) const override;
+    int bag_count(int item) const override;
     void give(int item, int count) override;
     void consume(int item) override;
     void refresh_belt() override;
@@ -51,7 +57,11 @@ public:
     glm::dvec3 up() const override;
     glm::dvec3 aim_forward() const override;
     bool in_ship() const override;
+    glm::dvec3 eye_position() const override;
+    glm::dvec3 facing() const override;
     void notify(std::string_view text) override;
+    void note_stat(std::string_view stat) override;
+    void note_hit(const HandStrikeable& target) override;
     bool crafting_open() const override;
     bool personal_open() const override;
     void touch_station_by_hit(std::string_view station) override;
@@ -60,7 +70,8 @@ private:
     Player& _hero;
     WorldHand _world;
     WorldReach _reach;
-    UseActions _uses;  // every later use action refuses silently for now
+    HeroPropUser _prop_user;
+    HeroUses _uses;
     HandFx _fx;
     PlayerHands _hands;
     std::unique_ptr<HandView> _view;

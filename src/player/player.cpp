@@ -16,6 +16,8 @@
 #include "items/items.h"
 #include "planet/geom.h"
 #include "player/hero_hands.h"
+#include "player/hero_life.h"
+#include "player/pod_access.h"
 #include "player/player_online.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
@@ -46,7 +48,9 @@ bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.
 
 }  // namespace
 
-Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft) { _add_own_steps(); }
+Player::Player() : engine::Node3D("Player"), inv(*this, _own_craft), _life(std::make_unique<HeroLife>(*this)) {
+    _add_own_steps();
+}
 
 Player::~Player() = default;
 
@@ -181,7 +185,7 @@ void Player::_start_up() {
         set_position_d(world->get_spawn_position());
         _body->set_up(up_vector());
         _init_facing();
-        _hands = std::make_unique<HeroHands>(*this, sfx, audio);
+        _hands = std::make_unique<HeroHands>(*this, sfx, audio, *_life);
         inv.craft_state().creative = _setting_bool("creative", false) && !online();
         if (inv.craft_state().creative) {
             for (int b = 1; b < Vox::COUNT; ++b)
@@ -193,11 +197,12 @@ void Player::_start_up() {
     }
     if (hud) {
         hud->player = this;
+        hud->on_wake = [this] { stop_net_sleep(); };
         inv.refresh_hotbar();
     }
     _apply_starting_kit();
     const bool load_on_start = _setting_bool("load_on_start", false);
-    _want_wake = !load_on_start && !_tutorial_on();
+    _life->sleep._want_wake = !load_on_start && !_tutorial_on();
     if (load_on_start && settings) {
         settings->set_v("load_on_start", false);
         settings->save_all();
@@ -220,6 +225,7 @@ void Player::_exit_tree() {
     if (input && _input_connection) input->event.disconnect(_input_connection);
     _input_connection = 0;
     if (world && world->player == this) world->set_player(nullptr);
+    if (hud && hud->player == this) hud->on_wake = nullptr;
     _hands.reset();
     // The body lives in the World's collision world: let it go while both exist.
     _body.reset();
@@ -273,15 +279,10 @@ void Player::physics_step(double delta) {
 }
 
 void Player::_add_own_steps() {
-    // The statistics tick comes with the death and respawn rules; waking (a
-    // wake-up animation) with sleep and wake; footsteps and fall damage with
-    // their own parts.
-    add_physics_hook(PlayerPhysicsStep::SLEEP_HOLD, [this](double) {
-        if (!_sleep_hold) return true;
-        velocity = glm::dvec3(0.0);
-        return false;
-    });
-    add_physics_hook(PlayerPhysicsStep::AWAIT_GROUND, [this](double delta) { return !_wait_for_ground(delta); });
+    // Survival, sleep and death hook their own rows (statistics, the holds,
+    // waking, fall damage; the wake check, vitals, the kit retry, eating);
+    // footsteps come with their own part.
+    _life->install();
     add_physics_hook(PlayerPhysicsStep::MOVE, [this](double delta) { return _move(delta); });
     add_physics_hook(PlayerPhysicsStep::UNSTUCK, [this](double) {
         if (!aboard) _unstuck();
@@ -292,10 +293,9 @@ void Player::_add_own_steps() {
         return true;
     });
 
-    // The start-of-game wake, vitals, the tutorial's safety hold, the held
-    // item, the flashlight beam, the town kit retry, fishing, eating, water
-    // ambience, the ore scanner and the kerosene lamp hook into their rows
-    // once they exist.
+    // The tutorial's safety hold, the held item, the flashlight beam,
+    // fishing, water ambience, the ore scanner and the kerosene lamp hook
+    // into their rows once they exist.
     add_frame_hook(PlayerFrameStep::AUTOSAVE, [this](double delta) {
         _autosave_tick(delta);
         return true;
@@ -305,7 +305,7 @@ void Player::_add_own_steps() {
         return true;
     });
     add_frame_hook(PlayerFrameStep::HUD_VITALS, [this](double) {
-        if (hud) hud->set_vitals(health, hunger);
+        if (hud) hud->set_vitals(health(), hunger());
         return true;
     });
     add_frame_hook(PlayerFrameStep::SHIP_SEAT, [this](double delta) {
@@ -344,28 +344,13 @@ void Player::_add_own_steps() {
     });
 }
 
-bool Player::_wait_for_ground(double delta) {
-    if (_await_ground <= 0.0) return false;
-    _await_ground -= delta;
-    velocity = glm::dvec3(0.0);
-    if (world) {
-        const glm::dvec3 p = position_d(), u = up_vector();
-        for (double d : {0.5, 1.5, 2.5, 3.5, 4.5})
-            if (world->get_block_at(p - u * d) != Vox::AIR) {
-                _await_ground = 0.0;
-                break;
-            }
-    }
-    return true;
-}
-
 bool Player::_move(double delta) {
     if (!world || !_body) return false;
 
     const glm::dvec3 u = up_vector();
     _apply_basis();
     ship_floor_t = std::max(ship_floor_t - delta, 0.0);
-    // Thorn check: with damage and protection.
+    _life->physics_thorns(delta, u);
 
     const glm::dvec3 right = glm::cross(_fwd, u);
     glm::dvec3 wish(0.0);
@@ -387,10 +372,7 @@ bool Player::_move(double delta) {
     double speed = sprinting ? sprint_speed : walk_speed;
     noise_left = std::max(noise_left - delta, 0.0);
     if (in_water) speed *= 0.6;
-    if (_slow_left > 0.0) {
-        _slow_left = std::max(_slow_left - delta, 0.0);
-        speed *= 0.45;
-    }
+    speed *= _life->physics_slow(delta);
 
     double vy = glm::dot(velocity, u);
     if (!std::isfinite(vy)) vy = 0.0;
@@ -418,10 +400,7 @@ bool Player::_move(double delta) {
     }
     velocity = wish * speed + u * vy;
 
-    if (_knock_left > 0.0) {
-        _knock_left -= delta;
-        if (finite(_knock)) velocity += _knock * std::clamp(_knock_left / KNOCK_TIME, 0.0, 1.0);
-    }
+    velocity += _life->physics_knock(delta);
 
     velocity = _body->move_and_slide(velocity, u, delta) - u * fall_half;
     position = glm::vec3(_body->position());
@@ -499,7 +478,7 @@ void Player::_debug_line(double delta) {
 // A dead hero's save is never written: permanent death deletes the slot, and
 // a save written behind the respawn choice or the game-over screen would bring
 // back the world (or the slot) as it was at the death.
-bool Player::_save_blocked() const { return health <= 0.0 || _death_pending; }
+bool Player::_save_blocked() const { return health() <= 0.0 || _life->death.pending(); }
 
 bool Player::save_game() {
     if (online()) {
@@ -528,7 +507,8 @@ void Player::_autosave_tick(double delta) {
 }
 
 void Player::autosave() {
-    if (online() || !world || !is_inside_tree() || _tutorial_on() || _want_wake || _sleep_hold) return;
+    if (online() || !world || !is_inside_tree() || _tutorial_on() || _life->sleep._want_wake || _life->sleep._sleep_hold)
+        return;
     if (_save_blocked()) return;
     const double now = _now_ms();
     if (now - _autosave_last_ms < AUTOSAVE_MIN_GAP * 1000.0) return;
@@ -609,3 +589,39 @@ int Player::held_tool() const { return _hands ? _hands->mining().held_tool() : -
 void Player::_on_pickup_grabbed() {
     if (_hands) _hands->mining().on_pickup_grabbed();
 }
+
+// ---------------------------------------------------------------- survival
+
+double Player::health() const { return _life->survival.vitals.health; }
+double Player::hunger() const { return _life->survival.vitals.hunger; }
+
+void Player::take_damage(double amount, const glm::dvec3& from) { _life->survival.damage.take_damage(amount, from); }
+
+void Player::note_cause(std::string_view cause) { _life->survival.stats.note_cause(cause, _life->now_s()); }
+void Player::spear_hit(double dmg, const glm::dvec3& from) { _life->survival.damage.spear_hit(dmg, from); }
+double Player::spear_factor() const { return _life->survival.damage.spear_factor(); }
+void Player::apply_slow(double sec, std::string_view why) { _life->survival.damage.apply_slow(sec, why); }
+void Player::ignite(double sec) { _life->survival.burning.ignite(sec); }
+void Player::extinguish(std::string_view why) { _life->survival.burning.extinguish(why); }
+bool Player::is_burning() const { return _life->survival.burning.is_burning(); }
+bool Player::is_quiet() const { return _life->survival.damage.is_quiet(); }
+
+engine::Json Player::survival_record() const { return _life->survival.to_json(); }
+void Player::restore_survival(const engine::Json& record) { _life->survival.from_json(record); }
+
+void Player::link_grave(Corpse& grave) { _life->grave_made(grave); }
+
+void Player::load_pod_bio() { notify(PodAccess::load_pod_bio(inv, PodAccess::pod_in_reach(world, position_d()))); }
+
+void Player::toggle_pod_panel(engine::Node* p) { _life->toggle_pod_panel(p); }
+
+void Player::eat_item(ItemId item) { _life->survival.eating.eat_item(item); }
+
+void Player::_try_eat() { _life->survival.eating.try_eat(); }
+
+void Player::lie_on_bed(const glm::dvec3& bed_pos) { _life->sleep.lie_on_bed(bed_pos); }
+void Player::wake_on_bed(const glm::dvec3& bed_pos) { _life->sleep.wake_on_bed(bed_pos); }
+void Player::start_net_sleep(const glm::dvec3& bed_pos) { _life->sleep.start_net_sleep(bed_pos); }
+void Player::stop_net_sleep(std::string_view msg) { _life->sleep.stop_net_sleep(msg); }
+bool Player::wake_in_town() { return _life->sleep.wake_in_town(); }
+void Player::place_at_home(const glm::dvec3& pos, std::string_view note) { _life->sleep.place_at_home(pos, note); }

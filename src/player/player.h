@@ -11,6 +11,7 @@
 // controls (movement, mine) polled by name each step. Bots drive the same body
 // with synthetic events and by writing _fwd, _pitch and calling _update_target.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,16 +23,20 @@
 
 #include "engine/input/input.h"
 #include "engine/render/node_3d.h"
+#include "frontend/save_hero.h"
 #include "items/craft_state.h"
 #include "player/inventory.h"
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
+#include "props/ladder_climber.h"
 #include "ui/hud_player.h"
 #include "world/block_ray.h"
 #include "world/followed_body.h"
 
+class Corpse;
 class HeroHands;
+class HeroLife;
 class HUD;
 class PlayerOnline;
 class Sfx;
@@ -47,7 +52,12 @@ class Camera3D;
 class CharacterBody;
 }  // namespace engine
 
-class Player final : public engine::Node3D, public FollowedBody, public InventoryHost, public HudPlayer {
+class Player final : public engine::Node3D,
+                     public FollowedBody,
+                     public InventoryHost,
+                     public HudPlayer,
+                     public SaveHero,
+                     public LadderClimber {
 public:
     static constexpr double KNOCK_TIME = 0.28;
     static constexpr double LADDER_DOWN = 2.6;
@@ -115,20 +125,9 @@ public:
     bool _move_run = false;
     bool _move_swim = false;
     double noise_left = 0.0;
-    double _slow_left = 0.0;
-    glm::dvec3 _knock{0.0};
-    double _knock_left = 0.0;
-    double _await_ground = 0.0;
     int hero_skin = 0;
     std::string hero_name;
     bool in_ship = false;
-    bool _sleep_hold = false;
-    bool _want_wake = false;
-    double health = 20.0;
-    double hunger = 20.0;
-    // The respawn choice or the game-over screen is up (set by death and
-    // respawn): the slot may be deleted, so nothing may write it meanwhile.
-    bool _death_pending = false;
 
     // Input of the panels and the autosave clock.
     std::string _touched_station = "table";
@@ -142,6 +141,9 @@ public:
 
     std::vector<std::string> journal;
     ToolWearMap tool_wear;  // uses left of each tool item; missing: fresh
+    // Saved with the world; the weapons fill it. The vitals, armour and
+    // statistics are the survival state's (life()).
+    std::map<int, int> weapon_ammo;    // shots left in each weapon's cell
 
     HeroInventory inv;
 
@@ -149,7 +151,8 @@ public:
     glm::dvec3 up_vector() const;
     void _init_facing();
     void _apply_basis();
-    void set_ladder(bool entered);
+    void set_ladder(bool entered) override;
+    glm::dvec3 climber_position() const override { return position_d(); }
     glm::dvec3 _aim_forward() const;
     glm::dvec3 camera_position() const;
     glm::dvec3 camera_forward() const;
@@ -205,6 +208,40 @@ public:
     void save_now();
     void _apply_starting_kit();
 
+    // Survival, sleep and death (hero_life.h): vitals, damage, eating, the
+    // statistics, the pods and graves, lying down and waking.
+    HeroLife& life() const { return *_life; }
+    double health() const;
+    double hunger() const;
+    void take_damage(double amount, const glm::dvec3& from = glm::dvec3(0.0));
+    void note_cause(std::string_view cause);
+    void spear_hit(double dmg, const glm::dvec3& from);
+    double spear_factor() const;
+    void apply_slow(double sec, std::string_view why = "Смола налипла на ноги!");
+    void ignite(double sec = 3.5);
+    void extinguish(std::string_view why = {});
+    bool is_burning() const;
+    bool is_quiet() const;
+    // All the bag's food into the pod within 6 m, with the notice of what went in.
+    void load_pod_bio();
+    // The survival state for the save and the online kit: "health", "hunger",
+    // "well_fed", "armor_left" and "stats"; a restore cleans and clamps.
+    engine::Json survival_record() const;
+    void restore_survival(const engine::Json& record);
+    // Links a grave made outside the death (a restored save, the server's
+    // mirror) to this world and hero: collision, label, ground and panel.
+    void link_grave(Corpse& grave);
+    void toggle_pod_panel(engine::Node* p);
+    void eat_item(ItemId item);
+    void _try_eat();
+    // What beds, the network layer's placements and the HUD's wake button call.
+    void lie_on_bed(const glm::dvec3& bed_pos);
+    void wake_on_bed(const glm::dvec3& bed_pos);
+    void start_net_sleep(const glm::dvec3& bed_pos);
+    void stop_net_sleep(std::string_view msg = {});
+    bool wake_in_town();
+    void place_at_home(const glm::dvec3& pos, std::string_view note = "Вы проснулись в своей кровати");
+
     // The hands: mining, tool wear, block placing and the use action
     // (hero_hands.h); null until the start-up found a World.
     HeroHands* hands() const { return _hands.get(); }
@@ -249,6 +286,17 @@ public:
     Stations stations_near() override;
     PlacedProp* station_prop(std::string_view station) override;
     bool online() const override;
+    void start_eating(ItemId item) override { eat_item(item); }
+
+    // SaveHero (player_save.cpp).
+    HeroRecord save_hero() const override;
+    void load_hero(const HeroLoad& load) override;
+    void take_hero(int skin, std::string_view name) override { set_hero(skin, name); }
+    int hero_skin_code() const override { return hero_skin; }
+    std::string hero_display_name() override { return display_name(); }
+    CraftState& crafted_set() override { return inv.craft_state(); }
+    void move_to(const glm::dvec3& at) override;
+    void refresh_belt() override { inv.refresh_hotbar(); }
 
 protected:
     void _ready() override;
@@ -257,11 +305,10 @@ protected:
     void _physics_process(double delta) override { physics_step(delta); }
 
 private:
+    friend class HeroLife;
     void _start_up();
     void _add_own_steps();
-    // Physics rows: true while the hero waits for ground (the step ends);
-    // false when there is nothing to move (no World or body).
-    bool _wait_for_ground(double delta);
+    // The moving row: false when there is nothing to move (no World or body).
     bool _move(double delta);
     bool _held(std::string_view action) const;
     bool _setting_bool(std::string_view key, bool fallback) const;
@@ -282,6 +329,7 @@ private:
     PlayerHooks<PlayerFrameStep> _frame_hooks;
     CraftState _own_craft;
     std::unique_ptr<engine::CharacterBody> _body;
+    std::unique_ptr<HeroLife> _life;
     std::unique_ptr<HeroHands> _hands;
     engine::ConnectionId _input_connection = 0;
     double _fps_time = 0.0;

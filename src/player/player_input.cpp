@@ -7,7 +7,10 @@
 #include "engine/core/log.h"
 #include "frontend/settings.h"
 #include "items/items.h"
+#include "player/hero_life.h"
 #include "player/player.h"
+#include "player/hero_hands.h"
+#include "props/placed_prop.h"
 #include "engine/render/camera_3d.h"
 #include "ui/hud.h"
 #include "ui/touch.h"
@@ -26,7 +29,9 @@ void Player::capture_pointer(bool on) {
 }
 
 void Player::_unhandled_input(const InputEvent& e) {
-    if (e.echo) return;
+    if (e.echo || _life->death._game_over_started) return;  // the game is over: input is off
+    // The respawn choice takes the pointer (the HUD's buttons) while it is open.
+    if (_life->death._choosing_pod) return;
     if (e.type == InputEvent::Type::KEY && e.key == engine::Key::V) {
         if (hud) hud->set_talking(e.pressed);
         return;
@@ -60,7 +65,7 @@ void Player::_key_action(const std::string& a) {
         notify(std::string("Счётчик: ") + (hud->perf_mode ? "подробно" : "кратко"));
     } else if (a == "bag") bag_pressed();
     else if (a.rfind("slot_", 0) == 0 && a.size() == 6 && a[5] >= '1' && a[5] <= '8') inv.select(a[5] - '1');
-    // R, Tab, Z, G (ship), T (place ship), H (eat), L (lamp), K (flashlight)
+    // R, Tab, Z, G (ship), T (place ship), L (lamp), K (flashlight)
     // act through the parts that own them.
 }
 
@@ -200,8 +205,14 @@ void Player::_handle_menu_button_touch() {
 }
 
 bool Player::_use_aimed_prop() {
-    // House cats, pods, graves and props answer here once they exist.
-    return false;
+    // Pods and graves first, then placed props under the 4 m prop ray; house
+    // cats answer here once they exist.
+    if (_life->use_aimed(camera_position(), _aim_forward(), reach)) return true;
+    if (!_hands) return false;
+    PlacedProp* prop = _hands->reach().prop_in_reach();
+    if (!prop) return false;
+    prop->use(&_hands->prop_user());
+    return true;
 }
 
 glm::dvec3 Player::screen_ray(const glm::dvec2& at) const {

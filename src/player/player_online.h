@@ -1,7 +1,8 @@
 #pragma once
-// What the hero needs of the online layer: whether a game is online, and the
-// nickname it plays under there. The Net node implements it; the hero finds
+// What the hero needs of the online layer: whether a game is online, the
+// nickname it plays under there and its account (graves name their owner by it). The Net node implements it; the hero finds
 // it by name at the tree's root ("Net") and plays offline without one.
+#include <cstdint>
 #include <string>
 
 class PlayerOnline {
@@ -9,4 +10,5 @@ public:
     virtual ~PlayerOnline() = default;
     virtual bool online_game() const = 0;
     virtual std::string online_nick() const = 0;
+    virtual int64_t online_account() const { return 0; }
 };

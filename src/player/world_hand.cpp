@@ -38,6 +38,10 @@ bool WorldHand::player_set_block(const BlockCell& c, int blk) {
 
 void WorldHand::water_disturb(const BlockCell& c) { _world.blocks().water_disturb(c.face, c.i, c.j, c.y); }
 
+void WorldHand::grass_disturb(const BlockCell& c, bool had_grass) {
+    _world.grass_disturb(c.face, c.i, c.j, c.y, had_grass);
+}
+
 bool WorldHand::prop_occupies(const BlockCell& cell, bool ignore_wires) const {
     const glm::dvec3 centre = Geom::block_center(cell.face, cell.i, cell.j, cell.y);
     for (const PlacedProp* p : placed_props(_world)) {
@@ -105,4 +109,11 @@ void WorldHand::drop_at(const glm::dvec3& at, int item, int count) {
     const double a = _rng.randf_range(0.0, 2.0 * std::numbers::pi);
     const double d = _rng.randf_range(0.4, 1.2);
     _world.make_child<DropItem>(item, count, at + (east * std::cos(a) + north * std::sin(a)) * d);
+}
+
+void WorldHand::collapse_supported_by(const BlockCell& cell) {
+    for (PlacedProp* p : placed_props(_world)) {
+        if (p->is_queued_for_deletion() || !p->has_support() || p->support != cell) continue;
+        if (p->item == ItemIds::LADDER || p->item == ItemIds::CONTROLLER) p->collapse();
+    }
 }

@@ -25,12 +25,14 @@ public:
     int get_block(const BlockCell& cell) const override;
     bool player_set_block(const BlockCell& cell, int blk) override;
     void water_disturb(const BlockCell& cell) override;
+    void grass_disturb(const BlockCell& cell, bool had_grass) override;
     bool prop_occupies(const BlockCell& cell, bool ignore_wires) const override;
     bool body_in_cell(const glm::dvec3& centre) const override;
     bool wire_on_face(const BlockCell& cell, const glm::dvec3& mount) const override;
     bool may_touch(const glm::dvec3& pos) const override;
     // A pickup 0.4 to 1.2 m from the point in a random direction around it.
     void drop_at(const glm::dvec3& at, int item, int count) override;
+    void collapse_supported_by(const BlockCell& cell) override;
 
 private:
     World& _world;

@@ -3,8 +3,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/physics_world.h"
+#include "items/corpse.h"
+#include "items/grave_links.h"
 #include "planet/geom.h"
 #include "player/cube_props.h"
+#include "props/bio_pod.h"
+#include "props/placed_lamp.h"
 #include "props/placed_prop.h"
 #include "world/world.h"
 
@@ -28,4 +32,73 @@ ViewTarget WorldReach::cube_prop_aim() {
         return t;
     }
     return std::nullopt;
+}
+
+engine::Node* WorldReach::_node_under_prop_ray() const {
+    const Eye eye = _eye();
+    engine::QueryFilter filter;
+    if (_hero_body != engine::NO_BODY) filter.exclude.push_back(_hero_body);
+    const std::optional<engine::RayHit> hit =
+        _world.physics().ray_cast(eye.position, eye.position + glm::normalize(eye.forward) * PROP_REACH, filter);
+    if (!hit || !hit->user) return nullptr;
+    for (engine::Node* n : _world.children())
+        if (static_cast<void*>(n) == hit->user) return n->is_queued_for_deletion() ? nullptr : n;
+    return nullptr;
+}
+
+PlacedProp* WorldReach::prop_in_reach() { return dynamic_cast<PlacedProp*>(_node_under_prop_ray()); }
+
+HandProp* WorldReach::pod_in_reach() {
+    engine::Node* n = _node_under_prop_ray();
+    _prop.pod = dynamic_cast<Pod*>(n);
+    _prop.grave = dynamic_cast<Corpse*>(n);
+    if (_prop.pod || _prop.grave) return &_prop;
+    _touch.prop = dynamic_cast<PlacedProp*>(n);
+    return _touch.prop ? &_touch : nullptr;
+}
+
+void WorldReach::PropTouch::hit() {
+    if (prop) prop->hit(user);
+}
+
+void WorldReach::PropTouch::use() {
+    if (prop) prop->use(user);
+}
+
+HandStrikeable* WorldReach::mob_in_reach() {
+    const Eye eye = _eye();
+    engine::QueryFilter filter;
+    // Walls and props (layer 1) stand in front of a lamp behind them.
+    filter.mask = engine::layer_bit(1) | engine::layer_bit(PlacedLamp::HIT_LAYER);
+    if (_hero_body != engine::NO_BODY) filter.exclude.push_back(_hero_body);
+    const std::optional<engine::RayHit> hit =
+        _world.physics().ray_cast(eye.position, eye.position + glm::normalize(eye.forward) * _reach, filter);
+    if (!hit || !hit->user) return nullptr;
+    for (engine::Node* n : _world.children()) {
+        auto* lamp = dynamic_cast<PlacedLamp*>(n);
+        if (lamp && static_cast<void*>(lamp) == hit->user && !lamp->is_queued_for_deletion()) {
+            _lamp.lamp = lamp;
+            return &_lamp;
+        }
+    }
+    return nullptr;
+}
+
+void WorldReach::ContainerProp::hit() {
+    if (pod) {
+        GraveVisitor* v = visitor;
+        pod->hit(hero, [v](std::string_view text) {
+            if (v) v->notify(text);
+        });
+    } else if (grave) {
+        grave->hit(visitor);
+    }
+}
+
+void WorldReach::ContainerProp::use() {
+    if (grave) grave->use(visitor);
+}
+
+void WorldReach::ContainerProp::toggle_pod_panel() {
+    if (pod && visitor) visitor->toggle_pod_panel(pod);
 }

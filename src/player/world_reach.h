@@ -8,8 +8,17 @@
 
 #include "engine/physics/physics_types.h"
 #include "player/hand_reach.h"
+#include "props/damageable.h"
 
+class Corpse;
+class GraveVisitor;
+class PlacedProp;
+class Pod;
+class PropUser;
 class World;
+namespace engine {
+class Node;
+}
 
 class WorldReach final : public HandReach {
 public:
@@ -21,13 +30,62 @@ public:
     WorldReach(World& world, std::function<Eye()> eye, double reach)
         : _world(world), _eye(std::move(eye)), _reach(reach) {}
 
+    static constexpr double PROP_REACH = 4.0;
+
     void set_hero_body(engine::BodyId body) { _hero_body = body; }
     void set_reach(double reach) { _reach = reach; }
+    // Who uses and strikes the props the prop ray finds.
+    void set_prop_user(PropUser* user) { _touch.user = user; }
+    // The hero that hits pods and graves, opens them, and whose panel they show in.
+    void set_hero(engine::Node* hero, GraveVisitor* visitor) {
+        _prop.hero = hero;
+        _prop.visitor = visitor;
+    }
 
     ViewTarget cube_prop_aim() override;
+    // A pod or grave first, else a placed prop.
+    HandProp* pod_in_reach() override;
+    // Kerosene lamps: only rays that look for their layer find them.
+    HandStrikeable* mob_in_reach() override;
+    // The placed prop along the camera's forward within 4 m, if any.
+    PlacedProp* prop_in_reach();
 
 private:
+    // The node the 4 m prop ray hits among the World's children, if any.
+    engine::Node* _node_under_prop_ray() const;
+
+    // A placed prop under the prop ray as the hands see it.
+    struct PropTouch final : HandProp {
+        PlacedProp* prop = nullptr;
+        PropUser* user = nullptr;
+        Kind prop_kind() const override { return Kind::PLACED_PROP; }
+        void hit() override;
+        void use() override;
+    };
+
+    struct LampStrike final : HandStrikeable {
+        Damageable* lamp = nullptr;
+        void take_damage(double amount, const glm::dvec3& from) override {
+            if (lamp) lamp->take_damage(amount, from);
+        }
+    };
+
+    // A pod or grave under the prop ray, as the mining step sees it.
+    struct ContainerProp final : HandProp {
+        Pod* pod = nullptr;
+        Corpse* grave = nullptr;
+        engine::Node* hero = nullptr;
+        GraveVisitor* visitor = nullptr;
+        Kind prop_kind() const override { return pod ? Kind::POD : Kind::GRAVE; }
+        void hit() override;
+        void use() override;
+        void toggle_pod_panel() override;
+    };
+    ContainerProp _prop;
+
     World& _world;
+    PropTouch _touch;
+    LampStrike _lamp;
     std::function<Eye()> _eye;
     double _reach;
     engine::BodyId _hero_body = engine::NO_BODY;

@@ -1,35 +1,411 @@
 #include "props/placed_prop.h"
 
-void PlacedProp::setup(int kind) {
-    item = kind;
-    add_to_group("placed_props");
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/hash.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/light_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_instance_3d.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_tree.h"
+#include "items/items.h"
+#include "planet/geom.h"
+#include "props/bed_sleeper.h"
+#include "props/ladder_climber.h"
+#include "props/prop_kinds.h"
+#include "props/prop_model.h"
+#include "props/prop_services.h"
+#include "world/world.h"
+
+namespace {
+
+glm::mat3 to_float(const glm::dmat3& m) { return glm::mat3(m); }
+
+int64_t bits_of(double v) {
+    int64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+std::shared_ptr<engine::StandardMaterial> colour_material(const glm::vec3& c, float roughness) {
+    auto m = std::make_shared<engine::StandardMaterial>();
+    m->albedo_color = glm::vec4(c, 1.0f);
+    m->roughness = roughness;
+    return m;
+}
+
+engine::MeshInstance3D* add_box(engine::Node& parent, const std::string& name, const glm::dvec3& size,
+                                const glm::dvec3& at, std::shared_ptr<engine::Material> material) {
+    auto* mi = parent.make_child<engine::MeshInstance3D>(name);
+    mi->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box(glm::vec3(size)), std::move(material));
+    mi->position = glm::vec3(at);
+    return mi;
+}
+
+}  // namespace
+
+PlacedProp::~PlacedProp() = default;
+
+World* PlacedProp::_world() const { return dynamic_cast<World*>(parent()); }
+
+engine::PhysicsWorld* PlacedProp::_physics() const {
+    World* w = _world();
+    return w ? &w->physics() : nullptr;
+}
+
+double PlacedProp::_rand01() { return _rng.randf(); }
+
+double PlacedProp::_now_ms() const {
+    PropServices* s = _services();
+    return s && s->now_ms ? s->now_ms() : 0.0;
+}
+
+glm::dmat3 PlacedProp::surface_basis(const glm::dvec3& at) {
+    const double len = glm::length(at);
+    const glm::dvec3 up = len > 0.0 ? at / len : glm::dvec3(0.0, 1.0, 0.0);
+    const glm::dvec3 ref = std::abs(glm::dot(up, glm::dvec3(0.0, 1.0, 0.0))) > 0.95 ? glm::dvec3(1.0, 0.0, 0.0)
+                                                                                     : glm::dvec3(0.0, 1.0, 0.0);
+    const glm::dvec3 east = glm::normalize(glm::cross(ref, up));
+    return glm::dmat3(east, up, glm::cross(east, up));
+}
+
+glm::dmat3 PlacedProp::mount_basis(const glm::dvec3& at, const glm::dvec3& mount) {
+    const glm::dmat3 surf = surface_basis(at);
+    const glm::dvec3 up = surf[1];
+    const double m = glm::length(mount);
+    const glm::dvec3 y = m > 1e-9 ? mount / m : up;
+    glm::dvec3 x;
+    if (std::abs(glm::dot(y, up)) > 0.9)
+        x = surf[0];
+    else
+        x = glm::normalize(glm::cross(up, y));
+    // A ceiling mount keeps y along the mount: x stays east, z completes it.
+    return glm::dmat3(x, y, glm::cross(x, y));
+}
+
+void PlacedProp::align_to_surface() {
+    set_transform(position, PropKinds::is_mounted(item) ? mount_basis(position, wire_mount) : surface_basis(position));
+}
+
+void PlacedProp::set_transform(const glm::dvec3& p, const glm::dmat3& b) {
+    position = p;
+    basis = b;
+    _sync_visual();
+    _sync_bodies();
+}
+
+void PlacedProp::set_object_shown(bool shown) {
+    visible = shown;
+    if (_visual) _visual->visible = shown;
+}
+
+void PlacedProp::setup(int it) {
+    item = it;
+    add_to_group(PROPS_GROUP);
     if (item == ItemIds::SAFE) add_to_group(CLAIM_GROUP);
+    _rng.set_seed(engine::hash_ints({bits_of(position.x), bits_of(position.y), bits_of(position.z), item}));
+    // Controllers spread their grid passes over the second.
+    grid_timer = _rand01();
+    _size = PropKinds::size_of(item);
+    _lift = PropKinds::lift_of(item);
+    _build_model();
+    _build_collision();
+    _layer = (item == ItemIds::LADDER || PropKinds::is_mounted(item)) ? engine::layer_bit(PASS_LAYER)
+                                                                       : engine::layer_bit(WALK_LAYER);
+    _zone_radius = item == ItemIds::LADDER ? LADDER_ZONE_RADIUS : ZONE_RADIUS;
+    if (item == ItemIds::POWER_SWITCH) _build_switch();
+    if (item == ItemIds::ELECTRIC_LAMP) _build_elamp();
+    _sync_visual();
+    _sync_bodies();
 }
 
-int PlacedProp::bio_total() const {
-    int n = 0;
-    for (const auto& [id, c] : bio) n += c;
-    return n;
+void PlacedProp::_build_model() {
+    _visual = make_child<engine::Node3D>("Visual");
+    _model_ok = false;
+    PropServices* s = _services();
+    const std::string path(PropKinds::model_of(item));
+    engine::GltfScene scene;
+    if (!path.empty() && s) {
+        const std::string& bytes = s->model_bytes(path);
+        if (!bytes.empty()) {
+            scene = engine::load_glb_from_memory(bytes, path, {.load_images = s->load_images});
+            if (scene.ok) {
+                // Bounds that are not finite cannot be drawn or fitted.
+                bool not_finite = false;
+                PropModel::bounds(*scene.root, &not_finite);
+                if (not_finite) {
+                    engine::log_warn("[props] model bounds not finite, drawn as a box: " + path);
+                    scene.ok = false;
+                }
+            }
+        }
+    }
+    const glm::dvec3 sz = _size;
+    if (item == ItemIds::STAIRS) {
+        _build_stairs();
+        return;
+    }
+    if (item == ItemIds::DOOR) {
+        if (scene.ok) {
+            scene.root->set_name("Mesh");
+            scene.root->position = glm::vec3(float(-0.55 * sz.x), 0.0f, 0.0f);
+            _mesh = static_cast<engine::Node3D*>(_visual->add_child(std::move(scene.root)));
+            _clips = std::move(scene.animations);
+            _model_ok = true;
+        } else {
+            _hinge = _visual->make_child<engine::Node3D>("Hinge");
+            _hinge->position = glm::vec3(float(-sz.x / 2), float(_lift), 0.0f);
+            _mesh = add_box(*_hinge, "Mesh", {sz.x, sz.y, 0.12}, {sz.x / 2, 0.0, 0.0},
+                            colour_material(Items::color_of(item), 0.8f));
+        }
+        return;
+    }
+    if (item == ItemIds::GATE) {
+        _hinge = _visual->make_child<engine::Node3D>("Hinge");
+        _hinge->position = glm::vec3(float(-sz.x / 2), 0.0f, 0.0f);
+        if (scene.ok) {
+            scene.root->set_name("Mesh");
+            _mesh = static_cast<engine::Node3D*>(_hinge->add_child(std::move(scene.root)));
+            const double h = PropModel::height(*_mesh);
+            if (h > 0.01) _mesh->scale.y = float(PropKinds::FENCE_H / h);
+            _model_ok = true;
+        } else {
+            _mesh = add_box(*_hinge, "Mesh", sz, {sz.x / 2, _lift, 0.0}, colour_material(Items::color_of(item), 0.75f));
+        }
+        return;
+    }
+    if (item == ItemIds::LAUNCH_PAD) {
+        // The slab; the rocket stages hang on it once the pad is built.
+        _mesh = add_box(*_visual, "Mesh", sz, {0.0, 0.15, 0.0}, colour_material({0.46f, 0.47f, 0.49f}, 0.95f));
+        return;
+    }
+    if (item == ItemIds::COPPER_WIRE) {
+        _mesh = add_box(*_visual, "Mesh", {sz.x, 0.02, sz.z}, {0.0, 0.01, 0.0},
+                        colour_material(Items::color_of(item), 0.6f));
+        return;
+    }
+    if (scene.ok) {
+        scene.root->set_name("Mesh");
+        _mesh = static_cast<engine::Node3D*>(_visual->add_child(std::move(scene.root)));
+        _clips = std::move(scene.animations);
+        _model_ok = true;
+        const PropKindRow* r = PropKinds::row(item);
+        switch (r ? r->fit : PropFit::NONE) {
+            case PropFit::BOX:
+                PropModel::fit(*_mesh, item == ItemIds::STOVE ? PropKinds::STOVE_FIT_BOX : sz, false);
+                break;
+            case PropFit::WIDTH:
+                PropModel::fit(*_mesh, sz, true);
+                break;
+            default:
+                break;
+        }
+        if (item == ItemIds::PAN) _mesh->position.x += 0.15f * _mesh->scale.x;
+        return;
+    }
+    _build_box_mesh();
 }
 
-bool PlacedProp::start_smelt(ItemId out, int count, double seconds) {
-    if (int(smelt_jobs.size()) >= SMELT_QUEUE_MAX) return false;
-    smelt_jobs.push_back({out, count, seconds, seconds});
-    add_to_group("smelters");
-    return true;
+void PlacedProp::_build_box_mesh() {
+    auto mat = colour_material(Items::color_of(item), 0.75f);
+    PropServices* s = _services();
+    const std::string_view tex = PropKinds::box_texture(item);
+    if (!tex.empty() && s && s->load_images && !s->resource_dir.empty()) {
+        std::error_code ec;
+        const auto file = s->resource_dir / std::string(tex);
+        if (std::filesystem::exists(file, ec)) {
+            if (auto t = engine::Texture::load_png(file)) {
+                mat->albedo_texture = t;
+                mat->albedo_color = glm::vec4(1.0f);
+                mat->filter = engine::TextureFilter::Nearest;
+            }
+        }
+    }
+    _mesh = add_box(*_visual, "Mesh", _size, {0.0, _lift, 0.0}, mat);
 }
 
-double PlacedProp::smelt_seconds_left() const {
-    double s = 0.0;
-    for (const SmeltJob& j : smelt_jobs) s += j.left;
-    return s;
+void PlacedProp::_build_stairs() {
+    auto* holder = _visual->make_child<engine::Node3D>("Mesh");
+    _mesh = holder;
+    auto mat = colour_material(Items::color_of(item), 0.9f);
+    const glm::dvec3 s = _size;
+    add_box(*holder, "StepLow", {s.x, s.y / 2, s.z}, {0.0, s.y / 4, 0.0}, mat);
+    add_box(*holder, "StepHigh", {s.x, s.y / 2, s.z / 2}, {0.0, 3 * s.y / 4, s.z / 4}, mat);
 }
 
-void PlacedProp::_process(double delta_seconds) {
-    if (smelt_jobs.empty()) return;
-    SmeltJob& j = smelt_jobs.front();
-    j.left -= delta_seconds;
-    if (j.left > 0.0) return;
-    Contents::add(bio, j.out, j.count);
-    smelt_jobs.erase(smelt_jobs.begin());
+void PlacedProp::_build_collision() {
+    _free_bodies();
+    _boxes.clear();
+    const glm::dvec3 s = _size;
+    if (item == ItemIds::STAIRS) {
+        _boxes.push_back({"StepLow", {0.0, s.y / 4, 0.0}, {s.x, s.y / 2, s.z}});
+        _boxes.push_back({"StepHigh", {0.0, 3 * s.y / 4, s.z / 4}, {s.x, s.y / 2, s.z / 2}});
+        return;
+    }
+    if (PropKinds::is_fence_like(item)) {
+        _boxes.push_back({"Col", {0.0, PropKinds::FENCE_COL_H / 2, 0.0},
+                          {s.x, PropKinds::FENCE_COL_H, PropKinds::FENCE_THICK + 0.04}});
+        return;
+    }
+    _boxes.push_back({"Col", {0.0, _lift, 0.0}, s});
+}
+
+void PlacedProp::_sync_visual() {
+    if (!_visual) return;
+    _visual->position = glm::vec3(position);
+    _visual->basis = to_float(basis);
+    _visual->visible = visible;
+}
+
+void PlacedProp::_sync_bodies() {
+    engine::PhysicsWorld* ph = is_inside_tree() ? _physics() : nullptr;
+    if (!ph) return;
+    for (CollisionBox& b : _boxes) {
+        const engine::Placement at{position + basis * b.centre, basis * b.turn};
+        if (b.body != engine::NO_BODY && ph->contains(b.body)) {
+            ph->set_placement(b.body, at);
+            continue;
+        }
+        engine::BoxBodyDesc d;
+        d.placement = at;
+        d.half_extents = b.size * 0.5;
+        d.layer = _layer;
+        d.user = static_cast<void*>(this);
+        b.body = ph->add_box(d);
+    }
+}
+
+void PlacedProp::_free_bodies() {
+    engine::PhysicsWorld* ph = _physics();
+    for (CollisionBox& b : _boxes) {
+        if (ph && b.body != engine::NO_BODY) ph->remove_body(b.body);
+        b.body = engine::NO_BODY;
+    }
+}
+
+void PlacedProp::set_cell(const BlockCell& c) {
+    cell = c;
+    if (!is_inside_tree()) return;
+    if (item == ItemIds::CONDUIT) {
+        engine::NodeRef self(this);
+        tree()->call_deferred(this, [self] {
+            if (auto* p = static_cast<PlacedProp*>(self.get())) p->_fit_cell_mesh();
+        });
+    }
+    if (PropKinds::is_fence_like(item)) {
+        // After this frame's work: the caller orients the prop first.
+        engine::NodeRef self(this);
+        tree()->call_deferred(this, [self] {
+            if (auto* p = static_cast<PlacedProp*>(self.get())) p->_fit_fence(true);
+        });
+    }
+}
+
+bool PlacedProp::zone_contains(const glm::dvec3& p) const {
+    return glm::length(p - (position + basis[1] * _lift)) <= _zone_radius;
+}
+
+std::vector<PlacedProp*> PlacedProp::_all_props() const {
+    std::vector<PlacedProp*> out;
+    if (!is_inside_tree()) return out;
+    for (engine::Node* n : tree()->get_nodes_in_group(PROPS_GROUP))
+        if (auto* p = dynamic_cast<PlacedProp*>(n)) out.push_back(p);
+    return out;
+}
+
+bool PlacedProp::burning_near(const glm::dvec3& at, double radius) const {
+    const bool fire = item == Vox::FURNACE || item == ItemIds::STOVE;
+    return fire && (_burn_left > 0.0 || !smelt_jobs.empty()) && glm::length(at - position) <= radius;
+}
+
+NetPropRow PlacedProp::row() const {
+    PropRowFields f;
+    f.item = item;
+    f.position = position;
+    f.basis = basis;
+    f.wire_mount = wire_mount;
+    if (has_cell()) f.cell = cell;
+    if (has_support()) f.support = support;
+    f.built_by = built_by;
+    return PropRows::make(f);
+}
+
+void PlacedProp::_process(double delta) {
+    if (!smelt_jobs.empty()) {
+        SmeltJob& j = smelt_jobs.front();
+        j.left -= delta;
+        if (j.left <= 0.0) {
+            Contents::add(bio, j.out, j.count);
+            smelt_jobs.erase(smelt_jobs.begin());
+        }
+    } else if (_burn_left > 0.0) {
+        _burn_left = std::max(0.0, _burn_left - delta);
+    }
+    if (item == ItemIds::FISH_TRAP) _trap_tick(delta);
+    if (_hinge && _hinge_shown != _hinge_angle) {
+        // A quarter turn in 0.25 s.
+        const double step = (std::numbers::pi / 2) / GATE_SWING_SECONDS * delta;
+        const double d = _hinge_angle - _hinge_shown;
+        _hinge_shown = std::abs(d) <= step ? _hinge_angle : _hinge_shown + (d > 0 ? step : -step);
+        _hinge->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), float(_hinge_shown), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
+    if (item == ItemIds::ELECTRIC_LAMP) {
+        if (powered && !stove_in_grid(_now_ms())) powered = false;
+        _set_elamp(powered);
+    }
+    if (item == ItemIds::LADDER && is_inside_tree()) {
+        // Each climber counts the zones it is in: one event per entry and exit.
+        std::vector<engine::NodeRef> now;
+        for (engine::Node* n : tree()->get_nodes_in_group("player")) {
+            auto* c = dynamic_cast<LadderClimber*>(n);
+            if (c && zone_contains(c->climber_position())) now.emplace_back(n);
+        }
+        auto has = [](const std::vector<engine::NodeRef>& v, engine::Node* n) {
+            for (const engine::NodeRef& r : v)
+                if (r.get() == n) return true;
+            return false;
+        };
+        for (const engine::NodeRef& r : _climbers_inside)
+            if (engine::Node* n = r.get(); n && !has(now, n)) dynamic_cast<LadderClimber*>(n)->set_ladder(false);
+        for (const engine::NodeRef& r : now)
+            if (!has(_climbers_inside, r.get())) dynamic_cast<LadderClimber*>(r.get())->set_ladder(true);
+        _climbers_inside = std::move(now);
+    }
+    if (_sleep_left > 0.0) {
+        _sleep_left -= delta;
+        if (_sleep_left <= 0.0) {
+            _sleep_left = -1.0;
+            if (_sleeper) {
+                _sleeper->snore(false);
+                _sleeper->wake_on_bed(position);
+            }
+            if (_sleep_user) _notify(_sleep_user, "Вы проспали до утра");
+            _sleeper = nullptr;
+            _sleep_user = nullptr;
+        }
+    }
+}
+
+void PlacedProp::_exit_tree() {
+    for (const engine::NodeRef& r : _climbers_inside)
+        if (engine::Node* n = r.get()) dynamic_cast<LadderClimber*>(n)->set_ladder(false);
+    _climbers_inside.clear();
+    if (PropKinds::is_fence_like(item) && is_queued_for_deletion() && tree()) {
+        // The neighbours lose their arms toward this one.
+        for (PlacedProp* n : _fence_neighbors()) {
+            engine::NodeRef ref(n);
+            tree()->call_deferred(n, [ref] {
+                if (auto* p = static_cast<PlacedProp*>(ref.get())) p->_fit_fence(false);
+            });
+        }
+    }
+    _free_bodies();
 }

@@ -1,28 +1,70 @@
 #pragma once
-// A placed prop, one class for every kind, a child of the World. Until props
-// have models, jobs and power it keeps the fields others read (its kind,
-// builder, network id, mount and cells, transform) and joins its groups; a
-// safe with a builder claims land through the World's claim index. It runs
-// its station job queue, so that a started job finishes into the output box
-// instead of vanishing.
+// A placed prop, one class for every kind, a child of the World. Its kind is
+// its item; the kind table (prop_kinds.h) gives its shape and model. `setup`
+// builds the model (or the plain box when the model file is missing), the
+// collision boxes, the trigger zone and the extras of the kind; `use` and
+// `hit` are what a player does to it; prop state ("door", "sw", "burn",
+// "chg") is what every peer must see alike. The simulation part runs
+// headless: the model nodes are presentation hung under the prop.
 #include <cstdint>
-#include <vector>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/rng.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/gltf_scene.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_ref.h"
 #include "items/contents.h"
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
 #include "planet/world_object.h"
+#include "props/fire_source.h"
+#include "props/net_prop_row.h"
+#include "props/prop_container.h"
 
-class PlacedProp : public engine::Node, public WorldObject {
+class BedSleeper;
+class PropServices;
+class PropUser;
+class World;
+
+namespace engine {
+class Node3D;
+class OmniLight3D;
+class PhysicsWorld;
+}  // namespace engine
+
+class PlacedProp : public engine::Node, public WorldObject, public PropContainer, public FireSource {
 public:
     // The group of safes whose land claims the World checks.
     static constexpr const char* CLAIM_GROUP = WorldObject::CLAIM_GROUP;
+    static constexpr const char* PROPS_GROUP = "placed_props";
     static constexpr int SMELT_QUEUE_MAX = 8;
+    static constexpr int STRIKES_TO_DISMANTLE = 3;
+    static constexpr double ZONE_RADIUS = 0.9;
+    static constexpr double LADDER_ZONE_RADIUS = 1.2;
+    static constexpr int WALK_LAYER = 1;
+    static constexpr int PASS_LAYER = 3;  // ladders and mounted kinds: rays find them, walkers pass
+    static constexpr double GATE_SWING_SECONDS = 0.25;
+    static constexpr double HUB_SCAN_RANGE = 48.0;
+    static constexpr double GRID_GRACE_MS = 3500.0;
+    static constexpr double DROP_RING_MIN = 0.6;
+    static constexpr double DROP_RING_MAX = 1.4;
+    static constexpr double ZOMBIE_NEAR = 18.0;
+    static constexpr double SLEEP_SUN_MAX = 0.12;
+    static constexpr double SLEEP_SECONDS = 3.0;
+    static constexpr double SLEEP_MORNING = 0.06;
+
+    static constexpr const char* TEXT_FOREIGN_LAND = "Здесь чужой участок";
+    static constexpr const char* TEXT_FOREIGN_PROP = "Это имущество игрока %s";
+    static constexpr const char* TEXT_NOBODY = "кто-то";
+    static constexpr const char* TEXT_DISMANTLED = "%s разобран";
 
     struct SmeltJob {
         ItemId out = 0;
@@ -31,50 +73,212 @@ public:
         double total = 0.0;  // seconds
     };
 
-    PlacedProp() : engine::Node("PlacedProp") {}
+    // A collision box in the prop's own space.
+    struct CollisionBox {
+        std::string name;
+        glm::dvec3 centre{0.0};
+        glm::dvec3 size{1.0};
+        glm::dmat3 turn{1.0};  // its own rotation inside the prop
+        engine::BodyId body = engine::NO_BODY;
+    };
 
-    int item = 0;
-    int64_t built_by = 0;  // builder's account, 0 for nobody
-    int64_t net_id = -1;
+    PlacedProp() : engine::Node("PlacedProp") {}
+    ~PlacedProp() override;
+
+    // Shared fields.
+    int item = -1;
+    Inventory bio;
+    bool open = false;      // door or gate open; power switch thrown (off)
+    BlockCell support{-1, 0, 0, 0};
     glm::dvec3 wire_mount{0.0};
-    BlockCell cell{};
-    BlockCell support{};
+    int64_t net_id = -1;
+    int64_t built_by = 0;   // builder's account, 0 for nobody
+    BlockCell cell{-1, 0, 0, 0};
+    bool powered = false;
+    double grid_seen_ms = -100000.0;
+    std::string grid_why;
+    double stored_charge = 0.0;
+    int panels_linked = 0, turbines_linked = 0, battery_linked = 0;
+    double power_gen = 0.0, wind_gen = 0.0, power_draw = 0.0;
+    int64_t last_sent_charge = 0;
+    bool ghost = false;
+    std::vector<SmeltJob> smelt_jobs;
     glm::dvec3 position{0.0};
     glm::dmat3 basis{1.0};
     bool visible = true;
     int planet = 0;
-    bool powered = false;             // a stove or cutter has electric power
-    Inventory bio;                    // finished goods or contents
-    std::vector<SmeltJob> smelt_jobs;
+    // Where the services come from when the prop is not under a World with a
+    // props part (tests, tools).
+    PropServices* services = nullptr;
 
-    // Sets the kind and joins "placed_props" (and the claim group for a safe);
-    // called once the prop is in the scene with its position set.
-    void setup(int kind);
+    // Builds the prop as kind `it`; once, after it is attached and placed.
+    void setup(int it);
+    // Upright on the planet; mounted kinds take their axes from the mount.
+    void align_to_surface();
+    // Assigning the cell refits a fence's or gate's shape after this frame.
+    void set_cell(const BlockCell& c);
+    bool has_cell() const { return cell.face >= 0; }
+    bool has_support() const { return support.face >= 0; }
+    // Moves the prop; its bodies follow.
+    void set_transform(const glm::dvec3& p, const glm::dmat3& b);
+    // The surface basis at a point: x east, y up, z = east × up.
+    static glm::dmat3 surface_basis(const glm::dvec3& at);
+    // Mounted kinds: y along the mount (up when zero); x east on a floor or
+    // ceiling, else up × y; z = x × y.
+    static glm::dmat3 mount_basis(const glm::dvec3& at, const glm::dvec3& mount);
 
+    // Use and ownership.
+    void use(PropUser* by);
+    bool hit(PropUser* by);
+    bool mine() const;
+    std::string owner_name() const;
+    void collapse();
+    void net_remove();
+    void _drop(int drop_item, int count);
+    int strikes() const { return _strikes; }
+    int sound_plays() const { return _sound_plays; }
+
+    // Container protocol.
+    int bio_total() const override;
+    int prints_left() const override { return -1; }
+    bool load_bio(int it, int count) override;
+    bool net_chest() const override;
+    int net_planet() const override;
+    Inventory& container_bio() override { return bio; }
+    int64_t container_id() const override { return net_id; }
+    void set_online(bool on) { _online = on; }
+
+    // Station jobs.
+    bool start_smelt(ItemId out, int count, double seconds);
+    double smelt_seconds_left() const;
+    // Furnaces, cutters and stoves take smelting jobs.
+    bool offers_smelting() const;
+
+    // Prop state.
+    void apply_net_state(std::string_view key, int64_t value);
+    void _push_net_state(std::string_view key, int64_t value);
+    double burn_left() const { return _burn_left; }
+
+    // Doors, gates, switches, electric lamps.
+    void _toggle_door(PropUser* by);
+    void _set_door(bool want, bool sound = true);
+    std::string _clip_named(std::string_view prefix) const;
+    void _toggle_switch(PropUser* by);
+    void _show_switch();
+    void _poke_controllers();
+    void _set_elamp(bool on);
+    bool elamp_lit() const { return _elamp_on; }
+    bool stove_in_grid(double now_ms) const { return now_ms - grid_seen_ms <= GRID_GRACE_MS; }
+    double grid_timer = 0.0;  // a controller's seconds to its next grid pass
+
+    // Fences, gates, conduits.
+    void _fit_fence(bool neighbors = true);
+    struct FenceNeighbour {
+        PlacedProp* prop;
+        int di, dj;
+    };
+    std::vector<FenceNeighbour> _fence_near() const;
+    std::vector<PlacedProp*> _fence_neighbors() const;
+    std::vector<glm::dvec3> cell_corners() const;
+    // A conduit drawn as the exact warped box of its cell.
+    void _fit_cell_mesh();
+    const std::string& fence_arm_set() const { return _arm_set; }
+    double cell_width() const { return _cell_w; }
+    double cell_depth() const { return _cell_d; }
+
+    // Beds and traps.
+    void _sleep(PropUser* by, BedSleeper* sleeper);
+    void _trap_tick(double delta_seconds);
+    double trap_timer() const { return _trap_timer; }
+    // Ladders: whether a climber at this point stands in the zone.
+    bool zone_contains(const glm::dvec3& p) const;
+
+    // The prop's neighbours: every member of "placed_props" in the scene.
+    std::vector<PlacedProp*> _all_props() const;
+
+    // What setup built, for the look and for tests.
+    glm::dvec3 shape_size() const { return _size; }
+    double shape_lift() const { return _lift; }
+    const std::vector<CollisionBox>& collision_boxes() const { return _boxes; }
+    engine::LayerBits collision_layer() const { return _layer; }
+    double zone_radius() const { return _zone_radius; }
+    bool model_loaded() const { return _model_ok; }
+    engine::Node3D* visual() const { return _visual; }
+    engine::Node3D* mesh_node() const { return _mesh; }
+    engine::Node3D* hinge() const { return _hinge; }
+    double hinge_angle() const { return _hinge_angle; }
+    engine::OmniLight3D* elamp_light() const { return _elamp_light; }
+
+    // WorldObject.
     std::string_view object_kind() const override { return "PlacedProp"; }
     glm::dvec3 object_position() const override { return position; }
     glm::dmat3 object_basis() const override { return basis; }
-    void set_object_transform(const glm::dvec3& p, const glm::dmat3& b) override {
-        position = p;
-        basis = b;
-    }
+    void set_object_transform(const glm::dvec3& p, const glm::dmat3& b) override { set_transform(p, b); }
     bool object_shown() const override { return visible; }
-    void set_object_shown(bool shown) override { visible = shown; }
+    void set_object_shown(bool shown) override;
     int64_t claim_owner() const override { return item == ItemIds::SAFE ? built_by : 0; }
 
-    int bio_total() const;
-    // Contents kept by the server: an online prop with a network id.
-    bool net_chest() const { return _online && net_id >= 0; }
-    int net_planet() const { return planet; }
-    void set_online(bool on) { _online = on; }
-    // Appends a job (false when SMELT_QUEUE_MAX are queued) and joins "smelters".
-    bool start_smelt(ItemId out, int count, double seconds);
-    // Seconds until every queued job is done (jobs run one after another).
-    double smelt_seconds_left() const;
+    // FireSource: a burning furnace or oven.
+    bool burning_near(const glm::dvec3& at, double radius) const override;
+
+    // The prop's row as it travels and is stored.
+    NetPropRow row() const;
+
+    PropServices* _services() const;
+    World* _world() const;
 
 protected:
     void _process(double delta_seconds) override;
+    void _exit_tree() override;
 
 private:
+    void _build_model();
+    void _build_box_mesh();
+    void _build_stairs();
+    void _build_collision();
+    void _sync_bodies();
+    void _free_bodies();
+    void _sync_visual();
+    void _set_door_box();
+    void _fit_fence_cell();
+    void _fence_arms();
+    void _build_switch();
+    void _build_elamp();
+    void _take_apart(PropUser* by);
+    void _notify(PropUser* by, const std::string& text) const;
+    bool _online_game() const;
+    double _now_ms() const;
+    double _rand01();
+    engine::PhysicsWorld* _physics() const;
+
     bool _online = false;
+    int _strikes = 0;
+    int _sound_plays = 0;
+    glm::dvec3 _size{0.8};
+    double _lift = 0.4;
+    std::vector<CollisionBox> _boxes;
+    engine::LayerBits _layer = 1;
+    double _zone_radius = ZONE_RADIUS;
+    bool _model_ok = false;
+    engine::Node3D* _visual = nullptr;
+    engine::Node3D* _mesh = nullptr;
+    engine::Node3D* _hinge = nullptr;
+    engine::Node3D* _lever = nullptr;
+    double _lever_on = 0.0;
+    double _hinge_angle = 0.0;
+    double _hinge_shown = 0.0;  // the drawn angle, turning toward _hinge_angle
+    std::vector<engine::AnimationClip> _clips;
+    double _burn_left = 0.0;
+    bool _elamp_built = false;
+    bool _elamp_on = false;
+    engine::OmniLight3D* _elamp_light = nullptr;
+    double _cell_w = 1.0;
+    double _cell_d = 1.0;
+    std::string _arm_set;
+    double _trap_timer = -1.0;
+    engine::Rng _rng;
+    double _sleep_left = -1.0;
+    BedSleeper* _sleeper = nullptr;
+    PropUser* _sleep_user = nullptr;
+    std::vector<engine::NodeRef> _climbers_inside;
 };

@@ -1,60 +1,58 @@
 #pragma once
-// The sky clock. Until days pass it holds a fixed time of day: the sun stands
-// where that time puts it, there is no weather, and the night look is only
-// remembered. The World's look lights the sun from sun_direction().
-#include <cmath>
+// The client's sky: the game clock (SkyClock, the same clock the server
+// runs) with the look on top: one sky shader as the environment's
+// background, and every frame the sun and moon lights, the ambient light
+// and the fog's light colour from the sun's height over the viewer's own
+// horizon. Each night has its own look, chosen by the day and the planet.
 #include <cstdint>
-#include <numbers>
+#include <memory>
 
-#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/node.h"
-#include "planet/planet_profile.h"
+#include "sky/night_look.h"
+#include "sky/sky_clock.h"
+#include "sky/sky_lighting.h"
 
-class Sky final : public engine::Node {
+struct PlanetProfile;
+
+namespace engine {
+struct Environment;
+class DirectionalLight3D;
+class ShaderMaterial;
+}  // namespace engine
+
+class Sky final : public engine::Node, public SkyClock {
 public:
-    Sky() : engine::Node("Sky") {}
+    explicit Sky(int64_t weather_seed = 0) : engine::Node("Sky"), SkyClock(weather_seed) {}
 
-    double day_length = 900.0;
-    double time_of_day = 0.27;  // [0, 1): the first half is the day
-    int64_t day = 0;
-    bool _no_weather = false;
-
-    glm::dvec3 day_top{0.16, 0.3, 0.66};
+    glm::dvec3 day_top{0.16, 0.30, 0.66};
     glm::dvec3 day_horizon{0.72, 0.84, 0.96};
-    double base_cover = 0.55;
+    NightLook night_look;
 
-    static bool planet_has_weather(const PlanetProfile& p) { return p.clouds > 0.01 && p.rain; }
+    // Makes the sky material and installs it as the environment's background.
+    void build(engine::Environment& env);
+    bool built() const { return _mat != nullptr; }
+    const std::shared_ptr<engine::ShaderMaterial>& material() const { return _mat; }
 
-    void apply_profile(const PlanetProfile& p) {
-        day_top = p.sky_top;
-        day_horizon = p.sky_horizon;
-        base_cover = p.clouds;
-        _no_weather = !planet_has_weather(p);
-    }
-    // The clock stands still for now.
-    void advance(double /*delta_seconds*/) {}
-    void set_night(int64_t night, int64_t planet) {
-        _night = night;
-        _night_planet = planet;
-    }
+    // The planet's day colours and weather; nothing before the look is built.
+    void apply_profile(const PlanetProfile& p);
+    // Per frame: the sun light, the environment (may be absent) and the sky
+    // shader from the viewer's up.
+    void update(engine::DirectionalLight3D* light, engine::Environment* env, const glm::dvec3& up, bool space);
+    void update_moon(engine::DirectionalLight3D* moon, const glm::dvec3& up, bool space);
+    void set_night(int64_t night, int64_t planet);
 
-    // Unit vector towards the sun: it rises in the -x, climbs over +z (the
-    // spawn face) at a quarter day and sets in +x at half a day.
-    glm::dvec3 sun_direction() const {
-        const double a = time_of_day / 0.5 * std::numbers::pi;
-        return glm::normalize(glm::dvec3(-std::cos(a), 0.35, std::sin(a)));
-    }
-    double sun_height(const glm::dvec3& up) const { return glm::dot(sun_direction(), up); }
-    bool is_raining() const { return false; }
-    double cloud_amount() const { return base_cover; }
-    double cloud_white() const { return 1.0; }
+    const SkyLightValues& last_light() const { return _light; }
     // The night look last chosen: the day index and planet seed.
     int64_t night() const { return _night; }
     int64_t night_planet() const { return _night_planet; }
 
 private:
+    void _write_night();
+
+    std::shared_ptr<engine::ShaderMaterial> _mat;
+    SkyLightValues _light;
     int64_t _night = -1;
     int64_t _night_planet = -999999;
 };

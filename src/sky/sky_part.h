@@ -9,12 +9,17 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
+
 #include "sky/precipitation.h"
+#include "sky/precipitation_fx.h"
 #include "world/world_component.h"
 
 class CloudLayer;
 class Sky;
+class SkyClock;
 class WeatherFx;
+class WorldSkyBlocks;
 
 namespace engine {
 class Node3D;
@@ -30,33 +35,48 @@ struct CloudState {
 
 class SkyPart final : public WorldComponent {
 public:
+    SkyPart();
+    ~SkyPart() override;
+
     std::string_view component_name() const override { return "sky"; }
     void start(World& world) override;
     void prepare_planet(World& world) override;
     void live_setting(World& world, std::string_view key) override;
 
     Sky* sky() const { return _sky; }
+    // The World's sky clock (time_of_day, day, wx, sun_dir, sun_height) for
+    // other subsystems; none without the sky part.
+    static const SkyClock* clock_of(const World& world);
     CloudLayer* clouds() const { return _clouds; }
     WeatherFx* weather_fx() const { return _weather_fx; }
 
-    // The rain and snow particle systems; until they exist nothing falls and
-    // the rain step does nothing. Tests hand in a recorder.
+    // Called at the end of start, once the sky's nodes exist (the app hooks
+    // the storm to the hero, the sounds and the server here).
+    std::function<void(SkyPart&)> on_started;
+    // Sees every frame's precipitation state (tests hand in a recorder).
     std::function<void(const PrecipitationState&)> show_precipitation;
+    const PrecipitationFx& precipitation() const { return _precip; }
+    // The viewer's up: the player's, or the y axis without one.
+    static glm::dvec3 viewer_up(const World& world);
     // The music's rain loop: whether rain is on and how heavy (the app wires
     // it to the music node).
     std::function<void(bool on, double heavy)> rain_music;
 
+    void _update_sun(World& world);
+    void _update_moon(World& world);
     void _update_night_look(World& world);
     void _update_rain(World& world, double delta);
     void _update_clouds(World& world, double delta);
     CloudState cloud_state(const World& world) const;
 
 private:
+    void _hook_storm(World& world);
+
     Sky* _sky = nullptr;
     CloudLayer* _clouds = nullptr;
     WeatherFx* _weather_fx = nullptr;
-    engine::Node3D* _rain = nullptr;
-    engine::Node3D* _snow = nullptr;
+    PrecipitationFx _precip;
+    std::unique_ptr<WorldSkyBlocks> _blocks;
     int64_t _night_planet = -1;
     int64_t _night_idx = -999999;
 };

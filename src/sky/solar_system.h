@@ -1,37 +1,95 @@
 #pragma once
-// The solar system: the six planets of the planet table and the one in play.
-// Until ships fly it only loads planet 0 into the World at start-up and
-// switches planets on request; it has no ship.
+// The solar system: the six planets of the planet table and the one in play,
+// the sun and the other planets shown while in space, the ship's target, the
+// capture of a ship that comes near another planet, and every planet switch.
+// The planet in play is always at the origin.
+#include <functional>
+#include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
-#include "engine/scene/node.h"
-#include "sky/planet_table.h"
-#include "world/world.h"
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
-class SolarSystem final : public engine::Node {
+#include "engine/files/json_file.h"
+#include "engine/render/node_3d.h"
+#include "engine/scene/node_ref.h"
+#include "sky/planet_table.h"
+#include "sky/solar_map.h"
+
+class World;
+class SolarShip;
+
+namespace engine {
+class MeshInstance3D;
+}
+
+class SolarSystem final : public engine::Node3D {
 public:
-    SolarSystem() : engine::Node("SolarSystem") {}
+    SolarSystem() : engine::Node3D("SolarSystem") {}
+
+    static constexpr double SUN_RADIUS = 9000.0;
 
     int active = 0;
-    engine::Node* ship = nullptr;
+    int selected = -1;             // the planet chosen on the map, -1 for none
+    engine::Node* ship = nullptr;  // the ship this client flies
+    // Planets found so far and those with an observatory (indices 0..5); a
+    // saved world brings its own sets back. Every planet is open to flight
+    // whatever they hold.
+    std::set<int> discovered{0};
+    std::set<int> has_observatory;
+    // Offline, the objects of the planet left are kept in the World's
+    // planet_store as a record and those of a planet visited before are made
+    // again; the game scene hands in the save's record functions.
+    std::function<engine::Json(World*)> collect_planet;
+    std::function<void(World*, const engine::Json&)> restore_planet;
 
-    // Ignored for an index outside the table.
-    void change_planet(int index, const std::vector<engine::Node*>& keep = {}) {
-        World* w = _world();
-        if (!w || index < 0 || index >= PlanetTable::COUNT) return;
-        w->leave_planet(keep);
-        active = index;
-        w->load_planet(PlanetTable::profile_of(index));
-    }
+    // What the switch needs of its other neighbours; each may be empty.
+    struct Hooks {
+        // Online: a network game (without it, the World's platform says).
+        std::function<bool()> online;
+        // The player's parked ship, made again at a stored position.
+        std::function<void(const glm::dvec3&)> respawn_ship;
+        // Online: asks the server for the new planet's world.
+        std::function<void(int)> planet_changed;
+        // The local player's place and facing, for a passenger's ride.
+        std::function<std::optional<std::pair<glm::dvec3, glm::dvec3>>()> player_pose;
+        std::function<void(const glm::dvec3& pos, const glm::dvec3& fwd)> place_player;
+        std::function<engine::Node*()> player_node;
+    } hooks;
+
+    glm::dvec3 position_of(int i) const { return SolarMap::position_of(i, active); }
+    bool is_discovered(int i) const { return SolarMap::is_discovered(i); }
+    std::vector<int> discovered_list() const { return SolarMap::discovered_list(); }
+    std::vector<std::string> build_observatory(int from_index);
+    int target_index() const;
+    void cycle_target();
+    TargetInfo target_info() const;
+
+    // Ignored without a World and for an index outside 0..5; offline, the
+    // planet in play again changes nothing.
+    void change_planet(int index, const std::vector<engine::Node*>& keep = {});
+    void follow_ship(int index, engine::Node* s, const glm::dmat4& xf);
+    // Runs the capture check for the ship once (the frame does it in space).
+    bool capture_check();
+
+    engine::MeshInstance3D* sun() const { return _sun; }
+    engine::MeshInstance3D* proxy(int i) const;
 
 protected:
-    void _ready() override {
-        if (World* w = _world()) {
-            active = 0;
-            w->load_planet(PlanetTable::profile_of(0));
-        }
-    }
+    void _ready() override;
+    void _process(double delta_seconds) override;
 
 private:
-    World* _world() const { return parent() ? dynamic_cast<World*>(parent()->find_child("World")) : nullptr; }
+    World* _world() const;
+    SolarShip* _ship() const;
+    std::optional<glm::dvec3> _ship_pos() const;
+    void _build_bodies();
+    void _switch_captured(int i, const glm::dvec3& rel);
+
+    mutable engine::NodeRef _ship_ref;
+    mutable engine::Node* _ship_seen = nullptr;
+    engine::MeshInstance3D* _sun = nullptr;
+    std::vector<engine::MeshInstance3D*> _proxies;
 };

@@ -1,6 +1,11 @@
 #include "structures/structures_part.h"
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "engine/core/rng.h"
+#include "planet/terrain.h"
 #include "structures/ruins.h"
 #include "world/world.h"
 
@@ -21,11 +26,30 @@ void StructuresPart::prepare_planet(World& world) {
 
 void StructuresPart::_update_starter_site(World& world) {
     if (!world._wreck_placed) {
-        // Nothing to place until the pod, stone and note exist.
-        world._wreck_placed = true;
+        place_crash_site(world);
         return;
     }
     if (!world._starter_ruin_done) _place_starter_ruins(world);
+}
+
+void StructuresPart::place_crash_site(World& world) {
+    if (!world.has_player()) return;
+    if (world.town_on) {
+        world._wreck_placed = true;  // the town's beds take the newcomers
+        return;
+    }
+    const glm::dvec3 spawn = world.get_spawn_position();
+    const glm::dvec3 up = glm::normalize(spawn);
+    const glm::dvec3 ref = std::abs(glm::dot(up, glm::dvec3(0, 1, 0))) > 0.95 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
+    const glm::dvec3 east = glm::normalize(glm::cross(ref, up));
+    auto block = [&world](int f, int i, int j, int y) { return world.get_block_ijy(f, i, j, y); };
+    // Wait for the ground under the spawn point; then the pod stands on the ground east of it.
+    if (glm::dot(Terrain::ground_point(spawn, block), Terrain::ground_point(spawn, block)) <= 0.0) return;
+    const glm::dvec3 spot = spawn + east * POD_EAST;
+    const glm::dvec3 ground = Terrain::ground_point(spot, block);
+    world._wreck_placed = true;
+    // The beach stone, the first log note and the scanner come with their own parts.
+    if (place_pod) place_pod(world, glm::dot(ground, ground) > 0.0 ? ground : spot, east);
 }
 
 void StructuresPart::_place_starter_ruins(World& world) {

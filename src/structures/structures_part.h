@@ -3,6 +3,10 @@
 // into generated ground on the planet of the town seed (online only), and the
 // starter site of the frame update: the crash site until it is placed, then,
 // once, the starter ruins at the city's centre.
+#include <functional>
+
+#include <glm/vec3.hpp>
+
 #include "structures/spawn_town.h"
 #include "world/world_component.h"
 
@@ -15,7 +19,13 @@ public:
     // The spawn town stands on a planet of the town seed, for an online client.
     static bool want_town(const World& world);
 
+    // Makes the crash site's open bioprinter pod standing at `at` with its
+    // long side along `east` (the pod is the hero's; the app hands it in).
+    std::function<void(World&, const glm::dvec3& at, const glm::dvec3& east)> place_pod;
+    static constexpr double POD_EAST = 4.5;  // metres east of the spawn point
+
     void _update_starter_site(World& world);
+    void place_crash_site(World& world);
     void _place_starter_ruins(World& world);
 
 private:

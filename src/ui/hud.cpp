@@ -129,6 +129,7 @@ void HUD::_build() {
     _build_personal();
     _build_pod_panel();
     _build_burn_veil();
+    _build_survival();
     _build_pause();
     _build_settings();
     _build_net_status();
@@ -319,6 +320,7 @@ void HUD::_process(double delta) {
     _connect_input();
     if (_fps_label && _fps_label->visible) _update_fps(delta);
     _update_net(delta);
+    _update_sleep(delta);
     if (_notice_timer > 0.0) {
         _notice_timer -= delta;
         if (_notice_timer <= 0.0 && _notice) _notice->visible = false;

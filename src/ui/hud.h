@@ -29,6 +29,8 @@
 #include "items/contents.h"
 #include "items/craft_state.h"
 #include "items/stations.h"
+#include "ui/sleep_veil.h"
+#include "ui/talk_switch.h"
 
 namespace engine {
 class Button;
@@ -222,8 +224,21 @@ public:
     std::vector<float> _pod_press_sv;
 
     // --- panels of later work: their switches only
-    void show_wake_button(bool on) { _wake_button = on; }
-    void set_talking(bool on) { talking = on; }
+    // --- survival (hud_survival.cpp): the wake button "Встать" (pressing it
+    // calls on_wake), push-to-talk through the voice link, the sleep veil,
+    // and the respawn choice (pressing button k calls chosen(k)).
+    void show_wake_button(bool on);
+    bool wake_button_shown() const { return _wake_button; }
+    engine::Button* wake_button() const { return _wake_btn; }
+    std::function<void()> on_wake;
+    void set_talking(bool on);
+    TalkSwitch talk_switch;
+    void start_sleep(double seconds);
+    const SleepVeil& sleep_veil() const { return _veil; }
+    bool open_respawn_menu(const std::string& title, const std::string& line, const std::vector<std::string>& buttons,
+                           std::function<void(int)> chosen);
+    void close_respawn_menu();
+    const std::vector<engine::Button*>& respawn_buttons() const { return _menu_buttons; }
     void toggle_pager(bool open) { pager_open = open; }
     void toggle_pod(bool open, engine::Node* p);
 
@@ -305,6 +320,8 @@ private:
     HudContainer* _pod_box() const;
     void _open_item_card(ItemId item);
     void _redraw_personal();
+    void _build_survival();
+    void _update_sleep(double delta);
     void _build_pause();
     void _build_settings();
     void _build_net_status();
@@ -349,6 +366,12 @@ private:
     int _crafting_refreshes = 0;
     int _count = 0;
     bool _wake_button = false;
+    engine::Button* _wake_btn = nullptr;
+    SleepVeil _veil;
+    engine::ColorRect* _sleep_rect = nullptr;
+    engine::Label* _sleep_label = nullptr;
+    engine::Control* _menu = nullptr;
+    std::vector<engine::Button*> _menu_buttons;
     bool _piloting = false;
     bool _exit_save_failed = false;
     uint64_t _pause_opened_frame = ~uint64_t(0);

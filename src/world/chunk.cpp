@@ -7,10 +7,14 @@
 #include "engine/physics/triangle_soup.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
+#include "engine/render/multi_mesh.h"
+#include "engine/render/multi_mesh_instance_3d.h"
+#include "planet/flora.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
 #include "world/chunk_pipeline.h"
 #include "world/world.h"
+#include "world/world_plants.h"
 
 Chunk::Chunk(const ChunkKey& key, World* w)
     : engine::Node3D(engine::strf("C%d_%d_%d", key.face, key.ci, key.cj)), face(key.face), ci(key.ci), cj(key.cj),
@@ -54,9 +58,16 @@ void Chunk::_enter_tree() {
     make_child<engine::Node>("Collision");
 }
 
-void Chunk::_exit_tree() { _drop_body(); }
+void Chunk::_exit_tree() {
+    _drop_plants();
+    _drop_body();
+}
 
-Chunk::~Chunk() { _drop_body(); }
+Chunk::~Chunk() {
+    if (world)
+        for (engine::BodyId b : _flora_bodies) world->physics().remove_body(b);
+    _drop_body();
+}
 
 void Chunk::_drop_body() {
     if (_body != engine::NO_BODY && world) world->physics().remove_body(_body);
@@ -97,15 +108,65 @@ bool Chunk::_near_player() const {
     return p && glm::length(*p - _position) <= GRASS_CHUNKS * 16.0;
 }
 
-// The plant scatter comes with the flora; the calls stay where the pipeline
-// and the water make them.
+void Chunk::_drop_plants() {
+    for (engine::Node* n : _plant_nodes) std::unique_ptr<engine::Node> gone = remove_child(n);
+    _plant_nodes.clear();
+    if (world)
+        for (engine::BodyId b : _flora_bodies) world->physics().remove_body(b);
+    _flora_bodies.clear();
+    if (world && _grass_built) world->set_thorns(key(), {}, {});
+    _grass_built = false;
+}
+
 void Chunk::build_grass() {
     if (!world || !has_data) return;
-    if (!_near_player()) _grass_built = false;
+    if (!_near_player()) {
+        _drop_plants();
+        return;
+    }
+    if (_grass_built) return;
+    _grass_built = true;
+    WorldPlants& plants = world->plants();
+    const Flora& flora = plants.flora(*world);
+    FloraScatter s = flora.dress(key(), data.data(), max_y);
+    const auto show = [&](PlantFamily family, int kind, const std::vector<FloraInstance>& list, const char* name) {
+        if (list.empty()) return;
+        // A kind without its picture is not drawn; its colliders and thorns stay.
+        std::shared_ptr<engine::Mesh> mesh = plants.mesh(family, kind);
+        if (!mesh) return;
+        std::vector<glm::mat4> transforms;
+        transforms.reserve(list.size());
+        for (const FloraInstance& p : list) {
+            glm::mat4 t(1.0f);
+            t[0] = glm::vec4(glm::vec3(p.basis[0]), 0.0f);
+            t[1] = glm::vec4(glm::vec3(p.basis[1]), 0.0f);
+            t[2] = glm::vec4(glm::vec3(p.basis[2]), 0.0f);
+            t[3] = glm::vec4(glm::vec3(p.origin - _position), 1.0f);
+            transforms.push_back(t);
+        }
+        auto* node = make_child<engine::MultiMeshInstance3D>(engine::strf("%s%d", name, kind));
+        node->multimesh = std::make_shared<engine::MultiMesh>();
+        node->multimesh->mesh = std::move(mesh);
+        node->multimesh->set_instances(std::move(transforms));
+        node->cast_shadow = false;
+        _plant_nodes.push_back(node);
+    };
+    for (int k = 0; k < Flora::GRASS_KINDS; ++k) show(PlantFamily::GRASS, k, s.grass[size_t(k)], "Grass");
+    for (int k = 0; k < Flora::WP_KINDS; ++k) show(PlantFamily::WATER_PLANT, k, s.water[size_t(k)], "WaterPlant");
+    for (int k = 0; k < Flora::AF_KINDS; ++k) show(PlantFamily::DESERT, k, s.desert[size_t(k)], "Flora");
+    for (const FloraBox& b : s.cactus_boxes) {
+        engine::BoxBodyDesc box;
+        box.placement.position = b.centre;
+        box.placement.basis = b.basis;
+        box.half_extents = b.half_extents;
+        box.user = this;
+        _flora_bodies.push_back(world->physics().add_box(box));
+    }
+    if (flora.arida_flora()) world->set_thorns(key(), std::move(s.thorn_positions), std::move(s.thorn_radii));
 }
 
 void Chunk::rebuild_grass() {
-    _grass_built = false;
+    _drop_plants();
     build_grass();
 }
 

@@ -17,6 +17,7 @@ class World;
 struct MeshResult;
 
 namespace engine {
+class Node;
 class MeshInstance3D;
 class TriangleSoup;
 }
@@ -47,6 +48,10 @@ public:
     void apply_mesh(std::shared_ptr<const MeshResult> r);
     void build_grass();
     void rebuild_grass();
+    bool grass_built() const { return _grass_built; }
+    // The instanced plant children and the cactus colliders of the scatter.
+    const std::vector<engine::Node*>& plant_nodes() const { return _plant_nodes; }
+    const std::vector<engine::BodyId>& flora_colliders() const { return _flora_bodies; }
     // Applies the 48 m rule. The first switch-on starts a collision build on
     // a worker (the chunk the player stands in builds at once); until the
     // soup is in, the chunk does not collide.
@@ -82,6 +87,9 @@ private:
     std::shared_ptr<const MeshResult> _mesh;
     int _mesh_count = 0;
     bool _grass_built = false;
+    std::vector<engine::Node*> _plant_nodes;
+    std::vector<engine::BodyId> _flora_bodies;
+    void _drop_plants();
     void _drop_body();
 
     void _start_collision_build();

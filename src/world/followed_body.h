@@ -8,4 +8,6 @@ public:
     virtual ~FollowedBody() = default;
     // Position in planet space, metres from the planet's centre.
     virtual glm::dvec3 followed_position() const = 0;
+    // Where the body looks from (its camera); its position when it has none.
+    virtual glm::dvec3 followed_eye() const { return followed_position(); }
 };

@@ -10,12 +10,15 @@
 #include "planet/mesh_result.h"
 #include "planet/mesh_result_pool.h"
 #include "planet/mesher.h"
+#include "world/cave_darkness.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
 #include "world/world_blocks.h"
 #include "world/world_far_objects.h"
 #include "world/world_look.h"
+#include "world/world_plants.h"
+#include "world/world_water.h"
 #include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/light_3d.h"
@@ -27,6 +30,9 @@ World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::
     _components.push_back(std::move(pipeline));
     _blocks = &add_component(std::make_unique<WorldBlocks>(*this));
     _far_objects = &add_component(std::make_unique<WorldFarObjects>(*this));
+    _water = &add_component(std::make_unique<WorldWater>(*this));
+    _cave = &add_component(std::make_unique<CaveDarkness>());
+    _plants = &add_component(std::make_unique<WorldPlants>());
     auto look = std::make_unique<WorldLook>();
     _look = look.get();
     _components.push_back(std::move(look));
@@ -276,3 +282,21 @@ void World::notify_block_dug(int face, int i, int j, int y) {
 void World::notify_block_written(int face, int i, int j, int y, int blk) {
     for (auto& c : _components) c->block_written(*this, face, i, j, y, blk);
 }
+
+void World::notify_sky_dimmed(const SkyDimming& d) {
+    for (auto& c : _components) c->sky_dimmed(*this, d);
+}
+
+bool World::_ray_to_sky(const glm::dvec3& from, const glm::dvec3& dir) const { return _cave->ray_to_sky(from, dir); }
+
+void World::set_thorns(const ChunkKey& key, std::vector<glm::dvec3> positions, std::vector<double> radii) {
+    _plants->thorns().set_thorns(key, std::move(positions), std::move(radii));
+}
+
+glm::dvec3 World::thorn_at(const glm::dvec3& p) const { return _plants->thorns().thorn_at(p); }
+
+void World::grass_disturb(int face, int i, int j, int y, bool had_grass) {
+    _plants->grass_disturb(*this, face, i, j, y, had_grass);
+}
+
+void World::_flush_plants_dirty() { _plants->flush_plants_dirty(*this); }

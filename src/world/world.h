@@ -38,6 +38,9 @@ struct BlockRayHit;
 class WorldBlocks;
 class WorldFarObjects;
 class WorldLook;
+class CaveDarkness;
+class WorldWater;
+class WorldPlants;
 
 namespace engine {
 class Material;
@@ -94,6 +97,12 @@ public:
     bool _wreck_placed = false;
     bool _starter_ruin_done = false;
     std::set<std::string> ruin_looted;
+    // Tables of the natural spawns and the derelict sites, kept with the save:
+    // region key -> game day of the last wild potato, region key -> Unix time
+    // of the last beach stone, names of the planets whose site was cleared.
+    std::map<std::string, int64_t> wild_days;
+    std::map<std::string, double> stone_regions;
+    std::set<std::string> derelict_cleared;
     // Mirrored ships by id; a ship freed elsewhere reads as null here.
     std::map<int64_t, engine::NodeRef> net_ships;
     // The active planet's gravity factor, published by every planet load for
@@ -173,6 +182,18 @@ public:
     void notify_chunk_unloaded(const ChunkKey& key);
     void notify_block_dug(int face, int i, int j, int y);
     void notify_block_written(int face, int i, int j, int y, int blk);
+    void notify_sky_dimmed(const SkyDimming& d);
+    // Whether a 32 m ray from `from` along the unit `dir` reaches the sky
+    // (the player asks it to let rain put out a burning hero).
+    bool _ray_to_sky(const glm::dvec3& from, const glm::dvec3& dir) const;
+    CaveDarkness& cave_darkness() { return *_cave; }
+    // Plants, thorns and their rebuilds (world_plants.h).
+    WorldPlants& plants() { return *_plants; }
+    void set_thorns(const ChunkKey& key, std::vector<glm::dvec3> positions, std::vector<double> radii);
+    // A thorn plant whose radius contains p; the zero vector when none.
+    glm::dvec3 thorn_at(const glm::dvec3& p) const;
+    void grass_disturb(int face, int i, int j, int y, bool had_grass);
+    void _flush_plants_dirty();
     // The far-object watch's decor stash of one chunk.
     void _stash_decor(const ChunkKey& key);
     void _restore_decor(const ChunkKey& key);
@@ -184,6 +205,10 @@ public:
     WorldBlocks& blocks() { return *_blocks; }
     const WorldBlocks& blocks() const { return *_blocks; }
     WorldFarObjects& far_objects() { return *_far_objects; }
+    // The water flow and grass regrowth (world_water.h).
+    WorldWater& water() { return *_water; }
+    void water_disturb(int face, int i, int j, int y);
+    void grass_spread_disturb(int face, int i, int j, int y);
     int get_block_ijy(int face, int i, int j, int y) const;
     int get_block_at(const glm::dvec3& pos) const;
     bool set_block_ijy(int face, int i, int j, int y, int blk);
@@ -228,6 +253,9 @@ private:
     ChunkPipeline* _pipeline = nullptr;
     WorldBlocks* _blocks = nullptr;
     WorldFarObjects* _far_objects = nullptr;
+    WorldWater* _water = nullptr;
+    CaveDarkness* _cave = nullptr;
+    WorldPlants* _plants = nullptr;
     WorldLook* _look = nullptr;
     std::array<std::vector<std::function<void(double)>>, size_t(FrameStep::COUNT)> _steps;
     std::vector<engine::Node*> _permanent;

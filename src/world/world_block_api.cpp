@@ -9,6 +9,7 @@
 #include "world/chunk_pipeline.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
+#include "world/world_water.h"
 
 int World::get_block_ijy(int face, int i, int j, int y) const { return _blocks->access().get_block_ijy(face, i, j, y); }
 int World::get_block_at(const glm::dvec3& pos) const { return _blocks->access().get_block_at(pos); }
@@ -57,3 +58,6 @@ bool World::_chunk_ready_at(const glm::dvec3& pos) const {
 void World::burst(const glm::dvec3& at, const glm::dvec3& col, int amount, double size, double speed) {
     add_child(std::make_unique<Burst>(at, col, amount, size, speed));
 }
+
+void World::water_disturb(int face, int i, int j, int y) { _water->water_disturb(face, i, j, y); }
+void World::grass_spread_disturb(int face, int i, int j, int y) { _water->grass_spread_disturb(face, i, j, y); }

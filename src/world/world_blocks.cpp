@@ -70,7 +70,9 @@ void WorldBlocks::grass_spread_disturb(int face, int i, int j, int y) {
 void WorldBlocks::mark_plants_dirty(int face, int i, int j) {
     const ColumnRef w = Geom::wrap_column(face, i, j);
     const ChunkKey key{w.face, int(engine::floor_div(w.i, Geom::CHUNK)), int(engine::floor_div(w.j, Geom::CHUNK))};
-    if (_index.find(key)) plants_dirty_set.insert(key);
+    // Only a chunk that has built its plants has any to rebuild.
+    const Chunk* c = _index.find(key) ? _world.pipeline().chunk(key) : nullptr;
+    if (c && c->grass_built()) plants_dirty_set.insert(key);
 }
 
 void WorldBlocks::_notify(const char* text) const {

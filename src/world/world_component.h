@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "planet/chunk_key.h"
+#include "planet/sky_openness.h"
 
 class Chunk;
 class World;
@@ -44,6 +45,10 @@ public:
     virtual void block_dug(World& /*world*/, int /*face*/, int /*i*/, int /*j*/, int /*y*/) {}
     // The player's own edit was written offline.
     virtual void block_written(World& /*world*/, int /*face*/, int /*i*/, int /*j*/, int /*y*/, int /*blk*/) {}
+    // Every frame after the cave darkness measured: the factors on the sky's
+    // lights (all 1 in the open, in space and without a player). Whoever
+    // owns a light the sky clock sets multiplies it by its factor.
+    virtual void sky_dimmed(World& /*world*/, const SkyDimming& /*d*/) {}
     // A setting changed while the game runs.
     virtual void live_setting(World& /*world*/, std::string_view /*key*/) {}
     // Where a new hero starts, when this part decides it.

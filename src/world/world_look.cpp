@@ -227,3 +227,16 @@ void WorldLook::_build_proxy(World& world) {
         engine::PrimitiveMeshes::sphere(float(PROXY_RADIUS), float(2.0 * PROXY_RADIUS), 96, 48), mat);
     _proxy->visible = false;
 }
+
+void WorldLook::sky_dimmed(World& /*world*/, const SkyDimming& d) {
+    if (_sun_light) _sun_light->energy = _sun_dim.apply(_sun_light->energy, d.sun);
+    if (_moon_light) {
+        _moon_light->energy = _moon_dim.apply(_moon_light->energy, d.moon);
+        _moon_light->visible = _moon_light->energy > 0.001f;
+    }
+    if (!_env) return;
+    _env->ambient_energy = _ambient_dim.apply(_env->ambient_energy, d.ambient);
+    _env->background_energy = _background_dim.apply(_env->background_energy, d.background);
+    _env->fog_light_color = _fog_dim.apply(_env->fog_light_color, d.fog);
+    _env->sky_reflections = d.reflections;
+}

@@ -41,6 +41,8 @@ public:
     // The sun light and the sky's local up for a sun in that direction (the
     // sky clock's, unit); the sky's part calls it every frame.
     void update_lights(World& world, const glm::dvec3& sun);
+    // The cave darkness's factors on what the sky clock set this frame.
+    void sky_dimmed(World& world, const SkyDimming& d) override;
 
     std::shared_ptr<engine::Texture> atlas;
     std::shared_ptr<engine::StandardMaterial> solid_material;
@@ -54,6 +56,22 @@ public:
     int proxy_paint_count() const { return _proxy_paints; }
 
 private:
+    // A value the sky clock sets, and what the dimming last wrote over it: a
+    // value that differs from the written one is the sky clock's new base.
+    template <class T>
+    struct Dimmed {
+        T base{};
+        T written{};
+        bool seen = false;
+        T apply(const T& current, double k) {
+            if (!seen || current != written) base = current;
+            seen = true;
+            written = T(base * float(k));
+            return written;
+        }
+    };
+    Dimmed<float> _sun_dim, _moon_dim, _ambient_dim, _background_dim;
+    Dimmed<glm::vec3> _fog_dim;
     void _free_proxy(World& world);
     int _proxy_paints = 0;
 };

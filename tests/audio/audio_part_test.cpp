@@ -75,12 +75,14 @@ TEST(AudioPart, the_music_plays_on_the_output_turns_to_night_with_the_sky_and_vo
     const glm::dvec3 up = glm::normalize(s.body->pos);
     for (double t : {0.55, 0.6, 0.7, 0.8, 0.9, 0.95}) {
         sky->time_of_day = t;
+        sky->advance(0.0);  // the sun follows a time written directly
         if (sky->sun_height(up) < -0.2) break;
     }
     ASSERT_LT(sky->sun_height(up), NightWatch::NIGHT_SUN);
     s.frame();
     EXPECT_TRUE(music->night());
     sky->time_of_day = 0.27;
+    sky->advance(0.0);
     ASSERT_GT(sky->sun_height(up), NightWatch::NIGHT_SUN);
     s.frame();
     EXPECT_FALSE(music->night());

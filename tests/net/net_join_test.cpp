@@ -4,9 +4,13 @@
 #include "net/account_keys.h"
 #include "net/net_catalog.h"
 #include "net_rig.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "sky/sky_clock.h"
 #include "ui/hud.h"
 
 #include <fstream>
+#include <tuple>
 
 using engine::NetArgs;
 using engine::NetValue;
@@ -317,4 +321,72 @@ TEST(NetJoin, an_account_file_that_cannot_be_written_is_said_once) {
     EXPECT_TRUE(q.net->account_kept);
     EXPECT_TRUE(q.net->account_notice.empty());
     EXPECT_EQ(log.count("не удалось записать"), 1);
+}
+
+TEST(NetJoin, clients_hear_the_server_clock_and_the_bolts_made_for_them) {
+    NetRig rig;
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    NetPeer& b = rig.join("b", "Боря");
+    std::vector<std::tuple<double, double, int64_t>> clocks;
+    a.net->world_clock_received.connect([&](double t, double st, int64_t day) { clocks.emplace_back(t, st, day); });
+    rig.server->net->sky_clock()->day = 77;
+    rig.run(2.1);
+    ASSERT_FALSE(clocks.empty());
+    EXPECT_EQ(std::get<2>(clocks.back()), 77);
+    EXPECT_NEAR(std::get<0>(clocks.back()), rig.server->net->sky_clock()->time_of_day, 0.01);
+
+    std::vector<std::pair<int64_t, bool>> a_bolts, b_bolts;
+    a.net->bolt_received.connect([&](int, int64_t id, glm::dvec3, bool mine) { a_bolts.emplace_back(id, mine); });
+    b.net->bolt_received.connect([&](int, int64_t id, glm::dvec3, bool mine) { b_bolts.emplace_back(id, mine); });
+    rig.server->net->send(0, "z2_bolt",
+                          {engine::NetValue(0), engine::NetValue(int64_t(5)), engine::NetValue(glm::vec3(0, 0, 1)),
+                           engine::NetValue(b.net->local_id())});
+    rig.run(0.2);
+    ASSERT_EQ(a_bolts.size(), 1u);
+    ASSERT_EQ(b_bolts.size(), 1u);
+    EXPECT_EQ(a_bolts[0], (std::pair<int64_t, bool>(5, false)));
+    EXPECT_EQ(b_bolts[0], (std::pair<int64_t, bool>(5, true)));
+}
+
+TEST(NetJoin, the_server_strikes_at_night_in_the_rain_and_takes_the_owners_cleared_cells) {
+    NetRig rig;
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    SkyClock& clock = *rig.server->net->sky_clock();
+    clock.from_server = true;  // hold the weather where the test puts it
+    clock.time_of_day = 0.75;
+    clock._set_wx(0.9);
+    // Some 900 m from the spawn, outside its guard, where it is night.
+    const glm::vec3 pos = glm::normalize(glm::vec3(0.3f, 0.0f, 1.0f)) * 3002.0f;
+    ASSERT_FALSE(Net::in_spawn_guard(glm::dvec3(pos)));
+    std::vector<std::pair<int64_t, glm::dvec3>> mine;
+    a.net->bolt_received.connect([&](int planet, int64_t id, glm::dvec3 dir, bool m) {
+        if (planet == 0 && m) mine.emplace_back(id, dir);
+    });
+    for (int k = 0; k < 15 * 12 && mine.empty(); ++k) {
+        a.net->send(engine::NetTransport::SERVER_ID, "push",
+                    {NetValue(pos), NetValue(glm::vec3(0, 1, 0)), NetValue(glm::vec3(0, 0, 1)), NetValue(0), NetValue(0),
+                     NetValue(0)});
+        clock.time_of_day = 0.75;
+        rig.run(1.0 / 15.0);
+    }
+    ASSERT_FALSE(mine.empty());
+    // The cell under the strike is taken; one 30 m away, or one under a
+    // forged id, is not.
+    const BlockCell hit = Geom::block_at(mine[0].second * (Geom::layer_radius(64) + 0.5));
+    const BlockCell far = Geom::block_at(glm::normalize(mine[0].second * 3000.0 + glm::dvec3(30, 0, 0)) *
+                                         (Geom::layer_radius(64) + 0.5));
+    auto ask = [&](int64_t id, const BlockCell& c) {
+        a.net->send(engine::NetTransport::SERVER_ID, "z2_ask_bolt_clear",
+                    {NetValue(0), NetValue(id), NetValue(engine::NetInt32s{c.face, c.i, c.j, c.y})});
+        rig.run(0.1);
+    };
+    ask(mine[0].first + 1000, hit);
+    EXPECT_EQ(rig.server->net->world.edits[0].count(hit), 0u);
+    ask(mine[0].first, far);
+    EXPECT_EQ(rig.server->net->world.edits[0].count(far), 0u);
+    ask(mine[0].first, hit);
+    ASSERT_EQ(rig.server->net->world.edits[0].count(hit), 1u);
+    EXPECT_EQ(rig.server->net->world.edits[0][hit], Vox::AIR);
 }

@@ -58,7 +58,8 @@ TEST(NetServer, the_tick_runs_15_times_a_second_and_its_jobs_on_their_countdowns
     EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 2);
     EXPECT_EQ(n.online_log.size(), 2u);
     EXPECT_EQ(n.house_net->ticks(), 901);
-    EXPECT_NEAR(n.sky_clock()->time_of_day, 0.3 + 901.0 / 15.0 / SkyClock::DAY_LENGTH, 1e-9);
+    // The long half of the turn takes three quarters of the day.
+    EXPECT_NEAR(n.sky_clock()->time_of_day, 0.3 + 901.0 / 15.0 * 0.5 / (SkyClock::DAY_LENGTH * 0.75), 1e-9);
     // Without changes there is nothing to save.
     run_ticks(1800);
     EXPECT_EQ(n.job_runs(ServerJob::SAVE), 2);

@@ -75,6 +75,18 @@ struct FakeWorld final : HandWorld {
     bool prop_occupies(const BlockCell& c, bool) const override {
         return std::find(prop_cells.begin(), prop_cells.end(), c) != prop_cells.end();
     }
+    bool untouchable = false;  // a foreign claim everywhere
+    std::vector<BlockCell> wires;
+    std::vector<glm::dvec3> bodies;
+    bool may_touch(const glm::dvec3&) const override { return !untouchable; }
+    bool wire_on_face(const BlockCell& c, const glm::dvec3&) const override {
+        return std::find(wires.begin(), wires.end(), c) != wires.end();
+    }
+    bool body_in_cell(const glm::dvec3& centre) const override {
+        for (const glm::dvec3& b : bodies)
+            if (glm::length(b - centre) < 0.4) return true;
+        return false;
+    }
 };
 
 struct FakeFx final : HandEffects {

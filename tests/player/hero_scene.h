@@ -19,6 +19,7 @@
 #include "frontend/settings.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/player_bindings.h"
 #include "sky/solar_system.h"
@@ -72,6 +73,9 @@ struct HeroScene {
         auto scene = std::make_unique<engine::Node>("Game");
         auto w = std::make_unique<World>();
         install_world_parts(*w);  // every part, as in the game
+        // The crash site's pod stays out of the way unless a test asks for it
+        // (a configure that clears this), as for a world loaded from a save.
+        w->_wreck_placed = true;
         w->render_distance = render_distance;
         w->worker_count = 2;
         world = w.get();

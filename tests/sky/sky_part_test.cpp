@@ -6,6 +6,9 @@
 
 #include "sky/planet_table.h"
 #include "sky/sky.h"
+#include "engine/render/shader_material.h"
+#include "sky/weather_fx.h"
+#include "player/hand_strikeable.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -55,4 +58,75 @@ TEST(SkyPart, nothing_falls_without_a_player_and_nothing_runs_without_the_system
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown.back().falling);
     EXPECT_EQ(music_calls, 1);
+}
+
+TEST(SkyPart, the_sky_lights_the_scene_from_the_viewers_up) {
+    SkyScene f;
+    EXPECT_EQ(SkyPart::clock_of(*f.s.world), &f.sky);
+    f.s.follow();
+    f.sky.from_server = true;
+    f.sky.time_of_day = 0.25;  // noon over +z, where the body stands
+    f.frame();
+    ASSERT_TRUE(f.sky.built());
+    const SkyLightValues& v = f.sky.last_light();
+    EXPECT_GT(v.day_amount, 0.9);
+    EXPECT_FALSE(v.moon_visible);
+    f.sky.time_of_day = 0.75;
+    f.frame();
+    EXPECT_EQ(f.sky.last_light().day_amount, 0.0);
+    EXPECT_TRUE(f.sky.last_light().moon_visible);
+    // The shader's own square clouds stay off in play.
+    const auto* cover = std::get_if<float>(f.sky.material()->param("cloud_cover"));
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(*cover, 0.0f);
+}
+
+TEST(SkyPart, rain_falls_at_night_in_a_storm_and_the_mask_gets_built) {
+    SkyScene f;
+    f.s.follow();
+    f.s.put_body_over(ChunkKey{4, 136, 136});
+    ASSERT_TRUE(f.s.run_until_idle());
+    f.sky.from_server = true;
+    f.sky._set_wx(0.9);
+    f.sky.time_of_day = 0.75;
+    std::vector<PrecipitationState> shown;
+    f.part.show_precipitation = [&](const PrecipitationState& st) { shown.push_back(st); };
+    for (int k = 0; k < 80; ++k) f.frame();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.back().falling);
+    EXPECT_TRUE(f.part.precipitation().mask().ready());
+    EXPECT_GT(f.part.weather_fx()->heavy, 0.2);
+    // A planet without weather keeps its clock dry whatever the server says.
+    f.s.world->load_planet(PlanetTable::profile_of(2));
+    f.sky.set_from_server(0.75, 0.9, 3);
+    f.frame();
+    EXPECT_EQ(f.sky.wx, 0.0);
+    EXPECT_FALSE(shown.back().falling);
+}
+
+namespace {
+
+struct Creature final : engine::Node3D, HandStrikeable {
+    Creature() : engine::Node3D("Creature") {}
+    double taken = 0.0;
+    void take_damage(double amount, const glm::dvec3&) override { taken += amount; }
+};
+
+}  // namespace
+
+TEST(SkyPart, a_strike_hurts_the_creatures_within_35_dm_of_its_ground) {
+    SkyScene f;
+    const glm::dvec3 ground(0.0, 0.0, 3000.0);
+    auto* near = f.s.world->make_child<Creature>();
+    near->position = glm::vec3(ground + glm::dvec3(3.4, 0.0, 0.0));
+    auto* far = f.s.world->make_child<Creature>();
+    far->position = glm::vec3(ground + glm::dvec3(0.0, 3.6, 0.0));
+    const StormHooks& h = f.part.weather_fx()->hooks;
+    ASSERT_TRUE(h.hit_creatures);
+    h.hit_creatures(ground, 3.5, 6.0);
+    EXPECT_EQ(near->taken, 6.0);
+    EXPECT_EQ(far->taken, 0.0);
+    // Without a sound library no thunder is played or prewarmed.
+    EXPECT_FALSE(h.play_thunder);
+    EXPECT_FALSE(h.prewarm_thunder);
 }

@@ -78,9 +78,15 @@ TEST(WorldBlocks, a_dug_cell_survives_unload_and_a_server_edit_waits_for_generat
     EXPECT_EQ(b.w.get_block_ijy(4, 170, 200, 90), Vox::GLASS);
     EXPECT_EQ(b.w.get_block_ijy(4, 171, 200, 90), Vox::AIR);
     EXPECT_EQ(b.w.pipeline().chunk({4, 10, 12})->max_y, 90);
-    // A loaded chunk takes a broadcast at once and its plants are rebuilt.
+    // A loaded chunk takes a broadcast at once; its plants are rebuilt once
+    // it has built them (a player within their reach).
     EXPECT_TRUE(b.w.apply_net_block(0, 4, 165, 166, 61, Vox::SAND));
     EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 61), Vox::SAND);
+    EXPECT_EQ(b.w.blocks().plants_dirty_set.count(k), 0u);
+    b.s.put_body_over(k);
+    b.s.follow();
+    b.w.pipeline().chunk(k)->build_grass();
+    EXPECT_TRUE(b.w.apply_net_block(0, 4, 165, 166, 62, Vox::SAND));
     EXPECT_EQ(b.w.blocks().plants_dirty_set.count(k), 1u);
 }
 

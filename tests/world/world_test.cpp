@@ -32,7 +32,7 @@ TEST(World, starts_with_its_permanent_children_in_order) {
     for (engine::Node* c : s.world->permanent_children()) names.push_back(c->name());
     // The World's own environment and lights, then its parts in start-up order.
     const std::vector<std::string> want = {"Environment", "Sun",  "Moon",   "CaveLife",  "HouseLife", "Sky",
-                                           "Rain",        "Snow", "Clouds", "WeatherFx", "WaterFish", "Music"};
+                                           "Rain",        "Snow", "Clouds", "WeatherFx", "WaterFish", "AnimalStep", "Music"};
     EXPECT_EQ(names, want);
     EXPECT_EQ(s.world->noise_slots_for_test(), s.world->worker_count + 1);
 }
@@ -164,7 +164,7 @@ TEST(World, planet_load_takes_the_profile_and_leave_spares_permanent_and_kept_no
     EXPECT_NE(w.find_child("Ship"), nullptr);
     EXPECT_EQ(w.find_child("Pod"), nullptr);
     (void)pod;
-    for (const char* name : {"Sky", "Clouds", "WeatherFx", "WaterFish", "Music", "CaveLife", "HouseLife"})
+    for (const char* name : {"Sky", "Clouds", "WeatherFx", "WaterFish", "AnimalStep", "Music", "CaveLife", "HouseLife"})
         EXPECT_NE(w.find_child(name), nullptr) << name;
     EXPECT_EQ(w.permanent_children().size(), permanent);
 }

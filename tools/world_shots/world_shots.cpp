@@ -1,7 +1,8 @@
 // world_shots OUT_DIR: renders the game scene at its viewpoints (the spawn on
 // face 4, under a tree crown near it, into a two-block pit dug beside it, a
 // coast, a face edge) once each streamed square is complete, and writes
-// spawn.png, tree.png, pit.png, coast.png and face_edge.png. Exit code 1
+// spawn.png, tree.png, pit.png, coast.png, face_edge.png, the meadow, a cave
+// lit from a shaft, a sealed cave and the desert planet. Exit code 1
 // without a display.
 #include <chrono>
 #include <cstdio>
@@ -19,11 +20,13 @@
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "sky/planet_table.h"
 #include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
 #include "app/fly_scene.h"
 #include "world/free_camera.h"
 #include "world/world.h"
+#include "creatures/creatures_part.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ struct View {
     const char* name;
     glm::dvec3 pos;
     glm::dvec3 look;
+    int min_frames = 3;  // the cave views wait for the darkness to settle
 };
 
 glm::dvec3 east_of(const glm::dvec3& up) { return glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up)); }
@@ -105,6 +109,35 @@ std::optional<View> pit_view(World& w) {
     return View{"pit", pos, glm::normalize(floor - pos)};
 }
 
+// A room of 5 x 5 x 3 dug 12 layers under the spawn; with a shaft, a column
+// from the room's corner to the open sky. Seen from the room's middle.
+std::optional<View> cave_view(World& w, bool shaft) {
+    const GeomLocation at = Geom::locate(w.get_spawn_position());
+    const int i = int(at.i) + (shaft ? 12 : -14), j = int(at.j) + (shaft ? -10 : 12);
+    const int top = top_layer(w, at.face, i, j);
+    if (top < 20) return std::nullopt;
+    const int floor = top - 12;
+    for (int dj = -2; dj <= 2; ++dj)
+        for (int di = -2; di <= 2; ++di)
+            for (int y = floor; y < floor + 3; ++y) w.set_block_ijy(at.face, i + di, j + dj, y, Vox::AIR);
+    if (shaft)
+        for (int y = floor + 3; y <= top + 2; ++y) w.set_block_ijy(at.face, i + 2, j + 2, y, Vox::AIR);
+    const auto axes = Geom::grid_axes(at.face, i + 0.5, j + 0.5);
+    const glm::dvec3 pos = Geom::block_center(at.face, i - 1, j - 1, floor + 1);
+    const glm::dvec3 look = Geom::block_center(at.face, i + 2, j + 2, floor + (shaft ? 5 : 0)) - pos + axes[2] * 0.8;
+    return View{shaft ? "cave_shaft" : "cave_sealed", pos, glm::normalize(look), 240};
+}
+
+// Grass tufts and flowers at eye height over the meadow beside the spawn.
+View meadow_view(World& w) {
+    const glm::dvec3 spawn = w.get_spawn_position();
+    const glm::dvec3 up = glm::normalize(spawn);
+    const GeomLocation at = Geom::locate(spawn);
+    const int y = top_layer(w, at.face, int(at.i), int(at.j));
+    const glm::dvec3 pos = up * (Geom::layer_radius(y + 1) + 1.7);
+    return View{"meadow", pos, glm::normalize(east_of(up) * 0.7 + glm::cross(up, east_of(up)) * 0.7 - up * 0.3), 10};
+}
+
 View face_edge_view(World& w) {
     // Over face 4, 20 columns from its -i edge, looking down across the seam
     // onto face 1, so the seam line runs through the middle of the frame.
@@ -114,6 +147,23 @@ View face_edge_view(World& w) {
     const glm::dvec3 pos = d * (Geom::layer_radius(h) + 30.0);
     const auto axes = Geom::grid_axes(Geom::FACE_PZ, i, j);
     return View{"face_edge", pos, glm::normalize(-axes[0] - axes[2] * 0.8)};
+}
+
+// A flock let loose on the ground beside the spawn, seen from 4 m away.
+std::optional<View> chicken_view(World& w) {
+    auto* part = w.part<CreaturesPart>();
+    if (!part) return std::nullopt;
+    const GeomLocation at = Geom::locate(w.get_spawn_position());
+    const int i = int(at.i) + 6, j = int(at.j);
+    const int y = top_layer(w, at.face, i, j);
+    if (y < 2) return std::nullopt;
+    const glm::dvec3 ground = Geom::direction(at.face, i + 0.5, j + 0.5) * (Geom::layer_radius(y) + 1.0);
+    const ChunkKey key = Geom::wrap_chunk(at.face, i / 16, j / 16);
+    part->animals()._spawn_chicken(key, ground);
+    part->animals().spawn_hatched(ground + east_of(glm::normalize(ground)) * 0.8, true, false, 0, 0.0);
+    const auto axes = Geom::grid_axes(at.face, i + 0.5, j + 0.5);
+    const glm::dvec3 pos = ground - axes[0] * 4.0 + axes[2] * 1.6;
+    return View{"chickens", pos, glm::normalize(ground - pos)};
 }
 
 }  // namespace
@@ -144,9 +194,25 @@ int main(int argc, char** argv) {
     const std::function<std::optional<View>()> views[] = {
         [&] { return std::optional<View>(View{"spawn", spawn + up * 6.0, east_of(up) - up * 0.25}); },
         [&] { return tree_view(w); },
+        [&] { return chicken_view(w); },
         [&] { return pit_view(w); },
+        [&] { return std::optional<View>(meadow_view(w)); },
+        [&] { return cave_view(w, true); },
+        [&] { return cave_view(w, false); },
         [&] { return std::optional<View>(coast_view(w)); },
         [&] { return std::optional<View>(face_edge_view(w)); },
+        [&] {
+            // The desert planet: its dunes with cacti and thorn bushes.
+            for (int n = 0; n < 6; ++n) {
+                const PlanetProfile p = PlanetTable::profile_of(n);
+                if (!p.cave_lakes) continue;
+                w.load_planet(p);
+                const glm::dvec3 s = w.get_spawn_position();
+                const glm::dvec3 u = glm::normalize(s);
+                return std::optional<View>(View{"desert", s + u * 2.5, glm::normalize(east_of(u) - u * 0.2), 10});
+            }
+            return std::optional<View>();
+        },
     };
     int failures = 0;
     for (const auto& make : views) {
@@ -161,7 +227,7 @@ int main(int argc, char** argv) {
         const auto t0 = std::chrono::steady_clock::now();
         int frames = 0;
         // Frames until the square is complete (at most two minutes).
-        while (frames < 3 || w.pending_count() > 0 || w.pipeline().pending_records() > 0) {
+        while (frames < v.min_frames || w.pending_count() > 0 || w.pipeline().pending_records() > 0) {
             window->poll_events();
             tree.frame(1.0 / 60.0);
             ++frames;

@@ -28,6 +28,10 @@ struct Environment {
     SkyGradient sky_gradient;
     // A Sky-mode ShaderMaterial; when absent the gradient is drawn.
     std::shared_ptr<ShaderMaterial> sky_material;
+    // Multiplies the background as drawn (not the light it gives).
+    float background_energy = 1.0f;
+    // Reflections take the sky; off, surfaces reflect nothing.
+    bool sky_reflections = true;
 
     glm::vec3 ambient_color{0.3f, 0.3f, 0.3f};
     float ambient_energy = 1.0f;

@@ -131,6 +131,7 @@ struct Builder {
         if (auto it = materials.find(index); it != materials.end()) return it->second;
         const tinygltf::Material& gm = m.materials[size_t(index)];
         auto mat = std::make_shared<StandardMaterial>();
+        mat->resource_name = gm.name;
         const auto& pbr = gm.pbrMetallicRoughness;
         // The file's colour factors are linear; the material's fields hold
         // sRGB, which the renderer decodes back to the same light.

@@ -2,6 +2,7 @@
 // What a surface looks like. Two kinds: StandardMaterial (fixed parameters)
 // and ShaderMaterial (our own GLSL stages). Both share the render state below.
 #include <memory>
+#include <string>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -39,6 +40,7 @@ class Material {
 public:
     virtual ~Material() = default;
     RenderState state;
+    std::string resource_name;  // the model file's name for it, "" for code-made ones
     bool is_transparent() const { return state.transparency == Transparency::AlphaBlend; }
 };
 

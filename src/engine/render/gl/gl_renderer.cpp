@@ -235,8 +235,17 @@ void GlRenderer::draw_sky(const Environment& env, const glm::dmat3& cam_rot, dou
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    const float bg = std::max(env.background_energy, 0.0f);
+    if (!cubemap_pass && bg < 1.0f) {
+        // The drawn background only: the sky cube keeps the light it gives.
+        glEnable(GL_BLEND);
+        glBlendColor(bg, bg, bg, 1.0f);
+        glBlendFunc(GL_CONSTANT_COLOR, GL_ZERO);
+    } else {
+        glDisable(GL_BLEND);
+    }
     draw_fullscreen();
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::update_sky_cube(const Environment& env) {
@@ -348,6 +357,7 @@ void GlRenderer::set_pass_uniforms(GlProgram& p, const Pass& pass) {
     glUniform3fv(p.location("u_ambient_color"), 1, glm::value_ptr(amb));
     glUniform1f(p.location("u_ambient_energy"), env.ambient_energy);
     glUniform1f(p.location("u_ambient_sky"), std::clamp(env.ambient_sky_contribution, 0.0f, 1.0f));
+    glUniform1i(p.location("u_sky_reflections"), env.sky_reflections ? 1 : 0);
     glUniform1i(p.location("u_fog_enabled"), env.fog_enabled ? 1 : 0);
     const glm::vec3 fc = ColorSpace::srgb_to_linear(env.fog_light_color) * env.fog_light_energy;
     glUniform3fv(p.location("u_fog_color"), 1, glm::value_ptr(fc));

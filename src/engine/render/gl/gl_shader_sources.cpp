@@ -142,6 +142,7 @@ uniform samplerCube u_irradiance;  // the sky cube, cosine-convolved
 uniform vec3 u_ambient_color;
 uniform float u_ambient_energy;
 uniform float u_ambient_sky;
+uniform int u_sky_reflections;
 
 uniform int u_fog_enabled;
 uniform vec3 u_fog_color;
@@ -283,6 +284,7 @@ void main() {
             vec2 ab = vec2(-1.04, 1.04) * a004 + r4.zw;
             vec3 f0 = mix(vec3(0.08 * SPECULAR), ALBEDO, METALLIC);
             reflected = mix(u_ambient_color, sky_r, u_ambient_sky) * u_ambient_energy * max(f0 * ab.x + ab.y, vec3(0.0));
+            if (u_sky_reflections == 0) reflected = vec3(0.0);
         }
         color = ALBEDO * (1.0 - METALLIC) * (ambient + diffuse) + spec * mix(vec3(1.0), ALBEDO, METALLIC) + reflected +
                 EMISSION;

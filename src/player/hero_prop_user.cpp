@@ -1,0 +1,39 @@
+#include "player/hero_prop_user.h"
+
+#include <algorithm>
+#include <string>
+
+#include "player/hero_life.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "ui/hud.h"
+
+bool HeroPropUser::has_hud() const { return _hero.hud != nullptr; }
+
+void HeroPropUser::notify(std::string_view text) { _hero.notify(text); }
+
+void HeroPropUser::give(int item, int count) { _hero.give(item, count); }
+
+void HeroPropUser::toggle_pod_panel(PlacedProp& prop) {
+    if (!_hero.hud) return;
+    const bool same = _hero.hud->pod_open && _hero.hud->pod == &prop;
+    _hero.hud->toggle_pod(!same, &prop);
+}
+
+void HeroPropUser::touch_station(std::string_view station) {
+    _hero._touched_station = std::string(station);
+    _hero._touched_by_hit = true;
+    _hero.toggle_crafting();
+}
+
+bool HeroPropUser::crafting_open() const { return _hero.hud && _hero.hud->crafting_open; }
+
+glm::dvec3 HeroPropUser::sleeper_up() const { return _hero.up_vector(); }
+
+void HeroPropUser::offline_sleep_rest() {
+    Vitals& v = _hero.life().survival.vitals;
+    v.hunger = std::max(v.hunger - 2.0, 0.0);
+    v.health = std::min(v.health + 4.0, Vitals::MAX);
+}
+
+void HeroPropUser::save_now() { _hero.save_now(); }

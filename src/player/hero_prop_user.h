@@ -1,0 +1,29 @@
+#pragma once
+// The hero as the player who acts on props: its HUD's notices, its bag, the
+// container and crafting panels, and the bed's short night (lying down, the
+// veil, the night's rest and the save). Bots and tests bring their own.
+#include "props/bed_sleeper.h"
+#include "props/prop_user.h"
+
+class Player;
+
+class HeroPropUser final : public PropUser, public BedSleeper {
+public:
+    explicit HeroPropUser(Player& hero) : _hero(hero) {}
+
+    // PropUser
+    bool has_hud() const override;
+    void notify(std::string_view text) override;
+    void give(int item, int count) override;
+    void toggle_pod_panel(PlacedProp& prop) override;
+    void touch_station(std::string_view station) override;
+    bool crafting_open() const override;
+
+    // BedSleeper
+    glm::dvec3 sleeper_up() const override;
+    void offline_sleep_rest() override;
+    void save_now() override;
+
+private:
+    Player& _hero;
+};

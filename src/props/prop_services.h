@@ -1,0 +1,60 @@
+#pragma once
+// What props share beyond their own fields: the server link (none offline),
+// the map of props by network id, the sky the bed reads, the zombies it
+// fears, the container panel to refresh, the model files and the clock. The
+// props part of the World owns one; a prop outside a World may be handed one.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/scene/node_ref.h"
+
+class PlacedProp;
+class PropNet;
+
+class PropServices {
+public:
+    PropNet* net = nullptr;
+    // Props known to the server by id.
+    std::map<int64_t, engine::NodeRef> net_props;
+    std::map<int64_t, engine::NodeRef> net_lamps;
+    // Props this client placed that the server has not stored yet: id → item,
+    // so that a refused spot gives the item back.
+    std::map<int64_t, int> pending_props;
+    // Props this client took apart online, until the server confirms: id →
+    // the item the dismantling gave, so that a refused dismantle (the prop
+    // row comes back) takes it again instead of doubling it.
+    std::map<int64_t, int> dismantled;
+    // Parked station jobs by (planet, id): key → job code.
+    std::map<std::pair<int, int64_t>, std::map<std::string, int64_t>> job_cache;
+
+    // The sky: the sun's height over a local up, and setting the time of day
+    // (applied at once). Empty: no sky, and a bed does nothing.
+    std::function<double(const glm::dvec3& up)> sun_height;
+    std::function<void(double time_of_day)> set_time_of_day;
+    // A live zombie within the radius of the point.
+    std::function<bool(const glm::dvec3& at, double radius)> zombie_near;
+    // The local player's container panel shows this prop: redraw it.
+    std::function<void(PlacedProp& prop)> refresh_pod;
+    // Milliseconds of the game clock (the grid's 3.5 s grace).
+    std::function<double()> now_ms;
+
+    // Models: the resource folder and whether textures are decoded (not on
+    // the server and bots). Without a folder every prop is its box.
+    std::filesystem::path resource_dir;
+    bool load_images = false;
+    // The file bytes by path, read once; empty when the file is missing.
+    const std::string& model_bytes(const std::string& path);
+
+    bool networked() const;
+    void remember_job(int planet, int64_t id, const std::string& key, int64_t value);
+
+private:
+    std::map<std::string, std::string> _model_files;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Push-to-talk: the switch of voice sending, latched off after a refusal so
+// that a key held down after the microphone failed brings one notice, not
+// one a frame. Offline voice only serves to call a house cat within reach.
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What the switch asks of the network layer's voice.
+class VoiceLink {
+public:
+    virtual ~VoiceLink() = default;
+    virtual bool voice_online() const = 0;
+    // Switches sending; a non-empty answer is why the microphone cannot be used.
+    virtual std::string talk(bool on) = 0;
+};
+
+class TalkSwitch {
+public:
+    VoiceLink* voice = nullptr;                    // null: no network node, nothing switches
+    std::function<bool()> cat_listens;             // offline: a cat within 25 m
+    std::function<void(std::string_view)> notify;  // shows a refusal
+
+    bool talking = false;
+    bool _talk_denied = false;
+
+    void set_talking(bool on);
+    // The button's text while off and on.
+    std::string button_text() const { return talking ? "● Вас слышно" : "🎤 Говорить"; }
+};

@@ -1,0 +1,94 @@
+#pragma once
+// A small world for animal tests: ground of stone up to one layer on every
+// face, air above, single cells overridable, a hero anywhere, a sky that is
+// day or night, and bodies that stand on the sphere of the ground's top.
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "creatures/life_world.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+
+class SphereBody final : public MobBody {
+public:
+    SphereBody(double floor_r, const glm::dvec3& p) : _floor(floor_r), _p(p) {}
+    glm::dvec3 position() const override { return _p; }
+    void set_position(const glm::dvec3& p) override { _p = p; }
+    glm::dvec3 move_and_slide(const glm::dvec3& v, const glm::dvec3& up, double dt) override {
+        glm::dvec3 out = v;
+        _p += v * dt;
+        const double r = glm::length(_p);
+        _on_floor = r <= _floor + 1e-6;
+        if (r < _floor) {
+            _p = _p / r * _floor;
+            const double in = glm::dot(out, up);
+            if (in < 0.0) out -= up * in;
+        }
+        return out;
+    }
+    bool on_floor() const override { return glm::length(_p) <= _floor + 1e-6 || _on_floor; }
+    bool on_wall() const override { return wall; }
+    void fit_capsule(double r, double h, double c) override { radius = r, height = h, centre = c; }
+    void set_collides(bool on) override { _collides = on; }
+    bool collides() const override { return _collides; }
+    bool wall = false;
+    double radius = 0, height = 0, centre = 0;
+
+private:
+    double _floor;
+    glm::dvec3 _p;
+    bool _on_floor = true;
+    bool _collides = true;
+};
+
+class FlatLife : public LifeWorld {
+public:
+    static constexpr int TOP = 64;  // top solid layer
+    static double floor_r() { return Geom::layer_radius(TOP + 1); }
+    // A point on the ground of face 4 at column (i, j).
+    static glm::dvec3 ground(double i, double j) { return Geom::direction(4, i, j) * floor_r(); }
+
+    std::map<std::tuple<int, int, int, int>, int> cells;
+    std::optional<glm::dvec3> hero_at;
+    double sun = 1.0;
+    int64_t today = 3;
+    GroundState ground_is = GROUND_SOLID;
+    std::vector<std::pair<glm::dvec3, ItemId>> drops;
+    int eggs_near = 0;
+    std::vector<EggSpot> egg_list;
+    std::vector<uint64_t> freed_eggs;
+
+    int block_ijy(int f, int i, int j, int y) const override {
+        const auto it = cells.find({f, i, j, y});
+        if (it != cells.end()) return it->second;
+        return y <= TOP ? Vox::STONE : Vox::AIR;
+    }
+    int block_at(const glm::dvec3& pos) const override {
+        const BlockCell c = Geom::block_at(pos);
+        return block_ijy(c.face, c.i, c.j, c.y);
+    }
+    GroundState ground_state(const glm::dvec3&) const override { return ground_is; }
+    bool chunk_has_data(const ChunkKey&) const override { return ground_is != GROUND_NONE; }
+    std::optional<glm::dvec3> ground_point(const glm::dvec3& near) const override {
+        return glm::normalize(near) * floor_r();
+    }
+    std::optional<glm::dvec3> hero() const override { return hero_at; }
+    double sun_height(const glm::dvec3&) const override { return sun; }
+    int64_t day() const override { return today; }
+    std::optional<ColumnTop> grass_column(int face, int i, int j) const override {
+        return ColumnTop{Geom::direction(face, i + 0.5, j + 0.5) * floor_r(), TOP, block_ijy(face, i, j, TOP)};
+    }
+    std::optional<int> terrain_height(int, int, int) const override { return TOP; }
+    std::vector<std::pair<glm::dvec3, ItemId>> wild;
+    void put_wild(const glm::dvec3& pos, ItemId item) override { wild.push_back({pos, item}); }
+    std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) override {
+        return std::make_unique<SphereBody>(floor_r(), pos);
+    }
+    void drop(const glm::dvec3& at, ItemId item, int, bool) override { drops.push_back({at, item}); }
+    int drops_within(const glm::dvec3&, ItemId, double) const override { return eggs_near; }
+    std::vector<EggSpot> eggs() const override { return egg_list; }
+    void free_egg(uint64_t h) override { freed_eggs.push_back(h); }
+};

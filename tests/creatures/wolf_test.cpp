@@ -1,0 +1,146 @@
+#include "creatures/wolf.h"
+
+#include <gtest/gtest.h>
+
+#include "creatures/animal_life.h"
+#include "creatures/flat_life.h"
+
+namespace {
+
+constexpr double DT = 1.0 / 60.0;
+
+struct Forest {
+    FlatLife world;
+    AnimalLife life;
+    Forest() {
+        life.set_world(&world);
+        life.set_world_seed(99);
+    }
+    glm::dvec3 side(const glm::dvec3& at) const { return glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0))); }
+    void run(double s) {
+        for (int n = 0; n < int(s / DT + 0.5); ++n) life.physics_step(DT);
+    }
+};
+
+}  // namespace
+
+TEST(Wolf, a_sleeping_wolf_that_is_hurt_wakes_angry_and_runs_at_the_player) {
+    Forest f;
+    Wolf* w = f.life.spawn_wolf(FlatLife::ground(2000.5, 2000.5));
+    f.world.hero_at = w->position() + f.side(w->position()) * 10.0;
+    w->enter(Wolf::SLEEP);
+    w->take_damage(1, *f.world.hero_at);
+    f.life.physics_step(DT);
+    EXPECT_EQ(w->state, Wolf::ANGRY);
+    const double before = glm::length(*f.world.hero_at - w->position());
+    f.run(0.5);
+    EXPECT_LT(glm::length(*f.world.hero_at - w->position()), before - 2.0);
+}
+
+TEST(Wolf, growls_at_four_metres_while_backing_off_at_walking_pace) {
+    Forest f;
+    Wolf* w = f.life.spawn_wolf(FlatLife::ground(2000.5, 2000.5));
+    f.world.hero_at = w->position() + f.side(w->position()) * 3.0;
+    const glm::dvec3 p0 = w->position();
+    f.run(0.5);
+    EXPECT_EQ(w->state, Wolf::GROWL);
+    EXPECT_NEAR(glm::length(w->position() - p0), 0.8 * Wolf::WALK * 0.5, 0.05);
+    // Once 4 m away the growl ends.
+    f.run(0.5);
+    EXPECT_NE(w->state, Wolf::GROWL);
+    EXPECT_NEAR(glm::length(*f.world.hero_at - w->position()), Wolf::GROWL_DIST, 0.05);
+}
+
+TEST(Wolf, hunts_by_day_bites_once_and_eats_but_not_at_night) {
+    for (bool night : {false, true}) {
+        Forest f;
+        const glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
+        Chicken* hen = f.life._spawn_chicken({4, 125, 125}, at + f.side(at) * 10.0, 101);
+        ASSERT_NE(hen, nullptr);
+        hen->variant_set = true;
+        Wolf* w = f.life.spawn_wolf(at);
+        w->set_hunger(0.0);
+        f.world.sun = night ? -1.0 : 1.0;
+        f.world.hero_at = at + f.side(at) * -150.0;
+        bool ate = false;
+        for (int n = 0; n < 60 * 12 && !ate; ++n) {
+            f.life.physics_step(DT);
+            ate = w->state == Wolf::EAT;
+        }
+        EXPECT_EQ(ate, !night);
+        if (!night) {
+            EXPECT_TRUE(hen->dead() || hen->removed() || hen->health < 3);
+            f.run(7.9);
+            EXPECT_EQ(w->state, Wolf::EAT);
+            f.run(0.2);
+            EXPECT_EQ(w->state, Wolf::SIT);
+        }
+    }
+}
+
+TEST(Wolf, a_howl_gives_a_nearby_pack_mate_a_short_howl_timer) {
+    Forest f;
+    f.world.sun = -1.0;
+    const glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
+    f.world.hero_at = at + f.side(at) * 60.0;
+    Wolf* a = f.life.spawn_wolf(at);
+    std::vector<Wolf*> mates;
+    for (int n = 0; n < 8; ++n) mates.push_back(f.life.spawn_wolf(at + f.side(at) * (20.0 + n)));
+    for (Wolf* m : mates) m->enter(Wolf::SLEEP);
+    a->enter(Wolf::HOWL);
+    int answered = 0;
+    for (Wolf* m : mates) answered += m->howl_left() <= 3.0 ? 1 : 0;
+    EXPECT_GT(answered, 0);  // each answers with chance 0.6
+    EXPECT_LT(answered, 8);
+}
+
+TEST(Wolf, a_killed_wolf_leaves_one_or_two_pelts_and_lies_three_seconds) {
+    Forest f;
+    const glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
+    f.world.hero_at = at + f.side(at) * 10.0;
+    Wolf* w = f.life.spawn_wolf(at);
+    w->take_damage(10, *f.world.hero_at);
+    EXPECT_EQ(w->state, Wolf::DEAD);
+    ASSERT_EQ(f.world.drops.size(), 1u);
+    EXPECT_EQ(f.world.drops[0].second, ItemIds::WOLF_PELT);
+    f.run(2.9);
+    EXPECT_EQ(f.life.wolves().size(), 1u);
+    f.run(0.2);
+    EXPECT_TRUE(f.life.wolves().empty());
+}
+
+TEST(Wolf, is_freed_when_the_player_is_more_than_170_metres_away) {
+    Forest f;
+    const glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
+    f.life.spawn_wolf(at);
+    f.world.hero_at = at + f.side(at) * 175.0;
+    f.run(2.1);
+    EXPECT_TRUE(f.life.wolves().empty());
+}
+
+TEST(Wolf, the_wolf_roll_makes_the_same_wolf_in_the_same_chunks_near_trees) {
+    // Logs everywhere above the ground, so every wolf chunk qualifies.
+    struct Woods : FlatLife {
+        int block_ijy(int f, int i, int j, int y) const override {
+            return y == TOP + 2 ? Vox::LOG : FlatLife::block_ijy(f, i, j, y);
+        }
+    };
+    Woods wa, wb;
+    AnimalLife a, b;
+    a.set_world(&wa);
+    b.set_world(&wb);
+    a.set_world_seed(5);
+    b.set_world_seed(5);
+    int made = 0;
+    for (int ci = 0; ci < 200; ++ci) {
+        const Wolf* x = a._maybe_wolf({4, ci, 130});
+        const Wolf* y = b._maybe_wolf({4, ci, 130});
+        ASSERT_EQ(x == nullptr, y == nullptr);
+        if (!x) continue;
+        ++made;
+        EXPECT_EQ(x->position(), y->position());
+        EXPECT_EQ(a._maybe_wolf({4, ci, 130}), nullptr);  // one wolf per chunk
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_LE(made, 30);
+}

@@ -1,0 +1,50 @@
+// A new game through the real hero: the crash site's pod appears east of the
+// spawn, the hero lies in it until the ground is there and 3.5 s more, then
+// rises over 2.6 s.
+#include <gtest/gtest.h>
+
+#include "hero_scene.h"
+#include "engine/render/camera_3d.h"
+#include "props/bio_pod.h"
+#include "player/pod_access.h"
+
+TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {
+    HeroScene s(1, true, [](HeroScene& h) { h.world->_wreck_placed = false; });
+    Player& hero = *s.player;
+    ASSERT_TRUE(hero.life().sleep._want_wake);
+    Pod* pod = nullptr;
+    for (int k = 0; k < 20000 && !(pod = PodAccess::find_pod_anywhere(s.world)); ++k) {
+        s.frame();
+        if (s.world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_NE(pod, nullptr);
+    EXPECT_EQ(pod->prints_left(), 1);
+    EXPECT_TRUE(pod->_open);
+    s.frame();
+    EXPECT_TRUE(hero.life().sleep._sleep_hold);
+    EXPECT_LT(glm::distance(hero.position_d(), pod->position_d()), 0.6);
+    // Lying: nothing moves, even with a key held; autosave stays off.
+    s.key(engine::Key::W, true);
+    const glm::dvec3 lying = hero.position_d();
+    for (int k = 0; k < 30 && hero.life().sleep._sleep_hold; ++k) {
+        s.frame();
+        EXPECT_LT(glm::distance(hero.position_d(), lying), 1e-6);
+    }
+    s.key(engine::Key::W, false);
+    if (hero.life().sleep._want_wake) {
+        hero.autosave();
+        EXPECT_EQ(s.save.writes, 0);
+    }
+    // 3.5 s once the ground below is loaded, then the 2.6 s wake-up.
+    int lay = 0;
+    for (; lay < 60 * 60 && hero.life().sleep._want_wake; ++lay) {
+        s.frame();
+        if (s.world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_FALSE(hero.life().sleep._want_wake);
+    EXPECT_TRUE(hero.life().sleep.waking());
+    for (int k = 0; k < 60 * 3; ++k) s.frame();
+    EXPECT_FALSE(hero.life().sleep.waking());
+    EXPECT_EQ(s.hud->notice(), "Система жизнеобеспечения: пробуждение завершено");
+    EXPECT_NEAR(double(hero.camera->position.y), 0.72, 1e-6);
+}

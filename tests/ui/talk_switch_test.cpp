@@ -1,0 +1,58 @@
+#include "ui/talk_switch.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeVoice : VoiceLink {
+    bool online = true;
+    std::string refuse;
+    std::vector<bool> calls;
+    bool voice_online() const override { return online; }
+    std::string talk(bool on) override {
+        calls.push_back(on);
+        return on ? refuse : std::string();
+    }
+};
+
+}  // namespace
+
+TEST(TalkSwitch, a_refused_microphone_shows_one_notice_per_press) {
+    FakeVoice voice;
+    voice.refuse = "Микрофон недоступен";
+    std::vector<std::string> shown;
+    TalkSwitch t;
+    t.voice = &voice;
+    t.notify = [&](std::string_view s) { shown.emplace_back(s); };
+    for (int k = 0; k < 5; ++k) t.set_talking(true);  // the key held down
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(t.talking);
+    t.set_talking(false);
+    t.set_talking(true);
+    EXPECT_EQ(shown.size(), 2u);
+    voice.refuse.clear();
+    t.set_talking(false);
+    t.set_talking(true);
+    EXPECT_TRUE(t.talking);
+    EXPECT_EQ(t.button_text(), "● Вас слышно");
+}
+
+TEST(TalkSwitch, off_while_off_calls_nothing_and_offline_needs_a_cat) {
+    FakeVoice voice;
+    voice.online = false;
+    TalkSwitch t;
+    t.voice = &voice;
+    t.set_talking(false);
+    EXPECT_TRUE(voice.calls.empty());
+    t.set_talking(true);
+    EXPECT_FALSE(t.talking);
+    t.cat_listens = [] { return true; };
+    t.set_talking(true);
+    EXPECT_TRUE(t.talking);
+    TalkSwitch none;
+    none.set_talking(true);
+    EXPECT_FALSE(none.talking);
+}

@@ -1,0 +1,108 @@
+#include "world/world_plants.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_world.h"
+#include "items/drop_item.h"
+#include "sky/planet_table.h"
+#include "world/block_fakes.h"
+#include "world/world_blocks.h"
+#include "world/world_fixture.h"
+
+namespace {
+
+int desert_index() {
+    for (int n = 0; n < 6; ++n)
+        if (PlanetTable::profile_of(n).cave_lakes) return n;
+    return -1;
+}
+
+}  // namespace
+
+// A dressed desert chunk near the player has cactus colliders and thorns;
+// leaving the 64 m range drops them with the plants, and coming back places
+// the same ones.
+TEST(WorldPlants, desert_chunk_colliders_and_thorns_follow_the_scatter) {
+    const int arida = desert_index();
+    ASSERT_GE(arida, 0);
+    WorldScene s({}, WorldPartsSetup{.only = std::vector<WorldPart>{}});
+    World& w = *s.world;
+    w.load_planet(PlanetTable::profile_of(arida));
+    size_t thorns = 0, boxes = 0;
+    ChunkKey own{};
+    // Find a chunk of sand whose scatter has a cactus.
+    for (int k = 0; k < 60 && boxes == 0; ++k) {
+        own = ChunkKey{4, 100 + k, 120};
+        GenResult r{own, std::vector<uint8_t>(Geom::CHUNK_CELLS, 0), 0, 61};
+        for (int c = 0; c < 256; ++c)
+            for (int y = 0; y <= 61; ++y) r.data[size_t(c) * 128 + size_t(y)] = Vox::SAND;
+        w.pipeline()._get_or_create(own);
+        w.pipeline().push_result_for_test(std::move(r));
+        w.pipeline()._reap();
+        w.pipeline()._apply_some();
+        s.put_body_over(own);
+        s.follow();
+        Chunk* c = w.pipeline().chunk(own);
+        ASSERT_NE(c, nullptr);
+        c->build_grass();
+        boxes = c->flora_colliders().size();
+        thorns = w.plants().thorns().thorn_count();
+    }
+    ASSERT_GT(boxes, 0u);
+    EXPECT_GE(thorns, boxes);
+    Chunk* c = w.pipeline().chunk(own);
+    const glm::dvec3 first = w.plants().flora(w).dress(own, c->data.data(), c->max_y).thorn_positions[0];
+    EXPECT_EQ(w.thorn_at(first + glm::normalize(first) * 0.1), first);
+    // Far away: plants, colliders and thorns go together.
+    s.body->pos = glm::normalize(s.body->pos) * (Geom::RADIUS + 500.0);
+    c->build_grass();
+    EXPECT_TRUE(c->flora_colliders().empty());
+    EXPECT_EQ(w.plants().thorns().thorn_count(), 0u);
+    EXPECT_FALSE(c->grass_built());
+    s.put_body_over(own);
+    c->build_grass();
+    EXPECT_EQ(c->flora_colliders().size(), boxes);
+    EXPECT_EQ(w.plants().thorns().thorn_count(), thorns);
+}
+
+// Server writes list only chunks that have built their plants; the set
+// drains two chunks a frame and drops chunks that are gone.
+TEST(WorldPlants, dirty_set_drains_two_a_frame) {
+    WorldScene s({}, WorldPartsSetup{.only = std::vector<WorldPart>{}});
+    World& w = *s.world;
+    w.load_planet(PlanetTable::profile_of(0));
+    give_data(w, {{4, 100, 120}, {4, 101, 120}, {4, 102, 120}, {4, 103, 120}});
+    // Not built (no player near): not listed.
+    w._mark_plants_dirty(4, 1605, 1925);
+    EXPECT_TRUE(w.blocks().plants_dirty_set.empty());
+    s.put_body_over({4, 101, 120});
+    s.follow();
+    for (int ci = 100; ci <= 103; ++ci) w.pipeline().chunk({4, ci, 120})->build_grass();
+    for (int ci = 100; ci <= 103; ++ci) w._mark_plants_dirty(4, ci * 16 + 5, 1925);
+    w.blocks().plants_dirty_set.insert({4, 50, 50});  // a chunk that is gone
+    ASSERT_EQ(w.blocks().plants_dirty_set.size(), 5u);
+    w._flush_plants_dirty();
+    EXPECT_LE(w.blocks().plants_dirty_set.size(), 3u);
+    EXPECT_GE(w.blocks().plants_dirty_set.size(), 2u);
+    w._flush_plants_dirty();
+    w._flush_plants_dirty();
+    EXPECT_TRUE(w.blocks().plants_dirty_set.empty());
+}
+
+// Digging grass drops one tuft at the cell's centre; dirt drops none.
+TEST(WorldPlants, digging_grass_drops_a_tuft) {
+    WorldScene s({}, WorldPartsSetup{.only = std::vector<WorldPart>{}});
+    World& w = *s.world;
+    w.load_planet(PlanetTable::profile_of(0));
+    give_data(w, {{4, 100, 120}});
+    const auto tufts = [&w] {
+        int n = 0;
+        for (engine::Node* c : w.children())
+            if (const auto* d = dynamic_cast<const DropItem*>(c)) n += d->item == ItemIds::GRASS_TUFT ? d->count : 0;
+        return n;
+    };
+    w.grass_disturb(4, 1605, 1925, 61, false);
+    EXPECT_EQ(tufts(), 0);
+    w.grass_disturb(4, 1605, 1925, 61, true);
+    EXPECT_EQ(tufts(), 1);
+}

@@ -1,0 +1,131 @@
+// survival_shots OUT_DIR: the game scene with the hero standing before a pod
+// and a grave (pod_grave.png), the respawn menu over it (respawn_menu.png)
+// and the sleep veil one second into a bed sleep (veil.png). Exit code 1
+// without a display.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <glm/geometric.hpp>
+
+#include "app/world_parts.h"
+#include "engine/platform/window.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_tree.h"
+#include "items/corpse.h"
+#include "items/items.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+#include "props/bio_pod.h"
+#include "sky/solar_system.h"
+#include "ui/hud.h"
+#include "ui/touch.h"
+#include "world/chunk_pipeline.h"
+#include "world/world.h"
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "survival_shots";
+    std::filesystem::create_directories(out);
+    engine::WindowConfig cfg;
+    cfg.hidden = true;
+    cfg.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
+    if (!window) {
+        std::fprintf(stderr, "survival_shots: no display with OpenGL 3.3\n");
+        return 1;
+    }
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    engine::SceneTree tree;
+    auto scene = std::make_unique<engine::Node>("Game");
+    auto world_node = std::make_unique<World>();
+    install_world_parts(*world_node);  // every part, as in the game
+    world_node->_wreck_placed = true;  // the pods of this picture are placed below
+    world_node->render_distance = 2;
+    World* world = static_cast<World*>(scene->add_child(std::move(world_node)));
+    scene->make_child<SolarSystem>();
+    Player* hero = scene->make_child<Player>();
+    HUD* hud = scene->make_child<HUD>();
+    scene->make_child<Touch>();
+    tree.set_current_scene(std::move(scene));
+    hud->viewport_size = glm::dvec2(window->size());
+
+    auto settle = [&](int at_least) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int frames = 0; frames < at_least || world->pending_count() > 0 || world->pipeline().pending_records() > 0;
+             ++frames) {
+            window->poll_events();
+            tree.frame(1.0 / 60.0);
+            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
+        }
+    };
+    auto shot = [&](const char* name) {
+        renderer->render(tree.root(), window->size());
+        const std::filesystem::path file = out / name;
+        const bool ok = renderer->read_frame().save_png(file);
+        std::printf("%s: %s\n", name, ok ? file.string().c_str() : "not written");
+        return ok;
+    };
+    settle(30);
+    hero->life().sleep._want_wake = false;
+    // A flat lawn around the hero, so that both stand in plain sight.
+    const BlockCell c = Geom::block_at(hero->position_d());
+    const int top = c.y - 1;
+    for (int di = -12; di <= 12; ++di)
+        for (int dj = -12; dj <= 12; ++dj) {
+            for (int y = top - 2; y <= top; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, y == top ? Vox::GRASS : Vox::DIRT);
+            for (int y = top + 1; y <= top + 6; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
+        }
+    settle(30);
+    hero->set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91));
+    settle(30);
+
+    // A pod 3 m ahead and a grave 6 m ahead, both on the ground.
+    const glm::dvec3 up = hero->up_vector();
+    const glm::dvec3 ahead = hero->_fwd;
+    const glm::dvec3 right = glm::cross(ahead, up);
+    auto ground = [&](const glm::dvec3& p) {
+        const glm::dvec3 u = glm::normalize(p);
+        for (double h = 3.0; h > -6.0; h -= 0.25) {
+            const glm::dvec3 probe = p + u * h;
+            if (Vox::is_solid(BlockId(world->get_block_at(probe))))
+                return u * (Geom::layer_radius(Geom::block_at(probe).y) + 1.0);
+        }
+        return p;
+    };
+    auto pod_node = std::make_unique<Pod>();
+    pod_node->position = glm::vec3(ground(hero->position_d() + ahead * 5.0 - right * 1.8));
+    Pod* pod = static_cast<Pod*>(world->add_child(std::move(pod_node)));
+    pod->align_to_grid(right, glm::normalize(pod->position_d()));
+    pod->open_lid();
+    auto grave_node = std::make_unique<Corpse>();
+    Corpse& grave = *grave_node;
+    grave.owner_name = hero->display_name();
+    grave.cause = "Голод";
+    grave.loot = {{Items::PICK_STONE, 1}, {Items::APPLE, 4}};
+    grave.died_unix = grave.now_unix() - 22 * 60;
+    grave.position = glm::vec3(ground(hero->position_d() + ahead * 7.5 + right * 1.2));
+    hero->life().grave_made(grave);
+    world->add_child(std::move(grave_node));
+    grave.settle(grave.position_d(), ahead);
+    hero->_pitch = -0.32;
+    hero->_apply_basis();
+    settle(90);
+    int failures = shot("pod_grave.png") ? 0 : 1;
+
+    hud->open_respawn_menu("Вы погибли. В какой капсуле напечатать новое тело?", "Вещи остались на месте гибели",
+                           {"Терра (здесь) — капсула 1 · печатей: 1", "Арида — капсула 1 · печатей: 3"}, [](int) {});
+    settle(3);
+    failures += shot("respawn_menu.png") ? 0 : 1;
+    hud->close_respawn_menu();
+
+    hud->start_sleep(3.0);
+    for (int k = 0; k < 60; ++k) tree.frame(1.0 / 60.0);
+    failures += shot("veil.png") ? 0 : 1;
+    return failures ? 1 : 0;
+}
