@@ -186,11 +186,28 @@ public:
     // Inventory operations under the names the rest of the game calls.
     void give(ItemId item, int count = 1) override { inv.give(item, count); }
     void _consume(ItemId item) { inv.consume(item); }
-    Inventory bag_contents() const { return inv.bag_contents(); }
-    int bag_room(ItemId item) const { return inv.bag_room(item); }
+    Inventory bag_contents() const override { return inv.bag_contents(); }
+    std::vector<ItemId> ordered_items() override { return inv.ordered_items(); }
+    const Inventory* carried() const override { return &inv.inventory; }
+    const CraftState* craft_progress() const override { return &inv.craft_state(); }
+    std::vector<ItemStack> unpinned_stacks() override { return inv.unpinned_stacks(); }
+    std::vector<ItemId> belt() const override { return inv.hotbar; }
+    int belt_selected() const override { return inv.selected; }
+    Gear gear() const override { return {inv.equip_armor, inv.equip_light, inv.torch_on}; }
+    void swap_slots(int a, int b) override { inv.swap_slots(a, b); }
+    void drop_item(ItemId item, bool all) override;
+    bool equip(std::string_view slot, ItemId item) override { return inv.equip(slot, item); }
+    void unequip(std::string_view slot) override { inv.unequip(slot); }
+    void toggle_torch() override;
+    void pin_to_slot(int slot, ItemId item) override { inv.pin_to_slot(slot, item); }
+    int bag_room(ItemId item) const override { return inv.bag_room(item); }
+    void take_from_bag(ItemId item, int n) override {
+        Contents::take(inv.inventory, item, n);
+        inv.refresh_hotbar();
+    }
     void _refresh_hotbar() { inv.refresh_hotbar(); }
     void _select(int slot) { inv.select(slot); }
-    bool try_craft(int index) { return inv.try_craft(index); }
+    bool try_craft(int index) override { return inv.try_craft(index); }
     bool save_game() override;
     void save_now();
     void _apply_starting_kit();

@@ -1,5 +1,9 @@
 // The hero as the HUD sees it: belt presses, the tutorial and live settings.
+#include <algorithm>
+
 #include "audio/sfx.h"
+#include "engine/core/log.h"
+#include "items/items.h"
 #include "engine/audio/audio_device.h"
 #include "frontend/settings.h"
 #include "player/player.h"
@@ -9,6 +13,26 @@
 #include "world/world.h"
 
 void Player::select_slot(int index) { inv.select(index); }
+
+void Player::drop_item(ItemId item, bool all) {
+    const int have = Contents::count(inv.bag_contents(), item);
+    const int n = all ? have : std::min(have, 1);
+    if (n <= 0) return;
+    Contents::take(inv.inventory, item, n);
+    // The units leave the bag first: a drop that finds no floor still loses nothing.
+    if (!drop_in_front(item, n)) {
+        Contents::add(inv.inventory, item, n);
+        return;
+    }
+    inv.refresh_hotbar();
+    notify(engine::strf("Выброшено: %s x%d", std::string(Items::name_of(item)).c_str(), n));
+}
+
+void Player::toggle_torch() {
+    if (inv.equip_light < 0) return;
+    inv.torch_on = !inv.torch_on;
+    inv.push_hud();
+}
 
 HudTutorial* Player::running_tutorial() const {
     const TutorialPart* part = _tutorial_on() ? world->part<TutorialPart>() : nullptr;

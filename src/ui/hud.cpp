@@ -125,6 +125,9 @@ void HUD::_build() {
 
     _build_belt();
     _build_vitals();
+    _build_crafting();
+    _build_personal();
+    _build_pod_panel();
     _build_burn_veil();
     _build_survival();
     _build_pause();
@@ -338,21 +341,3 @@ void HUD::_leave_to_menu() {
 
 // ---------------------------------------------------------------- panels of later work
 
-void HUD::toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station) {
-    crafting_open = open;
-    _station = station.empty() ? "table" : std::string(station);
-    if (open) refresh_crafting(stations, inv);
-}
-
-void HUD::refresh_crafting(const Stations& /*stations*/, const Inventory& /*inv*/) {
-    if (crafting_open) ++_crafting_refreshes;
-}
-
-void HUD::toggle_personal(bool open, const Inventory& /*inv*/, const std::vector<std::string>& /*journal*/) {
-    personal_open = open;
-}
-
-void HUD::toggle_pod(bool open, engine::Node* p) {
-    pod_open = open;
-    pod = open ? p : nullptr;
-}

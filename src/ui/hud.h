@@ -27,6 +27,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/ui_canvas.h"
 #include "items/contents.h"
+#include "items/craft_state.h"
 #include "items/stations.h"
 #include "ui/sleep_veil.h"
 #include "ui/talk_switch.h"
@@ -40,11 +41,13 @@ class HSlider;
 class Input;
 class Label;
 class Panel;
+class ScrollContainer;
 class ShaderMaterial;
 class TextureRect;
 struct RenderStats;
 }  // namespace engine
 
+class HudContainer;
 class HudNet;
 class HudPlayer;
 class HudTutorial;
@@ -127,6 +130,99 @@ public:
     void _gs_tab(std::string_view which);
     void _gs_apply(std::string_view key, const engine::KeyValue& value);
 
+    // --- crafting panel (hud_craft.cpp)
+    static constexpr int BAG_CELLS = 49;
+    static constexpr int CRAFT_CAT_COUNT = 8;
+    static constexpr float CRAFT_W = 880, CRAFT_H = 460;
+    // The tab names, by category index.
+    static std::string_view craft_cat_name(int k);
+    // The category of a recipe by its output item (the first rule that matches).
+    static int _recipe_cat(ItemId out);
+    void toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station = "table");
+    void refresh_crafting(const Stations& stations, const Inventory& inv);
+    bool _recipe_at_station(int index) const;
+    void _select_craft_cat(int k);
+    void _select_row(int k);
+    void _hover_row(int k);
+    void _select_recipe(int index);
+    void _craft_selected();
+    void _on_craft(int index);
+    void _show_recipe_info(int index);
+    void _fill_craft_inv(const Inventory& inv);
+
+    std::string active_station = "table";
+    struct CraftRow {
+        engine::Panel* cell = nullptr;
+        engine::Button* btn = nullptr;
+    };
+    engine::Panel* _craft_panel = nullptr;
+    engine::Label* _craft_title = nullptr;
+    engine::Label* _recipe_info = nullptr;
+    engine::Button* _craft_btn = nullptr;
+    engine::Button* _craft_help_btn = nullptr;
+    std::vector<engine::Button*> _cat_buttons;
+    std::vector<CraftRow> _craft_rows;
+    std::vector<engine::Panel*> _grid_cells;
+    engine::Panel* _result_cell = nullptr;
+    std::vector<engine::Panel*> _inv_cells;
+    std::vector<int> _row_recipe;
+    int _craft_cat = 0;
+    int _selected_recipe = 0;
+
+    // --- personal panel (hud_personal.cpp)
+    static constexpr int PERSONAL_TABS = 4;
+    void toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal);
+    void refresh_personal(const Inventory& inv, const std::vector<std::string>& journal);
+    void _select_personal_tab(int index);
+    void _select_personal_cell(int index);
+    void _hover_personal_cell(int index);
+    void _gear_cell(std::string_view slot);
+    void _assign_quick_slot(int slot);
+    void _drop_selected(bool all);
+    void _guide_from_bag();
+    void _show_pick_label();
+
+    engine::Panel* _personal_panel = nullptr;
+    int _picked_slot = -1;
+    ItemId _picked_item = -1;
+    int _personal_tab = 0;
+    std::vector<engine::Panel*> _personal_cells;
+    engine::Panel* _armor_cell = nullptr;
+    engine::Panel* _light_cell = nullptr;
+    engine::Button* _torch_btn = nullptr;
+    std::vector<engine::Panel*> _quick_cells;
+    engine::Label* _weight_label = nullptr;
+    engine::Label* _pick_label = nullptr;
+    engine::Control* _journal_box = nullptr;
+    engine::Control* _tech_box = nullptr;
+    std::vector<engine::Button*> _tab_buttons;
+    std::vector<engine::Control*> _pers_pages;
+    // The item the item card was last asked to open for (-1 before any).
+    ItemId card_item() const { return _card_item; }
+
+    // --- container panel (hud_pod.cpp): boxes (chests, safes, graves) offline
+    static constexpr float POD_CELL = 52, POD_GAP = 5;
+    static constexpr float SCROLL_TAP_PX = 6;
+    void refresh_pod();
+    std::vector<ItemStack> _pod_offer_stacks();
+    std::vector<ItemStack> _pod_inside_stacks();
+    int _pod_room(ItemId item);
+    void _pod_send_food(int index);
+    void _pod_take_back(int index);
+    void _pod_load_all();
+    void _pod_close();
+    int _pod_cells_cap();
+    void _pod_note_scroll();
+    bool _pod_scrolled();
+    engine::Panel* _pod_panel = nullptr;
+    engine::Label* _pod_title = nullptr;
+    engine::Label* _pod_status = nullptr;
+    std::vector<engine::Panel*> _pod_food_cells;
+    std::vector<engine::Panel*> _pod_cells;
+    engine::ScrollContainer* _pod_scroll_l = nullptr;
+    engine::ScrollContainer* _pod_scroll_r = nullptr;
+    std::vector<float> _pod_press_sv;
+
     // --- panels of later work: their switches only
     // --- survival (hud_survival.cpp): the wake button "Встать" (pressing it
     // calls on_wake), push-to-talk through the voice link, the sleep veil,
@@ -143,12 +239,8 @@ public:
                            std::function<void(int)> chosen);
     void close_respawn_menu();
     const std::vector<engine::Button*>& respawn_buttons() const { return _menu_buttons; }
-    void toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station);
-    void refresh_crafting(const Stations& stations, const Inventory& inv);
-    void toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal);
     void toggle_pager(bool open) { pager_open = open; }
     void toggle_pod(bool open, engine::Node* p);
-    void refresh_pod() {}
 
     // What was last handed in (tests and later panels read these).
     double health() const { return _health; }
@@ -156,7 +248,7 @@ public:
     double mining() const { return _mining; }
     int selected() const { return _selected; }
     const std::vector<ItemId>& hotbar() const { return _hotbar; }
-    const std::string& station() const { return _station; }
+    const std::string& station() const { return active_station; }
     const std::string& debug_text() const { return _debug_text; }
     int crafting_refreshes() const { return _crafting_refreshes; }
 
@@ -222,6 +314,12 @@ private:
     void _build_belt();
     void _build_vitals();
     void _build_burn_veil();
+    void _build_crafting();
+    void _build_personal();
+    void _build_pod_panel();
+    HudContainer* _pod_box() const;
+    void _open_item_card(ItemId item);
+    void _redraw_personal();
     void _build_survival();
     void _update_sleep(double delta);
     void _build_pause();
@@ -255,7 +353,13 @@ private:
     bool _lost_connected = false;
     std::string _no_notice;
     std::string _debug_text;
-    std::string _station = "table";
+    const CraftState& _progress() const;
+    Stations _stations_now(const Stations& fallback) const;
+    void _paint_recipe_cell(int k, int index, const Stations& stations, const Inventory& inv);
+    void _fill_ingredients(int index, const Inventory& inv);
+    ItemId _card_item = -1;
+    Inventory _personal_inv;
+    std::vector<std::string> _personal_journal;
     std::vector<ItemId> _hotbar;
     double _health = 20.0, _hunger = 20.0, _mining = 0.0;
     int _selected = 0;

@@ -5,6 +5,11 @@
 #include <map>
 #include <string_view>
 
+#include <vector>
+
+#include "items/contents.h"
+#include "items/craft_state.h"
+#include "items/stations.h"
 #include "items/item_ids.h"
 
 class HudTutorial;
@@ -27,4 +32,42 @@ public:
     // The mouse pointer is free (not captured for looking).
     virtual bool pointer_free() const = 0;
     virtual void capture_pointer(bool on) = 0;
+
+    // What the item panels read and ask. The defaults are a hero that
+    // carries nothing, stands at no station and makes nothing.
+    virtual bool try_craft(int /*index*/) { return false; }
+    virtual Stations stations_near() { return {}; }
+    // The bag's order of item ids (belt items first, then the rest).
+    virtual std::vector<ItemId> ordered_items() { return {}; }
+    // Everything carried that is not worn.
+    virtual Inventory bag_contents() const { return {}; }
+    // The whole inventory (worn units included); nullptr when none.
+    virtual const Inventory* carried() const { return nullptr; }
+    // The tech tree's progress; nullptr when none.
+    virtual const CraftState* craft_progress() const { return nullptr; }
+
+    // The personal panel's reads and requests.
+    struct Gear {
+        ItemId armor = -1;
+        ItemId light = -1;
+        bool torch_on = false;
+    };
+    // The bag's stacks in its order, less one stack of each belt item.
+    virtual std::vector<ItemStack> unpinned_stacks() { return {}; }
+    virtual std::vector<ItemId> belt() const { return {}; }
+    virtual int belt_selected() const { return 0; }
+    virtual Gear gear() const { return {}; }
+    virtual void swap_slots(int /*a*/, int /*b*/) {}
+    // Drops one unit, or every unit the bag holds, in front of the hero.
+    virtual void drop_item(ItemId /*item*/, bool /*all*/) {}
+    virtual bool equip(std::string_view /*slot*/, ItemId /*item*/) { return false; }
+    virtual void unequip(std::string_view /*slot*/) {}
+    virtual void toggle_torch() {}
+    virtual void pin_to_slot(int /*slot*/, ItemId /*item*/) {}
+
+    // The container panel's moves between bag and container.
+    virtual void give(ItemId /*item*/, int /*count*/) {}
+    virtual int bag_room(ItemId /*item*/) const { return 0; }
+    // Lowers the carried count and rebuilds the belt.
+    virtual void take_from_bag(ItemId /*item*/, int /*n*/) {}
 };

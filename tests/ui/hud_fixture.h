@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/scene/scene_tree.h"
 #include "frontend/save.h"
 #include "frontend/settings.h"
+#include "items/items.h"
 #include "ui/hud.h"
 #include "ui/hud_player.h"
 #include "ui/hud_tutorial.h"
@@ -59,6 +62,16 @@ public:
     std::map<ItemId, int> ammo;
     bool online = false;
     bool free_pointer = true;
+    // What the item panels read, and the recipes asked for.
+    Stations stations;
+    Inventory inventory;
+    std::vector<ItemId> order;
+    CraftState progress;
+    std::vector<int> crafts;
+    std::vector<ItemId> hotbar;
+    int belt_slot = 0;
+    Gear worn;
+    std::vector<std::pair<int, ItemId>> pins;
 
     void select_slot(int i) override { selected.push_back(i); }
     void bag_pressed() override { ++bag_presses; }
@@ -81,6 +94,53 @@ public:
     const std::map<ItemId, int>* weapon_ammo() const override { return &ammo; }
     bool pointer_free() const override { return free_pointer; }
     void capture_pointer(bool on) override { free_pointer = !on; }
+    bool try_craft(int index) override {
+        crafts.push_back(index);
+        return false;
+    }
+    Stations stations_near() override { return stations; }
+    std::vector<ItemId> ordered_items() override { return order; }
+    Inventory bag_contents() const override { return inventory; }
+    const Inventory* carried() const override { return &inventory; }
+    const CraftState* craft_progress() const override { return &progress; }
+    // As the hero's bag: its stacks in order, one stack of each belt item left out.
+    std::vector<ItemStack> unpinned_stacks() override {
+        std::vector<ItemStack> all = Items::stacks_of(order, inventory), out;
+        std::set<ItemId> on_belt(hotbar.begin(), hotbar.end());
+        for (const ItemStack& st : all) {
+            if (on_belt.erase(st.item)) continue;
+            out.push_back(st);
+        }
+        return out;
+    }
+    std::vector<ItemId> belt() const override { return hotbar; }
+    int belt_selected() const override { return belt_slot; }
+    Gear gear() const override { return worn; }
+    void swap_slots(int a, int b) override {
+        const std::vector<ItemStack> grid = unpinned_stacks();
+        if (a < 0 || b < 0 || a >= int(grid.size()) || b >= int(grid.size())) return;
+        for (ItemId& i : order) {
+            if (i == grid[size_t(a)].item) i = grid[size_t(b)].item;
+            else if (i == grid[size_t(b)].item) i = grid[size_t(a)].item;
+        }
+    }
+    void drop_item(ItemId item, bool all) override { Contents::take(inventory, item, all ? inventory[item] : 1); }
+    bool equip(std::string_view slot, ItemId item) override {
+        if (slot != "light" || item != Items::FLASHLIGHT) return false;
+        worn.light = item;
+        return true;
+    }
+    void unequip(std::string_view slot) override {
+        if (slot == "light") worn.light = -1;
+    }
+    void toggle_torch() override { worn.torch_on = !worn.torch_on; }
+    void pin_to_slot(int slot, ItemId item) override { pins.emplace_back(slot, item); }
+    void give(ItemId item, int count) override {
+        Contents::add(inventory, item, count);
+        if (std::find(order.begin(), order.end(), item) == order.end()) order.push_back(item);
+    }
+    int bag_room(ItemId item) const override { return Items::room_for(inventory, item, Items::BAG_CELLS); }
+    void take_from_bag(ItemId item, int n) override { Contents::take(inventory, item, n); }
 };
 
 struct HudScene {

@@ -1,0 +1,181 @@
+// The crafting panel on the headless widget tree, against the real recipe table.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/texture_rect.h"
+#include "items/items.h"
+#include "planet/vox.h"
+#include "ui/hud_fixture.h"
+
+namespace {
+
+std::set<std::string> shown_tabs(HUD& hud) {
+    std::set<std::string> out;
+    for (engine::Button* b : hud._cat_buttons)
+        if (b->visible) out.insert(b->text());
+    return out;
+}
+
+std::string count_of(engine::Control* cell) { return dynamic_cast<engine::Label*>(cell->find_child("Count"))->text(); }
+glm::vec4 tint_of(engine::Control* cell) { return dynamic_cast<engine::TextureRect*>(cell->find_child("Icon"))->tint; }
+bool has_icon(engine::Control* cell) {
+    auto* icon = dynamic_cast<engine::TextureRect*>(cell->find_child("Icon"));
+    auto* sw = cell->find_child("Swatch");
+    return icon->texture() != nullptr || dynamic_cast<engine::CanvasItem*>(sw)->visible;
+}
+
+void open_at(HudScene& s, std::string_view station) {
+    if (s.hud->crafting_open) s.hud->toggle_crafting(false, s.hero->stations, s.hero->inventory, station);
+    s.hud->toggle_crafting(true, s.hero->stations, s.hero->inventory, station);
+}
+
+int recipe_of(ItemId out, Station at) {
+    for (int i = 0; i < int(Items::recipes().size()); ++i)
+        if (Items::recipes()[size_t(i)].out == out && Items::recipes()[size_t(i)].station == at) return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST(HudCraft, each_station_shows_only_the_tabs_of_its_own_recipes) {
+    struct Case {
+        const char* station;
+        std::set<std::string> tabs;
+    };
+    const Case cases[] = {
+        {"furnace", {"Все", "Блоки", "Еда", "Электро", "Быт"}},
+        {"stove", {"Все", "Еда"}},
+        {"cutter", {"Все", "Электро", "Быт"}},
+    };
+    for (const Case& c : cases) {
+        HudScene s;
+        open_at(s, c.station);
+        EXPECT_EQ(shown_tabs(*s.hud), c.tabs) << c.station;
+        for (int index : s.hud->_row_recipe)
+            EXPECT_EQ(Items::station_code(Items::recipes()[size_t(index)].station), c.station) << c.station;
+    }
+    HudScene s;
+    open_at(s, "table");
+    for (int index : s.hud->_row_recipe) {
+        const Station at = Items::recipes()[size_t(index)].station;
+        EXPECT_TRUE(at == Station::HAND || at == Station::TABLE) << index;
+    }
+    EXPECT_EQ(s.hud->_craft_title->text(), "Верстак — крафт");
+}
+
+TEST(HudCraft, the_category_rule_puts_weapons_and_gadgets_before_tools) {
+    EXPECT_EQ(HUD::_recipe_cat(Items::PLASMA_CUTTER), 5);
+    EXPECT_EQ(HUD::_recipe_cat(Items::SABER_RED), 5);
+    EXPECT_EQ(HUD::_recipe_cat(Items::SCANNER), 4);
+    EXPECT_EQ(HUD::_recipe_cat(Items::FLASHLIGHT), 4);
+    EXPECT_EQ(HUD::_recipe_cat(Items::POD), 6);
+    EXPECT_EQ(HUD::_recipe_cat(Items::HOE), 1);
+    EXPECT_EQ(HUD::_recipe_cat(Items::PICK_IRON), 1);
+    EXPECT_EQ(HUD::_recipe_cat(Vox::GLASS), 2);
+    EXPECT_EQ(HUD::_recipe_cat(Items::CHARCOAL), 7);
+}
+
+TEST(HudCraft, a_weapon_tab_at_the_workbench_falls_back_to_all_at_a_stove) {
+    HudScene s;
+    open_at(s, "table");
+    s.hud->_cat_buttons[5]->press();
+    EXPECT_EQ(s.hud->_craft_cat, 5);
+    ASSERT_FALSE(s.hud->_row_recipe.empty());
+    for (int index : s.hud->_row_recipe) EXPECT_EQ(HUD::_recipe_cat(Items::recipes()[size_t(index)].out), 5);
+    open_at(s, "stove");
+    EXPECT_EQ(s.hud->_craft_cat, 0);
+    ASSERT_FALSE(s.hud->_row_recipe.empty());
+    EXPECT_EQ(s.hud->_selected_recipe, s.hud->_row_recipe.front());
+    EXPECT_EQ(Items::recipes()[size_t(s.hud->_selected_recipe)].station, Station::STOVE);
+    EXPECT_EQ(s.hud->_cat_buttons[0]->tint, glm::vec4(1.0f));
+    EXPECT_NE(s.hud->_cat_buttons[5]->tint, glm::vec4(1.0f));
+}
+
+TEST(HudCraft, two_inputs_and_fuel_fill_two_cells_a_charcoal_cell_and_six_empty_grey_ones) {
+    HudScene s;
+    const int silicon = recipe_of(Items::SILICON, Station::FURNACE);
+    ASSERT_GE(silicon, 0);
+    ASSERT_EQ(Items::recipes()[size_t(silicon)].inputs().size(), 2u);
+    ASSERT_EQ(Items::recipes()[size_t(silicon)].fuel, 1);
+    s.hero->inventory = {{Vox::SAND, 2}};
+    open_at(s, "furnace");
+    s.hud->_select_recipe(silicon);
+    auto& g = s.hud->_grid_cells;
+    EXPECT_EQ(count_of(g[0]), "2");
+    EXPECT_EQ(g[0]->style.fill, glm::vec4(0.55f, 0.55f, 0.57f, 1.0f)) << "two sand held";
+    EXPECT_EQ(g[1]->style.fill, glm::vec4(0.62f, 0.42f, 0.42f, 1.0f)) << "no charcoal held";
+    EXPECT_TRUE(has_icon(g[2]));
+    EXPECT_EQ(count_of(g[2]), "") << "one fuel unit shows no count";
+    for (size_t i = 3; i < 9; ++i) {
+        EXPECT_FALSE(has_icon(g[i])) << i;
+        EXPECT_EQ(g[i]->style.fill, glm::vec4(0.55f, 0.55f, 0.57f, 1.0f)) << i;
+    }
+    EXPECT_EQ(tint_of(s.hud->_result_cell), glm::vec4(0.6f, 0.6f, 0.62f, 1.0f)) << "cannot be made";
+}
+
+TEST(HudCraft, a_group_ingredient_counts_every_kind_of_planks) {
+    HudScene s;
+    const int stick = recipe_of(Items::STICK, Station::HAND);
+    s.hero->inventory = {{Vox::BIRCH_PLANKS, 1}, {Vox::SPRUCE_PLANKS, 1}};
+    open_at(s, "table");
+    s.hud->_select_recipe(stick);
+    EXPECT_EQ(s.hud->_grid_cells[0]->style.fill, glm::vec4(0.55f, 0.55f, 0.57f, 1.0f));
+    EXPECT_EQ(tint_of(s.hud->_result_cell), glm::vec4(1.0f));
+    EXPECT_EQ(s.hud->_recipe_info->text(), std::string(Items::name_of(Items::STICK)) + " x4\nНужно: " + Items::inputs_text(stick) + "   (в руках)");
+}
+
+TEST(HudCraft, a_locked_recipe_stays_listed_dimmed_with_what_to_make_first) {
+    HudScene s;
+    open_at(s, "table");
+    int k_locked = -1;
+    for (int k = 0; k < int(s.hud->_row_recipe.size()); ++k)
+        if (!Items::recipe_unlocked(s.hud->_row_recipe[size_t(k)], s.hero->progress)) k_locked = k;
+    ASSERT_GE(k_locked, 0) << "the workbench needs a gated recipe";
+    const int index = s.hud->_row_recipe[size_t(k_locked)];
+    const auto& row = s.hud->_craft_rows[size_t(k_locked)];
+    EXPECT_TRUE(row.cell->visible);
+    EXPECT_EQ(tint_of(row.cell), glm::vec4(0.55f, 0.55f, 0.58f, 1.0f));
+    const std::string name(Items::name_of(Items::recipes()[size_t(index)].out));
+    EXPECT_EQ(row.btn->tooltip.rfind(name + " — заперто: сначала сделайте ", 0), 0u) << row.btn->tooltip;
+    s.hud->_select_row(k_locked);
+    EXPECT_NE(s.hud->_recipe_info->text().find("Ещё не открыто: сначала сделайте — "), std::string::npos);
+}
+
+TEST(HudCraft, hovering_shows_a_line_until_redraw_and_create_makes_the_selected_recipe) {
+    HudScene s;
+    open_at(s, "table");
+    ASSERT_GE(s.hud->_row_recipe.size(), 3u);
+    s.hud->_select_row(1);
+    const int selected = s.hud->_row_recipe[1];
+    const std::string line = s.hud->_recipe_info->text();
+    s.hud->_hover_row(2);
+    EXPECT_NE(s.hud->_recipe_info->text(), line);
+    s.hud->_hover_row(9999);  // beyond the list: nothing
+    s.hud->_select_row(9999);
+    s.hud->_craft_btn->press();
+    EXPECT_EQ(s.hero->crafts, std::vector<int>{selected});
+    s.hud->refresh_crafting(s.hero->stations, s.hero->inventory);
+    EXPECT_EQ(s.hud->_recipe_info->text(), line);
+    EXPECT_EQ(s.hud->_craft_rows[1].cell->style.border_px, 3.0f);
+    EXPECT_EQ(s.hud->_craft_rows[0].cell->style.border_px, 2.0f);
+    EXPECT_FALSE(s.hud->_craft_rows[s.hud->_row_recipe.size()].cell->visible);
+}
+
+TEST(HudCraft, the_bag_grid_shows_stacks_in_the_heros_order_and_closing_hides_the_panel) {
+    HudScene s;
+    s.hero->inventory = {{Vox::COBBLE, 75}, {Items::STICK, 3}};
+    s.hero->order = {Items::STICK, Vox::COBBLE};
+    open_at(s, "table");
+    EXPECT_TRUE(s.hud->_craft_panel->visible);
+    EXPECT_EQ(count_of(s.hud->_inv_cells[0]), "3");
+    EXPECT_EQ(count_of(s.hud->_inv_cells[1]), "60");
+    EXPECT_EQ(count_of(s.hud->_inv_cells[2]), "15");
+    EXPECT_FALSE(has_icon(s.hud->_inv_cells[3]));
+    s.hud->toggle_crafting(false, {}, {}, "table");
+    EXPECT_FALSE(s.hud->_craft_panel->visible);
+}
