@@ -164,7 +164,8 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
     const int64_t value = a[3].as_int();
     if (!planet_ok(planet)) return;
     const int64_t limit = state_limit(key);
-    if (limit < 0 || value < -limit || value > limit) return;
+    const bool job = key.rfind("sj", 0) == 0;
+    if (limit < 0 || value > limit || value < (job ? -limit : 0)) return;
     auto rows = world.props.find(int(planet));
     if (rows == world.props.end()) return;
     auto it = rows->second.find(id);
