@@ -30,7 +30,6 @@ ShipRows* rows_of(engine::Node* world_node) {
     return w ? w->part<ShipRows>() : nullptr;
 }
 
-constexpr const char* TEXT_SPAWN_GUARD = "Точка высадки: здесь нельзя ни строить, ни ломать";
 constexpr const char* TEXT_SEAT_TAKEN = "В кресле пилота уже сидит другой";
 
 }  // namespace
@@ -49,9 +48,7 @@ void Net::make_server_ships() {
         if (it == peers.end()) return std::nullopt;
         return glm::dvec3(it->second.pos);
     };
-    io.touch_reason = [](int, const glm::dvec3& at) -> std::string {
-        return in_spawn_guard(at) ? TEXT_SPAWN_GUARD : "";
-    };
+    io.touch_reason = [this](int peer, int planet, const glm::dvec3& at) { return touch_denial(peer, planet, at); };
     io.nick = [this](int peer) {
         auto it = peers.find(peer);
         return it == peers.end() ? std::string("?") : it->second.nick;
@@ -71,7 +68,6 @@ void Net::srv_ask_world(const NetArgs& a) {
     if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
     if (!_ships || !_ships->ask_world(from, planet, now())) return;
     send_world(from, planet);
-    _ships->send_ships(from);
 }
 
 void Net::srv_ask_ship_build(const NetArgs& a) {
