@@ -371,3 +371,16 @@ TEST(Observatory, activation_marks_only_the_planet_in_play) {
         EXPECT_NEAR(glm::dot(b[2], glm::cross(glm::normalize(d), east)), 1.0, 1e-9);
     }
 }
+
+TEST(Ship, a_cruise_that_loses_its_target_descends) {
+    ShipScene f;
+    Ship* s = f.ship_at();
+    s->set_ship_position(glm::normalize(s->pos()) * 4000.0);
+    s->phase = Ship::PHASE_CRUISE;
+    s->landed = false;
+    f.step(*s);
+    EXPECT_EQ(s->phase, Ship::PHASE_CRUISE);
+    f.sys->ship = nullptr;  // the solar system no longer knows where it is bound
+    f.step(*s);
+    EXPECT_EQ(s->phase, Ship::PHASE_DESCENT);
+}
