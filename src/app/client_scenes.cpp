@@ -4,6 +4,7 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
@@ -87,12 +88,14 @@ std::unique_ptr<engine::Node> ClientScenes::make_game() {
 }
 
 void ClientScenes::open_menu() {
+    engine::log_info("[app] to the main menu");
     _s.window->set_mouse_captured(false);
     _s.tree->set_paused(false);
     _s.tree->change_scene(make_menu());
 }
 
 void ClientScenes::open_game() {
+    engine::log_info(_s.settings->get_bool("load_on_start", false) ? "[app] into a saved world" : "[app] into a new world");
     std::unique_ptr<engine::Node> scene = make_game();
     _game = scene.get();
     _s.tree->change_scene(std::move(scene));

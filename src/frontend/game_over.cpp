@@ -145,6 +145,9 @@ void GameOver::_build_camera() {
         cam->near_m = links.camera->near_m;
         start = glm::dvec3(g[3]);
         forward = -glm::dvec3(glm::normalize(glm::vec3(g[2])));
+        // The hero's aim as well; the screen's camera sits under the scene, whose frame is the world's.
+        cam->basis = glm::mat3(glm::normalize(glm::vec3(g[0])), glm::normalize(glm::vec3(g[1])),
+                               glm::normalize(glm::vec3(g[2])));
     } else {
         const double len = glm::length(links.focus);
         const glm::dvec3 up = len > 1e-9 ? links.focus / len : glm::dvec3(0, 1, 0);
@@ -204,7 +207,12 @@ void GameOver::_process(double delta_seconds) {
     if (_camera) {
         const glm::dvec3 p = _path.position_at(_t);
         _camera->set_global_position(glm::vec3(p));
-        if (glm::length(p - _path.focus) > 0.3) _camera->look_at(glm::vec3(_path.focus), glm::vec3(_path.up));
+        // Looking straight down the up vector has no defined roll: the aim
+        // stays as it was until the camera has moved off that line.
+        const glm::dvec3 to_focus = _path.focus - p;
+        const double dist = glm::length(to_focus);
+        if (dist > 0.3 && std::abs(glm::dot(to_focus / dist, _path.up)) < 0.995)
+            _camera->look_at(glm::vec3(_path.focus), glm::vec3(_path.up));
     }
     // Music fade, then stop.
     if (!_fading.empty() && _music_node.get()) {

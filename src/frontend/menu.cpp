@@ -2,6 +2,8 @@
 // tutorial offer.
 #include "frontend/menu.h"
 
+#include <filesystem>
+
 #include "audio/music.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_player.h"
@@ -96,7 +98,11 @@ void Menu::_build_header() {
     logo->stretch = engine::TextureRect::Stretch::KEEP_ASPECT_CENTERED;
     logo->set_anchors(0.5f, 0.16f, 0.5f, 0.16f);
     logo->set_offsets(-LOGO_W / 2, 0, LOGO_W / 2, LOGO_H);
-    if (auto tex = engine::Texture::load_png(engine::resource_path("image/logomenu.png"))) logo->set_texture(tex);
+    // The logo is an optional asset: without it the header is the subtitle alone.
+    const std::filesystem::path logo_file = engine::resource_path("image/logomenu.png");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(logo_file, ec))
+        if (auto tex = engine::Texture::load_png(logo_file)) logo->set_texture(tex);
     auto* sub = _root->make_child<engine::Label>("Subtitle");
     std::string text = "воксельные планеты  ·  v" + _links.version;
     if (_links.dev_build) text += "  ·  DEV — тестовый сервер";
@@ -198,12 +204,12 @@ void Menu::offer_tutorial() {
     veil->mouse_filter = engine::MouseFilter::STOP;
     _offer = veil;
     auto* card = veil->make_child<engine::Panel>("Card");
-    card->style = {{0.08f, 0.10f, 0.12f, 0.97f}, GREEN_BORDER, 2.0f};
+    card->style = {{0.08f, 0.10f, 0.12f, 1.0f}, GREEN_BORDER, 2.0f};
     card->set_around({0.5f, 0.5f}, {-OFFER_W / 2, -OFFER_H / 2}, {OFFER_W / 2, OFFER_H / 2});
     auto* col = card->make_child<engine::BoxContainer>("Column", true);
     col->set_full_rect();
-    col->set_offsets(30, 28, -30, -24);
-    col->separation = 14;
+    col->set_offsets(30, 40, -30, -28);
+    col->separation = 20;
     auto* text = col->make_child<engine::Label>("Text", "Привет! Ты здесь впервые?\nДавай я покажу, как играть!");
     text->font_size = 22;
     text->h_align = engine::HAlign::CENTER;

@@ -88,7 +88,7 @@ void SkinPicker::_build_stage() {
     sun->basis = pitch_yaw(-40.0, 30.0);
     sun->energy = 1.3f;
     _camera = _stage->make_child<engine::Camera3D>("Camera");
-    _camera->position = {0.0f, 1.15f, 4.3f};
+    _camera->position = {0.0f, 1.15f, float(CAMERA_Z)};
     _camera->basis = pitch_yaw(-7.0, 0.0);
     _camera->fov_y_degrees = 38.0f;
     _camera->make_current();
@@ -116,13 +116,6 @@ void SkinPicker::_build_stage() {
 }
 
 void SkinPicker::_build_controls() {
-    auto* title = make_child<engine::Label>("Title", TITLE);
-    title->font_size = 30;
-    title->h_align = engine::HAlign::CENTER;
-    title->mouse_filter = engine::MouseFilter::IGNORE;
-    title->set_anchors(0, 0, 1, 0);
-    title->set_offsets(0, 24, 0, 70);
-
     // The right half is the picker's own panel; the left half shows the stage.
     auto* right = make_child<engine::ColorRect>("Right", PANEL_FILL);
     right->set_anchors(0.5f, 0.0f, 1.0f, 1.0f);
@@ -172,6 +165,14 @@ void SkinPicker::_build_controls() {
         _back->min_size = {0, 46};
         _back->pressed.connect(alive_token(), [this] { cancel(); });
     }
+    // Across both halves, above the panel.
+    auto* title = make_child<engine::Label>("Title", TITLE);
+    title->font_size = 30;
+    title->h_align = engine::HAlign::CENTER;
+    title->mouse_filter = engine::MouseFilter::IGNORE;
+    title->set_anchors(0, 0, 1, 0);
+    title->set_offsets(0, 24, 0, 70);
+
 }
 
 void SkinPicker::_show(bool greet) {
@@ -225,6 +226,13 @@ void SkinPicker::cancel() {
 
 void SkinPicker::_process(double delta_seconds) {
     if (!_state) return;
+    // The stage stands in the middle of the left half: the camera moves right
+    // by a quarter of the view's width at the turntable's distance.
+    if (_camera && size().y > 0.0f) {
+        const double aspect = double(size().x) / double(size().y);
+        const double half_w = std::tan(glm::radians(double(_camera->fov_y_degrees)) * 0.5) * CAMERA_Z * aspect;
+        _camera->position.x = float(half_w * 0.5);
+    }
     _state->frame(delta_seconds);
     if (_turntable) _turntable->basis = turn_y(_state->turn_degrees);
 }

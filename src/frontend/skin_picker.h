@@ -29,6 +29,7 @@ class Settings;
 class SkinPicker final : public engine::Control {
 public:
     static constexpr const char* TITLE = "Выбери героя";
+    static constexpr double CAMERA_Z = 4.3;
 
     // Options, set before it enters the tree.
     bool can_cancel = true;

@@ -1,7 +1,8 @@
 // front_shots OUT_DIR: menu.png (the main menu), worlds.png (saved worlds with
 // three slots), new_world.png, offer.png (the tutorial offer), picker.png
 // (the hero picker), settings.png, credits.png, and game_over_0.png,
-// game_over_3.png, game_over_8.png (the game-over screen at those seconds).
+// game_over_3.png, game_over_8.png, game_over_10.png (the game-over screen at
+// those seconds; its report panel is fully in by 9.1 s).
 // The menu runs on a user folder of its own. Exit code 1 without a display.
 #include <unistd.h>
 
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
     shot("game_over_3.png");
     frames(300);
     shot("game_over_8.png");
+    frames(120);
+    shot("game_over_10.png");
     fs::remove_all(home);
     return 0;
 }

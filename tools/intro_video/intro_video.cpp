@@ -1,6 +1,8 @@
-// intro_video --out=FILE --font=TTF: renders the intro, 4.5 s at 30 frames a
-// second, 960 × 540. Stars drift, a planet of blocks rises from below with its
-// day side lit, and the game's name fades in above it, then all fades out.
+// intro_video --out=FILE --font=TTF [--logo=PNG]: renders the intro, 4.5 s at
+// 30 frames a second, 960 × 540. Stars drift, a planet of blocks rises from
+// below with its day side lit, and the game's name fades in above it, then
+// all fades out. With --logo it also writes the menu's logo: the same name,
+// 480 × 89, on a clear background.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include <stb_truetype.h>
 
 #include "engine/core/command_line.h"
+#include "engine/render/image.h"
 #include "engine/video/theora_writer.h"
 
 namespace {
@@ -111,13 +118,53 @@ Rgb planet_at(double nx, double ny, double nz, double turn) {
     return {c.r * k, c.g * k, c.b * k};
 }
 
+// The title fitted into the logo's box with a margin, warm white with a dark
+// rim, sampled smoothly from the mask.
+void write_logo(const std::vector<float>& mask, int mask_h, const std::string& path) {
+    constexpr int LW = 480, LH = 89, MARGIN = 6;
+    int x0 = W, x1 = -1, y0 = mask_h, y1 = -1;
+    for (int y = 0; y < mask_h; ++y)
+        for (int x = 0; x < W; ++x)
+            if (mask[size_t(y) * W + size_t(x)] > 0.02f) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < x0) return;
+    const double scale = std::max(double(x1 - x0 + 1) / (LW - 2 * MARGIN), double(y1 - y0 + 1) / (LH - 2 * MARGIN));
+    const double cx = (x0 + x1) * 0.5, cy = (y0 + y1) * 0.5;
+    auto cover = [&](double fx, double fy) {
+        const double mx = cx + (fx - LW * 0.5) * scale, my = cy + (fy - LH * 0.5) * scale;
+        const int ix = int(std::floor(mx)), iy = int(std::floor(my));
+        const double tx = mx - ix, ty = my - iy;
+        auto at = [&](int x, int y) {
+            return x < 0 || x >= W || y < 0 || y >= mask_h ? 0.0 : double(mask[size_t(y) * W + size_t(x)]);
+        };
+        return (at(ix, iy) * (1 - tx) + at(ix + 1, iy) * tx) * (1 - ty) + (at(ix, iy + 1) * (1 - tx) + at(ix + 1, iy + 1) * tx) * ty;
+    };
+    engine::Image img(LW, LH, engine::ImageFormat::RGBA8);
+    const glm::vec3 fill(1.0f, 0.90f, 0.66f), edge(0.10f, 0.16f, 0.30f);
+    for (int y = 0; y < LH; ++y)
+        for (int x = 0; x < LW; ++x) {
+            const double a = cover(x + 0.5, y + 0.5);
+            double rim = 0.0;
+            for (int k = 0; k < 8; ++k)
+                rim = std::max(rim, cover(x + 0.5 + 2.0 * std::cos(k * 0.785), y + 0.5 + 2.0 * std::sin(k * 0.785)));
+            const double alpha = std::max(a, rim * 0.85);
+            const glm::vec3 c = alpha > 0.0 ? glm::mix(edge, fill, float(a / alpha)) : edge;
+            img.set_pixel(x, y, glm::vec4(c, float(alpha)));
+        }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (!img.save_png(path)) std::fprintf(stderr, "intro_video: cannot write %s\n", path.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const engine::CommandLine cl = engine::CommandLine::parse(argc, argv, {"out", "font"});
+    const engine::CommandLine cl = engine::CommandLine::parse(argc, argv, {"out", "font", "logo"});
     const std::string out = cl.value_or("out", "intro.ogv");
     int mask_h = 0;
     const std::vector<float> mask = title_mask(cl.value_or("font", "assets/fonts/DejaVuSans.ttf"), mask_h);
+    if (const std::optional<std::string> logo = cl.value("logo")) write_logo(mask, mask_h, *logo);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(out).parent_path(), ec);
     engine::TheoraWriter writer(W, H, FPS, 40);
