@@ -13,6 +13,8 @@
 #include "houses/house_net.h"
 #include "net/fish_net.h"
 #include "net/net_catalog.h"
+#include "net/net_grave_link.h"
+#include "net/net_prop_link.h"
 #include "net/server_scene.h"
 #include "net/net_voice_link.h"
 #include "net/skin_net.h"
@@ -21,6 +23,8 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
 
 #include <glm/geometric.hpp>
 
@@ -231,20 +235,28 @@ void Net::register_handlers() {
             if (r.name == name) return r.handler;
         return nullptr;
     };
+    auto find_any = [&find](std::span<const HandlerRow> a, std::span<const HandlerRow> b, std::string_view name) {
+        const Handler h = find(a, name);
+        return h ? h : find(b, name);
+    };
     for (size_t i = 0; i < NetCatalog::size(); ++i) {
         const NetCatalog::Row& row = NetCatalog::rows()[i];
         if (row.path != NetCatalog::NET) continue;
         if (row.dir == NetCatalog::Dir::ToServer) {
             const bool login = row.name == "z1_version" || row.name == "hello";
-            const Handler h = find(REQUEST_HANDLERS, row.name);
+            const Handler h = find_any(REQUEST_HANDLERS, world_requests(), row.name);
             _rpc.set_handler(row.path, row.name, [this, &row, login, h](const NetArgs& args) {
                 if (admit_request(row.limit, login) && h) (this->*h)(args);
             });
         } else {
-            const Handler h = find(ANSWER_HANDLERS, row.name);
-            _rpc.set_handler(row.path, row.name, [this, h](const NetArgs& args) {
-                // Answers only ever matter to a client.
-                if (mode == Mode::CLIENT && h) (this->*h)(args);
+            const Handler h = find_any(ANSWER_HANDLERS, world_answers(), row.name);
+            if (h) _answer_by_name[row.name] = h;
+            _rpc.set_handler(row.path, row.name, [this, h, &row](const NetArgs& args) {
+                // Answers only ever matter to a client; what arrives before
+                // the World exists waits for it.
+                if (mode != Mode::CLIENT || !h) return;
+                if (row.deferred && _defer_until_world(row.name, args)) return;
+                (this->*h)(args);
             });
         }
     }
@@ -323,8 +335,11 @@ void Net::server_tick() {
     if (due(ServerJob::CLOCK_BROADCAST) && _clock)
         send(0, "world_clock", {NetValue(_clock->time_of_day), NetValue(_clock->wx), NetValue(_clock->day)});
     send_bolts(step);
-    due(ServerJob::DROP_SWEEP);  // drops live with the drop and lamp tables
-    due(ServerJob::SAPLINGS);    // saplings grow and pots cook with their parts
+    if (due(ServerJob::DROP_SWEEP)) _sweep_drops();
+    if (due(ServerJob::SAPLINGS)) {
+        _tick_saplings();
+        _tick_pots(1.0);
+    }
     due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
     // 12-13: mob and ship relays run while any are held or moved.
     if (house_net) house_net->server_tick(step);
@@ -349,6 +364,10 @@ void Net::client_tick() {
         return;
     }
     show_account_notice();
+    if (World* w = client_world()) {
+        w->blocks().expire_awaits();
+        _flush_pending_world();
+    }
     if (!t || !t->is_connected()) return;
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
     // 4-9: the local player is attached, its state pushed and the figures
