@@ -43,12 +43,12 @@ class VoiceNode;
 class FishNet;
 class SkyClock;
 class BoltSchedule;
-class ServerShips;
 class NetPropLink;
 class PropNet;
 class GraveNet;
 class NetGraveLink;
 class World;
+class ServerShips;
 
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
 // the hero's online link (PlayerOnline) and the HUD's (HudNet); the longer of
