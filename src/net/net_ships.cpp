@@ -8,7 +8,6 @@
 #include "sky/ship.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
-#include "world/ship_rows.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
@@ -25,9 +24,9 @@ std::vector<double> numbers_of(const NetArray& row) {
     return out;
 }
 
-ShipRows* rows_of(engine::Node* world_node) {
-    auto* w = dynamic_cast<World*>(world_node);
-    return w ? w->part<ShipRows>() : nullptr;
+engine::Node* local_player(engine::Node* world_node) {
+    engine::Node* scene = world_node ? world_node->parent() : nullptr;
+    return scene ? scene->find_child("Player") : nullptr;
 }
 
 constexpr const char* TEXT_SEAT_TAKEN = "В кресле пилота уже сидит другой";
@@ -135,26 +134,26 @@ void Net::cli_put_ship(const NetArgs& a) {
     const NetArray* row = a[1].array();
     if (!row) return;
     _ship_rows[a[0].as_int()] = *row;
-    if (ShipRows* r = rows_of(world_node())) r->net_ship_state(a[0].as_int(), numbers_of(*row), true);
+    if (auto* w = dynamic_cast<World*>(world_node())) w->net_ship_state(a[0].as_int(), numbers_of(*row), true);
 }
 
 void Net::cli_ship_sync(const NetArgs& a) {
     const engine::NetDict* batch = a[0].dict();
     if (!batch) return;
-    ShipRows* r = rows_of(world_node());
+    auto* w = dynamic_cast<World*>(world_node());
     for (size_t k = 0; k < batch->size(); ++k) {
         const NetArray* row = batch->values[k].array();
         if (!row) continue;
         const int64_t sid = batch->keys[k].as_int();
         _ship_rows[sid] = *row;
-        if (r) r->net_ship_state(sid, numbers_of(*row), false);
+        if (w) w->net_ship_state(sid, numbers_of(*row), false);
     }
 }
 
 void Net::cli_ship_gone(const NetArgs& a) {
     const int64_t sid = a[0].as_int();
     _ship_rows.erase(sid);
-    if (ShipRows* r = rows_of(world_node())) r->remove_net_ship(sid);
+    if (auto* w = dynamic_cast<World*>(world_node())) w->remove_net_ship(sid);
 }
 
 void Net::cli_ship_seat(const NetArgs& a) {
@@ -165,5 +164,6 @@ void Net::cli_ship_seat(const NetArgs& a) {
             hud->notify(TEXT_SEAT_TAKEN);
         return;
     }
-    if (ShipRows* r = rows_of(wn)) r->take_ship_seat(a[0].as_int());
+    auto* w = dynamic_cast<World*>(wn);
+    if (engine::Node* p = local_player(wn); w && p) w->take_ship_seat(a[0].as_int(), *p);
 }
