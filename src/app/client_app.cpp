@@ -69,6 +69,7 @@ int run_client(const engine::CommandLine& /*cl*/) {
     hud->save = &save;
     hud->input = &input;
     hud->render_stats = &renderer->stats();
+    hud->audio = audio.get();
     hud->open_main_menu = [&tree] { tree.quit(); };
     game->touch()->settings = &settings;
     game->touch()->input = &input;

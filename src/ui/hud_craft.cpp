@@ -137,6 +137,7 @@ void HUD::_build_crafting() {
     _craft_help_btn->pressed.connect(alive_token(), [this] {
         if (const Recipe* r = Items::recipe(_selected_recipe)) _open_item_card(r->out);
     });
+    _build_station_out(top);
 
     _recipe_info = _make_label(left, 14);
     _recipe_info->set_name("Info");
@@ -258,6 +259,9 @@ void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
         _craft_cat = 0;
         for (int i = 0; i < CRAFT_CAT_COUNT; ++i) _cat_buttons[size_t(i)]->set_tint(i == 0 ? FULL : TAB_DIM);
     }
+
+    // 2.
+    refresh_station_out();
 
     // 3. The list, and a selection inside it.
     _row_recipe.clear();
