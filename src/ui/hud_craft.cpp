@@ -127,6 +127,7 @@ void HUD::_build_crafting() {
     arrow->set_text("→");
     _result_cell = _make_cell(top, 56);
     _result_cell->set_name("Result");
+    _result_cell->v_flags = engine::SIZE_SHRINK_CENTER;  // square, beside the taller grid
     auto* buttons = top->make_child<engine::BoxContainer>("Buttons", true);
     _craft_btn = buttons->make_child<engine::Button>("Craft", "Создать");
     _craft_btn->min_size = {96, 38};

@@ -116,7 +116,6 @@ void ItemCard::_ready() {
 }
 
 void ItemCard::_build() {
-    const float width = side ? SIDE_W : MODAL_W;
     _panel = make_child<engine::Panel>("Card");
     _panel->style = CARD_STYLE;
     auto* col = _panel->make_child<engine::BoxContainer>("Column", true);
@@ -129,6 +128,7 @@ void ItemCard::_build() {
     head->separation = 12;
     engine::Panel* pic = hud->_make_cell(head, 88);
     pic->set_name("Picture");
+    pic->v_flags = engine::SIZE_SHRINK_CENTER;  // square beside a name of two lines
     hud->_fill_cell(pic, item, 1);
     text_label(head, 28, side ? 300 : 380, std::string(Items::name_of(item)))->set_name("Name");
 
@@ -161,7 +161,7 @@ void ItemCard::_build() {
         buttons->separation = 8;
         auto* spacer = buttons->make_child<engine::Control>("Spacer");
         spacer->mouse_filter = engine::MouseFilter::IGNORE;
-        spacer->stretch_ratio = 1.0f;
+        spacer->h_flags = engine::SIZE_FILL | engine::SIZE_EXPAND;
         if (_voice) {
             _voice_btn = buttons->make_child<engine::Button>("Voice", "🔊");
             _voice_btn->min_size = {56, 48};
@@ -175,10 +175,18 @@ void ItemCard::_build() {
     }
     if (side) ignore_pointer(_panel);
 
-    // Placement: the column's need decides the height; the card grows downward
-    // (the side card leftward too) from its fixed top.
-    const glm::vec2 need = col->combined_min_size();
-    const float w = std::max(width, need.x + 32), h = need.y + 28;
+    _column = col;
+    _fit();
+}
+
+// The column's need decides the card's size; it grows downward (the side card
+// leftward too) from its fixed top. Wrapped text knows its height only once it
+// has its width, so the fit is repeated after each layout until it holds.
+void ItemCard::_fit() {
+    if (!_panel || !_column) return;
+    const glm::vec2 need = _column->combined_min_size();
+    const float w = std::max(side ? SIDE_W : MODAL_W, need.x + 32), h = std::max(need.y + 28, 120.0f);
+    if (std::abs(_panel->size().x - w) < 0.5f && std::abs(_panel->size().y - h) < 0.5f) return;
     if (side) _panel->set_around({1.0f, 0.5f}, {-16 - w, -150}, {-16, -150 + h});
     else _panel->set_around({0.5f, 0.5f}, {-w / 2, -170}, {w / 2, -170 + h});
 }
@@ -208,4 +216,5 @@ void ItemCard::_process(double delta) {
         return;
     }
     engine::UiCanvas::_process(delta);
+    _fit();
 }

@@ -20,6 +20,7 @@ struct Recipe;
 namespace engine {
 class AudioPlayer;
 class Button;
+class Control;
 class Panel;
 class PcmStream;
 }  // namespace engine
@@ -67,8 +68,10 @@ protected:
 private:
     void _build();
     void _play_voice();
+    void _fit();
 
     engine::Panel* _panel = nullptr;
+    engine::Control* _column = nullptr;
     engine::Button* _voice_btn = nullptr;
     std::shared_ptr<engine::PcmStream> _voice;
     std::unique_ptr<engine::AudioPlayer> _player;
