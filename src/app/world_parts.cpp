@@ -15,6 +15,9 @@
 #include "net/net.h"
 #include "props/bio_pod.h"
 #include "props/props_part.h"
+#include "machines/machines_part.h"
+#include "player/hero_hands.h"
+#include "player/hero_prop_user.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "structures/structures_part.h"
@@ -219,6 +222,25 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 sky->sky()->time_of_day = t;
                 sky->sky()->advance(0.0);
             };
+        }
+        // The machines: stations, the grid, cookware, the table and the socket.
+        MachineContext& mc = world.add_component(std::make_unique<MachinesPart>()).context();
+        mc.local_player = [&world]() -> PropUser* {
+            auto* hero = dynamic_cast<Player*>(world.player);
+            return hero && hero->hands() ? &hero->hands()->prop_user() : nullptr;
+        };
+        mc.camera_position = [&world](glm::dvec3& out) {
+            auto* hero = dynamic_cast<Player*>(world.player);
+            if (!hero) return false;
+            out = hero->camera_position();
+            return true;
+        };
+        mc.mark_crafted = [&world](int item) {
+            if (auto* hero = dynamic_cast<Player*>(world.player)) hero->crafted_set().mark_crafted(item);
+        };
+        if (sky) {
+            mc.storm = [sky] { return sky->sky() ? sky->sky()->storm : 0.0; };
+            mc.day_length = [sky] { return sky->sky() ? sky->sky()->day_length : 0.0; };
         }
     }
     // Digging grass drops a tuft of it at the cell's centre.
