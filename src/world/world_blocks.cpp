@@ -8,9 +8,9 @@
 #include "planet/land_claims.h"
 #include "planet/vox.h"
 #include "planet/world_object.h"
-#include "ui/hud.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
+#include "world/notice_sink.h"
 #include "world/world.h"
 
 namespace {
@@ -77,7 +77,7 @@ void WorldBlocks::mark_plants_dirty(int face, int i, int j) {
 
 void WorldBlocks::_notify(const char* text) const {
     engine::Node* scene = _world.parent();
-    if (auto* hud = scene ? dynamic_cast<HUD*>(scene->find_child("HUD")) : nullptr) hud->notify(text);
+    if (auto* hud = scene ? dynamic_cast<NoticeSink*>(scene->find_child("HUD")) : nullptr) hud->notify(text);
 }
 
 bool WorldBlocks::player_set_block(int face, int i, int j, int y, int blk) {
