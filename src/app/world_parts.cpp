@@ -224,7 +224,9 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             };
         }
         // The machines: stations, the grid, cookware, the table and the socket.
-        MachineContext& mc = world.add_component(std::make_unique<MachinesPart>()).context();
+        MachinesPart& machines = world.add_component(std::make_unique<MachinesPart>());
+        if (setup.sfx && setup.audio) machines.set_sounds(std::make_unique<MachineSounds>(*setup.sfx, *setup.audio));
+        MachineContext& mc = machines.context();
         mc.local_player = [&world]() -> PropUser* {
             auto* hero = dynamic_cast<Player*>(world.player);
             return hero && hero->hands() ? &hero->hands()->prop_user() : nullptr;

@@ -63,6 +63,8 @@ void FurnaceStation::show_fire_light(FireFlicker* fire, bool on) {
     if (!fire || !fire->light()) return;
     fire->visible = on;
     if (on) {
+        // Lit at once; the light budget's next pass may take it back.
+        fire->light()->visible = true;
         fire->light()->add_to_group(LampBudget::LIGHT_GROUP);
     } else {
         fire->light()->remove_from_group(LampBudget::LIGHT_GROUP);

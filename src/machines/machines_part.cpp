@@ -29,6 +29,7 @@ void MachinesPart::start(World& world) {
         };
     }
     world.add_frame_step(FrameStep::WIRE_REFRESH, [this](double delta) {
+        if (_sounds) _sounds->step();
         _wires.step(
             delta, [this](PlacedProp& p) { WireLooks::net_refresh(p, _ctx); },
             [] {
@@ -36,4 +37,15 @@ void MachinesPart::start(World& world) {
                 return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
             });
     });
+}
+
+void MachinesPart::set_sounds(std::unique_ptr<MachineSounds> sounds) {
+    _sounds = std::move(sounds);
+    if (!_sounds) {
+        _ctx.loop_sound = nullptr;
+        _ctx.one_shot = nullptr;
+        return;
+    }
+    _ctx.loop_sound = [this](PlacedProp& p, std::string_view name, bool on) { _sounds->loop(p, name, on); };
+    _ctx.one_shot = [this](const glm::dvec3& at, std::string_view name) { _sounds->one_shot(at, name); };
 }

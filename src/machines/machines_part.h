@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machines/machine_context.h"
+#include "machines/machine_sounds.h"
 #include "machines/wire_queue.h"
 #include "world/world_component.h"
 
@@ -24,9 +25,12 @@ public:
 
     MachineContext& context() { return _ctx; }
     WireQueue& wires() { return _wires; }
+    // The sound output and library the machines play on; silent without.
+    void set_sounds(std::unique_ptr<MachineSounds> sounds);
 
 private:
     MachineContext _ctx;
     WireQueue _wires;
+    std::unique_ptr<MachineSounds> _sounds;
     std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> _textures;
 };

@@ -252,8 +252,11 @@ void furnace(GlbBuilder& b) {
     const int n = b.node("Body");
     b.box(n, {1.0f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.0f}, STONE);
     b.box(n, {0.5f, 0.2f, 0.5f}, {0.0f, 1.1f, -0.1f}, STONE);
-    b.box(n, {0.55f, 0.45f, 0.02f}, {0.0f, 0.35f, 0.5f}, STEEL_DARK);
-    const int flame = b.node("Flame", -1, {0.0f, 0.3f, 0.45f});
+    // The fire box's mouth: a dark frame around the flames, which stand in it.
+    b.box(n, {0.55f, 0.06f, 0.02f}, {0.0f, 0.545f, 0.5f}, STEEL_DARK);
+    b.box(n, {0.55f, 0.06f, 0.02f}, {0.0f, 0.155f, 0.5f}, STEEL_DARK);
+    for (float x : {-0.245f, 0.245f}) b.box(n, {0.06f, 0.45f, 0.02f}, {x, 0.35f, 0.5f}, STEEL_DARK);
+    const int flame = b.node("Flame", -1, {0.0f, 0.3f, 0.505f});
     b.box(flame, {0.4f, 0.25f, 0.04f}, {0.0f, 0.0f, 0.0f}, FIRE);
     b.clip("Fire", flame, about({0, 0, 1}, -4.0f), about({0, 0, 1}, 4.0f), 0.4f);
 }
