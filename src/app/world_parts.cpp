@@ -1,4 +1,5 @@
 #include "app/world_parts.h"
+#include "app/ship_links.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,8 @@
 #include "net/net.h"
 #include "props/bio_pod.h"
 #include "props/props_part.h"
+#include "machines/machine_net.h"
+#include "props/prop_net.h"
 #include "machines/machines_part.h"
 #include "player/hero_hands.h"
 #include "player/hero_prop_user.h"
@@ -32,6 +35,8 @@
 #include "engine/pool/worker_pool.h"
 #include "player/hand_strikeable.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
+#include "ui/hud.h"
 #include "sky/sky.h"
 #include "sky/weather_fx.h"
 #include "world/world_plants.h"
@@ -174,6 +179,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                                       });
         };
     }
+    // The ships, their landing and their rows from the server, with the sky.
+    if (sky) link_ships(world, setup.net);
     CreaturesPart* creatures = nullptr;
     if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
     // The animals' day and night come from the sky clock.
@@ -212,6 +219,16 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     }
     if (wanted(setup, WorldPart::PROPS)) {
         PropsPart& props = world.add_component(std::make_unique<PropsPart>());
+        // Online the props report to the server and mirror what it keeps.
+        if (setup.net) {
+            props.services().net = setup.net->prop_link();
+            props.give_back = [&world](int item, int count) {
+                if (Player* p = scene_player(world)) p->give(ItemId(item), count);
+            };
+            props.take_back = [&world](int item, int count) {
+                if (Player* p = scene_player(world)) p->take_from_bag(ItemId(item), count);
+            };
+        }
         // Beds read the sun and set the morning on the sky's clock.
         if (sky) {
             props.services().sun_height = [sky](const glm::dvec3& up) {
@@ -227,6 +244,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         MachinesPart& machines = world.add_component(std::make_unique<MachinesPart>());
         if (setup.sfx && setup.audio) machines.set_sounds(std::make_unique<MachineSounds>(*setup.sfx, *setup.audio));
         MachineContext& mc = machines.context();
+        if (setup.net) mc.net = dynamic_cast<MachineNet*>(setup.net->prop_link());
         mc.local_player = [&world]() -> PropUser* {
             auto* hero = dynamic_cast<Player*>(world.player);
             return hero && hero->hands() ? &hero->hands()->prop_user() : nullptr;
@@ -236,6 +254,10 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             if (!hero) return false;
             out = hero->camera_position();
             return true;
+        };
+        mc.pod_shows = [&world](const PlacedProp& prop) {
+            auto* hero = dynamic_cast<Player*>(world.player);
+            return hero && hero->hud && hero->hud->pod_open && hero->hud->pod == &prop;
         };
         mc.mark_crafted = [&world](int item) {
             if (auto* hero = dynamic_cast<Player*>(world.player)) hero->crafted_set().mark_crafted(item);

@@ -31,6 +31,7 @@ public:
     using Machine::Machine;
     void setup(PlacedProp& prop) override;
     void step(PlacedProp& prop, double delta_seconds) override;
+    void contents_changed(PlacedProp& prop) override { refresh_broth(prop); }
 
     double cook_left = 0.0;
     int cook_out = -1;

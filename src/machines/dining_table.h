@@ -18,6 +18,7 @@ public:
 
     using Machine::Machine;
     void step(PlacedProp& prop, double delta_seconds) override;
+    void contents_changed(PlacedProp& prop) override { refresh_table(prop); }
 
     // Puts one dish on the table for `by`; false with a notice when full.
     bool put_dish(PlacedProp& prop, PropUser* by, int dish);

@@ -27,6 +27,7 @@
 #include "planet/block_cell.h"
 #include "planet/world_object.h"
 #include "props/fire_source.h"
+#include "props/launch_pad.h"
 #include "props/net_prop_row.h"
 #include "props/prop_container.h"
 #include "props/prop_machine.h"
@@ -169,7 +170,7 @@ public:
         return dynamic_cast<T*>(_machine.get());
     }
     double smelt_seconds_left() const;
-    // Furnaces, cutters and stoves take smelting jobs.
+    // The job stations: furnaces, cutters, stoves and recyclers (saves restore their queues).
     bool offers_smelting() const;
 
     // Prop state.
@@ -211,6 +212,11 @@ public:
     double trap_timer() const { return _trap_timer; }
     // Ladders: whether a climber at this point stands in the zone.
     bool zone_contains(const glm::dvec3& p) const;
+
+    // The launch pad: its rocket and label, a ship standing on it, the launch.
+    LaunchPad* pad() const { return _pad.get(); }
+    bool _pad_has_ship() const;
+    void _pad_finish(PropUser* by);
 
     // The prop's neighbours: every member of "placed_props" in the scene.
     std::vector<PlacedProp*> _all_props() const;
@@ -301,4 +307,5 @@ private:
     PropUser* _sleep_user = nullptr;
     std::vector<engine::NodeRef> _climbers_inside;
     std::unique_ptr<PropMachine> _machine;
+    std::unique_ptr<LaunchPad> _pad;
 };

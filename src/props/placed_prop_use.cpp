@@ -115,7 +115,7 @@ double PlacedProp::smelt_seconds_left() const {
 }
 
 bool PlacedProp::offers_smelting() const {
-    return item == Vox::FURNACE || item == Vox::CUTTER || item == ItemIds::STOVE;
+    return item == Vox::FURNACE || item == Vox::CUTTER || item == ItemIds::STOVE || item == ItemIds::RECYCLER;
 }
 
 void PlacedProp::use(PropUser* by) {
@@ -150,9 +150,10 @@ void PlacedProp::use(PropUser* by) {
             panel();
             return;
         case ItemIds::LAUNCH_PAD:
-            // The launch itself belongs to the pad's own machinery; until
-            // then a complete pad still opens its contents.
-            panel();
+            if (ShipStages::pad_stage(bio) >= ShipStages::STAGE_COUNT)
+                _pad_finish(by);
+            else
+                panel();
             return;
         case ItemIds::BED:
             _sleep(by, dynamic_cast<BedSleeper*>(by));

@@ -30,4 +30,6 @@ public:
     // The player leaves an online game: running jobs go to the server.
     virtual void park(PlacedProp& /*prop*/) {}
     virtual bool is_burning() const { return false; }
+    // The contents changed from outside (the server's copy arrived).
+    virtual void contents_changed(PlacedProp& /*prop*/) {}
 };
