@@ -142,6 +142,7 @@ void CookwareMachine::step(PlacedProp& prop, double delta) {
         if (prop.item == ItemIds::PAN) {
             _broth->position.y = float(_broth_y);
             _broth->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), float(0.25 * t), glm::vec3(0, 1, 0)));
+            _pan_jump(t);
         } else {
             const double b = 0.006 * std::sin(9 * t) + 0.004 * std::sin(14.7 * t) + 0.002 * std::sin(23 * t);
             _broth->position.y = float(_broth_y + b);
@@ -177,12 +178,70 @@ void CookwareMachine::_set_boiling(PlacedProp& prop, bool on) {
     if (_ctx.loop_sound) _ctx.loop_sound(prop, prop.item == ItemIds::PAN ? "fry" : "boil", on);
 }
 
+std::vector<int> CookwareMachine::pan_items(const Inventory& bio, int dish_inside, bool cooking) {
+    if (dish_inside >= 0 && !cooking) return {dish_inside};
+    std::vector<int> out;
+    for (const auto& [item, count] : bio) {
+        if (Cookware::is_pan_dish(item)) continue;
+        for (int k = 0; k < std::min(count, 3); ++k) out.push_back(item);
+    }
+    if (out.size() > 6) out.resize(6);
+    return out;
+}
+
+void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
+    const bool cooking = cook_left > 0.0;
+    const std::vector<int> want = pan_items(prop.bio, soup_inside(prop), cooking);
+    if (want != _pan_shown || _pan_sprites.size() != want.size()) {
+        _pan_shown = want;
+        for (engine::MeshInstance3D* m : _pan_sprites)
+            if (m->parent()) m->parent()->remove_child(m);
+        _pan_sprites.clear();
+        _pan_rest.clear();
+        const size_t n = want.size();
+        for (size_t i = 0; i < n && _broth; ++i) {
+            // A card of the item's colour lying flat on the oil.
+            auto mat = std::make_shared<engine::StandardMaterial>();
+            mat->state.unshaded = true;
+            mat->state.cull = engine::CullMode::Disabled;
+            mat->albedo_color = glm::vec4(Items::color_of(want[i]), 1.0f);
+            const float side = float(_broth_r * (n == 1 ? 1.5 : 0.85));
+            auto* card = prop.visual()->make_child<engine::MeshInstance3D>("PanItem");
+            card->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::plane({side, side}), mat);
+            const double a = 2.0 * 3.14159265358979 * double(i) / double(n);
+            const double r = n == 1 ? 0.0 : 0.48 * _broth_r;
+            const float rest = float(_broth_y + 0.006 + 0.002 * double(i));
+            card->position = {float(r * std::cos(a)), rest, float(r * std::sin(a))};
+            card->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), float(0.994838 * double(i)), glm::vec3(0, 1, 0)));
+            card->cast_shadow = false;
+            _pan_sprites.push_back(card);
+            _pan_rest.push_back(rest);
+        }
+    }
+    // Tinted toward the done colour as the cooking goes on.
+    for (size_t i = 0; i < _pan_sprites.size(); ++i) {
+        auto* m = dynamic_cast<engine::StandardMaterial*>(_pan_sprites[i]->mesh->surface_material(0).get());
+        if (!m) continue;
+        const glm::vec3 base = Items::color_of(_pan_shown[i]);
+        m->albedo_color = glm::vec4(base + (PAN_DONE - base) * float(0.55 * t), 1.0f);
+    }
+}
+
+void CookwareMachine::_pan_jump(double t) {
+    for (size_t i = 0; i < _pan_sprites.size(); ++i) {
+        const double p = 7.0 * t + 1.9 * double(i);
+        const double hop = std::max(std::sin(p), 0.0);
+        _pan_sprites[i]->position.y = float(_pan_rest[i] + 0.03 * hop * hop);
+    }
+}
+
 void CookwareMachine::refresh_broth(PlacedProp& prop) {
     const int ready = soup_inside(prop);
     const bool cooking = cook_left > 0.0;
     const double t = cooking ? 1.0 - std::clamp(cook_left / _cook_total, 0.0, 1.0) : 0.0;
     if (prop.item == ItemIds::PAN) {
-        _broth_colour = mix(PAN_OIL, PAN_DONE, float(0.55 * t));
+        _broth_colour = PAN_OIL;
+        if (prop.visual()) _refresh_pan(prop, t);
     } else {
         auto either = [&](int dish) { return cook_out == dish || ready == dish; };
         glm::vec3 target = either(ItemIds::MUSHROOM_SOUP) ? BROTH_MUSHROOM : BROTH_SOUP;

@@ -6,6 +6,7 @@
 // client near the pot reports what power it sees. The broth disc shows the
 // progress as a colour.
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -47,6 +48,11 @@ public:
     // The server's cooking state; a time that is not finite or negative is ignored.
     void net_cook(PlacedProp& prop, double left, int out, double total);
     void refresh_broth(PlacedProp& prop);
+    // What a pan shows lying in its oil: a finished dish alone while not
+    // cooking, else its ingredients in id order, each at most 3 times, at
+    // most 6 in all.
+    static std::vector<int> pan_items(const Inventory& bio, int dish_inside, bool cooking);
+    const std::vector<int>& pan_shown() const { return _pan_shown; }
     bool boiling() const { return _boiling; }
     double cook_total() const { return _cook_total; }
     glm::vec3 broth_colour() const { return _broth_colour; }
@@ -65,4 +71,9 @@ private:
     bool _boiling = false;
     glm::vec3 _broth_colour = BROTH_RAW;
     engine::MeshInstance3D* _broth = nullptr;
+    std::vector<int> _pan_shown;
+    std::vector<engine::MeshInstance3D*> _pan_sprites;
+    std::vector<float> _pan_rest;
+    void _refresh_pan(PlacedProp& prop, double t);
+    void _pan_jump(double t);
 };

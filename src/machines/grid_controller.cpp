@@ -1,5 +1,6 @@
 #include "machines/grid_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -63,7 +64,8 @@ bool GridController::_grid_near(const PlacedProp& prop) const {
 void GridController::step(PlacedProp& prop, double delta) {
     prop.grid_timer -= delta;
     if (prop.grid_timer > 0.0) return;
-    prop.grid_timer = PowerGrid::GRID_SCAN_PERIOD;
+    // The overshoot carries over, so passes keep to once a second whatever the frame length.
+    prop.grid_timer = std::max(prop.grid_timer + PowerGrid::GRID_SCAN_PERIOD, 0.0);
     if (prop.parent() && _grid_near(prop)) update_power_grid(prop);
 }
 

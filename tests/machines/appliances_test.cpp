@@ -162,3 +162,16 @@ TEST(DiningTable, holds_four_dishes_in_item_order) {
     for (engine::Node* n : table->view()->children()) icons += n->name().rfind("Icon", 0) == 0;
     EXPECT_EQ(icons, 4);
 }
+
+TEST(Cookware, a_pan_shows_at_most_three_of_a_kind_six_in_all_or_its_dish_alone) {
+    EXPECT_EQ(CookwareMachine::pan_items({{ItemIds::POTATO, 5}}, -1, false),
+              (std::vector<int>{ItemIds::POTATO, ItemIds::POTATO, ItemIds::POTATO}));
+    Inventory seven;
+    for (int k = 0; k < 7; ++k) seven[ItemIds::APPLE + k] = 1;
+    EXPECT_EQ(CookwareMachine::pan_items(seven, -1, false).size(), 6u);
+    const int dish = Cookware::pan_recipes()[0].dish;
+    EXPECT_EQ(CookwareMachine::pan_items({{dish, 1}, {ItemIds::POTATO, 2}}, dish, false), (std::vector<int>{dish}));
+    EXPECT_EQ(CookwareMachine::pan_items({{dish, 1}, {ItemIds::POTATO, 2}}, dish, true),
+              (std::vector<int>{ItemIds::POTATO, ItemIds::POTATO}))
+        << "while cooking the ingredients show, never the dish";
+}
