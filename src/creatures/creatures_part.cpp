@@ -2,7 +2,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/animal_voices.h"
 #include "creatures/chicken_look.h"
+#include "creatures/sparrow_look.h"
+#include "creatures/wolf_look.h"
+#include "world/block_ray.h"
+#include "world/world_blocks.h"
+#include <cmath>
 #include "creatures/water_fish.h"
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
@@ -19,25 +25,41 @@ public:
 protected:
     void _physics_process(double delta) override {
         _part.physics_step(_world, delta);
-        if (!_world.platform().dedicated_server) _looks.sync(*this, _part.animals().chickens());
+        if (_world.platform().dedicated_server) return;
+        _looks.sync(*this, _part.animals().chickens());
+        _wolves.sync(*this, _part.animals().wolves());
+        _sparrows.sync(*this, _part.animals().sparrows().living());
     }
 
 private:
     CreaturesPart& _part;
     World& _world;
     ChickenLooks _looks;
+    WolfLooks _wolves;
+    SparrowLooks _sparrows;
 };
 
 }  // namespace
 
+CreaturesPart::CreaturesPart() = default;
+CreaturesPart::~CreaturesPart() = default;
+
+void CreaturesPart::set_voices(Sfx* sfx, engine::AudioDevice* audio) {
+    _voices = sfx && audio ? std::make_unique<AnimalVoices>(*sfx, *audio) : nullptr;
+}
+
 void CreaturesPart::start(World& world) {
+    _world = &world;
     _life_world = std::make_unique<WorldLife>(world);
+    _life_world->voices = [this]() { return _voices.get(); };
     _life_world->sun = [this](const glm::dvec3& up) { return sun_height ? sun_height(up) : 1.0; };
     _life_world->day_of = [this]() { return day_number ? day_number() : int64_t(0); };
     _life_world->hurt_hero = [this](int amount, const glm::dvec3& from) {
         if (hurt_hero) hurt_hero(amount, from);
     };
     _animals.set_world(_life_world.get());
+    _animals.net_mobs().net = net;
+    _animals.net_mobs().planet = [&world]() { return world.blocks().planet_index ? world.blocks().planet_index() : 0; };
     _animals.set_world_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
@@ -50,11 +72,66 @@ void CreaturesPart::start(World& world) {
         _animals._update_hatch(dt, world.platform().online_client || world.platform().dedicated_server);
     });
     world.add_frame_step(FrameStep::HELD_MOBS, [this](double dt) { _animals._update_held_mobs(dt); });
+    world.add_frame_step(FrameStep::SPARROWS,
+                         [this, &world](double dt) { _animals._update_sparrows(dt, world.space_mode); });
 }
 
 void CreaturesPart::stop(World&) {
     _animals.clear_registers();
     _animals.set_world(nullptr);
+    _world = nullptr;
+}
+
+int CreaturesPart::mob_planet() const {
+    return _world && _world->blocks().planet_index ? _world->blocks().planet_index() : 0;
+}
+
+void CreaturesPart::spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) {
+    if (!_world || !_world->blocks().planet_index || planet != _world->blocks().planet_index()) return;
+    _animals.spawn_net_mob(id, kind, pos, mine);
+}
+
+bool CreaturesPart::shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
+                                     const glm::dvec3& from) {
+    NetMob* m = mob_on_ray_of(origin, dir, range);
+    if (!m) return false;
+    m->take_shot(damage, from);
+    return true;
+}
+
+NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const {
+    const double dl = glm::length(dir);
+    if (!_world || dl < 1e-9 || reach <= 0.0) return nullptr;
+    const glm::dvec3 d = dir / dl;
+    NetMob* best = nullptr;
+    double best_t = reach;
+    _animals.each_mob([&](NetMob& m) {
+        if (m.mob_dead()) return;
+        // The mob as a sphere stack along its up: a few spheres of its radius
+        // from the feet to its height.
+        const glm::dvec3 up = m.mob_up();
+        const double r = m.hit_radius();
+        const double lo = r, hi = std::max(r, m.hit_height() - r);
+        const int n = std::max(1, int(std::ceil((hi - lo) / r)) + 1);
+        for (int k = 0; k < n; ++k) {
+            const double h = n > 1 ? lo + (hi - lo) * double(k) / double(n - 1) : lo;
+            const glm::dvec3 c = m.mob_position() + up * h - origin;
+            const double along = glm::dot(c, d);
+            if (along < 0.0 || along > best_t + r) continue;
+            const glm::dvec3 off = c - d * along;
+            const double miss = glm::dot(off, off);
+            if (miss > r * r) continue;
+            const double t = along - std::sqrt(r * r - miss);
+            if (t < best_t) {
+                best_t = std::max(t, 0.0);
+                best = &m;
+            }
+        }
+    });
+    if (!best) return nullptr;
+    // A block between the eye and the mob hides it.
+    if (const auto hit = _world->raycast(origin, d, best_t); hit) return nullptr;
+    return best;
 }
 
 void CreaturesPart::leave_planet(World&) { _animals.clear_registers(); }

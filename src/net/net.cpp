@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 #include "houses/house_net.h"
 #include "net/fish_net.h"
+#include "net/mob_net.h"
 #include "net/net_catalog.h"
 #include "net/server_scene.h"
 #include "net/net_voice_link.h"
@@ -92,6 +93,7 @@ Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc(
     account_file = dir / ACCOUNT_FILE;
     NetCatalog::declare_all(_rpc);
     register_handlers();
+    _mobs = std::make_unique<MobNet>(*this);
     _rpc.peer_connected.connect([this](int id) { on_peer_connected(id); });
     _rpc.peer_disconnected.connect([this](int id) { on_peer_disconnected(id); });
     _rpc.connected_to_server.connect([this] { on_connected_to_server(); });
@@ -325,7 +327,7 @@ void Net::server_tick() {
     send_bolts(step);
     due(ServerJob::DROP_SWEEP);  // drops live with the drop and lamp tables
     due(ServerJob::SAPLINGS);    // saplings grow and pots cook with their parts
-    due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
+    const bool mob_hand = due(ServerJob::MOB_HAND);
     // 12-13: mob and ship relays run while any are held or moved.
     if (house_net) house_net->server_tick(step);
     if (due(ServerJob::MUTE_CHECK)) check_silent_players();
@@ -334,6 +336,7 @@ void Net::server_tick() {
         while (online_log.size() > size_t(ONLINE_MAX)) online_log.pop_front();
     }
     if (connected_peers() > 0) relay_states();
+    _mobs->server_tick(mob_hand);
 }
 
 void Net::client_tick() {
@@ -351,6 +354,7 @@ void Net::client_tick() {
     show_account_notice();
     if (!t || !t->is_connected()) return;
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
+    _mobs->client_tick();
     // 4-9: the local player is attached, its state pushed and the figures
     // refreshed once the game scene has a player.
 }
