@@ -4,6 +4,8 @@
 
 #include "creatures/animal_voices.h"
 #include "creatures/chicken_look.h"
+#include "creatures/ruin_lookup.h"
+#include "structures/ruins.h"
 #include "creatures/sparrow_look.h"
 #include "creatures/wolf_look.h"
 #include "world/block_ray.h"
@@ -12,6 +14,7 @@
 #include "creatures/water_fish.h"
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
+#include "planet/geom.h"
 #include "world/world.h"
 
 namespace {
@@ -80,6 +83,26 @@ void CreaturesPart::stop(World&) {
     _animals.clear_registers();
     _animals.set_world(nullptr);
     _world = nullptr;
+}
+
+std::vector<glm::dvec3> CreaturesPart::placed_ruins() const {
+    std::vector<glm::dvec3> out;
+    if (!_world) return out;
+    for (engine::Node* n : _world->children())
+        if (const auto* r = dynamic_cast<const Ruins*>(n); r && !n->is_queued_for_deletion()) out.push_back(r->centre);
+    return out;
+}
+
+double CreaturesPart::radiation_at(const glm::dvec3& pos) const { return RuinLookup::radiation_at(pos, placed_ruins()); }
+
+std::optional<RuinSense::Found> CreaturesPart::nearest_ruins(const glm::dvec3& from, double max_dist) const {
+    if (!_world) return std::nullopt;
+    Terrain& t = _world->terrain();
+    if (t.noise_count() == 0) t.init_noise();
+    if (t.noise_count() == 0) return std::nullopt;
+    const RuinLookup lookup([&t](int f, int i, int j) { return t.height(t.noise(0), Geom::direction(f, i + 0.5, j + 0.5)); },
+                            _world->profile.sea_layer(), _world->world_seed);
+    return lookup.nearest_ruins(from, max_dist, placed_ruins());
 }
 
 int CreaturesPart::mob_planet() const {

@@ -16,6 +16,7 @@
 #include "creatures/night_watch.h"
 #include "creatures/world_life.h"
 #include "player/mob_aim.h"
+#include "player/ruin_sense.h"
 #include "world/mob_link.h"
 #include "world/world_component.h"
 
@@ -27,7 +28,7 @@ namespace engine {
 class AudioDevice;
 }
 
-class CreaturesPart final : public WorldComponent, public MobLink, public MobAim {
+class CreaturesPart final : public WorldComponent, public MobLink, public MobAim, public RuinSense {
 public:
     CreaturesPart();
     ~CreaturesPart() override;
@@ -71,6 +72,12 @@ public:
     }
     bool shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
                           const glm::dvec3& from) override;
+
+    // RuinSense: the placed ruins (the World's Ruins children) and the
+    // terrain's ruin sites.
+    double radiation_at(const glm::dvec3& pos) const override;
+    std::optional<Found> nearest_ruins(const glm::dvec3& from, double max_dist) const override;
+    std::vector<glm::dvec3> placed_ruins() const;
 
     // MobLink: what Net applies when the server speaks.
     int mob_planet() const override;

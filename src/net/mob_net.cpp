@@ -63,6 +63,7 @@ MobNet::MobNet(Net& net) : _net(net) {
 bool MobNet::_from_server() const { return _net.sender_id() == engine::NetTransport::SERVER_ID; }
 
 MobLink* MobNet::_link() const {
+    if (_own_link) return _own_link;
     auto* world = dynamic_cast<World*>(_net.world_node());
     return world ? world->part<MobLink>() : nullptr;
 }

@@ -57,6 +57,9 @@ public:
     // Client: every tick the owned mobs' rows go to the server.
     void client_tick();
 
+    // A link of its own instead of the World's (tools and tests).
+    void set_link(MobLink* link) { _own_link = link; }
+
     const std::map<Key, Record>& records() const { return _records; }
     const std::map<Key, engine::NetValue>& rows() const { return _rows; }
     bool dead_listed(int planet, int64_t id) const { return _dead.count({planet, id}) != 0; }
@@ -92,6 +95,7 @@ private:
     bool _wolf_guards(int planet, int peer, const glm::dvec3& at) const;
 
     Net& _net;
+    MobLink* _own_link = nullptr;
     std::map<Key, Record> _records;
     std::map<Key, double> _dead;  // death time; negative: for good
     std::map<Key, engine::NetValue> _rows;
