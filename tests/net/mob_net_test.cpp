@@ -18,8 +18,14 @@
 namespace {
 
 // A client's animals standing in for its World's creatures part.
+// Its flat world counts the hens' cries of pain.
+struct CountingLife final : FlatLife {
+    int cries = 0;
+    void chicken_voice(const Chicken&, ChickenVoice v) override { cries += v == ChickenVoice::HURT; }
+};
+
 struct ClientAnimals final : MobLink {
-    FlatLife world;
+    CountingLife world;
     AnimalLife life;
     explicit ClientAnimals(Net& net) {
         life.set_world(&world);
@@ -266,4 +272,32 @@ TEST(MobNet, rows_go_to_each_peer_for_its_own_planet_only) {
     rig.run(1.0);
     EXPECT_LT(glm::length(other->position() - stays), 1e-6);
     EXPECT_EQ(server.mobs()->records().at({0, HEN}).owner, na.local_id());
+}
+
+TEST(MobNet, another_players_hit_knocks_the_owners_copy) {
+    NetRig rig;
+    Net& server = *rig.start_server().net;
+    Net& na = *rig.join("a", "Аня").net;
+    Net& nb = *rig.join("b", "Боря").net;
+    ClientAnimals a(na), b(nb);
+    push_at(na, beside(3.0));
+    push_at(nb, beside(4.0));
+    rig.run(0.3);
+    Chicken* hen = a.life._spawn_chicken(HEN_CHUNK, HEN_AT);
+    ASSERT_NE(hen, nullptr);
+    rig.run(0.3);
+    Chicken* copy = b.life.chicken_by_id(HEN);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->net_puppet);
+    const int hp = server.mobs()->records().at({0, HEN}).hp;
+    copy->take_damage(1);
+    EXPECT_EQ(b.world.cries, 1);  // the hitter's own feedback at once
+    rig.run(0.2);
+    EXPECT_EQ(server.mobs()->records().at({0, HEN}).hp, hp - 1);
+    EXPECT_EQ(a.world.cries, 1);  // the knock lands in the owner's simulation
+    // The owner's own hit needs no knock.
+    hen->take_damage(1);
+    rig.run(0.2);
+    EXPECT_EQ(a.world.cries, 2);
+    EXPECT_EQ(b.world.cries, 1);
 }
