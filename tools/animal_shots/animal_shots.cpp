@@ -111,8 +111,8 @@ std::optional<View> fish_view(World& w, WaterFish* fish) {
                 if (w.surface_layer(Geom::direction(at.face, i + 0.5, j + 0.5)) > sea - 3) continue;
                 const glm::dvec3 d = Geom::direction(at.face, i + 0.5, j + 0.5);
                 const glm::dvec3 centre = d * (Geom::layer_radius(sea) + 0.2);
-                return std::optional<View>(View{"fish", d * (Geom::layer_radius(sea) + 4.5) +
-                                                            Geom::grid_axes(at.face, i + 0.5, j + 0.5)[0] * 2.5,
+                return std::optional<View>(View{"fish", d * (Geom::layer_radius(sea) + 2.6) +
+                                                            Geom::grid_axes(at.face, i + 0.5, j + 0.5)[0] * 1.6,
                                                 centre, 1});
             }
     return std::nullopt;
@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
         if (std::string(v.name) == "fish") {
             // The school swims where the view looks, just below the surface.
             const glm::dvec3 c = v.look;
-            part->water_fish()->schools().add_school(c - glm::normalize(c) * 0.9);
-            part->water_fish()->schools().add_school(c - glm::normalize(c) * 0.9 + glm::normalize(glm::cross(c, glm::dvec3(0, 1, 0))) * 2.0);
+            const glm::dvec3 side = glm::normalize(glm::cross(c, glm::dvec3(0, 1, 0)));
+            for (double s : {-1.2, 0.0, 1.2}) part->water_fish()->schools().add_school(c - glm::normalize(c) * 0.9 + side * s);
             v.look = glm::normalize(c - v.pos);
         }
         game->camera()->place(v.pos, v.look);
