@@ -4,6 +4,7 @@
 
 #include "creatures/animal_voices.h"
 #include "creatures/chicken_look.h"
+#include "creatures/mob_ray.h"
 #include "creatures/ruin_lookup.h"
 #include "structures/ruins.h"
 #include "creatures/sparrow_look.h"
@@ -123,38 +124,14 @@ bool CreaturesPart::shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3&
 }
 
 NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const {
-    const double dl = glm::length(dir);
-    if (!_world || dl < 1e-9 || reach <= 0.0) return nullptr;
-    const glm::dvec3 d = dir / dl;
-    NetMob* best = nullptr;
-    double best_t = reach;
-    _animals.each_mob([&](NetMob& m) {
-        if (m.mob_dead()) return;
-        // The mob as a sphere stack along its up: a few spheres of its radius
-        // from the feet to its height.
-        const glm::dvec3 up = m.mob_up();
-        const double r = m.hit_radius();
-        const double lo = r, hi = std::max(r, m.hit_height() - r);
-        const int n = std::max(1, int(std::ceil((hi - lo) / r)) + 1);
-        for (int k = 0; k < n; ++k) {
-            const double h = n > 1 ? lo + (hi - lo) * double(k) / double(n - 1) : lo;
-            const glm::dvec3 c = m.mob_position() + up * h - origin;
-            const double along = glm::dot(c, d);
-            if (along < 0.0 || along > best_t + r) continue;
-            const glm::dvec3 off = c - d * along;
-            const double miss = glm::dot(off, off);
-            if (miss > r * r) continue;
-            const double t = along - std::sqrt(r * r - miss);
-            if (t < best_t) {
-                best_t = std::max(t, 0.0);
-                best = &m;
-            }
-        }
+    if (!_world) return nullptr;
+    std::vector<NetMob*> mobs;
+    _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
+    const World& w = *_world;
+    return ::mob_on_ray(mobs, origin, dir, reach, [&w](const glm::dvec3& o, const glm::dvec3& d, double dist) {
+        // A block between the eye and the mob hides it.
+        return w.raycast(o, d, dist).has_value();
     });
-    if (!best) return nullptr;
-    // A block between the eye and the mob hides it.
-    if (const auto hit = _world->raycast(origin, d, best_t); hit) return nullptr;
-    return best;
 }
 
 void CreaturesPart::leave_planet(World&) { _animals.clear_registers(); }
