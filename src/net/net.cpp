@@ -402,7 +402,9 @@ void Net::log_event(const std::string& text) {
     log_info("[net] " + text);
 }
 
-void Net::send_world(int /*peer*/, int /*only_planet*/) {
+void Net::send_world(int peer, int /*only_planet*/) {
     // The join stream (edits near the player first, then objects) comes with
     // its own part; until then a joining client starts from the generated world.
+    // Every ship of every planet goes with it.
+    if (_ships) _ships->send_ships(peer);
 }

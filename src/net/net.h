@@ -364,7 +364,7 @@ public:
     // A driven ship's pose, 15 times a second, after the player's state.
     void _push_ships();
     void ask_ship_build(int planet, int64_t pad_id);
-    void ask_ship_seat(int64_t sid);
+    void ask_ship_seat(int64_t sid) override;
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
     std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
