@@ -30,6 +30,9 @@ public:
     // The player leaves an online game: running jobs go to the server.
     virtual void park(PlacedProp& /*prop*/) {}
     virtual bool is_burning() const { return false; }
+    // A player puts one item on the prop from the hand (a dish on a table);
+    // true when it was taken, and the caller takes it from the bag.
+    virtual bool put_item(PlacedProp& /*prop*/, PropUser* /*by*/, int /*item*/) { return false; }
     // The contents changed from outside (the server's copy arrived).
     virtual void contents_changed(PlacedProp& /*prop*/) {}
 };
