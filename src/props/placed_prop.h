@@ -31,6 +31,7 @@
 #include "props/net_prop_row.h"
 #include "props/prop_container.h"
 #include "props/prop_machine.h"
+#include "ui/hud_container.h"
 #include "ui/smelter_leave.h"
 
 class BedSleeper;
@@ -48,6 +49,7 @@ class PhysicsWorld;
 class PlacedProp : public engine::Node,
                    public WorldObject,
                    public PropContainer,
+                   public HudContainer,
                    public FireSource,
                    public SmelterLeave {
 public:
@@ -156,6 +158,27 @@ public:
     int net_planet() const override;
     Inventory& container_bio() override { return bio; }
     int64_t container_id() const override { return net_id; }
+    // What the container panel reads of a prop's kind (cookware and the
+    // recycler's queueing come with their machines).
+    ItemId container_item() const override { return item; }
+    bool powered_now() const override { return powered; }
+    bool in_grid() const override { return stove_in_grid(_now_ms()); }
+    std::vector<QueuedJob> queued_jobs() const override {
+        std::vector<QueuedJob> out;
+        for (const SmeltJob& j : smelt_jobs) out.push_back({j.out, j.left});
+        return out;
+    }
+    int recycle_add(ItemId it, int n) override;
+    // Cookware: the machinery cooks; the stove is the first within 1.2 m.
+    bool offers_cooking() const override { return item == ItemIds::POT || item == ItemIds::PAN; }
+    bool start_cooking() override;
+    PotRecipe pot_recipe() const override;
+    double cook_left() const override;
+    bool on_stove() const override { return _stove_near() != nullptr; }
+    bool stove_powered() const override;
+    bool stove_in_grid() const override;
+    std::string stove_grid_why() const override;
+    PlacedProp* _stove_near() const;
     void set_online(bool on) { _online = on; }
 
     // Station jobs.
