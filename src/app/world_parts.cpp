@@ -182,7 +182,11 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     // The ships, their landing and their rows from the server, with the sky.
     if (sky) link_ships(world, setup.net);
     CreaturesPart* creatures = nullptr;
-    if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
+    if (wanted(setup, WorldPart::CREATURES)) {
+        creatures = &world.add_component(std::make_unique<CreaturesPart>());
+        creatures->net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
+        creatures->set_voices(setup.sfx, setup.audio);
+    }
     // The animals' day and night come from the sky clock.
     if (sky && creatures) {
         creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
