@@ -33,11 +33,12 @@ public:
     void setup(PlacedProp& prop) override;
     void step(PlacedProp& prop, double delta_seconds) override;
     void contents_changed(PlacedProp& prop) override { refresh_broth(prop); }
+    bool start_cooking(PlacedProp& prop) override;
+    double cook_time_left() const override { return cook_left; }
 
     double cook_left = 0.0;
     int cook_out = -1;
 
-    bool start_cooking(PlacedProp& prop);
     std::optional<CookResult> pot_recipe(const PlacedProp& prop) const;
     // The first stove within 1.2 m, or null.
     static PlacedProp* stove_near(const PlacedProp& prop);

@@ -19,6 +19,7 @@ public:
     using Machine::Machine;
     void step(PlacedProp& prop, double delta_seconds) override;
     void contents_changed(PlacedProp& prop) override { refresh_table(prop); }
+    bool put_item(PlacedProp& prop, PropUser* by, int item) override { return put_dish(prop, by, item); }
 
     // Puts one dish on the table for `by`; false with a notice when full.
     bool put_dish(PlacedProp& prop, PropUser* by, int dish);

@@ -26,7 +26,7 @@ public:
     void step(PlacedProp& prop, double delta_seconds) override;
 
     // Queues up to n jobs of the item; how many it queued.
-    int recycle_add(PlacedProp& prop, int item, int n);
+    int recycle_add(PlacedProp& prop, int item, int n) override;
     void recycler_anim(PlacedProp& prop, double delta_seconds);
     // The notice of one result: "Переработчик: <src> → <parts>...".
     static std::string result_notice(int src, const Inventory& out, int lost);

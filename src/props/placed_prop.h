@@ -168,6 +168,17 @@ public:
         for (const SmeltJob& j : smelt_jobs) out.push_back({j.out, j.left});
         return out;
     }
+    int recycle_add(ItemId it, int n) override;
+    // Cookware: the machinery cooks; the stove is the first within 1.2 m.
+    bool offers_cooking() const override { return item == ItemIds::POT || item == ItemIds::PAN; }
+    bool start_cooking() override;
+    PotRecipe pot_recipe() const override;
+    double cook_left() const override;
+    bool on_stove() const override { return _stove_near() != nullptr; }
+    bool stove_powered() const override;
+    bool stove_in_grid() const override;
+    std::string stove_grid_why() const override;
+    PlacedProp* _stove_near() const;
     void set_online(bool on) { _online = on; }
 
     // Station jobs.

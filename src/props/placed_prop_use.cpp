@@ -94,6 +94,40 @@ bool PlacedProp::net_chest() const { return net_id >= 0 && _online_game(); }
 
 int PlacedProp::net_planet() const { return planet; }
 
+int PlacedProp::recycle_add(ItemId it, int n) { return _machine ? _machine->recycle_add(*this, it, n) : 0; }
+
+bool PlacedProp::start_cooking() { return _machine && _machine->start_cooking(*this); }
+
+double PlacedProp::cook_left() const { return _machine ? _machine->cook_time_left() : 0.0; }
+
+HudContainer::PotRecipe PlacedProp::pot_recipe() const {
+    const std::optional<CookResult> r = offers_cooking() ? Items::cook_recipe(item, bio) : std::nullopt;
+    return r ? PotRecipe{r->out, r->time} : PotRecipe{};
+}
+
+PlacedProp* PlacedProp::_stove_near() const {
+    if (!offers_cooking() || !parent()) return nullptr;
+    for (PlacedProp* p : _all_props())
+        if (p->item == ItemIds::STOVE && !p->is_queued_for_deletion() && glm::length(p->position - position) <= 1.2)
+            return p;
+    return nullptr;
+}
+
+bool PlacedProp::stove_powered() const {
+    const PlacedProp* s = _stove_near();
+    return s && s->powered;
+}
+
+bool PlacedProp::stove_in_grid() const {
+    const PlacedProp* s = _stove_near();
+    return s && s->stove_in_grid(_now_ms());
+}
+
+std::string PlacedProp::stove_grid_why() const {
+    const PlacedProp* s = _stove_near();
+    return s ? s->grid_why : std::string();
+}
+
 bool PlacedProp::is_burning() const { return _machine && _machine->is_burning(); }
 
 void PlacedProp::flush_smelt_before_leave() {

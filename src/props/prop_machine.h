@@ -30,6 +30,13 @@ public:
     // The player leaves an online game: running jobs go to the server.
     virtual void park(PlacedProp& /*prop*/) {}
     virtual bool is_burning() const { return false; }
+    // A player puts one item on the prop from the hand (a dish on a table);
+    // true when it was taken, and the caller takes it from the bag.
+    virtual bool put_item(PlacedProp& /*prop*/, PropUser* /*by*/, int /*item*/) { return false; }
+    // What the container panel asks of cookware and the recycler.
+    virtual bool start_cooking(PlacedProp& /*prop*/) { return false; }
+    virtual double cook_time_left() const { return 0.0; }
+    virtual int recycle_add(PlacedProp& /*prop*/, int /*item*/, int /*n*/) { return 0; }
     // The contents changed from outside (the server's copy arrived).
     virtual void contents_changed(PlacedProp& /*prop*/) {}
 };

@@ -81,3 +81,25 @@ TEST(WireLooks, a_device_beside_a_wire_shows_one_stub) {
     for (engine::MeshInstance3D* st : battery->machine_as<Machine>()->wire.stubs) shown += st->visible;
     EXPECT_EQ(shown, 1);
 }
+
+TEST(WireLooks, a_conduit_draws_a_stub_on_each_face_a_wire_meets) {
+    WiredScene s;
+    PlacedProp* conduit = s.make(ItemIds::CONDUIT, PropScene::cell_at(0, 0, 0));
+    s.make(ItemIds::COPPER_WIRE, PropScene::cell_at(-1, 0, 0));
+    s.make(ItemIds::COPPER_WIRE, PropScene::cell_at(1, 0, 0));
+    s.frame();
+    s.frame();
+    EXPECT_EQ(conduit->machine_as<Machine>()->wire.conduit_stubs.size(), 2u);
+}
+
+TEST(WireLooks, a_controller_with_wires_on_two_square_sides_shows_one_corner) {
+    WiredScene s;
+    PlacedProp* ctl = s.make(ItemIds::CONTROLLER, PropScene::cell_at(0, 0, 0));
+    s.make(ItemIds::COPPER_WIRE, PropScene::cell_at(1, 0, 0));
+    s.make(ItemIds::COPPER_WIRE, PropScene::cell_at(0, 1, 0));
+    s.frame();
+    s.frame();
+    int shown = 0;
+    for (engine::MeshInstance3D* st : ctl->machine_as<Machine>()->wire.stubs) shown += st->visible;
+    EXPECT_EQ(shown, 1);
+}
