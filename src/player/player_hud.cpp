@@ -1,4 +1,5 @@
 // The hero as the HUD sees it: belt presses, the tutorial and live settings.
+#include "player/hero_gear.h"
 #include <algorithm>
 
 #include "audio/sfx.h"
@@ -44,6 +45,10 @@ void Player::drop_item(ItemId item, bool all) {
 }
 
 void Player::toggle_torch() {
+    if (_gear) {
+        _gear->toggle_torch();
+        return;
+    }
     if (inv.equip_light < 0) return;
     inv.torch_on = !inv.torch_on;
     inv.push_hud();
