@@ -25,9 +25,11 @@ public:
 
     // Container requests to the server (peer 1), for a prop whose contents
     // live there: planet index, prop id, item id and count. The server answers
-    // with the new contents (the panel is redrawn then) and, for a take or the
-    // part of a put that did not fit, gives the items to the player.
-    virtual void ask_chest_open(int /*planet*/, int64_t /*id*/) {}
-    virtual void ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) {}
-    virtual void ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) {}
+    // with the new contents (chest_state: the panel is redrawn then) and, for
+    // a take or the part of a put that did not fit, gives the items to the
+    // player (chest_taken). Each answers true when the request went out; a
+    // put debits the bag only then, so an unsent put loses nothing.
+    virtual bool ask_chest_open(int /*planet*/, int64_t /*id*/) { return false; }
+    virtual bool ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) { return false; }
+    virtual bool ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) { return false; }
 };

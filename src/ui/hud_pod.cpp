@@ -260,10 +260,12 @@ void HUD::_take_from_bag(ItemId item, int n) {
 }
 
 // Puts n of an item into the container: a request when it lives on the
-// server (the bag is debited at once), else straight in. False when refused.
+// server (the bag is debited as soon as it went out), else straight in.
+// False when refused or not sent.
 bool HUD::_pod_put(HudContainer& c, ItemId item, int n) {
     if (c.net_chest()) {
-        if (HudNet* net = _net()) net->ask_chest_put(c.net_planet(), c.container_id(), item, n);
+        HudNet* net = _net();
+        if (!net || !net->ask_chest_put(c.net_planet(), c.container_id(), item, n)) return false;
         _take_from_bag(item, n);
         return true;
     }

@@ -218,7 +218,9 @@ void HUD::_dining_eat(ItemId it) {
     if (c->net_chest()) {
         // The server's give brings the dish; the hero eats it then.
         h->set_eat_after_give(it);
-        if (HudNet* net = _net()) net->ask_chest_take(c->net_planet(), c->container_id(), it, 1);
+        HudNet* net = _net();
+        if (!net || !net->ask_chest_take(c->net_planet(), c->container_id(), it, 1))
+            h->set_eat_after_give(-1);  // nothing will come to eat
         _pod_close();
         return;
     }

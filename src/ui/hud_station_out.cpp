@@ -73,7 +73,11 @@ void HUD::refresh_station_out() {
     const std::vector<ItemId> ids = st ? sorted_ids(st->container_bio()) : std::vector<ItemId>{};
     const int total = st ? st->bio_total() : 0;
     _out_label->set_text(engine::strf("Готово %d/%d", total, Items::STATION_OUT_MAX));
-    _out_label->color = total >= Items::STATION_OUT_MAX ? FULL_RED : DARK_GREY;
+    const glm::vec4 colour = total >= Items::STATION_OUT_MAX ? FULL_RED : DARK_GREY;
+    if (_out_label->color != colour) {
+        _out_label->color = colour;
+        _out_label->restyle();
+    }
     for (size_t k = 0; k < _out_cells.size(); ++k) {
         if (k < ids.size()) _fill_cell(_out_cells[k], ids[k], Contents::count(st->container_bio(), ids[k]));
         else _fill_cell(_out_cells[k], -1, 0);

@@ -192,3 +192,18 @@ TEST(HudPersonal, the_question_mark_opens_the_picked_or_held_item_or_asks_for_on
     s.hud->_guide_from_bag();
     EXPECT_EQ(s.hud->card_item(), s.hero->order[2]);
 }
+
+TEST(HudPersonal, a_ten_kilobyte_journal_note_wraps_into_many_lines_and_keeps_all_its_text) {
+    HudScene s;
+    std::string note;
+    while (note.size() < 10 * 1024) note += "Запись бортового журнала: обшивка пробита, связь потеряна. ";
+    s.hud->_select_personal_tab(1);
+    s.hud->toggle_personal(true, s.hero->inventory, {note});
+    s.frame();
+    ASSERT_EQ(s.hud->_journal_box->child_count(), 1);
+    auto* row = dynamic_cast<engine::Label*>(s.hud->_journal_box->child(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(), "1. " + note);
+    EXPECT_GT(row->lines().size(), 50u);
+    for (const std::string& line : row->lines()) EXPECT_LE(line.size(), 600u);
+}

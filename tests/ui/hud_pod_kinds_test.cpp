@@ -279,6 +279,10 @@ TEST(HudPodKinds, a_container_on_the_server_gets_requests_and_changes_only_the_b
     EXPECT_EQ(net->asks.back(), (FakeChestNet::Ask{"put", 2, 4000007, Items::ROPE, 1}));
     EXPECT_EQ(s.hero->inventory[Items::ROPE], 1) << "the bag is debited at once";
     EXPECT_FALSE(chest->contents.count(Items::ROPE)) << "the server's state fills the chest";
+    net->sends = false;
+    s.hud->_pod_send_food(0);
+    EXPECT_EQ(s.hero->inventory[Items::ROPE], 1) << "a put that did not go out keeps the item in the bag";
+    net->sends = true;
     s.hud->_pod_take_back(0);
     EXPECT_EQ(net->asks.back(), (FakeChestNet::Ask{"take", 2, 4000007, Items::STICK, 1}));
     EXPECT_EQ(chest->contents[Items::STICK], 3);

@@ -109,9 +109,17 @@ public:
     void link_push_kit() override {}
     void link_leave() override {}
     engine::Signal<>& link_disconnected() override { return lost; }
-    void ask_chest_open(int planet, int64_t id) override { asks.push_back({"open", planet, id, -1, 0}); }
-    void ask_chest_put(int planet, int64_t id, int item, int n) override { asks.push_back({"put", planet, id, item, n}); }
-    void ask_chest_take(int planet, int64_t id, int item, int n) override {
+    bool sends = true;  // false: a link that cannot send now
+    bool ask_chest_open(int planet, int64_t id) override {
+        asks.push_back({"open", planet, id, -1, 0});
+        return sends;
+    }
+    bool ask_chest_put(int planet, int64_t id, int item, int n) override {
+        asks.push_back({"put", planet, id, item, n});
+        return sends;
+    }
+    bool ask_chest_take(int planet, int64_t id, int item, int n) override {
         asks.push_back({"take", planet, id, item, n});
+        return sends;
     }
 };

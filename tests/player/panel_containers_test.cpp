@@ -1,0 +1,82 @@
+// The container panel on the game's own containers under the real hero: a
+// placed chest, the bioprinter pod and a grave all offer the container
+// interface, so the panel puts into them and takes out of them.
+#include <gtest/gtest.h>
+
+#include "hero_scene.h"
+#include "items/corpse.h"
+#include "items/items.h"
+#include "player/hero_life.h"
+#include "props/bio_pod.h"
+#include "props/placed_prop.h"
+#include "engine/ui/label.h"
+#include "ui/hud.h"
+
+namespace {
+
+struct PanelPatch {
+    HeroScene s{1};
+    PanelPatch() {
+        EXPECT_TRUE(s.run_until_idle());
+        s.player->life().sleep._want_wake = false;
+        s.player->inv.inventory.clear();
+        s.player->inv.refresh_hotbar();
+    }
+    template <class T>
+    T* beside() {
+        auto n = std::make_unique<T>();
+        n->position = s.player->position_d();
+        return static_cast<T*>(s.world->add_child(std::move(n)));
+    }
+};
+
+}  // namespace
+
+TEST(PanelContainers, a_placed_chest_takes_from_the_bag_and_gives_back) {
+    PanelPatch p;
+    auto* chest = p.beside<PlacedProp>();
+    chest->item = Items::CHEST;
+    p.s.player->give(Vox::COBBLE, 5);
+    p.s.player->toggle_pod_panel(chest);
+    ASSERT_TRUE(p.s.hud->pod_open);
+    EXPECT_EQ(p.s.hud->_pod_kind(), HUD::PodKind::BOX);
+    p.s.hud->_pod_send_food(0);
+    EXPECT_EQ(chest->bio[Vox::COBBLE], 1);
+    EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Vox::COBBLE), 4);
+    p.s.hud->_pod_load_all();
+    EXPECT_EQ(chest->bio[Vox::COBBLE], 5);
+    EXPECT_EQ(p.s.hud->_pod_title->text(), "Сундук · предметов: 5 · ячеек: 1/98 (по 100 в ячейке)");
+    p.s.hud->_pod_take_back(0);
+    EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Vox::COBBLE), 1);
+    p.s.hud->_pod_close();
+    EXPECT_FALSE(p.s.hud->pod_open);
+}
+
+TEST(PanelContainers, the_pod_takes_food_as_biomass_and_a_grave_gives_its_loot) {
+    PanelPatch p;
+    Pod* pod = p.beside<Pod>();
+    p.s.player->give(Items::APPLE, 3);
+    p.s.player->give(Vox::COBBLE, 2);
+    p.s.player->toggle_pod_panel(pod);
+    ASSERT_EQ(p.s.hud->_pod_kind(), HUD::PodKind::BIOPOD);
+    const std::vector<ItemStack> offer = p.s.hud->_pod_offer_stacks();
+    ASSERT_EQ(offer.size(), 1u);
+    EXPECT_EQ(offer[0].item, Items::APPLE);
+    p.s.hud->_pod_send_food(0);
+    EXPECT_EQ(pod->bio[Items::APPLE], 1);
+    p.s.player->toggle_pod_panel(nullptr);
+
+    auto grave_node = std::make_unique<Corpse>();
+    Corpse& grave = *grave_node;
+    grave.loot = {{Items::PICK_STONE, 1}, {Items::ROPE, 2}};
+    grave.position = p.s.player->position_d();
+    p.s.player->link_grave(grave);
+    p.s.world->add_child(std::move(grave_node));
+    p.s.player->toggle_pod_panel(&grave);
+    ASSERT_EQ(p.s.hud->_pod_kind(), HUD::PodKind::GRAVE);
+    const std::vector<ItemStack> loot = p.s.hud->_pod_inside_stacks();
+    ASSERT_EQ(loot.size(), 2u);
+    const ItemId first = loot[0].item;
+    p.s.hud->_pod_take_back(0);
+    EXPECT_EQ(Contents::count(p.s.player->inv.inventory, first), 1);
+}
