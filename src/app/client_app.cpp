@@ -70,6 +70,8 @@ int run_client(const engine::CommandLine& cl) {
         renderer->render(tree.root(), window->size());
     });
     const int code = loop.run();
+    // The scenes go while the services and the roads they were handed still exist.
+    tree.set_current_scene(nullptr);
     engine::log_info("[app] bye");
     return code;
 }
