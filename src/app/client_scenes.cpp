@@ -119,3 +119,8 @@ void ClientScenes::before_draw() {
         cover->viewport_size = glm::vec2(size);
     _s.renderer->settings.render_scale = float(g->world()->render_scale);
 }
+
+double ClientScenes::scene_max_fps() const {
+    const GameScene* g = game();
+    return g ? g->world()->max_fps : 0.0;
+}
