@@ -60,8 +60,12 @@ int run_client(const engine::CommandLine& cl) {
     tree.set_current_scene(scenes.make_boot(BootRole::PLAYER));
 
     engine::MainLoop loop(tree, window.get());
-    loop.set_max_fps(renderer->settings.max_fps);
+    const double own_cap = renderer->settings.max_fps;
+    loop.set_max_fps(own_cap);
     loop.set_draw([&] {
+        // Phones cap the frame rate of the game (the World decides it at its start).
+        const double scene_cap = scenes.scene_max_fps();
+        loop.set_max_fps(scene_cap > 0.0 && (own_cap <= 0.0 || scene_cap < own_cap) ? scene_cap : own_cap);
         renderer->report_process_time(tree.last_frame_ms());
         // The frame has read this frame's presses; the next events start a new one.
         input.end_frame();
@@ -70,6 +74,8 @@ int run_client(const engine::CommandLine& cl) {
         renderer->render(tree.root(), window->size());
     });
     const int code = loop.run();
+    // The scenes go while the services and the roads they were handed still exist.
+    tree.set_current_scene(nullptr);
     engine::log_info("[app] bye");
     return code;
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "frontend/game_over.h"
 #include "frontend/menu.h"
+#include "frontend/menu_actions.h"
 #include "frontend/save.h"
 #include "frontend/settings.h"
 #include "frontend/splash.h"
@@ -41,6 +42,12 @@ std::unique_ptr<engine::Node> ClientScenes::make_menu() {
     links.quit = [this] { _s.tree->quit(); };
     links.graduated = [] { return TutorialEntry::graduated(); };
     links.start_tutorial = [this] {
+        // Until the training ground exists the tutorial is a plain new world:
+        // it gets a slot of its own, so that it never saves over the world
+        // that was current before.
+        MenuActions actions(*_s.settings, *_s.save);
+        actions.start_single(actions.default_world_name(), actions.hero_code_from_settings(),
+                             _s.settings->get_text("hero_name", ""));
         TutorialEntry::start(*_s.settings);
         open_game();
     };
@@ -119,4 +126,9 @@ void ClientScenes::before_draw() {
     if (auto* cover = dynamic_cast<LoadingOverlay*>(_s.tree->get_first_node_in_group(LoadingOverlay::GROUP)))
         cover->viewport_size = glm::vec2(size);
     _s.renderer->settings.render_scale = float(g->world()->render_scale);
+}
+
+double ClientScenes::scene_max_fps() const {
+    const GameScene* g = game();
+    return g ? g->world()->max_fps : 0.0;
 }

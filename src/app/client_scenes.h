@@ -52,6 +52,8 @@ public:
     GameScene* game() const;
     // Before each frame is drawn: window sizes to the canvases, render scale.
     void before_draw();
+    // The frame-rate cap of the current scene (phones cap the game); 0 = none.
+    double scene_max_fps() const;
 
     // Filled by the online layer once it exists; empty until then.
     std::unique_ptr<MenuOnlineHooks> online_hooks;

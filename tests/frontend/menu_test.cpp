@@ -37,8 +37,11 @@ struct MenuRig {
     int tutorials = 0;
     int quits = 0;
 
+    MenuOnlineHooks online;
+
     void open(bool touch = false) {
         MenuLinks links;
+        links.online = online;
         links.settings = &settings;
         links.save = &folder.save;
         links.open_game = [this] { ++games; };
@@ -252,4 +255,30 @@ TEST(Menu, credits_roll_on_and_wrap_to_the_top) {
     const int frames = int(range / 26.0 * 60.0);
     for (int k = 0; k < frames; ++k) rig.tree.frame(1.0 / 60.0);
     EXPECT_LT(rig.menu->credits_area()->scroll(), 60.0f);
+}
+
+TEST(Menu, the_online_layer_fills_its_screens_and_may_open_on_them_without_the_offer) {
+    MenuRig rig;
+    int built = 0, entered = 0;
+    rig.online.build = [&](Menu&, engine::BoxContainer& online, engine::BoxContainer& recovery) {
+        ++built;
+        online.make_child<engine::Label>("Status", "Подключение...");
+        recovery.make_child<engine::Label>("Code", "ABCD");
+    };
+    rig.online.entered = [&](Menu&) { ++entered; };
+    rig.online.at_start = [](Menu& m) {
+        m.show_screen(MenuScreen::ONLINE);
+        return true;
+    };
+    rig.open();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(rig.menu->screen(), MenuScreen::ONLINE);
+    EXPECT_EQ(rig.menu->tutorial_offer(), nullptr);
+    // Its rows come first, the way back last.
+    engine::BoxContainer* online = rig.menu->screen_box(MenuScreen::ONLINE);
+    EXPECT_EQ(online->child(0)->name(), "Status");
+    EXPECT_EQ(online->child(online->child_count() - 1)->name(), "Back");
+    rig.on(MenuScreen::ONLINE, "Back")->press();
+    rig.on(MenuScreen::MAIN, "Online")->press();
+    EXPECT_EQ(entered, 1);
 }

@@ -6,16 +6,14 @@
 // The menu runs on a user folder of its own. Exit code 1 without a display.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/world_parts.h"
+#include "shot_rig/shot_rig.h"
 #include "engine/files/json_file.h"
 #include "engine/platform/window.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "frontend/menu.h"
 #include "frontend/save.h"
@@ -25,7 +23,6 @@
 #include "sky/solar_system.h"
 #include "ui/hud.h"
 #include "ui/touch.h"
-#include "world/chunk_pipeline.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
@@ -33,22 +30,17 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     const fs::path out = argc > 1 ? argv[1] : "front_shots";
     fs::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "front_shots: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
     const fs::path home = fs::temp_directory_path() / ("lv_front_shots_" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home / "saves");
     Save save(home);
     Settings settings(home / "settings.cfg", false);
+    // After the services it hands to the scenes, so that the scenes go first.
+    std::unique_ptr<ShotRig> rig = ShotRig::open("front_shots");
+    if (!rig) return 1;
+    engine::Window* window = &rig->window();
 
-    engine::SceneTree tree;
+    engine::SceneTree& tree = rig->tree();
     auto frames = [&](int n) {
         for (int k = 0; k < n; ++k) {
             window->poll_events();
@@ -57,13 +49,7 @@ int main(int argc, char** argv) {
             tree.frame(1.0 / 60.0);
         }
     };
-    auto shot = [&](const std::string& name) {
-        renderer->render(tree.root(), window->size());
-        const fs::path file = out / name;
-        const bool ok = renderer->read_frame().save_png(file);
-        std::printf("%s: %s\n", name.c_str(), ok ? file.string().c_str() : "not written");
-        return ok;
-    };
+    auto shot = [&](const std::string& name) { return rig->save(out / name); };
     auto open_menu = [&] {
         MenuLinks links;
         links.settings = &settings;
@@ -123,13 +109,7 @@ int main(int argc, char** argv) {
     save.current_name = "Терра-1";
     tree.set_current_scene(std::move(scene));
     hud->viewport_size = glm::dvec2(window->size());
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < 30 || world->pending_count() > 0 || world->pipeline().pending_records() > 0; ++k) {
-        window->poll_events();
-        tree.frame(1.0 / 60.0);
-        if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
-    }
+    rig->settle(*world, 30);
     hero->life().sleep._want_wake = false;
     frames(30);
     hero->life().end_game("Капсулы нет. Печатать тело не из чего и негде.");

@@ -3,6 +3,7 @@
 // Keys and buttons are our own codes, so nothing above the platform layer sees
 // SDL.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -26,7 +27,8 @@ enum class MouseButton : uint8_t { LEFT, RIGHT, MIDDLE, WHEEL_UP, WHEEL_DOWN, CO
 enum class SystemEvent : uint8_t { BACK_REQUEST, PAUSED, FOCUS_LOST, FOCUS_GAINED, CLOSE_REQUEST };
 
 struct InputEvent {
-    enum class Type : uint8_t { KEY, MOUSE_BUTTON, MOUSE_MOTION, TOUCH, DRAG, SYSTEM };
+    // TEXT: what a key press typed (UTF-8, after the keyboard layout), beside its KEY event.
+    enum class Type : uint8_t { KEY, MOUSE_BUTTON, MOUSE_MOTION, TOUCH, DRAG, SYSTEM, TEXT };
     Type type = Type::KEY;
     Key key = Key::UNKNOWN;
     MouseButton button = MouseButton::LEFT;
@@ -36,6 +38,7 @@ struct InputEvent {
     glm::dvec2 position{0.0};    // pixels: mouse, touch, drag
     glm::dvec2 relative{0.0};    // pixels moved: mouse motion, drag
     int finger = 0;              // touch and drag
+    std::string text;            // text: the characters typed
 
     static InputEvent key_event(Key k, bool is_pressed, bool is_echo = false) {
         InputEvent e;
@@ -74,6 +77,12 @@ struct InputEvent {
         e.finger = finger_index;
         e.position = at;
         e.relative = rel;
+        return e;
+    }
+    static InputEvent text_event(std::string typed) {
+        InputEvent e;
+        e.type = Type::TEXT;
+        e.text = std::move(typed);
         return e;
     }
     static InputEvent system_event(SystemEvent s) {

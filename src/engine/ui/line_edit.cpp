@@ -6,15 +6,12 @@
 namespace engine {
 namespace {
 
-// The character a key types on its own, or 0.
-char typed_char(Key k) {
-    if (k >= Key::A && k <= Key::Z) return char('a' + (int(k) - int(Key::A)));
-    if (k >= Key::NUM_0 && k <= Key::NUM_9) return char('0' + (int(k) - int(Key::NUM_0)));
-    if (k == Key::SPACE) return ' ';
-    return 0;
-}
+// Keys that type (their text comes as a TEXT event): taken, so that no
+// action bound to them fires while the field has the focus.
+bool typed_key(Key k) { return (k >= Key::A && k <= Key::Z) || (k >= Key::NUM_0 && k <= Key::NUM_9) || k == Key::SPACE; }
 
 }  // namespace
+
 
 void LineEdit::set_text(std::string text) {
     if (max_length > 0 && count_code_points(text) > max_length) text = cut_code_points(text, max_length);
@@ -31,6 +28,14 @@ void LineEdit::insert_text(std::string_view typed) {
 
 bool LineEdit::_gui_event(const InputEvent& e, glm::vec2 /*local*/) {
     if (e.type == InputEvent::Type::MOUSE_BUTTON || e.type == InputEvent::Type::TOUCH) return e.pressed;
+    if (e.type == InputEvent::Type::TEXT) {
+        // Control characters are keys of their own (Enter, Backspace).
+        std::string typed;
+        for (char c : e.text)
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) typed += c;
+        if (!typed.empty()) insert_text(typed);
+        return true;
+    }
     if (e.type != InputEvent::Type::KEY || !e.pressed) return false;
     if (e.key == Key::ENTER) {
         text_submitted.emit(_text);
@@ -45,11 +50,8 @@ bool LineEdit::_gui_event(const InputEvent& e, glm::vec2 /*local*/) {
         text_changed.emit(_text);
         return true;
     }
-    if (const char c = typed_char(e.key)) {
-        insert_text(std::string(1, c));
-        return true;
-    }
-    return false;
+    // Letters arrive as text, after the keyboard layout; their key presses stay ours.
+    return typed_key(e.key);
 }
 
 void LineEdit::_draw() {

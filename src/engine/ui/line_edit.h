@@ -1,7 +1,7 @@
 #pragma once
-// A one-line text field: a click gives it the focus, typed text goes in at
-// the end up to max_length code points, Backspace removes the last code point
-// and Enter submits. An empty field shows the placeholder, dimmed.
+// A one-line text field: a click gives it the focus, typed text (TEXT
+// events, so any keyboard layout) goes in at the end up to max_length code
+// points, Backspace removes the last code point and Enter submits. An empty field shows the placeholder, dimmed.
 #include <string>
 
 #include "engine/ui/control.h"

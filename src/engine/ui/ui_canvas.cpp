@@ -159,6 +159,7 @@ bool UiCanvas::gui_event(const InputEvent& e) {
             return false;
         }
         case InputEvent::Type::KEY:
+        case InputEvent::Type::TEXT:
             if (Control* f = focus_owner(); f && f->is_visible_in_tree()) return f->handle_event(e, glm::vec2(0));
             return false;
         default:

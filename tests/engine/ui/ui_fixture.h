@@ -33,4 +33,5 @@ struct UiScene {
             engine::InputEvent::button_event(down ? engine::MouseButton::WHEEL_DOWN : engine::MouseButton::WHEEL_UP, true, at));
     }
     bool key(engine::Key k) { return ui->gui_event(engine::InputEvent::key_event(k, true)); }
+    bool type(const std::string& text) { return ui->gui_event(engine::InputEvent::text_event(text)); }
 };

@@ -103,13 +103,14 @@ TEST(LineEditInput, length_is_counted_in_code_points_and_enter_submits) {
     e->placeholder = "Ник";
     std::vector<std::string> submitted;
     e->text_submitted.connect([&](const std::string& t) { submitted.push_back(t); });
-    s.key(engine::Key::A);
+    s.type("a");
     EXPECT_EQ(e->text(), "");  // no focus yet
     s.click({10, 10});
     EXPECT_TRUE(e->has_focus());
-    e->insert_text("Ёжик");
-    s.key(engine::Key::A);
-    s.key(engine::Key::B);  // the sixth code point does not fit
+    s.type("Ёжи");
+    s.type("к\r");  // control characters are not text
+    s.type("a");
+    s.type("b");  // the sixth code point does not fit
     EXPECT_EQ(e->text(), "Ёжикa");
     s.key(engine::Key::BACKSPACE);
     s.key(engine::Key::BACKSPACE);

@@ -39,6 +39,8 @@ std::optional<InputEvent> SdlInput::translate(const SDL_Event& e, glm::ivec2 win
             if (k == Key::UNKNOWN) return std::nullopt;
             return InputEvent::key_event(k, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         }
+        case SDL_TEXTINPUT:
+            return InputEvent::text_event(e.text.text);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;  // the touch event comes too
