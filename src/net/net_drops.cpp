@@ -57,7 +57,7 @@ void Net::srv_ask_drop_take(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     if (!planet_ok(planet)) return;
-    auto& drops = world_drops[int(planet)];
+    auto& drops = world_drops[int(planet)];  // memory only: never written
     auto it = drops.find(id);
     if (it == drops.end() || _too_far(from, it->second.pos)) {
         send(from, "drop_gone", {NetValue(planet), NetValue(id)});

@@ -92,7 +92,9 @@ void Net::srv_ask_corpse_take(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     if (!planet_ok(planet)) return;
-    auto& graves = world.corpses[int(planet)];
+    auto on_planet = world.corpses.find(int(planet));
+    if (on_planet == world.corpses.end()) return;
+    auto& graves = on_planet->second;
     auto it = graves.find(id);
     if (it == graves.end() || _too_far(from, it->second.p)) return;
     const double age = grave_age(it->second, _config.unix_clock());
@@ -114,7 +116,9 @@ void Net::srv_ask_corpse_open(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     if (!planet_ok(planet)) return;
-    auto& graves = world.corpses[int(planet)];
+    auto on_planet = world.corpses.find(int(planet));
+    if (on_planet == world.corpses.end()) return;
+    auto& graves = on_planet->second;
     auto it = graves.find(id);
     if (it == graves.end() || _too_far(from, it->second.p)) return;
     const double age = grave_age(it->second, _config.unix_clock());
@@ -131,7 +135,9 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const int64_t item = a[2].as_int(-1);
     if (!planet_ok(planet)) return;
-    auto& graves = world.corpses[int(planet)];
+    auto on_planet = world.corpses.find(int(planet));
+    if (on_planet == world.corpses.end()) return;
+    auto& graves = on_planet->second;
     auto it = graves.find(id);
     if (it == graves.end() || _too_far(from, it->second.p)) return;
     CorpseRecord& g = it->second;

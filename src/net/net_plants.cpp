@@ -94,7 +94,9 @@ void Net::srv_ask_plant_gone(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     if (!planet_ok(planet)) return;
-    auto& plants = world.plants[int(planet)];
+    auto on_planet = world.plants.find(int(planet));
+    if (on_planet == world.plants.end()) return;
+    auto& plants = on_planet->second;
     auto it = plants.find(id);
     if (it == plants.end() || it->second.size() < 3) return;
     // Dug up within reach of the plant and outside other players' claims.
@@ -136,7 +138,9 @@ void Net::srv_ask_sapling_gone(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     if (!planet_ok(planet)) return;
-    auto& saps = world.saplings[int(planet)];
+    auto on_planet = world.saplings.find(int(planet));
+    if (on_planet == world.saplings.end()) return;
+    auto& saps = on_planet->second;
     auto it = saps.find(id);
     if (it == saps.end()) return;
     const glm::dvec3 at = Geom::block_center(it->second.f, it->second.i, it->second.j, it->second.y);
