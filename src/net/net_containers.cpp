@@ -257,6 +257,12 @@ void Net::cli_chest_state(const NetArgs& a) {
     }
     p->bio = std::move(inv);
     if (!tree() || !tree()->current_scene()) return;
+    // A meal at a table asked for a dish; the table's contents arriving
+    // without the dish first means the take found nothing: the hero must
+    // not eat whatever it is given next.
+    if (p->item == ItemIds::DINING_TABLE)
+        if (auto* hero = dynamic_cast<Player*>(tree()->current_scene()->find_child("Player")))
+            hero->inv._eat_after_give = -1;
     if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")); hud && hud->pod_open && hud->pod == p)
         hud->refresh_pod();
 }

@@ -2,6 +2,8 @@
 // What the container panel asks of the thing it shows: a chest, a safe, a
 // pod, a grave. Props, the pod and graves implement it on their nodes; the
 // panel finds it by a cast of the node it was opened on.
+#include <cstdint>
+
 #include "items/contents.h"
 #include "items/item_ids.h"
 
@@ -26,4 +28,7 @@ public:
     }
     // True when the contents live on the server.
     virtual bool net_chest() const { return false; }
+    // The planet and prop id every server request names (online only).
+    virtual int net_planet() const { return 0; }
+    virtual int64_t container_id() const { return -1; }
 };

@@ -3,7 +3,9 @@
 // status line, the lost link and its reason, and the leaving sequence. The
 // Net node implements it; the HUD finds it by name at the tree's root
 // ("/root/Net") and shows no status line without one.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/signal.h"
 
@@ -21,4 +23,8 @@ public:
     virtual void link_push_kit() = 0;
     virtual void link_leave() = 0;
     virtual engine::Signal<>& link_disconnected() = 0;  // emitted when the link to the server is lost
+    // The container panel's requests for a container kept on the server:
+    // "open", "put" (the items already left the bag) or "take".
+    virtual void link_ask_chest(std::string_view /*what*/, int /*planet*/, int64_t /*id*/, int /*item*/ = 0,
+                                int /*n*/ = 0) {}
 };

@@ -13,6 +13,7 @@
 #include "engine/ui/scroll_container.h"
 #include "items/items.h"
 #include "ui/hud.h"
+#include "ui/hud_net.h"
 #include "ui/hud_container.h"
 #include "ui/hud_player.h"
 
@@ -87,6 +88,9 @@ void HUD::toggle_pod(bool open, engine::Node* p) {
     _pod_scroll_l->set_scroll(0);
     _pod_scroll_r->set_scroll(0);
     _pod_press_sv.clear();
+    // Online the server's contents replace what is known here when they come.
+    if (HudContainer* c = _pod_box(); c && c->net_chest())
+        if (HudNet* n = _net()) n->link_ask_chest("open", c->net_planet(), c->container_id());
     refresh_pod();
 }
 
@@ -179,7 +183,13 @@ void HUD::_pod_send_food(int index) {
         notify(engine::strf("%s полон: ячеек %d", box_word(c->container_item()).c_str(), _pod_cells_cap()));
         return;
     }
-    if (c->load_bio(item, n)) h->take_from_bag(item, n);
+    if (c->net_chest()) {
+        // The server adds what fits and sends back what does not.
+        if (HudNet* net = _net()) net->link_ask_chest("put", c->net_planet(), c->container_id(), item, n);
+        h->take_from_bag(item, n);
+    } else if (c->load_bio(item, n)) {
+        h->take_from_bag(item, n);
+    }
     refresh_pod();
 }
 
@@ -197,6 +207,11 @@ void HUD::_pod_take_back(int index) {
     const int n = std::min(1, h->bag_room(it));
     if (n <= 0) {
         notify("Нет места в сумке");
+        return;
+    }
+    if (c->net_chest()) {
+        // Nothing changes here until the server gives the item.
+        if (HudNet* net = _net()) net->link_ask_chest("take", c->net_planet(), c->container_id(), it, n);
         return;
     }
     Contents::take(c->bio(), it, n);
@@ -224,7 +239,11 @@ void HUD::_pod_load_all() {
             continue;
         }
         Contents::add(after, item, n);
-        c->load_bio(item, n);
+        if (c->net_chest()) {
+            if (HudNet* net = _net()) net->link_ask_chest("put", c->net_planet(), c->container_id(), item, n);
+        } else {
+            c->load_bio(item, n);
+        }
         h->take_from_bag(item, n);
         moved += n;
     }
