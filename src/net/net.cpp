@@ -20,6 +20,7 @@
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "net/bolt_schedule.h"
+#include "net/server_ships.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
@@ -142,6 +143,7 @@ bool Net::start_server(int port) {
     _rpc.set_transport(std::move(t));
     server_port = port;
     mode = Mode::SERVER;
+    make_server_ships();
     return true;
 }
 
@@ -168,6 +170,7 @@ bool Net::boot_server() {
     _clock = std::make_unique<SkyClock>(int64_t(_config.unix_clock() * 1000.0));
     _bolts = std::make_unique<BoltSchedule>(int64_t(_config.unix_clock() * 977.0));
     load_world();
+    if (_ships) _ships->loaded();
     seed_town();
     log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
     if (tree()) tree()->change_scene(std::make_unique<ServerScene>());
@@ -216,6 +219,11 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"push", &Net::srv_push},
     {"voice_up", &Net::srv_voice_up},
     {"z2_ask_bolt_clear", &Net::srv_ask_bolt_clear},
+    {"ask_world", &Net::srv_ask_world},
+    {"ask_ship_build", &Net::srv_ask_ship_build},
+    {"ask_ship_seat", &Net::srv_ask_ship_seat},
+    {"push_ship", &Net::srv_push_ship},
+    {"ask_ship_release", &Net::srv_ask_ship_release},
 };
 
 const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
@@ -227,6 +235,10 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"world_clock", &Net::cli_world_clock},
     {"z2_bolt", &Net::cli_bolt},
     {"voice_down", &Net::cli_voice_down},
+    {"put_ship", &Net::cli_put_ship},
+    {"ship_sync", &Net::cli_ship_sync},
+    {"ship_gone", &Net::cli_ship_gone},
+    {"ship_seat", &Net::cli_ship_seat},
 };
 
 void Net::register_handlers() {
@@ -342,6 +354,7 @@ void Net::server_tick() {
     }
     due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
     // 12-13: mob and ship relays run while any are held or moved.
+    if (_ships) _ships->sync();
     if (house_net) house_net->server_tick(step);
     if (due(ServerJob::MUTE_CHECK)) check_silent_players();
     if (due(ServerJob::ONLINE_SAMPLE)) {
@@ -372,6 +385,7 @@ void Net::client_tick() {
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
     // 4-9: the local player is attached, its state pushed and the figures
     // refreshed once the game scene has a player.
+    _push_ships();
 }
 
 void Net::push_kit() {

@@ -48,6 +48,7 @@ class PropNet;
 class GraveNet;
 class NetGraveLink;
 class World;
+class ServerShips;
 
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
 // the hero's online link (PlayerOnline) and the HUD's (HudNet); the longer of
@@ -355,6 +356,17 @@ public:
     // for this client (its owner changes the blocks).
     engine::Signal<int, int64_t, glm::dvec3, bool> bolt_received;
 
+    // --- planet change and ships (net_ships.cpp)
+    // Called by the solar system after it loaded a planet online.
+    void planet_changed(int planet);
+    // A driven ship's pose, 15 times a second, after the player's state.
+    void _push_ships();
+    void ask_ship_build(int planet, int64_t pad_id);
+    void ask_ship_seat(int64_t sid);
+    void ask_ship_release(int64_t sid);
+    ServerShips* server_ships() const { return _ships.get(); }
+    std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
+
 protected:
     void _enter_tree() override;
     void _exit_tree() override;
@@ -400,6 +412,16 @@ private:
     void srv_voice_up(const engine::NetArgs& a);
     void srv_ask_bolt_clear(const engine::NetArgs& a);
     void cli_voice_down(const engine::NetArgs& a);
+    void srv_ask_world(const engine::NetArgs& a);
+    void srv_ask_ship_build(const engine::NetArgs& a);
+    void srv_ask_ship_seat(const engine::NetArgs& a);
+    void srv_push_ship(const engine::NetArgs& a);
+    void srv_ask_ship_release(const engine::NetArgs& a);
+    void cli_put_ship(const engine::NetArgs& a);
+    void cli_ship_sync(const engine::NetArgs& a);
+    void cli_ship_gone(const engine::NetArgs& a);
+    void cli_ship_seat(const engine::NetArgs& a);
+    void make_server_ships();
     void watch_logins();
     void relay_states();
     void send_bolts(double step);
@@ -487,6 +509,7 @@ private:
     engine::RemoteCalls _rpc;
     std::unique_ptr<SkyClock> _clock;
     std::unique_ptr<BoltSchedule> _bolts;
+    std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
     bool _dirty = false;
     bool _boot_failed = false;

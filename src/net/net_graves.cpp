@@ -80,7 +80,7 @@ void Net::srv_ask_corpse(const NetArgs& a) {
 
 namespace {
 
-std::string locked_text(const CorpseRecord& g, double age, const std::string& nick) {
+std::string locked_text(const CorpseRecord&, double age, const std::string& nick) {
     const int minutes = std::max(1, int(std::ceil((Net::GRAVE_LOCK - age) / 60.0)));
     return strf("Могилка игрока %s. Открыть её смогут все через %d мин", nick.c_str(), minutes);
 }
