@@ -293,7 +293,9 @@ public:
     World* client_world() const;
     // The links props and graves talk to the server through.
     PropNet* prop_link();
-    GraveNet* grave_link();
+    GraveNet* grave_link() override;
+    // Gives the hero's new grave its id and reports it with its loot.
+    void report_grave(Corpse& grave) override;
 
     // server tables that live only in memory
     ServerClaims claims;

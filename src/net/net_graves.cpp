@@ -252,6 +252,18 @@ void Net::cli_corpse_got(const NetArgs& a) {
     p->notify(strf("Забрали: %s x%d", std::string(Items::name_of(ItemId(item))).c_str(), int(n)));
 }
 
+void Net::report_grave(Corpse& grave) {
+    if (mode != Mode::CLIENT) return;
+    World* w = client_world();
+    grave.net_id = new_prop_id();
+    const glm::dmat3 b(grave.basis);
+    NetDict loot;
+    for (const auto& [item, n] : grave.loot) loot.set(NetValue(int64_t(item)), NetValue(int64_t(n)));
+    ask_server("ask_corpse", {NetValue(w ? w->blocks().planet_index() : 0), NetValue(grave.net_id),
+                              NetValue(grave.position), NetValue(glm::vec3(b[0])), NetValue(glm::vec3(b[1])),
+                              NetValue(std::move(loot))});
+}
+
 // ---------------------------------------------------------------- the graves' link
 
 bool NetGraveLink::in_game() const { return _net.mode == Net::Mode::CLIENT; }

@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <string>
 
+class Corpse;
+class GraveNet;
+
 class PlayerOnline {
 public:
     virtual ~PlayerOnline() = default;
     virtual bool online_game() const = 0;
     virtual std::string online_nick() const = 0;
     virtual int64_t online_account() const { return 0; }
+    // Online graves: the link they ask the server through (none offline) and
+    // the report of a new one with its loot, sent once it lies where it fell.
+    virtual GraveNet* grave_link() { return nullptr; }
+    virtual void report_grave(Corpse& /*grave*/) {}
 };
