@@ -498,6 +498,9 @@ private:
     void cli_corpse_got(const engine::NetArgs& a);
     void deny(int peer, const std::string& text);
     bool planet_ok(int64_t planet) const { return planet >= 0 && planet < PLANET_COUNT; }
+    // A request about a planet counts only from a player standing on it (the
+    // planet of its latest state, 0 before the first).
+    bool _sender_on(int from, int64_t planet) const;
     std::unique_ptr<NetPropLink> _prop_link;
     std::unique_ptr<NetGraveLink> _grave_link;
     engine::Rng* _world_rng();

@@ -55,7 +55,7 @@ void Net::srv_ask_chest_open(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     auto rows = world.props.find(int(planet));
     const Json* row = nullptr;
     if (rows != world.props.end())
@@ -79,7 +79,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const int64_t item = a[2].as_int(-1);
     int64_t n = a[3].as_int(0);
-    if (!planet_ok(planet) || !item_count_ok(item, n)) return;
+    if (!_sender_on(from, planet) || !item_count_ok(item, n)) return;
     auto back = [&](int64_t count) {
         if (count > 0) send(from, "chest_taken", {NetValue(planet), NetValue(id), NetValue(item), NetValue(count)});
     };
@@ -137,7 +137,7 @@ void Net::srv_ask_chest_take(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const int64_t item = a[2].as_int(-1);
     const int64_t n = a[3].as_int(0);
-    if (!planet_ok(planet) || !item_count_ok(item, n)) return;
+    if (!_sender_on(from, planet) || !item_count_ok(item, n)) return;
     auto rows = world.props.find(int(planet));
     if (rows == world.props.end()) return;
     auto it = rows->second.find(id);
@@ -166,7 +166,7 @@ void Net::srv_ask_pot_cook(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     if (_chest_locked(from, int(planet), id)) {
         deny(from, "Чужая кастрюля");
         return;

@@ -54,7 +54,7 @@ void Net::srv_ask_corpse(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const glm::dvec3 pos(a[2].as_vector()), bx(a[3].as_vector()), by(a[4].as_vector());
     const engine::NetDict* raw = a[5].dict();
-    if (!planet_ok(planet) || !raw || id / 1000000 != from || id % 1000000 == 0) return;
+    if (!_sender_on(from, planet) || !raw || id / 1000000 != from || id % 1000000 == 0) return;
     if (!finite(pos) || !finite(bx) || !finite(by) || _too_far(from, pos, OBJECT_RANGE)) return;
     if (world.corpses[int(planet)].count(id)) return;
     // The loot is cleaned like a kit's bag.
@@ -91,7 +91,7 @@ void Net::srv_ask_corpse_take(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     auto on_planet = world.corpses.find(int(planet));
     if (on_planet == world.corpses.end()) return;
     auto& graves = on_planet->second;
@@ -115,7 +115,7 @@ void Net::srv_ask_corpse_open(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     auto on_planet = world.corpses.find(int(planet));
     if (on_planet == world.corpses.end()) return;
     auto& graves = on_planet->second;
@@ -134,7 +134,7 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     const int64_t item = a[2].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     auto on_planet = world.corpses.find(int(planet));
     if (on_planet == world.corpses.end()) return;
     auto& graves = on_planet->second;

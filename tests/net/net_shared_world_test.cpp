@@ -541,7 +541,8 @@ TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
     const double nan = std::nan("");
     const glm::vec3 bad_v(nan, 0.0f, 0.0f);
     const glm::vec3 far_v = glm::vec3(c * 3.0);
-    const std::vector<NetValue> planets = {NetValue(-1), NetValue(6), NetValue(int64_t(1) << 40)};
+    // Planet 1 is a real planet, but not the one the hostile player stands on.
+    const std::vector<NetValue> planets = {NetValue(-1), NetValue(1), NetValue(6), NetValue(int64_t(1) << 40)};
     const std::vector<NetValue> ids = {NetValue(-1), NetValue(int64_t(b.id()) * 1000000 + 9), NetValue(int64_t(1) << 62)};
     const std::vector<NetValue> counts = {NetValue(0), NetValue(-5), NetValue(int64_t(1) << 40), NetValue(10000)};
     const std::vector<NetValue> items = {NetValue(-1), NetValue(99999), NetValue(int64_t(1) << 40)};
@@ -554,7 +555,7 @@ TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
     junk_kit.set(NetValue("inv"), NetValue(junk_loot));
     std::vector<std::pair<std::string, NetArgs>> script;
     for (const NetValue& p : planets) {
-        script.push_back({"ask_block", {p, NetValue(0), NetValue(1), NetValue(1), NetValue(64), NetValue(0)}});
+        script.push_back({"ask_block", {p, NetValue(HOME.face), NetValue(HOME.i), NetValue(HOME.j), NetValue(HOME.y), NetValue(0)}});
         script.push_back({"ask_prop", {p, NetValue(int64_t(a.id()) * 1000000 + 1), NetValue(row_at(ItemIds::CHEST, c))}});
         script.push_back({"ask_clear", {p, NetValue(NetInt32s{0, 1, 1, 64}), NetValue(3)}});
         script.push_back({"ask_prop_gone", {p, NetValue(chest)}});
