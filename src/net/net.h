@@ -165,7 +165,9 @@ public:
     void link_push_kit() override { push_kit(); }
     void link_leave() override { leave(); }
     engine::Signal<>& link_disconnected() override { return disconnected; }
-    void link_ask_chest(std::string_view what, int planet, int64_t id, int item, int n) override;
+    void ask_chest_open(int planet, int64_t id) override;
+    void ask_chest_put(int planet, int64_t id, int item, int n) override;
+    void ask_chest_take(int planet, int64_t id, int item, int n) override;
 
     // --- accounts and joining (client)
     void load_account();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec3.hpp>
+
 class Corpse;
 class GraveNet;
 
@@ -18,4 +20,8 @@ public:
     // the report of a new one with its loot, sent once it lies where it fell.
     virtual GraveNet* grave_link() { return nullptr; }
     virtual void report_grave(Corpse& /*grave*/) {}
+    // A shot fired here, relayed to the players on the same planet for drawing.
+    virtual void send_shot(const glm::dvec3& /*from*/, const glm::dvec3& /*to*/, int /*gun*/, bool /*hit*/) {}
+    // The pilot seat of a mirrored ship; the server grants it through the World.
+    virtual void ask_ship_seat(int64_t /*ship_id*/) {}
 };

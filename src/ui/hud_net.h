@@ -5,7 +5,6 @@
 // ("/root/Net") and shows no status line without one.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "engine/scene/signal.h"
 
@@ -23,8 +22,12 @@ public:
     virtual void link_push_kit() = 0;
     virtual void link_leave() = 0;
     virtual engine::Signal<>& link_disconnected() = 0;  // emitted when the link to the server is lost
-    // The container panel's requests for a container kept on the server:
-    // "open", "put" (the items already left the bag) or "take".
-    virtual void link_ask_chest(std::string_view /*what*/, int /*planet*/, int64_t /*id*/, int /*item*/ = 0,
-                                int /*n*/ = 0) {}
+
+    // Container requests to the server (peer 1), for a prop whose contents
+    // live there: planet index, prop id, item id and count. The server answers
+    // with the new contents (the panel is redrawn then) and, for a take or the
+    // part of a put that did not fit, gives the items to the player.
+    virtual void ask_chest_open(int /*planet*/, int64_t /*id*/) {}
+    virtual void ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) {}
+    virtual void ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) {}
 };
