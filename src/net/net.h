@@ -166,6 +166,9 @@ public:
     void link_push_kit() override { push_kit(); }
     void link_leave() override { leave(); }
     engine::Signal<>& link_disconnected() override { return disconnected; }
+    void ask_chest_open(int planet, int64_t id) override;
+    void ask_chest_put(int planet, int64_t id, int item, int n) override;
+    void ask_chest_take(int planet, int64_t id, int item, int n) override;
 
     // --- accounts and joining (client)
     void load_account();
@@ -295,7 +298,9 @@ public:
     World* client_world() const;
     // The links props and graves talk to the server through.
     PropNet* prop_link();
-    GraveNet* grave_link();
+    GraveNet* grave_link() override;
+    // Gives the hero's new grave its id and reports it with its loot.
+    void report_grave(Corpse& grave) override;
 
     // server tables that live only in memory
     ServerClaims claims;
@@ -499,6 +504,9 @@ private:
     void cli_corpse_got(const engine::NetArgs& a);
     void deny(int peer, const std::string& text);
     bool planet_ok(int64_t planet) const { return planet >= 0 && planet < PLANET_COUNT; }
+    // A request about a planet counts only from a player standing on it (the
+    // planet of its latest state, 0 before the first).
+    bool _sender_on(int from, int64_t planet) const;
     std::unique_ptr<NetPropLink> _prop_link;
     std::unique_ptr<NetGraveLink> _grave_link;
     engine::Rng* _world_rng();

@@ -25,6 +25,12 @@ int64_t Net::claim_owner(int planet, const glm::dvec3& pos, int64_t only) const 
     return claims.owner(planet, pos, only, world.ships);
 }
 
+bool Net::_sender_on(int from, int64_t planet) const {
+    if (!planet_ok(planet)) return false;
+    auto it = peers.find(from);
+    return it != peers.end() && it->second.planet.value_or(0) == planet;
+}
+
 bool Net::_too_far(int peer, const glm::dvec3& pos, double limit) const {
     auto it = peers.find(peer);
     if (it == peers.end()) return false;

@@ -56,7 +56,7 @@ void Net::srv_ask_chest_open(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     auto rows = world.props.find(int(planet));
     const Json* row = nullptr;
     if (rows != world.props.end())
@@ -80,7 +80,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const int64_t item = a[2].as_int(-1);
     int64_t n = a[3].as_int(0);
-    if (!planet_ok(planet) || !item_count_ok(item, n)) return;
+    if (!_sender_on(from, planet) || !item_count_ok(item, n)) return;
     auto back = [&](int64_t count) {
         if (count > 0) send(from, "chest_taken", {NetValue(planet), NetValue(id), NetValue(item), NetValue(count)});
     };
@@ -138,7 +138,7 @@ void Net::srv_ask_chest_take(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const int64_t item = a[2].as_int(-1);
     const int64_t n = a[3].as_int(0);
-    if (!planet_ok(planet) || !item_count_ok(item, n)) return;
+    if (!_sender_on(from, planet) || !item_count_ok(item, n)) return;
     auto rows = world.props.find(int(planet));
     if (rows == world.props.end()) return;
     auto it = rows->second.find(id);
@@ -167,7 +167,7 @@ void Net::srv_ask_pot_cook(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     if (_chest_locked(from, int(planet), id)) {
         deny(from, "Чужая кастрюля");
         return;
@@ -259,6 +259,12 @@ void Net::cli_chest_state(const NetArgs& a) {
     p->bio = std::move(inv);
     if (PropMachine* m = p->machine()) m->contents_changed(*p);
     if (!tree() || !tree()->current_scene()) return;
+    // A meal at a table asked for a dish; the table's contents arriving
+    // without the dish first means the take found nothing: the hero must
+    // not eat whatever it is given next.
+    if (p->item == ItemIds::DINING_TABLE)
+        if (auto* hero = dynamic_cast<Player*>(tree()->current_scene()->find_child("Player")))
+            hero->inv._eat_after_give = -1;
     if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")); hud && hud->pod_open && hud->pod == p)
         hud->refresh_pod();
 }

@@ -41,7 +41,7 @@ void Net::srv_ask_drop(const NetArgs& a) {
     const int64_t item = a[2].as_int(-1);
     const int64_t count = a[3].as_int(0);
     const glm::dvec3 pos(a[4].as_vector());
-    if (!planet_ok(planet) || count <= 0 || count > COUNT_MAX || item < 0 || item >= INT32_MAX ||
+    if (!_sender_on(from, planet) || count <= 0 || count > COUNT_MAX || item < 0 || item >= INT32_MAX ||
         !Items::is_known(ItemId(item)))
         return;
     // Only the sender's own ids, and only near where it stands.
@@ -56,8 +56,8 @@ void Net::srv_ask_drop_take(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
-    auto& drops = world_drops[int(planet)];
+    if (!_sender_on(from, planet)) return;
+    auto& drops = world_drops[int(planet)];  // memory only: never written
     auto it = drops.find(id);
     if (it == drops.end() || _too_far(from, it->second.pos)) {
         send(from, "drop_gone", {NetValue(planet), NetValue(id)});
@@ -91,7 +91,7 @@ void Net::srv_ask_lamp_put(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     const glm::dvec3 pos(a[2].as_vector());
-    if (!planet_ok(planet) || id / 1000000 != from || id % 1000000 == 0 || !planet_point(pos)) return;
+    if (!_sender_on(from, planet) || id / 1000000 != from || id % 1000000 == 0 || !planet_point(pos)) return;
     if (_too_far(from, pos) || world.lamps[int(planet)].count(id)) return;
     world.lamps[int(planet)][id] = pos;
     _dirty = true;
@@ -103,7 +103,7 @@ void Net::srv_ask_lamp_take(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     auto lamps = world.lamps.find(int(planet));
     auto it = lamps == world.lamps.end() ? decltype(lamps->second.end()){} : lamps->second.find(id);
     if (lamps == world.lamps.end() || it == lamps->second.end() || _too_far(from, it->second)) {

@@ -38,7 +38,7 @@ void Net::srv_ask_block(const NetArgs& a) {
     const GridCell c{int(std::clamp<int64_t>(a[1].as_int(-1), -1, 99)), int(std::clamp<int64_t>(a[2].as_int(-1), -1, 99999)),
                      int(std::clamp<int64_t>(a[3].as_int(-1), -1, 99999)), int(std::clamp<int64_t>(a[4].as_int(-1), -1, 99999))};
     // Nonsense is ignored before the flood count: it costs nothing to drop.
-    if (!planet_ok(planet) || !editable_cell(c)) return;
+    if (!_sender_on(from, planet) || !editable_cell(c)) return;
     if (blk != Vox::AIR && !(blk > 0 && blk < Vox::COUNT && Vox::is_placeable(BlockId(blk)))) return;
     if (!_ask_count.allow(from)) {
         // Answered, so that the client's waiting dig or block ends now.
@@ -60,7 +60,7 @@ void Net::srv_ask_clear(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const NetInt32s* cells = a[1].int32s();
-    if (!planet_ok(planet) || !cells || cells->size() % 4 != 0 || cells->size() / 4 > CLEAR_MAX_CELLS) return;
+    if (!_sender_on(from, planet) || !cells || cells->size() % 4 != 0 || cells->size() / 4 > CLEAR_MAX_CELLS) return;
     NetInt32s kept;
     for (size_t k = 0; k + 4 <= cells->size(); k += 4) {
         const GridCell c{(*cells)[k], (*cells)[k + 1], (*cells)[k + 2], (*cells)[k + 3]};
@@ -85,7 +85,7 @@ void Net::srv_ask_tree(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const NetInt32s* cells = a[2].int32s();
     const NetInt32s* blocks = a[3].int32s();
-    if (!planet_ok(planet) || !cells || !blocks) return;
+    if (!_sender_on(from, planet) || !cells || !blocks) return;
     auto sp = world.saplings.find(int(planet));
     if (sp == world.saplings.end()) return;
     auto it = sp->second.find(id);

@@ -54,7 +54,7 @@ void Net::srv_ask_corpse(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const glm::dvec3 pos(a[2].as_vector()), bx(a[3].as_vector()), by(a[4].as_vector());
     const engine::NetDict* raw = a[5].dict();
-    if (!planet_ok(planet) || !raw || id / 1000000 != from || id % 1000000 == 0) return;
+    if (!_sender_on(from, planet) || !raw || id / 1000000 != from || id % 1000000 == 0) return;
     if (!finite(pos) || !finite(bx) || !finite(by) || _too_far(from, pos, OBJECT_RANGE)) return;
     if (world.corpses[int(planet)].count(id)) return;
     // The loot is cleaned like a kit's bag.
@@ -91,8 +91,10 @@ void Net::srv_ask_corpse_take(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
-    auto& graves = world.corpses[int(planet)];
+    if (!_sender_on(from, planet)) return;
+    auto on_planet = world.corpses.find(int(planet));
+    if (on_planet == world.corpses.end()) return;
+    auto& graves = on_planet->second;
     auto it = graves.find(id);
     if (it == graves.end() || _too_far(from, it->second.p)) return;
     const double age = grave_age(it->second, _config.unix_clock());
@@ -113,8 +115,10 @@ void Net::srv_ask_corpse_open(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
-    auto& graves = world.corpses[int(planet)];
+    if (!_sender_on(from, planet)) return;
+    auto on_planet = world.corpses.find(int(planet));
+    if (on_planet == world.corpses.end()) return;
+    auto& graves = on_planet->second;
     auto it = graves.find(id);
     if (it == graves.end() || _too_far(from, it->second.p)) return;
     const double age = grave_age(it->second, _config.unix_clock());
@@ -130,8 +134,10 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     const int64_t item = a[2].as_int(-1);
-    if (!planet_ok(planet)) return;
-    auto& graves = world.corpses[int(planet)];
+    if (!_sender_on(from, planet)) return;
+    auto on_planet = world.corpses.find(int(planet));
+    if (on_planet == world.corpses.end()) return;
+    auto& graves = on_planet->second;
     auto it = graves.find(id);
     if (it == graves.end() || _too_far(from, it->second.p)) return;
     CorpseRecord& g = it->second;
@@ -244,6 +250,18 @@ void Net::cli_corpse_got(const NetArgs& a) {
     if (!p || n <= 0 || !Items::is_known(ItemId(item))) return;
     p->give(ItemId(item), int(std::min<int64_t>(n, COUNT_MAX)));
     p->notify(strf("Забрали: %s x%d", std::string(Items::name_of(ItemId(item))).c_str(), int(n)));
+}
+
+void Net::report_grave(Corpse& grave) {
+    if (mode != Mode::CLIENT) return;
+    World* w = client_world();
+    grave.net_id = new_prop_id();
+    const glm::dmat3 b(grave.basis);
+    NetDict loot;
+    for (const auto& [item, n] : grave.loot) loot.set(NetValue(int64_t(item)), NetValue(int64_t(n)));
+    ask_server("ask_corpse", {NetValue(w ? w->blocks().planet_index() : 0), NetValue(grave.net_id),
+                              NetValue(grave.position), NetValue(glm::vec3(b[0])), NetValue(glm::vec3(b[1])),
+                              NetValue(std::move(loot))});
 }
 
 // ---------------------------------------------------------------- the graves' link

@@ -49,7 +49,7 @@ void Net::srv_ask_plant(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     glm::dvec3 pos, bx, by;
-    if (!planet_ok(planet) || !own_id(id, from) || !plant_args(a, pos, bx, by)) return;
+    if (!_sender_on(from, planet) || !own_id(id, from) || !plant_args(a, pos, bx, by)) return;
     auto& plants = world.plants[int(planet)];
     std::string why = plants.count(id) ? std::string("Здесь уже что-то растёт") : touch_denial(from, int(planet), pos);
     if (!why.empty()) {
@@ -69,7 +69,7 @@ void Net::srv_ask_wild_potato(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     glm::dvec3 pos, bx, by;
-    if (!planet_ok(planet) || !own_id(id, from) || !plant_args(a, pos, bx, by)) return;
+    if (!_sender_on(from, planet) || !own_id(id, from) || !plant_args(a, pos, bx, by)) return;
     if (!_clock || _clock->time_of_day < 0.5) return;
     auto me = peers.find(from);
     if (me == peers.end() || !(glm::length(glm::dvec3(me->second.pos) - pos) <= OBJECT_RANGE) || in_spawn_guard(pos))
@@ -93,8 +93,10 @@ void Net::srv_ask_plant_gone(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
-    auto& plants = world.plants[int(planet)];
+    if (!_sender_on(from, planet)) return;
+    auto on_planet = world.plants.find(int(planet));
+    if (on_planet == world.plants.end()) return;
+    auto& plants = on_planet->second;
     auto it = plants.find(id);
     if (it == plants.end() || it->second.size() < 3) return;
     // Dug up within reach of the plant and outside other players' claims.
@@ -113,7 +115,7 @@ void Net::srv_ask_sapling(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const GridCell c{int(std::clamp<int64_t>(a[2].as_int(-1), -1, 99)), int(std::clamp<int64_t>(a[3].as_int(-1), -1, 99999)),
                      int(std::clamp<int64_t>(a[4].as_int(-1), -1, 99999)), int(std::clamp<int64_t>(a[5].as_int(-1), -1, 99999))};
-    if (!planet_ok(planet) || !own_id(id, from) || !EditKey::valid(c) || c.y < 1) return;
+    if (!_sender_on(from, planet) || !own_id(id, from) || !EditKey::valid(c) || c.y < 1) return;
     auto& saps = world.saplings[int(planet)];
     const std::string why = saps.count(id) ? std::string("Здесь уже что-то растёт")
                                            : touch_denial(from, int(planet), Geom::block_center(c.face, c.i, c.j, c.y));
@@ -135,8 +137,10 @@ void Net::srv_ask_sapling_gone(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
-    auto& saps = world.saplings[int(planet)];
+    if (!_sender_on(from, planet)) return;
+    auto on_planet = world.saplings.find(int(planet));
+    if (on_planet == world.saplings.end()) return;
+    auto& saps = on_planet->second;
     auto it = saps.find(id);
     if (it == saps.end()) return;
     const glm::dvec3 at = Geom::block_center(it->second.f, it->second.i, it->second.j, it->second.y);

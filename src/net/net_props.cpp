@@ -75,7 +75,7 @@ void Net::srv_ask_prop(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     const NetArray* raw = a[2].array();
-    if (!planet_ok(planet) || !raw) return;
+    if (!_sender_on(from, planet) || !raw) return;
     const std::optional<NetPropRow> r = row_from_net(*raw);
     if (!r) return;
     auto& rows = world.props[int(planet)];
@@ -108,7 +108,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     auto& rows = world.props[int(planet)];
     if (auto it = rows.find(id); it != rows.end()) {
         const Json row = it->second;
@@ -163,7 +163,7 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
     const int64_t id = a[1].as_int(-1);
     const std::string key = a[2].as_text();
     const int64_t value = a[3].as_int();
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     const int64_t limit = state_limit(key);
     const bool job = key.rfind("sj", 0) == 0;
     if (job) {
@@ -202,7 +202,7 @@ void Net::srv_ask_safe_touch(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!planet_ok(planet)) return;
+    if (!_sender_on(from, planet)) return;
     auto rows = world.props.find(int(planet));
     if (rows == world.props.end()) return;
     auto it = rows->second.find(id);

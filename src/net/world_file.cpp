@@ -92,20 +92,55 @@ size_t ServerWorld::prop_count() const {
     return n;
 }
 
-Json WorldFile::to_json(const ServerWorld& w) {
-    Json doc = Json::object();
-    if (w.seed) doc["seed"] = *w.seed;
-    Json edits = Json::object();
+namespace {
+
+// The "edits" section as JSON text, written straight from the table: five
+// plain integers an edit, the bulk of a large world file.
+void append_edits(std::string& out, const ServerWorld& w) {
+    out += '{';
+    bool first_planet = true;
     for (const auto& [planet, cells] : w.edits) {
-        std::vector<int32_t> flat;
-        flat.reserve(cells.size() * 5);
+        if (!first_planet) out += ',';
+        first_planet = false;
+        out += '"' + std::to_string(planet) + "\":[";
+        out.reserve(out.size() + cells.size() * 22);
+        char buf[16];
+        bool first = true;
         for (const auto& [key, blk] : cells) {
             const GridCell c = key.cell();
-            flat.insert(flat.end(), {c.face, c.i, c.j, c.y, int32_t(blk)});
+            for (int v : {c.face, c.i, c.j, c.y, int(blk)}) {
+                if (!first) out += ',';
+                first = false;
+                const auto r = std::to_chars(buf, buf + sizeof buf, v);
+                out.append(buf, r.ptr);
+            }
         }
-        edits[std::to_string(planet)] = flat;
+        out += ']';
     }
-    doc["edits"] = std::move(edits);
+    out += '}';
+}
+
+std::string edits_text(const ServerWorld& w) {
+    std::string out;
+    append_edits(out, w);
+    return out;
+}
+
+Json sections_but_edits(const ServerWorld& w);
+
+}  // namespace
+
+Json WorldFile::to_json(const ServerWorld& w) {
+    Json doc = sections_but_edits(w);
+    doc["edits"] = Json::parse(edits_text(w));
+    return doc;
+}
+
+namespace {
+
+Json sections_but_edits(const ServerWorld& w) {
+    Json doc = Json::object();
+    if (w.seed) doc["seed"] = *w.seed;
     Json props = Json::object();
     for (const auto& [planet, rows] : w.props) {
         Json o = Json::object();
@@ -207,6 +242,8 @@ Json WorldFile::to_json(const ServerWorld& w) {
     doc["peer_next"] = w.next_peer;
     return doc;
 }
+
+}  // namespace
 
 ServerWorld WorldFile::from_json(const Json& doc) {
     ServerWorld w;
@@ -406,5 +443,18 @@ WorldFile::Read WorldFile::read(const fs::path& path, ServerWorld& out) {
 }
 
 bool WorldFile::save(const fs::path& path, const ServerWorld& world) {
-    return write_private_json(path, to_json(world));
+    // The edits are spliced in as text: a million of them would otherwise be
+    // five million JSON nodes built only to be printed.
+    const std::string rest = sections_but_edits(world).dump();
+    std::string text;
+    text.reserve(rest.size() + world.edit_count() * 22 + 64);
+    text = "{\"edits\":";
+    append_edits(text, world);
+    if (rest.size() > 2) {
+        text += ',';
+        text.append(rest, 1);
+    } else {
+        text += '}';
+    }
+    return write_private_file_atomic(path, text);
 }

@@ -74,6 +74,7 @@ void DeathFlow::leave_corpse() {
     _host.grave_made(c);       // links, and online the network id and the report
     world->add_child(std::move(grave));
     c.settle(c.position_d(), _host.hero_facing());
+    _host.grave_settled(c);
     c.play_fall();
     _host.notify("На месте гибели осталась могилка с вашими вещами - ищите голубой луч");
 }

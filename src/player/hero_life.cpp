@@ -418,6 +418,11 @@ void HeroLife::grave_made(Corpse& grave) {
     grave.local_hero = [this]() -> GraveVisitor* { return this; };
     World* w = _hero.world;
     grave.block_at = [w](const glm::dvec3& p) { return w->get_block_at(p); };
+    if (_hero.net && _hero.net->online_game()) grave.net = _hero.net->grave_link();
+}
+
+void HeroLife::grave_settled(Corpse& grave) {
+    if (_hero.net && _hero.net->online_game() && grave.net) _hero.net->report_grave(grave);
 }
 
 bool HeroLife::holds_any_item() const {

@@ -113,6 +113,7 @@ public:
     bool online() const override;
     int64_t account() const override;
     void grave_made(Corpse& grave) override;
+    void grave_settled(Corpse& grave) override;
     bool holds_any_item() const override;
     void end_game(const std::string& reason) override;
 

@@ -75,6 +75,8 @@ public:
     virtual void stand_aboard_own_ship() {}
     // A grave just made: online it takes a network id and is reported.
     virtual void grave_made(Corpse& /*grave*/) {}
+    // The grave lies where it fell: online it is reported now.
+    virtual void grave_settled(Corpse& /*grave*/) {}
     virtual bool holds_any_item() const = 0;
     virtual void ask_town_kit(int /*bed*/) {}
     // The bed's kit chest: -1 unknown (not mirrored), 0 empty, 1 filled.

@@ -7,12 +7,19 @@
 
 #include <glm/vec3.hpp>
 
+class Corpse;
+class GraveNet;
+
 class PlayerOnline {
 public:
     virtual ~PlayerOnline() = default;
     virtual bool online_game() const = 0;
     virtual std::string online_nick() const = 0;
     virtual int64_t online_account() const { return 0; }
+    // Online graves: the link they ask the server through (none offline) and
+    // the report of a new one with its loot, sent once it lies where it fell.
+    virtual GraveNet* grave_link() { return nullptr; }
+    virtual void report_grave(Corpse& /*grave*/) {}
     // A shot fired here, relayed to the players on the same planet for drawing.
     virtual void send_shot(const glm::dvec3& /*from*/, const glm::dvec3& /*to*/, int /*gun*/, bool /*hit*/) {}
     // The pilot seat of a mirrored ship; the server grants it through the World.

@@ -533,3 +533,107 @@ TEST(NetDefer, four_hundred_messages_wait_for_the_world_and_the_rest_are_lost) {
     EXPECT_EQ(c.net->_pending_world.front().second[1].as_int(), 0);
     EXPECT_EQ(c.net->_pending_world.back().second[1].as_int(), 399);
 }
+
+// A hostile client sends every shared-world request with values no honest
+// client sends: nothing is stored, nothing reaches the others, nothing breaks.
+TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    stand(b, c);
+    const int64_t chest = place(b, ItemIds::CHEST, c, 1);
+    srv->world.bio[0][chest] = {{ItemIds::APPLE, 3}};
+    rig.run(0.1);
+    const double nan = std::nan("");
+    const glm::vec3 bad_v(nan, 0.0f, 0.0f);
+    const glm::vec3 far_v = glm::vec3(c * 3.0);
+    // Planet 1 is a real planet, but not the one the hostile player stands on.
+    const std::vector<NetValue> planets = {NetValue(-1), NetValue(1), NetValue(6), NetValue(int64_t(1) << 40)};
+    const std::vector<NetValue> ids = {NetValue(-1), NetValue(int64_t(b.id()) * 1000000 + 9), NetValue(int64_t(1) << 62)};
+    const std::vector<NetValue> counts = {NetValue(0), NetValue(-5), NetValue(int64_t(1) << 40), NetValue(10000)};
+    const std::vector<NetValue> items = {NetValue(-1), NetValue(99999), NetValue(int64_t(1) << 40)};
+    NetInt32s junk_cells(4 * 200, 7);
+    NetInt32s odd_cells = {1, 2, 3};
+    NetDict junk_loot;
+    junk_loot.set(NetValue("x"), NetValue(5));
+    junk_loot.set(NetValue(int64_t(ItemIds::APPLE)), NetValue(-4));
+    NetDict junk_kit;
+    junk_kit.set(NetValue("inv"), NetValue(junk_loot));
+    std::vector<std::pair<std::string, NetArgs>> script;
+    for (const NetValue& p : planets) {
+        script.push_back({"ask_block", {p, NetValue(HOME.face), NetValue(HOME.i), NetValue(HOME.j), NetValue(HOME.y), NetValue(0)}});
+        script.push_back({"ask_prop", {p, NetValue(int64_t(a.id()) * 1000000 + 1), NetValue(row_at(ItemIds::CHEST, c))}});
+        script.push_back({"ask_clear", {p, NetValue(NetInt32s{0, 1, 1, 64}), NetValue(3)}});
+        script.push_back({"ask_prop_gone", {p, NetValue(chest)}});
+        script.push_back({"ask_chest_take", {p, NetValue(chest), NetValue(ItemIds::APPLE), NetValue(1)}});
+    }
+    for (const auto& cell : std::vector<std::array<int64_t, 4>>{
+             {-1, 5, 5, 64}, {6, 5, 5, 64}, {0, -1, 5, 64}, {0, 4352, 5, 64}, {0, 5, 5, 0}, {0, 5, 5, 128}, {0, 5, 5, 4096}})
+        script.push_back({"ask_block", {NetValue(0), NetValue(cell[0]), NetValue(cell[1]), NetValue(cell[2]),
+                                        NetValue(cell[3]), NetValue(0)}});
+    for (int64_t blk : {int64_t(-1), int64_t(Vox::BEDROCK), int64_t(43), int64_t(1) << 33})
+        script.push_back({"ask_block", {NetValue(0), NetValue(HOME.face), NetValue(HOME.i), NetValue(HOME.j),
+                                        NetValue(HOME.y), NetValue(blk)}});
+    for (const NetValue& id : ids) {
+        script.push_back({"ask_prop", {NetValue(0), id, NetValue(row_at(ItemIds::CHEST, c))}});
+        script.push_back({"ask_drop", {NetValue(0), id, NetValue(ItemIds::APPLE), NetValue(1), NetValue(glm::vec3(c))}});
+        script.push_back({"ask_lamp_put", {NetValue(0), id, NetValue(glm::vec3(c))}});
+        script.push_back({"ask_plant", {NetValue(0), id, NetValue(glm::vec3(c)), NetValue(glm::vec3(1, 0, 0)), NetValue(glm::vec3(0, 1, 0))}});
+        script.push_back({"ask_sapling", {NetValue(0), id, NetValue(0), NetValue(1), NetValue(1), NetValue(64)}});
+        script.push_back({"ask_corpse", {NetValue(0), id, NetValue(glm::vec3(c)), NetValue(glm::vec3(1, 0, 0)),
+                                         NetValue(glm::vec3(0, 1, 0)), NetValue(junk_loot)}});
+        script.push_back({"ask_safe_touch", {NetValue(0), id}});
+        script.push_back({"ask_tree", {NetValue(0), id, NetValue(junk_cells), NetValue(NetInt32s(200, Vox::LOG))}});
+    }
+    for (const NetValue& n : counts)
+        for (const NetValue& it : items) {
+            script.push_back({"ask_chest_put", {NetValue(0), NetValue(chest), it, n}});
+            script.push_back({"ask_chest_take", {NetValue(0), NetValue(chest), it, n}});
+            script.push_back({"ask_drop", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 2), it, n, NetValue(glm::vec3(c))}});
+            script.push_back({"z2_ask_corpse_take_item", {NetValue(0), NetValue(1), it, n}});
+        }
+    for (const glm::vec3& v : {bad_v, far_v}) {
+        const NetValue id(int64_t(a.id()) * 1000000 + 3);
+        script.push_back({"ask_drop", {NetValue(0), id, NetValue(ItemIds::APPLE), NetValue(1), NetValue(v)}});
+        script.push_back({"ask_lamp_put", {NetValue(0), id, NetValue(v)}});
+        script.push_back({"ask_plant", {NetValue(0), id, NetValue(v), NetValue(v), NetValue(v)}});
+        script.push_back({"z1_ask_wild_potato", {NetValue(0), id, NetValue(v), NetValue(v), NetValue(v)}});
+        script.push_back({"ask_corpse", {NetValue(0), id, NetValue(v), NetValue(v), NetValue(v), NetValue(NetDict{})}});
+        NetArray row = row_at(ItemIds::CHEST, c);
+        row[1] = NetValue(double(v.x));
+        script.push_back({"ask_prop", {NetValue(0), id, NetValue(row)}});
+    }
+    NetArray long_row(5000, NetValue(1.0));
+    script.push_back({"ask_prop", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 4), NetValue(long_row)}});
+    script.push_back({"ask_prop", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 4), NetValue(NetArray{})}});
+    script.push_back({"ask_clear", {NetValue(0), NetValue(odd_cells), NetValue(99)}});
+    script.push_back({"ask_clear", {NetValue(0), NetValue(junk_cells), NetValue(99)}});
+    script.push_back({"ask_prop_state", {NetValue(0), NetValue(chest), NetValue(std::string(5000, 'x')), NetValue(1)}});
+    script.push_back({"ask_prop_state", {NetValue(0), NetValue(chest), NetValue("burn"), NetValue(int64_t(1) << 50)}});
+    script.push_back({"ask_kit", {NetValue(junk_kit)}});
+    script.push_back({"ask_pot_cook", {NetValue(0), NetValue(chest + 77)}});
+    script.push_back({"ask_pot_power", {NetValue(9), NetValue(chest), NetValue(true)}});
+    script.push_back({"ask_drop_take", {NetValue(-1), NetValue(1)}});
+    script.push_back({"ask_lamp_take", {NetValue(7), NetValue(1)}});
+    script.push_back({"ask_corpse_take", {NetValue(0), NetValue(1)}});
+    script.push_back({"ask_plant_gone", {NetValue(0), NetValue(1)}});
+    script.push_back({"ask_sapling_gone", {NetValue(0), NetValue(1)}});
+    // Wrong kinds are dropped by the call layer before any handler.
+    script.push_back({"ask_block", {NetValue("0"), NetValue(0.5), NetValue(glm::vec3(1)), NetValue(1), NetValue(1), NetValue(1)}});
+
+    srv->world.accounts.find(a.acc(rig))->erase("gain");
+    const std::string before = WorldFile::to_json(srv->world).dump();
+    b.inbox.clear();
+    for (auto& [name, args] : script) {
+        a.peer->net->send(SERVER, name, args);
+        rig.run(1.0 / 60.0);
+    }
+    rig.run(1.2);
+    Json after_doc = WorldFile::to_json(srv->world);
+    // The kit of junk is stored cleaned to nothing; everything else is as before.
+    after_doc["accounts"][std::to_string(a.acc(rig))].erase("kit");
+    after_doc["accounts"][std::to_string(a.acc(rig))].erase("gain");
+    after_doc["accounts"][std::to_string(a.acc(rig))].erase("gain_t");
+    EXPECT_EQ(after_doc.dump(), before);
+    EXPECT_TRUE(srv->world_drops[0].empty());
+    for (const auto& [m, args] : b.inbox.got) ADD_FAILURE() << "relayed to another player: " << m;
+}
