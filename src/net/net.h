@@ -478,6 +478,7 @@ private:
     void cli_town_kit_ready(const engine::NetArgs& a);
     void cli_chest_state(const engine::NetArgs& a);
     void cli_chest_taken(const engine::NetArgs& a);
+    void cli_pot_cook(const engine::NetArgs& a);
     void cli_chest_spill(const engine::NetArgs& a);
     void cli_put_plant(const engine::NetArgs& a);
     void cli_take_plant(const engine::NetArgs& a);
