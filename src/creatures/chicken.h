@@ -106,10 +106,11 @@ public:
     bool mob_removed() const override { return _removed; }
     bool mob_dead() const override { return state == DEAD; }
     void take_damage(double amount, const glm::dvec3& from) override;
-    void take_shot(double amount, const glm::dvec3& from) override {
+    bool take_shot(double amount, const glm::dvec3& from) override {
         _shot = true;
         take_damage(amount, from);
         _shot = false;
+        return true;
     }
     // Another chicken is gone: forget every reference to it.
     void forget(const Chicken* other);

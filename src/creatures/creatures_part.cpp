@@ -123,7 +123,14 @@ bool CreaturesPart::shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3&
     return true;
 }
 
-NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const {
+std::optional<MobAim::ShotHit> CreaturesPart::shot_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range) {
+    double at = 0.0;
+    NetMob* m = mob_on_ray_of(origin, dir, range, &at);
+    if (!m) return std::nullopt;
+    return ShotHit{m, origin + glm::normalize(dir) * at};
+}
+
+NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {
     if (!_world) return nullptr;
     std::vector<NetMob*> mobs;
     _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
@@ -131,7 +138,7 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
     return ::mob_on_ray(mobs, origin, dir, reach, [&w](const glm::dvec3& o, const glm::dvec3& d, double dist) {
         // A block between the eye and the mob hides it.
         return w.raycast(o, d, dist).has_value();
-    });
+    }, at);
 }
 
 void CreaturesPart::leave_planet(World&) { _animals.clear_registers(); }

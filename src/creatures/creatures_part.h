@@ -65,13 +65,14 @@ public:
     // a ray within `reach` and not behind a block, or null. Strike it with
     // take_damage (blows) or take_shot (ranged); online the hit goes to the
     // server, offline the mob's hit points fall at once.
-    NetMob* mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const;
+    NetMob* mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at = nullptr) const;
     // MobAim.
     HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override {
         return mob_on_ray_of(origin, dir, reach);
     }
     bool shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
                           const glm::dvec3& from) override;
+    std::optional<ShotHit> shot_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range) override;
 
     // RuinSense: the placed ruins (the World's Ruins children) and the
     // terrain's ruin sites.

@@ -8,7 +8,7 @@
 #include "creatures/net_mob.h"
 
 NetMob* mob_on_ray(const std::vector<NetMob*>& mobs, const glm::dvec3& origin, const glm::dvec3& dir, double reach,
-                   const std::function<bool(const glm::dvec3&, const glm::dvec3&, double)>& blocked) {
+                   const std::function<bool(const glm::dvec3&, const glm::dvec3&, double)>& blocked, double* at) {
     const double dl = glm::length(dir);
     if (dl < 1e-9 || !(reach > 0.0)) return nullptr;
     const glm::dvec3 d = dir / dl;
@@ -36,5 +36,6 @@ NetMob* mob_on_ray(const std::vector<NetMob*>& mobs, const glm::dvec3& origin, c
         }
     }
     if (best && blocked && blocked(origin, d, best_t)) return nullptr;
+    if (best && at) *at = best_t;
     return best;
 }

@@ -10,5 +10,7 @@
 
 class NetMob;
 
+// `at` receives the distance along the ray where the mob is entered.
 NetMob* mob_on_ray(const std::vector<NetMob*>& mobs, const glm::dvec3& origin, const glm::dvec3& dir, double reach,
-                   const std::function<bool(const glm::dvec3& origin, const glm::dvec3& dir, double dist)>& blocked = {});
+                   const std::function<bool(const glm::dvec3& origin, const glm::dvec3& dir, double dist)>& blocked = {},
+                   double* at = nullptr);

@@ -8,8 +8,9 @@
 #include <glm/vec3.hpp>
 
 #include "player/hand_strikeable.h"
+#include "player/shot_target.h"
 
-class NetMob : public HandStrikeable {
+class NetMob : public HandStrikeable, public ShotTarget {
 public:
     // Registered online under this id; -1 offline or not registered.
     int64_t net_id = -1;
@@ -35,5 +36,8 @@ public:
     virtual bool mob_removed() const = 0;
     virtual bool mob_dead() const = 0;
     // Ranged weapons; a kind without its own rule takes shots as blows.
-    virtual void take_shot(double amount, const glm::dvec3& from) { take_damage(amount, from); }
+    bool take_shot(double amount, const glm::dvec3& from) override {
+        take_damage(amount, from);
+        return true;
+    }
 };

@@ -98,10 +98,11 @@ public:
     void take_damage(double amount, const glm::dvec3& from) override {
         take_damage(std::max(1, int(amount + 0.5)), from);
     }
-    void take_shot(double amount, const glm::dvec3& from) override {
+    bool take_shot(double amount, const glm::dvec3& from) override {
         _shot = true;
         take_damage(amount, from);
         _shot = false;
+        return true;
     }
     double speed_now() const { return _speed_now; }
     double jaw() const { return _jaw_t; }

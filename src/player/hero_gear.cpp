@@ -1,5 +1,7 @@
 #include "player/hero_gear.h"
 
+#include "player/mob_aim.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -393,6 +395,17 @@ std::optional<ShotRayHit> HeroGear::shot_ray(const glm::dvec3& from, const glm::
     filter.hit_areas = false;
     if (const engine::CharacterBody* body = _hero.body()) filter.exclude.push_back(body->id());
     const std::optional<engine::RayHit> hit = _hero.world->physics().ray_cast(from, to, filter);
+    // Creatures are not bodies of the collision world: their own aim finds
+    // the first one before whatever the ray hit.
+    if (MobAim* aim = _hero.world->part<MobAim>()) {
+        const double len = glm::length((hit ? hit->position : to) - from);
+        if (const auto mob = len > 1e-9 ? aim->shot_on_ray(from, to - from, len) : std::nullopt) {
+            ShotRayHit out;
+            out.point = mob->point;
+            out.target = mob->target;
+            return out;
+        }
+    }
     if (!hit) return std::nullopt;
     ShotRayHit out;
     out.point = hit->position;
