@@ -18,6 +18,10 @@
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "net/bolt_schedule.h"
+#include "net/join_stream.h"
+#include "net/net_avatar.h"
+#include "frontend/skin_dresser.h"
+#include "player/player.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
@@ -138,6 +142,7 @@ bool Net::start_server(int port) {
     _rpc.set_transport(std::move(t));
     server_port = port;
     mode = Mode::SERVER;
+    make_join_stream();
     return true;
 }
 
@@ -212,6 +217,10 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"push", &Net::srv_push},
     {"voice_up", &Net::srv_voice_up},
     {"z2_ask_bolt_clear", &Net::srv_ask_bolt_clear},
+    {"ask_world", &Net::srv_ask_world},
+    {"ask_shot", &Net::srv_ask_shot},
+    {"ask_mob_shot", &Net::srv_ask_mob_shot},
+    {"ask_pvp_shot", &Net::srv_ask_pvp_shot},
 };
 
 const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
@@ -223,6 +232,9 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"world_clock", &Net::cli_world_clock},
     {"z2_bolt", &Net::cli_bolt},
     {"voice_down", &Net::cli_voice_down},
+    {"shot_fx", &Net::cli_shot_fx},
+    {"pvp_hurt", &Net::cli_pvp_hurt},
+    {"world_chunk_edits", &Net::cli_world_chunk_edits},
 };
 
 void Net::register_handlers() {
@@ -242,9 +254,15 @@ void Net::register_handlers() {
             });
         } else {
             const Handler h = find(ANSWER_HANDLERS, row.name);
-            _rpc.set_handler(row.path, row.name, [this, h](const NetArgs& args) {
-                // Answers only ever matter to a client.
-                if (mode == Mode::CLIENT && h) (this->*h)(args);
+            const bool deferred = row.deferred;
+            _rpc.set_handler(row.path, row.name, [this, h, deferred, &row](const NetArgs& args) {
+                // Answers only ever matter to a client, and only from the
+                // server (the layer drops them from anyone else already).
+                if (mode != Mode::CLIENT || !h || sender_id() != engine::NetTransport::SERVER_ID) return;
+                if (deferred)
+                    hold_or_run(row.name, args, h);
+                else
+                    (this->*h)(args);
             });
         }
     }
@@ -312,8 +330,11 @@ void Net::server_tick() {
     const double step = TICK;
     auto due = [&](ServerJob job) { return _server_jobs.due(size_t(job), step); };
     watch_logins();
-    // 1-3: the join stream drips (edits, late objects, props) come with the join stream.
-    if (due(ServerJob::FLOOD_RESET)) _ask_count.clear();
+    if (_join) _join->tick();
+    if (due(ServerJob::FLOOD_RESET)) {
+        _ask_count.clear();
+        _shot_count.clear();
+    }
     if (due(ServerJob::SAVE) && _dirty) save_world();
     if (_clock) {
         const int64_t day = _clock->day;
@@ -351,8 +372,16 @@ void Net::client_tick() {
     show_account_notice();
     if (!t || !t->is_connected()) return;
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
-    // 4-9: the local player is attached, its state pushed and the figures
-    // refreshed once the game scene has a player.
+    // The local player of a new game scene is bound as soon as it exists.
+    if (!_local.get()) {
+        if (engine::Node* w = world_node()) {
+            engine::Node* p = w->parent() ? w->parent()->find_child("Player") : nullptr;
+            if (!p) p = w->find_child("Player");
+            if (auto* hero = dynamic_cast<Player*>(p)) attach_local_player(hero);
+        }
+    }
+    push_state();
+    _refresh_avatars();
 }
 
 void Net::push_kit() {
@@ -365,7 +394,6 @@ void Net::log_event(const std::string& text) {
     log_info("[net] " + text);
 }
 
-void Net::send_world(int /*peer*/, int /*only_planet*/) {
-    // The join stream (edits near the player first, then objects) comes with
-    // its own part; until then a joining client starts from the generated world.
+void Net::send_world(int peer, int only_planet) {
+    if (_join) _join->start(peer, only_planet);
 }
