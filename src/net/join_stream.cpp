@@ -18,18 +18,19 @@ JoinStream::JoinStream(const ServerWorld& world, Send send, PeerOf peer_of, std:
     : _world(world), _send(std::move(send)), _peer_of(std::move(peer_of)), _kinds(std::move(late_kinds)),
       _clock(std::move(clock)) {}
 
-JoinStream::EditPackets JoinStream::edit_packets(const std::map<GridCell, int32_t>& edits, const glm::dvec3& pos) {
+JoinStream::EditPackets JoinStream::edit_packets(const PlanetEdits& edits, const glm::dvec3& pos) {
     const BlockCell at = Geom::block_at(pos);
     EditPackets out;
-    std::vector<std::vector<GridCell>> far;
-    std::vector<GridCell> near_open, far_open;
+    std::vector<std::vector<EditKey>> far;
+    std::vector<EditKey> near_open, far_open;
     near_open.reserve(EDITS_NEAR_PACKET);
     far_open.reserve(EDITS_PER_PACKET);
-    for (const auto& [cell, blk] : edits) {
+    for (const auto& [key, blk] : edits) {
+        const GridCell cell = key.cell();
         const bool near = cell.face == at.face && std::abs(cell.i - at.i) <= EDITS_NEAR &&
                           std::abs(cell.j - at.j) <= EDITS_NEAR;
-        std::vector<GridCell>& open = near ? near_open : far_open;
-        open.push_back(cell);
+        std::vector<EditKey>& open = near ? near_open : far_open;
+        open.push_back(key);
         if (near && open.size() == EDITS_NEAR_PACKET) {
             out.packets.push_back(std::move(open));
             open.clear();
@@ -144,7 +145,7 @@ void JoinStream::drip_edits() {
         }
         const int planet = job.only >= 0 ? job.only : place->planet;
         if (!job.q) {
-            static const std::map<GridCell, int32_t> NONE;
+            static const PlanetEdits NONE;
             auto eit = _world.edits.find(planet);
             job.q = edit_packets(eit == _world.edits.end() ? NONE : eit->second, place->pos);
             job.next = 0;
@@ -158,25 +159,19 @@ void JoinStream::drip_edits() {
             ++it;
             continue;
         }
-        const std::vector<GridCell>& cells = job.q->packets[job.next++];
+        const std::vector<EditKey>& keys = job.q->packets[job.next++];
         // The block as it is now: an edit undone since the list was cut goes out as air.
         auto eit = _world.edits.find(planet);
+        const PlanetEdits* table = eit == _world.edits.end() ? nullptr : &eit->second;
         NetInt32s flat, blocks;
-        flat.reserve(cells.size() * 4);
-        blocks.reserve(cells.size());
-        const std::map<GridCell, int32_t>* table = eit == _world.edits.end() ? nullptr : &eit->second;
-        std::map<GridCell, int32_t>::const_iterator hint;
-        if (table) hint = table->begin();
-        for (const GridCell& c : cells) {
+        flat.reserve(keys.size() * 4);
+        blocks.reserve(keys.size());
+        for (const EditKey& k : keys) {
+            const GridCell c = k.cell();
             flat.insert(flat.end(), {int32_t(c.face), int32_t(c.i), int32_t(c.j), int32_t(c.y)});
             int32_t blk = 0;
-            if (table) {
-                // The packet was cut in table order: a few steps from the
-                // last cell usually find the next one without a search.
-                for (int step = 0; step < 4 && hint != table->end() && hint->first < c; ++step) ++hint;
-                if (hint == table->end() || hint->first != c) hint = table->lower_bound(c);
-                if (hint != table->end() && hint->first == c) blk = hint->second;
-            }
+            if (table)
+                if (auto f = table->find(k); f != table->end()) blk = f->second;
             blocks.push_back(blk);
         }
         _send(peer, "world_chunk_edits", {NetValue(int64_t(planet)), NetValue(std::move(flat)), NetValue(std::move(blocks))});

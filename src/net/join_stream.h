@@ -22,6 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/net/net_value.h"
+#include "net/edit_key.h"
 #include "net/server_world.h"
 
 class JoinStream {
@@ -59,7 +60,7 @@ public:
     };
 
     struct EditPackets {
-        std::vector<std::vector<GridCell>> packets;  // near ones first
+        std::vector<std::vector<EditKey>> packets;  // near ones first
         size_t near = 0;
     };
 
@@ -67,7 +68,7 @@ public:
                std::function<double()> clock);
 
     // The packets of a planet's edits around a position.
-    static EditPackets edit_packets(const std::map<GridCell, int32_t>& edits, const glm::dvec3& pos);
+    static EditPackets edit_packets(const PlanetEdits& edits, const glm::dvec3& pos);
 
     // Starts (or restarts) a peer's stream; only = a planet index, or -1 for
     // every planet (at login). Sends the urgent part at once.

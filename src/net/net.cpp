@@ -13,6 +13,8 @@
 #include "houses/house_net.h"
 #include "net/fish_net.h"
 #include "net/net_catalog.h"
+#include "net/net_grave_link.h"
+#include "net/net_prop_link.h"
 #include "net/server_scene.h"
 #include "net/net_voice_link.h"
 #include "net/skin_net.h"
@@ -25,6 +27,8 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
 
 #include <glm/geometric.hpp>
 
@@ -234,7 +238,6 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"voice_down", &Net::cli_voice_down},
     {"shot_fx", &Net::cli_shot_fx},
     {"pvp_hurt", &Net::cli_pvp_hurt},
-    {"world_chunk_edits", &Net::cli_world_chunk_edits},
 };
 
 void Net::register_handlers() {
@@ -243,26 +246,28 @@ void Net::register_handlers() {
             if (r.name == name) return r.handler;
         return nullptr;
     };
+    auto find_any = [&find](std::span<const HandlerRow> a, std::span<const HandlerRow> b, std::string_view name) {
+        const Handler h = find(a, name);
+        return h ? h : find(b, name);
+    };
     for (size_t i = 0; i < NetCatalog::size(); ++i) {
         const NetCatalog::Row& row = NetCatalog::rows()[i];
         if (row.path != NetCatalog::NET) continue;
         if (row.dir == NetCatalog::Dir::ToServer) {
             const bool login = row.name == "z1_version" || row.name == "hello";
-            const Handler h = find(REQUEST_HANDLERS, row.name);
+            const Handler h = find_any(REQUEST_HANDLERS, world_requests(), row.name);
             _rpc.set_handler(row.path, row.name, [this, &row, login, h](const NetArgs& args) {
                 if (admit_request(row.limit, login) && h) (this->*h)(args);
             });
         } else {
-            const Handler h = find(ANSWER_HANDLERS, row.name);
-            const bool deferred = row.deferred;
-            _rpc.set_handler(row.path, row.name, [this, h, deferred, &row](const NetArgs& args) {
+            const Handler h = find_any(ANSWER_HANDLERS, world_answers(), row.name);
+            if (h) _answer_by_name[row.name] = h;
+            _rpc.set_handler(row.path, row.name, [this, h, &row](const NetArgs& args) {
                 // Answers only ever matter to a client, and only from the
-                // server (the layer drops them from anyone else already).
+                // server; what arrives before the World exists waits for it.
                 if (mode != Mode::CLIENT || !h || sender_id() != engine::NetTransport::SERVER_ID) return;
-                if (deferred)
-                    hold_or_run(row.name, args, h);
-                else
-                    (this->*h)(args);
+                if (row.deferred && _defer_until_world(row.name, args)) return;
+                (this->*h)(args);
             });
         }
     }
@@ -344,8 +349,11 @@ void Net::server_tick() {
     if (due(ServerJob::CLOCK_BROADCAST) && _clock)
         send(0, "world_clock", {NetValue(_clock->time_of_day), NetValue(_clock->wx), NetValue(_clock->day)});
     send_bolts(step);
-    due(ServerJob::DROP_SWEEP);  // drops live with the drop and lamp tables
-    due(ServerJob::SAPLINGS);    // saplings grow and pots cook with their parts
+    if (due(ServerJob::DROP_SWEEP)) _sweep_drops();
+    if (due(ServerJob::SAPLINGS)) {
+        _tick_saplings();
+        _tick_pots(1.0);
+    }
     due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
     // 12-13: mob and ship relays run while any are held or moved.
     if (house_net) house_net->server_tick(step);
@@ -370,6 +378,10 @@ void Net::client_tick() {
         return;
     }
     show_account_notice();
+    if (World* w = client_world()) {
+        w->blocks().expire_awaits();
+        _flush_pending_world();
+    }
     if (!t || !t->is_connected()) return;
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
     // The local player of a new game scene is bound as soon as it exists.

@@ -20,7 +20,7 @@
 
 using engine::NetValue;
 
-Player* Net::local_player() const { return dynamic_cast<Player*>(_local.get()); }
+Player* Net::local_hero() const { return dynamic_cast<Player*>(_local.get()); }
 
 int Net::shown_planet() const {
     auto* w = dynamic_cast<World*>(world_node());
@@ -31,7 +31,7 @@ int Net::shown_planet() const {
 void Net::attach_local_player(Player* p) {
     _local = p;
     if (!p) return;
-    replay_held();
+    _flush_pending_world();
     // No kit of the server's is kept for a new player, and without a home it
     // wakes on a bed of the spawn town.
     p->wake_in_town();
@@ -39,7 +39,7 @@ void Net::attach_local_player(Player* p) {
 }
 
 bool Net::push_state() {
-    Player* p = local_player();
+    Player* p = local_hero();
     engine::NetTransport* t = _rpc.transport();
     if (!p || !p->is_inside_tree() || !t || !t->is_connected()) return false;
     const glm::dvec3 up = p->up_vector();
@@ -146,21 +146,4 @@ void Net::ask_pvp_shot(int target, double dmg) {
 
 void Net::ask_pvp(int target, double dmg) {
     send(engine::NetTransport::SERVER_ID, "ask_pvp", {NetValue(int64_t(target)), NetValue(dmg)});
-}
-
-void Net::hold_or_run(std::string_view name, const engine::NetArgs& args, Handler h) {
-    if (world_node() && _local.get()) {
-        (this->*h)(args);
-        return;
-    }
-    // The World does not exist yet: kept in order for the replay, the oldest
-    // dropped beyond the limit.
-    if (_held.size() >= HELD_MAX) _held.pop_front();
-    _held.push_back({std::string(name), args, h});
-}
-
-void Net::replay_held() {
-    std::deque<Held> held;
-    held.swap(_held);
-    for (const Held& m : held) (this->*m.handler)(m.args);
 }

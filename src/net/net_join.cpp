@@ -95,6 +95,18 @@ void Net::make_join_stream() {
                               {NetValue(int64_t(planet)), NetValue(id), NetValue(c->n), NetValue(c->a),
                                NetValue(std::max(_config.unix_clock() - c->t, 0.0))});
                      }});
+    // Drops live in memory only, beside the world file's tables.
+    kinds.push_back({"drop", [this](const ServerWorld&, int planet) { return ids_of(world_drops, planet); },
+                     [this](const ServerWorld&, int planet, int64_t id) -> std::optional<glm::dvec3> {
+                         const DropRecord* d = find_in(world_drops, planet, id);
+                         return d ? std::optional<glm::dvec3>(d->pos) : std::nullopt;
+                     },
+                     [this](int peer, int planet, int64_t id) {
+                         const DropRecord* d = find_in(world_drops, planet, id);
+                         if (d)
+                             send(peer, "put_drop", {NetValue(int64_t(planet)), NetValue(id), NetValue(d->item),
+                                                     NetValue(d->count), NetValue(glm::vec3(d->pos))});
+                     }});
     kinds.push_back({"lamp", [](const ServerWorld& w, int planet) { return ids_of(w.lamps, planet); },
                      [](const ServerWorld& w, int planet, int64_t id) -> std::optional<glm::dvec3> {
                          const glm::dvec3* p = find_in(w.lamps, planet, id);
@@ -114,16 +126,4 @@ void Net::srv_ask_world(const NetArgs& a) {
     if (auto it = _ask_world_at.find(from); it != _ask_world_at.end() && t - it->second < ASK_WORLD_GAP) return;
     _ask_world_at[from] = t;
     send_world(from, int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1)));
-}
-
-void Net::cli_world_chunk_edits(const NetArgs& a) {
-    auto* w = dynamic_cast<World*>(world_node());
-    const engine::NetInt32s* cells = a[1].int32s();
-    const engine::NetInt32s* blocks = a[2].int32s();
-    if (!w || !cells || !blocks) return;
-    const int planet = int(a[0].as_int());
-    const size_t n = std::min(cells->size() / 4, blocks->size());
-    for (size_t k = 0; k < n; ++k)
-        w->apply_net_block(planet, (*cells)[k * 4], (*cells)[k * 4 + 1], (*cells)[k * 4 + 2], (*cells)[k * 4 + 3],
-                           (*blocks)[k]);
 }

@@ -142,7 +142,7 @@ void Net::leave() {
     state_t.clear();
     _clear_avatars();
     _local = {};
-    _held.clear();
+    _kit_applied = false;
 }
 
 double Net::silence() const { return mode == Mode::CLIENT && last_heard > 0.0 ? now() - last_heard : 0.0; }
@@ -175,7 +175,6 @@ void Net::on_server_disconnected() {
     last_heard = 0.0;
     peers.clear();
     _clear_avatars();
-    _held.clear();
     if (skin_net) skin_net->clear();
     disconnected.emit();
 }

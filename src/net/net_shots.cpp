@@ -96,7 +96,7 @@ void Net::cli_pvp_hurt(const NetArgs& a) {
     const std::string who = a[1].as_text();
     const glm::dvec3 from(a[2].as_vector());
     pvp_hurt_received.emit(dmg, who, from);
-    if (Player* p = local_player()) {
+    if (Player* p = local_hero()) {
         p->take_damage(dmg, from);
         p->notify(who + " вас ударил");
     }

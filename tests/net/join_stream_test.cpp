@@ -60,8 +60,8 @@ TEST(JoinStream, near_edits_go_first_every_tick_then_the_rest_every_second_tick)
     StreamRig rig;
     const BlockCell at = Geom::block_at(rig.spawn);
     auto& edits = rig.world.edits[0];
-    for (int k = 0; k < 1200; ++k) edits[{at.face, at.i - 40 + k % 80, at.j - 7 + k / 80, 60}] = 3;
-    for (int k = 0; k < 5000; ++k) edits[{Geom::FACE_PX, k % 100, k / 100, 60}] = 4;
+    for (int k = 0; k < 1200; ++k) edits[GridCell{at.face, at.i - 40 + k % 80, at.j - 7 + k / 80, 60}] = 3;
+    for (int k = 0; k < 5000; ++k) edits[GridCell{Geom::FACE_PX, k % 100, k / 100, 60}] = 4;
     rig.places[2] = {true, rig.spawn, 0};
     rig.make();
     rig.stream->start(2, -1);
@@ -82,8 +82,8 @@ TEST(JoinStream, near_edits_go_first_every_tick_then_the_rest_every_second_tick)
 TEST(JoinStream, edits_wait_for_the_first_state_row_and_undone_edits_go_out_as_air) {
     StreamRig rig;
     const BlockCell at = Geom::block_at(rig.spawn);
-    rig.world.edits[0][{at.face, at.i, at.j, 60}] = 5;
-    rig.world.edits[0][{at.face, at.i + 1, at.j, 60}] = 5;
+    rig.world.edits[0][GridCell{at.face, at.i, at.j, 60}] = 5;
+    rig.world.edits[0][GridCell{at.face, at.i + 1, at.j, 60}] = 5;
     rig.world.props[0][7] = rig.prop_at(ItemIds::SAFE, rig.spawn + glm::dvec3(500.0, 0, 0));
     rig.world.pstate[0][7]["locked"] = 1;
     rig.places[2] = {false, rig.spawn, 0};
@@ -95,7 +95,7 @@ TEST(JoinStream, edits_wait_for_the_first_state_row_and_undone_edits_go_out_as_a
     EXPECT_EQ(rig.sent[1].name, "put_prop_state");
     rig.tick(30);
     EXPECT_TRUE(rig.take("world_chunk_edits").empty());
-    rig.world.edits[0].erase({at.face, at.i + 1, at.j, 60});
+    rig.world.edits[0].erase(GridCell{at.face, at.i + 1, at.j, 60});
     rig.places[2].reported = true;
     rig.tick(2);
     const auto packets = rig.take("world_chunk_edits");
