@@ -37,6 +37,7 @@ void BM_AvatarsFrame(benchmark::State& state) {
     }
     state.counters["with_model"] = figs.front()->model() ? 1 : 0;
 }
-BENCHMARK(BM_AvatarsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK(BM_AvatarsFrame)->Unit(benchmark::kMicrosecond);

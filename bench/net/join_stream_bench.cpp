@@ -50,6 +50,7 @@ void BM_JoinStreamTick(benchmark::State& state) {
     }
     state.counters["bytes_per_tick"] = benchmark::Counter(double(bytes) / double(ticks + 1));
 }
-BENCHMARK(BM_JoinStreamTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK(BM_JoinStreamTick)->Unit(benchmark::kMicrosecond);
