@@ -392,12 +392,13 @@ void Net::client_tick() {
             if (auto* hero = dynamic_cast<Player*>(p)) attach_local_player(hero);
         }
     }
+    if (!_kit.empty() && _kit_at < 0.0) {
+        _kit_at = now();
+        if (Player* p = local_hero(); p && !_kit_applied) apply_kit(*p);
+    }
+    place_on_login();
     push_state();
     _refresh_avatars();
-}
-
-void Net::push_kit() {
-    // Nothing to push while no local player is attached.
 }
 
 void Net::log_event(const std::string& text) {

@@ -384,6 +384,12 @@ public:
     static constexpr int SHOT_DAMAGE_MAX = 40;
     static constexpr double PVP_SHOT_MAX = 20.0;
     void attach_local_player(Player* p);
+    // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
+    bool apply_kit(Player& p);
+    // Once a login, KIT_PLACE_WAIT after the kit arrived: the hero in its bed
+    // on this planet, else in a bed of the town, else at the landing beacon.
+    void place_on_login();
+    static constexpr double KIT_PLACE_WAIT = 1.5;
     Player* local_hero() const;
     // The planet the local World shows (0 without one).
     int shown_planet() const;
@@ -608,4 +614,6 @@ private:
     std::map<int, engine::NodeRef> _avatars;
     std::unique_ptr<SkinDresser> _dresser;
     bool _kit_applied = false;
+    bool _placed = false;
+    double _kit_at = -1.0;  // when the login's kit arrived
 };

@@ -31,10 +31,12 @@ int Net::shown_planet() const {
 void Net::attach_local_player(Player* p) {
     _local = p;
     if (!p) return;
+    _kit_applied = false;
+    apply_kit(*p);
     _flush_pending_world();
-    // No kit of the server's is kept for a new player, and without a home it
-    // wakes on a bed of the spawn town.
-    p->wake_in_town();
+    // A new player has no kit on the server: without a home it wakes on a
+    // bed of the spawn town at once.
+    if (!_placed && glm::length(home_pos) <= 1.0 && p->wake_in_town()) _placed = true;
     if (!p->body()) engine::log_warn("[net] форма столкновений игрока не найдена - шлём центр тела");
 }
 

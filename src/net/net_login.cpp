@@ -143,6 +143,9 @@ void Net::leave() {
     _clear_avatars();
     _local = {};
     _kit_applied = false;
+    _placed = false;
+    _kit_at = -1.0;
+    _kit = {};
 }
 
 double Net::silence() const { return mode == Mode::CLIENT && last_heard > 0.0 ? now() - last_heard : 0.0; }
