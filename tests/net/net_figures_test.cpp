@@ -65,6 +65,20 @@ TEST(NetFigures, figures_are_made_hidden_and_freed_with_the_rows) {
     push(b, {0, 1, 3000}, 0);
     rig.run(0.3);
     ASSERT_NE(a.net->avatar(bid), nullptr);
+    // A row with fewer values reads as idle, empty-handed, on planet 0.
+    engine::NetDict batch;
+    batch.set(NetValue(99), NetValue(engine::NetArray{NetValue(glm::vec3(0, 2, 3000))}));
+    rig.server->net->send(a.net->rpc().local_id(), "sync", {NetValue(std::move(batch))});
+    rig.frame();
+    const Net::PeerEntry& short_row = a.net->peers.at(99);
+    EXPECT_EQ(short_row.nick, "Игрок");
+    EXPECT_EQ(short_row.pos, glm::vec3(0, 2, 3000));
+    EXPECT_EQ(short_row.act, 0);
+    EXPECT_EQ(short_row.item, -1);
+    EXPECT_EQ(short_row.planet, 0);
+    a.net->peers.erase(99);  // a record that vanishes is swept by the next refresh
+    rig.run(0.2);
+    EXPECT_EQ(a.net->avatar(99), nullptr);
     // Leaving frees it at once.
     b.net->leave();
     rig.run(0.3);
