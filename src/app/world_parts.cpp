@@ -1,4 +1,5 @@
 #include "app/world_parts.h"
+#include "app/ship_links.h"
 
 #include <algorithm>
 #include <chrono>
@@ -171,6 +172,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                                       });
         };
     }
+    // The ships, their landing and their rows from the server, with the sky.
+    if (sky) link_ships(world, setup.net);
     CreaturesPart* creatures = nullptr;
     if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
     // The animals' day and night come from the sky clock.

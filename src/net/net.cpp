@@ -24,6 +24,7 @@
 #include "net/net_avatar.h"
 #include "frontend/skin_dresser.h"
 #include "player/player.h"
+#include "net/server_ships.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
@@ -147,6 +148,7 @@ bool Net::start_server(int port) {
     server_port = port;
     mode = Mode::SERVER;
     make_join_stream();
+    make_server_ships();
     return true;
 }
 
@@ -173,6 +175,7 @@ bool Net::boot_server() {
     _clock = std::make_unique<SkyClock>(int64_t(_config.unix_clock() * 1000.0));
     _bolts = std::make_unique<BoltSchedule>(int64_t(_config.unix_clock() * 977.0));
     load_world();
+    if (_ships) _ships->loaded();
     seed_town();
     log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
     if (tree()) tree()->change_scene(std::make_unique<ServerScene>());
@@ -225,6 +228,10 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"ask_shot", &Net::srv_ask_shot},
     {"ask_mob_shot", &Net::srv_ask_mob_shot},
     {"ask_pvp_shot", &Net::srv_ask_pvp_shot},
+    {"ask_ship_build", &Net::srv_ask_ship_build},
+    {"ask_ship_seat", &Net::srv_ask_ship_seat},
+    {"push_ship", &Net::srv_push_ship},
+    {"ask_ship_release", &Net::srv_ask_ship_release},
 };
 
 const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
@@ -238,6 +245,10 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"voice_down", &Net::cli_voice_down},
     {"shot_fx", &Net::cli_shot_fx},
     {"pvp_hurt", &Net::cli_pvp_hurt},
+    {"put_ship", &Net::cli_put_ship},
+    {"ship_sync", &Net::cli_ship_sync},
+    {"ship_gone", &Net::cli_ship_gone},
+    {"ship_seat", &Net::cli_ship_seat},
 };
 
 void Net::register_handlers() {
@@ -356,6 +367,7 @@ void Net::server_tick() {
     }
     due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
     // 12-13: mob and ship relays run while any are held or moved.
+    if (_ships) _ships->sync();
     if (house_net) house_net->server_tick(step);
     if (due(ServerJob::MUTE_CHECK)) check_silent_players();
     if (due(ServerJob::ONLINE_SAMPLE)) {
@@ -399,6 +411,7 @@ void Net::client_tick() {
     place_on_login();
     push_state();
     _refresh_avatars();
+    _push_ships();
 }
 
 void Net::log_event(const std::string& text) {
@@ -409,4 +422,6 @@ void Net::log_event(const std::string& text) {
 
 void Net::send_world(int peer, int only_planet) {
     if (_join) _join->start(peer, only_planet);
+    // At login every ship too; a restream for a planet sends its own (ask_world).
+    if (only_planet < 0 && _ships) _ships->send_ships(peer);
 }

@@ -55,6 +55,7 @@ class PropNet;
 class GraveNet;
 class NetGraveLink;
 class World;
+class ServerShips;
 
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
 // the hero's online link (PlayerOnline) and the HUD's (HudNet); the longer of
@@ -433,6 +434,16 @@ public:
     bool avatar_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
     void ask_pvp_shot(int target, double dmg) override;
     void ask_pvp(int target, double dmg) override;
+    // --- planet change and ships (net_ships.cpp)
+    // Called by the solar system after it loaded a planet online.
+    void planet_changed(int planet);
+    // A driven ship's pose, 15 times a second, after the player's state.
+    void _push_ships();
+    void ask_ship_build(int planet, int64_t pad_id);
+    void ask_ship_seat(int64_t sid);
+    void ask_ship_release(int64_t sid);
+    ServerShips* server_ships() const { return _ships.get(); }
+    std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
 
 protected:
     void _enter_tree() override;
@@ -486,6 +497,15 @@ private:
     void cli_shot_fx(const engine::NetArgs& a);
     void cli_pvp_hurt(const engine::NetArgs& a);
     void make_join_stream();
+    void srv_ask_ship_build(const engine::NetArgs& a);
+    void srv_ask_ship_seat(const engine::NetArgs& a);
+    void srv_push_ship(const engine::NetArgs& a);
+    void srv_ask_ship_release(const engine::NetArgs& a);
+    void cli_put_ship(const engine::NetArgs& a);
+    void cli_ship_sync(const engine::NetArgs& a);
+    void cli_ship_gone(const engine::NetArgs& a);
+    void cli_ship_seat(const engine::NetArgs& a);
+    void make_server_ships();
     void watch_logins();
     void relay_states();
     void send_bolts(double step);
@@ -573,6 +593,7 @@ private:
     engine::RemoteCalls _rpc;
     std::unique_ptr<SkyClock> _clock;
     std::unique_ptr<BoltSchedule> _bolts;
+    std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
     bool _dirty = false;
     bool _boot_failed = false;

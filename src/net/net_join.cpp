@@ -118,12 +118,3 @@ void Net::make_join_stream() {
                      }});
     _join = std::make_unique<JoinStream>(world, send_fn, peer_of, std::move(kinds), [this] { return now(); });
 }
-
-void Net::srv_ask_world(const NetArgs& a) {
-    const int from = sender_id();
-    // A restream is costly: one a peer every ASK_WORLD_GAP seconds.
-    const double t = now();
-    if (auto it = _ask_world_at.find(from); it != _ask_world_at.end() && t - it->second < ASK_WORLD_GAP) return;
-    _ask_world_at[from] = t;
-    send_world(from, int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1)));
-}

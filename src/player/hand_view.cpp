@@ -11,6 +11,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/node_3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/sprite_3d.h"
 #include "items/items.h"
 
 namespace {
@@ -77,7 +78,10 @@ HandView::HandView(engine::Node3D& camera) {
     _skin = skin.get();
     add_box(*_hand, "Forearm", {0.13f, 0.13f, 0.42f}, {-0.03f, -0.23f, -0.44f}, sleeve);
     add_box(*_hand, "Palm", {0.14f, 0.09f, 0.22f}, {-0.03f, -0.23f, -0.71f}, skin);
-    _held_sprite = _hand->make_child<engine::Node3D>("HeldSprite");
+    auto* sprite = _hand->make_child<engine::Sprite3D>("HeldSprite");
+    sprite->alpha_cut = true;
+    sprite->filter = engine::TextureFilter::Nearest;
+    _held_sprite = sprite;
     _held_sprite->position = {-0.03f, -0.2f, -0.8f};
     _held_sprite->basis = euler_degrees({0.0f, -24.0f, 0.0f});
     _held_sprite->visible = false;

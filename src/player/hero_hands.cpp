@@ -6,6 +6,7 @@
 #include "engine/render/camera_3d.h"
 #include "items/contents.h"
 #include "items/items.h"
+#include "player/hero_gear.h"
 #include "player/hero_life.h"
 #include "player/player.h"
 #include "player/shot_emitter.h"
@@ -57,6 +58,7 @@ void HeroHands::frame(double delta, bool mine_held, bool panel_open) {
     if (_view) {
         const int tool = _hero.in_ship ? -1 : _hands.mining.held_tool();
         _view->update(tool, _hands.mining.swing(), Items::is_weapon(held_item()));
+        if (HeroGear* gear = _hero.hero_gear()) gear->after_tool_view(_view->shown_tool() >= 0);
     }
 }
 
@@ -115,3 +117,5 @@ void HeroHands::note_hit(const HandStrikeable& target) {
     auto* node = dynamic_cast<engine::Node*>(const_cast<HandStrikeable*>(&target));
     if (node) _hero.life().survival.stats.note_hit(node, _hero.life().now_s());
 }
+
+bool HeroHands::take_saber_swing() { return _hero.hero_gear() && _hero.hero_gear()->take_saber_swing(); }

@@ -42,6 +42,7 @@ public:
     PropPlacer& props() { return _uses.placer; }
     HeroPropUser& prop_user() { return _prop_user; }
     WorldReach& reach() { return _reach; }
+    HeroUses& uses() { return _uses; }
 
     // HandHero
     int held_item() const override;
@@ -66,6 +67,7 @@ public:
     bool crafting_open() const override;
     bool personal_open() const override;
     void touch_station_by_hit(std::string_view station) override;
+    bool take_saber_swing() override;
 
 private:
     Player& _hero;

@@ -2,6 +2,8 @@
 // The use actions the hero's hands hand over, as far as their parts exist:
 // placing props and lamps, and big objects, and farming; eating and medicine
 // go on to the hero's survival. The rest refuse silently.
+#include <functional>
+
 #include "player/farming.h"
 #include "player/prop_placer.h"
 #include "player/use_actions.h"
@@ -20,6 +22,16 @@ public:
     void plant_potato() override { _farming._plant_potato(); }
     void plant_sapling() override { _farming._plant_sapling(); }
     void till_soil() override { _farming._till_soil(); }
+    void fish() override {
+        if (on_fish) on_fish();
+    }
+    void ore_scan() override {
+        if (on_ore_scan) on_ore_scan();
+    }
+
+    // The gear's rod and scanner, set once the gear exists.
+    std::function<void()> on_fish;
+    std::function<void()> on_ore_scan;
 
 private:
     UseActions& _survival;

@@ -68,6 +68,7 @@ public:
     double hit_timer() const { return _hit_timer; }
     int tool_item() const { return _tool_item; }
     double swing() const { return _swing; }
+    void set_swing(double v) { _swing = v; }
     double grab_shake() const { return _grab_shake; }
     void set_grab_shake(double v) { _grab_shake = v; }
 

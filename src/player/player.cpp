@@ -15,6 +15,7 @@
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "planet/geom.h"
+#include "player/hero_gear.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
 #include "player/pod_access.h"
@@ -186,6 +187,10 @@ void Player::_start_up() {
         _body->set_up(up_vector());
         _init_facing();
         _hands = std::make_unique<HeroHands>(*this, sfx, audio, *_life);
+        _gear = std::make_unique<HeroGear>(*this);
+        _gear->install();
+        _hands->uses().on_fish = [this] { _gear->use_rod(); };
+        _hands->uses().on_ore_scan = [this] { _gear->use_scanner(); };
         inv.craft_state().creative = _setting_bool("creative", false) && !online();
         if (inv.craft_state().creative) {
             for (int b = 1; b < Vox::COUNT; ++b)
@@ -226,6 +231,7 @@ void Player::_exit_tree() {
     _input_connection = 0;
     if (world && world->player == this) world->set_player(nullptr);
     if (hud && hud->player == this) hud->on_wake = nullptr;
+    _gear.reset();
     _hands.reset();
     // The body lives in the World's collision world: let it go while both exist.
     _body.reset();
@@ -330,8 +336,9 @@ void Player::_add_own_steps() {
         return false;
     });
     add_frame_hook(PlayerFrameStep::HANDS, [this](double delta) {
-        const bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
-        // Guns and the saber take the control first once they exist.
+        bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
+        // Guns and the saber take the control first.
+        if (_gear) mine_held = _gear->hands(delta, mine_held);
         if (_hands)
             _hands->frame(delta, mine_held, false);
         else if (hud)
@@ -625,3 +632,24 @@ void Player::start_net_sleep(const glm::dvec3& bed_pos) { _life->sleep.start_net
 void Player::stop_net_sleep(std::string_view msg) { _life->sleep.stop_net_sleep(msg); }
 bool Player::wake_in_town() { return _life->sleep.wake_in_town(); }
 void Player::place_at_home(const glm::dvec3& pos, std::string_view note) { _life->sleep.place_at_home(pos, note); }
+
+// ---------------------------------------------------------------- gear
+
+bool Player::saber_blocks(const glm::dvec3& from) { return _gear && _gear->saber_blocks(from); }
+glm::dvec3 Player::muzzle_point() const { return _gear ? _gear->muzzle_point() : glm::dvec3(0.0); }
+PilotSeat* Player::ship_in_reach() { return _gear ? _gear->ship_in_reach() : nullptr; }
+void Player::sit_in_ship(PilotSeat& ship) {
+    if (_gear) _gear->sit_in_ship(ship);
+}
+void Player::enter_ship(PilotSeat& ship) {
+    if (_gear) _gear->enter_ship(ship);
+}
+void Player::leave_ship() {
+    if (_gear) _gear->leave_ship();
+}
+void Player::toggle_lamp() {
+    if (_gear) _gear->toggle_lamp();
+}
+void Player::flashlight_changed() {
+    if (_gear) _gear->update_torch();
+}

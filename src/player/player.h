@@ -37,6 +37,8 @@
 #include "world/followed_body.h"
 
 class Corpse;
+class HeroGear;
+class PilotSeat;
 class HeroHands;
 class HeroLife;
 class HUD;
@@ -206,6 +208,12 @@ public:
         inv.refresh_hotbar();
     }
     void _refresh_hotbar() { inv.refresh_hotbar(); }
+    // The container panel's and the station output box's side of the hero (player_hud.cpp).
+    PodStatus pod_status() const override;
+    bool eating_now() const override;
+    void set_eat_after_give(ItemId item) override { inv._eat_after_give = item; }
+    HudContainer* station_container(std::string_view kind) override;
+    void take_station_output(HudContainer* station) override;
     void _select(int slot) { inv.select(slot); }
     bool try_craft(int index) override { return inv.try_craft(index); }
     bool save_game() override;
@@ -249,6 +257,16 @@ public:
     // The hands: mining, tool wear, block placing and the use action
     // (hero_hands.h); null until the start-up found a World.
     HeroHands* hands() const { return _hands.get(); }
+    // The gear (hero_gear.h): guns, saber, held item, footsteps, scanner,
+    // lights, water sound, fishing and the ship seat; null like the hands.
+    HeroGear* hero_gear() const { return _gear.get(); }
+    bool saber_blocks(const glm::dvec3& from);
+    glm::dvec3 muzzle_point() const;
+    PilotSeat* ship_in_reach();
+    void sit_in_ship(PilotSeat& ship);
+    void enter_ship(PilotSeat& ship);
+    void leave_ship();
+    void toggle_lamp();
     void _place_block();
     void _pick_block();
     void _reset_mining();
@@ -307,6 +325,7 @@ public:
     PlacedProp* station_prop(std::string_view station) override;
     bool online() const override;
     void start_eating(ItemId item) override { eat_item(item); }
+    void flashlight_changed() override;
 
     // SaveHero (player_save.cpp).
     HeroRecord save_hero() const override;
@@ -351,6 +370,7 @@ private:
     std::unique_ptr<engine::CharacterBody> _body;
     std::unique_ptr<HeroLife> _life;
     std::unique_ptr<HeroHands> _hands;
+    std::unique_ptr<HeroGear> _gear;
     engine::ConnectionId _input_connection = 0;
     double _fps_time = 0.0;
     int _fps_frames = 0;

@@ -1,4 +1,5 @@
 // The hero as the HUD sees it: belt presses, the tutorial and live settings.
+#include "player/hero_gear.h"
 #include <algorithm>
 
 #include "audio/sfx.h"
@@ -6,13 +7,28 @@
 #include "items/items.h"
 #include "engine/audio/audio_device.h"
 #include "frontend/settings.h"
+#include "player/hero_life.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_part.h"
 #include "ui/touch.h"
 #include "world/world.h"
 
 void Player::select_slot(int index) { inv.select(index); }
+
+HudPlayer::PodStatus Player::pod_status() const {
+    const Vitals& v = life().survival.vitals;
+    return {v.health, v.hunger, v.poison_left, v.toxin, v.well_fed, inv.hazmat_on, inv.hazmat_left};
+}
+
+bool Player::eating_now() const { return life().survival.eating.eating(); }
+
+HudContainer* Player::station_container(std::string_view kind) { return station_prop(kind); }
+
+void Player::take_station_output(HudContainer* station) {
+    inv.take_station_output(dynamic_cast<PlacedProp*>(station));
+}
 
 void Player::drop_item(ItemId item, bool all) {
     const int have = Contents::count(inv.bag_contents(), item);
@@ -29,6 +45,10 @@ void Player::drop_item(ItemId item, bool all) {
 }
 
 void Player::toggle_torch() {
+    if (_gear) {
+        _gear->toggle_torch();
+        return;
+    }
     if (inv.equip_light < 0) return;
     inv.torch_on = !inv.torch_on;
     inv.push_hud();

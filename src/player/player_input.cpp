@@ -1,4 +1,5 @@
 // The hero's input: events, panel switches, the menu chain and the touch frame.
+#include "player/hero_gear.h"
 #include <algorithm>
 #include <cmath>
 
@@ -19,8 +20,8 @@
 using engine::InputEvent;
 
 double Player::_look_sens() const {
-    // The rifle scope multiplies this by SCOPE_SENS once weapons exist.
-    return std::clamp(_setting_real("look_sens", 1.0), 0.3, 3.0);
+    const double k = std::clamp(_setting_real("look_sens", 1.0), 0.3, 3.0);
+    return _gear && _gear->weapons().scoped() ? k * SCOPE_SENS : k;
 }
 
 void Player::capture_pointer(bool on) {
@@ -55,8 +56,8 @@ void Player::_key_action(const std::string& a) {
     else if (a == "save") save_game();
     else if (a == "use") {
         if (in_ship) return;
-        // A ship seat within reach comes first once ships exist.
-        if (!_use_aimed_prop()) toggle_personal();
+        if (PilotSeat* seat = ship_in_reach()) sit_in_ship(*seat);
+        else if (!_use_aimed_prop()) toggle_personal();
     } else if (a == "hazmat") inv.toggle_hazmat();
     else if (a == "pager") toggle_pager();
     else if (a == "perf") {
@@ -65,8 +66,9 @@ void Player::_key_action(const std::string& a) {
         notify(std::string("Счётчик: ") + (hud->perf_mode ? "подробно" : "кратко"));
     } else if (a == "bag") bag_pressed();
     else if (a.rfind("slot_", 0) == 0 && a.size() == 6 && a[5] >= '1' && a[5] <= '8') inv.select(a[5] - '1');
-    // R, Tab, Z, G (ship), T (place ship), L (lamp), K (flashlight)
-    // act through the parts that own them.
+    else if (a == "lamp") toggle_lamp();
+    else if (a == "torch") toggle_torch();
+    // R, Tab, Z, G (ship) and T (place ship) act through the ship's part.
 }
 
 void Player::_mouse_button(const InputEvent& e) {

@@ -8,6 +8,7 @@
 // headless: the model nodes are presentation hung under the prop.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,13 @@
 #include "planet/block_cell.h"
 #include "planet/world_object.h"
 #include "props/fire_source.h"
+#include "props/launch_pad.h"
 #include "props/net_prop_row.h"
 #include "props/prop_container.h"
+#include "ui/hud_container.h"
 
 class BedSleeper;
+
 class PropServices;
 class PropUser;
 class World;
@@ -40,7 +44,7 @@ class OmniLight3D;
 class PhysicsWorld;
 }  // namespace engine
 
-class PlacedProp : public engine::Node, public WorldObject, public PropContainer, public FireSource {
+class PlacedProp : public engine::Node, public WorldObject, public PropContainer, public HudContainer, public FireSource {
 public:
     // The group of safes whose land claims the World checks.
     static constexpr const char* CLAIM_GROUP = WorldObject::CLAIM_GROUP;
@@ -146,6 +150,16 @@ public:
     int net_planet() const override;
     Inventory& container_bio() override { return bio; }
     int64_t container_id() const override { return net_id; }
+    // What the container panel reads of a prop's kind (cookware and the
+    // recycler's queueing come with their machines).
+    ItemId container_item() const override { return item; }
+    bool powered_now() const override { return powered; }
+    bool in_grid() const override { return stove_in_grid(_now_ms()); }
+    std::vector<QueuedJob> queued_jobs() const override {
+        std::vector<QueuedJob> out;
+        for (const SmeltJob& j : smelt_jobs) out.push_back({j.out, j.left});
+        return out;
+    }
     void set_online(bool on) { _online = on; }
 
     // Station jobs.
@@ -192,6 +206,11 @@ public:
     double trap_timer() const { return _trap_timer; }
     // Ladders: whether a climber at this point stands in the zone.
     bool zone_contains(const glm::dvec3& p) const;
+
+    // The launch pad: its rocket and label, a ship standing on it, the launch.
+    LaunchPad* pad() const { return _pad.get(); }
+    bool _pad_has_ship() const;
+    void _pad_finish(PropUser* by);
 
     // The prop's neighbours: every member of "placed_props" in the scene.
     std::vector<PlacedProp*> _all_props() const;
@@ -281,4 +300,5 @@ private:
     BedSleeper* _sleeper = nullptr;
     PropUser* _sleep_user = nullptr;
     std::vector<engine::NodeRef> _climbers_inside;
+    std::unique_ptr<LaunchPad> _pad;
 };

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,7 @@ class WorldLook;
 class CaveDarkness;
 class WorldWater;
 class WorldPlants;
+class NetShipMirror;
 
 namespace engine {
 class Material;
@@ -230,6 +232,16 @@ public:
     // and does not wait for its first collision shape.
     bool _chunk_ready_at(const glm::dvec3& pos) const;
     std::optional<BlockRayHit> raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const;
+    // An energy shot's beam, pulse, flash and sparks (shot_fx.h); the
+    // weapons and the network's relayed shots draw through it.
+    void draw_shot(const glm::dvec3& from, const glm::dvec3& to, const glm::vec3& colour, bool hit);
+    // Mirrored ships (net_ship_mirror.h): rows checked here, the ship side
+    // installed by the ship subsystem makes and moves them.
+    NetShipMirror* ship_mirror = nullptr;
+    void net_ship_state(int64_t sid, std::span<const double> row, bool snap);
+    void remove_net_ship(int64_t sid);
+    bool take_ship_seat(int64_t sid, engine::Node& player);
+    void _warn_net_row(const char* what);
     // A one-shot puff of small cubes.
     void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
     int noise_slots_for_test() const { return _terrain.noise_count(); }
@@ -262,4 +274,5 @@ private:
     engine::Node* _beacon = nullptr;
     engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
+    double _last_row_warning = -1.0e9;
 };

@@ -1,6 +1,5 @@
-// figure_models [out_dir]: writes the colonist figure and the held gun and
-// saber models as .glb files at their paths under out_dir (default: the
-// resource folder).
+// figure_models [out_dir]: writes the remote player figure's colonist model
+// as a .glb file at its path under out_dir (default: the resource folder).
 //
 // The colonist faces +x in its own space (the figure turns it a quarter about
 // up). Its bones are nodes under "Armature": Hips, Body, Head, LArm, RArm,
@@ -125,31 +124,6 @@ void colonist(GlbBuilder& b) {
     sway(b, "Greet", n.rarm, {0, 25, -25, 25, -25, 0}, 1.4f, {1, 0, 0}, up_arm);
 }
 
-void blaster(GlbBuilder& b) {
-    const int root = b.node("Blaster");
-    b.box(root, {0.06f, 0.08f, 0.22f}, {0.0f, 0.0f, -0.05f}, look({0.3f, 0.33f, 0.38f}, 0.4f));
-    b.box(root, {0.05f, 0.12f, 0.05f}, {0.0f, -0.08f, 0.03f}, look({0.15f, 0.15f, 0.17f}));
-    b.box(root, {0.03f, 0.03f, 0.06f}, {0.0f, 0.01f, -0.19f}, look({0.35f, 0.85f, 1.0f}, 0.3f, "glow_blaster"));
-    b.node("B_Tip", root, {0.0f, 0.01f, -0.23f});
-}
-
-void rifle(GlbBuilder& b) {
-    const int root = b.node("Rifle");
-    b.box(root, {0.06f, 0.09f, 0.5f}, {0.0f, 0.0f, -0.12f}, look({0.36f, 0.3f, 0.26f}, 0.6f));
-    b.box(root, {0.04f, 0.04f, 0.3f}, {0.0f, 0.02f, -0.5f}, look({0.2f, 0.2f, 0.22f}, 0.4f));
-    b.box(root, {0.05f, 0.14f, 0.06f}, {0.0f, -0.1f, 0.02f}, look({0.15f, 0.15f, 0.17f}));
-    b.node("R_Muzzle", root, {0.0f, 0.02f, -0.66f});
-}
-
-void saber(GlbBuilder& b) {
-    const int root = b.node("Saber");
-    b.cylinder(root, 0.022f, 0.022f, 0.24f, {0.0f, 0.0f, 0.0f}, look({0.7f, 0.72f, 0.75f}, 0.3f), 10,
-               about({1, 0, 0}, 90.0f));
-    const int blade = b.node("Blade", root, {0.0f, 0.0f, -0.12f});
-    b.cylinder(blade, 0.016f, 0.016f, 0.76f, {0.0f, 0.0f, -0.38f}, look({1.0f, 1.0f, 1.0f}, 0.2f, "glow_blade"), 10,
-               about({1, 0, 0}, 90.0f));
-}
-
 struct Model {
     const char* path;
     void (*build)(GlbBuilder&);
@@ -157,9 +131,6 @@ struct Model {
 
 constexpr Model MODELS[] = {
     {"models/Colonist/colonist.glb", colonist},
-    {"models/Blaster/blaster.glb", blaster},
-    {"models/Rifle/rifle.glb", rifle},
-    {"models/Saber/saber.glb", saber},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // sfx_render: writes one synthesised sound to a 16-bit mono WAV file.
 //   sfx_render --list
 //   sfx_render --name=step --kind=gravel --seed=2 --out=step.wav
+//   sfx_render --footsteps=assets/sounds/footsteps   (the game's step samples)
 // --kind is the generator's kind text, flag (0/1) or kind number; without it
 // the generator's default kind is used. --seed defaults to 0.
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "audio/sfx_catalog.h"
+#include "footstep_set.h"
 #include "engine/core/command_line.h"
 
 namespace {
@@ -44,8 +46,9 @@ bool write_wav(const std::string& path, const engine::PcmStream& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const engine::CommandLine cl = engine::CommandLine::parse(argc, argv, {"list", "name", "kind", "seed", "out"});
+    const engine::CommandLine cl = engine::CommandLine::parse(argc, argv, {"list", "name", "kind", "seed", "out", "footsteps"});
     cl.warn_unknown("[sfx_render]");
+    if (cl.has("footsteps")) return write_footstep_set(cl.value_or("footsteps", "footsteps")) == 0 ? 0 : 1;
     if (cl.has("list") || !cl.has("name")) {
         std::printf("generators (name, default kind):\n");
         for (const SfxGeneratorRow& row : SfxCatalog::rows())
