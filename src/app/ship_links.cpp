@@ -9,8 +9,11 @@
 #include "engine/render/camera_3d.h"
 #include "frontend/save.h"
 #include "net/net.h"
+#include "player/hero_hands.h"
 #include "player/player.h"
+#include "player/prop_placer.h"
 #include "props/props_part.h"
+#include "sky/observatory.h"
 #include "sky/ship.h"
 #include "sky/ship_rider.h"
 #include "sky/ship_spots.h"
@@ -38,10 +41,7 @@ public:
     void set_rider_aboard(engine::Node* ship) override { _p.aboard = ship; }
     void set_ship_floor_time(double s) override { _p.ship_floor_t = s; }
     void set_ship_ladder(bool on) override { _p.ship_ladder = on; }
-    void leave_ship() override {
-        _p.in_ship = false;
-        if (_p.camera) _p.camera->make_current();
-    }
+    void leave_ship() override { _p.leave_ship(); }
     engine::BodyId rider_body() const override { return _p.body() ? _p.body()->id() : engine::NO_BODY; }
     engine::Node* rider_node() override { return &_p; }
 
@@ -85,11 +85,10 @@ void link_ships(World& world, Net* net) {
     h.piloting = [&world](bool on) {
         if (HUD* hud = sibling<HUD>(world, "HUD")) hud->set_piloting(on);
     };
-    h.board = [hero, &part](Ship& s) {
+    h.board = [hero](Ship& s) {
         Player* p = hero();
         if (!p) return;
-        p->in_ship = true;
-        s.enter(p, part.hooks.local_rider());
+        p->enter_ship(s);
     };
     // The hero's own offline ship: made at a point, the solar system's ship.
     auto own_ship = [&world, &part](const glm::dvec3& at) -> bool {
@@ -98,6 +97,25 @@ void link_ships(World& world, Net* net) {
         if (SolarSystem* sys = sibling<SolarSystem>(world, "SolarSystem")) sys->ship = s;
         return true;
     };
+    // The hero's hands place the ship and observatory items; they exist once
+    // the hero has started, a frame after the World.
+    auto observatory = [&world](const glm::dvec3& spot) -> std::optional<std::vector<std::string>> {
+        auto* o = world.make_child<Observatory>();
+        o->system = sibling<SolarSystem>(world, "SolarSystem");
+        o->at = spot;
+        o->align_to_surface();
+        return o->activate();
+    };
+    auto hands_linked = std::make_shared<bool>(false);
+    world.add_frame_step(FrameStep::FAR_OBJECTS, [hero, own_ship, observatory, hands_linked](double) {
+        if (*hands_linked) return;
+        Player* p = hero();
+        if (!p || !p->hands()) return;
+        *hands_linked = true;
+        PropPlacer& placer = p->hands()->props();
+        if (!placer.make_ship) placer.make_ship = own_ship;
+        if (!placer.make_observatory) placer.make_observatory = observatory;
+    });
     part.on_started = [net, own_ship, hero](World& w, ShipsPart& ships) {
         if (auto* props = w.part<PropsPart>()) {
             props->services().spawn_ship = own_ship;

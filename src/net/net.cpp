@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 #include "houses/house_net.h"
 #include "net/fish_net.h"
+#include "net/mob_net.h"
 #include "net/net_catalog.h"
 #include "net/net_grave_link.h"
 #include "net/net_prop_link.h"
@@ -101,6 +102,7 @@ Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc(
     account_file = dir / ACCOUNT_FILE;
     NetCatalog::declare_all(_rpc);
     register_handlers();
+    _mobs = std::make_unique<MobNet>(*this);
     _rpc.peer_connected.connect([this](int id) { on_peer_connected(id); });
     _rpc.peer_disconnected.connect([this](int id) { on_peer_disconnected(id); });
     _rpc.connected_to_server.connect([this] { on_connected_to_server(); });
@@ -226,7 +228,6 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"z2_ask_bolt_clear", &Net::srv_ask_bolt_clear},
     {"ask_world", &Net::srv_ask_world},
     {"ask_shot", &Net::srv_ask_shot},
-    {"ask_mob_shot", &Net::srv_ask_mob_shot},
     {"ask_pvp_shot", &Net::srv_ask_pvp_shot},
     {"ask_ship_build", &Net::srv_ask_ship_build},
     {"ask_ship_seat", &Net::srv_ask_ship_seat},
@@ -365,7 +366,7 @@ void Net::server_tick() {
         _tick_saplings();
         _tick_pots(1.0);
     }
-    due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
+    const bool mob_hand = due(ServerJob::MOB_HAND);  // mobs go to the nearest players
     // 12-13: mob and ship relays run while any are held or moved.
     if (_ships) _ships->sync();
     if (house_net) house_net->server_tick(step);
@@ -375,6 +376,7 @@ void Net::server_tick() {
         while (online_log.size() > size_t(ONLINE_MAX)) online_log.pop_front();
     }
     if (connected_peers() > 0) relay_states();
+    _mobs->server_tick(mob_hand);
 }
 
 void Net::client_tick() {
@@ -411,6 +413,7 @@ void Net::client_tick() {
     place_on_login();
     push_state();
     _refresh_avatars();
+    _mobs->client_tick();
     _push_ships();
 }
 
@@ -422,6 +425,6 @@ void Net::log_event(const std::string& text) {
 
 void Net::send_world(int peer, int only_planet) {
     if (_join) _join->start(peer, only_planet);
-    // At login every ship too; a restream for a planet sends its own (ask_world).
-    if (only_planet < 0 && _ships) _ships->send_ships(peer);
+    // Every ship of every planet goes with it.
+    if (_ships) _ships->send_ships(peer);
 }

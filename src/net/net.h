@@ -50,6 +50,7 @@ class JoinStream;
 class NetAvatar;
 class Player;
 class SkinDresser;
+class MobNet;
 class NetPropLink;
 class PropNet;
 class GraveNet;
@@ -237,6 +238,8 @@ public:
     int64_t server_ticks() const { return _server_ticks; }
     int64_t client_ticks() const { return _client_ticks; }
     SkyClock* sky_clock() const { return _clock.get(); }
+    // The mob records (server) and the mob rows' link (client).
+    MobNet* mobs() const { return _mobs.get(); }
     // On a client: the node named "World" in the current scene, or nullptr.
     // Every handler that applies a message to the world goes through it.
     engine::Node* world_node() const;
@@ -410,11 +413,6 @@ public:
     engine::Signal<glm::dvec3, glm::dvec3, int, bool> shot_drawn;
     // pvp_hurt arrived for the local player: damage, who, from.
     engine::Signal<double, std::string, glm::dvec3> pvp_hurt_received;
-    // The server's mob damage rule (mob ownership plugs it in): planet, mob
-    // id, damage, attacker; false when the server holds no such mob. The
-    // mob's last position comes from `mob_position`.
-    std::function<std::optional<glm::dvec3>(int planet, int64_t id)> mob_position;
-    std::function<void(int planet, int64_t id, int dmg, int by)> mob_damage;
 
     // --- OnlineService: the online play screens
     std::string online_host() const override { return host(); }
@@ -440,7 +438,7 @@ public:
     // A driven ship's pose, 15 times a second, after the player's state.
     void _push_ships();
     void ask_ship_build(int planet, int64_t pad_id);
-    void ask_ship_seat(int64_t sid);
+    void ask_ship_seat(int64_t sid) override;
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
     std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
@@ -492,7 +490,6 @@ private:
     void cli_voice_down(const engine::NetArgs& a);
     void srv_ask_world(const engine::NetArgs& a);
     void srv_ask_shot(const engine::NetArgs& a);
-    void srv_ask_mob_shot(const engine::NetArgs& a);
     void srv_ask_pvp_shot(const engine::NetArgs& a);
     void cli_shot_fx(const engine::NetArgs& a);
     void cli_pvp_hurt(const engine::NetArgs& a);
@@ -560,6 +557,7 @@ private:
     void cli_town_kit_ready(const engine::NetArgs& a);
     void cli_chest_state(const engine::NetArgs& a);
     void cli_chest_taken(const engine::NetArgs& a);
+    void cli_pot_cook(const engine::NetArgs& a);
     void cli_chest_spill(const engine::NetArgs& a);
     void cli_put_plant(const engine::NetArgs& a);
     void cli_take_plant(const engine::NetArgs& a);
@@ -593,6 +591,7 @@ private:
     engine::RemoteCalls _rpc;
     std::unique_ptr<SkyClock> _clock;
     std::unique_ptr<BoltSchedule> _bolts;
+    std::unique_ptr<MobNet> _mobs;
     std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
     bool _dirty = false;

@@ -3,8 +3,14 @@
 #include "engine/physics/physics_world.h"
 #include "net/avatar_link.h"
 
-NetHitbox::~NetHitbox() {
+// The body goes when the figure leaves the tree: by the time a freed scene
+// deletes its nodes, the World's physics (its member) may be gone already.
+NetHitbox::~NetHitbox() = default;
+
+void NetHitbox::_exit_tree() {
     if (_physics && _body != engine::NO_BODY) _physics->remove_body(_body);
+    _body = engine::NO_BODY;
+    _physics = nullptr;
 }
 
 void NetHitbox::setup(int id, double height, double radius, engine::PhysicsWorld* physics) {

@@ -39,6 +39,9 @@ public:
     void take_shot(double amount = 1.0, const glm::dvec3& from = glm::dvec3(0.0));
     void take_damage(double amount, const glm::dvec3& from) override;
 
+protected:
+    void _exit_tree() override;
+
 private:
     engine::PhysicsWorld* _physics = nullptr;
     engine::BodyId _body = engine::NO_BODY;

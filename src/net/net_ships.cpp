@@ -8,7 +8,6 @@
 #include "sky/ship.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
-#include "world/ship_rows.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
@@ -25,12 +24,11 @@ std::vector<double> numbers_of(const NetArray& row) {
     return out;
 }
 
-ShipRows* rows_of(engine::Node* world_node) {
-    auto* w = dynamic_cast<World*>(world_node);
-    return w ? w->part<ShipRows>() : nullptr;
+engine::Node* local_player(engine::Node* world_node) {
+    engine::Node* scene = world_node ? world_node->parent() : nullptr;
+    return scene ? scene->find_child("Player") : nullptr;
 }
 
-constexpr const char* TEXT_SPAWN_GUARD = "Точка высадки: здесь нельзя ни строить, ни ломать";
 constexpr const char* TEXT_SEAT_TAKEN = "В кресле пилота уже сидит другой";
 
 }  // namespace
@@ -49,9 +47,7 @@ void Net::make_server_ships() {
         if (it == peers.end()) return std::nullopt;
         return glm::dvec3(it->second.pos);
     };
-    io.touch_reason = [](int, const glm::dvec3& at) -> std::string {
-        return in_spawn_guard(at) ? TEXT_SPAWN_GUARD : "";
-    };
+    io.touch_reason = [this](int peer, int planet, const glm::dvec3& at) { return touch_denial(peer, planet, at); };
     io.nick = [this](int peer) {
         auto it = peers.find(peer);
         return it == peers.end() ? std::string("?") : it->second.nick;
@@ -74,7 +70,6 @@ void Net::srv_ask_world(const NetArgs& a) {
     if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
     if (!_ships || !_ships->ask_world(from, planet, now())) return;
     send_world(from, planet);
-    _ships->send_ships(from);
 }
 
 void Net::srv_ask_ship_build(const NetArgs& a) {
@@ -142,26 +137,26 @@ void Net::cli_put_ship(const NetArgs& a) {
     const NetArray* row = a[1].array();
     if (!row) return;
     _ship_rows[a[0].as_int()] = *row;
-    if (ShipRows* r = rows_of(world_node())) r->net_ship_state(a[0].as_int(), numbers_of(*row), true);
+    if (auto* w = dynamic_cast<World*>(world_node())) w->net_ship_state(a[0].as_int(), numbers_of(*row), true);
 }
 
 void Net::cli_ship_sync(const NetArgs& a) {
     const engine::NetDict* batch = a[0].dict();
     if (!batch) return;
-    ShipRows* r = rows_of(world_node());
+    auto* w = dynamic_cast<World*>(world_node());
     for (size_t k = 0; k < batch->size(); ++k) {
         const NetArray* row = batch->values[k].array();
         if (!row) continue;
         const int64_t sid = batch->keys[k].as_int();
         _ship_rows[sid] = *row;
-        if (r) r->net_ship_state(sid, numbers_of(*row), false);
+        if (w) w->net_ship_state(sid, numbers_of(*row), false);
     }
 }
 
 void Net::cli_ship_gone(const NetArgs& a) {
     const int64_t sid = a[0].as_int();
     _ship_rows.erase(sid);
-    if (ShipRows* r = rows_of(world_node())) r->remove_net_ship(sid);
+    if (auto* w = dynamic_cast<World*>(world_node())) w->remove_net_ship(sid);
 }
 
 void Net::cli_ship_seat(const NetArgs& a) {
@@ -172,5 +167,6 @@ void Net::cli_ship_seat(const NetArgs& a) {
             hud->notify(TEXT_SEAT_TAKEN);
         return;
     }
-    if (ShipRows* r = rows_of(wn)) r->take_ship_seat(a[0].as_int());
+    auto* w = dynamic_cast<World*>(wn);
+    if (engine::Node* p = local_player(wn); w && p) w->take_ship_seat(a[0].as_int(), *p);
 }

@@ -64,18 +64,6 @@ void Net::cli_shot_fx(const NetArgs& a) {
     w->add_child(std::make_unique<ShotBeam>(start, to, ShotBeam::colour_of(weapon), hit));
 }
 
-void Net::srv_ask_mob_shot(const NetArgs& a) {
-    const int from = sender_id();
-    const int64_t dmg = a[2].as_int();
-    if (dmg <= 0 || !_shot_count.allow(from)) return;
-    const int planet = int(a[0].as_int());
-    const int64_t id = a[1].as_int();
-    if (!mob_position || !mob_damage) return;
-    const std::optional<glm::dvec3> at = mob_position(planet, id);
-    if (!at || _shot_too_far(from, *at)) return;
-    mob_damage(planet, id, int(std::min<int64_t>(dmg, SHOT_DAMAGE_MAX)), from);
-}
-
 void Net::srv_ask_pvp_shot(const NetArgs& a) {
     const int from = sender_id();
     const int target = int(a[0].as_int());

@@ -67,7 +67,7 @@ void ServerShips::build(int peer, int planet, int64_t pad_id) {
     const std::optional<glm::dvec3> at_peer = _io.position ? _io.position(peer) : std::nullopt;
     if (!at_peer || glm::length(*at_peer - pos) > BUILD_REACH) return _deny(peer, TEXT_COME_CLOSER);
     if (_io.touch_reason) {
-        const std::string why = _io.touch_reason(peer, pos);
+        const std::string why = _io.touch_reason(peer, planet, pos);
         if (!why.empty()) return _deny(peer, why);
     }
     Inventory contents;

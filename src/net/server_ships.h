@@ -41,7 +41,7 @@ public:
         std::function<std::optional<glm::dvec3>(int peer)> position;  // the last reported one
         // The touch test of props: reach, the landing point's guard, another
         // player's claim; "" when allowed.
-        std::function<std::string(int peer, const glm::dvec3& at)> touch_reason;
+        std::function<std::string(int peer, int planet, const glm::dvec3& at)> touch_reason;
         std::function<std::string(int peer)> nick;
         std::function<void(const std::string& text)> log_event;
         std::function<void()> mark_dirty;

@@ -71,6 +71,7 @@ public:
     void sit_in_ship(PilotSeat& ship);
     void enter_ship(PilotSeat& ship);
     void leave_ship();
+    PilotSeat* seated_ship() const { return _seat.ship(); }
     ShipSeat& seat() { return _seat; }
 
     HeroWeapons& weapons() { return _weapons; }

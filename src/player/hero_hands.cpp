@@ -31,6 +31,8 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActi
     }
     _reach.digger = &hero;
     _reach.set_prop_user(&_prop_user);
+    _uses.reach = &_reach;
+    _uses.user = &_prop_user;
     if (auto* props = hero.world->part<PropsPart>()) {
         _uses.placer.services = &props->services();
         props->give_back = [&hero](int item, int count) { hero.give(item, count); };

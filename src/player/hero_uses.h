@@ -8,6 +8,9 @@
 #include "player/prop_placer.h"
 #include "player/use_actions.h"
 
+class PropUser;
+class WorldReach;
+
 class HeroUses final : public UseActions {
 public:
     HeroUses(PropPlacer::Links links, UseActions& survival, Farming& farming)
@@ -22,6 +25,13 @@ public:
     void plant_potato() override { _farming._plant_potato(); }
     void plant_sapling() override { _farming._plant_sapling(); }
     void till_soil() override { _farming._till_soil(); }
+    // A dish from the belt onto the dining table under the prop ray.
+    bool dining_table_aimed() override;
+    bool put_dish(int dish) override;
+
+    WorldReach* reach = nullptr;
+    PropUser* user = nullptr;
+
     void fish() override {
         if (on_fish) on_fish();
     }

@@ -644,6 +644,7 @@ void Player::sit_in_ship(PilotSeat& ship) {
 void Player::enter_ship(PilotSeat& ship) {
     if (_gear) _gear->enter_ship(ship);
 }
+PilotSeat* Player::seated_ship() const { return in_ship && _gear ? _gear->seated_ship() : nullptr; }
 void Player::leave_ship() {
     if (_gear) _gear->leave_ship();
 }

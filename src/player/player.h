@@ -266,6 +266,8 @@ public:
     void sit_in_ship(PilotSeat& ship);
     void enter_ship(PilotSeat& ship);
     void leave_ship();
+    // The ship whose seat the hero sits in, or null.
+    PilotSeat* seated_ship() const;
     void toggle_lamp();
     void _place_block();
     void _pick_block();

@@ -10,6 +10,7 @@
 #include "items/items.h"
 #include "player/hero_life.h"
 #include "player/player.h"
+#include "sky/pilot_seat.h"
 #include "player/hero_hands.h"
 #include "props/placed_prop.h"
 #include "engine/render/camera_3d.h"
@@ -52,6 +53,11 @@ void Player::_unhandled_input(const InputEvent& e) {
 }
 
 void Player::_key_action(const std::string& a) {
+    // Seated, the pilot's keys go to the ship.
+    if (PilotSeat* ship = seated_ship(); ship && (a == "exit_ship" || a == "next_target" || a == "autopilot" || a == "refuel")) {
+        ship->pilot_command(a);
+        return;
+    }
     if (a == "menu") _handle_menu_button();
     else if (a == "save") save_game();
     else if (a == "use") {
@@ -264,9 +270,11 @@ void Player::_touch_frame() {
     const bool exit_btn = fresh("exit", _t_exit);
     const bool planet = fresh("planet", _t_planet);
     const bool launch = fresh("launch", _t_launch);
-    (void)exit_btn;
-    (void)planet;
-    (void)launch;
+    if (PilotSeat* ship = seated_ship()) {
+        if (exit_btn) ship->pilot_command("exit_ship");
+        if (planet) ship->pilot_command("next_target");
+        if (launch) ship->pilot_command("autopilot");
+    }
 
     if (_any_panel_open() || (hud && hud->pause_open)) {
         touch->take_look();

@@ -261,12 +261,22 @@ void PropPlacer::place_lamp() {
 
 void PropPlacer::place_big(int item) {
     if (item == ItemIds::LAMP) return place_lamp();
-    if (item != ItemIds::SHIP) return;  // observatories and pods are their own parts
+    if (item != ItemIds::SHIP && item != ItemIds::OBSERVATORY) return;  // pods are their own part
     if (_l.hero.count_of(item) <= 0) return;
     const ViewTarget& target = _l.hero.target();
     if (!target) return _l.hero.notify(TEXT_AIM_GROUND);
     const glm::dvec3 spot = free_spot_above(cell_centre(target->prev));
     if (glm::length(spot) <= 0.0) return _l.hero.notify(TEXT_CRAMPED);
+    if (item == ItemIds::OBSERVATORY) {
+        if (!make_observatory) return;
+        const std::optional<std::vector<std::string>> opened = make_observatory(spot);
+        if (!opened) return;
+        _l.hero.consume(item);
+        std::string names;
+        for (const std::string& n : *opened) names += (names.empty() ? "" : ", ") + n;
+        _l.hero.notify(names.empty() ? std::string(TEXT_OBSERVATORY_NONE) : TEXT_OBSERVATORY_OPENED + names);
+        return;
+    }
     if (!make_ship || !make_ship(spot)) return;
     _l.hero.consume(item);
     _l.hero.notify(TEXT_SHIP_PLACED);

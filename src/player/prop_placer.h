@@ -7,6 +7,8 @@
 // search of big objects and the ship's probing, and ladders that fall with
 // their wall. Keeps no state between placings.
 #include <functional>
+#include <vector>
+#include <string>
 #include <optional>
 #include <string_view>
 
@@ -52,6 +54,8 @@ public:
     static constexpr const char* TEXT_CRAMPED = "Здесь тесно: нужна ровная площадка";
     static constexpr const char* TEXT_SHIP_ONLINE = "В сетевой игре ракету собирают на космодроме";
     static constexpr const char* TEXT_SHIP_PLACED = "Ракета установлена";
+    static constexpr const char* TEXT_OBSERVATORY_NONE = "Обсерватория построена. Новых планет не найдено.";
+    static constexpr const char* TEXT_OBSERVATORY_OPENED = "Обсерватория построена. Открыты: ";
     static constexpr const char* TEXT_DROPPED = "Выброшено: %s x%d";
 
     struct Links {
@@ -68,6 +72,9 @@ public:
     // Where the ship comes from until ships exist: makes one standing at the
     // spot and answers true. Empty: no ship can be made.
     std::function<bool(const glm::dvec3& spot)> make_ship;
+    // Builds an observatory at the spot and activates it: the names of the
+    // planets it opened, or nothing when none can be built.
+    std::function<std::optional<std::vector<std::string>>(const glm::dvec3& spot)> make_observatory;
     // The props' shared services (the server link among them); may be null.
     PropServices* services = nullptr;
 

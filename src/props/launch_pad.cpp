@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/font.h"
 #include "engine/render/label_3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -14,6 +15,12 @@
 #include "items/ship_stages.h"
 
 namespace {
+
+// One font for every label of the kind, read once.
+std::shared_ptr<engine::Font> label_font() {
+    static const std::shared_ptr<engine::Font> font = engine::Font::load_default();
+    return font;
+}
 
 constexpr double PI = std::numbers::pi;
 const glm::vec3 GREY{0.45f, 0.47f, 0.52f}, DARK{0.2f, 0.21f, 0.24f}, RED{0.8f, 0.24f, 0.2f},
@@ -115,6 +122,7 @@ void LaunchPad::build(engine::Node3D& visual, int st) {
     _label->font_size = 48.0f;
     _label->pixel_size = 0.006f;
     _label->outline_size = 8.0f;
+    _label->font = label_font();
     _label->billboard = engine::BillboardMode::Enabled;
     _label->position = glm::vec3(0.0f, 3.0f, 0.0f);
     show_stage(st);

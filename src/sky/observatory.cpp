@@ -35,7 +35,9 @@ void part(engine::Node3D& parent, const char* name, engine::SurfaceArrays a, std
 }  // namespace
 
 Observatory::~Observatory() {
-    if (World* w = _world(); w && _body != engine::NO_BODY) w->physics().remove_body(_body);
+    // Leaving the tree freed the body; a building never in a tree has none.
+    if (_body != engine::NO_BODY)
+        if (World* w = _world()) w->physics().remove_body(_body);
 }
 
 World* Observatory::_world() const { return dynamic_cast<World*>(parent()); }

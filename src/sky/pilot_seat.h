@@ -4,6 +4,7 @@
 // and taking the pilot in. The ship implements it beside its node; its own
 // flight and deck are the ship's business.
 #include <cstdint>
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -23,4 +24,7 @@ public:
     // The ship takes its pilot: its camera becomes current and it becomes
     // the followed body.
     virtual void enter(engine::Node& hero) = 0;
+    // The seated pilot's keys: "exit_ship" (R), "next_target" (Tab),
+    // "autopilot" (Z), "refuel" (G); other actions are no command.
+    virtual void pilot_command(std::string_view /*action*/) {}
 };

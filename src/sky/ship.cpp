@@ -190,7 +190,7 @@ ShipRider* Ship::rider() const { return _rider_ref ? _rider : nullptr; }
 
 bool Ship::local_inside() const {
     const ShipRider* r = rider();
-    return r && (piloted || r->rider_aboard() == this);
+    return r && (_piloted || r->rider_aboard() == this);
 }
 
 void Ship::set_owner_player(engine::Node* p, ShipRider* as) {
@@ -201,19 +201,37 @@ void Ship::set_owner_player(engine::Node* p, ShipRider* as) {
 
 // ---------------------------------------------------------------- seat
 
+void Ship::enter(engine::Node& hero) {
+    const ShipsPart* part = _part();
+    ShipRider* as = part && part->hooks.local_player && part->hooks.local_player() == &hero && part->hooks.local_rider
+                        ? part->hooks.local_rider()
+                        : nullptr;
+    enter(&hero, as);
+}
+
+void Ship::pilot_command(std::string_view action) {
+    if (!_piloted) return;
+    if (action == "exit_ship")
+        exit_ship();
+    else if (action == "next_target" && system)
+        system->cycle_target();
+    else if (action == "autopilot")
+        toggle_autopilot();
+}
+
 void Ship::enter(engine::Node* p, ShipRider* as) {
-    if (piloted) return;
+    if (_piloted) return;
     if (p && (as || dynamic_cast<ShipRider*>(p)) && p != (rider() ? rider()->rider_node() : nullptr))
         set_owner_player(p, as);
-    piloted = true;
+    _piloted = true;
     if (_parts.camera) _parts.camera->make_current();
     if (world) world->set_player(this);
     if (set_piloting) set_piloting(true);
 }
 
 void Ship::exit_ship() {
-    if (!piloted) return;
-    piloted = false;
+    if (!_piloted) return;
+    _piloted = false;
     if (ShipRider* r = rider()) {
         r->set_rider_position(_pos + _basis * F::exit_local());
         r->set_rider_velocity(glm::dvec3(0.0));
@@ -440,7 +458,7 @@ void Ship::_touch_down() {
     remember_spot();
     status_note = "посадка выполнена";
     _ramp_timer = 1.0;
-    if (!piloted) _net_release_if_idle();
+    if (!_piloted) _net_release_if_idle();
 }
 
 void Ship::_update_door() {
@@ -463,7 +481,7 @@ void Ship::_carry_passenger() {
         return;
     }
     ShipRider* r = rider();
-    if (r && !piloted) {
+    if (r && !_piloted) {
         const glm::dvec3 p = r->rider_position();
         bool inside = _is_inside(_prev_xf, p);
         if (!inside && r->rider_aboard() == this && _flying()) inside = _is_near(_prev_xf, p);
@@ -530,7 +548,7 @@ void Ship::_ladder_zone() {
     engine::Node* n = r ? r->rider_node() : nullptr;
     auto* climber = dynamic_cast<LadderClimber*>(n);
     bool in = false;
-    if (climber && !piloted) {
+    if (climber && !_piloted) {
         const glm::dvec3 l(glm::inverse(transform()) * glm::dvec4(climber->climber_position(), 1.0));
         in = std::abs(l.x) < 0.45 && std::abs(l.y - 3.3) < 2.3 && std::abs(l.z + 1.05) < 0.4;
     }
@@ -622,7 +640,7 @@ void Ship::become_driver() {
 }
 
 void Ship::_net_release_if_idle() {
-    if (net_id <= 0 || !net_driver || piloted || phase != PHASE_IDLE) return;
+    if (net_id <= 0 || !net_driver || _piloted || phase != PHASE_IDLE) return;
     net_driver = false;
     remote = true;
     _net_xf = transform();

@@ -29,6 +29,7 @@
 #include "engine/scene/node_ref.h"
 #include "sky/ship_autopilot.h"
 #include "sky/ship_frame.h"
+#include "sky/pilot_seat.h"
 #include "sky/ship_hull.h"
 #include "sky/solar_map.h"
 #include "sky/solar_ship.h"
@@ -45,7 +46,11 @@ class CharacterBody;
 class PhysicsWorld;
 }  // namespace engine
 
-class Ship final : public engine::Node3D, public SolarShip, public FollowedBody, public ShipMarker {
+class Ship final : public engine::Node3D,
+                   public SolarShip,
+                   public FollowedBody,
+                   public ShipMarker,
+                   public PilotSeat {
 public:
     using F = ShipFrame;
     using AP = ShipAutopilot;
@@ -68,7 +73,6 @@ public:
     double turn_rate = 2.0;
 
     // Flight state.
-    bool piloted = false;
     bool landed = true;
     int phase = PHASE_IDLE;
     std::string status_note;
@@ -111,10 +115,16 @@ public:
     void set_owner_player(engine::Node* p, ShipRider* as = nullptr);
     ShipRider* rider() const;
     glm::dvec3 seat_local() const { return F::seat_local(); }
-    glm::dvec3 seat_global() const;
+    glm::dvec3 seat_global() const override;
     const ShipHullParts& parts() const { return _parts; }
 
-    // Seat and commands.
+    // Seat and commands. The local player sits in this ship's pilot seat.
+    bool piloted() const override { return _piloted; }
+    int64_t seat_net_id() const override { return net_id; }
+    bool driven_here() const override { return net_driver; }
+    // The hero takes the seat (its rider adapter from the ships' part).
+    void enter(engine::Node& hero) override;
+    void pilot_command(std::string_view action) override;
     void enter(engine::Node* p, ShipRider* as = nullptr);
     void exit_ship();
     void launch();
@@ -147,7 +157,7 @@ public:
     glm::dvec3 ship_velocity() const override { return velocity; }
     void set_ship_velocity(const glm::dvec3& v) override { velocity = v; }
     void set_land_target(const glm::dvec3& spot) override { land_target = spot; }
-    bool piloted_here() const override { return piloted; }
+    bool piloted_here() const override { return _piloted; }
     glm::dmat4 ship_transform() const override { return transform(); }
     void set_ship_transform(const glm::dmat4& xf) override;
 
@@ -196,6 +206,7 @@ private:
     void _read_spots();
     bool _online() const;
 
+    bool _piloted = false;
     glm::dvec3 _pos{0.0, 0.0, 0.0};
     glm::dmat3 _basis{1.0};
     ShipHullParts _parts;

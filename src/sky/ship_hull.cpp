@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/camera_3d.h"
+#include "engine/render/font.h"
 #include "engine/render/label_3d.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
@@ -17,6 +18,12 @@
 #include "engine/render/primitive_meshes.h"
 
 namespace {
+
+// One font for every label of the kind, read once.
+std::shared_ptr<engine::Font> label_font() {
+    static const std::shared_ptr<engine::Font> font = engine::Font::load_default();
+    return font;
+}
 
 using F = ShipFrame;
 constexpr double PI = std::numbers::pi;
@@ -188,8 +195,12 @@ ShipHullParts ShipHull::build(engine::Node3D& ship) {
     }
     // The window pane, almost clear, drawn from both sides.
     auto glass = std::make_shared<engine::StandardMaterial>();
-    glass->albedo_color = {0.75f, 0.88f, 1.0f, 0.12f};
+    glass->albedo_color = {0.75f, 0.88f, 1.0f, 0.06f};
     glass->roughness = 0.05f;
+    // The cabin lamp's glint would stand still on it in front of the pilot.
+    glass->state.unshaded = true;
+    glass->state.specular = false;
+    glass->state.fog = false;
     glass->state.transparency = engine::Transparency::AlphaBlend;
     glass->state.cull = engine::CullMode::Disabled;
     glass->state.depth_write = false;
@@ -244,6 +255,7 @@ ShipHullParts ShipHull::build(engine::Node3D& ship) {
     auto readout = [&](const std::string& name, double y, float size) {
         auto* l = cabin->make_child<engine::Label3D>(name);
         l->font_size = size;
+        l->font = label_font();
         l->pixel_size = 0.0022f;
         l->modulate = {0.75f, 0.9f, 1.0f, 1.0f};
         l->billboard = engine::BillboardMode::Disabled;

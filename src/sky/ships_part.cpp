@@ -109,65 +109,80 @@ glm::dvec3 ShipsPart::random_landing_point() {
     return _world->get_spawn_position();
 }
 
+namespace {
+
+glm::dmat4 transform_of(const NetShipRow& row) {
+    glm::dmat4 xf(glm::mat3_cast(row.rotation));
+    xf[3] = glm::dvec4(row.position, 1.0);
+    return xf;
+}
+
+}  // namespace
+
+void ShipsPart::start(World& world) {
+    _world = &world;
+    world.ship_mirror = this;
+    if (on_started) on_started(world, *this);
+}
+
+void ShipsPart::stop(World& world) {
+    if (world.ship_mirror == this) world.ship_mirror = nullptr;
+}
+
+int ShipsPart::active_planet() const {
+    return _world && _world->blocks().planet_index ? _world->blocks().planet_index() : 0;
+}
+
+engine::Node* ShipsPart::make_ship(int64_t sid) {
+    Ship* s = make_ship(glm::dvec3(0.0, Geom::RADIUS, 0.0), "NetShip" + std::to_string(sid));
+    if (!s) return nullptr;
+    s->net_id = sid;
+    s->remote = true;
+    return s;
+}
+
+bool ShipsPart::driven_here(engine::Node& ship) const {
+    const auto* s = dynamic_cast<const Ship*>(&ship);
+    return s && s->net_driver;
+}
+
+bool ShipsPart::local_inside(engine::Node& ship) const {
+    const auto* s = dynamic_cast<const Ship*>(&ship);
+    return s && s->local_inside();
+}
+
+bool ShipsPart::piloted(engine::Node& ship) const {
+    const auto* s = dynamic_cast<const Ship*>(&ship);
+    return s && s->piloted();
+}
+
+void ShipsPart::apply(engine::Node& ship, const NetShipRow& row, bool snap) {
+    auto* s = dynamic_cast<Ship*>(&ship);
+    if (!s) return;
+    s->owner_acc = row.owner_acc;
+    if (!s->net_driver) s->net_update(transform_of(row), row.phase, row.target, snap);
+}
+
+void ShipsPart::follow_to_planet(engine::Node& ship, const NetShipRow& row) {
+    if (SolarSystem* sys = hooks.system ? hooks.system() : nullptr) sys->follow_ship(row.planet, &ship, transform_of(row));
+}
+
+void ShipsPart::release(engine::Node& ship) {
+    auto* s = dynamic_cast<Ship*>(&ship);
+    if (!s) return;
+    if (s->piloted()) s->exit_ship();
+    if (ShipRider* r = s->rider(); r && r->rider_aboard() == s) r->set_rider_aboard(nullptr);
+}
+
+void ShipsPart::take_seat(engine::Node& ship, engine::Node& /*player*/) {
+    auto* s = dynamic_cast<Ship*>(&ship);
+    if (!s || s->piloted() || s->is_queued_for_deletion()) return;
+    s->become_driver();
+    if (hooks.board) hooks.board(*s);
+}
+
 Ship* ShipsPart::net_ship(int64_t sid) const {
     if (!_world) return nullptr;
     auto it = _world->net_ships.find(sid);
     return it == _world->net_ships.end() ? nullptr : dynamic_cast<Ship*>(it->second.get());
-}
-
-void ShipsPart::net_ship_state(int64_t sid, const std::vector<double>& row, bool snap) {
-    if (!_world || row.size() < 11) return;
-    for (double v : row)
-        if (!std::isfinite(v)) return;
-    glm::dquat q(row[8], row[5], row[6], row[7]);  // w, x, y, z
-    const double ql = glm::length(q);
-    if (!(ql > 1e-9)) return;
-    q /= ql;
-    glm::dmat4 xf(glm::mat3_cast(q));
-    xf[3] = glm::dvec4(row[2], row[3], row[4], 1.0);
-    const int planet = int(row[1]);
-    const int phase = int(row[9]);
-    const int tgt = int(row[10]);
-    Ship* s = net_ship(sid);
-    const int here = _world->blocks().planet_index ? _world->blocks().planet_index() : 0;
-    if (planet != here) {
-        if (!s || s->net_driver) return;
-        if (s->local_inside()) {
-            SolarSystem* sys = hooks.system ? hooks.system() : nullptr;
-            if (sys) sys->follow_ship(planet, s, xf);
-            s->net_update(xf, phase, tgt, true);
-            return;
-        }
-        _world->net_ships.erase(sid);
-        s->queue_free();
-        return;
-    }
-    if (!s) {
-        s = make_ship(glm::dvec3(xf[3]), "NetShip" + std::to_string(sid));
-        if (!s) return;
-        s->net_id = sid;
-        s->remote = true;
-        _world->net_ships[sid] = engine::NodeRef(s);
-        snap = true;
-    }
-    s->owner_acc = int64_t(row[0]);
-    if (!s->net_driver) s->net_update(xf, phase, tgt, snap);
-}
-
-void ShipsPart::remove_net_ship(int64_t sid) {
-    if (!_world) return;
-    Ship* s = net_ship(sid);
-    _world->net_ships.erase(sid);
-    if (!s) return;
-    if (s->piloted) s->exit_ship();
-    if (ShipRider* r = s->rider(); r && r->rider_aboard() == s) r->set_rider_aboard(nullptr);
-    s->queue_free();
-}
-
-bool ShipsPart::take_ship_seat(int64_t sid) {
-    Ship* s = net_ship(sid);
-    if (!s || s->piloted || s->is_queued_for_deletion()) return false;
-    s->become_driver();
-    if (hooks.board) hooks.board(*s);
-    return true;
 }

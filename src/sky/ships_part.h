@@ -11,7 +11,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "world/ship_rows.h"
+#include "world/net_ship_mirror.h"
 #include "world/world_component.h"
 
 class Ship;
@@ -21,7 +21,7 @@ namespace engine {
 class Node;
 }
 
-class ShipsPart final : public WorldComponent, public ShipRows {
+class ShipsPart final : public WorldComponent, public NetShipMirror {
 public:
     static constexpr double SHIP_CLEAR = 16.0;      // another ship this near takes a spot
     static constexpr double RING_STEP = 18.0;
@@ -52,10 +52,8 @@ public:
     std::string_view component_name() const override { return "ships"; }
     // The scene's links are made once the World has entered it.
     std::function<void(World&, ShipsPart&)> on_started;
-    void start(World& world) override {
-        _world = &world;
-        if (on_started) on_started(world, *this);
-    }
+    void start(World& world) override;
+    void stop(World& world) override;
 
     bool online() const { return hooks.online && hooks.online(); }
     bool tutorial() const { return hooks.tutorial && hooks.tutorial(); }
@@ -75,10 +73,16 @@ public:
     glm::dvec3 random_landing_point();
     static bool in_spawn_guard(const glm::dvec3& p);
 
-    // ShipRows.
-    void net_ship_state(int64_t sid, const std::vector<double>& row, bool snap) override;
-    void remove_net_ship(int64_t sid) override;
-    bool take_ship_seat(int64_t sid) override;
+    // NetShipMirror: the World checks the server's rows, the ships follow them.
+    int active_planet() const override;
+    engine::Node* make_ship(int64_t sid) override;
+    bool driven_here(engine::Node& ship) const override;
+    bool local_inside(engine::Node& ship) const override;
+    bool piloted(engine::Node& ship) const override;
+    void apply(engine::Node& ship, const NetShipRow& row, bool snap) override;
+    void follow_to_planet(engine::Node& ship, const NetShipRow& row) override;
+    void release(engine::Node& ship) override;
+    void take_seat(engine::Node& ship, engine::Node& player) override;
     Ship* net_ship(int64_t sid) const;
 
 private:

@@ -22,7 +22,8 @@ std::optional<NetShipRow> NetShipRow::parse(std::span<const double> v) {
     if (!(len > 1e-6)) return std::nullopt;
     r.rotation = q / len;
     r.phase = int(std::clamp(v[9], -1.0e6, 1.0e6));
-    r.target = int(std::clamp(v[10], -1.0, 5.0));
+    // A target outside 0..5 stays unknown (the panel says so), not planet 5.
+    r.target = int(std::clamp(v[10], -1.0e6, 1.0e6));
     return r;
 }
 

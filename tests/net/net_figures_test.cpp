@@ -133,21 +133,6 @@ TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
     a.net->ask_pvp_shot(bid, 5.0);
     rig.run(0.2);
     EXPECT_EQ(hurt.size(), 1u);
-
-    // Mob shots go to the server's mob rule capped at 40; 0 damage is ignored.
-    std::vector<int> mob_hits;
-    rig.server->net->mob_position = [](int, int64_t id) -> std::optional<glm::dvec3> {
-        if (id != 77) return std::nullopt;
-        return glm::dvec3(150, 0, 3000);
-    };
-    rig.server->net->mob_damage = [&](int, int64_t, int dmg, int by) {
-        mob_hits.push_back(dmg);
-        EXPECT_EQ(by, aid);
-    };
-    for (int dmg : {55, 0, 10}) a.net->send(1, "ask_mob_shot", {NetValue(0), NetValue(77), NetValue(dmg)});
-    a.net->send(1, "ask_mob_shot", {NetValue(0), NetValue(78), NetValue(10)});
-    rig.run(0.2);
-    EXPECT_EQ(mob_hits, (std::vector<int>{40, 10}));
 }
 
 TEST(NetFigures, a_burst_of_shots_is_held_to_the_shot_budget) {

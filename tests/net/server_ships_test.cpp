@@ -36,7 +36,7 @@ struct Rig {
             if (!pos.count(p)) return std::nullopt;
             return pos[p];
         };
-        io.touch_reason = [](int, const glm::dvec3&) { return std::string(); };
+        io.touch_reason = [](int, int, const glm::dvec3&) { return std::string(); };
         io.nick = [](int p) { return "игрок" + std::to_string(p); };
         io.log_event = [this](const std::string& t) { events.push_back(t); };
         ships = std::make_unique<ServerShips>(w, std::move(io));

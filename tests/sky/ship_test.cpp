@@ -157,11 +157,11 @@ TEST(Ship, taking_and_leaving_the_seat) {
     EXPECT_NEAR(glm::length(s->seat_global() - glm::dvec3(s->transform() * glm::dvec4(0, F::DECK2 + 0.6, 0.1, 1))),
                 0.0, 1e-9);
     s->enter(f.rider);
-    EXPECT_TRUE(s->piloted);
+    EXPECT_TRUE(s->piloted());
     EXPECT_EQ(f.world().player, s);
     EXPECT_TRUE(s->local_inside());
     s->exit_ship();
-    EXPECT_FALSE(s->piloted);
+    EXPECT_FALSE(s->piloted());
     EXPECT_EQ(f.rider->aboard, s);
     EXPECT_EQ(f.rider->left, 1);
     EXPECT_NEAR(glm::length(f.rider_local(*s) - F::exit_local()), 0.0, 1e-6);
@@ -186,7 +186,7 @@ TEST(Ship, panel_and_status_lines) {
 TEST(ShipNet, rows_snap_first_then_glide_and_jump_when_far) {
     ShipScene f;
     const glm::dvec3 a = glm::normalize(glm::dvec3(0.3, 1.0, 0.2)) * 2999.9;
-    f.part->net_ship_state(5, row_at(a), true);
+    f.world().net_ship_state(5, row_at(a), true);
     Ship* s = f.part->net_ship(5);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->remote);
@@ -194,14 +194,14 @@ TEST(ShipNet, rows_snap_first_then_glide_and_jump_when_far) {
     EXPECT_EQ(s->owner_acc, 7);
     EXPECT_NEAR(glm::length(s->pos() - a), 0.0, 1e-9);
     const glm::dvec3 b = a + glm::normalize(glm::cross(a, glm::dvec3(0, 0, 1))) * 10.0;
-    f.part->net_ship_state(5, row_at(b), false);
+    f.world().net_ship_state(5, row_at(b), false);
     EXPECT_NEAR(glm::length(s->pos() - a), 0.0, 1e-9);  // not snapped
     f.step(*s);
     const double k = 1.0 - std::exp(-10.0 * DT);
     EXPECT_NEAR(glm::length(s->pos() - a), 10.0 * k, 1e-6);
     EXPECT_NEAR(glm::length(s->velocity), 10.0 * k / DT, 1e-3);
     const glm::dvec3 far = glm::normalize(glm::dvec3(-0.3, 1.0, 0.2)) * 2999.9;
-    f.part->net_ship_state(5, row_at(far), false);
+    f.world().net_ship_state(5, row_at(far), false);
     f.step(*s);
     EXPECT_NEAR(glm::length(s->pos() - far), 0.0, 1e-6);
 }
@@ -211,18 +211,18 @@ TEST(ShipNet, bad_rows_are_dropped_and_values_clamped) {
     const glm::dvec3 a = glm::normalize(glm::dvec3(0.3, 1.0, 0.2)) * 2999.9;
     std::vector<double> short_row = row_at(a);
     short_row.resize(10);
-    f.part->net_ship_state(1, short_row, true);
+    f.world().net_ship_state(1, short_row, true);
     std::vector<double> nan_row = row_at(a);
     nan_row[3] = std::nan("");
-    f.part->net_ship_state(2, nan_row, true);
+    f.world().net_ship_state(2, nan_row, true);
     std::vector<double> inf_row = row_at(a);
     inf_row[2] = INFINITY;
-    f.part->net_ship_state(3, inf_row, true);
+    f.world().net_ship_state(3, inf_row, true);
     std::vector<double> zero_q = row_at(a);
     zero_q[5] = zero_q[6] = zero_q[7] = zero_q[8] = 0.0;
-    f.part->net_ship_state(4, zero_q, true);
+    f.world().net_ship_state(4, zero_q, true);
     EXPECT_TRUE(f.world().net_ships.empty());
-    f.part->net_ship_state(6, row_at(a, 0, 9, 42), true);
+    f.world().net_ship_state(6, row_at(a, 0, 9, 42), true);
     Ship* s = f.part->net_ship(6);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->phase, Ship::PHASE_DESCENT);
@@ -230,7 +230,7 @@ TEST(ShipNet, bad_rows_are_dropped_and_values_clamped) {
     EXPECT_TRUE(s->_remote_target().empty());
     EXPECT_NE(s->panel_second().find("цель неизвестна"), std::string::npos);
     // A row of another planet frees a ship nobody rides.
-    f.part->net_ship_state(6, row_at(a, 3), false);
+    f.world().net_ship_state(6, row_at(a, 3), false);
     EXPECT_TRUE(f.world().net_ships.empty());
 }
 
@@ -238,13 +238,13 @@ TEST(ShipNet, release_is_sent_once_when_leaving_a_standing_ship_and_never_in_fli
     ShipScene f;
     f.online = true;
     const glm::dvec3 a = glm::normalize(glm::dvec3(0.3, 1.0, 0.2)) * 2999.9;
-    f.part->net_ship_state(9, row_at(a), true);
+    f.world().net_ship_state(9, row_at(a), true);
     Ship* s = f.part->net_ship(9);
-    ASSERT_TRUE(f.part->take_ship_seat(9) == true);
+    ASSERT_TRUE(f.world().take_ship_seat(9, *f.rider) == true);
     EXPECT_TRUE(s->net_driver);
     EXPECT_FALSE(s->remote);
     s->enter(f.rider);
-    EXPECT_FALSE(f.part->take_ship_seat(9));  // piloted already
+    EXPECT_FALSE(f.world().take_ship_seat(9, *f.rider));  // piloted already
     s->exit_ship();
     EXPECT_EQ(f.released, (std::vector<int64_t>{9}));
     EXPECT_TRUE(s->remote);
@@ -252,7 +252,7 @@ TEST(ShipNet, release_is_sent_once_when_leaving_a_standing_ship_and_never_in_fli
     s->exit_ship();
     EXPECT_EQ(f.released.size(), 1u);
     // Leaving the seat in flight sends nothing until touchdown.
-    f.part->take_ship_seat(9);
+    f.world().take_ship_seat(9, *f.rider);
     s->enter(f.rider);
     s->launch();
     f.step(*s, 30);
@@ -263,20 +263,20 @@ TEST(ShipNet, release_is_sent_once_when_leaving_a_standing_ship_and_never_in_fli
     while (s->phase != Ship::PHASE_IDLE && n++ < 20000) f.step(*s);
     EXPECT_EQ(f.released.size(), 2u);
     // A row for the ship this client drives never overrides its flight.
-    f.part->take_ship_seat(9);
+    f.world().take_ship_seat(9, *f.rider);
     const glm::dvec3 here = s->pos();
-    f.part->net_ship_state(9, row_at(glm::normalize(glm::dvec3(-1, 1, 0)) * 3000.0), true);
+    f.world().net_ship_state(9, row_at(glm::normalize(glm::dvec3(-1, 1, 0)) * 3000.0), true);
     EXPECT_NEAR(glm::length(s->pos() - here), 0.0, 1e-9);
 }
 
 TEST(ShipNet, a_removed_ship_lets_its_pilot_and_passenger_go) {
     ShipScene f;
     const glm::dvec3 a = glm::normalize(glm::dvec3(0.3, 1.0, 0.2)) * 2999.9;
-    f.part->net_ship_state(4, row_at(a), true);
+    f.world().net_ship_state(4, row_at(a), true);
     Ship* s = f.part->net_ship(4);
-    f.part->take_ship_seat(4);
+    f.world().take_ship_seat(4, *f.rider);
     s->enter(f.rider);
-    f.part->remove_net_ship(4);
+    f.world().remove_net_ship(4);
     EXPECT_EQ(f.rider->aboard, nullptr);
     EXPECT_EQ(f.rider->left, 1);
     EXPECT_TRUE(f.world().net_ships.empty());
@@ -370,4 +370,17 @@ TEST(Observatory, activation_marks_only_the_planet_in_play) {
         const glm::dvec3 east = F::upright(glm::normalize(d))[0];
         EXPECT_NEAR(glm::dot(b[2], glm::cross(glm::normalize(d), east)), 1.0, 1e-9);
     }
+}
+
+TEST(Ship, a_cruise_that_loses_its_target_descends) {
+    ShipScene f;
+    Ship* s = f.ship_at();
+    s->set_ship_position(glm::normalize(s->pos()) * 4000.0);
+    s->phase = Ship::PHASE_CRUISE;
+    s->landed = false;
+    f.step(*s);
+    EXPECT_EQ(s->phase, Ship::PHASE_CRUISE);
+    f.sys->ship = nullptr;  // the solar system no longer knows where it is bound
+    f.step(*s);
+    EXPECT_EQ(s->phase, Ship::PHASE_DESCENT);
 }
