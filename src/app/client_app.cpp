@@ -5,6 +5,8 @@
 
 #include "app/audio_pump.h"
 #include "app/client_scenes.h"
+#include "app/online_menu.h"
+#include "net/net.h"
 #include "audio/sfx.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
@@ -55,7 +57,12 @@ int run_client(const engine::CommandLine& cl) {
     if (cl.has("dev")) services.args.push_back("--dev");
     // A different order of tracks every game.
     services.music_seed = int64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    // The network node lives for the whole run, before any scene.
+    Net::Config net_config;
+    net_config.args = services.args;
+    services.net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(std::move(net_config))));
     ClientScenes scenes(services);
+    install_online_menu(scenes, *services.net, settings);
     // The boot scene: the intro, then the main menu.
     tree.set_current_scene(scenes.make_boot(BootRole::PLAYER));
 

@@ -67,6 +67,8 @@ std::unique_ptr<engine::Node> ClientScenes::make_game() {
     parts.sfx = _s.sfx;
     parts.audio = _s.audio;
     parts.music_shuffle_seed = _s.music_seed;
+    const bool online = _s.net && _s.net->mode == Net::Mode::CLIENT;
+    if (online) parts.net = _s.net;
     Settings* settings = _s.settings;
     auto scene = std::make_unique<GameScene>(
         [settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings->get_v(key); }, parts);
@@ -80,7 +82,10 @@ std::unique_ptr<engine::Node> ClientScenes::make_game() {
     engine::SceneTree* tree = _s.tree;
     hero->on_pointer_captured = [window](bool on) { window->set_mouse_captured(on); };
     // Offline the pause menu stops the world; the HUD runs on above it.
-    hero->on_pause = [tree](bool on) { tree->set_paused(on); };
+    // Online the shared world goes on.
+    hero->on_pause = [tree, online](bool on) {
+        if (!online) tree->set_paused(on);
+    };
     hero->on_leave_game = [this] { open_menu(); };
     HUD* hud = scene->hud();
     hud->settings = _s.settings;

@@ -10,6 +10,7 @@
 #include "frontend/boot_rules.h"
 
 class GameScene;
+class Net;
 class Save;
 class Settings;
 class Sfx;
@@ -36,6 +37,9 @@ public:
         engine::Input* input = nullptr;
         std::vector<std::string> args;
         int64_t music_seed = 0;
+        // The network node under the root; the game scene is online while it
+        // is connected as a client.
+        Net* net = nullptr;
     };
 
     explicit ClientScenes(Services services);

@@ -1,18 +1,23 @@
 #pragma once
-// The flood limit of costly requests: at most 30 counted requests a peer in
-// one window; the server clears every count together once a second of tick
-// time, so the window is fixed, not sliding.
+// A per-peer request budget in a fixed window: the server clears every count
+// together once a second of tick time, so the window is fixed, not sliding.
+// The shared limit of costly requests is 30; shots have a budget of their own
+// so that a fight does not starve block edits, nor block edits a fight.
 #include <map>
 
 class FloodGuard {
 public:
     static constexpr int ASK_PER_SEC = 30;
+    static constexpr int SHOTS_PER_SEC = 20;
+
+    explicit FloodGuard(int limit = ASK_PER_SEC) : _limit(limit) {}
 
     // Counts the request; false when it is over the limit.
-    bool allow(int peer) { return ++_count[peer] <= ASK_PER_SEC; }
+    bool allow(int peer) { return ++_count[peer] <= _limit; }
     void clear() { _count.clear(); }
     void forget(int peer) { _count.erase(peer); }
 
 private:
+    int _limit;
     std::map<int, int> _count;
 };

@@ -21,6 +21,10 @@
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "net/bolt_schedule.h"
+#include "net/join_stream.h"
+#include "net/net_avatar.h"
+#include "frontend/skin_dresser.h"
+#include "player/player.h"
 #include "net/server_ships.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -145,6 +149,7 @@ bool Net::start_server(int port) {
     _rpc.set_transport(std::move(t));
     server_port = port;
     mode = Mode::SERVER;
+    make_join_stream();
     make_server_ships();
     return true;
 }
@@ -222,6 +227,8 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"voice_up", &Net::srv_voice_up},
     {"z2_ask_bolt_clear", &Net::srv_ask_bolt_clear},
     {"ask_world", &Net::srv_ask_world},
+    {"ask_shot", &Net::srv_ask_shot},
+    {"ask_pvp_shot", &Net::srv_ask_pvp_shot},
     {"ask_ship_build", &Net::srv_ask_ship_build},
     {"ask_ship_seat", &Net::srv_ask_ship_seat},
     {"push_ship", &Net::srv_push_ship},
@@ -237,6 +244,8 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"world_clock", &Net::cli_world_clock},
     {"z2_bolt", &Net::cli_bolt},
     {"voice_down", &Net::cli_voice_down},
+    {"shot_fx", &Net::cli_shot_fx},
+    {"pvp_hurt", &Net::cli_pvp_hurt},
     {"put_ship", &Net::cli_put_ship},
     {"ship_sync", &Net::cli_ship_sync},
     {"ship_gone", &Net::cli_ship_gone},
@@ -266,9 +275,9 @@ void Net::register_handlers() {
             const Handler h = find_any(ANSWER_HANDLERS, world_answers(), row.name);
             if (h) _answer_by_name[row.name] = h;
             _rpc.set_handler(row.path, row.name, [this, h, &row](const NetArgs& args) {
-                // Answers only ever matter to a client; what arrives before
-                // the World exists waits for it.
-                if (mode != Mode::CLIENT || !h) return;
+                // Answers only ever matter to a client, and only from the
+                // server; what arrives before the World exists waits for it.
+                if (mode != Mode::CLIENT || !h || sender_id() != engine::NetTransport::SERVER_ID) return;
                 if (row.deferred && _defer_until_world(row.name, args)) return;
                 (this->*h)(args);
             });
@@ -338,8 +347,11 @@ void Net::server_tick() {
     const double step = TICK;
     auto due = [&](ServerJob job) { return _server_jobs.due(size_t(job), step); };
     watch_logins();
-    // 1-3: the join stream drips (edits, late objects, props) come with the join stream.
-    if (due(ServerJob::FLOOD_RESET)) _ask_count.clear();
+    if (_join) _join->tick();
+    if (due(ServerJob::FLOOD_RESET)) {
+        _ask_count.clear();
+        _shot_count.clear();
+    }
     if (due(ServerJob::SAVE) && _dirty) save_world();
     if (_clock) {
         const int64_t day = _clock->day;
@@ -386,14 +398,23 @@ void Net::client_tick() {
     }
     if (!t || !t->is_connected()) return;
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
+    // The local player of a new game scene is bound as soon as it exists.
+    if (!_local.get()) {
+        if (engine::Node* w = world_node()) {
+            engine::Node* p = w->parent() ? w->parent()->find_child("Player") : nullptr;
+            if (!p) p = w->find_child("Player");
+            if (auto* hero = dynamic_cast<Player*>(p)) attach_local_player(hero);
+        }
+    }
+    if (!_kit.empty() && _kit_at < 0.0) {
+        _kit_at = now();
+        if (Player* p = local_hero(); p && !_kit_applied) apply_kit(*p);
+    }
+    place_on_login();
+    push_state();
+    _refresh_avatars();
     _mobs->client_tick();
-    // 4-9: the local player is attached, its state pushed and the figures
-    // refreshed once the game scene has a player.
     _push_ships();
-}
-
-void Net::push_kit() {
-    // Nothing to push while no local player is attached.
 }
 
 void Net::log_event(const std::string& text) {
@@ -402,9 +423,8 @@ void Net::log_event(const std::string& text) {
     log_info("[net] " + text);
 }
 
-void Net::send_world(int peer, int /*only_planet*/) {
-    // The join stream (edits near the player first, then objects) comes with
-    // its own part; until then a joining client starts from the generated world.
+void Net::send_world(int peer, int only_planet) {
+    if (_join) _join->start(peer, only_planet);
     // Every ship of every planet goes with it.
     if (_ships) _ships->send_ships(peer);
 }

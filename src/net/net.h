@@ -25,7 +25,10 @@
 #include "engine/net/remote_calls.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
+#include "engine/scene/node_ref.h"
 #include "net/address_pace.h"
+#include "net/avatar_link.h"
+#include "frontend/online_service.h"
 #include "net/flood_guard.h"
 #include "net/server_claims.h"
 #include "net/server_world.h"
@@ -43,6 +46,10 @@ class VoiceNode;
 class FishNet;
 class SkyClock;
 class BoltSchedule;
+class JoinStream;
+class NetAvatar;
+class Player;
+class SkinDresser;
 class MobNet;
 class NetPropLink;
 class PropNet;
@@ -54,7 +61,13 @@ class ServerShips;
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
 // the hero's online link (PlayerOnline) and the HUD's (HudNet); the longer of
 // their calls live in net_links.cpp.
-class Net final : public engine::Node, public BlockNet, public ObjectNet, public PlayerOnline, public HudNet {
+class Net final : public engine::Node,
+                  public BlockNet,
+                  public ObjectNet,
+                  public PlayerOnline,
+                  public HudNet,
+                  public AvatarLink,
+                  public OnlineService {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -330,6 +343,14 @@ public:
     // client
     int64_t account = 0;
     std::string account_key;
+    // Accounts that a server made because it did not know the device's own
+    // account ("host:port" -> account, key): kept beside the own one, which
+    // stays for the servers that know it.
+    struct SpareAccount {
+        int64_t account = 0;
+        std::string key;
+    };
+    std::map<std::string, SpareAccount> spare_accounts;
     bool fresh_account = false;
     // The account file cannot be written (a read-only user folder): the
     // account lives only until the program ends, and the next start logs in
@@ -363,6 +384,59 @@ public:
     // for this client (its owner changes the blocks).
     engine::Signal<int, int64_t, glm::dvec3, bool> bolt_received;
 
+    // --- the join stream (net_join.cpp)
+    static constexpr double ASK_WORLD_GAP = 2.0;  // one restream a peer in this time
+    JoinStream* join_stream() const { return _join.get(); }
+
+    // --- the local player and the other players' figures (net_avatars.cpp)
+    static constexpr double SHOT_RANGE = 110.0;
+    static constexpr int SHOT_DAMAGE_MAX = 40;
+    static constexpr double PVP_SHOT_MAX = 20.0;
+    void attach_local_player(Player* p);
+    // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
+    bool apply_kit(Player& p);
+    // Once a login, KIT_PLACE_WAIT after the kit arrived: the hero in its bed
+    // on this planet, else in a bed of the town, else at the landing beacon.
+    void place_on_login();
+    static constexpr double KIT_PLACE_WAIT = 1.5;
+    Player* local_hero() const;
+    // The planet the local World shows (0 without one).
+    int shown_planet() const;
+    void _refresh_avatars();
+    void _clear_avatars();
+    NetAvatar* avatar(int peer) const;
+    const std::map<int, engine::NodeRef>& avatars() const { return _avatars; }
+    // Figures without model files (benchmarks and headless tests).
+    bool avatar_models = true;
+    // A state row from the local player; false when there is none to send.
+    bool push_state();
+    // Shots (net_shots.cpp): the local player's shot, relayed to the others.
+    void send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit);
+    bool _shot_too_far(int from, const glm::dvec3& pos) const;
+    // A relayed beam to draw: planet, start (moved to the shooter's gun), end,
+    // weapon, hit. The World's part draws it; tests listen.
+    engine::Signal<glm::dvec3, glm::dvec3, int, bool> shot_drawn;
+    // pvp_hurt arrived for the local player: damage, who, from.
+    engine::Signal<double, std::string, glm::dvec3> pvp_hurt_received;
+
+    // --- OnlineService: the online play screens
+    std::string online_host() const override { return host(); }
+    int online_port() const override { return PORT; }
+    void reload_account() override { load_account(); }
+    int64_t account_number() const override { return account; }
+    std::string account_code() const override { return recovery_code(); }
+    std::string apply_code(const std::string& code) override { return apply_recovery_code(code); }
+    bool start_join(const std::string& ip, int port, const std::string& who) override { return join(ip, port, who); }
+    void stop_join() override { leave(); }
+    bool made_fresh_account() const override { return fresh_account; }
+    engine::Signal<>& joined() override { return connected; }
+    engine::Signal<std::string>& join_failed() override { return connect_failed; }
+
+    // --- AvatarLink
+    bool avatar_online() const override { return is_net(); }
+    bool avatar_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    void ask_pvp_shot(int target, double dmg) override;
+    void ask_pvp(int target, double dmg) override;
     // --- planet change and ships (net_ships.cpp)
     // Called by the solar system after it loaded a planet online.
     void planet_changed(int planet);
@@ -420,6 +494,11 @@ private:
     void srv_ask_bolt_clear(const engine::NetArgs& a);
     void cli_voice_down(const engine::NetArgs& a);
     void srv_ask_world(const engine::NetArgs& a);
+    void srv_ask_shot(const engine::NetArgs& a);
+    void srv_ask_pvp_shot(const engine::NetArgs& a);
+    void cli_shot_fx(const engine::NetArgs& a);
+    void cli_pvp_hurt(const engine::NetArgs& a);
+    void make_join_stream();
     void srv_ask_ship_build(const engine::NetArgs& a);
     void srv_ask_ship_seat(const engine::NetArgs& a);
     void srv_push_ship(const engine::NetArgs& a);
@@ -545,8 +624,24 @@ private:
     std::map<int, double> _timeout_due;
 
     // client
+    std::string _server_addr;  // "host:port" of the running attempt
+    int64_t _own_account = 0;  // the device's own account, as the file's top level holds it
+    std::string _own_key;
     int64_t _prop_counter = 0;
     bool _short_set = false;
     bool _account_warned = false;
     uint64_t _rx_bytes = 0;
+
+    // join stream (server)
+    std::unique_ptr<JoinStream> _join;
+    std::map<int, double> _ask_world_at;
+    FloodGuard _shot_count{FloodGuard::SHOTS_PER_SEC};
+
+    // local player and figures (client)
+    engine::NodeRef _local;
+    std::map<int, engine::NodeRef> _avatars;
+    std::unique_ptr<SkinDresser> _dresser;
+    bool _kit_applied = false;
+    bool _placed = false;
+    double _kit_at = -1.0;  // when the login's kit arrived
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_tree.h"
 #include "houses/house_net.h"
 #include "net/account_keys.h"
+#include "net/join_stream.h"
 #include "net/login_rules.h"
 #include "net/net.h"
 #include "net/nicknames.h"
@@ -36,15 +37,38 @@ std::string for_log(const std::string& text) { return Utf8Text::escape_controls(
 void Net::load_account() {
     const std::optional<engine::Json> doc = engine::read_json_file(account_file);
     if (!doc || !doc->is_object()) return;
-    account = 0;
-    account_key.clear();
-    if (auto it = doc->find("account"); it != doc->end() && it->is_number()) account = it->get<int64_t>();
-    if (auto it = doc->find("key"); it != doc->end() && it->is_string()) account_key = it->get<std::string>();
+    _own_account = 0;
+    _own_key.clear();
+    spare_accounts.clear();
+    if (auto it = doc->find("account"); it != doc->end() && it->is_number_integer()) _own_account = it->get<int64_t>();
+    if (auto it = doc->find("key"); it != doc->end() && it->is_string()) _own_key = it->get<std::string>();
+    if (auto it = doc->find("servers"); it != doc->end() && it->is_object())
+        for (auto e = it->begin(); e != it->end(); ++e) {
+            const engine::Json& r = e.value();
+            if (!r.is_object()) continue;
+            auto a = r.find("account");
+            auto k = r.find("key");
+            if (a == r.end() || k == r.end() || !a->is_number_integer() || !k->is_string()) continue;
+            spare_accounts[e.key()] = {a->get<int64_t>(), k->get<std::string>()};
+        }
+    account = _own_account;
+    account_key = _own_key;
+    // A server that made its own account for this device gets that one back.
+    if (auto sp = spare_accounts.find(_server_addr); !_server_addr.empty() && sp != spare_accounts.end()) {
+        account = sp->second.account;
+        account_key = sp->second.key;
+    }
 }
 
 bool Net::save_account() {
     // The key is the player's password: owner-only, replaced atomically.
-    if (write_private_json(account_file, engine::Json{{"account", account}, {"key", account_key}})) {
+    engine::Json doc{{"account", _own_account}, {"key", _own_key}};
+    if (!spare_accounts.empty()) {
+        engine::Json servers = engine::Json::object();
+        for (const auto& [addr, sp] : spare_accounts) servers[addr] = {{"account", sp.account}, {"key", sp.key}};
+        doc["servers"] = std::move(servers);
+    }
+    if (write_private_json(account_file, doc)) {
         account_kept = true;
         return true;
     }
@@ -77,8 +101,10 @@ std::string Net::recovery_code() const { return RecoveryCode::make(account, acco
 std::string Net::apply_recovery_code(const std::string& code) {
     const RecoveryCode::Parsed p = RecoveryCode::parse(code);
     if (!p.error.empty()) return p.error;
-    account = p.account;
-    account_key = p.key;
+    account = _own_account = p.account;
+    account_key = _own_key = p.key;
+    // The code is who this device is from now on, on every server.
+    spare_accounts.clear();
     save_account();
     return "";
 }
@@ -89,6 +115,7 @@ bool Net::join(const std::string& ip, int port, const std::string& who) {
     if (is_server()) return false;
     if (mode == Mode::CLIENT) leave();
     if (!who.empty()) nick = who;
+    _server_addr = ip + ":" + std::to_string(port > 0 ? port : PORT);
     load_account();
     // Without a stored account the server will make one: find out now, not
     // after the welcome, whether it can be kept.
@@ -114,6 +141,12 @@ void Net::leave() {
     peers.clear();
     states.clear();
     state_t.clear();
+    _clear_avatars();
+    _local = {};
+    _kit_applied = false;
+    _placed = false;
+    _kit_at = -1.0;
+    _kit = {};
 }
 
 double Net::silence() const { return mode == Mode::CLIENT && last_heard > 0.0 ? now() - last_heard : 0.0; }
@@ -145,6 +178,8 @@ void Net::on_server_disconnected() {
     mode = Mode::OFF;
     last_heard = 0.0;
     peers.clear();
+    _clear_avatars();
+    if (skin_net) skin_net->clear();
     disconnected.emit();
 }
 
@@ -165,8 +200,18 @@ void Net::cli_welcome(const NetArgs& a) {
     const std::string key = a[3].as_text();
     fresh_account = !a[4].as_bool();
     if (acc != account || key != account_key) {
+        const bool had_own = _own_account > 0 && !_own_key.empty();
         account = acc;
         account_key = key;
+        if (fresh_account && had_own && !(_own_account == acc && _own_key == key)) {
+            // This server did not know the device's account: keep its new one
+            // for this server only, never over the only copy of the other key.
+            spare_accounts[_server_addr] = {acc, key};
+        } else {
+            _own_account = acc;
+            _own_key = key;
+            spare_accounts.erase(_server_addr);
+        }
         save_account();
     }
     peers.clear();
@@ -194,6 +239,10 @@ void Net::cli_peer_gone(const NetArgs& a) {
     const int id = int(a[0].as_int());
     peers.erase(id);
     if (skin_net) skin_net->peer_left(id);
+    if (auto it = _avatars.find(id); it != _avatars.end()) {
+        if (engine::Node* n = it->second.get()) n->queue_free();
+        _avatars.erase(it);
+    }
     roster_changed.emit();
 }
 
@@ -258,6 +307,9 @@ void Net::on_peer_disconnected(int id) {
     _close_at.erase(id);
     _timeout_due.erase(id);
     _ask_count.forget(id);
+    _shot_count.forget(id);
+    _ask_world_at.erase(id);
+    if (_join) _join->forget(id);
     auto it = peers.find(id);
     const std::string who = it == peers.end() ? std::string(Nicknames::DEFAULT) : it->second.nick;
     const int64_t acc = it == peers.end() ? 0 : it->second.acc;

@@ -136,11 +136,11 @@ private:
 };
 
 // A player's program joining the server for real.
-struct Player {
+struct JoiningClient {
     NetPeer peer;
     Net* net = nullptr;
     bool in = false;
-    Player(const fs::path& home, int port, const std::string& nick) {
+    JoiningClient(const fs::path& home, int port, const std::string& nick) {
         fs::create_directories(home);
         Net::Config c;
         c.user_dir = home;
@@ -184,7 +184,7 @@ TEST(ServerProcess, forged_connects_at_ten_a_second_do_not_lock_players_out) {
         return false;
     });
     EXPECT_GE(forged.sent(), 55);
-    Player player(dir.path / "player", server.port, "Аня");
+    JoiningClient player(dir.path / "player", server.port, "Аня");
     EXPECT_TRUE(keep_at(8.0, [&] {
         flood();
         player.frame();
@@ -237,7 +237,7 @@ TEST(ServerProcess, a_30_mb_packet_is_refused_and_the_server_memory_stays_flat) 
     enet_peer_reset(peer);
     enet_host_destroy(raw);
 
-    Player player(dir.path / "player", server.port, "Боря");
+    JoiningClient player(dir.path / "player", server.port, "Боря");
     EXPECT_TRUE(keep_at(5.0, [&] {
         player.frame();
         return player.in;
@@ -260,7 +260,7 @@ TEST(ServerProcess, a_link_planted_on_the_temporary_world_file_is_not_followed) 
     fs::remove(tmp);
     fs::create_symlink(victim, tmp);
     // A connection changes the world, so the stop saves it.
-    Player player(dir.path / "player", server.port, "Вика");
+    JoiningClient player(dir.path / "player", server.port, "Вика");
     EXPECT_TRUE(keep_at(5.0, [&] {
         player.frame();
         return player.in;

@@ -67,7 +67,11 @@ void GlbBuilder::cylinder(int n, float rt, float rb, float h, const glm::vec3& c
 }
 
 void GlbBuilder::clip(const std::string& name, int n, const glm::quat& from, const glm::quat& to, float seconds) {
-    _clips.push_back({name, n, from, to, seconds});
+    _clips.push_back({name, n, {0.0f, seconds}, {from, to}});
+}
+
+void GlbBuilder::track(const std::string& clip_name, int n, std::vector<float> times, std::vector<glm::quat> turns) {
+    _clips.push_back({clip_name, n, std::move(times), std::move(turns)});
 }
 
 bool GlbBuilder::write(const std::string& path) const {
@@ -141,27 +145,35 @@ bool GlbBuilder::write(const std::string& path) const {
         else
             m.nodes[size_t(n.parent)].children.push_back(int(k));
     }
+    std::map<std::string, int> anims;
     for (const Clip& c : _clips) {
-        tinygltf::Animation an;
-        an.name = c.name;
-        const std::vector<float> times = {0.0f, c.seconds};
-        const std::vector<float> quats = {c.from.x, c.from.y, c.from.z, c.from.w, c.to.x, c.to.y, c.to.z, c.to.w};
-        const int to = put_bytes(buf, times);
-        const int in = add_accessor(m, add_view(m, to, 8, 0), TINYGLTF_COMPONENT_TYPE_FLOAT, 2, TINYGLTF_TYPE_SCALAR,
-                                    {0.0}, {c.seconds});
+        if (c.times.empty() || c.times.size() != c.turns.size()) continue;
+        auto found = anims.find(c.name);
+        if (found == anims.end()) {
+            tinygltf::Animation an;
+            an.name = c.name;
+            m.animations.push_back(an);
+            found = anims.emplace(c.name, int(m.animations.size()) - 1).first;
+        }
+        tinygltf::Animation& an = m.animations[size_t(found->second)];
+        std::vector<float> quats;
+        for (const glm::quat& q : c.turns) quats.insert(quats.end(), {q.x, q.y, q.z, q.w});
+        const size_t n = c.times.size();
+        const int to = put_bytes(buf, c.times);
+        const int in = add_accessor(m, add_view(m, to, n * 4, 0), TINYGLTF_COMPONENT_TYPE_FLOAT, n,
+                                    TINYGLTF_TYPE_SCALAR, {c.times.front()}, {c.times.back()});
         const int qo = put_bytes(buf, quats);
-        const int out = add_accessor(m, add_view(m, qo, 32, 0), TINYGLTF_COMPONENT_TYPE_FLOAT, 2, TINYGLTF_TYPE_VEC4);
+        const int out = add_accessor(m, add_view(m, qo, n * 16, 0), TINYGLTF_COMPONENT_TYPE_FLOAT, n, TINYGLTF_TYPE_VEC4);
         tinygltf::AnimationSampler s;
         s.input = in;
         s.output = out;
         s.interpolation = "LINEAR";
         an.samplers.push_back(s);
         tinygltf::AnimationChannel ch;
-        ch.sampler = 0;
+        ch.sampler = int(an.samplers.size()) - 1;
         ch.target_node = c.node;
         ch.target_path = "rotation";
         an.channels.push_back(ch);
-        m.animations.push_back(an);
     }
     tinygltf::Scene scene;
     scene.nodes = roots;

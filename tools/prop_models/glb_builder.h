@@ -30,6 +30,9 @@ public:
                   const Look& look, int sides = 12, const glm::quat& turn = glm::quat(1, 0, 0, 0));
     // A rotation clip of one node from its rest turn to `to` over `seconds`.
     void clip(const std::string& name, int node, const glm::quat& from, const glm::quat& to, float seconds);
+    // One node's rotation keys in a clip; tracks of one clip name make one
+    // animation, so a clip can move many nodes.
+    void track(const std::string& clip_name, int node, std::vector<float> times, std::vector<glm::quat> turns);
     bool write(const std::string& path) const;
 
 private:
@@ -48,8 +51,8 @@ private:
     struct Clip {
         std::string name;
         int node;
-        glm::quat from, to;
-        float seconds;
+        std::vector<float> times;
+        std::vector<glm::quat> turns;
     };
     void _add(int node, engine::SurfaceArrays a, const glm::vec3& centre, const glm::quat& turn, const Look& look);
     std::vector<Node> _nodes;

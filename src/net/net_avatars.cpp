@@ -1,0 +1,151 @@
+// Net on a client: the local player bound to it, the state row it sends 15
+// times a second, and the other players' figures kept in line with the roster.
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
+#include "frontend/skin_dresser.h"
+#include "net/net.h"
+#include "net/net_avatar.h"
+#include "net/net_hitbox.h"
+#include "net/player_state.h"
+#include "net/skin_net.h"
+#include "player/hero_hands.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+#include "engine/physics/character_body.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
+#include "engine/render/camera_3d.h"
+
+using engine::NetValue;
+
+Player* Net::local_hero() const { return dynamic_cast<Player*>(_local.get()); }
+
+int Net::shown_planet() const {
+    auto* w = dynamic_cast<World*>(world_node());
+    if (!w || !w->blocks().planet_index) return 0;
+    return w->blocks().planet_index();
+}
+
+void Net::attach_local_player(Player* p) {
+    _local = p;
+    if (!p) return;
+    _kit_applied = false;
+    apply_kit(*p);
+    _flush_pending_world();
+    // A new player has no kit on the server: without a home it wakes on a
+    // bed of the spawn town at once.
+    if (!_placed && glm::length(home_pos) <= 1.0 && p->wake_in_town()) _placed = true;
+    if (!p->body()) engine::log_warn("[net] форма столкновений игрока не найдена - шлём центр тела");
+}
+
+bool Net::push_state() {
+    Player* p = local_hero();
+    engine::NetTransport* t = _rpc.transport();
+    if (!p || !p->is_inside_tree() || !t || !t->is_connected()) return false;
+    const glm::dvec3 up = p->up_vector();
+    glm::dvec3 feet = p->position_d();
+    // The capsule's centre is the body's position: the feet lie half its height below.
+    if (engine::CharacterBody* b = p->body()) feet -= up * (b->height() / 2.0);
+    const glm::dvec3 fwd = p->camera ? glm::dvec3(p->camera->global_forward()) : p->_fwd;
+    PlayerState::Body body;
+    body.eat_timer = p->life().survival.eating._eat_timer;
+    if (HeroHands* h = p->hands()) {
+        body.mine_progress = h->mining().mine_progress();
+        body.swing = h->mining().swing();
+    }
+    body.on_floor = !p->body() || p->body()->is_on_floor();
+    body.velocity = p->velocity;
+    body.up = up;
+    body.walk_speed = p->walk_speed;
+    PlayerState::Extras extras;
+    extras.lamp = p->inv.equip_light >= 0;
+    extras.torch = p->inv.torch_on;
+    extras.burning = p->is_burning();
+    extras.armor = p->inv.equip_armor;
+    const int act = PlayerState::act_code(PlayerState::act_of(body), extras);
+    const int planet = shown_planet();
+    if (!_short_set) {
+        // From the first row on, a silent link is given up sooner.
+        _short_set = true;
+        t->set_peer_timeout(engine::NetTransport::SERVER_ID, PEER_TIMEOUT_MIN, PEER_TIMEOUT_MAX);
+    }
+    send(engine::NetTransport::SERVER_ID, "push",
+         {NetValue(glm::vec3(feet)), NetValue(glm::vec3(fwd)), NetValue(glm::vec3(up)), NetValue(int64_t(act)),
+          NetValue(int64_t(p->inv.held_item())), NetValue(int64_t(planet))});
+    return true;
+}
+
+NetAvatar* Net::avatar(int peer) const {
+    auto it = _avatars.find(peer);
+    return it == _avatars.end() ? nullptr : dynamic_cast<NetAvatar*>(it->second.get());
+}
+
+void Net::_refresh_avatars() {
+    if (!tree() || !tree()->current_scene()) return;
+    engine::Node* scene = tree()->current_scene();
+    engine::Node* host = scene->find_child("World");
+    if (!host) host = scene;
+    auto* world = dynamic_cast<World*>(host);
+    const int shown = shown_planet();
+    const double t = now();
+    if (!_dresser && avatar_models) _dresser = std::make_unique<SkinDresser>();
+    for (const auto& [id, e] : peers) {
+        // A peer known only from the login answer has no place yet.
+        if (e.t <= 0.0) continue;
+        NetAvatar* fig = avatar(id);
+        if (e.t < t - STALE_TIME) {
+            if (fig) fig->visible = false;
+            continue;
+        }
+        if (e.planet.value_or(0) != shown) {
+            if (fig) fig->queue_free();
+            _avatars.erase(id);
+            continue;
+        }
+        if (!fig) {
+            NetAvatar::Services sv;
+            sv.link = this;
+            sv.dresser = _dresser.get();
+            sv.physics = world ? &world->physics() : nullptr;
+            sv.load_models = avatar_models;
+            fig = static_cast<NetAvatar*>(host->add_child(std::make_unique<NetAvatar>(id, sv)));
+            fig->setup(e.nick.empty() ? std::string("Игрок") : e.nick, id);
+            _avatars[id] = fig;
+        }
+        fig->visible = true;
+        fig->aim(glm::dvec3(e.pos), glm::dvec3(e.fwd), glm::dvec3(e.up));
+        const int64_t a = e.act.value_or(0);
+        const PlayerState::Decoded d = PlayerState::decode(a);
+        fig->show_state(d.action, int(e.item.value_or(-1)));
+        fig->show_lamp(d.lamp);
+        fig->show_torch(d.torch);
+        fig->show_fire(d.fire);
+        fig->show_wear(d.wear);
+        const int skin = skin_net ? skin_net->skin_of_peer(id) : -1;
+        fig->show_skin(skin < 0 ? 0 : skin);
+    }
+    for (auto it = _avatars.begin(); it != _avatars.end();) {
+        if (!peers.count(it->first) || !it->second.get()) {
+            if (engine::Node* n = it->second.get()) n->queue_free();
+            it = _avatars.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Net::_clear_avatars() {
+    for (auto& [id, ref] : _avatars)
+        if (engine::Node* n = ref.get()) n->queue_free();
+    _avatars.clear();
+}
+
+void Net::ask_pvp_shot(int target, double dmg) {
+    send(engine::NetTransport::SERVER_ID, "ask_pvp_shot", {NetValue(int64_t(target)), NetValue(dmg)});
+}
+
+void Net::ask_pvp(int target, double dmg) {
+    send(engine::NetTransport::SERVER_ID, "ask_pvp", {NetValue(int64_t(target)), NetValue(dmg)});
+}

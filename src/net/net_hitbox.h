@@ -1,0 +1,50 @@
+#pragma once
+// The hit body of a remote player's figure: a capsule standing on the
+// figure's origin in the World's physics, on layer 5 (found by the local
+// player's shot and melee rays) and, while solid, also on layer 1 (bodies and
+// the block placing test meet it). It detects nothing itself. A shot or blow
+// of the local player that strikes it becomes a damage request to the
+// server; nothing changes here.
+#include <glm/vec3.hpp>
+
+#include "engine/physics/physics_types.h"
+#include "engine/render/node_3d.h"
+#include "player/hand_strikeable.h"
+
+namespace engine {
+class PhysicsWorld;
+}
+class AvatarLink;
+
+class NetHitbox final : public engine::Node3D, public HandStrikeable {
+public:
+    static constexpr engine::LayerBits LAYER_GHOST = 16;  // the fifth layer alone
+    static constexpr engine::LayerBits LAYER_SOLID = 17;  // the first and the fifth
+
+    NetHitbox() : engine::Node3D("Hit") {}
+    ~NetHitbox() override;
+
+    AvatarLink* link = nullptr;
+    int peer_id = 0;
+
+    // Makes the body in `physics` (none: the figure has no hit body).
+    void setup(int id, double height, double radius = 0.35, engine::PhysicsWorld* physics = nullptr);
+    void set_solid(bool on);
+    bool solid() const { return _solid; }
+    engine::LayerBits layer() const { return _solid ? LAYER_SOLID : LAYER_GHOST; }
+    engine::BodyId body() const { return _body; }
+    // Keeps the body on the figure (its centre half the height above the feet).
+    void follow(const glm::dvec3& feet, const glm::dvec3& up);
+
+    void take_shot(double amount = 1.0, const glm::dvec3& from = glm::dvec3(0.0));
+    void take_damage(double amount, const glm::dvec3& from) override;
+
+protected:
+    void _exit_tree() override;
+
+private:
+    engine::PhysicsWorld* _physics = nullptr;
+    engine::BodyId _body = engine::NO_BODY;
+    double _height = 1.8;
+    bool _solid = false;
+};

@@ -1,0 +1,91 @@
+// Net: shots. A client's shot is relayed to the other players on its planet
+// so that they see the beam; a shot's damage to a mob or to another player
+// is decided by the server, capped, and within the shooter's reach.
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "items/gear_rules.h"
+#include "net/net.h"
+#include "net/net_avatar.h"
+#include "net/nicknames.h"
+#include "net/shot_beam.h"
+#include "player/player.h"
+
+using engine::NetArgs;
+using engine::NetValue;
+
+void Net::send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit) {
+    if (mode != Mode::CLIENT) return;
+    send(engine::NetTransport::SERVER_ID, "ask_shot",
+         {NetValue(int64_t(shown_planet())), NetValue(glm::vec3(from)), NetValue(glm::vec3(to)),
+          NetValue(int64_t(weapon)), NetValue(hit)});
+}
+
+bool Net::_shot_too_far(int from, const glm::dvec3& pos) const {
+    auto it = peers.find(from);
+    if (it == peers.end() || !it->second.planet) return false;  // never reported: no position at all
+    return glm::distance(glm::dvec3(it->second.pos), pos) > SHOT_RANGE;
+}
+
+void Net::srv_ask_shot(const NetArgs& a) {
+    const int from = sender_id();
+    if (!_shot_count.allow(from)) return;
+    const int64_t planet = a[0].as_int();
+    const glm::vec3 f = a[1].as_vector(), t = a[2].as_vector();
+    if (glm::distance(glm::dvec3(f), glm::dvec3(t)) > SHOT_RANGE + 5.0) return;
+    for (const auto& [id, e] : peers)
+        if (id != from && e.planet && *e.planet == planet) send(id, "shot_fx", {a[0], a[1], a[2], a[3], a[4]});
+}
+
+void Net::cli_shot_fx(const NetArgs& a) {
+    engine::Node* w = world_node();
+    if (!w) return;
+    const int planet = int(a[0].as_int());
+    const int weapon = int(a[3].as_int());
+    if (planet != shown_planet() || !GearRules::is_weapon(weapon)) return;
+    const glm::dvec3 reported(a[1].as_vector());
+    const glm::dvec3 to(a[2].as_vector());
+    // Start at the shooter's gun: the nearest figure holding a gun model within 2.5 m.
+    glm::dvec3 start = reported;
+    double best = 2.5;
+    for (const auto& [id, ref] : _avatars) {
+        auto* fig = dynamic_cast<NetAvatar*>(ref.get());
+        if (!fig) continue;
+        const double d = glm::distance(fig->figure_position(), reported);
+        if (d >= best) continue;
+        const glm::dvec3 m = fig->muzzle_point();
+        if (m == glm::dvec3(0.0)) continue;
+        best = d;
+        start = m;
+    }
+    const bool hit = a[4].as_bool();
+    shot_drawn.emit(start, to, weapon, hit);
+    w->add_child(std::make_unique<ShotBeam>(start, to, ShotBeam::colour_of(weapon), hit));
+}
+
+void Net::srv_ask_pvp_shot(const NetArgs& a) {
+    const int from = sender_id();
+    const int target = int(a[0].as_int());
+    const double dmg = a[1].as_real();
+    if (!(dmg > 0.0) || target == from || !_shot_count.allow(from)) return;
+    auto shooter = peers.find(from);
+    auto victim = peers.find(target);
+    if (shooter == peers.end() || victim == peers.end()) return;
+    if (shooter->second.planet.value_or(0) != victim->second.planet.value_or(0)) return;
+    // A shooter that never reported stands at the planet's centre: its shots never count.
+    if (!shooter->second.planet || glm::distance(shooter->second.pos, victim->second.pos) > SHOT_RANGE) return;
+    const std::string who = shooter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : shooter->second.nick;
+    send(target, "pvp_hurt", {NetValue(std::min(dmg, PVP_SHOT_MAX)), NetValue(who), NetValue(shooter->second.pos)});
+}
+
+void Net::cli_pvp_hurt(const NetArgs& a) {
+    const double dmg = a[0].as_real();
+    const std::string who = a[1].as_text();
+    const glm::dvec3 from(a[2].as_vector());
+    pvp_hurt_received.emit(dmg, who, from);
+    if (Player* p = local_hero()) {
+        p->take_damage(dmg, from);
+        p->notify(who + " вас ударил");
+    }
+}
