@@ -179,9 +179,9 @@ public:
     void link_push_kit() override { push_kit(); }
     void link_leave() override { leave(); }
     engine::Signal<>& link_disconnected() override { return disconnected; }
-    void ask_chest_open(int planet, int64_t id) override;
-    void ask_chest_put(int planet, int64_t id, int item, int n) override;
-    void ask_chest_take(int planet, int64_t id, int item, int n) override;
+    bool ask_chest_open(int planet, int64_t id) override;
+    bool ask_chest_put(int planet, int64_t id, int item, int n) override;
+    bool ask_chest_take(int planet, int64_t id, int item, int n) override;
 
     // --- accounts and joining (client)
     void load_account();

@@ -21,17 +21,22 @@ void Net::ask_server(std::string_view name, engine::NetArgs args) {
     send(engine::NetTransport::SERVER_ID, name, std::move(args));
 }
 
-// The container panel's requests: only a client with a real prop id asks.
-void Net::ask_chest_open(int planet, int64_t id) {
-    if (mode == Mode::CLIENT && id >= 0) ask_server("ask_chest_open", {engine::NetValue(planet), engine::NetValue(id)});
+// The container panel's requests: only a client with a real prop id asks;
+// the answer says whether the request went out.
+bool Net::ask_chest_open(int planet, int64_t id) {
+    if (mode != Mode::CLIENT || id < 0) return false;
+    ask_server("ask_chest_open", {engine::NetValue(planet), engine::NetValue(id)});
+    return true;
 }
 
-void Net::ask_chest_put(int planet, int64_t id, int item, int n) {
-    if (mode == Mode::CLIENT && id >= 0)
-        ask_server("ask_chest_put", {engine::NetValue(planet), engine::NetValue(id), engine::NetValue(item), engine::NetValue(n)});
+bool Net::ask_chest_put(int planet, int64_t id, int item, int n) {
+    if (mode != Mode::CLIENT || id < 0) return false;
+    ask_server("ask_chest_put", {engine::NetValue(planet), engine::NetValue(id), engine::NetValue(item), engine::NetValue(n)});
+    return true;
 }
 
-void Net::ask_chest_take(int planet, int64_t id, int item, int n) {
-    if (mode == Mode::CLIENT && id >= 0)
-        ask_server("ask_chest_take", {engine::NetValue(planet), engine::NetValue(id), engine::NetValue(item), engine::NetValue(n)});
+bool Net::ask_chest_take(int planet, int64_t id, int item, int n) {
+    if (mode != Mode::CLIENT || id < 0) return false;
+    ask_server("ask_chest_take", {engine::NetValue(planet), engine::NetValue(id), engine::NetValue(item), engine::NetValue(n)});
+    return true;
 }
