@@ -260,7 +260,8 @@ void HeroGear::_show_sprite(const std::shared_ptr<engine::Texture>& tex, float p
     if (!_sprite) return;
     _sprite->texture = tex;
     _sprite->pixel_size = pixel_size;
-    _sprite->offset = shift;
+    // The shift counts up in the picture; the sprite's offset counts down.
+    _sprite->offset = {shift.x, -shift.y};
     _sprite_shift = shift;
 }
 
@@ -352,9 +353,19 @@ void HeroGear::_bob_held(double delta) {
     const bool moving = !_hero.in_ship && body && body->is_on_floor() && glm::length(_hero.velocity) > 0.5;
     const HeldBob::Offsets o = _bob.step(delta, moving);
     if (mining) mining->set_grab_shake(_bob.grab_shake);
-    if (_held_mesh && _held_mesh->visible) _held_mesh->position = glm::vec3(o.mesh);
-    if (HandView* v = _hero.hands() ? _hero.hands()->view() : nullptr)
-        if (v->hand()->visible) v->hand()->position = glm::vec3(o.hand);
+    HandView* v = _hero.hands() ? _hero.hands()->view() : nullptr;
+    if (v && v->hand()->visible) v->hand()->position = glm::vec3(o.hand);
+    if (_held_mesh && _held_mesh->visible) {
+        // Placed at the rest point itself, the cube would sit beside the
+        // camera, out of view; it sits where the hand holds its sprite,
+        // carrying the mesh's own share of the bob and shakes.
+        glm::vec3 at = glm::vec3(o.mesh);
+        if (v) {
+            const engine::Node3D& hand = *v->hand();
+            at = glm::vec3(o.hand) + hand.basis * (HeldView::SPRITE_AT * hand.scale) + glm::vec3(o.mesh - o.hand);
+        }
+        _held_mesh->position = at;
+    }
 }
 
 // ---------------------------------------------------------------- weapon host
