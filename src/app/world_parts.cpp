@@ -1,4 +1,5 @@
 #include "app/world_parts.h"
+#include "app/ship_links.h"
 
 #include <algorithm>
 #include <chrono>
@@ -171,6 +172,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                                       });
         };
     }
+    // The ships, their landing and their rows from the server, with the sky.
+    if (sky) link_ships(world, setup.net);
     CreaturesPart* creatures = nullptr;
     if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
     // The animals' day and night come from the sky clock.
@@ -209,6 +212,16 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     }
     if (wanted(setup, WorldPart::PROPS)) {
         PropsPart& props = world.add_component(std::make_unique<PropsPart>());
+        // Online the props report to the server and mirror what it keeps.
+        if (setup.net) {
+            props.services().net = setup.net->prop_link();
+            props.give_back = [&world](int item, int count) {
+                if (Player* p = scene_player(world)) p->give(ItemId(item), count);
+            };
+            props.take_back = [&world](int item, int count) {
+                if (Player* p = scene_player(world)) p->take_from_bag(ItemId(item), count);
+            };
+        }
         // Beds read the sun and set the morning on the sky's clock.
         if (sky) {
             props.services().sun_height = [sky](const glm::dvec3& up) {

@@ -13,14 +13,19 @@
 #include "houses/house_net.h"
 #include "net/fish_net.h"
 #include "net/net_catalog.h"
+#include "net/net_grave_link.h"
+#include "net/net_prop_link.h"
 #include "net/server_scene.h"
 #include "net/net_voice_link.h"
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "net/bolt_schedule.h"
+#include "net/server_ships.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
 
 #include <glm/geometric.hpp>
 
@@ -138,6 +143,7 @@ bool Net::start_server(int port) {
     _rpc.set_transport(std::move(t));
     server_port = port;
     mode = Mode::SERVER;
+    make_server_ships();
     return true;
 }
 
@@ -164,6 +170,7 @@ bool Net::boot_server() {
     _clock = std::make_unique<SkyClock>(int64_t(_config.unix_clock() * 1000.0));
     _bolts = std::make_unique<BoltSchedule>(int64_t(_config.unix_clock() * 977.0));
     load_world();
+    if (_ships) _ships->loaded();
     seed_town();
     log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
     if (tree()) tree()->change_scene(std::make_unique<ServerScene>());
@@ -212,6 +219,11 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"push", &Net::srv_push},
     {"voice_up", &Net::srv_voice_up},
     {"z2_ask_bolt_clear", &Net::srv_ask_bolt_clear},
+    {"ask_world", &Net::srv_ask_world},
+    {"ask_ship_build", &Net::srv_ask_ship_build},
+    {"ask_ship_seat", &Net::srv_ask_ship_seat},
+    {"push_ship", &Net::srv_push_ship},
+    {"ask_ship_release", &Net::srv_ask_ship_release},
 };
 
 const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
@@ -223,6 +235,10 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"world_clock", &Net::cli_world_clock},
     {"z2_bolt", &Net::cli_bolt},
     {"voice_down", &Net::cli_voice_down},
+    {"put_ship", &Net::cli_put_ship},
+    {"ship_sync", &Net::cli_ship_sync},
+    {"ship_gone", &Net::cli_ship_gone},
+    {"ship_seat", &Net::cli_ship_seat},
 };
 
 void Net::register_handlers() {
@@ -231,20 +247,28 @@ void Net::register_handlers() {
             if (r.name == name) return r.handler;
         return nullptr;
     };
+    auto find_any = [&find](std::span<const HandlerRow> a, std::span<const HandlerRow> b, std::string_view name) {
+        const Handler h = find(a, name);
+        return h ? h : find(b, name);
+    };
     for (size_t i = 0; i < NetCatalog::size(); ++i) {
         const NetCatalog::Row& row = NetCatalog::rows()[i];
         if (row.path != NetCatalog::NET) continue;
         if (row.dir == NetCatalog::Dir::ToServer) {
             const bool login = row.name == "z1_version" || row.name == "hello";
-            const Handler h = find(REQUEST_HANDLERS, row.name);
+            const Handler h = find_any(REQUEST_HANDLERS, world_requests(), row.name);
             _rpc.set_handler(row.path, row.name, [this, &row, login, h](const NetArgs& args) {
                 if (admit_request(row.limit, login) && h) (this->*h)(args);
             });
         } else {
-            const Handler h = find(ANSWER_HANDLERS, row.name);
-            _rpc.set_handler(row.path, row.name, [this, h](const NetArgs& args) {
-                // Answers only ever matter to a client.
-                if (mode == Mode::CLIENT && h) (this->*h)(args);
+            const Handler h = find_any(ANSWER_HANDLERS, world_answers(), row.name);
+            if (h) _answer_by_name[row.name] = h;
+            _rpc.set_handler(row.path, row.name, [this, h, &row](const NetArgs& args) {
+                // Answers only ever matter to a client; what arrives before
+                // the World exists waits for it.
+                if (mode != Mode::CLIENT || !h) return;
+                if (row.deferred && _defer_until_world(row.name, args)) return;
+                (this->*h)(args);
             });
         }
     }
@@ -323,10 +347,14 @@ void Net::server_tick() {
     if (due(ServerJob::CLOCK_BROADCAST) && _clock)
         send(0, "world_clock", {NetValue(_clock->time_of_day), NetValue(_clock->wx), NetValue(_clock->day)});
     send_bolts(step);
-    due(ServerJob::DROP_SWEEP);  // drops live with the drop and lamp tables
-    due(ServerJob::SAPLINGS);    // saplings grow and pots cook with their parts
+    if (due(ServerJob::DROP_SWEEP)) _sweep_drops();
+    if (due(ServerJob::SAPLINGS)) {
+        _tick_saplings();
+        _tick_pots(1.0);
+    }
     due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
     // 12-13: mob and ship relays run while any are held or moved.
+    if (_ships) _ships->sync();
     if (house_net) house_net->server_tick(step);
     if (due(ServerJob::MUTE_CHECK)) check_silent_players();
     if (due(ServerJob::ONLINE_SAMPLE)) {
@@ -349,10 +377,15 @@ void Net::client_tick() {
         return;
     }
     show_account_notice();
+    if (World* w = client_world()) {
+        w->blocks().expire_awaits();
+        _flush_pending_world();
+    }
     if (!t || !t->is_connected()) return;
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
     // 4-9: the local player is attached, its state pushed and the figures
     // refreshed once the game scene has a player.
+    _push_ships();
 }
 
 void Net::push_kit() {

@@ -14,17 +14,20 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/rng.h"
 #include "engine/net/net_transport.h"
 #include "engine/net/remote_calls.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "net/address_pace.h"
 #include "net/flood_guard.h"
+#include "net/server_claims.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
 #include "net/voice_relay.h"
@@ -40,6 +43,12 @@ class VoiceNode;
 class FishNet;
 class SkyClock;
 class BoltSchedule;
+class NetPropLink;
+class PropNet;
+class GraveNet;
+class NetGraveLink;
+class World;
+class ServerShips;
 
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
 // the hero's online link (PlayerOnline) and the HUD's (HudNet); the longer of
@@ -220,6 +229,84 @@ public:
     engine::Node* world_node() const;
     double now() const { return _config.clock(); }
 
+    // --- the shared world: block edits, claims, props, kits, homes, plants,
+    // drops, lamps, containers and graves (net_claims.cpp, net_edits.cpp,
+    // net_props.cpp, net_kits.cpp, net_plants.cpp, net_drops.cpp,
+    // net_containers.cpp, net_graves.cpp; the client's mirror in net_mirror.cpp)
+    static constexpr double REACH_LIMIT = 14.0;
+    // Drops, graves and wild plants are reported where the sender stands.
+    static constexpr double OBJECT_RANGE = 120.0;
+    static constexpr double PLANT_RANGE = 48.0;
+    static constexpr size_t PENDING_MAX = 400;
+    static constexpr double GAIN_PER_BREAK = 3.0;
+    static constexpr double GAIN_HARVEST = 4.0;
+    static constexpr double GAIN_POOL_MAX = 20000.0;
+    static constexpr int COUNT_MAX = 9999;  // items one message may move
+    static constexpr double DROP_SWEEP_PERIOD = 30.0;
+    static constexpr double PLANT_GROW = 300.0;
+    static constexpr double SAPLING_GROW_MIN = 75.0;
+    static constexpr double SAPLING_GROW_MAX = 130.0;
+    static constexpr double SAPLING_GROW_WAIT = 20.0;
+    static constexpr size_t SAPLING_MAX_BLOCKS = 120;
+    static constexpr size_t CLEAR_MAX_CELLS = 160;
+    static constexpr int WILD_REGION = 500;
+    static constexpr int WILD_MAX = 5;
+    static constexpr double GRAVE_LOCK = 1800.0;
+    static constexpr double TOWN_KIT_WAIT = 60.0;
+
+    struct DropRecord {
+        int64_t item = 0;
+        int64_t count = 0;
+        glm::dvec3 pos{0.0};
+        double t = 0.0;  // uptime when recorded
+    };
+    struct PotCook {
+        double total = 0.0, left = 0.0;
+        bool on = true;
+        int64_t out = 0;
+    };
+
+    int64_t claim_owner(int planet, const glm::dvec3& pos, int64_t only = 0) const;
+    std::string touch_denial(int peer, int planet, const glm::dvec3& pos) const;
+    bool _too_far(int peer, const glm::dvec3& pos, double limit = REACH_LIMIT) const;
+    bool _prop_guarded(int planet, const engine::Json& row) const;
+    bool _may_use(int from, int64_t owner) const;
+    bool _chest_locked(int from, int planet, int64_t id) const;
+    std::string nick_of(int64_t acc) const;
+    int64_t account_of(int peer) const;
+    void _allow(int peer, double value);
+    std::map<int64_t, int64_t>& _bio_of(int planet, int64_t id);
+    // The kit as the server keeps it (the cleaning of every field).
+    static engine::Json _clean_kit(const engine::Json& kit);
+    void _sweep_drops();
+    void _tick_saplings();
+    void _tick_pots(double step);
+    static std::string wild_region(int planet, const glm::dvec3& pos);
+    // Client: may the local player use property of this account.
+    bool may_use_of(int64_t owner) const;
+    void set_home(const glm::dvec3& pos);
+    // Client: messages held back until the World exists, replayed in order.
+    bool _defer_until_world(std::string_view method, const engine::NetArgs& args);
+    void _flush_pending_world();
+    // The World of the current scene on a client (null without one).
+    World* client_world() const;
+    // The links props and graves talk to the server through.
+    PropNet* prop_link();
+    GraveNet* grave_link();
+
+    // server tables that live only in memory
+    ServerClaims claims;
+    std::map<int, std::map<int64_t, DropRecord>> world_drops;
+    std::map<std::pair<int, int64_t>, PotCook> pot_cooks;
+    std::map<int64_t, std::pair<int, double>> sap_grower;  // sapling -> peer, Unix time asked
+    std::map<int64_t, double> _town_kit_t;
+    // client
+    std::set<int64_t> cracked;
+    glm::dvec3 home_pos{0.0};
+    int home_planet = 0;
+    engine::NetDict _kit;
+    std::vector<std::pair<std::string, engine::NetArgs>> _pending_world;
+
     // --- fields
     Mode mode = Mode::OFF;
     int64_t world_seed = DEFAULT_SEED;
@@ -268,6 +355,17 @@ public:
     // for this client (its owner changes the blocks).
     engine::Signal<int, int64_t, glm::dvec3, bool> bolt_received;
 
+    // --- planet change and ships (net_ships.cpp)
+    // Called by the solar system after it loaded a planet online.
+    void planet_changed(int planet);
+    // A driven ship's pose, 15 times a second, after the player's state.
+    void _push_ships();
+    void ask_ship_build(int planet, int64_t pad_id);
+    void ask_ship_seat(int64_t sid);
+    void ask_ship_release(int64_t sid);
+    ServerShips* server_ships() const { return _ships.get(); }
+    std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
+
 protected:
     void _enter_tree() override;
     void _exit_tree() override;
@@ -313,6 +411,16 @@ private:
     void srv_voice_up(const engine::NetArgs& a);
     void srv_ask_bolt_clear(const engine::NetArgs& a);
     void cli_voice_down(const engine::NetArgs& a);
+    void srv_ask_world(const engine::NetArgs& a);
+    void srv_ask_ship_build(const engine::NetArgs& a);
+    void srv_ask_ship_seat(const engine::NetArgs& a);
+    void srv_push_ship(const engine::NetArgs& a);
+    void srv_ask_ship_release(const engine::NetArgs& a);
+    void cli_put_ship(const engine::NetArgs& a);
+    void cli_ship_sync(const engine::NetArgs& a);
+    void cli_ship_gone(const engine::NetArgs& a);
+    void cli_ship_seat(const engine::NetArgs& a);
+    void make_server_ships();
     void watch_logins();
     void relay_states();
     void send_bolts(double step);
@@ -322,10 +430,85 @@ private:
     void account_not_kept();
     void show_account_notice();
 
+    // the shared world's handlers, registered from their own table
+    static const HandlerRow WORLD_REQUEST_HANDLERS[];
+    static const HandlerRow WORLD_ANSWER_HANDLERS[];
+    static std::span<const HandlerRow> world_requests();
+    static std::span<const HandlerRow> world_answers();
+    std::map<std::string_view, Handler> _answer_by_name;  // for the replay of held-back messages
+    void srv_ask_block(const engine::NetArgs& a);
+    void srv_ask_clear(const engine::NetArgs& a);
+    void srv_ask_tree(const engine::NetArgs& a);
+    void srv_ask_prop(const engine::NetArgs& a);
+    void srv_ask_prop_gone(const engine::NetArgs& a);
+    void srv_ask_prop_state(const engine::NetArgs& a);
+    void srv_ask_safe_touch(const engine::NetArgs& a);
+    void srv_ask_kit(const engine::NetArgs& a);
+    void srv_ask_plant(const engine::NetArgs& a);
+    void srv_ask_wild_potato(const engine::NetArgs& a);
+    void srv_ask_plant_gone(const engine::NetArgs& a);
+    void srv_ask_sapling(const engine::NetArgs& a);
+    void srv_ask_sapling_gone(const engine::NetArgs& a);
+    void srv_ask_drop(const engine::NetArgs& a);
+    void srv_ask_drop_take(const engine::NetArgs& a);
+    void srv_ask_lamp_put(const engine::NetArgs& a);
+    void srv_ask_lamp_take(const engine::NetArgs& a);
+    void srv_ask_chest_open(const engine::NetArgs& a);
+    void srv_ask_chest_put(const engine::NetArgs& a);
+    void srv_ask_chest_take(const engine::NetArgs& a);
+    void srv_ask_pot_cook(const engine::NetArgs& a);
+    void srv_ask_pot_power(const engine::NetArgs& a);
+    void srv_ask_corpse(const engine::NetArgs& a);
+    void srv_ask_corpse_take(const engine::NetArgs& a);
+    void srv_ask_corpse_open(const engine::NetArgs& a);
+    void srv_ask_corpse_take_item(const engine::NetArgs& a);
+    void cli_claim_denied(const engine::NetArgs& a);
+    void cli_put_block(const engine::NetArgs& a);
+    void cli_world_chunk_edits(const engine::NetArgs& a);
+    void cli_put_prop(const engine::NetArgs& a);
+    void cli_take_prop(const engine::NetArgs& a);
+    void cli_put_prop_state(const engine::NetArgs& a);
+    void cli_world_chunk_props(const engine::NetArgs& a);
+    void cli_cracked_add(const engine::NetArgs& a);
+    void cli_cracked_set(const engine::NetArgs& a);
+    void cli_put_kit(const engine::NetArgs& a);
+    void cli_town_kit_ready(const engine::NetArgs& a);
+    void cli_chest_state(const engine::NetArgs& a);
+    void cli_chest_taken(const engine::NetArgs& a);
+    void cli_chest_spill(const engine::NetArgs& a);
+    void cli_put_plant(const engine::NetArgs& a);
+    void cli_take_plant(const engine::NetArgs& a);
+    void cli_put_sapling(const engine::NetArgs& a);
+    void cli_sapling_gone(const engine::NetArgs& a);
+    void cli_sapling_grow(const engine::NetArgs& a);
+    void cli_put_drop(const engine::NetArgs& a);
+    void cli_drop_gone(const engine::NetArgs& a);
+    void cli_drop_taken(const engine::NetArgs& a);
+    void cli_put_lamp(const engine::NetArgs& a);
+    void cli_lamp_gone(const engine::NetArgs& a);
+    void cli_lamp_taken(const engine::NetArgs& a);
+    void cli_put_corpse(const engine::NetArgs& a);
+    void cli_corpse_gone(const engine::NetArgs& a);
+    void cli_corpse_loot(const engine::NetArgs& a);
+    void cli_corpse_info(const engine::NetArgs& a);
+    void cli_corpse_items(const engine::NetArgs& a);
+    void cli_corpse_got(const engine::NetArgs& a);
+    void deny(int peer, const std::string& text);
+    bool planet_ok(int64_t planet) const { return planet >= 0 && planet < PLANET_COUNT; }
+    std::unique_ptr<NetPropLink> _prop_link;
+    std::unique_ptr<NetGraveLink> _grave_link;
+    engine::Rng* _world_rng();
+    std::unique_ptr<engine::Rng> _rng_store;
+    double _pot_acc = 0.0;
+    // Client: plants and saplings this client just asked for, id -> time,
+    // so that the server's refusal gives the seed back.
+    std::map<int64_t, double> _fresh_asks;
+
     Config _config;
     engine::RemoteCalls _rpc;
     std::unique_ptr<SkyClock> _clock;
     std::unique_ptr<BoltSchedule> _bolts;
+    std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
     bool _dirty = false;
     bool _boot_failed = false;

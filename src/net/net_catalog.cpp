@@ -33,7 +33,8 @@ constexpr NetCatalog::Row ROWS[] = {
     {N, "push",              C, ORD, 0, false, false, "v v v i i i=0"},      // pos, fwd, up, act, item, planet
     {N, "sync",              S, ORD, 0, false, false, "d"},                  // batch peer -> row
     // Blocks
-    {N, "ask_block",         C, REL, 0, LIMIT, false, "i i i i i i"},        // planet, f, i, j, y, blk
+    // ask_block counts itself: a cell out of range is ignored before the count.
+    {N, "ask_block",         C, REL, 0, false, false, "i i i i i i"},        // planet, f, i, j, y, blk
     {N, "put_block",         S, REL, 0, false, false, "i i i i i i"},
     {N, "world_chunk_edits", S, REL, 0, false, DEFER, "i n n"},              // planet, cells, blocks
     {N, "ask_clear",         C, REL, 0, false, false, "i n i"},              // planet, cells, logs

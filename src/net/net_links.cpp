@@ -13,5 +13,10 @@ int64_t Net::new_prop_id() {
 }
 
 void Net::ask_server(std::string_view name, engine::NetArgs args) {
+    if ((name == "ask_plant" || name == "ask_sapling") && args.size() > 1) {
+        for (auto it = _fresh_asks.begin(); it != _fresh_asks.end();)
+            it = now() - it->second > 30.0 ? _fresh_asks.erase(it) : std::next(it);
+        _fresh_asks[args[1].as_int()] = now();
+    }
     send(engine::NetTransport::SERVER_ID, name, std::move(args));
 }

@@ -12,6 +12,7 @@
 #include "net/nicknames.h"
 #include "net/private_file.h"
 #include "net/recovery_code.h"
+#include "net/server_ships.h"
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "ui/hud.h"
@@ -265,6 +266,7 @@ void Net::on_peer_disconnected(int id) {
     state_t.erase(id);
     if (house_net) house_net->peer_left(id);
     if (skin_net) skin_net->peer_left(id);
+    if (_ships) _ships->drop_driver(id);
     send(0, "peer_gone", {NetValue(id)});
     roster_changed.emit();
     log_info(strf("[net] вышел %s (номер %lld, id %d), осталось %zu", for_log(who).c_str(), (long long)acc, id,

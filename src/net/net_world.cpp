@@ -64,6 +64,7 @@ void Net::load_world() {
             break;
     }
     world = std::move(loaded);
+    claims.rebuild(world.props);
     if (world.seed) world_seed = *world.seed;
     if (_clock) {
         if (world.time) _clock->time_of_day = *world.time;
@@ -104,7 +105,7 @@ void Net::seed_town() {
     int edits_removed = 0;
     auto& edits = world.edits[0];
     for (auto it = edits.begin(); it != edits.end();) {
-        const GridCell& c = it->first;
+        const GridCell c = it->first.cell();
         if (in_spawn_guard(Geom::block_center(c.face, c.i, c.j, c.y))) {
             it = edits.erase(it);
             ++edits_removed;
@@ -114,6 +115,7 @@ void Net::seed_town() {
     }
     const auto rows = SpawnTown::rows();
     for (const auto& [id, row] : rows) props[id] = row;
+    claims.rebuild(world.props);
     town_version = SpawnTown::VERSION;
     _dirty = true;
     save_world();

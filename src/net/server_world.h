@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/files/json_file.h"
+#include "net/edit_key.h"
 #include "net/server_accounts.h"
 #include "planet/block_cell.h"
 
@@ -48,7 +49,7 @@ struct CorpseRecord {
 
 struct ServerWorld {
     std::optional<int64_t> seed;
-    std::map<int, std::map<GridCell, int32_t>> edits;
+    std::map<int, PlanetEdits> edits;
     std::map<int, std::map<int64_t, engine::Json>> props;  // rows as read
     ServerAccounts accounts;
     std::map<int, std::map<int64_t, std::map<int64_t, int64_t>>> bio;

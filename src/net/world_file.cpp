@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "net/private_file.h"
+#include "planet/geom.h"
 
 using engine::Json;
 namespace fs = std::filesystem;
@@ -96,11 +97,13 @@ Json WorldFile::to_json(const ServerWorld& w) {
     if (w.seed) doc["seed"] = *w.seed;
     Json edits = Json::object();
     for (const auto& [planet, cells] : w.edits) {
-        Json flat = Json::array();
-        for (const auto& [c, blk] : cells) {
-            for (int v : {c.face, c.i, c.j, c.y, int(blk)}) flat.push_back(v);
+        std::vector<int32_t> flat;
+        flat.reserve(cells.size() * 5);
+        for (const auto& [key, blk] : cells) {
+            const GridCell c = key.cell();
+            flat.insert(flat.end(), {c.face, c.i, c.j, c.y, int32_t(blk)});
         }
-        edits[std::to_string(planet)] = std::move(flat);
+        edits[std::to_string(planet)] = flat;
     }
     doc["edits"] = std::move(edits);
     Json props = Json::object();
@@ -221,7 +224,12 @@ ServerWorld WorldFile::from_json(const Json& doc) {
                 int64_t n[5];
                 bool ok = true;
                 for (int q = 0; q < 5; ++q) ok = ok && get_int(flat[k + size_t(q)], n[q]);
-                if (ok) w.edits[int(planet)][GridCell{int(n[0]), int(n[1]), int(n[2]), int(n[3])}] = int32_t(n[4]);
+                // Only real cells and block ids are kept: the packed key has
+                // no room for anything else.
+                if (!ok || n[4] < 0 || n[4] > 255 || planet < 0 || planet > 5) continue;
+                for (int q = 0; q < 4; ++q) ok = ok && n[q] >= 0 && n[q] < Geom::COLS;
+                const GridCell c{int(n[0]), int(n[1]), int(n[2]), int(n[3])};
+                if (ok && EditKey::valid(c)) w.edits[int(planet)][c] = uint8_t(n[4]);
             }
         }
     }

@@ -88,8 +88,10 @@ void BlockPlacer::_place_against_pod(int item, const BlockCell& cell) {
     if (_l.world.get_block(cell) != Vox::AIR) return;
     if (Vox::is_solid(item) && _overlaps_player(cell)) return;
     // Logs keep the id in hand here, and the placing statistic does not count it.
-    if (!_l.world.player_set_block(cell, item)) return;
+    const BlockWrite write = _l.world.player_write_block(cell, item);
+    if (write == BlockWrite::REFUSED) return;
     _l.hero.consume(item);
+    _give_back_if_refused(write, cell, item, item);
     _l.fx.place_fx_block(cell, item);
 }
 
@@ -108,10 +110,21 @@ void BlockPlacer::_place_plain(int item) {
         return;
     }
     const int placed = Vox::is_log(item) ? log_orient(item, target, cell, _l.hero.aim_forward()) : item;
-    if (!_l.world.player_set_block(cell, placed)) return;
+    const BlockWrite write = _l.world.player_write_block(cell, placed);
+    if (write == BlockWrite::REFUSED) return;
     _l.hero.note_stat("placed");
     _l.hero.consume(item);  // the id in hand, not the turned one
+    _give_back_if_refused(write, cell, placed, item);
     _l.fx.place_fx_block(cell, placed);
+}
+
+void BlockPlacer::_give_back_if_refused(BlockWrite write, const BlockCell& cell, int placed, int item) {
+    // A block the server refuses to place comes back to the bag.
+    if (write != BlockWrite::SENT) return;
+    HandHero* hero = &_l.hero;
+    _l.world.await_server_edit(cell, placed, [hero, item](bool ok) {
+        if (!ok) hero->give(item, 1);
+    });
 }
 
 bool BlockPlacer::_overlaps_player(const BlockCell& cell) const {

@@ -46,6 +46,7 @@ public:
 
 private:
     bool _overlaps_player(const BlockCell& cell) const;
+    void _give_back_if_refused(BlockWrite write, const BlockCell& cell, int placed, int item);
     void _place_against_pod(int item, const BlockCell& cell);
     void _place_plain(int item);
 

@@ -5,7 +5,10 @@
 // do not exist yet answer "nothing happened".
 #include <glm/vec3.hpp>
 
+#include <functional>
+
 #include "planet/block_cell.h"
+#include "planet/block_write.h"
 
 class HandWorld {
 public:
@@ -14,6 +17,15 @@ public:
     virtual int get_block(const BlockCell& cell) const = 0;
     // False: refused (tutorial lock, a foreign claim) and nothing changed.
     virtual bool player_set_block(const BlockCell& cell, int blk) = 0;
+    // The same edit, telling a write from a request the server still answers.
+    virtual BlockWrite player_write_block(const BlockCell& cell, int blk) {
+        return player_set_block(cell, blk) ? BlockWrite::WRITTEN : BlockWrite::REFUSED;
+    }
+    // For a sent edit: `done(true)` when the server's broadcast of that cell
+    // arrives, `done(false)` on its refusal or when no answer came in time.
+    virtual void await_server_edit(const BlockCell& /*cell*/, int /*blk*/, std::function<void(bool)> done) {
+        done(true);
+    }
 
     virtual void water_disturb(const BlockCell& /*cell*/) {}
     virtual void grass_disturb(const BlockCell& /*cell*/, bool /*had_grass*/) {}

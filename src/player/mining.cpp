@@ -140,10 +140,20 @@ void Mining::_dig(const TargetRecord& target, double delta) {
 
 void Mining::_break(const BlockCell& cell, int block) {
     // A refusal is the World's to show; block, bag and wear stay as they were.
-    if (_l.world.player_set_block(cell, Vox::AIR)) {
+    const BlockWrite write = _l.world.player_write_block(cell, Vox::AIR);
+    if (write != BlockWrite::REFUSED) {
         _l.fx.hit_effect(cell, block, true);
         const int drop = Items::drop_of(block);
-        if (drop != Vox::AIR) _l.hero.give(drop, 1);
+        // Online the block is the server's until it agrees: the drop comes
+        // with its broadcast, and a refused dig gives nothing.
+        if (drop != Vox::AIR && write == BlockWrite::SENT) {
+            HandHero* hero = &_l.hero;
+            _l.world.await_server_edit(cell, Vox::AIR, [hero, drop](bool ok) {
+                if (ok) hero->give(drop, 1);
+            });
+        } else if (drop != Vox::AIR) {
+            _l.hero.give(drop, 1);
+        }
         _l.hero.note_stat("mined");
         _dig_worms(cell, block);
         _wear_tool(block);

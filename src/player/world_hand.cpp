@@ -38,6 +38,14 @@ bool WorldHand::player_set_block(const BlockCell& c, int blk) {
     return _world.player_set_block(c.face, c.i, c.j, c.y, blk);
 }
 
+BlockWrite WorldHand::player_write_block(const BlockCell& c, int blk) {
+    return _world.blocks().player_write_block(c.face, c.i, c.j, c.y, blk);
+}
+
+void WorldHand::await_server_edit(const BlockCell& c, int blk, std::function<void(bool)> done) {
+    _world.blocks().await_server_edit(c, blk, std::move(done));
+}
+
 void WorldHand::water_disturb(const BlockCell& c) { _world.blocks().water_disturb(c.face, c.i, c.j, c.y); }
 
 void WorldHand::grass_disturb(const BlockCell& c, bool had_grass) {

@@ -25,6 +25,8 @@ public:
 
     int get_block(const BlockCell& cell) const override;
     bool player_set_block(const BlockCell& cell, int blk) override;
+    BlockWrite player_write_block(const BlockCell& cell, int blk) override;
+    void await_server_edit(const BlockCell& cell, int blk, std::function<void(bool)> done) override;
     void water_disturb(const BlockCell& cell) override;
     void grass_disturb(const BlockCell& cell, bool had_grass) override;
     bool prop_occupies(const BlockCell& cell, bool ignore_wires) const override;

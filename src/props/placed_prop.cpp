@@ -19,6 +19,7 @@
 #include "items/items.h"
 #include "planet/geom.h"
 #include "props/bed_sleeper.h"
+#include "props/launch_pad.h"
 #include "props/ladder_climber.h"
 #include "props/prop_kinds.h"
 #include "props/prop_model.h"
@@ -185,6 +186,8 @@ void PlacedProp::_build_model() {
     if (item == ItemIds::LAUNCH_PAD) {
         // The slab; the rocket stages hang on it once the pad is built.
         _mesh = add_box(*_visual, "Mesh", sz, {0.0, 0.15, 0.0}, colour_material({0.46f, 0.47f, 0.49f}, 0.95f));
+        _pad = std::make_unique<LaunchPad>();
+        _pad->build(*_visual, ShipStages::pad_stage(bio));
         return;
     }
     if (item == ItemIds::COPPER_WIRE) {
@@ -350,6 +353,7 @@ void PlacedProp::_process(double delta) {
         _burn_left = std::max(0.0, _burn_left - delta);
     }
     if (item == ItemIds::FISH_TRAP) _trap_tick(delta);
+    if (_pad) _pad->tick(delta, ShipStages::pad_stage(bio), _pad_has_ship());
     if (_hinge && _hinge_shown != _hinge_angle) {
         // A quarter turn in 0.25 s.
         const double step = (std::numbers::pi / 2) / GATE_SWING_SECONDS * delta;

@@ -8,6 +8,7 @@
 // headless: the model nodes are presentation hung under the prop.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,12 @@
 #include "planet/block_cell.h"
 #include "planet/world_object.h"
 #include "props/fire_source.h"
+#include "props/launch_pad.h"
 #include "props/net_prop_row.h"
 #include "props/prop_container.h"
 
 class BedSleeper;
+
 class PropServices;
 class PropUser;
 class World;
@@ -193,6 +196,11 @@ public:
     // Ladders: whether a climber at this point stands in the zone.
     bool zone_contains(const glm::dvec3& p) const;
 
+    // The launch pad: its rocket and label, a ship standing on it, the launch.
+    LaunchPad* pad() const { return _pad.get(); }
+    bool _pad_has_ship() const;
+    void _pad_finish(PropUser* by);
+
     // The prop's neighbours: every member of "placed_props" in the scene.
     std::vector<PlacedProp*> _all_props() const;
 
@@ -281,4 +289,5 @@ private:
     BedSleeper* _sleeper = nullptr;
     PropUser* _sleep_user = nullptr;
     std::vector<engine::NodeRef> _climbers_inside;
+    std::unique_ptr<LaunchPad> _pad;
 };

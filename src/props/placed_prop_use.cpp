@@ -141,9 +141,10 @@ void PlacedProp::use(PropUser* by) {
             panel();
             return;
         case ItemIds::LAUNCH_PAD:
-            // The launch itself belongs to the pad's own machinery; until
-            // then a complete pad still opens its contents.
-            panel();
+            if (ShipStages::pad_stage(bio) >= ShipStages::STAGE_COUNT)
+                _pad_finish(by);
+            else
+                panel();
             return;
         case ItemIds::BED:
             _sleep(by, dynamic_cast<BedSleeper*>(by));

@@ -42,6 +42,10 @@ public:
     std::function<bool(const glm::dvec3& at, double radius)> zombie_near;
     // The local player's container panel shows this prop: redraw it.
     std::function<void(PlacedProp& prop)> refresh_pod;
+    // The launch pad's finish: offline the acting player makes its ship at a
+    // point (false: it cannot), online the server is asked to build it.
+    std::function<bool(const glm::dvec3& at)> spawn_ship;
+    std::function<void(int planet, int64_t pad_id)> ask_ship_build;
     // Milliseconds of the game clock (the grid's 3.5 s grace).
     std::function<double()> now_ms;
 

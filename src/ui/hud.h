@@ -31,6 +31,7 @@
 #include "items/stations.h"
 #include "ui/sleep_veil.h"
 #include "ui/talk_switch.h"
+#include "world/notice_sink.h"
 
 namespace engine {
 class Button;
@@ -55,7 +56,7 @@ class ItemSprites;
 class Save;
 class Settings;
 
-class HUD final : public engine::UiCanvas {
+class HUD final : public engine::UiCanvas, public NoticeSink {
 public:
     static constexpr int SLOT = 52;
     static constexpr int PAD = 4;
@@ -89,7 +90,7 @@ public:
     engine::Node* pod = nullptr;
 
     // --- the frame (hud.cpp)
-    void notify(std::string_view text);
+    void notify(std::string_view text) override;
     // Seconds a notice stays: 2.5 + 0.055 per character, kept within 4 to 16.
     static double notice_seconds(std::string_view text);
     // The notice on screen ("" once it is gone), how long it still stays,

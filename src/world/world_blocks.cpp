@@ -8,9 +8,9 @@
 #include "planet/land_claims.h"
 #include "planet/vox.h"
 #include "planet/world_object.h"
-#include "ui/hud.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
+#include "world/notice_sink.h"
 #include "world/world.h"
 
 namespace {
@@ -77,34 +77,64 @@ void WorldBlocks::mark_plants_dirty(int face, int i, int j) {
 
 void WorldBlocks::_notify(const char* text) const {
     engine::Node* scene = _world.parent();
-    if (auto* hud = scene ? dynamic_cast<HUD*>(scene->find_child("HUD")) : nullptr) hud->notify(text);
+    if (auto* hud = scene ? dynamic_cast<NoticeSink*>(scene->find_child("HUD")) : nullptr) hud->notify(text);
 }
 
-bool WorldBlocks::player_set_block(int face, int i, int j, int y, int blk) {
+BlockWrite WorldBlocks::player_write_block(int face, int i, int j, int y, int blk) {
     const bool placing = blk != Vox::AIR;
     if (_world.tut_on && tutorial_locked && tutorial_locked(face, i, j, y, placing)) {
         if (_tut_note.should_show(clock ? clock() : 0.0)) _notify(placing ? TEXT_TUT_BUILD : TEXT_TUT_BREAK);
-        return false;
+        return BlockWrite::REFUSED;
     }
     if (net().net_client()) {
         if (!may_touch(Geom::block_center(face, i, j, y))) {
             _notify(TEXT_CLAIM);
-            return false;
+            return BlockWrite::REFUSED;
         }
-        // The cell changes when the server's broadcast comes back; the
-        // caller acts at once, and a refusal arrives later as a notice.
+        // The cell changes when the server's broadcast comes back; what the
+        // edit gives the player waits for it (await_server_edit).
         net().ask_block(planet_index(), face, i, j, y, blk);
-        if (!placing) cave_note(face, i, j, y);
-        return true;
+        return BlockWrite::SENT;
     }
     const bool ok = _access.set_block_ijy(face, i, j, y, blk);
     if (ok && !placing) cave_note(face, i, j, y);
     if (ok) _world.notify_block_written(face, i, j, y, blk);
-    return ok;
+    return ok ? BlockWrite::WRITTEN : BlockWrite::REFUSED;
+}
+
+void WorldBlocks::await_server_edit(const BlockCell& cell, int blk, std::function<void(bool)> done) {
+    if (!done) return;
+    expire_awaits();
+    _awaits.push_back({cell, blk, (clock ? clock() : 0.0) + AWAIT_LIMIT, std::move(done)});
+}
+
+void WorldBlocks::server_refused_edit() {
+    expire_awaits();
+    if (_awaits.empty()) return;
+    std::function<void(bool)> done = std::move(_awaits.front().done);
+    _awaits.pop_front();
+    done(false);
+}
+
+void WorldBlocks::expire_awaits() {
+    const double now = clock ? clock() : 0.0;
+    while (!_awaits.empty() && _awaits.front().due <= now) {
+        std::function<void(bool)> done = std::move(_awaits.front().done);
+        _awaits.pop_front();
+        done(false);
+    }
 }
 
 bool WorldBlocks::apply_net_block(int planet, int face, int i, int j, int y, int blk) {
     if (planet != planet_index()) return false;
+    // The server agreed to one of our own edits: what it gives is due now.
+    for (auto it = _awaits.begin(); it != _awaits.end(); ++it) {
+        if (it->cell != BlockCell{face, i, j, y} || it->blk != blk) continue;
+        std::function<void(bool)> done = std::move(it->done);
+        _awaits.erase(it);
+        done(true);
+        break;
+    }
     if (_access.apply_net_edit(face, i, j, y, blk) != BlockAccess::NetEdit::WRITTEN) return false;
     mark_plants_dirty(face, i, j);
     return true;

@@ -6,12 +6,14 @@
 // writes are told to every part of the World.
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 
 #include <glm/vec3.hpp>
 
 #include "planet/block_access.h"
+#include "planet/block_write.h"
 #include "planet/chunk_index.h"
 #include "planet/edit_journal.h"
 #include "planet/notice_debounce.h"
@@ -45,7 +47,19 @@ public:
     EditJournal& journal() { return _journal; }
     const ChunkIndex& index() const { return _index; }
 
-    bool player_set_block(int face, int i, int j, int y, int blk);
+    bool player_set_block(int face, int i, int j, int y, int blk) {
+        return player_write_block(face, i, j, y, blk) != BlockWrite::REFUSED;
+    }
+    BlockWrite player_write_block(int face, int i, int j, int y, int blk);
+    // Online: what waits on the server's answer to a sent edit. The cell's
+    // broadcast with that block calls done(true); a refusal (the oldest
+    // waiting edit is the one refused: answers come in request order) or
+    // AWAIT_LIMIT seconds without an answer call done(false).
+    static constexpr double AWAIT_LIMIT = 5.0;
+    void await_server_edit(const BlockCell& cell, int blk, std::function<void(bool)> done);
+    void server_refused_edit();
+    void expire_awaits();
+    size_t awaiting() const { return _awaits.size(); }
     bool apply_net_block(int planet, int face, int i, int j, int y, int blk);
     void cave_note(int face, int i, int j, int y);
     bool may_touch(const glm::dvec3& pos) const;
@@ -87,4 +101,11 @@ private:
     std::unique_ptr<BlockNet> _own_net;
     BlockNet* _net = nullptr;
     double _started_at = 0.0;
+    struct Await {
+        BlockCell cell;
+        int blk = 0;
+        double due = 0.0;
+        std::function<void(bool)> done;
+    };
+    std::deque<Await> _awaits;
 };

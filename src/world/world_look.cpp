@@ -85,6 +85,11 @@ void WorldLook::_build_environment(World& world) {
     e.sky_gradient.horizon = glm::vec3(world.profile.sky_horizon);
     e.ambient_energy = 0.42f;
     e.ambient_sky_contribution = 1.0f;
+    // The film curve darkens the deepest shade about five times, so the
+    // darkest night or cave wall needs this much light to stay a dim grey
+    // rather than pure black. It stays below what the day's sky gives a face
+    // in shade, so daylight shade is the sky's alone.
+    e.ambient_floor = glm::vec3(0.055f, 0.06f, 0.075f);
     e.tonemap_aces = true;
     e.exposure = 0.95f;
     e.white = 6.0f;

@@ -33,7 +33,7 @@ ServerWorld sample_world() {
     ServerWorld w;
     w.seed = 9;
     w.edits[0][GridCell{4, 2176, 2176, 64}] = 0;
-    w.edits[2][GridCell{1, -3, 7, 70}] = 12;
+    w.edits[2][GridCell{1, 3, 7, 70}] = 12;
     w.props[0][42] = Json::array({115, 1.5, 2.5, 3000.0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 4, 1, 2, 65, -1, 0, 0, 0, 7});
     w.accounts.add("Ёж", "0123456789abcdef");
     w.accounts.find(1)->operator[]("kit") = Json{{"bag", {{"101", 3}}}};
@@ -83,7 +83,7 @@ TEST(WorldFile, every_section_survives_a_save_and_load) {
     const Json doc = *engine::read_json_file(file);
     EXPECT_EQ(doc.size(), 20u);  // the 19 sections and the peer counter
     EXPECT_FALSE(doc["bio"]["0"].contains("43"));
-    EXPECT_EQ(doc["edits"]["2"], Json::array({1, -3, 7, 70, 12}));
+    EXPECT_EQ(doc["edits"]["2"], Json::array({1, 3, 7, 70, 12}));
     EXPECT_EQ(doc["accounts"]["1"]["key"].get<std::string>().find("0123456789abcdef"), std::string::npos);
 
     ServerWorld back;
@@ -210,7 +210,7 @@ TEST(WorldFile, kill_during_saves_always_leaves_a_loadable_file) {
     TempDir dir;
     const fs::path file = dir.path / "w.json";
     ServerWorld big = sample_world();
-    for (int k = 0; k < 20000; ++k) big.edits[0][GridCell{k % 6, k, k / 3, 64 + k % 60}] = k % 43;
+    for (int k = 0; k < 20000; ++k) big.edits[0][GridCell{k % 6, k % 4352, k / 5, 64 + k % 60}] = k % 43;
     ASSERT_TRUE(WorldFile::save(file, big));
     for (int round = 0; round < 12; ++round) {
         const pid_t child = fork();

@@ -261,3 +261,43 @@ TEST_F(WorldLookGlScene, the_bed_shows_through_the_water_by_its_alpha) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(share[c], 1.0f - 0.68f, 0.03f) << "channel " << c;
     EXPECT_GT(water_colour.b, water_colour.r * 3.0f) << "the water's own blue over a dark bed";
 }
+
+// With no sun, no moon and the ambient dimmed to nothing (a sealed cave),
+// stone still shows as a dim grey, never pure black.
+TEST_F(WorldLookGlScene, an_unlit_cave_wall_stays_a_dim_grey) {
+    engine::SceneTree tree;
+    auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
+        if (key == "render_distance") return int64_t(2);
+        return std::nullopt;
+    });
+    FlyScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
+    tree.frame(1.0 / 60.0);
+    WorldLook& look = game->world()->look();
+    ASSERT_TRUE(look._env && look.terrain_material);
+    auto env = std::make_shared<engine::Environment>(*look._env);
+    env->ambient_energy = 0.0f;
+    env->fog_enabled = false;
+
+    auto root = std::make_unique<engine::Node>("Root");
+    auto* cam = root->make_child<engine::Camera3D>("Camera");
+    cam->position = {0, 2.5f, 0};
+    cam->look_at({0, 0, 0}, {0, 0, -1});
+    root->make_child<engine::WorldEnvironment>("Env")->environment = env;
+    root->make_child<engine::MeshInstance3D>("Stone")->mesh =
+        tiled_ground(Vox::tile_for(Vox::STONE, 2), 40, look.terrain_material);
+    const engine::Image img = frame(root.get(), "unlit_stone");
+    float sum = 0.0f;
+    int n = 0, black = 0;
+    for (int y = 20; y < H - 20; y += 2)
+        for (int x = 20; x < W - 20; x += 2) {
+            const glm::vec3 c = glm::vec3(img.get_pixel(x, y)) * 255.0f;
+            const float luma = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+            sum += luma;
+            black += luma < 1.0f ? 1 : 0;
+            ++n;
+        }
+    EXPECT_GT(sum / float(n), 4.0f) << "mean luma of unlit stone";
+    EXPECT_LT(sum / float(n), 40.0f) << "still dark";
+    EXPECT_EQ(black, 0);
+}

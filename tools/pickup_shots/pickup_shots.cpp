@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "shot_rig/shot_rig.h"
 #include "app/fly_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
@@ -84,21 +85,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "pickup_shots";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
     std::filesystem::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "pickup_shots: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    engine::SceneTree tree;
-    auto scene = std::make_unique<FlyScene>();
-    FlyScene* game = scene.get();
-    tree.set_current_scene(std::move(scene));
+    // Shown, not hidden: the views are watched as they are taken.
+    std::unique_ptr<ShotRig> rig = ShotRig::open("pickup_shots", false);
+    if (!rig) return 1;
+    FlyScene* game = &rig->fly();
     World& w = *game->world();
     Sky* sky = w.part<SkyPart>() ? w.part<SkyPart>()->sky() : nullptr;
-    Shots s{*window, *renderer, tree, w, out, seconds};
+    Shots s{rig->window(), rig->renderer(), rig->tree(), w, out, seconds};
 
     const BlockCell spawn = Geom::block_at(w.get_spawn_position());
     const int i0 = spawn.i + 6, j0 = spawn.j;

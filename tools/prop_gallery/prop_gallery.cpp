@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "shot_rig/shot_rig.h"
 #include "app/fly_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
@@ -22,44 +23,19 @@
 #include "world/free_camera.h"
 #include "world/world.h"
 
-namespace {
-
-void settle(engine::Window& window, engine::SceneTree& tree, World& w) {
-    const auto t0 = std::chrono::steady_clock::now();
-    int frames = 0;
-    while (frames < 5 || w.pending_count() > 0 || w.pipeline().pending_records() > 0) {
-        window.poll_events();
-        tree.frame(1.0 / 60.0);
-        ++frames;
-        if (w.pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
-    }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "prop_gallery";
     std::filesystem::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "prop_gallery: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    engine::SceneTree tree;
-    auto scene = std::make_unique<FlyScene>();
-    FlyScene* game = scene.get();
-    tree.set_current_scene(std::move(scene));
+    std::unique_ptr<ShotRig> rig = ShotRig::open("prop_gallery");
+    if (!rig) return 1;
+    FlyScene* game = &rig->fly();
+    engine::SceneTree& tree = rig->tree();
     World& w = *game->world();
 
     const BlockCell spawn = Geom::block_at(w.get_spawn_position());
     game->camera()->place(w.get_spawn_position() + glm::normalize(w.get_spawn_position()) * 10.0,
                           glm::dvec3(0.0, 0.0, -1.0));
-    settle(*window, tree, w);
+    rig->settle(w, 5);
     // A stone floor of 22 × 14 columns with air above it.
     const int floor_y = spawn.y;
     for (int di = -2; di < 22; ++di)
@@ -106,12 +82,9 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Shot& s : shots) {
         game->camera()->place(s.pos, glm::normalize(s.look_at - s.pos));
-        settle(*window, tree, w);
+        rig->settle(w, 5);
         for (int n = 0; n < 30; ++n) tree.frame(1.0 / 60.0);
-        renderer->render(tree.root(), window->size());
-        const std::filesystem::path file = out / (std::string(s.name) + ".png");
-        failures += renderer->read_frame().save_png(file) ? 0 : 1;
-        std::printf("%s\n", file.string().c_str());
+        failures += rig->save(out / (std::string(s.name) + ".png")) ? 0 : 1;
     }
     return failures ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "shot_rig/shot_rig.h"
 #include "app/fly_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
@@ -71,19 +72,11 @@ double time_for_height(Sky& sky, const glm::dvec3& up, double h, bool rising) {
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "sky_shots";
     std::filesystem::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "sky_shots: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    engine::SceneTree tree;
-    auto scene = std::make_unique<FlyScene>();
-    FlyScene* game = scene.get();
-    tree.set_current_scene(std::move(scene));
+    std::unique_ptr<ShotRig> rig = ShotRig::open("sky_shots");
+    if (!rig) return 1;
+    FlyScene* game = &rig->fly();
+    engine::SceneTree& tree = rig->tree();
+    engine::Window* window = &rig->window();
     World& w = *game->world();
     SkyPart& part = *w.part<SkyPart>();
     Sky& sky = *part.sky();
@@ -173,10 +166,7 @@ int main(int argc, char** argv) {
         }
         part.clouds()->finish_build();
         tree.frame(1.0 / 60.0);
-        renderer->render(tree.root(), window->size());
-        const std::filesystem::path file = out / (std::string(s.name) + ".png");
-        const bool ok = renderer->read_frame().save_png(file);
-        failures += ok ? 0 : 1;
+        failures += rig->save(out / (std::string(s.name) + ".png")) ? 0 : 1;
         if (std::getenv("SKY_SHOTS_DEBUG")) {
             const auto* moon = w.look()._moon_light;
             const auto* sun = w.look()._sun_light;
@@ -185,7 +175,7 @@ int main(int argc, char** argv) {
                         moon->global_forward().z, sun->visible, sun->energy, sun->global_forward().x,
                         sun->global_forward().y, sun->global_forward().z, up.x, up.y, up.z);
         }
-        std::printf("%s: %s after %d frames (t %.3f, wx %.2f, cover %.1f)\n", s.name, file.string().c_str(), frames,
+        std::printf("  after %d frames (t %.3f, wx %.2f, cover %.1f)\n", frames,
                     sky.time_of_day, sky.wx, part.clouds()->cover());
     }
     return failures ? 1 : 0;

@@ -10,6 +10,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "shot_rig/shot_rig.h"
 #include "app/world_parts.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
@@ -31,16 +32,9 @@
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "survival_shots";
     std::filesystem::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "survival_shots: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    engine::SceneTree tree;
+    std::unique_ptr<ShotRig> rig = ShotRig::open("survival_shots");
+    if (!rig) return 1;
+    engine::SceneTree& tree = rig->tree();
     auto scene = std::make_unique<engine::Node>("Game");
     auto world_node = std::make_unique<World>();
     install_world_parts(*world_node);  // every part, as in the game
@@ -52,25 +46,10 @@ int main(int argc, char** argv) {
     HUD* hud = scene->make_child<HUD>();
     scene->make_child<Touch>();
     tree.set_current_scene(std::move(scene));
-    hud->viewport_size = glm::dvec2(window->size());
+    hud->viewport_size = glm::dvec2(rig->window().size());
 
-    auto settle = [&](int at_least) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int frames = 0; frames < at_least || world->pending_count() > 0 || world->pipeline().pending_records() > 0;
-             ++frames) {
-            window->poll_events();
-            tree.frame(1.0 / 60.0);
-            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
-        }
-    };
-    auto shot = [&](const char* name) {
-        renderer->render(tree.root(), window->size());
-        const std::filesystem::path file = out / name;
-        const bool ok = renderer->read_frame().save_png(file);
-        std::printf("%s: %s\n", name, ok ? file.string().c_str() : "not written");
-        return ok;
-    };
+    auto settle = [&](int at_least) { rig->settle(*world, at_least); };
+    auto shot = [&](const char* name) { return rig->save(out / name); };
     settle(30);
     hero->life().sleep._want_wake = false;
     // A flat lawn around the hero, so that both stand in plain sight.

@@ -14,6 +14,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "shot_rig/shot_rig.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -172,19 +173,9 @@ std::optional<View> chicken_view(World& w) {
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "world_shots";
     std::filesystem::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "world_shots: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    engine::SceneTree tree;
-    auto scene = std::make_unique<FlyScene>();
-    FlyScene* game = scene.get();
-    tree.set_current_scene(std::move(scene));
+    std::unique_ptr<ShotRig> rig = ShotRig::open("world_shots");
+    if (!rig) return 1;
+    FlyScene* game = &rig->fly();
     World& w = *game->world();
 
     const glm::dvec3 spawn = w.get_spawn_position();
@@ -224,22 +215,9 @@ int main(int argc, char** argv) {
         }
         const View& v = *view;
         game->camera()->place(v.pos, v.look);
-        const auto t0 = std::chrono::steady_clock::now();
-        int frames = 0;
-        // Frames until the square is complete (at most two minutes).
-        while (frames < v.min_frames || w.pending_count() > 0 || w.pipeline().pending_records() > 0) {
-            window->poll_events();
-            tree.frame(1.0 / 60.0);
-            ++frames;
-            if (w.pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
-        }
-        renderer->render(tree.root(), window->size());
-        const std::filesystem::path file = out / (std::string(v.name) + ".png");
-        const bool ok = renderer->read_frame().save_png(file);
-        failures += ok ? 0 : 1;
-        std::printf("%s: %s after %d frames, %d chunks, %d pending\n", v.name, file.string().c_str(), frames,
-                    w.loaded_chunk_count(), w.pending_count());
+        rig->settle(w, v.min_frames);
+        failures += rig->save(out / (std::string(v.name) + ".png")) ? 0 : 1;
+        std::printf("  %d chunks, %d pending\n", w.loaded_chunk_count(), w.pending_count());
     }
     return failures ? 1 : 0;
 }

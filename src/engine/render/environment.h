@@ -36,6 +36,9 @@ struct Environment {
     glm::vec3 ambient_color{0.3f, 0.3f, 0.3f};
     float ambient_energy = 1.0f;
     float ambient_sky_contribution = 1.0f;  // 0: ambient_color only, 1: sky only
+    // The least ambient light any lit surface gets, linear: keeps the far
+    // side of a night hill or an unlit cave from pure black.
+    glm::vec3 ambient_floor{0.0f};
 
     float exposure = 1.0f;
     float white = 1.0f;

@@ -1,0 +1,127 @@
+#include "app/ship_links.h"
+
+#include <memory>
+
+#include <glm/geometric.hpp>
+
+#include "engine/files/user_paths.h"
+#include "engine/physics/character_body.h"
+#include "engine/render/camera_3d.h"
+#include "frontend/save.h"
+#include "net/net.h"
+#include "player/player.h"
+#include "props/props_part.h"
+#include "sky/ship.h"
+#include "sky/ship_rider.h"
+#include "sky/ship_spots.h"
+#include "sky/ships_part.h"
+#include "sky/solar_system.h"
+#include "ui/hud.h"
+#include "world/world.h"
+
+namespace {
+
+// The hero seen as the rider of a ship.
+class PlayerRider final : public ShipRider {
+public:
+    explicit PlayerRider(Player& p) : _p(p) {}
+    glm::dvec3 rider_position() const override { return _p.position_d(); }
+    void set_rider_position(const glm::dvec3& at) override { _p.set_position_d(at); }
+    glm::dvec3 rider_velocity() const override { return _p.velocity; }
+    void set_rider_velocity(const glm::dvec3& v) override { _p.velocity = v; }
+    glm::dvec3 rider_forward() const override { return _p._fwd; }
+    void set_rider_forward(const glm::dvec3& f) override {
+        _p._fwd = f;
+        _p._apply_basis();
+    }
+    engine::Node* rider_aboard() const override { return _p.aboard; }
+    void set_rider_aboard(engine::Node* ship) override { _p.aboard = ship; }
+    void set_ship_floor_time(double s) override { _p.ship_floor_t = s; }
+    void set_ship_ladder(bool on) override { _p.ship_ladder = on; }
+    void leave_ship() override {
+        _p.in_ship = false;
+        if (_p.camera) _p.camera->make_current();
+    }
+    engine::BodyId rider_body() const override { return _p.body() ? _p.body()->id() : engine::NO_BODY; }
+    engine::Node* rider_node() override { return &_p; }
+
+private:
+    Player& _p;
+};
+
+template <class T>
+T* sibling(const World& w, const char* name) {
+    engine::Node* scene = w.parent();
+    return scene ? dynamic_cast<T*>(scene->find_child(name)) : nullptr;
+}
+
+}  // namespace
+
+void link_ships(World& world, Net* net) {
+    ShipsPart& part = world.add_component(std::make_unique<ShipsPart>());
+    auto rider = std::make_shared<std::unique_ptr<PlayerRider>>();
+    auto hero = [&world]() { return sibling<Player>(world, "Player"); };
+    ShipsPart::Hooks& h = part.hooks;
+    h.online = [net] { return net && net->is_net(); };
+    h.send_release = [net](int64_t sid) {
+        if (net) net->ask_ship_release(sid);
+    };
+    h.tutorial = [&world] { return world.tutorial_present; };
+    h.spots_file = engine::user_path(ShipSpots::FILE_NAME);
+    h.spots_key = [net, hero] {
+        if (net && net->is_net()) return ShipSpots::key_online(net->host(), net->account);
+        const Player* p = hero();
+        return ShipSpots::key_offline(p && p->save ? p->save->current_slot : std::string());
+    };
+    h.account = [net] { return net ? net->account : int64_t(0); };
+    h.system = [&world] { return sibling<SolarSystem>(world, "SolarSystem"); };
+    h.local_player = [hero]() -> engine::Node* { return hero(); };
+    h.local_rider = [hero, rider]() -> ShipRider* {
+        Player* p = hero();
+        if (!p) return nullptr;
+        if (!*rider || (*rider)->rider_node() != p) *rider = std::make_unique<PlayerRider>(*p);
+        return rider->get();
+    };
+    h.piloting = [&world](bool on) {
+        if (HUD* hud = sibling<HUD>(world, "HUD")) hud->set_piloting(on);
+    };
+    h.board = [hero, &part](Ship& s) {
+        Player* p = hero();
+        if (!p) return;
+        p->in_ship = true;
+        s.enter(p, part.hooks.local_rider());
+    };
+    // The hero's own offline ship: made at a point, the solar system's ship.
+    auto own_ship = [&world, &part](const glm::dvec3& at) -> bool {
+        Ship* s = part.make_ship(at);
+        if (!s) return false;
+        if (SolarSystem* sys = sibling<SolarSystem>(world, "SolarSystem")) sys->ship = s;
+        return true;
+    };
+    part.on_started = [net, own_ship, hero](World& w, ShipsPart& ships) {
+        if (auto* props = w.part<PropsPart>()) {
+            props->services().spawn_ship = own_ship;
+            if (net)
+                props->services().ask_ship_build = [net](int planet, int64_t pad) { net->ask_ship_build(planet, pad); };
+        }
+        SolarSystem* sys = sibling<SolarSystem>(w, "SolarSystem");
+        if (!sys) return;
+        SolarSystem::Hooks& sh = sys->hooks;
+        if (!sh.respawn_ship) sh.respawn_ship = [own_ship](const glm::dvec3& at) { own_ship(at); };
+        if (!sh.planet_changed && net) sh.planet_changed = [net](int i) { net->planet_changed(i); };
+        if (!sh.player_node) sh.player_node = [hero]() -> engine::Node* { return hero(); };
+        if (!sh.player_pose)
+            sh.player_pose = [hero]() -> std::optional<std::pair<glm::dvec3, glm::dvec3>> {
+                const Player* p = hero();
+                if (!p) return std::nullopt;
+                return std::make_pair(p->position_d(), p->_fwd);
+            };
+        if (!sh.place_player)
+            sh.place_player = [&ships](const glm::dvec3& at, const glm::dvec3& fwd) {
+                if (ShipRider* r = ships.hooks.local_rider ? ships.hooks.local_rider() : nullptr) {
+                    r->set_rider_position(at);
+                    r->set_rider_forward(fwd);
+                }
+            };
+    };
+}

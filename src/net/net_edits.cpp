@@ -1,0 +1,140 @@
+// Net: block edits. The server checks, journals and relays every edit a
+// client asks for, takes cleared cells and grown trees into its journal;
+// a client applies what the server tells it to its World.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "engine/scene/scene_tree.h"
+#include "net/net.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "ui/hud.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
+
+using engine::NetArgs;
+using engine::NetInt32s;
+using engine::NetValue;
+
+namespace {
+
+// A cell a client may name: on a real face and column, above bedrock.
+bool editable_cell(const GridCell& c) { return EditKey::valid(c) && c.y >= 1; }
+
+NetArgs block_args(int64_t planet, const GridCell& c, int blk) {
+    return {NetValue(planet), NetValue(c.face), NetValue(c.i), NetValue(c.j), NetValue(c.y), NetValue(blk)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- server
+
+void Net::srv_ask_block(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t planet = a[0].as_int(-1);
+    const int64_t blk = a[5].as_int(-1);
+    const GridCell c{int(std::clamp<int64_t>(a[1].as_int(-1), -1, 99)), int(std::clamp<int64_t>(a[2].as_int(-1), -1, 99999)),
+                     int(std::clamp<int64_t>(a[3].as_int(-1), -1, 99999)), int(std::clamp<int64_t>(a[4].as_int(-1), -1, 99999))};
+    // Nonsense is ignored before the flood count: it costs nothing to drop.
+    if (!planet_ok(planet) || !editable_cell(c)) return;
+    if (blk != Vox::AIR && !(blk > 0 && blk < Vox::COUNT && Vox::is_placeable(BlockId(blk)))) return;
+    if (!_ask_count.allow(from)) {
+        // Answered, so that the client's waiting dig or block ends now.
+        deny(from, "Слишком много действий сразу");
+        return;
+    }
+    const std::string why = touch_denial(from, int(planet), Geom::block_center(c.face, c.i, c.j, c.y));
+    if (!why.empty()) {
+        deny(from, why);
+        return;
+    }
+    world.edits[int(planet)][c] = uint8_t(blk);
+    _dirty = true;
+    if (Items::is_air(int(blk))) _allow(from, GAIN_PER_BREAK);
+    send(0, "put_block", block_args(planet, c, int(blk)));
+}
+
+void Net::srv_ask_clear(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t planet = a[0].as_int(-1);
+    const NetInt32s* cells = a[1].int32s();
+    if (!planet_ok(planet) || !cells || cells->size() % 4 != 0 || cells->size() / 4 > CLEAR_MAX_CELLS) return;
+    NetInt32s kept;
+    for (size_t k = 0; k + 4 <= cells->size(); k += 4) {
+        const GridCell c{(*cells)[k], (*cells)[k + 1], (*cells)[k + 2], (*cells)[k + 3]};
+        if (!editable_cell(c)) continue;
+        const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
+        if (!touch_denial(from, int(planet), centre).empty()) continue;
+        world.edits[int(planet)][c] = Vox::AIR;
+        kept.insert(kept.end(), {c.face, c.i, c.j, c.y});
+    }
+    if (kept.empty()) return;
+    _dirty = true;
+    const size_t n = kept.size() / 4;
+    _allow(from, 3.0 * double(std::clamp<int64_t>(a[2].as_int(0), 0, 24)) + 0.5 * double(n));
+    const NetInt32s zeros(n, 0);
+    for (const auto& [id, e] : peers)
+        if (id != from) send(id, "world_chunk_edits", {NetValue(planet), NetValue(kept), NetValue(zeros)});
+}
+
+void Net::srv_ask_tree(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t planet = a[0].as_int(-1);
+    const int64_t id = a[1].as_int(-1);
+    const NetInt32s* cells = a[2].int32s();
+    const NetInt32s* blocks = a[3].int32s();
+    if (!planet_ok(planet) || !cells || !blocks) return;
+    auto sp = world.saplings.find(int(planet));
+    if (sp == world.saplings.end()) return;
+    auto it = sp->second.find(id);
+    auto grower = sap_grower.find(id);
+    if (it == sp->second.end() || grower == sap_grower.end() || grower->second.first != from) return;
+    if (blocks->size() > SAPLING_MAX_BLOCKS || cells->size() != blocks->size() * 4) return;
+    const SaplingRow s = it->second;
+    NetInt32s kept_cells, kept_blocks;
+    for (size_t k = 0; k < blocks->size(); ++k) {
+        const GridCell c{(*cells)[4 * k], (*cells)[4 * k + 1], (*cells)[4 * k + 2], (*cells)[4 * k + 3]};
+        const int blk = (*blocks)[k];
+        if (!Items::is_tree_block(blk) || !editable_cell(c) || c.face != s.f) continue;
+        if (std::abs(c.i - s.i) > 3 || std::abs(c.j - s.j) > 3 || c.y < s.y || c.y > s.y + 10) continue;
+        world.edits[int(planet)][c] = uint8_t(blk);
+        kept_cells.insert(kept_cells.end(), {c.face, c.i, c.j, c.y});
+        kept_blocks.push_back(blk);
+    }
+    sp->second.erase(it);
+    sap_grower.erase(grower);
+    _dirty = true;
+    send(0, "sapling_gone", {NetValue(planet), NetValue(id)});
+    if (!kept_blocks.empty())
+        send(0, "world_chunk_edits", {NetValue(planet), NetValue(std::move(kept_cells)), NetValue(std::move(kept_blocks))});
+}
+
+// ---------------------------------------------------------------- client
+
+void Net::cli_claim_denied(const NetArgs& a) {
+    const std::string text = a[0].as_text();
+    if (World* w = client_world()) w->blocks().server_refused_edit();
+    if (!tree() || !tree()->current_scene()) return;
+    if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD"))) hud->notify(text);
+}
+
+void Net::cli_put_block(const NetArgs& a) {
+    World* w = client_world();
+    if (!w) return;  // the join stream brings the journal later
+    const int blk = int(a[5].as_int());
+    const int f = int(a[1].as_int()), i = int(a[2].as_int()), j = int(a[3].as_int()), y = int(a[4].as_int());
+    if (w->apply_net_block(int(a[0].as_int()), f, i, j, y, blk) && Items::is_air(blk)) w->cave_note(f, i, j, y);
+}
+
+void Net::cli_world_chunk_edits(const NetArgs& a) {
+    World* w = client_world();
+    const NetInt32s* cells = a[1].int32s();
+    const NetInt32s* blocks = a[2].int32s();
+    if (!w || !cells || !blocks) return;
+    const int planet = int(a[0].as_int());
+    for (size_t k = 0; k < blocks->size() && 4 * k + 3 < cells->size(); ++k)
+        w->apply_net_block(planet, (*cells)[4 * k], (*cells)[4 * k + 1], (*cells)[4 * k + 2], (*cells)[4 * k + 3],
+                           (*blocks)[k]);
+}

@@ -1,0 +1,265 @@
+// Net: graves of heroes who died online. The server keeps each with its loot
+// and lets only the dead player open it for half an hour; a client shows
+// the graves and hands the taken loot to its hero.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/net/net_json.h"
+#include "engine/scene/scene_tree.h"
+#include "items/corpse.h"
+#include "items/items.h"
+#include "net/net.h"
+#include "net/net_grave_link.h"
+#include "player/player.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
+
+using engine::NetArgs;
+using engine::NetDict;
+using engine::NetValue;
+using engine::strf;
+
+namespace {
+
+bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+NetDict loot_dict(const std::map<int64_t, int64_t>& loot) {
+    NetDict d;
+    for (const auto& [item, n] : loot) d.set(NetValue(item), NetValue(n));
+    return d;
+}
+
+Inventory loot_inv(const std::map<int64_t, int64_t>& loot) {
+    Inventory inv;
+    for (const auto& [item, n] : loot) inv[ItemId(item)] = int(std::min<int64_t>(n, INT32_MAX));
+    return inv;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- server
+
+namespace {
+
+double grave_age(const CorpseRecord& g, double now_unix) { return std::max(now_unix - g.t, 0.0); }
+
+}  // namespace
+
+void Net::srv_ask_corpse(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t planet = a[0].as_int(-1);
+    const int64_t id = a[1].as_int(-1);
+    const glm::dvec3 pos(a[2].as_vector()), bx(a[3].as_vector()), by(a[4].as_vector());
+    const engine::NetDict* raw = a[5].dict();
+    if (!planet_ok(planet) || !raw || id / 1000000 != from || id % 1000000 == 0) return;
+    if (!finite(pos) || !finite(bx) || !finite(by) || _too_far(from, pos, OBJECT_RANGE)) return;
+    if (world.corpses[int(planet)].count(id)) return;
+    // The loot is cleaned like a kit's bag.
+    CorpseRecord g;
+    for (size_t k = 0; k < raw->size(); ++k) {
+        const int64_t item = raw->keys[k].as_int(-1), n = raw->values[k].as_int(0);
+        if (item < 0 || item >= INT32_MAX || !Items::is_known(ItemId(item)) || n <= 0) continue;
+        if (g.loot.size() >= 200 && !g.loot.count(item)) continue;
+        g.loot[item] = std::min<int64_t>(g.loot[item] + std::min<int64_t>(n, COUNT_MAX), COUNT_MAX);
+    }
+    g.p = pos;
+    g.x = bx;
+    g.y = by;
+    g.a = account_of(from);
+    g.n = nick_of(g.a);
+    g.t = _config.unix_clock();
+    world.corpses[int(planet)][id] = g;
+    _dirty = true;
+    for (const auto& [peer, e] : peers)
+        if (peer != from) send(peer, "put_corpse", {NetValue(planet), NetValue(id), a[2], a[3], a[4]});
+    send(0, "z2_corpse_info", {NetValue(planet), NetValue(id), NetValue(g.n), NetValue(g.a), NetValue(0.0)});
+}
+
+namespace {
+
+std::string locked_text(const CorpseRecord&, double age, const std::string& nick) {
+    const int minutes = std::max(1, int(std::ceil((Net::GRAVE_LOCK - age) / 60.0)));
+    return strf("Могилка игрока %s. Открыть её смогут все через %d мин", nick.c_str(), minutes);
+}
+
+}  // namespace
+
+void Net::srv_ask_corpse_take(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t planet = a[0].as_int(-1);
+    const int64_t id = a[1].as_int(-1);
+    if (!planet_ok(planet)) return;
+    auto& graves = world.corpses[int(planet)];
+    auto it = graves.find(id);
+    if (it == graves.end() || _too_far(from, it->second.p)) return;
+    const double age = grave_age(it->second, _config.unix_clock());
+    if (it->second.a != 0 && age < GRAVE_LOCK && account_of(from) != it->second.a) {
+        deny(from, locked_text(it->second, age, it->second.n.empty() ? "кто-то" : it->second.n));
+        return;
+    }
+    const std::map<int64_t, int64_t> loot = it->second.loot;
+    graves.erase(it);
+    _dirty = true;
+    _allow(from, Items::value_of_inv(loot_inv(loot)));
+    send(from, "corpse_loot", {NetValue(planet), NetValue(id), NetValue(loot_dict(loot))});
+    for (const auto& [peer, e] : peers)
+        if (peer != from) send(peer, "corpse_gone", {NetValue(planet), NetValue(id)});
+}
+
+void Net::srv_ask_corpse_open(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t planet = a[0].as_int(-1);
+    const int64_t id = a[1].as_int(-1);
+    if (!planet_ok(planet)) return;
+    auto& graves = world.corpses[int(planet)];
+    auto it = graves.find(id);
+    if (it == graves.end() || _too_far(from, it->second.p)) return;
+    const double age = grave_age(it->second, _config.unix_clock());
+    if (it->second.a != 0 && age < GRAVE_LOCK && account_of(from) != it->second.a) {
+        deny(from, locked_text(it->second, age, it->second.n.empty() ? "кто-то" : it->second.n));
+        return;
+    }
+    send(from, "z2_corpse_items", {NetValue(planet), NetValue(id), NetValue(loot_dict(it->second.loot))});
+}
+
+void Net::srv_ask_corpse_take_item(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t planet = a[0].as_int(-1);
+    const int64_t id = a[1].as_int(-1);
+    const int64_t item = a[2].as_int(-1);
+    if (!planet_ok(planet)) return;
+    auto& graves = world.corpses[int(planet)];
+    auto it = graves.find(id);
+    if (it == graves.end() || _too_far(from, it->second.p)) return;
+    CorpseRecord& g = it->second;
+    const double age = grave_age(g, _config.unix_clock());
+    if (g.a != 0 && age < GRAVE_LOCK && account_of(from) != g.a) {
+        deny(from, locked_text(g, age, g.n.empty() ? "кто-то" : g.n));
+        return;
+    }
+    auto have = g.loot.find(item);
+    const int64_t n = std::clamp<int64_t>(a[3].as_int(0), 0, have == g.loot.end() ? 0 : have->second);
+    if (n > 0) {
+        have->second -= n;
+        if (have->second <= 0) g.loot.erase(have);
+        _dirty = true;
+        _allow(from, Items::value_of(ItemId(item)) * double(n));
+        send(from, "z2_corpse_got", {NetValue(planet), NetValue(id), NetValue(item), NetValue(n)});
+    }
+    if (g.loot.empty()) {
+        graves.erase(it);
+        _dirty = true;
+        send(0, "corpse_gone", {NetValue(planet), NetValue(id)});
+    } else {
+        send(from, "z2_corpse_items", {NetValue(planet), NetValue(id), NetValue(loot_dict(g.loot))});
+    }
+}
+
+// ---------------------------------------------------------------- client
+
+namespace {
+
+Corpse* grave_of(World* w, int64_t id) {
+    if (!w) return nullptr;
+    for (engine::Node* n : w->children())
+        if (auto* c = dynamic_cast<Corpse*>(n); c && c->net_id == id && !c->is_queued_for_deletion()) return c;
+    return nullptr;
+}
+
+Player* hero_of(const engine::SceneTree* tree) {
+    if (!tree || !tree->current_scene()) return nullptr;
+    return dynamic_cast<Player*>(tree->current_scene()->find_child("Player"));
+}
+
+std::string taken_text(const Inventory& loot) {
+    std::string parts;
+    for (const auto& [item, n] : loot) {
+        if (!parts.empty()) parts += ", ";
+        parts += strf("%s x%d", std::string(Items::name_of(item)).c_str(), n);
+    }
+    return "Забрали: " + parts;
+}
+
+Inventory dict_inv(const NetValue& v) {
+    Inventory inv;
+    if (const engine::NetDict* d = v.dict())
+        for (size_t k = 0; k < d->size(); ++k) {
+            const int64_t item = d->keys[k].as_int(-1), n = d->values[k].as_int(0);
+            if (item >= 0 && Items::is_known(ItemId(item)) && n > 0) inv[ItemId(item)] = int(std::min<int64_t>(n, Net::COUNT_MAX));
+        }
+    return inv;
+}
+
+}  // namespace
+
+void Net::cli_put_corpse(const NetArgs& a) {
+    World* w = client_world();
+    const int64_t id = a[1].as_int();
+    if (!w || int(a[0].as_int()) != w->blocks().planet_index() || grave_of(w, id)) return;
+    const glm::dvec3 pos(a[2].as_vector()), bx(a[3].as_vector()), by(a[4].as_vector());
+    if (!finite(pos) || !(glm::length(bx) > 1e-6) || !(glm::length(by) > 1e-6)) return;
+    auto grave = std::make_unique<Corpse>();
+    Corpse& c = *grave;
+    c.world = w;
+    c.net_id = id;
+    c.net = grave_link();
+    c.physics = &w->physics();
+    c.block_at = [w](const glm::dvec3& p) { return w->get_block_at(p); };
+    const glm::dvec3 x = glm::normalize(bx), y = glm::normalize(by);
+    c.position = glm::vec3(pos);
+    c.basis = glm::mat3(glm::dmat3(x, y, glm::cross(x, y)));
+    w->add_child(std::move(grave));
+}
+
+void Net::cli_corpse_gone(const NetArgs& a) {
+    if (Corpse* c = grave_of(client_world(), a[1].as_int())) c->dissolve();
+}
+
+void Net::cli_corpse_loot(const NetArgs& a) {
+    cli_corpse_gone(a);
+    Player* p = hero_of(tree());
+    if (!p) return;
+    const Inventory loot = dict_inv(a[2]);
+    for (const auto& [item, n] : loot) p->give(item, n);
+    p->notify(loot.empty() ? std::string("На теле ничего нет") : taken_text(loot));
+}
+
+void Net::cli_corpse_info(const NetArgs& a) {
+    World* w = client_world();
+    if (!w || int(a[0].as_int()) != w->blocks().planet_index()) return;
+    if (Corpse* c = grave_of(w, a[1].as_int())) c->set_owner_info(a[2].as_text(), a[3].as_int(), a[4].as_real());
+}
+
+void Net::cli_corpse_items(const NetArgs& a) {
+    Corpse* c = grave_of(client_world(), a[1].as_int());
+    if (c) c->net_items(Contents::to_json(dict_inv(a[2])));
+}
+
+void Net::cli_corpse_got(const NetArgs& a) {
+    Player* p = hero_of(tree());
+    const int64_t item = a[2].as_int(-1), n = a[3].as_int(0);
+    if (!p || n <= 0 || !Items::is_known(ItemId(item))) return;
+    p->give(ItemId(item), int(std::min<int64_t>(n, COUNT_MAX)));
+    p->notify(strf("Забрали: %s x%d", std::string(Items::name_of(ItemId(item))).c_str(), int(n)));
+}
+
+// ---------------------------------------------------------------- the graves' link
+
+bool NetGraveLink::in_game() const { return _net.mode == Net::Mode::CLIENT; }
+int64_t NetGraveLink::own_account() const { return _net.account; }
+int NetGraveLink::planet() const {
+    World* w = _net.client_world();
+    return w ? w->blocks().planet_index() : 0;
+}
+void NetGraveLink::ask_corpse_open(int planet, int64_t id) {
+    _net.ask_server("z2_ask_corpse_open", {NetValue(planet), NetValue(id)});
+}
+void NetGraveLink::ask_corpse_take_item(int planet, int64_t id, ItemId item, int n) {
+    _net.ask_server("z2_ask_corpse_take_item", {NetValue(planet), NetValue(id), NetValue(int64_t(item)), NetValue(n)});
+}
+void NetGraveLink::ask_corpse_take(int planet, int64_t id) {
+    _net.ask_server("ask_corpse_take", {NetValue(planet), NetValue(id)});
+}

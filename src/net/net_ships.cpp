@@ -1,0 +1,173 @@
+// Net: the planet change a player asks for and the shared ships, both sides.
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/log.h"
+#include "net/net.h"
+#include "net/server_ships.h"
+#include "sky/ship.h"
+#include "sky/solar_system.h"
+#include "ui/hud.h"
+#include "world/ship_rows.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
+
+using engine::NetArgs;
+using engine::NetArray;
+using engine::NetValue;
+
+namespace {
+
+std::vector<double> numbers_of(const NetArray& row) {
+    std::vector<double> out;
+    out.reserve(row.size());
+    for (const NetValue& v : row) out.push_back(v.as_real(std::numeric_limits<double>::quiet_NaN()));
+    return out;
+}
+
+ShipRows* rows_of(engine::Node* world_node) {
+    auto* w = dynamic_cast<World*>(world_node);
+    return w ? w->part<ShipRows>() : nullptr;
+}
+
+constexpr const char* TEXT_SPAWN_GUARD = "Точка высадки: здесь нельзя ни строить, ни ломать";
+constexpr const char* TEXT_SEAT_TAKEN = "В кресле пилота уже сидит другой";
+
+}  // namespace
+
+void Net::make_server_ships() {
+    if (_ships) return;
+    ServerShips::Io io;
+    io.send = [this](int peer, std::string_view name, NetArgs args) { send(peer, name, std::move(args)); };
+    io.in_peers = [this](int peer) { return peers.count(peer) > 0; };
+    io.account = [this](int peer) {
+        auto it = peers.find(peer);
+        return it == peers.end() ? int64_t(0) : it->second.acc;
+    };
+    io.position = [this](int peer) -> std::optional<glm::dvec3> {
+        auto it = peers.find(peer);
+        if (it == peers.end()) return std::nullopt;
+        return glm::dvec3(it->second.pos);
+    };
+    io.touch_reason = [](int, const glm::dvec3& at) -> std::string {
+        return in_spawn_guard(at) ? TEXT_SPAWN_GUARD : "";
+    };
+    io.nick = [this](int peer) {
+        auto it = peers.find(peer);
+        return it == peers.end() ? std::string("?") : it->second.nick;
+    };
+    io.log_event = [this](const std::string& text) { log_event(text); };
+    io.mark_dirty = [this] { mark_dirty(); };
+    _ships = std::make_unique<ServerShips>(world, std::move(io));
+    _ships->loaded();
+}
+
+// ---------------------------------------------------------------- server
+
+void Net::srv_ask_world(const NetArgs& a) {
+    if (!admit_request(true)) return;
+    const int from = sender_id();
+    const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
+    if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
+    if (!_ships || !_ships->ask_world(from, planet, now())) return;
+    send_world(from, planet);
+    _ships->send_ships(from);
+}
+
+void Net::srv_ask_ship_build(const NetArgs& a) {
+    if (!admit_request(true) || !_ships) return;
+    _ships->build(sender_id(), int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1)), a[1].as_int());
+}
+
+void Net::srv_ask_ship_seat(const NetArgs& a) {
+    if (!admit_request(false) || !_ships) return;
+    _ships->seat(sender_id(), a[0].as_int());
+}
+
+void Net::srv_push_ship(const NetArgs& a) {
+    if (!admit_request(false) || !_ships) return;
+    const glm::quat q = a[3].as_quat();
+    _ships->push(sender_id(), a[0].as_int(), int(std::clamp<int64_t>(a[1].as_int(), -1000, 1000)),
+                 glm::dvec3(a[2].as_vector()), glm::dquat(q.w, q.x, q.y, q.z),
+                 int(std::clamp<int64_t>(a[4].as_int(), -1000, 1000)), int(std::clamp<int64_t>(a[5].as_int(), -1000, 1000)));
+}
+
+void Net::srv_ask_ship_release(const NetArgs& a) {
+    if (!admit_request(false) || !_ships) return;
+    _ships->release(sender_id(), a[0].as_int());
+}
+
+// ---------------------------------------------------------------- client
+
+void Net::planet_changed(int planet) {
+    if (mode != Mode::CLIENT) return;
+    send(engine::NetTransport::SERVER_ID, "ask_world", {NetValue(int64_t(planet))});
+}
+
+void Net::ask_ship_build(int planet, int64_t pad_id) {
+    if (mode != Mode::CLIENT) return;
+    send(engine::NetTransport::SERVER_ID, "ask_ship_build", {NetValue(int64_t(planet)), NetValue(pad_id)});
+}
+
+void Net::ask_ship_seat(int64_t sid) {
+    if (mode != Mode::CLIENT) return;
+    send(engine::NetTransport::SERVER_ID, "ask_ship_seat", {NetValue(sid)});
+}
+
+void Net::ask_ship_release(int64_t sid) {
+    if (mode != Mode::CLIENT) return;
+    send(engine::NetTransport::SERVER_ID, "ask_ship_release", {NetValue(sid)});
+}
+
+void Net::_push_ships() {
+    auto* w = dynamic_cast<World*>(world_node());
+    if (!w || mode != Mode::CLIENT) return;
+    const int here = w->blocks().planet_index ? w->blocks().planet_index() : 0;
+    for (const auto& [sid, ref] : w->net_ships) {
+        const auto* s = dynamic_cast<const Ship*>(ref.get());
+        if (!s || !s->net_driver) continue;
+        const glm::dquat q = glm::quat_cast(ShipAutopilot::orthonormal(s->basis_d()));
+        const int tgt = s->system ? s->system->target_index() : -1;
+        send(engine::NetTransport::SERVER_ID, "push_ship",
+             {NetValue(sid), NetValue(int64_t(here)), NetValue(glm::vec3(s->pos())),
+              NetValue(glm::quat(float(q.w), float(q.x), float(q.y), float(q.z))), NetValue(int64_t(s->phase)),
+              NetValue(int64_t(tgt))});
+    }
+}
+
+void Net::cli_put_ship(const NetArgs& a) {
+    const NetArray* row = a[1].array();
+    if (!row) return;
+    _ship_rows[a[0].as_int()] = *row;
+    if (ShipRows* r = rows_of(world_node())) r->net_ship_state(a[0].as_int(), numbers_of(*row), true);
+}
+
+void Net::cli_ship_sync(const NetArgs& a) {
+    const engine::NetDict* batch = a[0].dict();
+    if (!batch) return;
+    ShipRows* r = rows_of(world_node());
+    for (size_t k = 0; k < batch->size(); ++k) {
+        const NetArray* row = batch->values[k].array();
+        if (!row) continue;
+        const int64_t sid = batch->keys[k].as_int();
+        _ship_rows[sid] = *row;
+        if (r) r->net_ship_state(sid, numbers_of(*row), false);
+    }
+}
+
+void Net::cli_ship_gone(const NetArgs& a) {
+    const int64_t sid = a[0].as_int();
+    _ship_rows.erase(sid);
+    if (ShipRows* r = rows_of(world_node())) r->remove_net_ship(sid);
+}
+
+void Net::cli_ship_seat(const NetArgs& a) {
+    engine::Node* wn = world_node();
+    if (!wn) return;
+    if (!a[1].as_bool()) {
+        if (auto* hud = dynamic_cast<HUD*>(wn->parent() ? wn->parent()->find_child("HUD") : nullptr))
+            hud->notify(TEXT_SEAT_TAKEN);
+        return;
+    }
+    if (ShipRows* r = rows_of(wn)) r->take_ship_seat(a[0].as_int());
+}

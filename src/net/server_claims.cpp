@@ -1,0 +1,70 @@
+#include "net/server_claims.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "items/item_ids.h"
+#include "net/server_world.h"
+
+std::optional<ClaimAnchor> ServerClaims::anchor_of(const engine::Json& row) {
+    if (!row.is_array() || row.size() < 22) return std::nullopt;
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 21})
+        if (!row[size_t(k)].is_number() || !std::isfinite(row[size_t(k)].get<double>())) return std::nullopt;
+    if (int64_t(row[0].get<double>()) != ItemIds::SAFE) return std::nullopt;
+    const int64_t owner = int64_t(row[21].get<double>());
+    if (owner == 0) return std::nullopt;
+    return ClaimAnchor{{row[1].get<double>(), row[2].get<double>(), row[3].get<double>()},
+                       {row[4].get<double>(), row[5].get<double>(), row[6].get<double>()},
+                       owner};
+}
+
+void ServerClaims::rebuild(const std::map<int, std::map<int64_t, engine::Json>>& props) {
+    _safes.clear();
+    for (const auto& [planet, rows] : props)
+        for (const auto& [id, row] : rows) prop_put(planet, id, row);
+}
+
+void ServerClaims::prop_put(int planet, int64_t id, const engine::Json& row) {
+    if (auto a = anchor_of(row))
+        _safes[planet][id] = *a;
+    else
+        prop_gone(planet, id);
+}
+
+void ServerClaims::prop_gone(int planet, int64_t id) {
+    auto it = _safes.find(planet);
+    if (it == _safes.end()) return;
+    it->second.erase(id);
+    if (it->second.empty()) _safes.erase(it);
+}
+
+size_t ServerClaims::size() const {
+    size_t n = 0;
+    for (const auto& [p, m] : _safes) n += m.size();
+    return n;
+}
+
+template <class Keep>
+int64_t ServerClaims::first(int planet, const glm::dvec3& pos, const std::map<int64_t, ShipRecord>& ships,
+                            Keep keep) const {
+    if (auto it = _safes.find(planet); it != _safes.end())
+        for (const auto& [id, a] : it->second)
+            if (keep(a.owner) && LandClaims::claims(a, pos, 0)) return a.owner;
+    for (const auto& [sid, s] : ships) {
+        if (s.acc == 0 || s.planet != planet || s.phase != 0 || !keep(s.acc)) continue;
+        const ClaimAnchor a{s.p, s.q * glm::dvec3(1.0, 0.0, 0.0), s.acc};
+        if (LandClaims::claims(a, pos, 0)) return a.owner;
+    }
+    return 0;
+}
+
+int64_t ServerClaims::owner(int planet, const glm::dvec3& pos, int64_t only,
+                            const std::map<int64_t, ShipRecord>& ships) const {
+    return first(planet, pos, ships, [only](int64_t o) { return only == 0 || o == only; });
+}
+
+int64_t ServerClaims::other_owner(int planet, const glm::dvec3& pos, int64_t me,
+                                  const std::map<int64_t, ShipRecord>& ships) const {
+    return first(planet, pos, ships, [me](int64_t o) { return o != me; });
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The server's index of claiming safes: per planet, every stored safe row
+// that has a builder, as a claim anchor. The touch test then walks the safes
+// of one planet instead of every prop; the index follows every prop stored
+// or removed and is rebuilt after a load.
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "engine/files/json_file.h"
+#include "planet/land_claims.h"
+
+struct ShipRecord;
+
+class ServerClaims {
+public:
+    // A row that claims land: at least 22 finite fields, the safe item and a
+    // builder.
+    static std::optional<ClaimAnchor> anchor_of(const engine::Json& row);
+
+    void rebuild(const std::map<int, std::map<int64_t, engine::Json>>& props);
+    void prop_put(int planet, int64_t id, const engine::Json& row);
+    void prop_gone(int planet, int64_t id);
+    void clear() { _safes.clear(); }
+    size_t size() const;
+
+    // The account whose claim covers pos: safes in id order, then standing
+    // ships; with `only` not 0 only that account's claims count. 0 for none.
+    int64_t owner(int planet, const glm::dvec3& pos, int64_t only,
+                  const std::map<int64_t, ShipRecord>& ships) const;
+    // Any claim of an account other than `me` covering pos, 0 for none: a
+    // point where two claims overlap is closed to both others.
+    int64_t other_owner(int planet, const glm::dvec3& pos, int64_t me,
+                        const std::map<int64_t, ShipRecord>& ships) const;
+
+private:
+    template <class Keep>
+    int64_t first(int planet, const glm::dvec3& pos, const std::map<int64_t, ShipRecord>& ships, Keep keep) const;
+
+    std::map<int, std::map<int64_t, ClaimAnchor>> _safes;
+};

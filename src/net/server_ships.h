@@ -1,0 +1,88 @@
+#pragma once
+// The server's ships: one per account, built on a finished launch pad,
+// driven by one player at a time whose client reports its pose, relayed to
+// everyone in one batch a tick, sent home when the driver vanishes in
+// flight; and the planet change a player asks for. Rules over the world
+// table; what leaves the server goes through the Io hooks.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/net/net_value.h"
+#include "net/server_world.h"
+
+class ServerShips {
+public:
+    static constexpr double SHIP_PAD_TOP = 0.3;
+    static constexpr double BUILD_REACH = 14.0;
+    static constexpr double PAD_BLOCK = 3.0;
+    static constexpr double SEAT_REACH = 16.0;
+    static constexpr int PLANET_COUNT = 6;
+    // A player asking for the same planet's world again within this time is
+    // not streamed it again: a storm of asks must not flood the link.
+    static constexpr double WORLD_ASK_GAP = 2.0;
+    static constexpr const char* TEXT_COME_CLOSER = "Подойди к площадке ближе";
+    static constexpr const char* TEXT_NOT_BUILT = "Ракета ещё не собрана";
+    static constexpr const char* TEXT_PAD_TAKEN = "На площадке уже стоит ракета";
+    static constexpr const char* TEXT_BUILT = "Ракета на старте. Поднимись к креслу пилота и нажми E";
+    static constexpr const char* EVENT_BUILT = "%s собрал ракету";
+
+    struct Io {
+        // peer 0: every connected peer.
+        std::function<void(int peer, std::string_view name, engine::NetArgs args)> send;
+        std::function<bool(int peer)> in_peers;
+        std::function<int64_t(int peer)> account;
+        std::function<std::optional<glm::dvec3>(int peer)> position;  // the last reported one
+        // The touch test of props: reach, the landing point's guard, another
+        // player's claim; "" when allowed.
+        std::function<std::string(int peer, const glm::dvec3& at)> touch_reason;
+        std::function<std::string(int peer)> nick;
+        std::function<void(const std::string& text)> log_event;
+        std::function<void()> mark_dirty;
+    };
+
+    ServerShips(ServerWorld& world, Io io) : _w(world), _io(std::move(io)) {}
+
+    static engine::NetArray row_of(const ShipRecord& r, int driver);
+    engine::NetArray row(int64_t sid) const;
+    static glm::dquat upright(const glm::dvec3& up);
+
+    // Requests; each ignores what it must, silently.
+    void build(int peer, int planet, int64_t pad_id);
+    void seat(int peer, int64_t sid);
+    void push(int peer, int64_t sid, int planet, const glm::dvec3& pos, const glm::dquat& q, int phase, int tgt);
+    void release(int peer, int64_t sid);
+    // True when the peer is to be streamed that planet's world.
+    bool ask_world(int peer, int planet, double now);
+    void drop_driver(int peer);
+    void forget_peer(int peer) { _world_asks.erase(peer); }
+
+    void remove(int64_t sid);
+    // One server tick: the moved ships in one batch; false when none moved.
+    bool sync();
+    void send_ships(int peer) const;
+    // After the world file was read: the ids go on from the largest one.
+    void loaded();
+
+    int driver_of(int64_t sid) const;
+    int64_t next_id() const { return _next; }
+
+private:
+    void _dirty() const {
+        if (_io.mark_dirty) _io.mark_dirty();
+    }
+    void _deny(int peer, const std::string& text) const;
+
+    ServerWorld& _w;
+    Io _io;
+    int64_t _next = 0;
+    std::map<int64_t, int> _driver;
+    std::set<int64_t> _moved;
+    std::map<int, std::pair<int, double>> _world_asks;  // peer -> planet, time
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The ships' part of the World: where ships may land (free spots, rings
+// around a taken one, a random dry point), the ships mirrored from the
+// server's rows, and the links every ship it makes gets (the solar system,
+// the local player, the HUD's piloting mode, the spots file and its key).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "world/ship_rows.h"
+#include "world/world_component.h"
+
+class Ship;
+class ShipRider;
+class SolarSystem;
+namespace engine {
+class Node;
+}
+
+class ShipsPart final : public WorldComponent, public ShipRows {
+public:
+    static constexpr double SHIP_CLEAR = 16.0;      // another ship this near takes a spot
+    static constexpr double RING_STEP = 18.0;
+    static constexpr double RING_MAX = 400.0;
+    static constexpr double SPAWN_GUARD_SIDE = 110.0;
+    static constexpr double DERELICT_CLEAR = 80.0;
+    static constexpr int RANDOM_TRIES = 60;
+
+    // What the part needs of its neighbours; each may stay empty.
+    struct Hooks {
+        std::function<bool()> online;                    // a network game
+        std::function<void(int64_t sid)> send_release;   // ask_ship_release
+        std::function<bool()> tutorial;                  // the tutorial runs
+        std::function<std::string()> spots_key;
+        std::filesystem::path spots_file;                // empty: no spots file
+        std::function<engine::Node*()> local_player;     // the hero
+        std::function<ShipRider*()> local_rider;         // the hero as a rider (the node itself when empty)
+        std::function<SolarSystem*()> system;
+        std::function<void(bool)> piloting;              // the HUD's piloting mode
+        std::function<int64_t()> account;                // this client's account online
+        std::function<void(Ship&)> board;                // the hero takes the seat
+        std::function<glm::dvec3()> derelict_site;       // zero when none
+    } hooks;
+    // Tests replace the ground under a ship (a flat sphere); the World's
+    // block columns otherwise.
+    std::function<double(const glm::dvec3&)> ground_radius;
+
+    std::string_view component_name() const override { return "ships"; }
+    // The scene's links are made once the World has entered it.
+    std::function<void(World&, ShipsPart&)> on_started;
+    void start(World& world) override {
+        _world = &world;
+        if (on_started) on_started(world, *this);
+    }
+
+    bool online() const { return hooks.online && hooks.online(); }
+    bool tutorial() const { return hooks.tutorial && hooks.tutorial(); }
+    void send_release(int64_t sid) const {
+        if (hooks.send_release) hooks.send_release(sid);
+    }
+    const std::filesystem::path& spots_file() const { return hooks.spots_file; }
+    std::string spots_key() const { return hooks.spots_key ? hooks.spots_key() : std::string("sp_"); }
+
+    // Makes a ship under the World at `at`, upright, linked to the hero and
+    // the solar system; the scene's offline ship and every mirrored one.
+    Ship* make_ship(const glm::dvec3& at, const std::string& name = "Ship");
+
+    // Landing.
+    bool landing_free(const glm::dvec3& p, const engine::Node* me) const;
+    glm::dvec3 free_landing_point(const glm::dvec3& p, const engine::Node* me) const;
+    glm::dvec3 random_landing_point();
+    static bool in_spawn_guard(const glm::dvec3& p);
+
+    // ShipRows.
+    void net_ship_state(int64_t sid, const std::vector<double>& row, bool snap) override;
+    void remove_net_ship(int64_t sid) override;
+    bool take_ship_seat(int64_t sid) override;
+    Ship* net_ship(int64_t sid) const;
+
+private:
+    double _ground(const glm::dvec3& p) const;
+    World* _world = nullptr;
+    int64_t _random_calls = 0;
+};

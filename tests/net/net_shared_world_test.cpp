@@ -1,0 +1,530 @@
+// The shared world on the server, with fake peers on the loopback transport:
+// every request of a client checked, recorded and answered as the clients
+// see it.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "items/items.h"
+#include "net/kit_rules.h"
+#include "net/world_file.h"
+#include "net_rig.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "sky/sky_clock.h"
+
+using engine::Json;
+using engine::NetArgs;
+using engine::NetArray;
+using engine::NetDict;
+using engine::NetInt32s;
+using engine::NetValue;
+
+namespace {
+
+constexpr int SERVER = engine::NetTransport::SERVER_ID;
+
+// Every answer a client gets, by name, in order.
+struct Inbox {
+    std::vector<std::pair<std::string, NetArgs>> got;
+    int count(std::string_view name) const {
+        int n = 0;
+        for (const auto& [m, a] : got) n += m == name;
+        return n;
+    }
+    const NetArgs* last(std::string_view name) const {
+        for (auto it = got.rbegin(); it != got.rend(); ++it)
+            if (it->first == name) return &it->second;
+        return nullptr;
+    }
+    std::string denial() const {
+        const NetArgs* a = last("claim_denied");
+        return a ? a[0][0].as_text() : "";
+    }
+    void clear() { got.clear(); }
+};
+
+constexpr const char* ANSWERS[] = {"claim_denied", "put_block", "world_chunk_edits", "put_prop", "take_prop",
+                                   "put_prop_state", "cracked_add", "chest_state", "chest_taken", "chest_spill",
+                                   "put_plant", "take_plant", "put_sapling", "sapling_gone", "sapling_grow",
+                                   "put_drop", "drop_gone", "drop_taken", "put_lamp", "lamp_gone", "lamp_taken",
+                                   "put_corpse", "corpse_gone", "corpse_loot", "z2_corpse_info", "z2_corpse_items",
+                                   "z2_corpse_got", "pot_cook"};
+
+// A cell on the ground far from the landing point, and its frame.
+const GridCell HOME{Geom::FACE_PX, 1000, 1000, 64};
+glm::dvec3 centre(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }
+glm::dvec3 up_at(const glm::dvec3& p) { return glm::normalize(p); }
+glm::dvec3 east_at(const glm::dvec3& p) {
+    const glm::dvec3 u = up_at(p);
+    return glm::normalize(glm::cross(glm::dvec3(0.0, 1.0, 0.0), u));
+}
+
+struct Player {
+    NetPeer* peer = nullptr;
+    Inbox inbox;
+    int id() const { return peer->net->local_id(); }
+    int64_t acc(NetRig& rig) const { return rig.server->net->peers.at(id()).acc; }
+};
+
+struct SharedWorld : ::testing::Test {
+    NetRig rig;
+    Player a, b;
+    Net* srv = nullptr;
+
+    void SetUp() override {
+        srv = rig.start_server().net;
+        a.peer = &rig.join("a", "Аня");
+        b.peer = &rig.join("b", "Боря");
+        for (Player* p : {&a, &b})
+            for (const char* m : ANSWERS)
+                p->peer->net->rpc().set_handler("Net", m, [p, m](const NetArgs& args) { p->inbox.got.emplace_back(m, args); });
+        stand(a, centre(HOME) + up_at(centre(HOME)) * 1.0);
+        stand(b, centre(HOME) + up_at(centre(HOME)) * 1.0);
+    }
+
+    void stand(Player& p, const glm::dvec3& at) {
+        p.peer->net->send(SERVER, "push", {NetValue(glm::vec3(at)), NetValue(glm::vec3(0, 0, -1)),
+                                           NetValue(glm::vec3(up_at(at))), NetValue(0), NetValue(0), NetValue(0)});
+        rig.run(0.05);
+    }
+    void ask(Player& p, std::string_view name, NetArgs args, double wait = 0.05) {
+        p.peer->net->send(SERVER, name, std::move(args));
+        rig.run(wait);
+    }
+    void ask_block(Player& p, const GridCell& c, int blk) {
+        ask(p, "ask_block", {NetValue(0), NetValue(c.face), NetValue(c.i), NetValue(c.j), NetValue(c.y), NetValue(blk)});
+    }
+    // A prop row of an item at a point, its x axis east.
+    static NetArray row_at(int item, const glm::dvec3& at, size_t fields = 21) {
+        const glm::dvec3 e = east_at(at), u = up_at(at);
+        NetArray r = {NetValue(item), NetValue(at.x), NetValue(at.y), NetValue(at.z), NetValue(e.x), NetValue(e.y),
+                      NetValue(e.z), NetValue(u.x), NetValue(u.y), NetValue(u.z), NetValue(0.0), NetValue(0.0),
+                      NetValue(0.0), NetValue(-1), NetValue(0), NetValue(0), NetValue(0), NetValue(-1), NetValue(0),
+                      NetValue(0), NetValue(0)};
+        while (r.size() > fields) r.pop_back();
+        while (r.size() < fields) r.emplace_back(0);
+        return r;
+    }
+    int64_t place(Player& p, int item, const glm::dvec3& at, int counter) {
+        const int64_t id = int64_t(p.id()) * 1000000 + counter;
+        ask(p, "ask_prop", {NetValue(0), NetValue(id), NetValue(row_at(item, at))});
+        return id;
+    }
+    double gain(Player& p) {
+        const Json* rec = srv->world.accounts.find(p.acc(rig));
+        return rec && rec->contains("gain") ? (*rec)["gain"].get<double>() : 0.0;
+    }
+};
+
+}  // namespace
+
+TEST_F(SharedWorld, a_block_edit_is_checked_journaled_credited_and_relayed) {
+    const glm::dvec3 c = centre(HOME);
+    struct Case {
+        const char* what;
+        double reach;
+        bool stored;
+        const char* denial;
+    } cases[] = {
+        {"within reach", 13.999, true, ""},
+        {"one metre too far", 15.0, false, "Слишком далеко"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        srv->world.edits.clear();
+        a.inbox.clear();
+        b.inbox.clear();
+        stand(a, c + east_at(c) * k.reach);
+        ask_block(a, HOME, Vox::AIR);
+        EXPECT_EQ(srv->world.edits[0].count(HOME), k.stored ? 1u : 0u);
+        EXPECT_EQ(a.inbox.denial(), k.denial);
+        EXPECT_EQ(b.inbox.count("put_block"), k.stored ? 1 : 0);
+        EXPECT_EQ(a.inbox.count("put_block"), k.stored ? 1 : 0);  // the asker too
+    }
+    EXPECT_DOUBLE_EQ(gain(a), Net::GAIN_PER_BREAK);
+    // Placing credits nothing; a block that cannot be placed is not stored.
+    stand(a, c);
+    const GridCell above{HOME.face, HOME.i, HOME.j, 70};
+    ask_block(a, above, Vox::STONE);
+    EXPECT_EQ(srv->world.edits[0].at(above), Vox::STONE);
+    ask_block(a, GridCell{HOME.face, HOME.i, HOME.j, 71}, Vox::BEDROCK);
+    ask_block(a, GridCell{HOME.face, HOME.i, HOME.j, 72}, 43);
+    EXPECT_EQ(srv->world.edits[0].size(), 1u);
+    EXPECT_DOUBLE_EQ(gain(a), Net::GAIN_PER_BREAK);
+}
+
+TEST_F(SharedWorld, layer_zero_is_ignored_uncounted_and_the_31st_request_of_a_second_is_refused) {
+    stand(a, centre(HOME));
+    rig.run(1.0);  // a fresh flood window
+    for (int k = 0; k < 40; ++k) a.peer->net->send(SERVER, "ask_block", {NetValue(0), NetValue(HOME.face), NetValue(HOME.i), NetValue(HOME.j), NetValue(0), NetValue(0)});
+    for (int k = 0; k < 31; ++k)
+        a.peer->net->send(SERVER, "ask_block", {NetValue(0), NetValue(HOME.face), NetValue(HOME.i + k % 6),
+                                                NetValue(HOME.j + k / 6), NetValue(HOME.y), NetValue(0)});
+    rig.run(0.02);
+    EXPECT_EQ(srv->world.edits[0].size(), 30u);
+    EXPECT_EQ(a.inbox.count("put_block"), 30);
+    EXPECT_EQ(a.inbox.count("claim_denied"), 1);  // answered, so the client stops waiting
+}
+
+TEST_F(SharedWorld, a_claim_is_the_fifty_metre_square_of_a_safe_and_closes_it_to_others) {
+    const glm::dvec3 c = centre(HOME);
+    stand(b, c);
+    place(b, ItemIds::SAFE, c, 1);
+    ASSERT_EQ(srv->claims.size(), 1u);
+    const int64_t owner = b.acc(rig);
+    const glm::dvec3 u = up_at(c), e = east_at(c);
+    struct Case {
+        glm::dvec3 at;
+        int64_t want;
+    } cases[] = {
+        {c + e * 25.0, owner},
+        {c + e * 25.1, 0},
+        {c + e * 10.0 + u * 60.0, owner},  // height does not matter
+    };
+    for (const Case& k : cases) EXPECT_EQ(srv->claim_owner(0, k.at), k.want);
+    // A safe whose x axis is its up claims nothing.
+    Json tilted = srv->world.props[0].begin()->second;
+    for (int k = 0; k < 3; ++k) tilted[size_t(4 + k)] = u[k];
+    ServerClaims only_tilted;
+    only_tilted.prop_put(0, 1, tilted);
+    EXPECT_EQ(only_tilted.owner(0, c + e * 5.0, 0, srv->world.ships), 0);
+
+    // A's edit inside B's claim is refused with B's name; B's own is not.
+    stand(a, c + e * 3.0);
+    ask_block(a, HOME, Vox::AIR);
+    EXPECT_EQ(a.inbox.denial(), "Здесь участок игрока Боря");
+    EXPECT_TRUE(srv->world.edits[0].empty());
+    ask_block(b, HOME, Vox::AIR);
+    EXPECT_EQ(srv->world.edits[0].size(), 1u);
+    // Where A's own claim overlaps B's, B's still closes the point to A.
+    stand(a, c + e * 20.0);
+    place(a, ItemIds::SAFE, c + e * 20.0, 1);
+    ASSERT_EQ(srv->claims.size(), 1u);  // refused: inside B's claim
+    EXPECT_EQ(a.inbox.count("take_prop"), 1);
+}
+
+TEST_F(SharedWorld, a_cracked_thief_takes_props_apart_but_edits_no_blocks) {
+    const glm::dvec3 c = centre(HOME);
+    stand(b, c);
+    const int64_t safe = place(b, ItemIds::SAFE, c, 1);
+    const int64_t chest = place(b, ItemIds::CHEST, c + east_at(c) * 2.0, 2);
+    srv->world.bio[0][chest] = {{ItemIds::APPLE, 10}};
+    stand(a, c + east_at(c) * 3.0);
+    a.inbox.clear();
+    ask(a, "ask_prop_gone", {NetValue(0), NetValue(chest)});
+    EXPECT_EQ(srv->world.props[0].count(chest), 1u);
+    EXPECT_EQ(a.inbox.count("put_prop"), 1);  // the removed chest comes back on A
+    ask(a, "ask_chest_open", {NetValue(0), NetValue(safe)});
+    EXPECT_EQ(a.inbox.denial(), "Чужой сейф заперт");
+
+    ask(a, "ask_safe_touch", {NetValue(0), NetValue(safe)});
+    ask(a, "ask_safe_touch", {NetValue(0), NetValue(safe)});
+    EXPECT_EQ(a.inbox.count("cracked_add"), 1);  // a second touch gives nothing
+    EXPECT_EQ(srv->world.cracked[b.acc(rig)], std::vector<int64_t>{a.acc(rig)});
+    EXPECT_EQ(b.inbox.denial(), "Аня добрался до вашего сейфа - ваше добро теперь открыто ему");
+
+    // Removing the chest with 10 apples credits the apples and the chest
+    // and hands the apples over.
+    const double before = gain(a);
+    ask(a, "ask_prop_gone", {NetValue(0), NetValue(chest)});
+    EXPECT_EQ(srv->world.props[0].count(chest), 0u);
+    EXPECT_EQ(srv->world.bio[0].count(chest), 0u);
+    ASSERT_EQ(a.inbox.count("chest_spill"), 1);
+    EXPECT_EQ(a.inbox.last("chest_spill")->at(2).dict()->find(int64_t(ItemIds::APPLE))->as_int(), 10);
+    EXPECT_NEAR(gain(a) - before, Items::value_of(ItemIds::APPLE) * 10 + Items::value_of(ItemIds::CHEST), 1e-9);
+    EXPECT_EQ(b.inbox.count("take_prop"), 1);
+    ask_block(a, HOME, Vox::AIR);
+    EXPECT_EQ(a.inbox.denial(), "Здесь участок игрока Боря");
+}
+
+TEST_F(SharedWorld, bad_prop_requests_change_nothing) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    const int64_t mine = int64_t(a.id()) * 1000000 + 5;
+    const int64_t other = int64_t(b.id()) * 1000000 + 5;
+    NetArray nan_row = row_at(ItemIds::CHEST, c);
+    nan_row[2] = NetValue(std::nan(""));
+    struct Case {
+        const char* what;
+        int64_t id;
+        NetArray row;
+        bool answered;
+    } cases[] = {
+        {"a row of 20 fields", mine, row_at(ItemIds::CHEST, c, 20), false},
+        {"a row of 23 fields", mine, row_at(ItemIds::CHEST, c, 23), false},
+        {"a number that is none", mine, nan_row, false},
+        {"an item that is no prop", mine, row_at(ItemIds::APPLE, c), false},
+        {"another peer's id", other, row_at(ItemIds::CHEST, c), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        a.inbox.clear();
+        ask(a, "ask_prop", {NetValue(0), NetValue(k.id), NetValue(k.row)});
+        EXPECT_TRUE(srv->world.props[0].empty());
+        EXPECT_EQ(a.inbox.count("take_prop"), k.answered ? 1 : 0);
+        EXPECT_EQ(b.inbox.count("put_prop"), 0);
+    }
+    // A stored id is not replaced: the asker is told what stands there.
+    const int64_t id = place(a, ItemIds::CHEST, c, 1);
+    a.inbox.clear();
+    ask(a, "ask_prop", {NetValue(0), NetValue(id), NetValue(row_at(ItemIds::BED, c))});
+    EXPECT_EQ(srv->world.props[0].at(id)[0].get<double>(), ItemIds::CHEST);
+    EXPECT_EQ(a.inbox.count("put_prop"), 1);
+    // State only for stored props and known keys with sane values.
+    for (const auto& [key, value, kept] : std::vector<std::tuple<std::string, int64_t, bool>>{
+             {"door", 1, true}, {"door", 7, false}, {"evil", 1, false}, {"burn", -5, false}, {"sj_0", 3, true}}) {
+        srv->world.pstate.clear();
+        ask(a, "ask_prop_state", {NetValue(0), NetValue(id), NetValue(key), NetValue(value)});
+        EXPECT_EQ(srv->world.pstate[0].count(id), kept ? 1u : 0u) << key << " " << value;
+    }
+    ask(a, "ask_prop_state", {NetValue(0), NetValue(id + 1), NetValue("door"), NetValue(1)});
+    EXPECT_EQ(srv->world.pstate[0].count(id + 1), 0u);
+}
+
+TEST_F(SharedWorld, containers_keep_their_room_and_return_what_does_not_fit) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    const int64_t chest = place(a, ItemIds::CHEST, c, 1);
+    const int64_t table = place(a, ItemIds::DINING_TABLE, c + east_at(c), 2);
+    // 96 full cells of stone and one of 70 apples: one cell is free.
+    srv->world.bio[0][chest] = {{Vox::STONE, 96 * Items::CHEST_STACK}, {ItemIds::APPLE, 70}};
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(150)});
+    EXPECT_EQ(srv->world.bio[0][chest][ItemIds::APPLE], 200);
+    ASSERT_NE(a.inbox.last("chest_taken"), nullptr);
+    EXPECT_EQ((*a.inbox.last("chest_taken"))[3].as_int(), 20);
+    EXPECT_EQ(b.inbox.count("chest_state"), 1);
+
+    srv->world.bio[0][table] = {{ItemIds::APPLE, 4}};
+    a.inbox.clear();
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(table), NetValue(ItemIds::APPLE), NetValue(1)});
+    EXPECT_EQ(a.inbox.denial(), "Стол полон");
+    EXPECT_EQ((*a.inbox.last("chest_taken"))[3].as_int(), 1);
+    EXPECT_EQ(a.inbox.count("chest_state"), 1);
+    EXPECT_EQ(srv->world.bio[0][table][ItemIds::APPLE], 4);
+
+    // A put into a prop the server no longer has gives everything back.
+    a.inbox.clear();
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(chest + 50), NetValue(ItemIds::APPLE), NetValue(9)});
+    EXPECT_EQ((*a.inbox.last("chest_taken"))[3].as_int(), 9);
+
+    // Two takers: the first gets what is there, the second the contents.
+    srv->world.bio[0][table] = {{ItemIds::APPLE, 1}};
+    a.inbox.clear();
+    b.inbox.clear();
+    a.peer->net->send(SERVER, "ask_chest_take", {NetValue(0), NetValue(table), NetValue(ItemIds::APPLE), NetValue(1)});
+    b.peer->net->send(SERVER, "ask_chest_take", {NetValue(0), NetValue(table), NetValue(ItemIds::APPLE), NetValue(1)});
+    rig.run(0.05);
+    EXPECT_EQ(a.inbox.count("chest_taken") + b.inbox.count("chest_taken"), 1);
+    // Counts out of range move nothing.
+    for (int64_t n : {int64_t(0), int64_t(-3), int64_t(10000)})
+        ask(a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(n)});
+    EXPECT_EQ(srv->world.bio[0][chest][ItemIds::APPLE], 200);
+}
+
+TEST_F(SharedWorld, drops_go_to_the_first_taker_and_are_swept_after_their_life) {
+    const glm::dvec3 c = centre(HOME) + up_at(centre(HOME));
+    const int64_t id = int64_t(a.id()) * 1000000 + 1;
+    ask(a, "ask_drop", {NetValue(0), NetValue(id), NetValue(ItemIds::APPLE), NetValue(3), NetValue(glm::vec3(c))});
+    EXPECT_EQ(b.inbox.count("put_drop"), 1);
+    EXPECT_EQ(a.inbox.count("put_drop"), 0);
+    a.peer->net->send(SERVER, "ask_drop_take", {NetValue(0), NetValue(id)});
+    b.peer->net->send(SERVER, "ask_drop_take", {NetValue(0), NetValue(id)});
+    rig.run(0.05);
+    // A asked first: A gets the apples, B only hears that the drop is gone.
+    EXPECT_EQ(a.inbox.count("drop_taken"), 1);
+    EXPECT_EQ(b.inbox.count("drop_taken"), 0);
+    EXPECT_GE(b.inbox.count("drop_gone"), 1);
+
+    // Lifetimes: 899 s survive a sweep, 900 s do not; an egg lies longer.
+    srv->world_drops.clear();
+    const double t = srv->now();
+    srv->world_drops[0][1] = {ItemIds::APPLE, 1, c, t - 899.0};
+    srv->world_drops[0][2] = {ItemIds::APPLE, 1, c, t - 900.0};
+    srv->world_drops[0][3] = {ItemIds::EGG, 1, c, t - 3000.0};
+    srv->_sweep_drops();
+    EXPECT_EQ(srv->world_drops[0].count(1), 1u);
+    EXPECT_EQ(srv->world_drops[0].count(2), 0u);
+    EXPECT_EQ(srv->world_drops[0].count(3), 1u);
+    // Reports far from the sender, or of nothing, are not kept.
+    for (const auto& [item, n, at] : std::vector<std::tuple<int, int, glm::dvec3>>{
+             {ItemIds::APPLE, 0, c}, {ItemIds::APPLE, 2, c + east_at(c) * 200.0}, {9999, 1, c}})
+        ask(a, "ask_drop", {NetValue(0), NetValue(id + 5), NetValue(item), NetValue(n), NetValue(glm::vec3(at))});
+    EXPECT_EQ(srv->world_drops[0].count(id + 5), 0u);
+}
+
+TEST_F(SharedWorld, graves_are_locked_to_their_owner_for_thirty_minutes) {
+    const glm::dvec3 c = centre(HOME) + up_at(centre(HOME));
+    const int64_t id = int64_t(b.id()) * 1000000 + 1;
+    NetDict loot;
+    loot.set(NetValue(int64_t(ItemIds::APPLE)), NetValue(2));
+    loot.set(NetValue(int64_t(777777)), NetValue(5));  // no such item
+    ask(b, "ask_corpse", {NetValue(0), NetValue(id), NetValue(glm::vec3(c)), NetValue(glm::vec3(east_at(c))),
+                          NetValue(glm::vec3(up_at(c))), NetValue(loot)});
+    ASSERT_EQ(srv->world.corpses[0].count(id), 1u);
+    EXPECT_EQ(srv->world.corpses[0][id].loot, (std::map<int64_t, int64_t>{{ItemIds::APPLE, 2}}));
+    EXPECT_EQ(a.inbox.count("put_corpse"), 1);
+    const double t = 1.7e9 + rig.t;
+    struct Case {
+        double age;
+        const char* denial;
+    } cases[] = {
+        {10.0, "Могилка игрока Боря. Открыть её смогут все через 30 мин"},
+        {29 * 60 + 30.0, "Могилка игрока Боря. Открыть её смогут все через 1 мин"},
+        {30 * 60.0, ""},
+    };
+    for (const Case& k : cases) {
+        a.inbox.clear();
+        srv->world.corpses[0][id].t = t - k.age;
+        ask(a, "z2_ask_corpse_open", {NetValue(0), NetValue(id)});
+        EXPECT_EQ(a.inbox.denial(), k.denial);
+    }
+    EXPECT_EQ(a.inbox.count("z2_corpse_items"), 1);
+    ask(a, "z2_ask_corpse_take_item", {NetValue(0), NetValue(id), NetValue(ItemIds::APPLE), NetValue(5)});
+    EXPECT_EQ((*a.inbox.last("z2_corpse_got"))[3].as_int(), 2);
+    EXPECT_EQ(srv->world.corpses[0].count(id), 0u);  // the last item takes the grave with it
+    EXPECT_EQ(a.inbox.count("corpse_gone"), 1);
+}
+
+TEST_F(SharedWorld, plants_and_saplings_follow_the_server_clock) {
+    const glm::dvec3 c = centre(HOME);
+    const glm::dvec3 spot = c + up_at(c) * 0.5;
+    const int64_t plant = int64_t(a.id()) * 1000000 + 1;
+    ask(a, "ask_plant", {NetValue(0), NetValue(plant), NetValue(glm::vec3(spot)), NetValue(glm::vec3(east_at(c))),
+                         NetValue(glm::vec3(up_at(c)))});
+    ASSERT_EQ(srv->world.plants[0].count(plant), 1u);
+    ASSERT_NE(b.inbox.last("put_plant"), nullptr);
+    EXPECT_DOUBLE_EQ((*b.inbox.last("put_plant"))[5].as_real(), Net::PLANT_GROW);
+    ask(b, "ask_plant_gone", {NetValue(0), NetValue(plant)});
+    EXPECT_EQ(srv->world.plants[0].count(plant), 0u);
+    EXPECT_DOUBLE_EQ(gain(b), Net::GAIN_HARVEST);
+
+    // A sapling due now is grown by the nearest player within 48 m, and only
+    // that player's tree is taken, within the sapling's reach.
+    const GridCell sap{HOME.face, HOME.i, HOME.j, HOME.y + 1};
+    const int64_t sid = int64_t(a.id()) * 1000000 + 2;
+    ask(a, "ask_sapling", {NetValue(0), NetValue(sid), NetValue(sap.face), NetValue(sap.i), NetValue(sap.j), NetValue(sap.y)});
+    ASSERT_EQ(srv->world.saplings[0].count(sid), 1u);
+    srv->world.saplings[0][sid].planted -= 200.0;
+    stand(b, c + east_at(c) * 60.0);
+    rig.run(1.1);
+    EXPECT_EQ(a.inbox.count("sapling_grow"), 1);
+    EXPECT_EQ(b.inbox.count("sapling_grow"), 0);
+    const NetInt32s cells = {sap.face, sap.i, sap.j, sap.y + 1, sap.face, sap.i + 4, sap.j, sap.y + 1,
+                             sap.face, sap.i, sap.j, sap.y + 11, sap.face, sap.i + 1, sap.j, sap.y + 2};
+    const NetInt32s blocks = {Vox::LOG, Vox::LOG, Vox::LEAVES, Vox::STONE};
+    ask(b, "ask_tree", {NetValue(0), NetValue(sid), NetValue(cells), NetValue(blocks)});
+    EXPECT_EQ(srv->world.saplings[0].count(sid), 1u);  // not the grower
+    ask(a, "ask_tree", {NetValue(0), NetValue(sid), NetValue(cells), NetValue(blocks)});
+    EXPECT_EQ(srv->world.saplings[0].count(sid), 0u);
+    EXPECT_EQ(srv->world.edits[0].size(), 1u);  // 4 columns away, 11 layers up and stone are dropped
+    ASSERT_NE(b.inbox.last("world_chunk_edits"), nullptr);
+
+    // ask_clear with 161 cells is ignored whole.
+    NetInt32s many;
+    for (int k = 0; k < 161; ++k) many.insert(many.end(), {HOME.face, HOME.i, HOME.j + k % 3, HOME.y - 1 - k % 5});
+    srv->world.edits.clear();
+    stand(a, c);
+    ask(a, "ask_clear", {NetValue(0), NetValue(many), NetValue(2)});
+    EXPECT_TRUE(srv->world.edits[0].empty());
+    many.resize(160 * 4);
+    ask(a, "ask_clear", {NetValue(0), NetValue(many), NetValue(2)});
+    EXPECT_EQ(srv->world.edits[0].size(), 15u);
+}
+
+TEST(KitRules, every_field_is_cleaned_to_its_limits) {
+    const Json raw = Json::parse(R"({
+        "inv": {"145": 12000, "150": 0, "bad": 3, "777777": 4, "132": -2},
+        "pins": [1, 2, 3, 4, 5, 6, 7, 8],
+        "hp": 25, "food": -3, "fed": 5000,
+        "tech": [145, 145, 99999, 150, "x"],
+        "disc": [3, 3, 9, 1],
+        "equip": [226, 220, true],
+        "home": [1e9, 0, 0],
+        "last": [2, 0, 0, 3010, 7]
+    })");
+    const Json k = KitRules::clean(raw);
+    EXPECT_EQ(k["inv"], Json::parse(R"({"145": 9999})"));
+    EXPECT_EQ(k["pins"], Json::array());
+    EXPECT_EQ(k["hp"], 20.0);
+    EXPECT_EQ(k["food"], 0.0);
+    EXPECT_EQ(k["fed"], 1800.0);
+    EXPECT_EQ(k["tech"], Json::parse("[145, 150]"));
+    EXPECT_EQ(k["disc"], Json::parse("[0, 1, 3]"));
+    EXPECT_EQ(k["equip"], Json::parse("[-1, -1, false]"));  // neither coat nor light is in the bag
+    EXPECT_EQ(k["home"], Json::parse("[0.0, 0.0, 0.0]"));
+    EXPECT_EQ(k["last"], Json::parse("[2, 0.0, 0.0, 3010.0, 1]"));
+    EXPECT_EQ(KitRules::clean(Json::array({1, 2}))["hp"], 20.0);  // no object at all: the defaults
+}
+
+TEST(KitRules, the_gain_pool_pays_for_what_the_allowance_does_not) {
+    struct Case {
+        double before, after, pool, since;
+        bool accepted;
+        double pool_after;
+    } cases[] = {
+        {0, 35, 0, 0, false, 0},     // worth 35 with an empty pool: refused
+        {0, 35, 6, 0, true, 1},      // two broken blocks later: accepted, the pool drops to 1
+        {0, 60, 0, 100, true, 0},    // 100 s give an allowance of 60
+        {100, 50, 10, 0, true, 60},  // 50 less goes back into the pool
+        {0, 500, 0, 99999, false, 0},
+    };
+    for (const Case& k : cases) {
+        const KitRules::Verdict v = KitRules::judge(k.before, k.after, k.pool, k.since);
+        EXPECT_EQ(v.accepted, k.accepted) << k.after;
+        EXPECT_NEAR(v.pool, k.pool_after, 1e-9) << k.after;
+    }
+}
+
+TEST_F(SharedWorld, a_refused_kit_leaves_the_stored_one_and_the_pool) {
+    NetDict inv;
+    inv.set(NetValue("145"), NetValue(int64_t(1000)));
+    NetDict kit;
+    kit.set(NetValue("inv"), NetValue(inv));
+    ask(a, "ask_kit", {NetValue(kit)});
+    const Json* rec = srv->world.accounts.find(a.acc(rig));
+    EXPECT_FALSE(rec->contains("kit"));
+    NetDict small;
+    small.set(NetValue("145"), NetValue(int64_t(1)));
+    NetDict kit2;
+    kit2.set(NetValue("inv"), NetValue(small));
+    ask(a, "ask_kit", {NetValue(kit2)});
+    ASSERT_TRUE(srv->world.accounts.find(a.acc(rig))->contains("kit"));
+    EXPECT_EQ((*srv->world.accounts.find(a.acc(rig)))["kit"]["inv"], Json::parse(R"({"145": 1})"));
+}
+
+TEST_F(SharedWorld, everything_kept_comes_back_after_a_restart_and_drops_do_not) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    ask_block(a, HOME, Vox::AIR);
+    const int64_t chest = place(a, ItemIds::CHEST, c, 1);
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(7)});
+    ask(a, "ask_lamp_put", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 2), NetValue(glm::vec3(c))});
+    ask(a, "ask_drop", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 3), NetValue(ItemIds::APPLE), NetValue(1),
+                        NetValue(glm::vec3(c))});
+    ASSERT_TRUE(srv->save_world());
+    ServerWorld back;
+    ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
+    EXPECT_EQ(back.edits[0].at(HOME), Vox::AIR);
+    EXPECT_EQ(back.props[0].count(chest), 1u);
+    EXPECT_EQ(back.bio[0][chest][ItemIds::APPLE], 7);
+    EXPECT_EQ(back.lamps[0].size(), 1u);
+    // A new server on the same file: the claims index is rebuilt too.
+    NetRig again;
+    std::filesystem::create_directories(again.world_path().parent_path());
+    std::filesystem::copy_file(rig.world_path(), again.world_path());
+    Net& srv2 = *again.start_server().net;
+    EXPECT_EQ(srv2.world.bio[0][chest][ItemIds::APPLE], 7);
+    EXPECT_TRUE(srv2.world_drops.empty());
+}
+
+// A client holds back what arrives before its World and replays it in order.
+TEST(NetDefer, four_hundred_messages_wait_for_the_world_and_the_rest_are_lost) {
+    NetRig rig;
+    rig.start_server();
+    NetPeer& c = rig.join("c", "Вика");
+    for (int k = 0; k < 401; ++k) EXPECT_TRUE(c.net->_defer_until_world("put_drop", {NetValue(0), NetValue(k)}));
+    ASSERT_EQ(c.net->_pending_world.size(), 400u);
+    EXPECT_EQ(c.net->_pending_world.front().second[1].as_int(), 0);
+    EXPECT_EQ(c.net->_pending_world.back().second[1].as_int(), 399);
+}

@@ -1,0 +1,48 @@
+#include "shot_rig/shot_rig.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/fly_scene.h"
+#include "engine/render/image.h"
+#include "world/chunk_pipeline.h"
+#include "world/world.h"
+
+std::unique_ptr<ShotRig> ShotRig::open(const char* tool, bool hidden) {
+    engine::WindowConfig cfg;
+    cfg.hidden = hidden;
+    cfg.vsync = false;
+    auto rig = std::unique_ptr<ShotRig>(new ShotRig());
+    rig->_window = engine::create_sdl_window(cfg);
+    if (!rig->_window) {
+        std::fprintf(stderr, "%s: no display with OpenGL 3.3\n", tool);
+        return nullptr;
+    }
+    rig->_renderer = engine::create_renderer(rig->_window.get());
+    return rig;
+}
+
+FlyScene& ShotRig::fly() {
+    auto scene = std::make_unique<FlyScene>();
+    FlyScene* game = scene.get();
+    _tree.set_current_scene(std::move(scene));
+    return *game;
+}
+
+void ShotRig::settle(World& w, int at_least) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int frames = 0; frames < at_least || w.pending_count() > 0 || w.pipeline().pending_records() > 0; ++frames) {
+        _window->poll_events();
+        _tree.frame(1.0 / 60.0);
+        if (w.pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
+    }
+}
+
+bool ShotRig::save(const std::filesystem::path& file) {
+    _renderer->render(_tree.root(), _window->size());
+    const bool ok = _renderer->read_frame().save_png(file);
+    std::printf("%s: %s\n", file.filename().string().c_str(), ok ? file.string().c_str() : "not written");
+    return ok;
+}

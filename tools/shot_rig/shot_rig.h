@@ -1,0 +1,37 @@
+#pragma once
+// What every picture-taking tool opens first: a window (hidden unless asked),
+// its renderer and a scene tree, with the planet streamed around a scene and
+// frames written as PNG files.
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_tree.h"
+
+class FlyScene;
+class World;
+
+class ShotRig {
+public:
+    // Null, with a line on stderr naming the tool, when there is no display
+    // with OpenGL 3.3.
+    static std::unique_ptr<ShotRig> open(const char* tool, bool hidden = true);
+
+    engine::Window& window() { return *_window; }
+    engine::Renderer& renderer() { return *_renderer; }
+    engine::SceneTree& tree() { return _tree; }
+
+    // Makes the free-flying planet scene current and hands it back.
+    FlyScene& fly();
+    // Runs frames of 1/60 s until at least `at_least` have run and nothing
+    // the World asked for is still being made (two minutes at most).
+    void settle(World& w, int at_least);
+    // Draws the tree once and writes the frame; prints where it went.
+    bool save(const std::filesystem::path& file);
+
+private:
+    std::unique_ptr<engine::Window> _window;
+    std::unique_ptr<engine::Renderer> _renderer;
+    engine::SceneTree _tree;
+};
