@@ -38,10 +38,8 @@ public:
     void set_rider_aboard(engine::Node* ship) override { _p.aboard = ship; }
     void set_ship_floor_time(double s) override { _p.ship_floor_t = s; }
     void set_ship_ladder(bool on) override { _p.ship_ladder = on; }
-    void leave_ship() override {
-        _p.in_ship = false;
-        if (_p.camera) _p.camera->make_current();
-    }
+    // The hero stands up: body, held view, physics, camera and controls back.
+    void leave_ship() override { _p.leave_ship(); }
     engine::BodyId rider_body() const override { return _p.body() ? _p.body()->id() : engine::NO_BODY; }
     engine::Node* rider_node() override { return &_p; }
 
@@ -88,8 +86,7 @@ void link_ships(World& world, Net* net) {
     h.board = [hero, &part](Ship& s) {
         Player* p = hero();
         if (!p) return;
-        p->in_ship = true;
-        s.enter(p, part.hooks.local_rider());
+        p->enter_ship(s);  // hides the body and held views; the ship takes its pilot
     };
     // The hero's own offline ship: made at a point, the solar system's ship.
     auto own_ship = [&world, &part](const glm::dvec3& at) -> bool {

@@ -628,6 +628,10 @@ void HeroGear::toggle_lamp() {
     if (_lamp_light) _lamp_light->visible = _lamp.on;
 }
 
+void HeroGear::set_lamp_shadows(bool on) {
+    if (_lamp_light) _lamp_light->shadow_enabled = on;
+}
+
 void HeroGear::_update_lamp(double delta) {
     if (!_lamp_light || _hero.in_ship) return;
     if (_lamp.auto_light(selected_item() == Items::LAMP, count_of(Items::LAMP) > 0)) _lamp_light->visible = _lamp.on;

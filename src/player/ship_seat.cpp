@@ -8,7 +8,7 @@
 PilotSeat* ShipSeat::in_reach(const std::vector<engine::Node*>& children, const glm::dvec3& hero_pos) {
     for (engine::Node* n : children) {
         auto* seat = dynamic_cast<PilotSeat*>(n);
-        if (!seat || n->is_queued_for_deletion() || seat->piloted()) continue;
+        if (!seat || n->is_queued_for_deletion() || seat->seat_taken()) continue;
         if (glm::distance(seat->seat_global(), hero_pos) <= REACH) return seat;
     }
     return nullptr;
@@ -16,7 +16,7 @@ PilotSeat* ShipSeat::in_reach(const std::vector<engine::Node*>& children, const 
 
 void ShipSeat::sit(PilotSeat& ship, engine::Node& hero) {
     const bool online = _l.online && _l.online();
-    if (online && ship.seat_net_id() > 0 && !ship.driven_here()) {
+    if (online && ship.seat_net_id() > 0 && !ship.seat_driven_here()) {
         if (_l.ask_seat) _l.ask_seat(ship.seat_net_id());
         return;
     }
@@ -29,7 +29,7 @@ void ShipSeat::enter(PilotSeat& ship, engine::Node& hero) {
     if (_l.body_shown) _l.body_shown(false);
     if (_l.physics) _l.physics(false);
     if (_l.close_crafting) _l.close_crafting();
-    ship.enter(hero);
+    ship.take_pilot(hero);
     if (_l.touch_mode) _l.touch_mode(true);
     if (_l.capture_pointer) _l.capture_pointer();
 }

@@ -211,6 +211,11 @@ void Ship::enter(engine::Node* p, ShipRider* as) {
     if (set_piloting) set_piloting(true);
 }
 
+void Ship::take_pilot(engine::Node& hero) {
+    const ShipsPart* p = _part();
+    enter(&hero, p && p->hooks.local_rider ? p->hooks.local_rider() : nullptr);
+}
+
 void Ship::exit_ship() {
     if (!piloted) return;
     piloted = false;

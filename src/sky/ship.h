@@ -27,6 +27,7 @@
 
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
+#include "sky/pilot_seat.h"
 #include "sky/ship_autopilot.h"
 #include "sky/ship_frame.h"
 #include "sky/ship_hull.h"
@@ -45,7 +46,11 @@ class CharacterBody;
 class PhysicsWorld;
 }  // namespace engine
 
-class Ship final : public engine::Node3D, public SolarShip, public FollowedBody, public ShipMarker {
+class Ship final : public engine::Node3D,
+                   public SolarShip,
+                   public FollowedBody,
+                   public ShipMarker,
+                   public PilotSeat {
 public:
     using F = ShipFrame;
     using AP = ShipAutopilot;
@@ -111,7 +116,14 @@ public:
     void set_owner_player(engine::Node* p, ShipRider* as = nullptr);
     ShipRider* rider() const;
     glm::dvec3 seat_local() const { return F::seat_local(); }
-    glm::dvec3 seat_global() const;
+    glm::dvec3 seat_global() const override;
+    // PilotSeat: the hero's side of the seat (the scene's rider adapter, when
+    // the ships' part has one).
+    bool seat_taken() const override { return piloted; }
+    int64_t seat_net_id() const override { return net_id; }
+    bool seat_driven_here() const override { return net_driver; }
+    void take_pilot(engine::Node& hero) override;
+    void release_pilot() override { exit_ship(); }
     const ShipHullParts& parts() const { return _parts; }
 
     // Seat and commands.

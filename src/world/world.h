@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,7 +41,6 @@ class WorldLook;
 class CaveDarkness;
 class WorldWater;
 class WorldPlants;
-class NetShipMirror;
 
 namespace engine {
 class Material;
@@ -235,13 +233,6 @@ public:
     // An energy shot's beam, pulse, flash and sparks (shot_fx.h); the
     // weapons and the network's relayed shots draw through it.
     void draw_shot(const glm::dvec3& from, const glm::dvec3& to, const glm::vec3& colour, bool hit);
-    // Mirrored ships (net_ship_mirror.h): rows checked here, the ship side
-    // installed by the ship subsystem makes and moves them.
-    NetShipMirror* ship_mirror = nullptr;
-    void net_ship_state(int64_t sid, std::span<const double> row, bool snap);
-    void remove_net_ship(int64_t sid);
-    bool take_ship_seat(int64_t sid, engine::Node& player);
-    void _warn_net_row(const char* what);
     // A one-shot puff of small cubes.
     void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
     int noise_slots_for_test() const { return _terrain.noise_count(); }
@@ -274,5 +265,4 @@ private:
     engine::Node* _beacon = nullptr;
     engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
-    double _last_row_warning = -1.0e9;
 };

@@ -13,9 +13,9 @@ struct FakeShip final : engine::Node, PilotSeat {
     bool pilot = false;
     int entered = 0;
     glm::dvec3 seat_global() const override { return seat; }
-    bool piloted() const override { return pilot; }
+    bool seat_taken() const override { return pilot; }
     int64_t seat_net_id() const override { return id; }
-    void enter(engine::Node&) override {
+    void take_pilot(engine::Node&) override {
         pilot = true;
         ++entered;
     }
