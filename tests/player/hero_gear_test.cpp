@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/camera_3d.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/sprite_3d.h"
@@ -14,6 +15,8 @@
 #include "items/items.h"
 #include "player/hero_hands.h"
 #include "sky/pilot_seat.h"
+#include "sky/ship.h"
+#include "sky/ships_part.h"
 
 namespace {
 
@@ -149,4 +152,36 @@ TEST(HeroGear, lamp_and_flashlight_follow_their_keys) {
     hold(*s.player, Vox::STONE);
     s.frames(2);
     EXPECT_FALSE(g.lamp_light()->visible);
+}
+
+TEST(HeroGear, e_takes_a_ships_seat_and_r_stands_up_with_the_held_item_shown_again) {
+    GearScene s;
+    auto* ships = s.world->part<ShipsPart>();
+    ASSERT_NE(ships, nullptr);
+    s.player->give(Vox::GRASS, 1);
+    hold(*s.player, Vox::GRASS);
+    s.frames(2);
+    const glm::dvec3 ahead = s.player->position_d() + s.player->_fwd * 12.0;
+    Ship* ship = ships->make_ship(ahead);
+    ASSERT_NE(ship, nullptr);
+    s.frames(2);
+    EXPECT_EQ(s.player->ship_in_reach(), nullptr) << "the seat is far away";
+    // Stand the hero at the seat (within 1.6 m), as after climbing aboard.
+    s.player->set_position_d(ship->seat_global() - ship->up_vector() * 0.5);
+    ASSERT_EQ(s.player->ship_in_reach(), static_cast<PilotSeat*>(ship));
+    s.tap(engine::Key::E);
+    s.frame();
+    EXPECT_TRUE(s.player->in_ship);
+    EXPECT_TRUE(ship->piloted);
+    EXPECT_FALSE(s.player->visible);
+    EXPECT_FALSE(s.gear().held_mesh()->visible);
+    EXPECT_EQ(s.player->ship_in_reach(), nullptr) << "a piloted ship is never offered";
+
+    s.tap(engine::Key::R);
+    s.frames(3);
+    EXPECT_FALSE(s.player->in_ship);
+    EXPECT_FALSE(ship->piloted);
+    EXPECT_TRUE(s.player->visible);
+    EXPECT_TRUE(s.gear().held_mesh()->visible) << "the item in hand shows again though it did not change";
+    EXPECT_TRUE(s.player->camera->is_current());
 }
