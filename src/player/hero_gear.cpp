@@ -501,7 +501,6 @@ void HeroGear::light_blade(int item) {
     if (!_model) return;
     _model->position = HeroSaber::HOLD;
     _model->basis = euler_degrees(HeroSaber::TILT_DEGREES);
-    const float k = _model->scale.x;
     _blade = dynamic_cast<engine::Node3D*>(Items::tint_saber(_model, Items::saber_color(item)));
     if (!_blade) _blade = dynamic_cast<engine::Node3D*>(find_named(*_model, "Blade"));
     if (_blade) {
@@ -518,12 +517,12 @@ void HeroGear::light_blade(int item) {
             blade->scale = full;
         }
     }
-    (void)k;
     if (_hero.sfx) {
         engine::AudioPlayer* hum = _flat(_saber_hum, -14.0);
         if (hum) {
-            engine::PcmStreamPtr loop = _hero.sfx->saber_hum(1);
-            _play(hum, loop, -14.0, 1.0);
+            // The 1 s loop starts at a random point: two sabers never hum in step.
+            hum->set_stream(_hero.sfx->saber_hum(1));
+            hum->set_volume_db(-14.0);
             hum->play(_rng.randf_range(0.0, 0.9));
         }
     }

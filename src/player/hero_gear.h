@@ -178,7 +178,6 @@ private:
     double _fov0 = -1.0;
     std::map<std::string, std::shared_ptr<engine::Texture>> _textures;  // null: no such file
 
-    engine::MeshInstance3D* _float = nullptr;
     engine::Sprite3D* _float_sprite = nullptr;
     engine::Sprite3D* _hook = nullptr;
     engine::MeshInstance3D* _line = nullptr;
