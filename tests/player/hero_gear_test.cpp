@@ -4,6 +4,9 @@
 #include "player/hero_gear.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +187,30 @@ TEST(HeroGear, e_takes_a_ships_seat_and_r_stands_up_with_the_held_item_shown_aga
     EXPECT_TRUE(s.player->visible);
     EXPECT_TRUE(s.gear().held_mesh()->visible) << "the item in hand shows again though it did not change";
     EXPECT_TRUE(s.player->camera->is_current());
+}
+
+TEST(HeroGear, a_broken_model_falls_back_to_the_box_and_the_beam_to_the_camera) {
+    GearScene s;
+    // A resource folder whose rifle model is not a model at all.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("lv_gear_assets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "models/Rifle");
+    std::ofstream(dir / "models/Rifle/rifle.glb") << "glTF but broken";
+    const char* before = std::getenv("LUMIVARDEN_ASSETS");
+    const std::string saved = before ? before : "";
+    ::setenv("LUMIVARDEN_ASSETS", dir.c_str(), 1);
+
+    s.player->give(Items::RIFLE, 1);
+    s.player->weapon_ammo[Items::RIFLE] = 5;
+    hold(*s.player, Items::RIFLE);
+    s.frames(2);
+    EXPECT_EQ(s.gear().held_model(), nullptr);
+    EXPECT_TRUE(s.gear().held_mesh()->visible) << "the colour box stands in";
+    EXPECT_EQ(s.player->muzzle_point(), glm::dvec3(0.0));
+    s.gear().weapons().step(Items::RIFLE);
+    EXPECT_EQ(world_children_named(*s.world, "ShotBeam"), 1);
+
+    if (before) ::setenv("LUMIVARDEN_ASSETS", saved.c_str(), 1);
+    else ::unsetenv("LUMIVARDEN_ASSETS");
+    std::filesystem::remove_all(dir);
 }
