@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/audio_pump.h"
-#include "app/game_scene.h"
+#include "app/client_scenes.h"
 #include "audio/sfx.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
@@ -18,7 +18,7 @@
 #include "frontend/settings.h"
 #include "player/player_bindings.h"
 
-int run_client(const engine::CommandLine& /*cl*/) {
+int run_client(const engine::CommandLine& cl) {
     std::unique_ptr<engine::Window> window = engine::create_sdl_window(engine::WindowConfig{});
     if (!window) {
         engine::log_error("[app] no window could be opened; the client needs a display with OpenGL 3.3");
@@ -31,8 +31,7 @@ int run_client(const engine::CommandLine& /*cl*/) {
     settings.load_all();
     Save save;
     std::unique_ptr<engine::AudioDevice> audio = engine::open_audio_output({.want_sound = true});
-    // The music node would add its bus only when the World starts; made now,
-    // the music volume of the settings reaches it.
+    // The music volume of the settings reaches the bus before any music node starts.
     audio->buses().add("Music");
     settings.apply_audio(audio->buses());
     Sfx sfx;
@@ -44,52 +43,30 @@ int run_client(const engine::CommandLine& /*cl*/) {
 
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<AudioPump>(*audio));
-    // The frame update synthesises the library's sounds ahead of use.
-    WorldPartsSetup parts;
-    parts.sfx = &sfx;
-    parts.audio = audio.get();
+    ClientScenes::Services services;
+    services.tree = &tree;
+    services.window = window.get();
+    services.renderer = renderer.get();
+    services.settings = &settings;
+    services.save = &save;
+    services.audio = audio.get();
+    services.sfx = &sfx;
+    services.input = &input;
+    if (cl.has("dev")) services.args.push_back("--dev");
     // A different order of tracks every game.
-    parts.music_shuffle_seed = int64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    auto scene = std::make_unique<GameScene>(
-        [&settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings.get_v(key); }, parts);
-    GameScene* game = scene.get();
-    Player* hero = game->player();
-    hero->input = &input;
-    hero->settings = &settings;
-    hero->save = &save;
-    hero->sfx = &sfx;
-    hero->audio = audio.get();
-    hero->on_pointer_captured = [&window](bool on) { window->set_mouse_captured(on); };
-    // Offline the pause menu stops the world; the HUD runs on above it.
-    hero->on_pause = [&tree](bool on) { tree.set_paused(on); };
-    // There is no main menu scene yet: leaving the game ends the program.
-    hero->on_leave_game = [&tree] { tree.quit(); };
-    HUD* hud = game->hud();
-    hud->settings = &settings;
-    hud->save = &save;
-    hud->input = &input;
-    hud->render_stats = &renderer->stats();
-    hud->open_main_menu = [&tree] { tree.quit(); };
-    game->touch()->settings = &settings;
-    game->touch()->input = &input;
-    game->touch()->touch_screen = window->has_touch_screen();
-    tree.set_current_scene(std::move(scene));
+    services.music_seed = int64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    ClientScenes scenes(services);
+    // The boot scene: the intro, then the main menu.
+    tree.set_current_scene(scenes.make_boot(BootRole::PLAYER));
+
     engine::MainLoop loop(tree, window.get());
     loop.set_max_fps(renderer->settings.max_fps);
-    // Phones cap the frame rate (the World decided it at its start-up).
-    const double world_cap = game->world()->max_fps;
-    if (world_cap > 0.0 && (renderer->settings.max_fps <= 0.0 || world_cap < renderer->settings.max_fps))
-        loop.set_max_fps(world_cap);
     loop.set_draw([&] {
         renderer->report_process_time(tree.last_frame_ms());
         // The frame has read this frame's presses; the next events start a new one.
         input.end_frame();
-        game->hud()->viewport_size = glm::dvec2(window->size());
-        game->touch()->viewport_size = glm::dvec2(window->size());
-        if (auto* cover = dynamic_cast<LoadingOverlay*>(tree.get_first_node_in_group(LoadingOverlay::GROUP)))
-            cover->viewport_size = glm::vec2(window->size());
+        scenes.before_draw();
         renderer->report_physics_time(tree.last_physics_ms());
-        renderer->settings.render_scale = float(game->world()->render_scale);
         renderer->render(tree.root(), window->size());
     });
     const int code = loop.run();

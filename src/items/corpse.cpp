@@ -187,6 +187,19 @@ void Corpse::grave_take(ItemId item, int n, GraveVisitor* by) {
     else if (by->panel_object() == this) by->refresh_panel();
 }
 
+// From the container panel: the visitor is the hero whose panel it is,
+// reached through the node when it is one, else the world's local hero.
+void Corpse::grave_take(ItemId item, int n, engine::Node* by) {
+    GraveVisitor* v = dynamic_cast<GraveVisitor*>(by);
+    grave_take(item, n, v ? v : local_hero ? local_hero() : nullptr);
+}
+
+void Corpse::grave_take_all(engine::Node* by) {
+    GraveVisitor* v = dynamic_cast<GraveVisitor*>(by);
+    if (!v && local_hero) v = local_hero();
+    if (v) grave_take_all(v);
+}
+
 void Corpse::grave_take_all(GraveVisitor* by) {
     if (_dissolving) return;
     if (_online()) {

@@ -19,6 +19,7 @@
 #include "engine/scene/node_ref.h"
 #include "items/contents.h"
 #include "planet/world_object.h"
+#include "ui/hud_container.h"
 
 class GraveNet;
 class GraveVisitor;
@@ -32,7 +33,7 @@ class PhysicsWorld;
 class StandardMaterial;
 }  // namespace engine
 
-class Corpse final : public engine::Node3D, public WorldObject {
+class Corpse final : public engine::Node3D, public WorldObject, public HudContainer {
 public:
     static constexpr const char* MODEL = "models/Grave/grave.glb";
     static constexpr int HITS_TOTAL = 2;
@@ -73,10 +74,15 @@ public:
     // The block at a point: what settle() lays the grave on.
     std::function<int(const glm::dvec3&)> block_at;
 
-    // Container protocol.
-    int bio_total() const;
-    int prints_left() const { return -1; }
-    std::string grave_title() const;
+    // Container protocol: the loot is read only through the panel.
+    Inventory& container_bio() override { return loot; }
+    int bio_total() const override;
+    int prints_left() const override { return -1; }
+    bool load_bio(ItemId, int) override { return false; }
+    bool is_grave() const override { return true; }
+    std::string grave_title() const override;
+    void grave_take(ItemId item, int n, engine::Node* by) override;
+    void grave_take_all(engine::Node* by) override;
 
     void use(GraveVisitor* by);
     void net_items(const engine::Json& new_loot);

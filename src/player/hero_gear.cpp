@@ -704,7 +704,10 @@ int HeroGear::block_at(const glm::dvec3& at) const { return _hero.world ? _hero.
 glm::dvec3 HeroGear::rod_tip() const {
     if (_sprite && _sprite->is_visible_in_tree() && _sprite->texture) {
         const auto& t = *_sprite->texture;
-        const glm::vec2 px = _cast_look ? glm::vec2(158.0f, 18.0f) : glm::vec2(106.0f, 14.0f);
+        // The tip's pixel as on a picture 128 pixels high, scaled to this one's
+        // height: item pictures come in other sizes.
+        const float k = float(t.height()) / 128.0f;
+        const glm::vec2 px = (_cast_look ? glm::vec2(158.0f, 18.0f) : glm::vec2(106.0f, 14.0f)) * k;
         const glm::vec2 local((px.x - t.width() / 2.0f + _sprite_shift.x) * _sprite->pixel_size,
                               (t.height() / 2.0f - px.y + _sprite_shift.y) * _sprite->pixel_size);
         return glm::dvec3(_sprite->global_matrix() * glm::vec4(local, 0.0f, 1.0f));

@@ -429,6 +429,19 @@ void HeroLife::end_game(const std::string& reason) {
     set_hidden(true);
     if (_hero.tree() && _hero.tree()->root()) {
         auto* screen = _hero.tree()->root()->make_child<GameOver>();
+        GameOverLinks& links = screen->links;
+        links.camera = _hero.camera;
+        links.camera_parent = _hero.parent();
+        links.focus = hero_position();
+        links.world = _hero.world;
+        links.input = _hero.input;
+        links.audio = _hero.audio;
+        links.world_name = _hero.save ? _hero.save->current_name : std::string();
+        links.to_menu = _hero.on_leave_game;
+        Player* hero = &_hero;
+        links.free_pointer = [hero] {
+            if (hero->on_pointer_captured) hero->on_pointer_captured(false);
+        };
         screen->start(reason, survival.stats.last_death_cause, survival.stats.stats);
     }
 }

@@ -208,6 +208,12 @@ public:
         inv.refresh_hotbar();
     }
     void _refresh_hotbar() { inv.refresh_hotbar(); }
+    // The container panel's and the station output box's side of the hero (player_hud.cpp).
+    PodStatus pod_status() const override;
+    bool eating_now() const override;
+    void set_eat_after_give(ItemId item) override { inv._eat_after_give = item; }
+    HudContainer* station_container(std::string_view kind) override;
+    void take_station_output(HudContainer* station) override;
     void _select(int slot) { inv.select(slot); }
     bool try_craft(int index) override { return inv.try_craft(index); }
     bool save_game() override;

@@ -7,13 +7,28 @@
 #include "items/items.h"
 #include "engine/audio/audio_device.h"
 #include "frontend/settings.h"
+#include "player/hero_life.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_part.h"
 #include "ui/touch.h"
 #include "world/world.h"
 
 void Player::select_slot(int index) { inv.select(index); }
+
+HudPlayer::PodStatus Player::pod_status() const {
+    const Vitals& v = life().survival.vitals;
+    return {v.health, v.hunger, v.poison_left, v.toxin, v.well_fed, inv.hazmat_on, inv.hazmat_left};
+}
+
+bool Player::eating_now() const { return life().survival.eating.eating(); }
+
+HudContainer* Player::station_container(std::string_view kind) { return station_prop(kind); }
+
+void Player::take_station_output(HudContainer* station) {
+    inv.take_station_output(dynamic_cast<PlacedProp*>(station));
+}
 
 void Player::drop_item(ItemId item, bool all) {
     const int have = Contents::count(inv.bag_contents(), item);

@@ -21,6 +21,7 @@
 #include "engine/render/node_3d.h"
 #include "items/contents.h"
 #include "planet/world_object.h"
+#include "ui/hud_container.h"
 
 namespace engine {
 class Label3D;
@@ -28,7 +29,7 @@ class MeshInstance3D;
 class StandardMaterial;
 }  // namespace engine
 
-class Pod final : public engine::Node3D, public WorldObject {
+class Pod final : public engine::Node3D, public WorldObject, public HudContainer {
 public:
     static constexpr double LENGTH = 2.0;
     static constexpr double WIDTH = 1.0;
@@ -62,9 +63,10 @@ public:
     double _screen_left = 0.0;
 
     // Container protocol.
-    int bio_total() const;
-    int prints_left() const { return bio_total() / BIO_PER_PRINT; }
-    bool load_bio(ItemId item, int count);
+    Inventory& container_bio() override { return bio; }
+    int bio_total() const override;
+    int prints_left() const override { return bio_total() / BIO_PER_PRINT; }
+    bool load_bio(ItemId item, int count) override;
 
     // Takes one body's biomass, cheapest food first; a unit that crosses the
     // need is used whole. False, changing nothing, without a print left.

@@ -30,6 +30,7 @@
 #include "props/launch_pad.h"
 #include "props/net_prop_row.h"
 #include "props/prop_container.h"
+#include "ui/hud_container.h"
 
 class BedSleeper;
 
@@ -43,7 +44,7 @@ class OmniLight3D;
 class PhysicsWorld;
 }  // namespace engine
 
-class PlacedProp : public engine::Node, public WorldObject, public PropContainer, public FireSource {
+class PlacedProp : public engine::Node, public WorldObject, public PropContainer, public HudContainer, public FireSource {
 public:
     // The group of safes whose land claims the World checks.
     static constexpr const char* CLAIM_GROUP = WorldObject::CLAIM_GROUP;
@@ -149,6 +150,16 @@ public:
     int net_planet() const override;
     Inventory& container_bio() override { return bio; }
     int64_t container_id() const override { return net_id; }
+    // What the container panel reads of a prop's kind (cookware and the
+    // recycler's queueing come with their machines).
+    ItemId container_item() const override { return item; }
+    bool powered_now() const override { return powered; }
+    bool in_grid() const override { return stove_in_grid(_now_ms()); }
+    std::vector<QueuedJob> queued_jobs() const override {
+        std::vector<QueuedJob> out;
+        for (const SmeltJob& j : smelt_jobs) out.push_back({j.out, j.left});
+        return out;
+    }
     void set_online(bool on) { _online = on; }
 
     // Station jobs.

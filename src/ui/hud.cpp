@@ -19,6 +19,7 @@
 #include "planet/vox.h"
 #include "ui/hud_net.h"
 #include "ui/hud_player.h"
+#include "ui/item_card.h"
 #include "ui/hud_tutorial.h"
 
 using engine::Control;
@@ -171,7 +172,9 @@ void HUD::_on_input(const engine::InputEvent& e) {
         const HudPlayer* h = _hero();
         if (h && !h->pointer_free()) return;  // a captured mouse looks and mines; it clicks no controls
     }
-    if (e.type != T::SYSTEM) gui_event(e);
+    if (e.type == T::SYSTEM) return;
+    if (ItemCard* card = ItemCard::current(); card && card->card_event(e)) return;  // the card lies above the panels
+    gui_event(e);
 }
 
 // ---------------------------------------------------------------- notice, strip, hint
@@ -321,6 +324,7 @@ void HUD::_process(double delta) {
     if (_fps_label && _fps_label->visible) _update_fps(delta);
     _update_net(delta);
     _update_sleep(delta);
+    _update_station_out(delta);
     if (_notice_timer > 0.0) {
         _notice_timer -= delta;
         if (_notice_timer <= 0.0 && _notice) _notice->visible = false;

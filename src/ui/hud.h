@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 
 #include "engine/files/key_file.h"
 #include "engine/render/texture.h"
+#include "engine/scene/node_ref.h"
 #include "engine/ui/ui_canvas.h"
 #include "items/contents.h"
 #include "items/craft_state.h"
@@ -34,6 +36,7 @@
 #include "world/notice_sink.h"
 
 namespace engine {
+class AudioDevice;
 class Button;
 class CheckBox;
 class ColorRect;
@@ -77,6 +80,7 @@ public:
     Save* save = nullptr;
     engine::Input* input = nullptr;
     const engine::RenderStats* render_stats = nullptr;
+    engine::AudioDevice* audio = nullptr;  // the item card's voice lines; silent without
     std::function<void()> open_main_menu;  // leaves the game scene
     std::function<double()> clock_ms;      // process clock; steady clock by default
 
@@ -201,10 +205,15 @@ public:
     // The item the item card was last asked to open for (-1 before any).
     ItemId card_item() const { return _card_item; }
 
-    // --- container panel (hud_pod.cpp): boxes (chests, safes, graves) offline
+    // --- container panel (hud_pod.cpp, hud_pod_kinds.cpp)
     static constexpr float POD_CELL = 52, POD_GAP = 5;
     static constexpr float SCROLL_TAP_PX = 6;
+    static constexpr int NO_LIMIT = 1 << 30;
+    static constexpr int SMELT_QUEUE_MAX = 8;
+    // The kinds in the order the title picks them.
+    enum class PodKind { RECYCLER, GRAVE, PAD, PAN, DINING, POT, TRAP, BOX, BIOPOD };
     void refresh_pod();
+    std::vector<ItemId> _pod_offer();
     std::vector<ItemStack> _pod_offer_stacks();
     std::vector<ItemStack> _pod_inside_stacks();
     int _pod_room(ItemId item);
@@ -212,17 +221,50 @@ public:
     void _pod_take_back(int index);
     void _pod_load_all();
     void _pod_close();
+    void _pod_cook();
     int _pod_cells_cap();
     void _pod_note_scroll();
     bool _pod_scrolled();
+    void _take_from_bag(ItemId item, int n);
+    bool _pod_is_pot() const;
+    bool _pod_is_pan() const;
+    bool _pod_is_dining() const;
+    bool _pod_is_trap() const;
+    bool _pod_is_recycler() const;
+    bool _pod_is_pad() const;
+    bool _pod_is_grave() const;
+    bool _pod_is_box() const;
+    bool _pod_takes(ItemId item) const;
+    PodKind _pod_kind() const;
+    static std::string _pan_hint();
+    static std::string _mushroom_soup_hint();
+    static std::string _soup_hint(std::span<const ItemCount> need);
+    std::array<std::string, 2> _recycler_text();
+    void _dining_eat(ItemId it);
+    void _dining_take_all();
     engine::Panel* _pod_panel = nullptr;
     engine::Label* _pod_title = nullptr;
     engine::Label* _pod_status = nullptr;
+    engine::Button* _pod_cook_btn = nullptr;
+    engine::Label* _pod_left_caption = nullptr;   // "LeftCaption"
+    engine::Label* _pod_right_caption = nullptr;  // "RightCaption"
+    engine::Button* _pod_all_btn = nullptr;       // "LoadAllBtn"
     std::vector<engine::Panel*> _pod_food_cells;
     std::vector<engine::Panel*> _pod_cells;
     engine::ScrollContainer* _pod_scroll_l = nullptr;
     engine::ScrollContainer* _pod_scroll_r = nullptr;
     std::vector<float> _pod_press_sv;
+
+    // --- station output box (hud_station_out.cpp), in the crafting panel's top row
+    static constexpr double OUT_REDRAW_S = 0.5;
+    void refresh_station_out();
+    void _take_station_one(int k);
+    void _take_station_out();
+    engine::Control* _out_box = nullptr;
+    engine::Label* _out_label = nullptr;
+    std::vector<engine::Panel*> _out_cells;
+    engine::Button* _out_btn = nullptr;
+    double _out_left = 0.0;
 
     // --- panels of later work: their switches only
     // --- survival (hud_survival.cpp): the wake button "Встать" (pressing it
@@ -319,6 +361,16 @@ private:
     void _build_personal();
     void _build_pod_panel();
     HudContainer* _pod_box() const;
+    ItemId _pod_item() const;
+    bool _pod_accepts(PodKind kind, ItemId item) const;
+    std::string _pod_kind_title(PodKind kind);
+    std::string _pod_status_line(HudContainer& c);
+    bool _pod_put(HudContainer& c, ItemId item, int n);
+    void _pod_take(HudContainer& c, ItemId item, int n);
+    void _build_station_out(engine::Control* parent);
+    HudContainer* _station_shown() const;
+    void _update_station_out(double delta);
+    engine::NodeRef _pod_ref;
     void _open_item_card(ItemId item);
     void _redraw_personal();
     void _build_survival();

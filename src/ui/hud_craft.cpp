@@ -127,6 +127,7 @@ void HUD::_build_crafting() {
     arrow->set_text("→");
     _result_cell = _make_cell(top, 56);
     _result_cell->set_name("Result");
+    _result_cell->v_flags = engine::SIZE_SHRINK_CENTER;  // square, beside the taller grid
     auto* buttons = top->make_child<engine::BoxContainer>("Buttons", true);
     _craft_btn = buttons->make_child<engine::Button>("Craft", "Создать");
     _craft_btn->min_size = {96, 38};
@@ -137,6 +138,7 @@ void HUD::_build_crafting() {
     _craft_help_btn->pressed.connect(alive_token(), [this] {
         if (const Recipe* r = Items::recipe(_selected_recipe)) _open_item_card(r->out);
     });
+    _build_station_out(top);
 
     _recipe_info = _make_label(left, 14);
     _recipe_info->set_name("Info");
@@ -258,6 +260,9 @@ void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
         _craft_cat = 0;
         for (int i = 0; i < CRAFT_CAT_COUNT; ++i) _cat_buttons[size_t(i)]->set_tint(i == 0 ? FULL : TAB_DIM);
     }
+
+    // 2.
+    refresh_station_out();
 
     // 3. The list, and a selection inside it.
     _row_recipe.clear();

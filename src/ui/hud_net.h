@@ -3,6 +3,7 @@
 // status line, the lost link and its reason, and the leaving sequence. The
 // Net node implements it; the HUD finds it by name at the tree's root
 // ("/root/Net") and shows no status line without one.
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/signal.h"
@@ -21,4 +22,12 @@ public:
     virtual void link_push_kit() = 0;
     virtual void link_leave() = 0;
     virtual engine::Signal<>& link_disconnected() = 0;  // emitted when the link to the server is lost
+
+    // Container requests to the server (peer 1), for a prop whose contents
+    // live there: planet index, prop id, item id and count. The server answers
+    // with the new contents (the panel is redrawn then) and, for a take or the
+    // part of a put that did not fit, gives the items to the player.
+    virtual void ask_chest_open(int /*planet*/, int64_t /*id*/) {}
+    virtual void ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) {}
+    virtual void ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) {}
 };

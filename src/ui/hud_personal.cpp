@@ -13,6 +13,7 @@
 #include "items/items.h"
 #include "ui/hud.h"
 #include "ui/hud_player.h"
+#include "ui/item_card.h"
 
 using engine::Control;
 
@@ -360,5 +361,7 @@ void HUD::_guide_from_bag() {
     _open_item_card(item);
 }
 
-// The item card itself is drawn by later work; until then the request is kept.
-void HUD::_open_item_card(ItemId item) { _card_item = item; }
+void HUD::_open_item_card(ItemId item) {
+    _card_item = item;
+    ItemCard::open(this, item);
+}

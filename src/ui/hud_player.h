@@ -3,6 +3,7 @@
 // button, saving, the pause menu, the running tutorial and the live settings.
 // The Player implements it; the HUD reaches it through its `player` field.
 #include <map>
+#include <string>
 #include <string_view>
 
 #include <vector>
@@ -12,7 +13,12 @@
 #include "items/stations.h"
 #include "items/item_ids.h"
 
+class HudContainer;
 class HudTutorial;
+
+namespace engine {
+class Node;
+}
 
 class HudPlayer {
 public:
@@ -70,4 +76,28 @@ public:
     virtual int bag_room(ItemId /*item*/) const { return 0; }
     // Lowers the carried count and rebuilds the belt.
     virtual void take_from_bag(ItemId /*item*/, int /*n*/) {}
+    // Flips the container panel (opens on p when closed, closes when open).
+    virtual void toggle_pod_panel(engine::Node* /*p*/) {}
+    // The container panel's status line and the pod's title.
+    struct PodStatus {
+        double health = 20.0, hunger = 20.0;
+        double poison_left = 0.0, toxin = 0.0, well_fed = 0.0;
+        bool hazmat_on = false;
+        double hazmat_left = 0.0;
+    };
+    virtual PodStatus pod_status() const { return {}; }
+    // Online the nickname, offline the hero's name; "" for none.
+    virtual std::string display_name() { return {}; }
+    // Eating at a dining table.
+    virtual bool eating_now() const { return false; }
+    virtual void eat_item(ItemId /*item*/) {}
+    // The dish to eat as soon as the server's give brings it (-1 for none).
+    virtual void set_eat_after_give(ItemId /*item*/) {}
+    // Every food with a bio value from the bag into the pod within reach, with its own notice.
+    virtual void load_pod_bio() {}
+    // The nearest station prop of a kind ("furnace", "stove", "cutter") within
+    // reach, as a container; nullptr for none.
+    virtual HudContainer* station_container(std::string_view /*kind*/) { return nullptr; }
+    // Everything of a station's (or recycler's) output that fits into the bag, with its notices.
+    virtual void take_station_output(HudContainer* /*station*/) {}
 };

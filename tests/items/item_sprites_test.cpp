@@ -138,3 +138,31 @@ TEST(ItemIcons, painted_pixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped pictures: every item and block that names a sprite file finds
+// one in the resource folder, painted at 32 x 32 (the grass tuft's is the
+// plant's own picture).
+TEST(ItemPictures, every_named_sprite_file_is_shipped) {
+    ItemSprites sprites(engine::resource_path(""));
+    std::vector<ItemId> ids;
+    for (ItemId b = 1; b < ItemIds::BLOCK_COUNT; ++b) ids.push_back(b);
+    for (ItemId i : Items::item_ids()) ids.push_back(i);
+    int named = 0;
+    for (ItemId item : ids) {
+        const std::string rel = Items::sprite_path(item);
+        if (rel.empty()) continue;
+        ++named;
+        const engine::PixelImage* img = sprites.sprite_of(item);
+        ASSERT_NE(img, nullptr) << rel;
+        if (item != Items::GRASS_TUFT) {
+            EXPECT_EQ(img->width(), 32) << rel;
+        }
+        // A picture, not a filled square: its corners are clear.
+        EXPECT_LT(img->get_pixel(0, 0).a, 0.5f) << rel;
+    }
+    EXPECT_GT(named, 140);
+}
+
+}  // namespace

@@ -71,7 +71,9 @@ TEST(NaturalPickups, a_glow_mushroom_without_its_pictures_still_lights_and_gathe
     ASSERT_NE(g->light(), nullptr);
     EXPECT_TRUE(g->light()->is_in_group(GlowMushroom::LIGHT_GROUP));
     EXPECT_EQ(g->light()->range, 5.5f);
-    EXPECT_TRUE(g->pictures().empty());  // the files are not shipped
+    // The first look's picture is the glow mushroom's item picture, which is
+    // shipped; the second look's file is not, and that one shows none.
+    EXPECT_EQ(g->pictures().empty(), g->variant() == 1);
     g->take_damage(2.0, p.hero->pos);
     const auto drops = p.all<DropItem>();
     ASSERT_EQ(drops.size(), 1u);

@@ -17,6 +17,7 @@
 #include "frontend/settings.h"
 #include "items/items.h"
 #include "ui/hud.h"
+#include "ui/hud_container.h"
 #include "ui/hud_player.h"
 #include "ui/hud_tutorial.h"
 
@@ -141,6 +142,42 @@ public:
     }
     int bag_room(ItemId item) const override { return Items::room_for(inventory, item, Items::BAG_CELLS); }
     void take_from_bag(ItemId item, int n) override { Contents::take(inventory, item, n); }
+    // The container panel's and station box's side, as the hero does it.
+    PodStatus status;
+    std::string name;
+    ItemId eating = -1, eat_after_give = -1;
+    int pod_loads = 0;
+    std::vector<HudContainer*> station_takes;
+    std::map<std::string, HudContainer*> stations_by_kind;
+    void toggle_pod_panel(engine::Node* p) override {
+        if (hud->pod_open) hud->toggle_pod(false, nullptr);
+        else if (p) hud->toggle_pod(true, p);
+    }
+    PodStatus pod_status() const override { return status; }
+    std::string display_name() override { return name; }
+    bool eating_now() const override { return eating >= 0; }
+    void eat_item(ItemId item) override {
+        Contents::take(inventory, item, 1);
+        eating = item;
+    }
+    void set_eat_after_give(ItemId item) override { eat_after_give = item; }
+    void load_pod_bio() override { ++pod_loads; }
+    HudContainer* station_container(std::string_view kind) override {
+        auto it = stations_by_kind.find(std::string(kind));
+        return it == stations_by_kind.end() ? nullptr : it->second;
+    }
+    // As the hero does: every item that fits, offline straight into the bag.
+    void take_station_output(HudContainer* st) override {
+        station_takes.push_back(st);
+        if (!st) return;
+        const Inventory out = st->container_bio();
+        for (const auto& [item, held] : out) {
+            const int n = std::min(held, std::max(bag_room(item), 0));
+            if (n == 0) continue;
+            Contents::take(st->container_bio(), item, n);
+            give(item, n);
+        }
+    }
 };
 
 struct HudScene {

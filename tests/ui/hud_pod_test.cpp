@@ -10,19 +10,9 @@
 #include "planet/vox.h"
 #include "ui/hud_container.h"
 #include "ui/hud_fixture.h"
+#include "ui/test_containers.h"
 
 namespace {
-
-class TestBox final : public engine::Node, public HudContainer {
-public:
-    explicit TestBox(ItemId kind, int prints = -1) : engine::Node("Box"), kind(kind), prints(prints) {}
-    ItemId kind;
-    int prints;
-    Inventory contents;
-    Inventory& bio() override { return contents; }
-    int prints_left() const override { return prints; }
-    ItemId container_item() const override { return kind; }
-};
 
 TestBox* open_box(HudScene& s, ItemId kind, int prints = -1) {
     auto* box = s.game->make_child<TestBox>(kind, prints);

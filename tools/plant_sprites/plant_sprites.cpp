@@ -1,5 +1,5 @@
-// Paints the plant pictures and the fishing pictures (the rod, the rod cast,
-// the float and the worm on its hook) procedurally, from a fixed seed, so the
+// Paints the plant pictures and the fishing pictures (the rod cast, the float
+// and the worm on its hook) procedurally, from a fixed seed, so the
 // same files come out on every run:
 //   plant_sprites [out_dir]      (default: assets/sprayts)
 // Each picture is RGBA with a clear background; the plants' shaders keep the
@@ -199,8 +199,8 @@ struct Picture {
 
 }  // namespace
 
-// A fishing rod from the grip at the bottom left to its tip at (tx, ty), with
-// the line hanging from the tip when `line_down` is set.
+// A fishing rod from the grip at the bottom left to its tip at (tx, ty),
+// bowed when `bent` (cast).
 void rod(Canvas& c, engine::Rng&, double tx, double ty, bool bent) {
     const double gx = 10.0, gy = c.h() - 8.0;
     const int n = 40;
@@ -277,9 +277,8 @@ int main(int argc, char** argv) {
         {"cave_moss.png", 128, 64, moss},
         {"glow_algae.png", 64, 96,
          [](Canvas& c, engine::Rng& r) { strands(c, r, 10, {0.1, 0.45, 0.5}, {0.45, 0.98, 0.9}); }},
-        // The rod's tip pixels are where the fishing line leaves it: (106, 14)
-        // in the rod picture, (158, 18) in the cast one.
-        {"fishing_rod.png", 128, 128, [](Canvas& c, engine::Rng& r) { rod(c, r, 106.0, 14.0, false); }},
+        // The line leaves the cast rod at pixel (158, 18); the rod itself is
+        // an item picture (item_sprites).
         {"fishing_rod_cast.png", 192, 128, [](Canvas& c, engine::Rng& r) { rod(c, r, 158.0, 18.0, true); }},
         {"fishing_float.png", 32, 96, fishing_float},
         {"worm_on_a_hook.png", 32, 48, worm_hook},

@@ -58,7 +58,7 @@ bool ScrollContainer::_gui_event(const InputEvent& e, glm::vec2 local) {
 }
 
 void ScrollContainer::_draw() {
-    if (_max_scroll <= 0) return;
+    if (_max_scroll <= 0 || !show_bar) return;
     const float h = size().y, total = _max_scroll + h;
     const float bar = std::max(h * h / total, 20.0f);
     const float y = (h - bar) * (_scroll / _max_scroll);

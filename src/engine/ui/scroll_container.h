@@ -13,6 +13,8 @@ public:
 
     explicit ScrollContainer(std::string name = "Scroll") : Control(std::move(name)) { clip_children = true; }
 
+    bool show_bar = true;  // off: scrolled by the wheel, drags or code only
+
     float scroll() const { return _scroll; }
     void set_scroll(float px);
     float max_scroll() const { return _max_scroll; }

@@ -1,0 +1,122 @@
+#include "app/client_scenes.h"
+
+#include "app/game_scene.h"
+#include "audio/music.h"
+#include "audio/sfx.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_tree.h"
+#include "frontend/game_over.h"
+#include "frontend/menu.h"
+#include "frontend/save.h"
+#include "frontend/settings.h"
+#include "frontend/splash.h"
+#include "net/net.h"
+#include "tutorial/tutorial_entry.h"
+
+ClientScenes::ClientScenes(Services services)
+    : online_hooks(std::make_unique<MenuOnlineHooks>()), _s(std::move(services)) {}
+
+ClientScenes::~ClientScenes() = default;
+
+std::unique_ptr<engine::Node> ClientScenes::make_boot(BootRole role) {
+    Splash::Links links;
+    links.role = role;
+    links.input = _s.input;
+    links.open_menu = [this] { open_menu(); };
+    links.make_player = [] { return engine::create_theora_player(); };
+    return std::make_unique<Splash>(std::move(links));
+}
+
+std::unique_ptr<engine::Node> ClientScenes::make_menu() {
+    MenuLinks links;
+    links.settings = _s.settings;
+    links.save = _s.save;
+    links.input = _s.input;
+    links.audio = _s.audio;
+    links.open_game = [this] { open_game(); };
+    links.quit = [this] { _s.tree->quit(); };
+    links.graduated = [] { return TutorialEntry::graduated(); };
+    links.start_tutorial = [this] {
+        TutorialEntry::start(*_s.settings);
+        open_game();
+    };
+    links.voice_line = [](std::string_view key) { return TutorialEntry::voice_stream(key); };
+    engine::AudioDevice* audio = _s.audio;
+    const int64_t seed = _s.music_seed;
+    links.make_music = [audio, seed] { return std::make_unique<Music>(Music::resource_links(audio, seed)); };
+    links.version = LV_VERSION;
+    links.dev_build = Net::is_dev_build(_s.args);
+    links.touch_screen = _s.window && _s.window->has_touch_screen();
+    if (online_hooks) links.online = *online_hooks;
+    return std::make_unique<Menu>(std::move(links));
+}
+
+std::unique_ptr<engine::Node> ClientScenes::make_game() {
+    WorldPartsSetup parts;
+    parts.sfx = _s.sfx;
+    parts.audio = _s.audio;
+    parts.music_shuffle_seed = _s.music_seed;
+    Settings* settings = _s.settings;
+    auto scene = std::make_unique<GameScene>(
+        [settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings->get_v(key); }, parts);
+    Player* hero = scene->player();
+    hero->input = _s.input;
+    hero->settings = _s.settings;
+    hero->save = _s.save;
+    hero->sfx = _s.sfx;
+    hero->audio = _s.audio;
+    engine::Window* window = _s.window;
+    engine::SceneTree* tree = _s.tree;
+    hero->on_pointer_captured = [window](bool on) { window->set_mouse_captured(on); };
+    // Offline the pause menu stops the world; the HUD runs on above it.
+    hero->on_pause = [tree](bool on) { tree->set_paused(on); };
+    hero->on_leave_game = [this] { open_menu(); };
+    HUD* hud = scene->hud();
+    hud->settings = _s.settings;
+    hud->save = _s.save;
+    hud->input = _s.input;
+    hud->render_stats = &_s.renderer->stats();
+    hud->audio = _s.audio;
+    hud->open_main_menu = [this] { open_menu(); };
+    scene->touch()->settings = _s.settings;
+    scene->touch()->input = _s.input;
+    scene->touch()->touch_screen = window->has_touch_screen();
+    return scene;
+}
+
+void ClientScenes::open_menu() {
+    engine::log_info("[app] to the main menu");
+    _s.window->set_mouse_captured(false);
+    _s.tree->set_paused(false);
+    _s.tree->change_scene(make_menu());
+}
+
+void ClientScenes::open_game() {
+    engine::log_info(_s.settings->get_bool("load_on_start", false) ? "[app] into a saved world" : "[app] into a new world");
+    std::unique_ptr<engine::Node> scene = make_game();
+    _game = scene.get();
+    _s.tree->change_scene(std::move(scene));
+}
+
+GameScene* ClientScenes::game() const {
+    auto* g = static_cast<GameScene*>(_game.get());
+    return g && _s.tree->current_scene() == g ? g : nullptr;
+}
+
+void ClientScenes::before_draw() {
+    const glm::dvec2 size = glm::dvec2(_s.window->size());
+    for (engine::Node* n : _s.tree->get_nodes_in_group(Menu::VIEWPORT_GROUP))
+        if (auto* canvas = dynamic_cast<engine::UiCanvas*>(n)) canvas->viewport_size = size;
+    _s.renderer->settings.render_scale = 1.0f;
+    GameScene* g = game();
+    if (!g) return;
+    g->hud()->viewport_size = size;
+    g->touch()->viewport_size = size;
+    if (auto* cover = dynamic_cast<LoadingOverlay*>(_s.tree->get_first_node_in_group(LoadingOverlay::GROUP)))
+        cover->viewport_size = glm::vec2(size);
+    _s.renderer->settings.render_scale = float(g->world()->render_scale);
+}

@@ -1,0 +1,129 @@
+// panel_shots OUT_DIR: the hero on planet 0 with a full bag, and over the
+// game the personal panel (bag.png), the crafting panel at the workbench
+// (craft_table.png) and at a furnace with finished output (craft_furnace.png),
+// a chest (chest.png) and the item card of rope (card.png). Exit code 1
+// without a display.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/world_parts.h"
+#include "engine/platform/window.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_tree.h"
+#include "items/items.h"
+#include "planet/vox.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "sky/solar_system.h"
+#include "ui/hud.h"
+#include "ui/item_card.h"
+#include "ui/touch.h"
+#include "world/chunk_pipeline.h"
+#include "world/world.h"
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "panel_shots";
+    std::filesystem::create_directories(out);
+    engine::WindowConfig cfg;
+    cfg.hidden = true;
+    cfg.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
+    if (!window) {
+        std::fprintf(stderr, "panel_shots: no display with OpenGL 3.3\n");
+        return 1;
+    }
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    engine::SceneTree tree;
+    auto scene = std::make_unique<engine::Node>("Game");
+    auto world_node = std::make_unique<World>();
+    install_world_parts(*world_node);
+    world_node->_wreck_placed = true;
+    world_node->render_distance = 2;
+    World* world = static_cast<World*>(scene->add_child(std::move(world_node)));
+    scene->make_child<SolarSystem>();
+    Player* hero = scene->make_child<Player>();
+    HUD* hud = scene->make_child<HUD>();
+    scene->make_child<Touch>();
+    tree.set_current_scene(std::move(scene));
+    hud->viewport_size = glm::dvec2(window->size());
+
+    auto settle = [&](int at_least) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int frames = 0; frames < at_least || world->pending_count() > 0 || world->pipeline().pending_records() > 0;
+             ++frames) {
+            window->poll_events();
+            tree.frame(1.0 / 60.0);
+            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
+        }
+    };
+    auto shot = [&](const char* name) {
+        settle(4);
+        hud->_notice_timer = 0.001;  // the start-up notices would cover the panels
+        settle(2);
+        renderer->render(tree.root(), window->size());
+        const std::filesystem::path file = out / name;
+        const bool ok = renderer->read_frame().save_png(file);
+        std::printf("%s: %s\n", name, ok ? file.string().c_str() : "not written");
+        return ok;
+    };
+    settle(60);
+    hero->life().sleep._want_wake = false;
+
+    // A bag of the things a settler carries after a few days.
+    const ItemStack kit[] = {
+        {Items::PICK_IRON, 1},  {Items::AXE_IRON, 1},     {Items::SHOVEL_IRON, 1}, {Vox::PLANKS, 75},
+        {Vox::COBBLE, 120},     {Items::IRON_INGOT, 14},  {Items::COPPER_INGOT, 9}, {Items::CHARCOAL, 22},
+        {Items::STICK, 18},     {Items::ROPE, 4},         {Items::APPLE, 6},       {Items::COOKED_CHICKEN, 3},
+        {Items::POTATO, 11},    {Items::MUSH_BOROVIK, 5}, {Items::MUSH_MUHOMOR, 2}, {Items::FISH_CARP, 2},
+        {Items::COPPER_WIRE, 6}, {Items::CHIP, 2},        {Vox::GLASS, 12},        {Vox::SAND, 30},
+        {Items::BLASTER, 1},    {Items::SABER_BLUE, 1},   {Items::BUCKET_WATER, 1}, {Items::SAPLING, 3},
+        {Items::EGG, 4},        {Items::DIAMOND, 1},
+    };
+    for (const ItemStack& st : kit) hero->give(st.item, st.count);
+
+    hero->toggle_personal();
+    int failures = shot("bag.png") ? 0 : 1;
+    hero->toggle_personal();
+
+    hud->toggle_crafting(true, hero->stations_near(), hero->inv.inventory, "table");
+    hud->_select_craft_cat(0);
+    hud->_select_recipe(14);  // rope from grass
+    failures += shot("craft_table.png") ? 0 : 1;
+
+    // The card of an item with a guide text, as the "?" of the bag opens it.
+    hud->toggle_crafting(false, {}, hero->inv.inventory);
+    hero->toggle_personal();
+    ItemCard::open(hud, Items::CHEST);
+    failures += shot("card.png") ? 0 : 1;
+    ItemCard::close_card();
+    hero->toggle_personal();
+
+    // A furnace with finished output: the output box in the crafting panel's top row.
+    auto furnace_node = std::make_unique<PlacedProp>();
+    furnace_node->item = Vox::FURNACE;
+    furnace_node->position = hero->position_d();
+    PlacedProp* furnace = static_cast<PlacedProp*>(world->add_child(std::move(furnace_node)));
+    furnace->bio = {{Vox::GLASS, 3}, {Vox::BRICK, 2}, {Items::IRON_INGOT, 4}};
+    hud->toggle_crafting(true, hero->stations_near(), hero->inv.inventory, "furnace");
+    failures += shot("craft_furnace.png") ? 0 : 1;
+    hud->toggle_crafting(false, {}, hero->inv.inventory);
+    furnace->queue_free();
+
+    // A chest beside the hero, half full.
+    auto chest_node = std::make_unique<PlacedProp>();
+    chest_node->item = Items::CHEST;
+    chest_node->position = hero->position_d();
+    PlacedProp* chest = static_cast<PlacedProp*>(world->add_child(std::move(chest_node)));
+    chest->bio = {{Vox::COBBLE, 250}, {Vox::DIRT, 64}, {Items::IRON_INGOT, 40}, {Items::RATION, 6},
+                  {Items::MUSHROOM, 9}, {Items::LAMP, 2},   {Items::SCANNER, 1},     {Items::HAZMAT, 1}};
+    hero->toggle_pod_panel(chest);
+    failures += shot("chest.png") ? 0 : 1;
+    hero->toggle_pod_panel(nullptr);
+    return failures ? 1 : 0;
+}
