@@ -1,5 +1,5 @@
 // The animals' physics step near the hero. Goals: 60 chickens well under
-// half a millisecond; 60 chickens, 4 wolves and 16 fish under one.
+// half a millisecond; 60 chickens, 4 wolves, 12 sparrows and 16 fish under one.
 #include <benchmark/benchmark.h>
 
 #include "creatures/animal_life.h"
@@ -58,6 +58,11 @@ static void BM_CreatureLoad(benchmark::State& state) {
     SolidGround world;
     AnimalLife life;
     populate(life, world, 60, 4);
+    // Two flocks of six sparrows on leaves over the meadow.
+    for (int i = 2000; i < 2016; ++i)
+        for (int j = 2000; j < 2016; ++j) world.cells[{4, i, j, FlatLife::TOP + 6}] = Vox::LEAVES;
+    life.sparrows().spawn_flock(FlatLife::ground(2004.5, 2004.5) * (1.0 + 6.0 / 3001.0), 6);
+    life.sparrows().spawn_flock(FlatLife::ground(2012.5, 2010.5) * (1.0 + 6.0 / 3001.0), 6);
     FishSchools fish(3);
     FishSchools::View view;
     view.planet = "Терра";
@@ -70,5 +75,6 @@ static void BM_CreatureLoad(benchmark::State& state) {
         life.physics_step(1.0 / 60.0);
         fish.update(1.0 / 60.0, view, wet);
     }
+    state.counters["sparrows"] = double(life.sparrows().living().size());
 }
 BENCHMARK(BM_CreatureLoad)->Unit(benchmark::kMicrosecond);

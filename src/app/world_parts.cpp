@@ -16,6 +16,11 @@
 #include "net/net.h"
 #include "props/bio_pod.h"
 #include "props/props_part.h"
+#include "machines/machine_net.h"
+#include "props/prop_net.h"
+#include "machines/machines_part.h"
+#include "player/hero_hands.h"
+#include "player/hero_prop_user.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "structures/structures_part.h"
@@ -30,6 +35,8 @@
 #include "engine/pool/worker_pool.h"
 #include "player/hand_strikeable.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
+#include "ui/hud.h"
 #include "sky/sky.h"
 #include "sky/weather_fx.h"
 #include "world/world_plants.h"
@@ -175,7 +182,11 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     // The ships, their landing and their rows from the server, with the sky.
     if (sky) link_ships(world, setup.net);
     CreaturesPart* creatures = nullptr;
-    if (wanted(setup, WorldPart::CREATURES)) creatures = &world.add_component(std::make_unique<CreaturesPart>());
+    if (wanted(setup, WorldPart::CREATURES)) {
+        creatures = &world.add_component(std::make_unique<CreaturesPart>());
+        creatures->net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
+        creatures->set_voices(setup.sfx, setup.audio);
+    }
     // The animals' day and night come from the sky clock.
     if (sky && creatures) {
         creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
@@ -232,6 +243,32 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 sky->sky()->time_of_day = t;
                 sky->sky()->advance(0.0);
             };
+        }
+        // The machines: stations, the grid, cookware, the table and the socket.
+        MachinesPart& machines = world.add_component(std::make_unique<MachinesPart>());
+        if (setup.sfx && setup.audio) machines.set_sounds(std::make_unique<MachineSounds>(*setup.sfx, *setup.audio));
+        MachineContext& mc = machines.context();
+        if (setup.net) mc.net = dynamic_cast<MachineNet*>(setup.net->prop_link());
+        mc.local_player = [&world]() -> PropUser* {
+            auto* hero = dynamic_cast<Player*>(world.player);
+            return hero && hero->hands() ? &hero->hands()->prop_user() : nullptr;
+        };
+        mc.camera_position = [&world](glm::dvec3& out) {
+            auto* hero = dynamic_cast<Player*>(world.player);
+            if (!hero) return false;
+            out = hero->camera_position();
+            return true;
+        };
+        mc.pod_shows = [&world](const PlacedProp& prop) {
+            auto* hero = dynamic_cast<Player*>(world.player);
+            return hero && hero->hud && hero->hud->pod_open && hero->hud->pod == &prop;
+        };
+        mc.mark_crafted = [&world](int item) {
+            if (auto* hero = dynamic_cast<Player*>(world.player)) hero->crafted_set().mark_crafted(item);
+        };
+        if (sky) {
+            mc.storm = [sky] { return sky->sky() ? sky->sky()->storm : 0.0; };
+            mc.day_length = [sky] { return sky->sky() ? sky->sky()->day_length : 0.0; };
         }
     }
     // Digging grass drops a tuft of it at the cell's centre.

@@ -107,6 +107,12 @@ Chicken* AnimalLife::_spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, 
     c->life = row;
     _chickens[id] = c;
     c->setup();
+    if (!_net.claim_mob(*c, id, MOB_CHICKEN, c->health)) {
+        // Another copy of this bird lives here already.
+        c->mark_removed();
+        _chickens.erase(id);
+        return nullptr;
+    }
     if (index == 0) {
         engine::Rng rng(id + _world_seed);
         const glm::dvec3 e1 = glm::normalize(glm::cross(tangent_ref(u), u));
@@ -310,6 +316,7 @@ bool AnimalLife::hold_wolf(Wolf& w) {
         const int64_t id = chunk_mob_id(w.life->key, MOB_WOLF);
         _life_wait[id] = *w.life;
         _wolves.erase(id);
+        w.net_release();
         remove_wolf(w);
         return true;
     }
@@ -357,6 +364,11 @@ Wolf* AnimalLife::_maybe_wolf(const ChunkKey& key) {
     w->home = pos;
     w->life = row;
     _wolves[wid] = w;
+    if (!_net.claim_mob(*w, wid, MOB_WOLF, Wolf::MAX_HEALTH)) {
+        w->mark_removed();
+        _wolves.erase(wid);
+        return nullptr;
+    }
     return w;
 }
 
@@ -375,10 +387,47 @@ void AnimalLife::physics_step(double delta) {
         for (size_t n = 0; n < _wolf_order.size(); ++n)
             if (!_wolf_order[n]->removed()) _wolf_order[n]->physics_step(delta);
     }
+    _sparrows.physics_step(delta);
     _sweep();
 }
 
+engine::NetDict AnimalLife::collect_mob_states() const {
+    return _net.collect_mob_states([this](const NetMob& m) {
+        const auto* c = dynamic_cast<const Chicken*>(&m);
+        return c && is_held(c);
+    });
+}
+
+void AnimalLife::spawn_net_mob(int64_t id, int kind, const glm::dvec3& pos, bool mine) {
+    if (_net.find(id)) {
+        _net.set_mob_owner(id, mine);
+        return;
+    }
+    if (!_world || glm::length(pos) < 1.0) return;
+    if (kind == MOB_CHICKEN) {
+        Chicken* c = _make_chicken(pos);
+        c->mob_seed = id;
+        c->net_id = id;
+        c->setup();
+        _chickens[id] = c;
+        _net.add_mirrored(*c, id, mine);
+    } else if (kind == MOB_WOLF) {
+        Wolf* w = spawn_wolf(pos);
+        _wolves[id] = w;
+        _net.add_mirrored(*w, id, mine);
+    }
+}
+
+void AnimalLife::_update_sparrows(double delta, bool space_mode) {
+    SparrowFlocks::Planet planet;
+    planet.space_mode = space_mode;
+    planet.arida = _arida;
+    planet.trees = _trees;
+    _sparrows.update(delta, planet);
+}
+
 void AnimalLife::_sweep() {
+    _net.sweep();
     for (auto it = _wolves.begin(); it != _wolves.end();) it = it->second->removed() ? _wolves.erase(it) : std::next(it);
     std::erase_if(_wolf_order, [](Wolf* w) { return w->removed(); });
     std::erase_if(_wolf_all, [](const std::unique_ptr<Wolf>& w) { return w->removed(); });
@@ -401,6 +450,8 @@ void AnimalLife::_sweep() {
 }
 
 void AnimalLife::clear_registers() {
+    _net.clear();
+    _sparrows.clear();
     _asked.clear();
     _chickens.clear();
     _life_wait.clear();

@@ -16,13 +16,15 @@
 #include "creatures/chicken_host.h"
 #include "creatures/life_world.h"
 #include "creatures/mob_ids.h"
+#include "creatures/mob_registry.h"
 #include "creatures/mob_spawn_row.h"
+#include "creatures/sparrow_flocks.h"
 #include "creatures/wild_mushrooms.h"
 #include "creatures/wolf.h"
 #include "engine/core/rng.h"
 #include "planet/chunk_key.h"
 
-class AnimalLife final : public ChickenHost, public WolfHost {
+class AnimalLife final : public ChickenHost, public WolfHost, public SparrowHost {
 public:
     static constexpr double CHICKEN_CHUNK_CHANCE = 0.3;
     static constexpr double CHICKEN_CHECK = 90.0;
@@ -70,6 +72,9 @@ public:
     void _update_held_mobs(double delta);
     // Every chicken's physics step, then the removals of that step.
     void physics_step(double delta);
+    // The sparrow flocks about the hero (`_update_sparrows`, a frame pass).
+    void _update_sparrows(double delta, bool space_mode);
+    SparrowFlocks& sparrows() { return _sparrows; }
 
     // Registers of living animals, emptied by every planet load.
     void clear_registers();
@@ -89,6 +94,22 @@ public:
 
     // A wolf with its home where it stands.
     Wolf* spawn_wolf(const glm::dvec3& pos);
+
+    // The networked mobs of the planet (the World's `net_mobs`).
+    MobRegistry& net_mobs() { return _net; }
+    const MobRegistry& net_mobs() const { return _net; }
+    engine::NetDict collect_mob_states() const;
+    // A mob another client claimed: made here as kind `kind` (hens and
+    // wolves; other kinds are not built yet) unless the id is held already.
+    void spawn_net_mob(int64_t id, int kind, const glm::dvec3& pos, bool mine);
+    // Every living mob, chickens first, for the weapons' aim.
+    template <class F>
+    void each_mob(F&& f) const {
+        for (Chicken* c : _order)
+            if (!c->removed()) f(static_cast<NetMob&>(*c));
+        for (Wolf* w : _wolf_order)
+            if (!w->removed()) f(static_cast<NetMob&>(*w));
+    }
 
     // ChickenHost and WolfHost.
     int block_at(const glm::dvec3& pos) const override { return _world ? _world->block_at(pos) : 0; }
@@ -111,6 +132,23 @@ public:
     void hit_hero(int amount, const glm::dvec3& from) override {
         if (_world) _world->hit_hero(amount, from);
     }
+    // SparrowHost.
+    bool chunk_ready_at(const glm::dvec3& pos) const override { return !_world || _world->chunk_ready_at(pos); }
+    bool has_sky() const override { return _world && _world->has_sky(); }
+    double sun_height(const glm::dvec3& up) const override { return _world ? _world->sun_height(up) : 1.0; }
+    void chirp(const Sparrow& s) override {
+        if (_world) _world->sparrow_voice(s);
+    }
+    bool in_safe_spawn(const glm::dvec3& pos) const override { return _world && _world->in_safe_spawn(pos); }
+    bool online() const override { return _net.online(); }
+    void report_hit(const NetMob& m, int amount, bool shot) override { _net.report_hit(m, amount, shot); }
+    void release_claim(const NetMob& m) override { _net.release(m); }
+    void voice(const Chicken& c, ChickenVoice v) override {
+        if (_world) _world->chicken_voice(c, v);
+    }
+    void voice(const Wolf& w, int what) override {
+        if (_world) _world->wolf_voice(w, what);
+    }
 
 private:
     Chicken* _make_chicken(const glm::dvec3& pos);
@@ -124,6 +162,8 @@ private:
     LifeWorld* _world = nullptr;
     engine::Rng _rng{1337};
     WildMushrooms _mushrooms;
+    MobRegistry _net;
+    SparrowFlocks _sparrows{*this};
     std::vector<Ask> _asked;
     std::vector<std::unique_ptr<Chicken>> _all;
     std::vector<Chicken*> _order;

@@ -825,7 +825,7 @@ void Chicken::take_damage(int amount, const V& from) {
     if (state == DEAD) return;
     _roosting = false;
     if (_host.online() && net_id >= 0) {
-        _host.report_hit(*this, amount);
+        _host.report_hit(*this, amount, _shot);
         _enter(HURT);
         if (!rooster) _panic = PANIC_TIME;
         return;
@@ -874,10 +874,22 @@ void Chicken::_attack(double delta, V& d, double& s) {
     }
 }
 
+void Chicken::die_and_free() {
+    net_puppet = false;  // it plays its own death now
+    if (state == DEAD) return;
+    _no_loot = true;
+    _enter(DEAD);
+}
+
+void Chicken::take_damage(double amount, const V& from) {
+    // Hands and weapons deal fractions; a bird's hit points are whole.
+    take_damage(std::max(1, int(std::lround(amount))), from);
+}
+
 void Chicken::_die() {
     _body->set_collides(false);
     _roosting = false;
-    const int n = chick ? 0 : _int_range(1, 2);
+    const int n = chick || _no_loot ? 0 : _int_range(1, 2);
     if (n > 0) _host.drop(position() + _up() * 0.3, ItemIds::RAW_CHICKEN, n, false);
     _free_left = FREE_AFTER_DEATH;
 }

@@ -16,8 +16,9 @@
 #include "creatures/chicken_model.h"
 #include "creatures/mob_body.h"
 #include "creatures/mob_spawn_row.h"
+#include "creatures/net_mob.h"
 
-class Chicken {
+class Chicken final : public NetMob {
 public:
     enum State : int {
         IDLE, WALK, RUN, PECK, FLAP, HURT, DEAD, DRINK, SLEEP, CROW, DUST, SCRATCH, FLY, CHASE, EAT_WORM, ATTACK, LAY,
@@ -59,8 +60,6 @@ public:
     int coat = 0;
     int64_t mob_seed = 0;
     double age = 0.0;
-    int64_t net_id = -1;
-    bool net_puppet = false;
     // The spawn row of a chunk-bound chicken; none for hatched ones.
     std::optional<MobSpawnRow> life;
 
@@ -86,10 +85,32 @@ public:
     bool defend(const glm::dvec3& from);
     void take_damage(int amount = 1, const glm::dvec3& from = glm::dvec3(0.0));
     void hurt_feedback(const glm::dvec3& from, double force);
-    int net_act() const { return int(state); }
-    void net_aim(const glm::dvec3& pos, const glm::dvec3& fwd, const glm::dvec3& up, int act);
-    void net_drop_loot() { _enter(DEAD); }
     void net_release();
+
+    // NetMob.
+    int mob_kind() const override { return 0; }
+    glm::dvec3 mob_position() const override { return position(); }
+    glm::dvec3 mob_forward() const override { return _fwd; }
+    glm::dvec3 mob_up() const override { return _up(); }
+    double hit_radius() const override { return chick ? 0.2 : 0.32; }
+    double hit_height() const override { return chick ? 0.35 : 0.7; }
+    int net_act() const override { return int(state); }
+    void net_aim(const glm::dvec3& pos, const glm::dvec3& fwd, const glm::dvec3& up, int act) override;
+    void net_drop_loot() override {
+        net_puppet = false;
+        _enter(DEAD);
+    }
+    // Dies where it stands and leaves no meat.
+    void die_and_free() override;
+    void hurt_feedback(const glm::dvec3& from) override { hurt_feedback(from, KNOCK_FORCE); }
+    bool mob_removed() const override { return _removed; }
+    bool mob_dead() const override { return state == DEAD; }
+    void take_damage(double amount, const glm::dvec3& from) override;
+    void take_shot(double amount, const glm::dvec3& from) override {
+        _shot = true;
+        take_damage(amount, from);
+        _shot = false;
+    }
     // Another chicken is gone: forget every reference to it.
     void forget(const Chicken* other);
 
@@ -208,6 +229,8 @@ private:
     glm::dvec3 _hurt_knock{0.0};
     double _hurt_left = 0.0;
     double _free_left = -1.0;
+    bool _no_loot = false;
+    bool _shot = false;
     // Puppet follow values.
     glm::dvec3 _net_want{0.0};
     glm::dvec3 _net_fwd{0.0};

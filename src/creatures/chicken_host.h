@@ -12,6 +12,7 @@
 #include "items/item_ids.h"
 
 class Chicken;
+class NetMob;
 
 enum class ChickenVoice { CLUCK, CROW, HURT };
 
@@ -40,6 +41,6 @@ public:
     virtual void hit_hero(int /*amount*/, const glm::dvec3& /*from*/) {}
     // Online: the hit goes to the server; the claim is given up.
     virtual bool online() const { return false; }
-    virtual void report_hit(const Chicken& /*c*/, int /*amount*/) {}
-    virtual void release_claim(const Chicken& /*c*/) {}
+    virtual void report_hit(const NetMob& /*m*/, int /*amount*/, bool /*shot*/) {}
+    virtual void release_claim(const NetMob& /*m*/) {}
 };

@@ -2,10 +2,20 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/animal_voices.h"
 #include "creatures/chicken_look.h"
+#include "creatures/mob_ray.h"
+#include "creatures/ruin_lookup.h"
+#include "structures/ruins.h"
+#include "creatures/sparrow_look.h"
+#include "creatures/wolf_look.h"
+#include "world/block_ray.h"
+#include "world/world_blocks.h"
+#include <cmath>
 #include "creatures/water_fish.h"
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
+#include "planet/geom.h"
 #include "world/world.h"
 
 namespace {
@@ -19,25 +29,41 @@ public:
 protected:
     void _physics_process(double delta) override {
         _part.physics_step(_world, delta);
-        if (!_world.platform().dedicated_server) _looks.sync(*this, _part.animals().chickens());
+        if (_world.platform().dedicated_server) return;
+        _looks.sync(*this, _part.animals().chickens());
+        _wolves.sync(*this, _part.animals().wolves());
+        _sparrows.sync(*this, _part.animals().sparrows().living());
     }
 
 private:
     CreaturesPart& _part;
     World& _world;
     ChickenLooks _looks;
+    WolfLooks _wolves;
+    SparrowLooks _sparrows;
 };
 
 }  // namespace
 
+CreaturesPart::CreaturesPart() = default;
+CreaturesPart::~CreaturesPart() = default;
+
+void CreaturesPart::set_voices(Sfx* sfx, engine::AudioDevice* audio) {
+    _voices = sfx && audio ? std::make_unique<AnimalVoices>(*sfx, *audio) : nullptr;
+}
+
 void CreaturesPart::start(World& world) {
+    _world = &world;
     _life_world = std::make_unique<WorldLife>(world);
+    _life_world->voices = [this]() { return _voices.get(); };
     _life_world->sun = [this](const glm::dvec3& up) { return sun_height ? sun_height(up) : 1.0; };
     _life_world->day_of = [this]() { return day_number ? day_number() : int64_t(0); };
     _life_world->hurt_hero = [this](int amount, const glm::dvec3& from) {
         if (hurt_hero) hurt_hero(amount, from);
     };
     _animals.set_world(_life_world.get());
+    _animals.net_mobs().net = net;
+    _animals.net_mobs().planet = [&world]() { return world.blocks().planet_index ? world.blocks().planet_index() : 0; };
     _animals.set_world_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
@@ -50,11 +76,62 @@ void CreaturesPart::start(World& world) {
         _animals._update_hatch(dt, world.platform().online_client || world.platform().dedicated_server);
     });
     world.add_frame_step(FrameStep::HELD_MOBS, [this](double dt) { _animals._update_held_mobs(dt); });
+    world.add_frame_step(FrameStep::SPARROWS,
+                         [this, &world](double dt) { _animals._update_sparrows(dt, world.space_mode); });
 }
 
 void CreaturesPart::stop(World&) {
     _animals.clear_registers();
     _animals.set_world(nullptr);
+    _world = nullptr;
+}
+
+std::vector<glm::dvec3> CreaturesPart::placed_ruins() const {
+    std::vector<glm::dvec3> out;
+    if (!_world) return out;
+    for (engine::Node* n : _world->children())
+        if (const auto* r = dynamic_cast<const Ruins*>(n); r && !n->is_queued_for_deletion()) out.push_back(r->centre);
+    return out;
+}
+
+double CreaturesPart::radiation_at(const glm::dvec3& pos) const { return RuinLookup::radiation_at(pos, placed_ruins()); }
+
+std::optional<RuinSense::Found> CreaturesPart::nearest_ruins(const glm::dvec3& from, double max_dist) const {
+    if (!_world) return std::nullopt;
+    Terrain& t = _world->terrain();
+    if (t.noise_count() == 0) t.init_noise();
+    if (t.noise_count() == 0) return std::nullopt;
+    const RuinLookup lookup([&t](int f, int i, int j) { return t.height(t.noise(0), Geom::direction(f, i + 0.5, j + 0.5)); },
+                            _world->profile.sea_layer(), _world->world_seed);
+    return lookup.nearest_ruins(from, max_dist, placed_ruins());
+}
+
+int CreaturesPart::mob_planet() const {
+    return _world && _world->blocks().planet_index ? _world->blocks().planet_index() : 0;
+}
+
+void CreaturesPart::spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) {
+    if (!_world || !_world->blocks().planet_index || planet != _world->blocks().planet_index()) return;
+    _animals.spawn_net_mob(id, kind, pos, mine);
+}
+
+bool CreaturesPart::shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
+                                     const glm::dvec3& from) {
+    NetMob* m = mob_on_ray_of(origin, dir, range);
+    if (!m) return false;
+    m->take_shot(damage, from);
+    return true;
+}
+
+NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const {
+    if (!_world) return nullptr;
+    std::vector<NetMob*> mobs;
+    _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
+    const World& w = *_world;
+    return ::mob_on_ray(mobs, origin, dir, reach, [&w](const glm::dvec3& o, const glm::dvec3& d, double dist) {
+        // A block between the eye and the mob hides it.
+        return w.raycast(o, d, dist).has_value();
+    });
 }
 
 void CreaturesPart::leave_planet(World&) { _animals.clear_registers(); }

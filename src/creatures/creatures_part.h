@@ -15,12 +15,23 @@
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
 #include "creatures/world_life.h"
+#include "player/mob_aim.h"
+#include "player/ruin_sense.h"
+#include "world/mob_link.h"
 #include "world/world_component.h"
 
+class AnimalVoices;
+class ObjectNet;
+class Sfx;
 class WaterFish;
+namespace engine {
+class AudioDevice;
+}
 
-class CreaturesPart final : public WorldComponent {
+class CreaturesPart final : public WorldComponent, public MobLink, public MobAim, public RuinSense {
 public:
+    CreaturesPart();
+    ~CreaturesPart() override;
     std::string_view component_name() const override { return "creatures"; }
     void start(World& world) override;
     void clear_planet(World& world) override;
@@ -42,6 +53,42 @@ public:
     // The sky clock's day number and a rooster's peck at the hero.
     std::function<int64_t()> day_number;
     std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
+    // The online layer the mobs claim, report and release through; offline
+    // none (set before the World starts).
+    ObjectNet* net = nullptr;
+    // The client's sound library and output for the animals' voices; a
+    // server or a test without them has silent animals.
+    void set_voices(Sfx* sfx, engine::AudioDevice* audio);
+    AnimalVoices* voices() const { return _voices.get(); }
+
+    // The one entry the weapons and hands call: the living mob nearest along
+    // a ray within `reach` and not behind a block, or null. Strike it with
+    // take_damage (blows) or take_shot (ranged); online the hit goes to the
+    // server, offline the mob's hit points fall at once.
+    NetMob* mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const;
+    // MobAim.
+    HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override {
+        return mob_on_ray_of(origin, dir, reach);
+    }
+    bool shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
+                          const glm::dvec3& from) override;
+
+    // RuinSense: the placed ruins (the World's Ruins children) and the
+    // terrain's ruin sites.
+    double radiation_at(const glm::dvec3& pos) const override;
+    std::optional<Found> nearest_ruins(const glm::dvec3& from, double max_dist) const override;
+    std::vector<glm::dvec3> placed_ruins() const;
+
+    // MobLink: what Net applies when the server speaks.
+    int mob_planet() const override;
+    engine::NetDict collect_mob_states() override { return _animals.collect_mob_states(); }
+    void apply_mob_sync(const engine::NetDict& batch) override { _animals.net_mobs().apply_mob_sync(batch); }
+    void set_mob_owner(int64_t id, bool mine) override { _animals.net_mobs().set_mob_owner(id, mine); }
+    void spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) override;
+    void remove_net_mob(int64_t id) override { _animals.net_mobs().remove_net_mob(id); }
+    void mob_killed(int64_t id) override { _animals.net_mobs().mob_killed(id); }
+    void mob_knock(int64_t id, const glm::dvec3& from) override { _animals.net_mobs().mob_knock(id, from); }
+
     // The animals' physics step (the scene's fixed step runs it).
     void physics_step(World& world, double delta);
     void _watch_night(World& world);
@@ -56,4 +103,6 @@ private:
     std::vector<ChunkKey> _life_order;  // the same keys in the order they got their life
     std::unique_ptr<WorldLife> _life_world;
     NightWatch _night;
+    World* _world = nullptr;
+    std::unique_ptr<AnimalVoices> _voices;
 };

@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "creatures/chicken_host.h"
 #include "creatures/mob_body.h"
 #include "items/item_ids.h"
 #include "planet/chunk_key.h"
@@ -22,6 +23,10 @@ struct EggSpot {
     bool picked = false;
     uint64_t handle = 0;
 };
+
+class Chicken;
+class Sparrow;
+class Wolf;
 
 enum GroundState : int { GROUND_NONE = 0, GROUND_SOFT = 1, GROUND_SOLID = 2 };
 
@@ -66,4 +71,13 @@ public:
     virtual std::vector<EggSpot> eggs() const { return {}; }
     virtual void free_egg(uint64_t /*handle*/) {}
     virtual void hit_hero(int /*amount*/, const glm::dvec3& /*from*/) {}
+    // Online: the protected square around the landing point.
+    virtual bool in_safe_spawn(const glm::dvec3& /*pos*/) const { return false; }
+    // The animals' voices, played by the client's sound output.
+    virtual void chicken_voice(const Chicken& /*c*/, ChickenVoice /*v*/) {}
+    virtual void wolf_voice(const Wolf& /*w*/, int /*what*/) {}
+    virtual void sparrow_voice(const Sparrow& /*s*/) {}
+    // The chunk holding pos is meshed (unknown chunks: not).
+    virtual bool chunk_ready_at(const glm::dvec3& /*pos*/) const { return true; }
+    virtual bool has_sky() const { return true; }
 };

@@ -80,6 +80,7 @@ void Wolf::enter(State s) {
     case SLEEP: _left = _range(20.0, 50.0); break;
     case HOWL:
         _left = 3.6;
+        _host.voice(*this, WOLF_HOWL);
         _call_pack();
         break;
     case STALK: _left = 12.0; break;
@@ -206,8 +207,12 @@ void Wolf::physics_step(double delta) {
         if (_dead_left <= 0.0) _host.remove_wolf(*this);
         return;
     }
-    if (net_puppet) return;
+    if (net_puppet) {
+        _puppet_step(delta);
+        return;
+    }
     if (glm::length(position()) < Geom::RADIUS - 60.0) {
+        net_release();
         _host.remove_wolf(*this);
         return;
     }
@@ -217,6 +222,7 @@ void Wolf::physics_step(double delta) {
     if (_far_left <= 0.0) {
         _far_left = 2.0;
         if (!hero || glm::length(*hero - position()) > FREE_DIST) {
+            net_release();
             _host.remove_wolf(*this);
             return;
         }
@@ -249,6 +255,7 @@ void Wolf::physics_step(double delta) {
         }
     } else if (hero && glm::length(*hero - position()) < GROWL_DIST && state != SLEEP) {
         growling = true;
+        if (state != GROWL) _host.voice(*this, WOLF_GROWL);
         state = GROWL;
         const V away = flat(position() - *hero, u);
         if (glm::length(away) > 0.05) {
@@ -286,8 +293,9 @@ void Wolf::physics_step(double delta) {
     _speed_now = glm::length(flat(position() - before, u)) / std::max(delta, 0.001);
 }
 
-void Wolf::take_damage(int amount, const V& from) {
-    if (_dead_left >= 0.0) return;
+void Wolf::hurt_feedback(const V& from) {
+    _host.voice(*this, WOLF_HURT);
+    if (net_puppet) return;
     _angry = ANGRY_TIME;
     if (glm::length(from) > 0.01) {
         const V f = flat(position() - from, _up());
@@ -295,6 +303,16 @@ void Wolf::take_damage(int amount, const V& from) {
             _hurt_knock = glm::normalize(f) * HURT_KNOCK;
             _hurt_left = HURT_TIME;
         }
+    }
+}
+
+void Wolf::take_damage(int amount, const V& from) {
+    if (_dead_left >= 0.0) return;
+    hurt_feedback(from);
+    if (_host.online() && net_id >= 0) {
+        // The server keeps the hit points and names the killer.
+        _host.report_hit(*this, amount, _shot);
+        return;
     }
     health -= amount;
     if (health <= 0) {
@@ -307,7 +325,39 @@ void Wolf::_drop_loot() {
     _host.drop(position() + _up() * 0.4, ItemIds::WOLF_PELT, _host.uniform() < 0.35 ? 2 : 1);
 }
 
+void Wolf::net_release() {
+    if (_host.online() && net_id >= 0) _host.release_claim(*this);
+}
+
+void Wolf::net_drop_loot() {
+    if (_dead_left >= 0.0) return;
+    _drop_loot();
+    die_and_free();
+}
+
+void Wolf::net_aim(const V& pos, const V& fwd, const V& up, int act) {
+    _net_want = pos;
+    _net_fwd = fwd;
+    _net_up = up;
+    if (act != _net_act && act == HOWL) _host.voice(*this, WOLF_HOWL);
+    if (act != _net_act && act == GROWL) _host.voice(*this, WOLF_GROWL);
+    _net_act = act;
+}
+
+void Wolf::_puppet_step(double delta) {
+    if (glm::length(_net_want) <= 0.0) return;
+    const V before = position();
+    set_position(before + (_net_want - before) * std::clamp(10.0 * delta, 0.0, 1.0));
+    const double ul = glm::length(_net_up);
+    const V u = ul > 1e-9 ? _net_up / ul : _up();
+    const V f = _net_fwd - u * glm::dot(_net_fwd, u);
+    if (glm::dot(f, f) > 1e-6) _fwd = glm::normalize(f);
+    if (_net_act >= IDLE && _net_act <= DEAD) state = State(_net_act);
+    _speed_now = glm::length(flat(position() - before, u)) / std::max(delta, 0.001);
+}
+
 void Wolf::die_and_free() {
+    net_puppet = false;
     if (_dead_left >= 0.0) return;
     _dead_left = 3.0;
     state = DEAD;

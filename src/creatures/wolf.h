@@ -6,6 +6,7 @@
 // step; what it needs of the world comes through WolfHost.
 #include <cstdint>
 #include <memory>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -13,10 +14,13 @@
 
 #include "creatures/mob_body.h"
 #include "creatures/mob_spawn_row.h"
+#include "creatures/net_mob.h"
 #include "items/item_ids.h"
 
 class Chicken;
 class Wolf;
+
+enum WolfVoice : int { WOLF_HOWL, WOLF_GROWL, WOLF_HURT };
 
 class WolfHost {
 public:
@@ -35,9 +39,14 @@ public:
     virtual void hit_hero(int amount, const glm::dvec3& from) = 0;
     virtual void drop(const glm::dvec3& at, ItemId item, int count) = 0;
     virtual void remove_wolf(Wolf& w) = 0;
+    // Online: hits go to the server, claims are given up.
+    virtual bool online() const { return false; }
+    virtual void report_hit(const NetMob& /*m*/, int /*amount*/, bool /*shot*/) {}
+    virtual void release_claim(const NetMob& /*m*/) {}
+    virtual void voice(const Wolf& /*w*/, int /*what*/) {}
 };
 
-class Wolf {
+class Wolf final : public NetMob {
 public:
     enum State : int { IDLE, WANDER, SIT, SLEEP, HOWL, STALK, CHASE, EAT, ANGRY, GROWL, DEAD };
 
@@ -63,8 +72,6 @@ public:
     State state = IDLE;
     glm::dvec3 home{0.0};
     double gravity = 22.0;
-    int64_t net_id = -1;
-    bool net_puppet = false;
     glm::dvec3 velocity{0.0};
     // The spawn row of a chunk wolf.
     std::optional<MobSpawnRow> life;
@@ -73,8 +80,31 @@ public:
     void physics_step(double delta);
     void take_damage(int amount = 1, const glm::dvec3& from = glm::dvec3(0.0));
     void answer_howl();
-    void die_and_free();
-    int net_act() const { return int(state); }
+    void net_release();
+    // NetMob.
+    int mob_kind() const override { return 14; }
+    glm::dvec3 mob_position() const override { return position(); }
+    glm::dvec3 mob_forward() const override { return _fwd; }
+    glm::dvec3 mob_up() const override { return _up(); }
+    double hit_radius() const override { return 0.45; }
+    double hit_height() const override { return 0.95; }
+    int net_act() const override { return int(state); }
+    void net_aim(const glm::dvec3& pos, const glm::dvec3& fwd, const glm::dvec3& up, int act) override;
+    void net_drop_loot() override;
+    void die_and_free() override;
+    void hurt_feedback(const glm::dvec3& from) override;
+    bool mob_removed() const override { return _removed; }
+    bool mob_dead() const override { return _dead_left >= 0.0; }
+    void take_damage(double amount, const glm::dvec3& from) override {
+        take_damage(std::max(1, int(amount + 0.5)), from);
+    }
+    void take_shot(double amount, const glm::dvec3& from) override {
+        _shot = true;
+        take_damage(amount, from);
+        _shot = false;
+    }
+    double speed_now() const { return _speed_now; }
+    double jaw() const { return _jaw_t; }
 
     glm::dvec3 position() const { return _body->position(); }
     void set_position(const glm::dvec3& p) { _body->set_position(p); }
@@ -124,4 +154,10 @@ private:
     double _far_left = 2.0;
     double _speed_now = 0.0;
     double _jaw_t = 0.0;
+    glm::dvec3 _net_want{0.0};
+    glm::dvec3 _net_fwd{0.0, 0.0, -1.0};
+    glm::dvec3 _net_up{0.0, 1.0, 0.0};
+    int _net_act = 0;
+    bool _shot = false;
+    void _puppet_step(double delta);
 };

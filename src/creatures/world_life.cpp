@@ -8,7 +8,12 @@
 #include "planet/geom.h"
 #include "planet/ground_stamp.h"
 #include "planet/terrain.h"
+#include "creatures/animal_voices.h"
 #include "creatures/character_mob_body.h"
+#include "creatures/chicken.h"
+#include "creatures/safe_spawn.h"
+#include "creatures/sparrow.h"
+#include "creatures/wolf.h"
 #include "world/chunk.h"
 #include "world/world.h"
 
@@ -133,4 +138,28 @@ std::vector<EggSpot> WorldLife::eggs() const {
 void WorldLife::free_egg(uint64_t handle) {
     for (engine::Node* c : _world.children())
         if (uint64_t(reinterpret_cast<uintptr_t>(c)) == handle) c->queue_free();
+}
+
+bool WorldLife::in_safe_spawn(const glm::dvec3& pos) const { return SafeSpawn::in_safe_spawn(_world, pos); }
+
+bool WorldLife::chunk_ready_at(const glm::dvec3& pos) const { return _world._chunk_ready_at(pos); }
+
+void WorldLife::chicken_voice(const Chicken& c, ChickenVoice v) {
+    AnimalVoices* out = voices ? voices() : nullptr;
+    if (!out) return;
+    const AnimalSound s = v == ChickenVoice::CROW ? AnimalSound::CROW
+                          : v == ChickenVoice::HURT ? AnimalSound::HEN_HURT
+                                                    : AnimalSound::CLUCK;
+    out->play(s, c.position());
+}
+
+void WorldLife::wolf_voice(const Wolf& w, int what) {
+    AnimalVoices* out = voices ? voices() : nullptr;
+    if (!out) return;
+    const AnimalSound s = what == WOLF_HOWL ? AnimalSound::HOWL : what == WOLF_GROWL ? AnimalSound::GROWL : AnimalSound::WOLF_HURT;
+    out->play(s, w.position());
+}
+
+void WorldLife::sparrow_voice(const Sparrow& s) {
+    if (AnimalVoices* out = voices ? voices() : nullptr) out->play(AnimalSound::CHIRP, s.position);
 }

@@ -7,6 +7,7 @@
 
 #include "creatures/life_world.h"
 
+class AnimalVoices;
 class World;
 class DropItem;
 
@@ -44,6 +45,14 @@ public:
     void hit_hero(int amount, const glm::dvec3& from) override {
         if (hurt_hero) hurt_hero(amount, from);
     }
+    // The animals' voices, when the client has a sound output.
+    std::function<AnimalVoices*()> voices;
+    bool in_safe_spawn(const glm::dvec3& pos) const override;
+    void chicken_voice(const Chicken& c, ChickenVoice v) override;
+    void wolf_voice(const Wolf& w, int what) override;
+    void sparrow_voice(const Sparrow& s) override;
+    bool chunk_ready_at(const glm::dvec3& pos) const override;
+    bool has_sky() const override { return bool(sun); }
     // Egg ages count from when the animals first saw the egg.
     void tick(double delta);
 

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 #include "houses/house_net.h"
 #include "net/fish_net.h"
+#include "net/mob_net.h"
 #include "net/net_catalog.h"
 #include "net/net_grave_link.h"
 #include "net/net_prop_link.h"
@@ -97,6 +98,7 @@ Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc(
     account_file = dir / ACCOUNT_FILE;
     NetCatalog::declare_all(_rpc);
     register_handlers();
+    _mobs = std::make_unique<MobNet>(*this);
     _rpc.peer_connected.connect([this](int id) { on_peer_connected(id); });
     _rpc.peer_disconnected.connect([this](int id) { on_peer_disconnected(id); });
     _rpc.connected_to_server.connect([this] { on_connected_to_server(); });
@@ -352,7 +354,7 @@ void Net::server_tick() {
         _tick_saplings();
         _tick_pots(1.0);
     }
-    due(ServerJob::MOB_HAND);    // mobs are handed to players with mob ownership
+    const bool mob_hand = due(ServerJob::MOB_HAND);  // mobs go to the nearest players
     // 12-13: mob and ship relays run while any are held or moved.
     if (_ships) _ships->sync();
     if (house_net) house_net->server_tick(step);
@@ -362,6 +364,7 @@ void Net::server_tick() {
         while (online_log.size() > size_t(ONLINE_MAX)) online_log.pop_front();
     }
     if (connected_peers() > 0) relay_states();
+    _mobs->server_tick(mob_hand);
 }
 
 void Net::client_tick() {
@@ -383,6 +386,7 @@ void Net::client_tick() {
     }
     if (!t || !t->is_connected()) return;
     if (_client_jobs.due(size_t(ClientJob::KIT_PUSH), TICK)) push_kit();
+    _mobs->client_tick();
     // 4-9: the local player is attached, its state pushed and the figures
     // refreshed once the game scene has a player.
     _push_ships();

@@ -43,6 +43,7 @@ class VoiceNode;
 class FishNet;
 class SkyClock;
 class BoltSchedule;
+class MobNet;
 class NetPropLink;
 class PropNet;
 class GraveNet;
@@ -224,6 +225,8 @@ public:
     int64_t server_ticks() const { return _server_ticks; }
     int64_t client_ticks() const { return _client_ticks; }
     SkyClock* sky_clock() const { return _clock.get(); }
+    // The mob records (server) and the mob rows' link (client).
+    MobNet* mobs() const { return _mobs.get(); }
     // On a client: the node named "World" in the current scene, or nullptr.
     // Every handler that applies a message to the world goes through it.
     engine::Node* world_node() const;
@@ -475,6 +478,7 @@ private:
     void cli_town_kit_ready(const engine::NetArgs& a);
     void cli_chest_state(const engine::NetArgs& a);
     void cli_chest_taken(const engine::NetArgs& a);
+    void cli_pot_cook(const engine::NetArgs& a);
     void cli_chest_spill(const engine::NetArgs& a);
     void cli_put_plant(const engine::NetArgs& a);
     void cli_take_plant(const engine::NetArgs& a);
@@ -508,6 +512,7 @@ private:
     engine::RemoteCalls _rpc;
     std::unique_ptr<SkyClock> _clock;
     std::unique_ptr<BoltSchedule> _bolts;
+    std::unique_ptr<MobNet> _mobs;
     std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
     bool _dirty = false;

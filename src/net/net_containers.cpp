@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "engine/scene/scene_tree.h"
+#include "machines/cookware_machine.h"
 #include "net/net.h"
 #include "engine/scene/scene_tree.h"
 #include "player/player.h"
@@ -256,9 +257,18 @@ void Net::cli_chest_state(const NetArgs& a) {
         if (item >= 0 && item < INT32_MAX && n > 0) inv[ItemId(item)] = int(std::min<int64_t>(n, INT32_MAX));
     }
     p->bio = std::move(inv);
+    if (PropMachine* m = p->machine()) m->contents_changed(*p);
     if (!tree() || !tree()->current_scene()) return;
     if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")); hud && hud->pod_open && hud->pod == p)
         hud->refresh_pod();
+}
+
+// The server's cooking state of a pot or pan: its machine follows it.
+void Net::cli_pot_cook(const NetArgs& a) {
+    PlacedProp* p = net_prop(client_world(), int(a[0].as_int()), a[1].as_int());
+    if (!p) return;
+    if (auto* cook = p->machine_as<CookwareMachine>())
+        cook->net_cook(*p, a[2].as_real(), int(a[3].as_int(-1)), a[4].as_real());
 }
 
 namespace {

@@ -1,11 +1,12 @@
 #pragma once
 // The Net node as the props' server link (PropNet): a separate small object,
 // since the node's own field names (account) would hide the interface's.
+#include "machines/machine_net.h"
 #include "props/prop_net.h"
 
 class Net;
 
-class NetPropLink final : public PropNet {
+class NetPropLink final : public PropNet, public MachineNet {
 public:
     explicit NetPropLink(Net& net) : _net(net) {}
 
@@ -22,6 +23,10 @@ public:
     void ask_lamp_put(int planet, int64_t id, const glm::dvec3& position) override;
     void ask_lamp_take(int planet, int64_t id) override;
     void set_home(const glm::dvec3& position) override;
+    // MachineNet
+    void ask_chest_put(int planet, int64_t id, int item, int count) override;
+    void ask_pot_cook(int planet, int64_t id) override;
+    void ask_pot_power(int planet, int64_t id, bool on) override;
 
 private:
     Net& _net;

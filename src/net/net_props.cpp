@@ -7,6 +7,7 @@
 #include "houses/house_net.h"
 #include "items/items.h"
 #include "engine/scene/scene_tree.h"
+#include "machines/job_code.h"
 #include "net/net.h"
 #include "net/net_prop_link.h"
 #include "props/props_part.h"
@@ -165,7 +166,14 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
     if (!planet_ok(planet)) return;
     const int64_t limit = state_limit(key);
     const bool job = key.rfind("sj", 0) == 0;
-    if (limit < 0 || value > limit || value < (job ? -limit : 0)) return;
+    if (job) {
+        // A job key names its starter's account: a peer files only its own
+        // jobs, and only codes a job can hold (0 forgets the key).
+        const std::optional<JobKey> k = JobCode::parse_key(key);
+        if (!k || k->account != account_of(from) || value < 0 || value >= JobCode::CODE_LIMIT) return;
+    } else if (limit < 0 || value > limit || value < 0) {
+        return;
+    }
     auto rows = world.props.find(int(planet));
     if (rows == world.props.end()) return;
     auto it = rows->second.find(id);
@@ -311,3 +319,12 @@ void NetPropLink::ask_lamp_take(int planet, int64_t id) {
     _net.ask_server("ask_lamp_take", {NetValue(planet), NetValue(id)});
 }
 void NetPropLink::set_home(const glm::dvec3& position) { _net.set_home(position); }
+void NetPropLink::ask_chest_put(int planet, int64_t id, int item, int count) {
+    _net.ask_server("ask_chest_put", {NetValue(planet), NetValue(id), NetValue(item), NetValue(count)});
+}
+void NetPropLink::ask_pot_cook(int planet, int64_t id) {
+    _net.ask_server("ask_pot_cook", {NetValue(planet), NetValue(id)});
+}
+void NetPropLink::ask_pot_power(int planet, int64_t id, bool on) {
+    _net.ask_server("ask_pot_power", {NetValue(planet), NetValue(id), NetValue(on)});
+}

@@ -49,6 +49,7 @@ const Net::HandlerRow Net::WORLD_ANSWER_HANDLERS[] = {
     {"town_kit_ready", &Net::cli_town_kit_ready},
     {"chest_state", &Net::cli_chest_state},
     {"chest_taken", &Net::cli_chest_taken},
+    {"pot_cook", &Net::cli_pot_cook},
     {"chest_spill", &Net::cli_chest_spill},
     {"put_plant", &Net::cli_put_plant},
     {"take_plant", &Net::cli_take_plant},

@@ -1,6 +1,7 @@
 #include "player/hero_life.h"
 
 #include "player/hero_gear.h"
+#include "player/ruin_sense.h"
 
 #include <algorithm>
 #include <chrono>
@@ -355,6 +356,11 @@ double HeroLife::day_length() { return _sky() ? _sky()->day_length : 0.0; }
 
 double HeroLife::sun_height() {
     return _sky() ? _sky()->sun_height(hero_up()) : 1.0;
+}
+
+double HeroLife::radiation_at(const glm::dvec3& pos) {
+    const RuinSense* ruins = _hero.world ? _hero.world->part<RuinSense>() : nullptr;
+    return ruins ? ruins->radiation_at(pos) : 0.0;
 }
 
 double HeroLife::snow_fraction(const glm::dvec3& pos) {

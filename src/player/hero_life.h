@@ -85,6 +85,7 @@ public:
     double day_length() override;
     double sun_height() override;
     double snow_fraction(const glm::dvec3& pos) override;
+    double radiation_at(const glm::dvec3& pos) override;
     bool fire_near(const glm::dvec3& pos) override;
     bool rain_on_hero() override;
     double now_s() override;

@@ -28,6 +28,18 @@ void HeroPropUser::touch_station(std::string_view station) {
 
 bool HeroPropUser::crafting_open() const { return _hero.hud && _hero.hud->crafting_open; }
 
+glm::dvec3 HeroPropUser::user_position() const { return _hero.position_d(); }
+
+int HeroPropUser::bag_count(int item) const { return Contents::count(_hero.inv.inventory, item); }
+
+bool HeroPropUser::bag_take(int item, int count) {
+    if (Contents::count(_hero.inv.inventory, item) < count) return false;
+    Contents::take(_hero.inv.inventory, item, count);
+    return true;
+}
+
+void HeroPropUser::refresh_belt() { _hero.inv.refresh_hotbar(); }
+
 glm::dvec3 HeroPropUser::sleeper_up() const { return _hero.up_vector(); }
 
 void HeroPropUser::offline_sleep_rest() {

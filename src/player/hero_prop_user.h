@@ -18,6 +18,10 @@ public:
     void toggle_pod_panel(PlacedProp& prop) override;
     void touch_station(std::string_view station) override;
     bool crafting_open() const override;
+    glm::dvec3 user_position() const override;
+    int bag_count(int item) const override;
+    bool bag_take(int item, int count) override;
+    void refresh_belt() override;
 
     // BedSleeper
     glm::dvec3 sleeper_up() const override;

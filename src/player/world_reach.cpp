@@ -1,5 +1,7 @@
 #include "player/world_reach.h"
 
+#include "player/mob_aim.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/physics/physics_world.h"
@@ -96,6 +98,10 @@ void WorldReach::PropTouch::use() {
 
 HandStrikeable* WorldReach::mob_in_reach() {
     if (HandStrikeable* lamp = _lamp_in_reach()) return lamp;
+    if (MobAim* aim = _world.part<MobAim>()) {
+        const Eye eye = _eye();
+        if (HandStrikeable* mob = aim->mob_on_ray(eye.position, eye.forward, _reach)) return mob;
+    }
     return _pickup_in_reach<HandStrikeable>(_reach);
 }
 

@@ -22,6 +22,7 @@
 #include "props/launch_pad.h"
 #include "props/ladder_climber.h"
 #include "props/prop_kinds.h"
+#include "props/prop_machine.h"
 #include "props/prop_model.h"
 #include "props/prop_services.h"
 #include "world/world.h"
@@ -126,6 +127,10 @@ void PlacedProp::setup(int it) {
     if (item == ItemIds::ELECTRIC_LAMP) _build_elamp();
     _sync_visual();
     _sync_bodies();
+    if (PropServices* s = _services(); s && s->make_machine) {
+        _machine = s->make_machine(*this);
+        if (_machine) _machine->setup(*this);
+    }
 }
 
 void PlacedProp::_build_model() {
@@ -342,7 +347,9 @@ NetPropRow PlacedProp::row() const {
 }
 
 void PlacedProp::_process(double delta) {
-    if (!smelt_jobs.empty()) {
+    if (_machine) {
+        _machine->step(*this, delta);
+    } else if (!smelt_jobs.empty()) {
         SmeltJob& j = smelt_jobs.front();
         j.left -= delta;
         if (j.left <= 0.0) {
@@ -362,6 +369,7 @@ void PlacedProp::_process(double delta) {
         _hinge->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), float(_hinge_shown), glm::vec3(0.0f, 1.0f, 0.0f)));
     }
     if (item == ItemIds::ELECTRIC_LAMP) {
+        // A consumer no grid pass reached for 3.5 s has lost its power.
         if (powered && !stove_in_grid(_now_ms())) powered = false;
         _set_elamp(powered);
     }
@@ -399,6 +407,7 @@ void PlacedProp::_process(double delta) {
 }
 
 void PlacedProp::_exit_tree() {
+    if (_machine) _machine->leaving(*this);
     for (const engine::NodeRef& r : _climbers_inside)
         if (engine::Node* n = r.get()) dynamic_cast<LadderClimber*>(n)->set_ladder(false);
     _climbers_inside.clear();

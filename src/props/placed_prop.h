@@ -30,10 +30,12 @@
 #include "props/launch_pad.h"
 #include "props/net_prop_row.h"
 #include "props/prop_container.h"
+#include "props/prop_machine.h"
 #include "ui/hud_container.h"
+#include "ui/smelter_leave.h"
 
 class BedSleeper;
-
+class PropMachine;
 class PropServices;
 class PropUser;
 class World;
@@ -44,7 +46,12 @@ class OmniLight3D;
 class PhysicsWorld;
 }  // namespace engine
 
-class PlacedProp : public engine::Node, public WorldObject, public PropContainer, public HudContainer, public FireSource {
+class PlacedProp : public engine::Node,
+                   public WorldObject,
+                   public PropContainer,
+                   public HudContainer,
+                   public FireSource,
+                   public SmelterLeave {
 public:
     // The group of safes whose land claims the World checks.
     static constexpr const char* CLAIM_GROUP = WorldObject::CLAIM_GROUP;
@@ -75,6 +82,7 @@ public:
         int count = 0;
         double left = 0.0;   // seconds
         double total = 0.0;  // seconds
+        int jid = 0;         // 1..999999 for a job started or parked online, else 0
     };
 
     // A collision box in the prop's own space.
@@ -164,14 +172,24 @@ public:
 
     // Station jobs.
     bool start_smelt(ItemId out, int count, double seconds);
+    bool is_burning() const;
+    // SmelterLeave: hands the running jobs to the server before leaving.
+    void flush_smelt_before_leave() override;
+    // The machinery of this kind (none without a maker in the services).
+    PropMachine* machine() const { return _machine.get(); }
+    template <class T>
+    T* machine_as() const {
+        return dynamic_cast<T*>(_machine.get());
+    }
     double smelt_seconds_left() const;
-    // Furnaces, cutters and stoves take smelting jobs.
+    // The job stations: furnaces, cutters, stoves and recyclers (saves restore their queues).
     bool offers_smelting() const;
 
     // Prop state.
     void apply_net_state(std::string_view key, int64_t value);
     void _push_net_state(std::string_view key, int64_t value);
     double burn_left() const { return _burn_left; }
+    void set_burn_left(double seconds) { _burn_left = seconds; }
 
     // Doors, gates, switches, electric lamps.
     void _toggle_door(PropUser* by);
@@ -182,7 +200,7 @@ public:
     void _poke_controllers();
     void _set_elamp(bool on);
     bool elamp_lit() const { return _elamp_on; }
-    bool stove_in_grid(double now_ms) const { return now_ms - grid_seen_ms <= GRID_GRACE_MS; }
+    bool stove_in_grid(double now_ms) const { return now_ms - grid_seen_ms < GRID_GRACE_MS; }
     double grid_timer = 0.0;  // a controller's seconds to its next grid pass
 
     // Fences, gates, conduits.
@@ -300,5 +318,6 @@ private:
     BedSleeper* _sleeper = nullptr;
     PropUser* _sleep_user = nullptr;
     std::vector<engine::NodeRef> _climbers_inside;
+    std::unique_ptr<PropMachine> _machine;
     std::unique_ptr<LaunchPad> _pad;
 };

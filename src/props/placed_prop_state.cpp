@@ -18,6 +18,7 @@
 #include "props/lamp_budget.h"
 #include "props/placed_prop.h"
 #include "props/prop_kinds.h"
+#include "props/prop_machine.h"
 #include "props/prop_model.h"
 #include "props/prop_net.h"
 #include "props/prop_services.h"
@@ -40,6 +41,7 @@ void PlacedProp::_push_net_state(std::string_view key, int64_t value) {
 }
 
 void PlacedProp::apply_net_state(std::string_view key, int64_t value) {
+    if (_machine && _machine->apply_state(*this, key, value)) return;
     if (key == "burn") {
         // A station that runs its own jobs keeps its own count.
         if (!smelt_jobs.empty()) return;

@@ -13,6 +13,7 @@
 #include "props/placed_prop.h"
 #include "planet/vox.h"
 #include "props/prop_kinds.h"
+#include "props/prop_machine.h"
 #include "props/prop_net.h"
 #include "props/prop_services.h"
 #include "props/prop_user.h"
@@ -93,7 +94,14 @@ bool PlacedProp::net_chest() const { return net_id >= 0 && _online_game(); }
 
 int PlacedProp::net_planet() const { return planet; }
 
+bool PlacedProp::is_burning() const { return _machine && _machine->is_burning(); }
+
+void PlacedProp::flush_smelt_before_leave() {
+    if (_machine) _machine->park(*this);
+}
+
 bool PlacedProp::start_smelt(ItemId out, int count, double seconds) {
+    if (_machine) return _machine->start_smelt(*this, out, count, seconds);
     if (int(smelt_jobs.size()) >= SMELT_QUEUE_MAX) return false;
     smelt_jobs.push_back({out, count, seconds, seconds});
     add_to_group("smelters");
@@ -107,7 +115,7 @@ double PlacedProp::smelt_seconds_left() const {
 }
 
 bool PlacedProp::offers_smelting() const {
-    return item == Vox::FURNACE || item == Vox::CUTTER || item == ItemIds::STOVE;
+    return item == Vox::FURNACE || item == Vox::CUTTER || item == ItemIds::STOVE || item == ItemIds::RECYCLER;
 }
 
 void PlacedProp::use(PropUser* by) {
@@ -120,6 +128,7 @@ void PlacedProp::use(PropUser* by) {
         _notify(by, engine::strf(TEXT_FOREIGN_PROP, owner_name().c_str()));
         return;
     }
+    if (_machine && _machine->use(*this, by)) return;
     const double now = _now_ms();
     auto crafting_for = [by](std::string_view station) {
         if (by) by->touch_station(station);
@@ -251,7 +260,9 @@ void PlacedProp::_take_apart(PropUser* by) {
         s->net_props.erase(net_id);
     }
     // Queued jobs finish at once, their output straight to the player.
-    if (!smelt_jobs.empty()) {
+    if (_machine) {
+        _machine->take_apart(*this, by);
+    } else if (!smelt_jobs.empty()) {
         for (const SmeltJob& j : smelt_jobs) {
             if (by && by->can_receive())
                 by->give(j.out, j.count);

@@ -16,6 +16,7 @@
 #include "engine/scene/node_ref.h"
 
 class PlacedProp;
+class PropMachine;
 class PropNet;
 
 class PropServices {
@@ -48,6 +49,9 @@ public:
     std::function<void(int planet, int64_t pad_id)> ask_ship_build;
     // Milliseconds of the game clock (the grid's 3.5 s grace).
     std::function<double()> now_ms;
+    // The machinery of a prop's kind, made by whoever carries machines;
+    // none: the prop runs its plain jobs.
+    std::function<std::unique_ptr<PropMachine>(PlacedProp& prop)> make_machine;
 
     // Models: the resource folder and whether textures are decoded (not on
     // the server and bots). Without a folder every prop is its box.

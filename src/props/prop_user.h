@@ -4,7 +4,10 @@
 // station it touched. The hero implements it; bots and tests give their own.
 // A prop acting with no player (a save being replayed, the house cat) passes
 // null and shows nothing.
+#include <memory>
 #include <string_view>
+
+#include <glm/vec3.hpp>
 
 class PlacedProp;
 
@@ -24,4 +27,16 @@ public:
     // crafting panel on it ("table", "furnace", "stove", "cutter").
     virtual void touch_station(std::string_view /*station*/) {}
     virtual bool crafting_open() const { return false; }
+    // Where the player stands, and what its bag holds of an item; taking
+    // returns false, with nothing taken, when the bag holds fewer.
+    virtual glm::dvec3 user_position() const { return glm::dvec3(0.0); }
+    virtual int bag_count(int /*item*/) const { return 0; }
+    virtual bool bag_take(int /*item*/, int /*count*/) { return false; }
+    virtual void refresh_belt() {}
+
+    // Expires when this user is gone, for machinery that remembers a user.
+    std::weak_ptr<const bool> alive_token() const { return _alive; }
+
+private:
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };

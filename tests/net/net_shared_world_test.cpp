@@ -272,8 +272,13 @@ TEST_F(SharedWorld, bad_prop_requests_change_nothing) {
     EXPECT_EQ(srv->world.props[0].at(id)[0].get<double>(), ItemIds::CHEST);
     EXPECT_EQ(a.inbox.count("put_prop"), 1);
     // State only for stored props and known keys with sane values.
+    // A job key must be the sender's own: "sj<account>_<jid>", jid 1..999999.
+    const std::string own = "sj" + std::to_string(a.acc(rig)) + "_5";
+    const std::string foreign = "sj" + std::to_string(a.acc(rig) + 1) + "_5";
     for (const auto& [key, value, kept] : std::vector<std::tuple<std::string, int64_t, bool>>{
-             {"door", 1, true}, {"door", 7, false}, {"evil", 1, false}, {"burn", -5, false}, {"sj_0", 3, true}}) {
+             {"door", 1, true}, {"door", 7, false}, {"evil", 1, false}, {"burn", -5, false}, {own, 3, true},
+             {own, int64_t(1) << 36, false}, {own, -3, false}, {foreign, 3, false}, {"sjabc", 3, false},
+             {"sj12_", 3, false}, {"sj12_9999999", 3, false}}) {
         srv->world.pstate.clear();
         ask(a, "ask_prop_state", {NetValue(0), NetValue(id), NetValue(key), NetValue(value)});
         EXPECT_EQ(srv->world.pstate[0].count(id), kept ? 1u : 0u) << key << " " << value;

@@ -57,8 +57,8 @@ void GlbBuilder::_add(int n, engine::SurfaceArrays a, const glm::vec3& centre, c
     _nodes[size_t(n)].shapes.push_back({std::move(a), look});
 }
 
-void GlbBuilder::box(int n, const glm::vec3& size, const glm::vec3& centre, const Look& look) {
-    _add(n, engine::PrimitiveMeshes::box(size), centre, glm::quat(1, 0, 0, 0), look);
+void GlbBuilder::box(int n, const glm::vec3& size, const glm::vec3& centre, const Look& look, const glm::quat& turn) {
+    _add(n, engine::PrimitiveMeshes::box(size), centre, turn, look);
 }
 
 void GlbBuilder::cylinder(int n, float rt, float rb, float h, const glm::vec3& centre, const Look& look, int sides,

@@ -24,7 +24,8 @@ public:
     int node(const std::string& name, int parent = -1, const glm::vec3& at = glm::vec3(0.0f),
              const glm::quat& turn = glm::quat(1, 0, 0, 0), const glm::vec3& scale = glm::vec3(1.0f));
     // Shapes added to a node's mesh (the mesh takes the node's name).
-    void box(int node, const glm::vec3& size, const glm::vec3& centre, const Look& look);
+    void box(int node, const glm::vec3& size, const glm::vec3& centre, const Look& look,
+             const glm::quat& turn = glm::quat(1, 0, 0, 0));
     void cylinder(int node, float radius_top, float radius_bottom, float height, const glm::vec3& centre,
                   const Look& look, int sides = 12, const glm::quat& turn = glm::quat(1, 0, 0, 0));
     // A rotation clip of one node from its rest turn to `to` over `seconds`.

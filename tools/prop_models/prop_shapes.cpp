@@ -252,8 +252,13 @@ void furnace(GlbBuilder& b) {
     const int n = b.node("Body");
     b.box(n, {1.0f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.0f}, STONE);
     b.box(n, {0.5f, 0.2f, 0.5f}, {0.0f, 1.1f, -0.1f}, STONE);
-    b.box(n, {0.55f, 0.45f, 0.02f}, {0.0f, 0.35f, 0.5f}, STEEL_DARK);
-    const int flame = b.node("Flame", -1, {0.0f, 0.3f, 0.45f});
+    // The fire box's mouth: a dark frame around the flames, which stand in it.
+    b.box(n, {0.55f, 0.06f, 0.02f}, {0.0f, 0.545f, 0.5f}, STEEL_DARK);
+    b.box(n, {0.55f, 0.06f, 0.02f}, {0.0f, 0.155f, 0.5f}, STEEL_DARK);
+    for (float x : {-0.245f, 0.245f}) b.box(n, {0.06f, 0.45f, 0.02f}, {x, 0.35f, 0.5f}, STEEL_DARK);
+    // The sloping screen panel over the front edge, which the furnace screen lies on.
+    b.box(n, {0.5f, 0.2f, 0.03f}, {0.0f, 1.115f, 0.29f}, STEEL_DARK, about({1, 0, 0}, -47.2f));
+    const int flame = b.node("Flame", -1, {0.0f, 0.3f, 0.505f});
     b.box(flame, {0.4f, 0.25f, 0.04f}, {0.0f, 0.0f, 0.0f}, FIRE);
     b.clip("Fire", flame, about({0, 0, 1}, -4.0f), about({0, 0, 1}, 4.0f), 0.4f);
 }
@@ -262,11 +267,13 @@ void cutter(GlbBuilder& b) {
     const int n = b.node("Base");
     b.box(n, {1.0f, 0.7f, 1.0f}, {0.0f, 0.35f, 0.0f}, METAL);
     b.box(n, {0.9f, 0.05f, 0.9f}, {0.0f, 0.725f, 0.0f}, STEEL_DARK);
+    // The control console at the front right, tilted back; the screen and its lights lie on it.
+    b.box(n, {0.36f, 0.24f, 0.05f}, {0.27f, 0.87f, 0.32f}, STEEL_DARK, about({1, 0, 0}, -20.05f));
     const int hub = b.node("Hub", -1, {0.0f, 0.85f, 0.0f});
     b.cylinder(hub, 0.05f, 0.05f, 0.1f, {0.0f, 0.0f, 0.0f}, STEEL_DARK, 10, about({0, 0, 1}, 90.0f));
     const int blade = b.node("Blade", hub);
     b.cylinder(blade, 0.22f, 0.22f, 0.01f, {0.0f, 0.0f, 0.0f}, METAL, 20, about({0, 0, 1}, 90.0f));
-    const int ingot = b.node("Ingot", -1, {0.0f, 0.78f, 0.25f});
+    const int ingot = b.node("Ingot", -1, {-0.2f, 0.78f, 0.0f});
     b.box(ingot, {0.25f, 0.06f, 0.12f}, {0.0f, 0.0f, 0.0f}, COPPER);
     const int slot = b.node("SlotGlow", -1, {0.3f, 0.5f, 0.505f});
     b.box(slot, {0.2f, 0.03f, 0.01f}, {0.0f, 0.0f, 0.0f}, GREEN_LED);

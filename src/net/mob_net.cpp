@@ -1,0 +1,316 @@
+#include "net/mob_net.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "engine/net/net_transport.h"
+#include "engine/scene/scene_tree.h"
+#include "net/net.h"
+#include "net/net_catalog.h"
+#include "player/player.h"
+#include "world/mob_link.h"
+#include "world/mob_row.h"
+#include "world/world.h"
+
+using engine::NetArgs;
+using engine::NetDict;
+using engine::NetValue;
+
+namespace {
+
+constexpr int64_t ID_MAX = int64_t(1) << 40;
+
+bool planet_ok(int64_t p) { return p >= 0 && p < Net::PLANET_COUNT; }
+bool id_ok(int64_t id) { return id >= 0 && id < ID_MAX; }
+
+}  // namespace
+
+MobNet::MobNet(Net& net) : _net(net) {
+    using Fn = void (MobNet::*)(const NetArgs&);
+    struct Row {
+        std::string_view name;
+        Fn fn;
+        bool request;
+    };
+    static constexpr Row ROWS[] = {
+        {"ask_mob_claim", &MobNet::_ask_claim, true}, {"push_mob", &MobNet::_push, true},
+        {"ask_mob_hit", &MobNet::_ask_hit, true},     {"ask_mob_shot", &MobNet::_ask_shot, true},
+        {"ask_mob_free", &MobNet::_ask_free, true},   {"ask_mob_attack", &MobNet::_ask_attack, true},
+        {"mob_owner", &MobNet::_owner, false},        {"put_mob", &MobNet::_put, false},
+        {"mob_sync", &MobNet::_sync, false},          {"mob_knock", &MobNet::_knock, false},
+        {"mob_loot", &MobNet::_loot, false},          {"mob_gone", &MobNet::_gone, false},
+        {"mob_hurt", &MobNet::_hurt, false},
+    };
+    for (const Row& r : ROWS) {
+        const NetCatalog::Row* row = NetCatalog::find(NetCatalog::NET, r.name);
+        const bool limit = row && row->limit;
+        const Fn fn = r.fn;
+        if (r.request)
+            _net.rpc().set_handler(NetCatalog::NET, r.name, [this, fn, limit](const NetArgs& a) {
+                if (_net.admit_request(limit)) (this->*fn)(a);
+            });
+        else
+            // A client takes mob messages from its server only.
+            _net.rpc().set_handler(NetCatalog::NET, r.name, [this, fn](const NetArgs& a) {
+                if (_net.mode == Net::Mode::CLIENT && _from_server()) (this->*fn)(a);
+            });
+    }
+}
+
+bool MobNet::_from_server() const { return _net.sender_id() == engine::NetTransport::SERVER_ID; }
+
+MobLink* MobNet::_link() const {
+    if (_own_link) return _own_link;
+    auto* world = dynamic_cast<World*>(_net.world_node());
+    return world ? world->part<MobLink>() : nullptr;
+}
+
+bool MobNet::_peer_pos(int peer, glm::dvec3& out, int* planet) const {
+    const auto it = _net.peers.find(peer);
+    if (it == _net.peers.end() || !it->second.planet) return false;
+    out = glm::dvec3(it->second.pos);
+    if (planet) *planet = int(*it->second.planet);
+    return true;
+}
+
+int MobNet::owned_by(int peer) const {
+    int n = 0;
+    for (const auto& [key, r] : _records) n += r.owner == peer;
+    return n;
+}
+
+void MobNet::_erase(const Key& key) {
+    _records.erase(key);
+    _rows.erase(key);
+}
+
+// --- server ------------------------------------------------------------------
+
+void MobNet::_ask_claim(const NetArgs& a) {
+    const int from = _net.sender_id();
+    const int64_t planet = a[0].as_int(-1), id = a[1].as_int(-1), kind = a[2].as_int(-1);
+    const glm::dvec3 pos(a[3].as_vector());
+    if (!planet_ok(planet) || !id_ok(id) || kind < 0 || kind > KIND_MAX || !mob_point_ok(pos)) return;
+    const Key key{int(planet), id};
+    if (const auto d = _dead.find(key); d != _dead.end()) {
+        if (d->second < 0.0 || _net.now() - d->second < MOB_RESPAWN) {
+            _net.send(from, "mob_gone", {NetValue(planet), NetValue(id)});
+            return;
+        }
+        _dead.erase(d);
+    }
+    if (const auto r = _records.find(key); r != _records.end()) {
+        _net.send(from, "mob_owner", {NetValue(planet), NetValue(id), NetValue(int64_t(r->second.owner))});
+        return;
+    }
+    if (owned_by(from) >= OWN_CAP) return;
+    Record rec;
+    rec.kind = int(kind);
+    rec.hp = kind == MOB_CHICKEN ? int(std::clamp<int64_t>(a[4].as_int(1), 1, HP_MAX)) : MOB_HP[size_t(kind)];
+    rec.owner = from;
+    rec.pos = pos;
+    _records[key] = rec;
+    _net.send(from, "mob_owner", {NetValue(planet), NetValue(id), NetValue(int64_t(from))});
+    for (const auto& [peer, e] : _net.peers)
+        if (peer != from)
+            _net.send(peer, "put_mob", {NetValue(planet), NetValue(id), NetValue(kind), NetValue(glm::vec3(pos)),
+                                        NetValue(int64_t(from))});
+}
+
+void MobNet::_push(const NetArgs& a) {
+    const NetDict* batch = a[0].dict();
+    if (!batch) return;
+    const int from = _net.sender_id();
+    glm::dvec3 here;
+    int home = 0;
+    _peer_pos(from, here, &home);
+    MobRow row;
+    for (size_t k = 0; k < batch->size(); ++k) {
+        if (!batch->keys[k].is(engine::NetKind::Int)) continue;
+        const int64_t id = batch->keys[k].as_int();
+        // The sender's own planet first: the same id may live on others.
+        for (int n = 0; n < Net::PLANET_COUNT; ++n) {
+            const Key key{(home + n) % Net::PLANET_COUNT, id};
+            const auto r = _records.find(key);
+            if (r == _records.end() || r->second.owner != from) continue;
+            if (!MobRow::read(batch->values[k], row)) break;
+            r->second.pos = row.pos;
+            _rows[key] = row.value();
+            break;
+        }
+    }
+}
+
+bool MobNet::_wolf_guards(int planet, int peer, const glm::dvec3& at) const {
+    for (const auto& [key, r] : _records)
+        if (key.first == planet && r.kind == MOB_WOLF && r.owner == peer && glm::length(r.pos - at) <= WOLF_GUARD)
+            return true;
+    return false;
+}
+
+void MobNet::_ask_hit(const NetArgs& a) {
+    const int from = _net.sender_id();
+    const Key key{int(a[0].as_int(-1)), a[1].as_int(-1)};
+    const int64_t amount = a[2].as_int(0);
+    const auto r = _records.find(key);
+    if (amount <= 0 || r == _records.end()) return;
+    glm::dvec3 at;
+    const bool near = _peer_pos(from, at) && glm::length(at - r->second.pos) <= HIT_REACH;
+    // A wolf's owner reports the bites of its wolves on hens far from itself.
+    if (!near && !(r->second.kind == MOB_CHICKEN && _wolf_guards(key.first, from, r->second.pos))) return;
+    apply_damage(key, int(std::min<int64_t>(amount, HIT_MAX)), from);
+}
+
+void MobNet::_ask_shot(const NetArgs& a) {
+    const int from = _net.sender_id();
+    const Key key{int(a[0].as_int(-1)), a[1].as_int(-1)};
+    const int64_t dmg = a[2].as_int(0);
+    const auto r = _records.find(key);
+    if (dmg <= 0 || r == _records.end()) return;
+    glm::dvec3 at;
+    if (_peer_pos(from, at) && glm::length(at - r->second.pos) > SHOT_RANGE) return;
+    apply_damage(key, int(std::min<int64_t>(dmg, SHOT_DAMAGE_MAX)), from);
+}
+
+void MobNet::apply_damage(const Key& key, int damage, int hitter) {
+    const auto r = _records.find(key);
+    if (r == _records.end() || damage <= 0) return;
+    Record& rec = r->second;
+    rec.hp -= damage;
+    const NetValue planet(int64_t(key.first)), id(key.second);
+    if (rec.hp > 0) {
+        if (rec.owner != hitter && _net.peers.count(rec.owner)) {
+            glm::dvec3 at(0.0);
+            _peer_pos(hitter, at);
+            _net.send(rec.owner, "mob_knock", {planet, id, NetValue(glm::vec3(at))});
+        }
+        return;
+    }
+    const int kind = rec.kind;
+    _erase(key);
+    _dead[key] = kind == MOB_CHICKEN || kind == MOB_WOLF ? _net.now() : -1.0;
+    _net.send(hitter, "mob_loot", {planet, id});
+    for (const auto& [peer, e] : _net.peers)
+        if (peer != hitter) _net.send(peer, "mob_gone", {planet, id});
+}
+
+void MobNet::_ask_free(const NetArgs& a) {
+    const Key key{int(a[0].as_int(-1)), a[1].as_int(-1)};
+    const auto r = _records.find(key);
+    // Only the owner gives a mob up: any other peer could wipe every mob.
+    if (r == _records.end() || r->second.owner != _net.sender_id()) return;
+    _erase(key);
+    _net.send(0, "mob_gone", {NetValue(int64_t(key.first)), NetValue(key.second)});
+}
+
+void MobNet::_ask_attack(const NetArgs& a) {
+    const int target = int(a[0].as_int(-1));
+    const double dmg = a[1].as_real(0.0);
+    const glm::dvec3 from(a[2].as_vector());
+    if (!_net.peers.count(target) || !std::isfinite(dmg) || !mob_point_ok(from)) return;
+    glm::dvec3 at;
+    if (_peer_pos(target, at) && Net::in_spawn_guard(at)) return;
+    _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, ATTACK_MAX)), NetValue(glm::vec3(from)),
+                                   NetValue(std::clamp<int64_t>(a[3].as_int(0), 0, 2))});
+}
+
+void MobNet::hand_off() {
+    for (auto& [key, rec] : _records) {
+        int best = -1;
+        double best_d = std::numeric_limits<double>::infinity();
+        glm::dvec3 at;
+        int planet = -1;
+        if (_net.peers.count(rec.owner) && _peer_pos(rec.owner, at, &planet) && planet == key.first) {
+            best = rec.owner;
+            best_d = glm::length(at - rec.pos);
+        }
+        for (const auto& [peer, e] : _net.peers) {
+            if (peer == rec.owner || !_peer_pos(peer, at, &planet) || planet != key.first) continue;
+            const double d = glm::length(at - rec.pos);
+            if (d < best_d - HAND_MARGIN) {
+                best = peer;
+                best_d = d;
+            }
+        }
+        if (best < 0 || best == rec.owner) continue;
+        rec.owner = best;
+        _net.send(0, "mob_owner", {NetValue(int64_t(key.first)), NetValue(key.second), NetValue(int64_t(best))});
+    }
+}
+
+void MobNet::server_tick(bool hand) {
+    if (hand) hand_off();
+    if (_rows.empty() || _net.peers.empty()) return;
+    // Each peer gets its own planet's rows: ids repeat across planets.
+    std::array<NetDict, Net::PLANET_COUNT> by_planet;
+    for (const auto& [key, row] : _rows) {
+        by_planet[size_t(key.first)].keys.emplace_back(key.second);
+        by_planet[size_t(key.first)].values.push_back(row);
+    }
+    for (const auto& [peer, e] : _net.peers) {
+        const size_t p = size_t(std::clamp<int64_t>(e.planet.value_or(0), 0, Net::PLANET_COUNT - 1));
+        if (!by_planet[p].empty()) _net.send(peer, "mob_sync", {NetValue(by_planet[p])});
+    }
+}
+
+// --- client ------------------------------------------------------------------
+
+void MobNet::client_tick() {
+    MobLink* link = _link();
+    if (!link) return;
+    NetDict batch = link->collect_mob_states();
+    if (!batch.empty()) _net.send(engine::NetTransport::SERVER_ID, "push_mob", {NetValue(std::move(batch))});
+}
+
+void MobNet::_owner(const NetArgs& a) {
+    MobLink* link = _link();
+    if (!link || a[0].as_int(-1) != link->mob_planet()) return;
+    link->set_mob_owner(a[1].as_int(-1), a[2].as_int(-1) == _net.local_id());
+}
+
+void MobNet::_put(const NetArgs& a) {
+    MobLink* link = _link();
+    const int64_t kind = a[2].as_int(-1);
+    const glm::dvec3 pos(a[3].as_vector());
+    if (!link || !id_ok(a[1].as_int(-1)) || kind < 0 || kind > KIND_MAX || !mob_point_ok(pos)) return;
+    link->spawn_net_mob(int(a[0].as_int(-1)), a[1].as_int(), int(kind), pos, a[4].as_int(-1) == _net.local_id());
+}
+
+void MobNet::_sync(const NetArgs& a) {
+    MobLink* link = _link();
+    if (const NetDict* batch = a[0].dict(); link && batch) link->apply_mob_sync(*batch);
+}
+
+void MobNet::_knock(const NetArgs& a) {
+    MobLink* link = _link();
+    const glm::dvec3 from(a[2].as_vector());
+    if (!link || a[0].as_int(-1) != link->mob_planet() || !mob_point_ok(from)) return;
+    link->mob_knock(a[1].as_int(-1), from);
+}
+
+void MobNet::_loot(const NetArgs& a) {
+    MobLink* link = _link();
+    if (link && a[0].as_int(-1) == link->mob_planet()) link->mob_killed(a[1].as_int(-1));
+}
+
+void MobNet::_gone(const NetArgs& a) {
+    MobLink* link = _link();
+    if (link && a[0].as_int(-1) == link->mob_planet()) link->remove_net_mob(a[1].as_int(-1));
+}
+
+void MobNet::_hurt(const NetArgs& a) {
+    engine::SceneTree* tree = _net.tree();
+    engine::Node* scene = tree ? tree->current_scene() : nullptr;
+    auto* hero = scene ? dynamic_cast<Player*>(scene->find_child("Player")) : nullptr;
+    double dmg = a[0].as_real(0.0);
+    const glm::dvec3 from(a[1].as_vector());
+    if (!hero || !std::isfinite(dmg) || !mob_point_ok(from)) return;
+    dmg = std::clamp(dmg, 0.0, ATTACK_MAX);
+    const int64_t fx = a[2].as_int(0);
+    if (fx == 2) dmg *= hero->spear_factor();
+    hero->take_damage(dmg, from);
+    if (fx == 1) hero->apply_slow(2.5);
+}

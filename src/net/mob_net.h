@@ -1,0 +1,102 @@
+#pragma once
+// The mob half of the online game. On the dedicated server it keeps one
+// record per mob (kind, hit points, owner, last position) keyed by planet
+// and id, the dead list and the row table; it answers claims, takes the
+// owners' rows, sends each peer its own planet's rows every tick, hands a
+// mob to a player more than 4 m nearer every 2 s, judges hits and shots,
+// names the killer (who alone gets the loot) and passes creatures' blows on
+// to other players. On a client it sends the owned mobs' rows every tick and
+// applies the server's mob messages to the World's mobs (MobLink). The
+// server never simulates a mob.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include <glm/vec3.hpp>
+
+#include "engine/net/net_value.h"
+
+class MobLink;
+class Net;
+
+class MobNet {
+public:
+    static constexpr double MOB_RESPAWN = 1200.0;
+    static constexpr double HIT_REACH = 14.0;
+    static constexpr double WOLF_GUARD = 4.0;
+    static constexpr double SHOT_RANGE = 110.0;
+    static constexpr int SHOT_DAMAGE_MAX = 40;
+    static constexpr double HAND_MARGIN = 4.0;
+    static constexpr int KIND_MAX = 17;
+    // Claims one peer may own at once: a peer cannot fill the server's tables.
+    static constexpr int OWN_CAP = 400;
+    // Bounds on numbers from the wire: hit points claimed and a blow's damage.
+    static constexpr int HP_MAX = 1000;
+    static constexpr int HIT_MAX = 100;
+    static constexpr double ATTACK_MAX = 20.0;
+    static constexpr double POS_FAR = 1.0e5;
+    // Server hit points by kind; kind 0 takes the claimed value.
+    static constexpr std::array<int, KIND_MAX + 1> MOB_HP = {0, 4, 6, 30, 150, 20, 90, 14, 120, 18, 160, 22, 140, 120, 10, 6, 6, 10};
+    static constexpr int MOB_CHICKEN = 0;
+    static constexpr int MOB_WOLF = 14;
+
+    struct Record {
+        int kind = 0;
+        int hp = 0;
+        int owner = 0;
+        glm::dvec3 pos{0.0};
+    };
+    using Key = std::pair<int, int64_t>;  // planet, id: ids repeat across planets
+
+    // Installs the mob handlers on the Net's remote calls.
+    explicit MobNet(Net& net);
+
+    // Server: every tick the rows go out; `hand_off` when the 2-s job is due.
+    void server_tick(bool hand_off);
+    // Client: every tick the owned mobs' rows go to the server.
+    void client_tick();
+
+    // A link of its own instead of the World's (tools and tests).
+    void set_link(MobLink* link) { _own_link = link; }
+
+    const std::map<Key, Record>& records() const { return _records; }
+    const std::map<Key, engine::NetValue>& rows() const { return _rows; }
+    bool dead_listed(int planet, int64_t id) const { return _dead.count({planet, id}) != 0; }
+    int owned_by(int peer) const;
+    // The server's rule for one hit or shot, after the request checks.
+    void apply_damage(const Key& key, int damage, int hitter);
+    // The hand-off pass on its own (tests call it directly).
+    void hand_off();
+
+private:
+    MobLink* _link() const;
+    bool _from_server() const;
+    // The sender's last reported position, if it reported one.
+    bool _peer_pos(int peer, glm::dvec3& out, int* planet = nullptr) const;
+
+    // server requests
+    void _ask_claim(const engine::NetArgs& a);
+    void _push(const engine::NetArgs& a);
+    void _ask_hit(const engine::NetArgs& a);
+    void _ask_shot(const engine::NetArgs& a);
+    void _ask_free(const engine::NetArgs& a);
+    void _ask_attack(const engine::NetArgs& a);
+    // client answers
+    void _owner(const engine::NetArgs& a);
+    void _put(const engine::NetArgs& a);
+    void _sync(const engine::NetArgs& a);
+    void _knock(const engine::NetArgs& a);
+    void _loot(const engine::NetArgs& a);
+    void _gone(const engine::NetArgs& a);
+    void _hurt(const engine::NetArgs& a);
+
+    void _erase(const Key& key);
+    bool _wolf_guards(int planet, int peer, const glm::dvec3& at) const;
+
+    Net& _net;
+    MobLink* _own_link = nullptr;
+    std::map<Key, Record> _records;
+    std::map<Key, double> _dead;  // death time; negative: for good
+    std::map<Key, engine::NetValue> _rows;
+};

@@ -1,0 +1,177 @@
+// Cookware on a stove, the charging socket and the dining table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "items/items.h"
+#include "machines/charging_socket.h"
+#include "machines/cookware_machine.h"
+#include "machines/dining_table.h"
+#include "machine_fixture.h"
+
+namespace {
+
+struct Kitchen : MachineScene {
+    PlacedProp* stove = nullptr;
+    PlacedProp* pot = nullptr;
+    CookwareMachine* cook = nullptr;
+    explicit Kitchen(int ware = ItemIds::POT) {
+        stove = make_at(ItemIds::STOVE);
+        pot = make(ware);
+        pot->set_transform(stove->position + glm::normalize(stove->position) * 1.0, stove->basis);
+        cook = pot->machine_as<CookwareMachine>();
+    }
+    // A controller pass every frame.
+    void run_powered(double seconds, double dt = 0.1) {
+        for (double t = 0.0; t < seconds - 1e-9; t += dt) {
+            power(stove);
+            clock += dt;
+            frame(dt);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Cookware, a_pot_of_water_and_two_apples_cooks_plain_soup_in_12_5_seconds) {
+    Kitchen k;
+    ASSERT_NE(k.cook, nullptr);
+    k.pot->bio = {{ItemIds::BUCKET_WATER, 1}, {ItemIds::APPLE, 2}};
+    EXPECT_FALSE(k.cook->start_cooking(*k.pot)) << "the stove is not powered yet";
+    k.power(k.stove);
+    ASSERT_TRUE(k.cook->start_cooking(*k.pot));
+    EXPECT_FALSE(k.cook->start_cooking(*k.pot)) << "already cooking";
+    k.run_powered(6.3);
+    const glm::vec3 half = (CookwareMachine::BROTH_RAW + CookwareMachine::BROTH_SOUP) * 0.5f;
+    k.cook->refresh_broth(*k.pot);
+    EXPECT_NEAR(k.cook->broth_colour().r, half.r, 0.01);
+    EXPECT_TRUE(k.cook->boiling());
+    k.run_powered(6.3);
+    EXPECT_EQ(k.cook->cook_left, 0.0);
+    EXPECT_EQ(k.pot->bio, (Inventory{{ItemIds::SOUP, 1}, {ItemIds::BUCKET, 1}}));
+    EXPECT_EQ(k.cook->broth_colour(), CookwareMachine::BROTH_SOUP);
+    EXPECT_FALSE(k.cook->boiling());
+}
+
+TEST(Cookware, a_power_cut_freezes_the_cooking_and_it_resumes) {
+    Kitchen k;
+    k.pot->bio = {{ItemIds::BUCKET_WATER, 1}, {ItemIds::APPLE, 2}};
+    k.power(k.stove);
+    ASSERT_TRUE(k.cook->start_cooking(*k.pot));
+    k.run_powered(3.0);
+    k.run(4.0);  // no pass: the stove goes dark after 3.5 s
+    const double held = k.cook->cook_left;
+    k.run(2.0);
+    EXPECT_DOUBLE_EQ(k.cook->cook_left, held);
+    EXPECT_FALSE(k.cook->boiling());
+    k.run_powered(1.0);
+    EXPECT_NEAR(k.cook->cook_left, held - 1.0, 0.11);
+}
+
+TEST(Cookware, online_the_server_times_it_and_bad_times_are_ignored) {
+    Kitchen k;
+    k.go_online();
+    k.pot->net_id = 60;
+    k.pot->bio = {{ItemIds::BUCKET_WATER, 1}, {ItemIds::APPLE, 2}};
+    k.power(k.stove);
+    ASSERT_TRUE(k.cook->start_cooking(*k.pot));
+    EXPECT_EQ(k.mnet.sent.back(), "cook 60");
+    EXPECT_EQ(k.cook->cook_left, 0.0) << "it starts when the server says so";
+    for (double bad : {-5.0, double(NAN), double(INFINITY)}) k.cook->net_cook(*k.pot, bad, ItemIds::SOUP, 12.5);
+    EXPECT_EQ(k.cook->cook_left, 0.0);
+    k.cook->net_cook(*k.pot, 12.5, ItemIds::SOUP, 12.5);
+    EXPECT_DOUBLE_EQ(k.cook->cook_left, 12.5);
+    k.run(4.0);  // the stove loses power: this client tells the server
+    EXPECT_EQ(k.mnet.sent.back(), "power 60 off");
+    k.cook->net_cook(*k.pot, 0.0, ItemIds::SOUP, 12.5);
+    EXPECT_EQ(k.cook->cook_left, 0.0);
+    EXPECT_EQ(Contents::count(k.pot->bio, ItemIds::SOUP), 0) << "online the dish comes with the server's contents";
+}
+
+TEST(ChargingSocket, three_cells_charge_in_nine_seconds_and_a_power_loss_restarts_the_cell) {
+    MachineScene s;
+    PlacedProp* sock = s.make_at(ItemIds::SOCKET);
+    auto* m = sock->machine_as<ChargingSocket>();
+    ASSERT_NE(m, nullptr);
+    s.hero.bag[ItemIds::ENERGY_CELL_EMPTY] = 3;
+    s.power(sock);
+    sock->use(&s.hero);
+    EXPECT_EQ(s.hero.last(), "Заряжаю ячейки: 3 шт., по 3 с на каждую. Не отходи от розетки");
+    auto run_powered = [&](double secs) {
+        for (double t = 0.0; t < secs - 1e-9; t += 0.1) {
+            s.power(sock);
+            s.clock += 0.1;
+            s.frame(0.1);
+        }
+    };
+    run_powered(9.05);
+    EXPECT_EQ(Contents::count(s.hero.bag, ItemIds::ENERGY_CELL), 3);
+    EXPECT_EQ(s.hero.count_of("Ячейка заряжена, осталось пустых:"), 2);
+    EXPECT_EQ(s.hero.last(), "Все ячейки заряжены");
+    EXPECT_FALSE(m->charging());
+
+    s.hero.bag = {{ItemIds::ENERGY_CELL_EMPTY, 1}};
+    s.power(sock);
+    sock->use(&s.hero);
+    run_powered(2.0);
+    sock->powered = false;
+    sock->grid_why = "ночь или солнце за горизонтом, а аккумулятор пуст";
+    s.frame(0.1);
+    EXPECT_EQ(s.hero.last(), "Зарядка остановлена: ночь или солнце за горизонтом, а аккумулятор пуст");
+    s.power(sock);
+    sock->use(&s.hero);
+    run_powered(2.85);
+    EXPECT_EQ(Contents::count(s.hero.bag, ItemIds::ENERGY_CELL_EMPTY), 1) << "the cell takes its full 3 s again";
+    run_powered(0.1);
+    EXPECT_EQ(Contents::count(s.hero.bag, ItemIds::ENERGY_CELL), 1);
+}
+
+TEST(ChargingSocket, refusals_and_stops) {
+    MachineScene s;
+    PlacedProp* sock = s.make_at(ItemIds::SOCKET);
+    s.hero.bag[ItemIds::ENERGY_CELL_EMPTY] = 2;
+    sock->use(&s.hero);
+    EXPECT_NE(s.hero.last().find("Розетка не подключена"), std::string::npos);
+    s.power(sock);
+    sock->use(&s.hero);
+    sock->use(&s.hero);
+    EXPECT_EQ(s.hero.last(), "Зарядка остановлена");
+    sock->use(&s.hero);
+    s.hero.at += glm::dvec3(4.0, 0.0, 0.0);
+    s.power(sock);
+    s.frame(0.1);
+    EXPECT_EQ(s.hero.last(), "Зарядка прервана: ты отошёл от розетки");
+}
+
+TEST(DiningTable, holds_four_dishes_in_item_order) {
+    MachineScene s;
+    PlacedProp* t = s.make_at(ItemIds::DINING_TABLE);
+    auto* table = t->machine_as<DiningTable>();
+    ASSERT_NE(table, nullptr);
+    for (int dish : {ItemIds::CHICKEN_ROAST, ItemIds::SOUP, ItemIds::SOUP, ItemIds::SOUP})
+        EXPECT_TRUE(table->put_dish(*t, &s.hero, dish));
+    EXPECT_FALSE(table->put_dish(*t, &s.hero, ItemIds::SOUP));
+    EXPECT_EQ(s.hero.last(), "На столе уже 4 блюда - места нет");
+    EXPECT_FALSE(table->put_dish(*t, &s.hero, ItemIds::APPLE)) << "not a dish";
+    EXPECT_EQ(DiningTable::table_dishes(*t),
+              (std::vector<int>{ItemIds::SOUP, ItemIds::SOUP, ItemIds::SOUP, ItemIds::CHICKEN_ROAST}));
+    ASSERT_NE(table->view(), nullptr);
+    int icons = 0;
+    for (engine::Node* n : table->view()->children()) icons += n->name().rfind("Icon", 0) == 0;
+    EXPECT_EQ(icons, 4);
+}
+
+TEST(Cookware, a_pan_shows_at_most_three_of_a_kind_six_in_all_or_its_dish_alone) {
+    EXPECT_EQ(CookwareMachine::pan_items({{ItemIds::POTATO, 5}}, -1, false),
+              (std::vector<int>{ItemIds::POTATO, ItemIds::POTATO, ItemIds::POTATO}));
+    Inventory seven;
+    for (int k = 0; k < 7; ++k) seven[ItemIds::APPLE + k] = 1;
+    EXPECT_EQ(CookwareMachine::pan_items(seven, -1, false).size(), 6u);
+    const int dish = Cookware::pan_recipes()[0].dish;
+    EXPECT_EQ(CookwareMachine::pan_items({{dish, 1}, {ItemIds::POTATO, 2}}, dish, false), (std::vector<int>{dish}));
+    EXPECT_EQ(CookwareMachine::pan_items({{dish, 1}, {ItemIds::POTATO, 2}}, dish, true),
+              (std::vector<int>{ItemIds::POTATO, ItemIds::POTATO}))
+        << "while cooking the ingredients show, never the dish";
+}

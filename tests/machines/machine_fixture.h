@@ -1,0 +1,87 @@
+#pragma once
+// A headless World with props and their machinery, a recording stand-in for
+// the machines' server requests, and a player that stands somewhere, holds
+// a bag and records its notices.
+#include <string>
+#include <vector>
+
+#include "items/contents.h"
+#include "machines/machine_context.h"
+#include "machines/machine_kinds.h"
+#include "machines/machine_net.h"
+#include "props/prop_fixture.h"
+
+struct FakeMachineNet final : MachineNet {
+    std::vector<std::string> sent;
+    void ask_chest_put(int, int64_t id, int item, int n) override {
+        sent.push_back("put " + std::to_string(id) + " " + std::to_string(item) + "x" + std::to_string(n));
+    }
+    void ask_pot_cook(int, int64_t id) override { sent.push_back("cook " + std::to_string(id)); }
+    void ask_pot_power(int, int64_t id, bool on) override {
+        sent.push_back("power " + std::to_string(id) + (on ? " on" : " off"));
+    }
+};
+
+struct MachineUser final : PropUser {
+    std::vector<std::string> notices;
+    Inventory bag;
+    glm::dvec3 at{0.0};
+    bool hud = true;
+    bool crafting = false;
+
+    bool has_hud() const override { return hud; }
+    void notify(std::string_view t) override { notices.emplace_back(t); }
+    void give(int item, int count) override { Contents::add(bag, item, count); }
+    bool crafting_open() const override { return crafting; }
+    glm::dvec3 user_position() const override { return at; }
+    int bag_count(int item) const override { return Contents::count(bag, item); }
+    bool bag_take(int item, int count) override {
+        if (Contents::count(bag, item) < count) return false;
+        Contents::take(bag, item, count);
+        return true;
+    }
+    std::string last() const { return notices.empty() ? std::string() : notices.back(); }
+    int count_of(std::string_view part) const {
+        int n = 0;
+        for (const std::string& s : notices) n += s.find(part) != std::string::npos;
+        return n;
+    }
+};
+
+struct MachineScene : PropScene {
+    MachineContext ctx;
+    FakeMachineNet mnet;
+    MachineUser hero;
+    double clock = 0.0;  // seconds of the props' clock
+
+    MachineScene() {
+        ctx.net = &mnet;
+        ctx.local_player = [this]() -> PropUser* { return &hero; };
+        services.make_machine = [this](PlacedProp& p) { return MachineKinds::make(p, ctx); };
+        services.now_ms = [this] { return clock * 1000.0; };
+    }
+    // The props leave (and park) while the services and the net still exist.
+    ~MachineScene() { tree.set_current_scene(std::make_unique<engine::Node>("Empty")); }
+    PlacedProp* make_at(int item, const BlockCell& c = cell_at(), const glm::dvec3& mount = glm::dvec3(0.0)) {
+        PlacedProp* p = make(item, c, mount);
+        hero.at = p->position;
+        return p;
+    }
+    void run(double seconds, double dt = 0.1) {
+        for (double t = 0.0; t < seconds - 1e-9; t += dt) {
+            clock += dt;
+            frame(dt);
+        }
+    }
+    // Keeps a consumer powered as a controller's pass would.
+    void power(PlacedProp* p, bool on = true) {
+        p->powered = on;
+        p->grid_seen_ms = clock * 1000.0;
+    }
+    std::vector<std::string> sent_with(std::string_view part) const {
+        std::vector<std::string> out;
+        for (const std::string& s : net.sent)
+            if (s.find(part) != std::string::npos) out.push_back(s);
+        return out;
+    }
+};

@@ -1,0 +1,125 @@
+// machine_shots [out_dir]: the machines at work, as a player sees them —
+//   furnace_night.png  a burning furnace beside an idle one at night
+//   solar_field.png    solar panels, a battery and a lamp wired to a controller
+//   cutter_scene.png   the cutter test scene
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "app/fly_scene.h"
+#include "cutter_scene.h"
+#include "items/items.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "props/placed_prop.h"
+#include "shot_rig/shot_rig.h"
+#include "sky/sky.h"
+#include "sky/sky_part.h"
+#include "world/free_camera.h"
+#include "world/world.h"
+
+namespace {
+
+struct Site {
+    World& w;
+    BlockCell base;
+    glm::dvec3 at(int di, int dj, int dy = 1) const {
+        return Geom::block_center(base.face, base.i + di, base.j + dj, base.y + dy);
+    }
+    // Stone below, air above, over a patch of columns.
+    void clear(int w_cols, int d_cols) {
+        for (int di = -3; di < w_cols; ++di)
+            for (int dj = -3; dj < d_cols; ++dj) {
+                for (int y = base.y - 2; y <= base.y; ++y) w.set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
+                for (int y = base.y + 1; y <= base.y + 10; ++y)
+                    w.set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::AIR);
+            }
+    }
+    PlacedProp* place(int item, int di, int dj) {
+        const BlockCell c{base.face, base.i + di, base.j + dj, base.y + 1};
+        const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
+        const glm::dvec3 up = glm::normalize(centre);
+        auto* p = w.make_child<PlacedProp>();
+        if (item == ItemIds::COPPER_WIRE || item == ItemIds::ELECTRIC_LAMP) p->wire_mount = up;
+        p->position = centre - up * 0.5;
+        p->setup(item);
+        p->set_cell(c);
+        p->align_to_surface();
+        return p;
+    }
+};
+
+// The time of day whose sun stands lowest (or highest) over a place.
+void set_sun(World& w, const glm::dvec3& up, bool high) {
+    auto* sky = w.part<SkyPart>();
+    if (!sky || !sky->sky()) return;
+    double best_t = 0.0, best = high ? -2.0 : 2.0;
+    for (int k = 0; k < 100; ++k) {
+        sky->sky()->time_of_day = k / 100.0;
+        sky->sky()->advance(0.0);
+        const double h = sky->sky()->sun_height(up);
+        if (high ? h > best : h < best) {
+            best = h;
+            best_t = k / 100.0;
+        }
+    }
+    // Full daylight a little before the top, so the shadows have length.
+    sky->sky()->time_of_day = high ? best_t - 0.08 : best_t;
+    sky->sky()->advance(0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "machine_shots";
+    std::filesystem::create_directories(out);
+    std::unique_ptr<ShotRig> rig = ShotRig::open("machine_shots");
+    if (!rig) return 1;
+    FlyScene* game = &rig->fly();
+    World& w = *game->world();
+    const glm::dvec3 spawn = w.get_spawn_position();
+    game->camera()->place(spawn + glm::normalize(spawn) * 10.0, glm::dvec3(0.0, 0.0, -1.0));
+    rig->settle(w, 5);
+    int failures = 0;
+    auto shoot = [&](const char* name, const glm::dvec3& eye, const glm::dvec3& look, int frames) {
+        game->camera()->place(eye, glm::normalize(look - eye));
+        rig->settle(w, 5);
+        for (int n = 0; n < frames; ++n) rig->tree().frame(1.0 / 60.0);
+        failures += rig->save(out / name) ? 0 : 1;
+    };
+
+    Site site{w, Geom::block_at(spawn)};
+    site.clear(20, 14);
+        const glm::dvec3 up = glm::normalize(site.at(0, 0));
+
+    // Two furnaces at night: the left one smelting, the right one idle.
+    PlacedProp* hot = site.place(Vox::FURNACE, 2, 2);
+    site.place(Vox::FURNACE, 5, 2);
+    hot->start_smelt(Items::IRON_INGOT, 2, 120.0);
+    set_sun(w, up, false);
+    const glm::dvec3 mid = (site.at(2, 2) + site.at(5, 2)) * 0.5;
+    shoot("furnace_night.png", mid + hot->basis[2] * 5.5 + up * 2.2, mid, 90);
+
+    // A solar field in the morning: panels, a battery and a lamp on one wire.
+    set_sun(w, up, true);
+    PlacedProp* ctl = site.place(ItemIds::CONTROLLER, 10, 8);
+    for (int k = 0; k < 3; ++k) site.place(ItemIds::SOLAR_PANEL, 12 + 2 * k, 10);
+    site.place(ItemIds::BATTERY, 9, 10);
+    for (int k = 0; k < 8; ++k) site.place(ItemIds::COPPER_WIRE, 11 + k, 9);
+    site.place(ItemIds::COPPER_WIRE, 10, 9);
+    PlacedProp* lamp = site.place(ItemIds::ELECTRIC_LAMP, 16, 8);
+    ctl->stored_charge = 300.0;
+    for (int n = 0; n < 180; ++n) rig->tree().frame(1.0 / 60.0);
+    std::printf("grid: %d panels, %.0f W made, %.0f W used, lamp %s\n", ctl->panels_linked, ctl->power_gen,
+                ctl->power_draw, lamp->elamp_lit() ? "lit" : "dark");
+    const glm::dvec3 field = site.at(14, 9);
+    shoot("solar_field.png", field + ctl->basis[2] * -7.0 + up * 5.0, field, 60);
+
+    // The cutter test scene, on its own.
+    rig->tree().set_current_scene(make_cutter_scene());
+    for (int n = 0; n < 120; ++n) rig->tree().frame(1.0 / 60.0);
+    failures += rig->save(out / "cutter_scene.png") ? 0 : 1;
+    return failures ? 1 : 0;
+}
