@@ -30,6 +30,7 @@
 #include "planet/vox.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
+#include "player/mob_aim.h"
 #include "player/player.h"
 #include "player/player_online.h"
 #include "player/player_tables.h"
@@ -397,6 +398,27 @@ ShotEye HeroGear::eye() const {
     return e;
 }
 
+namespace {
+
+// A creature the creatures' part finds along the ray: the shot goes to it
+// through that part, which forwards it to the server online.
+class MobShot final : public ShotTarget {
+public:
+    MobShot(MobAim& aim, const glm::dvec3& from, const glm::dvec3& dir, double range)
+        : _aim(aim), _from(from), _dir(dir), _range(range) {}
+    bool take_shot(double amount, const glm::dvec3& shooter) override {
+        _aim.shoot_mob_on_ray(_from, _dir, _range, amount, shooter);
+        return true;
+    }
+
+private:
+    MobAim& _aim;
+    glm::dvec3 _from, _dir;
+    double _range;
+};
+
+}  // namespace
+
 std::optional<ShotRayHit> HeroGear::shot_ray(const glm::dvec3& from, const glm::dvec3& to) {
     if (!_hero.world) return std::nullopt;
     engine::QueryFilter filter;
@@ -404,6 +426,17 @@ std::optional<ShotRayHit> HeroGear::shot_ray(const glm::dvec3& from, const glm::
     filter.hit_areas = false;
     if (const engine::CharacterBody* body = _hero.body()) filter.exclude.push_back(body->id());
     const std::optional<engine::RayHit> hit = _hero.world->physics().ray_cast(from, to, filter);
+    // Creatures are no bodies of the collision world: their part is asked
+    // along the same ray, up to the first body.
+    const double length = glm::distance(from, to);
+    if (MobAim* aim = _hero.world->part<MobAim>(); aim && length > 1e-9) {
+        const glm::dvec3 dir = (to - from) / length;
+        const double reach = hit ? hit->distance : length;
+        if (aim->mob_on_ray(from, dir, reach)) {
+            _mob_shot = std::make_unique<MobShot>(*aim, from, dir, reach);
+            return ShotRayHit{hit ? hit->position : to, _mob_shot.get()};
+        }
+    }
     if (!hit) return std::nullopt;
     ShotRayHit out;
     out.point = hit->position;

@@ -184,6 +184,7 @@ private:
     engine::Sprite3D* _fly = nullptr;
     int _fly_item = -1;
 
+    std::unique_ptr<ShotTarget> _mob_shot;  // the creature the last shot found
     std::unique_ptr<engine::AudioPlayer> _gun_sfx, _saber_hum, _saber_fx, _scan_sfx, _water_sfx, _step_sfx,
         _splash_sfx;
 };
