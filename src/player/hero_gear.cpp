@@ -32,6 +32,7 @@
 #include "planet/vox.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
+#include "player/mob_aim.h"
 #include "player/player.h"
 #include "player/player_online.h"
 #include "player/player_tables.h"
@@ -262,7 +263,8 @@ void HeroGear::_show_sprite(const std::shared_ptr<engine::Texture>& tex, float p
     if (!_sprite) return;
     _sprite->texture = tex;
     _sprite->pixel_size = pixel_size;
-    _sprite->offset = shift;
+    // The shift counts up in the picture; the sprite's offset counts down.
+    _sprite->offset = {shift.x, -shift.y};
     _sprite_shift = shift;
 }
 
@@ -354,9 +356,19 @@ void HeroGear::_bob_held(double delta) {
     const bool moving = !_hero.in_ship && body && body->is_on_floor() && glm::length(_hero.velocity) > 0.5;
     const HeldBob::Offsets o = _bob.step(delta, moving);
     if (mining) mining->set_grab_shake(_bob.grab_shake);
-    if (_held_mesh && _held_mesh->visible) _held_mesh->position = glm::vec3(o.mesh);
-    if (HandView* v = _hero.hands() ? _hero.hands()->view() : nullptr)
-        if (v->hand()->visible) v->hand()->position = glm::vec3(o.hand);
+    HandView* v = _hero.hands() ? _hero.hands()->view() : nullptr;
+    if (v && v->hand()->visible) v->hand()->position = glm::vec3(o.hand);
+    if (_held_mesh && _held_mesh->visible) {
+        // Placed at the rest point itself, the cube would sit beside the
+        // camera, out of view; it sits where the hand holds its sprite,
+        // carrying the mesh's own share of the bob and shakes.
+        glm::vec3 at = glm::vec3(o.mesh);
+        if (v) {
+            const engine::Node3D& hand = *v->hand();
+            at = glm::vec3(o.hand) + hand.basis * (HeldView::SPRITE_AT * hand.scale) + glm::vec3(o.mesh - o.hand);
+        }
+        _held_mesh->position = at;
+    }
 }
 
 // ---------------------------------------------------------------- weapon host
@@ -503,7 +515,6 @@ void HeroGear::light_blade(int item) {
     if (!_model) return;
     _model->position = HeroSaber::HOLD;
     _model->basis = euler_degrees(HeroSaber::TILT_DEGREES);
-    const float k = _model->scale.x;
     _blade = dynamic_cast<engine::Node3D*>(Items::tint_saber(_model, Items::saber_color(item)));
     if (!_blade) _blade = dynamic_cast<engine::Node3D*>(find_named(*_model, "Blade"));
     if (_blade) {
@@ -520,12 +531,12 @@ void HeroGear::light_blade(int item) {
             blade->scale = full;
         }
     }
-    (void)k;
     if (_hero.sfx) {
         engine::AudioPlayer* hum = _flat(_saber_hum, -14.0);
         if (hum) {
-            engine::PcmStreamPtr loop = _hero.sfx->saber_hum(1);
-            _play(hum, loop, -14.0, 1.0);
+            // The 1 s loop starts at a random point: two sabers never hum in step.
+            hum->set_stream(_hero.sfx->saber_hum(1));
+            hum->set_volume_db(-14.0);
             hum->play(_rng.randf_range(0.0, 0.9));
         }
     }
@@ -630,6 +641,10 @@ void HeroGear::toggle_lamp() {
     if (_lamp_light) _lamp_light->visible = _lamp.on;
 }
 
+void HeroGear::set_lamp_shadows(bool on) {
+    if (_lamp_light) _lamp_light->shadow_enabled = on;
+}
+
 void HeroGear::_update_lamp(double delta) {
     if (!_lamp_light || _hero.in_ship) return;
     if (_lamp.auto_light(selected_item() == Items::LAMP, count_of(Items::LAMP) > 0)) _lamp_light->visible = _lamp.on;
@@ -703,7 +718,10 @@ int HeroGear::block_at(const glm::dvec3& at) const { return _hero.world ? _hero.
 glm::dvec3 HeroGear::rod_tip() const {
     if (_sprite && _sprite->is_visible_in_tree() && _sprite->texture) {
         const auto& t = *_sprite->texture;
-        const glm::vec2 px = _cast_look ? glm::vec2(158.0f, 18.0f) : glm::vec2(106.0f, 14.0f);
+        // The tip's pixel as on a picture 128 pixels high, scaled to this one's
+        // height: item pictures come in other sizes.
+        const float k = float(t.height()) / 128.0f;
+        const glm::vec2 px = (_cast_look ? glm::vec2(158.0f, 18.0f) : glm::vec2(106.0f, 14.0f)) * k;
         const glm::vec2 local((px.x - t.width() / 2.0f + _sprite_shift.x) * _sprite->pixel_size,
                               (t.height() / 2.0f - px.y + _sprite_shift.y) * _sprite->pixel_size);
         return glm::dvec3(_sprite->global_matrix() * glm::vec4(local, 0.0f, 1.0f));

@@ -4,6 +4,7 @@
 // kerosene lamp, the water ambience, the fishing rod and the ship seat. It
 // hooks its steps into the Player's fixed rows and answers the rules' hosts
 // from the Player's camera, World, HUD and sound output.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ public:
     void refresh_held();
     void force_held_rebuild() { _held_item = -2; }
     void shake_eat(double k) { _bob.eat_shake = std::max(_bob.eat_shake, k); }
+    void set_eat_shake(double k) { _bob.eat_shake = k; }
+    // The world's live "shadows" setting.
+    void set_lamp_shadows(bool on);
 
     // Ship seat.
     PilotSeat* ship_in_reach();
@@ -175,7 +179,6 @@ private:
     double _fov0 = -1.0;
     std::map<std::string, std::shared_ptr<engine::Texture>> _textures;  // null: no such file
 
-    engine::MeshInstance3D* _float = nullptr;
     engine::Sprite3D* _float_sprite = nullptr;
     engine::Sprite3D* _hook = nullptr;
     engine::MeshInstance3D* _line = nullptr;

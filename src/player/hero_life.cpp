@@ -1,5 +1,6 @@
 #include "player/hero_life.h"
 
+#include "player/hero_gear.h"
 #include "player/ruin_sense.h"
 
 #include <algorithm>
@@ -466,4 +467,12 @@ void HeroLife::use_medicine(int item) {
     else if (item == Items::RESIN_PATCH) refused = survival.damage.use_patch();
     else if (item == Items::CHIEF_HORN) refused = survival.damage.use_horn();
     if (!refused.empty()) notify(refused);
+}
+
+void HeroLife::hand_shake_at_least(double k) {
+    if (HeroGear* g = _hero.hero_gear()) g->shake_eat(k);
+}
+
+void HeroLife::hand_shake(double k) {
+    if (HeroGear* g = _hero.hero_gear()) g->set_eat_shake(k);
 }

@@ -76,6 +76,9 @@ public:
     void set_toxin_bar(double toxin, bool nausea) override;
     void camera_sway(double side_m, double up_m) override;
     void hand_look(const glm::vec3& sleeve, const glm::vec3& palm) override;
+    // The chewing shake of the held item (hero_gear.h).
+    void hand_shake_at_least(double k) override;
+    void hand_shake(double k) override;
     void set_burn_veil(double k) override;
     void landing_dust(const glm::dvec3& feet, double strength) override;
     double toxic_level() override;

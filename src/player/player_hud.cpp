@@ -66,4 +66,5 @@ void Player::apply_live_setting(std::string_view key) {
     if ((key == "master_volume" || key == "music_volume") && settings && audio) settings->apply_audio(audio->buses());
     if ((key == "move_buttons" || key == "btn_scale" || key == "btn_alpha" || key == "dpad_alpha") && touch)
         touch->apply_settings();
+    if (key == "shadows" && _gear) _gear->set_lamp_shadows(_setting_bool("shadows", true));
 }

@@ -1,5 +1,6 @@
 // The hero's input: events, panel switches, the menu chain and the touch frame.
 #include "player/hero_gear.h"
+#include "sky/pilot_seat.h"
 #include <algorithm>
 #include <cmath>
 
@@ -72,7 +73,9 @@ void Player::_key_action(const std::string& a) {
         notify(std::string("Счётчик: ") + (hud->perf_mode ? "подробно" : "кратко"));
     } else if (a == "bag") bag_pressed();
     else if (a.rfind("slot_", 0) == 0 && a.size() == 6 && a[5] >= '1' && a[5] <= '8') inv.select(a[5] - '1');
-    else if (a == "lamp") toggle_lamp();
+    else if (a == "exit_ship") {
+        if (PilotSeat* s = in_ship && _gear ? _gear->seat().ship() : nullptr) s->pilot_command("exit_ship");
+    } else if (a == "lamp") toggle_lamp();
     else if (a == "torch") toggle_torch();
     // R, Tab, Z, G (ship) and T (place ship) act through the ship's part.
 }

@@ -17,16 +17,16 @@ public:
     static constexpr double REACH = 1.6;
 
     struct Links {
-        std::function<void(bool seated)> body_shown;   // the body, held views and hand
-        std::function<void(bool on)> physics;          // the physics step
-        std::function<void()> close_crafting;
-        std::function<void(bool in_ship)> touch_mode;
-        std::function<void()> capture_pointer;
-        std::function<void()> own_camera;              // the hero's camera current again
-        std::function<void()> fresh_facing;
-        std::function<void()> rebuild_held;
-        std::function<void(int64_t)> ask_seat;         // online: the server is asked
-        std::function<bool()> online;
+        std::function<void(bool seated)> body_shown = nullptr;   // the body, held views and hand
+        std::function<void(bool on)> physics = nullptr;          // the physics step
+        std::function<void()> close_crafting = nullptr;
+        std::function<void(bool in_ship)> touch_mode = nullptr;
+        std::function<void()> capture_pointer = nullptr;
+        std::function<void()> own_camera = nullptr;              // the hero's camera current again
+        std::function<void()> fresh_facing = nullptr;
+        std::function<void()> rebuild_held = nullptr;
+        std::function<void(int64_t)> ask_seat = nullptr;         // online: the server is asked
+        std::function<bool()> online = nullptr;
     };
 
     explicit ShipSeat(Links links) : _l(std::move(links)) {}

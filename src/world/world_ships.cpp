@@ -1,11 +1,10 @@
-// The World's mirrored-ship operations (net_ship_mirror.h) and shot drawing.
+// The World's mirrored-ship operations (net_ship_mirror.h).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "world/net_ship_mirror.h"
-#include "world/shot_fx.h"
 #include "world/world.h"
 
 std::optional<NetShipRow> NetShipRow::parse(std::span<const double> v) {
@@ -86,8 +85,4 @@ void World::_warn_net_row(const char* what) {
     if (now - _last_row_warning < 1.0) return;
     _last_row_warning = now;
     engine::log_warn(engine::strf("[net] %s ignored: malformed", what));
-}
-
-void World::draw_shot(const glm::dvec3& from, const glm::dvec3& to, const glm::vec3& colour, bool hit) {
-    ShotFx::draw(*this, from, to, colour, hit);
 }

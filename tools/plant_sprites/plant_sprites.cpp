@@ -1,5 +1,6 @@
-// Paints the plant pictures procedurally, from a fixed seed, so the same
-// files come out on every run:
+// Paints the plant pictures and the fishing pictures (the rod cast, the float
+// and the worm on its hook) procedurally, from a fixed seed, so the
+// same files come out on every run:
 //   plant_sprites [out_dir]      (default: assets/sprayts)
 // Each picture is RGBA with a clear background; the plants' shaders keep the
 // texels whose alpha is 0.5 or more.
@@ -198,6 +199,64 @@ struct Picture {
 
 }  // namespace
 
+// A fishing rod from the grip at the bottom left to its tip at (tx, ty),
+// bowed when `bent` (cast).
+void rod(Canvas& c, engine::Rng&, double tx, double ty, bool bent) {
+    const double gx = 10.0, gy = c.h() - 8.0;
+    const int n = 40;
+    double px = gx, py = gy;
+    for (int k = 1; k <= n; ++k) {
+        const double t = double(k) / n;
+        // A cast rod bows towards the water: its middle lifts above the chord.
+        const double bow = bent ? std::sin(t * 3.14159265) * 14.0 : std::sin(t * 3.14159265) * 4.0;
+        const double x = gx + (tx - gx) * t + bow * 0.4, y = gy + (ty - gy) * t - bow;
+        const double w0 = 7.0 - 5.5 * (t - 1.0 / n), w1 = 7.0 - 5.5 * t;
+        const Rgb wood{0.45, 0.3, 0.16}, tip{0.75, 0.62, 0.4};
+        c.stroke(px, py, x, y, w0, w1, mix(wood, tip, t - 1.0 / n), mix(wood, tip, t));
+        px = x;
+        py = y;
+    }
+    // The cork grip and the reel.
+    c.stroke(gx, gy, gx + (tx - gx) * 0.16, gy + (ty - gy) * 0.16, 9.0, 8.0, {0.62, 0.48, 0.3}, {0.7, 0.55, 0.34});
+    const double rx = gx + (tx - gx) * 0.2 + 4.0, ry = gy + (ty - gy) * 0.2 + 5.0;
+    c.dot(rx, ry, 6.0, {0.3, 0.32, 0.36});
+    c.dot(rx, ry, 2.5, {0.6, 0.62, 0.66});
+    c.dot(tx, ty, 1.6, {0.85, 0.2, 0.15});
+}
+
+void fishing_float(Canvas& c, engine::Rng&) {
+    const double cx = c.w() * 0.5;
+    c.stroke(cx, 4.0, cx, c.h() * 0.35, 2.0, 2.0, {0.95, 0.95, 0.9}, {0.95, 0.95, 0.9});  // antenna
+    for (int y = int(c.h() * 0.35); y < int(c.h() * 0.95); ++y) {
+        const double t = (y - c.h() * 0.35) / (c.h() * 0.6);
+        const double half = std::sin(std::min(t * 1.25, 1.0) * 3.14159265) * c.w() * 0.22 + 2.0;
+        const Rgb col = t < 0.45 ? Rgb{0.9, 0.16, 0.1} : Rgb{0.96, 0.95, 0.9};
+        for (int x = int(cx - half); x <= int(cx + half); ++x) {
+            const double shade = 0.8 + 0.2 * std::cos((x - cx) / half * 1.4);
+            c.set(x, y, {col.r * shade, col.g * shade, col.b * shade});
+        }
+    }
+}
+
+void worm_hook(Canvas& c, engine::Rng& rng) {
+    // The hook: a shank down the middle and a barb curling up at the bottom.
+    const Rgb steel{0.62, 0.64, 0.68};
+    c.stroke(c.w() * 0.5, 1.0, c.w() * 0.5, c.h() * 0.72, 1.6, 1.6, steel, steel);
+    for (int k = 0; k < 12; ++k) {
+        const double a0 = 3.14159265 * k / 12.0, a1 = 3.14159265 * (k + 1) / 12.0;
+        const double r = c.w() * 0.18, cx = c.w() * 0.5 - r, cy = c.h() * 0.72;
+        c.stroke(cx + std::cos(a0) * r, cy + std::sin(a0) * r, cx + std::cos(a1) * r, cy + std::sin(a1) * r, 1.6, 1.6,
+                 steel, steel);
+    }
+    // The worm wound round the shank.
+    for (int k = 0; k < 5; ++k) {
+        const double y = c.h() * (0.25 + 0.1 * k);
+        const double side = (k % 2 ? 1.0 : -1.0) * c.w() * 0.16;
+        c.stroke(c.w() * 0.5 - side, y, c.w() * 0.5 + side, y + c.h() * 0.08, 3.6, 3.6,
+                 {0.78 + rng.randf_range(-0.05, 0.05), 0.42, 0.42}, {0.7, 0.36, 0.38});
+    }
+}
+
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "assets/sprayts";
     std::error_code ec;
@@ -218,6 +277,11 @@ int main(int argc, char** argv) {
         {"cave_moss.png", 128, 64, moss},
         {"glow_algae.png", 64, 96,
          [](Canvas& c, engine::Rng& r) { strands(c, r, 10, {0.1, 0.45, 0.5}, {0.45, 0.98, 0.9}); }},
+        // The line leaves the cast rod at pixel (158, 18); the rod itself is
+        // an item picture (item_sprites).
+        {"fishing_rod_cast.png", 192, 128, [](Canvas& c, engine::Rng& r) { rod(c, r, 158.0, 18.0, true); }},
+        {"fishing_float.png", 32, 96, fishing_float},
+        {"worm_on_a_hook.png", 32, 48, worm_hook},
     };
     int failed = 0;
     int64_t seed = 4100;

@@ -1,0 +1,216 @@
+// The gear on the hero in a headless game scene: the held view follows the
+// belt, the guns fire through the World's shot drawing, the lamp and the
+// flashlight follow their keys, and the seat hides and restores the view.
+#include "player/hero_gear.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/camera_3d.h"
+#include "engine/render/light_3d.h"
+#include "engine/render/mesh_instance_3d.h"
+#include "engine/render/sprite_3d.h"
+#include "hero_scene.h"
+#include "items/items.h"
+#include "player/hero_hands.h"
+#include "sky/pilot_seat.h"
+#include "sky/ship.h"
+#include "sky/ships_part.h"
+
+namespace {
+
+void hold(Player& p, int item) {
+    p.inv.pin_to_slot(0, item);
+    p._select(0);
+}
+
+int world_children_named(World& w, const std::string& name) {
+    int n = 0;
+    for (engine::Node* c : w.children()) n += c->name() == name && !c->is_queued_for_deletion();
+    return n;
+}
+
+struct GearScene : HeroScene {
+    BlockCell c;
+    int top = 0;
+    GearScene() {
+        c = spawn_cell();
+        top = c.y - 1;
+        flatten(c, top, 5, Vox::STONE);
+        stand(c, top);
+        player->inv.inventory.clear();
+        player->_refresh_hotbar();
+    }
+    HeroGear& gear() { return *player->hero_gear(); }
+};
+
+}  // namespace
+
+TEST(HeroGear, the_held_view_follows_the_item_in_hand) {
+    GearScene s;
+    HeroGear& g = s.gear();
+    s.player->give(Vox::GRASS, 2);
+    hold(*s.player, Vox::GRASS);
+    s.frames(2);
+    ASSERT_NE(g.held_mesh(), nullptr);
+    EXPECT_TRUE(g.held_mesh()->visible);
+    ASSERT_TRUE(g.held_mesh()->mesh);
+    EXPECT_EQ(g.held_mesh()->mesh->surface(0).arrays.vertices.size(), 24u);
+    const auto cube = g.held_mesh()->mesh;
+    s.player->_refresh_hotbar();
+    s.frames(2);
+    EXPECT_EQ(g.held_mesh()->mesh, cube) << "the same block again rebuilds nothing";
+
+    // A gun in hand shows its model fitted to 0.7 m, and hides the cube.
+    s.player->give(Items::RIFLE, 1);
+    hold(*s.player, Items::RIFLE);
+    s.frames(2);
+    ASSERT_NE(g.held_model(), nullptr);
+    EXPECT_FALSE(g.held_mesh()->visible);
+    engine::Aabb box;
+    std::function<void(engine::Node&, glm::mat4)> walk = [&](engine::Node& n, glm::mat4 m) {
+        if (auto* n3 = dynamic_cast<engine::Node3D*>(&n)) m = m * n3->local_matrix();
+        if (auto* mi = dynamic_cast<engine::MeshInstance3D*>(&n); mi && mi->mesh)
+            box.merge(mi->mesh->aabb().transformed(m));
+        for (engine::Node* k : n.children()) walk(*k, m);
+    };
+    walk(*g.held_model(), glm::mat4(1.0f));
+    const glm::vec3 size = box.max - box.min;
+    EXPECT_NEAR(std::max({size.x, size.y, size.z}), 0.7f, 0.01f);
+    EXPECT_GT(glm::length(s.player->muzzle_point()), 0.0) << "the rifle model has its muzzle node";
+
+    s.player->inv.inventory.clear();
+    s.player->_refresh_hotbar();
+    s.frames(2);
+    EXPECT_EQ(g.held_model(), nullptr);
+}
+
+TEST(HeroGear, the_trigger_draws_a_beam_and_a_lit_saber_parries) {
+    GearScene s;
+    s.player->give(Items::BLASTER, 1);
+    s.player->weapon_ammo[Items::BLASTER] = 12;
+    hold(*s.player, Items::BLASTER);
+    s.frames(2);
+    s.player->_pitch = -0.6;
+    s.player->_apply_basis();
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
+    s.frame();
+    EXPECT_EQ(world_children_named(*s.world, "ShotBeam"), 1);
+    EXPECT_EQ(world_children_named(*s.world, "ShotFlash"), 1) << "the ground was hit";
+    EXPECT_EQ(s.player->weapon_ammo[Items::BLASTER], 11);
+    EXPECT_GT(s.player->noise_left, 0.0);
+    s.frames(10);
+    EXPECT_EQ(s.player->weapon_ammo[Items::BLASTER], 11) << "one shot per press";
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
+    s.frame();
+
+    s.player->give(Items::SABER_RED, 1);
+    hold(*s.player, Items::SABER_RED);
+    s.frames(2);
+    EXPECT_TRUE(s.gear().saber().lit());
+    const glm::dvec3 ahead = s.player->camera_position() + s.player->camera_forward() * 5.0;
+    const glm::dvec3 behind = s.player->camera_position() - s.player->camera_forward() * 5.0;
+    int parried = 0;
+    for (int k = 0; k < 40; ++k) {
+        parried += s.player->saber_blocks(ahead);
+        EXPECT_FALSE(s.player->saber_blocks(behind));
+    }
+    EXPECT_GT(parried, 20);
+    hold(*s.player, Items::BLASTER);
+    s.frames(2);
+    EXPECT_FALSE(s.gear().saber().lit());
+}
+
+TEST(HeroGear, lamp_and_flashlight_follow_their_keys) {
+    GearScene s;
+    HeroGear& g = s.gear();
+    s.tap(engine::Key::K);
+    s.frame();
+    EXPECT_EQ(g.torch_light(), nullptr) << "no flashlight worn: nothing is made";
+    s.player->give(Items::FLASHLIGHT, 1);
+    ASSERT_TRUE(s.player->equip("light", Items::FLASHLIGHT));
+    s.tap(engine::Key::K);
+    s.frame();
+    ASSERT_NE(g.torch_light(), nullptr);
+    EXPECT_TRUE(g.torch_light()->visible);
+    EXPECT_FLOAT_EQ(g.torch_light()->spot_angle_degrees, 20.0f) << "the first beam is the far one";
+    s.tap(engine::Key::K);
+    s.frame();
+    EXPECT_FALSE(g.torch_light()->visible);
+
+    ASSERT_NE(g.lamp_light(), nullptr);
+    s.player->give(Items::LAMP, 1);
+    hold(*s.player, Items::LAMP);
+    s.frames(2);
+    EXPECT_TRUE(g.lamp_light()->visible) << "taken in hand, the lamp lights itself";
+    s.frames(40);
+    // The hero's own nodes left the lamp's shadow.
+    const auto* mesh = g.held_mesh();
+    EXPECT_EQ(mesh->layers, HeroGear::SELF_LAYER);
+    s.player->give(Vox::STONE, 1);
+    hold(*s.player, Vox::STONE);
+    s.frames(2);
+    EXPECT_FALSE(g.lamp_light()->visible);
+}
+
+TEST(HeroGear, e_takes_a_ships_seat_and_r_stands_up_with_the_held_item_shown_again) {
+    GearScene s;
+    auto* ships = s.world->part<ShipsPart>();
+    ASSERT_NE(ships, nullptr);
+    s.player->give(Vox::GRASS, 1);
+    hold(*s.player, Vox::GRASS);
+    s.frames(2);
+    const glm::dvec3 ahead = s.player->position_d() + s.player->_fwd * 12.0;
+    Ship* ship = ships->make_ship(ahead);
+    ASSERT_NE(ship, nullptr);
+    s.frames(2);
+    EXPECT_EQ(s.player->ship_in_reach(), nullptr) << "the seat is far away";
+    // Stand the hero at the seat (within 1.6 m), as after climbing aboard.
+    s.player->set_position_d(ship->seat_global() - ship->up_vector() * 0.5);
+    ASSERT_EQ(s.player->ship_in_reach(), static_cast<PilotSeat*>(ship));
+    s.tap(engine::Key::E);
+    s.frame();
+    EXPECT_TRUE(s.player->in_ship);
+    EXPECT_TRUE(ship->piloted());
+    EXPECT_FALSE(s.player->visible);
+    EXPECT_FALSE(s.gear().held_mesh()->visible);
+    EXPECT_EQ(s.player->ship_in_reach(), nullptr) << "a piloted ship is never offered";
+
+    s.tap(engine::Key::R);
+    s.frames(3);
+    EXPECT_FALSE(s.player->in_ship);
+    EXPECT_FALSE(ship->piloted());
+    EXPECT_TRUE(s.player->visible);
+    EXPECT_TRUE(s.gear().held_mesh()->visible) << "the item in hand shows again though it did not change";
+    EXPECT_TRUE(s.player->camera->is_current());
+}
+
+TEST(HeroGear, a_broken_model_falls_back_to_the_box_and_the_beam_to_the_camera) {
+    GearScene s;
+    // A resource folder whose rifle model is not a model at all.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("lv_gear_assets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "models/Rifle");
+    std::ofstream(dir / "models/Rifle/rifle.glb") << "glTF but broken";
+    const char* before = std::getenv("LUMIVARDEN_ASSETS");
+    const std::string saved = before ? before : "";
+    ::setenv("LUMIVARDEN_ASSETS", dir.c_str(), 1);
+
+    s.player->give(Items::RIFLE, 1);
+    s.player->weapon_ammo[Items::RIFLE] = 5;
+    hold(*s.player, Items::RIFLE);
+    s.frames(2);
+    EXPECT_EQ(s.gear().held_model(), nullptr);
+    EXPECT_TRUE(s.gear().held_mesh()->visible) << "the colour box stands in";
+    EXPECT_EQ(s.player->muzzle_point(), glm::dvec3(0.0));
+    s.gear().weapons().step(Items::RIFLE);
+    EXPECT_EQ(world_children_named(*s.world, "ShotBeam"), 1);
+
+    if (before) ::setenv("LUMIVARDEN_ASSETS", saved.c_str(), 1);
+    else ::unsetenv("LUMIVARDEN_ASSETS");
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,156 @@
+// gear_shots OUT_DIR: the hero on a lawn beside a pond with, in hand, a grass
+// block (block_cube.png), the rifle just after a shot (rifle_beam.png), the
+// blaster (blaster.png), a lit saber (saber.png) and the rod cast onto the
+// pond (fishing.png). Exit code 1 without a display.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <glm/geometric.hpp>
+
+#include "app/world_parts.h"
+#include "engine/platform/window.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_tree.h"
+#include "items/items.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/hero_gear.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+#include "sky/sky_clock.h"
+#include "sky/solar_system.h"
+#include "ui/hud.h"
+#include "ui/touch.h"
+#include "world/chunk_pipeline.h"
+#include "world/world.h"
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "gear_shots";
+    std::filesystem::create_directories(out);
+    engine::WindowConfig cfg;
+    cfg.hidden = true;
+    cfg.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
+    if (!window) {
+        std::fprintf(stderr, "gear_shots: no display with OpenGL 3.3\n");
+        return 1;
+    }
+    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
+    engine::SceneTree tree;
+    auto scene = std::make_unique<engine::Node>("Game");
+    auto world_node = std::make_unique<World>();
+    install_world_parts(*world_node);
+    world_node->_wreck_placed = true;
+    world_node->render_distance = 2;
+    World* world = static_cast<World*>(scene->add_child(std::move(world_node)));
+    scene->make_child<SolarSystem>();
+    Player* hero = scene->make_child<Player>();
+    HUD* hud = scene->make_child<HUD>();
+    scene->make_child<Touch>();
+    tree.set_current_scene(std::move(scene));
+    hud->viewport_size = glm::dvec2(window->size());
+
+    auto frames = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            window->poll_events();
+            tree.frame(1.0 / 60.0);
+        }
+    };
+    auto settle = [&](int at_least) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int f = 0; f < at_least || world->pending_count() > 0 || world->pipeline().pending_records() > 0; ++f) {
+            window->poll_events();
+            tree.frame(1.0 / 60.0);
+            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
+        }
+    };
+    auto shot = [&](const char* name) {
+        renderer->render(tree.root(), window->size());
+        const std::filesystem::path file = out / name;
+        const bool ok = renderer->read_frame().save_png(file);
+        std::printf("%s: %s\n", name, ok ? file.string().c_str() : "not written");
+        return ok ? 0 : 1;
+    };
+    settle(30);
+    hero->life().sleep._want_wake = false;
+    // A lawn with a pond 6 to 12 m ahead of the hero.
+    const BlockCell c = Geom::block_at(hero->position_d());
+    const int top = c.y - 1;
+    for (int di = -14; di <= 14; ++di)
+        for (int dj = -14; dj <= 14; ++dj) {
+            for (int y = top - 3; y <= top; ++y)
+                world->set_block_ijy(c.face, c.i + di, c.j + dj, y, y == top ? Vox::GRASS : Vox::DIRT);
+            for (int y = top + 1; y <= top + 8; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
+        }
+    settle(30);
+    hero->set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91));
+    settle(30);
+    const glm::dvec3 up = hero->up_vector();
+    for (double a = 5.0; a <= 12.0; a += 0.5)
+        for (double b = -4.0; b <= 4.0; b += 0.5) {
+            const glm::dvec3 p = hero->position_d() + hero->_fwd * a + glm::cross(hero->_fwd, up) * b;
+            const BlockCell w = Geom::block_at(p);
+            for (int y = top - 2; y <= top; ++y) world->set_block_ijy(w.face, w.i, w.j, y, Vox::WATER);
+        }
+    // A stone wall to the left for the shots to strike.
+    for (double a = 6.0; a <= 9.0; a += 0.5)
+        for (int h = 1; h <= 3; ++h) {
+            const glm::dvec3 p = hero->position_d() + hero->_fwd * a - glm::cross(hero->_fwd, up) * 5.0;
+            const BlockCell w = Geom::block_at(p);
+            world->set_block_ijy(w.face, w.i, w.j, top + h, Vox::STONE);
+        }
+    settle(60);
+
+    auto hold = [&](int item) {
+        hero->inv.give(item, 1);
+        hero->inv.pin_to_slot(0, item);
+        hero->_select(0);
+        frames(40);
+    };
+    int failures = 0;
+    hero->_pitch = -0.12;
+    hero->_apply_basis();
+    hold(Vox::GRASS);
+    failures += shot("block_cube.png");
+
+    HeroGear& gear = *hero->hero_gear();
+    const glm::dvec3 fwd0 = hero->_fwd;
+    hero->_fwd = glm::normalize(fwd0 - glm::cross(fwd0, up) * 0.55);
+    hero->_apply_basis();
+    hero->weapon_ammo[Items::RIFLE] = 20;
+    hold(Items::RIFLE);
+    gear.weapons().step(Items::RIFLE);
+    frames(2);
+    failures += shot("rifle_beam.png");
+
+    hero->weapon_ammo[Items::BLASTER] = 12;
+    hold(Items::BLASTER);
+    gear.weapons().step(Items::BLASTER);
+    frames(1);
+    failures += shot("blaster.png");
+
+    hero->_fwd = fwd0;
+    hero->_apply_basis();
+    hold(Items::SABER_BLUE);
+    frames(40);
+    failures += shot("saber.png");
+
+    hero->inv.give(Items::WORM, 3);
+    hero->_pitch = -0.2;
+    hero->_apply_basis();
+    hold(Items::FISHING_ROD);
+    gear.use_rod();
+    frames(90);
+    // Look a little up and aside: the float no longer hides behind the cross.
+    hero->_pitch = -0.1;
+    hero->_fwd = glm::normalize(hero->_fwd + glm::cross(hero->_fwd, up) * 0.08);
+    hero->_apply_basis();
+    frames(20);
+    failures += shot("fishing.png");
+    return failures ? 1 : 0;
+}
