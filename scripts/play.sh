@@ -6,5 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLV_BENCH=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target lumivarden intro_asset
+# The music is composed only where the MP3 encoder is installed.
+targets="lumivarden intro_asset"
+if ninja -C build/release -t targets all 2>/dev/null | grep '^music_assets:' >/dev/null; then targets="$targets music_assets"; fi
+cmake --build build/release -j "$(nproc)" --target $targets
 exec build/release/src/lumivarden "$@"
