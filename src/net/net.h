@@ -411,7 +411,7 @@ public:
     // A state row from the local player; false when there is none to send.
     bool push_state();
     // Shots (net_shots.cpp): the local player's shot, relayed to the others.
-    void send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit);
+    void send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit) override;
     bool _shot_too_far(int from, const glm::dvec3& pos) const;
     // A relayed beam to draw: planet, start (moved to the shooter's gun), end,
     // weapon, hit. The World's part draws it; tests listen.
