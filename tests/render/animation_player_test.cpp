@@ -59,3 +59,15 @@ TEST(AnimationPlayer, clips_pose_bones_loop_and_blend_from_the_clip_before) {
     player.advance(3.0);
     EXPECT_EQ(ran, 1);
 }
+
+// A time a hair below the last key rounds up to it as a float: the pose is
+// the last key's, read from inside the key list.
+TEST(AnimationPlayer, a_time_just_below_the_last_key_poses_the_last_key) {
+    engine::SceneTree tree;
+    auto* model = static_cast<engine::Node3D*>(tree.root()->add_child(std::make_unique<engine::Node3D>("Model")));
+    auto* arm = model->make_child<engine::Node3D>("Arm");
+    engine::AnimationPlayer player({turn_clip("Wave", "Arm", 90.0f, 0.3f)}, model);
+    ASSERT_TRUE(player.play("Wave", false));
+    player.advance(double(0.3f) - 1e-9);
+    EXPECT_NEAR(yaw_degrees(*arm), 90.0f, 0.1f);
+}

@@ -21,17 +21,20 @@ Node3D* find_named(Node* n, const std::string& name) {
 
 // The key interval holding t and the weight inside it.
 void locate(const std::vector<float>& times, double t, size_t& k, float& w) {
-    if (times.size() < 2 || t <= times.front()) {
+    // Compared as the keys are stored: a time just below the last key can
+    // round up to it as a float, and a NaN time matches no interval.
+    const float tf = float(t);
+    if (times.size() < 2 || !(tf > times.front())) {
         k = 0;
         w = 0.0f;
         return;
     }
-    if (t >= times.back()) {
+    if (tf >= times.back()) {
         k = times.size() - 2;
         w = 1.0f;
         return;
     }
-    const auto it = std::upper_bound(times.begin(), times.end(), float(t));
+    const auto it = std::upper_bound(times.begin(), times.end(), tf);
     k = size_t(it - times.begin()) - 1;
     const float span = times[k + 1] - times[k];
     w = span > 0.0f ? float((t - times[k]) / span) : 0.0f;
