@@ -10,6 +10,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "shot_rig/shot_rig.h"
 #include "app/world_parts.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
@@ -31,28 +32,14 @@
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "gear_shots";
     std::filesystem::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "gear_shots: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    engine::SceneTree tree;
-    auto scene = std::make_unique<engine::Node>("Game");
-    auto world_node = std::make_unique<World>();
-    install_world_parts(*world_node);
-    world_node->_wreck_placed = true;
-    world_node->render_distance = 2;
-    World* world = static_cast<World*>(scene->add_child(std::move(world_node)));
-    scene->make_child<SolarSystem>();
-    Player* hero = scene->make_child<Player>();
-    HUD* hud = scene->make_child<HUD>();
-    scene->make_child<Touch>();
-    tree.set_current_scene(std::move(scene));
-    hud->viewport_size = glm::dvec2(window->size());
+    std::unique_ptr<ShotRig> rig = ShotRig::open("gear_shots");
+    if (!rig) return 1;
+    engine::Window* window = &rig->window();
+    engine::Renderer* renderer = &rig->renderer();
+    engine::SceneTree& tree = rig->tree();
+    const ShotRig::HeroScene scene = rig->hero_scene();
+    World* world = scene.world;
+    Player* hero = scene.hero;
 
     auto frames = [&](int n) {
         for (int k = 0; k < n; ++k) {
@@ -60,15 +47,7 @@ int main(int argc, char** argv) {
             tree.frame(1.0 / 60.0);
         }
     };
-    auto settle = [&](int at_least) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int f = 0; f < at_least || world->pending_count() > 0 || world->pipeline().pending_records() > 0; ++f) {
-            window->poll_events();
-            tree.frame(1.0 / 60.0);
-            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
-        }
-    };
+    auto settle = [&](int at_least) { rig->settle(*world, at_least); };
     auto shot = [&](const char* name) {
         renderer->render(tree.root(), window->size());
         const std::filesystem::path file = out / name;

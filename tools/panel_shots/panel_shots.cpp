@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "shot_rig/shot_rig.h"
 #include "app/world_parts.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
@@ -29,39 +30,17 @@
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "panel_shots";
     std::filesystem::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "panel_shots: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    engine::SceneTree tree;
-    auto scene = std::make_unique<engine::Node>("Game");
-    auto world_node = std::make_unique<World>();
-    install_world_parts(*world_node);
-    world_node->_wreck_placed = true;
-    world_node->render_distance = 2;
-    World* world = static_cast<World*>(scene->add_child(std::move(world_node)));
-    scene->make_child<SolarSystem>();
-    Player* hero = scene->make_child<Player>();
-    HUD* hud = scene->make_child<HUD>();
-    scene->make_child<Touch>();
-    tree.set_current_scene(std::move(scene));
-    hud->viewport_size = glm::dvec2(window->size());
+    std::unique_ptr<ShotRig> rig = ShotRig::open("panel_shots");
+    if (!rig) return 1;
+    engine::Window* window = &rig->window();
+    engine::Renderer* renderer = &rig->renderer();
+    engine::SceneTree& tree = rig->tree();
+    const ShotRig::HeroScene scene = rig->hero_scene();
+    World* world = scene.world;
+    Player* hero = scene.hero;
+    HUD* hud = scene.hud;
 
-    auto settle = [&](int at_least) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int frames = 0; frames < at_least || world->pending_count() > 0 || world->pipeline().pending_records() > 0;
-             ++frames) {
-            window->poll_events();
-            tree.frame(1.0 / 60.0);
-            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() - t0 > std::chrono::minutes(2)) break;
-        }
-    };
+    auto settle = [&](int at_least) { rig->settle(*world, at_least); };
     auto shot = [&](const char* name) {
         settle(4);
         hud->_notice_timer = 0.001;  // the start-up notices would cover the panels

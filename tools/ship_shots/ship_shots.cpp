@@ -15,6 +15,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "shot_rig/shot_rig.h"
 #include "app/fly_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera_3d.h"
@@ -52,19 +53,12 @@ Inventory parts_through(int n) {
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "ship_shots";
     std::filesystem::create_directories(out);
-    engine::WindowConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        std::fprintf(stderr, "ship_shots: no display with OpenGL 3.3\n");
-        return 1;
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    engine::SceneTree tree;
-    auto scene = std::make_unique<FlyScene>();
-    FlyScene* game = scene.get();
-    tree.set_current_scene(std::move(scene));
+    std::unique_ptr<ShotRig> rig = ShotRig::open("ship_shots");
+    if (!rig) return 1;
+    engine::Window* window = &rig->window();
+    engine::Renderer* renderer = &rig->renderer();
+    engine::SceneTree& tree = rig->tree();
+    FlyScene* game = &rig->fly();
     World& w = *game->world();
     Sky& sky = *w.part<SkyPart>()->sky();
     ShipsPart& ships = *w.part<ShipsPart>();

@@ -5,7 +5,12 @@
 #include <thread>
 
 #include "app/fly_scene.h"
+#include "app/world_parts.h"
 #include "engine/render/image.h"
+#include "player/player.h"
+#include "sky/solar_system.h"
+#include "ui/hud.h"
+#include "ui/touch.h"
 #include "world/chunk_pipeline.h"
 #include "world/world.h"
 
@@ -28,6 +33,23 @@ FlyScene& ShotRig::fly() {
     FlyScene* game = scene.get();
     _tree.set_current_scene(std::move(scene));
     return *game;
+}
+
+ShotRig::HeroScene ShotRig::hero_scene() {
+    auto scene = std::make_unique<engine::Node>("Game");
+    auto world_node = std::make_unique<World>();
+    install_world_parts(*world_node);
+    world_node->_wreck_placed = true;
+    world_node->render_distance = 2;
+    HeroScene h;
+    h.world = static_cast<World*>(scene->add_child(std::move(world_node)));
+    scene->make_child<SolarSystem>();
+    h.hero = scene->make_child<Player>();
+    h.hud = scene->make_child<HUD>();
+    scene->make_child<Touch>();
+    _tree.set_current_scene(std::move(scene));
+    h.hud->viewport_size = glm::dvec2(_window->size());
+    return h;
 }
 
 void ShotRig::settle(World& w, int at_least) {

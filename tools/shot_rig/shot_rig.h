@@ -10,6 +10,8 @@
 #include "engine/scene/scene_tree.h"
 
 class FlyScene;
+class HUD;
+class Player;
 class World;
 
 class ShotRig {
@@ -24,6 +26,15 @@ public:
 
     // Makes the free-flying planet scene current and hands it back.
     FlyScene& fly();
+    // Makes the hero's scene current, as the game has it (every World part,
+    // the solar system, the hero, the HUD and touch controls), with a render
+    // distance of 2 and no crash pods of its own.
+    struct HeroScene {
+        World* world = nullptr;
+        Player* hero = nullptr;
+        HUD* hud = nullptr;
+    };
+    HeroScene hero_scene();
     // Runs frames of 1/60 s until at least `at_least` have run and nothing
     // the World asked for is still being made (two minutes at most).
     void settle(World& w, int at_least);

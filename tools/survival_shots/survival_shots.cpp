@@ -35,18 +35,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<ShotRig> rig = ShotRig::open("survival_shots");
     if (!rig) return 1;
     engine::SceneTree& tree = rig->tree();
-    auto scene = std::make_unique<engine::Node>("Game");
-    auto world_node = std::make_unique<World>();
-    install_world_parts(*world_node);  // every part, as in the game
-    world_node->_wreck_placed = true;  // the pods of this picture are placed below
-    world_node->render_distance = 2;
-    World* world = static_cast<World*>(scene->add_child(std::move(world_node)));
-    scene->make_child<SolarSystem>();
-    Player* hero = scene->make_child<Player>();
-    HUD* hud = scene->make_child<HUD>();
-    scene->make_child<Touch>();
-    tree.set_current_scene(std::move(scene));
-    hud->viewport_size = glm::dvec2(rig->window().size());
+    const ShotRig::HeroScene scene = rig->hero_scene();  // the pods of this picture are placed below
+    World* world = scene.world;
+    Player* hero = scene.hero;
+    HUD* hud = scene.hud;
 
     auto settle = [&](int at_least) { rig->settle(*world, at_least); };
     auto shot = [&](const char* name) { return rig->save(out / name); };
