@@ -549,6 +549,9 @@ private:
     void srv_ask_corpse_take(const engine::NetArgs& a);
     void srv_ask_corpse_open(const engine::NetArgs& a);
     void srv_ask_corpse_take_item(const engine::NetArgs& a);
+    // The grave a sender on its planet and within reach may open; a locked
+    // one is refused with its notice (null).
+    CorpseRecord* _grave_to_open(int from, int64_t planet, int64_t id);
     void cli_claim_denied(const engine::NetArgs& a);
     void cli_put_block(const engine::NetArgs& a);
     void cli_world_chunk_edits(const engine::NetArgs& a);

@@ -87,23 +87,29 @@ std::string locked_text(const CorpseRecord&, double age, const std::string& nick
 
 }  // namespace
 
+CorpseRecord* Net::_grave_to_open(int from, int64_t planet, int64_t id) {
+    if (!_sender_on(from, planet)) return nullptr;
+    auto on_planet = world.corpses.find(int(planet));
+    if (on_planet == world.corpses.end()) return nullptr;
+    auto it = on_planet->second.find(id);
+    if (it == on_planet->second.end() || _too_far(from, it->second.p)) return nullptr;
+    CorpseRecord& g = it->second;
+    const double age = grave_age(g, _config.unix_clock());
+    if (g.a != 0 && age < GRAVE_LOCK && account_of(from) != g.a) {
+        deny(from, locked_text(g, age, g.n.empty() ? "кто-то" : g.n));
+        return nullptr;
+    }
+    return &g;
+}
+
 void Net::srv_ask_corpse_take(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!_sender_on(from, planet)) return;
-    auto on_planet = world.corpses.find(int(planet));
-    if (on_planet == world.corpses.end()) return;
-    auto& graves = on_planet->second;
-    auto it = graves.find(id);
-    if (it == graves.end() || _too_far(from, it->second.p)) return;
-    const double age = grave_age(it->second, _config.unix_clock());
-    if (it->second.a != 0 && age < GRAVE_LOCK && account_of(from) != it->second.a) {
-        deny(from, locked_text(it->second, age, it->second.n.empty() ? "кто-то" : it->second.n));
-        return;
-    }
-    const std::map<int64_t, int64_t> loot = it->second.loot;
-    graves.erase(it);
+    CorpseRecord* g = _grave_to_open(from, planet, id);
+    if (!g) return;
+    const std::map<int64_t, int64_t> loot = g->loot;
+    world.corpses[int(planet)].erase(id);
     _dirty = true;
     _allow(from, Items::value_of_inv(loot_inv(loot)));
     send(from, "corpse_loot", {NetValue(planet), NetValue(id), NetValue(loot_dict(loot))});
@@ -115,18 +121,8 @@ void Net::srv_ask_corpse_open(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
-    if (!_sender_on(from, planet)) return;
-    auto on_planet = world.corpses.find(int(planet));
-    if (on_planet == world.corpses.end()) return;
-    auto& graves = on_planet->second;
-    auto it = graves.find(id);
-    if (it == graves.end() || _too_far(from, it->second.p)) return;
-    const double age = grave_age(it->second, _config.unix_clock());
-    if (it->second.a != 0 && age < GRAVE_LOCK && account_of(from) != it->second.a) {
-        deny(from, locked_text(it->second, age, it->second.n.empty() ? "кто-то" : it->second.n));
-        return;
-    }
-    send(from, "z2_corpse_items", {NetValue(planet), NetValue(id), NetValue(loot_dict(it->second.loot))});
+    if (const CorpseRecord* g = _grave_to_open(from, planet, id))
+        send(from, "z2_corpse_items", {NetValue(planet), NetValue(id), NetValue(loot_dict(g->loot))});
 }
 
 void Net::srv_ask_corpse_take_item(const NetArgs& a) {
@@ -134,18 +130,9 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     const int64_t item = a[2].as_int(-1);
-    if (!_sender_on(from, planet)) return;
-    auto on_planet = world.corpses.find(int(planet));
-    if (on_planet == world.corpses.end()) return;
-    auto& graves = on_planet->second;
-    auto it = graves.find(id);
-    if (it == graves.end() || _too_far(from, it->second.p)) return;
-    CorpseRecord& g = it->second;
-    const double age = grave_age(g, _config.unix_clock());
-    if (g.a != 0 && age < GRAVE_LOCK && account_of(from) != g.a) {
-        deny(from, locked_text(g, age, g.n.empty() ? "кто-то" : g.n));
-        return;
-    }
+    CorpseRecord* found = _grave_to_open(from, planet, id);
+    if (!found) return;
+    CorpseRecord& g = *found;
     auto have = g.loot.find(item);
     const int64_t n = std::clamp<int64_t>(a[3].as_int(0), 0, have == g.loot.end() ? 0 : have->second);
     if (n > 0) {
@@ -156,7 +143,7 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
         send(from, "z2_corpse_got", {NetValue(planet), NetValue(id), NetValue(item), NetValue(n)});
     }
     if (g.loot.empty()) {
-        graves.erase(it);
+        world.corpses[int(planet)].erase(id);
         _dirty = true;
         send(0, "corpse_gone", {NetValue(planet), NetValue(id)});
     } else {
