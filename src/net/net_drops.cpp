@@ -12,6 +12,7 @@
 #include "items/items.h"
 #include "items/items_part.h"
 #include "net/net.h"
+#include "planet/terrain.h"
 #include "player/player.h"
 #include "props/placed_lamp.h"
 #include "props/props_part.h"
@@ -148,7 +149,14 @@ void Net::cli_put_drop(const NetArgs& a) {
     d->net_id = id;
     d->net_copy = true;  // a copy never reports itself
     d->setup(ItemId(item), int(count));
-    d->set_place(glm::dvec3(a[4].as_vector()));
+    glm::dvec3 at(a[4].as_vector());
+    // A wreck's cargo is thrown from above the spot: it lies on the ground below.
+    if (is_crash_loot(id)) {
+        const glm::dvec3 ground = Terrain::ground_point(
+            at, [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); });
+        if (glm::dot(ground, ground) > 0.0) at = ground;
+    }
+    d->set_place(at);
     d->align_to_surface();
     items->net_drops[id] = d;
 }

@@ -11,7 +11,10 @@
 
 void StructuresPart::start(World& world) {
     world.add_frame_step(FrameStep::STARTER_SITE, [this, &world](double) { _update_starter_site(world); });
+    world.add_frame_step(FrameStep::LANDING_PODS, [this, &world](double dt) { _landing.update(world, dt); });
 }
+
+void StructuresPart::leave_planet(World& world) { world.net_crashes.clear(); }
 
 bool StructuresPart::want_town(const World& world) {
     return world.profile.seed == SpawnTown::TERRA_SEED && world.platform().online_client;

@@ -1,0 +1,138 @@
+#include "structures/falling_pod.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/hash.h"
+#include "engine/render/light_3d.h"
+#include "engine/render/material.h"
+#include "planet/terrain.h"
+#include "structures/crashed_pod.h"
+#include "structures/shuttle_model.h"
+#include "structures/surface_frame.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double TAU = 6.283185307179586;
+constexpr int ROAR_KINDS = 3;
+
+double smoothstep(double a, double b, double x) {
+    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+}  // namespace
+
+FallingPod::FallingPod() : engine::Node3D(NODE_NAME) {}
+FallingPod::~FallingPod() = default;
+
+glm::dvec3 FallingPod::start_point(const glm::dvec3& target, int64_t seed) {
+    const SurfaceFrame f = SurfaceFrame::at(target);
+    engine::Rng rng(seed + 4242);
+    const double a = rng.randf_range(0.0, TAU);
+    return target + f.up * START_ALT + f.along(a) * (START_ALT * SLANT);
+}
+
+double FallingPod::fall_time() {
+    const double side = START_ALT * SLANT;
+    return std::sqrt(START_ALT * START_ALT + side * side) / SPEED;
+}
+
+void FallingPod::_enter_tree() {
+    if (_built) return;
+    _built = true;
+    _build();
+}
+
+void FallingPod::_build() {
+    ShuttleModel::build(*this, variant, _heat);
+    for (const auto& m : _heat) m->emission_energy = float(4.0 * 0.3);
+    _light = make_child<engine::OmniLight3D>("FallLight");
+    _light->color = {1.0f, 0.55f, 0.2f};
+    _light->energy = 1.0f;
+    _light->range = 70.0f;
+    _light->attenuation = 1.2f;
+    _light->position = {0.0f, 0.0f, 2.5f};  // behind the hull, where the fire trails
+}
+
+void FallingPod::_begin() {
+    _began = true;
+    // A pod given no seed picks one from where it falls.
+    _seed = seed_val != 0 ? seed_val
+                          : std::abs(int64_t(engine::hash_ints({int64_t(std::llround(target.x * 100.0)),
+                                                                 int64_t(std::llround(target.y * 100.0)),
+                                                                 int64_t(std::llround(target.z * 100.0))}))) % 100000;
+    // Drawn in a fixed order, so that one seed rolls the pod alike everywhere.
+    _rng.set_seed(_seed);
+    const int64_t roar = int64_t(_rng.next_u32() % ROAR_KINDS);
+    if (roar == 2) {
+        _roll_speed = _rng.randf_range(1.5, 3.0);
+        if (_rng.randf() >= 0.5) _roll_speed = -_roll_speed;
+    } else {
+        _roll_speed = _rng.randf_range(-0.5, 0.5);
+    }
+    _start = start_point(target, _seed);
+    const glm::dvec3 line = target - _start;
+    _length = glm::length(line);
+    _dir = _length > 1e-9 ? line / _length : -SurfaceFrame::at(target).up;
+    _dist = 0.0;
+    position = glm::vec3(_start);
+}
+
+void FallingPod::frame(double dt) {
+    if (_done || glm::dot(target, target) <= 0.0) return;
+    if (!_began) _begin();
+    _dist = std::min(_dist + SPEED * dt, _length);
+    const double k = _length > 0.0 ? _dist / _length : 1.0;
+    const glm::dvec3 at = _start + _dir * _dist;
+    position = glm::vec3(at);
+
+    // Nose along the fall line, the radial up turned by the roll, shaken more
+    // as the pod falls.
+    _roll += _roll_speed * dt;
+    const glm::dvec3 z = -_dir;
+    glm::dvec3 up = SurfaceFrame::at(at).up;
+    up -= _dir * glm::dot(up, _dir);
+    if (glm::dot(up, up) < 1e-8) up = SurfaceFrame::at(at).east;
+    up = glm::normalize(up);
+    const glm::dvec3 side = glm::cross(up, z);
+    const double shake = 0.012 * k;
+    const double roll = _roll + _rng.randf_range(-shake, shake);
+    const glm::dvec3 y = up * std::cos(roll) + side * std::sin(roll);
+    const glm::dvec3 x = glm::cross(y, z);
+    glm::dmat3 b(x, y, z);
+    const glm::dmat4 wobble = glm::rotate(glm::rotate(glm::dmat4(1.0), _rng.randf_range(-shake, shake), glm::dvec3(1, 0, 0)),
+                                          _rng.randf_range(-shake, shake), glm::dvec3(0, 1, 0));
+    basis = glm::mat3(b * glm::dmat3(wobble));
+
+    const double glow = smoothstep(0.0, 0.4, k);
+    for (const auto& m : _heat) m->emission_energy = float(4.0 * (0.3 + 0.9 * glow));
+    if (_light) _light->energy = float((2.0 + 6.0 * glow) * _rng.randf_range(0.85, 1.15));
+
+    if (_dist >= _length) {
+        _done = true;
+        _land();
+    }
+}
+
+void FallingPod::_land() {
+    if (world) {
+        glm::dvec3 spot = Terrain::ground_point(
+            target, [w = world](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); });
+        if (glm::dot(spot, spot) <= 0.0) spot = target;
+        auto wreck = std::make_unique<CrashedPod>();
+        wreck->world = world;
+        wreck->variant = variant;
+        wreck->crash_id = crash_id;
+        wreck->net = net;
+        auto* pod = static_cast<CrashedPod*>(world->add_child(std::move(wreck)));
+        pod->start(spot, _dir, {}, _seed);
+        // The wreck takes the fall's place in the crash table.
+        if (crash_id >= 0) world->net_crashes[crash_id] = engine::NodeRef(pod);
+    }
+    queue_free();
+}
