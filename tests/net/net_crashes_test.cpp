@@ -9,12 +9,19 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/world_parts.h"
 #include "engine/core/hash.h"
+#include "items/drop_item.h"
+#include "items/items_part.h"
 #include "items/item_ids.h"
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "sky/sky_clock.h"
+#include "sky/planet_table.h"
 #include "structures/crashed_pod.h"
+#include "structures/falling_pod.h"
+#include "world/block_fakes.h"
+#include "world/world.h"
 
 using engine::NetArgs;
 using engine::NetValue;
@@ -325,4 +332,82 @@ TEST_F(CrashPods, a_peer_that_has_not_logged_in_proposes_and_opens_nothing) {
     rig.run(0.1);
     EXPECT_EQ(srv->world_crashes.size(), 1u);
     EXPECT_FALSE(srv->world_crashes[id].done);
+}
+
+// ---------------------------------------------------------------- the client's side
+
+namespace {
+
+World* enter_game(NetPeer& p) {
+    auto scene = std::make_unique<engine::Node>("Game");
+    auto w = std::make_unique<World>();
+    WorldPartsSetup parts;
+    parts.net = p.net;
+    install_world_parts(*w, parts);
+    World* world = w.get();
+    scene->add_child(std::move(w));
+    p.tree.set_current_scene(std::move(scene));
+    world->load_planet(PlanetTable::profile_of(0));
+    return world;
+}
+
+template <class T>
+std::vector<T*> nodes_of(World& w) {
+    std::vector<T*> out;
+    for (engine::Node* n : w.children())
+        if (auto* t = dynamic_cast<T*>(n); t && !n->is_queued_for_deletion()) out.push_back(t);
+    return out;
+}
+
+}  // namespace
+
+TEST(NetCrashMirror, crashes_wait_for_the_world_bad_rows_are_dropped_and_the_servers_word_opens_the_wreck) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    NetPeer& c = rig.join("c", "Вика");
+    const int me = c.net->local_id();
+    const ChunkKey key{Geom::FACE_PX, 62, 62};
+    const glm::dvec3 spot = Geom::block_center(key.face, 62 * 16 + 8, 62 * 16 + 8, 62);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto crash = [&](int64_t planet, int64_t id, glm::vec3 at, double age) {
+        srv.send(me, "z2_crash",
+                 {NetValue(planet), NetValue(id), NetValue(at), NetValue(int64_t(77)), NetValue(""), NetValue(age)});
+    };
+    crash(0, 1, glm::vec3(spot), 0.0);                        // falls
+    crash(0, 2, glm::vec3(spot), 30.0);                       // a wreck already
+    crash(3, 3, glm::vec3(spot), 0.0);                        // another planet
+    crash(0, 4, glm::vec3(float(nan), 0.0f, 0.0f), 0.0);      // no spot
+    crash(0, 0, glm::vec3(spot), 0.0);                        // no id
+    crash(0, 5, glm::vec3(spot), nan);                        // no age
+    rig.run(0.2);
+    EXPECT_GE(c.net->_pending_world.size(), 4u);  // the wire itself may refuse values that are no numbers
+
+    World* w = enter_game(c);
+    give_data(*w, {key});
+    rig.run(0.1);
+    EXPECT_EQ(nodes_of<FallingPod>(*w).size(), 1u);
+    ASSERT_EQ(nodes_of<CrashedPod>(*w).size(), 1u);
+    EXPECT_EQ(w->net_crashes.size(), 2u);
+    CrashedPod* wreck = nodes_of<CrashedPod>(*w)[0];
+    EXPECT_EQ(wreck->crash_id, 2);
+    // Another player opened it: it goes, and the cargo comes from the server alone.
+    srv.send(me, "z2_crash_done", {NetValue(0), NetValue(int64_t(2)), NetValue(me + 1)});
+    rig.run(0.1);
+    EXPECT_TRUE(nodes_of<CrashedPod>(*w).empty());
+    EXPECT_EQ(w->net_crashes.count(2), 0u);
+    EXPECT_TRUE(nodes_of<DropItem>(*w).empty());
+
+    // Crash loot lies on the ground below where the server put it; other drops stay put.
+    const glm::dvec3 up = glm::normalize(spot), above = spot + up * 3.0;
+    for (int64_t id : {Net::CRASH_LOOT_BASE + 1, int64_t(me) * 1000000 + 9})
+        srv.send(me, "put_drop", {NetValue(0), NetValue(id), NetValue(ItemIds::GOLD_INGOT), NetValue(2),
+                                  NetValue(glm::vec3(above))});
+    rig.run(0.1);
+    ItemsPart* items = w->part<ItemsPart>();
+    auto* loot = dynamic_cast<DropItem*>(items->net_drops[Net::CRASH_LOOT_BASE + 1].get());
+    auto* plain = dynamic_cast<DropItem*>(items->net_drops[int64_t(me) * 1000000 + 9].get());
+    ASSERT_NE(loot, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NEAR(glm::length(loot->place), Geom::layer_radius(62), 0.01);
+    EXPECT_NEAR(glm::length(plain->place), glm::length(above), 0.01);
 }
