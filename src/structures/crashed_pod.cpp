@@ -82,6 +82,20 @@ void CrashedPod::start(const glm::dvec3& spot, const glm::dvec3& travel, const s
     _add_body();
     if (!late) _flash = _make_light("Flash", {1.0f, 0.7f, 0.35f}, 20.0f, 50.0f, {0.0f, 2.0f, 0.0f});
     _strew_loose_parts();
+    _make_flames();
+    // The burnt ground the impact left, ragged patches that outlast the fire.
+    for (int k = 0; k < 6; ++k) {
+        auto soot = std::make_shared<engine::StandardMaterial>();
+        const float dark = float(_rng.randf_range(0.17, 0.27));
+        soot->albedo_color = {dark, dark * 0.88f, dark * 0.78f, 1.0f};
+        soot->roughness = 1.0f;
+        const glm::vec3 size(float(_rng.randf_range(0.9, 1.9)), 0.03f + 0.005f * float(k), float(_rng.randf_range(1.2, 2.6)));
+        auto* scar = make_child<engine::MeshInstance3D>("Scorch");
+        scar->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box(size), soot);
+        scar->position = {float(_rng.randf_range(-0.9, 0.9)), size.y * 0.5f, float(_rng.randf_range(-1.8, 1.8))};
+        scar->basis = glm::mat3(rot(_rng.randf_range(0.0, TAU), {0, 1, 0}));
+        scar->cast_shadow = false;
+    }
     _fire = _make_light("FireLight", {1.0f, 0.5f, 0.18f}, 3.0f, 16.0f, {0.0f, 1.6f, 0.8f});
 }
 
@@ -102,6 +116,56 @@ void CrashedPod::_strew_loose_parts() {
         part->basis = glm::mat3(rot(_rng.randf_range(0.0, TAU), {0, 1, 0}) * rot(TAU / 4.0, {0, 0, 1}));
         add_child(std::move(owned));
     }
+}
+
+void CrashedPod::_make_flames() {
+    // Glowing tongues of fire on the hull: nested cones that add their light
+    // to what lies behind them, so they read as flame from every side.
+    if (!_model) return;
+    auto glow = [](glm::vec3 rgb) {
+        auto m = std::make_shared<engine::StandardMaterial>();
+        m->albedo_color = glm::vec4(rgb, 1.0f);
+        m->state.unshaded = true;
+        m->state.blend = engine::BlendMode::Add;
+        m->state.transparency = engine::Transparency::AlphaBlend;
+        m->state.depth_write = false;
+        m->state.cull = engine::CullMode::Disabled;
+        return m;
+    };
+    const auto outer = glow({0.95f, 0.38f, 0.08f});
+    const auto inner = glow({1.0f, 0.78f, 0.35f});
+    const glm::vec3 spots[] = {{0.0f, 0.3f, 2.2f}, {0.9f, 0.2f, 0.75f}, {-0.3f, 0.7f, -0.2f}};
+    for (const glm::vec3& at : spots) {
+        auto* flame = _model->make_child<engine::Node3D>("Flame");
+        flame->position = at;
+        // Flames rise along the radial up, whatever the hull's tilt.
+        flame->basis = glm::mat3(glm::transpose(_pose));
+        auto* a = flame->make_child<engine::MeshInstance3D>("Outer");
+        a->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::cylinder(0.0f, 0.42f, 1.3f, 10, 1), outer);
+        a->position = {0.0f, 0.65f, 0.0f};
+        a->cast_shadow = false;
+        auto* b = flame->make_child<engine::MeshInstance3D>("Inner");
+        b->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::cylinder(0.0f, 0.22f, 0.8f, 8, 1), inner);
+        b->position = {0.0f, 0.4f, 0.0f};
+        b->cast_shadow = false;
+        _flames.push_back(flame);
+    }
+}
+
+void CrashedPod::_show_flames(double size) {
+    for (size_t k = 0; k < _flames.size(); ++k) {
+        engine::Node3D* f = _flames[k];
+        f->visible = size > 0.02;
+        if (!f->visible) continue;
+        const double flicker = 0.8 + 0.25 * std::sin(13.0 * _t + double(k) * 2.1) + _rng.randf_range(-0.08, 0.08);
+        f->scale = glm::vec3(float(size * (0.9 + 0.1 * flicker)), float(size * flicker), float(size * (0.9 + 0.1 * flicker)));
+    }
+}
+
+bool CrashedPod::flames_shown() const {
+    for (const engine::Node3D* f : _flames)
+        if (f->visible) return true;
+    return false;
 }
 
 glm::dvec3 CrashedPod::_ground_at(const glm::dvec3& near) const {
@@ -245,6 +309,8 @@ void CrashedPod::frame(double dt) {
             const double k = std::clamp((t - (BURN_AT - FLARE_BEFORE)) / FLARE_BEFORE, 0.0, 1.0);
             _flare->energy = float(1.5 + 3.5 * k + 0.8 * std::sin(11.0 * t) + _rng.randf_range(-0.4, 0.4));
         }
+        const double first = std::clamp((FIRE_TIME - t) / 30.0, 0.0, 1.0);
+        _show_flames(_flared ? 1.5 : first);
         if (t >= BURN_AT) _burn_down();
         return;
     }
@@ -270,6 +336,7 @@ void CrashedPod::_burn_down() {
     _heat.clear();
     for (engine::Node* n : children())
         if (n->name().rfind(ShuttleModel::DEBRIS_PREFIX, 0) == 0) n->queue_free();
+    _flames.clear();  // they went with the model
     _drop_light(_flare);
     _drop_light(_fire);
     _drop_light(_flash);

@@ -17,6 +17,7 @@
 #include "engine/core/rng.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/node_3d.h"
+#include "planet/world_object.h"
 #include "player/hand_prop.h"
 #include "world/crash_sites.h"
 
@@ -29,7 +30,7 @@ class OmniLight3D;
 class StandardMaterial;
 }  // namespace engine
 
-class CrashedPod final : public engine::Node3D, public HandProp, public NetCrashEnd {
+class CrashedPod final : public engine::Node3D, public WorldObject, public HandProp, public NetCrashEnd {
 public:
     static constexpr double FIRE_TIME = 240.0;
     static constexpr double SMOKE_TIME = 420.0;
@@ -96,9 +97,16 @@ public:
     int64_t seed() const { return _seed; }
     bool has_collider() const { return _body != engine::NO_BODY; }
     bool fire_lit() const { return _fire != nullptr || _flare != nullptr; }
+    bool flames_shown() const;
     int ember_count() const { return int(_embers.size()); }
     glm::dvec3 position_d() const { return _pos; }
     void frame(double delta_seconds);
+
+    // WorldObject: hidden until the ground under it is meshed.
+    std::string_view object_kind() const override { return NODE_NAME; }
+    glm::dvec3 object_position() const override { return _pos; }
+    bool object_shown() const override { return visible; }
+    void set_object_shown(bool shown) override { visible = shown; }
 
     // HandProp: the hero's blow.
     Kind prop_kind() const override { return Kind::CRASHED_POD; }
@@ -110,6 +118,9 @@ protected:
 
 private:
     void _strew_loose_parts();
+    void _make_flames();
+    // Flames of a size (0 hides them), flickering.
+    void _show_flames(double size);
     void _add_body();
     void _remove_body();
     void _take_apart(bool with_cargo, NoticeSink* by);
@@ -134,6 +145,7 @@ private:
     std::vector<std::shared_ptr<engine::StandardMaterial>> _heat;
     std::vector<std::shared_ptr<engine::StandardMaterial>> _ember_glow;
     std::vector<engine::Node3D*> _embers;
+    std::vector<engine::Node3D*> _flames;
     engine::BodyId _body = engine::NO_BODY;
     engine::OmniLight3D* _flash = nullptr;
     engine::OmniLight3D* _fire = nullptr;

@@ -9,6 +9,8 @@
 #include "engine/core/hash.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_instance_3d.h"
+#include "engine/render/primitive_meshes.h"
 #include "planet/terrain.h"
 #include "structures/crashed_pod.h"
 #include "structures/shuttle_model.h"
@@ -49,8 +51,36 @@ void FallingPod::_enter_tree() {
 }
 
 void FallingPod::_build() {
-    ShuttleModel::build(*this, variant, _heat);
+    ShuttleModel::build(*this, variant, _heat, /*fogged=*/false);
     for (const auto& m : _heat) m->emission_energy = float(4.0 * 0.3);
+    // A streak of fire behind the hull: nested cones that add their light to
+    // the sky, long and bright enough to be seen from far away.
+    _trail = make_child<engine::Node3D>("Trail");
+    auto glow = [](glm::vec3 rgb) {
+        auto m = std::make_shared<engine::StandardMaterial>();
+        m->albedo_color = glm::vec4(rgb, 1.0f);
+        m->state.unshaded = true;
+        m->state.blend = engine::BlendMode::Add;
+        m->state.transparency = engine::Transparency::AlphaBlend;
+        m->state.depth_write = false;
+        m->state.cull = engine::CullMode::Disabled;
+        m->state.fog = false;
+        return m;
+    };
+    const struct {
+        const char* name;
+        float radius, length;
+        glm::vec3 rgb;
+    } cones[] = {{"Outer", 1.5f, 16.0f, {0.85f, 0.3f, 0.06f}}, {"Inner", 0.8f, 8.0f, {1.0f, 0.75f, 0.35f}}};
+    for (const auto& c : cones) {
+        // Lying along +z (the tail), its wide end at the hull.
+        auto* cone = _trail->make_child<engine::MeshInstance3D>(c.name);
+        cone->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::cylinder(0.0f, c.radius, c.length, 12, 1),
+                                                   glow(c.rgb));
+        cone->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0)));
+        cone->position = {0.0f, 0.0f, 1.6f + c.length * 0.5f};
+        cone->cast_shadow = false;
+    }
     _light = make_child<engine::OmniLight3D>("FallLight");
     _light->color = {1.0f, 0.55f, 0.2f};
     _light->energy = 1.0f;
@@ -112,6 +142,10 @@ void FallingPod::frame(double dt) {
     const double glow = smoothstep(0.0, 0.4, k);
     for (const auto& m : _heat) m->emission_energy = float(4.0 * (0.3 + 0.9 * glow));
     if (_light) _light->energy = float((2.0 + 6.0 * glow) * _rng.randf_range(0.85, 1.15));
+    if (_trail) {
+        const float s = float((0.35 + 0.65 * glow) * _rng.randf_range(0.9, 1.1));
+        _trail->scale = glm::vec3(s, s, s);
+    }
 
     if (_dist >= _length) {
         _done = true;

@@ -69,4 +69,5 @@ private:
     double _length = 0.0, _dist = 0.0;
     std::vector<std::shared_ptr<engine::StandardMaterial>> _heat;
     engine::OmniLight3D* _light = nullptr;
+    engine::Node3D* _trail = nullptr;  // the glowing streak behind the hull
 };

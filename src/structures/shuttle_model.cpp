@@ -40,12 +40,14 @@ engine::MeshInstance3D* tube(engine::Node3D& parent, const char* name, float r0,
 
 }  // namespace
 
-engine::Node3D* ShuttleModel::build(engine::Node3D& parent, std::string_view variant, std::vector<Mat>& heat) {
+engine::Node3D* ShuttleModel::build(engine::Node3D& parent, std::string_view variant, std::vector<Mat>& heat,
+                                    bool fogged) {
     const bool desert = variant == "arida";
     const Mat hull = desert ? paint({0.80f, 0.70f, 0.52f}, 0.7f) : paint({0.80f, 0.81f, 0.78f}, 0.6f);
     const Mat band = desert ? paint({0.55f, 0.30f, 0.16f}, 0.6f) : paint({0.93f, 0.45f, 0.12f}, 0.55f);
     const Mat panel = desert ? paint({0.62f, 0.54f, 0.42f}, 0.7f) : paint({0.58f, 0.60f, 0.62f}, 0.5f, 0.25f);
-    const Mat metal = paint({0.34f, 0.35f, 0.37f}, 0.45f, 0.3f);
+    const Mat metal = paint({0.46f, 0.47f, 0.49f}, 0.45f, 0.15f);
+    const Mat soot = paint({0.36f, 0.33f, 0.31f}, 0.95f);
     const Mat glass = paint({0.16f, 0.24f, 0.30f}, 0.15f, 0.2f);
     // The scorched surfaces carry the heat glow.
     const Mat nose = paint({0.30f, 0.26f, 0.24f}, 0.9f);
@@ -55,6 +57,7 @@ engine::Node3D* ShuttleModel::build(engine::Node3D& parent, std::string_view var
         m->emission_energy = 0.0f;
         heat.push_back(m);
     }
+    for (const Mat& m : {hull, band, panel, metal, soot, glass, nose, shield}) m->state.fog = fogged;
 
     auto* model = parent.make_child<engine::Node3D>("Model");
     box(*model, "Hull", {2.0f, 1.2f, 3.2f}, {0.0f, 0.0f, 0.4f}, hull);
@@ -64,6 +67,9 @@ engine::Node3D* ShuttleModel::build(engine::Node3D& parent, std::string_view var
     box(*model, "HeatShield", {2.1f, 0.18f, 4.3f}, {0.0f, -0.66f, -0.05f}, shield);
     box(*model, "Window", {1.1f, 0.32f, 0.06f}, {0.0f, 0.34f, -1.23f}, glass);
     box(*model, "Hatch", {0.06f, 0.8f, 0.9f}, {-1.02f, 0.02f, 1.1f}, panel);
+    // Soot where the flames of the entry licked the hull.
+    box(*model, "SootTop", {1.4f, 0.04f, 1.3f}, {0.1f, 0.61f, -0.5f}, soot);
+    box(*model, "SootSide", {0.04f, 0.5f, 1.1f}, {1.01f, -0.2f, -0.7f}, soot);
     for (float x : {-0.5f, 0.5f}) {
         tube(*model, x < 0.0f ? "EngineL" : "EngineR", 0.34f, 0.42f, 0.6f, {x, -0.05f, 2.3f}, metal, true);
         box(*model, x < 0.0f ? "NozzleL" : "NozzleR", {0.5f, 0.5f, 0.08f}, {x, -0.05f, 2.62f}, shield);

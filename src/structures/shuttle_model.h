@@ -23,6 +23,7 @@ struct ShuttleModel {
 
     // Builds it under `parent` as the node "Model"; the glowing surfaces'
     // materials go to `heat` (emission energy 0 until the caller drives it).
+    // Without fog it stays plain to see far up in the sky.
     static engine::Node3D* build(engine::Node3D& parent, std::string_view variant,
-                                 std::vector<std::shared_ptr<engine::StandardMaterial>>& heat);
+                                 std::vector<std::shared_ptr<engine::StandardMaterial>>& heat, bool fogged = true);
 };

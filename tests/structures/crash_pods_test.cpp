@@ -184,6 +184,7 @@ TEST(CrashedPod, it_burns_down_at_600_s_and_is_gone_at_780_s) {
         SCOPED_TRACE(k.t);
         c.run(k.t - pod->_t);
         EXPECT_EQ(pod->fire_lit(), k.fire);
+        EXPECT_EQ(pod->flames_shown(), k.fire);
         EXPECT_EQ(pod->_burned, k.burned);
     }
     EXPECT_FALSE(pod->has_collider());
