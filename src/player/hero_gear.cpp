@@ -400,6 +400,24 @@ ShotEye HeroGear::eye() const {
     return e;
 }
 
+ShotTarget* HeroGear::shot_target_of(const engine::Node& world, const void* user) {
+    // A body's owner is a child of the World, or a child of one: another
+    // player's hit body hangs under that player's figure.
+    const auto match = [user](engine::Node* n) -> ShotTarget* {
+        auto* t = dynamic_cast<ShotTarget*>(n);
+        if (!t || n->is_queued_for_deletion()) return nullptr;
+        return static_cast<const void*>(n) == user || static_cast<const void*>(t) == user ? t : nullptr;
+    };
+    for (engine::Node* n : world.children())
+        if (ShotTarget* t = match(n)) return t;
+    for (engine::Node* n : world.children()) {
+        if (n->is_queued_for_deletion()) continue;
+        for (engine::Node* c : n->children())
+            if (ShotTarget* t = match(c)) return t;
+    }
+    return nullptr;
+}
+
 std::optional<ShotRayHit> HeroGear::shot_ray(const glm::dvec3& from, const glm::dvec3& to) {
     if (!_hero.world) return std::nullopt;
     engine::QueryFilter filter;
@@ -421,16 +439,7 @@ std::optional<ShotRayHit> HeroGear::shot_ray(const glm::dvec3& from, const glm::
     if (!hit) return std::nullopt;
     ShotRayHit out;
     out.point = hit->position;
-    if (hit->user && hit->user != static_cast<void*>(&_hero)) {
-        for (engine::Node* n : _hero.world->children()) {
-            auto* t = dynamic_cast<ShotTarget*>(n);
-            if (t && (static_cast<void*>(n) == hit->user || static_cast<void*>(t) == hit->user) &&
-                !n->is_queued_for_deletion()) {
-                out.target = t;
-                break;
-            }
-        }
-    }
+    if (hit->user && hit->user != static_cast<void*>(&_hero)) out.target = shot_target_of(*_hero.world, hit->user);
     return out;
 }
 
