@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -402,18 +403,21 @@ ShotEye HeroGear::eye() const {
 
 ShotTarget* HeroGear::shot_target_of(const engine::Node& world, const void* user) {
     // A body's owner is a child of the World, or a child of one: another
-    // player's hit body hangs under that player's figure.
-    const auto match = [user](engine::Node* n) -> ShotTarget* {
-        auto* t = dynamic_cast<ShotTarget*>(n);
-        if (!t || n->is_queued_for_deletion()) return nullptr;
-        return static_cast<const void*>(n) == user || static_cast<const void*>(t) == user ? t : nullptr;
+    // player's hit body hangs under that player's figure. The owner found,
+    // the search ends, whether it takes shots or not (a chunk's ground).
+    const auto owns = [user](engine::Node* n) {
+        return static_cast<const void*>(n) == user || static_cast<const void*>(dynamic_cast<ShotTarget*>(n)) == user;
     };
-    for (engine::Node* n : world.children())
-        if (ShotTarget* t = match(n)) return t;
-    for (engine::Node* n : world.children()) {
+    const auto target = [](engine::Node* n) -> ShotTarget* {
+        return n->is_queued_for_deletion() ? nullptr : dynamic_cast<ShotTarget*>(n);
+    };
+    const std::vector<engine::Node*> top = world.children();
+    for (engine::Node* n : top)
+        if (owns(n)) return target(n);
+    for (engine::Node* n : top) {
         if (n->is_queued_for_deletion()) continue;
         for (engine::Node* c : n->children())
-            if (ShotTarget* t = match(c)) return t;
+            if (owns(c)) return target(c);
     }
     return nullptr;
 }
