@@ -4,9 +4,11 @@
 // a head shot on a wolf online asks the server for the kill.
 #include "creatures/net_mob.h"
 
+#include <cmath>
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
 #include "creatures/animal_life.h"
@@ -51,12 +53,12 @@ Line line_at(const NetMob& m, const glm::dvec3& from) {
     return {eye, glm::normalize(aim - eye)};
 }
 
-// Where that shot enters the creature, as the weapons' aim finds it.
+// Where that shot strikes the creature, as the creatures' aim reports it.
 std::optional<glm::dvec3> entry(NetMob& m, const glm::dvec3& from) {
     const Line l = line_at(m, from);
     double at = 0.0;
     if (mob_on_ray({&m}, l.eye, l.dir, 20.0, {}, &at) != &m) return std::nullopt;
-    return l.eye + l.dir * at;
+    return mob_shot_point(m, l.eye, l.dir, at);
 }
 
 bool head_hit_from(NetMob& m, const glm::dvec3& from) {
@@ -72,13 +74,21 @@ TEST(NetMobHead, four_legged_creatures_are_head_hit_from_ahead_only) {
     for (NetMob* m : {static_cast<NetMob*>(g.wolf), static_cast<NetMob*>(g.chick)}) {
         SCOPED_TRACE(m->mob_kind());
         const glm::dvec3 f = m->mob_forward(), right = glm::cross(f, m->mob_up());
+        const auto off_ahead = [&](double degrees) {
+            const double a = glm::radians(degrees);
+            return f * std::cos(a) + right * std::sin(a);
+        };
         struct Case {
             const char* from;
             glm::dvec3 dir;
             bool head;
         };
+        // The body's own capsule is struck, not the aim's wider reach: 50°
+        // off ahead strikes the flank (the wider aim would still call it the head).
         const Case cases[] = {
             {"ahead", f, true},
+            {"15 degrees off ahead", off_ahead(15.0), true},
+            {"50 degrees off ahead", off_ahead(50.0), false},
             {"behind", -f, false},
             {"the right", right, false},
             {"the left", -right, false},
@@ -130,7 +140,7 @@ TEST(NetMobHead, a_gun_head_shot_on_an_owned_wolf_asks_the_server_for_the_kill) 
             double t = 0.0;
             NetMob* m = mob_on_ray(mobs, from, to - from, glm::length(to - from), {}, &t);
             if (!m) return std::nullopt;
-            return ShotRayHit{from + glm::normalize(to - from) * t, m};
+            return ShotRayHit{mob_shot_point(*m, from, to - from, t), m};
         }
         glm::dvec3 muzzle_point() const override { return glm::dvec3(0.0); }
         void draw_shot(const glm::dvec3&, const glm::dvec3&, const glm::vec3&, bool) override {}
