@@ -15,6 +15,7 @@
 #include "items/drop_item.h"
 #include "items/item_ids.h"
 #include "planet/terrain.h"
+#include "sky/fire_source.h"
 #include "structures/shuttle_model.h"
 #include "structures/surface_frame.h"
 #include "world/notice_sink.h"
@@ -27,6 +28,16 @@ namespace {
 constexpr double TAU = 6.283185307179586;
 
 glm::dmat3 rot(double angle, const glm::dvec3& axis) { return glm::dmat3(glm::rotate(glm::dmat4(1.0), angle, axis)); }
+
+// The wreck's member of the group the hero polls for fire.
+class WreckFire final : public engine::Node, public FireSource {
+public:
+    explicit WreckFire(const CrashedPod& pod) : engine::Node("Fire"), _pod(pod) { add_to_group(FireSource::GROUP); }
+    bool burning_near(const glm::dvec3& pos) const override { return _pod.burning_near(pos); }
+
+private:
+    const CrashedPod& _pod;
+};
 
 }  // namespace
 
@@ -50,6 +61,7 @@ void CrashedPod::align_to_surface() {
 
 void CrashedPod::start(const glm::dvec3& spot, const glm::dvec3& travel, const std::vector<std::string>& lost,
                        int64_t seed_val) {
+    _fire_source = make_child<WreckFire>(*this);
     _seed = seed_val != 0 ? seed_val
                           : std::abs(int64_t(engine::hash_ints({int64_t(std::llround(spot.x * 100.0)),
                                                                  int64_t(std::llround(spot.y * 100.0)),
@@ -160,6 +172,27 @@ void CrashedPod::_show_flames(double size) {
         const double flicker = 0.8 + 0.25 * std::sin(13.0 * _t + double(k) * 2.1) + _rng.randf_range(-0.08, 0.08);
         f->scale = glm::vec3(float(size * (0.9 + 0.1 * flicker)), float(size * flicker), float(size * (0.9 + 0.1 * flicker)));
     }
+}
+
+bool CrashedPod::burning_near(const glm::dvec3& pos, double radius) const {
+    if (_taken || !(glm::length(pos - _pos) <= FIRE_NEAR)) return false;
+    const bool burning = _burned ? _t < FIRE_OUT : (_t < FIRE_TIME || _flared);
+    if (!burning) return false;
+    for (const glm::dvec3& p : fire_points())
+        if (glm::length(p - pos) < radius) return true;
+    return false;
+}
+
+std::vector<glm::dvec3> CrashedPod::fire_points() const {
+    const glm::dmat3 frame(basis);
+    std::vector<glm::dvec3> out;
+    for (const engine::Node3D* f : _burned ? _embers : _flames) {
+        // Flames sit on the tilted model; embers lie in the wreck's own frame.
+        const glm::dvec3 local = _burned ? glm::dvec3(f->position)
+                                         : _pose * glm::dvec3(f->position) + glm::dvec3(0.0, LIFT, 0.0);
+        out.push_back(_pos + frame * local);
+    }
+    return out;
 }
 
 bool CrashedPod::flames_shown() const {

@@ -42,6 +42,9 @@ public:
     static constexpr double FLASH_TIME = 0.8;
     static constexpr int HITS_TOTAL = 10;
     static constexpr double NOTICE_RANGE = 60.0;
+    static constexpr double FIRE_REACH = 1.5;
+    static constexpr double FIRE_NEAR = 8.0;   // farther from the wreck nothing of it burns
+    static constexpr double FIRE_OUT = 770.0;  // the embers set nothing alight after this
     static constexpr glm::dvec3 COLLIDER{1.9, 1.4, 4.6};
     static constexpr double LIFT = 0.3;
     static constexpr double CARGO_NEAR = 1.0, CARGO_FAR = 2.2;
@@ -108,6 +111,14 @@ public:
     bool object_shown() const override { return visible; }
     void set_object_shown(bool shown) override { visible = shown; }
 
+    // A flame (before the burn-down) or an ember (after) closer than
+    // `radius` to the point, while the fire burns. The wreck answers the
+    // hero's fire test through a child node in the group of fire sources.
+    bool burning_near(const glm::dvec3& pos, double radius = FIRE_REACH) const;
+    engine::Node* fire_source() const { return _fire_source; }
+    // Where its flames, or after the burn-down its embers, are.
+    std::vector<glm::dvec3> fire_points() const;
+
     // HandProp: the hero's blow.
     Kind prop_kind() const override { return Kind::CRASHED_POD; }
     void hit() override;
@@ -151,4 +162,5 @@ private:
     engine::OmniLight3D* _fire = nullptr;
     engine::OmniLight3D* _flare = nullptr;
     engine::OmniLight3D* _ember = nullptr;
+    engine::Node* _fire_source = nullptr;
 };

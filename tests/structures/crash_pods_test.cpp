@@ -12,6 +12,7 @@
 #include "items/item_ids.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "sky/fire_source.h"
 #include "sky/planet_table.h"
 #include "structures/crashed_pod.h"
 #include "structures/falling_pod.h"
@@ -196,6 +197,30 @@ TEST(CrashedPod, it_burns_down_at_600_s_and_is_gone_at_780_s) {
     EXPECT_TRUE(c.all<DropItem>().empty());
     c.run(780.0 - pod->_t + 0.1);
     EXPECT_TRUE(c.all<CrashedPod>().empty());
+}
+
+TEST(CrashedPod, its_flames_and_then_its_embers_set_alight_only_while_the_fire_burns) {
+    CrashScene c;
+    CrashedPod* pod = c.wreck();
+    struct Step {
+        double t;
+        bool burns;
+    } steps[] = {{1.0, true}, {239.0, true}, {300.0, false}, {565.0, true}, {605.0, true}, {775.0, false}};
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.t);
+        c.run(k.t - pod->_t);
+        const std::vector<glm::dvec3> fires = pod->fire_points();
+        ASSERT_FALSE(fires.empty());
+        const glm::dvec3 up = glm::normalize(fires[0]);
+        EXPECT_EQ(pod->burning_near(fires[0] + up * 1.4), k.burns);
+        EXPECT_FALSE(pod->burning_near(fires[0] + up * 1.6));
+        // What the hero's fire test asks of the group's members.
+        ASSERT_NE(pod->fire_source(), nullptr);
+        EXPECT_TRUE(pod->fire_source()->is_in_group(FireSource::GROUP));
+        const auto* source = dynamic_cast<const FireSource*>(pod->fire_source());
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->burning_near(fires[0] + up * 1.4), k.burns);
+    }
 }
 
 TEST(CrashedPod, leaving_the_tree_erases_only_its_own_crash_entry) {
