@@ -29,6 +29,8 @@ public:
     static constexpr const char* TEXT_FALLING = "В небе что-то горит и снижается";
 
     explicit LandingPods(int64_t seed = 1) : _rng(seed) {}
+    // The draws of a world of its own (the World's seed at start).
+    void reseed(int64_t seed) { _rng.set_seed(seed); }
 
     // The time of day [0, 1) of the sky clock; none without a sky.
     std::function<std::optional<double>()> time_of_day;

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/hash.h"
 #include "engine/core/rng.h"
 #include "planet/terrain.h"
 #include "structures/ruins.h"
@@ -11,6 +12,7 @@
 
 void StructuresPart::start(World& world) {
     world.add_frame_step(FrameStep::STARTER_SITE, [this, &world](double) { _update_starter_site(world); });
+    _landing.reseed(int64_t(engine::hash_ints({world.world_seed, 5151})));
     world.add_frame_step(FrameStep::LANDING_PODS, [this, &world](double dt) { _landing.update(world, dt); });
 }
 

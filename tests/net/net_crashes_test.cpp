@@ -319,6 +319,18 @@ TEST_F(CrashPods, a_joining_player_hears_of_every_crash_not_yet_opened_with_its_
     EXPECT_EQ(srv->world_crashes.count(3), 0u);
 }
 
+TEST_F(CrashPods, a_planet_change_hears_every_crash_again) {
+    propose(a, spot_east(100.0));
+    rig.run(30.0, 0.25);
+    b.inbox.clear();
+    ask(b, "ask_world", {NetValue(2)});
+    rig.run(0.2);
+    const std::vector<const NetArgs*> got = b.inbox.all("z2_crash");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ((*got[0])[0].as_int(), 0);  // planet 0's, for the client to sort out
+    EXPECT_NEAR((*got[0])[5].as_real(), 30.3, 0.5);
+}
+
 TEST_F(CrashPods, a_peer_that_has_not_logged_in_proposes_and_opens_nothing) {
     propose(a, spot_east(50.0));
     const int64_t id = srv->world_crashes.begin()->first;
