@@ -423,3 +423,39 @@ TEST(NetCrashMirror, crashes_wait_for_the_world_bad_rows_are_dropped_and_the_ser
     EXPECT_NEAR(glm::length(loot->place), Geom::layer_radius(62), 0.01);
     EXPECT_NEAR(glm::length(plain->place), glm::length(above), 0.01);
 }
+
+TEST(NetCrashMirror, a_proposed_pod_falls_for_its_client_and_ten_blows_bring_the_servers_cargo) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    NetPeer& c = rig.join("c", "Вика");
+    World* w = enter_game(c);
+    const ChunkKey key{Geom::FACE_PX, 62, 62};
+    give_data(*w, {key});
+    const glm::dvec3 spot = Geom::block_center(key.face, 62 * 16 + 8, 62 * 16 + 8, 62);
+    const glm::dvec3 up = glm::normalize(spot);
+    const glm::dvec3 at = spot + glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up)) * 5.0;
+    c.net->send(SERVER, "push", {NetValue(glm::vec3(at)), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(up)),
+                                 NetValue(0), NetValue(0), NetValue(0)});
+    rig.run(0.1);
+    c.net->send(SERVER, "z2_ask_crash", {NetValue(0), NetValue(glm::vec3(spot)), NetValue(321), NetValue("")});
+    rig.run(0.2);
+    ASSERT_EQ(srv.world_crashes.size(), 1u);
+    ASSERT_EQ(nodes_of<FallingPod>(*w).size(), 1u);
+    rig.run(FallingPod::fall_time() + 0.5);
+    ASSERT_EQ(nodes_of<CrashedPod>(*w).size(), 1u);
+    CrashedPod* wreck = nodes_of<CrashedPod>(*w)[0];
+    for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) wreck->hit(nullptr);
+    rig.run(0.3);
+    EXPECT_TRUE(srv.world_crashes.begin()->second.done);
+    EXPECT_TRUE(nodes_of<CrashedPod>(*w).empty());
+    // The cargo the server scattered, mirrored and laid on the ground.
+    ItemsPart* items = w->part<ItemsPart>();
+    int piles = 0;
+    for (const auto& [id, ref] : items->net_drops)
+        if (auto* d = dynamic_cast<DropItem*>(ref.get()); d && Net::is_crash_loot(id)) {
+            ++piles;
+            EXPECT_NEAR(glm::length(d->place), Geom::layer_radius(62), 0.01);
+        }
+    EXPECT_EQ(size_t(piles), srv.world_drops[0].size());
+    EXPECT_GE(piles, 6);
+}
