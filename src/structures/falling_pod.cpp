@@ -13,6 +13,7 @@
 #include "engine/render/primitive_meshes.h"
 #include "planet/terrain.h"
 #include "structures/crashed_pod.h"
+#include "structures/falling_bit.h"
 #include "structures/shuttle_model.h"
 #include "structures/surface_frame.h"
 #include "world/world.h"
@@ -51,7 +52,7 @@ void FallingPod::_enter_tree() {
 }
 
 void FallingPod::_build() {
-    ShuttleModel::build(*this, variant, _heat, /*fogged=*/false);
+    _model = ShuttleModel::build(*this, variant, _heat, /*fogged=*/false);
     for (const auto& m : _heat) m->emission_energy = float(4.0 * 0.3);
     // A streak of fire behind the hull: nested cones that add their light to
     // the sky, long and bright enough to be seen from far away.
@@ -105,6 +106,12 @@ void FallingPod::_begin() {
     } else {
         _roll_speed = _rng.randf_range(-0.5, 0.5);
     }
+    _rng.randf();  // the sonic boom's draw: the pod has no sound of its own yet
+    // The tear plan: one or two of the loose parts, each at a share of the fall.
+    std::vector<std::string> names(std::begin(TEAR_NAMES), std::end(TEAR_NAMES));
+    for (size_t i = 0; i < 3; ++i) std::swap(names[i], names[i + size_t(_rng.next_u32() % uint32_t(4 - i))]);
+    const int count = int(_rng.randi_range(1, 2));
+    for (int k = 0; k < count; ++k) _tears.push_back({_rng.randf_range(0.35, 0.8), names[size_t(k)]});
     _start = start_point(target, _seed);
     const glm::dvec3 line = target - _start;
     _length = glm::length(line);
@@ -147,10 +154,34 @@ void FallingPod::frame(double dt) {
         _trail->scale = glm::vec3(s, s, s);
     }
 
+    for (const Tear& tear : _tears)
+        if (tear.at <= k && std::find(_lost.begin(), _lost.end(), tear.part) == _lost.end()) _tear_off(tear.part);
+
     if (_dist >= _length) {
         _done = true;
         _land();
     }
+}
+
+void FallingPod::_tear_off(const std::string& name) {
+    // The wreck lies without it, whether or not the model has such a part.
+    _lost.push_back(name);
+    engine::Node* holder = parent();
+    auto* part = _model ? dynamic_cast<engine::Node3D*>(_model->find_child(name)) : nullptr;
+    if (!part || !holder) return;
+    const glm::mat4 g = part->global_matrix();
+    std::unique_ptr<engine::Node> owned = _model->remove_child(part);
+    part->position = glm::vec3(0.0f);
+    part->basis = glm::mat3(1.0f);
+    auto made = std::make_unique<FallingBit>();
+    made->position = glm::vec3(g[3]);
+    made->basis = glm::mat3(g);
+    const glm::dvec3 up = SurfaceFrame::at(glm::dvec3(g[3])).up;
+    made->velocity = _dir * (SPEED * 0.8) + up * _rng.randf_range(4.0, 9.0) +
+                     glm::dvec3(_rng.randf_range(-5.0, 5.0), _rng.randf_range(-5.0, 5.0), _rng.randf_range(-5.0, 5.0));
+    made->spin = glm::dvec3(_rng.randf_range(-7.0, 7.0), _rng.randf_range(-7.0, 7.0), _rng.randf_range(-7.0, 7.0));
+    made->add_child(std::move(owned));
+    holder->add_child(std::move(made));
 }
 
 void FallingPod::_land() {
@@ -164,7 +195,7 @@ void FallingPod::_land() {
         wreck->crash_id = crash_id;
         wreck->net = net;
         auto* pod = static_cast<CrashedPod*>(world->add_child(std::move(wreck)));
-        pod->start(spot, _dir, {}, _seed);
+        pod->start(spot, _dir, _lost, _seed);
         // The wreck takes the fall's place in the crash table.
         if (crash_id >= 0) world->net_crashes[crash_id] = engine::NodeRef(pod);
     }

@@ -46,7 +46,16 @@ public:
     // The length of every fall: sqrt(260^2 + 156^2) / 31, about 9.78 s.
     static double fall_time();
 
+    static constexpr const char* TEAR_NAMES[] = {"Debris_Antenna", "Debris_Panel1", "Debris_Panel2", "Debris_FinTop"};
+
     int64_t seed() const { return _seed; }
+    // The parts torn off so far, in order (the wreck lies without them).
+    const std::vector<std::string>& lost_parts() const { return _lost; }
+    struct Tear {
+        double at = 0.0;  // share of the fall
+        std::string part;
+    };
+    const std::vector<Tear>& tear_plan() const { return _tears; }
     bool landed() const { return _done; }
     double distance() const { return _dist; }
     // One frame of the fall; the landing at its end.
@@ -60,6 +69,7 @@ private:
     void _build();
     void _begin();
     void _land();
+    void _tear_off(const std::string& part);
 
     int64_t _seed = 0;
     engine::Rng _rng;
@@ -70,4 +80,7 @@ private:
     std::vector<std::shared_ptr<engine::StandardMaterial>> _heat;
     engine::OmniLight3D* _light = nullptr;
     engine::Node3D* _trail = nullptr;  // the glowing streak behind the hull
+    engine::Node3D* _model = nullptr;
+    std::vector<Tear> _tears;
+    std::vector<std::string> _lost;
 };

@@ -15,6 +15,7 @@
 #include "sky/fire_source.h"
 #include "sky/planet_table.h"
 #include "structures/crashed_pod.h"
+#include "structures/falling_bit.h"
 #include "structures/falling_pod.h"
 #include "structures/structures_part.h"
 #include "world/notice_sink.h"
@@ -334,6 +335,40 @@ TEST(CrashSites, a_falling_pod_lands_as_a_registered_wreck_after_its_fall) {
     // The planet's leave forgets the crashes with its nodes.
     c.world().part<StructuresPart>()->leave_planet(c.world());
     EXPECT_TRUE(c.world().net_crashes.empty());
+}
+
+TEST(CrashSites, one_seed_tears_the_same_parts_off_and_the_wreck_lies_without_them) {
+    CrashScene c(/*online=*/true);
+    c.world().spawn_net_crash(0, 3, SPOT, 8080, "", 0.0);
+    c.world().spawn_net_crash(0, 4, SPOT, 8080, "", 0.0);
+    const auto falls = c.all<FallingPod>();
+    ASSERT_EQ(falls.size(), 2u);
+    c.s.frame();
+    const std::vector<FallingPod::Tear> plan = falls[0]->tear_plan();  // the pod goes when it lands
+    ASSERT_FALSE(plan.empty());
+    ASSERT_EQ(plan.size(), falls[1]->tear_plan().size());
+    for (size_t k = 0; k < plan.size(); ++k) {
+        EXPECT_EQ(plan[k].part, falls[1]->tear_plan()[k].part);
+        EXPECT_EQ(plan[k].at, falls[1]->tear_plan()[k].at);
+        EXPECT_GE(plan[k].at, 0.35);
+        EXPECT_LE(plan[k].at, 0.8);
+    }
+    // Most of the way down every planned part has flown off on its own.
+    c.run(FallingPod::fall_time() * 0.85);
+    EXPECT_EQ(falls[0]->lost_parts().size(), plan.size());
+    EXPECT_GE(c.all<FallingBit>().size(), plan.size());
+    c.run(FallingPod::fall_time() * 0.15 + 0.1);
+    const auto wrecks = c.all<CrashedPod>();
+    ASSERT_EQ(wrecks.size(), 2u);
+    for (const auto& tear : plan) {
+        engine::Node* model = wrecks[0]->find_child("Model");
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(wrecks[0]->find_child(tear.part), nullptr);
+        EXPECT_EQ(model->find_child(tear.part), nullptr);
+    }
+    // The bits are gone four seconds after they flew off.
+    c.run(FallingBit::LIFE);
+    EXPECT_TRUE(c.all<FallingBit>().empty());
 }
 
 TEST(LandingPods, offline_one_pod_a_game_day_online_a_proposal_every_few_minutes) {
