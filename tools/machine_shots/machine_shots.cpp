@@ -2,6 +2,7 @@
 //   furnace_night.png  a burning furnace beside an idle one at night
 //   solar_field.png    solar panels, a battery and a lamp wired to a controller
 //   kitchen.png        a laid dining table and a pan of food on a stove
+//   pan_close.png      that pan from above: the oil and what lies in it
 //   cutter_scene.png   the cutter test scene
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     if (pan->machine()) pan->machine()->contents_changed(*pan);
     const glm::dvec3 kitchen = (site.at(3, 10) + site.at(6, 10)) * 0.5 + up * 0.9;
     shoot("kitchen.png", kitchen + table->basis[2] * 2.6 + up * 1.6, kitchen, 30);
+    shoot("pan_close.png", pan->position + table->basis[2] * 0.5 + up * 0.9, pan->position, 30);
 
     // The cutter test scene, on its own.
     rig->tree().set_current_scene(make_cutter_scene());
