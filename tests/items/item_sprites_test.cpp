@@ -69,7 +69,7 @@ TEST_F(ItemSpritesTest, loads_catalogue_files_including_a_cyrillic_name) {
     ASSERT_NE(chicken, nullptr);
     EXPECT_EQ(chicken->width(), 2);
 
-    EXPECT_EQ(sprites.sprite_of(105), nullptr) << "no item, no sprite";
+    EXPECT_EQ(sprites.sprite_of(Items::RAW_BEEF), nullptr) << "no sprite in the catalogue";
     EXPECT_EQ(sprites.sprite_of(Vox::STONE), nullptr) << "blocks draw their atlas tile";
     EXPECT_EQ(sprites.sprite_of(Items::APPLE), nullptr) << "file missing";
     EXPECT_EQ(sprites.sprite_of(-1), nullptr);

@@ -211,7 +211,7 @@ TEST(HudPerf, the_overlay_shows_only_in_perf_mode_with_the_engine_counters) {
     EXPECT_NEAR(r.position.y + r.size.y, 720 - 10, 0.5);
 }
 
-// With the shipped pictures every catalogue item shows its picture in an
+// With the shipped pictures every item that names a sprite shows it in an
 // item cell, never the flat colour swatch.
 TEST(HudBelt, item_cells_show_the_shipped_pictures_not_swatches) {
     HudScene s;
@@ -220,9 +220,13 @@ TEST(HudBelt, item_cells_show_the_shipped_pictures_not_swatches) {
     auto* swatch = dynamic_cast<engine::ColorRect*>(cell->find_child("Swatch"));
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(swatch, nullptr);
+    int pictured = 0;
     for (ItemId item : Items::item_ids()) {
+        if (Items::sprite_path(item).empty()) continue;
         s.hud->_fill_cell(cell, item, 1);
         EXPECT_FALSE(swatch->visible) << Items::name_of(item);
         EXPECT_NE(icon->texture(), nullptr) << Items::name_of(item);
+        ++pictured;
     }
+    EXPECT_GT(pictured, 140);
 }

@@ -32,11 +32,11 @@ constexpr ShapeRow SHAPES[] = {
     {I::LAUNCH_PAD, Shape::ROCKET_PART}, {I::POD, Shape::CAPSULE},
     {I::AXE_WOOD, Shape::AXE}, {I::AXE_IRON, Shape::AXE}, {I::PICK_STONE, Shape::PICK}, {I::PICK_IRON, Shape::PICK},
     {I::SHOVEL_WOOD, Shape::SHOVEL}, {I::SHOVEL_IRON, Shape::SHOVEL}, {I::HOE, Shape::HOE},
-    {I::FISHING_ROD, Shape::ROD}, {I::SOLDERER, Shape::IRON},
+    {I::FISHING_ROD, Shape::ROD}, {I::SOLDERER, Shape::ROD},
     {I::BLASTER, Shape::GUN}, {I::RIFLE, Shape::GUN}, {I::PLASMA_CUTTER, Shape::GUN},
     {I::SABER_BLUE, Shape::SWORD}, {I::SABER_GREEN, Shape::SWORD}, {I::SABER_RED, Shape::SWORD},
-    {I::RAW_CHICKEN, Shape::MEAT}, {I::COOKED_CHICKEN, Shape::MEAT}, {I::RAW_BEEF, Shape::STEAK},
-    {I::COOKED_BEEF, Shape::STEAK}, {I::CHICKEN_ROAST, Shape::MEAT},
+    {I::RAW_CHICKEN, Shape::MEAT}, {I::COOKED_CHICKEN, Shape::MEAT}, {I::RAW_BEEF, Shape::MEAT},
+    {I::COOKED_BEEF, Shape::MEAT}, {I::CHICKEN_ROAST, Shape::MEAT},
     {I::APPLE, Shape::FRUIT}, {I::TRAP_NECTAR, Shape::FRUIT},
     {I::POTATO, Shape::TUBER}, {I::COOKED_POTATO, Shape::TUBER},
     {I::EGG, Shape::EGG}, {I::BOILED_EGG, Shape::EGG},
@@ -47,7 +47,7 @@ constexpr ShapeRow SHAPES[] = {
     {I::RAW_DIAMOND, Shape::GEM}, {I::DIAMOND, Shape::GEM}, {I::AMBER_HEART, Shape::GEM},
     {I::ARCHITECT_SHARD, Shape::GEM},
     {I::CHIP, Shape::CHIP}, {I::SILICON_WAFER, Shape::CHIP},
-    {I::SCANNER, Shape::DEVICE}, {I::PAGER, Shape::DEVICE}, {I::RADIO, Shape::RADIO},
+    {I::SCANNER, Shape::DEVICE}, {I::PAGER, Shape::DEVICE}, {I::RADIO, Shape::DEVICE},
     {I::CONTROLLER, Shape::DEVICE}, {I::JUNCTION, Shape::DEVICE}, {I::SOCKET, Shape::DEVICE},
     {I::POWER_SWITCH, Shape::DEVICE}, {I::RECYCLER, Shape::DEVICE}, {I::FLASHLIGHT, Shape::ROD},
     {I::SOLAR_PANEL, Shape::PANEL}, {I::BATTERY, Shape::CELL}, {I::ENERGY_CELL, Shape::CELL},
@@ -63,7 +63,7 @@ constexpr ShapeRow SHAPES[] = {
     {I::QUIET_BOOTS, Shape::BOOTS}, {I::KVARRA_SHIELD, Shape::SHIELD},
     {I::HUNTER_FANG, Shape::FANG}, {I::WORM_TOOTH, Shape::FANG}, {I::CHIEF_HORN, Shape::FANG},
     {I::LURKER_GLAND, Shape::BLOB}, {I::BROOD_CORE, Shape::BLOB}, {I::GLOW_TISSUE, Shape::BLOB},
-    {I::HULL_BLUEPRINT, Shape::BLUEPRINT}, {I::DUNE_SILK, Shape::CLOTH}, {I::WOLF_PELT, Shape::CLOTH},
+    {I::HULL_BLUEPRINT, Shape::SHEET}, {I::DUNE_SILK, Shape::CLOTH}, {I::WOLF_PELT, Shape::CLOTH},
     {I::WORM, Shape::WORM}, {I::LAMP, Shape::LAMP}, {I::ELECTRIC_LAMP, Shape::LAMP},
     {I::WIND_TURBINE, Shape::TURBINE},
     {I::ANY_PLANKS, Shape::PLANK}, {I::ANY_LOG, Shape::LOG}, {I::ANY_FISH, Shape::FISH},
@@ -149,70 +149,6 @@ void paint_device(SpriteCanvas& c, glm::vec3 col, ItemId item) {
     c.dot(10, 22, {1.0f, 0.3f, 0.2f});
     c.dot(14, 22, {0.3f, 1.0f, 0.4f});
     c.rect(18, 20, 23, 24, darker(col, 0.7f));
-}
-
-// A steak with its fat rim: marbled when raw, grill-marked when cooked.
-void paint_steak(SpriteCanvas& c, glm::vec3 col, ItemId item) {
-    const bool cooked = item == I::COOKED_BEEF;
-    const glm::vec3 fat = cooked ? glm::vec3{0.78f, 0.56f, 0.3f} : glm::vec3{0.96f, 0.88f, 0.8f};
-    c.polygon({{3, 15}, {7, 7}, {16, 4}, {26, 7}, {30, 15}, {27, 24}, {17, 28}, {7, 26}}, fat);
-    c.polygon({{6, 15}, {9, 9}, {16, 7}, {24, 9}, {27, 15}, {25, 22}, {17, 25}, {9, 23}}, col);
-    if (cooked) {
-        for (int k = 0; k < 3; ++k) c.line({9.0 + k * 5, 21}, {15.0 + k * 5, 10}, 1.4, darker(col, 0.45f));
-    } else {
-        const glm::vec3 marble = lighter(col, 0.55f);
-        c.line({10, 13}, {15, 12}, 1, marble);
-        c.line({15, 12}, {18, 15}, 1, marble);
-        c.line({13, 19}, {20, 20}, 1, marble);
-        c.line({20, 11}, {23, 14}, 1, marble);
-        c.ellipse(11, 17, 2, 1.5, darker(col, 0.75f));
-    }
-}
-
-// A soldering iron: grip, guard, steel shaft, copper tip glowing hot, and its cord.
-void paint_iron(SpriteCanvas& c, glm::vec3 col) {
-    c.line({2, 30}, {6, 26}, 1.4, DARK);
-    c.line({6, 26}, {14, 18}, 5.5, col);
-    for (int k = 1; k < 4; ++k) c.line({6.0 + k * 2, 24.0 - k * 2}, {8.5 + k * 2, 26.5 - k * 2}, 1, darker(col, 0.65f));
-    c.ellipse(15, 17, 3, 3, darker(METAL, 0.8f));
-    c.line({16, 16}, {25, 7}, 2.2, METAL);
-    c.line({25, 7}, {29, 3}, 1.4, {0.86f, 0.52f, 0.26f});
-    c.dot(29, 3, {1.0f, 0.72f, 0.3f});
-}
-
-// A portable radio: speaker grille, lit tuning scale, two knobs and an aerial.
-void paint_radio(SpriteCanvas& c, glm::vec3 col) {
-    c.line({20, 11}, {27, 2}, 1.2, METAL);
-    c.dot(27, 2, DARK);
-    c.rect(3, 11, 29, 28, col);
-    c.rect(3, 11, 29, 13, lighter(col, 0.3f));
-    c.ellipse(10.5, 20, 5.5, 5.5, darker(col, 0.6f));
-    for (int y = 17; y <= 23; y += 3)
-        for (int x = 8; x <= 13; x += 3) c.dot(x, y, lighter(col, 0.45f));
-    c.rect(18, 15, 27, 19, {0.96f, 0.78f, 0.34f});
-    c.line({22, 15.5}, {22, 18.5}, 1, {0.75f, 0.2f, 0.15f});
-    c.ellipse(19.5, 23.5, 1.8, 1.8, METAL);
-    c.ellipse(25, 23.5, 1.8, 1.8, METAL);
-}
-
-// A blueprint sheet, its right edge still rolled, with a rocket drawn in white.
-void paint_blueprint(SpriteCanvas& c, glm::vec3 col) {
-    c.rect(3, 4, 26, 28, col);
-    for (int k = 1; k < 5; ++k) {
-        c.line({3, 4.0 + k * 5}, {26, 4.0 + k * 5}, 0.6, lighter(col, 0.18f));
-        c.line({3.0 + k * 5, 4}, {3.0 + k * 5, 28}, 0.6, lighter(col, 0.18f));
-    }
-    c.rect(26, 4, 30, 28, lighter(col, 0.3f));
-    c.rect(28, 4, 29, 28, darker(col, 0.8f));
-    const glm::vec3 ink = PLATE_WHITE;
-    c.line({14.5, 7}, {11, 12}, 1, ink);
-    c.line({14.5, 7}, {18, 12}, 1, ink);
-    c.line({11, 12}, {11, 22}, 1, ink);
-    c.line({18, 12}, {18, 22}, 1, ink);
-    c.line({11, 22}, {18, 22}, 1, ink);
-    c.line({11, 18}, {7, 24}, 1, ink);
-    c.line({18, 18}, {22, 24}, 1, ink);
-    c.ellipse(14.5, 14.5, 1.6, 1.6, ink);
 }
 
 }  // namespace
@@ -524,10 +460,6 @@ void paint(SpriteCanvas& c, Shape s, glm::vec3 col, ItemId item) {
             c.line({16, 11}, {7, 16}, 2.5, col);
             c.ellipse(16, 11, 2, 2, DARK);
             break;
-        case Shape::STEAK: paint_steak(c, col, item); break;
-        case Shape::IRON: paint_iron(c, col); break;
-        case Shape::RADIO: paint_radio(c, col); break;
-        case Shape::BLUEPRINT: paint_blueprint(c, col); break;
         case Shape::BLOCK:
             c.polygon({{16, 4}, {28, 10}, {16, 16}, {4, 10}}, lighter(col, 0.25f));
             c.polygon({{4, 10}, {16, 16}, {16, 29}, {4, 23}}, col);
