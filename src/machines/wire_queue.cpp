@@ -8,7 +8,11 @@
 
 void WireQueue::request(PlacedProp& prop) {
     _queue.emplace_back(&prop);
+    // A newcomer pushes the batch back, even one already under way: what
+    // was refreshed may be rebuilt around the new prop.
     _quiet = 0.0;
+    _flushing = false;
+    _done.clear();
 }
 
 void WireQueue::clear() {

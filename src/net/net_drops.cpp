@@ -15,6 +15,7 @@
 #include "player/player.h"
 #include "props/placed_lamp.h"
 #include "props/props_part.h"
+#include "world/mirror_check.h"
 #include "world/world.h"
 
 using engine::NetArgs;
@@ -140,15 +141,20 @@ void free_ref(std::map<int64_t, engine::NodeRef>& map, int64_t id) {
 void Net::cli_put_drop(const NetArgs& a) {
     World* w = client_world();
     ItemsPart* items = w ? w->part<ItemsPart>() : nullptr;
+    if (!items) return;
     const int64_t id = a[1].as_int();
     const int64_t item = a[2].as_int(-1), count = a[3].as_int(0);
-    if (!items || int(a[0].as_int()) != items->planet_index() || count <= 0 || !Items::is_known(ItemId(item))) return;
+    const glm::dvec3 pos(a[4].as_vector());
+    if (!MirrorCheck::planet(a[0].as_int()) || item < 0 || item > INT32_MAX || !Items::is_known(ItemId(item)) ||
+        !MirrorCheck::count(count) || !MirrorCheck::point(pos))
+        return w->_warn_net_row("drop");
+    if (int(a[0].as_int()) != items->planet_index()) return;
     if (auto it = items->net_drops.find(id); it != items->net_drops.end() && it->second) return;
     auto* d = w->make_child<DropItem>();
     d->net_id = id;
     d->net_copy = true;  // a copy never reports itself
     d->setup(ItemId(item), int(count));
-    d->set_place(glm::dvec3(a[4].as_vector()));
+    d->set_place(pos);
     d->align_to_surface();
     items->net_drops[id] = d;
 }
@@ -170,15 +176,19 @@ void Net::cli_drop_taken(const NetArgs& a) {
 void Net::cli_put_lamp(const NetArgs& a) {
     World* w = client_world();
     PropsPart* props = w ? w->part<PropsPart>() : nullptr;
+    if (!props) return;
     const int64_t id = a[1].as_int();
-    if (!props || int(a[0].as_int()) != props->planet) return;
+    const glm::dvec3 pos(a[2].as_vector());
+    if (!MirrorCheck::planet(a[0].as_int()) || !MirrorCheck::point(pos))
+        return w->_warn_net_row("lamp");
+    if (int(a[0].as_int()) != props->planet) return;
     auto& lamps = props->services().net_lamps;
     if (auto it = lamps.find(id); it != lamps.end() && it->second) return;
     auto* lamp = w->make_child<PlacedLamp>();
     lamp->services = &props->services();
     lamp->planet = props->planet;
     lamp->net_id = id;
-    lamp->position = glm::dvec3(a[2].as_vector());
+    lamp->position = pos;
     lamp->align_to_surface();
     lamps[id] = lamp;
 }
