@@ -204,7 +204,6 @@ void Net::cli_lamp_taken(const NetArgs& a) {
     if (!w) return;
     // The lamp falls as an ordinary drop, which reports itself so everyone sees it.
     const glm::dvec3 pos(a[2].as_vector());
-    const double r = glm::length(pos);
-    if (!(r > 1.0)) return;
-    w->add_child(std::make_unique<DropItem>(ItemIds::LAMP, 1, pos + pos / r * 0.2));
+    if (!MirrorCheck::point(pos)) return w->_warn_net_row("lamp taken");
+    w->add_child(std::make_unique<DropItem>(ItemIds::LAMP, 1, pos + glm::normalize(pos) * 0.2));
 }

@@ -73,25 +73,27 @@ TEST(WireQueue, a_burst_is_refreshed_once_after_it_ends_one_refresh_per_forty_me
     }
 }
 
-TEST(WireQueue, a_flush_stops_after_eight_milliseconds_and_a_newcomer_pushes_the_rest_back) {
+TEST(WireQueue, a_frame_keeps_within_eight_milliseconds_and_a_newcomer_pushes_the_rest_back) {
     QueueScene s;
-    s.cost_ms = 3.0;  // three refreshes fill a frame's 8 ms
+    s.cost_ms = 3.0;  // a third refresh would end a frame's slice at 9 ms
     std::vector<PlacedProp*> far;
     for (int k = 0; k < 5; ++k) {
         far.push_back(s.make(ItemIds::SOLAR_PANEL, PropScene::cell_at(k * 50, 0)));
         s.queue.request(*far.back());
     }
     s.run_to(0.3);
-    ASSERT_EQ(s.refreshed.size(), 3u);  // 3, 6, 9 ms: the third ends the slice
-    EXPECT_EQ(s.queue.pending(), 2u);
+    ASSERT_EQ(s.refreshed.size(), 2u);
+    EXPECT_EQ(s.queue.pending(), 3u);
     // A prop arriving now holds the rest of the batch for another 0.3 s.
     PlacedProp* late = s.make(ItemIds::SOLAR_PANEL, PropScene::cell_at(400, 0));
     s.queue.request(*late);
     s.run_to(0.55);
-    EXPECT_EQ(s.refreshed.size(), 3u);
+    EXPECT_EQ(s.refreshed.size(), 2u);
+    s.run_to(0.625);
+    ASSERT_EQ(s.refreshed.size(), 4u);
+    EXPECT_EQ(s.refreshed[2].second, late);
     s.run_to(0.7);
     ASSERT_EQ(s.refreshed.size(), 6u);
-    EXPECT_EQ(s.refreshed[3].second, late);
     EXPECT_EQ(s.queue.pending(), 0u);
     // A prop freed while it waited is skipped.
     PlacedProp* gone = s.make(ItemIds::SOLAR_PANEL, PropScene::cell_at(600, 0));
