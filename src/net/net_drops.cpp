@@ -11,6 +11,7 @@
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "items/items_part.h"
+#include "planet/terrain.h"
 #include "net/net.h"
 #include "player/player.h"
 #include "props/placed_lamp.h"
@@ -24,6 +25,10 @@ using engine::NetValue;
 namespace {
 
 bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Loot the server scatters around a crash site: it is announced where the
+// site's generator put it, so each client sets it on its own ground.
+bool crash_loot(int64_t id) { return id >= 1500000 && id < 1900000; }
 
 // A point on the planet, not far below the ground nor in the sky.
 bool planet_point(const glm::dvec3& v) {
@@ -154,7 +159,12 @@ void Net::cli_put_drop(const NetArgs& a) {
     d->net_id = id;
     d->net_copy = true;  // a copy never reports itself
     d->setup(ItemId(item), int(count));
-    d->set_place(pos);
+    glm::dvec3 at = pos;
+    if (crash_loot(id)) {
+        const glm::dvec3 ground = Terrain::ground_point(pos, [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); });
+        if (glm::dot(ground, ground) > 0.0) at = ground;  // none found: where it was announced
+    }
+    d->set_place(at);
     d->align_to_surface();
     items->net_drops[id] = d;
 }

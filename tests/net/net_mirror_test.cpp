@@ -9,6 +9,7 @@
 #include "creatures/creatures_part.h"
 #include "items/corpse.h"
 #include "items/items_part.h"
+#include "items/pickup.h"
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -295,4 +296,30 @@ TEST(NetMirror, malformed_rows_build_nothing_and_warn_at_most_once_a_second) {
     // of bad rows leaves one line in the log.
     EXPECT_EQ(log.count("отброшен пакет"), 0);
     EXPECT_EQ(log.count("[net]"), 1);
+}
+
+TEST(NetMirror, crash_site_loot_lies_on_the_ground_and_other_drops_where_announced) {
+    MirrorGame g;
+    const glm::dvec3 up = g.up();
+    const glm::dvec3 ground_top = up * Geom::layer_radius(62);  // the flat ground's grass ends at layer 62
+    const glm::dvec3 above = ground_top + up * 2.0;
+    const struct {
+        const char* name;
+        int64_t id;
+        glm::dvec3 expect;
+    } cases[] = {
+        {"crash loot 2 m up", 1500000, ground_top},
+        {"the last crash loot id", 1899999, ground_top},
+        {"an ordinary drop", 6000010, above},
+        {"just past the crash range", 1900000, above},
+    };
+    for (const auto& c : cases)
+        g.send("put_drop", {NetValue(0), NetValue(c.id), NetValue(ItemIds::APPLE), NetValue(1), vec(above)});
+    g.rig.run(0.1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* d = dynamic_cast<Pickup*>(g.w->part<ItemsPart>()->net_drops[c.id].get());
+        ASSERT_NE(d, nullptr);
+        EXPECT_NEAR(glm::length(d->object_position() - c.expect), 0.0, 0.01);  // the vector travels as floats
+    }
 }
