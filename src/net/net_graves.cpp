@@ -191,7 +191,7 @@ void Net::cli_put_corpse(const NetArgs& a) {
     World* w = client_world();
     GraveMirror* graves = graves_of(w);
     if (!graves) return;
-    if (!graves->net) graves->net = grave_link();
+    if (!graves->net) graves->net = grave_link();  // mirrored graves ask this server
     graves->spawn_net_corpse(*w, a[0].as_int(), a[1].as_int(), glm::dvec3(a[2].as_vector()),
                              glm::dvec3(a[3].as_vector()), glm::dvec3(a[4].as_vector()));
 }
