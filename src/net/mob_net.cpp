@@ -11,8 +11,8 @@
 #include "net/net.h"
 #include "net/net_catalog.h"
 #include "player/player.h"
-#include "world/mob_link.h"
 #include "world/mirror_check.h"
+#include "world/mob_link.h"
 #include "world/mob_row.h"
 #include "world/world.h"
 

@@ -11,8 +11,8 @@
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "items/items_part.h"
-#include "planet/terrain.h"
 #include "net/net.h"
+#include "planet/terrain.h"
 #include "player/player.h"
 #include "props/placed_lamp.h"
 #include "props/props_part.h"
@@ -161,7 +161,8 @@ void Net::cli_put_drop(const NetArgs& a) {
     d->setup(ItemId(item), int(count));
     glm::dvec3 at = pos;
     if (crash_loot(id)) {
-        const glm::dvec3 ground = Terrain::ground_point(pos, [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); });
+        const auto block = [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); };
+        const glm::dvec3 ground = Terrain::ground_point(pos, block);
         if (glm::dot(ground, ground) > 0.0) at = ground;  // none found: where it was announced
     }
     d->set_place(at);

@@ -12,8 +12,8 @@
 #include "net/net_prop_link.h"
 #include "props/props_part.h"
 #include "ui/hud.h"
-#include "world/world.h"
 #include "world/mirror_check.h"
+#include "world/world.h"
 #include "world/world_blocks.h"
 
 using engine::Json;

@@ -8,8 +8,8 @@
 #include "items/item_ids.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
-#include "world/object_net.h"
 #include "world/mirror_check.h"
+#include "world/object_net.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
