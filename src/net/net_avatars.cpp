@@ -142,6 +142,27 @@ void Net::_clear_avatars() {
     _avatars.clear();
 }
 
+std::optional<ObjectNet::PlayerBody> Net::nearest_body(const glm::dvec3& at) const {
+    std::optional<PlayerBody> best;
+    double best_d = 0.0;
+    if (Player* p = local_hero(); p && p->is_inside_tree() && !p->is_queued_for_deletion()) {
+        best = PlayerBody{p->position_d(), 0};
+        best_d = glm::length(best->position - at);
+    }
+    for (const auto& [peer, ref] : _avatars) {
+        auto* fig = dynamic_cast<NetAvatar*>(ref.get());
+        // A hidden figure's player has gone silent: nothing stands there to bite.
+        if (!fig || !fig->is_inside_tree() || fig->is_queued_for_deletion() || !fig->visible) continue;
+        const glm::dvec3 pos(fig->global_position());
+        const double d = glm::length(pos - at);
+        if (!best || d < best_d) {
+            best = PlayerBody{pos, peer};
+            best_d = d;
+        }
+    }
+    return best;
+}
+
 void Net::ask_pvp_shot(int target, double dmg) {
     send(engine::NetTransport::SERVER_ID, "ask_pvp_shot", {NetValue(int64_t(target)), NetValue(dmg)});
 }
