@@ -4,12 +4,16 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/render/texture.h"
 #include "frontend/skin_dresser.h"
+#include "items/items_part.h"
 #include "net/net.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
 #include "net/player_state.h"
 #include "net/skin_net.h"
+#include "player/footsteps.h"
+#include "player/hero_gear.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
 #include "player/player.h"
@@ -19,6 +23,28 @@
 #include "engine/render/camera_3d.h"
 
 using engine::NetValue;
+
+namespace {
+
+// Sounds and pictures come from the local hero's services and the World's
+// pictures; a headless client has neither and its figures stay silent. The
+// figures live under the World, so what they reach of it outlives them.
+void figure_presentation(const Net& net, NetAvatar::Services& sv, World* world) {
+    if (Player* hero = net.local_hero()) {
+        sv.sfx = hero->sfx;
+        sv.audio = hero->audio;
+    }
+    sv.footsteps = [&net]() -> Footsteps* {
+        Player* hero = net.local_hero();
+        return hero && hero->hero_gear() ? &hero->hero_gear()->footsteps() : nullptr;
+    };
+    if (!world) return;
+    sv.block_at = [world](const glm::dvec3& at) { return world->get_block_at(at); };
+    if (ItemsPart* items = world->part<ItemsPart>())
+        sv.item_picture = [items](int item) { return items->pictures().item_sprite(item); };
+}
+
+}  // namespace
 
 Player* Net::local_hero() const { return dynamic_cast<Player*>(_local.get()); }
 
@@ -110,6 +136,7 @@ void Net::_refresh_avatars() {
             sv.dresser = _dresser.get();
             sv.physics = world ? &world->physics() : nullptr;
             sv.load_models = avatar_models;
+            figure_presentation(*this, sv, world);
             fig = static_cast<NetAvatar*>(host->add_child(std::make_unique<NetAvatar>(id, sv)));
             fig->setup(e.nick.empty() ? std::string("Игрок") : e.nick, id);
             _avatars[id] = fig;
