@@ -14,7 +14,6 @@ class World;
 
 // One crash as the server announced it, checked.
 struct NetCrashRow {
-    static constexpr int PLANETS = 6;
     // Crash ids are a counter from 1; anything beyond this is no id.
     static constexpr int64_t ID_MAX = int64_t(1) << 52;
     int planet = 0;

@@ -6,13 +6,13 @@
 
 #include "planet/geom.h"
 #include "world/crash_sites.h"
+#include "world/mirror_check.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
 std::optional<NetCrashRow> NetCrashRow::parse(int64_t planet, int64_t id, const glm::dvec3& spot, int64_t seed,
                                               std::string_view variant, double age) {
-    if (planet < 0 || planet >= PLANETS || id < 1 || id > ID_MAX) return std::nullopt;
-    if (!std::isfinite(spot.x) || !std::isfinite(spot.y) || !std::isfinite(spot.z)) return std::nullopt;
+    if (!MirrorCheck::planet(planet) || id < 1 || id > ID_MAX || !MirrorCheck::finite(spot)) return std::nullopt;
     // A spot on the ground: not deep inside the planet nor far up in the sky.
     const double r = glm::length(spot);
     if (!(r > Geom::layer_radius(0) && r < Geom::layer_radius(Geom::LAYERS) + 200.0)) return std::nullopt;
