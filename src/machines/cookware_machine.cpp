@@ -175,6 +175,8 @@ void CookwareMachine::_finish_cook_fx(PlacedProp& prop) {
 void CookwareMachine::_set_boiling(PlacedProp& prop, bool on) {
     if (on == _boiling) return;
     _boiling = on;
+    if (engine::Node3D* visual = prop.visual())
+        _fx.set_on(*visual, {prop.item == ItemIds::PAN, _broth_y, _broth_r}, _ctx, prop.net_id + 31, on);
     if (_ctx.loop_sound) _ctx.loop_sound(prop, prop.item == ItemIds::PAN ? "fry" : "boil", on);
 }
 
@@ -200,11 +202,8 @@ void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
         _pan_rest.clear();
         const size_t n = want.size();
         for (size_t i = 0; i < n && _broth; ++i) {
-            // A card of the item's colour lying flat on the oil.
-            auto mat = std::make_shared<engine::StandardMaterial>();
-            mat->state.unshaded = true;
-            mat->state.cull = engine::CullMode::Disabled;
-            mat->albedo_color = glm::vec4(Items::color_of(want[i]), 1.0f);
+            // The item's picture lying flat on the oil.
+            auto mat = item_card(want[i]);
             const float side = float(_broth_r * (n == 1 ? 1.5 : 0.85));
             auto* card = prop.visual()->make_child<engine::MeshInstance3D>("PanItem");
             card->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::plane({side, side}), mat);
@@ -222,7 +221,8 @@ void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
     for (size_t i = 0; i < _pan_sprites.size(); ++i) {
         auto* m = dynamic_cast<engine::StandardMaterial*>(_pan_sprites[i]->mesh->surface_material(0).get());
         if (!m) continue;
-        const glm::vec3 base = Items::color_of(_pan_shown[i]);
+        // A sprite is tinted from white, a plain card from its own colour.
+        const glm::vec3 base = m->albedo_texture ? glm::vec3(1.0f) : Items::color_of(_pan_shown[i]);
         m->albedo_color = glm::vec4(base + (PAN_DONE - base) * float(0.55 * t), 1.0f);
     }
 }
@@ -232,6 +232,9 @@ void CookwareMachine::_pan_jump(double t) {
         const double p = 7.0 * t + 1.9 * double(i);
         const double hop = std::max(std::sin(p), 0.0);
         _pan_sprites[i]->position.y = float(_pan_rest[i] + 0.03 * hop * hop);
+        // Each piece rocks as it hops, about its own z axis.
+        const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), float(0.994838 * double(i)), glm::vec3(0, 1, 0));
+        _pan_sprites[i]->basis = glm::mat3(glm::rotate(turn, float(glm::radians(12.0) * std::sin(p / 2.0)), glm::vec3(0, 0, 1)));
     }
 }
 

@@ -3,6 +3,7 @@
 // (notices to a player, the local player near a point, the grid's freshness).
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -19,7 +20,8 @@ class PropUser;
 
 namespace engine {
 class MeshInstance3D;
-}
+class StandardMaterial;
+}  // namespace engine
 
 // What the wiring look keeps of a wire tile or a grid device.
 struct WireState {
@@ -53,6 +55,10 @@ public:
     // A consumer no pass reached for 3.5 s loses its power.
     static void freshen_power(PlacedProp& prop);
     static double now_ms(const PlacedProp& prop);
+    // A flat picture of an item seen from both sides: its sprite with hard
+    // edges, or a card of its colour when there is no sprite to load.
+    // `has_sprite` tells which, for callers that tint it.
+    std::shared_ptr<engine::StandardMaterial> item_card(int item, bool* has_sprite = nullptr) const;
 
 protected:
     MachineContext& _ctx;

@@ -1,9 +1,12 @@
 // machine_shots [out_dir]: the machines at work, as a player sees them —
 //   furnace_night.png  a burning furnace beside an idle one at night
 //   solar_field.png    solar panels, a battery and a lamp wired to a controller
+//   kitchen.png        soup boiling and chicken frying on powered stoves, a
+//                      stove off the grid, and a set dining table
 //   cutter_scene.png   the cutter test scene
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -11,6 +14,7 @@
 #include "app/fly_scene.h"
 #include "cutter_scene.h"
 #include "items/items.h"
+#include "machines/machine.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "props/placed_prop.h"
@@ -83,10 +87,14 @@ int main(int argc, char** argv) {
     game->camera()->place(spawn + glm::normalize(spawn) * 10.0, glm::dvec3(0.0, 0.0, -1.0));
     rig->settle(w, 5);
     int failures = 0;
+    std::function<void()> each_frame;
     auto shoot = [&](const char* name, const glm::dvec3& eye, const glm::dvec3& look, int frames) {
         game->camera()->place(eye, glm::normalize(look - eye));
         rig->settle(w, 5);
-        for (int n = 0; n < frames; ++n) rig->tree().frame(1.0 / 60.0);
+        for (int n = 0; n < frames; ++n) {
+            if (each_frame) each_frame();
+            rig->tree().frame(1.0 / 60.0);
+        }
         failures += rig->save(out / name) ? 0 : 1;
     };
 
@@ -116,6 +124,41 @@ int main(int argc, char** argv) {
                 ctl->power_draw, lamp->elamp_lit() ? "lit" : "dark");
     const glm::dvec3 field = site.at(14, 9);
     shoot("solar_field.png", field + ctl->basis[2] * -7.0 + up * 5.0, field, 60);
+
+    // A kitchen in daylight: two stoves kept powered as a grid pass would,
+    // one with chicken soup boiling, one with chicken frying, a third off
+    // the grid with a pan of food waiting, and a table set with two dishes.
+    PlacedProp* soup_stove = site.place(ItemIds::STOVE, 2, 7);
+    PlacedProp* fry_stove = site.place(ItemIds::STOVE, 4, 7);
+    PlacedProp* cold_stove = site.place(ItemIds::STOVE, 6, 7);
+    auto ware_on = [&](PlacedProp* stove, int item, Inventory bio) {
+        auto* p = w.make_child<PlacedProp>();
+        p->position = stove->position + stove->basis[1] * 1.0;
+        p->setup(item);
+        p->set_cell({stove->cell.face, stove->cell.i, stove->cell.j, stove->cell.y + 1});
+        p->align_to_surface();
+        p->bio = std::move(bio);
+        return p;
+    };
+    auto keep_powered = [&] {
+        for (PlacedProp* s : {soup_stove, fry_stove}) {
+            s->powered = true;
+            s->grid_seen_ms = Machine::now_ms(*s);
+        }
+    };
+    keep_powered();
+    PlacedProp* pot = ware_on(soup_stove, ItemIds::POT,
+                              {{ItemIds::BUCKET_WATER, 1}, {ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 2}});
+    PlacedProp* pan = ware_on(fry_stove, ItemIds::PAN, {{ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 1}, {ItemIds::MUSHROOM, 1}});
+    ware_on(cold_stove, ItemIds::PAN, {{ItemIds::POTATO, 2}, {ItemIds::MUSHROOM, 1}});
+    PlacedProp* table = site.place(ItemIds::DINING_TABLE, 4, 4);
+    table->bio = {{ItemIds::SOUP, 1}, {ItemIds::COOKED_CHICKEN, 1}};
+    const bool boiling = pot->start_cooking(), frying = pan->start_cooking();
+    std::printf("kitchen: soup %s, pan %s\n", boiling ? "cooking" : "idle", frying ? "cooking" : "idle");
+    each_frame = keep_powered;
+    const glm::dvec3 hob = site.at(4, 6);
+    shoot("kitchen.png", hob + fry_stove->basis[2] * 3.4 + up * 2.3, hob + up * 0.6, 150);
+    each_frame = nullptr;
 
     // The cutter test scene, on its own.
     rig->tree().set_current_scene(make_cutter_scene());
