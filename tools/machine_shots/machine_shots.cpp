@@ -3,6 +3,7 @@
 //   solar_field.png    solar panels, a battery and a lamp wired to a controller
 //   kitchen.png        soup boiling and chicken frying on powered stoves, a
 //                      stove off the grid, and a set dining table
+//   kitchen_pot.png    the boiling pot close up, with its steam
 //   cutter_scene.png   the cutter test scene
 #include <cstdio>
 #include <filesystem>
@@ -151,13 +152,16 @@ int main(int argc, char** argv) {
                               {{ItemIds::BUCKET_WATER, 1}, {ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 2}});
     PlacedProp* pan = ware_on(fry_stove, ItemIds::PAN, {{ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 1}, {ItemIds::MUSHROOM, 1}});
     ware_on(cold_stove, ItemIds::PAN, {{ItemIds::POTATO, 2}, {ItemIds::MUSHROOM, 1}});
-    PlacedProp* table = site.place(ItemIds::DINING_TABLE, 4, 4);
+    PlacedProp* table = site.place(ItemIds::DINING_TABLE, 8, 7);
     table->bio = {{ItemIds::SOUP, 1}, {ItemIds::COOKED_CHICKEN, 1}};
     const bool boiling = pot->start_cooking(), frying = pan->start_cooking();
     std::printf("kitchen: soup %s, pan %s\n", boiling ? "cooking" : "idle", frying ? "cooking" : "idle");
     each_frame = keep_powered;
-    const glm::dvec3 hob = site.at(4, 6);
-    shoot("kitchen.png", hob + fry_stove->basis[2] * 3.4 + up * 2.3, hob + up * 0.6, 150);
+    const glm::dvec3 hob = site.at(5, 7);
+    shoot("kitchen.png", hob + fry_stove->basis[2] * 4.0 + up * 2.2, hob + up * 0.4, 150);
+    const glm::dvec3 soup = site.at(2, 7);
+    shoot("kitchen_pot.png", soup + soup_stove->basis[2] * 1.5 + soup_stove->basis[0] * 0.4 + up * 1.4,
+          soup + up * 0.55, 60);
     each_frame = nullptr;
 
     // The cutter test scene, on its own.
