@@ -531,6 +531,7 @@ private:
     void srv_ask_prop_state(const engine::NetArgs& a);
     void srv_ask_safe_touch(const engine::NetArgs& a);
     void srv_ask_kit(const engine::NetArgs& a);
+    void srv_ask_town_kit(const engine::NetArgs& a);
     void srv_ask_plant(const engine::NetArgs& a);
     void srv_ask_wild_potato(const engine::NetArgs& a);
     void srv_ask_plant_gone(const engine::NetArgs& a);
