@@ -206,7 +206,8 @@ void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
             auto mat = item_card(want[i]);
             const float side = float(_broth_r * (n == 1 ? 1.5 : 0.85));
             auto* card = prop.visual()->make_child<engine::MeshInstance3D>("PanItem");
-            card->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::plane({side, side}), mat);
+            const glm::vec2 size = card_size(*mat, side);
+            card->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::plane({size.x, size.y}), mat);
             const double a = 2.0 * 3.14159265358979 * double(i) / double(n);
             const double r = n == 1 ? 0.0 : 0.48 * _broth_r;
             const float rest = float(_broth_y + 0.006 + 0.002 * double(i));

@@ -89,7 +89,7 @@ void DiningTable::refresh_table(PlacedProp& prop) {
         // The dish's picture, tilted back.
         auto card = item_card(dishes[i]);
         auto* icon = _view->make_child<engine::MeshInstance3D>("Icon");
-        icon->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::quad({0.26f, 0.26f}), card);
+        icon->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::quad(card_size(*card, 0.26f)), card);
         icon->position = at + glm::vec3(0.0f, 0.07f, 0.0f);
         icon->basis = turn(0.0f);
         icon->cast_shadow = false;

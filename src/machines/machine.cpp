@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 #include "items/item_catalogue.h"
 #include "items/item_ids.h"
@@ -46,6 +47,13 @@ std::shared_ptr<engine::StandardMaterial> Machine::item_card(int item, bool* has
     }
     if (has_sprite) *has_sprite = m->albedo_texture != nullptr;
     return m;
+}
+
+glm::vec2 Machine::card_size(const engine::StandardMaterial& card, float larger) {
+    const engine::Texture* t = card.albedo_texture.get();
+    if (!t || t->width() <= 0 || t->height() <= 0) return {larger, larger};
+    const float w = float(t->width()), h = float(t->height());
+    return w >= h ? glm::vec2(larger, larger * h / w) : glm::vec2(larger * w / h, larger);
 }
 
 void Machine::freshen_power(PlacedProp& prop) {

@@ -8,6 +8,7 @@
 #include <vector>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/node_ref.h"
@@ -59,6 +60,8 @@ public:
     // edges, or a card of its colour when there is no sprite to load.
     // `has_sprite` tells which, for callers that tint it.
     std::shared_ptr<engine::StandardMaterial> item_card(int item, bool* has_sprite = nullptr) const;
+    // The card's size whose larger side is `larger`, in its sprite's proportions.
+    static glm::vec2 card_size(const engine::StandardMaterial& card, float larger);
 
 protected:
     MachineContext& _ctx;

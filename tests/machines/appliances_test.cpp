@@ -7,6 +7,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/cpu_particles_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_instance_3d.h"
+#include "engine/render/texture.h"
 #include "items/items.h"
 #include "machines/charging_socket.h"
 #include "machines/cookware_machine.h"
@@ -238,4 +241,39 @@ TEST(Cookware, the_steam_puff_fades_to_nothing_before_its_edge) {
         for (const glm::ivec2 at : {glm::ivec2(k, 0), glm::ivec2(k, 31), glm::ivec2(0, k), glm::ivec2(31, k)})
             border = std::max(border, puff.get_pixel(at.x, at.y).a);
     EXPECT_LT(border, 0.01f) << "no square outline shows around a puff";
+}
+
+TEST(DiningTable, each_dish_shows_its_picture_in_its_proportions_or_a_card_of_its_colour) {
+    MachineScene s;
+    // One wide picture for the soup; the roast has none to load.
+    std::vector<std::string> asked;
+    s.ctx.texture = [&asked](std::string_view path) -> std::shared_ptr<engine::Texture> {
+        asked.emplace_back(path);
+        if (path.find("soup") == std::string_view::npos) return nullptr;
+        return std::make_shared<engine::Texture>(engine::Image(64, 32, engine::ImageFormat::RGBA8));
+    };
+    PlacedProp* t = s.make_at(ItemIds::DINING_TABLE);
+    auto* table = t->machine_as<DiningTable>();
+    ASSERT_TRUE(table->put_dish(*t, &s.hero, ItemIds::SOUP));
+    ASSERT_TRUE(table->put_dish(*t, &s.hero, ItemIds::CHICKEN_ROAST));
+    EXPECT_FALSE(asked.empty()) << "pictures are asked for by the items' sprite paths";
+    std::vector<std::pair<bool, glm::vec3>> icons;  // textured, size
+    for (engine::Node* n : table->view()->children()) {
+        auto* mi = dynamic_cast<engine::MeshInstance3D*>(n);
+        if (!mi || mi->name().rfind("Icon", 0) != 0) continue;
+        auto* m = dynamic_cast<engine::StandardMaterial*>(mi->active_material(0).get());
+        ASSERT_NE(m, nullptr);
+        icons.emplace_back(m->albedo_texture != nullptr, mi->local_aabb().max - mi->local_aabb().min);
+        if (!m->albedo_texture) {
+            EXPECT_EQ(glm::vec3(m->albedo_color), Items::color_of(ItemIds::CHICKEN_ROAST));
+        }
+    }
+    ASSERT_EQ(icons.size(), 2u);
+    int pictures = 0;
+    for (const auto& [textured, size] : icons) {
+        pictures += textured;
+        EXPECT_NEAR(size.x, 0.26f, 1e-4f);
+        EXPECT_NEAR(size.y, textured ? 0.13f : 0.26f, 1e-4f) << "a 2:1 picture keeps its shape";
+    }
+    EXPECT_EQ(pictures, 1);
 }
