@@ -88,7 +88,14 @@ TEST(Cookware, online_the_server_times_it_and_bad_times_are_ignored) {
     EXPECT_EQ(k.cook->cook_left, 0.0);
     k.cook->net_cook(*k.pot, 12.5, ItemIds::SOUP, 12.5);
     EXPECT_DOUBLE_EQ(k.cook->cook_left, 12.5);
-    k.run(4.0);  // the stove loses power: this client tells the server
+    // The stove loses power; a player beyond 40 m of the pot says nothing,
+    // and tells the server once back in range.
+    const glm::dvec3 near = k.hero.at;
+    k.hero.at = k.pot->position + glm::normalize(k.pot->position) * (CookwareMachine::POWER_REPORT_RANGE + 5.0);
+    k.run(4.0);
+    EXPECT_TRUE(k.mnet.sent.back().rfind("power", 0) != 0) << k.mnet.sent.back();
+    k.hero.at = near;
+    k.run(0.2);
     EXPECT_EQ(k.mnet.sent.back(), "power 60 off");
     k.cook->net_cook(*k.pot, 0.0, ItemIds::SOUP, 12.5);
     EXPECT_EQ(k.cook->cook_left, 0.0);
