@@ -182,7 +182,11 @@ void Net::srv_ask_pot_cook(const NetArgs& a) {
         if (auto it = rows->second.find(id);
             it != rows->second.end() && it->second.is_array() && !it->second.empty() && it->second[0].is_number())
             ware = ItemId(it->second[0].get<double>());
-    const std::optional<CookResult> r = Items::cook_recipe(ware, as_inventory(_bio_of(int(planet), id)));
+    // Read without making an entry: ids a peer makes up leave nothing behind.
+    const auto& boxes = world.bio[int(planet)];
+    const auto box = boxes.find(id);
+    const std::optional<CookResult> r =
+        Items::cook_recipe(ware, box == boxes.end() ? Inventory{} : as_inventory(box->second));
     if (!r) {
         deny(from, "Не хватает продуктов");
         return;

@@ -697,6 +697,10 @@ TEST_F(SharedWorld, the_server_times_a_pot_and_only_near_players_on_its_planet_p
     const int64_t pot = place(a, ItemIds::POT, c, 5);
     ask(a, "ask_chest_put", {NetValue(0), NetValue(pot), NetValue(ItemIds::BUCKET_WATER), NetValue(1)});
     ask(a, "ask_chest_put", {NetValue(0), NetValue(pot), NetValue(ItemIds::APPLE), NetValue(2)});
+    // A made-up id cooks nothing and leaves no empty contents behind.
+    ask(a, "ask_pot_cook", {NetValue(0), NetValue(pot + 40)});
+    EXPECT_EQ(a.inbox.denial(), "Не хватает продуктов");
+    EXPECT_EQ(srv->world.bio[0].count(pot + 40), 0u);
     b.inbox.clear();
     ask(a, "ask_pot_cook", {NetValue(0), NetValue(pot)});
     ASSERT_NE(b.inbox.last("pot_cook"), nullptr);
