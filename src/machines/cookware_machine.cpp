@@ -10,6 +10,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "items/items.h"
+#include "machines/item_icon.h"
 #include "machines/machine_net.h"
 #include "props/placed_prop.h"
 #include "props/prop_model.h"
@@ -203,11 +204,10 @@ void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
         const size_t n = want.size();
         for (size_t i = 0; i < n && _broth; ++i) {
             // The item's picture lying flat on the oil.
-            auto mat = item_card(want[i]);
+            auto mat = ItemIcon::material(_ctx, want[i]);
             const float side = float(_broth_r * (n == 1 ? 1.5 : 0.85));
             auto* card = prop.visual()->make_child<engine::MeshInstance3D>("PanItem");
-            const glm::vec2 size = card_size(*mat, side);
-            card->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::plane({size.x, size.y}), mat);
+            card->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::plane({side, side}), mat);
             const double a = 2.0 * 3.14159265358979 * double(i) / double(n);
             const double r = n == 1 ? 0.0 : 0.48 * _broth_r;
             const float rest = float(_broth_y + 0.006 + 0.002 * double(i));
@@ -222,8 +222,7 @@ void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
     for (size_t i = 0; i < _pan_sprites.size(); ++i) {
         auto* m = dynamic_cast<engine::StandardMaterial*>(_pan_sprites[i]->mesh->surface_material(0).get());
         if (!m) continue;
-        // A sprite is tinted from white, a plain card from its own colour.
-        const glm::vec3 base = m->albedo_texture ? glm::vec3(1.0f) : Items::color_of(_pan_shown[i]);
+        const glm::vec3 base = ItemIcon::base_colour(*m, _pan_shown[i]);
         m->albedo_color = glm::vec4(base + (PAN_DONE - base) * float(0.55 * t), 1.0f);
     }
 }

@@ -15,6 +15,7 @@
 #include "props/prop_net.h"
 #include "props/prop_services.h"
 #include "props/prop_user.h"
+#include "machines/item_icon.h"
 #include "machines/machine_net.h"
 
 namespace {
@@ -87,9 +88,9 @@ void DiningTable::refresh_table(PlacedProp& prop) {
                                                     paint({0.93f, 0.93f, 0.9f}));
         plate->position = at + glm::vec3(0.0f, 0.021f, 0.0f);
         // The dish's picture, tilted back.
-        auto card = item_card(dishes[i]);
         auto* icon = _view->make_child<engine::MeshInstance3D>("Icon");
-        icon->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::quad(card_size(*card, 0.26f)), card);
+        icon->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::quad({0.26f, 0.26f}),
+                                                   ItemIcon::material(_ctx, dishes[i]));
         icon->position = at + glm::vec3(0.0f, 0.07f, 0.0f);
         icon->basis = turn(0.0f);
         icon->cast_shadow = false;

@@ -2,12 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/render/material.h"
-#include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
-#include "items/item_catalogue.h"
 #include "items/item_ids.h"
-#include "items/items.h"
 #include "machines/wire_looks.h"
 #include "props/placed_prop.h"
 #include "props/prop_services.h"
@@ -29,31 +25,6 @@ void Machine::note(PropUser* by, const std::string& text) {
 double Machine::now_ms(const PlacedProp& prop) {
     PropServices* s = prop._services();
     return s && s->now_ms ? s->now_ms() : 0.0;
-}
-
-std::shared_ptr<engine::StandardMaterial> Machine::item_card(int item, bool* has_sprite) const {
-    auto m = std::make_shared<engine::StandardMaterial>();
-    m->state.unshaded = true;
-    m->state.cull = engine::CullMode::Disabled;
-    const std::string path = ItemCatalogue::sprite_path(ItemId(item));
-    std::shared_ptr<engine::Texture> t = !path.empty() && _ctx.texture ? _ctx.texture(path) : nullptr;
-    if (t) {
-        m->albedo_texture = std::move(t);
-        m->filter = engine::TextureFilter::Nearest;
-        m->state.transparency = engine::Transparency::AlphaScissor;
-        m->state.alpha_scissor = 0.5f;
-    } else {
-        m->albedo_color = glm::vec4(Items::color_of(item), 1.0f);
-    }
-    if (has_sprite) *has_sprite = m->albedo_texture != nullptr;
-    return m;
-}
-
-glm::vec2 Machine::card_size(const engine::StandardMaterial& card, float larger) {
-    const engine::Texture* t = card.albedo_texture.get();
-    if (!t || t->width() <= 0 || t->height() <= 0) return {larger, larger};
-    const float w = float(t->width()), h = float(t->height());
-    return w >= h ? glm::vec2(larger, larger * h / w) : glm::vec2(larger * w / h, larger);
 }
 
 void Machine::freshen_power(PlacedProp& prop) {

@@ -3,12 +3,10 @@
 // (notices to a player, the local player near a point, the grid's freshness).
 #include <array>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 #include <string_view>
 
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/node_ref.h"
@@ -21,8 +19,7 @@ class PropUser;
 
 namespace engine {
 class MeshInstance3D;
-class StandardMaterial;
-}  // namespace engine
+}
 
 // What the wiring look keeps of a wire tile or a grid device.
 struct WireState {
@@ -56,12 +53,6 @@ public:
     // A consumer no pass reached for 3.5 s loses its power.
     static void freshen_power(PlacedProp& prop);
     static double now_ms(const PlacedProp& prop);
-    // A flat picture of an item seen from both sides: its sprite with hard
-    // edges, or a card of its colour when there is no sprite to load.
-    // `has_sprite` tells which, for callers that tint it.
-    std::shared_ptr<engine::StandardMaterial> item_card(int item, bool* has_sprite = nullptr) const;
-    // The card's size whose larger side is `larger`, in its sprite's proportions.
-    static glm::vec2 card_size(const engine::StandardMaterial& card, float larger);
 
 protected:
     MachineContext& _ctx;

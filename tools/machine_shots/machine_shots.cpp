@@ -1,9 +1,11 @@
 // machine_shots [out_dir]: the machines at work, as a player sees them —
 //   furnace_night.png  a burning furnace beside an idle one at night
 //   solar_field.png    solar panels, a battery and a lamp wired to a controller
-//   kitchen.png        soup boiling and chicken frying on powered stoves, a
+//   cooking.png        soup boiling and chicken frying on powered stoves, a
 //                      stove off the grid, and a set dining table
-//   kitchen_pot.png    the boiling pot close up, with its steam
+//   cooking_pot.png    the boiling pot close up, with its steam
+//   kitchen.png        a laid dining table and a pan of food on a stove
+//   pan_close.png      that pan from above: the oil and what lies in it
 //   cutter_scene.png   the cutter test scene
 #include <cstdio>
 #include <filesystem>
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
     const glm::dvec3 field = site.at(14, 9);
     shoot("solar_field.png", field + ctl->basis[2] * -7.0 + up * 5.0, field, 60);
 
-    // A kitchen in daylight: two stoves kept powered as a grid pass would,
+    // Cooking in daylight: two stoves kept powered as a grid pass would,
     // one with chicken soup boiling, one with chicken frying, a third off
     // the grid with a pan of food waiting, and a table set with two dishes.
     PlacedProp* soup_stove = site.place(ItemIds::STOVE, 2, 7);
@@ -150,19 +152,35 @@ int main(int argc, char** argv) {
     keep_powered();
     PlacedProp* pot = ware_on(soup_stove, ItemIds::POT,
                               {{ItemIds::BUCKET_WATER, 1}, {ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 2}});
-    PlacedProp* pan = ware_on(fry_stove, ItemIds::PAN, {{ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 1}, {ItemIds::MUSHROOM, 1}});
+    PlacedProp* fry_pan = ware_on(fry_stove, ItemIds::PAN, {{ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 1}, {ItemIds::MUSHROOM, 1}});
     ware_on(cold_stove, ItemIds::PAN, {{ItemIds::POTATO, 2}, {ItemIds::MUSHROOM, 1}});
-    PlacedProp* table = site.place(ItemIds::DINING_TABLE, 8, 7);
-    table->bio = {{ItemIds::SOUP, 1}, {ItemIds::COOKED_CHICKEN, 1}};
-    const bool boiling = pot->start_cooking(), frying = pan->start_cooking();
+    PlacedProp* laid = site.place(ItemIds::DINING_TABLE, 8, 7);
+    laid->bio = {{ItemIds::SOUP, 1}, {ItemIds::COOKED_CHICKEN, 1}};
+    const bool boiling = pot->start_cooking(), frying = fry_pan->start_cooking();
     std::printf("kitchen: soup %s, pan %s\n", boiling ? "cooking" : "idle", frying ? "cooking" : "idle");
     each_frame = keep_powered;
     const glm::dvec3 hob = site.at(5, 7);
-    shoot("kitchen.png", hob + fry_stove->basis[2] * 4.0 + up * 2.2, hob + up * 0.4, 150);
+    shoot("cooking.png", hob + fry_stove->basis[2] * 4.0 + up * 2.2, hob + up * 0.4, 150);
     const glm::dvec3 soup = site.at(2, 7);
-    shoot("kitchen_pot.png", soup + soup_stove->basis[2] * 1.5 + soup_stove->basis[0] * 0.4 + up * 1.4,
+    shoot("cooking_pot.png", soup + soup_stove->basis[2] * 1.5 + soup_stove->basis[0] * 0.4 + up * 1.4,
           soup + up * 0.55, 60);
     each_frame = nullptr;
+
+    // A kitchen by day: a table laid with four dishes beside a stove with a
+    // pan of potatoes and mushrooms, every one drawn as its item's picture.
+    PlacedProp* table = site.place(ItemIds::DINING_TABLE, 3, 10);
+    table->bio = {{ItemIds::FRIED_POTATO, 1}, {ItemIds::CHICKEN_ROAST, 1}, {ItemIds::COOKED_BEEF, 1},
+                  {ItemIds::MUSHROOM_SOUP, 1}};
+    if (table->machine()) table->machine()->contents_changed(*table);
+    PlacedProp* stove = site.place(ItemIds::STOVE, 6, 10);
+    auto* pan = w.make_child<PlacedProp>();
+    pan->setup(ItemIds::PAN);
+    pan->set_transform(stove->position + glm::normalize(stove->position) * 1.0, stove->basis);
+    pan->bio = {{ItemIds::POTATO, 2}, {ItemIds::MUSH_BOROVIK, 2}, {ItemIds::RAW_BEEF, 1}};
+    if (pan->machine()) pan->machine()->contents_changed(*pan);
+    const glm::dvec3 kitchen = (site.at(3, 10) + site.at(6, 10)) * 0.5 + up * 0.9;
+    shoot("kitchen.png", kitchen + table->basis[2] * 2.6 + up * 1.6, kitchen, 30);
+    shoot("pan_close.png", pan->position + table->basis[2] * 0.5 + up * 0.9, pan->position, 30);
 
     // The cutter test scene, on its own.
     rig->tree().set_current_scene(make_cutter_scene());
