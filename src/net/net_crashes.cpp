@@ -13,6 +13,7 @@
 #include "sky/sky_clock.h"
 #include "structures/crashed_pod.h"
 #include "structures/surface_frame.h"
+#include "world/crash_sites.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
@@ -62,6 +63,9 @@ void Net::srv_ask_crash(const NetArgs& a) {
     // Every failed test ends the request silently. A planet the sender does
     // not stand on is none of its business.
     if (!_sender_on(from, planet)) return;
+    // Every client of the planet derives its fall from the seed: only seeds
+    // the pods draw from, nothing that overflows their arithmetic.
+    if (seed < 0 || seed > NetCrashRow::SEED_MAX) return;
     if (auto last = _crash_last.find(from); last != _crash_last.end() && now() - last->second < CRASH_EVERY) return;
     // Near where the sender stands; one that has not reported a place stands at
     // the centre and is refused. A spot that is no number is never near.

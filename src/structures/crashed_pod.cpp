@@ -66,7 +66,7 @@ void CrashedPod::start(const glm::dvec3& spot, const glm::dvec3& travel, const s
                           : std::abs(int64_t(engine::hash_ints({int64_t(std::llround(spot.x * 100.0)),
                                                                  int64_t(std::llround(spot.y * 100.0)),
                                                                  int64_t(std::llround(spot.z * 100.0))}))) % 100000;
-    _rng.set_seed(_seed * 31 + 7);
+    _rng.set_seed(int64_t(uint64_t(_seed) * 31u + 7u));
     _pos = spot;
     position = glm::vec3(spot);
     const glm::dvec3 u = SurfaceFrame::at(spot).up;

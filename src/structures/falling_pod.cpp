@@ -35,7 +35,7 @@ FallingPod::~FallingPod() = default;
 
 glm::dvec3 FallingPod::start_point(const glm::dvec3& target, int64_t seed) {
     const SurfaceFrame f = SurfaceFrame::at(target);
-    engine::Rng rng(seed + 4242);
+    engine::Rng rng(int64_t(uint64_t(seed) + 4242u));  // wraps, never overflows
     const double a = rng.randf_range(0.0, TAU);
     return target + f.up * START_ALT + f.along(a) * (START_ALT * SLANT);
 }

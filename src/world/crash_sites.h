@@ -16,6 +16,8 @@ class World;
 struct NetCrashRow {
     // Crash ids are a counter from 1; anything beyond this is no id.
     static constexpr int64_t ID_MAX = int64_t(1) << 52;
+    // Pods draw their seeds from 1..100000; a seed beyond this is no seed.
+    static constexpr int64_t SEED_MAX = 0x7FFFFFFF;
     int planet = 0;
     int64_t id = 0;
     glm::dvec3 spot{0.0};
@@ -23,7 +25,8 @@ struct NetCrashRow {
     std::string variant;  // "arida" or empty
     double age = 0.0;     // seconds since the pod began to fall
 
-    // None for a planet outside 0..5, an id outside 1..ID_MAX, a spot that
+    // None for a planet outside 0..5, an id outside 1..ID_MAX, a seed
+    // outside 0..SEED_MAX, a spot that
     // is not finite or not near a planet's surface, or an age that is not a
     // finite number of seconds at least 0. Any variant but "arida" is empty.
     static std::optional<NetCrashRow> parse(int64_t planet, int64_t id, const glm::dvec3& spot, int64_t seed,

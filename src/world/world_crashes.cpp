@@ -13,6 +13,7 @@
 std::optional<NetCrashRow> NetCrashRow::parse(int64_t planet, int64_t id, const glm::dvec3& spot, int64_t seed,
                                               std::string_view variant, double age) {
     if (!MirrorCheck::planet(planet) || id < 1 || id > ID_MAX || !MirrorCheck::finite(spot)) return std::nullopt;
+    if (seed < 0 || seed > SEED_MAX) return std::nullopt;
     // A spot on the ground: not deep inside the planet nor far up in the sky.
     const double r = glm::length(spot);
     if (!(r > Geom::layer_radius(0) && r < Geom::layer_radius(Geom::LAYERS) + 200.0)) return std::nullopt;

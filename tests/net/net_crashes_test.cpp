@@ -132,13 +132,16 @@ TEST_F(CrashPods, refused_proposals_are_silent) {
         const char* what;
         glm::dvec3 spot;
         int64_t planet;
+        int64_t seed;
         bool accepted;
     } cases[] = {
-        {"a spot that is no number", glm::dvec3(nan, 0.0, 0.0), 0, false},
-        {"301 m from the sender", spot_east(301.0), 0, false},
-        {"an unknown planet", spot_east(50.0), 7, false},
-        {"a planet the sender is not on", spot_east(50.0), 2, false},
-        {"299 m from the sender", spot_east(299.0), 0, true},
+        {"a spot that is no number", glm::dvec3(nan, 0.0, 0.0), 0, 5, false},
+        {"301 m from the sender", spot_east(301.0), 0, 5, false},
+        {"an unknown planet", spot_east(50.0), 7, 5, false},
+        {"a planet the sender is not on", spot_east(50.0), 2, 5, false},
+        {"a negative seed", spot_east(50.0), 0, -1, false},
+        {"a seed that would overflow", spot_east(50.0), 0, INT64_MAX, false},
+        {"299 m from the sender", spot_east(299.0), 0, 100000, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -146,7 +149,7 @@ TEST_F(CrashPods, refused_proposals_are_silent) {
         a.inbox.clear();
         b.inbox.clear();
         const size_t before = srv->world_crashes.size();
-        propose(a, k.spot, k.planet);
+        propose(a, k.spot, k.planet, "", k.seed);
         EXPECT_EQ(srv->world_crashes.size(), before + (k.accepted ? 1 : 0));
         EXPECT_EQ(b.inbox.count("z2_crash"), k.accepted ? 1 : 0);
         EXPECT_EQ(a.inbox.count("z2_crash"), k.accepted ? 1 : 0);

@@ -297,6 +297,16 @@ TEST(CrashSites, bad_crash_rows_and_other_planets_make_nothing) {
         {"a negative age", 0, 1, SPOT, -5.0},
         {"an endless age", 0, 1, SPOT, std::numeric_limits<double>::infinity()},
     };
+    struct SeedCase {
+        const char* what;
+        int64_t seed;
+    } seeds[] = {{"a negative seed", -7}, {"a seed that would overflow", INT64_MAX}};
+    for (const SeedCase& k : seeds) {
+        SCOPED_TRACE(k.what);
+        CrashScene c(/*online=*/true);
+        c.world().spawn_net_crash(0, 1, SPOT, k.seed, "", 0.0);
+        EXPECT_TRUE(c.all<FallingPod>().empty());
+    }
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         CrashScene c(/*online=*/true);
