@@ -158,8 +158,8 @@ void HUD::_fill_wear(Control* wear, ItemId item, int count) {
     auto* fill = child_as<engine::ColorRect>(wear, "Fill");
     if (!fill) return;
     const HudPlayer* hero = _hero();
-    if (Items::is_weapon(item) && count > 0 && hero && hero->weapon_ammo()) {
-        const std::map<ItemId, int>& ammo = *hero->weapon_ammo();
+    if (Items::is_weapon(item) && count > 0 && hero && hero->gun_shots()) {
+        const std::map<ItemId, int>& ammo = *hero->gun_shots();
         const auto it = ammo.find(item);
         const int left = it == ammo.end() ? 0 : it->second;
         const WeaponRow* row = Items::weapon(item);

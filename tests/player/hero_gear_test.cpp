@@ -14,6 +14,8 @@
 #include "engine/render/light_3d.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/sprite_3d.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/panel.h"
 #include "hero_scene.h"
 #include "items/items.h"
 #include "player/hero_hands.h"
@@ -123,6 +125,34 @@ TEST(HeroGear, the_trigger_draws_a_beam_and_a_lit_saber_parries) {
     hold(*s.player, Items::BLASTER);
     s.frames(2);
     EXPECT_FALSE(s.gear().saber().lit());
+}
+
+TEST(HeroGear, the_belt_shows_the_charge_the_hero_has_left_in_a_gun) {
+    GearScene s;
+    s.player->give(Items::BLASTER, 1);
+    s.player->weapon_ammo[Items::BLASTER] = 6;
+    hold(*s.player, Items::BLASTER);
+    s.frames(2);
+    auto* wear = dynamic_cast<engine::ColorRect*>(s.hud->_slots[0]->find_child("Wear"));
+    ASSERT_NE(wear, nullptr);
+    auto* fill = dynamic_cast<engine::ColorRect*>(wear->find_child("Fill"));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_TRUE(wear->visible) << "a gun on the belt always shows its charge bar";
+    EXPECT_FLOAT_EQ(fill->anchor_right, 0.5f) << "6 of the blaster's 12 shots";
+
+    // The last shot of the cell redraws the belt: the bar is bare.
+    s.player->weapon_ammo[Items::BLASTER] = 1;
+    s.player->_refresh_hotbar();
+    EXPECT_FLOAT_EQ(fill->anchor_right, 1.0f / 12.0f);
+    s.player->_pitch = -0.6;
+    s.player->_apply_basis();
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
+    s.frame();
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
+    s.frame();
+    ASSERT_EQ(s.player->weapon_ammo[Items::BLASTER], 0);
+    EXPECT_TRUE(wear->visible);
+    EXPECT_FLOAT_EQ(fill->anchor_right, 0.0f) << "an empty gun shows the bare bar";
 }
 
 TEST(HeroGear, lamp_and_flashlight_follow_their_keys) {
