@@ -244,3 +244,21 @@ TEST(HeroGear, a_broken_model_falls_back_to_the_box_and_the_beam_to_the_camera) 
     else ::unsetenv("LUMIVARDEN_ASSETS");
     std::filesystem::remove_all(dir);
 }
+
+TEST(HeroGear, a_cube_shown_for_the_first_time_is_already_in_the_hand_that_frame) {
+    GearScene s;
+    HeroGear& g = s.gear();
+    s.player->give(Items::AXE_WOOD, 1);  // a sprite: the cube stays hidden
+    hold(*s.player, Items::AXE_WOOD);
+    s.frames(3);
+    ASSERT_FALSE(g.held_mesh()->visible);
+    s.player->give(Vox::GRASS, 2);
+    hold(*s.player, Vox::GRASS);
+    s.frame();
+    ASSERT_TRUE(g.held_mesh()->visible);
+    const glm::vec3 first = g.held_mesh()->position;
+    s.frame();
+    // Between two frames only the slow rest sway moves it.
+    EXPECT_LT(glm::length(g.held_mesh()->position - first), 0.01f) << "the first frame drew the cube elsewhere";
+    EXPECT_GT(glm::length(first), 0.5f) << "not around the eye";
+}
