@@ -124,7 +124,8 @@ HandStrikeable* WorldReach::_body_in_reach(double& at) {
     filter.mask = engine::layer_bit(1) | engine::layer_bit(PlacedLamp::HIT_LAYER) | engine::layer_bit(PLAYER_HIT_LAYER);
     if (_hero_body != engine::NO_BODY) filter.exclude.push_back(_hero_body);
     const double open = _open_reach(eye.position, dir, _reach);
-    const std::optional<engine::RayHit> hit = _world.physics().ray_cast(eye.position, eye.position + dir * open, filter);
+    const std::optional<engine::RayHit> hit =
+        _world.physics().ray_cast(eye.position, eye.position + dir * open, filter);
     if (!hit || !hit->user) return nullptr;
     engine::Node* owner = _owner_of(hit->user);
     if (!owner) return nullptr;

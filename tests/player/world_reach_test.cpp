@@ -86,7 +86,8 @@ struct Field {
     int drops(ItemId item) const {
         int n = 0;
         for (engine::Node* c : p.w.children())
-            if (auto* d = dynamic_cast<DropItem*>(c); d && d->item == item && !d->is_queued_for_deletion()) n += d->count;
+            if (auto* d = dynamic_cast<DropItem*>(c); d && d->item == item && !d->is_queued_for_deletion())
+                n += d->count;
         return n;
     }
 };
