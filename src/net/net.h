@@ -428,6 +428,9 @@ public:
     static constexpr double SHOT_RANGE = 110.0;
     static constexpr int SHOT_DAMAGE_MAX = 40;
     static constexpr double PVP_SHOT_MAX = 20.0;
+    // A blow on another player: refused above this, and from farther away.
+    static constexpr double PVP_BLOW_MAX = 20.0;
+    static constexpr double PVP_BLOW_REACH = 14.0;
     void attach_local_player(Player* p);
     // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
     bool apply_kit(Player& p);
@@ -532,6 +535,7 @@ private:
     void srv_ask_world(const engine::NetArgs& a);
     void srv_ask_shot(const engine::NetArgs& a);
     void srv_ask_pvp_shot(const engine::NetArgs& a);
+    void srv_ask_pvp(const engine::NetArgs& a);
     void cli_shot_fx(const engine::NetArgs& a);
     void cli_pvp_hurt(const engine::NetArgs& a);
     void make_join_stream();
