@@ -122,6 +122,12 @@ void colonist(GlbBuilder& b) {
     // Greet: the right arm raised and waving.
     const glm::quat up_arm = about({1, 0, 0}, -160.0f);
     sway(b, "Greet", n.rarm, {0, 25, -25, 25, -25, 0}, 1.4f, {1, 0, 0}, up_arm);
+    // The farmer's own greeting: both arms up and waving, mirrored, with a
+    // springy nod of the chest.
+    const glm::quat up_left_arm = about({1, 0, 0}, 160.0f);
+    sway(b, "Greet_farm", n.rarm, {0, 25, -25, 25, -25, 0}, 1.4f, {1, 0, 0}, up_arm);
+    sway(b, "Greet_farm", n.larm, {0, -25, 25, -25, 25, 0}, 1.4f, {1, 0, 0}, up_left_arm);
+    sway(b, "Greet_farm", n.body, {0, -4, 0, -4, 0, 0}, 1.4f);
 }
 
 struct Model {
