@@ -151,6 +151,8 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         if (row.is_array() && !row.empty() && row[0].is_number()) _allow(from, Items::value_of(ItemId(row[0].get<double>())));
         rows.erase(id);
         world.pstate[int(planet)].erase(id);
+        // A pot taken apart mid-meal stops cooking with it.
+        pot_cooks.erase({int(planet), id});
         claims.prop_gone(int(planet), id);
         _dirty = true;
     }
