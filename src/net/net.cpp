@@ -427,4 +427,5 @@ void Net::send_world(int peer, int only_planet) {
     if (_join) _join->start(peer, only_planet);
     // Every ship of every planet goes with it.
     if (_ships) _ships->send_ships(peer);
+    _send_crashes(peer);
 }

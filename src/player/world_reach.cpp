@@ -83,6 +83,8 @@ HandProp* WorldReach::pod_in_reach() {
     if (_prop.pod || _prop.grave) return &_prop;
     _touch.prop = dynamic_cast<PlacedProp*>(n);
     if (_touch.prop) return &_touch;
+    // A body that takes the hands' blows itself (a crashed pod's wreck).
+    if (auto* own = dynamic_cast<HandProp*>(n)) return own;
     HandProp* prop = _pickup_in_reach<HandProp>(PROP_REACH);
     if (auto* plant = dynamic_cast<PotatoPlant*>(prop)) plant->digger = digger;
     return prop;

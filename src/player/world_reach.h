@@ -47,7 +47,8 @@ public:
     }
 
     ViewTarget cube_prop_aim() override;
-    // A pod or grave first, else a placed prop, else a pickup (a potato plant).
+    // A pod or grave first, else a placed prop, else a body that takes blows
+    // itself (a crashed pod), else a pickup (a potato plant).
     HandProp* pod_in_reach() override;
     // Kerosene lamps (only rays that look for their layer find them), else
     // the nearest strikeable pickup.
