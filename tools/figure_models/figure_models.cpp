@@ -134,7 +134,8 @@ void paint_cell(engine::Image& img, Part part, glm::vec3 colour, Pattern pattern
 }
 
 // The head's cell: skin, and for a woman a fringe and strands down both
-// sides in her hair colour (under any hat) and a touch of colour on the lips.
+// sides in her hair colour (under any hat). Every face of the head samples
+// this cell, so it holds nothing that belongs to the front alone.
 // Rows and columns count from the corner of the part the faces sample.
 void paint_face(engine::Image& img, glm::vec3 skin, std::optional<glm::vec3> hair) {
     paint_cell(img, Part::FACE, skin, Pattern::PLAIN);
@@ -146,9 +147,7 @@ void paint_face(engine::Image& img, glm::vec3 skin, std::optional<glm::vec3> hai
             const int sx = std::clamp(x - CELL_MARGIN, 0, span - 1), sy = std::clamp(y - CELL_MARGIN, 0, span - 1);
             const bool fringe = sy <= 1;
             const bool strand = sy <= 6 && (sx <= 1 || sx >= span - 2);
-            const bool lips = sy == 8 && (sx == 4 || sx == 5);
             if (fringe || strand) img.set_pixel(cx + x, cy + y, glm::vec4(*hair, 1.0f));
-            else if (lips) img.set_pixel(cx + x, cy + y, glm::vec4(0.78f, 0.42f, 0.42f, 1.0f));
         }
 }
 
