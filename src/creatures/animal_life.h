@@ -143,6 +143,12 @@ public:
     bool online() const override { return _net.online(); }
     void report_hit(const NetMob& m, int amount, bool shot) override { _net.report_hit(m, amount, shot); }
     void release_claim(const NetMob& m) override { _net.release(m); }
+    std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& at) const override {
+        return _net.nearest_body(at);
+    }
+    void attack_player(int peer, double damage, const glm::dvec3& from) override {
+        _net.attack_player(peer, damage, from);
+    }
     void voice(const Chicken& c, ChickenVoice v) override {
         if (_world) _world->chicken_voice(c, v);
     }

@@ -48,3 +48,7 @@ void CharacterMobBody::set_collides(bool on) {
     _collides = on;
     _world.set_layer(_body->id(), on ? engine::layer_bit(1) : 0);
 }
+
+std::optional<MobBody::Capsule> CharacterMobBody::capsule() const {
+    return Capsule{_body->position(), _body->up(), _body->radius(), _body->height()};
+}

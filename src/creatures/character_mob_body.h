@@ -18,6 +18,7 @@ public:
     void fit_capsule(double radius, double height, double centre) override;
     void set_collides(bool on) override;
     bool collides() const override { return _collides; }
+    std::optional<Capsule> capsule() const override;
 
 private:
     void _make(const glm::dvec3& feet, double radius, double height);

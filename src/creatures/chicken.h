@@ -94,6 +94,8 @@ public:
     glm::dvec3 mob_up() const override { return _up(); }
     double hit_radius() const override { return chick ? 0.2 : 0.32; }
     double hit_height() const override { return chick ? 0.35 : 0.7; }
+    const MobBody* mob_body() const override { return _body.get(); }
+    std::optional<double> strength() const override { return double(max_health); }
     int net_act() const override { return int(state); }
     void net_aim(const glm::dvec3& pos, const glm::dvec3& fwd, const glm::dvec3& up, int act) override;
     void net_drop_loot() override {

@@ -127,7 +127,7 @@ std::optional<MobAim::ShotHit> CreaturesPart::shot_on_ray(const glm::dvec3& orig
     double at = 0.0;
     NetMob* m = mob_on_ray_of(origin, dir, range, &at);
     if (!m) return std::nullopt;
-    return ShotHit{m, origin + glm::normalize(dir) * at};
+    return ShotHit{m, mob_shot_point(*m, origin, dir, at)};
 }
 
 NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {

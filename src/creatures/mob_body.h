@@ -2,6 +2,8 @@
 // The walking body a creature moves with: a capsule that slides on the
 // planet's collision under its own up. The game gives each creature an
 // engine character body; tests give a plain sphere floor.
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 class MobBody {
@@ -18,4 +20,15 @@ public:
     // Collision layer 1: off once the creature is dead.
     virtual void set_collides(bool on) = 0;
     virtual bool collides() const = 0;
+
+    // The collision capsule where it stands now: centre, its own axis (the
+    // up it was last moved under), radius and full height. A body without a
+    // collision shape has none, and no part of it counts as its head.
+    struct Capsule {
+        glm::dvec3 centre{0.0};
+        glm::dvec3 axis{0.0, 1.0, 0.0};
+        double radius = 0.0;
+        double height = 0.0;
+    };
+    virtual std::optional<Capsule> capsule() const { return std::nullopt; }
 };

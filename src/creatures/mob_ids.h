@@ -9,6 +9,7 @@
 
 inline constexpr int MOB_CHICKEN = 0;
 inline constexpr int MOB_WOLF = 14;
+inline constexpr int MOB_GUARD_SPIDER = 17;
 inline constexpr int MOB_KIND_MAX = 17;
 
 inline int64_t chunk_key_hash(const ChunkKey& key) { return engine::hash_ints({key.face, key.ci, key.cj}); }

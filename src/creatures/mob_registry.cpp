@@ -1,7 +1,5 @@
 #include "creatures/mob_registry.h"
 
-#include "world/object_net.h"
-
 using engine::NetArray;
 using engine::NetDict;
 using engine::NetKind;
@@ -100,6 +98,16 @@ void MobRegistry::release(const NetMob& m) {
     net->ask_server("ask_mob_free", {NetValue(int64_t(planet ? planet() : 0)), NetValue(m.net_id)});
     const auto it = _mobs.find(m.net_id);
     if (it != _mobs.end() && it->second == &m) _mobs.erase(it);
+}
+
+std::optional<ObjectNet::PlayerBody> MobRegistry::nearest_body(const glm::dvec3& at) const {
+    return online() ? net->nearest_body(at) : std::nullopt;
+}
+
+void MobRegistry::attack_player(int peer, double damage, const glm::dvec3& from, int effect) {
+    if (!online() || peer == 0) return;
+    net->ask_server("ask_mob_attack",
+                    {NetValue(int64_t(peer)), NetValue(damage), NetValue(glm::vec3(from)), NetValue(int64_t(effect))});
 }
 
 void MobRegistry::sweep() {

@@ -12,8 +12,7 @@
 #include "creatures/net_mob.h"
 #include "engine/net/net_value.h"
 #include "world/mob_row.h"
-
-class ObjectNet;
+#include "world/object_net.h"
 
 class MobRegistry {
 public:
@@ -46,6 +45,11 @@ public:
     // Requests of the mobs themselves.
     void report_hit(const NetMob& m, int amount, bool shot);
     void release(const NetMob& m);
+    // Online: the player body a mob simulated here goes for; none offline.
+    std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& at) const;
+    // A blow of a mob simulated here on another player (a peer id), which
+    // the server passes on to that player; effect 1 slows, 2 is a spear's.
+    void attack_player(int peer, double damage, const glm::dvec3& from, int effect = 0);
 
     // Forgets mobs that are gone from the world; every planet change clears it.
     void sweep();

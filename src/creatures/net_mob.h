@@ -4,11 +4,14 @@
 // reported pose as a puppet, and the kill, removal and knock the server's
 // messages bring. It is also what the hero's hands and weapons strike.
 #include <cstdint>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
 #include "player/hand_strikeable.h"
 #include "player/shot_target.h"
+
+class MobBody;
 
 class NetMob : public HandStrikeable, public ShotTarget {
 public:
@@ -35,6 +38,13 @@ public:
     virtual void hurt_feedback(const glm::dvec3& from) = 0;
     virtual bool mob_removed() const = 0;
     virtual bool mob_dead() const = 0;
+    // The walking body it collides with; none: a mob without one.
+    virtual const MobBody* mob_body() const { return nullptr; }
+    // Its head lies ahead along its facing rather than on top: the wolf,
+    // the chicken and the spider bot.
+    virtual bool four_legged() const;
+    // The head rule reads the body's collision capsule where it stands now.
+    std::optional<HeadShape> head_shape() const override;
     // Ranged weapons; a kind without its own rule takes shots as blows.
     bool take_shot(double amount, const glm::dvec3& from) override {
         take_damage(amount, from);

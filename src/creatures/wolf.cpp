@@ -110,6 +110,13 @@ Chicken* Wolf::_find_prey() const {
     return best;
 }
 
+std::optional<ObjectNet::PlayerBody> Wolf::_player_target() const {
+    if (_host.online() && net_id >= 0)
+        if (auto body = _host.nearest_body(position())) return body;
+    if (const auto hero = _host.hero_position()) return ObjectNet::PlayerBody{*hero, 0};
+    return std::nullopt;
+}
+
 void Wolf::_call_pack() {
     for (Wolf* w : _host.wolves()) {
         if (w == this || w->removed() || w->net_puppet) continue;
@@ -240,18 +247,25 @@ void Wolf::physics_step(double delta) {
     double speed = 0.0;
     bool growling = false;
     if (_angry > 0.0) {
-        if (state != ANGRY) state = ANGRY;
-        if (hero) {
-            const bool safe = _host.in_safe_spawn(*hero);
-            dir = _flat_dir(*hero);
+        if (state != ANGRY) {
+            state = ANGRY;
+            _host.voice(*this, WOLF_GROWL);
+        }
+        if (const auto target = _player_target()) {
+            const glm::dvec3 at = target->position;
+            const bool safe = _host.in_safe_spawn(at);
+            dir = _flat_dir(at);
             speed = 0.9 * RUN;
-            if (glm::length(*hero - position()) < BITE_RANGE && _bite_left <= 0.0 && !safe) {
+            if (glm::length(at - position()) < BITE_RANGE && _bite_left <= 0.0 && !safe) {
                 _bite_left = BITE_DELAY;
                 _jaw_t = 0.35;
-                _host.hit_hero(int(BITE_DAMAGE), position());
+                // Another player's client applies its own damage: the bite
+                // goes to it through the server.
+                if (target->peer != 0) _host.attack_player(target->peer, BITE_DAMAGE, position());
+                else _host.hit_hero(int(BITE_DAMAGE), position());
                 speed = 0.0;
             }
-            if (safe || _flat_dist(*hero) > 30.0) _angry = 0.0;
+            if (safe || _flat_dist(at) > 30.0) _angry = 0.0;
         }
     } else if (hero && glm::length(*hero - position()) < GROWL_DIST && state != SLEEP) {
         growling = true;

@@ -16,6 +16,7 @@
 #include "creatures/mob_spawn_row.h"
 #include "creatures/net_mob.h"
 #include "items/item_ids.h"
+#include "world/object_net.h"
 
 class Chicken;
 class Wolf;
@@ -43,6 +44,11 @@ public:
     virtual bool online() const { return false; }
     virtual void report_hit(const NetMob& /*m*/, int /*amount*/, bool /*shot*/) {}
     virtual void release_claim(const NetMob& /*m*/) {}
+    // Online: the nearest player body, the local hero as peer 0; none
+    // offline or with nobody about.
+    virtual std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& /*at*/) const { return std::nullopt; }
+    // A bite on another player (a peer id), for the server to pass on.
+    virtual void attack_player(int /*peer*/, double /*damage*/, const glm::dvec3& /*from*/) {}
     virtual void voice(const Wolf& /*w*/, int /*what*/) {}
 };
 
@@ -88,6 +94,9 @@ public:
     glm::dvec3 mob_up() const override { return _up(); }
     double hit_radius() const override { return 0.45; }
     double hit_height() const override { return 0.95; }
+    const MobBody* mob_body() const override { return _body.get(); }
+    // A wolf keeps no maximum: the head rule reads its hit points.
+    std::optional<double> strength() const override { return double(health); }
     int net_act() const override { return int(state); }
     void net_aim(const glm::dvec3& pos, const glm::dvec3& fwd, const glm::dvec3& up, int act) override;
     void net_drop_loot() override;
@@ -133,6 +142,9 @@ private:
     void _next_calm();
     void _calm(double delta, glm::dvec3& dir, double& speed);
     Chicken* _find_prey() const;
+    // Whom an angry wolf goes for: offline the local hero; online the
+    // nearest player body, else the local hero.
+    std::optional<ObjectNet::PlayerBody> _player_target() const;
     void _call_pack();
     void _drop_loot();
 

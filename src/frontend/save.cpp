@@ -20,6 +20,7 @@
 #include "sky/planet_table.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
+#include "sky/solar_ship.h"
 #include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
 #include "world/world.h"
@@ -399,8 +400,11 @@ engine::Json Save::build_document(World* world, SaveHero* hero, SolarSystem* sys
 
     engine::Node* own = ship ? ship : hero ? hero->own_ship() : nullptr;
     if (own && !own->is_queued_for_deletion()) {
+        // In double precision where the ship keeps it: a node's float place
+        // is a few tenths of a millimetre off this far from the centre.
         glm::dvec3 at(0.0);
-        if (auto* n3 = dynamic_cast<engine::Node3D*>(own)) at = glm::dvec3(n3->global_position());
+        if (auto* flier = dynamic_cast<SolarShip*>(own)) at = flier->ship_position();
+        else if (auto* n3 = dynamic_cast<engine::Node3D*>(own)) at = glm::dvec3(n3->global_position());
         else if (hero) at = hero->own_ship_position();
         doc["ship"] = Json{{"pos", SaveRecords::vec3_record(at)}, {"planet", doc["planet"]}};
     }

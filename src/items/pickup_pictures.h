@@ -41,6 +41,9 @@ public:
     std::shared_ptr<engine::Texture> glow(int variant);
     std::shared_ptr<engine::Texture> potato_sprout(bool ripe);
     std::shared_ptr<engine::Texture> sapling();
+    // The item's own sprite (`sprite_of`), null for an item without one: no
+    // block tile or stand-in picture.
+    std::shared_ptr<engine::Texture> item_sprite(ItemId item) { return _item_sprite(item); }
 
     // The painted pictures, also used by the tests.
     static engine::Image paint_apple();

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "items/items.h"
+#include "machines/item_icon.h"
 #include "machines/machine_net.h"
 #include "props/placed_prop.h"
 #include "props/prop_model.h"
@@ -200,11 +201,8 @@ void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
         _pan_rest.clear();
         const size_t n = want.size();
         for (size_t i = 0; i < n && _broth; ++i) {
-            // A card of the item's colour lying flat on the oil.
-            auto mat = std::make_shared<engine::StandardMaterial>();
-            mat->state.unshaded = true;
-            mat->state.cull = engine::CullMode::Disabled;
-            mat->albedo_color = glm::vec4(Items::color_of(want[i]), 1.0f);
+            // The item's picture lying flat on the oil.
+            auto mat = ItemIcon::material(_ctx, want[i]);
             const float side = float(_broth_r * (n == 1 ? 1.5 : 0.85));
             auto* card = prop.visual()->make_child<engine::MeshInstance3D>("PanItem");
             card->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::plane({side, side}), mat);
@@ -222,7 +220,7 @@ void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
     for (size_t i = 0; i < _pan_sprites.size(); ++i) {
         auto* m = dynamic_cast<engine::StandardMaterial*>(_pan_sprites[i]->mesh->surface_material(0).get());
         if (!m) continue;
-        const glm::vec3 base = Items::color_of(_pan_shown[i]);
+        const glm::vec3 base = ItemIcon::base_colour(*m, _pan_shown[i]);
         m->albedo_color = glm::vec4(base + (PAN_DONE - base) * float(0.55 * t), 1.0f);
     }
 }

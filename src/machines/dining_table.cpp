@@ -15,6 +15,7 @@
 #include "props/prop_net.h"
 #include "props/prop_services.h"
 #include "props/prop_user.h"
+#include "machines/item_icon.h"
 #include "machines/machine_net.h"
 
 namespace {
@@ -86,12 +87,10 @@ void DiningTable::refresh_table(PlacedProp& prop) {
         plate->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::cylinder(0.13f, 0.13f, 0.004f, 20, 1),
                                                     paint({0.93f, 0.93f, 0.9f}));
         plate->position = at + glm::vec3(0.0f, 0.021f, 0.0f);
-        // The dish's icon: a flat card in the dish's colour, tilted back.
-        auto card = paint(Items::color_of(dishes[i]));
-        card->state.unshaded = true;
-        card->state.cull = engine::CullMode::Disabled;
+        // The dish's picture, tilted back.
         auto* icon = _view->make_child<engine::MeshInstance3D>("Icon");
-        icon->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::quad({0.26f, 0.26f}), card);
+        icon->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::quad({0.26f, 0.26f}),
+                                                   ItemIcon::material(_ctx, dishes[i]));
         icon->position = at + glm::vec3(0.0f, 0.07f, 0.0f);
         icon->basis = turn(0.0f);
         icon->cast_shadow = false;

@@ -192,6 +192,8 @@ void MobNet::apply_damage(const Key& key, int damage, int hitter) {
     const int kind = rec.kind;
     _erase(key);
     _dead[key] = kind == MOB_CHICKEN || kind == MOB_WOLF ? _net.now() : -1.0;
+    // The loot the killer picks up must fit the kit it sends later.
+    _net._allow(hitter, MOB_GAIN[size_t(kind)]);
     _net.send(hitter, "mob_loot", {planet, id});
     for (const auto& [peer, e] : _net.peers)
         if (peer != hitter) _net.send(peer, "mob_gone", {planet, id});

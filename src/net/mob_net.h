@@ -38,6 +38,9 @@ public:
     static constexpr double POS_FAR = 1.0e5;
     // Server hit points by kind; kind 0 takes the claimed value.
     static constexpr std::array<int, KIND_MAX + 1> MOB_HP = {0, 4, 6, 30, 150, 20, 90, 14, 120, 18, 160, 22, 140, 120, 10, 6, 6, 10};
+    // What a kill is worth to the killer's gain pool, by kind.
+    static constexpr std::array<double, KIND_MAX + 1> MOB_GAIN = {6, 6, 8, 30, 110, 20, 110, 12, 120,
+                                                                  15, 90, 12, 70, 70, 8, 30, 30, 30};
     static constexpr int MOB_CHICKEN = 0;
     static constexpr int MOB_WOLF = 14;
 

@@ -165,6 +165,8 @@ public:
     int64_t new_prop_id() override;
     bool spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
     void ask_server(std::string_view name, engine::NetArgs args) override;
+    // The local hero (peer 0) or the nearest shown figure, the hero winning ties.
+    std::optional<PlayerBody> nearest_body(const glm::dvec3& at) const override;
     int64_t online_account() const override { return account; }
 
     // --- HudNet
@@ -531,6 +533,7 @@ private:
     void srv_ask_prop_state(const engine::NetArgs& a);
     void srv_ask_safe_touch(const engine::NetArgs& a);
     void srv_ask_kit(const engine::NetArgs& a);
+    void srv_ask_town_kit(const engine::NetArgs& a);
     void srv_ask_plant(const engine::NetArgs& a);
     void srv_ask_wild_potato(const engine::NetArgs& a);
     void srv_ask_plant_gone(const engine::NetArgs& a);

@@ -9,6 +9,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "audio/sfx.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_player.h"
 #include "engine/files/user_paths.h"
 #include "engine/render/animation_player.h"
 #include "engine/render/font.h"
@@ -19,15 +22,19 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/sprite_3d.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 #include "frontend/skin_dresser.h"
 #include "frontend/skins.h"
 #include "items/gear_rules.h"
 #include "items/item_ids.h"
+#include "items/items.h"
 #include "net/avatar_link.h"
 #include "net/head_look.h"
 #include "net/net_hitbox.h"
 #include "net/player_state.h"
+#include "player/footsteps.h"
 
 namespace {
 
@@ -129,7 +136,10 @@ glm::mat3 orthonormal(const glm::mat3& m) {
 }  // namespace
 
 NetAvatar::NetAvatar(int peer_id, Services services)
-    : engine::Node3D("Avatar" + std::to_string(peer_id)), _peer(peer_id), _services(services) {}
+    : engine::Node3D("Avatar" + std::to_string(peer_id)),
+      _peer(peer_id),
+      _services(std::move(services)),
+      _rng(int64_t(peer_id) * 7919 + 13) {}
 
 NetAvatar::~NetAvatar() = default;
 
@@ -357,6 +367,17 @@ void NetAvatar::show_fire(bool on) {
             else
                 c->remove_from_group("world_fire_light");
         }
+    // The crackle of the burning, heard to 18 m; step() starts it again each
+    // time it ends while the flames stay.
+    if (on && _services.sfx) {
+        if (engine::AudioPlayer* p = sound(_fire_sfx, 3.0, 18.0); p && !p->playing()) {
+            if (!p->stream()) p->set_stream(_services.sfx->fire(3));
+            p->set_position(glm::dvec3(global_position()));
+            p->play();
+        }
+    } else if (!on && _fire_sfx) {
+        _fire_sfx->stop();
+    }
 }
 
 void NetAvatar::collect_parts() {
@@ -383,12 +404,20 @@ void NetAvatar::show_wear(int code) {
 }
 
 void NetAvatar::show_item() {
-    if (_saber_lit && !GearRules::is_saber(_item)) _saber_lit = false;
+    if (_saber_lit && !GearRules::is_saber(_item)) {
+        _saber_lit = false;
+        if (_hum_sfx) _hum_sfx->stop();
+        if (_services.sfx) play_at_hand(_services.sfx->saber_off(1));
+    }
     if (_held) {
         remove_child(_held);
         _held = nullptr;
     }
-    if (!_services.load_models) return;
+    if (_services.load_models) show_model();
+    show_sprite();
+}
+
+void NetAvatar::show_model() {
     for (const HeldRow& row : AV_MODELS) {
         if (row.item != _item) continue;
         engine::GltfScene scene = engine::load_glb(engine::resource_path(row.file));
@@ -411,9 +440,41 @@ void NetAvatar::show_item() {
             if (auto* blade = dynamic_cast<engine::MeshInstance3D*>(find_named(_held, "Blade")))
                 blade->material_override = blade_mat;
             _saber_lit = true;
+            if (_services.sfx) {
+                play_at_hand(_services.sfx->saber_ignite(_rng.randi_range(0, 999)));
+                // The hum starts somewhere into its loop, so two figures lit
+                // together do not drone in step.
+                if (engine::AudioPlayer* hum = sound(_hum_sfx, 3.0, 25.0)) {
+                    hum->set_volume_db(-10.0);
+                    hum->set_position(hand_point());
+                    if (!hum->stream()) hum->set_stream(_services.sfx->saber_hum(1));
+                    hum->play(_rng.randf_range(0.0, 0.9));
+                }
+            }
         }
         break;
     }
+}
+
+void NetAvatar::show_sprite() {
+    // A held model stands in for the picture.
+    std::shared_ptr<engine::Texture> picture;
+    if (!_held && _item >= 0 && _services.item_picture) picture = _services.item_picture(_item);
+    if (!picture || picture->height() <= 0) {
+        if (_held_sprite) _held_sprite->visible = false;
+        return;
+    }
+    if (!_held_sprite) {
+        _held_sprite = make_child<engine::Sprite3D>("Held");
+        _held_sprite->shaded = false;
+        _held_sprite->alpha_cut = true;
+        _held_sprite->filter = engine::TextureFilter::Nearest;
+    }
+    _held_sprite->texture = std::move(picture);
+    _held_sprite->pixel_size = float(HELD_SPRITE_HEIGHT / double(_held_sprite->texture->height()));
+    _held_sprite->position = HAND_REST;
+    _held_sprite->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(-25.0f), glm::vec3(0, 0, 1)));
+    _held_sprite->visible = true;
 }
 
 glm::dvec3 NetAvatar::muzzle_point() const {
@@ -496,7 +557,11 @@ void NetAvatar::greet_check(double dt) {
 }
 
 void NetAvatar::hand_step(double dt) {
-    if (!_held) return;
+    if (!_held) {
+        sprite_step(dt);
+        return;
+    }
+    const double before = _gesture;
     _gesture += dt;
     const float k = float(std::clamp(dt * 12.0, 0.0, 1.0));
     glm::vec3 want = HAND_REST;
@@ -506,6 +571,9 @@ void NetAvatar::hand_step(double dt) {
         if (GearRules::is_saber(_item)) {
             rot = {70.0f - (s * 0.5f + 0.5f) * 95.0f, s * 20.0f, 0.0f};
             want = HAND_REST + glm::vec3(-0.1f, 0.15f, -0.1f);
+            const bool passed = std::floor(_gesture / SWING_SOUND_EVERY) != std::floor(before / SWING_SOUND_EVERY);
+            if (_saber_lit && passed && _services.sfx)
+                play_at_hand(_services.sfx->saber_swing(_rng.randi_range(0, 999)));
         } else {
             want = HAND_REST + glm::vec3(0.0f, 0.05f, -0.08f);
         }
@@ -514,6 +582,92 @@ void NetAvatar::hand_step(double dt) {
     const glm::quat q1 = glm::quat(glm::radians(rot));
     const glm::quat q0 = glm::quat_cast(orthonormal(_held->basis));
     _held->basis = glm::mat3_cast(glm::slerp(q0, q1, k));
+}
+
+void NetAvatar::sprite_step(double dt) {
+    if (!_held_sprite || !_held_sprite->visible) return;
+    _gesture += dt;
+    const float k = float(std::clamp(dt * 12.0, 0.0, 1.0));
+    glm::vec3 want = HAND_REST;
+    float roll = -25.0f;
+    if (_act == PlayerState::EAT) {
+        want = HAND_MOUTH + glm::vec3(0.0f, float(std::sin(_gesture * 14.0) * 0.03), 0.0f);
+        roll = -70.0f;
+    } else if (_act == PlayerState::MINE) {
+        const float s = float(std::sin(_gesture * 12.0));
+        want = HAND_REST + glm::vec3(0.0f, 0.22f + s * 0.18f, -0.12f);
+        roll = -25.0f + s * 45.0f;
+    }
+    _held_sprite->position += (want - _held_sprite->position) * k;
+    const glm::vec3 x = _held_sprite->basis[0];
+    const float now = std::atan2(x.y, x.x);
+    float d = glm::radians(roll) - now;
+    d = std::atan2(std::sin(d), std::cos(d));
+    _held_sprite->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), now + d * k, glm::vec3(0, 0, 1)));
+}
+
+engine::AudioPlayer* NetAvatar::sound(std::unique_ptr<engine::AudioPlayer>& slot, double unit, double max_distance) {
+    if (!slot && _services.audio) {
+        slot = _services.audio->create_positional_player();
+        slot->set_unit_size(unit);
+        slot->set_max_distance(max_distance);
+    }
+    return slot.get();
+}
+
+// The saber's ignition, swing and going out share one player at the hand.
+void NetAvatar::play_at_hand(const std::shared_ptr<const engine::PcmStream>& stream) {
+    engine::AudioPlayer* p = sound(_saber_fx, 5.0, 35.0);
+    if (!p || !stream) return;
+    p->set_position(hand_point());
+    p->set_stream(stream);
+    p->play();
+}
+
+glm::dvec3 NetAvatar::hand_point() const { return glm::dvec3(global_matrix() * glm::vec4(HAND_REST, 1.0f)); }
+
+void NetAvatar::footsteps(double dt) {
+    const glm::dvec3 at = glm::dvec3(global_position());
+    const double moved = _has_last_pos ? glm::distance(at, _last_pos) : 0.0;
+    _last_pos = at;
+    _has_last_pos = true;
+    const double speed = moved / std::max(dt, 0.001);
+    if (_act == PlayerState::JUMP || speed < STEP_MIN_SPEED) {
+        _step_dist = 0.0;
+        if (_step_sfx && _step_sfx->playing()) _step_sfx->stop();
+        return;
+    }
+    _step_dist += moved;
+    if (_step_dist < STEP_EVERY) return;
+    _step_dist = 0.0;
+    if (!_services.block_at || !_services.audio) return;
+    const std::string_view kind = Items::step_sound_for(_services.block_at(at - _up * STEP_PROBE));
+    if (kind.empty()) return;
+    Footsteps* picker = _services.footsteps ? _services.footsteps() : nullptr;
+    if (!picker) return;
+    const StepPick pick = picker->pick(kind, speed > STEP_RUN_SPEED);
+    if (!pick.stream) return;
+    engine::AudioPlayer* p = sound(_step_sfx, 6.0, 0.0);
+    p->set_max_db(0.0);
+    p->set_position(at);
+    p->set_stream(pick.stream);
+    p->set_pitch(pick.pitch * _rng.randf_range(0.92, 1.08));
+    p->play();
+}
+
+// Positional players follow the figure: the steps and flames at its feet,
+// the saber at its hand.
+void NetAvatar::place_sounds() {
+    if (_step_sfx) _step_sfx->set_position(glm::dvec3(global_position()));
+    if (_fire_sfx) {
+        _fire_sfx->set_position(glm::dvec3(global_position()));
+        if (_fire_on && !_fire_sfx->playing()) _fire_sfx->play();
+    }
+    if (_saber_fx || _hum_sfx) {
+        const glm::dvec3 hand = hand_point();
+        if (_saber_fx) _saber_fx->set_position(hand);
+        if (_hum_sfx) _hum_sfx->set_position(hand);
+    }
 }
 
 void NetAvatar::solid_check(double dt) {
@@ -534,7 +688,9 @@ void NetAvatar::step(double dt) {
     if (_hit) _hit->follow(glm::dvec3(position), _up);
     hand_step(dt);
     greet_check(dt);
+    footsteps(dt);
     solid_check(dt);
+    place_sounds();
     if (_fire && _fire_on) {
         // Flames lick up the body, each puff on its own phase.
         int n = 0;

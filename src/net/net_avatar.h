@@ -5,6 +5,7 @@
 // paint, with the held item, lamp, hand light, flames and a name above it.
 // Net makes one per shown peer and feeds it from the relayed state rows 15
 // times a second; the figure smooths its own motion every frame.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,11 +13,17 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/rng.h"
 #include "engine/render/node_3d.h"
 
 namespace engine {
 class AnimationPlayer;
+class AudioDevice;
+class AudioPlayer;
+class PcmStream;
 class Label3D;
+class Sprite3D;
+class Texture;
 class OmniLight3D;
 class SpotLight3D;
 class PhysicsWorld;
@@ -24,9 +31,11 @@ class MeshInstance3D;
 class Material;
 }  // namespace engine
 class AvatarLink;
+class Footsteps;
 class HeadLook;
 class NetHitbox;
 class SkinDresser;
+class Sfx;
 
 class NetAvatar final : public engine::Node3D {
 public:
@@ -44,6 +53,12 @@ public:
     static constexpr double SOLID_CHECK = 0.5;
     static constexpr double BLEND = 0.15;
     static constexpr double NICK_HEIGHT = 2.15;
+    static constexpr double STEP_EVERY = 2.1;
+    static constexpr double STEP_MIN_SPEED = 0.6;
+    static constexpr double STEP_RUN_SPEED = 5.5;
+    static constexpr double STEP_PROBE = 0.4;  // the ground block this far below the feet
+    static constexpr double HELD_SPRITE_HEIGHT = 0.35;
+    static constexpr double SWING_SOUND_EVERY = 0.5;
     static constexpr glm::vec3 HAND_REST{0.34f, 1.116f, -0.22f};
     static constexpr glm::vec3 HAND_MOUTH{0.16f, 1.548f, -0.3f};
     static constexpr const char* MODEL_PATH = "models/Colonist/colonist.glb";
@@ -54,6 +69,17 @@ public:
         SkinDresser* dresser = nullptr;
         engine::PhysicsWorld* physics = nullptr;
         bool load_models = true;  // false: no model files are read (benchmarks of the bare figure)
+        // Presentation. Without the library or the device the figure is
+        // silent; without a picture source a held item without a model shows
+        // nothing.
+        Sfx* sfx = nullptr;
+        engine::AudioDevice* audio = nullptr;
+        // The step sample picker shared with the local hero, asked when a step is due.
+        std::function<Footsteps*()> footsteps;
+        // The block at a point; air where nothing is loaded.
+        std::function<int(const glm::dvec3&)> block_at;
+        // The item's picture (its sprite), null for none.
+        std::function<std::shared_ptr<engine::Texture>(int item)> item_picture;
     };
 
     explicit NetAvatar(int peer_id, Services services);
@@ -92,6 +118,13 @@ public:
     glm::dvec3 figure_position() const { return glm::dvec3(position); }
     const std::string& nick() const { return _nick; }
     bool saber_lit() const { return _saber_lit; }
+    // The flat picture of a held item without a model; null before the first one.
+    engine::Sprite3D* held_sprite() const { return _held_sprite; }
+    // The figure's sound players, null until first needed.
+    engine::AudioPlayer* step_player() const { return _step_sfx.get(); }
+    engine::AudioPlayer* fire_player() const { return _fire_sfx.get(); }
+    engine::AudioPlayer* saber_player() const { return _saber_fx.get(); }
+    engine::AudioPlayer* hum_player() const { return _hum_sfx.get(); }
 
     // Clip choice for an act: the skin's profession variant of the base,
     // the base, else the first clip whose name holds one of the act's words.
@@ -112,6 +145,14 @@ private:
     void hand_step(double dt);
     void solid_check(double dt);
     void collect_parts();
+    void show_model();
+    void show_sprite();
+    void play_at_hand(const std::shared_ptr<const engine::PcmStream>& stream);
+    void sprite_step(double dt);
+    void footsteps(double dt);
+    void place_sounds();
+    engine::AudioPlayer* sound(std::unique_ptr<engine::AudioPlayer>& slot, double unit, double max_distance);
+    glm::dvec3 hand_point() const;
 
     int _peer;
     Services _services;
@@ -124,7 +165,10 @@ private:
     engine::SpotLight3D* _torch = nullptr;
     engine::Node3D* _fire = nullptr;
     engine::Node3D* _held = nullptr;
+    engine::Sprite3D* _held_sprite = nullptr;
     std::string _nick;
+    std::unique_ptr<engine::AudioPlayer> _step_sfx, _fire_sfx, _saber_fx, _hum_sfx;
+    engine::Rng _rng;
 
     glm::dvec3 _want_pos{0.0};
     glm::dvec3 _look{0.0, 0.0, -1.0};
@@ -146,5 +190,8 @@ private:
     double _solid_left = 0.0;
     double _gesture = 0.0;
     bool _parts_done = false;
+    double _step_dist = 0.0;
+    glm::dvec3 _last_pos{0.0};
+    bool _has_last_pos = false;
     std::map<std::string, std::vector<engine::MeshInstance3D*>> _parts;
 };

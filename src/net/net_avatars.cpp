@@ -4,12 +4,16 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/render/texture.h"
 #include "frontend/skin_dresser.h"
+#include "items/items_part.h"
 #include "net/net.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
 #include "net/player_state.h"
 #include "net/skin_net.h"
+#include "player/footsteps.h"
+#include "player/hero_gear.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
 #include "player/player.h"
@@ -19,6 +23,28 @@
 #include "engine/render/camera_3d.h"
 
 using engine::NetValue;
+
+namespace {
+
+// Sounds and pictures come from the local hero's services and the World's
+// pictures; a headless client has neither and its figures stay silent. The
+// figures live under the World, so what they reach of it outlives them.
+void figure_presentation(const Net& net, NetAvatar::Services& sv, World* world) {
+    if (Player* hero = net.local_hero()) {
+        sv.sfx = hero->sfx;
+        sv.audio = hero->audio;
+    }
+    sv.footsteps = [&net]() -> Footsteps* {
+        Player* hero = net.local_hero();
+        return hero && hero->hero_gear() ? &hero->hero_gear()->footsteps() : nullptr;
+    };
+    if (!world) return;
+    sv.block_at = [world](const glm::dvec3& at) { return world->get_block_at(at); };
+    if (ItemsPart* items = world->part<ItemsPart>())
+        sv.item_picture = [items](int item) { return items->pictures().item_sprite(item); };
+}
+
+}  // namespace
 
 Player* Net::local_hero() const { return dynamic_cast<Player*>(_local.get()); }
 
@@ -110,6 +136,7 @@ void Net::_refresh_avatars() {
             sv.dresser = _dresser.get();
             sv.physics = world ? &world->physics() : nullptr;
             sv.load_models = avatar_models;
+            figure_presentation(*this, sv, world);
             fig = static_cast<NetAvatar*>(host->add_child(std::make_unique<NetAvatar>(id, sv)));
             fig->setup(e.nick.empty() ? std::string("Игрок") : e.nick, id);
             _avatars[id] = fig;
@@ -140,6 +167,27 @@ void Net::_clear_avatars() {
     for (auto& [id, ref] : _avatars)
         if (engine::Node* n = ref.get()) n->queue_free();
     _avatars.clear();
+}
+
+std::optional<ObjectNet::PlayerBody> Net::nearest_body(const glm::dvec3& at) const {
+    std::optional<PlayerBody> best;
+    double best_d = 0.0;
+    if (Player* p = local_hero(); p && p->is_inside_tree() && !p->is_queued_for_deletion()) {
+        best = PlayerBody{p->position_d(), 0};
+        best_d = glm::length(best->position - at);
+    }
+    for (const auto& [peer, ref] : _avatars) {
+        auto* fig = dynamic_cast<NetAvatar*>(ref.get());
+        // A hidden figure's player has gone silent: nothing stands there to bite.
+        if (!fig || !fig->is_inside_tree() || fig->is_queued_for_deletion() || !fig->visible) continue;
+        const glm::dvec3 pos(fig->global_position());
+        const double d = glm::length(pos - at);
+        if (!best || d < best_d) {
+            best = PlayerBody{pos, peer};
+            best_d = d;
+        }
+    }
+    return best;
 }
 
 void Net::ask_pvp_shot(int target, double dmg) {

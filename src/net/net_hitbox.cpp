@@ -24,7 +24,9 @@ void NetHitbox::setup(int id, double height, double radius, engine::PhysicsWorld
     desc.height = height;
     desc.layer = LAYER_GHOST;
     desc.mask = 0;
-    desc.user = static_cast<HandStrikeable*>(this);
+    // The node itself, as every other body's owner: a ray's hit finds it by
+    // walking the scene.
+    desc.user = static_cast<engine::Node*>(this);
     _body = physics->add_character(desc);
 }
 
@@ -44,8 +46,28 @@ void NetHitbox::follow(const glm::dvec3& feet, const glm::dvec3& up) {
     _physics->set_placement(_body, p);
 }
 
-void NetHitbox::take_shot(double amount, const glm::dvec3&) {
+bool NetHitbox::take_shot(double amount, const glm::dvec3&) {
     if (link && link->avatar_online() && peer_id != 0) link->ask_pvp_shot(peer_id, amount);
+    return true;
+}
+
+std::optional<HeadShape> NetHitbox::head_shape() const {
+    HeadShape s;
+    s.kind = HeadShape::Kind::CAPSULE;
+    s.height = _height;
+    const std::optional<engine::Placement> at =
+        _physics && _body != engine::NO_BODY ? _physics->placement(_body) : std::nullopt;
+    if (at) {
+        s.centre = at->position;
+        s.axis_y = at->basis[1];
+    } else {
+        // No body in a physics world: the node stands where the capsule would.
+        const glm::dmat4 m(global_matrix());
+        s.centre = glm::dvec3(m[3]);
+        s.axis_y = glm::dvec3(m[1]);
+    }
+    s.body_position = s.centre;
+    return s;
 }
 
 void NetHitbox::take_damage(double amount, const glm::dvec3&) {

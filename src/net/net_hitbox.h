@@ -4,19 +4,22 @@
 // player's shot and melee rays) and, while solid, also on layer 1 (bodies and
 // the block placing test meet it). It detects nothing itself. A shot or blow
 // of the local player that strikes it becomes a damage request to the
-// server; nothing changes here.
+// server; nothing changes here. Its top 22 % is the player's head.
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "engine/physics/physics_types.h"
 #include "engine/render/node_3d.h"
 #include "player/hand_strikeable.h"
+#include "player/shot_target.h"
 
 namespace engine {
 class PhysicsWorld;
 }
 class AvatarLink;
 
-class NetHitbox final : public engine::Node3D, public HandStrikeable {
+class NetHitbox final : public engine::Node3D, public HandStrikeable, public ShotTarget {
 public:
     static constexpr engine::LayerBits LAYER_GHOST = 16;  // the fifth layer alone
     static constexpr engine::LayerBits LAYER_SOLID = 17;  // the first and the fifth
@@ -36,7 +39,13 @@ public:
     // Keeps the body on the figure (its centre half the height above the feet).
     void follow(const glm::dvec3& feet, const glm::dvec3& up);
 
-    void take_shot(double amount = 1.0, const glm::dvec3& from = glm::dvec3(0.0));
+    double height() const { return _height; }
+
+    // ShotTarget: the shot becomes a request; the capsule where the body
+    // stands is what the head rule reads. A player's strength is unknown
+    // here: a head shot asks for the kill and the server caps it.
+    bool take_shot(double amount = 1.0, const glm::dvec3& from = glm::dvec3(0.0)) override;
+    std::optional<HeadShape> head_shape() const override;
     void take_damage(double amount, const glm::dvec3& from) override;
 
 protected:

@@ -1,5 +1,6 @@
 // Net: the kit each account keeps on the server, with the gain-pool test
 // that stops a client from growing its bag out of nothing.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -7,6 +8,7 @@
 #include "net/kit_rules.h"
 #include "engine/scene/scene_tree.h"
 #include "net/net.h"
+#include "structures/spawn_town.h"
 #include "ui/hud.h"
 
 using engine::Json;
@@ -20,6 +22,17 @@ double number_in(const Json& rec, const char* key, double fallback) {
     if (it == rec.end() || !it->is_number()) return fallback;
     const double v = it->get<double>();
     return std::isfinite(v) ? v : fallback;
+}
+
+// A kept kit with any item in its bag: its owner is no newcomer.
+bool kit_holds_items(const Json& account) {
+    auto kit = account.find("kit");
+    if (kit == account.end() || !kit->is_object()) return false;
+    auto inv = kit->find("inv");
+    if (inv == kit->end() || !inv->is_object()) return false;
+    for (const auto& [item, n] : inv->items())
+        if (n.is_number() && n.get<double>() > 0.0) return true;
+    return false;
 }
 
 }  // namespace
@@ -53,6 +66,33 @@ void Net::srv_ask_kit(const NetArgs& a) {
     (*rec)["gain_t"] = t;
     (*rec)["kit"] = clean;
     _dirty = true;
+}
+
+void Net::srv_ask_town_kit(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t acc = account_of(from);
+    const Json* rec = acc ? world.accounts.find(acc) : nullptr;
+    const std::vector<int64_t> chests = SpawnTown::chest_ids();
+    const int64_t bed = a[0].as_int(-1);
+    if (!rec || bed < 0 || bed >= int64_t(chests.size())) return;
+    if (kit_holds_items(*rec)) return;
+    const double t = now();
+    if (auto last = _town_kit_t.find(acc); last != _town_kit_t.end() && t - last->second < TOWN_KIT_WAIT) return;
+    _town_kit_t[acc] = t;
+    const int64_t chest = chests[size_t(bed)];
+    auto& box = _bio_of(0, chest);
+    // Raised to the starter counts only: what someone left in the chest stays.
+    for (const auto& [item, n] : SpawnTown::STARTER) {
+        int64_t& have = box[item];
+        have = std::max<int64_t>(have, n);
+    }
+    _dirty = true;
+    engine::NetDict contents;
+    for (const auto& [item, n] : box)
+        if (n > 0) contents.set(engine::NetValue(item), engine::NetValue(n));
+    send(0, "chest_state", {engine::NetValue(int64_t(0)), engine::NetValue(chest), engine::NetValue(contents)});
+    send(from, "town_kit_ready", {engine::NetValue(bed)});
+    log_event(strf("стартовый набор: %s, кровать %d", nick_of(acc).c_str(), int(bed) + 1));
 }
 
 void Net::cli_put_kit(const NetArgs& a) {

@@ -15,6 +15,7 @@ const Net::HandlerRow Net::WORLD_REQUEST_HANDLERS[] = {
     {"ask_prop_state", &Net::srv_ask_prop_state},
     {"ask_safe_touch", &Net::srv_ask_safe_touch},
     {"ask_kit", &Net::srv_ask_kit},
+    {"ask_town_kit", &Net::srv_ask_town_kit},
     {"ask_plant", &Net::srv_ask_plant},
     {"z1_ask_wild_potato", &Net::srv_ask_wild_potato},
     {"ask_plant_gone", &Net::srv_ask_plant_gone},

@@ -76,6 +76,10 @@ void Net::load_world() {
         }
     }
     if (house_net) house_net->load_data(world.house_net);
+    // Ids this process hands out never repeat a kept lamp's.
+    for (const auto& [planet, lamps] : world.lamps)
+        for (const auto& [id, pos] : lamps)
+            if (id > 0) _prop_counter = std::max(_prop_counter, id % 1000000 + 1);
     town_version = world.town;
     if (engine::NetTransport* t = _rpc.transport(); t && t->is_server())
         t->set_next_peer_id(std::max(world.next_peer, t->next_peer_id()));

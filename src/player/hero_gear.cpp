@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -400,6 +401,27 @@ ShotEye HeroGear::eye() const {
     return e;
 }
 
+ShotTarget* HeroGear::shot_target_of(const engine::Node& world, const void* user) {
+    // A body's owner is a child of the World, or a child of one: another
+    // player's hit body hangs under that player's figure. The owner found,
+    // the search ends, whether it takes shots or not (a chunk's ground).
+    const auto owns = [user](engine::Node* n) {
+        return static_cast<const void*>(n) == user || static_cast<const void*>(dynamic_cast<ShotTarget*>(n)) == user;
+    };
+    const auto target = [](engine::Node* n) -> ShotTarget* {
+        return n->is_queued_for_deletion() ? nullptr : dynamic_cast<ShotTarget*>(n);
+    };
+    const std::vector<engine::Node*> top = world.children();
+    for (engine::Node* n : top)
+        if (owns(n)) return target(n);
+    for (engine::Node* n : top) {
+        if (n->is_queued_for_deletion()) continue;
+        for (engine::Node* c : n->children())
+            if (owns(c)) return target(c);
+    }
+    return nullptr;
+}
+
 std::optional<ShotRayHit> HeroGear::shot_ray(const glm::dvec3& from, const glm::dvec3& to) {
     if (!_hero.world) return std::nullopt;
     engine::QueryFilter filter;
@@ -421,16 +443,7 @@ std::optional<ShotRayHit> HeroGear::shot_ray(const glm::dvec3& from, const glm::
     if (!hit) return std::nullopt;
     ShotRayHit out;
     out.point = hit->position;
-    if (hit->user && hit->user != static_cast<void*>(&_hero)) {
-        for (engine::Node* n : _hero.world->children()) {
-            auto* t = dynamic_cast<ShotTarget*>(n);
-            if (t && (static_cast<void*>(n) == hit->user || static_cast<void*>(t) == hit->user) &&
-                !n->is_queued_for_deletion()) {
-                out.target = t;
-                break;
-            }
-        }
-    }
+    if (hit->user && hit->user != static_cast<void*>(&_hero)) out.target = shot_target_of(*_hero.world, hit->user);
     return out;
 }
 

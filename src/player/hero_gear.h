@@ -25,6 +25,7 @@
 class Player;
 namespace engine {
 class AudioPlayer;
+class Node;
 class MeshInstance3D;
 class Node3D;
 class OmniLight3D;
@@ -106,6 +107,9 @@ public:
     ShotEye eye() const override;
     glm::dvec3 hero_position() const override;
     std::optional<ShotRayHit> shot_ray(const glm::dvec3& from, const glm::dvec3& to) override;
+    // What a ray's hit body with this owner pointer is, among the World's
+    // children and theirs; none when it takes no shots.
+    static ShotTarget* shot_target_of(const engine::Node& world, const void* user);
     glm::dvec3 muzzle_point() const override;
     void draw_shot(const glm::dvec3& from, const glm::dvec3& to, const glm::vec3& colour, bool hit) override;
     void make_noise(double seconds) override;

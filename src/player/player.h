@@ -338,6 +338,9 @@ public:
     CraftState& crafted_set() override { return inv.craft_state(); }
     void move_to(const glm::dvec3& at) override;
     void refresh_belt() override { inv.refresh_hotbar(); }
+    engine::Node* own_ship() const override;
+    glm::dvec3 own_ship_position() const override;
+    bool make_ship(const glm::dvec3& at) override;
 
 protected:
     void _ready() override;

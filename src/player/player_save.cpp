@@ -5,6 +5,7 @@
 #include "items/items.h"
 #include "player/hero_life.h"
 #include "player/player.h"
+#include "sky/solar_system.h"
 
 HeroRecord Player::save_hero() const {
     HeroRecord r;
@@ -61,4 +62,30 @@ void Player::move_to(const glm::dvec3& at) {
     velocity = glm::dvec3(0.0);
     if (_body) _body->set_up(up_vector());
     _init_facing();
+}
+
+// The hero's ship is the solar system's: the one it flies and leaves behind.
+namespace {
+SolarSystem* system_of(const Player& p) {
+    return p.parent() ? dynamic_cast<SolarSystem*>(p.parent()->find_child("SolarSystem")) : nullptr;
+}
+}  // namespace
+
+engine::Node* Player::own_ship() const {
+    const SolarSystem* sys = system_of(*this);
+    return sys ? sys->own_ship() : nullptr;
+}
+
+glm::dvec3 Player::own_ship_position() const {
+    const SolarSystem* sys = system_of(*this);
+    return sys ? sys->own_ship_position().value_or(glm::dvec3(0.0)) : glm::dvec3(0.0);
+}
+
+// The scene's ship maker stands behind the solar system's respawn hook, the
+// same one a planet change uses to bring a parked ship back.
+bool Player::make_ship(const glm::dvec3& at) {
+    SolarSystem* sys = system_of(*this);
+    if (!sys || !sys->hooks.respawn_ship) return false;
+    sys->hooks.respawn_ship(at);
+    return sys->own_ship() != nullptr;
 }

@@ -26,6 +26,11 @@ SolarShip* SolarSystem::_ship() const {
     return _ship_ref ? dynamic_cast<SolarShip*>(ship) : nullptr;
 }
 
+engine::Node* SolarSystem::own_ship() const {
+    World* w = _world();
+    return _ship() && w && ship->parent() == w ? ship : nullptr;
+}
+
 std::optional<glm::dvec3> SolarSystem::_ship_pos() const {
     const SolarShip* s = _ship();
     if (!s) return std::nullopt;

@@ -76,6 +76,10 @@ public:
 
     engine::MeshInstance3D* sun() const { return _sun; }
     engine::MeshInstance3D* proxy(int i) const;
+    // The hero's ship while its node still lives and stands in the World,
+    // and where it stands; a save keeps nothing of a freed one.
+    engine::Node* own_ship() const;
+    std::optional<glm::dvec3> own_ship_position() const { return own_ship() ? _ship_pos() : std::nullopt; }
 
 protected:
     void _ready() override;

@@ -12,4 +12,9 @@ BlockId SpawnTown::cell(int /*x*/, int /*z*/, int /*a*/) const { return -1; }
 
 std::vector<std::pair<int64_t, engine::Json>> SpawnTown::rows() { return {}; }
 
-std::vector<int64_t> SpawnTown::chest_ids() { return {}; }
+std::vector<int64_t> SpawnTown::chest_ids() {
+    std::vector<int64_t> ids;
+    ids.reserve(BEDS);
+    for (int k = 0; k < BEDS; ++k) ids.push_back(ID0 + 2 + 2 * k);
+    return ids;
+}

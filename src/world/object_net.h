@@ -5,6 +5,7 @@
 // name. The Net node implements it; offline nothing is set and every object
 // stays local; tests give a recording fake.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -23,4 +24,13 @@ public:
     virtual bool spawn_guarded(const glm::dvec3& pos) const = 0;
     // One request to the server (an "ask_" name of the catalogue).
     virtual void ask_server(std::string_view name, engine::NetArray args) = 0;
+
+    // The player body a creature simulated here should go for: the nearest
+    // of the local hero (peer 0) and the other players' figures; none when
+    // there is neither.
+    struct PlayerBody {
+        glm::dvec3 position{0.0};
+        int peer = 0;
+    };
+    virtual std::optional<PlayerBody> nearest_body(const glm::dvec3& /*at*/) const { return std::nullopt; }
 };

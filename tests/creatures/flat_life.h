@@ -34,6 +34,10 @@ public:
     void fit_capsule(double r, double h, double c) override { radius = r, height = h, centre = c; }
     void set_collides(bool on) override { _collides = on; }
     bool collides() const override { return _collides; }
+    std::optional<Capsule> capsule() const override {
+        const glm::dvec3 up = glm::normalize(_p);
+        return Capsule{_p + up * centre, up, radius, height};
+    }
     bool wall = false;
     double radius = 0, height = 0, centre = 0;
 
@@ -91,4 +95,6 @@ public:
     int drops_within(const glm::dvec3&, ItemId, double) const override { return eggs_near; }
     std::vector<EggSpot> eggs() const override { return egg_list; }
     void free_egg(uint64_t h) override { freed_eggs.push_back(h); }
+    std::vector<int> hero_hits;
+    void hit_hero(int amount, const glm::dvec3&) override { hero_hits.push_back(amount); }
 };

@@ -80,3 +80,28 @@ TEST(MobRay, blows_and_shots_take_hit_points_offline) {
     ASSERT_FALSE(m.world.drops.empty());
     EXPECT_EQ(m.world.drops.back().second, ItemIds::WOLF_PELT);
 }
+
+TEST(MobRay, a_ray_enters_a_capsule_on_its_side_or_its_caps) {
+    // Upright along +y: the side from y 0.5 to 1.5, caps of radius 0.5 beyond.
+    const MobBody::Capsule c{{0, 1, 0}, {0, 2, 0}, 0.5, 2.0};
+    struct Case {
+        const char* what;
+        glm::dvec3 origin, dir;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        {"across the side", {-3, 1.2, 0}, {1, 0, 0}, 2.5},
+        {"down onto the top cap", {0, 5, 0}, {0, -1, 0}, 3.0},
+        {"past the top", {-3, 2.1, 0}, {1, 0, 0}, std::nullopt},
+        {"behind the origin", {3, 1, 0}, {1, 0, 0}, std::nullopt},
+        {"along the axis from below", {0, -4, 0}, {0, 1, 0}, 4.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::optional<double> t = ray_enters_capsule(k.origin, k.dir, c);
+        ASSERT_EQ(t.has_value(), k.want.has_value());
+        if (t) {
+            EXPECT_NEAR(*t, *k.want, 1e-9);
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "creatures/animal_life.h"
 #include "creatures/flat_life.h"
+#include "creatures/recording_net.h"
 
 namespace {
 
@@ -35,6 +36,53 @@ TEST(Wolf, a_sleeping_wolf_that_is_hurt_wakes_angry_and_runs_at_the_player) {
     const double before = glm::length(*f.world.hero_at - w->position());
     f.run(0.5);
     EXPECT_LT(glm::length(*f.world.hero_at - w->position()), before - 2.0);
+}
+
+TEST(Wolf, an_angry_wolf_bites_the_nearest_player_and_another_players_bite_goes_through_the_server) {
+    enum Online { OFFLINE, REMOTE_NEAREST, HERO_NEAREST, NOBODY_NAMED };
+    struct Case {
+        const char* what;
+        Online online;
+        bool hero_bitten;
+    };
+    const Case cases[] = {
+        {"offline: the hero", OFFLINE, true},
+        {"online: another player nearer", REMOTE_NEAREST, false},
+        {"online: the hero nearer", HERO_NEAREST, true},
+        {"online: no body named, the hero", NOBODY_NAMED, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Forest f;
+        RecordingNet net;
+        Wolf* w = f.life.spawn_wolf(FlatLife::ground(2000.5, 2000.5));
+        const glm::dvec3 side = f.side(w->position());
+        f.world.hero_at = w->position() + side * 6.0;
+        const glm::dvec3 other = w->position() - side * 6.0;
+        if (c.online != OFFLINE) {
+            f.life.net_mobs().net = &net;
+            f.life.net_mobs().planet = [] { return 0; };
+            f.life.net_mobs().add_mirrored(*w, 99, true);
+        }
+        if (c.online == REMOTE_NEAREST) net.nearest = ObjectNet::PlayerBody{other, 7};
+        if (c.online == HERO_NEAREST) net.nearest = ObjectNet::PlayerBody{*f.world.hero_at, 0};
+        w->hurt_feedback(w->position() + side);
+        f.run(1.5);
+        EXPECT_EQ(w->state, Wolf::ANGRY);
+        EXPECT_EQ(f.world.hero_hits.size(), c.hero_bitten ? 1u : 0u);
+        const glm::dvec3 goal = c.hero_bitten ? *f.world.hero_at : other;
+        EXPECT_LT(glm::length(goal - w->position()), Wolf::BITE_RANGE);
+        if (c.hero_bitten) {
+            EXPECT_EQ(net.count("ask_mob_attack"), 0);
+            continue;
+        }
+        // One bite on the other player, from where the wolf stood.
+        ASSERT_EQ(net.count("ask_mob_attack"), 1);
+        const RecordingNet::Ask& bite = net.asks.back();
+        EXPECT_EQ(bite.args[0].as_int(), 7);
+        EXPECT_DOUBLE_EQ(bite.args[1].as_real(), Wolf::BITE_DAMAGE);
+        EXPECT_LT(glm::length(glm::dvec3(bite.args[2].as_vector()) - other), Wolf::BITE_RANGE);
+    }
 }
 
 TEST(Wolf, growls_at_four_metres_while_backing_off_at_walking_pace) {

@@ -18,6 +18,7 @@
 #include "props/placed_lamp.h"
 #include "props/placed_prop.h"
 #include "sky/planet_table.h"
+#include "sky/ship.h"
 #include "sky/sky.h"
 #include "world/chunk_pipeline.h"
 
@@ -76,6 +77,8 @@ void fill_world(SaveScene& s) {
     p.crafted_set().clear();
     p.crafted_set().mark_crafted(Items::IRON_INGOT);
     p.set_hero(5, "Маша");
+    // The hero's ship, parked a little way off.
+    EXPECT_TRUE(p.make_ship(spot + glm::dvec3(0.0, 0.0, 14.0)));
 }
 
 Json without_time(Json doc) {
@@ -120,6 +123,13 @@ TEST(SaveApply, world_round_trip_covers_every_record) {
     EXPECT_EQ(b.all<PlacedProp>().size(), 2u);
     EXPECT_TRUE(b.all<PlacedProp>()[0]->open);
     EXPECT_EQ(b.all<Pod>().size(), 1u);
+    // The ship stands where it stood, the hero's and the solar system's again.
+    const std::vector<Ship*> ships = b.all<Ship>();
+    ASSERT_EQ(ships.size(), 1u);
+    EXPECT_EQ(b.system->own_ship(), ships[0]);
+    EXPECT_EQ(b.player->own_ship(), ships[0]);
+    EXPECT_EQ(ships[0]->pos(), *JsonRead::vec3(written["ship"]["pos"]));
+    EXPECT_EQ(written["ship"]["planet"], 0);
     // Everything written comes back: the document of the loaded world is
     // the same document.
     const Json again = f.save.build_document(b.world, b.player, b.system, nullptr);
@@ -256,6 +266,21 @@ TEST(SaveApply, ship_only_on_its_own_planet) {
                                   s.system));
     EXPECT_EQ(hero->ships, std::vector<glm::dvec3>{glm::dvec3(1, 2, 3)});
     EXPECT_EQ(s.system->active, 1);
+}
+
+// Only a ship that still stands in the World is the hero's to keep: one that
+// is being freed, or is gone, is written as none.
+TEST(SaveApply, a_freed_ship_is_not_written) {
+    SaveFolder f;
+    SaveScene s;
+    const glm::dvec3 spot = s.player->position_d() + glm::dvec3(0.0, 0.0, 14.0);
+    ASSERT_TRUE(s.player->make_ship(spot));
+    EXPECT_TRUE(f.save.build_document(s.world, s.player, s.system, nullptr).contains("ship"));
+    s.player->own_ship()->queue_free();
+    EXPECT_FALSE(f.save.build_document(s.world, s.player, s.system, nullptr).contains("ship"));
+    s.tree.frame(0.0);
+    EXPECT_EQ(s.player->own_ship(), nullptr);
+    EXPECT_FALSE(f.save.build_document(s.world, s.player, s.system, nullptr).contains("ship"));
 }
 
 TEST(SaveApply, hero_record_gives_names) {

@@ -1,10 +1,17 @@
 // Cookware on a stove, the charging socket and the dining table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <glm/geometric.hpp>
 
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_instance_3d.h"
+#include "engine/render/texture.h"
 #include "items/items.h"
 #include "machines/charging_socket.h"
 #include "machines/cookware_machine.h"
@@ -188,4 +195,73 @@ TEST(Cookware, the_container_panel_reaches_the_cooking_through_the_prop) {
     EXPECT_TRUE(k.pot->stove_powered());
     ASSERT_TRUE(k.pot->start_cooking());
     EXPECT_DOUBLE_EQ(k.pot->cook_left(), 12.5);
+}
+
+// The dishes on a table and the ingredients in a pan show the item's own
+// picture (cut out, sampled nearest); a card of the item's colour is left for
+// an item whose picture cannot be had.
+TEST(ItemIcon, table_and_pan_show_the_item_picture_and_a_card_only_without_one) {
+    const auto picture = std::make_shared<engine::Texture>(engine::Image(32, 32, engine::ImageFormat::RGBA8));
+    std::vector<std::string> asked;
+    const auto texture_of = [&](std::set<int> with) {
+        return [&asked, picture, with](std::string_view path) -> std::shared_ptr<engine::Texture> {
+            asked.emplace_back(path);
+            for (int item : with)
+                if (Items::sprite_path(item) == path) return picture;
+            return nullptr;
+        };
+    };
+    const auto material_of = [](engine::Node* n) {
+        auto* mi = dynamic_cast<engine::MeshInstance3D*>(n);
+        return mi && mi->mesh ? dynamic_cast<engine::StandardMaterial*>(mi->mesh->surface_material(0).get()) : nullptr;
+    };
+
+    MachineScene s;
+    s.ctx.texture = texture_of({ItemIds::SOUP});
+    PlacedProp* t = s.make_at(ItemIds::DINING_TABLE);
+    auto* table = t->machine_as<DiningTable>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->put_dish(*t, &s.hero, ItemIds::SOUP));
+    ASSERT_TRUE(table->put_dish(*t, &s.hero, ItemIds::CHICKEN_ROAST));
+    ASSERT_NE(table->view(), nullptr);
+    std::vector<engine::StandardMaterial*> icons;
+    for (engine::Node* n : table->view()->children())
+        if (n->name().rfind("Icon", 0) == 0) icons.push_back(material_of(n));
+    ASSERT_EQ(icons.size(), 2u);
+    // In item order: the soup, then the roast that has no picture here.
+    ASSERT_TRUE(icons[0] && icons[1]);
+    EXPECT_EQ(icons[0]->albedo_texture, picture);
+    EXPECT_EQ(icons[0]->filter, engine::TextureFilter::Nearest);
+    EXPECT_EQ(icons[0]->state.transparency, engine::Transparency::AlphaScissor);
+    EXPECT_EQ(icons[0]->state.cull, engine::CullMode::Disabled);
+    EXPECT_EQ(icons[0]->albedo_color, glm::vec4(1.0f));
+    EXPECT_EQ(icons[1]->albedo_texture, nullptr);
+    EXPECT_EQ(glm::vec3(icons[1]->albedo_color), Items::color_of(ItemIds::CHICKEN_ROAST));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), Items::sprite_path(ItemIds::SOUP)), asked.end());
+
+    // A cooking pan: the pictures tint from white toward the done colour.
+    Kitchen k(ItemIds::PAN);
+    k.ctx.texture = texture_of({ItemIds::POTATO});
+    k.pot->bio = {{ItemIds::POTATO, 2}};
+    k.pot->machine()->contents_changed(*k.pot);
+    k.run_powered(0.2);
+    ASSERT_TRUE(k.cook->start_cooking(*k.pot));
+    std::vector<engine::StandardMaterial*> pan;
+    const auto collect = [&] {
+        pan.clear();
+        for (engine::Node* n : k.pot->visual()->children())
+            if (n->name().rfind("PanItem", 0) == 0) pan.push_back(material_of(n));
+    };
+    k.run_powered(0.2);
+    collect();
+    ASSERT_EQ(pan.size(), 2u);
+    ASSERT_TRUE(pan[0]);
+    EXPECT_EQ(pan[0]->albedo_texture, picture);
+    const glm::vec3 early(pan[0]->albedo_color);
+    EXPECT_GT(early.r, 0.9f) << "barely cooked, still near white";
+    k.run_powered(k.cook->cook_left * 0.8);
+    collect();
+    ASSERT_EQ(pan.size(), 2u);
+    const glm::vec3 late(pan[0]->albedo_color);
+    EXPECT_LT(glm::distance(late, CookwareMachine::PAN_DONE), glm::distance(early, CookwareMachine::PAN_DONE));
 }

@@ -11,7 +11,9 @@
 #include "creatures/animal_life.h"
 #include "creatures/flat_life.h"
 #include "engine/net/enet_transport.h"
+#include "engine/render/node_3d.h"
 #include "net/mob_net.h"
+#include "net/net_catalog.h"
 #include "net_rig.h"
 #include "world/mob_link.h"
 
@@ -300,4 +302,79 @@ TEST(MobNet, another_players_hit_knocks_the_owners_copy) {
     rig.run(0.2);
     EXPECT_EQ(a.world.cries, 2);
     EXPECT_EQ(b.world.cries, 1);
+}
+
+TEST(MobNet, a_kill_credits_the_killers_gain_pool_by_its_kind) {
+    NetRig rig;
+    Net& server = *rig.start_server().net;
+    Net& na = *rig.join("a", "Аня").net;
+    ClientAnimals a(na);
+    push_at(na, beside(2.0));
+    rig.run(0.3);
+    const auto gain = [&] {
+        const engine::Json* rec = server.world.accounts.find(server.peers.at(na.local_id()).acc);
+        return rec && rec->contains("gain") ? (*rec)["gain"].get<double>() : 0.0;
+    };
+    Wolf* wolf = a.life.spawn_wolf(beside(1.0));
+    const int64_t WOLF = 5151;
+    ASSERT_TRUE(a.life.net_mobs().claim_mob(*wolf, WOLF, MOB_WOLF, Wolf::MAX_HEALTH));
+    ASSERT_NE(a.life._spawn_chicken(HEN_CHUNK, HEN_AT), nullptr);
+    rig.run(0.3);
+    struct Case {
+        const char* what;
+        int64_t id;
+        double credit;
+    };
+    const Case cases[] = {
+        {"a hen", HEN, 6.0},
+        {"a wolf", WOLF, 8.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(server.mobs()->records().count({0, c.id}));
+        const double before = gain();
+        // A blow that leaves it alive credits nothing.
+        na.send(engine::NetTransport::SERVER_ID, "ask_mob_hit", {engine::NetValue(0), engine::NetValue(c.id), engine::NetValue(1)});
+        rig.run(0.1);
+        EXPECT_DOUBLE_EQ(gain(), before);
+        na.send(engine::NetTransport::SERVER_ID, "ask_mob_hit", {engine::NetValue(0), engine::NetValue(c.id), engine::NetValue(50)});
+        rig.run(0.1);
+        EXPECT_FALSE(server.mobs()->records().count({0, c.id}));
+        EXPECT_DOUBLE_EQ(gain(), before + c.credit);
+    }
+}
+
+TEST(MobNet, an_angry_wolf_owned_here_bites_the_nearer_other_player_through_the_server) {
+    NetRig rig;
+    rig.start_server();
+    NetPeer& pa = rig.join("a", "Аня");
+    NetPeer& pb = rig.join("b", "Боря");
+    Net& na = *pa.net;
+    Net& nb = *pb.net;
+    // A's game scene, where B's figure stands.
+    auto scene = std::make_unique<engine::Node>("Game");
+    scene->make_child<engine::Node3D>("World");
+    pa.tree.set_current_scene(std::move(scene));
+    na.avatar_models = false;
+    ClientAnimals a(na);
+    // B's client records the blows that reach it.
+    std::vector<engine::NetArgs> hurts;
+    nb.rpc().set_handler(NetCatalog::NET, "mob_hurt", [&hurts](const engine::NetArgs& args) { hurts.push_back(args); });
+    Wolf* wolf = a.life.spawn_wolf(HEN_AT);
+    a.life.net_mobs().add_mirrored(*wolf, 5151, true);
+    // A's hero stands 20 m off, B 5 m: the wolf goes for B.
+    a.world.hero_at = beside(20.0);
+    push_at(na, beside(20.0));
+    push_at(nb, beside(5.0));
+    rig.run(0.3);
+    ASSERT_NE(na.avatar(nb.local_id()), nullptr);
+    wolf->hurt_feedback(beside(5.0));
+    for (int k = 0; k < 60 * 3 && hurts.empty(); ++k) {
+        a.life.physics_step(1.0 / 60.0);
+        rig.frame();
+    }
+    ASSERT_EQ(hurts.size(), 1u);
+    EXPECT_DOUBLE_EQ(hurts[0][0].as_real(), Wolf::BITE_DAMAGE);
+    EXPECT_LT(glm::length(glm::dvec3(hurts[0][1].as_vector()) - beside(5.0)), Wolf::BITE_RANGE + 0.1);
+    EXPECT_TRUE(a.world.hero_hits.empty());
 }

@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "audio/sfx.h"
+#include "engine/audio/null_audio.h"
 #include "engine/render/animation_player.h"
 #include "engine/render/mesh_instance_3d.h"
+#include "engine/render/sprite_3d.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 #include "items/item_ids.h"
 #include "net/head_look.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
 #include "net/player_state.h"
+#include "planet/vox.h"
+#include "player/footsteps.h"
 
 namespace {
 
@@ -166,4 +174,162 @@ TEST(NetAvatar, a_figure_without_a_model_keeps_its_hit_body_name_and_lights) {
     EXPECT_EQ(f.fig->muzzle_point(), glm::dvec3(0.0));
     f.fig->show_wear(2);  // nothing to paint, nothing breaks
     EXPECT_EQ(f.fig->clip_now(), "");
+}
+
+namespace {
+
+// A figure with the sounds and pictures of a client: the silent device that
+// records what it was asked to play, the synthesised sound library, a step
+// picker over an empty sample folder, ground of one block kind and a picture
+// for the apple only.
+struct HeardFigure {
+    engine::NullAudio audio;
+    Sfx sfx;
+    Footsteps steps{std::filesystem::temp_directory_path() / "lv_no_step_samples", &sfx, 3};
+    int ground = Vox::STONE;
+    std::shared_ptr<engine::Texture> apple =
+        std::make_shared<engine::Texture>(engine::Image(16, 20, engine::ImageFormat::RGBA8));
+    engine::SceneTree tree;
+    NetAvatar* fig = nullptr;
+    glm::dvec3 at{0.0, 0.0, 0.0};
+
+    explicit HeardFigure(bool models = false) {
+        NetAvatar::Services sv;
+        sv.load_models = models;
+        sv.sfx = &sfx;
+        sv.audio = &audio;
+        sv.footsteps = [this] { return &steps; };
+        sv.block_at = [this](const glm::dvec3&) { return ground; };
+        sv.item_picture = [this](int item) { return item == ItemIds::APPLE ? apple : nullptr; };
+        fig = static_cast<NetAvatar*>(tree.root()->add_child(std::make_unique<NetAvatar>(9, sv)));
+        fig->setup("Боря", 9);
+        fig->aim(at, {0, 0, -1}, {0, 1, 0});
+    }
+    // Rows at 60 a second for a figure going along x at `speed`.
+    void go(double speed, double seconds, int act) {
+        const double dt = 1.0 / 60.0;
+        for (int k = 0; k < int(seconds * 60); ++k) {
+            at.x += speed * dt;
+            fig->aim(at, {0, 0, -1}, {0, 1, 0});
+            fig->show_state(act, -1);
+            fig->step(dt);
+            audio.update(dt);
+        }
+    }
+    int plays_of(const engine::AudioPlayer* p) const {
+        int n = 0;
+        for (const engine::NullPlayRecord& r : audio.plays()) n += p && r.stream == p->stream();
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(NetAvatarSounds, footsteps_every_2_1_m_only_walking_on_ground) {
+    struct Case {
+        const char* what;
+        double speed;
+        int act;
+        int ground;
+        int steps;  // in 3 s
+    };
+    const Case cases[] = {
+        {"walking on stone", 3.0, PlayerState::WALK, Vox::STONE, 4},  // 9 m, less the smoothing lag
+        {"running", 7.0, PlayerState::RUN, Vox::STONE, 9},            // 21 m, less the smoothing lag
+        {"jumping", 3.0, PlayerState::JUMP, Vox::STONE, 0},
+        {"shuffling below 0.6 m/s", 0.5, PlayerState::WALK, Vox::STONE, 0},
+        {"over unloaded ground (air)", 3.0, PlayerState::WALK, Vox::AIR, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeardFigure f;
+        f.ground = c.ground;
+        f.go(c.speed, 3.0, c.act);
+        EXPECT_EQ(f.audio.play_count(), c.steps);
+        if (c.steps == 0) continue;
+        ASSERT_NE(f.fig->step_player(), nullptr);
+        EXPECT_DOUBLE_EQ(f.fig->step_player()->unit_size(), 6.0);
+        EXPECT_NEAR(f.fig->step_player()->pitch(), 1.0, 0.09);
+        EXPECT_LT(glm::distance(f.fig->step_player()->position(), f.fig->figure_position()), 1e-3);
+    }
+}
+
+TEST(NetAvatarSounds, flames_crackle_while_shown_and_start_again_when_the_sound_ends) {
+    HeardFigure f;
+    f.fig->show_fire(true);
+    engine::AudioPlayer* fire = f.fig->fire_player();
+    ASSERT_NE(fire, nullptr);
+    EXPECT_TRUE(fire->playing());
+    EXPECT_EQ(fire->stream(), f.sfx.fire(3));
+    EXPECT_DOUBLE_EQ(fire->unit_size(), 3.0);
+    EXPECT_DOUBLE_EQ(fire->max_distance(), 18.0);
+    fire->stop();  // as if it had played to its end
+    f.go(0.0, 0.05, PlayerState::IDLE);
+    EXPECT_TRUE(fire->playing());
+    f.fig->show_fire(false);
+    EXPECT_FALSE(fire->playing());
+    f.go(0.0, 0.5, PlayerState::IDLE);
+    EXPECT_FALSE(fire->playing()) << "no flames, no crackle";
+}
+
+TEST(NetAvatarSounds, a_saber_ignites_hums_swings_and_goes_out) {
+    HeardFigure f(true);
+    f.fig->show_state(PlayerState::IDLE, ItemIds::SABER_BLUE);
+    if (!f.fig->saber_lit()) GTEST_SKIP() << "the saber model is not in the resource folder";
+    engine::AudioPlayer* fx = f.fig->saber_player();
+    engine::AudioPlayer* hum = f.fig->hum_player();
+    ASSERT_TRUE(fx && hum);
+    EXPECT_TRUE(fx->playing());
+    EXPECT_TRUE(hum->playing());
+    EXPECT_EQ(hum->stream(), f.sfx.saber_hum(1));
+    EXPECT_DOUBLE_EQ(hum->volume_db(), -10.0);
+    EXPECT_DOUBLE_EQ(hum->max_distance(), 25.0);
+    EXPECT_DOUBLE_EQ(fx->max_distance(), 35.0);
+    // Swinging for a little over a second passes the half-second mark twice.
+    const int before = f.audio.play_count();
+    for (int k = 0; k < 66; ++k) {
+        f.fig->show_state(PlayerState::MINE, ItemIds::SABER_BLUE);
+        f.fig->step(1.0 / 60.0);
+    }
+    EXPECT_EQ(f.audio.play_count() - before, 2);
+    f.fig->show_state(PlayerState::IDLE, ItemIds::RIFLE);
+    EXPECT_FALSE(f.fig->saber_lit());
+    EXPECT_FALSE(hum->playing());
+    EXPECT_EQ(fx->stream(), f.sfx.saber_off(1));
+    EXPECT_TRUE(fx->playing());
+}
+
+TEST(NetAvatarHeld, an_item_without_a_model_is_held_as_its_flat_picture) {
+    HeardFigure f;
+    f.fig->show_state(PlayerState::IDLE, ItemIds::APPLE);
+    engine::Sprite3D* held = f.fig->held_sprite();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->name(), "Held");
+    EXPECT_TRUE(held->visible);
+    EXPECT_EQ(held->texture, f.apple);
+    EXPECT_FLOAT_EQ(held->pixel_size, 0.35f / 20.0f) << "0.35 m tall";
+    EXPECT_EQ(held->position, NetAvatar::HAND_REST);
+    EXPECT_FALSE(held->shaded);
+    EXPECT_TRUE(held->alpha_cut);
+    // Mining lifts and swings it; eating brings it to the mouth.
+    f.fig->show_state(PlayerState::MINE, ItemIds::APPLE);
+    double top = 0.0;
+    for (int k = 0; k < 60; ++k) {
+        f.fig->step(1.0 / 60.0);
+        top = std::max(top, double(held->position.y));
+    }
+    EXPECT_GT(top, NetAvatar::HAND_REST.y + 0.25);
+    f.fig->show_state(PlayerState::EAT, ItemIds::APPLE);
+    for (int k = 0; k < 60; ++k) f.fig->step(1.0 / 60.0);
+    EXPECT_LT(glm::distance(held->position, NetAvatar::HAND_MOUTH), 0.05f);
+    // No picture or no item: an empty hand. A held model takes the picture's place.
+    for (int item : {int(ItemIds::STICK), -1}) {
+        f.fig->show_state(PlayerState::IDLE, item);
+        EXPECT_FALSE(held->visible) << item;
+    }
+    HeardFigure m(true);
+    m.fig->show_state(PlayerState::IDLE, ItemIds::RIFLE);
+    if (m.fig->find_child("HeldModel")) {
+        EXPECT_TRUE(!m.fig->held_sprite() || !m.fig->held_sprite()->visible);
+    }
 }

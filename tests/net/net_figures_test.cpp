@@ -86,6 +86,30 @@ TEST(NetFigures, figures_are_made_hidden_and_freed_with_the_rows) {
     EXPECT_TRUE(a.net->avatars().empty());
 }
 
+TEST(NetFigures, creatures_go_for_the_nearest_shown_figure) {
+    NetRig rig;
+    rig.start_server();
+    NetPeer& a = rig.join("a", "Аня");
+    NetPeer& b = rig.join("b", "Боря");
+    NetPeer& c = rig.join("c", "Вера");
+    give_scene(a);
+    EXPECT_FALSE(a.net->nearest_body({0, 0, 3000}).has_value()) << "no hero and no figure";
+    push(b, {0, 4, 3000});
+    push(c, {0, -3, 3000});
+    rig.run(0.3);
+    const auto nearest = [&](glm::dvec3 at) { return a.net->nearest_body(at).value_or(ObjectNet::PlayerBody{{}, -1}); };
+    EXPECT_EQ(nearest({0, 0, 3000}).peer, c.net->local_id());
+    EXPECT_EQ(nearest({0, 2, 3000}).peer, b.net->local_id());
+    EXPECT_EQ(nearest({0, 2, 3000}).position, glm::dvec3(0, 4, 3000));
+    // C goes silent: its figure is hidden and no longer chased.
+    for (int k = 0; k < 8; ++k) {
+        push(b, {0, 4, 3000});
+        rig.run(1.0);
+    }
+    ASSERT_FALSE(a.net->avatar(c.net->local_id())->visible);
+    EXPECT_EQ(nearest({0, 0, 3000}).peer, b.net->local_id());
+}
+
 TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
     NetRig rig;
     rig.start_server();

@@ -12,6 +12,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
+#include "structures/spawn_town.h"
 
 using engine::Json;
 using engine::NetArgs;
@@ -49,7 +50,7 @@ constexpr const char* ANSWERS[] = {"claim_denied", "put_block", "world_chunk_edi
                                    "put_plant", "take_plant", "put_sapling", "sapling_gone", "sapling_grow",
                                    "put_drop", "drop_gone", "drop_taken", "put_lamp", "lamp_gone", "lamp_taken",
                                    "put_corpse", "corpse_gone", "corpse_loot", "z2_corpse_info", "z2_corpse_items",
-                                   "z2_corpse_got", "pot_cook"};
+                                   "z2_corpse_got", "pot_cook", "town_kit_ready"};
 
 // A cell on the ground far from the landing point, and its frame.
 const GridCell HOME{Geom::FACE_PX, 1000, 1000, 64};
@@ -521,6 +522,54 @@ TEST_F(SharedWorld, everything_kept_comes_back_after_a_restart_and_drops_do_not)
     Net& srv2 = *again.start_server().net;
     EXPECT_EQ(srv2.world.bio[0][chest][ItemIds::APPLE], 7);
     EXPECT_TRUE(srv2.world_drops.empty());
+    // Ids the new process makes step past the kept lamp's.
+    EXPECT_EQ(srv2.new_prop_id() % 1000000, 4);
+}
+
+TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
+    const std::vector<int64_t> chests = SpawnTown::chest_ids();
+    ASSERT_EQ(chests.size(), 12u);
+    const int64_t bed3 = chests[3];
+    srv->world.bio[0][bed3][ItemIds::APPLE] = 25;  // more than the set: stays
+    ask(a, "ask_town_kit", {NetValue(3)});
+    const auto& box = srv->world.bio[0][bed3];
+    const std::map<int64_t, int64_t> want = {{ItemIds::APPLE, 25}, {ItemIds::METAL_FRAGMENT, 2}, {Vox::TABLE, 1},
+                                             {ItemIds::SCANNER, 1},  {ItemIds::FLASHLIGHT, 1},     {ItemIds::SHARP_STONE, 1}};
+    EXPECT_EQ(box, want);
+    EXPECT_EQ(a.inbox.count("town_kit_ready"), 1);
+    EXPECT_EQ(b.inbox.count("town_kit_ready"), 0);
+    EXPECT_EQ(a.inbox.count("chest_state"), 1);
+    EXPECT_EQ(b.inbox.count("chest_state"), 1);  // everyone sees the chest filled
+
+    // Each of these is ignored: no answer, the chest as it was.
+    srv->world.bio[0][chests[0]].clear();
+    struct Case {
+        const char* what;
+        decltype(&a) who;
+        NetArgs args;
+        double wait;
+    } cases[] = {
+        {"again within a minute", &a, {NetValue(0)}, 30.0},
+        {"a bed the town does not have", &b, {NetValue(12)}, 0.05},
+        {"a negative bed", &b, {NetValue(-1)}, 0.05},
+        {"a bed that is not a number", &b, {NetValue("0")}, 0.05},
+    };
+    for (Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        a.inbox.clear();
+        b.inbox.clear();
+        ask(*k.who, "ask_town_kit", k.args, k.wait);
+        EXPECT_EQ(k.who->inbox.count("town_kit_ready"), 0);
+        EXPECT_TRUE(srv->world.bio[0][chests[0]].empty());
+    }
+    // A minute later the same account may ask again; an account whose kept
+    // kit holds anything may not.
+    rig.run(31.0);
+    ask(a, "ask_town_kit", {NetValue(0)});
+    EXPECT_EQ(a.inbox.count("town_kit_ready"), 1);
+    (*srv->world.accounts.find(b.acc(rig)))["kit"] = Json{{"inv", {{"145", 1}}}};
+    ask(b, "ask_town_kit", {NetValue(1)});
+    EXPECT_EQ(b.inbox.count("town_kit_ready"), 0);
 }
 
 // A client holds back what arrives before its World and replays it in order.
@@ -617,6 +666,8 @@ TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
     script.push_back({"ask_corpse_take", {NetValue(0), NetValue(1)}});
     script.push_back({"ask_plant_gone", {NetValue(0), NetValue(1)}});
     script.push_back({"ask_sapling_gone", {NetValue(0), NetValue(1)}});
+    script.push_back({"ask_town_kit", {NetValue(int64_t(1) << 40)}});
+    script.push_back({"ask_town_kit", {NetValue(glm::vec3(1))}});
     // Wrong kinds are dropped by the call layer before any handler.
     script.push_back({"ask_block", {NetValue("0"), NetValue(0.5), NetValue(glm::vec3(1)), NetValue(1), NetValue(1), NetValue(1)}});
 

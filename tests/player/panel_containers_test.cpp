@@ -9,6 +9,7 @@
 #include "player/hero_life.h"
 #include "props/bio_pod.h"
 #include "props/placed_prop.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "ui/hud.h"
 
@@ -79,4 +80,41 @@ TEST(PanelContainers, the_pod_takes_food_as_biomass_and_a_grave_gives_its_loot) 
     const ItemId first = loot[0].item;
     p.s.hud->_pod_take_back(0);
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, first), 1);
+}
+
+// The output box of a furnace under the real hero. "Забрать всё" is pressable
+// only while the box shows something; when the output was emptied after the
+// box was drawn (online, by the server's new contents), the press reaches the
+// hero, who says there is nothing to take. The recycler's take button goes
+// straight to the hero and says the same over an empty output.
+TEST(PanelContainers, taking_station_output_under_the_real_hero) {
+    PanelPatch p;
+    HUD& hud = *p.s.hud;
+    auto* furnace = p.beside<PlacedProp>();
+    furnace->item = Vox::FURNACE;
+    furnace->bio = {{Items::IRON_INGOT, 2}};
+    hud.toggle_crafting(true, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
+    ASSERT_TRUE(hud.crafting_open);
+    ASSERT_FALSE(hud._out_btn->disabled);
+    hud._take_station_out();
+    EXPECT_EQ(hud._notice->text(), "Забрано готового: 2");
+    EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
+    EXPECT_TRUE(hud._out_btn->disabled) << "nothing left to take";
+
+    furnace->bio = {{Items::IRON_INGOT, 1}};
+    hud.refresh_station_out();
+    ASSERT_FALSE(hud._out_btn->disabled);
+    furnace->bio.clear();
+    hud._take_station_out();
+    EXPECT_EQ(hud._notice->text(), "Забирать пока нечего");
+    EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
+    hud.toggle_crafting(false, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
+
+    auto* recycler = p.beside<PlacedProp>();
+    recycler->item = Items::RECYCLER;
+    p.s.player->toggle_pod_panel(recycler);
+    ASSERT_TRUE(hud.pod_open);
+    ASSERT_EQ(hud._pod_kind(), HUD::PodKind::RECYCLER);
+    hud._pod_load_all();
+    EXPECT_EQ(hud._notice->text(), "Забирать пока нечего");
 }

@@ -1,6 +1,8 @@
 // machine_shots [out_dir]: the machines at work, as a player sees them —
 //   furnace_night.png  a burning furnace beside an idle one at night
 //   solar_field.png    solar panels, a battery and a lamp wired to a controller
+//   kitchen.png        a laid dining table and a pan of food on a stove
+//   pan_close.png      that pan from above: the oil and what lies in it
 //   cutter_scene.png   the cutter test scene
 #include <cstdio>
 #include <filesystem>
@@ -116,6 +118,22 @@ int main(int argc, char** argv) {
                 ctl->power_draw, lamp->elamp_lit() ? "lit" : "dark");
     const glm::dvec3 field = site.at(14, 9);
     shoot("solar_field.png", field + ctl->basis[2] * -7.0 + up * 5.0, field, 60);
+
+    // A kitchen by day: a table laid with four dishes beside a stove with a
+    // pan of potatoes and mushrooms, every one drawn as its item's picture.
+    PlacedProp* table = site.place(ItemIds::DINING_TABLE, 3, 10);
+    table->bio = {{ItemIds::FRIED_POTATO, 1}, {ItemIds::CHICKEN_ROAST, 1}, {ItemIds::COOKED_BEEF, 1},
+                  {ItemIds::MUSHROOM_SOUP, 1}};
+    if (table->machine()) table->machine()->contents_changed(*table);
+    PlacedProp* stove = site.place(ItemIds::STOVE, 6, 10);
+    auto* pan = w.make_child<PlacedProp>();
+    pan->setup(ItemIds::PAN);
+    pan->set_transform(stove->position + glm::normalize(stove->position) * 1.0, stove->basis);
+    pan->bio = {{ItemIds::POTATO, 2}, {ItemIds::MUSH_BOROVIK, 2}, {ItemIds::RAW_BEEF, 1}};
+    if (pan->machine()) pan->machine()->contents_changed(*pan);
+    const glm::dvec3 kitchen = (site.at(3, 10) + site.at(6, 10)) * 0.5 + up * 0.9;
+    shoot("kitchen.png", kitchen + table->basis[2] * 2.6 + up * 1.6, kitchen, 30);
+    shoot("pan_close.png", pan->position + table->basis[2] * 0.5 + up * 0.9, pan->position, 30);
 
     // The cutter test scene, on its own.
     rig->tree().set_current_scene(make_cutter_scene());

@@ -114,9 +114,17 @@ void pot(GlbBuilder& b) {
     b.cylinder(n, 0.19f, 0.19f, 0.02f, {0.0f, 0.29f, 0.0f}, STEEL_DARK, 16);
 }
 
+// Hollow: a thin floor under the oil line the cookware lays at 0.018 m and a
+// rim of short staves, so the oil and what fries in it show from above.
 void pan(GlbBuilder& b) {
     const int n = b.node("Pan");
-    b.cylinder(n, 0.18f, 0.16f, 0.05f, {0.0f, 0.025f, 0.0f}, STEEL_DARK, 16);
+    b.cylinder(n, 0.165f, 0.16f, 0.012f, {0.0f, 0.006f, 0.0f}, STEEL_DARK, 16);
+    constexpr int STAVES = 20;
+    for (int k = 0; k < STAVES; ++k) {
+        const float a = 2.0f * float(M_PI) * float(k) / STAVES;
+        b.box(n, {0.058f, 0.045f, 0.014f}, {0.172f * std::cos(a), 0.0275f, 0.172f * std::sin(a)}, STEEL_DARK,
+              about({0, 1, 0}, -(glm::degrees(a) + 90.0f)));
+    }
     b.box(n, {0.34f, 0.025f, 0.05f}, {0.34f, 0.05f, 0.0f}, WOOD_DARK);
 }
 
