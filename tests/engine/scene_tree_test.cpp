@@ -206,6 +206,38 @@ TEST(SceneTree, freeing_inside_own_signal_and_during_walk_is_safe) {
     EXPECT_EQ(hit.connection_count(), 0);
 }
 
+// A hook may take nodes later in the walk out of the tree and destroy them
+// at once (one node, or a whole panel of them), or move one elsewhere: the
+// destroyed are never touched again, the moved one still runs once.
+TEST(SceneTree, nodes_destroyed_or_moved_during_the_walk) {
+    for (const int panel_size : {1, 40}) {
+        SCOPED_TRACE(panel_size);
+        std::vector<std::string> j;
+        SceneTree tree;
+        auto* a = tree.root()->make_child<Probe>("A", &j);
+        auto* panel = tree.root()->make_child<Node>("Panel");
+        for (int k = 0; k < panel_size; ++k) panel->make_child<Probe>("P", &j);
+        auto* mover = tree.root()->make_child<Probe>("Mover", &j);
+        auto* shelf = tree.root()->make_child<Node>("Shelf");
+        auto* last = tree.root()->make_child<Probe>("Last", &j);
+        a->on_process = [&] {
+            std::unique_ptr<Node> gone = tree.root()->remove_child(panel);  // destroyed here
+            std::unique_ptr<Node> moved = tree.root()->remove_child(mover);
+            shelf->add_child(std::move(moved));
+            // A fresh node may take the freed memory: it is not in this walk.
+            for (int k = 0; k < 8; ++k) tree.root()->make_child<Probe>("New", &j);
+            a->on_process = nullptr;
+        };
+        tree.frame(0.016);
+        EXPECT_EQ(mover->processed, 1);
+        EXPECT_EQ(last->processed, 1);
+        EXPECT_EQ(tree.root()->child_count(), 3 + 8);  // A, Shelf, Last and the new ones
+        tree.frame(0.016);
+        EXPECT_EQ(mover->processed, 2);
+        EXPECT_EQ(a->processed, 2);
+    }
+}
+
 TEST(SceneTree, groups_follow_tree_membership) {
     SceneTree tree;
     auto parent = std::make_unique<Node>("P");

@@ -75,31 +75,52 @@ void SceneTree::queue_delete(Node* node) { _to_free.emplace_back(node, node->ali
 void SceneTree::walk(bool physics, double delta) {
     // Snapshot first: hooks may add, move or free nodes during the walk. A
     // node freed mid-walk (queue_free) still exists until the frame ends, but
-    // is skipped; a node destroyed outright is skipped by its token.
+    // is skipped; a node taken out of the tree mid-walk (and perhaps
+    // destroyed) was noted as it left and is skipped without being touched.
+    // Noting the few that leave, rather than holding a liveness token for
+    // every node, keeps the walk free of two atomic operations a node.
     // The process mode is resolved on the way down, so a paused frame costs
     // no walk up the parents per node.
-    struct Step {
-        Node* node;
-        AliveToken alive;
-        bool runs;
-    };
     std::vector<Step> order;
-    std::vector<std::pair<Node*, ProcessMode>> stack{{_root.get(), ProcessMode::PAUSABLE}};
+    std::vector<std::pair<Node*, ProcessMode>> stack;
+    order.swap(_walk_order);
+    stack.swap(_walk_stack);
+    order.clear();
+    stack.clear();
+    stack.emplace_back(_root.get(), ProcessMode::PAUSABLE);
     while (!stack.empty()) {
         auto [n, inherited] = stack.back();
         stack.pop_back();
         const ProcessMode mode = n->process_mode == ProcessMode::INHERIT ? inherited : n->process_mode;
-        order.push_back({n, n->alive_token(), allowed_to_process(mode, _paused)});
-        for (int i = n->child_count() - 1; i >= 0; --i) stack.emplace_back(n->child(i), mode);
+        order.push_back({n, allowed_to_process(mode, _paused)});
+        for (size_t i = n->_children.size(); i-- > 0;) stack.emplace_back(n->_children[i].get(), mode);
     }
-    for (auto& [n, alive, runs] : order) {
-        if (!runs || alive.expired() || n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
+    _walking = true;
+    _left_in_walk.clear();
+    _left_sorted.clear();
+    for (const auto& [n, runs] : order) {
+        if (!runs || (!_left_in_walk.empty() && left_in_walk(n))) continue;
+        if (n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
         if (physics) {
             if (n->is_physics_processing()) n->run_physics_process(delta);
         } else if (n->is_processing()) {
             n->run_process(delta);
         }
     }
+    _walking = false;
+    _left_in_walk.clear();
+    _walk_order.swap(order);
+    _walk_stack.swap(stack);
+}
+
+bool SceneTree::left_in_walk(const Node* node) {
+    if (_left_in_walk.size() <= 16) return std::find(_left_in_walk.begin(), _left_in_walk.end(), node) != _left_in_walk.end();
+    // A whole panel taken out: sort once per change, then search.
+    if (_left_sorted.size() != _left_in_walk.size()) {
+        _left_sorted = _left_in_walk;
+        std::sort(_left_sorted.begin(), _left_sorted.end());
+    }
+    return std::binary_search(_left_sorted.begin(), _left_sorted.end(), node);
 }
 
 void SceneTree::frame(double delta) {

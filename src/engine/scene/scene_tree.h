@@ -71,9 +71,19 @@ public:
     void group_add(const std::string& group, Node* node);
     void group_remove(const std::string& group, Node* node);
     void queue_delete(Node* node);
+    // A node leaves or enters the tree: a walk in progress must not touch a
+    // node that left it, since the node may be gone by the time its turn
+    // comes.
+    void note_exit(const Node* node) {
+        if (_walking) _left_in_walk.push_back(node);
+    }
+    void note_enter(const Node* node) {
+        if (_walking && !_left_in_walk.empty()) std::erase(_left_in_walk, node);
+    }
 
 private:
     void walk(bool physics, double delta);
+    bool left_in_walk(const Node* node);
     void end_of_frame();
 
     std::unique_ptr<Node> _root;
@@ -89,6 +99,17 @@ private:
     std::vector<Deferred> _deferred;
     std::vector<std::pair<Node*, AliveToken>> _to_free;
     std::vector<std::shared_ptr<Tween>> _tweens;
+    // The walk's snapshot and stack, kept between frames so that a walk of
+    // thousands of nodes allocates nothing.
+    struct Step {
+        Node* node;
+        bool runs;
+    };
+    std::vector<Step> _walk_order;
+    std::vector<std::pair<Node*, ProcessMode>> _walk_stack;
+    bool _walking = false;
+    std::vector<const Node*> _left_in_walk;
+    std::vector<const Node*> _left_sorted;
     double _accumulator = 0.0;
     int _max_physics_steps = 8;
     int _last_physics_steps = 0;
