@@ -39,6 +39,7 @@ void ItemsPart::start(World& world) {
 void ItemsPart::leave_planet(World&) {
     net_drops.clear();
     net_plants.clear();
+    _graves.clear();
     _spawner.leave_planet();
 }
 

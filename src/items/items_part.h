@@ -15,6 +15,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/scene/node_ref.h"
+#include "items/grave_mirror.h"
 #include "items/lit_sprite.h"
 #include "items/pickup_pictures.h"
 #include "items/wild_spawner.h"
@@ -68,6 +69,8 @@ public:
     // The server refused a potato this client planted: the plant goes and
     // the potato comes back.
     void refuse_net_plant(int planet, int64_t id);
+    // Mirrored graves (`net_corpses`).
+    GraveMirror& graves() { return _graves; }
 
     WildSpawner& spawner() { return _spawner; }
 
@@ -77,4 +80,5 @@ private:
     LitSprite _lit;
     engine::Rng _rng;
     WildSpawner _spawner;
+    GraveMirror _graves;
 };

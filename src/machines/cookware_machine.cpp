@@ -176,6 +176,8 @@ void CookwareMachine::_finish_cook_fx(PlacedProp& prop) {
 void CookwareMachine::_set_boiling(PlacedProp& prop, bool on) {
     if (on == _boiling) return;
     _boiling = on;
+    if (engine::Node3D* visual = prop.visual())
+        _fx.set_on(*visual, {prop.item == ItemIds::PAN, _broth_y, _broth_r}, _ctx, prop.net_id + 31, on);
     if (_ctx.loop_sound) _ctx.loop_sound(prop, prop.item == ItemIds::PAN ? "fry" : "boil", on);
 }
 
@@ -230,6 +232,9 @@ void CookwareMachine::_pan_jump(double t) {
         const double p = 7.0 * t + 1.9 * double(i);
         const double hop = std::max(std::sin(p), 0.0);
         _pan_sprites[i]->position.y = float(_pan_rest[i] + 0.03 * hop * hop);
+        // Each piece rocks as it hops, about its own z axis.
+        const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), float(0.994838 * double(i)), glm::vec3(0, 1, 0));
+        _pan_sprites[i]->basis = glm::mat3(glm::rotate(turn, float(glm::radians(12.0) * std::sin(p / 2.0)), glm::vec3(0, 0, 1)));
     }
 }
 

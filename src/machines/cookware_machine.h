@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "items/cookware.h"
+#include "machines/boil_fx.h"
 #include "machines/machine.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ public:
     double cook_total() const { return _cook_total; }
     glm::vec3 broth_colour() const { return _broth_colour; }
     engine::MeshInstance3D* broth() const { return _broth; }
+    const BoilFx& boil_fx() const { return _fx; }
 
 private:
     void _begin_cook(PlacedProp& prop, double left, int out, double total = -1.0);
@@ -75,6 +77,7 @@ private:
     std::vector<int> _pan_shown;
     std::vector<engine::MeshInstance3D*> _pan_sprites;
     std::vector<float> _pan_rest;
+    BoilFx _fx;
     void _refresh_pan(PlacedProp& prop, double t);
     void _pan_jump(double t);
 };

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "props/placed_prop.h"
+#include "props/prop_kinds.h"
 #include "props/prop_model.h"
 
 namespace {
@@ -47,6 +48,12 @@ void CutterStation::setup(PlacedProp& prop) {
     for (engine::Node3D* w : _wafers) w->visible = false;
     if (!_blade) {
         _burning = false;  // jobs never advance and nothing shows
+        // With no screen to carry its power light, a plain one on its front.
+        if (engine::Node3D* visual = prop.visual()) {
+            const double depth = PropKinds::size_of(prop.item).z, lift = PropKinds::lift_of(prop.item);
+            _status = ScreenParts::lamp_quad(*visual, "StatusLight",
+                                             {0.36f, float(lift + 0.36), float(depth / 2.0 + 0.01)}, 0.09f);
+        }
         return;
     }
     if (auto* holder = dynamic_cast<engine::Node3D*>(_blade->parent())) {
@@ -78,6 +85,7 @@ void CutterStation::step(PlacedProp& prop, double delta) {
         cutter_anim(prop, delta);
     }
     freshen_power(prop);
+    ScreenParts::set_lamp(_status, prop.powered ? ScreenColours::LED_GREEN : ScreenColours::LED_RED);
 }
 
 void CutterStation::cutter_anim(PlacedProp& prop, double delta) {

@@ -4,7 +4,7 @@
 // the slot glows while it cuts, the ingot slides through the saw over the
 // job's time, and finished wafers pile up beside it. Its saw sound is made
 // on a worker thread. A model without a blade has no sparks, sound or
-// screen, and its jobs never advance.
+// screen, only a power light on its front, and its jobs never advance.
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -14,6 +14,7 @@
 
 namespace engine {
 class CpuParticles3D;
+class MeshInstance3D;
 class Node3D;
 }  // namespace engine
 
@@ -34,6 +35,7 @@ public:
     engine::CpuParticles3D* sparks() const { return _sparks; }
     glm::vec3 axis() const { return _axis; }
     const ScreenParts& screen() const { return _screen; }
+    engine::MeshInstance3D* status_light() const { return _status; }
 
 protected:
     void _burning_changed(PlacedProp& prop, bool on) override;
@@ -46,6 +48,7 @@ private:
     engine::Node3D* _glow = nullptr;
     std::vector<engine::Node3D*> _wafers;
     engine::CpuParticles3D* _sparks = nullptr;
+    engine::MeshInstance3D* _status = nullptr;
     glm::vec3 _axis{0.0f, 0.0f, 1.0f};
     glm::vec3 _ingot_home{0.0f};
     double _speed = 0.0;

@@ -38,7 +38,7 @@ void Machine::setup(PlacedProp& prop) {
     if (wire_kind) WireLooks::build_plate(prop, _ctx);
     if (device && prop.item != ItemIds::CONDUIT) WireLooks::build_stubs(prop, _ctx);
     if (!prop.is_inside_tree()) return;
-    if (device && _ctx.queue_wire_refresh && !prop.ghost) {
+    if ((device || prop.wire_batch) && _ctx.queue_wire_refresh && !prop.ghost) {
         _ctx.queue_wire_refresh(prop);
         return;
     }

@@ -52,6 +52,8 @@ struct MachineContext {
     std::function<std::shared_ptr<engine::Texture>(std::string_view path)> texture;
     // The block at a cell, -1 when the World cannot tell (bridges need solid ground).
     std::function<int(int face, int i, int j, int y)> block_at;
+    // The steam puff every pot and pan of this World draws, made on the first boil.
+    std::shared_ptr<engine::Texture> steam_puff;
 
     engine::Rng rng{0x5eed};
 };

@@ -32,6 +32,7 @@ void OvenStation::setup(PlacedProp& prop) {
         _fire->position = {0.0f, OVEN_WINDOW_Y, OVEN_WINDOW_Z + 0.45f};
         if (prop.mesh_node()) FurnaceStation::own_light_layer(*prop.mesh_node(), *_fire);
         _screen.build(*visual, ScreenLayout::stove());
+        _status = ScreenParts::lamp_quad(*visual, "StatusLight", STATUS_LIGHT_AT, 0.034f);
     }
     start_idle(prop);
 }
@@ -39,6 +40,7 @@ void OvenStation::setup(PlacedProp& prop) {
 void OvenStation::step(PlacedProp& prop, double delta) {
     job_step(prop, delta);
     freshen_power(prop);
+    ScreenParts::set_lamp(_status, prop.powered ? ScreenColours::LED_GREEN : ScreenColours::LED_RED);
 }
 
 void OvenStation::_burning_changed(PlacedProp& prop, bool on) {

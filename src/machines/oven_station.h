@@ -2,6 +2,7 @@
 // The stove's oven: an electric job station whose window glows and whose
 // fire light shines while it bakes, with the oven's loop sound and the stove
 // screen, which also tells the time of a pot or pan cooking on the stove.
+// A small light on its front shows green while the grid powers it, red when not.
 #include "machines/job_station.h"
 #include "machines/screen_parts.h"
 
@@ -15,6 +16,7 @@ class OvenStation final : public JobStation {
 public:
     static constexpr float OVEN_WINDOW_Y = 0.47f;
     static constexpr float OVEN_WINDOW_Z = 0.434f;
+    static constexpr glm::vec3 STATUS_LIGHT_AT{0.32f, 0.86f, 0.4275f};
 
     using JobStation::JobStation;
     void setup(PlacedProp& prop) override;
@@ -22,6 +24,7 @@ public:
 
     engine::MeshInstance3D* glow() const { return _glow; }
     FireFlicker* fire_light() const { return _fire; }
+    engine::MeshInstance3D* status_light() const { return _status; }
     const ScreenParts& screen() const { return _screen; }
     void update_screen(PlacedProp& prop) { _update_screen(prop); }
 
@@ -32,5 +35,6 @@ protected:
 private:
     engine::MeshInstance3D* _glow = nullptr;
     FireFlicker* _fire = nullptr;
+    engine::MeshInstance3D* _status = nullptr;
     ScreenParts _screen;
 };

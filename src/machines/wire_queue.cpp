@@ -1,5 +1,7 @@
 #include "machines/wire_queue.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "machines/wire_net.h"
@@ -8,7 +10,11 @@
 
 void WireQueue::request(PlacedProp& prop) {
     _queue.emplace_back(&prop);
+    // A newcomer pushes the batch back, even one already under way: what
+    // was refreshed may be rebuilt around the new prop.
     _quiet = 0.0;
+    _flushing = false;
+    _done.clear();
 }
 
 void WireQueue::clear() {
@@ -31,17 +37,32 @@ void WireQueue::step(double delta, const std::function<void(PlacedProp&)>& refre
         _done.clear();
     }
     const double start = now_ms();
+    double longest = 0.0;  // the dearest refresh of this frame
+    bool any = false;
     while (!_queue.empty()) {
         auto* p = dynamic_cast<PlacedProp*>(_queue.back().get());  // newest first
-        _queue.pop_back();
-        if (!p || !p->is_inside_tree() || p->is_queued_for_deletion()) continue;
-        if (p->item != ItemIds::COPPER_WIRE && !WireNet::is_device(p->item)) continue;
+        if (!p || !p->is_inside_tree() || p->is_queued_for_deletion() ||
+            (p->item != ItemIds::COPPER_WIRE && !WireNet::is_device(p->item))) {
+            _queue.pop_back();
+            continue;
+        }
         bool near = false;
         for (const glm::dvec3& d : _done) near = near || glm::length(d - p->position) < SKIP_NEAR;
-        if (near) continue;
+        if (near) {
+            _queue.pop_back();
+            continue;
+        }
+        // One more like the dearest so far would end past the budget: the
+        // rest waits for the next frame (which always makes one).
+        const double before = now_ms();
+        if (any && before - start + longest > BUDGET_MS) return;
+        _queue.pop_back();
         refresh(*p);
         _done.push_back(p->position);
-        if (now_ms() - start >= BUDGET_MS) return;
+        const double after = now_ms();
+        longest = std::max(longest, after - before);
+        any = true;
+        if (after - start >= BUDGET_MS) return;
     }
     _flushing = false;
     _done.clear();

@@ -3,7 +3,9 @@
 // network props, the devices of a loaded save) wait until 0.3 s have passed
 // since the last one, then are refreshed newest first, skipping props gone,
 // out of the scene, neither wire nor device, or within 40 m of one already
-// refreshed in this flush; a flush stops after 8 ms and goes on next frame.
+// refreshed in this flush. A frame's slice keeps within 8 ms: it stops
+// before a refresh that, costing as much as the dearest one of the frame,
+// would end past that, and goes on next frame.
 #include <functional>
 #include <vector>
 

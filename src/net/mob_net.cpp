@@ -11,6 +11,7 @@
 #include "net/net.h"
 #include "net/net_catalog.h"
 #include "player/player.h"
+#include "world/mirror_check.h"
 #include "world/mob_link.h"
 #include "world/mob_row.h"
 #include "world/world.h"
@@ -275,10 +276,14 @@ void MobNet::_owner(const NetArgs& a) {
 
 void MobNet::_put(const NetArgs& a) {
     MobLink* link = _link();
-    const int64_t kind = a[2].as_int(-1);
+    const int64_t planet = a[0].as_int(-1), kind = a[2].as_int(-1);
     const glm::dvec3 pos(a[3].as_vector());
-    if (!link || !id_ok(a[1].as_int(-1)) || kind < 0 || kind > KIND_MAX || !mob_point_ok(pos)) return;
-    link->spawn_net_mob(int(a[0].as_int(-1)), a[1].as_int(), int(kind), pos, a[4].as_int(-1) == _net.local_id());
+    if (!link) return;
+    if (!planet_ok(planet) || !id_ok(a[1].as_int(-1)) || kind < 0 || kind > KIND_MAX || !MirrorCheck::point(pos)) {
+        if (auto* world = dynamic_cast<World*>(_net.world_node())) world->_warn_net_row("mob");
+        return;
+    }
+    link->spawn_net_mob(int(planet), a[1].as_int(), int(kind), pos, a[4].as_int(-1) == _net.local_id());
 }
 
 void MobNet::_sync(const NetArgs& a) {

@@ -11,7 +11,6 @@
 #include "engine/scene/scene_tree.h"
 #include "machines/cookware_machine.h"
 #include "net/net.h"
-#include "engine/scene/scene_tree.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "props/props_part.h"
@@ -44,6 +43,10 @@ void from_inventory(std::map<int64_t, int64_t>& c, const Inventory& inv) {
     for (const auto& [item, n] : inv)
         if (n > 0) c[item] = n;
 }
+
+// Clients report a pot's power from within their own range of it; the
+// position the server holds trails theirs by a push or two.
+constexpr double POT_POWER_REACH = CookwareMachine::POWER_REPORT_RANGE + 2.0;
 
 // The catalogue's items, in counts one message may move.
 bool item_count_ok(int64_t item, int64_t n) {
@@ -179,7 +182,11 @@ void Net::srv_ask_pot_cook(const NetArgs& a) {
         if (auto it = rows->second.find(id);
             it != rows->second.end() && it->second.is_array() && !it->second.empty() && it->second[0].is_number())
             ware = ItemId(it->second[0].get<double>());
-    const std::optional<CookResult> r = Items::cook_recipe(ware, as_inventory(_bio_of(int(planet), id)));
+    // Read without making an entry: ids a peer makes up leave nothing behind.
+    const auto& boxes = world.bio[int(planet)];
+    const auto box = boxes.find(id);
+    const std::optional<CookResult> r =
+        Items::cook_recipe(ware, box == boxes.end() ? Inventory{} : as_inventory(box->second));
     if (!r) {
         deny(from, "Не хватает продуктов");
         return;
@@ -189,11 +196,23 @@ void Net::srv_ask_pot_cook(const NetArgs& a) {
 }
 
 void Net::srv_ask_pot_power(const NetArgs& a) {
+    const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     const bool on = a[2].as_bool();
+    // Whoever stands near sees the stove, so there is no ownership test; but
+    // only a peer on that planet, near the pot's stored place, may pause or
+    // resume it: anyone else could freeze every meal on the server.
+    if (!_sender_on(from, planet)) return;
     auto it = pot_cooks.find({int(planet), id});
     if (it == pot_cooks.end() || it->second.on == on) return;
+    auto rows = world.props.find(int(planet));
+    if (rows == world.props.end()) return;
+    auto row = rows->second.find(id);
+    if (row == rows->second.end() || !row->second.is_array() || row->second.size() < 4) return;
+    const Json& r = row->second;
+    if (!r[1].is_number() || !r[2].is_number() || !r[3].is_number()) return;
+    if (_too_far(from, {r[1].get<double>(), r[2].get<double>(), r[3].get<double>()}, POT_POWER_REACH)) return;
     it->second.on = on;
     send(0, "pot_cook", {NetValue(planet), NetValue(id), NetValue(it->second.left), NetValue(it->second.out),
                          NetValue(it->second.total)});

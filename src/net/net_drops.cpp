@@ -12,9 +12,11 @@
 #include "items/items.h"
 #include "items/items_part.h"
 #include "net/net.h"
+#include "planet/terrain.h"
 #include "player/player.h"
 #include "props/placed_lamp.h"
 #include "props/props_part.h"
+#include "world/mirror_check.h"
 #include "world/world.h"
 
 using engine::NetArgs;
@@ -23,6 +25,10 @@ using engine::NetValue;
 namespace {
 
 bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Loot the server scatters around a crash site: it is announced where the
+// site's generator put it, so each client sets it on its own ground.
+bool crash_loot(int64_t id) { return id >= 1500000 && id < 1900000; }
 
 // A point on the planet, not far below the ground nor in the sky.
 bool planet_point(const glm::dvec3& v) {
@@ -140,15 +146,26 @@ void free_ref(std::map<int64_t, engine::NodeRef>& map, int64_t id) {
 void Net::cli_put_drop(const NetArgs& a) {
     World* w = client_world();
     ItemsPart* items = w ? w->part<ItemsPart>() : nullptr;
+    if (!items) return;
     const int64_t id = a[1].as_int();
     const int64_t item = a[2].as_int(-1), count = a[3].as_int(0);
-    if (!items || int(a[0].as_int()) != items->planet_index() || count <= 0 || !Items::is_known(ItemId(item))) return;
+    const glm::dvec3 pos(a[4].as_vector());
+    if (!MirrorCheck::planet(a[0].as_int()) || item < 0 || item > INT32_MAX || !Items::is_known(ItemId(item)) ||
+        !MirrorCheck::count(count) || !MirrorCheck::point(pos))
+        return w->_warn_net_row("drop");
+    if (int(a[0].as_int()) != items->planet_index()) return;
     if (auto it = items->net_drops.find(id); it != items->net_drops.end() && it->second) return;
     auto* d = w->make_child<DropItem>();
     d->net_id = id;
     d->net_copy = true;  // a copy never reports itself
     d->setup(ItemId(item), int(count));
-    d->set_place(glm::dvec3(a[4].as_vector()));
+    glm::dvec3 at = pos;
+    if (crash_loot(id)) {
+        const auto block = [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); };
+        const glm::dvec3 ground = Terrain::ground_point(pos, block);
+        if (glm::dot(ground, ground) > 0.0) at = ground;  // none found: where it was announced
+    }
+    d->set_place(at);
     d->align_to_surface();
     items->net_drops[id] = d;
 }
@@ -170,15 +187,19 @@ void Net::cli_drop_taken(const NetArgs& a) {
 void Net::cli_put_lamp(const NetArgs& a) {
     World* w = client_world();
     PropsPart* props = w ? w->part<PropsPart>() : nullptr;
+    if (!props) return;
     const int64_t id = a[1].as_int();
-    if (!props || int(a[0].as_int()) != props->planet) return;
+    const glm::dvec3 pos(a[2].as_vector());
+    if (!MirrorCheck::planet(a[0].as_int()) || !MirrorCheck::point(pos))
+        return w->_warn_net_row("lamp");
+    if (int(a[0].as_int()) != props->planet) return;
     auto& lamps = props->services().net_lamps;
     if (auto it = lamps.find(id); it != lamps.end() && it->second) return;
     auto* lamp = w->make_child<PlacedLamp>();
     lamp->services = &props->services();
     lamp->planet = props->planet;
     lamp->net_id = id;
-    lamp->position = glm::dvec3(a[2].as_vector());
+    lamp->position = pos;
     lamp->align_to_surface();
     lamps[id] = lamp;
 }
@@ -194,7 +215,6 @@ void Net::cli_lamp_taken(const NetArgs& a) {
     if (!w) return;
     // The lamp falls as an ordinary drop, which reports itself so everyone sees it.
     const glm::dvec3 pos(a[2].as_vector());
-    const double r = glm::length(pos);
-    if (!(r > 1.0)) return;
-    w->add_child(std::make_unique<DropItem>(ItemIds::LAMP, 1, pos + pos / r * 0.2));
+    if (!MirrorCheck::point(pos)) return w->_warn_net_row("lamp taken");
+    w->add_child(std::make_unique<DropItem>(ItemIds::LAMP, 1, pos + glm::normalize(pos) * 0.2));
 }

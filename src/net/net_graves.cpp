@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "items/corpse.h"
 #include "items/items.h"
+#include "items/items_part.h"
 #include "net/net.h"
 #include "net/net_grave_link.h"
 #include "player/player.h"
@@ -155,11 +156,9 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
 
 namespace {
 
-Corpse* grave_of(World* w, int64_t id) {
-    if (!w) return nullptr;
-    for (engine::Node* n : w->children())
-        if (auto* c = dynamic_cast<Corpse*>(n); c && c->net_id == id && !c->is_queued_for_deletion()) return c;
-    return nullptr;
+GraveMirror* graves_of(World* w) {
+    ItemsPart* items = w ? w->part<ItemsPart>() : nullptr;
+    return items ? &items->graves() : nullptr;
 }
 
 Player* hero_of(const engine::SceneTree* tree) {
@@ -190,25 +189,16 @@ Inventory dict_inv(const NetValue& v) {
 
 void Net::cli_put_corpse(const NetArgs& a) {
     World* w = client_world();
-    const int64_t id = a[1].as_int();
-    if (!w || int(a[0].as_int()) != w->blocks().planet_index() || grave_of(w, id)) return;
-    const glm::dvec3 pos(a[2].as_vector()), bx(a[3].as_vector()), by(a[4].as_vector());
-    if (!finite(pos) || !(glm::length(bx) > 1e-6) || !(glm::length(by) > 1e-6)) return;
-    auto grave = std::make_unique<Corpse>();
-    Corpse& c = *grave;
-    c.world = w;
-    c.net_id = id;
-    c.net = grave_link();
-    c.physics = &w->physics();
-    c.block_at = [w](const glm::dvec3& p) { return w->get_block_at(p); };
-    const glm::dvec3 x = glm::normalize(bx), y = glm::normalize(by);
-    c.position = glm::vec3(pos);
-    c.basis = glm::mat3(glm::dmat3(x, y, glm::cross(x, y)));
-    w->add_child(std::move(grave));
+    GraveMirror* graves = graves_of(w);
+    if (!graves) return;
+    if (!graves->net) graves->net = grave_link();  // mirrored graves ask this server
+    graves->spawn_net_corpse(*w, a[0].as_int(), a[1].as_int(), glm::dvec3(a[2].as_vector()),
+                             glm::dvec3(a[3].as_vector()), glm::dvec3(a[4].as_vector()));
 }
 
 void Net::cli_corpse_gone(const NetArgs& a) {
-    if (Corpse* c = grave_of(client_world(), a[1].as_int())) c->dissolve();
+    World* w = client_world();
+    if (GraveMirror* graves = graves_of(w)) graves->remove_net_corpse(*w, a[1].as_int());
 }
 
 void Net::cli_corpse_loot(const NetArgs& a) {
@@ -222,13 +212,13 @@ void Net::cli_corpse_loot(const NetArgs& a) {
 
 void Net::cli_corpse_info(const NetArgs& a) {
     World* w = client_world();
-    if (!w || int(a[0].as_int()) != w->blocks().planet_index()) return;
-    if (Corpse* c = grave_of(w, a[1].as_int())) c->set_owner_info(a[2].as_text(), a[3].as_int(), a[4].as_real());
+    if (GraveMirror* graves = graves_of(w))
+        graves->net_corpse_info(*w, a[0].as_int(), a[1].as_int(), a[2].as_text(), a[3].as_int(), a[4].as_real());
 }
 
 void Net::cli_corpse_items(const NetArgs& a) {
-    Corpse* c = grave_of(client_world(), a[1].as_int());
-    if (c) c->net_items(Contents::to_json(dict_inv(a[2])));
+    World* w = client_world();
+    if (GraveMirror* graves = graves_of(w)) graves->net_corpse_items(*w, a[1].as_int(), a[2]);
 }
 
 void Net::cli_corpse_got(const NetArgs& a) {
@@ -243,6 +233,7 @@ void Net::report_grave(Corpse& grave) {
     if (mode != Mode::CLIENT) return;
     World* w = client_world();
     grave.net_id = new_prop_id();
+    if (GraveMirror* graves = graves_of(w)) graves->net_corpses[grave.net_id] = &grave;
     const glm::dmat3 b(grave.basis);
     NetDict loot;
     for (const auto& [item, n] : grave.loot) loot.set(NetValue(int64_t(item)), NetValue(int64_t(n)));

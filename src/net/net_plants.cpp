@@ -14,6 +14,7 @@
 #include "net/net.h"
 #include "planet/geom.h"
 #include "sky/sky_clock.h"
+#include "world/mirror_check.h"
 #include "world/trees_part.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
@@ -188,17 +189,20 @@ constexpr double REFUSAL_WINDOW = 10.0;
 void Net::cli_put_plant(const NetArgs& a) {
     World* w = client_world();
     ItemsPart* items = w ? w->part<ItemsPart>() : nullptr;
+    if (!items) return;
     const int64_t id = a[1].as_int();
-    if (!items || int(a[0].as_int()) != items->planet_index()) return;
+    const glm::dvec3 pos(a[2].as_vector());
+    const std::optional<glm::dmat3> basis = MirrorCheck::basis(glm::dvec3(a[3].as_vector()), glm::dvec3(a[4].as_vector()));
+    const double left = a[5].as_real();
+    if (!MirrorCheck::planet(a[0].as_int()) || !MirrorCheck::point(pos) || !basis || !std::isfinite(left))
+        return w->_warn_net_row("plant");
+    if (int(a[0].as_int()) != items->planet_index()) return;
     if (auto it = items->net_plants.find(id); it != items->net_plants.end() && it->second) return;
-    const glm::dvec3 pos(a[2].as_vector()), bx(a[3].as_vector()), by(a[4].as_vector());
-    if (!finite(pos) || !(glm::length(bx) > 1e-6) || !(glm::length(by) > 1e-6)) return;
     auto* plant = w->make_child<PotatoPlant>();
     plant->world = w;
-    const glm::dvec3 x = glm::normalize(bx), y = glm::normalize(by);
-    plant->set_object_transform(pos, glm::dmat3(x, y, glm::cross(x, y)));
+    plant->set_object_transform(pos, *basis);
     plant->net_id = id;
-    plant->set_grow_left(std::max(0.0, a[5].as_real()));
+    plant->set_grow_left(std::max(0.0, left));
     items->net_plants[id] = plant;
 }
 
@@ -222,9 +226,10 @@ void Net::cli_take_plant(const NetArgs& a) {
 
 void Net::cli_put_sapling(const NetArgs& a) {
     World* w = client_world();
+    // Clamped, not cut: a value beyond an int stays out of range for the check.
+    auto narrow = [&a](size_t k) { return int(std::clamp<int64_t>(a[k].as_int(), INT32_MIN, INT32_MAX)); };
     if (TreesPart* trees = w ? w->part<TreesPart>() : nullptr)
-        trees->spawn_net_sapling(int(a[0].as_int()), a[1].as_int(), int(a[2].as_int()), int(a[3].as_int()),
-                                 int(a[4].as_int()), int(a[5].as_int()));
+        trees->spawn_net_sapling(narrow(0), a[1].as_int(), narrow(2), narrow(3), narrow(4), narrow(5));
 }
 
 void Net::cli_sapling_gone(const NetArgs& a) {

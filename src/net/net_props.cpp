@@ -12,6 +12,7 @@
 #include "net/net_prop_link.h"
 #include "props/props_part.h"
 #include "ui/hud.h"
+#include "world/mirror_check.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
@@ -150,6 +151,8 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         if (row.is_array() && !row.empty() && row[0].is_number()) _allow(from, Items::value_of(ItemId(row[0].get<double>())));
         rows.erase(id);
         world.pstate[int(planet)].erase(id);
+        // A pot taken apart mid-meal stops cooking with it.
+        pot_cooks.erase({int(planet), id});
         claims.prop_gone(int(planet), id);
         _dirty = true;
     }
@@ -229,12 +232,13 @@ namespace {
 
 PropsPart* props_of(World* w) { return w ? w->part<PropsPart>() : nullptr; }
 
-std::optional<NetPropRow> mirror_row(const NetValue& v) {
+// A row from the server passes the same checks as a client's: 21 or 22
+// numbers (no text, no nested values) that make a prop of a known kind.
+std::optional<NetPropRow> mirror_row(World& w, const NetValue& v) {
     const NetArray* a = v.array();
-    if (!a || a->size() < 21 || a->size() > 22) return std::nullopt;
-    NetPropRow r{};
-    for (size_t k = 0; k < a->size(); ++k) r[k] = (*a)[k].as_real();
-    return r;
+    std::optional<NetPropRow> row = a ? row_from_net(*a) : std::nullopt;
+    if (!row) w._warn_net_row("prop row");
+    return row;
 }
 
 }  // namespace
@@ -242,8 +246,10 @@ std::optional<NetPropRow> mirror_row(const NetValue& v) {
 void Net::cli_put_prop(const NetArgs& a) {
     World* w = client_world();
     PropsPart* props = props_of(w);
-    const std::optional<NetPropRow> row = mirror_row(a[2]);
-    if (props && row) props->spawn_net_prop(*w, int(a[0].as_int()), a[1].as_int(), *row);
+    if (!props) return;
+    if (!MirrorCheck::planet(a[0].as_int())) return w->_warn_net_row("prop planet");
+    if (const std::optional<NetPropRow> row = mirror_row(*w, a[2]))
+        props->spawn_net_prop(*w, int(a[0].as_int()), a[1].as_int(), *row);
 }
 
 void Net::cli_take_prop(const NetArgs& a) {
@@ -252,8 +258,13 @@ void Net::cli_take_prop(const NetArgs& a) {
 
 void Net::cli_put_prop_state(const NetArgs& a) {
     World* w = client_world();
-    if (PropsPart* props = props_of(w))
-        props->apply_net_prop_state(*w, int(a[0].as_int()), a[1].as_int(), a[2].as_text(), a[3].as_int());
+    PropsPart* props = props_of(w);
+    if (!props) return;
+    const std::string key = a[2].as_text();
+    const int64_t value = a[3].as_int(), limit = state_limit(key);
+    if (!MirrorCheck::planet(a[0].as_int()) || limit < 0 || value < 0 || value > limit)
+        return w->_warn_net_row("prop state");
+    props->apply_net_prop_state(*w, int(a[0].as_int()), a[1].as_int(), key, value);
 }
 
 void Net::cli_world_chunk_props(const NetArgs& a) {
@@ -261,9 +272,17 @@ void Net::cli_world_chunk_props(const NetArgs& a) {
     PropsPart* props = props_of(w);
     const NetArray* ids = a[1].array();
     const NetArray* rows = a[2].array();
-    if (!props || !ids || !rows) return;
-    for (size_t k = 0; k < ids->size() && k < rows->size(); ++k)
-        if (auto row = mirror_row((*rows)[k])) props->spawn_net_prop(*w, int(a[0].as_int()), (*ids)[k].as_int(), *row);
+    if (!props) return;
+    if (!ids || !rows || ids->size() != rows->size() || !MirrorCheck::planet(a[0].as_int()))
+        return w->_warn_net_row("chunk props");
+    // Each row stands alone: one bad row drops only that prop.
+    for (size_t k = 0; k < ids->size(); ++k) {
+        if (!(*ids)[k].is(engine::NetKind::Int)) {
+            w->_warn_net_row("prop id");
+            continue;
+        }
+        if (auto row = mirror_row(*w, (*rows)[k])) props->spawn_net_prop(*w, int(a[0].as_int()), (*ids)[k].as_int(), *row);
+    }
 }
 
 void Net::cli_cracked_add(const NetArgs& a) {

@@ -3,7 +3,9 @@
 // position x y z, x axis x y z, y axis x y z, wire mount x y z, cell face i j
 // y, support face i j y, builder account]. An empty cell or support is face
 // -1 and zeros. Reading checks what came over the wire: an unknown kind, a
-// non-finite number, a zero or parallel axis makes the row unusable.
+// non-finite number, a point far off the planet, a zero or parallel axis, a
+// cell face outside -1..5 or off the grid, a fractional or negative account
+// makes the row unusable.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -114,6 +114,9 @@ public:
     double power_gen = 0.0, wind_gen = 0.0, power_draw = 0.0;
     int64_t last_sent_charge = 0;
     bool ghost = false;
+    // Built from the network: its wire network waits for the World's batched
+    // refresh instead of refreshing at once (a join brings thousands).
+    bool wire_batch = false;
     std::vector<SmeltJob> smelt_jobs;
     glm::dvec3 position{0.0};
     glm::dmat3 basis{1.0};

@@ -35,11 +35,17 @@ PlacedProp* PropsPart::spawn_net_prop(World& world, int at_planet, int64_t id, c
     }
     if (auto it = _services.net_props.find(id); it != _services.net_props.end() && it->second) return nullptr;
     const std::optional<PropRowFields> f = PropRows::read(row);
-    if (!f) return nullptr;
+    if (!f) {
+        world._warn_net_row("prop row");
+        return nullptr;
+    }
     auto* p = world.make_child<PlacedProp>();
     p->services = &_services;
+    // A burst of arriving props refreshes its wire networks once, when it ends.
+    p->wire_batch = true;
     p->planet = planet;
-    if (glm::length(f->wire_mount) > 0.0) p->wire_mount = f->wire_mount;
+    // Props that carry no mount send zeros (or noise near zero).
+    if (glm::dot(f->wire_mount, f->wire_mount) > 0.01) p->wire_mount = f->wire_mount;
     p->position = f->position;
     p->setup(f->item);
     if (f->cell) p->set_cell(*f->cell);

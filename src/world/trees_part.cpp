@@ -8,6 +8,7 @@
 #include "items/item_ids.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "world/mirror_check.h"
 #include "world/object_net.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
@@ -237,10 +238,11 @@ TreesPart::TreeBlocks TreesPart::net_grow_sapling(int planet, int64_t id) const 
 }
 
 void TreesPart::spawn_net_sapling(int planet, int64_t id, int face, int i, int j, int y) {
-    if (!_world || planet != _world->blocks().planet_index()) return;
-    if (!Geom::valid_face(face) || i < 0 || j < 0 || i >= Geom::COLS || j >= Geom::COLS || y < 1 ||
-        y >= Geom::LAYERS)
-        return;
+    if (!_world) return;
+    // A sapling grows on the block below it: its cell is never the lowest layer.
+    if (!MirrorCheck::planet(planet) || !MirrorCheck::cell(face, i, j, y, false) || y < 1)
+        return _world->_warn_net_row("sapling");
+    if (planet != _world->blocks().planet_index()) return;
     for (const SaplingRecord& r : _saplings)
         if (r.net == id) return;
     plant_sapling(face, i, j, y, -1.0, id);

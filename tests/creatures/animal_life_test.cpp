@@ -54,6 +54,25 @@ TEST(AnimalLife, a_flock_is_one_rooster_and_one_to_three_hens) {
     }
 }
 
+TEST(AnimalLife, chunk_mob_ids_are_fixed_values_every_peer_computes_alike) {
+    // Fixed forever: a peer that derived another id would never match the
+    // server's record of the same creature.
+    const struct {
+        ChunkKey key;
+        int kind, index;
+        int64_t id;
+    } cases[] = {
+        {{0, 0, 0}, MOB_CHICKEN, 0, 777036142},
+        {{4, 100, 120}, MOB_CHICKEN, 0, 231151326},
+        {{4, 100, 120}, MOB_CHICKEN, 100, 231151226},
+        {{4, 100, 120}, MOB_CHICKEN, 179, 231151147},
+        {{2, 271, 5}, MOB_WOLF, 0, 199912858},
+        {{7, 7, 7}, 10, 0, 781371521},  // a derelict site's boss
+        {{5, -3, 272}, MOB_WOLF, 0, 144906568},
+    };
+    for (const auto& c : cases) EXPECT_EQ(chunk_mob_id(c.key, c.kind, c.index), c.id) << c.key.face << " " << c.key.ci;
+}
+
 TEST(AnimalLife, chunk_mob_ids_stay_in_range) {
     for (int n = -50; n < 50; ++n) {
         const int64_t id = chunk_mob_id({n % 6 < 0 ? 0 : n % 6, n * 37, -n * 11}, MOB_CHICKEN, 100);

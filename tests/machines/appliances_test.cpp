@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/render/cpu_particles_3d.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -90,7 +91,14 @@ TEST(Cookware, online_the_server_times_it_and_bad_times_are_ignored) {
     EXPECT_EQ(k.cook->cook_left, 0.0);
     k.cook->net_cook(*k.pot, 12.5, ItemIds::SOUP, 12.5);
     EXPECT_DOUBLE_EQ(k.cook->cook_left, 12.5);
-    k.run(4.0);  // the stove loses power: this client tells the server
+    // The stove loses power; a player beyond 40 m of the pot says nothing,
+    // and tells the server once back in range.
+    const glm::dvec3 near = k.hero.at;
+    k.hero.at = k.pot->position + glm::normalize(k.pot->position) * (CookwareMachine::POWER_REPORT_RANGE + 5.0);
+    k.run(4.0);
+    EXPECT_TRUE(k.mnet.sent.back().rfind("power", 0) != 0) << k.mnet.sent.back();
+    k.hero.at = near;
+    k.run(0.2);
     EXPECT_EQ(k.mnet.sent.back(), "power 60 off");
     k.cook->net_cook(*k.pot, 0.0, ItemIds::SOUP, 12.5);
     EXPECT_EQ(k.cook->cook_left, 0.0);
@@ -195,6 +203,54 @@ TEST(Cookware, the_container_panel_reaches_the_cooking_through_the_prop) {
     EXPECT_TRUE(k.pot->stove_powered());
     ASSERT_TRUE(k.pot->start_cooking());
     EXPECT_DOUBLE_EQ(k.pot->cook_left(), 12.5);
+}
+
+TEST(Cookware, bubbles_and_steam_rise_exactly_while_it_boils) {
+    struct Case {
+        int ware;
+        const char* drops;
+        int amount, puffs;
+        bool fall;  // a pan's oil drops back toward the planet
+    };
+    for (const Case& c : {Case{ItemIds::POT, "Bubbles", 40, 14, false}, Case{ItemIds::PAN, "Spatter", 26, 8, true}}) {
+        SCOPED_TRACE(c.drops);
+        Kitchen k(c.ware);
+        k.pot->bio = c.ware == ItemIds::POT ? Inventory{{ItemIds::BUCKET_WATER, 1}, {ItemIds::APPLE, 2}}
+                                            : Inventory{{ItemIds::RAW_CHICKEN, 1}};
+        k.power(k.stove);
+        ASSERT_TRUE(k.cook->start_cooking(*k.pot));
+        EXPECT_FALSE(k.cook->boil_fx().built()) << "made on the first boil, not before";
+        k.run_powered(1.0, 1.0 / 30.0);
+        const BoilFx& fx = k.cook->boil_fx();
+        ASSERT_TRUE(fx.built());
+        EXPECT_EQ(fx.bubbles()->name(), c.drops);
+        EXPECT_EQ(fx.bubbles()->amount, c.amount);
+        EXPECT_EQ(fx.steam()->amount, c.puffs);
+        EXPECT_TRUE(fx.bubbles()->emitting && fx.steam()->emitting);
+        EXPECT_GT(fx.bubbles()->active_count(), 0);
+        EXPECT_GT(fx.steam()->active_count(), 0);
+        EXPECT_EQ(fx.bubbles()->gravity.y < 0.0f, c.fall);
+        EXPECT_GT(fx.steam()->gravity.y, 0.0f) << "steam keeps rising";
+        // The stove goes dark: nothing new rises and what is in the air is gone in its life.
+        k.run(3.6);
+        EXPECT_FALSE(fx.bubbles()->emitting || fx.steam()->emitting);
+        k.run(2.5);
+        EXPECT_EQ(fx.bubbles()->active_count() + fx.steam()->active_count(), 0);
+        k.run_powered(0.5);
+        EXPECT_TRUE(fx.bubbles()->emitting && fx.steam()->emitting) << "boiling again with power";
+    }
+}
+
+TEST(Cookware, the_steam_puff_fades_to_nothing_before_its_edge) {
+    const engine::Image puff = BoilFx::steam_puff();
+    ASSERT_EQ(puff.size(), glm::ivec2(32, 32));
+    EXPECT_GT(puff.get_pixel(16, 16).a, 0.9f);
+    EXPECT_EQ(puff.get_pixel(16, 16).r, 1.0f);
+    float border = 0.0f;
+    for (int k = 0; k < 32; ++k)
+        for (const glm::ivec2 at : {glm::ivec2(k, 0), glm::ivec2(k, 31), glm::ivec2(0, k), glm::ivec2(31, k)})
+            border = std::max(border, puff.get_pixel(at.x, at.y).a);
+    EXPECT_LT(border, 0.01f) << "no square outline shows around a puff";
 }
 
 // The dishes on a table and the ingredients in a pan show the item's own

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/material.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "items/items.h"
 #include "machines/job_code.h"
+#include "machines/oven_station.h"
 #include "machine_fixture.h"
 #include "planet/vox.h"
 
 namespace {
 
 JobStation* station(PlacedProp* p) { return p->machine_as<JobStation>(); }
+
+glm::vec3 lamp_colour(const engine::MeshInstance3D* mi) {
+    auto* m = mi ? dynamic_cast<engine::StandardMaterial*>(mi->active_material(0).get()) : nullptr;
+    return m ? glm::vec3(m->albedo_color) : glm::vec3(-1.0f);
+}
 
 }  // namespace
 
@@ -63,9 +71,13 @@ TEST(JobStation, an_electric_station_holds_its_job_without_power) {
     s.run(2.0);
     const double left = stove->smelt_jobs.front().left;
     EXPECT_NEAR(left, 28.0, 0.11);
+    const engine::MeshInstance3D* light = stove->machine_as<OvenStation>()->status_light();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(lamp_colour(light), ScreenColours::LED_GREEN);
     s.run(4.0);  // no pass for 3.5 s: the stove loses power and holds
     EXPECT_FALSE(stove->powered);
     EXPECT_FALSE(stove->is_burning());
+    EXPECT_EQ(lamp_colour(light), ScreenColours::LED_RED);
     const double held = stove->smelt_jobs.front().left;
     s.run(2.0);
     EXPECT_DOUBLE_EQ(stove->smelt_jobs.front().left, held);

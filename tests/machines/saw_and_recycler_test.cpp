@@ -4,6 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/cpu_particles_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "items/items.h"
 #include "items/recycler.h"
 #include "machine_fixture.h"
@@ -36,6 +38,14 @@ TEST(Cutter, without_a_blade_its_jobs_never_advance) {
     s.power(c);
     s.run(1.0);
     EXPECT_DOUBLE_EQ(c->smelt_jobs.front().left, 10.0);
+    // Its power shows on a plain light on the front instead of a screen.
+    const engine::MeshInstance3D* light = m->status_light();
+    ASSERT_NE(light, nullptr);
+    EXPECT_GT(light->position.z, 0.0f);
+    auto colour = [&] { return glm::vec3(dynamic_cast<engine::StandardMaterial*>(light->active_material(0).get())->albedo_color); };
+    EXPECT_EQ(colour(), ScreenColours::LED_GREEN);
+    s.run(4.0);
+    EXPECT_EQ(colour(), ScreenColours::LED_RED);
 }
 
 TEST(Cutter, saws_slides_the_ingot_and_piles_the_wafers) {
@@ -43,6 +53,7 @@ TEST(Cutter, saws_slides_the_ingot_and_piles_the_wafers) {
     PlacedProp* c = s.make_at(Vox::CUTTER);
     auto* m = c->machine_as<CutterStation>();
     ASSERT_TRUE(m->has_blade());
+    EXPECT_EQ(m->status_light(), nullptr) << "its screen carries the power light";
     ASSERT_NE(m->ingot(), nullptr);
     EXPECT_EQ(m->axis(), glm::vec3(1, 0, 0)) << "the model's blade is a thin disc across x";
     EXPECT_FALSE(m->ingot()->visible);

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "items/items.h"
+#include "machines/cookware_machine.h"
 #include "net/kit_rules.h"
 #include "net/world_file.h"
 #include "net_rig.h"
@@ -84,9 +85,9 @@ struct SharedWorld : ::testing::Test {
         stand(b, centre(HOME) + up_at(centre(HOME)) * 1.0);
     }
 
-    void stand(Player& p, const glm::dvec3& at) {
+    void stand(Player& p, const glm::dvec3& at, int planet = 0) {
         p.peer->net->send(SERVER, "push", {NetValue(glm::vec3(at)), NetValue(glm::vec3(0, 0, -1)),
-                                           NetValue(glm::vec3(up_at(at))), NetValue(0), NetValue(0), NetValue(0)});
+                                           NetValue(glm::vec3(up_at(at))), NetValue(0), NetValue(0), NetValue(planet)});
         rig.run(0.05);
     }
     void ask(Player& p, std::string_view name, NetArgs args, double wait = 0.05) {
@@ -687,4 +688,89 @@ TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
     EXPECT_EQ(after_doc.dump(), before);
     EXPECT_TRUE(srv->world_drops[0].empty());
     for (const auto& [m, args] : b.inbox.got) ADD_FAILURE() << "relayed to another player: " << m;
+}
+
+TEST_F(SharedWorld, the_server_times_a_pot_and_only_near_players_on_its_planet_pause_it) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    stand(b, c);
+    const int64_t pot = place(a, ItemIds::POT, c, 5);
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(pot), NetValue(ItemIds::BUCKET_WATER), NetValue(1)});
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(pot), NetValue(ItemIds::APPLE), NetValue(2)});
+    // A made-up id cooks nothing and leaves no empty contents behind.
+    ask(a, "ask_pot_cook", {NetValue(0), NetValue(pot + 40)});
+    EXPECT_EQ(a.inbox.denial(), "Не хватает продуктов");
+    EXPECT_EQ(srv->world.bio[0].count(pot + 40), 0u);
+    b.inbox.clear();
+    ask(a, "ask_pot_cook", {NetValue(0), NetValue(pot)});
+    ASSERT_NE(b.inbox.last("pot_cook"), nullptr);
+    EXPECT_DOUBLE_EQ((*b.inbox.last("pot_cook"))[2].as_real(), 12.5);
+    EXPECT_EQ((*b.inbox.last("pot_cook"))[3].as_int(), ItemIds::SOUP);
+    const std::pair<int, int64_t> key{0, pot};
+    ASSERT_EQ(srv->pot_cooks.count(key), 1u);
+
+    // Reports that change nothing: the flag it already has, a sender on
+    // another planet, a pot that is not cooking, and a player beyond the
+    // report range.
+    struct Case {
+        const char* what;
+        int stands_on;
+        int64_t id;
+        bool on;
+        glm::dvec3 at;
+    };
+    const glm::dvec3 far = c + east_at(c) * (CookwareMachine::POWER_REPORT_RANGE + 15.0);
+    const Case ignored[] = {{"same flag", 0, pot, true, c},
+                            {"other planet", 1, pot, false, c},
+                            {"not cooking", 0, pot + 1, false, c},
+                            {"too far", 0, pot, false, far}};
+    for (const Case& k : ignored) {
+        stand(b, k.at, k.stands_on);
+        a.inbox.clear();
+        ask(b, "ask_pot_power", {NetValue(0), NetValue(k.id), NetValue(k.on)});
+        EXPECT_EQ(a.inbox.count("pot_cook"), 0) << k.what;
+        EXPECT_TRUE(srv->pot_cooks.at(key).on) << k.what;
+    }
+
+    // A near player sees the stove go dark: everyone learns the time left,
+    // and the server's clock stands still until power comes back.
+    stand(b, c);
+    a.inbox.clear();
+    ask(b, "ask_pot_power", {NetValue(0), NetValue(pot), NetValue(false)});
+    ASSERT_EQ(a.inbox.count("pot_cook"), 1);
+    const double left = srv->pot_cooks.at(key).left;
+    EXPECT_DOUBLE_EQ((*a.inbox.last("pot_cook"))[2].as_real(), left);
+    rig.run(4.0);
+    EXPECT_DOUBLE_EQ(srv->pot_cooks.at(key).left, left);
+    ask(a, "ask_pot_power", {NetValue(0), NetValue(pot), NetValue(false)});
+    EXPECT_EQ(a.inbox.count("pot_cook"), 1);
+    ask(a, "ask_pot_power", {NetValue(0), NetValue(pot), NetValue(true)});
+    EXPECT_EQ(a.inbox.count("pot_cook"), 2);
+
+    // Power back: the meal is made once, on the server, with the bucket back.
+    b.inbox.clear();
+    rig.run(left + 1.5);
+    EXPECT_EQ(srv->pot_cooks.count(key), 0u);
+    ASSERT_NE(b.inbox.last("pot_cook"), nullptr);
+    EXPECT_EQ((*b.inbox.last("pot_cook"))[2].as_real(), 0.0);
+    const auto& box = srv->world.bio[0][pot];
+    EXPECT_EQ(box.count(ItemIds::APPLE), 0u);
+    EXPECT_EQ(box.at(ItemIds::SOUP), 1);
+    EXPECT_EQ(box.at(ItemIds::BUCKET), 1);
+    EXPECT_EQ(b.inbox.count("chest_state"), 1);
+}
+
+TEST_F(SharedWorld, a_pot_taken_apart_while_it_cooks_stops_cooking) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    const int64_t pot = place(a, ItemIds::POT, c, 6);
+    srv->world.bio[0][pot] = {{ItemIds::BUCKET_WATER, 1}, {ItemIds::APPLE, 2}};
+    ask(a, "ask_pot_cook", {NetValue(0), NetValue(pot)});
+    ASSERT_EQ(srv->pot_cooks.size(), 1u);
+    ask(a, "ask_prop_gone", {NetValue(0), NetValue(pot)});
+    EXPECT_TRUE(srv->pot_cooks.empty());
+    b.inbox.clear();
+    rig.run(14.0);
+    EXPECT_EQ(b.inbox.count("pot_cook"), 0);
+    EXPECT_EQ(b.inbox.count("chest_state"), 0);
 }

@@ -94,3 +94,35 @@ TEST(PropsPart, state_values_reach_their_prop_job_keys_any_planet_and_absent_pro
     s.part->apply_net_prop_state(*s.world, 4, 77, "sj7_1", 0);
     EXPECT_TRUE(s.part->services().job_cache.empty());
 }
+
+TEST(PropsPart, an_empty_cell_and_a_near_zero_mount_are_left_unset) {
+    PartScene s;
+    const BlockCell cell = PropScene::cell_at(3, 3);
+    const struct {
+        const char* name;
+        bool cell;
+        glm::dvec3 mount;
+        glm::dvec3 expect_mount;
+    } cases[] = {
+        {"cell and mount", true, {0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}},
+        {"face -1: no cell", false, {0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}},
+        {"a mount shorter than 0.1: none", true, {0.0, 0.0, 0.05}, {0.0, 0.0, 0.0}},
+    };
+    int64_t id = 800;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropRowFields f;
+        f.item = ItemIds::CHEST;
+        const glm::dvec3 centre = Geom::block_center(cell.face, cell.i, cell.j, cell.y);
+        f.position = centre;
+        const glm::dvec3 up = glm::normalize(centre), east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+        f.basis = glm::dmat3(east, up, glm::cross(east, up));
+        f.wire_mount = c.mount;
+        if (c.cell) f.cell = cell;
+        PlacedProp* p = s.part->spawn_net_prop(*s.world, 0, ++id, PropRows::make(f));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->has_cell(), c.cell);
+        EXPECT_EQ(p->wire_mount, c.expect_mount);
+        EXPECT_TRUE(p->wire_batch);
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/render/primitive_meshes.h"
 
 using namespace engine;
@@ -64,4 +66,24 @@ TEST(CpuParticles3D, world_coordinates_leave_drops_behind_a_moving_emitter_and_s
     a->step(0.0);
     // Relative to the moved node the drop now sits 100 m to its left.
     EXPECT_NEAR(a->multimesh->instance_transform(0)[3].x, before.x - 100.0f, 1e-3f);
+}
+
+TEST(CpuParticles3D, a_ring_emits_on_its_flat_circle) {
+    CpuParticles3D p("Bubbles", 3);
+    p.amount = 50;
+    p.lifetime = 1.0;
+    p.emission_shape = EmissionShape::Ring;
+    p.emission_ring_radius = 0.2f;
+    p.gravity = {0, 0, 0};
+    p.draw_mesh = PrimitiveMeshes::make(PrimitiveMeshes::box({0.01f, 0.01f, 0.01f}));
+    p.step(1.0);  // still, so every particle sits where it was born
+    ASSERT_GT(p.active_count(), 40);
+    glm::vec2 sum(0.0f);
+    for (int i = 0; i < p.multimesh->instance_count(); ++i) {
+        const glm::vec3 at(p.multimesh->instance_transform(i)[3]);
+        EXPECT_NEAR(at.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(glm::vec2(at.x, at.z)), 0.2f, 1e-4f);
+        sum += glm::vec2(at.x, at.z);
+    }
+    EXPECT_LT(glm::length(sum / float(p.multimesh->instance_count())), 0.08f) << "spread all round, not on one side";
 }

@@ -1,11 +1,15 @@
 // machine_shots [out_dir]: the machines at work, as a player sees them —
 //   furnace_night.png  a burning furnace beside an idle one at night
 //   solar_field.png    solar panels, a battery and a lamp wired to a controller
+//   cooking.png        soup boiling and chicken frying on powered stoves, a
+//                      stove off the grid, and a set dining table
+//   cooking_pot.png    the boiling pot close up, with its steam
 //   kitchen.png        a laid dining table and a pan of food on a stove
 //   pan_close.png      that pan from above: the oil and what lies in it
 //   cutter_scene.png   the cutter test scene
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -13,6 +17,7 @@
 #include "app/fly_scene.h"
 #include "cutter_scene.h"
 #include "items/items.h"
+#include "machines/machine.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "props/placed_prop.h"
@@ -85,10 +90,14 @@ int main(int argc, char** argv) {
     game->camera()->place(spawn + glm::normalize(spawn) * 10.0, glm::dvec3(0.0, 0.0, -1.0));
     rig->settle(w, 5);
     int failures = 0;
+    std::function<void()> each_frame;
     auto shoot = [&](const char* name, const glm::dvec3& eye, const glm::dvec3& look, int frames) {
         game->camera()->place(eye, glm::normalize(look - eye));
         rig->settle(w, 5);
-        for (int n = 0; n < frames; ++n) rig->tree().frame(1.0 / 60.0);
+        for (int n = 0; n < frames; ++n) {
+            if (each_frame) each_frame();
+            rig->tree().frame(1.0 / 60.0);
+        }
         failures += rig->save(out / name) ? 0 : 1;
     };
 
@@ -118,6 +127,44 @@ int main(int argc, char** argv) {
                 ctl->power_draw, lamp->elamp_lit() ? "lit" : "dark");
     const glm::dvec3 field = site.at(14, 9);
     shoot("solar_field.png", field + ctl->basis[2] * -7.0 + up * 5.0, field, 60);
+
+    // Cooking in daylight: two stoves kept powered as a grid pass would,
+    // one with chicken soup boiling, one with chicken frying, a third off
+    // the grid with a pan of food waiting, and a table set with two dishes.
+    PlacedProp* soup_stove = site.place(ItemIds::STOVE, 2, 7);
+    PlacedProp* fry_stove = site.place(ItemIds::STOVE, 4, 7);
+    PlacedProp* cold_stove = site.place(ItemIds::STOVE, 6, 7);
+    auto ware_on = [&](PlacedProp* stove, int item, Inventory bio) {
+        auto* p = w.make_child<PlacedProp>();
+        p->position = stove->position + stove->basis[1] * 1.0;
+        p->setup(item);
+        p->set_cell({stove->cell.face, stove->cell.i, stove->cell.j, stove->cell.y + 1});
+        p->align_to_surface();
+        p->bio = std::move(bio);
+        return p;
+    };
+    auto keep_powered = [&] {
+        for (PlacedProp* s : {soup_stove, fry_stove}) {
+            s->powered = true;
+            s->grid_seen_ms = Machine::now_ms(*s);
+        }
+    };
+    keep_powered();
+    PlacedProp* pot = ware_on(soup_stove, ItemIds::POT,
+                              {{ItemIds::BUCKET_WATER, 1}, {ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 2}});
+    PlacedProp* fry_pan = ware_on(fry_stove, ItemIds::PAN, {{ItemIds::RAW_CHICKEN, 1}, {ItemIds::POTATO, 1}, {ItemIds::MUSHROOM, 1}});
+    ware_on(cold_stove, ItemIds::PAN, {{ItemIds::POTATO, 2}, {ItemIds::MUSHROOM, 1}});
+    PlacedProp* laid = site.place(ItemIds::DINING_TABLE, 8, 7);
+    laid->bio = {{ItemIds::SOUP, 1}, {ItemIds::COOKED_CHICKEN, 1}};
+    const bool boiling = pot->start_cooking(), frying = fry_pan->start_cooking();
+    std::printf("kitchen: soup %s, pan %s\n", boiling ? "cooking" : "idle", frying ? "cooking" : "idle");
+    each_frame = keep_powered;
+    const glm::dvec3 hob = site.at(5, 7);
+    shoot("cooking.png", hob + fry_stove->basis[2] * 4.0 + up * 2.2, hob + up * 0.4, 150);
+    const glm::dvec3 soup = site.at(2, 7);
+    shoot("cooking_pot.png", soup + soup_stove->basis[2] * 1.5 + soup_stove->basis[0] * 0.4 + up * 1.4,
+          soup + up * 0.55, 60);
+    each_frame = nullptr;
 
     // A kitchen by day: a table laid with four dishes beside a stove with a
     // pan of potatoes and mushrooms, every one drawn as its item's picture.

@@ -105,13 +105,29 @@ void stove(GlbBuilder& b) {
     for (float x : {-0.25f, 0.25f})
         for (float z : {-0.2f, 0.2f}) b.cylinder(n, 0.12f, 0.12f, 0.02f, {x, 0.96f, z}, STEEL_DARK, 14);
     b.box(n, {1.0f, 0.4f, 0.06f}, {0.0f, 1.15f, -0.44f}, WHITE);
+    // The dark display on the back panel, which the stove screen's text and
+    // bar stand just in front of (its lights stay on the white beside it).
+    b.box(n, {0.61f, 0.19f, 0.01f}, {-0.063f, 1.228f, -0.405f}, STEEL_DARK);
 }
 
+// The upper wall of an open vessel: thin staves round a circle, so that what
+// is inside (a pot's broth, a pan's oil) shows from above.
+void vessel_wall(GlbBuilder& b, int n, float radius, float thick, float y0, float y1, const L& look) {
+    constexpr int STAVES = 20;
+    const float side = 2.0f * 3.14159265f * radius / float(STAVES) * 1.08f;
+    for (int k = 0; k < STAVES; ++k) {
+        const float a = 2.0f * 3.14159265f * float(k) / float(STAVES);
+        b.box(n, {side, y1 - y0, thick}, {radius * std::sin(a), 0.5f * (y0 + y1), radius * std::cos(a)}, look,
+              about({0, 1, 0}, glm::degrees(a)));
+    }
+}
+
+// Open at the top: the broth sits at 80 % of the pot's height, on the body.
 void pot(GlbBuilder& b) {
     const int n = b.node("Pot");
-    b.cylinder(n, 0.2f, 0.19f, 0.28f, {0.0f, 0.14f, 0.0f}, METAL, 16);
+    b.cylinder(n, 0.2f, 0.19f, 0.215f, {0.0f, 0.1075f, 0.0f}, METAL, 20);
+    vessel_wall(b, n, 0.19f, 0.02f, 0.21f, 0.28f, METAL);
     for (float x : {-0.24f, 0.24f}) b.box(n, {0.08f, 0.03f, 0.06f}, {x, 0.24f, 0.0f}, STEEL_DARK);
-    b.cylinder(n, 0.19f, 0.19f, 0.02f, {0.0f, 0.29f, 0.0f}, STEEL_DARK, 16);
 }
 
 // Hollow: a thin floor under the oil line the cookware lays at 0.018 m and a

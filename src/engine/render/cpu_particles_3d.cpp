@@ -64,6 +64,9 @@ void CpuParticles3D::emit_one(const glm::mat4& world) {
         pos = d * emission_sphere_radius;
     } else if (emission_shape == EmissionShape::Box) {
         pos = glm::vec3(_rng.randf_range(-1, 1), _rng.randf_range(-1, 1), _rng.randf_range(-1, 1)) * emission_box_extents;
+    } else if (emission_shape == EmissionShape::Ring) {
+        const float a = float(_rng.randf()) * 6.2831853f;
+        pos = glm::vec3(std::cos(a), 0.0f, std::sin(a)) * emission_ring_radius;
     }
     // Direction within the spread cone around `direction`.
     const glm::vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(1, 0, 0);

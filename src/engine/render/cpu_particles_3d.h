@@ -17,7 +17,8 @@
 
 namespace engine {
 
-enum class EmissionShape { Point, Sphere, Box };
+// Ring: on a circle in the local x-z plane (the rim of a pot's contents).
+enum class EmissionShape { Point, Sphere, Box, Ring };
 
 class CpuParticles3D : public MultiMeshInstance3D {
 public:
@@ -34,6 +35,7 @@ public:
     EmissionShape emission_shape = EmissionShape::Point;
     float emission_sphere_radius = 1.0f;
     glm::vec3 emission_box_extents{1.0f};
+    float emission_ring_radius = 1.0f;
 
     glm::vec3 direction{1, 0, 0};
     float spread_degrees = 45.0f;
