@@ -1,6 +1,7 @@
 #include "engine/scene/scene_tree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace engine {
@@ -60,14 +61,29 @@ std::shared_ptr<Tween> SceneTree::create_tween() {
 
 void SceneTree::group_add(const std::string& group, Node* node) {
     std::vector<Node*>& list = _groups[group];
-    if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
+    if (std::find(list.begin(), list.end(), node) != list.end()) return;
+    list.push_back(node);
+    bump_group(group);
 }
 
 void SceneTree::group_remove(const std::string& group, Node* node) {
     auto it = _groups.find(group);
     if (it == _groups.end()) return;
-    std::erase(it->second, node);
+    if (std::erase(it->second, node) == 0) return;
     if (it->second.empty()) _groups.erase(it);
+    bump_group(group);
+}
+
+void SceneTree::bump_group(const std::string& group) {
+    // One counter for every tree, so a version seen in one tree never comes
+    // back in another that took its place.
+    static std::atomic<uint64_t> serial{0};
+    _group_versions[group] = ++serial;
+}
+
+uint64_t SceneTree::group_version(std::string_view group) const {
+    auto it = _group_versions.find(group);
+    return it == _group_versions.end() ? 0 : it->second;
 }
 
 void SceneTree::queue_delete(Node* node) { _to_free.emplace_back(node, node->alive_token()); }

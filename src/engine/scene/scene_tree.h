@@ -36,6 +36,10 @@ public:
     void call_deferred(const Node* owner, std::function<void()> fn);
 
     std::vector<Node*> get_nodes_in_group(std::string_view group) const;
+    // Changes whenever a node joins or leaves the group (0 for a group that
+    // never had one), unique across trees: a caller that keeps something per
+    // member knows when to look again.
+    uint64_t group_version(std::string_view group) const;
     Node* get_first_node_in_group(std::string_view group) const;
     void call_group(std::string_view group, const std::function<void(Node*)>& fn);
 
@@ -91,6 +95,8 @@ private:
     std::unique_ptr<Node> _pending_scene;
     bool _scene_pending = false;
     std::map<std::string, std::vector<Node*>, std::less<>> _groups;
+    std::map<std::string, uint64_t, std::less<>> _group_versions;
+    void bump_group(const std::string& group);
     struct Deferred {
         bool owned;
         AliveToken owner;
