@@ -231,10 +231,33 @@ TEST(SceneTree, nodes_destroyed_or_moved_during_the_walk) {
         tree.frame(0.016);
         EXPECT_EQ(mover->processed, 1);
         EXPECT_EQ(last->processed, 1);
-        EXPECT_EQ(tree.root()->child_count(), 3 + 8);  // A, Shelf, Last and the new ones
+        EXPECT_EQ(tree.root()->child_count(), 3 + 8);
+        // Later in the same walk the list of those gone changes again while
+        // keeping its length: one comes back, another is destroyed.
+        std::vector<std::string> ran;
+        auto* x = tree.root()->make_child<Probe>("X", &j);
+        auto* y = tree.root()->make_child<Probe>("Y", &j);
+        y->on_process = [&ran] { ran.push_back("Y"); };
+        auto* panel2 = tree.root()->make_child<Node>("Panel2");
+        for (int k = 0; k < panel_size; ++k) panel2->make_child<Probe>("P", &j);
+        tree.root()->move_child(panel2, 1);  // after A, before X and Y
+        std::unique_ptr<Node> away;
+        a->on_process = [&] {
+            std::unique_ptr<Node> gone = tree.root()->remove_child(panel2);
+            away = tree.root()->remove_child(last);
+            a->on_process = nullptr;
+        };
+        x->on_process = [&] {
+            tree.root()->add_child(std::move(away));
+            std::unique_ptr<Node> gone = tree.root()->remove_child(y);
+            x->on_process = nullptr;
+        };
         tree.frame(0.016);
-        EXPECT_EQ(mover->processed, 2);
-        EXPECT_EQ(a->processed, 2);
+        EXPECT_TRUE(ran.empty()) << "a node destroyed mid-walk was run";
+        EXPECT_EQ(x->processed, 1);  // A, Shelf, Last and the new ones
+        tree.frame(0.016);
+        EXPECT_EQ(mover->processed, 3);
+        EXPECT_EQ(a->processed, 3);
     }
 }
 

@@ -111,9 +111,11 @@ void SceneTree::walk(bool physics, double delta) {
         order.push_back({n, allowed_to_process(mode, _paused)});
         for (size_t i = n->_children.size(); i-- > 0;) stack.emplace_back(n->_children[i].get(), mode);
     }
+    // A walk started from inside another (a hook running a frame) must not
+    // lose what the outer walk noted, nor stop the noting for it.
+    const bool outer = _walking;
     _walking = true;
-    _left_in_walk.clear();
-    _left_sorted.clear();
+    _left_sorted_at = ~uint64_t(0);
     for (const auto& [n, runs] : order) {
         if (!runs || (!_left_in_walk.empty() && left_in_walk(n))) continue;
         if (n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
@@ -123,8 +125,9 @@ void SceneTree::walk(bool physics, double delta) {
             n->run_process(delta);
         }
     }
-    _walking = false;
-    _left_in_walk.clear();
+    _walking = outer;
+    if (!outer) _left_in_walk.clear();
+    _left_sorted_at = ~uint64_t(0);
     _walk_order.swap(order);
     _walk_stack.swap(stack);
 }
@@ -132,9 +135,10 @@ void SceneTree::walk(bool physics, double delta) {
 bool SceneTree::left_in_walk(const Node* node) {
     if (_left_in_walk.size() <= 16) return std::find(_left_in_walk.begin(), _left_in_walk.end(), node) != _left_in_walk.end();
     // A whole panel taken out: sort once per change, then search.
-    if (_left_sorted.size() != _left_in_walk.size()) {
+    if (_left_sorted_at != _left_changes) {
         _left_sorted = _left_in_walk;
         std::sort(_left_sorted.begin(), _left_sorted.end());
+        _left_sorted_at = _left_changes;
     }
     return std::binary_search(_left_sorted.begin(), _left_sorted.end(), node);
 }

@@ -79,10 +79,12 @@ public:
     // node that left it, since the node may be gone by the time its turn
     // comes.
     void note_exit(const Node* node) {
-        if (_walking) _left_in_walk.push_back(node);
+        if (!_walking) return;
+        _left_in_walk.push_back(node);
+        ++_left_changes;
     }
     void note_enter(const Node* node) {
-        if (_walking && !_left_in_walk.empty()) std::erase(_left_in_walk, node);
+        if (_walking && !_left_in_walk.empty() && std::erase(_left_in_walk, node) > 0) ++_left_changes;
     }
 
 private:
@@ -116,6 +118,7 @@ private:
     bool _walking = false;
     std::vector<const Node*> _left_in_walk;
     std::vector<const Node*> _left_sorted;
+    uint64_t _left_changes = 0, _left_sorted_at = ~uint64_t(0);
     double _accumulator = 0.0;
     int _max_physics_steps = 8;
     int _last_physics_steps = 0;
