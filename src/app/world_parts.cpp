@@ -220,6 +220,13 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             p->align_to_grid(east, glm::normalize(at));
             p->open_lid();
         };
+        // Landing pods: a day's fall by the sky's clock; online the server decides.
+        structures.landing().net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
+        if (sky)
+            structures.landing().time_of_day = [sky]() -> std::optional<double> {
+                if (!sky->sky()) return std::nullopt;
+                return sky->sky()->time_of_day;
+            };
     }
     if (wanted(setup, WorldPart::PROPS)) {
         PropsPart& props = world.add_component(std::make_unique<PropsPart>());

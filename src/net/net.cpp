@@ -229,6 +229,7 @@ const Net::HandlerRow Net::REQUEST_HANDLERS[] = {
     {"ask_world", &Net::srv_ask_world},
     {"ask_shot", &Net::srv_ask_shot},
     {"ask_pvp_shot", &Net::srv_ask_pvp_shot},
+    {"ask_pvp", &Net::srv_ask_pvp},
     {"ask_ship_build", &Net::srv_ask_ship_build},
     {"ask_ship_seat", &Net::srv_ask_ship_seat},
     {"push_ship", &Net::srv_push_ship},
@@ -427,4 +428,5 @@ void Net::send_world(int peer, int only_planet) {
     if (_join) _join->start(peer, only_planet);
     // Every ship of every planet goes with it.
     if (_ships) _ships->send_ships(peer);
+    _send_crashes(peer);
 }

@@ -317,6 +317,40 @@ public:
     // Gives the hero's new grave its id and reports it with its loot.
     void report_grave(Corpse& grave) override;
 
+    // --- crash pods (net_crashes.cpp): one a planet and game day, none saved
+    static constexpr double CRASH_LIFE = 800.0;
+    static constexpr double CRASH_EVERY = 120.0;
+    static constexpr double CRASH_QUEUE_UNTIL = 0.6;
+    static constexpr double CRASH_SPOT_RANGE = 300.0;  // a proposal near where its sender stands
+    static constexpr double CRASH_SEEN_RANGE = 400.0;  // players this near a new crash saw it
+    static constexpr int64_t CRASH_LOOT_BASE = 1500000;
+    static constexpr int64_t CRASH_LOOT_SPAN = 400000;
+    static constexpr int64_t CRASH_NEVER_SEEN = -99999;
+    static bool is_crash_loot(int64_t id) { return id >= CRASH_LOOT_BASE && id < CRASH_LOOT_BASE + CRASH_LOOT_SPAN; }
+    struct CrashRecord {
+        int planet = 0;
+        glm::dvec3 spot{0.0};
+        int64_t seed = 0;
+        std::string variant;  // "arida" or empty
+        double t = 0.0;       // uptime at creation
+        bool done = false;
+    };
+    std::map<int64_t, CrashRecord> world_crashes;
+    std::map<int, double> _crash_last;       // peer -> uptime of its last accepted proposal
+    std::map<int, int64_t> _crash_day;       // planet -> game day of its last crash
+    std::map<int64_t, int64_t> _crash_seen;  // account -> game day it was near a new crash
+    int64_t _crash_counter = 0;
+    int64_t _crash_loot_counter = 0;
+    int64_t _next_crash_loot_id();
+    // How a cargo row of `count` items lies: one pile up to 6, else 2 or 3
+    // (drawn) that are never empty and add up to the count.
+    static std::vector<int> crash_piles(int count, engine::Rng& rng);
+    void _forget_old_crashes();
+    // The cargo of an opened wreck as drops around its spot, for everyone on the planet.
+    void _crash_loot(const CrashRecord& crash);
+    // Every crash not yet opened, with its age (a login or a planet change).
+    void _send_crashes(int peer);
+
     // server tables that live only in memory
     ServerClaims claims;
     std::map<int, std::map<int64_t, DropRecord>> world_drops;
@@ -394,6 +428,9 @@ public:
     static constexpr double SHOT_RANGE = 110.0;
     static constexpr int SHOT_DAMAGE_MAX = 40;
     static constexpr double PVP_SHOT_MAX = 20.0;
+    // A blow on another player: refused above this, and from farther away.
+    static constexpr double PVP_BLOW_MAX = 20.0;
+    static constexpr double PVP_BLOW_REACH = 14.0;
     void attach_local_player(Player* p);
     // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
     bool apply_kit(Player& p);
@@ -498,6 +535,7 @@ private:
     void srv_ask_world(const engine::NetArgs& a);
     void srv_ask_shot(const engine::NetArgs& a);
     void srv_ask_pvp_shot(const engine::NetArgs& a);
+    void srv_ask_pvp(const engine::NetArgs& a);
     void cli_shot_fx(const engine::NetArgs& a);
     void cli_pvp_hurt(const engine::NetArgs& a);
     void make_join_stream();
@@ -552,6 +590,10 @@ private:
     void srv_ask_corpse_take(const engine::NetArgs& a);
     void srv_ask_corpse_open(const engine::NetArgs& a);
     void srv_ask_corpse_take_item(const engine::NetArgs& a);
+    void srv_ask_crash(const engine::NetArgs& a);
+    void srv_ask_crash_done(const engine::NetArgs& a);
+    void cli_crash(const engine::NetArgs& a);
+    void cli_crash_done(const engine::NetArgs& a);
     // The grave a sender on its planet and within reach may open; a locked
     // one is refused with its notice (null).
     CorpseRecord* _grave_to_open(int from, int64_t planet, int64_t id);

@@ -26,10 +26,6 @@ namespace {
 
 bool finite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Loot the server scatters around a crash site: it is announced where the
-// site's generator put it, so each client sets it on its own ground.
-bool crash_loot(int64_t id) { return id >= 1500000 && id < 1900000; }
-
 // A point on the planet, not far below the ground nor in the sky.
 bool planet_point(const glm::dvec3& v) {
     const double r = glm::length(v);
@@ -160,7 +156,9 @@ void Net::cli_put_drop(const NetArgs& a) {
     d->net_copy = true;  // a copy never reports itself
     d->setup(ItemId(item), int(count));
     glm::dvec3 at = pos;
-    if (crash_loot(id)) {
+    // A wreck's cargo is announced where the site's generator put it: each
+    // client sets it on its own ground.
+    if (is_crash_loot(id)) {
         const auto block = [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); };
         const glm::dvec3 ground = Terrain::ground_point(pos, block);
         if (glm::dot(ground, ground) > 0.0) at = ground;  // none found: where it was announced

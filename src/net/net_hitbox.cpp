@@ -2,6 +2,10 @@
 
 #include "engine/physics/physics_world.h"
 #include "net/avatar_link.h"
+#include "player/world_reach.h"
+
+// The hands' reach ray looks for hit bodies on their layer.
+static_assert(NetHitbox::LAYER_GHOST == engine::layer_bit(WorldReach::PLAYER_HIT_LAYER));
 
 // The body goes when the figure leaves the tree: by the time a freed scene
 // deletes its nodes, the World's physics (its member) may be gone already.

@@ -34,6 +34,8 @@ const Net::HandlerRow Net::WORLD_REQUEST_HANDLERS[] = {
     {"ask_corpse_take", &Net::srv_ask_corpse_take},
     {"z2_ask_corpse_open", &Net::srv_ask_corpse_open},
     {"z2_ask_corpse_take_item", &Net::srv_ask_corpse_take_item},
+    {"z2_ask_crash", &Net::srv_ask_crash},
+    {"z2_ask_crash_done", &Net::srv_ask_crash_done},
 };
 
 const Net::HandlerRow Net::WORLD_ANSWER_HANDLERS[] = {
@@ -69,6 +71,8 @@ const Net::HandlerRow Net::WORLD_ANSWER_HANDLERS[] = {
     {"z2_corpse_info", &Net::cli_corpse_info},
     {"z2_corpse_items", &Net::cli_corpse_items},
     {"z2_corpse_got", &Net::cli_corpse_got},
+    {"z2_crash", &Net::cli_crash},
+    {"z2_crash_done", &Net::cli_crash_done},
 };
 
 std::span<const Net::HandlerRow> Net::world_requests() { return WORLD_REQUEST_HANDLERS; }

@@ -1,6 +1,7 @@
-// Net: shots. A client's shot is relayed to the other players on its planet
-// so that they see the beam; a shot's damage to a mob or to another player
-// is decided by the server, capped, and within the shooter's reach.
+// Net: shots and blows. A client's shot is relayed to the other players on
+// its planet so that they see the beam; the damage of a shot or of a blow to
+// another player is decided by the server, bounded, and within the reach of
+// the shooter's gun or the hitter's arm.
 #include <algorithm>
 
 #include <glm/geometric.hpp>
@@ -77,6 +78,24 @@ void Net::srv_ask_pvp_shot(const NetArgs& a) {
     if (!shooter->second.planet || glm::distance(shooter->second.pos, victim->second.pos) > SHOT_RANGE) return;
     const std::string who = shooter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : shooter->second.nick;
     send(target, "pvp_hurt", {NetValue(std::min(dmg, PVP_SHOT_MAX)), NetValue(who), NetValue(shooter->second.pos)});
+}
+
+void Net::srv_ask_pvp(const NetArgs& a) {
+    const int from = sender_id();
+    const int target = int(a[0].as_int());
+    const double dmg = a[1].as_real();
+    // A blow's damage is known to the hitter's client: more than any blow
+    // deals is refused, not cut down.
+    if (!(dmg > 0.0 && dmg <= PVP_BLOW_MAX) || target == from) return;
+    auto hitter = peers.find(from);
+    auto victim = peers.find(target);
+    if (hitter == peers.end() || victim == peers.end()) return;
+    // Until both have reported a state neither stands anywhere, and the two
+    // positions only compare on one planet.
+    if (!hitter->second.planet || !victim->second.planet || *hitter->second.planet != *victim->second.planet) return;
+    if (glm::distance(hitter->second.pos, victim->second.pos) > PVP_BLOW_REACH) return;
+    const std::string who = hitter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : hitter->second.nick;
+    send(target, "pvp_hurt", {NetValue(dmg), NetValue(who), NetValue(hitter->second.pos)});
 }
 
 void Net::cli_pvp_hurt(const NetArgs& a) {

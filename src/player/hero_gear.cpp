@@ -358,8 +358,11 @@ void HeroGear::_bob_held(double delta) {
     const HeldBob::Offsets o = _bob.step(delta, moving);
     if (mining) mining->set_grab_shake(_bob.grab_shake);
     HandView* v = _hero.hands() ? _hero.hands()->view() : nullptr;
-    if (v && v->hand()->visible) v->hand()->position = glm::vec3(o.hand);
-    if (_held_mesh && _held_mesh->visible) {
+    // Hidden ones are placed too: the tool view shows them later in this
+    // frame, and a cube never placed before would be drawn once around the
+    // eye, a hand once at its build pose.
+    if (v) v->hand()->position = glm::vec3(o.hand);
+    if (_held_mesh) {
         // Placed at the rest point itself, the cube would sit beside the
         // camera, out of view; it sits where the hand holds its sprite,
         // carrying the mesh's own share of the bob and shakes.

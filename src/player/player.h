@@ -275,6 +275,7 @@ public:
     double mine_fraction() const;
     int held_tool() const;
     int tool_left_of(ItemId item) const override { return ToolWear::left_of(tool_wear, item); }
+    const std::map<ItemId, int>* gun_shots() const override { return &weapon_ammo; }
     void _on_pickup_grabbed();
 
     // Input, panels and autosave.

@@ -39,14 +39,18 @@ ViewTarget WorldReach::cube_prop_aim() {
     return std::nullopt;
 }
 
+double WorldReach::_open_reach(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const {
+    if (const std::optional<BlockRayHit> block = _world.raycast(origin, dir, reach))
+        return std::min(reach, glm::length(block->prev_pos - origin) + BlockRay::STEP);
+    return reach;
+}
+
 template <class T>
 T* WorldReach::_pickup_in_reach(double reach) {
     const Eye eye = _eye();
     if (glm::length(eye.forward) <= 0.0) return nullptr;
     const glm::dvec3 dir = glm::normalize(eye.forward);
-    double limit = reach;
-    if (const std::optional<BlockRayHit> block = _world.raycast(eye.position, dir, reach))
-        limit = std::min(limit, glm::length(block->prev_pos - eye.position) + BlockRay::STEP);
+    const double limit = _open_reach(eye.position, dir, reach);
     T* best = nullptr;
     double best_t = limit;
     for (engine::Node* n : _world.children()) {
@@ -83,6 +87,8 @@ HandProp* WorldReach::pod_in_reach() {
     if (_prop.pod || _prop.grave) return &_prop;
     _touch.prop = dynamic_cast<PlacedProp*>(n);
     if (_touch.prop) return &_touch;
+    // A body that takes the hands' blows itself (a crashed pod's wreck).
+    if (auto* own = dynamic_cast<HandProp*>(n)) return own;
     HandProp* prop = _pickup_in_reach<HandProp>(PROP_REACH);
     if (auto* plant = dynamic_cast<PotatoPlant*>(prop)) plant->digger = digger;
     return prop;
@@ -97,29 +103,55 @@ void WorldReach::PropTouch::use() {
 }
 
 HandStrikeable* WorldReach::mob_in_reach() {
-    if (HandStrikeable* lamp = _lamp_in_reach()) return lamp;
+    double at = _reach;
+    HandStrikeable* body = _body_in_reach(at);
+    if (body == &_lamp) return body;
+    // A creature or a pickup nearer than the body found stands in front of it.
     if (MobAim* aim = _world.part<MobAim>()) {
         const Eye eye = _eye();
-        if (HandStrikeable* mob = aim->mob_on_ray(eye.position, eye.forward, _reach)) return mob;
+        if (HandStrikeable* mob = aim->mob_on_ray(eye.position, eye.forward, at)) return mob;
     }
-    return _pickup_in_reach<HandStrikeable>(_reach);
+    if (HandStrikeable* pickup = _pickup_in_reach<HandStrikeable>(at)) return pickup;
+    return body;
 }
 
-HandStrikeable* WorldReach::_lamp_in_reach() {
+HandStrikeable* WorldReach::_body_in_reach(double& at) {
     const Eye eye = _eye();
+    if (glm::length(eye.forward) <= 0.0) return nullptr;
+    const glm::dvec3 dir = glm::normalize(eye.forward);
     engine::QueryFilter filter;
-    // Walls and props (layer 1) stand in front of a lamp behind them.
-    filter.mask = engine::layer_bit(1) | engine::layer_bit(PlacedLamp::HIT_LAYER);
+    // Walls and props (layer 1) stand in front of what lies behind them; the
+    // physics holds the ground only near the hero, so the block ray bounds
+    // the ray as well.
+    filter.mask = engine::layer_bit(1) | engine::layer_bit(PlacedLamp::HIT_LAYER) | engine::layer_bit(PLAYER_HIT_LAYER);
     if (_hero_body != engine::NO_BODY) filter.exclude.push_back(_hero_body);
+    const double open = _open_reach(eye.position, dir, _reach);
     const std::optional<engine::RayHit> hit =
-        _world.physics().ray_cast(eye.position, eye.position + glm::normalize(eye.forward) * _reach, filter);
+        _world.physics().ray_cast(eye.position, eye.position + dir * open, filter);
     if (!hit || !hit->user) return nullptr;
-    for (engine::Node* n : _world.children()) {
-        auto* lamp = dynamic_cast<PlacedLamp*>(n);
-        if (lamp && static_cast<void*>(lamp) == hit->user && !lamp->is_queued_for_deletion()) {
-            _lamp.lamp = lamp;
-            return &_lamp;
-        }
+    engine::Node* owner = _owner_of(hit->user);
+    if (!owner) return nullptr;
+    HandStrikeable* found = nullptr;
+    if (auto* lamp = dynamic_cast<PlacedLamp*>(owner)) {
+        _lamp.lamp = lamp;
+        found = &_lamp;
+    } else {
+        found = dynamic_cast<HandStrikeable*>(owner);
+    }
+    if (found) at = glm::length(hit->position - eye.position);
+    return found;
+}
+
+engine::Node* WorldReach::_owner_of(const void* user) const {
+    // A body's owner is a child of the World, or a child of one: another
+    // player's hit body hangs under that player's figure.
+    const std::vector<engine::Node*> top = _world.children();
+    for (engine::Node* n : top)
+        if (static_cast<const void*>(n) == user) return n->is_queued_for_deletion() ? nullptr : n;
+    for (engine::Node* n : top) {
+        if (n->is_queued_for_deletion()) continue;
+        for (engine::Node* c : n->children())
+            if (static_cast<const void*>(c) == user) return c->is_queued_for_deletion() ? nullptr : c;
     }
     return nullptr;
 }

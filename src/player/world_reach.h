@@ -1,9 +1,9 @@
 #pragma once
 // What the reach rays find on the real World: the collision world's bodies
-// along the camera's forward, the hero excluded. Placed props answer through
-// their bodies; mushrooms and potato plants by their own shapes; creatures,
-// pods and graves answer once they exist. Blocks in front hide what lies
-// behind them.
+// along the camera's forward, the hero excluded. Placed props, lamps and
+// other players' hit bodies answer through their bodies; mushrooms and potato
+// plants by their own shapes; creatures through their own aim. Blocks in
+// front hide what lies behind them.
 #include <functional>
 
 #include <glm/vec3.hpp>
@@ -47,11 +47,15 @@ public:
     }
 
     ViewTarget cube_prop_aim() override;
-    // A pod or grave first, else a placed prop, else a pickup (a potato plant).
+    // A pod or grave first, else a placed prop, else a body that takes blows
+    // itself (a crashed pod), else a pickup (a potato plant).
     HandProp* pod_in_reach() override;
     // Kerosene lamps (only rays that look for their layer find them), else
-    // the nearest strikeable pickup.
+    // the nearest of a creature, another player's hit body and a strikeable
+    // pickup.
     HandStrikeable* mob_in_reach() override;
+    // The layer other players' hit bodies stand on, alone or with the first.
+    static constexpr int PLAYER_HIT_LAYER = 5;
     // The placed prop along the camera's forward within 4 m, if any.
     PlacedProp* prop_in_reach();
 
@@ -61,7 +65,13 @@ public:
 private:
     // The node the 4 m prop ray hits among the World's children, if any.
     engine::Node* _node_under_prop_ray() const;
-    HandStrikeable* _lamp_in_reach();
+    // The first lamp or strikeable body along the eye's ray, short of the
+    // first block; `at` becomes its distance.
+    HandStrikeable* _body_in_reach(double& at);
+    // The World's child, or grandchild, that owns a body; none when it goes.
+    engine::Node* _owner_of(const void* user) const;
+    // How far the eye's ray runs before the first block, at most the reach.
+    double _open_reach(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const;
     // The nearest pickup of kind T along the eye's ray within `reach`, not
     // behind a block.
     template <class T>

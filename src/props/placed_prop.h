@@ -26,7 +26,6 @@
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
 #include "planet/world_object.h"
-#include "props/fire_source.h"
 #include "props/launch_pad.h"
 #include "props/net_prop_row.h"
 #include "props/prop_container.h"
@@ -50,7 +49,6 @@ class PlacedProp : public engine::Node,
                    public WorldObject,
                    public PropContainer,
                    public HudContainer,
-                   public FireSource,
                    public SmelterLeave {
 public:
     // The group of safes whose land claims the World checks.
@@ -269,8 +267,8 @@ public:
     void set_object_shown(bool shown) override;
     int64_t claim_owner() const override { return item == ItemIds::SAFE ? built_by : 0; }
 
-    // FireSource: a burning furnace or oven.
-    bool burning_near(const glm::dvec3& at, double radius) const override;
+    // A furnace or oven with its fire lit within the radius of a point.
+    bool burning_near(const glm::dvec3& at, double radius) const;
 
     // The prop's row as it travels and is stored.
     NetPropRow row() const;

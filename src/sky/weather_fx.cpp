@@ -41,7 +41,7 @@ WeatherFx::WeatherFx() : engine::Node3D("WeatherFx") {}
 void WeatherFx::setup(World* world, int64_t seed) {
     _world = world;
     _rng.set_seed(seed);
-    add_to_group("fire_sources");
+    add_to_group(FireSource::GROUP);
     if (!_light) {
         _light = make_child<engine::OmniLight3D>("BoltLight");
         _light->color = {0.78f, 0.84f, 1.0f};

@@ -16,6 +16,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/render/node_3d.h"
+#include "sky/fire_source.h"
 #include "sky/sky_blocks.h"
 #include "sky/storm.h"
 #include "sky/tree_fires.h"
@@ -57,7 +58,7 @@ struct StormHooks {
     std::function<bool(int kind, int variant, double db, double pitch)> play_thunder;
 };
 
-class WeatherFx final : public engine::Node3D {
+class WeatherFx final : public engine::Node3D, public FireSource {
 public:
     WeatherFx();
 
@@ -72,9 +73,10 @@ public:
     static glm::dvec3 pick_bolt_dir(const glm::dvec3& pos, engine::Rng& rng) {
         return storm::pick_bolt_dir(pos, rng);
     }
-    bool burning_near(const glm::dvec3& position, double radius = 2.5) const {
-        return _fires.burning_near(position, radius);
-    }
+    bool burning_near(const glm::dvec3& position, double radius) const { return _fires.burning_near(position, radius); }
+    // The group's question: a burning tree within its default 2.5 m.
+    bool burning_near(const glm::dvec3& position) const override { return burning_near(position, FIRE_REACH); }
+    static constexpr double FIRE_REACH = 2.5;
 
     // Read by tests and the look.
     double flash_value() const { return _flash_now; }

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/hash.h"
 #include "engine/core/rng.h"
 #include "planet/terrain.h"
 #include "structures/ruins.h"
@@ -11,7 +12,11 @@
 
 void StructuresPart::start(World& world) {
     world.add_frame_step(FrameStep::STARTER_SITE, [this, &world](double) { _update_starter_site(world); });
+    _landing.reseed(int64_t(engine::hash_ints({world.world_seed, 5151})));
+    world.add_frame_step(FrameStep::LANDING_PODS, [this, &world](double dt) { _landing.update(world, dt); });
 }
+
+void StructuresPart::leave_planet(World& world) { world.net_crashes.clear(); }
 
 bool StructuresPart::want_town(const World& world) {
     return world.profile.seed == SpawnTown::TERRA_SEED && world.platform().online_client;

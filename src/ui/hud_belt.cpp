@@ -158,8 +158,8 @@ void HUD::_fill_wear(Control* wear, ItemId item, int count) {
     auto* fill = child_as<engine::ColorRect>(wear, "Fill");
     if (!fill) return;
     const HudPlayer* hero = _hero();
-    if (Items::is_weapon(item) && count > 0 && hero && hero->weapon_ammo()) {
-        const std::map<ItemId, int>& ammo = *hero->weapon_ammo();
+    if (Items::is_weapon(item) && count > 0 && hero && hero->gun_shots()) {
+        const std::map<ItemId, int>& ammo = *hero->gun_shots();
         const auto it = ammo.find(item);
         const int left = it == ammo.end() ? 0 : it->second;
         const WeaponRow* row = Items::weapon(item);
@@ -257,9 +257,15 @@ void HUD::set_debug(std::string_view text) {
     if (!_debug) return;
     _debug->visible = perf_mode;
     if (!perf_mode) return;
-    _debug->set_anchors(0, 1, 0, 1);
-    _debug->set_offsets(14, -86, 900, -10);
+    // It ends short of the belt and wraps there: running on under the belt
+    // its long first line was cut off by the slots.
+    _debug->set_anchors(0, 1, 0.5f, 1);
+    _debug->set_offsets(14, -86, -BELT_W / 2 - 8, -10);
     _debug->v_align = engine::VAlign::BOTTOM;
+    if (!_debug->autowrap) {
+        _debug->autowrap = true;
+        _debug->restyle();
+    }
     const engine::RenderStats s = render_stats ? *render_stats : engine::RenderStats{};
     _debug->set_text(engine::strf(
         "%.*s\nвызовов %lld · треугольников %lldк · узлов %lld\nкадр %.1f мс · физика %.1f мс · видеопамять %lld МБ",

@@ -48,10 +48,15 @@ engine::Image HudIcons::food_image(double fill, const std::filesystem::path& spr
 engine::Image HudIcons::heart_image_drawn(double fill) {
     const int n = DRAWN_PX;
     engine::Image img(n, n, engine::ImageFormat::RGBA8);
+    // The curve spans 2.27 units across and from -1 to 1.24 upwards: at this
+    // scale and height it fits with a pixel to spare for the outline. Larger
+    // and centred higher, its lobes and the notch between them fell off the
+    // top edge and the heart read as a flat-topped shield.
+    const double k = 0.40 * n, centre_y = 0.55 * (n - 1);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const double u = (x - (n - 1) / 2.0) / (0.44 * n);
-            const double v = -(y - 0.44 * (n - 1)) / (0.44 * n);
+            const double u = (x - (n - 1) / 2.0) / k;
+            const double v = -(y - centre_y) / k;
             const double a = u * u + v * v - 1.0;
             if (a * a * a - u * u * v * v * v > 0.0) continue;
             const bool lit = double(x) / n < fill;

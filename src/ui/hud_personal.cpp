@@ -20,6 +20,10 @@ using engine::Control;
 namespace {
 
 constexpr float PERSONAL_W = 720, PERSONAL_H = 600;
+// Centred on a 720 px screen the panel would reach over the belt and the
+// vitals rows; lifted by this much it ends above them, and the belt its quick
+// cells mirror stays in sight.
+constexpr float PERSONAL_LIFT = 44;
 constexpr std::string_view TAB_NAMES[HUD::PERSONAL_TABS] = {"ИНВЕНТАРЬ", "ЖУРНАЛ", "ДЕРЕВО ТЕХНОЛОГИЙ", "ПОМОЩЬ"};
 constexpr glm::vec4 TAB_GOLD{1.0f, 0.84f, 0.35f, 1.0f};
 constexpr glm::vec4 TAB_GREY_BLUE{0.55f, 0.62f, 0.78f, 1.0f};
@@ -65,7 +69,8 @@ void clear_children(Control* box) {
 void HUD::_build_personal() {
     _personal_panel = _root->make_child<engine::Panel>("PersonalPanel");
     _personal_panel->style = PERSONAL_STYLE;
-    _personal_panel->set_around({0.5f, 0.5f}, {-PERSONAL_W / 2, -PERSONAL_H / 2}, {PERSONAL_W / 2, PERSONAL_H / 2});
+    _personal_panel->set_around({0.5f, 0.5f}, {-PERSONAL_W / 2, -PERSONAL_H / 2 - PERSONAL_LIFT},
+                                {PERSONAL_W / 2, PERSONAL_H / 2 - PERSONAL_LIFT});
     _personal_panel->visible = false;
 
     auto* tabs = _personal_panel->make_child<engine::BoxContainer>("Tabs", false);

@@ -34,7 +34,7 @@ public:
     // Uses of the tool left; its full durability when unworn.
     virtual int tool_left_of(ItemId item) const = 0;
     // Shots left per gun; empty when the hero keeps none.
-    virtual const std::map<ItemId, int>* weapon_ammo() const { return nullptr; }
+    virtual const std::map<ItemId, int>* gun_shots() const { return nullptr; }
     // The mouse pointer is free (not captured for looking).
     virtual bool pointer_free() const = 0;
     virtual void capture_pointer(bool on) = 0;

@@ -107,6 +107,9 @@ public:
     std::set<std::string> derelict_cleared;
     // Mirrored ships by id; a ship freed elsewhere reads as null here.
     std::map<int64_t, engine::NodeRef> net_ships;
+    // Shared crash sites by crash id: the falling pod, then its wreck
+    // (crash_sites.h). A wreck erases its own entry when it leaves.
+    std::map<int64_t, engine::NodeRef> net_crashes;
     // The active planet's gravity factor, published by every planet load for
     // the player and the creatures (kept here rather than in a global).
     double planet_g = 1.0;
@@ -242,6 +245,11 @@ public:
     void remove_net_ship(int64_t sid);
     bool take_ship_seat(int64_t sid, engine::Node& player);
     void _warn_net_row(const char* what);
+    // A crash the server announced (checked; other planets and known ids
+    // ignored) and the server's word that a wreck was opened (world_crashes.cpp).
+    void spawn_net_crash(int64_t planet, int64_t id, const glm::dvec3& spot, int64_t seed, std::string_view variant,
+                         double age);
+    void net_crash_done(int64_t id, bool mine);
     // A one-shot puff of small cubes.
     void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
     int noise_slots_for_test() const { return _terrain.noise_count(); }

@@ -51,7 +51,7 @@ constexpr const char* ANSWERS[] = {"claim_denied", "put_block", "world_chunk_edi
                                    "put_plant", "take_plant", "put_sapling", "sapling_gone", "sapling_grow",
                                    "put_drop", "drop_gone", "drop_taken", "put_lamp", "lamp_gone", "lamp_taken",
                                    "put_corpse", "corpse_gone", "corpse_loot", "z2_corpse_info", "z2_corpse_items",
-                                   "z2_corpse_got", "pot_cook", "town_kit_ready"};
+                                   "z2_corpse_got", "pot_cook", "town_kit_ready", "z2_crash", "z2_crash_done"};
 
 // A cell on the ground far from the landing point, and its frame.
 const GridCell HOME{Geom::FACE_PX, 1000, 1000, 64};
@@ -615,6 +615,7 @@ TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
         script.push_back({"ask_clear", {p, NetValue(NetInt32s{0, 1, 1, 64}), NetValue(3)}});
         script.push_back({"ask_prop_gone", {p, NetValue(chest)}});
         script.push_back({"ask_chest_take", {p, NetValue(chest), NetValue(ItemIds::APPLE), NetValue(1)}});
+        script.push_back({"z2_ask_crash", {p, NetValue(glm::vec3(c)), NetValue(1), NetValue("")}});
     }
     for (const auto& cell : std::vector<std::array<int64_t, 4>>{
              {-1, 5, 5, 64}, {6, 5, 5, 64}, {0, -1, 5, 64}, {0, 4352, 5, 64}, {0, 5, 5, 0}, {0, 5, 5, 128}, {0, 5, 5, 4096}})
@@ -648,6 +649,7 @@ TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
         script.push_back({"ask_plant", {NetValue(0), id, NetValue(v), NetValue(v), NetValue(v)}});
         script.push_back({"z1_ask_wild_potato", {NetValue(0), id, NetValue(v), NetValue(v), NetValue(v)}});
         script.push_back({"ask_corpse", {NetValue(0), id, NetValue(v), NetValue(v), NetValue(v), NetValue(NetDict{})}});
+        script.push_back({"z2_ask_crash", {NetValue(0), NetValue(v), NetValue(1), NetValue("arida")}});
         NetArray row = row_at(ItemIds::CHEST, c);
         row[1] = NetValue(double(v.x));
         script.push_back({"ask_prop", {NetValue(0), id, NetValue(row)}});
@@ -665,6 +667,8 @@ TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
     script.push_back({"ask_drop_take", {NetValue(-1), NetValue(1)}});
     script.push_back({"ask_lamp_take", {NetValue(7), NetValue(1)}});
     script.push_back({"ask_corpse_take", {NetValue(0), NetValue(1)}});
+    script.push_back({"z2_ask_crash_done", {NetValue(0), NetValue(1)}});
+    script.push_back({"z2_ask_crash_done", {NetValue(-3), NetValue(int64_t(1) << 62)}});
     script.push_back({"ask_plant_gone", {NetValue(0), NetValue(1)}});
     script.push_back({"ask_sapling_gone", {NetValue(0), NetValue(1)}});
     script.push_back({"ask_town_kit", {NetValue(int64_t(1) << 40)}});
@@ -687,6 +691,7 @@ TEST_F(SharedWorld, a_hostile_client_changes_nothing) {
     after_doc["accounts"][std::to_string(a.acc(rig))].erase("gain_t");
     EXPECT_EQ(after_doc.dump(), before);
     EXPECT_TRUE(srv->world_drops[0].empty());
+    EXPECT_TRUE(srv->world_crashes.empty());
     for (const auto& [m, args] : b.inbox.got) ADD_FAILURE() << "relayed to another player: " << m;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -27,6 +28,7 @@ struct FakeHero final : HandHero {
     bool crafting = false, personal = false;
     std::vector<std::string> stations_touched;
     int belt_refreshes = 0;
+    bool saber_swing = false;  // the saber tick's mark, taken by one blow
 
     int held_item() const override { return selected; }
     int count_of(int item) const override {
@@ -48,6 +50,7 @@ struct FakeHero final : HandHero {
     bool crafting_open() const override { return crafting; }
     bool personal_open() const override { return personal; }
     void touch_station_by_hit(std::string_view station) override { stations_touched.emplace_back(station); }
+    bool take_saber_swing() override { return std::exchange(saber_swing, false); }
 };
 
 struct FakeWorld final : HandWorld {

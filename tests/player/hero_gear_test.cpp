@@ -14,6 +14,8 @@
 #include "engine/render/light_3d.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/sprite_3d.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/panel.h"
 #include "hero_scene.h"
 #include "items/items.h"
 #include "player/hero_hands.h"
@@ -32,6 +34,20 @@ int world_children_named(World& w, const std::string& name) {
     int n = 0;
     for (engine::Node* c : w.children()) n += c->name() == name && !c->is_queued_for_deletion();
     return n;
+}
+
+// The longest side of a node's meshes in its parent's space.
+float longest_side(engine::Node& root) {
+    engine::Aabb box;
+    std::function<void(engine::Node&, glm::mat4)> walk = [&](engine::Node& n, glm::mat4 m) {
+        if (auto* n3 = dynamic_cast<engine::Node3D*>(&n)) m = m * n3->local_matrix();
+        if (auto* mi = dynamic_cast<engine::MeshInstance3D*>(&n); mi && mi->mesh)
+            box.merge(mi->mesh->aabb().transformed(m));
+        for (engine::Node* k : n.children()) walk(*k, m);
+    };
+    walk(root, glm::mat4(1.0f));
+    const glm::vec3 size = box.max - box.min;
+    return std::max({size.x, size.y, size.z});
 }
 
 struct GearScene : HeroScene {
@@ -71,16 +87,7 @@ TEST(HeroGear, the_held_view_follows_the_item_in_hand) {
     s.frames(2);
     ASSERT_NE(g.held_model(), nullptr);
     EXPECT_FALSE(g.held_mesh()->visible);
-    engine::Aabb box;
-    std::function<void(engine::Node&, glm::mat4)> walk = [&](engine::Node& n, glm::mat4 m) {
-        if (auto* n3 = dynamic_cast<engine::Node3D*>(&n)) m = m * n3->local_matrix();
-        if (auto* mi = dynamic_cast<engine::MeshInstance3D*>(&n); mi && mi->mesh)
-            box.merge(mi->mesh->aabb().transformed(m));
-        for (engine::Node* k : n.children()) walk(*k, m);
-    };
-    walk(*g.held_model(), glm::mat4(1.0f));
-    const glm::vec3 size = box.max - box.min;
-    EXPECT_NEAR(std::max({size.x, size.y, size.z}), 0.7f, 0.01f);
+    EXPECT_NEAR(longest_side(*g.held_model()), 0.7f, 0.01f);
     EXPECT_GT(glm::length(s.player->muzzle_point()), 0.0) << "the rifle model has its muzzle node";
 
     s.player->inv.inventory.clear();
@@ -123,6 +130,34 @@ TEST(HeroGear, the_trigger_draws_a_beam_and_a_lit_saber_parries) {
     hold(*s.player, Items::BLASTER);
     s.frames(2);
     EXPECT_FALSE(s.gear().saber().lit());
+}
+
+TEST(HeroGear, the_belt_shows_the_charge_the_hero_has_left_in_a_gun) {
+    GearScene s;
+    s.player->give(Items::BLASTER, 1);
+    s.player->weapon_ammo[Items::BLASTER] = 6;
+    hold(*s.player, Items::BLASTER);
+    s.frames(2);
+    auto* wear = dynamic_cast<engine::ColorRect*>(s.hud->_slots[0]->find_child("Wear"));
+    ASSERT_NE(wear, nullptr);
+    auto* fill = dynamic_cast<engine::ColorRect*>(wear->find_child("Fill"));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_TRUE(wear->visible) << "a gun on the belt always shows its charge bar";
+    EXPECT_FLOAT_EQ(fill->anchor_right, 0.5f) << "6 of the blaster's 12 shots";
+
+    // The last shot of the cell redraws the belt: the bar is bare.
+    s.player->weapon_ammo[Items::BLASTER] = 1;
+    s.player->_refresh_hotbar();
+    EXPECT_FLOAT_EQ(fill->anchor_right, 1.0f / 12.0f);
+    s.player->_pitch = -0.6;
+    s.player->_apply_basis();
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
+    s.frame();
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
+    s.frame();
+    ASSERT_EQ(s.player->weapon_ammo[Items::BLASTER], 0);
+    EXPECT_TRUE(wear->visible);
+    EXPECT_FLOAT_EQ(fill->anchor_right, 0.0f) << "an empty gun shows the bare bar";
 }
 
 TEST(HeroGear, lamp_and_flashlight_follow_their_keys) {
@@ -213,4 +248,70 @@ TEST(HeroGear, a_broken_model_falls_back_to_the_box_and_the_beam_to_the_camera) 
     if (before) ::setenv("LUMIVARDEN_ASSETS", saved.c_str(), 1);
     else ::unsetenv("LUMIVARDEN_ASSETS");
     std::filesystem::remove_all(dir);
+}
+
+TEST(HeroGear, a_cube_shown_for_the_first_time_is_already_in_the_hand_that_frame) {
+    GearScene s;
+    HeroGear& g = s.gear();
+    s.player->give(Items::AXE_WOOD, 1);  // a sprite: the cube stays hidden
+    hold(*s.player, Items::AXE_WOOD);
+    s.frames(3);
+    ASSERT_FALSE(g.held_mesh()->visible);
+    s.player->give(Vox::GRASS, 2);
+    hold(*s.player, Vox::GRASS);
+    s.frame();
+    ASSERT_TRUE(g.held_mesh()->visible);
+    const glm::vec3 first = g.held_mesh()->position;
+    s.frame();
+    // Between two frames only the slow rest sway moves it.
+    EXPECT_LT(glm::length(g.held_mesh()->position - first), 0.01f) << "the first frame drew the cube elsewhere";
+    EXPECT_GT(glm::length(first), 0.5f) << "not around the eye";
+}
+
+// A belt saved by one hero and loaded into a fresh one (as leaving to the
+// menu and loading the world does) shows each item in the form it had
+// before: the workbench as its picture, a block as the small cube, guns,
+// buckets and soups as models fitted to their hand sizes.
+TEST(HeroGear, every_held_form_survives_saving_and_loading_the_hero) {
+    enum class Form { CUBE, SPRITE, MODEL };
+    const struct {
+        int item;
+        Form form;
+        float size;  // a model's longest side
+    } cases[] = {
+        {Vox::TABLE, Form::SPRITE, 0}, {Vox::GRASS, Form::CUBE, 0},     {Items::PICK_STONE, Form::SPRITE, 0},
+        {Items::BLASTER, Form::MODEL, 0.36f}, {Items::RIFLE, Form::MODEL, 0.7f}, {Items::BUCKET, Form::MODEL, 0.26f},
+        {Items::SOUP, Form::MODEL, 0.24f},
+    };
+    HeroRecord saved;
+    {
+        GearScene before;
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            before.player->give(cases[k].item, 1);
+            before.player->inv.pin_to_slot(int(k), cases[k].item);
+        }
+        before.player->_select(0);
+        before.frames(2);
+        saved = before.player->save_hero();
+    }
+    GearScene after;
+    after.player->load_hero({saved, true, true});
+    after.player->_refresh_hotbar();
+    HeroGear& g = after.gear();
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        after.player->_select(int(k));
+        after.frames(2);
+        ASSERT_EQ(after.player->inv.held_item(), c.item) << "slot " << k;
+        const bool sprite = g.held_sprite() && g.held_sprite()->visible;
+        EXPECT_EQ(g.held_mesh()->visible, c.form == Form::CUBE) << c.item;
+        EXPECT_EQ(sprite, c.form == Form::SPRITE) << c.item;
+        EXPECT_EQ(g.held_model() != nullptr, c.form == Form::MODEL) << c.item;
+        if (c.form == Form::CUBE) {
+            EXPECT_EQ(g.held_mesh()->scale, glm::vec3(HeldView::MESH_SCALE)) << c.item;
+        }
+        if (c.form == Form::MODEL && g.held_model()) {
+            EXPECT_NEAR(longest_side(*g.held_model()), c.size, 0.01f) << c.item;
+        }
+    }
 }

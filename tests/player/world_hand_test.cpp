@@ -7,6 +7,7 @@
 #include "items/item_ids.h"
 #include "planet/geom.h"
 #include "props/placed_prop.h"
+#include "structures/crashed_pod.h"
 #include "world/world.h"
 
 namespace {
@@ -135,4 +136,23 @@ TEST(WorldHand, a_wire_lies_on_the_face_its_mount_points_out_of) {
         {{FACE, I + 2, J, Y}, axes[2], false},
     };
     for (const Case& c : cases) EXPECT_EQ(hand.wire_on_face(c.cell, c.mount), c.on);
+}
+
+TEST(WorldHand, the_prop_ray_finds_a_crashed_pod_and_ten_blows_take_it_apart) {
+    World w;
+    const glm::dvec3 centre = Geom::block_center(FACE, I, J, Y);
+    const auto axes = Geom::grid_axes(FACE, I + 0.5, J + 0.5);
+    auto* pod = w.make_child<CrashedPod>();
+    pod->world = &w;
+    pod->start(centre, axes[0], {}, 17);
+    // Level with the hull's middle, 2 m from its side.
+    const glm::dvec3 up = glm::normalize(centre), side = glm::dvec3(pod->basis[0]);
+    WorldReach::Eye eye{centre + up * 0.3 - side * 3.0, side};
+    WorldReach reach(w, [&] { return eye; }, 6.0);
+    HandProp* found = reach.pod_in_reach();
+    ASSERT_EQ(found, static_cast<HandProp*>(pod));
+    EXPECT_EQ(found->prop_kind(), HandProp::Kind::CRASHED_POD);
+    for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) found->hit();
+    EXPECT_TRUE(pod->taken_apart());
+    EXPECT_EQ(reach.pod_in_reach(), nullptr);  // its collider went with it
 }

@@ -184,6 +184,10 @@ TEST(WeatherFx, a_struck_tree_burns_and_is_a_fire_source) {
     ASSERT_EQ(s.fx.fires().fires().size(), 1u);
     EXPECT_TRUE(s.fx.burning_near(s.fx.fires().fires()[0].pos));
     EXPECT_TRUE(s.fx.is_in_group("fire_sources"));
+    // The hero finds its fires the way it finds any member of the group.
+    const auto* source = dynamic_cast<const FireSource*>(static_cast<const engine::Node*>(&s.fx));
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->burning_near(s.fx.fires().fires()[0].pos));
     for (int k = 0; k < 95; ++k) s.fx.update(0.1);
     EXPECT_EQ(s.blocks.block(F, I + 20, J, 67), Vox::AIR);
     for (int k = 0; k < 30; ++k) s.fx.update(0.1);

@@ -209,6 +209,14 @@ TEST(HudPerf, the_overlay_shows_only_in_perf_mode_with_the_engine_counters) {
     const engine::Rect2 r = s.hud->_debug->global_rect();
     EXPECT_EQ(r.position.x, 14);
     EXPECT_NEAR(r.position.y + r.size.y, 720 - 10, 0.5);
+    // The status line the game sends is long: it wraps before the belt
+    // instead of running on under its slots, and still ends 10 px above the bottom.
+    s.hud->set_debug("FPS 60   высота 12.5 м   Терра-1 · равнина   чанков 361 (103 в очереди)");
+    s.hud->update_layout();
+    const engine::Rect2 wrapped = s.hud->_debug->global_rect();
+    EXPECT_LE(wrapped.position.x + wrapped.size.x, s.hud->_slots[0]->global_rect().position.x - 4);
+    EXPECT_GT(s.hud->_debug->lines().size(), 3u);
+    EXPECT_NEAR(wrapped.position.y + wrapped.size.y, 720 - 10, 0.5);
 }
 
 // With the shipped pictures every item that names a sprite shows it in an

@@ -92,7 +92,7 @@ public:
         auto it = wear.find(item);
         return it == wear.end() ? 0 : it->second;
     }
-    const std::map<ItemId, int>* weapon_ammo() const override { return &ammo; }
+    const std::map<ItemId, int>* gun_shots() const override { return &ammo; }
     bool pointer_free() const override { return free_pointer; }
     void capture_pointer(bool on) override { free_pointer = !on; }
     bool try_craft(int index) override {

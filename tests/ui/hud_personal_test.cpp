@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/texture_rect.h"
 #include "items/items.h"
 #include "planet/vox.h"
 #include "ui/hud_fixture.h"
@@ -206,4 +207,25 @@ TEST(HudPersonal, a_ten_kilobyte_journal_note_wraps_into_many_lines_and_keeps_al
     EXPECT_EQ(row->text(), "1. " + note);
     EXPECT_GT(row->lines().size(), 50u);
     for (const std::string& line : row->lines()) EXPECT_LE(line.size(), 600u);
+}
+
+TEST(HudPersonal, the_open_panels_leave_the_belt_and_the_vitals_in_sight_on_a_720_px_screen) {
+    HudScene s;
+    open(s);
+    s.hud->update_layout();
+    const float vitals_top = s.hud->_hearts[0]->global_rect().position.y;
+    ASSERT_NEAR(vitals_top, 720 - 96, 0.5f);
+    const struct {
+        const char* name;
+        engine::Control* panel;
+    } panels[] = {{"personal", s.hud->_personal_panel}, {"crafting", s.hud->_craft_panel}, {"container", s.hud->_pod_panel}};
+    for (const auto& p : panels) {
+        ASSERT_NE(p.panel, nullptr) << p.name;
+        p.panel->visible = true;  // laid out as when open
+        s.hud->update_layout();
+        const engine::Rect2 r = p.panel->global_rect();
+        EXPECT_GE(r.position.y, 0.0f) << p.name;
+        EXPECT_LE(r.position.y + r.size.y, vitals_top) << p.name;
+        EXPECT_NEAR(r.position.x + r.size.x / 2, 640.0f, 0.5f) << p.name << " stays centred across";
+    }
 }

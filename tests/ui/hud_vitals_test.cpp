@@ -147,6 +147,26 @@ TEST(HudIcon, drawn_icons_fill_from_the_left_with_an_outline) {
     }
 }
 
+TEST(HudIcon, drawn_icons_lie_wholly_inside_their_picture_and_the_heart_keeps_its_notch) {
+    for (auto maker : {&HudIcons::heart_image_drawn, &HudIcons::food_image_drawn}) {
+        const engine::Image img = maker(1.0);
+        // The outline closes all round: nothing of the body touches the edge.
+        for (int t = 0; t < 18; ++t)
+            for (const glm::ivec2 at : {glm::ivec2(t, 0), glm::ivec2(t, 17), glm::ivec2(0, t), glm::ivec2(17, t)}) {
+                const glm::vec4 p = img.get_pixel(at.x, at.y);
+                EXPECT_FALSE(p.a > 0.5f && p.r > 0.1f) << "body pixel on the edge at " << at.x << "," << at.y;
+            }
+    }
+    // The heart's top row of body pixels has two lobes with a gap between them.
+    const engine::Image heart = HudIcons::heart_image_drawn(1.0);
+    auto body = [&](int x, int y) { return heart.get_pixel(x, y).a > 0.5f && heart.get_pixel(x, y).r > 0.5f; };
+    int top = 0;
+    while (top < 18 && !body(4, top) && !body(13, top)) ++top;
+    ASSERT_LT(top, 9);
+    EXPECT_TRUE(body(4, top + 1) && body(13, top + 1)) << "both lobes";
+    EXPECT_FALSE(body(8, top) || body(9, top)) << "the notch between the lobes";
+}
+
 TEST(HudIcon, a_sprite_is_darkened_from_the_fill_on_and_bad_sprites_fall_back) {
     TempFolder dir;
     engine::Image sprite(32, 16, engine::ImageFormat::RGBA8);

@@ -1,7 +1,9 @@
 // gear_shots OUT_DIR: the hero on a lawn beside a pond with, in hand, a grass
 // block (block_cube.png), the rifle just after a shot (rifle_beam.png), the
 // blaster (blaster.png), a lit saber (saber.png) and the rod cast onto the
-// pond (fishing.png). Exit code 1 without a display.
+// pond (fishing.png), then a grass block and the kerosene lamp in a sealed
+// room underground (cave_block.png, cave_lamp.png). Exit code 1 without a
+// display.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -131,5 +133,22 @@ int main(int argc, char** argv) {
     hero->_apply_basis();
     frames(20);
     failures += shot("fishing.png");
+
+    // A sealed room of 5 x 5 x 3 dug 12 layers down: the held items where no
+    // daylight reaches, bare and then by the kerosene lamp's light.
+    const int room = top - 12;
+    for (int di = -2; di <= 2; ++di)
+        for (int dj = -2; dj <= 2; ++dj)
+            for (int y = room; y < room + 3; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
+    hero->set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(room - 1) + 1.0 + 0.91));
+    hero->_pitch = -0.15;
+    hero->_apply_basis();
+    settle(30);
+    hold(Vox::GRASS);
+    frames(240);  // the darkness settles
+    failures += shot("cave_block.png");
+    hold(Items::LAMP);
+    frames(30);
+    failures += shot("cave_lamp.png");
     return failures ? 1 : 0;
 }

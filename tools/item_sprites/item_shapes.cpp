@@ -469,3 +469,19 @@ void paint(SpriteCanvas& c, Shape s, glm::vec3 col, ItemId item) {
     c.shade();
     c.outline();
 }
+
+void paint_backpack(SpriteCanvas& c) {
+    const glm::vec3 canvas{0.78f, 0.62f, 0.36f};
+    const glm::vec3 strap = darker(canvas, 0.55f);
+    c.line({11, 7}, {12, 3}, 2, strap);  // carry loop
+    c.line({12, 3}, {20, 3}, 2, strap);
+    c.line({20, 3}, {21, 7}, 2, strap);
+    c.polygon({{7, 10}, {10, 6}, {22, 6}, {25, 10}, {26, 28}, {6, 28}}, canvas);
+    c.polygon({{7, 10}, {10, 6}, {22, 6}, {25, 10}, {25, 15}, {7, 15}}, darker(canvas, 0.82f));  // flap
+    c.rect(10, 18, 22, 26, lighter(canvas, 0.2f));  // front pocket
+    c.rect(10, 18, 22, 19, darker(canvas, 0.75f));
+    c.rect(14, 13, 18, 17, METAL);  // buckle
+    c.rect(15, 14, 17, 16, DARK);
+    c.shade();
+    c.outline();
+}

@@ -16,3 +16,5 @@ Shape shape_of(ItemId item);
 // The picture's main colour (the catalogue's, or a block's own).
 glm::vec3 colour_of(ItemId item);
 void paint(SpriteCanvas& c, Shape shape, glm::vec3 colour, ItemId item);
+// The bag slot's backpack, light enough to read on the slot's brown.
+void paint_backpack(SpriteCanvas& c);

@@ -19,6 +19,8 @@ namespace {
 
 // Paths owned by another painter.
 const std::set<std::string> OTHERS = {"sprayts/grass.png"};
+// The bag slot's picture, where the HUD looks for it.
+constexpr const char* BAG_ICON = "sprayts/backpack_icon.png";
 
 }  // namespace
 
@@ -42,6 +44,18 @@ int main(int argc, char** argv) {
             continue;
         }
         written.insert(rel);
+    }
+    // Not an item: the HUD's bag slot shows this picture.
+    {
+        SpriteCanvas canvas;
+        paint_backpack(canvas);
+        const std::filesystem::path file = root / BAG_ICON;
+        std::filesystem::create_directories(file.parent_path());
+        if (canvas.save(file)) written.insert(BAG_ICON);
+        else {
+            std::fprintf(stderr, "item_sprites: cannot write %s\n", file.string().c_str());
+            ++failures;
+        }
     }
     std::printf("item_sprites: %zu pictures under %s\n", written.size(), root.string().c_str());
     return failures ? 1 : 0;

@@ -1,0 +1,29 @@
+#pragma once
+// The supply shuttle's look, built from simple boxes and cylinders: a white
+// hull with an orange band, a scorched nose and heat shield that glow when
+// hot, twin engines, and four loose parts named "Debris_..." (antenna, two
+// side panels, top fin). The desert shuttle ("arida") wears sand colours.
+// Nose toward -z, y up; the whole is about 2.0 x 1.2 x 4.4 m.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/node_3d.h"
+
+namespace engine {
+class StandardMaterial;
+}
+
+struct ShuttleModel {
+    static constexpr glm::vec3 HEAT_GLOW{1.0f, 0.42f, 0.1f};
+    static constexpr glm::dvec3 SIZE{2.0, 1.2, 4.4};
+    static constexpr const char* DEBRIS_PREFIX = "Debris_";
+
+    // Builds it under `parent` as the node "Model"; the glowing surfaces'
+    // materials go to `heat` (emission energy 0 until the caller drives it).
+    // Without fog it stays plain to see far up in the sky.
+    static engine::Node3D* build(engine::Node3D& parent, std::string_view variant,
+                                 std::vector<std::shared_ptr<engine::StandardMaterial>>& heat, bool fogged = true);
+};

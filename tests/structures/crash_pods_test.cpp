@@ -1,0 +1,427 @@
+// Falling pods and their wrecks in a headless World: the fall's path, the
+// wreck's blows offline and online, its timeline, the crash table, the
+// server's crashes mirrored by age, and the landing timer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "items/drop_item.h"
+#include "items/item_ids.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "sky/fire_source.h"
+#include "sky/planet_table.h"
+#include "structures/crashed_pod.h"
+#include "structures/falling_bit.h"
+#include "structures/falling_pod.h"
+#include "structures/structures_part.h"
+#include "world/notice_sink.h"
+#include "world/object_fakes.h"
+#include "world/world_fixture.h"
+
+namespace {
+
+struct FakeHud final : engine::Node, NoticeSink {
+    FakeHud() : engine::Node("HUD") {}
+    std::vector<std::string> said;
+    void notify(std::string_view text) override { said.emplace_back(text); }
+};
+
+glm::dvec3 ground_at(int face, double i, double j) { return Geom::direction(face, i, j) * Geom::layer_radius(70); }
+const glm::dvec3 SPOT = ground_at(Geom::FACE_PX, 900.5, 900.5);
+
+struct CrashScene {
+    FakeObjectNet net;
+    WorldScene s{{}, {.object_net = &net, .only = std::vector<WorldPart>{WorldPart::STRUCTURES, WorldPart::ITEMS}}};
+    FakeHud* hud = nullptr;
+
+    explicit CrashScene(bool online = false) {
+        net.online = online;
+        hud = s.world->parent()->make_child<FakeHud>();
+        s.body->pos = SPOT + glm::normalize(SPOT) * 2.0;
+        s.follow();
+    }
+    World& world() { return *s.world; }
+    void run(double seconds) {
+        for (int k = 0; k < int(seconds * 60.0 + 0.5); ++k) s.frame();
+    }
+    CrashedPod* wreck(int64_t crash_id = -1, const glm::dvec3& at = SPOT) {
+        auto made = std::make_unique<CrashedPod>();
+        made->world = s.world;
+        made->crash_id = crash_id;
+        made->net = &net;
+        auto* pod = static_cast<CrashedPod*>(s.world->add_child(std::move(made)));
+        pod->start(at, -glm::normalize(at), {}, 1234);
+        if (crash_id >= 0) s.world->net_crashes[crash_id] = engine::NodeRef(pod);
+        return pod;
+    }
+    template <class T>
+    std::vector<T*> all() const {
+        std::vector<T*> out;
+        for (engine::Node* n : s.world->children())
+            if (auto* t = dynamic_cast<T*>(n); t && !n->is_queued_for_deletion()) out.push_back(t);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(FallingPod, every_fall_starts_260_m_up_and_156_m_aside_and_lasts_the_same) {
+    EXPECT_NEAR(FallingPod::fall_time(), 9.781, 0.001);
+    struct Case {
+        glm::dvec3 target;
+        int64_t seed;
+    } cases[] = {{SPOT, 1}, {SPOT, 99999}, {ground_at(Geom::FACE_PY, 2176.0, 2176.0), 7}, {ground_at(Geom::FACE_NZ, 10.5, 4000.5), -3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.seed);
+        const glm::dvec3 start = FallingPod::start_point(k.target, k.seed);
+        EXPECT_EQ(start, FallingPod::start_point(k.target, k.seed));  // one seed, one start on every peer
+        const glm::dvec3 u = glm::normalize(k.target), off = start - k.target;
+        EXPECT_NEAR(glm::dot(off, u), 260.0, 1e-6);
+        EXPECT_NEAR(glm::length(off - u * glm::dot(off, u)), 156.0, 1e-6);
+    }
+    EXPECT_NE(FallingPod::start_point(SPOT, 1), FallingPod::start_point(SPOT, 2));
+}
+
+TEST(CrashedPod, the_cargo_holds_the_drawn_salvage_the_ingots_and_sometimes_potatoes) {
+    int with_potatoes = 0;
+    for (int64_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::Rng rng(seed);
+        const std::vector<CrashedPod::CargoRow> rows = CrashedPod::cargo_list(rng);
+        ASSERT_TRUE(rows.size() == 6 || rows.size() == 7);
+        struct Want {
+            int item, lo, hi;
+        } want[] = {{ItemIds::METAL_FRAGMENT, 3, 6}, {ItemIds::CHIP, 1, 2},        {ItemIds::HULL_PLATE, 1, 3},
+                    {ItemIds::IRON_INGOT, 12, 12},   {ItemIds::COPPER_INGOT, 25, 25}, {ItemIds::GOLD_INGOT, 10, 10},
+                    {ItemIds::POTATO, 1, 3}};
+        for (size_t k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(rows[k].item, want[k].item);
+            EXPECT_GE(rows[k].count, want[k].lo);
+            EXPECT_LE(rows[k].count, want[k].hi);
+        }
+        with_potatoes += rows.size() == 7;
+    }
+    EXPECT_GT(with_potatoes, 90);   // about 0.6 of 200
+    EXPECT_LT(with_potatoes, 150);
+}
+
+TEST(CrashedPod, ten_blows_offline_spill_the_cargo_around_it) {
+    CrashScene c;
+    CrashedPod* pod = c.wreck();
+    EXPECT_TRUE(pod->has_collider());
+    for (int k = 1; k < CrashedPod::HITS_TOTAL; ++k) EXPECT_FALSE(pod->hit(c.hud));
+    EXPECT_TRUE(c.all<DropItem>().empty());
+    EXPECT_TRUE(pod->hit(c.hud));
+    EXPECT_TRUE(pod->taken_apart());
+    EXPECT_FALSE(pod->has_collider());
+    const std::vector<DropItem*> drops = c.all<DropItem>();
+    ASSERT_TRUE(drops.size() == 6 || drops.size() == 7);
+    std::map<int, int> by_item;
+    for (DropItem* d : drops) {
+        by_item[d->item] += d->count;
+        const glm::dvec3 off = d->place - SPOT, u = glm::normalize(SPOT);
+        const double flat = glm::length(off - u * glm::dot(off, u));
+        EXPECT_GE(flat, CrashedPod::CARGO_NEAR - 1e-6);
+        EXPECT_LE(flat, CrashedPod::CARGO_FAR + 1e-6);
+    }
+    EXPECT_EQ(by_item[ItemIds::IRON_INGOT], 12);
+    EXPECT_EQ(by_item[ItemIds::COPPER_INGOT], 25);
+    EXPECT_EQ(by_item[ItemIds::GOLD_INGOT], 10);
+    ASSERT_EQ(c.hud->said.size(), 1u);
+    EXPECT_EQ(c.hud->said[0], CrashedPod::TEXT_OPENED);
+}
+
+TEST(CrashedPod, online_the_tenth_blow_asks_the_server_once_and_drops_nothing) {
+    CrashScene c(/*online=*/true);
+    CrashedPod* pod = c.wreck(42);
+    for (int k = 0; k < 14; ++k) EXPECT_FALSE(pod->hit(c.hud));
+    const auto asks = c.net.named("z2_ask_crash_done");
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0]->args[0].as_int(), 0);
+    EXPECT_EQ(asks[0]->args[1].as_int(), 42);
+    EXPECT_FALSE(pod->taken_apart());
+    EXPECT_TRUE(c.all<DropItem>().empty());
+    // An online pod of no shared crash (a bot's, say) takes itself apart here.
+    CrashedPod* own = c.wreck(-1, ground_at(Geom::FACE_PX, 920.5, 900.5));
+    for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) own->hit(c.hud);
+    EXPECT_TRUE(own->taken_apart());
+}
+
+TEST(CrashedPod, the_servers_word_opens_it_with_a_notice_for_players_within_60_m) {
+    struct Case {
+        bool mine;
+        double hero_away;
+        const char* notice;
+    } cases[] = {{true, 10.0, CrashedPod::TEXT_NET_MINE},
+                 {false, 59.0, CrashedPod::TEXT_NET_OTHER},
+                 {false, 61.0, nullptr}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.hero_away);
+        CrashScene c(/*online=*/true);
+        CrashedPod* pod = c.wreck(5);
+        c.s.body->pos = SPOT + glm::normalize(glm::cross(glm::dvec3(0, 1, 0), SPOT)) * k.hero_away;
+        c.world().net_crash_done(5, k.mine);
+        EXPECT_TRUE(pod->taken_apart());
+        EXPECT_TRUE(c.all<DropItem>().empty());  // the server drops the shared cargo
+        EXPECT_EQ(c.world().net_crashes.count(5), 0u);
+        EXPECT_EQ(c.hud->said.size(), k.notice ? 1u : 0u);
+        if (k.notice && !c.hud->said.empty()) {
+            EXPECT_EQ(c.hud->said[0], k.notice);
+        }
+    }
+}
+
+TEST(CrashedPod, it_burns_down_at_600_s_and_is_gone_at_780_s) {
+    CrashScene c;
+    CrashedPod* pod = c.wreck();
+    struct Step {
+        double t;
+        bool fire, burned;
+    } steps[] = {{100.0, true, false}, {300.0, false, false}, {570.0, true, false}, {605.0, false, true}};
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.t);
+        c.run(k.t - pod->_t);
+        EXPECT_EQ(pod->fire_lit(), k.fire);
+        EXPECT_EQ(pod->flames_shown(), k.fire);
+        EXPECT_EQ(pod->_burned, k.burned);
+    }
+    EXPECT_FALSE(pod->has_collider());
+    EXPECT_GE(pod->ember_count(), 4);
+    EXPECT_LE(pod->ember_count(), 6);
+    // Burnt out: it gives nothing, also to the tenth blow.
+    for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) EXPECT_FALSE(pod->hit(c.hud));
+    EXPECT_EQ(pod->hits(), 0);
+    EXPECT_TRUE(c.all<DropItem>().empty());
+    c.run(780.0 - pod->_t + 0.1);
+    EXPECT_TRUE(c.all<CrashedPod>().empty());
+}
+
+TEST(CrashedPod, its_flames_and_then_its_embers_set_alight_only_while_the_fire_burns) {
+    CrashScene c;
+    CrashedPod* pod = c.wreck();
+    struct Step {
+        double t;
+        bool burns;
+    } steps[] = {{1.0, true}, {239.0, true}, {300.0, false}, {565.0, true}, {605.0, true}, {775.0, false}};
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.t);
+        c.run(k.t - pod->_t);
+        const std::vector<glm::dvec3> fires = pod->fire_points();
+        ASSERT_FALSE(fires.empty());
+        const glm::dvec3 up = glm::normalize(fires[0]);
+        EXPECT_EQ(pod->burning_near(fires[0] + up * 1.4), k.burns);
+        EXPECT_FALSE(pod->burning_near(fires[0] + up * 1.6));
+        // What the hero's fire test asks of the group's members.
+        ASSERT_NE(pod->fire_source(), nullptr);
+        EXPECT_TRUE(pod->fire_source()->is_in_group(FireSource::GROUP));
+        const auto* source = dynamic_cast<const FireSource*>(pod->fire_source());
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->burning_near(fires[0] + up * 1.4), k.burns);
+    }
+}
+
+TEST(CrashedPod, leaving_the_tree_erases_only_its_own_crash_entry) {
+    CrashScene c;
+    CrashedPod* pod = c.wreck(7);
+    CrashedPod* other = c.wreck(8, ground_at(Geom::FACE_PX, 940.5, 900.5));
+    c.world().net_crashes[8] = engine::NodeRef(c.s.body);  // the crash's node is another by now
+    pod->queue_free();
+    other->queue_free();
+    c.s.frame();
+    EXPECT_EQ(c.world().net_crashes.count(7), 0u);
+    EXPECT_EQ(c.world().net_crashes.count(8), 1u);
+}
+
+TEST(CrashSites, the_servers_crash_falls_lies_burning_or_is_gone_by_its_age) {
+    const double fall = FallingPod::fall_time();
+    struct Case {
+        const char* what;
+        double age;
+        bool falling, wreck;
+        double wreck_t;
+    } cases[] = {
+        {"fresh: the whole fall", 0.0, true, false, 0.0},
+        {"just under a second before landing", fall - 1.01, true, false, 0.0},
+        {"landed a moment ago", fall + 5.0, false, true, 5.0},
+        {"five minutes old: smoke only", 300.0, false, true, 300.0 - fall},
+        {"burnt out", fall + 601.0, false, false, 0.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CrashScene c(/*online=*/true);
+        c.world().spawn_net_crash(0, 9, SPOT, 555, "arida", k.age);
+        c.s.frame();  // the timeline takes up the wreck's age
+        const auto falls = c.all<FallingPod>();
+        const auto wrecks = c.all<CrashedPod>();
+        EXPECT_EQ(falls.size(), k.falling ? 1u : 0u);
+        EXPECT_EQ(wrecks.size(), k.wreck ? 1u : 0u);
+        EXPECT_EQ(c.world().net_crashes.count(9), k.falling || k.wreck ? 1u : 0u);
+        if (!falls.empty()) {
+            EXPECT_EQ(falls[0]->crash_id, 9);
+            EXPECT_EQ(falls[0]->variant, "arida");
+            EXPECT_EQ(c.world().net_crashes[9].get(), falls[0]);
+        }
+        if (!wrecks.empty()) {
+            EXPECT_TRUE(wrecks[0]->late);
+            EXPECT_NEAR(wrecks[0]->_t, k.wreck_t + 1.0 / 60.0, 1e-9);
+            EXPECT_EQ(wrecks[0]->fire_lit(), k.wreck_t < CrashedPod::FIRE_TIME);
+            EXPECT_EQ(c.world().net_crashes[9].get(), wrecks[0]);
+        }
+        // A crash the table holds is not made twice.
+        c.world().spawn_net_crash(0, 9, SPOT, 555, "arida", k.age);
+        EXPECT_EQ(c.all<FallingPod>().size() + c.all<CrashedPod>().size(), falls.size() + wrecks.size());
+    }
+}
+
+TEST(CrashSites, bad_crash_rows_and_other_planets_make_nothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        int64_t planet, id;
+        glm::dvec3 spot;
+        double age;
+    } cases[] = {
+        {"another planet", 2, 1, SPOT, 0.0},
+        {"no planet", 6, 1, SPOT, 0.0},
+        {"a negative planet", -1, 1, SPOT, 0.0},
+        {"id 0", 0, 0, SPOT, 0.0},
+        {"a negative id", 0, -4, SPOT, 0.0},
+        {"a spot that is no number", 0, 1, glm::dvec3(nan, 1.0, 1.0), 0.0},
+        {"a spot in the planet's core", 0, 1, glm::dvec3(0.0, 0.0, 10.0), 0.0},
+        {"a spot in deep space", 0, 1, SPOT * 3.0, 0.0},
+        {"an age that is no number", 0, 1, SPOT, nan},
+        {"a negative age", 0, 1, SPOT, -5.0},
+        {"an endless age", 0, 1, SPOT, std::numeric_limits<double>::infinity()},
+    };
+    struct SeedCase {
+        const char* what;
+        int64_t seed;
+    } seeds[] = {{"a negative seed", -7}, {"a seed that would overflow", INT64_MAX}};
+    for (const SeedCase& k : seeds) {
+        SCOPED_TRACE(k.what);
+        CrashScene c(/*online=*/true);
+        c.world().spawn_net_crash(0, 1, SPOT, k.seed, "", 0.0);
+        EXPECT_TRUE(c.all<FallingPod>().empty());
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CrashScene c(/*online=*/true);
+        c.world().spawn_net_crash(k.planet, k.id, k.spot, 1, "", k.age);
+        EXPECT_TRUE(c.all<FallingPod>().empty());
+        EXPECT_TRUE(c.all<CrashedPod>().empty());
+        EXPECT_TRUE(c.world().net_crashes.empty());
+        c.world().net_crash_done(k.id, true);  // nothing to open: nothing happens
+    }
+}
+
+TEST(CrashSites, a_falling_pod_lands_as_a_registered_wreck_after_its_fall) {
+    CrashScene c(/*online=*/true);
+    // The ground under the target streams in on workers: a loaded machine may
+    // take longer than the fall, and the wreck would land on no ground.
+    ASSERT_TRUE(c.s.run_until_idle());
+    c.world().spawn_net_crash(0, 3, SPOT, 321, "", 0.0);
+    ASSERT_EQ(c.all<FallingPod>().size(), 1u);
+    FallingPod* pod = c.all<FallingPod>()[0];
+    c.s.frame();
+    EXPECT_NEAR(glm::length(glm::dvec3(pod->position) - FallingPod::start_point(SPOT, 321)), FallingPod::SPEED / 60.0,
+                0.01);
+    // A z2_crash_done for a pod still in the air changes nothing.
+    c.world().net_crash_done(3, false);
+    EXPECT_FALSE(pod->landed());
+    c.run(FallingPod::fall_time() + 0.1);
+    EXPECT_TRUE(c.all<FallingPod>().empty());
+    const auto wrecks = c.all<CrashedPod>();
+    ASSERT_EQ(wrecks.size(), 1u);
+    EXPECT_EQ(wrecks[0]->crash_id, 3);
+    EXPECT_FALSE(wrecks[0]->late);
+    EXPECT_EQ(wrecks[0]->seed(), 321);
+    EXPECT_EQ(c.world().net_crashes[3].get(), wrecks[0]);
+    // On the ground under the target.
+    const glm::dvec3 at = wrecks[0]->position_d(), u = glm::normalize(SPOT);
+    EXPECT_LT(glm::length(at - u * glm::dot(at, u)), 1e-3);
+    EXPECT_NE(c.world().get_block_at(at - u * 0.5), Vox::AIR);
+    EXPECT_EQ(c.world().get_block_at(at + u * 0.5), Vox::AIR);
+    // The planet's leave forgets the crashes with its nodes.
+    c.world().part<StructuresPart>()->leave_planet(c.world());
+    EXPECT_TRUE(c.world().net_crashes.empty());
+}
+
+TEST(CrashSites, one_seed_tears_the_same_parts_off_and_the_wreck_lies_without_them) {
+    CrashScene c(/*online=*/true);
+    c.world().spawn_net_crash(0, 3, SPOT, 8080, "", 0.0);
+    c.world().spawn_net_crash(0, 4, SPOT, 8080, "", 0.0);
+    const auto falls = c.all<FallingPod>();
+    ASSERT_EQ(falls.size(), 2u);
+    c.s.frame();
+    const std::vector<FallingPod::Tear> plan = falls[0]->tear_plan();  // the pod goes when it lands
+    ASSERT_FALSE(plan.empty());
+    ASSERT_EQ(plan.size(), falls[1]->tear_plan().size());
+    for (size_t k = 0; k < plan.size(); ++k) {
+        EXPECT_EQ(plan[k].part, falls[1]->tear_plan()[k].part);
+        EXPECT_EQ(plan[k].at, falls[1]->tear_plan()[k].at);
+        EXPECT_GE(plan[k].at, 0.35);
+        EXPECT_LE(plan[k].at, 0.8);
+    }
+    // Most of the way down every planned part has flown off on its own.
+    c.run(FallingPod::fall_time() * 0.85);
+    EXPECT_EQ(falls[0]->lost_parts().size(), plan.size());
+    EXPECT_GE(c.all<FallingBit>().size(), plan.size());
+    c.run(FallingPod::fall_time() * 0.15 + 0.1);
+    const auto wrecks = c.all<CrashedPod>();
+    ASSERT_EQ(wrecks.size(), 2u);
+    for (const auto& tear : plan) {
+        engine::Node* model = wrecks[0]->find_child("Model");
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(wrecks[0]->find_child(tear.part), nullptr);
+        EXPECT_EQ(model->find_child(tear.part), nullptr);
+    }
+    // The bits are gone four seconds after they flew off.
+    c.run(FallingBit::LIFE);
+    EXPECT_TRUE(c.all<FallingBit>().empty());
+}
+
+TEST(LandingPods, offline_one_pod_a_game_day_online_a_proposal_every_few_minutes) {
+    for (bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        CrashScene c(online);
+        c.world().load_planet(PlanetTable::profile_of(0));
+        c.s.body->pos = c.world().get_spawn_position();
+        ASSERT_TRUE(c.s.run_until_idle());
+        double tod = 0.2;
+        LandingPods& landing = c.world().part<StructuresPart>()->landing();
+        landing.time_of_day = [&tod]() -> std::optional<double> { return tod; };
+        int tries = 0;
+        // Each try waits 180..420 s; a try over a hole uses none of the day.
+        for (int k = 0; k < 8; ++k) {
+            const double wait = landing.timer() + 0.01;
+            landing.update(c.world(), wait);
+            ++tries;
+        }
+        const size_t falls = c.all<FallingPod>().size();
+        if (online) {
+            EXPECT_EQ(falls, 0u);
+            EXPECT_GE(c.net.named("z2_ask_crash").size(), 6u);
+            for (const auto* ask : c.net.named("z2_ask_crash")) {
+                const glm::dvec3 spot(ask->args[1].as_vector());
+                const double d = glm::length(spot - c.s.body->pos);
+                EXPECT_GT(d, 60.0);
+                EXPECT_LT(d, 175.0);
+                EXPECT_GE(ask->args[2].as_int(), 1);
+                EXPECT_LE(ask->args[2].as_int(), 100000);
+            }
+        } else {
+            EXPECT_EQ(falls, 1u);
+            EXPECT_EQ(landing.budget(), 0);
+            ASSERT_FALSE(c.hud->said.empty());
+            EXPECT_EQ(c.hud->said[0], LandingPods::TEXT_FALLING);
+            // A new day brings the next.
+            tod = 0.1;
+            for (int k = 0; k < 8 && c.all<FallingPod>().size() < 2; ++k) landing.update(c.world(), landing.timer() + 0.01);
+            EXPECT_EQ(c.all<FallingPod>().size(), 2u);
+        }
+    }
+}
