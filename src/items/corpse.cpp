@@ -515,7 +515,7 @@ void Corpse::_update_label() {
     if (_label) {
         _label->visible = near;
         if (near) {
-            if (!_label->font) _label->font = engine::Font::load_default();
+            if (!_label->font) _label->font = engine::Font::shared_default();
             _label->text = label_text();
         }
     }

@@ -43,7 +43,7 @@ void GridController::setup(PlacedProp& prop) {
     prop.last_sent_charge = -1;
     if (engine::Node3D* visual = prop.visual()) {
         _display = visual->make_child<engine::Label3D>("Display");
-        _display->font = engine::Font::load_default();
+        _display->font = engine::Font::shared_default();
         _display->font_size = 32.0f;
         _display->pixel_size = 0.00092f;
         _display->billboard = engine::BillboardMode::Disabled;

@@ -80,7 +80,7 @@ void ScreenParts::build(engine::Node3D& parent, const ScreenLayout& layout,
     _layout = layout;
     const glm::mat3& p = layout.plane;
     _label = parent.make_child<engine::Label3D>(layout.label_name);
-    _label->font = engine::Font::load_default();
+    _label->font = engine::Font::shared_default();
     _label->font_size = layout.font_size;
     _label->pixel_size = layout.pixel_size;
     _label->billboard = engine::BillboardMode::Disabled;

@@ -1,11 +1,10 @@
 #pragma once
 // The key of the server's edit journal: one cell packed into 64 bits (face 3
 // bits, i and j 13 bits each, layer 7 bits). A million edits then cost a
-// hash entry of a few words each instead of a tree node of four ints.
+// table slot of two words each (see edit_table.h) instead of a tree node of
+// four ints.
 // Only cells that pass `valid` are packed; the handlers check first.
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
 
 #include "planet/block_cell.h"
 #include "planet/geom.h"
@@ -29,14 +28,3 @@ struct EditKey {
                c.y < Geom::LAYERS;
     }
 };
-
-template <>
-struct std::hash<EditKey> {
-    size_t operator()(const EditKey& k) const noexcept {
-        uint64_t h = k.bits * 0x9E3779B97F4A7C15ull;
-        return size_t(h ^ (h >> 31));
-    }
-};
-
-// One planet's journal: cell -> block id.
-using PlanetEdits = std::unordered_map<EditKey, uint8_t>;

@@ -22,7 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/net/net_value.h"
-#include "net/edit_key.h"
+#include "net/edit_table.h"
 #include "net/server_world.h"
 
 class JoinStream {

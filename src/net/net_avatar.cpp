@@ -218,7 +218,7 @@ void NetAvatar::setup(const std::string& who, int peer_id) {
     if (_services.load_models) build_model();
     _label = make_child<engine::Label3D>("Nick");
     _label->text = who;
-    _label->font = engine::Font::load_default();
+    _label->font = engine::Font::shared_default();
     _label->font_size = 48.0f;
     _label->pixel_size = 0.004f;
     _label->no_depth_test = true;

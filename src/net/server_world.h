@@ -13,7 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/files/json_file.h"
-#include "net/edit_key.h"
+#include "net/edit_table.h"
 #include "net/server_accounts.h"
 #include "planet/block_cell.h"
 

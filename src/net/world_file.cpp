@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "net/json_text.h"
 #include "net/private_file.h"
 #include "planet/geom.h"
 
@@ -94,60 +95,100 @@ size_t ServerWorld::prop_count() const {
 
 namespace {
 
+// One field of a packed cell (all below 10000: 13 bits at most) and nothing
+// else; the caller adds the commas.
+char* put_field(char* p, unsigned v) {
+    if (v >= 10) {
+        if (v >= 100) {
+            if (v >= 1000) *p++ = char('0' + v / 1000);
+            *p++ = char('0' + v / 100 % 10);
+        }
+        *p++ = char('0' + v / 10 % 10);
+    }
+    *p++ = char('0' + v % 10);
+    return p;
+}
+
 // The "edits" section as JSON text, written straight from the table: five
-// plain integers an edit, the bulk of a large world file.
+// plain integers an edit, the bulk of a large world file. The buffer is sized
+// for the longest edit first, so the million writes are plain stores.
 void append_edits(std::string& out, const ServerWorld& w) {
+    // "4351,4351,127,255," and one digit of face: at most 20 characters.
+    constexpr size_t LONGEST_EDIT = 20;
     out += '{';
     bool first_planet = true;
     for (const auto& [planet, cells] : w.edits) {
         if (!first_planet) out += ',';
         first_planet = false;
-        out += '"' + std::to_string(planet) + "\":[";
-        out.reserve(out.size() + cells.size() * 22);
-        char buf[16];
-        bool first = true;
+        JsonText::id_key(out, planet);
+        out += '[';
+        const size_t from = out.size();
+        out.resize(from + cells.size() * LONGEST_EDIT);
+        char* const begin = out.data() + from;
+        char* p = begin;
         for (const auto& [key, blk] : cells) {
-            const GridCell c = key.cell();
-            for (int v : {c.face, c.i, c.j, c.y, int(blk)}) {
-                if (!first) out += ',';
-                first = false;
-                const auto r = std::to_chars(buf, buf + sizeof buf, v);
-                out.append(buf, r.ptr);
-            }
+            const uint64_t b = key.bits;
+            // The fields straight from the packed bits (see EditKey).
+            p = put_field(p, unsigned(b >> 33 & 7));
+            *p++ = ',';
+            p = put_field(p, unsigned(b >> 20 & 0x1FFF));
+            *p++ = ',';
+            p = put_field(p, unsigned(b >> 7 & 0x1FFF));
+            *p++ = ',';
+            p = put_field(p, unsigned(b & 0x7F));
+            *p++ = ',';
+            p = put_field(p, blk);
+            *p++ = ',';
         }
+        if (p != begin) --p;  // the last comma
+        out.resize(from + size_t(p - begin));
         out += ']';
     }
     out += '}';
 }
 
-std::string edits_text(const ServerWorld& w) {
-    std::string out;
-    append_edits(out, w);
-    return out;
+// The "props" section as JSON text: twenty thousand rows of 22 numbers.
+void append_props(std::string& out, const ServerWorld& w) {
+    out += '{';
+    bool first_planet = true;
+    for (const auto& [planet, rows] : w.props) {
+        if (!first_planet) out += ',';
+        first_planet = false;
+        JsonText::id_key(out, planet);
+        out += '{';
+        bool first = true;
+        for (const auto& [id, row] : rows) {
+            if (!first) out += ',';
+            first = false;
+            JsonText::id_key(out, id);
+            JsonText::value(out, row);
+        }
+        out += '}';
+    }
+    out += '}';
 }
 
-Json sections_but_edits(const ServerWorld& w);
+// Every section but the two bulky ones, as a document.
+Json small_sections(const ServerWorld& w);
 
 }  // namespace
 
 Json WorldFile::to_json(const ServerWorld& w) {
-    Json doc = sections_but_edits(w);
-    doc["edits"] = Json::parse(edits_text(w));
+    Json doc = small_sections(w);
+    std::string bulk;
+    append_edits(bulk, w);
+    doc["edits"] = Json::parse(bulk);
+    bulk.clear();
+    append_props(bulk, w);
+    doc["props"] = Json::parse(bulk);
     return doc;
 }
 
 namespace {
 
-Json sections_but_edits(const ServerWorld& w) {
+Json small_sections(const ServerWorld& w) {
     Json doc = Json::object();
     if (w.seed) doc["seed"] = *w.seed;
-    Json props = Json::object();
-    for (const auto& [planet, rows] : w.props) {
-        Json o = Json::object();
-        for (const auto& [id, row] : rows) o[std::to_string(id)] = row;
-        props[std::to_string(planet)] = std::move(o);
-    }
-    doc["props"] = std::move(props);
     doc["accounts"] = w.accounts.to_json();
     Json bio = Json::object();
     for (const auto& [planet, boxes] : w.bio) {
@@ -256,6 +297,7 @@ ServerWorld WorldFile::from_json(const Json& doc) {
             int64_t planet;
             if (!key_int(p.key(), planet) || !p.value().is_array()) continue;
             const Json& flat = p.value();
+            if (planet >= 0 && planet <= 5) w.edits[int(planet)].reserve(w.edits[int(planet)].size() + flat.size() / 5);
             // Five numbers an edit; a partial edit at the end is ignored.
             for (size_t k = 0; k + 5 <= flat.size(); k += 5) {
                 int64_t n[5];
@@ -443,13 +485,16 @@ WorldFile::Read WorldFile::read(const fs::path& path, ServerWorld& out) {
 }
 
 bool WorldFile::save(const fs::path& path, const ServerWorld& world) {
-    // The edits are spliced in as text: a million of them would otherwise be
-    // five million JSON nodes built only to be printed.
-    const std::string rest = sections_but_edits(world).dump();
+    // The edits and props are written as text in place: a million edits would
+    // otherwise be five million JSON nodes built only to be printed.
     std::string text;
-    text.reserve(rest.size() + world.edit_count() * 22 + 64);
+    text.reserve(world.edit_count() * 18 + world.prop_count() * 400 + world.accounts.records.size() * 400 + 4096);
     text = "{\"edits\":";
     append_edits(text, world);
+    text += ",\"props\":";
+    append_props(text, world);
+    // The rest is small; a stray byte in a name is replaced, never fatal.
+    const std::string rest = small_sections(world).dump(-1, ' ', false, Json::error_handler_t::replace);
     if (rest.size() > 2) {
         text += ',';
         text.append(rest, 1);

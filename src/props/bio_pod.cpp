@@ -255,7 +255,7 @@ void Pod::_build_model() {
 
 void Pod::_build_screen() {
     _screen = make_child<engine::Label3D>("Screen");
-    _screen->font = engine::Font::load_default();
+    _screen->font = engine::Font::shared_default();
     _screen->font_size = 24.0f;
     _screen->pixel_size = 0.0009f;
     _screen->billboard = engine::BillboardMode::Disabled;

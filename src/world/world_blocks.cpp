@@ -149,13 +149,27 @@ bool WorldBlocks::may_touch(const glm::dvec3& pos) const {
     return owner == 0 || owner == net().net_account();
 }
 
+const std::vector<std::pair<const engine::Node*, const WorldObject*>>& WorldBlocks::_claim_members(
+    const engine::SceneTree& tree) const {
+    // The cast from a node to its WorldObject side costs more than the claim
+    // test itself: done once each time the group changes, not per test. A
+    // member that leaves the tree (or is destroyed) changes the group first.
+    const uint64_t version = tree.group_version(WorldObject::CLAIM_GROUP);
+    if (version != _claimers_version || &tree != _claimers_tree) {
+        _claimers.clear();
+        for (engine::Node* n : tree.get_nodes_in_group(WorldObject::CLAIM_GROUP))
+            if (const auto* o = dynamic_cast<const WorldObject*>(n)) _claimers.emplace_back(n, o);
+        _claimers_version = version;
+        _claimers_tree = &tree;
+    }
+    return _claimers;
+}
+
 int64_t WorldBlocks::claim_owner_at(const glm::dvec3& pos, int64_t only) const {
     // Safes keep their own group: the test costs the claims, not every child.
     if (const engine::SceneTree* tree = _world.tree()) {
-        for (engine::Node* n : tree->get_nodes_in_group(WorldObject::CLAIM_GROUP)) {
+        for (const auto& [n, o] : _claim_members(*tree)) {
             if (n->parent() != &_world) continue;
-            const auto* o = dynamic_cast<const WorldObject*>(n);
-            if (!o) continue;
             const int64_t owner = o->claim_owner();
             if (owner == 0 || (only != 0 && owner != only)) continue;
             if (LandClaims::claims(ClaimAnchor{o->object_position(), o->object_basis()[0], owner}, pos, only))

@@ -9,6 +9,8 @@
 #include <deque>
 #include <memory>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -22,6 +24,11 @@
 
 class Chunk;
 class World;
+class WorldObject;
+namespace engine {
+class Node;
+class SceneTree;
+}  // namespace engine
 
 class WorldBlocks final : public WorldComponent, public BlockWriteSink {
 public:
@@ -91,6 +98,14 @@ public:
     void grass_spread_disturb(int face, int i, int j, int y) override;
 
 private:
+    // The claim group's members with their WorldObject side, for the version
+    // of the group they were read at.
+    const std::vector<std::pair<const engine::Node*, const WorldObject*>>& _claim_members(
+        const engine::SceneTree& tree) const;
+    mutable std::vector<std::pair<const engine::Node*, const WorldObject*>> _claimers;
+    mutable uint64_t _claimers_version = ~uint64_t(0);
+    mutable const engine::SceneTree* _claimers_tree = nullptr;
+
     void _notify(const char* text) const;
 
     World& _world;

@@ -206,6 +206,61 @@ TEST(SceneTree, freeing_inside_own_signal_and_during_walk_is_safe) {
     EXPECT_EQ(hit.connection_count(), 0);
 }
 
+// A hook may take nodes later in the walk out of the tree and destroy them
+// at once (one node, or a whole panel of them), or move one elsewhere: the
+// destroyed are never touched again, the moved one still runs once.
+TEST(SceneTree, nodes_destroyed_or_moved_during_the_walk) {
+    for (const int panel_size : {1, 40}) {
+        SCOPED_TRACE(panel_size);
+        std::vector<std::string> j;
+        SceneTree tree;
+        auto* a = tree.root()->make_child<Probe>("A", &j);
+        auto* panel = tree.root()->make_child<Node>("Panel");
+        for (int k = 0; k < panel_size; ++k) panel->make_child<Probe>("P", &j);
+        auto* mover = tree.root()->make_child<Probe>("Mover", &j);
+        auto* shelf = tree.root()->make_child<Node>("Shelf");
+        auto* last = tree.root()->make_child<Probe>("Last", &j);
+        a->on_process = [&] {
+            std::unique_ptr<Node> gone = tree.root()->remove_child(panel);  // destroyed here
+            std::unique_ptr<Node> moved = tree.root()->remove_child(mover);
+            shelf->add_child(std::move(moved));
+            // A fresh node may take the freed memory: it is not in this walk.
+            for (int k = 0; k < 8; ++k) tree.root()->make_child<Probe>("New", &j);
+            a->on_process = nullptr;
+        };
+        tree.frame(0.016);
+        EXPECT_EQ(mover->processed, 1);
+        EXPECT_EQ(last->processed, 1);
+        EXPECT_EQ(tree.root()->child_count(), 3 + 8);
+        // Later in the same walk the list of those gone changes again while
+        // keeping its length: one comes back, another is destroyed.
+        std::vector<std::string> ran;
+        auto* x = tree.root()->make_child<Probe>("X", &j);
+        auto* y = tree.root()->make_child<Probe>("Y", &j);
+        y->on_process = [&ran] { ran.push_back("Y"); };
+        auto* panel2 = tree.root()->make_child<Node>("Panel2");
+        for (int k = 0; k < panel_size; ++k) panel2->make_child<Probe>("P", &j);
+        tree.root()->move_child(panel2, 1);  // after A, before X and Y
+        std::unique_ptr<Node> away;
+        a->on_process = [&] {
+            std::unique_ptr<Node> gone = tree.root()->remove_child(panel2);
+            away = tree.root()->remove_child(last);
+            a->on_process = nullptr;
+        };
+        x->on_process = [&] {
+            tree.root()->add_child(std::move(away));
+            std::unique_ptr<Node> gone = tree.root()->remove_child(y);
+            x->on_process = nullptr;
+        };
+        tree.frame(0.016);
+        EXPECT_TRUE(ran.empty()) << "a node destroyed mid-walk was run";
+        EXPECT_EQ(x->processed, 1);  // A, Shelf, Last and the new ones
+        tree.frame(0.016);
+        EXPECT_EQ(mover->processed, 3);
+        EXPECT_EQ(a->processed, 3);
+    }
+}
+
 TEST(SceneTree, groups_follow_tree_membership) {
     SceneTree tree;
     auto parent = std::make_unique<Node>("P");

@@ -186,6 +186,23 @@ TEST(WorldFile, a_missing_file_is_a_new_world_and_a_broken_one_is_kept_aside) {
     EXPECT_EQ(kept, 3);  // one per broken file, none overwritten
 }
 
+// Text from outside (a ban reason typed on the admin page, a row as a client
+// sent it) may hold bytes that are not UTF-8: the save still happens, with
+// the stray bytes replaced, rather than failing the whole file.
+TEST(WorldFile, stray_bytes_in_text_do_not_stop_a_save) {
+    TempDir dir;
+    const fs::path file = dir.path / "w.json";
+    ServerWorld w = sample_world();
+    w.bans[4] = "спам\xC3";
+    w.props[0][43] = Json::array({115, std::string("\xff"), 0.5});
+    ASSERT_TRUE(WorldFile::save(file, w));
+    ServerWorld back;
+    ASSERT_EQ(WorldFile::read(file, back), WorldFile::Read::Loaded);
+    EXPECT_EQ(back.bans[4], "спам\xEF\xBF\xBD");
+    EXPECT_EQ(back.props[0][43], Json::array({115, "\xEF\xBF\xBD", 0.5}));
+    EXPECT_EQ(back.edits, w.edits);
+}
+
 TEST(WorldFile, an_interrupted_write_keeps_the_old_file) {
     TempDir dir;
     const fs::path file = dir.path / "w.json";

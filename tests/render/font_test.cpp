@@ -48,3 +48,18 @@ TEST(Font, falls_back_to_the_symbol_face_for_pictographs) {
     EXPECT_TRUE(font->has_glyph(pictograph));
     EXPECT_EQ(font->layout("\xF0\x9F\x8C\xB2", 32).size(), 1u);
 }
+
+// Every 3D label holds the shared font: one face read and one atlas for a
+// world full of machine screens, given up once the last label is gone.
+TEST(Font, the_shared_default_is_one_font_while_anyone_holds_it) {
+    auto first = Font::shared_default();
+    ASSERT_TRUE(first->valid());
+    const Font* raw = first.get();
+    EXPECT_EQ(Font::shared_default().get(), raw);
+    std::weak_ptr<Font> watch = first;
+    first.reset();
+    EXPECT_TRUE(watch.expired()) << "the cache must not keep the atlas alive";
+    auto again = Font::shared_default();
+    EXPECT_TRUE(again->valid());
+    EXPECT_NE(Font::load_default().get(), again.get()) << "a panel's own font stays its own";
+}

@@ -160,6 +160,39 @@ TEST(WorldBlocks, claims_refuse_edits_near_a_neighbours_safe_online) {
     EXPECT_TRUE(b.w.may_touch(at));
 }
 
+// The claim test keeps the safes it found between calls: a safe placed,
+// freed or taken out of the World between two tests is seen by the next one.
+TEST(WorldBlocks, claims_follow_safes_placed_and_removed_between_tests) {
+    BlockScene b;
+    FakeNet net;
+    b.w.blocks().set_net(&net);
+    const glm::dvec3 at = Geom::block_center(4, 1000, 1000, 62);
+    const auto axes = Geom::grid_axes(4, 1000.5, 1000.5);
+    const auto place = [&](int64_t owner, double east_m) {
+        auto* safe = b.w.make_child<PlacedProp>();
+        safe->position = at + axes[0] * east_m;
+        safe->basis = glm::dmat3(axes[0], glm::normalize(at), axes[1]);
+        safe->built_by = owner;
+        safe->setup(ItemIds::SAFE);
+        return safe;
+    };
+    EXPECT_EQ(b.w.claim_owner_at(at), 0);
+    PlacedProp* near = place(41, 10.0);
+    EXPECT_EQ(b.w.claim_owner_at(at), 41);
+    near->queue_free();
+    b.s.tree.frame(0.0);  // freed at the end of the frame
+    EXPECT_EQ(b.w.claim_owner_at(at), 0);
+    PlacedProp* moved = place(42, -10.0);
+    EXPECT_EQ(b.w.claim_owner_at(at), 42);
+    std::unique_ptr<engine::Node> held = b.w.remove_child(moved);
+    EXPECT_EQ(b.w.claim_owner_at(at), 0);
+    b.w.add_child(std::move(held));
+    EXPECT_EQ(b.w.claim_owner_at(at), 42);
+    // A safe of nobody far off changes the group, not the answer.
+    place(0, 300.0);
+    EXPECT_EQ(b.w.claim_owner_at(at), 42);
+}
+
 TEST(WorldBlocks, a_ship_claims_land_only_while_landed) {
     BlockScene b;
     FakeNet net;

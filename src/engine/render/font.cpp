@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <stb_truetype.h>
 
@@ -54,6 +55,20 @@ std::shared_ptr<Font> Font::load_default() {
     std::error_code ec;
     if (std::filesystem::exists(symbols, ec)) chain.push_back(symbols);
     return load(chain);
+}
+
+std::shared_ptr<Font> Font::shared_default() {
+    // A weak handle: the cache never outlives the labels, so the atlas
+    // texture is not left to static destruction after the renderer is gone.
+    static std::mutex lock;
+    static std::weak_ptr<Font> cache;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::shared_ptr<Font> font = cache.lock();
+    if (!font) {
+        font = load_default();
+        cache = font;
+    }
+    return font;
 }
 
 float Font::ascent(float size_px) const {

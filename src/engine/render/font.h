@@ -32,6 +32,11 @@ public:
     static std::shared_ptr<Font> load(const std::vector<std::filesystem::path>& chain);
     // DejaVu Sans from the resource folder, then a symbol face if one ships.
     static std::shared_ptr<Font> load_default();
+    // The default font shared by every caller that holds it: 3D labels (machine
+    // screens, nameplates, grave labels) use this, so a world of a hundred
+    // furnaces reads the face once and keeps one 4 MB atlas, not a hundred.
+    // Freed when the last holder lets go. Main thread only, like layout().
+    static std::shared_ptr<Font> shared_default();
 
     Font();
     ~Font();

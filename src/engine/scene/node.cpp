@@ -157,6 +157,7 @@ void Node::queue_free() {
 
 void Node::propagate_enter(SceneTree* tree) {
     _tree = tree;
+    tree->note_enter(this);
     for (const std::string& g : _groups) tree->group_add(g, this);
     _enter_tree();
     tree_entered.emit();
@@ -182,6 +183,7 @@ void Node::propagate_exit() {
     _exit_tree();
     tree_exiting.emit();
     for (const std::string& g : _groups) _tree->group_remove(g, this);
+    _tree->note_exit(this);
     _tree = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_tree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace engine {
@@ -60,14 +61,29 @@ std::shared_ptr<Tween> SceneTree::create_tween() {
 
 void SceneTree::group_add(const std::string& group, Node* node) {
     std::vector<Node*>& list = _groups[group];
-    if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
+    if (std::find(list.begin(), list.end(), node) != list.end()) return;
+    list.push_back(node);
+    bump_group(group);
 }
 
 void SceneTree::group_remove(const std::string& group, Node* node) {
     auto it = _groups.find(group);
     if (it == _groups.end()) return;
-    std::erase(it->second, node);
+    if (std::erase(it->second, node) == 0) return;
     if (it->second.empty()) _groups.erase(it);
+    bump_group(group);
+}
+
+void SceneTree::bump_group(const std::string& group) {
+    // One counter for every tree, so a version seen in one tree never comes
+    // back in another that took its place.
+    static std::atomic<uint64_t> serial{0};
+    _group_versions[group] = ++serial;
+}
+
+uint64_t SceneTree::group_version(std::string_view group) const {
+    auto it = _group_versions.find(group);
+    return it == _group_versions.end() ? 0 : it->second;
 }
 
 void SceneTree::queue_delete(Node* node) { _to_free.emplace_back(node, node->alive_token()); }
@@ -75,31 +91,56 @@ void SceneTree::queue_delete(Node* node) { _to_free.emplace_back(node, node->ali
 void SceneTree::walk(bool physics, double delta) {
     // Snapshot first: hooks may add, move or free nodes during the walk. A
     // node freed mid-walk (queue_free) still exists until the frame ends, but
-    // is skipped; a node destroyed outright is skipped by its token.
+    // is skipped; a node taken out of the tree mid-walk (and perhaps
+    // destroyed) was noted as it left and is skipped without being touched.
+    // Noting the few that leave, rather than holding a liveness token for
+    // every node, keeps the walk free of two atomic operations a node.
     // The process mode is resolved on the way down, so a paused frame costs
     // no walk up the parents per node.
-    struct Step {
-        Node* node;
-        AliveToken alive;
-        bool runs;
-    };
     std::vector<Step> order;
-    std::vector<std::pair<Node*, ProcessMode>> stack{{_root.get(), ProcessMode::PAUSABLE}};
+    std::vector<std::pair<Node*, ProcessMode>> stack;
+    order.swap(_walk_order);
+    stack.swap(_walk_stack);
+    order.clear();
+    stack.clear();
+    stack.emplace_back(_root.get(), ProcessMode::PAUSABLE);
     while (!stack.empty()) {
         auto [n, inherited] = stack.back();
         stack.pop_back();
         const ProcessMode mode = n->process_mode == ProcessMode::INHERIT ? inherited : n->process_mode;
-        order.push_back({n, n->alive_token(), allowed_to_process(mode, _paused)});
-        for (int i = n->child_count() - 1; i >= 0; --i) stack.emplace_back(n->child(i), mode);
+        order.push_back({n, allowed_to_process(mode, _paused)});
+        for (size_t i = n->_children.size(); i-- > 0;) stack.emplace_back(n->_children[i].get(), mode);
     }
-    for (auto& [n, alive, runs] : order) {
-        if (!runs || alive.expired() || n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
+    // A walk started from inside another (a hook running a frame) must not
+    // lose what the outer walk noted, nor stop the noting for it.
+    const bool outer = _walking;
+    _walking = true;
+    _left_sorted_at = ~uint64_t(0);
+    for (const auto& [n, runs] : order) {
+        if (!runs || (!_left_in_walk.empty() && left_in_walk(n))) continue;
+        if (n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
         if (physics) {
             if (n->is_physics_processing()) n->run_physics_process(delta);
         } else if (n->is_processing()) {
             n->run_process(delta);
         }
     }
+    _walking = outer;
+    if (!outer) _left_in_walk.clear();
+    _left_sorted_at = ~uint64_t(0);
+    _walk_order.swap(order);
+    _walk_stack.swap(stack);
+}
+
+bool SceneTree::left_in_walk(const Node* node) {
+    if (_left_in_walk.size() <= 16) return std::find(_left_in_walk.begin(), _left_in_walk.end(), node) != _left_in_walk.end();
+    // A whole panel taken out: sort once per change, then search.
+    if (_left_sorted_at != _left_changes) {
+        _left_sorted = _left_in_walk;
+        std::sort(_left_sorted.begin(), _left_sorted.end());
+        _left_sorted_at = _left_changes;
+    }
+    return std::binary_search(_left_sorted.begin(), _left_sorted.end(), node);
 }
 
 void SceneTree::frame(double delta) {

@@ -36,6 +36,10 @@ public:
     void call_deferred(const Node* owner, std::function<void()> fn);
 
     std::vector<Node*> get_nodes_in_group(std::string_view group) const;
+    // Changes whenever a node joins or leaves the group (0 for a group that
+    // never had one), unique across trees: a caller that keeps something per
+    // member knows when to look again.
+    uint64_t group_version(std::string_view group) const;
     Node* get_first_node_in_group(std::string_view group) const;
     void call_group(std::string_view group, const std::function<void(Node*)>& fn);
 
@@ -71,9 +75,21 @@ public:
     void group_add(const std::string& group, Node* node);
     void group_remove(const std::string& group, Node* node);
     void queue_delete(Node* node);
+    // A node leaves or enters the tree: a walk in progress must not touch a
+    // node that left it, since the node may be gone by the time its turn
+    // comes.
+    void note_exit(const Node* node) {
+        if (!_walking) return;
+        _left_in_walk.push_back(node);
+        ++_left_changes;
+    }
+    void note_enter(const Node* node) {
+        if (_walking && !_left_in_walk.empty() && std::erase(_left_in_walk, node) > 0) ++_left_changes;
+    }
 
 private:
     void walk(bool physics, double delta);
+    bool left_in_walk(const Node* node);
     void end_of_frame();
 
     std::unique_ptr<Node> _root;
@@ -81,6 +97,8 @@ private:
     std::unique_ptr<Node> _pending_scene;
     bool _scene_pending = false;
     std::map<std::string, std::vector<Node*>, std::less<>> _groups;
+    std::map<std::string, uint64_t, std::less<>> _group_versions;
+    void bump_group(const std::string& group);
     struct Deferred {
         bool owned;
         AliveToken owner;
@@ -89,6 +107,18 @@ private:
     std::vector<Deferred> _deferred;
     std::vector<std::pair<Node*, AliveToken>> _to_free;
     std::vector<std::shared_ptr<Tween>> _tweens;
+    // The walk's snapshot and stack, kept between frames so that a walk of
+    // thousands of nodes allocates nothing.
+    struct Step {
+        Node* node;
+        bool runs;
+    };
+    std::vector<Step> _walk_order;
+    std::vector<std::pair<Node*, ProcessMode>> _walk_stack;
+    bool _walking = false;
+    std::vector<const Node*> _left_in_walk;
+    std::vector<const Node*> _left_sorted;
+    uint64_t _left_changes = 0, _left_sorted_at = ~uint64_t(0);
     double _accumulator = 0.0;
     int _max_physics_steps = 8;
     int _last_physics_steps = 0;

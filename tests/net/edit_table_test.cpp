@@ -1,0 +1,111 @@
+#include "net/edit_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/rng.h"
+
+namespace {
+
+GridCell random_cell(engine::Rng& rng, int spread) {
+    return GridCell{int(rng.randi_range(0, 5)), int(rng.randi_range(0, spread)), int(rng.randi_range(0, spread)),
+                    int(rng.randi_range(0, 127))};
+}
+
+std::map<uint64_t, uint8_t> contents(const EditTable& t) {
+    std::map<uint64_t, uint8_t> out;
+    for (const auto& [key, blk] : t) EXPECT_TRUE(out.emplace(key.bits, blk).second) << "an entry walked twice";
+    return out;
+}
+
+// Random writes, overwrites and erases against an ordered map: a small key
+// range makes keys come back after being erased, so tombstones are reused and
+// the table rehashes over them many times.
+TEST(EditTable, AgreesWithAMapThroughWritesAndErases) {
+    engine::Rng rng(5);
+    EditTable table;
+    std::map<uint64_t, uint8_t> model;
+    for (int step = 0; step < 200000; ++step) {
+        const EditKey k(random_cell(rng, 12));
+        if (rng.randi_range(0, 2) == 0) {
+            EXPECT_EQ(table.erase(k), model.erase(k.bits));
+        } else {
+            const auto blk = uint8_t(rng.randi_range(0, 42));
+            table[k] = blk;
+            model[k.bits] = blk;
+        }
+        if (step % 20000 == 0) {
+            ASSERT_EQ(contents(table), model);
+        }
+    }
+    EXPECT_EQ(table.size(), model.size());
+    EXPECT_EQ(contents(table), model);
+    for (const auto& [bits, blk] : model) {
+        EditKey k;
+        k.bits = bits;
+        ASSERT_EQ(table.count(k), 1u);
+        EXPECT_EQ(table.at(k), blk);
+        EXPECT_EQ(table.find(k)->second, blk);
+    }
+}
+
+// The spawn-guard sweep erases while it walks: every entry is seen once and
+// exactly the chosen ones go.
+TEST(EditTable, EraseWhileWalkingVisitsEveryEntryOnce) {
+    engine::Rng rng(9);
+    EditTable table;
+    for (int k = 0; k < 5000; ++k) table[random_cell(rng, 4351)] = uint8_t(k % 43);
+    const std::map<uint64_t, uint8_t> before = contents(table);
+    size_t seen = 0;
+    for (auto it = table.begin(); it != table.end();) {
+        ++seen;
+        if (it->second % 2 == 0)
+            it = table.erase(it);
+        else
+            ++it;
+    }
+    EXPECT_EQ(seen, before.size());
+    std::map<uint64_t, uint8_t> odd;
+    for (const auto& [bits, blk] : before)
+        if (blk % 2) odd[bits] = blk;
+    EXPECT_EQ(contents(table), odd);
+    EXPECT_EQ(table.size(), odd.size());
+}
+
+TEST(EditTable, EdgesOfTheKeyRangeAndEmptyTables) {
+    EditTable table;
+    const GridCell zero{0, 0, 0, 0}, top{5, 4351, 4351, 127};
+    EXPECT_EQ(table.find(zero), table.end());
+    EXPECT_EQ(table.erase(zero), 0u);
+    EXPECT_THROW((void)table.at(zero), std::out_of_range);
+    table[zero] = 7;  // the all-zero key is a real cell
+    table[top] = 9;
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at(zero), 7);
+    EXPECT_EQ(table.at(top), 9);
+    EXPECT_EQ(table[zero], 7);  // reading through [] adds nothing
+    EXPECT_EQ(table.size(), 2u);
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.begin(), table.end());
+    table[top] = 1;
+    EXPECT_EQ(table.size(), 1u);
+}
+
+TEST(EditTable, EqualityIgnoresInsertionOrderAndHistory) {
+    EditTable a, b;
+    const GridCell cells[] = {{0, 1, 2, 3}, {4, 2176, 2176, 64}, {5, 4351, 0, 1}};
+    for (int k = 0; k < 3; ++k) a[cells[k]] = uint8_t(k + 1);
+    b[GridCell{1, 1, 1, 1}] = 5;  // a tombstone in b's history
+    for (int k = 2; k >= 0; --k) b[cells[k]] = uint8_t(k + 1);
+    b.erase(GridCell{1, 1, 1, 1});
+    EXPECT_EQ(a, b);
+    b[cells[0]] = 9;
+    EXPECT_NE(a, b);
+    b[cells[0]] = 1;
+    b[GridCell{2, 2, 2, 2}] = 1;
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
