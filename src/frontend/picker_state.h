@@ -9,8 +9,9 @@
 
 #include "frontend/skins.h"
 
-// Uniform scale and lift that make a model's box 1.8 tall with its bottom
-// 1.0 below the turntable's origin.
+// Uniform scale and lift that make a model's box 1.8 tall with its bottom on
+// the turntable's origin, which is the disk's top. (Sunk a metre lower, the
+// feet would stand inside the disk and below the camera's view.)
 struct ModelFit {
     double scale = 1.0;
     glm::dvec3 offset{0.0};
@@ -22,7 +23,6 @@ public:
     static constexpr double TURN_DEGREES_PER_SECOND = 25.0;
     static constexpr double DRAG_DEGREES_PER_PIXEL = 0.6;
     static constexpr double MODEL_HEIGHT = 1.8;
-    static constexpr double MODEL_DROP = 1.0;
 
     // start_code when it is 0 or more, else the setting "skin"; -1 gives 0.
     static int opening_code(int start_code, int skin_setting) {

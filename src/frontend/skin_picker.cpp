@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/files/user_paths.h"
+#include "engine/render/animation_player.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/environment.h"
 #include "engine/render/gltf_scene.h"
@@ -45,13 +46,25 @@ void gather_box(engine::Node* n, const glm::mat4& to_root, engine::Aabb& box) {
     for (int i = 0; i < n->child_count(); ++i) gather_box(n->child(i), m, box);
 }
 
+engine::AnimationPlayer* first_player(engine::Node* n) {
+    if (auto* a = dynamic_cast<engine::AnimationPlayer*>(n)) return a;
+    for (engine::Node* c : n->children())
+        if (engine::AnimationPlayer* a = first_player(c)) return a;
+    return nullptr;
+}
+
+// The file keeps its clips beside the node tree; they go into a player under
+// the model's root, which poses the root's named bones.
 std::unique_ptr<engine::Node3D> colonist_model() {
     const std::filesystem::path path = engine::resource_path(Skins::MODEL);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     engine::GltfScene scene = engine::load_glb(path);
     if (!scene.ok) return nullptr;
-    return std::move(scene.root);
+    std::unique_ptr<engine::Node3D> root = std::move(scene.root);
+    if (!scene.animations.empty())
+        root->add_child(std::make_unique<engine::AnimationPlayer>(std::move(scene.animations), root.get()));
+    return root;
 }
 
 }  // namespace
@@ -88,7 +101,7 @@ void SkinPicker::_build_stage() {
     sun->basis = pitch_yaw(-40.0, 30.0);
     sun->energy = 1.3f;
     _camera = _stage->make_child<engine::Camera3D>("Camera");
-    _camera->position = {0.0f, 1.15f, float(CAMERA_Z)};
+    _camera->position = {0.0f, float(CAMERA_Y + CAMERA_LIFT), float(CAMERA_Z)};
     _camera->basis = pitch_yaw(-7.0, 0.0);
     _camera->fov_y_degrees = 38.0f;
     _camera->make_current();
@@ -113,6 +126,7 @@ void SkinPicker::_build_stage() {
         }
     }
     _model = static_cast<engine::Node3D*>(holder->add_child(std::move(model)));
+    _anim = first_player(_model);
 }
 
 void SkinPicker::_build_controls() {
@@ -189,9 +203,19 @@ void SkinPicker::_show(bool greet) {
     _girl->queue_redraw();
     if (_model) _dresser.apply(_model, c);
     if (_turntable) _turntable->basis = turn_y(0.0);
-    // The engine plays no skeletal clips yet: a greeting has no length, and
-    // the model starts turning at once.
-    if (greet) _state->greet(0.0);
+    if (greet) _play(GREET, false);
+}
+
+// Sets the greeting's time: the clip's length for a greeting, 0 for a loop.
+// Without a player or a matching clip nothing changes, so a model that
+// cannot greet turns at once.
+void SkinPicker::_play(const char* base, bool loop) {
+    if (!_anim) return;
+    const std::string c = SkinDresser::clip(&_anim->clips(), base, _state->code());
+    if (c.empty() || !_anim->play(c, loop, BLEND_SECONDS)) return;
+    _state->greet(loop ? 0.0 : _anim->length());
+    // A greeting with no length would hold its first pose for good.
+    if (!loop && _state->greet_left <= 0.0) _play(IDLE, true);
 }
 
 void SkinPicker::step(int delta) {
@@ -233,14 +257,17 @@ void SkinPicker::_process(double delta_seconds) {
         const double half_w = std::tan(glm::radians(double(_camera->fov_y_degrees)) * 0.5) * CAMERA_Z * aspect;
         _camera->position.x = float(half_w * 0.5);
     }
-    _state->frame(delta_seconds);
+    if (_state->frame(delta_seconds)) _play(IDLE, true);
     if (_turntable) _turntable->basis = turn_y(_state->turn_degrees);
 }
 
 bool SkinPicker::_gui_event(const engine::InputEvent& e, glm::vec2 /*local_px*/) {
     using T = engine::InputEvent::Type;
     if (e.type == T::MOUSE_BUTTON || e.type == T::TOUCH) {
-        _state->dragging = e.pressed;
+        // A wheel step is no hold: it would start a drag that never ends.
+        const bool wheel = e.type == T::MOUSE_BUTTON &&
+                           (e.button == engine::MouseButton::WHEEL_UP || e.button == engine::MouseButton::WHEEL_DOWN);
+        if (!wheel) _state->dragging = e.pressed;
         return true;
     }
     if (e.type == T::MOUSE_MOTION) {

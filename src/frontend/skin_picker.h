@@ -8,7 +8,9 @@
 //
 // The preview is drawn by the 3D pass under the interface: while the picker
 // is open it is the only 3D content of the menu scene, so the left half of
-// the overlay is simply left clear.
+// the overlay is simply left clear. The model greets once on every change of
+// look (the profession's own greeting when the model has one), then idles in
+// a loop and the turntable turns.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "frontend/skin_dresser.h"
 
 namespace engine {
+class AnimationPlayer;
 class Button;
 class Camera3D;
 class Label;
@@ -30,6 +33,14 @@ class SkinPicker final : public engine::Control {
 public:
     static constexpr const char* TITLE = "Выбери героя";
     static constexpr double CAMERA_Z = 4.3;
+    static constexpr double CAMERA_Y = 1.15;
+    // The 3D view is the whole window, the title's band included: the camera
+    // rises by this much so that the model, a raised arm and the disk all
+    // stand below the title, as in a preview of the left half alone.
+    static constexpr double CAMERA_LIFT = 0.3;
+    static constexpr double BLEND_SECONDS = 0.15;
+    static constexpr const char* GREET = "Greet";
+    static constexpr const char* IDLE = "Idle";
 
     // Options, set before it enters the tree.
     bool can_cancel = true;
@@ -38,7 +49,8 @@ public:
     Settings* settings = nullptr;
     // Asks the skin relay to send the player's look (online play only).
     std::function<void()> send_skin;
-    // Loads the model; the resource folder's colonist by default.
+    // Loads the model, with its clips in an AnimationPlayer somewhere below
+    // it; the resource folder's colonist by default.
     std::function<std::unique_ptr<engine::Node3D>()> load_model;
 
     SkinPicker();
@@ -57,6 +69,8 @@ public:
     engine::Node3D* model() const { return _model; }
     engine::Node3D* turntable() const { return _turntable; }
     engine::Camera3D* camera() const { return _camera; }
+    // The model's clips, the first player found depth first below it.
+    engine::AnimationPlayer* animation() const { return _anim; }
 
     void step(int delta);
     void set_female(bool on);
@@ -72,12 +86,14 @@ private:
     void _build_stage();
     void _build_controls();
     void _show(bool greet);
+    void _play(const char* base, bool loop);
 
     std::unique_ptr<PickerState> _state;
     SkinDresser _dresser;
     engine::Node3D* _stage = nullptr;
     engine::Node3D* _turntable = nullptr;
     engine::Node3D* _model = nullptr;
+    engine::AnimationPlayer* _anim = nullptr;
     engine::Camera3D* _camera = nullptr;
     engine::Label* _title = nullptr;
     engine::Label* _about = nullptr;

@@ -37,13 +37,16 @@ TEST(PickerState, turns_only_when_idle_and_faces_the_camera_after_changes) {
     EXPECT_DOUBLE_EQ(p.turn_degrees, 25.0);
 }
 
-TEST(PickerState, model_fit) {
+TEST(PickerState, model_fit_stands_the_feet_on_the_disk) {
     const auto fit = ModelFit::of_box({-0.3, 0.0, -0.2}, {0.3, 0.9, 0.2});
     ASSERT_TRUE(fit.has_value());
     EXPECT_DOUBLE_EQ(fit->scale, 2.0);
-    EXPECT_DOUBLE_EQ(fit->offset.y, -1.0);
+    EXPECT_DOUBLE_EQ(fit->offset.y, 0.0);
     const auto raised = ModelFit::of_box({0, 1.0, 0}, {0, 2.8, 0});
     EXPECT_DOUBLE_EQ(raised->scale, 1.0);
-    EXPECT_DOUBLE_EQ(raised->offset.y, -2.0);
+    EXPECT_DOUBLE_EQ(raised->offset.y, -1.0);
+    const auto sunk = ModelFit::of_box({0, -0.5, 0}, {0, 0.4, 0});
+    EXPECT_DOUBLE_EQ(sunk->scale, 2.0);
+    EXPECT_DOUBLE_EQ(sunk->offset.y, 1.0);
     EXPECT_FALSE(ModelFit::of_box({0, 0, 0}, {1, 0.0005, 1}).has_value());
 }

@@ -1,7 +1,12 @@
 #include "frontend/skin_dresser.h"
 
+#include <set>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/files/user_paths.h"
+#include "engine/render/gltf_scene.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "frontend/skins.h"
 
@@ -34,6 +39,15 @@ struct Model {
         body->mesh = mesh;
     }
 };
+
+// The first mesh at or below the node of that name.
+engine::MeshInstance3D* first_mesh_in(engine::Node* n, std::string_view name, bool inside = false) {
+    inside = inside || n->name() == name;
+    if (auto* mi = dynamic_cast<engine::MeshInstance3D*>(n); mi && inside) return mi;
+    for (engine::Node* c : n->children())
+        if (engine::MeshInstance3D* f = first_mesh_in(c, name, inside)) return f;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -72,4 +86,29 @@ TEST(SkinDresser, clips_prefer_the_profession) {
     EXPECT_EQ(SkinDresser::clip(&clips, "Greet", 0), "Greet");
     EXPECT_EQ(SkinDresser::clip(&clips, "Idle", 0), "");
     EXPECT_EQ(SkinDresser::clip(nullptr, "Greet", 0), "");
+}
+
+// The shipped colonist and its pictures, as the picker and the other
+// players' figures use them: a greeting of the farmer's own, and a picture
+// of its own for every code on every skin surface.
+TEST(SkinDresser, the_shipped_colonist_greets_and_wears_every_code) {
+    engine::GltfScene scene = engine::load_glb(engine::resource_path(Skins::MODEL));
+    ASSERT_TRUE(scene.ok);
+    EXPECT_EQ(SkinDresser::clip(&scene.animations, "Greet", Skins::make(3, false)), "Greet_farm");
+    EXPECT_EQ(SkinDresser::clip(&scene.animations, "Greet", Skins::make(4, true)), "Greet");
+    EXPECT_EQ(SkinDresser::clip(&scene.animations, "Idle", Skins::make(3, false)), "Idle");
+
+    engine::MeshInstance3D* jacket = first_mesh_in(scene.root.get(), "BodyOut");
+    ASSERT_TRUE(jacket && jacket->mesh);
+    SkinDresser dresser;
+    std::set<std::vector<uint8_t>> pictures;
+    for (int code = 0; code < Skins::COUNT; ++code) {
+        SCOPED_TRACE(code);
+        dresser.apply(scene.root.get(), code);
+        auto skin = std::dynamic_pointer_cast<engine::StandardMaterial>(jacket->surface_override_material(0));
+        ASSERT_TRUE(skin && skin->albedo_texture) << "the code's picture is in the resource folder";
+        ASSERT_FALSE(skin->albedo_texture->image().empty());
+        pictures.insert(skin->albedo_texture->image().rgba8());
+    }
+    EXPECT_EQ(pictures.size(), size_t(Skins::COUNT)) << "no two looks share a picture";
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/physics_world.h"
 #include "items/item_ids.h"
 #include "planet/geom.h"
@@ -152,7 +154,11 @@ TEST(WorldHand, the_prop_ray_finds_a_crashed_pod_and_ten_blows_take_it_apart) {
     HandProp* found = reach.pod_in_reach();
     ASSERT_EQ(found, static_cast<HandProp*>(pod));
     EXPECT_EQ(found->prop_kind(), HandProp::Kind::CRASHED_POD);
-    for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) found->hit();
-    EXPECT_TRUE(pod->taken_apart());
+    for (int k = 0; k < CrashedPod::HITS_TOTAL - 1; ++k) found->hit();
+    EXPECT_FALSE(pod->taken_apart());
+    // Outside a scene tree the last blow frees the wreck at once.
+    found->hit();
+    const auto& kids = w.children();
+    EXPECT_TRUE(std::none_of(kids.begin(), kids.end(), [](const engine::Node* n) { return dynamic_cast<const CrashedPod*>(n); }));
     EXPECT_EQ(reach.pod_in_reach(), nullptr);  // its collider went with it
 }

@@ -320,6 +320,9 @@ TEST(CrashSites, bad_crash_rows_and_other_planets_make_nothing) {
 
 TEST(CrashSites, a_falling_pod_lands_as_a_registered_wreck_after_its_fall) {
     CrashScene c(/*online=*/true);
+    // The ground under the target streams in on workers: a loaded machine may
+    // take longer than the fall, and the wreck would land on no ground.
+    ASSERT_TRUE(c.s.run_until_idle());
     c.world().spawn_net_crash(0, 3, SPOT, 321, "", 0.0);
     ASSERT_EQ(c.all<FallingPod>().size(), 1u);
     FallingPod* pod = c.all<FallingPod>()[0];

@@ -1,19 +1,33 @@
 // figure_models [out_dir]: writes the remote player figure's colonist model
-// as a .glb file at its path under out_dir (default: the resource folder).
+// as a .glb file at its path under out_dir (default: the resource folder),
+// and the colonist's twelve skin pictures beside it.
+//
+// The skin parts of the colonist (face, hands, inner suit, jacket,
+// trousers, boots, hair or hat, visor) sample one small picture, each part
+// its own cell, so that a skin is only a repainting of the cells: the
+// profession's outfit and the hero's sex. The engineer's is embedded in the
+// model; the figure swaps in the others by code.
 //
 // The colonist faces +x in its own space (the figure turns it a quarter about
 // up). Its bones are nodes under "Armature": Hips, Body, Head, LArm, RArm,
 // LLeg, RLeg, each carrying its own part mesh and an "...Out" shell that the
 // armour paint covers; clips turn the bones.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/files/user_paths.h"
+#include "engine/render/image.h"
 #include "glb_builder.h"
 
 namespace {
@@ -28,6 +42,131 @@ Look look(glm::vec3 c, float rough = 0.8f, std::string name = {}) {
     l.roughness = rough;
     l.name = std::move(name);
     return l;
+}
+
+// The skin picture: a 4 × 4 grid of 16-pixel cells, one per skin part.
+enum class Part { SKIN, SUIT_IN, JACKET, TROUSERS, BOOTS, HAIR, VISOR, FACE, COUNT };
+constexpr int CELL = 16, GRID = 4, PICTURE = CELL * GRID;
+// Faces sample inside their cell with a margin, so that filtering never
+// reaches the next cell's colour.
+constexpr int CELL_MARGIN = 3;
+
+glm::vec4 cell_rect(Part part) {
+    const int k = int(part);
+    const float x0 = float((k % GRID) * CELL + CELL_MARGIN), y0 = float((k / GRID) * CELL + CELL_MARGIN);
+    const float x1 = x0 + float(CELL - 2 * CELL_MARGIN), y1 = y0 + float(CELL - 2 * CELL_MARGIN);
+    return glm::vec4(x0, y0, x1, y1) / float(PICTURE);
+}
+
+Look skin_part(Part part, float rough = 0.8f) {
+    Look l = look({1.0f, 1.0f, 1.0f}, rough);
+    l.texture_rect = cell_rect(part);
+    return l;
+}
+
+enum class Pattern { PLAIN, CROSS, CAMO, PLAID };
+
+// One profession's outfit, colours in sRGB.
+struct Outfit {
+    const char* id;
+    glm::vec3 suit_in, jacket, trousers, boots;
+    glm::vec3 hat;  // painted over the hair when hat_covers_hair
+    glm::vec3 visor;
+    Pattern jacket_pattern, suit_pattern;
+    bool hat_covers_hair;
+};
+
+constexpr Outfit OUTFITS[] = {
+    {"eng", {0.80f, 0.40f, 0.10f}, {0.95f, 0.52f, 0.13f}, {0.88f, 0.46f, 0.12f}, {0.20f, 0.15f, 0.11f},
+     {0.96f, 0.82f, 0.16f}, {0.30f, 0.33f, 0.36f}, Pattern::PLAIN, Pattern::PLAIN, true},
+    {"sci", {0.55f, 0.70f, 0.86f}, {0.94f, 0.94f, 0.91f}, {0.28f, 0.30f, 0.34f}, {0.16f, 0.13f, 0.12f},
+     {0.0f, 0.0f, 0.0f}, {0.12f, 0.13f, 0.16f}, Pattern::PLAIN, Pattern::PLAIN, false},
+    {"pil", {0.30f, 0.34f, 0.24f}, {0.46f, 0.29f, 0.16f}, {0.62f, 0.56f, 0.40f}, {0.14f, 0.10f, 0.08f},
+     {0.0f, 0.0f, 0.0f}, {0.20f, 0.21f, 0.23f}, Pattern::PLAIN, Pattern::PLAIN, false},
+    {"farm", {0.72f, 0.20f, 0.16f}, {0.26f, 0.42f, 0.66f}, {0.24f, 0.38f, 0.60f}, {0.36f, 0.24f, 0.14f},
+     {0.90f, 0.78f, 0.42f}, {0.30f, 0.33f, 0.36f}, Pattern::PLAIN, Pattern::PLAID, true},
+    {"scout", {0.30f, 0.37f, 0.22f}, {0.36f, 0.42f, 0.26f}, {0.30f, 0.34f, 0.22f}, {0.22f, 0.17f, 0.12f},
+     {0.30f, 0.38f, 0.24f}, {0.18f, 0.20f, 0.18f}, Pattern::CAMO, Pattern::CAMO, true},
+    {"med", {0.90f, 0.92f, 0.92f}, {0.96f, 0.97f, 0.97f}, {0.82f, 0.86f, 0.88f}, {0.30f, 0.32f, 0.35f},
+     {0.0f, 0.0f, 0.0f}, {0.50f, 0.70f, 0.78f}, Pattern::CROSS, Pattern::PLAIN, false},
+};
+
+// In the order of the profession table, whose ids name the skin files.
+static_assert(std::size(OUTFITS) == 6, "one outfit per profession");
+
+// A fixed small hash for the camouflage spots: the pictures come out the same on every run.
+uint32_t spot_hash(uint32_t x, uint32_t y, uint32_t salt) {
+    uint32_t h = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA77u ^ salt * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+void paint_cell(engine::Image& img, Part part, glm::vec3 colour, Pattern pattern) {
+    const int cx = (int(part) % GRID) * CELL, cy = (int(part) / GRID) * CELL;
+    for (int y = 0; y < CELL; ++y)
+        for (int x = 0; x < CELL; ++x) {
+            glm::vec3 c = colour;
+            switch (pattern) {
+                case Pattern::PLAIN: break;
+                case Pattern::CROSS: {
+                    // Bars two pixels wide and six long, in the middle of the face.
+                    const int ax = std::abs(2 * x - (CELL - 1)), ay = std::abs(2 * y - (CELL - 1));
+                    if ((ax <= 1 && ay <= 5) || (ay <= 1 && ax <= 5)) c = {0.82f, 0.12f, 0.12f};
+                    break;
+                }
+                case Pattern::CAMO: {
+                    // Blotches of two pixels: dark leaf and earth over the base green.
+                    const uint32_t h = spot_hash(uint32_t(x / 2), uint32_t(y / 2), uint32_t(part));
+                    if (h % 5 == 0) c = colour * 0.62f;
+                    else if (h % 5 == 1) c = glm::vec3(0.42f, 0.34f, 0.22f);
+                    break;
+                }
+                case Pattern::PLAID:
+                    // Flannel: darker bands every fourth row and column, darkest where they cross.
+                    if (x % 4 == 0 || y % 4 == 0) c = colour * 0.72f;
+                    if (x % 4 == 0 && y % 4 == 0) c = colour * 0.45f;
+                    break;
+            }
+            img.set_pixel(cx + x, cy + y, glm::vec4(glm::clamp(c, 0.0f, 1.0f), 1.0f));
+        }
+}
+
+// The head's cell: skin, and for a woman a fringe and strands down both
+// sides in her hair colour (under any hat). Every face of the head samples
+// this cell, so it holds nothing that belongs to the front alone.
+// Rows and columns count from the corner of the part the faces sample.
+void paint_face(engine::Image& img, glm::vec3 skin, std::optional<glm::vec3> hair) {
+    paint_cell(img, Part::FACE, skin, Pattern::PLAIN);
+    if (!hair) return;
+    const int cx = (int(Part::FACE) % GRID) * CELL, cy = (int(Part::FACE) / GRID) * CELL;
+    const int span = CELL - 2 * CELL_MARGIN;
+    for (int y = 0; y < CELL; ++y)
+        for (int x = 0; x < CELL; ++x) {
+            const int sx = std::clamp(x - CELL_MARGIN, 0, span - 1), sy = std::clamp(y - CELL_MARGIN, 0, span - 1);
+            const bool fringe = sy <= 1;
+            const bool strand = sy <= 6 && (sx <= 1 || sx >= span - 2);
+            if (fringe || strand) img.set_pixel(cx + x, cy + y, glm::vec4(*hair, 1.0f));
+        }
+}
+
+// The picture of one look: the profession's outfit; a woman's hair is
+// auburn and her skin a touch lighter.
+engine::Image skin_picture(const Outfit& o, bool female) {
+    engine::Image img(PICTURE, PICTURE, engine::ImageFormat::RGBA8);
+    img.fill({0.5f, 0.5f, 0.5f, 1.0f});
+    const glm::vec3 skin = female ? glm::vec3(0.93f, 0.77f, 0.65f) : glm::vec3(0.86f, 0.68f, 0.54f);
+    const glm::vec3 hair = female ? glm::vec3(0.52f, 0.24f, 0.12f) : glm::vec3(0.24f, 0.16f, 0.10f);
+    paint_cell(img, Part::SKIN, skin, Pattern::PLAIN);
+    paint_cell(img, Part::SUIT_IN, o.suit_in, o.suit_pattern);
+    paint_cell(img, Part::JACKET, o.jacket, o.jacket_pattern);
+    paint_cell(img, Part::TROUSERS, o.trousers, o.jacket_pattern == Pattern::CAMO ? Pattern::CAMO : Pattern::PLAIN);
+    paint_cell(img, Part::BOOTS, o.boots, Pattern::PLAIN);
+    paint_cell(img, Part::HAIR, o.hat_covers_hair ? o.hat : hair, Pattern::PLAIN);
+    paint_cell(img, Part::VISOR, o.visor, Pattern::PLAIN);
+    paint_face(img, skin, female ? std::optional<glm::vec3>(hair) : std::nullopt);
+    return img;
 }
 
 struct Bones {
@@ -47,12 +186,13 @@ void sway(GlbBuilder& b, const std::string& name, int bone, const std::vector<fl
 }
 
 void colonist(GlbBuilder& b) {
-    const Look skin = look({0.86f, 0.68f, 0.54f});
-    const Look suit_in = look({0.26f, 0.32f, 0.42f});
-    const Look jacket = look({0.2f, 0.42f, 0.68f}, 0.7f);
-    const Look trousers = look({0.22f, 0.25f, 0.3f});
-    const Look boots = look({0.16f, 0.12f, 0.1f});
-    const Look hair = look({0.24f, 0.16f, 0.1f}, 1.0f);
+    b.texture(skin_picture(OUTFITS[0], false));
+    const Look skin = skin_part(Part::SKIN);
+    const Look suit_in = skin_part(Part::SUIT_IN);
+    const Look jacket = skin_part(Part::JACKET, 0.7f);
+    const Look trousers = skin_part(Part::TROUSERS);
+    const Look boots = skin_part(Part::BOOTS);
+    const Look hair = skin_part(Part::HAIR, 1.0f);
     const Look pack = look({0.5f, 0.45f, 0.3f}, 0.9f, "PackShell");
     const Look eye = look({0.05f, 0.05f, 0.06f}, 0.4f);
 
@@ -68,12 +208,12 @@ void colonist(GlbBuilder& b) {
     b.box(packn, {0.16f, 0.42f, 0.34f}, {-0.2f, 0.36f, 0.0f}, pack);
 
     n.head = b.node("Head", n.body, {0.0f, 0.64f, 0.0f});
-    b.box(n.head, {0.24f, 0.27f, 0.22f}, {0.0f, 0.15f, 0.0f}, skin);
+    b.box(n.head, {0.24f, 0.27f, 0.22f}, {0.0f, 0.15f, 0.0f}, skin_part(Part::FACE));
     b.box(n.head, {0.26f, 0.07f, 0.24f}, {-0.01f, 0.3f, 0.0f}, hair);
     b.box(n.head, {0.02f, 0.03f, 0.03f}, {0.12f, 0.18f, 0.055f}, eye);
     b.box(n.head, {0.02f, 0.03f, 0.03f}, {0.12f, 0.18f, -0.055f}, eye);
     const int head_out = b.node("HeadOut", n.head);
-    b.box(head_out, {0.03f, 0.1f, 0.2f}, {0.125f, 0.17f, 0.0f}, look({0.3f, 0.34f, 0.38f}, 0.3f));
+    b.box(head_out, {0.03f, 0.1f, 0.2f}, {0.125f, 0.17f, 0.0f}, skin_part(Part::VISOR, 0.3f));
 
     // The right side is +z when facing +x with y up.
     for (int side : {-1, 1}) {
@@ -122,6 +262,12 @@ void colonist(GlbBuilder& b) {
     // Greet: the right arm raised and waving.
     const glm::quat up_arm = about({1, 0, 0}, -160.0f);
     sway(b, "Greet", n.rarm, {0, 25, -25, 25, -25, 0}, 1.4f, {1, 0, 0}, up_arm);
+    // The farmer's own greeting: both arms up and waving, mirrored, with a
+    // springy nod of the chest.
+    const glm::quat up_left_arm = about({1, 0, 0}, 160.0f);
+    sway(b, "Greet_farm", n.rarm, {0, 25, -25, 25, -25, 0}, 1.4f, {1, 0, 0}, up_arm);
+    sway(b, "Greet_farm", n.larm, {0, -25, 25, -25, 25, 0}, 1.4f, {1, 0, 0}, up_left_arm);
+    sway(b, "Greet_farm", n.body, {0, -4, 0, -4, 0, 0}, 1.4f);
 }
 
 struct Model {
@@ -149,5 +295,18 @@ int main(int argc, char** argv) {
             std::printf("%s\n", path.c_str());
         }
     }
+    for (const Outfit& o : OUTFITS)
+        for (bool female : {false, true}) {
+            const std::string path =
+                (out / "models/Colonist/skins" / (std::string(o.id) + (female ? "_f.png" : "_m.png"))).string();
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+            if (!skin_picture(o, female).save_png(path)) {
+                std::fprintf(stderr, "figure_models: cannot write %s\n", path.c_str());
+                ++failed;
+            } else {
+                std::printf("%s\n", path.c_str());
+            }
+        }
     return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // front_shots OUT_DIR: menu.png (the main menu), worlds.png (saved worlds with
 // three slots), new_world.png, offer.png (the tutorial offer), picker.png
-// (the hero picker), settings.png, credits.png, and game_over_0.png,
+// (the hero picker greeting), picker_farmer.png (the farmer's own greeting),
+// picker_turned.png (idling on the turntable), settings.png, credits.png,
+// and game_over_0.png,
 // game_over_3.png, game_over_8.png, game_over_10.png (the game-over screen at
 // those seconds; its report panel is fully in by 9.1 s).
 // The menu runs on a user folder of its own. Exit code 1 without a display.
@@ -18,6 +20,7 @@
 #include "frontend/menu.h"
 #include "frontend/save.h"
 #include "frontend/settings.h"
+#include "frontend/skin_picker.h"
 #include "player/hero_life.h"
 #include "player/player.h"
 #include "sky/solar_system.h"
@@ -86,6 +89,17 @@ int main(int argc, char** argv) {
     menu->open_picker();
     frames(40);
     shot("picker.png");
+    if (SkinPicker* picker = menu->picker()) {
+        picker->step(3);
+        picker->set_female(true);
+        frames(30);
+        shot("picker_farmer.png");
+        // Past the greeting, two seconds on the turntable.
+        frames(90 + 120);
+        shot("picker_turned.png");
+        picker->cancel();
+        frames(1);
+    }
     menu = open_menu();
     menu->show_screen(MenuScreen::SETTINGS);
     frames(2);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include <stb_image_write.h>
 #include <tiny_gltf.h>
 
 #include "engine/render/primitive_meshes.h"
@@ -52,6 +53,12 @@ int GlbBuilder::node(const std::string& name, int parent, const glm::vec3& at, c
 
 void GlbBuilder::_add(int n, engine::SurfaceArrays a, const glm::vec3& centre, const glm::quat& turn,
                       const Look& look) {
+    if (look.textured()) {
+        const glm::vec4 r = look.texture_rect;
+        for (glm::vec2& uv : a.uvs) uv = {r.x + (r.z - r.x) * uv.x, r.y + (r.w - r.y) * uv.y};
+    } else {
+        a.uvs.clear();
+    }
     for (glm::vec3& v : a.vertices) v = turn * v + centre;
     for (glm::vec3& v : a.normals) v = turn * v;
     _nodes[size_t(n)].shapes.push_back({std::move(a), look});
@@ -80,11 +87,36 @@ bool GlbBuilder::write(const std::string& path) const {
     m.asset.generator = "prop_models";
     m.buffers.resize(1);
     std::vector<unsigned char>& buf = m.buffers[0].data;
+    // The picture goes in first, as a PNG in the file's own buffer.
+    int picture_texture = -1;
+    if (!_picture.empty() && _picture.format() == engine::ImageFormat::RGBA8) {
+        std::vector<unsigned char> png;
+        stbi_write_png_to_func(
+            [](void* out, void* data, int size) {
+                auto* bytes = static_cast<const unsigned char*>(data);
+                static_cast<std::vector<unsigned char>*>(out)->insert(static_cast<std::vector<unsigned char>*>(out)->end(),
+                                                                      bytes, bytes + size);
+            },
+            &png, _picture.width(), _picture.height(), 4, _picture.rgba8().data(), _picture.width() * 4);
+        if (!png.empty()) {
+            tinygltf::Image im;
+            im.name = "skin";
+            im.mimeType = "image/png";
+            im.bufferView = add_view(m, put_bytes(buf, png), png.size(), 0);
+            m.images.push_back(im);
+            tinygltf::Texture t;
+            t.source = int(m.images.size()) - 1;
+            m.textures.push_back(t);
+            picture_texture = int(m.textures.size()) - 1;
+        }
+    }
     std::map<std::string, int> materials;
     auto material = [&](const Look& l) {
+        const bool textured = l.textured() && picture_texture >= 0;
         char key[160];
-        std::snprintf(key, sizeof key, "%s|%.3f %.3f %.3f|%.2f %.2f|%.2f %.2f %.2f", l.name.c_str(), l.color.r,
-                      l.color.g, l.color.b, l.roughness, l.metallic, l.emission.r, l.emission.g, l.emission.b);
+        std::snprintf(key, sizeof key, "%s|%.3f %.3f %.3f|%.2f %.2f|%.2f %.2f %.2f|%d", l.name.c_str(), l.color.r,
+                      l.color.g, l.color.b, l.roughness, l.metallic, l.emission.r, l.emission.g, l.emission.b,
+                      textured ? 1 : 0);
         if (auto it = materials.find(key); it != materials.end()) return it->second;
         tinygltf::Material mat;
         mat.name = l.name.empty() ? "paint" : l.name;
@@ -92,6 +124,7 @@ bool GlbBuilder::write(const std::string& path) const {
         mat.pbrMetallicRoughness.roughnessFactor = l.roughness;
         mat.pbrMetallicRoughness.metallicFactor = l.metallic;
         mat.emissiveFactor = {l.emission.r, l.emission.g, l.emission.b};
+        if (textured) mat.pbrMetallicRoughness.baseColorTexture.index = picture_texture;
         m.materials.push_back(mat);
         return materials[key] = int(m.materials.size()) - 1;
     };
@@ -126,6 +159,12 @@ bool GlbBuilder::write(const std::string& path) const {
                     p.attributes["NORMAL"] =
                         add_accessor(m, add_view(m, no, a.normals.size() * 12, TINYGLTF_TARGET_ARRAY_BUFFER),
                                      TINYGLTF_COMPONENT_TYPE_FLOAT, a.normals.size(), TINYGLTF_TYPE_VEC3);
+                }
+                if (a.uvs.size() == a.vertices.size()) {
+                    const int uo = put_bytes(buf, a.uvs);
+                    p.attributes["TEXCOORD_0"] =
+                        add_accessor(m, add_view(m, uo, a.uvs.size() * 8, TINYGLTF_TARGET_ARRAY_BUFFER),
+                                     TINYGLTF_COMPONENT_TYPE_FLOAT, a.uvs.size(), TINYGLTF_TYPE_VEC2);
                 }
                 std::vector<uint32_t> idx = a.indices;
                 if (idx.empty())

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/image.h"
 #include "engine/render/mesh.h"
 
 class GlbBuilder {
@@ -18,6 +19,11 @@ public:
         float metallic = 0.0f;
         glm::vec3 emission{0.0f};
         std::string name;  // the material's name ("glow..." lights up on lamps)
+        // When x >= 0: the look samples the builder's picture (see texture()),
+        // every face of a shape mapped onto this (u0, v0, u1, v1) rectangle;
+        // color then tints the picture.
+        glm::vec4 texture_rect{-1.0f};
+        bool textured() const { return texture_rect.x >= 0.0f; }
     };
 
     // A node under `parent` (-1: a root); returns its index.
@@ -33,6 +39,8 @@ public:
     // One node's rotation keys in a clip; tracks of one clip name make one
     // animation, so a clip can move many nodes.
     void track(const std::string& clip_name, int node, std::vector<float> times, std::vector<glm::quat> turns);
+    // The one picture that textured looks sample, embedded in the file as a PNG.
+    void texture(engine::Image picture) { _picture = std::move(picture); }
     bool write(const std::string& path) const;
 
 private:
@@ -57,4 +65,5 @@ private:
     void _add(int node, engine::SurfaceArrays a, const glm::vec3& centre, const glm::quat& turn, const Look& look);
     std::vector<Node> _nodes;
     std::vector<Clip> _clips;
+    engine::Image _picture;
 };
