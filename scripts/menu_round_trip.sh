@@ -26,6 +26,18 @@ trap cleanup EXIT
 shot() { xwd -root -silent | convert xwd:- "$out/$1.png" 2>/dev/null || true; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
 alive() { kill -0 "$gpid" 2>/dev/null || { echo "the game exited; see $out/game.log" >&2; exit 1; }; }
+# Lines of the game's log holding a text; waiting for one more of them than
+# were there before an action paces the script by what the game did, not by
+# guessed delays that a slow machine overruns.
+seen() { grep -cF -- "$1" "$out/game.log" || true; }
+wait_past() {  # TEXT COUNT_BEFORE [SECONDS]
+  local limit=$(( ${3:-180} * 10 ))
+  for ((k = 0; k < limit; ++k)); do
+    [ "$(seen "$1")" -gt "$2" ] && return 0
+    alive; sleep 0.1
+  done
+  echo "no \"$1\" in $out/game.log" >&2; exit 1
+}
 # The hero's feet in the one slot of the user folder.
 hero_pos() {
   python3 - "$user/saves" <<'EOF'
@@ -43,23 +55,34 @@ click 640 440 2                     # "Нет, сразу играть"
 shot menu
 click 640 331 2                     # "Новая игра"
 shot new_world
-click 640 422 25                    # "Начать"; the planet streams in under the cover
+woke=$(seen "пробуждение завершено")
+click 640 422 1                     # "Начать"; the planet streams in under the cover
+wait_past "пробуждение завершено" "$woke"; sleep 1
 alive; shot game
 # A few steps away from the landing point, so that a load that put the hero
 # back at the landing point could not pass.
 xdotool keydown w; sleep 2; xdotool keyup w; sleep 1
-xdotool key F5; sleep 2
+saves=$(seen "Игра сохранена")
+xdotool key F5; wait_past "Игра сохранена" "$saves"
 first=$(hero_pos); echo "saved with F5: $first"
 xdotool key Escape; sleep 1
 shot pause
-click 640 420 4                     # "Сохранить и выйти в меню"
+menus=$(seen "to the main menu")
+click 640 420 1                     # "Сохранить и выйти в меню"
+wait_past "to the main menu" "$menus"; sleep 2
 alive; shot back_in_menu
 left=$(hero_pos); echo "saved on leaving: $left"
 click 640 275 2                     # "Загрузить мир"
 shot worlds
-click 605 310 25                    # the world's row
+loads=$(seen "Игра загружена")
+click 605 310 1                     # the world's row
+wait_past "Игра загружена" "$loads"
+# The hero is held until the ground under it is solid; a few seconds more
+# for any fall a faulty load would start.
+sleep 5
 alive; shot loaded
-xdotool key F5; sleep 2
+saves=$(seen "Игра сохранена")
+xdotool key F5; wait_past "Игра сохранена" "$saves"
 again=$(hero_pos); echo "saved after loading: $again"
 # The roads taken, in order, as the game logged them.
 roads=$(grep -o '\[app\] \(to the main menu\|into a new world\|into a saved world\)' "$out/game.log" | tr '\n' ';')

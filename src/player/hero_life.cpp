@@ -226,6 +226,7 @@ void HeroLife::leave_seat_and_deck() {
 }
 
 int HeroLife::block_at(const glm::dvec3& pos) { return _hero.world ? _hero.world->get_block_at(pos) : int(Vox::AIR); }
+bool HeroLife::ground_solid_at(const glm::dvec3& pos) { return _hero.world && _hero.world->_chunk_ready_at(pos); }
 
 std::string HeroLife::display_name() { return _hero.display_name(); }
 

@@ -98,6 +98,7 @@ public:
     void set_hidden(bool hidden) override;
     void leave_seat_and_deck() override;
     int block_at(const glm::dvec3& pos) override;
+    bool ground_solid_at(const glm::dvec3& pos) override;
     std::string display_name() override;
     bool has_hud() const override;
     void show_wake_button(bool on) override;

@@ -37,6 +37,9 @@ public:
     virtual void set_hidden(bool hidden) = 0;
     virtual void leave_seat_and_deck() {}
     virtual int block_at(const glm::dvec3& pos) = 0;
+    // Whether the ground at pos can be stood on yet: its blocks may be known
+    // frames before their collision shape is in.
+    virtual bool ground_solid_at(const glm::dvec3& /*pos*/) { return true; }
     virtual std::string display_name() = 0;
 
     // The HUD; without one, notices and menus do nothing.

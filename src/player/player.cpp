@@ -214,8 +214,12 @@ void Player::_start_up() {
         if (save) {
             const engine::Json data = save->read_save();
             engine::Node* system = parent() ? parent()->find_child("SolarSystem") : nullptr;
-            if (data.is_object() && !data.empty() && save->apply_save(data, world, this, system) && hud)
-                hud->notify("Игра загружена");
+            if (data.is_object() && !data.empty() && save->apply_save(data, world, this, system)) {
+                // The saved spot's ground is still streaming in: held there
+                // until it can be stood on, as after any other placement.
+                _life->sleep._await_ground = SleepWake::GROUND_WAIT;
+                if (hud) hud->notify("Игра загружена");
+            }
         }
     }
     if (input)

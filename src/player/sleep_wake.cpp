@@ -159,12 +159,16 @@ void SleepWake::place_at_home(const glm::dvec3& pos, std::string_view note) {
 
 bool SleepWake::await_ground_step(double delta) {
     if (_await_ground <= 0.0) return false;
-    _await_ground -= delta;
     const glm::dvec3 p = _host.hero_position(), u = _host.hero_up();
-    for (double d : {0.5, 1.5, 2.5, 3.5, 4.5})
-        if (_host.block_at(p - u * d) != Vox::AIR) {
-            _await_ground = 0.0;
-            break;
-        }
+    for (double d : {0.5, 1.5, 2.5, 3.5, 4.5}) {
+        const glm::dvec3 at = p - u * d;
+        if (_host.block_at(at) == Vox::AIR) continue;
+        // Ground known below but not solid yet: its shape is frames away
+        // however slow the streaming, so the hero waits for it whatever the
+        // time, or it would fall through the ground it was put on.
+        if (_host.ground_solid_at(at)) _await_ground = 0.0;
+        return true;
+    }
+    _await_ground -= delta;
     return true;
 }

@@ -74,6 +74,12 @@ public:
     static ChunkKey chunk_key_at(const glm::dvec3& pos);
     // Blocks until every running task ended and forgets them all.
     void wait_all();
+    // Blocks until every running task ended and keeps them: the next frame's
+    // reap takes their records as usual. A caller that waits before each
+    // frame sees the same frames whatever the workers' speed.
+    void finish_running() {
+        if (_pool) _pool->wait_all();
+    }
 
     const ChunkKey& player_chunk() const { return _player_chunk; }
     void set_player_chunk(const ChunkKey& key) { _player_chunk = key; }

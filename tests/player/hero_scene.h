@@ -2,11 +2,9 @@
 // A headless game scene with the hero on planet 0: World, SolarSystem,
 // Player, HUD and Touch, a few chunks streamed around the spawn. Helpers
 // flatten a patch of ground, fill cells and step the tree.
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -96,7 +94,13 @@ struct HeroScene {
         std::filesystem::remove(settings_file, ec);
     }
 
+    // One physics step. The chunk tasks the last frame handed out finish
+    // first, so a rebuild always lands on the frame after the edit: the hero
+    // meets the same ground in the same frame on an idle machine and on a
+    // loaded one, where a racing worker could still be meshing an edit while
+    // the hero falls through the stale shape.
     void frame() {
+        world->pipeline().finish_running();
         tree.frame(engine::SceneTree::PHYSICS_DT);
         input.end_frame();
     }
@@ -109,7 +113,6 @@ struct HeroScene {
             if (world->pending_count() == 0 && world->pipeline().pending_records() == 0 &&
                 world->pipeline().running_count() == 0)
                 return true;
-            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return false;
     }
@@ -136,8 +139,11 @@ struct HeroScene {
     static glm::dvec3 standing_on(const BlockCell& c, int top) {
         return Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91);
     }
-    // Puts the hero there and lets it settle on the floor.
+    // Puts the hero there and lets it settle on the floor. Edits made just
+    // before are meshed and solid first, or the hero would land on the shape
+    // the ground had before them.
     void stand(const BlockCell& c, int top) {
+        ASSERT_TRUE(run_until_idle());
         player->set_position_d(standing_on(c, top));
         player->velocity = glm::dvec3(0.0);
         player->_init_facing();

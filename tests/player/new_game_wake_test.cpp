@@ -13,10 +13,7 @@ TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {
     Player& hero = *s.player;
     ASSERT_TRUE(hero.life().sleep._want_wake);
     Pod* pod = nullptr;
-    for (int k = 0; k < 20000 && !(pod = PodAccess::find_pod_anywhere(s.world)); ++k) {
-        s.frame();
-        if (s.world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    for (int k = 0; k < 20000 && !(pod = PodAccess::find_pod_anywhere(s.world)); ++k) s.frame();
     ASSERT_NE(pod, nullptr);
     EXPECT_EQ(pod->prints_left(), 1);
     EXPECT_TRUE(pod->_open);
@@ -37,10 +34,7 @@ TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {
     }
     // 3.5 s once the ground below is loaded, then the 2.6 s wake-up.
     int lay = 0;
-    for (; lay < 60 * 60 && hero.life().sleep._want_wake; ++lay) {
-        s.frame();
-        if (s.world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    for (; lay < 60 * 60 && hero.life().sleep._want_wake; ++lay) s.frame();
     EXPECT_FALSE(hero.life().sleep._want_wake);
     EXPECT_TRUE(hero.life().sleep.waking());
     for (int k = 0; k < 60 * 3; ++k) s.frame();

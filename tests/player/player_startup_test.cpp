@@ -1,11 +1,15 @@
 // The hero's start-up: links, registration, the starting kit and pins, the
 // creative set, loading on start.
+#include <condition_variable>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/camera_3d.h"
 #include "frontend/skins.h"
 #include "hero_scene.h"
 #include "items/items.h"
+#include "player/sleep_wake.h"
 
 TEST(PlayerStartup, registers_with_world_and_hud_and_gives_the_kit) {
     HeroScene s(1, true, [](HeroScene& h) {
@@ -84,4 +88,57 @@ TEST(PlayerStartup, without_a_world_the_hero_is_inert) {
     EXPECT_EQ(h->body(), nullptr);
     h->give(Items::APPLE, 200);  // no World: nothing to spill onto, no crash
     EXPECT_EQ(h->save_game(), false);
+}
+
+// A loaded hero stays where the save put it until the ground under it can be
+// stood on: on a loaded machine the blocks arrive well before their shape,
+// and a hero let go on blocks without one fell through the planet and was
+// put back somewhere else.
+TEST(PlayerStartup, a_loaded_hero_waits_for_solid_ground) {
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool open = false;
+        void wait() {
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [this] { return open; });
+        }
+        void release() {
+            {
+                std::lock_guard<std::mutex> l(m);
+                open = true;
+            }
+            cv.notify_all();
+        }
+        ~Gate() { release(); }  // a failed assertion must not leave a task waiting
+    } gate;                     // before the scene: its end waits for the held tasks
+    HeroScene s(1, true, [](HeroScene& h) {
+        h.settings.set_v("load_on_start", true);
+        h.save.record = engine::Json{{"version", 2}};
+    });
+    ASSERT_EQ(s.save.applied, 1);
+    // The blocks come in; every mesh, and so every collision shape, is held.
+    ChunkPipeline& p = s.world->pipeline();
+    ChunkJobs jobs = p.jobs();
+    jobs.mesh = [mesh = jobs.mesh, &gate](const MeshJob& j) {
+        gate.wait();
+        return mesh(j);
+    };
+    p.set_jobs(jobs);
+    const glm::dvec3 start = s.player->position_d();
+    const double held_s = 2.0 * SleepWake::GROUND_WAIT;  // longer than any wait for blocks
+    for (int k = 0; k < int(held_s / engine::SceneTree::PHYSICS_DT); ++k) {
+        s.tree.frame(engine::SceneTree::PHYSICS_DT);
+        s.input.end_frame();
+    }
+    bool ground_known = false;
+    for (double d = 0.5; d < 4.6; d += 1.0) ground_known |= s.world->get_block_at(start - s.up() * d) != Vox::AIR;
+    EXPECT_TRUE(ground_known);
+    EXPECT_LT(glm::distance(s.player->position_d(), start), 1e-6);
+
+    gate.release();
+    ASSERT_TRUE(s.run_until_idle());
+    s.frames(60);
+    EXPECT_TRUE(s.player->body()->is_on_floor());
+    EXPECT_LT(glm::distance(s.player->position_d(), start), 1.5);  // dropped onto the ground below
 }

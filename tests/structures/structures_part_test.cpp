@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <glm/geometric.hpp>
 
 #include "planet/vox.h"
@@ -28,7 +25,7 @@ TEST(StructuresPart, starter_ruins_follow_the_crash_site_once_at_the_city_centre
     for (int k = 0; k < 20000 && !s.world->_wreck_placed; ++k) {
         s.frame();
         EXPECT_EQ(s.world->find_child("StarterRuins"), nullptr);
-        if (s.world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        s.world->pipeline().finish_running();
     }
     ASSERT_TRUE(s.world->_wreck_placed);
     ASSERT_EQ(pods.size(), 1u);

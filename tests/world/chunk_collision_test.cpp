@@ -79,13 +79,14 @@ bool hit_at(World& w, const Chunk& c, float x) {
     return hit.has_value();
 }
 
-// Reaps and applies until no build runs and nothing waits to be applied.
+// Reaps and applies until no build runs and nothing waits to be applied;
+// each round first waits for the running builds, however slow the workers.
 bool drain(ChunkPipeline& p) {
-    for (int n = 0; n < 5000; ++n) {
+    for (int n = 0; n < 100; ++n) {
+        p.finish_running();
         p._reap();
         p._apply_some();
         if (p.collision_builds_running() == 0 && p.pending_records() == 0) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
 }

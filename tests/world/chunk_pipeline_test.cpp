@@ -121,7 +121,7 @@ TEST(ChunkPipeline, pending_count_is_zero_exactly_when_queues_and_tasks_are_empt
     for (int n = 0; n < 2000 && s.world->pending_count() > 0; ++n) {
         const int want = int(p.gen_queue().size() + p.mesh_queue().size() + p.dirty().size()) + p.running_count();
         EXPECT_EQ(s.world->pending_count(), want);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        p.finish_running();
         s.frame();
     }
     EXPECT_EQ(s.world->pending_count(), 0);

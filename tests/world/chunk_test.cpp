@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "planet/mesh_result.h"
 #include "world/world_fixture.h"
 
@@ -40,10 +37,10 @@ TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
     // their worker builds land.
     EXPECT_TRUE(p.chunk(here)->collides());
     EXPECT_FALSE(p.chunk(next)->collides());
-    for (int n = 0; n < 5000 && (p.collision_builds_running() > 0 || p.pending_records() > 0); ++n) {
+    for (int n = 0; n < 100 && (p.collision_builds_running() > 0 || p.pending_records() > 0); ++n) {
+        p.finish_running();
         p._reap();
         p._apply_some();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_TRUE(p.chunk(next)->collides());
     EXPECT_FALSE(p.chunk(far)->collides());

@@ -48,12 +48,14 @@ struct WorldScene {
         body->pos = Geom::direction(k.face, k.ci * 16 + 8.0, k.cj * 16 + 8.0) * (Geom::RADIUS + 10.0);
     }
     void frame() { tree.frame(1.0 / 60.0); }
-    // Frames until nothing is pending; false when it took too long.
+    // Frames until nothing is pending; false when it took too long. Each
+    // frame first waits for the tasks the last one handed out, so the frames
+    // it takes do not depend on how fast the workers are.
     bool run_until_idle(int max_frames = 20000) {
         for (int n = 0; n < max_frames; ++n) {
+            world->pipeline().finish_running();
             frame();
             if (world->pending_count() == 0 && world->pipeline().pending_records() == 0) return true;
-            if (world->pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return false;
     }

@@ -2,7 +2,6 @@
 // the lower half, sky in the upper half, shade that keeps its colour, water
 // drawn translucent over its bed.
 #include <cstdlib>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +54,7 @@ TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     game->camera()->place(spawn + up * 4.0, east);  // level gaze: horizon across the middle
     for (int n = 0; n < 20000 && (n < 3 || w.pending_count() > 0 || w.pipeline().pending_records() > 0); ++n) {
         tree.frame(1.0 / 60.0);
-        if (w.pipeline().running_count() > 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        w.pipeline().finish_running();
     }
     ASSERT_EQ(w.pending_count(), 0);
     window->poll_events();
