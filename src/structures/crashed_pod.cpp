@@ -134,16 +134,7 @@ void CrashedPod::_make_flames() {
     // Glowing tongues of fire on the hull: nested cones that add their light
     // to what lies behind them, so they read as flame from every side.
     if (!_model) return;
-    auto glow = [](glm::vec3 rgb) {
-        auto m = std::make_shared<engine::StandardMaterial>();
-        m->albedo_color = glm::vec4(rgb, 1.0f);
-        m->state.unshaded = true;
-        m->state.blend = engine::BlendMode::Add;
-        m->state.transparency = engine::Transparency::AlphaBlend;
-        m->state.depth_write = false;
-        m->state.cull = engine::CullMode::Disabled;
-        return m;
-    };
+    auto glow = [](glm::vec3 rgb) { return ShuttleModel::flame_material(rgb); };
     const auto outer = glow({0.95f, 0.38f, 0.08f});
     const auto inner = glow({1.0f, 0.78f, 0.35f});
     const glm::vec3 spots[] = {{0.0f, 0.3f, 2.2f}, {0.9f, 0.2f, 0.75f}, {-0.3f, 0.7f, -0.2f}};

@@ -57,17 +57,7 @@ void FallingPod::_build() {
     // A streak of fire behind the hull: nested cones that add their light to
     // the sky, long and bright enough to be seen from far away.
     _trail = make_child<engine::Node3D>("Trail");
-    auto glow = [](glm::vec3 rgb) {
-        auto m = std::make_shared<engine::StandardMaterial>();
-        m->albedo_color = glm::vec4(rgb, 1.0f);
-        m->state.unshaded = true;
-        m->state.blend = engine::BlendMode::Add;
-        m->state.transparency = engine::Transparency::AlphaBlend;
-        m->state.depth_write = false;
-        m->state.cull = engine::CullMode::Disabled;
-        m->state.fog = false;
-        return m;
-    };
+    auto glow = [](glm::vec3 rgb) { return ShuttleModel::flame_material(rgb, /*fogged=*/false); };
     const struct {
         const char* name;
         float radius, length;

@@ -81,3 +81,15 @@ engine::Node3D* ShuttleModel::build(engine::Node3D& parent, std::string_view var
     tube(*model, "Debris_Antenna", 0.03f, 0.05f, 0.9f, {0.45f, 1.05f, -0.6f}, metal, false);
     return model;
 }
+
+std::shared_ptr<engine::StandardMaterial> ShuttleModel::flame_material(const glm::vec3& rgb, bool fogged) {
+    auto m = std::make_shared<engine::StandardMaterial>();
+    m->albedo_color = glm::vec4(rgb, 1.0f);
+    m->state.unshaded = true;
+    m->state.blend = engine::BlendMode::Add;
+    m->state.transparency = engine::Transparency::AlphaBlend;
+    m->state.depth_write = false;
+    m->state.cull = engine::CullMode::Disabled;
+    m->state.fog = fogged;
+    return m;
+}

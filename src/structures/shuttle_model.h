@@ -26,4 +26,9 @@ struct ShuttleModel {
     // Without fog it stays plain to see far up in the sky.
     static engine::Node3D* build(engine::Node3D& parent, std::string_view variant,
                                  std::vector<std::shared_ptr<engine::StandardMaterial>>& heat, bool fogged = true);
+
+    // The material of fire drawn as light: unshaded, added onto what lies
+    // behind, seen from both sides and writing no depth, so nested shapes of
+    // it read as flame from every side.
+    static std::shared_ptr<engine::StandardMaterial> flame_material(const glm::vec3& rgb, bool fogged = true);
 };
