@@ -14,6 +14,7 @@
 #include "items/drop_item.h"
 #include "items/items_part.h"
 #include "items/item_ids.h"
+#include "net_inbox.h"
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "sky/sky_clock.h"
@@ -29,22 +30,6 @@ using engine::NetValue;
 namespace {
 
 constexpr int SERVER = engine::NetTransport::SERVER_ID;
-
-struct Inbox {
-    std::vector<std::pair<std::string, NetArgs>> got;
-    int count(std::string_view name) const {
-        int n = 0;
-        for (const auto& [m, a] : got) n += m == name;
-        return n;
-    }
-    std::vector<const NetArgs*> all(std::string_view name) const {
-        std::vector<const NetArgs*> out;
-        for (const auto& [m, a] : got)
-            if (m == name) out.push_back(&a);
-        return out;
-    }
-    void clear() { got.clear(); }
-};
 
 constexpr const char* ANSWERS[] = {"z2_crash", "z2_crash_done", "put_drop"};
 
@@ -352,19 +337,6 @@ TEST_F(CrashPods, a_peer_that_has_not_logged_in_proposes_and_opens_nothing) {
 // ---------------------------------------------------------------- the client's side
 
 namespace {
-
-World* enter_game(NetPeer& p) {
-    auto scene = std::make_unique<engine::Node>("Game");
-    auto w = std::make_unique<World>();
-    WorldPartsSetup parts;
-    parts.net = p.net;
-    install_world_parts(*w, parts);
-    World* world = w.get();
-    scene->add_child(std::move(w));
-    p.tree.set_current_scene(std::move(scene));
-    world->load_planet(PlanetTable::profile_of(0));
-    return world;
-}
 
 template <class T>
 std::vector<T*> nodes_of(World& w) {

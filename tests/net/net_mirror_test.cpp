@@ -10,6 +10,7 @@
 #include "items/corpse.h"
 #include "items/items_part.h"
 #include "items/pickup.h"
+#include "net_inbox.h"
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -26,20 +27,6 @@ using engine::NetDict;
 using engine::NetValue;
 
 namespace {
-
-// Gives a client's program the game scene with a World of planet 0.
-World* enter_game(NetPeer& p) {
-    auto scene = std::make_unique<engine::Node>("Game");
-    auto w = std::make_unique<World>();
-    WorldPartsSetup parts;
-    parts.net = p.net;
-    install_world_parts(*w, parts);
-    World* world = w.get();
-    scene->add_child(std::move(w));
-    p.tree.set_current_scene(std::move(scene));
-    world->load_planet(PlanetTable::profile_of(0));
-    return world;
-}
 
 NetArray chest_row(const glm::dvec3& at) {
     const glm::dvec3 up = glm::normalize(at), east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));

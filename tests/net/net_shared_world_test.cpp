@@ -9,6 +9,7 @@
 #include "machines/cookware_machine.h"
 #include "net/kit_rules.h"
 #include "net/world_file.h"
+#include "net_inbox.h"
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -25,26 +26,6 @@ using engine::NetValue;
 namespace {
 
 constexpr int SERVER = engine::NetTransport::SERVER_ID;
-
-// Every answer a client gets, by name, in order.
-struct Inbox {
-    std::vector<std::pair<std::string, NetArgs>> got;
-    int count(std::string_view name) const {
-        int n = 0;
-        for (const auto& [m, a] : got) n += m == name;
-        return n;
-    }
-    const NetArgs* last(std::string_view name) const {
-        for (auto it = got.rbegin(); it != got.rend(); ++it)
-            if (it->first == name) return &it->second;
-        return nullptr;
-    }
-    std::string denial() const {
-        const NetArgs* a = last("claim_denied");
-        return a ? a[0][0].as_text() : "";
-    }
-    void clear() { got.clear(); }
-};
 
 constexpr const char* ANSWERS[] = {"claim_denied", "put_block", "world_chunk_edits", "put_prop", "take_prop",
                                    "put_prop_state", "cracked_add", "chest_state", "chest_taken", "chest_spill",
