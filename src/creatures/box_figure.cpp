@@ -22,14 +22,14 @@ std::shared_ptr<engine::Material> figure_material() {
     return m;
 }
 
-glm::mat3 euler_yxz(const glm::dvec3& r) {
+}  // namespace
+
+glm::mat3 BoxFigure::euler_yxz(const glm::dvec3& r) {
     const glm::mat4 m = glm::rotate(glm::mat4(1.0f), float(r.y), glm::vec3(0, 1, 0)) *
                         glm::rotate(glm::mat4(1.0f), float(r.x), glm::vec3(1, 0, 0)) *
                         glm::rotate(glm::mat4(1.0f), float(r.z), glm::vec3(0, 0, 1));
     return glm::mat3(m);
 }
-
-}  // namespace
 
 std::shared_ptr<engine::Mesh> BoxFigure::boxes_mesh(const std::vector<ModelBox>& boxes) {
     engine::SurfaceArrays all;

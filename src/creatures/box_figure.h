@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include "creatures/chicken_model.h"
@@ -35,7 +36,10 @@ public:
               const glm::dvec3& offset = glm::dvec3(0.0));
     size_t part_count() const { return _pivots.size(); }
 
+    // One mesh of coloured boxes, lit and seen from both sides.
     static std::shared_ptr<engine::Mesh> boxes_mesh(const std::vector<ModelBox>& boxes);
+    // The turn of Euler angles: yaw about y, then pitch about x, then roll about z.
+    static glm::mat3 euler_yxz(const glm::dvec3& r);
 
 private:
     std::vector<engine::Node3D*> _pivots;

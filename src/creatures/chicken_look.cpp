@@ -5,52 +5,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "creatures/box_figure.h"
 #include "creatures/chicken.h"
-#include "engine/render/color_space.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
-#include "engine/render/primitive_meshes.h"
-
-namespace {
-
-std::shared_ptr<engine::Material> chicken_material() {
-    static std::shared_ptr<engine::StandardMaterial> m = [] {
-        auto mat = std::make_shared<engine::StandardMaterial>();
-        mat->vertex_color_as_albedo = true;
-        mat->roughness = 0.9f;
-        mat->state.cull = engine::CullMode::Disabled;
-        return mat;
-    }();
-    return m;
-}
-
-std::shared_ptr<engine::Mesh> boxes_mesh(const std::vector<ModelBox>& boxes) {
-    engine::SurfaceArrays all;
-    for (const ModelBox& b : boxes) {
-        engine::SurfaceArrays one = engine::PrimitiveMeshes::box(glm::vec3(b.size));
-        const glm::vec3 lin = engine::ColorSpace::srgb_to_linear(glm::vec3(b.colour));
-        const auto base = uint32_t(all.vertices.size());
-        for (size_t v = 0; v < one.vertices.size(); ++v) {
-            all.vertices.push_back(one.vertices[v] + glm::vec3(b.centre));
-            all.normals.push_back(v < one.normals.size() ? one.normals[v] : glm::vec3(0, 1, 0));
-            all.colors.push_back(glm::vec4(lin, 1.0f));
-        }
-        if (one.indices.empty())
-            for (uint32_t v = 0; v < one.vertices.size(); ++v) all.indices.push_back(base + v);
-        else
-            for (uint32_t i : one.indices) all.indices.push_back(base + i);
-    }
-    return engine::PrimitiveMeshes::make(std::move(all), chicken_material());
-}
-
-glm::mat3 euler_yxz(const glm::dvec3& r) {
-    const glm::mat4 m = glm::rotate(glm::mat4(1.0f), float(r.y), glm::vec3(0, 1, 0)) *
-                        glm::rotate(glm::mat4(1.0f), float(r.x), glm::vec3(1, 0, 0)) *
-                        glm::rotate(glm::mat4(1.0f), float(r.z), glm::vec3(0, 0, 1));
-    return glm::mat3(m);
-}
-
-}  // namespace
 
 void ChickenLook::_build(const ChickenModel& m) {
     if (_root) {
@@ -65,7 +23,7 @@ void ChickenLook::_build(const ChickenModel& m) {
         auto* pivot = parent->make_child<engine::Node3D>(p.name);
         if (!p.boxes.empty()) {
             auto* mi = pivot->make_child<engine::MeshInstance3D>("Mesh");
-            mi->mesh = boxes_mesh(p.boxes);
+            mi->mesh = BoxFigure::boxes_mesh(p.boxes);
             mi->cast_shadow = false;
         }
         _pivots.push_back(pivot);
@@ -90,7 +48,7 @@ void ChickenLook::sync(const Chicken& c) {
     for (size_t k = 0; k < _pivots.size(); ++k) {
         const ModelPart& part = m.parts()[k];
         _pivots[k]->position = glm::vec3(part.pos);
-        _pivots[k]->basis = euler_yxz(part.rot);
+        _pivots[k]->basis = BoxFigure::euler_yxz(part.rot);
     }
 }
 

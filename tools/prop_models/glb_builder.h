@@ -25,6 +25,17 @@ public:
         glm::vec4 texture_rect{-1.0f};
         bool textured() const { return texture_rect.x >= 0.0f; }
     };
+    // A plain look: its colour, roughness, metal, glow and material name.
+    static Look paint(const glm::vec3& colour, float roughness, float metallic = 0.0f,
+                      const glm::vec3& emission = glm::vec3(0.0f), const char* name = "") {
+        Look l;
+        l.color = colour;
+        l.roughness = roughness;
+        l.metallic = metallic;
+        l.emission = emission;
+        l.name = name;
+        return l;
+    }
 
     // A node under `parent` (-1: a root); returns its index.
     int node(const std::string& name, int parent = -1, const glm::vec3& at = glm::vec3(0.0f),

@@ -7,30 +7,21 @@ namespace {
 using V = glm::vec3;
 using L = GlbBuilder::Look;
 
-L paint(const V& colour, float roughness, float metallic = 0.0f, const V& emission = V(0.0f), const char* name = "") {
-    L l;
-    l.color = colour;
-    l.roughness = roughness;
-    l.metallic = metallic;
-    l.emission = emission;
-    l.name = name;
-    return l;
-}
 
-const L GUNMETAL = paint({0.24f, 0.26f, 0.3f}, 0.45f, 0.7f);
-const L PLATE = paint({0.7f, 0.72f, 0.76f}, 0.35f, 0.8f);
-const L GRIP = paint({0.12f, 0.12f, 0.13f}, 0.9f);
-const L CELL_BLUE = paint({0.35f, 0.85f, 1.0f}, 0.3f, 0.0f, {0.35f, 0.85f, 1.0f}, "glow_cell");
-const L CELL_ORANGE = paint({1.0f, 0.45f, 0.2f}, 0.3f, 0.0f, {1.0f, 0.45f, 0.2f}, "glow_cell");
-const L GLASS = paint({0.2f, 0.35f, 0.45f}, 0.1f, 0.2f);
-const L HILT = paint({0.55f, 0.57f, 0.6f}, 0.3f, 0.9f);
-const L HILT_BAND = paint({0.1f, 0.1f, 0.11f}, 0.8f);
-const L BLADE = paint({1.0f, 1.0f, 1.0f}, 0.2f, 0.0f, {1.0f, 1.0f, 1.0f}, "glow_blade");
-const L CERAMIC = paint({0.9f, 0.88f, 0.82f}, 0.5f);
-const L SCREEN = paint({0.3f, 0.85f, 0.55f}, 0.3f, 0.0f, {0.15f, 0.5f, 0.3f}, "glow_screen");
-const L TIN = paint({0.6f, 0.62f, 0.64f}, 0.4f, 0.8f);
-const L WATER = paint({0.2f, 0.45f, 0.75f}, 0.1f);
-const L HANDLE = paint({0.35f, 0.24f, 0.14f}, 0.8f);
+const L GUNMETAL = GlbBuilder::paint({0.24f, 0.26f, 0.3f}, 0.45f, 0.7f);
+const L PLATE = GlbBuilder::paint({0.7f, 0.72f, 0.76f}, 0.35f, 0.8f);
+const L GRIP = GlbBuilder::paint({0.12f, 0.12f, 0.13f}, 0.9f);
+const L CELL_BLUE = GlbBuilder::paint({0.35f, 0.85f, 1.0f}, 0.3f, 0.0f, {0.35f, 0.85f, 1.0f}, "glow_cell");
+const L CELL_ORANGE = GlbBuilder::paint({1.0f, 0.45f, 0.2f}, 0.3f, 0.0f, {1.0f, 0.45f, 0.2f}, "glow_cell");
+const L GLASS = GlbBuilder::paint({0.2f, 0.35f, 0.45f}, 0.1f, 0.2f);
+const L HILT = GlbBuilder::paint({0.55f, 0.57f, 0.6f}, 0.3f, 0.9f);
+const L HILT_BAND = GlbBuilder::paint({0.1f, 0.1f, 0.11f}, 0.8f);
+const L BLADE = GlbBuilder::paint({1.0f, 1.0f, 1.0f}, 0.2f, 0.0f, {1.0f, 1.0f, 1.0f}, "glow_blade");
+const L CERAMIC = GlbBuilder::paint({0.9f, 0.88f, 0.82f}, 0.5f);
+const L SCREEN = GlbBuilder::paint({0.3f, 0.85f, 0.55f}, 0.3f, 0.0f, {0.15f, 0.5f, 0.3f}, "glow_screen");
+const L TIN = GlbBuilder::paint({0.6f, 0.62f, 0.64f}, 0.4f, 0.8f);
+const L WATER = GlbBuilder::paint({0.2f, 0.45f, 0.75f}, 0.1f);
+const L HANDLE = GlbBuilder::paint({0.35f, 0.24f, 0.14f}, 0.8f);
 
 const glm::quat ALONG_Z = glm::angleAxis(glm::radians(90.0f), V(1.0f, 0.0f, 0.0f));
 
@@ -85,9 +76,9 @@ void pager(GlbBuilder& b) {
 void bowl(GlbBuilder& b, const V& soup, const V& bits) {
     const int body = b.node("Bowl");
     b.cylinder(body, 0.11f, 0.07f, 0.08f, {0.0f, 0.04f, 0.0f}, CERAMIC, 18);
-    b.cylinder(body, 0.1f, 0.1f, 0.01f, {0.0f, 0.075f, 0.0f}, paint(soup, 0.3f), 18);
+    b.cylinder(body, 0.1f, 0.1f, 0.01f, {0.0f, 0.075f, 0.0f}, GlbBuilder::paint(soup, 0.3f), 18);
     for (const V& at : {V(0.03f, 0.082f, 0.02f), V(-0.04f, 0.082f, -0.01f), V(0.01f, 0.082f, -0.05f)})
-        b.box(body, {0.025f, 0.012f, 0.025f}, at, paint(bits, 0.6f));
+        b.box(body, {0.025f, 0.012f, 0.025f}, at, GlbBuilder::paint(bits, 0.6f));
 }
 
 void bucket(GlbBuilder& b, bool water) {

@@ -10,28 +10,19 @@ namespace {
 using V = glm::vec3;
 using L = GlbBuilder::Look;
 
-L paint(const V& colour, float roughness, float metallic = 0.0f, const V& emission = V(0.0f), const char* name = "") {
-    L l;
-    l.color = colour;
-    l.roughness = roughness;
-    l.metallic = metallic;
-    l.emission = emission;
-    l.name = name;
-    return l;
-}
 
-const L WOOD = paint({0.56f, 0.38f, 0.22f}, 0.85f);
-const L WOOD_DARK = paint({0.38f, 0.25f, 0.14f}, 0.85f);
-const L METAL = paint({0.62f, 0.64f, 0.67f}, 0.45f, 0.6f);
-const L STEEL_DARK = paint({0.22f, 0.23f, 0.26f}, 0.5f, 0.5f);
-const L WHITE = paint({0.88f, 0.88f, 0.86f}, 0.6f);
-const L STONE = paint({0.5f, 0.49f, 0.47f}, 0.95f);
-const L CLOTH = paint({0.72f, 0.2f, 0.18f}, 0.9f);
-const L BLUE_CELL = paint({0.12f, 0.2f, 0.45f}, 0.3f, 0.3f);
-const L GREEN_LED = paint({0.2f, 0.9f, 0.3f}, 0.4f, 0.0f, {0.2f, 0.9f, 0.3f});
-const L COPPER = paint({0.78f, 0.45f, 0.25f}, 0.4f, 0.8f);
-const L GLOW_BULB = paint({1.0f, 0.97f, 0.9f}, 0.3f, 0.0f, {0.0f, 0.0f, 0.0f}, "glow_bulb");
-const L FIRE = paint({1.0f, 0.55f, 0.15f}, 0.5f, 0.0f, {1.0f, 0.5f, 0.1f}, "glow_fire");
+const L WOOD = GlbBuilder::paint({0.56f, 0.38f, 0.22f}, 0.85f);
+const L WOOD_DARK = GlbBuilder::paint({0.38f, 0.25f, 0.14f}, 0.85f);
+const L METAL = GlbBuilder::paint({0.62f, 0.64f, 0.67f}, 0.45f, 0.6f);
+const L STEEL_DARK = GlbBuilder::paint({0.22f, 0.23f, 0.26f}, 0.5f, 0.5f);
+const L WHITE = GlbBuilder::paint({0.88f, 0.88f, 0.86f}, 0.6f);
+const L STONE = GlbBuilder::paint({0.5f, 0.49f, 0.47f}, 0.95f);
+const L CLOTH = GlbBuilder::paint({0.72f, 0.2f, 0.18f}, 0.9f);
+const L BLUE_CELL = GlbBuilder::paint({0.12f, 0.2f, 0.45f}, 0.3f, 0.3f);
+const L GREEN_LED = GlbBuilder::paint({0.2f, 0.9f, 0.3f}, 0.4f, 0.0f, {0.2f, 0.9f, 0.3f});
+const L COPPER = GlbBuilder::paint({0.78f, 0.45f, 0.25f}, 0.4f, 0.8f);
+const L GLOW_BULB = GlbBuilder::paint({1.0f, 0.97f, 0.9f}, 0.3f, 0.0f, {0.0f, 0.0f, 0.0f}, "glow_bulb");
+const L FIRE = GlbBuilder::paint({1.0f, 0.55f, 0.15f}, 0.5f, 0.0f, {1.0f, 0.5f, 0.1f}, "glow_fire");
 
 glm::quat about(const V& axis, float deg) { return glm::angleAxis(glm::radians(deg), glm::normalize(axis)); }
 
@@ -246,7 +237,7 @@ void recycler(GlbBuilder& b) {
 void fish_trap(GlbBuilder& b) {
     const int n = b.node("Cage");
     const glm::quat lying = about({0, 0, 1}, 90.0f);
-    b.cylinder(n, 0.24f, 0.24f, 0.9f, {0.0f, 0.25f, 0.0f}, paint({0.45f, 0.36f, 0.2f}, 0.9f), 10, lying);
+    b.cylinder(n, 0.24f, 0.24f, 0.9f, {0.0f, 0.25f, 0.0f}, GlbBuilder::paint({0.45f, 0.36f, 0.2f}, 0.9f), 10, lying);
     for (float x : {-0.42f, -0.15f, 0.15f, 0.42f})
         b.cylinder(n, 0.255f, 0.255f, 0.03f, {x, 0.25f, 0.0f}, WOOD_DARK, 10, lying);
 }
