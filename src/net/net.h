@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/rng.h"
@@ -168,6 +169,12 @@ public:
     // The local hero (peer 0) or the nearest shown figure, the hero winning ties.
     std::optional<PlayerBody> nearest_body(const glm::dvec3& at) const override;
     int64_t online_account() const override { return account; }
+    void online_push_kit() override { push_kit(); }
+    // A home point counts as set beyond 1 m from the centre.
+    std::optional<std::pair<glm::dvec3, int>> online_home() const override {
+        if (glm::dot(home_pos, home_pos) <= 1.0) return std::nullopt;
+        return std::make_pair(home_pos, home_planet);
+    }
 
     // --- HudNet
     bool link_online() const override { return is_net(); }

@@ -100,7 +100,7 @@ double HeroDamage::slow_step(double delta) {
 void HeroDamage::check_thorns(double delta, const glm::dvec3& up) {
     _thorn_cd = std::max(_thorn_cd - delta, 0.0);
     if (_thorn_cd > 0.0 || _vitals.health <= 0.0 || !_host.has_thorns()) return;
-    const auto plant = _host.thorn_at(_host.hero_position() + up * 0.6);
+    const auto plant = _host.thorn_at(_host.hero_position() + up * THORN_PROBE_UP);
     if (!plant) return;
     _thorn_cd = THORN_EVERY;
     _stats.note_cause("Колючки", _host.now_s());

@@ -27,6 +27,11 @@ public:
     static constexpr double CAUSE_OWN = 0.2;            // a cause noted this lately is the caller's own
     static constexpr double THORN_EVERY = 0.8;
     static constexpr double THORN_DAMAGE = 2.0;
+    // Thorns are felt 0.6 m above the feet, at the shins, which the body's
+    // centre lies 0.9 m above: a bush's thorns (0.5 m up, 0.6 m reach) are
+    // never as high as the chest, and a cactus's (0.9 m up, 0.75 m reach)
+    // must be felt by a hero its trunk keeps 0.57 m off its axis.
+    static constexpr double THORN_PROBE_UP = 0.6 - 0.9;
     static constexpr double FALL_DUST_FROM = -7.0;
     static constexpr double FALL_HURT_FROM = -14.0;
     static constexpr double FALL_FACTOR = 0.9;

@@ -32,6 +32,7 @@
 #include "player/survival_fx.h"
 #include "sky/fire_source.h"
 #include "sky/planet_table.h"
+#include "sky/ship.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "sky/solar_system.h"
@@ -380,6 +381,15 @@ bool HeroLife::rain_on_hero() {
     return _sky() && _sky()->is_raining();
 }
 
+bool HeroLife::has_thorns() const { return _hero.world != nullptr; }
+
+std::optional<glm::dvec3> HeroLife::thorn_at(const glm::dvec3& pos) {
+    if (!_hero.world) return std::nullopt;
+    const glm::dvec3 plant = _hero.world->thorn_at(pos);
+    if (glm::dot(plant, plant) <= 0.0) return std::nullopt;  // the register's "none"
+    return plant;
+}
+
 double HeroLife::now_s() { return _hero._now_ms() / 1000.0; }
 
 engine::Node* HeroLife::world_node() { return _hero.world; }
@@ -408,11 +418,50 @@ void HeroLife::change_planet(int index) {
 
 glm::dvec3 HeroLife::spawn_position() { return _hero.world ? _hero.world->get_spawn_position() : hero_position(); }
 
+bool HeroLife::spawn_beacon_stands() const { return _hero.world && _hero.world->beacon(); }
+
 int HeroLife::town_beds() const { return 0; }
 glm::dvec3 HeroLife::town_bed_spot(int k) const { return _hero.world ? _hero.world->town_bed_spot(k) : glm::dvec3(0.0); }
 
 bool HeroLife::online() const { return _hero.online(); }
 int64_t HeroLife::account() const { return _hero.net ? _hero.net->online_account() : 0; }
+
+void HeroLife::push_kit() {
+    if (online()) _hero.net->online_push_kit();
+}
+
+std::optional<std::pair<glm::dvec3, int>> HeroLife::home() const {
+    return online() ? _hero.net->online_home() : std::nullopt;
+}
+
+Ship* HeroLife::_own_ship_here() const {
+    World* w = _hero.world;
+    if (!w) return nullptr;
+    if (online()) {
+        const int64_t acc = account();
+        if (acc == 0) return nullptr;  // no account yet: no ship is ours
+        for (const auto& [sid, ref] : w->net_ships)
+            if (auto* s = dynamic_cast<Ship*>(ref.get()); s && !s->is_queued_for_deletion() && s->owner_acc == acc)
+                return s;
+        return nullptr;
+    }
+    const auto* sys = dynamic_cast<const SolarSystem*>(_solar_system());
+    auto* s = sys ? dynamic_cast<Ship*>(sys->own_ship()) : nullptr;
+    return s && s->is_inside_tree() && !s->is_queued_for_deletion() ? s : nullptr;
+}
+
+std::optional<glm::dvec3> HeroLife::own_ship_deck() {
+    const Ship* s = _own_ship_here();
+    if (!s) return std::nullopt;
+    // The lower deck, beside the ladder.
+    return glm::dvec3(s->transform() * glm::dvec4(0.5, ShipFrame::DECK1 + 0.95, 0.4, 1.0));
+}
+
+void HeroLife::stand_aboard_own_ship() {
+    Ship* s = _own_ship_here();
+    // A flying ship carries the hero along; a standing one is plain ground.
+    _hero.aboard = s && s->_flying() ? s : nullptr;
+}
 
 void HeroLife::grave_made(Corpse& grave) {
     if (!_hero.world) return;
@@ -469,6 +518,8 @@ void HeroLife::use_medicine(int item) {
     else if (item == Items::CHIEF_HORN) refused = survival.damage.use_horn();
     if (!refused.empty()) notify(refused);
 }
+
+void HeroLife::snore(bool on) { _fx().snore(on); }
 
 void HeroLife::hand_shake_at_least(double k) {
     if (HeroGear* g = _hero.hero_gear()) g->shake_eat(k);

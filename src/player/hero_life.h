@@ -23,6 +23,7 @@ class Player;
 class Pod;
 class Corpse;
 class SurvivalFx;
+class Ship;
 class Sky;
 namespace engine {
 class CpuParticles3D;
@@ -88,6 +89,9 @@ public:
     double radiation_at(const glm::dvec3& pos) override;
     bool fire_near(const glm::dvec3& pos) override;
     bool rain_on_hero() override;
+    // Cacti and thorn bushes: the World keeps where they grow.
+    bool has_thorns() const override;
+    std::optional<glm::dvec3> thorn_at(const glm::dvec3& pos) override;
     double now_s() override;
     double roll() override { return _rng.randf(); }
 
@@ -112,10 +116,15 @@ public:
     std::string planet_title(int index) const override;
     void change_planet(int index) override;
     glm::dvec3 spawn_position() override;
+    bool spawn_beacon_stands() const override;
     int town_beds() const override;
     glm::dvec3 town_bed_spot(int k) const override;
     bool online() const override;
     int64_t account() const override;
+    void push_kit() override;
+    std::optional<std::pair<glm::dvec3, int>> home() const override;
+    std::optional<glm::dvec3> own_ship_deck() override;
+    void stand_aboard_own_ship() override;
     void grave_made(Corpse& grave) override;
     void grave_settled(Corpse& grave) override;
     bool holds_any_item() const override;
@@ -135,9 +144,14 @@ public:
     void use_medicine(int item) override;
 
     bool hidden() const { return _hidden; }
+    // The snore of the short night in a bed (on while lying, off on waking).
+    void snore(bool on);
 
 private:
     engine::Node* _solar_system() const;
+    // The player's own ship on this planet: online the first mirrored ship
+    // of its account, offline the one the solar system keeps.
+    Ship* _own_ship_here() const;
     Sky* _sky() const;
 
     SurvivalFx& _fx();

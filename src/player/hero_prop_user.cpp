@@ -42,6 +42,21 @@ void HeroPropUser::refresh_belt() { _hero.inv.refresh_hotbar(); }
 
 glm::dvec3 HeroPropUser::sleeper_up() const { return _hero.up_vector(); }
 
+// Online the bed never touches the clock: the server's sky rules the night.
+bool HeroPropUser::online_sleep() const { return _hero.online(); }
+
+void HeroPropUser::start_net_sleep(const glm::dvec3& bed) { _hero.start_net_sleep(bed); }
+
+void HeroPropUser::lie_on_bed(const glm::dvec3& bed) { _hero.lie_on_bed(bed); }
+
+void HeroPropUser::start_sleep_veil(double seconds) {
+    if (_hero.hud) _hero.hud->start_sleep(seconds);
+}
+
+void HeroPropUser::snore(bool on) { _hero.life().snore(on); }
+
+void HeroPropUser::wake_on_bed(const glm::dvec3& bed) { _hero.wake_on_bed(bed); }
+
 void HeroPropUser::offline_sleep_rest() {
     Vitals& v = _hero.life().survival.vitals;
     v.hunger = std::max(v.hunger - 2.0, 0.0);

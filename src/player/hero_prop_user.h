@@ -1,7 +1,9 @@
 #pragma once
 // The hero as the player who acts on props: its HUD's notices, its bag, the
-// container and crafting panels, and the bed's short night (lying down, the
-// veil, the night's rest and the save). Bots and tests bring their own.
+// container and crafting panels, and the bed: offline the short night (lying
+// down, the veil, the snore, the night's rest and the save, the wake-up),
+// online the sleep that lasts until the wake button. Bots and tests bring
+// their own.
 #include "props/bed_sleeper.h"
 #include "props/prop_user.h"
 
@@ -25,8 +27,14 @@ public:
 
     // BedSleeper
     glm::dvec3 sleeper_up() const override;
+    bool online_sleep() const override;
+    void start_net_sleep(const glm::dvec3& bed) override;
+    void lie_on_bed(const glm::dvec3& bed) override;
+    void start_sleep_veil(double seconds) override;
+    void snore(bool on) override;
     void offline_sleep_rest() override;
     void save_now() override;
+    void wake_on_bed(const glm::dvec3& bed) override;
 
 private:
     Player& _hero;

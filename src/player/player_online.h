@@ -1,9 +1,12 @@
 #pragma once
 // What the hero needs of the online layer: whether a game is online, the
-// nickname it plays under there and its account (graves name their owner by it). The Net node implements it; the hero finds
+// nickname it plays under there and its account (graves name their owner by
+// it), the kit and the home bed. The Net node implements it; the hero finds
 // it by name at the tree's root ("Net") and plays offline without one.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <glm/vec3.hpp>
 
@@ -16,6 +19,11 @@ public:
     virtual bool online_game() const = 0;
     virtual std::string online_nick() const = 0;
     virtual int64_t online_account() const { return 0; }
+    // The kit goes to the server at once (a death sends the emptied bag).
+    virtual void online_push_kit() {}
+    // The home bed the server keeps with the kit: its position and planet,
+    // none while no home is set.
+    virtual std::optional<std::pair<glm::dvec3, int>> online_home() const { return std::nullopt; }
     // Online graves: the link they ask the server through (none offline) and
     // the report of a new one with its loot, sent once it lies where it fell.
     virtual GraveNet* grave_link() { return nullptr; }

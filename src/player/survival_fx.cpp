@@ -43,3 +43,13 @@ void SurvivalFx::eat(const glm::dvec3& at) {
     }
     if (_sfx) _play(_body.get(), _sfx->chew(_rng.randi_range(0, 999)), at, 0.92, 1.1, 0.0);
 }
+
+void SurvivalFx::snore(bool on) {
+    if (!on) {
+        _snore.reset();
+        return;
+    }
+    if (!_sfx || !_audio) return;
+    _snore = _audio->create_player();
+    _play(_snore.get(), _sfx->snore(_rng.randi_range(0, 999)), glm::dvec3(0.0), 1.0, 1.0, -6.0);
+}

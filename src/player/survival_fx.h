@@ -25,6 +25,8 @@ public:
     void hurt(const glm::dvec3& at);
     void sizzle();
     void eat(const glm::dvec3& at);
+    // The sleeper's snore, flat at -6 dB: on starts it, off ends it.
+    void snore(bool on);
 
 private:
     void _play(engine::AudioPlayer* player, engine::PcmStreamPtr stream, const glm::dvec3& at, double lo, double hi,
@@ -35,4 +37,5 @@ private:
     engine::Rng _rng;
     std::unique_ptr<engine::AudioPlayer> _body;    // positional, at the hero
     std::unique_ptr<engine::AudioPlayer> _sizzle;  // flat, made on first use
+    std::unique_ptr<engine::AudioPlayer> _snore;   // flat, made by each snore, freed on waking
 };
