@@ -64,13 +64,18 @@ struct HeroScene {
     }
 
     // configure runs before the scene enters the tree (settings, save slot).
+    // An online scene's parts talk to the Net that `online` puts under the
+    // root, as the game's scene does for a client.
     explicit HeroScene(int render_distance = 1, bool with_hud = true,
-                       const std::function<void(HeroScene&)>& configure = {})
+                       const std::function<void(HeroScene&)>& configure = {},
+                       const std::function<Net*(HeroScene&)>& online = {})
         : settings_file(temp_settings()), settings(settings_file, false) {
         PlayerBindings::install(input);
         auto scene = std::make_unique<engine::Node>("Game");
         auto w = std::make_unique<World>();
-        install_world_parts(*w);  // every part, as in the game
+        WorldPartsSetup parts;
+        if (online) parts.net = online(*this);
+        install_world_parts(*w, parts);  // every part, as in the game
         // The crash site's pod stays out of the way unless a test asks for it
         // (a configure that clears this), as for a world loaded from a save.
         w->_wreck_placed = true;

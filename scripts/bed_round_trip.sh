@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Plays a night in a bed through the front end with xdotool, as a player
+# would, on a user folder of its own: a new world is started from the menu,
+# saved with F5 and left; the saved world is then made an evening's save with
+# a bed in the bag (a new world starts in the morning, and a bed takes a
+# workbench and a chest made first), loaded again from the saved worlds, the
+# bed placed from the belt and slept in. Passes when the hero slept to the
+# morning: the sleep's own save holds the early-morning clock, and the game
+# said so and woke the hero. Screenshots of each step go to OUT_DIR.
+#   scripts/bed_round_trip.sh [GAME] [OUT_DIR]
+# Uses $DISPLAY when it is set (an Xvfb of 1280x720), else starts one.
+set -euo pipefail
+game=${1:-build/src/lumivarden}
+out=${2:-shots/bed_round_trip}
+mkdir -p "$out"
+user=$(mktemp -d)
+xpid=""
+if [ -z "${DISPLAY:-}" ]; then
+  export DISPLAY=:$((150 + RANDOM % 50))
+  Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
+  sleep 1
+fi
+export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+export LUMIVARDEN_USER_DIR="$user"
+"$game" >"$out/game.log" 2>&1 & gpid=$!
+cleanup() { kill "$gpid" 2>/dev/null || true; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$user"; }
+trap cleanup EXIT
+
+shot() { xwd -root -silent | convert xwd:- "$out/$1.png" 2>/dev/null || true; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
+alive() { kill -0 "$gpid" 2>/dev/null || { echo "the game exited; see $out/game.log" >&2; exit 1; }; }
+# Waiting for one more log line holding a text than were there before an
+# action paces the script by what the game did, not by guessed delays.
+seen() { grep -cF -- "$1" "$out/game.log" || true; }
+wait_past() {  # TEXT COUNT_BEFORE [SECONDS]
+  local limit=$(( ${3:-180} * 10 ))
+  for ((k = 0; k < limit; ++k)); do
+    [ "$(seen "$1")" -gt "$2" ] && return 0
+    alive; sleep 0.1
+  done
+  echo "no \"$1\" in $out/game.log" >&2; exit 1
+}
+slot() { ls "$user"/saves/world_*.json | sort | tail -1; }
+
+sleep 3; alive
+xdotool key space; sleep 2          # skips the intro
+click 640 440 2                     # "Нет, сразу играть"
+click 640 331 2                     # "Новая игра"
+woke=$(seen "пробуждение завершено")
+click 640 422 1                     # "Начать"
+wait_past "пробуждение завершено" "$woke"; sleep 1
+alive; shot morning
+saves=$(seen "Игра сохранена")
+xdotool key F5; wait_past "Игра сохранена" "$saves"
+xdotool key Escape; sleep 1
+menus=$(seen "to the main menu")
+click 640 420 1                     # "Сохранить и выйти в меню"
+wait_past "to the main menu" "$menus"; sleep 2
+alive
+
+# The evening: the clock where the sun stands lowest at the hero's place
+# (the sky's own turn of the sun), and a bed on the belt's first slot.
+python3 - "$(slot)" <<'EOF'
+import json, math, sys
+path = sys.argv[1]
+doc = json.load(open(path, encoding="utf-8"))
+p = doc["player"]["pos"]
+r = math.sqrt(sum(v * v for v in p[:3]))
+up = [v / r for v in p[:3]]
+def sun_height(t):
+    a = 2 * math.pi * t
+    s = [math.cos(a), 0.28 * math.sin(a), math.sin(a)]
+    n = math.sqrt(sum(v * v for v in s))
+    return sum(u * v / n for u, v in zip(up, s))
+night = min((k / 200 for k in range(200)), key=sun_height)
+doc["time_of_day"] = night
+doc["player"]["inventory"]["164"] = 1
+pins = doc["player"].get("hotbar_pinned") or [-1] * 9
+pins[0] = 164
+doc["player"]["hotbar_pinned"] = pins
+json.dump(doc, open(path, "w", encoding="utf-8"), ensure_ascii=False)
+print(f"evening at time of day {night:.3f}, sun height {sun_height(night):.2f}")
+EOF
+
+click 640 275 2                     # "Загрузить мир"
+loads=$(seen "Игра загружена")
+click 605 310 1                     # the world's row
+wait_past "Игра загружена" "$loads"
+sleep 5
+alive; shot evening
+
+# The bed from the belt onto the floor ahead: look down, place.
+xdotool key 1; sleep 1
+xdotool mousemove_relative --sync -- 0 260; sleep 1
+placed=$(seen "Кровать поставлен")
+xdotool click 3
+wait_past "Кровать поставлен" "$placed" 20
+sleep 1; shot bed_placed
+# The crosshair still points at the floor the bed now stands on, at its
+# near edge: a little higher it rests on the bed.
+xdotool mousemove_relative --sync -- 0 -20; sleep 1; shot aim
+
+# Lying down: the veil with its row of Z, then the morning.
+slept=$(seen "Вы проспали до утра")
+woke=$(seen "пробуждение завершено")
+xdotool key e; sleep 1.2
+shot veil
+wait_past "Вы проспали до утра" "$slept" 30
+sleep 0.3; shot waking
+wait_past "пробуждение завершено" "$woke" 30
+xdotool mousemove_relative --sync -- 0 -240; sleep 1
+shot morning_after
+alive
+
+python3 - "$(slot)" <<'EOF'
+import json, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+t = doc["time_of_day"]
+print(f"the sleep's save holds the time of day {t:.3f}")
+sys.exit(0 if 0.05 <= t <= 0.07 else 1)
+EOF
