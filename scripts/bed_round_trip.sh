@@ -89,9 +89,10 @@ wait_past "Игра загружена" "$loads"
 sleep 5
 alive; shot evening
 
-# The bed from the belt onto the floor ahead: look down, place.
+# The bed from the belt onto the floor just ahead, within the 4 m that
+# props are used from: look down, place.
 xdotool key 1; sleep 1
-xdotool mousemove_relative --sync -- 0 260; sleep 1
+xdotool mousemove_relative --sync -- 0 340; sleep 1
 placed=$(seen "Кровать поставлен")
 xdotool click 3
 wait_past "Кровать поставлен" "$placed" 20
@@ -108,8 +109,7 @@ shot veil
 wait_past "Вы проспали до утра" "$slept" 30
 sleep 0.3; shot waking
 wait_past "пробуждение завершено" "$woke" 30
-xdotool mousemove_relative --sync -- 0 -240; sleep 1
-shot morning_after
+sleep 1; shot morning_after          # the wake-up has levelled the view
 alive
 
 python3 - "$(slot)" <<'EOF'
