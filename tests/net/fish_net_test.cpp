@@ -8,6 +8,7 @@
 #include "items/gear_rules.h"
 #include "items/item_ids.h"
 #include "net/fish_net.h"
+#include "net/world_file.h"
 #include "net_inbox.h"
 #include "net_rig.h"
 #include "planet/geom.h"
@@ -67,8 +68,13 @@ struct FishTraps : ::testing::Test {
         rig.run(0.1);
         return id;
     }
-    void put(int64_t trap, int item, int n) {
-        fisher->net->send(SERVER, "ask_chest_put", {NetValue(0), NetValue(trap), NetValue(item), NetValue(n)});
+    // What the trap holds as the server keeps it (how a put reaches it is the
+    // containers' own business), shown to everyone as a put would be.
+    void hold(int64_t trap, std::map<int64_t, int64_t> contents) {
+        srv->world.bio[0][trap] = std::move(contents);
+        engine::NetDict d;
+        for (const auto& [item, n] : srv->world.bio[0][trap]) d.set(NetValue(item), NetValue(n));
+        srv->send(0, "chest_state", {NetValue(0), NetValue(trap), NetValue(d)});
         rig.run(0.1);
     }
     PlacedProp* mirrored(int64_t id) {
@@ -82,11 +88,10 @@ struct FishTraps : ::testing::Test {
 
 TEST_F(FishTraps, a_baited_trap_catches_once_after_its_wait_and_every_client_sees_the_fish) {
     const int64_t trap = place_trap(1);
-    put(trap, ItemIds::WORM, 1);
-    put(trap, ItemIds::FISH_CARP, 3);
-    ASSERT_EQ(srv->world.bio[0][trap][ItemIds::WORM], 1);
     PlacedProp* seen = mirrored(trap);
     ASSERT_NE(seen, nullptr);
+    hold(trap, {{ItemIds::WORM, 1}, {ItemIds::FISH_CARP, 3}});
+    ASSERT_EQ(Contents::count(seen->bio, ItemIds::WORM), 1);
 
     // No catch before the shortest wait; the wait is counted in 5 s passes.
     rig.run(GearRules::TRAP_MIN_SEC - 2 * FishNet::PASS_SECONDS, 0.25);
@@ -99,13 +104,18 @@ TEST_F(FishTraps, a_baited_trap_catches_once_after_its_wait_and_every_client_see
     rig.run(GearRules::TRAP_MAX_SEC - GearRules::TRAP_MIN_SEC + 4 * FishNet::PASS_SECONDS, 0.25);
     EXPECT_EQ(fish_in(srv->world.bio[0][trap]), 4);
     EXPECT_EQ(srv->world.bio[0][trap].count(ItemIds::WORM), 0u);
-    EXPECT_TRUE(srv->dirty());
     // The watcher's own copy of the trap shows the catch; it never fishes itself.
     EXPECT_EQ(Contents::count(seen->bio, ItemIds::WORM), 0);
     EXPECT_EQ(GearRules::trap_fish(seen->bio), 4);
+    // The catch is a change of the world: the next save keeps it.
+    rig.run(Net::SAVE_PERIOD + 1.0, Net::TICK);
+    ServerWorld kept;
+    ASSERT_EQ(WorldFile::read(rig.world_path(), kept), WorldFile::Read::Loaded);
+    EXPECT_EQ(fish_in(kept.bio[0][trap]), 4);
+    EXPECT_EQ(kept.bio[0][trap].count(ItemIds::WORM), 0u);
 
     // Full and unbaited: no more waits, however long it stands.
-    put(trap, ItemIds::WORM, 2);
+    hold(trap, {{ItemIds::WORM, 2}, {ItemIds::FISH_CARP, 3}, {ItemIds::FISH_PERCH, 1}});
     rig.run(GearRules::TRAP_MAX_SEC + 2 * FishNet::PASS_SECONDS, 0.5);
     EXPECT_EQ(fish_in(srv->world.bio[0][trap]), 4);
     EXPECT_EQ(srv->world.bio[0][trap][ItemIds::WORM], 2);
