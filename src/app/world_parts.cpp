@@ -9,10 +9,13 @@
 #include "audio/music.h"
 #include "creatures/apple_trees.h"
 #include "creatures/creatures_part.h"
+#include "creatures/flytrap.h"
+#include "creatures/safe_spawn.h"
 #include "houses/houses_part.h"
 #include "items/items_part.h"
 #include "items/pickup_taker.h"
 #include "items/drop_item.h"
+#include "items/natural_pickups.h"
 #include "net/net.h"
 #include "props/bio_pod.h"
 #include "props/props_part.h"
@@ -39,6 +42,7 @@
 #include "ui/hud.h"
 #include "sky/sky.h"
 #include "sky/weather_fx.h"
+#include "world/world_far_objects.h"
 #include "world/world_plants.h"
 
 namespace {
@@ -187,6 +191,21 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         creatures->net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
         creatures->set_voices(setup.sfx, setup.audio);
     }
+    if (creatures) {
+        // The desert life's flytraps: rooted on the sand with the local hero
+        // as their prey, and kept as decor with their chunk. Online they stay
+        // out of the spawn guard.
+        WorldPlants& plants = world.plants();
+        plants.in_safe_spawn = [&world](const glm::dvec3& at) { return SafeSpawn::in_safe_spawn(world, at); };
+        plants.make_flytrap = [&world](const glm::dvec3& at) {
+            if (world.platform().dedicated_server) return;
+            auto* trap = world.make_child<Flytrap>();
+            trap->set_place(at);
+            trap->align_to_surface();
+            trap->player = world._local_player();
+        };
+        world.far_objects().decor_factories["Flytrap"] = [] { return std::make_unique<Flytrap>(); };
+    }
     // The animals' day and night come from the sky clock.
     if (sky && creatures) {
         creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
@@ -301,6 +320,13 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 if (!sky->sky()) return std::nullopt;
                 return DayTime{sky->sky()->time_of_day, sky->sky()->day};
             };
+        // The desert life's glowing mushrooms, on the cave floor below the
+        // sand, gathered with a blow like any other.
+        world.plants().make_glow_mushroom = [&world](const glm::dvec3& at) {
+            auto* m = world.make_child<GlowMushroom>();
+            m->set_place(at);
+            m->align_to_surface();
+        };
     }
     if (wanted(setup, WorldPart::TREES)) {
         TreesPart& trees = world.add_component(std::make_unique<TreesPart>(world.world_seed * 7 + 1));

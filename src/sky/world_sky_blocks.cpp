@@ -1,6 +1,7 @@
 #include "sky/world_sky_blocks.h"
 
 #include "world/block_net.h"
+#include "world/trees_part.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
@@ -16,4 +17,16 @@ bool WorldSkyBlocks::claimed(const glm::dvec3& pos) const { return _world.claim_
 
 double WorldSkyBlocks::ground_radius_below(const glm::dvec3& pos) const { return _world.ground_radius_below(pos); }
 
-std::vector<SkyCell> WorldSkyBlocks::orphan_leaves(const SkyCell&, const std::vector<SkyCell>&) const { return {}; }
+std::vector<SkyCell> WorldSkyBlocks::orphan_leaves(const SkyCell& trunk, const std::vector<SkyCell>& logs) const {
+    // The same leaf rule as a felled tree's: a burnt crown loses exactly the
+    // leaves an axe would have left unheld.
+    const TreesPart* trees = _world.part<TreesPart>();
+    if (!trees) return {};
+    std::vector<BlockCell> gone;
+    gone.reserve(logs.size());
+    for (const SkyCell& c : logs) gone.push_back({c.face, c.i, c.j, c.y});
+    std::vector<SkyCell> out;
+    for (const BlockCell& c : trees->orphan_leaves(trunk.face, trunk.i, trunk.j, gone))
+        out.push_back({c.face, c.i, c.j, c.y});
+    return out;
+}

@@ -13,7 +13,7 @@ public:
     bool in_safe_spawn(const glm::dvec3& pos) const override;
     bool claimed(const glm::dvec3& pos) const override;
     double ground_radius_below(const glm::dvec3& pos) const override;
-    // Leaves are left standing until the planet's own leaf rule exists.
+    // The World's leaf rule (its trees part); none without that part.
     std::vector<SkyCell> orphan_leaves(const SkyCell& trunk, const std::vector<SkyCell>& logs) const override;
 
 private:

@@ -1,29 +1,39 @@
 #pragma once
 // The puff of small cubes a broken thing leaves: a one-shot burst that rises
 // along the planet's up, falls back toward the centre and fades out, then
-// frees itself. Until particles are drawn it keeps its emission settings.
+// frees itself. Every burst draws the same unit cube, scaled per particle
+// and tinted by its colour.
+#include <cstdint>
+#include <memory>
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/scene/node.h"
+#include "engine/render/cpu_particles_3d.h"
 
-class Burst final : public engine::Node {
+namespace engine {
+class Mesh;
+}
+
+class Burst final : public engine::CpuParticles3D {
 public:
     static constexpr double LIFETIME = 0.75;
     static constexpr double LINGER = 0.4;  // freed this long after the lifetime
     static constexpr double SPREAD_DEGREES = 65.0;
     static constexpr double BOX_HALF = 0.35;
     static constexpr double GRAVITY = 14.0;
+    static constexpr double SHARE = 0.92;  // of the particles born at once
 
-    Burst(const glm::dvec3& at, const glm::dvec3& colour, int amount, double size, double speed);
+    // cube: the shared mesh of side 1 (make_cube); none draws nothing.
+    Burst(const glm::dvec3& at, const glm::dvec3& colour, int amount, double size, double speed,
+          std::shared_ptr<engine::Mesh> cube);
 
-    glm::dvec3 position;
-    glm::dmat3 basis;  // columns side, up, side x up
-    glm::dvec3 colour;
-    int amount;
-    double scale_min, scale_max;
-    double speed_min, speed_max;
-    glm::dvec3 gravity;
+    // The unit cube every burst draws: vertex colours, fully rough, faded
+    // through its alpha.
+    static std::shared_ptr<engine::Mesh> make_cube();
+
+    glm::dvec3 place;  // planet position
+    glm::dvec3 up;
 
 protected:
     void _process(double delta_seconds) override;

@@ -46,6 +46,7 @@ class NetShipMirror;
 
 namespace engine {
 class Material;
+class Mesh;
 }
 
 class World : public engine::Node3D {
@@ -283,4 +284,5 @@ private:
     engine::BodyId _beacon_body = engine::NO_BODY;
     bool _started = false;
     double _last_row_warning = -1.0e9;
+    std::shared_ptr<engine::Mesh> _burst_mesh;  // every puff's cube, made on the first
 };

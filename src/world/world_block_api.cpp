@@ -56,7 +56,8 @@ bool World::_chunk_ready_at(const glm::dvec3& pos) const {
 }
 
 void World::burst(const glm::dvec3& at, const glm::dvec3& col, int amount, double size, double speed) {
-    add_child(std::make_unique<Burst>(at, col, amount, size, speed));
+    if (!_burst_mesh) _burst_mesh = Burst::make_cube();
+    add_child(std::make_unique<Burst>(at, col, amount, size, speed, _burst_mesh));
 }
 
 void World::water_disturb(int face, int i, int j, int y) { _water->water_disturb(face, i, j, y); }

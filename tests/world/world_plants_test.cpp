@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "creatures/flytrap.h"
 #include "engine/physics/physics_world.h"
 #include "items/drop_item.h"
+#include "items/natural_pickups.h"
+#include "world/world_far_objects.h"
 #include "sky/planet_table.h"
 #include "world/block_fakes.h"
 #include "world/world_blocks.h"
@@ -105,4 +108,82 @@ TEST(WorldPlants, digging_grass_drops_a_tuft) {
     EXPECT_EQ(tufts(), 0);
     w.grass_disturb(4, 1605, 1925, 61, true);
     EXPECT_EQ(tufts(), 1);
+}
+
+// The desert life of a chunk's first mesh, as the game's parts make it:
+// glowing mushrooms on the hall floor and a flytrap on the sand, once per
+// chunk and only for a player; the flytrap is decor that its chunk keeps.
+TEST(WorldPlants, desert_life_grows_glow_mushrooms_and_a_flytrap_once_for_a_player) {
+    const int arida = desert_index();
+    ASSERT_GE(arida, 0);
+    WorldScene s({}, WorldPartsSetup{.only = std::vector<WorldPart>{WorldPart::CREATURES, WorldPart::ITEMS}});
+    World& w = *s.world;
+    w.load_planet(PlanetTable::profile_of(arida));
+    // Sand over a hall: stone to 40, air 41..50, stone 51..60, sand at 61.
+    const auto hall = [](const ChunkKey& key) {
+        GenResult r{key, std::vector<uint8_t>(Geom::CHUNK_CELLS, 0), 0, 61};
+        for (int c = 0; c < 256; ++c)
+            for (int y = 0; y <= 61; ++y)
+                if (y <= 40 || y > 50) r.data[size_t(c) * 128 + size_t(y)] = y == 61 ? Vox::SAND : Vox::STONE;
+        return r;
+    };
+    // A chunk whose seed grows both.
+    ChunkKey key{};
+    AridaLife want;
+    for (int k = 0; k < 400 && !(want.flytrap && !want.mushrooms.empty()); ++k) {
+        key = ChunkKey{4, 100 + k % 20, 120 + k / 20};
+        const GenResult r = hall(key);
+        want = w.plants().flora(w).arida_life(key, r.data.data(), r.max_y);
+    }
+    ASSERT_TRUE(want.flytrap.has_value());
+    ASSERT_FALSE(want.mushrooms.empty());
+    w.pipeline()._get_or_create(key);
+    w.pipeline().push_result_for_test(hall(key));
+    w.pipeline()._reap();
+    w.pipeline()._apply_some();
+
+    const auto grown = [&w] {
+        std::vector<glm::dvec3> mushrooms, traps;
+        for (engine::Node* c : w.children()) {
+            if (c->is_queued_for_deletion()) continue;
+            if (const auto* m = dynamic_cast<const GlowMushroom*>(c)) mushrooms.push_back(m->place);
+            if (const auto* t = dynamic_cast<const Flytrap*>(c)) traps.push_back(t->place);
+        }
+        return std::pair{mushrooms, traps};
+    };
+    w.notify_chunk_meshed(key);  // no player yet: nothing grows
+    EXPECT_TRUE(grown().first.empty());
+    EXPECT_TRUE(grown().second.empty());
+
+    s.put_body_over(key);
+    s.follow();
+    w.notify_chunk_meshed(key);
+    w.notify_chunk_meshed(key);  // a second mesh of the chunk adds nothing
+    auto [mushrooms, traps] = grown();
+    EXPECT_EQ(mushrooms, want.mushrooms);
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_EQ(traps[0], *want.flytrap);
+    Flytrap* trap = nullptr;
+    for (engine::Node* c : w.children())
+        if (auto* t = dynamic_cast<Flytrap*>(c)) trap = t;
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->player.get(), s.body);
+    EXPECT_NEAR(glm::dot(trap->axes[1], glm::normalize(trap->place)), 1.0, 1e-9);  // stands on the local up
+    EXPECT_EQ(trap->creature_label(), "Мухоловка");
+
+    // The chunk unloads and comes back: the flytrap is made again where it stood.
+    const glm::dmat3 turned = trap->axes;
+    s.frame();
+    w.far_objects().stash(key);
+    s.frame();
+    EXPECT_TRUE(grown().second.empty());
+    w.far_objects().restore(key);
+    traps = grown().second;
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_EQ(traps[0], *want.flytrap);
+    for (engine::Node* c : w.children())
+        if (auto* t = dynamic_cast<Flytrap*>(c); t && !t->is_queued_for_deletion()) {
+            EXPECT_EQ(t->player.get(), s.body);
+            EXPECT_EQ(t->axes, turned);
+        }
 }
