@@ -53,11 +53,6 @@ void HeroStats::count_death(double now_s, double hunger) {
     _cause.clear();
 }
 
-std::string HeroStats::mob_label(const engine::Node* node) {
-    const auto* tag = dynamic_cast<const CreatureTag*>(node);
-    return tag ? tag->creature_label() : std::string();
-}
-
 bool HeroStats::_mob_dead(const HitMob& h) { return h.alive.expired() || h.mob->creature_dead(); }
 
 void HeroStats::note_hit(const CreatureTag* mob, double now_s) {

@@ -13,7 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/files/json_file.h"
-#include "engine/scene/node.h"
+#include "engine/scene/node_ref.h"
 
 class CreatureTag;
 
@@ -44,8 +44,6 @@ public:
 
     // A creature the hero hit (only labelled ones are kept; null is none).
     void note_hit(const CreatureTag* mob, double now_s);
-    // The label of a node that is a creature, "" for any other.
-    static std::string mob_label(const engine::Node* node);
 
     // Every physics step: time, distance (not while seated or aboard), and
     // once a second the planet list and the kills.
