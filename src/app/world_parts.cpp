@@ -34,6 +34,7 @@
 #include "audio/sfx.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/rng.h"
 #include "engine/net/net_transport.h"
 #include "engine/pool/worker_pool.h"
 #include "player/hand_strikeable.h"
@@ -75,6 +76,31 @@ protected:
 
 private:
     std::unique_ptr<engine::AudioPlayer> _player;
+};
+
+// The snap of a gathered mushroom: one positional player a snap, each
+// dropped once it has finished.
+class TwigSnaps {
+public:
+    TwigSnaps(Sfx& sfx, engine::AudioDevice& audio) : _sfx(sfx), _audio(audio) {}
+
+    void play(const glm::dvec3& at, int64_t seed) {
+        std::erase_if(_playing, [](const auto& p) { return !p->playing(); });
+        std::unique_ptr<engine::AudioPlayer> p = _audio.create_positional_player();
+        p->set_stream(_sfx.twig_snap(seed));
+        p->set_pitch(_rng.randf_range(1.35, 1.6));
+        p->set_volume_db(-4.0);
+        p->set_unit_size(6.0);
+        p->set_position(at);
+        p->play();
+        _playing.push_back(std::move(p));
+    }
+
+private:
+    Sfx& _sfx;
+    engine::AudioDevice& _audio;
+    engine::Rng _rng{7};
+    std::vector<std::unique_ptr<engine::AudioPlayer>> _playing;
 };
 
 // Three flat players for thunder, made on the hero's sound output.
@@ -190,6 +216,11 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         creatures = &world.add_component(std::make_unique<CreaturesPart>());
         creatures->net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
         creatures->set_voices(setup.sfx, setup.audio);
+        // A wolf's bite or a rooster's peck lands on the local hero, from where
+        // the creature stands, so the hero's cause rule names it.
+        creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
+            if (Player* p = scene_player(world)) p->take_damage(double(amount), from);
+        };
     }
     if (creatures) {
         // The desert life's flytraps: rooted on the sand with the local hero
@@ -327,6 +358,12 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             m->set_place(at);
             m->align_to_surface();
         };
+        if (setup.sfx && setup.audio) {
+            auto snaps = std::make_shared<TwigSnaps>(*setup.sfx, *setup.audio);
+            items->twig_snap = [snaps](const glm::dvec3& at, int64_t seed) { snaps->play(at, seed); };
+        }
+        // A gathered mushroom keeps its spot bare for the regrowth days.
+        if (creatures) items->mushroom_picked = [creatures](const glm::dvec3& at) { creatures->mushroom_picked(at); };
     }
     if (wanted(setup, WorldPart::TREES)) {
         TreesPart& trees = world.add_component(std::make_unique<TreesPart>(world.world_seed * 7 + 1));

@@ -78,6 +78,10 @@ void AnimalLife::_hang_apples(const ChunkKey& key) {
     if (_world) AppleTrees::hang_apples(*_world, key, _world_seed);
 }
 
+int AnimalLife::hang_apples_on(int face, int ti, int tj, int h) {
+    return _world ? AppleTrees::hang_apples_on(*_world, face, ti, tj, h, _world_seed) : 0;
+}
+
 Chicken* AnimalLife::_make_chicken(const glm::dvec3& pos) {
     auto c = std::make_unique<Chicken>(*this, _world->make_body(pos));
     Chicken* raw = c.get();

@@ -62,7 +62,14 @@ public:
     static constexpr int WOLF_MAX_NEAR = 4;
     Wolf* _maybe_wolf(const ChunkKey& key);
     void _hang_apples(const ChunkKey& key);
+    // The apples of one tree with its trunk on column (ti, tj) and ground layer h.
+    int hang_apples_on(int face, int ti, int tj, int h);
     WildMushrooms& mushrooms() { return _mushrooms; }
+    const WildMushrooms& mushrooms() const { return _mushrooms; }
+    // One wild mushroom at a point, unless its spot was picked lately.
+    bool put_mushroom(const glm::dvec3& pos, ItemId kind) {
+        return _world && _mushrooms.put_mushroom(*_world, pos, kind, _world->day());
+    }
     void _arida_life(const ChunkKey& key) { _asked.push_back({key, "arida"}); }
     Chicken* spawn_hatched(const glm::dvec3& pos, bool is_chick, bool is_rooster, int coat_i, double age_s);
 

@@ -14,11 +14,12 @@
 
 #include "creatures/chicken_host.h"
 #include "creatures/chicken_model.h"
+#include "creatures/creature_tag.h"
 #include "creatures/mob_body.h"
 #include "creatures/mob_spawn_row.h"
 #include "creatures/net_mob.h"
 
-class Chicken final : public NetMob {
+class Chicken final : public NetMob, public CreatureTag {
 public:
     enum State : int {
         IDLE, WALK, RUN, PECK, FLAP, HURT, DEAD, DRINK, SLEEP, CROW, DUST, SCRATCH, FLY, CHASE, EAT_WORM, ATTACK, LAY,
@@ -114,6 +115,10 @@ public:
         _shot = false;
         return true;
     }
+    // CreatureTag: a chick first (a future rooster is still a chick).
+    std::string creature_label() const override { return chick ? "Цыплёнок" : rooster ? "Петух" : "Курица"; }
+    bool creature_dead() const override { return state == DEAD || health <= 0 || _removed; }
+    glm::dvec3 creature_position() const override { return position(); }
     // Another chicken is gone: forget every reference to it.
     void forget(const Chicken* other);
 

@@ -130,6 +130,12 @@ std::optional<MobAim::ShotHit> CreaturesPart::shot_on_ray(const glm::dvec3& orig
     return ShotHit{m, mob_shot_point(*m, origin, dir, at)};
 }
 
+void CreaturesPart::each_creature(const std::function<void(const CreatureTag&)>& f) const {
+    _animals.each_mob([&f](NetMob& m) {
+        if (const auto* c = dynamic_cast<const CreatureTag*>(&m)) f(*c);
+    });
+}
+
 NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {
     if (!_world) return nullptr;
     std::vector<NetMob*> mobs;

@@ -15,6 +15,7 @@
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
 #include "creatures/world_life.h"
+#include "player/creature_sense.h"
 #include "player/mob_aim.h"
 #include "player/ruin_sense.h"
 #include "world/mob_link.h"
@@ -28,7 +29,7 @@ namespace engine {
 class AudioDevice;
 }
 
-class CreaturesPart final : public WorldComponent, public MobLink, public MobAim, public RuinSense {
+class CreaturesPart final : public WorldComponent, public MobLink, public MobAim, public RuinSense, public CreatureSense {
 public:
     CreaturesPart();
     ~CreaturesPart() override;
@@ -53,6 +54,11 @@ public:
     // The sky clock's day number and a rooster's peck at the hero.
     std::function<int64_t()> day_number;
     std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
+    // The sky clock's day, 0 without a clock.
+    int64_t today() const { return day_number ? day_number() : int64_t(0); }
+    // A wild mushroom was gathered at the point: its spot stays bare for the
+    // regrowth days (the items part calls this).
+    void mushroom_picked(const glm::dvec3& at) { _animals.mushrooms().mushroom_picked(at, today()); }
     // The online layer the mobs claim, report and release through; offline
     // none (set before the World starts).
     ObjectNet* net = nullptr;
@@ -73,6 +79,9 @@ public:
     bool shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
                           const glm::dvec3& from) override;
     std::optional<ShotHit> shot_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range) override;
+
+    // CreatureSense: the living animals, chickens first.
+    void each_creature(const std::function<void(const CreatureTag&)>& f) const override;
 
     // RuinSense: the placed ruins (the World's Ruins children) and the
     // terrain's ruin sites.

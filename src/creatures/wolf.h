@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "creatures/creature_tag.h"
 #include "creatures/mob_body.h"
 #include "creatures/mob_spawn_row.h"
 #include "creatures/net_mob.h"
@@ -52,7 +53,7 @@ public:
     virtual void voice(const Wolf& /*w*/, int /*what*/) {}
 };
 
-class Wolf final : public NetMob {
+class Wolf final : public NetMob, public CreatureTag {
 public:
     enum State : int { IDLE, WANDER, SIT, SLEEP, HOWL, STALK, CHASE, EAT, ANGRY, GROWL, DEAD };
 
@@ -113,6 +114,10 @@ public:
         _shot = false;
         return true;
     }
+    // CreatureTag.
+    std::string creature_label() const override { return "Волк"; }
+    bool creature_dead() const override { return dying() || health <= 0 || _removed; }
+    glm::dvec3 creature_position() const override { return position(); }
     double speed_now() const { return _speed_now; }
     double jaw() const { return _jaw_t; }
 

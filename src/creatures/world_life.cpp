@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "items/drop_item.h"
+#include "items/natural_pickups.h"
 #include "planet/geom.h"
 #include "planet/ground_stamp.h"
 #include "planet/terrain.h"
@@ -81,9 +82,18 @@ bool WorldLife::has_biomes() const { return _world.profile.biomes; }
 int WorldLife::sea_layer() const { return _world.profile.sea_layer(); }
 
 void WorldLife::put_wild(const glm::dvec3& pos, ItemId item) {
-    // Until wild pickups have their own behaviour they lie as drops.
-    auto* d = _world.make_child<DropItem>(item, 1, pos);
-    d->set_name(item == ItemIds::APPLE ? "Apple" : "WildMushroom");
+    // Natural pickups, not drops: they never expire, are not mirrored online,
+    // and the chunk's decor keeping stores them while it is unloaded.
+    if (item == ItemIds::APPLE) {
+        auto* apple = _world.make_child<Apple>();
+        apple->set_place(pos);
+        apple->align_to_surface();  // an apple keeps this frame where it hangs
+        return;
+    }
+    auto* m = _world.make_child<Mushroom>();
+    m->kind = item;
+    m->set_place(pos);
+    m->align_to_surface();
 }
 
 std::optional<LifeWorld::ColumnTop> WorldLife::grass_column(int face, int i, int j) const {

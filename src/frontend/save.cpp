@@ -466,7 +466,6 @@ bool Save::apply_save(const engine::Json& data, engine::Node* world_node, engine
     world->ruin_looted.clear();
     for (const Json& key : JsonRead::array(at("ruin_looted")))
         if (key.is_string()) world->ruin_looted.insert(key.get<std::string>());
-    SaveRecords::restore_hatched(world, at("hatched"));
     SaveRecords::restore_mushrooms(world, at("mush_picked"));
     CraftState* crafted = hero ? &hero->crafted_set() : nullptr;
     if (crafted) {
@@ -488,7 +487,9 @@ bool Save::apply_save(const engine::Json& data, engine::Node* world_node, engine
         world->load_planet(PlanetTable::profile_of(active));
     }
 
-    // 13-14.
+    // 13-14. The hatched chickens come after the planet load, which empties
+    // the animal registers that own them (they would be freed at once).
+    SaveRecords::restore_hatched(world, at("hatched"));
     SaveRecords::restore_pods(world, at("pods"));
     world->_wreck_placed = true;
 

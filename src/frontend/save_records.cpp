@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/chicken.h"
+#include "creatures/creatures_part.h"
 #include "frontend/json_read.h"
 #include "items/corpse.h"
 #include "items/items.h"
@@ -12,6 +14,7 @@
 #include "props/bio_pod.h"
 #include "props/placed_lamp.h"
 #include "props/placed_prop.h"
+#include "world/trees_part.h"
 #include "world/world.h"
 
 namespace {
@@ -113,7 +116,16 @@ Json SaveRecords::capture_potatoes(World* world) {
     return list;
 }
 
-Json SaveRecords::capture_saplings(World* /*world*/) { return Json::array(); }
+Json SaveRecords::capture_saplings(World* world) {
+    Json list = Json::array();
+    const TreesPart* trees = world ? world->part<TreesPart>() : nullptr;
+    if (!trees) return list;
+    for (const TreesPart::SaplingRecord& r : trees->saplings()) {
+        if (!r.node || r.gone) continue;  // its marker was dug up: the sapling is gone
+        list.push_back(Json{{"f", r.cell.face}, {"i", r.cell.i}, {"j", r.cell.j}, {"y", r.cell.y}, {"left", r.left}});
+    }
+    return list;
+}
 
 Json SaveRecords::capture_lamps(World* world) {
     Json list = Json::array();
@@ -137,9 +149,27 @@ Json SaveRecords::capture_corpses(World* world) {
     return list;
 }
 
-Json SaveRecords::capture_hatched(World* /*world*/) { return Json::array(); }
+Json SaveRecords::capture_hatched(World* world) {
+    Json list = Json::array();
+    CreaturesPart* creatures = world && world->is_inside_tree() ? world->part<CreaturesPart>() : nullptr;
+    if (!creatures) return list;
+    for (const Chicken* c : creatures->animals().chickens()) {
+        if (!c->hatched || c->removed() || c->mob_dead()) continue;
+        const glm::dvec3 p = c->position();
+        list.push_back(Json::array({p.x, p.y, p.z, c->chick, c->age, c->rooster, c->coat}));
+    }
+    return list;
+}
 
-Json SaveRecords::capture_mushrooms(World* /*world*/) { return Json::object(); }
+Json SaveRecords::capture_mushrooms(World* world) {
+    Json table = Json::object();
+    CreaturesPart* creatures = world ? world->part<CreaturesPart>() : nullptr;
+    if (!creatures) return table;
+    WildMushrooms& wild = creatures->animals().mushrooms();
+    wild.prune_mush_picked(creatures->today());
+    for (const auto& [key, day] : wild.mush_picked) table[key] = day;
+    return table;
+}
 
 // ---------------------------------------------------------------- restore
 
@@ -199,7 +229,16 @@ void SaveRecords::restore_potatoes(World* world, const Json& list) {
     }
 }
 
-void SaveRecords::restore_saplings(World* /*world*/, const Json& /*list*/) {}
+void SaveRecords::restore_saplings(World* world, const Json& list) {
+    TreesPart* trees = world ? world->part<TreesPart>() : nullptr;
+    if (!trees) return;
+    for (const Json& rec : JsonRead::array(list)) {
+        auto part = [&](const char* key) { return int(JsonRead::whole(JsonRead::at(rec, key), 0, INT32_MIN, INT32_MAX)); };
+        // A cell that is loaded and not air refuses it; a negative time draws a fresh one.
+        trees->plant_sapling(part("f"), part("i"), part("j"), part("y"),
+                             JsonRead::real(JsonRead::at(rec, "left"), TreesPart::DEFAULT_LEFT));
+    }
+}
 
 void SaveRecords::restore_lamps(World* world, const Json& list) {
     if (!world) return;
@@ -226,9 +265,27 @@ void SaveRecords::restore_corpses(World* world, const Json& list) {
     }
 }
 
-void SaveRecords::restore_hatched(World* /*world*/, const Json& /*list*/) {}
+void SaveRecords::restore_hatched(World* world, const Json& list) {
+    CreaturesPart* creatures = world ? world->part<CreaturesPart>() : nullptr;
+    if (!creatures) return;
+    for (const Json& row : JsonRead::array(list)) {
+        if (!row.is_array() || row.size() < 7) continue;
+        const std::optional<glm::dvec3> pos = JsonRead::vec3(Json::array({row[0], row[1], row[2]}));
+        if (!pos || glm::dot(*pos, *pos) < 1.0) continue;  // no place on a planet
+        const int coat = int(JsonRead::whole(row[6], 0, 0, 2));  // the three coat rows
+        const double age = std::max(0.0, JsonRead::real(row[4], 0.0));
+        creatures->animals().spawn_hatched(*pos, JsonRead::flag(row[3], false), JsonRead::flag(row[5], false), coat, age);
+    }
+}
 
-void SaveRecords::restore_mushrooms(World* /*world*/, const Json& /*table*/) {}
+void SaveRecords::restore_mushrooms(World* world, const Json& table) {
+    CreaturesPart* creatures = world ? world->part<CreaturesPart>() : nullptr;
+    if (!creatures) return;
+    std::map<std::string, int64_t>& picked = creatures->animals().mushrooms().mush_picked;
+    picked.clear();
+    for (const auto& [key, day] : JsonRead::object(table).items())
+        if (JsonRead::number(day)) picked[key] = JsonRead::whole(day, 0, INT64_MIN / 2, INT64_MAX / 2);
+}
 
 Json SaveRecords::collect_planet(World* world) {
     return Json{{"props", capture_props(world)},     {"potatoes", capture_potatoes(world)},

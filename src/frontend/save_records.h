@@ -5,9 +5,9 @@
 // without a World and every restore does nothing without one. Restores read
 // through JsonRead, so a damaged record takes its defaults key by key.
 //
-// Not kept yet, because the objects do not exist: growing saplings (the World
-// has no sapling list), hatched chickens and picked mushrooms. Their keys are
-// written empty and their restores do nothing.
+// Saplings come from the trees part's sapling list, hatched chickens and the
+// picked-mushroom table from the creatures part; a World without the part
+// writes them empty and restores nothing.
 #include <map>
 
 #include <glm/mat3x3.hpp>

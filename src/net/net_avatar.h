@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "creatures/creature_tag.h"
 #include "engine/core/rng.h"
 #include "engine/render/node_3d.h"
 
@@ -37,7 +38,7 @@ class NetHitbox;
 class SkinDresser;
 class Sfx;
 
-class NetAvatar final : public engine::Node3D {
+class NetAvatar final : public engine::Node3D, public CreatureTag {
 public:
     static constexpr double BODY_HEIGHT = 1.8;
     static constexpr double MODEL_YAW_DEGREES = 90.0;
@@ -116,6 +117,10 @@ public:
     glm::dvec3 body_facing() const { return _body_fwd; }
     glm::dvec3 wanted_position() const { return _want_pos; }
     glm::dvec3 figure_position() const { return glm::dvec3(position); }
+    // CreatureTag: a hit from beside another player's figure names that player.
+    std::string creature_label() const override { return "Другой игрок"; }
+    bool creature_dead() const override { return false; }
+    glm::dvec3 creature_position() const override { return figure_position(); }
     const std::string& nick() const { return _nick; }
     bool saber_lit() const { return _saber_lit; }
     // The flat picture of a held item without a model; null before the first one.

@@ -1,5 +1,6 @@
 #include "player/hero_gear.h"
 
+#include "creatures/creature_tag.h"
 #include "player/mob_aim.h"
 
 #include <algorithm>
@@ -475,8 +476,7 @@ void HeroGear::set_swing(double swing) {
 void HeroGear::swing() { set_swing(1.0); }
 
 void HeroGear::note_hit(ShotTarget& target) {
-    if (auto* node = dynamic_cast<engine::Node*>(&target))
-        _hero.life().survival.stats.note_hit(node, _hero.life().now_s());
+    _hero.life().survival.stats.note_hit(dynamic_cast<const CreatureTag*>(&target), _hero.life().now_s());
 }
 
 void HeroGear::send_shot(const glm::dvec3& from, const glm::dvec3& to, int gun, bool hit) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "creatures/creature_tag.h"
 #include "engine/physics/character_body.h"
 #include "engine/render/camera_3d.h"
 #include "items/contents.h"
@@ -115,9 +116,8 @@ void HeroHands::touch_station_by_hit(std::string_view station) {
 void HeroHands::note_stat(std::string_view stat) { _hero.life().survival.stats.stat_add(stat); }
 
 void HeroHands::note_hit(const HandStrikeable& target) {
-    // Only creatures (nodes with a label) are watched for the kill count.
-    auto* node = dynamic_cast<engine::Node*>(const_cast<HandStrikeable*>(&target));
-    if (node) _hero.life().survival.stats.note_hit(node, _hero.life().now_s());
+    // Only creatures (those with a label) are watched for the kill count.
+    _hero.life().survival.stats.note_hit(dynamic_cast<const CreatureTag*>(&target), _hero.life().now_s());
 }
 
 bool HeroHands::take_saber_swing() { return _hero.hero_gear() && _hero.hero_gear()->take_saber_swing(); }

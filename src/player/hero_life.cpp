@@ -1,6 +1,7 @@
 #include "player/hero_life.h"
 
 #include "player/hero_gear.h"
+#include "player/creature_sense.h"
 #include "player/ruin_sense.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/creature_tag.h"
 #include "engine/physics/character_body.h"
 #include "engine/render/cpu_particles_3d.h"
 #include "engine/render/material.h"
@@ -73,18 +75,22 @@ HeroLife::HeroLife(Player& hero)
         if (glm::dot(from, from) <= 0.0 || !_hero.world) return std::string();
         std::string best;
         double best_d = 4.5;
+        auto consider = [&](const CreatureTag& c) {
+            const double d = glm::distance(c.creature_position(), from);
+            if (!(d < best_d)) return;
+            std::string label = c.creature_label();
+            if (!label.empty()) best_d = d, best = std::move(label);
+        };
         auto look = [&](const engine::Node* parent) {
             for (engine::Node* n : parent->children()) {
-                if (n == &_hero) continue;
-                const auto* n3 = dynamic_cast<const engine::Node3D*>(n);
-                const std::string label = HeroStats::mob_label(n);
-                if (!n3 || label.empty()) continue;
-                const double d = glm::distance(glm::dvec3(n3->position), from);
-                if (d < best_d) best_d = d, best = label;
+                if (n == &_hero || !dynamic_cast<const engine::Node3D*>(n)) continue;
+                if (const auto* c = dynamic_cast<const CreatureTag*>(n)) consider(*c);
             }
         };
         look(_hero.world);
         if (_hero.parent() && _hero.parent() != _hero.world) look(_hero.parent());
+        // The animals are no child nodes: their part lists them.
+        if (const CreatureSense* animals = _hero.world->part<CreatureSense>()) animals->each_creature(consider);
         return best;
     };
 }

@@ -53,28 +53,18 @@ void HeroStats::count_death(double now_s, double hunger) {
     _cause.clear();
 }
 
-std::string HeroStats::mob_label(engine::Node* node) {
-    const auto* tag = dynamic_cast<const CreatureTag*>(node);
-    return tag ? tag->creature_label() : std::string();
-}
+bool HeroStats::_mob_dead(const HitMob& h) { return h.alive.expired() || h.mob->creature_dead(); }
 
-bool HeroStats::mob_dead(engine::Node* node) {
-    if (!node || node->is_queued_for_deletion()) return true;
-    const auto* tag = dynamic_cast<const CreatureTag*>(node);
-    return tag && tag->creature_dead();
-}
-
-void HeroStats::note_hit(engine::Node* mob, double now_s) {
+void HeroStats::note_hit(const CreatureTag* mob, double now_s) {
     if (!mob) return;
-    std::string label = mob_label(mob);
+    std::string label = mob->creature_label();
     if (label.empty()) return;
-    _hit_mobs[mob] = HitMob{engine::NodeRef(mob), mob, std::move(label), now_s};
+    _hit_mobs[mob] = HitMob{mob, mob->creature_alive(), std::move(label), now_s};
 }
 
 void HeroStats::_count_kills(double now_s) {
     for (auto it = _hit_mobs.begin(); it != _hit_mobs.end();) {
-        engine::Node* n = it->second.node.get();
-        if (mob_dead(n)) {
+        if (_mob_dead(it->second)) {
             stat_count("kills", it->second.label);
             it = _hit_mobs.erase(it);
         } else if (now_s - it->second.at > HIT_MEMORY) {

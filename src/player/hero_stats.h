@@ -6,6 +6,7 @@
 // so that one dying of its wounds still counts as a kill.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,10 +42,8 @@ public:
     // Counts a death under its cause and clears the cause.
     void count_death(double now_s, double hunger);
 
-    // A creature the hero hit (only labelled ones are kept).
-    void note_hit(engine::Node* mob, double now_s);
-    static std::string mob_label(engine::Node* node);
-    static bool mob_dead(engine::Node* node);
+    // A creature the hero hit (only labelled ones are kept; null is none).
+    void note_hit(const CreatureTag* mob, double now_s);
 
     // Every physics step: time, distance (not while seated or aboard), and
     // once a second the planet list and the kills.
@@ -66,14 +65,16 @@ public:
 
 private:
     struct HitMob {
-        engine::NodeRef node;
-        engine::Node* raw = nullptr;
+        const CreatureTag* mob = nullptr;  // read only while `alive` holds
+        std::weak_ptr<const bool> alive;
         std::string label;
         double at = 0.0;
     };
+    // Gone (destroyed) or dead by its own account.
+    static bool _mob_dead(const HitMob& h);
     void _count_kills(double now_s);
 
-    std::map<const engine::Node*, HitMob> _hit_mobs;
+    std::map<const CreatureTag*, HitMob> _hit_mobs;
     glm::dvec3 _pos{0.0};
     bool _pos_known = false;
     double _stat_t = 0.0;

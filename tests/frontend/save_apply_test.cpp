@@ -1,6 +1,8 @@
 // Loading a saved world into a fresh game scene, and a world's round trip.
 #include <gtest/gtest.h>
 
+#include "creatures/chicken.h"
+#include "creatures/creatures_part.h"
 #include "frontend/json_read.h"
 #include "frontend/save.h"
 #include "frontend/save_fixture.h"
@@ -21,6 +23,7 @@
 #include "sky/ship.h"
 #include "sky/sky.h"
 #include "world/chunk_pipeline.h"
+#include "world/trees_part.h"
 
 using engine::Json;
 
@@ -375,4 +378,92 @@ TEST(SaveApply, document_survives_deep_nesting_and_truncation) {
     EXPECT_LE(JsonRead::depth(doc), JsonRead::DEPTH_MAX + 1);
     f.save.current_slot = "world_2";
     EXPECT_TRUE(f.save.read_save().empty());
+}
+
+namespace {
+
+// A scene whose World has the living parts too: trees (saplings), creatures
+// (hatched chickens, picked mushrooms) and items (sapling markers), with the
+// solar system storing planets as the game scene wires it.
+struct LivingScene : SaveScene {
+    LivingScene()
+        : SaveScene(true, {WorldPart::HOUSES, WorldPart::SKY, WorldPart::TREES, WorldPart::ITEMS, WorldPart::CREATURES}) {
+        system->collect_planet = &SaveRecords::collect_planet;
+        system->restore_planet = &SaveRecords::restore_planet;
+    }
+    TreesPart& trees() const { return *world->part<TreesPart>(); }
+    AnimalLife& animals() const { return world->part<CreaturesPart>()->animals(); }
+    // A cell a few layers above the hero's column, air in any planet's ground.
+    BlockCell sky_cell(int di) const {
+        const BlockCell c = Geom::block_at(player->position_d());
+        return {c.face, c.i + di, c.j, Geom::LAYERS - 3};
+    }
+};
+
+}  // namespace
+
+TEST(SaveApply, growing_saplings_hatched_chickens_and_picked_spots_come_back) {
+    SaveFolder f;
+    f.save.new_slot("Сад");
+    Json written;
+    const glm::dvec3 picked_at(1.26, 2999.9, -0.74);
+    {
+        LivingScene a;
+        a.sky()->day = 10;
+        ASSERT_TRUE(a.trees().plant_sapling(a.sky_cell(0).face, a.sky_cell(0).i, a.sky_cell(0).j, a.sky_cell(0).y, 50.0));
+        ASSERT_TRUE(a.trees().plant_sapling(a.sky_cell(2).face, a.sky_cell(2).i, a.sky_cell(2).j, a.sky_cell(2).y, 7.5));
+        const glm::dvec3 here = a.player->position_d();
+        a.animals().spawn_hatched(here, true, true, 2, 123.0);
+        a.animals().spawn_hatched(here + glm::dvec3(2.0, 0.0, 0.0), false, false, 1, 0.0);
+        a.animals().spawn_hatched(here, false, true, 0, 0.0)->take_damage(100, here);  // dead: not kept
+        a.world->part<CreaturesPart>()->mushroom_picked(picked_at);
+        a.animals().mushrooms().mush_picked["9,9,9"] = 7;  // three days old: pruned
+        ASSERT_TRUE(f.save.save_game(a.world, a.player, a.system, nullptr));
+        written = f.save.read_save();
+    }
+    ASSERT_EQ(written["saplings"].size(), 2u);
+    EXPECT_EQ(written["saplings"][0]["left"], 50.0);
+    EXPECT_EQ(written["mush_picked"], (Json{{"3,6000,-1", 10}}));
+    ASSERT_EQ(written["hatched"].size(), 2u);
+    EXPECT_EQ(written["hatched"][0][3], true);
+    EXPECT_EQ(written["hatched"][0][4], 123.0);
+    EXPECT_EQ(written["hatched"][0][5], true);
+    EXPECT_EQ(written["hatched"][0][6], 2);
+
+    LivingScene b;
+    ASSERT_TRUE(f.save.apply_save(written, b.world, b.player, b.system));
+    const std::vector<TreesPart::SaplingRecord>& saplings = b.trees().saplings();
+    ASSERT_EQ(saplings.size(), 2u);
+    EXPECT_EQ(saplings[0].cell, b.sky_cell(0));
+    EXPECT_DOUBLE_EQ(saplings[0].left, 50.0);
+    EXPECT_TRUE(saplings[0].node) << "each sapling stands in its cell again";
+    const std::vector<Chicken*>& birds = b.animals().chickens();
+    ASSERT_EQ(birds.size(), 2u);
+    EXPECT_TRUE(birds[0]->hatched && birds[0]->chick && birds[0]->rooster);
+    EXPECT_EQ(birds[0]->coat, 2);
+    EXPECT_DOUBLE_EQ(birds[0]->age, 123.0);
+    EXPECT_FALSE(birds[1]->chick || birds[1]->rooster);
+    EXPECT_EQ(b.animals().mushrooms().mush_picked, (std::map<std::string, int64_t>{{"3,6000,-1", 10}}));
+
+    // Saved again, the same records (the birds rise a little from the hatching lift).
+    Json again = f.save.build_document(b.world, b.player, b.system, nullptr);
+    EXPECT_EQ(again["saplings"], written["saplings"]);
+    EXPECT_EQ(again["mush_picked"], written["mush_picked"]);
+    ASSERT_EQ(again["hatched"].size(), 2u);
+    for (size_t k = 0; k < 2; ++k)
+        for (size_t e = 3; e < 7; ++e) EXPECT_EQ(again["hatched"][k][e], written["hatched"][k][e]) << k << " " << e;
+}
+
+TEST(SaveApply, a_planet_trip_keeps_the_saplings_of_the_planet_left) {
+    LivingScene s;
+    const BlockCell cell = s.sky_cell(1);
+    ASSERT_TRUE(s.trees().plant_sapling(cell.face, cell.i, cell.j, cell.y, 40.0));
+    s.system->change_planet(2);
+    EXPECT_TRUE(s.trees().saplings().empty());
+    ASSERT_EQ(s.world->planet_store.count(0), 1u);
+    EXPECT_EQ(s.world->planet_store[0]["saplings"].size(), 1u);
+    s.system->change_planet(0);
+    ASSERT_EQ(s.trees().saplings().size(), 1u);
+    EXPECT_EQ(s.trees().saplings()[0].cell, cell);
+    EXPECT_DOUBLE_EQ(s.trees().saplings()[0].left, 40.0);
 }

@@ -27,12 +27,13 @@ struct SaveScene {
     SolarSystem* system = nullptr;
     Player* player = nullptr;
 
-    explicit SaveScene(bool with_player = true) : settings_file(temp_file()), settings(settings_file, false) {
+    explicit SaveScene(bool with_player = true, std::vector<WorldPart> parts = {WorldPart::HOUSES, WorldPart::SKY})
+        : settings_file(temp_file()), settings(settings_file, false) {
         auto scene = std::make_unique<engine::Node>("Game");
         auto w = std::make_unique<World>();
         w->render_distance = 1;
         w->worker_count = 2;
-        install_world_parts(*w, {.only = std::vector<WorldPart>{WorldPart::HOUSES, WorldPart::SKY}});
+        install_world_parts(*w, {.only = std::move(parts)});
         world = w.get();
         scene->add_child(std::move(w));
         system = scene->make_child<SolarSystem>();

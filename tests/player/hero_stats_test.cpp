@@ -10,10 +10,12 @@
 namespace {
 
 struct FakeWolf : engine::Node, CreatureTag {
-    FakeWolf() : engine::Node("Wolf") {}
+    explicit FakeWolf(std::string l = "Волк") : engine::Node("Wolf"), label(std::move(l)) {}
+    std::string label;
     bool dead = false;
-    std::string creature_label() const override { return "Волк"; }
+    std::string creature_label() const override { return label; }
     bool creature_dead() const override { return dead; }
+    glm::dvec3 creature_position() const override { return glm::dvec3(0.0); }
 };
 
 void tick_for(HeroStats& s, double& now, double seconds) {
@@ -67,8 +69,9 @@ TEST(HeroStatsKills, a_creature_dying_within_fifteen_seconds_of_the_last_hit_cou
     wolf.reset();
     tick_for(s, now, 1.1);
     EXPECT_EQ(s.count_of("kills", "Волк"), 1);
-    engine::Node plain("Rock");
-    s.note_hit(&plain, now);
+    FakeWolf unlabelled("");
+    s.note_hit(&unlabelled, now);
+    s.note_hit(nullptr, now);
     EXPECT_EQ(s.watched_mobs(), 0u);
 }
 

@@ -1,7 +1,8 @@
 // pickup_shots OUT_DIR [SECONDS]: streams the spawn square, then shows four
 // views in a window, each for SECONDS (default 3) while it keeps drawing, and
-// saves each as a PNG: drops on grass at noon, the same drops at night under
-// a lamp, a felled tree's crown half decayed, and a potato field.
+// saves each as a PNG: drops and wild pickups on grass at noon, the same at
+// night under a lamp, an apple tree, its felled crown half decayed with the
+// apples fallen, and a potato field.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "shot_rig/shot_rig.h"
 #include "app/fly_scene.h"
+#include "creatures/creatures_part.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
 #include "engine/render/light_3d.h"
@@ -123,6 +125,12 @@ int main(int argc, char** argv) {
     auto* mush = w.make_child<Mushroom>();
     mush->set_place(on_top(w, i0 + 3, j0 - 1));
     mush->align_to_surface();
+    // Wild ones the way the chunk life grows them.
+    CreaturesPart* life = w.part<CreaturesPart>();
+    if (life) {
+        life->animals().put_mushroom(on_top(w, i0 + 3, j0 + 1), ItemIds::MUSH_MUHOMOR);
+        life->animals().put_mushroom(on_top(w, i0 + 4, j0), ItemIds::MUSH_OPENOK);
+    }
     game->camera()->place(g2 - east * 4.0 + up * 1.6, glm::normalize(east - up * 0.3));
     s.shot("drops_noon");
 
@@ -149,6 +157,13 @@ int main(int argc, char** argv) {
     const glm::dvec3 tree_at = Geom::direction(4, ti + 0.5, tj + 0.5) * Geom::layer_radius(base + 4);
     game->camera()->place(tree_at - east * 8.0 + up * 4.0, glm::normalize(east * 8.0 - up * 2.5));
     s.run(1.0);
+    // Its apples hang under the crown until the leaves above them go.
+    const int hung = life ? life->animals().hang_apples_on(4, ti, tj, base) : 0;
+    std::printf("%d apples hung\n", hung);
+    // Seen from under the crown, where they hang.
+    game->camera()->place(tree_at - east * 4.5 - up * 1.6, glm::normalize(east * 4.5 + up * 1.2));
+    s.shot("apple_tree");
+    game->camera()->place(tree_at - east * 8.0 + up * 4.0, glm::normalize(east * 8.0 - up * 2.5));
     w.set_block_ijy(4, ti, tj, base + 1, Vox::AIR);
     TreesPart* trees = w.part<TreesPart>();
     const int felled = trees ? trees->fell_tree(4, ti, tj, base + 1) : -1;
