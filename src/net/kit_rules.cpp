@@ -181,9 +181,11 @@ KitRules::Verdict KitRules::judge(double before, double after, double pool, doub
         return v;
     }
     v.accepted = true;
+    // A pool below zero is allowance already spent on puts of things made
+    // since the last kit; an accepted kit starts the allowance over.
     if (v.delta > 0)
         v.pool = std::max(pool - std::max(v.delta - allowance, 0.0), 0.0);
     else
-        v.pool = std::min(pool - v.delta, POOL_MAX);
+        v.pool = std::clamp(pool - v.delta, 0.0, POOL_MAX);
     return v;
 }

@@ -96,6 +96,8 @@ public:
     // was refused, is closed: silent connections must not fill the server.
     static constexpr double HELLO_WAIT = 15.0;
     static constexpr double REJECT_LINGER = 1.0;
+    // Said to the older connection when the same account logs in again.
+    static constexpr const char* SECOND_LOGIN_TEXT = "Вы вошли в игру с другого устройства";
     static constexpr double STOP_RETRY_WAIT = 1.0;
     // New accounts one network address may make in a minute: enough for a
     // family or a club behind one router, too few to take every free name.
@@ -296,6 +298,11 @@ public:
     std::string nick_of(int64_t acc) const;
     int64_t account_of(int peer) const;
     void _allow(int peer, double value);
+    // The server's copy of the sender's bag (net_kits.cpp, KitLedger): what a
+    // put, drop, grave or placing may take out of it (all or none with
+    // `whole`), and what a take gives back into it.
+    int64_t _kit_debit(int peer, int64_t item, int64_t n, bool whole);
+    void _kit_grant(int peer, int64_t item, int64_t n);
     std::map<int64_t, int64_t>& _bio_of(int planet, int64_t id);
     // The kit as the server keeps it (the cleaning of every field).
     static engine::Json _clean_kit(const engine::Json& kit);

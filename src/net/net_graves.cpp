@@ -33,12 +33,6 @@ NetDict loot_dict(const std::map<int64_t, int64_t>& loot) {
     return d;
 }
 
-Inventory loot_inv(const std::map<int64_t, int64_t>& loot) {
-    Inventory inv;
-    for (const auto& [item, n] : loot) inv[ItemId(item)] = int(std::min<int64_t>(n, INT32_MAX));
-    return inv;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- server
@@ -58,14 +52,18 @@ void Net::srv_ask_corpse(const NetArgs& a) {
     if (!_sender_on(from, planet) || !raw || id / 1000000 != from || id % 1000000 == 0) return;
     if (!finite(pos) || !finite(bx) || !finite(by) || _too_far(from, pos, OBJECT_RANGE)) return;
     if (world.corpses[int(planet)].count(id)) return;
-    // The loot is cleaned like a kit's bag.
-    CorpseRecord g;
+    // The loot is cleaned like a kit's bag, and holds only what the dead
+    // player's bag (or pool) really had.
+    std::map<int64_t, int64_t> asked;
     for (size_t k = 0; k < raw->size(); ++k) {
         const int64_t item = raw->keys[k].as_int(-1), n = raw->values[k].as_int(0);
         if (item < 0 || item >= INT32_MAX || !Items::is_known(ItemId(item)) || n <= 0) continue;
-        if (g.loot.size() >= 200 && !g.loot.count(item)) continue;
-        g.loot[item] = std::min<int64_t>(g.loot[item] + std::min<int64_t>(n, COUNT_MAX), COUNT_MAX);
+        if (asked.size() >= 200 && !asked.count(item)) continue;
+        asked[item] = std::min<int64_t>(asked[item] + std::min<int64_t>(n, COUNT_MAX), COUNT_MAX);
     }
+    CorpseRecord g;
+    for (const auto& [item, n] : asked)
+        if (const int64_t covered = _kit_debit(from, item, n, false); covered > 0) g.loot[item] = covered;
     g.p = pos;
     g.x = bx;
     g.y = by;
@@ -112,7 +110,7 @@ void Net::srv_ask_corpse_take(const NetArgs& a) {
     const std::map<int64_t, int64_t> loot = g->loot;
     world.corpses[int(planet)].erase(id);
     _dirty = true;
-    _allow(from, Items::value_of_inv(loot_inv(loot)));
+    for (const auto& [item, n] : loot) _kit_grant(from, item, n);
     send(from, "corpse_loot", {NetValue(planet), NetValue(id), NetValue(loot_dict(loot))});
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "corpse_gone", {NetValue(planet), NetValue(id)});
@@ -140,7 +138,7 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
         have->second -= n;
         if (have->second <= 0) g.loot.erase(have);
         _dirty = true;
-        _allow(from, Items::value_of(ItemId(item)) * double(n));
+        _kit_grant(from, item, n);
         send(from, "z2_corpse_got", {NetValue(planet), NetValue(id), NetValue(item), NetValue(n)});
     }
     if (g.loot.empty()) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -18,6 +19,8 @@
 
 #include "engine/net/enet_transport.h"
 #include "items/item_ids.h"
+#include "net/account_keys.h"
+#include "net/kit_rules.h"
 #include "net/server_main.h"
 #include "net/world_file.h"
 #include "net_rig.h"
@@ -29,6 +32,7 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using engine::Json;
 using engine::NetArray;
 using engine::NetDict;
 using engine::NetValue;
@@ -117,6 +121,19 @@ struct Session {
 
 TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     TestDir dir;
+    // B is a known player whose stored kit holds what it will give to the
+    // world below: the server takes every put out of that kit.
+    {
+        ServerWorld seed;
+        const std::string key = AccountKeys::new_key();
+        const int64_t acc = seed.accounts.add("Боря", key);
+        Json inv = {{std::to_string(ItemIds::SAFE), 1}, {std::to_string(ItemIds::CHEST), 1}, {std::to_string(ItemIds::APPLE), 15}};
+        (*seed.accounts.find(acc))["kit"] = KitRules::clean(Json{{"inv", inv}});
+        fs::create_directories(dir.path / "server");
+        ASSERT_TRUE(WorldFile::save(dir.path / "server" / "server_world.json", seed));
+        fs::create_directories(dir.path / "b");
+        std::ofstream(dir.path / "b" / Net::ACCOUNT_FILE) << Json{{"account", acc}, {"key", key}}.dump();
+    }
     ServerChild server;
     ASSERT_TRUE(server.start(dir.path / "server"));
     Client a(dir.path / "a"), b(dir.path / "b");

@@ -1,0 +1,313 @@
+// The server's copy of each player's bag: what puts, drops, graves and
+// placings take out of it, what takes give back, and that a reconnect or a
+// second login gets the same count the server kept. The hostile peers send
+// well-formed requests whose only lie is that they hold the items.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <glm/geometric.hpp>
+
+#include "engine/net/net_json.h"
+#include "items/items.h"
+#include "net/kit_ledger.h"
+#include "net/kit_rules.h"
+#include "net_inbox.h"
+#include "net_rig.h"
+#include "planet/geom.h"
+
+using engine::Json;
+using engine::NetArgs;
+using engine::NetArray;
+using engine::NetDict;
+using engine::NetValue;
+
+namespace {
+
+constexpr int SERVER = engine::NetTransport::SERVER_ID;
+constexpr double NOW = 1.7e9;
+
+TEST(KitLedger, a_debit_takes_the_bag_first_and_the_pool_pays_only_for_the_rest) {
+    const int64_t item = ItemIds::PLASMA_CUTTER;
+    const double each = Items::value_of(ItemId(item));
+    ASSERT_GT(each, KitRules::FREE + 1.0);  // one cutter is more than the free allowance
+    struct Case {
+        const char* what;
+        int64_t held;
+        double pool;
+        int64_t n;
+        bool whole;
+        int64_t count, left;
+        double pool_after;
+    } cases[] = {
+        {"all from the bag", 5, 0.0, 3, false, 3, 2, 0.0},
+        {"from an empty bag and pool", 0, 0.0, 113, false, 0, 0, 0.0},
+        {"the bag, then one paid by the pool", 2, each + 1.0, 4, false, 3, 0, 1.0},
+        {"whole: one short refuses all", 2, 0.0, 3, true, 0, 2, 0.0},
+        {"whole: the pool covers the rest", 2, 2 * each, 3, true, 3, 0, each},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Json rec = {{"gain", k.pool}, {"gain_t", NOW}};
+        if (k.held > 0) rec["kit"] = {{"inv", {{std::to_string(item), k.held}}}};
+        const KitLedger::Debit d = KitLedger::debit(rec, item, k.n, NOW, k.whole);
+        EXPECT_EQ(d.count, k.count);
+        EXPECT_EQ(KitLedger::held(rec, item), k.left);
+        EXPECT_NEAR(rec.value("gain", 0.0), k.pool_after, 1e-9);
+    }
+    // The time since the last kit pays as the kit judge would, and no more.
+    Json rec = {{"gain", 0.0}, {"gain_t", NOW - 1000.0}};
+    const double allowance = KitRules::TIME_MAX + KitRules::FREE;
+    EXPECT_DOUBLE_EQ(KitLedger::credit(rec, NOW), allowance);
+    EXPECT_EQ(KitLedger::debit(rec, item, 100, NOW, false).count, int64_t(allowance / each));
+    EXPECT_LT(KitLedger::credit(rec, NOW), each);
+}
+
+TEST(KitLedger, a_grant_fills_the_bag_and_makes_a_kit_when_there_is_none) {
+    Json rec = Json::object();
+    KitLedger::grant(rec, ItemIds::APPLE, 7);
+    KitLedger::grant(rec, ItemIds::APPLE, 5);
+    EXPECT_EQ(KitLedger::held(rec, ItemIds::APPLE), 12);
+    KitLedger::grant(rec, ItemIds::APPLE, 20000);
+    EXPECT_EQ(KitLedger::held(rec, ItemIds::APPLE), KitRules::MAX_STACK);  // as a cleaned kit holds it
+    // A debit of all of it leaves no empty entry behind.
+    EXPECT_EQ(KitLedger::debit(rec, ItemIds::APPLE, KitRules::MAX_STACK, NOW, true).count, KitRules::MAX_STACK);
+    EXPECT_TRUE(rec["kit"]["inv"].empty());
+}
+
+// ---------------------------------------------------------------- on the loopback rig
+
+const GridCell HOME{Geom::FACE_PX, 1000, 1000, 64};
+glm::dvec3 centre() { return Geom::block_center(HOME.face, HOME.i, HOME.j, HOME.y); }
+glm::dvec3 up_at(const glm::dvec3& p) { return glm::normalize(p); }
+glm::dvec3 east_at(const glm::dvec3& p) { return glm::normalize(glm::cross(glm::dvec3(0.0, 1.0, 0.0), up_at(p))); }
+
+constexpr const char* ANSWERS[] = {"claim_denied", "chest_state", "chest_taken", "chest_spill", "put_prop", "take_prop",
+                                   "put_drop",     "drop_taken",  "drop_gone",   "put_corpse",  "corpse_loot",
+                                   "put_kit",      "rejected",    "lamp_taken"};
+
+struct Peer {
+    NetPeer* peer = nullptr;
+    Inbox inbox;
+    int id() const { return peer->net->local_id(); }
+};
+
+struct KitRig : ::testing::Test {
+    NetRig rig;
+    Net* srv = nullptr;
+    Peer a, b;
+    int counter = 0;
+
+    void SetUp() override {
+        srv = rig.start_server().net;
+        join(a, "a", "Аня");
+        join(b, "b", "Боря");
+    }
+    void join(Peer& p, const std::string& home, const std::string& nick) {
+        p.inbox.clear();
+        p.peer = &rig.add_client(home);
+        listen(p);
+        p.peer->net->join("127.0.0.1", Net::PORT, nick);
+        rig.run(0.3);
+        stand(p, centre() + up_at(centre()));
+    }
+    static void listen(Peer& p) {
+        for (const char* m : ANSWERS)
+            p.peer->net->rpc().set_handler("Net", m, [&p, m](const NetArgs& args) { p.inbox.got.emplace_back(m, args); });
+    }
+    int64_t acc(const Peer& p) const { return srv->peers.at(p.id()).acc; }
+    Json& record(const Peer& p) { return *srv->world.accounts.find(acc(p)); }
+    // The server accepted a kit holding these items.
+    void holds(const Peer& p, const std::map<int64_t, int64_t>& items) {
+        Json inv = Json::object();
+        for (const auto& [item, n] : items) inv[std::to_string(item)] = n;
+        record(p)["kit"] = KitRules::clean(Json{{"inv", inv}});
+        record(p)["gain"] = 0.0;
+        record(p)["gain_t"] = 1.7e9 + rig.t;
+    }
+    int64_t kept(const Peer& p, int64_t item) { return KitLedger::held(record(p), item); }
+    void stand(Peer& p, const glm::dvec3& at) {
+        p.peer->net->send(SERVER, "push", {NetValue(glm::vec3(at)), NetValue(glm::vec3(0, 0, -1)),
+                                           NetValue(glm::vec3(up_at(at))), NetValue(0), NetValue(0), NetValue(0)});
+        rig.run(0.05);
+    }
+    void ask(Peer& p, std::string_view name, NetArgs args) {
+        p.peer->net->send(SERVER, name, std::move(args));
+        rig.run(0.05);
+    }
+    int64_t next_id(const Peer& p) { return int64_t(p.id()) * 1000000 + ++counter; }
+    int64_t place(Peer& p, int64_t item, const glm::dvec3& at) {
+        const glm::dvec3 e = east_at(at), u = up_at(at);
+        NetArray row = {NetValue(item), NetValue(at.x), NetValue(at.y), NetValue(at.z), NetValue(e.x), NetValue(e.y),
+                        NetValue(e.z), NetValue(u.x), NetValue(u.y), NetValue(u.z)};
+        while (row.size() < 21) row.emplace_back(row.size() == 13 || row.size() == 17 ? -1 : 0);
+        const int64_t id = next_id(p);
+        ask(p, "ask_prop", {NetValue(0), NetValue(id), NetValue(row)});
+        return id;
+    }
+    void drop(Peer& p, int64_t id, int64_t item, int64_t n) {
+        const glm::dvec3 at = centre() + up_at(centre());
+        ask(p, "ask_drop", {NetValue(0), NetValue(id), NetValue(item), NetValue(n), NetValue(glm::vec3(at))});
+    }
+    void grave(Peer& p, int64_t id, int64_t item, int64_t n) {
+        const glm::dvec3 at = centre() + up_at(centre());
+        NetDict loot;
+        loot.set(NetValue(item), NetValue(n));
+        ask(p, "ask_corpse", {NetValue(0), NetValue(id), NetValue(glm::vec3(at)), NetValue(glm::vec3(east_at(at))),
+                              NetValue(glm::vec3(up_at(at))), NetValue(loot)});
+    }
+    // Everything the chest_taken answers gave back.
+    static int64_t returned(const Inbox& in, std::string_view name) {
+        int64_t n = 0;
+        for (const NetArgs* args : in.all(name)) n += (*args)[3].as_int();
+        return n;
+    }
+    static int64_t answer_count(const Inbox& in, std::string_view name, size_t field) {
+        const NetArgs* last = in.last(name);
+        return last ? (*last)[field].as_int() : 0;
+    }
+};
+
+TEST_F(KitRig, puts_drops_graves_and_props_out_of_an_empty_bag_are_refused_and_given_back) {
+    const int64_t cutter = ItemIds::PLASMA_CUTTER;
+    holds(a, {{ItemIds::CHEST, 1}});
+    const int64_t chest = place(a, ItemIds::CHEST, centre());
+    ASSERT_EQ(srv->world.props[0].count(chest), 1u);
+    EXPECT_EQ(kept(a, ItemIds::CHEST), 0);
+
+    // A safe, 113 cutters into the chest, a drop, a grave and a lamp: none held.
+    ASSERT_GT(Items::value_of(ItemIds::SAFE), KitRules::FREE);
+    const int64_t no_safe = place(a, ItemIds::SAFE, centre() + east_at(centre()) * 2.0);
+    EXPECT_EQ(srv->world.props[0].count(no_safe), 0u);
+    EXPECT_EQ(answer_count(a.inbox, "take_prop", 1), no_safe);  // the client's placing is undone, its item back
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(cutter), NetValue(113)});
+    EXPECT_TRUE(srv->world.bio[0][chest].empty());
+    EXPECT_EQ(returned(a.inbox, "chest_taken"), 113);
+    EXPECT_EQ(a.inbox.denial(), "Этого нет в сумке");
+    const int64_t drop_id = next_id(a);
+    drop(a, drop_id, cutter, 5);
+    EXPECT_TRUE(srv->world_drops[0].empty());
+    EXPECT_EQ(answer_count(a.inbox, "drop_taken", 1), drop_id);
+    EXPECT_EQ(b.inbox.count("put_drop"), 0);
+    const int64_t grave_id = next_id(a);
+    grave(a, grave_id, cutter, 50);
+    EXPECT_TRUE(srv->world.corpses[0][grave_id].loot.empty());
+    // A lamp is cheap enough for the free allowance; once that is spent it is refused too.
+    record(a)["gain"] = -KitRules::FREE;
+    ask(a, "ask_lamp_put", {NetValue(0), NetValue(next_id(a)), NetValue(glm::vec3(centre() + up_at(centre())))});
+    EXPECT_TRUE(srv->world.lamps[0].empty());
+    EXPECT_EQ(a.inbox.count("lamp_taken"), 1);
+
+    // Nothing reached the kit: a bag of 113 cutters is still not believed.
+    NetDict inv;
+    inv.set(NetValue(std::to_string(cutter)), NetValue(int64_t(113)));
+    NetDict kit;
+    kit.set(NetValue("inv"), NetValue(inv));
+    ask(a, "ask_kit", {NetValue(kit)});
+    EXPECT_EQ(kept(a, cutter), 0);
+}
+
+TEST_F(KitRig, what_goes_in_comes_out_of_the_bag_and_a_take_gives_only_what_was_there) {
+    const int64_t cutter = ItemIds::PLASMA_CUTTER;  // each worth more than the free allowance
+    holds(a, {{ItemIds::CHEST, 1}, {cutter, 5}});
+    holds(b, {});
+    const int64_t chest = place(a, ItemIds::CHEST, centre());
+    // 8 asked, 5 held: 5 go in, 3 come back.
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(cutter), NetValue(8)});
+    EXPECT_EQ(srv->world.bio[0][chest][cutter], 5);
+    EXPECT_EQ(answer_count(a.inbox, "chest_taken", 3), 3);
+    EXPECT_EQ(kept(a, cutter), 0);
+    // B takes 7 of the 5: 5 reach B's bag, the chest is empty.
+    stand(b, centre());
+    ask(b, "ask_chest_take", {NetValue(0), NetValue(chest), NetValue(cutter), NetValue(7)});
+    EXPECT_EQ(answer_count(b.inbox, "chest_taken", 3), 5);
+    EXPECT_EQ(kept(b, cutter), 5);
+    EXPECT_EQ(srv->world.bio[0][chest].count(cutter), 0u);
+    // Taking the chest apart gives A the chest and its contents back into the copy.
+    ask(b, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(cutter), NetValue(2)});
+    ask(a, "ask_prop_gone", {NetValue(0), NetValue(chest)});
+    EXPECT_EQ(kept(a, ItemIds::CHEST), 1);
+    EXPECT_EQ(kept(a, cutter), 2);
+    EXPECT_EQ(kept(b, cutter), 3);
+    // A round trip through a container leaves the pool where it was.
+    EXPECT_DOUBLE_EQ(record(a).value("gain", 0.0), 0.0);
+    EXPECT_DOUBLE_EQ(record(b).value("gain", 0.0), 0.0);
+}
+
+// Each way items leave a player, followed by a lost connection and a new
+// login: the kit the server sends back and the world hold the 50 once.
+TEST_F(KitRig, after_a_lost_connection_the_kit_sent_back_and_the_world_hold_one_count) {
+    const int64_t apple = ItemIds::APPLE;
+    struct Case {
+        const char* what;
+        std::function<int64_t(KitRig&)> give_away;  // returns what the world then holds
+    } cases[] = {
+        {"a put into a chest",
+         [](KitRig& r) {
+             r.holds(r.a, {{ItemIds::CHEST, 1}, {ItemIds::APPLE, 50}});
+             const int64_t chest = r.place(r.a, ItemIds::CHEST, centre());
+             r.ask(r.a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(50)});
+             return r.srv->world.bio[0][chest][ItemIds::APPLE];
+         }},
+        {"a drop a friend picked up",
+         [](KitRig& r) {
+             r.holds(r.a, {{ItemIds::APPLE, 50}});
+             r.holds(r.b, {});
+             const int64_t id = r.next_id(r.a);
+             r.drop(r.a, id, ItemIds::APPLE, 50);
+             r.ask(r.b, "ask_drop_take", {NetValue(0), NetValue(id)});
+             return r.kept(r.b, ItemIds::APPLE);
+         }},
+        {"a grave at death",
+         [](KitRig& r) {
+             r.holds(r.a, {{ItemIds::APPLE, 50}});
+             const int64_t id = r.next_id(r.a);
+             r.grave(r.a, id, ItemIds::APPLE, 50);
+             return r.srv->world.corpses[0][id].loot[ItemIds::APPLE];
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int64_t in_world = k.give_away(*this);
+        EXPECT_EQ(in_world, 50);
+        a.peer->net->leave();
+        rig.run(0.3);
+        join(a, "a", "Аня");
+        const NetArgs* back = a.inbox.last("put_kit");
+        ASSERT_NE(back, nullptr);
+        const Json kit = engine::net_to_json((*back)[0]);
+        EXPECT_EQ(kit["inv"].value(std::to_string(apple), 0), 0) << "the 50 came back as well";
+    }
+}
+
+TEST_F(KitRig, a_second_login_of_an_account_replaces_the_first) {
+    holds(a, {{ItemIds::CHEST, 1}, {ItemIds::APPLE, 50}});
+    const int64_t chest = place(a, ItemIds::CHEST, centre());
+    const int64_t account = acc(a);
+    // The first device does not go when told: it keeps its connection.
+    a.peer->net->rpc().set_handler("Net", "rejected", [this](const NetArgs& args) {
+        a.inbox.got.emplace_back("rejected", args);
+    });
+    const int old_id = a.id();
+    std::filesystem::create_directories(rig.dir.path / "a2");
+    std::filesystem::copy_file(rig.dir.path / "a" / Net::ACCOUNT_FILE, rig.dir.path / "a2" / Net::ACCOUNT_FILE);
+    Peer second;
+    join(second, "a2", "Аня");
+    EXPECT_EQ(acc(second), account);
+    ASSERT_NE(a.inbox.last("rejected"), nullptr);
+    EXPECT_EQ((*a.inbox.last("rejected"))[0].as_text(), Net::SECOND_LOGIN_TEXT);
+    int logins = 0;
+    for (const auto& [id, e] : srv->peers) logins += e.acc == account;
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(srv->peers.count(old_id), 0u);
+    // Both devices put the same 50: only the login that counts moves them.
+    a.peer->net->send(SERVER, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(50)});
+    ask(second, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(50)});
+    EXPECT_EQ(srv->world.bio[0][chest][ItemIds::APPLE], 50);
+    EXPECT_EQ(kept(second, ItemIds::APPLE), 0);
+    // The first connection is closed a moment later.
+    rig.run(Net::REJECT_LINGER + 0.5);
+    EXPECT_EQ(srv->connected_peers(), 2);
+}
+
+}  // namespace
