@@ -26,6 +26,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "engine/scene/node_ref.h"
+#include "net/account_quotas.h"
 #include "net/address_pace.h"
 #include "net/avatar_link.h"
 #include "frontend/online_service.h"
@@ -360,6 +361,7 @@ public:
 
     // server tables that live only in memory
     ServerClaims claims;
+    AccountQuotas quotas;  // what each account keeps in the world
     std::map<int, std::map<int64_t, DropRecord>> world_drops;
     std::map<std::pair<int, int64_t>, PotCook> pot_cooks;
     std::map<int64_t, std::pair<int, double>> sap_grower;  // sapling -> peer, Unix time asked

@@ -102,12 +102,15 @@ void Net::srv_ask_lamp_put(const NetArgs& a) {
     const glm::dvec3 pos(a[2].as_vector());
     if (!_sender_on(from, planet) || id / 1000000 != from || id % 1000000 == 0 || !planet_point(pos)) return;
     if (_too_far(from, pos) || world.lamps[int(planet)].count(id)) return;
-    if (_kit_debit(from, ItemIds::LAMP, 1, true) < 1) {
+    const bool full = quotas.full(AccountQuotas::Kind::LAMP, account_of(from));
+    if (full) deny(from, AccountQuotas::refusal(AccountQuotas::Kind::LAMP));
+    if (full || _kit_debit(from, ItemIds::LAMP, 1, true) < 1) {
         // The lamp comes down as the sender's own drop again.
         send(from, "lamp_taken", {NetValue(planet), NetValue(id), NetValue(glm::vec3(pos))});
         return;
     }
     world.lamps[int(planet)][id] = pos;
+    quotas.add(AccountQuotas::Kind::LAMP, int(planet), id, account_of(from));
     _dirty = true;
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "put_lamp", {NetValue(planet), NetValue(id), NetValue(glm::vec3(pos))});
@@ -127,6 +130,7 @@ void Net::srv_ask_lamp_take(const NetArgs& a) {
     const glm::dvec3 pos = it->second;
     lamps->second.erase(it);
     if (lamps->second.empty()) world.lamps.erase(lamps);
+    quotas.remove(AccountQuotas::Kind::LAMP, int(planet), id);
     _dirty = true;
     // The lamp falls as the taker's drop, which its report takes out again.
     _kit_grant(from, ItemIds::LAMP, 1);

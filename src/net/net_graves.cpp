@@ -52,6 +52,12 @@ void Net::srv_ask_corpse(const NetArgs& a) {
     if (!_sender_on(from, planet) || !raw || id / 1000000 != from || id % 1000000 == 0) return;
     if (!finite(pos) || !finite(bx) || !finite(by) || _too_far(from, pos, OBJECT_RANGE)) return;
     if (world.corpses[int(planet)].count(id)) return;
+    if (quotas.full(AccountQuotas::Kind::GRAVE, account_of(from))) {
+        // The loot goes back to the player through the answer that empties a grave.
+        deny(from, AccountQuotas::refusal(AccountQuotas::Kind::GRAVE));
+        send(from, "corpse_loot", {NetValue(planet), NetValue(id), a[5]});
+        return;
+    }
     // The loot is cleaned like a kit's bag, and holds only what the dead
     // player's bag (or pool) really had.
     std::map<int64_t, int64_t> asked;
@@ -71,6 +77,7 @@ void Net::srv_ask_corpse(const NetArgs& a) {
     g.n = nick_of(g.a);
     g.t = _config.unix_clock();
     world.corpses[int(planet)][id] = g;
+    quotas.add(AccountQuotas::Kind::GRAVE, int(planet), id, g.a);
     _dirty = true;
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "put_corpse", {NetValue(planet), NetValue(id), a[2], a[3], a[4]});
@@ -109,6 +116,7 @@ void Net::srv_ask_corpse_take(const NetArgs& a) {
     if (!g) return;
     const std::map<int64_t, int64_t> loot = g->loot;
     world.corpses[int(planet)].erase(id);
+    quotas.remove(AccountQuotas::Kind::GRAVE, int(planet), id);
     _dirty = true;
     for (const auto& [item, n] : loot) _kit_grant(from, item, n);
     send(from, "corpse_loot", {NetValue(planet), NetValue(id), NetValue(loot_dict(loot))});
@@ -143,6 +151,7 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
     }
     if (g.loot.empty()) {
         world.corpses[int(planet)].erase(id);
+        quotas.remove(AccountQuotas::Kind::GRAVE, int(planet), id);
         _dirty = true;
         send(0, "corpse_gone", {NetValue(planet), NetValue(id)});
     } else {

@@ -89,6 +89,8 @@ void Net::srv_ask_prop(const NetArgs& a) {
     const glm::dvec3 at{(*r)[1], (*r)[2], (*r)[3]};
     std::string why = id / ID_SPAN == from && id % ID_SPAN != 0 ? touch_denial(from, int(planet), at)
                                                                   : std::string("Так поставить нельзя");
+    if (why.empty() && quotas.full(AccountQuotas::Kind::PROP, account_of(from)))
+        why = AccountQuotas::refusal(AccountQuotas::Kind::PROP);
     // A placed prop is an item out of the sender's bag.
     if (why.empty() && _kit_debit(from, int64_t((*r)[0]), 1, true) < 1) why = "Этого нет в сумке";
     if (!why.empty()) {
@@ -101,6 +103,7 @@ void Net::srv_ask_prop(const NetArgs& a) {
     row.push_back(account_of(from));
     rows[id] = row;
     claims.prop_put(int(planet), id, row);
+    quotas.add(AccountQuotas::Kind::PROP, int(planet), id, account_of(from));
     _dirty = true;
     const NetArray out = row_to_net(row);
     for (const auto& [peer, e] : peers)
@@ -154,6 +157,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         // A pot taken apart mid-meal stops cooking with it.
         pot_cooks.erase({int(planet), id});
         claims.prop_gone(int(planet), id);
+        quotas.remove(AccountQuotas::Kind::PROP, int(planet), id);
         _dirty = true;
     }
     for (const auto& [peer, e] : peers)

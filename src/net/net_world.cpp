@@ -65,6 +65,7 @@ void Net::load_world() {
     }
     world = std::move(loaded);
     claims.rebuild(world.props);
+    quotas.rebuild(world);
     if (world.seed) world_seed = *world.seed;
     if (_clock) {
         if (world.time) _clock->time_of_day = *world.time;
@@ -120,6 +121,7 @@ void Net::seed_town() {
     const auto rows = SpawnTown::rows();
     for (const auto& [id, row] : rows) props[id] = row;
     claims.rebuild(world.props);
+    quotas.rebuild(world);
     town_version = SpawnTown::VERSION;
     _dirty = true;
     save_world();

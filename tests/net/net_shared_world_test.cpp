@@ -454,6 +454,19 @@ TEST(KitRules, every_field_is_cleaned_to_its_limits) {
     EXPECT_EQ(KitRules::clean(Json::array({1, 2}))["hp"], 20.0);  // no object at all: the defaults
 }
 
+TEST(KitRules, a_long_journal_keeps_its_newest_lines_within_its_bytes) {
+    Json lines = Json::array();
+    for (int k = 0; k < 200; ++k) lines.push_back(std::to_string(k) + std::string(1250, 'x'));
+    const Json k = KitRules::clean(Json{{"journal", lines}});
+    size_t bytes = 0;
+    for (const Json& line : k["journal"]) bytes += line.get<std::string>().size();
+    EXPECT_LE(bytes, KitRules::JOURNAL_BYTES);
+    EXPECT_GT(bytes + 1260, KitRules::JOURNAL_BYTES);  // no more is cut than needed
+    EXPECT_EQ(k["journal"].back(), lines.back());
+    // A short journal stays whole.
+    EXPECT_EQ(KitRules::clean(Json{{"journal", {"a", "b"}}})["journal"], Json::parse(R"(["a", "b"])"));
+}
+
 TEST(KitRules, the_gain_pool_pays_for_what_the_allowance_does_not) {
     struct Case {
         double before, after, pool, since;
