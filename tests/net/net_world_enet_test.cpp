@@ -186,6 +186,8 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     b.net->ask_server("ask_prop", {NetValue(0), NetValue(safe), NetValue(row(ItemIds::SAFE, at))});
     b.net->ask_server("ask_prop", {NetValue(0), NetValue(chest), NetValue(row(ItemIds::CHEST, at + east))});
     b.net->ask_server("ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(12)});
+    // 113 cutters B never had: refused, the chest stays without them.
+    b.net->ask_server("ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::PLASMA_CUTTER), NetValue(113)});
     NetDict loot;
     loot.set(NetValue(int64_t(ItemIds::APPLE)), NetValue(3));
     b.net->ask_server("ask_corpse", {NetValue(0), NetValue(chest + 1), NetValue(glm::vec3(at)),
@@ -231,6 +233,11 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     EXPECT_EQ(back.edits[0].count(refused), 0u);
     EXPECT_EQ(back.props[0].count(safe), 1u);
     EXPECT_EQ(back.bio[0][chest][ItemIds::APPLE], 12);
+    EXPECT_EQ(back.bio[0][chest].count(ItemIds::PLASMA_CUTTER), 0u);
+    // Everything B gave to the world left the kit the server keeps for it.
+    const Json* b_rec = back.accounts.find(b.net->account);
+    ASSERT_NE(b_rec, nullptr);
+    EXPECT_EQ((*b_rec)["kit"]["inv"], Json::object());
     EXPECT_EQ(back.corpses[0][chest + 1].loot[ItemIds::APPLE], 3);
     // The restarted server still knows the claim: a new client's edit there is refused.
     Client c(dir.path / "c");
