@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -223,6 +224,16 @@ public:
     // later calls give the first answer.
     bool save_at_stop();
     void load_world();
+    // The periodic save: the world is copied here and written by a worker, so
+    // a large world never stops the tick; one write at a time. A write that
+    // fails marks the world changed again when its result is collected.
+    void autosave();
+    // Collects a finished background write (waits for it with `wait`);
+    // false when one failed.
+    bool collect_save(bool wait);
+    bool save_running() const { return _saving.valid(); }
+    // The clock, town and peer counter into the tables before a save.
+    void _stamp_world();
     void mark_dirty() { _dirty = true; }
     bool dirty() const { return _dirty; }
     // The server's event log: kept for the admin page and printed.
@@ -664,6 +675,7 @@ private:
     bool _world_locked = false;  // an unreadable world file that could not be moved aside
     bool _stop_saved = false;    // save_at_stop ran
     bool _stop_save_ok = true;
+    std::future<bool> _saving;  // the autosave being written
     double _send_left = 0.0;
     Countdowns _server_jobs{SERVER_JOBS};
     Countdowns _client_jobs{CLIENT_JOBS};
