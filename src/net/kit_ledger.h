@@ -5,8 +5,9 @@
 // drop, a grave, a placed prop or lamp) comes out of it; every item the world
 // gives back (a take, a picked-up drop, a grave's loot, a dismantled prop)
 // goes into it. What the copy lacks was made since the last accepted kit
-// (mined, crafted, cooked) and is paid from the gain pool and the time
-// allowance the kit judge would grant, or refused. Pure functions on the
+// (crafted of what it holds, mined, cooked): a craft by the recipe table out
+// of the copy's own items first, then the gain pool and the time allowance
+// the kit judge would grant; else it is refused. Pure functions on the
 // account record; the Net node calls them.
 #include <cstdint>
 
@@ -14,11 +15,15 @@
 
 class KitLedger {
 public:
+    // Crafts one debit may assume the player made since its last kit.
+    static constexpr int CRAFTS_MAX = 256;
     // How much of a debit was accepted: `count` items, `from_bag` of them out
-    // of the kit copy, the rest paid from the pool.
+    // of the kit copy, `crafted` made of inputs the copy held (which it no
+    // longer holds), the rest paid from the pool.
     struct Debit {
         int64_t count = 0;
         int64_t from_bag = 0;
+        int64_t crafted = 0;
         double paid = 0.0;
     };
 

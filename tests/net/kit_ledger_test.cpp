@@ -9,7 +9,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/net/net_json.h"
+#include "items/item_catalogue.h"
 #include "items/items.h"
+#include "items/recipe_table.h"
 #include "net/kit_ledger.h"
 #include "net/kit_rules.h"
 #include "kit_rig.h"
@@ -59,6 +61,35 @@ TEST(KitLedger, a_debit_takes_the_bag_first_and_the_pool_pays_only_for_the_rest)
     EXPECT_DOUBLE_EQ(KitLedger::credit(rec, NOW), allowance);
     EXPECT_EQ(KitLedger::debit(rec, item, 100, NOW, false).count, int64_t(allowance / each));
     EXPECT_LT(KitLedger::credit(rec, NOW), each);
+}
+
+// Made since the last kit: the copy gives up the recipe's inputs instead of
+// the pool, and keeps what the craft made beyond the debit.
+TEST(KitLedger, what_the_bag_could_craft_is_taken_as_crafted_from_its_inputs) {
+    const Recipe* pick = nullptr;
+    for (const Recipe& r : RecipeTable::recipes()) {
+        bool plain = r.count >= 2;
+        for (const ItemCount& in : r.inputs()) plain = plain && !ItemCatalogue::is_group(in.item) && in.item != r.out;
+        if (plain) {
+            pick = &r;
+            break;
+        }
+    }
+    ASSERT_NE(pick, nullptr);
+    const Recipe& r = *pick;
+    Json rec = {{"gain", -KitRules::FREE}, {"gain_t", NOW}};  // no allowance left: only a craft can pay
+    for (const ItemCount& in : r.inputs()) KitLedger::grant(rec, in.item, 2 * in.count);
+    // Two crafts' worth of inputs: one debit of a single item takes one craft.
+    const KitLedger::Debit d = KitLedger::debit(rec, r.out, 1, NOW, true);
+    EXPECT_EQ(d.count, 1);
+    EXPECT_EQ(d.crafted, 1);
+    EXPECT_DOUBLE_EQ(d.paid, 0.0);
+    EXPECT_EQ(KitLedger::held(rec, r.out), r.count - 1);
+    for (const ItemCount& in : r.inputs()) EXPECT_EQ(KitLedger::held(rec, in.item), in.count);
+    // More than two crafts make: refused whole, nothing is taken.
+    const Json before = rec;
+    EXPECT_EQ(KitLedger::debit(rec, r.out, 2 * r.count, NOW, true).count, 0);
+    EXPECT_EQ(rec, before);
 }
 
 TEST(KitLedger, a_grant_fills_the_bag_and_makes_a_kit_when_there_is_none) {
