@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../player/hero_scene.h"
+#include "items/item_catalogue.h"
+#include "items/recipe_table.h"
 #include "net/kit_ledger.h"
 #include "net/kit_rules.h"
 #include "net_rig.h"
@@ -94,6 +96,31 @@ TEST(NetHero, a_put_then_a_lost_connection_leaves_one_count_of_the_items) {
     hs.player->take_from_bag(ItemIds::APPLE, 20);
     run(0.2);
     ASSERT_EQ(srv.world.bio[0][chest][ItemIds::APPLE], 20);
+
+    // What the hero crafts by hand after its kit went up goes in as well:
+    // the server takes it as made from the inputs its copy holds.
+    int index = -1;
+    for (int k = 0; k < RecipeTable::RECIPE_COUNT && index < 0; ++k) {
+        const Recipe& r = *RecipeTable::recipe(k);
+        bool plain = r.station == Station::HAND && r.gate == 0;
+        for (const ItemCount& in : r.inputs()) plain = plain && !ItemCatalogue::is_group(in.item);
+        if (plain) index = k;
+    }
+    ASSERT_GE(index, 0);
+    const Recipe& hand = *RecipeTable::recipe(index);
+    for (const ItemCount& in : hand.inputs()) {
+        hs.player->give(in.item, in.count);
+        KitLedger::grant(*srv.world.accounts.find(acc), in.item, in.count);
+    }
+    hs.player->crafted_set().mark_crafted(hand.out);
+    ASSERT_TRUE(hs.player->try_craft(index));
+    ASSERT_TRUE(net->ask_chest_put(0, chest, hand.out, 1));
+    hs.player->take_from_bag(hand.out, 1);
+    run(0.2);
+    EXPECT_EQ(srv.world.bio[0][chest][hand.out], 1);
+    for (const ItemCount& in : hand.inputs())
+        EXPECT_EQ(KitLedger::held(*srv.world.accounts.find(acc), in.item),
+                  hs.player->bag_contents().count(in.item) ? hs.player->bag_contents().at(in.item) : 0);
     srv.rpc().transport()->disconnect_peer(id);
     run(0.5);
     ASSERT_NE(net->mode, Net::Mode::CLIENT);
