@@ -106,6 +106,14 @@ Json KitRules::clean(const Json& raw) {
             }
             journal.push_back(s.substr(0, std::min(at, s.size())));
         }
+    // The newest lines within JOURNAL_BYTES: a journal must not grow the
+    // world file and every save without end.
+    size_t bytes = 0;
+    for (const Json& line : journal) bytes += line.get_ref<const std::string&>().size();
+    while (bytes > JOURNAL_BYTES && !journal.empty()) {
+        bytes -= journal.front().get_ref<const std::string&>().size();
+        journal.erase(journal.begin());
+    }
     out["journal"] = journal;
     Json disc = Json::array({0});
     if (auto it = kit.find("disc"); it != kit.end() && it->is_array())
@@ -181,9 +189,11 @@ KitRules::Verdict KitRules::judge(double before, double after, double pool, doub
         return v;
     }
     v.accepted = true;
+    // A pool below zero is allowance already spent on puts of things made
+    // since the last kit; an accepted kit starts the allowance over.
     if (v.delta > 0)
         v.pool = std::max(pool - std::max(v.delta - allowance, 0.0), 0.0);
     else
-        v.pool = std::min(pool - v.delta, POOL_MAX);
+        v.pool = std::clamp(pool - v.delta, 0.0, POOL_MAX);
     return v;
 }

@@ -3,6 +3,7 @@
 // rule that decides whether a kit is believable: a kit may be worth more than
 // the last accepted one only by what the pool holds plus a small allowance
 // for the time since. Pure functions; the Net node holds the tables.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/files/json_file.h"
@@ -16,6 +17,8 @@ public:
     static constexpr double PER_SEC = 0.3;
     static constexpr double TIME_MAX = 120.0;
     static constexpr double PLANET_RADIUS = 3000.0;
+    // The journal's lines kept, in bytes of text: the newest lines win.
+    static constexpr size_t JOURNAL_BYTES = 16000;
 
     // Every field to its limits; anything of a wrong kind gives the default.
     static engine::Json clean(const engine::Json& kit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -97,7 +98,7 @@ void MobNet::_ask_claim(const NetArgs& a) {
     if (!planet_ok(planet) || !id_ok(id) || kind < 0 || kind > KIND_MAX || !mob_point_ok(pos)) return;
     const Key key{int(planet), id};
     if (const auto d = _dead.find(key); d != _dead.end()) {
-        if (d->second < 0.0 || _net.now() - d->second < MOB_RESPAWN) {
+        if (d->second.for_good || _net.now() - d->second.t < MOB_RESPAWN) {
             _net.send(from, "mob_gone", {NetValue(planet), NetValue(id)});
             return;
         }
@@ -192,7 +193,7 @@ void MobNet::apply_damage(const Key& key, int damage, int hitter) {
     }
     const int kind = rec.kind;
     _erase(key);
-    _dead[key] = kind == MOB_CHICKEN || kind == MOB_WOLF ? _net.now() : -1.0;
+    _dead[key] = DeadMark{_net.now(), !(kind == MOB_CHICKEN || kind == MOB_WOLF)};
     // The loot the killer picks up must fit the kit it sends later.
     _net._allow(hitter, MOB_GAIN[size_t(kind)]);
     _net.send(hitter, "mob_loot", {planet, id});
@@ -244,8 +245,24 @@ void MobNet::hand_off() {
     }
 }
 
+void MobNet::prune_dead() {
+    const double t = _net.now();
+    std::erase_if(_dead, [t](const auto& e) { return !e.second.for_good && t - e.second.t >= MOB_RESPAWN; });
+    if (_dead.size() <= DEAD_MAX) return;
+    // Forget the longest dead down to nine tenths, so the sort runs seldom.
+    std::vector<std::pair<double, Key>> by_age;
+    by_age.reserve(_dead.size());
+    for (const auto& [key, mark] : _dead) by_age.emplace_back(mark.t, key);
+    const size_t drop = _dead.size() - DEAD_MAX * 9 / 10;
+    std::nth_element(by_age.begin(), by_age.begin() + std::ptrdiff_t(drop), by_age.end());
+    for (size_t k = 0; k < drop; ++k) _dead.erase(by_age[k].second);
+}
+
 void MobNet::server_tick(bool hand) {
-    if (hand) hand_off();
+    if (hand) {
+        hand_off();
+        prune_dead();
+    }
     if (_rows.empty() || _net.peers.empty()) return;
     // Each peer gets its own planet's rows: ids repeat across planets.
     std::array<NetDict, Net::PLANET_COUNT> by_planet;

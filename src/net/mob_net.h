@@ -9,6 +9,7 @@
 // applies the server's mob messages to the World's mobs (MobLink). The
 // server never simulates a mob.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -31,6 +32,10 @@ public:
     static constexpr int KIND_MAX = 17;
     // Claims one peer may own at once: a peer cannot fill the server's tables.
     static constexpr int OWN_CAP = 400;
+    // Dead mobs remembered at most; past it the longest dead are forgotten
+    // (a mob dead for good may then be met again, far better than a server
+    // whose memory grows with every kill of a made-up id).
+    static constexpr size_t DEAD_MAX = 20000;
     // Bounds on numbers from the wire: hit points claimed and a blow's damage.
     static constexpr int HP_MAX = 1000;
     static constexpr int HIT_MAX = 100;
@@ -66,6 +71,10 @@ public:
     const std::map<Key, Record>& records() const { return _records; }
     const std::map<Key, engine::NetValue>& rows() const { return _rows; }
     bool dead_listed(int planet, int64_t id) const { return _dead.count({planet, id}) != 0; }
+    size_t dead_count() const { return _dead.size(); }
+    // With the hand-off: mobs whose respawn time has come leave the dead
+    // list, and the list is cut to DEAD_MAX.
+    void prune_dead();
     int owned_by(int peer) const;
     // The server's rule for one hit or shot, after the request checks.
     void apply_damage(const Key& key, int damage, int hitter);
@@ -100,6 +109,10 @@ private:
     Net& _net;
     MobLink* _own_link = nullptr;
     std::map<Key, Record> _records;
-    std::map<Key, double> _dead;  // death time; negative: for good
+    struct DeadMark {
+        double t = 0.0;  // death time
+        bool for_good = false;
+    };
+    std::map<Key, DeadMark> _dead;
     std::map<Key, engine::NetValue> _rows;
 };

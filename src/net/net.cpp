@@ -353,7 +353,8 @@ void Net::server_tick() {
         _ask_count.clear();
         _shot_count.clear();
     }
-    if (due(ServerJob::SAVE) && _dirty) save_world();
+    collect_save(false);
+    if (due(ServerJob::SAVE) && _dirty) autosave();
     if (_clock) {
         const int64_t day = _clock->day;
         _clock->advance(step);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "engine/scene/node_ref.h"
+#include "net/account_quotas.h"
 #include "net/address_pace.h"
 #include "net/avatar_link.h"
 #include "frontend/online_service.h"
@@ -97,6 +99,8 @@ public:
     // was refused, is closed: silent connections must not fill the server.
     static constexpr double HELLO_WAIT = 15.0;
     static constexpr double REJECT_LINGER = 1.0;
+    // Said to the older connection when the same account logs in again.
+    static constexpr const char* SECOND_LOGIN_TEXT = "Вы вошли в игру с другого устройства";
     static constexpr double STOP_RETRY_WAIT = 1.0;
     // New accounts one network address may make in a minute: enough for a
     // family or a club behind one router, too few to take every free name.
@@ -227,6 +231,16 @@ public:
     // later calls give the first answer.
     bool save_at_stop();
     void load_world();
+    // The periodic save: the world is copied here and written by a worker, so
+    // a large world never stops the tick; one write at a time. A write that
+    // fails marks the world changed again when its result is collected.
+    void autosave();
+    // Collects a finished background write (waits for it with `wait`);
+    // false when one failed.
+    bool collect_save(bool wait);
+    bool save_running() const { return _saving.valid(); }
+    // The clock, town and peer counter into the tables before a save.
+    void _stamp_world();
     void mark_dirty() { _dirty = true; }
     bool dirty() const { return _dirty; }
     // The server's event log: kept for the admin page and printed.
@@ -303,6 +317,11 @@ public:
     std::string nick_of(int64_t acc) const;
     int64_t account_of(int peer) const;
     void _allow(int peer, double value);
+    // The server's copy of the sender's bag (net_kits.cpp, KitLedger): what a
+    // put, drop, grave or placing may take out of it (all or none with
+    // `whole`), and what a take gives back into it.
+    int64_t _kit_debit(int peer, int64_t item, int64_t n, bool whole);
+    void _kit_grant(int peer, int64_t item, int64_t n);
     std::map<int64_t, int64_t>& _bio_of(int planet, int64_t id);
     // The kit as the server keeps it (the cleaning of every field).
     static engine::Json _clean_kit(const engine::Json& kit);
@@ -360,6 +379,7 @@ public:
 
     // server tables that live only in memory
     ServerClaims claims;
+    AccountQuotas quotas;  // what each account keeps in the world
     std::map<int, std::map<int64_t, DropRecord>> world_drops;
     std::map<std::pair<int, int64_t>, PotCook> pot_cooks;
     std::map<int64_t, std::pair<int, double>> sap_grower;  // sapling -> peer, Unix time asked
@@ -662,6 +682,7 @@ private:
     bool _world_locked = false;  // an unreadable world file that could not be moved aside
     bool _stop_saved = false;    // save_at_stop ran
     bool _stop_save_ok = true;
+    std::future<bool> _saving;  // the autosave being written
     double _send_left = 0.0;
     Countdowns _server_jobs{SERVER_JOBS};
     Countdowns _client_jobs{CLIENT_JOBS};

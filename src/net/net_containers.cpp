@@ -128,6 +128,17 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
             return;
         }
     }
+    // Only what the sender's bag holds (or the pool pays for) goes in; the
+    // rest goes back, and the sender's copy of the box is set right.
+    if (const int64_t covered = _kit_debit(from, item, n, false); covered < n) {
+        back(n - covered);
+        n = covered;
+        if (n <= 0) {
+            deny(from, "Этого нет в сумке");
+            send(from, "chest_state", {NetValue(planet), NetValue(id), NetValue(contents_dict(box))});
+            return;
+        }
+    }
     // Counts saturate instead of wrapping.
     int64_t& have = box[item];
     have = std::min<int64_t>(have + n, INT32_MAX);
@@ -161,7 +172,7 @@ void Net::srv_ask_chest_take(const NetArgs& a) {
     have->second -= got;
     if (have->second <= 0) box.erase(have);
     _dirty = true;
-    _allow(from, Items::value_of(ItemId(item)) * double(got));
+    _kit_grant(from, item, got);
     send(from, "chest_taken", {NetValue(planet), NetValue(id), NetValue(item), NetValue(got)});
     send(0, "chest_state", {NetValue(planet), NetValue(id), NetValue(contents_dict(box))});
 }

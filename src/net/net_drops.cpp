@@ -48,6 +48,13 @@ void Net::srv_ask_drop(const NetArgs& a) {
         return;
     // Only the sender's own ids, and only near where it stands.
     if (id / 1000000 != from || id % 1000000 == 0 || !planet_point(pos) || _too_far(from, pos, OBJECT_RANGE)) return;
+    if (world_drops[int(planet)].count(id)) return;
+    // A drop is the sender's items on the ground: refused whole when its bag
+    // and pool do not cover it, and the sender takes its own drop back.
+    if (_kit_debit(from, item, count, true) < count) {
+        send(from, "drop_taken", {NetValue(planet), NetValue(id), NetValue(item), NetValue(count)});
+        return;
+    }
     world_drops[int(planet)][id] = DropRecord{item, count, pos, now()};
     for (const auto& [peer, e] : peers)
         if (peer != from)
@@ -67,7 +74,7 @@ void Net::srv_ask_drop_take(const NetArgs& a) {
     }
     const DropRecord d = it->second;
     drops.erase(it);
-    _allow(from, Items::value_of(ItemId(d.item)) * double(d.count));
+    _kit_grant(from, d.item, d.count);
     send(from, "drop_taken", {NetValue(planet), NetValue(id), NetValue(d.item), NetValue(d.count)});
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "drop_gone", {NetValue(planet), NetValue(id)});
@@ -95,7 +102,15 @@ void Net::srv_ask_lamp_put(const NetArgs& a) {
     const glm::dvec3 pos(a[2].as_vector());
     if (!_sender_on(from, planet) || id / 1000000 != from || id % 1000000 == 0 || !planet_point(pos)) return;
     if (_too_far(from, pos) || world.lamps[int(planet)].count(id)) return;
+    const bool full = quotas.full(AccountQuotas::Kind::LAMP, account_of(from));
+    if (full) deny(from, AccountQuotas::refusal(AccountQuotas::Kind::LAMP));
+    if (full || _kit_debit(from, ItemIds::LAMP, 1, true) < 1) {
+        // The lamp comes down as the sender's own drop again.
+        send(from, "lamp_taken", {NetValue(planet), NetValue(id), NetValue(glm::vec3(pos))});
+        return;
+    }
     world.lamps[int(planet)][id] = pos;
+    quotas.add(AccountQuotas::Kind::LAMP, int(planet), id, account_of(from));
     _dirty = true;
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "put_lamp", {NetValue(planet), NetValue(id), NetValue(glm::vec3(pos))});
@@ -115,7 +130,10 @@ void Net::srv_ask_lamp_take(const NetArgs& a) {
     const glm::dvec3 pos = it->second;
     lamps->second.erase(it);
     if (lamps->second.empty()) world.lamps.erase(lamps);
+    quotas.remove(AccountQuotas::Kind::LAMP, int(planet), id);
     _dirty = true;
+    // The lamp falls as the taker's drop, which its report takes out again.
+    _kit_grant(from, ItemIds::LAMP, 1);
     send(from, "lamp_taken", {NetValue(planet), NetValue(id), NetValue(glm::vec3(pos))});
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "lamp_gone", {NetValue(planet), NetValue(id)});

@@ -33,12 +33,6 @@ NetDict loot_dict(const std::map<int64_t, int64_t>& loot) {
     return d;
 }
 
-Inventory loot_inv(const std::map<int64_t, int64_t>& loot) {
-    Inventory inv;
-    for (const auto& [item, n] : loot) inv[ItemId(item)] = int(std::min<int64_t>(n, INT32_MAX));
-    return inv;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- server
@@ -58,14 +52,24 @@ void Net::srv_ask_corpse(const NetArgs& a) {
     if (!_sender_on(from, planet) || !raw || id / 1000000 != from || id % 1000000 == 0) return;
     if (!finite(pos) || !finite(bx) || !finite(by) || _too_far(from, pos, OBJECT_RANGE)) return;
     if (world.corpses[int(planet)].count(id)) return;
-    // The loot is cleaned like a kit's bag.
-    CorpseRecord g;
+    if (quotas.full(AccountQuotas::Kind::GRAVE, account_of(from))) {
+        // The loot goes back to the player through the answer that empties a grave.
+        deny(from, AccountQuotas::refusal(AccountQuotas::Kind::GRAVE));
+        send(from, "corpse_loot", {NetValue(planet), NetValue(id), a[5]});
+        return;
+    }
+    // The loot is cleaned like a kit's bag, and holds only what the dead
+    // player's bag (or pool) really had.
+    std::map<int64_t, int64_t> asked;
     for (size_t k = 0; k < raw->size(); ++k) {
         const int64_t item = raw->keys[k].as_int(-1), n = raw->values[k].as_int(0);
         if (item < 0 || item >= INT32_MAX || !Items::is_known(ItemId(item)) || n <= 0) continue;
-        if (g.loot.size() >= 200 && !g.loot.count(item)) continue;
-        g.loot[item] = std::min<int64_t>(g.loot[item] + std::min<int64_t>(n, COUNT_MAX), COUNT_MAX);
+        if (asked.size() >= 200 && !asked.count(item)) continue;
+        asked[item] = std::min<int64_t>(asked[item] + std::min<int64_t>(n, COUNT_MAX), COUNT_MAX);
     }
+    CorpseRecord g;
+    for (const auto& [item, n] : asked)
+        if (const int64_t covered = _kit_debit(from, item, n, false); covered > 0) g.loot[item] = covered;
     g.p = pos;
     g.x = bx;
     g.y = by;
@@ -73,6 +77,7 @@ void Net::srv_ask_corpse(const NetArgs& a) {
     g.n = nick_of(g.a);
     g.t = _config.unix_clock();
     world.corpses[int(planet)][id] = g;
+    quotas.add(AccountQuotas::Kind::GRAVE, int(planet), id, g.a);
     _dirty = true;
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "put_corpse", {NetValue(planet), NetValue(id), a[2], a[3], a[4]});
@@ -111,8 +116,9 @@ void Net::srv_ask_corpse_take(const NetArgs& a) {
     if (!g) return;
     const std::map<int64_t, int64_t> loot = g->loot;
     world.corpses[int(planet)].erase(id);
+    quotas.remove(AccountQuotas::Kind::GRAVE, int(planet), id);
     _dirty = true;
-    _allow(from, Items::value_of_inv(loot_inv(loot)));
+    for (const auto& [item, n] : loot) _kit_grant(from, item, n);
     send(from, "corpse_loot", {NetValue(planet), NetValue(id), NetValue(loot_dict(loot))});
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "corpse_gone", {NetValue(planet), NetValue(id)});
@@ -140,11 +146,12 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
         have->second -= n;
         if (have->second <= 0) g.loot.erase(have);
         _dirty = true;
-        _allow(from, Items::value_of(ItemId(item)) * double(n));
+        _kit_grant(from, item, n);
         send(from, "z2_corpse_got", {NetValue(planet), NetValue(id), NetValue(item), NetValue(n)});
     }
     if (g.loot.empty()) {
         world.corpses[int(planet)].erase(id);
+        quotas.remove(AccountQuotas::Kind::GRAVE, int(planet), id);
         _dirty = true;
         send(0, "corpse_gone", {NetValue(planet), NetValue(id)});
     } else {

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/net/net_json.h"
+#include "net/kit_ledger.h"
 #include "net/kit_rules.h"
 #include "engine/scene/scene_tree.h"
 #include "net/net.h"
@@ -36,6 +37,23 @@ bool kit_holds_items(const Json& account) {
 }
 
 }  // namespace
+
+int64_t Net::_kit_debit(int peer, int64_t item, int64_t n, bool whole) {
+    const int64_t acc = account_of(peer);
+    Json* rec = acc ? world.accounts.find(acc) : nullptr;
+    if (!rec || !rec->is_object()) return 0;
+    const KitLedger::Debit d = KitLedger::debit(*rec, item, n, _config.unix_clock(), whole);
+    if (d.count > 0) _dirty = true;
+    return d.count;
+}
+
+void Net::_kit_grant(int peer, int64_t item, int64_t n) {
+    const int64_t acc = account_of(peer);
+    Json* rec = acc ? world.accounts.find(acc) : nullptr;
+    if (!rec || !rec->is_object() || n <= 0) return;
+    KitLedger::grant(*rec, item, n);
+    _dirty = true;
+}
 
 engine::Json Net::_clean_kit(const engine::Json& kit) { return KitRules::clean(kit); }
 

@@ -319,7 +319,9 @@ void Net::on_peer_disconnected(int id) {
     if (house_net) house_net->peer_left(id);
     if (skin_net) skin_net->peer_left(id);
     if (_ships) _ships->drop_driver(id);
-    send(0, "peer_gone", {NetValue(id)});
+    // Only the roster hears it: a connection still logging in (perhaps the
+    // same account again) has not been told of this player.
+    for (const auto& [other, e] : peers) send(other, "peer_gone", {NetValue(id)});
     roster_changed.emit();
     log_info(strf("[net] вышел %s (номер %lld, id %d), осталось %zu", for_log(who).c_str(), (long long)acc, id,
                   peers.size()));
@@ -370,6 +372,18 @@ void Net::srv_hello(const NetArgs& a) {
     }
     _dirty = true;
     _hello_due.erase(from);
+    // One login per account: the newer one wins, and the older connection
+    // leaves the roster now, so that nothing it still sends (its last kit,
+    // a put) counts against the kit the newer login is given.
+    for (auto it = peers.begin(); it != peers.end();) {
+        const int old = it->first;
+        ++it;
+        if (peers.at(old).acc != acc) continue;
+        send(old, "rejected", {NetValue(std::string(SECOND_LOGIN_TEXT))});
+        log_event(strf("%s вошёл с другого устройства: прежнее соединение закрыто", for_log(req.who).c_str()));
+        on_peer_disconnected(old);
+        _close_at[old] = now() + REJECT_LINGER;
+    }
     PeerEntry entry;
     entry.nick = req.who;
     entry.acc = acc;

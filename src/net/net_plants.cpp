@@ -53,12 +53,15 @@ void Net::srv_ask_plant(const NetArgs& a) {
     if (!_sender_on(from, planet) || !own_id(id, from) || !plant_args(a, pos, bx, by)) return;
     auto& plants = world.plants[int(planet)];
     std::string why = plants.count(id) ? std::string("Здесь уже что-то растёт") : touch_denial(from, int(planet), pos);
+    if (why.empty() && quotas.full(AccountQuotas::Kind::PLANT, account_of(from)))
+        why = AccountQuotas::refusal(AccountQuotas::Kind::PLANT);
     if (!why.empty()) {
         deny(from, why);
         send(from, "take_plant", {NetValue(planet), NetValue(id)});
         return;
     }
     plants[id] = {pos.x, pos.y, pos.z, bx.x, bx.y, bx.z, by.x, by.y, by.z, _config.unix_clock()};
+    quotas.add(AccountQuotas::Kind::PLANT, int(planet), id, account_of(from));
     _dirty = true;
     for (const auto& [peer, e] : peers)
         if (peer != from)
@@ -104,6 +107,7 @@ void Net::srv_ask_plant_gone(const NetArgs& a) {
     const glm::dvec3 at{it->second[0], it->second[1], it->second[2]};
     if (_too_far(from, at, PLANT_RANGE) || claims.other_owner(int(planet), at, account_of(from), world.ships) != 0) return;
     plants.erase(it);
+    quotas.remove(AccountQuotas::Kind::PLANT, int(planet), id);
     _dirty = true;
     _allow(from, GAIN_HARVEST);
     for (const auto& [peer, e] : peers)

@@ -89,6 +89,10 @@ void Net::srv_ask_prop(const NetArgs& a) {
     const glm::dvec3 at{(*r)[1], (*r)[2], (*r)[3]};
     std::string why = id / ID_SPAN == from && id % ID_SPAN != 0 ? touch_denial(from, int(planet), at)
                                                                   : std::string("Так поставить нельзя");
+    if (why.empty() && quotas.full(AccountQuotas::Kind::PROP, account_of(from)))
+        why = AccountQuotas::refusal(AccountQuotas::Kind::PROP);
+    // A placed prop is an item out of the sender's bag.
+    if (why.empty() && _kit_debit(from, int64_t((*r)[0]), 1, true) < 1) why = "Этого нет в сумке";
     if (!why.empty()) {
         deny(from, why);
         send(from, "take_prop", {NetValue(planet), NetValue(id)});
@@ -99,6 +103,7 @@ void Net::srv_ask_prop(const NetArgs& a) {
     row.push_back(account_of(from));
     rows[id] = row;
     claims.prop_put(int(planet), id, row);
+    quotas.add(AccountQuotas::Kind::PROP, int(planet), id, account_of(from));
     _dirty = true;
     const NetArray out = row_to_net(row);
     for (const auto& [peer, e] : peers)
@@ -137,23 +142,22 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         auto& boxes = world.bio[int(planet)];
         if (auto b = boxes.find(id); b != boxes.end()) {
             if (!b->second.empty()) {
-                Inventory inv;
                 NetDict spill;
                 for (const auto& [item, n] : b->second) {
-                    inv[ItemId(item)] = int(std::min<int64_t>(n, INT32_MAX));
                     spill.set(NetValue(item), NetValue(n));
+                    _kit_grant(from, item, n);
                 }
-                _allow(from, Items::value_of_inv(inv));
                 send(from, "chest_spill", {NetValue(planet), NetValue(id), NetValue(std::move(spill))});
             }
             boxes.erase(b);
         }
-        if (row.is_array() && !row.empty() && row[0].is_number()) _allow(from, Items::value_of(ItemId(row[0].get<double>())));
+        if (row.is_array() && !row.empty() && row[0].is_number()) _kit_grant(from, int64_t(row[0].get<double>()), 1);
         rows.erase(id);
         world.pstate[int(planet)].erase(id);
         // A pot taken apart mid-meal stops cooking with it.
         pot_cooks.erase({int(planet), id});
         claims.prop_gone(int(planet), id);
+        quotas.remove(AccountQuotas::Kind::PROP, int(planet), id);
         _dirty = true;
     }
     for (const auto& [peer, e] : peers)

@@ -1,5 +1,7 @@
 // Net: the server world file and the spawn town laid out on the landing point.
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -16,19 +18,49 @@ using engine::log_info;
 using engine::log_warn;
 using engine::strf;
 
-bool Net::save_world() {
-    if (!is_server()) return false;
-    if (_world_locked) {
-        // The unreadable file is still in place: never write over it.
-        log_error("[net] не удалось записать мир");
-        return false;
-    }
+void Net::_stamp_world() {
     world.seed = world_seed;
     world.town = town_version;
     world.time = _clock ? _clock->time_of_day : 0.3;
     world.day = _clock ? _clock->day : 0;
     if (house_net) world.house_net = house_net->save_data();
     if (const engine::NetTransport* t = _rpc.transport()) world.next_peer = std::max(world.next_peer, t->next_peer_id());
+}
+
+void Net::autosave() {
+    if (!is_server() || !_dirty) return;
+    collect_save(false);
+    // The last write is still going: its successor takes these changes.
+    if (_saving.valid()) return;
+    if (_world_locked) {
+        log_error("[net] не удалось записать мир");
+        return;
+    }
+    _stamp_world();
+    auto copy = std::make_shared<const ServerWorld>(world);
+    _dirty = false;
+    _saving = std::async(std::launch::async, [path = world_file, copy] { return WorldFile::save(path, *copy); });
+}
+
+bool Net::collect_save(bool wait) {
+    if (!_saving.valid()) return true;
+    if (!wait && _saving.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    if (_saving.get()) return true;
+    log_error("[net] не удалось записать мир");
+    _dirty = true;
+    return false;
+}
+
+bool Net::save_world() {
+    if (!is_server()) return false;
+    // Never two writers of one file: a background write ends first.
+    collect_save(true);
+    if (_world_locked) {
+        // The unreadable file is still in place: never write over it.
+        log_error("[net] не удалось записать мир");
+        return false;
+    }
+    _stamp_world();
     if (!WorldFile::save(world_file, world)) {
         log_error("[net] не удалось записать мир");
         return false;
@@ -40,6 +72,7 @@ bool Net::save_world() {
 bool Net::save_at_stop() {
     if (_stop_saved || !is_server()) return _stop_save_ok;
     _stop_saved = true;
+    collect_save(true);
     if (!_dirty || save_world()) return true;
     // A disk that was full a moment ago may have room now.
     log_warn(strf("[net] мир не записан при остановке - ещё одна попытка через %.0f с", STOP_RETRY_WAIT));
@@ -65,6 +98,7 @@ void Net::load_world() {
     }
     world = std::move(loaded);
     claims.rebuild(world.props);
+    quotas.rebuild(world);
     if (world.seed) world_seed = *world.seed;
     if (_clock) {
         if (world.time) _clock->time_of_day = *world.time;
@@ -120,6 +154,7 @@ void Net::seed_town() {
     const auto rows = SpawnTown::rows();
     for (const auto& [id, row] : rows) props[id] = row;
     claims.rebuild(world.props);
+    quotas.rebuild(world);
     town_version = SpawnTown::VERSION;
     _dirty = true;
     save_world();

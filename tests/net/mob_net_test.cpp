@@ -378,3 +378,35 @@ TEST(MobNet, an_angry_wolf_owned_here_bites_the_nearer_other_player_through_the_
     EXPECT_LT(glm::length(glm::dvec3(hurts[0][1].as_vector()) - beside(5.0)), Wolf::BITE_RANGE + 0.1);
     EXPECT_TRUE(a.world.hero_hits.empty());
 }
+
+// A hostile peer claims and kills made-up mobs without end: the dead list
+// forgets a hen once it may live again, and never holds more than its cap.
+TEST(MobNet, the_dead_list_forgets_the_respawned_and_stays_within_its_cap) {
+    NetRig rig;
+    Net& server = *rig.start_server().net;
+    Net& na = *rig.join("a", "Аня").net;
+    push_at(na, beside(2.0));
+    rig.run(0.3);
+    using engine::NetValue;
+    const auto kill = [&](int64_t id, int kind) {
+        na.send(engine::NetTransport::SERVER_ID, "ask_mob_claim",
+                {NetValue(0), NetValue(id), NetValue(kind), NetValue(glm::vec3(beside(1.0))), NetValue(3)});
+        na.send(engine::NetTransport::SERVER_ID, "ask_mob_hit", {NetValue(0), NetValue(id), NetValue(MobNet::HIT_MAX)});
+    };
+    const int64_t many = int64_t(MobNet::DEAD_MAX) + 500;
+    for (int64_t id = 1; id <= many; ++id) {
+        kill(1000000 + id, 3);  // a kind that is dead for good
+        if (id % 2000 == 0) rig.run(1.0 / 60.0);
+    }
+    rig.run(2.5);  // a hand-off
+    EXPECT_LE(server.mobs()->dead_count(), MobNet::DEAD_MAX);
+    EXPECT_TRUE(server.mobs()->dead_listed(0, 1000000 + many));  // the newest stay
+    EXPECT_FALSE(server.mobs()->dead_listed(0, 1000001));        // the oldest go first
+    // A hen's respawn time comes: the next hand-off forgets it.
+    kill(HEN, MOB_CHICKEN);
+    rig.run(0.1);
+    ASSERT_TRUE(server.mobs()->dead_listed(0, HEN));
+    rig.t += MobNet::MOB_RESPAWN;
+    rig.run(2.5);
+    EXPECT_FALSE(server.mobs()->dead_listed(0, HEN));
+}

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "../player/hero_scene.h"
+#include "items/item_catalogue.h"
+#include "items/recipe_table.h"
+#include "net/kit_ledger.h"
+#include "net/kit_rules.h"
 #include "net_rig.h"
 
 TEST(NetHero, a_joining_hero_sends_its_feet_gets_the_edits_and_its_kit_back) {
@@ -49,4 +53,82 @@ TEST(NetHero, a_joining_hero_sends_its_feet_gets_the_edits_and_its_kit_back) {
     const Inventory bag = hs.player->bag_contents();
     ASSERT_TRUE(bag.count(ItemIds::APPLE));
     EXPECT_EQ(bag.at(ItemIds::APPLE), 3);
+}
+
+// The hero puts apples into a chest the way the chest screen does, and the
+// connection drops before its kit goes up: after the new login the server's
+// copy of the bag and the hero's bag agree, and the apples exist once.
+TEST(NetHero, a_put_then_a_lost_connection_leaves_one_count_of_the_items) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    Net* net = nullptr;
+    HeroScene hs(1, true, [&](HeroScene& s) {
+        net = static_cast<Net*>(s.tree.root()->add_child(std::make_unique<Net>(rig.config("hero"))));
+        net->avatar_models = false;
+    });
+    ASSERT_TRUE(hs.run_until_idle());
+    auto run = [&](double seconds) {
+        for (int k = 0; k < int(seconds * 60); ++k) {
+            rig.frame();
+            hs.frame();
+        }
+    };
+    // The hero comes with 20 apples the server already holds in its kit.
+    hs.player->give(ItemIds::APPLE, 20);
+    ASSERT_TRUE(net->join("127.0.0.1", Net::PORT, "Герой"));
+    run(1.0);
+    const int id = net->rpc().local_id();
+    const int64_t acc = srv.peers.at(id).acc;
+    // As after an accepted kit: the server's copy is the hero's bag.
+    engine::Json inv = engine::Json::object();
+    for (const auto& [item, n] : hs.player->bag_contents()) inv[std::to_string(item)] = n;
+    (*srv.world.accounts.find(acc))["kit"] = KitRules::clean(engine::Json{{"inv", inv}});
+    ASSERT_EQ(KitLedger::held(*srv.world.accounts.find(acc), ItemIds::APPLE), 20);
+    // A chest of the hero's own beside it.
+    const glm::dvec3 at = hs.player->position_d();
+    const int64_t chest = int64_t(id) * 1000000 + 77;
+    engine::Json row = engine::Json::array({int64_t(ItemIds::CHEST), at.x, at.y, at.z});
+    while (row.size() < 21) row.push_back(0);
+    row.push_back(acc);
+    srv.world.props[0][chest] = row;
+
+    ASSERT_TRUE(net->ask_chest_put(0, chest, ItemIds::APPLE, 20));
+    hs.player->take_from_bag(ItemIds::APPLE, 20);
+    run(0.2);
+    ASSERT_EQ(srv.world.bio[0][chest][ItemIds::APPLE], 20);
+
+    // What the hero crafts by hand after its kit went up goes in as well:
+    // the server takes it as made from the inputs its copy holds.
+    int index = -1;
+    for (int k = 0; k < RecipeTable::RECIPE_COUNT && index < 0; ++k) {
+        const Recipe& r = *RecipeTable::recipe(k);
+        bool plain = r.station == Station::HAND && r.gate == 0;
+        for (const ItemCount& in : r.inputs()) plain = plain && !ItemCatalogue::is_group(in.item);
+        if (plain) index = k;
+    }
+    ASSERT_GE(index, 0);
+    const Recipe& hand = *RecipeTable::recipe(index);
+    for (const ItemCount& in : hand.inputs()) {
+        hs.player->give(in.item, in.count);
+        KitLedger::grant(*srv.world.accounts.find(acc), in.item, in.count);
+    }
+    hs.player->crafted_set().mark_crafted(hand.out);
+    ASSERT_TRUE(hs.player->try_craft(index));
+    ASSERT_TRUE(net->ask_chest_put(0, chest, hand.out, 1));
+    hs.player->take_from_bag(hand.out, 1);
+    run(0.2);
+    EXPECT_EQ(srv.world.bio[0][chest][hand.out], 1);
+    for (const ItemCount& in : hand.inputs())
+        EXPECT_EQ(KitLedger::held(*srv.world.accounts.find(acc), in.item),
+                  hs.player->bag_contents().count(in.item) ? hs.player->bag_contents().at(in.item) : 0);
+    srv.rpc().transport()->disconnect_peer(id);
+    run(0.5);
+    ASSERT_NE(net->mode, Net::Mode::CLIENT);
+    ASSERT_TRUE(net->join("127.0.0.1", Net::PORT, "Герой"));
+    run(2.0);
+    ASSERT_EQ(net->mode, Net::Mode::CLIENT);
+    const Inventory bag = hs.player->bag_contents();
+    const int64_t in_bag = bag.count(ItemIds::APPLE) ? bag.at(ItemIds::APPLE) : 0;
+    EXPECT_EQ(KitLedger::held(*srv.world.accounts.find(acc), ItemIds::APPLE), in_bag);
+    EXPECT_EQ(in_bag + srv.world.bio[0][chest][ItemIds::APPLE], 20);
 }

@@ -266,3 +266,39 @@ TEST(NetServer, a_save_that_fails_at_the_stop_is_tried_again_and_reported) {
     EXPECT_TRUE(clean.server->net->save_at_stop());
     EXPECT_EQ(quiet.count("мир"), 0);
 }
+
+// The autosave writes a copy taken at its tick from a worker: changes made
+// while it is written wait for the next save, and a write that fails leaves
+// the world changed once its result is collected.
+TEST(NetServer, the_autosave_writes_a_copy_in_the_background_and_a_failed_one_stays_changed) {
+    NetRig rig;
+    rig.start_server();
+    Net& n = *rig.server->net;
+    n.world.bio[0][5] = {{145, 1}};
+    n.mark_dirty();
+    n.autosave();
+    EXPECT_FALSE(n.dirty());
+    n.world.bio[0][6] = {{145, 2}};
+    n.mark_dirty();
+    ASSERT_TRUE(n.collect_save(true));
+    EXPECT_FALSE(n.save_running());
+    ServerWorld back;
+    ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
+    EXPECT_EQ(back.bio[0].count(5), 1u);
+    EXPECT_EQ(back.bio[0].count(6), 0u);
+    EXPECT_TRUE(n.dirty());
+
+    n.world_file = rig.dir.path / "a folder";
+    std::filesystem::create_directories(n.world_file);
+    LogLines log;
+    n.autosave();
+    EXPECT_FALSE(n.dirty());
+    EXPECT_FALSE(n.collect_save(true));
+    EXPECT_TRUE(n.dirty());
+    EXPECT_EQ(log.count("[net] не удалось записать мир"), 1);
+    // A stop waits for a write still going before its own.
+    std::filesystem::remove(n.world_file);
+    n.autosave();
+    EXPECT_TRUE(n.save_at_stop());
+    EXPECT_FALSE(n.save_running());
+}

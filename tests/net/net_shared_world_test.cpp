@@ -7,6 +7,7 @@
 
 #include "items/items.h"
 #include "machines/cookware_machine.h"
+#include "net/kit_ledger.h"
 #include "net/kit_rules.h"
 #include "net/world_file.h"
 #include "net_inbox.h"
@@ -89,7 +90,12 @@ struct SharedWorld : ::testing::Test {
         while (r.size() < fields) r.emplace_back(0);
         return r;
     }
+    // The server's copy of the player's bag holds these too.
+    void hold(Player& p, int64_t item, int64_t n) { KitLedger::grant(*srv->world.accounts.find(p.acc(rig)), item, n); }
+    int64_t kept(Player& p, int64_t item) { return KitLedger::held(*srv->world.accounts.find(p.acc(rig)), item); }
+    // The player places a prop out of its bag.
     int64_t place(Player& p, int item, const glm::dvec3& at, int counter) {
+        hold(p, item, 1);
         const int64_t id = int64_t(p.id()) * 1000000 + counter;
         ask(p, "ask_prop", {NetValue(0), NetValue(id), NetValue(row_at(item, at))});
         return id;
@@ -207,15 +213,17 @@ TEST_F(SharedWorld, a_cracked_thief_takes_props_apart_but_edits_no_blocks) {
     EXPECT_EQ(srv->world.cracked[b.acc(rig)], std::vector<int64_t>{a.acc(rig)});
     EXPECT_EQ(b.inbox.denial(), "Аня добрался до вашего сейфа - ваше добро теперь открыто ему");
 
-    // Removing the chest with 10 apples credits the apples and the chest
-    // and hands the apples over.
+    // Removing the chest with 10 apples hands the apples over and puts them
+    // and the chest into the server's copy of the thief's bag, not the pool.
     const double before = gain(a);
     ask(a, "ask_prop_gone", {NetValue(0), NetValue(chest)});
     EXPECT_EQ(srv->world.props[0].count(chest), 0u);
     EXPECT_EQ(srv->world.bio[0].count(chest), 0u);
     ASSERT_EQ(a.inbox.count("chest_spill"), 1);
     EXPECT_EQ(a.inbox.last("chest_spill")->at(2).dict()->find(int64_t(ItemIds::APPLE))->as_int(), 10);
-    EXPECT_NEAR(gain(a) - before, Items::value_of(ItemIds::APPLE) * 10 + Items::value_of(ItemIds::CHEST), 1e-9);
+    EXPECT_EQ(kept(a, ItemIds::APPLE), 10);
+    EXPECT_EQ(kept(a, ItemIds::CHEST), 1);
+    EXPECT_DOUBLE_EQ(gain(a), before);
     EXPECT_EQ(b.inbox.count("take_prop"), 1);
     ask_block(a, HOME, Vox::AIR);
     EXPECT_EQ(a.inbox.denial(), "Здесь участок игрока Боря");
@@ -277,6 +285,7 @@ TEST_F(SharedWorld, containers_keep_their_room_and_return_what_does_not_fit) {
     const int64_t table = place(a, ItemIds::DINING_TABLE, c + east_at(c), 2);
     // 96 full cells of stone and one of 70 apples: one cell is free.
     srv->world.bio[0][chest] = {{Vox::STONE, 96 * Items::CHEST_STACK}, {ItemIds::APPLE, 70}};
+    hold(a, ItemIds::APPLE, 150);
     ask(a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(150)});
     EXPECT_EQ(srv->world.bio[0][chest][ItemIds::APPLE], 200);
     ASSERT_NE(a.inbox.last("chest_taken"), nullptr);
@@ -443,6 +452,19 @@ TEST(KitRules, every_field_is_cleaned_to_its_limits) {
     EXPECT_EQ(k["home"], Json::parse("[0.0, 0.0, 0.0]"));
     EXPECT_EQ(k["last"], Json::parse("[2, 0.0, 0.0, 3010.0, 1]"));
     EXPECT_EQ(KitRules::clean(Json::array({1, 2}))["hp"], 20.0);  // no object at all: the defaults
+}
+
+TEST(KitRules, a_long_journal_keeps_its_newest_lines_within_its_bytes) {
+    Json lines = Json::array();
+    for (int k = 0; k < 200; ++k) lines.push_back(std::to_string(k) + std::string(1250, 'x'));
+    const Json k = KitRules::clean(Json{{"journal", lines}});
+    size_t bytes = 0;
+    for (const Json& line : k["journal"]) bytes += line.get<std::string>().size();
+    EXPECT_LE(bytes, KitRules::JOURNAL_BYTES);
+    EXPECT_GT(bytes + 1260, KitRules::JOURNAL_BYTES);  // no more is cut than needed
+    EXPECT_EQ(k["journal"].back(), lines.back());
+    // A short journal stays whole.
+    EXPECT_EQ(KitRules::clean(Json{{"journal", {"a", "b"}}})["journal"], Json::parse(R"(["a", "b"])"));
 }
 
 TEST(KitRules, the_gain_pool_pays_for_what_the_allowance_does_not) {

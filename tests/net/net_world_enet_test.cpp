@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -18,6 +19,8 @@
 
 #include "engine/net/enet_transport.h"
 #include "items/item_ids.h"
+#include "net/account_keys.h"
+#include "net/kit_rules.h"
 #include "net/server_main.h"
 #include "net/world_file.h"
 #include "net_rig.h"
@@ -29,6 +32,7 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using engine::Json;
 using engine::NetArray;
 using engine::NetDict;
 using engine::NetValue;
@@ -117,6 +121,19 @@ struct Session {
 
 TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     TestDir dir;
+    // B is a known player whose stored kit holds what it will give to the
+    // world below: the server takes every put out of that kit.
+    {
+        ServerWorld seed;
+        const std::string key = AccountKeys::new_key();
+        const int64_t acc = seed.accounts.add("Боря", key);
+        Json inv = {{std::to_string(ItemIds::SAFE), 1}, {std::to_string(ItemIds::CHEST), 1}, {std::to_string(ItemIds::APPLE), 15}};
+        (*seed.accounts.find(acc))["kit"] = KitRules::clean(Json{{"inv", inv}});
+        fs::create_directories(dir.path / "server");
+        ASSERT_TRUE(WorldFile::save(dir.path / "server" / "server_world.json", seed));
+        fs::create_directories(dir.path / "b");
+        std::ofstream(dir.path / "b" / Net::ACCOUNT_FILE) << Json{{"account", acc}, {"key", key}}.dump();
+    }
     ServerChild server;
     ASSERT_TRUE(server.start(dir.path / "server"));
     Client a(dir.path / "a"), b(dir.path / "b");
@@ -169,6 +186,8 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     b.net->ask_server("ask_prop", {NetValue(0), NetValue(safe), NetValue(row(ItemIds::SAFE, at))});
     b.net->ask_server("ask_prop", {NetValue(0), NetValue(chest), NetValue(row(ItemIds::CHEST, at + east))});
     b.net->ask_server("ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(12)});
+    // 113 cutters B never had: refused, the chest stays without them.
+    b.net->ask_server("ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::PLASMA_CUTTER), NetValue(113)});
     NetDict loot;
     loot.set(NetValue(int64_t(ItemIds::APPLE)), NetValue(3));
     b.net->ask_server("ask_corpse", {NetValue(0), NetValue(chest + 1), NetValue(glm::vec3(at)),
@@ -214,6 +233,11 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     EXPECT_EQ(back.edits[0].count(refused), 0u);
     EXPECT_EQ(back.props[0].count(safe), 1u);
     EXPECT_EQ(back.bio[0][chest][ItemIds::APPLE], 12);
+    EXPECT_EQ(back.bio[0][chest].count(ItemIds::PLASMA_CUTTER), 0u);
+    // Everything B gave to the world left the kit the server keeps for it.
+    const Json* b_rec = back.accounts.find(b.net->account);
+    ASSERT_NE(b_rec, nullptr);
+    EXPECT_EQ((*b_rec)["kit"]["inv"], Json::object());
     EXPECT_EQ(back.corpses[0][chest + 1].loot[ItemIds::APPLE], 3);
     // The restarted server still knows the claim: a new client's edit there is refused.
     Client c(dir.path / "c");
