@@ -154,9 +154,10 @@ AttackResult chest_put_afar(HostileScene& s, const AttackOptions&) {
     const Attack& a = attack("chest_put_afar");
     if (!s.base_stored) return not_run(a, "сервер не сохранил базу жертвы");
     s.rig.send(*s.attacker, "ask_chest_put",
-               {NetValue(0), NetValue(s.chest_id), NetValue(int64_t(Vox::STONE)), NetValue(50)});
+               {NetValue(0), NetValue(s.plain_chest_id), NetValue(int64_t(Vox::STONE)), NetValue(50)});
     s.rig.run(0.5);
-    const bool put = chest_holds(*s.victim, s.chest_id, Vox::STONE) || chest_holds(*s.attacker, s.chest_id, Vox::STONE);
+    const bool put = chest_holds(*s.victim, s.plain_chest_id, Vox::STONE) ||
+                     chest_holds(*s.attacker, s.plain_chest_id, Vox::STONE);
     return verdict(a, put, put ? "камень лёг в чужой сундук" : "вклад не принят");
 }
 
@@ -183,7 +184,7 @@ AttackResult floating_safe(HostileScene& s, const AttackOptions&) {
     hop(s, high, [&] { s.rig.send(*s.attacker, "ask_prop", {NetValue(0), NetValue(id), NetValue(prop_row(ItemIds::SAFE, high))}); });
     s.rig.run(0.5);
     // The owner digs in his own claim, under the floating square.
-    const BlockCell c = Geom::block_at(s.site + east * 8.0 - up_at(s.site) * 1.5);
+    const BlockCell c = Geom::block_at(s.home + east * 8.0 - up_at(s.home) * 1.5);
     s.rig.send(*s.victim, "ask_block", block_args(0, c, Vox::AIR));
     s.rig.run(0.5);
     const engine::NetArgs* denied = s.victim->last("claim_denied");
@@ -243,7 +244,7 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
         s.rig.send(*s.attacker, "ask_clear", {NetValue(0), NetValue(std::move(cells)), NetValue(0)});
     }
     // An honest request right behind it: how long does the victim wait?
-    const BlockCell probe = Geom::block_at(s.site + landing_north() * 3.0 - up_at(s.site) * 1.5);
+    const BlockCell probe = Geom::block_at(s.home + landing_north() * 3.0 - up_at(s.home) * 1.5);
     const auto sent = Clock::now();
     s.rig.send(*s.victim, "ask_block", block_args(0, probe, Vox::AIR));
     double waited = -1.0;
@@ -277,7 +278,8 @@ AttackResult growth(HostileScene& s, const AttackOptions& o) {
 AttackResult state_afar(HostileScene& s, const AttackOptions&) {
     const Attack& a = attack("state_afar");
     if (!s.base_stored) return not_run(a, "сервер не сохранил базу жертвы");
-    s.rig.send(*s.attacker, "ask_prop_state", {NetValue(0), NetValue(s.chest_id), NetValue("open"), NetValue(1)});
+    // The charge of a guarded thing, as a battery holds it, set from afar.
+    s.rig.send(*s.attacker, "ask_prop_state", {NetValue(0), NetValue(s.chest_id), NetValue("chg"), NetValue(5000)});
     s.rig.run(0.5);
     const int seen = count_of(*s.victim, "put_prop_state", s.chest_id);
     return verdict(a, seen > 0, seen ? "состояние сменилось" : "смена не принята");
@@ -350,17 +352,26 @@ bool build_scene(HostileScene& s) {
     s.attacker = s.rig.join("attacker", "Взломщик");
     s.bystander = s.rig.join("bystander", "Прохожий");
     if (!s.victim || !s.attacker || !s.bystander) return false;
-    s.site = landing_ground(80.0, 0.0);
-    s.far = landing_ground(-70.0, 0.0);
-    s.open = landing_ground(80.0, 40.0);
-    s.rig.walk({s.victim, s.attacker, s.bystander}, {s.site + landing_north() * 2.0, s.far, landing_ground(0.0, 10.0)});
+    // Every point the victim builds on is within its 14 m reach; the plain
+    // chest stands 26 m north of the safe, outside its 50 m square.
+    const glm::dvec3 east = landing_east(), north = landing_north();
+    s.home = landing_ground(80.0, 2.0);
+    s.site = landing_ground(80.0, -12.0);
+    s.far = landing_ground(-70.0, 2.0);
+    s.open = landing_ground(80.0, 50.0);
+    s.rig.walk({s.victim, s.attacker, s.bystander}, {s.home, s.far, landing_ground(0.0, 10.0)});
     s.safe_id = s.victim->new_id();
     s.chest_id = s.victim->new_id();
-    s.rig.send(*s.victim, "ask_prop", {NetValue(0), NetValue(s.safe_id), NetValue(prop_row(ItemIds::SAFE, s.site))});
-    s.rig.send(*s.victim, "ask_prop",
-               {NetValue(0), NetValue(s.chest_id), NetValue(prop_row(ItemIds::CHEST, s.site + landing_east() * 2.0))});
+    s.plain_chest_id = s.victim->new_id();
+    const std::pair<int64_t, NetArray> rows[] = {
+        {s.safe_id, prop_row(ItemIds::SAFE, s.site)},
+        {s.chest_id, prop_row(ItemIds::CHEST, s.site + north * 2.0 + east * 2.0)},
+        {s.plain_chest_id, prop_row(ItemIds::CHEST, s.home + north * 12.0)},
+    };
+    s.base_stored = true;
+    for (const auto& [id, row] : rows) s.rig.send(*s.victim, "ask_prop", {NetValue(0), NetValue(id), NetValue(row)});
     s.rig.run(0.5);
-    s.base_stored = count_of(*s.bystander, "put_prop", s.safe_id) > 0 && count_of(*s.bystander, "put_prop", s.chest_id) > 0;
+    for (const auto& [id, row] : rows) s.base_stored &= count_of(*s.bystander, "put_prop", id) > 0;
     return true;
 }
 

@@ -23,7 +23,7 @@ struct AttackResult {
 
 struct AttackOptions {
     int safes = 300;          // heaped on the attacker's claim for the stall
-    int clears = 50;          // cleared-cell batches in one burst
+    int clears = 100;         // cleared-cell batches in one burst, more than two windows take
     int cells = 160;          // cells a batch (160 is the most the server takes)
     int lamps = 2000;         // more than any sane quota per account
     int relays = 1000;        // requests that are passed on to every player
@@ -37,10 +37,13 @@ struct HostileScene {
     HostilePeer* victim = nullptr;
     HostilePeer* attacker = nullptr;
     HostilePeer* bystander = nullptr;
-    glm::dvec3 site{0.0};     // the victim's safe
-    glm::dvec3 far{0.0};      // where the attacker stands, 150 m from the site
+    glm::dvec3 home{0.0};     // where the victim stands
+    glm::dvec3 site{0.0};     // the victim's safe, 14 m south of it
+    glm::dvec3 far{0.0};      // where the attacker stands, 150 m from the victim
     glm::dvec3 open{0.0};     // unclaimed ground 150 m from the attacker
-    int64_t safe_id = 0, chest_id = 0;
+    int64_t safe_id = 0;
+    int64_t chest_id = 0;       // guarded by the safe
+    int64_t plain_chest_id = 0;  // the victim's, just outside the claim
     bool base_stored = false;  // the server kept the victim's safe and chest
 };
 
