@@ -1,7 +1,7 @@
 // The dedicated server's tick with 50 players on the loopback transport, in
-// a world of 20k props (500 safes) and 100k block edits: every player walks
-// and sends its state 15 times a second, a few dig. Goal: the tick's p99
-// under 5 ms. One iteration is one server frame that ran a tick; the time is
+// a world of 100k block edits and Arg props (the first 500 of them safes):
+// every player walks and sends its state 15 times a second, a few dig.
+// Goal: the tick's p99 under 5 ms. One iteration is one server frame that ran a tick; the time is
 // the server's frame alone, the clients' frames are not measured.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -73,9 +73,9 @@ engine::Json prop_row(int item, const glm::dvec3& at, int64_t builder) {
                                 0, -1, 0, 0, 0, builder});
 }
 
-void fill_world(ServerWorld& w) {
+void fill_world(ServerWorld& w, int props) {
     engine::Rng rng(7);
-    for (int k = 0; k < 20000; ++k) {
+    for (int k = 0; k < props; ++k) {
         const bool safe = k < 500;
         const glm::dvec3 at = Geom::block_center(Geom::FACE_PX, int(rng.randi_range(500, 1500)),
                                                  int(rng.randi_range(500, 1500)), 64);
@@ -96,7 +96,7 @@ void BM_ServerTick50Peers(benchmark::State& state) {
     TickRig rig;
     rig.server.net = static_cast<Net*>(rig.server.tree.root()->add_child(std::make_unique<Net>(
         rig.config("server", {"--server", "--world=" + (rig.dir / "world.json").string()}))));
-    fill_world(rig.server.net->world);
+    fill_world(rig.server.net->world, int(state.range(0)));
     rig.server.net->claims.rebuild(rig.server.net->world.props);
     for (int k = 0; k < PEERS; ++k) {
         rig.clients.push_back(std::make_unique<Endpoint>());
@@ -145,6 +145,6 @@ void BM_ServerTick50Peers(benchmark::State& state) {
     state.counters["max_ms"] = at(1.0);
     state.counters["peers"] = double(rig.server.net->peers.size());
 }
-BENCHMARK(BM_ServerTick50Peers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
+BENCHMARK(BM_ServerTick50Peers)->Arg(500)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
 
 }  // namespace
