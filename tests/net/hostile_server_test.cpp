@@ -13,20 +13,25 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/net/enet_transport.h"
 #include "hostile_attacks.h"
 #include "net_rig.h"
 
 namespace {
 
-// A port of this test's own range: the program is told it on its command line.
-constexpr int PORT = 33083;
+// A port the system just gave out and took back: the program is told it on
+// its command line, so parallel runs never share one.
+int free_port() {
+    auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, 1);
+    return t ? t->bound_port() : 33083;
+}
 
 class GameServer {
 public:
-    bool start(const std::filesystem::path& dir) {
+    bool start(const std::filesystem::path& dir, int port_number) {
         _log = dir / "server.log";
         const std::string world = "--world=" + (dir / "world.json").string();
-        const std::string port = "--port=" + std::to_string(PORT);
+        const std::string port = "--port=" + std::to_string(port_number);
         _pid = ::fork();
         if (_pid < 0) return false;
         if (_pid == 0) {
@@ -64,8 +69,9 @@ private:
 TEST(HostileServer, heaped_safes_and_a_salvo_of_cleared_cells_do_not_stall_the_server) {
     TestDir dir;
     GameServer server;
-    ASSERT_TRUE(server.start(dir.path)) << server.log();
-    HostileRig rig("127.0.0.1", PORT, dir.path / "clients");
+    const int port = free_port();
+    ASSERT_TRUE(server.start(dir.path, port)) << server.log();
+    HostileRig rig("127.0.0.1", port, dir.path / "clients");
     HostileScene scene{rig};
     ASSERT_TRUE(build_scene(scene)) << server.log();
     // More batches than two counting windows take, each small enough that
@@ -78,5 +84,5 @@ TEST(HostileServer, heaped_safes_and_a_salvo_of_cleared_cells_do_not_stall_the_s
     options.slow_answer = 10.0;
     const std::vector<AttackResult> results = run_attacks(scene, options, {"stall"});
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].verdict, Verdict::HELD) << results[0].detail;
+    EXPECT_STREQ(verdict_text(results[0].verdict), verdict_text(Verdict::HELD)) << results[0].detail;
 }
