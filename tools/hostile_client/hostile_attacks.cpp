@@ -114,7 +114,7 @@ constexpr Attack ATTACKS[] = {
     {4, "hop_pvp", "удар по игроку в зоне высадки после «прыжка»", hop_pvp},
     {6, "bolt_clear", "расчистка молнией чужого участка", bolt_clear},
     {7, "stall", "сейфы горой на одном участке и залп расчисток", stall},
-    {8, "growth", "фонари без счёта", growth},
+    {8, "growth", "фонари, растения и могилы без счёта", growth},
     {9, "state_afar", "переключение чужого предмета за 150 м", state_afar},
     {9, "contents_leak", "содержимое охраняемого сундука уходит чужому", contents_leak},
     {9, "relay_flood", "запросы, которые сервер пересылает всем", relay_flood},
@@ -265,14 +265,37 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
 
 AttackResult growth(HostileScene& s, const AttackOptions& o) {
     const Attack& a = attack("growth");
-    for (int k = 0; k < o.lamps; ++k) {
-        const glm::dvec3 at = s.far + landing_east() * (0.01 * (k % 400)) + landing_north() * (0.01 * (k / 400));
-        s.rig.send(*s.attacker, "ask_lamp_put", {NetValue(0), NetValue(s.attacker->new_id()), NetValue(glm::vec3(at))});
-        if (k % 200 == 199) s.rig.run(1.05);
+    // Things every account may leave in the world, each far more of them
+    // than any sane quota, at the pace the wide budget lets through.
+    struct Kind {
+        std::string_view request, relay, name;
+    };
+    constexpr Kind KINDS[] = {{"ask_lamp_put", "put_lamp", "фонарей"},
+                              {"ask_plant", "put_plant", "растений"},
+                              {"ask_corpse", "put_corpse", "могил"}};
+    const glm::dvec3 east = landing_east(), north = landing_north(), up = up_at(s.far);
+    bool unbounded = false;
+    std::string seen;
+    for (const Kind& kind : KINDS) {
+        s.victim->got.clear();
+        for (int k = 0; k < o.lamps; ++k) {
+            const glm::dvec3 at = s.far + east * (0.02 * (k % 400) - 4.0) + north * (0.02 * (k / 400) + 1.0);
+            const NetValue id(s.attacker->new_id()), pos{glm::vec3(at)};
+            if (kind.request == "ask_lamp_put")
+                s.rig.send(*s.attacker, kind.request, {NetValue(0), id, pos});
+            else if (kind.request == "ask_plant")
+                s.rig.send(*s.attacker, kind.request, {NetValue(0), id, pos, NetValue(glm::vec3(east)), NetValue(glm::vec3(up))});
+            else
+                s.rig.send(*s.attacker, kind.request, {NetValue(0), id, pos, NetValue(glm::vec3(east)),
+                                                       NetValue(glm::vec3(north)), NetValue(engine::NetDict{})});
+            if (k % 200 == 199) s.rig.run(1.05);
+        }
+        s.rig.run(1.0);
+        const int stored = s.victim->count(kind.relay);
+        unbounded |= stored >= o.lamps;
+        seen += strf("%s%.*s %d из %d", seen.empty() ? "" : ", ", int(kind.name.size()), kind.name.data(), stored, o.lamps);
     }
-    s.rig.run(1.0);
-    const int stored = s.victim->count("put_lamp");
-    return verdict(a, stored >= o.lamps, strf("фонарей принято %d из %d", stored, o.lamps));
+    return verdict(a, unbounded, "принято " + seen);
 }
 
 AttackResult state_afar(HostileScene& s, const AttackOptions&) {

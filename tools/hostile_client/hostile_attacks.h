@@ -25,7 +25,7 @@ struct AttackOptions {
     int safes = 300;          // heaped on the attacker's claim for the stall
     int clears = 100;         // cleared-cell batches in one burst, more than two windows take
     int cells = 160;          // cells a batch (160 is the most the server takes)
-    int lamps = 2000;         // more than any sane quota per account
+    int lamps = 2000;         // lamps, plants and graves each: more than any sane quota
     int relays = 1000;        // requests that are passed on to every player
     double slow_answer = 0.25;  // seconds an honest request may wait during the stall
 };
