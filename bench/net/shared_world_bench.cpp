@@ -85,6 +85,24 @@ void BM_TouchDenialHeapedSafes(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchDenialHeapedSafes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Filing the same 6000 heaped safes into the index, as a world load does;
+// one safe stored or removed costs a 6000th of it.
+void BM_ClaimsRebuildHeapedSafes(benchmark::State& state) {
+    ServerWorld w;
+    engine::Rng rng(17);
+    for (int k = 0; k < 6000; ++k)
+        w.props[0][200000 + k] = prop_row(ItemIds::SAFE,
+                                          Geom::block_center(Geom::FACE_PX, int(1000 + rng.randf_range(-25, 25)),
+                                                             int(1000 + rng.randf_range(-25, 25)), 64),
+                                          77);
+    for (auto _ : state) {
+        ServerClaims claims;
+        claims.rebuild(w.props);
+        benchmark::DoNotOptimize(claims.size());
+    }
+}
+BENCHMARK(BM_ClaimsRebuildHeapedSafes)->Unit(benchmark::kMillisecond);
+
 ServerWorld big_world() {
     ServerWorld w;
     w.seed = 1337;
