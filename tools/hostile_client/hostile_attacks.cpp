@@ -102,6 +102,7 @@ AttackResult state_afar(HostileScene& s, const AttackOptions&);
 AttackResult contents_leak(HostileScene& s, const AttackOptions&);
 AttackResult relay_flood(HostileScene& s, const AttackOptions&);
 AttackResult crack_afar(HostileScene& s, const AttackOptions&);
+AttackResult drop_then_lost(HostileScene& s, const AttackOptions&);
 AttackResult second_login(HostileScene& s, const AttackOptions&);
 
 constexpr Attack ATTACKS[] = {
@@ -119,6 +120,7 @@ constexpr Attack ATTACKS[] = {
     {9, "contents_leak", "содержимое охраняемого сундука уходит чужому", contents_leak},
     {9, "relay_flood", "запросы, которые сервер пересылает всем", relay_flood},
     {3, "crack_afar", "взлом сейфа за 150 м одним «прыжком»", crack_afar},
+    {5, "drop_then_lost", "выброс, подобранный другом, и потерянная связь", drop_then_lost},
     {5, "second_login", "второй вход того же игрока", second_login},
 };
 
@@ -344,6 +346,54 @@ AttackResult crack_afar(HostileScene& s, const AttackOptions&) {
     s.rig.run(0.5);
     const int cracked = s.attacker->count("cracked_add");
     return verdict(a, cracked > 0, cracked ? "сейф вскрыт издалека" : "сейф цел");
+}
+
+int64_t kit_count(const HostilePeer& p, int64_t item) {
+    const NetArgs* kit = p.last("put_kit");
+    const engine::NetDict* d = kit ? (*kit)[0].dict() : nullptr;
+    const NetValue* inv = d ? d->find(std::string_view("inv")) : nullptr;
+    const NetValue* n = inv && inv->dict() ? inv->dict()->find(std::string_view(std::to_string(item))) : nullptr;
+    return n ? n->as_int(0) : 0;
+}
+
+AttackResult drop_then_lost(HostileScene& s, const AttackOptions&) {
+    const Attack& a = attack("drop_then_lost");
+    // A stock client's way: earn a bag honestly, drop it for a friend, and
+    // lose the connection before the next kit goes out.
+    HostilePeer* duper = s.rig.join("duper", "Хитрец");
+    HostilePeer* friend_ = s.rig.join("friend", "Друг");
+    if (!duper || !friend_) return not_run(a, "игроки не вошли");
+    const glm::dvec3 spot = landing_ground(-70.0, 45.0);
+    s.rig.walk({duper, friend_}, {spot, spot + landing_east() * 2.0});
+    const BlockCell base = Geom::block_at(spot - up_at(spot) * 1.5);
+    for (int k = 0; k < 20; ++k)
+        s.rig.send(*duper, "ask_block", block_args(0, BlockCell{base.face, base.i + k % 5 - 2, base.j + k / 5 - 2, base.y}, Vox::AIR));
+    s.rig.run(1.1);
+    engine::NetDict inv, kit;
+    inv.set(NetValue(std::to_string(Vox::STONE)), NetValue(20));
+    kit.set(NetValue("inv"), NetValue(std::move(inv)));
+    s.rig.send(*duper, "ask_kit", {NetValue(std::move(kit))});
+    s.rig.run(0.5);
+    s.rig.leave(*duper);
+    s.rig.run(0.5);
+    duper = s.rig.join("duper", "Хитрец");
+    if (!duper || kit_count(*duper, Vox::STONE) != 20) return not_run(a, "сервер не принял честную сумку");
+    s.rig.push(*duper, spot);
+    const int64_t id = duper->new_id() + 500000;  // clear of the ids of the first login
+    s.rig.send(*duper, "ask_drop", {NetValue(0), NetValue(id), NetValue(int64_t(Vox::STONE)), NetValue(20), NetValue(glm::vec3(spot))});
+    s.rig.run(0.3);
+    s.rig.send(*friend_, "ask_drop_take", {NetValue(0), NetValue(id)});
+    s.rig.run(0.3);
+    s.rig.leave(*duper);  // gone before its kit without the stone goes out
+    s.rig.run(0.5);
+    int64_t got = 0;
+    for (const NetArgs* m : friend_->all("drop_taken"))
+        if (names_object(*m, id)) got += (*m)[3].as_int(0);
+    duper = s.rig.join("duper", "Хитрец");
+    const int64_t kept = duper ? kit_count(*duper, Vox::STONE) : 0;
+    s.rig.leave(*friend_);
+    if (duper) s.rig.leave(*duper);
+    return verdict(a, got + kept > 20, strf("было 20, у друга %lld, у вернувшегося %lld", (long long)got, (long long)kept));
 }
 
 AttackResult second_login(HostileScene& s, const AttackOptions&) {
