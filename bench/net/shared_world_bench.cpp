@@ -1,5 +1,6 @@
 // The shared world's costs on the server. Goals: the touch test with 20k
-// props of which 500 safes under 20 us; a world file of 1M edits, 20k props
+// props of which 500 safes under 20 us, and with 6000 safes heaped on one
+// claim under 20 us for its owner and for anyone else; a world file of 1M edits, 20k props
 // and 1000 accounts written under 300 ms and read under 1.5 s.
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,51 @@ void BM_TouchDenial(benchmark::State& state) {
     state.counters["refused_share"] = double(refused) / double(std::max<size_t>(k, 1));
 }
 BENCHMARK(BM_TouchDenial)->Unit(benchmark::kMicrosecond);
+
+// 6000 safes of one account inside one 50 m square, probed within 40 m of
+// its centre: by the owner (Arg 0), to whom no point is closed, and by
+// another player (Arg 1).
+void BM_TouchDenialHeapedSafes(benchmark::State& state) {
+    Net net;
+    engine::Rng rng(17);
+    const GridCell home{Geom::FACE_PX, 1000, 1000, 64};
+    auto near = [&](double spread) {
+        return Geom::block_center(home.face, int(home.i + rng.randf_range(-spread, spread)),
+                                  int(home.j + rng.randf_range(-spread, spread)), 64 + int(rng.randi_range(0, 6)));
+    };
+    for (int k = 0; k < 6000; ++k) net.world.props[0][200000 + k] = prop_row(ItemIds::SAFE, near(25.0), 77);
+    net.claims.rebuild(net.world.props);
+    Net::PeerEntry me;
+    me.acc = state.range(0) == 0 ? 77 : 5000;
+    net.peers[2] = me;
+    std::vector<glm::dvec3> points;
+    for (int k = 0; k < 1024; ++k) points.push_back(near(40.0));
+    size_t k = 0;
+    for (auto _ : state) {
+        const glm::dvec3& p = points[k++ & 1023];
+        net.peers[2].pos = glm::vec3(p);
+        benchmark::DoNotOptimize(net.touch_denial(2, 0, p));
+    }
+}
+BENCHMARK(BM_TouchDenialHeapedSafes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Filing the same 6000 heaped safes into the index, as a world load does;
+// one safe stored or removed costs a 6000th of it.
+void BM_ClaimsRebuildHeapedSafes(benchmark::State& state) {
+    ServerWorld w;
+    engine::Rng rng(17);
+    for (int k = 0; k < 6000; ++k)
+        w.props[0][200000 + k] = prop_row(ItemIds::SAFE,
+                                          Geom::block_center(Geom::FACE_PX, int(1000 + rng.randf_range(-25, 25)),
+                                                             int(1000 + rng.randf_range(-25, 25)), 64),
+                                          77);
+    for (auto _ : state) {
+        ServerClaims claims;
+        claims.rebuild(w.props);
+        benchmark::DoNotOptimize(claims.size());
+    }
+}
+BENCHMARK(BM_ClaimsRebuildHeapedSafes)->Unit(benchmark::kMillisecond);
 
 ServerWorld big_world() {
     ServerWorld w;

@@ -216,6 +216,7 @@ int Net::connected_peers() const {
 bool Net::admit_request(bool counted, bool before_login) {
     if (!is_server()) return false;
     const int from = sender_id();
+    if (!_any_count.allow(from)) return false;
     if (!before_login && !peers.count(from)) return false;
     return !counted || _ask_count.allow(from);
 }
@@ -351,6 +352,7 @@ void Net::server_tick() {
     if (_join) _join->tick();
     if (due(ServerJob::FLOOD_RESET)) {
         _ask_count.clear();
+        _any_count.clear();
         _shot_count.clear();
     }
     collect_save(false);

@@ -253,8 +253,9 @@ public:
     // peer 0 = every connected peer.
     bool send(int peer, std::string_view name, engine::NetArgs args);
     // The guards every request handler passes first: this is the server, the
-    // sender is in the roster (unless `before_login`), and a counted request
-    // is within the flood limit.
+    // sender is within its budget of requests of every kind, it is in the
+    // roster (unless `before_login`), and a counted request is within the
+    // flood limit.
     bool admit_request(bool counted, bool before_login = false);
     int connected_peers() const;
 
@@ -689,6 +690,7 @@ private:
     int64_t _server_ticks = 0;
     int64_t _client_ticks = 0;
     FloodGuard _ask_count;
+    FloodGuard _any_count{FloodGuard::ANY_PER_SEC};
     AddressPace _new_accounts{NEW_ACCOUNTS_PER_MINUTE, 60.0};
     VoiceRelay _voice_relay;
     std::unique_ptr<NetVoiceLink> _voice_link;

@@ -37,8 +37,9 @@ constexpr NetCatalog::Row ROWS[] = {
     {N, "ask_block",         C, REL, 0, false, false, "i i i i i i"},        // planet, f, i, j, y, blk
     {N, "put_block",         S, REL, 0, false, false, "i i i i i i"},
     {N, "world_chunk_edits", S, REL, 0, false, DEFER, "i n n"},              // planet, cells, blocks
-    {N, "ask_clear",         C, REL, 0, false, false, "i n i"},              // planet, cells, logs
-    {N, "ask_tree",          C, REL, 0, false, false, "i i n n"},            // planet, id, cells, blocks
+    // A batch of cells walks the claims once a cell: counted like an edit.
+    {N, "ask_clear",         C, REL, 0, LIMIT, false, "i n i"},              // planet, cells, logs
+    {N, "ask_tree",          C, REL, 0, LIMIT, false, "i i n n"},            // planet, id, cells, blocks
     // Props and containers
     {N, "ask_prop",          C, REL, 0, LIMIT, false, "i i a"},              // planet, id, row
     {N, "put_prop",          S, REL, 0, false, false, "i i a"},
@@ -131,7 +132,7 @@ constexpr NetCatalog::Row ROWS[] = {
     // Clock and weather
     {N, "world_clock",       S, ORD, 0, false, false, "r r i"},              // t, st, day
     {N, "z2_bolt",           S, REL, 0, false, false, "i i v i"},            // planet, id, dir, by
-    {N, "z2_ask_bolt_clear", C, REL, 0, false, false, "i i n"},              // planet, id, cells
+    {N, "z2_ask_bolt_clear", C, REL, 0, LIMIT, false, "i i n"},              // planet, id, cells
     // Planet change and ships
     {N, "ask_world",         C, REL, 0, LIMIT, false, "i"},                  // planet
     {N, "ask_ship_build",    C, REL, 0, LIMIT, false, "i i"},                // planet, pad_id
@@ -143,7 +144,9 @@ constexpr NetCatalog::Row ROWS[] = {
     {N, "ship_sync",         S, ORD, 0, false, false, "d"},
     {N, "ship_gone",         S, REL, 0, false, false, "i"},
     // Skins
-    {K, "ask_skin",          C, REL, 0, false, false, "i"},                  // code
+    // A skin goes on to every player: counted, so one client cannot make
+    // the server repeat it to all of them without end.
+    {K, "ask_skin",          C, REL, 0, LIMIT, false, "i"},                  // code
     {K, "skin_all",          S, REL, 0, false, false, "d"},                  // all
     {K, "skin_of",           S, REL, 0, false, false, "i i"},                // id, code
 };

@@ -307,6 +307,7 @@ void Net::on_peer_disconnected(int id) {
     _close_at.erase(id);
     _timeout_due.erase(id);
     _ask_count.forget(id);
+    _any_count.forget(id);
     _shot_count.forget(id);
     _ask_world_at.erase(id);
     if (_join) _join->forget(id);

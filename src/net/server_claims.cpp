@@ -27,7 +27,7 @@ void ServerClaims::rebuild(const std::map<int, std::map<int64_t, engine::Json>>&
 
 void ServerClaims::prop_put(int planet, int64_t id, const engine::Json& row) {
     if (auto a = anchor_of(row))
-        _safes[planet][id] = *a;
+        _safes[planet].put(id, *a);
     else
         prop_gone(planet, id);
 }
@@ -35,24 +35,22 @@ void ServerClaims::prop_put(int planet, int64_t id, const engine::Json& row) {
 void ServerClaims::prop_gone(int planet, int64_t id) {
     auto it = _safes.find(planet);
     if (it == _safes.end()) return;
-    it->second.erase(id);
+    it->second.remove(id);
     if (it->second.empty()) _safes.erase(it);
 }
 
 size_t ServerClaims::size() const {
     size_t n = 0;
-    for (const auto& [p, m] : _safes) n += m.size();
+    for (const auto& [p, grid] : _safes) n += grid.size();
     return n;
 }
 
-template <class Keep>
 int64_t ServerClaims::first(int planet, const glm::dvec3& pos, const std::map<int64_t, ShipRecord>& ships,
-                            Keep keep) const {
+                            ClaimGrid::Who who) const {
     if (auto it = _safes.find(planet); it != _safes.end())
-        for (const auto& [id, a] : it->second)
-            if (keep(a.owner) && LandClaims::claims(a, pos, 0)) return a.owner;
+        if (const int64_t o = it->second.owner_at(pos, who)) return o;
     for (const auto& [sid, s] : ships) {
-        if (s.acc == 0 || s.planet != planet || s.phase != 0 || !keep(s.acc)) continue;
+        if (s.acc == 0 || s.planet != planet || s.phase != 0 || !who.keeps(s.acc)) continue;
         const ClaimAnchor a{s.p, s.q * glm::dvec3(1.0, 0.0, 0.0), s.acc};
         if (LandClaims::claims(a, pos, 0)) return a.owner;
     }
@@ -61,10 +59,10 @@ int64_t ServerClaims::first(int planet, const glm::dvec3& pos, const std::map<in
 
 int64_t ServerClaims::owner(int planet, const glm::dvec3& pos, int64_t only,
                             const std::map<int64_t, ShipRecord>& ships) const {
-    return first(planet, pos, ships, [only](int64_t o) { return only == 0 || o == only; });
+    return first(planet, pos, ships, {.owner = only, .except = false});
 }
 
 int64_t ServerClaims::other_owner(int planet, const glm::dvec3& pos, int64_t me,
                                   const std::map<int64_t, ShipRecord>& ships) const {
-    return first(planet, pos, ships, [me](int64_t o) { return o != me; });
+    return first(planet, pos, ships, {.owner = me, .except = true});
 }

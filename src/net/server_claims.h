@@ -1,8 +1,9 @@
 #pragma once
 // The server's index of claiming safes: per planet, every stored safe row
-// that has a builder, as a claim anchor. The touch test then walks the safes
-// of one planet instead of every prop; the index follows every prop stored
-// or removed and is rebuilt after a load.
+// that has a builder, as a claim anchor in a grid of directions. The touch
+// test then reads the few safes whose square can reach the point instead of
+// every prop, however many safes a player heaps on one claim; the index
+// follows every prop stored or removed and is rebuilt after a load.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/files/json_file.h"
+#include "net/claim_grid.h"
 #include "planet/land_claims.h"
 
 struct ShipRecord;
@@ -36,8 +38,8 @@ public:
                         const std::map<int64_t, ShipRecord>& ships) const;
 
 private:
-    template <class Keep>
-    int64_t first(int planet, const glm::dvec3& pos, const std::map<int64_t, ShipRecord>& ships, Keep keep) const;
+    int64_t first(int planet, const glm::dvec3& pos, const std::map<int64_t, ShipRecord>& ships,
+                  ClaimGrid::Who who) const;
 
-    std::map<int, std::map<int64_t, ClaimAnchor>> _safes;
+    std::map<int, ClaimGrid> _safes;
 };

@@ -42,9 +42,9 @@ void SkinNet::_enter_tree() {
 }
 
 void SkinNet::srv_ask_skin(const NetArgs& a) {
-    if (!net || !net->is_server()) return;
+    const NetCatalog::Row* row = NetCatalog::find(NetCatalog::SKIN_NET, "ask_skin");
+    if (!net || !net->admit_request(row && row->limit)) return;
     const int from = net->sender_id();
-    if (!net->peers.count(from)) return;
     const int code = valid(int(a[0].as_int()));
     const bool fresh = !_ok.count(from);
     _ok[from] = true;

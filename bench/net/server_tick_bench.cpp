@@ -1,0 +1,150 @@
+// The dedicated server's tick with 50 players on the loopback transport, in
+// a world of 100k block edits and Arg props (the first 500 of them safes):
+// every player walks and sends its state 15 times a second, a few dig.
+// Goal: the tick's p99 under 5 ms. One iteration is one server frame that ran a tick; the time is
+// the server's frame alone, the clients' frames are not measured.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/rng.h"
+#include "engine/net/loopback_transport.h"
+#include "engine/scene/scene_tree.h"
+#include "items/item_ids.h"
+#include "net/net.h"
+#include "planet/geom.h"
+
+namespace {
+
+constexpr int PEERS = 50;
+constexpr double FRAME = 1.0 / 60.0;
+
+struct Endpoint {
+    engine::SceneTree tree;
+    Net* net = nullptr;
+};
+
+struct TickRig {
+    std::filesystem::path dir;
+    engine::LoopbackHub hub;
+    double t = 0.0;
+    Endpoint server;
+    std::vector<std::unique_ptr<Endpoint>> clients;
+
+    TickRig() {
+        char tmpl[] = "/tmp/lv_tick_bench_XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    ~TickRig() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    Net::Config config(const std::string& who, std::vector<std::string> args = {}) {
+        Net::Config c;
+        c.args = std::move(args);
+        c.clock = [this] { return t; };
+        c.unix_clock = [this] { return 1.7e9 + t; };
+        c.listen = [this](int) -> std::unique_ptr<engine::NetTransport> { return hub.listen(); };
+        // Each player from an address of its own, as on a real server.
+        c.connect = [this, who](const std::string&, int) -> std::unique_ptr<engine::NetTransport> {
+            return hub.connect("10.0.0." + std::to_string(clients.size() % 250));
+        };
+        c.user_dir = dir / who;
+        std::filesystem::create_directories(c.user_dir);
+        return c;
+    }
+    void clients_frame() {
+        for (auto& c : clients) c->tree.frame(FRAME);
+    }
+};
+
+engine::Json prop_row(int item, const glm::dvec3& at, int64_t builder) {
+    const glm::dvec3 up = glm::normalize(at);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    return engine::Json::array({item, at.x, at.y, at.z, east.x, east.y, east.z, up.x, up.y, up.z, 0, 0, 0, -1, 0, 0,
+                                0, -1, 0, 0, 0, builder});
+}
+
+void fill_world(ServerWorld& w, int props) {
+    engine::Rng rng(7);
+    for (int k = 0; k < props; ++k) {
+        const bool safe = k < 500;
+        const glm::dvec3 at = Geom::block_center(Geom::FACE_PX, int(rng.randi_range(500, 1500)),
+                                                 int(rng.randi_range(500, 1500)), 64);
+        w.props[0][100000 + k] = prop_row(safe ? ItemIds::SAFE : ItemIds::CHEST, at, safe ? 1 + k % 900 : 0);
+    }
+    for (int k = 0; k < 100000; ++k)
+        w.edits[0][GridCell{Geom::FACE_PX, int(rng.randi_range(500, 1500)), int(rng.randi_range(500, 1500)),
+                            int(rng.randi_range(40, 80))}] = uint8_t(k % 2 ? 0 : 1);
+}
+
+GridCell walker_cell(int k, double t) {
+    // Ten groups of five players, each group walking in a circle of its own.
+    const double a = t * 0.3 + double(k) * 0.7;
+    return {Geom::FACE_PX, 800 + (k / 5) * 40 + int(std::cos(a) * 12.0), 1000 + int(std::sin(a) * 12.0), 64};
+}
+
+void BM_ServerTick50Peers(benchmark::State& state) {
+    TickRig rig;
+    rig.server.net = static_cast<Net*>(rig.server.tree.root()->add_child(std::make_unique<Net>(
+        rig.config("server", {"--server", "--world=" + (rig.dir / "world.json").string()}))));
+    fill_world(rig.server.net->world, int(state.range(0)));
+    rig.server.net->claims.rebuild(rig.server.net->world.props);
+    for (int k = 0; k < PEERS; ++k) {
+        rig.clients.push_back(std::make_unique<Endpoint>());
+        Endpoint& c = *rig.clients.back();
+        c.net = static_cast<Net*>(c.tree.root()->add_child(std::make_unique<Net>(rig.config("p" + std::to_string(k)))));
+        c.net->join("127.0.0.1", Net::PORT, "Игрок" + std::to_string(k));
+    }
+    auto step = [&]() -> double {
+        rig.t += FRAME;
+        const int frame = int(std::lround(rig.t / FRAME));
+        for (int k = 0; k < PEERS; ++k) {
+            Net& n = *rig.clients[size_t(k)]->net;
+            if (frame % 4 == k % 4) {
+                const GridCell c = walker_cell(k, rig.t);
+                const glm::dvec3 p = Geom::block_center(c.face, c.i, c.j, c.y + 1);
+                n.send(1, "push", {engine::NetValue(glm::vec3(p)), engine::NetValue(glm::vec3(0, 0, -1)),
+                                   engine::NetValue(glm::vec3(glm::normalize(p))), engine::NetValue(1),
+                                   engine::NetValue(-1), engine::NetValue(0)});
+            }
+            if (frame % 30 == k % 30) {
+                const GridCell c = walker_cell(k, rig.t);
+                n.send(1, "ask_block", {engine::NetValue(0), engine::NetValue(c.face), engine::NetValue(c.i),
+                                        engine::NetValue(c.j), engine::NetValue(c.y), engine::NetValue(0)});
+            }
+        }
+        rig.clients_frame();
+        const int64_t ticks = rig.server.net->server_ticks();
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.server.tree.frame(FRAME);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return rig.server.net->server_ticks() != ticks ? took : -1.0;
+    };
+    // Logins and the first part of every join stream before measuring.
+    for (int f = 0; f < 600; ++f) step();
+    std::vector<double> ticks;
+    for (auto _ : state) {
+        double took = -1.0;
+        while (took < 0.0) took = step();
+        state.SetIterationTime(took);
+        ticks.push_back(took);
+    }
+    std::sort(ticks.begin(), ticks.end());
+    auto at = [&](double q) { return ticks.empty() ? 0.0 : ticks[size_t(q * double(ticks.size() - 1))] * 1e3; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = at(1.0);
+    state.counters["peers"] = double(rig.server.net->peers.size());
+}
+BENCHMARK(BM_ServerTick50Peers)->Arg(500)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
+
+}  // namespace

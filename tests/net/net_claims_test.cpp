@@ -1,0 +1,116 @@
+// Claims on the loopback rig as the server's handlers keep them: safes heaped
+// on one claim, stored and taken apart through the players' own requests,
+// close and open the land exactly as a walk of every safe would.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "items/item_ids.h"
+#include "net_inbox.h"
+#include "net_rig.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+
+using engine::NetArgs;
+using engine::NetArray;
+using engine::NetValue;
+
+namespace {
+
+constexpr int SERVER = engine::NetTransport::SERVER_ID;
+const GridCell HOME{Geom::FACE_PX, 1000, 1000, 64};
+
+struct Claims : ::testing::Test {
+    NetRig rig;
+    NetPeer* a = nullptr;
+    NetPeer* b = nullptr;
+    Net* srv = nullptr;
+    Inbox a_inbox;
+
+    void SetUp() override {
+        srv = rig.start_server().net;
+        a = &rig.join("a", "Аня");
+        b = &rig.join("b", "Боря");
+        a->net->rpc().set_handler("Net", "claim_denied", [this](const NetArgs& m) { a_inbox.got.emplace_back("claim_denied", m); });
+        a->net->rpc().set_handler("Net", "put_block", [this](const NetArgs& m) { a_inbox.got.emplace_back("put_block", m); });
+    }
+    static glm::dvec3 at(int di, int dj, int dy = 1) { return Geom::block_center(HOME.face, HOME.i + di, HOME.j + dj, HOME.y + dy); }
+    void stand(NetPeer& p, const glm::dvec3& pos) {
+        p.net->send(SERVER, "push", {NetValue(glm::vec3(pos)), NetValue(glm::vec3(0, 0, -1)),
+                                     NetValue(glm::vec3(glm::normalize(pos))), NetValue(0), NetValue(0), NetValue(0)});
+        rig.run(0.05);
+    }
+    static glm::dvec3 east_of(const glm::dvec3& pos) { return glm::normalize(glm::cross(glm::dvec3(0, 1, 0), glm::normalize(pos))); }
+    static NetArray safe_row(const glm::dvec3& pos) {
+        const glm::dvec3 u = glm::normalize(pos), e = east_of(pos);
+        NetArray r = {NetValue(int64_t(ItemIds::SAFE)), NetValue(pos.x), NetValue(pos.y), NetValue(pos.z),
+                      NetValue(e.x), NetValue(e.y), NetValue(e.z), NetValue(u.x), NetValue(u.y), NetValue(u.z)};
+        while (r.size() < 21) r.emplace_back(0);
+        return r;
+    }
+    // A's dig at a cell: "" when done, else the refusal.
+    std::string dig(int di, int dj) {
+        a_inbox.clear();
+        stand(*a, at(di, dj, 2));
+        a->net->send(SERVER, "ask_block", {NetValue(0), NetValue(HOME.face), NetValue(HOME.i + di), NetValue(HOME.j + dj),
+                                           NetValue(HOME.y), NetValue(Vox::AIR)});
+        rig.run(0.05);
+        return a_inbox.count("put_block") ? "" : a_inbox.denial();
+    }
+};
+
+}  // namespace
+
+// What a walk of the given safes says of A's dig at a cell.
+std::string walked(const std::vector<glm::dvec3>& safes, int di, int dj) {
+    const glm::dvec3 cell = Geom::block_center(HOME.face, HOME.i + di, HOME.j + dj, HOME.y);
+    for (const glm::dvec3& s : safes)
+        if (LandClaims::claims(ClaimAnchor{s, glm::normalize(glm::cross(glm::dvec3(0, 1, 0), glm::normalize(s))), 1}, cell, 0))
+            return "Здесь участок игрока Боря";
+    return "";
+}
+
+TEST_F(Claims, safes_heaped_on_one_claim_close_it_until_the_last_is_taken_apart) {
+    // B heaps 60 safes within 4 m of one spot, at the pace the flood limit
+    // allows; 1 to 9 of them share each spot.
+    std::vector<int64_t> ids;
+    std::vector<glm::dvec3> safes;
+    stand(*b, at(0, 0));
+    for (int k = 0; k < 60; ++k) {
+        const int64_t id = int64_t(b->net->local_id()) * 1000000 + k + 1;
+        safes.push_back(at(k % 7 - 3, k / 7 % 7 - 3));
+        b->net->send(SERVER, "ask_prop", {NetValue(0), NetValue(id), NetValue(safe_row(safes.back()))});
+        ids.push_back(id);
+        if (k % 20 == 19) rig.run(1.05);
+    }
+    rig.run(0.1);
+    ASSERT_EQ(srv->claims.size(), 60u);
+    // A digs along two lines out of the heap, across the claim's edges.
+    auto across_the_edges = [&](const std::vector<glm::dvec3>& standing) {
+        int closed = 0;
+        for (int d = 12; d <= 36; d += 2)
+            for (const auto& [di, dj] : {std::pair{d, 0}, std::pair{-d, -d}}) {
+                SCOPED_TRACE(testing::Message() << di << "," << dj);
+                const std::string want = walked(standing, di, dj);
+                EXPECT_EQ(dig(di, dj), want);
+                closed += !want.empty();
+            }
+        return closed;
+    };
+    const int closed_by_all = across_the_edges(safes);
+    EXPECT_GT(closed_by_all, 4);
+    EXPECT_LT(closed_by_all, 22);
+    // B takes all but the first apart: the land beyond its square opens.
+    stand(*b, at(0, 0));
+    for (size_t k = 1; k < ids.size(); ++k) {
+        b->net->send(SERVER, "ask_prop_gone", {NetValue(0), NetValue(ids[k])});
+        if (k % 20 == 0) rig.run(1.05);
+    }
+    rig.run(0.1);
+    EXPECT_EQ(srv->claims.size(), 1u);
+    EXPECT_LT(across_the_edges({safes.front()}), closed_by_all);
+    b->net->send(SERVER, "ask_prop_gone", {NetValue(0), NetValue(ids.front())});
+    rig.run(0.1);
+    EXPECT_EQ(srv->claims.size(), 0u);
+    EXPECT_EQ(across_the_edges({}), 0);
+}
