@@ -172,7 +172,12 @@ void HUD::_on_input(const engine::InputEvent& e) {
         const HudPlayer* h = _hero();
         if (h && !h->pointer_free()) return;  // a captured mouse looks and mines; it clicks no controls
     }
-    if (e.type == T::SYSTEM) return;
+    if (e.type == T::SYSTEM) {
+        // The key-up of a held talk key never comes once the focus is gone.
+        const bool away = e.system == engine::SystemEvent::FOCUS_LOST || e.system == engine::SystemEvent::PAUSED;
+        if (away && talking) set_talking(false);
+        return;
+    }
     if (ItemCard* card = ItemCard::current(); card && card->card_event(e)) return;  // the card lies above the panels
     gui_event(e);
 }
