@@ -87,21 +87,26 @@ int play_and_listen(const fs::path& home, int port, const std::string& nick) {
         for (const auto& [peer, speaker] : voice->speakers()) {
             auto it = app.net().peers.find(peer);
             if (it == app.net().peers.end()) continue;
-            const double apart = glm::distance(glm::dvec3(it->second.pos), game->player()->position_d());
-            std::printf("[test] %s hears %s: %lld packets at %.1f m, button \"%s\"\n", nick.c_str(), it->second.nick.c_str(),
-                        (long long)voice->packets_heard(), apart, game->hud()->talk_button()->text().c_str());
+            const glm::dvec3 feet(it->second.pos);
+            const double apart = glm::distance(feet, game->player()->position_d());
+            // The voice plays at the speaker's head, 1.6 m above its feet.
+            const glm::dvec3 head = feet + glm::normalize(glm::dvec3(it->second.up)) * 1.6;
+            const double off = glm::distance(speaker.player->position(), head);
+            std::printf("[test] %s hears %s: %lld packets at %.1f m, %.2f m off the head, button \"%s\"\n", nick.c_str(),
+                        it->second.nick.c_str(), (long long)voice->packets_heard(), apart, off,
+                        game->hud()->talk_button()->text().c_str());
             reported = true;
         }
     }
     return reported ? 0 : TIMED_OUT;
 }
 
-// The distance in "... at D m" of the line that starts with `head`, -1 without one.
-double metres_in(const std::string& log, const std::string& head) {
+// The number after `key` in the line that starts with `head`, -1 without one.
+double number_in(const std::string& log, const std::string& head, const std::string& key) {
     const size_t at = log.find(head);
     if (at == std::string::npos) return -1.0;
-    const size_t m = log.find(" at ", at);
-    return m == std::string::npos ? -1.0 : std::atof(log.c_str() + m + 4);
+    const size_t m = log.find(key, at);
+    return m == std::string::npos ? -1.0 : std::atof(log.c_str() + m + key.size());
 }
 
 }  // namespace
@@ -132,10 +137,15 @@ TEST(ClientApp, two_players_near_each_other_hear_each_other_through_the_server) 
     const std::string a = anya.log(), b = borya.log();
     ASSERT_NE(a.find(anya_hears), std::string::npos) << a << "\n---\n" << server.log();
     ASSERT_NE(b.find(borya_hears), std::string::npos) << b << "\n---\n" << server.log();
-    // The relay's range: the two stood within 40 m of each other.
-    EXPECT_GE(metres_in(a, anya_hears), 0.0) << a;
-    EXPECT_LE(metres_in(a, anya_hears), 40.0) << a;
-    EXPECT_LE(metres_in(b, borya_hears), 40.0) << b;
+    // The relay's range: the two stood within 40 m of each other, and each
+    // voice came from the speaking figure's head.
+    for (const auto& [log, heard] : {std::pair{a, anya_hears}, std::pair{b, borya_hears}}) {
+        const double apart = number_in(log, heard, " at "), off = number_in(log, heard, " m, ");
+        EXPECT_GE(apart, 0.0) << log;
+        EXPECT_LE(apart, 40.0) << log;
+        EXPECT_GE(off, 0.0) << log;
+        EXPECT_LT(off, 0.5) << log;
+    }
     // The talk button shows that voice is sent.
     EXPECT_NE(a.find("button \"● Вас слышно\""), std::string::npos) << a;
     anya.stop();
