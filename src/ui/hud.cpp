@@ -83,6 +83,9 @@ void HUD::_enter_tree() {
 void HUD::_ready() { _connect_input(); }
 
 void HUD::_exit_tree() {
+    // Leaving the game with the talk key held: its key-up reaches nobody, and
+    // the microphone would go on sending into the next game unasked.
+    if (talking) set_talking(false);
     if (_connected_input && _input_connection) _connected_input->event.disconnect(_input_connection);
     _connected_input = nullptr;
     _input_connection = 0;

@@ -118,6 +118,15 @@ TEST(HudTalk, the_talk_button_is_held_to_talk_and_shows_that_voice_is_sent) {
     EXPECT_FALSE(t.s.hud->talking);
     EXPECT_EQ(t.s.hud->notice(), "Микрофон не найден");
     EXPECT_EQ(t.net->calls.size(), 5u);
+
+    // Leaving the game scene with the key held switches voice off.
+    t.net->refuse.clear();
+    t.button().button_up.emit();
+    t.button().button_down.emit();
+    ASSERT_TRUE(t.s.hud->talking);
+    t.s.game->queue_free();
+    t.s.frame();
+    EXPECT_EQ(t.net->calls.back(), false);
 }
 
 TEST(HudTalk, offline_there_is_no_button_and_a_touch_screen_gets_an_indicator) {
