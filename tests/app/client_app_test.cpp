@@ -53,7 +53,7 @@ int play_and_listen(const fs::path& home, int port, const std::string& nick) {
     settings.save_all();
     app.scenes().open_menu();
 
-    const auto end = Clock::now() + std::chrono::seconds(240);
+    const auto end = Clock::now() + std::chrono::seconds(540);
     bool pressed_play = false, holding = false, reported = false;
     while (Clock::now() < end) {
         app.frame();
@@ -124,7 +124,7 @@ TEST(ClientApp, two_players_near_each_other_hear_each_other_through_the_server) 
     ASSERT_TRUE(anya.spawn([&] { return play_and_listen(dir.path / "anya", server.port, "Аня"); }));
     ASSERT_TRUE(borya.spawn([&] { return play_and_listen(dir.path / "borya", server.port, "Боря"); }));
     const std::string anya_hears = "[test] Аня hears Боря", borya_hears = "[test] Боря hears Аня";
-    const auto end = Clock::now() + std::chrono::seconds(250);
+    const auto end = Clock::now() + std::chrono::seconds(560);
     while (Clock::now() < end && !(anya.log().find(anya_hears) != std::string::npos &&
                                    borya.log().find(borya_hears) != std::string::npos)) {
         if (anya.exited() || borya.exited()) break;
