@@ -1,88 +1,112 @@
 #include "app/client_app.h"
 
-#include <chrono>
-#include <memory>
-
 #include "app/audio_pump.h"
 #include "app/client_scenes.h"
 #include "app/online_menu.h"
-#include "net/net.h"
 #include "audio/sfx.h"
-#include "engine/audio/audio_output.h"
+#include "audio/voice.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl/sdl_input.h"
 #include "engine/platform/sdl_window.h"
-#include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/main_loop.h"
+#include "engine/scene/scene_tree.h"
 #include "frontend/save.h"
 #include "frontend/settings.h"
+#include "net/net.h"
 #include "player/player_bindings.h"
 
-int run_client(const engine::CommandLine& cl) {
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(engine::WindowConfig{});
-    if (!window) {
+ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
+    _window = engine::create_sdl_window(options.window);
+    if (!_window) {
         engine::log_error("[app] no window could be opened; the client needs a display with OpenGL 3.3");
-        return 1;
+        return;
     }
     // Services the scenes are handed: the settings file, the save slots, the
     // sound output (silent when there is no sound card), the sound library
     // and the input of the window.
-    Settings settings;
-    settings.load_all();
-    Save save;
-    std::unique_ptr<engine::AudioDevice> audio = engine::open_audio_output({.want_sound = true});
+    _settings = std::make_unique<Settings>();
+    _settings->load_all();
+    _save = std::make_unique<Save>();
+    _audio = engine::open_audio_output({.want_sound = true});
     // The music volume of the settings reaches the bus before any music node starts.
-    audio->buses().add("Music");
-    settings.apply_audio(audio->buses());
-    Sfx sfx;
-    engine::Input input;
-    PlayerBindings::install(input);
+    _audio->buses().add("Music");
+    _settings->apply_audio(_audio->buses());
+    _sfx = std::make_unique<Sfx>();
+    _input = std::make_unique<engine::Input>();
+    PlayerBindings::install(*_input);
 
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    if (auto* sdl = dynamic_cast<engine::SdlWindow*>(window.get())) engine::SdlInput::install(*sdl, input);
+    _renderer = engine::create_renderer(_window.get());
+    if (auto* sdl = dynamic_cast<engine::SdlWindow*>(_window.get())) engine::SdlInput::install(*sdl, *_input);
 
-    engine::SceneTree tree;
-    tree.root()->add_child(std::make_unique<AudioPump>(*audio));
+    _tree = std::make_unique<engine::SceneTree>();
+    _tree->root()->add_child(std::make_unique<AudioPump>(*_audio));
     ClientScenes::Services services;
-    services.tree = &tree;
-    services.window = window.get();
-    services.renderer = renderer.get();
-    services.settings = &settings;
-    services.save = &save;
-    services.audio = audio.get();
-    services.sfx = &sfx;
-    services.input = &input;
+    services.tree = _tree.get();
+    services.window = _window.get();
+    services.renderer = _renderer.get();
+    services.settings = _settings.get();
+    services.save = _save.get();
+    services.audio = _audio.get();
+    services.sfx = _sfx.get();
+    services.input = _input.get();
     if (cl.has("dev")) services.args.push_back("--dev");
     // A different order of tracks every game.
     services.music_seed = int64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    // The network node lives for the whole run, before any scene.
+    // The network node lives for the whole run, before any scene. Its voice
+    // node is made on the first press of the talk control: the microphone
+    // through the sound output, with the settings' gain and volume.
     Net::Config net_config;
     net_config.args = services.args;
-    services.net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(std::move(net_config))));
-    ClientScenes scenes(services);
-    install_online_menu(scenes, *services.net, settings);
+    Settings* settings = _settings.get();
+    net_config.make_voice =
+        Voice::factory(_audio.get(), options.microphone,
+                       [settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings->get_v(key); });
+    _net = static_cast<Net*>(_tree->root()->add_child(std::make_unique<Net>(std::move(net_config))));
+    services.net = _net;
+    _scenes = std::make_unique<ClientScenes>(services);
+    install_online_menu(*_scenes, *_net, *_settings);
     // The boot scene: the intro, then the main menu.
-    tree.set_current_scene(scenes.make_boot(BootRole::PLAYER));
+    _tree->set_current_scene(_scenes->make_boot(BootRole::PLAYER));
 
-    engine::MainLoop loop(tree, window.get());
-    const double own_cap = renderer->settings.max_fps;
-    loop.set_max_fps(own_cap);
-    loop.set_draw([&] {
+    _loop = std::make_unique<engine::MainLoop>(*_tree, _window.get());
+    _own_cap = _renderer->settings.max_fps;
+    _loop->set_max_fps(_own_cap);
+    _loop->set_draw([this] {
         // Phones cap the frame rate of the game (the World decides it at its start).
-        const double scene_cap = scenes.scene_max_fps();
-        loop.set_max_fps(scene_cap > 0.0 && (own_cap <= 0.0 || scene_cap < own_cap) ? scene_cap : own_cap);
-        renderer->report_process_time(tree.last_frame_ms());
+        const double scene_cap = _scenes->scene_max_fps();
+        _loop->set_max_fps(scene_cap > 0.0 && (_own_cap <= 0.0 || scene_cap < _own_cap) ? scene_cap : _own_cap);
+        _renderer->report_process_time(_tree->last_frame_ms());
         // The frame has read this frame's presses; the next events start a new one.
-        input.end_frame();
-        scenes.before_draw();
-        renderer->report_physics_time(tree.last_physics_ms());
-        renderer->render(tree.root(), window->size());
+        _input->end_frame();
+        _scenes->before_draw();
+        _renderer->report_physics_time(_tree->last_physics_ms());
+        _renderer->render(_tree->root(), _window->size());
     });
-    const int code = loop.run();
+    _last_frame = std::chrono::steady_clock::now();
+}
+
+ClientApp::~ClientApp() {
     // The scenes go while the services and the roads they were handed still exist.
-    tree.set_current_scene(nullptr);
+    if (_tree) _tree->set_current_scene(nullptr);
+}
+
+int ClientApp::run() {
+    if (!_loop) return 1;
+    const int code = _loop->run();
     engine::log_info("[app] bye");
     return code;
+}
+
+void ClientApp::frame() {
+    const auto now = std::chrono::steady_clock::now();
+    _loop->iterate(std::chrono::duration<double>(now - _last_frame).count());
+    _last_frame = now;
+}
+
+int run_client(const engine::CommandLine& cl) {
+    ClientApp app(cl);
+    if (!app.opened()) return 1;
+    return app.run();
 }

@@ -93,6 +93,7 @@ std::unique_ptr<engine::Node> ClientScenes::make_game() {
     hud->input = _s.input;
     hud->render_stats = &_s.renderer->stats();
     hud->audio = _s.audio;
+    hud->touch_screen = window->has_touch_screen();
     hud->open_main_menu = [this] { open_menu(); };
     scene->touch()->settings = _s.settings;
     scene->touch()->input = _s.input;

@@ -39,6 +39,7 @@
 #include "net/voice_relay.h"
 #include "player/player_online.h"
 #include "ui/hud_net.h"
+#include "ui/talk_switch.h"
 #include "world/block_net.h"
 #include "world/object_net.h"
 
@@ -62,15 +63,16 @@ class World;
 class ServerShips;
 
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
-// the hero's online link (PlayerOnline) and the HUD's (HudNet); the longer of
-// their calls live in net_links.cpp.
+// the hero's online link (PlayerOnline) and the HUD's (HudNet, and TalkLink for
+// push-to-talk); the longer of their calls live in net_links.cpp.
 class Net final : public engine::Node,
                   public BlockNet,
                   public ObjectNet,
                   public PlayerOnline,
                   public HudNet,
                   public AvatarLink,
-                  public OnlineService {
+                  public OnlineService,
+                  public TalkLink {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -210,7 +212,8 @@ public:
 
     // --- voice chat (net_voice.cpp)
     // Push-to-talk: "" when talking started or stopped, else the reason.
-    std::string talk(bool on);
+    std::string talk(bool on) override;
+    bool voice_online() const override { return mode == Mode::CLIENT; }
     // Makes the node "Voice" on a client when it is missing.
     void _ensure_voice();
     // A bot puts its own voice node in place before joining.

@@ -15,5 +15,11 @@ void StatusPage::_enter_tree() {
             site = site || (a.rfind("--site-key=", 0) == 0 && a.size() > 11);
         }
     }
-    if (!pass && !site) engine::log_info("[admin] не поднята: нет ни --site-key, ни --admin-pass");
+    if (!pass && !site) {
+        engine::log_info("[admin] не поднята: нет ни --site-key, ни --admin-pass");
+        return;
+    }
+    // Asked for, but this server has no page to serve yet: say so, rather
+    // than leave the admin waiting for a port that never opens.
+    engine::log_warn("[admin] страница администратора недоступна: в этой версии сервера её ещё нет");
 }

@@ -83,6 +83,9 @@ void HUD::_enter_tree() {
 void HUD::_ready() { _connect_input(); }
 
 void HUD::_exit_tree() {
+    // Leaving the game with the talk key held: its key-up reaches nobody, and
+    // the microphone would go on sending into the next game unasked.
+    if (talking) set_talking(false);
     if (_connected_input && _input_connection) _connected_input->event.disconnect(_input_connection);
     _connected_input = nullptr;
     _input_connection = 0;
@@ -172,7 +175,12 @@ void HUD::_on_input(const engine::InputEvent& e) {
         const HudPlayer* h = _hero();
         if (h && !h->pointer_free()) return;  // a captured mouse looks and mines; it clicks no controls
     }
-    if (e.type == T::SYSTEM) return;
+    if (e.type == T::SYSTEM) {
+        // The key-up of a held talk key never comes once the focus is gone.
+        const bool away = e.system == engine::SystemEvent::FOCUS_LOST || e.system == engine::SystemEvent::PAUSED;
+        if (away && talking) set_talking(false);
+        return;
+    }
     if (ItemCard* card = ItemCard::current(); card && card->card_event(e)) return;  // the card lies above the panels
     gui_event(e);
 }

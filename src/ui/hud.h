@@ -81,6 +81,7 @@ public:
     engine::Input* input = nullptr;
     const engine::RenderStats* render_stats = nullptr;
     engine::AudioDevice* audio = nullptr;  // the item card's voice lines; silent without
+    bool touch_screen = false;             // a phone or a touch screen: the talk button is an indicator
     std::function<void()> open_main_menu;  // leaves the game scene
     std::function<double()> clock_ms;      // process clock; steady clock by default
 
@@ -274,8 +275,10 @@ public:
     bool wake_button_shown() const { return _wake_button; }
     engine::Button* wake_button() const { return _wake_btn; }
     std::function<void()> on_wake;
+    // Voice sending on or off; the talk button shows it ("TalkButton").
     void set_talking(bool on);
     TalkSwitch talk_switch;
+    engine::Button* talk_button() const { return _talk_btn; }
     void start_sleep(double seconds);
     const SleepVeil& sleep_veil() const { return _veil; }
     bool open_respawn_menu(const std::string& title, const std::string& line, const std::vector<std::string>& buttons,
@@ -374,6 +377,7 @@ private:
     void _open_item_card(ItemId item);
     void _redraw_personal();
     void _build_survival();
+    void _build_talk_button();
     void _update_sleep(double delta);
     void _build_pause();
     void _build_settings();
@@ -420,6 +424,8 @@ private:
     int _count = 0;
     bool _wake_button = false;
     engine::Button* _wake_btn = nullptr;
+    engine::Button* _talk_btn = nullptr;
+    bool _talk_touch = false;  // the talk button only shows that voice is sent
     SleepVeil _veil;
     engine::ColorRect* _sleep_rect = nullptr;
     engine::Label* _sleep_label = nullptr;

@@ -29,7 +29,31 @@ void HUD::_build_survival() {
     _wake_btn->pressed.connect(alive_token(), [this] {
         if (on_wake) on_wake();
     });
+    _build_talk_button();
+}
+
+void HUD::_build_talk_button() {
     talk_switch.notify = [this](std::string_view why) { notify(why); };
+    // The talk control of the online layer; a test may hand in its own first.
+    if (!talk_switch.voice) talk_switch.voice = get_node_as<TalkLink>("/root/Net");
+    // Desktop: 154 px wide at the right edge, from 156 to 110 px above the
+    // bottom. Shown only in a network game, so an offline desktop game never
+    // shows it (the V key still calls the cat).
+    _talk_btn = _root->make_child<engine::Button>("TalkButton", talk_switch.button_text());
+    _talk_btn->font_size = 16.0f;
+    _talk_btn->focusable = false;
+    _talk_btn->set_around({1.0f, 1.0f}, {-16 - 154, -156}, {-16, -110});
+    _talk_btn->visible = _online();
+    _talk_btn->button_down.connect(alive_token(), [this] { set_talking(true); });
+    _talk_btn->button_up.connect(alive_token(), [this] { set_talking(false); });
+    if (touch_screen) {
+        // The touch button "talk" does the talking; this one only shows that
+        // voice is being sent, at the top centre, and never takes a touch.
+        _talk_touch = true;
+        _talk_btn->visible = false;
+        _talk_btn->mouse_filter = engine::MouseFilter::IGNORE;
+        _talk_btn->set_around({0.5f, 0.0f}, {-80, 16}, {80, 52});
+    }
 }
 
 void HUD::show_wake_button(bool on) {
@@ -38,8 +62,13 @@ void HUD::show_wake_button(bool on) {
 }
 
 void HUD::set_talking(bool on) {
+    const bool was = talk_switch.talking;
     talk_switch.set_talking(on);
     talking = talk_switch.talking;
+    if (!_talk_btn || talking == was) return;
+    _talk_btn->set_text(talk_switch.button_text());
+    _talk_btn->set_tint(talking ? glm::vec4(1.0f, 0.45f, 0.42f, 1.0f) : glm::vec4(1.0f));
+    if (_talk_touch) _talk_btn->visible = talking;
 }
 
 void HUD::start_sleep(double seconds) {

@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-// What the switch asks of the network layer's voice.
-class VoiceLink {
+// What the switch asks of the network layer's talk control. The Net node
+// implements it; the HUD finds it at the tree's root.
+class TalkLink {
 public:
-    virtual ~VoiceLink() = default;
+    virtual ~TalkLink() = default;
     virtual bool voice_online() const = 0;
     // Switches sending; a non-empty answer is why the microphone cannot be used.
     virtual std::string talk(bool on) = 0;
@@ -17,7 +18,7 @@ public:
 
 class TalkSwitch {
 public:
-    VoiceLink* voice = nullptr;                    // null: no network node, nothing switches
+    TalkLink* voice = nullptr;                     // null: no network node, nothing switches
     std::function<bool()> cat_listens;             // offline: a cat within 25 m
     std::function<void(std::string_view)> notify;  // shows a refusal
 

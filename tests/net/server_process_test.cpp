@@ -23,6 +23,7 @@
 #include "engine/net/enet_transport.h"
 #include "engine_net/forged_connects.h"
 #include "net/server_main.h"
+#include "server_process.h"
 #include "net/world_file.h"
 #include "net_rig.h"
 
@@ -30,110 +31,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-class ServerProcess {
-public:
-    ~ServerProcess() {
-        if (_pid > 0) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
-        }
-        if (_reader.joinable()) _reader.join();
-    }
-
-    // Forks the server; `in_child` runs in the child before it boots.
-    bool start(const fs::path& dir, std::vector<std::string> args, const std::function<void()>& in_child = {}) {
-        int log_pipe[2], port_pipe[2];
-        if (::pipe2(log_pipe, O_CLOEXEC) != 0 || ::pipe2(port_pipe, O_CLOEXEC) != 0) return false;
-        // Nothing of this process's buffered output may reach the child.
-        std::fflush(nullptr);
-        _pid = ::fork();
-        if (_pid < 0) return false;
-        if (_pid == 0) {
-            ::dup2(log_pipe[1], 1);
-            ::dup2(log_pipe[1], 2);
-            std::setvbuf(stdout, nullptr, _IOLBF, 0);
-            if (in_child) in_child();
-            Net::Config config;
-            config.args = std::move(args);
-            config.user_dir = dir;
-            const int port_fd = port_pipe[1];
-            config.listen = [port_fd](int) -> std::unique_ptr<engine::NetTransport> {
-                auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
-                if (t) ::dprintf(port_fd, "%d\n", t->bound_port());
-                return t;
-            };
-            ::_exit(run_server(std::move(config)));
-        }
-        ::close(log_pipe[1]);
-        ::close(port_pipe[1]);
-        const int log_fd = log_pipe[0];
-        _reader = std::thread([this, log_fd] {
-            char buf[4096];
-            ssize_t n;
-            while ((n = ::read(log_fd, buf, sizeof buf)) > 0) {
-                std::lock_guard<std::mutex> lock(_m);
-                _log.append(buf, size_t(n));
-            }
-            ::close(log_fd);
-        });
-        pollfd p{port_pipe[0], POLLIN, 0};
-        char text[16] = {};
-        if (::poll(&p, 1, 20000) == 1) {
-            const ssize_t got = ::read(port_pipe[0], text, sizeof text - 1);
-            if (got > 0) port = std::atoi(text);
-        }
-        ::close(port_pipe[0]);
-        return port > 0 && wait_for("[server] Lumivarden", 20.0);
-    }
-
-    bool wait_for(const std::string& text, double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (log().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    std::string log() {
-        std::lock_guard<std::mutex> lock(_m);
-        return _log;
-    }
-
-    // The exit code after SIGTERM, -1 when it had to be killed or crashed.
-    int stop() {
-        ::kill(_pid, SIGTERM);
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        int status = 0;
-        while (Clock::now() < end) {
-            if (::waitpid(_pid, &status, WNOHANG) == _pid) {
-                _pid = -1;
-                if (_reader.joinable()) _reader.join();
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-
-    // The most memory the server has held at once, in KiB.
-    long peak_kib() const {
-        std::ifstream in("/proc/" + std::to_string(_pid) + "/status");
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-        return -1;
-    }
-
-    int port = 0;
-
-private:
-    pid_t _pid = -1;
-    std::thread _reader;
-    std::mutex _m;
-    std::string _log;
-};
 
 // A player's program joining the server for real.
 struct JoiningClient {
@@ -303,4 +200,40 @@ TEST(ServerProcess, a_world_that_cannot_be_saved_at_the_stop_ends_with_an_error)
     ServerWorld back;
     ASSERT_EQ(WorldFile::read(dir.path / "w.json", back), WorldFile::Read::Loaded);
     EXPECT_EQ(back.seed, 9);
+}
+
+// The admin page is not built yet: a server asked for it by a password or a
+// site key says in its log that the page is not available, and never prints
+// the secret; without either (an empty value counts as none) it says why the
+// page is not up.
+TEST(ServerProcess, says_in_its_log_whether_the_admin_page_can_come_up) {
+    const std::string unavailable = "[admin] страница администратора недоступна";
+    const std::string not_asked = "[admin] не поднята";
+    struct Case {
+        const char* arg;
+        const char* secret;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"--admin-pass=Тайна-42", "Тайна-42", true},
+        {"--site-key=k3y-of-the-site", "k3y-of-the-site", true},
+        {"--admin-pass=", nullptr, false},
+        {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg ? c.arg : "no admin argument");
+        TestDir dir;
+        ServerProcess server;
+        std::vector<std::string> args = {"--server", world_arg(dir.path)};
+        if (c.arg) args.emplace_back(c.arg);
+        ASSERT_TRUE(server.start(dir.path, args)) << server.log();
+        const std::string& wanted = c.asked ? unavailable : not_asked;
+        EXPECT_TRUE(server.wait_for(wanted, 5.0)) << server.log();
+        EXPECT_EQ(server.stop(), 0) << server.log();
+        const std::string log = server.log();
+        EXPECT_EQ(log.find(c.asked ? not_asked : unavailable), std::string::npos) << log;
+        if (c.secret) {
+            EXPECT_EQ(log.find(c.secret), std::string::npos) << log;
+        }
+    }
 }

@@ -190,8 +190,10 @@ struct HudScene {
     HUD* hud = nullptr;
     int menus_opened = 0;
 
-    // `before` adds what the game finds already there (the Net under the root).
-    explicit HudScene(const std::function<void(engine::SceneTree&)>& before = {}) {
+    // `before` adds what the game finds already there (the Net under the root);
+    // `links` sets what the client hands the HUD before it enters.
+    explicit HudScene(const std::function<void(engine::SceneTree&)>& before = {},
+                      const std::function<void(HUD&)>& links = {}) {
         settings.load_all();
         save.current_name = "Долина";
         if (before) before(tree);
@@ -202,6 +204,7 @@ struct HudScene {
         h->save = &save;
         h->open_main_menu = [this] { ++menus_opened; };
         h->viewport_size = {1280.0, 720.0};
+        if (links) links(*h);
         hud = static_cast<HUD*>(game->add_child(std::move(h)));
         hud->player = hero;
         hero->hud = hud;

@@ -1,8 +1,58 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "ui/hud.h"
+#include "ui/hud_fixture.h"
+#include "ui/hud_net.h"
+#include "ui/talk_switch.h"
+
+namespace {
+
+// The online layer as the HUD finds it at the root: online or not, and a
+// talk control that records its calls and may refuse.
+class FakeTalkNet final : public engine::Node, public HudNet, public TalkLink {
+public:
+    explicit FakeTalkNet(bool on) : engine::Node("Net"), online(on) {}
+    bool online;
+    std::string refuse;
+    std::vector<bool> calls;
+    engine::Signal<> lost;
+
+    bool voice_online() const override { return online; }
+    std::string talk(bool on) override {
+        calls.push_back(on);
+        return on ? refuse : std::string();
+    }
+    bool link_online() const override { return online; }
+    bool link_is_server() const override { return false; }
+    double link_silence() const override { return 0.0; }
+    double link_silence_warn() const override { return 2.5; }
+    int link_ping_ms() const override { return 20; }
+    int link_others() const override { return 1; }
+    std::string link_lost_reason() const override { return {}; }
+    void link_set_auto_rejoin(bool) override {}
+    void link_push_kit() override {}
+    void link_leave() override {}
+    engine::Signal<>& link_disconnected() override { return lost; }
+};
+
+struct TalkScene {
+    FakeTalkNet* net = nullptr;
+    engine::Input input;
+    HudScene s;
+    explicit TalkScene(bool online, bool touch = false)
+        : s([&](engine::SceneTree& tree) {
+              net = static_cast<FakeTalkNet*>(tree.root()->add_child(std::make_unique<FakeTalkNet>(online)));
+          }, [&](HUD& hud) { hud.touch_screen = touch; }) {
+        s.hud->input = &input;
+        s.frame();
+    }
+    engine::Button& button() const { return *s.hud->talk_button(); }
+};
+
+}  // namespace
 
 TEST(HudSurvival, respawn_buttons_choose_and_the_wake_button_wakes) {
     engine::SceneTree tree;
@@ -37,4 +87,61 @@ TEST(HudSurvival, respawn_buttons_choose_and_the_wake_button_wakes) {
     EXPECT_EQ(hud->sleep_veil().text(), "Z  z");
     for (int k = 0; k < 130; ++k) tree.frame(1.0 / 60.0);
     EXPECT_FALSE(hud->sleep_veil().shown());
+}
+
+TEST(HudTalk, the_talk_button_is_held_to_talk_and_shows_that_voice_is_sent) {
+    TalkScene t(true);
+    ASSERT_NE(t.s.hud->talk_button(), nullptr);
+    EXPECT_TRUE(t.button().visible);  // online at the time of building
+    EXPECT_EQ(t.button().text(), "🎤 Говорить");
+    EXPECT_FALSE(t.button().focusable);
+    t.button().button_down.emit();
+    EXPECT_TRUE(t.s.hud->talking);
+    EXPECT_EQ(t.button().text(), "● Вас слышно");
+    EXPECT_NE(t.button().tint, glm::vec4(1.0f));
+    t.button().button_up.emit();
+    EXPECT_FALSE(t.s.hud->talking);
+    EXPECT_EQ(t.button().text(), "🎤 Говорить");
+    EXPECT_EQ(t.button().tint, glm::vec4(1.0f));
+    EXPECT_EQ(t.net->calls, (std::vector<bool>{true, false}));
+
+    // Losing the focus while talking switches voice off; while not talking it calls nothing.
+    t.s.hud->set_talking(true);
+    t.input.push(engine::InputEvent::system_event(engine::SystemEvent::FOCUS_LOST));
+    EXPECT_FALSE(t.s.hud->talking);
+    t.input.push(engine::InputEvent::system_event(engine::SystemEvent::PAUSED));
+    EXPECT_EQ(t.net->calls, (std::vector<bool>{true, false, true, false}));
+
+    // A refused microphone: one notice while the button is held, voice stays off.
+    t.net->refuse = "Микрофон не найден";
+    for (int k = 0; k < 3; ++k) t.button().button_down.emit();
+    EXPECT_FALSE(t.s.hud->talking);
+    EXPECT_EQ(t.s.hud->notice(), "Микрофон не найден");
+    EXPECT_EQ(t.net->calls.size(), 5u);
+
+    // Leaving the game scene with the key held switches voice off.
+    t.net->refuse.clear();
+    t.button().button_up.emit();
+    t.button().button_down.emit();
+    ASSERT_TRUE(t.s.hud->talking);
+    t.s.game->queue_free();
+    t.s.frame();
+    EXPECT_EQ(t.net->calls.back(), false);
+}
+
+TEST(HudTalk, offline_there_is_no_button_and_a_touch_screen_gets_an_indicator) {
+    TalkScene offline(false);
+    ASSERT_NE(offline.s.hud->talk_button(), nullptr);
+    EXPECT_FALSE(offline.button().visible);
+    offline.s.hud->set_talking(true);  // no cat within reach
+    EXPECT_FALSE(offline.s.hud->talking);
+    EXPECT_TRUE(offline.net->calls.empty());
+
+    TalkScene touch(true, true);
+    EXPECT_FALSE(touch.button().visible);
+    EXPECT_EQ(touch.button().mouse_filter, engine::MouseFilter::IGNORE);
+    touch.s.hud->set_talking(true);
+    EXPECT_TRUE(touch.button().visible);
+    touch.s.hud->set_talking(false);
+    EXPECT_FALSE(touch.button().visible);
 }

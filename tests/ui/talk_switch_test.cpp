@@ -7,7 +7,7 @@
 
 namespace {
 
-struct FakeVoice : VoiceLink {
+struct FakeVoice : TalkLink {
     bool online = true;
     std::string refuse;
     std::vector<bool> calls;

@@ -1,0 +1,162 @@
+#pragma once
+// Programs of the game run for real in child processes: the dedicated server
+// (run_server: its loop, its signal handling, its world file and ENet)
+// listening on 127.0.0.1 only, and any other program body a test forks. The
+// child's console goes into a log the test reads while the child runs.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/enet_transport.h"
+#include "net/net.h"
+#include "net/server_main.h"
+
+class ChildProcess {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (_pid > 0) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+        }
+        if (_reader.joinable()) _reader.join();
+    }
+
+    // Forks; the child runs `body` with its console in the log and exits
+    // with what it returns.
+    bool spawn(const std::function<int()>& body) {
+        int log_pipe[2];
+        if (::pipe2(log_pipe, O_CLOEXEC) != 0) return false;
+        // Nothing of this process's buffered output may reach the child.
+        std::fflush(nullptr);
+        _pid = ::fork();
+        if (_pid < 0) return false;
+        if (_pid == 0) {
+            ::dup2(log_pipe[1], 1);
+            ::dup2(log_pipe[1], 2);
+            std::setvbuf(stdout, nullptr, _IOLBF, 0);
+            ::_exit(body());
+        }
+        ::close(log_pipe[1]);
+        const int log_fd = log_pipe[0];
+        _reader = std::thread([this, log_fd] {
+            char buf[4096];
+            ssize_t n;
+            while ((n = ::read(log_fd, buf, sizeof buf)) > 0) {
+                std::lock_guard<std::mutex> lock(_m);
+                _log.append(buf, size_t(n));
+            }
+            ::close(log_fd);
+        });
+        return true;
+    }
+
+    bool wait_for(const std::string& text, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            if (log().find(text) != std::string::npos) return true;
+            if (exited()) return log().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    std::string log() {
+        std::lock_guard<std::mutex> lock(_m);
+        return _log;
+    }
+
+    // The child has ended (its code is in exit_code()).
+    bool exited() {
+        if (_pid <= 0) return true;
+        int status = 0;
+        if (::waitpid(_pid, &status, WNOHANG) != _pid) return false;
+        _pid = -1;
+        _code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (_reader.joinable()) _reader.join();
+        return true;
+    }
+    // -1 when it was killed or crashed, or runs on.
+    int exit_code() const { return _code; }
+
+    // The exit code after SIGTERM, -1 when it had to be killed or crashed.
+    int stop() {
+        if (_pid > 0) ::kill(_pid, SIGTERM);
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < end) {
+            if (exited()) return _code;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+    // The most memory the child has held at once, in KiB.
+    long peak_kib() const {
+        std::ifstream in("/proc/" + std::to_string(_pid) + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        return -1;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _code = -1;
+    std::thread _reader;
+    std::mutex _m;
+    std::string _log;
+};
+
+class ServerProcess : public ChildProcess {
+public:
+    // Forks the server on a free port; `in_child` runs in the child before it boots.
+    bool start(const std::filesystem::path& dir, std::vector<std::string> args, const std::function<void()>& in_child = {}) {
+        int port_pipe[2];
+        if (::pipe2(port_pipe, O_CLOEXEC) != 0) return false;
+        const int port_fd = port_pipe[1];
+        const bool spawned = spawn([&]() -> int {
+            if (in_child) in_child();
+            Net::Config config;
+            config.args = std::move(args);
+            config.user_dir = dir;
+            config.listen = [port_fd](int) -> std::unique_ptr<engine::NetTransport> {
+                auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
+                if (t) ::dprintf(port_fd, "%d\n", t->bound_port());
+                return t;
+            };
+            return run_server(std::move(config));
+        });
+        ::close(port_pipe[1]);
+        if (!spawned) {
+            ::close(port_pipe[0]);
+            return false;
+        }
+        pollfd p{port_pipe[0], POLLIN, 0};
+        char text[16] = {};
+        if (::poll(&p, 1, 20000) == 1) {
+            const ssize_t got = ::read(port_pipe[0], text, sizeof text - 1);
+            if (got > 0) port = std::atoi(text);
+        }
+        ::close(port_pipe[0]);
+        return port > 0 && wait_for("[server] Lumivarden", 20.0);
+    }
+
+    int port = 0;
+};
