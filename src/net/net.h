@@ -30,6 +30,8 @@
 #include "net/avatar_link.h"
 #include "frontend/online_service.h"
 #include "net/flood_guard.h"
+#include "net/pair_pace.h"
+#include "net/push_judge.h"
 #include "net/server_claims.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
@@ -225,6 +227,17 @@ public:
     // The server's event log: kept for the admin page and printed.
     void log_event(const std::string& text);
 
+    // --- where the server has every player (server; push_judge.h)
+    // The server's own record of a peer: the planet of the planet-change
+    // flow and the last accepted push. Null for a peer not logged in;
+    // `placed` is false until its first push was accepted. Every reach and
+    // planet test reads this, never the sender's word.
+    const PushJudge::Place* peer_place(int peer) const { return _push_judge.place(peer); }
+    // Arrival points a push may land on whatever came before: the account's
+    // bed on that planet, the ships there; a point in the landing point's
+    // column counts as one by itself.
+    std::vector<glm::dvec3> _arrivals(int peer, int planet, const glm::dvec3& pos) const;
+
     // --- remote calls
     engine::RemoteCalls& rpc() { return _rpc; }
     int sender_id() const { return _rpc.sender_id(); }
@@ -293,6 +306,8 @@ public:
     bool _prop_guarded(int planet, const engine::Json& row) const;
     bool _may_use(int from, int64_t owner) const;
     bool _chest_locked(int from, int planet, int64_t id) const;
+    // A container's contents to every player who may see them.
+    void _send_contents(int planet, int64_t id);
     std::string nick_of(int64_t acc) const;
     int64_t account_of(int peer) const;
     void _allow(int peer, double value);
@@ -431,6 +446,23 @@ public:
     // A blow on another player: refused above this, and from farther away.
     static constexpr double PVP_BLOW_MAX = 20.0;
     static constexpr double PVP_BLOW_REACH = 14.0;
+    // Blows one sender may land on one player in a second: a saber strikes
+    // every 0.38 s, a pack of mobs a client runs somewhat more often; shots
+    // as a fast gun fires. Each with a margin.
+    static constexpr int PVP_BLOWS_PER_SEC = 4;
+    static constexpr int PVP_SHOTS_PER_SEC = 8;
+    static constexpr int MOB_BLOWS_PER_SEC = 8;
+    // A mob strikes a player from at most this far, and the client that
+    // runs it stands within OBJECT_RANGE of the player.
+    static constexpr double MOB_ATTACK_REACH = 60.0;
+    // The damage one pvp_hurt may carry, whatever the server says.
+    static constexpr double PVP_HURT_MAX = 20.0;
+    enum class Blow { PVP, SHOT, MOB };
+    // Whether `from` may hurt `target` now: both on one planet by the
+    // server's record, the target outside the landing point's guard, within
+    // `reach` of where the server has the sender, and the pair within its
+    // rate. Counts the blow when it passes the rest.
+    bool _may_hurt(int from, int target, double reach, Blow kind);
     void attach_local_player(Player* p);
     // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
     bool apply_kit(Player& p);
@@ -521,6 +553,7 @@ private:
     void srv_version(const engine::NetArgs& a);
     void srv_hello(const engine::NetArgs& a);
     void srv_push(const engine::NetArgs& a);
+    void cli_put_back(const engine::NetArgs& a);
     void cli_welcome(const engine::NetArgs& a);
     void cli_peer_here(const engine::NetArgs& a);
     void cli_peer_gone(const engine::NetArgs& a);
@@ -661,6 +694,7 @@ private:
     int64_t _server_ticks = 0;
     int64_t _client_ticks = 0;
     FloodGuard _ask_count;
+    PushJudge _push_judge;
     AddressPace _new_accounts{NEW_ACCOUNTS_PER_MINUTE, 60.0};
     VoiceRelay _voice_relay;
     std::unique_ptr<NetVoiceLink> _voice_link;
@@ -684,6 +718,11 @@ private:
     std::unique_ptr<JoinStream> _join;
     std::map<int, double> _ask_world_at;
     FloodGuard _shot_count{FloodGuard::SHOTS_PER_SEC};
+    // Removals of props the server does not hold, passed on a second.
+    FloodGuard _gone_relays{5};
+    PairPace _blow_pace{PVP_BLOWS_PER_SEC};
+    PairPace _shot_pace{PVP_SHOTS_PER_SEC};
+    PairPace _mob_pace{MOB_BLOWS_PER_SEC};
 
     // local player and figures (client)
     engine::NodeRef _local;

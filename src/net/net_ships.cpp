@@ -68,6 +68,7 @@ void Net::srv_ask_world(const NetArgs& a) {
     _ask_world_at[from] = now();
     const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
     if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
+    _push_judge.change_planet(from, planet);
     if (!_ships || !_ships->ask_world(from, planet, now())) return;
     send_world(from, planet);
 }

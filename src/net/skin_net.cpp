@@ -44,9 +44,12 @@ void SkinNet::_enter_tree() {
 void SkinNet::srv_ask_skin(const NetArgs& a) {
     if (!net || !net->is_server()) return;
     const int from = net->sender_id();
-    if (!net->peers.count(from)) return;
+    // Counted against the flood limit like every request; a code the
+    // sender already wears is relayed to no one.
+    if (!net->admit_request(true)) return;
     const int code = valid(int(a[0].as_int()));
     const bool fresh = !_ok.count(from);
+    if (!fresh && skins.count(from) && skins[from] == code) return;
     _ok[from] = true;
     skins[from] = code;
     engine::RemoteCalls& rpc = net->rpc();
