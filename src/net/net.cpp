@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 #include "houses/house_net.h"
 #include "net/fish_net.h"
+#include "net/ground_check.h"
 #include "net/mob_net.h"
 #include "net/net_catalog.h"
 #include "net/net_grave_link.h"

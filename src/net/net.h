@@ -59,6 +59,7 @@ class GraveNet;
 class NetGraveLink;
 class World;
 class ServerShips;
+class GroundCheck;
 
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
 // the hero's online link (PlayerOnline) and the HUD's (HudNet); the longer of
@@ -304,6 +305,9 @@ public:
     std::string touch_denial(int peer, int planet, const glm::dvec3& pos) const;
     bool _too_far(int peer, const glm::dvec3& pos, double limit = REACH_LIMIT) const;
     bool _prop_guarded(int planet, const engine::Json& row) const;
+    // Ground or a placed block under or beside a point (ground_check.h).
+    bool _stands(int planet, const glm::dvec3& pos);
+    std::unique_ptr<GroundCheck> _ground;
     bool _may_use(int from, int64_t owner) const;
     bool _chest_locked(int from, int planet, int64_t id) const;
     // A container's contents to every player who may see them.

@@ -89,6 +89,8 @@ void Net::srv_ask_prop(const NetArgs& a) {
     const glm::dvec3 at{(*r)[1], (*r)[2], (*r)[3]};
     std::string why = id / ID_SPAN == from && id % ID_SPAN != 0 ? touch_denial(from, int(planet), at)
                                                                   : std::string("Так поставить нельзя");
+    // A prop stands on ground or against a placed block, never in the air.
+    if (why.empty() && !_stands(int(planet), at)) why = "Здесь не на что поставить";
     if (!why.empty()) {
         deny(from, why);
         send(from, "take_prop", {NetValue(planet), NetValue(id)});

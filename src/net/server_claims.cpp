@@ -51,6 +51,13 @@ int64_t ServerClaims::first(int planet, const glm::dvec3& pos, const std::map<in
     if (auto it = _safes.find(planet); it != _safes.end())
         for (const auto& [id, a] : it->second)
             if (keep(a.owner) && LandClaims::claims(a, pos, 0)) return a.owner;
+    // A parked ship claims only land no safe holds: parked beside a base it
+    // must not close the base to its own builder.
+    bool safe_here = false;
+    if (auto it = _safes.find(planet); it != _safes.end())
+        for (const auto& [id, a] : it->second)
+            if ((safe_here = LandClaims::claims(a, pos, 0))) break;
+    if (safe_here) return 0;
     for (const auto& [sid, s] : ships) {
         if (s.acc == 0 || s.planet != planet || s.phase != 0 || !keep(s.acc)) continue;
         const ClaimAnchor a{s.p, s.q * glm::dvec3(1.0, 0.0, 0.0), s.acc};
