@@ -522,6 +522,7 @@ public:
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
     std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
+    std::map<int64_t, glm::dvec3> _ship_step;         // server: each ship's last step
 
 protected:
     void _enter_tree() override;

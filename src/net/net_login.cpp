@@ -444,9 +444,17 @@ std::vector<glm::dvec3> Net::_arrivals(int peer, int planet, const glm::dvec3& p
             }
         }
     }
-    // A player flies and wakes in ships: every ship on the planet is one.
-    for (const auto& [sid, ship] : world.ships)
-        if (ship.planet == planet) out.push_back(ship.p);
+    // A player flies and wakes in ships: every ship on the planet is one,
+    // where it stands and, in flight, a step ahead and behind (the pose of
+    // a ship arrives after its riders' pushes of the same tick).
+    for (const auto& [sid, ship] : world.ships) {
+        if (ship.planet != planet) continue;
+        auto step = _ship_step.find(sid);
+        const glm::dvec3 d = step == _ship_step.end() ? glm::dvec3(0.0) : step->second;
+        out.push_back(ship.p);
+        if (d != glm::dvec3(0.0))
+            for (double k : {1.0, 2.0, -1.0}) out.push_back(ship.p + d * k);
+    }
     return out;
 }
 

@@ -85,10 +85,25 @@ void Net::srv_ask_ship_seat(const NetArgs& a) {
 
 void Net::srv_push_ship(const NetArgs& a) {
     if (!admit_request(false) || !_ships) return;
+    const int64_t sid = a[0].as_int();
+    auto before = world.ships.find(sid);
+    const bool known = before != world.ships.end();
+    const glm::dvec3 was_at = known ? before->second.p : glm::dvec3(0.0);
+    const int was_on = known ? before->second.planet : -1;
     const glm::quat q = a[3].as_quat();
     _ships->push(sender_id(), a[0].as_int(), int(std::clamp<int64_t>(a[1].as_int(), -1000, 1000)),
                  glm::dvec3(a[2].as_vector()), glm::dquat(q.w, q.x, q.y, q.z),
                  int(std::clamp<int64_t>(a[4].as_int(), -1000, 1000)), int(std::clamp<int64_t>(a[5].as_int(), -1000, 1000)));
+    // How far the ship went in its last step: the players aboard push from
+    // where it is now, a step ahead or behind.
+    auto after = world.ships.find(sid);
+    if (after == world.ships.end()) {
+        _ship_step.erase(sid);
+    } else if (known && was_on == after->second.planet) {
+        _ship_step[sid] = after->second.p - was_at;
+    } else {
+        _ship_step[sid] = glm::dvec3(0.0);
+    }
 }
 
 void Net::srv_ask_ship_release(const NetArgs& a) {

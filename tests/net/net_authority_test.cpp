@@ -411,3 +411,29 @@ TEST(HostileHero, the_stock_client_is_put_back_and_caps_what_a_server_hands_it) 
     ASSERT_TRUE(bag.count(ItemIds::APPLE));
     EXPECT_LE(bag.at(ItemIds::APPLE), Net::COUNT_MAX);
 }
+
+TEST_F(Hostile, a_ship_in_flight_carries_its_driver_at_any_speed) {
+    // The hostile's own ship beside it, flown off at cruise speed: each tick
+    // the client pushes its player where the ship now is, then the ship.
+    const glm::dvec3 pad = east_of(FAR, 5.0);
+    ShipRecord ship;
+    ship.acc = acc(h);
+    ship.p = pad;
+    ship.q = ServerShips::upright(up_at(pad));
+    srv->world.ships[5] = ship;
+    ask(h, "ask_ship_seat", {NetValue(int64_t(5))});
+    ASSERT_EQ(srv->server_ships()->driver_of(5), h.id());
+    const glm::dvec3 step = up_at(pad) * 40.0 + east_at(pad) * 30.0;  // 750 m/s
+    glm::dvec3 at = pad;
+    h.inbox.clear();
+    for (int n = 0; n < 45; ++n) {
+        at += step;
+        const glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+        h.peer->net->send(SERVER, "push", push_args(at));
+        h.peer->net->send(SERVER, "push_ship", {NetValue(int64_t(5)), NetValue(0), NetValue(glm::vec3(at)), NetValue(q),
+                                                NetValue(2), NetValue(1)});
+        rig.run(1.0 / 15.0);
+    }
+    EXPECT_LT(glm::distance(srv->peer_place(h.id())->pos, at), 1.0);
+    EXPECT_EQ(h.inbox.count("z3_put_back"), 0);
+}
