@@ -523,6 +523,13 @@ public:
     ServerShips* server_ships() const { return _ships.get(); }
     std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
     std::map<int64_t, glm::dvec3> _ship_step;         // server: each ship's last step
+    std::map<int64_t, double> _ship_t;                // server: when its pose was last taken
+    // A driven ship moves no faster than a cruise (900 m/s) with a margin,
+    // and reaches another planet only from a flight, caught high above it.
+    static constexpr double SHIP_SPEED_MAX = 1500.0;
+    static constexpr double SHIP_STEP_MARGIN = 20.0;
+    static constexpr double SHIP_ARRIVAL_HEIGHT = 1000.0;
+    bool _ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const glm::dvec3& to) const;
 
 protected:
     void _enter_tree() override;

@@ -436,4 +436,21 @@ TEST_F(Hostile, a_ship_in_flight_carries_its_driver_at_any_speed) {
     }
     EXPECT_LT(glm::distance(srv->peer_place(h.id())->pos, at), 1.0);
     EXPECT_EQ(h.inbox.count("z3_put_back"), 0);
+
+    // The ship itself is no faster than a cruise, and flies on its driver's
+    // planet: set down beside the victim's base in one tick, or on another
+    // planet, it stays where it was.
+    struct Case {
+        const char* what;
+        int planet;
+        glm::dvec3 to;
+    };
+    const Case hops[] = {{"beside the base", 0, BASE + up_at(BASE) * 2.0}, {"on another planet", 2, at}};
+    for (const Case& k : hops) {
+        h.peer->net->send(SERVER, "push_ship", {NetValue(int64_t(5)), NetValue(k.planet), NetValue(glm::vec3(k.to)),
+                                                NetValue(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)), NetValue(0), NetValue(-1)});
+        rig.run(1.0 / 15.0);
+        EXPECT_LT(glm::distance(srv->world.ships.at(5).p, at), 1.0) << k.what;
+        EXPECT_EQ(srv->world.ships.at(5).planet, 0) << k.what;
+    }
 }
