@@ -64,12 +64,14 @@ void Net::make_server_ships() {
 void Net::srv_ask_world(const NetArgs& a) {
     if (!admit_request(true)) return;
     const int from = sender_id();
+    const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
+    // The planet is the server's record from now on, even when the stream
+    // waits: the sender's pushes count only on it.
+    if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
+    _push_judge.change_planet(from, planet);
     // A restream is costly: one a peer every ASK_WORLD_GAP seconds, whatever the planet.
     if (auto at = _ask_world_at.find(from); at != _ask_world_at.end() && now() - at->second < ASK_WORLD_GAP) return;
     _ask_world_at[from] = now();
-    const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
-    if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
-    _push_judge.change_planet(from, planet);
     if (!_ships || !_ships->ask_world(from, planet, now())) return;
     send_world(from, planet);
 }
