@@ -215,8 +215,11 @@ void MobNet::_ask_attack(const NetArgs& a) {
     const double dmg = a[1].as_real(0.0);
     const glm::dvec3 from(a[2].as_vector());
     if (!_net.peers.count(target) || !std::isfinite(dmg) || !mob_point_ok(from)) return;
+    // The mob stands near its victim, and its client near both, on the
+    // victim's planet by the server's record.
     glm::dvec3 at;
-    if (_peer_pos(target, at) && Net::in_spawn_guard(at)) return;
+    if (!_peer_pos(target, at) || !(glm::distance(at, from) <= Net::MOB_ATTACK_REACH)) return;
+    if (!_net._may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
     _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, ATTACK_MAX)), NetValue(glm::vec3(from)),
                                    NetValue(std::clamp<int64_t>(a[3].as_int(0), 0, 2))});
 }

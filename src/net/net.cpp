@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 #include "houses/house_net.h"
 #include "net/fish_net.h"
+#include "net/ground_check.h"
 #include "net/mob_net.h"
 #include "net/net_catalog.h"
 #include "net/net_grave_link.h"
@@ -243,6 +244,7 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"peer_gone", &Net::cli_peer_gone},
     {"rejected", &Net::cli_rejected},
     {"sync", &Net::cli_sync},
+    {"z3_put_back", &Net::cli_put_back},
     {"world_clock", &Net::cli_world_clock},
     {"z2_bolt", &Net::cli_bolt},
     {"voice_down", &Net::cli_voice_down},
@@ -320,7 +322,7 @@ void Net::send_bolts(double step) {
 void Net::srv_ask_bolt_clear(const NetArgs& a) {
     // Cells a strike's owner cleared: only for a bolt made for it on that
     // planet within the last 40 s, at most 200 whole cells, each near the
-    // strike and outside the spawn guard.
+    // strike, outside the spawn guard and outside every claim.
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
     const engine::NetInt32s* cells = a[2].int32s();
@@ -334,7 +336,7 @@ void Net::srv_ask_bolt_clear(const NetArgs& a) {
         const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
         const double r = glm::length(centre);
         const double angle = std::acos(std::clamp(glm::dot(centre / r, bolt->dir), -1.0, 1.0));
-        if (angle * r > 10.0 || in_spawn_guard(centre)) continue;
+        if (angle * r > 10.0 || in_spawn_guard(centre) || claim_owner(int(planet), centre) != 0) continue;
         world.edits[int(planet)][c] = Vox::AIR;
         _dirty = true;
         for (const auto& [id, e] : peers)
@@ -354,6 +356,10 @@ void Net::server_tick() {
         _ask_count.clear();
         _any_count.clear();
         _shot_count.clear();
+        _blow_pace.clear();
+        _gone_relays.clear();
+        _shot_pace.clear();
+        _mob_pace.clear();
     }
     collect_save(false);
     if (due(ServerJob::SAVE) && _dirty) autosave();

@@ -33,6 +33,8 @@
 #include "net/avatar_link.h"
 #include "frontend/online_service.h"
 #include "net/flood_guard.h"
+#include "net/pair_pace.h"
+#include "net/push_judge.h"
 #include "net/server_claims.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
@@ -61,6 +63,7 @@ class GraveNet;
 class NetGraveLink;
 class World;
 class ServerShips;
+class GroundCheck;
 
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
 // the hero's online link (PlayerOnline) and the HUD's (HudNet, and TalkLink for
@@ -249,6 +252,17 @@ public:
     // The server's event log: kept for the admin page and printed.
     void log_event(const std::string& text);
 
+    // --- where the server has every player (server; push_judge.h)
+    // The server's own record of a peer: the planet of the planet-change
+    // flow and the last accepted push. Null for a peer not logged in;
+    // `placed` is false until its first push was accepted. Every reach and
+    // planet test reads this, never the sender's word.
+    const PushJudge::Place* peer_place(int peer) const { return _push_judge.place(peer); }
+    // Arrival points a push may land on whatever came before: the account's
+    // bed on that planet, the ships there; a point in the landing point's
+    // column counts as one by itself.
+    std::vector<glm::dvec3> _arrivals(int peer, int planet, const glm::dvec3& pos) const;
+
     // --- remote calls
     engine::RemoteCalls& rpc() { return _rpc; }
     int sender_id() const { return _rpc.sender_id(); }
@@ -316,8 +330,13 @@ public:
     std::string touch_denial(int peer, int planet, const glm::dvec3& pos) const;
     bool _too_far(int peer, const glm::dvec3& pos, double limit = REACH_LIMIT) const;
     bool _prop_guarded(int planet, const engine::Json& row) const;
+    // Ground or a placed block under or beside a point (ground_check.h).
+    bool _stands(int planet, const glm::dvec3& pos);
+    std::unique_ptr<GroundCheck> _ground;
     bool _may_use(int from, int64_t owner) const;
     bool _chest_locked(int from, int planet, int64_t id) const;
+    // A container's contents to every player who may see them.
+    void _send_contents(int planet, int64_t id);
     std::string nick_of(int64_t acc) const;
     int64_t account_of(int peer) const;
     void _allow(int peer, double value);
@@ -462,6 +481,23 @@ public:
     // A blow on another player: refused above this, and from farther away.
     static constexpr double PVP_BLOW_MAX = 20.0;
     static constexpr double PVP_BLOW_REACH = 14.0;
+    // Blows one sender may land on one player in a second: a saber strikes
+    // every 0.38 s, a pack of mobs a client runs somewhat more often; shots
+    // as a fast gun fires. Each with a margin.
+    static constexpr int PVP_BLOWS_PER_SEC = 4;
+    static constexpr int PVP_SHOTS_PER_SEC = 8;
+    static constexpr int MOB_BLOWS_PER_SEC = 8;
+    // A mob strikes a player from at most this far, and the client that
+    // runs it stands within OBJECT_RANGE of the player.
+    static constexpr double MOB_ATTACK_REACH = 60.0;
+    // The damage one pvp_hurt may carry, whatever the server says.
+    static constexpr double PVP_HURT_MAX = 20.0;
+    enum class Blow { PVP, SHOT, MOB };
+    // Whether `from` may hurt `target` now: both on one planet by the
+    // server's record, the target outside the landing point's guard, within
+    // `reach` of where the server has the sender, and the pair within its
+    // rate. Counts the blow when it passes the rest.
+    bool _may_hurt(int from, int target, double reach, Blow kind);
     void attach_local_player(Player* p);
     // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
     bool apply_kit(Player& p);
@@ -517,6 +553,14 @@ public:
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
     std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
+    std::map<int64_t, glm::dvec3> _ship_step;         // server: each ship's last step
+    std::map<int64_t, double> _ship_t;                // server: when its pose was last taken
+    // A driven ship moves no faster than a cruise (900 m/s) with a margin,
+    // and reaches another planet only from a flight, caught high above it.
+    static constexpr double SHIP_SPEED_MAX = 1500.0;
+    static constexpr double SHIP_STEP_MARGIN = 20.0;
+    static constexpr double SHIP_ARRIVAL_HEIGHT = 1000.0;
+    bool _ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const glm::dvec3& to) const;
 
 protected:
     void _enter_tree() override;
@@ -552,6 +596,7 @@ private:
     void srv_version(const engine::NetArgs& a);
     void srv_hello(const engine::NetArgs& a);
     void srv_push(const engine::NetArgs& a);
+    void cli_put_back(const engine::NetArgs& a);
     void cli_welcome(const engine::NetArgs& a);
     void cli_peer_here(const engine::NetArgs& a);
     void cli_peer_gone(const engine::NetArgs& a);
@@ -694,6 +739,7 @@ private:
     int64_t _client_ticks = 0;
     FloodGuard _ask_count;
     FloodGuard _any_count{FloodGuard::ANY_PER_SEC};
+    PushJudge _push_judge;
     AddressPace _new_accounts{NEW_ACCOUNTS_PER_MINUTE, 60.0};
     VoiceRelay _voice_relay;
     std::unique_ptr<NetVoiceLink> _voice_link;
@@ -717,6 +763,11 @@ private:
     std::unique_ptr<JoinStream> _join;
     std::map<int, double> _ask_world_at;
     FloodGuard _shot_count{FloodGuard::SHOTS_PER_SEC};
+    // Removals of props the server does not hold, passed on a second.
+    FloodGuard _gone_relays{5};
+    PairPace _blow_pace{PVP_BLOWS_PER_SEC};
+    PairPace _shot_pace{PVP_SHOTS_PER_SEC};
+    PairPace _mob_pace{MOB_BLOWS_PER_SEC};
 
     // local player and figures (client)
     engine::NodeRef _local;

@@ -22,6 +22,7 @@
 #include "world/world_blocks.h"
 #include "engine/render/camera_3d.h"
 
+using engine::NetArgs;
 using engine::NetValue;
 
 namespace {
@@ -64,6 +65,19 @@ void Net::attach_local_player(Player* p) {
     // bed of the spawn town at once.
     if (!_placed && glm::length(home_pos) <= 1.0 && p->wake_in_town()) _placed = true;
     if (!p->body()) engine::log_warn("[net] форма столкновений игрока не найдена - шлём центр тела");
+}
+
+void Net::cli_put_back(const NetArgs& a) {
+    // The server refused where this hero said it went: it stands again at
+    // the last place the server accepted (feet, as pushed).
+    Player* p = local_hero();
+    if (!p || !p->is_inside_tree() || a[0].as_int(-1) != shown_planet()) return;
+    const glm::dvec3 feet(a[1].as_vector());
+    const glm::dvec3 r = glm::length(feet) > 1.0 ? glm::normalize(feet) : p->up_vector();
+    double half = 0.0;
+    if (engine::CharacterBody* b = p->body()) half = b->height() / 2.0;
+    p->set_position_d(feet + r * half);
+    p->velocity = glm::dvec3(0.0);
 }
 
 bool Net::push_state() {

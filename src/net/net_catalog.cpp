@@ -32,6 +32,7 @@ constexpr NetCatalog::Row ROWS[] = {
     // Player state
     {N, "push",              C, ORD, 0, false, false, "v v v i i i=0"},      // pos, fwd, up, act, item, planet
     {N, "sync",              S, ORD, 0, false, false, "d"},                  // batch peer -> row
+    {N, "z3_put_back",       S, REL, 0, false, false, "i v"},                // planet, pos
     // Blocks
     // ask_block counts itself: a cell out of range is ignored before the count.
     {N, "ask_block",         C, REL, 0, false, false, "i i i i i i"},        // planet, f, i, j, y, blk
@@ -152,7 +153,7 @@ constexpr NetCatalog::Row ROWS[] = {
 };
 // clang-format on
 static_assert(std::size(ROWS) == NetCatalog::NET_MESSAGES + NetCatalog::SKIN_MESSAGES,
-              "110 messages on Net and 3 on SkinNet");
+              "111 messages on Net and 3 on SkinNet");
 
 engine::NetKind kind_of(char c, bool& ok) {
     using engine::NetKind;

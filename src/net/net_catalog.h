@@ -30,7 +30,7 @@ public:
 
     static constexpr std::string_view NET = "Net";
     static constexpr std::string_view SKIN_NET = "Net/SkinNet";
-    static constexpr size_t NET_MESSAGES = 110;
+    static constexpr size_t NET_MESSAGES = 111;
     static constexpr size_t SKIN_MESSAGES = 3;
 
     static const Row* rows();

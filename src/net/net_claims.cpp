@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "net/ground_check.h"
 #include "net/net.h"
 
 using engine::strf;
@@ -47,6 +48,13 @@ std::string Net::touch_denial(int peer, int planet, const glm::dvec3& pos) const
     const int64_t other = claims.other_owner(planet, pos, account_of(peer), world.ships);
     if (other != 0) return strf("Здесь участок игрока %s", nick_of(other).c_str());
     return "";
+}
+
+bool Net::_stands(int planet, const glm::dvec3& pos) {
+    // The terrain is made from the seed the world file settled on.
+    if (!_ground) _ground = std::make_unique<GroundCheck>(world_seed);
+    auto edits = world.edits.find(planet);
+    return _ground->supported(planet, pos, edits == world.edits.end() ? nullptr : &edits->second);
 }
 
 bool Net::_prop_guarded(int planet, const engine::Json& row) const {

@@ -55,6 +55,15 @@ bool item_count_ok(int64_t item, int64_t n) {
 
 }  // namespace
 
+void Net::_send_contents(int planet, int64_t id) {
+    // Contents go only where they could be looked at: to players on the
+    // container's planet that may open it.
+    const NetDict contents = contents_dict(_bio_of(planet, id));
+    for (const auto& [peer, e] : peers)
+        if (e.planet.value_or(0) == planet && !_chest_locked(peer, planet, id))
+            send(peer, "chest_state", {NetValue(int64_t(planet)), NetValue(id), NetValue(contents)});
+}
+
 void Net::srv_ask_chest_open(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
@@ -95,6 +104,12 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
         // The container is gone (taken apart a moment ago): the client
         // already gave the items up, so they all come back.
         back(n);
+        return;
+    }
+    if (!row->is_array() || row->size() < 4 || !(*row)[1].is_number() || !(*row)[2].is_number() ||
+        !(*row)[3].is_number() || _too_far(from, {(*row)[1].get<double>(), (*row)[2].get<double>(), (*row)[3].get<double>()})) {
+        back(n);
+        deny(from, "Слишком далеко");
         return;
     }
     if (_chest_locked(from, int(planet), id)) {
@@ -143,7 +158,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
     int64_t& have = box[item];
     have = std::min<int64_t>(have + n, INT32_MAX);
     _dirty = true;
-    send(0, "chest_state", {NetValue(planet), NetValue(id), NetValue(contents_dict(box))});
+    _send_contents(int(planet), id);
 }
 
 void Net::srv_ask_chest_take(const NetArgs& a) {
@@ -174,7 +189,7 @@ void Net::srv_ask_chest_take(const NetArgs& a) {
     _dirty = true;
     _kit_grant(from, item, got);
     send(from, "chest_taken", {NetValue(planet), NetValue(id), NetValue(item), NetValue(got)});
-    send(0, "chest_state", {NetValue(planet), NetValue(id), NetValue(contents_dict(box))});
+    _send_contents(int(planet), id);
 }
 
 void Net::srv_ask_pot_cook(const NetArgs& a) {
@@ -253,7 +268,7 @@ void Net::_tick_pots(double step) {
             from_inventory(box, inv);
             _dirty = true;
         }
-        send(0, "chest_state", {NetValue(int64_t(planet)), NetValue(id), NetValue(contents_dict(box))});
+        _send_contents(planet, id);
         send(0, "pot_cook", {NetValue(int64_t(planet)), NetValue(id), NetValue(0.0), NetValue(done.out),
                              NetValue(done.total)});
     }
@@ -331,7 +346,8 @@ void Net::cli_chest_spill(const NetArgs& a) {
     for (size_t k = 0; k < d->size(); ++k) {
         const int64_t item = d->keys[k].as_int(-1), n = d->values[k].as_int(0);
         if (n <= 0 || item < 0 || item >= INT32_MAX || !Items::is_known(ItemId(item))) continue;
-        const int give = int(std::min<int64_t>(n, INT32_MAX));
+        // No container holds more of one item than one message may move.
+        const int give = int(std::min<int64_t>(n, COUNT_MAX));
         p->give(ItemId(item), give);
         total += give;
     }

@@ -309,6 +309,10 @@ void Net::on_peer_disconnected(int id) {
     _ask_count.forget(id);
     _any_count.forget(id);
     _shot_count.forget(id);
+    _blow_pace.forget(id);
+    _gone_relays.forget(id);
+    _shot_pace.forget(id);
+    _mob_pace.forget(id);
     _ask_world_at.erase(id);
     if (_join) _join->forget(id);
     auto it = peers.find(id);
@@ -317,6 +321,7 @@ void Net::on_peer_disconnected(int id) {
     if (it != peers.end()) peers.erase(it);
     states.erase(id);
     state_t.erase(id);
+    _push_judge.forget(id);
     if (house_net) house_net->peer_left(id);
     if (skin_net) skin_net->peer_left(id);
     if (_ships) _ships->drop_driver(id);
@@ -391,6 +396,9 @@ void Net::srv_hello(const NetArgs& a) {
     NetDict others;
     for (const auto& [id, e] : peers) others.set(NetValue(id), NetValue(e.nick));
     peers[from] = entry;
+    // The stock client comes in on the first planet; it changes only
+    // through the planet-change flow.
+    _push_judge.login(from, acc, 0);
 
     send(from, "welcome", {NetValue(world_seed), NetValue(std::move(others)), NetValue(acc), NetValue(key), NetValue(known)});
     if (const engine::Json* rec = world.accounts.find(acc)) {
@@ -432,17 +440,58 @@ void Net::watch_logins() {
     }
 }
 
+std::vector<glm::dvec3> Net::_arrivals(int peer, int planet, const glm::dvec3& pos) const {
+    std::vector<glm::dvec3> out;
+    // The landing point's column up to a little over the highest ground:
+    // the landing beacon and the town's beds stand in it.
+    if (in_spawn_guard(pos) && glm::length(pos) <= Geom::layer_radius(Geom::LAYERS) + PushJudge::MARGIN)
+        out.push_back(pos);
+    if (const engine::Json* rec = world.accounts.find(account_of(peer))) {
+        auto kit = rec->find("kit");
+        if (kit != rec->end() && kit->is_object()) {
+            auto home = kit->find("home");
+            auto home_planet = kit->find("home_planet");
+            const int hp = home_planet != kit->end() && home_planet->is_number() ? int(home_planet->get<double>()) : 0;
+            if (home != kit->end() && home->is_array() && home->size() == 3 && (*home)[0].is_number() &&
+                (*home)[1].is_number() && (*home)[2].is_number() && hp == planet) {
+                const glm::dvec3 h{(*home)[0].get<double>(), (*home)[1].get<double>(), (*home)[2].get<double>()};
+                if (glm::length(h) > 1.0) out.push_back(h);
+            }
+        }
+    }
+    // A player flies and wakes in ships: every ship on the planet is one,
+    // where it stands and, in flight, a step ahead and behind (the pose of
+    // a ship arrives after its riders' pushes of the same tick).
+    for (const auto& [sid, ship] : world.ships) {
+        if (ship.planet != planet) continue;
+        auto step = _ship_step.find(sid);
+        const glm::dvec3 d = step == _ship_step.end() ? glm::dvec3(0.0) : step->second;
+        out.push_back(ship.p);
+        if (d != glm::dvec3(0.0))
+            for (double k : {1.0, 2.0, -1.0}) out.push_back(ship.p + d * k);
+    }
+    return out;
+}
+
 void Net::srv_push(const NetArgs& a) {
     const int from = sender_id();
-    const int64_t planet = std::clamp<int64_t>(a[5].as_int(), 0, PLANET_COUNT - 1);
     const double t = now();
+    const int planet = int(std::clamp<int64_t>(a[5].as_int(), -1, PLANET_COUNT));
+    const glm::dvec3 pos(a[0].as_vector());
+    const PushJudge::Verdict v = _push_judge.judge(from, planet, pos, t, _arrivals(from, planet, pos));
+    if (v == PushJudge::Verdict::PUT_BACK) {
+        // The sender stands where the server has it, not where it said.
+        if (const PushJudge::Place* at = _push_judge.place(from); at && at->placed)
+            send(from, "z3_put_back", {NetValue(int64_t(at->planet)), NetValue(glm::vec3(at->pos))});
+    }
+    if (v != PushJudge::Verdict::ACCEPTED) return;
     if (!states.count(from)) {
         _timeout_due[from] = t + SHORT_TIMEOUT_AFTER;
     } else if (auto due = _timeout_due.find(from); due != _timeout_due.end() && t >= due->second) {
         _timeout_due.erase(due);
         if (engine::NetTransport* tr = _rpc.transport()) tr->set_peer_timeout(from, PEER_TIMEOUT_MIN, PEER_TIMEOUT_MAX);
     }
-    NetArray row = {a[0], a[1], a[2], a[3], a[4], NetValue(planet)};
+    NetArray row = {a[0], a[1], a[2], a[3], a[4], NetValue(int64_t(planet))};
     states[from] = row;
     state_t[from] = t;
     if (auto it = peers.find(from); it != peers.end()) {

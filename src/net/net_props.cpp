@@ -91,7 +91,10 @@ void Net::srv_ask_prop(const NetArgs& a) {
                                                                   : std::string("Так поставить нельзя");
     if (why.empty() && quotas.full(AccountQuotas::Kind::PROP, account_of(from)))
         why = AccountQuotas::refusal(AccountQuotas::Kind::PROP);
-    // A placed prop is an item out of the sender's bag.
+    // A prop stands on ground or against a placed block, never in the air.
+    if (why.empty() && !_stands(int(planet), at)) why = "Здесь не на что поставить";
+    // A placed prop is an item out of the sender's bag; last, so a refusal
+    // above takes nothing.
     if (why.empty() && _kit_debit(from, int64_t((*r)[0]), 1, true) < 1) why = "Этого нет в сумке";
     if (!why.empty()) {
         deny(from, why);
@@ -159,6 +162,11 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         claims.prop_gone(int(planet), id);
         quotas.remove(AccountQuotas::Kind::PROP, int(planet), id);
         _dirty = true;
+    } else if (!_gone_relays.allow(from)) {
+        // An id the server never held is passed on too (a client's own prop
+        // the others may show), but only a few a second: a storm of made-up
+        // ids must not become a storm to every player.
+        return;
     }
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "take_prop", {NetValue(planet), NetValue(id)});
@@ -185,12 +193,24 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
     if (rows == world.props.end()) return;
     auto it = rows->second.find(id);
     if (it == rows->second.end()) return;
-    // A door or switch inside its builder's claim opens only for those who
-    // may use the builder's things.
-    if ((key == "door" || key == "sw") && _prop_guarded(int(planet), it->second) &&
-        !_may_use(from, int64_t(it->second[21].get<double>())))
+    // A door or switch is worked by hand, so within reach; a machine's
+    // charge, fire or job is reported by a client running it nearby. A prop
+    // inside its builder's claim changes only for those who may use the
+    // builder's things.
+    const Json& row = it->second;
+    if (!row.is_array() || row.size() < 4 || !row[1].is_number() || !row[2].is_number() || !row[3].is_number())
         return;
+    const bool by_hand = key == "door" || key == "sw";
+    if (_too_far(from, row_pos(row), by_hand ? REACH_LIMIT : OBJECT_RANGE)) return;
+    if (_prop_guarded(int(planet), row) && !_may_use(from, int64_t(row[21].get<double>()))) return;
     auto& state = world.pstate[int(planet)];
+    // A value it already holds changes nothing and goes to no one.
+    if (auto s = state.find(id); s != state.end()) {
+        auto k = s->second.find(key);
+        if (k != s->second.end() ? k->second == value : value == 0) return;
+    } else if (value == 0) {
+        return;
+    }
     if (value == 0) {
         if (auto s = state.find(id); s != state.end()) {
             s->second.erase(key);

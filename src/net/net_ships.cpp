@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "net/net.h"
 #include "net/server_ships.h"
+#include "planet/geom.h"
 #include "sky/ship.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
@@ -63,11 +64,14 @@ void Net::make_server_ships() {
 void Net::srv_ask_world(const NetArgs& a) {
     if (!admit_request(true)) return;
     const int from = sender_id();
+    const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
+    // The planet is the server's record from now on, even when the stream
+    // waits: the sender's pushes count only on it.
+    if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
+    _push_judge.change_planet(from, planet);
     // A restream is costly: one a peer every ASK_WORLD_GAP seconds, whatever the planet.
     if (auto at = _ask_world_at.find(from); at != _ask_world_at.end() && now() - at->second < ASK_WORLD_GAP) return;
     _ask_world_at[from] = now();
-    const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
-    if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
     if (!_ships || !_ships->ask_world(from, planet, now())) return;
     send_world(from, planet);
 }
@@ -84,10 +88,42 @@ void Net::srv_ask_ship_seat(const NetArgs& a) {
 
 void Net::srv_push_ship(const NetArgs& a) {
     if (!admit_request(false) || !_ships) return;
+    const int64_t sid = a[0].as_int();
+    auto before = world.ships.find(sid);
+    const bool known = before != world.ships.end();
+    const glm::dvec3 was_at = known ? before->second.p : glm::dvec3(0.0);
+    const int was_on = known ? before->second.planet : -1;
+    const int planet = int(std::clamp<int64_t>(a[1].as_int(), -1000, 1000));
+    const glm::dvec3 to(a[2].as_vector());
+    if (known && _ships->driver_of(sid) == sender_id() && !_ship_step_ok(sid, before->second, planet, to)) return;
     const glm::quat q = a[3].as_quat();
-    _ships->push(sender_id(), a[0].as_int(), int(std::clamp<int64_t>(a[1].as_int(), -1000, 1000)),
-                 glm::dvec3(a[2].as_vector()), glm::dquat(q.w, q.x, q.y, q.z),
+    _ships->push(sender_id(), a[0].as_int(), planet, to, glm::dquat(q.w, q.x, q.y, q.z),
                  int(std::clamp<int64_t>(a[4].as_int(), -1000, 1000)), int(std::clamp<int64_t>(a[5].as_int(), -1000, 1000)));
+    // How far the ship went in its last step: the players aboard push from
+    // where it is now, a step ahead or behind.
+    auto after = world.ships.find(sid);
+    if (after != world.ships.end() && after->second.p == to) _ship_t[sid] = now();
+    if (after == world.ships.end()) {
+        _ship_step.erase(sid);
+    } else if (known && was_on == after->second.planet) {
+        _ship_step[sid] = after->second.p - was_at;
+    } else {
+        _ship_step[sid] = glm::dvec3(0.0);
+    }
+}
+
+bool Net::_ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const glm::dvec3& to) const {
+    // A ship flies on its driver's planet by the server's record.
+    auto driver = peers.find(sender_id());
+    if (driver == peers.end() || planet != int(driver->second.planet.value_or(0))) return false;
+    if (planet != was.planet) {
+        // It comes to another planet only from a flight, and is caught far
+        // above the ground there.
+        return was.phase != 0 && glm::length(to) >= Geom::RADIUS + SHIP_ARRIVAL_HEIGHT;
+    }
+    auto t = _ship_t.find(sid);
+    const double dt = std::clamp(t == _ship_t.end() ? PushJudge::SPAN_MAX : now() - t->second, 0.0, PushJudge::SPAN_MAX);
+    return glm::distance(to, was.p) <= SHIP_STEP_MARGIN + SHIP_SPEED_MAX * dt;
 }
 
 void Net::srv_ask_ship_release(const NetArgs& a) {

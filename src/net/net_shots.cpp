@@ -65,17 +65,26 @@ void Net::cli_shot_fx(const NetArgs& a) {
     w->add_child(std::make_unique<ShotBeam>(start, to, ShotBeam::colour_of(weapon), hit));
 }
 
+bool Net::_may_hurt(int from, int target, double reach, Blow kind) {
+    auto hitter = peers.find(from);
+    auto victim = peers.find(target);
+    if (target == from || hitter == peers.end() || victim == peers.end()) return false;
+    // Until both have a place the server accepted neither stands anywhere,
+    // and two places only compare on one planet.
+    if (!hitter->second.planet || !victim->second.planet || *hitter->second.planet != *victim->second.planet) return false;
+    const glm::dvec3 at(victim->second.pos);
+    if (in_spawn_guard(at) || !(glm::distance(glm::dvec3(hitter->second.pos), at) <= reach)) return false;
+    PairPace& pace = kind == Blow::PVP ? _blow_pace : kind == Blow::SHOT ? _shot_pace : _mob_pace;
+    return pace.allow(from, target);
+}
+
 void Net::srv_ask_pvp_shot(const NetArgs& a) {
     const int from = sender_id();
     const int target = int(a[0].as_int());
     const double dmg = a[1].as_real();
     if (!(dmg > 0.0) || target == from || !_shot_count.allow(from)) return;
+    if (!_may_hurt(from, target, SHOT_RANGE, Blow::SHOT)) return;
     auto shooter = peers.find(from);
-    auto victim = peers.find(target);
-    if (shooter == peers.end() || victim == peers.end()) return;
-    if (shooter->second.planet.value_or(0) != victim->second.planet.value_or(0)) return;
-    // A shooter that never reported stands at the planet's centre: its shots never count.
-    if (!shooter->second.planet || glm::distance(shooter->second.pos, victim->second.pos) > SHOT_RANGE) return;
     const std::string who = shooter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : shooter->second.nick;
     send(target, "pvp_hurt", {NetValue(std::min(dmg, PVP_SHOT_MAX)), NetValue(who), NetValue(shooter->second.pos)});
 }
@@ -87,19 +96,16 @@ void Net::srv_ask_pvp(const NetArgs& a) {
     // A blow's damage is known to the hitter's client: more than any blow
     // deals is refused, not cut down.
     if (!(dmg > 0.0 && dmg <= PVP_BLOW_MAX) || target == from) return;
+    if (!_may_hurt(from, target, PVP_BLOW_REACH, Blow::PVP)) return;
     auto hitter = peers.find(from);
-    auto victim = peers.find(target);
-    if (hitter == peers.end() || victim == peers.end()) return;
-    // Until both have reported a state neither stands anywhere, and the two
-    // positions only compare on one planet.
-    if (!hitter->second.planet || !victim->second.planet || *hitter->second.planet != *victim->second.planet) return;
-    if (glm::distance(hitter->second.pos, victim->second.pos) > PVP_BLOW_REACH) return;
     const std::string who = hitter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : hitter->second.nick;
     send(target, "pvp_hurt", {NetValue(dmg), NetValue(who), NetValue(hitter->second.pos)});
 }
 
 void Net::cli_pvp_hurt(const NetArgs& a) {
-    const double dmg = a[0].as_real();
+    // No one blow or shot deals more, whatever a server says.
+    const double dmg = std::clamp(a[0].as_real(), 0.0, PVP_HURT_MAX);
+    if (!(dmg > 0.0)) return;
     const std::string who = a[1].as_text();
     const glm::dvec3 from(a[2].as_vector());
     pvp_hurt_received.emit(dmg, who, from);

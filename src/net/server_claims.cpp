@@ -49,6 +49,10 @@ int64_t ServerClaims::first(int planet, const glm::dvec3& pos, const std::map<in
                             ClaimGrid::Who who) const {
     if (auto it = _safes.find(planet); it != _safes.end())
         if (const int64_t o = it->second.owner_at(pos, who)) return o;
+    // A parked ship claims only land no safe holds: parked beside a base it
+    // must not close the base to its own builder.
+    if (auto it = _safes.find(planet); it != _safes.end())
+        if (it->second.owner_at(pos, ClaimGrid::Who{}) != 0) return 0;
     for (const auto& [sid, s] : ships) {
         if (s.acc == 0 || s.planet != planet || s.phase != 0 || !who.keeps(s.acc)) continue;
         const ClaimAnchor a{s.p, s.q * glm::dvec3(1.0, 0.0, 0.0), s.acc};

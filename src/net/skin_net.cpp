@@ -47,6 +47,7 @@ void SkinNet::srv_ask_skin(const NetArgs& a) {
     const int from = net->sender_id();
     const int code = valid(int(a[0].as_int()));
     const bool fresh = !_ok.count(from);
+    if (!fresh && skins.count(from) && skins[from] == code) return;
     _ok[from] = true;
     skins[from] = code;
     engine::RemoteCalls& rpc = net->rpc();

@@ -112,7 +112,10 @@ void claim_hand_off_and_kill(Net& server, Net& na, Net& nb, Frames frames) {
 
     // The other player walks up to the hen, 4.5 m nearer than the owner:
     // the next hand-off gives the hen to it.
+    // Walked, not hopped: the server takes no longer step than a body can make.
     push_at(owner_net, beside(6.5));
+    push_at(other_net, beside(4.5));
+    pump([&] { return glm::length(glm::dvec3(server.peers.at(other_net.local_id()).pos) - beside(4.5)) < 0.1; });
     push_at(other_net, beside(2.0));
     pump([&] { return !puppet->net_puppet && owned->net_puppet; });
     EXPECT_FALSE(puppet->net_puppet);
@@ -259,6 +262,7 @@ TEST(MobNet, rows_go_to_each_peer_for_its_own_planet_only) {
     ClientAnimals a(na), b(nb);
     push_at(na, beside(2.0));
     // B stands on planet 1 where the same id names another creature.
+    nb.send(engine::NetTransport::SERVER_ID, "ask_world", {engine::NetValue(1)});
     nb.send(engine::NetTransport::SERVER_ID, "push",
             {engine::NetValue(glm::vec3(beside(2.0))), engine::NetValue(glm::vec3(0, 0, -1)),
              engine::NetValue(glm::vec3(0, 1, 0)), engine::NetValue(0), engine::NetValue(0), engine::NetValue(1)});

@@ -67,11 +67,7 @@ struct CrashPods : ::testing::Test {
         for (const char* m : ANSWERS)
             p.peer->net->rpc().set_handler("Net", m, [&p, m](const NetArgs& args) { p.inbox.got.emplace_back(m, args); });
     }
-    void stand(Peer& p, const glm::dvec3& at, int planet = 0) {
-        p.peer->net->send(SERVER, "push", {NetValue(glm::vec3(at)), NetValue(glm::vec3(0, 0, -1)),
-                                           NetValue(glm::vec3(up_at(at))), NetValue(0), NetValue(0), NetValue(planet)});
-        rig.run(0.05);
-    }
+    void stand(Peer& p, const glm::dvec3& at, int planet = 0) { go_to(rig, *p.peer, at, planet); }
     void ask(Peer& p, std::string_view name, NetArgs args) {
         p.peer->net->send(SERVER, name, std::move(args));
         rig.run(0.05);

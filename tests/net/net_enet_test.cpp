@@ -99,7 +99,8 @@ TEST(NetEnet, three_clients_see_each_other_in_place_and_a_shot_lands_once) {
             if (n->peers.size() != 2) return false;
         return true;
     });
-    const glm::vec3 spot[3] = {{0, 0, 3000}, {20, 0, 3000}, {0, 30, 3000}};
+    // Away from the landing point: inside its guard no damage passes.
+    const glm::vec3 spot[3] = {{3000, 0, 0}, {3000, 20, 0}, {3000, 0, 30}};
     auto push_all = [&] {
         for (size_t k = 0; k < 3; ++k)
             nets[k]->send(1, "push", {NetValue(spot[k]), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(0, 0, 1)),

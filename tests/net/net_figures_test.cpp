@@ -22,6 +22,9 @@ void give_scene(NetPeer& p) {
     p.net->avatar_models = false;
 }
 
+// The planet change a client asks for after it loaded another planet.
+void change_planet(NetPeer& p, int planet) { p.net->send(1, "ask_world", {NetValue(planet)}); }
+
 void push(NetPeer& p, glm::vec3 pos, int planet = 0, int act = 0, int item = -1) {
     p.net->send(1, "push", {NetValue(pos), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(0, 0, 1)), NetValue(act),
                             NetValue(item), NetValue(planet)});
@@ -59,9 +62,12 @@ TEST(NetFigures, figures_are_made_hidden_and_freed_with_the_rows) {
     EXPECT_EQ(a.net->avatar(bid), fig);
     EXPECT_TRUE(fig->visible);
     // Another planet frees it; coming back makes a new one.
+    change_planet(b, 2);
     push(b, {0, 1, 3000}, 2);
     rig.run(0.3);
     EXPECT_EQ(a.net->avatar(bid), nullptr);
+    rig.run(Net::ASK_WORLD_GAP);
+    change_planet(b, 0);
     push(b, {0, 1, 3000}, 0);
     rig.run(0.3);
     ASSERT_NE(a.net->avatar(bid), nullptr);
@@ -113,15 +119,17 @@ TEST(NetFigures, creatures_go_for_the_nearest_shown_figure) {
 TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
     NetRig rig;
     rig.start_server();
+    // Away from the landing point, whose guard no damage passes.
     NetPeer& a = rig.join("a", "Аня");
     NetPeer& b = rig.join("b", "Боря");
     NetPeer& c = rig.join("c", "Вика");
     give_scene(b);
     give_scene(c);
     const int aid = a.net->rpc().local_id(), bid = b.net->rpc().local_id();
-    push(a, {0, 0, 3000});
-    push(b, {50, 0, 3000});
-    push(c, {0, 0, 3000}, 3);
+    push(a, {3000, 0, 0});
+    push(b, {3000, 0, 50});
+    change_planet(c, 3);
+    push(c, {3000, 0, 0}, 3);
     rig.run(0.3);
     int drawn_b = 0, drawn_c = 0;
     b.net->shot_drawn.connect([&](glm::dvec3, glm::dvec3, int, bool) { ++drawn_b; });
@@ -135,7 +143,7 @@ TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
                          Shot{20.0, ItemIds::APPLE, 0}}) {
         SCOPED_TRACE(s.length);
         drawn_b = 0;
-        a.net->send_shot({0, 0, 3000}, {s.length, 0, 3000}, s.weapon, true);
+        a.net->send_shot({3000, 0, 0}, {3000, 0, s.length}, s.weapon, true);
         rig.run(0.2);
         EXPECT_EQ(drawn_b, s.draws);
     }
@@ -152,8 +160,7 @@ TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
     a.net->ask_pvp_shot(c.net->rpc().local_id(), 5.0);
     rig.run(0.2);
     EXPECT_EQ(hurt, (std::vector<double>{20.0}));
-    push(a, {110.5 + 50.0, 0, 3000});
-    rig.run(0.2);
+    go_to(rig, a, {3000, 0, 110.5 + 50.0});
     a.net->ask_pvp_shot(bid, 5.0);
     rig.run(0.2);
     EXPECT_EQ(hurt.size(), 1u);

@@ -230,17 +230,23 @@ TEST(NetJoin, state_rows_are_relayed_and_shorten_the_time_out_after_a_minute) {
         a.net->send(1, "push", {NetValue(glm::vec3(1, 2, 3)), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(0, 1, 0)),
                                 NetValue(465), NetValue(101), NetValue(planet)});
     };
-    push(9);
+    // The planet comes from the planet change, clamped on the server; a row
+    // that names another one is not relayed.
+    a.net->send(1, "ask_world", {NetValue(9)});
+    push(2);
+    rig.run(0.2);
+    EXPECT_FALSE(b.net->peers.at(aid).act);
+    push(5);
     rig.run(0.2);
     const Net::PeerEntry& seen = b.net->peers.at(aid);
     EXPECT_EQ(seen.pos, glm::vec3(1, 2, 3));
     EXPECT_EQ(seen.act, 465);
-    EXPECT_EQ(seen.planet, 5);  // clamped on the server
+    EXPECT_EQ(seen.planet, 5);
     EXPECT_FALSE(a.net->peers.count(aid));  // its own row is ignored
     auto* lt = static_cast<engine::LoopbackTransport*>(rig.server->net->rpc().transport());
     EXPECT_EQ(lt->peer_timeout(aid).first, 0u);
     rig.run(60.0);
-    push(0);
+    push(5);
     rig.run(0.1);
     EXPECT_EQ(lt->peer_timeout(aid), std::make_pair(Net::PEER_TIMEOUT_MIN, Net::PEER_TIMEOUT_MAX));
 }

@@ -4,10 +4,13 @@
 // transport and driven by one fake clock.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
 #include "engine/net/loopback_transport.h"
@@ -111,3 +114,46 @@ struct LogLines {
         return n;
     }
 };
+
+// Takes a client's player to `at` on `planet` the way a body may go there
+// for the server: through the planet change when the planet differs, then in
+// pushes no farther apart than the time between them allows.
+inline void go_to(NetRig& rig, NetPeer& p, const glm::dvec3& at, int planet = 0) {
+    Net& srv = *rig.server->net;
+    const int id = p.net->local_id();
+    auto push = [&](const glm::dvec3& to) {
+        const glm::dvec3 up = glm::length(to) > 1.0 ? to / glm::length(to) : glm::dvec3(0.0, 1.0, 0.0);
+        p.net->send(engine::NetTransport::SERVER_ID, "push",
+                    {engine::NetValue(glm::vec3(to)), engine::NetValue(glm::vec3(0, 0, -1)),
+                     engine::NetValue(glm::vec3(up)), engine::NetValue(0), engine::NetValue(0), engine::NetValue(planet)});
+        rig.run(0.05);
+    };
+    const PushJudge::Place* place = srv.peer_place(id);
+    if (place && place->planet != planet) {
+        // One planet change a peer in a short while: a second one waits.
+        for (int tries = 0; tries < 2 && srv.peer_place(id)->planet != planet; ++tries) {
+            p.net->send(engine::NetTransport::SERVER_ID, "ask_world", {engine::NetValue(planet)});
+            rig.run(0.05);
+            if (srv.peer_place(id)->planet != planet) rig.run(Net::ASK_WORLD_GAP);
+        }
+        place = srv.peer_place(id);
+    }
+    if (!place || !place->placed) return push(at);
+    glm::dvec3 from = place->pos;
+    // Steps short enough that the rounding of the floats never tips one over.
+    constexpr double STEP = 30.0;
+    for (int guard = 0; guard < 10000; ++guard) {
+        const glm::dvec3 d = at - from;
+        const double len = glm::length(d);
+        const glm::dvec3 to = len > STEP ? from + d * (STEP / len) : at;
+        const glm::dvec3 up = glm::length(from) > 1.0 ? from / glm::length(from) : glm::dvec3(0.0, 1.0, 0.0);
+        const double rise = glm::dot(to - from, up);
+        const double along = glm::length((to - from) - up * rise);
+        const double wait = std::max((along - PushJudge::MARGIN / 2) / PushJudge::RUN_SPEED,
+                                     (rise - PushJudge::MARGIN / 2) / PushJudge::RISE_SPEED);
+        if (wait > 0.0) rig.run(wait + 0.05);
+        push(to);
+        from = to;
+        if (to == at) return;
+    }
+}

@@ -67,11 +67,7 @@ struct SharedWorld : ::testing::Test {
         stand(b, centre(HOME) + up_at(centre(HOME)) * 1.0);
     }
 
-    void stand(Player& p, const glm::dvec3& at, int planet = 0) {
-        p.peer->net->send(SERVER, "push", {NetValue(glm::vec3(at)), NetValue(glm::vec3(0, 0, -1)),
-                                           NetValue(glm::vec3(up_at(at))), NetValue(0), NetValue(0), NetValue(planet)});
-        rig.run(0.05);
-    }
+    void stand(Player& p, const glm::dvec3& at, int planet = 0) { go_to(rig, *p.peer, at, planet); }
     void ask(Player& p, std::string_view name, NetArgs args, double wait = 0.05) {
         p.peer->net->send(SERVER, name, std::move(args));
         rig.run(wait);

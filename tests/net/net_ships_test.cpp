@@ -56,12 +56,7 @@ struct ShipsOnline : ::testing::Test {
         stand(a, pad);
         stand(b, pad);
     }
-    void stand(Client& c, const glm::dvec3& at) {
-        const glm::dvec3 up = glm::normalize(at);
-        c.peer->net->send(SERVER, "push", {NetValue(glm::vec3(at)), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(up)),
-                                           NetValue(0), NetValue(0), NetValue(0)});
-        rig.run(0.05);
-    }
+    void stand(Client& c, const glm::dvec3& at) { go_to(rig, *c.peer, at); }
     void ask(Client& c, std::string_view name, NetArgs args, double wait = 0.1) {
         c.peer->net->send(SERVER, name, std::move(args));
         rig.run(wait);
