@@ -186,6 +186,18 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         creatures = &world.add_component(std::make_unique<CreaturesPart>());
         creatures->net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
         creatures->set_voices(setup.sfx, setup.audio);
+        // A grass tuft the hero drops calls the chickens near it. The hands
+        // exist once the hero has started, a frame after the World.
+        auto tuft_linked = std::make_shared<bool>(false);
+        world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, creatures, tuft_linked](double) {
+            if (*tuft_linked) return;
+            Player* p = scene_player(world);
+            if (!p || !p->hands()) return;
+            *tuft_linked = true;
+            p->hands()->props().call_chickens = [creatures](const glm::dvec3& at, double within) {
+                creatures->animals().call_to_feed(at, within);
+            };
+        });
     }
     // The animals' day and night come from the sky clock.
     if (sky && creatures) {
