@@ -94,11 +94,9 @@ click 391 496 1                     # "Положить все продукты"
 shot pot_loaded
 click 632 496 2                     # "Варить"
 shot cooking
-sleep "${COOK_WAIT:-125}"; alive
-shot soup
-saves=$(seen "Игра сохранена")
-xdotool key F5; wait_past "Игра сохранена" "$saves"
-python3 - "$user/saves" <<'PY'
+# The pot cooks on game time; the save is read every 15 s until it holds the soup.
+pot_holds_soup() {
+  python3 - "$user/saves" <<'PY'
 import json, pathlib, sys
 slot = sorted(pathlib.Path(sys.argv[1]).glob("world_*.json"))[-1]
 doc = json.loads(slot.read_text())
@@ -107,3 +105,15 @@ bio = pots[0]["bio"] if pots else {}
 print("the pot holds", bio)
 sys.exit(0 if bio.get("218", 0) >= 1 else 1)
 PY
+}
+done_cooking=""
+for try in $(seq 24); do
+  sleep 15; alive
+  saves=$(seen "Игра сохранена")
+  xdotool key F5; wait_past "Игра сохранена" "$saves"
+  if pot_holds_soup; then done_cooking=1; break; fi
+done
+shot soup
+xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1   # the pot's panel again
+shot soup_in_pot
+[ -n "$done_cooking" ] || { echo "no soup in the pot" >&2; exit 1; }

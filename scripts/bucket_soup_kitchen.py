@@ -108,7 +108,7 @@ def main():
     pins = list(hero.get("hotbar_pinned") or [])
     hero["hotbar_pinned"] = [BUCKET] + [-1] * max(len(pins) - 1, 0)
     hero["pos"] = list(mul(up, layer_radius(top) + 1.91))
-    doc["time_of_day"] = 0.45  # late morning: a bright kitchen
+    doc["time_of_day"] = 0.3  # morning: a bright kitchen
     slot.write_text(json.dumps(doc, ensure_ascii=False))
     print(f"kitchen at face {face} column {ci},{cj} floor {top}, pond {ci + ai},{cj + aj}")
 
