@@ -116,3 +116,20 @@ TEST(PodInWorld, a_packed_pod_comes_back_where_the_hero_puts_it) {
     const double up = glm::dot(back->position_d() - cell_mid, glm::normalize(cell_mid));
     EXPECT_NEAR(up, -0.45, 0.01);
 }
+
+TEST(PodInWorld, a_block_set_against_the_pod_goes_into_the_cell_by_its_face) {
+    PodPatch p;
+    p.hold(Vox::PLANKS);
+    const int placed_before = int(p.s.player->life().survival.stats.stat("placed"));
+    // The pod's top seen from the hero: the block goes into the cell above it.
+    const glm::dvec3 top = p.pod->position_d() + glm::dvec3(p.pod->basis[1]) * Pod::HEIGHT;
+    p.aim_at(top);
+    p.s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
+    p.s.frame();
+    p.s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));
+    p.s.frame();
+    const BlockCell above = Geom::block_at(top + glm::dvec3(p.pod->basis[1]) * 0.5);
+    EXPECT_EQ(p.s.world->get_block_ijy(above.face, above.i, above.j, above.y), Vox::PLANKS);
+    EXPECT_EQ(int(p.s.player->life().survival.stats.stat("placed")), placed_before)
+        << "a block against a pod is not counted as placed";
+}
