@@ -221,6 +221,18 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
             if (Player* p = scene_player(world)) p->take_damage(double(amount), from);
         };
+        // A grass tuft the hero drops calls the chickens near it. The hands
+        // exist once the hero has started, a frame after the World.
+        auto tuft_linked = std::make_shared<bool>(false);
+        world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, creatures, tuft_linked](double) {
+            if (*tuft_linked) return;
+            Player* p = scene_player(world);
+            if (!p || !p->hands()) return;
+            *tuft_linked = true;
+            p->hands()->props().call_chickens = [creatures](const glm::dvec3& at, double within) {
+                creatures->animals().call_to_feed(at, within);
+            };
+        });
     }
     if (creatures) {
         // The desert life's flytraps: rooted on the sand with the local hero

@@ -90,6 +90,11 @@ Chicken* AnimalLife::_make_chicken(const glm::dvec3& pos) {
     return raw;
 }
 
+void AnimalLife::call_to_feed(const glm::dvec3& at, double within) {
+    for (Chicken* c : _order)
+        if (!c->removed() && glm::length(c->position() - at) <= within) c->call_to_feed(at);
+}
+
 Chicken* AnimalLife::chicken_by_id(int64_t id) const {
     const auto it = _chickens.find(id);
     return it != _chickens.end() && !it->second->removed() ? it->second : nullptr;

@@ -95,6 +95,8 @@ public:
     // Chickens in the order they were made (the group "chickens").
     const std::vector<Chicken*>& chickens() const override { return _order; }
     Chicken* chicken_by_id(int64_t id) const;
+    // Every chicken within `within` metres of the point comes to feed there.
+    void call_to_feed(const glm::dvec3& at, double within);
     const std::map<int64_t, MobSpawnRow>& life_wait() const { return _life_wait; }
     bool is_held(const Chicken* c) const;
     size_t held_count() const { return _held.size(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The feedback of the hands: chips and chop sounds of a hit, the break sound,
-// the place sound and dust, the saber clash and the pickup pop. HandFx plays
+// the place sound and dust, the saber clash, the pickup pop and the bucket's. HandFx plays
 // them; tests count them.
 #include <glm/vec3.hpp>
 
@@ -13,4 +13,6 @@ public:
     virtual void place_fx_block(const BlockCell& cell, int block) = 0;
     virtual void saber_clash(const glm::dvec3& /*at*/) {}
     virtual void pickup_pop(const glm::dvec3& /*hero_pos*/) {}
+    // A bucket filled: the pop, pitched low.
+    virtual void bucket_pop(const glm::dvec3& /*hero_pos*/) {}
 };

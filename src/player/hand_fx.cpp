@@ -156,6 +156,10 @@ void HandFx::pickup_pop(const glm::dvec3& hero_pos) {
     if (_sfx) _play(_hit_player.get(), _sfx->pop(_variant()), hero_pos, 0.94, 1.1);
 }
 
+void HandFx::bucket_pop(const glm::dvec3& hero_pos) {
+    if (_sfx) _play(_hit_player.get(), _sfx->pop(_variant()), hero_pos, 0.55, 0.65);
+}
+
 void HandFx::_place_sound(const glm::dvec3& at, std::string_view material) {
     if (!_sfx || !_audio) return;
     if (!_place_player) _place_player = positional(_audio, PLACE_UNIT_SIZE);

@@ -36,6 +36,7 @@ public:
     void place_fx_block(const BlockCell& cell, int block) override;
     void saber_clash(const glm::dvec3& at) override;
     void pickup_pop(const glm::dvec3& hero_pos) override;
+    void bucket_pop(const glm::dvec3& hero_pos) override;
     // A placed prop at its position with its up: place sound, then sparks for
     // an electric prop or a dust ring in the material's colour.
     void place_fx_prop(const glm::dvec3& position, const glm::dvec3& up, int item);

@@ -43,6 +43,8 @@ public:
     // the tangent plane.
     virtual glm::dvec3 eye_position() const { return position() + up() * 1.6; }
     virtual glm::dvec3 facing() const { return aim_forward(); }
+    // The camera's own forward, without a tap's direction.
+    virtual glm::dvec3 camera_forward() const { return aim_forward(); }
 
     virtual void notify(std::string_view text) = 0;
     // The statistics of the death screen ("mined", "placed").

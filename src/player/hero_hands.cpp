@@ -25,6 +25,7 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActi
       _farming(*this, _world, *hero.world),
       _uses({*this, _world, _reach, *hero.world, [this](const glm::dvec3& at) { return _hands.placer.bed_cell_free(at); }}, uses, _farming),
       _fx(sfx, audio, int64_t(hero.world->world_seed) ^ 0x68616e6473),
+      _buckets({*this, _world, _fx}),
       _hands(*this, _world, _fx, _reach, _uses, int64_t(hero.world->world_seed) * 31 + 7) {
     if (engine::CharacterBody* body = hero.body()) {
         _world.set_hero_body(body->id());
@@ -34,6 +35,9 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActi
     _reach.set_prop_user(&_prop_user);
     _uses.reach = &_reach;
     _uses.user = &_prop_user;
+    _uses.buckets = &_buckets;
+    _buckets.reach = [&hero] { return hero.reach; };
+    _buckets.swing = [this] { _hands.mining.set_swing(1.0); };
     if (auto* props = hero.world->part<PropsPart>()) {
         _uses.placer.services = &props->services();
         props->give_back = [&hero](int item, int count) { hero.give(item, count); };
@@ -100,6 +104,8 @@ bool HeroHands::in_ship() const { return _hero.in_ship; }
 glm::dvec3 HeroHands::eye_position() const { return _hero.camera_position(); }
 
 glm::dvec3 HeroHands::facing() const { return _hero._fwd; }
+
+glm::dvec3 HeroHands::camera_forward() const { return _hero.camera_forward(); }
 
 void HeroHands::notify(std::string_view text) { _hero.notify(text); }
 

@@ -43,6 +43,7 @@ public:
     HeroPropUser& prop_user() { return _prop_user; }
     WorldReach& reach() { return _reach; }
     HeroUses& uses() { return _uses; }
+    Buckets& buckets() { return _buckets; }
 
     // HandHero
     int held_item() const override;
@@ -61,6 +62,7 @@ public:
     bool in_ship() const override;
     glm::dvec3 eye_position() const override;
     glm::dvec3 facing() const override;
+    glm::dvec3 camera_forward() const override;
     void notify(std::string_view text) override;
     void note_stat(std::string_view stat) override;
     void note_hit(const HandStrikeable& target) override;
@@ -77,6 +79,7 @@ private:
     Farming _farming;
     HeroUses _uses;
     HandFx _fx;
+    Buckets _buckets;
     PlayerHands _hands;
     std::unique_ptr<HandView> _view;
 };

@@ -18,6 +18,9 @@ void HeroPropUser::toggle_pod_panel(PlacedProp& prop) {
     if (!_hero.hud) return;
     const bool same = _hero.hud->pod_open && _hero.hud->pod == &prop;
     _hero.hud->toggle_pod(!same, &prop);
+    // An open panel takes the pointer for its buttons (a captured mouse
+    // clicks no controls); closed, the view has it back.
+    _hero.capture_pointer(same);
 }
 
 void HeroPropUser::touch_station(std::string_view station) {

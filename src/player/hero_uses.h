@@ -1,9 +1,10 @@
 #pragma once
 // The use actions the hero's hands hand over, as far as their parts exist:
-// placing props and lamps, and big objects, and farming; eating and medicine
-// go on to the hero's survival. The rest refuse silently.
+// placing props, lamps, pods and big objects, buckets, and farming; eating
+// and medicine go on to the hero's survival. The rest refuse silently.
 #include <functional>
 
+#include "player/buckets.h"
 #include "player/farming.h"
 #include "player/prop_placer.h"
 #include "player/use_actions.h"
@@ -25,12 +26,21 @@ public:
     void plant_potato() override { _farming._plant_potato(); }
     void plant_sapling() override { _farming._plant_sapling(); }
     void till_soil() override { _farming._till_soil(); }
+    void bucket_action(int item) override {
+        if (buckets) buckets->use(item);
+    }
+    bool water_in_reach() override { return buckets && buckets->water_in_reach(); }
+    void fill_bucket() override {
+        if (buckets) buckets->fill();
+    }
     // A dish from the belt onto the dining table under the prop ray.
     bool dining_table_aimed() override;
     bool put_dish(int dish) override;
 
     WorldReach* reach = nullptr;
     PropUser* user = nullptr;
+    // The hero's buckets, set by the hands that own them.
+    Buckets* buckets = nullptr;
 
     void fish() override {
         if (on_fish) on_fish();

@@ -9,6 +9,8 @@
 #include "frontend/settings.h"
 #include "player/hero_life.h"
 #include "player/player.h"
+
+#include "player/hero_hands.h"
 #include "props/placed_prop.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_part.h"
@@ -31,6 +33,11 @@ void Player::take_station_output(HudContainer* station) {
 }
 
 void Player::drop_item(ItemId item, bool all) {
+    // The hands drop it 1.6 m ahead, where a grass tuft calls the chickens.
+    if (_hands) {
+        _hands->props().drop_item(item, all);
+        return;
+    }
     const int have = Contents::count(inv.bag_contents(), item);
     const int n = all ? have : std::min(have, 1);
     if (n <= 0) return;

@@ -14,6 +14,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/cube_props.h"
+#include "props/bio_pod.h"
 #include "props/placed_lamp.h"
 #include "props/placed_prop.h"
 #include "props/prop_kinds.h"
@@ -259,9 +260,47 @@ void PropPlacer::place_lamp() {
     _l.hero.notify(TEXT_LAMP);
 }
 
+void PropPlacer::place_pod() {
+    if (_l.hero.count_of(ItemIds::POD) <= 0) return;
+    const ViewTarget& target = _l.hero.target();
+    if (!target) return;
+    const BlockCell cell = target->prev;
+    if (_l.world.get_block(cell) == Vox::WATER) return _l.hero.notify(TEXT_POD_WATER);
+    // Online every death wakes at the home bed: a pod would print no body.
+    if (_online()) return _l.hero.notify(TEXT_POD_ONLINE);
+    const glm::dvec3 centre = cell_centre(cell);
+    GridDir dir = grid_dir_near(cell.face, cell.i, cell.j, _l.hero.facing());
+    const auto free_beside = [&](const GridDir& d) {
+        const int i = cell.i + d.di, j = cell.j + d.dj;
+        if (i < 0 || i >= Geom::COLS || j < 0 || j >= Geom::COLS) return false;  // no pod across a face's edge
+        return _l.bed_cell_free && _l.bed_cell_free(Geom::block_center(cell.face, i, j, cell.y));
+    };
+    if (!free_beside(dir)) {
+        dir = {-dir.dir, -dir.di, -dir.dj};
+        if (!free_beside(dir)) return _l.hero.notify(TEXT_POD_CELLS);
+    }
+    const glm::dvec3 other = Geom::block_center(cell.face, cell.i + dir.di, cell.j + dir.dj, cell.y);
+    glm::dvec3 at = (centre + other) * 0.5;
+    at -= up_at(at) * POD_SINK;
+    auto* pod = _l.planet.make_child<Pod>();
+    pod->world = &_l.planet;
+    pod->fresh = false;
+    pod->position = glm::vec3(at);
+    pod->align_to_grid(other - centre, up_at(at));
+    pod->open_lid();
+    _l.hero.consume(ItemIds::POD);
+    _l.hero.notify(TEXT_POD_PLACED);
+}
+
+bool PropPlacer::_online() const {
+    const PropServices* s = _services();
+    return (s && s->networked()) || _l.planet.platform().online_client;
+}
+
 void PropPlacer::place_big(int item) {
     if (item == ItemIds::LAMP) return place_lamp();
-    if (item != ItemIds::SHIP && item != ItemIds::OBSERVATORY) return;  // pods are their own part
+    if (item == ItemIds::POD) return place_pod();
+    if (item != ItemIds::SHIP && item != ItemIds::OBSERVATORY) return;
     if (_l.hero.count_of(item) <= 0) return;
     const ViewTarget& target = _l.hero.target();
     if (!target) return _l.hero.notify(TEXT_AIM_GROUND);
@@ -331,13 +370,18 @@ bool PropPlacer::area_clear(const glm::dvec3& d, double r) const {
     return true;
 }
 
-void PropPlacer::drop_ladders_on(const BlockCell& cell) {
-    for (engine::Node* n : _l.planet.children()) {
+void PropPlacer::drop_ladders_on(const BlockCell& cell) { drop_ladders_on(_l.planet, cell); }
+
+void PropPlacer::drop_ladders_on(World& planet, const BlockCell& cell) {
+    // Gathered first: outside a scene tree a collapsing prop goes at once.
+    std::vector<PlacedProp*> hanging;
+    for (engine::Node* n : planet.children()) {
         auto* p = dynamic_cast<PlacedProp*>(n);
         if (!p || p->is_queued_for_deletion()) continue;
         if ((p->item == ItemIds::LADDER || p->item == ItemIds::CONTROLLER) && p->has_support() && p->support == cell)
-            p->collapse();
+            hanging.push_back(p);
     }
+    for (PlacedProp* p : hanging) p->collapse();
 }
 
 void PropPlacer::drop_item(int item, bool all) {
@@ -355,6 +399,6 @@ void PropPlacer::drop_item(int item, bool all) {
         Terrain::ground_point(spot, [this](int fc, int i, int j, int y) { return _l.world.get_block({fc, i, j, y}); });
     if (glm::dot(ground, ground) > 0.0) spot = ground;
     _l.planet.make_child<DropItem>(item, n, spot);
-    if (item == ItemIds::GRASS_TUFT && call_chickens) call_chickens(spot);
+    if (item == ItemIds::GRASS_TUFT && call_chickens) call_chickens(spot, CHICKEN_CALL);
     _l.hero.notify(engine::strf(TEXT_DROPPED, std::string(Items::name_of(item)).c_str(), n));
 }

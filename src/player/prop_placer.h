@@ -4,8 +4,8 @@
 // action with nothing used up), their facing and fitting (doors, beds,
 // ladders, wall controllers, the launch pad's grid square, cookware on a
 // stove), the report to the server online, kerosene lamps, the free-spot
-// search of big objects and the ship's probing, and ladders that fall with
-// their wall. Keeps no state between placings.
+// search of big objects and the ship's probing, bioprinter pods, and ladders
+// that fall with their wall. Keeps no state between placings.
 #include <functional>
 #include <vector>
 #include <string>
@@ -57,6 +57,12 @@ public:
     static constexpr const char* TEXT_OBSERVATORY_NONE = "Обсерватория построена. Новых планет не найдено.";
     static constexpr const char* TEXT_OBSERVATORY_OPENED = "Обсерватория построена. Открыты: ";
     static constexpr const char* TEXT_DROPPED = "Выброшено: %s x%d";
+    static constexpr const char* TEXT_POD_WATER = "В воде капсулу не поставить";
+    static constexpr const char* TEXT_POD_ONLINE = "В общем мире капсула не работает: очнёшься в своей кровати";
+    static constexpr const char* TEXT_POD_CELLS = "Капсуле нужно две свободные клетки рядом";
+    static constexpr const char* TEXT_POD_PLACED = "Капсула установлена. Загрузи в неё еду — это запас жизней";
+    static constexpr double POD_SINK = 0.45;
+    static constexpr double CHICKEN_CALL = 16.0;
 
     struct Links {
         HandHero& hero;
@@ -81,17 +87,23 @@ public:
     // Places one item of the home props list.
     void place_prop(int item);
     void place_lamp();
-    // A ship or an observatory near the aimed ground (pods are their own part).
+    // A lamp, a pod, or a ship or an observatory near the aimed ground.
     void place_big(int item);
+    // A bioprinter pod across the aimed cell and its neighbour nearest the
+    // hero's facing (offline only).
+    void place_pod();
     // Key T: the ship item around the hero.
     bool place_ship();
     // Drops one unit, or the whole bag count, ahead of the hero; a grass
     // tuft calls the chickens near it.
     void drop_item(int item, bool all = false);
-    // Chickens within 16 m of a point come to feed there; empty until animals exist.
-    std::function<void(const glm::dvec3& at)> call_chickens;
-    // Every placed ladder or controller hanging on the cell falls.
+    // Chickens within `within` metres of a point come to feed there (the
+    // game links the animals here once the hero exists); empty: none come.
+    std::function<void(const glm::dvec3& at, double within)> call_chickens;
+    // Every placed ladder or controller hanging on the cell falls (the
+    // mining step calls this through the hands' world when a block breaks).
     void drop_ladders_on(const BlockCell& cell);
+    static void drop_ladders_on(World& planet, const BlockCell& cell);
 
     // The placed stove the hero aims at for cookware.
     PlacedProp* stove_in_reach() const;
@@ -113,6 +125,7 @@ public:
 
 private:
     PropServices* _services() const;
+    bool _online() const;
     void _report(PlacedProp& prop);
     void _fit_controller(PlacedProp& prop, const BlockCell& aimed, const glm::dvec3& spot);
     void _refuse(PlacedProp* prop, const char* text);

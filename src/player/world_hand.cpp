@@ -13,6 +13,7 @@
 #include "items/item_ids.h"
 #include "items/items_part.h"
 #include "planet/geom.h"
+#include "player/prop_placer.h"
 #include "props/placed_prop.h"
 #include "world/chunk.h"
 #include "world/trees_part.h"
@@ -134,9 +135,4 @@ void WorldHand::drop_at(const glm::dvec3& at, int item, int count) {
     _world.make_child<DropItem>(item, count, at + (east * std::cos(a) + north * std::sin(a)) * d);
 }
 
-void WorldHand::collapse_supported_by(const BlockCell& cell) {
-    for (PlacedProp* p : placed_props(_world)) {
-        if (p->is_queued_for_deletion() || !p->has_support() || p->support != cell) continue;
-        if (p->item == ItemIds::LADDER || p->item == ItemIds::CONTROLLER) p->collapse();
-    }
-}
+void WorldHand::collapse_supported_by(const BlockCell& cell) { PropPlacer::drop_ladders_on(_world, cell); }

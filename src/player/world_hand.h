@@ -1,9 +1,9 @@
 #pragma once
 // The hands' view of the real World: block reads and the player's edits go to
 // the World's block API, occupancy reads the World's placed props and its
-// collision world; felling and leaf decay go to the World's trees part and
-// dropped stacks to its items part. The reactions of parts not built yet
-// (ladders, grass tidying) do nothing here.
+// collision world; felling and leaf decay go to the World's trees part,
+// dropped stacks to its items part, and a dug wall drops the ladders and
+// controllers hanging on it.
 #include <cstdint>
 
 #include "engine/core/rng.h"

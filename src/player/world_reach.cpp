@@ -39,6 +39,19 @@ ViewTarget WorldReach::cube_prop_aim() {
     return std::nullopt;
 }
 
+std::optional<BlockCell> WorldReach::pod_place_cell() {
+    const Eye eye = _eye();
+    engine::QueryFilter filter;
+    if (_hero_body != engine::NO_BODY) filter.exclude.push_back(_hero_body);
+    const std::optional<engine::RayHit> hit =
+        _world.physics().ray_cast(eye.position, eye.position + glm::normalize(eye.forward) * _reach, filter);
+    if (!hit || !hit->user) return std::nullopt;
+    for (engine::Node* n : _world.children())
+        if (static_cast<void*>(n) == hit->user && dynamic_cast<Pod*>(n) && !n->is_queued_for_deletion())
+            return Geom::block_at(hit->position + hit->normal * 0.5);
+    return std::nullopt;
+}
+
 double WorldReach::_open_reach(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const {
     if (const std::optional<BlockRayHit> block = _world.raycast(origin, dir, reach))
         return std::min(reach, glm::length(block->prev_pos - origin) + BlockRay::STEP);

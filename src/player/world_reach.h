@@ -47,6 +47,9 @@ public:
     }
 
     ViewTarget cube_prop_aim() override;
+    // The same ray: the cell in front of a pod's hit face, for a block set
+    // against the pod.
+    std::optional<BlockCell> pod_place_cell() override;
     // A pod or grave first, else a placed prop, else a body that takes blows
     // itself (a crashed pod), else a pickup (a potato plant).
     HandProp* pod_in_reach() override;

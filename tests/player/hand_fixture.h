@@ -56,6 +56,9 @@ struct FakeHero final : HandHero {
 struct FakeWorld final : HandWorld {
     std::map<BlockCell, int> cells;
     bool refuse = false;
+    // Online: writes are requests, answered at once with `server_agrees`.
+    bool online = false;
+    bool server_agrees = true;
     int fell_result = -1;
     std::vector<BlockCell> decay, water, grass;
     std::vector<int> drops;
@@ -69,6 +72,14 @@ struct FakeWorld final : HandWorld {
         if (refuse) return false;
         cells[c] = blk;
         return true;
+    }
+    BlockWrite player_write_block(const BlockCell& c, int blk) override {
+        if (!player_set_block(c, blk)) return BlockWrite::REFUSED;
+        return online ? BlockWrite::SENT : BlockWrite::WRITTEN;
+    }
+    void await_server_edit(const BlockCell& c, int, std::function<void(bool)> done) override {
+        if (!server_agrees) cells.erase(c);
+        done(server_agrees);
     }
     void water_disturb(const BlockCell& c) override { water.push_back(c); }
     void grass_disturb(const BlockCell& c, bool) override { grass.push_back(c); }
@@ -93,8 +104,9 @@ struct FakeWorld final : HandWorld {
 };
 
 struct FakeFx final : HandEffects {
-    int hits = 0, breaks = 0;
+    int hits = 0, breaks = 0, bucket_pops = 0;
     std::vector<int> placed;
+    void bucket_pop(const glm::dvec3&) override { ++bucket_pops; }
     void hit_effect(const BlockCell&, int, bool breaking) override { ++(breaking ? breaks : hits); }
     void place_fx_block(const BlockCell&, int block) override { placed.push_back(block); }
 };

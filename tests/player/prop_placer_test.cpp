@@ -6,6 +6,7 @@
 #include "items/items.h"
 #include "player/hand_fixture.h"
 #include "player/world_hand.h"
+#include "props/bio_pod.h"
 #include "props/placed_lamp.h"
 #include "props/placed_prop.h"
 #include "world/world.h"
@@ -242,6 +243,59 @@ TEST(PropPlacing, a_lamp_goes_on_the_cell_floor) {
     EXPECT_EQ(lamps, 1);
 }
 
+TEST(PropPlacing, a_pod_lies_across_its_cell_and_the_free_neighbour_nearest_the_facing) {
+    const glm::dvec3 east = Geom::grid_axes(FACE, MID + 0.5, MID + 0.5)[0];
+    struct Case {
+        const char* name;
+        std::function<void(PlaceScene&)> arrange;
+        int other_di;        // the second cell along i, 0 when refused
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"the neighbour ahead", {}, 3, PropPlacer::TEXT_POD_PLACED},
+        {"ahead blocked: the one behind",
+         [](PlaceScene& s) { s.world.cells[cell_at(3, 0, GROUND_Y + 1)] = Vox::STONE; }, 1,
+         PropPlacer::TEXT_POD_PLACED},
+        {"both blocked",
+         [](PlaceScene& s) {
+             s.world.cells[cell_at(3, 0, GROUND_Y + 1)] = Vox::STONE;
+             s.world.prop_cells.push_back(cell_at(1, 0, GROUND_Y + 1));
+         },
+         0, PropPlacer::TEXT_POD_CELLS},
+        {"into water",
+         [](PlaceScene& s) { s.world.cells[cell_at(2, 0, GROUND_Y + 1)] = Vox::WATER; }, 0,
+         PropPlacer::TEXT_POD_WATER},
+        {"online", [](PlaceScene& s) { s.planet.set_platform({.online_client = true}); }, 0,
+         PropPlacer::TEXT_POD_ONLINE},
+        {"no target, silently", [](PlaceScene& s) { s.hero.aimed.reset(); }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceScene s;
+        s.hold(ItemIds::POD, 1);
+        if (c.arrange) c.arrange(s);
+        s.props.place_big(ItemIds::POD);
+        EXPECT_EQ(s.last(), c.notice);
+        std::vector<Pod*> pods;
+        for (engine::Node* n : s.planet.children())
+            if (auto* p = dynamic_cast<Pod*>(n)) pods.push_back(p);
+        if (c.other_di == 0) {
+            EXPECT_TRUE(pods.empty());
+            EXPECT_EQ(s.hero.count_of(ItemIds::POD), 1);
+            continue;
+        }
+        ASSERT_EQ(pods.size(), 1u);
+        EXPECT_EQ(s.hero.count_of(ItemIds::POD), 0);
+        const Pod& pod = *pods.front();
+        const glm::dvec3 a = Geom::block_center(FACE, MID + 2, MID, GROUND_Y + 1);
+        const glm::dvec3 b = Geom::block_center(FACE, MID + c.other_di, MID, GROUND_Y + 1);
+        const glm::dvec3 mid = (a + b) * 0.5;
+        EXPECT_NEAR(glm::length(pod.position_d() - (mid - glm::normalize(mid) * PropPlacer::POD_SINK)), 0.0, 1e-4);
+        EXPECT_GT(std::abs(glm::dot(glm::dvec3(pod.basis[0]), east)), 0.999);
+        EXPECT_FALSE(pod.fresh) << "a placed pod brings no rations of its own";
+    }
+}
+
 TEST(PropPlacing, place_ship_probes_ahead_right_left_and_back_by_distance) {
     PlaceScene s;
     s.hold(ItemIds::SHIP, 1);
@@ -276,8 +330,13 @@ TEST(PropPlacing, dropping_one_or_all_ahead_of_the_hero_and_a_tuft_calls_chicken
     s.props.drop_item(Items::STICK, true);  // none left: nothing
     EXPECT_EQ(s.hero.notices.size(), 2u);
     int called = 0;
-    s.props.call_chickens = [&called](const glm::dvec3&) { ++called; };
+    double within = 0.0;
+    s.props.call_chickens = [&called, &within](const glm::dvec3&, double r) {
+        ++called;
+        within = r;
+    };
     s.hero.bag[ItemIds::GRASS_TUFT] = 1;
     s.props.drop_item(ItemIds::GRASS_TUFT);
     EXPECT_EQ(called, 1);
+    EXPECT_EQ(within, PropPlacer::CHICKEN_CALL);
 }

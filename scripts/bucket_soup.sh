@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Plays filling a bucket and cooking a soup through the front end with
+# xdotool, on a user folder of its own: a new world is started from the
+# menu, saved and left; its save is then laid out as a small kitchen around
+# the hero (a stone floor with one pond cell ahead, a stove with a pot, a
+# grid controller and a charged battery beyond it, and a bag of an empty
+# bucket, a raw chicken and two potatoes); the world is loaded again from
+# the menu, the hero fills the bucket at the pond, opens the pot, loads it
+# and cooks chicken soup. Passes when the pot holds the soup in the save.
+#   scripts/bucket_soup.sh [GAME] [OUT_DIR]
+# Uses $DISPLAY when it is set (an Xvfb of 1280x720), else starts one.
+set -euo pipefail
+game=${1:-build/src/lumivarden}
+out=${2:-shots/bucket_soup}
+mkdir -p "$out"
+user=$(mktemp -d)
+xpid=""
+if [ -z "${DISPLAY:-}" ]; then
+  export DISPLAY=:$((150 + RANDOM % 50))
+  Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
+  sleep 1
+fi
+export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+# The held pointer is read from warps, which synthetic motion reaches.
+export SDL_MOUSE_RELATIVE_MODE_WARP=1
+export LUMIVARDEN_USER_DIR="$user"
+"$game" >"$out/game.log" 2>&1 & gpid=$!
+cleanup() { kill "$gpid" 2>/dev/null || true; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$user"; }
+trap cleanup EXIT
+
+shot() { xwd -root -silent | convert xwd:- "$out/$1.png" 2>/dev/null || true; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
+alive() { kill -0 "$gpid" 2>/dev/null || { echo "the game exited; see $out/game.log" >&2; exit 1; }; }
+# Paced by what the game logged, not by guessed delays.
+seen() { grep -cF -- "$1" "$out/game.log" || true; }
+wait_past() {  # TEXT COUNT_BEFORE [SECONDS]
+  local limit=$(( ${3:-180} * 10 ))
+  for ((k = 0; k < limit; ++k)); do
+    [ "$(seen "$1")" -gt "$2" ] && return 0
+    alive; sleep 0.1
+  done
+  echo "no \"$1\" in $out/game.log" >&2; exit 1
+}
+# The view turns with mouse motion while the game holds the pointer. It is
+# first turned all the way down, where the pitch stops, and then raised in
+# steps of 40 pixels, each given time to be read: from there the same count
+# of steps always ends on the same spot.
+look_down() {
+  for k in $(seq 15); do xdotool mousemove_relative -- 0 100; sleep 0.2; done
+  sleep 0.5
+}
+raise() {  # STEPS
+  for k in $(seq "$1"); do xdotool mousemove_relative -- 0 -40; sleep 0.4; done
+  sleep 0.5
+}
+
+# A new world from the menu, saved and left again.
+sleep 3; alive
+xdotool key space; sleep 2          # skips the intro
+click 640 440 2                     # "Нет, сразу играть"
+click 640 331 2                     # "Новая игра"
+woke=$(seen "пробуждение завершено")
+click 640 422 1                     # "Начать"
+wait_past "пробуждение завершено" "$woke"; sleep 1
+saves=$(seen "Игра сохранена")
+xdotool key F5; wait_past "Игра сохранена" "$saves"
+xdotool key Escape; sleep 1
+menus=$(seen "to the main menu")
+click 640 420 1                     # "Сохранить и выйти в меню"
+wait_past "to the main menu" "$menus"; sleep 2
+
+# The kitchen, laid out in the save around where the hero stands.
+python3 "$(dirname "$0")/bucket_soup_kitchen.py" "$user/saves"
+
+click 640 275 2                     # "Загрузить мир"
+loads=$(seen "Игра загружена")
+click 605 310 1                     # the world's row
+wait_past "Игра загружена" "$loads"
+sleep 5; alive
+shot kitchen
+# Down at the pond and hold the mine button: the bucket fills.
+look_down; raise 6
+shot at_the_pond
+filled=$(seen "Ведро полное")
+xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
+wait_past "Ведро полное" "$filled" 10
+sleep 0.5; shot bucket_full
+# Up at the pot on the stove: the mine button on it opens its panel.
+raise 9
+shot at_the_pot
+xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1
+shot pot_panel
+click 391 496 1                     # "Положить все продукты"
+shot pot_loaded
+click 632 496 2                     # "Варить"
+shot cooking
+# The pot cooks on game time; the save is read every 15 s until it holds the soup.
+pot_holds_soup() {
+  python3 - "$user/saves" <<'PY'
+import json, pathlib, sys
+slot = sorted(pathlib.Path(sys.argv[1]).glob("world_*.json"))[-1]
+doc = json.loads(slot.read_text())
+pots = [p for p in doc["props"] if p["item"] == 173]
+bio = pots[0]["bio"] if pots else {}
+print("the pot holds", bio)
+sys.exit(0 if bio.get("218", 0) >= 1 else 1)
+PY
+}
+done_cooking=""
+for try in $(seq 24); do
+  sleep 15; alive
+  saves=$(seen "Игра сохранена")
+  xdotool key F5; wait_past "Игра сохранена" "$saves"
+  if pot_holds_soup; then done_cooking=1; break; fi
+done
+shot soup
+xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1   # the pot's panel again
+shot soup_in_pot
+[ -n "$done_cooking" ] || { echo "no soup in the pot" >&2; exit 1; }

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Lays a small kitchen out in the newest save of a user folder, around the
+hero: a stone floor 7 x 7 columns wide with air above it, one pond cell in
+the floor ahead of the hero (the way a loaded hero faces), a stove with a
+pot two columns ahead, a grid controller and a charged battery beside the
+stove, and a bag of an empty bucket, a raw chicken and two potatoes.
+The planet's cell grid is worked out here as the game does it."""
+import json
+import math
+import pathlib
+import sys
+
+RADIUS, COLS, GROUND, CHUNK, LAYERS = 3000.0, 4352, 64, 16, 128
+FACE_AXES = [  # (normal, i axis, j axis) of each cube face
+    ((1, 0, 0), (0, 0, -1), (0, 1, 0)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
+    ((0, 1, 0), (1, 0, 0), (0, 0, -1)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
+    ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0)),
+]
+STONE, WATER, AIR = 3, 7, 0
+STOVE, POT, BUCKET, RAW_CHICKEN, POTATO, BATTERY, CONTROLLER = 172, 173, 174, 141, 177, 185, 186
+
+
+def add(a, b): return tuple(x + y for x, y in zip(a, b))
+def sub(a, b): return tuple(x - y for x, y in zip(a, b))
+def mul(a, s): return tuple(x * s for x in a)
+def dot(a, b): return sum(x * y for x, y in zip(a, b))
+def norm(a): return mul(a, 1.0 / math.sqrt(dot(a, a)))
+def cross(a, b): return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+def layer_radius(y): return RADIUS - GROUND + y
+
+
+def direction(face, i, j):
+    n, ia, ja = FACE_AXES[face]
+    u = math.tan((i / COLS * 2.0 - 1.0) * math.pi / 4.0)
+    v = math.tan((j / COLS * 2.0 - 1.0) * math.pi / 4.0)
+    return norm(add(add(n, mul(ia, u)), mul(ja, v)))
+
+
+def locate(pos):
+    d = norm(pos)
+    ax = [abs(c) for c in d]
+    if ax[0] >= ax[1] and ax[0] >= ax[2]: face = 0 if d[0] > 0 else 1
+    elif ax[1] >= ax[2]: face = 2 if d[1] > 0 else 3
+    else: face = 4 if d[2] > 0 else 5
+    n, ia, ja = FACE_AXES[face]
+    k = dot(d, n)
+    i = (math.atan(dot(d, ia) / k) * 4.0 / math.pi + 1.0) * 0.5 * COLS
+    j = (math.atan(dot(d, ja) / k) * 4.0 / math.pi + 1.0) * 0.5 * COLS
+    return face, int(math.floor(i)), int(math.floor(j))
+
+
+def centre(face, i, j, y): return mul(direction(face, i + 0.5, j + 0.5), layer_radius(y) + 0.5)
+
+
+def main():
+    slot = sorted(pathlib.Path(sys.argv[1]).glob("world_*.json"))[-1]
+    doc = json.loads(slot.read_text())
+    hero = doc["player"]
+    pos = tuple(float(v) for v in hero["pos"][:3])
+    face, ci, cj = locate(pos)
+    # The body's centre stands 0.91 m above the floor it is set on.
+    top = int(math.floor(math.sqrt(dot(pos, pos)) - 1.91 - layer_radius(0) + 0.5))
+    up = direction(face, ci + 0.5, cj + 0.5)
+    # A loaded hero faces the world's y axis laid into its ground.
+    seed = (0.0, 1.0, 0.0) if abs(up[1]) <= 0.95 else (1.0, 0.0, 0.0)
+    fwd = norm(sub(seed, mul(up, dot(seed, up))))
+    n, ia, ja = FACE_AXES[face]
+    steps = [((1, 0), ia), ((-1, 0), mul(ia, -1)), ((0, 1), ja), ((0, -1), mul(ja, -1))]
+    (ai, aj), _ = max(steps, key=lambda s: dot(s[1], fwd))
+    si, sj = -aj, ai  # a side step across the facing
+
+    edits = {}
+    def put(i, j, y, blk):
+        ch = (face, i // CHUNK, j // CHUNK)
+        idx = ((i % CHUNK) + (j % CHUNK) * CHUNK) * LAYERS + y
+        edits[(ch, idx)] = blk
+    for di in range(-3, 4):
+        for dj in range(-3, 4):
+            for y in range(top - 2, top + 1): put(ci + di, cj + dj, y, STONE)
+            for y in range(top + 1, top + 7): put(ci + di, cj + dj, y, AIR)
+    for k in (-1, 0, 1):  # three cells wide, for a view a little off the grid
+        put(ci + ai + k * si, cj + aj + k * sj, top, WATER)
+    planet = next(iter(doc.get("edits") or {}), "Терра")
+    flat = list((doc.get("edits") or {}).get(planet, []))
+    for ((f, a, b), idx), blk in sorted(edits.items()):
+        flat += [f, a, b, idx, blk]
+    doc.setdefault("edits", {})[planet] = flat
+
+    def prop(item, i, j, lift=0.0, sink=0.5, **extra):
+        c = centre(face, i, j, top + 1)
+        u = norm(c)
+        x = norm(sub(ia, mul(u, dot(ia, u))))
+        z = cross(x, u)
+        p = add(sub(c, mul(u, sink)), mul(u, lift))
+        rec = {"item": item, "pos": list(p), "bx": list(x), "by": list(u), "bz": list(z), "open": False,
+               "mount": [0.0, 0.0, 0.0], "bio": {}, "support": {}, "charge": 0.0, "smelt": [],
+               "cell": {"face": face, "i": i, "j": j, "y": top + 1}}
+        rec.update(extra)
+        return rec
+    si2, sj2 = ci + 2 * ai, cj + 2 * aj
+    doc["props"] = list(doc.get("props") or []) + [
+        prop(STOVE, si2, sj2),
+        prop(POT, si2, sj2, lift=1.0),
+        prop(BATTERY, si2 + si, sj2 + sj, sink=0.45),
+        prop(CONTROLLER, si2 - si, sj2 - sj, sink=0.45, charge=400.0),
+    ]
+    hero["inventory"] = {str(BUCKET): 1, str(RAW_CHICKEN): 1, str(POTATO): 2}
+    pins = list(hero.get("hotbar_pinned") or [])
+    hero["hotbar_pinned"] = [BUCKET] + [-1] * max(len(pins) - 1, 0)
+    hero["pos"] = list(mul(up, layer_radius(top) + 1.91))
+    doc["time_of_day"] = 0.3  # morning: a bright kitchen
+    slot.write_text(json.dumps(doc, ensure_ascii=False))
+    print(f"kitchen at face {face} column {ci},{cj} floor {top}, pond {ci + ai},{cj + aj}")
+
+
+main()
