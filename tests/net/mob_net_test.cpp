@@ -400,7 +400,9 @@ TEST(MobNet, the_dead_list_forgets_the_respawned_and_stays_within_its_cap) {
     const int64_t many = int64_t(MobNet::DEAD_MAX) + 500;
     for (int64_t id = 1; id <= many; ++id) {
         kill(1000000 + id, 3);  // a kind that is dead for good
-        if (id % 2000 == 0) rig.run(1.0 / 60.0);
+        // Paced within the server's budget of requests a second, so every
+        // kill is taken.
+        if (id % 100 == 0) rig.run(1.05);
     }
     rig.run(2.5);  // a hand-off
     EXPECT_LE(server.mobs()->dead_count(), MobNet::DEAD_MAX);

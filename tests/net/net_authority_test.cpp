@@ -7,6 +7,7 @@
 
 #include "../player/hero_scene.h"
 #include "items/item_ids.h"
+#include "net/kit_ledger.h"
 #include "net/net_catalog.h"
 #include "net/server_ships.h"
 #include "net_inbox.h"
@@ -90,7 +91,11 @@ struct Hostile : ::testing::Test {
         while (r.size() < 21) r.emplace_back(0);
         return r;
     }
+    // What the server's copy of a bag holds: every put and placed prop comes
+    // out of it.
+    void hold(Peer& p, int64_t item, int64_t n) { KitLedger::grant(*srv->world.accounts.find(acc(p)), item, n); }
     int64_t place(Peer& p, int item, const glm::dvec3& at, int counter) {
+        hold(p, item, 1);
         const int64_t id = int64_t(p.id()) * 1000000 + counter;
         ask(p, "ask_prop", {NetValue(0), NetValue(id), NetValue(row_at(item, at))});
         return id;
@@ -117,6 +122,7 @@ TEST_F(Hostile, a_hop_beside_the_target_and_back_reaches_nothing) {
     const glm::dvec3 yard = east_of(BASE, Net::CLAIM_SIDE * 1.5);
     go_to(rig, *v.peer, yard);
     const int64_t chest = place(v, ItemIds::CHEST, yard, 2);
+    hold(v, ItemIds::APPLE, 40);
     ask(v, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(40)});
     ASSERT_EQ(held(0, chest, ItemIds::APPLE), 40);
     ASSERT_EQ(srv->claims.size(), 1u);
@@ -314,6 +320,7 @@ TEST_F(Hostile, prop_states_and_contents_stay_with_who_may_touch_them_and_relays
     go_to(rig, *o.peer, BASE, 3);
     h.inbox.clear();
     v.inbox.clear();
+    hold(v, ItemIds::APPLE, 12);
     ask(v, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(12)});
     EXPECT_EQ(v.inbox.count("chest_state"), 1);
     EXPECT_EQ(h.inbox.count("chest_state"), 0);

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "items/item_ids.h"
+#include "net/kit_ledger.h"
 #include "net_inbox.h"
 #include "net_rig.h"
 #include "planet/geom.h"
@@ -35,11 +36,8 @@ struct Claims : ::testing::Test {
         a->net->rpc().set_handler("Net", "put_block", [this](const NetArgs& m) { a_inbox.got.emplace_back("put_block", m); });
     }
     static glm::dvec3 at(int di, int dj, int dy = 1) { return Geom::block_center(HOME.face, HOME.i + di, HOME.j + dj, HOME.y + dy); }
-    void stand(NetPeer& p, const glm::dvec3& pos) {
-        p.net->send(SERVER, "push", {NetValue(glm::vec3(pos)), NetValue(glm::vec3(0, 0, -1)),
-                                     NetValue(glm::vec3(glm::normalize(pos))), NetValue(0), NetValue(0), NetValue(0)});
-        rig.run(0.05);
-    }
+    // Walks there at a pace the server believes.
+    void stand(NetPeer& p, const glm::dvec3& pos) { go_to(rig, p, pos); }
     static glm::dvec3 east_of(const glm::dvec3& pos) { return glm::normalize(glm::cross(glm::dvec3(0, 1, 0), glm::normalize(pos))); }
     static NetArray safe_row(const glm::dvec3& pos) {
         const glm::dvec3 u = glm::normalize(pos), e = east_of(pos);
@@ -76,6 +74,8 @@ TEST_F(Claims, safes_heaped_on_one_claim_close_it_until_the_last_is_taken_apart)
     std::vector<int64_t> ids;
     std::vector<glm::dvec3> safes;
     stand(*b, at(0, 0));
+    // Every safe comes out of B's bag as the server keeps it.
+    KitLedger::grant(*srv->world.accounts.find(srv->peers.at(b->net->local_id()).acc), ItemIds::SAFE, 60);
     for (int k = 0; k < 60; ++k) {
         const int64_t id = int64_t(b->net->local_id()) * 1000000 + k + 1;
         safes.push_back(at(k % 7 - 3, k / 7 % 7 - 3));

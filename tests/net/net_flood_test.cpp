@@ -78,7 +78,9 @@ TEST_F(Flood, cleared_cells_and_block_edits_share_the_limit_of_costly_requests) 
 }
 
 TEST_F(Flood, a_skin_relayed_to_everyone_is_a_costly_request) {
-    for (int k = 0; k < 50; ++k) a->net->rpc().call(SERVER, NetCatalog::SKIN_NET, "ask_skin", {NetValue(k % 5)});
+    // Codes that change every time: a code the sender already wears is not
+    // relayed at all, so each of these would be heard were it not for the limit.
+    for (int k = 0; k < 50; ++k) a->net->rpc().call(SERVER, NetCatalog::SKIN_NET, "ask_skin", {NetValue(1 + k % 5)});
     rig.run(0.05);
     EXPECT_EQ(skins_heard_by_b, FloodGuard::ASK_PER_SEC);
 }
