@@ -67,6 +67,28 @@ TEST(PlayerKeys, single_key_actions) {
     EXPECT_NE(hud.personal_open, open);
 }
 
+TEST(PlayerKeys, the_eat_key_eats_the_best_food_carried_and_says_when_there_is_none) {
+    InputScene s;
+    Player& h = *s.player;
+    h.inv.inventory.clear();
+    h.inv.give(Items::FISH_SOUP, 1);  // eaten from the belt only
+    s.tap(Key::H);
+    s.frame();
+    EXPECT_EQ(s.hud->notice(), "Нечего есть");
+    EXPECT_FALSE(h.eating_now());
+    // The apple goes before the raw chicken; the meal is chewed, then gone.
+    h.inv.give(Items::RAW_CHICKEN, 1);
+    h.inv.give(Items::APPLE, 1);
+    s.tap(Key::H);
+    s.frame();
+    EXPECT_TRUE(h.eating_now());
+    s.frames(int(3.0 / engine::SceneTree::PHYSICS_DT));
+    EXPECT_FALSE(h.eating_now());
+    EXPECT_EQ(Contents::count(h.inv.inventory, Items::APPLE), 0);
+    EXPECT_EQ(Contents::count(h.inv.inventory, Items::RAW_CHICKEN), 1);
+    EXPECT_EQ(Contents::count(h.inv.inventory, Items::FISH_SOUP), 1);
+}
+
 TEST(PlayerKeys, esc_closes_panels_in_order_then_opens_the_pause_menu) {
     InputScene s;
     HUD& hud = *s.hud;
