@@ -246,6 +246,13 @@ TEST(PlayerKeys, offline_the_paused_hero_hears_no_keys_and_esc_closes_the_menu_t
     ASSERT_TRUE(s.tree.is_paused());
     s.tap(Key::E);  // the paused hero opens no panel
     EXPECT_FALSE(s.hud->personal_open);
+    // The press on "Сохранить и выйти в меню" is the menu's: held, it is no dig
+    // for the hero of the world being left.
+    const engine::Rect2 r = s.hud->_pause_exit_btn->global_rect();
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, true, glm::dvec2(r.position + r.size * 0.5f)));
+    EXPECT_FALSE(s.input.is_action_pressed("mine"));
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, false, glm::dvec2(0.0)));  // let go off the button
+    s.frame();
     s.tap(Key::ESCAPE);
     s.frame();
     EXPECT_FALSE(s.hud->pause_open);
