@@ -193,10 +193,17 @@ TEST(Menu, tutorial_offer_is_made_once_and_declining_is_kept) {
     MenuRig rig;
     rig.open();
     ASSERT_NE(rig.menu->tutorial_offer(), nullptr);
+    rig.settings.set_v("skin", 3);
     MenuRig::button(rig.menu->tutorial_offer(), "No")->press();
     rig.tree.frame(1.0 / 60.0);
     EXPECT_EQ(rig.menu->tutorial_offer(), nullptr);
     EXPECT_TRUE(rig.settings.get_bool("tutorial_offered", false));
+    // "Play right away" starts a new world with the chosen hero.
+    EXPECT_EQ(rig.games, 1);
+    EXPECT_EQ(rig.tutorials, 0);
+    EXPECT_FALSE(rig.settings.get_bool("load_on_start", true));
+    EXPECT_EQ(rig.folder.save.current_hero, 3);
+    EXPECT_FALSE(rig.settings.get_text("save_slot", "").empty());
     Settings reread(rig.settings.file(), false);
     EXPECT_TRUE(reread.get_bool("tutorial_offered", false));
 
