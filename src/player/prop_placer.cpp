@@ -150,7 +150,7 @@ void PropPlacer::place_prop(int item) {
     } else if (here != Vox::AIR) {
         return;
     }
-    if (!_l.world.may_touch(spot)) return _l.hero.notify(TEXT_FOREIGN_LAND);
+    if (!_l.world.may_touch(spot)) return _l.hero.notify(_l.world.touch_refusal(spot));
     if (item == ItemIds::LADDER && !Vox::is_solid(_l.world.get_block(target->block)))
         return _l.hero.notify(TEXT_LADDER_WALL);
     PlacedProp* stove = nullptr;
