@@ -12,6 +12,7 @@
 #include "frontend/save.h"
 #include "frontend/settings.h"
 #include "frontend/skins.h"
+#include "player/gendered_text.h"
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "planet/geom.h"
@@ -534,7 +535,9 @@ void Player::autosave() {
 // ---------------------------------------------------------------- inventory host
 
 void Player::notify(std::string_view text) {
-    if (hud) hud->notify(text);
+    // Every notice that reaches the player passes here: a "(а)" speaking of
+    // the hero follows the hero's gender.
+    if (hud) hud->notify(GenderedText::resolve(text, Skins::female(hero_skin)));
 }
 
 void Player::belt_changed(int selected, const std::vector<ItemId>& hotbar, const Inventory& bag) {

@@ -225,7 +225,7 @@ void PropPlacer::place_prop(int item) {
         s->net->set_home(prop->position);
         _l.hero.notify(TEXT_HOME);
     }
-    _l.hero.notify(std::string(Items::name_of(item)) + TEXT_PLACED);
+    _l.hero.notify(engine::strf(TEXT_PLACED, std::string(Items::name_of(item)).c_str()));
 }
 
 void PropPlacer::_report(PlacedProp& prop) {
