@@ -69,11 +69,18 @@ int run_client(const engine::CommandLine& cl) {
     engine::MainLoop loop(tree, window.get());
     const double own_cap = renderer->settings.max_fps;
     loop.set_max_fps(own_cap);
+    // The F3 line's frame figure is the whole frame, from one draw to the
+    // next (scene work, drawing and the wait for the screen alike): the tree's
+    // own step alone read a few ms beside single-digit frame rates.
+    auto last_draw = std::chrono::steady_clock::now();
     loop.set_draw([&] {
+        const auto now = std::chrono::steady_clock::now();
+        const double frame_ms = std::chrono::duration<double, std::milli>(now - last_draw).count();
+        last_draw = now;
         // Phones cap the frame rate of the game (the World decides it at its start).
         const double scene_cap = scenes.scene_max_fps();
         loop.set_max_fps(scene_cap > 0.0 && (own_cap <= 0.0 || scene_cap < own_cap) ? scene_cap : own_cap);
-        renderer->report_process_time(tree.last_frame_ms());
+        renderer->report_process_time(frame_ms);
         // The frame has read this frame's presses; the next events start a new one.
         input.end_frame();
         scenes.before_draw();
