@@ -73,11 +73,18 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
     _loop = std::make_unique<engine::MainLoop>(*_tree, _window.get());
     _own_cap = _renderer->settings.max_fps;
     _loop->set_max_fps(_own_cap);
+    // The F3 line's frame figure is the whole frame, from one draw to the
+    // next (scene work, drawing and the wait for the screen alike): the tree's
+    // own step alone read a few ms beside single-digit frame rates.
+    _last_draw = std::chrono::steady_clock::now();
     _loop->set_draw([this] {
+        const auto now = std::chrono::steady_clock::now();
+        const double frame_ms = std::chrono::duration<double, std::milli>(now - _last_draw).count();
+        _last_draw = now;
         // Phones cap the frame rate of the game (the World decides it at its start).
         const double scene_cap = _scenes->scene_max_fps();
         _loop->set_max_fps(scene_cap > 0.0 && (_own_cap <= 0.0 || scene_cap < _own_cap) ? scene_cap : _own_cap);
-        _renderer->report_process_time(_tree->last_frame_ms());
+        _renderer->report_process_time(frame_ms);
         // The frame has read this frame's presses; the next events start a new one.
         _input->end_frame();
         _scenes->before_draw();

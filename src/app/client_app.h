@@ -62,6 +62,7 @@ private:
     std::unique_ptr<engine::MainLoop> _loop;
     double _own_cap = 0.0;
     std::chrono::steady_clock::time_point _last_frame;
+    std::chrono::steady_clock::time_point _last_draw;  // the F3 line's whole-frame figure
 };
 
 // Opens the window and runs the game scene until the window closes.

@@ -222,13 +222,26 @@ void Menu::offer_tutorial() {
     yes->pressed.connect(alive_token(), [this] {
         if (_links.start_tutorial) _links.start_tutorial();
     });
+    // The training ground is not built yet: the offer says what the button
+    // really starts rather than promise a course.
+    auto* what = col->make_child<engine::Label>("YesWhat", "Пока это обычный новый мир, без подсказок");
+    what->font_size = 15;
+    what->color = {0.7f, 0.74f, 0.72f, 1.0f};
+    what->h_align = engine::HAlign::CENTER;
+    what->mouse_filter = engine::MouseFilter::IGNORE;
     auto* no = col->make_child<engine::Button>("No", "Нет, сразу играть");
     no->min_size = {440, 48};
     no->pressed.connect(alive_token(), [this] {
-        MenuActions(*_links.settings, *_links.save).decline_tutorial();
+        // The button names the game, so it starts one: a new world with the
+        // hero from the settings, as the new-world screen would with its defaults.
+        MenuActions actions(*_links.settings, *_links.save);
+        actions.decline_tutorial();
         if (_offer) _offer->queue_free();
         _offer = nullptr;
         _offer_voice.reset();
+        actions.start_single(actions.default_world_name(), actions.hero_code_from_settings(),
+                             _links.settings->get_text("hero_name", ""));
+        if (_links.open_game) _links.open_game();
     });
     // The voice line starts once the veil is up; without the asset the offer is silent.
     engine::PcmStreamPtr line = _links.voice_line ? _links.voice_line("menu_offer") : nullptr;

@@ -108,7 +108,9 @@ public:
     void start_single();
     void load_world(const std::string& slot, const std::string& name);
     void confirm_delete(const std::string& slot, const std::string& name);
-    void open_picker();
+    // Single: the new world's hero, kept by the menu until the world starts.
+    // Otherwise (online) the picker stores the choice in the setting "skin".
+    void open_picker(bool single = true);
     // The delete confirmation while it shows.
     engine::Control* delete_dialog() const;
     SkinPicker* picker() const;
@@ -142,6 +144,7 @@ private:
     engine::BoxContainer* _make_screen(MenuScreen s, float top);
     engine::Label* _add_heading(engine::Control* column, std::string text);
     void _refresh_hero_button();
+    void _follow_hero_title(int code);
     void _settings_slider(engine::Control* page, const SettingsRow& row);
     void _settings_check(engine::Control* page, const SettingsRow& row);
     void _credits_frame(double dt);

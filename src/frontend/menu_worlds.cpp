@@ -11,6 +11,7 @@
 #include "frontend/save.h"
 #include "frontend/settings.h"
 #include "frontend/skin_picker.h"
+#include "frontend/skins.h"
 
 using engine::Control;
 
@@ -140,6 +141,16 @@ void Menu::enter_new_world() {
     if (!_links.settings->is_mobile()) grab_focus(_world_name);
 }
 
+void Menu::_follow_hero_title(int code) {
+    // A name the player typed stays; a hero's title standing in for a name
+    // (the default a world started with) follows the hero now chosen.
+    if (!_hero_name) return;
+    const std::string name = trimmed(_hero_name->text());
+    bool a_title = name.empty();
+    for (int c = 0; c < Skins::COUNT && !a_title; ++c) a_title = name == Skins::title(c);
+    if (a_title) _hero_name->set_text(std::string(Skins::title(code)));
+}
+
 void Menu::_refresh_hero_button() {
     if (_hero_btn) _hero_btn->set_text(MenuActions::hero_button_text(_hero_code));
 }
@@ -154,12 +165,12 @@ SkinPicker* Menu::picker() const {
     return static_cast<SkinPicker*>(_picker.get());
 }
 
-void Menu::open_picker() {
+void Menu::open_picker(bool single) {
     if (picker()) return;
     auto p = std::make_unique<SkinPicker>();
-    p->single = true;
+    p->single = single;
     p->can_cancel = true;
-    p->start_code = _hero_code;
+    p->start_code = single ? _hero_code : -1;
     p->settings = _links.settings;
     // Under the picker the menu shows nothing: its left half is the stage.
     auto hide_menu = [this](bool hidden) {
@@ -167,9 +178,12 @@ void Menu::open_picker() {
             if (Control* c = engine::as_control(_root->child(i)); c && c->name() != "SkinPicker") c->visible = !hidden;
         if (!hidden) show_screen(_screen);
     };
-    p->chosen.connect(alive_token(), [this, hide_menu](int code) {
-        _hero_code = code;
-        _refresh_hero_button();
+    p->chosen.connect(alive_token(), [this, hide_menu, single](int code) {
+        if (single) {
+            _hero_code = code;
+            _refresh_hero_button();
+            _follow_hero_title(code);
+        }
         hide_menu(false);
     });
     p->cancelled.connect(alive_token(), [hide_menu] { hide_menu(false); });

@@ -45,7 +45,7 @@ void OnlineColumns::build(Menu& menu, engine::BoxContainer& online, engine::BoxC
     _nick->text_submitted.connect(alive_token(), [this](const std::string&) { connect(); });
     _hero = menu.add_button(&online, "Hero", _flow.hero_text());
     _hero->pressed.connect(alive_token(), [this] {
-        if (_menu) _menu->open_picker();
+        if (_menu) _menu->open_picker(false);  // the picker keeps the choice in "skin"
     });
     auto* code_btn = menu.add_button(&online, "Code", "Код восстановления");
     code_btn->pressed.connect(alive_token(), [this] { show_recovery(); });
@@ -82,7 +82,7 @@ void OnlineColumns::show_online() {
     _flow.screen = OnlineFlow::Screen::ONLINE;
     _shown = OnlineFlow::Screen::ONLINE;
     _flow.status.clear();
-    if (_settings.get_int("skin", -1) < 0 && _menu) _menu->open_picker();
+    if (_settings.get_int("skin", -1) < 0 && _menu) _menu->open_picker(false);
     sync();
 }
 

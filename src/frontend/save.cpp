@@ -52,7 +52,7 @@ bool plain_slot(std::string_view slot) {
 }
 
 constexpr std::string_view PLAYER_KEY_ORDER[] = {
-    "pos",   "health",      "hunger",  "well_fed", "inventory",  "tool_wear",     "weapon_ammo", "armor_left",
+    "pos",   "fwd",         "health",      "hunger",  "well_fed", "inventory",  "tool_wear",     "weapon_ammo", "armor_left",
     "equip", "hazmat_on",   "stats",   "hazmat_left", "journal", "slot_order",   "hotbar_pinned", "crafted",
 };
 
@@ -99,6 +99,7 @@ void move_aside(const fs::path& file, std::string_view why) {
 Json hero_json(const HeroRecord& h, const CraftState& crafted) {
     Json rec = Json::object();
     rec["pos"] = SaveRecords::vec3_record(h.pos);
+    rec["fwd"] = SaveRecords::vec3_record(h.fwd);
     rec["health"] = h.health;
     rec["hunger"] = h.hunger;
     rec["well_fed"] = h.well_fed;
@@ -153,6 +154,7 @@ HeroLoad read_hero(const Json& rec) {
         for (size_t k = 0; k < pins.size(); ++k) h.hotbar_pinned[k] = JsonRead::item_or_none(pins[k]);
     }
     if (const auto pos = JsonRead::vec3(at("pos"))) h.pos = *pos;
+    if (const auto fwd = JsonRead::vec3(at("fwd"))) h.fwd = *fwd;
     return load;
 }
 
@@ -544,6 +546,9 @@ bool Save::apply_save(const engine::Json& data, engine::Node* world_node, engine
     if (hero) {
         const std::optional<glm::dvec3> pos = JsonRead::vec3(JsonRead::at(player_rec, "pos"));
         if (pos && glm::dot(*pos, *pos) > 1.0) hero->move_to(*pos);
+        // The way the hero looked when saved; move_to took one from the up.
+        const std::optional<glm::dvec3> fwd = JsonRead::vec3(JsonRead::at(player_rec, "fwd"));
+        if (pos && fwd && glm::dot(*fwd, *fwd) > 1e-6) hero->turn_to(*fwd);
         hero->refresh_belt();
     }
     return true;

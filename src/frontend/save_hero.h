@@ -22,6 +22,7 @@ struct HeroRecord {
     static constexpr int PIN_ENTRIES = 9;
 
     glm::dvec3 pos{0.0};
+    glm::dvec3 fwd{0.0};  // the facing; zero: none (older files)
     double health = 20.0;
     double hunger = 20.0;
     double well_fed = 0.0;
@@ -69,5 +70,8 @@ public:
     virtual bool make_ship(const glm::dvec3& /*at*/) { return false; }
     // Stands the hero at a point: no velocity, a facing from its up.
     virtual void move_to(const glm::dvec3& at) = 0;
+    // Turns the hero, standing where it stands, to look along a saved facing
+    // (laid into its tangent plane; one along the up leaves the facing as is).
+    virtual void turn_to(const glm::dvec3& /*fwd*/) {}
     virtual void refresh_belt() = 0;
 };

@@ -246,7 +246,10 @@ constexpr std::string_view SPRITE_FOLDER = "sprayts/";
 
 bool ItemCatalogue::is_block(ItemId item) { return item >= 0 && item < I::BLOCK_COUNT; }
 
-bool ItemCatalogue::is_known(ItemId item) { return is_block(item) || row_of(item) != nullptr; }
+// Air is a block id but never an item: nothing carries, drops or stores it.
+bool ItemCatalogue::is_known(ItemId item) {
+    return (is_block(item) && item != Vox::AIR) || row_of(item) != nullptr;
+}
 
 std::string_view ItemCatalogue::name_of(ItemId item) {
     if (is_block(item)) return Vox::name(item);

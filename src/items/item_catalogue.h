@@ -25,7 +25,8 @@ public:
     static constexpr std::string_view UNKNOWN_NAME = "Неизвестно";
 
     static bool is_block(ItemId item);
-    // True for the block ids and the ids of the catalogue: the ids with a name.
+    // True for the block ids but air, and the ids of the catalogue: the ids of
+    // what a bag, a drop or a container can hold.
     static bool is_known(ItemId item);
     static std::string_view name_of(ItemId item);
     static glm::vec3 color_of(ItemId item);

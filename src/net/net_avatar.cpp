@@ -1,7 +1,6 @@
 #include "net/net_avatar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -12,6 +11,7 @@
 #include "audio/sfx.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_player.h"
+#include "engine/core/utf8.h"
 #include "engine/files/user_paths.h"
 #include "engine/render/animation_player.h"
 #include "engine/render/font.h"
@@ -69,12 +69,6 @@ constexpr HeldRow AV_MODELS[] = {
     {ItemIds::SABER_GREEN, "models/Saber/saber.glb", 1.0},
     {ItemIds::SABER_RED, "models/Saber/saber.glb", 1.0},
 };
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 engine::Node* find_named(engine::Node* n, std::string_view name) {
     if (!n) return nullptr;
@@ -153,7 +147,7 @@ std::string NetAvatar::clip_for(const std::vector<std::string>& clips, int act, 
                 if (std::find(clips.begin(), clips.end(), want) != clips.end()) return want;
         }
         for (const std::string& c : clips) {
-            const std::string l = lower(c);
+            const std::string l = engine::Utf8::lower(c);  // clip names may be Cyrillic
             for (std::string_view w : row.words)
                 if (l.find(w) != std::string::npos) return c;
         }

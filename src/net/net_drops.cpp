@@ -84,9 +84,10 @@ void Net::_sweep_drops() {
     const double t = now();
     for (auto& [planet, drops] : world_drops)
         for (auto it = drops.begin(); it != drops.end();) {
-            // Each item's own life: an egg lies longer than a stone.
+            // Each item's own life: an egg lies longer than a stone. A drop
+            // lives its whole life and goes only once it is older.
             const double life = ItemId(it->second.item) == ItemIds::EGG ? DropItem::EGG_LIFETIME : DropItem::LIFETIME;
-            if (t - it->second.t >= life) {
+            if (t - it->second.t > life) {
                 send(0, "drop_gone", {NetValue(int64_t(planet)), NetValue(it->first)});
                 it = drops.erase(it);
             } else {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <string>
 
 #include "planet/block_cell.h"
 #include "planet/block_write.h"
@@ -49,4 +50,6 @@ public:
     virtual bool wire_on_face(const BlockCell& /*cell*/, const glm::dvec3& /*mount*/) const { return false; }
     // The local player may edit or use things here (claims, spawn guard).
     virtual bool may_touch(const glm::dvec3& /*pos*/) const { return true; }
+    // The notice for a spot may_touch refuses.
+    virtual std::string touch_refusal(const glm::dvec3& /*pos*/) const { return "Здесь чужой участок"; }
 };

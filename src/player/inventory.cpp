@@ -332,7 +332,9 @@ bool HeroInventory::_start_smelt(int index) {
     if (!prop) return false;
     const char* word = station == "stove" ? "Духовка" : station == "cutter" ? "Станок" : "Печь";
     if (int(prop->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) {
-        _host.notify(std::string(word) + " загружен(а) до отказа - дождитесь, пока освободится");
+        // The ending agrees with the station's own word: "Станок загружен", "Печь загружена".
+        const char* full = station == "cutter" ? " загружен" : " загружена";
+        _host.notify(std::string(word) + full + " до отказа - дождитесь, пока освободится");
         return false;
     }
     if (prop->bio_total() >= Items::STATION_OUT_MAX) {

@@ -12,6 +12,7 @@
 #include "frontend/save.h"
 #include "frontend/settings.h"
 #include "frontend/skins.h"
+#include "player/gendered_text.h"
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "planet/geom.h"
@@ -226,6 +227,9 @@ void Player::_start_up() {
         _input_connection = input->event.connect(alive_token(), [this](const engine::InputEvent& e) {
             if (e.type == engine::InputEvent::Type::SYSTEM) _system_event(e.system);
             else if (can_process()) _unhandled_input(e);  // a paused hero hears no keys; the HUD's menu does
+            // A click on the paused game's menu is the menu's: held on while
+            // the menu closes or the game leaves, it must not start mining.
+            else if (e.type == engine::InputEvent::Type::MOUSE_BUTTON && e.pressed) input->swallow(e);
         });
     capture_pointer(true);
 }
@@ -531,7 +535,9 @@ void Player::autosave() {
 // ---------------------------------------------------------------- inventory host
 
 void Player::notify(std::string_view text) {
-    if (hud) hud->notify(text);
+    // Every notice that reaches the player passes here: a "(а)" speaking of
+    // the hero follows the hero's gender.
+    if (hud) hud->notify(GenderedText::resolve(text, Skins::female(hero_skin)));
 }
 
 void Player::belt_changed(int selected, const std::vector<ItemId>& hotbar, const Inventory& bag) {

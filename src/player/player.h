@@ -338,6 +338,7 @@ public:
     std::string hero_display_name() override { return display_name(); }
     CraftState& crafted_set() override { return inv.craft_state(); }
     void move_to(const glm::dvec3& at) override;
+    void turn_to(const glm::dvec3& fwd) override;
     void refresh_belt() override { inv.refresh_hotbar(); }
     engine::Node* own_ship() const override;
     glm::dvec3 own_ship_position() const override;

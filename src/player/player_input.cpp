@@ -65,7 +65,8 @@ void Player::_key_action(const std::string& a) {
         if (in_ship) return;
         if (PilotSeat* seat = ship_in_reach()) sit_in_ship(*seat);
         else if (!_use_aimed_prop()) toggle_personal();
-    } else if (a == "hazmat") inv.toggle_hazmat();
+    } else if (a == "eat") _try_eat();
+    else if (a == "hazmat") inv.toggle_hazmat();
     else if (a == "pager") toggle_pager();
     else if (a == "perf") {
         if (!hud) return;

@@ -151,7 +151,7 @@ void PropPlacer::place_prop(int item) {
     } else if (here != Vox::AIR) {
         return;
     }
-    if (!_l.world.may_touch(spot)) return _l.hero.notify(TEXT_FOREIGN_LAND);
+    if (!_l.world.may_touch(spot)) return _l.hero.notify(_l.world.touch_refusal(spot));
     if (item == ItemIds::LADDER && !Vox::is_solid(_l.world.get_block(target->block)))
         return _l.hero.notify(TEXT_LADDER_WALL);
     PlacedProp* stove = nullptr;
@@ -226,7 +226,7 @@ void PropPlacer::place_prop(int item) {
         s->net->set_home(prop->position);
         _l.hero.notify(TEXT_HOME);
     }
-    _l.hero.notify(std::string(Items::name_of(item)) + TEXT_PLACED);
+    _l.hero.notify(engine::strf(TEXT_PLACED, std::string(Items::name_of(item)).c_str()));
 }
 
 void PropPlacer::_report(PlacedProp& prop) {

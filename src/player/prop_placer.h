@@ -48,7 +48,9 @@ public:
     static constexpr const char* TEXT_PAD_GROUND =
         "Космодрому нужна ровная твёрдая земля 6×6 блоков: не листва, не вода и не пустота";
     static constexpr const char* TEXT_HOME = "Здесь вы теперь и будете просыпаться";
-    static constexpr const char* TEXT_PLACED = " поставлен(а)";
+    // The hero is the subject, so its ending follows the hero's gender (the
+    // item names have no gender of their own to agree with).
+    static constexpr const char* TEXT_PLACED = "Поставил(а): %s";
     static constexpr const char* TEXT_LAMP = "Лампа поставлена";
     static constexpr const char* TEXT_AIM_GROUND = "Прицелься в землю, куда ставить";
     static constexpr const char* TEXT_CRAMPED = "Здесь тесно: нужна ровная площадка";

@@ -110,6 +110,7 @@ bool WorldHand::wire_on_face(const BlockCell& cell, const glm::dvec3& mount) con
 }
 
 bool WorldHand::may_touch(const glm::dvec3& pos) const { return _world.may_touch(pos); }
+std::string WorldHand::touch_refusal(const glm::dvec3& pos) const { return _world.touch_refusal(pos); }
 
 int WorldHand::fell_tree(const BlockCell& c) {
     TreesPart* trees = _world.part<TreesPart>();

@@ -33,6 +33,7 @@ public:
     bool body_in_cell(const glm::dvec3& centre) const override;
     bool wire_on_face(const BlockCell& cell, const glm::dvec3& mount) const override;
     bool may_touch(const glm::dvec3& pos) const override;
+    std::string touch_refusal(const glm::dvec3& pos) const override;
     // A pickup 0.4 to 1.2 m from the point in a random direction around it.
     void drop_at(const glm::dvec3& at, int item, int count) override;
     int fell_tree(const BlockCell& cell) override;

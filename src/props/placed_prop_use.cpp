@@ -274,7 +274,7 @@ void PlacedProp::use(PropUser* by) {
 bool PlacedProp::hit(PropUser* by) {
     World* w = _world();
     if (w && !w->may_touch(position)) {
-        _notify(by, TEXT_FOREIGN_LAND);
+        _notify(by, w->touch_refusal(position));
         return false;
     }
     if (!mine()) {

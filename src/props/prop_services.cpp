@@ -31,5 +31,5 @@ void PropServices::remember_job(int planet, int64_t id, const std::string& key, 
         if (it->second.empty()) job_cache.erase(it);
         return;
     }
-    job_cache[at][key] = value;
+    job_cache[at].set(key, value);
 }

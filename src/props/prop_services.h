@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/node_ref.h"
+#include "props/job_keys.h"
 
 class PlacedProp;
 class PropMachine;
@@ -32,8 +33,8 @@ public:
     // the item the dismantling gave, so that a refused dismantle (the prop
     // row comes back) takes it again instead of doubling it.
     std::map<int64_t, int> dismantled;
-    // Parked station jobs by (planet, id): key → job code.
-    std::map<std::pair<int, int64_t>, std::map<std::string, int64_t>> job_cache;
+    // Parked station jobs by (planet, id): key → job code, in stored order.
+    std::map<std::pair<int, int64_t>, JobKeys> job_cache;
 
     // The sky: the sun's height over a local up, and setting the time of day
     // (applied at once). Empty: no sky, and a bed does nothing.

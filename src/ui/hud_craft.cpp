@@ -74,6 +74,25 @@ void set_fill(engine::Panel* cell, glm::vec4 colour) {
     cell->set_style(st);
 }
 
+// Why the hero cannot make a recipe here and now, in words a player acts on:
+// what to make first, which station to stand at, or what is short and by how
+// much. Empty when nothing stands in the way.
+std::string shortfall_text(const Inventory& inv, int index, const Stations& stations, const CraftState& progress) {
+    const Recipe* r = Items::recipe(index);
+    if (!r || Items::can_craft(inv, index, stations, progress)) return {};
+    if (!Items::recipe_unlocked(index, progress))
+        return "Ещё не открыто: сначала сделайте — " + joined(Items::recipe_missing(index, progress));
+    if (!stations.has(r->station)) return "Нужна станция рядом: " + std::string(Items::station_name(index));
+    std::vector<std::string> short_of;
+    for (const ItemCount& in : r->inputs()) {
+        const int lack = in.count - Items::count_in(inv, in.item);
+        if (lack > 0) short_of.push_back(engine::strf("%s x%d", std::string(Items::name_of(in.item)).c_str(), lack));
+    }
+    // The inputs are all there: what is short is the fuel burnt beside them.
+    if (short_of.empty()) short_of.push_back(engine::strf("дрова x%d", r->fuel));
+    return "Не хватает: " + joined(short_of);
+}
+
 std::string_view title_of(std::string_view station) {
     if (station == "furnace") return "Печь — плавка";
     if (station == "stove") return "Плита — духовка (супы варятся в кастрюле)";
@@ -239,7 +258,12 @@ void HUD::_craft_selected() { _on_craft(_selected_recipe); }
 void HUD::_on_craft(int index) {
     HudPlayer* h = _hero();
     if (!h || !Items::recipe(index)) return;
-    h->try_craft(index);  // refusals arrive as the hero's notices; the belt refresh redraws
+    // Read before the attempt, which may take the inputs.
+    const std::string why = h->carried() ? shortfall_text(*h->carried(), index, h->stations_near(), _progress())
+                                         : std::string();
+    // The hero's own refusals (a full queue, a full output box) come as its
+    // notices; one that fails for want of materials says nothing itself.
+    if (!h->try_craft(index) && !why.empty()) notify(why);
 }
 
 // ---------------------------------------------------------------- redraw

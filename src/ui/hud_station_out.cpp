@@ -119,7 +119,9 @@ void HUD::_take_station_out() {
     HudPlayer* h = _hero();
     HudContainer* st = _station_shown();
     if (!h || !st) return;
-    h->take_station_output(st);
+    // An empty box is plain to see: the press takes nothing and says nothing
+    // (the hero's own "nothing to take" notice is for the recycler's pod).
+    if (st->bio_total() > 0) h->take_station_output(st);
     refresh_station_out();
     if (h->carried()) refresh_crafting(h->stations_near(), *h->carried());
 }

@@ -9,6 +9,10 @@
 
 class BlockNet {
 public:
+    // The side of the spawn guard: a square around the landing point of the
+    // spawn, in the tangent plane, where nobody builds or breaks.
+    static constexpr double SPAWN_GUARD_SIDE = 110.0;
+
     virtual ~BlockNet() = default;
     virtual bool net_online() const = 0;  // an online game runs (client or server)
     virtual bool net_client() const = 0;  // this program is an online client

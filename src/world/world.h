@@ -225,6 +225,8 @@ public:
     bool apply_net_block(int planet, int face, int i, int j, int y, int blk);
     void cave_note(int face, int i, int j, int y);
     bool may_touch(const glm::dvec3& pos) const;
+    // The notice for a spot may_touch refuses (spawn guard or a foreign claim).
+    const char* touch_refusal(const glm::dvec3& pos) const;
     int64_t claim_owner_at(const glm::dvec3& pos, int64_t only = 0) const;
     static bool _in_square(const glm::dvec3& pos, const glm::dvec3& at, const glm::dvec3& east_hint, double half);
     void _mark_dirty(const ChunkKey& key);

@@ -27,6 +27,7 @@ bool World::apply_net_block(int planet, int face, int i, int j, int y, int blk) 
 }
 void World::cave_note(int face, int i, int j, int y) { _blocks->cave_note(face, i, j, y); }
 bool World::may_touch(const glm::dvec3& pos) const { return _blocks->may_touch(pos); }
+const char* World::touch_refusal(const glm::dvec3& pos) const { return _blocks->touch_refusal(pos); }
 int64_t World::claim_owner_at(const glm::dvec3& pos, int64_t only) const { return _blocks->claim_owner_at(pos, only); }
 bool World::_in_square(const glm::dvec3& pos, const glm::dvec3& at, const glm::dvec3& east_hint, double half) {
     return LandClaims::in_square(pos, at, east_hint, half);

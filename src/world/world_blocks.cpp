@@ -87,8 +87,8 @@ BlockWrite WorldBlocks::player_write_block(int face, int i, int j, int y, int bl
         return BlockWrite::REFUSED;
     }
     if (net().net_client()) {
-        if (!may_touch(Geom::block_center(face, i, j, y))) {
-            _notify(TEXT_CLAIM);
+        if (const glm::dvec3 at = Geom::block_center(face, i, j, y); !may_touch(at)) {
+            _notify(touch_refusal(at));
             return BlockWrite::REFUSED;
         }
         // The cell changes when the server's broadcast comes back; what the
@@ -141,6 +141,10 @@ bool WorldBlocks::apply_net_block(int planet, int face, int i, int j, int y, int
 }
 
 void WorldBlocks::cave_note(int face, int i, int j, int y) { _world.notify_block_dug(face, i, j, y); }
+
+const char* WorldBlocks::touch_refusal(const glm::dvec3& pos) const {
+    return net().net_online() && net().net_spawn_guarded(pos) ? TEXT_SPAWN_GUARD : TEXT_CLAIM;
+}
 
 bool WorldBlocks::may_touch(const glm::dvec3& pos) const {
     if (!net().net_online()) return true;

@@ -36,6 +36,10 @@ public:
     static constexpr const char* TEXT_TUT_BREAK = "Это часть полигона - её не сломать";
     static constexpr const char* TEXT_TUT_BUILD = "Здесь строить нельзя";
     static constexpr const char* TEXT_CLAIM = "Здесь чужой участок";
+    // Said with the reach, so a player knows how far to walk off to build.
+    static constexpr const char* TEXT_SPAWN_GUARD =
+        "Точка высадки: здесь нельзя ни строить, ни ломать - это квадрат 110 × 110 м вокруг места высадки";
+    static_assert(BlockNet::SPAWN_GUARD_SIDE == 110.0, "the text names the guard's side");
 
     explicit WorldBlocks(World& world);
     ~WorldBlocks() override;
@@ -70,6 +74,8 @@ public:
     bool apply_net_block(int planet, int face, int i, int j, int y, int blk);
     void cave_note(int face, int i, int j, int y);
     bool may_touch(const glm::dvec3& pos) const;
+    // Why may_touch refuses pos: the spawn guard's text or the claim's.
+    const char* touch_refusal(const glm::dvec3& pos) const;
     int64_t claim_owner_at(const glm::dvec3& pos, int64_t only = 0) const;
 
     // Chunks whose grass and water plants must be rebuilt.

@@ -14,8 +14,10 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/scroll_container.h"
 #include "frontend/menu.h"
+#include "frontend/online_columns.h"
 #include "frontend/settings.h"
 #include "frontend/skin_picker.h"
+#include "frontend/skins.h"
 #include "save_fixture.h"
 
 namespace {
@@ -193,10 +195,17 @@ TEST(Menu, tutorial_offer_is_made_once_and_declining_is_kept) {
     MenuRig rig;
     rig.open();
     ASSERT_NE(rig.menu->tutorial_offer(), nullptr);
+    rig.settings.set_v("skin", 3);
     MenuRig::button(rig.menu->tutorial_offer(), "No")->press();
     rig.tree.frame(1.0 / 60.0);
     EXPECT_EQ(rig.menu->tutorial_offer(), nullptr);
     EXPECT_TRUE(rig.settings.get_bool("tutorial_offered", false));
+    // "Play right away" starts a new world with the chosen hero.
+    EXPECT_EQ(rig.games, 1);
+    EXPECT_EQ(rig.tutorials, 0);
+    EXPECT_FALSE(rig.settings.get_bool("load_on_start", true));
+    EXPECT_EQ(rig.folder.save.current_hero, 3);
+    EXPECT_FALSE(rig.settings.get_text("save_slot", "").empty());
     Settings reread(rig.settings.file(), false);
     EXPECT_TRUE(reread.get_bool("tutorial_offered", false));
 
@@ -281,4 +290,65 @@ TEST(Menu, the_online_layer_fills_its_screens_and_may_open_on_them_without_the_o
     rig.on(MenuScreen::ONLINE, "Back")->press();
     rig.on(MenuScreen::MAIN, "Online")->press();
     EXPECT_EQ(entered, 1);
+}
+
+TEST(Menu, the_hero_chosen_on_the_online_screen_is_kept_and_not_asked_again) {
+    MenuRig rig;
+    rig.settings.set_v("tutorial_offered", true);
+    rig.settings.set_v("skin", int64_t(-1));
+    OnlineColumns* cols = nullptr;
+    rig.online.build = [&](Menu& m, engine::BoxContainer& online, engine::BoxContainer& recovery) {
+        cols = m.make_child<OnlineColumns>(rig.settings, nullptr);
+        cols->build(m, online, recovery);
+    };
+    rig.online.entered = [&](Menu&) { cols->show_online(); };
+    rig.open();
+    rig.on(MenuScreen::MAIN, "Online")->press();
+    rig.tree.frame(1.0 / 60.0);
+    // No hero yet: the picker opens at once, in the mode that stores the choice.
+    SkinPicker* picker = rig.menu->picker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->single);
+    picker->step(1);
+    picker->set_female(true);
+    picker->done();
+    rig.tree.frame(1.0 / 60.0);
+    EXPECT_EQ(rig.settings.get_int("skin", -1), 3);
+    EXPECT_EQ(rig.on(MenuScreen::ONLINE, "Hero")->text(), "Герой: " + std::string(Skins::title(3)) + " ♀");
+    EXPECT_EQ(rig.menu->new_world_hero(), 0) << "the new world's own choice is not touched";
+    // Back and in again: the choice stands and the picker stays shut.
+    rig.on(MenuScreen::ONLINE, "Back")->press();
+    rig.on(MenuScreen::MAIN, "Online")->press();
+    rig.tree.frame(1.0 / 60.0);
+    EXPECT_EQ(rig.menu->picker(), nullptr);
+    // The button opens it on the stored hero.
+    rig.on(MenuScreen::ONLINE, "Hero")->press();
+    rig.tree.frame(1.0 / 60.0);
+    ASSERT_NE(rig.menu->picker(), nullptr);
+    EXPECT_EQ(rig.menu->picker()->code(), 3);
+}
+
+TEST(Menu, the_hero_name_field_follows_the_hero_unless_a_name_was_typed) {
+    // The last world's hero went by its title: the field starts with it.
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {{"Инженер", "Пилот"}, {"", "Пилот"}, {"Марина", "Марина"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        MenuRig rig;
+        rig.settings.set_v("tutorial_offered", true);
+        rig.settings.set_v("skin", int64_t(0));
+        rig.settings.set_v("hero_name", std::string(c.before));
+        rig.open();
+        rig.on(MenuScreen::MAIN, "New")->press();
+        EXPECT_EQ(rig.menu->hero_name_field()->text(), c.before);
+        rig.on(MenuScreen::NEW_WORLD, "HeroButton")->press();
+        rig.tree.frame(1.0 / 60.0);
+        rig.menu->picker()->step(2);
+        rig.menu->picker()->set_female(true);
+        rig.menu->picker()->done();
+        rig.tree.frame(1.0 / 60.0);
+        EXPECT_EQ(rig.menu->hero_name_field()->text(), c.after);
+    }
 }

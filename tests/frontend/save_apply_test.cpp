@@ -103,9 +103,14 @@ TEST(SaveApply, world_round_trip_covers_every_record) {
     SaveFolder f;
     f.save.new_slot("Круг");
     Json written;
+    glm::dvec3 look(0.0);
     {
         SaveScene a;
         fill_world(a);
+        // The hero looks a quarter turn away from the facing a load would pick.
+        const glm::dvec3 up = glm::normalize(a.player->position_d());
+        a.player->turn_to(glm::cross(up, a.player->_fwd));
+        look = a.player->_fwd;
         ASSERT_TRUE(f.save.save_game(a.world, a.player, a.system, nullptr));
         written = f.save.read_save();
         EXPECT_EQ(written["corpses"].size(), 1u);
@@ -120,6 +125,7 @@ TEST(SaveApply, world_round_trip_covers_every_record) {
     ASSERT_TRUE(f.save.apply_save(written, b.world, b.player, b.system));
     EXPECT_EQ(f.save.current_hero, 5);
     EXPECT_EQ(b.player->hero_name, "Маша");
+    EXPECT_LT(glm::length(b.player->_fwd - look), 1e-4) << "the hero looks where it looked";
     EXPECT_EQ(b.player->inv.equip_light, Items::FLASHLIGHT);
     EXPECT_TRUE(b.player->inv.torch_on);
     EXPECT_EQ(b.sky()->day, 77);
@@ -139,8 +145,12 @@ TEST(SaveApply, world_round_trip_covers_every_record) {
     Json w1 = without_time(written), w2 = without_time(again);
     const glm::dvec3 p1 = *JsonRead::vec3(w1["player"]["pos"]), p2 = *JsonRead::vec3(w2["player"]["pos"]);
     EXPECT_LT(glm::length(p1 - p2), 1e-3);
-    w1["player"].erase("pos");
-    w2["player"].erase("pos");
+    const glm::dvec3 f1 = *JsonRead::vec3(w1["player"]["fwd"]), f2 = *JsonRead::vec3(w2["player"]["fwd"]);
+    EXPECT_LT(glm::length(f1 - f2), 1e-4);
+    for (const char* key : {"pos", "fwd"}) {
+        w1["player"].erase(key);
+        w2["player"].erase(key);
+    }
     EXPECT_EQ(w1, w2);
 }
 

@@ -48,7 +48,8 @@ TEST(ItemCatalogue, names_exactly_the_ids_it_defines) {
     int named = 0;
     for (ItemId id = -5; id < 300; ++id) {
         const bool has_name = Items::name_of(id) != Items::UNKNOWN_NAME;
-        EXPECT_EQ(has_name, Items::is_known(id)) << id;
+        // Air has a block name but is never an item.
+        EXPECT_EQ(has_name && id != Vox::AIR, Items::is_known(id)) << id;
         if (id >= 100 && has_name) ++named;
         const bool gap = std::find(gaps.begin(), gaps.end(), id) != gaps.end();
         if (id >= 100 && id < 276) {

@@ -154,6 +154,28 @@ TEST(JobStation, restore_takes_only_this_accounts_valid_unique_codes) {
     EXPECT_EQ(f->smelt_jobs.size(), 1u);
 }
 
+TEST(JobStation, parked_jobs_come_back_in_the_order_they_were_stored) {
+    MachineScene s;
+    s.go_online();
+    PlacedProp* f = s.make_at(Vox::FURNACE);
+    f->net_id = 43;
+    // In text order sj7_100 would come first and sj7_3 last.
+    const struct {
+        const char* key;
+        ItemId out;
+        int jid;
+    } parked[] = {{"sj7_20", Items::IRON_INGOT, 20}, {"sj7_3", Items::GOLD_INGOT, 3}, {"sj7_100", Items::IRON_INGOT, 100}};
+    for (const auto& p : parked) s.services.remember_job(0, 43, p.key, JobCode::encode(p.out, 1, 30.0));
+    s.services.remember_job(0, 43, "sj7_20", JobCode::encode(Items::IRON_INGOT, 2, 30.0));  // stored again: keeps its place
+    s.run(0.1);
+    ASSERT_EQ(f->smelt_jobs.size(), std::size(parked));
+    for (size_t k = 0; k < std::size(parked); ++k) {
+        EXPECT_EQ(f->smelt_jobs[k].jid, parked[k].jid) << k;
+        EXPECT_EQ(f->smelt_jobs[k].out, parked[k].out) << k;
+    }
+    EXPECT_EQ(f->smelt_jobs[0].count, 2);
+}
+
 TEST(JobStation, an_observer_follows_the_burn_countdown_and_ends_it) {
     MachineScene s;
     s.go_online();

@@ -143,6 +143,27 @@ TEST_F(KitRig, puts_drops_graves_and_props_out_of_an_empty_bag_are_refused_and_g
     EXPECT_EQ(kept(a, cutter), 0);
 }
 
+TEST_F(KitRig, air_is_never_an_item_in_a_kit_a_drop_or_a_chest) {
+    EXPECT_TRUE(KitRules::clean(Json{{"inv", {{"0", 5}, {std::to_string(ItemIds::APPLE), 2}}}})["inv"] ==
+                Json::parse(R"({")" + std::to_string(ItemIds::APPLE) + R"(": 2})"));
+    holds(a, {{ItemIds::CHEST, 1}});
+    const int64_t chest = place(a, ItemIds::CHEST, centre());
+    ASSERT_EQ(srv->world.props[0].count(chest), 1u);
+    // Even a stored kit that holds air from before gives none of it out.
+    record(a)["kit"]["inv"]["0"] = 5;
+    drop(a, next_id(a), 0, 3);
+    EXPECT_TRUE(srv->world_drops[0].empty());
+    EXPECT_EQ(b.inbox.count("put_drop"), 0);
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(0), NetValue(3)});
+    EXPECT_TRUE(srv->world.bio[0][chest].empty());
+    NetDict inv;
+    inv.set(NetValue("0"), NetValue(int64_t(7)));
+    NetDict kit;
+    kit.set(NetValue("inv"), NetValue(inv));
+    ask(b, "ask_kit", {NetValue(kit)});
+    EXPECT_EQ(kept(b, 0), 0);
+}
+
 TEST_F(KitRig, what_goes_in_comes_out_of_the_bag_and_a_take_gives_only_what_was_there) {
     const int64_t cutter = ItemIds::PLASMA_CUTTER;  // each worth more than the free allowance
     holds(a, {{ItemIds::CHEST, 1}, {cutter, 5}});

@@ -96,6 +96,20 @@ TEST(NetAvatar, clips_are_chosen_by_base_then_by_words) {
     EXPECT_EQ(NetAvatar::clip_for({}, PlayerState::IDLE, 0), "");
 }
 
+TEST(NetAvatar, cyrillic_clip_names_match_their_words_in_any_case) {
+    // A model exported with Russian clip names: capitals must still find the
+    // act's lower-case words.
+    const std::vector<std::string> clips = {"Покой", "ХОДЬБА", "Бег_быстрый", "Прыжок", "УДАР_киркой", "Еда"};
+    const struct {
+        int act;
+        const char* clip;
+    } cases[] = {
+        {PlayerState::IDLE, "Покой"},      {PlayerState::WALK, "ХОДЬБА"},     {PlayerState::RUN, "Бег_быстрый"},
+        {PlayerState::JUMP, "Прыжок"},     {PlayerState::MINE, "УДАР_киркой"}, {PlayerState::EAT, "Еда"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NetAvatar::clip_for(clips, c.act, 0), c.clip) << c.act;
+}
+
 TEST(NetAvatar, the_colonist_model_stands_on_its_feet_and_plays_the_acts) {
     Figure f;
     if (!f.fig->model()) GTEST_SKIP() << "the colonist model is not in the resource folder";

@@ -329,16 +329,20 @@ TEST_F(SharedWorld, drops_go_to_the_first_taker_and_are_swept_after_their_life) 
     EXPECT_EQ(b.inbox.count("drop_taken"), 0);
     EXPECT_GE(b.inbox.count("drop_gone"), 1);
 
-    // Lifetimes: 899 s survive a sweep, 900 s do not; an egg lies longer.
+    // Lifetimes: 899 s and exactly 900 s survive a sweep, anything older does
+    // not; an egg lies longer.
     srv->world_drops.clear();
     const double t = srv->now();
-    srv->world_drops[0][1] = {ItemIds::APPLE, 1, c, t - 899.0};
-    srv->world_drops[0][2] = {ItemIds::APPLE, 1, c, t - 900.0};
-    srv->world_drops[0][3] = {ItemIds::EGG, 1, c, t - 3000.0};
+    const struct {
+        int64_t id;
+        ItemId item;
+        double age;
+        bool kept;
+    } ages[] = {{1, ItemIds::APPLE, 899.0, true}, {2, ItemIds::APPLE, 900.0, true}, {3, ItemIds::APPLE, 900.5, false},
+                {4, ItemIds::EGG, 3000.0, true}};
+    for (const auto& d : ages) srv->world_drops[0][d.id] = {d.item, 1, c, t - d.age};
     srv->_sweep_drops();
-    EXPECT_EQ(srv->world_drops[0].count(1), 1u);
-    EXPECT_EQ(srv->world_drops[0].count(2), 0u);
-    EXPECT_EQ(srv->world_drops[0].count(3), 1u);
+    for (const auto& d : ages) EXPECT_EQ(srv->world_drops[0].count(d.id), d.kept ? 1u : 0u) << d.age;
     // Reports far from the sender, or of nothing, are not kept.
     for (const auto& [item, n, at] : std::vector<std::tuple<int, int, glm::dvec3>>{
              {ItemIds::APPLE, 0, c}, {ItemIds::APPLE, 2, c + east_at(c) * 200.0}, {9999, 1, c}})

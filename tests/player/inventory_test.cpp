@@ -214,7 +214,7 @@ TEST(InventoryCrafting, station_jobs_refuse_a_full_queue_and_a_full_output) {
     for (int k = 0; k < PlacedProp::SMELT_QUEUE_MAX; ++k) ASSERT_TRUE(f.inv.try_craft(ingot_row)) << k;
     EXPECT_EQ(f.host.last().rfind("В печи: ", 0), 0u);
     EXPECT_FALSE(f.inv.try_craft(ingot_row));
-    EXPECT_EQ(f.host.last(), "Печь загружен(а) до отказа - дождитесь, пока освободится");
+    EXPECT_EQ(f.host.last(), "Печь загружена до отказа - дождитесь, пока освободится");
 
     furnace.smelt_jobs.clear();
     furnace.bio[Items::IRON_INGOT] = Items::STATION_OUT_MAX;

@@ -105,8 +105,9 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     hud.refresh_station_out();
     ASSERT_FALSE(hud._out_btn->disabled);
     furnace->bio.clear();
+    const std::string before = hud._notice->text();
     hud._take_station_out();
-    EXPECT_EQ(hud._notice->text(), "Забирать пока нечего");
+    EXPECT_EQ(hud._notice->text(), before) << "an empty output box says nothing";
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
     hud.toggle_crafting(false, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
 

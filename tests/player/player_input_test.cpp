@@ -67,6 +67,28 @@ TEST(PlayerKeys, single_key_actions) {
     EXPECT_NE(hud.personal_open, open);
 }
 
+TEST(PlayerKeys, the_eat_key_eats_the_best_food_carried_and_says_when_there_is_none) {
+    InputScene s;
+    Player& h = *s.player;
+    h.inv.inventory.clear();
+    h.inv.give(Items::FISH_SOUP, 1);  // eaten from the belt only
+    s.tap(Key::H);
+    s.frame();
+    EXPECT_EQ(s.hud->notice(), "Нечего есть");
+    EXPECT_FALSE(h.eating_now());
+    // The apple goes before the raw chicken; the meal is chewed, then gone.
+    h.inv.give(Items::RAW_CHICKEN, 1);
+    h.inv.give(Items::APPLE, 1);
+    s.tap(Key::H);
+    s.frame();
+    EXPECT_TRUE(h.eating_now());
+    s.frames(int(3.0 / engine::SceneTree::PHYSICS_DT));
+    EXPECT_FALSE(h.eating_now());
+    EXPECT_EQ(Contents::count(h.inv.inventory, Items::APPLE), 0);
+    EXPECT_EQ(Contents::count(h.inv.inventory, Items::RAW_CHICKEN), 1);
+    EXPECT_EQ(Contents::count(h.inv.inventory, Items::FISH_SOUP), 1);
+}
+
 TEST(PlayerKeys, esc_closes_panels_in_order_then_opens_the_pause_menu) {
     InputScene s;
     HUD& hud = *s.hud;
@@ -224,6 +246,13 @@ TEST(PlayerKeys, offline_the_paused_hero_hears_no_keys_and_esc_closes_the_menu_t
     ASSERT_TRUE(s.tree.is_paused());
     s.tap(Key::E);  // the paused hero opens no panel
     EXPECT_FALSE(s.hud->personal_open);
+    // The press on "Сохранить и выйти в меню" is the menu's: held, it is no dig
+    // for the hero of the world being left.
+    const engine::Rect2 r = s.hud->_pause_exit_btn->global_rect();
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, true, glm::dvec2(r.position + r.size * 0.5f)));
+    EXPECT_FALSE(s.input.is_action_pressed("mine"));
+    s.input.push(InputEvent::button_event(MouseButton::LEFT, false, glm::dvec2(0.0)));  // let go off the button
+    s.frame();
     s.tap(Key::ESCAPE);
     s.frame();
     EXPECT_FALSE(s.hud->pause_open);

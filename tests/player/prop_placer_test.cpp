@@ -123,7 +123,7 @@ TEST(PropPlacing, a_chest_stands_on_the_floor_facing_the_hero_and_is_told) {
     // Its z axis points back at the hero.
     EXPECT_GT(glm::dot(p->basis[2], -s.hero.aim), 0.99);
     EXPECT_EQ(s.hero.count_of(ItemIds::CHEST), 0);
-    EXPECT_EQ(s.last(), std::string(Items::name_of(ItemIds::CHEST)) + " поставлен(а)");
+    EXPECT_EQ(s.last(), "Поставил(а): " + std::string(Items::name_of(ItemIds::CHEST)));
 }
 
 TEST(PropPlacing, a_door_stands_on_the_far_side_of_its_cell_and_holds_the_cell_above) {

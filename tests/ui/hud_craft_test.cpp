@@ -4,9 +4,11 @@
 #include <set>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/texture_rect.h"
 #include "items/items.h"
 #include "planet/vox.h"
@@ -178,4 +180,44 @@ TEST(HudCraft, the_bag_grid_shows_stacks_in_the_heros_order_and_closing_hides_th
     EXPECT_FALSE(has_icon(s.hud->_inv_cells[3]));
     s.hud->toggle_crafting(false, {}, {}, "table");
     EXPECT_FALSE(s.hud->_craft_panel->visible);
+}
+
+TEST(HudCraft, create_without_what_the_recipe_needs_says_what_is_short) {
+    HudScene s;
+    s.hero->stations.table = true;
+    const int planks = recipe_of(Vox::PLANKS, Station::HAND);
+    ASSERT_GE(planks, 0);
+    const Recipe& r = Items::recipes()[size_t(planks)];
+    ASSERT_FALSE(r.inputs().empty());
+    const ItemCount need = r.inputs()[0];
+    s.hero->inventory.clear();
+    open_at(s, "table");
+    s.hud->_select_recipe(planks);
+    s.hud->_craft_btn->press();
+    EXPECT_EQ(s.hero->crafts, std::vector<int>{planks}) << "the hero is still asked";
+    EXPECT_EQ(s.hud->notice(), engine::strf("Не хватает: %s x%d", std::string(Items::name_of(need.item)).c_str(),
+                                            need.count));
+}
+
+TEST(HudCraft, the_wheel_scrolls_the_recipe_list_and_a_tooltip_goes_with_the_panel) {
+    HudScene s;
+    s.hero->stations.table = true;
+    open_at(s, "table");
+    s.frame();
+    auto* list = s.hud->_craft_panel->get_node_as<engine::ScrollContainer>("Left/Recipes");
+    ASSERT_NE(list, nullptr);
+    const glm::vec2 over = s.hud->_craft_rows[0].btn->global_rect().position + glm::vec2(10.0f);
+    s.hud->gui_event(engine::InputEvent::button_event(engine::MouseButton::WHEEL_DOWN, true, glm::dvec2(over)));
+    EXPECT_GT(list->scroll(), 0.0f) << "a wheel turn over a recipe scrolls the list under it";
+
+    // Resting on a recipe shows its tooltip; closing the panel takes it away.
+    const glm::vec2 on = s.hud->_craft_rows[1].btn->global_rect().position + glm::vec2(10.0f);
+    s.hud->gui_event(engine::InputEvent::motion_event({0, 0}, glm::dvec2(on)));
+    s.run(1.5);
+    auto* tip = dynamic_cast<engine::CanvasItem*>(s.hud->find_child("Tooltip"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->visible);
+    s.hud->toggle_crafting(false, s.hero->stations, s.hero->inventory, "table");
+    s.frame();
+    EXPECT_FALSE(tip->visible);
 }

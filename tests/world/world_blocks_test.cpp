@@ -150,6 +150,16 @@ TEST(WorldBlocks, claims_refuse_edits_near_a_neighbours_safe_online) {
     // The spawn guard refuses everywhere; offline everything may be touched.
     net.guard = true;
     EXPECT_FALSE(b.w.may_touch(at + east * 200.0));
+    // Its refusal is its own and says how far it reaches, not "a foreign claim".
+    {
+        const BlockCell cell = Geom::block_at(at + east * 200.0);
+        net.sent.clear();
+        EXPECT_FALSE(b.w.player_set_block(cell.face, cell.i, cell.j, cell.y, Vox::AIR));
+        EXPECT_TRUE(net.sent.empty());
+        EXPECT_EQ(b.hud->notice(), WorldBlocks::TEXT_SPAWN_GUARD);
+        EXPECT_NE(b.hud->notice().find("110 × 110 м"), std::string::npos);
+        EXPECT_EQ(std::string(b.w.touch_refusal(at)), WorldBlocks::TEXT_SPAWN_GUARD);
+    }
     net.online = false;
     net.client = false;
     EXPECT_TRUE(b.w.may_touch(at));

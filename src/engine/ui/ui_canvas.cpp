@@ -170,7 +170,12 @@ bool UiCanvas::gui_event(const InputEvent& e) {
 void UiCanvas::_process(double delta) {
     update_layout();
     Control* h = live(_hovered);
-    if (!h || h->tooltip.empty() || !h->is_visible_in_tree()) return;
+    if (!h || h->tooltip.empty() || !h->is_visible_in_tree()) {
+        // The control it belongs to closed with its panel (or went away)
+        // while the pointer stood still: a tooltip outlives nothing it names.
+        if (_tooltip) _tooltip->visible = false;
+        return;
+    }
     const double before = _hover_time;
     _hover_time += delta;
     if (before >= TOOLTIP_DELAY || _hover_time < TOOLTIP_DELAY) return;

@@ -57,7 +57,9 @@ std::optional<InputEvent> SdlInput::translate(const SDL_Event& e, glm::ivec2 win
         case SDL_MOUSEWHEEL: {
             if (e.wheel.y == 0) return std::nullopt;
             // A wheel notch is a press; Input::push of the release follows in install().
-            return InputEvent::button_event(e.wheel.y > 0 ? MouseButton::WHEEL_UP : MouseButton::WHEEL_DOWN, true);
+            // It carries the pointer's place: the interface scrolls the list under it.
+            return InputEvent::button_event(e.wheel.y > 0 ? MouseButton::WHEEL_UP : MouseButton::WHEEL_DOWN, true,
+                                            {e.wheel.mouseX, e.wheel.mouseY});
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:

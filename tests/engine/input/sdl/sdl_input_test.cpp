@@ -42,9 +42,12 @@ TEST(SdlInput, keys_buttons_wheel_and_fingers) {
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = -2;
+    wheel.wheel.mouseX = 300;
+    wheel.wheel.mouseY = 420;
     ev = SdlInput::translate(wheel, window);
     ASSERT_TRUE(ev);
     EXPECT_EQ(ev->button, MouseButton::WHEEL_DOWN);
+    EXPECT_EQ(ev->position, glm::dvec2(300, 420)) << "the scroll area under the pointer takes the wheel";
 
     SDL_Event touch_mouse{};
     touch_mouse.type = SDL_MOUSEBUTTONDOWN;
