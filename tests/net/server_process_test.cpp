@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -191,6 +192,44 @@ TEST(ServerProcess, forged_connects_at_ten_a_second_do_not_lock_players_out) {
         return player.in;
     })) << server.log();
     EXPECT_TRUE(server.wait_for("[net] вошёл Аня", 2.0));
+    EXPECT_EQ(server.stop(), 0) << server.log();
+}
+
+// Requests spread over a thousand loopback addresses at sixty a second: no
+// address reaches its own limit, yet together they would hold every slot. They
+// keep to the handshakes' own share, and players joining in the middle of the
+// flood all get in about as fast as without it.
+TEST(ServerProcess, forged_connects_from_a_thousand_addresses_leave_the_players_their_slots) {
+    TestDir dir;
+    ServerProcess server;
+    ASSERT_TRUE(server.start(dir.path, {"--server", world_arg(dir.path)})) << server.log();
+    ForgedConnects forged(server.port);
+    auto next = Clock::now();
+    uint32_t source = 0;
+    auto flood = [&] {
+        if (Clock::now() < next) return;
+        next += std::chrono::microseconds(1000000 / 60);
+        // 127.7.0.1 .. 127.7.3.232, over and over
+        forged.send_one((127u << 24) | (7u << 16) | (1u + source++ % 1000u));
+    };
+    // Three seconds: more requests than the server has slots of any kind.
+    keep_at(3.0, [&] {
+        flood();
+        return false;
+    });
+    EXPECT_GE(forged.sent(), 150);
+    std::vector<std::unique_ptr<JoiningClient>> players;
+    for (int i = 0; i < 7; ++i)
+        players.push_back(std::make_unique<JoiningClient>(dir.path / ("p" + std::to_string(i)), server.port,
+                                                          "Игрок" + std::to_string(i)));
+    auto all_in = [&] {
+        return std::all_of(players.begin(), players.end(), [](const auto& p) { return p->in; });
+    };
+    EXPECT_TRUE(keep_at(4.0, [&] {
+        flood();
+        for (auto& p : players) p->frame();
+        return all_in();
+    })) << server.log();
     EXPECT_EQ(server.stop(), 0) << server.log();
 }
 
