@@ -43,7 +43,8 @@ public:
     }
 
     // Forks the server; `in_child` runs in the child before it boots.
-    bool start(const fs::path& dir, std::vector<std::string> args, const std::function<void()>& in_child = {}) {
+    bool start(const fs::path& dir, std::vector<std::string> args, const std::function<void()>& in_child = {},
+               int max_players = Net::MAX_PLAYERS) {
         int log_pipe[2], port_pipe[2];
         if (::pipe2(log_pipe, O_CLOEXEC) != 0 || ::pipe2(port_pipe, O_CLOEXEC) != 0) return false;
         // Nothing of this process's buffered output may reach the child.
@@ -58,9 +59,10 @@ public:
             Net::Config config;
             config.args = std::move(args);
             config.user_dir = dir;
+            config.max_players = max_players;
             const int port_fd = port_pipe[1];
-            config.listen = [port_fd](int) -> std::unique_ptr<engine::NetTransport> {
-                auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
+            config.listen = [port_fd, max_players](int) -> std::unique_ptr<engine::NetTransport> {
+                auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, max_players);
                 if (t) ::dprintf(port_fd, "%d\n", t->bound_port());
                 return t;
             };
@@ -230,6 +232,63 @@ TEST(ServerProcess, forged_connects_from_a_thousand_addresses_leave_the_players_
         for (auto& p : players) p->frame();
         return all_in();
     })) << server.log();
+    EXPECT_EQ(server.stop(), 0) << server.log();
+}
+
+// A full server answers every further joiner with a line the menu shows,
+// rather than leave it waiting; a player already in the game may still come
+// in from another device, and once someone leaves the next joiner gets in.
+TEST(ServerProcess, a_full_server_tells_joiners_so) {
+    TestDir dir;
+    ServerProcess server;
+    constexpr int MOST = 3;
+    ASSERT_TRUE(server.start(dir.path, {"--server", world_arg(dir.path)}, {}, MOST)) << server.log();
+    std::vector<std::unique_ptr<JoiningClient>> in, out;
+    auto run_all = [&] {
+        for (auto& p : in) p->frame();
+        for (auto& p : out) p->frame();
+    };
+    for (int i = 0; i < MOST; ++i) {
+        in.push_back(std::make_unique<JoiningClient>(dir.path / ("in" + std::to_string(i)), server.port,
+                                                     "Житель" + std::to_string(i)));
+        ASSERT_TRUE(keep_at(5.0, [&] {
+            run_all();
+            return in.back()->in;
+        })) << server.log();
+    }
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::make_unique<JoiningClient>(dir.path / ("out" + std::to_string(i)), server.port,
+                                                      "Гость" + std::to_string(i)));
+    EXPECT_TRUE(keep_at(5.0, [&] {
+        run_all();
+        return std::all_of(out.begin(), out.end(), [](const auto& p) { return !p->net->last_reject.empty(); });
+    })) << server.log();
+    for (const auto& p : out) {
+        EXPECT_EQ(p->net->last_reject, Net::FULL_TEXT);
+        EXPECT_FALSE(p->in);
+        EXPECT_FALSE(p->net->is_net());
+    }
+    EXPECT_TRUE(server.wait_for("сервер заполнен", 1.0));
+
+    // The first player again, from a second program with the same account.
+    JoiningClient again(dir.path / "in0", server.port, "Житель0");
+    EXPECT_TRUE(keep_at(5.0, [&] {
+        run_all();
+        again.frame();
+        return again.in;
+    })) << server.log();
+    EXPECT_EQ(in.front()->net->last_reject, Net::SECOND_LOGIN_TEXT);
+
+    // One leaves: a place is free.
+    in.back()->net->leave();
+    JoiningClient late(dir.path / "late", server.port, "Поздний");
+    EXPECT_TRUE(keep_at(5.0, [&] {
+        run_all();
+        again.frame();
+        late.frame();
+        return late.in;
+    })) << server.log();
+    EXPECT_TRUE(late.net->last_reject.empty());
     EXPECT_EQ(server.stop(), 0) << server.log();
 }
 
