@@ -259,12 +259,22 @@ TEST(ServerProcess, a_full_server_tells_joiners_so) {
     for (int i = 0; i < 4; ++i)
         out.push_back(std::make_unique<JoiningClient>(dir.path / ("out" + std::to_string(i)), server.port,
                                                       "Гость" + std::to_string(i)));
+    // One joins from the main menu, which hears the refusal at once; the
+    // others keep it for the menu they go back to.
+    out.front()->peer.tree.set_current_scene(std::make_unique<engine::Node>("MainMenu"));
+    std::string menu_heard;
+    out.front()->net->connect_failed.connect([&](std::string why) { menu_heard = why; });
     EXPECT_TRUE(keep_at(5.0, [&] {
         run_all();
-        return std::all_of(out.begin(), out.end(), [](const auto& p) { return !p->net->last_reject.empty(); });
+        return !menu_heard.empty() && std::all_of(out.begin() + 1, out.end(), [](const auto& p) {
+            return !p->net->last_reject.empty();
+        });
     })) << server.log();
+    EXPECT_EQ(menu_heard, Net::FULL_TEXT);
     for (const auto& p : out) {
-        EXPECT_EQ(p->net->last_reject, Net::FULL_TEXT);
+        if (p != out.front()) {
+            EXPECT_EQ(p->net->last_reject, Net::FULL_TEXT);
+        }
         EXPECT_FALSE(p->in);
         EXPECT_FALSE(p->net->is_net());
     }
