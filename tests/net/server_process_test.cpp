@@ -256,7 +256,9 @@ TEST(ServerProcess, a_full_server_tells_joiners_so) {
             return in.back()->in;
         })) << server.log();
     }
-    for (int i = 0; i < 4; ++i)
+    // More at once than the server keeps open handshakes for: those pushed
+    // out try again and are answered too.
+    for (int i = 0; i < 40; ++i)
         out.push_back(std::make_unique<JoiningClient>(dir.path / ("out" + std::to_string(i)), server.port,
                                                       "Гость" + std::to_string(i)));
     // One joins from the main menu, which hears the refusal at once; the
@@ -264,7 +266,7 @@ TEST(ServerProcess, a_full_server_tells_joiners_so) {
     out.front()->peer.tree.set_current_scene(std::make_unique<engine::Node>("MainMenu"));
     std::string menu_heard;
     out.front()->net->connect_failed.connect([&](std::string why) { menu_heard = why; });
-    EXPECT_TRUE(keep_at(5.0, [&] {
+    EXPECT_TRUE(keep_at(15.0, [&] {
         run_all();
         return !menu_heard.empty() && std::all_of(out.begin() + 1, out.end(), [](const auto& p) {
             return !p->net->last_reject.empty();
