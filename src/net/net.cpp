@@ -77,6 +77,8 @@ bool port_number(const std::string& text, int64_t& port) {
 
 }  // namespace
 
+Net::Net() : Net(Config{}) {}
+
 Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc([this] { return now(); }) {
     if (!_config.clock) {
         const auto start = std::chrono::steady_clock::now();
@@ -91,8 +93,8 @@ Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc(
         };
     }
     if (!_config.listen)
-        _config.listen = [](int port) -> std::unique_ptr<engine::NetTransport> {
-            return engine::EnetTransport::listen(port, MAX_PLAYERS);
+        _config.listen = [most = _config.max_players](int port) -> std::unique_ptr<engine::NetTransport> {
+            return engine::EnetTransport::listen(port, most);
         };
     if (!_config.connect)
         _config.connect = [](const std::string& host, int port) -> std::unique_ptr<engine::NetTransport> {

@@ -106,6 +106,8 @@ public:
     static constexpr double REJECT_LINGER = 1.0;
     // Said to the older connection when the same account logs in again.
     static constexpr const char* SECOND_LOGIN_TEXT = "Вы вошли в игру с другого устройства";
+    // Said to a login that finds every player place taken.
+    static constexpr const char* FULL_TEXT = "Сервер заполнен - все места заняты. Зайдите позже";
     static constexpr double STOP_RETRY_WAIT = 1.0;
     // New accounts one network address may make in a minute: enough for a
     // family or a club behind one router, too few to take every free name.
@@ -129,6 +131,9 @@ public:
         // Makes the player's voice node on the first talk request; without
         // it this build has no voice chat.
         std::function<std::unique_ptr<VoiceNode>()> make_voice;
+        // Players the server lets in at once; the listen factory gives the
+        // transport room for them (tests run small servers).
+        int max_players = MAX_PLAYERS;
     };
 
     // One entry of the roster (`peers`).
@@ -142,7 +147,8 @@ public:
         std::optional<int64_t> act, item, planet;  // from the first state row
     };
 
-    explicit Net(Config config = {});
+    Net();
+    explicit Net(Config config);
     ~Net() override;
 
     // --- modes

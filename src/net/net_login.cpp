@@ -362,6 +362,13 @@ void Net::srv_hello(const NetArgs& a) {
     int64_t acc = req.acc;
     std::string key = req.key;
     const bool known = d.verdict == LoginRules::Verdict::Known;
+    // A full server says so, rather than leave the joiner waiting for an
+    // answer that never comes. A known account already in the game takes its
+    // own place over (below), so it is never turned away as one too many.
+    const bool here = known && std::any_of(peers.begin(), peers.end(), [&](const auto& e) { return e.second.acc == acc; });
+    if (!here && int(peers.size()) >= _config.max_players)
+        return refuse(from, FULL_TEXT,
+                      strf("отказ во входе %s: сервер заполнен (игроков %zu)", for_log(req.who).c_str(), peers.size()));
     if (!known) {
         const engine::NetTransport* tr = _rpc.transport();
         const std::string address = tr ? tr->peer_address(from) : std::string();

@@ -17,9 +17,10 @@ public:
     static std::string to_upper_ascii(std::string_view text);
     static bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
     static bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
-    // Characters that draw nothing and take no room: zero-width spaces and
-    // joiners, direction marks and overrides, the soft hyphen, variation
-    // selectors, tag characters, fillers. Letters of every script are not.
+    // Characters that draw nothing of their own: every format character
+    // (general category Cf) and every other default-ignorable code point -
+    // zero-width spaces and joiners, direction marks, number signs, tags,
+    // variation selectors, fillers. Letters of every script are not.
     static bool is_invisible(char32_t c);
     // Spaces other than the plain blank that look like one: the no-break
     // space, the typographic spaces, the ideographic space, the Braille blank.

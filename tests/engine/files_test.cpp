@@ -4,7 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/files/json_file.h"
@@ -35,6 +43,49 @@ int count_warnings(const std::function<void()>& fn) {
     engine::ScopedLogCapture cap([&](engine::LogLevel l, std::string_view) { n += l == engine::LogLevel::Warning; });
     fn();
     return n;
+}
+
+// The warnings a write of `target` logs.
+std::string warnings_of_write(const fs::path& target) {
+    std::string said;
+    engine::ScopedLogCapture cap([&](engine::LogLevel l, std::string_view t) {
+        if (l == engine::LogLevel::Warning) said.append(t).append("\n");
+    });
+    if (engine::write_json_file(target, Json{{"v", 2}})) said += "written\n";
+    return said;
+}
+
+// The same in a child process that sees `folder` as a read-only file system
+// (a mount namespace of its own, so nothing outside changes); nullopt when
+// the system lets no such namespace be made.
+std::optional<std::string> warnings_of_write_on_read_only(const fs::path& folder, const fs::path& target) {
+    int out[2];
+    if (::pipe(out) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        const bool own = ::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+        if (!own || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("lv", folder.c_str(), "tmpfs", 0, nullptr) != 0)
+            ::_exit(77);
+        std::ofstream(target) << "{\"v\": 1}";
+        if (::mount("lv", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(77);
+        const std::string said = warnings_of_write(target);
+        const bool kept = engine::read_file(target) == std::optional<std::string>("{\"v\": 1}");
+        const std::string report = said + (kept ? "kept\n" : "lost\n");
+        const bool sent = ::write(out[1], report.data(), report.size()) == ssize_t(report.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string got;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0) got.append(buf, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return got;
 }
 
 }  // namespace
@@ -116,6 +167,28 @@ TEST_F(JsonFile, a_planted_link_on_the_temporary_name_is_never_followed) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     EXPECT_FALSE(fs::exists(dir / "not-there.json"));
     EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// A write the system refuses says why in the system's words, not a guess
+// about the temporary file.
+TEST_F(JsonFile, a_refused_write_logs_the_reason_the_system_gave) {
+    // A plain file where the folder should be.
+    write(dir / "blocker", "not a folder");
+    std::string said = warnings_of_write(dir / "blocker" / "account.json");
+    EXPECT_NE(said.find(std::strerror(ENOTDIR)), std::string::npos) << said;
+    // A folder with files in it under the temporary name.
+    fs::create_directories(dir / "account.json.tmp" / "inside");
+    said = warnings_of_write(dir / "account.json");
+    EXPECT_NE(said.find(std::strerror(EISDIR)), std::string::npos) << said;
+    EXPECT_EQ(said.find("written"), std::string::npos);
+
+    // A read-only file system: the old file stays, and the log says so.
+    fs::create_directories(dir / "ro");
+    const std::optional<std::string> ro = warnings_of_write_on_read_only(dir / "ro", dir / "ro" / "account.json");
+    if (!ro) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_NE(ro->find(std::strerror(EROFS)), std::string::npos) << *ro;
+    EXPECT_EQ(ro->find("in the way"), std::string::npos) << *ro;
+    EXPECT_NE(ro->find("kept"), std::string::npos) << *ro;
 }
 
 using KeyFileTest = TempDir;

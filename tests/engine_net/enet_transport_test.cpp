@@ -4,6 +4,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -137,6 +138,41 @@ TEST(EnetTransport, connect_requests_that_never_finish_do_not_fill_the_server) {
     service(EnetTransport::HALF_OPEN_MS / 1000.0, never);
     EXPECT_EQ(server->half_open_count(), 0);
     EXPECT_TRUE(real->is_connected());
+}
+
+// Requests from many addresses, none near its own limit, never hold more than
+// HALF_OPEN_MOST slots after a poll, young or not; a server for four clients
+// still takes four real ones while they keep coming.
+TEST(EnetTransport, open_handshakes_from_many_addresses_keep_to_their_share) {
+    constexpr int CLIENTS = 4;
+    auto server = EnetTransport::listen_on("127.0.0.1", 0, CLIENTS);
+    ASSERT_TRUE(server);
+    ForgedConnects forged(server->bound_port());
+    uint32_t source = 0;
+    int most_open = 0;
+    std::vector<std::unique_ptr<EnetTransport>> real;
+    std::vector<TransportEvent> ev, mine;
+    auto round = [&] {
+        for (int k = 0; k < 8; ++k) forged.send_one((127u << 24) | (9u << 16) | (1u + source++ % 500u));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        server->poll(ev);
+        server->flush();
+        most_open = std::max(most_open, server->half_open_count());
+        for (auto& r : real) {
+            r->poll(mine);
+            r->flush();
+        }
+    };
+    for (int k = 0; k < 40; ++k) round();
+    EXPECT_EQ(forged.sent(), 320);
+    EXPECT_EQ(most_open, EnetTransport::HALF_OPEN_MOST);
+    for (int k = 0; k < CLIENTS; ++k) real.push_back(EnetTransport::connect("127.0.0.1", server->bound_port()));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto all_in = [&] { return std::all_of(real.begin(), real.end(), [](const auto& r) { return r && r->is_connected(); }); };
+    while (!all_in() && std::chrono::steady_clock::now() < end) round();
+    EXPECT_TRUE(all_in());
+    EXPECT_EQ(server->peers().size(), size_t(CLIENTS));
+    EXPECT_LE(most_open, EnetTransport::HALF_OPEN_MOST);
 }
 
 // No message is larger than the codec's limit: a host refuses the first

@@ -21,11 +21,16 @@ public:
     ForgedConnects(const ForgedConnects&) = delete;
     ForgedConnects& operator=(const ForgedConnects&) = delete;
 
-    // One more request; false when no socket could be made or sent from.
-    bool send_one() {
+    // One more request, from `source` (any address of 127.0.0.0/8); false
+    // when no socket could be made, bound or sent from.
+    bool send_one(uint32_t source = INADDR_LOOPBACK) {
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
         _fds.push_back(fd);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(source);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) return false;
         uint8_t buf[sizeof(ENetProtocolHeader) + sizeof(ENetProtocolConnect)] = {};
         ENetProtocolHeader header{};
         header.peerID = ENET_HOST_TO_NET_16(uint16_t(int(ENET_PROTOCOL_MAXIMUM_PEER_ID) | int(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME)));

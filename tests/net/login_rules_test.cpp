@@ -110,6 +110,12 @@ TEST(Nicknames, invisible_characters_do_not_make_a_new_name) {
         {"Ан\u00ADя\uFE0F", "Аня", "аня"},             // soft hyphen, variation selector
         {"\U000E0041Аня", "Аня", "аня"},                // tag character
         {"\u00A0Аня\u00A0", "Аня", "аня"},             // no-break spaces are trimmed
+        {"\u0600Аня\u06DD", "Аня", "аня"},             // Arabic number sign, end of ayah
+        {"А\U00013437ня\U0001343F", "Аня", "аня"},     // hieroglyph format controls
+        {"\U000110BDАня\u070F\u08E2", "Аня", "аня"},  // Kaithi number sign, Syriac and Arabic marks
+        {"Ан\u180Fя\u2065", "Аня", "аня"},             // ignorable though no format character
+        {"\u0600\U00013437\uFFF9", "Игрок", "игрок"},  // nothing but format characters
+        {"Аня\u0606", "Аня\u0606", "аня\u0606"},     // the symbol next to the number signs stays
         {"Ёжик\u00A0в\u3000тумане", "Ёжик в тумане", "ёжиквтумане"},
         {"\u200B\u200B", "Игрок", "игрок"},            // an invisible name
         {"\u3164", "Игрок", "игрок"},                   // Hangul filler

@@ -127,7 +127,8 @@ private:
 class ServerProcess : public ChildProcess {
 public:
     // Forks the server on a free port; `in_child` runs in the child before it boots.
-    bool start(const std::filesystem::path& dir, std::vector<std::string> args, const std::function<void()>& in_child = {}) {
+    bool start(const std::filesystem::path& dir, std::vector<std::string> args, const std::function<void()>& in_child = {},
+               int max_players = Net::MAX_PLAYERS) {
         int port_pipe[2];
         if (::pipe2(port_pipe, O_CLOEXEC) != 0) return false;
         const int port_fd = port_pipe[1];
@@ -136,8 +137,9 @@ public:
             Net::Config config;
             config.args = std::move(args);
             config.user_dir = dir;
-            config.listen = [port_fd](int) -> std::unique_ptr<engine::NetTransport> {
-                auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
+            config.max_players = max_players;
+            config.listen = [port_fd, max_players](int) -> std::unique_ptr<engine::NetTransport> {
+                auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, max_players);
                 if (t) ::dprintf(port_fd, "%d\n", t->bound_port());
                 return t;
             };

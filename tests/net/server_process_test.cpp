@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,113 @@ TEST(ServerProcess, forged_connects_at_ten_a_second_do_not_lock_players_out) {
         return player.in;
     })) << server.log();
     EXPECT_TRUE(server.wait_for("[net] вошёл Аня", 2.0));
+    EXPECT_EQ(server.stop(), 0) << server.log();
+}
+
+// Requests spread over a thousand loopback addresses at sixty a second: no
+// address reaches its own limit, yet together they would hold every slot. They
+// keep to the handshakes' own share, and players joining in the middle of the
+// flood all get in about as fast as without it.
+TEST(ServerProcess, forged_connects_from_a_thousand_addresses_leave_the_players_their_slots) {
+    TestDir dir;
+    ServerProcess server;
+    ASSERT_TRUE(server.start(dir.path, {"--server", world_arg(dir.path)})) << server.log();
+    ForgedConnects forged(server.port);
+    auto next = Clock::now();
+    uint32_t source = 0;
+    auto flood = [&] {
+        if (Clock::now() < next) return;
+        next += std::chrono::microseconds(1000000 / 60);
+        // 127.7.0.1 .. 127.7.3.232, over and over
+        forged.send_one((127u << 24) | (7u << 16) | (1u + source++ % 1000u));
+    };
+    // Three seconds: more requests than the server has slots of any kind.
+    keep_at(3.0, [&] {
+        flood();
+        return false;
+    });
+    EXPECT_GE(forged.sent(), 150);
+    std::vector<std::unique_ptr<JoiningClient>> players;
+    for (int i = 0; i < 7; ++i)
+        players.push_back(std::make_unique<JoiningClient>(dir.path / ("p" + std::to_string(i)), server.port,
+                                                          "Игрок" + std::to_string(i)));
+    auto all_in = [&] {
+        return std::all_of(players.begin(), players.end(), [](const auto& p) { return p->in; });
+    };
+    EXPECT_TRUE(keep_at(4.0, [&] {
+        flood();
+        for (auto& p : players) p->frame();
+        return all_in();
+    })) << server.log();
+    EXPECT_EQ(server.stop(), 0) << server.log();
+}
+
+// A full server answers every further joiner with a line the menu shows,
+// rather than leave it waiting; a player already in the game may still come
+// in from another device, and once someone leaves the next joiner gets in.
+TEST(ServerProcess, a_full_server_tells_joiners_so) {
+    TestDir dir;
+    ServerProcess server;
+    constexpr int MOST = 3;
+    ASSERT_TRUE(server.start(dir.path, {"--server", world_arg(dir.path)}, {}, MOST)) << server.log();
+    std::vector<std::unique_ptr<JoiningClient>> in, out;
+    auto run_all = [&] {
+        for (auto& p : in) p->frame();
+        for (auto& p : out) p->frame();
+    };
+    for (int i = 0; i < MOST; ++i) {
+        in.push_back(std::make_unique<JoiningClient>(dir.path / ("in" + std::to_string(i)), server.port,
+                                                     "Житель" + std::to_string(i)));
+        ASSERT_TRUE(keep_at(5.0, [&] {
+            run_all();
+            return in.back()->in;
+        })) << server.log();
+    }
+    // More at once than the server keeps open handshakes for: those pushed
+    // out try again and are answered too.
+    for (int i = 0; i < 40; ++i)
+        out.push_back(std::make_unique<JoiningClient>(dir.path / ("out" + std::to_string(i)), server.port,
+                                                      "Гость" + std::to_string(i)));
+    // One joins from the main menu, which hears the refusal at once; the
+    // others keep it for the menu they go back to.
+    out.front()->peer.tree.set_current_scene(std::make_unique<engine::Node>("MainMenu"));
+    std::string menu_heard;
+    out.front()->net->connect_failed.connect([&](std::string why) { menu_heard = why; });
+    EXPECT_TRUE(keep_at(15.0, [&] {
+        run_all();
+        return !menu_heard.empty() && std::all_of(out.begin() + 1, out.end(), [](const auto& p) {
+            return !p->net->last_reject.empty();
+        });
+    })) << server.log();
+    EXPECT_EQ(menu_heard, Net::FULL_TEXT);
+    for (const auto& p : out) {
+        if (p != out.front()) {
+            EXPECT_EQ(p->net->last_reject, Net::FULL_TEXT);
+        }
+        EXPECT_FALSE(p->in);
+        EXPECT_FALSE(p->net->is_net());
+    }
+    EXPECT_TRUE(server.wait_for("сервер заполнен", 1.0));
+
+    // The first player again, from a second program with the same account.
+    JoiningClient again(dir.path / "in0", server.port, "Житель0");
+    EXPECT_TRUE(keep_at(5.0, [&] {
+        run_all();
+        again.frame();
+        return again.in;
+    })) << server.log();
+    EXPECT_EQ(in.front()->net->last_reject, Net::SECOND_LOGIN_TEXT);
+
+    // One leaves: a place is free.
+    in.back()->net->leave();
+    JoiningClient late(dir.path / "late", server.port, "Поздний");
+    EXPECT_TRUE(keep_at(5.0, [&] {
+        run_all();
+        again.frame();
+        late.frame();
+        return late.in;
+    })) << server.log();
+    EXPECT_TRUE(late.net->last_reject.empty());
     EXPECT_EQ(server.stop(), 0) << server.log();
 }
 

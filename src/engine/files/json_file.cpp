@@ -54,8 +54,10 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes, FileAccess 
     // link planted to make us write through it) is removed, never opened: the
     // file is made new, and creation fails rather than follow a link that
     // reappears in between.
+    // A refusal here is most often about the folder (a read-only disk, no
+    // right to change it), so the log says what the system said.
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
-        log_warn(strf("[files] cannot write %s: %s is in the way", path.c_str(), tmp.c_str()));
+        log_warn(strf("[files] cannot write %s: %s (clearing %s)", path.c_str(), std::strerror(errno), tmp.c_str()));
         return false;
     }
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

@@ -44,11 +44,13 @@ void limit_packets(ENetHost* host) {
 // Here every handshake still open after HALF_OPEN_MS is dropped. Before that,
 // handshakes open for longer than a real client needs (HALF_OPEN_GRACE_MS)
 // give way, the oldest first, whenever an address or the whole host runs out
-// of room for the next request: a flood of requests that never finish cannot
-// shut out a player, from its own address or any other.
+// of room for the next request; and never more than HALF_OPEN_MOST stay open
+// at once, whatever their age or address: a flood of requests that never
+// finish, from one address or a thousand, cannot shut out a player.
 void EnetTransport::drop_half_open() {
     const uint64_t now = now_ms();
     struct Open {
+        uint64_t order;
         uint64_t since;
         ENetPeer* peer;
     };
@@ -67,8 +69,9 @@ void EnetTransport::drop_half_open() {
             ++taken[p->address.host];
             continue;
         }
-        auto [it, fresh] = _half_open.try_emplace(p, HalfOpen{p->connectID, now});
-        if (!fresh && it->second.connect_id != p->connectID) it->second = HalfOpen{p->connectID, now};
+        auto [it, fresh] = _half_open.try_emplace(p, HalfOpen{p->connectID, now, _half_open_seen});
+        if (!fresh && it->second.connect_id != p->connectID) it->second = HalfOpen{p->connectID, now, _half_open_seen};
+        if (it->second.order == _half_open_seen) ++_half_open_seen;
         if (now - it->second.since >= HALF_OPEN_MS) {
             enet_peer_reset(p);
             _half_open.erase(it);
@@ -76,16 +79,19 @@ void EnetTransport::drop_half_open() {
             continue;
         }
         ++taken[p->address.host];
-        if (now - it->second.since >= HALF_OPEN_GRACE_MS) open.push_back({it->second.since, p});
+        open.push_back({it->second.order, it->second.since, p});
     }
-    std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.since < b.since; });
+    std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.order < b.order; });
+    size_t over = open.size() > size_t(HALF_OPEN_MOST) ? open.size() - size_t(HALF_OPEN_MOST) : 0;
     for (const Open& o : open) {
         int& held = taken[o.peer->address.host];
-        if (held <= PEERS_PER_ADDRESS - ADDRESS_ROOM && free_slots >= SPARE_SLOTS) continue;
+        const bool crowded = held > PEERS_PER_ADDRESS - ADDRESS_ROOM || free_slots < SPARE_SLOTS;
+        if (over == 0 && (now - o.since < HALF_OPEN_GRACE_MS || !crowded)) continue;
         enet_peer_reset(o.peer);
         _half_open.erase(o.peer);
         --held;
         ++free_slots;
+        if (over > 0) --over;
     }
 }
 
@@ -106,7 +112,9 @@ std::unique_ptr<EnetTransport> EnetTransport::listen_on(const std::string& addre
     addr.host = ENET_HOST_ANY;
     addr.port = enet_uint16(port);
     if (!address.empty() && enet_address_set_host_ip(&addr, address.c_str()) != 0) return nullptr;
-    ENetHost* host = enet_host_create(&addr, size_t(max_clients), CHANNELS, 0, 0);
+    // The slots beyond max_clients are what open handshakes may hold (see
+    // drop_half_open), so players always find theirs.
+    ENetHost* host = enet_host_create(&addr, size_t(max_clients) + HALF_OPEN_MOST, CHANNELS, 0, 0);
     if (!host) return nullptr;
     limit_packets(host);
     host->duplicatePeers = PEERS_PER_ADDRESS;

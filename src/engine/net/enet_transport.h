@@ -31,11 +31,19 @@ public:
     static constexpr uint64_t HALF_OPEN_GRACE_MS = 1000;
     static constexpr int ADDRESS_ROOM = 2;
     static constexpr int SPARE_SLOTS = 4;
+    // Open handshakes the whole server holds at once, from however many
+    // addresses: beyond it the oldest is dropped, young or not. A server for
+    // N clients has N + HALF_OPEN_MOST slots, so the N are never taken by
+    // handshakes that do not finish; a real client's finishes in one round
+    // trip, long before HALF_OPEN_MOST newer requests push it out.
+    static constexpr int HALF_OPEN_MOST = 32;
     // Received data a peer may have queued and not yet delivered.
     static constexpr size_t WAITING_BYTES = 4 * NetCodec::MAX_PACKET_BYTES;
 
-    // A server on every IPv4 interface; port 0 lets the system choose (see
-    // bound_port()). nullptr when the port cannot be opened.
+    // A server on every IPv4 interface for max_clients connections (a few
+    // more may connect for a moment, to be told the server is full); port 0
+    // lets the system choose (see bound_port()). nullptr when the port cannot
+    // be opened.
     static std::unique_ptr<EnetTransport> listen(int port, int max_clients);
     // The same on one address, e.g. "127.0.0.1" for tests.
     static std::unique_ptr<EnetTransport> listen_on(const std::string& address, int port, int max_clients);
@@ -71,6 +79,7 @@ private:
     struct HalfOpen {
         uint32_t connect_id = 0;
         uint64_t since = 0;
+        uint64_t order = 0;  // when seen, among all: the oldest gives way first
     };
 
     EnetTransport() = default;
@@ -85,6 +94,7 @@ private:
     int64_t _next_id = 2;
     std::map<int, _ENetPeer*> _peers;  // server: id -> connection
     std::map<_ENetPeer*, HalfOpen> _half_open;  // server: slots with an open handshake
+    uint64_t _half_open_seen = 0;
 };
 
 }  // namespace engine
