@@ -1,0 +1,160 @@
+// The dedicated server's transport and tick as it runs for real (a forked
+// run_server on 127.0.0.1) against traffic meant to stall it: players editing
+// while a flood of empty datagrams arrives, and the rate its tick keeps.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <glm/geometric.hpp>
+
+#include "hostile_rig.h"
+#include "net/net_catalog.h"
+#include "net_rig.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "server_child.h"
+
+using engine::NetArgs;
+using engine::NetValue;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Zero-length UDP datagrams to 127.0.0.1:port from a thread of its own, at
+// a steady rate, for at most `seconds` and never more than rate * seconds.
+class EmptyDatagrams {
+public:
+    EmptyDatagrams(int port, int per_second, double seconds) {
+        _fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int most = int(per_second * seconds);
+        _thread = std::thread([this, to, per_second, most] {
+            const auto gap = std::chrono::nanoseconds(1000000000 / per_second);
+            auto next = Clock::now();
+            for (int k = 0; k < most && !_stop; ++k) {
+                if (::sendto(_fd, "", 0, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) ++_sent;
+                next += gap;
+                std::this_thread::sleep_until(next);
+            }
+        });
+    }
+    ~EmptyDatagrams() {
+        _stop = true;
+        if (_thread.joinable()) _thread.join();
+        if (_fd >= 0) ::close(_fd);
+    }
+    int sent() const { return _sent; }
+
+private:
+    int _fd = -1;
+    std::atomic<bool> _stop{false};
+    std::atomic<int> _sent{0};
+    std::thread _thread;
+};
+
+// Players standing outside the landing guard, a few metres apart, each
+// digging the ground at its feet and timing the server's answer to each dig.
+class DiggingCrew {
+public:
+    explicit DiggingCrew(HostileRig& rig) : _rig(rig) {}
+
+    bool assemble(int players) {
+        std::vector<glm::dvec3> spots;
+        for (int k = 0; k < players; ++k) {
+            HostilePeer* p = _rig.join("digger" + std::to_string(k), "Копатель" + std::to_string(k));
+            if (!p) return false;
+            _peers.push_back(p);
+            spots.push_back(landing_ground(62.0, 6.0 * k - 3.0 * (players - 1)));
+        }
+        _rig.walk(_peers, spots);
+        _pending.resize(_peers.size());
+        for (size_t k = 0; k < _peers.size(); ++k) {
+            _peers[k]->net->rpc().set_handler(NetCatalog::NET, "put_block", [this, k](const NetArgs& a) { heard(k, a); });
+            _peers[k]->net->rpc().set_handler(NetCatalog::NET, "claim_denied", [this](const NetArgs&) { ++denied; });
+        }
+        return true;
+    }
+
+    // Every player digs once; an answer still missing from the round before
+    // stays missing.
+    void dig_round() {
+        ++_round;
+        for (size_t k = 0; k < _peers.size(); ++k) {
+            HostilePeer& p = *_peers[k];
+            const int cell = int(_round % 9);
+            const glm::dvec3 at = p.at + landing_east() * double(cell % 3 - 1) + landing_north() * double(cell / 3 - 1);
+            const BlockCell c = Geom::block_at(at - glm::normalize(at) * 1.5);
+            if (_pending[k].waiting) ++lost;
+            _pending[k] = {true, c, Clock::now()};
+            _rig.send(p, "ask_block",
+                      {NetValue(int64_t(0)), NetValue(int64_t(c.face)), NetValue(int64_t(c.i)), NetValue(int64_t(c.j)),
+                       NetValue(int64_t(c.y)), NetValue(int64_t(Vox::AIR))});
+            // Out now, so the time counts from the request leaving.
+            p.net->rpc().flush();
+        }
+    }
+
+    int still_waiting() const {
+        return int(std::count_if(_pending.begin(), _pending.end(), [](const Pending& p) { return p.waiting; }));
+    }
+
+    std::vector<double> delays_ms;
+    int denied = 0;
+    int lost = 0;
+
+private:
+    struct Pending {
+        bool waiting = false;
+        BlockCell cell;
+        Clock::time_point sent;
+    };
+
+    void heard(size_t k, const NetArgs& a) {
+        Pending& p = _pending[k];
+        if (!p.waiting || a.size() < 5 || a[1].as_int() != p.cell.face || a[2].as_int() != p.cell.i ||
+            a[3].as_int() != p.cell.j || a[4].as_int() != p.cell.y)
+            return;
+        delays_ms.push_back(ms_since(p.sent));
+        p.waiting = false;
+    }
+
+    HostileRig& _rig;
+    std::vector<HostilePeer*> _peers;
+    std::vector<Pending> _pending;
+    int64_t _round = 0;
+};
+
+}  // namespace
+
+// The server's tick runs at 15 a second by the wall clock, not a little
+// slower for every frame that sleeps past its 1/60 s: the clock broadcast,
+// due every 30 ticks, arrives every two seconds.
+TEST(ServerTransport, the_tick_keeps_fifteen_a_second_by_the_wall_clock) {
+    TestDir dir;
+    ServerChild server;
+    ASSERT_TRUE(server.start(dir.path)) << server.log();
+    HostileRig rig("127.0.0.1", server.port, dir.path / "clients");
+    HostilePeer* p = rig.join("watcher", "Часовщик");
+    ASSERT_NE(p, nullptr) << server.log();
+    std::vector<Clock::time_point> heard;
+    p->net->rpc().set_handler(NetCatalog::NET, "world_clock", [&heard](const NetArgs&) { heard.push_back(Clock::now()); });
+    for (int k = 0; k < 1400 && heard.size() < 7; ++k) rig.run(0.01);
+    ASSERT_EQ(heard.size(), 7u) << server.log();
+    const double seconds = std::chrono::duration<double>(heard.back() - heard.front()).count();
+    const double rate = 6 * 30 / seconds;
+    EXPECT_NEAR(rate, 15.0, 0.08) << "ticks a second over " << seconds << " s";
+    EXPECT_EQ(server.stop(), 0) << server.log();
+}
