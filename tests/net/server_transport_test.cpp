@@ -139,6 +139,38 @@ private:
 
 }  // namespace
 
+// Each empty datagram used to end the server's reading for the frame, so at
+// a thousand a second the players' packets waited behind them for seconds.
+// Ten players dig four times a second each for ten seconds through such a
+// flood: every dig is answered within 100 ms, 99 in 100 within 50 ms.
+TEST(ServerTransport, a_flood_of_empty_datagrams_does_not_hold_up_the_answers_to_edits) {
+    TestDir dir;
+    ServerChild server;
+    ASSERT_TRUE(server.start(dir.path)) << server.log();
+    HostileRig rig("127.0.0.1", server.port, dir.path / "clients");
+    DiggingCrew crew(rig);
+    ASSERT_TRUE(crew.assemble(10)) << server.log();
+
+    EmptyDatagrams flood(server.port, 1000, 11.0);
+    rig.run(0.5);
+    for (int round = 0; round < 40; ++round) {
+        crew.dig_round();
+        rig.run(0.25);
+    }
+    for (int k = 0; k < 50 && crew.still_waiting() > 0; ++k) rig.run(0.02);
+    EXPECT_GE(flood.sent(), 9000);
+
+    EXPECT_EQ(crew.denied, 0) << server.log();
+    EXPECT_EQ(crew.lost + crew.still_waiting(), 0) << "digs never answered";
+    std::vector<double> d = crew.delays_ms;
+    ASSERT_FALSE(d.empty());
+    std::sort(d.begin(), d.end());
+    const double p99 = d[std::min(d.size() - 1, d.size() * 99 / 100)];
+    EXPECT_LT(d.back(), 100.0) << "slowest answer";
+    EXPECT_LT(p99, 50.0) << "99th percentile of " << d.size() << " answers";
+    EXPECT_EQ(server.stop(), 0) << server.log();
+}
+
 // The server's tick runs at 15 a second by the wall clock, not a little
 // slower for every frame that sleeps past its 1/60 s: the clock broadcast,
 // due every 30 ticks, arrives every two seconds.

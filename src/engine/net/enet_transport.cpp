@@ -141,10 +141,26 @@ std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& host_na
 
 EnetTransport::~EnetTransport() { close(); }
 
+// ENet ends a receive pass at a datagram of no bytes, as if the socket were
+// empty, so a pass that brings no event does not mean nothing is waiting:
+// a stream of empty datagrams would leave real packets for later frames.
+bool EnetTransport::socket_has_data() const {
+    enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(_host->socket, &wait, 0) == 0 && (wait & ENET_SOCKET_WAIT_RECEIVE) != 0;
+}
+
 void EnetTransport::poll(std::vector<TransportEvent>& out) {
     if (!_host) return;
     ENetEvent ev;
-    while (_host && enet_host_service(_host, &ev, 0) > 0) {
+    int passes = 0;
+    while (_host) {
+        const int got = enet_host_service(_host, &ev, 0);
+        if (got < 0) break;
+        if (got == 0) {
+            // Bounded, so a sender faster than the frame cannot hold it.
+            if (++passes >= DRAIN_PASSES || !socket_has_data()) break;
+            continue;
+        }
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 if (_server) {

@@ -31,6 +31,9 @@ public:
     static constexpr uint64_t HALF_OPEN_GRACE_MS = 1000;
     static constexpr int ADDRESS_ROOM = 2;
     static constexpr int SPARE_SLOTS = 4;
+    // Receive passes one poll makes while the socket still has data waiting
+    // (each pass reads up to ENet's 256 datagrams, fewer when one is empty).
+    static constexpr int DRAIN_PASSES = 256;
     // Received data a peer may have queued and not yet delivered.
     static constexpr size_t WAITING_BYTES = 4 * NetCodec::MAX_PACKET_BYTES;
 
@@ -75,6 +78,7 @@ private:
 
     EnetTransport() = default;
     _ENetPeer* peer_of(int id) const;
+    bool socket_has_data() const;
     void drop_half_open();
 
     _ENetHost* _host = nullptr;
