@@ -21,6 +21,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "server_child.h"
+#include "stepped_wall_clock.h"
 
 using engine::NetArgs;
 using engine::NetValue;
@@ -188,5 +189,51 @@ TEST(ServerTransport, the_tick_keeps_fifteen_a_second_by_the_wall_clock) {
     const double seconds = std::chrono::duration<double>(heard.back() - heard.front()).count();
     const double rate = 6 * 30 / seconds;
     EXPECT_NEAR(rate, 15.0, 0.08) << "ticks a second over " << seconds << " s";
+    EXPECT_EQ(server.stop(), 0) << server.log();
+}
+
+// ENet times its peers by the wall clock unless told otherwise; a step of
+// an hour forward or back used to make every request still unanswered look
+// an hour old, or an hour from now, and drop its player. Four players keep
+// asking ten times a second (a dig on the landing point, refused, so every
+// ask has an answer) through steps of +1 h, -2 h and +1 h of the machine's
+// clock, the server's and their own, each while their asks are on the way:
+// none is dropped, every ask is answered.
+TEST(ServerTransport, steps_of_the_wall_clock_drop_no_player) {
+    stepped_wall_clock::prepare();
+    TestDir dir;
+    ServerChild server;
+    ASSERT_TRUE(server.start(dir.path)) << server.log();
+    HostileRig rig("127.0.0.1", server.port, dir.path / "clients");
+    std::vector<HostilePeer*> players;
+    for (int k = 0; k < 4; ++k) {
+        HostilePeer* p = rig.join("player" + std::to_string(k), "Игрок" + std::to_string(k));
+        ASSERT_NE(p, nullptr) << server.log();
+        rig.push(*p, landing_ground());
+        players.push_back(p);
+    }
+    rig.run(0.5);
+    const BlockCell c = Geom::block_at(landing_ground() - Net::spawn_dir() * 1.5);
+    int asks = 0;
+    // Each step comes while every player's last ask is on its way.
+    auto keep_asking = [&](double seconds, int64_t step_ms) {
+        for (int k = 0; k < int(seconds * 10.0); ++k, ++asks) {
+            for (HostilePeer* p : players) {
+                rig.send(*p, "ask_block",
+                         {NetValue(int64_t(0)), NetValue(int64_t(c.face)), NetValue(int64_t(c.i)),
+                          NetValue(int64_t(c.j)), NetValue(int64_t(c.y)), NetValue(int64_t(Vox::AIR))});
+                p->net->rpc().flush();
+            }
+            if (k == 0) stepped_wall_clock::step(step_ms);
+            rig.run(0.1);
+        }
+    };
+    constexpr int64_t HOUR_MS = 3600 * 1000;
+    for (const int64_t step : {int64_t(0), HOUR_MS, -2 * HOUR_MS, HOUR_MS}) keep_asking(2.0, step);
+    rig.run(0.5);
+    for (HostilePeer* p : players) {
+        EXPECT_FALSE(p->gone) << p->nick << "\n" << server.log();
+        EXPECT_EQ(p->count("claim_denied"), asks) << p->nick;
+    }
     EXPECT_EQ(server.stop(), 0) << server.log();
 }

@@ -12,6 +12,16 @@ namespace engine {
 
 namespace {
 
+// ENet reads the wall clock for its timing, so a step of the system clock
+// (an operator, a time service) made every command in flight look an hour
+// old or an hour ahead, and dropped the peer. Before each call that reads
+// its clock ENet is set to the steady clock instead; the value wraps at 2^32
+// ms, which ENet's time comparisons allow for.
+void use_steady_time() {
+    using namespace std::chrono;
+    enet_time_set(enet_uint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()));
+}
+
 // ENet's process-wide set-up; on POSIX it holds no state, but the call is the
 // library's contract. Done once, thread-safely.
 bool enet_ready() {
@@ -154,6 +164,7 @@ void EnetTransport::poll(std::vector<TransportEvent>& out) {
     ENetEvent ev;
     int passes = 0;
     while (_host) {
+        use_steady_time();
         const int got = enet_host_service(_host, &ev, 0);
         if (got < 0) break;
         if (got == 0) {
@@ -248,7 +259,9 @@ bool EnetTransport::send(int peer, int channel, TransferMode mode, std::span<con
 }
 
 void EnetTransport::flush() {
-    if (_host) enet_host_flush(_host);
+    if (!_host) return;
+    use_steady_time();
+    enet_host_flush(_host);
 }
 
 std::vector<int> EnetTransport::peers() const {
@@ -267,6 +280,7 @@ void EnetTransport::disconnect_peer(int peer) {
 
 void EnetTransport::close() {
     if (!_host) return;
+    use_steady_time();  // disconnecting at once flushes
     if (_server) {
         for (const auto& [id, p] : _peers) enet_peer_disconnect_now(p, 0);
         _peers.clear();
