@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <glm/geometric.hpp>
@@ -167,6 +168,8 @@ TEST(ServerTransport, a_flood_of_empty_datagrams_does_not_hold_up_the_answers_to
     ASSERT_FALSE(d.empty());
     std::sort(d.begin(), d.end());
     const double p99 = d[std::min(d.size() - 1, d.size() * 99 / 100)];
+    std::printf("answers: %zu, median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms; empty datagrams %d\n",
+                d.size(), d[d.size() / 2], p99, d.back(), flood.sent());
     EXPECT_LT(d.back(), 100.0) << "slowest answer";
     EXPECT_LT(p99, 50.0) << "99th percentile of " << d.size() << " answers";
     EXPECT_EQ(server.stop(), 0) << server.log();
