@@ -298,8 +298,13 @@ void Net::_process(double delta) {
         // The tolerance keeps sixty frames of 1/60 s at exactly 15 ticks
         // despite rounding in the subtraction.
         if (_send_left <= 1e-9) {
-            // A reset, not an addition: a long frame gives one tick.
-            _send_left = TICK;
+            // The overshoot is carried into the next countdown, so frames that
+            // sleep a little past 1/60 s still give 15 ticks a second. A frame
+            // longer than a tick gives one tick: missed ticks are not caught
+            // up. The first tick starts the count; the time before it is no
+            // overshoot.
+            const bool first = _server_ticks == 0 && _client_ticks == 0;
+            _send_left = !first && _send_left + TICK > 0.0 ? _send_left + TICK : TICK;
             if (is_server())
                 server_tick();
             else if (mode == Mode::CLIENT)

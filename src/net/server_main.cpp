@@ -44,6 +44,10 @@ int run_server(int argc, char** argv) {
 }
 
 int run_server(Net::Config config) {
+    // A write past the file-size limit would otherwise end the process with
+    // no word and the session lost; ignored, the write fails with its error
+    // and the save's own failure handling (retry, log, exit code) runs.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<StopOnSignal>());
     Net* net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(std::move(config))));

@@ -69,6 +69,18 @@ TEST(NetServer, the_tick_runs_15_times_a_second_and_its_jobs_on_their_countdowns
     EXPECT_EQ(n.server_ticks(), 1801);
 }
 
+// A real loop's frames run a little past 1/60 s (the sleep overshoots); the
+// countdown carries the overshoot, so a minute of such frames still gives
+// 900 ticks.
+TEST(NetServer, frames_a_little_long_still_give_15_ticks_a_second) {
+    for (const double frame : {1.0 / 60.0, 0.0168, 0.017, 0.0175, 0.02, 0.03, 0.05}) {
+        NetRig rig;
+        rig.start_server();
+        rig.run(60.0, frame);
+        EXPECT_NEAR(double(rig.server->net->server_ticks()), 900.0, 1.0) << "frames of " << frame << " s";
+    }
+}
+
 TEST(NetServer, a_day_change_marks_the_world_changed) {
     NetRig rig;
     rig.start_server();

@@ -287,9 +287,10 @@ TEST(ServerProcess, a_link_planted_on_the_temporary_world_file_is_not_followed) 
     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
 }
 
-// A disk with no room (here: a file size limit of 16 bytes) makes every save
-// fail. The stop tries twice, says the session is lost and exits with 1; the
-// old world file is untouched.
+// A disk with no room (here: a file size limit of 16 bytes, as `ulimit -f`
+// sets, with the signal such a write raises left at its default, which ends
+// the process) makes every save fail. The stop tries twice, says the session
+// is lost and exits with 1; the old world file is untouched.
 TEST(ServerProcess, a_world_that_cannot_be_saved_at_the_stop_ends_with_an_error) {
     TestDir dir;
     ServerWorld old;
@@ -297,7 +298,7 @@ TEST(ServerProcess, a_world_that_cannot_be_saved_at_the_stop_ends_with_an_error)
     ASSERT_TRUE(WorldFile::save(dir.path / "w.json", old));
     ServerProcess server;
     ASSERT_TRUE(server.start(dir.path, {"--server", world_arg(dir.path)}, [] {
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGXFSZ, SIG_DFL);
         const rlimit small{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &small);
     })) << server.log();

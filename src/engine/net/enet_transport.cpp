@@ -12,6 +12,16 @@ namespace engine {
 
 namespace {
 
+// ENet reads the wall clock for its timing, so a step of the system clock
+// (an operator, a time service) made every command in flight look an hour
+// old or an hour ahead, and dropped the peer. Before each call that reads
+// its clock ENet is set to the steady clock instead; the value wraps at 2^32
+// ms, which ENet's time comparisons allow for.
+void use_steady_time() {
+    using namespace std::chrono;
+    enet_time_set(enet_uint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()));
+}
+
 // ENet's process-wide set-up; on POSIX it holds no state, but the call is the
 // library's contract. Done once, thread-safely.
 bool enet_ready() {
@@ -149,10 +159,30 @@ std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& host_na
 
 EnetTransport::~EnetTransport() { close(); }
 
+// ENet ends a receive pass at a datagram of no bytes, as if the socket were
+// empty, so a pass that brings no event does not mean nothing is waiting:
+// a stream of empty datagrams would leave real packets for later frames.
+bool EnetTransport::socket_has_data() const {
+    enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(_host->socket, &wait, 0) == 0 && (wait & ENET_SOCKET_WAIT_RECEIVE) != 0;
+}
+
 void EnetTransport::poll(std::vector<TransportEvent>& out) {
     if (!_host) return;
     ENetEvent ev;
-    while (_host && enet_host_service(_host, &ev, 0) > 0) {
+    int passes = 0;
+    while (_host) {
+        use_steady_time();
+        const int got = enet_host_service(_host, &ev, 0);
+        if (got < 0) break;
+        if (got == 0) {
+            // Bounded, so a sender faster than the frame cannot hold it.
+            if (++passes >= DRAIN_PASSES || !socket_has_data()) break;
+            // Each further pass may take new handshakes: keep them to their
+            // share before the next one reads more.
+            if (_server) drop_half_open();
+            continue;
+        }
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 if (_server) {
@@ -240,7 +270,9 @@ bool EnetTransport::send(int peer, int channel, TransferMode mode, std::span<con
 }
 
 void EnetTransport::flush() {
-    if (_host) enet_host_flush(_host);
+    if (!_host) return;
+    use_steady_time();
+    enet_host_flush(_host);
 }
 
 std::vector<int> EnetTransport::peers() const {
@@ -259,6 +291,7 @@ void EnetTransport::disconnect_peer(int peer) {
 
 void EnetTransport::close() {
     if (!_host) return;
+    use_steady_time();  // disconnecting at once flushes
     if (_server) {
         for (const auto& [id, p] : _peers) enet_peer_disconnect_now(p, 0);
         _peers.clear();

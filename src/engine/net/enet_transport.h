@@ -37,6 +37,9 @@ public:
     // handshakes that do not finish; a real client's finishes in one round
     // trip, long before HALF_OPEN_MOST newer requests push it out.
     static constexpr int HALF_OPEN_MOST = 32;
+    // Receive passes one poll makes while the socket still has data waiting
+    // (each pass reads up to ENet's 256 datagrams, fewer when one is empty).
+    static constexpr int DRAIN_PASSES = 256;
     // Received data a peer may have queued and not yet delivered.
     static constexpr size_t WAITING_BYTES = 4 * NetCodec::MAX_PACKET_BYTES;
 
@@ -84,6 +87,7 @@ private:
 
     EnetTransport() = default;
     _ENetPeer* peer_of(int id) const;
+    bool socket_has_data() const;
     void drop_half_open();
 
     _ENetHost* _host = nullptr;
