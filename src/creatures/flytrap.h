@@ -53,4 +53,5 @@ public:
     // CreatureTag
     std::string creature_label() const override { return "Мухоловка"; }
     bool creature_dead() const override { return _dead; }
+    glm::dvec3 creature_position() const override { return place; }
 };
