@@ -117,6 +117,11 @@ public:
         const size_t at = _find(k);
         return at == NONE ? end() : const_iterator(_slots.data() + at, _slots.data() + _slots.size());
     }
+    // Starts loading a key's home slot: a walk that looks up many listed
+    // keys asks a few ahead, so their cache misses overlap.
+    void prefetch(const EditKey& k) const {
+        if (!_slots.empty()) __builtin_prefetch(&_slots[_home(k)]);
+    }
     size_t count(const EditKey& k) const { return _find(k) == NONE ? 0 : 1; }
     bool contains(const EditKey& k) const { return _find(k) != NONE; }
 

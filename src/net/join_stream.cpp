@@ -33,9 +33,12 @@ void JoinStream::cut_packet(EditJob& job, const PlanetEdits& table, size_t cap, 
     const EditTable::Chunks& chunks = table.chunks();
     // Takes the listed keys of one chunk from the job's offset on; true when
     // the packet is full before the chunk's end.
+    constexpr size_t AHEAD = 16;
     auto take = [&](const std::vector<EditKey>& keys, bool near) {
+        for (size_t k = job.offset; k < std::min(job.offset + AHEAD, keys.size()); ++k) table.prefetch(keys[k]);
         for (; job.offset < keys.size(); ++job.offset) {
             if (blocks.size() >= cap) return true;
+            if (job.offset + AHEAD < keys.size()) table.prefetch(keys[job.offset + AHEAD]);
             const EditKey k = keys[job.offset];
             const GridCell c = k.cell();
             if (is_near(job.at, c) != near) continue;
@@ -201,8 +204,10 @@ void JoinStream::drip_edits() {
             }
         }
         if (!job.near) {
-            // Near packets every tick, the rest every second tick.
-            if (_edits_tick % EDITS_DRIP_TICKS != 0) {
+            // Near packets every tick, the rest every second tick: even
+            // peers on even ticks, odd peers on odd ones, so that a crowd
+            // joining at once splits its far packets over both ticks.
+            if ((_edits_tick + peer) % EDITS_DRIP_TICKS != 0) {
                 ++it;
                 continue;
             }

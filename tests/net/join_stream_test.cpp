@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <glm/geometric.hpp>
 
 #include "items/item_ids.h"
@@ -276,4 +278,30 @@ TEST(JoinStream, edits_stream_from_the_journal_as_it_changes) {
         EXPECT_EQ(seen[key.bits], 1) << "cell sent " << seen[key.bits] << " times";
         EXPECT_EQ(block[key.bits], int32_t(blk));
     }
+}
+
+// Players who join together split their far packets over the two ticks:
+// each still gets one every second tick, never both on the same one.
+TEST(JoinStream, a_crowd_joining_at_once_takes_turns_with_far_packets) {
+    StreamRig rig;
+    for (int k = 0; k < 12000; ++k) rig.world.edits[0][GridCell{Geom::FACE_PX, k % 100, k / 100, 60}] = 4;
+    for (int peer : {2, 3, 4, 5}) rig.places[peer] = {true, rig.spawn, 0};
+    rig.make();
+    for (int peer : {2, 3, 4, 5}) rig.stream->start(peer, -1);
+    std::map<int, std::vector<int>> ticks_of;  // peer -> ticks with a packet
+    for (int tick = 1; tick <= 20; ++tick) {
+        rig.sent.clear();
+        rig.tick();
+        std::set<int> parity;
+        for (const Sent& s : rig.take("world_chunk_edits")) {
+            ticks_of[s.peer].push_back(tick);
+            parity.insert(s.peer % 2);
+        }
+        EXPECT_LE(parity.size(), 1u) << "tick " << tick;
+    }
+    for (const auto& [peer, ticks] : ticks_of) {
+        ASSERT_EQ(ticks.size(), 6u) << "peer " << peer;
+        for (size_t k = 1; k < ticks.size(); ++k) EXPECT_EQ(ticks[k] - ticks[k - 1], 2) << "peer " << peer;
+    }
+    EXPECT_EQ(ticks_of.size(), 4u);
 }
