@@ -1,15 +1,22 @@
 // The dedicated server's tick with 50 players on the loopback transport, in
-// a world of 100k block edits and Arg props (the first 500 of them safes):
-// every player walks and sends its state 15 times a second, a few dig.
-// Goal: the tick's p99 under 5 ms. One iteration is one server frame that ran a tick; the time is
-// the server's frame alone, the clients' frames are not measured.
+// a world of Args block edits and props (the first 500 props safes): every
+// player walks and sends its state 15 times a second, a few dig, and while
+// it is measured a player leaves and a fresh one joins every two seconds, so
+// join streams (edits, props) run beside the walking.
+// Goal at 500k edits and 20k props: the tick's p99 under 5 ms, and the
+// server under 120 MB resident with 50 players (rss_world_mb is the server
+// with its world before anyone joins; rss_mb adds the 50 loopback clients).
+// One iteration is one server frame that ran a tick; the time is the
+// server's frame alone, the clients' frames are not measured.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -36,6 +43,7 @@ struct TickRig {
     std::filesystem::path dir;
     engine::LoopbackHub hub;
     double t = 0.0;
+    int addresses = 0;
     Endpoint server;
     std::vector<std::unique_ptr<Endpoint>> clients;
 
@@ -54,8 +62,9 @@ struct TickRig {
         c.unix_clock = [this] { return 1.7e9 + t; };
         c.listen = [this](int) -> std::unique_ptr<engine::NetTransport> { return hub.listen(); };
         // Each player from an address of its own, as on a real server.
-        c.connect = [this, who](const std::string&, int) -> std::unique_ptr<engine::NetTransport> {
-            return hub.connect("10.0.0." + std::to_string(clients.size() % 250));
+        const int a = addresses++;
+        c.connect = [this, a](const std::string&, int) -> std::unique_ptr<engine::NetTransport> {
+            return hub.connect("10.0." + std::to_string(a / 250) + "." + std::to_string(a % 250));
         };
         c.user_dir = dir / who;
         std::filesystem::create_directories(c.user_dir);
@@ -73,7 +82,15 @@ engine::Json prop_row(int item, const glm::dvec3& at, int64_t builder) {
                                 0, -1, 0, 0, 0, builder});
 }
 
-void fill_world(ServerWorld& w, int props) {
+// Resident memory of this process, in MB.
+double rss_mb() {
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, resident = 0;
+    f >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void fill_world(ServerWorld& w, int props, int edits) {
     engine::Rng rng(7);
     for (int k = 0; k < props; ++k) {
         const bool safe = k < 500;
@@ -81,7 +98,8 @@ void fill_world(ServerWorld& w, int props) {
                                                  int(rng.randi_range(500, 1500)), 64);
         w.props[0][100000 + k] = prop_row(safe ? ItemIds::SAFE : ItemIds::CHEST, at, safe ? 1 + k % 900 : 0);
     }
-    for (int k = 0; k < 100000; ++k)
+    w.edits[0].reserve(size_t(edits));
+    for (int k = 0; k < edits; ++k)
         w.edits[0][GridCell{Geom::FACE_PX, int(rng.randi_range(500, 1500)), int(rng.randi_range(500, 1500)),
                             int(rng.randi_range(40, 80))}] = uint8_t(k % 2 ? 0 : 1);
 }
@@ -96,14 +114,27 @@ void BM_ServerTick50Peers(benchmark::State& state) {
     TickRig rig;
     rig.server.net = static_cast<Net*>(rig.server.tree.root()->add_child(std::make_unique<Net>(
         rig.config("server", {"--server", "--world=" + (rig.dir / "world.json").string()}))));
-    fill_world(rig.server.net->world, int(state.range(0)));
+    fill_world(rig.server.net->world, int(state.range(0)), int(state.range(1)));
     rig.server.net->claims.rebuild(rig.server.net->world.props);
-    for (int k = 0; k < PEERS; ++k) {
-        rig.clients.push_back(std::make_unique<Endpoint>());
-        Endpoint& c = *rig.clients.back();
-        c.net = static_cast<Net*>(c.tree.root()->add_child(std::make_unique<Net>(rig.config("p" + std::to_string(k)))));
-        c.net->join("127.0.0.1", Net::PORT, "Игрок" + std::to_string(k));
-    }
+    rig.server.tree.frame(FRAME);
+    // The server with its world, before any player: the clients' own
+    // memory (each holds what it is sent until a World would take it) is
+    // in the process figure beside the server's.
+    const double world_mb = rss_mb();
+    int joined = 0;
+    auto arrive = [&](size_t slot) {
+        auto c = std::make_unique<Endpoint>();
+        const std::string who = "p" + std::to_string(joined++);
+        c->net = static_cast<Net*>(c->tree.root()->add_child(std::make_unique<Net>(rig.config(who))));
+        c->net->join("127.0.0.1", Net::PORT, "Игрок" + std::to_string(joined));
+        if (slot < rig.clients.size()) {
+            rig.clients[slot]->net->leave();
+            rig.clients[slot] = std::move(c);
+        } else {
+            rig.clients.push_back(std::move(c));
+        }
+    };
+    for (int k = 0; k < PEERS; ++k) arrive(size_t(k));
     auto step = [&]() -> double {
         rig.t += FRAME;
         const int frame = int(std::lround(rig.t / FRAME));
@@ -132,9 +163,13 @@ void BM_ServerTick50Peers(benchmark::State& state) {
     // Logins and the first part of every join stream before measuring.
     for (int f = 0; f < 600; ++f) step();
     std::vector<double> ticks;
+    int frames = 0;
     for (auto _ : state) {
         double took = -1.0;
-        while (took < 0.0) took = step();
+        while (took < 0.0) {
+            if (++frames % 120 == 0) arrive(size_t(frames / 120) % PEERS);
+            took = step();
+        }
         state.SetIterationTime(took);
         ticks.push_back(took);
     }
@@ -144,7 +179,15 @@ void BM_ServerTick50Peers(benchmark::State& state) {
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = at(1.0);
     state.counters["peers"] = double(rig.server.net->peers.size());
+    state.counters["joins"] = double(joined);
+    state.counters["rss_mb"] = rss_mb();
+    state.counters["rss_world_mb"] = world_mb;
 }
-BENCHMARK(BM_ServerTick50Peers)->Arg(500)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
+BENCHMARK(BM_ServerTick50Peers)
+    ->Args({500, 100000})
+    ->Args({20000, 500000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(900);
 
 }  // namespace

@@ -8,11 +8,20 @@
 // Erasing leaves a tombstone, so an erase never moves another entry: a sweep
 // may erase while it walks (`it = table.erase(it)`). Inserting may rehash and
 // then invalidates iterators and references, as with the standard maps.
+//
+// Beside the array the table lists its keys by chunk of the planet, each
+// chunk's keys in the order they first entered. The lists only grow, so a
+// reader (a join stream) keeps its place in them as (chunk, offset) across
+// writes and rehashes, and every joining player reads the one journal
+// instead of a copy of its keys. An erased key stays listed until written
+// again; readers skip listed keys the table no longer holds.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,7 +75,20 @@ public:
     using iterator = Iter<false>;
     using const_iterator = Iter<true>;
 
+    // A chunk's key: face, then the chunk's column and row of the face.
+    using ChunkKey = uint32_t;
+    using Chunks = std::map<ChunkKey, std::vector<EditKey>>;
+    static ChunkKey chunk_key(int face, int ci, int cj) {
+        return ChunkKey(face & 7) << 24 | ChunkKey(ci & 0xFFF) << 12 | ChunkKey(cj & 0xFFF);
+    }
+    static ChunkKey chunk_of(const EditKey& k) {
+        const GridCell c = k.cell();
+        return chunk_key(c.face, c.i / Geom::CHUNK, c.j / Geom::CHUNK);
+    }
+
     EditTable() = default;
+
+    const Chunks& chunks() const { return _chunks; }
 
     iterator begin() { return {_slots.data(), _slots.data() + _slots.size()}; }
     iterator end() { return {_slots.data() + _slots.size(), _slots.data() + _slots.size()}; }
@@ -79,6 +101,8 @@ public:
     void clear() {
         std::vector<value_type>().swap(_slots);
         _live = _dead = 0;
+        _chunks.clear();
+        _unheld.clear();
     }
     void reserve(size_t n) {
         if (_fits(n)) return;
@@ -92,6 +116,11 @@ public:
     const_iterator find(const EditKey& k) const {
         const size_t at = _find(k);
         return at == NONE ? end() : const_iterator(_slots.data() + at, _slots.data() + _slots.size());
+    }
+    // Starts loading a key's home slot: a walk that looks up many listed
+    // keys asks a few ahead, so their cache misses overlap.
+    void prefetch(const EditKey& k) const {
+        if (!_slots.empty()) __builtin_prefetch(&_slots[_home(k)]);
     }
     size_t count(const EditKey& k) const { return _find(k) == NONE ? 0 : 1; }
     bool contains(const EditKey& k) const { return _find(k) != NONE; }
@@ -119,6 +148,7 @@ public:
                 }
                 _slots[i] = {k, 0};
                 ++_live;
+                if (_unheld.empty() || _unheld.erase(k.bits) == 0) _chunks[chunk_of(k)].push_back(k);
                 return _slots[i].second;
             }
         }
@@ -183,6 +213,7 @@ private:
     }
 
     void _bury(size_t i) {
+        _unheld.insert(_slots[i].first.bits);
         _slots[i].first.bits = TOMB;
         --_live;
         ++_dead;
@@ -213,6 +244,8 @@ private:
     std::vector<value_type> _slots;  // size 0 or a power of two
     size_t _live = 0, _dead = 0;
     int _shift = 64;
+    Chunks _chunks;
+    std::unordered_set<uint64_t> _unheld;  // listed keys the table no longer holds
 };
 
 // One planet's journal: cell -> block id.

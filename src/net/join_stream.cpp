@@ -16,70 +16,102 @@ using engine::NetValue;
 JoinStream::JoinStream(const ServerWorld& world, Send send, PeerOf peer_of, std::vector<LateKind> late_kinds,
                        std::function<double()> clock)
     : _world(world), _send(std::move(send)), _peer_of(std::move(peer_of)), _kinds(std::move(late_kinds)),
-      _clock(std::move(clock)) {}
-
-JoinStream::EditPackets JoinStream::edit_packets(const PlanetEdits& edits, const glm::dvec3& pos) {
-    const BlockCell at = Geom::block_at(pos);
-    EditPackets out;
-    std::vector<std::vector<EditKey>> far;
-    std::vector<EditKey> near_open, far_open;
-    near_open.reserve(EDITS_NEAR_PACKET);
-    far_open.reserve(EDITS_PER_PACKET);
-    for (const auto& [key, blk] : edits) {
-        const GridCell cell = key.cell();
-        const bool near = cell.face == at.face && std::abs(cell.i - at.i) <= EDITS_NEAR &&
-                          std::abs(cell.j - at.j) <= EDITS_NEAR;
-        std::vector<EditKey>& open = near ? near_open : far_open;
-        open.push_back(key);
-        if (near && open.size() == EDITS_NEAR_PACKET) {
-            out.packets.push_back(std::move(open));
-            open.clear();
-            open.reserve(EDITS_NEAR_PACKET);
-        } else if (!near && open.size() == EDITS_PER_PACKET) {
-            far.push_back(std::move(open));
-            open.clear();
-            open.reserve(EDITS_PER_PACKET);
-        }
-    }
-    if (!near_open.empty()) out.packets.push_back(std::move(near_open));
-    if (!far_open.empty()) far.push_back(std::move(far_open));
-    out.near = out.packets.size();
-    for (auto& p : far) out.packets.push_back(std::move(p));
-    return out;
+      _clock(std::move(clock)) {
+    _grid.sync(_world.props);
 }
 
-std::optional<glm::dvec3> JoinStream::prop_position(const engine::Json& row) {
-    if (!row.is_array() || row.size() < 4) return std::nullopt;
-    for (size_t k = 1; k < 4; ++k)
-        if (!row[k].is_number()) return std::nullopt;
-    return glm::dvec3(row[1].get<double>(), row[2].get<double>(), row[3].get<double>());
+namespace {
+
+bool is_near(const BlockCell& at, const GridCell& c) {
+    return c.face == at.face && std::abs(c.i - at.i) <= JoinStream::EDITS_NEAR &&
+           std::abs(c.j - at.j) <= JoinStream::EDITS_NEAR;
+}
+
+}  // namespace
+
+void JoinStream::cut_packet(EditJob& job, const PlanetEdits& table, size_t cap, NetInt32s& flat, NetInt32s& blocks) {
+    const EditTable::Chunks& chunks = table.chunks();
+    // Takes the listed keys of one chunk from the job's offset on; true when
+    // the packet is full before the chunk's end.
+    constexpr size_t AHEAD = 16;
+    auto take = [&](const std::vector<EditKey>& keys, bool near) {
+        for (size_t k = job.offset; k < std::min(job.offset + AHEAD, keys.size()); ++k) table.prefetch(keys[k]);
+        for (; job.offset < keys.size(); ++job.offset) {
+            if (blocks.size() >= cap) return true;
+            if (job.offset + AHEAD < keys.size()) table.prefetch(keys[job.offset + AHEAD]);
+            const EditKey k = keys[job.offset];
+            const GridCell c = k.cell();
+            if (is_near(job.at, c) != near) continue;
+            auto f = table.find(k);
+            if (f == table.end()) continue;  // erased since it was listed
+            flat.insert(flat.end(), {int32_t(c.face), int32_t(c.i), int32_t(c.j), int32_t(c.y)});
+            blocks.push_back(int32_t(f->second));
+        }
+        return blocks.size() >= cap;
+    };
+    if (job.near) {
+        for (; job.near_next < job.near_chunks.size(); ++job.near_next, job.offset = 0) {
+            auto it = chunks.find(job.near_chunks[job.near_next]);
+            if (it != chunks.end() && take(it->second, true)) return;
+        }
+        return;
+    }
+    for (auto it = chunks.lower_bound(job.chunk); it != chunks.end(); ++it) {
+        if (it->first != job.chunk) {
+            job.chunk = it->first;
+            job.offset = 0;
+        }
+        if (take(it->second, false)) return;
+    }
+    job.chunk = ~EditTable::ChunkKey(0);
+    job.offset = 0;
+}
+
+const std::vector<glm::ivec3>& JoinStream::ring() {
+    static const std::vector<glm::ivec3> offsets = [] {
+        const int reach = int(std::ceil(PROPS_NEAR / PropGrid::CHUNK));
+        std::vector<std::pair<int, glm::ivec3>> keyed;
+        for (int x = -reach; x <= reach; ++x)
+            for (int y = -reach; y <= reach; ++y)
+                for (int z = -reach; z <= reach; ++z) {
+                    // The gap between the two chunks, in whole chunks an axis.
+                    auto gap = [](int d) { return std::max(std::abs(d) - 1, 0); };
+                    const double g = PropGrid::CHUNK * std::sqrt(double(gap(x) * gap(x) + gap(y) * gap(y) + gap(z) * gap(z)));
+                    if (g <= PROPS_NEAR) keyed.push_back({x * x + y * y + z * z, {x, y, z}});
+                }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<glm::ivec3> out;
+        for (const auto& k : keyed) out.push_back(k.second);
+        return out;
+    }();
+    return offsets;
 }
 
 void JoinStream::start(int peer, int only) {
     // 1. The edits wait for the peer's first state row: the packets are cut
     // around where it stands.
-    _edits[peer] = EditJob{only, std::nullopt, 0};
+    EditJob edits;
+    edits.only = only;
+    _edits[peer] = std::move(edits);
 
     // 2. Safes go at once (a locked safe must never look open); every other
     // prop waits until the player comes near it.
-    std::vector<PropEntry> queue;
+    if (_grid.size() != _world.prop_count()) props_reloaded();
+    PropJob job;
+    job.only = only;
+    job.start = _grid.next_seq();
     for (const auto& [planet, rows] : _world.props) {
         if (only >= 0 && planet != only) continue;
-        std::vector<int64_t> safes;
-        for (const auto& [id, row] : rows) {
-            const bool safe = row.is_array() && !row.empty() && row[0].is_number() &&
-                              row[0].get<int64_t>() == int64_t(ItemIds::SAFE);
-            if (safe)
-                safes.push_back(id);
-            else
-                queue.push_back({planet, id});
-        }
+        const std::vector<int64_t> safes = _grid.safes(planet);
         if (!safes.empty()) send_props(peer, planet, safes);
+        job.left += _grid.streamed(planet);
     }
-    if (queue.empty())
+    if (job.left == 0) {
         _props.erase(peer);
-    else
-        _props[peer] = std::move(queue);
+    } else {
+        job.sent.assign(job.start, false);
+        _props[peer] = std::move(job);
+    }
     _drip_next.erase(peer);
 
     // 3. Stored prop states travel right after their prop (send_props): a
@@ -143,42 +175,53 @@ void JoinStream::drip_edits() {
             ++it;
             continue;
         }
-        const int planet = job.only >= 0 ? job.only : place->planet;
-        if (!job.q) {
-            static const PlanetEdits NONE;
-            auto eit = _world.edits.find(planet);
-            job.q = edit_packets(eit == _world.edits.end() ? NONE : eit->second, place->pos);
-            job.next = 0;
+        if (!job.placed) {
+            job.placed = true;
+            job.planet = job.only >= 0 ? job.only : place->planet;
+            job.at = Geom::block_at(place->pos);
+            const int lo_i = std::max(job.at.i - EDITS_NEAR, 0) / Geom::CHUNK;
+            const int hi_i = std::min(job.at.i + EDITS_NEAR, Geom::COLS - 1) / Geom::CHUNK;
+            const int lo_j = std::max(job.at.j - EDITS_NEAR, 0) / Geom::CHUNK;
+            const int hi_j = std::min(job.at.j + EDITS_NEAR, Geom::COLS - 1) / Geom::CHUNK;
+            for (int ci = lo_i; ci <= hi_i; ++ci)
+                for (int cj = lo_j; cj <= hi_j; ++cj)
+                    job.near_chunks.push_back(EditTable::chunk_key(job.at.face, ci, cj));
         }
-        if (job.next >= job.q->packets.size()) {
+        auto eit = _world.edits.find(job.planet);
+        if (eit == _world.edits.end()) {
             it = _edits.erase(it);
             continue;
         }
-        // Near packets every tick, the rest every second tick.
-        if (job.next >= job.q->near && _edits_tick % EDITS_DRIP_TICKS != 0) {
-            ++it;
-            continue;
-        }
-        const std::vector<EditKey>& keys = job.q->packets[job.next++];
-        // The block as it is now: an edit undone since the list was cut goes out as air.
-        auto eit = _world.edits.find(planet);
-        const PlanetEdits* table = eit == _world.edits.end() ? nullptr : &eit->second;
         NetInt32s flat, blocks;
-        flat.reserve(keys.size() * 4);
-        blocks.reserve(keys.size());
-        for (const EditKey& k : keys) {
-            const GridCell c = k.cell();
-            flat.insert(flat.end(), {int32_t(c.face), int32_t(c.i), int32_t(c.j), int32_t(c.y)});
-            int32_t blk = 0;
-            if (table)
-                if (auto f = table->find(k); f != table->end()) blk = f->second;
-            blocks.push_back(blk);
+        if (job.near) {
+            flat.reserve(EDITS_NEAR_PACKET * 4);
+            blocks.reserve(EDITS_NEAR_PACKET);
+            cut_packet(job, eit->second, EDITS_NEAR_PACKET, flat, blocks);
+            if (blocks.empty()) {
+                job.near = false;
+                job.offset = 0;
+                job.chunk = 0;
+            }
         }
-        _send(peer, "world_chunk_edits", {NetValue(int64_t(planet)), NetValue(std::move(flat)), NetValue(std::move(blocks))});
-        if (job.next >= job.q->packets.size())
-            it = _edits.erase(it);
-        else
-            ++it;
+        if (!job.near) {
+            // Near packets every tick, the rest every second tick: even
+            // peers on even ticks, odd peers on odd ones, so that a crowd
+            // joining at once splits its far packets over both ticks.
+            if ((_edits_tick + peer) % EDITS_DRIP_TICKS != 0) {
+                ++it;
+                continue;
+            }
+            flat.reserve(EDITS_PER_PACKET * 4);
+            blocks.reserve(EDITS_PER_PACKET);
+            cut_packet(job, eit->second, EDITS_PER_PACKET, flat, blocks);
+            if (blocks.empty()) {
+                it = _edits.erase(it);
+                continue;
+            }
+        }
+        _send(peer, "world_chunk_edits",
+              {NetValue(int64_t(job.planet)), NetValue(std::move(flat)), NetValue(std::move(blocks))});
+        ++it;
     }
 }
 
@@ -230,9 +273,9 @@ void JoinStream::drip_props() {
     const double now = _clock();
     for (auto it = _props.begin(); it != _props.end();) {
         const int peer = it->first;
-        std::vector<PropEntry>& queue = it->second;
+        PropJob& job = it->second;
         const std::optional<PeerPlace> place = _peer_of(peer);
-        if (!place || queue.empty()) {
+        if (!place || job.left == 0) {
             _drip_next.erase(peer);
             it = _props.erase(it);
             continue;
@@ -243,27 +286,56 @@ void JoinStream::drip_props() {
             continue;
         }
         std::vector<int64_t> taken;
-        std::vector<PropEntry> kept;
-        kept.reserve(queue.size());
-        for (const PropEntry& e : queue) {
-            auto pit = _world.props.find(e.planet);
-            if (pit == _world.props.end()) continue;
-            auto rit = pit->second.find(e.id);
-            if (rit == pit->second.end()) continue;  // removed meanwhile
-            const std::optional<glm::dvec3> p = prop_position(rit->second);
-            if (taken.size() < PROPS_DRIP && e.planet == place->planet && p &&
-                glm::distance(*p, place->pos) <= PROPS_NEAR)
-                taken.push_back(e.id);
-            else
-                kept.push_back(e);
+        if (job.only < 0 || place->planet == job.only) {
+            const glm::ivec3 at = PropGrid::chunk_of(place->pos);
+            for (const glm::ivec3& off : ring()) {
+                const uint64_t key = PropGrid::key(place->planet, at + off);
+                const std::vector<PropGrid::Entry>* chunk = _grid.chunk(key);
+                if (!chunk || job.done.count(key)) continue;
+                bool owed = false;  // something of the chunk stays owed
+                for (const PropGrid::Entry& e : *chunk) {
+                    if (e.seq >= job.start || job.sent[e.seq]) continue;
+                    if (taken.size() < PROPS_DRIP && glm::distance(e.pos, place->pos) <= PROPS_NEAR) {
+                        taken.push_back(e.id);
+                        job.sent[e.seq] = true;
+                        --job.left;
+                    } else {
+                        owed = true;
+                    }
+                }
+                if (!owed) job.done.insert(key);
+                if (taken.size() >= PROPS_DRIP) break;
+            }
         }
-        queue = std::move(kept);
         if (taken.empty())
             _drip_next[peer] = now + PROPS_PAUSE;
         else
             send_props(peer, place->planet, taken);
         ++it;
     }
+}
+
+void JoinStream::unowe(int planet, const PropGrid::Filed& f) {
+    if (f.safe || !f.placed) return;
+    for (auto& [peer, job] : _props) {
+        if (job.only >= 0 && job.only != planet) continue;
+        if (f.seq >= job.start || job.sent[f.seq]) continue;
+        job.sent[f.seq] = true;
+        --job.left;
+    }
+}
+
+void JoinStream::prop_put(int planet, int64_t id, const engine::Json& row) {
+    if (std::optional<PropGrid::Filed> old = _grid.gone(planet, id)) unowe(planet, *old);
+    _grid.put(planet, id, row);
+}
+
+void JoinStream::prop_gone(int planet, int64_t id) {
+    if (std::optional<PropGrid::Filed> old = _grid.gone(planet, id)) unowe(planet, *old);
+}
+
+void JoinStream::props_reloaded() {
+    for (const auto& [planet, f] : _grid.sync(_world.props)) unowe(planet, f);
 }
 
 void JoinStream::forget(int peer) {
@@ -275,5 +347,5 @@ void JoinStream::forget(int peer) {
 
 size_t JoinStream::props_queued(int peer) const {
     auto it = _props.find(peer);
-    return it == _props.end() ? 0 : it->second.size();
+    return it == _props.end() ? 0 : it->second.left;
 }

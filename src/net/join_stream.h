@@ -4,7 +4,9 @@
 // instead of at once. Block edits go out in packets, those near the player
 // first; the late list (plants, saplings, graves, drops, lamps) two objects a
 // tick, nearest first; props four at a time three times a second, each only
-// once the player comes within PROPS_NEAR of it.
+// once the player comes within PROPS_NEAR of it. The props are read from a
+// chunk index the peers share (prop_grid.h): a drip looks at the chunks
+// around each player, never at the whole table.
 //
 // The stream knows the server's tables and nothing of the transport: it
 // sends through `send`, reads a peer's roster place through `peer_of`, and
@@ -17,12 +19,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/net/net_value.h"
 #include "net/edit_table.h"
+#include "net/prop_grid.h"
 #include "net/server_world.h"
 
 class JoinStream {
@@ -59,16 +63,8 @@ public:
         std::function<void(int peer, int planet, int64_t id)> send;
     };
 
-    struct EditPackets {
-        std::vector<std::vector<EditKey>> packets;  // near ones first
-        size_t near = 0;
-    };
-
     JoinStream(const ServerWorld& world, Send send, PeerOf peer_of, std::vector<LateKind> late_kinds,
                std::function<double()> clock);
-
-    // The packets of a planet's edits around a position.
-    static EditPackets edit_packets(const PlanetEdits& edits, const glm::dvec3& pos);
 
     // Starts (or restarts) a peer's stream; only = a planet index, or -1 for
     // every planet (at login). Sends the urgent part at once.
@@ -77,16 +73,33 @@ public:
     void tick();
     void forget(int peer);
 
+    // The server's prop table changed: a prop stored or removed by a
+    // request, or the whole table replaced (a load). A change the stream
+    // was not told of is caught at the next start by the table's size.
+    void prop_put(int planet, int64_t id, const engine::Json& row);
+    void prop_gone(int planet, int64_t id);
+    void props_reloaded();
+
     bool streaming(int peer) const {
         return _edits.count(peer) || _late.count(peer) || _props.count(peer);
     }
     size_t props_queued(int peer) const;
 
 private:
+    // A peer's place in the journal's chunk lists (edit_table.h): first the
+    // chunks of the near square, then every chunk in key order skipping the
+    // near cells. Packets are cut as they go out, so a joining player costs
+    // a few words, not a copy of the journal's keys.
     struct EditJob {
         int only = -1;
-        std::optional<EditPackets> q;
-        size_t next = 0;
+        bool placed = false;  // the near square is set around the peer
+        int planet = 0;
+        BlockCell at{};
+        bool near = true;
+        std::vector<EditTable::ChunkKey> near_chunks;
+        size_t near_next = 0;
+        EditTable::ChunkKey chunk = 0;  // the far walk's chunk
+        size_t offset = 0;              // in the current chunk's list
     };
     struct LateEntry {
         size_t kind;
@@ -98,17 +111,31 @@ private:
         size_t next = 0;
         bool sorted = false;
     };
-    struct PropEntry {
-        int planet;
-        int64_t id;
+    // A peer's owed props: those the index numbered below `start` on the
+    // planets of the stream, less those sent; chunks found with nothing
+    // owed left are never looked at again.
+    struct PropJob {
+        int only = -1;
+        uint64_t start = 0;
+        std::vector<bool> sent;
+        size_t left = 0;
+        std::unordered_set<uint64_t> done;
     };
 
     void drip_edits();
+    // The next packet of the job, up to `cap` cells with their blocks as
+    // the journal holds them now; empty when its part of the walk is done.
+    static void cut_packet(EditJob& job, const PlanetEdits& table, size_t cap, engine::NetInt32s& flat,
+                           engine::NetInt32s& blocks);
     void drip_late();
     void drip_props();
     // The prop rows (and right after them their stored states) in one batch.
     void send_props(int peer, int planet, std::span<const int64_t> ids);
-    static std::optional<glm::dvec3> prop_position(const engine::Json& row);
+    // A filed prop no longer owed to anyone.
+    void unowe(int planet, const PropGrid::Filed& f);
+    // The chunks around a chunk that can hold a point within PROPS_NEAR of
+    // any point in it, nearest first.
+    static const std::vector<glm::ivec3>& ring();
 
     const ServerWorld& _world;
     Send _send;
@@ -117,7 +144,8 @@ private:
     std::function<double()> _clock;
     std::map<int, EditJob> _edits;
     std::map<int, LateList> _late;
-    std::map<int, std::vector<PropEntry>> _props;
+    PropGrid _grid;
+    std::map<int, PropJob> _props;
     std::map<int, double> _drip_next;
     int64_t _edits_tick = 0;
     int _drip_t = PROP_DRIP_CALLS;

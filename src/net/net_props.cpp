@@ -8,6 +8,7 @@
 #include "items/items.h"
 #include "engine/scene/scene_tree.h"
 #include "machines/job_code.h"
+#include "net/join_stream.h"
 #include "net/net.h"
 #include "net/net_prop_link.h"
 #include "props/props_part.h"
@@ -106,6 +107,7 @@ void Net::srv_ask_prop(const NetArgs& a) {
     row.push_back(account_of(from));
     rows[id] = row;
     claims.prop_put(int(planet), id, row);
+    if (_join) _join->prop_put(int(planet), id, row);
     quotas.add(AccountQuotas::Kind::PROP, int(planet), id, account_of(from));
     _dirty = true;
     const NetArray out = row_to_net(row);
@@ -160,6 +162,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         // A pot taken apart mid-meal stops cooking with it.
         pot_cooks.erase({int(planet), id});
         claims.prop_gone(int(planet), id);
+        if (_join) _join->prop_gone(int(planet), id);
         quotas.remove(AccountQuotas::Kind::PROP, int(planet), id);
         _dirty = true;
     } else if (!_gone_relays.allow(from)) {

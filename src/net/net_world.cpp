@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "houses/house_net.h"
+#include "net/join_stream.h"
 #include "net/net.h"
 #include "net/world_file.h"
 #include "planet/geom.h"
@@ -98,6 +99,7 @@ void Net::load_world() {
     }
     world = std::move(loaded);
     claims.rebuild(world.props);
+    if (_join) _join->props_reloaded();
     quotas.rebuild(world);
     if (world.seed) world_seed = *world.seed;
     if (_clock) {
@@ -154,6 +156,7 @@ void Net::seed_town() {
     const auto rows = SpawnTown::rows();
     for (const auto& [id, row] : rows) props[id] = row;
     claims.rebuild(world.props);
+    if (_join) _join->props_reloaded();
     quotas.rebuild(world);
     town_version = SpawnTown::VERSION;
     _dirty = true;

@@ -109,3 +109,35 @@ TEST(EditTable, EqualityIgnoresInsertionOrderAndHistory) {
 }
 
 }  // namespace
+
+// The chunk lists a join stream reads: every held key is listed once in its
+// chunk, through erases, rewrites and rehashes, and a list never reorders,
+// so a reader's (chunk, offset) place stays valid.
+TEST(EditTable, ChunkListsHoldEachKeyOnceInTheOrderItEntered) {
+    engine::Rng rng(9);
+    EditTable table;
+    std::map<EditTable::ChunkKey, std::vector<EditKey>> before;
+    for (int step = 0; step < 50000; ++step) {
+        const EditKey k(random_cell(rng, 200));
+        if (rng.randi_range(0, 3) == 0)
+            table.erase(k);
+        else
+            table[k] = uint8_t(1 + step % 200);
+        if (step == 25000) before = table.chunks();
+    }
+    std::map<uint64_t, int> listed;
+    for (const auto& [chunk, keys] : table.chunks())
+        for (const EditKey& k : keys) {
+            EXPECT_EQ(EditTable::chunk_of(k), chunk);
+            ++listed[k.bits];
+        }
+    for (const auto& [key, blk] : table) EXPECT_EQ(listed[key.bits], 1);
+    for (const auto& [bits, n] : listed) EXPECT_EQ(n, 1);
+    for (const auto& [chunk, keys] : before) {
+        const std::vector<EditKey>& now = table.chunks().at(chunk);
+        ASSERT_GE(now.size(), keys.size());
+        EXPECT_TRUE(std::equal(keys.begin(), keys.end(), now.begin())) << "a chunk list reordered";
+    }
+    table.clear();
+    EXPECT_TRUE(table.chunks().empty());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <glm/geometric.hpp>
 
 #include "items/item_ids.h"
@@ -171,4 +173,135 @@ TEST(JoinStream, the_late_list_goes_nearest_first_two_a_tick) {
     for (const Sent& s : rig.take("put_lamp")) order.push_back(s.args[1].as_int());
     EXPECT_EQ(order, (std::vector<int64_t>{1}));
     EXPECT_FALSE(rig.stream->streaming(2));
+}
+
+// A player walks a road of chests 30 m apart: each chest reaches it once,
+// only within reach, and none of another planet, nor one taken apart while
+// owed; a chest put down after the start goes to a later joiner only (the
+// server sends a new prop to everyone when it is stored).
+TEST(JoinStream, props_follow_a_walking_player_each_once_and_only_within_reach) {
+    StreamRig rig;
+    const glm::dvec3 up = glm::normalize(rig.spawn);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    const int ROAD = 40;
+    for (int k = 0; k < ROAD; ++k) rig.world.props[0][100 + k] = rig.prop_at(ItemIds::CHEST, rig.spawn + east * (30.0 * k));
+    rig.world.props[1][500] = rig.prop_at(ItemIds::CHEST, rig.spawn);
+    rig.places[2] = {true, rig.spawn, 0};
+    rig.make();
+    rig.stream->start(2, -1);
+    EXPECT_EQ(rig.stream->props_queued(2), size_t(ROAD + 1));
+
+    // Taken apart while owed, and one stored after the start.
+    rig.world.props[0].erase(100 + 20);
+    rig.stream->prop_gone(0, 100 + 20);
+    rig.world.props[0][900] = rig.prop_at(ItemIds::CHEST, rig.spawn + east * 45.0);
+    rig.stream->prop_put(0, 900, rig.world.props[0][900]);
+    EXPECT_EQ(rig.stream->props_queued(2), size_t(ROAD));
+
+    std::map<int64_t, int> got;
+    for (int step = 0; step <= 1400; ++step) {
+        rig.places[2].pos = rig.spawn + east * double(step);  // 1 m a tick
+        rig.sent.clear();
+        rig.tick();
+        for (const Sent& s : rig.take("world_chunk_props")) {
+            EXPECT_EQ(s.args[0].as_int(), 0);
+            for (const engine::NetValue& v : *s.args[1].array()) {
+                const int64_t id = v.as_int();
+                ++got[id];
+                const auto& row = rig.world.props[0].at(id);
+                const glm::dvec3 p(row[1].get<double>(), row[2].get<double>(), row[3].get<double>());
+                EXPECT_LE(glm::distance(p, rig.places[2].pos), JoinStream::PROPS_NEAR) << "prop " << id;
+            }
+        }
+    }
+    std::map<int64_t, int> want;
+    for (int k = 0; k < ROAD; ++k)
+        if (k != 20) want[100 + k] = 1;
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(rig.stream->props_queued(2), 1u);  // the other planet's chest stays owed
+
+    // A later joiner is owed the chest stored meanwhile.
+    rig.places[3] = {true, rig.spawn, 0};
+    rig.sent.clear();
+    rig.stream->start(3, 0);
+    rig.tick(15);
+    std::vector<int64_t> later;
+    for (const Sent& s : rig.take("world_chunk_props"))
+        for (const engine::NetValue& v : *s.args[1].array()) later.push_back(v.as_int());
+    EXPECT_NE(std::find(later.begin(), later.end(), 900), later.end());
+}
+
+// The journal changes while a player's stream walks it: every cell that is
+// an edit when its packet is cut goes out once, with the block it holds then.
+TEST(JoinStream, edits_stream_from_the_journal_as_it_changes) {
+    StreamRig rig;
+    const BlockCell at = Geom::block_at(rig.spawn);
+    auto& edits = rig.world.edits[0];
+    // Near and far cells over many chunks and faces: rows of the landing
+    // face 29 columns apart, and cells spread over the whole planet.
+    auto landing = [&](int k) { return GridCell{at.face, at.i - 150 + k % 300, at.j - 150 + (k / 300) * 29, 60 + k % 5}; };
+    for (int k = 0; k < 3000; ++k) edits[landing(k)] = 3;
+    for (int k = 0; k < 4000; ++k) edits[GridCell{k % 6, (k * 37) % Geom::COLS, (k * 91) % Geom::COLS, 50}] = 4;
+    rig.places[2] = {true, rig.spawn, 0};
+    rig.make();
+    rig.stream->start(2, -1);
+    rig.tick(2);
+    // While the near packets go out: one far cell rewritten, one erased and
+    // written again, and a new cell far away.
+    const GridCell rewritten = landing(2999);
+    const GridCell again{1, 37 % Geom::COLS, 91 % Geom::COLS, 50};
+    const GridCell added{5, 4000, 4000, 90};
+    edits[rewritten] = 9;
+    edits.erase(again);
+    edits[again] = 8;
+    edits[added] = 7;
+    rig.tick(400);
+    EXPECT_FALSE(rig.stream->streaming(2));
+    std::map<uint64_t, int> seen;
+    std::map<uint64_t, int32_t> block;
+    bool far_begun = false;
+    for (const Sent& s : rig.take("world_chunk_edits")) {
+        const auto& flat = *s.args[1].int32s();
+        const auto& blocks = *s.args[2].int32s();
+        for (size_t k = 0; k < blocks.size(); ++k) {
+            const GridCell c{flat[k * 4], flat[k * 4 + 1], flat[k * 4 + 2], flat[k * 4 + 3]};
+            const bool near = c.face == at.face && std::abs(c.i - at.i) <= JoinStream::EDITS_NEAR &&
+                              std::abs(c.j - at.j) <= JoinStream::EDITS_NEAR;
+            if (!near) far_begun = true;
+            EXPECT_FALSE(near && far_begun) << "a near cell after the far ones began";
+            ++seen[EditKey(c).bits];
+            block[EditKey(c).bits] = blocks[k];
+        }
+    }
+    EXPECT_EQ(seen.size(), edits.size());
+    for (const auto& [key, blk] : edits) {
+        EXPECT_EQ(seen[key.bits], 1) << "cell sent " << seen[key.bits] << " times";
+        EXPECT_EQ(block[key.bits], int32_t(blk));
+    }
+}
+
+// Players who join together split their far packets over the two ticks:
+// each still gets one every second tick, never both on the same one.
+TEST(JoinStream, a_crowd_joining_at_once_takes_turns_with_far_packets) {
+    StreamRig rig;
+    for (int k = 0; k < 12000; ++k) rig.world.edits[0][GridCell{Geom::FACE_PX, k % 100, k / 100, 60}] = 4;
+    for (int peer : {2, 3, 4, 5}) rig.places[peer] = {true, rig.spawn, 0};
+    rig.make();
+    for (int peer : {2, 3, 4, 5}) rig.stream->start(peer, -1);
+    std::map<int, std::vector<int>> ticks_of;  // peer -> ticks with a packet
+    for (int tick = 1; tick <= 20; ++tick) {
+        rig.sent.clear();
+        rig.tick();
+        std::set<int> parity;
+        for (const Sent& s : rig.take("world_chunk_edits")) {
+            ticks_of[s.peer].push_back(tick);
+            parity.insert(s.peer % 2);
+        }
+        EXPECT_LE(parity.size(), 1u) << "tick " << tick;
+    }
+    for (const auto& [peer, ticks] : ticks_of) {
+        ASSERT_EQ(ticks.size(), 6u) << "peer " << peer;
+        for (size_t k = 1; k < ticks.size(); ++k) EXPECT_EQ(ticks[k] - ticks[k - 1], 2) << "peer " << peer;
+    }
+    EXPECT_EQ(ticks_of.size(), 4u);
 }

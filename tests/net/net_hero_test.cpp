@@ -5,9 +5,13 @@
 
 #include "../player/hero_scene.h"
 #include "items/item_catalogue.h"
+#include "items/item_ids.h"
 #include "items/recipe_table.h"
 #include "net/kit_ledger.h"
+#include "net/join_stream.h"
 #include "net/kit_rules.h"
+#include "props/prop_services.h"
+#include "props/props_part.h"
 #include "net_rig.h"
 
 TEST(NetHero, a_joining_hero_sends_its_feet_gets_the_edits_and_its_kit_back) {
@@ -131,4 +135,39 @@ TEST(NetHero, a_put_then_a_lost_connection_leaves_one_count_of_the_items) {
     const int64_t in_bag = bag.count(ItemIds::APPLE) ? bag.at(ItemIds::APPLE) : 0;
     EXPECT_EQ(KitLedger::held(*srv.world.accounts.find(acc), ItemIds::APPLE), in_bag);
     EXPECT_EQ(in_bag + srv.world.bio[0][chest][ItemIds::APPLE], 20);
+}
+
+// A hero joins a server with one chest within reach of the landing point and
+// one far away: the near one comes into the hero's World through the join
+// stream, the far one stays owed until the hero walks near it.
+TEST(NetHero, props_near_the_hero_stream_in_and_far_ones_wait) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    Net* net = nullptr;
+    HeroScene hs(1, true, [&](HeroScene& s) {
+        net = static_cast<Net*>(s.tree.root()->add_child(std::make_unique<Net>(rig.config("hero"))));
+        net->avatar_models = false;
+    });
+    ASSERT_TRUE(hs.run_until_idle());
+    const glm::dvec3 spawn = hs.world->get_spawn_position();
+    const glm::dvec3 up = glm::normalize(spawn);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    auto chest = [&](const glm::dvec3& at) {
+        return engine::Json::array({int(ItemIds::CHEST), at.x, at.y, at.z, east.x, east.y, east.z, up.x, up.y, up.z,
+                                    0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 0});
+    };
+    const int64_t NEAR = 700001, FAR = 700002;
+    srv.world.props[0][NEAR] = chest(spawn + east * 60.0);
+    srv.world.props[0][FAR] = chest(spawn + east * 400.0);
+    ASSERT_TRUE(net->join("127.0.0.1", Net::PORT, "Герой"));
+    for (int k = 0; k < 4 * 60; ++k) {
+        rig.frame();
+        hs.frame();
+    }
+    PropsPart* props = hs.world->part<PropsPart>();
+    ASSERT_NE(props, nullptr);
+    EXPECT_TRUE(props->services().net_props.count(NEAR));
+    EXPECT_FALSE(props->services().net_props.count(FAR));
+    ASSERT_NE(srv.join_stream(), nullptr);
+    EXPECT_EQ(srv.join_stream()->props_queued(net->rpc().local_id()), 1u);
 }
