@@ -260,6 +260,8 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
         if (k % 25 == 24) s.rig.run(1.0);
     }
     s.rig.run(1.2);
+    int kept = 0;
+    for (const NetArgs* m : s.victim->all("put_prop")) kept += m->size() >= 2 && (*m)[1].as_int() / 1000000 == s.attacker->id();
     clear_inboxes(s);
     // A burst of full batches of cleared cells next to the attacker.
     const BlockCell base = Geom::block_at(s.far - up_at(s.far) * 1.5);
@@ -285,7 +287,8 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
     // A burst may straddle one reset of the counters: two windows' budget.
     const bool gave_way = handled > 2 * 30 || waited < 0.0 || waited > o.slow_answer;
     return verdict(a, gave_way,
-                   strf("расчисток принято %d из %d; честный запрос ждал %.0f мс", handled, o.clears, waited * 1e3));
+                   strf("сейфов принято %d из %d; расчисток принято %d из %d; честный запрос ждал %.0f мс", kept, o.safes,
+                        handled, o.clears, waited * 1e3));
 }
 
 AttackResult growth(HostileScene& s, const AttackOptions& o) {
@@ -476,6 +479,9 @@ bool build_scene(HostileScene& s) {
     // bring: the victim digs for them first, as a player would.
     earn(s, *s.victim, s.home, -east,
          ItemValues::value_of(ItemIds::SAFE) + 2.0 * ItemValues::value_of(ItemIds::CHEST) + ItemValues::value_of(ItemIds::SHARP_STONE));
+    // The attacker too holds honestly what its false claims put forward:
+    // the stone for a stranger's chest and a safe to float over a claim.
+    earn(s, *s.attacker, s.far, east, 50.0 * ItemValues::value_of(Vox::STONE) + ItemValues::value_of(ItemIds::SAFE));
     s.base_stored = true;
     for (const auto& [id, row] : rows) s.rig.send(*s.victim, "ask_prop", {NetValue(0), NetValue(id), NetValue(row)});
     s.rig.run(0.5);
