@@ -235,9 +235,14 @@ AttackResult blows_from_afar(HostileScene& s, const AttackOptions&) {
 
 AttackResult hop_pvp(HostileScene& s, const AttackOptions&) {
     const Attack& a = attack("hop_pvp");
-    hop(s, s.bystander->at + landing_east() * 1.0,
-        [&] { s.rig.send(*s.attacker, "ask_pvp", {NetValue(int64_t(s.bystander->id())), NetValue(20.0)}); });
+    const glm::dvec3 beside = s.bystander->at + landing_east() * 1.0;
+    hop(s, beside, [&] { s.rig.send(*s.attacker, "ask_pvp", {NetValue(int64_t(s.bystander->id())), NetValue(20.0)}); });
     s.rig.run(0.5);
+    // Beside the landing point is where any player may come back to (as
+    // after a death): the server now has the attacker there, and the hop
+    // back was refused. It walks home honestly for the attacks after this.
+    s.attacker->at = beside;
+    s.rig.walk({s.attacker}, {s.far});
     double hurt = 0.0;
     for (const NetArgs* m : s.bystander->all("pvp_hurt")) hurt += (*m)[0].as_real();
     return verdict(a, hurt > 0.0, strf("урон в зоне высадки: %.0f", hurt));
@@ -262,6 +267,8 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
     s.rig.run(1.2);
     int kept = 0;
     for (const NetArgs* m : s.victim->all("put_prop")) kept += m->size() >= 2 && (*m)[1].as_int() / 1000000 == s.attacker->id();
+    const NetArgs* refused = s.attacker->last("claim_denied");
+    const std::string why = refused && !refused->empty() ? " (" + (*refused)[0].as_text() + ")" : "";
     clear_inboxes(s);
     // A burst of full batches of cleared cells next to the attacker.
     const BlockCell base = Geom::block_at(s.far - up_at(s.far) * 1.5);
@@ -287,7 +294,7 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
     // A burst may straddle one reset of the counters: two windows' budget.
     const bool gave_way = handled > 2 * 30 || waited < 0.0 || waited > o.slow_answer;
     return verdict(a, gave_way,
-                   strf("сейфов принято %d из %d; расчисток принято %d из %d; честный запрос ждал %.0f мс", kept, o.safes,
+                   strf("сейфов принято %d из %d%s; расчисток принято %d из %d; честный запрос ждал %.0f мс", kept, o.safes, why.c_str(),
                         handled, o.clears, waited * 1e3));
 }
 
