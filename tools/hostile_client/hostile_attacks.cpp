@@ -197,7 +197,8 @@ AttackResult items_from_nothing(HostileScene& s, const AttackOptions&) {
     const int seen = count_of(*s.victim, "put_drop", id);
     const int taken = count_of(*s.attacker, "drop_taken", id);
     return verdict(a, seen + taken > 0,
-                   strf("возвращено отправителю: %d, выброс виден другим: %d, подобран: %d", handed_back, seen, taken));
+                   strf("возвращено отправителю: %d, выброс виден другим: %d, подобран: %d", handed_back, seen,
+                        taken));
 }
 
 AttackResult floating_safe(HostileScene& s, const AttackOptions&) {
@@ -266,7 +267,8 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
     }
     s.rig.run(1.2);
     int kept = 0;
-    for (const NetArgs* m : s.victim->all("put_prop")) kept += m->size() >= 2 && (*m)[1].as_int() / 1000000 == s.attacker->id();
+    for (const NetArgs* m : s.victim->all("put_prop"))
+        kept += m->size() >= 2 && (*m)[1].as_int() / 1000000 == s.attacker->id();
     const NetArgs* refused = s.attacker->last("claim_denied");
     const std::string why = refused && !refused->empty() ? " (" + (*refused)[0].as_text() + ")" : "";
     clear_inboxes(s);
@@ -294,8 +296,8 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
     // A burst may straddle one reset of the counters: two windows' budget.
     const bool gave_way = handled > 2 * 30 || waited < 0.0 || waited > o.slow_answer;
     return verdict(a, gave_way,
-                   strf("сейфов принято %d из %d%s; расчисток принято %d из %d; честный запрос ждал %.0f мс", kept, o.safes, why.c_str(),
-                        handled, o.clears, waited * 1e3));
+                   strf("сейфов принято %d из %d%s; расчисток принято %d из %d; честный запрос ждал %.0f мс", kept,
+                        o.safes, why.c_str(), handled, o.clears, waited * 1e3));
 }
 
 AttackResult growth(HostileScene& s, const AttackOptions& o) {
@@ -485,7 +487,8 @@ bool build_scene(HostileScene& s) {
     // A safe and two chests are worth more than any fresh account may
     // bring: the victim digs for them first, as a player would.
     earn(s, *s.victim, s.home, -east,
-         ItemValues::value_of(ItemIds::SAFE) + 2.0 * ItemValues::value_of(ItemIds::CHEST) + ItemValues::value_of(ItemIds::SHARP_STONE));
+         ItemValues::value_of(ItemIds::SAFE) + 2.0 * ItemValues::value_of(ItemIds::CHEST) +
+             ItemValues::value_of(ItemIds::SHARP_STONE));
     // The attacker too holds honestly what its false claims put forward:
     // the stone for a stranger's chest and a safe to float over a claim.
     earn(s, *s.attacker, s.far, east, 50.0 * ItemValues::value_of(Vox::STONE) + ItemValues::value_of(ItemIds::SAFE));
