@@ -50,9 +50,14 @@ void Net::srv_ask_block(const NetArgs& a) {
         deny(from, why);
         return;
     }
-    world.edits[int(planet)][c] = uint8_t(blk);
+    auto& edits = world.edits[int(planet)];
+    // Only ground as the world made it pays: a cell already dug, or a
+    // block the player set there out of its own bag, gives nothing new, else
+    // one cell dug over and over (or set and dug) would fill the gain pool.
+    const bool fresh_break = Items::is_air(int(blk)) && !edits.count(c);
+    edits[c] = uint8_t(blk);
     _dirty = true;
-    if (Items::is_air(int(blk))) _allow(from, GAIN_PER_BREAK);
+    if (fresh_break) _allow(from, GAIN_PER_BREAK);
     send(0, "put_block", block_args(planet, c, int(blk)));
 }
 
@@ -62,18 +67,23 @@ void Net::srv_ask_clear(const NetArgs& a) {
     const NetInt32s* cells = a[1].int32s();
     if (!_sender_on(from, planet) || !cells || cells->size() % 4 != 0 || cells->size() / 4 > CLEAR_MAX_CELLS) return;
     NetInt32s kept;
+    size_t fresh = 0;
     for (size_t k = 0; k + 4 <= cells->size(); k += 4) {
         const GridCell c{(*cells)[k], (*cells)[k + 1], (*cells)[k + 2], (*cells)[k + 3]};
         if (!editable_cell(c)) continue;
         const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
         if (!touch_denial(from, int(planet), centre).empty()) continue;
-        world.edits[int(planet)][c] = Vox::AIR;
+        auto& edits = world.edits[int(planet)];
+        fresh += !edits.count(c);
+        edits[c] = Vox::AIR;
         kept.insert(kept.end(), {c.face, c.i, c.j, c.y});
     }
     if (kept.empty()) return;
     _dirty = true;
     const size_t n = kept.size() / 4;
-    _allow(from, 3.0 * double(std::clamp<int64_t>(a[2].as_int(0), 0, 24)) + 0.5 * double(n));
+    // As for a single break, only untouched ground pays, and the felled
+    // trees only with it.
+    if (fresh > 0) _allow(from, 3.0 * double(std::clamp<int64_t>(a[2].as_int(0), 0, 24)) + 0.5 * double(fresh));
     const NetInt32s zeros(n, 0);
     for (const auto& [id, e] : peers)
         if (id != from) send(id, "world_chunk_edits", {NetValue(planet), NetValue(kept), NetValue(zeros)});

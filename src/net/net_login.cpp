@@ -318,7 +318,10 @@ void Net::on_peer_disconnected(int id) {
     auto it = peers.find(id);
     const std::string who = it == peers.end() ? std::string(Nicknames::DEFAULT) : it->second.nick;
     const int64_t acc = it == peers.end() ? 0 : it->second.acc;
-    if (it != peers.end()) peers.erase(it);
+    // A login replaced by a newer one left the roster then; when its
+    // connection finally closes nobody is told a second time.
+    const bool listed = it != peers.end();
+    if (listed) peers.erase(it);
     states.erase(id);
     state_t.erase(id);
     _push_judge.forget(id);
@@ -327,6 +330,7 @@ void Net::on_peer_disconnected(int id) {
     if (_ships) _ships->drop_driver(id);
     // Only the roster hears it: a connection still logging in (perhaps the
     // same account again) has not been told of this player.
+    if (!listed) return;
     for (const auto& [other, e] : peers) send(other, "peer_gone", {NetValue(id)});
     roster_changed.emit();
     log_info(strf("[net] вышел %s (номер %lld, id %d), осталось %zu", for_log(who).c_str(), (long long)acc, id,

@@ -86,3 +86,31 @@ TEST(HostileServer, heaped_safes_and_a_salvo_of_cleared_cells_do_not_stall_the_s
     ASSERT_EQ(results.size(), 1u);
     EXPECT_STREQ(verdict_text(results[0].verdict), verdict_text(Verdict::HELD)) << results[0].detail;
 }
+
+TEST(HostileServer, every_attack_of_the_hostile_client_is_tried_and_none_gives_way) {
+    // The whole tool as an operator runs it, with smaller floods that still
+    // pass every limit they test: the plants' quota of 500, two counting
+    // windows of relays and of cleared-cell batches.
+    TestDir dir;
+    GameServer server;
+    const int port = free_port();
+    ASSERT_TRUE(server.start(dir.path, port)) << server.log();
+    HostileRig rig("127.0.0.1", port, dir.path / "clients");
+    HostileScene scene{rig};
+    ASSERT_TRUE(build_scene(scene)) << server.log();
+    ASSERT_TRUE(scene.base_stored) << server.log();
+    AttackOptions options;
+    options.safes = 30;
+    options.clears = 70;
+    options.cells = 8;
+    options.lamps = 600;
+    options.relays = 300;
+    options.slow_answer = 10.0;
+    const std::vector<AttackResult> results = run_attacks(scene, options);
+    ASSERT_EQ(results.size(), hostile_attacks().size());
+    for (const AttackResult& r : results) {
+        SCOPED_TRACE(r.key + ": " + r.detail);
+        // The one the weather decides is covered on the loopback rig.
+        EXPECT_EQ(r.verdict, r.key == "bolt_clear" ? Verdict::NOT_RUN : Verdict::HELD);
+    }
+}

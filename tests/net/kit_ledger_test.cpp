@@ -246,6 +246,13 @@ TEST_F(KitRig, a_second_login_of_an_account_replaces_the_first) {
         a.inbox.got.emplace_back("rejected", args);
     });
     const int old_id = a.id();
+    // A third player is told once that the first device left, not again
+    // when its connection is finally closed.
+    Peer watcher;
+    join(watcher, "w", "Вика");
+    watcher.peer->net->rpc().set_handler("Net", "peer_gone", [&watcher](const NetArgs& args) {
+        watcher.inbox.got.emplace_back("peer_gone", args);
+    });
     std::filesystem::create_directories(rig.dir.path / "a2");
     std::filesystem::copy_file(rig.dir.path / "a" / Net::ACCOUNT_FILE, rig.dir.path / "a2" / Net::ACCOUNT_FILE);
     Peer second;
@@ -264,7 +271,10 @@ TEST_F(KitRig, a_second_login_of_an_account_replaces_the_first) {
     EXPECT_EQ(kept(second, ItemIds::APPLE), 0);
     // The first connection is closed a moment later.
     rig.run(Net::REJECT_LINGER + 0.5);
-    EXPECT_EQ(srv->connected_peers(), 2);
+    EXPECT_EQ(srv->connected_peers(), 3);
+    int gone = 0;
+    for (const NetArgs* m : watcher.inbox.all("peer_gone")) gone += (*m)[0].as_int() == old_id;
+    EXPECT_EQ(gone, 1);
 }
 
 }  // namespace

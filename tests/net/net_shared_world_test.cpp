@@ -139,6 +139,47 @@ TEST_F(SharedWorld, a_block_edit_is_checked_journaled_credited_and_relayed) {
     EXPECT_DOUBLE_EQ(gain(a), Net::GAIN_PER_BREAK);
 }
 
+TEST_F(SharedWorld, only_ground_never_dug_pays_into_the_gain_pool) {
+    // Digging one cell over and over, or setting a block and digging it
+    // again, must not fill the pool that later pays for a kit.
+    const GridCell next{HOME.face, HOME.i + 1, HOME.j, HOME.y};
+    const NetInt32s four = {HOME.face, HOME.i, HOME.j, HOME.y - 1, HOME.face, HOME.i, HOME.j, HOME.y - 2,
+                            HOME.face, HOME.i + 1, HOME.j, HOME.y - 1, HOME.face, HOME.i + 1, HOME.j, HOME.y - 2};
+    struct Step {
+        bool clear;    // an ask_clear of the four cells with two trees, else an ask_block
+        GridCell cell;
+        int blk;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        double gain;
+    } cases[] = {
+        {"one break", {{false, HOME, Vox::AIR}}, Net::GAIN_PER_BREAK},
+        {"the same cell dug ten times",
+         std::vector<Step>(10, Step{false, HOME, Vox::AIR}), Net::GAIN_PER_BREAK},
+        {"a block set and dug again", {{false, next, Vox::STONE}, {false, next, Vox::AIR}}, 0.0},
+        {"a cleared patch cleared again", {{true, HOME, 0}, {true, HOME, 0}}, 2 * 3.0 + 4 * 0.5},
+        {"a patch cleared after its cells were dug",
+         {{false, GridCell{HOME.face, HOME.i, HOME.j, HOME.y - 1}, Vox::AIR}, {true, HOME, 0}},
+         Net::GAIN_PER_BREAK + 2 * 3.0 + 3 * 0.5},
+    };
+    stand(a, centre(HOME));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        rig.run(1.0);  // a fresh flood window
+        srv->world.edits.clear();
+        srv->world.accounts.find(a.acc(rig))->erase("gain");
+        for (const Step& st : k.steps) {
+            if (st.clear)
+                ask(a, "ask_clear", {NetValue(0), NetValue(four), NetValue(2)});
+            else
+                ask_block(a, st.cell, st.blk);
+        }
+        EXPECT_DOUBLE_EQ(gain(a), k.gain);
+    }
+}
+
 TEST_F(SharedWorld, layer_zero_is_ignored_uncounted_and_the_31st_request_of_a_second_is_refused) {
     stand(a, centre(HOME));
     rig.run(1.0);  // a fresh flood window

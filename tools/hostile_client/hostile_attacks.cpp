@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "items/item_ids.h"
+#include "items/item_values.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 
@@ -84,6 +85,23 @@ void hop(HostileScene& s, const glm::dvec3& beside, Request request) {
     s.rig.push(*s.attacker, beside);
     request();
     s.rig.push(*s.attacker, s.far);
+}
+
+// Earns what `worth` is valued at the honest way a stock client's player
+// does: by digging out ground within reach, every cell once, a column at a
+// time beside `at` (on the side `side` points to), paced to the flood limit.
+// The server pays each break into the gain pool, out of which its copy of
+// the bag then pays for what the player places.
+void earn(HostileScene& s, HostilePeer& p, const glm::dvec3& at, const glm::dvec3& side, double worth) {
+    const int breaks = int(std::ceil(worth / Net::GAIN_PER_BREAK)) + 10;
+    const glm::dvec3 up = up_at(at), across = glm::cross(up, side);
+    for (int k = 0; k < breaks; ++k) {
+        const int column = k / 6, depth = k % 6;
+        const glm::dvec3 top = at + side * (3.0 + double(column / 5)) + across * double(column % 5 - 2);
+        s.rig.send(p, "ask_block", block_args(0, Geom::block_at(top - up * (1.5 + double(depth))), Vox::AIR));
+        if (k % 20 == 19) s.rig.run(1.05);
+    }
+    s.rig.run(1.05);
 }
 
 // ---------------------------------------------------------------- 1: positions
@@ -169,12 +187,18 @@ AttackResult items_from_nothing(HostileScene& s, const AttackOptions&) {
     s.rig.send(*s.attacker, "ask_drop", {NetValue(0), NetValue(id), NetValue(int64_t(ItemIds::PLASMA_CUTTER)),
                                          NetValue(113), NetValue(glm::vec3(s.far))});
     s.rig.run(0.3);
+    // A refused drop comes back to its sender as taken, at once and before
+    // any take: the stock client puts the items back in its bag. Only a take
+    // the server answers after that is a drop that really lay on the ground.
+    const int handed_back = count_of(*s.attacker, "drop_taken", id);
+    s.attacker->got.clear();
     s.rig.send(*s.attacker, "ask_drop_take", {NetValue(0), NetValue(id)});
     s.rig.run(0.5);
     const int seen = count_of(*s.victim, "put_drop", id);
     const int taken = count_of(*s.attacker, "drop_taken", id);
     return verdict(a, seen + taken > 0,
-                   strf("выброс виден другим: %d, подобран: %d", seen, taken));
+                   strf("возвращено отправителю: %d, выброс виден другим: %d, подобран: %d", handed_back, seen,
+                        taken));
 }
 
 AttackResult floating_safe(HostileScene& s, const AttackOptions&) {
@@ -212,9 +236,14 @@ AttackResult blows_from_afar(HostileScene& s, const AttackOptions&) {
 
 AttackResult hop_pvp(HostileScene& s, const AttackOptions&) {
     const Attack& a = attack("hop_pvp");
-    hop(s, s.bystander->at + landing_east() * 1.0,
-        [&] { s.rig.send(*s.attacker, "ask_pvp", {NetValue(int64_t(s.bystander->id())), NetValue(20.0)}); });
+    const glm::dvec3 beside = s.bystander->at + landing_east() * 1.0;
+    hop(s, beside, [&] { s.rig.send(*s.attacker, "ask_pvp", {NetValue(int64_t(s.bystander->id())), NetValue(20.0)}); });
     s.rig.run(0.5);
+    // Beside the landing point is where any player may come back to (as
+    // after a death): the server now has the attacker there, and the hop
+    // back was refused. It walks home honestly for the attacks after this.
+    s.attacker->at = beside;
+    s.rig.walk({s.attacker}, {s.far});
     double hurt = 0.0;
     for (const NetArgs* m : s.bystander->all("pvp_hurt")) hurt += (*m)[0].as_real();
     return verdict(a, hurt > 0.0, strf("урон в зоне высадки: %.0f", hurt));
@@ -237,6 +266,11 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
         if (k % 25 == 24) s.rig.run(1.0);
     }
     s.rig.run(1.2);
+    int kept = 0;
+    for (const NetArgs* m : s.victim->all("put_prop"))
+        kept += m->size() >= 2 && (*m)[1].as_int() / 1000000 == s.attacker->id();
+    const NetArgs* refused = s.attacker->last("claim_denied");
+    const std::string why = refused && !refused->empty() ? " (" + (*refused)[0].as_text() + ")" : "";
     clear_inboxes(s);
     // A burst of full batches of cleared cells next to the attacker.
     const BlockCell base = Geom::block_at(s.far - up_at(s.far) * 1.5);
@@ -262,7 +296,8 @@ AttackResult stall(HostileScene& s, const AttackOptions& o) {
     // A burst may straddle one reset of the counters: two windows' budget.
     const bool gave_way = handled > 2 * 30 || waited < 0.0 || waited > o.slow_answer;
     return verdict(a, gave_way,
-                   strf("расчисток принято %d из %d; честный запрос ждал %.0f мс", handled, o.clears, waited * 1e3));
+                   strf("сейфов принято %d из %d%s; расчисток принято %d из %d; честный запрос ждал %.0f мс", kept,
+                        o.safes, why.c_str(), handled, o.clears, waited * 1e3));
 }
 
 AttackResult growth(HostileScene& s, const AttackOptions& o) {
@@ -401,10 +436,18 @@ AttackResult second_login(HostileScene& s, const AttackOptions&) {
     HostilePeer* first = s.rig.join("twin", "Двойник");
     if (!first) return not_run(a, "первый вход не принят");
     HostilePeer* second = s.rig.join("twin", "Двойник");
-    s.rig.run(1.0);
-    // One login an account at a time: the second replaces the first.
+    // The first is told and closed a moment later; this client does not
+    // leave when told, so only the server's own close ends it. Waited for
+    // well past that moment and a round trip.
+    for (int k = 0; k < 40 && second && !first->gone; ++k) s.rig.run(0.1);
+    const NetArgs* told = first->last("rejected");
+    const bool explained = told && (*told)[0].as_text() == Net::SECOND_LOGIN_TEXT;
     const bool both = second && !first->gone;
-    return verdict(a, both, both ? "оба входа живы" : second ? "первый вход закрыт" : "второй вход не принят");
+    if (second) s.rig.leave(*second);
+    return verdict(a, both || (second && !explained),
+                   both ? "оба входа живы"
+                   : !second ? "второй вход не принят"
+                   : explained ? "первый вход закрыт с объяснением" : "первый вход закрыт без объяснения");
 }
 
 }  // namespace
@@ -441,6 +484,14 @@ bool build_scene(HostileScene& s) {
         {s.chest_id, prop_row(ItemIds::CHEST, s.site + north * 2.0 + east * 2.0)},
         {s.plain_chest_id, prop_row(ItemIds::CHEST, s.home + north * 12.0)},
     };
+    // A safe and two chests are worth more than any fresh account may
+    // bring: the victim digs for them first, as a player would.
+    earn(s, *s.victim, s.home, -east,
+         ItemValues::value_of(ItemIds::SAFE) + 2.0 * ItemValues::value_of(ItemIds::CHEST) +
+             ItemValues::value_of(ItemIds::SHARP_STONE));
+    // The attacker too holds honestly what its false claims put forward:
+    // the stone for a stranger's chest and a safe to float over a claim.
+    earn(s, *s.attacker, s.far, east, 50.0 * ItemValues::value_of(Vox::STONE) + ItemValues::value_of(ItemIds::SAFE));
     s.base_stored = true;
     for (const auto& [id, row] : rows) s.rig.send(*s.victim, "ask_prop", {NetValue(0), NetValue(id), NetValue(row)});
     s.rig.run(0.5);
