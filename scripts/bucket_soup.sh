@@ -10,37 +10,11 @@
 #   scripts/bucket_soup.sh [GAME] [OUT_DIR]
 # Uses $DISPLAY when it is set (an Xvfb of 1280x720), else starts one.
 set -euo pipefail
-game=${1:-build/src/lumivarden}
-out=${2:-shots/bucket_soup}
-mkdir -p "$out"
-user=$(mktemp -d)
-xpid=""
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:$((150 + RANDOM % 50))
-  Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
-  sleep 1
-fi
-export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+source "$(dirname "${BASH_SOURCE[0]}")/lib/play_helpers.sh"
+play_begin "${1:-build/src/lumivarden}" "${2:-shots/bucket_soup}"
 # The held pointer is read from warps, which synthetic motion reaches.
 export SDL_MOUSE_RELATIVE_MODE_WARP=1
-export LUMIVARDEN_USER_DIR="$user"
-"$game" >"$out/game.log" 2>&1 & gpid=$!
-cleanup() { kill "$gpid" 2>/dev/null || true; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$user"; }
-trap cleanup EXIT
-
-shot() { xwd -root -silent | convert xwd:- "$out/$1.png" 2>/dev/null || true; }
-click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
-alive() { kill -0 "$gpid" 2>/dev/null || { echo "the game exited; see $out/game.log" >&2; exit 1; }; }
-# Paced by what the game logged, not by guessed delays.
-seen() { grep -cF -- "$1" "$out/game.log" || true; }
-wait_past() {  # TEXT COUNT_BEFORE [SECONDS]
-  local limit=$(( ${3:-180} * 10 ))
-  for ((k = 0; k < limit; ++k)); do
-    [ "$(seen "$1")" -gt "$2" ] && return 0
-    alive; sleep 0.1
-  done
-  echo "no \"$1\" in $out/game.log" >&2; exit 1
-}
+play_launch
 # The view turns with mouse motion while the game holds the pointer. It is
 # first turned all the way down, where the pitch stops, and then raised in
 # steps of 40 pixels, each given time to be read: from there the same count

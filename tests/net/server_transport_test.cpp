@@ -12,7 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -21,7 +24,7 @@
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
-#include "server_child.h"
+#include "server_process.h"
 #include "stepped_wall_clock.h"
 
 using engine::NetArgs;
@@ -29,6 +32,11 @@ using engine::NetValue;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The server as its operator starts it, its world file in `dir`.
+std::vector<std::string> server_args(const std::filesystem::path& dir) {
+    return {"--server", "--world=" + (dir / "w.json").string()};
+}
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -147,8 +155,8 @@ private:
 // flood: every dig is answered within 100 ms, 99 in 100 within 50 ms.
 TEST(ServerTransport, a_flood_of_empty_datagrams_does_not_hold_up_the_answers_to_edits) {
     TestDir dir;
-    ServerChild server;
-    ASSERT_TRUE(server.start(dir.path)) << server.log();
+    ServerProcess server;
+    ASSERT_TRUE(server.start(dir.path, server_args(dir.path))) << server.log();
     HostileRig rig("127.0.0.1", server.port, dir.path / "clients");
     DiggingCrew crew(rig);
     ASSERT_TRUE(crew.assemble(10)) << server.log();
@@ -180,8 +188,8 @@ TEST(ServerTransport, a_flood_of_empty_datagrams_does_not_hold_up_the_answers_to
 // due every 30 ticks, arrives every two seconds.
 TEST(ServerTransport, the_tick_keeps_fifteen_a_second_by_the_wall_clock) {
     TestDir dir;
-    ServerChild server;
-    ASSERT_TRUE(server.start(dir.path)) << server.log();
+    ServerProcess server;
+    ASSERT_TRUE(server.start(dir.path, server_args(dir.path))) << server.log();
     HostileRig rig("127.0.0.1", server.port, dir.path / "clients");
     HostilePeer* p = rig.join("watcher", "Часовщик");
     ASSERT_NE(p, nullptr) << server.log();
@@ -205,8 +213,8 @@ TEST(ServerTransport, the_tick_keeps_fifteen_a_second_by_the_wall_clock) {
 TEST(ServerTransport, steps_of_the_wall_clock_drop_no_player) {
     stepped_wall_clock::prepare();
     TestDir dir;
-    ServerChild server;
-    ASSERT_TRUE(server.start(dir.path)) << server.log();
+    ServerProcess server;
+    ASSERT_TRUE(server.start(dir.path, server_args(dir.path))) << server.log();
     HostileRig rig("127.0.0.1", server.port, dir.path / "clients");
     std::vector<HostilePeer*> players;
     for (int k = 0; k < 4; ++k) {

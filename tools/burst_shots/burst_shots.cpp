@@ -29,17 +29,8 @@ int main(int argc, char** argv) {
     settle(30);
     hero->life().sleep._want_wake = false;
     // A flat lawn, so the puffs stand against the ground and the sky.
-    const BlockCell c = Geom::block_at(hero->position_d());
-    const int top = c.y - 1;
-    for (int di = -12; di <= 12; ++di)
-        for (int dj = -12; dj <= 12; ++dj) {
-            for (int y = top - 2; y <= top; ++y)
-                world->set_block_ijy(c.face, c.i + di, c.j + dj, y, y == top ? Vox::GRASS : Vox::DIRT);
-            for (int y = top + 1; y <= top + 8; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
-        }
-    settle(30);
-    hero->set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91));
-    settle(30);
+    const BlockCell c = rig->lay_lawn(*world, *hero, 12, 2, 8);
+    const int top = c.y;
     if (SkyPart* sky = world->part<SkyPart>(); sky && sky->sky()) {
         sky->sky()->time_of_day = 0.22;
         sky->sky()->advance(0.0);

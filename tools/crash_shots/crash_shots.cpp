@@ -39,17 +39,8 @@ int main(int argc, char** argv) {
     settle(30);
     hero->life().sleep._want_wake = false;
     // A flat lawn, so the wreck lies in plain sight.
-    const BlockCell c = Geom::block_at(hero->position_d());
-    const int top = c.y - 1;
-    for (int di = -16; di <= 16; ++di)
-        for (int dj = -16; dj <= 16; ++dj) {
-            for (int y = top - 2; y <= top; ++y)
-                world->set_block_ijy(c.face, c.i + di, c.j + dj, y, y == top ? Vox::GRASS : Vox::DIRT);
-            for (int y = top + 1; y <= top + 8; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
-        }
-    settle(30);
-    hero->set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91));
-    settle(30);
+    const BlockCell c = rig->lay_lawn(*world, *hero, 16, 2, 8);
+    const int top = c.y;
     set_time(0.22);
 
     // The wreck 9 m ahead, lying across the view, a few seconds after it came down.

@@ -60,17 +60,8 @@ int main(int argc, char** argv) {
     settle(30);
     hero->life().sleep._want_wake = false;
     // A lawn with a pond 6 to 12 m ahead of the hero.
-    const BlockCell c = Geom::block_at(hero->position_d());
-    const int top = c.y - 1;
-    for (int di = -14; di <= 14; ++di)
-        for (int dj = -14; dj <= 14; ++dj) {
-            for (int y = top - 3; y <= top; ++y)
-                world->set_block_ijy(c.face, c.i + di, c.j + dj, y, y == top ? Vox::GRASS : Vox::DIRT);
-            for (int y = top + 1; y <= top + 8; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
-        }
-    settle(30);
-    hero->set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91));
-    settle(30);
+    const BlockCell c = rig->lay_lawn(*world, *hero, 14, 3, 8);
+    const int top = c.y;
     const glm::dvec3 up = hero->up_vector();
     for (double a = 5.0; a <= 12.0; a += 0.5)
         for (double b = -4.0; b <= 4.0; b += 0.5) {

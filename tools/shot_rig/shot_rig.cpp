@@ -7,6 +7,8 @@
 #include "app/fly_scene.h"
 #include "app/world_parts.h"
 #include "engine/render/image.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
 #include "player/player.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
@@ -67,4 +69,19 @@ bool ShotRig::save(const std::filesystem::path& file) {
     const bool ok = _renderer->read_frame().save_png(file);
     std::printf("%s: %s\n", file.filename().string().c_str(), ok ? file.string().c_str() : "not written");
     return ok;
+}
+
+BlockCell ShotRig::lay_lawn(World& w, Player& hero, int half, int dirt_below, int air_above) {
+    const BlockCell c = Geom::block_at(hero.position_d());
+    const int top = c.y - 1;
+    for (int di = -half; di <= half; ++di)
+        for (int dj = -half; dj <= half; ++dj) {
+            for (int y = top - dirt_below; y <= top; ++y)
+                w.set_block_ijy(c.face, c.i + di, c.j + dj, y, y == top ? Vox::GRASS : Vox::DIRT);
+            for (int y = top + 1; y <= top + air_above; ++y) w.set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
+        }
+    settle(w, 30);
+    hero.set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91));
+    settle(w, 30);
+    return {c.face, c.i, c.j, top};
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
+#include "planet/block_cell.h"
 
 class FlyScene;
 class HUD;
@@ -38,6 +39,11 @@ public:
     // Runs frames of 1/60 s until at least `at_least` have run and nothing
     // the World asked for is still being made (two minutes at most).
     void settle(World& w, int at_least);
+    // Lays a flat lawn of (2 half + 1)² columns around the hero's feet (grass
+    // over `dirt_below` layers of dirt, `air_above` layers of air cleared over
+    // it), settles, stands the hero on its middle and settles again. Returns
+    // the grass cell under the hero.
+    BlockCell lay_lawn(World& w, Player& hero, int half, int dirt_below, int air_above);
     // Draws the tree once and writes the frame; prints where it went.
     bool save(const std::filesystem::path& file);
 

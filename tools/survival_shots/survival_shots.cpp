@@ -45,16 +45,7 @@ int main(int argc, char** argv) {
     settle(30);
     hero->life().sleep._want_wake = false;
     // A flat lawn around the hero, so that both stand in plain sight.
-    const BlockCell c = Geom::block_at(hero->position_d());
-    const int top = c.y - 1;
-    for (int di = -12; di <= 12; ++di)
-        for (int dj = -12; dj <= 12; ++dj) {
-            for (int y = top - 2; y <= top; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, y == top ? Vox::GRASS : Vox::DIRT);
-            for (int y = top + 1; y <= top + 6; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
-        }
-    settle(30);
-    hero->set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(top) + 1.0 + 0.91));
-    settle(30);
+    rig->lay_lawn(*world, *hero, 12, 2, 6);
 
     // A pod 3 m ahead and a grave 6 m ahead, both on the ground.
     const glm::dvec3 up = hero->up_vector();

@@ -1,0 +1,46 @@
+# Shared by the scripts that play the game through its front end with
+# xdotool: a display, the game started on a user folder of its own with its
+# log captured, and the helpers that click, take screenshots and wait on the
+# log. Sourced, not run; the caller has `set -euo pipefail`.
+
+# Sets game, out and user; uses $DISPLAY when it is set (an Xvfb of
+# 1280x720), else starts one. Anything the game should see in its
+# environment can still be exported between this and play_launch.
+play_begin() {  # GAME OUT_DIR
+  game=$1
+  out=$2
+  mkdir -p "$out"
+  user=$(mktemp -d)
+  xpid=""
+  if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:$((150 + RANDOM % 50))
+    Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
+    sleep 1
+  fi
+  export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+  export LUMIVARDEN_USER_DIR="$user"
+}
+
+# Starts the game with its console in $out/game.log; on leaving, the game
+# and any display started here end and the user folder goes.
+play_launch() {
+  "$game" >"$out/game.log" 2>&1 & gpid=$!
+  trap play_cleanup EXIT
+}
+play_cleanup() { kill "$gpid" 2>/dev/null || true; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$user"; }
+
+shot() { xwd -root -silent | convert xwd:- "$out/$1.png" 2>/dev/null || true; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
+alive() { kill -0 "$gpid" 2>/dev/null || { echo "the game exited; see $out/game.log" >&2; exit 1; }; }
+# Lines of the game's log holding a text; waiting for one more of them than
+# were there before an action paces the script by what the game did, not by
+# guessed delays that a slow machine overruns.
+seen() { grep -cF -- "$1" "$out/game.log" || true; }
+wait_past() {  # TEXT COUNT_BEFORE [SECONDS]
+  local limit=$(( ${3:-180} * 10 ))
+  for ((k = 0; k < limit; ++k)); do
+    [ "$(seen "$1")" -gt "$2" ] && return 0
+    alive; sleep 0.1
+  done
+  echo "no \"$1\" in $out/game.log" >&2; exit 1
+}
