@@ -66,9 +66,10 @@ alive; shot evening
 # props are used from: look down, place.
 xdotool key 1; sleep 1
 xdotool mousemove_relative --sync -- 0 340; sleep 1
-placed=$(seen "Кровать поставлен")
+# The placing notice names the bed after the hero's verb ("Поставил: Кровать").
+placed=$(seen ": Кровать")
 xdotool click 3
-wait_past "Кровать поставлен" "$placed" 20
+wait_past ": Кровать" "$placed" 20
 sleep 1; shot bed_placed
 # The crosshair still points at the floor the bed now stands on, at its
 # near edge: a little higher it rests on the bed.
