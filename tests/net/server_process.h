@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,15 @@
 #include "engine/net/enet_transport.h"
 #include "net/net.h"
 #include "net/server_main.h"
+
+// Held by every log reader while it appends (and so allocates) and by a
+// fork: a child forked while another thread of this process is inside the
+// allocator inherits the allocator's lock held, and under the sanitizers its
+// first allocation then waits for ever.
+inline std::mutex& fork_guard() {
+    static std::mutex guard;
+    return guard;
+}
 
 class ChildProcess {
 public:
@@ -46,7 +56,10 @@ public:
         if (::pipe2(log_pipe, O_CLOEXEC) != 0) return false;
         // Nothing of this process's buffered output may reach the child.
         std::fflush(nullptr);
-        _pid = ::fork();
+        {
+            std::lock_guard<std::mutex> quiet(fork_guard());
+            _pid = ::fork();
+        }
         if (_pid < 0) return false;
         if (_pid == 0) {
             ::dup2(log_pipe[1], 1);
@@ -56,15 +69,20 @@ public:
         }
         ::close(log_pipe[1]);
         const int log_fd = log_pipe[0];
-        _reader = std::thread([this, log_fd] {
+        // The reader is past its own start-up (which allocates) before this
+        // returns, so the next fork never meets it there.
+        std::atomic<bool> running{false};
+        _reader = std::thread([this, log_fd, &running] {
+            running = true;
             char buf[4096];
             ssize_t n;
             while ((n = ::read(log_fd, buf, sizeof buf)) > 0) {
-                std::lock_guard<std::mutex> lock(_m);
+                std::scoped_lock lock(fork_guard(), _m);
                 _log.append(buf, size_t(n));
             }
             ::close(log_fd);
         });
+        while (!running) std::this_thread::yield();
         return true;
     }
 
