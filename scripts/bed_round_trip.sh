@@ -15,13 +15,7 @@ play_begin "${1:-build/src/lumivarden}" "${2:-shots/bed_round_trip}"
 play_launch
 slot() { ls "$user"/saves/world_*.json | sort | tail -1; }
 
-sleep 3; alive
-xdotool key space; sleep 2          # skips the intro
-click 640 440 2                     # "Нет, сразу играть"
-click 640 331 2                     # "Новая игра"
-woke=$(seen "пробуждение завершено")
-click 640 422 1                     # "Начать"
-wait_past "пробуждение завершено" "$woke"; sleep 1
+play_new_world
 alive; shot morning
 saves=$(seen "Игра сохранена")
 xdotool key F5; wait_past "Игра сохранена" "$saves"

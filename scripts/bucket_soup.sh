@@ -29,13 +29,7 @@ raise() {  # STEPS
 }
 
 # A new world from the menu, saved and left again.
-sleep 3; alive
-xdotool key space; sleep 2          # skips the intro
-click 640 440 2                     # "Нет, сразу играть"
-click 640 331 2                     # "Новая игра"
-woke=$(seen "пробуждение завершено")
-click 640 422 1                     # "Начать"
-wait_past "пробуждение завершено" "$woke"; sleep 1
+play_new_world
 saves=$(seen "Игра сохранена")
 xdotool key F5; wait_past "Игра сохранена" "$saves"
 xdotool key Escape; sleep 1

@@ -44,3 +44,15 @@ wait_past() {  # TEXT COUNT_BEFORE [SECONDS]
   done
   echo "no \"$1\" in $out/game.log" >&2; exit 1
 }
+
+# From the intro to a new world: skip the intro, refuse the tutorial, "Новая
+# игра", "Начать", and wait until the hero has woken.
+play_new_world() {
+  sleep 3; alive
+  xdotool key space; sleep 2          # skips the intro
+  click 640 440 2                     # "Нет, сразу играть"
+  click 640 331 2                     # "Новая игра"
+  local woke; woke=$(seen "пробуждение завершено")
+  click 640 422 1                     # "Начать"
+  wait_past "пробуждение завершено" "$woke"; sleep 1
+}

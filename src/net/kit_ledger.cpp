@@ -14,13 +14,6 @@ using engine::Json;
 
 namespace {
 
-double number_in(const Json& rec, const char* key, double fallback) {
-    auto it = rec.find(key);
-    if (it == rec.end() || !it->is_number()) return fallback;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : fallback;
-}
-
 Json* bag_of(Json& account, bool make) {
     if (!account.is_object()) return nullptr;
     auto kit = account.find("kit");
@@ -149,4 +142,11 @@ void KitLedger::grant(Json& account, int64_t item, int64_t n) {
     const std::string key = std::to_string(item);
     if (!bag.contains(key) && int(bag.size()) >= KitRules::MAX_KINDS) return;
     bag[key] = std::min<int64_t>(held(account, item) + n, KitRules::MAX_STACK);
+}
+
+double KitLedger::number_in(const Json& account, const char* key, double fallback) {
+    auto it = account.find(key);
+    if (it == account.end() || !it->is_number()) return fallback;
+    const double v = it->get<double>();
+    return std::isfinite(v) ? v : fallback;
 }

@@ -18,13 +18,6 @@ using engine::strf;
 
 namespace {
 
-double number_in(const Json& rec, const char* key, double fallback) {
-    auto it = rec.find(key);
-    if (it == rec.end() || !it->is_number()) return fallback;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : fallback;
-}
-
 // A kept kit with any item in its bag: its owner is no newcomer.
 bool kit_holds_items(const Json& account) {
     auto kit = account.find("kit");
@@ -68,11 +61,11 @@ void Net::srv_ask_kit(const NetArgs& a) {
     const auto stored = rec->find("kit");
     const double before = stored != rec->end() ? KitRules::value_of_kit(*stored) : 0.0;
     const double after = KitRules::value_of_kit(clean);
-    const double pool = number_in(*rec, "gain", 0.0);
-    const double since = t - number_in(*rec, "gain_t", t);
+    const double pool = KitLedger::number_in(*rec, "gain", 0.0);
+    const double since = t - KitLedger::number_in(*rec, "gain_t", t);
     const KitRules::Verdict v = KitRules::judge(before, after, pool, since);
     if (!v.accepted) {
-        if (t - number_in(*rec, "flag_t", 0.0) > 300.0) {
+        if (t - KitLedger::number_in(*rec, "flag_t", 0.0) > 300.0) {
             (*rec)["flag_t"] = t;
             _dirty = true;
             log_event(strf("подозрительно: %s — сумка дороже на %.0f, а видно только %.0f", nick_of(acc).c_str(), v.delta,
