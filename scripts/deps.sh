@@ -17,6 +17,10 @@ PKGS=(
   libenet-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   libstb-dev libtinygltf-dev libbullet-dev
   fonts-dejavu-core
+  # speech: the talk service's voice and the recorded tutorial lines
+  espeak-ng libespeak-ng-dev
+  # the admin page is tested in a headless browser
+  chromium
   # headless GL for the window tests (Mesa llvmpipe)
   xvfb xauth libgl1-mesa-dri
 )
