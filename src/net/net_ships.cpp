@@ -62,7 +62,7 @@ void Net::make_server_ships() {
 // ---------------------------------------------------------------- server
 
 void Net::srv_ask_world(const NetArgs& a) {
-    if (!admit_request(true)) return;
+    // The dispatcher has counted this request against the sender's budgets.
     const int from = sender_id();
     const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
     // The planet is the server's record from now on, even when the stream
@@ -77,17 +77,17 @@ void Net::srv_ask_world(const NetArgs& a) {
 }
 
 void Net::srv_ask_ship_build(const NetArgs& a) {
-    if (!admit_request(true) || !_ships) return;
+    if (!_ships) return;
     _ships->build(sender_id(), int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1)), a[1].as_int());
 }
 
 void Net::srv_ask_ship_seat(const NetArgs& a) {
-    if (!admit_request(false) || !_ships) return;
+    if (!_ships) return;
     _ships->seat(sender_id(), a[0].as_int());
 }
 
 void Net::srv_push_ship(const NetArgs& a) {
-    if (!admit_request(false) || !_ships) return;
+    if (!_ships) return;
     const int64_t sid = a[0].as_int();
     auto before = world.ships.find(sid);
     const bool known = before != world.ships.end();
@@ -127,7 +127,7 @@ bool Net::_ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const gl
 }
 
 void Net::srv_ask_ship_release(const NetArgs& a) {
-    if (!admit_request(false) || !_ships) return;
+    if (!_ships) return;
     _ships->release(sender_id(), a[0].as_int());
 }
 

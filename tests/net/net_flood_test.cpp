@@ -99,3 +99,12 @@ TEST_F(Flood, every_other_kind_counts_against_the_wide_budget) {
     rig.run(0.05);
     EXPECT_NEAR(glm::distance(glm::dvec3(srv->peers.at(id).pos), at), 0.0, 1e-2);
 }
+
+TEST_F(Flood, a_ship_request_counts_once_against_the_budgets) {
+    // Twenty ship builds for a pad that is not there, then one skin: twenty-one
+    // costly requests stay within the limit only when each is counted once.
+    for (int k = 0; k < 20; ++k) a->net->send(SERVER, "ask_ship_build", {NetValue(0), NetValue(999999)});
+    a->net->rpc().call(SERVER, NetCatalog::SKIN_NET, "ask_skin", {NetValue(3)});
+    rig.run(0.05);
+    EXPECT_EQ(skins_heard_by_b, 1);
+}
