@@ -29,6 +29,8 @@ void CloudLayer::setup(int64_t seed) {
     _mat = std::make_shared<engine::ShaderMaterial>(
         std::make_shared<engine::Shader>(engine::ShaderMode::Spatial, std::string(CloudShader::code())));
     _mat->state.cull = engine::CullMode::Back;
+    _mat->state.transparency = engine::Transparency::AlphaBlend;
+    _mat->state.depth_write = true;
     _mat->state.fog = false;
     _mat->state.specular = false;
     _mat->set_param("fade_start", float(FADE_START));
@@ -55,8 +57,13 @@ void CloudLayer::set_cover(double cover) {
 void CloudLayer::set_look(double whiteness) {
     _white = whiteness;
     if (!_mat) return;
-    const glm::dvec3 grey(0.34, 0.35, 0.4);
+    const glm::dvec3 grey(0.42, 0.43, 0.48);
     _mat->set_color("tint", glm::vec3(grey + (glm::dvec3(1.0) - grey) * whiteness));
+}
+
+void CloudLayer::set_scatter(const glm::dvec3& light) {
+    if (!_mat || !std::isfinite(light.x + light.y + light.z)) return;
+    _mat->set_param("scatter", glm::vec3(light));
 }
 
 void CloudLayer::set_flash(double f) {

@@ -3,7 +3,7 @@
 // viewer on a worker (one build at a time), applied on the main thread, the
 // whole shell turning slowly about a tilted axis by the wall clock so every
 // player sees the same clouds at the same moment. Toward the edge of the
-// meshed area they dissolve into a dither instead of ending at a hard rim.
+// meshed area they thin into the sky instead of ending at a hard rim.
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -38,6 +38,9 @@ public:
     // Clamped to 0..1 and snapped to steps of 0.1; a change under 0.02 is none.
     void set_cover(double cover);
     void set_look(double whiteness);
+    // The linear light the cloud body scatters (the sky's fill): without it a
+    // storm's underside, turned from the sun, would show black.
+    void set_scatter(const glm::dvec3& light);
     void set_flash(double f);
     void update(double delta_seconds, const glm::dvec3& viewer, bool visible_now);
 

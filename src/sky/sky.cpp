@@ -52,6 +52,7 @@ void Sky::update(engine::DirectionalLight3D* light, engine::Environment* env, co
         env->ambient_energy = float(_light.ambient_energy);
         env->ambient_color = f3(_light.ambient_color);
         env->ambient_sky_contribution = float(_light.ambient_sky_share);
+        env->ambient_fill = f3(_light.fill);
         env->fog_light_color = f3(_light.fog_color);
     }
     if (!_mat) return;

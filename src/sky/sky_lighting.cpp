@@ -46,5 +46,12 @@ SkyLightValues SkyLighting::compute(const SkyLightInput& in) {
     const double night = std::clamp(-3.0 * h, 0.0, 1.0);
     v.moon_energy = in.space ? 0.0 : 0.8 * night * (1.0 - 0.6 * in.storm);
     v.moon_visible = v.moon_energy > 0.001;
+
+    // The bounce is warm by day (lit ground under a pale sky) and takes the
+    // moon's cold hue at night; in space nothing bounces.
+    if (!in.space) {
+        const glm::dvec3 warm = mix(glm::dvec3(1.0), v.sun_color, 0.5) * glm::dvec3(1.0, 0.97, 0.92);
+        v.fill = warm * (SUN_FILL * v.sun_energy) + glm::dvec3(0.55, 0.65, 0.9) * (MOON_FILL * v.moon_energy);
+    }
     return v;
 }

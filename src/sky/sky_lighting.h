@@ -25,6 +25,9 @@ struct SkyLightValues {
     glm::dvec3 ambient_color{0.32, 0.38, 0.6};
     double ambient_sky_share = 1.0;
     glm::dvec3 fog_color{0.7, 0.82, 0.95};
+    // Linear light every face gets whatever its facing: the sun's (or at
+    // night the moon's) bounce off the ground and the haze.
+    glm::dvec3 fill{0.0};
     // Shader weights.
     double day_amount = 1.0;
     double dusk_amount = 0.0;
@@ -38,6 +41,13 @@ struct SkyLightValues {
 
 class SkyLighting {
 public:
+    // The fill against the light it comes from. With only the sky's blue
+    // ambient a face out of the sun keeps under a tenth of the light of a
+    // sunlit one and turns grey-blue: sand sides read as stone and every
+    // one-block riser as a dark notch. A fill of this share of the sun keeps
+    // a shaded face at about a third of a sunlit top, in its own colour.
+    static constexpr double SUN_FILL = 0.36;
+    static constexpr double MOON_FILL = 0.36;
     static SkyLightValues compute(const SkyLightInput& in);
     // A light's rotation whose -Z points along `shine`, upright against
     // (0, 1, 0), or against (1, 0, 0) when the sun stands near the y axis.

@@ -176,5 +176,6 @@ void SkyPart::_update_clouds(World& world, double delta) {
     const CloudState s = cloud_state(world);
     _clouds->set_cover(s.cover);
     _clouds->set_look(s.whiteness);
+    _clouds->set_scatter(_sky->last_light().fill);
     _clouds->update(delta, *p, s.visible && s.in_view);
 }

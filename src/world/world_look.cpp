@@ -241,6 +241,7 @@ void WorldLook::sky_dimmed(World& /*world*/, const SkyDimming& d) {
     }
     if (!_env) return;
     _env->ambient_energy = _ambient_dim.apply(_env->ambient_energy, d.ambient);
+    _env->ambient_fill = _fill_dim.apply(_env->ambient_fill, d.ambient);
     _env->background_energy = _background_dim.apply(_env->background_energy, d.background);
     _env->fog_light_color = _fog_dim.apply(_env->fog_light_color, d.fog);
     _env->sky_reflections = d.reflections;

@@ -71,7 +71,7 @@ private:
         }
     };
     Dimmed<float> _sun_dim, _moon_dim, _ambient_dim, _background_dim;
-    Dimmed<glm::vec3> _fog_dim;
+    Dimmed<glm::vec3> _fog_dim, _fill_dim;
     void _free_proxy(World& world);
     int _proxy_paints = 0;
 };

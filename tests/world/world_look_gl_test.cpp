@@ -1,6 +1,8 @@
 // The planet as a person sees it, read back from a hidden window: ground in
 // the lower half, sky in the upper half, shade that keeps its colour, water
 // drawn translucent over its bed.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,10 @@
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "sky/cloud_layer.h"
+#include "sky/sky.h"
+#include "sky/sky_part.h"
+#include "engine/render/shader_material.h"
 #include "world/chunk_pipeline.h"
 #include "world/world_look.h"
 
@@ -139,8 +145,9 @@ std::shared_ptr<engine::Mesh> tiled_ground(int tile, int cells, std::shared_ptr<
 
 // Grass in the shade of a slab keeps the sky's light: against the same
 // grass in the sun its scene light is ambient / (ambient + sun) with the
-// ambient energy 0.42 times what the home sky sends a face turned up
-// (its horizon and zenith colours over the half-sphere above the face).
+// ambient the sky's energy times what the home sky sends a face turned up
+// (its horizon and zenith colours over the half-sphere above the face),
+// plus the fill that reaches every face.
 TEST_F(WorldLookGlScene, shaded_grass_keeps_the_sky_light_against_the_sunlit_grass) {
     engine::SceneTree tree;
     auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
@@ -204,7 +211,7 @@ TEST_F(WorldLookGlScene, shaded_grass_keeps_the_sky_light_against_the_sunlit_gra
     const PlanetProfile& pf = game->world()->profile;
     const glm::vec3 zenith = engine::ColorSpace::srgb_to_linear(glm::vec3(pf.sky_top));
     const glm::vec3 horizon = engine::ColorSpace::srgb_to_linear(glm::vec3(pf.sky_horizon));
-    const glm::vec3 ambient = env.ambient_energy * glm::mix(horizon, zenith, 1.0f / 1.275f);
+    const glm::vec3 ambient = env.ambient_energy * glm::mix(horizon, zenith, 1.0f / 1.275f) + env.ambient_fill;
     const float sun_light = sun->energy * std::sin(elevation);
     const float expected = ambient.g / (ambient.g + sun_light);
     const float ratio = shaded.g / sunlit.g;
@@ -261,8 +268,8 @@ TEST_F(WorldLookGlScene, the_bed_shows_through_the_water_by_its_alpha) {
     EXPECT_GT(water_colour.b, water_colour.r * 3.0f) << "the water's own blue over a dark bed";
 }
 
-// With no sun, no moon and the ambient dimmed to nothing (a sealed cave),
-// stone still shows as a dim grey, never pure black.
+// With no sun, no moon and the sky's light dimmed to nothing as a sealed
+// cave dims it, stone still shows as a dim grey, never pure black.
 TEST_F(WorldLookGlScene, an_unlit_cave_wall_stays_a_dim_grey) {
     engine::SceneTree tree;
     auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
@@ -274,8 +281,11 @@ TEST_F(WorldLookGlScene, an_unlit_cave_wall_stays_a_dim_grey) {
     tree.frame(1.0 / 60.0);
     WorldLook& look = game->world()->look();
     ASSERT_TRUE(look._env && look.terrain_material);
+    SkyDimming sealed;
+    sealed.open = sealed.sun = sealed.moon = sealed.ambient = sealed.background = sealed.fog = 0.0;
+    look.sky_dimmed(*game->world(), sealed);
     auto env = std::make_shared<engine::Environment>(*look._env);
-    env->ambient_energy = 0.0f;
+    EXPECT_EQ(env->ambient_fill, glm::vec3(0.0f)) << "the fill goes out with the sky";
     env->fog_enabled = false;
 
     auto root = std::make_unique<engine::Node>("Root");
@@ -299,4 +309,219 @@ TEST_F(WorldLookGlScene, an_unlit_cave_wall_stays_a_dim_grey) {
     EXPECT_GT(sum / float(n), 4.0f) << "mean luma of unlit stone";
     EXPECT_LT(sum / float(n), 40.0f) << "still dark";
     EXPECT_EQ(black, 0);
+}
+
+namespace {
+
+// A wall of one-metre cells in the plane x = 0 facing -x, each showing a
+// whole atlas tile, upright.
+std::shared_ptr<engine::Mesh> tiled_wall(int tile, int cells, std::shared_ptr<engine::Material> material) {
+    const glm::ivec2 t = Vox::tile_coords(tile);
+    const float inset = 0.5f / float(Vox::ATLAS_PX), g = float(Vox::GRID);
+    const float left = float(t.x) / g + inset, right = float(t.x + 1) / g - inset;
+    const float top = float(t.y) / g + inset, bottom = float(t.y + 1) / g - inset;
+    engine::SurfaceArrays a;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const float z = float(i - cells / 2), y = float(j - cells / 2);
+            const uint32_t base = uint32_t(a.vertices.size());
+            a.vertices.insert(a.vertices.end(), {{0, y + 1, z}, {0, y + 1, z + 1}, {0, y, z + 1}, {0, y, z}});
+            a.uvs.insert(a.uvs.end(), {{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+            for (int k = 0; k < 4; ++k) {
+                a.normals.emplace_back(-1, 0, 0);
+                a.colors.emplace_back(1, 1, 1, 1);
+            }
+            a.indices.insert(a.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        }
+    return engine::PrimitiveMeshes::make(std::move(a), std::move(material));
+}
+
+struct Seen {
+    glm::vec3 shown{0.0f};  // mean displayed colour, 0..1
+    float luminance = 0.0f; // mean linear luminance
+};
+
+Seen seen_in_middle(const engine::Image& img, int w, int h) {
+    Seen s;
+    int n = 0;
+    for (int y = h / 4; y < 3 * h / 4; ++y)
+        for (int x = w / 4; x < 3 * w / 4; ++x, ++n) {
+            const glm::vec3 c(img.get_pixel(x, y));
+            s.shown += c;
+            s.luminance += glm::dot(engine::ColorSpace::srgb_to_linear(c), glm::vec3(0.2126f, 0.7152f, 0.0722f));
+        }
+    s.shown /= float(n);
+    s.luminance /= float(n);
+    return s;
+}
+
+// Hue in degrees and saturation of a displayed colour.
+glm::vec2 hue_sat(glm::vec3 c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b}), d = hi - lo;
+    if (d <= 1e-6f) return {0.0f, 0.0f};
+    float h = hi == c.r ? std::fmod((c.g - c.b) / d, 6.0f) : hi == c.g ? (c.b - c.r) / d + 2.0f : (c.r - c.g) / d + 4.0f;
+    h *= 60.0f;
+    if (h < 0.0f) h += 360.0f;
+    return {h, d / hi};
+}
+
+// The game's sky clock at the hour the sun stands highest (or lowest) over
+// the viewer, its lights set for that hour.
+void set_hour(engine::SceneTree& tree, World& w, bool noon) {
+    Sky* sky = w.part<SkyPart>()->sky();
+    const glm::dvec3 up = SkyPart::viewer_up(w);
+    double best = noon ? -2.0 : 2.0, at = 0.0;
+    for (int k = 0; k < 400; ++k) {
+        sky->time_of_day = k / 400.0;
+        sky->advance(0.0);
+        const double hgt = sky->sun_height(up);
+        if (noon ? hgt > best : hgt < best) best = hgt, at = k / 400.0;
+    }
+    sky->time_of_day = at;
+    sky->advance(0.0);
+    for (int n = 0; n < 3; ++n) tree.frame(1.0 / 60.0);
+}
+
+std::unique_ptr<FlyScene> fly_scene(int render_distance) {
+    return std::make_unique<FlyScene>([render_distance](std::string_view key) -> std::optional<engine::KeyValue> {
+        if (key == "render_distance") return int64_t(render_distance);
+        return std::nullopt;
+    });
+}
+
+}  // namespace
+
+// The side of a sand block out of the sun is still sand: at the game's
+// noon it keeps the sand's hue and at least 30 % of the light of the sunlit
+// top, so a one-block riser on a beach reads as a step, not as a strip of
+// grey stone.
+TEST_F(WorldLookGlScene, a_shaded_sand_side_keeps_the_sand_hue_and_a_third_of_the_top) {
+    engine::SceneTree tree;
+    auto scene = fly_scene(2);
+    FlyScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
+    tree.frame(1.0 / 60.0);
+    World& w = *game->world();
+    set_hour(tree, w, true);
+    WorldLook& look = w.look();
+    ASSERT_TRUE(look._env && look._sun_light && look.terrain_material);
+    ASSERT_GT(look._sun_light->energy, 1.0f) << "noon";
+
+    auto view = [&](bool side) {
+        auto root = std::make_unique<engine::Node>("Root");
+        auto* cam = root->make_child<engine::Camera3D>("Camera");
+        cam->fov_y_degrees = 60.0f;
+        root->make_child<engine::WorldEnvironment>("Env")->environment = look._env;
+        look._env->sky_material->set_param("local_up", glm::vec3(0, 1, 0));
+        auto* sun = root->make_child<engine::DirectionalLight3D>("Sun");
+        sun->energy = look._sun_light->energy;
+        sun->color = look._sun_light->color;
+        const float elevation = glm::radians(60.0f);
+        sun->look_at({-std::cos(elevation), -std::sin(elevation), 0});  // from +x: the -x wall is in shade
+        auto* m = root->make_child<engine::MeshInstance3D>("Sand");
+        if (side) {
+            cam->position = {-2.5f, 0, 0};
+            cam->look_at({0, 0, 0}, {0, 1, 0});
+            m->mesh = tiled_wall(Vox::tile_for(Vox::SAND, 0), 20, look.terrain_material);
+        } else {
+            cam->position = {0, 2.5f, 0};
+            cam->look_at({0, 0, 0}, {0, 0, -1});
+            m->mesh = tiled_ground(Vox::tile_for(Vox::SAND, 2), 20, look.terrain_material);
+        }
+        return seen_in_middle(frame(root.get(), side ? "sand_side_shaded" : "sand_top_sunlit"), W, H);
+    };
+    const Seen top = view(false), side = view(true);
+    EXPECT_GE(side.luminance, 0.30f * top.luminance) << "side " << side.luminance << " top " << top.luminance;
+    EXPECT_LT(side.luminance, 0.8f * top.luminance) << "still in shade";
+    const glm::vec2 t = hue_sat(top.shown), s = hue_sat(side.shown);
+    EXPECT_NEAR(s.x, t.x, 12.0f) << "hue of the shaded side against the top";
+    EXPECT_GT(s.y, 0.6f * t.y) << "the shaded side keeps the sand's colour, not a grey";
+}
+
+// A night under the moon: of the lower half of a level view over the open
+// ground fewer than 5 % of the pixels are darker than 10/255, and under a
+// canopy of leaves fewer than 20 %.
+TEST_F(WorldLookGlScene, the_night_ground_stays_visible_in_the_open_and_under_a_canopy) {
+    engine::SceneTree tree;
+    auto scene = fly_scene(3);
+    FlyScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
+    World& w = *game->world();
+    const glm::dvec3 spawn = w.get_spawn_position();
+    const glm::dvec3 up = glm::normalize(spawn);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    auto settle = [&] {
+        for (int n = 0; n < 20000 && (n < 3 || w.pending_count() > 0 || w.pipeline().pending_records() > 0); ++n) {
+            tree.frame(1.0 / 60.0);
+            w.pipeline().finish_running();
+        }
+    };
+    auto dark_share = [&](const char* name) {
+        set_hour(tree, w, false);
+        window->poll_events();
+        renderer->render(tree.root(), {W, H});
+        const engine::Image img = renderer->read_frame();
+        img.save_png(std::string("render_frames/") + name + ".png");
+        int n = 0, dark = 0;
+        for (int y = H / 2; y < H; ++y)
+            for (int x = 0; x < W; ++x, ++n) {
+                const glm::vec3 c = glm::vec3(img.get_pixel(x, y)) * 255.0f;
+                dark += 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 10.0f ? 1 : 0;
+            }
+        return float(dark) / float(n);
+    };
+    // Looking a little down, so that the lower half is all ground.
+    game->camera()->place(spawn + up * 2.0, glm::normalize(east - 0.35 * up));
+    settle();
+    EXPECT_LT(dark_share("night_open"), 0.05f);
+
+    // A wood: a roof of leaves two layers thick over the eye, 21 columns
+    // wide, on trunks every third column, looked through level.
+    const BlockCell at = Geom::block_at(spawn);
+    for (int di = -10; di <= 10; ++di)
+        for (int dj = -10; dj <= 10; ++dj) {
+            w.set_block_ijy(at.face, at.i + di, at.j + dj, at.y + 4, Vox::LEAVES);
+            w.set_block_ijy(at.face, at.i + di, at.j + dj, at.y + 5, Vox::LEAVES);
+            if (di % 3 == 0 && dj % 3 == 0 && (di != 0 || dj != 0))
+                for (int y = at.y; y < at.y + 4; ++y) w.set_block_ijy(at.face, at.i + di, at.j + dj, y, Vox::LOG);
+        }
+    game->camera()->place(spawn + up * 1.6, east);
+    settle();
+    EXPECT_LT(dark_share("night_canopy"), 0.20f);
+}
+
+// Storm clouds over sunlit ground are a heavy grey, never black: the
+// underside of the game's cloud material under the storm's light keeps a
+// visible luminance.
+TEST_F(WorldLookGlScene, storm_clouds_are_grey_not_black) {
+    engine::SceneTree tree;
+    auto scene = fly_scene(2);
+    FlyScene* game = scene.get();
+    tree.set_current_scene(std::move(scene));
+    tree.frame(1.0 / 60.0);
+    World& w = *game->world();
+    set_hour(tree, w, true);
+    SkyPart* part = w.part<SkyPart>();
+    ASSERT_TRUE(part && part->clouds() && part->clouds()->material());
+    part->clouds()->set_look(0.0);  // the storm's darkest clouds
+
+    auto env = std::make_shared<engine::Environment>(*w.look()._env);
+    auto root = std::make_unique<engine::Node>("Root");
+    auto* cam = root->make_child<engine::Camera3D>("Camera");
+    cam->position = {0, 0, 0};
+    cam->look_at({0, 10, 0}, {0, 0, -1});  // straight up at the cloud's underside
+    root->make_child<engine::WorldEnvironment>("Env")->environment = env;
+    auto* sun = root->make_child<engine::DirectionalLight3D>("Sun");
+    Sky* sky = part->sky();
+    sky->storm = 1.0;
+    sky->update(sun, env.get(), SkyPart::viewer_up(w), false);
+    sun->look_at({0.3f, -1.0f, 0.2f});
+    auto* cloud = root->make_child<engine::MeshInstance3D>("Cloud");
+    cloud->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box({200, 20, 200}), part->clouds()->material());
+    cloud->position = {0, 30, 0};
+    part->clouds()->set_scatter(sky->last_light().fill);
+    const Seen under = seen_in_middle(frame(root.get(), "storm_cloud_under"), W, H);
+    const float shown = glm::dot(under.shown, glm::vec3(0.2126f, 0.7152f, 0.0722f));
+    EXPECT_GT(shown, 45.0f / 255.0f) << "a storm cloud's underside shows grey";
+    EXPECT_LT(shown, 200.0f / 255.0f) << "and still a heavy one";
 }

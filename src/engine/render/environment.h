@@ -39,6 +39,11 @@ struct Environment {
     // The least ambient light any lit surface gets, linear: keeps the far
     // side of a night hill or an unlit cave from pure black.
     glm::vec3 ambient_floor{0.0f};
+    // Light that reaches every lit surface whatever way it faces, linear,
+    // added to the ambient: the bounce of the sun or the moon off the ground
+    // and the haze. It keeps a shaded face in its own colour rather than
+    // the sky's blue.
+    glm::vec3 ambient_fill{0.0f};
 
     float exposure = 1.0f;
     float white = 1.0f;

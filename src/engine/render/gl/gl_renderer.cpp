@@ -360,6 +360,7 @@ void GlRenderer::set_pass_uniforms(GlProgram& p, const Pass& pass) {
     glUniform1f(p.location("u_ambient_energy"), env.ambient_energy);
     glUniform1f(p.location("u_ambient_sky"), std::clamp(env.ambient_sky_contribution, 0.0f, 1.0f));
     glUniform3fv(p.location("u_ambient_floor"), 1, glm::value_ptr(env.ambient_floor));
+    glUniform3fv(p.location("u_ambient_fill"), 1, glm::value_ptr(env.ambient_fill));
     glUniform1i(p.location("u_sky_reflections"), env.sky_reflections ? 1 : 0);
     glUniform1i(p.location("u_fog_enabled"), env.fog_enabled ? 1 : 0);
     const glm::vec3 fc = ColorSpace::srgb_to_linear(env.fog_light_color) * env.fog_light_energy;

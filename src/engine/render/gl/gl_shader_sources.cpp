@@ -143,6 +143,7 @@ uniform vec3 u_ambient_color;
 uniform float u_ambient_energy;
 uniform float u_ambient_sky;
 uniform vec3 u_ambient_floor;
+uniform vec3 u_ambient_fill;
 uniform int u_sky_reflections;
 
 uniform int u_fog_enabled;
@@ -218,7 +219,7 @@ void main() {
         color = ALBEDO + EMISSION;
     } else {
         vec3 sky_amb = texture(u_irradiance, n).rgb;
-        vec3 ambient = max(mix(u_ambient_color, sky_amb, u_ambient_sky) * u_ambient_energy, u_ambient_floor);
+        vec3 ambient = max(mix(u_ambient_color, sky_amb, u_ambient_sky) * u_ambient_energy + u_ambient_fill, u_ambient_floor);
         vec3 diffuse = vec3(0.0);
         vec3 spec = vec3(0.0);
         float shininess = exp2(11.0 * (1.0 - clamp(ROUGHNESS, 0.0, 1.0)) + 1.0);
