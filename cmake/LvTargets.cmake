@@ -52,7 +52,8 @@ function(lv_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   lv_own_sources(srcs)
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lv_bench_main benchmark::benchmark)
+  lv_assets_beside(${name})
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt,

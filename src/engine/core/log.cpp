@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<std::function<void(LogLevel, std::string_view)>> sinks;
+    int info_aside = 0;
 };
 
 LogState& log_state() {
@@ -23,7 +24,7 @@ LogState& log_state() {
 void log_line(LogLevel level, std::string_view text) {
     LogState& s = log_state();
     std::lock_guard lock(s.mutex);
-    FILE* out = level == LogLevel::Info ? stdout : stderr;
+    FILE* out = level == LogLevel::Info && s.info_aside == 0 ? stdout : stderr;
     const char* prefix = level == LogLevel::Error ? "ERROR: " : (level == LogLevel::Warning ? "WARNING: " : "");
     std::fprintf(out, "%s%.*s\n", prefix, int(text.size()), text.data());
     std::fflush(out);
@@ -53,6 +54,18 @@ ScopedLogCapture::~ScopedLogCapture() {
     LogState& s = log_state();
     std::lock_guard lock(s.mutex);
     if (!s.sinks.empty()) s.sinks.pop_back();
+}
+
+ScopedInfoToStderr::ScopedInfoToStderr() {
+    LogState& s = log_state();
+    std::lock_guard lock(s.mutex);
+    ++s.info_aside;
+}
+
+ScopedInfoToStderr::~ScopedInfoToStderr() {
+    LogState& s = log_state();
+    std::lock_guard lock(s.mutex);
+    --s.info_aside;
 }
 
 }  // namespace engine

@@ -27,4 +27,14 @@ public:
     ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
 };
 
+// While alive, info lines go to stderr with the rest: a program whose
+// standard output is data (a benchmark's JSON) keeps it clean.
+class ScopedInfoToStderr {
+public:
+    ScopedInfoToStderr();
+    ~ScopedInfoToStderr();
+    ScopedInfoToStderr(const ScopedInfoToStderr&) = delete;
+    ScopedInfoToStderr& operator=(const ScopedInfoToStderr&) = delete;
+};
+
 }  // namespace engine
