@@ -1,5 +1,6 @@
 // BM_GridPass: one controller's pass over a field of panels, batteries,
-// wires and consumers inside 48 m.
+// wires and consumers inside 48 m. Three sizes at one density: the time
+// grows with the number of props, not with its square.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -38,6 +39,6 @@ void BM_GridPass(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(PowerGrid::pass(in));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GridPass)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridPass)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "items/item_ids.h"
 #include "items/power_ratings.h"
 #include "planet/vox.h"
+#include "machines/near_index.h"
 #include "machines/station_screen.h"
 
 namespace {
@@ -84,56 +85,59 @@ GridResult PowerGrid::pass(const GridInput& in) {
     }
     // Hubs: the controller, and every junction within reach of a hub, chained.
     std::vector<glm::dvec3> hubs{in.controller};
-    std::vector<int> hooked;
     std::vector<char> is_hooked(d.size(), 0);
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int j : junctions) {
-            if (is_hooked[size_t(j)]) continue;
-            for (const glm::dvec3& h : hubs)
-                if (dist(d[size_t(j)].position, h) <= CONTROLLER_RANGE) {
+    {
+        NearIndex free_junctions(CONTROLLER_RANGE);
+        for (int j : junctions) free_junctions.add(j, d[size_t(j)].position);
+        for (size_t h = 0; h < hubs.size(); ++h) {
+            const glm::dvec3 at = hubs[h];  // hubs grows inside the walk
+            free_junctions.near(at, CONTROLLER_RANGE, [&](int j) {
+                if (!is_hooked[size_t(j)]) {
                     is_hooked[size_t(j)] = 1;
-                    hooked.push_back(j);
                     hubs.push_back(d[size_t(j)].position);
-                    grew = true;
-                    break;
                 }
+                return true;
+            });
         }
     }
+    NearIndex hub_index(CONTROLLER_RANGE);
+    for (size_t h = 0; h < hubs.size(); ++h) hub_index.add(int(h), hubs[h]);
     auto in_reach = [&](std::vector<int>& list) {
-        std::erase_if(list, [&](int i) {
-            for (const glm::dvec3& h : hubs)
-                if (dist(d[size_t(i)].position, h) <= CONTROLLER_RANGE) return false;
-            return true;
-        });
+        std::erase_if(list, [&](int i) { return !hub_index.any_near(d[size_t(i)].position, CONTROLLER_RANGE); });
     };
     for (auto* l : {&panels, &turbines, &batteries, &stoves, &sockets, &cutters, &recyclers, &lamps, &carriers}) in_reach(*l);
 
     Topology topo;
+    // Carriers and switches by where they lie, and switches by their anchor.
+    NearIndex part_near(WIRE_LINK_DIST), switch_anchors(WIRE_TOUCH);
     if (!switches.empty()) {
         topo.exists = true;
         topo.parts = carriers;
         topo.parts.insert(topo.parts.end(), switches.begin(), switches.end());
         const size_t nc = carriers.size(), np = topo.parts.size();
         topo.rep.resize(np);
+        NearIndex switch_index(SWITCH_ON_WIRE), part_index(WIRE_STEP);
+        for (size_t s = nc; s < np; ++s) switch_index.add(int(s), d[size_t(topo.parts[s])].position);
         for (size_t k = 0; k < np; ++k) {
-            topo.rep[k] = int(k);
-            if (k >= nc) continue;
-            for (size_t s = nc; s < np; ++s)
-                if (dist(d[size_t(topo.parts[k])].position, d[size_t(topo.parts[s])].position) <= SWITCH_ON_WIRE) {
-                    topo.rep[k] = int(s);
-                    break;
-                }
+            part_index.add(int(k), d[size_t(topo.parts[k])].position);
+            part_near.add(int(k), d[size_t(topo.parts[k])].position);
+        }
+        for (size_t s = nc; s < np; ++s) switch_anchors.add(int(s), d[size_t(topo.parts[s])].anchor);
+        // A wire under a switch belongs to the first switch that covers it.
+        for (size_t k = 0; k < np; ++k) {
+            const int s = k < nc ? switch_index.lowest_near(d[size_t(topo.parts[k])].position, SWITCH_ON_WIRE) : -1;
+            topo.rep[k] = s >= 0 ? s : int(k);
         }
         topo.adj.assign(np, {});
         for (size_t a = 0; a < np; ++a)
-            for (size_t b = a + 1; b < np; ++b) {
-                const int ra = topo.rep[a], rb = topo.rep[b];
-                if (ra == rb) continue;
-                if (dist(d[size_t(topo.parts[a])].position, d[size_t(topo.parts[b])].position) > WIRE_STEP) continue;
+            part_index.near(d[size_t(topo.parts[a])].position, WIRE_STEP, [&](int b) {
+                if (size_t(b) <= a) return true;
+                const int ra = topo.rep[a], rb = topo.rep[size_t(b)];
+                if (ra == rb) return true;
                 topo.adj[size_t(ra)].push_back(rb);
                 topo.adj[size_t(rb)].push_back(ra);
-            }
+                return true;
+            });
         std::vector<int> roots;
         for (size_t k = 0; k < np; ++k) {
             const glm::dvec3& p = d[size_t(topo.parts[k])].position;
@@ -145,21 +149,27 @@ GridResult PowerGrid::pass(const GridInput& in) {
     }
     auto touches_live_switch = [&](int dev) {
         if (!topo.exists) return false;
-        for (size_t s = carriers.size(); s < topo.parts.size(); ++s)
-            if (topo.full[s] && dist(d[size_t(topo.parts[s])].anchor, d[size_t(dev)].anchor) <= WIRE_TOUCH) return true;
-        return false;
+        bool live = false;
+        switch_anchors.near(d[size_t(dev)].anchor, WIRE_TOUCH, [&](int s) {
+            live = topo.full[size_t(s)] != 0;
+            return !live;
+        });
+        return live;
     };
     auto cluster_switched_off = [&](const std::vector<int>& cluster) {
         for (int m : cluster)
             if (dist(d[size_t(m)].position, in.controller) <= PANEL_LINK_DIST) return false;
         std::vector<int> attached;
         for (double range : {WIRE_TOUCH, WIRE_LINK_DIST}) {
-            for (size_t k = 0; k < topo.parts.size(); ++k)
-                for (int m : cluster)
-                    if (dist(d[size_t(topo.parts[k])].position, d[size_t(m)].position) <= range) {
-                        attached.push_back(topo.rep[k]);
-                        break;
-                    }
+            std::vector<int> near_parts;
+            for (int m : cluster)
+                part_near.near(d[size_t(m)].position, range, [&](int k) {
+                    near_parts.push_back(k);
+                    return true;
+                });
+            std::sort(near_parts.begin(), near_parts.end());
+            near_parts.erase(std::unique(near_parts.begin(), near_parts.end()), near_parts.end());
+            for (int k : near_parts) attached.push_back(topo.rep[size_t(k)]);
             if (!attached.empty()) break;
         }
         if (attached.empty()) return false;
@@ -178,23 +188,26 @@ GridResult PowerGrid::pass(const GridInput& in) {
     for (auto* l : {&panels, &turbines, &batteries, &stoves, &sockets, &cutters, &recyclers, &lamps})
         order.insert(order.end(), l->begin(), l->end());
     std::vector<char> visited(d.size(), 0), linked(d.size(), 0), cut(d.size(), 0);
+    NearIndex order_near(PANEL_LINK_DIST), carrier_near(WIRE_LINK_DIST);
+    for (int o : order) order_near.add(o, d[size_t(o)].position);
+    for (int c : carriers) carrier_near.add(c, d[size_t(c)].position);
     for (int start : order) {
         if (visited[size_t(start)]) continue;
         std::vector<int> cluster{start};
         visited[size_t(start)] = 1;
         for (size_t at = 0; at < cluster.size(); ++at)
-            for (int o : order)
-                if (!visited[size_t(o)] &&
-                    dist(d[size_t(o)].position, d[size_t(cluster[at])].position) <= PANEL_LINK_DIST) {
+            order_near.near(d[size_t(cluster[at])].position, PANEL_LINK_DIST, [&](int o) {
+                if (!visited[size_t(o)]) {
                     visited[size_t(o)] = 1;
                     cluster.push_back(o);
                 }
+                return true;
+            });
         bool on = false;
         for (int m : cluster) {
             if (on) break;
             if (dist(d[size_t(m)].position, in.controller) <= PANEL_LINK_DIST) on = true;
-            for (int c : carriers)
-                if (!on && dist(d[size_t(c)].position, d[size_t(m)].position) <= WIRE_LINK_DIST) on = true;
+            if (!on && carrier_near.any_near(d[size_t(m)].position, WIRE_LINK_DIST)) on = true;
             if (!on && touches_live_switch(m)) on = true;
         }
         if (!on) continue;
