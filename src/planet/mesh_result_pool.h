@@ -18,8 +18,8 @@ class MeshResultPool {
 public:
     static constexpr size_t KEEP = 16;
     // A kept result is handed out only when its room exceeds the room asked
-    // for by at most half of that plus SPARE_BYTES: a chunk keeps its result
-    // as long as it stays loaded.
+    // for by at most half of that plus SPARE_BYTES, so a small chunk's
+    // result never pins a large one's memory.
     static constexpr size_t SPARE_BYTES = 32 * 1024;
 
     MeshResultPool();

@@ -79,15 +79,18 @@ void Chunk::_drop_body() {
 
 void Chunk::apply_mesh(std::shared_ptr<const MeshResult> r) {
     if (!_solid) return;  // before the children exist
-    _mesh = std::move(r);
     ++_mesh_count;
     _solid->mesh = nullptr;
     _water->mesh = nullptr;
-    if (_mesh && !_mesh->v.empty() && world)
-        _solid->mesh = surface_mesh(_mesh->v, _mesh->n, _mesh->uv, _mesh->c, _mesh->i, world->chunk_solid_material());
-    if (_mesh && !_mesh->wv.empty() && world)
-        _water->mesh =
-            surface_mesh(_mesh->wv, _mesh->wn, _mesh->wuv, _mesh->wc, _mesh->wi, world->chunk_water_material());
+    if (r && !r->v.empty() && world)
+        _solid->mesh = surface_mesh(r->v, r->n, r->uv, r->c, r->i, world->chunk_solid_material());
+    if (r && !r->wv.empty() && world)
+        _water->mesh = surface_mesh(r->wv, r->wn, r->wuv, r->wc, r->wi, world->chunk_water_material());
+    // Only the collision triangles are kept: holding the whole record beside
+    // the drawn surfaces would double every loaded chunk's mesh memory, and
+    // let go, the record goes back to the mesher's pool for the next chunk.
+    _faces = r && !r->faces.empty() ? std::make_shared<const std::vector<glm::vec3>>(r->faces) : nullptr;
+    r.reset();
     // Collision comes from the mesh's collision faces, glass included, so a
     // chunk that shows only glass is still solid. Nothing is built here: the
     // 48 m rule starts a build when it switches the chunk on. A chunk that
@@ -170,7 +173,7 @@ void Chunk::rebuild_grass() {
     build_grass();
 }
 
-bool Chunk::_has_faces() const { return _mesh && !_mesh->faces.empty(); }
+bool Chunk::_has_faces() const { return _faces && !_faces->empty(); }
 
 void Chunk::refresh_collision() {
     if (!is_meshed || !_has_faces() || !world) return;
@@ -187,15 +190,15 @@ void Chunk::refresh_collision() {
     // The ground under the player cannot wait for a worker: build it now.
     if (ChunkPipeline::chunk_key_at(*p) == key()) {
         _build_serial = 0;
-        _install_soup(ChunkPipeline::build_collision_soup(_mesh->faces));
+        _install_soup(ChunkPipeline::build_collision_soup(*_faces));
         return;
     }
     if (_build_serial == 0) _start_collision_build();
 }
 
 void Chunk::_start_collision_build() {
-    _build_serial = world->pipeline().start_collision_build(key(), _mesh);
-    if (_build_serial == 0) _install_soup(ChunkPipeline::build_collision_soup(_mesh->faces));
+    _build_serial = world->pipeline().start_collision_build(key(), _faces);
+    if (_build_serial == 0) _install_soup(ChunkPipeline::build_collision_soup(*_faces));
 }
 
 bool Chunk::take_collision(uint64_t serial, std::unique_ptr<engine::TriangleSoup> soup) {

@@ -66,7 +66,9 @@ public:
     // than the one the chunk waits for is stale: dropped, false.
     bool take_collision(uint64_t serial, std::unique_ptr<engine::TriangleSoup> soup);
 
-    const MeshResult* mesh() const { return _mesh.get(); }
+    // The collision triangles of the shown mesh, three points each; the rest
+    // of the mesh record lives on only in the drawn surfaces.
+    const std::vector<glm::vec3>* collision_faces() const { return _faces.get(); }
     // The chunk's triangle-soup body ("Collision"); NO_BODY without faces.
     engine::BodyId collision_body() const { return _body; }
     bool collision_on() const { return _collision_on; }
@@ -84,7 +86,7 @@ private:
     glm::dvec3 _position{0.0};
     engine::MeshInstance3D* _solid = nullptr;
     engine::MeshInstance3D* _water = nullptr;
-    std::shared_ptr<const MeshResult> _mesh;
+    std::shared_ptr<const std::vector<glm::vec3>> _faces;
     int _mesh_count = 0;
     bool _grass_built = false;
     std::vector<engine::Node*> _plant_nodes;

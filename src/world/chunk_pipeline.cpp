@@ -324,12 +324,13 @@ bool ChunkPipeline::_start_mesh(const ChunkKey& key) {
     return true;
 }
 
-uint64_t ChunkPipeline::start_collision_build(const ChunkKey& key, std::shared_ptr<const MeshResult> mesh) {
-    if (!_pool || !mesh) return 0;
+uint64_t ChunkPipeline::start_collision_build(const ChunkKey& key,
+                                              std::shared_ptr<const std::vector<glm::vec3>> mesh_faces) {
+    if (!_pool || !mesh_faces) return 0;
     const uint64_t serial = ++_last_build_serial;
     auto fn = _jobs_fn.collision;
-    const engine::TaskId id = _pool->submit("chunk_collision", [this, fn, key, serial, mesh = std::move(mesh)] {
-        std::vector<glm::vec3> faces = mesh->faces;
+    const engine::TaskId id = _pool->submit("chunk_collision", [this, fn, key, serial, mesh_faces = std::move(mesh_faces)] {
+        std::vector<glm::vec3> faces = *mesh_faces;
         CollisionRecord r{key, serial, fn ? fn(std::move(faces)) : build_collision_soup(std::move(faces))};
         _append_result(std::move(r));
     });

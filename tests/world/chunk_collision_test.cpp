@@ -11,6 +11,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/triangle_soup.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "planet/mesh_result.h"
 #include "world/world_fixture.h"
 
@@ -245,4 +246,29 @@ TEST(ChunkCollision, a_planet_change_and_the_worlds_exit_wait_for_running_builds
         EXPECT_EQ(log.done.load(), 1);  // ended before the change or exit went on
         releaser.join();
     }
+}
+
+TEST(ChunkCollision, a_shown_chunk_lets_its_mesh_record_go_and_still_collides_from_its_kept_faces) {
+    Hold hold;
+    BuildLog log;
+    WorldScene s;
+    s.follow();
+    ChunkPipeline& p = s.world->pipeline();
+    p.set_jobs(held_collision(p.jobs(), hold, log));
+    p._get_or_create(NEXT)->has_data = true;
+    s.body->pos = glm::normalize(p._get_or_create(HERE)->position_d()) * 3010.0;
+    Chunk& c = *p.chunk(NEXT);
+    std::shared_ptr<const MeshResult> record = strip(0, 3);
+    const std::weak_ptr<const MeshResult> seen = record;
+    c.apply_mesh(std::move(record));
+    // Holding the record beside the drawn surfaces would double the chunk's
+    // mesh memory: only the collision triangles stay.
+    EXPECT_TRUE(seen.expired());
+    ASSERT_NE(c.collision_faces(), nullptr);
+    EXPECT_EQ(c.collision_faces()->size(), 9u);
+    ASSERT_TRUE(c.solid()->mesh);
+    hold.release();
+    ASSERT_TRUE(drain(p));
+    EXPECT_TRUE(c.collides());
+    EXPECT_TRUE(hit_at(*s.world, c, 1.2f));
 }
