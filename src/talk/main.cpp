@@ -14,7 +14,8 @@
 int main(int argc, char** argv) {
     const auto cl = engine::CommandLine::parse(argc, argv, {"port"});
     cl.warn_unknown("[talk]");
-    const int64_t port = cl.int_or("port", TalkService::DEFAULT_PORT);
+    // A port given but not a number must not quietly fall back to the default.
+    const int64_t port = cl.has("port") ? cl.int_or("port", -1) : TalkService::DEFAULT_PORT;
     if (port < 1 || port > 65535) {
         engine::log_error("[talk] --port= должен быть числом от 1 до 65535");
         return 1;

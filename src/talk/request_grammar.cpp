@@ -170,6 +170,8 @@ size_t name_said_at(const std::vector<TalkWord>& name, const std::vector<TalkWor
     return name.size();
 }
 
+constexpr std::string_view ITEM_KINDS[] = {"give", "bring", "chop", "mine", "harvest", "take"};
+
 // Words left out of the words naming whom to attack.
 constexpr std::string_view TARGET_SKIP[] = {"на", "в", "во", "по", "с", "со", "пожалуйста", "давай", "ну", "же",
                                             "скорее", "быстро", "быстрее", "срочно"};
@@ -238,12 +240,16 @@ std::optional<BotCommand> RequestGrammar::parse(std::string_view text, const std
             if (c.item == "log") c.kind = "chop";
         }
         if (const auto n = NumberWords::find(words)) c.count = n->value;
+        // Only requests for things carry an item and a count: the "сундук" of
+        // "сложи вещи в сундук" is where, not what.
+        if (std::find(std::begin(ITEM_KINDS), std::end(ITEM_KINDS), c.kind) == std::end(ITEM_KINDS)) {
+            c.item.clear();
+            c.count = 0;
+        }
         // Whom to attack: the words said after the verb, nicknames included.
         size_t target_from = all.size();
         if (c.kind == "attack") {
             target_from = origin[m->last] + 1;
-            c.item.clear();
-            c.count = 0;
             std::string said;
             for (size_t i = target_from; i < all.size(); ++i) {
                 if (std::find(std::begin(TARGET_SKIP), std::end(TARGET_SKIP), all[i].norm) != std::end(TARGET_SKIP))

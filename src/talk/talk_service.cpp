@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include "bot/json_fields.h"
@@ -53,6 +55,12 @@ TalkService::TalkService(Options options)
     _server->set_payload_max_length(MAX_BODY);
     _server->set_tcp_nodelay(true);
     _server->set_read_timeout(5, 0);
+    // Address reuse only: with the library's default port sharing, a second
+    // service would bind the same port and take half of the bots' requests.
+    _server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     install_routes();
 }
 
