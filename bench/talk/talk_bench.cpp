@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int PORT = 34082;
+constexpr int PORT = 34089;  // outside the tests' ports
 constexpr const char* TEN_WORDS = "Сегодня я нарублю много дров и построю себе новый дом";
 
 // One program for the whole run; its console goes to /dev/null so the

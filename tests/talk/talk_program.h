@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include <httplib.h>
 
 #include <chrono>
@@ -39,8 +41,14 @@ public:
         std::vector<char*> argv;
         for (auto& a : argv_s) argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::string user_env = "LUMIVARDEN_USER_DIR=" + user_dir.string();
-        std::vector<char*> envp = {user_env.data(), nullptr};
+        // The test's own environment (sanitizer options among it) with the
+        // user data folder of its own.
+        std::vector<std::string> env_s = {"LUMIVARDEN_USER_DIR=" + user_dir.string()};
+        for (char** e = environ; *e; ++e)
+            if (!std::string_view(*e).starts_with("LUMIVARDEN_USER_DIR=")) env_s.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env_s) envp.push_back(e.data());
+        envp.push_back(nullptr);
         int pipe_fds[2];
         if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
         std::fflush(nullptr);
@@ -67,9 +75,13 @@ public:
         return true;
     }
 
-    // Waits until /health answers on the port, or the program ended.
+    // Waits until this program took the port and /health answers there;
+    // false when it ended (a taken port) or did not come up in time.
     bool wait_up(int port, double seconds = 10.0) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        const std::string took = "слушаю 127.0.0.1:" + std::to_string(port);
+        while (Clock::now() < end && !exited() && log().find(took) == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         while (Clock::now() < end && !exited()) {
             httplib::Client cli("127.0.0.1", port);
             cli.set_connection_timeout(0, 200000);

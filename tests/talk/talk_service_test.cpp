@@ -13,8 +13,11 @@ namespace {
 
 using engine::Json;
 
-constexpr int PORT = 34080;
-constexpr int SPARE_PORT = 34081;
+// Each test program runs its own service; ctest runs them side by side, so
+// each takes the first free port of FIRST_PORT..LAST_PORT.
+constexpr int FIRST_PORT = 34080;
+constexpr int LAST_PORT = 34087;
+constexpr int SPARE_PORT = 34088;
 
 double unix_now() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -29,18 +32,29 @@ protected:
         engine::write_json_file(_dir / "bots" / "жора.json", {{"name", "Жора"}, {"t", unix_now()}});
         engine::write_json_file(_dir / "bots" / "старик.json", {{"name", "Старик"}, {"t", unix_now() - 86400}});
         std::ofstream(_dir / "bots" / "broken.json") << "{\"name\": ";
-        _program = new TalkProgram;
-        ASSERT_TRUE(_program->start({"--port=" + std::to_string(PORT)}, _dir));
-        ASSERT_TRUE(_program->wait_up(PORT)) << _program->log();
+        for (int port = FIRST_PORT; port <= LAST_PORT && !_program; ++port) {
+            auto* p = new TalkProgram;
+            ASSERT_TRUE(p->start({"--port=" + std::to_string(port)}, _dir));
+            if (p->wait_up(port)) {
+                _program = p;
+                _port = port;
+            } else {
+                delete p;
+            }
+        }
+        ASSERT_TRUE(_program) << "no free port in " << FIRST_PORT << ".." << LAST_PORT;
     }
     static void TearDownTestSuite() {
-        EXPECT_EQ(_program->stop(), 0) << _program->log();
+        if (_program) {
+            EXPECT_EQ(_program->stop(), 0) << _program->log();
+        }
         delete _program;
+        _program = nullptr;
         std::filesystem::remove_all(_dir);
     }
 
     static httplib::Client client() {
-        httplib::Client cli("127.0.0.1", PORT);
+        httplib::Client cli("127.0.0.1", _port);
         cli.set_read_timeout(60, 0);
         return cli;
     }
@@ -58,6 +72,7 @@ protected:
 
     static inline std::filesystem::path _dir;
     static inline TalkProgram* _program = nullptr;
+    static inline int _port = 0;
 };
 
 }  // namespace
