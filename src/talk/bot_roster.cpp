@@ -17,6 +17,12 @@ std::vector<std::string> BotRoster::names(double now_unix_s) const {
         std::lock_guard lock(_mutex);
         all = _learned;
     }
+    for (auto& name : recorded(now_unix_s)) all.insert(std::move(name));
+    return {all.begin(), all.end()};
+}
+
+std::vector<std::string> BotRoster::recorded(double now_unix_s) const {
+    std::set<std::string> all;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(_records, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;

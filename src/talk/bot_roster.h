@@ -1,9 +1,11 @@
 #pragma once
-// The nicknames this service knows to be bots: every bot that sent it a
-// request under its name, and every bot on this machine with a fresh public
-// record in the user data folder's "bots" folder. Requests are read with
-// these names as the addressees, and /health hands them to the bots, which
-// then never take each other's speech for a player's. Thread-safe.
+// The nicknames this service knows to be bots. Two sources of unequal
+// weight: the fresh public records in the user data folder's "bots" folder,
+// which only the bot processes on this machine write, and the names that
+// requests claim ("bot") — any local program may claim any name. /health
+// hands only the records to the bots, which then ignore that speaker's
+// voice, so no claim can silence a player; names claimed in requests serve
+// only to read who a request is addressed to. Thread-safe.
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -20,7 +22,9 @@ public:
     explicit BotRoster(std::filesystem::path records) : _records(std::move(records)) {}
 
     void learn(const std::string& nickname);
-    // Learned names and fresh record names, sorted, without repeats.
+    // The names of fresh records, sorted, without repeats.
+    std::vector<std::string> recorded(double now_unix_s) const;
+    // Recorded and learned names together: the addressees a request may name.
     std::vector<std::string> names(double now_unix_s) const;
 
 private:

@@ -88,7 +88,7 @@ void TalkService::install_routes() {
     httplib::Server& s = *_server;
 
     s.Get("/health", [this](const httplib::Request&, httplib::Response& res) {
-        answer(res, 200, {{"ok", true}, {"bots", _roster.names(unix_now())}, {"hear", false}, {"speak", _voice.ready()}});
+        answer(res, 200, {{"ok", true}, {"bots", _roster.recorded(unix_now())}, {"hear", false}, {"speak", _voice.ready()}});
     });
 
     s.Post("/hear", [this](const httplib::Request& req, httplib::Response& res) {

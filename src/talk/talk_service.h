@@ -1,7 +1,7 @@
 #pragma once
 // The talk service: a local HTTP program beside the bot processes, on the
 // loopback interface only. Routes (bodies UTF-8, JSON unless said):
-//   GET  /health  → {"ok", "bots": nicknames known to be bots, "hear", "speak"}
+//   GET  /health  → {"ok", "bots": nicknames of this machine's bot records, "hear", "speak"}
 //   POST /hear    raw voice codec bytes of one utterance → {"text", "cmd"?}
 //   POST /parse   {"text"} → {"cmd": BotCommand or null}
 //   POST /reply   TalkRequest → {"say"} ("" = stay silent)

@@ -77,7 +77,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TalkServiceTest, health_lists_the_bots_of_fresh_records_and_of_requests) {
+TEST_F(TalkServiceTest, health_lists_the_bots_of_fresh_records_and_requests_name_the_addressees) {
     auto cli = client();
     auto res = cli.Get("/health");
     ASSERT_TRUE(res);
@@ -89,12 +89,13 @@ TEST_F(TalkServiceTest, health_lists_the_bots_of_fresh_records_and_of_requests) 
     EXPECT_NE(std::find(bots.begin(), bots.end(), "Жора"), bots.end());
     EXPECT_EQ(std::find(bots.begin(), bots.end(), "Старик"), bots.end());
 
-    // A bot that asked for a line under its name is a bot from then on, and
-    // a request to it by name is addressed.
+    // A name claimed in a request is read as an addressee, but never listed
+    // as a bot: any local program could claim a player's name and have the
+    // bots ignore that player's voice.
     post_json("/reply", {{"bot", "Зина"}, {"speaker", "Оля"}, {"event", "greet"}});
     doc = engine::parse_json(cli.Get("/health")->body);
     const auto after = (*doc)["bots"].get<std::vector<std::string>>();
-    EXPECT_NE(std::find(after.begin(), after.end(), "Зина"), after.end());
+    EXPECT_EQ(std::find(after.begin(), after.end(), "Зина"), after.end());
     const Json parsed = post_json("/parse", {{"text", "Зина, иди сюда"}});
     EXPECT_EQ(parsed["cmd"]["kind"], "come");
     EXPECT_EQ(parsed["cmd"]["to"], Json::array({"Зина"}));
