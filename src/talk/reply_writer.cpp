@@ -110,20 +110,28 @@ Phrases::Values values_of(const TalkRequest& r, const BotSituation& s) {
 
 }  // namespace
 
+struct ReplyWriter::Said {
+    const TalkRequest& r;
+    BotSituation s;
+    Phrases::Values v;
+};
+
 std::string ReplyWriter::reply(const TalkRequest& r, const std::vector<std::string>& bot_names, uint64_t seed) const {
-    const BotSituation s = BotSituation::read(r.context, r.female());
-    const Phrases::Values v = values_of(r, s);
-    if (r.text) return answer_text(r, bot_names, seed);
-    if (r.event == "cmd") return answer_cmd(r, seed);
-    if (r.event == "greet") return Phrases::fill(pick(GREET, seed), v, r.female());
-    if (r.event == "hit") return Phrases::fill(pick(HIT, seed), v, r.female());
-    if (r.event == "pod") return Phrases::fill(pick(POD, seed), v, r.female());
+    BotSituation s = BotSituation::read(r.context, r.female());
+    Phrases::Values v = values_of(r, s);
+    const Said said{r, std::move(s), std::move(v)};
+    if (r.text) return answer_text(said, bot_names, seed);
+    if (r.event == "cmd") return answer_cmd(said, seed);
+    if (r.event == "greet") return Phrases::fill(pick(GREET, seed), said.v, r.female());
+    if (r.event == "hit") return Phrases::fill(pick(HIT, seed), said.v, r.female());
+    if (r.event == "pod") return Phrases::fill(pick(POD, seed), said.v, r.female());
     return {};
 }
 
-std::string ReplyWriter::answer_cmd(const TalkRequest& r, uint64_t seed) const {
-    const BotSituation s = BotSituation::read(r.context, r.female());
-    const Phrases::Values v = values_of(r, s);
+std::string ReplyWriter::answer_cmd(const Said& said, uint64_t seed) const {
+    const TalkRequest& r = said.r;
+    const BotSituation& s = said.s;
+    const Phrases::Values& v = said.v;
     const bool f = r.female();
     if (r.decision == "no") return Phrases::fill(pick(NO, seed), v, f);
     if (r.decision == "later") return Phrases::fill(pick(LATER, seed), v, f);
@@ -140,12 +148,13 @@ std::string ReplyWriter::answer_cmd(const TalkRequest& r, uint64_t seed) const {
     return Phrases::fill(pick(YES_ANY, seed), v, f);
 }
 
-std::string ReplyWriter::answer_text(const TalkRequest& r, const std::vector<std::string>& bot_names,
+std::string ReplyWriter::answer_text(const Said& said, const std::vector<std::string>& bot_names,
                                      uint64_t seed) const {
+    const TalkRequest& r = said.r;
+    const BotSituation& s = said.s;
+    const Phrases::Values& v = said.v;
     const std::string& text = *r.text;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
-    const BotSituation s = BotSituation::read(r.context, r.female());
-    const Phrases::Values v = values_of(r, s);
     const bool f = r.female();
     // A request to other bots is theirs to answer.
     if (const auto cmd = _grammar.parse(text, bot_names)) {

@@ -18,8 +18,9 @@ public:
     std::string reply(const TalkRequest& request, const std::vector<std::string>& bot_names, uint64_t seed) const;
 
 private:
-    std::string answer_cmd(const TalkRequest& r, uint64_t seed) const;
-    std::string answer_text(const TalkRequest& r, const std::vector<std::string>& bot_names, uint64_t seed) const;
+    struct Said;  // the request with its situation read and its values
+    std::string answer_cmd(const Said& said, uint64_t seed) const;
+    std::string answer_text(const Said& said, const std::vector<std::string>& bot_names, uint64_t seed) const;
 
     const RequestGrammar& _grammar;
 };

@@ -55,6 +55,7 @@ TalkService::TalkService(Options options)
     _server->set_payload_max_length(MAX_BODY);
     _server->set_tcp_nodelay(true);
     _server->set_read_timeout(5, 0);
+    _server->set_keep_alive_timeout(KEEP_ALIVE_S);
     // Address reuse only: with the library's default port sharing, a second
     // service would bind the same port and take half of the bots' requests.
     _server->set_socket_options([](socket_t sock) {

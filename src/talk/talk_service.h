@@ -31,7 +31,11 @@ public:
     static constexpr const char* HOST = "127.0.0.1";
     // An utterance is at most 15 s of voice (120000 bytes); texts are short.
     static constexpr size_t MAX_BODY = 1 << 20;
-    static constexpr int WORKERS = 4;
+    // Bots on one machine share the service; an idle kept-alive connection
+    // holds a worker for KEEP_ALIVE_S, so the pool is larger than the
+    // requests that run at once.
+    static constexpr int WORKERS = 8;
+    static constexpr int KEEP_ALIVE_S = 1;
 
     struct Options {
         int port = DEFAULT_PORT;

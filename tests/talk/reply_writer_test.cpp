@@ -60,6 +60,10 @@ TEST(ReplyWriter, every_decision_carries_its_reason_or_price_to_the_player) {
         // A report of finished work speaks to the player, not of him.
         const auto done = writer.reply(cmd_request("give", "done", "отдаёшь ему Бревно, 5 шт."), BOTS, seed);
         EXPECT_TRUE(has(done, "отдаю тебе Бревно, 5 шт.")) << done;
+        TalkRequest shown = cmd_request("show_home", "done", "привёл его к своему дому, вот он");
+        shown.skin = 7;
+        const auto home = writer.reply(shown, BOTS, seed);
+        EXPECT_TRUE(has(home, "привела тебя к своему дому, вот он")) << home;
     }
 }
 
