@@ -87,17 +87,28 @@ TEST_F(EspeakVoiceTest, a_line_lasts_as_long_as_its_words_at_eight_thousand_byte
 
 TEST_F(EspeakVoiceTest, two_nicknames_speak_at_measurably_different_pitch) {
     ASSERT_TRUE(_voice->ready());
-    const VoiceTraits low = VoiceTraits::of("Жора", false);
-    const VoiceTraits high = VoiceTraits::of("Зина", true);
-    ASSERT_NE(low.pitch * 1000 + low.rate, high.pitch * 1000 + high.rate);
-    const double f_low = median_pitch_hz(decode(_voice->speak(TEN_WORDS, low)));
-    const double f_high = median_pitch_hz(decode(_voice->speak(TEN_WORDS, high)));
-    ASSERT_GT(f_low, 60.0);
-    ASSERT_GT(f_high, 60.0);
-    EXPECT_GT(std::abs(f_high - f_low) / std::min(f_low, f_high), 0.15) << f_low << " Hz vs " << f_high << " Hz";
-    // The same nickname always gets the same voice.
-    EXPECT_EQ(VoiceTraits::of("Жора", false).pitch, low.pitch);
-    EXPECT_EQ(VoiceTraits::of("Жора", false).variant, low.variant);
+    // Two men of one voice variant whose names drew pitches far apart: the
+    // drawn pitch alone must be heard.
+    const char* names[] = {"Жора", "Вася", "Петя", "Коля", "Миша", "Гена", "Робот 7", "Боб", "Стас", "Лёва",
+                           "Федя", "Тимур", "Ян", "Гоша", "Дима", "Саня"};
+    const char* low_name = nullptr;
+    const char* high_name = nullptr;
+    for (const char* a : names)
+        for (const char* b : names) {
+            const VoiceTraits ta = VoiceTraits::of(a, false), tb = VoiceTraits::of(b, false);
+            if (!low_name && ta.variant == tb.variant && tb.pitch - ta.pitch >= 30) {
+                low_name = a;
+                high_name = b;
+            }
+        }
+    ASSERT_TRUE(low_name && high_name) << "no pair of names with pitches far apart";
+    const double f_low = median_pitch_hz(decode(_voice->speak(TEN_WORDS, VoiceTraits::of(low_name, false))));
+    const double f_high = median_pitch_hz(decode(_voice->speak(TEN_WORDS, VoiceTraits::of(high_name, false))));
+    ASSERT_GT(f_low, 60.0) << low_name;
+    EXPECT_GT(f_high, f_low * 1.15) << low_name << " " << f_low << " Hz, " << high_name << " " << f_high << " Hz";
+    // A woman's voice of the same drawn pitch is higher still.
+    const double f_her = median_pitch_hz(decode(_voice->speak(TEN_WORDS, VoiceTraits::of(low_name, true))));
+    EXPECT_GT(f_her, f_low * 1.3) << f_her << " Hz";
 }
 
 TEST_F(EspeakVoiceTest, the_bytes_are_heard_through_the_games_voice_playback) {
