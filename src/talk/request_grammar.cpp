@@ -7,7 +7,7 @@
 
 namespace {
 
-enum RuleFlag : unsigned { NONE = 0, NEEDS_ITEM = 1, BY_ITEM = 2 };
+enum RuleFlag : unsigned { NONE = 0, NEEDS_ITEM = 1, BY_ITEM = 2, FOOD_BY_DEFAULT = 4 };
 
 struct RuleRow {
     std::string_view kind;
@@ -30,6 +30,7 @@ constexpr RuleRow RULE_ROWS[] = {
     {"peace", "мир|помиримся|мириться|мирись|помирись|перемирие|мировую|сдаюсь|извини|прости|простите", "", NONE},
     {"peace", "давай дружить", "", NONE},
     {"free", "ничего не надо|нужно", "", NONE},
+    {"free", "больше ничего", "", NONE},
     {"free", "не надо|нужно", "", NONE},
     {"free", "отбой|отмена|отменяю|отмени|забудь|забей|свободен|свободна|свободны|вольно", "", NONE},
     {"free", "можешь идти|отдыхать|быть", "", NONE},
@@ -51,14 +52,16 @@ constexpr RuleRow RULE_ROWS[] = {
     {"follow", "возьми|возьмите меня с", "", NONE},
     {"follow", "иди|идите|пойди|пойдите|пошли|пойдем|идем|ступай|давай|беги|бегите|двигай|топай за мной|нами",
      "free", NONE},
-    {"follow", "пойдем|пойдемте|идем|идемте|пошли|айда|иди|пойди со мной|нами", "free", NONE},
+    {"follow", "пойдем|пойдемте|идем|идемте|пошли|айда|иди|пойди|пойти|идти со мной|нами", "free", NONE},
     {"follow", "следуй|следуйте|следовать|последуй|последуйте|следуешь", "free", NONE},
     {"protect", "защищай|защищайте|защити|защитите|защищать|защитить|защитишь|охраняй|охраняйте|охранять|"
                 "охрани|прикрой|прикройте|прикрывай|прикрывать|прикроешь|сопровождай|сопроводи|"
                 "телохранител*", "free", NONE},
     // Handing over and gathering.
+    {"give", "угости|угостите|угостить|накорми|накормите|накормить", "free", FOOD_BY_DEFAULT},
     {"give", "дай|дайте|дать|отдай|отдайте|отдать|дашь|дадите|поделись|поделитесь|поделиться|одолжи|одолжить|"
-             "подари|подарить|подкинь|подкиньте|отсыпь|выдай|выдать|угости|угостить|накорми|накормить", "free", NONE},
+             "подари|подарить|подкинь|подкиньте|отсыпь|выдай|выдать|верни|верните|вернуть", "free", NONE},
+    {"give", "давай|давайте сюда", "free", NEEDS_ITEM},
     {"bring", "принеси|принесите|принести|принесешь|притащи|притащите|притащить|тащи|неси|несите|"
               "раздобудь|раздобыть|достань|достаньте|достать|найди|найдите|найти|доставь|доставить|"
               "наготовь|запаси", "free", NONE},
@@ -72,6 +75,7 @@ constexpr RuleRow RULE_ROWS[] = {
              "соберите|собрать|нагреби|намой", "free", BY_ITEM},
     {"take", "возьми|возьмите|взять|возьмешь|бери|берите|держи|держите|лови|ловите|забирай|забирайте|забери|"
              "заберите|получай|получи|хватай|прими|примите|принять", "free", NONE},
+    {"give", "брось|бросьте|кинь|киньте|скинь|скиньте|швырни|давай|давайте", "free", NEEDS_ITEM},
     {"give", "нужн*|надо|нужен|хочу|хочется|хотел|хотела|попрошу|прошу", "", NEEDS_ITEM},
     // Going home, coming, going away.
     {"home", "домой", "free", NONE},
@@ -85,7 +89,7 @@ constexpr RuleRow RULE_ROWS[] = {
                 "посторонись|подвинься", "stay", NONE},
     // Running and fighting.
     {"flee", "беги|бегите|убегай|убегайте|убеги|спасайся|спасайтесь|удирай|удирайте|тикай|драпай|прячься|"
-             "прячьтесь|сматывайся|сваливай|уноси|отступай|отступаем", "free", NONE},
+             "прячьтесь|спрячься|спрячьтесь|сматывайся|сваливай|уноси|отступай|отступаем", "free", NONE},
     {"attack", "напади|нападите|нападай|нападайте|напасть|атакуй|атакуйте|атаковать|убей|убейте|убить|убьешь|"
                "бей|бейте|бить|побей|ударь|ударьте|врежь|вмажь|стреляй|стреляйте|пристрели|застрели|мочи|"
                "замочи|уничтожь|прикончи|дерись|деритесь|подерись|отлупи|накажи|отомсти|фас",
@@ -170,6 +174,15 @@ size_t name_said_at(const std::vector<TalkWord>& name, const std::vector<TalkWor
     return name.size();
 }
 
+// What gathering a thing is: wood is chopped, potatoes dug in the garden,
+// stone, dirt and sand dug from the ground; anything else is fetched.
+std::string gather_kind(std::string_view item) {
+    if (item.empty() || item == "cobble" || item == "dirt" || item == "sand") return "mine";
+    if (item == "log") return "chop";
+    if (item == "potato") return "harvest";
+    return "bring";
+}
+
 constexpr std::string_view ITEM_KINDS[] = {"give", "bring", "chop", "mine", "harvest", "take"};
 
 // Words left out of the words naming whom to attack.
@@ -186,6 +199,7 @@ RequestGrammar::RequestGrammar() {
         rule.when_negated = row.when_negated;
         rule.needs_item = (row.flags & NEEDS_ITEM) != 0;
         rule.kind_by_item = (row.flags & BY_ITEM) != 0;
+        rule.food_by_default = (row.flags & FOOD_BY_DEFAULT) != 0;
         _rules.push_back(std::move(rule));
     }
 }
@@ -235,10 +249,8 @@ std::optional<BotCommand> RequestGrammar::parse(std::string_view text, const std
         BotCommand c;
         c.kind = kind;
         if (item) c.item = std::string(item->key);
-        if (rule.kind_by_item && kind == "mine") {
-            if (c.item == "potato") c.kind = "harvest";
-            if (c.item == "log") c.kind = "chop";
-        }
+        if (rule.kind_by_item && kind == "mine") c.kind = gather_kind(c.item);
+        if (rule.food_by_default && c.item.empty()) c.item = std::string(BotCommand::FOOD);
         if (const auto n = NumberWords::find(words)) c.count = n->value;
         // Only requests for things carry an item and a count: the "сундук" of
         // "сложи вещи в сундук" is where, not what.

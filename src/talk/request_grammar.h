@@ -30,6 +30,7 @@ public:
         std::string when_negated;      // the kind when "не" stands before it; "" = the rule does not apply
         bool needs_item = false;       // applies only when an item is named
         bool kind_by_item = false;     // gathering verbs: potatoes are a harvest, logs a chop
+        bool food_by_default = false;  // "накорми": food unless a thing is named
     };
     static constexpr size_t MAX_GAP = 3;
 

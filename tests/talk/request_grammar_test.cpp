@@ -34,6 +34,11 @@ const Case CASES[] = {
     {"дай одну микросхему", "give", "chip", 1},
     {"дай энергоячейку", "give", "cell"},
     {"дай сундук", "give", "chest"},
+    {"давай сюда картошку", "give", "potato"},
+    {"брось мне палку", "give", "stick"},
+    {"накорми меня", "give", "food"},
+    {"верни мой сундук", "give", "chest"},
+    {"не мог бы ты дать мне пару яблок?", "give", "apple", 2},
     // Bringing.
     {"принеси дров", "bring", "log"},
     {"Принеси 10 песка", "bring", "sand", 10},
@@ -55,9 +60,12 @@ const Case CASES[] = {
     {"собери картошку", "harvest", "potato"},
     {"выкопай картошку", "harvest", "potato"},
     {"собери урожай", "harvest"},
+    {"собери яблоки", "bring", "apple"},
+    {"добудь железо", "bring", "iron"},
     // Moving with or away from the player.
     {"иди за мной", "follow"},
     {"Пошли со мной", "follow"},
+    {"ты можешь пойти со мной?", "follow"},
     {"следуй за мной!", "follow"},
     {"иди сюда", "come"},
     {"подойди ко мне", "come"},
@@ -94,6 +102,7 @@ const Case CASES[] = {
     // Dropping a request.
     {"больше ничего не надо", "free"},
     {"отбой", "free"},
+    {"спасибо, больше ничего", "free"},
     {"не иди за мной", "free"},
     {"хватит", "free"},
     // Names: addressed, in another case, with digits; the name's digit is no count.
@@ -111,6 +120,8 @@ const Case CASES[] = {
     {"!!! ???", nullptr},
     {"Вася", nullptr},
     {"сегодня хорошая погода", nullptr},
+    {"помоги мне", nullptr},
+    {"брось это", nullptr},
 };
 
 }  // namespace
