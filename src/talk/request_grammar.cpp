@@ -205,7 +205,7 @@ RequestGrammar::RequestGrammar() {
 }
 
 std::optional<BotCommand> RequestGrammar::parse(std::string_view text, const std::vector<std::string>& bot_names) const {
-    const std::vector<TalkWord> all = TalkWords::split(text);
+    const std::vector<TalkWord> all = TalkWords::split(text.substr(0, std::min(text.size(), MAX_TEXT_BYTES)));
     if (all.empty()) return std::nullopt;
 
     // Nicknames said: their words are taken out before the request is read

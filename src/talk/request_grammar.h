@@ -33,6 +33,9 @@ public:
         bool food_by_default = false;  // "накорми": food unless a thing is named
     };
     static constexpr size_t MAX_GAP = 3;
+    // A request is a sentence or two (a mail holds at most 400 letters);
+    // only this much of a longer text is read.
+    static constexpr size_t MAX_TEXT_BYTES = 4096;
 
 private:
     std::vector<Rule> _rules;

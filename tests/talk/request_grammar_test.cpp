@@ -167,3 +167,18 @@ TEST(RequestGrammar, every_kind_it_gives_is_a_kind_bots_know) {
         }
     }
 }
+
+TEST(RequestGrammar, only_the_head_of_a_long_text_is_read) {
+    const RequestGrammar grammar;
+    std::string text = "наруби дров ";
+    while (text.size() < 100000) text += "бла ";
+    const auto head = grammar.parse(text, BOTS);
+    ASSERT_TRUE(head.has_value());
+    EXPECT_EQ(head->kind, "chop");
+    // Past the head nothing is read, however long the text.
+    EXPECT_FALSE(grammar.parse(text.substr(12) + "принеси дров", BOTS).has_value());
+    // A cut in the middle of a letter reads as a stray character, not a fault.
+    std::string cut(RequestGrammar::MAX_TEXT_BYTES - 1, 'a');
+    cut += "ж";
+    EXPECT_FALSE(grammar.parse(cut, BOTS).has_value());
+}
