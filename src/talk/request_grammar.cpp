@@ -98,7 +98,7 @@ constexpr RuleRow RULE_ROWS[] = {
              "останься|останьтесь|оставайся|стоп|погоди|погодите|тормози|стоим", "", NONE},
     // Lone adverbs and words: weaker than any verb above.
     {"follow", "за мной|нами", "free", NONE},
-    {"come", "сюда|ко", "free", NONE},
+    {"come", "сюда", "free", NONE},
     {"come", "ко мне", "free", NONE},
     {"free", "хватит|довольно|достаточно", "", NONE},
 };
