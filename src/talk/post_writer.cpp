@@ -7,6 +7,7 @@
 #include "talk/bot_situation.h"
 #include "talk/person_shift.h"
 #include "talk/phrases.h"
+#include "talk/talk_intent.h"
 #include "talk/talk_words.h"
 
 namespace {
@@ -15,6 +16,8 @@ std::string_view pick(std::span<const std::string_view> lines, uint64_t seed) { 
 
 constexpr std::string_view MAIL_OPEN[] = {"Привет, $speaker!", "Здравствуй, $speaker.", "$speaker, привет."};
 constexpr std::string_view MAIL_THANKS[] = {"Спасибо, что пишешь.", "Рад{|а} весточке.", "Хорошо, что написал."};
+constexpr std::string_view MAIL_HOW[] = {"У меня всё хорошо, спасибо.", "Живу помаленьку.", "Всё в порядке."};
+constexpr std::string_view MAIL_WELCOME[] = {"Не за что!", "Обращайся.", "Всегда рад{|а} помочь."};
 constexpr std::string_view MAIL_QUESTION[] = {"Хороший вопрос, подумаю.", "Точно не знаю, но спрошу у своих.",
                                  "Сложно сказать, посмотрим."};
 constexpr std::string_view MAIL_STATUS[] = {"У меня всё по-старому: $doing.", "Сейчас $doing.", "Я тут $doing."};
@@ -127,7 +130,14 @@ std::string PostWriter::mail(const WriteRequest& r, uint64_t seed) {
         if (who != r.bot) last = text;
     }
     std::string middle;
-    if (last.find('?') != std::string::npos)
+    const TalkIntent::Kind intent = TalkIntent::of(last);
+    if (intent == TalkIntent::HOW)
+        middle = Phrases::fill(pick(MAIL_HOW, part(seed, 1)), v, f);
+    else if (intent == TalkIntent::THANKS)
+        middle = Phrases::fill(pick(MAIL_WELCOME, part(seed, 1)), v, f);
+    else if (intent == TalkIntent::WHAT || intent == TalkIntent::WHO)
+        middle.clear();  // the status line below answers it
+    else if (last.find('?') != std::string::npos)
         middle = Phrases::fill(pick(MAIL_QUESTION, part(seed, 1)), v, f);
     else if (!last.empty())
         middle = Phrases::fill(pick(MAIL_THANKS, part(seed, 1)), v, f);

@@ -6,6 +6,7 @@
 #include "talk/bot_situation.h"
 #include "talk/person_shift.h"
 #include "talk/phrases.h"
+#include "talk/talk_intent.h"
 #include "talk/talk_words.h"
 
 namespace {
@@ -69,30 +70,6 @@ constexpr std::string_view BYE[] = {"Пока, $speaker!", "Бывай!", "До 
 constexpr std::string_view HUNGRY[] = {"Есть хочется.", "Я бы поел{|а}.", "Живот урчит."};
 constexpr std::string_view SMALL_TALK[] = {"Угу.", "Понятно, $speaker.", "Хм, интересно.", "Не понял{|а}, повтори?",
                               "Может быть, $speaker."};
-
-struct IntentRow {
-    std::string_view name;
-    std::initializer_list<std::string_view> words;  // whole normalised words or phrases
-};
-const IntentRow INTENTS[] = {
-    {"hello", {"привет", "здравствуй", "здравствуйте", "здорово", "хай", "салют", "приветствую", "добрый"}},
-    {"how", {"как дела", "как ты", "как жизнь", "как поживаешь", "как оно", "как сам"}},
-    {"what", {"что делаешь", "чем занят", "чем занята", "что ты делаешь", "чем занимаешься"}},
-    {"who", {"кто ты", "ты кто", "как тебя зовут", "как зовут"}},
-    {"thanks", {"спасибо", "благодарю", "спс", "пасибо"}},
-    {"bye", {"пока", "до свидания", "бывай", "увидимся", "прощай"}},
-};
-
-bool says(const std::string& norm_padded, std::string_view phrase) {
-    return norm_padded.find(" " + std::string(phrase) + " ") != std::string::npos;
-}
-
-// " привет как дела " — words of the text between blanks, for phrase lookups.
-std::string padded_words(std::string_view text) {
-    std::string out = " ";
-    for (const TalkWord& w : TalkWords::split(text)) out += w.norm + " ";
-    return out;
-}
 
 Phrases::Values values_of(const TalkRequest& r, const BotSituation& s) {
     Phrases::Values v;
@@ -160,28 +137,28 @@ std::string ReplyWriter::answer_text(const Said& said, const std::vector<std::st
     if (const auto cmd = _grammar.parse(text, bot_names)) {
         if (!cmd->to.empty() && std::find(cmd->to.begin(), cmd->to.end(), r.bot) == cmd->to.end()) return {};
     }
-    const std::string words = padded_words(text);
     bool named = false;
     if (!r.bot.empty()) {
         const auto me = TalkWords::split(r.bot);
-        if (!me.empty()) named = words.find(" " + me.front().norm) != std::string::npos;
+        const auto said = TalkWords::split(text);
+        named = !me.empty() && std::any_of(said.begin(), said.end(), [&](const TalkWord& w) {
+            return w.norm.starts_with(me.front().norm);
+        });
     }
     // Words to nobody in particular get an answer only from the bot being talked to.
     if (!r.engaged && !named) return {};
-    for (const IntentRow& intent : INTENTS) {
-        bool hit = false;
-        for (std::string_view w : intent.words) hit = hit || says(words, w);
-        if (!hit) continue;
-        if (intent.name == "hello") return Phrases::fill(pick(HELLO_BACK, seed), v, f);
-        if (intent.name == "how") {
+    switch (TalkIntent::of(text)) {
+        case TalkIntent::HOW: {
             std::string line = Phrases::fill(pick(HOW_ARE_YOU, seed), v, f);
             if (s.hungry) line += " " + Phrases::fill(pick(HUNGRY, seed >> 8), v, f);
             return line;
         }
-        if (intent.name == "what") return Phrases::fill(pick(WHAT_DOING, seed), v, f);
-        if (intent.name == "who") return Phrases::fill(pick(WHO_ARE_YOU, seed), v, f);
-        if (intent.name == "thanks") return Phrases::fill(pick(THANKS, seed), v, f);
-        if (intent.name == "bye") return Phrases::fill(pick(BYE, seed), v, f);
+        case TalkIntent::WHAT: return Phrases::fill(pick(WHAT_DOING, seed), v, f);
+        case TalkIntent::WHO: return Phrases::fill(pick(WHO_ARE_YOU, seed), v, f);
+        case TalkIntent::THANKS: return Phrases::fill(pick(THANKS, seed), v, f);
+        case TalkIntent::BYE: return Phrases::fill(pick(BYE, seed), v, f);
+        case TalkIntent::HELLO: return Phrases::fill(pick(HELLO_BACK, seed), v, f);
+        case TalkIntent::NONE: break;
     }
     return Phrases::fill(pick(SMALL_TALK, seed), v, f);
 }

@@ -61,11 +61,19 @@ TEST(PostWriter, each_kind_writes_from_its_own_fields) {
     diary.events.clear();
     EXPECT_TRUE(PostWriter::write(diary, 7).text.empty());
 
+    // A mail answers what the other wrote last, and tells what the bot does.
     WriteRequest mail = request("mail");
-    mail.thread = "Оля: привет! как ты там?\nЖора: нормально";
-    const auto answer = PostWriter::write(mail, 2).text;
-    EXPECT_TRUE(has(answer, "Оля")) << answer;
-    EXPECT_LE(answer.size(), PostWriter::MAX_BYTES);
+    mail.thread = "Жора: привет\nОля: привет! как ты там?";
+    for (uint64_t seed = 0; seed < 4; ++seed) {
+        const auto answer = PostWriter::write(mail, seed).text;
+        EXPECT_TRUE(has(answer, "Оля")) << answer;
+        EXPECT_TRUE(has(answer, "хорошо") || has(answer, "помаленьку") || has(answer, "в порядке")) << answer;
+        EXPECT_TRUE(has(answer, "строю")) << answer;
+        EXPECT_LE(answer.size(), PostWriter::MAX_BYTES);
+    }
+    mail.thread = "Оля: спасибо за доски";
+    const auto welcome = PostWriter::write(mail, 1).text;
+    EXPECT_TRUE(has(welcome, "Не за что") || has(welcome, "Обращайся") || has(welcome, "помочь")) << welcome;
 
     WriteRequest reply = request("forum_reply");
     reply.title = "Где искать песок";

@@ -142,4 +142,9 @@ TEST(ReplyWriter, plain_words_are_answered_only_by_the_bot_they_are_for) {
     }
     const auto doing = writer.reply(words("что делаешь?", true), BOTS, 0);
     EXPECT_TRUE(has(doing, "строю")) << doing;
+    // A greeting with a question is answered as the question.
+    for (uint64_t seed = 0; seed < 3; ++seed) {
+        const auto how = writer.reply(words("привет, Жора, как дела?", false), BOTS, seed);
+        EXPECT_TRUE(has(how, "строю") || has(how, "Строю")) << how;
+    }
 }
