@@ -8,6 +8,7 @@
 #include "audio/voice_codec.h"
 #include "engine/core/log.h"
 #include "talk/resampler.h"
+#include "talk/speech_text.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string EspeakVoice::clip_text(std::string_view text) {
 }
 
 std::vector<uint8_t> EspeakVoice::speak(std::string_view text, const VoiceTraits& traits) {
-    const std::string line = clip_text(text);
+    const std::string line = SpeechText::prepare(clip_text(text));
     if (!ready() || line.find_first_not_of(" \t\r\n") == std::string::npos) return {};
     std::vector<int16_t> pcm;
     {

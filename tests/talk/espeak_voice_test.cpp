@@ -12,6 +12,7 @@
 #include "audio/voice_codec.h"
 #include "engine/audio/null_audio.h"
 #include "talk/resampler.h"
+#include "talk/speech_text.h"
 
 namespace {
 
@@ -174,4 +175,21 @@ TEST(Resampler, passes_the_voice_band_and_stops_what_would_fold_back) {
     EXPECT_NEAR(level_after(2500.0), 1.0, 0.05);
     // 6 kHz would fold to 2 kHz without the filter.
     EXPECT_LT(level_after(6000.0), 0.01);
+}
+
+TEST(SpeechText, reads_written_marks_as_a_person_says_them) {
+    struct Case {
+        const char* line;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Принеси 2 шт. «Картошка»", "Принеси 2 штуки Картошка"},
+        {"отдаю тебе Бревно, 5 шт.", "отдаю тебе Бревно, 5 штук"},
+        {"21 шт. и 11 шт.", "21 штука и 11 штук"},
+        {"12шт. «Доски»", "12штук Доски"},
+        {"Потом — ночь", "Потом , ночь"},
+        {"шт. без числа", "штук без числа"},
+        {"Бревно 3 и шт.", "Бревно 3 и штук"},  // the count belongs to the word right after it
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpeechText::prepare(c.line), c.said) << c.line;
 }

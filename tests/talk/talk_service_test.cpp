@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/files/json_file.h"
 #include "talk/talk_service.h"
@@ -177,6 +178,32 @@ TEST_F(TalkServiceTest, speak_gives_voice_bytes_whose_length_follows_the_line) {
     EXPECT_GT(three.size(), 0u);
     EXPECT_LT(three.size(), ten.size() * 2 / 3);
     EXPECT_TRUE(speak("").empty());
+}
+
+TEST_F(TalkServiceTest, bots_speaking_at_once_each_get_their_own_whole_line) {
+    const std::vector<std::string> lines = {"Привет", "Сегодня я нарублю много дров и построю себе новый дом",
+                                            "Иду за тобой", "Принеси мне пять досок и две картошки, пожалуйста"};
+    auto speak = [&](size_t k) {
+        auto cli = client();
+        auto res = cli.Post("/speak", Json{{"bot", "Бот " + std::to_string(k)}, {"text", lines[k]}}.dump(),
+                            "application/json");
+        return res && res->status == 200 ? res->body.size() : size_t(0);
+    };
+    std::vector<size_t> alone(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) alone[k] = speak(k);
+    std::vector<std::vector<size_t>> together(lines.size());
+    std::vector<std::thread> bots;
+    for (size_t k = 0; k < lines.size(); ++k)
+        bots.emplace_back([&, k] {
+            for (int i = 0; i < 3; ++i) together[k].push_back(speak(k));
+        });
+    for (auto& t : bots) t.join();
+    // espeak's pauses vary by a few hundredths of a second with what it said
+    // before; a line mixed with another's would differ by far more.
+    for (size_t k = 0; k < lines.size(); ++k) {
+        ASSERT_GT(alone[k], 0u) << lines[k];
+        for (size_t n : together[k]) EXPECT_NEAR(double(n), double(alone[k]), 0.05 * double(alone[k])) << lines[k];
+    }
 }
 
 TEST_F(TalkServiceTest, bad_bodies_are_refused_with_400_and_a_reason) {
