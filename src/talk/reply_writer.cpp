@@ -137,14 +137,7 @@ std::string ReplyWriter::answer_text(const Said& said, const std::vector<std::st
     if (const auto cmd = _grammar.parse(text, bot_names)) {
         if (!cmd->to.empty() && std::find(cmd->to.begin(), cmd->to.end(), r.bot) == cmd->to.end()) return {};
     }
-    bool named = false;
-    if (!r.bot.empty()) {
-        const auto me = TalkWords::split(r.bot);
-        const auto said = TalkWords::split(text);
-        named = !me.empty() && std::any_of(said.begin(), said.end(), [&](const TalkWord& w) {
-            return w.norm.starts_with(me.front().norm);
-        });
-    }
+    const bool named = !r.bot.empty() && RequestGrammar::says_name(text, r.bot);
     // Words to nobody in particular get an answer only from the bot being talked to.
     if (!r.engaged && !named) return {};
     switch (TalkIntent::of(text)) {

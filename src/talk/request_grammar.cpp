@@ -204,6 +204,14 @@ RequestGrammar::RequestGrammar() {
     }
 }
 
+bool RequestGrammar::says_name(std::string_view text, std::string_view name) {
+    const auto words = TalkWords::split(text);
+    const auto nw = name_words(name);
+    for (size_t i = 0; i < words.size(); ++i)
+        if (name_said_at(nw, words, i) > 0) return true;
+    return false;
+}
+
 std::optional<BotCommand> RequestGrammar::parse(std::string_view text, const std::vector<std::string>& bot_names) const {
     const std::vector<TalkWord> all = TalkWords::split(text.substr(0, std::min(text.size(), MAX_TEXT_BYTES)));
     if (all.empty()) return std::nullopt;

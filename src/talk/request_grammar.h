@@ -18,6 +18,9 @@ class RequestGrammar {
 public:
     RequestGrammar();
 
+    // Whether the text says the nickname, in any case ("Жоре" says "Жора").
+    static bool says_name(std::string_view text, std::string_view name);
+
     // nullopt when the text asks nothing a bot can do.
     std::optional<BotCommand> parse(std::string_view text, const std::vector<std::string>& bot_names) const;
 

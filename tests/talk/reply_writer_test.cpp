@@ -132,6 +132,7 @@ TEST(ReplyWriter, plain_words_are_answered_only_by_the_bot_they_are_for) {
         {"привет!", true, true},
         {"привет!", false, false},        // to nobody in particular, and this bot is not the one talked to
         {"Жора, привет!", false, true},   // its name was said
+        {"скажи Жоре спасибо", false, true},  // in another case too
         {"Зина, принеси дров", true, false},  // a request to another bot is hers to answer
         {"", true, false},
         {"что делаешь?", true, true},
