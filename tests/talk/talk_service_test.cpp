@@ -213,7 +213,7 @@ TEST_F(TalkServiceTest, bad_bodies_are_refused_with_400_and_a_reason) {
     };
     const Case cases[] = {
         {"/parse", "not json"},  {"/parse", "[1, 2]"},          {"/parse", "\"text\""},
-        {"/parse", "{}"},        {"/parse", R"({"text": 5})"},  {"/reply", "{"},
+        {"/parse", "{}"},        {"/parse", R"({"text": 5})"},  {"/parse", "{\"text\": \"\xff\xfe\"}"},  {"/reply", "{"},
         {"/reply", "[]"},        {"/reply", R"({"bot": "Жора"})"},
         {"/reply", R"({"text": "привет", "engaged": "да"})"},  {"/reply", R"({"event": "dance"})"},
         {"/reply", R"({"event": "cmd", "decision": "maybe"})"}, {"/reply", R"({"text": "a", "skin": "f"})"},
