@@ -30,7 +30,6 @@ BotSituation BotSituation::read(std::string_view context, bool female) {
     for (size_t i = 0; i < raw.size(); ++i) {
         const std::string norm = TalkWords::normalise(raw[i]);
         const std::string self = PersonShift::to_self(raw[i], female);
-        b.sentences.push_back(self);
         if (i == 0 && starts(norm, "ты ") && norm != "ты голоден") {
             b.role = raw[i].substr(std::string_view("ты ").size());
             continue;
@@ -39,18 +38,12 @@ BotSituation BotSituation::read(std::string_view context, bool female) {
             b.bag = self;
         } else if (starts(norm, "твой дом") || starts(norm, "у тебя есть свой дом")) {
             b.house = self;
-        } else if (starts(norm, "ты выполняешь просьбу")) {
-            b.request = self;
         } else if (norm == "ты голоден") {
             b.hungry = true;
         } else if (starts(norm, "сейчас ночь")) {
             b.night = true;
-        } else if (starts(norm, "спишь")) {
-            b.asleep = true;
-            if (b.doing.empty()) b.doing = self;
         } else if (starts(norm, "дерешься") || starts(norm, "перестреливаешься") || starts(norm, "убегаешь")) {
-            b.fighting = true;
-            b.doing = self;
+            b.doing = self;  // a fight is what the bot does, whatever its state says
         } else if (b.doing.empty() && !starts(norm, "сейчас") && !starts(norm, "рядом") && !starts(norm, "ты ") &&
                    !starts(norm, "у ") && norm.find(" тебе ") == std::string::npos && !starts(norm, "ждешь")) {
             b.doing = self;

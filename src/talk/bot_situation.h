@@ -12,12 +12,8 @@ struct BotSituation {
     std::string doing;     // the activity or state, first person ("строю")
     std::string bag;       // "в сумке: Бревно 5, ..." or "в карманах пусто"
     std::string house;     // "мой дом готов на 12 из 40 блоков" or "у меня есть свой дом"
-    std::string request;   // "я выполняю просьбу игрока ..."
     bool hungry = false;
     bool night = false;
-    bool asleep = false;
-    bool fighting = false;
-    std::vector<std::string> sentences;  // every sentence, first person
 
     static BotSituation read(std::string_view context, bool female);
 };
