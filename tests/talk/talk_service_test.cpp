@@ -254,8 +254,14 @@ TEST_F(TalkServiceTest, unknown_routes_and_wrong_methods_have_their_codes) {
 }
 
 TEST(TalkProgramStart, a_bad_or_taken_port_ends_it_with_exit_code_1) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lv_talk_start_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    // Removed however the test ends.
+    struct TempDir {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("lv_talk_start_" + std::to_string(::getpid()));
+        TempDir() { std::filesystem::create_directories(path); }
+        ~TempDir() { std::filesystem::remove_all(path); }
+    } temp;
+    const auto& dir = temp.path;
     for (const char* bad : {"--port=0", "--port=70000", "--port=abc"}) {
         TalkProgram p;
         ASSERT_TRUE(p.start({bad}, dir));
@@ -268,5 +274,4 @@ TEST(TalkProgramStart, a_bad_or_taken_port_ends_it_with_exit_code_1) {
     ASSERT_TRUE(second.start({"--port=" + std::to_string(SPARE_PORT)}, dir));
     EXPECT_EQ(second.wait_exit(10.0), 1) << second.log();
     EXPECT_EQ(first.stop(), 0);
-    std::filesystem::remove_all(dir);
 }
