@@ -1,0 +1,173 @@
+#include "talk/talk_service.h"
+
+#include <httplib.h>
+
+#include <sys/socket.h>
+
+#include <chrono>
+
+#include "bot/json_fields.h"
+#include "bot/talk_request.h"
+#include "bot/write_request.h"
+#include "engine/core/hash.h"
+#include "engine/core/log.h"
+#include "engine/files/json_file.h"
+#include "talk/post_writer.h"
+#include "talk/reply_writer.h"
+#include "talk/voice_traits.h"
+
+namespace {
+
+using engine::Json;
+
+constexpr const char* JSON_TYPE = "application/json";
+
+double unix_now() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void answer(httplib::Response& res, int status, const Json& body) {
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), JSON_TYPE);
+}
+
+void refuse(httplib::Response& res, int status, const std::string& why) { answer(res, status, {{"error", why}}); }
+
+// The body as a JSON object, or nullopt with a 400 answer already given.
+std::optional<Json> object_body(const httplib::Request& req, httplib::Response& res) {
+    auto doc = engine::parse_json(req.body);
+    if (!doc) {
+        refuse(res, 400, "the body is not JSON");
+        return std::nullopt;
+    }
+    if (!doc->is_object()) {
+        refuse(res, 400, "the body must be a JSON object");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+}  // namespace
+
+TalkService::TalkService(Options options)
+    : _options(std::move(options)), _server(std::make_unique<httplib::Server>()), _roster(_options.bot_records) {
+    _server->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
+    _server->set_payload_max_length(MAX_BODY);
+    _server->set_tcp_nodelay(true);
+    _server->set_read_timeout(5, 0);
+    _server->set_keep_alive_timeout(KEEP_ALIVE_S);
+    // Address reuse only: with the library's default port sharing, a second
+    // service would bind the same port and take half of the bots' requests.
+    _server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    install_routes();
+}
+
+TalkService::~TalkService() = default;
+
+bool TalkService::bind() {
+    if (!_server->bind_to_port(HOST, _options.port)) {
+        engine::log_error(engine::strf("[talk] не могу занять порт %s:%d", HOST, _options.port));
+        return false;
+    }
+    engine::log_info(engine::strf("[talk] слушаю %s:%d%s", HOST, _options.port,
+                                  _voice.ready() ? "" : " (без голоса: espeak-ng не загрузился)"));
+    return true;
+}
+
+void TalkService::serve() { _server->listen_after_bind(); }
+
+void TalkService::stop() { _server->stop(); }
+
+uint64_t TalkService::next_seed(const std::string& key) {
+    return VoiceTraits::hash_text(key) ^ engine::mix64(_serial.fetch_add(1));
+}
+
+void TalkService::install_routes() {
+    httplib::Server& s = *_server;
+
+    s.Get("/health", [this](const httplib::Request&, httplib::Response& res) {
+        answer(res, 200, {{"ok", true}, {"bots", _roster.recorded(unix_now())}, {"hear", false}, {"speak", _voice.ready()}});
+    });
+
+    s.Post("/hear", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string text = _hearing.hear(req.body);
+        Json out = {{"text", text}};
+        if (const auto cmd = _grammar.parse(text, _roster.names(unix_now()))) out["cmd"] = cmd->to_json();
+        answer(res, 200, out);
+    });
+
+    s.Post("/parse", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto body = object_body(req, res);
+        if (!body) return;
+        std::string text, why;
+        if (!json_fields::text(*body, "text", text, why)) return refuse(res, 400, why);
+        if (!body->contains("text")) return refuse(res, 400, "\"text\" is missing");
+        const auto cmd = _grammar.parse(text, _roster.names(unix_now()));
+        answer(res, 200, {{"cmd", cmd ? cmd->to_json() : Json(nullptr)}});
+    });
+
+    s.Post("/reply", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto body = object_body(req, res);
+        if (!body) return;
+        std::string why;
+        const auto r = TalkRequest::from_json(*body, &why);
+        if (!r) return refuse(res, 400, why);
+        _roster.learn(r->bot);
+        const ReplyWriter writer(_grammar);
+        const std::string key = r->bot + "|" + r->speaker + "|" + r->event + "|" + r->cmd + "|" + r->decision + "|" +
+                                r->text.value_or("");
+        answer(res, 200, {{"say", writer.reply(*r, _roster.names(unix_now()), next_seed(key))}});
+    });
+
+    s.Post("/speak", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto body = object_body(req, res);
+        if (!body) return;
+        std::string bot, text, why;
+        int skin = -1;
+        if (!json_fields::text(*body, "bot", bot, why) || !json_fields::text(*body, "text", text, why) ||
+            !json_fields::integer(*body, "skin", skin, why))
+            return refuse(res, 400, why);
+        if (!body->contains("text")) return refuse(res, 400, "\"text\" is missing");
+        if (!_voice.ready()) return refuse(res, 503, "no voice: espeak-ng is not available");
+        _roster.learn(bot);
+        const auto bytes = _voice.speak(text, VoiceTraits::of(bot, skin >= 0 && skin % 2 == 1));
+        res.status = 200;
+        res.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
+    });
+
+    s.Post("/write", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto body = object_body(req, res);
+        if (!body) return;
+        std::string why;
+        const auto r = WriteRequest::from_json(*body, &why);
+        if (!r) return refuse(res, 400, why);
+        _roster.learn(r->bot);
+        const auto post = PostWriter::write(*r, next_seed(r->bot + "|" + r->kind + "|" + r->speaker + "|" + r->thread));
+        if (r->kind == "forum_topic")
+            answer(res, 200, {{"title", post.title}, {"body", post.body}});
+        else
+            answer(res, 200, {{"text", post.text}});
+    });
+
+    // Every other method on a known route.
+    const auto wrong_method = [](const httplib::Request&, httplib::Response& res) {
+        refuse(res, 405, "method not allowed");
+    };
+    for (const char* path : {"/hear", "/parse", "/reply", "/speak", "/write"}) {
+        s.Get(path, wrong_method);
+        s.Put(path, wrong_method);
+        s.Delete(path, wrong_method);
+    }
+    s.Post("/health", wrong_method);
+
+    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        const char* why = res.status == 404   ? "no such route"
+                          : res.status == 413 ? "the body is too large"
+                                              : "bad request";
+        answer(res, res.status, {{"error", why}});
+    });
+}

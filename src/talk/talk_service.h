@@ -1,0 +1,65 @@
+#pragma once
+// The talk service: a local HTTP program beside the bot processes, on the
+// loopback interface only. Routes (bodies UTF-8, JSON unless said):
+//   GET  /health  → {"ok", "bots": nicknames of this machine's bot records, "hear", "speak"}
+//   POST /hear    raw voice codec bytes of one utterance → {"text", "cmd"?}
+//   POST /parse   {"text"} → {"cmd": BotCommand or null}
+//   POST /reply   TalkRequest → {"say"} ("" = stay silent)
+//   POST /speak   {"bot", "text", "skin"?} → voice codec bytes (octet-stream)
+//   POST /write   WriteRequest → {"text"}, or {"title", "body"} for "forum_topic"
+// A body that is not JSON, not an object or has a field of the wrong type is
+// answered 400 {"error"}; a body above MAX_BODY 413; another method 405.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "talk/bot_roster.h"
+#include "talk/espeak_voice.h"
+#include "talk/hearing.h"
+#include "talk/request_grammar.h"
+
+namespace httplib {
+class Server;
+}
+
+class TalkService {
+public:
+    static constexpr int DEFAULT_PORT = 8765;
+    static constexpr const char* HOST = "127.0.0.1";
+    // An utterance is at most 15 s of voice (120000 bytes); texts are short.
+    static constexpr size_t MAX_BODY = 1 << 20;
+    // Bots on one machine share the service; an idle kept-alive connection
+    // holds a worker for KEEP_ALIVE_S, so the pool is larger than the
+    // requests that run at once.
+    static constexpr int WORKERS = 8;
+    static constexpr int KEEP_ALIVE_S = 1;
+
+    struct Options {
+        int port = DEFAULT_PORT;
+        std::filesystem::path bot_records;  // the shared "bots" folder of the user data folder
+    };
+
+    explicit TalkService(Options options);
+    ~TalkService();
+
+    // Binds the port; false (logged) when it cannot be bound.
+    bool bind();
+    // Serves until stop(); call after bind().
+    void serve();
+    void stop();
+
+private:
+    void install_routes();
+    uint64_t next_seed(const std::string& key);
+
+    Options _options;
+    std::unique_ptr<httplib::Server> _server;
+    RequestGrammar _grammar;
+    EspeakVoice _voice;
+    Hearing _hearing;
+    BotRoster _roster;
+    std::atomic<uint64_t> _serial{0};
+};
