@@ -191,3 +191,18 @@ BENCHMARK(BM_ServerTick50Peers)
     ->Iterations(900);
 
 }  // namespace
+
+namespace {
+
+// What the autosave takes on the tick: the copy of the world its worker writes.
+void BM_AutosaveSnapshot(benchmark::State& state) {
+    ServerWorld w;
+    fill_world(w, int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        auto copy = std::make_shared<const ServerWorld>(w);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_AutosaveSnapshot)->Args({20000, 500000})->Args({20000, 0})->Args({0, 500000})->Unit(benchmark::kMillisecond);
+
+}  // namespace
