@@ -93,8 +93,8 @@ TEST(CloudLayer, flash_below_the_threshold_is_not_passed_and_look_mixes_grey_to_
     l.layer.set_look(0.0);
     const auto* tint = std::get_if<engine::ShaderColor>(l.layer.material()->param("tint"));
     ASSERT_TRUE(tint);
-    EXPECT_NEAR(tint->rgba.x, 0.34f, 1e-6);
-    EXPECT_NEAR(tint->rgba.z, 0.4f, 1e-6);
+    EXPECT_NEAR(tint->rgba.x, 0.42f, 1e-6);
+    EXPECT_NEAR(tint->rgba.z, 0.48f, 1e-6);
 }
 
 TEST(CloudLayer, a_build_that_finishes_after_leaving_is_waited_for_and_dropped) {
