@@ -9,48 +9,6 @@
 
 namespace {
 
-// The open list: a binary min-heap on f in two parallel lists. Equal keys
-// never pass each other, so ties leave in a fixed order.
-class OpenHeap {
-public:
-    bool empty() const { return _f.empty(); }
-    void push(double f, const GridCell& c) {
-        _f.push_back(f);
-        _c.push_back(c);
-        size_t i = _f.size() - 1;
-        while (i > 0) {
-            const size_t parent = (i - 1) / 2;
-            if (!(_f[parent] > _f[i])) break;
-            std::swap(_f[parent], _f[i]);
-            std::swap(_c[parent], _c[i]);
-            i = parent;
-        }
-    }
-    GridCell pop() {
-        const GridCell top = _c[0];
-        _f[0] = _f.back();
-        _c[0] = _c.back();
-        _f.pop_back();
-        _c.pop_back();
-        size_t i = 0;
-        const size_t n = _f.size();
-        for (;;) {
-            const size_t l = 2 * i + 1, r = l + 1;
-            if (l >= n) break;
-            const size_t child = (r < n && _f[r] < _f[l]) ? r : l;
-            if (!(_f[child] < _f[i])) break;
-            std::swap(_f[child], _f[i]);
-            std::swap(_c[child], _c[i]);
-            i = child;
-        }
-        return top;
-    }
-
-private:
-    std::vector<double> _f;
-    std::vector<GridCell> _c;
-};
-
 struct Visit {
     double cost = 0.0;
     GridCell pred = BotPath::NO_CELL;
@@ -61,6 +19,39 @@ struct Visit {
 glm::dvec3 centre_of(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }
 
 }  // namespace
+
+void BotPath::Heap::push(double f, const GridCell& c) {
+    _f.push_back(f);
+    _c.push_back(c);
+    size_t i = _f.size() - 1;
+    while (i > 0) {
+        const size_t parent = (i - 1) / 2;
+        if (!(_f[parent] > _f[i])) break;
+        std::swap(_f[parent], _f[i]);
+        std::swap(_c[parent], _c[i]);
+        i = parent;
+    }
+}
+
+GridCell BotPath::Heap::pop() {
+    const GridCell top = _c[0];
+    _f[0] = _f.back();
+    _c[0] = _c.back();
+    _f.pop_back();
+    _c.pop_back();
+    size_t i = 0;
+    const size_t n = _f.size();
+    for (;;) {
+        const size_t l = 2 * i + 1, r = l + 1;
+        if (l >= n) break;
+        const size_t child = (r < n && _f[r] < _f[l]) ? r : l;
+        if (!(_f[child] < _f[i])) break;
+        std::swap(_f[child], _f[i]);
+        std::swap(_c[child], _c[i]);
+        i = child;
+    }
+    return top;
+}
 
 bool BotPath::solid(const GridCell& c) const { return Vox::is_solid(BlockId(_block(c))); }
 
@@ -126,7 +117,7 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
 
     std::unordered_map<GridCell, Visit> seen;
     seen.reserve(LIMIT * 4);
-    OpenHeap open;
+    Heap open;
     Visit& s = seen[start];
     s.centre = centre_of(start);
     const double h_start = glm::distance(s.centre, goal_point);

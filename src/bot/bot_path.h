@@ -34,6 +34,21 @@ public:
         double cost = 0.0;
     };
 
+    // The open list: a binary min-heap on f in two parallel lists. An equal
+    // parent stays above a new entry and an equal child stays below, so
+    // ties leave in one fixed order on every machine.
+    class Heap {
+    public:
+        bool empty() const { return _f.empty(); }
+        size_t size() const { return _f.size(); }
+        void push(double f, const GridCell& c);
+        GridCell pop();
+
+    private:
+        std::vector<double> _f;
+        std::vector<GridCell> _c;
+    };
+
     explicit BotPath(BlockReader read) : _read(std::move(read)) {}
 
     // Cells no step may enter; zones a path keeps out of. Both are replaced
