@@ -27,6 +27,7 @@
 #include "items/item_ids.h"
 
 class Net;
+class PlacedProp;
 class Player;
 class Settings;
 class World;
@@ -120,6 +121,11 @@ public:
     void _do_walk(double delta);
     void _mark_furniture();
     bool _free_stand(const GridCell& c) const;
+    // Doors on the way (the walker's stuck check and waypoints).
+    bool _open_door_near(double r);
+    bool _close_door_near(double r);
+    void _close_door_behind();
+    bool _door_on_path() const;
     // Sideways wiggles out of a snag since the start.
     int wiggles() const { return _wiggles; }
 
@@ -172,6 +178,8 @@ private:
     // Walking, step by step (bot_walk.cpp).
     void _walk_steer(double delta, const glm::dvec3& flat, double vert);
     void _stuck_check(const glm::dvec3& flat);
+    std::vector<PlacedProp*> _doors() const;
+    bool _use_door(PlacedProp& door);
 
     BotOptions _o;
     BotLinks _links;
@@ -210,5 +218,6 @@ private:
     glm::dvec3 _wiggle_dir{0.0};
     bool _want_jump = false;
     int _wiggles = 0;
+    double _door_opened_t = -100.0;
     int _unlock_depth = 0;
 };

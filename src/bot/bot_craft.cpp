@@ -121,7 +121,8 @@ int Bot::_recipe(ItemId item, ItemId input) const {
 
 int Bot::_craft_item(ItemId item) {
     if (!_p) return 3;
-    const int k = _recipe(item);
+    // Planks are made from whatever logs the bag holds.
+    const int k = any_planks(item) && _count(Vox::LOG) > 0 ? _recipe(item, Vox::LOG) : _recipe(item);
     if (k < 0) return 3;
     const std::string name(Items::name_of(item));
     if (!Items::recipe_unlocked(k, _p->inv.craft_state())) {

@@ -12,6 +12,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "player/hero_hands.h"
 #include "props/placed_prop.h"
 #include "world/world.h"
 
@@ -186,6 +187,7 @@ void Bot::_do_walk(double delta) {
         _stuck_hits = 0;
         ++_wp;
         _wp_t = 0.0;
+        _close_door_behind();
         return;
     }
     // 5. Waypoint time-out.
@@ -225,6 +227,19 @@ void Bot::_stuck_check(const glm::dvec3& flat) {
     const glm::dvec3 me = _p->position_d();
     const bool facing = unsigned_angle(_p->_fwd, flat) < 0.8;
     if (glm::distance(me, _last_pos) < STUCK_MOVE && facing) {
+        // A door in the way first: open it, or close an open one that a
+        // body walks into, when the way ahead does not lead through it.
+        bool door = false;
+        if (_open_door_near(1.9)) {
+            _door_opened_t = _now;
+            door = true;
+        } else if (_now - _door_opened_t > 5.0 && !_door_on_path()) {
+            door = _close_door_near(1.8);
+        }
+        if (door) {
+            _last_pos = me;
+            return;
+        }
         _want_jump = true;
         if (++_stuck_hits >= 4) {
             _stuck_hits = 0;
@@ -237,6 +252,62 @@ void Bot::_stuck_check(const glm::dvec3& flat) {
         if (_wp < _path.size() && _pathf->stand_cell(_path[_wp]) == _stand_now()) ++_wp;
     }
     _last_pos = me;
+}
+
+// ---------------------------------------------------------------- doors
+
+std::vector<PlacedProp*> Bot::_doors() const {
+    std::vector<PlacedProp*> out;
+    if (!_world) return out;
+    for (engine::Node* n : _world->children())
+        if (auto* prop = dynamic_cast<PlacedProp*>(n); prop && prop->item == ItemIds::DOOR) out.push_back(prop);
+    return out;
+}
+
+bool Bot::_use_door(PlacedProp& door) {
+    if (!_p || !_p->hands()) return false;
+    door.use(&_p->hands()->prop_user());
+    return true;
+}
+
+bool Bot::_open_door_near(double r) {
+    const glm::dvec3 me = _p->position_d();
+    for (PlacedProp* d : _doors()) {
+        if (d->open || glm::distance(d->position, me) > r) continue;
+        // Somebody else's door stays shut, even when another in reach is ours.
+        if (!d->mine()) return false;
+        return _use_door(*d);
+    }
+    return false;
+}
+
+bool Bot::_close_door_near(double r) {
+    const glm::dvec3 me = _p->position_d();
+    for (PlacedProp* d : _doors())
+        if (d->open && d->mine() && glm::distance(d->position, me) <= r) return _use_door(*d);
+    return false;
+}
+
+void Bot::_close_door_behind() {
+    if (!_p) return;
+    const glm::dvec3 me = _p->position_d();
+    const bool has_next = _wp < _path.size();
+    for (PlacedProp* d : _doors()) {
+        if (!d->open || !d->mine()) continue;
+        const double away = glm::distance(d->position, me);
+        if (away < 1.3 || away > 2.6) continue;
+        if (has_next && glm::distance(d->position, _path[_wp]) < glm::distance(me, _path[_wp])) continue;
+        _use_door(*d);
+        return;
+    }
+}
+
+bool Bot::_door_on_path() const {
+    const std::vector<PlacedProp*> doors = _doors();
+    for (size_t k = _wp; k < _path.size() && k < _wp + 3; ++k)
+        for (PlacedProp* d : doors)
+            if (glm::distance(d->position, _path[k]) <= 1.6) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- cell queries
