@@ -129,17 +129,22 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
     EXPECT_TRUE(closed_again) << "the door was left open behind";
     EXPECT_GE(bot->stats["jumps"], 2) << "the steps up were walked without a jump";
 
-    // Back toward the start; a wall rises across the middle of the way just
-    // after the path is planned. The bot jumps, then wiggles free and goes round.
-    const glm::dvec3 back = centre(38, 0, top - 1 + 0);
+    // Back along a low passage (a roof at head height, so a jump gets the
+    // body nowhere); a wall rises across the middle of the way just after the
+    // path is planned. Jumping does not help: the bot wiggles free, plans
+    // again and goes round.
+    for (int di = 41; di <= 43; ++di)
+        for (int dj = -3; dj <= 3; ++dj) block(di, dj, top + 2, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
     scene.stand(BlockCell{base.face, base.i + 43, base.j, 0}, top - 1);
-    bot->_goto(centre(36, 0, top), "rest", 1.0);
+    const glm::dvec3 back = centre(36, 0, top);
+    bot->_goto(back, "rest", 1.0);
+    ASSERT_FALSE(bot->_path.empty());
     for (int dj = -1; dj <= 1; ++dj)
         for (int y = top; y <= top + 2; ++y) block(40, dj, y, Vox::STONE);
-    const bool round = run(60 * 40, [&] { return bot->state == "rest" && to(centre(36, 0, top)) < 1.5; });
-    EXPECT_TRUE(round) << "stuck " << to(centre(36, 0, top)) << " m short, state " << bot->state;
+    const bool round = run(60 * 40, [&] { return bot->state == "rest" && to(back) < 1.5; });
+    EXPECT_TRUE(round) << "stuck " << to(back) << " m short, state " << bot->state;
     EXPECT_GE(bot->wiggles(), 1);
-    (void)back;
 }
 
 TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_rules) {
