@@ -53,14 +53,19 @@ GridCell BotPath::Heap::pop() {
     return top;
 }
 
-bool BotPath::solid(const GridCell& c) const { return Vox::is_solid(BlockId(_block(c))); }
+namespace {
+// Any block but air and water (leaves too).
+inline bool solid_id(int b) { return b != Vox::AIR && b != Vox::WATER; }
+}  // namespace
+
+bool BotPath::solid(const GridCell& c) const { return solid_id(_block(c)); }
 
 bool BotPath::is_water(const GridCell& c) const { return _block(c) == Vox::WATER; }
 
 bool BotPath::standable(const GridCell& c) const {
     if (c.y < MIN_LAYER || c.y > MAX_LAYER) return false;
     const int feet = _block(c);
-    if (Vox::is_solid(BlockId(feet))) return false;
+    if (solid_id(feet)) return false;
     if (solid({c.face, c.i, c.j, c.y + 1})) return false;
     if (feet == Vox::WATER) return true;
     return solid({c.face, c.i, c.j, c.y - 1});
@@ -78,21 +83,23 @@ GridCell BotPath::stand_cell(const glm::dvec3& pos) const {
     return NO_CELL;
 }
 
-std::vector<BotPath::Step> BotPath::steps(const GridCell& c) const {
-    std::vector<Step> out;
+BotPath::Steps BotPath::steps(const GridCell& c) const {
+    Steps out;
     const bool head_free = !solid({c.face, c.i, c.j, c.y + 2});
     static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& s : SIDES) {
-        const ColumnRef col = Geom::wrap_column(c.face, c.i + s[0], c.j + s[1]);
+        const int ni = c.i + s[0], nj = c.j + s[1];
+        const bool inside = unsigned(ni) < unsigned(Geom::COLS) && unsigned(nj) < unsigned(Geom::COLS);
+        const ColumnRef col = inside ? ColumnRef{c.face, ni, nj} : Geom::wrap_column(c.face, ni, nj);
         const GridCell up{col.face, col.i, col.j, c.y + 1};
         if (head_free && standable(up)) {
-            if (!blocked.contains(up)) out.push_back({up, 1.6});
+            if (!blocked.contains(up)) out.list[out.count++] = {up, 1.6};
             continue;
         }
         for (int k = 0; k <= DROP; ++k) {
             const GridCell n{col.face, col.i, col.j, c.y - k};
             if (standable(n)) {
-                if (!blocked.contains(n)) out.push_back({n, 1.0 + 0.3 * k});
+                if (!blocked.contains(n)) out.list[out.count++] = {n, 1.0 + 0.3 * k};
                 break;
             }
             if (k > 0 && solid({n.face, n.i, n.j, n.y + 1})) break;

@@ -5,6 +5,7 @@
 // One search expands at most 3500 cells; a search that misses the goal
 // returns the way to the reached cell nearest to it. Each bot owns one, with
 // the furniture cells it must not enter and the zones it keeps out of.
+#include <array>
 #include <functional>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +33,15 @@ public:
     struct Step {
         GridCell cell;
         double cost = 0.0;
+    };
+    // At most one step a side.
+    struct Steps {
+        std::array<Step, 4> list;
+        int count = 0;
+        const Step* begin() const { return list.data(); }
+        const Step* end() const { return list.data() + count; }
+        size_t size() const { return size_t(count); }
+        bool empty() const { return count == 0; }
     };
 
     // The open list: a binary min-heap on f in two parallel lists. An equal
@@ -63,7 +73,7 @@ public:
     // y0+1, ... up to 11 layers away; NO_CELL without one.
     GridCell stand_cell(const glm::dvec3& pos) const;
     // The steps out of a standable cell, in the order +i, -i, +j, -j.
-    std::vector<Step> steps(const GridCell& c) const;
+    Steps steps(const GridCell& c) const;
     bool in_hot(const glm::dvec3& pos) const;
     // The centres of the cells from the one after the start to the goal or
     // the reached cell nearest it; empty when there is no way nearer.
