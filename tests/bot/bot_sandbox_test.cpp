@@ -194,3 +194,53 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     EXPECT_EQ(bot->_lack, ItemIds::METAL_FRAGMENT);
     EXPECT_GE(bot->stats["crafted"], 5);
 }
+
+TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
+    struct One {
+        HeroScene scene{1};
+        Bot* bot = nullptr;
+        BlockCell base;
+        explicit One(const char* name, int64_t seed) {
+            base = scene.spawn_cell();
+            scene.flatten(base, base.y - 3, 6);
+            scene.stand(base, base.y - 3);
+            BotOptions o;
+            o.bot_name = name;
+            o.role = "miner";
+            o.offline = true;
+            BotLinks links;
+            links.input = &scene.input;
+            links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+            links.user_dir = std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid()));
+            bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, seed)));
+        }
+        glm::dvec3 at(int di, int dj) const {
+            return Geom::block_center(base.face, base.i + di, base.j + dj, base.y - 2);
+        }
+    };
+    One a("Первый", 1), b("Второй", 2);
+    for (int n = 0; n < 120 && !(a.bot->started() && b.bot->started()); ++n) {
+        a.scene.frame();
+        b.scene.frame();
+    }
+    ASSERT_TRUE(a.bot->started() && b.bot->started());
+    const glm::dvec3 goal_a = a.at(5, 0), goal_b = b.at(0, -5);
+    a.bot->_goto(goal_a, "rest", 1.0);
+    // One bot's furniture never reaches the other's path finder.
+    a.bot->path_finder().blocked.insert(Geom::block_at(a.at(5, 5)));
+    EXPECT_TRUE(b.bot->path_finder().blocked.empty());
+    bool a_there = false;
+    for (int n = 0; n < 60 * 10 && !a_there; ++n) {
+        a.scene.frame();
+        b.scene.frame();
+        a_there = a.bot->state == "rest" && glm::distance(a.scene.player->position_d(), goal_a) < 1.5;
+    }
+    EXPECT_TRUE(a_there);
+    // The other one never took that walk: its keys and goal are its own.
+    EXPECT_NE(b.bot->_goal, a.bot->_goal);
+    b.bot->_goto(goal_b, "rest", 1.0);
+    EXPECT_EQ(a.bot->state, "rest");
+    EXPECT_EQ(b.bot->state, "goto");
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid())), ec);
+}
