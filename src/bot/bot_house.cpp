@@ -21,6 +21,90 @@ bool solid_at(const BotHouse::BlockReader& read, const GridCell& c) {
 
 }  // namespace
 
+std::optional<SiteEarth> BotHouse::site_plan(const BlockReader& read, const TouchTest& may_touch,
+                                             const SiteBlueprint& plan, const GridCell& site,
+                                             const std::vector<glm::dvec3>& avoid, bool trees, double spread,
+                                             int relax) {
+    const int f = site.face, i0 = site.i, j0 = site.j, y0 = site.y;
+    if (y0 < 6 || y0 + plan.height + 1 >= Geom::LAYERS) return std::nullopt;
+    auto in = [](const std::vector<std::pair<int, int>>& list, int a, int b) {
+        for (const auto& [x, z] : list)
+            if (x == a && z == b) return true;
+        return false;
+    };
+    SiteEarth out;
+    std::vector<GridCell> cut;
+    int water = 0, cuts = 0;
+    int i_lo = 1 << 30, i_hi = -(1 << 30), j_lo = 1 << 30, j_hi = -(1 << 30);
+    for (const auto& [a, b] : plan.ground) {
+        const int i = i0 + a, j = j0 + b;
+        if (i < EDGE || j < EDGE || i >= Geom::COLS - EDGE || j >= Geom::COLS - EDGE) return std::nullopt;
+        i_lo = std::min(i_lo, i);
+        i_hi = std::max(i_hi, i);
+        j_lo = std::min(j_lo, j);
+        j_hi = std::max(j_hi, j);
+        const bool inside = a >= 0 && a < plan.w && b >= 0 && b < plan.d;
+        const int need_top = inside ? y0 + plan.height - 1 : y0 + 2;
+        // The ground top of the column.
+        int top = -1, wet = 0;
+        for (int y = y0 + (plan.big ? 3 + relax : 1); y >= y0 - 3; --y) {
+            const int id = read(f, i, j, y);
+            if (id == Vox::AIR) continue;
+            const bool wood = Vox::is_log(BlockId(id)) || Vox::is_leaves(BlockId(id));
+            if (trees && wood && (y >= y0 || Vox::is_leaves(BlockId(id)))) continue;
+            if (id == Vox::WATER) {
+                if (trees && plan.big && y < y0) {
+                    ++wet;
+                    continue;
+                }
+                return std::nullopt;
+            }
+            if (wood) return std::nullopt;
+            top = y;
+            break;
+        }
+        if (top < 0) return std::nullopt;
+        water += wet;
+        if (in(plan.strict, a, b) && top != y0 - 1) return std::nullopt;
+        // Headroom above the ground and the floor.
+        std::vector<GridCell> col_cut;
+        for (int y = std::max(top + 1, y0); y <= need_top; ++y) {
+            const int id = read(f, i, j, y);
+            if (id == Vox::AIR) continue;
+            if (trees && (Vox::is_log(BlockId(id)) || Vox::is_leaves(BlockId(id)))) {
+                col_cut.push_back({f, i, j, y});
+                ++cuts;
+                continue;
+            }
+            return std::nullopt;
+        }
+        for (const GridCell& c : col_cut) out.dig.push_back(c);
+        for (int y = y0; y <= top; ++y) out.dig.push_back({f, i, j, y});
+        for (int y = top + 1; y <= y0 - 1; ++y) {
+            const int id = read(f, i, j, y);
+            if (!trees || id == Vox::AIR || id == Vox::WATER) out.fill.push_back({f, i, j, y});
+        }
+        if (in(plan.till, a, b) && top >= y0 - 1) {
+            const int id = read(f, i, j, std::min(top, y0 - 1));
+            if (id != Vox::GRASS && id != Vox::DIRT) return std::nullopt;
+        }
+    }
+    if (plan.ground.empty()) return std::nullopt;
+    int limit = 40;
+    if (plan.big) limit = std::max(90, 7 * int(plan.ground.size()) / 10) * (10 + 4 * relax) / 10;
+    const int earth = int(out.dig.size()) - cuts + int(out.fill.size());
+    if (earth > limit || cuts > 90 || water > 40) return std::nullopt;
+    const GridCell mid{f, (i_lo + i_hi) / 2, (j_lo + j_hi) / 2, y0};
+    const glm::dvec3 middle = centre(mid);
+    if (may_touch)
+        for (const GridCell& c : {GridCell{f, i_lo, j_lo, y0}, GridCell{f, i_hi, j_lo, y0}, GridCell{f, i_lo, j_hi, y0},
+                                  GridCell{f, i_hi, j_hi, y0}, mid})
+            if (!may_touch(centre(c))) return std::nullopt;
+    for (const glm::dvec3& home : avoid)
+        if (glm::distance(home, middle) < spread) return std::nullopt;
+    return out;
+}
+
 bool BotHouse::stand(const BotPath& cells, const GridCell& c) {
     return !cells.solid(c) && !cells.solid({c.face, c.i, c.j, c.y + 1}) && cells.solid({c.face, c.i, c.j, c.y - 1});
 }
