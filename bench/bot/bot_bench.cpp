@@ -76,6 +76,27 @@ void BM_BotPath40m(benchmark::State& state) {
 }
 BENCHMARK(BM_BotPath40m)->Unit(benchmark::kMicrosecond);
 
+void BM_SitePlan(benchmark::State& state) {
+    // A big house on level ground: a 12 × 10 footprint with a yard of two
+    // rows around it, every column checked and passed.
+    DenseGrid g;
+    for (int di = -DenseGrid::HALF; di <= DenseGrid::HALF; ++di)
+        for (int dj = -DenseGrid::HALF; dj <= DenseGrid::HALF; ++dj) g.column(F, I + di, J + dj, 63);
+    SiteBlueprint plan;
+    plan.big = true;
+    plan.height = 7;
+    plan.w = 12;
+    plan.d = 10;
+    for (int a = -2; a < 14; ++a)
+        for (int b = -2; b < 12; ++b) plan.ground.push_back({a, b});
+    plan.strict = {{5, -1}, {6, -1}};
+    const auto read = g.reader();
+    const GridCell site{F, I, J, 64};
+    for (auto _ : state) benchmark::DoNotOptimize(BotHouse::site_plan(read, {}, plan, site));
+    state.counters["columns"] = double(plan.ground.size());
+}
+BENCHMARK(BM_SitePlan)->Unit(benchmark::kMicrosecond);
+
 void BM_AimPlace(benchmark::State& state) {
     // The worst case: a cell in reach with solid neighbours on every side
     // but none whose face the eye can hit (a cavity behind a wall).
