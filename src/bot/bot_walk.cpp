@@ -9,6 +9,7 @@
 #include "bot/bot.h"
 #include "bot/bot_house.h"
 #include "items/item_ids.h"
+#include "net/net.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
@@ -114,8 +115,19 @@ bool Bot::_plan(bool new_goal, bool random_ok) {
 }
 
 glm::dvec3 Bot::_pick_goal() {
-    // A stroll: somewhere ahead, turned by up to ±2.2 radians, 8 to 28 m away.
     const glm::dvec3 u = _body.up();
+    const glm::dvec3 me = _p->position_d();
+    // Out of the spawn town first, away from the landing point, unless the
+    // bot's work keeps it there.
+    const bool town_role = _o.role == "friend" || _o.role == "farmer" || _o.role == "warrior";
+    if (!_o.offline && _links.net && Net::in_spawn_guard(me) && (job == "home" || !town_role)) {
+        const glm::dvec3 here = glm::normalize(me) - Net::spawn_dir();
+        glm::dvec3 away = here - u * glm::dot(here, u);
+        if (glm::length(away) < 0.001) away = _p->_fwd;
+        away = glm::angleAxis(_rng.randf_range(-0.6, 0.6), u) * glm::normalize(away);
+        return me + away * _rng.randf_range(30.0, 50.0);
+    }
+    // A stroll: somewhere ahead, turned by up to ±2.2 radians, 8 to 28 m away.
     const glm::dvec3 dir = glm::angleAxis(_rng.randf_range(-2.2, 2.2), u) * _p->_fwd;
     return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);
 }
