@@ -125,6 +125,31 @@ std::optional<glm::dvec3> BotShared::chest_of(const std::string& me, const std::
     return best;
 }
 
+std::optional<BotShared::Rocket> BotShared::rocket_of(const std::string& me, const std::string& server, int planet,
+                                                     const glm::dvec3& near, double max_d) {
+    std::optional<Rocket> best;
+    double best_d = max_d;
+    auto flag = [](const engine::Json& o, const char* key) { return o.contains(key) && o[key].is_boolean() && o[key].get<bool>(); };
+    for (const engine::Json& r : others(me, server, planet)) {
+        if (!r.contains("rocket") || !r["rocket"].is_object()) continue;
+        const engine::Json& o = r["rocket"];
+        Rocket k;
+        if (o.contains("chest")) k.chest = to_v3(o["chest"]);
+        if (o.contains("ship")) k.ship = to_v3(o["ship"]);
+        if (!k.chest && !k.ship) continue;
+        const double d = glm::distance(k.ship ? *k.ship : *k.chest, near);
+        if (d >= best_d) continue;
+        k.ready = flag(o, "ready");
+        k.seated = flag(o, "seated");
+        k.go = flag(o, "go");
+        k.dest = o.contains("dest") && o["dest"].is_number_integer() ? o["dest"].get<int>() : -1;
+        k.name = r.contains("name") && r["name"].is_string() ? r["name"].get<std::string>() : std::string();
+        best_d = d;
+        best = k;
+    }
+    return best;
+}
+
 std::optional<glm::dvec3> BotShared::to_v3(const engine::Json& v) {
     if (!v.is_array() || v.size() != 3) return std::nullopt;
     for (const auto& e : v)

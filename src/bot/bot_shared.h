@@ -38,6 +38,18 @@ public:
     std::optional<glm::dvec3> chest_of(const std::string& me, const std::string& server, int planet,
                                        const std::string& key, const glm::dvec3& near, double max_d = 400.0);
 
+    // An explorer's rocket as another bot published it.
+    struct Rocket {
+        std::optional<glm::dvec3> chest, ship;
+        bool ready = false, seated = false, go = false;
+        int dest = -1;
+        std::string name;
+    };
+    // Of the others' rockets with a ship or a chest, the one whose ship
+    // (else chest) is nearest `near`, strictly within max_d.
+    std::optional<Rocket> rocket_of(const std::string& me, const std::string& server, int planet,
+                                    const glm::dvec3& near, double max_d = 700.0);
+
     static std::optional<glm::dvec3> to_v3(const engine::Json& value);
     // Whether a parsed record may be believed (finite numbers, cells on the grid).
     static bool trusted(const engine::Json& record);

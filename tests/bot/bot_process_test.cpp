@@ -79,6 +79,21 @@ TEST(BotProcess, options_that_name_no_port_end_the_run_with_code_2_and_say_why) 
     }
 }
 
+TEST(BotProcess, a_host_with_slashes_is_refused_and_names_no_file_outside_the_user_folder) {
+    TestDir dir;
+    for (const char* host : {"--host=../../x/y", "--host=a\\b"}) {
+        BotProcess bot;
+        ASSERT_TRUE(bot.start(dir.path / "home" / "bot", {"--bot", "--name=Гость", host, "--port=34038"}));
+        EXPECT_EQ(bot.wait_exit(20.0), 2) << host << "\n" << bot.log();
+        EXPECT_NE(bot.log().find("не пустили: "), std::string::npos) << bot.log();
+    }
+    // Whatever was written stays in the bot's own folder.
+    const std::string home = (dir.path / "home" / "bot").string();
+    for (const auto& e : fs::recursive_directory_iterator(dir.path)) {
+        if (e.is_regular_file()) EXPECT_EQ(e.path().string().rfind(home, 0), 0u) << e.path();
+    }
+}
+
 TEST_F(ServedBots, a_bot_joins_stands_in_the_world_and_leaves_by_its_quit_file) {
     BotProcess bot;
     const fs::path quit = dir.path / "quit_now";
@@ -116,11 +131,17 @@ TEST_F(ServedBots, a_taken_nickname_ends_the_second_bot_with_code_3) {
     EXPECT_FALSE(first.exited());
 }
 
-TEST_F(ServedBots, a_server_that_goes_away_ends_a_playing_bot_with_code_3) {
+TEST(BotProcess, a_server_killed_under_a_playing_bot_ends_it_with_code_3) {
+    TestDir dir;
+    auto server = std::make_unique<ServerProcess>();
+    ASSERT_TRUE(server->start(dir.path / "server", {"--server", "--world=" + (dir.path / "w.json").string()}));
     BotProcess bot;
-    ASSERT_TRUE(bot.start(dir.path / "bot", args("Ясень")));
+    ASSERT_TRUE(bot.start(dir.path / "bot", {"--bot", "--name=Ясень", "--host=127.0.0.1",
+                                             "--port=" + std::to_string(server->port)}));
     ASSERT_TRUE(bot.wait_for(IN_WORLD, 90.0)) << bot.log();
-    server.stop();
+    // SIGKILL: no goodbye reaches the bot, only silence.
+    server.reset();
     EXPECT_EQ(bot.wait_exit(40.0), 3) << bot.log();
     EXPECT_NE(bot.log().find("связь потеряна: "), std::string::npos) << bot.log();
+    EXPECT_NE(bot.log().find("выхожу (3)"), std::string::npos) << bot.log();
 }

@@ -90,3 +90,28 @@ TEST_F(Board, the_nearest_chest_strictly_within_range) {
     EXPECT_DOUBLE_EQ(got->y, 300.0);
     EXPECT_FALSE(board.chest_of("Me", "host", 0, "public_chest", glm::dvec3(0.0), 300.0));
 }
+
+TEST_F(Board, the_nearest_rocket_by_its_ship_else_its_chest) {
+    engine::Json far = record("Far"), near = record("Near"), none = record("None");
+    far["rocket"] = {{"ship", BotShared::v3({600.0, 0.0, 0.0})}, {"ready", true}, {"dest", 3}};
+    // A chest near but a ship far: the ship decides.
+    near["rocket"] = {{"chest", BotShared::v3({10.0, 0.0, 0.0})}, {"seated", true}};
+    none["rocket"] = {{"ready", true}};  // neither ship nor chest
+    board.publish(far);
+    board.publish(near);
+    board.publish(none);
+    auto r = board.rocket_of("Me", "host", 0, glm::dvec3(0.0));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->name, "Near");
+    EXPECT_TRUE(r->seated);
+    EXPECT_FALSE(r->ready);
+    EXPECT_EQ(r->dest, -1);
+    // Out of range of the near one, the far one is the only one within 700 m.
+    later();
+    r = board.rocket_of("Me", "host", 0, glm::dvec3(500.0, 0.0, 0.0), 120.0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->name, "Far");
+    EXPECT_TRUE(r->ready);
+    EXPECT_EQ(r->dest, 3);
+    EXPECT_FALSE(board.rocket_of("Me", "host", 0, glm::dvec3(0.0, 0.0, 900.0)));
+}
