@@ -90,7 +90,8 @@ TEST(BotProcess, a_host_with_slashes_is_refused_and_names_no_file_outside_the_us
     // Whatever was written stays in the bot's own folder.
     const std::string home = (dir.path / "home" / "bot").string();
     for (const auto& e : fs::recursive_directory_iterator(dir.path)) {
-        if (e.is_regular_file()) EXPECT_EQ(e.path().string().rfind(home, 0), 0u) << e.path();
+        if (!e.is_regular_file()) continue;
+        EXPECT_EQ(e.path().string().rfind(home, 0), 0u) << e.path();
     }
 }
 
