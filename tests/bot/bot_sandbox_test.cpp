@@ -193,6 +193,23 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 2);
     EXPECT_EQ(bot->_lack, ItemIds::METAL_FRAGMENT);
     EXPECT_GE(bot->stats["crafted"], 5);
+
+    // Eight metres from the bench the bot walks to it and crafts there.
+    scene.stand(BlockCell{base.face, base.i - 4, base.j + 3, 0}, top);
+    ASSERT_FALSE(hero.stations_near().table);
+    hero.give(ItemIds::IRON_INGOT, 1);
+    hero.give(Vox::BIRCH_PLANKS, 4);
+    // The first thing the axe lacks that needs the bench is the fragments:
+    // those are what the walk goes to make.
+    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->state, "goto");
+    EXPECT_EQ(bot->_after, "craft");
+    EXPECT_EQ(bot->_craft_want, ItemIds::METAL_FRAGMENT);
+    EXPECT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
+    ASSERT_TRUE(hero.stations_near().table);
+    // Asked again there, the axe is made at once.
+    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 0);
+    EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 2);
 }
 
 TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
