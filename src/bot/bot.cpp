@@ -159,6 +159,12 @@ void Bot::_quit(int code) {
 void Bot::tick(double delta) {
     if (quit_requested()) return;
     _now += delta;
+    // A hero or world freed by a scene change is forgotten before anything reads it.
+    if (_p && (!_p_ref.get() || !_world_ref.get())) {
+        _p = nullptr;
+        _world = nullptr;
+        _body.player = nullptr;
+    }
     _quit_check(delta);
     if (quit_requested()) return;
     const double ms = _links.clock_ms();
@@ -216,6 +222,8 @@ void Bot::_find_player() {
     if (!p || !w) return;
     _p = p;
     _world = w;
+    _p_ref = p;
+    _world_ref = w;
     _body.player = p;
 }
 

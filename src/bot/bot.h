@@ -24,6 +24,7 @@
 #include "bot/bot_shared.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_ref.h"
 #include "items/item_ids.h"
 
 class Net;
@@ -189,6 +190,8 @@ private:
     std::unique_ptr<BotShared> _board;
     Player* _p = nullptr;
     World* _world = nullptr;
+    // Whether those two still live (a scene change frees them).
+    engine::NodeRef _p_ref, _world_ref;
     bool _started = false;
     double _now = 0.0;
     double _join_wait = 0.0;

@@ -1,5 +1,7 @@
 #include "bot/bot_house.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot_path.h"
@@ -12,6 +14,10 @@ constexpr double AIM_SLACK = 0.6;
 constexpr double FACE_SIDE = 0.05;
 constexpr double INSIDE = 0.04;
 constexpr double SPREAD = 0.28;
+// A ray aimed at a point just inside a block meets that block within one
+// march step past the point; marching farther can find no answer, so each
+// aim ray stops there instead of at the full reach.
+constexpr double PAST_POINT = 0.25;
 
 glm::dvec3 centre(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }
 
@@ -149,7 +155,8 @@ std::optional<glm::dvec3> BotHouse::_aim_through(const BlockReader& read, const 
     for (const glm::dvec3& a : face_points(t, n)) {
         if (glm::distance(a, eye) > reach - FACE_SIDE) continue;
         const glm::dvec3 dir = glm::normalize(a - eye);
-        const std::optional<BlockRayHit> hit = BlockRay::cast(eye, dir, reach, read);
+        const double far = std::min(reach, glm::distance(a, eye) + PAST_POINT);
+        const std::optional<BlockRayHit> hit = BlockRay::cast(eye, dir, far, read);
         if (same(hit, t, false) && (!need_n || same(hit, n, true))) return dir;
     }
     return std::nullopt;
@@ -183,7 +190,8 @@ std::optional<glm::dvec3> BotHouse::aim_hit(const BlockReader& read, const glm::
         for (const glm::dvec3& a : face_points(n, b)) {
             if (glm::distance(a, eye) > reach - FACE_SIDE) continue;
             const glm::dvec3 dir = glm::normalize(a - eye);
-            if (same(BlockRay::cast(eye, dir, reach, read), b, true)) return dir;
+            const double far = std::min(reach, glm::distance(a, eye) + PAST_POINT);
+            if (same(BlockRay::cast(eye, dir, far, read), b, true)) return dir;
         }
     }
     return std::nullopt;

@@ -142,3 +142,31 @@ TEST_F(Playing, a_walk_with_nowhere_to_go_turns_into_a_short_idle) {
     bot->_enter("rest");
     EXPECT_FALSE(bot->body().key_held(engine::Key::W));
 }
+
+TEST(BotScene, a_hero_freed_by_a_scene_change_is_let_go_and_the_next_one_taken) {
+    auto first = std::make_unique<HeroScene>(1);
+    HeroScene* current = first.get();
+    BotOptions o;
+    o.bot_name = "Сменщик";
+    o.offline = true;
+    BotLinks links;
+    links.find_player = [&current]() -> std::pair<Player*, World*> {
+        if (!current) return {nullptr, nullptr};
+        return {current->player, current->world};
+    };
+    links.user_dir = std::filesystem::temp_directory_path() / ("lv_bot_swap_" + std::to_string(::getpid()));
+    Bot bot(o, links, 5);
+    bot.tick(0.1);
+    EXPECT_EQ(bot.player(), first->player);
+    // The scene goes; until another exists the bot holds no hero.
+    current = nullptr;
+    first.reset();
+    bot.tick(0.1);
+    EXPECT_EQ(bot.player(), nullptr);
+    HeroScene second(1);
+    current = &second;
+    bot.tick(0.1);
+    EXPECT_EQ(bot.player(), second.player);
+    std::error_code ec;
+    std::filesystem::remove_all(links.user_dir, ec);
+}
