@@ -6,7 +6,10 @@
 
 #include <fstream>
 
+#include "bot/bot_house.h"
 #include "engine/core/log.h"
+#include "items/items.h"
+#include "props/placed_prop.h"
 #include "net/net_rig.h"
 #include "player/hero_scene.h"
 
@@ -169,4 +172,60 @@ TEST(BotScene, a_hero_freed_by_a_scene_change_is_let_go_and_the_next_one_taken) 
     EXPECT_EQ(bot.player(), second.player);
     std::error_code ec;
     std::filesystem::remove_all(links.user_dir, ec);
+}
+
+TEST_F(Playing, holding_pins_to_the_last_belt_slot_and_a_bare_hand_leaves_tools) {
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    for (int s = 0; s < 8; ++s) hero.pin_to_slot(s, -1);
+    hero._refresh_hotbar();
+    hero.give(Vox::DIRT, 5);
+    hero.give(ItemIds::AXE_IRON, 1);
+    hero.give(Vox::SPRUCE_LOG, 2);
+    // Put back into the bag by a pin over its slot: in the bag, not on the belt.
+    const auto slot_of = [&hero](ItemId item) {
+        return int(std::find(hero.inv.hotbar.begin(), hero.inv.hotbar.end(), item) - hero.inv.hotbar.begin());
+    };
+    hero.pin_to_slot(slot_of(ItemIds::AXE_IRON), Vox::DIRT);
+    ASSERT_EQ(slot_of(ItemIds::AXE_IRON), int(hero.inv.hotbar.size()));
+    // Held: pinned to slot 8 and taken in hand.
+    ASSERT_TRUE(bot->_hold(ItemIds::AXE_IRON));
+    EXPECT_EQ(hero.inv.held_item(), ItemIds::AXE_IRON);
+    EXPECT_EQ(hero.inv.hotbar_pinned[7], ItemIds::AXE_IRON);
+    // "A log" means whichever kind the bag holds.
+    ASSERT_TRUE(bot->_hold(Vox::LOG, 6));
+    EXPECT_EQ(hero.inv.held_item(), Vox::SPRUCE_LOG);
+    EXPECT_FALSE(bot->_hold(ItemIds::HOE));
+    // A bare hand: something that is neither a tool nor a weapon.
+    ASSERT_TRUE(bot->_hold(ItemIds::AXE_IRON));
+    bot->_hold_hand();
+    EXPECT_FALSE(Items::is_tool_item(hero.inv.held_item()));
+}
+
+TEST_F(Playing, furniture_near_either_end_of_a_walk_is_kept_out_of_the_path) {
+    auto add = [this](int item, const GridCell& c) {
+        auto* p = scene.world->make_child<PlacedProp>();
+        p->item = item;
+        p->cell = c;
+        p->position = BotHouse::floor_point(c);
+        p->basis = PlacedProp::surface_basis(p->position);
+        return p;
+    };
+    const GridCell bed{base.face, base.i + 3, base.j, top + 1};
+    PlacedProp* b = add(ItemIds::BED, bed);
+    // A bed stands on the line between its two cells.
+    const glm::dvec3 x = b->basis[0];
+    b->position = BotHouse::floor_point(bed) + x * 0.5;
+    add(ItemIds::DOOR, {base.face, base.i - 3, base.j, top + 1});
+    // A chest 70 m from both ends of the walk blocks nothing.
+    add(ItemIds::CHEST, {base.face, base.i + 70, base.j + 40, top + 1});
+    bot->_goal = centre(0, 5, top + 1);
+    bot->_mark_furniture();
+    const auto& blocked = bot->path_finder().blocked;
+    // The bed covers both its cells; the door and the far chest nothing.
+    EXPECT_EQ(blocked.size(), 2u);
+    EXPECT_TRUE(blocked.contains(bed));
+    const glm::dvec3 lift = glm::normalize(b->position) * 0.3;
+    EXPECT_TRUE(blocked.contains(Geom::block_at(b->position + x * 0.5 + lift)));
+    EXPECT_NE(Geom::block_at(b->position + x * 0.5 + lift), bed);
 }
