@@ -18,7 +18,8 @@
 #include "player/player_bindings.h"
 
 ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
-    _window = engine::create_sdl_window(options.window);
+    if (options.headless) _window = std::make_unique<engine::NullWindow>(glm::ivec2(options.window.width, options.window.height));
+    else _window = engine::create_sdl_window(options.window);
     if (!_window) {
         engine::log_error("[app] no window could be opened; the client needs a display with OpenGL 3.3");
         return;
@@ -29,7 +30,7 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
     _settings = std::make_unique<Settings>();
     _settings->load_all();
     _save = std::make_unique<Save>();
-    _audio = engine::open_audio_output({.want_sound = true});
+    _audio = engine::open_audio_output({.want_sound = !options.headless});
     // The music volume of the settings reaches the bus before any music node starts.
     _audio->buses().add("Music");
     _settings->apply_audio(_audio->buses());
@@ -68,7 +69,7 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
     _scenes = std::make_unique<ClientScenes>(services);
     install_online_menu(*_scenes, *_net, *_settings);
     // The boot scene: the intro, then the main menu.
-    _tree->set_current_scene(_scenes->make_boot(BootRole::PLAYER));
+    _tree->set_current_scene(_scenes->make_boot(options.boot));
 
     _loop = std::make_unique<engine::MainLoop>(*_tree, _window.get());
     _own_cap = _renderer->settings.max_fps;
@@ -97,6 +98,11 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
 ClientApp::~ClientApp() {
     // The scenes go while the services and the roads they were handed still exist.
     if (_tree) _tree->set_current_scene(nullptr);
+}
+
+void ClientApp::set_max_fps(double fps) {
+    _own_cap = fps;
+    if (_loop) _loop->set_max_fps(fps);
 }
 
 int ClientApp::run() {

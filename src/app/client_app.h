@@ -8,6 +8,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/core/command_line.h"
 #include "engine/platform/window.h"
+#include "frontend/boot_rules.h"
 
 class ClientScenes;
 class Net;
@@ -26,6 +27,10 @@ struct ClientOptions {
     // What voice chat records while the talk control is held: the platform's
     // microphone; tests run the same program on a synthetic one.
     engine::CaptureKind microphone = engine::CaptureKind::MICROPHONE;
+    // A player bot's process: no window, no sound card, no GPU (the null
+    // backends), and the boot scene of its role.
+    bool headless = false;
+    BootRole boot = BootRole::PLAYER;
 };
 
 class ClientApp {
@@ -47,6 +52,8 @@ public:
     Settings& settings() { return *_settings; }
     Net& net() { return *_net; }
     ClientScenes& scenes() { return *_scenes; }
+    // The program's own frame-rate cap (a bot's --fps=).
+    void set_max_fps(double fps);
 
 private:
     std::unique_ptr<engine::Window> _window;

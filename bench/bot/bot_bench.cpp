@@ -1,0 +1,115 @@
+// The bot's planning work per call: a worst path search (the whole
+// expansion budget spent on an unreachable goal), a 40 m walk, and the
+// worst aim (every face and point tried, none found).
+#include <benchmark/benchmark.h>
+
+#include <glm/geometric.hpp>
+
+#include <vector>
+
+#include "bot/block_grid.h"
+#include "bot/bot_house.h"
+#include "bot/bot_path.h"
+
+namespace {
+
+constexpr int F = 0, I = 2000, J = 2000, Y = 64;
+
+glm::dvec3 at(int i, int j, int y) { return Geom::block_center(F, i, j, y); }
+
+// Blocks held as a chunk holds them, one byte a cell in a dense array over
+// a square of columns (air outside it), read as the World reads its chunks.
+struct DenseGrid {
+    static constexpr int HALF = 80, SIDE = 2 * HALF + 1;
+    std::vector<uint8_t> cells = std::vector<uint8_t>(size_t(SIDE) * SIDE * Geom::LAYERS, Vox::AIR);
+    uint8_t* at(int i, int j) { return &cells[(size_t(i - I + HALF) * SIDE + size_t(j - J + HALF)) * Geom::LAYERS]; }
+    void column(int f, int i, int j, int top) {
+        (void)f;
+        uint8_t* c = at(i, j);
+        for (int y = 0; y < Geom::LAYERS; ++y) c[y] = y <= top ? Vox::STONE : Vox::AIR;
+    }
+    int get(int f, int i, int j, int y) const {
+        const int a = i - I + HALF, b = j - J + HALF;
+        if (f != F || unsigned(a) >= unsigned(SIDE) || unsigned(b) >= unsigned(SIDE) || unsigned(y) >= 128u) return 0;
+        return cells[(size_t(a) * SIDE + size_t(b)) * Geom::LAYERS + size_t(y)];
+    }
+    auto reader() const {
+        return [this](int f, int i, int j, int y) { return get(f, i, j, y); };
+    }
+};
+
+// Rolling ground: a step every few columns, so steps up and drops are tried.
+DenseGrid rolling() {
+    DenseGrid g;
+    for (int di = -DenseGrid::HALF; di <= DenseGrid::HALF; ++di)
+        for (int dj = -DenseGrid::HALF; dj <= DenseGrid::HALF; ++dj)
+            g.column(F, I + di, J + dj, 63 + ((di / 5 + dj / 7) % 3 + 3) % 3 - 1);
+    return g;
+}
+
+void BM_BotPathWorst(benchmark::State& state) {
+    DenseGrid g = rolling();
+    // The goal stands inside a ring of walls: nothing reaches it.
+    const int gi = I + 40;
+    for (int d = -3; d <= 3; ++d) {
+        g.column(F, gi + d, J - 3, 70);
+        g.column(F, gi + d, J + 3, 70);
+        g.column(F, gi - 3, J + d, 70);
+        g.column(F, gi + 3, J + d, 70);
+    }
+    BotPath path(g.reader());
+    const glm::dvec3 from = at(I, J, 64), to = at(gi, J, 64);
+    for (auto _ : state) benchmark::DoNotOptimize(path.find(from, to));
+    state.counters["expanded"] = path.last_expanded();
+}
+BENCHMARK(BM_BotPathWorst)->Unit(benchmark::kMillisecond);
+
+
+
+void BM_BotPath40m(benchmark::State& state) {
+    DenseGrid g = rolling();
+    BotPath path(g.reader());
+    const glm::dvec3 from = at(I, J, 64);
+    const glm::dvec3 to = at(I + 40, J + 3, 64);
+    for (auto _ : state) benchmark::DoNotOptimize(path.find(from, to));
+    state.counters["expanded"] = path.last_expanded();
+}
+BENCHMARK(BM_BotPath40m)->Unit(benchmark::kMicrosecond);
+
+void BM_SitePlan(benchmark::State& state) {
+    // A big house on level ground: a 12 × 10 footprint with a yard of two
+    // rows around it, every column checked and passed.
+    DenseGrid g;
+    for (int di = -DenseGrid::HALF; di <= DenseGrid::HALF; ++di)
+        for (int dj = -DenseGrid::HALF; dj <= DenseGrid::HALF; ++dj) g.column(F, I + di, J + dj, 63);
+    SiteBlueprint plan;
+    plan.big = true;
+    plan.height = 7;
+    plan.w = 12;
+    plan.d = 10;
+    for (int a = -2; a < 14; ++a)
+        for (int b = -2; b < 12; ++b) plan.ground.push_back({a, b});
+    plan.strict = {{5, -1}, {6, -1}};
+    const auto read = g.reader();
+    const GridCell site{F, I, J, 64};
+    for (auto _ : state) benchmark::DoNotOptimize(BotHouse::site_plan(read, {}, plan, site));
+    state.counters["columns"] = double(plan.ground.size());
+}
+BENCHMARK(BM_SitePlan)->Unit(benchmark::kMicrosecond);
+
+void BM_AimPlace(benchmark::State& state) {
+    // The worst case: a cell in reach with solid neighbours on every side
+    // but none whose face the eye can hit (a cavity behind a wall).
+    BlockGrid g;
+    const GridCell t{F, I + 3, J, Y + 1};
+    for (int y = Y; y <= Y + 3; ++y)
+        for (int di = 2; di <= 4; ++di)
+            for (int dj = -1; dj <= 1; ++dj) g.set(F, I + di, J + dj, y, Vox::STONE);
+    g.set(F, I + 3, J, Y + 1, Vox::AIR);
+    const auto read = g.reader();
+    const glm::dvec3 eye = BotHouse::floor_point({F, I, J, Y}) + glm::normalize(at(I, J, Y)) * 1.62;
+    for (auto _ : state) benchmark::DoNotOptimize(BotHouse::aim_place(read, eye, t, 6.0));
+}
+BENCHMARK(BM_AimPlace)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

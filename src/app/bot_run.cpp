@@ -1,0 +1,48 @@
+#include "app/bot_run.h"
+
+#include <chrono>
+
+#include "app/client_app.h"
+#include "app/client_scenes.h"
+#include "app/game_scene.h"
+#include "bot/bot.h"
+#include "engine/core/log.h"
+#include "engine/files/user_paths.h"
+#include "engine/scene/scene_tree.h"
+#include "net/net.h"
+
+int run_bot(const std::vector<std::string>& args) {
+    // The nickname drawn when none is given differs from run to run.
+    const int64_t seed = int64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Rng rng(seed);
+    BotOptions options = BotSetup::parse(args, Net::HOST_DEV, Net::HOST_RELEASE, rng);
+    if (!options.error.empty()) {
+        engine::log_error("[bot] " + options.error);
+        return 2;
+    }
+    ClientOptions client;
+    client.headless = true;
+    client.boot = BootRole::BOT;
+    client.microphone = engine::CaptureKind::NONE;
+    ClientApp app(engine::CommandLine::parse(args, engine::program_options()), client);
+    if (!app.opened()) return 1;
+
+    ClientScenes& scenes = app.scenes();
+    engine::SceneTree& tree = app.tree();
+    BotLinks links;
+    links.net = options.offline ? nullptr : &app.net();
+    links.settings = &app.settings();
+    links.input = &app.input();
+    links.open_game = [&scenes] { scenes.open_game(); };
+    links.open_menu = [&scenes] { scenes.open_menu(); };
+    links.find_player = [&scenes]() -> std::pair<Player*, World*> {
+        GameScene* g = scenes.game();
+        if (!g) return {nullptr, nullptr};
+        return {g->player(), g->world()};
+    };
+    links.quit = [&tree](int code) { tree.quit(code); };
+    links.user_dir = engine::user_data_dir();
+    links.set_max_fps = [&app](double fps) { app.set_max_fps(fps); };
+    tree.root()->add_child(std::make_unique<Bot>(std::move(options), std::move(links), seed));
+    return app.run();
+}

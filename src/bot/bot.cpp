@@ -1,0 +1,324 @@
+#include "bot/bot.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "bot/bot_house.h"
+#include "bot/bot_shared.h"
+#include "engine/core/log.h"
+#include "frontend/settings.h"
+#include "frontend/skins.h"
+#include "items/items.h"
+#include "net/net.h"
+#include "net/skin_net.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
+#include "engine/physics/character_body.h"
+
+namespace {
+
+double steady_ms() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double unix_seconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
+    : engine::Node("Bot"), _o(std::move(options)), _links(std::move(links)), _rng(seed) {
+    if (!_links.clock_ms) _links.clock_ms = steady_ms;
+    if (!_links.unix_clock) _links.unix_clock = unix_seconds;
+    _body.input = _links.input;
+    _pathf = std::make_unique<BotPath>([this](int f, int i, int j, int y) {
+        return _world ? _world->get_block_ijy(f, i, j, y) : 0;
+    });
+    _board = std::make_unique<BotShared>(
+        _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
+    for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails"})
+        stats[k] = 0;
+}
+
+Bot::~Bot() = default;
+
+std::string Bot::_server_key() const { return _o.offline ? "offline" : _o.host; }
+
+std::string Bot::account_file_name() const {
+    return BotSetup::account_file_name(_o.bot_name, _o.host, Net::HOST_DEV);
+}
+
+int Bot::_planet() const { return _world ? _world->blocks().planet_index() : 0; }
+
+// ---------------------------------------------------------------- the log
+
+void Bot::_log(const std::string& text) {
+    engine::log_info(engine::strf("[bot %s] %s", _o.bot_name.c_str(), text.c_str()));
+}
+
+void Bot::_log_once(const std::string& key, const std::string& text, double every) {
+    auto it = _said.find(key);
+    if (it != _said.end() && _now - it->second < every) return;
+    _said[key] = _now;
+    _log(text);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Bot::_ready() { _start_up(); }
+
+void Bot::_start_up() {
+    if (Settings* s = _links.settings) {
+        // In memory only: a bot never writes the settings file.
+        s->set_v("render_distance", int64_t(3));
+        s->set_v("clouds", false);
+        s->set_v("shadows", false);
+    }
+    if (_links.set_max_fps) _links.set_max_fps(double(_o.fps));
+    const std::string title(BotSetup::title(_o.role));
+    if (_o.offline || !_links.net) {
+        _o.offline = true;
+        _log(engine::strf("без сети: управляю игроком этой игры, профессия %s", title.c_str()));
+        if (_links.open_menu) _links.open_menu();
+        return;
+    }
+    Net& net = *_links.net;
+    if (_o.host.empty()) _o.host = Net::HOST_DEV;
+    net.account_file = _links.user_dir / account_file_name();
+    net.connected.connect(alive_token(), [this] { _on_joined(); });
+    net.connect_failed.connect(alive_token(), [this](std::string why) { _on_failed(why); });
+    net.disconnected.connect(alive_token(), [this] { _on_lost(); });
+    if (net.skin_net) {
+        const int skin = Skins::for_bot(_o.bot_name, _o.role, _o.female);
+        net.skin_net->my_skin = skin;
+        net.skin_net->setting_skin = [skin] { return skin; };
+    }
+    _log(engine::strf("захожу на %s:%d как «%s», профессия %s", _o.host.c_str(), _o.port, _o.bot_name.c_str(),
+                      title.c_str()));
+    _join_wait = JOIN_WAIT;
+    // A join that fails at once (a host that is no address) reports through
+    // connect_failed before the wait starts; it has quit already then.
+    if (!net.join(_o.host, _o.port, _o.bot_name) && !quit_requested()) _reject_quit("Неверный адрес");
+}
+
+// ---------------------------------------------------------------- joining
+
+void Bot::_on_joined() {
+    if (quit_requested()) return;
+    _join_wait = 0.0;
+    _log("сервер принял, загружаю мир");
+    if (_links.settings) _links.settings->set_v("load_on_start", false);
+    if (_links.open_game) _links.open_game();
+}
+
+void Bot::_on_failed(const std::string& reason) {
+    if (quit_requested()) return;
+    _join_wait = 0.0;
+    _reject_quit(reason);
+}
+
+void Bot::_reject_quit(const std::string& text) {
+    _log("не пустили: " + text);
+    if (text.find("занято") != std::string::npos) {
+        _log(engine::strf("ОТЧЁТ: имя «%s» занято на сервере - профиль надо переименовать", _o.bot_name.c_str()));
+        _quit(3);
+        return;
+    }
+    _quit(2);
+}
+
+void Bot::_on_lost() {
+    if (quit_requested()) return;
+    if (_quitting) {
+        _quit(0);
+        return;
+    }
+    const std::string why = _links.net ? _links.net->lost_reason : std::string();
+    _log(engine::strf("связь потеряна: %s (самый долгий кадр за последние секунды: %d мс)", why.c_str(),
+                      int(_worst_ms)));
+    _quit(3);
+}
+
+void Bot::_quit(int code) {
+    if (quit_requested()) return;
+    _body.release_all();
+    _log(engine::strf("выхожу (%d)", code));
+    // The log is whole before the program ends with the code.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit_code = code;
+    if (_links.quit) _links.quit(code);
+}
+
+// ---------------------------------------------------------------- every frame
+
+void Bot::tick(double delta) {
+    if (quit_requested()) return;
+    _now += delta;
+    // A hero or world freed by a scene change is forgotten before anything reads it.
+    if (_p && (!_p_ref.get() || !_world_ref.get())) {
+        _p = nullptr;
+        _world = nullptr;
+        _body.player = nullptr;
+    }
+    _quit_check(delta);
+    if (quit_requested()) return;
+    const double ms = _links.clock_ms();
+    if (_last_tick >= 0.0) _worst_ms = std::max(_worst_ms, ms - _last_tick);
+    _last_tick = ms;
+    _heartbeat(delta);
+
+    if (_join_wait > 0.0) {
+        Net* net = _links.net;
+        if (net && !net->last_reject.empty()) {
+            const std::string text = net->last_reject;
+            net->last_reject.clear();
+            _join_wait = 0.0;
+            _reject_quit(text);
+            return;
+        }
+        _join_wait -= delta;
+        if (_join_wait <= 0.0) {
+            _join_wait = 0.0;
+            _log("сервер не ответил");
+            _quit(2);
+        }
+        return;
+    }
+    if (!_p || !_world) {
+        _find_player();
+        return;
+    }
+    if (!_started) {
+        if (!_p->body() || !_p->body()->is_on_floor()) return;
+        _started = true;
+        _last_pos = _p->position_d();
+        const GridCell st = _stand_now();
+        if (st != BotPath::NO_CELL) _body.measure_eye(BotHouse::floor_point(st));
+        _log(engine::strf("я в мире, глаза на высоте %.2f м", _body.eye_h()));
+        _enter("idle");
+        return;
+    }
+    _pub_t -= delta;
+    if (_pub_t <= 0.0) {
+        _pub_t = PUBLISH_PERIOD;
+        _publish();
+    }
+    const int planet = _planet();
+    if (planet != _planet_seen) _planet_seen = planet;
+    _think(delta);
+}
+
+void Bot::_find_player() {
+    _p = nullptr;
+    _world = nullptr;
+    _body.player = nullptr;
+    if (!_links.find_player) return;
+    auto [p, w] = _links.find_player();
+    if (!p || !w) return;
+    _p = p;
+    _world = w;
+    _p_ref = p;
+    _world_ref = w;
+    _body.player = p;
+}
+
+void Bot::_heartbeat(double delta) {
+    _beat_t += delta;
+    ++_beat_frames;
+    if (_beat_t < BEAT_PERIOD) return;
+    const double fps = _beat_frames / _beat_t;
+    _beat_t = 0.0;
+    _beat_frames = 0;
+    if (!_o.offline && _links.net)
+        _log(engine::strf("кадров %d, пинг %d мс, тишина %.1f с, худший кадр %d мс", int(fps + 0.5),
+                          _links.net->ping_ms(), _links.net->silence(), int(_worst_ms)));
+    if (_started && _p && _world) {
+        const std::string mode = _mode.empty() ? "" : "/" + _mode;
+        // Relative to the house site; a bot without one says "-".
+        const std::string rel = "-";
+        _log(engine::strf("%s %s/%s%s, здоровье %.0f, сытость %.0f, еды %d, дом %d/%d, %s; у дома %s", _o.role.c_str(),
+                          job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), 0, 0, 0,
+                          _inv_text().c_str(), rel.c_str()));
+    }
+    _worst_ms = 0.0;
+}
+
+std::string Bot::_inv_text() const {
+    static constexpr ItemId SHOWN[] = {
+        Vox::LOG,          Vox::PLANKS,        Vox::COBBLE,     Vox::SAND,      Vox::GLASS,
+        Vox::DIRT,         Items::POTATO,        Items::APPLE,      Items::BED,       Items::SAPLING,
+        Items::IRON_INGOT,   Items::COPPER_INGOT,  Items::GOLD_INGOT, Items::METAL_FRAGMENT, Items::CHIP,
+        Items::HULL_PLATE,   Items::HULL_BLUEPRINT, Vox::IRON_ORE,  Vox::COPPER_ORE, Vox::GOLD_ORE};
+    std::string out;
+    for (ItemId item : SHOWN) {
+        const int n = _count(item);
+        if (n <= 0) continue;
+        if (!out.empty()) out += ", ";
+        out += engine::strf("%s %d", std::string(Items::name_of(item)).c_str(), n);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the quit file
+
+void Bot::_quit_check(double delta) {
+    // The running sequence: close the link, then leave.
+    if (_close_in >= 0.0) {
+        _close_in -= delta;
+        if (_close_in < 0.0) {
+            _quitting = true;
+            if (_links.net && !_o.offline) _links.net->leave();
+            _exit_in = EXIT_AFTER;
+        }
+        return;
+    }
+    if (_exit_in >= 0.0) {
+        _exit_in -= delta;
+        if (_exit_in < 0.0) _quit(0);
+        return;
+    }
+    if (_o.quit_file.empty()) return;
+    _quit_t -= delta;
+    if (_quit_t > 0.0) return;
+    _quit_t = QUIT_PERIOD;
+    std::error_code ec;
+    if (!std::filesystem::exists(_o.quit_file, ec)) return;
+    // A bot in the middle of a fight, a flight or a ride finishes it first.
+    const bool busy = _started && (_mode == "gun" || _mode == "fight" || _mode == "flee" || state == "ride" ||
+                                   state == "board");
+    if (busy && _quit_wait < QUIT_WAIT_MAX) {
+        _quit_wait += QUIT_PERIOD;
+        _log_once("quitwait", "смена: доделаю дело и выйду");
+        return;
+    }
+    _log("смена: ухожу из игры");
+    std::filesystem::remove(_o.quit_file, ec);
+    _body.release_all();
+    if (_started && _links.net && !_o.offline) _links.net->link_push_kit();
+    if (_p && _world) _publish();
+    _close_in = CLOSE_AFTER;
+}
+
+// ---------------------------------------------------------------- the record
+
+void Bot::_publish() {
+    if (!_p || !_world) return;
+    engine::Json r = engine::Json::object();
+    r["name"] = _o.bot_name;
+    r["role"] = _o.role;
+    r["server"] = _server_key();
+    r["planet"] = _planet();
+    r["deaths"] = engine::Json::array();
+    r["aboard"] = false;
+    if (!_wants.empty()) {
+        engine::Json w = engine::Json::object();
+        for (const auto& [item, n] : _wants) w[std::to_string(item)] = n;
+        r["wants"] = w;
+    }
+    _board->publish(r);
+}

@@ -1,0 +1,247 @@
+// Crafting and tools: the bag as the bot counts it, holding an item or a bare
+// hand, the best tool for a block, and crafting with the hero's own crafting
+// under the item rules (unlocking prerequisites, making planks and sticks on
+// the way, walking to a station).
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int UNLOCK_DEPTH_MAX = 3;
+constexpr double STATION_RANGE = 18.0;
+
+bool any_log(ItemId item) { return item == Vox::LOG || item == Items::ANY_LOG; }
+bool any_planks(ItemId item) { return item == Vox::PLANKS || item == Items::ANY_PLANKS; }
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+}  // namespace
+
+int Bot::_count(ItemId item) const {
+    if (!_p) return 0;
+    const Inventory& bag = _p->inv.inventory;
+    int n = 0;
+    if (any_log(item)) {
+        for (BlockId k : Vox::ALL_LOGS) n += Contents::count(bag, k);
+    } else if (any_planks(item)) {
+        for (BlockId k : Vox::ALL_PLANKS) n += Contents::count(bag, k);
+    } else {
+        n = Contents::count(bag, item);
+    }
+    return n;
+}
+
+bool Bot::_hold(ItemId item, int slot) {
+    if (!_p || _count(item) <= 0) return false;
+    const Inventory& bag = _p->inv.inventory;
+    if ((any_log(item) || any_planks(item)) && Contents::count(bag, item) <= 0) {
+        const auto& kinds = any_log(item) ? Vox::ALL_LOGS : Vox::ALL_PLANKS;
+        for (BlockId k : kinds)
+            if (Contents::count(bag, k) > 0) {
+                item = k;
+                break;
+            }
+    }
+    auto on_belt = [this, item] {
+        for (size_t s = 0; s < _p->inv.hotbar.size(); ++s)
+            if (_p->inv.hotbar[s] == item) return int(s);
+        return -1;
+    };
+    int at = on_belt();
+    if (at < 0) {
+        _p->pin_to_slot(slot, item);
+        _p->_refresh_hotbar();
+        at = on_belt();
+        if (at < 0) return false;
+    }
+    if (_p->inv.selected != at) _p->_select(at);
+    return true;
+}
+
+void Bot::_hold_hand() {
+    if (!_p || _p->inv.hotbar.empty()) return;
+    const ItemId held = _p->inv.held_item();
+    if (!Items::is_tool_item(held) && !Items::is_weapon(held)) return;
+    for (size_t s = 0; s < _p->inv.hotbar.size(); ++s) {
+        const ItemId it = _p->inv.hotbar[s];
+        if (it < 0 || (!Items::is_tool_item(it) && !Items::is_weapon(it))) {
+            _p->_select(int(s));
+            return;
+        }
+    }
+}
+
+ItemId Bot::_tool_for(int block) const {
+    if (!_p) return -1;
+    const std::string_view kind = Vox::block_kind(BlockId(block));
+    ItemId best = -1;
+    double best_speed = 0.0;
+    for (const auto& [item, n] : _p->inv.inventory) {
+        if (n <= 0 || !Items::tool_fits(item, kind)) continue;
+        const double speed = Items::tool_speed_for(item, kind);
+        if (speed > best_speed) {
+            best_speed = speed;
+            best = item;
+        }
+    }
+    return best;
+}
+
+int Bot::_recipe(ItemId item, ItemId input) const {
+    // Planks from logs: the first kind of log in the bag makes its own planks.
+    if (any_planks(item) && any_log(input) && _p && Contents::count(_p->inv.inventory, Items::ANY_LOG) <= 0) {
+        for (BlockId k : Vox::ALL_LOGS)
+            if (Contents::count(_p->inv.inventory, k) > 0) {
+                input = k;
+                item = Vox::planks_of(k);
+                break;
+            }
+    }
+    const auto rows = Items::recipes();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Recipe& r = rows[k];
+        if (r.out != item || !r.need().empty()) continue;
+        if (input < 0) return int(k);
+        for (const ItemCount& in : r.inputs())
+            if (in.item == input) return int(k);
+    }
+    return -1;
+}
+
+int Bot::_craft_item(ItemId item) {
+    if (!_p) return 3;
+    // Planks are made from whatever logs the bag holds.
+    const int k = any_planks(item) && _count(Vox::LOG) > 0 ? _recipe(item, Vox::LOG) : _recipe(item);
+    if (k < 0) return 3;
+    const std::string name(Items::name_of(item));
+    if (!Items::recipe_unlocked(k, _p->inv.craft_state())) {
+        const int res = _unlock_for(item);
+        if (res != 0) {
+            if (res == 3)
+                _log_once("locked" + std::to_string(item),
+                          engine::strf("ОТЧЁТ: рецепт «%s» ещё закрыт: %s", name.c_str(),
+                                       joined(Items::recipe_missing(k, _p->inv.craft_state())).c_str()),
+                          600.0);
+            return res;
+        }
+        if (!Items::recipe_unlocked(k, _p->inv.craft_state())) return 3;
+    }
+    const Recipe& row = *Items::recipe(k);
+    for (const ItemCount& in : row.inputs()) {
+        while (_count(in.item) < in.count) {
+            if (any_planks(in.item) && _count(Vox::LOG) > 0) {
+                if (!_p->try_craft(_recipe(Vox::PLANKS, Vox::LOG))) return 3;
+                ++stats["crafted"];
+                continue;
+            }
+            if (in.item == Items::STICK) {
+                const int spare = any_planks(item) ? 2 + in.count : 2;
+                if (_count(Vox::PLANKS) >= spare) {
+                    if (!_p->try_craft(_recipe(Items::STICK))) return 3;
+                    ++stats["crafted"];
+                    continue;
+                }
+                if (_count(Vox::LOG) > 0) {
+                    if (!_p->try_craft(_recipe(Vox::PLANKS, Vox::LOG))) return 3;
+                    ++stats["crafted"];
+                    continue;
+                }
+            }
+            if (in.item == Items::METAL_FRAGMENT && item != Items::IRON_INGOT && _count(Items::IRON_INGOT) > 0) {
+                const int res = _craft_item(Items::METAL_FRAGMENT);
+                if (res != 0) return res;
+                continue;
+            }
+            _lack = any_planks(in.item) ? ItemId(Vox::PLANKS) : any_log(in.item) ? ItemId(Vox::LOG) : in.item;
+            return 2;
+        }
+    }
+    if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel) {
+        if (_count(Vox::LOG) <= 0 && _count(Vox::PLANKS) <= 0 && _count(Items::STICK) <= 0) {
+            _lack = Vox::LOG;
+            return 2;
+        }
+    }
+    if (row.station != Station::HAND && !_p->stations_near().has(row.station)) {
+        const std::string_view st = Items::station_code(row.station);
+        if (engine::Node* node = _station_node(st)) {
+            _craft_want = item;
+            _approach(static_cast<PlacedProp*>(node)->position, "craft");
+            return 1;
+        }
+        if (row.station == Station::TABLE && _count(Vox::TABLE) <= 0) {
+            const int res = _craft_item(Vox::TABLE);
+            return res == 0 ? 1 : res;
+        }
+        _log_once("station" + std::string(st),
+                  engine::strf("ОТЧЁТ: для «%s» нужна станция «%s», её нет рядом с домом", name.c_str(),
+                               std::string(st).c_str()),
+                  600.0);
+        return 3;
+    }
+    if (!_p->try_craft(k)) return 3;
+    ++stats["crafted"];
+    return 0;
+}
+
+int Bot::_unlock_for(ItemId item) {
+    const auto pre = Items::prerequisites(item);
+    if (pre.empty() || _unlock_depth >= UNLOCK_DEPTH_MAX) return 3;
+    for (ItemId need : pre) {
+        if (_p->inv.craft_state().is_crafted(need)) continue;
+        ++_unlock_depth;
+        const int res = _craft_item(need);
+        --_unlock_depth;
+        if (res != 0) return res;
+        _log(engine::strf("сделал «%s» - открылся рецепт «%s»", std::string(Items::name_of(need)).c_str(),
+                          std::string(Items::name_of(item)).c_str()));
+    }
+    return 0;
+}
+
+engine::Node* Bot::_station_node(std::string_view st) const {
+    if (!_world || !_p) return nullptr;
+    int want = -1;
+    if (st == "table") want = Vox::TABLE;
+    else if (st == "furnace") want = Vox::FURNACE;
+    else return nullptr;
+    const glm::dvec3 centre = _p->position_d();
+    PlacedProp* best = nullptr;
+    double best_d = STATION_RANGE;
+    for (engine::Node* n : _world->children()) {
+        auto* prop = dynamic_cast<PlacedProp*>(n);
+        if (!prop || prop->item != want) continue;
+        const double d = glm::distance(prop->position, centre);
+        if (d < best_d) {
+            best_d = d;
+            best = prop;
+        }
+    }
+    return best;
+}
+
+void Bot::_do_craft() {
+    _body.key(engine::Key::W, false);
+    const ItemId item = _craft_want;
+    _craft_want = -1;
+    if (item >= 0) {
+        const int res = _craft_item(item);
+        if (res == 0 && (item == Items::BLASTER || item == Items::RIFLE || item == Items::ENERGY_CELL_EMPTY))
+            _log("сделал: " + std::string(Items::name_of(item)));
+        if (res == 1 && state == "craft" && _state_t > 0.0)
+            _log_once("craftfar", engine::strf("ОТЧЁТ: не могу подойти к станции, чтобы сделать «%s»",
+                                               std::string(Items::name_of(item)).c_str()));
+    }
+    if (state == "craft") _next();
+}

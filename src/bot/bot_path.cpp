@@ -1,0 +1,173 @@
+#include "bot/bot_path.h"
+
+#include <unordered_map>
+
+#include <glm/geometric.hpp>
+
+#include "planet/geom.h"
+#include "planet/vox.h"
+
+namespace {
+
+struct Visit {
+    double cost = 0.0;
+    GridCell pred = BotPath::NO_CELL;
+    glm::dvec3 centre{0.0};
+    bool closed = false;
+};
+
+glm::dvec3 centre_of(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }
+
+}  // namespace
+
+void BotPath::Heap::push(double f, const GridCell& c) {
+    _f.push_back(f);
+    _c.push_back(c);
+    size_t i = _f.size() - 1;
+    while (i > 0) {
+        const size_t parent = (i - 1) / 2;
+        if (!(_f[parent] > _f[i])) break;
+        std::swap(_f[parent], _f[i]);
+        std::swap(_c[parent], _c[i]);
+        i = parent;
+    }
+}
+
+GridCell BotPath::Heap::pop() {
+    const GridCell top = _c[0];
+    _f[0] = _f.back();
+    _c[0] = _c.back();
+    _f.pop_back();
+    _c.pop_back();
+    size_t i = 0;
+    const size_t n = _f.size();
+    for (;;) {
+        const size_t l = 2 * i + 1, r = l + 1;
+        if (l >= n) break;
+        const size_t child = (r < n && _f[r] < _f[l]) ? r : l;
+        if (!(_f[child] < _f[i])) break;
+        std::swap(_f[child], _f[i]);
+        std::swap(_c[child], _c[i]);
+        i = child;
+    }
+    return top;
+}
+
+namespace {
+// Any block but air and water (leaves too).
+inline bool solid_id(int b) { return b != Vox::AIR && b != Vox::WATER; }
+}  // namespace
+
+bool BotPath::solid(const GridCell& c) const { return solid_id(_block(c)); }
+
+bool BotPath::is_water(const GridCell& c) const { return _block(c) == Vox::WATER; }
+
+bool BotPath::standable(const GridCell& c) const {
+    if (c.y < MIN_LAYER || c.y > MAX_LAYER) return false;
+    const int feet = _block(c);
+    if (solid_id(feet)) return false;
+    if (solid({c.face, c.i, c.j, c.y + 1})) return false;
+    if (feet == Vox::WATER) return true;
+    return solid({c.face, c.i, c.j, c.y - 1});
+}
+
+GridCell BotPath::stand_cell(const glm::dvec3& pos) const {
+    const BlockCell b = Geom::block_at(pos);
+    if (standable(b)) return b;
+    for (int k = 1; k <= STAND_REACH; ++k) {
+        for (int dy : {-k, k}) {
+            const GridCell c{b.face, b.i, b.j, b.y + dy};
+            if (standable(c)) return c;
+        }
+    }
+    return NO_CELL;
+}
+
+BotPath::Steps BotPath::steps(const GridCell& c) const {
+    Steps out;
+    const bool head_free = !solid({c.face, c.i, c.j, c.y + 2});
+    static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& s : SIDES) {
+        const int ni = c.i + s[0], nj = c.j + s[1];
+        const bool inside = unsigned(ni) < unsigned(Geom::COLS) && unsigned(nj) < unsigned(Geom::COLS);
+        const ColumnRef col = inside ? ColumnRef{c.face, ni, nj} : Geom::wrap_column(c.face, ni, nj);
+        const GridCell up{col.face, col.i, col.j, c.y + 1};
+        if (head_free && standable(up)) {
+            if (!blocked.contains(up)) out.list[out.count++] = {up, 1.6};
+            continue;
+        }
+        for (int k = 0; k <= DROP; ++k) {
+            const GridCell n{col.face, col.i, col.j, c.y - k};
+            if (standable(n)) {
+                if (!blocked.contains(n)) out.list[out.count++] = {n, 1.0 + 0.3 * k};
+                break;
+            }
+            if (k > 0 && solid({n.face, n.i, n.j, n.y + 1})) break;
+            if (k == 0 && solid(n)) break;
+        }
+    }
+    return out;
+}
+
+bool BotPath::in_hot(const glm::dvec3& pos) const {
+    for (const Zone& z : hot)
+        if (glm::distance(pos, z.centre) < z.radius) return true;
+    return false;
+}
+
+std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& to) const {
+    _expanded = 0;
+    const GridCell start = stand_cell(from);
+    if (start == NO_CELL) return {};
+    const GridCell goal = stand_cell(to);
+    const glm::dvec3 goal_point = goal == NO_CELL ? to : centre_of(goal);
+
+    std::unordered_map<GridCell, Visit> seen;
+    seen.reserve(LIMIT * 4);
+    Heap open;
+    Visit& s = seen[start];
+    s.centre = centre_of(start);
+    const double h_start = glm::distance(s.centre, goal_point);
+    open.push(h_start, start);
+    GridCell best = start;
+    double best_h = h_start;
+    const bool avoid = !hot.empty() && !in_hot(s.centre);
+
+    while (!open.empty() && _expanded < LIMIT) {
+        const GridCell c = open.pop();
+        Visit& v = seen[c];
+        if (v.closed) continue;
+        v.closed = true;
+        ++_expanded;
+        const double h = glm::distance(v.centre, goal_point);
+        if (h < best_h) {
+            best = c;
+            best_h = h;
+        }
+        if (c == goal || h < NEAR_GOAL) {
+            best = c;
+            break;
+        }
+        const double cost = v.cost;
+        for (const Step& st : steps(c)) {
+            auto [it, fresh] = seen.try_emplace(st.cell);
+            Visit& n = it->second;
+            if (n.closed) continue;
+            if (fresh) n.centre = centre_of(st.cell);
+            if (avoid && in_hot(n.centre)) {
+                n.closed = true;
+                continue;
+            }
+            const double nc = cost + st.cost;
+            if (fresh || nc < n.cost) {
+                n.cost = nc;
+                n.pred = c;
+                open.push(nc + glm::distance(n.centre, goal_point), st.cell);
+            }
+        }
+    }
+    if (best == start) return {};
+    std::vector<glm::dvec3> path;
+    for (GridCell c = best; c != start; c = seen[c].pred) path.push_back(seen[c].centre);
+    return {path.rbegin(), path.rend()};
+}

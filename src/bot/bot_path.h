@@ -1,0 +1,89 @@
+#pragma once
+// The bot's path finder: A* over standable cells of the planet (feet and
+// head free, something solid below or water at the feet), stepping to the
+// four side neighbours level, one layer up, or down as far as three layers.
+// One search expands at most 3500 cells; a search that misses the goal
+// returns the way to the reached cell nearest to it. Each bot owns one, with
+// the furniture cells it must not enter and the zones it keeps out of.
+#include <array>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "planet/block_cell.h"
+
+class BotPath {
+public:
+    static constexpr int LIMIT = 3500;
+    static constexpr int DROP = 3;
+    static constexpr int MIN_LAYER = 1;
+    static constexpr int MAX_LAYER = 125;
+    static constexpr int STAND_REACH = 11;  // layers searched up and down for a standing cell
+    static constexpr double NEAR_GOAL = 0.9;
+    static constexpr GridCell NO_CELL{-1, -1, -1, -1};
+
+    using BlockReader = std::function<int(int face, int i, int j, int y)>;
+
+    struct Zone {
+        glm::dvec3 centre{0.0};
+        double radius = 0.0;
+    };
+    struct Step {
+        GridCell cell;
+        double cost = 0.0;
+    };
+    // At most one step a side.
+    struct Steps {
+        std::array<Step, 4> list;
+        int count = 0;
+        const Step* begin() const { return list.data(); }
+        const Step* end() const { return list.data() + count; }
+        size_t size() const { return size_t(count); }
+        bool empty() const { return count == 0; }
+    };
+
+    // The open list: a binary min-heap on f in two parallel lists. An equal
+    // parent stays above a new entry and an equal child stays below, so
+    // ties leave in one fixed order on every machine.
+    class Heap {
+    public:
+        bool empty() const { return _f.empty(); }
+        size_t size() const { return _f.size(); }
+        void push(double f, const GridCell& c);
+        GridCell pop();
+
+    private:
+        std::vector<double> _f;
+        std::vector<GridCell> _c;
+    };
+
+    explicit BotPath(BlockReader read) : _read(std::move(read)) {}
+
+    // Cells no step may enter; zones a path keeps out of. Both are replaced
+    // before every search.
+    std::unordered_set<GridCell> blocked;
+    std::vector<Zone> hot;
+
+    bool solid(const GridCell& c) const;
+    bool is_water(const GridCell& c) const;
+    bool standable(const GridCell& c) const;
+    // The standable cell of the column of `pos` nearest its layer: y0, y0-1,
+    // y0+1, ... up to 11 layers away; NO_CELL without one.
+    GridCell stand_cell(const glm::dvec3& pos) const;
+    // The steps out of a standable cell, in the order +i, -i, +j, -j.
+    Steps steps(const GridCell& c) const;
+    bool in_hot(const glm::dvec3& pos) const;
+    // The centres of the cells from the one after the start to the goal or
+    // the reached cell nearest it; empty when there is no way nearer.
+    std::vector<glm::dvec3> find(const glm::dvec3& from, const glm::dvec3& to) const;
+    // Expanded cells of the last search (benchmarks report it).
+    int last_expanded() const { return _expanded; }
+
+private:
+    int _block(const GridCell& c) const { return _read(c.face, c.i, c.j, c.y); }
+
+    BlockReader _read;
+    mutable int _expanded = 0;
+};

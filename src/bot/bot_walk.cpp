@@ -1,0 +1,336 @@
+// Goals and walking: a job names a goal and the state to enter there; the
+// bot plans a path over standable cells and walks it with the hero's keys,
+// replanning, jumping and wiggling out of snags on the way.
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_house.h"
+#include "items/item_ids.h"
+#include "net/net.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "player/hero_hands.h"
+#include "props/placed_prop.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double WAYPOINT_FLAT = 0.45;
+constexpr double WAYPOINT_TIMEOUT = 3.0;
+constexpr double WALK_TIMEOUT = 45.0;
+constexpr int MAX_LEGS = 8;
+constexpr double STUCK_PERIOD = 0.5;
+constexpr double STUCK_MOVE = 0.4;
+constexpr double WIGGLE_TIME = 0.9;
+constexpr double FURNITURE_RANGE = 60.0;
+
+constexpr ItemId FURNITURE[] = {ItemIds::BED,     ItemIds::CHEST,      ItemIds::SAFE,   Vox::TABLE,
+                                Vox::FURNACE,     ItemIds::STOVE,      Vox::CUTTER, ItemIds::CONTROLLER,
+                                ItemIds::BATTERY, ItemIds::SOCKET,     ItemIds::WIND_TURBINE};
+
+bool is_furniture(int item) {
+    for (ItemId f : FURNITURE)
+        if (f == item) return true;
+    return false;
+}
+
+double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
+    const double la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-9 || lb < 1e-9) return 0.0;
+    return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0, 1.0));
+}
+
+}  // namespace
+
+void Bot::_goto(const glm::dvec3& pos, const std::string& after, double near) {
+    _goal = pos;
+    _after = after;
+    _goto_r = near;
+    _enter("goto");
+}
+
+void Bot::_approach(const glm::dvec3& pos, const std::string& after) {
+    if (!_p) return;
+    _mark_furniture();
+    const GridCell c = _pathf->stand_cell(pos);
+    if (c == BotPath::NO_CELL) {
+        _goto(pos, after, 2.4);
+        return;
+    }
+    const glm::dvec3 me = _p->position_d();
+    double best_score = 1e18;
+    GridCell best = BotPath::NO_CELL;
+    for (int di = -2; di <= 2; ++di)
+        for (int dj = -2; dj <= 2; ++dj) {
+            if (di == 0 && dj == 0) continue;
+            for (int dy : {0, -1, 1}) {
+                const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
+                if (!_free_stand(n)) continue;
+                const glm::dvec3 ctr = _ctr(n);
+                const double to_pos = glm::distance(ctr, pos);
+                if (to_pos <= 2.6) {
+                    const double score = glm::distance(ctr, me) + 2.0 * to_pos;
+                    if (score < best_score) {
+                        best_score = score;
+                        best = n;
+                    }
+                }
+                break;
+            }
+        }
+    if (best == BotPath::NO_CELL) {
+        _goto(pos, after, 2.4);
+        return;
+    }
+    if (glm::distance(me, pos) <= 2.6) {
+        _enter(after);
+        return;
+    }
+    _goto(_ctr(best), after, 0.6);
+}
+
+void Bot::_arrive() {
+    const std::string after = _after;
+    _after.clear();
+    if (after.empty()) _next();
+    else _enter(after);
+}
+
+bool Bot::_plan(bool new_goal, bool random_ok) {
+    if (!_p) return false;
+    const int attempts = random_ok ? 3 : 1;
+    for (int a = 0; a < attempts; ++a) {
+        if (new_goal || a > 0) _goal = _pick_goal();
+        _mark_furniture();
+        _path = _pathf->find(_p->position_d(), _goal);
+        _wp = 0;
+        _wp_t = 0.0;
+        if (!_path.empty()) return true;
+    }
+    return false;
+}
+
+glm::dvec3 Bot::_pick_goal() {
+    const glm::dvec3 u = _body.up();
+    const glm::dvec3 me = _p->position_d();
+    // Out of the spawn town first, away from the landing point, unless the
+    // bot's work keeps it there.
+    const bool town_role = _o.role == "friend" || _o.role == "farmer" || _o.role == "warrior";
+    if (!_o.offline && _links.net && Net::in_spawn_guard(me) && (job == "home" || !town_role)) {
+        const glm::dvec3 here = glm::normalize(me) - Net::spawn_dir();
+        glm::dvec3 away = here - u * glm::dot(here, u);
+        if (glm::length(away) < 0.001) away = _p->_fwd;
+        away = glm::angleAxis(_rng.randf_range(-0.6, 0.6), u) * glm::normalize(away);
+        return me + away * _rng.randf_range(30.0, 50.0);
+    }
+    // A stroll: somewhere ahead, turned by up to ±2.2 radians, 8 to 28 m away.
+    const glm::dvec3 dir = glm::angleAxis(_rng.randf_range(-2.2, 2.2), u) * _p->_fwd;
+    return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);
+}
+
+void Bot::_mark_furniture() {
+    _pathf->blocked.clear();
+    if (!_world || !_p) return;
+    const glm::dvec3 me = _p->position_d();
+    for (engine::Node* n : _world->children()) {
+        auto* prop = dynamic_cast<PlacedProp*>(n);
+        if (!prop || !is_furniture(prop->item)) continue;
+        if (glm::distance(prop->position, me) > FURNITURE_RANGE && glm::distance(prop->position, _goal) > FURNITURE_RANGE)
+            continue;
+        const glm::dvec3 up = glm::normalize(prop->position);
+        const glm::dvec3 p = prop->position + up * 0.3;
+        if (prop->item == ItemIds::BED) {
+            const glm::dvec3 x = prop->basis[0];
+            _pathf->blocked.insert(Geom::block_at(p + x * 0.5));
+            _pathf->blocked.insert(Geom::block_at(p - x * 0.5));
+        } else {
+            _pathf->blocked.insert(Geom::block_at(p));
+        }
+    }
+}
+
+bool Bot::_free_stand(const GridCell& c) const {
+    return BotHouse::stand(*_pathf, c) && !_pathf->blocked.contains(c);
+}
+
+void Bot::_do_walk(double delta) {
+    if (!_p) return;
+    const glm::dvec3 me = _p->position_d();
+    const bool going = state == "goto";
+    // 1. Near enough to a given goal.
+    if (going && _goto_r > 0.0 && glm::distance(me, _goal) < _goto_r) {
+        _arrive();
+        return;
+    }
+    // 2. The path is used up, or the walk has lasted too long.
+    if (_wp >= _path.size() || _state_t > WALK_TIMEOUT) {
+        if (going && _legs < MAX_LEGS && glm::distance(me, _goal) > std::max(_goto_r, 2.5) + 2.0) {
+            ++_legs;
+            _state_t = 0.0;
+            if (_plan(false, false)) return;
+        }
+        if (_wp >= _path.size()) ++stats["arrived"];
+        if (going) _arrive();
+        else _next();
+        return;
+    }
+    // 3. Wiggling free.
+    if (_wiggle_t > 0.0) {
+        _wiggle_t -= delta;
+        _body.turn_to(_wiggle_dir, delta, 8.0);
+        _body.key(engine::Key::W, true);
+        if (_wiggle_t <= 0.0) {
+            _wiggle_t = 0.0;
+            _body.key(engine::Key::W, false);
+            _plan(false, false);
+        }
+        return;
+    }
+    // 4. The waypoint.
+    const glm::dvec3 u = _body.up();
+    const glm::dvec3 to = _path[_wp] - me;
+    const double vert = glm::dot(to, u);
+    const glm::dvec3 flat = to - u * vert;
+    if (glm::length(flat) < WAYPOINT_FLAT && vert > -2.5 && vert < 0.3) {
+        _stuck_hits = 0;
+        ++_wp;
+        _wp_t = 0.0;
+        _close_door_behind();
+        return;
+    }
+    // 5. Waypoint time-out.
+    _wp_t += delta;
+    if (_wp_t > WAYPOINT_TIMEOUT) {
+        ++_replans;
+        if (_replans > 2 || !_plan(false, !going)) {
+            _replans = 0;
+            if (going) _arrive();
+            else _next();
+            return;
+        }
+        return;
+    }
+    _want_jump = false;
+    _walk_steer(delta, flat, vert);
+    _check_t += delta;
+    if (_check_t >= STUCK_PERIOD) {
+        _check_t = 0.0;
+        _stuck_check(flat);
+    }
+    if (_p->_block_at_feet() == Vox::WATER) _want_jump = true;
+    if (_want_jump && _body.jump()) ++stats["jumps"];
+}
+
+void Bot::_walk_steer(double delta, const glm::dvec3& flat, double vert) {
+    const double ang = glm::length(flat) <= 0.01 ? 0.0 : unsigned_angle(_p->_fwd, flat);
+    _body.turn_to(flat, delta, 6.0);
+    _body.pitch_to(-0.05, delta);
+    _body.key(engine::Key::W, ang < 0.8);
+    const size_t left = _path.size() - _wp;
+    _body.key(engine::Key::SHIFT, left > 6 && ang < 0.2 && std::fmod(_state_t, 10.0) < 4.0);
+    if (vert > 0.2 && glm::length(flat) < 1.4) _want_jump = true;
+}
+
+void Bot::_stuck_check(const glm::dvec3& flat) {
+    const glm::dvec3 me = _p->position_d();
+    const bool facing = unsigned_angle(_p->_fwd, flat) < 0.8;
+    if (glm::distance(me, _last_pos) < STUCK_MOVE && facing) {
+        // A door in the way first: open it, or close an open one that a
+        // body walks into, when the way ahead does not lead through it.
+        bool door = false;
+        if (_open_door_near(1.9)) {
+            _door_opened_t = _now;
+            door = true;
+        } else if (_now - _door_opened_t > 5.0 && !_door_on_path()) {
+            door = _close_door_near(1.8);
+        }
+        if (door) {
+            _last_pos = me;
+            return;
+        }
+        _want_jump = true;
+        if (++_stuck_hits >= 4) {
+            _stuck_hits = 0;
+            const double side = _rng.randf() < 0.5 ? -1.0 : 1.0;
+            const double a = side * _rng.randf_range(1.6, 2.6);
+            _wiggle_dir = glm::angleAxis(a, _body.up()) * glm::normalize(flat);
+            _wiggle_t = WIGGLE_TIME;
+            ++_wiggles;
+        }
+        if (_wp < _path.size() && _pathf->stand_cell(_path[_wp]) == _stand_now()) ++_wp;
+    }
+    _last_pos = me;
+}
+
+// ---------------------------------------------------------------- doors
+
+std::vector<PlacedProp*> Bot::_doors() const {
+    std::vector<PlacedProp*> out;
+    if (!_world) return out;
+    for (engine::Node* n : _world->children())
+        if (auto* prop = dynamic_cast<PlacedProp*>(n); prop && prop->item == ItemIds::DOOR) out.push_back(prop);
+    return out;
+}
+
+bool Bot::_use_door(PlacedProp& door) {
+    if (!_p || !_p->hands()) return false;
+    door.use(&_p->hands()->prop_user());
+    return true;
+}
+
+bool Bot::_open_door_near(double r) {
+    const glm::dvec3 me = _p->position_d();
+    for (PlacedProp* d : _doors()) {
+        if (d->open || glm::distance(d->position, me) > r) continue;
+        // Somebody else's door stays shut, even when another in reach is ours.
+        if (!d->mine()) return false;
+        return _use_door(*d);
+    }
+    return false;
+}
+
+bool Bot::_close_door_near(double r) {
+    const glm::dvec3 me = _p->position_d();
+    for (PlacedProp* d : _doors())
+        if (d->open && d->mine() && glm::distance(d->position, me) <= r) return _use_door(*d);
+    return false;
+}
+
+void Bot::_close_door_behind() {
+    if (!_p) return;
+    const glm::dvec3 me = _p->position_d();
+    const bool has_next = _wp < _path.size();
+    for (PlacedProp* d : _doors()) {
+        if (!d->open || !d->mine()) continue;
+        const double away = glm::distance(d->position, me);
+        if (away < 1.3 || away > 2.6) continue;
+        if (has_next && glm::distance(d->position, _path[_wp]) < glm::distance(me, _path[_wp])) continue;
+        _use_door(*d);
+        return;
+    }
+}
+
+bool Bot::_door_on_path() const {
+    const std::vector<PlacedProp*> doors = _doors();
+    for (size_t k = _wp; k < _path.size() && k < _wp + 3; ++k)
+        for (PlacedProp* d : doors)
+            if (glm::distance(d->position, _path[k]) <= 1.6) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- cell queries
+
+GridCell Bot::_stand_now() const {
+    if (!_p || !_world) return BotPath::NO_CELL;
+    return _pathf->stand_cell(_p->position_d());
+}
+
+bool Bot::_solid(const GridCell& c) const { return _pathf->solid(c); }
+
+int Bot::_block(const GridCell& c) const { return _world ? _world->get_block_ijy(c.face, c.i, c.j, c.y) : 0; }
+
+glm::dvec3 Bot::_ctr(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }

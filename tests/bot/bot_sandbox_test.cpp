@@ -1,0 +1,263 @@
+// A bot plays the real hero of a headless game scene on a fixed seed: it
+// walks a prepared strip of ground over steps and a three-layer drop,
+// through a door of its own, gets free of a wall that rose in its way, and
+// crafts with the hero's own crafting.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_house.h"
+#include "items/items.h"
+#include "player/hero_scene.h"
+#include "props/placed_prop.h"
+
+namespace {
+
+struct Sandbox : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        BotOptions o;
+        o.bot_name = "Песочник";
+        o.role = "builder";
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = std::filesystem::temp_directory_path() / ("lv_bot_sandbox_" + std::to_string(::getpid()));
+        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 42)));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                        ("lv_bot_sandbox_" + std::to_string(::getpid())),
+                                    ec);
+    }
+
+    World& w() { return *scene.world; }
+    // The column (di, dj) from the base: solid up to `t`, air for 10 layers above.
+    void column(int di, int dj, int t, int fill = Vox::STONE) {
+        for (int y = t - 4; y <= t; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, fill);
+        for (int y = t + 1; y <= t + 10; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::AIR);
+    }
+    void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
+    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
+    glm::dvec3 centre(int di, int dj, int y) const { return Geom::block_center(base.face, base.i + di, base.j + dj, y); }
+    int ground_at(int di) const { return di < 10 ? top : di < 14 ? top + 1 : di < 24 ? top + 2 : top - 1; }
+
+    // A corridor 7 columns wide along +i with walls beside it: level, two
+    // one-block steps up, then a three-layer drop, 46 columns long.
+    void lay_strip() {
+        for (int di = -3; di <= 46; ++di) {
+            const int g = ground_at(di);
+            for (int dj = -3; dj <= 3; ++dj) column(di, dj, g);
+            column(di, -4, g + 3);
+            column(di, 4, g + 3);
+        }
+        for (int dj = -4; dj <= 4; ++dj) column(-4, dj, top + 3);
+        ASSERT_TRUE(scene.run_until_idle());
+    }
+    // A wall across the corridor at di with a door in its middle, set by the
+    // hero's own placing as a player sets one.
+    void door_wall(int di) {
+        const int g = ground_at(di);
+        for (int dj = -3; dj <= 3; ++dj)
+            if (dj != 0)
+                for (int y = g + 1; y <= g + 3; ++y) block(di, dj, y, Vox::STONE);
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(BlockCell{base.face, base.i + di - 2, base.j, 0}, g);
+        scene.player->give(ItemIds::DOOR, 1);
+        ASSERT_TRUE(bot->_hold(ItemIds::DOOR));
+        const glm::dvec3 eye = scene.player->camera_position();
+        const auto dir = BotHouse::aim_place(
+            [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); }, eye, cell(di, 0, g + 1), 6.0);
+        ASSERT_TRUE(dir);
+        bot->body().snap(*dir);
+        scene.player->_update_target();
+        scene.player->_place_block();
+        scene.frames(5);
+    }
+    PlacedProp* door() {
+        for (engine::Node* n : w().children())
+            if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::DOOR) return p;
+        return nullptr;
+    }
+    // Frames until `done` or the limit; false at the limit.
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    double to(const glm::dvec3& p) const { return glm::distance(scene.player->position_d(), p); }
+};
+
+}  // namespace
+
+TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_and_gets_free_of_a_wall) {
+    lay_strip();
+    door_wall(30);
+    PlacedProp* d = door();
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(d->open);
+    scene.stand(BlockCell{base.face, base.i, base.j, 0}, top);
+    // The bot takes the hero once it stands on the floor.
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    EXPECT_NEAR(bot->body().eye_h(), 1.62, 0.3);
+
+    const glm::dvec3 goal = centre(42, 0, top);
+    bot->_goto(goal, "rest", 1.0);
+    ASSERT_FALSE(bot->_path.empty()) << "no path planned";
+    bool opened = false, closed_again = false;
+    const bool there = run(60 * 60, [&] {
+        opened = opened || d->open;
+        closed_again = closed_again || (opened && !d->open);
+        return bot->state == "rest" && to(goal) < 1.5;
+    });
+    EXPECT_TRUE(there) << "stopped " << to(goal) << " m from the goal in state " << bot->state;
+    EXPECT_TRUE(opened) << "the door never opened";
+    EXPECT_TRUE(closed_again) << "the door was left open behind";
+    EXPECT_GE(bot->stats["jumps"], 2) << "the steps up were walked without a jump";
+
+    // Back along a low passage (a roof at head height, so a jump gets the
+    // body nowhere); a wall rises across the middle of the way just after the
+    // path is planned. Jumping does not help: the bot wiggles free, plans
+    // again and goes round.
+    for (int di = 41; di <= 43; ++di)
+        for (int dj = -3; dj <= 3; ++dj) block(di, dj, top + 2, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(BlockCell{base.face, base.i + 43, base.j, 0}, top - 1);
+    const glm::dvec3 back = centre(36, 0, top);
+    bot->_goto(back, "rest", 1.0);
+    ASSERT_FALSE(bot->_path.empty());
+    for (int dj = -1; dj <= 1; ++dj)
+        for (int y = top; y <= top + 2; ++y) block(40, dj, y, Vox::STONE);
+    const bool round = run(60 * 40, [&] { return bot->state == "rest" && to(back) < 1.5; });
+    EXPECT_TRUE(round) << "stuck " << to(back) << " m short, state " << bot->state;
+    EXPECT_GE(bot->wiggles(), 1);
+}
+
+TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_rules) {
+    scene.flatten(base, top, 5);
+    scene.stand(base, top);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Vox::BIRCH_LOG, 3);
+    hero.give(Vox::COBBLE, 4);
+    hero.give(ItemIds::IRON_INGOT, 1);
+    // The workbench's recipe opens once planks and sticks were made: the bot
+    // makes them from the birch logs on the way.
+    EXPECT_EQ(bot->_craft_item(Vox::TABLE), 0);
+    EXPECT_EQ(bot->_count(Vox::TABLE), 1);
+    EXPECT_EQ(bot->_count(Vox::BIRCH_LOG), 1);
+    EXPECT_GT(bot->_count(Vox::BIRCH_PLANKS), 0);
+    EXPECT_EQ(bot->_count(Vox::PLANKS), bot->_count(Vox::BIRCH_PLANKS));
+    // A hand tool from what is left.
+    EXPECT_EQ(bot->_craft_item(ItemIds::HOE), 0);
+    EXPECT_EQ(bot->_count(ItemIds::HOE), 1);
+    // An axe needs the workbench: without one standing near it is refused.
+    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 3);
+    // Set down by the hero's own placing, the bench serves: the iron ingot
+    // is cut into fragments first, then the axe is made.
+    ASSERT_TRUE(bot->_hold(Vox::TABLE));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    scene.frames(3);
+    ASSERT_TRUE(hero.stations_near().table) << hero.hud->notice();
+    EXPECT_EQ(bot->_count(Vox::TABLE), 0);
+    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 0);
+    EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 0);
+    // The new axe is the best tool it has for wood.
+    EXPECT_EQ(bot->_tool_for(Vox::BIRCH_LOG), ItemIds::AXE_IRON);
+    // One ingot gave three fragments: a shovel from the rest.
+    EXPECT_EQ(bot->_craft_item(ItemIds::SHOVEL_IRON), 0);
+    EXPECT_EQ(bot->_tool_for(Vox::DIRT), ItemIds::SHOVEL_IRON);
+    // With no fragments and no ingot left, the missing material is named.
+    hero.take_from_bag(ItemIds::METAL_FRAGMENT, 99);
+    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 2);
+    EXPECT_EQ(bot->_lack, ItemIds::METAL_FRAGMENT);
+    EXPECT_GE(bot->stats["crafted"], 5);
+
+    // Eight metres from the bench the bot walks to it and crafts there.
+    scene.stand(BlockCell{base.face, base.i - 4, base.j + 3, 0}, top);
+    ASSERT_FALSE(hero.stations_near().table);
+    hero.give(ItemIds::IRON_INGOT, 1);
+    hero.give(Vox::BIRCH_PLANKS, 4);
+    // The first thing the axe lacks that needs the bench is the fragments:
+    // those are what the walk goes to make.
+    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->state, "goto");
+    EXPECT_EQ(bot->_after, "craft");
+    EXPECT_EQ(bot->_craft_want, ItemIds::METAL_FRAGMENT);
+    EXPECT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
+    ASSERT_TRUE(hero.stations_near().table);
+    // Asked again there, the axe is made at once.
+    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 0);
+    EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 2);
+}
+
+TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
+    struct One {
+        HeroScene scene{1};
+        Bot* bot = nullptr;
+        BlockCell base;
+        explicit One(const char* name, int64_t seed) {
+            base = scene.spawn_cell();
+            scene.flatten(base, base.y - 3, 6);
+            scene.stand(base, base.y - 3);
+            BotOptions o;
+            o.bot_name = name;
+            o.role = "miner";
+            o.offline = true;
+            BotLinks links;
+            links.input = &scene.input;
+            links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+            links.user_dir = std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid()));
+            bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, seed)));
+        }
+        glm::dvec3 at(int di, int dj) const {
+            return Geom::block_center(base.face, base.i + di, base.j + dj, base.y - 2);
+        }
+    };
+    One a("Первый", 1), b("Второй", 2);
+    for (int n = 0; n < 120 && !(a.bot->started() && b.bot->started()); ++n) {
+        a.scene.frame();
+        b.scene.frame();
+    }
+    ASSERT_TRUE(a.bot->started() && b.bot->started());
+    const glm::dvec3 goal_a = a.at(5, 0), goal_b = b.at(0, -5);
+    a.bot->_goto(goal_a, "rest", 1.0);
+    // One bot's furniture never reaches the other's path finder.
+    a.bot->path_finder().blocked.insert(Geom::block_at(a.at(5, 5)));
+    EXPECT_TRUE(b.bot->path_finder().blocked.empty());
+    bool a_there = false;
+    for (int n = 0; n < 60 * 10 && !a_there; ++n) {
+        a.scene.frame();
+        b.scene.frame();
+        a_there = a.bot->state == "rest" && glm::distance(a.scene.player->position_d(), goal_a) < 1.5;
+    }
+    EXPECT_TRUE(a_there);
+    // The other one never took that walk: its keys and goal are its own.
+    EXPECT_NE(b.bot->_goal, a.bot->_goal);
+    b.bot->_goto(goal_b, "rest", 1.0);
+    EXPECT_EQ(a.bot->state, "rest");
+    EXPECT_EQ(b.bot->state, "goto");
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid())), ec);
+}
