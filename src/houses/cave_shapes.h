@@ -1,0 +1,32 @@
+#pragma once
+// Triangles, cylinders and cones gathered into one surface: what the cave
+// dressing and the beetle are made of. Positions are in the builder's own
+// frame (the dressing's: relative to its chunk's origin); colours are given
+// in sRGB and stored linear, as the mesh arrays want them.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/mesh.h"
+
+class CaveShapes {
+public:
+    void triangle(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, const glm::vec3& srgb,
+                  glm::vec2 ua = {0, 0}, glm::vec2 ub = {0, 0}, glm::vec2 uc = {0, 0});
+    // Open at the foot; ex and ez are used as given, so a stretched frame
+    // gives an elliptic section.
+    void cylinder(const glm::dvec3& foot, const glm::dvec3& axis, const glm::dvec3& ex, const glm::dvec3& ez,
+                  double r0, double r1, double height, int segments, const glm::vec3& srgb);
+    void cone(const glm::dvec3& base, const glm::dvec3& axis, const glm::dvec3& ex, const glm::dvec3& ez, double r,
+              double height, int segments, const glm::vec3& srgb);
+
+    bool empty() const { return _arrays.vertices.empty(); }
+    size_t triangle_count() const { return _arrays.vertices.size() / 3; }
+    // The arrays with one flat normal per triangle.
+    engine::SurfaceArrays finish() &&;
+    const engine::SurfaceArrays& arrays() const { return _arrays; }
+
+    glm::dvec3 origin{0.0};  // subtracted from every position
+
+private:
+    engine::SurfaceArrays _arrays;
+};
