@@ -221,7 +221,8 @@ void CaveLife::_process(double delta) {
     _update_bugs(delta, *hero);
     _check_t -= delta;
     if (_check_t <= 0.0) {
-        _check_t = CHECK_EVERY;
+        // Carried over, so that five checks fall in every second whatever the frame rate.
+        _check_t = std::max(_check_t + CHECK_EVERY, 0.0);
         _check_player(*hero);
     }
     _dread.update(delta, *hero, *this);
