@@ -52,11 +52,17 @@ public:
     explicit ChunkDresser(const CaveDressInput& in) : _in(in) {
         const ChunkKey& k = in.key;
         _out.origin = Geom::direction(k.face, k.ci * 16 + 8.0, k.cj * 16 + 8.0) * Geom::RADIUS;
+        _shapes[size_t(CaveSurface::WEBS)] = CaveShapes(true);
         for (CaveShapes& s : _shapes) s.origin = _out.origin;
     }
 
     CaveDressing run() && {
         if (!_in.data || !_in.edits) return std::move(_out);
+        // About what an aged cell grows on average (roots and stems lit,
+        // caps and moss glowing), so the arrays seldom grow.
+        const size_t cells = _in.edits->size();
+        _shapes[size_t(CaveSurface::LIT)].reserve(cells * 40);
+        _shapes[size_t(CaveSurface::GLOW)].reserve(cells * 20);
         for (const auto& [idx, blk] : *_in.edits) visit(idx, blk);
         for (size_t s = 0; s < _shapes.size(); ++s)
             if (_out.features[s] > 0) _out.surfaces[s] = std::move(_shapes[s]).finish();

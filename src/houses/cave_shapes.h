@@ -4,12 +4,16 @@
 // frame (the dressing's: relative to its chunk's origin); colours are given
 // in sRGB and stored linear, as the mesh arrays want them.
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/mesh.h"
 
 class CaveShapes {
 public:
+    // with_uvs: the surface samples a texture (the webs); the others keep no uvs.
+    explicit CaveShapes(bool with_uvs = false) : _with_uvs(with_uvs) {}
+
     void triangle(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, const glm::vec3& srgb,
                   glm::vec2 ua = {0, 0}, glm::vec2 ub = {0, 0}, glm::vec2 uc = {0, 0});
     // Open at the foot; ex and ez are used as given, so a stretched frame
@@ -27,6 +31,12 @@ public:
 
     glm::dvec3 origin{0.0};  // subtracted from every position
 
+    // Room for this many triangles more, to spare the arrays' regrowth.
+    void reserve(size_t triangles);
+
 private:
     engine::SurfaceArrays _arrays;
+    bool _with_uvs;
+    glm::vec3 _last_srgb{-1.0f};
+    glm::vec4 _last_linear{0.0f};
 };
