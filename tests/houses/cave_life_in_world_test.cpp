@@ -10,6 +10,11 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "audio/sfx.h"
+#include "engine/audio/null_audio.h"
 #include "houses/cave_life.h"
 #include "houses/houses_part.h"
 #include "player/hero_life.h"
@@ -155,4 +160,56 @@ TEST(CaveLifeInWorld, a_dug_tunnel_ages_grows_webs_and_puddles_that_touch_the_he
     }
     std::error_code ec;
     std::filesystem::remove(file, ec);
+}
+
+TEST(CaveLifeInWorld, the_swarm_buzzes_and_a_torn_web_sounds_through_the_audio_layer) {
+    Sfx sfx;
+    engine::NullAudio audio;
+    auto s = std::make_unique<HeroScene>(1, true, [&](HeroScene& h) {
+        HousesPart* houses = h.world->part<HousesPart>();
+        houses->cave.sfx = &sfx;
+        houses->cave.audio = &audio;
+    });
+    ASSERT_TRUE(s->run_until_idle());
+    CaveLife* cave = cave_of(*s);
+    const Tunnel t = dig_tunnel(*s);
+    s->stand(t.at, t.y - 1);
+    s->world->part<SkyPart>()->sky()->day += 2;
+    s->frames(46 * 60);
+    ASSERT_FALSE(cave->puddles().empty());
+    ASSERT_FALSE(cave->webs().empty());
+    // The first swarm handed the cave sounds to a worker; the frame never
+    // makes one itself. Wait for them as a player's frames would.
+    auto cached = [&] {
+        if (!sfx._memo_peek("cave_flies")) return false;
+        for (int v = 0; v < 4; ++v)
+            if (!sfx._memo_peek("cave_web" + std::to_string(v))) return false;
+        return true;
+    };
+    for (int k = 0; k < 3000 && !cached(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(cached());
+    auto played = [&](auto pick) {
+        for (const engine::NullPlayRecord& r : audio.plays())
+            if (pick(r.stream)) return true;
+        return false;
+    };
+    // Standing by a puddle: its swarm's loop starts.
+    const GridCell puddle = cave->puddles().begin()->first;
+    for (int f = 0; f < 30; ++f) {
+        s->player->set_position_d(standing_in(puddle));
+        s->frame();
+    }
+    const Sfx::Stream flies = sfx._memo_peek("cave_flies");
+    EXPECT_TRUE(played([&](const engine::PcmStreamPtr& p) { return p == flies; }));
+    // A web torn on the hero's head: one of the web sounds.
+    const GridCell web = cave->webs().begin()->first;
+    s->player->set_position_d(standing_in({web.face, web.i, web.j, web.y - 1}));
+    for (int f = 0; f < 13 && cave->webs().count(web); ++f) s->frame();
+    ASSERT_EQ(cave->webs().count(web), 0u);
+    EXPECT_TRUE(played([&](const engine::PcmStreamPtr& p) {
+        for (int v = 0; v < 4; ++v)
+            if (p == sfx._memo_peek("cave_web" + std::to_string(v))) return true;
+        return false;
+    }));
+    s.reset();  // the scene goes before the sounds it played
 }
