@@ -52,12 +52,15 @@ void BM_CaveDressChunk(benchmark::State& state) {
         CaveDressing d = build_cave_dressing(in);
         features = d.webs.size() + d.puddles.size() + d.floors.size();
         triangles = 0;
-        for (const auto& s : d.surfaces) triangles += s.vertices.size() / 3;
+        for (const auto& s : d.surfaces) triangles += s.indices.size() / 3;
         benchmark::DoNotOptimize(d);
     }
     state.counters["cells"] = double(c.edits.size());
     state.counters["webs_puddles_floors"] = double(features);
     state.counters["triangles"] = double(triangles);
+    const CaveDressing d = build_cave_dressing(in);
+    state.counters["lit_vertices"] = double(d.surfaces[size_t(CaveSurface::LIT)].vertices.size());
+    state.counters["glow_vertices"] = double(d.surfaces[size_t(CaveSurface::GLOW)].vertices.size());
 }
 BENCHMARK(BM_CaveDressChunk)->Unit(benchmark::kMillisecond);
 

@@ -61,8 +61,8 @@ public:
         // About what an aged cell grows on average (roots and stems lit,
         // caps and moss glowing), so the arrays seldom grow.
         const size_t cells = _in.edits->size();
-        _shapes[size_t(CaveSurface::LIT)].reserve(cells * 40);
-        _shapes[size_t(CaveSurface::GLOW)].reserve(cells * 20);
+        _shapes[size_t(CaveSurface::LIT)].reserve(cells * 10, cells * 12);
+        _shapes[size_t(CaveSurface::GLOW)].reserve(cells * 20, cells * 14);
         for (const auto& [idx, blk] : *_in.edits) visit(idx, blk);
         for (size_t s = 0; s < _shapes.size(); ++s)
             if (_out.features[s] > 0) _out.surfaces[s] = std::move(_shapes[s]).finish();

@@ -16,6 +16,7 @@
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/cpu_particles_3d.h"
+#include "engine/render/gltf_scene.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -91,6 +92,11 @@ engine::SurfaceArrays beetle_arrays() {
         limb({0.008 * side, 0.02, -0.068}, {0.04 * side, 0.03, -0.12}, 0.0025, 0.0015);
     }
     return std::move(s).finish();
+}
+
+void each_visual(engine::Node& n, const std::function<void(engine::VisualInstance3D&)>& fn) {
+    if (auto* v = dynamic_cast<engine::VisualInstance3D*>(&n)) fn(*v);
+    for (engine::Node* c : n.children()) each_visual(*c, fn);
 }
 
 constexpr std::array<std::string_view, 9> PREWARM_KINDS = {"drip",    "web",   "bubble", "knock", "scratch",
@@ -559,13 +565,22 @@ void CaveLife::show_creature(const glm::dvec3& at, const glm::dmat3& basis) {
         light->range = 3.5f;
         light->shadow_enabled = false;
         light->position = {0.0f, 1.3f, 0.6f};
-        // The shipped figure stands in its place when the game has one.
-        auto body_mat = std::make_shared<engine::StandardMaterial>();
-        body_mat->albedo_color = {0.85f, 0.85f, 0.8f, 1.0f};
-        auto* body = _creature->make_child<engine::MeshInstance3D>("Figure");
-        body->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::capsule(0.22f, 2.1f, 12, 6), body_mat);
-        body->position = {0.0f, 1.05f, 0.0f};
-        body->cast_shadow = false;
+        // The shipped figure when the game has one, else a pale capsule of its height.
+        const std::filesystem::path model = engine::resource_path(CREATURE_MODEL);
+        std::error_code ec;
+        engine::GltfScene scene;
+        if (std::filesystem::exists(model, ec)) scene = engine::load_glb(model);
+        if (scene.ok) {
+            engine::Node3D* figure = static_cast<engine::Node3D*>(_creature->add_child(std::move(scene.root)));
+            each_visual(*figure, [](engine::VisualInstance3D& v) { v.cast_shadow = false; });
+        } else {
+            auto body_mat = std::make_shared<engine::StandardMaterial>();
+            body_mat->albedo_color = {0.85f, 0.85f, 0.8f, 1.0f};
+            auto* body = _creature->make_child<engine::MeshInstance3D>("Figure");
+            body->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::capsule(0.22f, 2.1f, 12, 6), body_mat);
+            body->position = {0.0f, 1.05f, 0.0f};
+            body->cast_shadow = false;
+        }
         _creature->scale = glm::vec3(float(CaveDread::CREATURE_SCALE));
     }
     _creature->position = glm::vec3(at);

@@ -68,6 +68,7 @@ public:
     static constexpr double WEB_SLOW = 0.6, PUDDLE_SLOW = 0.3, PUDDLE_SICK_AFTER = 1.2, PUDDLE_SICK = 3.0;
     static constexpr double BUZZ_NEAR = 10.0;
     static constexpr int SOUND_POOL = 4;
+    static constexpr const char* CREATURE_MODEL = "models/Whisperer/whisperer.glb";
     static constexpr const char* TEXT_STINK = "Фу! Стоячая вода воняет так, что мутит";
 
     CaveLife();
