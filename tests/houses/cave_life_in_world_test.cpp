@@ -3,6 +3,7 @@
 // its webs on the hero's head and sickens the hero standing in a puddle; the
 // journal goes to the age file under this world's key and comes back.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "audio/sfx.h"
 #include "engine/audio/null_audio.h"
+#include "engine/core/log.h"
 #include "houses/cave_life.h"
 #include "houses/houses_part.h"
 #include "player/hero_life.h"
@@ -212,4 +214,34 @@ TEST(CaveLifeInWorld, the_swarm_buzzes_and_a_torn_web_sounds_through_the_audio_l
         return false;
     }));
     s.reset();  // the scene goes before the sounds it played
+}
+
+TEST(CaveLifeInWorld, a_file_that_cannot_be_written_is_said_once_and_the_ages_wait_in_memory) {
+    // The age file's folder is a plain file: nothing can be written under it.
+    const std::filesystem::path blocker = temp_age_file();
+    { std::ofstream(blocker) << "x"; }
+    const std::filesystem::path file = blocker / "cave_age.json";
+    int warnings = 0;
+    engine::ScopedLogCapture capture([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning && text.find("[caves]") != std::string_view::npos) ++warnings;
+    });
+    auto s = cave_scene(file, "slot:world_1");
+    ASSERT_TRUE(s->run_until_idle());
+    CaveLife* cave = cave_of(*s);
+    const Tunnel t = dig_tunnel(*s);
+    s->frames(95 * 60);  // three save times
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(cave->file_dirty()) << "kept for the next save time";
+    EXPECT_EQ(cave->dug_count(), size_t(t.cells));
+    // Room again: the next save time writes it all.
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directory(blocker);
+    s->frames(31 * 60);
+    EXPECT_FALSE(cave->file_dirty());
+    const std::optional<engine::Json> doc = engine::read_json_file(file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ((*doc)["slot:world_1"]["dug"][s->world->planet_name()].size(), size_t(t.cells));
+    s.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(blocker, ec);
 }
