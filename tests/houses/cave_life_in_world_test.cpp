@@ -245,3 +245,33 @@ TEST(CaveLifeInWorld, a_file_that_cannot_be_written_is_said_once_and_the_ages_wa
     std::error_code ec;
     std::filesystem::remove_all(blocker, ec);
 }
+
+TEST(CaveLifeInWorld, a_dig_counts_from_two_layers_under_the_surface_and_past_a_seam_is_kept_wrapped) {
+    auto s = cave_scene(temp_age_file(), "");  // no key: the ages stay in memory
+    CaveLife* cave = cave_of(*s);
+    const std::string& planet = s->world->planet_name();
+    struct Case {
+        const char* what;
+        int face, i, j;
+        int below_surface;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"one layer under the surface", 4, 2100, 2100, 1, false},
+        {"at the surface", 4, 2101, 2100, 0, false},
+        {"two layers under", 4, 2102, 2100, 2, true},
+        {"past the face's low i edge", 4, -1, 2100, 5, true},
+        {"past the face's high j edge", 2, 300, Geom::COLS, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ColumnRef col = Geom::wrap_column(c.face, c.i, c.j);
+        const int surface = s->world->surface_layer(Geom::direction(col.face, col.i + 0.5, col.j + 0.5));
+        const int y = surface - c.below_surface;
+        cave->note_dug(c.face, c.i, c.j, y);
+        EXPECT_EQ(bool(cave->journal().dug_day(planet, {col.face, col.i, col.j, y})), c.kept);
+        if (c.i < 0 || c.j >= Geom::COLS) {
+            EXPECT_NE(col.face, c.face) << "carried to the next face";
+        }
+    }
+}
