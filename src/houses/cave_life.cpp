@@ -220,7 +220,7 @@ void CaveLife::_process(double delta) {
     _recheck_t -= delta;
     if (_recheck_t <= 0.0) {
         _recheck_t = RECHECK_EVERY;
-        _recheck(hero);
+        _recheck();
     }
     _save_tick(delta);
     if (!hero || world->space_mode) return;
@@ -234,7 +234,7 @@ void CaveLife::_process(double delta) {
     _dread.update(delta, *hero, *this);
 }
 
-void CaveLife::_recheck(CaveHero*) {
+void CaveLife::_recheck() {
     const std::optional<glm::dvec3> p = world->player_position();
     if (!p) return;
     const BlockCell c = Geom::block_at(*p);

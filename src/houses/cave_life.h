@@ -124,7 +124,7 @@ private:
     };
 
     void _drop_chunk(const ChunkKey& key);
-    void _recheck(CaveHero* hero);
+    void _recheck();
     void _save_tick(double delta);
     void _start_save();
     void _save_done(bool ok);
