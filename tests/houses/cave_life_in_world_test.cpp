@@ -21,6 +21,7 @@
 #include "houses/houses_part.h"
 #include "player/hero_life.h"
 #include "player/hero_scene.h"
+#include "sky/planet_table.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 
@@ -274,4 +275,27 @@ TEST(CaveLifeInWorld, a_dig_counts_from_two_layers_under_the_surface_and_past_a_
             EXPECT_NE(col.face, c.face) << "carried to the next face";
         }
     }
+}
+
+TEST(CaveLifeInWorld, a_planet_change_drops_every_dressing_and_keeps_the_ages) {
+    auto s = cave_scene(temp_age_file(), "");
+    ASSERT_TRUE(s->run_until_idle());
+    CaveLife* cave = cave_of(*s);
+    const Tunnel t = dig_tunnel(*s);
+    s->stand(t.at, t.y - 1);
+    s->world->part<SkyPart>()->sky()->day += 2;
+    s->frames(46 * 60);
+    ASSERT_FALSE(cave->webs().empty());
+    ASSERT_FALSE(cave->bugs().empty());
+    const ChunkKey k = cave->webs().begin()->second;
+    ASSERT_TRUE(cave->dressed(k));
+    const std::string home = s->world->planet_name();
+    s->world->load_planet(PlanetTable::profile_of(1));
+    EXPECT_NE(s->world->planet_name(), home);
+    EXPECT_FALSE(cave->dressed(k));
+    EXPECT_TRUE(cave->webs().empty());
+    EXPECT_TRUE(cave->puddles().empty());
+    EXPECT_TRUE(cave->bugs().empty());
+    EXPECT_EQ(cave->queued_count(), 0u);
+    EXPECT_EQ(cave->journal().dug_count(home), size_t(t.cells));
 }
