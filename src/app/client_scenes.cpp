@@ -69,6 +69,14 @@ std::unique_ptr<engine::Node> ClientScenes::make_game() {
     parts.music_shuffle_seed = _s.music_seed;
     const bool online = _s.net && _s.net->mode == Net::Mode::CLIENT;
     if (online) parts.net = _s.net;
+    // Online every world of the default server shares one key, whatever
+    // address was joined; offline it is the save slot's.
+    Net* net = _s.net;
+    Save* save = _s.save;
+    parts.cave_world_key = [online, net, save]() -> std::string {
+        if (online) return "net:" + net->host();
+        return "slot:" + (save ? save->current_slot : std::string());
+    };
     Settings* settings = _s.settings;
     auto scene = std::make_unique<GameScene>(
         [settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings->get_v(key); }, parts);

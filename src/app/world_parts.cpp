@@ -1,5 +1,6 @@
 #include "app/world_parts.h"
 #include "app/ship_links.h"
+#include "app/cave_hero_link.h"
 
 #include <algorithm>
 #include <chrono>
@@ -190,7 +191,16 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                             .server_seed = net.world_seed});
         world.blocks().set_net(&net);
     }
-    if (wanted(setup, WorldPart::HOUSES)) world.add_component(std::make_unique<HousesPart>());
+    HousesPart* houses = nullptr;
+    if (wanted(setup, WorldPart::HOUSES)) {
+        houses = &world.add_component(std::make_unique<HousesPart>());
+        // Cave life: the local hero, its sounds and the world's key in the age file.
+        auto hero = std::make_shared<CaveHeroLink>(world);
+        houses->cave.hero = [hero]() { return hero->current(); };
+        houses->cave.world_key = setup.cave_world_key;
+        houses->cave.sfx = setup.sfx;
+        houses->cave.audio = setup.audio;
+    }
     SkyPart* sky = nullptr;
     if (wanted(setup, WorldPart::SKY)) {
         sky = &world.add_component(std::make_unique<SkyPart>());
@@ -209,6 +219,9 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                                       });
         };
     }
+    // Tunnels age by the sky clock's days.
+    if (houses && sky)
+        houses->cave.game_day = [sky]() { return sky->sky() ? double(sky->sky()->day) + sky->sky()->time_of_day : 0.0; };
     // The ships, their landing and their rows from the server, with the sky.
     if (sky) link_ships(world, setup.net);
     CreaturesPart* creatures = nullptr;

@@ -5,7 +5,9 @@
 // the tutorial; then the parts that make no node). The game scene, the tools,
 // the benchmarks and the tests all install through here; a test names the
 // subset it needs.
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <cstdint>
@@ -28,6 +30,10 @@ struct WorldPartsSetup {
     ObjectNet* object_net = nullptr;
     engine::AudioDevice* audio = nullptr;  // the sound output the music plays on; silent without one
     int64_t music_shuffle_seed = 0;
+    // The key of this world in the cave age file ("slot:<slot>" offline,
+    // "net:<default host>" online), asked when the World enters; without it
+    // the cave ages are kept in memory only.
+    std::function<std::string()> cave_world_key = nullptr;
     // The parts to install (none when empty); every one when not given.
     std::optional<std::vector<WorldPart>> only;
 };

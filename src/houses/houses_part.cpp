@@ -5,8 +5,13 @@
 #include "world/world.h"
 
 void HousesPart::start(World& world) {
-    _cave_life = world.make_child<CaveLife>();
-    _cave_life->world = &world;
+    // Cave life is the hero's view of the tunnels: a dedicated server has none.
+    if (!world.platform().dedicated_server) {
+        auto cave = std::make_unique<CaveLife>();
+        cave->world = &world;
+        cave->services = this->cave;
+        _cave_life = static_cast<CaveLife*>(world.add_child(std::move(cave)));
+    }
     // The dedicated server keeps house life in HouseNet instead.
     if (!world.platform().dedicated_server) {
         _house_life = world.make_child<HouseLife>();

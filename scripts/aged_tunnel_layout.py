@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Digs an old tunnel into the newest save of a user folder, under the hero:
+solid stone eight layers down, a corridor two cells high running the way a
+loaded hero faces, with two-high pockets on both sides every other step, and
+the hero standing at its start with the flashlight on. The world's clock is
+set three days on, and the cave age file holds no record of the cells, so
+they count as long dug. The planet's cell grid is worked out here as the
+game does it."""
+import json
+import math
+import pathlib
+import sys
+
+RADIUS, COLS, GROUND, CHUNK, LAYERS = 3000.0, 4352, 64, 16, 128
+FACE_AXES = [  # (normal, i axis, j axis) of each cube face
+    ((1, 0, 0), (0, 0, -1), (0, 1, 0)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
+    ((0, 1, 0), (1, 0, 0), (0, 0, -1)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
+    ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0)),
+]
+STONE, AIR = 3, 0
+FLASHLIGHT = 220
+DEPTH = 8
+
+
+def add(a, b): return tuple(x + y for x, y in zip(a, b))
+def sub(a, b): return tuple(x - y for x, y in zip(a, b))
+def mul(a, s): return tuple(x * s for x in a)
+def dot(a, b): return sum(x * y for x, y in zip(a, b))
+def norm(a): return mul(a, 1.0 / math.sqrt(dot(a, a)))
+def layer_radius(y): return RADIUS - GROUND + y
+
+
+def direction(face, i, j):
+    n, ia, ja = FACE_AXES[face]
+    u = math.tan((i / COLS * 2.0 - 1.0) * math.pi / 4.0)
+    v = math.tan((j / COLS * 2.0 - 1.0) * math.pi / 4.0)
+    return norm(add(add(n, mul(ia, u)), mul(ja, v)))
+
+
+def locate(pos):
+    d = norm(pos)
+    ax = [abs(c) for c in d]
+    if ax[0] >= ax[1] and ax[0] >= ax[2]: face = 0 if d[0] > 0 else 1
+    elif ax[1] >= ax[2]: face = 2 if d[1] > 0 else 3
+    else: face = 4 if d[2] > 0 else 5
+    n, ia, ja = FACE_AXES[face]
+    k = dot(d, n)
+    i = (math.atan(dot(d, ia) / k) * 4.0 / math.pi + 1.0) * 0.5 * COLS
+    j = (math.atan(dot(d, ja) / k) * 4.0 / math.pi + 1.0) * 0.5 * COLS
+    return face, int(math.floor(i)), int(math.floor(j))
+
+
+def main():
+    slot = sorted(pathlib.Path(sys.argv[1]).glob("world_*.json"))[-1]
+    doc = json.loads(slot.read_text())
+    hero = doc["player"]
+    pos = tuple(float(v) for v in hero["pos"][:3])
+    face, ci, cj = locate(pos)
+    top = int(math.floor(math.sqrt(dot(pos, pos)) - 1.91 - layer_radius(0) + 0.5))
+    up = direction(face, ci + 0.5, cj + 0.5)
+    # A loaded hero faces the world's y axis laid into its ground.
+    seed = (0.0, 1.0, 0.0) if abs(up[1]) <= 0.95 else (1.0, 0.0, 0.0)
+    fwd = norm(sub(seed, mul(up, dot(seed, up))))
+    n, ia, ja = FACE_AXES[face]
+    steps = [((1, 0), ia), ((-1, 0), mul(ia, -1)), ((0, 1), ja), ((0, -1), mul(ja, -1))]
+    (ai, aj), _ = max(steps, key=lambda s: dot(s[1], fwd))
+    si, sj = -aj, ai
+
+    floor = top - DEPTH
+    edits = {}
+    def put(i, j, y, blk):
+        ch = (face, i // CHUNK, j // CHUNK)
+        idx = ((i % CHUNK) + (j % CHUNK) * CHUNK) * LAYERS + y
+        edits[(ch, idx)] = blk
+    for a in range(-3, 16):
+        for s in range(-3, 4):
+            for y in range(floor - 2, floor + 4):
+                put(ci + a * ai + s * si, cj + a * aj + s * sj, y, STONE)
+    for a in range(-1, 14):
+        for s in (-1, 0, 1):
+            if s != 0 and a % 2 != 0: continue
+            for y in (floor, floor + 1):
+                put(ci + a * ai + s * si, cj + a * aj + s * sj, y, AIR)
+    planet = next(iter(doc.get("edits") or {}), "Терра")
+    flat = list((doc.get("edits") or {}).get(planet, []))
+    for ((f, a, b), idx), blk in sorted(edits.items()):
+        flat += [f, a, b, idx, blk]
+    doc.setdefault("edits", {})[planet] = flat
+
+    inv = dict(hero.get("inventory") or {})
+    inv[str(FLASHLIGHT)] = 1
+    hero["inventory"] = inv
+    equip = list(hero.get("equip") or [-1, -1, False])
+    hero["equip"] = [equip[0], FLASHLIGHT, True]
+    hero["pos"] = list(mul(up, layer_radius(floor) + 1.91))
+    doc["night_day"] = int(doc.get("night_day") or 0) + 3
+    slot.write_text(json.dumps(doc, ensure_ascii=False))
+    print(f"tunnel at face {face} column {ci},{cj} floor {floor} (surface {top}), along {ai},{aj}")
+
+
+main()
