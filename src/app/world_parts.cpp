@@ -11,7 +11,14 @@
 #include "creatures/creatures_part.h"
 #include "creatures/flytrap.h"
 #include "creatures/safe_spawn.h"
+#include "houses/house_cat.h"
+#include "houses/house_host.h"
+#include "houses/house_life.h"
+#include "houses/house_net.h"
 #include "houses/houses_part.h"
+#include "audio/voice.h"
+#include "sky/sky_clock.h"
+#include "engine/scene/scene_tree.h"
 #include "items/items_part.h"
 #include "items/pickup_taker.h"
 #include "items/drop_item.h"
@@ -179,6 +186,65 @@ void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDe
     };
 }
 
+
+// House life's side of the game scene: the sky clock, the hero's HUD, belt
+// and bag, the open container panel, push-to-talk with the microphone's
+// level (the Net node's voice at the tree's root), and the sound cache.
+class SceneHouseHost final : public HouseHost {
+public:
+    SceneHouseHost(World& world, Sfx* sfx) : _world(world), _sfx(sfx) {}
+
+    std::optional<double> clock_days() const override {
+        const SkyClock* c = SkyPart::clock_of(_world);
+        if (!c) return std::nullopt;
+        return double(c->day) + c->time_of_day;
+    }
+    std::optional<double> sun_height(const glm::dvec3& up) const override {
+        const SkyClock* c = SkyPart::clock_of(_world);
+        if (!c) return std::nullopt;
+        return c->sun_height(up);
+    }
+    void notify(std::string_view text) override {
+        if (Player* p = scene_player(_world); p && p->hud) p->notify(text);
+    }
+    int held_item() const override {
+        Player* p = scene_player(_world);
+        return p ? p->inv.held_item() : -1;
+    }
+    void consume(int item) override {
+        if (Player* p = scene_player(_world)) p->_consume(item);
+    }
+    void chest_changed(PlacedProp& chest) override {
+        Player* p = scene_player(_world);
+        if (p && p->hud && p->hud->pod_open && p->hud->pod == &chest) p->hud->refresh_pod();
+    }
+    bool talking() const override {
+        Player* p = scene_player(_world);
+        return p && p->hud && p->hud->talking;
+    }
+    double voice_level() const override {
+        engine::Node* root = _world.tree() ? _world.tree()->root() : nullptr;
+        auto* net = root ? dynamic_cast<Net*>(root->find_child("Net")) : nullptr;
+        auto* voice = net ? dynamic_cast<Voice*>(net->_voice) : nullptr;
+        return voice ? voice->level : 0.0;
+    }
+    bool touch_device() const override {
+        Player* p = scene_player(_world);
+        return _world.platform().mobile || (p && p->hud && p->hud->touch_screen);
+    }
+    void prewarm_sounds() override {
+        if (!_sfx) return;
+        if (!_pool) _pool = std::make_unique<engine::WorkerPool>(1);
+        Sfx* sfx = _sfx;
+        _pool->submit("house_prewarm", [sfx] { sfx->prewarm_house(); });
+    }
+
+private:
+    World& _world;
+    Sfx* _sfx;
+    std::unique_ptr<engine::WorkerPool> _pool;
+};
+
 }  // namespace
 
 void install_world_parts(World& world, const WorldPartsSetup& setup) {
@@ -190,7 +256,28 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                             .server_seed = net.world_seed});
         world.blocks().set_net(&net);
     }
-    if (wanted(setup, WorldPart::HOUSES)) world.add_component(std::make_unique<HousesPart>());
+    if (wanted(setup, WorldPart::HOUSES)) {
+        HousesPart& houses = world.add_component(std::make_unique<HousesPart>());
+        houses.host = std::make_unique<SceneHouseHost>(world, setup.sfx);
+        if (setup.net) {
+            Net* net = setup.net;
+            houses.net = net->house_net;
+            houses.account = [net] { return net->account; };
+        }
+        // Offline push-to-talk serves only to call the cat within 25 m; the
+        // HUD exists once the hero has started, a frame after the World.
+        auto talk_linked = std::make_shared<bool>(false);
+        world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, &houses, talk_linked](double) {
+            if (*talk_linked || !houses.house_life()) return;
+            Player* p = scene_player(world);
+            if (!p || !p->hud) return;
+            *talk_linked = true;
+            HouseLife* life = houses.house_life();
+            p->hud->talk_switch.cat_listens = [life, p] {
+                return life->cat_near(p->position_d(), HouseLife::VOICE_RANGE);
+            };
+        });
+    }
     SkyPart* sky = nullptr;
     if (wanted(setup, WorldPart::SKY)) {
         sky = &world.add_component(std::make_unique<SkyPart>());

@@ -1,8 +1,13 @@
 #include "houses/houses_part.h"
 
 #include "houses/cave_life.h"
+#include "houses/house_host.h"
 #include "houses/house_life.h"
+#include "houses/house_net.h"
 #include "world/world.h"
+
+HousesPart::HousesPart() = default;
+HousesPart::~HousesPart() = default;
 
 void HousesPart::start(World& world) {
     _cave_life = world.make_child<CaveLife>();
@@ -11,6 +16,8 @@ void HousesPart::start(World& world) {
     if (!world.platform().dedicated_server) {
         _house_life = world.make_child<HouseLife>();
         _house_life->world = &world;
+        _house_life->host = host.get();
+        if (net && world.platform().online_client) _house_life->link_net(net, account);
     }
 }
 

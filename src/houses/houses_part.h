@@ -2,13 +2,20 @@
 // Houses, cats and caves as a part of the World: it makes cave life and,
 // except on the dedicated server, house life at start-up, and tells cave life
 // which chunks are meshed or gone and which cells the player dug.
+#include <functional>
+#include <memory>
+
 #include "world/world_component.h"
 
 class CaveLife;
+class HouseHost;
 class HouseLife;
+class HouseNet;
 
 class HousesPart final : public WorldComponent {
 public:
+    HousesPart();
+    ~HousesPart() override;
     std::string_view component_name() const override { return "houses"; }
     void start(World& world) override;
     void clear_planet(World& world) override;
@@ -18,6 +25,12 @@ public:
 
     CaveLife* cave_life() const { return _cave_life; }
     HouseLife* house_life() const { return _house_life; }
+
+    // Set before the World starts: the game's side of house life (the app's
+    // scene host), and online the server link with the local account.
+    std::unique_ptr<HouseHost> host;
+    HouseNet* net = nullptr;
+    std::function<int64_t()> account;
 
 private:
     CaveLife* _cave_life = nullptr;
