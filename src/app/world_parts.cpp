@@ -261,7 +261,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         houses.host = std::make_unique<SceneHouseHost>(world, setup.sfx);
         if (setup.net) {
             Net* net = setup.net;
-            houses.net = net->house_net;
+            houses.net = [net] { return net->house_net; };
             houses.account = [net] { return net->account; };
         }
         // Offline push-to-talk serves only to call the cat within 25 m; the

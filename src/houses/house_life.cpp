@@ -194,6 +194,8 @@ PlacedProp* HouseLife::_chest_at(const std::string& key) const {
 void HouseLife::frame(double delta) {
     if (!world || !host || !world->has_player()) return;
     if (world->tut_on || world->tutorial_present) return;
+    if (!_net && _net_source)
+        if (HouseNet* n = _net_source()) link_net(n, _account);
     const std::string name = world->profile.name;
     if (!_planet_taken || name != _planet) _take_planet(name);
     _scan_left -= delta;

@@ -142,6 +142,11 @@ public:
     // Online (house_life_net.cpp).
     // Online: the server link and the local account number (read when needed).
     void link_net(HouseNet* net, std::function<int64_t()> account);
+    // Online, the link comes from the network node once it has its child.
+    void net_source(std::function<HouseNet*()> source, std::function<int64_t()> account) {
+        _net_source = std::move(source);
+        _account = std::move(account);
+    }
     void net_house_state(int64_t cid, const engine::Json& st);
     void net_theft(int64_t cid, int item);
     void net_cleared(int64_t cid, int back);
@@ -205,6 +210,7 @@ private:
 
     HouseNet* _net = nullptr;
     std::function<int64_t()> _account;
+    std::function<HouseNet*()> _net_source;
     engine::Json _data;
     std::map<std::string, Shape> _shapes;
     std::map<std::string, std::vector<engine::NodeRef>> _mice;

@@ -17,7 +17,7 @@ void HousesPart::start(World& world) {
         _house_life = world.make_child<HouseLife>();
         _house_life->world = &world;
         _house_life->host = host.get();
-        if (net && world.platform().online_client) _house_life->link_net(net, account);
+        if (net) _house_life->net_source(net, account);
     }
 }
 

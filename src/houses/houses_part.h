@@ -27,9 +27,10 @@ public:
     HouseLife* house_life() const { return _house_life; }
 
     // Set before the World starts: the game's side of house life (the app's
-    // scene host), and online the server link with the local account.
+    // scene host), and online the server link (read once it exists) with the
+    // local account.
     std::unique_ptr<HouseHost> host;
-    HouseNet* net = nullptr;
+    std::function<HouseNet*()> net;
     std::function<int64_t()> account;
 
 private:
