@@ -154,6 +154,8 @@ public:
     void _house_pass();
     void _driver_pass();
     bool greeted(int peer) const { return _ok.count(peer) != 0; }
+    // A logged-in peer said hello for a planet: it hears of houses and cats from now on.
+    void greet(int peer, int planet);
 
     // Client side: ask_hello for the planet in play, and any request while
     // the link is up (dropped, never queued, while it is down).

@@ -3,6 +3,7 @@
 // clients, each judged against the server's own record of its sender.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <glm/geometric.hpp>
 
@@ -124,19 +125,22 @@ void HouseNet::server_tick(double dt) {
 void HouseNet::_house_pass() {
     const double t = _t();
     for (auto& [planet, list] : houses) {
-        std::vector<int64_t> ids;
-        for (const auto& [cid, h] : list) ids.push_back(cid);
-        for (int64_t cid : ids) {
-            House& h = list[cid];
+        // The houses some tamed cat of the planet guards, once for the pass.
+        std::set<int64_t> guards;
+        if (auto pc = cats.find(planet); pc != cats.end())
+            for (const auto& [id, c] : pc->second)
+                if (c.tamed && c.house != 0) guards.insert(c.house);
+        for (auto it = list.begin(); it != list.end();) {
+            const int64_t cid = it->first;
+            House& h = it->second;
             if (!net->chest_row(planet, cid)) {
-                list.erase(cid);
+                it = list.erase(it);
                 net->mark_dirty();
                 _house_state_to_planet(planet, cid);
                 continue;
             }
-            bool guarded = false;
-            for (const auto& [id, c] : cats[planet])
-                if (c.tamed && c.house == cid) guarded = true;
+            ++it;
+            const bool guarded = guards.count(cid) != 0;
             if (h.start < 0.0) {
                 if (t - h.found >= START_DAYS && (h.cleared < 0.0 || t - h.cleared >= RETURN_DAYS) && !guarded &&
                     !h.cands.empty()) {
@@ -232,6 +236,8 @@ void HouseNet::_clear(int planet, int64_t cid, House& h, double t) {
 
 void HouseNet::_driver_pass() {
     const std::vector<HouseNetHost::Peer> roster = net->peers();
+    std::map<int, const HouseNetHost::Peer*> by_id;
+    for (const HouseNetHost::Peer& p : roster) by_id[p.id] = &p;
     for (auto& [planet, list] : cats)
         for (auto& [id, c] : list) {
             int want = 0;
@@ -244,9 +250,9 @@ void HouseNet::_driver_pass() {
             } else {
                 double best = 1e18;
                 for (int peer : _ok_order) {
-                    auto p = std::find_if(roster.begin(), roster.end(), [peer](const auto& r) { return r.id == peer; });
-                    if (p == roster.end() || p->planet != planet) continue;
-                    const double raw = glm::length(p->pos - c.pos);
+                    auto p = by_id.find(peer);
+                    if (p == by_id.end() || p->second->planet != planet) continue;
+                    const double raw = glm::length(p->second->pos - c.pos);
                     if (raw >= DRIVE_R) continue;
                     const double d = raw - (peer == c.driver ? 8.0 : 0.0);
                     if (d < best) {
@@ -280,12 +286,16 @@ void HouseNet::srv_ask_hello(const NetArgs& a) {
     const int from = _sender();
     if (!_peer(from)) return;
     const int planet = int(a[0].as_int());
-    if (!_ok.count(from)) _ok_order.push_back(from);
-    _ok[from] = planet;
+    greet(from, planet);
     for (const auto& [id, c] : cats[planet])
         _send(from, "cat_info", {NetValue(int64_t(planet)), NetValue(id), NetValue(cat_public(c))});
     for (const auto& [cid, h] : houses[planet])
         _send(from, "house_state", {NetValue(int64_t(planet)), NetValue(cid), NetValue(house_public(&h))});
+}
+
+void HouseNet::greet(int peer, int planet) {
+    if (!_ok.count(peer)) _ok_order.push_back(peer);
+    _ok[peer] = planet;
 }
 
 void HouseNet::srv_ask_house(const NetArgs& a) {
