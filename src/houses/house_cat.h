@@ -85,6 +85,8 @@ public:
     void net_fed();
     void petted_by(std::optional<glm::dvec3> by);
     void local_purr();
+    // Turns at once to face a point (a caller, a petting hand).
+    void _face_toward(const glm::dvec3& at) { _face_now(at); }
 
     void _enter(State s, double t = -1.0);
     // One physics step (the tree calls it as _physics_process).

@@ -140,6 +140,13 @@ void HouseLife::_tell_once(const std::string& id, std::string_view text) {
     _notify(text);
 }
 
+void HouseLife::_tell_once_after(const std::string& id, std::string_view text) {
+    if (_data["tips"].contains(id)) return;
+    for (const LaterTip& t : _later_tips)
+        if (t.id == id) return;
+    _later_tips.push_back({id, std::string(text), TIP_DELAY});
+}
+
 engine::Json HouseLife::to_dict() {
     if (is_net()) return Json::object();
     _store_cat();
@@ -211,6 +218,15 @@ void HouseLife::frame(double delta) {
         else _tick();
     }
     _voice_call(delta);
+    for (LaterTip& t : _later_tips) t.left -= delta;
+    for (size_t k = 0; k < _later_tips.size();)
+        if (_later_tips[k].left <= 0.0) {
+            const LaterTip t = _later_tips[k];
+            _later_tips.erase(_later_tips.begin() + long(k));
+            _tell_once(t.id, t.text);
+        } else {
+            ++k;
+        }
 }
 
 void HouseLife::_take_planet(const std::string& name) {
@@ -611,7 +627,7 @@ void HouseLife::_theft(const std::string& key, Json& rec, PlacedProp& chest) {
         if (!rec.value("told_theft", false)) {
             rec["told_theft"] = true;
             _notify(fill(TEXT_THEFT, Items::name_of(take)));
-            _tell_once("cat_hint", TEXT_CAT_HINT);
+            _tell_once_after("cat_hint", TEXT_CAT_HINT);
         }
         std::vector<HouseMouse*> live = mice_of(key);
         if (!live.empty()) live[size_t(_rng.randi_range(0, int64_t(live.size()) - 1))]->squeak();
@@ -834,7 +850,7 @@ void HouseLife::cat_tamed(HouseCat& cat) {
     cat.house = best;
     cat.home = home;
     _notify(TEXT_TAMED);
-    _tell_once("call_cat", host && host->touch_device() ? TEXT_CALL_TOUCH : TEXT_CALL_KEY);
+    _tell_once_after("call_cat", host && host->touch_device() ? TEXT_CALL_TOUCH : TEXT_CALL_KEY);
 }
 
 void HouseLife::_voice_call(double delta) {

@@ -127,6 +127,10 @@ public:
 
     void _notify(std::string_view text);
     void _tell_once(const std::string& id, std::string_view text);
+    // A tip that follows another notice: told once that one has been read,
+    // since a new notice replaces the one on screen.
+    void _tell_once_after(const std::string& id, std::string_view text);
+    static constexpr double TIP_DELAY = 5.0;
 
     // The frame's driver (the tree calls it as _process).
     void frame(double delta);
@@ -221,6 +225,11 @@ private:
     double _scan_left = 2.0;
     double _tick_left = 0.5;
     double _voice_left = 0.0;
+    struct LaterTip {
+        std::string id, text;
+        double left = 0.0;
+    };
+    std::vector<LaterTip> _later_tips;
     bool _prewarmed = false;
     engine::Rng _rng{0x686f757365};
 

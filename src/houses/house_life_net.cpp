@@ -368,7 +368,7 @@ void HouseLife::net_theft(int64_t cid, int item) {
     if (!_ns) return;
     if (_ns->theft_told.insert(cid).second) {
         _notify(fill(TEXT_THEFT, Items::name_of(item)));
-        _tell_once("cat_hint", TEXT_CAT_HINT);
+        _tell_once_after("cat_hint", TEXT_CAT_HINT);
     }
     if (auto k = _ns->key_of.find(cid); k != _ns->key_of.end()) {
         std::vector<HouseMouse*> live = mice_of(k->second);
@@ -412,7 +412,7 @@ void HouseLife::net_cat_fed(int64_t id, bool ok, const std::string& why) {
     if (auto n = _ns->cat_node.find(id); n != _ns->cat_node.end())
         if (auto* cat = dynamic_cast<HouseCat*>(n->second.get())) cat->net_fed();
     _notify(TEXT_TAMED);
-    _tell_once("call_cat", host && host->touch_device() ? TEXT_CALL_TOUCH : TEXT_CALL_KEY);
+    _tell_once_after("call_cat", host && host->touch_device() ? TEXT_CALL_TOUCH : TEXT_CALL_KEY);
 }
 
 void HouseLife::net_cat_petted(int64_t id, int by) {

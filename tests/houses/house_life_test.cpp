@@ -51,6 +51,8 @@ TEST(HouseLifeScene, a_house_gets_mice_a_cat_and_keeps_them_through_a_save) {
     EXPECT_LT(Contents::count(h.chest->bio, Items::APPLE), 3);
     EXPECT_EQ(Contents::count(h.chest->bio, Vox::STONE), 5);
     EXPECT_TRUE(h.told(theft_text(Items::APPLE)));
+    EXPECT_FALSE(h.told(HouseLife::TEXT_CAT_HINT)) << "the hint waits until the theft notice was read";
+    h.frames(int(HouseLife::TIP_DELAY * 60) + 30);
     EXPECT_TRUE(h.told(HouseLife::TEXT_CAT_HINT));
 
     // The cat's node is shown within 75 m; the hero tames it with a raw chicken.
@@ -68,6 +70,7 @@ TEST(HouseLifeScene, a_house_gets_mice_a_cat_and_keeps_them_through_a_save) {
     EXPECT_TRUE(cat->tamed);
     EXPECT_EQ(cat->house, key);
     EXPECT_TRUE(h.told(HouseLife::TEXT_TAMED));
+    h.frames(int(HouseLife::TIP_DELAY * 60) + 30);
     EXPECT_TRUE(h.told(HouseLife::TEXT_CALL_KEY));
 
     // The hero goes in and calls; the cat opens the door, walks through and
