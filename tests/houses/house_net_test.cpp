@@ -6,7 +6,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "houses/house_cat.h"
 #include "houses/house_grid.h"
+#include "houses/house_life.h"
+#include "houses/houses_part.h"
 #include "houses/house_net.h"
 #include "items/item_ids.h"
 #include "net/net_catalog.h"
@@ -15,6 +18,8 @@
 #include "net/world_file.h"
 #include "planet/geom.h"
 #include "sky/sky_clock.h"
+#include "world/block_fakes.h"
+#include "world/world_fixture.h"
 
 using engine::Json;
 using engine::NetArgs;
@@ -312,4 +317,33 @@ TEST(HouseNetFile, a_bad_section_keeps_what_is_sound) {
     HouseNet again;
     again.load_data(n.save_data());
     EXPECT_EQ(again.save_data(), n.save_data());
+}
+
+TEST_F(HouseServer, a_client_shows_only_what_concerns_its_own_planet) {
+    // A client of its own: the fixture's two record their answers instead.
+    NetPeer& c = rig.join("c", "Вика");
+    World* world = enter_game(c);
+    give_data(*world, {ChunkKey{HOME.face, HOME.i / 16, HOME.j / 16}});
+    auto* body = world->parent()->make_child<::TestBody>();
+    body->pos = CHEST_AT + glm::normalize(CHEST_AT) * 1.0;
+    world->set_player(body);
+    rig.run(0.5);
+    HouseLife* life = world->part<HousesPart>()->house_life();
+    ASSERT_NE(life, nullptr);
+    ASSERT_TRUE(life->is_net());
+    auto info = [](const glm::dvec3& at) {
+        HouseNet::Cat c;
+        c.pos = c.home = at;
+        return HouseNet::cat_public(c);
+    };
+    const glm::dvec3 spot = east_of(CHEST_AT, 2.0);
+    srv->rpc().call(c.net->local_id(), HouseNet::PATH, "cat_info", {NetValue(1), NetValue(int64_t(70)), NetValue(info(spot))});
+    srv->rpc().call(c.net->local_id(), HouseNet::PATH, "cat_info", {NetValue(0), NetValue(int64_t(71)), NetValue(info(spot))});
+    rig.run(2.5);
+    HouseCat* cat = life->nearest_cat(spot);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->net_id, 71) << "the cat of planet 1 is not shown on planet 0";
+    EXPECT_TRUE(cat->puppet) << "nobody named this client its driver";
+    EXPECT_EQ(life->cat_node(), nullptr) << "a wild cat is nobody's";
+    EXPECT_TRUE(life->to_dict().empty()) << "online nothing of house life is saved";
 }
