@@ -192,7 +192,7 @@ void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDe
 // level (the Net node's voice at the tree's root), and the sound cache.
 class SceneHouseHost final : public HouseHost {
 public:
-    SceneHouseHost(World& world, Sfx* sfx) : _world(world), _sfx(sfx) {}
+    SceneHouseHost(World& world, Sfx* sfx, engine::AudioDevice* audio) : _world(world), _sfx(sfx), _audio(audio) {}
 
     std::optional<double> clock_days() const override {
         const SkyClock* c = SkyPart::clock_of(_world);
@@ -238,11 +238,39 @@ public:
         Sfx* sfx = _sfx;
         _pool->submit("house_prewarm", [sfx] { sfx->prewarm_house(); });
     }
+    void play(HouseSound sound, int variant, const glm::dvec3& at, double pitch, double db, double reach) override {
+        Player* p = scene_player(_world);
+        engine::AudioDevice* dev = _audio ? _audio : (p ? p->audio : nullptr);
+        if (!_sfx || !dev) return;
+        Sfx::Stream s;
+        switch (sound) {
+        case HouseSound::SQUEAK: s = _sfx->mouse_squeak(variant); break;
+        case HouseSound::MEOW:
+        case HouseSound::YOWL: s = _sfx->cat_meow(variant); break;
+        case HouseSound::HISS: s = _sfx->cat_hiss(variant); break;
+        case HouseSound::CHEW: s = _sfx->chew(variant); break;
+        case HouseSound::DIG: s = _sfx->step("dirt", variant); break;
+        case HouseSound::PURR: s = _sfx->cat_purr(); break;
+        }
+        if (!s) return;
+        std::erase_if(_playing, [](const auto& pl) { return !pl->playing(); });
+        std::unique_ptr<engine::AudioPlayer> pl = dev->create_positional_player();
+        pl->set_stream(std::move(s));
+        pl->set_pitch(pitch);
+        pl->set_volume_db(db);
+        pl->set_unit_size(reach / 7.0);
+        pl->set_max_distance(reach);
+        pl->set_position(at);
+        pl->play();
+        _playing.push_back(std::move(pl));
+    }
 
 private:
     World& _world;
     Sfx* _sfx;
+    engine::AudioDevice* _audio;
     std::unique_ptr<engine::WorkerPool> _pool;
+    std::vector<std::unique_ptr<engine::AudioPlayer>> _playing;
 };
 
 }  // namespace
@@ -258,7 +286,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     }
     if (wanted(setup, WorldPart::HOUSES)) {
         HousesPart& houses = world.add_component(std::make_unique<HousesPart>());
-        houses.host = std::make_unique<SceneHouseHost>(world, setup.sfx);
+        houses.host = std::make_unique<SceneHouseHost>(world, setup.sfx, setup.audio);
         if (setup.net) {
             Net* net = setup.net;
             houses.net = [net] { return net->house_net; };

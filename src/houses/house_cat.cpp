@@ -114,6 +114,20 @@ void HouseCat::_face(const glm::dvec3& dir, double step) {
 
 void HouseCat::_face_now(const glm::dvec3& at) { _face(at - position(), 1.0); }
 
+void HouseCat::_voice(int sound) {
+    if (!life || !life->host || !is_inside_tree()) return;
+    const auto s = HouseSound(sound);
+    switch (s) {
+    case HouseSound::MEOW: life->host->play(s, int(_rand(0.0, 3.999)), position(), _rand(0.92, 1.1), 0.0, 45.0); break;
+    case HouseSound::YOWL: life->host->play(s, int(_rand(0.0, 3.999)), position(), _rand(0.68, 0.8), 0.0, 45.0); break;
+    case HouseSound::HISS: life->host->play(s, int(_rand(0.0, 1.999)), position(), _rand(0.95, 1.05), 0.0, 45.0); break;
+    case HouseSound::CHEW: life->host->play(s, int(_rand(0.0, 3.999)), position(), 1.4, 0.0, 45.0); break;
+    case HouseSound::DIG: life->host->play(s, int(_rand(0.0, 3.999)), position(), 1.5, 0.0, 45.0); break;
+    case HouseSound::PURR: life->host->play(s, 0, position(), 1.0, 0.0, 12.0); break;
+    case HouseSound::SQUEAK: break;
+    }
+}
+
 void HouseCat::_enter(State s, double t) {
     state = s;
     switch (s) {
@@ -140,6 +154,7 @@ void HouseCat::hear_voice() {
     if (puppet || state == EAT || state == POUNCE) return;
     _caller = true;
     _enter(LOOK);
+    _voice(int(HouseSound::MEOW));
 }
 
 bool HouseCat::feed() {
@@ -156,6 +171,7 @@ bool HouseCat::feed() {
     }
     if (auto p = _player()) _face_now(*p);
     _enter(EAT);
+    _voice(int(HouseSound::CHEW));
     _hearts_up(3);
     if (!tamed) {
         tamed = true;
@@ -167,6 +183,7 @@ bool HouseCat::feed() {
 void HouseCat::pet() {
     if (!life) return;
     if (!tamed) {
+        _voice(int(HouseSound::HISS));
         if (!puppet) _enter(FLEE, 2.0);
         life->_notify(TEXT_WILD_PET);
         return;
@@ -177,12 +194,18 @@ void HouseCat::pet() {
         return;
     }
     _enter(PURR);
+    _voice(int(HouseSound::PURR));
     if (auto p = _player()) _face_now(*p);
     _hearts_up(2);
 }
 
 void HouseCat::take_damage(double, const glm::dvec3&) {
-    if (puppet || state == FLEE) return;
+    if (puppet) {
+        _voice(int(HouseSound::HISS));
+        return;
+    }
+    if (state == FLEE) return;
+    _voice(int(HouseSound::HISS));
     _enter(FLEE, 4.0);
 }
 
@@ -205,16 +228,23 @@ void HouseCat::set_puppet(bool on, bool fresh) {
 
 void HouseCat::net_fed() {
     _hearts_up(3);
-    if (!puppet) _enter(EAT);
+    if (!puppet) {
+        _enter(EAT);
+        _voice(int(HouseSound::CHEW));
+    }
 }
 
 void HouseCat::petted_by(std::optional<glm::dvec3> by) {
     _enter(PURR);
+    _voice(int(HouseSound::PURR));
     if (by) _face_now(*by);
     _hearts_up(2);
 }
 
-void HouseCat::local_purr() { _local_purr = 4.5; }
+void HouseCat::local_purr() {
+    _local_purr = 4.5;
+    _voice(int(HouseSound::PURR));
+}
 
 glm::dvec3 HouseCat::_ambush_point(const glm::dvec3& mouth) const {
     return mouth + _flat_dir(mouth, position()) * 1.3;
@@ -345,9 +375,11 @@ void HouseCat::physics_step(double delta) {
                 _timer = 3.0;
             } else if (state != BEG || _timer <= 0.0) {
                 _enter(BEG);
+                _voice(int(HouseSound::MEOW));
             }
         } else if (pd < SHY && state != SLEEP) {
             _enter(FLEE, 2.5);
+            if (pd < 1.8) _voice(int(HouseSound::HISS));
         }
     }
 
@@ -361,7 +393,10 @@ void HouseCat::physics_step(double delta) {
         break;
     case BEG:
         if (glm::length(h.dir) < 1e-9 && player) _face(*player - position(), delta);
-        if (_timer <= 0.0) _timer = 3.0;
+        if (_timer <= 0.0) {
+            _timer = 3.0;
+            _voice(int(HouseSound::MEOW));
+        }
         if (!_player_holds_food() || pd > 14.0) _enter(IDLE);
         break;
     case LOOK:
@@ -418,6 +453,7 @@ void HouseCat::physics_step(double delta) {
             _prey = nullptr;
             _prey_ref = {};
             _enter(EAT, 2.5);
+            _voice(int(HouseSound::CHEW));
         } else if (_timer <= 0.0) {
             _after_miss();
         }
@@ -426,7 +462,10 @@ void HouseCat::physics_step(double delta) {
     case AMBUSH:
     case SING:
     case POOP:
-        if (state == SING && (_yowl_left -= delta) <= 0.0) _yowl_left = _rand(1.8, 3.2);
+        if (state == SING && (_yowl_left -= delta) <= 0.0) {
+            _yowl_left = _rand(1.8, 3.2);
+            _voice(int(HouseSound::YOWL));
+        }
         if (_timer <= 0.0) _enter(state == POOP ? DIG : IDLE);
         break;
     case PLAY:
@@ -437,6 +476,7 @@ void HouseCat::physics_step(double delta) {
         if ((_dig_left -= delta) <= 0.0) {
             _dig_left = 0.35;
             life->world->burst(position() + _fwd * 0.12 + up * 0.04, {0.36, 0.25, 0.15}, 8, 0.025, 1.0);
+            _voice(int(HouseSound::DIG));
         }
         if (_timer <= 0.0) _enter(IDLE);
         break;
@@ -486,7 +526,10 @@ void HouseCat::physics_step(double delta) {
     }
     if (tamed && (state == IDLE || state == WANDER) && _no_path <= 0.0 && _flat_dist(home) > TAME_R)
         _walk_to(home, WALK_SPEED, IDLE);
-    if ((_meow_left -= delta) <= 0.0) _meow_left = tamed ? _rand(25.0, 60.0) : _rand(10.0, 25.0);
+    if ((_meow_left -= delta) <= 0.0) {
+        _meow_left = tamed ? _rand(25.0, 60.0) : _rand(10.0, 25.0);
+        if (state != SLEEP && state != HUNT && state != POUNCE) _voice(int(HouseSound::MEOW));
+    }
 
     _move(delta, h);
     if (_look) _look->animate(delta);

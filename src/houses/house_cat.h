@@ -120,6 +120,7 @@ private:
     void _puppet_step(double delta);
     void _firefly(double delta, Heading& h);
     void _hearts_up(int n) { _hearts += n; }
+    void _voice(int sound);  // a HouseSound, at the cat
     // Walking (house_cat_walk.cpp).
     void _walk_to(const glm::dvec3& p, double speed, State then, bool replan = false);
     std::vector<glm::dvec3> _path_via_door(const glm::dvec3& p);

@@ -10,6 +10,9 @@
 
 class PlacedProp;
 
+// The house animals' voices; each picks its own variant and pitch.
+enum class HouseSound { SQUEAK, MEOW, YOWL, HISS, CHEW, DIG, PURR };
+
 class HouseHost {
 public:
     virtual ~HouseHost() = default;
@@ -31,4 +34,7 @@ public:
     virtual bool touch_device() const = 0;
     // Synthesises the house animals' sounds into the cache, off the main thread.
     virtual void prewarm_sounds() = 0;
+    // Plays one of their voices at a point: variant, pitch, loudness in dB and
+    // the distance it carries. Silent where the game has no sound output.
+    virtual void play(HouseSound sound, int variant, const glm::dvec3& at, double pitch, double db, double reach) = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "creatures/box_figure.h"
 #include "houses/house_cat.h"
+#include "houses/house_host.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ void HouseMouse::start_hidden(const BurrowSpot& b, double t) {
 
 void HouseMouse::squeak() {
     ++_squeaks;
+    if (!life || !life->host || !is_inside_tree()) return;
+    life->host->play(HouseSound::SQUEAK, int(_rand(0.0, 3.999)), _pos, _rand(0.9, 1.15), _shown ? -2.0 : -9.0, 20.0);
 }
 
 void HouseMouse::freeze(double t) {

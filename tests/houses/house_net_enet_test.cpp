@@ -95,6 +95,7 @@ struct NoticeHost final : HouseHost {
     double voice_level() const override { return 0.0; }
     bool touch_device() const override { return false; }
     void prewarm_sounds() override {}
+    void play(HouseSound, int, const glm::dvec3&, double, double, double) override {}
     bool told(const std::string& t) const { return std::find(notices.begin(), notices.end(), t) != notices.end(); }
 };
 
