@@ -78,6 +78,8 @@ public:
     static constexpr const char* TEXT_CLEARED_AWAY = "Пока тебя не было, кот переловил всех мышей!";
     static constexpr const char* TEXT_TAMED = "Кот наелся и теперь твой! Ночью он будет ловить мышей";
     static constexpr const char* TEXT_CALL_TOUCH = "Зажми 🎤 и позови кота: «Кис-кис!»";
+    static constexpr const char* TEXT_TOWN_CAT = "В посёлке гуляет бродячий кот - приручи его сырой курицей! ";
+    static constexpr const char* TEXT_TOWN_CAT_MORE = "Другие коты бродят у домов, где завелись мыши";
     static constexpr const char* TEXT_CALL_KEY = "Зажми V и позови кота: «Кис-кис!»";
 
     HouseLife();

@@ -267,6 +267,25 @@ void HouseLife::_net_tick() {
         }
     }
     --_ns->house_cat_left;
+    // The spawn town's stray, on the home planet, for a hero in the guarded square.
+    --_ns->town_cat_left;
+    if (planet == 0 && _ns->town_cat_left <= 0 && _net->net && _net->net->in_spawn_guard(*hero)) {
+        _tell_once("town_cat", std::string(TEXT_TOWN_CAT) + TEXT_TOWN_CAT_MORE);
+        bool stray = false;
+        for (const auto& [id, info] : _ns->cat_info)
+            if (info.value("town", false) && !info.value("tamed", false)) stray = true;
+        if (!stray) {
+            _ns->town_cat_left = 30;
+            for (int k = 0; k < 6; ++k) {
+                const glm::dvec3 spot = _cat_spot(*hero);
+                if (glm::length(spot) < 1.0 || !_net->net->in_spawn_guard(spot)) continue;
+                if (std::abs(glm::length(spot) - glm::length(*hero)) > 1.6) continue;
+                _net->ask("ask_cat_spawn", {NetValue(int64_t(planet)), NetValue(HouseNet::TOWN_CID), nv(spot),
+                                            NetValue(int64_t(_rng.randi_range(0, 2)))});
+                break;
+            }
+        }
+    }
     // The cats' nodes.
     const int own = _net->own_peer();
     for (auto& [id, info] : _ns->cat_info) {
