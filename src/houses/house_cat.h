@@ -19,13 +19,14 @@
 #include "engine/scene/node_ref.h"
 #include "houses/house_life.h"
 #include "items/item_ids.h"
+#include "player/hand_strikeable.h"
 
 class HouseMouse;
 class HouseCatLook;
 class MobBody;
 class PlacedProp;
 
-class HouseCat final : public engine::Node3D {
+class HouseCat final : public engine::Node3D, public HandStrikeable {
 public:
     enum State : int {
         IDLE, WANDER, SIT, SLEEP, WALK, EAT, PURR, FLEE, BEG, HUNT, POUNCE, AMBUSH, LOOK, COME, SING, PLAY, POOP, DIG
@@ -78,7 +79,8 @@ public:
     // The local hero feeds it (true: the food is eaten) or pets it.
     bool feed();
     void pet();
-    void take_damage(double amount, const glm::dvec3& from);
+    // Anything that hurts: it hisses and flees; it has no health and never dies.
+    void take_damage(double amount, const glm::dvec3& from) override;
     // Online.
     void net_target(const glm::dvec3& pos, const glm::dvec3& fwd, int st);
     void set_puppet(bool on, bool fresh = false);

@@ -752,6 +752,27 @@ HouseCat* HouseLife::cat_on_ray(const glm::dvec3& origin, const glm::dvec3& dir,
     return best;
 }
 
+HandStrikeable* HouseLife::animal_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const {
+    const double l = glm::length(dir);
+    if (l < 1e-9) return nullptr;
+    const glm::dvec3 d = dir / l;
+    HandStrikeable* best = cat_on_ray(origin, d, reach);
+    double best_t = best ? glm::dot(dynamic_cast<HouseCat*>(best)->position() - origin, d) : reach;
+    for (const auto& [key, list] : _mice)
+        for (HouseMouse* m : mice_of(key)) {
+            if (!m->is_out()) continue;
+            const glm::dvec3 p = m->position_d();
+            const glm::dvec3 centre = p + glm::normalize(p) * (0.04 * HouseMouse::SCALE);
+            const double t = glm::dot(centre - origin, d);
+            if (t < 0.0 || t > best_t) continue;
+            if (glm::length(origin + d * t - centre) <= 0.09 * HouseMouse::SCALE + 0.05) {
+                best = m;
+                best_t = t;
+            }
+        }
+    return best;
+}
+
 glm::dvec3 HouseLife::_cat_spot(const glm::dvec3& centre) {
     if (!world || glm::length(centre) < 1e-9) return glm::dvec3(0.0);
     const glm::dvec3 up = glm::normalize(centre);

@@ -22,6 +22,7 @@
 #include "engine/scene/node_ref.h"
 #include "houses/house_grid.h"
 
+class HandStrikeable;
 class HouseCat;
 class HouseHost;
 class HouseMouse;
@@ -122,6 +123,9 @@ public:
     void cat_tamed(HouseCat& cat);
     // The cat the hero aims at along a ray within reach, or null.
     HouseCat* cat_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const;
+    // The cat or mouse out of its hole nearest along a ray within reach, for
+    // the hero's blows; null when none.
+    HandStrikeable* animal_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const;
     std::optional<glm::dvec3> hero_position() const;
     glm::dvec3 _cat_spot(const glm::dvec3& centre);
     double rand01() { return _rng.randf(); }

@@ -12,10 +12,11 @@
 
 #include "engine/render/node_3d.h"
 #include "houses/house_life.h"
+#include "player/hand_strikeable.h"
 
 class BoxFigure;
 
-class HouseMouse final : public engine::Node3D {
+class HouseMouse final : public engine::Node3D, public HandStrikeable {
 public:
     enum State : int { HIDDEN, RUN, PAUSE, IN_CHEST, FLEE, DEAD };
     static constexpr double RUN_SPEED = 1.5;
@@ -37,7 +38,8 @@ public:
     void freeze(double t);
     bool is_out() const { return _shown && state != DEAD; }
     bool dead() const { return state == DEAD; }
-    void take_damage(double amount, const glm::dvec3& from);
+    // A blow or a shot kills a mouse that is out; a hidden one is not hit.
+    void take_damage(double amount, const glm::dvec3& from) override;
     void caught();
     glm::dvec3 position_d() const { return _pos; }
     int squeaks() const { return _squeaks; }

@@ -7,6 +7,8 @@
 
 #include "house_scene.h"
 #include "houses/house_mouse.h"
+#include "player/hero_hands.h"
+#include "player/world_reach.h"
 
 namespace {
 
@@ -111,4 +113,47 @@ TEST(HouseLifeScene, a_house_gets_mice_a_cat_and_keeps_them_through_a_save) {
     ASSERT_NE(life.cat_node(), nullptr);
     EXPECT_TRUE(life.cat_node()->tamed);
     EXPECT_EQ(life.cat_node()->house, key);
+}
+
+TEST(HouseLifeScene, the_heros_blow_kills_a_mouse_out_of_its_hole_and_only_scares_the_cat) {
+    HouseScene h;
+    HouseLife& life = h.life();
+    const std::string key = h.chest_key();
+    h.frames(150);
+    h.later(0.45);
+    h.frames(90);
+    ASSERT_EQ(life.mice_of(key).size(), 3u);
+    // The hero inside the house, a mouse frozen 1.5 m before it.
+    h.hero().set_position_d(HeroScene::standing_on(h.cell(3, 0), HouseScene::TOP));
+    h.frames(30);
+    HouseMouse* mouse = life.mice_of(key).front();
+    BurrowSpot out;
+    out.mouth = h.floor(5, 0);
+    mouse->start_hidden(out, 0.0);
+    h.hero().set_position_d(HeroScene::standing_on(h.cell(-8, 0), HouseScene::TOP));
+    h.frames(2);
+    mouse->freeze(100.0);
+    h.hero().set_position_d(HeroScene::standing_on(h.cell(3, 0), HouseScene::TOP));
+    h.frames(2);
+    ASSERT_TRUE(mouse->is_out());
+    h.aim_at(mouse->position_d());
+    HandStrikeable* target = h.hero().hands()->reach().mob_in_reach();
+    ASSERT_EQ(target, static_cast<HandStrikeable*>(mouse));
+    target->take_damage(1.0, h.hero().position_d());
+    h.frames(30);
+    EXPECT_EQ(int(life.house_record(key)->at("mice").get<double>()), 2);
+    EXPECT_EQ(life.mice_of(key).size(), 2u);
+
+    // The cat under the same blow hisses and flees; it never dies.
+    HouseCat* cat = life.cat_node();
+    ASSERT_NE(cat, nullptr);
+    cat->place_at(h.floor(5, 1) + h.hero().up_vector() * 0.3);
+    h.frames(10);
+    h.aim_at(cat->position() + glm::normalize(cat->position()) * 0.25);
+    HandStrikeable* c = h.hero().hands()->reach().mob_in_reach();
+    ASSERT_EQ(c, static_cast<HandStrikeable*>(cat));
+    c->take_damage(10.0, h.hero().position_d());
+    EXPECT_EQ(cat->state, HouseCat::FLEE);
+    h.frames(10);
+    EXPECT_EQ(life.cat_node(), cat);
 }
