@@ -6,6 +6,10 @@
 #include <glm/geometric.hpp>
 
 #include "creatures/character_mob_body.h"
+#include "engine/render/font.h"
+#include "engine/render/label_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/primitive_meshes.h"
 #include "houses/house_cat_look.h"
 #include "houses/house_host.h"
 #include "houses/house_mouse.h"
@@ -114,6 +118,59 @@ void HouseCat::_face(const glm::dvec3& dir, double step) {
 
 void HouseCat::_face_now(const glm::dvec3& at) { _face(at - position(), 1.0); }
 
+void HouseCat::_hearts_up(int n) {
+    _hearts += n;
+    for (int k = 0; k < n; ++k) _float_text("♥", {1.0f, 0.4f, 0.55f}, 0.25 * k);
+}
+
+void HouseCat::_float_text(const char* text, const glm::vec3& colour, double delay) {
+    if (!life || !life->world || life->world->platform().dedicated_server) return;
+    auto* l = make_child<engine::Label3D>("Float");
+    l->text = text;
+    l->font = engine::Font::shared_default();
+    l->font_size = 48.0f;
+    l->pixel_size = 0.004f;
+    l->modulate = glm::vec4(colour, 0.0f);
+    l->visible = false;
+    _floating.push_back({l, 0.0, delay, _rand(-0.08, 0.08)});
+}
+
+void HouseCat::_float_step(double delta) {
+    const glm::dvec3 up = _up(), side = glm::cross(_fwd, up);
+    for (size_t k = 0; k < _floating.size();) {
+        Floating& f = _floating[k];
+        f.t += delta;
+        const double a = (f.t - f.delay) / 1.4;
+        if (a >= 1.0) {
+            f.label->queue_free();
+            _floating.erase(_floating.begin() + long(k));
+            continue;
+        }
+        f.label->visible = a >= 0.0;
+        const double s = std::max(0.0, a);
+        f.label->position = glm::vec3(position() + side * f.x + up * (0.5 + 0.45 * s) + _fwd * 0.15);
+        f.label->modulate.a = float(1.0 - s);
+        ++k;
+    }
+}
+
+void HouseCat::_toy_node(bool on) {
+    if (!on) {
+        if (_toy_mesh) _toy_mesh->queue_free();
+        _toy_mesh = nullptr;
+        return;
+    }
+    if (_toy_mesh || !life || !life->world || life->world->platform().dedicated_server) return;
+    auto mat = std::make_shared<engine::StandardMaterial>();
+    mat->state.unshaded = true;
+    mat->albedo_color = glm::vec4(0.85f, 1.0f, 0.45f, 1.0f);
+    mat->emission = glm::vec3(0.75f, 1.0f, 0.35f);
+    mat->emission_energy = 3.0f;
+    _toy_mesh = make_child<engine::MeshInstance3D>("Firefly");
+    _toy_mesh->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::sphere(0.03f, 0.06f, 8, 4), mat);
+    _toy_mesh->cast_shadow = false;
+}
+
 void HouseCat::_voice(int sound) {
     if (!life || !life->host || !is_inside_tree()) return;
     const auto s = HouseSound(sound);
@@ -147,7 +204,10 @@ void HouseCat::_enter(State s, double t) {
     default: break;
     }
     if (t >= 0.0) _timer = t;
-    if (s != PLAY) _toy = false;
+    if (s != PLAY) {
+        _toy = false;
+        _toy_node(false);
+    }
 }
 
 void HouseCat::hear_voice() {
@@ -314,12 +374,14 @@ void HouseCat::_firefly(double delta, Heading& h) {
         _toy = true;
         _toy_centre = position();
         _toy_angle = _rand(0.0, 2.0 * M_PI);
+        _toy_node(true);
     }
     const glm::dvec3 e1 = glm::normalize(glm::cross(ref_axis(up), up)), e2 = glm::cross(up, e1);
     _toy_angle += delta * (1.3 + 0.8 * std::sin(0.7 * _clock));
     const double radius = 1.2 + 0.5 * std::sin(1.3 * _clock);
     _toy_pos = _toy_centre + (e1 * std::cos(_toy_angle) + e2 * std::sin(_toy_angle)) * radius +
                up * (0.35 + 0.2 * std::sin(3.1 * _clock));
+    if (_toy_mesh) _toy_mesh->position = glm::vec3(_toy_pos);
     _toy_pounce -= delta;
     const double d = _flat_dist(_toy_pos);
     if (d < 0.7 && _toy_pounce <= 0.0 && on_floor()) {
@@ -343,6 +405,11 @@ void HouseCat::_puppet_step(double delta) {
     _local_purr = std::max(0.0, _local_purr - delta);
     const State shown = _local_purr > 0.0 ? PURR : State(_net_st);
     if (shown != state) _enter(shown);
+    if (state == SLEEP && (_z_left -= delta) <= 0.0) {
+        _z_left = 1.6;
+        _float_text("z", {0.85f, 0.9f, 1.0f}, 0.0);
+    }
+    _float_step(delta);
     const glm::dvec3 moved = position() - before;
     const glm::dvec3 up = _up();
     _speed_now = glm::length(moved - up * glm::dot(moved, up)) / std::max(delta, 0.001);
@@ -419,7 +486,10 @@ void HouseCat::physics_step(double delta) {
         if (_timer <= 0.0) _enter(SIT);
         break;
     case SLEEP:
-        if ((_z_left -= delta) <= 0.0) _z_left = 1.6;
+        if ((_z_left -= delta) <= 0.0) {
+            _z_left = 1.6;
+            _float_text("z", {0.85f, 0.9f, 1.0f}, 0.0);
+        }
         if (!tamed && _timer <= 0.0) _enter(IDLE);
         if (tamed && life->is_night_at(position())) _enter(IDLE);
         break;
@@ -532,6 +602,7 @@ void HouseCat::physics_step(double delta) {
     }
 
     _move(delta, h);
+    _float_step(delta);
     if (_look) _look->animate(delta);
     if (net_id >= 0 && (_send_left -= delta) <= 0.0) {
         _send_left = 0.2;

@@ -25,6 +25,10 @@ class HouseMouse;
 class HouseCatLook;
 class MobBody;
 class PlacedProp;
+namespace engine {
+class Label3D;
+class MeshInstance3D;
+}  // namespace engine
 
 class HouseCat final : public engine::Node3D, public HandStrikeable {
 public:
@@ -121,7 +125,11 @@ private:
     glm::dvec3 _ambush_point(const glm::dvec3& mouth) const;
     void _puppet_step(double delta);
     void _firefly(double delta, Heading& h);
-    void _hearts_up(int n) { _hearts += n; }
+    void _hearts_up(int n);
+    // A floating text over the cat: rises to 0.95 m and fades over 1.4 s.
+    void _float_text(const char* text, const glm::vec3& colour, double delay);
+    void _float_step(double delta);
+    void _toy_node(bool on);
     void _voice(int sound);  // a HouseSound, at the cat
     // Walking (house_cat_walk.cpp).
     void _walk_to(const glm::dvec3& p, double speed, State then, bool replan = false);
@@ -173,6 +181,12 @@ private:
     int _net_st = SLEEP;
     double _local_purr = 0.0;
     double _send_left = 0.2;
+    struct Floating {
+        engine::Label3D* label = nullptr;
+        double t = 0.0, delay = 0.0, x = 0.0;
+    };
+    std::vector<Floating> _floating;
+    engine::MeshInstance3D* _toy_mesh = nullptr;
     // The firefly toy.
     bool _toy = false;
     glm::dvec3 _toy_centre{0.0}, _toy_pos{0.0};

@@ -1,5 +1,6 @@
 // house_shots OUT_DIR: house life in the game scene on a lawn before the hero:
-// cats.png (three cats, ginger, grey and black, sitting, standing and asleep),
+// cats.png (three cats, ginger, grey and black: sitting, purring with hearts
+// over it and asleep with a rising "z"),
 // mouse.png (a mouse out by a chest) and theft.png (a stone house whose chest
 // the mice have just robbed, with the notice on the HUD). Exit code 1
 // without a display.
@@ -78,13 +79,12 @@ int main(int argc, char** argv) {
     for (int n = 0; n < 40; ++n) {
         for (int k = 0; k < 3; ++k) {
             cats[size_t(k)]->_enter(poses[k], 30.0);
-            cats[size_t(k)]->petted_by(std::nullopt);
-            cats[size_t(k)]->_enter(poses[k], 30.0);
         }
         settle(1);
     }
     for (HouseCat* cat : cats) cat->_face_toward(hero.position_d());
-    settle(20);
+    cats[1]->petted_by(hero.position_d());  // hearts over the grey one
+    settle(40);
     failures += rig->save(out / "cats.png") ? 0 : 1;
     for (HouseCat* cat : cats) cat->queue_free();
 
