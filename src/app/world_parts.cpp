@@ -291,6 +291,11 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             Net* net = setup.net;
             houses.net = [net] { return net->house_net; };
             houses.account = [net] { return net->account; };
+            houses.nearest_body = [net](const glm::dvec3& at) -> std::optional<std::pair<glm::dvec3, int>> {
+                const std::optional<ObjectNet::PlayerBody> b = net->nearest_body(at);
+                if (!b) return std::nullopt;
+                return std::make_pair(b->position, b->peer);
+            };
         }
         // Offline push-to-talk serves only to call the cat within 25 m; the
         // HUD exists once the hero has started, a frame after the World.

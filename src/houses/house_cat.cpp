@@ -85,9 +85,19 @@ double HouseCat::_flat_dist(const glm::dvec3& p) const {
 
 bool HouseCat::_at_home() const { return !house.empty() && life && life->house_ready(house); }
 
-std::optional<glm::dvec3> HouseCat::_player() const { return life ? life->hero_position() : std::nullopt; }
+std::optional<glm::dvec3> HouseCat::_player() const {
+    if (!life) return std::nullopt;
+    if (tamed) return life->hero_position();
+    const std::optional<HouseLife::Body> b = life->nearest_player(position());
+    return b ? std::optional<glm::dvec3>(b->pos) : std::nullopt;
+}
 
-bool HouseCat::_player_holds_food() const { return life && life->host && eats(life->host->held_item()); }
+// A remote player's figure has no belt: only the local hero holds food.
+bool HouseCat::_player_holds_food() const {
+    if (!life || !life->host || !eats(life->host->held_item())) return false;
+    const std::optional<HouseLife::Body> b = tamed ? std::nullopt : life->nearest_player(position());
+    return !b || b->local;
+}
 
 glm::dvec3 HouseCat::_random_point(const glm::dvec3& c, double r0, double r1) {
     const glm::dvec3 up = glm::length(c) > 1e-9 ? glm::normalize(c) : _up();

@@ -129,6 +129,14 @@ std::optional<glm::dvec3> HouseLife::hero_position() const {
     return world ? world->player_position() : std::nullopt;
 }
 
+std::optional<HouseLife::Body> HouseLife::nearest_player(const glm::dvec3& pos) const {
+    if (is_net() && nearest_body)
+        if (const auto b = nearest_body(pos)) return Body{b->first, b->second == 0};
+    const std::optional<glm::dvec3> hero = hero_position();
+    if (!hero) return std::nullopt;
+    return Body{*hero, true};
+}
+
 void HouseLife::_notify(std::string_view text) {
     if (host) host->notify(text);
 }

@@ -127,6 +127,14 @@ public:
     // the hero's blows; null when none.
     HandStrikeable* animal_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) const;
     std::optional<glm::dvec3> hero_position() const;
+    // The player a wild cat reacts to: offline the hero; online the nearest
+    // body (peer 0 is the local hero), or the hero when none is named.
+    struct Body {
+        glm::dvec3 pos{0.0};
+        bool local = true;
+    };
+    std::optional<Body> nearest_player(const glm::dvec3& pos) const;
+    std::function<std::optional<std::pair<glm::dvec3, int>>(const glm::dvec3&)> nearest_body;
     glm::dvec3 _cat_spot(const glm::dvec3& centre);
     double rand01() { return _rng.randf(); }
     double rand_range(double lo, double hi) { return _rng.randf_range(lo, hi); }

@@ -18,6 +18,7 @@ void HousesPart::start(World& world) {
         _house_life->world = &world;
         _house_life->host = host.get();
         if (net) _house_life->net_source(net, account);
+        _house_life->nearest_body = nearest_body;
     }
 }
 

@@ -4,6 +4,10 @@
 // which chunks are meshed or gone and which cells the player dug.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+
+#include <glm/vec3.hpp>
 
 #include "world/world_component.h"
 
@@ -32,6 +36,9 @@ public:
     std::unique_ptr<HouseHost> host;
     std::function<HouseNet*()> net;
     std::function<int64_t()> account;
+    // Online: the nearest player body to a point, the local hero as peer 0
+    // (a wild cat begs from and flees from it); none offline.
+    std::function<std::optional<std::pair<glm::dvec3, int>>(const glm::dvec3&)> nearest_body;
 
 private:
     CaveLife* _cave_life = nullptr;
