@@ -347,3 +347,61 @@ TEST_F(HouseServer, a_client_shows_only_what_concerns_its_own_planet) {
     EXPECT_EQ(life->cat_node(), nullptr) << "a wild cat is nobody's";
     EXPECT_TRUE(life->to_dict().empty()) << "online nothing of house life is saved";
 }
+
+TEST_F(HouseServer, wild_cats_come_only_where_the_rules_allow) {
+    ask(a, "ask_house", four_rows());
+    auto spawn = [&](Client& c, int64_t cid, const glm::dvec3& at, int64_t planet = 0) {
+        const int64_t before = houses->next_cat;
+        ask(c, "ask_cat_spawn", {NetValue(planet), NetValue(cid), NetValue(glm::vec3(at)), NetValue(0)});
+        return houses->next_cat != before;
+    };
+    EXPECT_FALSE(spawn(a, CID, east_of(CHEST_AT, 25.0))) << "the house has no mice";
+    infest();
+    EXPECT_FALSE(spawn(a, CID + 9, east_of(CHEST_AT, 25.0))) << "no such house";
+    EXPECT_FALSE(spawn(a, CID, east_of(CHEST_AT, 45.0))) << "more than 40 m from the house";
+    EXPECT_FALSE(spawn(a, CID, east_of(CHEST_AT, 25.0), 1)) << "a is on planet 0";
+    ASSERT_TRUE(spawn(a, CID, east_of(CHEST_AT, 25.0)));
+    EXPECT_EQ(a.inbox.count("cat_info") + b.inbox.count("cat_info"), 2) << "both greeted peers hear of it";
+    EXPECT_FALSE(spawn(b, CID, east_of(CHEST_AT, 20.0))) << "another cat within 80 m";
+
+    // A house of a full planet gets no cat: 12 cats of any kind.
+    put_chest(CID + 2, east_of(CHEST_AT, 500.0), 0);
+    go_to(rig, *a.peer, east_of(CHEST_AT, 500.0));
+    NetArgs far = four_rows();
+    far[1] = NetValue(CID + 2);
+    ask(a, "ask_house", std::move(far));
+    srv->sky_clock()->day += 1;
+    houses->_house_pass();
+    for (int k = 0; k < 11; ++k) houses->cats[0][100 + k].pos = east_of(CHEST_AT, -1000.0 - 100.0 * k);
+    EXPECT_FALSE(spawn(a, CID + 2, east_of(CHEST_AT, 510.0)));
+
+    // Mice caught from another planet's claim or for a quiet house change nothing.
+    const int mice = houses->houses[0][CID].mice;
+    ask(b, "ask_mouse_caught", {NetValue(1), NetValue(CID)});
+    EXPECT_EQ(houses->houses[0][CID].mice, mice);
+    ask(b, "ask_mouse_caught", {NetValue(0), NetValue(CID)});
+    EXPECT_EQ(houses->houses[0][CID].mice, mice - 1);
+    EXPECT_GE(houses->houses[0][CID].regrow, 0.0);
+}
+
+TEST_F(HouseServer, the_town_stray_is_one_at_a_time_and_waits_half_a_day_after_a_taming) {
+    const glm::dvec3 town = Net::spawn_dir() * (Geom::layer_radius(66) + 1.0);
+    go_to(rig, *a.peer, town);
+    auto stray = [&](const glm::dvec3& at) {
+        const int64_t before = houses->next_cat;
+        ask(a, "ask_cat_spawn", {NetValue(0), NetValue(HouseNet::TOWN_CID), NetValue(glm::vec3(at)), NetValue(1)});
+        return houses->next_cat != before ? houses->next_cat - 1 : int64_t(0);
+    };
+    EXPECT_EQ(stray(east_of(town, 2000.0)), 0) << "outside the guarded square";
+    EXPECT_EQ(stray(east_of(town, 65.0)), 0) << "more than 60 m from the sender";
+    const int64_t id = stray(east_of(town, 5.0));
+    ASSERT_NE(id, 0);
+    EXPECT_TRUE(houses->cats[0][id].town);
+    EXPECT_EQ(stray(east_of(town, 6.0)), 0) << "a wild stray is about";
+    ask(a, "ask_cat_feed", {NetValue(0), NetValue(id), NetValue(0), NetValue(glm::vec3(0.0f)), NetValue(glm::vec3(0.0f))});
+    ASSERT_TRUE(houses->cats[0][id].tamed);
+    EXPECT_FALSE(houses->cats[0][id].town);
+    EXPECT_EQ(stray(east_of(town, 6.0)), 0) << "half a game day first";
+    srv->sky_clock()->day += 1;
+    EXPECT_NE(stray(east_of(town, 6.0)), 0);
+}
