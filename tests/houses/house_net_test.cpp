@@ -17,6 +17,9 @@
 #include "net/net_rig.h"
 #include "net/world_file.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
+#include "props/net_prop_row.h"
+#include "props/props_part.h"
 #include "sky/sky_clock.h"
 #include "world/block_fakes.h"
 #include "world/world_fixture.h"
@@ -404,4 +407,51 @@ TEST_F(HouseServer, the_town_stray_is_one_at_a_time_and_waits_half_a_day_after_a
     EXPECT_EQ(stray(east_of(town, 6.0)), 0) << "half a game day first";
     srv->sky_clock()->day += 1;
     EXPECT_NE(stray(east_of(town, 6.0)), 0);
+}
+
+TEST_F(HouseServer, the_server_learns_a_house_from_the_client_that_sees_it) {
+    NetPeer& c = rig.join("c", "Вика");
+    World* world = enter_game(c);
+    const ChunkKey key{HOME.face, HOME.i / 16, HOME.j / 16};
+    give_data(*world, {key});
+    // A 3 x 3 stone room on the flat chunk (grass at layer 61), roofed.
+    const BlockCell chest_cell{HOME.face, HOME.i, HOME.j, 62};
+    for (int di = -1; di <= 3; ++di)
+        for (int dj = -1; dj <= 3; ++dj) {
+            const bool wall = di < 0 || dj < 0 || di > 2 || dj > 2;
+            for (int y = 62; y <= 63; ++y) world->set_block_ijy(HOME.face, HOME.i + di, HOME.j + dj, y, wall ? Vox::STONE : Vox::AIR);
+            world->set_block_ijy(HOME.face, HOME.i + di, HOME.j + dj, 64, Vox::PLANKS);
+        }
+    const glm::dvec3 at = house_grid::floor_point(chest_cell);
+    constexpr int64_t ID = CID + 7;
+    put_chest(ID, at, 0);
+    PropRowFields f;
+    f.item = ItemIds::CHEST;
+    f.position = at;
+    const glm::dvec3 up = glm::normalize(at);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    f.basis = glm::dmat3(east, up, glm::cross(east, up));
+    ASSERT_NE(world->part<PropsPart>()->spawn_net_prop(*world, 0, ID, PropRows::make(f)), nullptr);
+    go_to(rig, c, house_grid::floor_point({HOME.face, HOME.i + 1, HOME.j + 1, 62}) + up * 0.9);
+    auto* body = world->parent()->make_child<::TestBody>();
+    body->pos = house_grid::floor_point({HOME.face, HOME.i + 1, HOME.j + 1, 62}) + up * 0.9;
+    world->set_player(body);
+    rig.run(8.0);  // a report scan every 6 s
+    ASSERT_EQ(houses->houses[0].count(ID), 1u);
+    EXPECT_FALSE(houses->houses[0][ID].cands.empty());
+    EXPECT_LE(houses->houses[0][ID].cands.size(), size_t(HouseNet::CANDS_MAX));
+    HouseLife* life = world->part<HousesPart>()->house_life();
+    EXPECT_TRUE(life->house_ready(house_grid::cell_key(chest_cell)));
+    // Walking away and back sends nothing new: the rows did not change.
+    const double found = houses->houses[0][ID].found;
+    houses->houses[0][ID].cands.clear();
+    rig.run(7.0);
+    EXPECT_TRUE(houses->houses[0][ID].cands.empty()) << "the same rows are not reported twice";
+    EXPECT_EQ(houses->houses[0][ID].found, found);
+    // The room opened up: the house test fails and the client says so.
+    for (int dj = 0; dj <= 2; ++dj) world->set_block_ijy(HOME.face, HOME.i + 1, HOME.j + dj, 64, Vox::AIR);
+    for (int di = -1; di <= 3; ++di)
+        for (int dj = -1; dj <= 3; ++dj) world->set_block_ijy(HOME.face, HOME.i + di, HOME.j + dj, 64, Vox::AIR);
+    rig.run(7.0);
+    EXPECT_EQ(houses->houses[0].count(ID), 0u) << "a quiet house is forgotten";
 }
