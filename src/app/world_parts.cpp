@@ -250,7 +250,6 @@ public:
         case HouseSound::HISS: s = _sfx->cat_hiss(variant); break;
         case HouseSound::CHEW: s = _sfx->chew(variant); break;
         case HouseSound::DIG: s = _sfx->step("dirt", variant); break;
-        case HouseSound::PURR: s = _sfx->cat_purr(); break;
         }
         if (!s) return;
         std::erase_if(_playing, [](const auto& pl) { return !pl->playing(); });
@@ -265,10 +264,32 @@ public:
         _playing.push_back(std::move(pl));
     }
 
+    void purr(const void* cat, bool on, const glm::dvec3& at) override {
+        auto it = _purrs.find(cat);
+        if (!on) {
+            if (it != _purrs.end()) _purrs.erase(it);
+            return;
+        }
+        if (it == _purrs.end()) {
+            Player* p = scene_player(_world);
+            engine::AudioDevice* dev = _audio ? _audio : (p ? p->audio : nullptr);
+            if (!_sfx || !dev) return;
+            std::unique_ptr<engine::AudioPlayer> pl = dev->create_positional_player();
+            pl->set_stream(_sfx->cat_purr());
+            pl->set_unit_size(2.0);
+            pl->set_max_distance(12.0);
+            pl->set_position(at);
+            pl->play();
+            it = _purrs.emplace(cat, std::move(pl)).first;
+        }
+        it->second->set_position(at);
+    }
+
 private:
     World& _world;
     Sfx* _sfx;
     engine::AudioDevice* _audio;
+    std::map<const void*, std::unique_ptr<engine::AudioPlayer>> _purrs;
     std::unique_ptr<engine::WorkerPool> _pool;
     std::vector<std::unique_ptr<engine::AudioPlayer>> _playing;
 };

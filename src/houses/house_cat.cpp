@@ -45,6 +45,7 @@ double HouseCat::_rand(double lo, double hi) { return life ? life->rand_range(lo
 glm::dvec3 HouseCat::position() const { return _body ? _body->position() : _left_at; }
 
 void HouseCat::_exit_tree() {
+    if (life && life->host) life->host->purr(this, false, position());
     if (!_body) return;
     _left_at = _body->position();
     _body.reset();
@@ -190,7 +191,6 @@ void HouseCat::_voice(int sound) {
     case HouseSound::HISS: life->host->play(s, int(_rand(0.0, 1.999)), position(), _rand(0.95, 1.05), 0.0, 45.0); break;
     case HouseSound::CHEW: life->host->play(s, int(_rand(0.0, 3.999)), position(), 1.4, 0.0, 45.0); break;
     case HouseSound::DIG: life->host->play(s, int(_rand(0.0, 3.999)), position(), 1.5, 0.0, 45.0); break;
-    case HouseSound::PURR: life->host->play(s, 0, position(), 1.0, 0.0, 12.0); break;
     case HouseSound::SQUEAK: break;
     }
 }
@@ -214,6 +214,7 @@ void HouseCat::_enter(State s, double t) {
     default: break;
     }
     if (t >= 0.0) _timer = t;
+    if (life && life->host) life->host->purr(this, s == PURR, position());
     if (s != PLAY) {
         _toy = false;
         _toy_node(false);
@@ -264,7 +265,6 @@ void HouseCat::pet() {
         return;
     }
     _enter(PURR);
-    _voice(int(HouseSound::PURR));
     if (auto p = _player()) _face_now(*p);
     _hearts_up(2);
 }
@@ -306,14 +306,12 @@ void HouseCat::net_fed() {
 
 void HouseCat::petted_by(std::optional<glm::dvec3> by) {
     _enter(PURR);
-    _voice(int(HouseSound::PURR));
     if (by) _face_now(*by);
     _hearts_up(2);
 }
 
 void HouseCat::local_purr() {
     _local_purr = 4.5;
-    _voice(int(HouseSound::PURR));
 }
 
 glm::dvec3 HouseCat::_ambush_point(const glm::dvec3& mouth) const {
@@ -415,6 +413,7 @@ void HouseCat::_puppet_step(double delta) {
     _local_purr = std::max(0.0, _local_purr - delta);
     const State shown = _local_purr > 0.0 ? PURR : State(_net_st);
     if (shown != state) _enter(shown);
+    if (state == PURR && life->host) life->host->purr(this, true, position());
     if (state == SLEEP && (_z_left -= delta) <= 0.0) {
         _z_left = 1.6;
         _float_text("z", {0.85f, 0.9f, 1.0f}, 0.0);
@@ -612,6 +611,7 @@ void HouseCat::physics_step(double delta) {
     }
 
     _move(delta, h);
+    if (state == PURR && life->host) life->host->purr(this, true, position());
     _float_step(delta);
     if (_look) _look->animate(delta);
     if (net_id >= 0 && (_send_left -= delta) <= 0.0) {

@@ -11,7 +11,7 @@
 class PlacedProp;
 
 // The house animals' voices; each picks its own variant and pitch.
-enum class HouseSound { SQUEAK, MEOW, YOWL, HISS, CHEW, DIG, PURR };
+enum class HouseSound { SQUEAK, MEOW, YOWL, HISS, CHEW, DIG };
 
 class HouseHost {
 public:
@@ -37,4 +37,6 @@ public:
     // Plays one of their voices at a point: variant, pitch, loudness in dB and
     // the distance it carries. Silent where the game has no sound output.
     virtual void play(HouseSound sound, int variant, const glm::dvec3& at, double pitch, double db, double reach) = 0;
+    // A cat's looping purr, riding on it: on keeps it playing at `at`, off stops it.
+    virtual void purr(const void* cat, bool on, const glm::dvec3& at) = 0;
 };

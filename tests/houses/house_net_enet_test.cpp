@@ -96,6 +96,7 @@ struct NoticeHost final : HouseHost {
     bool touch_device() const override { return false; }
     void prewarm_sounds() override {}
     void play(HouseSound, int, const glm::dvec3&, double, double, double) override {}
+    void purr(const void*, bool, const glm::dvec3&) override {}
     bool told(const std::string& t) const { return std::find(notices.begin(), notices.end(), t) != notices.end(); }
 };
 
