@@ -12,7 +12,14 @@
 #include "creatures/creatures_part.h"
 #include "creatures/flytrap.h"
 #include "creatures/safe_spawn.h"
+#include "houses/house_cat.h"
+#include "houses/house_host.h"
+#include "houses/house_life.h"
+#include "houses/house_net.h"
 #include "houses/houses_part.h"
+#include "audio/voice.h"
+#include "sky/sky_clock.h"
+#include "engine/scene/scene_tree.h"
 #include "items/items_part.h"
 #include "items/pickup_taker.h"
 #include "items/drop_item.h"
@@ -180,6 +187,114 @@ void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDe
     };
 }
 
+
+// House life's side of the game scene: the sky clock, the hero's HUD, belt
+// and bag, the open container panel, push-to-talk with the microphone's
+// level (the Net node's voice at the tree's root), and the sound cache.
+class SceneHouseHost final : public HouseHost {
+public:
+    SceneHouseHost(World& world, Sfx* sfx, engine::AudioDevice* audio) : _world(world), _sfx(sfx), _audio(audio) {}
+
+    std::optional<double> clock_days() const override {
+        const SkyClock* c = SkyPart::clock_of(_world);
+        if (!c) return std::nullopt;
+        return double(c->day) + c->time_of_day;
+    }
+    std::optional<double> sun_height(const glm::dvec3& up) const override {
+        const SkyClock* c = SkyPart::clock_of(_world);
+        if (!c) return std::nullopt;
+        return c->sun_height(up);
+    }
+    void notify(std::string_view text) override {
+        if (Player* p = scene_player(_world); p && p->hud) p->notify(text);
+    }
+    int held_item() const override {
+        Player* p = scene_player(_world);
+        return p ? p->inv.held_item() : -1;
+    }
+    void consume(int item) override {
+        if (Player* p = scene_player(_world)) p->_consume(item);
+    }
+    void chest_changed(PlacedProp& chest) override {
+        Player* p = scene_player(_world);
+        if (p && p->hud && p->hud->pod_open && p->hud->pod == &chest) p->hud->refresh_pod();
+    }
+    bool talking() const override {
+        Player* p = scene_player(_world);
+        return p && p->hud && p->hud->talking;
+    }
+    double voice_level() const override {
+        engine::Node* root = _world.tree() ? _world.tree()->root() : nullptr;
+        auto* net = root ? dynamic_cast<Net*>(root->find_child("Net")) : nullptr;
+        auto* voice = net ? dynamic_cast<Voice*>(net->_voice) : nullptr;
+        return voice ? voice->level : 0.0;
+    }
+    bool touch_device() const override {
+        Player* p = scene_player(_world);
+        return _world.platform().mobile || (p && p->hud && p->hud->touch_screen);
+    }
+    void prewarm_sounds() override {
+        if (!_sfx) return;
+        if (!_pool) _pool = std::make_unique<engine::WorkerPool>(1);
+        Sfx* sfx = _sfx;
+        _pool->submit("house_prewarm", [sfx] { sfx->prewarm_house(); });
+    }
+    void play(HouseSound sound, int variant, const glm::dvec3& at, double pitch, double db, double reach) override {
+        Player* p = scene_player(_world);
+        engine::AudioDevice* dev = _audio ? _audio : (p ? p->audio : nullptr);
+        if (!_sfx || !dev) return;
+        Sfx::Stream s;
+        switch (sound) {
+        case HouseSound::SQUEAK: s = _sfx->mouse_squeak(variant); break;
+        case HouseSound::MEOW:
+        case HouseSound::YOWL: s = _sfx->cat_meow(variant); break;
+        case HouseSound::HISS: s = _sfx->cat_hiss(variant); break;
+        case HouseSound::CHEW: s = _sfx->chew(variant); break;
+        case HouseSound::DIG: s = _sfx->step("dirt", variant); break;
+        }
+        if (!s) return;
+        std::erase_if(_playing, [](const auto& pl) { return !pl->playing(); });
+        std::unique_ptr<engine::AudioPlayer> pl = dev->create_positional_player();
+        pl->set_stream(std::move(s));
+        pl->set_pitch(pitch);
+        pl->set_volume_db(db);
+        pl->set_unit_size(reach / 7.0);
+        pl->set_max_distance(reach);
+        pl->set_position(at);
+        pl->play();
+        _playing.push_back(std::move(pl));
+    }
+
+    void purr(const void* cat, bool on, const glm::dvec3& at) override {
+        auto it = _purrs.find(cat);
+        if (!on) {
+            if (it != _purrs.end()) _purrs.erase(it);
+            return;
+        }
+        if (it == _purrs.end()) {
+            Player* p = scene_player(_world);
+            engine::AudioDevice* dev = _audio ? _audio : (p ? p->audio : nullptr);
+            if (!_sfx || !dev) return;
+            std::unique_ptr<engine::AudioPlayer> pl = dev->create_positional_player();
+            pl->set_stream(_sfx->cat_purr());
+            pl->set_unit_size(2.0);
+            pl->set_max_distance(12.0);
+            pl->set_position(at);
+            pl->play();
+            it = _purrs.emplace(cat, std::move(pl)).first;
+        }
+        it->second->set_position(at);
+    }
+
+private:
+    World& _world;
+    Sfx* _sfx;
+    engine::AudioDevice* _audio;
+    std::map<const void*, std::unique_ptr<engine::AudioPlayer>> _purrs;
+    std::unique_ptr<engine::WorkerPool> _pool;
+    std::vector<std::unique_ptr<engine::AudioPlayer>> _playing;
+};
+
 }  // namespace
 
 void install_world_parts(World& world, const WorldPartsSetup& setup) {
@@ -191,15 +306,40 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                             .server_seed = net.world_seed});
         world.blocks().set_net(&net);
     }
-    HousesPart* houses = nullptr;
+    HousesPart* houses_part = nullptr;
     if (wanted(setup, WorldPart::HOUSES)) {
-        houses = &world.add_component(std::make_unique<HousesPart>());
+        HousesPart& houses = world.add_component(std::make_unique<HousesPart>());
+        houses_part = &houses;
         // Cave life: the local hero, its sounds and the world's key in the age file.
         auto hero = std::make_shared<CaveHeroLink>(world);
-        houses->cave.hero = [hero]() { return hero->current(); };
-        houses->cave.world_key = setup.cave_world_key;
-        houses->cave.sfx = setup.sfx;
-        houses->cave.audio = setup.audio;
+        houses.cave.hero = [hero]() { return hero->current(); };
+        houses.cave.world_key = setup.cave_world_key;
+        houses.cave.sfx = setup.sfx;
+        houses.cave.audio = setup.audio;
+        houses.host = std::make_unique<SceneHouseHost>(world, setup.sfx, setup.audio);
+        if (setup.net) {
+            Net* net = setup.net;
+            houses.net = [net] { return net->house_net; };
+            houses.account = [net] { return net->account; };
+            houses.nearest_body = [net](const glm::dvec3& at) -> std::optional<std::pair<glm::dvec3, int>> {
+                const std::optional<ObjectNet::PlayerBody> b = net->nearest_body(at);
+                if (!b) return std::nullopt;
+                return std::make_pair(b->position, b->peer);
+            };
+        }
+        // Offline push-to-talk serves only to call the cat within 25 m; the
+        // HUD exists once the hero has started, a frame after the World.
+        auto talk_linked = std::make_shared<bool>(false);
+        world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, &houses, talk_linked](double) {
+            if (*talk_linked || !houses.house_life()) return;
+            Player* p = scene_player(world);
+            if (!p || !p->hud) return;
+            *talk_linked = true;
+            HouseLife* life = houses.house_life();
+            p->hud->talk_switch.cat_listens = [life, p] {
+                return life->cat_near(p->position_d(), HouseLife::VOICE_RANGE);
+            };
+        });
     }
     SkyPart* sky = nullptr;
     if (wanted(setup, WorldPart::SKY)) {
@@ -220,8 +360,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         };
     }
     // Tunnels age by the sky clock's days.
-    if (houses && sky)
-        houses->cave.game_day = [sky]() { return sky->sky() ? double(sky->sky()->day) + sky->sky()->time_of_day : 0.0; };
+    if (houses_part && sky)
+        houses_part->cave.game_day = [sky]() { return sky->sky() ? double(sky->sky()->day) + sky->sky()->time_of_day : 0.0; };
     // The ships, their landing and their rows from the server, with the sky.
     if (sky) link_ships(world, setup.net);
     CreaturesPart* creatures = nullptr;

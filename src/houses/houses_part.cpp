@@ -1,8 +1,13 @@
 #include "houses/houses_part.h"
 
 #include "houses/cave_life.h"
+#include "houses/house_host.h"
 #include "houses/house_life.h"
+#include "houses/house_net.h"
 #include "world/world.h"
+
+HousesPart::HousesPart() = default;
+HousesPart::~HousesPart() = default;
 
 void HousesPart::start(World& world) {
     // Cave life is the hero's view of the tunnels: a dedicated server has none.
@@ -16,6 +21,9 @@ void HousesPart::start(World& world) {
     if (!world.platform().dedicated_server) {
         _house_life = world.make_child<HouseLife>();
         _house_life->world = &world;
+        _house_life->host = host.get();
+        if (net) _house_life->net_source(net, account);
+        _house_life->nearest_body = nearest_body;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/net/enet_transport.h"
 #include "engine/scene/scene_tree.h"
 #include "houses/house_net.h"
+#include "net/net_house_link.h"
 #include "net/fish_net.h"
 #include "net/ground_check.h"
 #include "net/mob_net.h"
@@ -128,7 +129,8 @@ void Net::_enter_tree() {
     if (!_children_made) {
         _children_made = true;
         auto house = std::make_unique<HouseNet>();
-        house->net = this;
+        _house_link = std::make_unique<NetHouseLink>(*this);
+        house->net = _house_link.get();
         house_net = static_cast<HouseNet*>(add_child(std::move(house)));
         auto skin = std::make_unique<SkinNet>();
         skin->net = this;

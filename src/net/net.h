@@ -46,6 +46,7 @@
 #include "world/object_net.h"
 
 class HouseNet;
+class NetHouseLink;
 class NetVoiceLink;
 class SkinNet;
 class VoiceNode;
@@ -427,6 +428,7 @@ public:
     std::filesystem::path world_file;
     std::filesystem::path account_file;
     HouseNet* house_net = nullptr;
+    std::unique_ptr<NetHouseLink> _house_link;  // what house_net reads of this node
     SkinNet* skin_net = nullptr;
     FishNet* fish_net = nullptr;
     int64_t town_version = 0;

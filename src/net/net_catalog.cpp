@@ -15,6 +15,7 @@ constexpr bool LIMIT = true;
 constexpr bool DEFER = true;
 constexpr std::string_view N = NetCatalog::NET;
 constexpr std::string_view K = NetCatalog::SKIN_NET;
+constexpr std::string_view H = NetCatalog::HOUSE_NET;
 
 // clang-format off
 constexpr NetCatalog::Row ROWS[] = {
@@ -150,10 +151,29 @@ constexpr NetCatalog::Row ROWS[] = {
     {K, "ask_skin",          C, REL, 0, LIMIT, false, "i"},                  // code
     {K, "skin_all",          S, REL, 0, false, false, "d"},                  // all
     {K, "skin_of",           S, REL, 0, false, false, "i i"},                // id, code
+    // Houses and cats (houses/house_net.h); the driver's pose is not counted:
+    // it comes five times a second for every cat the client drives.
+    {H, "ask_hello",         C, REL, 0, false, false, "i"},                  // planet
+    {H, "ask_house",         C, REL, 0, LIMIT, false, "i i a"},              // planet, cid, cands
+    {H, "ask_house_gone",    C, REL, 0, LIMIT, false, "i i"},                // planet, cid
+    {H, "ask_mouse_caught",  C, REL, 0, LIMIT, false, "i i"},                // planet, cid
+    {H, "ask_burrow_gone",   C, REL, 0, LIMIT, false, "i i i"},              // planet, cid, idx
+    {H, "ask_cat_spawn",     C, REL, 0, LIMIT, false, "i i v i"},            // planet, cid, pos, coat
+    {H, "cat_pos",           C, ORD, 0, false, false, "i i v v i"},          // planet, id, pos, fwd, st
+    {H, "ask_cat_feed",      C, REL, 0, LIMIT, false, "i i i v v"},          // planet, id, cid, home, rest
+    {H, "ask_cat_home",      C, REL, 0, LIMIT, false, "i i i v v"},          // planet, id, cid, home, rest
+    {H, "ask_cat_pet",       C, REL, 0, LIMIT, false, "i i"},                // planet, id
+    {H, "house_state",       S, REL, 0, false, false, "i i d"},              // planet, cid, st
+    {H, "house_theft",       S, REL, 0, false, false, "i i i"},              // planet, cid, item
+    {H, "house_cleared",     S, REL, 0, false, false, "i i i"},              // planet, cid, back
+    {H, "cat_info",          S, REL, 0, false, false, "i i d"},              // planet, id, info
+    {H, "cat_seen",          S, ORD, 0, false, false, "i i v v i"},          // planet, id, pos, fwd, st
+    {H, "cat_fed",           S, REL, 0, false, false, "i i b t"},            // planet, id, ok, why
+    {H, "cat_petted",        S, REL, 0, false, false, "i i i"},              // planet, id, by
 };
 // clang-format on
-static_assert(std::size(ROWS) == NetCatalog::NET_MESSAGES + NetCatalog::SKIN_MESSAGES,
-              "111 messages on Net and 3 on SkinNet");
+static_assert(std::size(ROWS) == NetCatalog::NET_MESSAGES + NetCatalog::SKIN_MESSAGES + NetCatalog::HOUSE_MESSAGES,
+              "111 messages on Net, 3 on SkinNet and 17 on HouseNet");
 
 engine::NetKind kind_of(char c, bool& ok) {
     using engine::NetKind;

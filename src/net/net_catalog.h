@@ -1,5 +1,5 @@
 #pragma once
-// Every message of the game protocol on Net and Net/SkinNet, as one table:
+// Every message of the game protocol on Net, Net/SkinNet and Net/HouseNet, as one table:
 // direction, transfer mode, channel, whether the flood limit counts it,
 // whether a client holds it back until its World exists, and the argument
 // kinds. Both ends declare the whole table, so a handler added later only
@@ -32,6 +32,8 @@ public:
     static constexpr std::string_view SKIN_NET = "Net/SkinNet";
     static constexpr size_t NET_MESSAGES = 111;
     static constexpr size_t SKIN_MESSAGES = 3;
+    static constexpr std::string_view HOUSE_NET = "Net/HouseNet";
+    static constexpr size_t HOUSE_MESSAGES = 17;
 
     static const Row* rows();
     static size_t size();

@@ -36,6 +36,7 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActi
     _uses.reach = &_reach;
     _uses.user = &_prop_user;
     _uses.buckets = &_buckets;
+    _uses.on_cat_food = [&hero](int item) { return hero.offer_cat_food(item); };
     _buckets.reach = [&hero] { return hero.reach; };
     _buckets.swing = [this] { _hands.mining.set_swing(1.0); };
     if (auto* props = hero.world->part<PropsPart>()) {

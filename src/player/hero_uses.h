@@ -42,6 +42,10 @@ public:
     // The hero's buckets, set by the hands that own them.
     Buckets* buckets = nullptr;
 
+    // A house cat in reach takes the food (the hero answers, once it exists).
+    bool offer_cat_food(int item) override { return on_cat_food && on_cat_food(item); }
+    std::function<bool(int)> on_cat_food;
+
     void fish() override {
         if (on_fish) on_fish();
     }

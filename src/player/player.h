@@ -42,6 +42,7 @@ class PilotSeat;
 class HeroHands;
 class HeroLife;
 class HUD;
+class HouseCat;
 class PlayerOnline;
 class Sfx;
 class Save;
@@ -167,6 +168,10 @@ public:
     void set_hero(int code, std::string_view name);
     std::string display_name();
     glm::dvec3 position_d() const;
+    // The house cat under the aim within 3.2 m, or null; food offered to it
+    // (true when a cat was there, whether it ate).
+    HouseCat* aimed_cat() const;
+    bool offer_cat_food(int item);
     void set_position_d(const glm::dvec3& p);
     glm::dvec3 followed_position() const override { return position_d(); }
     engine::CharacterBody* body() const { return _body.get(); }

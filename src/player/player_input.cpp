@@ -1,3 +1,6 @@
+#include "houses/house_cat.h"
+#include "houses/house_life.h"
+#include "houses/houses_part.h"
 // The hero's input: events, panel switches, the menu chain and the touch frame.
 #include "player/hero_gear.h"
 #include "sky/pilot_seat.h"
@@ -216,10 +219,29 @@ void Player::_handle_menu_button_touch() {
     if (on_leave_game) on_leave_game();
 }
 
+HouseCat* Player::aimed_cat() const {
+    HousesPart* part = world ? world->part<HousesPart>() : nullptr;
+    HouseLife* life = part ? part->house_life() : nullptr;
+    return life ? life->cat_on_ray(camera_position(), _aim_forward(), 3.2) : nullptr;
+}
+
+bool Player::offer_cat_food(int item) {
+    HouseCat* cat = aimed_cat();
+    if (!cat) return false;
+    if (cat->feed()) _consume(item);
+    return true;
+}
+
 bool Player::_use_aimed_prop() {
-    // Pods and graves first, then placed props under the 4 m prop ray; house
-    // cats answer here once they exist.
+    // Pods and graves first, then a house cat within 3.2 m, then placed
+    // props under the 4 m prop ray.
     if (_life->use_aimed(camera_position(), _aim_forward(), reach)) return true;
+    if (HouseCat* cat = aimed_cat()) {
+        const int item = inv.held_item();
+        if (!HouseCat::eats(item)) cat->pet();
+        else if (cat->feed()) _consume(item);
+        return true;
+    }
     if (!_hands) return false;
     PlacedProp* prop = _hands->reach().prop_in_reach();
     if (!prop) return false;

@@ -1,5 +1,8 @@
 #include "player/world_reach.h"
 
+#include "houses/house_life.h"
+#include "houses/houses_part.h"
+
 #include "player/mob_aim.h"
 
 #include <glm/geometric.hpp>
@@ -123,6 +126,11 @@ HandStrikeable* WorldReach::mob_in_reach() {
     if (MobAim* aim = _world.part<MobAim>()) {
         const Eye eye = _eye();
         if (HandStrikeable* mob = aim->mob_on_ray(eye.position, eye.forward, at)) return mob;
+    }
+    // The house cat and the mice out of their holes.
+    if (HousesPart* houses = _world.part<HousesPart>(); houses && houses->house_life()) {
+        const Eye eye = _eye();
+        if (HandStrikeable* animal = houses->house_life()->animal_on_ray(eye.position, eye.forward, at)) return animal;
     }
     if (HandStrikeable* pickup = _pickup_in_reach<HandStrikeable>(at)) return pickup;
     return body;

@@ -57,7 +57,6 @@ TEST(NetServer, the_tick_runs_15_times_a_second_and_its_jobs_on_their_countdowns
     run_ticks(901);
     EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 2);
     EXPECT_EQ(n.online_log.size(), 2u);
-    EXPECT_EQ(n.house_net->ticks(), 901);
     // The long half of the turn takes three quarters of the day.
     EXPECT_NEAR(n.sky_clock()->time_of_day, 0.3 + 901.0 / 15.0 * 0.5 / (SkyClock::DAY_LENGTH * 0.75), 1e-9);
     // Without changes there is nothing to save.
@@ -218,12 +217,26 @@ TEST(NetServer, a_world_file_that_will_not_parse_is_kept_and_never_overwritten) 
     EXPECT_GE(log.count("не читается"), 1);
 }
 
-TEST(NetServer, the_house_section_survives_untouched) {
+TEST(NetServer, the_house_section_survives_a_restart) {
     NetRig rig;
     std::filesystem::create_directories(rig.world_path().parent_path());
     ServerWorld stored;
     stored.town = 2;
-    stored.house_net = Json{{"houses", {{"7", {{"chest", 1}}}}}, {"cats", Json::array()}, {"next_cat", 3}};
+    const Json row = Json::array({4, 2176, 2180, 65, 1});
+    stored.house_net = Json{
+        {"houses",
+         {{"0",
+           {{"1000007",
+             {{"p", {1.0, 2990.0, 3.0}}, {"found", 2.5}, {"start", 3.0}, {"next", 3.1}, {"burrows", {row}},
+              {"stash", {{"141", 2}}}, {"mice", 2}, {"cleared", -1.0}, {"cat_since", -1.0}, {"regrow", 3.05},
+              {"cands", {row}}}}}}}},
+        {"cats",
+         {{"0",
+           {{"3",
+             {{"p", {1.0, 2990.0, 3.0}}, {"f", {0.0, 0.0, -1.0}}, {"st", 3}, {"coat", 2}, {"tamed", true},
+              {"acc", 77}, {"nick", "Боб"}, {"house", 1000007}, {"home", {1.0, 2990.0, 3.0}},
+              {"rest", {0.0, 0.0, 0.0}}, {"town", false}}}}}}},
+        {"next_cat", 4}};
     ASSERT_TRUE(WorldFile::save(rig.world_path(), stored));
     rig.start_server();
     rig.server->net->mark_dirty();
