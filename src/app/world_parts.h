@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "app/tutorial_links.h"
+
 class Net;
 class ObjectNet;
 class Sfx;
@@ -28,6 +30,8 @@ struct WorldPartsSetup {
     ObjectNet* object_net = nullptr;
     engine::AudioDevice* audio = nullptr;  // the sound output the music plays on; silent without one
     int64_t music_shuffle_seed = 0;
+    // Whether this game scene is a tutorial game, and its ways out.
+    TutorialSetup tutorial{};
     // The parts to install (none when empty); every one when not given.
     std::optional<std::vector<WorldPart>> only;
 };

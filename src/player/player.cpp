@@ -25,7 +25,7 @@
 #include "planet/vox.h"
 #include "player/station_scan.h"
 #include "props/placed_prop.h"
-#include "tutorial/tutorial.h"
+#include "tutorial/tutorial_progress.h"
 #include "ui/hud.h"
 #include "ui/touch.h"
 #include "world/world.h"
@@ -249,7 +249,7 @@ void Player::_apply_starting_kit() {
     if (online() || _tutorial_on()) return;
     set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
     inv.give_kit(Skins::kit(hero_skin));
-    if (!_setting_bool("load_on_start", false) && Tutorial::take_gift()) {
+    if (!_setting_bool("load_on_start", false) && TutorialProgress().take_gift()) {
         inv.give(Items::LAMP, 1);
         inv.give(Items::BED, 1);
         notify("Подарок выпускнику: фонарь и кровать!");
