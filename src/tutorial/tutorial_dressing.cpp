@@ -243,11 +243,14 @@ void TutorialDressing::_spawn_pod(int f, int s) {
     glm::dvec3 at = (a + b) * 0.5;
     const glm::dvec3 up = glm::normalize(at);
     at -= up * 0.45;
-    auto* pod = w->make_child<Pod>();
-    pod->set_name("Pod");
-    pod->world = w;
-    pod->fresh = false;
-    pod->position = glm::vec3(at);
+    // Set up before it joins the World: a pod that enters fresh and empty
+    // would get the free rations of a new game's pod.
+    auto made = std::make_unique<Pod>();
+    made->set_name("Pod");
+    made->world = w;
+    made->fresh = false;
+    made->position = glm::vec3(at);
+    auto* pod = static_cast<Pod*>(w->add_child(std::move(made)));
     glm::dvec3 along = b - a;
     along -= up * glm::dot(along, up);
     pod->align_to_grid(glm::normalize(along), up);
