@@ -17,10 +17,13 @@ uniform float mouth_round = 0.0;
 uniform float tongue = 0.0;
 uniform float glow = 1.5;
 
+// The size of a pixel in the units being drawn; fragment() measures it
+// (derivatives exist only there, the helpers are also compiled for vertex()).
+float g_px = 0.002;
 // Coverage of the inside of a signed distance (negative inside), faded over
 // about 0.8 pixel.
 float cover(float d) {
-    float w = max(fwidth(d), 1e-5) * 0.8;
+    float w = g_px * 0.8;
     return clamp(0.5 - d / (2.0 * w), 0.0, 1.0);
 }
 float box_round(vec2 p, vec2 half_size, float r) {
@@ -49,8 +52,6 @@ vec2 rot(vec2 p, float a) {
     return vec2(c * p.x - s * p.y, s * p.x + c * p.y);
 }
 
-vec3 feat = vec3(0.0);
-vec3 feat_emit = vec3(0.0);
 vec3 base_col = vec3(0.0);
 vec3 base_emit = vec3(0.0);
 void paint(vec3 col, vec3 emit, float c) {
@@ -123,6 +124,7 @@ void mouth(vec2 p, vec3 cyan) {
 
 void fragment() {
     vec3 n = normalize(COLOR.rgb * 2.0 - 1.0);
+    g_px = max(length(fwidth(n)), 1e-5);
     vec3 white = srgb_to_linear(vec3(0.93, 0.95, 0.98));
     vec3 blue = srgb_to_linear(vec3(0.09, 0.40, 0.95));
     vec3 seam = srgb_to_linear(vec3(0.72, 0.76, 0.82));
@@ -162,6 +164,7 @@ void fragment() {
             paint(glass, vec3(0.0), inside);
             rough = mix(rough, 0.1, inside);
             vec2 f = uv / 0.82;
+            g_px /= 0.82;
             vec3 cyan = srgb_to_linear(vec3(0.12, 0.62, 1.0));
             eye(f, vec2(-0.41, 0.10), eye_l, cyan);
             eye(f, vec2(0.41, 0.10), eye_r, cyan);

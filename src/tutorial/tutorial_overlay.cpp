@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/ui/ui_canvas.h"
+#include "frontend/menu.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
@@ -57,7 +58,9 @@ engine::Rect2 union_of(const std::vector<engine::TextureRect*>& items) {
 
 void TutorialOverlay::build() {
     if (_layer) return;
-    _layer = _c.make_child<engine::CanvasLayer>("TutorialLayer", LAYER);
+    _layer = _c.make_child<engine::UiCanvas>("TutorialLayer", LAYER);
+    // The app hands the window's size to every canvas of this group.
+    _layer->add_to_group(Menu::VIEWPORT_GROUP);
     auto* root = _layer->make_child<engine::Control>("Root");
     root->set_full_rect();
     root->mouse_filter = engine::MouseFilter::IGNORE;
@@ -190,7 +193,7 @@ engine::Rect2 TutorialOverlay::_ring_target(std::string& hl, std::string& key, i
     if (hl == "foods") return union_of(h->_foods);
     if (hl == "slot" && idx >= 0 && idx < int(h->_slots.size())) return rect_of(h->_slots[size_t(idx)]);
     if (hl == "bag") return rect_of(h->_bag_slot);
-    const glm::vec2 screen = h->_root ? h->_root->size() : glm::vec2(0.0f);
+    const glm::vec2 screen = glm::vec2(_layer->viewport_size);
     if (touch && hl == "use") return {screen * 0.5f - glm::vec2(44.0f), {88.0f, 88.0f}};
     if (touch && !hl.empty() && hl != "look") {
         engine::Node* scene = _c.world ? _c.world->parent() : nullptr;
@@ -230,8 +233,8 @@ void TutorialOverlay::update(double dt) {
     }
     const bool swipe = touch && (hl == "look" || (hl.rfind("dpad", 0) == 0 && !has_rect(r)));
     _swipe->visible = swipe;
-    if (swipe && _c.hud() && _c.hud()->_root) {
-        const glm::vec2 screen = _c.hud()->_root->size();
+    if (swipe) {
+        const glm::vec2 screen = glm::vec2(_layer->viewport_size);
         const float x = screen.x * (hl == "look" ? 0.70f : 0.22f) + float(90.0 * std::sin(2.2 * t));
         _swipe->set_rect({x, screen.y * 0.45f}, {80.0f, 80.0f});
     }
@@ -239,7 +242,7 @@ void TutorialOverlay::update(double dt) {
     if (_keycap->visible && _keycap_label->text() != key) _keycap_label->set_text(key);
 
     // Out of an open panel's way, the subtitle moves to the bottom.
-    const glm::vec2 screen = _c.hud() && _c.hud()->_root ? _c.hud()->_root->size() : glm::vec2(1280.0f, 720.0f);
+    const glm::vec2 screen = glm::vec2(_layer->viewport_size);
     const float top = panel ? screen.y - 96.0f : 44.0f;
     _sub_panel->set_offsets(-330.0f, top, 330.0f, top + 96.0f);
 

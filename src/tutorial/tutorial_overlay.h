@@ -12,7 +12,7 @@
 class Tutorial;
 namespace engine {
 class Button;
-class CanvasLayer;
+class UiCanvas;
 class ColorRect;
 class Control;
 class Label;
@@ -55,7 +55,7 @@ private:
     engine::Rect2 _craft_target() const;
 
     Tutorial& _c;
-    engine::CanvasLayer* _layer = nullptr;
+    engine::UiCanvas* _layer = nullptr;
     engine::Label* _badge = nullptr;
     engine::Panel* _sub_panel = nullptr;
     engine::Label* _sub_label = nullptr;

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Plays the start of the tutorial through the front end with xdotool, on a
+# user folder of its own: the intro is skipped and the first-run offer's
+# "Да, пройти обучение" opens the training ground; pictures of the first
+# zone with the drone speaking, the help line once the step is 20 s old and
+# the pause menu with the course's note.
+#   scripts/tutorial_tour.sh [GAME] [OUT_DIR]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/play_helpers.sh"
+play_begin "${1:-build/src/lumivarden}" "${2:-shots/tutorial}"
+play_launch
+sleep 3; alive
+xdotool key space; sleep 2          # skips the intro
+shot menu_offer
+starts=$(seen "into the tutorial")
+click 640 354 1                     # "Да, пройти обучение"
+wait_past "into the tutorial" "$starts"
+sleep 12; alive
+shot zone_first                     # the first zone, the drone and its subtitle
+sleep 26; alive
+shot zone_help                      # the look step is past 20 s: its help line
+xdotool key Escape; sleep 1
+shot pause
+xdotool key Escape; sleep 1
