@@ -19,6 +19,11 @@ sleep 12; alive
 shot zone_first                     # the first zone, the drone and its subtitle
 sleep 26; alive
 shot zone_help                      # the look step is past 20 s: its help line
+for k in 1 2 3 4; do xdotool mousemove_relative -- 200 0; sleep 0.2; done
+sleep 1
+shot zone_drone                     # turned right: the drone beside the hero
+sleep 4
+shot zone_drone_after
 xdotool key Escape; sleep 1
 shot pause
 xdotool key Escape; sleep 1
