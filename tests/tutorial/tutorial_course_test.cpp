@@ -31,83 +31,9 @@
 #include "tutorial/tutorial_progress.h"
 #include "tutorial/tutorial_zone_objects.h"
 
+#include "tutorial/course_scene.h"
+
 namespace {
-
-// The user data folder of this test process: the progress file and the
-// gift live there, as in the game.
-const std::filesystem::path& user_dir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("lv_tutorial_user_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        ::setenv("LUMIVARDEN_USER_DIR", d.c_str(), 1);
-        return d;
-    }();
-    return dir;
-}
-
-struct Course {
-    std::unique_ptr<HeroScene> s;
-    Tutorial* c = nullptr;
-
-    explicit Course(bool tutorial = true) {
-        user_dir();
-        s = std::make_unique<HeroScene>(4, true, [tutorial](HeroScene& h) {
-            h.world->part<TutorialPart>()->tutorial_game = tutorial;
-        });
-        if (TutorialPart* p = s->world->part<TutorialPart>()) c = p->tutorial;
-    }
-
-    Player& hero() const { return *s->player; }
-    const TutorialBase& base() const { return c->base(); }
-    glm::dvec3 up_at(const glm::dvec3& p) const { return glm::normalize(p); }
-
-    // The hero standing on a point of the floor (or of a raised top), held
-    // there until the ground around it is loaded and meshed.
-    void stand_at(const glm::dvec3& at) {
-        const glm::dvec3 p = at + up_at(at) * 0.93;
-        for (int n = 0; n < 4000; ++n) {
-            hero().set_position_d(p);
-            hero().velocity = glm::dvec3(0.0);
-            s->frame();
-            if (n > 5 && s->world->pending_count() == 0 && s->world->pipeline().running_count() == 0 &&
-                s->world->_chunk_ready_at(p))
-                break;
-        }
-        hero().set_position_d(p);
-        hero().velocity = glm::dvec3(0.0);
-    }
-    // The camera turned straight at a point.
-    void look_at(const glm::dvec3& target) {
-        const glm::dvec3 eye = hero().camera_position();
-        const glm::dvec3 d = glm::normalize(target - eye);
-        const glm::dvec3 up = hero().up_vector();
-        glm::dvec3 flat = d - up * glm::dot(d, up);
-        if (glm::length(flat) < 1e-6) return;
-        hero()._fwd = glm::normalize(flat);
-        hero()._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-        hero()._apply_basis();
-    }
-    BlockCell cell_at(int zone, int f, int s_, int a) const {
-        const glm::ivec2 col = TutorialBase::zone_col(zone, f, s_);
-        return {TutorialBase::FACE, TutorialBase::C + col.x, TutorialBase::C + col.y, base().layer() + a};
-    }
-    bool edit(const BlockCell& b, int blk) { return s->world->player_set_block(b.face, b.i, b.j, b.y, blk); }
-    PlacedProp* place_prop(int item, const BlockCell& cell) {
-        auto* prop = s->world->make_child<PlacedProp>();
-        const glm::dvec3 c = Geom::block_center(cell.face, cell.i, cell.j, cell.y);
-        prop->position = c - glm::normalize(c) * 0.5;
-        prop->setup(item);
-        prop->set_cell(cell);
-        prop->align_to_surface();
-        return prop;
-    }
-    TutorialZoneObjects objects() const { return TutorialZoneObjects(*s->world, base(), c->zone); }
-    int count(int item) const { return Contents::count(hero().inv.inventory, item); }
-    void select(int item) {
-        for (size_t k = 0; k < hero().inv.hotbar.size(); ++k)
-            if (hero().inv.hotbar[k] == item) hero().select_slot(int(k));
-    }
-};
 
 using Action = std::function<void(Course&, const TutorialStep&)>;
 
