@@ -25,6 +25,8 @@
 #include "planet/vox.h"
 #include "player/station_scan.h"
 #include "props/placed_prop.h"
+#include "tutorial/tutorial.h"
+#include "tutorial/tutorial_part.h"
 #include "tutorial/tutorial_progress.h"
 #include "ui/hud.h"
 #include "ui/touch.h"
@@ -307,9 +309,14 @@ void Player::_add_own_steps() {
         return true;
     });
 
-    // The tutorial's safety hold, the held item, the flashlight beam,
-    // fishing, water ambience, the ore scanner and the kerosene lamp hook
-    // into their rows once they exist.
+    // The held item, the flashlight beam, fishing, water ambience, the ore
+    // scanner and the kerosene lamp hook into their rows from their parts.
+    // Right after the vitals: a tutorial hero never drops below its floor.
+    add_frame_hook(PlayerFrameStep::TUTORIAL_HOLD, [this](double) {
+        const TutorialPart* part = _tutorial_on() ? world->part<TutorialPart>() : nullptr;
+        if (part && part->tutorial) part->tutorial->_hold_safe();
+        return true;
+    });
     add_frame_hook(PlayerFrameStep::AUTOSAVE, [this](double delta) {
         _autosave_tick(delta);
         return true;
