@@ -179,11 +179,11 @@ engine::Rect2 TutorialOverlay::_ring_target(std::string& hl, std::string& key, i
     } else if (hl == "podload" || hl == "takeout") {
         const bool open = h && (hl == "podload" ? h->pod_open : h->crafting_open);
         if (open) {
-            if (hl == "takeout") target = rect_of(h->_out_btn);
+            target = rect_of(hl == "takeout" ? h->_out_btn : h->_pod_all_btn);
             key.clear();
         } else {
-            hl = "use";
             key = hl == "podload" ? "E у капсулы" : "E у печи";
+            hl = "use";
         }
     }
     if (key == "#slot") key = idx >= 0 ? engine::strf("Колёсико мыши или %d", idx + 1) : std::string();
