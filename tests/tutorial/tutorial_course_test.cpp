@@ -218,10 +218,15 @@ TEST(TutorialCourse, a_hero_walks_all_eighty_steps_to_graduation_and_the_gift_wa
                 t.s->frame();
             }
         }
-        // Steps skipped because the hero already stood or held what they ask
-        // are finished too.
         EXPECT_TRUE(t.c->progress.graduated);
-        EXPECT_GE(steps, 70);
+        // Every step ran but one: zone 5's "take the sharp stone" is skipped,
+        // since the stone taken in zone 3 is still in hand.
+        EXPECT_EQ(steps, TutorialSteps::total_steps() - 1);
+        std::vector<std::string> skipped;
+        for (int z = 0; z < TutorialSteps::ZONES; ++z)
+            for (int k = 0; k < int(TutorialSteps::steps(z).size()); ++k)
+                if (!done.count({z, k})) skipped.emplace_back(TutorialSteps::steps(z)[size_t(k)].say);
+        EXPECT_EQ(skipped, std::vector<std::string>{"z6_take"});
         for (int k = 0; k < int(CompletionKind::COUNT); ++k)
             EXPECT_TRUE(seen.count(CompletionKind(k))) << COMPLETION_KIND_NAMES[k] << " was never met";
         // Every gate opened on the way.
