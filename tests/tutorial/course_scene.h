@@ -20,13 +20,20 @@
 
 // The user data folder of this test process.
 inline const std::filesystem::path& user_dir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("lv_tutorial_user_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        ::setenv("LUMIVARDEN_USER_DIR", d.c_str(), 1);
-        return d;
-    }();
-    return dir;
+    // Made on first use and gone when the test program ends.
+    struct Folder {
+        std::filesystem::path path;
+        Folder() : path(std::filesystem::temp_directory_path() / ("lv_tutorial_user_" + std::to_string(::getpid()))) {
+            std::filesystem::create_directories(path);
+            ::setenv("LUMIVARDEN_USER_DIR", path.c_str(), 1);
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 struct Course {
