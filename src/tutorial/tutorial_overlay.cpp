@@ -306,6 +306,7 @@ std::string TutorialOverlay::badge_text() const { return _badge ? _badge->text()
 std::string TutorialOverlay::subtitle_text() const { return _sub_label ? _sub_label->text() : std::string(); }
 bool TutorialOverlay::subtitle_shown() const { return _sub_panel && _sub_panel->visible; }
 float TutorialOverlay::subtitle_alpha() const { return _sub_alpha; }
+float TutorialOverlay::subtitle_top() const { return _sub_panel ? _sub_panel->offset_top : 0.0f; }
 std::string TutorialOverlay::keycap_text() const {
     return _keycap && _keycap->visible ? _keycap_label->text() : std::string();
 }

@@ -41,6 +41,7 @@ public:
     std::string subtitle_text() const;
     bool subtitle_shown() const;
     float subtitle_alpha() const;
+    float subtitle_top() const;
     std::string keycap_text() const;  // empty while hidden
     std::string dots_text() const;    // empty while hidden
     bool ring_shown() const;

@@ -125,3 +125,24 @@ TEST(TutorialCourseRules, a_graduate_roams_free_and_a_stored_ten_without_graduat
         EXPECT_FALSE(t.c->progress.graduated);
     }
 }
+
+TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_and_the_subtitle_steps_aside) {
+    const TutorialRecord start{3, false, false};
+    Course t(true, &start);
+    ASSERT_TRUE(t.until_step("z4_table"));
+    // The workbench of the kit, set down beside the start.
+    t.place_prop(Vox::TABLE, t.cell_at(3, -4, 1, 1));
+    t.hero().inv.consume(Vox::TABLE);
+    ASSERT_TRUE(t.until_step("z4_open"));
+    t.stand_at(t.c->point_of("start"));
+    t.hero().toggle_crafting();
+    ASSERT_TRUE(t.s->hud->crafting_open);
+    ASSERT_TRUE(t.until_step("z4_stone"));
+    t.s->frame();
+    EXPECT_EQ(t.c->ui().keycap_text(), "");  // the panel is open: the recipe or its button is ringed
+    EXPECT_GT(t.c->ui().subtitle_top(), 500.0f);
+    t.hero().toggle_crafting();
+    t.s->frame();
+    EXPECT_EQ(t.c->ui().keycap_text(), "E у верстака");
+    EXPECT_FLOAT_EQ(t.c->ui().subtitle_top(), 44.0f);
+}
