@@ -41,16 +41,7 @@ std::unique_ptr<engine::Node> ClientScenes::make_menu() {
     links.open_game = [this] { open_game(); };
     links.quit = [this] { _s.tree->quit(); };
     links.graduated = [] { return TutorialEntry::graduated(); };
-    links.start_tutorial = [this] {
-        // Until the training ground exists the tutorial is a plain new world:
-        // it gets a slot of its own, so that it never saves over the world
-        // that was current before.
-        MenuActions actions(*_s.settings, *_s.save);
-        actions.start_single(actions.default_world_name(), actions.hero_code_from_settings(),
-                             _s.settings->get_text("hero_name", ""));
-        TutorialEntry::start(*_s.settings);
-        open_game();
-    };
+    links.start_tutorial = [this] { start_tutorial(); };
     links.voice_line = [](std::string_view key) { return TutorialEntry::voice_stream(key); };
     engine::AudioDevice* audio = _s.audio;
     const int64_t seed = _s.music_seed;
@@ -77,6 +68,10 @@ std::unique_ptr<engine::Node> ClientScenes::make_game() {
         if (online) return "net:" + net->host();
         return "slot:" + (save ? save->current_slot : std::string());
     };
+    parts.tutorial.on = _tutorial_on && !online;
+    parts.tutorial.start_real_game = [this] { start_real_game(); };
+    parts.tutorial.leave = [this] { open_menu(); };
+    parts.tutorial.restart = [this] { start_tutorial(); };
     Settings* settings = _s.settings;
     auto scene = std::make_unique<GameScene>(
         [settings](std::string_view key) -> std::optional<engine::KeyValue> { return settings->get_v(key); }, parts);
@@ -111,9 +106,31 @@ std::unique_ptr<engine::Node> ClientScenes::make_game() {
 
 void ClientScenes::open_menu() {
     engine::log_info("[app] to the main menu");
+    // The menu ends every tutorial game.
+    _tutorial_on = false;
     _s.window->set_mouse_captured(false);
     _s.tree->set_paused(false);
     _s.tree->change_scene(make_menu());
+}
+
+void ClientScenes::start_tutorial() {
+    engine::log_info("[app] into the tutorial");
+    _tutorial_on = true;
+    // The tutorial never saves: it keeps the current slot and starts its
+    // training ground in a fresh world every time.
+    TutorialEntry::start(*_s.settings);
+    _s.tree->set_paused(false);
+    open_game();
+}
+
+void ClientScenes::start_real_game() {
+    _tutorial_on = false;
+    MenuActions actions(*_s.settings, *_s.save);
+    actions.start_single(actions.default_world_name(), actions.hero_code_from_settings(),
+                         _s.settings->get_text("hero_name", ""));
+    _s.window->set_mouse_captured(false);
+    _s.tree->set_paused(false);
+    open_game();
 }
 
 void ClientScenes::open_game() {

@@ -51,6 +51,11 @@ public:
     // Switches at the end of the frame.
     void open_menu();
     void open_game();
+    // The tutorial: its game scene, and a real new world after its finish.
+    void start_tutorial();
+    void start_real_game();
+    // The process's tutorial flag: the next game scene is a tutorial game.
+    bool tutorial_on() const { return _tutorial_on; }
 
     // The game scene while it is current.
     GameScene* game() const;
@@ -65,4 +70,5 @@ public:
 private:
     Services _s;
     engine::NodeRef _game;
+    bool _tutorial_on = false;
 };

@@ -424,7 +424,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             };
         }
     }
-    if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
+    if (wanted(setup, WorldPart::TUTORIAL)) link_tutorial(world, setup.tutorial, setup.audio);
     if (wanted(setup, WorldPart::STRUCTURES)) {
         StructuresPart& structures = world.add_component(std::make_unique<StructuresPart>());
         structures.place_pod = [](World& w, const glm::dvec3& at, const glm::dvec3& east) {

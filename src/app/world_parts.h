@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "app/tutorial_links.h"
+
 class Net;
 class ObjectNet;
 class Sfx;
@@ -34,6 +36,8 @@ struct WorldPartsSetup {
     // "net:<default host>" online), asked when the World enters; without it
     // the cave ages are kept in memory only.
     std::function<std::string()> cave_world_key = nullptr;
+    // Whether this game scene is a tutorial game, and its ways out.
+    TutorialSetup tutorial{};
     // The parts to install (none when empty); every one when not given.
     std::optional<std::vector<WorldPart>> only;
 };

@@ -222,9 +222,8 @@ void Menu::offer_tutorial() {
     yes->pressed.connect(alive_token(), [this] {
         if (_links.start_tutorial) _links.start_tutorial();
     });
-    // The training ground is not built yet: the offer says what the button
-    // really starts rather than promise a course.
-    auto* what = col->make_child<engine::Label>("YesWhat", "Пока это обычный новый мир, без подсказок");
+    // What the course is, in a line under its button.
+    auto* what = col->make_child<engine::Label>("YesWhat", "Десять коротких зон на учебном полигоне");
     what->font_size = 15;
     what->color = {0.7f, 0.74f, 0.72f, 1.0f};
     what->h_align = engine::HAlign::CENTER;

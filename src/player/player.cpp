@@ -26,6 +26,8 @@
 #include "player/station_scan.h"
 #include "props/placed_prop.h"
 #include "tutorial/tutorial.h"
+#include "tutorial/tutorial_part.h"
+#include "tutorial/tutorial_progress.h"
 #include "ui/hud.h"
 #include "ui/touch.h"
 #include "world/world.h"
@@ -249,7 +251,7 @@ void Player::_apply_starting_kit() {
     if (online() || _tutorial_on()) return;
     set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
     inv.give_kit(Skins::kit(hero_skin));
-    if (!_setting_bool("load_on_start", false) && Tutorial::take_gift()) {
+    if (!_setting_bool("load_on_start", false) && TutorialProgress().take_gift()) {
         inv.give(Items::LAMP, 1);
         inv.give(Items::BED, 1);
         notify("Подарок выпускнику: фонарь и кровать!");
@@ -307,9 +309,14 @@ void Player::_add_own_steps() {
         return true;
     });
 
-    // The tutorial's safety hold, the held item, the flashlight beam,
-    // fishing, water ambience, the ore scanner and the kerosene lamp hook
-    // into their rows once they exist.
+    // The held item, the flashlight beam, fishing, water ambience, the ore
+    // scanner and the kerosene lamp hook into their rows from their parts.
+    // Right after the vitals: a tutorial hero never drops below its floor.
+    add_frame_hook(PlayerFrameStep::TUTORIAL_HOLD, [this](double) {
+        const TutorialPart* part = _tutorial_on() ? world->part<TutorialPart>() : nullptr;
+        if (part && part->tutorial) part->tutorial->_hold_safe();
+        return true;
+    });
     add_frame_hook(PlayerFrameStep::AUTOSAVE, [this](double delta) {
         _autosave_tick(delta);
         return true;

@@ -1,8 +1,8 @@
 #pragma once
-// The tutorial's entry points that the main menu calls. The training ground
-// and its zones are not built yet, so nobody has graduated, no voice line
-// exists, and starting the tutorial starts a plain new world with the same
-// settings the tutorial's start writes.
+// The tutorial's entry points outside a running course: whether the player
+// has graduated (the main menu's caption and first-run offer), the recorded
+// voice line of a key, and what starting the tutorial stores before the
+// game scene opens.
 #include <string_view>
 
 #include "engine/audio/pcm_stream.h"
@@ -10,11 +10,12 @@
 
 class TutorialEntry {
 public:
-    // The course is recorded as finished in the tutorial's progress file.
-    static bool graduated() { return false; }
-    // The tutorial voice line of a key, or nothing.
-    static engine::PcmStreamPtr voice_stream(std::string_view /*key*/) { return nullptr; }
-    // What starting the tutorial stores before the game scene opens.
+    static constexpr const char* VOICE_DIR = "sounds/tutorial/";
+
+    // The course is recorded as finished in the progress file.
+    static bool graduated();
+    // "sounds/tutorial/<key>.ogg" of the game's assets, or null when missing.
+    static engine::PcmStreamPtr voice_stream(std::string_view key);
     static void start(Settings& settings) {
         settings.set_v("load_on_start", false);
         settings.set_v("tutorial_offered", true);

@@ -1,13 +1,16 @@
 #pragma once
-// The tutorial as a part of the World: offline with the tutorial on it makes
-// the tutorial node at start-up (which suppresses the world events and the
-// starter site), stamps the training ground into the planet of the town seed,
-// decides the spawn point there, locks the ground's cells against the
-// player's edits and hears the player's offline edits.
+// The tutorial as a part of the World: in a tutorial game (offline, the
+// app's tutorial flag on) it makes the course node at start-up, which
+// suppresses the world events and the starter site; on the planet of the
+// town seed it builds the training ground from the stored progress and
+// stamps it into generation, decides the spawn point (the current zone's
+// start), locks the ground's cells against the player's edits and passes the
+// player's offline edits to the course.
+#include <functional>
+
+#include "tutorial/tutorial.h"
 #include "tutorial/tutorial_base.h"
 #include "world/world_component.h"
-
-class Tutorial;
 
 class TutorialPart final : public WorldComponent {
 public:
@@ -17,11 +20,16 @@ public:
     void block_written(World& world, int face, int i, int j, int y, int blk) override;
     std::optional<glm::dvec3> spawn_point(const World& world) const override;
 
-    // The tutorial node, made at start-up offline with the tutorial on (a
-    // test may hand one in before the planet load).
+    // Set by the app before the World starts: a tutorial game, and the
+    // course's links into the game for this World.
+    bool tutorial_game = false;
+    std::function<Tutorial::Links(World&)> links;
+
+    // The course node (null outside a tutorial game).
     Tutorial* tutorial = nullptr;
     const TutorialBase& base() const { return _base; }
 
 private:
     TutorialBase _base;
+    TutorialProgress _progress;
 };

@@ -1,6 +1,10 @@
 #include "world/world_blocks.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -233,8 +237,13 @@ TEST(WorldBlocks, the_tutorial_lock_refuses_with_one_notice_per_4_s) {
     blocks.clock = [&now] { return now; };
     blocks.tutorial_locked = [](int, int i, int, int, bool) { return i < 165; };
     b.w.tut_on = true;
-    auto* tut = b.w.make_child<Tutorial>();
-    b.w.part<TutorialPart>()->tutorial = tut;
+    TutorialPart* part = b.w.part<TutorialPart>();
+    Tutorial::Links links;
+    links.progress = TutorialProgress(std::filesystem::temp_directory_path() /
+                                      ("lv_blocks_tutorial_" + std::to_string(::getpid()) + ".json"));
+    auto* tut = b.w.make_child<Tutorial>(std::move(links), part->base());
+    tut->world = &b.w;
+    part->tutorial = tut;
 
     EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 61, Vox::AIR));
     EXPECT_EQ(b.hud->notice(), "Это часть полигона - её не сломать");
@@ -252,9 +261,11 @@ TEST(WorldBlocks, the_tutorial_lock_refuses_with_one_notice_per_4_s) {
     EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 61, Vox::AIR));
     EXPECT_TRUE(net.sent.empty());
     blocks.set_net(nullptr);
-    // An unlocked cell offline is written and the tutorial hears of it.
+    // An unlocked cell offline is written; far from the current zone's cell
+    // the course does not count it as a lesson's edit.
     EXPECT_TRUE(b.w.player_set_block(4, 170, 160, 61, Vox::AIR));
-    EXPECT_EQ(tut->player_blocks, 1);
+    EXPECT_EQ(b.w.edit_serial(), 1);
+    EXPECT_EQ(tut->_dug, 0);
 }
 
 TEST(WorldBlocks, ground_queries_and_the_chunk_index_follow_chunks_in_and_out) {

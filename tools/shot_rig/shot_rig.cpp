@@ -37,10 +37,10 @@ FlyScene& ShotRig::fly() {
     return *game;
 }
 
-ShotRig::HeroScene ShotRig::hero_scene() {
+ShotRig::HeroScene ShotRig::hero_scene(const WorldPartsSetup& parts) {
     auto scene = std::make_unique<engine::Node>("Game");
     auto world_node = std::make_unique<World>();
-    install_world_parts(*world_node);
+    install_world_parts(*world_node, parts);
     world_node->_wreck_placed = true;
     world_node->render_distance = 2;
     HeroScene h;

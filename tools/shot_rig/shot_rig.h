@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/world_parts.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
@@ -35,7 +36,8 @@ public:
         Player* hero = nullptr;
         HUD* hud = nullptr;
     };
-    HeroScene hero_scene();
+    // `parts` may ask for a tutorial game.
+    HeroScene hero_scene(const WorldPartsSetup& parts = {});
     // Runs frames of 1/60 s until at least `at_least` have run and nothing
     // the World asked for is still being made (two minutes at most).
     void settle(World& w, int at_least);
