@@ -210,6 +210,16 @@ public:
     bool ask_chest_open(int planet, int64_t id) override;
     bool ask_chest_put(int planet, int64_t id, int item, int n) override;
     bool ask_chest_take(int planet, int64_t id, int item, int n) override;
+    int64_t pager_account() const override { return account; }
+    std::string pager_key() const override { return account_key; }
+    std::vector<PagerContact> pager_contacts() const override;
+    std::vector<PagerRow> pager_thread(int64_t with) const override;
+    int pager_unread(int64_t from) const override;
+    void pager_clear_unread(int64_t from) override { mail_unread.erase(from); }
+    void pager_ask_contacts() override { ask_contacts(); }
+    void pager_ask_thread(int64_t with) override { ask_mail(with); }
+    void pager_send(int64_t to, const std::string& text) override { ask_mail_send(to, text); }
+    engine::Signal<>* pager_changed() override { return &mail_changed; }
 
     // --- accounts and joining (client)
     void load_account();

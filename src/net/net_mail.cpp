@@ -143,3 +143,23 @@ void Net::cli_server_wiped(const NetArgs&) {
     last_reject = text;
     lose_connection(text);
 }
+
+// ---------------------------------------------------------------- the HUD's view
+
+std::vector<HudNet::PagerContact> Net::pager_contacts() const {
+    std::vector<PagerContact> out;
+    for (const ContactRow& c : contacts) out.push_back({c.acc, c.nick, c.online});
+    return out;
+}
+
+std::vector<HudNet::PagerRow> Net::pager_thread(int64_t with) const {
+    std::vector<PagerRow> out;
+    if (auto it = mail.find(with); it != mail.end())
+        for (const MailRow& r : it->second) out.push_back({r.from, r.text, r.t});
+    return out;
+}
+
+int Net::pager_unread(int64_t from) const {
+    auto it = mail_unread.find(from);
+    return it == mail_unread.end() ? 0 : it->second;
+}
