@@ -298,6 +298,7 @@ public:
     void _pager_send();
     void _pager_refresh();
     void _pager_scroll_to_end();
+    void _pager_hint(const std::string& text);  // the input's placeholder
     engine::Panel* _pager_panel = nullptr;
     std::string _pager_mode = "mail";
     std::map<std::string, engine::Button*> _pager_tabs;

@@ -161,7 +161,7 @@ void HUD::_forum_open_section(const std::string& slug, const std::string& title)
     _forum_topic_title.clear();
     _forum_topics.clear();
     _forum_posts.clear();
-    if (_pager_input) _pager_input->placeholder = NEW_TOPIC_HINT;
+    _pager_hint(NEW_TOPIC_HINT);
     _forum_request("topics", "&s=" + HttpForm::encode(slug));
 }
 
@@ -169,7 +169,7 @@ void HUD::_forum_open_topic(int64_t id, const std::string& title) {
     _forum_topic = id;
     _forum_topic_title = title;
     _forum_posts.clear();
-    if (_pager_input) _pager_input->placeholder = REPLY_HINT;
+    _pager_hint(REPLY_HINT);
     _forum_request("topic", "&t=" + std::to_string(id));
 }
 
@@ -177,11 +177,11 @@ void HUD::_forum_back() {
     if (_forum_topic != 0) {
         _forum_topic = 0;
         _forum_posts.clear();
-        if (_pager_input) _pager_input->placeholder = NEW_TOPIC_HINT;
+        _pager_hint(NEW_TOPIC_HINT);
     } else {
         _forum_sec.clear();
         _forum_topics.clear();
-        if (_pager_input) _pager_input->placeholder = REPLY_HINT;
+        _pager_hint(REPLY_HINT);
     }
     _pager_refresh();
 }
@@ -205,10 +205,10 @@ void HUD::_forum_send(const std::string& text) {
 void HUD::_forum_refresh() {
     clear_children(_pager_contacts);
     clear_children(_pager_thread);
-    auto left_button = [this](const std::string& name, const std::string& text, float h) {
+    auto left_button = [this](const std::string& name, const std::string& text, float h, float size = 15) {
         auto* b = _pager_contacts->make_child<engine::Button>(name, text);
         b->min_size = {228, h};
-        b->font_size = 15;
+        b->font_size = size;
         b->align_left = true;
         return b;
     };
@@ -230,7 +230,8 @@ void HUD::_forum_refresh() {
             const std::string title = text_of(t, "title", "?");
             const std::string text = head_chars(title, 28) + (flag_of(t, "locked") ? " 🔒" : "") +
                                      engine::strf("  (%lld)", (long long)int_of(t, "replies"));
-            auto* b = left_button("Topic" + std::to_string(k++), text, 36);
+            // Small type: a 28-character title, the lock and the count fit the column.
+            auto* b = left_button("Topic" + std::to_string(k++), text, 36, 13);
             if (int_of(t, "id") == _forum_topic && _forum_topic != 0) b->set_tint(BACK_YELLOW);
             b->pressed.connect(alive_token(), [this, id = int_of(t, "id"), title] { _forum_open_topic(id, title); });
         }

@@ -145,7 +145,7 @@ void HUD::_pager_set_mode(std::string_view mode) {
     _pager_mode = std::string(mode);
     for (auto& [m, b] : _pager_tabs) b->set_tint(m == _pager_mode ? FULL : DIM);
     if (_pager_mode == "forum" && _forum_sections.empty()) _forum_request("sections");
-    if (_pager_input) _pager_input->placeholder = _pager_mode == "mail" ? "Сообщение…" : "Ответ в тему…";
+    _pager_hint(_pager_mode == "mail" ? "Сообщение…" : "Ответ в тему…");
     _pager_refresh();
 }
 
@@ -237,4 +237,10 @@ void HUD::_pager_scroll_to_end() {
     // The labels have their sizes only after the next layout: the end is
     // taken over the next frames.
     _pager_end_frames = 2;
+}
+
+void HUD::_pager_hint(const std::string& text) {
+    if (!_pager_input) return;
+    _pager_input->placeholder = text;
+    _pager_input->queue_redraw();
 }
