@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -105,13 +106,20 @@ std::string file_text(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int dial(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// `wait`: the connect completes before this returns; else it goes on in the background.
+int dial(int port, bool wait = true) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
+    // From another loopback address: the many ports these connections take
+    // are then never the fixed ports other tests listen on at 127.0.0.1.
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(uint16_t(port));
     ::inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 && (wait || errno != EINPROGRESS)) {
         ::close(fd);
         return -1;
     }
@@ -344,14 +352,15 @@ TEST(AdminHttp, refuses_what_a_hostile_visitor_sends) {
     // A thousand idle connections: beyond 16 each is closed at once, the
     // rest after their five seconds; the server goes on answering.
     std::vector<int> idle;
-    for (int i = 0; i < 1000; ++i) idle.push_back(dial(34022));
+    for (int i = 0; i < 1000; ++i) idle.push_back(dial(34022, false));
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(wait_until(8.0, [&] {
         auto r = a.get("/verify?" + key_q());
         return r && r->status == 200;
     }));
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8));
-    for (int fd : idle) ::close(fd);
+    for (int fd : idle)
+        if (fd >= 0) ::close(fd);
     // The server is still whole and stops cleanly.
     EXPECT_EQ(s.proc.stop(), 0) << s.proc.log();
 }
