@@ -280,6 +280,8 @@ public:
     // A connected player's bag on the server is replaced by the one its
     // client pushes, so a grant into it would be lost: it is refused.
     static constexpr const char* GRANT_ONLINE = "Игрок сейчас в игре: выдайте, когда он выйдет";
+    // A wiped world's players may push their bags this long before they are closed.
+    static constexpr double WIPE_LINGER = 2.0;
     static constexpr const char* GRANT_FULL = "В сумке игрока нет места для новой вещи";
     static constexpr const char* WIPE_NO_COPY = "Не удалось снять копию мира: вайп отменён, мир цел";
     static constexpr const char* WIPE_NO_SAVE = "Не удалось записать мир перед вайпом: вайп отменён, мир цел";

@@ -35,7 +35,7 @@ int Net::peer_of_account(int64_t acc) const {
 }
 
 void Net::_drop_peer(int id, const std::string& text) {
-    if (!text.empty()) send(id, "rejected", {NetValue(text)});
+    send(id, "rejected", {NetValue(text)});
     // Out of the roster at once, so the server serves it nothing more; the
     // connection itself closes once the refusal has gone out.
     on_peer_disconnected(id);
@@ -142,11 +142,10 @@ std::string Net::wipe_world(bool keep_players) {
     seed_town();
     _dirty = true;
     save_world();
-    // Every player leaves the wiped world whatever its client does with the word.
+    // Every player leaves the wiped world: its client pushes its bag and goes
+    // on the word, and whatever it does the connection closes a moment later.
     send(0, "server_wiped", {});
-    std::vector<int> ids;
-    for (const auto& [id, e] : peers) ids.push_back(id);
-    for (int id : ids) _drop_peer(id, "");
+    for (const auto& [id, e] : peers) _close_at[id] = now() + WIPE_LINGER;
     engine::log_info(strf("[net] мир стёрт: было правок %zu, игроки %s", edits, keep_players ? "сохранены" : "стёрты"));
     return "";
 }

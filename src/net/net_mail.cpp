@@ -142,6 +142,10 @@ void Net::cli_server_wiped(const NetArgs&) {
         if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD"))) hud->notify(text);
     last_reject = text;
     lose_connection(text);
+    // Back to the main menu, which shows the word; after this message, not inside it.
+    if (tree() && tree()->current_scene())
+        if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")); hud && hud->open_main_menu)
+            tree()->call_deferred(hud, [hud] { hud->open_main_menu(); });
 }
 
 // ---------------------------------------------------------------- the HUD's view

@@ -85,10 +85,14 @@ TEST(NetAdmin, kick_and_ban_drop_the_peer_on_the_server_side) {
     EXPECT_FALSE(srv.kick(a_id, "ещё раз"));
     srv.ban(b_acc, "читы");
     EXPECT_TRUE(srv.peers.empty());
-    rig.run(2.0);
+    // Clients that ignore the word are closed all the same.
+    a.frozen = b.frozen = true;
+    rig.run(Net::REJECT_LINGER + 0.5);
+    EXPECT_EQ(srv.connected_peers(), 0);
+    a.frozen = b.frozen = false;
+    rig.run(0.5);
     EXPECT_EQ(a.net->last_reject, "Вас отключил администратор: решение администратора");
     EXPECT_EQ(b.net->last_reject, "Вход закрыт: читы");
-    EXPECT_EQ(srv.connected_peers(), 0);
     ASSERT_GE(srv.events.size(), 2u);
     EXPECT_EQ(srv.events[srv.events.size() - 2].second, "выгнан Аня: решение администратора");
     EXPECT_EQ(srv.events.back().second, "забанен Боря (номер " + std::to_string(b_acc) + "): читы");
@@ -192,9 +196,14 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
     EXPECT_EQ(srv.world.accounts.records.size(), 1u);
     EXPECT_EQ(srv.world.mail.size(), 1u);
     EXPECT_EQ(srv.world.bans.count(77), 1u);
-    // Every player is out of the wiped world on the server's side at once.
+    // Every player leaves the wiped world, and is closed by the server
+    // whatever its client does.
+    a.frozen = true;
+    rig.run(Net::WIPE_LINGER + 0.5);
     EXPECT_TRUE(srv.peers.empty());
-    rig.run(1.5);
+    EXPECT_EQ(srv.connected_peers(), 0);
+    a.frozen = false;
+    rig.run(0.5);
     EXPECT_FALSE(a.net->is_net());
     EXPECT_EQ(a.net->last_reject, "Мир на сервере начат заново");
 
