@@ -5,7 +5,10 @@
 // listens on 127.0.0.1, while a visitor asks it N times a second (0: none)
 // for its home page over real sockets; the frame runs the Net node's tick
 // and the page's poll. Goal: the frame with 100 requests a second within
-// a few tenths of a millisecond of the one without.
+// a few tenths of a millisecond of the one without. Measured on the shared
+// 15-core machine (load about 16): BM_AdminRequest 90-150 us; the frame 57-66
+// us without visitors and 155-175 us at 100 answered requests a second,
+// against the 16.7 ms of a frame and the 66.7 ms between ticks.
 #include <benchmark/benchmark.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
