@@ -135,3 +135,39 @@ TEST(HudPager, the_forum_tab_says_what_it_lacks) {
     r.hud()._pager_set_mode("mail");
     EXPECT_EQ(r.hud()._pager_input->placeholder, "Сообщение…");
 }
+
+// Mail that comes in while the game scene is up is also a notice on screen,
+// and a wiped server sends the game back to the main menu.
+TEST(HudPager, incoming_mail_is_a_notice_and_a_wipe_leads_to_the_menu) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    engine::SceneTree tree;
+    Net* me = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(rig.config("me"))));
+    engine::Node* game = tree.set_current_scene(std::make_unique<engine::Node>("Game"));
+    auto made = std::make_unique<HUD>();
+    made->viewport_size = {1280.0, 720.0};
+    int menus = 0;
+    made->open_main_menu = [&menus] { ++menus; };
+    HUD* hud = static_cast<HUD*>(game->add_child(std::move(made)));
+    hud->update_layout();
+    auto run = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) {
+            rig.frame();
+            tree.frame(1.0 / 60.0);
+        }
+    };
+    me->join("127.0.0.1", Net::PORT, "Аня");
+    run(0.3);
+    NetPeer& b = rig.join("b", "Боря");
+    std::string long_text(100, 'z');
+    b.net->ask_mail_send(me->account, long_text);
+    run(0.3);
+    EXPECT_EQ(hud->notice(), "Пейджер: Боря — " + std::string(60, 'z'));
+    EXPECT_EQ(me->mail_unread[b.net->account], 1);
+
+    ASSERT_EQ(srv.wipe_world(true), "");
+    run(0.5);
+    EXPECT_FALSE(me->is_net());
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(me->last_reject, "Мир на сервере начат заново");
+}
