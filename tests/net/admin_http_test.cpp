@@ -364,3 +364,34 @@ TEST(AdminHttp, refuses_what_a_hostile_visitor_sends) {
     // The server is still whole and stops cleanly.
     EXPECT_EQ(s.proc.stop(), 0) << s.proc.log();
 }
+
+// The server's own page node over real HTTP with a day's worth of online
+// samples: the chart shows the last two hours, 120 bars of 130 samples.
+TEST(AdminHttp, the_chart_of_130_samples_has_120_bars) {
+    NetRig rig;
+    rig.admin_port = 34027;
+    Net& srv = *rig.start_server({"--admin-pass=" + PASS}).net;
+    rig.run(0.1);
+    srv.online_log.clear();
+    for (int i = 0; i < 130; ++i) srv.online_log.emplace_back(1.8e9 + 60.0 * i, i < 10 ? 9 : i % 3);
+    httplib::Client http("127.0.0.1", 34027);
+    auto ask = [&](auto call) {
+        auto fut = std::async(std::launch::async, call);
+        while (fut.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) rig.run(1.0 / 60.0);
+        return fut.get();
+    };
+    auto in = ask([&] { return http.Post("/login", "p=" + HttpForm::encode(PASS), "application/x-www-form-urlencoded"); });
+    ASSERT_TRUE(in);
+    const std::string set = in->get_header_value("Set-Cookie");
+    const std::string token = set.substr(2, set.find(';') - 2);
+    auto home = ask([&] { return http.Get("/", {{"Cookie", "s=" + token}}); });
+    ASSERT_TRUE(home);
+    size_t bars = 0;
+    for (size_t at = home->body.find("<div style=\"height:"); at != std::string::npos;
+         at = home->body.find("<div style=\"height:", at + 1))
+        ++bars;
+    EXPECT_EQ(bars, 120u);
+    // The nine-player samples are older than two hours: the top is 2.
+    EXPECT_NE(home->body.find("больше всего 2"), std::string::npos);
+    EXPECT_NE(home->body.find("<div style=\"height:50%\" title=\"1\">"), std::string::npos);
+}
