@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/files/json_file.h"
 #include "engine/net/http_head.h"
