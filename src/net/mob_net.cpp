@@ -341,3 +341,9 @@ void MobNet::_hurt(const NetArgs& a) {
     hero->take_damage(dmg, from);
     if (fx == 1) hero->apply_slow(2.5);
 }
+
+void MobNet::clear() {
+    _records.clear();
+    _dead.clear();
+    _rows.clear();
+}

@@ -78,6 +78,8 @@ public:
     int owned_by(int peer) const;
     // The server's rule for one hit or shot, after the request checks.
     void apply_damage(const Key& key, int damage, int hitter);
+    // A wiped world: no mob, no dead mark, no row left.
+    void clear();
     // The hand-off pass on its own (tests call it directly).
     void hand_off();
 

@@ -81,6 +81,7 @@ public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
     static constexpr int PORT = 27015;
+    static constexpr int ADMIN_PORT = 27080;
     static constexpr int MAX_PLAYERS = 50;
     static constexpr int PROTOCOL = 3;
     static constexpr double SEND_HZ = 15.0;
@@ -135,6 +136,8 @@ public:
         // Players the server lets in at once; the listen factory gives the
         // transport room for them (tests run small servers).
         int max_players = MAX_PLAYERS;
+        // The admin page's port on 127.0.0.1 (tests give their own).
+        int admin_port = ADMIN_PORT;
     };
 
     // One entry of the roster (`peers`).
@@ -162,6 +165,7 @@ public:
     bool boot_server();
     bool boot_failed() const { return _boot_failed; }
     const std::vector<std::string>& program_args() const { return _config.args; }
+    int admin_port() const { return _config.admin_port; }
     std::string host() const { return is_dev_build(_config.args) ? HOST_DEV : HOST_RELEASE; }
 
     // --- spawn guard: the 110 m square column through the landing point
@@ -207,6 +211,16 @@ public:
     bool ask_chest_open(int planet, int64_t id) override;
     bool ask_chest_put(int planet, int64_t id, int item, int n) override;
     bool ask_chest_take(int planet, int64_t id, int item, int n) override;
+    int64_t pager_account() const override { return account; }
+    std::string pager_key() const override { return account_key; }
+    std::vector<PagerContact> pager_contacts() const override;
+    std::vector<PagerRow> pager_thread(int64_t with) const override;
+    int pager_unread(int64_t from) const override;
+    void pager_clear_unread(int64_t from) override { mail_unread.erase(from); }
+    void pager_ask_contacts() override { ask_contacts(); }
+    void pager_ask_thread(int64_t with) override { ask_mail(with); }
+    void pager_send(int64_t to, const std::string& text) override { ask_mail_send(to, text); }
+    engine::Signal<>* pager_changed() override { return &mail_changed; }
 
     // --- accounts and joining (client)
     void load_account();
@@ -258,6 +272,52 @@ public:
     bool dirty() const { return _dirty; }
     // The server's event log: kept for the admin page and printed.
     void log_event(const std::string& text);
+
+    // --- administration (net_admin.cpp): what the admin page calls
+    static constexpr int KIT_MAX_STACK = 9999;
+    static constexpr const char* NOT_SERVER = "Не сервер";
+    static constexpr const char* NO_PLAYER = "Нет такого игрока";
+    static constexpr const char* BAD_COUNT = "Неразумное количество";
+    // A connected player's bag on the server is replaced by the one its
+    // client pushes, so a grant into it would be lost: it is refused.
+    static constexpr const char* GRANT_ONLINE = "Игрок сейчас в игре: выдайте, когда он выйдет";
+    // A wiped world's players may push their bags this long before they are closed.
+    static constexpr double WIPE_LINGER = 2.0;
+    static constexpr const char* GRANT_FULL = "В сумке игрока нет места для новой вещи";
+    static constexpr const char* WIPE_NO_COPY = "Не удалось снять копию мира: вайп отменён, мир цел";
+    static constexpr const char* WIPE_NO_SAVE = "Не удалось записать мир перед вайпом: вайп отменён, мир цел";
+    // "" on success, else the reason (nothing was wiped then).
+    std::string wipe_world(bool keep_players);
+    // False when `id` is no player in the game. The peer leaves the roster at
+    // once and its connection closes a moment later whatever its client does.
+    bool kick(int id, const std::string& why);
+    void ban(int64_t acc, const std::string& why);
+    void unban(int64_t acc);
+    // "" on success, else the reason.
+    std::string grant(int64_t acc, int64_t item, int64_t n);
+    // The operator's copy of the world file: "Копия снята" or the reason.
+    std::string backup_world();
+    std::filesystem::path user_dir() const;
+    // The peer of a connected account, 0 when it is not in the game.
+    int peer_of_account(int64_t acc) const;
+
+    // --- the pager (net_mail.cpp)
+    struct ContactRow {
+        int64_t acc = 0;
+        std::string nick;
+        bool online = false;
+    };
+    // Client: the last contact list, the threads as last received or
+    // extended, and what came in from whom since its thread was picked.
+    std::vector<ContactRow> contacts;
+    std::map<int64_t, std::vector<MailRow>> mail;
+    std::map<int64_t, int> mail_unread;
+    engine::Signal<> mail_changed;
+    void ask_contacts();
+    void ask_mail(int64_t with_acc);
+    void ask_mail_send(int64_t to_acc, const std::string& text);
+    // Server: the contact list an account sees.
+    std::vector<ContactRow> contacts_for(int64_t me) const;
 
     // --- where the server has every player (server; push_judge.h)
     // The server's own record of a peer: the planet of the planet-change
@@ -623,6 +683,16 @@ private:
     void cli_shot_fx(const engine::NetArgs& a);
     void cli_pvp_hurt(const engine::NetArgs& a);
     void make_join_stream();
+    void srv_ask_contacts(const engine::NetArgs& a);
+    void srv_ask_mail(const engine::NetArgs& a);
+    void srv_ask_mail_send(const engine::NetArgs& a);
+    void cli_contacts_list(const engine::NetArgs& a);
+    void cli_mail_thread(const engine::NetArgs& a);
+    void cli_mail_in(const engine::NetArgs& a);
+    void cli_server_wiped(const engine::NetArgs& a);
+    // Out of the roster now, the connection closed after the last word.
+    void _drop_peer(int id, const std::string& text);
+    void _clear_world_tables(bool keep_players);
     void srv_ask_ship_build(const engine::NetArgs& a);
     void srv_ask_ship_seat(const engine::NetArgs& a);
     void srv_push_ship(const engine::NetArgs& a);

@@ -201,3 +201,9 @@ void ServerShips::send_ships(int peer) const {
     if (!_io.send) return;
     for (const auto& [sid, r] : _w.ships) _io.send(peer, "put_ship", {NetValue(sid), NetValue(row_of(r, driver_of(sid)))});
 }
+
+void ServerShips::clear() {
+    _w.ships.clear();
+    _driver.clear();
+    _moved.clear();
+}

@@ -64,6 +64,8 @@ public:
     void forget_peer(int peer) { _world_asks.erase(peer); }
 
     void remove(int64_t sid);
+    // A wiped world: no ship, no driver, nothing moved.
+    void clear();
     // One server tick: the moved ships in one batch; false when none moved.
     bool sync();
     void send_ships(int peer) const;

@@ -1,5 +1,6 @@
 #include "net/status_page.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -7,19 +8,33 @@
 #include "net/net.h"
 
 void StatusPage::_enter_tree() {
-    const Net* net = get_node_as<Net>("/root/Net");
-    bool pass = false, site = false;
-    if (net) {
-        for (const std::string& a : net->program_args()) {
-            pass = pass || (a.rfind("--admin-pass=", 0) == 0 && a.size() > 13);
-            site = site || (a.rfind("--site-key=", 0) == 0 && a.size() > 11);
-        }
-    }
-    if (!pass && !site) {
+    if (_page) return;
+    Net* net = get_node_as<Net>("/root/Net");
+    const AdminPage::Secrets secrets = AdminPage::secrets_from(net ? net->program_args() : std::vector<std::string>{});
+    if (secrets.pass.empty() && secrets.site_key.empty()) {
         engine::log_info("[admin] не поднята: нет ни --site-key, ни --admin-pass");
         return;
     }
-    // Asked for, but this server has no page to serve yet: say so, rather
-    // than leave the admin waiting for a port that never opens.
-    engine::log_warn("[admin] страница администратора недоступна: в этой версии сервера её ещё нет");
+    const int port = net ? net->admin_port() : AdminPage::PORT;
+    engine::HttpListener::Limits limits;
+    limits.life = AdminPage::CLIENT_LIFE;
+    _listener = engine::HttpListener::listen("127.0.0.1", port, limits);
+    if (!_listener) {
+        engine::log_error(engine::strf("[admin] не удалось занять порт %d", port));
+        return;
+    }
+    _page = std::make_unique<AdminPage>(net, secrets, _listener->port(), AdminPage::Clocks{});
+    engine::log_info(engine::strf("[admin] служебный вход на 127.0.0.1:%d", _listener->port()));
+}
+
+void StatusPage::_exit_tree() { _listener.reset(); }
+
+void StatusPage::_process(double) {
+    if (!_listener || !_page) return;
+    // Real seconds: a connection's life does not stretch with slow frames.
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    for (engine::HttpListener::Request& r : _listener->poll(now)) {
+        const AdminPage::Answer a = _page->handle(engine::HttpHead::parse(r.head), r.body);
+        _listener->answer(r.id, AdminPage::frame(a));
+    }
 }

@@ -288,7 +288,7 @@ public:
     void _system_event(engine::SystemEvent s);
     void toggle_personal();
     void toggle_crafting();
-    void toggle_pager();
+    void toggle_pager() override;
     void toggle_pause_menu(bool on) override;
     void bag_pressed() override;
     void _handle_menu_button();

@@ -7,11 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/files/user_paths.h"
 #include "engine/input/input.h"
+#include "engine/net/web_requests.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/text_wrap.h"
 #include "frontend/settings.h"
 #include "items/item_sprites.h"
@@ -132,6 +134,7 @@ void HUD::_build() {
     _build_crafting();
     _build_personal();
     _build_pod_panel();
+    _build_pager();
     _build_burn_veil();
     _build_survival();
     _build_pause();
@@ -333,6 +336,11 @@ void HUD::_process(double delta) {
     _update_net(delta);
     _update_sleep(delta);
     _update_station_out(delta);
+    _forum_poll();
+    if (_pager_end_frames > 0 && _pager_scroll) {
+        --_pager_end_frames;
+        _pager_scroll->set_scroll(1e9f);
+    }
     if (_notice_timer > 0.0) {
         _notice_timer -= delta;
         if (_notice_timer <= 0.0 && _notice) _notice->visible = false;

@@ -5,6 +5,7 @@
 // ("/root/Net") and shows no status line without one.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/scene/signal.h"
 
@@ -32,4 +33,30 @@ public:
     virtual bool ask_chest_open(int /*planet*/, int64_t /*id*/) { return false; }
     virtual bool ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) { return false; }
     virtual bool ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) { return false; }
+
+    // The pager: the mail the server keeps per pair of accounts. Contacts and
+    // threads are as the server last sent them; a request's answer comes
+    // later, and pager_changed() is emitted whenever contacts or a thread
+    // changed (null where there is no pager).
+    struct PagerContact {
+        int64_t acc = 0;
+        std::string nick;
+        bool online = false;
+    };
+    struct PagerRow {
+        int64_t from = 0;
+        std::string text;
+        double t = 0.0;  // Unix seconds
+    };
+    virtual int64_t pager_account() const { return 0; }
+    // The account key as the client holds it (the web site's pager asks for it).
+    virtual std::string pager_key() const { return {}; }
+    virtual std::vector<PagerContact> pager_contacts() const { return {}; }
+    virtual std::vector<PagerRow> pager_thread(int64_t /*with*/) const { return {}; }
+    virtual int pager_unread(int64_t /*from*/) const { return 0; }
+    virtual void pager_clear_unread(int64_t /*from*/) {}
+    virtual void pager_ask_contacts() {}
+    virtual void pager_ask_thread(int64_t /*with*/) {}
+    virtual void pager_send(int64_t /*to*/, const std::string& /*text*/) {}
+    virtual engine::Signal<>* pager_changed() { return nullptr; }
 };

@@ -25,6 +25,8 @@ public:
     virtual ~HudPlayer() = default;
     virtual void select_slot(int index) = 0;
     virtual void bag_pressed() = 0;
+    // The pager's own "Закрыть": the hero closes it as it opened it.
+    virtual void toggle_pager() {}
     virtual bool save_game() = 0;
     virtual void toggle_pause_menu(bool on) = 0;
     // The tutorial of the hero's World, nullptr when none runs.

@@ -42,6 +42,8 @@ struct NetRig {
     double t = 0.0;
     std::unique_ptr<NetPeer> server;
     std::vector<std::unique_ptr<NetPeer>> clients;
+    // The admin page's port on 127.0.0.1 when a server is given a password.
+    int admin_port = Net::ADMIN_PORT;
 
     std::filesystem::path world_path() const { return dir.path / "server" / "server_world.json"; }
 
@@ -56,6 +58,7 @@ struct NetRig {
             return hub.connect();
         };
         c.user_dir = dir.path / who;
+        c.admin_port = admin_port;
         std::filesystem::create_directories(c.user_dir);
         return c;
     }

@@ -156,6 +156,7 @@ public:
             config.args = std::move(args);
             config.user_dir = dir;
             config.max_players = max_players;
+            config.admin_port = admin_port;
             config.listen = [port_fd, max_players](int) -> std::unique_ptr<engine::NetTransport> {
                 auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, max_players);
                 if (t) ::dprintf(port_fd, "%d\n", t->bound_port());
@@ -179,4 +180,6 @@ public:
     }
 
     int port = 0;
+    // The admin page's port on 127.0.0.1 for this child (each test its own).
+    int admin_port = Net::ADMIN_PORT;
 };

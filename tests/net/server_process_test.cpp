@@ -311,12 +311,11 @@ TEST(ServerProcess, a_world_that_cannot_be_saved_at_the_stop_ends_with_an_error)
     EXPECT_EQ(back.seed, 9);
 }
 
-// The admin page is not built yet: a server asked for it by a password or a
-// site key says in its log that the page is not available, and never prints
-// the secret; without either (an empty value counts as none) it says why the
-// page is not up.
+// A server asked for the admin page by a password or a site key says in its
+// log where the page listens, and never prints the secret; without either (an
+// empty value counts as none) it says why the page is not up.
 TEST(ServerProcess, says_in_its_log_whether_the_admin_page_can_come_up) {
-    const std::string unavailable = "[admin] страница администратора недоступна";
+    const std::string listening = "[admin] служебный вход на 127.0.0.1:34020";
     const std::string not_asked = "[admin] не поднята";
     struct Case {
         const char* arg;
@@ -333,14 +332,15 @@ TEST(ServerProcess, says_in_its_log_whether_the_admin_page_can_come_up) {
         SCOPED_TRACE(c.arg ? c.arg : "no admin argument");
         TestDir dir;
         ServerProcess server;
+        server.admin_port = 34020;
         std::vector<std::string> args = {"--server", world_arg(dir.path)};
         if (c.arg) args.emplace_back(c.arg);
         ASSERT_TRUE(server.start(dir.path, args)) << server.log();
-        const std::string& wanted = c.asked ? unavailable : not_asked;
+        const std::string& wanted = c.asked ? listening : not_asked;
         EXPECT_TRUE(server.wait_for(wanted, 5.0)) << server.log();
         EXPECT_EQ(server.stop(), 0) << server.log();
         const std::string log = server.log();
-        EXPECT_EQ(log.find(c.asked ? not_asked : unavailable), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.asked ? not_asked : listening), std::string::npos) << log;
         if (c.secret) {
             EXPECT_EQ(log.find(c.secret), std::string::npos) << log;
         }

@@ -76,6 +76,11 @@ public:
 
     void select_slot(int i) override { selected.push_back(i); }
     void bag_pressed() override { ++bag_presses; }
+    int pager_toggles = 0;
+    void toggle_pager() override {
+        ++pager_toggles;
+        hud->toggle_pager(!hud->pager_open);
+    }
     bool save_game() override {
         ++saves;
         return save_ok;

@@ -73,7 +73,9 @@ void Button::_draw() {
     const glm::vec2 m = f->measure(_text, font_size);
     glm::vec4 c = text_color * tint;
     if (disabled) c.a *= 0.45f;
-    draw_string(f, glm::floor((size() - m) * 0.5f), _text, font_size, c, flat ? 2.0f : 0.0f,
+    glm::vec2 at = glm::floor((size() - m) * 0.5f);
+    if (align_left) at.x = 10.0f;
+    draw_string(f, at, _text, font_size, c, flat ? 2.0f : 0.0f,
                 glm::vec4(0, 0, 0, 0.8f * c.a));
 }
 

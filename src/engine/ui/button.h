@@ -21,6 +21,7 @@ public:
     bool disabled = false;
     glm::vec4 tint{1.0f};  // multiplies the face and the text
     float font_size = 18.0f;
+    bool align_left = false;  // text at the left edge (lists), else centred
     glm::vec4 text_color{0.95f, 0.96f, 1.0f, 1.0f};
     PanelStyle normal{{0.20f, 0.23f, 0.30f, 0.95f}, {0.45f, 0.50f, 0.62f, 1.0f}, 2.0f};
     PanelStyle hover_style{{0.27f, 0.31f, 0.40f, 0.97f}, {0.62f, 0.68f, 0.82f, 1.0f}, 2.0f};

@@ -1,0 +1,69 @@
+#pragma once
+// A small HTTP/1.1 listener polled by its owner once a frame: non-blocking
+// sockets, no threads, one request a connection, answered and closed. It
+// bounds what one visitor may cost: the head's size, the body's size, the
+// number of open connections and a connection's life.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class HttpListener {
+public:
+    struct Limits {
+        size_t head_max = 8192;  // bytes up to and with the empty line
+        size_t body_max = 8192;  // a declared Content-Length above this is closed
+        size_t open_max = 16;    // connections beyond this are closed at once
+        double life = 5.0;       // seconds a connection has to deliver its request
+    };
+    struct Request {
+        uint64_t id = 0;
+        std::string head;  // with the empty line
+        std::string body;
+    };
+
+    // Binds `address` (an IPv4 text) and `port` (0: any free one); null on failure.
+    static std::unique_ptr<HttpListener> listen(const std::string& address, int port, Limits limits);
+    ~HttpListener();
+    HttpListener(const HttpListener&) = delete;
+    HttpListener& operator=(const HttpListener&) = delete;
+
+    int port() const { return _port; }
+    size_t open_count() const { return _conns.size(); }
+
+    // Accepts, reads, writes and closes what is due at `now` (seconds, any
+    // steady clock); returns the requests completed in this poll.
+    std::vector<Request> poll(double now);
+    // The whole answer of a request; it is written and the connection closed.
+    void answer(uint64_t id, std::string bytes);
+
+private:
+    HttpListener(int fd, int port, Limits limits) : _fd(fd), _port(port), _limits(limits) {}
+    struct Conn {
+        int fd = -1;
+        double due = 0.0;
+        std::string in;
+        size_t head_end = 0;  // 0 until the empty line has come
+        size_t body_len = 0;
+        bool answered = false;  // handed out: reads stop, the answer is awaited
+        std::string out;
+        size_t sent = 0;
+        bool writing = false;
+    };
+    void _accept(double now);
+    // False when the connection is to be closed.
+    bool _read(Conn& c, uint64_t id, std::vector<Request>& done);
+    bool _write(Conn& c);
+    static void _close(Conn& c);
+
+    int _fd = -1;
+    int _port = 0;
+    Limits _limits;
+    uint64_t _next = 1;
+    std::map<uint64_t, Conn> _conns;
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+// Net: the pager - short messages between accounts, kept on the server per
+// pair of accounts, and the contact list that shows who is on. The sender of
+// every request is the account the server has for that connection.
+#include <algorithm>
+
+#include "engine/scene/scene_tree.h"
+#include "net/mail_box.h"
+#include "net/net.h"
+#include "net/utf8_text.h"
+#include "ui/hud.h"
+
+using engine::NetArgs;
+using engine::NetArray;
+using engine::NetValue;
+
+namespace {
+
+NetArray row_value(const MailRow& r) { return {NetValue(r.from), NetValue(r.text), NetValue(r.t)}; }
+
+NetArray thread_value(const std::vector<MailRow>* rows) {
+    NetArray box;
+    if (rows)
+        for (const MailRow& r : *rows) box.emplace_back(row_value(r));
+    return box;
+}
+
+// A row as a client reads it: [sender, text, time]; anything else is none.
+std::optional<MailRow> row_of(const NetValue& v) {
+    const NetArray* a = v.array();
+    if (!a || a->size() < 3) return std::nullopt;
+    return MailRow{(*a)[0].as_int(), (*a)[1].as_text(), (*a)[2].as_real()};
+}
+
+// The first characters of a text, never cut inside a character.
+std::string head_of(const std::string& text, size_t chars) {
+    std::u32string t = Utf8Text::decode(text);
+    if (t.size() > chars) t.resize(chars);
+    return Utf8Text::encode(t);
+}
+
+}  // namespace
+
+std::vector<Net::ContactRow> Net::contacts_for(int64_t me) const {
+    std::set<int64_t> online;
+    for (const auto& [id, e] : peers)
+        if (e.acc > 0) online.insert(e.acc);
+    std::vector<ContactRow> out;
+    for (const auto& [acc, rec] : world.accounts.records) {
+        if (acc == me || world.bans.count(acc)) continue;
+        out.push_back({acc, nick_of(acc), online.count(acc) != 0});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ContactRow& a, const ContactRow& b) {
+        if (a.online != b.online) return a.online;
+        return a.nick < b.nick;
+    });
+    return out;
+}
+
+void Net::srv_ask_contacts(const NetArgs&) {
+    const int from = sender_id();
+    NetArray list;
+    for (const ContactRow& c : contacts_for(account_of(from)))
+        list.emplace_back(NetArray{NetValue(c.acc), NetValue(c.nick), NetValue(c.online)});
+    send(from, "contacts_list", {NetValue(std::move(list))});
+}
+
+void Net::srv_ask_mail(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t me = account_of(from);
+    const int64_t with = a[0].as_int();
+    if (me <= 0) return;
+    auto it = world.mail.find(MailBox::thread_key(me, with));
+    send(from, "mail_thread", {NetValue(with), NetValue(thread_value(it == world.mail.end() ? nullptr : &it->second))});
+}
+
+void Net::srv_ask_mail_send(const NetArgs& a) {
+    const int from = sender_id();
+    const int64_t me = account_of(from);
+    const int64_t to = a[0].as_int();
+    const std::string text = MailBox::clean(a[1].as_text());
+    if (me <= 0 || text.empty() || to == me || !world.accounts.find(to)) return;
+    const MailRow row{me, text, _config.unix_clock()};
+    std::vector<MailRow>& thread = world.mail[MailBox::thread_key(me, to)];
+    MailBox::append(thread, row);
+    _dirty = true;
+    send(from, "mail_thread", {NetValue(to), NetValue(thread_value(&thread))});
+    const std::string who = nick_of(me);
+    for (const auto& [id, e] : peers)
+        if (e.acc == to) send(id, "mail_in", {NetValue(me), NetValue(who), NetValue(row_value(row))});
+}
+
+// ---------------------------------------------------------------- client
+
+void Net::ask_contacts() {
+    if (mode == Mode::CLIENT) send(engine::NetTransport::SERVER_ID, "ask_contacts", {});
+}
+
+void Net::ask_mail(int64_t with_acc) {
+    if (mode == Mode::CLIENT) send(engine::NetTransport::SERVER_ID, "ask_mail", {NetValue(with_acc)});
+}
+
+void Net::ask_mail_send(int64_t to_acc, const std::string& text) {
+    if (mode == Mode::CLIENT)
+        send(engine::NetTransport::SERVER_ID, "ask_mail_send", {NetValue(to_acc), NetValue(text)});
+}
+
+void Net::cli_contacts_list(const NetArgs& a) {
+    contacts.clear();
+    if (const NetArray* list = a[0].array())
+        for (const NetValue& v : *list) {
+            const NetArray* r = v.array();
+            if (!r || r->size() < 3) continue;
+            contacts.push_back({(*r)[0].as_int(), (*r)[1].as_text(), (*r)[2].as_bool()});
+        }
+    mail_changed.emit();
+}
+
+void Net::cli_mail_thread(const NetArgs& a) {
+    std::vector<MailRow>& thread = mail[a[0].as_int()];
+    thread.clear();
+    if (const NetArray* box = a[1].array())
+        for (const NetValue& v : *box)
+            if (auto r = row_of(v)) thread.push_back(std::move(*r));
+    mail_changed.emit();
+}
+
+void Net::cli_mail_in(const NetArgs& a) {
+    const int64_t from = a[0].as_int();
+    const std::optional<MailRow> row = row_of(a[2]);
+    if (!row) return;
+    mail[from].push_back(*row);
+    ++mail_unread[from];
+    mail_changed.emit();
+    if (tree() && tree()->current_scene())
+        if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")))
+            hud->notify("Пейджер: " + a[1].as_text() + " — " + head_of(row->text, 60));
+}
+
+void Net::cli_server_wiped(const NetArgs&) {
+    const std::string text = "Мир на сервере начат заново";
+    if (tree() && tree()->current_scene())
+        if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD"))) hud->notify(text);
+    last_reject = text;
+    lose_connection(text);
+    // Back to the main menu, which shows the word; after this message, not inside it.
+    if (tree() && tree()->current_scene())
+        if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")); hud && hud->open_main_menu)
+            tree()->call_deferred(hud, [hud] { hud->open_main_menu(); });
+}
+
+// ---------------------------------------------------------------- the HUD's view
+
+std::vector<HudNet::PagerContact> Net::pager_contacts() const {
+    std::vector<PagerContact> out;
+    for (const ContactRow& c : contacts) out.push_back({c.acc, c.nick, c.online});
+    return out;
+}
+
+std::vector<HudNet::PagerRow> Net::pager_thread(int64_t with) const {
+    std::vector<PagerRow> out;
+    if (auto it = mail.find(with); it != mail.end())
+        for (const MailRow& r : it->second) out.push_back({r.from, r.text, r.t});
+    return out;
+}
+
+int Net::pager_unread(int64_t from) const {
+    auto it = mail_unread.find(from);
+    return it == mail_unread.end() ? 0 : it->second;
+}

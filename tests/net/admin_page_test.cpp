@@ -1,0 +1,144 @@
+// The admin page's answers on a server Net with a clock the test turns.
+#include "net/admin_page.h"
+
+#include <gtest/gtest.h>
+
+#include "net_rig.h"
+
+using engine::HttpHead;
+using engine::Json;
+
+namespace {
+
+struct Page {
+    double now = 1.8e9;
+    int tokens = 0;
+    AdminPage page;
+    Page(Net* net, AdminPage::Secrets s)
+        : page(net, std::move(s), 27080,
+               AdminPage::Clocks{[this] { return now; }, [this] { return "t" + std::to_string(++tokens); }}) {}
+    AdminPage::Answer ask(const std::string& method, const std::string& target, const std::string& extra = "",
+                          const std::string& body = "") {
+        return page.handle(HttpHead::parse(method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:27080\r\n" + extra + "\r\n"),
+                           body);
+    }
+    AdminPage::Answer get(const std::string& target, const std::string& cookie = "") {
+        return ask("GET", target, cookie.empty() ? "" : "Cookie: " + cookie + "\r\n");
+    }
+};
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(AdminPage, uptime_reads_in_days_hours_or_minutes) {
+    EXPECT_EQ(AdminPage::uptime_text(86400 + 3600 + 60), "1 сут 1 ч");
+    EXPECT_EQ(AdminPage::uptime_text(3600 + 90), "1 ч 1 мин");
+    EXPECT_EQ(AdminPage::uptime_text(59), "0 мин");
+}
+
+TEST(AdminPage, the_frame_of_an_answer) {
+    AdminPage::Answer a;
+    a.status = 401;
+    a.body = "ж";
+    EXPECT_EQ(AdminPage::frame(a),
+              "HTTP/1.1 401 Unauthorized\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 2\r\n"
+              "Connection: close\r\n\r\nж");
+    a.status = 200;
+    a.cookie = "abc";
+    EXPECT_NE(AdminPage::frame(a).find("Set-Cookie: s=abc; Path=/; HttpOnly; SameSite=Strict; Max-Age=3600\r\n"),
+              std::string::npos);
+    EXPECT_EQ(AdminPage::escape("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
+}
+
+// Which secrets were given decides which doors open.
+TEST(AdminPage, a_site_key_alone_or_a_password_alone) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    Page site(&srv, {"", "", "k"});
+    EXPECT_EQ(site.get("/g/players?key=k").status, 200);
+    EXPECT_EQ(site.get("/verify?key=k").status, 200);
+    EXPECT_EQ(site.get("/").status, 401);
+    EXPECT_EQ(site.get("/api").status, 401);
+    const AdminPage::Answer login = site.ask("POST", "/login", "", "p=");
+    EXPECT_TRUE(login.cookie.empty());
+    EXPECT_NE(login.body.find("Неверный пароль"), std::string::npos);
+
+    Page pass(&srv, {"pw", "", ""});
+    EXPECT_EQ(pass.get("/verify?key=").status, 403);
+    EXPECT_EQ(pass.get("/g/players?key=").status, 403);
+    EXPECT_EQ(pass.get("/api?key=").status, 401);
+    const AdminPage::Answer in = pass.ask("POST", "/login", "", "p=pw");
+    ASSERT_EQ(in.cookie, "t1");
+    EXPECT_EQ(pass.get("/api", "s=t1").status, 200);
+    // The wipe is closed without a wipe key, even with the confirmation.
+    EXPECT_NE(pass.ask("POST", "/wipe", "Cookie: s=t1\r\n", "w=&do=%D0%A1%D0%A2%D0%95%D0%A0%D0%95%D0%A2%D0%AC").body.find(
+                  "Вайп запрещён: сервер запущен без --wipe-key"),
+              std::string::npos);
+    // Without a Net every page says the server is not up; the JSON doors stay shut.
+    Page early(nullptr, {"pw", "", "k"});
+    early.ask("POST", "/login", "", "p=pw");
+    EXPECT_NE(early.get("/", "s=t1").body.find("Сервер ещё не поднялся"), std::string::npos);
+    EXPECT_EQ(early.get("/verify?key=k").status, 403);
+}
+
+TEST(AdminPage, sessions_live_an_hour_and_the_cookie_line_is_read_piece_by_piece) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    Page p(&srv, {"pw", "", ""});
+    p.ask("POST", "/login", "", "p=pw");
+    struct Case {
+        std::string cookie;
+        int status;
+    };
+    const Case cases[] = {
+        {"theme=dark; s=t1", 200},
+        {" s = t1 ", 401},  // "s =" is no "s=" piece
+        {"s=t1x", 401},
+        {"a=1; s=nope; s=t1", 401},  // the first "s=" decides
+    };
+    for (const Case& c : cases) EXPECT_EQ(p.get("/", c.cookie).status, c.status) << c.cookie;
+    // A line without an "s=" piece leaves the decision to the next one.
+    EXPECT_EQ(p.ask("GET", "/", "Cookie: a=1\r\nCookie: s=t1\r\n").status, 200);
+    p.now += AdminPage::SESSION_LIFE + 1.0;
+    EXPECT_EQ(p.get("/", "s=t1").status, 401);
+    EXPECT_EQ(p.page.live_sessions(), 0u);
+    // The failed-login window is a minute long.
+    for (int i = 0; i < AdminPage::LOGINS_PER_MINUTE; ++i) p.ask("POST", "/login", "", "p=x");
+    EXPECT_NE(p.ask("POST", "/login", "", "p=pw").body.find("Слишком много попыток"), std::string::npos);
+    p.now += 61.0;
+    EXPECT_FALSE(p.ask("POST", "/login", "", "p=pw").cookie.empty());
+}
+
+// The chart shows the last two hours: 130 samples give 120 bars.
+TEST(AdminPage, the_online_chart_and_the_event_table) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    Page p(&srv, {"pw", "", ""});
+    p.ask("POST", "/login", "", "p=pw");
+    EXPECT_NE(p.get("/", "s=t1").body.find("Наблюдений пока нет"), std::string::npos);
+    srv.online_log.clear();
+    for (int i = 0; i < 130; ++i) srv.online_log.emplace_back(1.8e9 + 60.0 * i, 0);
+    std::string home = p.get("/", "s=t1").body;
+    EXPECT_EQ(count_of(home, "<div style=\"height:"), 120u);
+    EXPECT_EQ(count_of(home, "<div style=\"height:0%\" title=\"0\">"), 120u);
+    EXPECT_NE(home.find("больше всего 1"), std::string::npos);
+    srv.online_log[9].second = 50;  // outside the last 120
+    srv.online_log[10].second = 4;
+    srv.online_log.back().second = 3;
+    home = p.get("/", "s=t1").body;
+    EXPECT_NE(home.find("<div style=\"height:100%\" title=\"4\">"), std::string::npos);
+    EXPECT_NE(home.find("<div style=\"height:75%\" title=\"3\">"), std::string::npos);
+    EXPECT_NE(home.find("больше всего 4"), std::string::npos);
+    // The event table: the last 30, oldest first, the time of day in UTC.
+    srv.events.clear();
+    for (int i = 0; i < 40; ++i) srv.events.emplace_back(3600.0 * 5 + 7 + i, "<событие " + std::to_string(i) + ">");
+    home = p.get("/", "s=t1").body;
+    EXPECT_EQ(home.find("&lt;событие 9&gt;"), std::string::npos);
+    EXPECT_NE(home.find("<td>05:00:17</td><td>&lt;событие 10&gt;</td>"), std::string::npos);
+    EXPECT_LT(home.find("событие 10"), home.find("событие 39"));
+}
