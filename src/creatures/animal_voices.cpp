@@ -19,6 +19,7 @@ constexpr VoiceRow ROWS[] = {
     {3, 5.0, 35.0, -2.0, 0.9, 1.1},    // growl
     {2, 5.0, 35.0, 0.0, 1.3, 1.5},     // a wolf's yelp: a high growl
     {AnimalVoices::CHIRP_VARIANTS, 6.0, 40.0, -6.0, 0.92, 1.12},
+    {3, 10.0, 45.0, 0.0, 0.62, 0.74},  // a zombie's groan when hurt: the hurt cry, low
 };
 static_assert(std::size(ROWS) == size_t(AnimalSound::COUNT), "one row per AnimalSound");
 
@@ -41,6 +42,7 @@ const std::vector<engine::PcmStreamPtr>& AnimalVoices::_set(AnimalSound s) {
         case AnimalSound::GROWL:
         case AnimalSound::WOLF_HURT: set.push_back(_sfx.wolf_growl(seed)); break;
         case AnimalSound::CHIRP: set.push_back(_sfx.chirp(seed)); break;
+        case AnimalSound::ZOMBIE_HURT: set.push_back(_sfx.hurt(seed * 131 % 1000)); break;
         case AnimalSound::COUNT: break;
         }
     }

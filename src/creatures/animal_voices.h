@@ -20,7 +20,7 @@ class AudioDevice;
 class AudioPlayer;
 }  // namespace engine
 
-enum class AnimalSound { CLUCK, CROW, HEN_HURT, HOWL, GROWL, WOLF_HURT, CHIRP, COUNT };
+enum class AnimalSound { CLUCK, CROW, HEN_HURT, HOWL, GROWL, WOLF_HURT, CHIRP, ZOMBIE_HURT, COUNT };
 
 class AnimalVoices {
 public:

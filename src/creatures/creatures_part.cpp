@@ -9,6 +9,7 @@
 #include "structures/ruins.h"
 #include "creatures/sparrow_look.h"
 #include "creatures/wolf_look.h"
+#include "creatures/zombie_look.h"
 #include "world/block_ray.h"
 #include "world/world_blocks.h"
 #include <cmath>
@@ -33,6 +34,7 @@ protected:
         _looks.sync(*this, _part.animals().chickens());
         _wolves.sync(*this, _part.animals().wolves());
         _sparrows.sync(*this, _part.animals().sparrows().living());
+        _zombies.sync(*this, _part.zombies().zombies());
     }
 
 private:
@@ -41,6 +43,7 @@ private:
     ChickenLooks _looks;
     WolfLooks _wolves;
     SparrowLooks _sparrows;
+    ZombieLooks _zombies;
 };
 
 }  // namespace
@@ -65,10 +68,12 @@ void CreaturesPart::start(World& world) {
     _animals.net_mobs().net = net;
     _animals.net_mobs().planet = [&world]() { return world.blocks().planet_index ? world.blocks().planet_index() : 0; };
     _animals.set_world_seed(world.world_seed);
+    _zombies.set_world(_life_world.get());
+    _zombies.set_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
     world.make_child<AnimalStep>(*this, world);
-    world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double) { _watch_night(world); });
+    world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double dt) { _watch_night(world, dt); });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
                          [this](double dt) { _animals._update_chicken_respawn(dt, _life_order); });
     world.add_frame_step(FrameStep::EGG_HATCHING, [this, &world](double dt) {
@@ -81,6 +86,8 @@ void CreaturesPart::start(World& world) {
 }
 
 void CreaturesPart::stop(World&) {
+    _zombies.clear();
+    _zombies.set_world(nullptr);
     _animals.clear_registers();
     _animals.set_world(nullptr);
     _world = nullptr;
@@ -112,6 +119,11 @@ int CreaturesPart::mob_planet() const {
 
 void CreaturesPart::spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) {
     if (!_world || !_world->blocks().planet_index || planet != _world->blocks().planet_index()) return;
+    if (kind == MOB_ZOMBIE) {
+        if (_animals.net_mobs().find(id)) _animals.net_mobs().set_mob_owner(id, mine);
+        else _zombies.spawn_net_zombie(id, pos, mine);
+        return;
+    }
     _animals.spawn_net_mob(id, kind, pos, mine);
 }
 
@@ -134,12 +146,16 @@ void CreaturesPart::each_creature(const std::function<void(const CreatureTag&)>&
     _animals.each_mob([&f](NetMob& m) {
         if (const auto* c = dynamic_cast<const CreatureTag*>(&m)) f(*c);
     });
+    for (const Zombie* z : _zombies.zombies())
+        if (!z->removed()) f(*z);
 }
 
 NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {
     if (!_world) return nullptr;
     std::vector<NetMob*> mobs;
     _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
+    for (Zombie* z : _zombies.zombies())
+        if (!z->removed()) mobs.push_back(z);
     const World& w = *_world;
     return ::mob_on_ray(mobs, origin, dir, reach, [&w](const glm::dvec3& o, const glm::dvec3& d, double dist) {
         // A block between the eye and the mob hides it.
@@ -147,21 +163,34 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
     }, at);
 }
 
-void CreaturesPart::leave_planet(World&) { _animals.clear_registers(); }
+void CreaturesPart::leave_planet(World&) {
+    _zombies.clear();
+    _animals.clear_registers();
+}
 
 void CreaturesPart::physics_step(World& world, double delta) {
     if (world.space_mode) return;
     _animals.physics_step(delta);
+    _zombies.physics_step(delta);
 }
 
-void CreaturesPart::_watch_night(World& world) {
-    if (!sun_height || !night_changed) return;
+void CreaturesPart::_watch_night(World& world, double delta) {
+    if (!sun_height) return;
     const std::optional<glm::dvec3> p = world.player_position();
     if (!p || glm::length(*p) < 1e-6) return;
-    if (const std::optional<bool> night = _night.update(sun_height(glm::normalize(*p)))) night_changed(*night);
+    const std::optional<bool> change = _night.update(sun_height(glm::normalize(*p)));
+    if (change && night_changed) night_changed(*change);
+    // The server simulates no mob, and the tutorial keeps its nights quiet.
+    if (world.platform().dedicated_server || world.tutorial_present) return;
+    NightZombies::Planet planet;
+    planet.space_mode = world.space_mode;
+    planet.fauna = !world.profile.fauna.empty();
+    planet.render_distance = world.render_distance;
+    _zombies.update(delta, _night.night(), change && !*change, planet);
 }
 
 void CreaturesPart::clear_planet(World&) {
+    _zombies.clear();
     _animals.clear_registers();
     _life_done.clear();
     _life_order.clear();

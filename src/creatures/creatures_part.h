@@ -3,7 +3,8 @@
 // water fish made at start-up, the animal spawners with the life placed once
 // on every chunk after its first mesh, and the derelict site laid out at each
 // planet load before generation reads it; and the night watch, which tells
-// the music when night begins or ends at the player.
+// the music when night begins or ends at the player and raises the night's
+// zombies until dawn sends them back underground.
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "creatures/animal_life.h"
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
+#include "creatures/night_zombies.h"
 #include "creatures/world_life.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
@@ -42,6 +44,7 @@ public:
     void leave_planet(World& world) override;
 
     AnimalLife& animals() { return _animals; }
+    NightZombies& zombies() { return _zombies; }
     WaterFish* water_fish() const { return _water_fish; }
     const DerelictSite& derelict() const { return _derelict; }
     // The chunk's life was placed on this planet.
@@ -101,12 +104,14 @@ public:
 
     // The animals' physics step (the scene's fixed step runs it).
     void physics_step(World& world, double delta);
-    void _watch_night(World& world);
+    // Nightfall and dawn at the player: the music, the night's zombies.
+    void _watch_night(World& world, double delta);
 
 private:
     void _maybe_spawn_life(World& world, const ChunkKey& key);
 
     AnimalLife _animals;
+    NightZombies _zombies{_animals.net_mobs()};
     DerelictSite _derelict;
     WaterFish* _water_fish = nullptr;
     std::unordered_set<ChunkKey> _life_done;

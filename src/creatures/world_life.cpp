@@ -15,6 +15,7 @@
 #include "creatures/safe_spawn.h"
 #include "creatures/sparrow.h"
 #include "creatures/wolf.h"
+#include "creatures/zombie.h"
 #include "world/chunk.h"
 #include "world/world.h"
 
@@ -172,4 +173,12 @@ void WorldLife::wolf_voice(const Wolf& w, int what) {
 
 void WorldLife::sparrow_voice(const Sparrow& s) {
     if (AnimalVoices* out = voices ? voices() : nullptr) out->play(AnimalSound::CHIRP, s.position);
+}
+
+glm::dvec3 WorldLife::out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const {
+    return SafeSpawn::out_of_safe_spawn(_world, pos, up);
+}
+
+void WorldLife::zombie_voice(const Zombie& z) {
+    if (AnimalVoices* out = voices ? voices() : nullptr) out->play(AnimalSound::ZOMBIE_HURT, z.position());
 }

@@ -48,6 +48,8 @@ public:
     // The animals' voices, when the client has a sound output.
     std::function<AnimalVoices*()> voices;
     bool in_safe_spawn(const glm::dvec3& pos) const override;
+    glm::dvec3 out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const override;
+    void zombie_voice(const Zombie& z) override;
     void chicken_voice(const Chicken& c, ChickenVoice v) override;
     void wolf_voice(const Wolf& w, int what) override;
     void sparrow_voice(const Sparrow& s) override;

@@ -1,0 +1,107 @@
+#include "creatures/night_zombies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+
+#include "creatures/mob_ids.h"
+
+void NightZombies::update(double delta, bool night, bool dawn, const Planet& planet) {
+    if (dawn) burrow_all();
+    std::erase_if(_walkers, [](const Zombie* z) { return z->removed(); });
+    if (!night || int(_walkers.size()) >= MAX_ZOMBIES || planet.space_mode || planet.fauna) return;
+    _timer -= delta;
+    if (_timer > 0.0) return;
+    _timer = ZOMBIE_EVERY;
+    spawn_zombie(planet);
+}
+
+Zombie* NightZombies::spawn_zombie(const Planet& planet) {
+    if (!_world) return nullptr;
+    const std::optional<glm::dvec3> hero = _world->hero();
+    if (!hero || glm::length(*hero) < 1e-6) return nullptr;
+    const double far = planet.render_distance * 16.0 - 6.0;
+    // Nearer than the nearest spawn distance the ground is not loaded.
+    if (far < ZOMBIE_MIN_DIST) return nullptr;
+    const glm::dvec3 u = glm::normalize(*hero);
+    const glm::dvec3 ref = std::abs(u.y) > 0.95 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
+    const glm::dvec3 east = glm::normalize(glm::cross(ref, u));
+    const glm::dvec3 north = glm::cross(u, east);
+    const double max_d = std::min(ZOMBIE_MAX_DIST, far);
+    for (int k = 0; k < SPAWN_TRIES; ++k) {
+        const double a = _rng.randf_range(0.0, 2.0 * std::numbers::pi);
+        const double d = _rng.randf_range(ZOMBIE_MIN_DIST, max_d);
+        // The distance is laid along the surface's tangent at the player.
+        const glm::dvec3 probe = *hero + (east * std::cos(a) + north * std::sin(a)) * d;
+        const std::optional<glm::dvec3> spot = _world->ground_point(probe);
+        if (!spot || _world->in_safe_spawn(*spot)) continue;
+        Zombie* z = make_zombie(*spot + glm::normalize(*spot) * SPAWN_LIFT);
+        if (_net.online() && _net.net) {
+            if (!_net.claim_mob(*z, _net.net->new_prop_id(), MOB_ZOMBIE, Zombie::MAX_HEALTH)) {
+                z->mark_removed();
+                _walkers.pop_back();
+                return nullptr;
+            }
+        }
+        return z;
+    }
+    return nullptr;
+}
+
+Zombie* NightZombies::make_zombie(const glm::dvec3& at) {
+    if (!_world) return nullptr;
+    auto z = std::make_unique<Zombie>(static_cast<ZombieHost&>(*this), _world->make_body(at));
+    Zombie* raw = z.get();
+    raw->init_facing();
+    _all.push_back(std::move(z));
+    _order.push_back(raw);
+    _walkers.push_back(raw);
+    return raw;
+}
+
+void NightZombies::spawn_net_zombie(int64_t id, const glm::dvec3& pos, bool mine) {
+    if (!_world || glm::length(pos) < 1.0) return;
+    Zombie* z = make_zombie(pos);
+    _net.add_mirrored(*z, id, mine);
+}
+
+bool NightZombies::hold_zombie(Zombie& z) {
+    if (!_world || !z.body().collides()) return false;
+    const GroundState g = _world->ground_state(z.position());
+    if (g == GROUND_SOLID) return false;
+    if (g == GROUND_NONE) {
+        // Its ground is gone: it leaves with its claim.
+        z.net_release();
+        z.mark_removed();
+        return true;
+    }
+    // Frozen where it stands until the ground collides again.
+    z.velocity = glm::dvec3(0.0);
+    return true;
+}
+
+void NightZombies::physics_step(double delta) {
+    for (size_t n = 0; n < _order.size(); ++n)
+        if (!_order[n]->removed()) _order[n]->physics_step(delta);
+    _sweep();
+}
+
+void NightZombies::burrow_all() {
+    for (Zombie* z : _walkers)
+        if (!z->removed()) z->burrow();
+    _walkers.clear();
+}
+
+void NightZombies::_sweep() {
+    std::erase_if(_walkers, [](const Zombie* z) { return z->removed(); });
+    std::erase_if(_order, [](const Zombie* z) { return z->removed(); });
+    std::erase_if(_all, [](const std::unique_ptr<Zombie>& z) { return z->removed(); });
+}
+
+void NightZombies::clear() {
+    _walkers.clear();
+    _order.clear();
+    _all.clear();
+}
