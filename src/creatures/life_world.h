@@ -83,6 +83,18 @@ public:
     virtual void wolf_voice(const Wolf& /*w*/, int /*what*/) {}
     virtual void sparrow_voice(const Sparrow& /*s*/) {}
     virtual void zombie_voice(const Zombie& /*z*/) {}
+    // The guard robots' and their bolts' sounds.
+    virtual void robot_sound(const glm::dvec3& /*at*/, int /*what*/) {}
+    // A block between two points (the World's ray cast); none: nothing in the way.
+    virtual bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const {
+        return false;
+    }
+    // Where a player's body stands (peer 0: the local hero) and whether that
+    // player's lit saber turns back a bolt from `from`.
+    virtual std::optional<glm::dvec3> player_body(int peer) const {
+        return peer == 0 ? hero() : std::nullopt;
+    }
+    virtual bool saber_blocks(int /*peer*/, const glm::dvec3& /*from*/) { return false; }
     // The chunk holding pos is meshed (unknown chunks: not).
     virtual bool chunk_ready_at(const glm::dvec3& /*pos*/) const { return true; }
     virtual bool has_sky() const { return true; }

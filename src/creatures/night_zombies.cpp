@@ -82,9 +82,44 @@ bool NightZombies::hold_zombie(Zombie& z) {
     return true;
 }
 
+Robot* NightZombies::make_robot(const glm::dvec3& at, const glm::dvec3& guard, int64_t crash_id, bool gunner) {
+    if (!_world) return nullptr;
+    auto r = std::make_unique<Robot>(static_cast<ZombieHost&>(*this), _world->make_body(at), gunner);
+    Robot* raw = r.get();
+    raw->guard_at = guard;
+    raw->crash_id = crash_id;
+    raw->init_facing();
+    _all.push_back(std::move(r));
+    _order.push_back(raw);
+    _walkers.push_back(raw);
+    return raw;
+}
+
+std::vector<Robot*> NightZombies::robots() const {
+    std::vector<Robot*> out;
+    for (Zombie* z : _order)
+        if (z->is_robot() && !z->removed()) out.push_back(static_cast<Robot*>(z));
+    return out;
+}
+
+void NightZombies::launch_bolt(Robot& shooter, const glm::dvec3& from, const glm::dvec3& at, int peer, bool harmless) {
+    RobotBolt b;
+    b.shooter = &shooter;
+    b.shooter_pos = shooter.position();
+    b.target_peer = peer;
+    b.has_target = !harmless;
+    b.harmless = harmless;
+    b.launch(from, at - from);
+    _bolts.push_back(b);
+}
+
 void NightZombies::physics_step(double delta) {
     for (size_t n = 0; n < _order.size(); ++n)
         if (!_order[n]->removed()) _order[n]->physics_step(delta);
+    if (!_bolts.empty()) {
+        const std::vector<Robot*> guards = robots();
+        std::erase_if(_bolts, [&](RobotBolt& b) { return !b.step(*this, guards, delta); });
+    }
     _sweep();
 }
 
@@ -101,6 +136,7 @@ void NightZombies::_sweep() {
 }
 
 void NightZombies::clear() {
+    _bolts.clear();
     _walkers.clear();
     _order.clear();
     _all.clear();

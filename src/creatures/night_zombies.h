@@ -4,7 +4,9 @@
 // than 3 walkers are about, never inside the protected spawn zone and never
 // on a planet whose own fauna roams it; at dawn every walker is told to
 // burrow and the list is emptied. Online each zombie is claimed as a shared
-// mob; zombies other clients claimed are mirrored here.
+// mob; zombies other clients claimed are mirrored here. The guard robots of
+// crash sites walk in the same list (they count toward the cap and ignore
+// the dawn), and their bolts fly here.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +14,8 @@
 
 #include "creatures/life_world.h"
 #include "creatures/mob_registry.h"
+#include "creatures/robot.h"
+#include "creatures/robot_bolt.h"
 #include "creatures/zombie.h"
 #include "engine/core/rng.h"
 
@@ -44,6 +48,10 @@ public:
     Zombie* make_zombie(const glm::dvec3& at);
     // A zombie another client claimed.
     void spawn_net_zombie(int64_t id, const glm::dvec3& pos, bool mine);
+    // A guard robot standing at a point, guarding `guard` (zero: anything).
+    Robot* make_robot(const glm::dvec3& at, const glm::dvec3& guard, int64_t crash_id, bool gunner);
+    std::vector<Robot*> robots() const;
+    const std::vector<RobotBolt>& bolts() const { return _bolts; }
 
     void physics_step(double delta);
     // Every walker burrows and the list empties.
@@ -84,6 +92,17 @@ public:
     void zombie_hurt_sound(const Zombie& z) override {
         if (_world) _world->zombie_voice(z);
     }
+    bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override {
+        return _world && _world->ray_blocked(origin, dir, dist);
+    }
+    std::optional<glm::dvec3> body_of(int peer) const override {
+        return _world ? _world->player_body(peer) : std::nullopt;
+    }
+    bool saber_blocks(int peer, const glm::dvec3& from) override { return _world && _world->saber_blocks(peer, from); }
+    void launch_bolt(Robot& shooter, const glm::dvec3& from, const glm::dvec3& at, int peer, bool harmless) override;
+    void robot_sound(const glm::dvec3& at, RobotSound s) override {
+        if (_world) _world->robot_sound(at, int(s));
+    }
 
 private:
     void _sweep();
@@ -94,5 +113,6 @@ private:
     std::vector<std::unique_ptr<Zombie>> _all;
     std::vector<Zombie*> _order;    // every zombie of the planet, for the physics step and the aim
     std::vector<Zombie*> _walkers;  // the night's list: what the cap counts and dawn burrows
+    std::vector<RobotBolt> _bolts;
     double _timer = 0.0;
 };

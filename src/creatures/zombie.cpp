@@ -206,19 +206,19 @@ bool Zombie::take_shot(double amount, const V& from) {
     return true;
 }
 
-void Zombie::_drop_loot() {
+void Zombie::_drop_near(ItemId item, int count) {
+    if (count < 1) return;
     const V u = _up();
     const V east = glm::normalize(glm::cross(ref_axis(u), u));
     const V north = glm::cross(u, east);
-    const auto scatter = [&]() {
-        const double a = _host.uniform() * 2.0 * std::numbers::pi;
-        const double d = 0.2 + 0.8 * _host.uniform();
-        return position() + u * 0.4 + (east * std::cos(a) + north * std::sin(a)) * d;
-    };
-    const int fragments = 1 + std::min(2, int(_host.uniform() * 3.0));
-    _host.drop(scatter(), ItemIds::METAL_FRAGMENT, fragments);
-    for (const auto& [item, count] : carried)
-        if (count >= 1) _host.drop(scatter(), item, count);
+    const double a = _host.uniform() * 2.0 * std::numbers::pi;
+    const double d = 0.2 + 0.8 * _host.uniform();
+    _host.drop(position() + u * 0.4 + (east * std::cos(a) + north * std::sin(a)) * d, item, count);
+}
+
+void Zombie::_drop_loot() {
+    _drop_near(ItemIds::METAL_FRAGMENT, 1 + std::min(2, int(_host.uniform() * 3.0)));
+    for (const auto& [item, count] : carried) _drop_near(item, count);
     carried.clear();
 }
 

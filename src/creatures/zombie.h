@@ -19,7 +19,11 @@
 #include "items/item_ids.h"
 #include "world/object_net.h"
 
+class Robot;
 class Zombie;
+
+// What the blaster's bolts and their effects need of the host.
+enum class RobotSound { WAKE, BEEP, SERVO, BLASTER, ZAP, PUNCH, CRASH, CLASH, WHIZZ };
 
 class ZombieHost {
 public:
@@ -46,6 +50,22 @@ public:
     virtual std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& /*at*/) const { return std::nullopt; }
     virtual void attack_player(int /*peer*/, double /*damage*/, const glm::dvec3& /*from*/) {}
     virtual void zombie_hurt_sound(const Zombie& /*z*/) {}
+    // A block between two points; without a World ray cast nothing is in the way.
+    virtual bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const {
+        return false;
+    }
+    // Where a player's body stands (peer 0: the local hero); none when gone.
+    virtual std::optional<glm::dvec3> body_of(int peer) const {
+        if (peer == 0) return hero_position();
+        return std::nullopt;
+    }
+    // That player's lit saber turns a bolt from `from` back.
+    virtual bool saber_blocks(int /*peer*/, const glm::dvec3& /*from*/) { return false; }
+    // A bolt leaves a robot's muzzle toward a point; harmless replays hurt nobody.
+    virtual void launch_bolt(Robot& /*shooter*/, const glm::dvec3& /*from*/, const glm::dvec3& /*at*/, int /*peer*/,
+                             bool /*harmless*/) {}
+    virtual void robot_sound(const glm::dvec3& /*at*/, RobotSound /*s*/) {}
+    virtual void sparks(const glm::dvec3& /*at*/, int /*count*/, double /*life*/) {}
 };
 
 class Zombie : public NetMob, public CreatureTag {
@@ -79,14 +99,15 @@ public:
 
     // Turns it upright on the local up, facing the world's y axis (x near the poles).
     void init_facing();
-    void physics_step(double delta);
+    virtual void physics_step(double delta);
     // Sinks into the ground once and then frees itself; puppets go with the owner's release.
-    void burrow();
-    void take_damage(int amount = 1, const glm::dvec3& from = glm::dvec3(0.0));
+    virtual void burrow();
+    virtual void take_damage(int amount = 1, const glm::dvec3& from = glm::dvec3(0.0));
     void net_release();
 
     // NetMob.
     int mob_kind() const override { return 1; }
+    virtual bool is_robot() const { return false; }
     glm::dvec3 mob_position() const override { return position(); }
     glm::dvec3 mob_forward() const override { return _fwd; }
     glm::dvec3 mob_up() const override { return _up(); }
@@ -134,7 +155,9 @@ protected:
     glm::dvec3 _avoid_safe_spawn(const glm::dvec3& dir, const glm::dvec3& up) const;
     void _net_follow(double delta);
     std::optional<ObjectNet::PlayerBody> _target() const;
-    void _drop_loot();
+    virtual void _drop_loot();
+    // Drops one stack beside the body, as every kill's loot lands.
+    void _drop_near(ItemId item, int count);
 
     ZombieHost& _host;
     std::unique_ptr<MobBody> _body;
