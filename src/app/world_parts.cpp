@@ -17,6 +17,7 @@
 #include "items/drop_item.h"
 #include "items/natural_pickups.h"
 #include "net/net.h"
+#include "net/net_avatar.h"
 #include "props/bio_pod.h"
 #include "props/props_part.h"
 #include "machines/machine_net.h"
@@ -220,6 +221,24 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         // the creature stands, so the hero's cause rule names it.
         creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
             if (Player* p = scene_player(world)) p->take_damage(double(amount), from);
+        };
+        // A guard robot's bolt flies at the local hero or at another player's
+        // figure, and the saber in that player's hand may turn it.
+        Net* net = setup.net;
+        creatures->player_body = [&world, net](int peer) -> std::optional<glm::dvec3> {
+            if (peer == 0) return world.player_position();
+            NetAvatar* a = net ? net->avatar(peer) : nullptr;
+            if (!a || !a->is_inside_tree() || a->is_queued_for_deletion()) return std::nullopt;
+            return a->figure_position();
+        };
+        auto roll = std::make_shared<engine::Rng>(int64_t(0x5AB3));
+        creatures->saber_blocks = [&world, net, roll](int peer, const glm::dvec3& from) {
+            if (peer == 0) {
+                Player* p = scene_player(world);
+                return p && p->saber_blocks(from);
+            }
+            NetAvatar* a = net ? net->avatar(peer) : nullptr;
+            return a && a->saber_blocks(from, roll->randf());
         };
         // A grass tuft the hero drops calls the chickens near it. The hands
         // exist once the hero has started, a frame after the World.

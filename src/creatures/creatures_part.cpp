@@ -10,6 +10,9 @@
 #include "creatures/sparrow_look.h"
 #include "creatures/wolf_look.h"
 #include "creatures/zombie_look.h"
+#include "creatures/robot_look.h"
+#include "creatures/mob_ids.h"
+#include "world/crash_guards.h"
 #include "world/block_ray.h"
 #include "world/world_blocks.h"
 #include <cmath>
@@ -35,6 +38,7 @@ protected:
         _wolves.sync(*this, _part.animals().wolves());
         _sparrows.sync(*this, _part.animals().sparrows().living());
         _zombies.sync(*this, _part.zombies().zombies());
+        _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts());
     }
 
 private:
@@ -44,6 +48,7 @@ private:
     WolfLooks _wolves;
     SparrowLooks _sparrows;
     ZombieLooks _zombies;
+    RobotLooks _robots;
 };
 
 }  // namespace
@@ -64,6 +69,11 @@ void CreaturesPart::start(World& world) {
     _life_world->hurt_hero = [this](int amount, const glm::dvec3& from) {
         if (hurt_hero) hurt_hero(amount, from);
     };
+    _life_world->body_of_peer = [this](int peer) -> std::optional<glm::dvec3> {
+        if (player_body) return player_body(peer);
+        return peer == 0 && _world ? _world->player_position() : std::nullopt;
+    };
+    _life_world->saber_of_peer = [this](int peer, const glm::dvec3& from) { return saber_blocks && saber_blocks(peer, from); };
     _animals.set_world(_life_world.get());
     _animals.net_mobs().net = net;
     _animals.net_mobs().planet = [&world]() { return world.blocks().planet_index ? world.blocks().planet_index() : 0; };
@@ -73,7 +83,10 @@ void CreaturesPart::start(World& world) {
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
     world.make_child<AnimalStep>(*this, world);
-    world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double dt) { _watch_night(world, dt); });
+    world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double dt) {
+        _watch_night(world, dt);
+        _update_keepers(world, dt);
+    });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
                          [this](double dt) { _animals._update_chicken_respawn(dt, _life_order); });
     world.add_frame_step(FrameStep::EGG_HATCHING, [this, &world](double dt) {
@@ -119,6 +132,11 @@ int CreaturesPart::mob_planet() const {
 
 void CreaturesPart::spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) {
     if (!_world || !_world->blocks().planet_index || planet != _world->blocks().planet_index()) return;
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) return;
+    if (kind == CrashGuards::KIND_ROBOT || kind == CrashGuards::KIND_GUNNER) {
+        _mirror_guard(id, kind, pos, mine);
+        return;
+    }
     if (kind == MOB_ZOMBIE) {
         if (_animals.net_mobs().find(id)) _animals.net_mobs().set_mob_owner(id, mine);
         else _zombies.spawn_net_zombie(id, pos, mine);
@@ -164,6 +182,9 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
 }
 
 void CreaturesPart::leave_planet(World&) {
+    _bodies.clear();
+    _guards.clear();
+    _keepers.clear();
     _zombies.clear();
     _animals.clear_registers();
 }
@@ -190,6 +211,9 @@ void CreaturesPart::_watch_night(World& world, double delta) {
 }
 
 void CreaturesPart::clear_planet(World&) {
+    _bodies.clear();
+    _guards.clear();
+    _keepers.clear();
     _zombies.clear();
     _animals.clear_registers();
     _life_done.clear();
@@ -239,4 +263,118 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
     _animals._town_chickens(key);
     _animals._maybe_wolf(key);
     _animals._hang_apples(key);
+}
+
+// --- crash guards -------------------------------------------------------------
+
+uint64_t CreaturesPart::lay_body(const glm::dvec3& at, const glm::dvec3& up, const glm::dvec3& facing) {
+    const uint64_t h = _next_handle++;
+    glm::dvec3 spot = at;
+    if (_life_world)
+        if (const auto g = _life_world->ground_point(at)) spot = *g;
+    _bodies[h] = RobotLooks::LyingBody{spot, up, glm::length(facing) > 1e-9 ? facing : glm::dvec3(1.0, 0.0, 0.0)};
+    return h;
+}
+
+void CreaturesPart::remove_body(uint64_t body) { _bodies.erase(body); }
+
+std::vector<RobotLooks::LyingBody> CreaturesPart::lying_bodies() const {
+    std::vector<RobotLooks::LyingBody> out;
+    out.reserve(_bodies.size());
+    for (const auto& [h, b] : _bodies) out.push_back(b);
+    return out;
+}
+
+Robot* CreaturesPart::guard(uint64_t handle) const {
+    const auto it = _guards.find(handle);
+    if (it == _guards.end()) return nullptr;
+    for (Robot* r : _zombies.robots())
+        if (r == it->second) return r;
+    return nullptr;
+}
+
+uint64_t CreaturesPart::raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner) {
+    // The server simulates no mob.
+    if (!_world || !_life_world || _world->platform().dedicated_server) return 0;
+    glm::dvec3 spot = at;
+    if (const auto g = _life_world->ground_point(at)) spot = *g;
+    Robot* r = _zombies.make_robot(spot + glm::normalize(spot) * 0.1, glm::dot(post, post) > 0.0 ? post : spot, crash_id,
+                                   gunner);
+    if (!r) return 0;
+    if (crash_id >= 0 &&
+        !_animals.net_mobs().claim_mob(*r, GUARD_BASE + crash_id, gunner ? KIND_GUNNER : KIND_ROBOT,
+                                       gunner ? Robot::GUNNER_HEALTH : Robot::ROBOT_HEALTH)) {
+        // The crash's guard is already here from another client.
+        r->mark_removed();
+        return 0;
+    }
+    const uint64_t h = _next_handle++;
+    _guards[h] = r;
+    return h;
+}
+
+void CreaturesPart::burn_up(uint64_t handle) {
+    if (Robot* r = guard(handle)) r->burn_up();
+    _guards.erase(handle);
+}
+
+void CreaturesPart::leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) {
+    const auto it = _bodies.find(body);
+    Keeper k;
+    k.body = body;
+    k.at = it != _bodies.end() ? it->second.at : post;
+    k.crash_id = crash_id;
+    k.gunner = gunner;
+    _keepers.push_back(k);
+}
+
+void CreaturesPart::_update_keepers(World& world, double delta) {
+    if (_keepers.empty()) return;
+    const std::optional<glm::dvec3> hero = world.player_position();
+    std::vector<Keeper> raise;
+    std::erase_if(_keepers, [&](Keeper& k) {
+        k.wake_left -= delta;
+        if (k.wake_left > 0.0) return false;
+        k.wake_left = 0.5;
+        if (!hero || glm::length(*hero - k.at) > KEEPER_WAKE) return false;
+        raise.push_back(k);
+        return true;
+    });
+    // The body rises where it lay, guarding that spot.
+    for (const Keeper& k : raise) {
+        _bodies.erase(k.body);
+        raise_guard(k.at, k.at, k.crash_id, k.gunner);
+    }
+}
+
+void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, bool mine) {
+    if (_animals.net_mobs().find(id)) {
+        _animals.net_mobs().set_mob_owner(id, mine);
+        return;
+    }
+    if (!_world || glm::length(pos) < 1.0) return;
+    const int64_t crash_id = id - GUARD_BASE;
+    if (crash_id < 0) return;
+    glm::dvec3 post = pos;
+    GuardedCrash* site = nullptr;
+    if (const auto it = _world->net_crashes.find(crash_id); it != _world->net_crashes.end())
+        site = dynamic_cast<GuardedCrash*>(it->second.get());
+    if (site) {
+        site->take_guard_away();
+        post = site->guard_point();
+    }
+    for (auto it = _keepers.begin(); it != _keepers.end(); ++it)
+        if (it->crash_id == crash_id) {
+            post = it->at;
+            _bodies.erase(it->body);
+            _keepers.erase(it);
+            break;
+        }
+    Robot* r = _zombies.make_robot(pos, post, crash_id, kind == KIND_GUNNER);
+    if (!r) return;
+    r->stand_up();
+    _animals.net_mobs().add_mirrored(*r, id, mine);
+    const uint64_t h = _next_handle++;
+    _guards[h] = r;
+    if (site) site->adopt_guard(h);
 }

@@ -6,6 +6,7 @@
 // the music when night begins or ends at the player and raises the night's
 // zombies until dawn sends them back underground.
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -16,10 +17,12 @@
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
 #include "creatures/night_zombies.h"
+#include "creatures/robot_look.h"
 #include "creatures/world_life.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
 #include "player/ruin_sense.h"
+#include "world/crash_guards.h"
 #include "world/mob_link.h"
 #include "world/world_component.h"
 
@@ -31,7 +34,12 @@ namespace engine {
 class AudioDevice;
 }
 
-class CreaturesPart final : public WorldComponent, public MobLink, public MobAim, public RuinSense, public CreatureSense {
+class CreaturesPart final : public WorldComponent,
+                            public MobLink,
+                            public MobAim,
+                            public RuinSense,
+                            public CreatureSense,
+                            public CrashGuards {
 public:
     CreaturesPart();
     ~CreaturesPart() override;
@@ -102,6 +110,22 @@ public:
     void mob_killed(int64_t id) override { _animals.net_mobs().mob_killed(id); }
     void mob_knock(int64_t id, const glm::dvec3& from) override { _animals.net_mobs().mob_knock(id, from); }
 
+    // CrashGuards: the crash sites' guard robots, their lying bodies and the
+    // keepers of bodies left behind by a wreck taken apart.
+    static constexpr double KEEPER_WAKE = 14.0;
+    uint64_t lay_body(const glm::dvec3& at, const glm::dvec3& up, const glm::dvec3& facing) override;
+    void remove_body(uint64_t body) override;
+    uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
+    void burn_up(uint64_t guard) override;
+    void leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
+    Robot* guard(uint64_t handle) const;
+    std::vector<RobotLooks::LyingBody> lying_bodies() const;
+    size_t keeper_count() const { return _keepers.size(); }
+    // The other players' bodies and sabers for the robots' bolts (the app
+    // sets these from the online layer); the local hero needs neither.
+    std::function<std::optional<glm::dvec3>(int peer)> player_body;
+    std::function<bool(int peer, const glm::dvec3& from)> saber_blocks;
+
     // The animals' physics step (the scene's fixed step runs it).
     void physics_step(World& world, double delta);
     // Nightfall and dawn at the player: the music, the night's zombies.
@@ -109,6 +133,21 @@ public:
 
 private:
     void _maybe_spawn_life(World& world, const ChunkKey& key);
+    void _update_keepers(World& world, double delta);
+    // A guard another client raised, shown here already standing.
+    void _mirror_guard(int64_t id, int kind, const glm::dvec3& pos, bool mine);
+
+    struct Keeper {
+        uint64_t body = 0;
+        glm::dvec3 at{0.0};
+        int64_t crash_id = -1;
+        bool gunner = false;
+        double wake_left = 0.5;
+    };
+    uint64_t _next_handle = 1;
+    std::map<uint64_t, RobotLooks::LyingBody> _bodies;
+    std::map<uint64_t, Robot*> _guards;
+    std::vector<Keeper> _keepers;
 
     AnimalLife _animals;
     NightZombies _zombies{_animals.net_mobs()};

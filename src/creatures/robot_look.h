@@ -1,0 +1,42 @@
+#pragma once
+// What the guard robots and their bolts look like: a grey machine of boxes
+// with a red visor (the gunner with a blaster in its right hand) that follows
+// each robot's place and facing and is posed from its state: lying on its
+// back and getting up while it wakes, the arm raised as it aims, the fists
+// thrown in a strike, leaning back when staggered, shaking while it burns
+// and toppling when it dies; the bodies still lying by their wrecks; and
+// each bolt as a glowing red streak with its own light, pale once a saber
+// turned it. Presentation only.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/node_3d.h"
+
+class BoxFigure;
+class Robot;
+class RobotBolt;
+
+class RobotLooks {
+public:
+    struct LyingBody {
+        glm::dvec3 at{0.0};
+        glm::dvec3 up{0.0, 1.0, 0.0};
+        glm::dvec3 facing{1.0, 0.0, 0.0};
+    };
+
+    void sync(engine::Node3D& holder, const std::vector<Robot*>& robots, const std::vector<LyingBody>& bodies,
+              const std::vector<RobotBolt>& bolts, double delta = 1.0 / 60.0);
+    size_t robot_count() const { return _looks.size(); }
+    size_t bolt_count() const { return _bolts.size(); }
+
+private:
+    struct Look {
+        const Robot* robot;
+        BoxFigure* figure;
+        double phase;
+    };
+    std::vector<Look> _looks;
+    std::vector<BoxFigure*> _bodies;
+    std::vector<engine::Node3D*> _bolts;
+};
