@@ -370,10 +370,8 @@ void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, b
             _keepers.erase(it);
             break;
         }
-    Robot* r = _zombies.make_robot(pos, post, crash_id, kind == KIND_GUNNER);
+    Robot* r = _zombies.mirror_guard(id, kind == KIND_GUNNER, pos, post, crash_id, mine);
     if (!r) return;
-    r->stand_up();
-    _animals.net_mobs().add_mirrored(*r, id, mine);
     const uint64_t h = _next_handle++;
     _guards[h] = r;
     if (site) site->adopt_guard(h);

@@ -95,6 +95,15 @@ Robot* NightZombies::make_robot(const glm::dvec3& at, const glm::dvec3& guard, i
     return raw;
 }
 
+Robot* NightZombies::mirror_guard(int64_t id, bool gunner, const glm::dvec3& pos, const glm::dvec3& post,
+                                  int64_t crash_id, bool mine) {
+    Robot* r = make_robot(pos, post, crash_id, gunner);
+    if (!r) return nullptr;
+    r->stand_up();
+    _net.add_mirrored(*r, id, mine);
+    return r;
+}
+
 std::vector<Robot*> NightZombies::robots() const {
     std::vector<Robot*> out;
     for (Zombie* z : _order)

@@ -50,6 +50,10 @@ public:
     void spawn_net_zombie(int64_t id, const glm::dvec3& pos, bool mine);
     // A guard robot standing at a point, guarding `guard` (zero: anything).
     Robot* make_robot(const glm::dvec3& at, const glm::dvec3& guard, int64_t crash_id, bool gunner);
+    // A crash's guard another client owns or claimed: shown here already
+    // standing, under the shared id.
+    Robot* mirror_guard(int64_t id, bool gunner, const glm::dvec3& pos, const glm::dvec3& post, int64_t crash_id,
+                        bool mine);
     std::vector<Robot*> robots() const;
     const std::vector<RobotBolt>& bolts() const { return _bolts; }
 
