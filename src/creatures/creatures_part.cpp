@@ -20,6 +20,7 @@
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "world/world.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
         _wolves.sync(*this, _part.animals().wolves());
         _sparrows.sync(*this, _part.animals().sparrows().living());
         _zombies.sync(*this, _part.zombies().zombies());
-        _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts());
+        _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
     }
 
 private:
@@ -193,6 +194,7 @@ void CreaturesPart::physics_step(World& world, double delta) {
     if (world.space_mode) return;
     _animals.physics_step(delta);
     _zombies.physics_step(delta);
+    _settle_bodies(delta);
 }
 
 void CreaturesPart::_watch_night(World& world, double delta) {
@@ -267,22 +269,82 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
 
 // --- crash guards -------------------------------------------------------------
 
-uint64_t CreaturesPart::lay_body(const glm::dvec3& at, const glm::dvec3& up, const glm::dvec3& facing) {
+uint64_t CreaturesPart::lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
+                                 int64_t seed) {
     const uint64_t h = _next_handle++;
-    glm::dvec3 spot = at;
+    const glm::dvec3 up = glm::normalize(origin);
+    Body& b = _bodies[h];
+    b.pose = RobotLooks::LyingBody{origin, up, glm::length(side) > 1e-9 ? side : glm::dvec3(1.0, 0.0, 0.0)};
     if (_life_world)
-        if (const auto g = _life_world->ground_point(at)) spot = *g;
-    _bodies[h] = RobotLooks::LyingBody{spot, up, glm::length(facing) > 1e-9 ? facing : glm::dvec3(1.0, 0.0, 0.0)};
+        if (const auto g = _life_world->ground_point(origin)) b.pose.at = *g;
+    // The server draws no bodies and runs no physics for them.
+    if (!_world || !_life_world || _world->platform().dedicated_server || glm::length(side) < 1e-9) return h;
+    engine::Rng rng(seed * 131 + 17);
+    // Its own frame: facing along the throw, turned a little about up, then tipped over.
+    const glm::dvec3 f0 = glm::normalize(side - up * glm::dot(side, up));
+    const double yaw = rng.randf_range(-1.2, 1.2), tip = rng.randf_range(0.5, 1.2);
+    const glm::dvec3 fwd = f0 * std::cos(yaw) + glm::cross(up, f0) * std::sin(yaw);
+    const glm::dvec3 back = -fwd, x = glm::cross(up, back);
+    const glm::dvec3 y = up * std::cos(tip) + back * std::sin(tip);
+    const glm::dvec3 z = back * std::cos(tip) - up * std::sin(tip);
+    const glm::dmat3 basis(x, y, z);
+    auto doll = std::make_unique<RobotRagdoll>(b.pose.at);
+    // The ground it may land on: the top block of every column about the spot.
+    const BlockCell c = Geom::block_at(b.pose.at - up * 0.5);
+    for (int di = -RAGDOLL_GROUND; di <= RAGDOLL_GROUND; ++di)
+        for (int dj = -RAGDOLL_GROUND; dj <= RAGDOLL_GROUND; ++dj)
+            for (int yy = c.y + 4; yy >= c.y - 6 && yy >= 0; --yy) {
+                const int block = _life_world->block_ijy(c.face, c.i + di, c.j + dj, yy);
+                if (block == Vox::AIR || block == Vox::WATER) continue;
+                const auto axes = Geom::grid_axes(c.face, c.i + di + 0.5, c.j + dj + 0.5);
+                const glm::dvec3 cu = glm::normalize(axes[1]);
+                const glm::dvec3 ce = glm::normalize(axes[0] - cu * glm::dot(axes[0], cu));
+                doll->add_ground_box(Geom::block_center(c.face, c.i + di, c.j + dj, yy),
+                                     glm::dmat3(ce, cu, glm::cross(ce, cu)), glm::dvec3(0.5));
+                break;
+            }
+    const glm::dvec3 vel = f0 * rng.randf_range(4.0, 7.0) + up * rng.randf_range(4.0, 7.0) +
+                           forward * rng.randf_range(1.0, 4.0);
+    doll->build(basis, origin, vel, x * rng.randf_range(-4.0, 4.0), seed);
+    b.doll = std::move(doll);
     return h;
 }
 
 void CreaturesPart::remove_body(uint64_t body) { _bodies.erase(body); }
 
+std::optional<glm::dvec3> CreaturesPart::body_position(uint64_t body) const {
+    const auto it = _bodies.find(body);
+    if (it == _bodies.end()) return std::nullopt;
+    return it->second.doll ? it->second.doll->torso() : it->second.pose.at;
+}
+
+const RobotRagdoll* CreaturesPart::ragdoll(uint64_t body) const {
+    const auto it = _bodies.find(body);
+    return it == _bodies.end() ? nullptr : it->second.doll.get();
+}
+
+std::vector<const RobotRagdoll*> CreaturesPart::ragdolls() const {
+    std::vector<const RobotRagdoll*> out;
+    for (const auto& [h, b] : _bodies)
+        if (b.doll) out.push_back(b.doll.get());
+    return out;
+}
+
 std::vector<RobotLooks::LyingBody> CreaturesPart::lying_bodies() const {
     std::vector<RobotLooks::LyingBody> out;
-    out.reserve(_bodies.size());
-    for (const auto& [h, b] : _bodies) out.push_back(b);
+    for (const auto& [h, b] : _bodies)
+        if (!b.doll) out.push_back(b.pose);
     return out;
+}
+
+void CreaturesPart::_settle_bodies(double delta) {
+    for (auto& [h, b] : _bodies) {
+        if (!b.doll || b.doll->frozen()) continue;
+        b.doll->step(delta);
+        b.settle += delta;
+        // At rest it is frozen where it lies, and stays so.
+        if ((b.settle > 0.5 && b.doll->is_still()) || b.settle > SETTLE_MAX) b.doll->freeze_all();
+    }
 }
 
 Robot* CreaturesPart::guard(uint64_t handle) const {
@@ -319,10 +381,9 @@ void CreaturesPart::burn_up(uint64_t handle) {
 }
 
 void CreaturesPart::leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) {
-    const auto it = _bodies.find(body);
     Keeper k;
     k.body = body;
-    k.at = it != _bodies.end() ? it->second.at : post;
+    k.at = body_position(body).value_or(post);
     k.crash_id = crash_id;
     k.gunner = gunner;
     _keepers.push_back(k);

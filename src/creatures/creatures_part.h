@@ -18,6 +18,7 @@
 #include "creatures/night_watch.h"
 #include "creatures/night_zombies.h"
 #include "creatures/robot_look.h"
+#include "creatures/robot_ragdoll.h"
 #include "creatures/world_life.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
@@ -113,14 +114,22 @@ public:
     // CrashGuards: the crash sites' guard robots, their lying bodies and the
     // keepers of bodies left behind by a wreck taken apart.
     static constexpr double KEEPER_WAKE = 14.0;
-    uint64_t lay_body(const glm::dvec3& at, const glm::dvec3& up, const glm::dvec3& facing) override;
+    static constexpr int RAGDOLL_GROUND = 8;      // ground columns each way the body may land on
+    static constexpr double SETTLE_MAX = 20.0;     // a body still rolling then is frozen where it is
+    uint64_t lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
+                      int64_t seed) override;
     void remove_body(uint64_t body) override;
+    std::optional<glm::dvec3> body_position(uint64_t body) const override;
+    // The ragdolls of the lying bodies, by handle (none on a server).
+    const RobotRagdoll* ragdoll(uint64_t body) const;
+    std::vector<const RobotRagdoll*> ragdolls() const;
     uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
     void burn_up(uint64_t guard) override;
     void leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
     Robot* guard(uint64_t handle) const;
     std::vector<RobotLooks::LyingBody> lying_bodies() const;
     size_t keeper_count() const { return _keepers.size(); }
+    size_t body_count() const { return _bodies.size(); }
     // The other players' bodies and sabers for the robots' bolts (the app
     // sets these from the online layer); the local hero needs neither.
     std::function<std::optional<glm::dvec3>(int peer)> player_body;
@@ -145,7 +154,13 @@ private:
         double wake_left = 0.5;
     };
     uint64_t _next_handle = 1;
-    std::map<uint64_t, RobotLooks::LyingBody> _bodies;
+    struct Body {
+        RobotLooks::LyingBody pose;
+        std::unique_ptr<RobotRagdoll> doll;
+        double settle = 0.0;
+    };
+    std::map<uint64_t, Body> _bodies;
+    void _settle_bodies(double delta);
     std::map<uint64_t, Robot*> _guards;
     std::vector<Keeper> _keepers;
 

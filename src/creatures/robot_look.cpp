@@ -9,6 +9,7 @@
 #include "creatures/box_figure.h"
 #include "creatures/robot.h"
 #include "creatures/robot_bolt.h"
+#include "creatures/robot_ragdoll.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -125,10 +126,25 @@ void place_bolt(engine::Node3D& node, const RobotBolt& b) {
     }
 }
 
+// Ten boxes, one per ragdoll part, the head with its visor.
+engine::Node3D* make_doll(engine::Node3D& holder) {
+    auto* doll = holder.make_child<engine::Node3D>("RobotRagdoll");
+    for (const RobotRagdoll::PartRow& p : RobotRagdoll::parts()) {
+        auto* part = doll->make_child<engine::Node3D>(std::string(p.name));
+        const bool joint = p.name.find("Lower") == 0 || p.name.find("Shin") == 0;
+        std::vector<ModelBox> boxes{{p.offset, p.size, joint ? glm::dvec3(0.2, 0.21, 0.23) : glm::dvec3(0.52, 0.55, 0.58)}};
+        if (p.name == "Head") boxes.push_back({p.offset + glm::dvec3(0, 0.02, -0.151), {0.22, 0.06, 0.01}, {0.35, 0.1, 0.08}});
+        auto* mesh = part->make_child<engine::MeshInstance3D>("Mesh");
+        mesh->mesh = BoxFigure::boxes_mesh(boxes);
+    }
+    return doll;
+}
+
 }  // namespace
 
 void RobotLooks::sync(engine::Node3D& holder, const std::vector<Robot*>& robots, const std::vector<LyingBody>& bodies,
-                      const std::vector<RobotBolt>& bolts, double delta) {
+                      const std::vector<RobotBolt>& bolts, const std::vector<const RobotRagdoll*>& ragdolls,
+                      double delta) {
     std::erase_if(_looks, [&](const Look& l) {
         if (std::find(robots.begin(), robots.end(), l.robot) != robots.end()) return false;
         holder.remove_child(l.figure);
@@ -156,6 +172,21 @@ void RobotLooks::sync(engine::Node3D& holder, const std::vector<Robot*>& robots,
         f.pose(ARM_R, {-0.5, 0.0, 0.7});
         f.pose(LEG_L, {0.25, 0.0, -0.2});
         f.pose(LEG_R, {-0.1, 0.0, 0.15});
+    }
+    while (_dolls.size() > ragdolls.size()) {
+        holder.remove_child(_dolls.back());
+        _dolls.pop_back();
+    }
+    while (_dolls.size() < ragdolls.size()) _dolls.push_back(make_doll(holder));
+    for (size_t k = 0; k < ragdolls.size(); ++k) {
+        size_t n = 0;
+        for (engine::Node* c : _dolls[k]->children()) {
+            auto* part = dynamic_cast<engine::Node3D*>(c);
+            if (!part) continue;
+            part->position = glm::vec3(ragdolls[k]->part_position(n));
+            part->basis = glm::mat3(ragdolls[k]->part_basis(n));
+            ++n;
+        }
     }
     while (_bolts.size() > bolts.size()) {
         holder.remove_child(_bolts.back());

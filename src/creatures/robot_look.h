@@ -6,7 +6,8 @@
 // thrown in a strike, leaning back when staggered, shaking while it burns
 // and toppling when it dies; the bodies still lying by their wrecks; and
 // each bolt as a glowing red streak with its own light, pale once a saber
-// turned it. Presentation only.
+// turned it; and a thrown body as the ten boxes of its ragdoll where they
+// tumble and lie. Presentation only.
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -16,6 +17,7 @@
 class BoxFigure;
 class Robot;
 class RobotBolt;
+class RobotRagdoll;
 
 class RobotLooks {
 public:
@@ -26,7 +28,8 @@ public:
     };
 
     void sync(engine::Node3D& holder, const std::vector<Robot*>& robots, const std::vector<LyingBody>& bodies,
-              const std::vector<RobotBolt>& bolts, double delta = 1.0 / 60.0);
+              const std::vector<RobotBolt>& bolts, const std::vector<const RobotRagdoll*>& ragdolls = {},
+              double delta = 1.0 / 60.0);
     size_t robot_count() const { return _looks.size(); }
     size_t bolt_count() const { return _bolts.size(); }
 
@@ -39,4 +42,5 @@ private:
     std::vector<Look> _looks;
     std::vector<BoxFigure*> _bodies;
     std::vector<engine::Node3D*> _bolts;
+    std::vector<engine::Node3D*> _dolls;
 };

@@ -17,9 +17,10 @@ void CrashGuard::start(World* world, const glm::dvec3& wreck, const glm::dvec3& 
     const glm::dvec3 up = glm::normalize(wreck);
     glm::dvec3 s = side - up * glm::dot(side, up);
     s = glm::length(s) > 1e-9 ? glm::normalize(s) : glm::dvec3(0.0);
-    // Thrown out sideways, a little ahead, where it came to rest.
-    _body_at = wreck + s * 2.5 + forward * 0.4;
-    if (CrashGuards* g = _guards()) _body = g->lay_body(_body_at, up, s);
+    // Without a body to read, the robot rises beside the wreck.
+    _body_at = wreck + s * 2.5;
+    // Thrown out sideways from the hull, a little ahead and above the ground.
+    if (CrashGuards* g = _guards()) _body = g->lay_body(wreck + s * 2.0 + forward * 0.4 + up * 0.6, s, forward, seed);
 }
 
 void CrashGuard::frame(double delta) {
@@ -36,7 +37,10 @@ void CrashGuard::raise_body() {
     _has_body = false;
     CrashGuards* g = _guards();
     if (!g) return;
-    if (_body) g->remove_body(_body);
+    if (_body) {
+        if (const auto torso = g->body_position(_body)) _body_at = *torso;
+        g->remove_body(_body);
+    }
     _body = 0;
     if (const uint64_t r = g->raise_guard(_body_at, _wreck, _crash_id, CrashGuards::gunner_of(_seed))) _robots.push_back(r);
 }
@@ -44,7 +48,10 @@ void CrashGuard::raise_body() {
 std::optional<glm::dvec3> CrashGuard::take_guard_away() {
     const bool had = _has_body;
     _has_body = false;
-    if (CrashGuards* g = _guards(); g && _body) g->remove_body(_body);
+    if (CrashGuards* g = _guards(); g && _body) {
+        if (const auto torso = g->body_position(_body)) _body_at = *torso;
+        g->remove_body(_body);
+    }
     _body = 0;
     if (!had) return std::nullopt;
     return _body_at;
@@ -66,6 +73,7 @@ void CrashGuard::taken_apart() {
     _has_body = false;
     CrashGuards* g = _guards();
     if (!g || !_body) return;
+    if (const auto torso = g->body_position(_body)) _body_at = *torso;
     g->leave_fallen(_body, _wreck, _crash_id, CrashGuards::gunner_of(_seed));
     _body = 0;
 }

@@ -36,6 +36,7 @@ public:
 
     bool has_body() const { return _has_body; }
     const std::vector<uint64_t>& robots() const { return _robots; }
+    // Where the body lay when it last was read (it rose, or was taken away).
     glm::dvec3 body_at() const { return _body_at; }
 
 private:

@@ -21,9 +21,14 @@ public:
     static bool gunner_of(int64_t seed) { return std::llabs(seed * 7919) % 100 < 45; }
 
     virtual ~CrashGuards() = default;
-    // The guard's body lying beside the wreck, until it rises or is taken away.
-    virtual uint64_t lay_body(const glm::dvec3& at, const glm::dvec3& up, const glm::dvec3& facing) = 0;
+    // The guard's body thrown out of the wreck from `origin` (side: the way
+    // it flies, forward: the wreck's nose), where it tumbles to rest and lies
+    // until it rises or is taken away; the seed draws the throw.
+    virtual uint64_t lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
+                              int64_t seed) = 0;
     virtual void remove_body(uint64_t body) = 0;
+    // Where the body's torso lies now.
+    virtual std::optional<glm::dvec3> body_position(uint64_t body) const = 0;
     // A live guard robot standing at `at`, guarding the circle around `post`;
     // online it claims the crash's shared id. Answers a handle, 0 for none.
     virtual uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner) = 0;

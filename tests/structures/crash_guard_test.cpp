@@ -12,8 +12,10 @@
 
 #include "creatures/creatures_part.h"
 #include "creatures/robot.h"
+#include "creatures/robot_ragdoll.h"
 #include "planet/geom.h"
 #include "structures/crashed_pod.h"
+#include "world/block_fakes.h"
 #include "world/crash_guards.h"
 #include "world/notice_sink.h"
 #include "world/object_fakes.h"
@@ -21,7 +23,8 @@
 
 namespace {
 
-glm::dvec3 ground_at(int face, double i, double j) { return Geom::direction(face, i, j) * Geom::layer_radius(70); }
+// The flat test ground's top (grass at layer 61) around the wreck.
+glm::dvec3 ground_at(int face, double i, double j) { return Geom::direction(face, i, j) * Geom::layer_radius(62); }
 const glm::dvec3 SPOT = ground_at(Geom::FACE_PX, 900.5, 900.5);
 
 struct GuardScene {
@@ -32,6 +35,9 @@ struct GuardScene {
 
     explicit GuardScene(bool online = false) {
         net.online = online;
+        // Ground for the thrown body to land on.
+        for (int ci = 55; ci <= 57; ++ci)
+            for (int cj = 55; cj <= 57; ++cj) give_data(*s.world, {ChunkKey{Geom::FACE_PX, ci, cj}});
         stand_at(60.0);
         s.follow();
     }
@@ -66,7 +72,7 @@ TEST(CrashGuard, the_body_lies_until_a_player_comes_within_16_m_and_rises_as_the
         CrashedPod* pod = g.wreck(-1, seed);
         g.run(3.0);
         EXPECT_TRUE(pod->guard().has_body());
-        EXPECT_EQ(g.part().lying_bodies().size(), 1u);
+        EXPECT_EQ(g.part().body_count(), 1u);
         EXPECT_TRUE(g.robots().empty());
         g.stand_at(16.5);
         g.run(1.0);
@@ -82,7 +88,7 @@ TEST(CrashGuard, the_body_lies_until_a_player_comes_within_16_m_and_rises_as_the
         // only the place along the surface is compared).
         const glm::dvec3 u = glm::normalize(SPOT), d = r->position() - pod->guard().body_at();
         EXPECT_LT(glm::length(d - u * glm::dot(d, u)), 0.3);
-        EXPECT_TRUE(g.part().lying_bodies().empty());
+        EXPECT_EQ(g.part().body_count(), 0u);
         // It counts among the night's walkers and ignores the dawn.
         EXPECT_EQ(g.part().zombies().walkers().size(), 1u);
         g.part().zombies().burrow_all();
@@ -113,7 +119,7 @@ TEST(CrashGuard, the_burn_down_sets_its_guards_alight_and_takes_a_lying_body_awa
     CrashedPod* lying = h.wreck();
     h.run(CrashedPod::BURN_AT + 0.1);
     EXPECT_FALSE(lying->guard().has_body());
-    EXPECT_TRUE(h.part().lying_bodies().empty());
+    EXPECT_EQ(h.part().body_count(), 0u);
     h.stand_at(5.0);
     h.run(2.0);
     EXPECT_TRUE(h.robots().empty());
@@ -122,12 +128,13 @@ TEST(CrashGuard, the_burn_down_sets_its_guards_alight_and_takes_a_lying_body_awa
 TEST(CrashGuard, a_body_left_by_a_taken_apart_wreck_rises_under_its_keeper_at_14_m) {
     GuardScene g;
     CrashedPod* pod = g.wreck();
-    g.run(0.5);
-    const glm::dvec3 body = pod->guard().body_at();
+    g.run(4.0);  // the thrown body comes to rest
     for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) pod->hit(nullptr);
     g.run(0.2);
+    const glm::dvec3 body = pod->guard().body_at();
+    EXPECT_LT(glm::length(body - SPOT), 12.0);
     EXPECT_EQ(g.part().keeper_count(), 1u);
-    EXPECT_EQ(g.part().lying_bodies().size(), 1u);
+    EXPECT_EQ(g.part().body_count(), 1u);
     // The keeper measures from the body itself.
     const glm::dvec3 up = glm::normalize(body), away = glm::normalize(glm::cross(up, glm::dvec3(0, 0, 1)));
     g.s.body->pos = glm::normalize(body + away * 14.2) * glm::length(body);
@@ -174,11 +181,29 @@ TEST(CrashGuard, online_the_guard_is_claimed_under_its_crash_and_another_clients
     EXPECT_EQ(r->state, Robot::ADVANCE);
     EXPECT_TRUE(r->has_blaster());
     EXPECT_FALSE(pod->guard().has_body());
-    EXPECT_TRUE(part.lying_bodies().empty());
+    EXPECT_EQ(part.body_count(), 0u);
     // Near the wreck nothing rises a second time, and the shared guard burns with it.
     g.stand_at(5.0);
     g.run(2.0);
     EXPECT_EQ(g.robots().size(), 1u);
     EXPECT_TRUE(g.net.named("ask_mob_claim").empty());
     ASSERT_EQ(pod->guard().robots().size(), 1u);
+}
+
+TEST(CrashGuard, the_thrown_body_tumbles_onto_the_ground_beside_the_wreck_and_is_frozen_there) {
+    GuardScene g;
+    g.wreck();
+    ASSERT_EQ(g.part().ragdolls().size(), 1u);
+    const RobotRagdoll* doll = g.part().ragdolls()[0];
+    double t = 0.0;
+    while (!doll->frozen() && t < CreaturesPart::SETTLE_MAX + 1.0) {
+        g.run(0.25);
+        t += 0.25;
+    }
+    EXPECT_TRUE(doll->frozen());
+    EXPECT_LT(t, CreaturesPart::SETTLE_MAX);  // it came to rest, not to the time limit
+    const glm::dvec3 torso = doll->torso();
+    EXPECT_NEAR(glm::length(torso) - glm::length(SPOT), 0.3, 0.4);
+    EXPECT_LT(glm::length(torso - SPOT), 12.0);
+    EXPECT_GT(glm::length(torso - SPOT), 1.0);
 }

@@ -2,7 +2,7 @@
 // planet, each seen from a few metres: zombie_night.png (a zombie climbing
 // out at night), guard_awake.png (a gunner standing guard), bolt.png (a
 // burst in flight), bolt_reflected.png (a bolt a saber sent back, pale) and
-// guard_body.png (a guard's body lying by its wreck). Exit code 1 without a
+// ragdoll_at_rest.png (a guard's thrown body lying still). Exit code 1 without a
 // display.
 #include <cstdio>
 #include <filesystem>
@@ -115,8 +115,15 @@ int main(int argc, char** argv) {
 
     // A guard's body lying where the crash threw it.
     if (r) r->mark_removed();
+    // Thrown out as a crash throws it, tumbling until it lies still and frozen.
     const glm::dvec3 bat = top_of(w, at.face, ci + 10.0, cj + 2.0);
-    part->lay_body(bat, glm::normalize(bat), axes[0]);
-    shoot("guard_body", bat - axes[0] * 3.0 + glm::normalize(bat) * 2.2, bat + glm::normalize(bat) * 0.3, 10);
+    const glm::dvec3 bup = glm::normalize(bat);
+    const uint64_t body = part->lay_body(bat + bup * 0.6, axes[0], glm::normalize(glm::cross(axes[0], bup)), 5);
+    for (int k = 0; k < 60 * 12; ++k) {
+        rig->settle(w, 1);
+        if (const RobotRagdoll* doll = part->ragdoll(body); doll && doll->frozen()) break;
+    }
+    const glm::dvec3 lies = part->body_position(body).value_or(bat);
+    shoot("ragdoll_at_rest", lies - axes[0] * 2.6 + bup * 2.0, lies, 5);
     return failures ? 1 : 0;
 }
