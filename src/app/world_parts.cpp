@@ -7,6 +7,7 @@
 
 #include "audio/audio_part.h"
 #include "audio/music.h"
+#include "creatures/animal_voices.h"
 #include "creatures/apple_trees.h"
 #include "creatures/creatures_part.h"
 #include "creatures/flytrap.h"
@@ -259,14 +260,30 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         // out of the spawn guard.
         WorldPlants& plants = world.plants();
         plants.in_safe_spawn = [&world](const glm::dvec3& at) { return SafeSpawn::in_safe_spawn(world, at); };
-        plants.make_flytrap = [&world](const glm::dvec3& at) {
+        // A snap sounds on the client's output, and a beaten plant's nectar
+        // drops into the World (online it registers as every drop does).
+        auto dress = [&world, creatures](Flytrap& trap) {
+            trap.on_snap = [creatures](const Flytrap& t) {
+                if (AnimalVoices* v = creatures->voices()) v->play(AnimalSound::FLYTRAP_SNAP, t.place);
+            };
+            trap.drop_nectar = [&world](const glm::dvec3& at, int count) {
+                auto* drop = static_cast<DropItem*>(world.add_child(std::make_unique<DropItem>(ItemIds::TRAP_NECTAR, count, at)));
+                drop->align_to_surface();
+            };
+        };
+        plants.make_flytrap = [&world, dress](const glm::dvec3& at) {
             if (world.platform().dedicated_server) return;
             auto* trap = world.make_child<Flytrap>();
             trap->set_place(at);
             trap->align_to_surface();
             trap->player = world._local_player();
+            dress(*trap);
         };
-        world.far_objects().decor_factories["Flytrap"] = [] { return std::make_unique<Flytrap>(); };
+        world.far_objects().decor_factories["Flytrap"] = [dress] {
+            auto trap = std::make_unique<Flytrap>();
+            dress(*trap);
+            return trap;
+        };
     }
     // The animals' day and night come from the sky clock.
     if (sky && creatures) {

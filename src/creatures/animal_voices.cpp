@@ -29,6 +29,7 @@ constexpr VoiceRow ROWS[] = {
     {2, 10.0, 80.0, -6.0, 1.4, 1.4},   // a robot falling dead
     {3, 8.0, 50.0, 0.0, 0.95, 1.05},   // a saber turning a bolt
     {3, 4.0, 25.0, 0.0, 0.95, 1.05},   // a bolt flying past the head
+    {3, 8.0, 30.0, 0.0, 1.5, 1.8},     // a flytrap's snap: the hurt cry, high
 };
 static_assert(std::size(ROWS) == size_t(AnimalSound::COUNT), "one row per AnimalSound");
 
@@ -61,6 +62,7 @@ const std::vector<engine::PcmStreamPtr>& AnimalVoices::_set(AnimalSound s) {
         case AnimalSound::ROBOT_CRASH: set.push_back(_sfx.crash_impact(seed, 0)); break;
         case AnimalSound::SABER_CLASH: set.push_back(_sfx.saber_clash(seed)); break;
         case AnimalSound::BOLT_WHIZZ: set.push_back(_sfx.whizz(seed)); break;
+        case AnimalSound::FLYTRAP_SNAP: set.push_back(_sfx.hurt(seed * 37 % 1000)); break;
         case AnimalSound::COUNT: break;
         }
     }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "creatures/animal_voices.h"
+#include "creatures/flytrap.h"
 #include "creatures/chicken_look.h"
 #include "creatures/mob_ray.h"
 #include "creatures/ruin_lookup.h"
@@ -167,6 +168,25 @@ void CreaturesPart::each_creature(const std::function<void(const CreatureTag&)>&
     });
     for (const Zombie* z : _zombies.zombies())
         if (!z->removed()) f(*z);
+}
+
+HandStrikeable* CreaturesPart::mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) {
+    double at = reach;
+    HandStrikeable* best = mob_on_ray_of(origin, dir, reach, &at);
+    if (!best) at = reach;
+    if (!_world) return best;
+    for (engine::Node* n : _world->children()) {
+        auto* trap = dynamic_cast<Flytrap*>(n);
+        if (!trap || trap->dead() || n->is_queued_for_deletion()) continue;
+        const glm::dvec3 up = glm::normalize(trap->place);
+        const MobBody::Capsule c{trap->place + up * Flytrap::CAPSULE_CENTRE, up, Flytrap::CAPSULE_RADIUS,
+                                 Flytrap::CAPSULE_HEIGHT};
+        const std::optional<double> d = ray_enters_capsule(origin, dir, c);
+        if (!d || *d > at || _world->raycast(origin, dir, *d).has_value()) continue;
+        at = *d;
+        best = trap;
+    }
+    return best;
 }
 
 NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {

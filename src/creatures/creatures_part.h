@@ -85,9 +85,8 @@ public:
     // server, offline the mob's hit points fall at once.
     NetMob* mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at = nullptr) const;
     // MobAim.
-    HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override {
-        return mob_on_ray_of(origin, dir, reach);
-    }
+    // The hands also strike the rooted flytraps of the desert.
+    HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override;
     bool shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
                           const glm::dvec3& from) override;
     std::optional<ShotHit> shot_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range) override;
