@@ -289,6 +289,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (sky && creatures) {
         creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
         creatures->day_number = [sky]() { return sky->sky() ? sky->sky()->day : int64_t(0); };
+        creatures->sun_dir = [sky]() { return sky->sky() ? sky->sky()->sun_direction() : glm::dvec3(0.0, 0.0, 1.0); };
     }
     if (wanted(setup, WorldPart::AUDIO)) {
         AudioPart& audio =

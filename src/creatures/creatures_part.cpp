@@ -82,12 +82,15 @@ void CreaturesPart::start(World& world) {
     _animals.set_world_seed(world.world_seed);
     _zombies.set_world(_life_world.get());
     _zombies.set_seed(world.world_seed);
+    _comets.set_seed(world.world_seed);
+    if (!world.platform().dedicated_server) _sky_node = world.make_child<engine::Node3D>("CometSky");
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
     world.make_child<AnimalStep>(*this, world);
     world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double dt) {
         _watch_night(world, dt);
         _update_keepers(world, dt);
+        _update_comet(world, dt);
     });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
                          [this](double dt) { _animals._update_chicken_respawn(dt, _life_order); });
@@ -456,4 +459,16 @@ void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, b
     const uint64_t h = _next_handle++;
     _guards[h] = r;
     if (site) site->adopt_guard(h);
+}
+
+// --- the night's comet ----------------------------------------------------------
+
+void CreaturesPart::_update_comet(World& world, double delta) {
+    // The server draws no sky; the tutorial and space have no comets, and in
+    // space a comet already flying stands still until the landing.
+    if (!_sky_node || !sun_height || world.tutorial_present || world.space_mode) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p || glm::length(*p) < 1e-6) return;
+    _comets.update(delta, *p, sun_height(glm::normalize(*p)));
+    _comet_look.sync(*_sky_node, _comets.comet(), sun_dir ? sun_dir() : glm::dvec3(0.0, 0.0, 1.0));
 }

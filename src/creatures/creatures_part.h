@@ -16,6 +16,8 @@
 #include "creatures/animal_life.h"
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
+#include "creatures/comet_look.h"
+#include "creatures/comet_sky.h"
 #include "creatures/night_zombies.h"
 #include "creatures/robot_look.h"
 #include "creatures/robot_ragdoll.h"
@@ -63,6 +65,10 @@ public:
     // who hears of nightfall and dawn (the music). Either missing: no watch.
     std::function<double(const glm::dvec3& up)> sun_height;
     std::function<void(bool night)> night_changed;
+    // Toward the sun (the sky clock's), for the comet's ion tail.
+    std::function<glm::dvec3()> sun_dir;
+    const CometSky& comets() const { return _comets; }
+    CometSky& comets() { return _comets; }
     // The sky clock's day number and a rooster's peck at the hero.
     std::function<int64_t()> day_number;
     std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
@@ -142,6 +148,10 @@ public:
 private:
     void _maybe_spawn_life(World& world, const ChunkKey& key);
     void _update_keepers(World& world, double delta);
+    void _update_comet(World& world, double delta);
+    CometSky _comets;
+    CometLook _comet_look;
+    engine::Node3D* _sky_node = nullptr;
     // A guard another client raised, shown here already standing.
     void _mirror_guard(int64_t id, int kind, const glm::dvec3& pos, bool mine);
 

@@ -80,3 +80,30 @@ TEST(NightZombieScene, at_night_a_zombie_strikes_the_hero_and_at_dawn_it_sinks_a
     EXPECT_EQ(figures_under(*step, "BoxFigure"), 0u);
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - Zombie::ATTACK_DAMAGE);
 }
+
+TEST(NightZombieScene, at_night_a_comet_crosses_the_sky_and_is_gone_by_day) {
+    HeroScene s(1);
+    ASSERT_TRUE(s.run_until_idle());
+    Sky* sky = s.world->part<SkyPart>() ? s.world->part<SkyPart>()->sky() : nullptr;
+    ASSERT_NE(sky, nullptr);
+    CreaturesPart* part = s.world->part<CreaturesPart>();
+    const double night = time_with_sun(*sky, s.up(), false);
+    engine::Node* holder = s.world->find_child("CometSky");
+    ASSERT_NE(holder, nullptr);
+    // The sky's clock moves on in the frames; it is held at deep night.
+    int n = 0;
+    for (; n < 60 * 100 && !part->comets().comet(); ++n) {
+        sky->time_of_day = night;
+        s.frame();
+    }
+    ASSERT_TRUE(part->comets().comet()) << "no comet in 100 s of night";
+    EXPECT_NEAR(n / 60.0, CometSky::FIRST, 0.5);
+    s.frame();
+    ASSERT_NE(holder->find_child("Comet"), nullptr);
+    const glm::dvec3 head(static_cast<engine::Node3D*>(holder->find_child("Comet"))->position);
+    EXPECT_GT(glm::dot(head - s.player->position_d(), s.up()), 800.0);
+    sky->time_of_day = time_with_sun(*sky, s.up(), true);
+    s.frames(2);
+    EXPECT_FALSE(part->comets().comet());
+    EXPECT_EQ(holder->find_child("Comet"), nullptr);
+}

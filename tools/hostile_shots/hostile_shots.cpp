@@ -84,6 +84,17 @@ int main(int argc, char** argv) {
     walkers.burrow_all();
     rig->settle(w, 200);
 
+    // The same night: a comet crossing high over the viewer, a third of its way on.
+    part->comets().spawn(zcam);
+    for (int k = 0; k < 330; ++k) {
+        rig->settle(w, 1);
+        sky.time_of_day = time_with_sun(sky, up, false);
+    }
+    if (const auto& c = part->comets().comet())
+        shoot("comet", zcam, c->position(), 3);
+    else
+        ++failures;
+
     // By day: a gunner awake on guard, looking at the viewer.
     sky.time_of_day = time_with_sun(sky, up, true);
     sky.advance(0.0);
