@@ -3,7 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "creatures/animal_voices.h"
+#include "creatures/derelict_look.h"
 #include "creatures/flytrap.h"
+#include "world/notice_sink.h"
 #include "creatures/chicken_look.h"
 #include "creatures/mob_ray.h"
 #include "creatures/ruin_lookup.h"
@@ -91,6 +93,7 @@ void CreaturesPart::start(World& world) {
         _watch_night(world, dt);
         _update_keepers(world, dt);
         _update_comet(world, dt);
+        _update_derelict(world);
     });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
                          [this](double dt) { _animals._update_chicken_respawn(dt, _life_order); });
@@ -236,6 +239,8 @@ void CreaturesPart::_watch_night(World& world, double delta) {
 }
 
 void CreaturesPart::clear_planet(World&) {
+    if (_derelict_node) _derelict_node->queue_free();
+    _derelict_node = nullptr;
     _bodies.clear();
     _guards.clear();
     _keepers.clear();
@@ -250,7 +255,17 @@ void CreaturesPart::prepare_planet(World& world) {
     _animals.set_arida_flora(world.profile.fauna == "arida");
     _animals.set_planet_has_trees(world.profile.trees > 0);
     // Computed now, so that generation tasks find it in place.
-    _derelict = DerelictSite::compute(world.profile);
+    Terrain& terrain = world.terrain();
+    if (terrain.noise_count() == 0) terrain.init_noise();
+    if (terrain.noise_count() > 0) {
+        _derelict = DerelictSite::compute(world.profile, world.get_spawn_position(), [&terrain](const glm::dvec3& dir) {
+            return terrain.height(terrain.noise(0), dir);
+        });
+    } else {
+        _derelict = DerelictSite::compute(world.profile);
+    }
+    _derelict_node = nullptr;
+    _derelict_warned = false;
     world.terrain().set_derelict(_derelict.empty() ? nullptr : &_derelict);
 }
 
@@ -471,4 +486,27 @@ void CreaturesPart::_update_comet(World& world, double delta) {
     if (!p || glm::length(*p) < 1e-6) return;
     _comets.update(delta, *p, sun_height(glm::normalize(*p)));
     _comet_look.sync(*_sky_node, _comets.comet(), sun_dir ? sun_dir() : glm::dvec3(0.0, 0.0, 1.0));
+}
+
+// --- the derelict site ---------------------------------------------------------
+
+void CreaturesPart::_update_derelict(World& world) {
+    if (_derelict.empty() || world.platform().dedicated_server || world.tutorial_present) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p) return;
+    const double dist = glm::length(*p - _derelict.origin());
+    if (_derelict_node) {
+        if (!_derelict_warned && dist <= DerelictSite::WARN_NEAR) {
+            engine::Node* scene = world.parent();
+            if (auto* hud = scene ? dynamic_cast<NoticeSink*>(scene->find_child("HUD")) : nullptr) {
+                _derelict_warned = true;
+                hud->notify(_derelict.def()->warn);
+            }
+        }
+        return;
+    }
+    // Built when the player comes near and the ground under it is loaded.
+    if (dist > DerelictSite::BUILD_NEAR || !_life_world) return;
+    if (_life_world->block_at(_derelict.origin() - _derelict.dir() * 1.5) == Vox::AIR) return;
+    _derelict_node = DerelictLook::build(world, _derelict);
 }

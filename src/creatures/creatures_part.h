@@ -58,6 +58,8 @@ public:
     NightZombies& zombies() { return _zombies; }
     WaterFish* water_fish() const { return _water_fish; }
     const DerelictSite& derelict() const { return _derelict; }
+    // The built site, once the player came within 160 m of it.
+    engine::Node3D* derelict_node() const { return _derelict_node; }
     // The chunk's life was placed on this planet.
     bool life_done(const ChunkKey& key) const { return _life_done.count(key) != 0; }
 
@@ -149,6 +151,9 @@ private:
     void _maybe_spawn_life(World& world, const ChunkKey& key);
     void _update_keepers(World& world, double delta);
     void _update_comet(World& world, double delta);
+    void _update_derelict(World& world);
+    engine::Node3D* _derelict_node = nullptr;
+    bool _derelict_warned = false;
     CometSky _comets;
     CometLook _comet_look;
     engine::Node3D* _sky_node = nullptr;
