@@ -16,6 +16,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "shot_rig/shot_rig.h"
+#include "sky/planet_table.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "world/free_camera.h"
@@ -136,5 +137,27 @@ int main(int argc, char** argv) {
     }
     const glm::dvec3 lies = part->body_position(body).value_or(bat);
     shoot("ragdoll_at_rest", lies - axes[0] * 2.6 + bup * 2.0, lies, 5);
+
+    // The desert planet's derelict camp, built as the viewer comes near.
+    for (int n = 0; n < 6; ++n) {
+        const PlanetProfile p = PlanetTable::profile_of(n);
+        if (p.derelict.empty()) continue;
+        w.load_planet(p);
+        const DerelictSite& site = part->derelict();
+        if (site.empty()) break;
+        const glm::dvec3 su = site.dir();
+        const glm::dvec3 view = site.origin() + su * 14.0 - site.basis()[2] * 30.0 + site.basis()[0] * 12.0;
+        game->camera()->place(view, glm::normalize(site.origin() - view));
+        sky.time_of_day = time_with_sun(sky, su, true);
+        sky.advance(0.0);
+        for (int k = 0; k < 400 && !part->derelict_node(); ++k) rig->settle(w, 1);
+        if (!part->derelict_node()) {
+            std::printf("the derelict site was not built\n");
+            ++failures;
+            break;
+        }
+        shoot("derelict_site", view, site.origin() + su * 2.0, 20);
+        break;
+    }
     return failures ? 1 : 0;
 }
