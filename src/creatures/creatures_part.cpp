@@ -85,10 +85,11 @@ void CreaturesPart::start(World& world) {
     _zombies.set_world(_life_world.get());
     _zombies.set_seed(world.world_seed);
     _comets.set_seed(world.world_seed);
-    if (!world.platform().dedicated_server) _sky_node = world.make_child<engine::Node3D>("CometSky");
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
-    world.make_child<AnimalStep>(*this, world);
+    engine::Node3D* step = world.make_child<AnimalStep>(*this, world);
+    // The comet hangs under the animals' node; the server draws no sky.
+    if (!world.platform().dedicated_server) _sky_node = step;
     world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double dt) {
         _watch_night(world, dt);
         _update_keepers(world, dt);
@@ -107,6 +108,9 @@ void CreaturesPart::start(World& world) {
 }
 
 void CreaturesPart::stop(World&) {
+    _sky_node = nullptr;
+    _derelict_node = nullptr;
+    _comet_look = CometLook();
     _zombies.clear();
     _zombies.set_world(nullptr);
     _animals.clear_registers();

@@ -88,7 +88,7 @@ TEST(NightZombieScene, at_night_a_comet_crosses_the_sky_and_is_gone_by_day) {
     ASSERT_NE(sky, nullptr);
     CreaturesPart* part = s.world->part<CreaturesPart>();
     const double night = time_with_sun(*sky, s.up(), false);
-    engine::Node* holder = s.world->find_child("CometSky");
+    engine::Node* holder = s.world->find_child("AnimalStep");
     ASSERT_NE(holder, nullptr);
     // The sky's clock moves on in the frames; it is held at deep night.
     int n = 0;
