@@ -43,6 +43,7 @@ protected:
         _sparrows.sync(*this, _part.animals().sparrows().living());
         _zombies.sync(*this, _part.zombies().zombies());
         _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
+        _robots.sync_spiders(*this, _part.zombies().spiders());
     }
 
 private:
@@ -145,7 +146,7 @@ int CreaturesPart::mob_planet() const {
 void CreaturesPart::spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) {
     if (!_world || !_world->blocks().planet_index || planet != _world->blocks().planet_index()) return;
     if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) return;
-    if (kind == CrashGuards::KIND_ROBOT || kind == CrashGuards::KIND_GUNNER) {
+    if (kind == CrashGuards::KIND_ROBOT || kind == CrashGuards::KIND_GUNNER || kind == CrashGuards::KIND_SPIDER) {
         _mirror_guard(id, kind, pos, mine);
         return;
     }
@@ -215,6 +216,7 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
 void CreaturesPart::leave_planet(World&) {
     _bodies.clear();
     _guards.clear();
+    _spiders.clear();
     _keepers.clear();
     _zombies.clear();
     _animals.clear_registers();
@@ -247,6 +249,7 @@ void CreaturesPart::clear_planet(World&) {
     _derelict_node = nullptr;
     _bodies.clear();
     _guards.clear();
+    _spiders.clear();
     _keepers.clear();
     _zombies.clear();
     _animals.clear_registers();
@@ -417,6 +420,35 @@ uint64_t CreaturesPart::raise_guard(const glm::dvec3& at, const glm::dvec3& post
     return h;
 }
 
+uint64_t CreaturesPart::place_spider(const glm::dvec3& at, int64_t crash_id) {
+    if (!_world || !_life_world || _world->platform().dedicated_server) return 0;
+    glm::dvec3 spot = at;
+    if (const auto g = _life_world->ground_point(at)) spot = *g;
+    SpiderBot* s = _zombies.make_spider(spot + glm::normalize(spot) * 0.1, crash_id, true);
+    if (!s) return 0;
+    const uint64_t h = _next_handle++;
+    _spiders[h] = s;
+    return h;
+}
+
+SpiderBot* CreaturesPart::spider(uint64_t handle) const {
+    const auto it = _spiders.find(handle);
+    if (it == _spiders.end()) return nullptr;
+    for (SpiderBot* s : _zombies.spiders())
+        if (s == it->second) return s;
+    return nullptr;
+}
+
+void CreaturesPart::remove_dormant_spider(uint64_t handle) {
+    if (SpiderBot* s = spider(handle); s && s->dormant) s->mark_removed();
+    _spiders.erase(handle);
+}
+
+std::optional<glm::dvec3> CreaturesPart::spider_position(uint64_t handle) const {
+    if (const SpiderBot* s = spider(handle)) return s->position();
+    return std::nullopt;
+}
+
 void CreaturesPart::burn_up(uint64_t handle) {
     if (Robot* r = guard(handle)) r->burn_up();
     _guards.erase(handle);
@@ -473,6 +505,11 @@ void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, b
             _keepers.erase(it);
             break;
         }
+    if (kind == KIND_SPIDER) {
+        // Shown awake; the local dormant one went with take_guard_away.
+        if (SpiderBot* s = _zombies.make_spider(pos, crash_id, false)) _animals.net_mobs().add_mirrored(*s, id, mine);
+        return;
+    }
     Robot* r = _zombies.mirror_guard(id, kind == KIND_GUNNER, pos, post, crash_id, mine);
     if (!r) return;
     const uint64_t h = _next_handle++;

@@ -127,6 +127,10 @@ public:
                       int64_t seed) override;
     void remove_body(uint64_t body) override;
     std::optional<glm::dvec3> body_position(uint64_t body) const override;
+    uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) override;
+    void remove_dormant_spider(uint64_t spider) override;
+    std::optional<glm::dvec3> spider_position(uint64_t spider) const override;
+    SpiderBot* spider(uint64_t handle) const;
     // The ragdolls of the lying bodies, by handle (none on a server).
     const RobotRagdoll* ragdoll(uint64_t body) const;
     std::vector<const RobotRagdoll*> ragdolls() const;
@@ -176,6 +180,7 @@ private:
     std::map<uint64_t, Body> _bodies;
     void _settle_bodies(double delta);
     std::map<uint64_t, Robot*> _guards;
+    std::map<uint64_t, SpiderBot*> _spiders;
     std::vector<Keeper> _keepers;
 
     AnimalLife _animals;

@@ -104,6 +104,25 @@ Robot* NightZombies::mirror_guard(int64_t id, bool gunner, const glm::dvec3& pos
     return r;
 }
 
+SpiderBot* NightZombies::make_spider(const glm::dvec3& at, int64_t crash_id, bool dormant) {
+    if (!_world) return nullptr;
+    auto sp = std::make_unique<SpiderBot>(static_cast<ZombieHost&>(*this), _world->make_body(at));
+    SpiderBot* raw = sp.get();
+    raw->dormant = dormant;
+    raw->crash_id = crash_id;
+    raw->init_facing();
+    _all.push_back(std::move(sp));
+    _order.push_back(raw);
+    return raw;
+}
+
+std::vector<SpiderBot*> NightZombies::spiders() const {
+    std::vector<SpiderBot*> out;
+    for (Zombie* z : _order)
+        if (auto* s = dynamic_cast<SpiderBot*>(z); s && !s->removed()) out.push_back(s);
+    return out;
+}
+
 std::vector<Robot*> NightZombies::robots() const {
     std::vector<Robot*> out;
     for (Zombie* z : _order)

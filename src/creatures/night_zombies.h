@@ -16,6 +16,7 @@
 #include "creatures/mob_registry.h"
 #include "creatures/robot.h"
 #include "creatures/robot_bolt.h"
+#include "creatures/spider_bot.h"
 #include "creatures/zombie.h"
 #include "engine/core/rng.h"
 
@@ -55,6 +56,10 @@ public:
     Robot* mirror_guard(int64_t id, bool gunner, const glm::dvec3& pos, const glm::dvec3& post, int64_t crash_id,
                         bool mine);
     std::vector<Robot*> robots() const;
+    // A desert crash's spider, crouching dormant where it was set down (not
+    // on the night's list: it ignores the dawn and the cap).
+    SpiderBot* make_spider(const glm::dvec3& at, int64_t crash_id, bool dormant);
+    std::vector<SpiderBot*> spiders() const;
     const std::vector<RobotBolt>& bolts() const { return _bolts; }
 
     void physics_step(double delta);
@@ -104,6 +109,10 @@ public:
     }
     bool saber_blocks(int peer, const glm::dvec3& from) override { return _world && _world->saber_blocks(peer, from); }
     void launch_bolt(Robot& shooter, const glm::dvec3& from, const glm::dvec3& at, int peer, bool harmless) override;
+    bool claim_guard(NetMob& m, int64_t id, int kind, int hp) override {
+        if (!_net.online()) return true;
+        return _net.claim_mob(m, id, kind, hp);
+    }
     void robot_sound(const glm::dvec3& at, RobotSound s) override {
         if (_world) _world->robot_sound(at, int(s));
     }

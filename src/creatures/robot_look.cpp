@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +11,7 @@
 #include "creatures/robot.h"
 #include "creatures/robot_bolt.h"
 #include "creatures/robot_ragdoll.h"
+#include "creatures/spider_bot.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -140,7 +142,61 @@ engine::Node3D* make_doll(engine::Node3D& holder) {
     return doll;
 }
 
+std::vector<BoxFigure::Part> spider_parts() {
+    const glm::dvec3 shell(0.3, 0.31, 0.33), dark(0.16, 0.16, 0.18), eye(1.0, 0.12, 0.05);
+    std::vector<BoxFigure::Part> p;
+    p.push_back({"Body", -1, {0.0, 0.62, 0.0},
+                 {{{0, 0, 0}, {0.7, 0.28, 0.9}, shell},
+                  {{0, 0.12, 0.05}, {0.5, 0.12, 0.6}, dark},
+                  {{-0.12, 0.02, -0.46}, {0.08, 0.06, 0.03}, eye},
+                  {{0.12, 0.02, -0.46}, {0.08, 0.06, 0.03}, eye}}});
+    for (const int side : {1, -1})
+        for (int k = 0; k < 3; ++k) {
+            const double z = -0.3 + 0.3 * k;
+            const std::string name = std::string("Leg_") + (side > 0 ? "L" : "R") + std::to_string(k + 1);
+            p.push_back({name, 0, {-side * 0.34, 0.0, z},
+                         {{{-side * 0.3, 0.05, 0}, {0.6, 0.07, 0.07}, dark},
+                          {{-side * 0.6, -0.28, 0}, {0.07, 0.62, 0.07}, shell}}});
+        }
+    return p;
+}
+
+void pose_spider(BoxFigure& f, const SpiderBot& s, double& phase, double delta) {
+    const double fold = s.fold();
+    const double speed = std::min(s.walk_speed() / SpiderBot::SPIDER_SPEED, 1.0) * (1.0 - fold);
+    phase += delta * (3.0 + 11.0 * speed);
+    const double bite = s.anim_lock() > 0.0 ? std::sin(std::numbers::pi * std::clamp(1.0 - s.anim_lock() / 0.45, 0.0, 1.0)) : 0.0;
+    f.place(s.position(), s.facing());
+    const double h = 0.62 + (0.22 - 0.62) * fold + std::sin(2.0 * phase) * 0.03 * speed;
+    f.pose(0, {-0.25 * bite, 0.0, 0.0}, glm::dvec3(1.0), {0.0, h - 0.62, 0.0});
+    for (size_t k = 0; k < 6; ++k) {
+        const double side = k < 3 ? 1.0 : -1.0;
+        const size_t n = k % 3;
+        // Two alternating tripods: L1, L3 and R2 against L2, R1 and R3.
+        const double offset = ((side > 0) == (n != 1)) ? 0.0 : std::numbers::pi;
+        const double swing = std::sin(phase + offset) * 0.35 * speed;
+        const double lift = std::max(std::cos(phase + offset), 0.0) * 0.35 * speed;
+        f.pose(1 + k, {0.0, swing, side * (lift + 0.9 * fold)});
+    }
+}
+
 }  // namespace
+
+void RobotLooks::sync_spiders(engine::Node3D& holder, const std::vector<SpiderBot*>& spiders, double delta) {
+    std::erase_if(_spiders, [&](const SpiderLook& l) {
+        if (std::find(spiders.begin(), spiders.end(), l.spider) != spiders.end()) return false;
+        holder.remove_child(l.figure);
+        return true;
+    });
+    for (const SpiderBot* s : spiders) {
+        auto it = std::find_if(_spiders.begin(), _spiders.end(), [s](const SpiderLook& l) { return l.spider == s; });
+        if (it == _spiders.end()) {
+            _spiders.push_back({s, holder.make_child<BoxFigure>(spider_parts()), 0.0});
+            it = _spiders.end() - 1;
+        }
+        pose_spider(*it->figure, *s, it->phase, delta);
+    }
+}
 
 void RobotLooks::sync(engine::Node3D& holder, const std::vector<Robot*>& robots, const std::vector<LyingBody>& bodies,
                       const std::vector<RobotBolt>& bolts, const std::vector<const RobotRagdoll*>& ragdolls,

@@ -18,6 +18,7 @@ class BoxFigure;
 class Robot;
 class RobotBolt;
 class RobotRagdoll;
+class SpiderBot;
 
 class RobotLooks {
 public:
@@ -30,6 +31,8 @@ public:
     void sync(engine::Node3D& holder, const std::vector<Robot*>& robots, const std::vector<LyingBody>& bodies,
               const std::vector<RobotBolt>& bolts, const std::vector<const RobotRagdoll*>& ragdolls = {},
               double delta = 1.0 / 60.0);
+    // The desert's spiders: a low body on six legs, crouched while dormant.
+    void sync_spiders(engine::Node3D& holder, const std::vector<SpiderBot*>& spiders, double delta = 1.0 / 60.0);
     size_t robot_count() const { return _looks.size(); }
     size_t bolt_count() const { return _bolts.size(); }
 
@@ -43,4 +46,10 @@ private:
     std::vector<BoxFigure*> _bodies;
     std::vector<engine::Node3D*> _bolts;
     std::vector<engine::Node3D*> _dolls;
+    struct SpiderLook {
+        const SpiderBot* spider;
+        BoxFigure* figure;
+        double phase;
+    };
+    std::vector<SpiderLook> _spiders;
 };

@@ -66,6 +66,8 @@ public:
                              bool /*harmless*/) {}
     virtual void robot_sound(const glm::dvec3& /*at*/, RobotSound /*s*/) {}
     virtual void sparks(const glm::dvec3& /*at*/, int /*count*/, double /*life*/) {}
+    // A crash's guard claims its shared id when it wakes; offline it stays local.
+    virtual bool claim_guard(NetMob& /*m*/, int64_t /*id*/, int /*kind*/, int /*hp*/) { return true; }
 };
 
 class Zombie : public NetMob, public CreatureTag {
@@ -150,7 +152,7 @@ public:
 protected:
     glm::dvec3 _up() const;
     void _turn_toward(const glm::dvec3& dir, double delta);
-    bool _blocked_ahead(const glm::dvec3& dir, const glm::dvec3& up) const;
+    virtual bool _blocked_ahead(const glm::dvec3& dir, const glm::dvec3& up) const;
     glm::dvec3 _avoid_water(const glm::dvec3& dir, const glm::dvec3& up) const;
     glm::dvec3 _avoid_safe_spawn(const glm::dvec3& dir, const glm::dvec3& up) const;
     void _net_follow(double delta);

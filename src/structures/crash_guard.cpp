@@ -8,7 +8,7 @@
 CrashGuards* CrashGuard::_guards() const { return _world ? _world->part<CrashGuards>() : nullptr; }
 
 void CrashGuard::start(World* world, const glm::dvec3& wreck, const glm::dvec3& side, const glm::dvec3& forward,
-                       int64_t crash_id, int64_t seed) {
+                       int64_t crash_id, int64_t seed, bool spider) {
     _world = world;
     _wreck = wreck;
     _crash_id = crash_id;
@@ -19,6 +19,14 @@ void CrashGuard::start(World* world, const glm::dvec3& wreck, const glm::dvec3& 
     s = glm::length(s) > 1e-9 ? glm::normalize(s) : glm::dvec3(0.0);
     // Without a body to read, the robot rises beside the wreck.
     _body_at = wreck + s * 2.5;
+    if (spider) {
+        if (CrashGuards* g = _guards())
+            if ((_spider = g->place_spider(wreck + s * 2.6 + forward * 0.6, crash_id))) {
+                _has_body = false;
+                return;
+            }
+        // No spider could stand there: a robot rises in its place.
+    }
     // Thrown out sideways from the hull, a little ahead and above the ground.
     if (CrashGuards* g = _guards()) _body = g->lay_body(wreck + s * 2.0 + forward * 0.4 + up * 0.6, s, forward, seed);
 }
@@ -46,8 +54,13 @@ void CrashGuard::raise_body() {
 }
 
 std::optional<glm::dvec3> CrashGuard::take_guard_away() {
-    const bool had = _has_body;
+    const bool had = _has_body || _spider;
     _has_body = false;
+    if (CrashGuards* g = _guards(); g && _spider) {
+        if (const auto at = g->spider_position(_spider)) _body_at = *at;
+        g->remove_dormant_spider(_spider);
+    }
+    _spider = 0;
     if (CrashGuards* g = _guards(); g && _body) {
         if (const auto torso = g->body_position(_body)) _body_at = *torso;
         g->remove_body(_body);
@@ -62,6 +75,8 @@ void CrashGuard::burn_down() {
     _has_body = false;
     CrashGuards* g = _guards();
     if (!g) return;
+    if (_spider) g->remove_dormant_spider(_spider);
+    _spider = 0;
     if (_body) g->remove_body(_body);
     _body = 0;
     for (const uint64_t r : _robots) g->burn_up(r);

@@ -22,8 +22,9 @@ public:
     static constexpr double TEST_EVERY = 0.5;
 
     // Lays the body at the wreck (x: the wreck's side axis).
+    // On the desert ("arida") a dormant spider stands guard instead.
     void start(World* world, const glm::dvec3& wreck, const glm::dvec3& side, const glm::dvec3& forward,
-               int64_t crash_id, int64_t seed);
+               int64_t crash_id, int64_t seed, bool spider = false);
     void frame(double delta);
     // The body rises as a live robot (nothing without a body or a World).
     void raise_body();
@@ -36,6 +37,7 @@ public:
 
     bool has_body() const { return _has_body; }
     const std::vector<uint64_t>& robots() const { return _robots; }
+    uint64_t spider() const { return _spider; }
     // Where the body lay when it last was read (it rose, or was taken away).
     glm::dvec3 body_at() const { return _body_at; }
 
@@ -50,6 +52,7 @@ private:
     bool _has_body = false;
     bool _burned = false;
     uint64_t _body = 0;
+    uint64_t _spider = 0;
     double _wake_left = FIRST_TEST;
     std::vector<uint64_t> _robots;
 };

@@ -109,7 +109,7 @@ void CrashedPod::start(const glm::dvec3& spot, const glm::dvec3& travel, const s
         scar->cast_shadow = false;
     }
     _fire = _make_light("FireLight", {1.0f, 0.5f, 0.18f}, 3.0f, 16.0f, {0.0f, 1.6f, 0.8f});
-    _guard.start(world, _pos, glm::dvec3(basis[0]), glm::normalize(forward), crash_id, _seed);
+    _guard.start(world, _pos, glm::dvec3(basis[0]), glm::normalize(forward), crash_id, _seed, variant == "arida");
 }
 
 void CrashedPod::_strew_loose_parts() {

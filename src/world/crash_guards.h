@@ -16,6 +16,7 @@ public:
     static constexpr int64_t GUARD_BASE = 1900000000;
     static constexpr int KIND_ROBOT = 15;
     static constexpr int KIND_GUNNER = 16;
+    static constexpr int KIND_SPIDER = 17;
     // 45 % of crashes arm their guard with a blaster; every peer gets the
     // same answer for one crash seed.
     static bool gunner_of(int64_t seed) { return std::llabs(seed * 7919) % 100 < 45; }
@@ -27,6 +28,11 @@ public:
     virtual uint64_t lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
                               int64_t seed) = 0;
     virtual void remove_body(uint64_t body) = 0;
+    // The desert crash's spider, dormant at `at` until a player comes near;
+    // 0 when none could be placed. Removed only while still dormant.
+    virtual uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) = 0;
+    virtual void remove_dormant_spider(uint64_t spider) = 0;
+    virtual std::optional<glm::dvec3> spider_position(uint64_t spider) const = 0;
     // Where the body's torso lies now.
     virtual std::optional<glm::dvec3> body_position(uint64_t body) const = 0;
     // A live guard robot standing at `at`, guarding the circle around `post`;

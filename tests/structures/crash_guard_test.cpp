@@ -13,6 +13,7 @@
 #include "creatures/creatures_part.h"
 #include "creatures/robot.h"
 #include "creatures/robot_ragdoll.h"
+#include "creatures/spider_bot.h"
 #include "planet/geom.h"
 #include "structures/crashed_pod.h"
 #include "world/block_fakes.h"
@@ -50,8 +51,9 @@ struct GuardScene {
     void run(double seconds) {
         for (int k = 0; k < int(seconds * 60.0 + 0.5); ++k) s.frame();
     }
-    CrashedPod* wreck(int64_t crash_id = -1, int64_t seed = 1234) {
+    CrashedPod* wreck(int64_t crash_id = -1, int64_t seed = 1234, const char* variant = "") {
         auto made = std::make_unique<CrashedPod>();
+        made->variant = variant;
         made->world = s.world;
         made->crash_id = crash_id;
         made->net = &net;
@@ -206,4 +208,23 @@ TEST(CrashGuard, the_thrown_body_tumbles_onto_the_ground_beside_the_wreck_and_is
     EXPECT_NEAR(glm::length(torso) - glm::length(SPOT), 0.3, 0.4);
     EXPECT_LT(glm::length(torso - SPOT), 12.0);
     EXPECT_GT(glm::length(torso - SPOT), 1.0);
+}
+
+TEST(CrashGuard, a_desert_crash_sets_a_dormant_spider_beside_it_that_the_burn_down_takes_if_still_asleep) {
+    for (const bool woken : {false, true}) {
+        SCOPED_TRACE(woken ? "woken" : "asleep");
+        GuardScene g;
+        CrashedPod* pod = g.wreck(-1, 1234, "arida");
+        EXPECT_FALSE(pod->guard().has_body());
+        EXPECT_EQ(g.part().body_count(), 0u);
+        ASSERT_EQ(g.part().zombies().spiders().size(), 1u);
+        SpiderBot* s = g.part().zombies().spiders()[0];
+        EXPECT_TRUE(s->dormant);
+        EXPECT_LT(glm::length(s->position() - SPOT), 4.0);
+        EXPECT_TRUE(g.robots().empty());
+        if (woken) s->take_damage(1, SPOT);
+        pod->_t = CrashedPod::BURN_AT - 0.05;
+        g.run(0.2);
+        EXPECT_EQ(g.part().zombies().spiders().size(), woken ? 1u : 0u);
+    }
 }
