@@ -400,7 +400,14 @@ Robot* CreaturesPart::guard(uint64_t handle) const {
     return nullptr;
 }
 
-uint64_t CreaturesPart::raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner) {
+std::optional<glm::dvec3> CreaturesPart::body_head(uint64_t body) const {
+    const auto it = _bodies.find(body);
+    if (it == _bodies.end() || !it->second.doll) return std::nullopt;
+    return it->second.doll->head();
+}
+
+uint64_t CreaturesPart::raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
+                                    std::optional<glm::dvec3> head) {
     // The server simulates no mob.
     if (!_world || !_life_world || _world->platform().dedicated_server) return 0;
     glm::dvec3 spot = at;
@@ -408,6 +415,7 @@ uint64_t CreaturesPart::raise_guard(const glm::dvec3& at, const glm::dvec3& post
     Robot* r = _zombies.make_robot(spot + glm::normalize(spot) * 0.1, glm::dot(post, post) > 0.0 ? post : spot, crash_id,
                                    gunner);
     if (!r) return 0;
+    if (head) r->lie_like(at, *head);
     if (crash_id >= 0 &&
         !_animals.net_mobs().claim_mob(*r, GUARD_BASE + crash_id, gunner ? KIND_GUNNER : KIND_ROBOT,
                                        gunner ? Robot::GUNNER_HEALTH : Robot::ROBOT_HEALTH)) {
@@ -477,8 +485,10 @@ void CreaturesPart::_update_keepers(World& world, double delta) {
     });
     // The body rises where it lay, guarding that spot.
     for (const Keeper& k : raise) {
+        const std::optional<glm::dvec3> head = body_head(k.body);
+        const glm::dvec3 at = body_position(k.body).value_or(k.at);
         _bodies.erase(k.body);
-        raise_guard(k.at, k.at, k.crash_id, k.gunner);
+        raise_guard(at, at, k.crash_id, k.gunner, head);
     }
 }
 

@@ -134,7 +134,9 @@ public:
     // The ragdolls of the lying bodies, by handle (none on a server).
     const RobotRagdoll* ragdoll(uint64_t body) const;
     std::vector<const RobotRagdoll*> ragdolls() const;
-    uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
+    uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
+                         std::optional<glm::dvec3> head = std::nullopt) override;
+    std::optional<glm::dvec3> body_head(uint64_t body) const override;
     void burn_up(uint64_t guard) override;
     void leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
     Robot* guard(uint64_t handle) const;

@@ -27,6 +27,12 @@ Robot::Robot(ZombieHost& host, std::unique_ptr<MobBody> body, bool gunner) : Zom
     _host.robot_sound(position(), RobotSound::WAKE);
 }
 
+void Robot::lie_like(const V& torso, const V& head) {
+    const V u = _up();
+    const V f = flat(torso - head, u);
+    if (glm::length(f) > 1e-6) _fwd = glm::normalize(f);
+}
+
 void Robot::stand_up() {
     _rise = 0.0;
     _enter(ADVANCE);

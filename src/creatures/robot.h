@@ -59,6 +59,8 @@ public:
     bool has_blaster() const { return _gunner; }
     // The wreck burned down: it burns 3.5 s and then lies dead, dropping nothing.
     void burn_up();
+    // Gets up from where a body lay on its back: facing away from its head.
+    void lie_like(const glm::dvec3& torso, const glm::dvec3& head);
     // Starts already standing (a robot first seen from the network).
     void stand_up();
     // Where bolts leave: the blaster's tip, or chest-high ahead without one.

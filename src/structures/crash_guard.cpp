@@ -45,12 +45,15 @@ void CrashGuard::raise_body() {
     _has_body = false;
     CrashGuards* g = _guards();
     if (!g) return;
+    std::optional<glm::dvec3> head;
     if (_body) {
         if (const auto torso = g->body_position(_body)) _body_at = *torso;
+        head = g->body_head(_body);
         g->remove_body(_body);
     }
     _body = 0;
-    if (const uint64_t r = g->raise_guard(_body_at, _wreck, _crash_id, CrashGuards::gunner_of(_seed))) _robots.push_back(r);
+    if (const uint64_t r = g->raise_guard(_body_at, _wreck, _crash_id, CrashGuards::gunner_of(_seed), head))
+        _robots.push_back(r);
 }
 
 std::optional<glm::dvec3> CrashGuard::take_guard_away() {

@@ -33,11 +33,14 @@ public:
     virtual uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) = 0;
     virtual void remove_dormant_spider(uint64_t spider) = 0;
     virtual std::optional<glm::dvec3> spider_position(uint64_t spider) const = 0;
-    // Where the body's torso lies now.
+    // Where the body's torso and head lie now.
     virtual std::optional<glm::dvec3> body_position(uint64_t body) const = 0;
+    virtual std::optional<glm::dvec3> body_head(uint64_t body) const = 0;
     // A live guard robot standing at `at`, guarding the circle around `post`;
     // online it claims the crash's shared id. Answers a handle, 0 for none.
-    virtual uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner) = 0;
+    // With `head`, it gets up from lying as the body lay (torso at `at`).
+    virtual uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
+                                 std::optional<glm::dvec3> head = std::nullopt) = 0;
     // The wreck burned down: its guards burn.
     virtual void burn_up(uint64_t guard) = 0;
     // The wreck was taken apart with the body still lying there: a keeper

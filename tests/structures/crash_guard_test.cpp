@@ -208,6 +208,18 @@ TEST(CrashGuard, the_thrown_body_tumbles_onto_the_ground_beside_the_wreck_and_is
     EXPECT_NEAR(glm::length(torso) - glm::length(SPOT), 0.3, 0.4);
     EXPECT_LT(glm::length(torso - SPOT), 12.0);
     EXPECT_GT(glm::length(torso - SPOT), 1.0);
+    // Raised, the robot gets up where the torso lay, its feet toward where the head was not.
+    const glm::dvec3 head = doll->head();
+    g.stand_at(5.0);
+    g.run(0.6);
+    ASSERT_EQ(g.robots().size(), 1u);
+    const Robot* r = g.robots()[0];
+    const glm::dvec3 u = glm::normalize(torso);
+    glm::dvec3 away = torso - head;
+    away -= u * glm::dot(away, u);
+    if (glm::length(away) > 0.05) {
+        EXPECT_GT(glm::dot(r->facing(), glm::normalize(away)), 0.9);
+    }
 }
 
 TEST(CrashGuard, a_desert_crash_sets_a_dormant_spider_beside_it_that_the_burn_down_takes_if_still_asleep) {
