@@ -215,6 +215,7 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
 
 void CreaturesPart::leave_planet(World&) {
     _bodies.clear();
+    _fallen.clear();
     _guards.clear();
     _spiders.clear();
     _keepers.clear();
@@ -226,6 +227,7 @@ void CreaturesPart::physics_step(World& world, double delta) {
     if (world.space_mode) return;
     _animals.physics_step(delta);
     _zombies.physics_step(delta);
+    _ragdoll_the_dead();
     _settle_bodies(delta);
 }
 
@@ -248,6 +250,7 @@ void CreaturesPart::clear_planet(World&) {
     if (_derelict_node) _derelict_node->queue_free();
     _derelict_node = nullptr;
     _bodies.clear();
+    _fallen.clear();
     _guards.clear();
     _spiders.clear();
     _keepers.clear();
@@ -333,9 +336,20 @@ uint64_t CreaturesPart::lay_body(const glm::dvec3& origin, const glm::dvec3& sid
     const glm::dvec3 y = up * std::cos(tip) + back * std::sin(tip);
     const glm::dvec3 z = back * std::cos(tip) - up * std::sin(tip);
     const glm::dmat3 basis(x, y, z);
-    auto doll = std::make_unique<RobotRagdoll>(b.pose.at);
+    auto doll = _site_ragdoll(b.pose.at);
+    const glm::dvec3 vel = f0 * rng.randf_range(4.0, 7.0) + up * rng.randf_range(4.0, 7.0) +
+                           forward * rng.randf_range(1.0, 4.0);
+    doll->build(basis, origin, vel, x * rng.randf_range(-4.0, 4.0), seed);
+    b.doll = std::move(doll);
+    return h;
+}
+
+std::unique_ptr<RobotRagdoll> CreaturesPart::_site_ragdoll(const glm::dvec3& spot) const {
+    auto doll = std::make_unique<RobotRagdoll>(spot);
+    if (!_life_world) return doll;
     // The ground it may land on: the top block of every column about the spot.
-    const BlockCell c = Geom::block_at(b.pose.at - up * 0.5);
+    const glm::dvec3 up = glm::normalize(spot);
+    const BlockCell c = Geom::block_at(spot - up * 0.5);
     for (int di = -RAGDOLL_GROUND; di <= RAGDOLL_GROUND; ++di)
         for (int dj = -RAGDOLL_GROUND; dj <= RAGDOLL_GROUND; ++dj)
             for (int yy = c.y + 4; yy >= c.y - 6 && yy >= 0; --yy) {
@@ -348,11 +362,36 @@ uint64_t CreaturesPart::lay_body(const glm::dvec3& origin, const glm::dvec3& sid
                                      glm::dmat3(ce, cu, glm::cross(ce, cu)), glm::dvec3(0.5));
                 break;
             }
-    const glm::dvec3 vel = f0 * rng.randf_range(4.0, 7.0) + up * rng.randf_range(4.0, 7.0) +
-                           forward * rng.randf_range(1.0, 4.0);
-    doll->build(basis, origin, vel, x * rng.randf_range(-4.0, 4.0), seed);
-    b.doll = std::move(doll);
-    return h;
+    return doll;
+}
+
+void CreaturesPart::_ragdoll_the_dead() {
+    if (!_world || _world->platform().dedicated_server) return;
+    // Robots that died this step fall as ragdolls from where they stood.
+    for (Robot* r : _zombies.robots()) {
+        if (r->state != Robot::DEAD || _fallen.count(r)) continue;
+        const glm::dvec3 up = r->mob_up(), fwd = r->facing();
+        const glm::dmat3 basis(glm::cross(fwd, up), up, -fwd);
+        const uint64_t h = _next_handle++;
+        Body& b = _bodies[h];
+        b.pose = RobotLooks::LyingBody{r->position(), up, fwd};
+        b.doll = _site_ragdoll(r->position());
+        // A little push backward, as the last blow sends it.
+        b.doll->build(basis, r->position() + up * 0.05, r->velocity - fwd * 1.2, glm::cross(fwd, up) * -1.5,
+                      int64_t(h));
+        _fallen[r] = h;
+    }
+    // Its body goes with the robot.
+    for (auto it = _fallen.begin(); it != _fallen.end();) {
+        bool alive = false;
+        for (Robot* r : _zombies.robots()) alive = alive || r == it->first;
+        if (alive) {
+            ++it;
+            continue;
+        }
+        _bodies.erase(it->second);
+        it = _fallen.erase(it);
+    }
 }
 
 void CreaturesPart::remove_body(uint64_t body) { _bodies.erase(body); }

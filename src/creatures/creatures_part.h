@@ -181,6 +181,9 @@ private:
     };
     std::map<uint64_t, Body> _bodies;
     void _settle_bodies(double delta);
+    std::unique_ptr<RobotRagdoll> _site_ragdoll(const glm::dvec3& spot) const;
+    void _ragdoll_the_dead();
+    std::map<const Robot*, uint64_t> _fallen;  // dead robots and the ragdolls they lie as
     std::map<uint64_t, Robot*> _guards;
     std::map<uint64_t, SpiderBot*> _spiders;
     std::vector<Keeper> _keepers;

@@ -61,7 +61,9 @@ void pose_lying(BoxFigure& f, double lie, double sway) {
     f.pose(PELVIS, {HALF_PI * k, sway, 0.0}, glm::dvec3(1.0), {0.0, -(PELVIS_Y - 0.14) * k, 0.0});
 }
 
-void pose_robot(BoxFigure& f, const Robot& r, double& phase, double delta) {
+void pose_robot(BoxFigure& f, const Robot& r, double& phase, double delta, bool ragdolls) {
+    // A dead robot lies as its ragdoll where one is drawn.
+    f.visible = !(ragdolls && r.state == Robot::DEAD);
     const double speed = r.net_puppet ? r.puppet_speed() : r.walk_speed();
     phase += delta * (2.0 + speed * 3.0);
     const double swing = std::min(0.7, speed * 0.3) * std::sin(phase);
@@ -212,7 +214,7 @@ void RobotLooks::sync(engine::Node3D& holder, const std::vector<Robot*>& robots,
             _looks.push_back({r, holder.make_child<BoxFigure>(robot_parts(r->has_blaster())), 0.0});
             it = _looks.end() - 1;
         }
-        pose_robot(*it->figure, *r, it->phase, delta);
+        pose_robot(*it->figure, *r, it->phase, delta, dead_as_ragdolls);
     }
     while (_bodies.size() > bodies.size()) {
         holder.remove_child(_bodies.back());

@@ -34,6 +34,8 @@ public:
     // The desert's spiders: a low body on six legs, crouched while dormant.
     void sync_spiders(engine::Node3D& holder, const std::vector<SpiderBot*>& spiders, double delta = 1.0 / 60.0);
     size_t robot_count() const { return _looks.size(); }
+    // Dead robots are drawn as their ragdolls, not toppled figures.
+    bool dead_as_ragdolls = true;
     size_t bolt_count() const { return _bolts.size(); }
 
 private:

@@ -240,3 +240,26 @@ TEST(CrashGuard, a_desert_crash_sets_a_dormant_spider_beside_it_that_the_burn_do
         EXPECT_EQ(g.part().zombies().spiders().size(), woken ? 1u : 0u);
     }
 }
+
+TEST(CrashGuard, a_guard_killed_falls_as_a_ragdoll_that_comes_to_rest_and_goes_with_the_robot) {
+    GuardScene g;
+    g.wreck();
+    g.run(3.0);
+    g.stand_at(8.0);
+    // Killed the moment it rose (this World's ground has no collision for it to stand on).
+    for (int k = 0; k < 60 && g.robots().empty(); ++k) g.s.frame();
+    ASSERT_EQ(g.robots().size(), 1u);
+    EXPECT_TRUE(g.part().ragdolls().empty());  // the thrown body rose as the robot
+    Robot* r = g.robots()[0];
+    r->take_damage(Robot::ROBOT_HEALTH, g.s.body->pos);
+    ASSERT_EQ(r->state, Robot::DEAD);
+    g.run(0.1);
+    ASSERT_EQ(g.part().ragdolls().size(), 1u);
+    const RobotRagdoll* doll = g.part().ragdolls()[0];
+    g.run(Robot::DEAD_TIME - 1.0);
+    EXPECT_TRUE(doll->frozen());
+    EXPECT_LT(glm::length(doll->torso()) - glm::length(SPOT), 0.8);
+    g.run(1.5);
+    EXPECT_TRUE(g.robots().empty());
+    EXPECT_TRUE(g.part().ragdolls().empty());
+}
