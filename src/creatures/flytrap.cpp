@@ -30,6 +30,8 @@ void Flytrap::align_to_surface() {
     engine::Rng rng(engine::hash_ints({int64_t(std::floor(place.x)), int64_t(std::floor(place.y)),
                                        int64_t(std::floor(place.z)), 0xF1A7}));
     const double a = rng.randf_range(0.0, 2.0 * std::numbers::pi);
+    // Each plant sways on its own clock.
+    _t = rng.randf_range(0.0, 10.0);
     const glm::dvec3 east = east0 * std::cos(a) + north0 * std::sin(a);
     axes = glm::dmat3(east, up, glm::cross(east, up));
     basis = glm::mat3(axes);
