@@ -350,6 +350,14 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 sky->sky()->advance(0.0);
             };
         }
+        // The bed refuses sleep with a hostile walker of the World's list near it.
+        if (creatures) {
+            props.services().zombie_near = [creatures](const glm::dvec3& at, double radius) {
+                for (const Zombie* z : creatures->zombies().walkers())
+                    if (!z->removed() && !z->mob_dead() && glm::length(z->position() - at) <= radius) return true;
+                return false;
+            };
+        }
         // The machines: stations, the grid, cookware, the table and the socket.
         MachinesPart& machines = world.add_component(std::make_unique<MachinesPart>());
         if (setup.sfx && setup.audio) machines.set_sounds(std::make_unique<MachineSounds>(*setup.sfx, *setup.audio));

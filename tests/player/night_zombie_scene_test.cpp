@@ -4,8 +4,13 @@
 // with its figure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
+#include "player/hero_hands.h"
+#include "props/placed_prop.h"
 #include "hero_scene.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
@@ -22,6 +27,14 @@ double time_with_sun(Sky& sky, const glm::dvec3& up, bool high) {
         if (high ? h > best_h : h < best_h) best_h = h, best_t = sky.time_of_day;
     }
     return best_t;
+}
+
+void look_at_point(Player& p, const glm::dvec3& at) {
+    const glm::dvec3 up = p.up_vector();
+    const glm::dvec3 d = glm::normalize(at - p.camera_position());
+    p._fwd = glm::normalize(d - up * glm::dot(d, up));
+    p._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
+    p._update_target();
 }
 
 size_t figures_under(engine::Node& n, const char* name) {
@@ -106,4 +119,39 @@ TEST(NightZombieScene, at_night_a_comet_crosses_the_sky_and_is_gone_by_day) {
     s.frames(2);
     EXPECT_FALSE(part->comets().comet());
     EXPECT_EQ(holder->find_child("Comet"), nullptr);
+}
+
+TEST(NightZombieScene, the_bed_refuses_sleep_with_a_zombie_within_18_m) {
+    constexpr int TOP = 66;
+    HeroScene s(1);
+    ASSERT_TRUE(s.run_until_idle());
+    const BlockCell c = s.spawn_cell();
+    s.flatten(c, TOP, 7);
+    s.stand(c, TOP);
+    Player& hero = *s.player;
+    hero.life().sleep._want_wake = false;
+    Sky* sky = s.world->part<SkyPart>()->sky();
+    CreaturesPart* part = s.world->part<CreaturesPart>();
+    hero.inv.inventory[ItemIds::BED] = 1;
+    hero._refresh_hotbar();
+    hero.inv.hotbar_pinned[0] = ItemIds::BED;
+    hero._refresh_hotbar();
+    for (int k = 0; k < int(hero.inv.hotbar.size()); ++k)
+        if (hero.inv.hotbar[size_t(k)] == ItemIds::BED) hero._select(k);
+    look_at_point(hero, Geom::block_center(c.face, c.i + 2, c.j, TOP) + s.up() * 0.45);
+    hero.hands()->use();
+    PlacedProp* bed = nullptr;
+    for (engine::Node* n : s.world->children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::BED) bed = p;
+    ASSERT_NE(bed, nullptr);
+    ASSERT_TRUE(s.run_until_idle());
+    sky->time_of_day = time_with_sun(*sky, s.up(), false);
+    sky->advance(0.0);
+    // A zombie 6 cells off, held where it stands for the test by its rise.
+    part->zombies().make_zombie(Geom::direction(c.face, c.i + 6.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.4));
+    const glm::dvec3 bed_at = bed->position;
+    look_at_point(hero, bed_at + glm::normalize(bed_at) * 0.3);
+    ASSERT_TRUE(hero._use_aimed_prop());
+    EXPECT_EQ(s.hud->notice(), "Рядом кто-то есть. Спать нельзя");
+    EXPECT_FALSE(hero.life().sleep.in_bed());
 }
