@@ -1,11 +1,13 @@
 // The animals' physics step near the hero. Goals: 60 chickens well under
-// half a millisecond; 60 chickens, 4 wolves, 12 sparrows and 16 fish under one.
+// half a millisecond; 60 chickens, 4 wolves, 12 sparrows, 16 fish and the
+// night's 3 zombies under one.
 #include <benchmark/benchmark.h>
 
 #include "creatures/animal_life.h"
 #include "creatures/character_mob_body.h"
 #include "creatures/fish_schools.h"
 #include "creatures/flat_life.h"
+#include "creatures/night_zombies.h"
 #include "engine/physics/physics_world.h"
 
 namespace {
@@ -71,10 +73,16 @@ static void BM_CreatureLoad(benchmark::State& state) {
     view.player = world.hero_at;
     const auto wet = [](const glm::dvec3& p) { return glm::length(p) < Geom::layer_radius(FlatLife::TOP + 5); };
     for (int n = 0; n < 4; ++n) fish.add_school(*world.hero_at);
+    // The night's zombies, as many as may walk at once, closing in on the hero.
+    NightZombies night(life.net_mobs());
+    night.set_world(&world);
+    for (int n = 0; n < NightZombies::MAX_ZOMBIES; ++n) night.make_zombie(FlatLife::ground(2030.5, 2000.5 + n * 6.0));
     for (auto _ : state) {
         life.physics_step(1.0 / 60.0);
         fish.update(1.0 / 60.0, view, wet);
+        night.physics_step(1.0 / 60.0);
     }
     state.counters["sparrows"] = double(life.sparrows().living().size());
+    state.counters["zombies"] = double(night.zombies().size());
 }
 BENCHMARK(BM_CreatureLoad)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "app/ship_links.h"
 
+#include "creatures/creatures_part.h"
+
 #include <memory>
 
 #include <glm/geometric.hpp>
@@ -67,6 +69,11 @@ void link_ships(World& world, Net* net) {
         if (net) net->ask_ship_release(sid);
     };
     h.tutorial = [&world] { return world.tutorial_present; };
+    // Random landing points keep away from the planet's derelict site.
+    h.derelict_site = [&world] {
+        const CreaturesPart* c = world.part<CreaturesPart>();
+        return c && !c->derelict().empty() ? c->derelict().origin() : glm::dvec3(0.0);
+    };
     h.spots_file = engine::user_path(ShipSpots::FILE_NAME);
     h.spots_key = [net, hero] {
         if (net && net->is_net()) return ShipSpots::key_online(net->host(), net->account);

@@ -8,6 +8,7 @@
 
 #include "audio/audio_part.h"
 #include "audio/music.h"
+#include "creatures/animal_voices.h"
 #include "creatures/apple_trees.h"
 #include "creatures/creatures_part.h"
 #include "creatures/flytrap.h"
@@ -25,6 +26,7 @@
 #include "items/drop_item.h"
 #include "items/natural_pickups.h"
 #include "net/net.h"
+#include "net/net_avatar.h"
 #include "props/bio_pod.h"
 #include "props/props_part.h"
 #include "machines/machine_net.h"
@@ -374,6 +376,24 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
             if (Player* p = scene_player(world)) p->take_damage(double(amount), from);
         };
+        // A guard robot's bolt flies at the local hero or at another player's
+        // figure, and the saber in that player's hand may turn it.
+        Net* net = setup.net;
+        creatures->player_body = [&world, net](int peer) -> std::optional<glm::dvec3> {
+            if (peer == 0) return world.player_position();
+            NetAvatar* a = net ? net->avatar(peer) : nullptr;
+            if (!a || !a->is_inside_tree() || a->is_queued_for_deletion()) return std::nullopt;
+            return a->figure_position();
+        };
+        auto roll = std::make_shared<engine::Rng>(int64_t(0x5AB3));
+        creatures->saber_blocks = [&world, net, roll](int peer, const glm::dvec3& from) {
+            if (peer == 0) {
+                Player* p = scene_player(world);
+                return p && p->saber_blocks(from);
+            }
+            NetAvatar* a = net ? net->avatar(peer) : nullptr;
+            return a && a->saber_blocks(from, roll->randf());
+        };
         // A grass tuft the hero drops calls the chickens near it. The hands
         // exist once the hero has started, a frame after the World.
         auto tuft_linked = std::make_shared<bool>(false);
@@ -393,19 +413,36 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         // out of the spawn guard.
         WorldPlants& plants = world.plants();
         plants.in_safe_spawn = [&world](const glm::dvec3& at) { return SafeSpawn::in_safe_spawn(world, at); };
-        plants.make_flytrap = [&world](const glm::dvec3& at) {
+        // A snap sounds on the client's output, and a beaten plant's nectar
+        // drops into the World (online it registers as every drop does).
+        auto dress = [&world, creatures](Flytrap& trap) {
+            trap.on_snap = [creatures](const Flytrap& t) {
+                if (AnimalVoices* v = creatures->voices()) v->play(AnimalSound::FLYTRAP_SNAP, t.place);
+            };
+            trap.drop_nectar = [&world](const glm::dvec3& at, int count) {
+                auto* drop = static_cast<DropItem*>(world.add_child(std::make_unique<DropItem>(ItemIds::TRAP_NECTAR, count, at)));
+                drop->align_to_surface();
+            };
+        };
+        plants.make_flytrap = [&world, dress](const glm::dvec3& at) {
             if (world.platform().dedicated_server) return;
             auto* trap = world.make_child<Flytrap>();
             trap->set_place(at);
             trap->align_to_surface();
             trap->player = world._local_player();
+            dress(*trap);
         };
-        world.far_objects().decor_factories["Flytrap"] = [] { return std::make_unique<Flytrap>(); };
+        world.far_objects().decor_factories["Flytrap"] = [dress] {
+            auto trap = std::make_unique<Flytrap>();
+            dress(*trap);
+            return trap;
+        };
     }
     // The animals' day and night come from the sky clock.
     if (sky && creatures) {
         creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
         creatures->day_number = [sky]() { return sky->sky() ? sky->sky()->day : int64_t(0); };
+        creatures->sun_dir = [sky]() { return sky->sky() ? sky->sky()->sun_direction() : glm::dvec3(0.0, 0.0, 1.0); };
     }
     if (wanted(setup, WorldPart::AUDIO)) {
         AudioPart& audio =
@@ -464,6 +501,14 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 if (!sky->sky()) return;
                 sky->sky()->time_of_day = t;
                 sky->sky()->advance(0.0);
+            };
+        }
+        // The bed refuses sleep with a hostile walker of the World's list near it.
+        if (creatures) {
+            props.services().zombie_near = [creatures](const glm::dvec3& at, double radius) {
+                for (const Zombie* z : creatures->zombies().walkers())
+                    if (!z->removed() && !z->mob_dead() && glm::length(z->position() - at) <= radius) return true;
+                return false;
             };
         }
         // The machines: stations, the grid, cookware, the table and the socket.

@@ -19,6 +19,17 @@ constexpr VoiceRow ROWS[] = {
     {3, 5.0, 35.0, -2.0, 0.9, 1.1},    // growl
     {2, 5.0, 35.0, 0.0, 1.3, 1.5},     // a wolf's yelp: a high growl
     {AnimalVoices::CHIRP_VARIANTS, 6.0, 40.0, -6.0, 0.92, 1.12},
+    {3, 10.0, 45.0, 0.0, 0.62, 0.74},  // a zombie's groan when hurt: the hurt cry, low
+    {2, 10.0, 80.0, 0.0, 0.95, 1.05},  // a guard robot waking
+    {1, 7.0, 40.0, 2.0, 0.6, 0.6},     // its scanning beep
+    {2, 7.0, 40.0, 2.0, 1.6, 1.6},     // the servo whine of a wind-up
+    {3, 10.0, 80.0, 0.0, 0.9, 1.1},    // a blaster bolt fired
+    {2, 10.0, 80.0, 0.0, 0.7, 1.0},    // the zap of a hit on its plates
+    {2, 7.0, 40.0, 2.0, 0.5, 0.5},     // a punch landing
+    {2, 10.0, 80.0, -6.0, 1.4, 1.4},   // a robot falling dead
+    {3, 8.0, 50.0, 0.0, 0.95, 1.05},   // a saber turning a bolt
+    {3, 4.0, 25.0, 0.0, 0.95, 1.05},   // a bolt flying past the head
+    {3, 8.0, 30.0, 0.0, 1.5, 1.8},     // a flytrap's snap: the hurt cry, high
 };
 static_assert(std::size(ROWS) == size_t(AnimalSound::COUNT), "one row per AnimalSound");
 
@@ -41,6 +52,17 @@ const std::vector<engine::PcmStreamPtr>& AnimalVoices::_set(AnimalSound s) {
         case AnimalSound::GROWL:
         case AnimalSound::WOLF_HURT: set.push_back(_sfx.wolf_growl(seed)); break;
         case AnimalSound::CHIRP: set.push_back(_sfx.chirp(seed)); break;
+        case AnimalSound::ZOMBIE_HURT: set.push_back(_sfx.hurt(seed * 131 % 1000)); break;
+        case AnimalSound::ROBOT_WAKE: set.push_back(_sfx.robot_wake(seed)); break;
+        case AnimalSound::ROBOT_BEEP: set.push_back(_sfx.beep(2)); break;
+        case AnimalSound::ROBOT_SERVO: set.push_back(_sfx.servo(seed)); break;
+        case AnimalSound::BLASTER: set.push_back(_sfx.blaster(seed)); break;
+        case AnimalSound::ROBOT_ZAP: set.push_back(_sfx.zap(true)); break;
+        case AnimalSound::ROBOT_PUNCH: set.push_back(_sfx.chop_stone(seed)); break;
+        case AnimalSound::ROBOT_CRASH: set.push_back(_sfx.crash_impact(seed, 0)); break;
+        case AnimalSound::SABER_CLASH: set.push_back(_sfx.saber_clash(seed)); break;
+        case AnimalSound::BOLT_WHIZZ: set.push_back(_sfx.whizz(seed)); break;
+        case AnimalSound::FLYTRAP_SNAP: set.push_back(_sfx.hurt(seed * 37 % 1000)); break;
         case AnimalSound::COUNT: break;
         }
     }

@@ -20,7 +20,10 @@ class AudioDevice;
 class AudioPlayer;
 }  // namespace engine
 
-enum class AnimalSound { CLUCK, CROW, HEN_HURT, HOWL, GROWL, WOLF_HURT, CHIRP, COUNT };
+enum class AnimalSound { CLUCK, CROW, HEN_HURT, HOWL, GROWL, WOLF_HURT, CHIRP, ZOMBIE_HURT,
+    // In the order of RobotSound.
+    ROBOT_WAKE, ROBOT_BEEP, ROBOT_SERVO, BLASTER, ROBOT_ZAP, ROBOT_PUNCH, ROBOT_CRASH, SABER_CLASH, BOLT_WHIZZ,
+    FLYTRAP_SNAP, COUNT };
 
 class AnimalVoices {
 public:

@@ -3,12 +3,19 @@
 #include <glm/geometric.hpp>
 
 #include "creatures/animal_voices.h"
+#include "creatures/derelict_look.h"
+#include "creatures/flytrap.h"
+#include "world/notice_sink.h"
 #include "creatures/chicken_look.h"
 #include "creatures/mob_ray.h"
 #include "creatures/ruin_lookup.h"
 #include "structures/ruins.h"
 #include "creatures/sparrow_look.h"
 #include "creatures/wolf_look.h"
+#include "creatures/zombie_look.h"
+#include "creatures/robot_look.h"
+#include "creatures/mob_ids.h"
+#include "world/crash_guards.h"
 #include "world/block_ray.h"
 #include "world/world_blocks.h"
 #include <cmath>
@@ -16,6 +23,7 @@
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "world/world.h"
 
 namespace {
@@ -33,6 +41,9 @@ protected:
         _looks.sync(*this, _part.animals().chickens());
         _wolves.sync(*this, _part.animals().wolves());
         _sparrows.sync(*this, _part.animals().sparrows().living());
+        _zombies.sync(*this, _part.zombies().zombies());
+        _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
+        _robots.sync_spiders(*this, _part.zombies().spiders());
     }
 
 private:
@@ -41,6 +52,8 @@ private:
     ChickenLooks _looks;
     WolfLooks _wolves;
     SparrowLooks _sparrows;
+    ZombieLooks _zombies;
+    RobotLooks _robots;
 };
 
 }  // namespace
@@ -61,14 +74,29 @@ void CreaturesPart::start(World& world) {
     _life_world->hurt_hero = [this](int amount, const glm::dvec3& from) {
         if (hurt_hero) hurt_hero(amount, from);
     };
+    _life_world->body_of_peer = [this](int peer) -> std::optional<glm::dvec3> {
+        if (player_body) return player_body(peer);
+        return peer == 0 && _world ? _world->player_position() : std::nullopt;
+    };
+    _life_world->saber_of_peer = [this](int peer, const glm::dvec3& from) { return saber_blocks && saber_blocks(peer, from); };
     _animals.set_world(_life_world.get());
     _animals.net_mobs().net = net;
     _animals.net_mobs().planet = [&world]() { return world.blocks().planet_index ? world.blocks().planet_index() : 0; };
     _animals.set_world_seed(world.world_seed);
+    _zombies.set_world(_life_world.get());
+    _zombies.set_seed(world.world_seed);
+    _comets.set_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
-    world.make_child<AnimalStep>(*this, world);
-    world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double) { _watch_night(world); });
+    engine::Node3D* step = world.make_child<AnimalStep>(*this, world);
+    // The comet hangs under the animals' node; the server draws no sky.
+    if (!world.platform().dedicated_server) _sky_node = step;
+    world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double dt) {
+        _watch_night(world, dt);
+        _update_keepers(world, dt);
+        _update_comet(world, dt);
+        _update_derelict(world);
+    });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
                          [this](double dt) { _animals._update_chicken_respawn(dt, _life_order); });
     world.add_frame_step(FrameStep::EGG_HATCHING, [this, &world](double dt) {
@@ -81,6 +109,11 @@ void CreaturesPart::start(World& world) {
 }
 
 void CreaturesPart::stop(World&) {
+    _sky_node = nullptr;
+    _derelict_node = nullptr;
+    _comet_look = CometLook();
+    _zombies.clear();
+    _zombies.set_world(nullptr);
     _animals.clear_registers();
     _animals.set_world(nullptr);
     _world = nullptr;
@@ -112,6 +145,16 @@ int CreaturesPart::mob_planet() const {
 
 void CreaturesPart::spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) {
     if (!_world || !_world->blocks().planet_index || planet != _world->blocks().planet_index()) return;
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) return;
+    if (kind == CrashGuards::KIND_ROBOT || kind == CrashGuards::KIND_GUNNER || kind == CrashGuards::KIND_SPIDER) {
+        _mirror_guard(id, kind, pos, mine);
+        return;
+    }
+    if (kind == MOB_ZOMBIE) {
+        if (_animals.net_mobs().find(id)) _animals.net_mobs().set_mob_owner(id, mine);
+        else _zombies.spawn_net_zombie(id, pos, mine);
+        return;
+    }
     _animals.spawn_net_mob(id, kind, pos, mine);
 }
 
@@ -134,12 +177,35 @@ void CreaturesPart::each_creature(const std::function<void(const CreatureTag&)>&
     _animals.each_mob([&f](NetMob& m) {
         if (const auto* c = dynamic_cast<const CreatureTag*>(&m)) f(*c);
     });
+    for (const Zombie* z : _zombies.zombies())
+        if (!z->removed()) f(*z);
+}
+
+HandStrikeable* CreaturesPart::mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) {
+    double at = reach;
+    HandStrikeable* best = mob_on_ray_of(origin, dir, reach, &at);
+    if (!best) at = reach;
+    if (!_world) return best;
+    for (engine::Node* n : _world->children()) {
+        auto* trap = dynamic_cast<Flytrap*>(n);
+        if (!trap || trap->dead() || n->is_queued_for_deletion()) continue;
+        const glm::dvec3 up = glm::normalize(trap->place);
+        const MobBody::Capsule c{trap->place + up * Flytrap::CAPSULE_CENTRE, up, Flytrap::CAPSULE_RADIUS,
+                                 Flytrap::CAPSULE_HEIGHT};
+        const std::optional<double> d = ray_enters_capsule(origin, dir, c);
+        if (!d || *d > at || _world->raycast(origin, dir, *d).has_value()) continue;
+        at = *d;
+        best = trap;
+    }
+    return best;
 }
 
 NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {
     if (!_world) return nullptr;
     std::vector<NetMob*> mobs;
     _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
+    for (Zombie* z : _zombies.zombies())
+        if (!z->removed()) mobs.push_back(z);
     const World& w = *_world;
     return ::mob_on_ray(mobs, origin, dir, reach, [&w](const glm::dvec3& o, const glm::dvec3& d, double dist) {
         // A block between the eye and the mob hides it.
@@ -147,21 +213,48 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
     }, at);
 }
 
-void CreaturesPart::leave_planet(World&) { _animals.clear_registers(); }
+void CreaturesPart::leave_planet(World&) {
+    _bodies.clear();
+    _fallen.clear();
+    _guards.clear();
+    _spiders.clear();
+    _keepers.clear();
+    _zombies.clear();
+    _animals.clear_registers();
+}
 
 void CreaturesPart::physics_step(World& world, double delta) {
     if (world.space_mode) return;
     _animals.physics_step(delta);
+    _zombies.physics_step(delta);
+    _ragdoll_the_dead();
+    _settle_bodies(delta);
 }
 
-void CreaturesPart::_watch_night(World& world) {
-    if (!sun_height || !night_changed) return;
+void CreaturesPart::_watch_night(World& world, double delta) {
+    if (!sun_height) return;
     const std::optional<glm::dvec3> p = world.player_position();
     if (!p || glm::length(*p) < 1e-6) return;
-    if (const std::optional<bool> night = _night.update(sun_height(glm::normalize(*p)))) night_changed(*night);
+    const std::optional<bool> change = _night.update(sun_height(glm::normalize(*p)));
+    if (change && night_changed) night_changed(*change);
+    // The server simulates no mob, and the tutorial keeps its nights quiet.
+    if (world.platform().dedicated_server || world.tutorial_present) return;
+    NightZombies::Planet planet;
+    planet.space_mode = world.space_mode;
+    planet.fauna = !world.profile.fauna.empty();
+    planet.render_distance = world.render_distance;
+    _zombies.update(delta, _night.night(), change && !*change, planet);
 }
 
 void CreaturesPart::clear_planet(World&) {
+    if (_derelict_node) _derelict_node->queue_free();
+    _derelict_node = nullptr;
+    _bodies.clear();
+    _fallen.clear();
+    _guards.clear();
+    _spiders.clear();
+    _keepers.clear();
+    _zombies.clear();
     _animals.clear_registers();
     _life_done.clear();
     _life_order.clear();
@@ -172,7 +265,17 @@ void CreaturesPart::prepare_planet(World& world) {
     _animals.set_arida_flora(world.profile.fauna == "arida");
     _animals.set_planet_has_trees(world.profile.trees > 0);
     // Computed now, so that generation tasks find it in place.
-    _derelict = DerelictSite::compute(world.profile);
+    Terrain& terrain = world.terrain();
+    if (terrain.noise_count() == 0) terrain.init_noise();
+    if (terrain.noise_count() > 0) {
+        _derelict = DerelictSite::compute(world.profile, world.get_spawn_position(), [&terrain](const glm::dvec3& dir) {
+            return terrain.height(terrain.noise(0), dir);
+        });
+    } else {
+        _derelict = DerelictSite::compute(world.profile);
+    }
+    _derelict_node = nullptr;
+    _derelict_warned = false;
     world.terrain().set_derelict(_derelict.empty() ? nullptr : &_derelict);
 }
 
@@ -210,4 +313,290 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
     _animals._town_chickens(key);
     _animals._maybe_wolf(key);
     _animals._hang_apples(key);
+}
+
+// --- crash guards -------------------------------------------------------------
+
+uint64_t CreaturesPart::lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
+                                 int64_t seed) {
+    const uint64_t h = _next_handle++;
+    const glm::dvec3 up = glm::normalize(origin);
+    Body& b = _bodies[h];
+    b.pose = RobotLooks::LyingBody{origin, up, glm::length(side) > 1e-9 ? side : glm::dvec3(1.0, 0.0, 0.0)};
+    if (_life_world)
+        if (const auto g = _life_world->ground_point(origin)) b.pose.at = *g;
+    // The server draws no bodies and runs no physics for them.
+    if (!_world || !_life_world || _world->platform().dedicated_server || glm::length(side) < 1e-9) return h;
+    engine::Rng rng(seed * 131 + 17);
+    // Its own frame: facing along the throw, turned a little about up, then tipped over.
+    const glm::dvec3 f0 = glm::normalize(side - up * glm::dot(side, up));
+    const double yaw = rng.randf_range(-1.2, 1.2), tip = rng.randf_range(0.5, 1.2);
+    const glm::dvec3 fwd = f0 * std::cos(yaw) + glm::cross(up, f0) * std::sin(yaw);
+    const glm::dvec3 back = -fwd, x = glm::cross(up, back);
+    const glm::dvec3 y = up * std::cos(tip) + back * std::sin(tip);
+    const glm::dvec3 z = back * std::cos(tip) - up * std::sin(tip);
+    const glm::dmat3 basis(x, y, z);
+    auto doll = _site_ragdoll(b.pose.at);
+    const glm::dvec3 vel = f0 * rng.randf_range(4.0, 7.0) + up * rng.randf_range(4.0, 7.0) +
+                           forward * rng.randf_range(1.0, 4.0);
+    doll->build(basis, origin, vel, x * rng.randf_range(-4.0, 4.0), seed);
+    b.doll = std::move(doll);
+    return h;
+}
+
+std::unique_ptr<RobotRagdoll> CreaturesPart::_site_ragdoll(const glm::dvec3& spot) const {
+    auto doll = std::make_unique<RobotRagdoll>(spot);
+    if (!_life_world) return doll;
+    // The ground it may land on: the top block of every column about the spot.
+    const glm::dvec3 up = glm::normalize(spot);
+    const BlockCell c = Geom::block_at(spot - up * 0.5);
+    for (int di = -RAGDOLL_GROUND; di <= RAGDOLL_GROUND; ++di)
+        for (int dj = -RAGDOLL_GROUND; dj <= RAGDOLL_GROUND; ++dj)
+            for (int yy = c.y + 4; yy >= c.y - 6 && yy >= 0; --yy) {
+                const int block = _life_world->block_ijy(c.face, c.i + di, c.j + dj, yy);
+                if (block == Vox::AIR || block == Vox::WATER) continue;
+                const auto axes = Geom::grid_axes(c.face, c.i + di + 0.5, c.j + dj + 0.5);
+                const glm::dvec3 cu = glm::normalize(axes[1]);
+                const glm::dvec3 ce = glm::normalize(axes[0] - cu * glm::dot(axes[0], cu));
+                doll->add_ground_box(Geom::block_center(c.face, c.i + di, c.j + dj, yy),
+                                     glm::dmat3(ce, cu, glm::cross(ce, cu)), glm::dvec3(0.5));
+                break;
+            }
+    return doll;
+}
+
+void CreaturesPart::_ragdoll_the_dead() {
+    if (!_world || _world->platform().dedicated_server) return;
+    // Robots that died this step fall as ragdolls from where they stood.
+    for (Robot* r : _zombies.robots()) {
+        if (r->state != Robot::DEAD || _fallen.count(r)) continue;
+        const glm::dvec3 up = r->mob_up(), fwd = r->facing();
+        const glm::dmat3 basis(glm::cross(fwd, up), up, -fwd);
+        const uint64_t h = _next_handle++;
+        Body& b = _bodies[h];
+        b.pose = RobotLooks::LyingBody{r->position(), up, fwd};
+        b.doll = _site_ragdoll(r->position());
+        // A little push backward, as the last blow sends it.
+        b.doll->build(basis, r->position() + up * 0.05, r->velocity - fwd * 1.2, glm::cross(fwd, up) * -1.5,
+                      int64_t(h));
+        _fallen[r] = h;
+    }
+    // Its body goes with the robot.
+    for (auto it = _fallen.begin(); it != _fallen.end();) {
+        bool alive = false;
+        for (Robot* r : _zombies.robots()) alive = alive || r == it->first;
+        if (alive) {
+            ++it;
+            continue;
+        }
+        _bodies.erase(it->second);
+        it = _fallen.erase(it);
+    }
+}
+
+void CreaturesPart::remove_body(uint64_t body) { _bodies.erase(body); }
+
+std::optional<glm::dvec3> CreaturesPart::body_position(uint64_t body) const {
+    const auto it = _bodies.find(body);
+    if (it == _bodies.end()) return std::nullopt;
+    return it->second.doll ? it->second.doll->torso() : it->second.pose.at;
+}
+
+const RobotRagdoll* CreaturesPart::ragdoll(uint64_t body) const {
+    const auto it = _bodies.find(body);
+    return it == _bodies.end() ? nullptr : it->second.doll.get();
+}
+
+std::vector<const RobotRagdoll*> CreaturesPart::ragdolls() const {
+    std::vector<const RobotRagdoll*> out;
+    for (const auto& [h, b] : _bodies)
+        if (b.doll) out.push_back(b.doll.get());
+    return out;
+}
+
+std::vector<RobotLooks::LyingBody> CreaturesPart::lying_bodies() const {
+    std::vector<RobotLooks::LyingBody> out;
+    for (const auto& [h, b] : _bodies)
+        if (!b.doll) out.push_back(b.pose);
+    return out;
+}
+
+void CreaturesPart::_settle_bodies(double delta) {
+    for (auto& [h, b] : _bodies) {
+        if (!b.doll || b.doll->frozen()) continue;
+        b.doll->step(delta);
+        b.settle += delta;
+        // At rest it is frozen where it lies, and stays so.
+        if ((b.settle > 0.5 && b.doll->is_still()) || b.settle > SETTLE_MAX) b.doll->freeze_all();
+    }
+}
+
+Robot* CreaturesPart::guard(uint64_t handle) const {
+    const auto it = _guards.find(handle);
+    if (it == _guards.end()) return nullptr;
+    for (Robot* r : _zombies.robots())
+        if (r == it->second) return r;
+    return nullptr;
+}
+
+std::optional<glm::dvec3> CreaturesPart::body_head(uint64_t body) const {
+    const auto it = _bodies.find(body);
+    if (it == _bodies.end() || !it->second.doll) return std::nullopt;
+    return it->second.doll->head();
+}
+
+uint64_t CreaturesPart::raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
+                                    std::optional<glm::dvec3> head) {
+    // The server simulates no mob.
+    if (!_world || !_life_world || _world->platform().dedicated_server) return 0;
+    glm::dvec3 spot = at;
+    if (const auto g = _life_world->ground_point(at)) spot = *g;
+    Robot* r = _zombies.make_robot(spot + glm::normalize(spot) * 0.1, glm::dot(post, post) > 0.0 ? post : spot, crash_id,
+                                   gunner);
+    if (!r) return 0;
+    if (head) r->lie_like(at, *head);
+    if (crash_id >= 0 &&
+        !_animals.net_mobs().claim_mob(*r, GUARD_BASE + crash_id, gunner ? KIND_GUNNER : KIND_ROBOT,
+                                       gunner ? Robot::GUNNER_HEALTH : Robot::ROBOT_HEALTH)) {
+        // The crash's guard is already here from another client.
+        r->mark_removed();
+        return 0;
+    }
+    const uint64_t h = _next_handle++;
+    _guards[h] = r;
+    return h;
+}
+
+uint64_t CreaturesPart::place_spider(const glm::dvec3& at, int64_t crash_id) {
+    if (!_world || !_life_world || _world->platform().dedicated_server) return 0;
+    glm::dvec3 spot = at;
+    if (const auto g = _life_world->ground_point(at)) spot = *g;
+    SpiderBot* s = _zombies.make_spider(spot + glm::normalize(spot) * 0.1, crash_id, true);
+    if (!s) return 0;
+    const uint64_t h = _next_handle++;
+    _spiders[h] = s;
+    return h;
+}
+
+SpiderBot* CreaturesPart::spider(uint64_t handle) const {
+    const auto it = _spiders.find(handle);
+    if (it == _spiders.end()) return nullptr;
+    for (SpiderBot* s : _zombies.spiders())
+        if (s == it->second) return s;
+    return nullptr;
+}
+
+void CreaturesPart::remove_dormant_spider(uint64_t handle) {
+    if (SpiderBot* s = spider(handle); s && s->dormant) s->mark_removed();
+    _spiders.erase(handle);
+}
+
+std::optional<glm::dvec3> CreaturesPart::spider_position(uint64_t handle) const {
+    if (const SpiderBot* s = spider(handle)) return s->position();
+    return std::nullopt;
+}
+
+void CreaturesPart::burn_up(uint64_t handle) {
+    if (Robot* r = guard(handle)) r->burn_up();
+    _guards.erase(handle);
+}
+
+void CreaturesPart::leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) {
+    Keeper k;
+    k.body = body;
+    k.at = body_position(body).value_or(post);
+    k.crash_id = crash_id;
+    k.gunner = gunner;
+    _keepers.push_back(k);
+}
+
+void CreaturesPart::_update_keepers(World& world, double delta) {
+    if (_keepers.empty()) return;
+    const std::optional<glm::dvec3> hero = world.player_position();
+    std::vector<Keeper> raise;
+    std::erase_if(_keepers, [&](Keeper& k) {
+        k.wake_left -= delta;
+        if (k.wake_left > 0.0) return false;
+        k.wake_left = 0.5;
+        if (!hero || glm::length(*hero - k.at) > KEEPER_WAKE) return false;
+        raise.push_back(k);
+        return true;
+    });
+    // The body rises where it lay, guarding that spot.
+    for (const Keeper& k : raise) {
+        const std::optional<glm::dvec3> head = body_head(k.body);
+        const glm::dvec3 at = body_position(k.body).value_or(k.at);
+        _bodies.erase(k.body);
+        raise_guard(at, at, k.crash_id, k.gunner, head);
+    }
+}
+
+void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, bool mine) {
+    if (_animals.net_mobs().find(id)) {
+        _animals.net_mobs().set_mob_owner(id, mine);
+        return;
+    }
+    if (!_world || glm::length(pos) < 1.0) return;
+    const int64_t crash_id = id - GUARD_BASE;
+    if (crash_id < 0) return;
+    glm::dvec3 post = pos;
+    GuardedCrash* site = nullptr;
+    if (const auto it = _world->net_crashes.find(crash_id); it != _world->net_crashes.end())
+        site = dynamic_cast<GuardedCrash*>(it->second.get());
+    if (site) {
+        site->take_guard_away();
+        post = site->guard_point();
+    }
+    for (auto it = _keepers.begin(); it != _keepers.end(); ++it)
+        if (it->crash_id == crash_id) {
+            post = it->at;
+            _bodies.erase(it->body);
+            _keepers.erase(it);
+            break;
+        }
+    if (kind == KIND_SPIDER) {
+        // Shown awake; the local dormant one went with take_guard_away.
+        if (SpiderBot* s = _zombies.make_spider(pos, crash_id, false)) _animals.net_mobs().add_mirrored(*s, id, mine);
+        return;
+    }
+    Robot* r = _zombies.mirror_guard(id, kind == KIND_GUNNER, pos, post, crash_id, mine);
+    if (!r) return;
+    const uint64_t h = _next_handle++;
+    _guards[h] = r;
+    if (site) site->adopt_guard(h);
+}
+
+// --- the night's comet ----------------------------------------------------------
+
+void CreaturesPart::_update_comet(World& world, double delta) {
+    // The server draws no sky; the tutorial and space have no comets, and in
+    // space a comet already flying stands still until the landing.
+    if (!_sky_node || !sun_height || world.tutorial_present || world.space_mode) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p || glm::length(*p) < 1e-6) return;
+    _comets.update(delta, *p, sun_height(glm::normalize(*p)));
+    _comet_look.sync(*_sky_node, _comets.comet(), sun_dir ? sun_dir() : glm::dvec3(0.0, 0.0, 1.0));
+}
+
+// --- the derelict site ---------------------------------------------------------
+
+void CreaturesPart::_update_derelict(World& world) {
+    if (_derelict.empty() || world.platform().dedicated_server || world.tutorial_present) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p) return;
+    const double dist = glm::length(*p - _derelict.origin());
+    if (_derelict_node) {
+        if (!_derelict_warned && dist <= DerelictSite::WARN_NEAR) {
+            engine::Node* scene = world.parent();
+            if (auto* hud = scene ? dynamic_cast<NoticeSink*>(scene->find_child("HUD")) : nullptr) {
+                _derelict_warned = true;
+                hud->notify(_derelict.def()->warn);
+            }
+        }
+        return;
+    }
+    // Built when the player comes near and the ground under it is loaded.
+    if (dist > DerelictSite::BUILD_NEAR || !_life_world) return;
+    if (_life_world->block_at(_derelict.origin() - _derelict.dir() * 1.5) == Vox::AIR) return;
+    _derelict_node = DerelictLook::build(world, _derelict);
 }

@@ -3,8 +3,10 @@
 // water fish made at start-up, the animal spawners with the life placed once
 // on every chunk after its first mesh, and the derelict site laid out at each
 // planet load before generation reads it; and the night watch, which tells
-// the music when night begins or ends at the player.
+// the music when night begins or ends at the player and raises the night's
+// zombies until dawn sends them back underground.
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -14,10 +16,16 @@
 #include "creatures/animal_life.h"
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
+#include "creatures/comet_look.h"
+#include "creatures/comet_sky.h"
+#include "creatures/night_zombies.h"
+#include "creatures/robot_look.h"
+#include "creatures/robot_ragdoll.h"
 #include "creatures/world_life.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
 #include "player/ruin_sense.h"
+#include "world/crash_guards.h"
 #include "world/mob_link.h"
 #include "world/world_component.h"
 
@@ -29,7 +37,12 @@ namespace engine {
 class AudioDevice;
 }
 
-class CreaturesPart final : public WorldComponent, public MobLink, public MobAim, public RuinSense, public CreatureSense {
+class CreaturesPart final : public WorldComponent,
+                            public MobLink,
+                            public MobAim,
+                            public RuinSense,
+                            public CreatureSense,
+                            public CrashGuards {
 public:
     CreaturesPart();
     ~CreaturesPart() override;
@@ -42,8 +55,11 @@ public:
     void leave_planet(World& world) override;
 
     AnimalLife& animals() { return _animals; }
+    NightZombies& zombies() { return _zombies; }
     WaterFish* water_fish() const { return _water_fish; }
     const DerelictSite& derelict() const { return _derelict; }
+    // The built site, once the player came within 160 m of it.
+    engine::Node3D* derelict_node() const { return _derelict_node; }
     // The chunk's life was placed on this planet.
     bool life_done(const ChunkKey& key) const { return _life_done.count(key) != 0; }
 
@@ -51,6 +67,10 @@ public:
     // who hears of nightfall and dawn (the music). Either missing: no watch.
     std::function<double(const glm::dvec3& up)> sun_height;
     std::function<void(bool night)> night_changed;
+    // Toward the sun (the sky clock's), for the comet's ion tail.
+    std::function<glm::dvec3()> sun_dir;
+    const CometSky& comets() const { return _comets; }
+    CometSky& comets() { return _comets; }
     // The sky clock's day number and a rooster's peck at the hero.
     std::function<int64_t()> day_number;
     std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
@@ -73,9 +93,8 @@ public:
     // server, offline the mob's hit points fall at once.
     NetMob* mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at = nullptr) const;
     // MobAim.
-    HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override {
-        return mob_on_ray_of(origin, dir, reach);
-    }
+    // The hands also strike the rooted flytraps of the desert.
+    HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override;
     bool shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
                           const glm::dvec3& from) override;
     std::optional<ShotHit> shot_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range) override;
@@ -99,14 +118,78 @@ public:
     void mob_killed(int64_t id) override { _animals.net_mobs().mob_killed(id); }
     void mob_knock(int64_t id, const glm::dvec3& from) override { _animals.net_mobs().mob_knock(id, from); }
 
+    // CrashGuards: the crash sites' guard robots, their lying bodies and the
+    // keepers of bodies left behind by a wreck taken apart.
+    static constexpr double KEEPER_WAKE = 14.0;
+    static constexpr int RAGDOLL_GROUND = 8;      // ground columns each way the body may land on
+    static constexpr double SETTLE_MAX = 20.0;     // a body still rolling then is frozen where it is
+    uint64_t lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
+                      int64_t seed) override;
+    void remove_body(uint64_t body) override;
+    std::optional<glm::dvec3> body_position(uint64_t body) const override;
+    uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) override;
+    void remove_dormant_spider(uint64_t spider) override;
+    std::optional<glm::dvec3> spider_position(uint64_t spider) const override;
+    SpiderBot* spider(uint64_t handle) const;
+    // The ragdolls of the lying bodies, by handle (none on a server).
+    const RobotRagdoll* ragdoll(uint64_t body) const;
+    std::vector<const RobotRagdoll*> ragdolls() const;
+    uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
+                         std::optional<glm::dvec3> head = std::nullopt) override;
+    std::optional<glm::dvec3> body_head(uint64_t body) const override;
+    void burn_up(uint64_t guard) override;
+    void leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
+    Robot* guard(uint64_t handle) const;
+    std::vector<RobotLooks::LyingBody> lying_bodies() const;
+    size_t keeper_count() const { return _keepers.size(); }
+    size_t body_count() const { return _bodies.size(); }
+    // The other players' bodies and sabers for the robots' bolts (the app
+    // sets these from the online layer); the local hero needs neither.
+    std::function<std::optional<glm::dvec3>(int peer)> player_body;
+    std::function<bool(int peer, const glm::dvec3& from)> saber_blocks;
+
     // The animals' physics step (the scene's fixed step runs it).
     void physics_step(World& world, double delta);
-    void _watch_night(World& world);
+    // Nightfall and dawn at the player: the music, the night's zombies.
+    void _watch_night(World& world, double delta);
 
 private:
     void _maybe_spawn_life(World& world, const ChunkKey& key);
+    void _update_keepers(World& world, double delta);
+    void _update_comet(World& world, double delta);
+    void _update_derelict(World& world);
+    engine::Node3D* _derelict_node = nullptr;
+    bool _derelict_warned = false;
+    CometSky _comets;
+    CometLook _comet_look;
+    engine::Node3D* _sky_node = nullptr;
+    // A guard another client raised, shown here already standing.
+    void _mirror_guard(int64_t id, int kind, const glm::dvec3& pos, bool mine);
+
+    struct Keeper {
+        uint64_t body = 0;
+        glm::dvec3 at{0.0};
+        int64_t crash_id = -1;
+        bool gunner = false;
+        double wake_left = 0.5;
+    };
+    uint64_t _next_handle = 1;
+    struct Body {
+        RobotLooks::LyingBody pose;
+        std::unique_ptr<RobotRagdoll> doll;
+        double settle = 0.0;
+    };
+    std::map<uint64_t, Body> _bodies;
+    void _settle_bodies(double delta);
+    std::unique_ptr<RobotRagdoll> _site_ragdoll(const glm::dvec3& spot) const;
+    void _ragdoll_the_dead();
+    std::map<const Robot*, uint64_t> _fallen;  // dead robots and the ragdolls they lie as
+    std::map<uint64_t, Robot*> _guards;
+    std::map<uint64_t, SpiderBot*> _spiders;
+    std::vector<Keeper> _keepers;
 
     AnimalLife _animals;
+    NightZombies _zombies{_animals.net_mobs()};
     DerelictSite _derelict;
     WaterFish* _water_fish = nullptr;
     std::unordered_set<ChunkKey> _life_done;

@@ -1,22 +1,63 @@
 #pragma once
-// The derelict site of a planet: where its wreck lies and the levelled ground
-// under it. Until the sites are laid out every planet answers "no site", and
-// terrain generation is correct with that.
+// The derelict site of an alien planet: the kind the profile names, where its
+// wreck lies (the first of 32 candidate spots about the landing point that is
+// dry ground), the levelled platform under it with a ramp back to the natural
+// ground across a 10-block ring, and what the built site holds (its light and
+// the notices on approach). Worked out once per planet load, before terrain
+// generation reads it; a planet without a kind has no site.
+#include <functional>
 #include <optional>
+#include <string_view>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
 
 #include "planet/derelict_area.h"
 #include "planet/planet_profile.h"
 
 class DerelictSite final : public DerelictArea {
 public:
-    // The site of a planet profile; empty when the planet has none.
-    static DerelictSite compute(const PlanetProfile& profile);
+    static constexpr int CANDIDATES = 32;
+    static constexpr double BUILD_NEAR = 160.0;
+    static constexpr double WARN_NEAR = 70.0;
+    static constexpr double SAMPLE_R = 3000.0;
+
+    struct Def {
+        std::string_view kind;
+        int half_x, half_z, blend;
+        double offset_x, offset_z;  // east and north of the landing point
+        glm::dvec3 light, light_at;
+        std::string_view warn, cleared;
+    };
+    // The site of a kind; none for a kind that is no site.
+    static const Def* def_of(std::string_view kind);
+
+    // The generated height (top layer) of a column direction.
+    using Height = std::function<int(const glm::dvec3& dir)>;
+    static DerelictSite compute(const PlanetProfile& profile, const glm::dvec3& spawn, const Height& height);
+    // Without a height source: no site.
+    static DerelictSite compute(const PlanetProfile& /*profile*/) { return DerelictSite(); }
 
     bool empty() const { return !_present; }
+    const Def* def() const { return _def; }
+    glm::dvec3 dir() const { return _dir; }
+    int layer() const { return _layer; }
+    int candidate() const { return _candidate; }
+    // The site's frame: basis (east, up, south), origin on top of the platform.
+    glm::dmat3 basis() const { return _basis; }
+    glm::dvec3 origin() const { return _origin; }
+    glm::dvec3 to_world(const glm::dvec3& local) const { return _origin + _basis * local; }
 
     std::optional<glm::dvec2> local(const glm::dvec3& dir) const override;
     int platform(const glm::dvec2& local, int natural) const override;
 
 private:
     bool _present = false;
+    const Def* _def = nullptr;
+    glm::dvec3 _dir{0.0, 1.0, 0.0};
+    glm::dvec3 _east{1.0, 0.0, 0.0}, _north{0.0, 0.0, -1.0};
+    int _layer = 0;
+    int _candidate = -1;
+    glm::dmat3 _basis{1.0};
+    glm::dvec3 _origin{0.0};
 };

@@ -5,9 +5,14 @@
 // every client grows the same ones where the chunk's seed puts them. It is
 // kept as decor with its chunk: an unloading chunk stores its place, and the
 // plant comes back there with a new prey when the chunk is meshed again.
-// Its bite and its look come with its own behaviour; until then it stands
-// where it grew.
+// It sways, leans its head toward the hero within 8 m, snaps when the hero
+// comes within 2.3 m (at most every 1.8 s), and a snap that finds the hero
+// within 2.6 m bites for 8 and holds the legs for 1.2 s. Beaten down, it
+// leaves trap nectar.
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <glm/mat3x3.hpp>
@@ -17,14 +22,26 @@
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
 #include "planet/world_object.h"
+#include "player/hand_strikeable.h"
 
-class Flytrap final : public engine::Node3D, public WorldObject, public CreatureTag {
+class Flytrap final : public engine::Node3D, public WorldObject, public CreatureTag, public HandStrikeable {
 public:
     static constexpr int HP = 10;
     // Its body: an upright capsule standing on its origin.
     static constexpr double CAPSULE_RADIUS = 0.3;
     static constexpr double CAPSULE_HEIGHT = 1.6;
     static constexpr double CAPSULE_CENTRE = 0.8;
+    static constexpr double SNAP_RANGE = 2.3;
+    static constexpr double BITE_RANGE = 2.6;
+    static constexpr double BITE_DAMAGE = 8.0;
+    static constexpr double SNAP_EVERY = 1.8;
+    static constexpr double SNAP_TIME = 0.55;
+    static constexpr double BITE_AT = 0.32;  // snap time left when the jaws close
+    static constexpr double HOLD_SLOW = 1.2;
+    static constexpr double OPEN = 0.0, SHUT = 0.95;
+    static constexpr double LEAN_NEAR = 8.0;
+    static constexpr double DIE_TIME = 0.35;
+    static constexpr const char* HOLD_TEXT = "Цветок-ловушка схватил за ногу!";
 
     Flytrap() : engine::Node3D("Flytrap") {}
 
@@ -32,8 +49,29 @@ public:
     glm::dmat3 axes{1.0};  // east, up, east x up
     engine::NodeRef player;  // the prey; null once it is gone
     int health = HP;
-    bool needs_tool = false;
+    // Bare hands may strike it.
+    bool tool_only = false;
     bool _dead = false;
+    double _cd = 0.5;
+    double _snap = 0.0;
+    bool _bitten = false;
+    double _t = 0.0;
+    double _squash = 0.0;   // time left of a hit's squash
+    double _dying = -1.0;   // time since death, below 0 while alive
+    // Called once on each snap (the client plays the sound); none: silent.
+    std::function<void(const Flytrap&)> on_snap;
+    // Where the nectar of a beaten plant drops; none: nowhere.
+    std::function<void(const glm::dvec3& at, int count)> drop_nectar;
+
+    // One physics step (the plant's own, 60 a second).
+    void step(double dt);
+    // A blow or a shot of `amount` (cut to a whole number) hit points.
+    void take_damage(double amount, const glm::dvec3& from) override;
+    bool needs_tool() const override { return tool_only; }
+    // The petals' closure (0 open, 1 shut) and the head's lean, for the look.
+    double closure() const;
+    glm::dvec3 lean() const;
+    bool has_look() const { return _head != nullptr; }
 
     void set_place(const glm::dvec3& p);
     // Stands it on the local up, turned about it by an angle drawn from its
@@ -54,4 +92,15 @@ public:
     std::string creature_label() const override { return "Мухоловка"; }
     bool creature_dead() const override { return _dead; }
     glm::dvec3 creature_position() const override { return place; }
+
+protected:
+    void _physics_process(double dt) override { step(dt); }
+
+private:
+    std::optional<glm::dvec3> _prey_at() const;
+    void _build_look();
+    void _pose();
+    engine::Node3D* _model = nullptr;
+    engine::Node3D* _head = nullptr;
+    std::vector<engine::Node3D*> _petals;
 };

@@ -27,6 +27,7 @@ struct EggSpot {
 class Chicken;
 class Sparrow;
 class Wolf;
+class Zombie;
 
 enum GroundState : int { GROUND_NONE = 0, GROUND_SOFT = 1, GROUND_SOLID = 2 };
 
@@ -73,10 +74,27 @@ public:
     virtual void hit_hero(int /*amount*/, const glm::dvec3& /*from*/) {}
     // Online: the protected square around the landing point.
     virtual bool in_safe_spawn(const glm::dvec3& /*pos*/) const { return false; }
+    // The tangent way out of that square at up u; zero offline.
+    virtual glm::dvec3 out_of_safe_spawn(const glm::dvec3& /*pos*/, const glm::dvec3& /*up*/) const {
+        return glm::dvec3(0.0);
+    }
     // The animals' voices, played by the client's sound output.
     virtual void chicken_voice(const Chicken& /*c*/, ChickenVoice /*v*/) {}
     virtual void wolf_voice(const Wolf& /*w*/, int /*what*/) {}
     virtual void sparrow_voice(const Sparrow& /*s*/) {}
+    virtual void zombie_voice(const Zombie& /*z*/) {}
+    // The guard robots' and their bolts' sounds.
+    virtual void robot_sound(const glm::dvec3& /*at*/, int /*what*/) {}
+    // A block between two points (the World's ray cast); none: nothing in the way.
+    virtual bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const {
+        return false;
+    }
+    // Where a player's body stands (peer 0: the local hero) and whether that
+    // player's lit saber turns back a bolt from `from`.
+    virtual std::optional<glm::dvec3> player_body(int peer) const {
+        return peer == 0 ? hero() : std::nullopt;
+    }
+    virtual bool saber_blocks(int /*peer*/, const glm::dvec3& /*from*/) { return false; }
     // The chunk holding pos is meshed (unknown chunks: not).
     virtual bool chunk_ready_at(const glm::dvec3& /*pos*/) const { return true; }
     virtual bool has_sky() const { return true; }

@@ -8,6 +8,7 @@
 #include "planet/chunk_key.h"
 
 inline constexpr int MOB_CHICKEN = 0;
+inline constexpr int MOB_ZOMBIE = 1;
 inline constexpr int MOB_WOLF = 14;
 inline constexpr int MOB_GUARD_SPIDER = 17;
 inline constexpr int MOB_KIND_MAX = 17;

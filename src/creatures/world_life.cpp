@@ -15,6 +15,8 @@
 #include "creatures/safe_spawn.h"
 #include "creatures/sparrow.h"
 #include "creatures/wolf.h"
+#include "creatures/zombie.h"
+#include "world/block_ray.h"
 #include "world/chunk.h"
 #include "world/world.h"
 
@@ -173,3 +175,26 @@ void WorldLife::wolf_voice(const Wolf& w, int what) {
 void WorldLife::sparrow_voice(const Sparrow& s) {
     if (AnimalVoices* out = voices ? voices() : nullptr) out->play(AnimalSound::CHIRP, s.position);
 }
+
+glm::dvec3 WorldLife::out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const {
+    return SafeSpawn::out_of_safe_spawn(_world, pos, up);
+}
+
+void WorldLife::zombie_voice(const Zombie& z) {
+    if (AnimalVoices* out = voices ? voices() : nullptr) out->play(AnimalSound::ZOMBIE_HURT, z.position());
+}
+
+void WorldLife::robot_sound(const glm::dvec3& at, int what) {
+    if (AnimalVoices* out = voices ? voices() : nullptr) out->play(AnimalSound(int(AnimalSound::ROBOT_WAKE) + what), at);
+}
+
+bool WorldLife::ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {
+    return _world.raycast(origin, dir, dist).has_value();
+}
+
+std::optional<glm::dvec3> WorldLife::player_body(int peer) const {
+    if (body_of_peer) return body_of_peer(peer);
+    return peer == 0 ? hero() : std::nullopt;
+}
+
+bool WorldLife::saber_blocks(int peer, const glm::dvec3& from) { return saber_of_peer && saber_of_peer(peer, from); }

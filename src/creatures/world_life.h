@@ -48,6 +48,16 @@ public:
     // The animals' voices, when the client has a sound output.
     std::function<AnimalVoices*()> voices;
     bool in_safe_spawn(const glm::dvec3& pos) const override;
+    glm::dvec3 out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const override;
+    void zombie_voice(const Zombie& z) override;
+    void robot_sound(const glm::dvec3& at, int what) override;
+    bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override;
+    // The other players' bodies and sabers come from the online layer (the
+    // app sets these); the local hero answers for peer 0 without them.
+    std::function<std::optional<glm::dvec3>(int peer)> body_of_peer;
+    std::function<bool(int peer, const glm::dvec3& from)> saber_of_peer;
+    std::optional<glm::dvec3> player_body(int peer) const override;
+    bool saber_blocks(int peer, const glm::dvec3& from) override;
     void chicken_voice(const Chicken& c, ChickenVoice v) override;
     void wolf_voice(const Wolf& w, int what) override;
     void sparrow_voice(const Sparrow& s) override;

@@ -153,6 +153,17 @@ bool MobNet::_wolf_guards(int planet, int peer, const glm::dvec3& at) const {
     return false;
 }
 
+const MobNet::Record* MobNet::_guard_at(int planet, int peer, const glm::dvec3& from) const {
+    const Record* best = nullptr;
+    double best_d = SOURCE_SLACK;
+    for (const auto& [key, r] : _records) {
+        if (key.first != planet || r.owner != peer || (r.kind != MOB_GUARD && r.kind != MOB_GUNNER)) continue;
+        const double d = glm::distance(r.pos, from);
+        if (d <= best_d) best_d = d, best = &r;
+    }
+    return best;
+}
+
 void MobNet::_ask_hit(const NetArgs& a) {
     const int from = _net.sender_id();
     const Key key{int(a[0].as_int(-1)), a[1].as_int(-1)};
@@ -219,6 +230,14 @@ void MobNet::_ask_attack(const NetArgs& a) {
     // victim's planet by the server's record.
     glm::dvec3 at;
     if (!_peer_pos(target, at) || !(glm::distance(at, from) <= Net::MOB_ATTACK_REACH)) return;
+    // A guard robot's blow reaches from the server's own record of the robot:
+    // a bolt claimed from beyond its flight, or a punch from afar, is refused.
+    int planet = -1;
+    _peer_pos(target, at, &planet);
+    if (const Record* guard = _guard_at(planet, _net.sender_id(), from)) {
+        const double reach = guard->kind == MOB_GUNNER ? BOLT_REACH : PUNCH_REACH;
+        if (!(glm::distance(guard->pos, at) <= reach)) return;
+    }
     if (!_net._may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
     _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, ATTACK_MAX)), NetValue(glm::vec3(from)),
                                    NetValue(std::clamp<int64_t>(a[3].as_int(0), 0, 2))});

@@ -48,6 +48,14 @@ public:
                                                                   15, 90, 12, 70, 70, 8, 30, 30, 30};
     static constexpr int MOB_CHICKEN = 0;
     static constexpr int MOB_WOLF = 14;
+    static constexpr int MOB_GUARD = 15;
+    static constexpr int MOB_GUNNER = 16;
+    // A guard robot's blow comes from where the server last saw it: a punch
+    // reaches a few metres, a bolt no farther than it flies in its life
+    // (26 m/s for 2.2 s) plus its hit radius.
+    static constexpr double SOURCE_SLACK = 4.0;
+    static constexpr double PUNCH_REACH = 2.2 + SOURCE_SLACK;
+    static constexpr double BOLT_REACH = 26.0 * 2.2 + 0.6;
 
     struct Record {
         int kind = 0;
@@ -107,6 +115,8 @@ private:
 
     void _erase(const Key& key);
     bool _wolf_guards(int planet, int peer, const glm::dvec3& at) const;
+    // The guard robot of `peer` standing where a blow says it came from, if any.
+    const Record* _guard_at(int planet, int peer, const glm::dvec3& from) const;
 
     Net& _net;
     MobLink* _own_link = nullptr;

@@ -35,6 +35,7 @@
 #include "ui/hud_player.h"
 #include "world/block_ray.h"
 #include "world/followed_body.h"
+#include "world/prey.h"
 
 class Corpse;
 class HeroGear;
@@ -64,7 +65,8 @@ class Player final : public engine::Node3D,
                      public PickupTaker,
                      public PlantDigger,
                      public SaveHero,
-                     public LadderClimber {
+                     public LadderClimber,
+                     public Prey {
 public:
     static constexpr double KNOCK_TIME = 0.28;
     static constexpr double LADDER_DOWN = 2.6;
@@ -232,6 +234,14 @@ public:
     double hunger() const;
     void take_damage(double amount, const glm::dvec3& from = glm::dvec3(0.0));
     void note_cause(std::string_view cause);
+    // Prey: a flytrap's bite and hold, a turret's shot and its spoils.
+    // The feet: where a rooted hazard measures its reach from.
+    glm::dvec3 prey_position() const override { return position_d() - up_vector() * (CAPSULE_HEIGHT * 0.5); }
+    void prey_damage(double amount, const glm::dvec3& from) override { take_damage(amount, from); }
+    void prey_cause(std::string_view cause) override { note_cause(cause); }
+    void prey_slow(double seconds, std::string_view why) override { apply_slow(seconds, why); }
+    void prey_notice(std::string_view text) override { notify(text); }
+    void prey_give(ItemId item, int count) override { give(item, count); }
     void spear_hit(double dmg, const glm::dvec3& from);
     double spear_factor() const;
     void apply_slow(double sec, std::string_view why = "Смола налипла на ноги!");

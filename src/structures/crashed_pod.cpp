@@ -109,6 +109,7 @@ void CrashedPod::start(const glm::dvec3& spot, const glm::dvec3& travel, const s
         scar->cast_shadow = false;
     }
     _fire = _make_light("FireLight", {1.0f, 0.5f, 0.18f}, 3.0f, 16.0f, {0.0f, 1.6f, 0.8f});
+    _guard.start(world, _pos, glm::dvec3(basis[0]), glm::normalize(forward), crash_id, _seed, variant == "arida");
 }
 
 void CrashedPod::_strew_loose_parts() {
@@ -269,6 +270,7 @@ void CrashedPod::net_done(bool mine) {
 
 void CrashedPod::_take_apart(bool with_cargo, NoticeSink* by) {
     _taken = true;
+    _guard.taken_apart();
     _forget_entry();
     if (with_cargo) {
         _spill_cargo();
@@ -306,6 +308,7 @@ void CrashedPod::_exit_tree() {
 void CrashedPod::frame(double dt) {
     if (_taken) return;
     _t += dt;
+    _guard.frame(dt);
     const double t = _t;
     if (_flash) {
         _flash->energy = float(20.0 * std::max(1.0 - t / FLASH_TIME, 0.0));
@@ -352,6 +355,7 @@ void CrashedPod::frame(double dt) {
 
 void CrashedPod::_burn_down() {
     _burned = true;
+    _guard.burn_down();
     _remove_body();
     if (_model) {
         _model->queue_free();

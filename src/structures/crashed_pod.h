@@ -19,6 +19,8 @@
 #include "engine/render/node_3d.h"
 #include "planet/world_object.h"
 #include "player/hand_prop.h"
+#include "structures/crash_guard.h"
+#include "world/crash_guards.h"
 #include "world/crash_sites.h"
 
 class NoticeSink;
@@ -30,7 +32,11 @@ class OmniLight3D;
 class StandardMaterial;
 }  // namespace engine
 
-class CrashedPod final : public engine::Node3D, public WorldObject, public HandProp, public NetCrashEnd {
+class CrashedPod final : public engine::Node3D,
+                         public WorldObject,
+                         public HandProp,
+                         public NetCrashEnd,
+                         public GuardedCrash {
 public:
     static constexpr double FIRE_TIME = 240.0;
     static constexpr double SMOKE_TIME = 420.0;
@@ -119,6 +125,12 @@ public:
     // Where its flames, or after the burn-down its embers, are.
     std::vector<glm::dvec3> fire_points() const;
 
+    // The guard the crash brought (its body, then the robots it raised).
+    CrashGuard& guard() { return _guard; }
+    std::optional<glm::dvec3> take_guard_away() override { return _guard.take_guard_away(); }
+    glm::dvec3 guard_point() const override { return _pos; }
+    void adopt_guard(uint64_t g) override { _guard.adopt(g); }
+
     // HandProp: the hero's blow.
     Kind prop_kind() const override { return Kind::CRASHED_POD; }
     void hit() override;
@@ -163,4 +175,5 @@ private:
     engine::OmniLight3D* _flare = nullptr;
     engine::OmniLight3D* _ember = nullptr;
     engine::Node* _fire_source = nullptr;
+    CrashGuard _guard;
 };

@@ -17,7 +17,9 @@ struct RecordingNet final : ObjectNet {
 
     bool objects_online() const override { return true; }
     bool objects_client() const override { return true; }
-    int64_t new_prop_id() override { return 1; }
+    // Fresh ids count up from 1, as a client's would.
+    int64_t next_id = 1;
+    int64_t new_prop_id() override { return next_id++; }
     bool spawn_guarded(const glm::dvec3&) const override { return false; }
     void ask_server(std::string_view name, engine::NetArray args) override {
         asks.push_back({std::string(name), std::move(args)});

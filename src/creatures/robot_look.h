@@ -1,0 +1,57 @@
+#pragma once
+// What the guard robots and their bolts look like: a grey machine of boxes
+// with a red visor (the gunner with a blaster in its right hand) that follows
+// each robot's place and facing and is posed from its state: lying on its
+// back and getting up while it wakes, the arm raised as it aims, the fists
+// thrown in a strike, leaning back when staggered, shaking while it burns
+// and toppling when it dies; the bodies still lying by their wrecks; and
+// each bolt as a glowing red streak with its own light, pale once a saber
+// turned it; and a thrown body as the ten boxes of its ragdoll where they
+// tumble and lie. Presentation only.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/node_3d.h"
+
+class BoxFigure;
+class Robot;
+class RobotBolt;
+class RobotRagdoll;
+class SpiderBot;
+
+class RobotLooks {
+public:
+    struct LyingBody {
+        glm::dvec3 at{0.0};
+        glm::dvec3 up{0.0, 1.0, 0.0};
+        glm::dvec3 facing{1.0, 0.0, 0.0};
+    };
+
+    void sync(engine::Node3D& holder, const std::vector<Robot*>& robots, const std::vector<LyingBody>& bodies,
+              const std::vector<RobotBolt>& bolts, const std::vector<const RobotRagdoll*>& ragdolls = {},
+              double delta = 1.0 / 60.0);
+    // The desert's spiders: a low body on six legs, crouched while dormant.
+    void sync_spiders(engine::Node3D& holder, const std::vector<SpiderBot*>& spiders, double delta = 1.0 / 60.0);
+    size_t robot_count() const { return _looks.size(); }
+    // Dead robots are drawn as their ragdolls, not toppled figures.
+    bool dead_as_ragdolls = true;
+    size_t bolt_count() const { return _bolts.size(); }
+
+private:
+    struct Look {
+        const Robot* robot;
+        BoxFigure* figure;
+        double phase;
+    };
+    std::vector<Look> _looks;
+    std::vector<BoxFigure*> _bodies;
+    std::vector<engine::Node3D*> _bolts;
+    std::vector<engine::Node3D*> _dolls;
+    struct SpiderLook {
+        const SpiderBot* spider;
+        BoxFigure* figure;
+        double phase;
+    };
+    std::vector<SpiderLook> _spiders;
+};

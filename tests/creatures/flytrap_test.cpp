@@ -1,0 +1,128 @@
+#include "creatures/flytrap.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "creatures/flat_life.h"
+#include "world/prey.h"
+
+namespace {
+
+constexpr double DT = 1.0 / 60.0;
+
+struct FakeHero final : engine::Node3D, Prey {
+    glm::dvec3 feet{0.0};
+    std::vector<std::pair<double, double>> bites;  // time, amount
+    std::vector<std::string> causes;
+    double slowed = 0.0;
+    std::string why;
+    double clock = 0.0;
+    glm::dvec3 prey_position() const override { return feet; }
+    void prey_damage(double amount, const glm::dvec3&) override { bites.push_back({clock, amount}); }
+    void prey_cause(std::string_view c) override { causes.emplace_back(c); }
+    void prey_slow(double s, std::string_view w) override {
+        slowed = s;
+        why = w;
+    }
+    void prey_notice(std::string_view) override {}
+    void prey_give(ItemId, int) override {}
+};
+
+struct Bed {
+    FakeHero hero;
+    Flytrap trap;
+    glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
+    glm::dvec3 side = glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0)));
+    std::vector<int> nectar;
+    Bed() {
+        trap.set_place(at);
+        trap.align_to_surface();
+        trap.player = &hero;
+        trap.drop_nectar = [this](const glm::dvec3& p, int n) {
+            nectar.push_back(n);
+            EXPECT_NEAR(glm::length(p) - glm::length(at), 0.4, 1e-9);
+        };
+        stand(10.0);
+        run(1.0);  // the first cooldown runs out
+    }
+    void stand(double metres) { hero.feet = at + side * metres; }
+    void run(double s) {
+        for (int n = 0; n < int(s / DT + 0.5); ++n) {
+            hero.clock += DT;
+            trap.step(DT);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Flytrap, snaps_inside_2_3_m_and_a_snap_bites_inside_2_6_m_for_8_holding_the_legs) {
+    struct Case {
+        const char* what;
+        double stand, then;  // metres when the snap starts, and when its jaws close
+        bool snaps, bites;
+    };
+    const Case cases[] = {
+        {"2.4 m: no snap", 2.4, 2.4, false, false},
+        {"2.2 m then 2.5 m: bitten", 2.2, 2.5, true, true},
+        {"2.2 m then 2.7 m: missed", 2.2, 2.7, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bed b;
+        b.stand(c.stand);
+        b.run(DT);
+        EXPECT_EQ(b.trap._snap > 0.0, c.snaps);
+        b.stand(c.then);
+        b.run(0.6);
+        ASSERT_EQ(b.hero.bites.size(), c.bites ? 1u : 0u);
+        if (!c.bites) continue;
+        EXPECT_DOUBLE_EQ(b.hero.bites[0].second, Flytrap::BITE_DAMAGE);
+        EXPECT_DOUBLE_EQ(b.hero.slowed, Flytrap::HOLD_SLOW);
+        EXPECT_EQ(b.hero.why, "Цветок-ловушка схватил за ногу!");
+        EXPECT_EQ(b.hero.causes.back(), "Мухоловка");
+    }
+}
+
+TEST(Flytrap, a_hero_who_stays_close_is_bitten_every_1_8_seconds) {
+    Bed b;
+    b.stand(1.5);
+    b.run(6.0);
+    ASSERT_GE(b.hero.bites.size(), 3u);
+    for (size_t k = 1; k < b.hero.bites.size(); ++k)
+        EXPECT_NEAR(b.hero.bites[k].first - b.hero.bites[k - 1].first, Flytrap::SNAP_EVERY, 2 * DT);
+}
+
+TEST(Flytrap, blows_count_whole_points_answer_with_a_quick_snap_and_the_fifth_of_two_leaves_nectar) {
+    Bed b;
+    b.trap.take_damage(2.7, b.hero.feet);
+    EXPECT_EQ(b.trap.health, Flytrap::HP - 2);
+
+    // A blow 1.0 s after a snap began cuts the cooldown to 0.4 s.
+    Bed q;
+    q.stand(2.0);
+    q.run(DT);
+    q.stand(2.8);  // out of reach for the first bite
+    q.run(1.0);
+    q.stand(2.0);
+    const double before = q.hero.clock;
+    q.trap.take_damage(1, q.hero.feet);
+    q.run(0.7);
+    ASSERT_EQ(q.hero.bites.size(), 1u);
+    EXPECT_NEAR(q.hero.bites[0].first - before, 0.4 + (Flytrap::SNAP_TIME - Flytrap::BITE_AT), 3 * DT);
+
+    // Killed in the middle of its snap it bites no one, and drops its nectar.
+    Bed k;
+    k.stand(2.0);
+    k.run(0.1);
+    for (int n = 0; n < 4; ++n) k.trap.take_damage(2, k.hero.feet);
+    EXPECT_FALSE(k.trap.dead());
+    k.trap.take_damage(2, k.hero.feet);
+    EXPECT_TRUE(k.trap.dead());
+    k.run(0.6);
+    EXPECT_TRUE(k.hero.bites.empty());
+    ASSERT_EQ(k.nectar.size(), 1u);
+    EXPECT_GE(k.nectar[0], 1);
+    EXPECT_LE(k.nectar[0], 2);
+}
