@@ -15,19 +15,11 @@ export SDL_MOUSE_RELATIVE_MODE_WARP=1
 play_launch
 
 play_new_world
-saves=$(seen "Игра сохранена")
-xdotool key F5; wait_past "Игра сохранена" "$saves"
-xdotool key Escape; sleep 1
-menus=$(seen "to the main menu")
-click 640 420 1                     # "Сохранить и выйти в меню"
-wait_past "to the main menu" "$menus"; sleep 2
+play_save_and_leave
 
 python3 "$(dirname "$0")/aged_tunnel_layout.py" "$user/saves"
 
-click 640 275 2                     # "Загрузить мир"
-loads=$(seen "Игра загружена")
-click 605 310 1                     # the world's row
-wait_past "Игра загружена" "$loads"
+play_load_newest
 # The flashlight off and on again: the loaded hero's torch is lit by the key.
 sleep 2; xdotool key k; sleep 0.5; xdotool key k
 # The first neighbourhood recheck comes 20 s after the world starts.

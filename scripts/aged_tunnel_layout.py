@@ -11,48 +11,16 @@ import math
 import pathlib
 import sys
 
-RADIUS, COLS, GROUND, CHUNK, LAYERS = 3000.0, 4352, 64, 16, 128
-FACE_AXES = [  # (normal, i axis, j axis) of each cube face
-    ((1, 0, 0), (0, 0, -1), (0, 1, 0)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
-    ((0, 1, 0), (1, 0, 0), (0, 0, -1)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
-    ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0)),
-]
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "lib"))
+from planet_grid import *  # noqa: E402,F403
+
 STONE, AIR = 3, 0
 FLASHLIGHT = 220
 DEPTH = 8
 
 
-def add(a, b): return tuple(x + y for x, y in zip(a, b))
-def sub(a, b): return tuple(x - y for x, y in zip(a, b))
-def mul(a, s): return tuple(x * s for x in a)
-def dot(a, b): return sum(x * y for x, y in zip(a, b))
-def norm(a): return mul(a, 1.0 / math.sqrt(dot(a, a)))
-def layer_radius(y): return RADIUS - GROUND + y
-
-
-def direction(face, i, j):
-    n, ia, ja = FACE_AXES[face]
-    u = math.tan((i / COLS * 2.0 - 1.0) * math.pi / 4.0)
-    v = math.tan((j / COLS * 2.0 - 1.0) * math.pi / 4.0)
-    return norm(add(add(n, mul(ia, u)), mul(ja, v)))
-
-
-def locate(pos):
-    d = norm(pos)
-    ax = [abs(c) for c in d]
-    if ax[0] >= ax[1] and ax[0] >= ax[2]: face = 0 if d[0] > 0 else 1
-    elif ax[1] >= ax[2]: face = 2 if d[1] > 0 else 3
-    else: face = 4 if d[2] > 0 else 5
-    n, ia, ja = FACE_AXES[face]
-    k = dot(d, n)
-    i = (math.atan(dot(d, ia) / k) * 4.0 / math.pi + 1.0) * 0.5 * COLS
-    j = (math.atan(dot(d, ja) / k) * 4.0 / math.pi + 1.0) * 0.5 * COLS
-    return face, int(math.floor(i)), int(math.floor(j))
-
-
 def main():
-    slot = sorted(pathlib.Path(sys.argv[1]).glob("world_*.json"))[-1]
-    doc = json.loads(slot.read_text())
+    slot, doc = newest_save(sys.argv[1])
     hero = doc["player"]
     pos = tuple(float(v) for v in hero["pos"][:3])
     face, ci, cj = locate(pos)

@@ -17,12 +17,7 @@ slot() { ls "$user"/saves/world_*.json | sort | tail -1; }
 
 play_new_world
 alive; shot morning
-saves=$(seen "Игра сохранена")
-xdotool key F5; wait_past "Игра сохранена" "$saves"
-xdotool key Escape; sleep 1
-menus=$(seen "to the main menu")
-click 640 420 1                     # "Сохранить и выйти в меню"
-wait_past "to the main menu" "$menus"; sleep 2
+play_save_and_leave
 alive
 
 # The evening: the clock where the sun stands lowest at the hero's place
@@ -49,10 +44,7 @@ json.dump(doc, open(path, "w", encoding="utf-8"), ensure_ascii=False)
 print(f"evening at time of day {night:.3f}, sun height {sun_height(night):.2f}")
 EOF
 
-click 640 275 2                     # "Загрузить мир"
-loads=$(seen "Игра загружена")
-click 605 310 1                     # the world's row
-wait_past "Игра загружена" "$loads"
+play_load_newest
 sleep 5
 alive; shot evening
 

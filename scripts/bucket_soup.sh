@@ -30,20 +30,12 @@ raise() {  # STEPS
 
 # A new world from the menu, saved and left again.
 play_new_world
-saves=$(seen "Игра сохранена")
-xdotool key F5; wait_past "Игра сохранена" "$saves"
-xdotool key Escape; sleep 1
-menus=$(seen "to the main menu")
-click 640 420 1                     # "Сохранить и выйти в меню"
-wait_past "to the main menu" "$menus"; sleep 2
+play_save_and_leave
 
 # The kitchen, laid out in the save around where the hero stands.
 python3 "$(dirname "$0")/bucket_soup_kitchen.py" "$user/saves"
 
-click 640 275 2                     # "Загрузить мир"
-loads=$(seen "Игра загружена")
-click 605 310 1                     # the world's row
-wait_past "Игра загружена" "$loads"
+play_load_newest
 sleep 5; alive
 shot kitchen
 # Down at the pond and hold the mine button: the bucket fills.

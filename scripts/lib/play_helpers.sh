@@ -56,3 +56,24 @@ play_new_world() {
   click 640 422 1                     # "Начать"
   wait_past "пробуждение завершено" "$woke"; sleep 1
 }
+
+# In a game: F5, then "Сохранить и выйти в меню", and wait for the menu.
+play_save_and_leave() {
+  local saves menus
+  saves=$(seen "Игра сохранена")
+  xdotool key F5; wait_past "Игра сохранена" "$saves"
+  xdotool key Escape; sleep 1
+  menus=$(seen "to the main menu")
+  click 640 420 1                     # "Сохранить и выйти в меню"
+  wait_past "to the main menu" "$menus"; sleep 2
+}
+
+# From the main menu: "Загрузить мир", the newest world's row, and wait
+# until the game says it is loaded.
+play_load_newest() {
+  local loads
+  click 640 275 2                     # "Загрузить мир"
+  loads=$(seen "Игра загружена")
+  click 605 310 1                     # the world's row
+  wait_past "Игра загружена" "$loads"
+}
