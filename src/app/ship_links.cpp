@@ -1,4 +1,5 @@
 #include "app/ship_links.h"
+#include "app/scene_sibling.h"
 
 #include "creatures/creatures_part.h"
 
@@ -51,18 +52,12 @@ private:
     Player& _p;
 };
 
-template <class T>
-T* sibling(const World& w, const char* name) {
-    engine::Node* scene = w.parent();
-    return scene ? dynamic_cast<T*>(scene->find_child(name)) : nullptr;
-}
-
 }  // namespace
 
 void link_ships(World& world, Net* net) {
     ShipsPart& part = world.add_component(std::make_unique<ShipsPart>());
     auto rider = std::make_shared<std::unique_ptr<PlayerRider>>();
-    auto hero = [&world]() { return sibling<Player>(world, "Player"); };
+    auto hero = [&world]() { return scene_sibling<Player>(world, "Player"); };
     ShipsPart::Hooks& h = part.hooks;
     h.online = [net] { return net && net->is_net(); };
     h.send_release = [net](int64_t sid) {
@@ -81,7 +76,7 @@ void link_ships(World& world, Net* net) {
         return ShipSpots::key_offline(p && p->save ? p->save->current_slot : std::string());
     };
     h.account = [net] { return net ? net->account : int64_t(0); };
-    h.system = [&world] { return sibling<SolarSystem>(world, "SolarSystem"); };
+    h.system = [&world] { return scene_sibling<SolarSystem>(world, "SolarSystem"); };
     h.local_player = [hero]() -> engine::Node* { return hero(); };
     h.local_rider = [hero, rider]() -> ShipRider* {
         Player* p = hero();
@@ -90,7 +85,7 @@ void link_ships(World& world, Net* net) {
         return rider->get();
     };
     h.piloting = [&world](bool on) {
-        if (HUD* hud = sibling<HUD>(world, "HUD")) hud->set_piloting(on);
+        if (HUD* hud = scene_sibling<HUD>(world, "HUD")) hud->set_piloting(on);
     };
     h.board = [hero](Ship& s) {
         Player* p = hero();
@@ -101,14 +96,14 @@ void link_ships(World& world, Net* net) {
     auto own_ship = [&world, &part](const glm::dvec3& at) -> bool {
         Ship* s = part.make_ship(at);
         if (!s) return false;
-        if (SolarSystem* sys = sibling<SolarSystem>(world, "SolarSystem")) sys->ship = s;
+        if (SolarSystem* sys = scene_sibling<SolarSystem>(world, "SolarSystem")) sys->ship = s;
         return true;
     };
     // The hero's hands place the ship and observatory items; they exist once
     // the hero has started, a frame after the World.
     auto observatory = [&world](const glm::dvec3& spot) -> std::optional<std::vector<std::string>> {
         auto* o = world.make_child<Observatory>();
-        o->system = sibling<SolarSystem>(world, "SolarSystem");
+        o->system = scene_sibling<SolarSystem>(world, "SolarSystem");
         o->at = spot;
         o->align_to_surface();
         return o->activate();
@@ -129,7 +124,7 @@ void link_ships(World& world, Net* net) {
             if (net)
                 props->services().ask_ship_build = [net](int planet, int64_t pad) { net->ask_ship_build(planet, pad); };
         }
-        SolarSystem* sys = sibling<SolarSystem>(w, "SolarSystem");
+        SolarSystem* sys = scene_sibling<SolarSystem>(w, "SolarSystem");
         if (!sys) return;
         SolarSystem::Hooks& sh = sys->hooks;
         if (!sh.respawn_ship) sh.respawn_ship = [own_ship](const glm::dvec3& at) { own_ship(at); };

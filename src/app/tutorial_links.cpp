@@ -1,4 +1,5 @@
 #include "app/tutorial_links.h"
+#include "app/scene_sibling.h"
 
 #include <memory>
 
@@ -51,12 +52,6 @@ private:
     Player& _p;
 };
 
-template <class T>
-T* sibling(const World& w, const char* name) {
-    engine::Node* scene = w.parent();
-    return scene ? dynamic_cast<T*>(scene->find_child(name)) : nullptr;
-}
-
 }  // namespace
 
 void link_tutorial(World& world, const TutorialSetup& setup, engine::AudioDevice* audio) {
@@ -67,7 +62,7 @@ void link_tutorial(World& world, const TutorialSetup& setup, engine::AudioDevice
         // The adapter follows the scene's Player, made again when the node changes.
         auto hero = std::make_shared<std::unique_ptr<PlayerTutorialHero>>();
         l.hero = [&w, hero]() -> TutorialHero* {
-            Player* p = sibling<Player>(w, "Player");
+            Player* p = scene_sibling<Player>(w, "Player");
             if (!p || !p->world) return nullptr;
             if (!*hero || &(*hero)->player() != p) *hero = std::make_unique<PlayerTutorialHero>(*p);
             return hero->get();
@@ -76,7 +71,7 @@ void link_tutorial(World& world, const TutorialSetup& setup, engine::AudioDevice
             const SkyPart* s = w.part<SkyPart>();
             return s ? s->sky() : nullptr;
         };
-        l.hud = [&w] { return sibling<HUD>(w, "HUD"); };
+        l.hud = [&w] { return scene_sibling<HUD>(w, "HUD"); };
         l.voice = [](std::string_view key) { return TutorialEntry::voice_stream(key); };
         l.audio = audio;
         l.start_real_game = setup.start_real_game;
