@@ -274,14 +274,19 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (wanted(setup, WorldPart::TUTORIAL)) world.add_component(std::make_unique<TutorialPart>());
     if (wanted(setup, WorldPart::STRUCTURES)) {
         StructuresPart& structures = world.add_component(std::make_unique<StructuresPart>());
-        structures.place_pod = [](World& w, const glm::dvec3& at, const glm::dvec3& east) {
+        structures.place_pod = [](World& w, const glm::dvec3& at, const glm::dvec3& along) {
             auto pod = std::make_unique<Pod>();
             pod->world = &w;
             pod->position = glm::vec3(at);
             Pod* p = static_cast<Pod*>(w.add_child(std::move(pod)));
-            p->align_to_grid(east, glm::normalize(at));
+            p->align_to_grid(along, glm::normalize(at));
             p->open_lid();
         };
+        // Online the server's welcome tells a newcomer, and its kit what the bag holds.
+        if (Net* net = setup.net) {
+            structures.fresh_account = [net] { return net->fresh_account; };
+            structures.server_kit_kept = [net] { return net->_kit.size() > 0; };
+        }
         // Landing pods: a day's fall by the sky's clock; online the server decides.
         structures.landing().net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
         if (sky)

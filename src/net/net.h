@@ -556,6 +556,10 @@ public:
     void _push_ships();
     void ask_ship_build(int planet, int64_t pad_id);
     void ask_ship_seat(int64_t sid) override;
+    // --- the town's starter chests (net_kits.cpp)
+    void ask_town_kit(int bed) override;
+    int town_chest_state(int bed) const override;
+    void ask_town_chest_open(int bed) override;
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
     std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship

@@ -106,6 +106,16 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
     log_event(strf("стартовый набор: %s, кровать %d", nick_of(acc).c_str(), int(bed) + 1));
 }
 
+void Net::ask_town_kit(int bed) {
+    if (mode != Mode::CLIENT || bed < 0 || bed >= SpawnTown::BEDS) return;
+    ask_server("ask_town_kit", {engine::NetValue(int64_t(bed))});
+}
+
+void Net::ask_town_chest_open(int bed) {
+    if (bed < 0 || bed >= SpawnTown::BEDS) return;
+    ask_chest_open(0, SpawnTown::chest_ids()[size_t(bed)]);
+}
+
 void Net::cli_put_kit(const NetArgs& a) {
     const engine::NetDict* kit = a[0].dict();
     if (!kit) return;

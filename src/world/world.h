@@ -127,6 +127,9 @@ public:
     void leave_planet(const std::vector<engine::Node*>& keep);
     const std::string& planet_name() const { return profile.name; }
     glm::dvec3 get_spawn_position();
+    // The town's beds on this planet (none without a town) and where a hero
+    // wakes at bed k: 0.9 m over the bed along its up.
+    int town_beds() const;
     glm::dvec3 town_bed_spot(int k) const;
     void apply_live_setting(std::string_view key);
     engine::Node* _local_player() const;
