@@ -1,0 +1,230 @@
+// A new offline world played through the real game scene, as a newcomer
+// would: wake in the crash site's pod, take the sharp stone lying beside it,
+// read the note, fell a tree with the stone, make planks and sticks, set up
+// the workbench from the bag, cut an ingot into fragments, make the shovel
+// and dig the first block of the ground.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "items/contents.h"
+#include "items/items.h"
+#include "items/natural_pickups.h"
+#include "items/recipe_table.h"
+#include "items/drop_item.h"
+#include "player/hero_scene.h"
+#include "player/pod_access.h"
+#include "props/bio_pod.h"
+#include "structures/log_note.h"
+
+namespace {
+
+template <typename T>
+T* child_of(World& w) {
+    for (engine::Node* n : w.children())
+        if (auto* t = dynamic_cast<T*>(n); t && !t->is_queued_for_deletion()) return t;
+    return nullptr;
+}
+
+int recipe_of(ItemId out, Station station) {
+    const auto rows = RecipeTable::recipes();
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (rows[k].out == out && rows[k].station == station) return int(k);
+    return -1;
+}
+
+void select_item(Player& p, int item) {
+    const auto& belt = p.inv.hotbar;
+    const auto it = std::find(belt.begin(), belt.end(), item);
+    ASSERT_NE(it, belt.end()) << item;
+    p._select(int(it - belt.begin()));
+}
+
+// The top non-air layer of a column from y0 down, or -1.
+int top_of(World& w, int face, int i, int j, int y0) {
+    for (int y = y0; y > 2; --y)
+        if (w.get_block_ijy(face, i, j, y) != Vox::AIR) return y;
+    return -1;
+}
+
+// Holds the left button until the aimed cell is gone (or time runs out).
+bool dig_aimed(HeroScene& s, int max_frames) {
+    if (!s.player->_target) return false;
+    const BlockCell c = s.player->_target->block;
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
+    for (int k = 0; k < max_frames && s.world->get_block_ijy(c.face, c.i, c.j, c.y) != Vox::AIR; ++k) s.frame();
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
+    s.frame();
+    return s.world->get_block_ijy(c.face, c.i, c.j, c.y) == Vox::AIR;
+}
+
+struct TrunkSpot {
+    BlockCell stand;  // the column to stand on (y = its top layer)
+    BlockCell log;    // the trunk cell at eye level
+    glm::dvec3 along;
+};
+
+// A trunk near the spawn that a hero can reach on foot: a column two steps
+// away along a grid axis on the trunk's own ground level, with air between.
+std::optional<TrunkSpot> find_trunk(World& w, const BlockCell& at, int reach) {
+    for (int r = 2; r <= reach; ++r)
+        for (int di = -r; di <= r; ++di)
+            for (int dj = -r; dj <= r; ++dj) {
+                if (std::max(std::abs(di), std::abs(dj)) != r) continue;
+                const int i = at.i + di, j = at.j + dj;
+                const int top = top_of(w, at.face, i, j, at.y + 20);
+                if (top < 0) continue;
+                int base = top;
+                while (base > 2 && Vox::is_log(w.get_block_ijy(at.face, i, j, base - 1))) --base;
+                if (!Vox::is_log(w.get_block_ijy(at.face, i, j, base)) || base == top) continue;
+                const int ground = base - 1;
+                for (const glm::ivec2 step : {glm::ivec2(-2, 0), glm::ivec2(2, 0), glm::ivec2(0, -2), glm::ivec2(0, 2)}) {
+                    const int si = i + step.x, sj = j + step.y;
+                    if (top_of(w, at.face, si, sj, ground + 6) != ground) continue;
+                    const int mi = i + step.x / 2, mj = j + step.y / 2;
+                    bool clear = true;
+                    for (int y = ground + 1; y <= ground + 3; ++y)
+                        clear = clear && w.get_block_ijy(at.face, mi, mj, y) == Vox::AIR &&
+                                w.get_block_ijy(at.face, si, sj, y) == Vox::AIR;
+                    if (!clear) continue;
+                    const auto axes = Geom::grid_axes(at.face, si + 0.5, sj + 0.5);
+                    const glm::dvec3 along = step.x != 0 ? axes[0] * double(-step.x / 2) : axes[2] * double(-step.y / 2);
+                    return TrunkSpot{{at.face, si, sj, ground}, {at.face, i, j, ground + 2}, along};
+                }
+            }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
+    HeroScene s(2, true, [](HeroScene& h) { h.world->_wreck_placed = false; });
+    Player& hero = *s.player;
+    // Waking: the site is laid once the landing ground exists.
+    BeachStone* stone = nullptr;
+    for (int k = 0; k < 20000 && !(stone = child_of<BeachStone>(*s.world)); ++k) s.frame();
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(Contents::count(hero.inv.inventory, Vox::TABLE), 2);  // the kit's and the one in the bag
+    for (int k = 0; k < 60 * 12 && (hero.life().sleep._want_wake || hero.life().sleep.waking()); ++k) s.frame();
+    ASSERT_FALSE(hero.life().sleep.waking());
+    EXPECT_EQ(Contents::count(hero.inv.inventory, Items::SHARP_STONE), 0);
+    EXPECT_EQ(Contents::count(hero.inv.inventory, Items::SHOVEL_IRON) + Contents::count(hero.inv.inventory, Items::SHOVEL_WOOD), 0);
+    int frames = 0;
+    auto step = [&](int n) {
+        s.frames(n);
+        frames += n;
+    };
+
+    // Walk into the stone, then the note.
+    auto walk_into = [&](const glm::dvec3& p) {
+        hero.set_position_d(p + glm::normalize(p) * 0.95);
+        hero.velocity = glm::dvec3(0.0);
+        step(20);
+    };
+    walk_into(stone->place);
+    EXPECT_EQ(Contents::count(hero.inv.inventory, Items::SHARP_STONE), 1);
+    LogNote* note = child_of<LogNote>(*s.world);
+    ASSERT_NE(note, nullptr);
+    const std::string note_text = note->text();
+    walk_into(note->place);
+    EXPECT_EQ(std::count(hero.journal.begin(), hero.journal.end(), note_text), 1);
+    EXPECT_EQ(child_of<LogNote>(*s.world), nullptr);
+
+    // A trunk within reach of the landing: felled with the sharp stone.
+    ASSERT_TRUE(s.run_until_idle());
+    const BlockCell at = Geom::block_at(hero.position_d());
+    const std::optional<TrunkSpot> spot = find_trunk(*s.world, at, 30);
+    ASSERT_TRUE(spot.has_value()) << "no tree near the landing";
+    s.stand(spot->stand, spot->stand.y);
+    frames += 30;
+    select_item(hero, Items::SHARP_STONE);
+    hero._fwd = spot->along;
+    hero._pitch = -0.35;
+    hero._apply_basis();
+    hero._update_target();
+    ASSERT_TRUE(hero._target.has_value());
+    ASSERT_TRUE(Vox::is_log(s.world->get_block_ijy(hero._target->block.face, hero._target->block.i,
+                                                   hero._target->block.j, hero._target->block.y)));
+    ASSERT_TRUE(dig_aimed(s, 60 * 10));
+    step(5);
+    const int logs = Contents::count(hero.inv.inventory, Vox::LOG) + Contents::count(hero.inv.inventory, Vox::BIRCH_LOG) +
+                     Contents::count(hero.inv.inventory, Vox::ASPEN_LOG) + Contents::count(hero.inv.inventory, Vox::SPRUCE_LOG);
+    ASSERT_GE(logs, 1);
+
+    // Planks and sticks by hand.
+    int planks_row = -1;
+    for (const ItemId log : {Vox::LOG, Vox::BIRCH_LOG, Vox::ASPEN_LOG, Vox::SPRUCE_LOG})
+        if (Contents::count(hero.inv.inventory, log) > 0)
+            for (size_t k = 0; k < RecipeTable::recipes().size(); ++k)
+                if (RecipeTable::recipes()[k].in[0].item == log && RecipeTable::recipes()[k].station == Station::HAND)
+                    planks_row = int(k);
+    ASSERT_GE(planks_row, 0);
+    ASSERT_TRUE(hero.try_craft(planks_row));
+    ASSERT_TRUE(hero.try_craft(recipe_of(Items::STICK, Station::HAND)));
+    EXPECT_GE(Contents::count(hero.inv.inventory, Items::STICK), 2);
+
+    // The workbench from the bag, set on the ground before the hero.
+    select_item(hero, Vox::TABLE);
+    hero._pitch = -1.2;
+    hero._apply_basis();
+    hero._update_target();
+    ASSERT_TRUE(hero._target.has_value());
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
+    step(1);
+    s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));
+    step(2);
+    ASSERT_TRUE(hero.stations_near().table);
+
+    // An ingot cut into fragments; a fragment and two sticks make the shovel.
+    ASSERT_TRUE(hero.try_craft(recipe_of(Items::METAL_FRAGMENT, Station::TABLE)));
+    ASSERT_TRUE(hero.try_craft(recipe_of(Items::SHOVEL_IRON, Station::TABLE)));
+    ASSERT_EQ(Contents::count(hero.inv.inventory, Items::SHOVEL_IRON), 1);
+
+    // The first block of the ground: the shovel dragged onto the belt's
+    // last slot (as the bag panel does), then straight down under the feet.
+    hero.inv.pin_to_slot(7, Items::SHOVEL_IRON);
+    select_item(hero, Items::SHOVEL_IRON);
+    hero._pitch = -1.5;
+    hero._apply_basis();
+    hero._update_target();
+    ASSERT_TRUE(hero._target.has_value());
+    const int dirt_before = Contents::count(hero.inv.inventory, Vox::DIRT);
+    ASSERT_TRUE(dig_aimed(s, 60 * 5));
+    EXPECT_EQ(Contents::count(hero.inv.inventory, Vox::DIRT), dirt_before + 1);
+    EXPECT_LT(frames, 60 * 60 * 15);  // within the first quarter hour
+}
+
+// A world saved right after its site was laid and loaded again: the pod
+// comes back from the save, and nothing of the site is laid a second time.
+TEST(FirstMinutes, a_loaded_world_lays_no_second_site) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lv_first_minutes_" + std::to_string(::getpid()));
+    Save slots(dir);
+    slots.current_slot = slots.new_slot("Проба");
+    int tables = 0;
+    {
+        HeroScene s(1, true, [](HeroScene& h) { h.world->_wreck_placed = false; });
+        for (int k = 0; k < 20000 && !child_of<BeachStone>(*s.world); ++k) s.frame();
+        ASSERT_NE(child_of<BeachStone>(*s.world), nullptr);
+        ASSERT_NE(PodAccess::find_pod_anywhere(s.world), nullptr);
+        tables = Contents::count(s.player->inv.inventory, Vox::TABLE);
+        ASSERT_TRUE(slots.save_game(s.world, s.player, s.world->parent()->find_child("SolarSystem"), nullptr));
+    }
+    HeroScene s(1, true, [&slots](HeroScene& h) {
+        h.world->_wreck_placed = false;  // as in a new scene: the save sets it
+        h.settings.set_v("load_on_start", true);
+        h.player->save = &slots;
+    });
+    s.frames(600);
+    ASSERT_TRUE(s.world->_wreck_placed);
+    int pods = 0;
+    for (engine::Node* n : s.world->children()) pods += dynamic_cast<Pod*>(n) != nullptr;
+    EXPECT_EQ(pods, 1);
+    EXPECT_EQ(child_of<LogNote>(*s.world), nullptr);
+    EXPECT_EQ(Contents::count(s.player->inv.inventory, Vox::TABLE), tables);
+    int scanners = 0;
+    for (engine::Node* n : s.world->children())
+        if (auto* d = dynamic_cast<DropItem*>(n); d && d->item == ItemIds::SCANNER) ++scanners;
+    EXPECT_LE(scanners, 1);  // the saved drop at most, never a new one
+    std::filesystem::remove_all(dir);
+}
