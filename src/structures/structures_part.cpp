@@ -22,9 +22,13 @@ void StructuresPart::start(World& world) {
     world.add_frame_step(FrameStep::STARTER_SITE, [this, &world](double) { _update_starter_site(world); });
     _landing.reseed(int64_t(engine::hash_ints({world.world_seed, 5151})));
     world.add_frame_step(FrameStep::LANDING_PODS, [this, &world](double dt) { _landing.update(world, dt); });
+    world.add_frame_step(FrameStep::SPAWN_TOWN, [this, &world](double) { _scenery.update(world); });
 }
 
-void StructuresPart::leave_planet(World& world) { world.net_crashes.clear(); }
+void StructuresPart::leave_planet(World& world) {
+    world.net_crashes.clear();
+    _scenery.forget(world);
+}
 
 bool StructuresPart::want_town(const World& world) {
     return world.profile.seed == SpawnTown::TERRA_SEED && world.platform().online_client;

@@ -11,6 +11,7 @@
 
 #include "structures/landing_pods.h"
 #include "structures/spawn_town.h"
+#include "structures/town_scenery.h"
 #include "world/crash_sites.h"
 #include "world/world_component.h"
 
@@ -22,8 +23,11 @@ public:
     // The crash table goes with the planet's nodes.
     void leave_planet(World& world) override;
     void clear_planet(World& world) override { leave_planet(world); }
+    void stop(World& world) override { _scenery.forget(world); }
     void spawn_net_crash(World& world, const NetCrashRow& row) override { _landing.spawn_net_crash(world, row); }
 
+    // The town's decor, lights, door and fountain in a client's world.
+    TownScenery& scenery() { return _scenery; }
     // The landing timer and its links (the sky's time of day, the online layer).
     LandingPods& landing() { return _landing; }
 
@@ -57,5 +61,6 @@ public:
 
 private:
     SpawnTown _town;
+    TownScenery _scenery;
     LandingPods _landing;
 };

@@ -13,6 +13,9 @@
 #include "props/placed_prop.h"
 #include "structures/first_steps.h"
 #include "structures/spawn_town.h"
+#include "structures/town_auto_door.h"
+#include "structures/town_fountain.h"
+#include "engine/render/multi_mesh_instance_3d.h"
 
 using namespace first_steps;
 
@@ -47,7 +50,7 @@ struct TownHero {
         const glm::dvec3 goal = SpawnTown::floor_point(x, z);
         hs.key(engine::Key::W, true);
         bool there = false;
-        for (int k = 0; k < 60 * 40 && !there; ++k) {
+        for (int k = 0; k < 60 * 15 && !there; ++k) {
             const glm::dvec3 up = p.up_vector();
             glm::dvec3 d = goal - p.position_d();
             d -= up * glm::dot(d, up);
@@ -108,10 +111,29 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
     // Out of the dormitory by the partition's doorway, out of the house by
     // the door, across the plaza past the fountain and out of the south gate.
     const bool west = bed < 6;
-    ASSERT_TRUE(t.walk_to(west ? -11.5 : 9.5, 34.5));
+    const double aisle = west ? -11.5 : 9.5, row = 22.5 + 4.0 * (bed % 3);
+    ASSERT_TRUE(t.walk_to(aisle, row));  // off the bed into the aisle, clear of the chests
+    ASSERT_TRUE(t.walk_to(aisle, 34.5));
     ASSERT_TRUE(t.walk_to(west ? -3.0 : 2.0, 34.5));
+    // The town is dressed: its decor, the house's door and the fountain.
+    auto* town = dynamic_cast<engine::Node3D*>(w.find_child("SpawnTown"));
+    ASSERT_NE(town, nullptr);
+    TownAutoDoor* door = nullptr;
+    TownFountain* fountain = nullptr;
+    int decor = 0;
+    for (engine::Node* n : town->children()) {
+        if (!dynamic_cast<engine::MultiMeshInstance3D*>(n)) ++decor;
+        if (auto* d = dynamic_cast<TownAutoDoor*>(n->find_child("AutoDoor"))) door = d;
+        if (auto* f = dynamic_cast<TownFountain*>(n->find_child("FountainFx"))) fountain = f;
+    }
+    EXPECT_EQ(decor, 97);
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_EQ(door->slides_played(), 0);
     ASSERT_TRUE(t.walk_to(0.0, 25.0));
     ASSERT_TRUE(t.walk_to(0.0, 18.0));
+    EXPECT_GE(door->slides_played(), 1);  // it opened for the hero walking out
+    EXPECT_TRUE(fountain->active());
     ASSERT_TRUE(t.walk_to(-6.0, 6.0));
     ASSERT_TRUE(t.walk_to(-1.0, -30.0));
     ASSERT_TRUE(t.walk_to(0.0, -49.5));

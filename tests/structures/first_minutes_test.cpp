@@ -22,6 +22,17 @@
 
 using namespace first_steps;
 
+namespace {
+
+// The crash site's note (the ruins' notes have indices 3 to 5).
+LogNote* capsule_note(World& w) {
+    for (engine::Node* n : w.children())
+        if (auto* l = dynamic_cast<LogNote*>(n); l && !l->is_queued_for_deletion() && l->log_index == 0) return l;
+    return nullptr;
+}
+
+}  // namespace
+
 TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
     HeroScene s(2, true, [](HeroScene& h) { h.world->_wreck_placed = false; });
     Player& hero = *s.player;
@@ -48,12 +59,12 @@ TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
     };
     walk_into(stone->place);
     EXPECT_EQ(Contents::count(hero.inv.inventory, Items::SHARP_STONE), 1);
-    LogNote* note = child_of<LogNote>(*s.world);
+    LogNote* note = capsule_note(*s.world);
     ASSERT_NE(note, nullptr);
     const std::string note_text = note->text();
     walk_into(note->place);
     EXPECT_EQ(std::count(hero.journal.begin(), hero.journal.end(), note_text), 1);
-    EXPECT_EQ(child_of<LogNote>(*s.world), nullptr);
+    EXPECT_EQ(capsule_note(*s.world), nullptr);
 
     // A trunk within reach of the landing: felled with the sharp stone.
     ASSERT_TRUE(s.run_until_idle());
@@ -145,7 +156,7 @@ TEST(FirstMinutes, a_loaded_world_lays_no_second_site) {
     int pods = 0;
     for (engine::Node* n : s.world->children()) pods += dynamic_cast<Pod*>(n) != nullptr;
     EXPECT_EQ(pods, 1);
-    EXPECT_EQ(child_of<LogNote>(*s.world), nullptr);
+    EXPECT_EQ(capsule_note(*s.world), nullptr);
     EXPECT_EQ(Contents::count(s.player->inv.inventory, Vox::TABLE), tables);
     int scanners = 0;
     for (engine::Node* n : s.world->children())
