@@ -91,6 +91,7 @@ void TownFountain::_streams() {
         e->amount = amount;
         e->lifetime = life;
         e->gravity = glm::vec3(0, -9.8f, 0);
+        e->local_coords = true;  // the fountain's own frame: its y is the planet's up here
         e->scale_min = 0.7f;
         e->scale_max = 1.2f;
         e->cast_shadow = false;
