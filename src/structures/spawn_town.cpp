@@ -139,6 +139,9 @@ int SpawnTown::height_at(int x, int z, int natural) const {
 }
 
 BlockId SpawnTown::cell(int x, int z, int a) const {
-    if (!_layout || !inside(x, z) || a < 0 || a >= H) return -1;
-    return _layout->peek(x, z, a);
+    // Generation asks this 14 times a column: one unsigned compare per axis.
+    if (!_layout || unsigned(x + HALF) >= unsigned(2 * HALF) || unsigned(z + HALF) >= unsigned(2 * HALF) ||
+        unsigned(a) >= unsigned(H))
+        return -1;
+    return BlockId(int(_layout->grid[TownLayout::index(x, z, a)]) - 1);
 }

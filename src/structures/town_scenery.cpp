@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/files/json_file.h"
 #include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/gltf_scene.h"
@@ -148,10 +149,17 @@ void TownScenery::_place_decor(World& world, const TownDecor& d) {
     body->basis = glm::mat3(b);
     const bool night = night_only(d.m);
 
-    const std::filesystem::path file = engine::resource_path(engine::strf(TOWN_MODEL, d.m.c_str()));
-    std::error_code ec;
-    if (d.m.front() != '_' && std::filesystem::is_regular_file(file, ec)) {
-        engine::GltfScene scene = engine::load_glb(file);
+    const std::string path = engine::strf(TOWN_MODEL, d.m.c_str());
+    auto cached = _model_bytes.find(path);
+    if (cached == _model_bytes.end()) {
+        const std::filesystem::path file = engine::resource_path(path);
+        std::error_code ec;
+        std::optional<std::string> bytes;
+        if (d.m.front() != '_' && std::filesystem::is_regular_file(file, ec)) bytes = engine::read_file(file);
+        cached = _model_bytes.emplace(path, bytes.value_or(std::string())).first;
+    }
+    if (!cached->second.empty()) {
+        engine::GltfScene scene = engine::load_glb_from_memory(cached->second, path);
         engine::Node* model = body->add_child(std::move(scene.root));
         if (d.solid) {
             std::vector<glm::vec3> verts;

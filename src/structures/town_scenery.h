@@ -4,6 +4,8 @@
 // collision, lights, labels, the street lamps' halos and ground pools, and
 // the night lights switched by the sun. Main thread only.
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,4 +82,7 @@ private:
     std::vector<glm::mat4> _pools, _halos;
     std::vector<engine::VisualInstance3D*> _glow_meshes;
     std::vector<engine::BodyId> _bodies;
+    // The model files' bytes, read once a run: a second placement parses
+    // them from memory.
+    std::map<std::string, std::string> _model_bytes;
 };
