@@ -100,6 +100,8 @@ public:
     bool _wreck_placed = false;
     bool _starter_ruin_done = false;
     std::set<std::string> ruin_looted;
+    // The node of building pieces: nothing makes one, so it stays empty.
+    engine::Node* building = nullptr;
     // Tables of the natural spawns and the derelict sites, kept with the save:
     // region key -> game day of the last wild potato, region key -> Unix time
     // of the last beach stone, names of the planets whose site was cleared.
