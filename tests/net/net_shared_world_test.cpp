@@ -285,11 +285,12 @@ TEST_F(SharedWorld, bad_prop_requests_change_nothing) {
         {"an item that is no prop", mine, row_at(ItemIds::APPLE, c), false},
         {"another peer's id", other, row_at(ItemIds::CHEST, c), true},
     };
+    const auto stored = srv->world.props[0];  // the town's props, laid at start
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         a.inbox.clear();
         ask(a, "ask_prop", {NetValue(0), NetValue(k.id), NetValue(k.row)});
-        EXPECT_TRUE(srv->world.props[0].empty());
+        EXPECT_EQ(srv->world.props[0], stored);
         EXPECT_EQ(a.inbox.count("take_prop"), k.answered ? 1 : 0);
         EXPECT_EQ(b.inbox.count("put_prop"), 0);
     }

@@ -10,7 +10,6 @@
 #include "creatures/derelict_site.h"
 #include "planet/derelict_area.h"
 #include "planet/ground_stamp.h"
-#include "structures/spawn_town.h"
 #include "terrain_fixture.h"
 #include "tutorial/tutorial_base.h"
 
@@ -123,24 +122,19 @@ TEST(TerrainStamps, derelict_site_levels_without_caves_but_floods) {
     EXPECT_GT(columns, 30 * 30);
 }
 
+// The spawn town is drawn now (its own tests show where it stands); the
+// training ground and the derelict site of a planet without one stay empty.
 TEST(TerrainStamps, placeholders_stand_nowhere) {
-    SpawnTown town;
-    town.build();
     TutorialBase ground;
     ground.build(0);
     const DerelictSite site = DerelictSite::compute(PlanetTable::profile_of(2));
     EXPECT_TRUE(site.empty());
-    for (int i : {0, 2176, 2200, 4351}) {
-        EXPECT_EQ(town.local_of(SpawnTown::FACE, i, 2176), SpawnTown::OUT);
-        EXPECT_EQ(ground.local_of(TutorialBase::FACE, i, 2176), TutorialBase::OUT);
-    }
+    for (int i : {0, 2176, 2200, 4351}) EXPECT_EQ(ground.local_of(TutorialBase::FACE, i, 2176), TutorialBase::OUT);
     EXPECT_FALSE(site.local(Geom::direction(4, 2176.5, 2176.5)).has_value());
-    EXPECT_EQ(town.cell(0, 0, 0), -1);
     EXPECT_EQ(ground.cell(0, 0, 0), -1);
 
     // Generation with the placeholders set equals generation without them.
     auto with = make_terrain(0);
-    with->set_town(&town);
     with->set_tutorial(&ground);
     with->set_derelict(&site);
     auto without = make_terrain(0);
