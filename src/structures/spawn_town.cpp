@@ -1,6 +1,8 @@
 #include "structures/spawn_town.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 
@@ -34,7 +36,10 @@ const TownLayout& SpawnTown::layout() {
 void SpawnTown::build() { _layout = &layout(); }
 
 int SpawnTown::edge(int x, int z) {
-    return std::max({-HALF - x, x - (HALF - 1), -HALF - z, z - (HALF - 1), 0});
+    // Any column may be asked: wide arithmetic, so no value overflows.
+    const int64_t X = x, Z = z;
+    const int64_t e = std::max<int64_t>({-HALF - X, X - (HALF - 1), -HALF - Z, Z - (HALF - 1), 0});
+    return int(std::min<int64_t>(e, INT32_MAX));
 }
 
 glm::dvec3 SpawnTown::cell_center(int x, int z, int a) { return Geom::block_center(FACE, C + x, C + z, layer() + a); }
@@ -122,9 +127,9 @@ glm::dvec3 SpawnTown::bed_point(int k) {
 
 glm::ivec2 SpawnTown::local_of(int face, int i, int j) const {
     if (!_layout || face != FACE) return OUT;
-    const int x = i - C, z = j - C;
+    const int64_t x = int64_t(i) - C, z = int64_t(j) - C;
     if (x < -HALF - BLEND || x >= HALF + BLEND || z < -HALF - BLEND || z >= HALF + BLEND) return OUT;
-    return {x, z};
+    return {int(x), int(z)};
 }
 
 bool SpawnTown::inside(int x, int z) const { return x >= -HALF && x < HALF && z >= -HALF && z < HALF; }
@@ -140,8 +145,8 @@ int SpawnTown::height_at(int x, int z, int natural) const {
 
 BlockId SpawnTown::cell(int x, int z, int a) const {
     // Generation asks this 14 times a column: one unsigned compare per axis.
-    if (!_layout || unsigned(x + HALF) >= unsigned(2 * HALF) || unsigned(z + HALF) >= unsigned(2 * HALF) ||
-        unsigned(a) >= unsigned(H))
+    if (!_layout || uint32_t(x) + uint32_t(HALF) >= uint32_t(2 * HALF) ||
+        uint32_t(z) + uint32_t(HALF) >= uint32_t(2 * HALF) || uint32_t(a) >= uint32_t(H))
         return -1;
     return BlockId(int(_layout->grid[TownLayout::index(x, z, a)]) - 1);
 }

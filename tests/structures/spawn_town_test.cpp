@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -76,6 +77,16 @@ TEST(SpawnTown, local_of_and_edge_at_the_rims) {
     EXPECT_EQ(SpawnTown::edge(49, 49), 0);
     EXPECT_EQ(SpawnTown::edge(50, 0), 1);
     EXPECT_EQ(SpawnTown::edge(63, -64), 14);
+    // Whatever a caller passes: OUT or -1, never a read off the grid.
+    for (const int v : {INT_MIN, INT_MIN + 1, -100000, 100000, INT_MAX}) {
+        EXPECT_EQ(t.local_of(4, v, 2176), SpawnTown::OUT) << v;
+        EXPECT_EQ(t.local_of(4, 2176, v), SpawnTown::OUT) << v;
+        EXPECT_EQ(t.cell(v, 0, 0), -1) << v;
+        EXPECT_EQ(t.cell(0, v, 0), -1) << v;
+        EXPECT_EQ(t.cell(0, 0, v), -1) << v;
+        EXPECT_GT(SpawnTown::edge(v, 0), 0) << v;
+    }
+    EXPECT_EQ(t.local_of(9, 2176, 2176), SpawnTown::OUT);
 }
 
 TEST(SpawnTown, height_blends_from_the_floor_to_the_natural_ground) {
