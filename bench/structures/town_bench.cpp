@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -24,11 +25,13 @@ namespace {
 void BM_TownOverlayColumn(benchmark::State& state) {
     SpawnTown town;
     town.build();
-    int k = 0;
+    // Columns over the town and its band, picked beforehand.
+    std::vector<glm::ivec2> cols;
+    for (int k = 0; k < 256; ++k) cols.emplace_back(2112 + (k * 37) % 128, 2112 + (k * 53) % 128);
+    size_t k = 0;
     for (auto _ : state) {
-        const int i = 2112 + (k * 37) % 128, j = 2112 + (k * 53) % 128;
-        ++k;
-        const glm::ivec2 l = town.local_of(4, i, j);
+        const glm::ivec2 c = cols[k++ & 255];
+        const glm::ivec2 l = town.local_of(4, c.x, c.y);
         int sum = 0;
         if (l != SpawnTown::OUT) {
             sum = town.height_at(l.x, l.y, 70);
