@@ -319,6 +319,9 @@ public:
     static constexpr int WILD_MAX = 5;
     static constexpr double GRAVE_LOCK = 1800.0;
     static constexpr double TOWN_KIT_WAIT = 60.0;
+    // A starter set goes only into the chest of a bed the asker stands at, by
+    // the server's own record of where the asker is.
+    static constexpr double TOWN_KIT_REACH = 6.0;
 
     struct DropRecord {
         int64_t item = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/net/net_json.h"
 #include "net/kit_ledger.h"
@@ -87,6 +89,10 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
     const int64_t bed = a[0].as_int(-1);
     if (!rec || bed < 0 || bed >= int64_t(chests.size())) return;
     if (kit_holds_items(*rec)) return;
+    const PushJudge::Place* at = peer_place(from);
+    if (!at || !at->placed || at->planet != 0 ||
+        glm::distance(at->pos, SpawnTown::bed_point(int(bed))) > TOWN_KIT_REACH)
+        return;
     const double t = now();
     if (auto last = _town_kit_t.find(acc); last != _town_kit_t.end() && t - last->second < TOWN_KIT_WAIT) return;
     _town_kit_t[acc] = t;
