@@ -47,6 +47,7 @@
 #include "engine/core/rng.h"
 #include "engine/net/net_transport.h"
 #include "engine/pool/worker_pool.h"
+#include "engine/scene/scene_tree.h"
 #include "player/hand_strikeable.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
@@ -464,14 +465,58 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (wanted(setup, WorldPart::TUTORIAL)) link_tutorial(world, setup.tutorial, setup.audio);
     if (wanted(setup, WorldPart::STRUCTURES)) {
         StructuresPart& structures = world.add_component(std::make_unique<StructuresPart>());
-        structures.place_pod = [](World& w, const glm::dvec3& at, const glm::dvec3& east) {
+        structures.place_pod = [](World& w, const glm::dvec3& at, const glm::dvec3& along) {
             auto pod = std::make_unique<Pod>();
             pod->world = &w;
             pod->position = glm::vec3(at);
             Pod* p = static_cast<Pod*>(w.add_child(std::move(pod)));
-            p->align_to_grid(east, glm::normalize(at));
+            p->align_to_grid(along, glm::normalize(at));
             p->open_lid();
         };
+        // Online the server's welcome tells a newcomer, and its kit what the bag holds.
+        if (Net* net = setup.net) {
+            structures.fresh_account = [net] { return net->fresh_account; };
+            structures.server_kit_kept = [net] { return net->_kit.size() > 0; };
+        }
+        // The town's lights follow the sun; its door and fountain sound
+        // through the client's output; the door also opens for the other
+        // players' figures.
+        TownScenery& town = structures.scenery();
+        if (sky)
+            town.sun_height = [sky](const glm::dvec3& up) -> std::optional<double> {
+                if (!sky->sky()) return std::nullopt;
+                return sky->sky()->sun_height(up);
+            };
+        town.clock_ms = [] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+        if (setup.audio && setup.sfx) {
+            engine::AudioDevice* dev = setup.audio;
+            Sfx* sfx = setup.sfx;
+            town.make_player = [dev] { return dev->create_player(); };
+            town.play_slide = [sfx](engine::AudioPlayer& p, bool open) {
+                p.set_stream(sfx->door_slide(open));
+                p.play();
+            };
+            // Made once on a worker of its own, answered on the main thread.
+            auto pool = std::make_shared<std::unique_ptr<engine::WorkerPool>>();
+            town.request_fountain_sound = [sfx, pool, &world](std::function<void(engine::PcmStreamPtr)> done) {
+                if (!*pool) *pool = std::make_unique<engine::WorkerPool>(1);
+                engine::SceneTree* tree = world.tree();
+                const engine::Node* owner = &world;
+                (*pool)->submit("fountain_sound", [sfx, tree, owner, done] {
+                    engine::PcmStreamPtr s = sfx->fountain(4242);
+                    if (tree) tree->call_deferred(owner, [done, s] { done(s); });
+                });
+            };
+        }
+        if (Net* net = setup.net)
+            town.others = [net] {
+                std::vector<glm::dvec3> at;
+                for (const auto& [peer, ref] : net->avatars())
+                    if (auto* a = dynamic_cast<engine::Node3D*>(ref.get())) at.push_back(glm::dvec3(a->global_position()));
+                return at;
+            };
         // Landing pods: a day's fall by the sky's clock; online the server decides.
         structures.landing().net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
         if (sky)

@@ -3,6 +3,7 @@
 // hero). Pickups test their sphere against its capsule and hand it what
 // they hold; what the bag cannot hold is the body's to spill.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -20,6 +21,9 @@ public:
     virtual void pickup_notice(std::string_view /*text*/) {}
     // The hand shakes and a pop sounds.
     virtual void pickup_grabbed() {}
+    // A read note goes into the body's journal: false when the body keeps
+    // no journal or already holds that text.
+    virtual bool add_journal_text(const std::string& /*text*/) { return false; }
 
     // The capsule: centre, up, radius and total height.
     virtual glm::dvec3 taker_centre() const = 0;

@@ -380,6 +380,9 @@ public:
     static constexpr int WILD_MAX = 5;
     static constexpr double GRAVE_LOCK = 1800.0;
     static constexpr double TOWN_KIT_WAIT = 60.0;
+    // A starter set goes only into the chest of a bed the asker stands at, by
+    // the server's own record of where the asker is.
+    static constexpr double TOWN_KIT_REACH = 6.0;
 
     struct DropRecord {
         int64_t item = 0;
@@ -618,6 +621,10 @@ public:
     void _push_ships();
     void ask_ship_build(int planet, int64_t pad_id);
     void ask_ship_seat(int64_t sid) override;
+    // --- the town's starter chests (net_kits.cpp)
+    void ask_town_kit(int bed) override;
+    int town_chest_state(int bed) const override;
+    void ask_town_chest_open(int bed) override;
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
     std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship

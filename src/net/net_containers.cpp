@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "machines/cookware_machine.h"
 #include "net/net.h"
+#include "structures/spawn_town.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "props/props_part.h"
@@ -290,6 +291,13 @@ PlacedProp* net_prop(World* w, int planet, int64_t id) {
 }
 
 }  // namespace
+
+int Net::town_chest_state(int bed) const {
+    if (mode != Mode::CLIENT || bed < 0 || bed >= SpawnTown::BEDS) return -1;
+    const PlacedProp* p = net_prop(client_world(), 0, SpawnTown::chest_ids()[size_t(bed)]);
+    if (!p) return -1;
+    return p->bio.empty() ? 0 : 1;
+}
 
 void Net::cli_chest_state(const NetArgs& a) {
     World* w = client_world();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/net/net_json.h"
 #include "net/kit_ledger.h"
@@ -87,6 +89,10 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
     const int64_t bed = a[0].as_int(-1);
     if (!rec || bed < 0 || bed >= int64_t(chests.size())) return;
     if (kit_holds_items(*rec)) return;
+    const PushJudge::Place* at = peer_place(from);
+    if (!at || !at->placed || at->planet != 0 ||
+        glm::distance(at->pos, SpawnTown::bed_point(int(bed))) > TOWN_KIT_REACH)
+        return;
     const double t = now();
     if (auto last = _town_kit_t.find(acc); last != _town_kit_t.end() && t - last->second < TOWN_KIT_WAIT) return;
     _town_kit_t[acc] = t;
@@ -104,6 +110,16 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
     send(0, "chest_state", {engine::NetValue(int64_t(0)), engine::NetValue(chest), engine::NetValue(contents)});
     send(from, "town_kit_ready", {engine::NetValue(bed)});
     log_event(strf("стартовый набор: %s, кровать %d", nick_of(acc).c_str(), int(bed) + 1));
+}
+
+void Net::ask_town_kit(int bed) {
+    if (mode != Mode::CLIENT || bed < 0 || bed >= SpawnTown::BEDS) return;
+    ask_server("ask_town_kit", {engine::NetValue(int64_t(bed))});
+}
+
+void Net::ask_town_chest_open(int bed) {
+    if (bed < 0 || bed >= SpawnTown::BEDS) return;
+    ask_chest_open(0, SpawnTown::chest_ids()[size_t(bed)]);
 }
 
 void Net::cli_put_kit(const NetArgs& a) {

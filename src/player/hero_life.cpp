@@ -426,8 +426,15 @@ glm::dvec3 HeroLife::spawn_position() { return _hero.world ? _hero.world->get_sp
 
 bool HeroLife::spawn_beacon_stands() const { return _hero.world && _hero.world->beacon(); }
 
-int HeroLife::town_beds() const { return 0; }
+int HeroLife::town_beds() const { return _hero.world ? _hero.world->town_beds() : 0; }
 glm::dvec3 HeroLife::town_bed_spot(int k) const { return _hero.world ? _hero.world->town_bed_spot(k) : glm::dvec3(0.0); }
+void HeroLife::ask_town_kit(int bed) {
+    if (online()) _hero.net->ask_town_kit(bed);
+}
+int HeroLife::town_chest_state(int bed) const { return online() ? _hero.net->town_chest_state(bed) : -1; }
+void HeroLife::ask_chest_open(int bed) {
+    if (online()) _hero.net->ask_town_chest_open(bed);
+}
 
 bool HeroLife::online() const { return _hero.online(); }
 int64_t HeroLife::account() const { return _hero.net ? _hero.net->online_account() : 0; }

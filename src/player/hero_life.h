@@ -119,6 +119,9 @@ public:
     bool spawn_beacon_stands() const override;
     int town_beds() const override;
     glm::dvec3 town_bed_spot(int k) const override;
+    void ask_town_kit(int bed) override;
+    int town_chest_state(int bed) const override;
+    void ask_chest_open(int bed) override;
     bool online() const override;
     int64_t account() const override;
     void push_kit() override;

@@ -541,6 +541,12 @@ void Player::autosave() {
 
 // ---------------------------------------------------------------- inventory host
 
+bool Player::add_journal_text(const std::string& text) {
+    if (std::find(journal.begin(), journal.end(), text) != journal.end()) return false;
+    journal.push_back(text);
+    return true;
+}
+
 void Player::notify(std::string_view text) {
     // Every notice that reaches the player passes here: a "(а)" speaking of
     // the hero follows the hero's gender.

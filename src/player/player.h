@@ -325,6 +325,7 @@ public:
     bool has_hud() const override { return hud != nullptr; }
     void pickup_notice(std::string_view text) override { notify(text); }
     void pickup_grabbed() override { _on_pickup_grabbed(); }
+    bool add_journal_text(const std::string& text) override;
     glm::dvec3 taker_centre() const override { return position_d(); }
     glm::dvec3 taker_up() const override { return up_vector(); }
     glm::dvec3 taker_forward() const override { return camera_forward(); }

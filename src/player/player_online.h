@@ -32,4 +32,10 @@ public:
     virtual void send_shot(const glm::dvec3& /*from*/, const glm::dvec3& /*to*/, int /*gun*/, bool /*hit*/) {}
     // The pilot seat of a mirrored ship; the server grants it through the World.
     virtual void ask_ship_seat(int64_t /*ship_id*/) {}
+    // The starter set in a town bed's chest: asked of the server, which judges
+    // by its own record of the account; the chest as mirrored here (-1 not
+    // mirrored yet, 0 empty, 1 holding something) and asked open.
+    virtual void ask_town_kit(int /*bed*/) {}
+    virtual int town_chest_state(int /*bed*/) const { return -1; }
+    virtual void ask_town_chest_open(int /*bed*/) {}
 };

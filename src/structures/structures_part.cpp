@@ -6,7 +6,15 @@
 
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
+#include "items/drop_item.h"
+#include "items/item_ids.h"
+#include "items/items_part.h"
+#include "items/natural_pickups.h"
+#include "items/pickup_taker.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
 #include "planet/terrain.h"
+#include "structures/log_note.h"
 #include "structures/ruins.h"
 #include "world/world.h"
 
@@ -14,9 +22,13 @@ void StructuresPart::start(World& world) {
     world.add_frame_step(FrameStep::STARTER_SITE, [this, &world](double) { _update_starter_site(world); });
     _landing.reseed(int64_t(engine::hash_ints({world.world_seed, 5151})));
     world.add_frame_step(FrameStep::LANDING_PODS, [this, &world](double dt) { _landing.update(world, dt); });
+    world.add_frame_step(FrameStep::SPAWN_TOWN, [this, &world](double) { _scenery.update(world); });
 }
 
-void StructuresPart::leave_planet(World& world) { world.net_crashes.clear(); }
+void StructuresPart::leave_planet(World& world) {
+    world.net_crashes.clear();
+    _scenery.forget(world);
+}
 
 bool StructuresPart::want_town(const World& world) {
     return world.profile.seed == SpawnTown::TERRA_SEED && world.platform().online_client;
@@ -38,23 +50,66 @@ void StructuresPart::_update_starter_site(World& world) {
 }
 
 void StructuresPart::place_crash_site(World& world) {
-    if (!world.has_player()) return;
+    if (world._wreck_placed || !world.has_player()) return;
     if (world.town_on) {
         world._wreck_placed = true;  // the town's beds take the newcomers
         return;
     }
     const glm::dvec3 spawn = world.get_spawn_position();
     const glm::dvec3 up = glm::normalize(spawn);
+    // The landing chunk is not generated yet while the ground under the spawn reads as air.
+    if (world.get_block_at(spawn - up * 3.0) == Vox::AIR) return;
     const glm::dvec3 ref = std::abs(glm::dot(up, glm::dvec3(0, 1, 0))) > 0.95 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
     const glm::dvec3 east = glm::normalize(glm::cross(ref, up));
+    const glm::dvec3 north = glm::cross(up, east);
+    const bool online = world.platform().online_client;
+    const bool starter = !online || (fresh_account && fresh_account());
     auto block = [&world](int f, int i, int j, int y) { return world.get_block_ijy(f, i, j, y); };
-    // Wait for the ground under the spawn point; then the pod stands on the ground east of it.
-    if (glm::dot(Terrain::ground_point(spawn, block), Terrain::ground_point(spawn, block)) <= 0.0) return;
-    const glm::dvec3 spot = spawn + east * POD_EAST;
-    const glm::dvec3 ground = Terrain::ground_point(spot, block);
+    auto ground = [&](double e, double n) { return Terrain::ground_point(spawn + east * e + north * n, block); };
+    const glm::dvec3 pod_at = ground(POD_EAST, POD_NORTH), stone_at = ground(STONE_EAST, STONE_NORTH);
+    const glm::dvec3 note_at = ground(NOTE_EAST, NOTE_NORTH), scanner_at = ground(SCANNER_EAST, SCANNER_NORTH);
+    // All four or nothing: the site is never laid halfway.
+    for (const glm::dvec3& p : {pod_at, stone_at, note_at, scanner_at})
+        if (glm::dot(p, p) <= 0.0) return;
     world._wreck_placed = true;
-    // The beach stone, the first log note and the scanner come with their own parts.
-    if (place_pod) place_pod(world, glm::dot(ground, ground) > 0.0 ? ground : spot, east);
+    glm::dvec3 centre, along;
+    pod_on_grid(world, pod_at, centre, along);
+    if (place_pod) place_pod(world, centre, along);
+    if (starter) {
+        auto* stone = static_cast<BeachStone*>(world.add_child(std::make_unique<BeachStone>()));
+        stone->set_place(stone_at);
+        stone->align_to_surface();
+        auto* note = static_cast<LogNote*>(world.add_child(std::make_unique<LogNote>()));
+        note->log_index = 0;
+        note->set_place(note_at);
+        note->align_to_surface();
+        world.add_child(std::make_unique<DropItem>(ItemIds::SCANNER, 1, scanner_at));
+    }
+    if (online && server_kit_kept && server_kit_kept()) return;
+    if (ItemsPart* items = world.part<ItemsPart>())
+        if (PickupTaker* hero = items->taker()) hero->give(Vox::TABLE, 1);
+}
+
+void StructuresPart::pod_on_grid(const World& world, const glm::dvec3& near, glm::dvec3& centre, glm::dvec3& along) {
+    const BlockCell b = Geom::block_at(near);
+    int top = b.y;
+    for (int k = b.y + 8; k >= 2; --k)
+        if (world.get_block_ijy(b.face, b.i, b.j, k) != Vox::AIR) {
+            top = k;
+            break;
+        }
+    centre = Geom::node_position(b.face, b.i + 1, b.j + 0.5, top + 1);
+    along = Geom::node_position(b.face, b.i + 2, b.j + 0.5, top + 1) - Geom::node_position(b.face, b.i, b.j + 0.5, top + 1);
+}
+
+int StructuresPart::town_beds(const World& world) const {
+    return world.town_on && _town.built() ? SpawnTown::bed_count() : 0;
+}
+
+std::optional<glm::dvec3> StructuresPart::town_bed_spot(const World& world, int k) const {
+    if (!world.town_on || !_town.built()) return std::nullopt;
+    const glm::dvec3 bed = SpawnTown::bed_point(k);
+    return bed + glm::normalize(bed) * 0.9;
 }
 
 void StructuresPart::_place_starter_ruins(World& world) {

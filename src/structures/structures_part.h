@@ -5,11 +5,13 @@
 // once, the starter ruins at the city's centre), and the landing pods with
 // the shared crash sites the server announces.
 #include <functional>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
 #include "structures/landing_pods.h"
 #include "structures/spawn_town.h"
+#include "structures/town_scenery.h"
 #include "world/crash_sites.h"
 #include "world/world_component.h"
 
@@ -21,18 +23,37 @@ public:
     // The crash table goes with the planet's nodes.
     void leave_planet(World& world) override;
     void clear_planet(World& world) override { leave_planet(world); }
+    void stop(World& world) override { _scenery.forget(world); }
     void spawn_net_crash(World& world, const NetCrashRow& row) override { _landing.spawn_net_crash(world, row); }
 
+    // The town's decor, lights, door and fountain in a client's world.
+    TownScenery& scenery() { return _scenery; }
     // The landing timer and its links (the sky's time of day, the online layer).
     LandingPods& landing() { return _landing; }
 
     // The spawn town stands on a planet of the town seed, for an online client.
     static bool want_town(const World& world);
+    const SpawnTown& town() const { return _town; }
+    int town_beds(const World& world) const override;
+    std::optional<glm::dvec3> town_bed_spot(const World& world, int k) const override;
 
     // Makes the crash site's open bioprinter pod standing at `at` with its
-    // long side along `east` (the pod is the hero's; the app hands it in).
-    std::function<void(World&, const glm::dvec3& at, const glm::dvec3& east)> place_pod;
-    static constexpr double POD_EAST = 4.5;  // metres east of the spawn point
+    // long side along `along` (the pod is the hero's; the app hands it in).
+    std::function<void(World&, const glm::dvec3& at, const glm::dvec3& along)> place_pod;
+    // Online: the server did not know the account when it welcomed us, and
+    // the server's copy of the bag has arrived with something in it. Unset
+    // (offline) the hero is a starter and keeps no server kit.
+    std::function<bool()> fresh_account;
+    std::function<bool()> server_kit_kept;
+
+    // Offsets of the starter site from the spawn point (east, north), metres.
+    static constexpr double POD_EAST = 4.5, POD_NORTH = 1.5;
+    static constexpr double STONE_EAST = 3.0, STONE_NORTH = -1.5;
+    static constexpr double NOTE_EAST = 11.5, NOTE_NORTH = 1.5;
+    static constexpr double SCANNER_EAST = -8.0, SCANNER_NORTH = -2.0;
+    // Where the pod stands near a point: across the line between two
+    // columns on the highest ground, its long side along the face's i axis.
+    static void pod_on_grid(const World& world, const glm::dvec3& near, glm::dvec3& centre, glm::dvec3& along);
 
     void _update_starter_site(World& world);
     void place_crash_site(World& world);
@@ -40,5 +61,6 @@ public:
 
 private:
     SpawnTown _town;
+    TownScenery _scenery;
     LandingPods _landing;
 };

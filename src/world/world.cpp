@@ -174,8 +174,17 @@ glm::dvec3 World::get_spawn_position() {
     return _terrain.default_spawn_position();
 }
 
-// The spawn town has no beds laid out yet: there is no bed to wake at.
-glm::dvec3 World::town_bed_spot(int /*k*/) const { return glm::dvec3(0.0); }
+int World::town_beds() const {
+    for (const auto& c : _components)
+        if (const int n = c->town_beds(*this); n > 0) return n;
+    return 0;
+}
+
+glm::dvec3 World::town_bed_spot(int k) const {
+    for (const auto& c : _components)
+        if (const std::optional<glm::dvec3> p = c->town_bed_spot(*this, k)) return *p;
+    return glm::dvec3(0.0);
+}
 
 void World::_place_spawn_beacon() {
     if (_beacon) {

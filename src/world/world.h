@@ -100,6 +100,8 @@ public:
     bool _wreck_placed = false;
     bool _starter_ruin_done = false;
     std::set<std::string> ruin_looted;
+    // The node of building pieces: nothing makes one, so it stays empty.
+    engine::Node* building = nullptr;
     // Tables of the natural spawns and the derelict sites, kept with the save:
     // region key -> game day of the last wild potato, region key -> Unix time
     // of the last beach stone, names of the planets whose site was cleared.
@@ -127,6 +129,9 @@ public:
     void leave_planet(const std::vector<engine::Node*>& keep);
     const std::string& planet_name() const { return profile.name; }
     glm::dvec3 get_spawn_position();
+    // The town's beds on this planet (none without a town) and where a hero
+    // wakes at bed k: 0.9 m over the bed along its up.
+    int town_beds() const;
     glm::dvec3 town_bed_spot(int k) const;
     void apply_live_setting(std::string_view key);
     engine::Node* _local_player() const;

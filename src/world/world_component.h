@@ -53,4 +53,8 @@ public:
     virtual void live_setting(World& /*world*/, std::string_view /*key*/) {}
     // Where a new hero starts, when this part decides it.
     virtual std::optional<glm::dvec3> spawn_point(const World& /*world*/) const { return std::nullopt; }
+    // The beds a hero may wake in on this planet, and where bed k lies (the
+    // hero stands there), when this part keeps such beds.
+    virtual int town_beds(const World& /*world*/) const { return 0; }
+    virtual std::optional<glm::dvec3> town_bed_spot(const World& /*world*/, int /*k*/) const { return std::nullopt; }
 };

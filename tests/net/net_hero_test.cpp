@@ -156,7 +156,8 @@ TEST(NetHero, props_near_the_hero_stream_in_and_far_ones_wait) {
         return engine::Json::array({int(ItemIds::CHEST), at.x, at.y, at.z, east.x, east.y, east.z, up.x, up.y, up.z,
                                     0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 0});
     };
-    const int64_t NEAR = 700001, FAR = 700002;
+    const int64_t NEAR = 2000001, FAR = 2000002;
+    srv.world.props[0].clear();  // the two chests alone, without the town's props
     srv.world.props[0][NEAR] = chest(spawn + east * 60.0);
     srv.world.props[0][FAR] = chest(spawn + east * 400.0);
     ASSERT_TRUE(net->join("127.0.0.1", Net::PORT, "Герой"));

@@ -5,6 +5,7 @@
 #include "houses/house_net.h"
 #include "net/world_file.h"
 #include "net_rig.h"
+#include "structures/spawn_town.h"
 #include "planet/geom.h"
 #include "sky/sky_clock.h"
 
@@ -171,12 +172,13 @@ TEST(NetServer, the_spawn_town_is_laid_out_once_per_layout_version) {
     rig.start_server();
     Net& n = *rig.server->net;
     EXPECT_EQ(n.town_version, 2);
-    EXPECT_EQ(n.world.props[0].size(), 1u);
+    EXPECT_EQ(n.world.props[0].size(), 76u);  // the town's 75 and the one outside
     EXPECT_TRUE(n.world.props[0].count(2000002));
+    for (const auto& [id, row] : SpawnTown::rows()) EXPECT_EQ(n.world.props[0].at(id), row) << id;
     EXPECT_EQ(n.world.props[1].size(), 1u);
     EXPECT_FALSE(n.world.bio[0].count(2000001));
     EXPECT_EQ(n.world.edits[0].size(), 1u);
-    EXPECT_EQ(log.count("[net] посёлок на точке высадки: раскладка 2, предметов 0 (убрано 2, правок снято 1)"), 1);
+    EXPECT_EQ(log.count("[net] посёлок на точке высадки: раскладка 2, предметов 75 (убрано 2, правок снято 1)"), 1);
     // Written at once.
     EXPECT_FALSE(n.dirty());
     EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).town, 2);

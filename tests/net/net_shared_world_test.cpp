@@ -285,11 +285,12 @@ TEST_F(SharedWorld, bad_prop_requests_change_nothing) {
         {"an item that is no prop", mine, row_at(ItemIds::APPLE, c), false},
         {"another peer's id", other, row_at(ItemIds::CHEST, c), true},
     };
+    const auto stored = srv->world.props[0];  // the town's props, laid at start
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         a.inbox.clear();
         ask(a, "ask_prop", {NetValue(0), NetValue(k.id), NetValue(k.row)});
-        EXPECT_TRUE(srv->world.props[0].empty());
+        EXPECT_EQ(srv->world.props[0], stored);
         EXPECT_EQ(a.inbox.count("take_prop"), k.answered ? 1 : 0);
         EXPECT_EQ(b.inbox.count("put_prop"), 0);
     }
@@ -576,6 +577,16 @@ TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
     ASSERT_EQ(chests.size(), 12u);
     const int64_t bed3 = chests[3];
     srv->world.bio[0][bed3][ItemIds::APPLE] = 25;  // more than the set: stays
+    auto at_bed = [](int k) {
+        const glm::dvec3 p = SpawnTown::bed_point(k);
+        return p + glm::normalize(p) * 0.9;
+    };
+    stand(b, at_bed(0));  // the walk takes its time: before any wait starts
+    // Asked from afar, by the server's record of the asker: nothing.
+    ask(a, "ask_town_kit", {NetValue(3)});
+    EXPECT_EQ(a.inbox.count("town_kit_ready"), 0);
+    EXPECT_EQ(srv->world.bio[0][bed3].size(), 1u);
+    stand(a, at_bed(3));
     ask(a, "ask_town_kit", {NetValue(3)});
     const auto& box = srv->world.bio[0][bed3];
     const std::map<int64_t, int64_t> want = {{ItemIds::APPLE, 25}, {ItemIds::METAL_FRAGMENT, 2}, {Vox::TABLE, 1},
@@ -588,6 +599,7 @@ TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
 
     // Each of these is ignored: no answer, the chest as it was.
     srv->world.bio[0][chests[0]].clear();
+    stand(a, at_bed(0));
     struct Case {
         const char* what;
         decltype(&a) who;
@@ -598,6 +610,7 @@ TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
         {"a bed the town does not have", &b, {NetValue(12)}, 0.05},
         {"a negative bed", &b, {NetValue(-1)}, 0.05},
         {"a bed that is not a number", &b, {NetValue("0")}, 0.05},
+        {"a bed across the house from the asker", &b, {NetValue(9)}, 0.05},
     };
     for (Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -606,6 +619,7 @@ TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
         ask(*k.who, "ask_town_kit", k.args, k.wait);
         EXPECT_EQ(k.who->inbox.count("town_kit_ready"), 0);
         EXPECT_TRUE(srv->world.bio[0][chests[0]].empty());
+        EXPECT_EQ(srv->world.bio[0][chests[9]].size(), 0u);
     }
     // A minute later the same account may ask again; an account whose kept
     // kit holds anything may not.
@@ -613,6 +627,7 @@ TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
     ask(a, "ask_town_kit", {NetValue(0)});
     EXPECT_EQ(a.inbox.count("town_kit_ready"), 1);
     (*srv->world.accounts.find(b.acc(rig)))["kit"] = Json{{"inv", {{"145", 1}}}};
+    stand(b, at_bed(1));
     ask(b, "ask_town_kit", {NetValue(1)});
     EXPECT_EQ(b.inbox.count("town_kit_ready"), 0);
 }

@@ -10,7 +10,6 @@
 #include "creatures/derelict_site.h"
 #include "planet/derelict_area.h"
 #include "planet/ground_stamp.h"
-#include "structures/spawn_town.h"
 #include "terrain_fixture.h"
 
 namespace {
@@ -122,20 +121,15 @@ TEST(TerrainStamps, derelict_site_levels_without_caves_but_floods) {
     EXPECT_GT(columns, 30 * 30);
 }
 
+// The spawn town and the training ground are drawn now (their own tests show
+// where they stand); the derelict site of a planet without one stays empty.
 TEST(TerrainStamps, placeholders_stand_nowhere) {
-    SpawnTown town;
-    town.build();
     const DerelictSite site = DerelictSite::compute(PlanetTable::profile_of(2));
     EXPECT_TRUE(site.empty());
-    for (int i : {0, 2176, 2200, 4351}) {
-        EXPECT_EQ(town.local_of(SpawnTown::FACE, i, 2176), SpawnTown::OUT);
-    }
     EXPECT_FALSE(site.local(Geom::direction(4, 2176.5, 2176.5)).has_value());
-    EXPECT_EQ(town.cell(0, 0, 0), -1);
 
-    // Generation with the placeholders set equals generation without them.
+    // Generation with the placeholder set equals generation without it.
     auto with = make_terrain(0);
-    with->set_town(&town);
     with->set_derelict(&site);
     auto without = make_terrain(0);
     EXPECT_EQ(gen(*with, ChunkKey{4, 136, 136}).data, gen(*without, ChunkKey{4, 136, 136}).data);

@@ -7,12 +7,14 @@
 #include "engine/files/user_paths.h"
 #include "hand_shapes.h"
 #include "prop_shapes.h"
+#include "town_shapes.h"
 
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? std::filesystem::path(argv[1]) : engine::resource_dir();
     int failed = 0;
     std::vector<PropShape> shapes = prop_shapes();
     for (PropShape& s : hand_shapes()) shapes.push_back(std::move(s));
+    for (PropShape& s : town_shapes()) shapes.push_back(std::move(s));
     for (const PropShape& s : shapes) {
         GlbBuilder b;
         s.build(b);
