@@ -131,9 +131,9 @@ TEST(CrashGuard, a_body_left_by_a_taken_apart_wreck_rises_under_its_keeper_at_14
     GuardScene g;
     CrashedPod* pod = g.wreck();
     g.run(4.0);  // the thrown body comes to rest
-    // Read before the wreck is taken apart: the pod node is gone after.
-    const glm::dvec3 body = pod->guard().body_at();
     for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) pod->hit(nullptr);
+    // Read before the next frame: the taken-apart pod leaves the tree then.
+    const glm::dvec3 body = pod->guard().body_at();
     g.run(0.2);
     EXPECT_LT(glm::length(body - SPOT), 12.0);
     EXPECT_EQ(g.part().keeper_count(), 1u);
