@@ -20,17 +20,8 @@ STOVE, POT, BUCKET, RAW_CHICKEN, POTATO, BATTERY, CONTROLLER = 172, 173, 174, 14
 def main():
     slot, doc = newest_save(sys.argv[1])
     hero = doc["player"]
-    pos = tuple(float(v) for v in hero["pos"][:3])
-    face, ci, cj = locate(pos)
-    # The body's centre stands 0.91 m above the floor it is set on.
-    top = int(math.floor(math.sqrt(dot(pos, pos)) - 1.91 - layer_radius(0) + 0.5))
-    up = direction(face, ci + 0.5, cj + 0.5)
-    # A loaded hero faces the world's y axis laid into its ground.
-    seed = (0.0, 1.0, 0.0) if abs(up[1]) <= 0.95 else (1.0, 0.0, 0.0)
-    fwd = norm(sub(seed, mul(up, dot(seed, up))))
+    pos, face, ci, cj, top, up, (ai, aj) = hero_frame(hero)
     n, ia, ja = FACE_AXES[face]
-    steps = [((1, 0), ia), ((-1, 0), mul(ia, -1)), ((0, 1), ja), ((0, -1), mul(ja, -1))]
-    (ai, aj), _ = max(steps, key=lambda s: dot(s[1], fwd))
     si, sj = -aj, ai  # a side step across the facing
 
     edits = {}

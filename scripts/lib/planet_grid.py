@@ -49,3 +49,22 @@ def newest_save(saves):
     """The newest world save in a saves folder, and its document."""
     slot = sorted(pathlib.Path(saves).glob("world_*.json"))[-1]
     return slot, json.loads(slot.read_text())
+
+
+def hero_frame(hero):
+    """Where a loaded hero stands and which way it faces, from the save's
+    player record: its position, its column (face, i, j), the layer of the
+    floor it stands on, its up, and the column step (di, dj) closest to its
+    facing."""
+    pos = tuple(float(v) for v in hero["pos"][:3])
+    face, ci, cj = locate(pos)
+    # The body's centre stands 0.91 m above the floor it is set on.
+    top = int(math.floor(math.sqrt(dot(pos, pos)) - 1.91 - layer_radius(0) + 0.5))
+    up = direction(face, ci + 0.5, cj + 0.5)
+    # A loaded hero faces the world's y axis laid into its ground.
+    seed = (0.0, 1.0, 0.0) if abs(up[1]) <= 0.95 else (1.0, 0.0, 0.0)
+    fwd = norm(sub(seed, mul(up, dot(seed, up))))
+    _, ia, ja = FACE_AXES[face]
+    steps = [((1, 0), ia), ((-1, 0), mul(ia, -1)), ((0, 1), ja), ((0, -1), mul(ja, -1))]
+    (ai, aj), _ = max(steps, key=lambda s: dot(s[1], fwd))
+    return pos, face, ci, cj, top, up, (ai, aj)
