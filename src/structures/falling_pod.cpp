@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/hash.h"
+#include "engine/scene/node_ref.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -89,14 +90,14 @@ void FallingPod::_begin() {
                                                                  int64_t(std::llround(target.z * 100.0))}))) % 100000;
     // Drawn in a fixed order, so that one seed rolls the pod alike everywhere.
     _rng.set_seed(_seed);
-    const int64_t roar = int64_t(_rng.next_u32() % ROAR_KINDS);
-    if (roar == 2) {
+    _roar_kind = int(_rng.next_u32() % ROAR_KINDS);
+    if (_roar_kind == 2) {
         _roll_speed = _rng.randf_range(1.5, 3.0);
         if (_rng.randf() >= 0.5) _roll_speed = -_roll_speed;
     } else {
         _roll_speed = _rng.randf_range(-0.5, 0.5);
     }
-    _rng.randf();  // the sonic boom's draw: the pod has no sound of its own yet
+    _boom_drawn = _rng.randf() < 0.5;
     // The tear plan: one or two of the loose parts, each at a share of the fall.
     std::vector<std::string> names(std::begin(TEAR_NAMES), std::end(TEAR_NAMES));
     for (size_t i = 0; i < 3; ++i) std::swap(names[i], names[i + size_t(_rng.next_u32() % uint32_t(4 - i))]);
@@ -108,6 +109,44 @@ void FallingPod::_begin() {
     _dir = _length > 1e-9 ? line / _length : -SurfaceFrame::at(target).up;
     _dist = 0.0;
     position = glm::vec3(_start);
+    _start_sounds();
+}
+
+void FallingPod::_start_sounds() {
+    if (!sounds.on()) return;
+    if (_boom_drawn && sounds.sonic_boom) {
+        _boom = sounds.make_player();
+        if (_boom) {
+            _boom->set_positional(true);
+            _boom->set_unit_size(120.0);
+            _boom->set_max_db(6.0);
+            _boom->set_max_distance(800.0);
+            _boom->set_position(_start);
+            _boom->set_stream(sounds.sonic_boom(_seed));
+            _boom->play();
+        }
+    }
+    _roar = sounds.make_player();
+    if (!_roar || !sounds.roar) return;
+    _roar->set_positional(true);
+    _roar->set_unit_size(60.0);
+    _roar->set_max_db(6.0);
+    _roar->set_max_distance(500.0);
+    _roar->set_position(_start);
+    // The answer may come after the pod has landed or gone: then it is dropped.
+    engine::NodeRef self(this);
+    sounds.roar(_seed, _length / SPEED + 0.3, _roar_kind, [self](engine::PcmStreamPtr s) {
+        if (auto* pod = static_cast<FallingPod*>(self.get())) pod->_roar_arrived(std::move(s));
+    });
+}
+
+void FallingPod::_roar_arrived(engine::PcmStreamPtr s) {
+    if (_done || !_roar || !s) return;
+    // In step with the fall however late the sound comes.
+    const double late = std::clamp(_dist / SPEED, 0.0, std::max(s->length_seconds() - 0.5, 0.0));
+    _roar->set_stream(std::move(s));
+    _roar->set_position(glm::dvec3(position));
+    _roar->play(late);
 }
 
 void FallingPod::frame(double dt) {
@@ -117,6 +156,7 @@ void FallingPod::frame(double dt) {
     const double k = _length > 0.0 ? _dist / _length : 1.0;
     const glm::dvec3 at = _start + _dir * _dist;
     position = glm::vec3(at);
+    if (_roar) _roar->set_position(at);
 
     // Nose along the fall line, the radial up turned by the roll, shaken more
     // as the pod falls.

@@ -14,6 +14,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/render/node_3d.h"
+#include "structures/pod_sounds.h"
 
 class ObjectNet;
 class World;
@@ -39,6 +40,7 @@ public:
     int64_t crash_id = -1;   // the online crash id; -1 for a local fall
     ObjectNet* net = nullptr;  // handed on to the wreck (online dismantling)
     glm::dvec3 target{0.0};
+    PodSounds sounds;  // the roar and the boom; silent when empty
 
     // Where every fall onto `target` with this seed begins: 260 m up and
     // 156 m aside, in a direction drawn from seed + 4242.
@@ -58,6 +60,9 @@ public:
     const std::vector<Tear>& tear_plan() const { return _tears; }
     bool landed() const { return _done; }
     double distance() const { return _dist; }
+    // The roar's and the boom's players, null until made.
+    const engine::AudioPlayer* roar_player() const { return _roar.get(); }
+    const engine::AudioPlayer* boom_player() const { return _boom.get(); }
     // One frame of the fall; the landing at its end.
     void frame(double delta_seconds);
 
@@ -70,6 +75,8 @@ private:
     void _begin();
     void _land();
     void _tear_off(const std::string& part);
+    void _start_sounds();
+    void _roar_arrived(engine::PcmStreamPtr s);
 
     int64_t _seed = 0;
     engine::Rng _rng;
@@ -83,4 +90,7 @@ private:
     engine::Node3D* _model = nullptr;
     std::vector<Tear> _tears;
     std::vector<std::string> _lost;
+    int _roar_kind = 0;
+    bool _boom_drawn = false;
+    std::unique_ptr<engine::AudioPlayer> _roar, _boom;
 };

@@ -67,6 +67,7 @@ FallingPod* LandingPods::spawn_falling_pod(World& world, const glm::dvec3& spot,
     made->seed_val = seed;
     made->crash_id = crash_id;
     made->net = net;
+    made->sounds = sounds;
     auto* pod = static_cast<FallingPod*>(world.add_child(std::move(made)));
     pod->target = spot;
     // Straight above the spot until its first frame moves it to the slanted start.

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/rng.h"
+#include "structures/pod_sounds.h"
 
 class FallingPod;
 class ObjectNet;
@@ -36,6 +37,8 @@ public:
     std::function<std::optional<double>()> time_of_day;
     // The online layer; offline when null or not online.
     ObjectNet* net = nullptr;
+    // The falls' roar and boom; silent when empty.
+    PodSounds sounds;
 
     // One frame of the landing timer.
     void update(World& world, double delta_seconds);

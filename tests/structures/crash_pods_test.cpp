@@ -3,11 +3,15 @@
 // server's crashes mirrored by age, and the landing timer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include <glm/geometric.hpp>
 
+#include "audio/sfx.h"
+#include "engine/audio/null_audio.h"
 #include "items/drop_item.h"
 #include "items/item_ids.h"
 #include "planet/geom.h"
@@ -35,10 +39,14 @@ const glm::dvec3 SPOT = ground_at(Geom::FACE_PX, 900.5, 900.5);
 
 struct CrashScene {
     FakeObjectNet net;
-    WorldScene s{{}, {.object_net = &net, .only = std::vector<WorldPart>{WorldPart::STRUCTURES, WorldPart::ITEMS}}};
+    WorldScene s;
     FakeHud* hud = nullptr;
 
-    explicit CrashScene(bool online = false) {
+    explicit CrashScene(bool online = false, Sfx* sounds = nullptr, engine::NullAudio* out = nullptr)
+        : s({}, {.sfx = sounds,
+                 .object_net = &net,
+                 .audio = out,
+                 .only = std::vector<WorldPart>{WorldPart::STRUCTURES, WorldPart::ITEMS}}) {
         net.online = online;
         hud = s.world->parent()->make_child<FakeHud>();
         s.body->pos = SPOT + glm::normalize(SPOT) * 2.0;
@@ -382,6 +390,95 @@ TEST(CrashSites, one_seed_tears_the_same_parts_off_and_the_wreck_lies_without_th
     // The bits are gone four seconds after they flew off.
     c.run(FallingBit::LIFE);
     EXPECT_TRUE(c.all<FallingBit>().empty());
+}
+
+// A roar that comes late starts as far into the sound as the pod has fallen;
+// one that comes after the landing is never played.
+TEST(FallingPod, a_late_roar_keeps_in_step_with_the_fall_and_one_after_the_landing_is_dropped) {
+    const struct Case {
+        double ready_after;
+        bool played;
+    } cases[] = {{0.0, true}, {4.0, true}, {FallingPod::fall_time() + 0.5, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ready_after);
+        engine::NullAudio out;
+        CrashScene c(/*online=*/true);
+        ASSERT_TRUE(c.s.run_until_idle());
+        struct Ask {
+            int64_t seed = 0;
+            double seconds = 0.0;
+            int kind = -1;
+            std::function<void(engine::PcmStreamPtr)> done;
+        } ask;
+        PodSounds& ps = c.world().part<StructuresPart>()->landing().sounds;
+        ps.make_player = [&out] { return out.create_positional_player(); };
+        ps.roar = [&ask](int64_t seed, double seconds, int kind, std::function<void(engine::PcmStreamPtr)> done) {
+            ask = {seed, seconds, kind, std::move(done)};
+        };
+        c.world().spawn_net_crash(0, 5, SPOT, 777, "", 0.0);
+        ASSERT_EQ(c.all<FallingPod>().size(), 1u);
+        engine::NodeRef pod(c.all<FallingPod>()[0]);
+        c.s.frame();
+        ASSERT_TRUE(ask.done);
+        EXPECT_EQ(ask.seed, 777);
+        EXPECT_NEAR(ask.seconds, FallingPod::fall_time() + 0.3, 1e-9);
+        EXPECT_TRUE(ask.kind >= 0 && ask.kind < Sfx::ROAR_KINDS);
+        c.run(k.ready_after);
+        const int before = out.play_count();
+        // Twelve seconds of roar, longer than any fall.
+        ask.done(std::make_shared<engine::PcmStream>(std::vector<int16_t>(size_t(12 * 22050), int16_t(900)), 22050, 1));
+        if (!k.played) {
+            EXPECT_EQ(pod.get(), nullptr);
+            EXPECT_EQ(out.play_count(), before);
+            continue;
+        }
+        auto* p = static_cast<FallingPod*>(pod.get());
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->roar_player(), nullptr);
+        EXPECT_TRUE(p->roar_player()->playing());
+        ASSERT_EQ(out.play_count(), before + 1);
+        EXPECT_NEAR(out.plays().back().from_seconds, p->distance() / FallingPod::SPEED, 0.02);
+        EXPECT_NEAR(out.plays().back().from_seconds, k.ready_after, 0.05);
+    }
+}
+
+// Through the game's own sound library: the roar is built on a worker and
+// played at the pod, the boom rings for the falls whose seed draws one, and
+// two falls of one seed agree on it.
+TEST(FallingPod, the_game_builds_the_roar_on_a_worker_and_booms_alike_for_one_seed) {
+    Sfx sfx;
+    engine::NullAudio out;
+    CrashScene c(/*online=*/true, &sfx, &out);
+    ASSERT_TRUE(c.s.run_until_idle());
+    bool some_boom = false, some_quiet = false;
+    for (int64_t seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        FallingPod* a = c.world().part<StructuresPart>()->landing().spawn_falling_pod(c.world(), SPOT, "", seed, -1);
+        FallingPod* b = c.world().part<StructuresPart>()->landing().spawn_falling_pod(c.world(), SPOT, "", seed, -1);
+        c.s.tree.frame(0.0);
+        ASSERT_NE(a->roar_player(), nullptr);
+        EXPECT_EQ(a->boom_player() != nullptr, b->boom_player() != nullptr);
+        if (a->boom_player()) {
+            EXPECT_TRUE(a->boom_player()->playing());
+            EXPECT_NE(a->boom_player()->stream(), nullptr);
+        }
+        (a->boom_player() ? some_boom : some_quiet) = true;
+        // The roar comes back on the main thread once the worker has built it.
+        engine::NodeRef keep(a);
+        for (int n = 0; n < 2000 && !a->roar_player()->playing(); ++n) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            c.s.tree.frame(0.0);
+        }
+        ASSERT_EQ(keep.get(), a);
+        EXPECT_TRUE(a->roar_player()->playing());
+        ASSERT_NE(a->roar_player()->stream(), nullptr);
+        EXPECT_GT(a->roar_player()->stream()->length_seconds(), FallingPod::fall_time());
+        a->queue_free();
+        b->queue_free();
+        c.s.tree.frame(0.0);
+    }
+    EXPECT_TRUE(some_boom);
+    EXPECT_TRUE(some_quiet);
 }
 
 TEST(LandingPods, offline_one_pod_a_game_day_online_a_proposal_every_few_minutes) {
