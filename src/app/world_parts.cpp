@@ -519,14 +519,16 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             };
         // Landing pods: a day's fall by the sky's clock; online the server decides.
         structures.landing().net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
-        // The falls roar through the client's output; the roar is built on a
-        // worker of its own and answered on the main thread.
+        // The falls and their wrecks sound through the client's output; the
+        // roar and the impact are built on a worker of their own and answered
+        // on the main thread.
         if (setup.audio && setup.sfx) {
             engine::AudioDevice* dev = setup.audio;
             Sfx* sfx = setup.sfx;
             PodSounds& ps = structures.landing().sounds;
             ps.make_player = [dev] { return dev->create_positional_player(); };
             ps.sonic_boom = [sfx](int64_t seed) { return sfx->sonic_boom(seed); };
+            ps.fire = [sfx](int64_t seed) { return sfx->fire(seed); };
             auto pool = std::make_shared<std::unique_ptr<engine::WorkerPool>>();
             ps.roar = [sfx, pool, &world](int64_t seed, double seconds, int kind,
                                           std::function<void(engine::PcmStreamPtr)> done) {
@@ -535,6 +537,15 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 const engine::Node* owner = &world;
                 (*pool)->submit("pod_roar", [sfx, tree, owner, done, seed, seconds, kind] {
                     engine::PcmStreamPtr s = sfx->entry_roar_v(seed, seconds, kind);
+                    if (tree) tree->call_deferred(owner, [done, s] { done(s); });
+                });
+            };
+            ps.impact = [sfx, pool, &world](int64_t seed, int kind, std::function<void(engine::PcmStreamPtr)> done) {
+                if (!*pool) *pool = std::make_unique<engine::WorkerPool>(1);
+                engine::SceneTree* tree = world.tree();
+                const engine::Node* owner = &world;
+                (*pool)->submit("pod_impact", [sfx, tree, owner, done, seed, kind] {
+                    engine::PcmStreamPtr s = sfx->crash_impact(seed, kind);
                     if (tree) tree->call_deferred(owner, [done, s] { done(s); });
                 });
             };

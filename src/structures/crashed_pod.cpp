@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/scene/node_ref.h"
 #include "items/drop_item.h"
 #include "items/item_ids.h"
 #include "planet/terrain.h"
@@ -95,6 +96,7 @@ void CrashedPod::start(const glm::dvec3& spot, const glm::dvec3& travel, const s
     if (!late) _flash = _make_light("Flash", {1.0f, 0.7f, 0.35f}, 20.0f, 50.0f, {0.0f, 2.0f, 0.0f});
     _strew_loose_parts();
     _make_flames();
+    _start_sounds();
     // The burnt ground the impact left, ragged patches that outlast the fire.
     for (int k = 0; k < 6; ++k) {
         auto soot = std::make_shared<engine::StandardMaterial>();
@@ -166,10 +168,11 @@ void CrashedPod::_show_flames(double size) {
     }
 }
 
+bool CrashedPod::fire_burning() const { return _burned ? _t < FIRE_OUT : (_t < FIRE_TIME || _flared); }
+
 bool CrashedPod::burning_near(const glm::dvec3& pos, double radius) const {
     if (_taken || !(glm::length(pos - _pos) <= FIRE_NEAR)) return false;
-    const bool burning = _burned ? _t < FIRE_OUT : (_t < FIRE_TIME || _flared);
-    if (!burning) return false;
+    if (!fire_burning()) return false;
     for (const glm::dvec3& p : fire_points())
         if (glm::length(p - pos) < radius) return true;
     return false;
@@ -305,9 +308,52 @@ void CrashedPod::_exit_tree() {
     _forget_entry();
 }
 
+void CrashedPod::_start_sounds() {
+    if (!sounds.on()) return;
+    const glm::dvec3 u = SurfaceFrame::at(_pos).up;
+    if (sounds.fire) {
+        _fire_sound = sounds.make_player();
+        if (_fire_sound) {
+            _fire_sound->set_positional(true);
+            _fire_sound->set_unit_size(6.0);
+            _fire_sound->set_max_distance(22.0);
+            _fire_sound->set_position(_pos + u);
+            _fire_sound->set_stream(sounds.fire(_seed));
+            _fire_sound->play();
+        }
+    }
+    if (late || !sounds.impact) return;
+    _impact_sound = sounds.make_player();
+    if (!_impact_sound) return;
+    _impact_sound->set_positional(true);
+    _impact_sound->set_unit_size(40.0);
+    _impact_sound->set_max_db(8.0);
+    _impact_sound->set_max_distance(300.0);
+    _impact_sound->set_position(_pos);
+    // Its kind from the seed, so that every peer hears the same crash. The
+    // answer may come after the wreck has gone: then it is dropped.
+    engine::NodeRef self(this);
+    sounds.impact(_seed, int(uint64_t(_seed) % 3u), [self](engine::PcmStreamPtr s) {
+        auto* pod = static_cast<CrashedPod*>(self.get());
+        if (!pod || !pod->_impact_sound || !s) return;
+        pod->_impact_sound->set_stream(std::move(s));
+        pod->_impact_sound->play();
+    });
+}
+
+void CrashedPod::_tend_fire_sound() {
+    if (!_fire_sound || !_fire_sound->stream()) return;
+    // Started again whenever it ends while the fire burns; silenced when the
+    // first fire dies, and left to run out once the embers are cold.
+    const bool burning = fire_burning();
+    if (burning && !_fire_sound->playing()) _fire_sound->play();
+    else if (!burning && !_burned && _fire_sound->playing()) _fire_sound->stop();
+}
+
 void CrashedPod::frame(double dt) {
     if (_taken) return;
     _t += dt;
+    _tend_fire_sound();
     _guard.frame(dt);
     const double t = _t;
     if (_flash) {

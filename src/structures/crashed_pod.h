@@ -20,6 +20,7 @@
 #include "planet/world_object.h"
 #include "player/hand_prop.h"
 #include "structures/crash_guard.h"
+#include "structures/pod_sounds.h"
 #include "world/crash_guards.h"
 #include "world/crash_sites.h"
 
@@ -77,6 +78,7 @@ public:
     std::string variant;       // "arida" or empty
     int64_t crash_id = -1;     // the online crash id; -1 when not shared
     bool late = false;         // made for a late joiner: no impact flash
+    PodSounds sounds;          // the impact and the fire; silent when empty
     ObjectNet* net = nullptr;  // the online layer; offline when null
 
     // Seconds since landing; the maker sets it after start for a late wreck.
@@ -107,6 +109,11 @@ public:
     bool has_collider() const { return _body != engine::NO_BODY; }
     bool fire_lit() const { return _fire != nullptr || _flare != nullptr; }
     bool flames_shown() const;
+    // Whether the fire still burns: the first fire, the flare-up, the embers.
+    bool fire_burning() const;
+    // The impact's and the fire's players, null until made.
+    const engine::AudioPlayer* impact_player() const { return _impact_sound.get(); }
+    const engine::AudioPlayer* fire_player() const { return _fire_sound.get(); }
     int ember_count() const { return int(_embers.size()); }
     glm::dvec3 position_d() const { return _pos; }
     void frame(double delta_seconds);
@@ -164,6 +171,9 @@ private:
     bool _taken = false;
     bool _flared = false;
     bool _heat_off = false;
+    std::unique_ptr<engine::AudioPlayer> _impact_sound, _fire_sound;
+    void _start_sounds();
+    void _tend_fire_sound();
     engine::Node3D* _model = nullptr;
     std::vector<std::shared_ptr<engine::StandardMaterial>> _heat;
     std::vector<std::shared_ptr<engine::StandardMaterial>> _ember_glow;

@@ -224,6 +224,7 @@ void FallingPod::_land() {
         wreck->variant = variant;
         wreck->crash_id = crash_id;
         wreck->net = net;
+        wreck->sounds = sounds;
         auto* pod = static_cast<CrashedPod*>(world->add_child(std::move(wreck)));
         pod->start(spot, _dir, _lost, _seed);
         // The wreck takes the fall's place in the crash table.

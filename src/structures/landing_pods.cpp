@@ -97,6 +97,7 @@ void LandingPods::spawn_net_crash(World& world, const NetCrashRow& row) {
     made->crash_id = row.id;
     made->late = true;
     made->net = net;
+    made->sounds = sounds;
     auto* wreck = static_cast<CrashedPod*>(world.add_child(std::move(made)));
     wreck->start(ground, travel, {}, row.seed);
     wreck->_t = std::max(row.age - fall, 0.0);

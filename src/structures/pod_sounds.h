@@ -1,5 +1,5 @@
 #pragma once
-// The falling pods' sounds, made by the game's sound library and played
+// The falling pods' and their wrecks' sounds, made by the game's sound library and played
 // through the client's output. Left empty on servers and bots: the pods then
 // fall silently, and fall alike.
 #include <cstdint>
@@ -17,6 +17,12 @@ struct PodSounds {
     std::function<void(int64_t seed, double seconds, int kind, std::function<void(engine::PcmStreamPtr)> done)> roar;
     // The sonic boom, from the library's cache.
     std::function<engine::PcmStreamPtr(int64_t seed)> sonic_boom;
+
+    // The wreck's impact of `kind`, built on a worker; `done` is called
+    // later on the main thread.
+    std::function<void(int64_t seed, int kind, std::function<void(engine::PcmStreamPtr)> done)> impact;
+    // The wreck's crackling fire bed, from the library's cache.
+    std::function<engine::PcmStreamPtr(int64_t seed)> fire;
 
     bool on() const { return bool(make_player); }
 };

@@ -481,6 +481,68 @@ TEST(FallingPod, the_game_builds_the_roar_on_a_worker_and_booms_alike_for_one_se
     EXPECT_TRUE(some_quiet);
 }
 
+// A landed pod's wreck crashes once, through the worker's answer, and its
+// fire crackles while it burns: silent between the first fire and the
+// flare-up, and run out once the embers are cold. A late joiner's wreck
+// burns without the crash.
+TEST(CrashedPod, the_landed_wreck_crashes_once_and_its_fire_sounds_while_it_burns) {
+    engine::NullAudio out;
+    CrashScene c(/*online=*/true);
+    ASSERT_TRUE(c.s.run_until_idle());
+    std::vector<std::pair<int64_t, int>> asked;
+    std::function<void(engine::PcmStreamPtr)> answer;
+    PodSounds& ps = c.world().part<StructuresPart>()->landing().sounds;
+    ps.make_player = [&out] { return out.create_positional_player(); };
+    ps.impact = [&](int64_t seed, int kind, std::function<void(engine::PcmStreamPtr)> done) {
+        asked.emplace_back(seed, kind);
+        answer = std::move(done);
+    };
+    // A four-second bed, as the sound library makes it.
+    const auto bed = std::make_shared<engine::PcmStream>(std::vector<int16_t>(size_t(4 * 22050), int16_t(700)), 22050, 1);
+    ps.fire = [&bed](int64_t) { return bed; };
+    auto run = [&](double seconds) {
+        for (int k = 0; k < int(seconds * 60.0 + 0.5); ++k) {
+            c.s.frame();
+            out.update(1.0 / 60.0);
+        }
+    };
+    c.world().spawn_net_crash(0, 6, SPOT, 4321, "", 0.0);
+    run(FallingPod::fall_time() + 0.1);
+    ASSERT_EQ(c.all<CrashedPod>().size(), 1u);
+    CrashedPod* pod = c.all<CrashedPod>()[0];
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, 4321);
+    EXPECT_TRUE(asked[0].second >= 0 && asked[0].second <= 2);
+    answer(std::make_shared<engine::PcmStream>(std::vector<int16_t>(size_t(22050), int16_t(900)), 22050, 1));
+    ASSERT_NE(pod->impact_player(), nullptr);
+    EXPECT_TRUE(pod->impact_player()->playing());
+    ASSERT_NE(pod->fire_player(), nullptr);
+    EXPECT_EQ(pod->fire_player()->stream(), bed);
+    EXPECT_LE(glm::length(pod->fire_player()->position() - pod->position_d()), 1.0 + 1e-6);
+    const struct Step {
+        double t;
+        bool sounding;
+    } steps[] = {{100.0, true}, {239.0, true}, {241.0, false}, {500.0, false}, {565.0, true}, {700.0, true}, {776.0, false}};
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.t);
+        run(k.t - pod->_t);
+        EXPECT_EQ(pod->fire_player()->playing(), k.sounding);
+    }
+
+    // Late: the server's crash is already 300 s on the ground.
+    asked.clear();
+    c.world().spawn_net_crash(0, 7, SPOT, 99, "", FallingPod::fall_time() + 300.0);
+    std::vector<CrashedPod*> late;
+    for (CrashedPod* w : c.all<CrashedPod>())
+        if (w->crash_id == 7) late.push_back(w);
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(late[0]->impact_player(), nullptr);
+    run(0.1);
+    ASSERT_NE(late[0]->fire_player(), nullptr);
+    EXPECT_FALSE(late[0]->fire_player()->playing());
+}
+
 TEST(LandingPods, offline_one_pod_a_game_day_online_a_proposal_every_few_minutes) {
     for (bool online : {false, true}) {
         SCOPED_TRACE(online ? "online" : "offline");
