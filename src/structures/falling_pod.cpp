@@ -8,6 +8,7 @@
 
 #include "engine/core/hash.h"
 #include "engine/scene/node_ref.h"
+#include "engine/render/cpu_particles_3d.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -16,6 +17,7 @@
 #include "structures/crashed_pod.h"
 #include "structures/falling_bit.h"
 #include "structures/shuttle_model.h"
+#include "structures/soft_puffs.h"
 #include "structures/surface_frame.h"
 #include "world/world.h"
 
@@ -73,6 +75,22 @@ void FallingPod::_build() {
         cone->position = {0.0f, 0.0f, 1.6f + c.length * 0.5f};
         cone->cast_shadow = false;
     }
+    // Smoke billows out behind it and hangs along the line it fell.
+    _smoke = make_child<engine::CpuParticles3D>("Smoke", 71);
+    _smoke->amount = 70;
+    _smoke->lifetime = 4.5;
+    _smoke->direction = {0.0f, 0.0f, 1.0f};  // the tail: the pod's +z points back along the fall
+    _smoke->spread_degrees = 14.0f;
+    _smoke->initial_velocity_min = 0.5f;
+    _smoke->initial_velocity_max = 2.0f;
+    _smoke->gravity = glm::vec3(0.0f);
+    _smoke->scale_min = 1.6f;
+    _smoke->scale_max = 3.6f;
+    _smoke->color_ramp = {{0.0f, {0.35f, 0.32f, 0.3f, 0.9f}}, {1.0f, {0.55f, 0.55f, 0.55f, 0.0f}}};
+    _smoke->position = {0.0f, 0.0f, 2.4f};
+    _smoke->visibility_aabb = {{-200.0f, -200.0f, -200.0f}, {200.0f, 200.0f, 200.0f}, true};
+    SoftPuffs::apply(*_smoke, SoftPuffs::texture(), /*fire=*/false);
+    _smoke->emitting = false;  // from the first frame of the fall
     _light = make_child<engine::OmniLight3D>("FallLight");
     _light->color = {1.0f, 0.55f, 0.2f};
     _light->energy = 1.0f;
@@ -109,6 +127,7 @@ void FallingPod::_begin() {
     _dir = _length > 1e-9 ? line / _length : -SurfaceFrame::at(target).up;
     _dist = 0.0;
     position = glm::vec3(_start);
+    if (_smoke) _smoke->emitting = true;
     _start_sounds();
 }
 

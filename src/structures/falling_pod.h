@@ -20,6 +20,7 @@ class ObjectNet;
 class World;
 
 namespace engine {
+class CpuParticles3D;
 class OmniLight3D;
 class StandardMaterial;
 }  // namespace engine
@@ -63,6 +64,8 @@ public:
     // The roar's and the boom's players, null until made.
     const engine::AudioPlayer* roar_player() const { return _roar.get(); }
     const engine::AudioPlayer* boom_player() const { return _boom.get(); }
+    // The smoke it leaves along its line, null before it enters the tree.
+    const engine::CpuParticles3D* smoke() const { return _smoke; }
     // One frame of the fall; the landing at its end.
     void frame(double delta_seconds);
 
@@ -87,6 +90,7 @@ private:
     std::vector<std::shared_ptr<engine::StandardMaterial>> _heat;
     engine::OmniLight3D* _light = nullptr;
     engine::Node3D* _trail = nullptr;  // the glowing streak behind the hull
+    engine::CpuParticles3D* _smoke = nullptr;
     engine::Node3D* _model = nullptr;
     std::vector<Tear> _tears;
     std::vector<std::string> _lost;

@@ -12,6 +12,9 @@
 
 #include "audio/sfx.h"
 #include "engine/audio/null_audio.h"
+#include "engine/render/cpu_particles_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/multi_mesh.h"
 #include "items/drop_item.h"
 #include "items/item_ids.h"
 #include "planet/geom.h"
@@ -21,6 +24,7 @@
 #include "structures/crashed_pod.h"
 #include "structures/falling_bit.h"
 #include "structures/falling_pod.h"
+#include "structures/soft_puffs.h"
 #include "structures/structures_part.h"
 #include "world/notice_sink.h"
 #include "world/object_fakes.h"
@@ -390,6 +394,46 @@ TEST(CrashSites, one_seed_tears_the_same_parts_off_and_the_wreck_lies_without_th
     // The bits are gone four seconds after they flew off.
     c.run(FallingBit::LIFE);
     EXPECT_TRUE(c.all<FallingBit>().empty());
+}
+
+// The falling pod's smoke starts with the fall and hangs behind it along the
+// line it came down, in soft puffs that fade to their rim.
+TEST(FallingPod, its_smoke_trails_behind_it_along_the_fall) {
+    const engine::Image puff = SoftPuffs::image();
+    EXPECT_NEAR(puff.get_pixel(32, 32).a, 1.0f, 0.05f);
+    EXPECT_NEAR(puff.get_pixel(32 + 14, 32).a, 0.55f, 0.05f);  // 45 % of the radius
+    EXPECT_NEAR(puff.get_pixel(0, 32).a, 0.0f, 0.05f);
+    EXPECT_EQ(puff.get_pixel(32, 32).r, 1.0f);
+
+    CrashScene c(/*online=*/true);
+    ASSERT_TRUE(c.s.run_until_idle());
+    c.world().spawn_net_crash(0, 8, SPOT, 555, "", 0.0);
+    ASSERT_EQ(c.all<FallingPod>().size(), 1u);
+    FallingPod* pod = c.all<FallingPod>()[0];
+    const engine::CpuParticles3D* smoke = pod->smoke();
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_FALSE(smoke->emitting);
+    c.run(3.0);
+    EXPECT_TRUE(smoke->emitting);
+    ASSERT_GT(smoke->active_count(), 10);
+    const auto* mat = dynamic_cast<const engine::StandardMaterial*>(smoke->draw_mesh->surface_material(0).get());
+    ASSERT_NE(mat, nullptr);
+    EXPECT_EQ(mat->state.blend, engine::BlendMode::Mix);  // smoke darkens; only fire adds light
+    const glm::dvec3 start = FallingPod::start_point(SPOT, 555);
+    const glm::dvec3 dir = glm::normalize(SPOT - start), at(pod->position);
+    const glm::mat4 g = smoke->global_matrix();
+    ASSERT_NE(smoke->multimesh, nullptr);
+    const int shown = smoke->multimesh->visible_instance_count();
+    ASSERT_GT(shown, 0);
+    double furthest = 0.0;  // the oldest puffs stay where they were let go
+    for (int i = 0; i < shown; ++i) {
+        const glm::dvec3 p(g * smoke->multimesh->instance_transform(i)[3]);
+        EXPECT_LT(glm::dot(p - at, dir), 0.5) << i;  // never ahead of the pod
+        furthest = std::max(furthest, -glm::dot(p - at, dir));
+        const glm::dvec3 off = p - at - dir * glm::dot(p - at, dir);
+        EXPECT_LT(glm::length(off), 20.0) << i;  // close to the line it fell
+    }
+    EXPECT_GT(furthest, 50.0);
 }
 
 // A roar that comes late starts as far into the sound as the pod has fallen;
