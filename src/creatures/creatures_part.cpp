@@ -600,3 +600,13 @@ void CreaturesPart::_update_derelict(World& world) {
     if (_life_world->block_at(_derelict.origin() - _derelict.dir() * 1.5) == Vox::AIR) return;
     _derelict_node = DerelictLook::build(world, _derelict);
 }
+
+void CreaturesPart::derelict_boss_died(World& world, const glm::dvec3& boss_at) {
+    world.derelict_cleared.insert(world.planet_name());
+    if (_derelict.empty()) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p || glm::length(*p - boss_at) > CLEARED_NEAR) return;
+    engine::Node* scene = world.parent();
+    if (auto* hud = scene ? dynamic_cast<NoticeSink*>(scene->find_child("HUD")) : nullptr)
+        hud->notify(_derelict.def()->cleared);
+}
