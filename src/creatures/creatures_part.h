@@ -163,6 +163,7 @@ private:
     void _update_keepers(World& world, double delta);
     void _update_comet(World& world, double delta);
     void _update_derelict(World& world);
+    void _place_derelict_notes(World& world);
     engine::Node3D* _derelict_node = nullptr;
     bool _derelict_warned = false;
     CometSky _comets;
