@@ -4,6 +4,10 @@
 
 #include "creatures/animal_voices.h"
 #include "creatures/derelict_look.h"
+#include "items/items_part.h"
+#include "items/pickup_taker.h"
+#include "structures/journal_texts.h"
+#include "structures/log_note.h"
 #include "creatures/flytrap.h"
 #include "world/notice_sink.h"
 #include "creatures/chicken_look.h"
@@ -599,4 +603,30 @@ void CreaturesPart::_update_derelict(World& world) {
     if (dist > DerelictSite::BUILD_NEAR || !_life_world) return;
     if (_life_world->block_at(_derelict.origin() - _derelict.dir() * 1.5) == Vox::AIR) return;
     _derelict_node = DerelictLook::build(world, _derelict);
+    _place_derelict_notes(world);
+}
+
+void CreaturesPart::_place_derelict_notes(World& world) {
+    const DerelictSite::Def& def = *_derelict.def();
+    const std::vector<std::string> texts = JournalTexts::shared().section(std::string(def.logs));
+    const ItemsPart* items = world.part<ItemsPart>();
+    const PickupTaker* hero = items ? items->taker() : nullptr;
+    for (size_t i = 0; i < def.notes.size(); ++i) {
+        const std::string& text = texts[i % texts.size()];
+        if (hero && hero->has_journal_text(text)) continue;  // read already: not laid again
+        auto* note = static_cast<LogNote*>(world.add_child(std::make_unique<LogNote>()));
+        note->custom_text = text;
+        note->set_place(_derelict.to_world(def.notes[i]));
+        note->align_to_surface();
+    }
+}
+
+void CreaturesPart::derelict_boss_died(World& world, const glm::dvec3& boss_at) {
+    world.derelict_cleared.insert(world.planet_name());
+    if (_derelict.empty()) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p || glm::length(*p - boss_at) > CLEARED_NEAR) return;
+    engine::Node* scene = world.parent();
+    if (auto* hud = scene ? dynamic_cast<NoticeSink*>(scene->find_child("HUD")) : nullptr)
+        hud->notify(_derelict.def()->cleared);
 }

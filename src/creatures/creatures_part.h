@@ -60,6 +60,11 @@ public:
     const DerelictSite& derelict() const { return _derelict; }
     // The built site, once the player came within 160 m of it.
     engine::Node3D* derelict_node() const { return _derelict_node; }
+    // The site's boss died where it stood: this planet's site counts as cleared
+    // for good (the save keeps the mark), and a hero within 60 m with a HUD is
+    // told so. The site's boss calls this from its death.
+    static constexpr double CLEARED_NEAR = 60.0;
+    void derelict_boss_died(World& world, const glm::dvec3& boss_at);
     // The chunk's life was placed on this planet.
     bool life_done(const ChunkKey& key) const { return _life_done.count(key) != 0; }
 
@@ -158,6 +163,7 @@ private:
     void _update_keepers(World& world, double delta);
     void _update_comet(World& world, double delta);
     void _update_derelict(World& world);
+    void _place_derelict_notes(World& world);
     engine::Node3D* _derelict_node = nullptr;
     bool _derelict_warned = false;
     CometSky _comets;

@@ -5,6 +5,7 @@
 // ground across a 10-block ring, and what the built site holds (its light and
 // the notices on approach). Worked out once per planet load, before terrain
 // generation reads it; a planet without a kind has no site.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -28,6 +29,8 @@ public:
         double offset_x, offset_z;  // east and north of the landing point
         glm::dvec3 light, light_at;
         std::string_view warn, cleared;
+        std::string_view logs;             // the section of the log-note texts
+        std::array<glm::dvec3, 3> notes;   // where the log notes lie, in the site's frame
     };
     // The site of a kind; none for a kind that is no site.
     static const Def* def_of(std::string_view kind);

@@ -24,6 +24,8 @@ public:
     // A read note goes into the body's journal: false when the body keeps
     // no journal or already holds that text.
     virtual bool add_journal_text(const std::string& /*text*/) { return false; }
+    // The body's journal already holds that text.
+    virtual bool has_journal_text(const std::string& /*text*/) const { return false; }
 
     // The capsule: centre, up, radius and total height.
     virtual glm::dvec3 taker_centre() const = 0;

@@ -541,6 +541,10 @@ void Player::autosave() {
 
 // ---------------------------------------------------------------- inventory host
 
+bool Player::has_journal_text(const std::string& text) const {
+    return std::find(journal.begin(), journal.end(), text) != journal.end();
+}
+
 bool Player::add_journal_text(const std::string& text) {
     if (std::find(journal.begin(), journal.end(), text) != journal.end()) return false;
     journal.push_back(text);

@@ -326,6 +326,7 @@ public:
     void pickup_notice(std::string_view text) override { notify(text); }
     void pickup_grabbed() override { _on_pickup_grabbed(); }
     bool add_journal_text(const std::string& text) override;
+    bool has_journal_text(const std::string& text) const override;
     glm::dvec3 taker_centre() const override { return position_d(); }
     glm::dvec3 taker_up() const override { return up_vector(); }
     glm::dvec3 taker_forward() const override { return camera_forward(); }

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "planet/geom.h"
+#include "structures/journal_texts.h"
 
 namespace {
 
@@ -88,4 +91,21 @@ TEST(DerelictSite, the_platform_is_flat_to_its_edge_and_ramps_to_the_natural_gro
     EXPECT_FALSE(s.local(glm::normalize(s.dir() * 3000.0 + east * (d.half_x + d.blend + 0.5))).has_value());
     // Its frame stands on top of the platform.
     EXPECT_NEAR(glm::length(s.origin()), Geom::layer_radius(60) + 1.0, 1e-9);
+}
+
+// Every site's three notes lie on its levelled platform and read texts of
+// their own section of the game's journal file, not the missing-section text.
+TEST(DerelictSite, every_kind_lays_three_notes_on_its_platform_from_its_own_journal_section) {
+    const std::vector<std::string> missing = JournalTexts::parse("", "none").section("none");
+    for (std::string_view kind : {"wreck", "outpost", "prison", "biolab", "camp"}) {
+        const DerelictSite::Def* d = DerelictSite::def_of(kind);
+        ASSERT_NE(d, nullptr) << kind;
+        const std::vector<std::string> texts = JournalTexts::shared().section(std::string(d->logs));
+        EXPECT_NE(texts, missing) << kind;
+        for (const glm::dvec3& n : d->notes) {
+            EXPECT_LT(std::abs(n.x), d->half_x) << kind;
+            EXPECT_LT(std::abs(n.z), d->half_z) << kind;
+            EXPECT_GT(n.y, 0.0) << kind;
+        }
+    }
 }

@@ -477,3 +477,23 @@ TEST(SaveApply, a_planet_trip_keeps_the_saplings_of_the_planet_left) {
     EXPECT_EQ(s.trees().saplings()[0].cell, cell);
     EXPECT_DOUBLE_EQ(s.trees().saplings()[0].left, 40.0);
 }
+
+TEST(SaveApply, a_killed_site_boss_leaves_its_planet_cleared_across_a_save) {
+    SaveFolder f;
+    f.save.new_slot("Обломки");
+    Json written;
+    std::string planet;
+    {
+        LivingScene a;
+        planet = a.world->planet_name();
+        EXPECT_EQ(a.world->derelict_cleared.count(planet), 0u);
+        a.world->part<CreaturesPart>()->derelict_boss_died(*a.world, a.player->position_d());
+        EXPECT_EQ(a.world->derelict_cleared, (std::set<std::string>{planet}));
+        ASSERT_TRUE(f.save.save_game(a.world, a.player, a.system, nullptr));
+        written = f.save.read_save();
+    }
+    EXPECT_EQ(written["derelict_cleared"], (Json{planet}));
+    LivingScene b;
+    ASSERT_TRUE(f.save.apply_save(written, b.world, b.player, b.system));
+    EXPECT_EQ(b.world->derelict_cleared.count(planet), 1u) << "the boss of a cleared planet does not come back";
+}
