@@ -217,7 +217,7 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
     }, at);
 }
 
-void CreaturesPart::leave_planet(World&) {
+void CreaturesPart::_clear_mobs() {
     _bodies.clear();
     _fallen.clear();
     _guards.clear();
@@ -226,6 +226,8 @@ void CreaturesPart::leave_planet(World&) {
     _zombies.clear();
     _animals.clear_registers();
 }
+
+void CreaturesPart::leave_planet(World&) { _clear_mobs(); }
 
 void CreaturesPart::physics_step(World& world, double delta) {
     if (world.space_mode) return;
@@ -253,13 +255,7 @@ void CreaturesPart::_watch_night(World& world, double delta) {
 void CreaturesPart::clear_planet(World&) {
     if (_derelict_node) _derelict_node->queue_free();
     _derelict_node = nullptr;
-    _bodies.clear();
-    _fallen.clear();
-    _guards.clear();
-    _spiders.clear();
-    _keepers.clear();
-    _zombies.clear();
-    _animals.clear_registers();
+    _clear_mobs();
     _life_done.clear();
     _life_order.clear();
 }

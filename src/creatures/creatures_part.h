@@ -161,6 +161,8 @@ public:
 private:
     void _maybe_spawn_life(World& world, const ChunkKey& key);
     void _update_keepers(World& world, double delta);
+    // Every mob, body and keeper of the planet in play goes.
+    void _clear_mobs();
     void _update_comet(World& world, double delta);
     void _update_derelict(World& world);
     void _place_derelict_notes(World& world);
