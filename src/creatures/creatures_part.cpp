@@ -402,6 +402,11 @@ std::optional<glm::dvec3> CreaturesPart::body_position(uint64_t body) const {
     return it->second.doll ? it->second.doll->torso() : it->second.pose.at;
 }
 
+bool CreaturesPart::body_resting(uint64_t body) const {
+    const RobotRagdoll* doll = ragdoll(body);
+    return doll && doll->frozen();
+}
+
 const RobotRagdoll* CreaturesPart::ragdoll(uint64_t body) const {
     const auto it = _bodies.find(body);
     return it == _bodies.end() ? nullptr : it->second.doll.get();

@@ -132,6 +132,7 @@ public:
                       int64_t seed) override;
     void remove_body(uint64_t body) override;
     std::optional<glm::dvec3> body_position(uint64_t body) const override;
+    bool body_resting(uint64_t body) const override;
     uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) override;
     void remove_dormant_spider(uint64_t spider) override;
     std::optional<glm::dvec3> spider_position(uint64_t spider) const override;

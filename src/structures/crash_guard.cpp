@@ -40,6 +40,14 @@ void CrashGuard::frame(double delta) {
     if (hero && glm::length(*hero - _wreck) <= WAKE_DIST) raise_body();
 }
 
+std::optional<glm::dvec3> CrashGuard::take_rested_body() {
+    if (_rest_told || !_has_body || !_body) return std::nullopt;
+    CrashGuards* g = _guards();
+    if (!g || !g->body_resting(_body)) return std::nullopt;
+    _rest_told = true;
+    return g->body_position(_body);
+}
+
 void CrashGuard::raise_body() {
     if (!_has_body || !_world) return;
     _has_body = false;

@@ -38,6 +38,8 @@ public:
     bool has_body() const { return _has_body; }
     const std::vector<uint64_t>& robots() const { return _robots; }
     uint64_t spider() const { return _spider; }
+    // Once, when the thrown body has come to rest: where its torso lies.
+    std::optional<glm::dvec3> take_rested_body();
     // Where the body lay when it last was read (it rose, or was taken away).
     glm::dvec3 body_at() const { return _body_at; }
 
@@ -51,6 +53,7 @@ private:
     int64_t _seed = 0;
     bool _has_body = false;
     bool _burned = false;
+    bool _rest_told = false;
     uint64_t _body = 0;
     uint64_t _spider = 0;
     double _wake_left = FIRST_TEST;

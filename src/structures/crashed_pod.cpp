@@ -8,6 +8,7 @@
 
 #include "engine/core/hash.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/cpu_particles_3d.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -17,6 +18,9 @@
 #include "items/item_ids.h"
 #include "planet/terrain.h"
 #include "sky/fire_source.h"
+#include "structures/log_note.h"
+#include "structures/pod_fire.h"
+#include "structures/soft_puffs.h"
 #include "structures/shuttle_model.h"
 #include "structures/surface_frame.h"
 #include "world/notice_sink.h"
@@ -86,6 +90,7 @@ void CrashedPod::start(const glm::dvec3& spot, const glm::dvec3& travel, const s
     double roll = _rng.randf_range(0.12, 0.35);
     if (_rng.randf() < 0.5) roll = -roll;
     _pose = rot(yaw, {0, 1, 0}) * rot(pitch, {1, 0, 0}) * rot(roll, {0, 0, 1});
+    _puff = SoftPuffs::texture();
     _model = ShuttleModel::build(*this, variant, _heat);
     _model->basis = glm::mat3(_pose);
     _model->position = {0.0f, float(LIFT), 0.0f};
@@ -93,9 +98,14 @@ void CrashedPod::start(const glm::dvec3& spot, const glm::dvec3& travel, const s
         if (engine::Node* part = _model->find_child(name)) part->queue_free();
     for (const auto& m : _heat) m->emission_energy = 4.0f;
     _add_body();
-    if (!late) _flash = _make_light("Flash", {1.0f, 0.7f, 0.35f}, 20.0f, 50.0f, {0.0f, 2.0f, 0.0f});
+    if (!late) {
+        _flash = _make_light("Flash", {1.0f, 0.7f, 0.35f}, 20.0f, 50.0f, {0.0f, 2.0f, 0.0f});
+        for (PodFire::Burst b : {PodFire::Burst::IMPACT_FIREBALL, PodFire::Burst::IMPACT_DIRT, PodFire::Burst::IMPACT_SPARKS})
+            PodFire::burst(*this, b, u, _seed * 8 + int64_t(b), _puff);
+    }
     _strew_loose_parts();
     _make_flames();
+    _smoke = PodFire::smoke_column(*this, u, _seed * 8 + 5, _puff);
     _start_sounds();
     // The burnt ground the impact left, ragged patches that outlast the fire.
     for (int k = 0; k < 6; ++k) {
@@ -118,6 +128,7 @@ void CrashedPod::_strew_loose_parts() {
     // The loose parts lie where the impact threw them, on the ground around.
     if (!_model) return;
     const glm::dmat3 frame(basis);
+    engine::Rng looks(_seed * 37 + 11);
     for (engine::Node* n : _model->children()) {
         if (n->name().rfind(ShuttleModel::DEBRIS_PREFIX, 0) != 0 || n->is_queued_for_deletion()) continue;
         std::unique_ptr<engine::Node> owned = _model->remove_child(n);
@@ -130,41 +141,39 @@ void CrashedPod::_strew_loose_parts() {
         part->position = glm::vec3(local + glm::dvec3(0.0, 0.06, 0.0));
         part->basis = glm::mat3(rot(_rng.randf_range(0.0, TAU), {0, 1, 0}) * rot(TAU / 4.0, {0, 0, 1}));
         add_child(std::move(owned));
+        // Some parts land still burning, for a while. Their own generator,
+        // so that the looks draw nothing from the shared one.
+        if (looks.randf() < PART_FLAME_CHANCE) {
+            auto* holder = part->make_child<engine::Node3D>("PartFlame");
+            holder->basis = glm::transpose(part->basis);  // rising along the wreck's up
+            PodFire::flame(*holder, 0.5, 10, glm::dvec3(glm::mat3(basis)[1]), _seed * 8 + 6 + int64_t(_part_flames.size()),
+                           _puff);
+            _part_flames.push_back({static_cast<engine::CpuParticles3D*>(holder->children().back()),
+                                    looks.randf_range(8.0, 20.0)});
+        }
     }
 }
 
 void CrashedPod::_make_flames() {
-    // Glowing tongues of fire on the hull: nested cones that add their light
-    // to what lies behind them, so they read as flame from every side.
     if (!_model) return;
-    auto glow = [](glm::vec3 rgb) { return ShuttleModel::flame_material(rgb); };
-    const auto outer = glow({0.95f, 0.38f, 0.08f});
-    const auto inner = glow({1.0f, 0.78f, 0.35f});
+    const glm::dvec3 up = glm::dvec3(glm::mat3(basis)[1]);
     const glm::vec3 spots[] = {{0.0f, 0.3f, 2.2f}, {0.9f, 0.2f, 0.75f}, {-0.3f, 0.7f, -0.2f}};
     for (const glm::vec3& at : spots) {
         auto* flame = _model->make_child<engine::Node3D>("Flame");
         flame->position = at;
         // Flames rise along the radial up, whatever the hull's tilt.
         flame->basis = glm::mat3(glm::transpose(_pose));
-        auto* a = flame->make_child<engine::MeshInstance3D>("Outer");
-        a->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::cylinder(0.0f, 0.42f, 1.3f, 10, 1), outer);
-        a->position = {0.0f, 0.65f, 0.0f};
-        a->cast_shadow = false;
-        auto* b = flame->make_child<engine::MeshInstance3D>("Inner");
-        b->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::cylinder(0.0f, 0.22f, 0.8f, 8, 1), inner);
-        b->position = {0.0f, 0.4f, 0.0f};
-        b->cast_shadow = false;
+        _flame_fx.push_back(PodFire::flame(*flame, 1.0, FLAME_PARTICLES, up, _seed * 8 + 1 + int64_t(_flames.size()), _puff));
         _flames.push_back(flame);
     }
 }
 
 void CrashedPod::_show_flames(double size) {
-    for (size_t k = 0; k < _flames.size(); ++k) {
-        engine::Node3D* f = _flames[k];
-        f->visible = size > 0.02;
-        if (!f->visible) continue;
-        const double flicker = 0.8 + 0.25 * std::sin(13.0 * _t + double(k) * 2.1) + _rng.randf_range(-0.08, 0.08);
-        f->scale = glm::vec3(float(size * (0.9 + 0.1 * flicker)), float(size * flicker), float(size * (0.9 + 0.1 * flicker)));
+    // The first fire thins over its last half minute; the flare-up burns
+    // with larger tongues.
+    for (engine::CpuParticles3D* f : _flame_fx) {
+        f->emitting = size > 0.02;
+        f->amount_ratio = float(std::clamp(size, 0.0, 1.0));
     }
 }
 
@@ -191,8 +200,8 @@ std::vector<glm::dvec3> CrashedPod::fire_points() const {
 }
 
 bool CrashedPod::flames_shown() const {
-    for (const engine::Node3D* f : _flames)
-        if (f->visible) return true;
+    for (const engine::CpuParticles3D* f : _flame_fx)
+        if (f->emitting) return true;
     return false;
 }
 
@@ -306,6 +315,7 @@ void CrashedPod::_forget_entry() {
 void CrashedPod::_exit_tree() {
     _remove_body();
     _forget_entry();
+    if (auto* n = static_cast<LogNote*>(_note.get()); n && !n->_picked) n->queue_free();
 }
 
 void CrashedPod::_start_sounds() {
@@ -355,6 +365,8 @@ void CrashedPod::frame(double dt) {
     _t += dt;
     _tend_fire_sound();
     _guard.frame(dt);
+    if (!_note_dropped && !_burned)
+        if (const auto torso = _guard.take_rested_body()) _drop_communicator(*torso);
     const double t = _t;
     if (_flash) {
         _flash->energy = float(20.0 * std::max(1.0 - t / FLASH_TIME, 0.0));
@@ -377,13 +389,18 @@ void CrashedPod::frame(double dt) {
         if (!_flared && t >= BURN_AT - FLARE_BEFORE) {
             _flared = true;
             _flare = _make_light("FlareLight", {1.0f, 0.48f, 0.15f}, 1.5f, 18.0f, {0.0f, 1.8f, 0.6f});
+            for (engine::CpuParticles3D* f : _flame_fx) PodFire::raise_flame(*f, 1.0, FLARE_SCALE);
+            if (_smoke) _smoke->emitting = true;
         }
         if (_flare) {
             const double k = std::clamp((t - (BURN_AT - FLARE_BEFORE)) / FLARE_BEFORE, 0.0, 1.0);
             _flare->energy = float(1.5 + 3.5 * k + 0.8 * std::sin(11.0 * t) + _rng.randf_range(-0.4, 0.4));
         }
         const double first = std::clamp((FIRE_TIME - t) / 30.0, 0.0, 1.0);
-        _show_flames(_flared ? 1.5 : first);
+        _show_flames(_flared ? 1.0 : first);
+        if (_smoke && !_flared && t >= SMOKE_TIME) _smoke->emitting = false;
+        for (auto& [f, stop] : _part_flames)
+            if (f && t >= stop) f->emitting = false;
         if (t >= BURN_AT) _burn_down();
         return;
     }
@@ -391,12 +408,36 @@ void CrashedPod::frame(double dt) {
     const double fade = std::clamp((end - t) / 30.0, 0.0, 1.0);
     if (_ember) _ember->energy = float((1.4 + 0.5 * std::sin(7.0 * t) + _rng.randf_range(-0.25, 0.25)) * fade);
     const bool glowing = t < end - EMBERS_STOP;
+    if (!glowing) {
+        for (engine::CpuParticles3D* f : _ember_fx) f->emitting = false;
+        if (_smoke) _smoke->emitting = false;
+    }
     for (size_t k = 0; k < _ember_glow.size(); ++k)
         _ember_glow[k]->emission_energy = glowing ? float(1.2 + 0.6 * std::sin(5.0 * t + double(k) * 1.7)) : 0.0f;
     if (t >= end) {
         _drop_light(_ember);
         queue_free();
     }
+}
+
+const LogNote* CrashedPod::communicator() const { return static_cast<const LogNote*>(_note.get()); }
+
+void CrashedPod::_drop_communicator(const glm::dvec3& torso) {
+    // The guard's communicator lies beside its body, one of the crash notes.
+    _note_dropped = true;
+    engine::Rng pick(_seed * 53 + 29);
+    const glm::dvec3 side = glm::dvec3(glm::mat3(basis)[0]);
+    auto made = std::make_unique<LogNote>();
+    made->crash_index = int(pick.randi_range(0, COMMUNICATOR_TEXTS - 1));
+    // Things lying about are the World's children; the wreck takes it away
+    // with itself unless it was picked up first.
+    engine::Node* holder = world ? static_cast<engine::Node*>(world) : parent();
+    if (!holder) return;
+    auto* n = static_cast<LogNote*>(holder->add_child(std::move(made)));
+    // On the ground beside the torso (the ground point is the top of the block).
+    n->set_place(_ground_at(torso) + side * 0.7);
+    n->align_to_surface();
+    _note = n;
 }
 
 void CrashedPod::_burn_down() {
@@ -411,6 +452,11 @@ void CrashedPod::_burn_down() {
     for (engine::Node* n : children())
         if (n->name().rfind(ShuttleModel::DEBRIS_PREFIX, 0) == 0) n->queue_free();
     _flames.clear();  // they went with the model
+    _flame_fx.clear();
+    _part_flames.clear();
+    const glm::dvec3 up = glm::dvec3(glm::mat3(basis)[1]);
+    for (PodFire::Burst b : {PodFire::Burst::BURN_FIREBALL, PodFire::Burst::BURN_SPARKS})
+        PodFire::burst(*this, b, up, _seed * 8 + int64_t(b), _puff);
     _drop_light(_flare);
     _drop_light(_fire);
     _drop_light(_flash);
@@ -434,6 +480,16 @@ void CrashedPod::_burn_down() {
         coal->basis = glm::mat3(rot(_rng.randf_range(0.0, TAU), {0, 1, 0}));
         coal->cast_shadow = false;
         _embers.push_back(coal);
+        // A low flame licks up out of the coals: it rises from a little
+        // below the ground, so only its tips show.
+        auto* low = make_child<engine::Node3D>("EmberFlame");
+        low->position = glm::vec3(local - glm::dvec3(0.0, EMBER_SINK, 0.0));
+        _ember_fx.push_back(PodFire::flame(*low, _rng.randf_range(0.45, 0.8), EMBER_PARTICLES, up, _seed * 8 + 40 + k, _puff));
+    }
+    // What smoke is left rises thinner from the embers.
+    if (_smoke) {
+        _smoke->amount = EMBER_SMOKE;
+        _smoke->restart();
     }
     _ember = _make_light("EmberLight", {1.0f, 0.42f, 0.12f}, 1.6f, 10.0f, {0.0f, 0.8f, 0.0f});
 }

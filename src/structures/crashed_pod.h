@@ -17,6 +17,7 @@
 #include "engine/core/rng.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/node_3d.h"
+#include "engine/scene/node_ref.h"
 #include "planet/world_object.h"
 #include "player/hand_prop.h"
 #include "structures/crash_guard.h"
@@ -24,12 +25,15 @@
 #include "world/crash_guards.h"
 #include "world/crash_sites.h"
 
+class LogNote;
 class NoticeSink;
 class ObjectNet;
 class World;
 
 namespace engine {
+class CpuParticles3D;
 class OmniLight3D;
+class Texture;
 class StandardMaterial;
 }  // namespace engine
 
@@ -52,6 +56,13 @@ public:
     static constexpr double FIRE_REACH = 1.5;
     static constexpr double FIRE_NEAR = 8.0;   // farther from the wreck nothing of it burns
     static constexpr double FIRE_OUT = 770.0;  // the embers set nothing alight after this
+    static constexpr int FLAME_PARTICLES = 26;
+    static constexpr double FLARE_SCALE = 1.5;   // the flare-up's largest tongues, against the first fire's
+    static constexpr double PART_FLAME_CHANCE = 0.4;
+    static constexpr int EMBER_PARTICLES = 14;
+    static constexpr double EMBER_SINK = 0.35;   // the ember flames rise from this far below the ground
+    static constexpr int EMBER_SMOKE = 18;
+    static constexpr int COMMUNICATOR_TEXTS = 6;  // crash notes the communicator may hold
     static constexpr glm::dvec3 COLLIDER{1.9, 1.4, 4.6};
     static constexpr double LIFT = 0.3;
     static constexpr double CARGO_NEAR = 1.0, CARGO_FAR = 2.2;
@@ -115,6 +126,14 @@ public:
     const engine::AudioPlayer* impact_player() const { return _impact_sound.get(); }
     const engine::AudioPlayer* fire_player() const { return _fire_sound.get(); }
     int ember_count() const { return int(_embers.size()); }
+    const engine::CpuParticles3D* smoke() const { return _smoke; }
+    // The guard's communicator once the body has come to rest (null before,
+    // and after it was picked up).
+    const LogNote* communicator() const;
+    // The flames on the hull, on loose parts (with when they go out) and on the embers.
+    const std::vector<engine::CpuParticles3D*>& flame_emitters() const { return _flame_fx; }
+    size_t part_flame_count() const { return _part_flames.size(); }
+    const std::vector<engine::CpuParticles3D*>& ember_emitters() const { return _ember_fx; }
     glm::dvec3 position_d() const { return _pos; }
     void frame(double delta_seconds);
 
@@ -156,6 +175,7 @@ private:
     void _take_apart(bool with_cargo, NoticeSink* by);
     void _spill_cargo();
     void _burn_down();
+    void _drop_communicator(const glm::dvec3& torso);
     void _forget_entry();
     engine::OmniLight3D* _make_light(const char* name, glm::vec3 colour, float energy, float range, glm::vec3 at);
     void _drop_light(engine::OmniLight3D*& light);
@@ -179,6 +199,12 @@ private:
     std::vector<std::shared_ptr<engine::StandardMaterial>> _ember_glow;
     std::vector<engine::Node3D*> _embers;
     std::vector<engine::Node3D*> _flames;
+    std::shared_ptr<engine::Texture> _puff;
+    std::vector<engine::CpuParticles3D*> _flame_fx, _ember_fx;
+    std::vector<std::pair<engine::CpuParticles3D*, double>> _part_flames;  // and when each goes out
+    engine::CpuParticles3D* _smoke = nullptr;
+    bool _note_dropped = false;
+    engine::NodeRef _note;
     engine::BodyId _body = engine::NO_BODY;
     engine::OmniLight3D* _flash = nullptr;
     engine::OmniLight3D* _fire = nullptr;

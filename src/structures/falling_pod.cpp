@@ -56,25 +56,25 @@ void FallingPod::_enter_tree() {
 
 void FallingPod::_build() {
     _model = ShuttleModel::build(*this, variant, _heat, /*fogged=*/false);
+    _puff = SoftPuffs::texture();
     for (const auto& m : _heat) m->emission_energy = float(4.0 * 0.3);
-    // A streak of fire behind the hull: nested cones that add their light to
-    // the sky, long and bright enough to be seen from far away.
-    _trail = make_child<engine::Node3D>("Trail");
-    auto glow = [](glm::vec3 rgb) { return ShuttleModel::flame_material(rgb, /*fogged=*/false); };
-    const struct {
-        const char* name;
-        float radius, length;
-        glm::vec3 rgb;
-    } cones[] = {{"Outer", 1.5f, 16.0f, {0.85f, 0.3f, 0.06f}}, {"Inner", 0.8f, 8.0f, {1.0f, 0.75f, 0.35f}}};
-    for (const auto& c : cones) {
-        // Lying along +z (the tail), its wide end at the hull.
-        auto* cone = _trail->make_child<engine::MeshInstance3D>(c.name);
-        cone->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::cylinder(0.0f, c.radius, c.length, 12, 1),
-                                                   glow(c.rgb));
-        cone->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0)));
-        cone->position = {0.0f, 0.0f, 1.6f + c.length * 0.5f};
-        cone->cast_shadow = false;
-    }
+    // Fire streams off the hull and hangs along the line it fell, bright
+    // enough to be seen from far away.
+    _trail = make_child<engine::CpuParticles3D>("Trail", 113);
+    _trail->amount = 110;
+    _trail->lifetime = 1.3;
+    _trail->direction = {0.0f, 0.0f, 1.0f};  // the tail
+    _trail->spread_degrees = 10.0f;
+    _trail->initial_velocity_min = 2.0f;
+    _trail->initial_velocity_max = 7.0f;
+    _trail->gravity = glm::vec3(0.0f);
+    _trail->scale_min = 0.7f;
+    _trail->scale_max = 2.6f;
+    _trail->color_ramp = {{0.0f, {1.0f, 0.9f, 0.5f, 1.0f}}, {1.0f, {0.8f, 0.15f, 0.02f, 1.0f}}};
+    _trail->position = {0.0f, 0.0f, 1.8f};
+    _trail->visibility_aabb = {{-200.0f, -200.0f, -200.0f}, {200.0f, 200.0f, 200.0f}, true};
+    SoftPuffs::apply(*_trail, _puff, /*fire=*/true);
+    _trail->emitting = false;
     // Smoke billows out behind it and hangs along the line it fell.
     _smoke = make_child<engine::CpuParticles3D>("Smoke", 71);
     _smoke->amount = 70;
@@ -89,7 +89,7 @@ void FallingPod::_build() {
     _smoke->color_ramp = {{0.0f, {0.35f, 0.32f, 0.3f, 0.9f}}, {1.0f, {0.55f, 0.55f, 0.55f, 0.0f}}};
     _smoke->position = {0.0f, 0.0f, 2.4f};
     _smoke->visibility_aabb = {{-200.0f, -200.0f, -200.0f}, {200.0f, 200.0f, 200.0f}, true};
-    SoftPuffs::apply(*_smoke, SoftPuffs::texture(), /*fire=*/false);
+    SoftPuffs::apply(*_smoke, _puff, /*fire=*/false);
     _smoke->emitting = false;  // from the first frame of the fall
     _light = make_child<engine::OmniLight3D>("FallLight");
     _light->color = {1.0f, 0.55f, 0.2f};
@@ -128,6 +128,7 @@ void FallingPod::_begin() {
     _dist = 0.0;
     position = glm::vec3(_start);
     if (_smoke) _smoke->emitting = true;
+    if (_trail) _trail->emitting = true;
     _start_sounds();
 }
 
@@ -198,10 +199,6 @@ void FallingPod::frame(double dt) {
     const double glow = smoothstep(0.0, 0.4, k);
     for (const auto& m : _heat) m->emission_energy = float(4.0 * (0.3 + 0.9 * glow));
     if (_light) _light->energy = float((2.0 + 6.0 * glow) * _rng.randf_range(0.85, 1.15));
-    if (_trail) {
-        const float s = float((0.35 + 0.65 * glow) * _rng.randf_range(0.9, 1.1));
-        _trail->scale = glm::vec3(s, s, s);
-    }
 
     for (const Tear& tear : _tears)
         if (tear.at <= k && std::find(_lost.begin(), _lost.end(), tear.part) == _lost.end()) _tear_off(tear.part);
@@ -230,7 +227,10 @@ void FallingPod::_tear_off(const std::string& name) {
                      glm::dvec3(_rng.randf_range(-5.0, 5.0), _rng.randf_range(-5.0, 5.0), _rng.randf_range(-5.0, 5.0));
     made->spin = glm::dvec3(_rng.randf_range(-7.0, 7.0), _rng.randf_range(-7.0, 7.0), _rng.randf_range(-7.0, 7.0));
     made->add_child(std::move(owned));
-    holder->add_child(std::move(made));
+    auto* bit = static_cast<FallingBit*>(holder->add_child(std::move(made)));
+    bit->burn(_seed + int64_t(_lost.size()));
+    // A clank where it broke away, higher and quieter than the impact.
+    if (sounds.on() && sounds.impact) bit->clank(sounds, _seed + int64_t(_lost.size()));
 }
 
 void FallingPod::_land() {

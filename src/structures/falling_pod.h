@@ -23,6 +23,7 @@ namespace engine {
 class CpuParticles3D;
 class OmniLight3D;
 class StandardMaterial;
+class Texture;
 }  // namespace engine
 
 class FallingPod final : public engine::Node3D {
@@ -89,7 +90,8 @@ private:
     double _length = 0.0, _dist = 0.0;
     std::vector<std::shared_ptr<engine::StandardMaterial>> _heat;
     engine::OmniLight3D* _light = nullptr;
-    engine::Node3D* _trail = nullptr;  // the glowing streak behind the hull
+    std::shared_ptr<engine::Texture> _puff;  // shared by the trail and the smoke, and handed to torn-off parts
+    engine::CpuParticles3D* _trail = nullptr;
     engine::CpuParticles3D* _smoke = nullptr;
     engine::Node3D* _model = nullptr;
     std::vector<Tear> _tears;

@@ -36,6 +36,9 @@ public:
     // Where the body's torso and head lie now.
     virtual std::optional<glm::dvec3> body_position(uint64_t body) const = 0;
     virtual std::optional<glm::dvec3> body_head(uint64_t body) const = 0;
+    // The thrown body has come to rest (its tumble is over and it lies
+    // frozen); false for a body that never tumbled, as on the server.
+    virtual bool body_resting(uint64_t body) const = 0;
     // A live guard robot standing at `at`, guarding the circle around `post`;
     // online it claims the crash's shared id. Answers a handle, 0 for none.
     // With `head`, it gets up from lying as the body lay (torso at `at`).

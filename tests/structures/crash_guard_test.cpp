@@ -16,6 +16,8 @@
 #include "creatures/spider_bot.h"
 #include "planet/geom.h"
 #include "structures/crashed_pod.h"
+#include "structures/log_note.h"
+#include "planet/vox.h"
 #include "world/block_fakes.h"
 #include "world/crash_guards.h"
 #include "world/notice_sink.h"
@@ -221,6 +223,39 @@ TEST(CrashGuard, the_thrown_body_tumbles_onto_the_ground_beside_the_wreck_and_is
     if (glm::length(away) > 0.05) {
         EXPECT_GT(glm::dot(r->facing(), glm::normalize(away)), 0.9);
     }
+}
+
+// Once the thrown body has come to rest its communicator lies on the ground
+// beside it, one of the crash notes; taking the wreck apart takes an unread
+// communicator with it, and a body that never tumbled (no ragdoll) drops none.
+TEST(CrashGuard, the_guards_communicator_lies_beside_the_body_at_rest_and_goes_with_the_wreck) {
+    GuardScene g;
+    CrashedPod* pod = g.wreck();
+    g.run(0.5);
+    EXPECT_EQ(pod->communicator(), nullptr);  // still tumbling
+    const RobotRagdoll* doll = g.part().ragdolls()[0];
+    for (double t = 0.0; !doll->frozen() && t < CreaturesPart::SETTLE_MAX + 1.0; t += 0.25) g.run(0.25);
+    g.run(0.1);
+    const LogNote* note = pod->communicator();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->parent(), g.s.world);
+    EXPECT_GE(note->crash_index, 0);
+    EXPECT_LT(note->crash_index, CrashedPod::COMMUNICATOR_TEXTS);
+    EXPECT_LT(glm::length(note->place - doll->torso()), 2.0);
+    // On the ground: air where it lies, ground just under it.
+    const glm::dvec3 u = glm::normalize(note->place);
+    EXPECT_EQ(g.s.world->get_block_at(note->place + u * 0.3), Vox::AIR);
+    EXPECT_NE(g.s.world->get_block_at(note->place - u * 0.3), Vox::AIR);
+    g.run(5.0);
+    EXPECT_EQ(pod->communicator(), note);  // dropped once
+    size_t notes = 0;
+    for (engine::Node* n : g.s.world->children()) notes += dynamic_cast<LogNote*>(n) ? 1u : 0u;
+    EXPECT_EQ(notes, 1u);
+
+    engine::NodeRef kept(const_cast<LogNote*>(note));
+    for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) pod->hit(nullptr);
+    g.run(0.1);
+    EXPECT_EQ(kept.get(), nullptr);
 }
 
 TEST(CrashGuard, a_desert_crash_sets_a_dormant_spider_beside_it_that_the_burn_down_takes_if_still_asleep) {

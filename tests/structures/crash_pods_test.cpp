@@ -554,9 +554,11 @@ TEST(CrashedPod, the_landed_wreck_crashes_once_and_its_fire_sounds_while_it_burn
     run(FallingPod::fall_time() + 0.1);
     ASSERT_EQ(c.all<CrashedPod>().size(), 1u);
     CrashedPod* pod = c.all<CrashedPod>()[0];
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].first, 4321);
-    EXPECT_TRUE(asked[0].second >= 0 && asked[0].second <= 2);
+    // The torn-off parts' clanks first, then the one crash of the landing.
+    ASSERT_GE(asked.size(), 2u);
+    for (size_t k = 0; k + 1 < asked.size(); ++k) EXPECT_EQ(asked[k], std::make_pair(int64_t(4321 + k + 1), 1));
+    EXPECT_EQ(asked.back().first, 4321);
+    EXPECT_TRUE(asked.back().second >= 0 && asked.back().second <= 2);
     answer(std::make_shared<engine::PcmStream>(std::vector<int16_t>(size_t(22050), int16_t(900)), 22050, 1));
     ASSERT_NE(pod->impact_player(), nullptr);
     EXPECT_TRUE(pod->impact_player()->playing());
@@ -627,4 +629,151 @@ TEST(LandingPods, offline_one_pod_a_game_day_online_a_proposal_every_few_minutes
             EXPECT_EQ(c.all<FallingPod>().size(), 2u);
         }
     }
+}
+
+namespace {
+
+int bursts_under(const engine::Node& n) {
+    int count = 0;
+    for (const engine::Node* c : n.children())
+        if (auto* p = dynamic_cast<const engine::CpuParticles3D*>(c); p && p->one_shot && !c->is_queued_for_deletion())
+            ++count;
+    return count;
+}
+
+bool additive(const engine::CpuParticles3D& p) {
+    const auto* mat = dynamic_cast<const engine::StandardMaterial*>(p.draw_mesh->surface_material(0).get());
+    return mat && mat->state.blend == engine::BlendMode::Add;
+}
+
+}  // namespace
+
+// The wreck's fire and smoke are particles on the timeline it burns by: the
+// impact's bursts (not for a late joiner's wreck) that clear away, three
+// flames until the first fire dies and again larger at the flare-up, the
+// smoke column until 420 s and again at the flare-up, then low flames on the
+// embers and thin smoke until the last 25 s.
+TEST(CrashedPod, its_fire_and_smoke_are_particles_that_follow_its_timeline) {
+    CrashScene c;
+    CrashedPod* pod = c.wreck();
+    c.s.frame();
+    EXPECT_EQ(bursts_under(*pod), 3);
+    c.run(3.0);
+    EXPECT_EQ(bursts_under(*pod), 0);  // each burst removed itself once burned out
+
+    ASSERT_EQ(pod->flame_emitters().size(), 3u);
+    ASSERT_NE(pod->smoke(), nullptr);
+    for (const engine::CpuParticles3D* f : pod->flame_emitters()) {
+        EXPECT_TRUE(additive(*f));
+        EXPECT_GT(f->active_count(), 5);
+    }
+    EXPECT_FALSE(additive(*pod->smoke()));
+    EXPECT_GT(pod->smoke()->active_count(), 5);
+
+    struct Step {
+        double t;
+        bool flames, smoke;
+        float flame_top;  // the largest tongue, against the first fire's
+    } steps[] = {{100.0, true, true, 0.9f}, {300.0, false, true, 0.9f}, {450.0, false, false, 0.9f},
+                 {570.0, true, true, 0.9f * 1.5f}};
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.t);
+        c.run(k.t - pod->_t);
+        EXPECT_EQ(pod->smoke()->emitting, k.smoke);
+        for (const engine::CpuParticles3D* f : pod->flame_emitters()) {
+            EXPECT_EQ(f->emitting, k.flames);
+            EXPECT_FLOAT_EQ(f->scale_max, k.flame_top);
+        }
+    }
+    c.run(605.0 - pod->_t);
+    ASSERT_TRUE(pod->_burned);
+    EXPECT_TRUE(pod->flame_emitters().empty());
+    EXPECT_EQ(int(pod->ember_emitters().size()), pod->ember_count());
+    for (const engine::CpuParticles3D* f : pod->ember_emitters()) EXPECT_TRUE(f->emitting);
+    EXPECT_EQ(pod->smoke()->amount, CrashedPod::EMBER_SMOKE);
+    EXPECT_TRUE(pod->smoke()->emitting);
+    c.run(760.0 - pod->_t);
+    for (const engine::CpuParticles3D* f : pod->ember_emitters()) EXPECT_FALSE(f->emitting);
+    EXPECT_FALSE(pod->smoke()->emitting);
+
+    // A wreck made for a late joiner skips the impact.
+    auto made = std::make_unique<CrashedPod>();
+    made->world = c.s.world;
+    made->late = true;
+    auto* late = static_cast<CrashedPod*>(c.s.world->add_child(std::move(made)));
+    late->start(SPOT, -glm::normalize(SPOT), {}, 99);
+    c.s.frame();
+    EXPECT_EQ(bursts_under(*late), 0);
+    EXPECT_EQ(late->flame_emitters().size(), 3u);
+}
+
+// Some of the loose parts land burning and go out after 8 to 20 s; over
+// many seeds about two in five do.
+TEST(CrashedPod, some_loose_parts_burn_for_a_while) {
+    CrashScene c;
+    size_t parts_burning = 0, parts = 0;
+    for (int64_t seed = 1; seed <= 40; ++seed) {
+        auto made = std::make_unique<CrashedPod>();
+        made->world = c.s.world;
+        auto* pod = static_cast<CrashedPod*>(c.s.world->add_child(std::move(made)));
+        pod->start(SPOT, -glm::normalize(SPOT), {}, seed);
+        parts_burning += pod->part_flame_count();
+        for (const engine::Node* n : pod->children()) parts += n->name().rfind("Debris_", 0) == 0 ? 1u : 0u;
+        if (seed == 1) {
+            engine::NodeRef keep(pod);
+            c.run(21.0);
+            ASSERT_EQ(keep.get(), pod);
+        }
+        pod->queue_free();
+    }
+    ASSERT_GT(parts, 40u);
+    const double share = double(parts_burning) / double(parts);
+    EXPECT_GT(share, 0.25);
+    EXPECT_LT(share, 0.55);
+}
+
+// A torn-off part burns as it flies and clanks once, with the impact sound
+// of kind 1 for the fall's seed and the number of parts lost so far; a clank
+// built after the part is gone is dropped.
+TEST(FallingBit, a_torn_off_part_burns_and_clanks_where_it_flies) {
+    engine::NullAudio out;
+    CrashScene c(/*online=*/true);
+    ASSERT_TRUE(c.s.run_until_idle());
+    struct Ask {
+        int64_t seed;
+        int kind;
+        std::function<void(engine::PcmStreamPtr)> done;
+    };
+    std::vector<Ask> asked;
+    PodSounds& ps = c.world().part<StructuresPart>()->landing().sounds;
+    ps.make_player = [&out] { return out.create_positional_player(); };
+    ps.impact = [&asked](int64_t seed, int kind, std::function<void(engine::PcmStreamPtr)> done) {
+        asked.push_back({seed, kind, std::move(done)});
+    };
+    c.world().spawn_net_crash(0, 3, SPOT, 8080, "", 0.0);
+    c.s.frame();
+    const size_t planned = c.all<FallingPod>()[0]->tear_plan().size();
+    c.run(FallingPod::fall_time() * 0.85);
+    const std::vector<FallingBit*> bits = c.all<FallingBit>();
+    ASSERT_FALSE(bits.empty());  // a part torn off early may have gone already
+    ASSERT_EQ(asked.size(), planned);
+    for (size_t k = 0; k < planned; ++k) {
+        EXPECT_EQ(asked[k].seed, 8080 + int64_t(k) + 1);
+        EXPECT_EQ(asked[k].kind, 1);
+    }
+    for (FallingBit* b : bits) {
+        ASSERT_NE(b->fire(), nullptr);
+        EXPECT_GT(b->fire()->active_count(), 0);
+        ASSERT_NE(b->clank_player(), nullptr);
+        EXPECT_DOUBLE_EQ(b->clank_player()->pitch(), 1.6);
+        EXPECT_DOUBLE_EQ(b->clank_player()->volume_db(), -10.0);
+    }
+    const auto pcm = [] { return std::make_shared<engine::PcmStream>(std::vector<int16_t>(2205, int16_t(800)), 22050, 1); };
+    asked.back().done(pcm());  // the newest part still flies
+    EXPECT_TRUE(bits.back()->clank_player()->playing());
+    c.run(FallingBit::LIFE + 0.1);
+    ASSERT_TRUE(c.all<FallingBit>().empty());
+    const int plays = out.play_count();
+    asked.front().done(pcm());  // its part has gone
+    EXPECT_EQ(out.play_count(), plays);
 }
