@@ -169,6 +169,10 @@ bool SleepWake::await_ground_step(double delta) {
         if (_host.ground_solid_at(at)) _await_ground = 0.0;
         return true;
     }
-    _await_ground -= delta;
+    // No block below: the wait runs out only once the hero's own ground is
+    // loaded and shaped, so the air really is air. Before that it is only
+    // ground not yet streamed in; a hero let go there fell through the
+    // planet and was put back at the spawn, out of its tunnel.
+    if (_host.ground_solid_at(p)) _await_ground -= delta;
     return true;
 }

@@ -142,3 +142,53 @@ TEST(PlayerStartup, a_loaded_hero_waits_for_solid_ground) {
     EXPECT_TRUE(s.player->body()->is_on_floor());
     EXPECT_LT(glm::distance(s.player->position_d(), start), 1.5);  // dropped onto the ground below
 }
+
+// A loaded hero whose ground has not even been generated yet (a slow machine
+// streams a whole view first) is held however long that takes: let go after
+// the usual wait, it fell through the planet and came back at the spawn,
+// out of the tunnel it was saved in.
+TEST(PlayerStartup, a_loaded_hero_waits_for_its_ground_to_be_generated) {
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool open = false;
+        void wait() {
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [this] { return open; });
+        }
+        void release() {
+            {
+                std::lock_guard<std::mutex> l(m);
+                open = true;
+            }
+            cv.notify_all();
+        }
+        ~Gate() { release(); }
+    } gate;
+    HeroScene s(1, true, [](HeroScene& h) {
+        h.settings.set_v("load_on_start", true);
+        h.save.record = engine::Json{{"version", 2}};
+    });
+    ASSERT_EQ(s.save.applied, 1);
+    ChunkPipeline& p = s.world->pipeline();
+    ChunkJobs jobs = p.jobs();
+    jobs.generate = [generate = jobs.generate, &gate](int slot, const ChunkKey& key) {
+        gate.wait();
+        return generate(slot, key);
+    };
+    p.set_jobs(jobs);
+    const glm::dvec3 start = s.player->position_d();
+    const double held_s = 3.0 * SleepWake::GROUND_WAIT;
+    for (int k = 0; k < int(held_s / engine::SceneTree::PHYSICS_DT); ++k) {
+        s.tree.frame(engine::SceneTree::PHYSICS_DT);
+        s.input.end_frame();
+    }
+    EXPECT_EQ(s.world->get_block_at(start - s.up() * 1.5), Vox::AIR);  // nothing generated yet
+    EXPECT_LT(glm::distance(s.player->position_d(), start), 1e-6);
+
+    gate.release();
+    ASSERT_TRUE(s.run_until_idle());
+    s.frames(60);
+    EXPECT_TRUE(s.player->body()->is_on_floor());
+    EXPECT_LT(glm::distance(s.player->position_d(), start), 1.5);
+}
