@@ -329,6 +329,11 @@ public:
     // bed on that planet, the ships there; a point in the landing point's
     // column counts as one by itself.
     std::vector<glm::dvec3> _arrivals(int peer, int planet, const glm::dvec3& pos) const;
+    // The account record's last accepted place, [planet, x, y, z]: written
+    // when its player leaves and with every save, read at its next login.
+    static constexpr const char* PLACE_KEY = "place";
+    void _keep_place(int64_t acc);
+    void _recall_place(int64_t acc);
 
     // --- remote calls
     engine::RemoteCalls& rpc() { return _rpc; }

@@ -1,6 +1,7 @@
 // Net: accounts, joining and leaving, the login rules on the server, the
 // rosters of both sides, and the player state rows that keep them fresh.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/net/net_json.h"
@@ -325,6 +326,7 @@ void Net::on_peer_disconnected(int id) {
     states.erase(id);
     state_t.erase(id);
     _push_judge.forget(id);
+    _keep_place(acc);
     if (house_net) house_net->peer_left(id);
     if (skin_net) skin_net->peer_left(id);
     if (_ships) _ships->drop_driver(id);
@@ -408,7 +410,9 @@ void Net::srv_hello(const NetArgs& a) {
     for (const auto& [id, e] : peers) others.set(NetValue(id), NetValue(e.nick));
     peers[from] = entry;
     // The stock client comes in on the first planet; it changes only
-    // through the planet-change flow.
+    // through the planet-change flow. An account known from an earlier run
+    // goes on from where the world file has it, not from its own first word.
+    if (known) _recall_place(acc);
     _push_judge.login(from, acc, 0);
 
     send(from, "welcome", {NetValue(world_seed), NetValue(std::move(others)), NetValue(acc), NetValue(key), NetValue(known)});
@@ -449,6 +453,33 @@ void Net::watch_logins() {
             ++it;
         }
     }
+}
+
+void Net::_keep_place(int64_t acc) {
+    const PushJudge::Place* at = _push_judge.account_place(acc);
+    engine::Json* rec = acc != 0 && at ? world.accounts.find(acc) : nullptr;
+    if (!rec) return;
+    (*rec)[PLACE_KEY] = engine::Json::array({at->planet, at->pos.x, at->pos.y, at->pos.z});
+    _dirty = true;
+}
+
+void Net::_recall_place(int64_t acc) {
+    const engine::Json* rec = world.accounts.find(acc);
+    if (!rec) return;
+    const auto it = rec->find(PLACE_KEY);
+    // A hand-edited or damaged entry is no place at all: the account then
+    // comes in as a new one would.
+    if (it == rec->end() || !it->is_array() || it->size() != 4) return;
+    for (const engine::Json& v : *it)
+        if (!v.is_number()) return;
+    PushJudge::Place p;
+    const double planet = (*it)[0].get<double>();
+    if (!(planet >= 0.0 && planet < PLANET_COUNT) || planet != std::floor(planet)) return;
+    p.planet = int(planet);
+    p.pos = {(*it)[1].get<double>(), (*it)[2].get<double>(), (*it)[3].get<double>()};
+    p.t = now();
+    p.placed = true;
+    _push_judge.recall(acc, p);
 }
 
 std::vector<glm::dvec3> Net::_arrivals(int peer, int planet, const glm::dvec3& pos) const {

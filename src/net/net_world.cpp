@@ -26,6 +26,9 @@ void Net::_stamp_world() {
     world.day = _clock ? _clock->day : 0;
     if (house_net) world.house_net = house_net->save_data();
     if (const engine::NetTransport* t = _rpc.transport()) world.next_peer = std::max(world.next_peer, t->next_peer_id());
+    // Where every player in the game stands, so a restart does not take a
+    // returning player's first word for it.
+    for (const auto& [id, e] : peers) _keep_place(e.acc);
 }
 
 void Net::autosave() {

@@ -26,6 +26,20 @@ void PushJudge::forget(int peer) {
     _peers.erase(it);
 }
 
+void PushJudge::recall(int64_t acc, const Place& at) {
+    if (acc == 0 || !at.placed || !finite(at.pos) || !(glm::length(at.pos) < FAR_MAX)) return;
+    for (const auto& [peer, r] : _peers)
+        if (r.acc == acc && r.place.placed) return;
+    _left.emplace(acc, at);
+}
+
+const PushJudge::Place* PushJudge::account_place(int64_t acc) const {
+    for (const auto& [peer, r] : _peers)
+        if (r.acc == acc && r.place.placed) return &r.place;
+    const auto it = _left.find(acc);
+    return it == _left.end() ? nullptr : &it->second;
+}
+
 void PushJudge::change_planet(int peer, int planet) {
     auto it = _peers.find(peer);
     if (it == _peers.end()) return;

@@ -53,6 +53,13 @@ public:
     void change_planet(int peer, int planet);
     // The peer left: its account's place is kept for its next login.
     void forget(int peer);
+    // Where an account was last seen by an earlier run of the server (its
+    // world file): its next login goes on from there, as within one run.
+    // A place this run has seen since wins.
+    void recall(int64_t acc, const Place& at);
+    // The last accepted place of an account: of its session now, or where
+    // its last one ended; null when none was ever accepted.
+    const Place* account_place(int64_t acc) const;
 
     Verdict judge(int peer, int planet, const glm::dvec3& pos, double now, std::span<const glm::dvec3> arrivals);
 

@@ -461,3 +461,51 @@ TEST_F(Hostile, a_ship_in_flight_carries_its_driver_at_any_speed) {
         EXPECT_EQ(srv->world.ships.at(5).planet, 0) << k.what;
     }
 }
+
+// The server's record of where a player stands outlives a restart: the
+// world file keeps each account's last accepted place, so a returning
+// player's first push is judged from it, not taken as its word. A damaged
+// entry counts as none.
+TEST(HostileRestart, a_returning_player_goes_on_from_where_the_world_file_has_it) {
+    const glm::dvec3 left_at = centre(HOME) + up_at(centre(HOME)) * 1.0;
+    const glm::dvec3 far = east_of(left_at, 600.0);
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    NetPeer& a = rig.join("a", "Аня");
+    go_to(rig, a, left_at);
+    ASSERT_TRUE(srv.peer_place(a.net->local_id())->placed);
+    a.net->leave();
+    rig.run(0.5);
+    ASSERT_TRUE(srv.save_world());
+
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        NetRig again;
+        std::filesystem::create_directories(again.world_path().parent_path());
+        std::filesystem::copy_file(rig.world_path(), again.world_path());
+        std::filesystem::copy(rig.dir.path / "a", again.dir.path / "a", std::filesystem::copy_options::recursive);
+        Net& srv2 = *again.start_server().net;
+        ASSERT_EQ(srv2.world.accounts.records.size(), 1u);
+        engine::Json& rec = srv2.world.accounts.records.begin()->second;
+        ASSERT_TRUE(rec.contains(Net::PLACE_KEY));
+        if (damaged) rec[Net::PLACE_KEY] = engine::Json::array({0, "x", 1, 2});
+        NetPeer& back = again.join("a", "Аня");
+        const int id = back.net->local_id();
+        ASSERT_EQ(srv2.peers.at(id).acc, srv.world.accounts.records.begin()->first);  // the same account
+        back.net->send(SERVER, "push", {NetValue(glm::vec3(far)), NetValue(glm::vec3(0, 0, -1)),
+                                        NetValue(glm::vec3(up_at(far))), NetValue(0), NetValue(0), NetValue(0)});
+        again.run(0.1);
+        const PushJudge::Place* at = srv2.peer_place(id);
+        ASSERT_NE(at, nullptr);
+        if (damaged) {
+            EXPECT_LT(glm::distance(at->pos, far), 1.0);  // no record: placed as a new player would be
+            continue;
+        }
+        EXPECT_LT(glm::distance(at->pos, left_at), 0.01);  // the hop was refused
+        back.net->send(SERVER, "push", {NetValue(glm::vec3(left_at)), NetValue(glm::vec3(0, 0, -1)),
+                                        NetValue(glm::vec3(up_at(left_at))), NetValue(0), NetValue(0), NetValue(0)});
+        again.run(0.1);
+        EXPECT_TRUE(srv2.peer_place(id)->placed);
+        EXPECT_LT(glm::distance(srv2.peer_place(id)->pos, left_at), 0.01);
+    }
+}

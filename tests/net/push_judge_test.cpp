@@ -3,6 +3,8 @@
 // second login.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 #include "net/push_judge.h"
@@ -81,4 +83,37 @@ TEST(PushJudge, the_planet_comes_only_from_the_planet_change_and_a_second_login_
     // Another account's first push places it wherever its login put it.
     j.login(6, 88, 0);
     EXPECT_EQ(j.judge(6, 0, GROUND + EAST * 900.0, 5.0, {}), PushJudge::Verdict::ACCEPTED);
+}
+
+// A place kept from an earlier run: the account's next login goes on from
+// it; a place this run has seen wins, and a damaged one is no place at all.
+TEST(PushJudge, a_recalled_place_holds_a_login_as_one_from_this_run_would) {
+    PushJudge j;
+    const PushJudge::Place kept{0, GROUND, -50.0, true};
+    j.recall(77, kept);
+    j.login(2, 77, 0);
+    EXPECT_EQ(j.judge(2, 0, GROUND + EAST * 900.0, 0.0, {}), PushJudge::Verdict::REFUSED);
+    EXPECT_EQ(j.place(2)->pos, GROUND);
+    EXPECT_EQ(j.judge(2, 0, GROUND + EAST * 900.0, 0.1, {{GROUND + EAST * 905.0}}), PushJudge::Verdict::ACCEPTED)
+        << "an arrival point still places it";
+    // Fresher than the world file: the session of this run.
+    j.recall(77, kept);
+    EXPECT_EQ(j.account_place(77)->pos, GROUND + EAST * 900.0);
+    j.forget(2);
+    j.recall(77, kept);
+    EXPECT_EQ(j.account_place(77)->pos, GROUND + EAST * 900.0);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        PushJudge::Place p;
+    } bad[] = {{"not a number", {0, {nan, 0.0, 0.0}, 0.0, true}},
+               {"beyond any planet", {0, {PushJudge::FAR_MAX * 2, 0.0, 0.0}, 0.0, true}},
+               {"never placed", {0, GROUND, 0.0, false}}};
+    for (const auto& k : bad) {
+        SCOPED_TRACE(k.what);
+        PushJudge f;
+        f.recall(88, k.p);
+        EXPECT_EQ(f.account_place(88), nullptr);
+    }
 }
