@@ -50,6 +50,16 @@ void Net::srv_ask_block(const NetArgs& a) {
         deny(from, why);
         return;
     }
+    // Water is poured out of a full bucket, which comes back empty: the
+    // bucket must be in the server's copy of the bag (or paid from the pool),
+    // or a modified client would flood ground from nothing.
+    if (blk == Vox::WATER) {
+        if (_kit_debit(from, Items::BUCKET_WATER, 1, true) < 1) {
+            deny(from, "Этого нет в сумке");
+            return;
+        }
+        _kit_grant(from, Items::BUCKET, 1);
+    }
     auto& edits = world.edits[int(planet)];
     // Only ground as the world made it pays: a cell already dug, or a
     // block the player set there out of its own bag, gives nothing new, else

@@ -278,3 +278,30 @@ TEST_F(KitRig, a_second_login_of_an_account_replaces_the_first) {
 }
 
 }  // namespace
+
+// Water poured online comes out of a full bucket in the server's copy of the
+// bag, which holds an empty one after; with no full bucket (and nothing in
+// the pool) the water is refused and the cell stays as it was.
+TEST_F(KitRig, poured_water_needs_a_full_bucket_and_leaves_an_empty_one) {
+    const glm::dvec3 at = centre() + up_at(centre()) * 2.0;
+    const BlockCell cell = Geom::block_at(at);
+    const auto pour = [&] {
+        ask(a, "ask_block", {NetValue(0), NetValue(cell.face), NetValue(cell.i), NetValue(cell.j), NetValue(cell.y),
+                             NetValue(int64_t(Vox::WATER))});
+    };
+    const GridCell g{cell.face, cell.i, cell.j, cell.y};
+    holds(a, {{ItemIds::BUCKET_WATER, 1}});
+    record(a)["gain"] = -KitRules::FREE;  // no allowance: only the bag pays
+    pour();
+    ASSERT_EQ(srv->world.edits[0].count(g), 1u);
+    EXPECT_EQ(srv->world.edits[0].at(g), Vox::WATER);
+    EXPECT_EQ(kept(a, ItemIds::BUCKET_WATER), 0);
+    EXPECT_EQ(kept(a, ItemIds::BUCKET), 1);
+
+    srv->world.edits[0].erase(g);
+    a.inbox.clear();
+    pour();  // the bucket is empty now
+    EXPECT_EQ(srv->world.edits[0].count(g), 0u);
+    EXPECT_EQ(a.inbox.denial(), "Этого нет в сумке");
+    EXPECT_EQ(kept(a, ItemIds::BUCKET), 1);
+}
