@@ -283,9 +283,12 @@ void HouseNet::_driver_pass() {
 
 void HouseNet::srv_ask_hello(const NetArgs& a) {
     if (!net || !net->is_server() || !net->admit(false)) return;
-    const int from = _sender();
-    if (!_peer(from)) return;
-    const int planet = int(a[0].as_int());
+    // The greeting is for the planet the server has the sender on: a hello
+    // naming another is a stale one (sent before a planet change) or a lie,
+    // and neither may open that planet's houses and cats to it.
+    const int from = _from_ok(a[0].as_int(-1));
+    if (!from) return;
+    const int planet = _peer(from)->planet;
     greet(from, planet);
     for (const auto& [id, c] : cats[planet])
         _send(from, "cat_info", {NetValue(int64_t(planet)), NetValue(id), NetValue(cat_public(c))});

@@ -136,6 +136,24 @@ TEST_F(HouseServer, a_house_is_recorded_only_from_a_sender_standing_by_it_on_tha
     EXPECT_EQ(houses->houses[0].count(CID + 1), 0u);
 }
 
+// The hello opens a planet's houses and cats only for the planet the server
+// has the sender on: one naming another planet, or nonsense, gets nothing.
+TEST_F(HouseServer, a_hello_greets_only_for_the_senders_own_planet) {
+    infest();  // a house on planet 0 for the answers to show
+    houses->houses[1][CID + 1] = houses->houses[0][CID];
+    for (const NetValue& named : {NetValue(1), NetValue(int64_t(1) << 40), NetValue("0")}) {
+        SCOPED_TRACE(named.as_text());
+        b.inbox.clear();
+        const size_t planets = houses->houses.size();
+        ask(b, "ask_hello", {named});
+        EXPECT_EQ(b.inbox.count("house_state"), 0);
+        EXPECT_EQ(houses->houses.size(), planets);  // no planet made up for it
+    }
+    ask(b, "ask_hello", {NetValue(0)});
+    ASSERT_GE(b.inbox.count("house_state"), 1);
+    EXPECT_EQ(b.inbox.last("house_state") ? (*b.inbox.last("house_state"))[0].as_int() : -1, 0);
+}
+
 TEST_F(HouseServer, mice_move_in_steal_food_first_and_a_guarding_cat_clears_them) {
     srv->_bio_of(0, CID) = {{ItemIds::APPLE, 1}, {Vox::STONE, 1}, {ItemIds::PICK_STONE, 1}};
     ask(a, "ask_house", four_rows());
