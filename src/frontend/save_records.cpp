@@ -176,11 +176,14 @@ Json SaveRecords::capture_mushrooms(World* world) {
 void SaveRecords::restore_pods(World* world, const Json& list) {
     if (!world) return;
     for (const Json& rec : JsonRead::array(list)) {
-        auto* pod = world->make_child<Pod>();
-        pod->world = world;
+        // What it held, and nothing else: the two rations a new pod loads
+        // are gone unless the record holds them.
+        auto made = std::make_unique<Pod>();
+        made->world = world;
+        made->fresh = false;
+        made->bio = JsonRead::items(JsonRead::at(rec, "bio"));
+        auto* pod = static_cast<Pod*>(world->add_child(std::move(made)));
         pod->set_object_transform(read_pos(rec), read_basis(rec));
-        // The two rations a new pod loads are gone unless the record holds them.
-        pod->bio = JsonRead::items(JsonRead::at(rec, "bio"));
         pod->open_lid();
     }
 }

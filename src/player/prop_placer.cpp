@@ -282,10 +282,13 @@ void PropPlacer::place_pod() {
     const glm::dvec3 other = Geom::block_center(cell.face, cell.i + dir.di, cell.j + dir.dj, cell.y);
     glm::dvec3 at = (centre + other) * 0.5;
     at -= up_at(at) * POD_SINK;
-    auto* pod = _l.planet.make_child<Pod>();
-    pod->world = &_l.planet;
-    pod->fresh = false;
-    pod->position = glm::vec3(at);
+    // Not fresh before it enters the tree, where a fresh pod loads its two
+    // rations: a placed pod starts empty.
+    auto made = std::make_unique<Pod>();
+    made->world = &_l.planet;
+    made->fresh = false;
+    made->position = glm::vec3(at);
+    auto* pod = static_cast<Pod*>(_l.planet.add_child(std::move(made)));
     pod->align_to_grid(other - centre, up_at(at));
     pod->open_lid();
     _l.hero.consume(ItemIds::POD);
