@@ -6,9 +6,11 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "creatures/box_figure.h"
 #include "creatures/robot.h"
+#include "creatures/robot_rig.h"
 #include "creatures/robot_bolt.h"
 #include "creatures/robot_ragdoll.h"
 #include "creatures/spider_bot.h"
@@ -16,6 +18,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/gltf_scene.h"
+#include "engine/files/user_paths.h"
+#include "props/prop_model.h"
 
 namespace {
 
@@ -130,11 +135,19 @@ void place_bolt(engine::Node3D& node, const RobotBolt& b) {
     }
 }
 
-// Ten boxes, one per ragdoll part, the head with its visor.
-engine::Node3D* make_doll(engine::Node3D& holder) {
+// Ten boxes, one per ragdoll part, the head with its visor; with the
+// robot's model each part is its limb, set back by the limb's offset from
+// its joint (the ragdoll's bodies sit at their boxes' centres).
+engine::Node3D* make_doll(engine::Node3D& holder, const engine::Node3D* model) {
     auto* doll = holder.make_child<engine::Node3D>("RobotRagdoll");
     for (const RobotRagdoll::PartRow& p : RobotRagdoll::parts()) {
         auto* part = doll->make_child<engine::Node3D>(std::string(p.name));
+        if (const engine::Node3D* l3 = model ? RobotRig::find(*model, p.name) : nullptr) {
+            engine::Node3D* copy = static_cast<engine::Node3D*>(part->add_child(PropModel::clone(*l3)));
+            copy->position = -glm::vec3(p.offset);
+            copy->basis = glm::mat3(1.0f);
+            continue;
+        }
         const bool joint = p.name.find("Lower") == 0 || p.name.find("Shin") == 0;
         std::vector<ModelBox> boxes{{p.offset, p.size, joint ? glm::dvec3(0.2, 0.21, 0.23) : glm::dvec3(0.52, 0.55, 0.58)}};
         if (p.name == "Head") boxes.push_back({p.offset + glm::dvec3(0, 0.02, -0.151), {0.22, 0.06, 0.01}, {0.35, 0.1, 0.08}});
@@ -142,6 +155,18 @@ engine::Node3D* make_doll(engine::Node3D& holder) {
         mesh->mesh = BoxFigure::boxes_mesh(boxes);
     }
     return doll;
+}
+
+// Feet at p, facing f in the tangent plane of p's up.
+void place_node(engine::Node3D& n, const glm::dvec3& p, const glm::dvec3& facing) {
+    const double l = glm::length(p);
+    if (l < 1e-9) return;
+    const glm::dvec3 up = p / l;
+    glm::dvec3 f = facing - up * glm::dot(facing, up);
+    if (glm::length(f) < 1e-6) f = glm::cross(up, glm::dvec3(1, 0, 0));
+    f = glm::normalize(f);
+    n.position = glm::vec3(p);
+    n.basis = glm::mat3(glm::vec3(glm::cross(f, up)), glm::vec3(up), glm::vec3(-f));
 }
 
 std::vector<BoxFigure::Part> spider_parts() {
@@ -200,29 +225,92 @@ void RobotLooks::sync_spiders(engine::Node3D& holder, const std::vector<SpiderBo
     }
 }
 
+RobotLooks::RobotLooks() = default;
+RobotLooks::~RobotLooks() = default;
+RobotLooks::RobotLooks(RobotLooks&&) noexcept = default;
+RobotLooks& RobotLooks::operator=(RobotLooks&&) noexcept = default;
+
+void RobotLooks::_ensure_model() {
+    if (_model_tried) return;
+    _model_tried = true;
+    // Read once; every robot gets a copy of its nodes over the shared meshes.
+    engine::GltfScene scene = engine::load_glb(engine::resource_path(MODEL));
+    if (scene.ok && RobotRig::find(*scene.root, "Torso")) _model = std::move(scene.root);
+    engine::GltfScene gun = engine::load_glb(engine::resource_path(BLASTER_MODEL));
+    if (gun.ok) _blaster = std::move(gun.root);
+}
+
+bool RobotLooks::has_model() {
+    _ensure_model();
+    return _model != nullptr;
+}
+
+const RobotRig* RobotLooks::rig_of(const Robot* r) const {
+    for (const Look& l : _looks)
+        if (l.robot == r) return l.rig.get();
+    return nullptr;
+}
+
+RobotLooks::Look RobotLooks::_make(engine::Node3D& holder, const Robot* r, bool gunner) {
+    _ensure_model();
+    Look l;
+    l.robot = r;
+    if (_model) {
+        l.node = holder.make_child<engine::Node3D>("RobotModel");
+        auto* model = static_cast<engine::Node3D*>(l.node->add_child(PropModel::clone(*_model)));
+        l.rig = RobotRig::rig(*model, int64_t(holder.child_count()) * 7919 + 17);
+        if (gunner && _blaster && l.rig && l.rig->limb(RobotRig::LOWER_R)) {
+            // In the right hand, turned to point ahead, its grip in the fist.
+            auto* gun = static_cast<engine::Node3D*>(l.rig->limb(RobotRig::LOWER_R)->add_child(PropModel::clone(*_blaster)));
+            gun->scale = glm::vec3(1.15f);
+            gun->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+            gun->position = {0.0f, -0.405f, 0.046f};
+        }
+        if (l.rig) return l;
+        holder.remove_child(l.node);
+        l.node = nullptr;
+    }
+    l.figure = holder.make_child<BoxFigure>(robot_parts(gunner));
+    l.node = l.figure;
+    return l;
+}
+
 void RobotLooks::sync(engine::Node3D& holder, const std::vector<Robot*>& robots, const std::vector<LyingBody>& bodies,
                       const std::vector<RobotBolt>& bolts, const std::vector<const RobotRagdoll*>& ragdolls,
                       double delta) {
     std::erase_if(_looks, [&](const Look& l) {
         if (std::find(robots.begin(), robots.end(), l.robot) != robots.end()) return false;
-        holder.remove_child(l.figure);
+        holder.remove_child(l.node);
         return true;
     });
     for (const Robot* r : robots) {
         auto it = std::find_if(_looks.begin(), _looks.end(), [r](const Look& l) { return l.robot == r; });
         if (it == _looks.end()) {
-            _looks.push_back({r, holder.make_child<BoxFigure>(robot_parts(r->has_blaster())), 0.0});
+            _looks.push_back(_make(holder, r, r->has_blaster()));
             it = _looks.end() - 1;
         }
-        pose_robot(*it->figure, *r, it->phase, delta, dead_as_ragdolls);
+        if (it->figure) {
+            pose_robot(*it->figure, *r, it->phase, delta, dead_as_ragdolls);
+            continue;
+        }
+        // A dead robot lies as its ragdoll where one is drawn.
+        it->node->visible = !(dead_as_ragdolls && r->state == Robot::DEAD);
+        place_node(*it->node, r->position(), r->facing());
+        it->rig->pose(*r, delta);
     }
     while (_bodies.size() > bodies.size()) {
-        holder.remove_child(_bodies.back());
+        holder.remove_child(_bodies.back().node);
         _bodies.pop_back();
     }
-    while (_bodies.size() < bodies.size()) _bodies.push_back(holder.make_child<BoxFigure>(robot_parts(false)));
+    while (_bodies.size() < bodies.size()) _bodies.push_back(_make(holder, nullptr, false));
     for (size_t k = 0; k < bodies.size(); ++k) {
-        BoxFigure& f = *_bodies[k];
+        Look& b = _bodies[k];
+        if (b.rig) {
+            place_node(*b.node, bodies[k].at, bodies[k].facing);
+            b.rig->pose_lying();
+            continue;
+        }
+        BoxFigure& f = *b.figure;
         f.place(bodies[k].at, bodies[k].facing);
         pose_lying(f, 1.0, 0.3);
         f.pose(HEAD, {0.0, 0.5, 0.3});
@@ -235,7 +323,7 @@ void RobotLooks::sync(engine::Node3D& holder, const std::vector<Robot*>& robots,
         holder.remove_child(_dolls.back());
         _dolls.pop_back();
     }
-    while (_dolls.size() < ragdolls.size()) _dolls.push_back(make_doll(holder));
+    while (_dolls.size() < ragdolls.size()) _dolls.push_back(make_doll(holder, _model.get()));
     for (size_t k = 0; k < ragdolls.size(); ++k) {
         size_t n = 0;
         for (engine::Node* c : _dolls[k]->children()) {

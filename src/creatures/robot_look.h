@@ -7,7 +7,10 @@
 // and toppling when it dies; the bodies still lying by their wrecks; and
 // each bolt as a glowing red streak with its own light, pale once a saber
 // turned it; and a thrown body as the ten boxes of its ragdoll where they
-// tumble and lie. Presentation only.
+// tumble and lie. With the robot's model file the robots, bodies and
+// ragdolls are its limbs, rigged and posed by code, the gunner's blaster in
+// its right hand. Presentation only.
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -15,6 +18,7 @@
 #include "engine/render/node_3d.h"
 
 class BoxFigure;
+class RobotRig;
 class Robot;
 class RobotBolt;
 class RobotRagdoll;
@@ -22,6 +26,13 @@ class SpiderBot;
 
 class RobotLooks {
 public:
+    static constexpr const char* MODEL = "models/CrashRobot/robot.glb";
+    static constexpr const char* BLASTER_MODEL = "models/Blaster/blaster.glb";
+
+    RobotLooks();
+    ~RobotLooks();
+    RobotLooks(RobotLooks&&) noexcept;
+    RobotLooks& operator=(RobotLooks&&) noexcept;
     struct LyingBody {
         glm::dvec3 at{0.0};
         glm::dvec3 up{0.0, 1.0, 0.0};
@@ -38,14 +49,27 @@ public:
     bool dead_as_ragdolls = true;
     size_t bolt_count() const { return _bolts.size(); }
 
+    // Whether the looks are the model's (false: boxes), once known.
+    bool has_model();
+    // The rig of a robot's look, null for a box figure or an unknown robot.
+    const RobotRig* rig_of(const Robot* r) const;
+
 private:
     struct Look {
-        const Robot* robot;
-        BoxFigure* figure;
-        double phase;
+        const Robot* robot = nullptr;
+        engine::Node3D* node = nullptr;   // the figure or the model's holder
+        BoxFigure* figure = nullptr;      // boxes when there is no model
+        std::unique_ptr<RobotRig> rig;    // the model's limbs
+        double phase = 0.0;
     };
+    // A robot's figure under `holder`: the model's copy when there is one.
+    Look _make(engine::Node3D& holder, const Robot* r, bool gunner);
+    void _ensure_model();
+
+    std::unique_ptr<engine::Node3D> _model, _blaster;
+    bool _model_tried = false;
     std::vector<Look> _looks;
-    std::vector<BoxFigure*> _bodies;
+    std::vector<Look> _bodies;
     std::vector<engine::Node3D*> _bolts;
     std::vector<engine::Node3D*> _dolls;
     struct SpiderLook {

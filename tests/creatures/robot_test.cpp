@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "creatures/night_zombies.h"
 #include "creatures/recording_net.h"
 #include "creatures/robot_bolt.h"
+#include "creatures/robot_look.h"
+#include "creatures/robot_rig.h"
 
 namespace {
 
@@ -322,4 +325,53 @@ TEST(RobotBolt, a_harmless_bolt_hurts_nobody_and_every_bolt_stops_at_a_block_or_
     RobotBolt v;
     v.launch(chest, glm::normalize(chest));
     EXPECT_EQ(v.up_ref(), glm::dvec3(1.0, 0.0, 0.0));
+}
+
+// The guard drawn from its model: the ten limbs rigged into one body (the
+// torso carrying the head and arms), lying on its back as it wakes, kneeling
+// on the way up, standing with its red visor aglow, a gunner with the blaster
+// in its right fist, and toppling onto its back when it dies.
+TEST(RobotRigLook, the_model_is_rigged_and_posed_from_the_robots_state) {
+    Guard g;
+    engine::Node3D holder("Looks");
+    RobotLooks looks;
+    ASSERT_TRUE(looks.has_model()) << RobotLooks::MODEL;
+    Robot* r = g.walkers.make_robot(g.post, g.post, 4, /*gunner=*/true);
+    ASSERT_EQ(r->state, Robot::WAKE);
+    looks.sync(holder, {r}, {}, {});
+    const RobotRig* rig = looks.rig_of(r);
+    ASSERT_NE(rig, nullptr);
+    for (size_t k = 0; k < RobotRig::COUNT; ++k) ASSERT_NE(rig->limb(RobotRig::Limb(k)), nullptr) << RobotRig::NAMES[k];
+    EXPECT_EQ(rig->limb(RobotRig::HEAD)->parent(), rig->limb(RobotRig::TORSO));
+    EXPECT_EQ(rig->limb(RobotRig::LOWER_R)->parent(), rig->limb(RobotRig::UPPER_R));
+    EXPECT_EQ(rig->limb(RobotRig::SHIN_L)->parent(), rig->limb(RobotRig::THIGH_L));
+    EXPECT_NE(rig->limb(RobotRig::THIGH_L)->parent(), rig->limb(RobotRig::TORSO));  // a lean leaves the legs
+    EXPECT_NE(RobotRig::find(*rig->limb(RobotRig::LOWER_R), "B_Tip"), nullptr);  // the gun in its fist
+    EXPECT_NEAR(rig->model_pitch(), std::numbers::pi / 2, 1e-6);  // on its back
+
+    // Through the wake: on its back, then kneeling, then standing.
+    bool knelt = false;
+    for (double t = 0.0; r->state == Robot::WAKE && t < 5.0; t += DT) {
+        g.step();
+        looks.sync(holder, {r}, {}, {}, {}, DT);
+        if (rig->model_pitch() > 0.2 && rig->model_pitch() < 0.4) knelt = true;
+    }
+    EXPECT_TRUE(knelt);
+    ASSERT_NE(r->state, Robot::WAKE);
+    for (int k = 0; k < 5; ++k) {
+        g.step();
+        looks.sync(holder, {r}, {}, {}, {}, DT);
+    }
+    EXPECT_NEAR(rig->model_pitch(), 0.0, 1e-9);
+    EXPECT_GE(rig->visor_energy(), 1.4f);
+
+    // Killed, it topples onto its back within a second.
+    looks.dead_as_ragdolls = false;
+    r->take_damage(10000, r->position() + Guard::side(r->position()));
+    ASSERT_EQ(r->state, Robot::DEAD);
+    for (int k = 0; k < 60; ++k) {
+        g.step();
+        looks.sync(holder, {r}, {}, {}, {}, DT);
+    }
+    EXPECT_GT(rig->model_pitch(), 1.4);
 }

@@ -1,6 +1,7 @@
 // figure_models [out_dir]: writes the remote player figure's colonist model
 // as a .glb file at its path under out_dir (default: the resource folder),
-// and the colonist's twelve skin pictures beside it.
+// and the colonist's twelve skin pictures beside it, and the crash guard
+// robot's model.
 //
 // The skin parts of the colonist (face, hands, inner suit, jacket,
 // trousers, boots, hair or hat, visor) sample one small picture, each part
@@ -29,6 +30,7 @@
 #include "engine/files/user_paths.h"
 #include "engine/render/image.h"
 #include "glb_builder.h"
+#include "robot_figures.h"
 
 namespace {
 
@@ -277,6 +279,7 @@ struct Model {
 
 constexpr Model MODELS[] = {
     {"models/Colonist/colonist.glb", colonist},
+    {robot_figures::ROBOT_PATH, robot_figures::robot},
 };
 
 }  // namespace
