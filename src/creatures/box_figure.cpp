@@ -67,15 +67,15 @@ BoxFigure::BoxFigure(const std::vector<Part>& parts, double scale) : engine::Nod
     }
 }
 
-void BoxFigure::place(const glm::dvec3& p, const glm::dvec3& facing) {
+void BoxFigure::place_upright(engine::Node3D& n, const glm::dvec3& p, const glm::dvec3& facing) {
     const double l = glm::length(p);
     if (l < 1e-9) return;
     const glm::dvec3 up = p / l;
     glm::dvec3 f = facing - up * glm::dot(facing, up);
     if (glm::length(f) < 1e-6) f = glm::cross(up, glm::dvec3(1, 0, 0));
     f = glm::normalize(f);
-    position = glm::vec3(p);
-    basis = glm::mat3(glm::vec3(glm::cross(f, up)), glm::vec3(up), glm::vec3(-f));
+    n.position = glm::vec3(p);
+    n.basis = glm::mat3(glm::vec3(glm::cross(f, up)), glm::vec3(up), glm::vec3(-f));
 }
 
 void BoxFigure::pose(size_t part, const glm::dvec3& rot, const glm::dvec3& scale, const glm::dvec3& offset) {

@@ -29,7 +29,9 @@ public:
 
     explicit BoxFigure(const std::vector<Part>& parts, double scale = 1.0);
     // Feet at p, facing f in the tangent plane of p's up: basis (f × up, up, -f).
-    void place(const glm::dvec3& p, const glm::dvec3& f);
+    void place(const glm::dvec3& p, const glm::dvec3& f) { place_upright(*this, p, f); }
+    // The same for any node standing on the planet.
+    static void place_upright(engine::Node3D& n, const glm::dvec3& p, const glm::dvec3& f);
     // Euler angles (yaw about y, then pitch about x, then roll about z) and
     // scale of one part, at its pivot plus an offset.
     void pose(size_t part, const glm::dvec3& rot, const glm::dvec3& scale = glm::dvec3(1.0),

@@ -157,18 +157,6 @@ engine::Node3D* make_doll(engine::Node3D& holder, const engine::Node3D* model) {
     return doll;
 }
 
-// Feet at p, facing f in the tangent plane of p's up.
-void place_node(engine::Node3D& n, const glm::dvec3& p, const glm::dvec3& facing) {
-    const double l = glm::length(p);
-    if (l < 1e-9) return;
-    const glm::dvec3 up = p / l;
-    glm::dvec3 f = facing - up * glm::dot(facing, up);
-    if (glm::length(f) < 1e-6) f = glm::cross(up, glm::dvec3(1, 0, 0));
-    f = glm::normalize(f);
-    n.position = glm::vec3(p);
-    n.basis = glm::mat3(glm::vec3(glm::cross(f, up)), glm::vec3(up), glm::vec3(-f));
-}
-
 std::vector<BoxFigure::Part> spider_parts() {
     const glm::dvec3 shell(0.3, 0.31, 0.33), dark(0.16, 0.16, 0.18), eye(1.0, 0.12, 0.05);
     std::vector<BoxFigure::Part> p;
@@ -295,7 +283,7 @@ void RobotLooks::sync(engine::Node3D& holder, const std::vector<Robot*>& robots,
         }
         // A dead robot lies as its ragdoll where one is drawn.
         it->node->visible = !(dead_as_ragdolls && r->state == Robot::DEAD);
-        place_node(*it->node, r->position(), r->facing());
+        BoxFigure::place_upright(*it->node, r->position(), r->facing());
         it->rig->pose(*r, delta);
     }
     while (_bodies.size() > bodies.size()) {
@@ -306,7 +294,7 @@ void RobotLooks::sync(engine::Node3D& holder, const std::vector<Robot*>& robots,
     for (size_t k = 0; k < bodies.size(); ++k) {
         Look& b = _bodies[k];
         if (b.rig) {
-            place_node(*b.node, bodies[k].at, bodies[k].facing);
+            BoxFigure::place_upright(*b.node, bodies[k].at, bodies[k].facing);
             b.rig->pose_lying();
             continue;
         }
