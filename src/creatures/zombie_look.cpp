@@ -7,6 +7,9 @@
 
 #include "creatures/box_figure.h"
 #include "creatures/zombie.h"
+#include "engine/files/user_paths.h"
+#include "engine/render/animation_player.h"
+#include "props/prop_model.h"
 
 namespace {
 
@@ -52,19 +55,66 @@ void pose_zombie(BoxFigure& f, const Zombie& z, double& phase, double delta) {
 
 }  // namespace
 
+void ZombieLooks::_ensure_model() {
+    if (_model_tried) return;
+    _model_tried = true;
+    _scene = engine::load_glb(engine::resource_path(MODEL));
+}
+
+bool ZombieLooks::has_model() {
+    _ensure_model();
+    return _scene.ok;
+}
+
+std::string ZombieLooks::clip_of(const Zombie* z) const {
+    for (const Look& l : _looks)
+        if (l.zombie == z && l.anim) return l.anim->current();
+    return {};
+}
+
+ZombieLooks::Look ZombieLooks::_make(engine::Node3D& holder, const Zombie* z) {
+    _ensure_model();
+    Look l;
+    l.zombie = z;
+    if (_scene.ok) {
+        l.node = holder.make_child<engine::Node3D>("ZombieModel");
+        l.model = static_cast<engine::Node3D*>(l.node->add_child(PropModel::clone(*_scene.root)));
+        l.anim = static_cast<engine::AnimationPlayer*>(
+            l.node->add_child(std::make_unique<engine::AnimationPlayer>(_scene.animations, l.model)));
+        l.anim->play("Idle", true);
+        return l;
+    }
+    l.figure = holder.make_child<BoxFigure>(zombie_parts());
+    l.node = l.figure;
+    return l;
+}
+
 void ZombieLooks::sync(engine::Node3D& holder, const std::vector<Zombie*>& zombies, double delta) {
     std::erase_if(_looks, [&](const Look& l) {
         if (std::find(zombies.begin(), zombies.end(), l.zombie) != zombies.end()) return false;
-        holder.remove_child(l.figure);
+        holder.remove_child(l.node);
         return true;
     });
     for (const Zombie* z : zombies) {
         if (z->is_robot() || z->mob_kind() == 17) continue;
         auto it = std::find_if(_looks.begin(), _looks.end(), [z](const Look& l) { return l.zombie == z; });
         if (it == _looks.end()) {
-            _looks.push_back({z, holder.make_child<BoxFigure>(zombie_parts()), 0.0});
+            _looks.push_back(_make(holder, z));
             it = _looks.end() - 1;
         }
-        pose_zombie(*it->figure, *z, it->phase, delta);
+        if (it->figure) {
+            pose_zombie(*it->figure, *z, it->phase, delta);
+            continue;
+        }
+        // The model climbs out of the ground and goes down into it with the body.
+        BoxFigure::place_upright(*it->node, z->position(), z->facing());
+        it->model->position = glm::vec3(0.0f, float(-z->sunk_depth()), 0.0f);
+        const std::string clip = z->clip();
+        const bool strike = clip == "Attack" || clip == "Attack2";
+        // A strike restarts from its beginning each time the zombie strikes
+        // (its lock jumps back up).
+        const bool struck = z->anim_lock() > it->lock + 1e-9;
+        it->lock = z->anim_lock();
+        if (it->anim->current() != clip || (strike && struck)) it->anim->play(clip, !strike, strike ? 0.0 : 0.15);
     }
 }

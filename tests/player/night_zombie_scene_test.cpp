@@ -4,6 +4,11 @@
 // with its figure.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "engine/render/animation_player.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,16 +74,26 @@ TEST(NightZombieScene, at_night_a_zombie_strikes_the_hero_and_at_dawn_it_sinks_a
     ASSERT_NE(z, nullptr);
     hero.life().survival.vitals.health = 60.0;
     double struck_at = -1.0;
+    std::set<std::string> clips;  // what the zombie's model played meanwhile
     for (int n = 0; n < 60 * 8 && struck_at < 0.0; ++n) {
         s.now_ms += 1000.0 / 60.0;
         s.frame();
         if (hero.life().survival.vitals.health < 60.0) struck_at = n / 60.0;
+        if (engine::Node* step = s.world->find_child("AnimalStep"))
+            if (engine::Node* m = step->find_child("ZombieModel"))
+                if (auto* anim = dynamic_cast<engine::AnimationPlayer*>(m->find_child("AnimationPlayer")))
+                    clips.insert(anim->current());
     }
     ASSERT_GE(struck_at, 0.0) << "the zombie never reached the hero";
     EXPECT_GT(struck_at, 1.0);  // a rise and a walk of some 3.5 m first
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - Zombie::ATTACK_DAMAGE);
     EXPECT_EQ(hero.life().survival.stats._cause, "Зомби");
     EXPECT_LT(glm::length(z->position() - hero.position_d()), 2.6);
+    s.frames(2);
+    if (engine::Node* m = s.world->find_child("AnimalStep")->find_child("ZombieModel"))
+        if (auto* anim = dynamic_cast<engine::AnimationPlayer*>(m->find_child("AnimationPlayer"))) clips.insert(anim->current());
+    EXPECT_TRUE(clips.count("Walk")) << "it walked up";
+    EXPECT_TRUE(clips.count("Attack") || clips.count("Attack2")) << "and struck";
 
     // The dawn by the sky's clock: it sinks, and the figure goes with it.
     sky->time_of_day = time_with_sun(*sky, s.up(), true);
@@ -90,7 +105,7 @@ TEST(NightZombieScene, at_night_a_zombie_strikes_the_hero_and_at_dawn_it_sinks_a
     EXPECT_TRUE(part->zombies().zombies().empty());
     engine::Node* step = s.world->find_child("AnimalStep");
     ASSERT_NE(step, nullptr);
-    EXPECT_EQ(figures_under(*step, "BoxFigure"), 0u);
+    EXPECT_EQ(figures_under(*step, "BoxFigure") + figures_under(*step, "ZombieModel"), 0u);
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - Zombie::ATTACK_DAMAGE);
 }
 

@@ -30,7 +30,7 @@
 #include "engine/files/user_paths.h"
 #include "engine/render/image.h"
 #include "glb_builder.h"
-#include "robot_figures.h"
+#include "hostile_figures.h"
 
 namespace {
 
@@ -279,7 +279,8 @@ struct Model {
 
 constexpr Model MODELS[] = {
     {"models/Colonist/colonist.glb", colonist},
-    {robot_figures::ROBOT_PATH, robot_figures::robot},
+    {hostile_figures::ROBOT_PATH, hostile_figures::robot},
+    {hostile_figures::ZOMBIE_PATH, hostile_figures::zombie},
 };
 
 }  // namespace
