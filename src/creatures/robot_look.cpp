@@ -11,6 +11,7 @@
 #include "creatures/box_figure.h"
 #include "creatures/robot.h"
 #include "creatures/robot_rig.h"
+#include "creatures/spider_rig.h"
 #include "creatures/robot_bolt.h"
 #include "creatures/robot_ragdoll.h"
 #include "creatures/spider_bot.h"
@@ -200,17 +201,41 @@ void pose_spider(BoxFigure& f, const SpiderBot& s, double& phase, double delta) 
 void RobotLooks::sync_spiders(engine::Node3D& holder, const std::vector<SpiderBot*>& spiders, double delta) {
     std::erase_if(_spiders, [&](const SpiderLook& l) {
         if (std::find(spiders.begin(), spiders.end(), l.spider) != spiders.end()) return false;
-        holder.remove_child(l.figure);
+        holder.remove_child(l.node);
         return true;
     });
     for (const SpiderBot* s : spiders) {
         auto it = std::find_if(_spiders.begin(), _spiders.end(), [s](const SpiderLook& l) { return l.spider == s; });
         if (it == _spiders.end()) {
-            _spiders.push_back({s, holder.make_child<BoxFigure>(spider_parts()), 0.0});
+            _ensure_model();
+            SpiderLook l;
+            l.spider = s;
+            if (_spider) {
+                l.node = holder.make_child<engine::Node3D>("SpiderModel");
+                auto* model = static_cast<engine::Node3D*>(l.node->add_child(PropModel::clone(*_spider)));
+                l.rig = SpiderRig::rig(*model, int64_t(holder.child_count()) * 7919 + 29);
+                if (!l.rig) {
+                    holder.remove_child(l.node);
+                    l.node = nullptr;
+                }
+            }
+            if (!l.node) l.node = l.figure = holder.make_child<BoxFigure>(spider_parts());
+            _spiders.push_back(std::move(l));
             it = _spiders.end() - 1;
         }
-        pose_spider(*it->figure, *s, it->phase, delta);
+        if (it->figure) {
+            pose_spider(*it->figure, *s, it->phase, delta);
+            continue;
+        }
+        BoxFigure::place_upright(*it->node, s->position(), s->facing());
+        it->rig->pose(*s, delta);
     }
+}
+
+const SpiderRig* RobotLooks::rig_of(const SpiderBot* s) const {
+    for (const SpiderLook& l : _spiders)
+        if (l.spider == s) return l.rig.get();
+    return nullptr;
 }
 
 RobotLooks::RobotLooks() = default;
@@ -226,6 +251,8 @@ void RobotLooks::_ensure_model() {
     if (scene.ok && RobotRig::find(*scene.root, "Torso")) _model = std::move(scene.root);
     engine::GltfScene gun = engine::load_glb(engine::resource_path(BLASTER_MODEL));
     if (gun.ok) _blaster = std::move(gun.root);
+    engine::GltfScene spider = engine::load_glb(engine::resource_path(SPIDER_MODEL));
+    if (spider.ok && RobotRig::find(*spider.root, "Body")) _spider = std::move(spider.root);
 }
 
 bool RobotLooks::has_model() {

@@ -19,6 +19,7 @@
 
 class BoxFigure;
 class RobotRig;
+class SpiderRig;
 class Robot;
 class RobotBolt;
 class RobotRagdoll;
@@ -28,6 +29,7 @@ class RobotLooks {
 public:
     static constexpr const char* MODEL = "models/CrashRobot/robot.glb";
     static constexpr const char* BLASTER_MODEL = "models/Blaster/blaster.glb";
+    static constexpr const char* SPIDER_MODEL = "models/SpiderBot/spider_bot.glb";
 
     RobotLooks();
     ~RobotLooks();
@@ -53,6 +55,7 @@ public:
     bool has_model();
     // The rig of a robot's look, null for a box figure or an unknown robot.
     const RobotRig* rig_of(const Robot* r) const;
+    const SpiderRig* rig_of(const SpiderBot* s) const;
 
 private:
     struct Look {
@@ -66,16 +69,18 @@ private:
     Look _make(engine::Node3D& holder, const Robot* r, bool gunner);
     void _ensure_model();
 
-    std::unique_ptr<engine::Node3D> _model, _blaster;
+    std::unique_ptr<engine::Node3D> _model, _blaster, _spider;
     bool _model_tried = false;
     std::vector<Look> _looks;
     std::vector<Look> _bodies;
     std::vector<engine::Node3D*> _bolts;
     std::vector<engine::Node3D*> _dolls;
     struct SpiderLook {
-        const SpiderBot* spider;
-        BoxFigure* figure;
-        double phase;
+        const SpiderBot* spider = nullptr;
+        engine::Node3D* node = nullptr;
+        BoxFigure* figure = nullptr;
+        std::unique_ptr<SpiderRig> rig;
+        double phase = 0.0;
     };
     std::vector<SpiderLook> _spiders;
 };

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <glm/geometric.hpp>
 
 #include "creatures/flat_life.h"
 #include "creatures/night_zombies.h"
 #include "creatures/recording_net.h"
+#include "creatures/robot_look.h"
+#include "creatures/robot_rig.h"
+#include "creatures/spider_rig.h"
 #include "world/crash_guards.h"
 
 namespace {
@@ -89,4 +93,32 @@ TEST(SpiderBot, killed_it_leaves_fragments_a_chip_at_times_and_copper) {
     EXPECT_EQ(got[ItemIds::METAL_FRAGMENT], 1);
     EXPECT_EQ(got[ItemIds::COPPER_INGOT], 1);
     EXPECT_LE(got[ItemIds::CHIP], 1);
+}
+
+// Drawn from its model: crouched low with its legs tucked and its eyes
+// pulsing dimly while dormant, standing tall and bright-eyed on the hunt,
+// its legs stepping in turn as it runs.
+TEST(SpiderBot, its_model_crouches_asleep_and_stands_and_steps_on_the_hunt) {
+    Nest n;
+    engine::Node3D holder("Looks");
+    RobotLooks looks;
+    n.hero(30.0);
+    n.run(0.5);
+    looks.sync_spiders(holder, {n.spider}, DT);
+    const SpiderRig* rig = looks.rig_of(n.spider);
+    ASSERT_NE(rig, nullptr) << RobotLooks::SPIDER_MODEL;
+    EXPECT_NEAR(rig->body_height(), 0.22, 0.01);
+    EXPECT_LT(rig->eyes(), 0.25f);
+    n.hero(5.0);
+    n.run(2.0);
+    ASSERT_FALSE(n.spider->dormant);
+    std::set<float> leg_turns;
+    for (int k = 0; k < 30; ++k) {
+        n.run(DT);
+        looks.sync_spiders(holder, {n.spider}, DT);
+        leg_turns.insert(RobotRig::find(holder, "Leg_L1")->basis[0].z);
+    }
+    EXPECT_NEAR(rig->body_height(), 0.62, 0.04);
+    EXPECT_FLOAT_EQ(rig->eyes(), 1.0f);
+    EXPECT_GT(leg_turns.size(), 10u) << "the legs step";
 }

@@ -281,6 +281,7 @@ constexpr Model MODELS[] = {
     {"models/Colonist/colonist.glb", colonist},
     {hostile_figures::ROBOT_PATH, hostile_figures::robot},
     {hostile_figures::ZOMBIE_PATH, hostile_figures::zombie},
+    {hostile_figures::SPIDER_PATH, hostile_figures::spider},
 };
 
 }  // namespace

@@ -66,6 +66,28 @@ void robot(GlbBuilder& b) {
     }
 }
 
+void spider(GlbBuilder& b) {
+    const Look shell = GlbBuilder::paint({0.3f, 0.31f, 0.33f}, 0.5f, 0.5f);
+    const Look dark = GlbBuilder::paint({0.16f, 0.16f, 0.18f}, 0.7f, 0.3f);
+    const Look eye = GlbBuilder::paint({1.0f, 0.12f, 0.05f}, 0.3f, 0.0f, {1.0f, 0.12f, 0.05f}, "glow_eyes");
+    const int root = b.node("SpiderBot");
+    const int body = b.node("Body", root, {0.0f, 0.62f, 0.0f});
+    b.box(body, {0.7f, 0.28f, 0.9f}, {0.0f, 0.0f, 0.0f}, shell);
+    b.box(body, {0.5f, 0.12f, 0.6f}, {0.0f, 0.12f, 0.05f}, dark);
+    b.box(body, {0.4f, 0.16f, 0.2f}, {0.0f, -0.02f, -0.5f}, dark);  // the head
+    for (float x : {-0.12f, 0.12f}) b.box(body, {0.08f, 0.06f, 0.03f}, {x, 0.02f, -0.61f}, eye);
+    for (const int side : {1, -1})
+        for (int k = 0; k < 3; ++k) {
+            const std::string key = std::string(side > 0 ? "L" : "R") + std::to_string(k + 1);
+            const float z = -0.3f + 0.3f * float(k), sx = float(side);
+            const int leg = b.node("Leg_" + key, body, {sx * 0.34f, 0.0f, z});
+            b.box(leg, {0.6f, 0.07f, 0.07f}, {sx * 0.3f, 0.05f, 0.0f}, dark);
+            const int foot = b.node("Foot_" + key, leg, {sx * 0.6f, 0.05f, 0.0f});
+            b.box(foot, {0.09f, 0.09f, 0.09f}, {0.0f, 0.0f, 0.0f}, shell);  // the knee
+            b.box(foot, {0.07f, 0.62f, 0.07f}, {0.0f, -0.33f, 0.0f}, shell);
+        }
+}
+
 void zombie(GlbBuilder& b) {
     const Look skin = GlbBuilder::paint({0.35f, 0.55f, 0.3f}, 0.9f);
     const Look cloth = GlbBuilder::paint({0.24f, 0.34f, 0.44f}, 0.9f);

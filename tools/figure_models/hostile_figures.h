@@ -11,6 +11,11 @@ namespace hostile_figures {
 
 constexpr const char* ROBOT_PATH = "models/CrashRobot/robot.glb";
 void robot(GlbBuilder& b);
+constexpr const char* SPIDER_PATH = "models/SpiderBot/spider_bot.glb";
+// The desert's spider: "Body" with its glowing eyes, six legs "Leg_L1" ..
+// "Leg_R3" reaching out from it, each with its "Foot_" down to the ground;
+// the left legs on +x, as the leg animation turns them.
+void spider(GlbBuilder& b);
 constexpr const char* ZOMBIE_PATH = "models/zombie/zombie.glb";
 void zombie(GlbBuilder& b);
 

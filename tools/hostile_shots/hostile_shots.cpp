@@ -2,7 +2,8 @@
 // planet, each seen from a few metres: zombie_night.png (a zombie climbing
 // out at night), guard_awake.png (a gunner standing guard), bolt.png (a
 // burst in flight), bolt_reflected.png (a bolt a saber sent back, pale) and
-// ragdoll_at_rest.png (a guard's thrown body lying still). Exit code 1 without a
+// ragdoll_at_rest.png (a guard's thrown body lying still), spiders.png (one
+// dormant, one awake), comet.png and derelict_site.png. Exit code 1 without a
 // display.
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/fly_scene.h"
 #include "creatures/creatures_part.h"
 #include "creatures/robot.h"
+#include "creatures/spider_bot.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "shot_rig/shot_rig.h"
@@ -137,6 +139,16 @@ int main(int argc, char** argv) {
     }
     const glm::dvec3 lies = part->body_position(body).value_or(bat);
     shoot("ragdoll_at_rest", lies - axes[0] * 2.6 + bup * 2.0, lies, 5);
+
+    // A spider crouched dormant beside another that stands awake.
+    const glm::dvec3 sat = top_of(w, at.face, ci + 4.0, cj - 6.0);
+    const glm::dvec3 sup = glm::normalize(sat);
+    SpiderBot* sleeping = walkers.make_spider(sat + sup * 0.1, -1, true);
+    const glm::dvec3 sat2 = top_of(w, at.face, ci + 4.0, cj - 8.5);
+    SpiderBot* awake = walkers.make_spider(sat2 + glm::normalize(sat2) * 0.1, -1, false);
+    if (sleeping && awake) shoot("spiders", sat - axes[0] * 6.0 - axes[1] * 1.2 + sup * 2.2, sat - axes[1] * 1.2, 12);
+    if (sleeping) sleeping->mark_removed();
+    if (awake) awake->mark_removed();
 
     // The desert planet's derelict camp, built as the viewer comes near.
     for (int n = 0; n < 6; ++n) {
