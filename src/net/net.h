@@ -640,6 +640,8 @@ public:
     static constexpr double SHIP_SPEED_MAX = 1500.0;
     static constexpr double SHIP_STEP_MARGIN = 20.0;
     static constexpr double SHIP_ARRIVAL_HEIGHT = 1000.0;
+    // A ship leaves for another planet only from above the old one's air.
+    static constexpr double SHIP_DEPARTURE_HEIGHT = 420.0;
     bool _ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const glm::dvec3& to) const;
 
 protected:

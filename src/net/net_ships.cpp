@@ -117,9 +117,12 @@ bool Net::_ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const gl
     auto driver = peers.find(sender_id());
     if (driver == peers.end() || planet != int(driver->second.planet.value_or(0))) return false;
     if (planet != was.planet) {
-        // It comes to another planet only from a flight, and is caught far
-        // above the ground there.
-        return was.phase != 0 && glm::length(to) >= Geom::RADIUS + SHIP_ARRIVAL_HEIGHT;
+        // It comes to another planet only from a flight that left the old
+        // one's air (a phase alone is the driver's word; the height had to
+        // be flown, step by checked step), and is caught far above the
+        // ground there.
+        return was.phase != 0 && glm::length(was.p) >= Geom::RADIUS + SHIP_DEPARTURE_HEIGHT &&
+               glm::length(to) >= Geom::RADIUS + SHIP_ARRIVAL_HEIGHT;
     }
     auto t = _ship_t.find(sid);
     const double dt = std::clamp(t == _ship_t.end() ? PushJudge::SPAN_MAX : now() - t->second, 0.0, PushJudge::SPAN_MAX);

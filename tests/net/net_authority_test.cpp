@@ -462,6 +462,37 @@ TEST_F(Hostile, a_ship_in_flight_carries_its_driver_at_any_speed) {
     }
 }
 
+// A ship reaches another planet only from a flight that left the old one's
+// air: a parked ship whose driver merely claims to be flying, or flies low,
+// stays where it is when it names another planet.
+TEST_F(Hostile, a_ship_leaves_for_another_planet_only_from_above_the_air) {
+    const glm::dvec3 pad = east_of(FAR, 5.0);
+    ShipRecord ship;
+    ship.acc = acc(h);
+    ship.p = pad;
+    ship.q = ServerShips::upright(up_at(pad));
+    srv->world.ships[5] = ship;
+    ask(h, "ask_ship_seat", {NetValue(int64_t(5))});
+    ASSERT_EQ(srv->server_ships()->driver_of(5), h.id());
+    const glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    auto push_ship = [&](int planet, const glm::dvec3& at, int phase) {
+        h.peer->net->send(SERVER, "push_ship", {NetValue(int64_t(5)), NetValue(planet), NetValue(glm::vec3(at)),
+                                                NetValue(q), NetValue(phase), NetValue(2)});
+        rig.run(1.0 / 15.0);
+    };
+    // Parked, but claiming a flight; then the planet change; then a push
+    // high over the other planet.
+    push_ship(0, pad, 2);
+    ASSERT_EQ(srv->world.ships.at(5).phase, 2);
+    h.peer->net->send(SERVER, "ask_world", {NetValue(2)});
+    rig.run(0.1);
+    ASSERT_EQ(srv->peer_place(h.id())->planet, 2);
+    const glm::dvec3 over = up_at(pad) * (Geom::RADIUS + Net::SHIP_ARRIVAL_HEIGHT + 200.0);
+    push_ship(2, over, 2);
+    EXPECT_EQ(srv->world.ships.at(5).planet, 0) << "the ship never left the ground";
+    EXPECT_LT(glm::distance(srv->world.ships.at(5).p, pad), 1.0);
+}
+
 // The server's record of where a player stands outlives a restart: the
 // world file keeps each account's last accepted place, so a returning
 // player's first push is judged from it, not taken as its word. A damaged
