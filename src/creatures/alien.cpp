@@ -210,7 +210,10 @@ V Alien::_filter_dir(V dir, const V& u, double delta) {
     return dir;
 }
 
-void Alien::_hold_ground(const V& u) {
+void Alien::_hold_ground(const V& step_up) {
+    // The up where the move left it: the step's own up would pull it back.
+    const double len = glm::length(position());
+    const V u = len > 1e-9 ? position() / len : step_up;
     if (burrowed()) {
         const double r = _ah.ground_radius_below(position() + u * 3.0);
         if (r > 0.0) {

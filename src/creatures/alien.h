@@ -60,7 +60,6 @@ public:
     double hit_radius() const override { return spec->radius; }
     double hit_height() const override { return std::max(spec->height, 2.0 * spec->radius + 0.05); }
     std::optional<double> strength() const override { return double(spec->hp); }
-    bool four_legged() const override { return kind == AlienKind::CRAWLER || kind == AlienKind::BROOD; }
     bool mob_removed() const override { return removed(); }
     bool mob_dead() const override { return _dead || removed(); }
     std::string creature_label() const override { return std::string(spec->name); }
