@@ -122,3 +122,16 @@ TEST(AlienScene, the_chiefs_horn_sends_the_warriors_within_thirty_metres_fleeing
     EXPECT_DOUBLE_EQ(far->flee, 0.0);
     EXPECT_EQ(f.s.hud->notice(), "Рог вождя гудит над дюнами: воины Кварры бегут!");
 }
+
+TEST(AlienScene, the_site_boss_dying_marks_its_planet_cleared_and_only_the_boss_does) {
+    Field f;
+    AlienPack& pack = f.aliens();
+    Alien* crawler = pack.make_alien(int(AlienKind::CRAWLER), f.ground(6));
+    Alien* boss = pack.make_alien(int(AlienKind::BROOD), f.ground(-6));
+    pack.boss = boss;
+    crawler->take_damage(99);
+    EXPECT_TRUE(f.s.world->derelict_cleared.empty());
+    boss->take_damage(200);
+    EXPECT_EQ(f.s.world->derelict_cleared.count(f.s.world->planet_name()), 1u);
+    EXPECT_EQ(pack.boss, nullptr);
+}
