@@ -55,6 +55,7 @@ engine::AnimationPlayer* first_player(engine::Node* n) {
 AlienLooks::Look AlienLooks::_build(engine::Node3D& holder, const Alien& a) {
     Look l;
     l.alien = &a;
+    l.alive = a.creature_alive();
     l.root = holder.make_child<engine::Node3D>("Alien");
     const AlienSpec& s = *a.spec;
     engine::GltfScene scene = engine::load_glb(engine::resource_path(s.model));
@@ -133,7 +134,7 @@ void AlienLooks::_pose(Look& l) {
 
 void AlienLooks::sync(engine::Node3D& holder, const std::vector<Alien*>& aliens) {
     std::erase_if(_looks, [&](const Look& l) {
-        if (std::find(aliens.begin(), aliens.end(), l.alien) != aliens.end()) return false;
+        if (!l.alive.expired() && std::find(aliens.begin(), aliens.end(), l.alien) != aliens.end()) return false;
         holder.remove_child(l.root);
         return true;
     });

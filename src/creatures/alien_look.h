@@ -28,6 +28,8 @@ public:
 private:
     struct Look {
         const Alien* alien = nullptr;
+        // Expires with the alien: a new one may be made at a freed one's address.
+        std::weak_ptr<const bool> alive;
         engine::Node3D* root = nullptr;
         engine::Node3D* model = nullptr;
         engine::Node3D* mound = nullptr;

@@ -97,3 +97,19 @@ TEST(AlienLooks, a_kind_without_its_model_file_is_one_box_and_the_cloak_and_moun
     EXPECT_TRUE(static_cast<const engine::Node3D*>(hunter_root->find_child("Mound"))->visible);
     EXPECT_FALSE(static_cast<const engine::Node3D*>(hunter_root->find_child("Model"))->visible);
 }
+
+TEST(AlienLooks, an_alien_made_after_another_is_freed_gets_its_own_figure) {
+    Aliens a;
+    a.hero_off(60.0);
+    engine::Node3D holder;
+    AlienLooks looks;
+    a.pack.make_alien(int(AlienKind::BROOD), Aliens::at());
+    looks.sync(holder, a.pack.aliens());
+    // Freed and another made at once, perhaps at the same address.
+    a.pack.clear();
+    a.pack.make_alien(int(AlienKind::CRAWLER), Aliens::at());
+    looks.sync(holder, a.pack.aliens());
+    ASSERT_EQ(holder.child_count(), 1);
+    EXPECT_NE(find_named(*holder.children()[0], "Crawler"), nullptr);
+    EXPECT_EQ(find_named(*holder.children()[0], "Brood"), nullptr);
+}
