@@ -102,7 +102,11 @@ void CreaturesPart::start(World& world) {
     };
     _aliens.quiet = [this](int peer) { return peer == 0 && hero_quiet && hero_quiet(); };
     _aliens.noise = [this](int peer) { return peer == 0 && hero_noise ? hero_noise() : 0.0; };
-    _aliens.hurt_sound = [this](const Alien& a) { _life_world->zombie_voice(a); };
+    _aliens.hurt_sound = [this](const Alien& a) {
+        if (_voices)
+            _voices->play(a.kind == AlienKind::BROOD ? AnimalSound::BIG_ALIEN_HURT : AnimalSound::ALIEN_HURT, a.position(),
+                          a.spec->voice);
+    };
     _comets.set_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);

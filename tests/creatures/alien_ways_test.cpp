@@ -223,8 +223,11 @@ TEST(AlienWays, a_tunnel_hunter_glides_burrowed_surfaces_by_its_prey_and_digs_in
     ASSERT_TRUE(h->burrowed());
     EXPECT_FALSE(h->body().collides());
     // Burrowed: no hit lands, no sound, no feedback.
+    int cries = 0;
+    a.pack.hurt_sound = [&cries](const Alien&) { ++cries; };
     h->take_damage(50);
     EXPECT_EQ(h->health, 120);
+    EXPECT_EQ(cries, 0);
     double surfaced = -1.0;
     a.run(4.0, [&] {
         if (surfaced >= 0.0 || h->burrowed()) return;
@@ -237,6 +240,7 @@ TEST(AlienWays, a_tunnel_hunter_glides_burrowed_surfaces_by_its_prey_and_digs_in
     EXPECT_LT(flat_dist(h->position(), *a.world.hero_at), 3.6);
     h->take_damage(10);
     EXPECT_EQ(h->health, 110);
+    EXPECT_EQ(cries, 1);
     // It comes up for 1 s, stays up five, then digs in for 0.9 s (a blow's
     // lock may hold it a little) and stays down 2.5 s.
     a.world.hero_at = h->position() + Aliens::side(Aliens::at()) * 2.0;
