@@ -156,3 +156,132 @@ TEST(Alien, a_puppet_follows_its_rows_cloak_and_shield) {
     a.run(0.1);
     EXPECT_FALSE(chief->blocking());
 }
+
+TEST(AlienStep, the_walking_way_keeps_out_of_water_and_the_protected_zone) {
+    struct Zone : AlienField {
+        glm::dvec3 centre{0.0};
+        double r = 0.0;
+        bool in_safe_spawn(const glm::dvec3& p) const override { return r > 0.0 && glm::length(p - centre) < r; }
+        glm::dvec3 out_of_safe_spawn(const glm::dvec3& p, const glm::dvec3& u) const override {
+            glm::dvec3 v = p - centre;
+            v -= u * glm::dot(v, u);
+            return glm::length(v) > 1e-9 ? glm::normalize(v) : glm::dvec3(0.0);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool water_ahead, water_left, water_right;
+        double zone_at;  // the zone's centre along the way to the prey, 0: none
+        double zone_r;
+        bool moves_ahead;
+        int side;  // -1 left, +1 right, 0 none
+        bool still;
+    };
+    const Case cases[] = {
+        {"open ground: straight on", false, false, false, 0, 0, true, 0, false},
+        {"water ahead: the first dry side", true, false, false, 0, 0, false, 1, false},
+        {"water ahead and on that side: the other", true, true, false, 0, 0, false, -1, false},
+        {"water all round: it stops at the shore", true, true, true, 0, 0, false, 0, true},
+        {"the zone 1 m ahead: it stops at its edge", false, false, false, 2.0, 1.5, false, 0, true},
+        {"inside the zone: it walks out, away from its centre", false, false, false, -0.5, 3.0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Aliens a;
+        Zone z;
+        a.pack.set_world(&z);
+        const glm::dvec3 at = Aliens::at(), u = glm::normalize(at), ahead = Aliens::side(at);
+        const glm::dvec3 first = glm::normalize(glm::cross(u, ahead));
+        z.hero_at = at + ahead * 20.0;
+        if (c.zone_r > 0.0) z.centre = at + ahead * c.zone_at, z.r = c.zone_r;
+        Alien* p = a.pack.make_alien(int(AlienKind::PRISONER), at);
+        const auto wet = [&](const glm::dvec3& d) {
+            const BlockCell b = Geom::block_at(at + d - u * 0.3);
+            z.cells[{b.face, b.i, b.j, b.y}] = Vox::WATER;
+        };
+        if (c.water_ahead) wet(ahead);
+        if (c.water_left) wet(first);
+        if (c.water_right) wet(-first);
+        a.run(ALIEN_DT);
+        const glm::dvec3 v = p->velocity - u * glm::dot(p->velocity, u);
+        if (c.still) {
+            EXPECT_LT(glm::length(v), 1e-6);
+            continue;
+        }
+        if (c.moves_ahead) EXPECT_NEAR(glm::dot(v, ahead), 3.2, 1e-6);
+        if (c.side != 0) EXPECT_NEAR(glm::dot(v, first) * c.side, 3.2, 1e-6);
+        if (c.zone_at < 0.0) EXPECT_GT(glm::dot(v, at - z.centre), 0.0);
+    }
+}
+
+// A body on the ground against a wall across the way ahead: the wall takes
+// all of the motion into it, as the collision would.
+class WalledBody final : public MobBody {
+public:
+    WalledBody(const glm::dvec3& p, const glm::dvec3& into) : _floor(FlatLife::floor_r()), _p(p), _into(into) {}
+    glm::dvec3 position() const override { return _p; }
+    void set_position(const glm::dvec3& p) override { _p = p; }
+    glm::dvec3 move_and_slide(const glm::dvec3& v, const glm::dvec3& up, double dt) override {
+        glm::dvec3 out = v;
+        if (const double in = glm::dot(out, _into); in > 0.0) out -= _into * in;
+        _p += out * dt;
+        if (glm::length(_p) < _floor) {
+            _p = glm::normalize(_p) * _floor;
+            if (const double d = glm::dot(out, up); d < 0.0) out -= up * d;
+        }
+        return out;
+    }
+    bool on_floor() const override { return glm::length(_p) <= _floor + 1e-6; }
+    bool on_wall() const override { return true; }
+    void fit_capsule(double, double, double) override {}
+    void set_collides(bool) override {}
+    bool collides() const override { return true; }
+
+private:
+    double _floor;
+    glm::dvec3 _p, _into;
+};
+
+TEST(AlienStep, a_wall_is_hopped_at_most_every_half_second_and_a_pinned_alien_steers_aside) {
+    struct Walled : AlienField {
+        glm::dvec3 into{0.0};
+        std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) override {
+            return std::make_unique<WalledBody>(pos, into);
+        }
+    };
+    for (const bool block_ahead : {true, false}) {
+        SCOPED_TRACE(block_ahead ? "a block ahead: it hops" : "a wall with no block: it steers aside");
+        Aliens a;
+        Walled w;
+        a.pack.set_world(&w);
+        const glm::dvec3 at = Aliens::at(), u = glm::normalize(at), ahead = Aliens::side(at);
+        w.into = ahead;
+        w.hero_at = at + ahead * 20.0;
+        if (block_ahead) {
+            const BlockCell b = Geom::block_at(at + ahead * (0.33 + 0.3) + u * 0.3);
+            w.cells[{b.face, b.i, b.j, b.y}] = Vox::STONE;
+        }
+        Alien* p = a.pack.make_alien(int(AlienKind::PRISONER), at);
+        std::vector<double> hops;
+        double t = 0.0, last = 0.0, sideways_at = -1.0;
+        a.run(2.5, [&] {
+            t += ALIEN_DT;
+            const double up = glm::dot(p->velocity, glm::normalize(p->position()));
+            if (up > 5.0 && last <= 5.0) hops.push_back(t);
+            last = up;
+            const glm::dvec3 v = p->velocity - u * glm::dot(p->velocity, u);
+            const glm::dvec3 side = glm::normalize(glm::cross(u, ahead));
+            if (sideways_at < 0.0 && glm::length(v) > 1.0 && std::abs(glm::dot(glm::normalize(v), side)) > 0.8)
+                sideways_at = t;
+        });
+        if (block_ahead) {
+            ASSERT_GE(hops.size(), 2u);
+            EXPECT_LT(hops[0], 0.05);
+            for (size_t k = 1; k < hops.size(); ++k) EXPECT_GE(hops[k] - hops[k - 1], 0.5 - 1e-9);
+        } else {
+            EXPECT_TRUE(hops.empty());
+            EXPECT_GT(sideways_at, 0.5);
+            EXPECT_LT(sideways_at, 0.6);
+        }
+    }
+}
