@@ -12,6 +12,7 @@
 #include "creatures/alien_field.h"
 #include "creatures/recording_net.h"
 #include "net/mob_net.h"
+#include "player/head_shots.h"
 
 TEST(AlienTable, rows_follow_the_kinds_and_match_the_server_hit_points) {
     for (int k = ALIEN_KIND_FIRST; k <= ALIEN_KIND_LAST; ++k) {
@@ -283,5 +284,27 @@ TEST(AlienStep, a_wall_is_hopped_at_most_every_half_second_and_a_pinned_alien_st
             EXPECT_GT(sideways_at, 0.5);
             EXPECT_LT(sideways_at, 0.6);
         }
+    }
+}
+
+TEST(Alien, a_shot_high_on_its_own_capsule_is_a_head_shot_that_kills_the_weak_and_doubles_on_bosses) {
+    struct Case {
+        AlienKind kind;
+        int dmg, head;  // the head rule's damage for a shot of dmg
+    };
+    for (const Case c : {Case{AlienKind::CRAWLER, 5, HeadShots::KILL}, Case{AlienKind::PALE, 5, HeadShots::KILL},
+                         Case{AlienKind::GUARDIAN, 5, 10}, Case{AlienKind::BROOD, 7, 14}}) {
+        SCOPED_TRACE(std::string(alien_spec(c.kind).name));
+        Aliens a;
+        a.hero_off(60.0);
+        Alien* al = a.pack.make_alien(int(c.kind), Aliens::at());
+        const std::optional<HeadShape> shape = al->head_shape();
+        ASSERT_TRUE(shape.has_value());
+        const glm::dvec3 u = glm::normalize(al->position());
+        const double h = al->hit_height();
+        EXPECT_NEAR(shape->height, h, 1e-9);
+        EXPECT_TRUE(HeadShots::head_hit(*shape, al->position() + u * (h * 0.9)));
+        EXPECT_FALSE(HeadShots::head_hit(*shape, al->position() + u * (h * 0.5)));
+        EXPECT_EQ(HeadShots::head_damage(al->strength(), c.dmg), c.head);
     }
 }
