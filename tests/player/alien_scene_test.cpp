@@ -135,3 +135,23 @@ TEST(AlienScene, the_site_boss_dying_marks_its_planet_cleared_and_only_the_boss_
     EXPECT_EQ(f.s.world->derelict_cleared.count(f.s.world->planet_name()), 1u);
     EXPECT_EQ(pack.boss, nullptr);
 }
+
+TEST(AlienScene, a_fauna_planet_sends_its_pack_from_beyond_twenty_metres_about_the_hero) {
+    HeroScene s(3);
+    ASSERT_TRUE(s.run_until_idle());
+    s.world->profile.fauna = "kuznya";
+    AlienPack& pack = s.world->part<CreaturesPart>()->aliens();
+    for (int n = 0; n < 60 * 10 && pack.aliens().empty(); ++n) {
+        s.now_ms += 1000.0 / 60.0;
+        s.frame();
+    }
+    ASSERT_FALSE(pack.aliens().empty()) << "no pack came in 10 s";
+    EXPECT_GE(pack.aliens().size(), 2u);
+    EXPECT_LE(pack.aliens().size(), 3u);
+    for (const Alien* a : pack.aliens()) {
+        EXPECT_EQ(a->kind, AlienKind::PRISONER);
+        const double d = glm::length(a->position() - s.player->position_d());
+        EXPECT_GT(d, 18.0);
+        EXPECT_LT(d, 38.0);
+    }
+}
