@@ -155,3 +155,34 @@ TEST(AlienScene, a_fauna_planet_sends_its_pack_from_beyond_twenty_metres_about_t
         EXPECT_LT(d, 38.0);
     }
 }
+
+TEST(AlienScene, a_blaster_shot_at_an_aliens_body_hurts_it_and_one_at_its_head_kills_it) {
+    Field f;
+    Player& hero = f.hero();
+    AlienPack& pack = f.aliens();
+    f.hold(Items::BLASTER);
+    hero.weapon_ammo[Items::BLASTER] = 12;
+    for (int n = 0; n < 10; ++n) f.frame();
+    struct Case {
+        const char* where;
+        double at;  // height on the body as a share of it
+        bool dead;
+    };
+    for (const Case c : {Case{"the body", 0.45, false}, Case{"the head", 0.92, true}}) {
+        SCOPED_TRACE(c.where);
+        Alien* p = pack.make_alien(int(AlienKind::PRISONER), f.ground(6));
+        // Held where it stands (its owner is elsewhere) so the aim is exact.
+        p->net_puppet = true;
+        f.frame();
+        const int before = p->health;
+        f.aim_at(p->position() + p->mob_up() * (p->hit_height() * c.at));
+        f.s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
+        f.frame();
+        f.s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
+        f.frame();
+        EXPECT_LT(p->health, before);
+        EXPECT_EQ(p->dead(), c.dead);
+        for (int n = 0; n < 120; ++n) f.frame();
+        pack.clear();
+    }
+}
