@@ -8,6 +8,7 @@
 
 #include "creatures/alien.h"
 #include "creatures/box_figure.h"
+#include "engine/files/json_file.h"
 #include "engine/files/user_paths.h"
 #include "engine/render/animation_player.h"
 #include "engine/render/gltf_scene.h"
@@ -58,7 +59,8 @@ AlienLooks::Look AlienLooks::_build(engine::Node3D& holder, const Alien& a) {
     l.alive = a.creature_alive();
     l.root = holder.make_child<engine::Node3D>("Alien");
     const AlienSpec& s = *a.spec;
-    engine::GltfScene scene = engine::load_glb(engine::resource_path(s.model));
+    const std::optional<std::string>& bytes = _file(std::string(s.model));
+    engine::GltfScene scene = bytes ? engine::load_glb_from_memory(*bytes, std::string(s.model)) : engine::GltfScene{};
     if (scene.ok) {
         auto* model = l.root->make_child<engine::Node3D>("Model");
         model->scale = glm::vec3(float(s.scale));
@@ -102,6 +104,12 @@ AlienLooks::Look AlienLooks::_build(engine::Node3D& holder, const Alien& a) {
         l.mound = mound;
     }
     return l;
+}
+
+const std::optional<std::string>& AlienLooks::_file(const std::string& path) {
+    const auto it = _files.find(path);
+    if (it != _files.end()) return it->second;
+    return _files[path] = engine::read_file(engine::resource_path(path));
 }
 
 void AlienLooks::_pose(Look& l) {

@@ -4,7 +4,9 @@
 // walks and idles, one-shots once); without the model file, one box of the
 // kind's body size. A cloaked lurker turns nearly see-through, a burrowed
 // hunter or worm hides under its mound. Presentation only.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,11 @@ private:
         double lock_seen = 0.0;
         bool cloaked = false;
     };
-    static Look _build(engine::Node3D& holder, const Alien& a);
+    Look _build(engine::Node3D& holder, const Alien& a);
+    // Each kind's model file read once (none: it is missing), so that kids
+    // and new packs cost no file reads.
+    const std::optional<std::string>& _file(const std::string& path);
+    std::map<std::string, std::optional<std::string>> _files;
     static void _pose(Look& l);
     std::vector<Look> _looks;
 };
