@@ -308,3 +308,33 @@ TEST(Alien, a_shot_high_on_its_own_capsule_is_a_head_shot_that_kills_the_weak_an
         EXPECT_EQ(HeadShots::head_damage(al->strength(), c.dmg), c.head);
     }
 }
+
+TEST(AlienStep, unloaded_ground_holds_it_gone_ground_or_a_fall_deep_under_the_surface_lets_it_go) {
+    struct Case {
+        const char* what;
+        GroundState ground;
+        double depth;  // below the ground's surface
+        bool stays, moved;
+    };
+    const Case cases[] = {
+        {"solid ground: it walks", GROUND_SOLID, 0.0, true, true},
+        {"ground without collision yet: held still", GROUND_SOFT, 0.0, true, false},
+        {"no ground loaded: released", GROUND_NONE, 0.0, false, false},
+        {"fallen 70 m under the surface: released", GROUND_SOLID, 70.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Aliens a;
+        a.registry.net = &a.net;
+        a.registry.planet = [] { return 0; };
+        a.world.ground_is = c.ground;
+        const glm::dvec3 at = Aliens::at() - glm::normalize(Aliens::at()) * c.depth;
+        a.world.hero_at = Aliens::at() + Aliens::side(Aliens::at()) * 10.0;
+        Alien* p = a.pack.spawn_alien(int(AlienKind::PRISONER), at);
+        a.registry.set_mob_owner(p->net_id, true);
+        a.run(0.5);
+        EXPECT_EQ(!a.pack.aliens().empty(), c.stays);
+        if (c.stays) EXPECT_EQ(glm::length(p->position() - at) > 0.5, c.moved);
+        EXPECT_EQ(a.net.count("ask_mob_free"), c.stays ? 0 : 1);
+    }
+}
