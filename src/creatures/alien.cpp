@@ -182,7 +182,10 @@ void Alien::physics_step(double delta) {
     }
     _step_up_timer = std::max(0.0, _step_up_timer - delta);
     const V before = position();
-    velocity = _body->move_and_slide(velocity, u, delta);
+    // Burrowed it touches nothing: it moves through whatever stands above
+    // and keeps to the ground's surface.
+    if (burrowed()) set_position(before + velocity * delta);
+    else velocity = _body->move_and_slide(velocity, u, delta);
     _hold_ground(u);
     _walk_speed = glm::length(flat_of(position() - before, u)) / std::max(delta, 1e-3);
 

@@ -338,3 +338,26 @@ TEST(AlienStep, unloaded_ground_holds_it_gone_ground_or_a_fall_deep_under_the_su
         EXPECT_EQ(a.net.count("ask_mob_free"), c.stays ? 0 : 1);
     }
 }
+
+TEST(AlienStep, a_burrowed_hunter_glides_on_under_a_wall_that_stops_one_walking) {
+    struct Walled : AlienField {
+        glm::dvec3 into{0.0};
+        std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) override {
+            return std::make_unique<WalledBody>(pos, into);
+        }
+    };
+    Aliens a;
+    Walled w;
+    a.pack.set_world(&w);
+    const glm::dvec3 at = Aliens::at(), ahead = Aliens::side(at);
+    w.into = ahead;
+    w.hero_at = at + ahead * 20.0;
+    Alien* h = a.pack.make_alien(int(AlienKind::HUNTER), at);
+    Alien* p = a.pack.make_alien(int(AlienKind::PRISONER), at + glm::normalize(glm::cross(glm::normalize(at), ahead)) * 3.0);
+    const glm::dvec3 p0 = p->position();
+    a.run(1.0);
+    EXPECT_TRUE(h->burrowed());
+    EXPECT_GT(glm::dot(h->position() - at, ahead), 5.0);
+    EXPECT_LT(glm::dot(p->position() - p0, ahead), 0.05);
+    EXPECT_NEAR(glm::length(h->position()), FlatLife::floor_r(), 1e-6);
+}
