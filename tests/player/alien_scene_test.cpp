@@ -4,6 +4,8 @@
 // resin walker's blow slows the hero; the chief's horn sends the Kvarra
 // warriors near the hero fleeing.
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "creatures/creatures_part.h"
 #include "hero_scene.h"
@@ -185,4 +187,56 @@ TEST(AlienScene, a_blaster_shot_at_an_aliens_body_hurts_it_and_one_at_its_head_k
         for (int n = 0; n < 120; ++n) f.frame();
         pack.clear();
     }
+}
+
+// Each kind's own way, played in the hero's scene on the World's own
+// collision and clock: the alien is set down by the standing hero and the
+// scene runs until the way shows or the time is up.
+TEST(AlienScene, each_kind_shows_its_way_by_the_hero) {
+    struct Case {
+        const char* way;
+        AlienKind kind;
+        int cells;  // where it is set down, columns from the hero
+        double seconds;
+        std::function<bool(Alien&, AlienPack&)> shown;
+    };
+    const Case cases[] = {
+        {"a crawler leaps at the hero", AlienKind::CRAWLER, 5, 2.0,
+         [](Alien& a, AlienPack&) { return glm::dot(a.velocity, a.mob_up()) > 3.0; }},
+        {"a lurker creeps up cloaked", AlienKind::LURKER, 16, 0.5, [](Alien& a, AlienPack&) { return a.cloaked(); }},
+        {"a brood releases crawlers", AlienKind::BROOD, 12, 5.0,
+         [](Alien& a, AlienPack& p) { return a.kids().size() == 2 && p.aliens().size() == 3; }},
+        {"a guardian wakes as the hero nears its home", AlienKind::GUARDIAN, 10, 0.5,
+         [](Alien& a, AlienPack&) { return a.awake(); }},
+        {"a tunnel hunter surfaces by the hero", AlienKind::HUNTER, 9, 6.0,
+         [](Alien& a, AlienPack&) { return !a.burrowed(); }},
+        {"a matriarch screams", AlienKind::MATRIARCH, 12, 5.0,
+         [](Alien& a, AlienPack&) { return std::string(a.clip()) == "Scream"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        Field f;
+        f.hero().life().survival.stats._grace_left = 1.0e6;
+        Alien* a = f.aliens().make_alien(int(c.kind), f.ground(c.cells));
+        ASSERT_NE(a, nullptr);
+        bool shown = false;
+        for (int n = 0; n < int(c.seconds * 60) && !shown; ++n) {
+            f.frame();
+            shown = c.shown(*a, f.aliens());
+        }
+        EXPECT_TRUE(shown);
+    }
+    // A hurt prisoner runs in frenzy; a still hero 10 m off is not heard by the pale.
+    Field f;
+    Alien* p = f.aliens().make_alien(int(AlienKind::PRISONER), f.ground(12));
+    Alien* pale = f.aliens().make_alien(int(AlienKind::PALE), f.ground(-10));
+    for (int n = 0; n < 20; ++n) f.frame();
+    p->take_damage(1);
+    double fastest = 0.0;
+    for (int n = 0; n < 60; ++n) {
+        f.frame();
+        fastest = std::max(fastest, p->walk_speed());
+    }
+    EXPECT_GT(fastest, 4.5);
+    EXPECT_DOUBLE_EQ(pale->alert, 0.0);
 }
