@@ -1,8 +1,9 @@
 // The animals' physics step near the hero. Goals: 60 chickens well under
-// half a millisecond; 60 chickens, 4 wolves, 12 sparrows, 16 fish and the
-// night's 3 zombies under one.
+// half a millisecond; 60 chickens, 4 wolves, 12 sparrows, 16 fish, the
+// night's 3 zombies and 6 aliens under one.
 #include <benchmark/benchmark.h>
 
+#include "creatures/alien_pack.h"
 #include "creatures/animal_life.h"
 #include "creatures/character_mob_body.h"
 #include "creatures/fish_schools.h"
@@ -77,12 +78,22 @@ static void BM_CreatureLoad(benchmark::State& state) {
     NightZombies night(life.net_mobs());
     night.set_world(&world);
     for (int n = 0; n < NightZombies::MAX_ZOMBIES; ++n) night.make_zombie(FlatLife::ground(2030.5, 2000.5 + n * 6.0));
+    // As many aliens as may gather near the hero, of the kinds that hunt on
+    // the surface, closing in from the far side.
+    AlienPack aliens(life.net_mobs());
+    aliens.set_world(&world);
+    const AlienKind kinds[] = {AlienKind::CRAWLER, AlienKind::CRAWLER, AlienKind::LURKER,
+                               AlienKind::PRISONER, AlienKind::PALE, AlienKind::RESIN_WALKER};
+    for (int n = 0; n < AlienPack::MAX_ALIENS; ++n)
+        aliens.make_alien(int(kinds[n]), FlatLife::ground(1990.5, 2000.5 + n * 4.0));
     for (auto _ : state) {
         life.physics_step(1.0 / 60.0);
         fish.update(1.0 / 60.0, view, wet);
         night.physics_step(1.0 / 60.0);
+        aliens.physics_step(1.0 / 60.0);
     }
     state.counters["sparrows"] = double(life.sparrows().living().size());
     state.counters["zombies"] = double(night.zombies().size());
+    state.counters["aliens"] = double(aliens.aliens().size());
 }
 BENCHMARK(BM_CreatureLoad)->Unit(benchmark::kMicrosecond);

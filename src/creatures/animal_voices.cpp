@@ -30,6 +30,8 @@ constexpr VoiceRow ROWS[] = {
     {3, 8.0, 50.0, 0.0, 0.95, 1.05},   // a saber turning a bolt
     {3, 4.0, 25.0, 0.0, 0.95, 1.05},   // a bolt flying past the head
     {3, 8.0, 30.0, 0.0, 1.5, 1.8},     // a flytrap's snap: the hurt cry, high
+    {4, 8.0, 50.0, 0.0, 0.9, 1.1},     // an alien's hurt cry, pitched by its kind
+    {4, 12.0, 70.0, 0.0, 0.9, 1.1},    // the same of the brood, heard farther
 };
 static_assert(std::size(ROWS) == size_t(AnimalSound::COUNT), "one row per AnimalSound");
 
@@ -63,13 +65,15 @@ const std::vector<engine::PcmStreamPtr>& AnimalVoices::_set(AnimalSound s) {
         case AnimalSound::SABER_CLASH: set.push_back(_sfx.saber_clash(seed)); break;
         case AnimalSound::BOLT_WHIZZ: set.push_back(_sfx.whizz(seed)); break;
         case AnimalSound::FLYTRAP_SNAP: set.push_back(_sfx.hurt(seed * 37 % 1000)); break;
+        case AnimalSound::ALIEN_HURT:
+        case AnimalSound::BIG_ALIEN_HURT: set.push_back(_sfx.hurt(seed * 241 % 1000)); break;
         case AnimalSound::COUNT: break;
         }
     }
     return set;
 }
 
-void AnimalVoices::play(AnimalSound s, const glm::dvec3& at) {
+void AnimalVoices::play(AnimalSound s, const glm::dvec3& at, double pitch) {
     const auto& set = _set(s);
     if (set.empty()) return;
     const VoiceRow& row = ROWS[size_t(s)];
@@ -88,7 +92,7 @@ void AnimalVoices::play(AnimalSound s, const glm::dvec3& at) {
     p->set_unit_size(row.unit);
     p->set_max_distance(row.far);
     p->set_volume_db(row.db);
-    p->set_pitch(_rng.randf_range(row.pitch_lo, row.pitch_hi));
+    p->set_pitch(_rng.randf_range(row.pitch_lo, row.pitch_hi) * pitch);
     p->set_position(at);
     p->play();
     ++_played;

@@ -23,7 +23,7 @@ class AudioPlayer;
 enum class AnimalSound { CLUCK, CROW, HEN_HURT, HOWL, GROWL, WOLF_HURT, CHIRP, ZOMBIE_HURT,
     // In the order of RobotSound.
     ROBOT_WAKE, ROBOT_BEEP, ROBOT_SERVO, BLASTER, ROBOT_ZAP, ROBOT_PUNCH, ROBOT_CRASH, SABER_CLASH, BOLT_WHIZZ,
-    FLYTRAP_SNAP, COUNT };
+    FLYTRAP_SNAP, ALIEN_HURT, BIG_ALIEN_HURT, COUNT };
 
 class AnimalVoices {
 public:
@@ -32,7 +32,8 @@ public:
 
     AnimalVoices(Sfx& sfx, engine::AudioDevice& device);
     ~AnimalVoices();
-    void play(AnimalSound s, const glm::dvec3& at);
+    // `pitch` scales the row's pitch range (an alien kind's voice).
+    void play(AnimalSound s, const glm::dvec3& at, double pitch = 1.0);
     int played() const { return _played; }
 
 private:

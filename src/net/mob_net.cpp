@@ -97,6 +97,20 @@ void MobNet::_ask_claim(const NetArgs& a) {
     const glm::dvec3 pos(a[3].as_vector());
     if (!planet_ok(planet) || !id_ok(id) || kind < 0 || kind > KIND_MAX || !mob_point_ok(pos)) return;
     const Key key{int(planet), id};
+    // Judged by the server's own record of the claimer: a mob of another
+    // planet or far from its player is none of its making. The planet is
+    // the one it last asked the world of; its place counts once it has
+    // reported one on that planet (just landed, the place is the old one's).
+    glm::dvec3 at;
+    int home = -1;
+    if (_peer_pos(from, at, &home)) {
+        const auto st = _net.states.find(from);
+        const bool placed_here = st != _net.states.end() && st->second.size() > 5 && st->second[5].as_int(-1) == planet;
+        if (home != planet || (placed_here && !(glm::distance(at, pos) <= CLAIM_REACH))) {
+            _net.send(from, "mob_gone", {NetValue(planet), NetValue(id)});
+            return;
+        }
+    }
     if (const auto d = _dead.find(key); d != _dead.end()) {
         if (d->second.for_good || _net.now() - d->second.t < MOB_RESPAWN) {
             _net.send(from, "mob_gone", {NetValue(planet), NetValue(id)});

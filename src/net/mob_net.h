@@ -29,6 +29,9 @@ public:
     static constexpr double SHOT_RANGE = 110.0;
     static constexpr int SHOT_DAMAGE_MAX = 40;
     static constexpr double HAND_MARGIN = 4.0;
+    // A client claims the mobs it makes about its player: on its own planet,
+    // never farther than its farthest loaded chunk (16 chunks each way).
+    static constexpr double CLAIM_REACH = 450.0;
     static constexpr int KIND_MAX = 17;
     // Claims one peer may own at once: a peer cannot fill the server's tables.
     static constexpr int OWN_CAP = 400;

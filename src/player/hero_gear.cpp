@@ -434,9 +434,12 @@ std::optional<ShotRayHit> HeroGear::shot_ray(const glm::dvec3& from, const glm::
     if (const engine::CharacterBody* body = _hero.body()) filter.exclude.push_back(body->id());
     const std::optional<engine::RayHit> hit = _hero.world->physics().ray_cast(from, to, filter);
     // Creatures are not bodies of the collision world: their own aim finds
-    // the first one before whatever the ray hit.
+    // the first one before whatever the ray hit. Their walking capsules are,
+    // and the aim's stack of spheres lies a little inside a capsule's side:
+    // a shot stopped on the capsule still reaches the creature behind it.
     if (MobAim* aim = _hero.world->part<MobAim>()) {
-        const double len = glm::length((hit ? hit->position : to) - from);
+        constexpr double CAPSULE_SLACK = 0.4;
+        const double len = glm::length((hit ? hit->position : to) - from) + (hit ? CAPSULE_SLACK : 0.0);
         if (const auto mob = len > 1e-9 ? aim->shot_on_ray(from, to - from, len) : std::nullopt) {
             ShotRayHit out;
             out.point = mob->point;

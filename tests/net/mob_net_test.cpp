@@ -200,6 +200,7 @@ TEST(MobNet, the_server_checks_what_peers_send) {
 
     using engine::NetValue;
     const glm::vec3 p(HEN_AT);
+    const glm::vec3 far(glm::normalize(HEN_AT + glm::dvec3(600.0, 0.0, 0.0)) * glm::length(HEN_AT));
     struct Ask {
         const char* what;
         Net* from;
@@ -210,6 +211,10 @@ TEST(MobNet, the_server_checks_what_peers_send) {
         {"a claim of a kind beyond 17", &na, "ask_mob_claim", {NetValue(0), NetValue(77), NetValue(18), NetValue(p), NetValue(3)}},
         {"a claim of a negative id", &na, "ask_mob_claim", {NetValue(0), NetValue(-5), NetValue(0), NetValue(p), NetValue(3)}},
         {"a claim on planet 9", &na, "ask_mob_claim", {NetValue(0 + 9), NetValue(78), NetValue(0), NetValue(p), NetValue(3)}},
+        {"a claim on a planet the claimer is not on", &na, "ask_mob_claim",
+         {NetValue(1), NetValue(79), NetValue(3), NetValue(p), NetValue(30)}},
+        {"a claim 600 m from the claimer", &na, "ask_mob_claim",
+         {NetValue(0), NetValue(80), NetValue(3), NetValue(far), NetValue(30)}},
         {"a hit from 60 m", &nb, "ask_mob_hit", {NetValue(0), NetValue(HEN), NetValue(1)}},
         {"a hit of nothing", &na, "ask_mob_hit", {NetValue(0), NetValue(HEN), NetValue(0)}},
         {"a hit on another planet's id", &na, "ask_mob_hit", {NetValue(1), NetValue(HEN), NetValue(1)}},

@@ -1,7 +1,7 @@
 // figure_models [out_dir]: writes the remote player figure's colonist model
-// as a .glb file at its path under out_dir (default: the resource folder),
-// and the colonist's twelve skin pictures beside it, and the crash guard
-// robot's model.
+// the alien kinds' figures, the crash guard robot, the spider and the zombie
+// as .glb files at their paths under out_dir (default: the resource folder),
+// and the colonist's twelve skin pictures.
 //
 // The skin parts of the colonist (face, hands, inner suit, jacket,
 // trousers, boots, hair or hat, visor) sample one small picture, each part
@@ -29,6 +29,7 @@
 
 #include "engine/files/user_paths.h"
 #include "engine/render/image.h"
+#include "alien_figures.h"
 #include "glb_builder.h"
 #include "hostile_figures.h"
 
@@ -293,6 +294,19 @@ int main(int argc, char** argv) {
         GlbBuilder b;
         m.build(b);
         const std::string path = (out / m.path).string();
+        if (!b.write(path)) {
+            std::fprintf(stderr, "figure_models: cannot write %s\n", path.c_str());
+            ++failed;
+        } else {
+            std::printf("%s\n", path.c_str());
+        }
+    }
+    for (const AlienFigure& f : alien_figures()) {
+        GlbBuilder b;
+        f.build(b);
+        const std::string path = (out / f.path).string();
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         if (!b.write(path)) {
             std::fprintf(stderr, "figure_models: cannot write %s\n", path.c_str());
             ++failed;
