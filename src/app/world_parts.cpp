@@ -377,6 +377,9 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
             if (Player* p = scene_player(world)) p->take_damage(double(amount), from);
         };
+        creatures->spear_hero = [&world](double damage, const glm::dvec3& from) {
+            if (Player* p = scene_player(world)) p->spear_hit(damage, from);
+        };
         // A guard robot's bolt flies at the local hero or at another player's
         // figure, and the saber in that player's hand may turn it.
         Net* net = setup.net;

@@ -78,6 +78,10 @@ void CreaturesPart::start(World& world) {
     _life_world->hurt_hero = [this](int amount, const glm::dvec3& from) {
         if (hurt_hero) hurt_hero(amount, from);
     };
+    _life_world->spear_hit_hero = [this](double damage, const glm::dvec3& from) {
+        if (spear_hero) spear_hero(damage, from);
+        else if (hurt_hero) hurt_hero(int(damage + 0.5), from);
+    };
     _life_world->body_of_peer = [this](int peer) -> std::optional<glm::dvec3> {
         if (player_body) return player_body(peer);
         return peer == 0 && _world ? _world->player_position() : std::nullopt;

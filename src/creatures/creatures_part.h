@@ -79,6 +79,8 @@ public:
     // The sky clock's day number and a rooster's peck at the hero.
     std::function<int64_t()> day_number;
     std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
+    // A Kvarra spear on the local hero (the app sets it to the hero's spear rule).
+    std::function<void(double damage, const glm::dvec3& from)> spear_hero;
     // The sky clock's day, 0 without a clock.
     int64_t today() const { return day_number ? day_number() : int64_t(0); }
     // A wild mushroom was gathered at the point: its spot stays bare for the

@@ -148,6 +148,7 @@ void NightZombies::physics_step(double delta) {
         const std::vector<Robot*> guards = robots();
         std::erase_if(_bolts, [&](RobotBolt& b) { return !b.step(*this, guards, delta); });
     }
+    std::erase_if(_spears, [&](KvarraSpear& s) { return !s.step(*this, delta); });
     _sweep();
 }
 
@@ -165,6 +166,7 @@ void NightZombies::_sweep() {
 
 void NightZombies::clear() {
     _bolts.clear();
+    _spears.clear();
     _walkers.clear();
     _order.clear();
     _all.clear();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "creatures/kvarra_spear.h"
 #include "creatures/life_world.h"
 #include "creatures/mob_registry.h"
 #include "creatures/robot.h"
@@ -61,6 +62,9 @@ public:
     SpiderBot* make_spider(const glm::dvec3& at, int64_t crash_id, bool dormant);
     std::vector<SpiderBot*> spiders() const;
     const std::vector<RobotBolt>& bolts() const { return _bolts; }
+    // A Kvarra spear in flight or stuck, stepped with the walkers.
+    void launch_spear(const KvarraSpear& s) { _spears.push_back(s); }
+    const std::vector<KvarraSpear>& spears() const { return _spears; }
 
     void physics_step(double delta);
     // Every walker burrows and the list empties.
@@ -95,8 +99,14 @@ public:
     std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& at) const override {
         return _net.nearest_body(at);
     }
-    void attack_player(int peer, double damage, const glm::dvec3& from) override {
-        _net.attack_player(peer, damage, from);
+    void attack_player(int peer, double damage, const glm::dvec3& from, int effect = 0) override {
+        _net.attack_player(peer, damage, from, effect);
+    }
+    void spear_hero(double damage, const glm::dvec3& from) override {
+        if (_world) _world->spear_hero(damage, from);
+    }
+    std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override {
+        return _world ? _world->ray_distance(origin, dir, dist) : std::nullopt;
     }
     void zombie_hurt_sound(const Zombie& z) override {
         if (_world) _world->zombie_voice(z);
@@ -127,5 +137,6 @@ private:
     std::vector<Zombie*> _order;    // every zombie of the planet, for the physics step and the aim
     std::vector<Zombie*> _walkers;  // the night's list: what the cap counts and dawn burrows
     std::vector<RobotBolt> _bolts;
+    std::vector<KvarraSpear> _spears;
     double _timer = 0.0;
 };

@@ -416,3 +416,43 @@ TEST(MobNet, the_dead_list_forgets_the_respawned_and_stays_within_its_cap) {
     rig.run(2.5);
     EXPECT_FALSE(server.mobs()->dead_listed(0, HEN));
 }
+
+// A spear's blow is taken only from a Kvarra the sender drives, where the
+// server saw it, at a player no farther than a spear reaches from there.
+TEST(MobNet, a_spear_claimed_on_another_player_needs_the_senders_kvarra_within_a_spears_reach) {
+    struct Case {
+        const char* what;
+        bool kvarra;   // A drives a Kvarra standing where the blow says it came from
+        double prey;   // B's distance from that spot
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a Kvarra 20 m off", true, 20.0, true},
+        {"no Kvarra there", false, 20.0, false},
+        {"a Kvarra 45 m off", true, 45.0, false},
+    };
+    using engine::NetValue;
+    int64_t id = 88000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetRig rig;
+        rig.start_server();
+        Net& na = *rig.join("a", "Аня").net;
+        Net& nb = *rig.join("b", "Боря").net;
+        std::vector<engine::NetArgs> hurts;
+        nb.rpc().set_handler(NetCatalog::NET, "mob_hurt", [&hurts](const engine::NetArgs& a) { hurts.push_back(a); });
+        push_at(na, beside(1.0));
+        push_at(nb, beside(1.0 + c.prey));
+        rig.run(0.3);
+        if (c.kvarra) {
+            na.send(engine::NetTransport::SERVER_ID, "ask_mob_claim",
+                    {NetValue(0), NetValue(++id), NetValue(MobNet::MOB_KVARRA), NetValue(glm::vec3(beside(0.0))), NetValue(22)});
+        }
+        rig.run(0.3);
+        na.send(engine::NetTransport::SERVER_ID, "ask_mob_attack",
+                {NetValue(int64_t(nb.local_id())), NetValue(9.0), NetValue(glm::vec3(beside(0.0))), NetValue(int64_t(2))});
+        rig.run(0.3);
+        ASSERT_EQ(hurts.size(), c.passes ? 1u : 0u);
+        if (c.passes) EXPECT_EQ(hurts[0][2].as_int(), 2);
+    }
+}
