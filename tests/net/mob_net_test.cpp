@@ -453,6 +453,8 @@ TEST(MobNet, a_spear_claimed_on_another_player_needs_the_senders_kvarra_within_a
                 {NetValue(int64_t(nb.local_id())), NetValue(9.0), NetValue(glm::vec3(beside(0.0))), NetValue(int64_t(2))});
         rig.run(0.3);
         ASSERT_EQ(hurts.size(), c.passes ? 1u : 0u);
-        if (c.passes) EXPECT_EQ(hurts[0][2].as_int(), 2);
+        if (c.passes) {
+            EXPECT_EQ(hurts[0][2].as_int(), 2);
+        }
     }
 }
