@@ -377,6 +377,10 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
             if (Player* p = scene_player(world)) p->take_damage(double(amount), from);
         };
+        creatures->hero_in_ship = [&world]() {
+            const Player* p = scene_player(world);
+            return p && (p->in_ship || p->aboard);
+        };
         creatures->spear_hero = [&world](double damage, const glm::dvec3& from) {
             if (Player* p = scene_player(world)) p->spear_hit(damage, from);
         };
@@ -446,6 +450,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (sky && creatures) {
         creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
         creatures->day_number = [sky]() { return sky->sky() ? sky->sky()->day : int64_t(0); };
+        creatures->day_length = [sky]() { return sky->sky() ? sky->sky()->day_length : 900.0; };
         creatures->sun_dir = [sky]() { return sky->sky() ? sky->sky()->sun_direction() : glm::dvec3(0.0, 0.0, 1.0); };
     }
     if (wanted(setup, WorldPart::AUDIO)) {

@@ -93,6 +93,8 @@ void CreaturesPart::start(World& world) {
     _animals.set_world_seed(world.world_seed);
     _zombies.set_world(_life_world.get());
     _zombies.set_seed(world.world_seed);
+    _worm_spawner = std::make_unique<WormSpawner>(_zombies, *_life_world);
+    _worm_spawner->set_seed(world.world_seed);
     _comets.set_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
@@ -103,6 +105,7 @@ void CreaturesPart::start(World& world) {
         _watch_night(world, dt);
         _update_keepers(world, dt);
         _update_comet(world, dt);
+        _update_worms(world, dt);
         _update_derelict(world);
     });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
@@ -117,6 +120,7 @@ void CreaturesPart::start(World& world) {
 }
 
 void CreaturesPart::stop(World&) {
+    _worm_spawner.reset();
     _sky_node = nullptr;
     _derelict_node = nullptr;
     _comet_look = CometLook();
@@ -156,6 +160,11 @@ void CreaturesPart::spawn_net_mob(int planet, int64_t id, int kind, const glm::d
     if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) return;
     if (kind == CrashGuards::KIND_ROBOT || kind == CrashGuards::KIND_GUNNER || kind == CrashGuards::KIND_SPIDER) {
         _mirror_guard(id, kind, pos, mine);
+        return;
+    }
+    if (kind == SandWorm::KIND) {
+        if (_animals.net_mobs().find(id)) _animals.net_mobs().set_mob_owner(id, mine);
+        else _zombies.spawn_net_worm(id, pos, mine);
         return;
     }
     if (kind == MOB_ZOMBIE) {
@@ -254,6 +263,21 @@ void CreaturesPart::_watch_night(World& world, double delta) {
     planet.fauna = !world.profile.fauna.empty();
     planet.render_distance = world.render_distance;
     _zombies.update(delta, _night.night(), change && !*change, planet);
+}
+
+void CreaturesPart::_update_worms(World& world, double delta) {
+    // Only the desert's dunes hold worms; the server and the training ground have none.
+    if (!_worm_spawner || world.profile.fauna != "arida" || world.space_mode) return;
+    if (world.platform().dedicated_server || world.tutorial_present) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p || glm::length(*p) < 1e-6) return;
+    WormSpawner::Frame f;
+    f.player = *p;
+    f.in_ship = hero_in_ship && hero_in_ship();
+    f.day = today();
+    if (day_length) f.day_length = day_length();
+    if (!_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp") f.camp = _derelict.origin();
+    _worm_spawner->update(delta, f);
 }
 
 void CreaturesPart::clear_planet(World&) {

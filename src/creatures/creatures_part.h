@@ -22,6 +22,7 @@
 #include "creatures/robot_look.h"
 #include "creatures/robot_ragdoll.h"
 #include "creatures/world_life.h"
+#include "creatures/worm_spawner.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
 #include "player/ruin_sense.h"
@@ -79,6 +80,11 @@ public:
     // The sky clock's day number and a rooster's peck at the hero.
     std::function<int64_t()> day_number;
     std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
+    // The hero sits in a ship or rides aboard one (the app reads the player),
+    // and the sky clock's day length; without them: on foot, 900 s.
+    std::function<bool()> hero_in_ship;
+    std::function<double()> day_length;
+    const WormSpawner* worm_spawner() const { return _worm_spawner.get(); }
     // A Kvarra spear on the local hero (the app sets it to the hero's spear rule).
     std::function<void(double damage, const glm::dvec3& from)> spear_hero;
     // The sky clock's day, 0 without a clock.
@@ -167,6 +173,8 @@ private:
     void _clear_mobs();
     void _update_comet(World& world, double delta);
     void _update_derelict(World& world);
+    void _update_worms(World& world, double delta);
+    std::unique_ptr<WormSpawner> _worm_spawner;
     void _place_derelict_notes(World& world);
     engine::Node3D* _derelict_node = nullptr;
     bool _derelict_warned = false;

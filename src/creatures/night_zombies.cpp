@@ -104,6 +104,31 @@ Robot* NightZombies::mirror_guard(int64_t id, bool gunner, const glm::dvec3& pos
     return r;
 }
 
+SandWorm* NightZombies::make_worm(const glm::dvec3& at, bool claim) {
+    if (!_world) return nullptr;
+    auto w = std::make_unique<SandWorm>(static_cast<ZombieHost&>(*this), _world->make_body(at));
+    SandWorm* raw = w.get();
+    raw->home = at;
+    raw->init_facing();
+    if (claim && _net.online() && _net.net && !_net.claim_mob(*raw, _net.net->new_prop_id(), SandWorm::KIND, SandWorm::HP))
+        return nullptr;
+    _all.push_back(std::move(w));
+    _order.push_back(raw);
+    return raw;
+}
+
+void NightZombies::spawn_net_worm(int64_t id, const glm::dvec3& pos, bool mine) {
+    if (!_world || glm::length(pos) < 1.0) return;
+    if (SandWorm* w = make_worm(pos, false)) _net.add_mirrored(*w, id, mine);
+}
+
+std::vector<SandWorm*> NightZombies::worms() const {
+    std::vector<SandWorm*> out;
+    for (Zombie* z : _order)
+        if (z->mob_kind() == SandWorm::KIND && !z->removed()) out.push_back(static_cast<SandWorm*>(z));
+    return out;
+}
+
 SpiderBot* NightZombies::make_spider(const glm::dvec3& at, int64_t crash_id, bool dormant) {
     if (!_world) return nullptr;
     auto sp = std::make_unique<SpiderBot>(static_cast<ZombieHost&>(*this), _world->make_body(at));

@@ -17,6 +17,7 @@
 #include "creatures/mob_registry.h"
 #include "creatures/robot.h"
 #include "creatures/robot_bolt.h"
+#include "creatures/sand_worm.h"
 #include "creatures/spider_bot.h"
 #include "creatures/zombie.h"
 #include "engine/core/rng.h"
@@ -57,6 +58,12 @@ public:
     Robot* mirror_guard(int64_t id, bool gunner, const glm::dvec3& pos, const glm::dvec3& post, int64_t crash_id,
                         bool mine);
     std::vector<Robot*> robots() const;
+    // A sand worm lying burrowed at a point, roaming from there (not on the
+    // night's list: dawn leaves it be). Online `claim` asks for a fresh id.
+    SandWorm* make_worm(const glm::dvec3& at, bool claim);
+    // A worm another client claimed.
+    void spawn_net_worm(int64_t id, const glm::dvec3& pos, bool mine);
+    std::vector<SandWorm*> worms() const;
     // A desert crash's spider, crouching dormant where it was set down (not
     // on the night's list: it ignores the dawn and the cap).
     SpiderBot* make_spider(const glm::dvec3& at, int64_t crash_id, bool dormant);
@@ -104,6 +111,9 @@ public:
     }
     void spear_hero(double damage, const glm::dvec3& from) override {
         if (_world) _world->spear_hero(damage, from);
+    }
+    std::optional<glm::dvec3> ground_point(const glm::dvec3& near) const override {
+        return _world ? _world->ground_point(near) : std::nullopt;
     }
     std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override {
         return _world ? _world->ray_distance(origin, dir, dist) : std::nullopt;

@@ -58,6 +58,8 @@ public:
     virtual bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const {
         return false;
     }
+    // The top of the highest loaded block of the column near a point; none unloaded.
+    virtual std::optional<glm::dvec3> ground_point(const glm::dvec3& /*near*/) const { return std::nullopt; }
     // How far along a ray the first solid block lies; none: nothing in the way.
     virtual std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {
         return ray_blocked(origin, dir, dist) ? std::optional<double>(dist) : std::nullopt;
