@@ -18,6 +18,7 @@
 #include "creatures/wolf_look.h"
 #include "creatures/zombie_look.h"
 #include "creatures/robot_look.h"
+#include "creatures/sand_worm_look.h"
 #include "creatures/mob_ids.h"
 #include "world/crash_guards.h"
 #include "world/block_ray.h"
@@ -48,6 +49,8 @@ protected:
         _zombies.sync(*this, _part.zombies().zombies());
         _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
         _robots.sync_spiders(*this, _part.zombies().spiders());
+        _worms.sync(*this, _part.zombies().worms());
+        _worms.sync_spears(*this, _part.zombies().spears());
     }
 
 private:
@@ -58,6 +61,7 @@ private:
     SparrowLooks _sparrows;
     ZombieLooks _zombies;
     RobotLooks _robots;
+    SandWormLooks _worms;
 };
 
 }  // namespace

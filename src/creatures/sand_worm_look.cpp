@@ -1,0 +1,96 @@
+#include "creatures/sand_worm_look.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "creatures/box_figure.h"
+#include "creatures/sand_worm.h"
+#include "creatures/sand_worm_body.h"
+
+namespace {
+
+// Parts: the head, Seg_1 .. Seg_7, Jaw_1 .. Jaw_4, the mound.
+constexpr size_t JAW0 = 1 + SandWormBody::SEGS;
+constexpr size_t MOUND = JAW0 + 4;
+
+const std::vector<BoxFigure::Part>& worm_parts() {
+    static const std::vector<BoxFigure::Part> parts = [] {
+        const glm::dvec3 hide(0.72, 0.58, 0.38), ring(0.55, 0.42, 0.27), mouth(0.35, 0.12, 0.1),
+            tooth(0.92, 0.88, 0.78), sand(0.8, 0.64, 0.4);
+        std::vector<BoxFigure::Part> p;
+        p.push_back({"Head", -1, {0, 0, 0},
+                     {{{0, 0.0, 0}, {1.05, 0.62, 1.05}, hide}, {{0, 0.3, 0}, {0.6, 0.04, 0.6}, mouth}}});
+        for (int k = 1; k <= SandWormBody::SEGS; ++k) {
+            const double w = 1.25 - 0.06 * k;  // thinner toward the ground
+            p.push_back({"Seg_" + std::to_string(k), -1, {0, 0, 0},
+                         {{{0, 0, 0}, {w, 0.56, w}, hide}, {{0, 0.27, 0}, {w + 0.06, 0.08, w + 0.06}, ring}}});
+        }
+        // Four jaws round the mouth, hinged at the head's rim, teeth inward.
+        const double r = 0.42;
+        const glm::dvec3 at[4] = {{0, 0.3, -r}, {r, 0.3, 0}, {0, 0.3, r}, {-r, 0.3, 0}};
+        for (int k = 0; k < 4; ++k)
+            p.push_back({"Jaw_" + std::to_string(k + 1), 0, at[k],
+                         {{{0, 0.3, 0}, {0.3, 0.6, 0.14}, hide}, {{0, 0.5, 0}, {0.2, 0.16, 0.18}, tooth}}});
+        p.push_back({"Mound", -1, {0, 0.2, 0},
+                     {{{0, 0, 0}, {2.2, 0.3, 2.2}, sand}, {{0, 0.22, 0}, {1.2, 0.2, 1.2}, sand}}});
+        return p;
+    }();
+    return parts;
+}
+
+const std::vector<BoxFigure::Part>& spear_parts() {
+    static const std::vector<BoxFigure::Part> parts = {
+        {"Spear", -1, {0, 0, 0},
+         {{{0, 0, 0}, {0.05, 0.05, 1.5}, {0.38, 0.25, 0.14}}, {{0, 0, -0.85}, {0.1, 0.1, 0.26}, {0.1, 0.09, 0.12}}}}};
+    return parts;
+}
+
+// A jaw hinged at the rim opens outward about its own side axis.
+glm::dmat3 jaw_turn(int k, double opening) {
+    const double yaw = k * 1.5707963267948966;
+    return glm::dmat3(BoxFigure::euler_yxz({opening, yaw, 0.0}));
+}
+
+}  // namespace
+
+void SandWormLooks::sync(engine::Node3D& holder, const std::vector<SandWorm*>& worms) {
+    std::erase_if(_looks, [&](const Look& l) {
+        if (std::find(worms.begin(), worms.end(), l.worm) != worms.end()) return false;
+        holder.remove_child(l.figure);
+        return true;
+    });
+    for (const SandWorm* w : worms) {
+        auto it = std::find_if(_looks.begin(), _looks.end(), [w](const Look& l) { return l.worm == w; });
+        if (it == _looks.end()) {
+            _looks.push_back({w, holder.make_child<BoxFigure>(worm_parts())});
+            it = _looks.end() - 1;
+        }
+        BoxFigure& f = *it->figure;
+        f.place(w->position(), w->facing());
+        const SandWormBody::Pose pose = w->pose();
+        const auto parts = SandWormBody::parts(pose);
+        const bool body = !w->burrowed() || pose.emerge > 0.02;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            f.set_frame(k, parts[k].at, parts[k].basis);
+            // Parts still under the sand are not drawn.
+            f.show(k, body && parts[k].at.y > -0.3);
+        }
+        const double open = SandWormBody::jaw_opening(pose);
+        const glm::dvec3 rims[4] = {{0, 0.3, -0.42}, {0.42, 0.3, 0}, {0, 0.3, 0.42}, {-0.42, 0.3, 0}};
+        for (int k = 0; k < 4; ++k) f.set_frame(JAW0 + size_t(k), rims[k], jaw_turn(k, open));
+        f.show(MOUND, w->burrowed() && !w->dead());
+    }
+}
+
+void SandWormLooks::sync_spears(engine::Node3D& holder, const std::vector<KvarraSpear>& spears) {
+    while (_spears.size() > spears.size()) {
+        holder.remove_child(_spears.back());
+        _spears.pop_back();
+    }
+    while (_spears.size() < spears.size()) _spears.push_back(holder.make_child<BoxFigure>(spear_parts()));
+    for (size_t k = 0; k < spears.size(); ++k) {
+        _spears[k]->position = glm::vec3(spears[k].position());
+        _spears[k]->basis = glm::mat3(spears[k].basis());
+    }
+}

@@ -1,0 +1,78 @@
+// A sand worm and a Kvarra spear in the hero's own scene: the worm lies
+// burrowed in the sand by the hero, surfaces under it on the World's ground,
+// strikes and is named as the cause, its figure rises out of the sand and a
+// blade brings it down; a spear thrown at the hero strikes its chest through
+// the hero's spear rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "creatures/creatures_part.h"
+#include "creatures/kvarra_spear.h"
+#include "creatures/sand_worm.h"
+#include "hero_scene.h"
+#include "planet/vox.h"
+
+namespace {
+
+size_t figures_under(engine::Node& n, const char* name) {
+    size_t k = 0;
+    for (engine::Node* c : n.children()) k += c->name() == name;
+    return k;
+}
+
+}  // namespace
+
+TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_strikes_its_chest) {
+    constexpr int TOP = 66;
+    HeroScene s(1);
+    ASSERT_TRUE(s.run_until_idle());
+    const BlockCell c = s.spawn_cell();
+    s.flatten(c, TOP, 7, Vox::SAND);
+    s.stand(c, TOP);
+    Player& hero = *s.player;
+    hero.life().sleep._want_wake = false;
+    CreaturesPart* part = s.world->part<CreaturesPart>();
+    ASSERT_NE(part, nullptr);
+    engine::Node* step = s.world->find_child("AnimalStep");
+    ASSERT_NE(step, nullptr);
+    const size_t figures = figures_under(*step, "BoxFigure");
+
+    const glm::dvec3 at = Geom::direction(c.face, c.i + 6.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.0);
+    SandWorm* w = part->zombies().make_worm(at, false);
+    ASSERT_NE(w, nullptr);
+    hero.life().survival.vitals.health = 60.0;
+    double surfaced = -1.0, struck = -1.0;
+    for (int n = 0; n < 60 * 8 && struck < 0.0; ++n) {
+        s.now_ms += 1000.0 / 60.0;
+        s.frame();
+        if (surfaced < 0.0 && !w->burrowed()) surfaced = n / 60.0;
+        if (hero.life().survival.vitals.health < 60.0) struck = n / 60.0;
+    }
+    ASSERT_GE(surfaced, 0.0) << "the worm never surfaced";
+    ASSERT_GE(struck, surfaced) << "the worm never struck";
+    EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - SandWorm::BLOW);
+    EXPECT_EQ(hero.life().survival.stats._cause, "Песчаный червь");
+    EXPECT_EQ(figures_under(*step, "BoxFigure"), figures + 1);
+    EXPECT_GT(w->emerge(), 0.3);
+
+    // Killed where it stands, it sinks and its figure goes with it.
+    w->take_damage(SandWorm::HP, hero.position_d());
+    EXPECT_TRUE(w->dead());
+    s.frames(int(SandWorm::DIE_TIME * 60) + 10);
+    EXPECT_TRUE(part->zombies().worms().empty());
+    EXPECT_EQ(figures_under(*step, "BoxFigure"), figures);
+
+    // A spear from 12 m: 9 on the chest, named as the spear.
+    hero.life().survival.vitals.health = 60.0;
+    const glm::dvec3 thrower = Geom::direction(c.face, c.i - 5.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.0);
+    // The thrower aims where the World places the hero, as the hit test reads it.
+    const glm::dvec3 prey = *s.world->player_position();
+    part->zombies().launch_spear(KvarraSpear::thrown(thrower, glm::normalize(prey - thrower), prey, 0, false));
+    for (int n = 0; n < 60 * 2 && hero.life().survival.vitals.health >= 60.0; ++n) {
+        s.now_ms += 1000.0 / 60.0;
+        s.frame();
+    }
+    EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - KvarraSpear::DAMAGE);
+    EXPECT_EQ(hero.life().survival.stats._cause, "Копьё Кварры");
+}
