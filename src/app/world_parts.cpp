@@ -377,6 +377,20 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
             if (Player* p = scene_player(world)) p->take_damage(double(amount), from);
         };
+        // A resin walker's blow slows the hero; the pale hear a running hero
+        // (less one in quiet boots) and any noise it makes; no alien comes
+        // about a hero seated in or aboard a ship.
+        creatures->slow_hero = [&world](double s) {
+            if (Player* p = scene_player(world)) p->apply_slow(s);
+        };
+        creatures->hero_quiet = [&world]() {
+            const Player* p = scene_player(world);
+            return p && p->is_quiet();
+        };
+        creatures->hero_noise = [&world]() {
+            const Player* p = scene_player(world);
+            return p ? p->noise_left : 0.0;
+        };
         creatures->hero_in_ship = [&world]() {
             const Player* p = scene_player(world);
             return p && (p->in_ship || p->aboard);
@@ -410,6 +424,9 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             Player* p = scene_player(world);
             if (!p || !p->hands()) return;
             *tuft_linked = true;
+            p->scare_warriors = [creatures](double range, double seconds) {
+                return creatures->scare_warriors(range, seconds);
+            };
             p->hands()->props().call_chickens = [creatures](const glm::dvec3& at, double within) {
                 creatures->animals().call_to_feed(at, within);
             };

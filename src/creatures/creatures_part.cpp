@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/alien_look.h"
 #include "creatures/animal_voices.h"
 #include "creatures/derelict_look.h"
 #include "items/items_part.h"
@@ -49,8 +50,9 @@ protected:
         _zombies.sync(*this, _part.zombies().zombies());
         _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
         _robots.sync_spiders(*this, _part.zombies().spiders());
-        _worms.sync(*this, _part.zombies().worms());
-        _worms.sync_spears(*this, _part.zombies().spears());
+        _worms.sync(*this, _part.aliens().worms());
+        _worms.sync_spears(*this, _part.aliens().spears());
+        _aliens.sync(*this, _part.aliens().aliens());
     }
 
 private:
@@ -62,6 +64,7 @@ private:
     ZombieLooks _zombies;
     RobotLooks _robots;
     SandWormLooks _worms;
+    AlienLooks _aliens;
 };
 
 }  // namespace
@@ -97,8 +100,19 @@ void CreaturesPart::start(World& world) {
     _animals.set_world_seed(world.world_seed);
     _zombies.set_world(_life_world.get());
     _zombies.set_seed(world.world_seed);
-    _worm_spawner = std::make_unique<WormSpawner>(_zombies, *_life_world);
+    _worm_spawner = std::make_unique<WormSpawner>(_aliens, *_life_world);
     _worm_spawner->set_seed(world.world_seed);
+    _aliens.set_world(_life_world.get());
+    _aliens.set_seed(world.world_seed);
+    _aliens.on_died = [this, &world](Alien& a) {
+        if (&a == _aliens.boss) derelict_boss_died(world, a.position());
+    };
+    _aliens.slow = [this](double s) {
+        if (slow_hero) slow_hero(s);
+    };
+    _aliens.quiet = [this](int peer) { return peer == 0 && hero_quiet && hero_quiet(); };
+    _aliens.noise = [this](int peer) { return peer == 0 && hero_noise ? hero_noise() : 0.0; };
+    _aliens.hurt_sound = [this](const Alien& a) { _life_world->zombie_voice(a); };
     _comets.set_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
     _water_fish->setup(&world);
@@ -110,6 +124,7 @@ void CreaturesPart::start(World& world) {
         _update_keepers(world, dt);
         _update_comet(world, dt);
         _update_worms(world, dt);
+        _update_aliens(world, dt);
         _update_derelict(world);
     });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
@@ -130,6 +145,8 @@ void CreaturesPart::stop(World&) {
     _comet_look = CometLook();
     _zombies.clear();
     _zombies.set_world(nullptr);
+    _aliens.clear();
+    _aliens.set_world(nullptr);
     _animals.clear_registers();
     _animals.set_world(nullptr);
     _world = nullptr;
@@ -166,14 +183,20 @@ void CreaturesPart::spawn_net_mob(int planet, int64_t id, int kind, const glm::d
         _mirror_guard(id, kind, pos, mine);
         return;
     }
-    if (kind == SandWorm::KIND) {
-        if (_animals.net_mobs().find(id)) _animals.net_mobs().set_mob_owner(id, mine);
-        else _zombies.spawn_net_worm(id, pos, mine);
-        return;
-    }
     if (kind == MOB_ZOMBIE) {
         if (_animals.net_mobs().find(id)) _animals.net_mobs().set_mob_owner(id, mine);
         else _zombies.spawn_net_zombie(id, pos, mine);
+        return;
+    }
+    if (is_alien_kind(kind)) {
+        const bool known = _animals.net_mobs().find(id) != nullptr;
+        _aliens.spawn_net_alien(id, kind, pos, mine);
+        // Another client's site boss is this client's site boss too.
+        if (!known && !_derelict.empty() && kind == _derelict.def()->boss && id == boss_id(kind))
+            if (auto* a = dynamic_cast<Alien*>(_animals.net_mobs().find(id))) {
+                _aliens.boss = a;
+                a->home = _derelict.to_world(_derelict.def()->boss_at);
+            }
         return;
     }
     _animals.spawn_net_mob(id, kind, pos, mine);
@@ -200,6 +223,8 @@ void CreaturesPart::each_creature(const std::function<void(const CreatureTag&)>&
     });
     for (const Zombie* z : _zombies.zombies())
         if (!z->removed()) f(*z);
+    for (const Alien* a : _aliens.aliens())
+        if (!a->mob_dead()) f(*a);
 }
 
 HandStrikeable* CreaturesPart::mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) {
@@ -227,6 +252,9 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
     _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
     for (Zombie* z : _zombies.zombies())
         if (!z->removed()) mobs.push_back(z);
+    // A burrowed alien has no body to strike.
+    for (Alien* a : _aliens.aliens())
+        if (!a->mob_dead() && !a->burrowed()) mobs.push_back(a);
     const World& w = *_world;
     return ::mob_on_ray(mobs, origin, dir, reach, [&w](const glm::dvec3& o, const glm::dvec3& d, double dist) {
         // A block between the eye and the mob hides it.
@@ -241,6 +269,7 @@ void CreaturesPart::_clear_mobs() {
     _spiders.clear();
     _keepers.clear();
     _zombies.clear();
+    _aliens.clear();
     _animals.clear_registers();
 }
 
@@ -250,6 +279,7 @@ void CreaturesPart::physics_step(World& world, double delta) {
     if (world.space_mode) return;
     _animals.physics_step(delta);
     _zombies.physics_step(delta);
+    _aliens.physics_step(delta);
     _ragdoll_the_dead();
     _settle_bodies(delta);
 }
@@ -632,6 +662,42 @@ void CreaturesPart::_update_derelict(World& world) {
     if (_life_world->block_at(_derelict.origin() - _derelict.dir() * 1.5) == Vox::AIR) return;
     _derelict_node = DerelictLook::build(world, _derelict);
     _place_derelict_notes(world);
+    _spawn_site_boss(world);
+}
+
+void CreaturesPart::_spawn_site_boss(World& world) {
+    const int kind = _derelict.def()->boss;
+    if (!is_alien_kind(kind) || world.derelict_cleared.count(world.planet_name()) || _aliens.boss) return;
+    const glm::dvec3 nest = _derelict.to_world(_derelict.def()->boss_at);
+    // Online the first client to build the site owns it; the others hold its puppet.
+    if (Alien* a = _aliens.spawn_alien_as(kind, nest, boss_id(kind))) _aliens.boss = a;
+}
+
+// --- the aliens ------------------------------------------------------------------
+
+void CreaturesPart::_update_aliens(World& world, double delta) {
+    // The server simulates no mob, and the training ground has no aliens.
+    if (world.platform().dedicated_server || world.tutorial_present) return;
+    AlienPack::Planet planet;
+    planet.fauna = world.profile.fauna;
+    planet.space_mode = world.space_mode;
+    planet.night = _night.night();
+    planet.in_ship = hero_in_ship && hero_in_ship();
+    _aliens.update(delta, planet);
+}
+
+int CreaturesPart::scare_warriors(double range, double seconds) {
+    const std::optional<glm::dvec3> p = _world ? _world->player_position() : std::nullopt;
+    if (!p) return 0;
+    int n = 0;
+    for (Alien* a : _aliens.aliens()) {
+        if (a->dead() || a->net_puppet || a->kind != AlienKind::KVARRA || glm::length(a->position() - *p) > range)
+            continue;
+        a->flee = seconds;
+        a->rage = 0.0;
+        ++n;
+    }
+    return n;
 }
 
 void CreaturesPart::_place_derelict_notes(World& world) {

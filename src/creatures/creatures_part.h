@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "creatures/alien_pack.h"
 #include "creatures/animal_life.h"
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
@@ -57,6 +58,20 @@ public:
 
     AnimalLife& animals() { return _animals; }
     NightZombies& zombies() { return _zombies; }
+    AlienPack& aliens() { return _aliens; }
+    const AlienPack& aliens() const { return _aliens; }
+    // The site boss's mob id, the same on every client.
+    static int64_t boss_id(int kind) { return chunk_mob_id(ChunkKey{7, 7, 7}, kind); }
+    // The chief's horn in the hero's hands: the owned Kvarra warriors within
+    // range of the hero flee for the seconds given; answers how many.
+    int scare_warriors(double range, double seconds);
+    // The hero's side of the aliens (the app wires these to the local
+    // player): a resin walker's slow, quiet boots and the noise the hero made.
+    std::function<void(double seconds)> slow_hero;
+    std::function<bool()> hero_quiet;
+    std::function<double()> hero_noise;
+    // Seated in a ship or aboard one: no aliens spawn about the hero.
+    std::function<bool()> hero_in_ship;
     WaterFish* water_fish() const { return _water_fish; }
     const DerelictSite& derelict() const { return _derelict; }
     // The built site, once the player came within 160 m of it.
@@ -82,7 +97,6 @@ public:
     std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
     // The hero sits in a ship or rides aboard one (the app reads the player),
     // and the sky clock's day length; without them: on foot, 900 s.
-    std::function<bool()> hero_in_ship;
     std::function<double()> day_length;
     const WormSpawner* worm_spawner() const { return _worm_spawner.get(); }
     // A Kvarra spear on the local hero (the app sets it to the hero's spear rule).
@@ -175,6 +189,8 @@ private:
     void _update_derelict(World& world);
     void _update_worms(World& world, double delta);
     std::unique_ptr<WormSpawner> _worm_spawner;
+    void _update_aliens(World& world, double delta);
+    void _spawn_site_boss(World& world);
     void _place_derelict_notes(World& world);
     engine::Node3D* _derelict_node = nullptr;
     bool _derelict_warned = false;
@@ -208,6 +224,7 @@ private:
 
     AnimalLife _animals;
     NightZombies _zombies{_animals.net_mobs()};
+    AlienPack _aliens{_animals.net_mobs()};
     DerelictSite _derelict;
     WaterFish* _water_fish = nullptr;
     std::unordered_set<ChunkKey> _life_done;

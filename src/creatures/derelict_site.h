@@ -31,6 +31,8 @@ public:
         std::string_view warn, cleared;
         std::string_view logs;             // the section of the log-note texts
         std::array<glm::dvec3, 3> notes;   // where the log notes lie, in the site's frame
+        int boss = 0;                      // the alien kind of its boss
+        glm::dvec3 boss_at{0.0};           // its nest, in the site's frame
     };
     // The site of a kind; none for a kind that is no site.
     static const Def* def_of(std::string_view kind);

@@ -104,31 +104,6 @@ Robot* NightZombies::mirror_guard(int64_t id, bool gunner, const glm::dvec3& pos
     return r;
 }
 
-SandWorm* NightZombies::make_worm(const glm::dvec3& at, bool claim) {
-    if (!_world) return nullptr;
-    auto w = std::make_unique<SandWorm>(static_cast<ZombieHost&>(*this), _world->make_body(at));
-    SandWorm* raw = w.get();
-    raw->home = at;
-    raw->init_facing();
-    if (claim && _net.online() && _net.net && !_net.claim_mob(*raw, _net.net->new_prop_id(), SandWorm::KIND, SandWorm::HP))
-        return nullptr;
-    _all.push_back(std::move(w));
-    _order.push_back(raw);
-    return raw;
-}
-
-void NightZombies::spawn_net_worm(int64_t id, const glm::dvec3& pos, bool mine) {
-    if (!_world || glm::length(pos) < 1.0) return;
-    if (SandWorm* w = make_worm(pos, false)) _net.add_mirrored(*w, id, mine);
-}
-
-std::vector<SandWorm*> NightZombies::worms() const {
-    std::vector<SandWorm*> out;
-    for (Zombie* z : _order)
-        if (z->mob_kind() == SandWorm::KIND && !z->removed()) out.push_back(static_cast<SandWorm*>(z));
-    return out;
-}
-
 SpiderBot* NightZombies::make_spider(const glm::dvec3& at, int64_t crash_id, bool dormant) {
     if (!_world) return nullptr;
     auto sp = std::make_unique<SpiderBot>(static_cast<ZombieHost&>(*this), _world->make_body(at));
@@ -173,7 +148,6 @@ void NightZombies::physics_step(double delta) {
         const std::vector<Robot*> guards = robots();
         std::erase_if(_bolts, [&](RobotBolt& b) { return !b.step(*this, guards, delta); });
     }
-    std::erase_if(_spears, [&](KvarraSpear& s) { return !s.step(*this, delta); });
     _sweep();
 }
 
@@ -191,7 +165,6 @@ void NightZombies::_sweep() {
 
 void NightZombies::clear() {
     _bolts.clear();
-    _spears.clear();
     _walkers.clear();
     _order.clear();
     _all.clear();

@@ -12,12 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "creatures/kvarra_spear.h"
 #include "creatures/life_world.h"
 #include "creatures/mob_registry.h"
 #include "creatures/robot.h"
 #include "creatures/robot_bolt.h"
-#include "creatures/sand_worm.h"
 #include "creatures/spider_bot.h"
 #include "creatures/zombie.h"
 #include "engine/core/rng.h"
@@ -58,20 +56,12 @@ public:
     Robot* mirror_guard(int64_t id, bool gunner, const glm::dvec3& pos, const glm::dvec3& post, int64_t crash_id,
                         bool mine);
     std::vector<Robot*> robots() const;
-    // A sand worm lying burrowed at a point, roaming from there (not on the
-    // night's list: dawn leaves it be). Online `claim` asks for a fresh id.
-    SandWorm* make_worm(const glm::dvec3& at, bool claim);
-    // A worm another client claimed.
-    void spawn_net_worm(int64_t id, const glm::dvec3& pos, bool mine);
-    std::vector<SandWorm*> worms() const;
     // A desert crash's spider, crouching dormant where it was set down (not
     // on the night's list: it ignores the dawn and the cap).
     SpiderBot* make_spider(const glm::dvec3& at, int64_t crash_id, bool dormant);
     std::vector<SpiderBot*> spiders() const;
     const std::vector<RobotBolt>& bolts() const { return _bolts; }
-    // A Kvarra spear in flight or stuck, stepped with the walkers.
-    void launch_spear(const KvarraSpear& s) { _spears.push_back(s); }
-    const std::vector<KvarraSpear>& spears() const { return _spears; }
+
 
     void physics_step(double delta);
     // Every walker burrows and the list empties.
@@ -109,15 +99,7 @@ public:
     void attack_player(int peer, double damage, const glm::dvec3& from, int effect = 0) override {
         _net.attack_player(peer, damage, from, effect);
     }
-    void spear_hero(double damage, const glm::dvec3& from) override {
-        if (_world) _world->spear_hero(damage, from);
-    }
-    std::optional<glm::dvec3> ground_point(const glm::dvec3& near) const override {
-        return _world ? _world->ground_point(near) : std::nullopt;
-    }
-    std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override {
-        return _world ? _world->ray_distance(origin, dir, dist) : std::nullopt;
-    }
+
     void zombie_hurt_sound(const Zombie& z) override {
         if (_world) _world->zombie_voice(z);
     }
@@ -147,6 +129,5 @@ private:
     std::vector<Zombie*> _order;    // every zombie of the planet, for the physics step and the aim
     std::vector<Zombie*> _walkers;  // the night's list: what the cap counts and dawn burrows
     std::vector<RobotBolt> _bolts;
-    std::vector<KvarraSpear> _spears;
     double _timer = 0.0;
 };

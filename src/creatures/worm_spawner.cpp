@@ -29,7 +29,7 @@ SandWorm* WormSpawner::update(double delta, const Frame& f) {
     if (_clock - _last < f.day_length / 3.0) return nullptr;
     if (f.camp && glm::distance(*f.camp, f.player) < CAMP_CLEAR) return nullptr;
     if (_underground(f.player)) return nullptr;
-    for (const SandWorm* w : _walkers.worms())
+    for (const SandWorm* w : _aliens.worms())
         if (!w->dead() && glm::distance(w->position(), f.player) < WORM_CLEAR) return nullptr;
     SandWorm* w = _spawn(f.player);
     if (w) {
@@ -50,7 +50,8 @@ SandWorm* WormSpawner::_spawn(const glm::dvec3& player) {
         const std::optional<glm::dvec3> spot = _world.ground_point(player + (east * std::cos(a) + north * std::sin(a)) * r);
         if (!spot || glm::length(*spot) < 1e-6 || _world.in_safe_spawn(*spot)) continue;
         if (_world.block_at(*spot - glm::normalize(*spot) * 0.5) != Vox::SAND) continue;
-        return _walkers.make_worm(*spot, true);
+        if (Alien* a = _aliens.spawn_alien(SandWorm::KIND, *spot)) return static_cast<SandWorm*>(a);
+        return nullptr;
     }
     return nullptr;
 }

@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "creatures/life_world.h"
-#include "creatures/night_zombies.h"
+#include "creatures/alien_pack.h"
 #include "engine/core/rng.h"
 
 class WormSpawner {
@@ -35,7 +35,7 @@ public:
         std::optional<glm::dvec3> camp;  // the Kvarra camp's centre, when the planet has one
     };
 
-    WormSpawner(NightZombies& walkers, LifeWorld& world) : _walkers(walkers), _world(world) {}
+    WormSpawner(AlienPack& aliens, LifeWorld& world) : _aliens(aliens), _world(world) {}
     void set_seed(int64_t seed) { _rng.set_seed(seed * 37 + 0x5A9D); }
 
     // One frame; answers the worm that came, if one did.
@@ -50,7 +50,7 @@ private:
     SandWorm* _spawn(const glm::dvec3& player);
     bool _underground(const glm::dvec3& player) const;
 
-    NightZombies& _walkers;
+    AlienPack& _aliens;
     LifeWorld& _world;
     engine::Rng _rng{0x5A9D};
     double _timer = FIRST_WAIT;

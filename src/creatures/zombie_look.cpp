@@ -59,7 +59,7 @@ void ZombieLooks::sync(engine::Node3D& holder, const std::vector<Zombie*>& zombi
         return true;
     });
     for (const Zombie* z : zombies) {
-        if (z->is_robot() || z->mob_kind() == 17 || z->mob_kind() == 13) continue;
+        if (z->is_robot() || z->mob_kind() == 17) continue;
         auto it = std::find_if(_looks.begin(), _looks.end(), [z](const Look& l) { return l.zombie == z; });
         if (it == _looks.end()) {
             _looks.push_back({z, holder.make_child<BoxFigure>(zombie_parts()), 0.0});

@@ -350,6 +350,10 @@ void HeroLife::landing_dust(const glm::dvec3& feet, double strength) {
     w->burst(feet, col, 8 + int(10.0 * strength), 0.07, 1.4 + 1.6 * strength);
 }
 
+int HeroLife::scare_warriors(double range_m, double seconds) {
+    return _hero.scare_warriors ? _hero.scare_warriors(range_m, seconds) : 0;
+}
+
 double HeroLife::toxic_level() {
     const double t = _hero.world ? _hero.world->profile.toxic : 0.0;
     return std::isfinite(t) ? t : 0.0;

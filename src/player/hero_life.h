@@ -82,6 +82,7 @@ public:
     void hand_shake(double k) override;
     void set_burn_veil(double k) override;
     void landing_dust(const glm::dvec3& feet, double strength) override;
+    int scare_warriors(double range_m, double seconds) override;
     double toxic_level() override;
     double day_length() override;
     double sun_height() override;

@@ -137,6 +137,10 @@ public:
     int hero_skin = 0;
     std::string hero_name;
     bool in_ship = false;
+    // The chief's horn: sends the Kvarra warriors within range fleeing for
+    // the seconds given and answers how many fled (the app wires it to the
+    // creatures part).
+    std::function<int(double range_m, double seconds)> scare_warriors;
 
     // Input of the panels and the autosave clock.
     std::string _touched_station = "table";

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "creatures/flat_life.h"
-#include "creatures/night_zombies.h"
+#include "creatures/alien_pack.h"
 #include "creatures/recording_net.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct Range : FlatLife {
 struct Throw {
     Range world;
     MobRegistry registry;
-    NightZombies walkers{registry};
+    AlienPack walkers{registry};
     RecordingNet net;
     glm::dvec3 at = FlatLife::ground(3000.5, 3000.5);
     glm::dvec3 side = glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0)));
@@ -53,7 +53,10 @@ struct Throw {
     // Throws from `at` at the hero (or peer) standing `metres` ahead; steps
     // until the spear is gone or stuck, moving the prey aside first when asked.
     const KvarraSpear* throw_at(double metres, int peer = 0, bool harmless = false) {
-        walkers.launch_spear(KvarraSpear::thrown(at, side, off(metres), peer, harmless));
+        Alien* k = walkers.make_alien(int(AlienKind::KVARRA), at);
+        k->set_position(at);
+        walkers.throw_spear(*k, off(metres), peer, harmless);
+        k->mark_removed();  // the thrower leaves the spear to fly alone
         return &walkers.spears().back();
     }
     double run_until_gone_or_stuck(double max_s) {

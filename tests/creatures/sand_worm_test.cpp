@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "creatures/flat_life.h"
-#include "creatures/night_zombies.h"
+#include "creatures/alien_pack.h"
 #include "creatures/recording_net.h"
 #include "creatures/sand_worm_body.h"
 #include "creatures/worm_spawner.h"
@@ -29,7 +29,7 @@ struct Dunes : FlatLife {
 struct Desert {
     Dunes world;
     MobRegistry registry;
-    NightZombies walkers{registry};
+    AlienPack walkers{registry};
     RecordingNet net;
     glm::dvec3 den = FlatLife::ground(3000.5, 3000.5);
     Desert() {
@@ -52,6 +52,9 @@ struct Desert {
         }
         return t;
     }
+    SandWorm* make_worm(const glm::dvec3& at) {
+        return static_cast<SandWorm*>(walkers.make_alien(SandWorm::KIND, at));
+    }
     double flat_to_hero(const SandWorm& w) const {
         const glm::dvec3 u = glm::normalize(w.position());
         const glm::dvec3 to = *world.hero_at - w.position();
@@ -64,19 +67,19 @@ struct Desert {
 TEST(SandWorm, spirals_in_burrowed_surfaces_under_the_prey_with_a_lunge_strikes_and_digs_back_in) {
     Desert d;
     d.world.hero_at = Desert::along(20.0);
-    SandWorm* w = d.walkers.make_worm(d.den, false);
+    SandWorm* w = d.make_worm(d.den);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->burrowed());
     EXPECT_FALSE(w->body().collides());
     const double t_up = d.run_until([&] { return !w->burrowed(); }, 20.0);
     ASSERT_FALSE(w->burrowed()) << "it never surfaced";
-    EXPECT_GT(t_up, 15.5 / SandWorm::RUN);  // it ran burrowed at its run speed at most
-    EXPECT_LT(d.flat_to_hero(*w), SandWorm::SURFACE + 0.2);
+    EXPECT_GT(t_up, 15.5 / w->spec->run);  // it ran burrowed at its run speed at most
+    EXPECT_LT(d.flat_to_hero(*w), AlienTuning::WORM_SURFACE + 0.2);
     EXPECT_STREQ(w->clip(), "Emerge");
     EXPECT_TRUE(w->body().collides());
     // The lunge out of the ground throws it up and at the prey.
     EXPECT_GT(glm::dot(w->velocity, glm::normalize(w->position())), 5.0);
-    EXPECT_EQ(w->net_act(), SandWorm::ACT_EMERGE);
+    EXPECT_EQ(w->net_act(), 5);
     // Half out of the sand it raises dust.
     d.run(0.2);
     EXPECT_TRUE(w->dusty());
@@ -86,19 +89,19 @@ TEST(SandWorm, spirals_in_burrowed_surfaces_under_the_prey_with_a_lunge_strikes_
     ASSERT_EQ(d.world.hero_hits.size(), 1u);
     EXPECT_EQ(d.world.hero_hits[0], 18);
     EXPECT_GT(w->lunge(), 0.5);
-    EXPECT_EQ(w->net_act(), Zombie::ACT_ATTACK);
+    EXPECT_EQ(w->net_act(), 2);
 
     // 3.2 s after surfacing it digs in and then must stay down 2.5 s, even
     // with the prey right at its side.
     d.run_until([&] { return w->digging(); }, 5.0);
     ASSERT_TRUE(w->digging());
-    EXPECT_EQ(w->net_act(), SandWorm::ACT_BURROW);
+    EXPECT_EQ(w->net_act(), 4);
     d.run_until([&] { return w->burrowed(); }, 2.0);
     ASSERT_TRUE(w->burrowed());
-    EXPECT_NEAR(w->under_min(), SandWorm::UNDER_MIN, 2 * DT);
-    EXPECT_EQ(w->net_act() & SandWorm::ACT_BURROWED, SandWorm::ACT_BURROWED);
+    EXPECT_NEAR(w->under_min(), AlienTuning::UNDER_MIN, 2 * DT);
+    EXPECT_EQ(w->net_act() & 8, 8);
     d.world.hero_at = w->position() + glm::cross(glm::normalize(w->position()), glm::dvec3(1, 0, 0)) * 1.0;
-    d.run(SandWorm::UNDER_MIN - 0.1);
+    d.run(AlienTuning::UNDER_MIN - 0.1);
     EXPECT_TRUE(w->burrowed());
     d.world.hero_at = w->position() + glm::normalize(glm::cross(glm::normalize(w->position()), glm::dvec3(1, 0, 0)));
     d.run(0.3);
@@ -108,14 +111,14 @@ TEST(SandWorm, spirals_in_burrowed_surfaces_under_the_prey_with_a_lunge_strikes_
 TEST(SandWorm, cannot_be_hurt_burrowed_and_killed_up_it_sinks_for_1_8_s_and_drops_its_teeth) {
     Desert d;
     d.world.hero_at = Desert::along(3.0);
-    SandWorm* w = d.walkers.make_worm(d.den, false);
+    SandWorm* w = d.make_worm(d.den);
     w->take_damage(50, d.den);
     w->take_shot(50.0, d.den);
-    EXPECT_EQ(w->health, SandWorm::HP);
+    EXPECT_EQ(w->health, w->spec->hp);
     d.run_until([&] { return !w->burrowed(); }, 3.0);
     ASSERT_FALSE(w->burrowed());
     d.run(0.5);
-    w->take_damage(SandWorm::HP, d.den);
+    w->take_damage(w->spec->hp, d.den);
     EXPECT_TRUE(w->dead());
     EXPECT_TRUE(w->creature_dead());
     ASSERT_EQ(d.world.drops.size(), 1u);
@@ -149,7 +152,7 @@ TEST(SandWorm, keeps_to_sand_dirt_and_grass_turning_along_the_edge_or_standing_w
         Desert d;
         d.world.stone = c.stone;
         d.world.hero_at = Desert::along(30.0);
-        SandWorm* w = d.walkers.make_worm(d.den, false);
+        SandWorm* w = d.make_worm(d.den);
         const glm::dvec3 start = w->position();
         double worst = 0.0;
         for (int n = 0; n < 60 * 6; ++n) {
@@ -205,7 +208,7 @@ TEST(WormSpawner, two_worms_a_day_a_third_of_a_day_apart_on_sand_and_never_by_th
          [](WormSpawner::Frame& f, Desert&) { f.player = glm::normalize(f.player) * (FlatLife::floor_r() - 5.0); }, false},
         {"stone all round", [](WormSpawner::Frame&, Desert& d) { d.world.stone = [](int, int) { return true; }; }, false},
         {"a worm 100 m off",
-         [](WormSpawner::Frame&, Desert& d) { d.walkers.make_worm(Desert::along(100.0), false); }, false},
+         [](WormSpawner::Frame&, Desert& d) { d.make_worm(Desert::along(100.0)); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,28 +265,28 @@ TEST(SandWorm, online_the_owner_claims_it_the_puppet_shows_the_burrow_bit_and_a_
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(d.net.count("ask_mob_claim"), 1);
     EXPECT_EQ(d.net.asks[0].args[2].as_int(), SandWorm::KIND);
-    EXPECT_EQ(d.net.asks[0].args[4].as_int(), SandWorm::HP);
+    EXPECT_EQ(d.net.asks[0].args[4].as_int(), w->spec->hp);
     d.registry.set_mob_owner(w->net_id, true);
     // The nearest player is another one: the blow goes through the server.
     d.net.nearest = ObjectNet::PlayerBody{w->position() + glm::normalize(glm::cross(w->position(), glm::dvec3(1, 0, 0))) * 2.0, 9};
     d.run_until([&] { return d.net.count("ask_mob_attack") > 0; }, 6.0);
     ASSERT_EQ(d.net.count("ask_mob_attack"), 1);
     EXPECT_EQ(d.net.asks.back().args[0].as_int(), 9);
-    EXPECT_DOUBLE_EQ(d.net.asks.back().args[1].as_real(), SandWorm::BLOW);
+    EXPECT_DOUBLE_EQ(d.net.asks.back().args[1].as_real(), 18.0);
     EXPECT_TRUE(d.world.hero_hits.empty());
 
     // A puppet follows the act code: burrowed, surfacing, the strike as a lunge.
-    SandWorm* p = d.walkers.make_worm(Desert::along(5.0), false);
+    SandWorm* p = d.make_worm(Desert::along(5.0));
     d.registry.add_mirrored(*p, 4242, false);
     ASSERT_TRUE(p->net_puppet);
-    p->net_aim(p->position(), glm::dvec3(1, 0, 0), glm::normalize(p->position()), SandWorm::ACT_BURROWED | Zombie::ACT_WALK);
+    p->net_aim(p->position(), glm::dvec3(1, 0, 0), glm::normalize(p->position()), 8 | 1);
     d.run(0.1);
     EXPECT_TRUE(p->burrowed());
-    p->net_aim(p->position(), glm::dvec3(1, 0, 0), glm::normalize(p->position()), SandWorm::ACT_EMERGE);
+    p->net_aim(p->position(), glm::dvec3(1, 0, 0), glm::normalize(p->position()), 5);
     d.run(0.5);
     EXPECT_FALSE(p->burrowed());
     EXPECT_GT(p->emerge(), 0.5);
-    p->net_aim(p->position(), glm::dvec3(1, 0, 0), glm::normalize(p->position()), Zombie::ACT_ATTACK);
+    p->net_aim(p->position(), glm::dvec3(1, 0, 0), glm::normalize(p->position()), 2);
     d.run(DT);
     EXPECT_GT(p->lunge(), 0.5);
 }

@@ -39,7 +39,7 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
     const size_t figures = figures_under(*step, "BoxFigure");
 
     const glm::dvec3 at = Geom::direction(c.face, c.i + 6.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.0);
-    SandWorm* w = part->zombies().make_worm(at, false);
+    auto* w = static_cast<SandWorm*>(part->aliens().make_alien(SandWorm::KIND, at));
     ASSERT_NE(w, nullptr);
     hero.life().survival.vitals.health = 60.0;
     double surfaced = -1.0, struck = -1.0;
@@ -51,16 +51,16 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
     }
     ASSERT_GE(surfaced, 0.0) << "the worm never surfaced";
     ASSERT_GE(struck, surfaced) << "the worm never struck";
-    EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - SandWorm::BLOW);
+    EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - alien_blow(*w->spec));
     EXPECT_EQ(hero.life().survival.stats._cause, "Песчаный червь");
     EXPECT_EQ(figures_under(*step, "BoxFigure"), figures + 1);
     EXPECT_GT(w->emerge(), 0.3);
 
     // Killed where it stands, it sinks and its figure goes with it.
-    w->take_damage(SandWorm::HP, hero.position_d());
+    w->take_damage(w->spec->hp, hero.position_d());
     EXPECT_TRUE(w->dead());
     s.frames(int(SandWorm::DIE_TIME * 60) + 10);
-    EXPECT_TRUE(part->zombies().worms().empty());
+    EXPECT_TRUE(part->aliens().worms().empty());
     EXPECT_EQ(figures_under(*step, "BoxFigure"), figures);
 
     // A spear from 12 m: 9 on the chest, named as the spear.
@@ -68,7 +68,9 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
     const glm::dvec3 thrower = Geom::direction(c.face, c.i - 5.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.0);
     // The thrower aims where the World places the hero, as the hit test reads it.
     const glm::dvec3 prey = *s.world->player_position();
-    part->zombies().launch_spear(KvarraSpear::thrown(thrower, glm::normalize(prey - thrower), prey, 0, false));
+    Alien* k = part->aliens().make_alien(int(AlienKind::KVARRA), thrower);
+    part->aliens().throw_spear(*k, prey, 0, false);
+    k->mark_removed();
     for (int n = 0; n < 60 * 2 && hero.life().survival.vitals.health >= 60.0; ++n) {
         s.now_ms += 1000.0 / 60.0;
         s.frame();
