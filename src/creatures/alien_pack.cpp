@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/kvarra.h"
 #include "planet/vox.h"
 
 namespace {
@@ -43,11 +44,16 @@ constexpr FaunaRule CRAWLER_RULE{"", AlienKind::CRAWLER, 2, 3, 1.3, 1.5};
 Alien* AlienPack::make_alien(int kind, const V& pos) {
     if (!_world) return nullptr;
     // The worm carries a body of its own on the alien's step.
-    std::unique_ptr<Alien> a =
-        kind == SandWorm::KIND ? std::make_unique<SandWorm>(static_cast<AlienHost&>(*this), _world->make_body(pos))
-                               : std::make_unique<Alien>(static_cast<AlienHost&>(*this), _world->make_body(pos), kind);
+    AlienHost& host = *this;
+    std::unique_ptr<Alien> a;
+    if (kind == SandWorm::KIND) a = std::make_unique<SandWorm>(host, _world->make_body(pos));
+    else if (kind == int(AlienKind::KVARRA) || kind == int(AlienKind::KVARRA_CHIEF))
+        a = std::make_unique<Kvarra>(host, _world->make_body(pos), kind);
+    else a = std::make_unique<Alien>(host, _world->make_body(pos), kind);
     Alien* raw = a.get();
     raw->home = pos;
+    // The camp's warriors belong to its village.
+    if (raw->kind == AlienKind::KVARRA && camp) raw->village = *camp;
     raw->init_facing();
     _all.push_back(std::move(a));
     _order.push_back(raw);

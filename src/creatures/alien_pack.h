@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     double timer() const { return _timer; }
     // The site boss: never released for distance, never counted as near.
     Alien* boss = nullptr;
+    // The centre of the planet's Kvarra camp, when it has one: the village of its warriors.
+    std::optional<glm::dvec3> camp;
     // Hooks of the game (the creatures part sets them from the player).
     std::function<void(Alien&)> on_died;
     std::function<void(double seconds)> slow;

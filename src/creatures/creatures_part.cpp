@@ -102,6 +102,8 @@ void CreaturesPart::start(World& world) {
     _zombies.set_seed(world.world_seed);
     _worm_spawner = std::make_unique<WormSpawner>(_aliens, *_life_world);
     _worm_spawner->set_seed(world.world_seed);
+    _village = std::make_unique<KvarraVillage>(_aliens, *_life_world);
+    _village->set_seed(world.world_seed);
     _aliens.set_world(_life_world.get());
     _aliens.set_seed(world.world_seed);
     _aliens.on_died = [this, &world](Alien& a) {
@@ -140,6 +142,7 @@ void CreaturesPart::start(World& world) {
 
 void CreaturesPart::stop(World&) {
     _worm_spawner.reset();
+    _village.reset();
     _sky_node = nullptr;
     _derelict_node = nullptr;
     _comet_look = CometLook();
@@ -310,7 +313,10 @@ void CreaturesPart::_update_worms(World& world, double delta) {
     f.in_ship = hero_in_ship && hero_in_ship();
     f.day = today();
     if (day_length) f.day_length = day_length();
-    if (!_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp") f.camp = _derelict.origin();
+    const bool camp = !_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp";
+    if (camp) f.camp = _derelict.origin();
+    // The camp's village lives while the hero is near it; then the worms.
+    if (camp && _village) _village->update(delta, _derelict, *p, f.in_ship);
     _worm_spawner->update(delta, f);
 }
 
@@ -339,6 +345,9 @@ void CreaturesPart::prepare_planet(World& world) {
     _derelict_node = nullptr;
     _derelict_warned = false;
     world.terrain().set_derelict(_derelict.empty() ? nullptr : &_derelict);
+    // The camp's warriors belong to the village about its centre.
+    const bool camp = !_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp";
+    _aliens.camp = camp ? std::optional<glm::dvec3>(_derelict.origin()) : std::nullopt;
 }
 
 void CreaturesPart::chunk_meshed(World& world, const ChunkKey& key) { _maybe_spawn_life(world, key); }

@@ -23,6 +23,7 @@
 #include "creatures/robot_look.h"
 #include "creatures/robot_ragdoll.h"
 #include "creatures/world_life.h"
+#include "creatures/kvarra_village.h"
 #include "creatures/worm_spawner.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
@@ -99,6 +100,7 @@ public:
     // and the sky clock's day length; without them: on foot, 900 s.
     std::function<double()> day_length;
     const WormSpawner* worm_spawner() const { return _worm_spawner.get(); }
+    const KvarraVillage* village() const { return _village.get(); }
     // A Kvarra spear on the local hero (the app sets it to the hero's spear rule).
     std::function<void(double damage, const glm::dvec3& from)> spear_hero;
     // The sky clock's day, 0 without a clock.
@@ -189,6 +191,7 @@ private:
     void _update_derelict(World& world);
     void _update_worms(World& world, double delta);
     std::unique_ptr<WormSpawner> _worm_spawner;
+    std::unique_ptr<KvarraVillage> _village;
     void _update_aliens(World& world, double delta);
     void _spawn_site_boss(World& world);
     void _place_derelict_notes(World& world);
