@@ -20,6 +20,7 @@
 #include "creatures/zombie_look.h"
 #include "creatures/robot_look.h"
 #include "creatures/sand_worm_look.h"
+#include "creatures/watcher_look.h"
 #include "creatures/mob_ids.h"
 #include "world/crash_guards.h"
 #include "world/block_ray.h"
@@ -52,6 +53,7 @@ protected:
         _robots.sync_spiders(*this, _part.zombies().spiders());
         _worms.sync(*this, _part.aliens().worms());
         _worms.sync_spears(*this, _part.aliens().spears());
+        _watcher.sync(*this, _part.watchers() ? _part.watchers()->current() : nullptr);
         _aliens.sync(*this, _part.aliens().aliens());
     }
 
@@ -64,6 +66,7 @@ private:
     ZombieLooks _zombies;
     RobotLooks _robots;
     SandWormLooks _worms;
+    WatcherLook _watcher;
     AlienLooks _aliens;
 };
 
@@ -104,6 +107,14 @@ void CreaturesPart::start(World& world) {
     _worm_spawner->set_seed(world.world_seed);
     _village = std::make_unique<KvarraVillage>(_aliens, *_life_world);
     _village->set_seed(world.world_seed);
+    _watchers = std::make_unique<Watchers>(*_life_world);
+    _watchers->set_seed(world.world_seed);
+    _watchers->camera_of = [this]() -> std::optional<WatcherHost::Camera> {
+        return hero_camera ? hero_camera() : std::nullopt;
+    };
+    _watchers->twig_snap = [this](const glm::dvec3& at, int64_t seed) {
+        if (twig_snap) twig_snap(at, seed);
+    };
     _aliens.set_world(_life_world.get());
     _aliens.set_seed(world.world_seed);
     _aliens.on_died = [this, &world](Alien& a) {
@@ -143,6 +154,7 @@ void CreaturesPart::start(World& world) {
 void CreaturesPart::stop(World&) {
     _worm_spawner.reset();
     _village.reset();
+    _watchers.reset();
     _sky_node = nullptr;
     _derelict_node = nullptr;
     _comet_look = CometLook();
@@ -266,6 +278,7 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
 }
 
 void CreaturesPart::_clear_mobs() {
+    if (_watchers) _watchers->clear();
     _bodies.clear();
     _fallen.clear();
     _guards.clear();
@@ -283,6 +296,7 @@ void CreaturesPart::physics_step(World& world, double delta) {
     _animals.physics_step(delta);
     _zombies.physics_step(delta);
     _aliens.physics_step(delta);
+    if (_watchers) _watchers->physics_step(delta);
     _ragdoll_the_dead();
     _settle_bodies(delta);
 }
@@ -318,6 +332,18 @@ void CreaturesPart::_update_worms(World& world, double delta) {
     // The camp's village lives while the hero is near it; then the worms.
     if (camp && _village) _village->update(delta, _derelict, *p, f.in_ship);
     _worm_spawner->update(delta, f);
+}
+
+void CreaturesPart::_update_watcher(World& world, double delta) {
+    if (!_watchers || world.platform().dedicated_server) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    Watchers::Frame f;
+    f.active = p && glm::length(*p) > 1e-6 && sun_height && !world.space_mode && !world.tutorial_present;
+    if (f.active) {
+        f.sun = sun_height(glm::normalize(*p));
+        f.time_of_day = time_of_day ? time_of_day() : 0.0;
+    }
+    _watchers->update(delta, f);
 }
 
 void CreaturesPart::clear_planet(World&) {
