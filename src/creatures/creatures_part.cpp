@@ -137,6 +137,7 @@ void CreaturesPart::start(World& world) {
         _update_keepers(world, dt);
         _update_comet(world, dt);
         _update_worms(world, dt);
+        _update_watcher(world, dt);
         _update_aliens(world, dt);
         _update_derelict(world);
     });
