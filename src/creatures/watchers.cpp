@@ -1,5 +1,6 @@
 #include "creatures/watchers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -29,6 +30,22 @@ void Watchers::update(double delta, const Frame& f) {
     if (spawn()) --budget;
 }
 
+std::optional<glm::dvec3> Watchers::_foot_by_trunk(const glm::dvec3& at, int near_layer) const {
+    // The ground by the trunk's foot, not the top of the canopy over it: the
+    // first floor under open air going down from about the trunk's height.
+    const BlockCell c = Geom::block_at(at);
+    const int from = near_layer + 2;
+    for (int y = from; y > from - 10; --y) {
+        const int below = _world.block_ijy(c.face, c.i, c.j, y - 1);
+        if (_world.block_ijy(c.face, c.i, c.j, y) == Vox::AIR && below != Vox::AIR && below != Vox::WATER &&
+            _world.block_ijy(c.face, c.i, c.j, y + 1) == Vox::AIR)
+            return Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * Geom::layer_radius(y);
+    }
+    const std::optional<glm::dvec3> top = _world.ground_point(at);
+    if (!top || glm::length(*top) < 1e-6) return std::nullopt;
+    return top;
+}
+
 Watcher* Watchers::spawn() {
     const std::optional<glm::dvec3> hero = _world.hero();
     if (!hero || glm::length(*hero) < 1e-6) return nullptr;
@@ -54,8 +71,8 @@ Watcher* Watchers::spawn() {
         from = glm::normalize(from);
         const glm::dvec3 side = glm::normalize(glm::cross(from, u));
         const double lean = _rng.randf() < 0.5 ? 0.9 : -0.9;
-        const std::optional<glm::dvec3> spot = _world.ground_point(*tree + from * 0.5 + side * lean);
-        if (!spot || glm::length(*spot) < 1e-6) continue;
+        const std::optional<glm::dvec3> spot = _foot_by_trunk(*tree + from * 0.5 + side * lean, Geom::block_at(*tree).y);
+        if (!spot) continue;
         auto w = std::make_unique<Watcher>(*this, _world.make_body(*spot));
         w->body().set_position(*spot);
         w->tree_pos = *tree;

@@ -54,6 +54,8 @@ public:
     }
 
 private:
+    std::optional<glm::dvec3> _foot_by_trunk(const glm::dvec3& at, int near_layer) const;
+
     LifeWorld& _world;
     engine::Rng _rng{0x3A7C};
     std::unique_ptr<Watcher> _watcher;

@@ -11,10 +11,22 @@ namespace {
 
 constexpr double DT = 1.0 / 60.0;
 
+// The flat world whose ground point is the top of the highest block of the
+// column, as the World's is: over a tree that is its canopy.
+struct Woods : FlatLife {
+    std::optional<glm::dvec3> ground_point(const glm::dvec3& near) const override {
+        const BlockCell c = Geom::block_at(near);
+        for (int y = TOP + 10; y > TOP; --y)
+            if (block_ijy(c.face, c.i, c.j, y) != Vox::AIR)
+                return Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * Geom::layer_radius(y + 1);
+        return glm::normalize(near) * floor_r();
+    }
+};
+
 // A grove on the flat world: trunk columns of a log kind rising from the
 // ground, the hero at the middle with a camera it can turn.
 struct Grove {
-    FlatLife world;
+    Woods world;
     Watchers watchers{world};
     glm::dvec3 hero = FlatLife::ground(2500.5, 2500.5);
     glm::dvec3 look{0.0};
@@ -32,6 +44,10 @@ struct Grove {
             const double a = k * 2.0 * 3.14159265358979 / 16.0;
             const int i = 2500 + int(std::lround(30.0 * std::cos(a))), j = 2500 + int(std::lround(30.0 * std::sin(a)));
             for (int y = FlatLife::TOP + 1; y <= FlatLife::TOP + 4; ++y) world.cells[{4, i, j, y}] = log;
+            // A canopy over each trunk: the watcher stands on the ground under it.
+            for (int di = -2; di <= 2; ++di)
+                for (int dj = -2; dj <= 2; ++dj)
+                    if (di || dj) world.cells[{4, i + di, j + dj, FlatLife::TOP + 5}] = Vox::LEAVES;
         }
     }
     void look_at(const glm::dvec3& p) { look = glm::normalize(p + glm::normalize(p) * 1.2 - (*world.hero_at + glm::normalize(*world.hero_at) * 1.6)); }
@@ -69,6 +85,7 @@ TEST(Watchers, places_one_behind_a_plain_log_trunk_out_of_the_view_cone_and_neve
         EXPECT_TRUE(w->has_line_of_sight());
         EXPECT_FALSE(w->seen_by_player());
         EXPECT_EQ(w->state(), Watcher::St::PEEK);
+        EXPECT_NEAR(glm::length(w->position()), FlatLife::floor_r(), 1e-6) << "on the ground, not on the canopy";
     }
     // A camera that sees the whole grove leaves no spot: none is placed.
     Grove g;
