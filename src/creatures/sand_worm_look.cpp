@@ -7,6 +7,9 @@
 #include "creatures/box_figure.h"
 #include "creatures/sand_worm.h"
 #include "creatures/sand_worm_body.h"
+#include "engine/render/cpu_particles_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/primitive_meshes.h"
 
 namespace {
 
@@ -46,6 +49,30 @@ const std::vector<BoxFigure::Part>& spear_parts() {
     return parts;
 }
 
+// The dust a worm raises: 28 grains of sand living 1.1 s, thrown up within
+// 50° at 1.0..2.6 m/s from a sphere of 0.9 m, falling back at 2.5 m/s².
+engine::CpuParticles3D* dust_cloud(engine::Node3D& figure) {
+    auto* p = figure.make_child<engine::CpuParticles3D>("Dust", 28 * 7 + 1);
+    p->amount = 28;
+    p->lifetime = 1.1;
+    p->emitting = false;
+    p->emission_shape = engine::EmissionShape::Sphere;
+    p->emission_sphere_radius = 0.9f;
+    p->spread_degrees = 50.0f;
+    p->initial_velocity_min = 1.0f;
+    p->initial_velocity_max = 2.6f;
+    p->scale_min = 0.15f;
+    p->scale_max = 0.35f;
+    p->color = glm::vec4(0.86f, 0.72f, 0.5f, 1.0f);
+    auto mat = std::make_shared<engine::StandardMaterial>();
+    mat->albedo_color = p->color;
+    mat->roughness = 1.0f;
+    p->draw_mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box(glm::vec3(1.0f)), mat);
+    p->visibility_aabb = engine::Aabb{{-12, -12, -12}, {12, 12, 12}, true};
+    p->cast_shadow = false;
+    return p;
+}
+
 // A jaw hinged at the rim opens outward about its own side axis.
 glm::dmat3 jaw_turn(int k, double opening) {
     const double yaw = k * 1.5707963267948966;
@@ -63,11 +90,17 @@ void SandWormLooks::sync(engine::Node3D& holder, const std::vector<SandWorm*>& w
     for (const SandWorm* w : worms) {
         auto it = std::find_if(_looks.begin(), _looks.end(), [w](const Look& l) { return l.worm == w; });
         if (it == _looks.end()) {
-            _looks.push_back({w, holder.make_child<BoxFigure>(worm_parts())});
+            BoxFigure* fig = holder.make_child<BoxFigure>(worm_parts());
+            _looks.push_back({w, fig, dust_cloud(*fig)});
             it = _looks.end() - 1;
         }
         BoxFigure& f = *it->figure;
         f.place(w->position(), w->facing());
+        // The grains fly up and fall back along the local up, in world space.
+        const glm::vec3 up = glm::vec3(glm::normalize(w->position()));
+        it->dust->emitting = w->dusty();
+        it->dust->direction = glm::vec3(0, 1, 0);
+        it->dust->gravity = -up * 2.5f;
         const SandWormBody::Pose pose = w->pose();
         const auto parts = SandWormBody::parts(pose);
         const bool body = !w->burrowed() || pose.emerge > 0.02;

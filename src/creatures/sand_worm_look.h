@@ -3,7 +3,8 @@
 // four jaws and seven ringed segments of sandy hide, raised along the body's
 // curve as far as it is out of the ground; burrowed only a low sand mound
 // shows where it travels. A spear is a brown shaft with a dark tip, laid
-// along its flight. Presentation only.
+// along its flight. A cloud of sand dust rises while it digs through the
+// dunes or is half out of them, and stays where it was raised. Presentation only.
 #include <vector>
 
 #include "creatures/kvarra_spear.h"
@@ -11,6 +12,9 @@
 
 class BoxFigure;
 class SandWorm;
+namespace engine {
+class CpuParticles3D;
+}
 
 class SandWormLooks {
 public:
@@ -22,6 +26,7 @@ private:
     struct Look {
         const SandWorm* worm;
         BoxFigure* figure;
+        engine::CpuParticles3D* dust;
     };
     std::vector<Look> _looks;
     std::vector<BoxFigure*> _spears;
