@@ -4,10 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "creatures/box_figure.h"
 #include "creatures/sand_worm.h"
 #include "creatures/sand_worm_body.h"
+#include "engine/files/user_paths.h"
 #include "engine/render/cpu_particles_3d.h"
+#include "engine/render/gltf_scene.h"
 #include "engine/render/material.h"
 #include "engine/render/primitive_meshes.h"
 
@@ -73,6 +77,27 @@ engine::CpuParticles3D* dust_cloud(engine::Node3D& figure) {
     return p;
 }
 
+// Feet at p, facing f in the tangent plane: basis (f × up, up, -f).
+void place_frame(engine::Node3D& n, const glm::dvec3& p, const glm::dvec3& facing) {
+    const double l = glm::length(p);
+    if (l < 1e-9) return;
+    const glm::dvec3 up = p / l;
+    glm::dvec3 f = facing - up * glm::dot(facing, up);
+    if (glm::length(f) < 1e-6) f = glm::cross(up, glm::dvec3(1, 0, 0));
+    f = glm::normalize(f);
+    n.position = glm::vec3(p);
+    n.basis = glm::mat3(glm::vec3(glm::cross(f, up)), glm::vec3(up), glm::vec3(-f));
+}
+
+engine::Node3D* find_part(engine::Node& n, const std::string& name) {
+    for (engine::Node* c : n.children()) {
+        if (c->name() == name)
+            if (auto* p = dynamic_cast<engine::Node3D*>(c)) return p;
+        if (engine::Node3D* p = find_part(*c, name)) return p;
+    }
+    return nullptr;
+}
+
 // A jaw hinged at the rim opens outward about its own side axis.
 glm::dmat3 jaw_turn(int k, double opening) {
     const double yaw = k * 1.5707963267948966;
@@ -81,21 +106,45 @@ glm::dmat3 jaw_turn(int k, double opening) {
 
 }  // namespace
 
+SandWormLooks::Look SandWormLooks::_build(engine::Node3D& holder, const SandWorm& w) {
+    Look l{&w, nullptr, nullptr, Model{}, nullptr};
+    engine::GltfScene scene = engine::load_glb(engine::resource_path("models/SandWorm/sand_worm.glb"));
+    engine::Node3D* head = scene.ok ? find_part(*scene.root, "Head") : nullptr;
+    if (head) {
+        auto* frame = holder.make_child<engine::Node3D>("SandWorm");
+        engine::Node3D* root = static_cast<engine::Node3D*>(frame->add_child(std::move(scene.root)));
+        l.model.frame = frame;
+        l.model.parts.push_back(head);
+        for (int k = 1; k <= SandWormBody::SEGS; ++k)
+            if (engine::Node3D* seg = find_part(*root, "Seg_" + std::to_string(k))) l.model.parts.push_back(seg);
+        for (int k = 1; k <= 4; ++k)
+            if (engine::Node3D* jaw = find_part(*head, "Jaw_" + std::to_string(k))) l.model.jaws.push_back({jaw, jaw->basis});
+        // The mound alone, from the built-in parts.
+        std::vector<BoxFigure::Part> mound{worm_parts()[MOUND]};
+        mound[0].parent = -1;
+        l.model.mound = frame->make_child<BoxFigure>(mound);
+        l.node = frame;
+        l.dust = dust_cloud(*frame);
+        return l;
+    }
+    l.figure = holder.make_child<BoxFigure>(worm_parts());
+    l.node = l.figure;
+    l.dust = dust_cloud(*l.figure);
+    return l;
+}
+
 void SandWormLooks::sync(engine::Node3D& holder, const std::vector<SandWorm*>& worms) {
     std::erase_if(_looks, [&](const Look& l) {
         if (std::find(worms.begin(), worms.end(), l.worm) != worms.end()) return false;
-        holder.remove_child(l.figure);
+        holder.remove_child(l.node);
         return true;
     });
     for (const SandWorm* w : worms) {
         auto it = std::find_if(_looks.begin(), _looks.end(), [w](const Look& l) { return l.worm == w; });
         if (it == _looks.end()) {
-            BoxFigure* fig = holder.make_child<BoxFigure>(worm_parts());
-            _looks.push_back({w, fig, dust_cloud(*fig)});
+            _looks.push_back(_build(holder, *w));
             it = _looks.end() - 1;
         }
-        BoxFigure& f = *it->figure;
-        f.place(w->position(), w->facing());
         // The grains fly up and fall back along the local up, in world space.
         const glm::vec3 up = glm::vec3(glm::normalize(w->position()));
         it->dust->emitting = w->dusty();
@@ -104,12 +153,25 @@ void SandWormLooks::sync(engine::Node3D& holder, const std::vector<SandWorm*>& w
         const SandWormBody::Pose pose = w->pose();
         const auto parts = SandWormBody::parts(pose);
         const bool body = !w->burrowed() || pose.emerge > 0.02;
+        const double open = SandWormBody::jaw_opening(pose);
+        if (Model& m = it->model; m.frame) {
+            place_frame(*m.frame, w->position(), w->facing());
+            for (size_t k = 0; k < m.parts.size() && k < parts.size(); ++k) {
+                m.parts[k]->position = glm::vec3(parts[k].at);
+                m.parts[k]->basis = glm::mat3(parts[k].basis);
+                m.parts[k]->visible = body && parts[k].at.y > -0.3;
+            }
+            for (auto& [jaw, rest] : m.jaws) jaw->basis = rest * glm::mat3(BoxFigure::euler_yxz({open, 0.0, 0.0}));
+            m.mound->visible = w->burrowed() && !w->dead();
+            continue;
+        }
+        BoxFigure& f = *it->figure;
+        f.place(w->position(), w->facing());
         for (size_t k = 0; k < parts.size(); ++k) {
             f.set_frame(k, parts[k].at, parts[k].basis);
             // Parts still under the sand are not drawn.
             f.show(k, body && parts[k].at.y > -0.3);
         }
-        const double open = SandWormBody::jaw_opening(pose);
         const glm::dvec3 rims[4] = {{0, 0.3, -0.42}, {0.42, 0.3, 0}, {0, 0.3, 0.42}, {-0.42, 0.3, 0}};
         for (int k = 0; k < 4; ++k) f.set_frame(JAW0 + size_t(k), rims[k], jaw_turn(k, open));
         f.show(MOUND, w->burrowed() && !w->dead());

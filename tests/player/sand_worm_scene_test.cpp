@@ -38,7 +38,10 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
     ASSERT_NE(part, nullptr);
     engine::Node* step = s.world->find_child("AnimalStep");
     ASSERT_NE(step, nullptr);
-    const size_t figures = figures_under(*step, "BoxFigure");
+    // The worm's body, its model from the game's resources (a watcher of the
+    // World's woods may come and go as a figure of its own meanwhile).
+    auto bodies = [&] { return figures_under(*step, "SandWorm"); };
+    const size_t figures = bodies();
 
     const glm::dvec3 at = Geom::direction(c.face, c.i + 6.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.0);
     auto* w = static_cast<SandWorm*>(part->aliens().make_alien(SandWorm::KIND, at));
@@ -55,7 +58,7 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
     ASSERT_GE(struck, surfaced) << "the worm never struck";
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - alien_blow(*w->spec));
     EXPECT_EQ(hero.life().survival.stats._cause, "Песчаный червь");
-    EXPECT_EQ(figures_under(*step, "BoxFigure"), figures + 1);
+    EXPECT_EQ(bodies(), figures + 1);
     EXPECT_GT(w->emerge(), 0.3);
 
     // Killed where it stands, it sinks and its figure goes with it.
@@ -63,7 +66,7 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
     EXPECT_TRUE(w->dead());
     s.frames(int(SandWorm::DIE_TIME * 60) + 10);
     EXPECT_TRUE(part->aliens().worms().empty());
-    EXPECT_EQ(figures_under(*step, "BoxFigure"), figures);
+    EXPECT_EQ(bodies(), figures);
 
     // A spear from 12 m: 9 on the chest, named as the spear.
     hero.life().survival.vitals.health = 60.0;

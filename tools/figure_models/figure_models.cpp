@@ -1,5 +1,5 @@
 // figure_models [out_dir]: writes the remote player figure's colonist model
-// and the Kvarra warrior's and chief's models as .glb files at their paths
+// and the Kvarra warrior's, chief's and sand worm's models as .glb files at their paths
 // under out_dir (default: the resource folder), and the colonist's twelve
 // skin pictures beside it.
 //
@@ -351,6 +351,33 @@ void kvarra_figure(GlbBuilder& b, bool chief) {
     }
 }
 
+// The sand worm's body parts, posed by the game along the body's curve: the
+// "Head" with four "Jaw_1".."Jaw_4" hinged round its mouth, and seven ringed
+// segments "Seg_1".."Seg_7", each standing on its own origin with y along
+// the body. No clips: the game bends the body itself.
+void sand_worm(GlbBuilder& b) {
+    const Look hide = look({0.72f, 0.58f, 0.38f}, 0.9f);
+    const Look ring = look({0.55f, 0.42f, 0.27f}, 0.95f);
+    const Look mouth = look({0.35f, 0.12f, 0.1f}, 0.7f);
+    const Look tooth = look({0.92f, 0.88f, 0.78f}, 0.5f);
+    const int root = b.node("SandWorm");
+    const int head = b.node("Head", root);
+    b.cylinder(head, 0.46f, 0.55f, 0.62f, {0.0f, 0.0f, 0.0f}, hide, 9);
+    b.cylinder(head, 0.3f, 0.3f, 0.04f, {0.0f, 0.31f, 0.0f}, mouth, 9);
+    for (int k = 1; k <= 7; ++k) {
+        const float r = 0.62f - 0.03f * float(k);
+        const int seg = b.node("Seg_" + std::to_string(k), root);
+        b.cylinder(seg, r, r, 0.56f, {0.0f, 0.0f, 0.0f}, hide, 9);
+        b.cylinder(seg, r + 0.04f, r + 0.04f, 0.08f, {0.0f, 0.27f, 0.0f}, ring, 9);
+    }
+    const glm::vec3 rims[4] = {{0.0f, 0.3f, -0.42f}, {0.42f, 0.3f, 0.0f}, {0.0f, 0.3f, 0.42f}, {-0.42f, 0.3f, 0.0f}};
+    for (int k = 0; k < 4; ++k) {
+        const int jaw = b.node("Jaw_" + std::to_string(k + 1), head, rims[k], about({0, 1, 0}, 90.0f * float(k)));
+        b.box(jaw, {0.3f, 0.6f, 0.14f}, {0.0f, 0.3f, 0.0f}, hide);
+        b.box(jaw, {0.2f, 0.16f, 0.18f}, {0.0f, 0.5f, 0.04f}, tooth);
+    }
+}
+
 void kvarra(GlbBuilder& b) { kvarra_figure(b, false); }
 void kvarra_chief(GlbBuilder& b) { kvarra_figure(b, true); }
 
@@ -363,6 +390,7 @@ constexpr Model MODELS[] = {
     {"models/Colonist/colonist.glb", colonist},
     {"models/Kvarra/kvarra.glb", kvarra},
     {"models/Kvarra/chief.glb", kvarra_chief},
+    {"models/SandWorm/sand_worm.glb", sand_worm},
 };
 
 }  // namespace
