@@ -254,6 +254,8 @@ void MobNet::_ask_attack(const NetArgs& a) {
     if (a[3].as_int(0) == 2) {
         const Record* thrower = _source_at(planet, _net.sender_id(), from, MOB_KVARRA);
         if (!thrower || !(glm::distance(thrower->pos, at) <= SPEAR_REACH)) return;
+    } else if (const Record* worm = _source_at(planet, _net.sender_id(), from, MOB_SAND_WORM)) {
+        if (!(glm::distance(worm->pos, at) <= WORM_REACH)) return;
     }
     if (!_net._may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
     _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, ATTACK_MAX)), NetValue(glm::vec3(from)),

@@ -60,6 +60,9 @@ public:
     // it, in which the prey may run some 8 m, and strikes within 0.75 m.
     static constexpr int MOB_KVARRA = 11;
     static constexpr double SPEAR_REACH = 22.0 + 8.0 + 0.75 + SOURCE_SLACK;
+    // A sand worm bites within its reach of 3.4 m (+0.4) of where the server saw it.
+    static constexpr int MOB_SAND_WORM = 13;
+    static constexpr double WORM_REACH = 3.4 + 0.4 + SOURCE_SLACK;
 
     struct Record {
         int kind = 0;
