@@ -395,6 +395,15 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             const Player* p = scene_player(world);
             return p && (p->in_ship || p->aboard);
         };
+        // The watcher peeks at the hero's camera.
+        creatures->hero_camera = [&world]() -> std::optional<WatcherHost::Camera> {
+            const Player* p = scene_player(world);
+            if (!p) return std::nullopt;
+            return WatcherHost::Camera{p->camera_position(), p->camera_forward()};
+        };
+        creatures->spear_hero = [&world](double damage, const glm::dvec3& from) {
+            if (Player* p = scene_player(world)) p->spear_hit(damage, from);
+        };
         // A guard robot's bolt flies at the local hero or at another player's
         // figure, and the saber in that player's hand may turn it.
         Net* net = setup.net;
@@ -464,6 +473,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
     if (sky && creatures) {
         creatures->sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
         creatures->day_number = [sky]() { return sky->sky() ? sky->sky()->day : int64_t(0); };
+        creatures->day_length = [sky]() { return sky->sky() ? sky->sky()->day_length : 900.0; };
+        creatures->time_of_day = [sky]() { return sky->sky() ? sky->sky()->time_of_day : 0.0; };
         creatures->sun_dir = [sky]() { return sky->sky() ? sky->sky()->sun_direction() : glm::dvec3(0.0, 0.0, 1.0); };
     }
     if (wanted(setup, WorldPart::AUDIO)) {
@@ -668,6 +679,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         if (setup.sfx && setup.audio) {
             auto snaps = std::make_shared<TwigSnaps>(*setup.sfx, *setup.audio);
             items->twig_snap = [snaps](const glm::dvec3& at, int64_t seed) { snaps->play(at, seed); };
+            if (creatures) creatures->twig_snap = [snaps](const glm::dvec3& at, int64_t seed) { snaps->play(at, seed); };
         }
         // A gathered mushroom keeps its spot bare for the regrowth days.
         if (creatures) items->mushroom_picked = [creatures](const glm::dvec3& at) { creatures->mushroom_picked(at); };

@@ -147,6 +147,8 @@ void AlienLooks::sync(engine::Node3D& holder, const std::vector<Alien*>& aliens)
         return true;
     });
     for (const Alien* a : aliens) {
+        // The worm's segmented body has a look of its own.
+        if (a->kind == AlienKind::SAND_WORM) continue;
         auto it = std::find_if(_looks.begin(), _looks.end(), [a](const Look& l) { return l.alien == a; });
         if (it == _looks.end()) {
             _looks.push_back(_build(holder, *a));

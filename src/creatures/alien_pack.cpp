@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/kvarra.h"
 #include "planet/vox.h"
 
 namespace {
@@ -42,9 +43,17 @@ constexpr FaunaRule CRAWLER_RULE{"", AlienKind::CRAWLER, 2, 3, 1.3, 1.5};
 
 Alien* AlienPack::make_alien(int kind, const V& pos) {
     if (!_world) return nullptr;
-    auto a = std::make_unique<Alien>(static_cast<AlienHost&>(*this), _world->make_body(pos), kind);
+    // The worm carries a body of its own on the alien's step.
+    AlienHost& host = *this;
+    std::unique_ptr<Alien> a;
+    if (kind == SandWorm::KIND) a = std::make_unique<SandWorm>(host, _world->make_body(pos));
+    else if (kind == int(AlienKind::KVARRA) || kind == int(AlienKind::KVARRA_CHIEF))
+        a = std::make_unique<Kvarra>(host, _world->make_body(pos), kind);
+    else a = std::make_unique<Alien>(host, _world->make_body(pos), kind);
     Alien* raw = a.get();
     raw->home = pos;
+    // The camp's warriors belong to its village.
+    if (raw->kind == AlienKind::KVARRA && camp) raw->village = *camp;
     raw->init_facing();
     _all.push_back(std::move(a));
     _order.push_back(raw);
@@ -164,7 +173,19 @@ void AlienPack::_spawn_fauna(const Planet& planet, int near) {
 void AlienPack::physics_step(double delta) {
     for (size_t n = 0; n < _order.size(); ++n)
         if (!_order[n]->removed()) _order[n]->physics_step(delta);
+    std::erase_if(_spears, [&](KvarraSpear& s) { return !s.step(*this, delta); });
     _sweep();
+}
+
+void AlienPack::throw_spear(Alien& thrower, const V& at, int peer, bool harmless) {
+    _spears.push_back(KvarraSpear::thrown(thrower.position(), thrower.facing(), at, peer, harmless));
+}
+
+std::vector<SandWorm*> AlienPack::worms() const {
+    std::vector<SandWorm*> out;
+    for (Alien* a : _order)
+        if (a->kind == AlienKind::SAND_WORM && !a->removed()) out.push_back(static_cast<SandWorm*>(a));
+    return out;
 }
 
 void AlienPack::_sweep() {
@@ -175,6 +196,7 @@ void AlienPack::_sweep() {
 
 void AlienPack::clear() {
     boss = nullptr;
+    _spears.clear();
     _order.clear();
     _all.clear();
 }

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "creatures/alien.h"
+#include "creatures/kvarra_spear.h"
+#include "creatures/sand_worm.h"
 #include "creatures/life_world.h"
 #include "creatures/mob_registry.h"
 #include "engine/core/rng.h"
@@ -52,6 +55,8 @@ public:
     double timer() const { return _timer; }
     // The site boss: never released for distance, never counted as near.
     Alien* boss = nullptr;
+    // The centre of the planet's Kvarra camp, when it has one: the village of its warriors.
+    std::optional<glm::dvec3> camp;
     // Hooks of the game (the creatures part sets them from the player).
     std::function<void(Alien&)> on_died;
     std::function<void(double seconds)> slow;
@@ -100,9 +105,29 @@ public:
     std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& at) const override {
         return _net.nearest_body(at);
     }
-    void attack_player(int peer, double damage, const glm::dvec3& from) override {
-        _net.attack_player(peer, damage, from);
+    void attack_player(int peer, double damage, const glm::dvec3& from, int effect = 0) override {
+        _net.attack_player(peer, damage, from, effect);
     }
+    // The Kvarra's spears: thrown from the hand at a point, stepped with the aliens.
+    void throw_spear(Alien& thrower, const glm::dvec3& at, int peer, bool harmless) override;
+    const std::vector<KvarraSpear>& spears() const { return _spears; }
+    void spear_hero(double damage, const glm::dvec3& from) override {
+        if (_world) _world->spear_hero(damage, from);
+    }
+    std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override {
+        return _world ? _world->ray_distance(origin, dir, dist) : std::nullopt;
+    }
+    bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override {
+        return _world && _world->ray_blocked(origin, dir, dist);
+    }
+    std::optional<glm::dvec3> ground_point(const glm::dvec3& near) const override {
+        return _world ? _world->ground_point(near) : std::nullopt;
+    }
+    std::optional<glm::dvec3> body_of(int peer) const override {
+        return _world ? _world->player_body(peer) : std::nullopt;
+    }
+    // The sand worms of the list.
+    std::vector<SandWorm*> worms() const;
 
 private:
     void _sweep();
@@ -113,5 +138,6 @@ private:
     engine::Rng _rng{0xA11E};
     std::vector<std::unique_ptr<Alien>> _all;
     std::vector<Alien*> _order;
+    std::vector<KvarraSpear> _spears;
     double _timer = 8.0;
 };

@@ -84,3 +84,14 @@ void BoxFigure::pose(size_t part, const glm::dvec3& rot, const glm::dvec3& scale
     _pivots[part]->basis = euler_yxz(rot);
     _pivots[part]->scale = glm::vec3(scale);
 }
+
+void BoxFigure::set_frame(size_t part, const glm::dvec3& at, const glm::dmat3& frame) {
+    if (part >= _pivots.size()) return;
+    _pivots[part]->position = glm::vec3(at);
+    _pivots[part]->basis = glm::mat3(frame);
+    _pivots[part]->scale = glm::vec3(1.0f);
+}
+
+void BoxFigure::show(size_t part, bool on) {
+    if (part < _pivots.size()) _pivots[part]->visible = on;
+}

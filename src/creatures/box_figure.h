@@ -36,6 +36,9 @@ public:
     // scale of one part, at its pivot plus an offset.
     void pose(size_t part, const glm::dvec3& rot, const glm::dvec3& scale = glm::dvec3(1.0),
               const glm::dvec3& offset = glm::dvec3(0.0));
+    // One part's own frame in its parent's, for bodies posed along a curve.
+    void set_frame(size_t part, const glm::dvec3& at, const glm::dmat3& basis);
+    void show(size_t part, bool on);
     size_t part_count() const { return _pivots.size(); }
 
     // One mesh of coloured boxes, lit and seen from both sides.

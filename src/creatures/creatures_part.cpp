@@ -19,6 +19,8 @@
 #include "creatures/wolf_look.h"
 #include "creatures/zombie_look.h"
 #include "creatures/robot_look.h"
+#include "creatures/sand_worm_look.h"
+#include "creatures/watcher_look.h"
 #include "creatures/mob_ids.h"
 #include "world/crash_guards.h"
 #include "world/block_ray.h"
@@ -49,6 +51,9 @@ protected:
         _zombies.sync(*this, _part.zombies().zombies());
         _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
         _robots.sync_spiders(*this, _part.zombies().spiders());
+        _worms.sync(*this, _part.aliens().worms());
+        _worms.sync_spears(*this, _part.aliens().spears());
+        _watcher.sync(*this, _part.watchers() ? _part.watchers()->current() : nullptr);
         _aliens.sync(*this, _part.aliens().aliens());
     }
 
@@ -60,6 +65,8 @@ private:
     SparrowLooks _sparrows;
     ZombieLooks _zombies;
     RobotLooks _robots;
+    SandWormLooks _worms;
+    WatcherLook _watcher;
     AlienLooks _aliens;
 };
 
@@ -81,6 +88,10 @@ void CreaturesPart::start(World& world) {
     _life_world->hurt_hero = [this](int amount, const glm::dvec3& from) {
         if (hurt_hero) hurt_hero(amount, from);
     };
+    _life_world->spear_hit_hero = [this](double damage, const glm::dvec3& from) {
+        if (spear_hero) spear_hero(damage, from);
+        else if (hurt_hero) hurt_hero(int(damage + 0.5), from);
+    };
     _life_world->body_of_peer = [this](int peer) -> std::optional<glm::dvec3> {
         if (player_body) return player_body(peer);
         return peer == 0 && _world ? _world->player_position() : std::nullopt;
@@ -92,6 +103,18 @@ void CreaturesPart::start(World& world) {
     _animals.set_world_seed(world.world_seed);
     _zombies.set_world(_life_world.get());
     _zombies.set_seed(world.world_seed);
+    _worm_spawner = std::make_unique<WormSpawner>(_aliens, *_life_world);
+    _worm_spawner->set_seed(world.world_seed);
+    _village = std::make_unique<KvarraVillage>(_aliens, *_life_world);
+    _village->set_seed(world.world_seed);
+    _watchers = std::make_unique<Watchers>(*_life_world);
+    _watchers->set_seed(world.world_seed);
+    _watchers->camera_of = [this]() -> std::optional<WatcherHost::Camera> {
+        return hero_camera ? hero_camera() : std::nullopt;
+    };
+    _watchers->twig_snap = [this](const glm::dvec3& at, int64_t seed) {
+        if (twig_snap) twig_snap(at, seed);
+    };
     _aliens.set_world(_life_world.get());
     _aliens.set_seed(world.world_seed);
     _aliens.on_died = [this, &world](Alien& a) {
@@ -117,6 +140,8 @@ void CreaturesPart::start(World& world) {
         _watch_night(world, dt);
         _update_keepers(world, dt);
         _update_comet(world, dt);
+        _update_worms(world, dt);
+        _update_watcher(world, dt);
         _update_aliens(world, dt);
         _update_derelict(world);
     });
@@ -132,6 +157,9 @@ void CreaturesPart::start(World& world) {
 }
 
 void CreaturesPart::stop(World&) {
+    _worm_spawner.reset();
+    _village.reset();
+    _watchers.reset();
     _sky_node = nullptr;
     _derelict_node = nullptr;
     _comet_look = CometLook();
@@ -255,6 +283,7 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
 }
 
 void CreaturesPart::_clear_mobs() {
+    if (_watchers) _watchers->clear();
     _bodies.clear();
     _fallen.clear();
     _guards.clear();
@@ -272,6 +301,7 @@ void CreaturesPart::physics_step(World& world, double delta) {
     _animals.physics_step(delta);
     _zombies.physics_step(delta);
     _aliens.physics_step(delta);
+    if (_watchers) _watchers->physics_step(delta);
     _ragdoll_the_dead();
     _settle_bodies(delta);
 }
@@ -289,6 +319,36 @@ void CreaturesPart::_watch_night(World& world, double delta) {
     planet.fauna = !world.profile.fauna.empty();
     planet.render_distance = world.render_distance;
     _zombies.update(delta, _night.night(), change && !*change, planet);
+}
+
+void CreaturesPart::_update_worms(World& world, double delta) {
+    // Only the desert's dunes hold worms; the server and the training ground have none.
+    if (!_worm_spawner || world.profile.fauna != "arida" || world.space_mode) return;
+    if (world.platform().dedicated_server || world.tutorial_present) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    if (!p || glm::length(*p) < 1e-6) return;
+    WormSpawner::Frame f;
+    f.player = *p;
+    f.in_ship = hero_in_ship && hero_in_ship();
+    f.day = today();
+    if (day_length) f.day_length = day_length();
+    const bool camp = !_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp";
+    if (camp) f.camp = _derelict.origin();
+    // The camp's village lives while the hero is near it; then the worms.
+    if (camp && _village) _village->update(delta, _derelict, *p, f.in_ship);
+    _worm_spawner->update(delta, f);
+}
+
+void CreaturesPart::_update_watcher(World& world, double delta) {
+    if (!_watchers || world.platform().dedicated_server) return;
+    const std::optional<glm::dvec3> p = world.player_position();
+    Watchers::Frame f;
+    f.active = p && glm::length(*p) > 1e-6 && sun_height && !world.space_mode && !world.tutorial_present;
+    if (f.active) {
+        f.sun = sun_height(glm::normalize(*p));
+        f.time_of_day = time_of_day ? time_of_day() : 0.0;
+    }
+    _watchers->update(delta, f);
 }
 
 void CreaturesPart::clear_planet(World&) {
@@ -316,6 +376,9 @@ void CreaturesPart::prepare_planet(World& world) {
     _derelict_node = nullptr;
     _derelict_warned = false;
     world.terrain().set_derelict(_derelict.empty() ? nullptr : &_derelict);
+    // The camp's warriors belong to the village about its centre.
+    const bool camp = !_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp";
+    _aliens.camp = camp ? std::optional<glm::dvec3>(_derelict.origin()) : std::nullopt;
 }
 
 void CreaturesPart::chunk_meshed(World& world, const ChunkKey& key) { _maybe_spawn_life(world, key); }

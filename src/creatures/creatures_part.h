@@ -23,6 +23,9 @@
 #include "creatures/robot_look.h"
 #include "creatures/robot_ragdoll.h"
 #include "creatures/world_life.h"
+#include "creatures/kvarra_village.h"
+#include "creatures/watchers.h"
+#include "creatures/worm_spawner.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
 #include "player/ruin_sense.h"
@@ -94,6 +97,19 @@ public:
     // The sky clock's day number and a rooster's peck at the hero.
     std::function<int64_t()> day_number;
     std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
+    // The hero sits in a ship or rides aboard one (the app reads the player),
+    // and the sky clock's day length; without them: on foot, 900 s.
+    std::function<double()> day_length;
+    const WormSpawner* worm_spawner() const { return _worm_spawner.get(); }
+    const KvarraVillage* village() const { return _village.get(); }
+    // The watcher behind the trees: the hero's camera and the sky clock's
+    // time of day (the app sets both), and the twig snap of its coming.
+    std::function<std::optional<WatcherHost::Camera>()> hero_camera;
+    std::function<double()> time_of_day;
+    std::function<void(const glm::dvec3& at, int64_t seed)> twig_snap;
+    Watchers* watchers() const { return _watchers.get(); }
+    // A Kvarra spear on the local hero (the app sets it to the hero's spear rule).
+    std::function<void(double damage, const glm::dvec3& from)> spear_hero;
     // The sky clock's day, 0 without a clock.
     int64_t today() const { return day_number ? day_number() : int64_t(0); }
     // A wild mushroom was gathered at the point: its spot stays bare for the
@@ -181,6 +197,11 @@ private:
     void _clear_mobs();
     void _update_comet(World& world, double delta);
     void _update_derelict(World& world);
+    void _update_worms(World& world, double delta);
+    std::unique_ptr<WormSpawner> _worm_spawner;
+    std::unique_ptr<KvarraVillage> _village;
+    std::unique_ptr<Watchers> _watchers;
+    void _update_watcher(World& world, double delta);
     void _update_aliens(World& world, double delta);
     void _spawn_site_boss(World& world);
     void _place_derelict_notes(World& world);

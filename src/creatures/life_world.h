@@ -72,6 +72,8 @@ public:
     virtual std::vector<EggSpot> eggs() const { return {}; }
     virtual void free_egg(uint64_t /*handle*/) {}
     virtual void hit_hero(int /*amount*/, const glm::dvec3& /*from*/) {}
+    // A Kvarra spear strikes the local hero (its shield turns part of it).
+    virtual void spear_hero(double damage, const glm::dvec3& from) { hit_hero(int(damage + 0.5), from); }
     // Online: the protected square around the landing point.
     virtual bool in_safe_spawn(const glm::dvec3& /*pos*/) const { return false; }
     // The tangent way out of that square at up u; zero offline.
@@ -88,6 +90,10 @@ public:
     // A block between two points (the World's ray cast); none: nothing in the way.
     virtual bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const {
         return false;
+    }
+    // How far along that ray the first block lies; none: nothing in the way.
+    virtual std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {
+        return ray_blocked(origin, dir, dist) ? std::optional<double>(dist) : std::nullopt;
     }
     // Where a player's body stands (peer 0: the local hero) and whether that
     // player's lit saber turns back a bolt from `from`.

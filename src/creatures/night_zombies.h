@@ -62,6 +62,7 @@ public:
     std::vector<SpiderBot*> spiders() const;
     const std::vector<RobotBolt>& bolts() const { return _bolts; }
 
+
     void physics_step(double delta);
     // Every walker burrows and the list empties.
     void burrow_all();
@@ -95,9 +96,10 @@ public:
     std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& at) const override {
         return _net.nearest_body(at);
     }
-    void attack_player(int peer, double damage, const glm::dvec3& from) override {
-        _net.attack_player(peer, damage, from);
+    void attack_player(int peer, double damage, const glm::dvec3& from, int effect = 0) override {
+        _net.attack_player(peer, damage, from, effect);
     }
+
     void zombie_hurt_sound(const Zombie& z) override {
         if (_world) _world->zombie_voice(z);
     }

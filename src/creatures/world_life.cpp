@@ -1,5 +1,6 @@
 #include "creatures/world_life.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -190,6 +191,13 @@ void WorldLife::robot_sound(const glm::dvec3& at, int what) {
 
 bool WorldLife::ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {
     return _world.raycast(origin, dir, dist).has_value();
+}
+
+std::optional<double> WorldLife::ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {
+    const auto hit = _world.raycast(origin, dir, dist);
+    if (!hit) return std::nullopt;
+    // The last free sample before the block, within a step of its face.
+    return std::min(dist, glm::dot(hit->prev_pos - origin, dir));
 }
 
 std::optional<glm::dvec3> WorldLife::player_body(int peer) const {

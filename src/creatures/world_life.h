@@ -45,6 +45,11 @@ public:
     void hit_hero(int amount, const glm::dvec3& from) override {
         if (hurt_hero) hurt_hero(amount, from);
     }
+    std::function<void(double damage, const glm::dvec3& from)> spear_hit_hero;
+    void spear_hero(double damage, const glm::dvec3& from) override {
+        if (spear_hit_hero) spear_hit_hero(damage, from);
+        else LifeWorld::spear_hero(damage, from);
+    }
     // The animals' voices, when the client has a sound output.
     std::function<AnimalVoices*()> voices;
     bool in_safe_spawn(const glm::dvec3& pos) const override;
@@ -52,6 +57,7 @@ public:
     void zombie_voice(const Zombie& z) override;
     void robot_sound(const glm::dvec3& at, int what) override;
     bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override;
+    std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override;
     // The other players' bodies and sabers come from the online layer (the
     // app sets these); the local hero answers for peer 0 without them.
     std::function<std::optional<glm::dvec3>(int peer)> body_of_peer;

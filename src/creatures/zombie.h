@@ -48,11 +48,21 @@ public:
     virtual void report_hit(const NetMob& /*m*/, int /*amount*/, bool /*shot*/) {}
     virtual void release_claim(const NetMob& /*m*/) {}
     virtual std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& /*at*/) const { return std::nullopt; }
-    virtual void attack_player(int /*peer*/, double /*damage*/, const glm::dvec3& /*from*/) {}
+    // A blow on another player, passed on by the server; effect 1 slows, 2 is a spear's.
+    static constexpr int EFFECT_SPEAR = 2;
+    virtual void attack_player(int /*peer*/, double /*damage*/, const glm::dvec3& /*from*/, int /*effect*/ = 0) {}
+    // A spear strikes the local hero: its shield may turn part of it.
+    virtual void spear_hero(double damage, const glm::dvec3& from) { hit_hero(int(damage + 0.5), from); }
     virtual void zombie_hurt_sound(const Zombie& /*z*/) {}
     // A block between two points; without a World ray cast nothing is in the way.
     virtual bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const {
         return false;
+    }
+    // The top of the highest loaded block of the column near a point; none unloaded.
+    virtual std::optional<glm::dvec3> ground_point(const glm::dvec3& /*near*/) const { return std::nullopt; }
+    // How far along a ray the first solid block lies; none: nothing in the way.
+    virtual std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {
+        return ray_blocked(origin, dir, dist) ? std::optional<double>(dist) : std::nullopt;
     }
     // Where a player's body stands (peer 0: the local hero); none when gone.
     virtual std::optional<glm::dvec3> body_of(int peer) const {

@@ -178,6 +178,17 @@ const MobNet::Record* MobNet::_guard_at(int planet, int peer, const glm::dvec3& 
     return best;
 }
 
+const MobNet::Record* MobNet::_source_at(int planet, int peer, const glm::dvec3& from, int kind) const {
+    const Record* best = nullptr;
+    double best_d = SOURCE_SLACK;
+    for (const auto& [key, r] : _records) {
+        if (key.first != planet || r.owner != peer || r.kind != kind) continue;
+        const double d = glm::distance(r.pos, from);
+        if (d <= best_d) best_d = d, best = &r;
+    }
+    return best;
+}
+
 void MobNet::_ask_hit(const NetArgs& a) {
     const int from = _net.sender_id();
     const Key key{int(a[0].as_int(-1)), a[1].as_int(-1)};
@@ -251,6 +262,14 @@ void MobNet::_ask_attack(const NetArgs& a) {
     if (const Record* guard = _guard_at(planet, _net.sender_id(), from)) {
         const double reach = guard->kind == MOB_GUNNER ? BOLT_REACH : PUNCH_REACH;
         if (!(glm::distance(guard->pos, at) <= reach)) return;
+    }
+    // A spear comes only from a Kvarra the sender drives, where the server
+    // last saw it, at prey no farther than a spear reaches.
+    if (a[3].as_int(0) == 2) {
+        const Record* thrower = _source_at(planet, _net.sender_id(), from, MOB_KVARRA);
+        if (!thrower || !(glm::distance(thrower->pos, at) <= SPEAR_REACH)) return;
+    } else if (const Record* worm = _source_at(planet, _net.sender_id(), from, MOB_SAND_WORM)) {
+        if (!(glm::distance(worm->pos, at) <= WORM_REACH)) return;
     }
     if (!_net._may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
     _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, ATTACK_MAX)), NetValue(glm::vec3(from)),
@@ -370,8 +389,9 @@ void MobNet::_hurt(const NetArgs& a) {
     if (!hero || !std::isfinite(dmg) || !mob_point_ok(from)) return;
     dmg = std::clamp(dmg, 0.0, ATTACK_MAX);
     const int64_t fx = a[2].as_int(0);
-    if (fx == 2) dmg *= hero->spear_factor();
-    hero->take_damage(dmg, from);
+    // A spear's hurt goes through the hero's own spear rule (its shield, its cause).
+    if (fx == 2) hero->spear_hit(dmg, from);
+    else hero->take_damage(dmg, from);
     if (fx == 1) hero->apply_slow(2.5);
 }
 

@@ -59,6 +59,13 @@ public:
     static constexpr double SOURCE_SLACK = 4.0;
     static constexpr double PUNCH_REACH = 2.2 + SOURCE_SLACK;
     static constexpr double BOLT_REACH = 26.0 * 2.2 + 0.6;
+    // A Kvarra throws at prey within 22 m; the spear flies about a second to
+    // it, in which the prey may run some 8 m, and strikes within 0.75 m.
+    static constexpr int MOB_KVARRA = 11;
+    static constexpr double SPEAR_REACH = 22.0 + 8.0 + 0.75 + SOURCE_SLACK;
+    // A sand worm bites within its reach of 3.4 m (+0.4) of where the server saw it.
+    static constexpr int MOB_SAND_WORM = 13;
+    static constexpr double WORM_REACH = 3.4 + 0.4 + SOURCE_SLACK;
 
     struct Record {
         int kind = 0;
@@ -118,6 +125,8 @@ private:
 
     void _erase(const Key& key);
     bool _wolf_guards(int planet, int peer, const glm::dvec3& at) const;
+    // The mob of a kind `peer` drives standing where a blow says it came from, if any.
+    const Record* _source_at(int planet, int peer, const glm::dvec3& from, int kind) const;
     // The guard robot of `peer` standing where a blow says it came from, if any.
     const Record* _guard_at(int planet, int peer, const glm::dvec3& from) const;
 

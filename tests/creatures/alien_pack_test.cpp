@@ -60,7 +60,9 @@ TEST(AlienPack, each_fauna_spawns_its_own_kind_in_packs_twenty_two_to_thirty_fou
                 EXPECT_GT(d, 22.0 - 3.0);
                 EXPECT_LT(d, 34.0 + 3.0);
             }
-            if (!list.empty() && list[0]->kind == AlienKind::LURKER) EXPECT_EQ(list.size(), 1u);
+            if (!list.empty() && list[0]->kind == AlienKind::LURKER) {
+                EXPECT_EQ(list.size(), 1u);
+            }
         }
     }
 }

@@ -421,3 +421,49 @@ TEST(MobNet, the_dead_list_forgets_the_respawned_and_stays_within_its_cap) {
     rig.run(2.5);
     EXPECT_FALSE(server.mobs()->dead_listed(0, HEN));
 }
+
+// A spear's blow is taken only from a Kvarra the sender drives, where the
+// server saw it, at a player no farther than a spear reaches from there; a
+// worm's bite only within its reach of the server's record of the worm.
+TEST(MobNet, a_spear_or_a_worms_bite_claimed_on_another_player_is_judged_by_the_servers_record_of_the_thrower) {
+    struct Case {
+        const char* what;
+        int kind;      // what A drives where the blow says it came from (-1: nothing)
+        int effect;    // 2: a spear's
+        double prey;   // B's distance from that spot
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a Kvarra's spear at 20 m", MobNet::MOB_KVARRA, 2, 20.0, true},
+        {"a spear with no Kvarra there", -1, 2, 20.0, false},
+        {"a Kvarra's spear at 45 m", MobNet::MOB_KVARRA, 2, 45.0, false},
+        {"a worm's bite at 3 m", MobNet::MOB_SAND_WORM, 0, 3.0, true},
+        {"a worm's bite at 20 m", MobNet::MOB_SAND_WORM, 0, 20.0, false},
+    };
+    using engine::NetValue;
+    int64_t id = 88000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetRig rig;
+        rig.start_server();
+        Net& na = *rig.join("a", "Аня").net;
+        Net& nb = *rig.join("b", "Боря").net;
+        std::vector<engine::NetArgs> hurts;
+        nb.rpc().set_handler(NetCatalog::NET, "mob_hurt", [&hurts](const engine::NetArgs& a) { hurts.push_back(a); });
+        push_at(na, beside(1.0));
+        push_at(nb, beside(1.0 + c.prey));
+        rig.run(0.3);
+        if (c.kind >= 0) {
+            na.send(engine::NetTransport::SERVER_ID, "ask_mob_claim",
+                    {NetValue(0), NetValue(++id), NetValue(c.kind), NetValue(glm::vec3(beside(0.0))), NetValue(22)});
+        }
+        rig.run(0.3);
+        na.send(engine::NetTransport::SERVER_ID, "ask_mob_attack",
+                {NetValue(int64_t(nb.local_id())), NetValue(9.0), NetValue(glm::vec3(beside(0.0))), NetValue(int64_t(c.effect))});
+        rig.run(0.3);
+        ASSERT_EQ(hurts.size(), c.passes ? 1u : 0u);
+        if (c.passes) {
+            EXPECT_EQ(hurts[0][2].as_int(), c.effect);
+        }
+    }
+}

@@ -1,7 +1,8 @@
 // figure_models [out_dir]: writes the remote player figure's colonist model
-// the alien kinds' figures, the crash guard robot, the spider and the zombie
-// as .glb files at their paths under out_dir (default: the resource folder),
-// and the colonist's twelve skin pictures.
+// the alien kinds' figures, the Kvarra warrior's, chief's and sand worm's,
+// the crash guard robot, the spider and the zombie as .glb files at their
+// paths under out_dir (default: the resource folder), and the colonist's
+// twelve skin pictures.
 //
 // The skin parts of the colonist (face, hands, inner suit, jacket,
 // trousers, boots, hair or hat, visor) sample one small picture, each part
@@ -273,6 +274,116 @@ void colonist(GlbBuilder& b) {
     sway(b, "Greet_farm", n.body, {0, -4, 0, -4, 0, 0}, 1.4f);
 }
 
+// A Kvarra of the desert camp: a lean, tall warrior in dune-silk wraps with a
+// bone mask and a spear in the right hand; the chief is heavier, with a horn
+// at the belt and a round hide shield on the left arm. It faces -z with y up
+// and its feet at the origin; limbs swing about x. Clips: Idle, Walk, Run,
+// Attack, Throw (the spear arm back and over), Hurt, Die, and for the chief
+// Horn (the horn to the mask) and Block (the shield raised before him).
+void kvarra_figure(GlbBuilder& b, bool chief) {
+    const Look skin = look({0.62f, 0.46f, 0.3f}, 0.85f);
+    const Look wrap = look(chief ? glm::vec3(0.55f, 0.18f, 0.1f) : glm::vec3(0.78f, 0.66f, 0.44f), 0.95f);
+    const Look dark = look({0.22f, 0.16f, 0.12f}, 0.9f);
+    const Look bone = look({0.9f, 0.86f, 0.74f}, 0.6f);
+    const Look eye = look({0.95f, 0.55f, 0.15f}, 0.4f);
+    const Look shaft = look({0.38f, 0.25f, 0.14f}, 0.8f);
+    const Look tip = GlbBuilder::paint({0.1f, 0.09f, 0.12f}, 0.4f, 0.3f);
+    const glm::vec3 x(1, 0, 0);
+    const float w = chief ? 1.15f : 1.0f;  // the chief is broader
+
+    const int root = b.node(chief ? "KvarraChief" : "Kvarra");
+    const int hips = b.node("Hips", root, {0.0f, 1.0f, 0.0f});
+    const int body = b.node("Body", hips);
+    b.box(body, {0.42f * w, 0.62f, 0.26f * w}, {0.0f, 0.32f, 0.0f}, wrap);
+    b.box(body, {0.46f * w, 0.1f, 0.3f * w}, {0.0f, 0.02f, 0.0f}, dark);  // belt
+    const int head = b.node("Head", body, {0.0f, 0.66f, 0.0f});
+    b.box(head, {0.26f, 0.3f, 0.26f}, {0.0f, 0.16f, 0.0f}, skin);
+    b.box(head, {0.28f, 0.22f, 0.04f}, {0.0f, 0.16f, -0.14f}, bone);  // the mask
+    b.box(head, {0.05f, 0.03f, 0.02f}, {-0.06f, 0.2f, -0.165f}, eye);
+    b.box(head, {0.05f, 0.03f, 0.02f}, {0.06f, 0.2f, -0.165f}, eye);
+    b.box(head, {0.3f, 0.08f, 0.3f}, {0.0f, 0.33f, 0.0f}, wrap);      // head wrap
+    if (chief)
+        for (int side : {-1, 1})  // horns of bone on the head wrap
+            b.box(head, {0.05f, 0.22f, 0.05f}, {0.12f * float(side), 0.46f, 0.02f}, bone);
+    int arms[2] = {0, 0}, legs[2] = {0, 0};
+    for (int side : {-1, 1}) {
+        const bool right = side > 0;
+        const int a = b.node(right ? "RArm" : "LArm", body, {0.27f * w * float(side), 0.58f, 0.0f});
+        b.box(a, {0.12f, 0.6f, 0.12f}, {0.0f, -0.28f, 0.0f}, skin);
+        b.box(a, {0.14f, 0.14f, 0.14f}, {0.0f, -0.12f, 0.0f}, wrap);
+        const int l = b.node(right ? "RLeg" : "LLeg", hips, {0.11f * w * float(side), 0.0f, 0.0f});
+        b.box(l, {0.15f, 0.96f, 0.15f}, {0.0f, -0.48f, 0.0f}, wrap);
+        b.box(l, {0.17f, 0.1f, 0.24f}, {0.0f, -0.95f, -0.03f}, dark);
+        arms[right ? 1 : 0] = a;
+        legs[right ? 1 : 0] = l;
+    }
+    // The spear stands upright in the right hand, tip up.
+    const int spear = b.node("Spear", arms[1], {0.0f, -0.56f, 0.0f});
+    b.cylinder(spear, 0.025f, 0.025f, 1.5f, {0.0f, 0.35f, 0.0f}, shaft, 5);
+    b.cylinder(spear, 0.0f, 0.06f, 0.26f, {0.0f, 1.23f, 0.0f}, tip, 4);
+    if (chief) {
+        const int shield = b.node("Shield", arms[0], {-0.09f, -0.35f, 0.0f});
+        b.cylinder(shield, 0.36f, 0.36f, 0.06f, {0.0f, 0.0f, 0.0f}, dark, 10, about({0, 0, 1}, 90.0f));
+        b.cylinder(shield, 0.1f, 0.1f, 0.08f, {-0.02f, 0.0f, 0.0f}, bone, 8, about({0, 0, 1}, 90.0f));
+        const int horn = b.node("Horn", body, {0.2f, 0.02f, -0.1f});
+        b.cylinder(horn, 0.02f, 0.07f, 0.36f, {0.0f, 0.0f, 0.0f}, bone, 6, about(x, 70.0f));
+    }
+    const int larm = arms[0], rarm = arms[1], lleg = legs[0], rleg = legs[1];
+    sway(b, "Idle", body, {0, 2, 0}, 2.6f, x);
+    sway(b, "Idle", larm, {0, -3, 0}, 2.6f, x);
+    sway(b, "Walk", lleg, {25, 0, -25, 0, 25}, 1.0f, x);
+    sway(b, "Walk", rleg, {-25, 0, 25, 0, -25}, 1.0f, x);
+    sway(b, "Walk", larm, {-18, 0, 18, 0, -18}, 1.0f, x);
+    sway(b, "Run", lleg, {45, 0, -40, 0, 45}, 0.6f, x);
+    sway(b, "Run", rleg, {-40, 0, 45, 0, -40}, 0.6f, x);
+    sway(b, "Run", larm, {-40, 0, 40, 0, -40}, 0.6f, x);
+    sway(b, "Run", body, {-10, -12, -10, -12, -10}, 0.6f, x);
+    // A thrust of the spear: the arm forward and back.
+    sway(b, "Attack", rarm, {0, 70, 20, 0}, 0.6f, x);
+    sway(b, "Attack", body, {0, -8, -4, 0}, 0.6f, x);
+    // The throw: back over the shoulder, then out at 0.42 s.
+    sway(b, "Throw", rarm, {0, -150, -160, 40, 0}, 0.75f, x);
+    sway(b, "Throw", body, {0, 8, 10, -12, 0}, 0.75f, x);
+    sway(b, "Hurt", body, {0, 12, 0}, 0.25f, x);
+    sway(b, "Hurt", head, {0, 15, 0}, 0.25f, x);
+    sway(b, "Die", hips, {0, 40, 85, 90}, 1.4f, x);
+    if (chief) {
+        sway(b, "Horn", larm, {0, -110, -120, -110, 0}, 1.25f, x);
+        sway(b, "Horn", head, {0, 10, 12, 10, 0}, 1.25f, x);
+        sway(b, "Block", larm, {0, -80, -85, -85, -85, 0}, 3.0f, x);
+    }
+}
+
+// The sand worm's body parts, posed by the game along the body's curve: the
+// "Head" with four "Jaw_1".."Jaw_4" hinged round its mouth, and seven ringed
+// segments "Seg_1".."Seg_7", each standing on its own origin with y along
+// the body. No clips: the game bends the body itself.
+void sand_worm(GlbBuilder& b) {
+    const Look hide = look({0.72f, 0.58f, 0.38f}, 0.9f);
+    const Look ring = look({0.55f, 0.42f, 0.27f}, 0.95f);
+    const Look mouth = look({0.35f, 0.12f, 0.1f}, 0.7f);
+    const Look tooth = look({0.92f, 0.88f, 0.78f}, 0.5f);
+    const int root = b.node("SandWorm");
+    const int head = b.node("Head", root);
+    b.cylinder(head, 0.46f, 0.55f, 0.62f, {0.0f, 0.0f, 0.0f}, hide, 9);
+    b.cylinder(head, 0.3f, 0.3f, 0.04f, {0.0f, 0.31f, 0.0f}, mouth, 9);
+    for (int k = 1; k <= 7; ++k) {
+        const float r = 0.62f - 0.03f * float(k);
+        const int seg = b.node("Seg_" + std::to_string(k), root);
+        b.cylinder(seg, r, r, 0.56f, {0.0f, 0.0f, 0.0f}, hide, 9);
+        b.cylinder(seg, r + 0.04f, r + 0.04f, 0.08f, {0.0f, 0.27f, 0.0f}, ring, 9);
+    }
+    const glm::vec3 rims[4] = {{0.0f, 0.3f, -0.42f}, {0.42f, 0.3f, 0.0f}, {0.0f, 0.3f, 0.42f}, {-0.42f, 0.3f, 0.0f}};
+    for (int k = 0; k < 4; ++k) {
+        const int jaw = b.node("Jaw_" + std::to_string(k + 1), head, rims[k], about({0, 1, 0}, 90.0f * float(k)));
+        b.box(jaw, {0.3f, 0.6f, 0.14f}, {0.0f, 0.3f, 0.0f}, hide);
+        b.box(jaw, {0.2f, 0.16f, 0.18f}, {0.0f, 0.5f, 0.04f}, tooth);
+    }
+}
+
+void kvarra(GlbBuilder& b) { kvarra_figure(b, false); }
+void kvarra_chief(GlbBuilder& b) { kvarra_figure(b, true); }
+
 struct Model {
     const char* path;
     void (*build)(GlbBuilder&);
@@ -283,6 +394,9 @@ constexpr Model MODELS[] = {
     {hostile_figures::ROBOT_PATH, hostile_figures::robot},
     {hostile_figures::ZOMBIE_PATH, hostile_figures::zombie},
     {hostile_figures::SPIDER_PATH, hostile_figures::spider},
+    {"models/Kvarra/kvarra.glb", kvarra},
+    {"models/Kvarra/chief.glb", kvarra_chief},
+    {"models/SandWorm/sand_worm.glb", sand_worm},
 };
 
 }  // namespace
