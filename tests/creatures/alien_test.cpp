@@ -209,9 +209,15 @@ TEST(AlienStep, the_walking_way_keeps_out_of_water_and_the_protected_zone) {
             EXPECT_LT(glm::length(v), 1e-6);
             continue;
         }
-        if (c.moves_ahead) EXPECT_NEAR(glm::dot(v, ahead), 3.2, 1e-6);
-        if (c.side != 0) EXPECT_NEAR(glm::dot(v, first) * c.side, 3.2, 1e-6);
-        if (c.zone_at < 0.0) EXPECT_GT(glm::dot(v, at - z.centre), 0.0);
+        if (c.moves_ahead) {
+            EXPECT_NEAR(glm::dot(v, ahead), 3.2, 1e-6);
+        }
+        if (c.side != 0) {
+            EXPECT_NEAR(glm::dot(v, first) * c.side, 3.2, 1e-6);
+        }
+        if (c.zone_at < 0.0) {
+            EXPECT_GT(glm::dot(v, at - z.centre), 0.0);
+        }
     }
 }
 
@@ -334,7 +340,9 @@ TEST(AlienStep, unloaded_ground_holds_it_gone_ground_or_a_fall_deep_under_the_su
         a.registry.set_mob_owner(p->net_id, true);
         a.run(0.5);
         EXPECT_EQ(!a.pack.aliens().empty(), c.stays);
-        if (c.stays) EXPECT_EQ(glm::length(p->position() - at) > 0.5, c.moved);
+        if (c.stays) {
+            EXPECT_EQ(glm::length(p->position() - at) > 0.5, c.moved);
+        }
         EXPECT_EQ(a.net.count("ask_mob_free"), c.stays ? 0 : 1);
     }
 }
