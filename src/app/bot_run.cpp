@@ -43,6 +43,16 @@ int run_bot(const std::vector<std::string>& args) {
     links.quit = [&tree](int code) { tree.quit(code); };
     links.user_dir = engine::user_data_dir();
     links.set_max_fps = [&app](double fps) { app.set_max_fps(fps); };
+    // The roster as the server relays it: players whose place is fresh.
+    Net& net = app.net();
+    links.roster = [&net]() {
+        std::vector<BotPeer> out;
+        for (const auto& [id, e] : net.peers) {
+            if (!e.planet || net.now() - e.t > Net::STALE_TIME) continue;
+            out.push_back({id, e.nick, glm::dvec3(e.pos), glm::dvec3(e.fwd)});
+        }
+        return out;
+    };
     tree.root()->add_child(std::make_unique<Bot>(std::move(options), std::move(links), seed));
     return app.run();
 }

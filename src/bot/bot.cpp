@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "bot/bot_house.h"
+#include "bot/bot_requests.h"
+#include "bot/bot_voice.h"
 #include "bot/bot_shared.h"
 #include "engine/core/log.h"
 #include "frontend/settings.h"
@@ -40,6 +42,7 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
     });
     _board = std::make_unique<BotShared>(
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
+    _requests = std::make_unique<BotRequests>(*this);
     for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails"})
         stats[k] = 0;
 }
@@ -71,6 +74,21 @@ void Bot::_log_once(const std::string& key, const std::string& text, double ever
 
 void Bot::_ready() { _start_up(); }
 
+bool Bot::is_bot_name(const std::string& nick) {
+    if (nick.empty()) return false;
+    if (nick == _o.bot_name) return true;
+    if (_voice && _voice->bot_names.count(nick)) return true;
+    return _board->is_bot(nick);
+}
+
+void Bot::_make_voice() {
+    if (_voice || (!_links.net && !_links.talk)) return;
+    TalkCall call = _links.talk ? _links.talk : TalkHttp::make();
+    _voice = static_cast<BotVoice*>(add_child(std::make_unique<BotVoice>(*this, std::move(call), _o.voice_off)));
+    _requests->voice = _voice;
+    if (_links.net) _links.net->set_voice(_voice);
+}
+
 void Bot::_start_up() {
     if (Settings* s = _links.settings) {
         // In memory only: a bot never writes the settings file.
@@ -79,6 +97,7 @@ void Bot::_start_up() {
         s->set_v("shadows", false);
     }
     if (_links.set_max_fps) _links.set_max_fps(double(_o.fps));
+    _make_voice();
     const std::string title(BotSetup::title(_o.role));
     if (_o.offline || !_links.net) {
         _o.offline = true;
@@ -210,6 +229,9 @@ void Bot::tick(double delta) {
     }
     const int planet = _planet();
     if (planet != _planet_seen) _planet_seen = planet;
+    // Death ends what was asked and any deal.
+    if (_p->health() <= 0.0) _requests->clear();
+    if (_requests->face_hold(delta)) return;
     _think(delta);
 }
 
