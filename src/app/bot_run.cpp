@@ -10,6 +10,8 @@
 #include "engine/files/user_paths.h"
 #include "engine/scene/scene_tree.h"
 #include "net/net.h"
+#include "frontend/settings.h"
+#include "ui/hud.h"
 
 int run_bot(const std::vector<std::string>& args) {
     // The nickname drawn when none is given differs from run to run.
@@ -43,6 +45,8 @@ int run_bot(const std::vector<std::string>& args) {
     links.quit = [&tree](int code) { tree.quit(code); };
     links.user_dir = engine::user_data_dir();
     links.set_max_fps = [&app](double fps) { app.set_max_fps(fps); };
+    // The forum is the one the players' pagers open.
+    links.site = app.settings().get_text("site_url", HUD::SITE_DEFAULT);
     // The roster as the server relays it: players whose place is fresh.
     Net& net = app.net();
     links.roster = [&net]() {

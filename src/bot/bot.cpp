@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bot/bot_diary.h"
 #include "bot/bot_house.h"
+#include "bot/bot_pager.h"
 #include "bot/bot_requests.h"
 #include "bot/bot_voice.h"
 #include "bot/bot_shared.h"
@@ -61,6 +63,8 @@ int Bot::_planet() const { return _world ? _world->blocks().planet_index() : 0; 
 
 void Bot::_log(const std::string& text) {
     engine::log_info(engine::strf("[bot %s] %s", _o.bot_name.c_str(), text.c_str()));
+    if (_pager)
+        if (const std::string n = BotDiary::note_of(text); !n.empty()) _pager->note(n);
 }
 
 void Bot::_log_once(const std::string& key, const std::string& text, double every) {
@@ -81,6 +85,15 @@ bool Bot::is_bot_name(const std::string& nick) {
     return _board->is_bot(nick);
 }
 
+void Bot::_make_pager() {
+    HudNet* net = _links.pager_net ? _links.pager_net : _links.net;
+    if (_pager || !net) return;
+    TalkCall talk = _links.talk ? _links.talk : TalkHttp::make(TalkHttp::HOST, TalkHttp::PORT, PagerSite::TIMEOUT_S);
+    PagerSite::Call site = _links.site_call ? _links.site_call : PagerSite::make();
+    _pager = static_cast<BotPager*>(
+        add_child(std::make_unique<BotPager>(*this, *net, std::move(talk), std::move(site), _links.site, _o.forum_on)));
+}
+
 void Bot::_make_voice() {
     if (_voice || (!_links.net && !_links.talk)) return;
     TalkCall call = _links.talk ? _links.talk : TalkHttp::make();
@@ -98,6 +111,7 @@ void Bot::_start_up() {
     }
     if (_links.set_max_fps) _links.set_max_fps(double(_o.fps));
     _make_voice();
+    _make_pager();
     const std::string title(BotSetup::title(_o.role));
     if (_o.offline || !_links.net) {
         _o.offline = true;
@@ -337,6 +351,7 @@ void Bot::_publish() {
     r["planet"] = _planet();
     r["deaths"] = engine::Json::array();
     r["aboard"] = false;
+    if (_pager) r["forum_t"] = _pager->forum_t();
     if (!_wants.empty()) {
         engine::Json w = engine::Json::object();
         for (const auto& [item, n] : _wants) w[std::to_string(item)] = n;

@@ -23,13 +23,16 @@
 #include "bot/bot_peer.h"
 #include "bot/bot_path.h"
 #include "bot/bot_shared.h"
+#include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "items/item_ids.h"
 
+class BotPager;
 class BotRequests;
+class HudNet;
 class BotVoice;
 class Net;
 class PlacedProp;
@@ -64,6 +67,12 @@ struct BotLinks {
     std::function<std::vector<BotPeer>()> roster;
     // The road to the talk service; the service on 127.0.0.1:8765 when empty.
     TalkCall talk;
+    // The web site's address for the pager's forum, and the road to it (the
+    // real one when empty). The pager reads mail through `pager_net`, the
+    // network node when that is null.
+    std::string site;
+    PagerSite::Call site_call;
+    HudNet* pager_net = nullptr;
 };
 
 class Bot final : public engine::Node {
@@ -178,6 +187,8 @@ public:
     BotRequests& requests() { return *_requests; }
     // Null offline without a talk road, and before start-up.
     BotVoice* voice() const { return _voice; }
+    // Null offline without a pager road, and before start-up.
+    BotPager* pager() const { return _pager; }
     // The bot's situation in sentences for the talk service (bot_context.cpp).
     std::string context_text();
     // The sun of the bot's place is below the horizon.
@@ -190,6 +201,7 @@ protected:
 private:
     void _start_up();
     void _make_voice();
+    void _make_pager();
     void _on_joined();
     void _on_failed(const std::string& reason);
     void _on_lost();
@@ -212,6 +224,7 @@ private:
     std::unique_ptr<BotShared> _board;
     std::unique_ptr<BotRequests> _requests;
     BotVoice* _voice = nullptr;
+    BotPager* _pager = nullptr;
     Player* _p = nullptr;
     World* _world = nullptr;
     // Whether those two still live (a scene change frees them).
