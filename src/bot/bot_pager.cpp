@@ -73,9 +73,8 @@ BotPager::BotPager(Bot& bot, HudNet& net, TalkCall talk, PagerSite::Call site_ca
     _next_forum = now() + _bot.rng().randf_range(300.0, 1200.0);
 }
 
-BotPager::~BotPager() {
-    if (_pending && _pending->valid()) _pending->wait();
-}
+// A request still out finishes on its own thread; its answer is dropped.
+BotPager::~BotPager() = default;
 
 int BotPager::pager_id() { return ItemIds::PAGER; }
 

@@ -188,7 +188,9 @@ CmdFacts BotRequests::facts(int peer, const BotCommand& c) {
     f.gunfight = _bot._mode == "gun";
     f.night = _bot._is_night();
     f.defend_only = _bot.options().defend_only;
-    f.has_house = house_centre && house_centre().has_value();
+    // This bot keeps no house site yet: "home" and "show_home" are refused
+    // with their reason until the house rung records one.
+    f.has_house = false;
     f.current_asker = _cmd ? _cmd->nick : std::string();
     f.food_item = -1;
     int best = 0;
@@ -369,19 +371,8 @@ bool BotRequests::step() {
         end("отошёл");
         return false;
     }
-    if (r.kind == "home" || r.kind == "show_home") {
-        const auto centre = house_centre ? house_centre() : std::nullopt;
-        if (centre && glm::distance(*centre, me) > 5.0 && now - r.t0 < 300.0) return walk_to(*centre, 4.0);
-        const bool show = r.kind == "show_home" && asker;
-        const std::string nick = r.nick;
-        const int peer = r.peer;
-        if (show && voice) voice->say_cmd(peer, nick, "show_home", "привёл его к своему дому, вот он");
-        end(show ? engine::strf("показал %s свой дом", nick.c_str()) : std::string("дома"));
-        rest();
-        return true;
-    }
-    if (r.kind == "store") {
-        // Storing needs the house chest, which this bot does not keep yet.
+    if (r.kind == "home" || r.kind == "show_home" || r.kind == "store") {
+        // Without a house (its site, its chest) there is nowhere to go.
         end("");
         return false;
     }

@@ -100,9 +100,8 @@ public:
     const std::optional<Deal>& deal() const { return _deal; }
 
     // Set by the bot at start-up: its voice (may stay null, then nothing is
-    // said and no hold is kept), and where its house stands once it has one.
+    // said and no hold is kept).
     BotVoice* voice = nullptr;
-    std::function<std::optional<glm::dvec3>()> house_centre;
 
 private:
     std::optional<BotPeer> peer_entry(int peer) const;

@@ -44,8 +44,7 @@ BotVoice::BotVoice(Bot& bot, TalkCall call, bool off) : _bot(bot), _call(std::mo
 }
 
 BotVoice::~BotVoice() {
-    // A request still out is let finish on its own thread; its answer is dropped.
-    if (_pending && _pending->valid()) _pending->wait();
+    // A request still out finishes on its own thread; its answer is dropped.
 }
 
 std::string BotVoice::nick_of(int peer) const {

@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <memory>
+#include <thread>
+
 #include "engine/net/http_head.h"
 
 std::string PagerSite::address(std::string site) {
@@ -43,27 +46,31 @@ std::string PagerSite::masked(std::string text, const std::string& secret) {
 
 PagerSite::Call PagerSite::make(int timeout_s) {
     return [timeout_s](const std::string& url, const Fields& headers, const std::string& form_body) {
-        return std::async(std::launch::async, [=]() -> TalkAnswer {
-            const size_t scheme = url.find("://");
-            if (scheme == std::string::npos) return {};
-            const size_t slash = url.find('/', scheme + 3);
-            const std::string origin = url.substr(0, slash);
-            const std::string path = slash == std::string::npos ? "/" : url.substr(slash);
-            const std::string s = url.substr(0, scheme);
-            if (s != "http" && s != "https") return {};
-            httplib::Client client(origin);
-            client.set_connection_timeout(timeout_s, 0);
-            client.set_read_timeout(timeout_s, 0);
-            client.set_write_timeout(timeout_s, 0);
-            httplib::Headers h(headers.begin(), headers.end());
-            httplib::Result r = form_body.empty() ? client.Get(path, h)
-                                                  : client.Post(path, h, form_body, "application/x-www-form-urlencoded");
-            if (!r) return {};
-            TalkAnswer a;
-            a.status = r->status;
-            // The site's answers are small lists; a runaway body is cut and then fails to parse.
-            a.body = r->body.substr(0, TalkHttp::MAX_ANSWER);
-            return a;
-        });
+        // A thread of its own that nobody joins: a bot that quits never waits.
+        auto done = std::make_shared<std::promise<TalkAnswer>>();
+        std::future<TalkAnswer> answer = done->get_future();
+        std::thread([=] { done->set_value(fetch(url, headers, form_body, timeout_s)); }).detach();
+        return answer;
     };
+}
+
+TalkAnswer PagerSite::fetch(const std::string& url, const Fields& headers, const std::string& form_body,
+                            int timeout_s) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return {};
+    const std::string s = url.substr(0, scheme);
+    if (s != "http" && s != "https") return {};
+    const size_t slash = url.find('/', scheme + 3);
+    const std::string origin = url.substr(0, slash);
+    const std::string path = slash == std::string::npos ? "/" : url.substr(slash);
+    httplib::Client client(origin);
+    client.set_connection_timeout(timeout_s, 0);
+    client.set_read_timeout(timeout_s, 0);
+    client.set_write_timeout(timeout_s, 0);
+    const httplib::Headers h(headers.begin(), headers.end());
+    const httplib::Result r =
+        form_body.empty() ? client.Get(path, h) : client.Post(path, h, form_body, "application/x-www-form-urlencoded");
+    if (!r) return {};
+    // The site's answers are small lists; a runaway body is cut and then fails to parse.
+    return {r->status, r->body.substr(0, TalkHttp::MAX_ANSWER)};
 }

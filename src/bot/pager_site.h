@@ -37,4 +37,6 @@ public:
 
     // The real road: one request a call on a thread of its own.
     static Call make(int timeout_s = TIMEOUT_S);
+    // One request on the calling thread.
+    static TalkAnswer fetch(const std::string& url, const Fields& headers, const std::string& form, int timeout_s);
 };

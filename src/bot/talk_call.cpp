@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <memory>
+#include <thread>
+
 TalkAnswer TalkHttp::request(const std::string& host, int port, int timeout_s, const std::string& method,
                              const std::string& path, const std::string& body, const std::string& type) {
     httplib::Client client(host, port);
@@ -45,6 +48,11 @@ TalkAnswer TalkHttp::request(const std::string& host, int port, int timeout_s, c
 TalkCall TalkHttp::make(std::string host, int port, int timeout_s) {
     return [host = std::move(host), port, timeout_s](const std::string& method, const std::string& path,
                                                        const std::string& body, const std::string& type) {
-        return std::async(std::launch::async, [=] { return request(host, port, timeout_s, method, path, body, type); });
+        // A thread of its own that nobody joins: dropping the future (a bot
+        // that quits) never waits for a slow service.
+        auto done = std::make_shared<std::promise<TalkAnswer>>();
+        std::future<TalkAnswer> answer = done->get_future();
+        std::thread([=] { done->set_value(request(host, port, timeout_s, method, path, body, type)); }).detach();
+        return answer;
     };
 }

@@ -319,3 +319,22 @@ TEST(TalkHttp, caps_a_runaway_body_and_gives_no_answer_for_a_refusal_or_a_slow_s
     server.stop();
     serving.join();
 }
+
+TEST_F(Voice, with_the_voice_off_nothing_is_heard_and_nothing_is_asked) {
+    std::vector<std::string> asked;
+    BotVoice off(*bot, [&asked](const std::string&, const std::string& path, const std::string&, const std::string&) {
+        asked.push_back(path);
+        std::promise<TalkAnswer> p;
+        p.set_value({200, "{}"});
+        return p.get_future();
+    }, true);
+    for (int k = 0; k < 30; ++k) {
+        off.hear(5, std::vector<uint8_t>(480, 0x80));
+        off.frame(1.0 / 60);
+    }
+    for (int k = 0; k < 60 * 70; ++k) off.frame(1.0 / 60);
+    off.say_cmd(5, "Вася", "come", "пришёл");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(off.start_talk());
+    EXPECT_EQ(off.mic_problem, "бот");
+}
