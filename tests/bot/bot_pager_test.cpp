@@ -227,3 +227,17 @@ TEST_F(Pager, posts_its_diary_topic_once_and_replies_in_it_later_with_encoded_qu
     EXPECT_EQ(PagerSite::url("https://forum.example", "topics", PagerSite::query("s", "talk&x=1")),
               "https://forum.example/pager_api?do=topics&s=talk%26x%3D1");
 }
+
+TEST_F(Pager, a_fellow_bot_that_posted_lately_puts_the_visit_off) {
+    site["sections"] = {200, R"({"ok": true, "sections": [{"title": "Общее", "slug": "talk"}]})"};
+    bot->_log("посадил картошку");
+    engine::Json fellow = {{"name", "Тайга"}, {"role", "miner"}, {"server", "offline"}, {"planet", 0},
+                           {"forum_t", unix_now + 1200.0}};
+    bot->board().publish(fellow);
+    unix_now += 1300.0;
+    seconds(3);
+    EXPECT_TRUE(site_calls.empty()) << site_calls.front().url;
+    EXPECT_GE(bot->pager()->next_forum() - unix_now, 295.0);
+    EXPECT_LE(bot->pager()->next_forum() - unix_now, 905.0);
+    EXPECT_EQ(bot->pager()->state()["notes"].size(), 1u);
+}

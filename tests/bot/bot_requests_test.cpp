@@ -196,3 +196,34 @@ TEST_F(Requests, a_paid_deal_then_work_it_cannot_do) {
     EXPECT_FALSE(bot->requests().current());
     EXPECT_TRUE(logged("не получается добыть " + std::string(Items::name_of(ItemIds::IRON_INGOT))));
 }
+
+TEST_F(Requests, an_unaddressed_request_is_taken_by_every_bot_not_half_a_metre_farther_than_another) {
+    ASSERT_NE(bot->voice(), nullptr);
+    bot->voice()->bot_names.insert("Тайга");
+    struct Case {
+        double mine, other;  // metres from the speaker to this bot and to the bot Тайга
+        bool taken;
+    };
+    const Case cases[] = {{9.8, 10.0, true}, {10.0, 9.8, true}, {10.0, 9.0, false}, {9.0, 10.0, true},
+                          {15.5, 40.0, false}, {14.9, 40.0, true}};
+    const glm::dvec3 up = bot->body().up();
+    glm::dvec3 east = glm::cross(up, glm::dvec3(0, 0, 1));
+    east = glm::normalize(east);
+    const glm::dvec3 north = glm::normalize(glm::cross(east, up));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mine << " m and " << c.other << " m");
+        const glm::dvec3 speaker = me() + east * c.mine;
+        peers = {{5, "Вася", speaker, glm::dvec3(0, 0, -1)}, {6, "Тайга", speaker + north * c.other, glm::dvec3(0, 0, -1)}};
+        BotCommand follow;
+        follow.kind = "follow";
+        EXPECT_EQ(bot->requests().cmd_for_me(5, follow), c.taken);
+    }
+    // Addressed to another bot, a request is never this bot's, however near.
+    peers = {{5, "Вася", me() + east * 1.0, glm::dvec3(0, 0, -1)}};
+    BotCommand to_other;
+    to_other.kind = "follow";
+    to_other.to = {"Тайга"};
+    EXPECT_FALSE(bot->requests().cmd_for_me(5, to_other));
+    to_other.to = {"Тайга", "Песочник"};
+    EXPECT_TRUE(bot->requests().cmd_for_me(5, to_other));
+}

@@ -7,12 +7,15 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "../net/net_rig.h"
 #include "../player/hero_scene.h"
 #include "audio/voice_node.h"
 #include "bot/bot.h"
+#include "bot/bot_pager.h"
 #include "bot/bot_requests.h"
 #include "bot/bot_voice.h"
 #include "items/items.h"
@@ -22,6 +25,48 @@
 namespace {
 
 constexpr int TALK_PORT = 34063;
+constexpr int SITE_PORT = 34065;
+
+// The web site's pager interface as far as a bot uses it: sections, new
+// topics and replies, kept in memory; every call must carry the account.
+struct Site {
+    httplib::Server server;
+    std::thread serving;
+    std::mutex m;
+    std::vector<std::string> calls;  // "do" and the form, in order
+    std::map<int, std::vector<std::string>> topics;
+    explicit Site(const std::string& key) {
+        server.Get("/pager_api", [this, key](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m);
+            calls.push_back(req.get_param_value("do"));
+            if (req.get_header_value("X-Key") != key) return res.set_content(R"({"ok": false, "msg": "ключ?"})", "application/json");
+            res.set_content(R"({"ok": true, "sections": [{"title": "Дневники колонистов", "slug": "diary"}]})",
+                            "application/json");
+        });
+        server.Post("/pager_api", [this, key](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m);
+            const std::string what = req.get_param_value("do");
+            calls.push_back(what + " " + req.get_param_value("title") + "|" + req.get_param_value("t"));
+            if (req.get_header_value("X-Key") != key) return res.set_content(R"({"ok": false})", "application/json");
+            if (what == "new") {
+                const int id = int(topics.size()) + 1;
+                topics[id].push_back(req.get_param_value("body"));
+                return res.set_content(R"({"ok": true, "t": )" + std::to_string(id) + "}", "application/json");
+            }
+            const int id = std::atoi(req.get_param_value("t").c_str());
+            if (!topics.count(id)) return res.set_content(R"({"ok": false, "msg": "нет темы"})", "application/json");
+            topics[id].push_back(req.get_param_value("body"));
+            res.set_content(R"({"ok": true})", "application/json");
+        });
+        bound = server.bind_to_port("127.0.0.1", SITE_PORT);
+        if (bound) serving = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~Site() {
+        server.stop();
+        if (serving.joinable()) serving.join();
+    }
+    bool bound = false;
+};
 
 // The player's ears: counts the voice the server relays to it.
 struct Ears final : VoiceNode {
@@ -35,7 +80,7 @@ struct Ears final : VoiceNode {
 
 }  // namespace
 
-TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_follows_answers_aloud_and_in_the_thread) {
+TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_the_thread_and_keeps_a_forum_diary) {
     NetRig rig;
     rig.start_server();
     // The talk service, hearing the player's clip as the words it says.
@@ -86,6 +131,11 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_follows_answers_a
     links.find_player = [&hs]() -> std::pair<Player*, World*> { return {hs.player, hs.world}; };
     links.user_dir = rig.dir.path / "bot";
     links.talk = TalkHttp::make(TalkService::HOST, TALK_PORT, 10);
+    links.site = "http://127.0.0.1:" + std::to_string(SITE_PORT);
+    double unix_ahead = 0.0;
+    links.unix_clock = [&unix_ahead] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() + unix_ahead;
+    };
     links.roster = [bot_net] {
         std::vector<BotPeer> out;
         for (const auto& [id, e] : bot_net->peers)
@@ -154,4 +204,27 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_follows_answers_a
     // It stands by the player already: the request is done at once.
     EXPECT_TRUE(run(5.0, [&] { return log.count("пришёл к Вася") == 1; }));
     EXPECT_EQ(log.count("Вася просит: подойти к нему - делаю"), 1);
+
+    // The forum: the diary topic is opened once, and the next visit replies in it.
+    Site site(bot_net->account_key);
+    ASSERT_TRUE(site.bound);
+    ASSERT_FALSE(bot_net->account_key.empty());
+    const auto wait_site = [&](const std::function<bool()>& done) {
+        return run(20.0, [&] {
+            std::lock_guard<std::mutex> lock(site.m);
+            return done();
+        });
+    };
+    bot->_log("сделал: Пейджер");
+    unix_ahead += 1300.0;
+    ASSERT_TRUE(wait_site([&] { return site.topics.size() == 1 && bot->pager()->forum_t() > 0.0; }));
+    EXPECT_EQ(site.calls.back(), "new Дневник: Песочник|");
+    EXPECT_NE(site.topics[1][0].find("пейджер"), std::string::npos) << site.topics[1][0];
+    bot->_log("посадил картошку");
+    unix_ahead += 5000.0;
+    ASSERT_TRUE(wait_site([&] { return site.topics[1].size() == 2; }));
+    EXPECT_EQ(site.calls.back(), "reply |1");
+    EXPECT_EQ(site.topics.size(), 1u);
+    EXPECT_EQ(log.count("форум: запись в дневнике - "), 2);
+    for (const std::string& l : log.lines) EXPECT_EQ(l.find(bot_net->account_key), std::string::npos) << l;
 }
