@@ -78,6 +78,8 @@ void Bot::_log_once(const std::string& key, const std::string& text, double ever
 
 void Bot::_ready() { _start_up(); }
 
+int Bot::skin() const { return Skins::for_bot(_o.bot_name, _o.role, _o.female); }
+
 bool Bot::is_bot_name(const std::string& nick) {
     if (nick.empty()) return false;
     if (nick == _o.bot_name) return true;

@@ -189,6 +189,8 @@ public:
     BotVoice* voice() const { return _voice; }
     // Null offline without a pager road, and before start-up.
     BotPager* pager() const { return _pager; }
+    // The bot's skin code (odd: female), which the talk service voices.
+    int skin() const;
     // The bot's situation in sentences for the talk service (bot_context.cpp).
     std::string context_text();
     // The sun of the bot's place is below the horizon.

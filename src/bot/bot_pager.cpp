@@ -109,6 +109,7 @@ void BotPager::wait(std::future<TalkAnswer> f, Then then) {
 void BotPager::write(WriteRequest r, std::function<void(std::optional<Json>)> then) {
     r.bot = _bot.bot_name();
     r.context = _bot.context_text();
+    r.skin = _bot.skin();
     wait(_talk("POST", "/write", r.to_json().dump(-1, ' ', false, Json::error_handler_t::replace), "application/json"),
          [then](const TalkAnswer& a) {
              auto doc = a.status == 200 ? engine::parse_json(a.body) : std::nullopt;
