@@ -222,9 +222,9 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_
     EXPECT_NE(site.topics[1][0].find("пейджер"), std::string::npos) << site.topics[1][0];
     bot->_log("посадил картошку");
     unix_ahead += 5000.0;
-    ASSERT_TRUE(wait_site([&] { return site.topics[1].size() == 2; }));
+    // Done once the site took the reply and its answer is back at the bot.
+    ASSERT_TRUE(wait_site([&] { return site.topics[1].size() == 2 && log.count("форум: запись в дневнике - ") == 2; }));
     EXPECT_EQ(site.calls.back(), "reply |1");
     EXPECT_EQ(site.topics.size(), 1u);
-    EXPECT_EQ(log.count("форум: запись в дневнике - "), 2);
     for (const std::string& l : log.lines) EXPECT_EQ(l.find(bot_net->account_key), std::string::npos) << l;
 }
