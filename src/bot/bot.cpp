@@ -127,6 +127,9 @@ void Bot::_start_up() {
     net.connected.connect(alive_token(), [this] { _on_joined(); });
     net.connect_failed.connect(alive_token(), [this](std::string why) { _on_failed(why); });
     net.disconnected.connect(alive_token(), [this] { _on_lost(); });
+    // The server names who hurt the hero: the one record a bot trusts for it.
+    net.pvp_hurt_received.connect(alive_token(),
+                                  [this](double, std::string who, glm::dvec3) { _requests->on_hurt(who); });
     if (net.skin_net) {
         const int skin = Skins::for_bot(_o.bot_name, _o.role, _o.female);
         net.skin_net->my_skin = skin;

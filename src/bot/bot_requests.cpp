@@ -271,6 +271,15 @@ void BotRequests::cmd_apply(int peer, const std::string& nick, const BotCommand&
     }
 }
 
+void BotRequests::on_hurt(const std::string& nick) {
+    if (nick.empty()) return;
+    rel_add(nick, -3.0, "hit");
+    int peer = -1;
+    for (const BotPeer& e : _bot.roster())
+        if (e.nick == nick) peer = e.peer;
+    if (voice) voice->react_hit(peer, nick);
+}
+
 void BotRequests::clear() {
     _cmd.reset();
     _deal.reset();

@@ -83,6 +83,9 @@ public:
     // While the voice holds a player within 14 m who is not the asker of
     // the request, the bot stands and faces that player instead of thinking.
     bool face_hold(double delta);
+    // A player's blow or shot as the server reported it (the attacker's
+    // nickname): the relation takes the hit and the bot says something.
+    void on_hurt(const std::string& nick);
     // Death clears the request and the deal.
     void clear();
 

@@ -338,3 +338,29 @@ TEST_F(Voice, with_the_voice_off_nothing_is_heard_and_nothing_is_asked) {
     EXPECT_FALSE(off.start_talk());
     EXPECT_EQ(off.mic_problem, "бот");
 }
+
+TEST_F(Voice, two_blows_within_twenty_seconds_cost_two_hits_and_get_one_spoken_reaction) {
+    answers["/reply"] = {200, R"({"say": "Эй, больно!"})"};
+    BotRequests& r = bot->requests();
+    r.on_hurt("Вася");
+    run(60 * 3, [] { return false; });
+    r.on_hurt("Вася");
+    run(60 * 3, [] { return false; });
+    EXPECT_EQ(r.relations().hits("Вася"), 2);
+    EXPECT_DOUBLE_EQ(r.relations().score("Вася"), -6.0);
+    size_t hits = 0;
+    for (const Call& c : calls)
+        if (c.path == "/reply") hits += engine::Json::parse(c.body)["event"] == "hit";
+    EXPECT_EQ(hits, 1u);
+    // An offender now: a request for help is refused.
+    BotCommand follow;
+    follow.kind = "follow";
+    EXPECT_EQ(r.cmd_decide(5, "Вася", follow).why, "ты меня обижал, не стану тебе помогать");
+    run(60 * 20, [] { return false; });
+    r.on_hurt("Вася");
+    run(60 * 3, [] { return false; });
+    hits = 0;
+    for (const Call& c : calls)
+        if (c.path == "/reply") hits += engine::Json::parse(c.body)["event"] == "hit";
+    EXPECT_EQ(hits, 2u);
+}
