@@ -10,6 +10,10 @@
 #include "engine/files/user_paths.h"
 #include "engine/scene/scene_tree.h"
 #include "net/net.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
+#include "frontend/settings.h"
+#include "ui/hud.h"
 
 int run_bot(const std::vector<std::string>& args) {
     // The nickname drawn when none is given differs from run to run.
@@ -43,6 +47,22 @@ int run_bot(const std::vector<std::string>& args) {
     links.quit = [&tree](int code) { tree.quit(code); };
     links.user_dir = engine::user_data_dir();
     links.set_max_fps = [&app](double fps) { app.set_max_fps(fps); };
+    // The forum is the one the players' pagers open.
+    links.site = app.settings().get_text("site_url", HUD::SITE_DEFAULT);
+    // The roster as the server relays it: players whose place is fresh.
+    Net& net = app.net();
+    // Players on another planet are not near, whatever their numbers say.
+    links.roster = [&net, &scenes]() {
+        std::vector<BotPeer> out;
+        GameScene* g = scenes.game();
+        if (!g || !g->world()) return out;
+        const int planet = g->world()->blocks().planet_index();
+        for (const auto& [id, e] : net.peers) {
+            if (!e.planet || *e.planet != planet || net.now() - e.t > Net::STALE_TIME) continue;
+            out.push_back({id, e.nick, glm::dvec3(e.pos), glm::dvec3(e.fwd)});
+        }
+        return out;
+    };
     tree.root()->add_child(std::make_unique<Bot>(std::move(options), std::move(links), seed));
     return app.run();
 }

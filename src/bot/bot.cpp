@@ -3,7 +3,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bot/bot_diary.h"
 #include "bot/bot_house.h"
+#include "bot/bot_pager.h"
+#include "bot/bot_requests.h"
+#include "bot/bot_voice.h"
 #include "bot/bot_shared.h"
 #include "engine/core/log.h"
 #include "frontend/settings.h"
@@ -40,6 +44,7 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
     });
     _board = std::make_unique<BotShared>(
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
+    _requests = std::make_unique<BotRequests>(*this);
     for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails"})
         stats[k] = 0;
 }
@@ -58,6 +63,8 @@ int Bot::_planet() const { return _world ? _world->blocks().planet_index() : 0; 
 
 void Bot::_log(const std::string& text) {
     engine::log_info(engine::strf("[bot %s] %s", _o.bot_name.c_str(), text.c_str()));
+    if (_pager)
+        if (const std::string n = BotDiary::note_of(text); !n.empty()) _pager->note(n);
 }
 
 void Bot::_log_once(const std::string& key, const std::string& text, double every) {
@@ -71,6 +78,32 @@ void Bot::_log_once(const std::string& key, const std::string& text, double ever
 
 void Bot::_ready() { _start_up(); }
 
+int Bot::skin() const { return Skins::for_bot(_o.bot_name, _o.role, _o.female); }
+
+bool Bot::is_bot_name(const std::string& nick) {
+    if (nick.empty()) return false;
+    if (nick == _o.bot_name) return true;
+    if (_voice && _voice->bot_names.count(nick)) return true;
+    return _board->is_bot(nick);
+}
+
+void Bot::_make_pager() {
+    HudNet* net = _links.pager_net ? _links.pager_net : _links.net;
+    if (_pager || !net) return;
+    TalkCall talk = _links.talk ? _links.talk : TalkHttp::make(TalkHttp::HOST, TalkHttp::PORT, PagerSite::TIMEOUT_S);
+    PagerSite::Call site = _links.site_call ? _links.site_call : PagerSite::make();
+    _pager = static_cast<BotPager*>(
+        add_child(std::make_unique<BotPager>(*this, *net, std::move(talk), std::move(site), _links.site, _o.forum_on)));
+}
+
+void Bot::_make_voice() {
+    if (_voice || (!_links.net && !_links.talk)) return;
+    TalkCall call = _links.talk ? _links.talk : TalkHttp::make();
+    _voice = static_cast<BotVoice*>(add_child(std::make_unique<BotVoice>(*this, std::move(call), _o.voice_off)));
+    _requests->voice = _voice;
+    if (_links.net) _links.net->set_voice(_voice);
+}
+
 void Bot::_start_up() {
     if (Settings* s = _links.settings) {
         // In memory only: a bot never writes the settings file.
@@ -79,6 +112,8 @@ void Bot::_start_up() {
         s->set_v("shadows", false);
     }
     if (_links.set_max_fps) _links.set_max_fps(double(_o.fps));
+    _make_voice();
+    _make_pager();
     const std::string title(BotSetup::title(_o.role));
     if (_o.offline || !_links.net) {
         _o.offline = true;
@@ -92,6 +127,9 @@ void Bot::_start_up() {
     net.connected.connect(alive_token(), [this] { _on_joined(); });
     net.connect_failed.connect(alive_token(), [this](std::string why) { _on_failed(why); });
     net.disconnected.connect(alive_token(), [this] { _on_lost(); });
+    // The server names who hurt the hero: the one record a bot trusts for it.
+    net.pvp_hurt_received.connect(alive_token(),
+                                  [this](double, std::string who, glm::dvec3) { _requests->on_hurt(who); });
     if (net.skin_net) {
         const int skin = Skins::for_bot(_o.bot_name, _o.role, _o.female);
         net.skin_net->my_skin = skin;
@@ -210,6 +248,9 @@ void Bot::tick(double delta) {
     }
     const int planet = _planet();
     if (planet != _planet_seen) _planet_seen = planet;
+    // Death ends what was asked and any deal.
+    if (_p->health() <= 0.0) _requests->clear();
+    if (_requests->face_hold(delta)) return;
     _think(delta);
 }
 
@@ -315,6 +356,7 @@ void Bot::_publish() {
     r["planet"] = _planet();
     r["deaths"] = engine::Json::array();
     r["aboard"] = false;
+    if (_pager) r["forum_t"] = _pager->forum_t();
     if (!_wants.empty()) {
         engine::Json w = engine::Json::object();
         for (const auto& [item, n] : _wants) w[std::to_string(item)] = n;

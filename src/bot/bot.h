@@ -20,13 +20,20 @@
 
 #include "bot/bot_body.h"
 #include "bot/bot_options.h"
+#include "bot/bot_peer.h"
 #include "bot/bot_path.h"
 #include "bot/bot_shared.h"
+#include "bot/pager_site.h"
+#include "bot/talk_call.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "items/item_ids.h"
 
+class BotPager;
+class BotRequests;
+class HudNet;
+class BotVoice;
 class Net;
 class PlacedProp;
 class Player;
@@ -55,6 +62,17 @@ struct BotLinks {
     std::filesystem::path user_dir;
     // The frame cap of the main loop.
     std::function<void(double)> set_max_fps;
+    // The other players in the game with their last relayed places (the
+    // network node's roster); none offline.
+    std::function<std::vector<BotPeer>()> roster;
+    // The road to the talk service; the service on 127.0.0.1:8765 when empty.
+    TalkCall talk;
+    // The web site's address for the pager's forum, and the road to it (the
+    // real one when empty). The pager reads mail through `pager_net`, the
+    // network node when that is null.
+    std::string site;
+    PagerSite::Call site_call;
+    HudNet* pager_net = nullptr;
 };
 
 class Bot final : public engine::Node {
@@ -162,12 +180,30 @@ public:
     // Called every frame by the tree; tests call it on their own clock.
     void tick(double delta);
 
+    // --- players' requests and the voice (bot_requests.cpp, bot_voice.cpp)
+    const BotLinks& links() const { return _links; }
+    std::vector<BotPeer> roster() const { return _links.roster ? _links.roster() : std::vector<BotPeer>{}; }
+    bool is_bot_name(const std::string& nick);
+    BotRequests& requests() { return *_requests; }
+    // Null offline without a talk road, and before start-up.
+    BotVoice* voice() const { return _voice; }
+    // Null offline without a pager road, and before start-up.
+    BotPager* pager() const { return _pager; }
+    // The bot's skin code (odd: female), which the talk service voices.
+    int skin() const;
+    // The bot's situation in sentences for the talk service (bot_context.cpp).
+    std::string context_text();
+    // The sun of the bot's place is below the horizon.
+    bool _is_night() const;
+
 protected:
     void _ready() override;
     void _process(double delta) override { tick(delta); }
 
 private:
     void _start_up();
+    void _make_voice();
+    void _make_pager();
     void _on_joined();
     void _on_failed(const std::string& reason);
     void _on_lost();
@@ -188,6 +224,9 @@ private:
     BotBody _body;
     std::unique_ptr<BotPath> _pathf;
     std::unique_ptr<BotShared> _board;
+    std::unique_ptr<BotRequests> _requests;
+    BotVoice* _voice = nullptr;
+    BotPager* _pager = nullptr;
     Player* _p = nullptr;
     World* _world = nullptr;
     // Whether those two still live (a scene change frees them).

@@ -20,6 +20,9 @@ struct BotCommand {
         "log",  "planks", "stick",    "cobble", "dirt",  "sand",    "glass",   "potato", "apple", "iron",
         "copper", "gold", "wire", "fragment", "chip", "cell", "blaster", "sapling", "bed",    "chest"};
     static constexpr std::string_view FOOD = "food";
+    // A said count above this is taken as this many; one of 0 or less, or
+    // a number that is not whole, as none said.
+    static constexpr int MAX_COUNT = 999;
 
     std::string kind;          // one of KINDS
     std::string item;          // one of ITEMS, FOOD, or "" when none was named

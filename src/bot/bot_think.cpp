@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_requests.h"
 #include "engine/core/log.h"
 #include "player/player.h"
 
@@ -46,6 +47,7 @@ void Bot::_think(double delta) {
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
     else if (state == "craft") _do_craft();
+    else if (state == "follow") _requests->do_follow(delta);
     else _next();
 }
 
@@ -63,6 +65,8 @@ bool Bot::_decide() {
     // crew) join this ladder above the stroll as they come; a bot with
     // nothing else to do walks about its place.
     const int serial = _serial;
+    // A player's request comes before the bot's own doings.
+    if (_requests->step() || _serial != serial) return true;
     _enter("walk");
     return _serial != serial;
 }

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
-    TalkService service({.port = int(port), .bot_records = engine::user_path("bots")});
+    // The program hears with the service's own Hearing.
+    TalkService service({.port = int(port), .bot_records = engine::user_path("bots"), .recognise = {}});
     if (!service.bind()) return 1;
     std::thread waiter([&] {
         int sig = 0;

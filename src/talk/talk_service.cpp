@@ -93,7 +93,7 @@ void TalkService::install_routes() {
     });
 
     s.Post("/hear", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string text = _hearing.hear(req.body);
+        const std::string text = _options.recognise ? _options.recognise(req.body) : _hearing.hear(req.body);
         Json out = {{"text", text}};
         if (const auto cmd = _grammar.parse(text, _roster.names(unix_now()))) out["cmd"] = cmd->to_json();
         answer(res, 200, out);

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ public:
     struct Options {
         int port = DEFAULT_PORT;
         std::filesystem::path bot_records;  // the shared "bots" folder of the user data folder
+        // What turns an utterance into text; the built-in Hearing when empty
+        // (the program uses that). A recogniser given here replaces it.
+        std::function<std::string(std::string_view voice_bytes)> recognise;
     };
 
     explicit TalkService(Options options);

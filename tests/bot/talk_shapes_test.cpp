@@ -82,3 +82,26 @@ TEST(TalkShapes, wrong_shapes_are_refused_with_the_field_named) {
     EXPECT_EQ(c->item, "");
     EXPECT_EQ(c->count, 0);
 }
+
+TEST(TalkShapes, a_said_count_is_capped_and_a_count_of_nothing_is_none) {
+    struct Case {
+        const char* json;
+        int count;  // -1: the command is refused
+    };
+    const Case cases[] = {{R"({"kind": "give", "count": 1e12})", BotCommand::MAX_COUNT},
+                          {R"({"kind": "give", "count": 1000})", BotCommand::MAX_COUNT},
+                          {R"({"kind": "give", "count": -5})", 0},
+                          {R"({"kind": "give", "count": 0})", 0},
+                          {R"({"kind": "give", "count": 7.9})", 7},
+                          {R"({"kind": "give", "count": "abc"})", -1},
+                          {R"({"kind": "give", "count": []})", -1}};
+    for (const Case& c : cases) {
+        const auto cmd = BotCommand::from_json(Json::parse(c.json));
+        if (c.count < 0) {
+            EXPECT_FALSE(cmd) << c.json;
+            continue;
+        }
+        ASSERT_TRUE(cmd) << c.json;
+        EXPECT_EQ(cmd->count, c.count) << c.json;
+    }
+}
