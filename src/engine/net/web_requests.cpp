@@ -1,5 +1,7 @@
 #include "engine/net/web_requests.h"
 
+#include <string_view>
+
 #include <httplib.h>
 
 #include <cmath>
@@ -23,7 +25,9 @@ struct Parts {
 
 bool split(const std::string& url, Parts& out) {
     const size_t scheme = url.find("://");
-    if (scheme == std::string::npos || url.compare(0, scheme, "http") != 0) return false;
+    if (scheme == std::string::npos) return false;
+    const std::string_view name(url.data(), scheme);
+    if (name != "http" && name != "https") return false;
     const size_t slash = url.find('/', scheme + 3);
     out.origin = url.substr(0, slash);
     out.path = slash == std::string::npos ? "/" : url.substr(slash);

@@ -14,7 +14,7 @@ namespace engine {
 class WebRequests {
 public:
     struct Ask {
-        std::string url;  // "http://host[:port]/path?query"
+        std::string url;  // "http[s]://host[:port]/path?query"
         std::vector<std::pair<std::string, std::string>> headers;
         bool post = false;
         std::string body;  // a POST's form, application/x-www-form-urlencoded
