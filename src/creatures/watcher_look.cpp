@@ -7,6 +7,9 @@
 
 #include "creatures/box_figure.h"
 #include "creatures/watcher.h"
+#include "engine/files/user_paths.h"
+#include "engine/render/animation_player.h"
+#include "props/prop_model.h"
 
 namespace {
 
@@ -33,18 +36,42 @@ const std::vector<BoxFigure::Part>& watcher_parts() {
 
 }  // namespace
 
+std::string WatcherLook::clip() const { return _anim ? _anim->current() : std::string(); }
+
+void WatcherLook::_make(engine::Node3D& holder) {
+    if (!_model_tried) {
+        _model_tried = true;
+        _scene = engine::load_glb(engine::resource_path(MODEL));
+    }
+    if (_scene.ok) {
+        _node = holder.make_child<engine::Node3D>("WatcherModel");
+        auto* model = static_cast<engine::Node3D*>(_node->add_child(PropModel::clone(*_scene.root)));
+        _anim = static_cast<engine::AnimationPlayer*>(
+            _node->add_child(std::make_unique<engine::AnimationPlayer>(_scene.animations, model)));
+        return;
+    }
+    _node = _figure = holder.make_child<BoxFigure>(watcher_parts());
+}
+
 void WatcherLook::sync(engine::Node3D& holder, const Watcher* w, double delta) {
     if (w && w->gone()) w = nullptr;
-    if (w != _of && _figure) {
-        holder.remove_child(_figure);
+    if (w != _of && _node) {
+        holder.remove_child(_node);
+        _node = nullptr;
         _figure = nullptr;
+        _anim = nullptr;
     }
     _of = w;
     if (!w) return;
-    if (!_figure) _figure = holder.make_child<BoxFigure>(watcher_parts());
+    if (!_node) _make(holder);
+    BoxFigure::place_upright(*_node, w->position(), w->facing());
+    if (_anim) {
+        // Each clip loops; asking for the one playing changes nothing.
+        if (_anim->current() != w->clip()) _anim->play(w->clip(), true, 0.2);
+        return;
+    }
     const bool walking = std::strcmp(w->clip(), "Walk") == 0;
     _phase += delta * (walking ? 9.0 : 1.2);
-    _figure->place(w->position(), w->facing());
     const bool peek = std::strcmp(w->clip(), "Peek") == 0;
     // Peeking it leans its head out to one side.
     _figure->pose(HEAD, {0.0, 0.0, peek ? 0.35 + 0.05 * std::sin(_phase) : 0.0});

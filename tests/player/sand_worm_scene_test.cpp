@@ -5,6 +5,11 @@
 // the hero's spear rule.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "engine/render/animation_player.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,20 +130,29 @@ TEST(WatcherScene, peeks_from_behind_a_trunk_at_the_heros_camera_hides_when_seen
     s.frames(2);
     engine::Node* step = s.world->find_child("AnimalStep");
     ASSERT_NE(step, nullptr);
-    const size_t figures = figures_under(*step, "BoxFigure");
-    EXPECT_GE(figures, 1u);
+    // Drawn as the zombie's model, peeking.
+    ASSERT_EQ(figures_under(*step, "WatcherModel"), 1u);
+    const auto clip = [step]() -> std::string {
+        engine::Node* m = step->find_child("WatcherModel");
+        auto* anim = m ? dynamic_cast<engine::AnimationPlayer*>(m->find_child("AnimationPlayer")) : nullptr;
+        return anim ? anim->current() : std::string();
+    };
+    EXPECT_EQ(clip(), "Peek");
     EXPECT_EQ(w->state(), Watcher::St::PEEK);
 
     look_at_point(hero, w->position() + s.up() * 1.2);
     s.frames(2);
     EXPECT_NE(w->state(), Watcher::St::PEEK);
+    std::set<std::string> clips{clip()};
     for (int n = 0; n < 60 * 2 && w->state() != Watcher::St::FLEE; ++n) {
         look_at_point(hero, w->position() + s.up() * 1.2);
         s.frames(1);
+        clips.insert(clip());
     }
     EXPECT_EQ(w->state(), Watcher::St::FLEE);
+    EXPECT_TRUE(clips.count("Idle")) << "it stood back behind the trunk";
     look_at_point(hero, hero.camera_position() * 2.0 - w->position());
     s.frames(3);
     EXPECT_EQ(part->watchers()->current(), nullptr);
-    EXPECT_EQ(figures_under(*step, "BoxFigure"), figures - 1);
+    EXPECT_EQ(figures_under(*step, "WatcherModel"), 0u);
 }
