@@ -134,6 +134,9 @@ private:
     std::vector<PipelineRecord> _results;  // guarded by _mutex
     std::deque<PipelineRecord> _pending;
     int _meshed_missing = 0;
+    // About four chunk steps of a walk at the default distance.
+    static constexpr int UNLOADS_PER_HEAP_TRIM = 64;
+    int _unloads_since_trim = 0;
     ChunkJobs _jobs_fn;
     engine::Mutex _mutex;
     // Declared last: destroyed first, so no task outlives _results or _mutex.
