@@ -27,6 +27,7 @@
 #include "engine/scene/scene_tree.h"
 #include "items/item_ids.h"
 #include "net/net.h"
+#include "net/world_file.h"
 #include "planet/geom.h"
 
 namespace {
@@ -110,7 +111,9 @@ GridCell walker_cell(int k, double t) {
     return {Geom::FACE_PX, 800 + (k / 5) * 40 + int(std::cos(a) * 12.0), 1000 + int(std::sin(a) * 12.0), 64};
 }
 
-void BM_ServerTick50Peers(benchmark::State& state) {
+// save_every_ticks > 0 runs an autosave inside every that many measured
+// ticks (the server's own is once a minute, too rare for a percentile to see).
+void run_server_tick(benchmark::State& state, int save_every_ticks) {
     TickRig rig;
     rig.server.net = static_cast<Net*>(rig.server.tree.root()->add_child(std::make_unique<Net>(
         rig.config("server", {"--server", "--world=" + (rig.dir / "world.json").string()}))));
@@ -157,8 +160,13 @@ void BM_ServerTick50Peers(benchmark::State& state) {
         const int64_t ticks = rig.server.net->server_ticks();
         const auto t0 = std::chrono::steady_clock::now();
         rig.server.tree.frame(FRAME);
+        const bool ticked = rig.server.net->server_ticks() != ticks;
+        if (ticked && save_every_ticks > 0 && rig.server.net->server_ticks() % save_every_ticks == 0) {
+            rig.server.net->mark_dirty();
+            rig.server.net->autosave();
+        }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        return rig.server.net->server_ticks() != ticks ? took : -1.0;
+        return ticked ? took : -1.0;
     };
     // Logins and the first part of every join stream before measuring.
     for (int f = 0; f < 600; ++f) step();
@@ -182,7 +190,10 @@ void BM_ServerTick50Peers(benchmark::State& state) {
     state.counters["joins"] = double(joined);
     state.counters["rss_mb"] = rss_mb();
     state.counters["rss_world_mb"] = world_mb;
+    rig.server.net->collect_save(true);
 }
+
+void BM_ServerTick50Peers(benchmark::State& state) { run_server_tick(state, 0); }
 BENCHMARK(BM_ServerTick50Peers)
     ->Args({500, 100000})
     ->Args({20000, 500000})
@@ -190,17 +201,26 @@ BENCHMARK(BM_ServerTick50Peers)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(900);
 
+// The same with an autosave every 60 ticks: its snapshot is taken on the
+// tick, its write runs on a worker.
+void BM_ServerTick50PeersSaving(benchmark::State& state) { run_server_tick(state, 60); }
+BENCHMARK(BM_ServerTick50PeersSaving)->Args({20000, 500000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
+
 }  // namespace
 
 namespace {
 
-// What the autosave takes on the tick: the copy of the world its worker writes.
+// What the autosave takes on the tick: the copy of the world its worker
+// writes. The worker frees the copy, so freeing it is not timed.
 void BM_AutosaveSnapshot(benchmark::State& state) {
     ServerWorld w;
     fill_world(w, int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
-        auto copy = std::make_shared<const ServerWorld>(w);
+        auto copy = WorldFile::snapshot(w);
         benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_AutosaveSnapshot)->Args({20000, 500000})->Args({20000, 0})->Args({0, 500000})->Unit(benchmark::kMillisecond);

@@ -57,9 +57,23 @@ RobotRagdoll::RobotRagdoll(const glm::dvec3& site) : _site(site) {
     _world->setGravity(btVector3(0, 0, 0));
 }
 
-RobotRagdoll::~RobotRagdoll() {
+RobotRagdoll::~RobotRagdoll() { _let_go_of_world(); }
+
+void RobotRagdoll::_let_go_of_world() {
+    if (!_world) return;
     for (auto& j : _joints) _world->removeConstraint(j.get());
     for (auto& b : _bodies) _world->removeRigidBody(b.get());
+    _joints.clear();
+    _dynamic.clear();
+    _parts.clear();
+    _bodies.clear();
+    _motions.clear();
+    _shapes.clear();
+    _world.reset();
+    _solver.reset();
+    _broadphase.reset();
+    _dispatcher.reset();
+    _config.reset();
 }
 
 btRigidBody* RobotRagdoll::_add(btCollisionShape* shape, double mass, const glm::dvec3& centre, const glm::dmat3& basis) {
@@ -76,12 +90,14 @@ btRigidBody* RobotRagdoll::_add(btCollisionShape* shape, double mass, const glm:
 }
 
 void RobotRagdoll::add_ground_box(const glm::dvec3& centre, const glm::dmat3& basis, const glm::dvec3& half) {
+    if (!_world) return;  // frozen: nothing tumbles any more
     _shapes.push_back(std::make_unique<btBoxShape>(bt(half)));
     _add(_shapes.back().get(), 0.0, centre, basis);
 }
 
 void RobotRagdoll::add_debris(const glm::dvec3& centre, const glm::dmat3& basis, const glm::dvec3& half, double mass,
                               const glm::dvec3& vel) {
+    if (!_world) return;
     _shapes.push_back(std::make_unique<btBoxShape>(bt(half)));
     btRigidBody* b = _add(_shapes.back().get(), mass, centre, basis);
     b->setLinearVelocity(bt(vel));
@@ -156,17 +172,11 @@ bool RobotRagdoll::is_still() const {
 
 void RobotRagdoll::freeze_all() {
     if (_frozen) return;
+    // Frozen, the robot is only its pose: the site's world (a quarter of a
+    // megabyte of pools) goes, or every crash a long walk passes keeps one.
+    for (size_t k = 0; k < _parts.size(); ++k) _pose.push_back({part_position(k), part_basis(k)});
     _frozen = true;
-    for (auto& j : _joints) _world->removeConstraint(j.get());
-    _joints.clear();
-    for (btRigidBody* b : _dynamic) {
-        b->setLinearVelocity(btVector3(0, 0, 0));
-        b->setAngularVelocity(btVector3(0, 0, 0));
-        _world->removeRigidBody(b);
-        b->setMassProps(0.0f, btVector3(0, 0, 0));
-        b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-        _world->addRigidBody(b, GROUP_SITE, GROUP_SITE);
-    }
+    _let_go_of_world();
 }
 
 size_t RobotRagdoll::body_count() const { return _bodies.size(); }
@@ -178,6 +188,7 @@ double RobotRagdoll::total_mass() const {
 }
 
 glm::dvec3 RobotRagdoll::part_position(size_t part) const {
+    if (_frozen) return part < _pose.size() ? _pose[part].position : _site;
     if (part >= _parts.size()) return _site;
     const btTransform& t = _parts[part]->getWorldTransform();
     const PartRow& p = parts()[part];
@@ -185,6 +196,7 @@ glm::dvec3 RobotRagdoll::part_position(size_t part) const {
 }
 
 glm::dmat3 RobotRagdoll::part_basis(size_t part) const {
+    if (_frozen) return part < _pose.size() ? _pose[part].basis : glm::dmat3(1.0);
     if (part >= _parts.size()) return glm::dmat3(1.0);
     return gl(_parts[part]->getWorldTransform().getBasis());
 }

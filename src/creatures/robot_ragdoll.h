@@ -65,7 +65,7 @@ public:
     bool is_still() const;
     void freeze_all();
     bool frozen() const { return _frozen; }
-    bool built() const { return !_parts.empty(); }
+    bool built() const { return !_parts.empty() || !_pose.empty(); }
     size_t joint_count() const { return _joints.size(); }
     size_t body_count() const;
 
@@ -92,4 +92,11 @@ private:
     std::vector<btRigidBody*> _parts;
     std::vector<std::unique_ptr<btTypedConstraint>> _joints;
     bool _frozen = false;
+    // Where each part lies once frozen; the bodies are gone by then.
+    struct PartPose {
+        glm::dvec3 position;
+        glm::dmat3 basis;
+    };
+    std::vector<PartPose> _pose;
+    void _let_go_of_world();
 };

@@ -90,6 +90,17 @@ public:
 
     const Chunks& chunks() const { return _chunks; }
 
+    // The cells alone, in one copy of the array: what a save writes, taken on
+    // the tick. The copy lists no chunks, so no join stream reads from it.
+    EditTable cells_only() const {
+        EditTable t;
+        t._slots = _slots;
+        t._live = _live;
+        t._dead = _dead;
+        t._shift = _shift;
+        return t;
+    }
+
     iterator begin() { return {_slots.data(), _slots.data() + _slots.size()}; }
     iterator end() { return {_slots.data() + _slots.size(), _slots.data() + _slots.size()}; }
     const_iterator begin() const { return {_slots.data(), _slots.data() + _slots.size()}; }

@@ -73,7 +73,7 @@ void Net::srv_ask_chest_open(const NetArgs& a) {
     auto rows = world.props.find(int(planet));
     const Json* row = nullptr;
     if (rows != world.props.end())
-        if (auto it = rows->second.find(id); it != rows->second.end()) row = &it->second;
+        if (auto it = rows->second.find(id); it != rows->second.end()) row = &it->second.json();
     // A container is a stored prop; reach is checked where its row says it is.
     if (!row || !row->is_array() || row->size() < 4) return;
     if (_too_far(from, {(*row)[1].get<double>(), (*row)[2].get<double>(), (*row)[3].get<double>()})) return;
@@ -100,7 +100,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
     auto rows = world.props.find(int(planet));
     const Json* row = nullptr;
     if (rows != world.props.end())
-        if (auto it = rows->second.find(id); it != rows->second.end()) row = &it->second;
+        if (auto it = rows->second.find(id); it != rows->second.end()) row = &it->second.json();
     if (!row) {
         // The container is gone (taken apart a moment ago): the client
         // already gave the items up, so they all come back.

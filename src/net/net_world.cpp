@@ -41,9 +41,15 @@ void Net::autosave() {
         return;
     }
     _stamp_world();
-    auto copy = std::make_shared<const ServerWorld>(world);
+    std::shared_ptr<const ServerWorld> copy = WorldFile::snapshot(world);
     _dirty = false;
-    _saving = std::async(std::launch::async, [path = world_file, copy] { return WorldFile::save(path, *copy); });
+    // The worker lets go of the copy itself: freeing a million cells and
+    // twenty thousand rows is no work for the tick that collects the result.
+    _saving = std::async(std::launch::async, [path = world_file, copy = std::move(copy)]() mutable {
+        const bool ok = WorldFile::save(path, *copy);
+        copy.reset();
+        return ok;
+    });
 }
 
 bool Net::collect_save(bool wait) {

@@ -38,7 +38,7 @@ std::vector<std::pair<int, PropGrid::Filed>> PropGrid::sync(const Table& table) 
         auto pt = table.find(planet);
         const engine::Json* row = nullptr;
         if (pt != table.end())
-            if (auto r = pt->second.find(id); r != pt->second.end()) row = &r->second;
+            if (auto r = pt->second.find(id); r != pt->second.end()) row = &r->second.json();
         bool same = row != nullptr && is_safe(*row) == it->second.safe;
         if (same) {
             const std::optional<glm::dvec3> p = position(*row);

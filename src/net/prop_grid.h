@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/files/json_file.h"
+#include "net/stored_prop.h"
 
 class PropGrid {
 public:
@@ -34,7 +35,7 @@ public:
         bool placed = false;  // has a position, so the drip can stream it
         glm::dvec3 pos{0.0};
     };
-    using Table = std::map<int, std::map<int64_t, engine::Json>>;
+    using Table = std::map<int, StoredProps>;
 
     // The row's position, when its fields 1..3 are numbers.
     static std::optional<glm::dvec3> position(const engine::Json& row);

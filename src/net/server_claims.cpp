@@ -19,7 +19,7 @@ std::optional<ClaimAnchor> ServerClaims::anchor_of(const engine::Json& row) {
                        owner};
 }
 
-void ServerClaims::rebuild(const std::map<int, std::map<int64_t, engine::Json>>& props) {
+void ServerClaims::rebuild(const std::map<int, StoredProps>& props) {
     _safes.clear();
     for (const auto& [planet, rows] : props)
         for (const auto& [id, row] : rows) prop_put(planet, id, row);

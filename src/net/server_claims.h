@@ -12,6 +12,7 @@
 
 #include "engine/files/json_file.h"
 #include "net/claim_grid.h"
+#include "net/stored_prop.h"
 #include "planet/land_claims.h"
 
 struct ShipRecord;
@@ -22,7 +23,7 @@ public:
     // builder.
     static std::optional<ClaimAnchor> anchor_of(const engine::Json& row);
 
-    void rebuild(const std::map<int, std::map<int64_t, engine::Json>>& props);
+    void rebuild(const std::map<int, StoredProps>& props);
     void prop_put(int planet, int64_t id, const engine::Json& row);
     void prop_gone(int planet, int64_t id);
     void clear() { _safes.clear(); }

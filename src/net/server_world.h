@@ -15,6 +15,7 @@
 #include "engine/files/json_file.h"
 #include "net/edit_table.h"
 #include "net/server_accounts.h"
+#include "net/stored_prop.h"
 #include "planet/block_cell.h"
 
 struct SaplingRow {
@@ -50,7 +51,7 @@ struct CorpseRecord {
 struct ServerWorld {
     std::optional<int64_t> seed;
     std::map<int, PlanetEdits> edits;
-    std::map<int, std::map<int64_t, engine::Json>> props;  // rows as read
+    std::map<int, StoredProps> props;  // rows as read
     ServerAccounts accounts;
     std::map<int, std::map<int64_t, std::map<int64_t, int64_t>>> bio;
     std::map<int, std::map<int64_t, std::map<std::string, int64_t>>> pstate;

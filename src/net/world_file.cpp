@@ -484,6 +484,18 @@ WorldFile::Read WorldFile::read(const fs::path& path, ServerWorld& out) {
     return Read::Loaded;
 }
 
+std::shared_ptr<const ServerWorld> WorldFile::snapshot(ServerWorld& live) {
+    // The journals step aside while the rest is copied, so the copy never
+    // duplicates their chunk lists; a map's move keeps its nodes where they
+    // are, so what a join stream holds of them stays valid.
+    std::map<int, PlanetEdits> edits = std::move(live.edits);
+    live.edits.clear();
+    auto copy = std::make_shared<ServerWorld>(live);
+    live.edits = std::move(edits);
+    for (const auto& [planet, cells] : live.edits) copy->edits.emplace(planet, cells.cells_only());
+    return copy;
+}
+
 bool WorldFile::save(const fs::path& path, const ServerWorld& world) {
     // The edits and props are written as text in place: a million edits would
     // otherwise be five million JSON nodes built only to be printed.

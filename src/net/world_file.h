@@ -6,6 +6,7 @@
 // aside (its name gets "-broken-" and a time stamp) so that no later save
 // overwrites what an operator may still rescue.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/files/json_file.h"
@@ -21,6 +22,12 @@ public:
     static Read read(const std::filesystem::path& path, ServerWorld& out);
     // Atomic, owner-only (the file holds the account key hashes).
     static bool save(const std::filesystem::path& path, const ServerWorld& world);
+
+    // What an autosave hands its worker, taken on the tick: the tables as
+    // they stand, prop rows shared (they are replaced, never changed in
+    // place) and each edit journal as one copy of its cells. `live` is the
+    // same world again when this returns.
+    static std::shared_ptr<const ServerWorld> snapshot(ServerWorld& live);
 
     static engine::Json to_json(const ServerWorld& world);
     static ServerWorld from_json(const engine::Json& doc);

@@ -139,21 +139,7 @@ void PlacedProp::_build_model() {
     PropServices* s = _services();
     const std::string path(PropKinds::model_of(item));
     engine::GltfScene scene;
-    if (!path.empty() && s) {
-        const std::string& bytes = s->model_bytes(path);
-        if (!bytes.empty()) {
-            scene = engine::load_glb_from_memory(bytes, path, {.load_images = s->load_images});
-            if (scene.ok) {
-                // Bounds that are not finite cannot be drawn or fitted.
-                bool not_finite = false;
-                PropModel::bounds(*scene.root, &not_finite);
-                if (not_finite) {
-                    engine::log_warn("[props] model bounds not finite, drawn as a box: " + path);
-                    scene.ok = false;
-                }
-            }
-        }
-    }
+    if (!path.empty() && s) scene = s->model(path);
     const glm::dvec3 sz = _size;
     if (item == ItemIds::STAIRS) {
         _build_stairs();

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/log.h"
+#include "props/prop_model.h"
 #include "props/prop_net.h"
 
 const std::string& PropServices::model_bytes(const std::string& path) {
@@ -18,6 +20,33 @@ const std::string& PropServices::model_bytes(const std::string& path) {
         }
     }
     return _model_files.emplace(path, std::move(bytes)).first->second;
+}
+
+engine::GltfScene PropServices::model(const std::string& path) {
+    auto it = _models.find(path);
+    if (it == _models.end()) {
+        engine::GltfScene scene;
+        if (const std::string& bytes = model_bytes(path); !bytes.empty()) {
+            scene = engine::load_glb_from_memory(bytes, path, {.load_images = load_images});
+            // Bounds that are not finite cannot be drawn or fitted.
+            bool not_finite = false;
+            if (scene.ok) PropModel::bounds(*scene.root, &not_finite);
+            if (not_finite) {
+                engine::log_warn("[props] model bounds not finite, drawn as a box: " + path);
+                scene.ok = false;
+            }
+        }
+        it = _models.emplace(path, std::move(scene)).first;
+    }
+    engine::GltfScene out;
+    out.ok = it->second.ok;
+    if (!out.ok) {
+        out.root = std::make_unique<engine::Node3D>("Model");
+        return out;
+    }
+    out.root = PropModel::clone(*it->second.root);
+    out.animations = it->second.animations;
+    return out;
 }
 
 bool PropServices::networked() const { return net && net->networked(); }

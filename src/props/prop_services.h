@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/render/gltf_scene.h"
 #include "engine/scene/node_ref.h"
 #include "props/job_keys.h"
 
@@ -60,10 +61,17 @@ public:
     bool load_images = false;
     // The file bytes by path, read once; empty when the file is missing.
     const std::string& model_bytes(const std::string& path);
+    // A fresh copy of the model at path, read and parsed once per path: a
+    // loaded game of hundreds of chests parses the chest once, and all its
+    // copies share the meshes and materials (the nodes are each prop's own).
+    // Not ok when the file is missing or unreadable, or its bounds are not
+    // finite.
+    engine::GltfScene model(const std::string& path);
 
     bool networked() const;
     void remember_job(int planet, int64_t id, const std::string& key, int64_t value);
 
 private:
     std::map<std::string, std::string> _model_files;
+    std::map<std::string, engine::GltfScene> _models;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/free_heap.h"
 #include "engine/core/int_math.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
@@ -125,6 +126,13 @@ void ChunkPipeline::_rebuild_queues() {
     for (const auto& [key, node] : _chunks)
         if (!wanted_keys.count(key) && !_in_flight.count(key)) gone.push_back(key);
     for (const ChunkKey& key : gone) _unload(key);
+    _unloads_since_trim += int(gone.size());
+    if (_pool && _unloads_since_trim >= UNLOADS_PER_HEAP_TRIM) {
+        // A walk frees chunks the workers built: their holes go back to the
+        // system, or resident memory grows with the walk.
+        _unloads_since_trim = 0;
+        _pool->submit("heap trim", engine::release_free_heap);
+    }
 }
 
 void ChunkPipeline::_unload(const ChunkKey& key) {

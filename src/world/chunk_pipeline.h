@@ -134,6 +134,10 @@ private:
     std::vector<PipelineRecord> _results;  // guarded by _mutex
     std::deque<PipelineRecord> _pending;
     int _meshed_missing = 0;
+    // About one chunk step of a walk: rarer trims leave the heap time to
+    // spread over new pages (a ten-minute walk grew 6-21 % at 64, 5-7 % at 16).
+    static constexpr int UNLOADS_PER_HEAP_TRIM = 16;
+    int _unloads_since_trim = 0;
     ChunkJobs _jobs_fn;
     engine::Mutex _mutex;
     // Declared last: destroyed first, so no task outlives _results or _mutex.

@@ -52,10 +52,21 @@ TEST(RobotRagdoll, ten_boxes_of_36_kg_on_nine_joints_fall_settle_and_freeze_in_t
     EXPECT_LT(glm::length(s.doll.head() - s.doll.torso()), 0.75);
     std::vector<glm::dvec3> before;
     for (size_t k = 0; k < RobotRagdoll::parts().size(); ++k) before.push_back(s.doll.part_position(k));
+    std::vector<glm::dmat3> turned;
+    for (size_t k = 0; k < RobotRagdoll::parts().size(); ++k) turned.push_back(s.doll.part_basis(k));
     s.doll.freeze_all();
     EXPECT_EQ(s.doll.joint_count(), 0u);
+    // Frozen it keeps its pose and lets go of its bodies: a site left
+    // behind holds no physics.
+    EXPECT_EQ(s.doll.body_count(), 0u);
+    EXPECT_TRUE(s.doll.built());
+    EXPECT_TRUE(s.doll.is_still());
     for (int k = 0; k < 120; ++k) s.doll.step(DT);
-    for (size_t k = 0; k < before.size(); ++k) EXPECT_LT(glm::length(s.doll.part_position(k) - before[k]), 1e-4) << k;
+    s.doll.add_ground_box(s.centre, s.frame, glm::dvec3(0.5));
+    for (size_t k = 0; k < before.size(); ++k) {
+        EXPECT_LT(glm::length(s.doll.part_position(k) - before[k]), 1e-4) << k;
+        EXPECT_EQ(s.doll.part_basis(k), turned[k]) << k;
+    }
 }
 
 TEST(RobotRagdoll, dropped_without_a_throw_it_settles_with_its_knees_within_their_limit) {

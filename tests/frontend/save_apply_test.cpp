@@ -3,6 +3,7 @@
 
 #include "creatures/chicken.h"
 #include "creatures/creatures_part.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "frontend/json_read.h"
 #include "frontend/save.h"
 #include "frontend/save_fixture.h"
@@ -496,4 +497,41 @@ TEST(SaveApply, a_killed_site_boss_leaves_its_planet_cleared_across_a_save) {
     LivingScene b;
     ASSERT_TRUE(f.save.apply_save(written, b.world, b.player, b.system));
     EXPECT_EQ(b.world->derelict_cleared.count(planet), 1u) << "the boss of a cleared planet does not come back";
+}
+
+// A loaded game of many chests reads the chest's model once: every chest
+// has its model, all draw the same meshes, each from nodes of its own.
+TEST(SaveApply, chests_loaded_from_a_save_share_one_read_of_their_model) {
+    SaveFolder f;
+    f.save.new_slot("Сундуки");
+    Json written;
+    {
+        SaveScene a(true, {WorldPart::PROPS});
+        const glm::dvec3 spot = a.player->position_d();
+        for (int k = 0; k < 4; ++k) {
+            auto* chest = a.world->make_child<PlacedProp>();
+            chest->set_object_transform(spot + glm::dvec3(k, 0, 0), SaveRecords::upright_basis(spot));
+            chest->setup(Items::CHEST);
+            chest->bio = {{Items::APPLE, k + 1}};
+        }
+        ASSERT_TRUE(f.save.save_game(a.world, a.player, a.system, nullptr));
+        written = f.save.read_save();
+    }
+    SaveScene b(true, {WorldPart::PROPS});
+    ASSERT_TRUE(f.save.apply_save(written, b.world, b.player, b.system));
+    const std::vector<PlacedProp*> chests = b.all<PlacedProp>();
+    ASSERT_EQ(chests.size(), 4u);
+    std::shared_ptr<engine::Mesh> shared;
+    std::vector<engine::Node*> nodes;
+    for (PlacedProp* c : chests) {
+        ASSERT_TRUE(c->model_loaded());
+        engine::MeshInstance3D* mi = nullptr;
+        for (engine::Node* n = c->mesh_node(); n && !mi; n = n->children().empty() ? nullptr : n->children().front())
+            mi = dynamic_cast<engine::MeshInstance3D*>(n);
+        ASSERT_NE(mi, nullptr);
+        if (!shared) shared = mi->mesh;
+        EXPECT_EQ(mi->mesh, shared);
+        EXPECT_EQ(std::count(nodes.begin(), nodes.end(), mi), 0);
+        nodes.push_back(mi);
+    }
 }

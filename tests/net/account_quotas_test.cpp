@@ -31,9 +31,10 @@ TEST(AccountQuotas, each_kind_counts_its_own_up_to_its_limit_and_the_town_never_
     }
     // A loaded world's props and graves count for their accounts again.
     ServerWorld w;
-    w.props[0][5] = Json::array();
-    for (int k = 0; k < 21; ++k) w.props[0][5].push_back(0);
-    w.props[0][5].push_back(42);
+    Json row = Json::array();
+    for (int k = 0; k < 21; ++k) row.push_back(0);
+    row.push_back(42);
+    w.props[0][5] = row;
     w.corpses[2][9].a = 42;
     AccountQuotas q;
     q.rebuild(w);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "houses/house_net.h"
 #include "net/world_file.h"
@@ -292,6 +293,66 @@ TEST(NetServer, a_save_that_fails_at_the_stop_is_tried_again_and_reported) {
     LogLines quiet;
     EXPECT_TRUE(clean.server->net->save_at_stop());
     EXPECT_EQ(quiet.count("мир"), 0);
+}
+
+// The tick goes on changing the world while its autosave is written: rows
+// replaced, taken away and added, edits written and cleared. The file holds
+// the world exactly as it stood at the autosave's tick, and a stop taken
+// while a write is still going writes the latest world before it returns.
+TEST(NetServer, an_autosave_written_while_the_world_changes_holds_its_tick_and_a_stop_the_latest) {
+    NetRig rig;
+    rig.start_server();
+    Net& n = *rig.server->net;
+    auto row = [](double item, double x) {
+        return Json::array({item, x, 2.0, 3000.0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 4, 1, 2, 65, -1, 0, 0, 0, 7});
+    };
+    // Large enough that the write is still going while the tick changes things.
+    for (int k = 0; k < 20000; ++k) n.world.props[0][100000 + k] = row(115, k);
+    for (int k = 0; k < 200000; ++k) n.world.edits[0][GridCell{1, 100 + k % 400, 100 + k / 400, 64}] = 1;
+    n.mark_dirty();
+    while (n.job_runs(ServerJob::SAVE) == 0) rig.frame();
+    const bool wrote_beside_changes = n.save_running();
+    ServerWorld at_tick;
+    at_tick.props = n.world.props;
+    at_tick.edits = n.world.edits;
+
+    struct Change {
+        const char* what;
+        std::function<void(ServerWorld&)> apply;
+    };
+    const Change changes[] = {
+        {"rows replaced", [&](ServerWorld& w) { for (int k = 0; k < 20000; k += 3) w.props[0][100000 + k] = row(116, -k); }},
+        {"rows taken", [](ServerWorld& w) { for (int k = 1; k < 20000; k += 3) w.props[0].erase(100000 + k); }},
+        {"rows added", [&](ServerWorld& w) { for (int k = 0; k < 500; ++k) w.props[2][k] = row(117, k); }},
+        {"edits written", [](ServerWorld& w) { for (int k = 0; k < 200000; k += 2) w.edits[0][GridCell{1, 100 + k % 400, 100 + k / 400, 64}] = 0; }},
+        {"edits cleared", [](ServerWorld& w) { for (int k = 1; k < 200000; k += 4) w.edits[0].erase(GridCell{1, 100 + k % 400, 100 + k / 400, 64}); }},
+        {"edits on a new planet", [](ServerWorld& w) { w.edits[3][GridCell{2, 5, 5, 70}] = 4; }},
+    };
+    for (const Change& c : changes) {
+        c.apply(n.world);
+        rig.frame();
+    }
+    ASSERT_TRUE(n.collect_save(true));
+    ServerWorld back;
+    ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
+    EXPECT_TRUE(back.props == at_tick.props);
+    EXPECT_TRUE(back.edits == at_tick.edits);
+    EXPECT_TRUE(wrote_beside_changes);
+
+    // Another write in flight, then more changes and the stop.
+    n.mark_dirty();
+    n.autosave();
+    EXPECT_TRUE(n.save_running());
+    for (const Change& c : changes) c.apply(n.world);
+    n.world.props[0][7] = row(118, 1);
+    n.mark_dirty();
+    EXPECT_TRUE(n.save_at_stop());
+    EXPECT_FALSE(n.save_running());
+    EXPECT_FALSE(n.dirty());
+    ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
+    EXPECT_TRUE(back.props == n.world.props);
+    EXPECT_TRUE(back.edits == n.world.edits);
+    EXPECT_EQ(back.props[0][7], n.world.props[0][7]);
 }
 
 // The autosave writes a copy taken at its tick from a worker: changes made

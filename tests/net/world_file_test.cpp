@@ -114,6 +114,31 @@ TEST(WorldFile, every_section_survives_a_save_and_load) {
     EXPECT_EQ(back.next_peer, 31);
 }
 
+// The autosave's snapshot is the world as it stands, and leaves the live
+// world as it was: its journals keep their chunk lists (join streams read
+// them) and a row replaced afterwards in the live world is not the
+// snapshot's.
+TEST(WorldFile, a_snapshot_holds_the_world_and_leaves_it_whole) {
+    ServerWorld w = sample_world();
+    for (int k = 0; k < 300; ++k) w.edits[0][GridCell{1, 40 + k % 20, 50 + k / 20, 60}] = uint8_t(k % 7);
+    w.edits[0].erase(GridCell{1, 40, 50, 60});
+    const ServerWorld before = w;
+    const std::shared_ptr<const ServerWorld> snap = WorldFile::snapshot(w);
+    EXPECT_EQ(w.edits, before.edits);
+    EXPECT_EQ(w.edits.at(0).chunks(), before.edits.at(0).chunks());
+    EXPECT_EQ(snap->edits, before.edits);
+    EXPECT_EQ(snap->props, before.props);
+    EXPECT_EQ(snap->accounts.find(1)->at("kit"), before.accounts.find(1)->at("kit"));
+    EXPECT_EQ(snap->house_net, before.house_net);
+    EXPECT_EQ(WorldFile::to_json(*snap), WorldFile::to_json(before));
+
+    w.props[0][42] = Json::array({1, 0, 0, 0});
+    w.props[0].erase(42);
+    w.edits[0][GridCell{4, 2176, 2176, 64}] = 9;
+    EXPECT_EQ(snap->props.at(0).at(42), before.props.at(0).at(42));
+    EXPECT_EQ(snap->edits.at(0).at(GridCell{4, 2176, 2176, 64}), 0);
+}
+
 TEST(WorldFile, loading_skips_entries_of_the_wrong_shape) {
     const Json doc = Json::parse(R"({
         "seed": 9.0,

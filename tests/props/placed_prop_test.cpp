@@ -86,11 +86,13 @@ TEST(PlacedPropSetup, truncated_or_garbage_model_falls_back_to_the_box) {
     std::ofstream(dir / "models/Household/safe.glb", std::ios::binary) << "not a model at all";
     PropScene s;
     s.services.resource_dir = dir;
-    for (int it : {int(ItemIds::CHEST), int(ItemIds::SAFE)}) {
-        PlacedProp* p = s.make(it);
-        EXPECT_FALSE(p->model_loaded()) << it;
-        EXPECT_EQ(p->collision_boxes().at(0).size, PropKinds::size_of(it));
-    }
+    // Twice: the second prop of a kind takes the model already read.
+    for (int round = 0; round < 2; ++round)
+        for (int it : {int(ItemIds::CHEST), int(ItemIds::SAFE)}) {
+            PlacedProp* p = s.make(it);
+            EXPECT_FALSE(p->model_loaded()) << it << " round " << round;
+            EXPECT_EQ(p->collision_boxes().at(0).size, PropKinds::size_of(it));
+        }
     std::filesystem::remove_all(dir);
 }
 
@@ -449,4 +451,53 @@ TEST(PlacedPropModels, shipped_models_load_fit_their_boxes_and_carry_their_named
     PlacedProp* lamp = s.make(ItemIds::ELECTRIC_LAMP, PropScene::cell_at(9, 9), glm::dvec3(0, 0, 1));
     lamp->_set_elamp(true);
     EXPECT_TRUE(lamp->elamp_lit());
+}
+
+namespace {
+
+std::vector<engine::MeshInstance3D*> mesh_nodes(engine::Node* root) {
+    std::vector<engine::MeshInstance3D*> out;
+    if (auto* mi = dynamic_cast<engine::MeshInstance3D*>(root)) out.push_back(mi);
+    for (engine::Node* c : root->children())
+        for (engine::MeshInstance3D* m : mesh_nodes(c)) out.push_back(m);
+    return out;
+}
+
+}  // namespace
+
+// A kind's model is read once; every prop of the kind shares its meshes and
+// owns its nodes, so moving, hiding or recolouring one prop's parts leaves
+// the others as they were.
+TEST(PlacedPropModels, props_of_one_kind_share_the_meshes_and_own_their_nodes) {
+    PropScene s;
+    s.services.resource_dir = std::filesystem::path(LV_SOURCE_DIR) / "assets";
+    const int kinds[] = {ItemIds::CHEST, ItemIds::POWER_SWITCH, ItemIds::DOOR, ItemIds::RECYCLER};
+    int spot = 0;
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        PlacedProp* a = s.make(kind, PropScene::cell_at(spot, 0));
+        PlacedProp* b = s.make(kind, PropScene::cell_at(spot, 2));
+        spot += 3;
+        ASSERT_TRUE(a->model_loaded() && b->model_loaded());
+        const auto ma = mesh_nodes(a->mesh_node()), mb = mesh_nodes(b->mesh_node());
+        ASSERT_EQ(ma.size(), mb.size());
+        ASSERT_FALSE(ma.empty());
+        for (size_t k = 0; k < ma.size(); ++k) {
+            EXPECT_NE(ma[k], mb[k]);
+            EXPECT_EQ(ma[k]->name(), mb[k]->name());
+            EXPECT_EQ(ma[k]->mesh, mb[k]->mesh);
+        }
+        EXPECT_EQ(a->mesh_node()->scale, b->mesh_node()->scale);
+        const auto before = mb[0]->active_material(0);
+        auto own = std::make_shared<engine::StandardMaterial>();
+        ma[0]->set_surface_override_material(0, own);
+        ma[0]->visible = false;
+        ma[0]->position += glm::vec3(1.0f);
+        EXPECT_EQ(mb[0]->active_material(0), before);
+        EXPECT_TRUE(mb[0]->visible);
+        EXPECT_NE(mb[0]->position, ma[0]->position);
+    }
+    // The door's opening clip comes with each copy.
+    PlacedProp* door = s.make(ItemIds::DOOR, PropScene::cell_at(20, 20));
+    EXPECT_EQ(door->_clip_named("Door_OpenAction"), "Door_OpenAction");
 }
