@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
@@ -47,14 +49,24 @@ struct Scene {
 
 double us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+// The main thread's own CPU time: on a busy machine a frame's wall time also
+// holds the time the thread sat preempted, which is not work of ours.
+double thread_cpu_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
 struct StepTimes {
     double total = 0, max = 0, check = 0, reap = 0, apply = 0, dispatch = 0;
     double max_check = 0, max_apply = 0, max_dispatch = 0;  // each step's worst frame
+    double cpu_total = 0, cpu_max = 0;                        // the thread's CPU time of a frame
     int64_t frames = 0;
 };
 
 // One frame of the pipeline's four steps, timed.
 void timed_pipeline_frame(ChunkPipeline& p, StepTimes& t) {
+    const double cpu0 = thread_cpu_us();
     const Clock::time_point t0 = Clock::now();
     p.update_player_chunk();
     const Clock::time_point t1 = Clock::now();
@@ -64,6 +76,9 @@ void timed_pipeline_frame(ChunkPipeline& p, StepTimes& t) {
     const Clock::time_point t3 = Clock::now();
     p._dispatch();
     const Clock::time_point t4 = Clock::now();
+    const double cpu = thread_cpu_us() - cpu0;
+    t.cpu_total += cpu;
+    t.cpu_max = std::max(t.cpu_max, cpu);
     const double total = us(t4 - t0);
     t.total += total;
     t.max = std::max(t.max, total);
@@ -82,6 +97,8 @@ void report(benchmark::State& state, const StepTimes& t, int64_t runs) {
     state.counters["frames"] = double(t.frames) / double(std::max<int64_t>(runs, 1));
     state.counters["us_per_frame"] = t.total / f;
     state.counters["us_max_frame"] = t.max;
+    state.counters["us_cpu_per_frame"] = t.cpu_total / f;
+    state.counters["us_cpu_max_frame"] = t.cpu_max;
     state.counters["us_check"] = t.check / f;  // player chunk; the first frame rebuilds the wanted set
     state.counters["us_reap"] = t.reap / f;
     state.counters["us_apply"] = t.apply / f;

@@ -119,7 +119,8 @@ TEST(ChunkPipeline, pending_count_is_zero_exactly_when_queues_and_tasks_are_empt
     s.frame();
     ChunkPipeline& p = s.world->pipeline();
     for (int n = 0; n < 2000 && s.world->pending_count() > 0; ++n) {
-        const int want = int(p.gen_queue().size() + p.mesh_queue().size() + p.dirty().size()) + p.running_count();
+        const int want = int(p.gen_queue().size() + p.mesh_queue().size() + p.dirty().size()) + p.running_count() +
+                         p.collision_builds_running() + p.flora_builds_running();
         EXPECT_EQ(s.world->pending_count(), want);
         p.finish_running();
         s.frame();
@@ -127,6 +128,7 @@ TEST(ChunkPipeline, pending_count_is_zero_exactly_when_queues_and_tasks_are_empt
     EXPECT_EQ(s.world->pending_count(), 0);
     EXPECT_TRUE(p.gen_queue().empty() && p.mesh_queue().empty() && p.dirty().empty());
     EXPECT_EQ(p.running_count(), 0);
+    EXPECT_EQ(p.flora_builds_running(), 0);
 }
 
 // Records pushed as tasks would: the mesh budget ends the pass, generation
