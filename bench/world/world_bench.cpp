@@ -64,8 +64,10 @@ struct StepTimes {
     int64_t frames = 0;
 };
 
-// One frame of the pipeline's four steps, timed.
-void timed_pipeline_frame(ChunkPipeline& p, StepTimes& t) {
+// One frame of the pipeline's four steps and the chunk life step that
+// places what their meshes bring, timed.
+void timed_pipeline_frame(World& w, StepTimes& t) {
+    ChunkPipeline& p = w.pipeline();
     const double cpu0 = thread_cpu_us();
     const Clock::time_point t0 = Clock::now();
     p.update_player_chunk();
@@ -73,6 +75,7 @@ void timed_pipeline_frame(ChunkPipeline& p, StepTimes& t) {
     p._reap();
     const Clock::time_point t2 = Clock::now();
     p._apply_some();
+    w.run_frame_step(FrameStep::CHUNK_LIFE, 1.0 / 60.0);
     const Clock::time_point t3 = Clock::now();
     p._dispatch();
     const Clock::time_point t4 = Clock::now();
@@ -101,7 +104,7 @@ void report(benchmark::State& state, const StepTimes& t, int64_t runs) {
     state.counters["us_cpu_max_frame"] = t.cpu_max;
     state.counters["us_check"] = t.check / f;  // player chunk; the first frame rebuilds the wanted set
     state.counters["us_reap"] = t.reap / f;
-    state.counters["us_apply"] = t.apply / f;
+    state.counters["us_apply"] = t.apply / f;  // chunk life included
     state.counters["us_dispatch"] = t.dispatch / f;  // border copies included
     state.counters["us_max_check"] = t.max_check;
     state.counters["us_max_apply"] = t.max_apply;
@@ -113,7 +116,7 @@ void frames_at_60_until_settled(World& w, StepTimes& t) {
     ChunkPipeline& p = w.pipeline();
     Clock::time_point next = Clock::now();
     do {
-        timed_pipeline_frame(p, t);
+        timed_pipeline_frame(w, t);
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     } while (w.pending_count() > 0 || p.pending_records() > 0);
@@ -151,7 +154,7 @@ void BM_StreamDefaultSquareUnpaced(benchmark::State& state) {
         World& w = *scene->world;
         w.set_player(scene->body);
         state.ResumeTiming();
-        do timed_pipeline_frame(w.pipeline(), t);
+        do timed_pipeline_frame(w, t);
         while (w.pending_count() > 0 || w.pipeline().pending_records() > 0);
         ++runs;
         state.PauseTiming();
@@ -180,6 +183,7 @@ void BM_WalkChunkStepsAt60Fps(benchmark::State& state) {
             p.update_player_chunk();
             p._reap();
             p._apply_some();
+            w.run_frame_step(FrameStep::CHUNK_LIFE, 1.0 / 60.0);
             p._dispatch();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         } while (w.pending_count() > 0 || p.pending_records() > 0);
