@@ -75,7 +75,7 @@ void World::frame_update(double delta) {
         const FrameStepRow& row = FRAME_STEPS[s];
         if (row.needs_player && !has_player) break;  // every later step needs a player too
         if (row.off_in_tutorial && tut) continue;
-        for (auto& fn : _steps[s]) fn(delta);
+        run_frame_step(FrameStep(s), delta);
     }
 }
 
