@@ -1,8 +1,9 @@
 // BM_RenderSubmitNullSpawnView: what the frame of a new game's first view asks
 // the renderer to draw — every World part, as in the game, streamed in around
 // the spawn, seen level from the hero's eye — walked, culled and sorted with
-// no GPU. Counters: draws (the view's), shadow casters, triangles and the
-// nodes walked. The hero, its props and the HUD come on top in the game.
+// no GPU. Counters: draws (the view's and the shadow cascades', as the GL
+// backend issues them), the view's and the cascades' shares, shadow casters,
+// triangles and the nodes walked. The hero, its props and the HUD come on top in the game.
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,9 @@ void BM_RenderSubmitNullSpawnView(benchmark::State& state) {
         r.render(tree.root(), {1280, 720});
         benchmark::DoNotOptimize(r.stats().draw_calls);
     }
-    state.counters["draws"] = double(r.stats().draw_calls);
+    state.counters["draws"] = double(r.stats().draw_calls);  // the view's and the shadow cascades', as GL draws
+    state.counters["view_draws"] = double(r.stats().draw_calls - r.stats().shadow_draws);
+    state.counters["shadow_draws"] = double(r.stats().shadow_draws);
     state.counters["shadow_casters"] = double(r.last_packet().shadow_casters.size());
     state.counters["triangles"] = double(r.stats().primitives);
     state.counters["nodes"] = double(r.stats().nodes);

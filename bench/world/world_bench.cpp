@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
@@ -47,23 +49,39 @@ struct Scene {
 
 double us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+// The main thread's own CPU time: on a busy machine a frame's wall time also
+// holds the time the thread sat preempted, which is not work of ours.
+double thread_cpu_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
 struct StepTimes {
     double total = 0, max = 0, check = 0, reap = 0, apply = 0, dispatch = 0;
     double max_check = 0, max_apply = 0, max_dispatch = 0;  // each step's worst frame
+    double cpu_total = 0, cpu_max = 0;                        // the thread's CPU time of a frame
     int64_t frames = 0;
 };
 
-// One frame of the pipeline's four steps, timed.
-void timed_pipeline_frame(ChunkPipeline& p, StepTimes& t) {
+// One frame of the pipeline's four steps and the chunk life step that
+// places what their meshes bring, timed.
+void timed_pipeline_frame(World& w, StepTimes& t) {
+    ChunkPipeline& p = w.pipeline();
+    const double cpu0 = thread_cpu_us();
     const Clock::time_point t0 = Clock::now();
     p.update_player_chunk();
     const Clock::time_point t1 = Clock::now();
     p._reap();
     const Clock::time_point t2 = Clock::now();
     p._apply_some();
+    w.run_frame_step(FrameStep::CHUNK_LIFE, 1.0 / 60.0);
     const Clock::time_point t3 = Clock::now();
     p._dispatch();
     const Clock::time_point t4 = Clock::now();
+    const double cpu = thread_cpu_us() - cpu0;
+    t.cpu_total += cpu;
+    t.cpu_max = std::max(t.cpu_max, cpu);
     const double total = us(t4 - t0);
     t.total += total;
     t.max = std::max(t.max, total);
@@ -82,9 +100,11 @@ void report(benchmark::State& state, const StepTimes& t, int64_t runs) {
     state.counters["frames"] = double(t.frames) / double(std::max<int64_t>(runs, 1));
     state.counters["us_per_frame"] = t.total / f;
     state.counters["us_max_frame"] = t.max;
+    state.counters["us_cpu_per_frame"] = t.cpu_total / f;
+    state.counters["us_cpu_max_frame"] = t.cpu_max;
     state.counters["us_check"] = t.check / f;  // player chunk; the first frame rebuilds the wanted set
     state.counters["us_reap"] = t.reap / f;
-    state.counters["us_apply"] = t.apply / f;
+    state.counters["us_apply"] = t.apply / f;  // chunk life included
     state.counters["us_dispatch"] = t.dispatch / f;  // border copies included
     state.counters["us_max_check"] = t.max_check;
     state.counters["us_max_apply"] = t.max_apply;
@@ -96,7 +116,7 @@ void frames_at_60_until_settled(World& w, StepTimes& t) {
     ChunkPipeline& p = w.pipeline();
     Clock::time_point next = Clock::now();
     do {
-        timed_pipeline_frame(p, t);
+        timed_pipeline_frame(w, t);
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     } while (w.pending_count() > 0 || p.pending_records() > 0);
@@ -134,7 +154,7 @@ void BM_StreamDefaultSquareUnpaced(benchmark::State& state) {
         World& w = *scene->world;
         w.set_player(scene->body);
         state.ResumeTiming();
-        do timed_pipeline_frame(w.pipeline(), t);
+        do timed_pipeline_frame(w, t);
         while (w.pending_count() > 0 || w.pipeline().pending_records() > 0);
         ++runs;
         state.PauseTiming();
@@ -163,6 +183,7 @@ void BM_WalkChunkStepsAt60Fps(benchmark::State& state) {
             p.update_player_chunk();
             p._reap();
             p._apply_some();
+            w.run_frame_step(FrameStep::CHUNK_LIFE, 1.0 / 60.0);
             p._dispatch();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         } while (w.pending_count() > 0 || p.pending_records() > 0);

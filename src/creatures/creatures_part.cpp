@@ -24,6 +24,8 @@
 #include "creatures/mob_ids.h"
 #include "world/crash_guards.h"
 #include "world/block_ray.h"
+#include "world/chunk.h"
+#include "world/chunk_pipeline.h"
 #include "world/world_blocks.h"
 #include <cmath>
 #include "creatures/water_fish.h"
@@ -151,6 +153,7 @@ void CreaturesPart::start(World& world) {
         _life_world->tick(dt);
         _animals._update_hatch(dt, world.platform().online_client || world.platform().dedicated_server);
     });
+    world.add_frame_step(FrameStep::CHUNK_LIFE, [this, &world](double) { _place_queued_life(world); });
     world.add_frame_step(FrameStep::HELD_MOBS, [this](double dt) { _animals._update_held_mobs(dt); });
     world.add_frame_step(FrameStep::SPARROWS,
                          [this, &world](double dt) { _animals._update_sparrows(dt, world.space_mode); });
@@ -294,7 +297,11 @@ void CreaturesPart::_clear_mobs() {
     _animals.clear_registers();
 }
 
-void CreaturesPart::leave_planet(World&) { _clear_mobs(); }
+void CreaturesPart::leave_planet(World&) {
+    _clear_mobs();
+    _life_queue.clear();
+    _life_queued.clear();
+}
 
 void CreaturesPart::physics_step(World& world, double delta) {
     if (world.space_mode) return;
@@ -357,6 +364,8 @@ void CreaturesPart::clear_planet(World&) {
     _clear_mobs();
     _life_done.clear();
     _life_order.clear();
+    _life_queue.clear();
+    _life_queued.clear();
 }
 
 void CreaturesPart::prepare_planet(World& world) {
@@ -381,7 +390,23 @@ void CreaturesPart::prepare_planet(World& world) {
     _aliens.camp = camp ? std::optional<glm::dvec3>(_derelict.origin()) : std::nullopt;
 }
 
-void CreaturesPart::chunk_meshed(World& world, const ChunkKey& key) { _maybe_spawn_life(world, key); }
+void CreaturesPart::chunk_meshed(World& world, const ChunkKey& key) {
+    if (!world.has_player() || _life_done.count(key) || !_life_queued.insert(key).second) return;
+    _life_queue.push_back(key);
+}
+
+void CreaturesPart::_place_queued_life(World& world) {
+    for (int placed = 0; placed < LIFE_PER_FRAME && !_life_queue.empty();) {
+        const ChunkKey key = _life_queue.front();
+        _life_queue.pop_front();
+        _life_queued.erase(key);
+        // Unloaded meanwhile: its life waits for the chunk's next first mesh.
+        const Chunk* c = world.pipeline().chunk(key);
+        if (!c || !c->is_meshed) continue;
+        _maybe_spawn_life(world, key);
+        ++placed;
+    }
+}
 
 void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
     if (!world.has_player()) return;

@@ -5,6 +5,7 @@
 // planet load before generation reads it; and the night watch, which tells
 // the music when night begins or ends at the player and raises the night's
 // zombies until dawn sends them back underground.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,11 @@ public:
     void clear_planet(World& world) override;
     void prepare_planet(World& world) override;
     void chunk_meshed(World& world, const ChunkKey& key) override;
+    int pending_work(const World& /*world*/) const override { return int(_life_queue.size()); }
+    // A chunk's first mesh queues its life; the queue places LIFE_PER_FRAME
+    // a frame, so a frame that applies meshes does not also pay for the
+    // mushrooms, apples and animals of each.
+    static constexpr int LIFE_PER_FRAME = 1;
     void stop(World& world) override;
     void leave_planet(World& world) override;
 
@@ -242,6 +248,9 @@ private:
     WaterFish* _water_fish = nullptr;
     std::unordered_set<ChunkKey> _life_done;
     std::vector<ChunkKey> _life_order;  // the same keys in the order they got their life
+    std::deque<ChunkKey> _life_queue;   // meshed with a player, life not placed yet
+    std::unordered_set<ChunkKey> _life_queued;
+    void _place_queued_life(World& world);
     std::unique_ptr<WorldLife> _life_world;
     NightWatch _night;
     World* _world = nullptr;

@@ -13,6 +13,7 @@
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
 #include "world/chunk_pipeline.h"
+#include "world/chunk_show.h"
 #include "world/world.h"
 #include "world/world_plants.h"
 
@@ -24,31 +25,6 @@ Chunk::Chunk(const ChunkKey& key, World* w)
     set_process(false);
     set_physics_process(false);
 }
-
-namespace {
-
-std::shared_ptr<engine::Mesh> surface_mesh(const std::vector<glm::vec3>& v, const std::vector<glm::vec3>& n,
-                                           const std::vector<glm::vec2>& uv, const std::vector<glm::vec4>& c,
-                                           const std::vector<int32_t>& i, std::shared_ptr<engine::Material> material) {
-    engine::SurfaceArrays a;
-    a.vertices = v;
-    a.normals = n;
-    a.uvs = uv;
-    a.colors = c;
-    // The mesher winds front faces clockwise seen from outside; the renderer's
-    // front faces are counter-clockwise, so each triangle is turned over.
-    a.indices.resize(i.size());
-    for (size_t t = 0; t + 2 < i.size(); t += 3) {
-        a.indices[t] = uint32_t(i[t]);
-        a.indices[t + 1] = uint32_t(i[t + 2]);
-        a.indices[t + 2] = uint32_t(i[t + 1]);
-    }
-    auto mesh = std::make_shared<engine::Mesh>();
-    if (mesh->add_surface(std::move(a), std::move(material)) < 0) return nullptr;
-    return mesh;
-}
-
-}  // namespace
 
 void Chunk::_enter_tree() {
     if (_solid) return;
@@ -78,29 +54,35 @@ void Chunk::_drop_body() {
 }
 
 void Chunk::apply_mesh(std::shared_ptr<const MeshResult> r) {
+    apply_show(ChunkShow::from_mesh(r.get()));
+}
+
+void Chunk::apply_show(ChunkShow&& show) {
     if (!_solid) return;  // before the children exist
     ++_mesh_count;
-    _solid->mesh = nullptr;
-    _water->mesh = nullptr;
-    if (r && !r->v.empty() && world)
-        _solid->mesh = surface_mesh(r->v, r->n, r->uv, r->c, r->i, world->chunk_solid_material());
-    if (r && !r->wv.empty() && world)
-        _water->mesh = surface_mesh(r->wv, r->wn, r->wuv, r->wc, r->wi, world->chunk_water_material());
+    _solid->mesh = std::move(show.solid);
+    _water->mesh = std::move(show.water);
+    if (world && _solid->mesh) _solid->mesh->set_surface_material(0, world->chunk_solid_material());
+    if (world && _water->mesh) _water->mesh->set_surface_material(0, world->chunk_water_material());
+    if (!world) {
+        _solid->mesh = nullptr;
+        _water->mesh = nullptr;
+    }
     // Only the collision triangles are kept: holding the whole record beside
-    // the drawn surfaces would double every loaded chunk's mesh memory, and
-    // let go, the record goes back to the mesher's pool for the next chunk.
-    _faces = r && !r->faces.empty() ? std::make_shared<const std::vector<glm::vec3>>(r->faces) : nullptr;
-    r.reset();
+    // the drawn surfaces would double every loaded chunk's mesh memory.
+    _faces = std::move(show.faces);
     // Collision comes from the mesh's collision faces, glass included, so a
-    // chunk that shows only glass is still solid. Nothing is built here: the
-    // 48 m rule starts a build when it switches the chunk on. A chunk that
-    // collides keeps its old shape until the new mesh's soup is in, so the
-    // ground never vanishes under a walker for the frames a rebuild takes;
-    // any build still running for the older mesh is no longer waited for.
+    // chunk that shows only glass is still solid. A soup the task built comes
+    // in with the mesh; otherwise the 48 m rule starts a build when it
+    // switches the chunk on. A chunk that collides keeps its old shape until
+    // the new mesh's soup is in, so the ground never vanishes under a walker
+    // for the frames a rebuild takes; any build still running for the older
+    // mesh is no longer waited for.
     _build_serial = 0;
     _soup_current = false;
     if (!_has_faces() || !_collision_on) _drop_body();
     is_meshed = true;
+    if (show.soup_built && _has_faces()) _install_soup(std::move(show.soup));
     refresh_collision();
     build_grass();
 }
@@ -119,6 +101,7 @@ void Chunk::_drop_plants() {
     _flora_bodies.clear();
     if (world && _grass_built) world->set_thorns(key(), {}, {});
     _grass_built = false;
+    _flora_serial = 0;
 }
 
 void Chunk::build_grass() {
@@ -127,11 +110,32 @@ void Chunk::build_grass() {
         _drop_plants();
         return;
     }
-    if (_grass_built) return;
+    if (_grass_built || _flora_serial != 0) return;
+    const Flora& flora = world->plants().flora(*world);
+    _flora_serial = world->pipeline().start_flora_build(key(), flora, data, max_y);
+    if (_flora_serial == 0) _show_flora(flora.dress(key(), data.data(), max_y));
+}
+
+void Chunk::rebuild_grass() {
+    _drop_plants();
+    if (!world || !has_data || !_near_player()) return;
+    const Flora& flora = world->plants().flora(*world);
+    _show_flora(flora.dress(key(), data.data(), max_y));
+}
+
+bool Chunk::take_flora(uint64_t serial, FloraScatter&& scatter) {
+    if (serial == 0 || serial != _flora_serial) return false;
+    _flora_serial = 0;
+    if (_grass_built) return false;
+    _show_flora(std::move(scatter));
+    return true;
+}
+
+void Chunk::_show_flora(FloraScatter&& s) {
+    _flora_serial = 0;  // whatever build still runs is no longer waited for
     _grass_built = true;
     WorldPlants& plants = world->plants();
     const Flora& flora = plants.flora(*world);
-    FloraScatter s = flora.dress(key(), data.data(), max_y);
     const auto show = [&](PlantFamily family, int kind, const std::vector<FloraInstance>& list, const char* name) {
         if (list.empty()) return;
         // A kind without its picture is not drawn; its colliders and thorns stay.
@@ -166,11 +170,6 @@ void Chunk::build_grass() {
         _flora_bodies.push_back(world->physics().add_box(box));
     }
     if (flora.arida_flora()) world->set_thorns(key(), std::move(s.thorn_positions), std::move(s.thorn_radii));
-}
-
-void Chunk::rebuild_grass() {
-    _drop_plants();
-    build_grass();
 }
 
 bool Chunk::_has_faces() const { return _faces && !_faces->empty(); }
@@ -228,6 +227,16 @@ void Chunk::_install_soup(std::unique_ptr<engine::TriangleSoup> soup) {
     physics.set_triangles(_body, std::move(soup));
     physics.set_enabled(_body, _collision_on);
     _soup_current = true;
+}
+
+bool Chunk::near_collision_range(double margin) const {
+    if (!world) return false;
+    const std::optional<glm::dvec3> p = world->player_position();
+    if (!p) return false;
+    const double pl = glm::length(*p);
+    if (!(pl > 1e-9)) return false;
+    const glm::dvec3 carried = *p / pl * glm::length(_position);
+    return glm::length(carried - _position) <= COLLISION_RANGE + margin;
 }
 
 bool Chunk::collides() const { return is_meshed && _body != engine::NO_BODY && _collision_on; }

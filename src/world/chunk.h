@@ -15,6 +15,8 @@
 
 class World;
 struct MeshResult;
+struct ChunkShow;
+struct FloraScatter;
 
 namespace engine {
 class Node;
@@ -46,9 +48,20 @@ public:
 
     // Shows a mesh record (null shows nothing) and builds the scatter.
     void apply_mesh(std::shared_ptr<const MeshResult> r);
+    // Shows what a mesh task made ready (surfaces, faces, maybe the soup).
+    void apply_show(ChunkShow&& show);
+    // Near the player, dresses the chunk with its scatter: on a worker when
+    // the pipeline has one (shown when the build lands), else at once. Far,
+    // drops it.
     void build_grass();
+    // After an edit: the new scatter at once, so no plant blinks out.
     void rebuild_grass();
     bool grass_built() const { return _grass_built; }
+    // A flora build for this chunk runs and its result is still wanted.
+    bool flora_pending() const { return _flora_serial != 0; }
+    // Hands over a flora build's scatter; a serial other than the one the
+    // chunk waits for is stale: dropped, false.
+    bool take_flora(uint64_t serial, FloraScatter&& scatter);
     // The instanced plant children and the cactus colliders of the scatter.
     const std::vector<engine::Node*>& plant_nodes() const { return _plant_nodes; }
     const std::vector<engine::BodyId>& flora_colliders() const { return _flora_bodies; }
@@ -57,6 +70,9 @@ public:
     // soup is in, the chunk does not collide.
     void refresh_collision();
     bool collides() const;
+    // Within the collision range plus `margin` metres of the player (false
+    // without one): a mesh started now is likely switched on when it lands.
+    bool near_collision_range(double margin) const;
     // A collision build for this chunk runs and its result is still wanted.
     bool collision_pending() const { return _build_serial != 0; }
     // Switched on with no shape in place yet: what stands on it would fall.
@@ -92,6 +108,8 @@ private:
     std::vector<engine::Node*> _plant_nodes;
     std::vector<engine::BodyId> _flora_bodies;
     void _drop_plants();
+    void _show_flora(FloraScatter&& s);
+    uint64_t _flora_serial = 0;  // the flora build waited for; 0: none
     void _drop_body();
 
     void _start_collision_build();

@@ -40,6 +40,7 @@ void ChunkPipeline::wait_all() {
         if (job.slot > 0) _free_slots.push_back(job.slot);
     _jobs.clear();
     _collision_jobs.clear();
+    _flora_jobs.clear();
     _in_flight.clear();
 }
 
@@ -83,7 +84,8 @@ bool ChunkPipeline::_has_data(const ChunkKey& key) const {
 }
 
 int ChunkPipeline::pending_count() const {
-    return int(_gen_queue.size() + _mesh_queue.size() + _dirty.size() + _jobs.size() + _collision_jobs.size());
+    return int(_gen_queue.size() + _mesh_queue.size() + _dirty.size() + _jobs.size() + _collision_jobs.size() +
+               _flora_jobs.size());
 }
 
 bool ChunkPipeline::mark_dirty(const ChunkKey& key) {
@@ -161,14 +163,15 @@ void ChunkPipeline::_reap() {
         _in_flight.erase(it->second.key);
         it = _jobs.erase(it);
     }
-    for (auto it = _collision_jobs.begin(); it != _collision_jobs.end();) {
-        if (!_pool->is_completed(it->first)) {
-            ++it;
-            continue;
+    for (std::map<engine::TaskId, ChunkKey>* side : {&_collision_jobs, &_flora_jobs})
+        for (auto it = side->begin(); it != side->end();) {
+            if (!_pool->is_completed(it->first)) {
+                ++it;
+                continue;
+            }
+            _pool->wait(it->first);
+            it = side->erase(it);
         }
-        _pool->wait(it->first);
-        it = _collision_jobs.erase(it);
-    }
     std::vector<PipelineRecord> taken;
     {
         engine::MutexLock lock(_mutex);
@@ -200,6 +203,10 @@ void ChunkPipeline::_apply(PipelineRecord& record) {
         c->take_collision(col->serial, std::move(col->soup));
         return;
     }
+    if (FloraRecord* fl = std::get_if<FloraRecord>(&record)) {
+        c->take_flora(fl->serial, std::move(fl->scatter));
+        return;
+    }
     if (GenResult* g = std::get_if<GenResult>(&record)) {
         // A generator that gave no cells leaves the chunk without data.
         if (c->has_data || g->data.size() != size_t(Geom::CHUNK_CELLS)) return;
@@ -211,7 +218,8 @@ void ChunkPipeline::_apply(PipelineRecord& record) {
         return;
     }
     MeshRecord& m = std::get<MeshRecord>(record);
-    c->apply_mesh(std::move(m.mesh));
+    if (m.show) c->apply_show(std::move(*m.show));
+    else c->apply_mesh(std::move(m.mesh));
     _world.notify_chunk_meshed(m.key);
 }
 
@@ -324,8 +332,14 @@ bool ChunkPipeline::_start_mesh(const ChunkKey& key) {
     job.origin = c->position_d();
     _in_flight.insert(key);
     auto fn = _jobs_fn.mesh;
-    const engine::TaskId id = _pool->submit("planet_mesh", [this, fn, job = std::move(job)] {
-        MeshRecord r{job.key, fn ? fn(job) : nullptr};
+    // A chunk the 48 m rule will switch on gets its soup from this task too,
+    // so the ground near the player never waits for a tree on the main thread.
+    const bool near = c->near_collision_range(Geom::CHUNK);
+    ChunkShow::SoupFn soup_fn = _jobs_fn.collision ? _jobs_fn.collision : ChunkShow::SoupFn(&build_collision_soup);
+    const engine::TaskId id = _pool->submit("planet_mesh", [this, fn, near, soup_fn, job = std::move(job)] {
+        std::shared_ptr<const MeshResult> mesh = fn ? fn(job) : nullptr;
+        MeshRecord r{job.key, nullptr, ChunkShow::from_mesh(mesh.get(), near, soup_fn)};
+        mesh.reset();  // back to the mesher's pool from here, not from the main thread
         _append_result(std::move(r));
     });
     _jobs.emplace(id, Job{JobKind::MESH, key, -1});
@@ -343,6 +357,19 @@ uint64_t ChunkPipeline::start_collision_build(const ChunkKey& key,
         _append_result(std::move(r));
     });
     _collision_jobs.emplace(id, key);
+    return serial;
+}
+
+uint64_t ChunkPipeline::start_flora_build(const ChunkKey& key, const Flora& flora, std::vector<uint8_t> data,
+                                          int max_y) {
+    if (!_pool) return 0;
+    const uint64_t serial = ++_last_build_serial;
+    const Flora* f = &flora;
+    const engine::TaskId id = _pool->submit("chunk_flora", [this, f, key, serial, max_y, data = std::move(data)] {
+        FloraRecord r{key, serial, f->dress(key, data.data(), max_y)};
+        _append_result(std::move(r));
+    });
+    _flora_jobs.emplace(id, key);
     return serial;
 }
 

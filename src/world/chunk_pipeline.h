@@ -22,6 +22,7 @@
 #include "world/world_component.h"
 
 class Chunk;
+class Flora;
 
 class ChunkPipeline final : public WorldComponent {
 public:
@@ -70,6 +71,12 @@ public:
     uint64_t start_collision_build(const ChunkKey& key, std::shared_ptr<const std::vector<glm::vec3>> faces);
     static std::unique_ptr<engine::TriangleSoup> build_collision_soup(std::vector<glm::vec3> faces);
     int collision_builds_running() const { return int(_collision_jobs.size()); }
+    // Starts dressing a chunk with flora on a worker, from the task's own copy
+    // of the chunk's blocks; `flora` outlives every task (the planet load waits
+    // for them before it drops it). Returns the build's serial (never 0), or 0
+    // without a worker pool.
+    uint64_t start_flora_build(const ChunkKey& key, const Flora& flora, std::vector<uint8_t> data, int max_y);
+    int flora_builds_running() const { return int(_flora_jobs.size()); }
     // The chunk that holds the column under pos (carried over seams).
     static ChunkKey chunk_key_at(const glm::dvec3& pos);
     // Blocks until every running task ended and forgets them all.
@@ -130,6 +137,7 @@ private:
     // Collision builds: kept apart from _jobs, so they neither hold a chunk
     // in flight nor take a generation or mesh start's place.
     std::map<engine::TaskId, ChunkKey> _collision_jobs;
+    std::map<engine::TaskId, ChunkKey> _flora_jobs;
     uint64_t _last_build_serial = 0;
     std::vector<PipelineRecord> _results;  // guarded by _mutex
     std::deque<PipelineRecord> _pending;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -11,7 +12,9 @@
 
 #include "engine/physics/triangle_soup.h"
 #include "planet/chunk_key.h"
+#include "planet/flora.h"
 #include "planet/gen_result.h"
+#include "world/chunk_show.h"
 
 struct MeshResult;
 
@@ -24,9 +27,12 @@ struct MeshJob {
     glm::dvec3 origin{0.0};
 };
 
+// A mesh task's result. The pipeline's own tasks hand over `show`, made on
+// the worker; a record with only `mesh` (a test's) is made ready on taking.
 struct MeshRecord {
     ChunkKey key;
     std::shared_ptr<const MeshResult> mesh;  // null: nothing to show
+    std::optional<ChunkShow> show = std::nullopt;
 };
 
 // A collision build's soup, search tree built. `serial` names the build; the
@@ -38,7 +44,15 @@ struct CollisionRecord {
     std::unique_ptr<engine::TriangleSoup> soup;  // null: no usable triangles
 };
 
-using PipelineRecord = std::variant<GenResult, MeshRecord, CollisionRecord>;
+// A flora build's scatter of a chunk near the player. Like a collision
+// build, `serial` names it and the chunk takes only the one it waits for.
+struct FloraRecord {
+    ChunkKey key;
+    uint64_t serial = 0;
+    FloraScatter scatter;
+};
+
+using PipelineRecord = std::variant<GenResult, MeshRecord, CollisionRecord, FloraRecord>;
 
 inline ChunkKey record_key(const PipelineRecord& r) {
     return std::visit([](const auto& v) { return v.key; }, r);

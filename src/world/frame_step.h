@@ -42,6 +42,7 @@ enum class FrameStep : int {
     PLAYER_CHUNK,
     REAP,
     APPLY,
+    CHUNK_LIFE,
     DISPATCH,
     COUNT
 };
@@ -64,7 +65,8 @@ inline constexpr FrameStepRow FRAME_STEPS[] = {
     {"plant_rebuilds", true, false}, {"wire_refresh", true, false},     {"grass_spread", true, false},
     {"aliens", true, true},          {"derelict_site", true, true},     {"spawn_town", true, false},
     {"saplings", true, false},       {"far_objects", true, false},      {"player_chunk", true, false},
-    {"reap", true, false},           {"apply", true, false},            {"dispatch", true, false},
+    {"reap", true, false},           {"apply", true, false},            {"chunk_life", true, false},
+    {"dispatch", true, false},
 };
 static_assert(std::size(FRAME_STEPS) == size_t(FrameStep::COUNT), "one row per FrameStep, in enum order");
 

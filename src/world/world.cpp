@@ -64,6 +64,10 @@ void World::add_frame_step(FrameStep step, std::function<void(double)> fn) {
     _steps[size_t(step)].push_back(std::move(fn));
 }
 
+void World::run_frame_step(FrameStep step, double delta) {
+    for (auto& fn : _steps[size_t(step)]) fn(delta);
+}
+
 void World::frame_update(double delta) {
     const bool has_player = this->has_player();
     const bool tut = tutorial_present;
@@ -71,7 +75,7 @@ void World::frame_update(double delta) {
         const FrameStepRow& row = FRAME_STEPS[s];
         if (row.needs_player && !has_player) break;  // every later step needs a player too
         if (row.off_in_tutorial && tut) continue;
-        for (auto& fn : _steps[s]) fn(delta);
+        run_frame_step(FrameStep(s), delta);
     }
 }
 
@@ -266,7 +270,11 @@ engine::Node* World::_local_player() const {
 
 const std::unordered_map<ChunkKey, Chunk*>& World::chunks() const { return _pipeline->chunks(); }
 int World::loaded_chunk_count() const { return _pipeline->loaded_chunk_count(); }
-int World::pending_count() const { return _pipeline->pending_count(); }
+int World::pending_count() const {
+    int n = _pipeline->pending_count();
+    for (const auto& c : _components) n += c->pending_work(*this);
+    return n;
+}
 void World::_rebuild_queues() { _pipeline->_rebuild_queues(); }
 
 void World::_stash_decor(const ChunkKey& key) { _far_objects->stash(key); }

@@ -161,6 +161,8 @@ public:
     void add_frame_step(FrameStep step, std::function<void(double)> fn);
     // One frame of the World's update (the scene tree calls it as _process).
     void frame_update(double delta_seconds);
+    // One row's steps alone, as frame_update runs them (benchmarks time rows).
+    void run_frame_step(FrameStep step, double delta_seconds);
 
     ChunkPipeline& pipeline() { return *_pipeline; }
     WorldLook& look() { return *_look; }

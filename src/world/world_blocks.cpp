@@ -70,9 +70,10 @@ void WorldBlocks::grass_spread_disturb(int face, int i, int j, int y) {
 void WorldBlocks::mark_plants_dirty(int face, int i, int j) {
     const ColumnRef w = Geom::wrap_column(face, i, j);
     const ChunkKey key{w.face, int(engine::floor_div(w.i, Geom::CHUNK)), int(engine::floor_div(w.j, Geom::CHUNK))};
-    // Only a chunk that has built its plants has any to rebuild.
+    // Only a chunk that has built its plants has any to rebuild; one whose
+    // build still runs dresses blocks from before this edit, so it is rebuilt too.
     const Chunk* c = _index.find(key) ? _world.pipeline().chunk(key) : nullptr;
-    if (c && c->grass_built()) plants_dirty_set.insert(key);
+    if (c && (c->grass_built() || c->flora_pending())) plants_dirty_set.insert(key);
 }
 
 void WorldBlocks::_notify(const char* text) const {

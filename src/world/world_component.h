@@ -39,6 +39,9 @@ public:
     virtual void chunk_has_data(World& /*world*/, Chunk& /*chunk*/) {}
     // A chunk's mesh was applied.
     virtual void chunk_meshed(World& /*world*/, const ChunkKey& /*key*/) {}
+    // Chunk work this part spreads over frames and has not done yet; the
+    // World counts it as pending, so streaming is settled only once it is done.
+    virtual int pending_work(const World& /*world*/) const { return 0; }
     // A chunk is about to be freed.
     virtual void chunk_unloaded(World& /*world*/, const ChunkKey& /*key*/) {}
     // The player dug out a cell (offline or as an online client).

@@ -141,3 +141,64 @@ TEST(NullRenderer, particles_are_culled_by_their_visibility_box) {
     r.render(root.get(), {320, 240});
     EXPECT_TRUE(r.last_packet().opaque.empty());
 }
+
+// Shadow casters are kept to what can shade the view within the shadow
+// reach: a caster beside or behind the camera whose shadow falls away from
+// the view is dropped; one out of view whose shadow the light throws into it
+// is kept.
+TEST(NullRenderer, shadow_casters_are_those_whose_shadow_can_reach_the_view) {
+    const glm::mat3 down(glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));  // shines along -Y
+    const glm::mat3 ahead(1.0f);                                                       // shines along -Z, as the camera looks
+    struct Case {
+        const char* name;
+        glm::mat3 light;
+        glm::vec3 at;
+        bool kept;
+    } cases[] = {
+        {"in view, sun overhead", down, {0, 0, -20}, true},
+        {"behind the camera, sun overhead", down, {0, 0, 30}, false},
+        {"far beside the view, sun overhead", down, {60, 0, -5}, false},
+        {"above the view, its shadow falls into it", down, {0, 40, -20}, true},
+        {"beyond the shadow reach", down, {0, 0, -150}, false},
+        {"behind the camera, the light throws its shadow ahead", ahead, {0, 0, 30}, true},
+    };
+    for (const Case& c : cases) {
+        auto root = make_scene({0, 0, 0});
+        auto* sun = root->make_child<DirectionalLight3D>("Sun");
+        sun->basis = c.light;
+        sun->shadow_enabled = true;
+        sun->shadow_max_distance = 100.0f;
+        auto* box = add_box(root.get(), c.at, {1, 1, 1}, flat_material({1, 1, 1, 1}), "Caster");
+        NullRenderer r;
+        r.render(root.get(), {320, 240});
+        bool cast = false;
+        for (const DrawItem& d : r.last_packet().shadow_casters) cast = cast || d.mesh == box->mesh;
+        EXPECT_EQ(cast, c.kept) << c.name;
+    }
+}
+
+// The small-things rule, as the game's renderer settings give it: a small
+// thing far off is culled from view and shadow alike; near, or large, it stays.
+TEST(NullRenderer, small_things_far_off_are_culled_by_distance) {
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        float size;
+        bool drawn;
+    } cases[] = {
+        {"small, near", {0, 0, -60}, 1.0f, true},
+        {"small, beyond the range", {0, 0, -200}, 1.0f, false},
+        {"large, as far", {0, 0, -200}, 8.0f, true},
+    };
+    for (const Case& c : cases) {
+        auto root = make_scene({0, 0, 0});
+        auto* sun = root->make_child<DirectionalLight3D>("Sun");
+        sun->shadow_enabled = true;
+        sun->shadow_max_distance = 400.0f;
+        add_box(root.get(), c.at, glm::vec3(c.size), flat_material({1, 1, 1, 1}), "Thing");
+        NullRenderer r;
+        r.render(root.get(), {320, 240});
+        EXPECT_EQ(r.last_packet().opaque.size(), c.drawn ? 1u : 0u) << c.name;
+        EXPECT_EQ(r.last_packet().shadow_casters.size(), c.drawn ? 1u : 0u) << c.name;
+    }
+}

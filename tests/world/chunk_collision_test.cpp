@@ -13,6 +13,7 @@
 #include "engine/physics/triangle_soup.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "planet/mesh_result.h"
+#include "sky/planet_table.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -87,7 +88,7 @@ bool drain(ChunkPipeline& p) {
         p.finish_running();
         p._reap();
         p._apply_some();
-        if (p.collision_builds_running() == 0 && p.pending_records() == 0) return true;
+        if (p.collision_builds_running() == 0 && p.flora_builds_running() == 0 && p.pending_records() == 0) return true;
     }
     return false;
 }
@@ -120,7 +121,7 @@ TEST(ChunkCollision, a_chunk_entering_range_collides_once_its_worker_build_lands
     EXPECT_EQ(next.collision_body(), engine::NO_BODY);
     EXPECT_FALSE(s.world->_chunk_ready_at(next.position_d()));
     EXPECT_EQ(p.collision_builds_running(), 1);
-    EXPECT_EQ(s.world->pending_count(), 1);
+    EXPECT_EQ(s.world->pending_count(), 1 + p.flora_builds_running());  // and the two chunks' flora builds
     hold.release();
     ASSERT_TRUE(drain(p));
     EXPECT_TRUE(next.collides());
@@ -271,4 +272,29 @@ TEST(ChunkCollision, a_shown_chunk_lets_its_mesh_record_go_and_still_collides_fr
     ASSERT_TRUE(drain(p));
     EXPECT_TRUE(c.collides());
     EXPECT_TRUE(hit_at(*s.world, c, 1.2f));
+}
+
+// Streamed with the game's own terrain and mesher: a mesh that lands near the
+// player brings its soup, built on a worker by the mesh task, so no chunk,
+// the one underfoot included, has its tree built on the main thread.
+TEST(ChunkCollision, streamed_meshes_near_the_player_bring_their_soup_from_the_worker) {
+    Hold hold;
+    hold.release();
+    BuildLog log;
+    WorldScene s([](World& w) { w.render_distance = 2; });
+    s.world->load_planet(PlanetTable::profile_of(0));
+    ChunkPipeline& p = s.world->pipeline();
+    p.set_jobs(held_collision(p.jobs(), hold, log));
+    s.body->pos = s.world->get_spawn_position();
+    s.follow();
+    ASSERT_TRUE(s.run_until_idle());
+    const Chunk* under = p.chunk(ChunkPipeline::chunk_key_at(s.body->pos));
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under->collides());
+    int with_body = 0;
+    for (const auto& [key, c] : p.chunks()) with_body += c->collision_body() != engine::NO_BODY;
+    EXPECT_GT(with_body, 1);
+    std::lock_guard<std::mutex> l(log.m);
+    EXPECT_GE(int(log.threads.size()), with_body);
+    for (const std::thread::id& t : log.threads) EXPECT_NE(t, std::this_thread::get_id());
 }

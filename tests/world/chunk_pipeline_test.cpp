@@ -1,5 +1,6 @@
 #include "world/chunk_pipeline.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -119,7 +120,9 @@ TEST(ChunkPipeline, pending_count_is_zero_exactly_when_queues_and_tasks_are_empt
     s.frame();
     ChunkPipeline& p = s.world->pipeline();
     for (int n = 0; n < 2000 && s.world->pending_count() > 0; ++n) {
-        const int want = int(p.gen_queue().size() + p.mesh_queue().size() + p.dirty().size()) + p.running_count();
+        const int want = int(p.gen_queue().size() + p.mesh_queue().size() + p.dirty().size()) + p.running_count() +
+                         p.collision_builds_running() + p.flora_builds_running() +
+                         s.world->part<CreaturesPart>()->pending_work(*s.world);
         EXPECT_EQ(s.world->pending_count(), want);
         p.finish_running();
         s.frame();
@@ -127,6 +130,7 @@ TEST(ChunkPipeline, pending_count_is_zero_exactly_when_queues_and_tasks_are_empt
     EXPECT_EQ(s.world->pending_count(), 0);
     EXPECT_TRUE(p.gen_queue().empty() && p.mesh_queue().empty() && p.dirty().empty());
     EXPECT_EQ(p.running_count(), 0);
+    EXPECT_EQ(p.flora_builds_running(), 0);
 }
 
 // Records pushed as tasks would: the mesh budget ends the pass, generation
@@ -325,6 +329,40 @@ TEST(ChunkPipeline, the_life_trigger_runs_once_per_chunk_and_visit_with_a_player
     p.set_jobs(flat_jobs());
     ASSERT_TRUE(s.run_until_idle());
     for (const auto& [key, chunk] : s.world->chunks()) EXPECT_FALSE(life.life_done(key));
+}
+
+// The life a chunk's first mesh brings is placed one chunk a frame after the
+// meshes land, so a frame that applies meshes does not also pay for it; a
+// chunk gone before its turn gets none, and the wait counts as pending.
+TEST(ChunkPipeline, chunk_life_is_spread_one_chunk_a_frame_and_skips_chunks_gone_meanwhile) {
+    WorldScene s([](World& w) { w.render_distance = 2; });
+    s.world->load_planet(PlanetTable::profile_of(0));
+    ChunkPipeline& p = s.world->pipeline();
+    p.set_jobs(flat_jobs());
+    s.put_body_over({4, 136, 136});
+    s.follow();
+    CreaturesPart& life = *s.world->part<CreaturesPart>();
+    const auto done = [&] {
+        size_t n = 0;
+        for (const auto& [key, chunk] : s.world->chunks()) n += life.life_done(key);
+        return n;
+    };
+    size_t before = 0, most = 0;
+    for (int n = 0; n < 2000 && (n == 0 || s.world->pending_count() > 0); ++n) {
+        p.finish_running();
+        s.frame();
+        const size_t now = done();
+        most = std::max(most, now - before);
+        before = now;
+    }
+    EXPECT_EQ(most, size_t(CreaturesPart::LIFE_PER_FRAME));
+    for (const auto& [key, chunk] : s.world->chunks()) EXPECT_EQ(life.life_done(key), chunk->is_meshed);
+    const ChunkKey gone{4, 20, 20};  // never loaded
+    life.chunk_meshed(*s.world, gone);
+    EXPECT_EQ(s.world->pending_count(), 1);
+    s.frame();
+    EXPECT_FALSE(life.life_done(gone));
+    EXPECT_EQ(s.world->pending_count(), 0);
 }
 
 // Planet changes in the middle of streaming, with real generation and meshing

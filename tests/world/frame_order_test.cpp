@@ -42,7 +42,8 @@ const std::vector<std::string> FULL_ORDER = {
     "beach_stones",  "wild_potatoes",  "landing_pods",  "chicken_respawn", "egg_hatching",  "held_mobs",
     "sparrows",      "comet",          "watcher",       "leaf_decay",      "clear_reports", "water_flow",
     "plant_rebuilds", "wire_refresh",  "grass_spread",  "aliens",          "derelict_site", "spawn_town",
-    "saplings",      "far_objects",    "player_chunk",  "reap",            "apply",         "dispatch",
+    "saplings",      "far_objects",    "player_chunk",  "reap",            "apply",         "chunk_life",
+    "dispatch",
 };
 
 std::vector<std::string> without(std::vector<std::string> v, const std::vector<std::string>& gone) {

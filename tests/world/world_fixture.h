@@ -15,6 +15,7 @@
 #include "sky/planet_table.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
+#include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
 #include "world/world.h"
 
@@ -48,6 +49,14 @@ struct WorldScene {
         body->pos = Geom::direction(k.face, k.ci * 16 + 8.0, k.cj * 16 + 8.0) * (Geom::RADIUS + 10.0);
     }
     void frame() { tree.frame(1.0 / 60.0); }
+    // Waits for the tasks handed out so far and takes their records, without
+    // a frame: a chunk's flora or collision build lands.
+    void land_tasks() {
+        ChunkPipeline& p = world->pipeline();
+        p.finish_running();
+        p._reap();
+        p._apply_some();
+    }
     // Frames until nothing is pending; false when it took too long. Each
     // frame first waits for the tasks the last one handed out, so the frames
     // it takes do not depend on how fast the workers are.

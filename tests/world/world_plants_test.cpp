@@ -48,6 +48,10 @@ TEST(WorldPlants, desert_chunk_colliders_and_thorns_follow_the_scatter) {
         Chunk* c = w.pipeline().chunk(own);
         ASSERT_NE(c, nullptr);
         c->build_grass();
+        EXPECT_TRUE(c->flora_pending());  // dressed on a worker
+        EXPECT_TRUE(c->flora_colliders().empty());
+        s.land_tasks();
+        EXPECT_FALSE(c->flora_pending());
         boxes = c->flora_colliders().size();
         thorns = w.plants().thorns().thorn_count();
     }
@@ -64,6 +68,7 @@ TEST(WorldPlants, desert_chunk_colliders_and_thorns_follow_the_scatter) {
     EXPECT_FALSE(c->grass_built());
     s.put_body_over(own);
     c->build_grass();
+    s.land_tasks();
     EXPECT_EQ(c->flora_colliders().size(), boxes);
     EXPECT_EQ(w.plants().thorns().thorn_count(), thorns);
 }
@@ -81,6 +86,7 @@ TEST(WorldPlants, dirty_set_drains_two_a_frame) {
     s.put_body_over({4, 101, 120});
     s.follow();
     for (int ci = 100; ci <= 103; ++ci) w.pipeline().chunk({4, ci, 120})->build_grass();
+    s.land_tasks();
     for (int ci = 100; ci <= 103; ++ci) w._mark_plants_dirty(4, ci * 16 + 5, 1925);
     w.blocks().plants_dirty_set.insert({4, 50, 50});  // a chunk that is gone
     ASSERT_EQ(w.blocks().plants_dirty_set.size(), 5u);
@@ -90,6 +96,32 @@ TEST(WorldPlants, dirty_set_drains_two_a_frame) {
     w._flush_plants_dirty();
     w._flush_plants_dirty();
     EXPECT_TRUE(w.blocks().plants_dirty_set.empty());
+}
+
+// A flora build dresses the blocks it copied: an edit while it runs lists the
+// chunk, the edit's rebuild dresses the new blocks at once, and the late
+// build is dropped instead of adding a second set of plants.
+TEST(WorldPlants, a_flora_build_from_before_an_edit_gives_way_to_the_edits_rebuild) {
+    WorldScene s({}, WorldPartsSetup{.only = std::vector<WorldPart>{}});
+    World& w = *s.world;
+    w.load_planet(PlanetTable::profile_of(0));
+    const ChunkKey k{4, 100, 120};
+    give_data(w, {k});
+    s.put_body_over(k);
+    s.follow();
+    Chunk& c = *w.pipeline().chunk(k);
+    c.build_grass();
+    ASSERT_TRUE(c.flora_pending());
+    EXPECT_FALSE(c.grass_built());
+    w._mark_plants_dirty(4, 1605, 1925);
+    EXPECT_EQ(w.blocks().plants_dirty_set.count(k), 1u);
+    w._flush_plants_dirty();
+    EXPECT_TRUE(c.grass_built());
+    EXPECT_FALSE(c.flora_pending());
+    const size_t shown = c.plant_nodes().size();
+    EXPECT_GT(shown, 0u);
+    s.land_tasks();
+    EXPECT_EQ(c.plant_nodes().size(), shown);
 }
 
 // Digging grass drops one tuft at the cell's centre; dirt drops none.

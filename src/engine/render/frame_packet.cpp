@@ -105,6 +105,28 @@ bool sphere_in_view(const glm::dvec3& c, double r, double tan_half_y, double asp
     return true;
 }
 
+// Whether a caster's shadow can fall into the view: its bounding sphere swept
+// along the light (far enough to cross the whole shadow reach) against the
+// view's side planes and the reach's far plane, in camera space. A caster is
+// dropped only when the whole swept sphere lies outside one plane; the near
+// plane is left out, since a caster behind the camera may shade what lies
+// just in front of it.
+bool shadow_reaches_view(const glm::dvec3& c, double r, const glm::dvec3& light_dir, double sweep, double tan_half_y,
+                         double aspect, double reach) {
+    const double ty = tan_half_y, tx = tan_half_y * aspect;
+    const double nx = 1.0 / std::sqrt(1.0 + tx * tx), nzx = tx * nx;
+    const double ny = 1.0 / std::sqrt(1.0 + ty * ty), nzy = ty * ny;
+    // Outward normals: a point p is outside when dot(n, p) + d > 0.
+    const struct {
+        glm::dvec3 n;
+        double d;
+    } planes[] = {{{nx, 0, nzx}, 0}, {{-nx, 0, nzx}, 0}, {{0, ny, nzy}, 0}, {{0, -ny, nzy}, 0}, {{0, 0, -1}, -reach}};
+    const glm::dvec3 e = c + light_dir * sweep;
+    for (const auto& pl : planes)
+        if (glm::dot(pl.n, c) + pl.d > r && glm::dot(pl.n, e) + pl.d > r) return false;
+    return true;
+}
+
 }  // namespace
 
 FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptions& options) {
@@ -189,10 +211,12 @@ FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptio
     // Only the first shadowed directional light gets the shadow map.
     bool shadow_taken = false;
     double shadow_distance = 0;
+    glm::dvec3 light_in_cam(0.0, 0.0, -1.0);  // where the shadowing light shines, in camera space
     for (FrameLight& l : fp.lights) {
         if (l.kind == FrameLight::Kind::Directional && l.shadow && !shadow_taken) {
             shadow_taken = true;
             shadow_distance = l.shadow_max_distance;
+            light_in_cam = to_cam * glm::dvec3(l.direction);
         } else {
             l.shadow = false;
         }
@@ -210,11 +234,20 @@ FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptio
                      sz = glm::length(glm::dvec3(world[2]));
         const double radius = double(grown.radius()) * std::max({sx, sy, sz});
         const glm::dvec3 in_cam = to_cam * (centre - fc.position);
+        if (radius <= options.small_radius && glm::length(in_cam) - radius > options.small_range) {
+            ++fp.instances_culled;
+            return;
+        }
         const bool layer_seen = (node->layers & fc.cull_mask) != 0;
         const bool in_view = layer_seen && grown.valid &&
                              sphere_in_view(in_cam, radius, tan_half, aspect, fc.near_m, fc.far_m);
+        // Casters are kept to those whose shadow can reach the shaded part
+        // of the view: within the reach around the camera, and swept along
+        // the light, touching the view's frustum cut at the reach.
         const bool shadows = shadow_taken && node->cast_shadow && grown.valid &&
-                             glm::length(centre - fc.position) - radius < shadow_distance;
+                             glm::length(centre - fc.position) - radius < shadow_distance &&
+                             shadow_reaches_view(in_cam, radius, light_in_cam, 2.0 * shadow_distance, tan_half, aspect,
+                                                 shadow_distance);
         if (!in_view && !shadows) {
             ++fp.instances_culled;
             return;

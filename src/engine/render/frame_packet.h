@@ -91,6 +91,8 @@ struct FramePacket {
 
 struct CollectOptions {
     int max_lights = 16;
+    double small_radius = 0;  // bounding radius (m) up to which small_range applies; 0: no such rule
+    double small_range = 0;   // metres beyond which small things are culled, in view and shadow alike
 };
 
 // Walks the tree under root. Nodes in a hidden Node3D subtree or a hidden

@@ -1,12 +1,15 @@
 #include "engine/render/null_renderer.h"
 
+#include <algorithm>
 #include <chrono>
+
+#include "engine/render/shadow_cascades.h"
 
 namespace engine {
 
 void NullRenderer::render(Node* root, glm::ivec2 window_size) {
     const auto t0 = std::chrono::steady_clock::now();
-    _packet = collect_frame(root, window_size, {settings.max_lights});
+    _packet = collect_frame(root, window_size, {settings.max_lights, settings.small_radius, settings.small_range});
     _stats = {};
     _stats.process_ms = _process_ms;
     _stats.nodes = _packet.nodes_visited;
@@ -18,6 +21,16 @@ void NullRenderer::render(Node* root, glm::ivec2 window_size) {
             ++_stats.draw_calls;
             const int64_t n = d.mesh->primitive_count();
             _stats.primitives += d.multimesh ? n * d.multimesh->visible_instance_count() : n;
+        }
+    // The shadow map's cascades cost what the GL backend would draw into them.
+    const double aspect = window_size.y > 0 ? double(window_size.x) / double(window_size.y) : 1.0;
+    for (const FrameLight& l : _packet.lights)
+        if (l.shadow && _packet.camera.valid) {
+            const ShadowCascades cascades =
+                ShadowCascades::of(_packet.camera, l, aspect, std::clamp(settings.shadow_map_size, 256, 4096));
+            _stats.shadow_draws = cascades.draws(_packet.shadow_casters);
+            _stats.draw_calls += _stats.shadow_draws;
+            break;
         }
     // Text is laid out as the GL canvas would, so glyph caching runs headless too.
     for (const CanvasDraw& cd : _packet.canvas)

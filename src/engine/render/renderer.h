@@ -21,6 +21,11 @@ class Window;
 struct RenderSettings {
     float render_scale = 1.0f;      // the 3D view at this fraction of the window, upscaled
     int max_lights = 16;            // per frame, directional lights first
+    // Small things (bounding radius up to small_radius metres) are not drawn
+    // beyond small_range metres, where they would cover a few pixels: a crate
+    // or an apple far off costs a draw of its own but shows as a speck.
+    double small_radius = 1.5;
+    double small_range = 120.0;
     int shadow_map_size = 2048;     // texels along the side of each shadow cascade
     bool force_split_depth = false; // use the split far pass even where reversed-Z works
     std::optional<double> fixed_time;  // shader TIME; real seconds since start when unset
@@ -30,7 +35,8 @@ struct RenderSettings {
 };
 
 struct RenderStats {
-    int64_t draw_calls = 0;
+    int64_t draw_calls = 0;    // every pass: the view's and the shadow cascades'
+    int64_t shadow_draws = 0;  // of those, the shadow cascades'
     int64_t primitives = 0;
     int64_t nodes = 0;        // nodes visited
     int64_t instances = 0;    // 3D draw items drawn

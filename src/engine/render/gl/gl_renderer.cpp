@@ -11,6 +11,7 @@
 #include "engine/render/color_space.h"
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/gl/gl_uniforms.h"
+#include "engine/render/shadow_cascades.h"
 
 namespace engine {
 
@@ -22,9 +23,7 @@ constexpr int IRRADIANCE_SIZE = 8;
 constexpr GLint UNIT_WHITE = 0, UNIT_SKY = 1, UNIT_SHADOW = 2, UNIT_IRRADIANCE = 3, UNIT_FIRST_MATERIAL = 4;
 // Largest far/near ratio one depth pass takes when the view range is split.
 constexpr double SPLIT_RATIO = 2000.0;
-// Far ends of the shadow cascades, as shares of the shadow reach: most of
-// the view's pixels lie close by, so the near cascades are small and sharp.
-constexpr double SHADOW_SPLITS[SHADOW_CASCADES] = {0.08, 0.3, 1.0};
+static_assert(SHADOW_CASCADES == SHADOW_CASCADE_COUNT, "the shader's cascades are the shadow map's");
 
 double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -426,6 +425,7 @@ void GlRenderer::draw_item(const DrawItem& item, const Pass& pass) {
         if (s.indexed) glDrawElementsInstanced(s.mode, s.count, GL_UNSIGNED_INT, nullptr, count);
         else glDrawArraysInstanced(s.mode, 0, s.count, count);
         ++_stats.draw_calls;
+        if (pass.shadow) ++_stats.shadow_draws;
         _stats.primitives += int64_t(s.count / (s.mode == GL_LINES ? 2 : 3)) * count;
     } else {
         const GlMesh& gm = _res.mesh(item.mesh);
@@ -438,6 +438,7 @@ void GlRenderer::draw_item(const DrawItem& item, const Pass& pass) {
         if (s.indexed) glDrawElements(s.mode, s.count, GL_UNSIGNED_INT, nullptr);
         else glDrawArrays(s.mode, 0, s.count);
         ++_stats.draw_calls;
+        if (pass.shadow) ++_stats.shadow_draws;
         _stats.primitives += int64_t(s.count / (s.mode == GL_LINES ? 2 : 3));
     }
 }
@@ -453,19 +454,6 @@ void GlRenderer::draw_items(const std::vector<DrawItem>& items, const Pass& pass
     }
 }
 
-GlRenderer::ShadowSlice GlRenderer::shadow_slice(double near_d, double far_d, double tan_half_y, double aspect) const {
-    // The smallest sphere around the part of the view between the two
-    // distances, but never wider than the ball of far_d around the camera,
-    // which already holds everything the slice shades.
-    const double k2 = tan_half_y * tan_half_y * (1.0 + aspect * aspect);
-    const double z = std::min((near_d + far_d) * 0.5 * (1.0 + k2), far_d);
-    const double fitted = std::sqrt(std::max((far_d - z) * (far_d - z) + k2 * far_d * far_d,
-                                             (z - near_d) * (z - near_d) + k2 * near_d * near_d));
-    const glm::dvec3 forward = -_packet.camera.rotation[2];
-    if (fitted < far_d) return {_packet.camera.position + forward * z, fitted};
-    return {_packet.camera.position, far_d};
-}
-
 void GlRenderer::render_shadow_map(double aspect) {
     _shadow_ready = false;
     _shadow_light = -1;
@@ -476,15 +464,11 @@ void GlRenderer::render_shadow_map(double aspect) {
     const int size = std::clamp(settings.shadow_map_size, 256, 4096);
     // The cascades sit side by side in one depth texture.
     if (!_shadow.ensure(size * SHADOW_CASCADES, size, 0, true, true)) return;
-    const double reach = std::max(1.0, double(l.shadow_max_distance));
     // Light space: looks along the light; x and y span the map.
-    const glm::dvec3 z = -glm::dvec3(l.direction);
-    const glm::dvec3 ref = std::fabs(z.y) > 0.95 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
-    const glm::dvec3 x = glm::normalize(glm::cross(ref, z));
-    const glm::dvec3 y = glm::cross(z, x);
-    const glm::dmat3 to_light = glm::transpose(glm::dmat3(x, y, z));
+    const ShadowCascades cascades = ShadowCascades::of(_packet.camera, l, aspect, size);
+    const double reach = cascades.reach;
+    const glm::dmat3& to_light = cascades.to_light;
     const glm::dmat4 light_view = glm::dmat4(to_light);
-    const double tan_half_y = std::tan(glm::radians(double(_packet.camera.fov_y_degrees)) * 0.5);
     // Casters anywhere along the light still cast: depth is clamped, and the
     // range only has to keep the depths of the slice itself apart.
     const double depth = 4.0 * reach;
@@ -495,21 +479,14 @@ void GlRenderer::render_shadow_map(double aspect) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_CLAMP);
     glEnable(GL_SCISSOR_TEST);
-    double near_d = 0.0;
     for (int c = 0; c < SHADOW_CASCADES; ++c) {
-        const double far_d = reach * SHADOW_SPLITS[c];
-        const ShadowSlice slice = shadow_slice(near_d, far_d, tan_half_y, aspect);
-        near_d = far_d;
-        // Snap the centre to whole texels of light space, so the map does not
-        // shimmer as the camera moves or turns.
-        const double texel = 2.0 * slice.radius / double(size);
-        glm::dvec3 centre = to_light * slice.centre;
-        centre.x = std::floor(centre.x / texel) * texel;
-        centre.y = std::floor(centre.y / texel) * texel;
+        const ShadowCascade& k = cascades.cascades[size_t(c)];
+        const double texel = k.texel;
+        const glm::dvec3& centre = k.centre;
         // Draws come relative to the camera.
         const glm::dvec3 rel = centre - to_light * _packet.camera.position;
-        const glm::dmat4 ortho = glm::ortho(rel.x - slice.radius, rel.x + slice.radius, rel.y - slice.radius,
-                                            rel.y + slice.radius, -rel.z - depth * 0.5, -rel.z + depth * 0.5);
+        const glm::dmat4 ortho = glm::ortho(rel.x - k.radius, rel.x + k.radius, rel.y - k.radius,
+                                            rel.y + k.radius, -rel.z - depth * 0.5, -rel.z + depth * 0.5);
         Pass pass;
         pass.shadow = true;
         pass.view_proj = ortho * light_view;
@@ -523,11 +500,8 @@ void GlRenderer::render_shadow_map(double aspect) {
         glScissor(c * size, 0, size, size);
         // Only casters over this cascade's square, seen along the light.
         _cascade_casters.clear();
-        for (const DrawItem& item : _packet.shadow_casters) {
-            const glm::dvec3 ls = to_light * item.centre;
-            const double lim = slice.radius + item.radius;
-            if (std::fabs(ls.x - centre.x) <= lim && std::fabs(ls.y - centre.y) <= lim) _cascade_casters.push_back(&item);
-        }
+        for (const DrawItem& item : _packet.shadow_casters)
+            if (cascades.holds(c, item)) _cascade_casters.push_back(&item);
         for (const DrawItem* item : _cascade_casters) draw_item(*item, pass);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -658,7 +632,8 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     const float scale = std::clamp(settings.render_scale, 0.1f, 2.0f);
     const int w = std::max(1, int(std::lround(float(window_size.x) * scale)));
     const int h = std::max(1, int(std::lround(float(window_size.y) * scale)));
-    _packet = collect_frame(root, {w, h}, {std::min(settings.max_lights, MAX_FRAME_LIGHTS)});
+    _packet = collect_frame(root, {w, h},
+                            {std::min(settings.max_lights, MAX_FRAME_LIGHTS), settings.small_radius, settings.small_range});
     _packet.window_size = window_size;
     _stats.nodes = _packet.nodes_visited;
     _stats.lights = int64_t(_packet.lights.size());

@@ -49,11 +49,6 @@ private:
 
     void update_sky_cube(const Environment& env);
     void draw_sky(const Environment& env, const glm::dmat3& cam_rot, double tan_half_y, double aspect, bool cubemap_pass);
-    struct ShadowSlice {
-        glm::dvec3 centre{0.0};
-        double radius = 1.0;
-    };
-    ShadowSlice shadow_slice(double near_d, double far_d, double tan_half_y, double aspect) const;
     void render_shadow_map(double aspect);
     void draw_scene(const Environment& env, int width, int height);
     void draw_items(const std::vector<DrawItem>& items, const Pass& pass, double near_m, double far_m);
