@@ -40,7 +40,8 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
     });
     _board = std::make_unique<BotShared>(
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
-    for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails"})
+    for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails", "kills",
+                          "deaths", "eaten"})
         stats[k] = 0;
 }
 
@@ -314,6 +315,7 @@ void Bot::_publish() {
     r["server"] = _server_key();
     r["planet"] = _planet();
     r["deaths"] = engine::Json::array();
+    for (const auto& [pos, t] : _death_list) r["deaths"].push_back(engine::Json::array({BotShared::v3(pos), t}));
     r["aboard"] = false;
     if (!_wants.empty()) {
         engine::Json w = engine::Json::object();

@@ -19,14 +19,17 @@
 #include <glm/vec3.hpp>
 
 #include "bot/bot_body.h"
+#include "bot/bot_foe.h"
 #include "bot/bot_options.h"
 #include "bot/bot_path.h"
+#include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "items/item_ids.h"
 
+class CreatureTag;
 class Net;
 class PlacedProp;
 class Player;
@@ -145,6 +148,76 @@ public:
     void _do_craft();
     engine::Node* _station_node(std::string_view st) const;
 
+    // --- threats, radiation, hurt and death (bot_survive.cpp, bot_fight.cpp)
+    double _mode_t = 0.0;
+    BotFoe _foe;
+    glm::dvec3 _flee_from{0.0};
+    bool _hit_any = false;
+    double _last_hit_t = 0.0;
+    double _scan_t = 0.0;
+    double _was_hp = 20.0;
+    std::string _hurt_why;
+    double _hurt_t = -1.0e9, _fall_t = -1.0e9;
+    // Paying a player back: who, until when, seconds of blows this fight,
+    // and when the bot last counted itself square with each bot.
+    int _rev_peer = -1;
+    std::string _rev_nick;
+    double _rev_until = 0.0, _rev_hit_t = 0.0;
+    std::map<std::string, double> _rev_square;
+    // How each player stands with the bot: lowered by their blows.
+    std::map<std::string, double> _rel;
+    // Radiation: the zones near, the flights and bans, the way out.
+    BotRadiation _rad;
+    std::vector<BotRadiation::Zone> _hot_cache;
+    double _hot_t = -1.0e9;
+    bool _hot_transit = false;
+    std::vector<glm::dvec3> _flee_path;
+    size_t _flee_wp = 0;
+    double _flee_plan_t = -100.0;
+    glm::dvec3 _raid_out{0.0};
+    // Death: the rebirth watch, the spots where a full bag was lost.
+    bool _dead = false;
+    int _deaths = 0;
+    glm::dvec3 _death_pos{0.0};
+    std::vector<std::pair<glm::dvec3, double>> _death_list;
+    bool _corpse_pending = false;
+    glm::dvec3 _corpse_pos{0.0};
+    double _hp_prev = -1.0, _hunger_prev = 20.0;
+    int _bag_prev = 0;
+    glm::dvec3 _pos_prev{0.0};
+    double _starve_next = 0.0;
+    // Meals: pauses, the run of bites up to 18, the hungry report.
+    double _eat_cd = 0.0, _forage_cd = 0.0;
+    bool _feeding = false, _hungry_said = false, _ate = false;
+    bool _survive(double delta);
+    void _set_mode(const std::string& m);
+    void _end_mode();
+    bool _check_death();
+    BotFoe _nearest_foe(double radius);
+    ItemId _weapon() const;
+    bool _revenging() const;
+    bool _is_player_body(const BotFoe& f) const { return f.valid() && f.is_player(); }
+    void _do_fight(double delta);
+    void _do_flee(double delta);
+    void _do_eat(double delta);
+    ItemId _best_food() const;
+    void _note_hurt(double dmg);
+    void _check_attacker();
+    void _rel_add(const std::string& nick, double d, const std::string& why);
+    double _radiation() const;
+    const std::vector<BotRadiation::Zone>& _hot_zones();
+    bool _in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, _hot_zones()); }
+    double _rad_dose(const glm::dvec3& p) { return BotRadiation::dose(p, _hot_zones()); }
+    double _path_dose(const std::vector<glm::dvec3>& path) { return BotRadiation::path_dose(path, _hot_zones()); }
+    bool _rad_ok(const glm::dvec3& p) { return BotRadiation::ok(p, _hot_zones()); }
+    bool _rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }
+    void _rad_note_flee();
+    glm::dvec3 _ruin_center() const;
+    void _starve_watch(double f);
+    bool _inside_home() const { return false; }
+    bool _gun_ready() const { return false; }
+    int _bag_total() const;
+
     // --- small world queries
     GridCell _stand_now() const;
     bool _solid(const GridCell& c) const;
@@ -223,4 +296,9 @@ private:
     int _wiggles = 0;
     double _door_opened_t = -100.0;
     int _unlock_depth = 0;
+    // Creatures not chosen as foes until a time, by their liveness token.
+    std::vector<std::pair<std::weak_ptr<const bool>, double>> _ignore_foes;
+    bool _ignored(const CreatureTag& c) const;
+    double _mode_check_t = 0.0;
+    glm::dvec3 _mode_last_pos{0.0};
 };

@@ -43,6 +43,8 @@ void Bot::_think(double delta) {
     if (_body.mouse_held() && _body.body_in_aim()) _body.mouse(false);
     _state_t += delta;
     _body.tick_jump(delta);
+    // Death, harm, foes, radiation and meals come before any job.
+    if (_survive(delta)) return;
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
     else if (state == "craft") _do_craft();
