@@ -32,6 +32,7 @@ constexpr double FLEE_GONE = 22.0;
 constexpr double FLEE_MAX_T = 15.0;
 constexpr double FLEE_RAD_MAX_T = 120.0;
 constexpr double REPLAN = 10.0;
+constexpr double RETRY_PLAN = 2.0;
 constexpr double CHECK_EVERY = 0.5;
 
 // Only these kinds hunt the hero: the guard robots and spider bots built on
@@ -189,7 +190,10 @@ void Bot::_do_flee(double delta) {
             _end_mode();
             return;
         }
-        if (_flee_path.empty() || _mode_t - _flee_plan_t > REPLAN) {
+        // A search that found no way is not repeated every frame: the bot
+        // runs straight meanwhile.
+        const double since = _mode_t - _flee_plan_t;
+        if ((_flee_path.empty() && since > RETRY_PLAN) || since > REPLAN) {
             _flee_plan_t = _mode_t;
             const glm::dvec3 exit = BotRadiation::exit_point(_flee_from, me, up, _p->_fwd);
             _pathf->hot.clear();

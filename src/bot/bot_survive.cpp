@@ -311,7 +311,7 @@ const std::vector<BotRadiation::Zone>& Bot::_hot_zones() {
 glm::dvec3 Bot::_ruin_center() const {
     if (!_world || !_p) return glm::dvec3(0.0);
     if (const RuinSense* r = _world->part<RuinSense>())
-        if (auto found = r->nearest_ruins(_p->position_d(), 1.0e7)) return found->pos;
+        if (auto found = r->nearest_ruins(_p->position_d(), BotRadiation::ZONE_SEARCH)) return found->pos;
     return glm::dvec3(0.0);
 }
 

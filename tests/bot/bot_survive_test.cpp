@@ -1,0 +1,240 @@
+// The survival check on the real hero of a headless game scene: a zombie
+// near an armed bot is fought to the end and counted, an unarmed bot runs,
+// a ruin's radiation drives the bot out toward 87 m from its centre (a
+// raiding bot bears it down to 15), a meal goes on bite by bite up to 18,
+// and a rebirth is noticed with the spot of the lost bag.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "creatures/creatures_part.h"
+#include "creatures/zombie.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "player/hero_scene.h"
+#include "sky/sky.h"
+#include "sky/sky_part.h"
+#include "structures/ruins.h"
+
+namespace {
+
+struct Survive : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        BotOptions o;
+        o.bot_name = "Выживала";
+        o.role = "builder";
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = dir();
+        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir(), ec);
+    }
+    static std::filesystem::path dir() {
+        return std::filesystem::temp_directory_path() / ("lv_bot_survive_" + std::to_string(::getpid()));
+    }
+    World& w() { return *scene.world; }
+    // Level stone ground along +i from di = lo to hi, 9 columns wide.
+    void ground(int lo, int hi) {
+        for (int di = lo; di <= hi; ++di)
+            for (int dj = -4; dj <= 4; ++dj) {
+                for (int y = top - 3; y <= top; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
+                for (int y = top + 1; y <= top + 8; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::AIR);
+            }
+        ASSERT_TRUE(scene.run_until_idle());
+    }
+    glm::dvec3 on_ground(double di, double dj = 0.0) const {
+        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
+    }
+    void start() {
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.now_ms += 1000.0 / 60.0;
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool said(std::string_view text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    Vitals& vitals() { return scene.player->life().survival.vitals; }
+    void night() {
+        Sky* sky = w().part<SkyPart>() ? w().part<SkyPart>()->sky() : nullptr;
+        ASSERT_NE(sky, nullptr);
+        double best_t = 0.0, best_h = 2.0;
+        for (int k = 0; k < 100; ++k) {
+            sky->time_of_day = k / 100.0;
+            sky->advance(0.0);
+            const double h = sky->sun_height(scene.up());
+            if (h < best_h) best_h = h, best_t = sky->time_of_day;
+        }
+        sky->time_of_day = best_t;
+        sky->advance(0.0);
+    }
+    Zombie* zombie_at(double di) {
+        CreaturesPart* part = w().part<CreaturesPart>();
+        if (!part) return nullptr;
+        return part->zombies().make_zombie(Geom::direction(base.face, base.i + di + 0.5, base.j + 0.5) *
+                                           (Geom::layer_radius(top + 1) + 0.4));
+    }
+    Ruins* ruin_at(const glm::dvec3& centre) {
+        auto* r = static_cast<Ruins*>(w().add_child(std::make_unique<Ruins>()));
+        r->centre = centre;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(Survive, an_armed_bot_fights_a_zombie_within_ten_metres_to_the_end_and_counts_the_kill) {
+    ground(-12, 12);
+    start();
+    night();
+    scene.player->inv.inventory.clear();
+    scene.player->give(ItemIds::AXE_IRON, 1);
+    Zombie* z = zombie_at(7.0);
+    ASSERT_NE(z, nullptr);
+    bool fought = false;
+    const bool won = run(60 * 40, [&] {
+        fought = fought || bot->_mode == "fight";
+        // The zombie's blows must not end the test before the bot's do.
+        if (vitals().health < 12.0) vitals().health = 20.0;
+        return bot->stats["kills"] >= 1;
+    });
+    EXPECT_TRUE(fought);
+    EXPECT_TRUE(won) << "mode " << bot->_mode << ", state " << bot->state;
+    EXPECT_TRUE(said("зомби рядом - дерусь"));
+    EXPECT_TRUE(said("зомби побеждён"));
+    // The fight is over and the ladder has chosen anew.
+    run(30, [] { return false; });
+    EXPECT_NE(bot->_mode, "fight");
+}
+
+TEST_F(Survive, an_unarmed_bot_runs_from_a_zombie_and_the_flight_ends_out_of_reach) {
+    ground(-30, 12);
+    start();
+    night();
+    scene.player->inv.inventory.clear();
+    Zombie* z = zombie_at(6.0);
+    ASSERT_NE(z, nullptr);
+    ASSERT_TRUE(run(60 * 3, [&] { return bot->_mode == "flee"; }));
+    EXPECT_TRUE(said("зомби рядом, а бить нечем - убегаю"));
+    // It runs away from the zombie, not toward it.
+    const double before = glm::distance(scene.player->position_d(), z->position());
+    run(60 * 2, [] { return false; });
+    EXPECT_GT(glm::distance(scene.player->position_d(), z->position()), before);
+    EXPECT_EQ(bot->stats["kills"], 0);
+    // A flight lasts 15 s at most.
+    EXPECT_TRUE(run(60 * 16, [&] { return bot->_mode != "flee"; }));
+}
+
+TEST_F(Survive, radiation_drives_the_bot_out_toward_87_m_and_a_raiding_bot_bears_it_down_to_15) {
+    ground(-4, 30);
+    start();
+    // A ruin 68 m behind: the bot stands inside its radiation.
+    const glm::dvec3 centre = on_ground(-60.0);
+    ruin_at(centre);
+    ASSERT_GT(glm::distance(scene.player->position_d(), centre), 60.0);
+    // Out on a raid it stays while its health is 15 or more (the raid's own
+    // handler comes with the raiders; one frame is all this needs).
+    for (double hp : {20.0, 15.0}) {
+        bot->state = "raid";
+        vitals().health = hp;
+        run(1, [] { return false; });
+        EXPECT_EQ(bot->_mode, "") << hp;
+    }
+    bot->state = "raid";
+    vitals().health = 14.0;
+    run(1, [] { return false; });
+    EXPECT_EQ(bot->_mode, "flee_rad");
+    EXPECT_TRUE(said("радиация, здоровье 14 - ухожу"));
+    const bool out = run(60 * 30, [&] { return bot->_mode.empty(); });
+    EXPECT_TRUE(out) << "still at " << glm::distance(scene.player->position_d(), centre) << " m";
+    EXPECT_GE(glm::distance(scene.player->position_d(), centre), Ruins::RAD_RADIUS);
+    EXPECT_GE(glm::distance(bot->_raid_out, centre), Ruins::RAD_RADIUS);
+}
+
+TEST_F(Survive, a_bot_not_raiding_leaves_radiation_on_the_first_frame_at_full_health) {
+    ground(-4, 30);
+    start();
+    ruin_at(on_ground(-62.0));
+    ASSERT_LT(glm::distance(scene.player->position_d(), on_ground(-62.0)), 75.0);
+    vitals().health = 20.0;
+    run(2, [] { return false; });
+    EXPECT_EQ(bot->_mode, "flee_rad");
+    EXPECT_TRUE(said("радиация, здоровье 20 - ухожу"));
+}
+
+TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops) {
+    ground(-6, 6);
+    start();
+    scene.player->inv.inventory.clear();
+    scene.player->give(ItemIds::APPLE, 12);
+    vitals().hunger = 12.0;
+    // Not yet hungry enough at 15: nothing is eaten.
+    vitals().hunger = 15.5;
+    run(60 * 3, [] { return false; });
+    EXPECT_EQ(bot->stats["eaten"], 0);
+    vitals().hunger = 12.0;
+    ASSERT_TRUE(run(60 * 60, [&] { return vitals().hunger >= 18.0 && bot->_mode.empty(); }))
+        << "fullness " << vitals().hunger << ", eaten " << bot->stats["eaten"];
+    const int eaten = bot->stats["eaten"];
+    EXPECT_GE(eaten, 2);
+    const int apples = bot->_count(ItemIds::APPLE);
+    EXPECT_EQ(apples, 12 - eaten);
+    // Past 18 the run of bites ends.
+    run(60 * 8, [] { return false; });
+    EXPECT_EQ(bot->_count(ItemIds::APPLE), apples);
+}
+
+TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_five_spots) {
+    ground(-20, 20);
+    start();
+    scene.player->give(ItemIds::APPLE, 5);
+    auto reborn_at = [&](double di) {
+        vitals().health = 4.0;
+        run(2, [] { return false; });
+        // The game prints the hero anew elsewhere, full, between two frames.
+        scene.player->give(Vox::DIRT, 3);
+        run(2, [] { return false; });
+        const glm::dvec3 died = scene.player->position_d();
+        vitals().health = 20.0;
+        scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i + int(di), base.j, 0}, top));
+        run(3, [] { return false; });
+        return died;
+    };
+    const glm::dvec3 died = reborn_at(15.0);
+    EXPECT_EQ(bot->stats["deaths"], 1);
+    EXPECT_TRUE(said("ОТЧЁТ: погиб"));
+    EXPECT_TRUE(said("снова жив, пойду за своими вещами"));
+    ASSERT_EQ(bot->_death_list.size(), 1u);
+    EXPECT_LT(glm::distance(bot->_death_list[0].first, died), 1.0);
+    EXPECT_TRUE(bot->_corpse_pending);
+    EXPECT_EQ(bot->state, "idle");
+    for (int k = 0; k < 5; ++k) reborn_at(k % 2 ? 15.0 : -15.0);
+    EXPECT_EQ(bot->stats["deaths"], 6);
+    EXPECT_EQ(bot->_death_list.size(), 5u);
+}
