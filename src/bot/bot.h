@@ -122,6 +122,8 @@ public:
     void _arrive();
     bool _plan(bool new_goal, bool random_ok = true);
     glm::dvec3 _pick_goal();
+    glm::dvec3 _pick_goal_raw();
+    void _radiation_transit();
     void _do_walk(double delta);
     void _mark_furniture();
     bool _free_stand(const GridCell& c) const;
