@@ -13,6 +13,7 @@
 #include "net/skin_net.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
@@ -226,6 +227,7 @@ void Bot::_find_player() {
     _p_ref = p;
     _world_ref = w;
     _body.player = p;
+    p->life().bot_hands = true;
 }
 
 void Bot::_heartbeat(double delta) {

@@ -29,6 +29,7 @@
 #include "engine/scene/node_ref.h"
 #include "items/item_ids.h"
 
+class Corpse;
 class CreatureTag;
 class Net;
 class PlacedProp;
@@ -219,6 +220,20 @@ public:
     bool _inside_home() const { return false; }
     bool _gun_ready() const { return false; }
     int _bag_total() const;
+
+    // --- graves (bot_grave.cpp)
+    bool _rec_hit = false;
+    int _rec_digs = 0;
+    std::vector<std::pair<glm::dvec3, double>> _corpse_skip;
+    std::vector<engine::NodeRef> _looted_corpses;
+    // The cell being dug off a buried grave, and since when.
+    GridCell _rec_dig = BotPath::NO_CELL;
+    double _rec_dig_t = 0.0;
+    Corpse* _bot_corpse_near(const glm::dvec3& at, double r);
+    bool _corpse_given_up(const glm::dvec3& p) const;
+    void _corpse_done(const glm::dvec3& p, bool ok);
+    void _do_recover(double delta);
+    bool _recover_step();
 
     // --- small world queries
     GridCell _stand_now() const;

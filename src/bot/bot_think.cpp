@@ -16,6 +16,10 @@ void Bot::_enter(const std::string& s) {
     _check_t = 0.0;
     if (_p) _last_pos = _p->position_d();
     _body.release_all();
+    if (s == "recover") {
+        _rec_hit = false;
+        _rec_dig = BotPath::NO_CELL;
+    }
     if (s == "idle") {
         _state_t = -_rng.randf_range(1.5, 5.0);
         _look_yaw = _rng.randf_range(-1.2, 1.2);
@@ -48,6 +52,7 @@ void Bot::_think(double delta) {
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
     else if (state == "craft") _do_craft();
+    else if (state == "recover") _do_recover(delta);
     else _next();
 }
 
@@ -65,6 +70,7 @@ bool Bot::_decide() {
     // crew) join this ladder above the stroll as they come; a bot with
     // nothing else to do walks about its place.
     const int serial = _serial;
+    if (_recover_step()) return true;
     _enter("walk");
     return _serial != serial;
 }

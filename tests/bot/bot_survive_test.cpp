@@ -11,7 +11,9 @@
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
 #include "engine/core/log.h"
+#include "items/corpse.h"
 #include "items/items.h"
+#include "props/bio_pod.h"
 #include "player/hero_scene.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
@@ -99,6 +101,19 @@ struct Survive : ::testing::Test {
         if (!part) return nullptr;
         return part->zombies().make_zombie(Geom::direction(base.face, base.i + di + 0.5, base.j + 0.5) *
                                            (Geom::layer_radius(top + 1) + 0.4));
+    }
+    Pod* pod_at(const glm::dvec3& at) {
+        auto p = std::make_unique<Pod>();
+        p->fresh = false;
+        p->position = glm::vec3(at);
+        p->bio = {{Items::RATION, 4}};
+        return static_cast<Pod*>(w().add_child(std::move(p)));
+    }
+    std::vector<Corpse*> graves() {
+        std::vector<Corpse*> out;
+        for (engine::Node* n : w().children())
+            if (auto* c = dynamic_cast<Corpse*>(n); c && !c->is_queued_for_deletion()) out.push_back(c);
+        return out;
     }
     Ruins* ruin_at(const glm::dvec3& centre) {
         auto* r = static_cast<Ruins*>(w().add_child(std::make_unique<Ruins>()));
@@ -237,4 +252,38 @@ TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_fi
     for (int k = 0; k < 5; ++k) reborn_at(k % 2 ? 15.0 : -15.0);
     EXPECT_EQ(bot->stats["deaths"], 6);
     EXPECT_EQ(bot->_death_list.size(), 5u);
+}
+
+TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_and_takes_its_things) {
+    ground(-4, 20);
+    start();
+    // The game's own death: the bag goes into a grave where the hero fell,
+    // and the one pod 14 m off prints the body anew.
+    pod_at(on_ground(14.0, 2.0));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(ItemIds::AXE_IRON, 1);
+    hero.give(Items::APPLE, 4);
+    hero.give(Vox::COBBLE, 6);
+    hero.take_damage(100.0);
+    ASSERT_TRUE(run(60 * 3, [&] { return bot->_corpse_pending && !bot->_dead; }));
+    ASSERT_EQ(graves().size(), 1u);
+    Corpse& grave = *graves()[0];
+    EXPECT_TRUE(said("ОТЧЁТ: погиб"));
+    EXPECT_TRUE(said("снова жив, пойду за своими вещами"));
+    EXPECT_GT(glm::distance(hero.position_d(), grave.position_d()), 8.0);
+    ASSERT_EQ(bot->_death_list.size(), 1u);
+    // The new body's kit holds a shovel; dirt settles over the grave and round it while the bot is away.
+    const GridCell over = Geom::block_at(grave.position_d() + scene.up() * 0.35);
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) w().set_block_ijy(over.face, over.i + di, over.j + dj, over.y, Vox::DIRT);
+    hero.give(ItemIds::SHOVEL_IRON, 1);
+    const bool back = run(60 * 60, [&] { return bot->_count(Items::APPLE) == 4; });
+    EXPECT_TRUE(back) << "state " << bot->state << ", " << glm::distance(hero.position_d(), grave.position_d())
+                      << " m from the grave";
+    EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 1);
+    EXPECT_TRUE(said("тело засыпано - откапываю"));
+    EXPECT_TRUE(run(60 * 5, [&] { return !bot->_corpse_pending; }));
+    EXPECT_TRUE(said("обыскал тело, вещи у меня"));
+    EXPECT_TRUE(bot->_death_list.empty());
 }
