@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -218,8 +219,54 @@ public:
     glm::dvec3 _ruin_center() const;
     void _starve_watch(double f);
     bool _inside_home() const { return false; }
-    bool _gun_ready() const { return false; }
     int _bag_total() const;
+
+    // --- guns (bot_gun.cpp)
+    std::string _gun_reason, _gun_sub, _gun_nick;
+    int _gun_peer = -1;
+    glm::dvec3 _gun_err{0.0};
+    bool _gun_err_new = true;
+    double _gun_cd = 0.0, _gun_trig = 0.0, _gun_seen_t = 0.0, _gun_blind_t = 0.0;
+    int _gun_strafe = 0;
+    double _gun_strafe_t = 0.0;
+    glm::dvec3 _gun_cover{0.0};
+    double _gun_cover_t = 0.0, _gun_cover_cd = 0.0, _gun_flee_t = 0.0;
+    glm::dvec3 _gun_foe_prev{0.0};
+    double _gun_foe_v = 0.0, _gun_hp_mark = 20.0, _gun_hp_t = 0.0;
+    int _gun_shots = 0, _gun_hits = 0;
+    std::map<int, double> _gun_ignore;
+    bool _gun_cmd = false;
+    ItemId _gun() const;
+    bool _gun_ready() const;
+    BotFoe _body_of(int peer) const;
+    void _gun_start(const BotFoe& body, int peer, const std::string& nick, const std::string& reason,
+                    bool flee = false);
+    void _gun_end(const std::string& msg);
+    void _do_gun(double delta);
+    void _gun_fight(double delta, double d);
+    bool _gun_cover_step(double delta, double d, double hp);
+    void _gun_flee(double delta, double d);
+    glm::dvec3 _gun_find_cover(const glm::dvec3& foe);
+    bool _gun_clear(const glm::dvec3& a, const glm::dvec3& b) const;
+    bool _gun_wall(const glm::dvec3& a, const glm::dvec3& b) const;
+
+    // --- landing pods (bot_pod.cpp)
+    static constexpr double POD_ZONE = 30.0;
+    static constexpr double POD_SEE = 350.0;
+    bool _pod_target = false;
+    glm::dvec3 _pod_pos{0.0};
+    double _pod_t = 0.0;
+    std::string _pod_key;
+    std::set<std::string> _pod_seen;
+    double _pod_check = 1.0, _pod_scan_t = 0.0;
+    std::vector<std::pair<engine::NodeRef, double>> _wreck_skip;
+    void _pod_tick(double delta);
+    void _pod_notice(const glm::dvec3& spot, const std::string& key);
+    void _pod_lost();
+    engine::Node* _wreck_at(const glm::dvec3& at, double r) const;
+    bool _pod_step();
+    bool _pod_scan(double delta);
+    void _pod_clear() { _pod_target = false; }
 
     // --- graves (bot_grave.cpp)
     bool _rec_hit = false;

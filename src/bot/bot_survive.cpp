@@ -115,6 +115,12 @@ bool Bot::_survive(double delta) {
         }
     }
 
+    // A rival at the shuttle the bot races for.
+    _pod_scan(delta);
+    if (_mode == "gun") {
+        _do_gun(delta);
+        return true;
+    }
     if (_mode == "fight") {
         if (_mode_t == 0.0) _last_hit_t = 0.0;
         _do_fight(delta);
@@ -187,6 +193,8 @@ bool Bot::_check_death() {
             _log(engine::strf("ОТЧЁТ: погиб (%s), смертей всего %d", why.c_str(), _deaths));
             _foe.clear();
             _rev_peer = -1;
+            _pod_clear();
+            _gun_reason.clear();
             _body.release_all();
             _body.foe_in_aim_ok = false;
             _mode.clear();
@@ -253,11 +261,8 @@ void Bot::_check_attacker() {
     const bool armed = _gun_ready();
     if (dist > (armed ? GUN_RANGE : FIST_RANGE)) {
         if (dist <= GUN_RANGE + 10.0 && _mode != "gun" && _mode != "flee_rad") {
-            _log_once("shot_at" + nick,
-                      engine::strf("в меня стреляет %s (%.0f м), а ответить нечем - ухожу", nick.c_str(), dist), 10.0);
-            _foe = body;
-            _flee_from = body.position();
-            _set_mode("flee");
+            _log(engine::strf("в меня стреляет %s (%.0f м), а ответить нечем - ухожу", nick.c_str(), dist));
+            _gun_start(body, peer, nick, "rev", true);
         }
         return;
     }
@@ -281,6 +286,11 @@ void Bot::_check_attacker() {
         _foe = body;
         _flee_from = body.position();
         _set_mode("flee");
+        return;
+    }
+    if (armed) {
+        _log(engine::strf("меня ударил %s - отвечаю из бластера", nick.c_str()));
+        _gun_start(body, peer, nick, "rev");
         return;
     }
     _log(engine::strf("меня ударил %s - даю сдачи", nick.c_str()));

@@ -47,6 +47,7 @@ void Bot::_think(double delta) {
     if (_body.mouse_held() && _body.body_in_aim()) _body.mouse(false);
     _state_t += delta;
     _body.tick_jump(delta);
+    _pod_tick(delta);
     // Death, harm, foes, radiation and meals come before any job.
     if (_survive(delta)) return;
     if (state == "idle" || state == "rest") _do_idle(delta);
@@ -71,6 +72,7 @@ bool Bot::_decide() {
     // nothing else to do walks about its place.
     const int serial = _serial;
     if (_recover_step()) return true;
+    if (_pod_step()) return true;
     _enter("walk");
     return _serial != serial;
 }
