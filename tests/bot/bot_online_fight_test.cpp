@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_foe.h"
+#include "items/items.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
 #include "net/net_rig.h"
@@ -51,79 +52,106 @@ struct BotPeer {
 
 }  // namespace
 
-TEST(BotOnlineFight, a_bot_struck_by_another_pays_it_back_and_they_end_square_within_a_minute) {
+// Two bots out of the spawn's guard, 2 m apart, each seeing the other's
+// figure; A goes for B with its fists, as an attack request sets it off.
+struct Duel : ::testing::Test {
     NetRig rig;
-    rig.start_server();
     LogLines log;
-    const std::filesystem::path shared = rig.dir.path / "bots_home";
-    BotPeer a(rig, "a", "Аркаша", shared), b(rig, "b", "Борька", shared);
-    ASSERT_EQ(a.net->mode, Net::Mode::CLIENT);
-    ASSERT_EQ(b.net->mode, Net::Mode::CLIENT);
-    auto frame = [&] {
+    std::unique_ptr<BotPeer> pa, pb;
+    int peer_b = -1;
+
+    void frame() {
         rig.frame();
-        a.hs->frame();
-        b.hs->frame();
-    };
-    auto run_until = [&](double seconds, const std::function<bool()>& done) {
+        pa->hs->frame();
+        pb->hs->frame();
+    }
+    bool run_until(double seconds, const std::function<bool()>& done) {
         for (int k = 0; k < int(seconds * 60); ++k) {
             frame();
             if (done()) return true;
         }
         return false;
-    };
-    ASSERT_TRUE(run_until(10.0, [&] { return a.bot->started() && b.bot->started(); }));
-
-    // Out of the spawn's guard, where blows count. The server follows only
-    // moves a body could make, so both heroes are carried there at a run,
-    // two cells every quarter second over the top of the ground, and set
-    // down 2 m apart on the same flat patch in both games.
-    const BlockCell spawn = a.hs->spawn_cell();
-    const auto top_of = [&](HeroScene& s, int di) {
-        for (int y = spawn.y + 30; y > spawn.y - 30; --y) {
-            const int blk = s.world->get_block_ijy(spawn.face, spawn.i + di, spawn.j, y);
-            if (blk != Vox::AIR && blk != Vox::WATER) return y;
-        }
-        return spawn.y;
-    };
-    for (int di = 0; di <= 64; di += 2) {
-        for (BotPeer* p : {&a, &b}) {
-            const int at = di + (p == &b ? 2 : 0);
-            p->hs->player->set_position_d(HeroScene::standing_on(BlockCell{spawn.face, spawn.i + at, spawn.j, 0},
-                                                                 top_of(*p->hs, at)));
-            p->hs->player->velocity = glm::dvec3(0.0);
-        }
-        run_until(0.25, [] { return false; });
     }
-    const BlockCell there{spawn.face, spawn.i + 65, spawn.j, 0};
-    const int top = top_of(*a.hs, 65);
-    for (BotPeer* p : {&a, &b}) p->hs->flatten(there, top, 5);
-    a.hs->stand(BlockCell{there.face, there.i - 1, there.j, 0}, top);
-    b.hs->stand(BlockCell{there.face, there.i + 1, there.j, 0}, top);
-    ASSERT_TRUE(run_until(2.0, [&] {
-        return !rig.server->net->in_spawn_guard(glm::dvec3(rig.server->net->peers.at(a.net->local_id()).pos)) &&
-               !rig.server->net->in_spawn_guard(glm::dvec3(rig.server->net->peers.at(b.net->local_id()).pos));
-    }));
-    const int peer_b = b.net->local_id();
-    ASSERT_TRUE(run_until(5.0, [&] {
-        NetAvatar* fig = a.net->avatar(peer_b);
-        return fig && fig->hit() && glm::distance(fig->creature_position(), b.hs->player->position_d()) < 2.0;
-    }));
-    a.hs->player->inv.inventory.clear();
-    b.hs->player->inv.inventory.clear();
+    void SetUp() override {
+        rig.start_server();
+        const std::filesystem::path shared = rig.dir.path / "bots_home";
+        pa = std::make_unique<BotPeer>(rig, "a", "Аркаша", shared);
+        pb = std::make_unique<BotPeer>(rig, "b", "Борька", shared);
+        BotPeer& a = *pa;
+        BotPeer& b = *pb;
+        ASSERT_EQ(a.net->mode, Net::Mode::CLIENT);
+        ASSERT_EQ(b.net->mode, Net::Mode::CLIENT);
+        ASSERT_TRUE(run_until(10.0, [&] { return a.bot->started() && b.bot->started(); }));
 
-    // A goes for B with its fists, as an attack request sets it off.
-    Bot& ab = *a.bot;
-    ab._foe = BotFoe::of_player(*a.net->avatar(peer_b), peer_b);
-    ab._rev_peer = peer_b;
-    ab._rev_nick = "Борька";
-    ab._rev_until = ab.now() + 30.0;
-    ab._rev_hit_t = 0.0;
-    ab._set_mode("fight");
+        // Out of the spawn's guard, where blows count. The server follows only
+        // moves a body could make, so both heroes are carried there at a run,
+        // two cells every quarter second over the top of the ground, and set
+        // down 2 m apart on the same flat patch in both games.
+        const BlockCell spawn = a.hs->spawn_cell();
+        const auto top_of = [&](HeroScene& s, int di) {
+            for (int y = spawn.y + 30; y > spawn.y - 30; --y) {
+                const int blk = s.world->get_block_ijy(spawn.face, spawn.i + di, spawn.j, y);
+                if (blk != Vox::AIR && blk != Vox::WATER) return y;
+            }
+            return spawn.y;
+        };
+        for (int di = 0; di <= 64; di += 2) {
+            for (BotPeer* p : {&a, &b}) {
+                const int at = di + (p == &b ? 2 : 0);
+                p->hs->player->set_position_d(HeroScene::standing_on(BlockCell{spawn.face, spawn.i + at, spawn.j, 0},
+                                                                     top_of(*p->hs, at)));
+                p->hs->player->velocity = glm::dvec3(0.0);
+            }
+            run_until(0.25, [] { return false; });
+        }
+        const BlockCell there{spawn.face, spawn.i + 65, spawn.j, 0};
+        const int top = top_of(*a.hs, 65);
+        for (BotPeer* p : {&a, &b}) p->hs->flatten(there, top, 5);
+        a.hs->stand(BlockCell{there.face, there.i - 1, there.j, 0}, top);
+        b.hs->stand(BlockCell{there.face, there.i + 1, there.j, 0}, top);
+        ASSERT_TRUE(run_until(2.0, [&] {
+            return !rig.server->net->in_spawn_guard(glm::dvec3(rig.server->net->peers.at(a.net->local_id()).pos)) &&
+                   !rig.server->net->in_spawn_guard(glm::dvec3(rig.server->net->peers.at(b.net->local_id()).pos));
+        }));
+        peer_b = b.net->local_id();
+        ASSERT_TRUE(run_until(5.0, [&] {
+            NetAvatar* fig = a.net->avatar(peer_b);
+            return fig && fig->hit() && glm::distance(fig->creature_position(), b.hs->player->position_d()) < 2.0;
+        }));
+        a.hs->player->inv.inventory.clear();
+        b.hs->player->inv.inventory.clear();
+    }
+    void provoke() {
+        Bot& ab = *pa->bot;
+        ab._foe = BotFoe::of_player(*pa->net->avatar(peer_b), peer_b);
+        ab._rev_peer = peer_b;
+        ab._rev_nick = "Борька";
+        ab._rev_until = ab.now() + 30.0;
+        ab._rev_hit_t = 0.0;
+        ab._set_mode("fight");
+    }
+};
 
+TEST_F(Duel, a_bot_struck_by_another_pays_it_back_and_they_end_square_within_a_minute) {
+    provoke();
     const bool square = run_until(60.0, [&] { return log.count("мы квиты") > 0; });
     EXPECT_GE(log.count("[bot Борька] меня ударил Аркаша - даю сдачи"), 1);
     EXPECT_TRUE(square);
     // One blow lowers the relation once per fight, however many health
     // losses the notice is blamed for.
-    EXPECT_DOUBLE_EQ(b.bot->_rel["Аркаша"], -3.0);
+    EXPECT_DOUBLE_EQ(pb->bot->_rel["Аркаша"], -3.0);
+}
+
+TEST_F(Duel, an_armed_bot_answers_a_blow_with_its_blaster) {
+    Player& hero_b = *pb->hs->player;
+    hero_b.give(ItemIds::BLASTER, 1);
+    hero_b.give(ItemIds::ENERGY_CELL, 2);
+    ASSERT_TRUE(pb->bot->_gun_ready());
+    provoke();
+    ASSERT_TRUE(run_until(20.0, [&] { return log.count("[bot Борька] меня ударил Аркаша - отвечаю из бластера") > 0; }));
+    EXPECT_EQ(pb->bot->_mode, "gun");
+    // It shoots the hero's own blaster: shots leave and strike A.
+    const double hp_a = pa->hs->player->health();
+    EXPECT_TRUE(run_until(20.0, [&] { return pb->bot->_gun_shots >= 2; })) << "mode " << pb->bot->_mode;
+    EXPECT_TRUE(run_until(20.0, [&] { return pa->hs->player->health() < hp_a; }));
 }

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "bot/bot_aim.h"
 #include "bot/bot_food.h"
 #include "bot/bot_radiation.h"
 #include "bot/bot_threat.h"
@@ -207,4 +208,48 @@ TEST(BotFood, the_best_food_fills_without_waste_and_waits_for_hunger_for_raw_mea
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 12.0, 6), -1);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 7}}, 12.0, 6), Items::POTATO);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 7.9, 6), Items::POTATO);
+}
+
+TEST(BotAim, the_sideways_spread_grows_with_moving_a_running_foe_and_a_fresh_sight) {
+    struct Case {
+        const char* role;
+        bool moving;
+        double foe_speed, seen_t, spread;
+    };
+    const Case cases[] = {
+        {"warrior", false, 0.0, 1.0, 0.019},
+        {"raider", false, 0.0, 1.0, 0.019},
+        {"builder", false, 0.0, 1.0, 0.027},
+        {"warrior", true, 5.0, 0.1, 0.019 + 0.02 + 0.025 + 0.025},
+        {"miner", false, 2.5, 1.0, 0.027 + 0.0125},
+        {"miner", false, 12.0, 0.8, 0.027 + 0.025},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(BotAim::spread(c.role, c.moving, c.foe_speed, c.seen_t), c.spread, 1e-12) << c.role;
+}
+
+TEST(BotAim, the_error_lies_across_the_line_of_fire_and_grows_with_distance) {
+    const glm::dvec3 up(0, 1, 0), facing(0, 0, -1), dir(0, 0, -1);
+    const glm::dvec3 e10 = BotAim::error(10.0, dir, up, facing, 0.02, 1.0, 0.0);
+    EXPECT_NEAR(glm::length(e10), 0.2, 1e-12);
+    EXPECT_NEAR(glm::dot(e10, dir), 0.0, 1e-12);
+    EXPECT_NEAR(glm::dot(e10, up), 0.0, 1e-12);  // a sideways draw stays level
+    const glm::dvec3 v = BotAim::error(20.0, dir, up, facing, 0.02, 0.0, 1.0);
+    EXPECT_NEAR(glm::length(v), 20.0 * 0.8 * 0.02, 1e-12);
+    EXPECT_NEAR(std::abs(glm::dot(glm::normalize(v), up)), 1.0, 1e-12);
+    // Straight up the line of fire: the facing gives the sideways axis.
+    const glm::dvec3 s = BotAim::error(10.0, up, up, glm::dvec3(1, 0, 0), 0.02, 1.0, 0.0);
+    EXPECT_NEAR(std::abs(s.x), 0.2, 1e-12);
+
+    // The normal draws of the bot's own generator: mean 0, spread 1.
+    engine::Rng rng(5);
+    double sum = 0.0, sq = 0.0;
+    const int n = 20000;
+    for (int k = 0; k < n; ++k) {
+        const double x = BotAim::normal(rng);
+        sum += x;
+        sq += x * x;
+    }
+    EXPECT_NEAR(sum / n, 0.0, 0.03);
+    EXPECT_NEAR(std::sqrt(sq / n), 1.0, 0.03);
 }
