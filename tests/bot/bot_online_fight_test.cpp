@@ -155,3 +155,26 @@ TEST_F(Duel, an_armed_bot_answers_a_blow_with_its_blaster) {
     EXPECT_TRUE(run_until(20.0, [&] { return pb->bot->_gun_shots >= 2; })) << "mode " << pb->bot->_mode;
     EXPECT_TRUE(run_until(20.0, [&] { return pa->hs->player->health() < hp_a; }));
 }
+
+TEST_F(Duel, a_shuttle_falls_by_two_armed_bots_and_both_race_for_it_and_shoot_the_rival) {
+    for (BotPeer* p : {pa.get(), pb.get()}) {
+        p->hs->player->give(ItemIds::BLASTER, 1);
+        p->hs->player->give(ItemIds::ENERGY_CELL, 3);
+    }
+    // A's world proposes a landing 9 m off, as its landing timer does; the
+    // server decides and tells every player on the planet.
+    const glm::dvec3 me = pa->hs->player->position_d();
+    const glm::dvec3 up = glm::normalize(me);
+    glm::dvec3 side = glm::cross(up, glm::dvec3(0, 1, 0));
+    side = glm::normalize(side);
+    const glm::dvec3 spot = glm::normalize(me + side * 9.0) * (glm::length(me) - 1.9);
+    pa->net->ask_server("z2_ask_crash", {engine::NetValue(int64_t(0)), engine::NetValue(glm::vec3(spot)),
+                                         engine::NetValue(int64_t(777)), engine::NetValue(std::string())});
+    ASSERT_TRUE(run_until(10.0, [&] { return pa->bot->_pod_target && pb->bot->_pod_target; }));
+    EXPECT_EQ(log.count("[bot Аркаша] вижу падающий челнок в"), 1);
+    EXPECT_EQ(log.count("[bot Борька] вижу падающий челнок в"), 1);
+    EXPECT_LT(glm::distance(pa->bot->_pod_pos, spot), 1.0);
+    // Each finds the other at the spot and opens fire.
+    EXPECT_TRUE(run_until(30.0, [&] { return log.count("у челнока чужой - ") > 0; }));
+    EXPECT_TRUE(pa->bot->_mode == "gun" || pb->bot->_mode == "gun");
+}
