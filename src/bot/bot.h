@@ -250,6 +250,14 @@ public:
     bool _gun_clear(const glm::dvec3& a, const glm::dvec3& b) const;
     bool _gun_wall(const glm::dvec3& a, const glm::dvec3& b) const;
 
+    // --- charging and the weapons rung (bot_charge.cpp)
+    bool _charge_on = false;
+    double _gun_next = 0.0;
+    PlacedProp* _socket() const;
+    bool _charge_step();
+    void _do_charge(double delta);
+    bool _gun_step();
+
     // --- landing pods (bot_pod.cpp)
     static constexpr double POD_ZONE = 30.0;
     static constexpr double POD_SEE = 350.0;

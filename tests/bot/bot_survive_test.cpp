@@ -8,12 +8,14 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_house.h"
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
 #include "engine/core/log.h"
 #include "items/corpse.h"
 #include "items/items.h"
 #include "props/bio_pod.h"
+#include "props/placed_prop.h"
 #include "player/hero_scene.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
@@ -286,4 +288,45 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     EXPECT_TRUE(run(60 * 5, [&] { return !bot->_corpse_pending; }));
     EXPECT_TRUE(said("обыскал тело, вещи у меня"));
     EXPECT_TRUE(bot->_death_list.empty());
+}
+
+TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
+    ground(-6, 8);
+    start();
+    Player& hero = *scene.player;
+    // A socket set down by the hero's own placing, 3 m off.
+    hero.give(ItemIds::SOCKET, 1);
+    ASSERT_TRUE(bot->_hold(ItemIds::SOCKET));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 3, base.j, top + 1}, 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    scene.frames(3);
+    PlacedProp* sock = nullptr;
+    for (engine::Node* n : w().children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::SOCKET) sock = p;
+    ASSERT_NE(sock, nullptr) << hero.hud->notice();
+    hero.give(ItemIds::ENERGY_CELL_EMPTY, 2);
+
+    // Without power the bot does not go.
+    EXPECT_FALSE(bot->_charge_step());
+    EXPECT_TRUE(said("в розетке нет тока - ячейки не зарядить"));
+    // The grid's controller keeps it powered (its pass, stood in for here).
+    const auto powered = [&] {
+        sock->powered = true;
+        sock->grid_seen_ms = 1.0e18;
+    };
+    powered();
+    ASSERT_TRUE(bot->_charge_step());
+    const bool charged = run(60 * 20, [&] {
+        powered();
+        return bot->_count(ItemIds::ENERGY_CELL) == 2 && bot->state != "charge";
+    });
+    EXPECT_TRUE(charged) << "state " << bot->state << ", cells " << bot->_count(ItemIds::ENERGY_CELL);
+    EXPECT_TRUE(said("заряжаю ячейки у розетки: 2 шт."));
+    EXPECT_TRUE(said("ячейки заряжены: 2"));
+    EXPECT_EQ(bot->_count(ItemIds::ENERGY_CELL_EMPTY), 0);
+    EXPECT_LE(glm::distance(hero.position_d(), sock->position), 3.5);
 }
