@@ -258,6 +258,23 @@ public:
     void _do_charge(double delta);
     bool _gun_step();
 
+    // --- chests (bot_chest.cpp)
+    struct ChestJob {
+        bool set = false;
+        glm::dvec3 pos{0.0};
+        std::string mode;
+    };
+    ChestJob _chest_job;
+    double _chest_t = 0.0;
+    PlacedProp* _chest_near(const glm::dvec3& pos) const;
+    int _food_points() const;
+    int _food_keep() const;
+    bool _gun_needs(ItemId item) const;
+    bool _should_store(ItemId item, const std::string& mode) const;
+    void _do_chest(double delta);
+    void _close_chest(const std::string& msg);
+    bool _deposit_step();
+
     // --- landing pods (bot_pod.cpp)
     static constexpr double POD_ZONE = 30.0;
     static constexpr double POD_SEE = 350.0;

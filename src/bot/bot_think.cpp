@@ -55,6 +55,7 @@ void Bot::_think(double delta) {
     else if (state == "craft") _do_craft();
     else if (state == "recover") _do_recover(delta);
     else if (state == "charge") _do_charge(delta);
+    else if (state == "chest") _do_chest(delta);
     else _next();
 }
 
@@ -74,6 +75,7 @@ bool Bot::_decide() {
     const int serial = _serial;
     if (_recover_step()) return true;
     if (_pod_step()) return true;
+    if (_deposit_step()) return true;
     if (_gun_step()) return true;
     _enter("walk");
     return _serial != serial;

@@ -330,3 +330,45 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     EXPECT_EQ(bot->_count(ItemIds::ENERGY_CELL_EMPTY), 0);
     EXPECT_LE(glm::distance(hero.position_d(), sock->position), 3.5);
 }
+
+TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_takes_food_back) {
+    ground(-6, 8);
+    start();
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Items::CHEST, 1);
+    ASSERT_TRUE(bot->_hold(Items::CHEST));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 2, base.j, top + 1}, 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    scene.frames(3);
+    PlacedProp* chest = nullptr;
+    for (engine::Node* n : w().children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == Items::CHEST) chest = p;
+    ASSERT_NE(chest, nullptr) << hero.hud->notice();
+    hero.give(Vox::COBBLE, 30);
+    hero.give(Items::IRON_INGOT, 2);
+    hero.give(Items::AXE_IRON, 1);
+    hero.give(Items::APPLE, 3);
+    // The store job: approach, open with the hero's use, one piece a click.
+    bot->_chest_job = {true, chest->position, "store"};
+    bot->_approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 30, [&] { return said("сложил вещи в сундук"); })) << "state " << bot->state;
+    EXPECT_EQ(bot->_count(Vox::COBBLE), 24);
+    EXPECT_EQ(bot->_count(Items::IRON_INGOT), 0);
+    EXPECT_EQ(bot->_count(Items::AXE_IRON), 1);
+    EXPECT_EQ(bot->_count(Items::APPLE), 3);  // too little food to spare any
+    EXPECT_EQ(Contents::count(chest->bio, Vox::COBBLE), 6);
+    EXPECT_FALSE(scene.hud->pod_open);
+
+    // Food back out of it: apples put in by hand, taken one by one.
+    chest->bio[Items::APPLE] += 4;
+    bot->_chest_job = {true, chest->position, "take_food"};
+    bot->_approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 30, [&] { return said("взял еду из сундука"); })) << "state " << bot->state;
+    EXPECT_EQ(bot->_count(Items::APPLE), 7);
+    EXPECT_EQ(Contents::count(chest->bio, Items::APPLE), 0);
+}

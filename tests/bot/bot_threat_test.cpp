@@ -8,6 +8,7 @@
 #include "bot/bot_aim.h"
 #include "bot/bot_food.h"
 #include "bot/bot_radiation.h"
+#include "bot/bot_store.h"
 #include "bot/bot_threat.h"
 #include "items/items.h"
 #include "planet/vox.h"
@@ -252,4 +253,44 @@ TEST(BotAim, the_error_lies_across_the_line_of_fire_and_grows_with_distance) {
     }
     EXPECT_NEAR(sum / n, 0.0, 0.03);
     EXPECT_NEAR(std::sqrt(sq / n), 1.0, 0.03);
+}
+
+TEST(BotStore, the_put_rule_keeps_tools_basics_stone_and_dirt_and_food_enough) {
+    struct Case {
+        ItemId item;
+        const char* mode;
+        int count, food_points, food_keep;
+        bool arming, store;
+    };
+    const Case cases[] = {
+        {Items::AXE_IRON, "store", 1, 0, 10, false, false},
+        {Items::BLASTER, "store", 1, 0, 10, false, false},
+        {Vox::COBBLE, "store", 25, 0, 10, false, true},
+        {Vox::COBBLE, "store", 24, 0, 10, false, false},
+        {Vox::DIRT, "store", 17, 0, 10, false, true},
+        {Vox::DIRT, "store", 16, 0, 10, false, false},
+        {Vox::LOG, "store", 40, 0, 10, false, false},
+        {Vox::BIRCH_LOG, "store", 40, 0, 10, false, true},  // other woods go
+        {Items::ENERGY_CELL, "store", 3, 0, 10, true, false},
+        {Items::IRON_INGOT, "store", 3, 0, 10, false, true},
+        // An apple (1.6) goes while 18 points stay; a farmer keeps 14.
+        {Items::APPLE, "store", 6, 20, 10, false, true},
+        {Items::APPLE, "store", 6, 19, 10, false, false},
+        {Items::APPLE, "store", 6, 16, 6, false, true},
+        {Items::APPLE, "store", 6, 15, 6, false, false},
+        {Items::APPLE, "give_food", 6, 12, 10, false, true},
+        {Items::APPLE, "give_food", 6, 11, 10, false, false},
+        {Vox::COBBLE, "give_food", 60, 0, 10, false, false},
+        {Vox::COBBLE, "take_food", 60, 0, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        BotStore::Bag b;
+        b.count = c.count;
+        b.food_points = c.food_points;
+        b.food_keep = c.food_keep;
+        b.arming = c.arming;
+        EXPECT_EQ(BotStore::should_store(c.item, c.mode, b), c.store) << c.item << " " << c.mode << " " << c.count;
+    }
+    EXPECT_EQ(BotStore::food_keep("farmer"), 6);
+    EXPECT_EQ(BotStore::food_keep("builder"), 10);
 }
