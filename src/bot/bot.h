@@ -258,6 +258,19 @@ public:
     void _do_charge(double delta);
     bool _gun_step();
 
+    // --- night and sleep (bot_sleep.cpp)
+    static constexpr double SLEEP_FAR = 160.0;
+    static constexpr double SLEEP_HUNGER = 6.0;
+    double _sleep_next = 0.0, _sleep_check = 0.0, _woke_t = -1.0e9;
+    int _sleep_tries = 0;
+    bool _slept = false;
+    bool _night() const;
+    bool is_sleeping() const;
+    PlacedProp* _my_bed() const;
+    bool _sleep_step();
+    void _do_sleep(double delta);
+    bool _sleep_tick(double delta);
+
     // --- chests (bot_chest.cpp)
     struct ChestJob {
         bool set = false;

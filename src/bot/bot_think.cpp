@@ -47,6 +47,7 @@ void Bot::_think(double delta) {
     if (_body.mouse_held() && _body.body_in_aim()) _body.mouse(false);
     _state_t += delta;
     _body.tick_jump(delta);
+    if (_sleep_tick(delta)) return;
     _pod_tick(delta);
     // Death, harm, foes, radiation and meals come before any job.
     if (_survive(delta)) return;
@@ -56,6 +57,7 @@ void Bot::_think(double delta) {
     else if (state == "recover") _do_recover(delta);
     else if (state == "charge") _do_charge(delta);
     else if (state == "chest") _do_chest(delta);
+    else if (state == "sleep") _do_sleep(delta);
     else _next();
 }
 
@@ -74,6 +76,7 @@ bool Bot::_decide() {
     // nothing else to do walks about its place.
     const int serial = _serial;
     if (_recover_step()) return true;
+    if (_sleep_step()) return true;
     if (_pod_step()) return true;
     if (_deposit_step()) return true;
     if (_gun_step()) return true;

@@ -34,3 +34,12 @@ bool BotThreat::reborn(double hp, double hp_prev, int bag, int bag_prev, double 
     if (!(hp_prev > 0.0)) return false;
     return (hp - hp_prev > 6.0 && jumped > 8.0) || (bag_prev >= 3 && bag == 0 && jumped > 3.0);
 }
+
+std::string BotThreat::wake_reason(const Waking& w) {
+    if (w.day) return "утро - встаю";
+    if (w.fullness < 6.0 - 2.0) return "проголодался - встаю поесть";
+    if (w.creature_near) return "рядом зомби - встаю";
+    if (w.radiation) return "радиация - встаю";
+    if (w.talker_dist >= 0.0 && w.talker_dist < 8.0) return "со мной заговорили - встаю";
+    return {};
+}

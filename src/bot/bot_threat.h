@@ -46,4 +46,15 @@ public:
     // body jumped more than 8 m, or a bag of 3 or more emptied while it
     // jumped more than 3 m.
     static bool reborn(double hp, double hp_prev, int bag, int bag_prev, double jumped);
+
+    // Why a sleeping bot gets up, "" to sleep on: the morning, hunger below
+    // 4, a creature within 7 m, radiation, a player speaking within 8 m.
+    struct Waking {
+        bool day = false;
+        double fullness = 20.0;
+        bool creature_near = false;
+        bool radiation = false;
+        double talker_dist = -1.0;  // < 0: nobody speaks
+    };
+    static std::string wake_reason(const Waking& w);
 };

@@ -294,3 +294,32 @@ TEST(BotStore, the_put_rule_keeps_tools_basics_stone_and_dirt_and_food_enough) {
     EXPECT_EQ(BotStore::food_keep("farmer"), 6);
     EXPECT_EQ(BotStore::food_keep("builder"), 10);
 }
+
+TEST(BotThreat, a_sleeping_bot_gets_up_for_the_first_reason_that_applies) {
+    struct Case {
+        bool day;
+        double fullness;
+        bool creature, rad;
+        double talker;
+        const char* why;
+    };
+    const Case cases[] = {
+        {false, 20.0, false, false, -1.0, ""},
+        {true, 2.0, true, true, 1.0, "утро - встаю"},
+        {false, 3.9, true, true, 1.0, "проголодался - встаю поесть"},
+        {false, 4.0, false, false, -1.0, ""},
+        {false, 10.0, true, true, 1.0, "рядом зомби - встаю"},
+        {false, 10.0, false, true, 1.0, "радиация - встаю"},
+        {false, 10.0, false, false, 7.0, "со мной заговорили - встаю"},
+        {false, 10.0, false, false, 9.0, ""},
+    };
+    for (const Case& c : cases) {
+        BotThreat::Waking w;
+        w.day = c.day;
+        w.fullness = c.fullness;
+        w.creature_near = c.creature;
+        w.radiation = c.rad;
+        w.talker_dist = c.talker;
+        EXPECT_EQ(BotThreat::wake_reason(w), c.why) << c.fullness << " " << c.talker;
+    }
+}
