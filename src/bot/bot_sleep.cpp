@@ -46,14 +46,22 @@ bool Bot::is_sleeping() const { return _p && _p->life().sleep.net_sleeping; }
 PlacedProp* Bot::_my_bed() const {
     Net* net = _links.net;
     if (_o.offline || !net || !_world) return nullptr;
-    // The bed the server keeps as the player's home point on this planet.
-    if (glm::dot(net->home_pos, net->home_pos) <= 1.0 || net->home_planet != _planet()) return nullptr;
-    for (engine::Node* n : _world->children())
-        if (auto* p = dynamic_cast<PlacedProp*>(n);
-            p && p->item == Items::BED && !n->is_queued_for_deletion() &&
-            glm::distance(p->position, net->home_pos) <= BED_NEAR && p->mine())
-            return p;
-    return nullptr;
+    // The bed the server keeps as the player's home point on this planet;
+    // before the first night, the bot's own bed nearest it (its house's).
+    const bool home = glm::dot(net->home_pos, net->home_pos) > 1.0 && net->home_planet == _planet();
+    const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
+    PlacedProp* own = nullptr;
+    double own_d = SLEEP_FAR;
+    for (engine::Node* n : _world->children()) {
+        auto* p = dynamic_cast<PlacedProp*>(n);
+        if (!p || p->item != Items::BED || n->is_queued_for_deletion() || !p->mine()) continue;
+        if (home && glm::distance(p->position, net->home_pos) <= BED_NEAR) return p;
+        if (const double d = glm::distance(p->position, me); !home && d < own_d) {
+            own_d = d;
+            own = p;
+        }
+    }
+    return own;
 }
 
 bool Bot::_sleep_step() {

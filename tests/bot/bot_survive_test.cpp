@@ -372,3 +372,28 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     EXPECT_EQ(bot->_count(Items::APPLE), 7);
     EXPECT_EQ(Contents::count(chest->bio, Items::APPLE), 0);
 }
+
+TEST_F(Survive, a_goal_radiation_drove_the_bot_from_three_times_is_refused_for_ten_minutes) {
+    ground(-4, 30);
+    start();
+    const glm::dvec3 centre = on_ground(-62.0);
+    ruin_at(centre);
+    const glm::dvec3 goal = on_ground(-30.0);
+    // Three walks toward it, each cut short by the radiation.
+    for (int k = 0; k < 3; ++k) {
+        scene.stand(base, top);
+        bot->_mode.clear();
+        bot->_goto(goal, "", 1.0);
+        ASSERT_EQ(bot->state, "goto");
+        vitals().health = 20.0;
+        ASSERT_TRUE(run(5, [&] { return bot->_mode == "flee_rad"; })) << k;
+    }
+    EXPECT_TRUE(said("ОТЧЁТ: туда не пройти - радиация, брошу эту дорогу на 10 минут"));
+    bot->_mode.clear();
+    bot->_goto(goal + scene.up() * 0.5, "", 1.0);
+    EXPECT_EQ(bot->state, "rest");
+    EXPECT_TRUE(said("туда пока не иду - там радиация"));
+    // A raid goes all the same.
+    bot->_goto(goal, "raid", 1.0);
+    EXPECT_EQ(bot->state, "goto");
+}
