@@ -296,6 +296,7 @@ public:
     double _pod_t = 0.0;
     std::string _pod_key;
     std::set<std::string> _pod_seen;
+    std::vector<engine::NodeRef> _pod_nodes;
     double _pod_check = 1.0, _pod_scan_t = 0.0;
     std::vector<std::pair<engine::NodeRef, double>> _wreck_skip;
     void _pod_tick(double delta);

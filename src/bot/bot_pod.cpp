@@ -36,9 +36,12 @@ void Bot::_pod_tick(double delta) {
     for (engine::Node* n : _world->children()) {
         auto* pod = dynamic_cast<FallingPod*>(n);
         if (!pod || n->is_queued_for_deletion()) continue;
-        const std::string seen = engine::strf("n%p", static_cast<void*>(n));
-        if (_pod_seen.contains(seen)) continue;
-        _pod_seen.insert(seen);
+        // Seen by the node itself: a new shuttle may reuse a freed one's memory.
+        std::erase_if(_pod_nodes, [](const engine::NodeRef& r) { return !r.get(); });
+        bool seen = false;
+        for (const engine::NodeRef& r : _pod_nodes) seen = seen || r.get() == n;
+        if (seen) continue;
+        _pod_nodes.emplace_back(n);
         if (glm::dot(pod->target, pod->target) < 1.0) continue;
         const std::string key = engine::strf("%s-%d", BotSlug::of(_o.bot_name).c_str(), int(unix_now));
         _pod_seen.insert(key);
