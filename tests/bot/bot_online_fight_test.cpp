@@ -9,9 +9,12 @@
 
 #include "bot/bot.h"
 #include "bot/bot_foe.h"
+#include "bot/bot_house.h"
 #include "items/items.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
+#include "net/kit_ledger.h"
+#include "sky/sky_clock.h"
 #include "net/net_rig.h"
 #include "planet/vox.h"
 #include "player/hero_scene.h"
@@ -177,4 +180,50 @@ TEST_F(Duel, a_shuttle_falls_by_two_armed_bots_and_both_race_for_it_and_shoot_th
     // Each finds the other at the spot and opens fire.
     EXPECT_TRUE(run_until(30.0, [&] { return log.count("у челнока чужой - ") > 0; }));
     EXPECT_TRUE(pa->bot->_mode == "gun" || pb->bot->_mode == "gun");
+}
+
+TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
+    Player& hero = *pa->hs->player;
+    Net& srv = *rig.server->net;
+    // A bed from A's bag, which the server's copy of the bag holds too, set
+    // down by the hero's own placing 2 m off.
+    KitLedger::grant(*srv.world.accounts.find(srv.peers.at(pa->net->local_id()).acc), ItemIds::BED, 1);
+    hero.give(ItemIds::BED, 1);
+    ASSERT_TRUE(pa->bot->_hold(ItemIds::BED));
+    const BlockCell at = Geom::block_at(hero.position_d());
+    const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
+    const int floor = at.y - 1;
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i, at.j + 2, floor + 1}, 6.0);
+    ASSERT_TRUE(dir);
+    pa->bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    run_until(1.0, [] { return false; });
+    ASSERT_NE(pa->bot->_my_bed(), nullptr) << hero.hud->notice();
+
+    // Night on the server's clock, which every client follows.
+    SkyClock& clock = *srv.sky_clock();
+    const glm::dvec3 up = glm::normalize(hero.position_d());
+    const auto time_with_sun = [&](bool high) {
+        double best_t = 0.0, best_h = high ? -2.0 : 2.0;
+        for (int k = 0; k < 100; ++k) {
+            clock.time_of_day = k / 100.0;
+            clock.advance(0.0);
+            const double h = clock.sun_height(up);
+            if (high ? h > best_h : h < best_h) best_h = h, best_t = clock.time_of_day;
+        }
+        return best_t;
+    };
+    clock.time_of_day = time_with_sun(false);
+    clock.advance(0.0);
+    ASSERT_TRUE(run_until(20.0, [&] { return pa->bot->is_sleeping(); })) << "state " << pa->bot->state;
+    EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 1);
+    EXPECT_EQ(log.count("[bot Аркаша] лёг спать в свою кровать"), 1);
+    // It sleeps on through the night and gets up when the morning comes.
+    run_until(3.0, [] { return false; });
+    EXPECT_TRUE(pa->bot->is_sleeping());
+    clock.time_of_day = time_with_sun(true);
+    clock.advance(0.0);
+    EXPECT_TRUE(run_until(20.0, [&] { return log.count("[bot Аркаша] утро - встаю") > 0; }));
+    EXPECT_FALSE(pa->bot->is_sleeping());
 }
