@@ -205,6 +205,14 @@ public:
     void _do_flee(double delta);
     void _do_eat(double delta);
     ItemId _best_food() const;
+    // Foraging (bot_forage.cpp): food lying about, picked up by walking over it.
+    engine::NodeRef _food_node;
+    std::vector<engine::NodeRef> _ignored_food;
+    int _food_miss = 0;
+    bool _need_food() const;
+    bool _forage_step();
+    engine::Node* _find_food(double r);
+    void _do_forage(double delta);
     void _note_hurt(double dmg);
     void _check_attacker();
     void _rel_add(const std::string& nick, double d, const std::string& why);

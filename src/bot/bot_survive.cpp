@@ -341,4 +341,5 @@ void Bot::_starve_watch(double f) {
     _starve_next = _now + 45.0;
     _forage_cd = 0.0;
     _log_once("starve", engine::strf("ОТЧЁТ: голоден (%.0f/20), еды нет - бросаю дело, иду за едой", f));
+    _forage_step();
 }

@@ -58,6 +58,7 @@ void Bot::_think(double delta) {
     else if (state == "charge") _do_charge(delta);
     else if (state == "chest") _do_chest(delta);
     else if (state == "sleep") _do_sleep(delta);
+    else if (state == "forage") _do_forage(delta);
     else _next();
 }
 
@@ -78,6 +79,7 @@ bool Bot::_decide() {
     if (_recover_step()) return true;
     if (_sleep_step()) return true;
     if (_pod_step()) return true;
+    if (_need_food() && _forage_step()) return true;
     if (_deposit_step()) return true;
     if (_gun_step()) return true;
     _enter("walk");

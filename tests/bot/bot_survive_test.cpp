@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "items/corpse.h"
 #include "items/items.h"
+#include "items/items_part.h"
 #include "props/bio_pod.h"
 #include "props/placed_prop.h"
 #include "player/hero_scene.h"
@@ -396,4 +397,20 @@ TEST_F(Survive, a_goal_radiation_drove_the_bot_from_three_times_is_refused_for_t
     // A raid goes all the same.
     bot->_goto(goal, "raid", 1.0);
     EXPECT_EQ(bot->state, "goto");
+}
+
+TEST_F(Survive, a_hungry_bot_without_food_walks_over_food_lying_near_and_eats_it) {
+    ground(-4, 14);
+    start();
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    vitals().hunger = 12.0;
+    ItemsPart* items = w().part<ItemsPart>();
+    ASSERT_NE(items, nullptr);
+    // Apples someone dropped 9 m off, as the World drops a stack.
+    ASSERT_NE(items->drop_at(on_ground(9.0) + scene.up() * 0.3, Items::APPLE, 3), nullptr);
+    bot->_next();
+    const bool fed = run(60 * 40, [&] { return bot->stats["eaten"] >= 1; });
+    EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->_count(Items::APPLE);
+    EXPECT_GT(vitals().hunger, 12.0);
 }
