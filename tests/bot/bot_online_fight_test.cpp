@@ -227,3 +227,16 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     EXPECT_TRUE(run_until(20.0, [&] { return log.count("[bot Аркаша] утро - встаю") > 0; }));
     EXPECT_FALSE(pa->bot->is_sleeping());
 }
+
+TEST_F(Duel, a_lightning_strike_is_no_players_blow) {
+    Player& hero = *pa->hs->player;
+    // What the storm does to a hero: the damage and its notice.
+    hero.take_damage(3.0);
+    hero.notify("В вас ударила молния!");
+    run_until(2.0, [] { return false; });
+    EXPECT_EQ(log.count("меня ударил"), 0);
+    EXPECT_EQ(pa->bot->_mode, "");
+    EXPECT_TRUE(pa->bot->_rel.empty());
+    // Nor is it taken for one as the cause of the harm.
+    EXPECT_EQ(pa->bot->_hurt_why.find("удар игрока"), std::string::npos) << pa->bot->_hurt_why;
+}
