@@ -17,6 +17,7 @@
 #include "net/skin_net.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
@@ -45,7 +46,8 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
     _board = std::make_unique<BotShared>(
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
     _requests = std::make_unique<BotRequests>(*this);
-    for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails"})
+    for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails", "kills",
+                          "deaths", "eaten"})
         stats[k] = 0;
 }
 
@@ -266,6 +268,7 @@ void Bot::_find_player() {
     _p_ref = p;
     _world_ref = w;
     _body.player = p;
+    p->life().bot_hands = true;
 }
 
 void Bot::_heartbeat(double delta) {
@@ -355,6 +358,7 @@ void Bot::_publish() {
     r["server"] = _server_key();
     r["planet"] = _planet();
     r["deaths"] = engine::Json::array();
+    for (const auto& [pos, t] : _death_list) r["deaths"].push_back(engine::Json::array({BotShared::v3(pos), t}));
     r["aboard"] = false;
     if (_pager) r["forum_t"] = _pager->forum_t();
     if (!_wants.empty()) {

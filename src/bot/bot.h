@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,9 +20,11 @@
 #include <glm/vec3.hpp>
 
 #include "bot/bot_body.h"
+#include "bot/bot_foe.h"
 #include "bot/bot_options.h"
 #include "bot/bot_peer.h"
 #include "bot/bot_path.h"
+#include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
@@ -34,6 +37,8 @@ class BotPager;
 class BotRequests;
 class HudNet;
 class BotVoice;
+class Corpse;
+class CreatureTag;
 class Net;
 class PlacedProp;
 class Player;
@@ -137,6 +142,8 @@ public:
     void _arrive();
     bool _plan(bool new_goal, bool random_ok = true);
     glm::dvec3 _pick_goal();
+    glm::dvec3 _pick_goal_raw();
+    void _radiation_transit();
     void _do_walk(double delta);
     void _mark_furniture();
     bool _free_stand(const GridCell& c) const;
@@ -162,6 +169,182 @@ public:
     int _unlock_for(ItemId item);
     void _do_craft();
     engine::Node* _station_node(std::string_view st) const;
+
+    // --- threats, radiation, hurt and death (bot_survive.cpp, bot_fight.cpp)
+    double _mode_t = 0.0;
+    BotFoe _foe;
+    glm::dvec3 _flee_from{0.0};
+    bool _hit_any = false;
+    double _last_hit_t = 0.0;
+    double _scan_t = 0.0;
+    double _was_hp = 20.0;
+    std::string _hurt_why;
+    double _hurt_t = -1.0e9, _fall_t = -1.0e9;
+    // Paying a player back: who, until when, seconds of blows this fight,
+    // and when the bot last counted itself square with each bot.
+    int _rev_peer = -1;
+    std::string _rev_nick;
+    double _rev_until = 0.0, _rev_hit_t = 0.0;
+    std::map<std::string, double> _rev_square;
+    // How each player stands with the bot: lowered by their blows.
+    // Radiation: the zones near, the flights and bans, the way out.
+    BotRadiation _rad;
+    std::vector<BotRadiation::Zone> _hot_cache;
+    double _hot_t = -1.0e9;
+    bool _hot_transit = false;
+    std::vector<glm::dvec3> _flee_path;
+    size_t _flee_wp = 0;
+    double _flee_plan_t = -100.0;
+    glm::dvec3 _raid_out{0.0};
+    // Death: the rebirth watch, the spots where a full bag was lost.
+    bool _dead = false;
+    int _deaths = 0;
+    glm::dvec3 _death_pos{0.0};
+    std::vector<std::pair<glm::dvec3, double>> _death_list;
+    bool _corpse_pending = false;
+    glm::dvec3 _corpse_pos{0.0};
+    double _hp_prev = -1.0, _hunger_prev = 20.0;
+    int _bag_prev = 0;
+    glm::dvec3 _pos_prev{0.0};
+    double _starve_next = 0.0;
+    // Meals: pauses, the run of bites up to 18, the hungry report.
+    double _eat_cd = 0.0, _forage_cd = 0.0;
+    bool _feeding = false, _hungry_said = false, _ate = false;
+    bool _survive(double delta);
+    void _set_mode(const std::string& m);
+    void _end_mode();
+    bool _check_death();
+    BotFoe _nearest_foe(double radius);
+    ItemId _weapon() const;
+    bool _revenging() const;
+    bool _is_player_body(const BotFoe& f) const { return f.valid() && f.is_player(); }
+    void _do_fight(double delta);
+    void _do_flee(double delta);
+    void _do_eat(double delta);
+    ItemId _best_food() const;
+    // Foraging (bot_forage.cpp): food lying about, picked up by walking over it.
+    engine::NodeRef _food_node;
+    std::vector<engine::NodeRef> _ignored_food;
+    int _food_miss = 0;
+    bool _need_food() const;
+    bool _forage_step();
+    engine::Node* _find_food(double r);
+    void _do_forage(double delta);
+    void _note_hurt(double dmg);
+    void _check_attacker();
+    void _rel_add(const std::string& nick, double d, const std::string& why);
+    double _radiation() const;
+    const std::vector<BotRadiation::Zone>& _hot_zones();
+    bool _in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, _hot_zones()); }
+    double _rad_dose(const glm::dvec3& p) { return BotRadiation::dose(p, _hot_zones()); }
+    double _path_dose(const std::vector<glm::dvec3>& path) { return BotRadiation::path_dose(path, _hot_zones()); }
+    bool _rad_ok(const glm::dvec3& p) { return BotRadiation::ok(p, _hot_zones()); }
+    bool _rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }
+    void _rad_note_flee();
+    glm::dvec3 _ruin_center() const;
+    void _starve_watch(double f);
+    bool _inside_home() const { return false; }
+    int _bag_total() const;
+
+    // --- guns (bot_gun.cpp)
+    std::string _gun_reason, _gun_sub, _gun_nick;
+    int _gun_peer = -1;
+    glm::dvec3 _gun_err{0.0};
+    bool _gun_err_new = true;
+    double _gun_cd = 0.0, _gun_trig = 0.0, _gun_seen_t = 0.0, _gun_blind_t = 0.0;
+    int _gun_strafe = 0;
+    double _gun_strafe_t = 0.0;
+    glm::dvec3 _gun_cover{0.0};
+    double _gun_cover_t = 0.0, _gun_cover_cd = 0.0, _gun_flee_t = 0.0;
+    glm::dvec3 _gun_foe_prev{0.0};
+    double _gun_foe_v = 0.0, _gun_hp_mark = 20.0, _gun_hp_t = 0.0;
+    int _gun_shots = 0, _gun_hits = 0;
+    std::map<int, double> _gun_ignore;
+    bool _gun_cmd = false;
+    ItemId _gun() const;
+    bool _gun_ready() const;
+    BotFoe _body_of(int peer) const;
+    void _gun_start(const BotFoe& body, int peer, const std::string& nick, const std::string& reason,
+                    bool flee = false);
+    void _gun_end(const std::string& msg);
+    void _do_gun(double delta);
+    void _gun_fight(double delta, double d);
+    bool _gun_cover_step(double delta, double d, double hp);
+    void _gun_flee(double delta, double d);
+    glm::dvec3 _gun_find_cover(const glm::dvec3& foe);
+    bool _gun_clear(const glm::dvec3& a, const glm::dvec3& b) const;
+    bool _gun_wall(const glm::dvec3& a, const glm::dvec3& b) const;
+
+    // --- charging and the weapons rung (bot_charge.cpp)
+    bool _charge_on = false;
+    double _gun_next = 0.0;
+    PlacedProp* _socket() const;
+    bool _charge_step();
+    void _do_charge(double delta);
+    bool _gun_step();
+
+    // --- night and sleep (bot_sleep.cpp)
+    static constexpr double SLEEP_FAR = 160.0;
+    static constexpr double SLEEP_HUNGER = 6.0;
+    double _sleep_next = 0.0, _sleep_check = 0.0, _woke_t = -1.0e9;
+    int _sleep_tries = 0;
+    bool _slept = false;
+    bool _night() const;
+    bool is_sleeping() const;
+    PlacedProp* _my_bed() const;
+    bool _sleep_step();
+    void _do_sleep(double delta);
+    bool _sleep_tick(double delta);
+
+    // --- chests (bot_chest.cpp)
+    struct ChestJob {
+        bool set = false;
+        glm::dvec3 pos{0.0};
+        std::string mode;
+    };
+    ChestJob _chest_job;
+    double _chest_t = 0.0;
+    PlacedProp* _chest_near(const glm::dvec3& pos) const;
+    int _food_points() const;
+    int _food_keep() const;
+    bool _gun_needs(ItemId item) const;
+    bool _should_store(ItemId item, const std::string& mode) const;
+    void _do_chest(double delta);
+    void _close_chest(const std::string& msg);
+    bool _deposit_step();
+
+    // --- landing pods (bot_pod.cpp)
+    static constexpr double POD_ZONE = 30.0;
+    static constexpr double POD_SEE = 350.0;
+    bool _pod_target = false;
+    glm::dvec3 _pod_pos{0.0};
+    double _pod_t = 0.0;
+    std::string _pod_key;
+    std::set<std::string> _pod_seen;
+    std::vector<engine::NodeRef> _pod_nodes;
+    double _pod_check = 1.0, _pod_scan_t = 0.0;
+    std::vector<std::pair<engine::NodeRef, double>> _wreck_skip;
+    void _pod_tick(double delta);
+    void _pod_notice(const glm::dvec3& spot, const std::string& key);
+    void _pod_lost();
+    engine::Node* _wreck_at(const glm::dvec3& at, double r) const;
+    bool _pod_step();
+    bool _pod_scan(double delta);
+    void _pod_clear() { _pod_target = false; }
+
+    // --- graves (bot_grave.cpp)
+    bool _rec_hit = false;
+    int _rec_digs = 0;
+    std::vector<std::pair<glm::dvec3, double>> _corpse_skip;
+    std::vector<engine::NodeRef> _looted_corpses;
+    // The cell being dug off a buried grave, and since when.
+    GridCell _rec_dig = BotPath::NO_CELL;
+    double _rec_dig_t = 0.0;
+    Corpse* _bot_corpse_near(const glm::dvec3& at, double r);
+    bool _corpse_given_up(const glm::dvec3& p) const;
+    void _corpse_done(const glm::dvec3& p, bool ok);
+    void _do_recover(double delta);
+    bool _recover_step();
 
     // --- small world queries
     GridCell _stand_now() const;
@@ -262,4 +445,9 @@ private:
     int _wiggles = 0;
     double _door_opened_t = -100.0;
     int _unlock_depth = 0;
+    // Creatures not chosen as foes until a time, by their liveness token.
+    std::vector<std::pair<std::weak_ptr<const bool>, double>> _ignore_foes;
+    bool _ignored(const CreatureTag& c) const;
+    double _mode_check_t = 0.0;
+    glm::dvec3 _mode_last_pos{0.0};
 };

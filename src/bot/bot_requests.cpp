@@ -272,8 +272,9 @@ void BotRequests::cmd_apply(int peer, const std::string& nick, const BotCommand&
 }
 
 void BotRequests::on_hurt(const std::string& nick) {
+    // The relation pays for the blow in the fight it starts, once a fight
+    // (not here on every blow the server reports); this is the spoken answer.
     if (nick.empty()) return;
-    rel_add(nick, -3.0, "hit");
     int peer = -1;
     for (const BotPeer& e : _bot.roster())
         if (e.nick == nick) peer = e.peer;

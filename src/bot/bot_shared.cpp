@@ -30,6 +30,18 @@ bool cell_ok(const engine::Json& c) {
            j >= 0 && j < Geom::COLS && y >= 0 && y < Geom::LAYERS;
 }
 
+// The spots where a bot lost its bag: at most 5 of [[x, y, z], Unix time],
+// each on a planet (no farther from its centre than any body stands).
+bool deaths_ok(const engine::Json& d) {
+    if (!d.is_array() || d.size() > 5) return false;
+    for (const auto& e : d) {
+        if (!e.is_array() || e.size() != 2 || !e[1].is_number()) return false;
+        const auto p = BotShared::to_v3(e[0]);
+        if (!p || glm::length(*p) > 20000.0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 BotShared::BotShared(std::filesystem::path folder, std::function<double()> unix_clock, std::function<double()> clock)
@@ -43,6 +55,7 @@ bool BotShared::trusted(const engine::Json& r) {
         for (const auto& c : r["shelters"])
             if (!cell_ok(c)) return false;
     }
+    if (r.contains("deaths") && !deaths_ok(r["deaths"])) return false;
     if (r.contains("planet") && !(r["planet"].is_number_integer() && r["planet"].get<int64_t>() >= 0 &&
                                   r["planet"].get<int64_t>() < 6))
         return false;

@@ -17,6 +17,10 @@ void Bot::_enter(const std::string& s) {
     _check_t = 0.0;
     if (_p) _last_pos = _p->position_d();
     _body.release_all();
+    if (s == "recover") {
+        _rec_hit = false;
+        _rec_dig = BotPath::NO_CELL;
+    }
     if (s == "idle") {
         _state_t = -_rng.randf_range(1.5, 5.0);
         _look_yaw = _rng.randf_range(-1.2, 1.2);
@@ -44,10 +48,19 @@ void Bot::_think(double delta) {
     if (_body.mouse_held() && _body.body_in_aim()) _body.mouse(false);
     _state_t += delta;
     _body.tick_jump(delta);
+    if (_sleep_tick(delta)) return;
+    _pod_tick(delta);
+    // Death, harm, foes, radiation and meals come before any job.
+    if (_survive(delta)) return;
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
     else if (state == "craft") _do_craft();
     else if (state == "follow") _requests->do_follow(delta);
+    else if (state == "recover") _do_recover(delta);
+    else if (state == "charge") _do_charge(delta);
+    else if (state == "chest") _do_chest(delta);
+    else if (state == "sleep") _do_sleep(delta);
+    else if (state == "forage") _do_forage(delta);
     else _next();
 }
 
@@ -67,6 +80,12 @@ bool Bot::_decide() {
     const int serial = _serial;
     // A player's request comes before the bot's own doings.
     if (_requests->step() || _serial != serial) return true;
+    if (_recover_step()) return true;
+    if (_sleep_step()) return true;
+    if (_pod_step()) return true;
+    if (_need_food() && _forage_step()) return true;
+    if (_deposit_step()) return true;
+    if (_gun_step()) return true;
     _enter("walk");
     return _serial != serial;
 }

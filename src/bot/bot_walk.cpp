@@ -47,6 +47,11 @@ double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
 }  // namespace
 
 void Bot::_goto(const glm::dvec3& pos, const std::string& after, double near) {
+    if (after != "raid" && after != "recover" && _rad_banned(pos)) {
+        _log_once("radban", "туда пока не иду - там радиация");
+        _enter("rest");
+        return;
+    }
     _goal = pos;
     _after = after;
     _goto_r = near;
@@ -106,7 +111,9 @@ bool Bot::_plan(bool new_goal, bool random_ok) {
     for (int a = 0; a < attempts; ++a) {
         if (new_goal || a > 0) _goal = _pick_goal();
         _mark_furniture();
+        _hot_transit = false;
         _path = _pathf->find(_p->position_d(), _goal);
+        _radiation_transit();
         _wp = 0;
         _wp_t = 0.0;
         if (!_path.empty()) return true;
@@ -114,7 +121,31 @@ bool Bot::_plan(bool new_goal, bool random_ok) {
     return false;
 }
 
+void Bot::_radiation_transit() {
+    // A way round a zone that never gets there may lose to a short cut
+    // through its edge, when the dose on the way stays safe.
+    if (_pathf->hot.empty() || _pathf->in_hot(_goal)) return;
+    const auto gap = [this](const std::vector<glm::dvec3>& path) {
+        return path.empty() ? 1.0e18 : glm::distance(path.back(), _goal);
+    };
+    const double first = gap(_path);
+    if (first <= 6.0) return;
+    _pathf->hot.clear();
+    std::vector<glm::dvec3> through = _pathf->find(_p->position_d(), _goal);
+    if (through.empty() || _path_dose(through) > BotRadiation::RAD_SAFE) return;
+    if (!_path.empty() && gap(through) >= first - 4.0) return;
+    _path = std::move(through);
+    _hot_transit = true;
+}
+
 glm::dvec3 Bot::_pick_goal() {
+    // A goal inside a radiation zone is drawn again, up to six times.
+    glm::dvec3 g = _pick_goal_raw();
+    for (int k = 0; k < 6 && _in_hot(g); ++k) g = _pick_goal_raw();
+    return g;
+}
+
+glm::dvec3 Bot::_pick_goal_raw() {
     const glm::dvec3 u = _body.up();
     const glm::dvec3 me = _p->position_d();
     // Out of the spawn town first, away from the landing point, unless the
@@ -134,7 +165,11 @@ glm::dvec3 Bot::_pick_goal() {
 
 void Bot::_mark_furniture() {
     _pathf->blocked.clear();
+    _pathf->hot.clear();
     if (!_world || !_p) return;
+    // A raid goes into the radiation on purpose; every other walk keeps out.
+    if (state != "raid" && _after != "raid")
+        for (const BotRadiation::Zone& z : _hot_zones()) _pathf->hot.push_back({z.centre, z.radius});
     const glm::dvec3 me = _p->position_d();
     for (engine::Node* n : _world->children()) {
         auto* prop = dynamic_cast<PlacedProp*>(n);

@@ -142,6 +142,10 @@ public:
     const engine::Node* panel_object() const override;
     void toggle_pod_panel(engine::Node* p) override;
     void refresh_panel() override;
+    bool is_bot() const override { return bot_hands; }
+    // A player bot plays this hero: its blows break graves open (the bot
+    // program sets it when it takes the hero).
+    bool bot_hands = false;
 
     // UseActions: eating and the belt's medicine.
     void eat(int item) override { survival.eating.eat_item(item); }

@@ -43,7 +43,9 @@ TEST_F(Board, a_published_record_is_read_back_by_its_slug_and_leaves_no_temporar
 }
 
 TEST_F(Board, readers_skip_what_they_cannot_trust) {
-    board.publish(record("Good"));
+    engine::Json good = record("Good");
+    good["deaths"] = engine::Json::array({engine::Json::array({BotShared::v3({10.0, 20.0, 400.0}), NOW})});
+    board.publish(good);
     const std::string t = std::to_string(NOW);
     const std::pair<const char*, std::string> bad[] = {
         {"torn.json", "{\"name\": \"Torn\", \"t\": "},
@@ -52,6 +54,11 @@ TEST_F(Board, readers_skip_what_they_cannot_trust) {
         {"face.json", "{\"name\": \"Face\", \"t\": " + t + ", \"site\": [6, 10, 10, 64]}"},
         {"column.json", "{\"name\": \"Col\", \"t\": " + t + ", \"site\": [0, 4352, 10, 64]}"},
         {"layer.json", "{\"name\": \"Layer\", \"t\": " + t + ", \"shelters\": [[0, 10, 10, 128]]}"},
+        {"deaths.json", "{\"name\": \"Deaths\", \"t\": " + t + ", \"deaths\": \"here\"}"},
+        {"spot.json", "{\"name\": \"Spot\", \"t\": " + t + ", \"deaths\": [[[1, 2], 5]]}"},
+        {"far.json", "{\"name\": \"Far\", \"t\": " + t + ", \"deaths\": [[[1e9, 0, 0], 5]]}"},
+        {"six.json", "{\"name\": \"Six\", \"t\": " + t + ", \"deaths\": [" +
+                         "[[1,2,3],1],[[1,2,3],1],[[1,2,3],1],[[1,2,3],1],[[1,2,3],1],[[1,2,3],1]]}"},
         {"huge.json", "{\"name\": \"Huge\", \"t\": " + t + ", \"pad\": \"" + std::string(300 * 1024, 'x') + "\"}"},
     };
     for (const auto& [file, text] : bad) write_raw(file, text);

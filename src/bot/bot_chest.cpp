@@ -1,0 +1,156 @@
+// Chests: the bot stands at a chest, opens it with the hero's own use so
+// the container window shows it, and moves one piece at a time with the
+// window's own operations, by the mode of its chest job.
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_store.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "player/hero_hands.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "ui/hud.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double CHEST_NEAR = 3.0;
+constexpr double CHEST_FOUND = 1.2;
+constexpr double OPEN_WAIT = 6.0;
+constexpr int BAG_FULL_CELLS = 30;
+constexpr int FOOD_ENOUGH = 12;
+
+}  // namespace
+
+PlacedProp* Bot::_chest_near(const glm::dvec3& pos) const {
+    if (!_world) return nullptr;
+    for (engine::Node* n : _world->children()) {
+        auto* prop = dynamic_cast<PlacedProp*>(n);
+        if (prop && prop->item == Items::CHEST && !n->is_queued_for_deletion() &&
+            glm::distance(prop->position, pos) <= CHEST_FOUND)
+            return prop;
+    }
+    return nullptr;
+}
+
+int Bot::_food_points() const {
+    if (!_p) return 0;
+    double sum = 0.0;
+    for (const auto& [item, n] : _p->inv.inventory) {
+        if (n <= 0 || !Items::is_food(item) || item == Items::RAW_CHICKEN || item == Items::RAW_BEEF) continue;
+        sum += Items::food_value(item) * n;
+    }
+    return int(sum);
+}
+
+int Bot::_food_keep() const { return BotStore::food_keep(_o.role); }
+
+bool Bot::_gun_needs(ItemId item) const {
+    // The chain of the cells and wafers is always kept; the blaster's own
+    // inputs wait for the house's socket.
+    for (ItemId k : {Items::ENERGY_CELL, Items::ENERGY_CELL_EMPTY, Items::CHARCOAL, Items::SILICON,
+                     Items::SILICON_WAFER})
+        if (k == item) return true;
+    return false;
+}
+
+bool Bot::_should_store(ItemId item, const std::string& mode) const {
+    BotStore::Bag b;
+    b.count = _count(item);
+    b.food_points = _food_points();
+    b.food_keep = _food_keep();
+    b.arming = _gun_needs(item);
+    return BotStore::should_store(item, mode, b);
+}
+
+void Bot::_close_chest(const std::string& msg) {
+    if (_p && _p->hud && _p->hud->pod_open) _p->hud->_pod_close();
+    _log(msg);
+    _chest_job = ChestJob();
+    _next();
+}
+
+void Bot::_do_chest(double delta) {
+    _body.key(engine::Key::W, false);
+    PlacedProp* ch = _chest_job.set ? _chest_near(_chest_job.pos) : nullptr;
+    HUD* hud = _p ? _p->hud : nullptr;
+    if (!ch || !hud) {
+        _chest_job = ChestJob();
+        _next();
+        return;
+    }
+    if (glm::distance(ch->position, _p->position_d()) > CHEST_NEAR) {
+        if (_state_t > 1.0) {
+            _chest_job = ChestJob();
+            _next();
+        }
+        return;
+    }
+    const glm::dvec3 aim = ch->position + _body.up() * 0.3 - _p->camera_position();
+    if (!_body.turn_aim(aim, delta)) return;
+    const bool open = hud->pod_open && hud->pod == ch;
+    if (!open) {
+        if (_state_t > OPEN_WAIT) {
+            _log("ОТЧЁТ: сундук не открывается");
+            _chest_job = ChestJob();
+            _next();
+            return;
+        }
+        _chest_t -= delta;
+        if (_chest_t <= 0.0) {
+            _chest_t = 1.5;
+            if (_p->hands()) ch->use(&_p->hands()->prop_user());
+        }
+        return;
+    }
+    _chest_t -= delta;
+    if (_chest_t > 0.0) return;
+    _chest_t = _rng.randf_range(0.35, 0.6);
+    const std::string& mode = _chest_job.mode;
+    if (mode == "take_food" || mode == "loot") {
+        if (mode == "take_food" && _food_points() >= FOOD_ENOUGH) {
+            _close_chest("взял еду из сундука");
+            return;
+        }
+        const std::vector<ItemStack> inside = hud->_pod_inside_stacks();
+        for (size_t k = 0; k < inside.size(); ++k) {
+            const ItemStack& row = inside[k];
+            if (row.count <= 0 || _p->bag_room(row.item) <= 0) continue;
+            if (mode == "take_food" && !Items::is_food(row.item)) continue;
+            hud->_pod_take_back(int(k));
+            return;
+        }
+        _close_chest(mode == "loot" ? "обчистил чужой сундук" : "взял еду из сундука");
+        return;
+    }
+    const std::vector<ItemStack> offer = hud->_pod_offer_stacks();
+    for (size_t k = 0; k < offer.size(); ++k) {
+        const ItemStack& row = offer[k];
+        if (row.count <= 0 || !_should_store(row.item, mode) || hud->_pod_room(row.item) <= 0) continue;
+        hud->_pod_send_food(int(k));
+        return;
+    }
+    _close_chest(mode == "store" ? "сложил вещи в сундук" : "положил еду в сундук");
+}
+
+bool Bot::_deposit_step() {
+    if (!_p || job != "role") return false;
+    if (Items::cells_used(_p->bag_contents()) < BAG_FULL_CELLS) return false;
+    // The house's chest: the nearest chest of the bot's own within reach.
+    PlacedProp* chest = nullptr;
+    double best = 60.0;
+    if (_world)
+        for (engine::Node* n : _world->children())
+            if (auto* prop = dynamic_cast<PlacedProp*>(n); prop && prop->item == Items::CHEST && prop->mine()) {
+                const double d = glm::distance(prop->position, _p->position_d());
+                if (d < best) best = d, chest = prop;
+            }
+    if (!chest) return false;
+    bool any = false;
+    for (const auto& [item, n] : _p->inv.inventory) any = any || (n > 0 && _should_store(item, "store"));
+    if (!any) return false;
+    _chest_job = {true, chest->position, "store"};
+    _approach(chest->position, "chest");
+    return true;
+}

@@ -1,0 +1,49 @@
+// Meals: the mode "eat" takes one bite with the hero's own use action, then
+// waits for the chewing to end; the survival check starts the next bite.
+#include "bot/bot.h"
+#include "bot/bot_food.h"
+#include "items/items.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+
+namespace {
+
+constexpr double EAT_SETTLE = 0.3;
+constexpr double EAT_MAX_T = 5.0;
+constexpr double EAT_PAUSE = 1.5;
+constexpr double EAT_FAIL_PAUSE = 5.0;
+// Looking up, the use action eats a potato instead of planting it.
+constexpr double POTATO_PITCH = 0.6;
+
+}  // namespace
+
+ItemId Bot::_best_food() const {
+    if (!_p) return -1;
+    std::vector<std::pair<ItemId, int>> bag;
+    for (const auto& [item, n] : _p->inv.inventory) bag.emplace_back(item, n);
+    // Seed potatoes are held back once the bot farms a plot of its own.
+    return BotFood::best(bag, _p->hunger(), 0);
+}
+
+void Bot::_do_eat(double delta) {
+    _mode_t += delta;
+    _body.key(engine::Key::W, false);
+    if (_mode_t < EAT_SETTLE) return;
+    if (!_ate) {
+        const ItemId food = _best_food();
+        if (food < 0 || !_hold(food)) {
+            _eat_cd = EAT_FAIL_PAUSE;
+            _end_mode();
+            return;
+        }
+        if (food == Items::POTATO) _p->_pitch = POTATO_PITCH;
+        _p->_update_target();
+        _p->_place_block();
+        _ate = true;
+        return;
+    }
+    if (_p->life().survival.eating.eating() && _mode_t < EAT_MAX_T) return;
+    ++stats["eaten"];
+    _eat_cd = EAT_PAUSE;
+    _end_mode();
+}

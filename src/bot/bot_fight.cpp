@@ -1,0 +1,249 @@
+// Fighting and running: the creature scan, the melee weapon, the fist or
+// tool fight against a creature or a player's figure, and the flights from a
+// foe and out of radiation.
+#include <cmath>
+#include <typeinfo>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_threat.h"
+#include "creatures/wolf.h"
+#include "creatures/zombie.h"
+#include "engine/core/log.h"
+#include "items/tool_rules.h"
+#include "player/creature_sense.h"
+#include "player/hero_hands.h"
+#include "player/player.h"
+#include "player/world_reach.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double FIGHT_REACH = 24.0;
+constexpr double FIGHT_MAX_T = 60.0;
+constexpr double FIGHT_NO_HIT = 12.0;
+constexpr double IGNORE_FOR = 60.0;
+constexpr double PLAYER_CHASE = 14.0;
+constexpr double BOT_BLOWS = 1.6;
+constexpr double CLOSE_IN = 1.9;
+constexpr double FLEE_GONE = 22.0;
+constexpr double FLEE_MAX_T = 15.0;
+constexpr double FLEE_RAD_MAX_T = 120.0;
+constexpr double REPLAN = 10.0;
+constexpr double RETRY_PLAN = 2.0;
+constexpr double CHECK_EVERY = 0.5;
+
+// Only these kinds hunt the hero: the guard robots and spider bots built on
+// them keep their own posts, so the exact type is asked, not a base.
+bool hostile_kind(const CreatureTag& c) {
+    const std::type_info& t = typeid(c);
+    return t == typeid(Zombie) || t == typeid(Wolf);
+}
+
+glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
+
+}  // namespace
+
+bool Bot::_ignored(const CreatureTag& c) const {
+    const auto token = c.creature_alive();
+    for (const auto& [t, until] : _ignore_foes)
+        if (until > _now && !t.owner_before(token) && !token.owner_before(t)) return true;
+    return false;
+}
+
+BotFoe Bot::_nearest_foe(double radius) {
+    BotFoe best;
+    if (!_world || !_p) return best;
+    const CreatureSense* sense = _world->part<CreatureSense>();
+    if (!sense) return best;
+    std::erase_if(_ignore_foes, [this](const auto& e) { return e.second <= _now || e.first.expired(); });
+    const glm::dvec3 me = _p->position_d();
+    const glm::dvec3 up = _body.up();
+    double best_d = radius;
+    sense->each_creature([&](const CreatureTag& c) {
+        if (!hostile_kind(c) || c.creature_dead() || _ignored(c)) return;
+        if (const auto* z = dynamic_cast<const Zombie*>(&c); z && (z->sinking() || z->removed())) return;
+        const glm::dvec3 d = c.creature_position() - me;
+        if (std::abs(glm::dot(d, up)) > BotThreat::MAX_HEIGHT) return;
+        const double dist = glm::length(d);
+        if (dist < best_d) {
+            best_d = dist;
+            best = BotFoe::of_creature(c);
+        }
+    });
+    return best;
+}
+
+ItemId Bot::_weapon() const {
+    if (!_p) return -1;
+    ItemId best = -1;
+    double best_speed = -1.0;
+    for (const ToolRow& row : ToolRules::tools()) {
+        if (_count(row.tool) <= 0) continue;
+        const double speed = row.speed > 0.0 ? row.speed : 1.0;
+        if (speed > best_speed) {
+            best_speed = speed;
+            best = row.tool;
+        }
+    }
+    return best;
+}
+
+bool Bot::_revenging() const {
+    return (_rev_peer >= 0 || _mode == "gun") && (_mode == "fight" || _mode == "gun") && _is_player_body(_foe);
+}
+
+void Bot::_do_fight(double delta) {
+    _mode_t += delta;
+    const glm::dvec3 me = _p->position_d();
+    if (_is_player_body(_foe)) {
+        const double dz = glm::distance(_foe.position(), me);
+        const bool bot_foe = _board->is_bot(_rev_nick);
+        if (_now > _rev_until || dz > PLAYER_CHASE || (bot_foe && _rev_hit_t >= BOT_BLOWS)) {
+            if (dz > PLAYER_CHASE) {
+                _log(engine::strf("%s убежал - не гонюсь", _rev_nick.c_str()));
+            } else if (bot_foe && _rev_hit_t >= BOT_BLOWS) {
+                _log(engine::strf("дал сдачи %s - хватит с него", _rev_nick.c_str()));
+                _rev_square[_rev_nick] = _now;
+            } else {
+                _log(engine::strf("отстал от %s", _rev_nick.c_str()));
+            }
+            _rev_peer = -1;
+            _foe.clear();
+            _hit_any = false;
+            _end_mode();
+            return;
+        }
+    }
+    if (_foe.done()) {
+        if (_hit_any && !_foe.is_player()) {
+            ++stats["kills"];
+            _log("зомби побеждён");
+        }
+        _hit_any = false;
+        _foe.clear();
+        _end_mode();
+        return;
+    }
+    if (_p->health() < BotThreat::FLEE_HP) {
+        _log(engine::strf("мало здоровья (%.0f) - убегаю", _p->health()));
+        _flee_from = _foe.position();
+        _set_mode("flee");
+        return;
+    }
+    const ItemId weapon = _weapon();
+    if (weapon < 0 || !_hold(weapon)) {
+        if (!_foe.is_player()) {
+            _flee_from = _foe.position();
+            _set_mode("flee");
+            return;
+        }
+        _hold_hand();
+    }
+    const glm::dvec3 up = _body.up();
+    const glm::dvec3 to = _foe.position() + up * 0.9 - _p->camera_position();
+    if (glm::length(to) > FIGHT_REACH || _mode_t > FIGHT_MAX_T) {
+        _hit_any = false;
+        _foe.clear();
+        _end_mode();
+        return;
+    }
+    const glm::dvec3 flat = flat_of(to, up);
+    const double fl = glm::length(flat);
+    _body.turn_to(flat, delta, 9.0);
+    _body.pitch_to(std::atan2(glm::dot(to, up), fl), delta, 4.0);
+    _body.key(engine::Key::W, fl > CLOSE_IN);
+    _mode_check_t += delta;
+    if (_mode_check_t >= CHECK_EVERY) {
+        _mode_check_t = 0.0;
+        if (fl > CLOSE_IN && glm::distance(me, _mode_last_pos) < 0.3 && _body.jump()) ++stats["jumps"];
+        _mode_last_pos = me;
+    }
+    // A blow only while the hero's own reach finds this very foe.
+    const HandStrikeable* target = _p->hands() ? _p->hands()->reach().mob_in_reach() : nullptr;
+    const bool on = target && target == _foe.strikeable();
+    _body.foe_in_aim_ok = on && _foe.is_player();
+    _body.mouse(on);
+    if (on) {
+        _hit_any = true;
+        _last_hit_t = _mode_t;
+        _rev_hit_t += delta;
+    } else if (_mode_t - _last_hit_t > FIGHT_NO_HIT) {
+        if (!_foe.is_player())
+            if (const CreatureTag* c = _foe.creature()) _ignore_foes.emplace_back(c->creature_alive(), _now + IGNORE_FOR);
+        _hit_any = false;
+        _foe.clear();
+        _end_mode();
+    }
+}
+
+void Bot::_do_flee(double delta) {
+    _mode_t += delta;
+    const glm::dvec3 me = _p->position_d();
+    const glm::dvec3 up = _body.up();
+    if (_mode == "flee_rad") {
+        if (_radiation() <= 0.0 || _mode_t > FLEE_RAD_MAX_T) {
+            _raid_out = me;
+            _flee_path.clear();
+            _end_mode();
+            return;
+        }
+        // A search that found no way is not repeated every frame: the bot
+        // runs straight meanwhile.
+        const double since = _mode_t - _flee_plan_t;
+        if ((_flee_path.empty() && since > RETRY_PLAN) || since > REPLAN) {
+            _flee_plan_t = _mode_t;
+            const glm::dvec3 exit = BotRadiation::exit_point(_flee_from, me, up, _p->_fwd);
+            _pathf->hot.clear();
+            _flee_path = _pathf->find(me, exit);
+            _flee_wp = 0;
+        }
+        if (_flee_wp < _flee_path.size()) {
+            const glm::dvec3 d = _flee_path[_flee_wp] - me;
+            const double vert = glm::dot(d, up);
+            const glm::dvec3 flat = flat_of(d, up);
+            if (glm::length(flat) < 0.5 && vert > -2.5 && vert < 0.3) {
+                ++_flee_wp;
+                return;
+            }
+            _body.turn_to(flat, delta, 8.0);
+            _body.pitch_to(0.0, delta, 2.0);
+            _body.key(engine::Key::W, true);
+            _body.key(engine::Key::SHIFT, true);
+            bool jump = vert > 0.2 && glm::length(flat) < 1.4;
+            _mode_check_t += delta;
+            if (_mode_check_t >= CHECK_EVERY) {
+                _mode_check_t = 0.0;
+                jump = jump || glm::distance(me, _mode_last_pos) < 0.4;
+                _mode_last_pos = me;
+            }
+            if (jump && _body.jump()) ++stats["jumps"];
+            return;
+        }
+    } else if (_foe.done() || glm::distance(_foe.position(), me) > FLEE_GONE || _mode_t > FLEE_MAX_T) {
+        _foe.clear();
+        _end_mode();
+        return;
+    } else {
+        _flee_from = _foe.position();
+    }
+    // Straight away, turning at random when the body gets nowhere.
+    glm::dvec3 away = flat_of(me - _flee_from, up);
+    if (glm::dot(away, away) < 0.01) away = flat_of(_p->_fwd, up);
+    _body.turn_to(away, delta, 8.0);
+    _body.pitch_to(0.0, delta, 2.0);
+    _body.key(engine::Key::W, true);
+    _body.key(engine::Key::SHIFT, true);
+    _mode_check_t += delta;
+    if (_mode_check_t >= CHECK_EVERY) {
+        _mode_check_t = 0.0;
+        if (glm::distance(me, _mode_last_pos) < 0.5) {
+            if (_body.jump()) ++stats["jumps"];
+            const glm::dvec3 turned = glm::angleAxis(_rng.randf_range(-1.2, 1.2), up) * _p->_fwd;
+            _p->_fwd = glm::normalize(flat_of(turned, up));
+        }
+        _mode_last_pos = me;
+    }
+}

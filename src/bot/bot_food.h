@@ -1,0 +1,22 @@
+#pragma once
+// Which food the bot eats: the one that fills it best without waste, where a
+// food that overfills a little still outranks every food that fills less.
+// Raw meat waits for real hunger, risky food loses a little, and seed
+// potatoes are kept back unless the bot is nearly starving.
+#include <utility>
+#include <vector>
+
+#include "items/item_ids.h"
+
+class BotFood {
+public:
+    static constexpr double FULL_CAP = 21.0;
+    static constexpr double RAW_BELOW = 6.0;      // raw meat only at this fullness or less
+    static constexpr double SEED_BELOW = 8.0;     // seed potatoes eaten only below this
+    static constexpr double RISK_COST = 2.5;
+
+    // The score of a food worth v at fullness f.
+    static double score(double v, double f);
+    // The food to eat from the bag's (item, count) list in its order, -1 for none.
+    static ItemId best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep);
+};

@@ -1,0 +1,192 @@
+// Graves: after a death with a full bag the bot walks back to its grave and
+// strikes it until the grave gives its things back; a grave buried under
+// blocks is dug free first, two cells at most.
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "engine/core/log.h"
+#include "items/corpse.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/hand_prop.h"
+#include "player/hero_hands.h"
+#include "player/player.h"
+#include "player/world_reach.h"
+#include "world/block_ray.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double OWN_NEAR = 3.0;      // a grave this near a death spot is the bot's own
+constexpr double OTHER_MAX = 80.0;
+constexpr double FIND_NEAR = 10.0;
+constexpr double GIVE_UP = 1800.0;
+constexpr double SKIP_NEAR = 2.0;
+constexpr double NOT_THERE_AFTER = 3.0;
+constexpr double RECOVER_MAX = 25.0;
+constexpr double BURIED_AFTER = 6.0;
+constexpr int DIGS_MAX = 2;
+constexpr double DIG_MAX_T = 8.0;
+
+bool grave_under_aim(Player& p) {
+    if (!p.hands()) return false;
+    HandProp* prop = p.hands()->reach().pod_in_reach();
+    return prop && prop->prop_kind() == HandProp::Kind::GRAVE;
+}
+
+}  // namespace
+
+Corpse* Bot::_bot_corpse_near(const glm::dvec3& at, double r) {
+    if (!_world) return nullptr;
+    Corpse* best = nullptr;
+    double best_score = 1.0e18;
+    for (engine::Node* n : _world->children()) {
+        auto* c = dynamic_cast<Corpse*>(n);
+        if (!c || c->risen || c->is_queued_for_deletion()) continue;
+        bool looted = false;
+        for (const engine::NodeRef& l : _looted_corpses) looted = looted || l.get() == c;
+        if (looted) continue;
+        const glm::dvec3 pos = c->position_d();
+        if (_corpse_given_up(pos)) continue;
+        bool own = false;
+        for (const auto& [spot, t] : _death_list) own = own || glm::distance(spot, pos) <= OWN_NEAR;
+        const double d = glm::distance(pos, at);
+        if (d > (own ? r : OTHER_MAX) || !_rad_ok(pos)) continue;
+        const double score = own ? d - 1000.0 : d;
+        if (score < best_score) {
+            best_score = score;
+            best = c;
+        }
+    }
+    return best;
+}
+
+bool Bot::_corpse_given_up(const glm::dvec3& p) const {
+    for (const auto& [spot, until] : _corpse_skip)
+        if (until > _now && glm::distance(spot, p) <= SKIP_NEAR) return true;
+    return false;
+}
+
+void Bot::_corpse_done(const glm::dvec3& p, bool ok) {
+    _rec_digs = 0;
+    _rec_dig = BotPath::NO_CELL;
+    _body.release_all();
+    std::erase_if(_death_list, [&p](const auto& e) { return glm::distance(e.first, p) <= OWN_NEAR; });
+    if (!ok) _corpse_skip.emplace_back(p, _now + GIVE_UP);
+    _corpse_pending = false;
+    _publish();
+    _next();
+}
+
+bool Bot::_recover_step() {
+    // Rung 2 of the ladder: a grave waits with the bot's things.
+    if (!_corpse_pending || !_p) return false;
+    if (_corpse_given_up(_corpse_pos)) {
+        _corpse_pending = false;
+        return false;
+    }
+    if (glm::distance(_p->position_d(), _corpse_pos) <= OWN_NEAR) {
+        _enter("recover");
+        return true;
+    }
+    _goto(_corpse_pos, "recover", OWN_NEAR);
+    return state == "goto";
+}
+
+void Bot::_do_recover(double delta) {
+    const double t = _state_t;
+    Corpse* c = _bot_corpse_near(_corpse_pos, FIND_NEAR);
+    if (!c) {
+        _body.mouse(false);
+        if (_rec_hit) {
+            _log("обыскал тело, вещи у меня");
+            _corpse_done(_corpse_pos, true);
+        } else if (t > NOT_THERE_AFTER) {
+            _log("ОТЧЁТ: тела у места гибели не нашёл - вещи пропали");
+            _corpse_done(_corpse_pos, true);
+        }
+        return;
+    }
+    const glm::dvec3 cp = c->position_d();
+    if (t > RECOVER_MAX) {
+        _looted_corpses.emplace_back(c);
+        _log("ОТЧЁТ: не смог обыскать тело");
+        _corpse_done(cp, false);
+        return;
+    }
+    const glm::dvec3 up = _body.up();
+    const glm::dvec3 cam = _p->camera_position();
+    const glm::dvec3 me = _p->position_d();
+
+    // Digging a cell off the grave: the hero's own hands with the best tool.
+    if (_rec_dig != BotPath::NO_CELL) {
+        _rec_dig_t += delta;
+        const int blk = _block(_rec_dig);
+        if (!Vox::is_solid(BlockId(blk)) || _rec_dig_t > DIG_MAX_T) {
+            _rec_dig = BotPath::NO_CELL;
+            _body.mouse(false);
+            return;
+        }
+        const ItemId tool = _tool_for(blk);
+        if (tool >= 0) _hold(tool);
+        else _hold_hand();
+        _body.key(engine::Key::W, false);
+        const glm::dvec3 to = _ctr(_rec_dig) - cam;
+        const bool aimed = _body.turn_aim(to, delta);
+        _p->_update_target();
+        const bool on = aimed && _p->_target && _p->_target->block == _rec_dig;
+        _body.mouse(on);
+        return;
+    }
+
+    const glm::dvec3 aim = cp + up * (0.3 + 0.2 * std::sin(2.0 * t)) - cam;
+    glm::dvec3 flat = aim - up * glm::dot(aim, up);
+    glm::dvec3 away = me - cp;
+    away -= up * glm::dot(away, up);
+    const double fl = glm::length(flat);
+
+    // Buried: the block in the way of the grave, or the one lying on it.
+    if (t > BURIED_AFTER && !_rec_hit && _rec_digs < DIGS_MAX && fl < 3.5) {
+        GridCell cell = Geom::block_at(cp + up * 0.35);
+        const glm::dvec3 to = cp + up * 0.3 - cam;
+        if (auto hit = _world->raycast(cam, glm::normalize(to), glm::length(to))) cell = hit->block;
+        if (_solid(cell)) {
+            ++_rec_digs;
+            _log("тело засыпано - откапываю");
+            _body.mouse(false);
+            _rec_dig = cell;
+            _rec_dig_t = 0.0;
+            return;
+        }
+    }
+    // Standing on the grave: step off it first.
+    if (fl < 0.9) {
+        _body.mouse(false);
+        _body.turn_to(glm::dot(away, away) > 1e-6 ? away : -_p->_fwd, delta, 8.0);
+        _body.key(engine::Key::W, true);
+        return;
+    }
+    const bool target = grave_under_aim(*_p);
+    if (target) _rec_hit = true;
+    const double near = t < 8.0 ? 2.2 : 1.1;
+    if (fl > near && !target) {
+        _body.turn_to(flat, delta, 6.0);
+        _body.pitch_to(std::atan2(glm::dot(aim, up), fl), delta, 3.0);
+        _body.key(engine::Key::W, true);
+        _body.mouse(false);
+        _mode_check_t += delta;
+        if (_mode_check_t >= 0.6) {
+            _mode_check_t = 0.0;
+            if (glm::distance(me, _mode_last_pos) < 0.2 && _body.jump()) ++stats["jumps"];
+            _mode_last_pos = me;
+        }
+        return;
+    }
+    _body.key(engine::Key::W, false);
+    const bool aimed = _body.turn_aim(aim, delta);
+    const bool on = aimed && grave_under_aim(*_p);
+    _body.mouse(on);
+    if (on) _rec_hit = true;
+}

@@ -1,0 +1,145 @@
+// Night: the bot walks to its own bed and sleeps there until the morning,
+// or until hunger, a creature, radiation or a voice close by wakes it; the
+// game itself may wake it too. An offline bot has no bed of its own.
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_threat.h"
+#include "creatures/night_watch.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "net/net.h"
+#include "player/hero_hands.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "sky/sky.h"
+#include "sky/sky_part.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double BED_NEAR = 1.6;
+constexpr double AT_BED = 3.0;
+constexpr double FOE_WAKES = 7.0;
+constexpr double CHECK_EVERY = 5.0;
+constexpr const char* SLEEP_BREAK[] = {"idle", "rest",  "walk",    "quarry",  "dig",   "seek_tree",
+                                       "chop", "survey", "sand",   "forage",  "plant", "harvest",
+                                       "clear", "greet", "build",  "collect", "aim"};
+
+bool breaks_for_bed(const std::string& s) {
+    for (const char* b : SLEEP_BREAK)
+        if (s == b) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Bot::_night() const {
+    if (!_world || !_p) return false;
+    const SkyClock* clock = SkyPart::clock_of(*_world);
+    return clock && clock->sun_height(_body.up()) < NightWatch::NIGHT_SUN;
+}
+
+bool Bot::is_sleeping() const { return _p && _p->life().sleep.net_sleeping; }
+
+PlacedProp* Bot::_my_bed() const {
+    Net* net = _links.net;
+    if (_o.offline || !net || !_world) return nullptr;
+    // The bed the server keeps as the player's home point on this planet;
+    // before the first night, the bot's own bed nearest it (its house's).
+    const bool home = glm::dot(net->home_pos, net->home_pos) > 1.0 && net->home_planet == _planet();
+    const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
+    PlacedProp* own = nullptr;
+    double own_d = SLEEP_FAR;
+    for (engine::Node* n : _world->children()) {
+        auto* p = dynamic_cast<PlacedProp*>(n);
+        if (!p || p->item != Items::BED || n->is_queued_for_deletion() || !p->mine()) continue;
+        if (home && glm::distance(p->position, net->home_pos) <= BED_NEAR) return p;
+        if (const double d = glm::distance(p->position, me); !home && d < own_d) {
+            own_d = d;
+            own = p;
+        }
+    }
+    return own;
+}
+
+bool Bot::_sleep_step() {
+    if (!_night()) {
+        _sleep_tries = 0;
+        return false;
+    }
+    if (_now < _sleep_next || _sleep_tries >= 3 || !_mode.empty() || !_p || _p->in_ship ||
+        _p->hunger() < SLEEP_HUNGER || _radiation() > 0.0)
+        return false;
+    PlacedProp* bed = _my_bed();
+    if (!bed || glm::distance(bed->position, _p->position_d()) > SLEEP_FAR) return false;
+    ++_sleep_tries;
+    _sleep_next = _now + 20.0;
+    _log_once("to_bed", "ночь - иду спать в свою кровать", 240.0);
+    _approach(bed->position, "sleep");
+    return true;
+}
+
+void Bot::_do_sleep(double delta) {
+    (void)delta;
+    _body.release_all();
+    if (is_sleeping()) return;
+    PlacedProp* bed = _my_bed();
+    if (!bed || glm::distance(bed->position, _p->position_d()) > AT_BED) {
+        _log_once("bed_far", "не дошёл до своей кровати - займусь делами", 240.0);
+        _next();
+        return;
+    }
+    _close_door_near(4.0);
+    if (_p->hands()) bed->use(&_p->hands()->prop_user());
+    if (is_sleeping()) {
+        _slept = true;
+        _sleep_tries = 0;
+        _log("лёг спать в свою кровать");
+        return;
+    }
+    _log_once("bed_no", "лечь не вышло (рядом кто-то есть) - попробую позже", 120.0);
+    _sleep_next = _now + 45.0;
+    _next();
+}
+
+bool Bot::_sleep_tick(double delta) {
+    if (!_p) return false;
+    if (!is_sleeping()) {
+        if (_slept) {
+            // The game woke the bot (another player, the server).
+            _slept = false;
+            _woke_t = _now;
+            _sleep_next = _now + 60.0;
+            _log("проснулся - разбудили");
+            if (state == "sleep") _enter("idle");
+            return false;
+        }
+        _sleep_check -= delta;
+        if (_sleep_check <= 0.0) {
+            _sleep_check = CHECK_EVERY;
+            const bool breakable =
+                breaks_for_bed(state) || ((state == "goto" || state == "walk") && breaks_for_bed(_after));
+            if (_mode.empty() && breakable && _night()) _sleep_step();
+        }
+        return false;
+    }
+    if (_check_death()) return true;
+    _was_hp = _p->health();
+    _body.release_all();
+    BotThreat::Waking w;
+    w.day = !_night();
+    w.fullness = _p->hunger();
+    w.creature_near = _nearest_foe(FOE_WAKES).valid();
+    w.radiation = _radiation() > 0.0;
+    const std::string why = BotThreat::wake_reason(w);
+    if (why.empty()) return true;
+    _p->stop_net_sleep();
+    _slept = false;
+    _woke_t = _now;
+    if (!w.day) _sleep_next = _now + 60.0;
+    _log(why);
+    _enter("idle");
+    return true;
+}

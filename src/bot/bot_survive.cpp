@@ -1,0 +1,344 @@
+// The survival check that runs before the state machine every frame: death
+// and rebirth, what hurt the hero, a player who struck it, radiation, the
+// creatures near it, and the start of a meal. An urgent activity is a mode;
+// while one is set its handler takes the frame.
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_threat.h"
+#include "engine/core/log.h"
+#include "net/net.h"
+#include "net/net_avatar.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+#include "player/ruin_sense.h"
+#include "ui/hud.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double FAST_FALL = -14.0;
+constexpr double FALL_MEMORY = 0.7;
+constexpr double HURT_NEAR = 5.0;
+constexpr double ATTACKER_CREATURE = 2.2;
+constexpr double GUN_RANGE = 55.0;
+constexpr double FIST_RANGE = 8.0;
+constexpr double REV_TIME = 30.0;
+constexpr double SQUARE_TIME = 60.0;
+constexpr double HIT_REL = 3.0;
+constexpr int DEATH_SPOTS = 5;
+constexpr double EAT_BELOW = 15.0;
+constexpr double EAT_UP_TO = 18.0;
+
+std::string notice_of(const Player& p) {
+    return p.hud && p.hud->notice_left() > 0.0 ? p.hud->notice() : std::string();
+}
+
+}  // namespace
+
+void Bot::_set_mode(const std::string& m) {
+    _body.release_all();
+    _body.foe_in_aim_ok = false;
+    _mode = m;
+    _mode_t = 0.0;
+    _mode_check_t = 0.0;
+    if (_p) _mode_last_pos = _p->position_d();
+    _ate = false;
+}
+
+void Bot::_end_mode() {
+    _mode.clear();
+    _body.release_all();
+    _body.foe_in_aim_ok = false;
+    _next();
+}
+
+int Bot::_bag_total() const {
+    if (!_p) return 0;
+    int n = 0;
+    for (const auto& [item, count] : _p->inv.inventory) n += std::max(0, count);
+    return n;
+}
+
+bool Bot::_survive(double delta) {
+    if (!_p || !_world) return false;
+    _scan_t -= delta;
+    _eat_cd -= delta;
+    _forage_cd -= delta;
+    if (_check_death()) return true;
+
+    const double hp = _p->health();
+    if (_p->life().survival.damage._fall_speed < FAST_FALL) _fall_t = _now;
+    if (hp < _was_hp - 0.3) {
+        _note_hurt(_was_hp - hp);
+        _check_attacker();
+    }
+    if (hp < _was_hp - 0.5 && _mode.empty()) _scan_t = 0.0;
+    _was_hp = hp;
+
+    // Radiation: a bot out on a raid bears some; any other leaves at once.
+    const double rad = _radiation();
+    if (rad > 0.0 && _mode != "flee_rad") {
+        const bool raiding = state == "raid" || state == "recover" ||
+                             (state == "goto" && (_after == "raid" || _after == "recover")) ||
+                             ((state == "goto" || state == "walk") && _hot_transit);
+        const double limit = raiding ? BotThreat::RAD_LIMIT_RAID : BotThreat::RAD_LIMIT;
+        if (hp < limit) {
+            _log(engine::strf("радиация, здоровье %.0f - ухожу", hp));
+            _flee_from = _ruin_center();
+            _flee_path.clear();
+            _flee_plan_t = -100.0;
+            _rad_note_flee();
+            _set_mode("flee_rad");
+        }
+    }
+
+    // Creatures: rationed, and not while a player is being paid back.
+    if (_scan_t <= 0.0 && !_revenging() && _mode != "gun") {
+        _scan_t = BotThreat::SCAN_EVERY;
+        _foe = _nearest_foe(BotThreat::scan_radius(_mode, _o.role, false));
+        if (_mode != "fight" && _inside_home() && _foe.valid() &&
+            glm::distance(_foe.position(), _p->position_d()) > BotThreat::HOME_WALLS)
+            _foe.clear();
+    }
+    if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "gun") {
+        const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0);
+        if (c.fight) {
+            _log("зомби рядом - дерусь");
+            _set_mode("fight");
+        } else {
+            _log(engine::strf("зомби рядом, а %s - убегаю", c.why.c_str()));
+            _flee_from = _foe.position();
+            _set_mode("flee");
+        }
+    }
+
+    // A rival at the shuttle the bot races for.
+    _pod_scan(delta);
+    if (_mode == "gun") {
+        _do_gun(delta);
+        return true;
+    }
+    if (_mode == "fight") {
+        if (_mode_t == 0.0) _last_hit_t = 0.0;
+        _do_fight(delta);
+        return true;
+    }
+    if (_mode == "flee" || _mode == "flee_rad") {
+        _do_flee(delta);
+        return true;
+    }
+    if (_mode == "eat") {
+        _do_eat(delta);
+        return true;
+    }
+
+    // A meal once below 15, bite after bite up to 18.
+    const double f = _p->hunger();
+    if (_eat_cd <= 0.0 && (f < EAT_BELOW || (_feeding && f < EAT_UP_TO))) {
+        if (_best_food() >= 0) {
+            _feeding = true;
+            _set_mode("eat");
+            return true;
+        }
+        _feeding = false;
+        if (f < 8.0 && !_hungry_said) {
+            _hungry_said = true;
+            _log(engine::strf("ОТЧЁТ: голоден (%.0f/20), еды в сумке нет", f));
+        }
+    } else if (f >= EAT_UP_TO) {
+        _feeding = false;
+        _hungry_said = false;
+    }
+    if (f < 9.0 && _mode.empty()) _starve_watch(f);
+    return false;
+}
+
+// ---------------------------------------------------------------- death
+
+bool Bot::_check_death() {
+    if (!_p) return false;
+    const double hp = _p->health();
+    const glm::dvec3 pos = _p->position_d();
+    const int bag = _bag_total();
+    const double jumped = _hp_prev < 0.0 ? 0.0 : glm::distance(pos, _pos_prev);
+    const bool reborn = !_dead && BotThreat::reborn(hp, _hp_prev, bag, _bag_prev, jumped);
+    const int bag_before = _bag_prev;
+    const glm::dvec3 last_pos = _pos_prev;
+    const bool starved = _p->hunger() <= 0.0 || (reborn && _hunger_prev <= 0.0);
+    _bag_prev = bag;
+    _hunger_prev = _p->hunger();
+    _hp_prev = hp;
+    _pos_prev = pos;
+
+    if (hp <= 0.0 || reborn) {
+        if (!_dead) {
+            _dead = true;
+            ++_deaths;
+            ++stats["deaths"];
+            _death_pos = reborn ? last_pos : pos;
+            if (bag_before > 0) {
+                _death_list.emplace_back(_death_pos, _links.unix_clock());
+                if (int(_death_list.size()) > DEATH_SPOTS) _death_list.erase(_death_list.begin());
+            }
+            std::string why = "?";
+            if (_now - _hurt_t < 3.0) why = _hurt_why;
+            else if (starved) why = "голод";
+            else if (_foe.valid()) why = "убил зомби";
+            else if (_radiation() > 0.0) why = "радиация";
+            else if (_p->life().survival.vitals._breath_tox) why = "ядовитый воздух";
+            else if (_now - _hurt_t < 20.0) why = _hurt_why;
+            _log(engine::strf("ОТЧЁТ: погиб (%s), смертей всего %d", why.c_str(), _deaths));
+            _foe.clear();
+            _rev_peer = -1;
+            _pod_clear();
+            _gun_reason.clear();
+            _body.release_all();
+            _body.foe_in_aim_ok = false;
+            _mode.clear();
+            _publish();
+        }
+        if (!reborn) return true;
+    }
+    if (_dead) {
+        _dead = false;
+        _corpse_pending = !_death_list.empty() && _death_list.back().first == _death_pos;
+        _corpse_pos = _death_pos;
+        _log(_corpse_pending ? "снова жив, пойду за своими вещами" : "снова жив (сумка была пустая)");
+        _was_hp = hp;
+        _enter("idle");
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- harm and its causes
+
+void Bot::_note_hurt(double dmg) {
+    if (!_p || !_world) return;
+    BotThreat::Signs s;
+    const std::string note = notice_of(*_p);
+    s.notice = note;
+    s.fell = _now - _fall_t < FALL_MEMORY;
+    s.creature_near = _nearest_foe(HURT_NEAR).valid();
+    s.radiation = _radiation() > 0.0;
+    s.toxic_air = _p->life().survival.vitals._breath_tox;
+    s.poisoned = _p->life().survival.vitals.poison_left > 0.0;
+    std::string why = BotThreat::hurt_cause(s);
+    if (why.empty()) return;
+    _hurt_why = why;
+    _hurt_t = _now;
+    if (s.fell && dmg >= 2.0)
+        _log(engine::strf("упал с высоты: -%.0f здоровья (осталось %.0f), %s/%s", dmg, _p->health(), state.c_str(),
+                          _after.c_str()));
+}
+
+void Bot::_rel_add(const std::string& nick, double d, const std::string& why) {
+    _requests->rel_add(nick, d, why);
+}
+
+void Bot::_check_attacker() {
+    Net* net = _links.net;
+    if (_o.offline || !net || !_p || _dead) return;
+    // The server names the striker in the notice; a notice that merely holds
+    // the words (the lightning's) blames nobody.
+    const std::string nick = BotThreat::striker(notice_of(*_p));
+    if (nick.empty() || nick == _o.bot_name) return;
+    if (_nearest_foe(ATTACKER_CREATURE).valid()) return;
+    int peer = -1;
+    for (const auto& [id, e] : net->peers)
+        if (e.nick == nick) {
+            peer = id;
+            break;
+        }
+    if (peer < 0) return;
+    NetAvatar* fig = net->avatar(peer);
+    if (!fig || !fig->hit() || fig->is_queued_for_deletion()) return;
+    const BotFoe body = BotFoe::of_player(*fig, peer);
+    const double dist = glm::distance(body.position(), _p->position_d());
+    const bool armed = _gun_ready();
+    if (dist > (armed ? GUN_RANGE : FIST_RANGE)) {
+        if (dist <= GUN_RANGE + 10.0 && _mode != "gun" && _mode != "flee_rad") {
+            _log(engine::strf("в меня стреляет %s (%.0f м), а ответить нечем - ухожу", nick.c_str(), dist));
+            _gun_start(body, peer, nick, "rev", true);
+        }
+        return;
+    }
+    if (_board->is_bot(nick)) {
+        auto sq = _rev_square.find(nick);
+        if (sq != _rev_square.end() && _now - sq->second < SQUARE_TIME) {
+            _log_once("square" + nick, engine::strf("%s ответил на мои сдачи - мы квиты", nick.c_str()), 60.0);
+            return;
+        }
+    }
+    // Every health loss while the notice shows is blamed on it: only the
+    // first blow of a fight with that figure lowers the relation.
+    const bool again = (_mode == "fight" || _mode == "gun") && _foe.same(body);
+    if (!again) _rel_add(nick, -HIT_REL, "hit");
+    _rev_peer = peer;
+    _rev_nick = nick;
+    _rev_until = _now + REV_TIME;
+    if (again || _mode == "flee_rad") return;
+    if (_p->health() <= 6.0) {
+        _log(engine::strf("меня ударил %s, а здоровья мало - убегаю", nick.c_str()));
+        _foe = body;
+        _flee_from = body.position();
+        _set_mode("flee");
+        return;
+    }
+    if (armed) {
+        _log(engine::strf("меня ударил %s - отвечаю из бластера", nick.c_str()));
+        _gun_start(body, peer, nick, "rev");
+        return;
+    }
+    _log(engine::strf("меня ударил %s - даю сдачи", nick.c_str()));
+    _foe = body;
+    _rev_hit_t = 0.0;
+    _set_mode("fight");
+}
+
+// ---------------------------------------------------------------- radiation
+
+double Bot::_radiation() const {
+    if (!_world || !_p) return 0.0;
+    const RuinSense* r = _world->part<RuinSense>();
+    return r ? r->radiation_at(_p->position_d()) : 0.0;
+}
+
+const std::vector<BotRadiation::Zone>& Bot::_hot_zones() {
+    if (_now - _hot_t < BotRadiation::ZONE_EVERY) return _hot_cache;
+    _hot_t = _now;
+    _hot_cache.clear();
+    if (!_world || !_p) return _hot_cache;
+    if (const RuinSense* r = _world->part<RuinSense>())
+        if (auto found = r->nearest_ruins(_p->position_d(), BotRadiation::ZONE_SEARCH))
+            _hot_cache.push_back({found->pos, BotRadiation::ZONE_R});
+    return _hot_cache;
+}
+
+glm::dvec3 Bot::_ruin_center() const {
+    if (!_world || !_p) return glm::dvec3(0.0);
+    if (const RuinSense* r = _world->part<RuinSense>())
+        if (auto found = r->nearest_ruins(_p->position_d(), BotRadiation::ZONE_SEARCH)) return found->pos;
+    return glm::dvec3(0.0);
+}
+
+void Bot::_rad_note_flee() {
+    if (state != "goto" && state != "walk") return;
+    if (!_rad.note_flee(_goal, _now)) return;
+    _log("ОТЧЁТ: туда не пройти - радиация, брошу эту дорогу на 10 минут");
+    _after.clear();
+}
+
+// ---------------------------------------------------------------- hunger
+
+void Bot::_starve_watch(double f) {
+    if (_now < _starve_next || _best_food() >= 0) return;
+    for (const char* s : {"sleep", "eat", "forage", "harvest", "chest", "collect", "kit"})
+        if (state == s) return;
+    _starve_next = _now + 45.0;
+    _forage_cd = 0.0;
+    _log_once("starve", engine::strf("ОТЧЁТ: голоден (%.0f/20), еды нет - бросаю дело, иду за едой", f));
+    _forage_step();
+}

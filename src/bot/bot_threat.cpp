@@ -1,0 +1,45 @@
+#include "bot/bot_threat.h"
+
+BotThreat::Choice BotThreat::choose(bool has_weapon, double hp, double fullness, bool has_food) {
+    const double need = (fullness >= FED || has_food) ? FIGHT_HP_FED : FIGHT_HP_HUNGRY;
+    if (has_weapon && hp > need) return {true, ""};
+    return {false, has_weapon ? "мало здоровья" : "бить нечем"};
+}
+
+double BotThreat::scan_radius(std::string_view mode, std::string_view role, bool protecting) {
+    if (protecting) return 18.0;
+    if (mode == "fight") return 16.0;
+    if (role == "warrior") return 22.0;
+    return 10.0;
+}
+
+std::string BotThreat::striker(std::string_view notice) {
+    if (notice.size() <= HIT_NOTE.size() || !notice.ends_with(HIT_NOTE)) return {};
+    return std::string(notice.substr(0, notice.size() - HIT_NOTE.size()));
+}
+
+std::string BotThreat::hurt_cause(const Signs& s) {
+    if (s.fell) return "падение";
+    // "В вас ударила молния!" holds the blow's words too: only a notice that
+    // ends with them names a player.
+    if (std::string nick = striker(s.notice); !nick.empty()) return "удар игрока " + nick;
+    if (s.creature_near) return "убил зомби";
+    if (s.radiation) return "радиация";
+    if (s.toxic_air) return "ядовитый воздух";
+    if (s.poisoned) return "отравление";
+    return {};
+}
+
+bool BotThreat::reborn(double hp, double hp_prev, int bag, int bag_prev, double jumped) {
+    if (!(hp_prev > 0.0)) return false;
+    return (hp - hp_prev > 6.0 && jumped > 8.0) || (bag_prev >= 3 && bag == 0 && jumped > 3.0);
+}
+
+std::string BotThreat::wake_reason(const Waking& w) {
+    if (w.day) return "утро - встаю";
+    if (w.fullness < 6.0 - 2.0) return "проголодался - встаю поесть";
+    if (w.creature_near) return "рядом зомби - встаю";
+    if (w.radiation) return "радиация - встаю";
+    if (w.talker_dist >= 0.0 && w.talker_dist < 8.0) return "со мной заговорили - встаю";
+    return {};
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The bot's rules for danger that need no world: whether to stand and fight
+// a creature or run, how far it looks for one, what hurt it, and whether the
+// hero was printed anew between two frames.
+#include <string>
+#include <string_view>
+
+class BotThreat {
+public:
+    static constexpr double FIGHT_HP_FED = 6.0;    // health a fed bot fights above
+    static constexpr double FIGHT_HP_HUNGRY = 11.0;
+    static constexpr double FED = 16.0;            // fullness that counts as fed
+    static constexpr double FLEE_HP = 6.0;         // a fight turns into a flight below
+    static constexpr double SCAN_EVERY = 0.25;
+    static constexpr double HOME_WALLS = 2.5;      // inside its house, only nearer foes count
+    static constexpr double MAX_HEIGHT = 2.6;      // a foe farther along the up is out of reach
+    static constexpr double RAD_LIMIT_RAID = 15.0;
+    static constexpr double RAD_LIMIT = 21.0;      // above full health: leave at once
+    static constexpr std::string_view HIT_NOTE = " вас ударил";
+
+    struct Choice {
+        bool fight = false;
+        std::string why;  // the reason of a flight ("бить нечем", "мало здоровья")
+    };
+    static Choice choose(bool has_weapon, double hp, double fullness, bool has_food);
+    // How far the creature scan reaches.
+    static double scan_radius(std::string_view mode, std::string_view role, bool protecting);
+
+    // The nick of the player a HUD notice blames for a blow, "" for none:
+    // the notice must end with the blow's words, so a notice that only
+    // contains them (a lightning strike's) is nobody's blow.
+    static std::string striker(std::string_view notice);
+
+    // What the last health loss came from, "" when nothing explains it.
+    struct Signs {
+        bool fell = false;         // a fast fall less than 0.7 s ago
+        std::string_view notice;   // the visible HUD notice
+        bool creature_near = false;
+        bool radiation = false;
+        bool toxic_air = false;
+        bool poisoned = false;
+    };
+    static std::string hurt_cause(const Signs& s);
+
+    // A rebirth between two frames: health rose by more than 6 while the
+    // body jumped more than 8 m, or a bag of 3 or more emptied while it
+    // jumped more than 3 m.
+    static bool reborn(double hp, double hp_prev, int bag, int bag_prev, double jumped);
+
+    // Why a sleeping bot gets up, "" to sleep on: the morning, hunger below
+    // 4, a creature within 7 m, radiation, a player speaking within 8 m.
+    struct Waking {
+        bool day = false;
+        double fullness = 20.0;
+        bool creature_near = false;
+        bool radiation = false;
+        double talker_dist = -1.0;  // < 0: nobody speaks
+    };
+    static std::string wake_reason(const Waking& w);
+};

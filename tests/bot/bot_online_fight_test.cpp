@@ -1,0 +1,242 @@
+// Two bots on a dedicated server in one process (the loopback rig): one
+// strikes the other, the server passes the blow on, and the struck bot
+// pays it back; once one of them has counted itself square, the other's
+// next blow is let go with "мы квиты". The blows are the heroes' own hands
+// on the other figure's hit body, judged by the server.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_foe.h"
+#include "bot/bot_house.h"
+#include "items/items.h"
+#include "net/net_avatar.h"
+#include "net/net_hitbox.h"
+#include "net/kit_ledger.h"
+#include "sky/sky_clock.h"
+#include "net/net_rig.h"
+#include "planet/vox.h"
+#include "player/hero_scene.h"
+
+namespace {
+
+struct BotPeer {
+    Bot* bot = nullptr;
+    Net* net = nullptr;
+    std::unique_ptr<HeroScene> hs;
+
+    BotPeer(NetRig& rig, const std::string& home, const std::string& nick, const std::filesystem::path& user_dir) {
+        hs = std::make_unique<HeroScene>(1, true, std::function<void(HeroScene&)>{}, [&](HeroScene& s) {
+            net = static_cast<Net*>(s.tree.root()->add_child(std::make_unique<Net>(rig.config(home))));
+            net->avatar_models = false;
+            BotOptions o;
+            o.bot_name = nick;
+            o.role = "builder";
+            o.host = "127.0.0.1";
+            o.port = Net::PORT;
+            BotLinks links;
+            links.net = net;
+            links.input = &s.input;
+            links.settings = &s.settings;
+            links.find_player = [&s]() -> std::pair<Player*, World*> { return {s.player, s.world}; };
+            links.unix_clock = [&rig] { return 1.7e9 + rig.t; };
+            links.user_dir = user_dir;
+            // The bot joins; the game scene is built once the server answered.
+            bot = static_cast<Bot*>(s.tree.root()->add_child(std::make_unique<Bot>(o, links, 11)));
+            for (int k = 0; k < 60 * 8 && net->mode != Net::Mode::CLIENT; ++k) {
+                rig.frame();
+                s.tree.frame(engine::SceneTree::PHYSICS_DT);
+            }
+            return net;
+        });
+    }
+};
+
+}  // namespace
+
+// Two bots out of the spawn's guard, 2 m apart, each seeing the other's
+// figure; A goes for B with its fists, as an attack request sets it off.
+struct Duel : ::testing::Test {
+    NetRig rig;
+    LogLines log;
+    std::unique_ptr<BotPeer> pa, pb;
+    int peer_b = -1;
+
+    void frame() {
+        rig.frame();
+        pa->hs->frame();
+        pb->hs->frame();
+    }
+    bool run_until(double seconds, const std::function<bool()>& done) {
+        for (int k = 0; k < int(seconds * 60); ++k) {
+            frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    void SetUp() override {
+        rig.start_server();
+        const std::filesystem::path shared = rig.dir.path / "bots_home";
+        pa = std::make_unique<BotPeer>(rig, "a", "Аркаша", shared);
+        pb = std::make_unique<BotPeer>(rig, "b", "Борька", shared);
+        BotPeer& a = *pa;
+        BotPeer& b = *pb;
+        ASSERT_EQ(a.net->mode, Net::Mode::CLIENT);
+        ASSERT_EQ(b.net->mode, Net::Mode::CLIENT);
+        ASSERT_TRUE(run_until(10.0, [&] { return a.bot->started() && b.bot->started(); }));
+
+        // Out of the spawn's guard, where blows count. The server follows only
+        // moves a body could make, so both heroes are carried there at a run,
+        // two cells every quarter second over the top of the ground, and set
+        // down 2 m apart on the same flat patch in both games.
+        const BlockCell spawn = a.hs->spawn_cell();
+        const auto top_of = [&](HeroScene& s, int di) {
+            for (int y = spawn.y + 30; y > spawn.y - 30; --y) {
+                const int blk = s.world->get_block_ijy(spawn.face, spawn.i + di, spawn.j, y);
+                if (blk != Vox::AIR && blk != Vox::WATER) return y;
+            }
+            return spawn.y;
+        };
+        for (int di = 0; di <= 64; di += 2) {
+            for (BotPeer* p : {&a, &b}) {
+                const int at = di + (p == &b ? 2 : 0);
+                p->hs->player->set_position_d(HeroScene::standing_on(BlockCell{spawn.face, spawn.i + at, spawn.j, 0},
+                                                                     top_of(*p->hs, at)));
+                p->hs->player->velocity = glm::dvec3(0.0);
+            }
+            run_until(0.25, [] { return false; });
+        }
+        const BlockCell there{spawn.face, spawn.i + 65, spawn.j, 0};
+        const int top = top_of(*a.hs, 65);
+        for (BotPeer* p : {&a, &b}) p->hs->flatten(there, top, 5);
+        a.hs->stand(BlockCell{there.face, there.i - 1, there.j, 0}, top);
+        b.hs->stand(BlockCell{there.face, there.i + 1, there.j, 0}, top);
+        ASSERT_TRUE(run_until(2.0, [&] {
+            return !rig.server->net->in_spawn_guard(glm::dvec3(rig.server->net->peers.at(a.net->local_id()).pos)) &&
+                   !rig.server->net->in_spawn_guard(glm::dvec3(rig.server->net->peers.at(b.net->local_id()).pos));
+        }));
+        peer_b = b.net->local_id();
+        ASSERT_TRUE(run_until(5.0, [&] {
+            NetAvatar* fig = a.net->avatar(peer_b);
+            return fig && fig->hit() && glm::distance(fig->creature_position(), b.hs->player->position_d()) < 2.0;
+        }));
+        a.hs->player->inv.inventory.clear();
+        b.hs->player->inv.inventory.clear();
+    }
+    void provoke() {
+        Bot& ab = *pa->bot;
+        ab._foe = BotFoe::of_player(*pa->net->avatar(peer_b), peer_b);
+        ab._rev_peer = peer_b;
+        ab._rev_nick = "Борька";
+        ab._rev_until = ab.now() + 30.0;
+        ab._rev_hit_t = 0.0;
+        ab._set_mode("fight");
+    }
+};
+
+TEST_F(Duel, a_bot_struck_by_another_pays_it_back_and_they_end_square_within_a_minute) {
+    provoke();
+    const bool square = run_until(60.0, [&] { return log.count("мы квиты") > 0; });
+    EXPECT_GE(log.count("[bot Борька] меня ударил Аркаша - даю сдачи"), 1);
+    EXPECT_TRUE(square);
+    // One blow lowers the relation once per fight, however many health
+    // losses the notice is blamed for.
+    EXPECT_DOUBLE_EQ(pb->bot->requests().relations().score("Аркаша"), -3.0);
+}
+
+TEST_F(Duel, an_armed_bot_answers_a_blow_with_its_blaster) {
+    Player& hero_b = *pb->hs->player;
+    hero_b.give(ItemIds::BLASTER, 1);
+    hero_b.give(ItemIds::ENERGY_CELL, 2);
+    ASSERT_TRUE(pb->bot->_gun_ready());
+    provoke();
+    ASSERT_TRUE(run_until(20.0, [&] { return log.count("[bot Борька] меня ударил Аркаша - отвечаю из бластера") > 0; }));
+    EXPECT_EQ(pb->bot->_mode, "gun");
+    // It shoots the hero's own blaster: shots leave and strike A.
+    const double hp_a = pa->hs->player->health();
+    EXPECT_TRUE(run_until(20.0, [&] { return pb->bot->_gun_shots >= 2; })) << "mode " << pb->bot->_mode;
+    EXPECT_TRUE(run_until(20.0, [&] { return pa->hs->player->health() < hp_a; }));
+}
+
+TEST_F(Duel, a_shuttle_falls_by_two_armed_bots_and_both_race_for_it_and_shoot_the_rival) {
+    for (BotPeer* p : {pa.get(), pb.get()}) {
+        p->hs->player->give(ItemIds::BLASTER, 1);
+        p->hs->player->give(ItemIds::ENERGY_CELL, 3);
+    }
+    // A's world proposes a landing 9 m off, as its landing timer does; the
+    // server decides and tells every player on the planet.
+    const glm::dvec3 me = pa->hs->player->position_d();
+    const glm::dvec3 up = glm::normalize(me);
+    glm::dvec3 side = glm::cross(up, glm::dvec3(0, 1, 0));
+    side = glm::normalize(side);
+    const glm::dvec3 spot = glm::normalize(me + side * 9.0) * (glm::length(me) - 1.9);
+    pa->net->ask_server("z2_ask_crash", {engine::NetValue(int64_t(0)), engine::NetValue(glm::vec3(spot)),
+                                         engine::NetValue(int64_t(777)), engine::NetValue(std::string())});
+    ASSERT_TRUE(run_until(10.0, [&] { return pa->bot->_pod_target && pb->bot->_pod_target; }));
+    EXPECT_EQ(log.count("[bot Аркаша] вижу падающий челнок в"), 1);
+    EXPECT_EQ(log.count("[bot Борька] вижу падающий челнок в"), 1);
+    EXPECT_LT(glm::distance(pa->bot->_pod_pos, spot), 1.0);
+    // Each finds the other at the spot and opens fire.
+    EXPECT_TRUE(run_until(30.0, [&] { return log.count("у челнока чужой - ") > 0; }));
+    EXPECT_TRUE(pa->bot->_mode == "gun" || pb->bot->_mode == "gun");
+}
+
+TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
+    Player& hero = *pa->hs->player;
+    Net& srv = *rig.server->net;
+    // A bed from A's bag, which the server's copy of the bag holds too, set
+    // down by the hero's own placing 2 m off.
+    KitLedger::grant(*srv.world.accounts.find(srv.peers.at(pa->net->local_id()).acc), ItemIds::BED, 1);
+    hero.give(ItemIds::BED, 1);
+    ASSERT_TRUE(pa->bot->_hold(ItemIds::BED));
+    const BlockCell at = Geom::block_at(hero.position_d());
+    const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
+    const int floor = at.y - 1;
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i, at.j + 2, floor + 1}, 6.0);
+    ASSERT_TRUE(dir);
+    pa->bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    run_until(1.0, [] { return false; });
+    ASSERT_NE(pa->bot->_my_bed(), nullptr) << hero.hud->notice();
+
+    // Night on the server's clock, which every client follows.
+    SkyClock& clock = *srv.sky_clock();
+    const glm::dvec3 up = glm::normalize(hero.position_d());
+    const auto time_with_sun = [&](bool high) {
+        double best_t = 0.0, best_h = high ? -2.0 : 2.0;
+        for (int k = 0; k < 100; ++k) {
+            clock.time_of_day = k / 100.0;
+            clock.advance(0.0);
+            const double h = clock.sun_height(up);
+            if (high ? h > best_h : h < best_h) best_h = h, best_t = clock.time_of_day;
+        }
+        return best_t;
+    };
+    clock.time_of_day = time_with_sun(false);
+    clock.advance(0.0);
+    ASSERT_TRUE(run_until(20.0, [&] { return pa->bot->is_sleeping(); })) << "state " << pa->bot->state;
+    EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 1);
+    EXPECT_EQ(log.count("[bot Аркаша] лёг спать в свою кровать"), 1);
+    // It sleeps on through the night and gets up when the morning comes.
+    run_until(3.0, [] { return false; });
+    EXPECT_TRUE(pa->bot->is_sleeping());
+    clock.time_of_day = time_with_sun(true);
+    clock.advance(0.0);
+    EXPECT_TRUE(run_until(20.0, [&] { return log.count("[bot Аркаша] утро - встаю") > 0; }));
+    EXPECT_FALSE(pa->bot->is_sleeping());
+}
+
+TEST_F(Duel, a_lightning_strike_is_no_players_blow) {
+    Player& hero = *pa->hs->player;
+    // What the storm does to a hero: the damage and its notice.
+    hero.take_damage(3.0);
+    hero.notify("В вас ударила молния!");
+    run_until(2.0, [] { return false; });
+    EXPECT_EQ(log.count("меня ударил"), 0);
+    EXPECT_EQ(pa->bot->_mode, "");
+    for (const BotPeer& e : pa->bot->roster()) EXPECT_EQ(pa->bot->requests().relations().score(e.nick), 0.0) << e.nick;
+    // Nor is it taken for one as the cause of the harm.
+    EXPECT_EQ(pa->bot->_hurt_why.find("удар игрока"), std::string::npos) << pa->bot->_hurt_why;
+}

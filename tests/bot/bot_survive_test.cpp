@@ -1,0 +1,416 @@
+// The survival check on the real hero of a headless game scene: a zombie
+// near an armed bot is fought to the end and counted, an unarmed bot runs,
+// a ruin's radiation drives the bot out toward 87 m from its centre (a
+// raiding bot bears it down to 15), a meal goes on bite by bite up to 18,
+// and a rebirth is noticed with the spot of the lost bag.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_house.h"
+#include "creatures/creatures_part.h"
+#include "creatures/zombie.h"
+#include "engine/core/log.h"
+#include "items/corpse.h"
+#include "items/items.h"
+#include "items/items_part.h"
+#include "props/bio_pod.h"
+#include "props/placed_prop.h"
+#include "player/hero_scene.h"
+#include "sky/sky.h"
+#include "sky/sky_part.h"
+#include "structures/ruins.h"
+
+namespace {
+
+struct Survive : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        BotOptions o;
+        o.bot_name = "Выживала";
+        o.role = "builder";
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = dir();
+        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir(), ec);
+    }
+    static std::filesystem::path dir() {
+        return std::filesystem::temp_directory_path() / ("lv_bot_survive_" + std::to_string(::getpid()));
+    }
+    World& w() { return *scene.world; }
+    // Level stone ground along +i from di = lo to hi, 9 columns wide.
+    void ground(int lo, int hi) {
+        for (int di = lo; di <= hi; ++di)
+            for (int dj = -4; dj <= 4; ++dj) {
+                for (int y = top - 3; y <= top; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
+                for (int y = top + 1; y <= top + 8; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::AIR);
+            }
+        ASSERT_TRUE(scene.run_until_idle());
+    }
+    glm::dvec3 on_ground(double di, double dj = 0.0) const {
+        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
+    }
+    void start() {
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.now_ms += 1000.0 / 60.0;
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool said(std::string_view text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    Vitals& vitals() { return scene.player->life().survival.vitals; }
+    void night() {
+        Sky* sky = w().part<SkyPart>() ? w().part<SkyPart>()->sky() : nullptr;
+        ASSERT_NE(sky, nullptr);
+        double best_t = 0.0, best_h = 2.0;
+        for (int k = 0; k < 100; ++k) {
+            sky->time_of_day = k / 100.0;
+            sky->advance(0.0);
+            const double h = sky->sun_height(scene.up());
+            if (h < best_h) best_h = h, best_t = sky->time_of_day;
+        }
+        sky->time_of_day = best_t;
+        sky->advance(0.0);
+    }
+    Zombie* zombie_at(double di) {
+        CreaturesPart* part = w().part<CreaturesPart>();
+        if (!part) return nullptr;
+        return part->zombies().make_zombie(Geom::direction(base.face, base.i + di + 0.5, base.j + 0.5) *
+                                           (Geom::layer_radius(top + 1) + 0.4));
+    }
+    Pod* pod_at(const glm::dvec3& at) {
+        auto p = std::make_unique<Pod>();
+        p->fresh = false;
+        p->position = glm::vec3(at);
+        p->bio = {{Items::RATION, 4}};
+        return static_cast<Pod*>(w().add_child(std::move(p)));
+    }
+    std::vector<Corpse*> graves() {
+        std::vector<Corpse*> out;
+        for (engine::Node* n : w().children())
+            if (auto* c = dynamic_cast<Corpse*>(n); c && !c->is_queued_for_deletion()) out.push_back(c);
+        return out;
+    }
+    Ruins* ruin_at(const glm::dvec3& centre) {
+        auto* r = static_cast<Ruins*>(w().add_child(std::make_unique<Ruins>()));
+        r->centre = centre;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(Survive, an_armed_bot_fights_a_zombie_within_ten_metres_to_the_end_and_counts_the_kill) {
+    ground(-12, 12);
+    start();
+    night();
+    scene.player->inv.inventory.clear();
+    scene.player->give(ItemIds::AXE_IRON, 1);
+    Zombie* z = zombie_at(7.0);
+    ASSERT_NE(z, nullptr);
+    bool fought = false;
+    const bool won = run(60 * 40, [&] {
+        fought = fought || bot->_mode == "fight";
+        // The zombie's blows must not end the test before the bot's do.
+        if (vitals().health < 12.0) vitals().health = 20.0;
+        return bot->stats["kills"] >= 1;
+    });
+    EXPECT_TRUE(fought);
+    EXPECT_TRUE(won) << "mode " << bot->_mode << ", state " << bot->state;
+    EXPECT_TRUE(said("зомби рядом - дерусь"));
+    EXPECT_TRUE(said("зомби побеждён"));
+    // The fight is over and the ladder has chosen anew.
+    run(30, [] { return false; });
+    EXPECT_NE(bot->_mode, "fight");
+}
+
+TEST_F(Survive, an_unarmed_bot_runs_from_a_zombie_and_the_flight_ends_out_of_reach) {
+    ground(-30, 12);
+    start();
+    night();
+    scene.player->inv.inventory.clear();
+    Zombie* z = zombie_at(6.0);
+    ASSERT_NE(z, nullptr);
+    ASSERT_TRUE(run(60 * 3, [&] { return bot->_mode == "flee"; }));
+    EXPECT_TRUE(said("зомби рядом, а бить нечем - убегаю"));
+    // It runs away from the zombie, not toward it.
+    const double before = glm::distance(scene.player->position_d(), z->position());
+    run(60 * 2, [] { return false; });
+    EXPECT_GT(glm::distance(scene.player->position_d(), z->position()), before);
+    EXPECT_EQ(bot->stats["kills"], 0);
+    // A flight lasts 15 s at most.
+    EXPECT_TRUE(run(60 * 16, [&] { return bot->_mode != "flee"; }));
+}
+
+TEST_F(Survive, radiation_drives_the_bot_out_toward_87_m_and_a_raiding_bot_bears_it_down_to_15) {
+    ground(-4, 30);
+    start();
+    // A ruin 68 m behind: the bot stands inside its radiation.
+    const glm::dvec3 centre = on_ground(-60.0);
+    ruin_at(centre);
+    ASSERT_GT(glm::distance(scene.player->position_d(), centre), 60.0);
+    // Out on a raid it stays while its health is 15 or more (the raid's own
+    // handler comes with the raiders; one frame is all this needs).
+    for (double hp : {20.0, 15.0}) {
+        bot->state = "raid";
+        vitals().health = hp;
+        run(1, [] { return false; });
+        EXPECT_EQ(bot->_mode, "") << hp;
+    }
+    bot->state = "raid";
+    vitals().health = 14.0;
+    run(1, [] { return false; });
+    EXPECT_EQ(bot->_mode, "flee_rad");
+    EXPECT_TRUE(said("радиация, здоровье 14 - ухожу"));
+    const bool out = run(60 * 30, [&] { return bot->_mode.empty(); });
+    EXPECT_TRUE(out) << "still at " << glm::distance(scene.player->position_d(), centre) << " m";
+    EXPECT_GE(glm::distance(scene.player->position_d(), centre), Ruins::RAD_RADIUS);
+    EXPECT_GE(glm::distance(bot->_raid_out, centre), Ruins::RAD_RADIUS);
+}
+
+TEST_F(Survive, a_bot_not_raiding_leaves_radiation_on_the_first_frame_at_full_health) {
+    ground(-4, 30);
+    start();
+    ruin_at(on_ground(-62.0));
+    ASSERT_LT(glm::distance(scene.player->position_d(), on_ground(-62.0)), 75.0);
+    vitals().health = 20.0;
+    run(2, [] { return false; });
+    EXPECT_EQ(bot->_mode, "flee_rad");
+    EXPECT_TRUE(said("радиация, здоровье 20 - ухожу"));
+}
+
+TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops) {
+    ground(-6, 6);
+    start();
+    scene.player->inv.inventory.clear();
+    scene.player->give(ItemIds::APPLE, 12);
+    vitals().hunger = 12.0;
+    // Not yet hungry enough at 15: nothing is eaten.
+    vitals().hunger = 15.5;
+    run(60 * 3, [] { return false; });
+    EXPECT_EQ(bot->stats["eaten"], 0);
+    vitals().hunger = 12.0;
+    ASSERT_TRUE(run(60 * 60, [&] { return vitals().hunger >= 18.0 && bot->_mode.empty(); }))
+        << "fullness " << vitals().hunger << ", eaten " << bot->stats["eaten"];
+    const int eaten = bot->stats["eaten"];
+    EXPECT_GE(eaten, 2);
+    const int apples = bot->_count(ItemIds::APPLE);
+    EXPECT_EQ(apples, 12 - eaten);
+    // Past 18 the run of bites ends.
+    run(60 * 8, [] { return false; });
+    EXPECT_EQ(bot->_count(ItemIds::APPLE), apples);
+}
+
+TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_five_spots) {
+    ground(-20, 20);
+    start();
+    scene.player->give(ItemIds::APPLE, 5);
+    auto reborn_at = [&](double di) {
+        vitals().health = 4.0;
+        run(2, [] { return false; });
+        // The game prints the hero anew elsewhere, full, between two frames.
+        scene.player->give(Vox::DIRT, 3);
+        run(2, [] { return false; });
+        const glm::dvec3 died = scene.player->position_d();
+        vitals().health = 20.0;
+        scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i + int(di), base.j, 0}, top));
+        run(3, [] { return false; });
+        return died;
+    };
+    const glm::dvec3 died = reborn_at(15.0);
+    EXPECT_EQ(bot->stats["deaths"], 1);
+    EXPECT_TRUE(said("ОТЧЁТ: погиб"));
+    EXPECT_TRUE(said("снова жив, пойду за своими вещами"));
+    ASSERT_EQ(bot->_death_list.size(), 1u);
+    EXPECT_LT(glm::distance(bot->_death_list[0].first, died), 1.0);
+    EXPECT_TRUE(bot->_corpse_pending);
+    EXPECT_EQ(bot->state, "idle");
+    for (int k = 0; k < 5; ++k) reborn_at(k % 2 ? 15.0 : -15.0);
+    EXPECT_EQ(bot->stats["deaths"], 6);
+    EXPECT_EQ(bot->_death_list.size(), 5u);
+}
+
+TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_and_takes_its_things) {
+    ground(-4, 20);
+    start();
+    // The game's own death: the bag goes into a grave where the hero fell,
+    // and the one pod 14 m off prints the body anew.
+    pod_at(on_ground(14.0, 2.0));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(ItemIds::AXE_IRON, 1);
+    hero.give(Items::APPLE, 4);
+    hero.give(Vox::COBBLE, 6);
+    hero.take_damage(100.0);
+    ASSERT_TRUE(run(60 * 3, [&] { return bot->_corpse_pending && !bot->_dead; }));
+    ASSERT_EQ(graves().size(), 1u);
+    Corpse& grave = *graves()[0];
+    EXPECT_TRUE(said("ОТЧЁТ: погиб"));
+    EXPECT_TRUE(said("снова жив, пойду за своими вещами"));
+    EXPECT_GT(glm::distance(hero.position_d(), grave.position_d()), 8.0);
+    ASSERT_EQ(bot->_death_list.size(), 1u);
+    // The new body's kit holds a shovel; dirt settles over the grave and round it while the bot is away.
+    const GridCell over = Geom::block_at(grave.position_d() + scene.up() * 0.35);
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) w().set_block_ijy(over.face, over.i + di, over.j + dj, over.y, Vox::DIRT);
+    hero.give(ItemIds::SHOVEL_IRON, 1);
+    const bool back = run(60 * 60, [&] { return bot->_count(Items::APPLE) == 4; });
+    EXPECT_TRUE(back) << "state " << bot->state << ", " << glm::distance(hero.position_d(), grave.position_d())
+                      << " m from the grave";
+    EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 1);
+    EXPECT_TRUE(said("тело засыпано - откапываю"));
+    EXPECT_TRUE(run(60 * 5, [&] { return !bot->_corpse_pending; }));
+    EXPECT_TRUE(said("обыскал тело, вещи у меня"));
+    EXPECT_TRUE(bot->_death_list.empty());
+}
+
+TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
+    ground(-6, 8);
+    start();
+    Player& hero = *scene.player;
+    // A socket set down by the hero's own placing, 3 m off.
+    hero.give(ItemIds::SOCKET, 1);
+    ASSERT_TRUE(bot->_hold(ItemIds::SOCKET));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 3, base.j, top + 1}, 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    scene.frames(3);
+    PlacedProp* sock = nullptr;
+    for (engine::Node* n : w().children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::SOCKET) sock = p;
+    ASSERT_NE(sock, nullptr) << hero.hud->notice();
+    hero.give(ItemIds::ENERGY_CELL_EMPTY, 2);
+
+    // Without power the bot does not go.
+    EXPECT_FALSE(bot->_charge_step());
+    EXPECT_TRUE(said("в розетке нет тока - ячейки не зарядить"));
+    // The grid's controller keeps it powered (its pass, stood in for here).
+    const auto powered = [&] {
+        sock->powered = true;
+        sock->grid_seen_ms = 1.0e18;
+    };
+    powered();
+    ASSERT_TRUE(bot->_charge_step());
+    const bool charged = run(60 * 20, [&] {
+        powered();
+        return bot->_count(ItemIds::ENERGY_CELL) == 2 && bot->state != "charge";
+    });
+    EXPECT_TRUE(charged) << "state " << bot->state << ", cells " << bot->_count(ItemIds::ENERGY_CELL);
+    EXPECT_TRUE(said("заряжаю ячейки у розетки: 2 шт."));
+    EXPECT_TRUE(said("ячейки заряжены: 2"));
+    EXPECT_EQ(bot->_count(ItemIds::ENERGY_CELL_EMPTY), 0);
+    EXPECT_LE(glm::distance(hero.position_d(), sock->position), 3.5);
+}
+
+TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_takes_food_back) {
+    ground(-6, 8);
+    start();
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Items::CHEST, 1);
+    ASSERT_TRUE(bot->_hold(Items::CHEST));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 2, base.j, top + 1}, 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    scene.frames(3);
+    PlacedProp* chest = nullptr;
+    for (engine::Node* n : w().children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == Items::CHEST) chest = p;
+    ASSERT_NE(chest, nullptr) << hero.hud->notice();
+    hero.give(Vox::COBBLE, 30);
+    hero.give(Items::IRON_INGOT, 2);
+    hero.give(Items::AXE_IRON, 1);
+    hero.give(Items::APPLE, 3);
+    // The store job: approach, open with the hero's use, one piece a click.
+    bot->_chest_job = {true, chest->position, "store"};
+    bot->_approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 30, [&] { return said("сложил вещи в сундук"); })) << "state " << bot->state;
+    EXPECT_EQ(bot->_count(Vox::COBBLE), 24);
+    EXPECT_EQ(bot->_count(Items::IRON_INGOT), 0);
+    EXPECT_EQ(bot->_count(Items::AXE_IRON), 1);
+    EXPECT_EQ(bot->_count(Items::APPLE), 3);  // too little food to spare any
+    EXPECT_EQ(Contents::count(chest->bio, Vox::COBBLE), 6);
+    EXPECT_FALSE(scene.hud->pod_open);
+
+    // Food back out of it: apples put in by hand, taken one by one.
+    chest->bio[Items::APPLE] += 4;
+    bot->_chest_job = {true, chest->position, "take_food"};
+    bot->_approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 30, [&] { return said("взял еду из сундука"); })) << "state " << bot->state;
+    EXPECT_EQ(bot->_count(Items::APPLE), 7);
+    EXPECT_EQ(Contents::count(chest->bio, Items::APPLE), 0);
+}
+
+TEST_F(Survive, a_goal_radiation_drove_the_bot_from_three_times_is_refused_for_ten_minutes) {
+    ground(-4, 30);
+    start();
+    const glm::dvec3 centre = on_ground(-62.0);
+    ruin_at(centre);
+    const glm::dvec3 goal = on_ground(-30.0);
+    // Three walks toward it, each cut short by the radiation.
+    for (int k = 0; k < 3; ++k) {
+        scene.stand(base, top);
+        bot->_mode.clear();
+        bot->_goto(goal, "", 1.0);
+        ASSERT_EQ(bot->state, "goto");
+        vitals().health = 20.0;
+        ASSERT_TRUE(run(5, [&] { return bot->_mode == "flee_rad"; })) << k;
+    }
+    EXPECT_TRUE(said("ОТЧЁТ: туда не пройти - радиация, брошу эту дорогу на 10 минут"));
+    bot->_mode.clear();
+    bot->_goto(goal + scene.up() * 0.5, "", 1.0);
+    EXPECT_EQ(bot->state, "rest");
+    EXPECT_TRUE(said("туда пока не иду - там радиация"));
+    // A raid goes all the same.
+    bot->_goto(goal, "raid", 1.0);
+    EXPECT_EQ(bot->state, "goto");
+}
+
+TEST_F(Survive, a_hungry_bot_without_food_walks_over_food_lying_near_and_eats_it) {
+    ground(-4, 14);
+    start();
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    vitals().hunger = 12.0;
+    ItemsPart* items = w().part<ItemsPart>();
+    ASSERT_NE(items, nullptr);
+    // Apples someone dropped 9 m off, as the World drops a stack.
+    ASSERT_NE(items->drop_at(on_ground(9.0) + scene.up() * 0.3, Items::APPLE, 3), nullptr);
+    bot->_next();
+    const bool fed = run(60 * 40, [&] { return bot->stats["eaten"] >= 1; });
+    EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->_count(Items::APPLE);
+    EXPECT_GT(vitals().hunger, 12.0);
+}
