@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_requests.h"
 #include "bot/bot_threat.h"
 #include "engine/core/log.h"
 #include "net/net.h"

@@ -10,6 +10,8 @@
 #include "bot/bot.h"
 #include "bot/bot_foe.h"
 #include "bot/bot_house.h"
+#include "bot/bot_relations.h"
+#include "bot/bot_requests.h"
 #include "items/items.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
@@ -21,12 +23,12 @@
 
 namespace {
 
-struct BotPeer {
+struct DuelBot {
     Bot* bot = nullptr;
     Net* net = nullptr;
     std::unique_ptr<HeroScene> hs;
 
-    BotPeer(NetRig& rig, const std::string& home, const std::string& nick, const std::filesystem::path& user_dir) {
+    DuelBot(NetRig& rig, const std::string& home, const std::string& nick, const std::filesystem::path& user_dir) {
         hs = std::make_unique<HeroScene>(1, true, std::function<void(HeroScene&)>{}, [&](HeroScene& s) {
             net = static_cast<Net*>(s.tree.root()->add_child(std::make_unique<Net>(rig.config(home))));
             net->avatar_models = false;
@@ -60,7 +62,7 @@ struct BotPeer {
 struct Duel : ::testing::Test {
     NetRig rig;
     LogLines log;
-    std::unique_ptr<BotPeer> pa, pb;
+    std::unique_ptr<DuelBot> pa, pb;
     int peer_b = -1;
 
     void frame() {
@@ -78,10 +80,10 @@ struct Duel : ::testing::Test {
     void SetUp() override {
         rig.start_server();
         const std::filesystem::path shared = rig.dir.path / "bots_home";
-        pa = std::make_unique<BotPeer>(rig, "a", "Аркаша", shared);
-        pb = std::make_unique<BotPeer>(rig, "b", "Борька", shared);
-        BotPeer& a = *pa;
-        BotPeer& b = *pb;
+        pa = std::make_unique<DuelBot>(rig, "a", "Аркаша", shared);
+        pb = std::make_unique<DuelBot>(rig, "b", "Борька", shared);
+        DuelBot& a = *pa;
+        DuelBot& b = *pb;
         ASSERT_EQ(a.net->mode, Net::Mode::CLIENT);
         ASSERT_EQ(b.net->mode, Net::Mode::CLIENT);
         ASSERT_TRUE(run_until(10.0, [&] { return a.bot->started() && b.bot->started(); }));
@@ -99,7 +101,7 @@ struct Duel : ::testing::Test {
             return spawn.y;
         };
         for (int di = 0; di <= 64; di += 2) {
-            for (BotPeer* p : {&a, &b}) {
+            for (DuelBot* p : {&a, &b}) {
                 const int at = di + (p == &b ? 2 : 0);
                 p->hs->player->set_position_d(HeroScene::standing_on(BlockCell{spawn.face, spawn.i + at, spawn.j, 0},
                                                                      top_of(*p->hs, at)));
@@ -109,7 +111,7 @@ struct Duel : ::testing::Test {
         }
         const BlockCell there{spawn.face, spawn.i + 65, spawn.j, 0};
         const int top = top_of(*a.hs, 65);
-        for (BotPeer* p : {&a, &b}) p->hs->flatten(there, top, 5);
+        for (DuelBot* p : {&a, &b}) p->hs->flatten(there, top, 5);
         a.hs->stand(BlockCell{there.face, there.i - 1, there.j, 0}, top);
         b.hs->stand(BlockCell{there.face, there.i + 1, there.j, 0}, top);
         ASSERT_TRUE(run_until(2.0, [&] {
@@ -160,7 +162,7 @@ TEST_F(Duel, an_armed_bot_answers_a_blow_with_its_blaster) {
 }
 
 TEST_F(Duel, a_shuttle_falls_by_two_armed_bots_and_both_race_for_it_and_shoot_the_rival) {
-    for (BotPeer* p : {pa.get(), pb.get()}) {
+    for (DuelBot* p : {pa.get(), pb.get()}) {
         p->hs->player->give(ItemIds::BLASTER, 1);
         p->hs->player->give(ItemIds::ENERGY_CELL, 3);
     }
