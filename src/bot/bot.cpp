@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "bot/bot_shared.h"
 #include "engine/core/log.h"
@@ -40,6 +41,7 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
     });
     _board = std::make_unique<BotShared>(
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
+    _builder = std::make_unique<BotBuilder>(*this);
     for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails"})
         stats[k] = 0;
 }
@@ -315,6 +317,7 @@ void Bot::_publish() {
     r["planet"] = _planet();
     r["deaths"] = engine::Json::array();
     r["aboard"] = false;
+    if (_builder->has_site()) r["home"] = BotShared::v3(_builder->_home_center());
     if (!_wants.empty()) {
         engine::Json w = engine::Json::object();
         for (const auto& [item, n] : _wants) w[std::to_string(item)] = n;

@@ -27,6 +27,7 @@
 #include "engine/scene/node_ref.h"
 #include "items/item_ids.h"
 
+class BotBuilder;
 class Net;
 class PlacedProp;
 class Player;
@@ -151,6 +152,10 @@ public:
     int _block(const GridCell& c) const;
     static glm::dvec3 _ctr(const GridCell& c);
 
+    // The house work: home, plans, building, gathering (bot_builder.h).
+    BotBuilder& builder() { return *_builder; }
+    const std::filesystem::path& user_dir() const { return _links.user_dir; }
+
     BotBody& body() { return _body; }
     BotPath& path_finder() { return *_pathf; }
     engine::Rng& rng() { return _rng; }
@@ -188,6 +193,7 @@ private:
     BotBody _body;
     std::unique_ptr<BotPath> _pathf;
     std::unique_ptr<BotShared> _board;
+    std::unique_ptr<BotBuilder> _builder;
     Player* _p = nullptr;
     World* _world = nullptr;
     // Whether those two still live (a scene change frees them).

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "player/player.h"
 
@@ -37,6 +38,7 @@ void Bot::_enter(const std::string& s) {
         _legs = 0;
         _plan(false, false);
     }
+    _builder->on_enter(s);
 }
 
 void Bot::_think(double delta) {
@@ -46,6 +48,7 @@ void Bot::_think(double delta) {
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
     else if (state == "craft") _do_craft();
+    else if (BotBuilder::runs(state)) _builder->run(state, delta);
     else _next();
 }
 
@@ -63,6 +66,8 @@ bool Bot::_decide() {
     // crew) join this ladder above the stroll as they come; a bot with
     // nothing else to do walks about its place.
     const int serial = _serial;
+    // The house: while it is the job, nothing below it is tried.
+    if (_builder->ladder()) return _serial != serial;
     _enter("walk");
     return _serial != serial;
 }

@@ -1,0 +1,182 @@
+// The house work in a headless game scene: a bot surveys flat ground for a
+// site, builds its foundation and floor with the hero's own place action,
+// and finds its house again after a restart.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "player/hero_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BuildSandbox : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_build_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    std::unique_ptr<engine::ScopedLogCapture> capture;
+
+    void SetUp() override {
+        capture = std::make_unique<engine::ScopedLogCapture>(
+            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    Bot* add_bot(const std::string& role, int64_t seed = 42) {
+        BotOptions o;
+        o.bot_name = "Каменщик";
+        o.role = role;
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = dir;
+        return static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, seed)));
+    }
+    World& w() { return *scene.world; }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    bool logged(const std::string& text) const { return count(text) > 0; }
+};
+
+}  // namespace
+
+TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass_of_78_frames) {
+    scene.flatten(base, top, 26, Vox::DIRT);
+    // Grass on top, as the garden wants.
+    for (int di = -26; di <= 26; ++di)
+        for (int dj = -26; dj <= 26; ++dj) w().set_block_ijy(base.face, base.i + di, base.j + dj, top, Vox::GRASS);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    bot->_enter("survey");
+    int frames = 0;
+    ASSERT_TRUE(run(78, [&] {
+        ++frames;
+        return b.has_site();
+    })) << "state " << bot->state;
+    EXPECT_LE(frames, 78);
+    EXPECT_TRUE(logged("выбрал место для дома (строитель)"));
+    // The site is a real site: its floor layer is the layer the hero stands on.
+    EXPECT_EQ(b._site.y, top + 1);
+    EXPECT_EQ(b._cells.size(), 511u);
+    // The house step started the work at once.
+    EXPECT_NE(bot->state, "survey");
+    // The home file holds the choice.
+    std::string why;
+    const auto rec = BotHomeFile::read(BotHomeFile::path(dir, "Каменщик"), why);
+    ASSERT_TRUE(rec) << why;
+    EXPECT_EQ(rec->site, b._site);
+    EXPECT_EQ(rec->key, "offline/0");
+}
+
+TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Vox::COBBLE, 64);
+    hero.give(Vox::PLANKS, 99);
+    hero.give(Vox::BRICK, 64);
+    hero.give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = bot->builder();
+    b._set_site(site);
+    ASSERT_EQ(b._cells.size(), 511u);
+    // Ring and floor: the first 99 cells of the plan.
+    const std::vector<GridCell> ground(b._cells.begin(), b._cells.begin() + 99);
+    auto laid = [&] {
+        int n = 0;
+        for (const GridCell& c : ground) n += bot->_solid(c);
+        return n;
+    };
+    bot->_next();
+    const bool done = run(60 * 420, [&] { return laid() == 99; });
+    EXPECT_TRUE(done) << "laid " << laid() << " of 99, state " << bot->state << ", fails " << bot->stats["fails"];
+    scene.frames(5);
+    // Each block as planned: cobble on the ring, planks on the floor.
+    for (size_t k = 0; k < ground.size(); ++k) {
+        if (bot->_solid(ground[k])) {
+            EXPECT_EQ(bot->_block(ground[k]), k < 36 ? Vox::COBBLE : Vox::PLANKS) << k;
+        }
+    }
+    // "строю …" every tenth block.
+    for (int n = 10; n <= 90; n += 10)
+        EXPECT_TRUE(logged("[bot Каменщик] строю строитель: " + std::to_string(n) + " из 511")) << n;
+    EXPECT_FALSE(logged("строю строитель: 11 из"));
+    EXPECT_GE(bot->stats["placed"], 99);
+    EXPECT_EQ(count("не ставится"), 0);
+}
+
+TEST_F(BuildSandbox, a_restarted_bot_finds_its_home_and_a_finished_one_goes_to_its_role) {
+    scene.flatten(base, top, 6);
+    scene.stand(base, top);
+    const GridCell site{base.face, base.i - 5, base.j - 4, top + 1};
+    struct Case {
+        bool done;
+        const char* role_in_file;
+        const char* key;
+        bool found;
+        const char* job;
+    };
+    const Case cases[] = {
+        {false, "miner", "offline/0", true, "home"},
+        {true, "miner", "offline/0", true, "role"},
+        {false, "farmer", "offline/0", false, "home"},
+        {false, "miner", "127.0.0.1/0", false, "home"},
+    };
+    int seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.role_in_file) + " " + c.key);
+        BotHomeRecord rec;
+        rec.key = c.key;
+        rec.role = c.role_in_file;
+        rec.site = site;
+        rec.done = c.done;
+        rec.scaffold = {{site.face, site.i + 1, site.j - 2, site.y + 1}};
+        ASSERT_TRUE(BotHomeFile::write(BotHomeFile::path(dir, "Каменщик"), rec));
+        lines.clear();
+        Bot* again = add_bot("miner", seed++);
+        ASSERT_TRUE(run(120, [&] { return again->started(); }));
+        EXPECT_EQ(again->builder()._load_home(), c.found);
+        EXPECT_EQ(logged("помню свой дом, иду к нему"), c.found);
+        EXPECT_EQ(again->job, c.job);
+        if (c.found) {
+            EXPECT_EQ(again->builder()._site, site);
+            EXPECT_EQ(again->builder()._scaffold.size(), 1u);
+            EXPECT_EQ(again->builder()._cells.size(), 400u);
+        } else {
+            EXPECT_FALSE(again->builder().has_site());
+        }
+        again->queue_free();
+        scene.frames(2);
+    }
+}
