@@ -126,6 +126,7 @@ public:
     GridCell _cell = NO_CELL;
     GridCell _last_cell = NO_CELL;
     GridCell _spot = NO_CELL;
+    GridCell _here_bad = NO_CELL;
     bool _aim_jump = false;
     int _jumps = 0;
     int _moves = 0;

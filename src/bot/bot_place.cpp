@@ -103,7 +103,9 @@ void BotBuilder::_do_build(double) {
     }
     _cell = pick;
     const bool overlaps = BlockPlacer::overlaps_player(pick, p->position_d(), p->up_vector());
-    if (!overlaps && BotHouse::aim_place(reader(), p->camera_position(), pick, reach())) {
+    // From where it stands, unless that already failed for this cell: a body
+    // that sways on a stair edge finds an aim one frame and loses it the next.
+    if (!overlaps && pick != _here_bad && BotHouse::aim_place(reader(), p->camera_position(), pick, reach())) {
         _spot = NO_CELL;
         _aim_jump = false;
         _b._enter("aim");
@@ -215,6 +217,7 @@ void BotBuilder::_do_aim(double delta) {
     if (!_aim_jump) {
         if (!floor) return;
         if (_spot != NO_CELL) _bad_spots.insert(_spot);
+        else _here_bad = _cell;
         _b._enter("build");
         return;
     }

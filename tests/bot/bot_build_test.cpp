@@ -180,3 +180,33 @@ TEST_F(BuildSandbox, a_restarted_bot_finds_its_home_and_a_finished_one_goes_to_i
         scene.frames(2);
     }
 }
+
+TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house_and_its_props) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("warrior");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Vox::STONE_BRICK, 260);
+    hero.give(Vox::PLANKS, 90);
+    hero.give(Vox::COBBLE, 50);
+    hero.give(Vox::GLASS, 20);
+    hero.give(Vox::LOG, 8);
+    hero.give(Vox::DIRT, 10);
+    for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
+        hero.give(item, 1);
+    hero.give(Vox::FURNACE, 1);
+    hero.give(Vox::TABLE, 1);
+    BotBuilder& b = bot->builder();
+    b._set_site(site);
+    bot->_next();
+    const bool done = run(60 * 60 * 20, [&] { return bot->job == "role"; });
+    EXPECT_TRUE(done) << "state " << bot->state;
+    EXPECT_EQ(b._built(), 400) << "missing " << b._missing().size();
+    EXPECT_TRUE(logged("дом готов!"));
+    for (const char* tag : {"table", "door", "furnace", "chest", "door_bed", "door_store", "bed", "store"})
+        EXPECT_NE(b._prop_node(tag), nullptr) << tag;
+    EXPECT_TRUE(b._scaffold.empty());
+}
