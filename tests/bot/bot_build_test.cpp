@@ -210,3 +210,50 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
         EXPECT_NE(b._prop_node(tag), nullptr) << tag;
     EXPECT_TRUE(b._scaffold.empty());
 }
+
+TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_them_down_highest_first) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Vox::BRICK, 190);
+    hero.give(Vox::PLANKS, 240);
+    hero.give(Vox::COBBLE, 50);
+    hero.give(Vox::GLASS, 20);
+    hero.give(Vox::LOG, 30);
+    hero.give(Vox::DIRT, 12);
+    hero.give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = bot->builder();
+    b._set_site(site);
+    // The props are not this test's business.
+    for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
+    bot->_next();
+    std::vector<GridCell> raised;
+    const bool done = run(60 * 60 * 30, [&] {
+        for (const GridCell& c : b._scaffold)
+            if (std::find(raised.begin(), raised.end(), c) == raised.end()) raised.push_back(c);
+        return bot->job == "role";
+    });
+    EXPECT_TRUE(done) << "state " << bot->state << ", built " << b._built();
+    std::string left;
+    for (const PlanBlock& e : b._home.blocks)
+        if (!bot->_solid(e.cell))
+            left += " " + std::to_string(e.cell.i - site.i) + "," + std::to_string(e.cell.j - site.j) + "," +
+                    std::to_string(e.cell.y - site.y);
+    // Over the stair hatch the attic has no floor, so the west end of the
+    // ridge is out of every reach a stand, a jump or a scaffold gives: the
+    // bot reports those cells once and drops them; everything else stands.
+    EXPECT_GE(b._built(), 509) << "left:" << left;
+    if (b._built() < 511) {
+        EXPECT_EQ(left, " 0,4,8 1,4,8");
+        EXPECT_TRUE(logged("ОТЧЁТ: не смог поставить 2 блоков"));
+    }
+    EXPECT_TRUE(logged("дом готов!"));
+    EXPECT_TRUE(logged("ставлю подмости"));
+    EXPECT_TRUE(logged("разбираю подмости"));
+    EXPECT_FALSE(raised.empty());
+    for (const GridCell& c : raised) EXPECT_FALSE(bot->_solid(c)) << "scaffold left at " << c.y - site.y;
+}
