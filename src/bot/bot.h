@@ -155,6 +155,7 @@ public:
     // The house work: home, plans, building, gathering (bot_builder.h).
     BotBuilder& builder() { return *_builder; }
     const std::filesystem::path& user_dir() const { return _links.user_dir; }
+    Net* net() const { return _o.offline ? nullptr : _links.net; }
 
     BotBody& body() { return _body; }
     BotPath& path_finder() { return *_pathf; }

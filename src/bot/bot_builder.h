@@ -8,6 +8,7 @@
 //   bot_home.cpp      the home, its file, the house step and the building step
 //   bot_place.cpp     "build", "aim", "wait_block", "use": blocks and props
 //   bot_survey.cpp    "survey": choosing a site
+//   bot_kit.cpp       "kit": the starting kit from the town chest
 //   bot_gather.cpp    which material to fetch first, and tools for the work
 //   bot_trees.cpp     "seek_tree", "chop", "clear", "collect": wood and drops
 //   bot_dig.cpp       "dig", "quarry": earthworks, the quarry and ore
@@ -164,6 +165,17 @@ public:
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
     static std::vector<std::pair<int, int>> survey_offsets();
+
+    // --- the starting kit (bot_kit.cpp)
+    bool _kit_done = false;
+    double _kit_t = 0.0;
+    bool _kit_took = false;
+    double _open_t = 0.0;
+    double _take_t = 0.0;
+    int _kit_bed() const;
+    engine::Node* _kit_chest() const;
+    void _do_kit(double delta);
+    void _kit_finish(bool ok);
 
     // --- materials (bot_gather.cpp)
     int _stone_want = 0;

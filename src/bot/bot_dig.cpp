@@ -91,6 +91,10 @@ void BotBuilder::_do_dig(double delta) {
         _b._log_once("nodig" + std::string(kind),
                      engine::strf("ОТЧЁТ: нечем копать «%s»", std::string(Vox::name(BlockId(block))).c_str()),
                      300.0);
+        // The cells of that kind are given up, so that the work that queued
+        // them goes on with the rest instead of queueing them again.
+        for (const GridCell& c : _dig_q)
+            if (Items::required_kind(_b._block(c)) == kind) _dig_bad.insert(c);
         _dig_q.clear();
         _b._next();
         return;

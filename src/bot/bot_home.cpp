@@ -32,13 +32,14 @@ std::string joined(const std::vector<std::string>& parts) {
 // ---------------------------------------------------------------- the state table
 
 bool BotBuilder::runs(const std::string& s) {
-    static const std::set<std::string> MINE = {"survey", "build", "aim",     "wait_block", "use",  "seek_tree",
+    static const std::set<std::string> MINE = {"kit", "survey", "build", "aim",     "wait_block", "use",  "seek_tree",
                                                "chop",   "clear", "collect", "dig",        "quarry", "pillar"};
     return MINE.contains(s);
 }
 
 void BotBuilder::run(const std::string& s, double delta) {
-    if (s == "survey") _do_survey(delta);
+    if (s == "kit") _do_kit(delta);
+    else if (s == "survey") _do_survey(delta);
     else if (s == "build") _do_build(delta);
     else if (s == "aim") _do_aim(delta);
     else if (s == "wait_block") _do_wait_block(delta);
@@ -72,6 +73,14 @@ void BotBuilder::on_enter(const std::string& s) {
 }
 
 bool BotBuilder::ladder() {
+    // The starting kit first: a hero woken in a town bed finds it in the chest beside it.
+    if (!_kit_done) {
+        if (_kit_bed() >= 0) {
+            _b._enter("kit");
+            return true;
+        }
+        _kit_done = true;
+    }
     // Back to an unfinished house once its pause is over; the ladder goes on.
     if (_b.job == "role" && _pending_until > 0.0 && _b.now() >= _pending_until && _work.empty()) {
         _pending_until = 0.0;
