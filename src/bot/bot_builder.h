@@ -230,6 +230,12 @@ public:
     GridCell _dig_moves_cell = NO_CELL;
     GridCell _dig_cell = NO_CELL;
     std::set<std::pair<int, int>> _quarry_used;
+    int _sand_rows = 0;
+    GridCell _sand_base = NO_CELL;
+    std::vector<GridCell> _sand_found;
+    int _no_sand = 0;
+    int _sand_want = 4;
+    glm::dvec3 _sand_spot{0.0};
 
     void _start_dig(std::vector<GridCell> cells, const std::string& after);
     void _do_dig(double delta);
@@ -242,6 +248,10 @@ public:
     bool _stone_enough() const;
     std::vector<GridCell> _ore_tunnel(const GridCell& cur);
     void _leave_pit();
+    bool _get_sand(int n);
+    void _sand_begin();
+    void _do_sand(double delta);
+    void _pick_sand();
 
     // --- scaffolds (bot_scaffold.cpp)
     struct Pillar {

@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_scan.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_body.h"
 #include "items/items.h"
@@ -333,4 +334,76 @@ void BotBuilder::_quarry_step() {
     q.cells = cells;
     q.step = k + 1;
     _start_dig(std::move(cells), "quarry");
+}
+
+// ---------------------------------------------------------------- sand
+
+bool BotBuilder::_get_sand(int n) {
+    if (_b._tool_for(Vox::SAND) < 0) {
+        if (!_make_tool("dirt")) {
+            _b._log_once("nosandtool", "ОТЧЁТ: нечем копать песок (нужна лопата)", 600.0);
+            return false;
+        }
+        if (_b._tool_for(Vox::SAND) < 0) return true;
+    }
+    if (_no_sand > 6) {
+        _b._log_once("nosand", "ОТЧЁТ: песка рядом нет - окна пока без стекла", 900.0);
+        return false;
+    }
+    _sand_want = n;
+    _b._enter("sand");
+    return true;
+}
+
+void BotBuilder::_sand_begin() {
+    _sand_rows = -BotScan::SAND_R;
+    _sand_found.clear();
+    _sand_base = _b._stand_now();
+}
+
+void BotBuilder::_do_sand(double delta) {
+    _b.body().key(engine::Key::W, false);
+    _b.body().pitch_to(-0.2, delta);
+    if (_sand_base == NO_CELL) {
+        _b._enter("walk");
+        return;
+    }
+    if (_sand_rows > BotScan::SAND_R) {
+        _pick_sand();
+        return;
+    }
+    BotScan::sand_rows(reader(), _sand_base, _sand_rows, BotScan::SAND_ROWS, _sand_found);
+    _sand_rows += BotScan::SAND_ROWS;
+}
+
+void BotBuilder::_pick_sand() {
+    Player* p = _b.player();
+    World* w = _b.world();
+    if (!p || !w) return;
+    if (_sand_found.empty()) {
+        ++_no_sand;
+        _b._log("песка рядом нет - иду искать дальше");
+        _b._enter("walk");
+        return;
+    }
+    const glm::dvec3 me = p->position_d();
+    std::stable_sort(_sand_found.begin(), _sand_found.end(), [&me](const GridCell& a, const GridCell& b) {
+        return glm::distance(Bot::_ctr(a), me) < glm::distance(Bot::_ctr(b), me);
+    });
+    std::vector<GridCell> take;
+    for (const GridCell& c : _sand_found) {
+        if (int(take.size()) >= _sand_want + 1) break;
+        if (!w->may_touch(Bot::_ctr(c)) || _home_has(c)) continue;
+        take.push_back(c);
+    }
+    if (take.empty()) {
+        ++_no_sand;
+        _b._enter("walk");
+        return;
+    }
+    _no_sand = 0;
+    _sand_spot = Bot::_ctr(take.front());
+    _dig_q = take;
+    _dig_after.clear();
+    _b._goto(_sand_spot, "dig", 3.5);
 }

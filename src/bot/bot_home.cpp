@@ -33,7 +33,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 bool BotBuilder::runs(const std::string& s) {
     static const std::set<std::string> MINE = {"kit", "survey", "build", "aim",     "wait_block", "use",  "seek_tree",
-                                               "chop",   "clear", "collect", "dig",        "quarry", "pillar"};
+                                               "chop",   "clear", "collect", "dig",        "quarry", "pillar", "sand"};
     return MINE.contains(s);
 }
 
@@ -51,6 +51,7 @@ void BotBuilder::run(const std::string& s, double delta) {
     else if (s == "dig") _do_dig(delta);
     else if (s == "quarry") _quarry_step();
     else if (s == "pillar") _do_pillar(delta);
+    else if (s == "sand") _do_sand(delta);
 }
 
 void BotBuilder::on_enter(const std::string& s) {
@@ -58,6 +59,8 @@ void BotBuilder::on_enter(const std::string& s) {
         _survey_begin();
     } else if (s == "seek_tree") {
         _tree_begin();
+    } else if (s == "sand") {
+        _sand_begin();
     } else if (s == "aim") {
         _jumps = 0;
         if (_spot != NO_CELL && _b._stand_now() != _spot) _bad_spots.insert(_spot);
@@ -373,6 +376,7 @@ void BotBuilder::_house_step() {
         _b._log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
                              int(_cells.size()), joined(_left_kinds(missing)).c_str()));
         _pending_until = _b.now() + PENDING_BACK;
+        _no_sand = 0;
         _b.job = "role";
         _b._enter("idle");
         return;

@@ -10,6 +10,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_scan.h"
 #include "engine/core/log.h"
 #include "items/drop_item.h"
 #include "items/natural_pickups.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int MISS_STEP = 12;
-constexpr int STAND_LAYERS[] = {0, -1, 1, -2, 2};
 constexpr double CHOP_LIMIT = 15.0;
 constexpr double CLEAR_LIMIT = 6.0;
 constexpr double FELLED_R = 9.0;
@@ -40,21 +40,13 @@ bool good_drop(int item) { return std::find(std::begin(GOOD_DROPS), std::end(GOO
 
 }  // namespace
 
-bool BotBuilder::_home_has(const GridCell& c) const { return _home.site != NO_CELL && [&] {
+bool BotBuilder::_home_has(const GridCell& c) const {
     for (const PlanBlock& e : _home.blocks)
         if (e.cell == c) return true;
     return false;
-}(); }
-
-bool BotBuilder::_is_tree(const GridCell& base) const {
-    for (int k = 0; k <= 11; ++k) {
-        const int id = _b._block({base.face, base.i, base.j, base.y + k});
-        if (id == Vox::LOG) continue;
-        if (id == Vox::LEAVES) return true;
-        return id == Vox::AIR && k >= 3;
-    }
-    return true;
 }
+
+bool BotBuilder::_is_tree(const GridCell& base) const { return BotScan::is_tree(reader(), base); }
 
 void BotBuilder::_tree_begin() {
     _tree_r = std::min(TREE_R + MISS_STEP * _tree_miss, TREE_R_MAX);
@@ -70,29 +62,15 @@ void BotBuilder::_do_seek_tree(double delta) {
         _b._enter("walk");
         return;
     }
-    const GridCell& base = _tree_base;
-    const int r = _tree_r;
-    for (int n = 0; n < TREE_ROWS_PER_FRAME; ++n) {
-        if (_tree_rows > r) {
-            _pick_tree();
-            return;
-        }
-        const int di = _tree_rows++;
-        for (int dj = -r; dj <= r; ++dj) {
-            if (di * di + dj * dj > r * r) continue;
-            const int i = base.i + di, j = base.j + dj;
-            if (i < 1 || j < 1 || i >= Geom::COLS - 1 || j >= Geom::COLS - 1) continue;
-            for (int y = base.y - 10; y <= base.y + 11; ++y) {
-                if (_b._block({base.face, i, j, y}) != Vox::LOG) continue;
-                const int below = _b._block({base.face, i, j, y - 1});
-                const GridCell trunk{base.face, i, j, y};
-                if (Vox::is_solid(BlockId(below)) && below != Vox::LOG && below != Vox::LEAVES &&
-                    !_bad_trees.contains(trunk) && !_blk.contains(trunk) && !_home_has(trunk) && _is_tree(trunk))
-                    _tree_found.push_back(trunk);
-                break;
-            }
-        }
+    if (_tree_rows > _tree_r) {
+        _pick_tree();
+        return;
     }
+    const auto keep = [this](const GridCell& t) {
+        return !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && _is_tree(t);
+    };
+    BotScan::tree_rows(reader(), _tree_base, _tree_r, _tree_rows, TREE_ROWS_PER_FRAME, keep, _tree_found);
+    _tree_rows += TREE_ROWS_PER_FRAME;
 }
 
 void BotBuilder::_pick_tree() {
@@ -111,29 +89,14 @@ void BotBuilder::_pick_tree() {
             _bad_trees.insert(t);
             continue;
         }
-        GridCell best = NO_CELL;
-        double best_d = 1e18;
-        for (int di = -2; di <= 2; ++di)
-            for (int dj = -2; dj <= 2; ++dj) {
-                if (di == 0 && dj == 0) continue;
-                for (int dy : STAND_LAYERS) {
-                    const GridCell s{t.face, t.i + di, t.j + dj, t.y + dy};
-                    if (!_b._free_stand(s)) continue;
-                    if (!BotHouse::aim_hit(read, _eye_at(s), t, reach())) continue;
-                    const double d = glm::distance(BotHouse::floor_point(s), me);
-                    if (d < best_d) {
-                        best_d = d;
-                        best = s;
-                    }
-                    break;
-                }
-            }
-        if (best != NO_CELL) {
+        const auto pick = BotScan::pick_tree(read, {t}, me, _b.body().eye_h(), reach(),
+                                             [this](const GridCell& c) { return _b._free_stand(c); });
+        if (pick) {
             _tree = t;
-            _tree_spot = best;
+            _tree_spot = pick->stand;
             _clear.clear();
             _tree_miss = 0;
-            _b._goto(Bot::_ctr(best), "chop", 0.45);
+            _b._goto(Bot::_ctr(pick->stand), "chop", 0.45);
             return;
         }
         if (_plan_clear(t)) {
