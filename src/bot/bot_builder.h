@@ -11,7 +11,8 @@
 //   bot_kit.cpp       "kit": the starting kit from the town chest
 //   bot_gather.cpp    which material to fetch first, and tools for the work
 //   bot_trees.cpp     "seek_tree", "chop", "clear", "collect": wood and drops
-//   bot_dig.cpp       "dig", "quarry": earthworks, the quarry and ore
+//   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
+//   bot_smelt.cpp     "smelt": loading the furnace
 //   bot_scaffold.cpp  "pillar": scaffolds and their removal
 #include <functional>
 #include <map>
@@ -248,6 +249,9 @@ public:
     bool _stone_enough() const;
     std::vector<GridCell> _ore_tunnel(const GridCell& cur);
     void _leave_pit();
+    int _smelt_fail = 0;
+    void _do_smelt(double delta);
+    bool _smelts_ore() const;
     bool _get_sand(int n);
     void _sand_begin();
     void _do_sand(double delta);

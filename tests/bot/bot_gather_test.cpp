@@ -11,6 +11,9 @@
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
+#include "items/craft_rules.h"
+#include "items/items.h"
 
 namespace {
 
@@ -159,4 +162,73 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     const auto rec = BotHomeFile::read(BotHomeFile::path(dir, "Лесоруб"), why);
     ASSERT_TRUE(rec && rec->quarry) << why;
     EXPECT_EQ(rec->quarry->start, start);
+}
+
+TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furnace) {
+    const int floor = 16;
+    for (int di = -14; di <= 14; ++di)
+        for (int dj = -14; dj <= 14; ++dj) {
+            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+            for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
+        }
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("miner");
+    Player& hero = *scene.player;
+    hero.give(ItemIds::SHARP_STONE, 1);
+    hero.give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+    bot->job = "role";
+    ASSERT_TRUE(b._quarry_new(true));
+    const QuarryRecord q = *b._quarry;
+    // Iron ore two columns beside the third step, at its feet.
+    const GridCell ore{q.start.face, q.start.i + q.di * 2 + q.dj * 2, q.start.j + q.dj * 2 + q.di * 2, q.start.y - 2};
+    w().set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
+    ASSERT_TRUE(scene.run_until_idle());
+    bot->_enter("quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return bot->_count(Vox::IRON_ORE) > 0; }))
+        << "step " << b._quarry->step << ", state " << bot->state << ", ore block " << bot->_block(ore);
+    EXPECT_EQ(bot->_block(ore), Vox::AIR);
+    EXPECT_GE(b._quarry->step, 2);
+
+    // A furnace set down by the hero's own hands beside it; logs to burn.
+    bot->_enter("rest");
+    scene.stand(base, floor);
+    hero.give(Vox::FURNACE, 1);
+    hero.give(Vox::LOG, 3);
+    ASSERT_TRUE(bot->_hold(Vox::FURNACE));
+    const GridCell st = bot->_stand_now();
+    const auto read = b.reader();
+    GridCell put = BotPath::NO_CELL;
+    std::optional<glm::dvec3> dir;
+    for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
+        const GridCell c{st.face, st.i + di, st.j + dj, st.y};
+        if (bot->_solid(c) || !bot->_solid({c.face, c.i, c.j, c.y - 1})) continue;
+        dir = BotHouse::aim_face(read, hero.camera_position(), c, {c.face, c.i, c.j, c.y - 1}, 6.0);
+        if (dir) {
+            put = c;
+            break;
+        }
+    }
+    ASSERT_TRUE(dir) << "no floor beside the bot for the furnace";
+    bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    scene.frames(3);
+    ASSERT_TRUE(hero.stations_near().furnace) << (hero.hud ? hero.hud->notice() : "");
+    bot->_enter("smelt");
+    scene.frames(2);
+    EXPECT_TRUE(logged("заложил в печь: 1")) << "recipe " << bot->_recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE)
+                                             << " unlocked "
+                                             << Items::recipe_unlocked(bot->_recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE),
+                                                                       hero.inv.craft_state())
+                                             << " fuel " << CraftRules::fuel_available(hero.inv.inventory)
+                                             << " ore " << bot->_count(Vox::IRON_ORE);
+    EXPECT_EQ(bot->_count(Vox::IRON_ORE), 0);
+    auto* f = static_cast<PlacedProp*>(bot->_station_node("furnace"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->smelt_jobs.size(), 1u);
+    EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
