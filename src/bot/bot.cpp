@@ -317,7 +317,14 @@ void Bot::_publish() {
     r["planet"] = _planet();
     r["deaths"] = engine::Json::array();
     r["aboard"] = false;
-    if (_builder->has_site()) r["home"] = BotShared::v3(_builder->_home_center());
+    if (_builder->has_site()) {
+        const GridCell& site = _builder->_site;
+        r["home"] = BotShared::v3(_builder->_home_center());
+        r["site"] = engine::Json::array({site.face, site.i, site.j, site.y});
+        engine::Json shelters = engine::Json::array();
+        for (const GridCell& c : _builder->_shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
+        r["shelters"] = shelters;
+    }
     if (!_wants.empty()) {
         engine::Json w = engine::Json::object();
         for (const auto& [item, n] : _wants) w[std::to_string(item)] = n;

@@ -274,6 +274,15 @@ public:
     bool _keep_free(const GridCell& s) const;
     int _pillar_block() const;
 
+    // --- protected zones (bot_zones.cpp): the houses of this bot and of the others
+    struct Zone {
+        int face = -1, i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    };
+    mutable std::vector<Zone> _zones;
+    mutable double _zones_t = -100.0;
+    static Zone _zone_of(const std::string& role, const GridCell& site);
+    bool _protected(const GridCell& c) const;
+
     // Shared helpers.
     BotHouse::BlockReader reader() const;
     glm::dvec3 _eye_at(const GridCell& stand) const;

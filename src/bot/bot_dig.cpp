@@ -116,6 +116,7 @@ void BotBuilder::_do_dig(double delta) {
             const int aid = _b._block(above);
             const bool queued = std::find(_dig_q.begin(), _dig_q.end(), above) != _dig_q.end();
             if (Vox::is_solid(BlockId(aid)) && aid != Vox::BEDROCK && !_dig_bad.contains(above) && !queued &&
+                !_protected(above) &&
                 _dig_q.size() < size_t(QUEUE_MAX))
                 _dig_q.insert(_dig_q.begin(), above);
             else _dig_bad.insert(head);
@@ -197,7 +198,7 @@ bool BotBuilder::_quarry_new(bool deep) {
         bool bad = false;
         for (int kk = 0; kk <= std::min(cols, 24) + 1 && !bad; ++kk) {
             const int i = c.i + c.di * kk, j = c.j + c.dj * kk;
-            if (own.contains({i, j})) bad = true;
+            if (own.contains({i, j}) || _protected({_site.face, i, j, _site.y})) bad = true;
             else if (w && !w->may_touch(Bot::_ctr({_site.face, i, j, _site.y}))) bad = true;
         }
         if (bad) continue;
@@ -253,6 +254,11 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
                 }
             }
     if (ore == NO_CELL) return out;
+    // Ore on another player's land or in a house zone is never dug.
+    if (_protected(ore) || (_b.world() && !_b.world()->may_touch(Bot::_ctr(ore)))) {
+        _dig_bad.insert(ore);
+        return out;
+    }
     const glm::dvec3 to = Bot::_ctr(ore);
     const double dist = glm::distance(eye, to);
     const int steps = int(dist / 0.15) + 1;
@@ -261,7 +267,8 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
         const GridCell c = Geom::block_at(pt);
         if (c == ore) break;
         if (std::find(out.begin(), out.end(), c) != out.end() || !_b._solid(c)) continue;
-        if (_b._block(c) == Vox::BEDROCK || _dig_bad.contains(c)) {
+        if (_b._block(c) == Vox::BEDROCK || _dig_bad.contains(c) || _protected(c) ||
+            (_b.world() && !_b.world()->may_touch(Bot::_ctr(c)))) {
             _dig_bad.insert(ore);
             return {};
         }
@@ -321,15 +328,12 @@ void BotBuilder::_quarry_step() {
         cells.insert(cells.begin(), GridCell{nxt.face, nxt.i, nxt.j, y});
     for (int dy : {2, 1, 0}) cells.push_back({nxt.face, nxt.i, nxt.j, nxt.y + dy});
     for (const GridCell& c : cells)
-        if (!_home_dig(c) && _site != NO_CELL) {
-            for (const auto& [a, b] : BotPlans::ground_cells(_b.role()))
-                if (c.i == _site.i + a && c.j == _site.j + b) {
-                    _b._log("карьер упёрся в чужой дом - начну новый");
-                    q.done = true;
-                    _save_home();
-                    _leave_pit();
-                    return;
-                }
+        if (_protected(c) && !_home_dig(c)) {
+            _b._log("карьер упёрся в чужой дом - начну новый");
+            q.done = true;
+            _save_home();
+            _leave_pit();
+            return;
         }
     q.cells = cells;
     q.step = k + 1;
@@ -393,7 +397,7 @@ void BotBuilder::_pick_sand() {
     std::vector<GridCell> take;
     for (const GridCell& c : _sand_found) {
         if (int(take.size()) >= _sand_want + 1) break;
-        if (!w->may_touch(Bot::_ctr(c)) || _home_has(c)) continue;
+        if (!w->may_touch(Bot::_ctr(c)) || _protected(c)) continue;
         take.push_back(c);
     }
     if (take.empty()) {

@@ -67,7 +67,7 @@ void BotBuilder::_do_seek_tree(double delta) {
         return;
     }
     const auto keep = [this](const GridCell& t) {
-        return !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && _is_tree(t);
+        return !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) && _is_tree(t);
     };
     BotScan::tree_rows(reader(), _tree_base, _tree_r, _tree_rows, TREE_ROWS_PER_FRAME, keep, _tree_found);
     _tree_rows += TREE_ROWS_PER_FRAME;

@@ -257,3 +257,34 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     EXPECT_FALSE(raised.empty());
     for (const GridCell& c : raised) EXPECT_FALSE(bot->_solid(c)) << "scaffold left at " << c.y - site.y;
 }
+
+TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bots_own_ground) {
+    scene.flatten(base, top, 20, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell site{base.face, base.i - 5, base.j - 4, top + 1};
+    b._set_site(site);
+    // The zone is the box of the ground columns, one more on every side.
+    const BotBuilder::Zone z = BotBuilder::_zone_of("builder", site);
+    EXPECT_EQ(z.i0, site.i - 6);
+    EXPECT_EQ(z.i1, site.i + 11);
+    EXPECT_EQ(z.j0, site.j - 5);
+    EXPECT_EQ(z.j1, site.j + 11);
+    struct Case {
+        int a, b;
+        bool inside;
+    };
+    for (const Case& c : {Case{-6, -5, true}, Case{11, 11, true}, Case{-7, 0, false}, Case{5, 12, false}})
+        EXPECT_EQ(b._protected({site.face, site.i + c.a, site.j + c.b, 0}), c.inside) << c.a << "," << c.b;
+    // Dirt for the house comes from outside it, however near the bot stands.
+    const auto cells = b._surface_cells([](int id) { return id == Vox::DIRT || id == Vox::GRASS; }, 12, 12);
+    EXPECT_FALSE(cells.empty());
+    for (const GridCell& c : cells) EXPECT_FALSE(b._protected(c)) << c.i - site.i << "," << c.j - site.j;
+    // The quarry starts outside the zone and never runs into it.
+    ASSERT_TRUE(b._quarry_new(false));
+    const QuarryRecord& q = *b._quarry;
+    for (int k = 0; k <= q.max + 1; ++k)
+        EXPECT_FALSE(b._protected({q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, 0})) << k;
+}
