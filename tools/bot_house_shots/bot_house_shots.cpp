@@ -14,6 +14,8 @@
 #include "planet/geom.h"
 #include "player/player.h"
 #include "shot_rig/shot_rig.h"
+#include "sky/sky.h"
+#include "sky/sky_part.h"
 #include "world/world.h"
 
 int main(int argc, char** argv) {
@@ -52,10 +54,16 @@ int main(int argc, char** argv) {
         const GridCell& s = rec->site;
         // From the south-west, beyond the porch and the garden, a little raised.
         const glm::dvec3 look_at = Geom::block_center(s.face, s.i + 5, s.j + 4, s.y + 3);
-        const glm::dvec3 eye_ground = Geom::block_center(s.face, s.i - 9, s.j - 12, s.y + 7);
+        const glm::dvec3 eye_ground = Geom::block_center(s.face, s.i - 8, s.j - 11, s.y + 12);
         h.hero->set_position_d(eye_ground);
         h.hero->velocity = glm::dvec3(0.0);
-        for (int f = 0; f < 400; ++f) {
+        // The chunks round the house arrive and are meshed while the hero
+        // hangs where it looks from; the picture is taken in daylight.
+        for (int f = 0; f < 900; ++f) {
+            if (SkyPart* sky = h.world->part<SkyPart>(); sky && sky->sky()) {
+                sky->sky()->time_of_day = 0.3;
+                sky->sky()->advance(0.0);
+            }
             // Held in the air where it looks from, whatever the ground does.
             h.hero->set_position_d(eye_ground);
             h.hero->velocity = glm::dvec3(0.0);
@@ -68,7 +76,6 @@ int main(int argc, char** argv) {
             rig->window().poll_events();
             rig->tree().frame(1.0 / 60.0);
         }
-        rig->settle(*h.world, 60);
         rig->save(out / ("house_" + std::to_string(++n) + ".png"));
     }
     net->leave();
