@@ -250,6 +250,9 @@ public:
     std::vector<GridCell> _ore_tunnel(const GridCell& cur);
     void _leave_pit();
     int _smelt_fail = 0;
+    double _furn_wait_from = -1000.0;
+    bool _get_glass(int n);
+    bool _wait_furnace(engine::Node* furnace);
     void _do_smelt(double delta);
     bool _smelts_ore() const;
     bool _get_sand(int n);

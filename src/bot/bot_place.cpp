@@ -324,6 +324,8 @@ bool BotBuilder::_lack_material() {
         out = _get_wood();
     } else if (lack == Vox::COBBLE) {
         out = _get_stone(8);
+    } else if (lack == Vox::GLASS) {
+        out = _get_glass(_b._count(Vox::GLASS) + 1);
     } else if (lack == Vox::SAND) {
         out = _get_sand(4);
     } else if (lack == Vox::DIRT) {

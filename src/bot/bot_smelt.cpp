@@ -11,10 +11,14 @@
 #include "planet/vox.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
+#include "world/world.h"
 
 namespace {
 
 constexpr int LOADS_MAX = 8;
+constexpr double FURNACE_NEAR = 18.0;
+constexpr double WAIT_WINDOW = 400.0;
+constexpr double WAIT_MAX = 180.0;
 
 }  // namespace
 
@@ -88,4 +92,53 @@ void BotBuilder::_do_smelt(double) {
     }
     if (queued > 0) _b._log(engine::strf("заложил в печь: %d", queued));
     _b._next();
+}
+
+// ---------------------------------------------------------------- glass
+
+bool BotBuilder::_get_glass(int n) {
+    if (_smelt_fail > 3) return false;
+    auto* furnace = static_cast<PlacedProp*>(_prop_node("furnace"));
+    if (!furnace) {
+        const glm::dvec3 c = _home_center();
+        for (engine::Node* node : _b.world()->children())
+            if (auto* p = dynamic_cast<PlacedProp*>(node);
+                p && p->item == Vox::FURNACE && glm::distance(p->position, c) <= FURNACE_NEAR)
+                furnace = p;
+    }
+    if (!furnace) {
+        const PlanProp* place = _prop_by_tag("furnace");
+        if (!place) return false;
+        if (_b._count(Vox::FURNACE) > 0 || _b._count(Vox::COBBLE) >= 8) {
+            const int serial = _b._serial;
+            _start_prop(place);
+            return _b._serial != serial;
+        }
+        return _get_stone(8);
+    }
+    if (!furnace->bio.empty()) {
+        _b._approach(furnace->position, "smelt");
+        return true;
+    }
+    int pending = 0;
+    for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
+        if (j.out == Vox::GLASS) pending += j.count;
+    const int want = n - pending - _b._count(Vox::GLASS);
+    if (want <= 0) return _wait_furnace(furnace);
+    if (_b._count(Vox::SAND) <= 0) return _get_sand(want);
+    if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
+    _b._approach(furnace->position, "smelt");
+    return true;
+}
+
+bool BotBuilder::_wait_furnace(engine::Node* node) {
+    auto* f = static_cast<PlacedProp*>(node);
+    Player* p = _b.player();
+    if (!f || !p) return false;
+    if (_b.now() - _furn_wait_from > WAIT_WINDOW) _furn_wait_from = _b.now();
+    if (_b.now() - _furn_wait_from > WAIT_MAX) return false;
+    _b._log_once("furnwait", "жду, пока в печи доплавится", 90.0);
+    if (glm::distance(f->position, p->position_d()) > 5.0) _b._goto(f->position, "rest", 3.0);
+    else _b._enter("rest");
+    return true;
 }
