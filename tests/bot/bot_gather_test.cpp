@@ -232,3 +232,35 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     ASSERT_EQ(f->smelt_jobs.size(), 1u);
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
+
+TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads_it_with_sand) {
+    scene.flatten(base, top, 14);
+    scene.stand(base, top);
+    start("builder");
+    Player& hero = *scene.player;
+    hero.give(Vox::SAND, 3);
+    hero.give(Vox::LOG, 3);
+    hero.give(Vox::FURNACE, 1);
+    BotBuilder& b = bot->builder();
+    // The floor layer on the ground itself, so the furnace's cell has footing.
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, top});
+    bot->job = "role";
+    ASSERT_TRUE(b._get_glass(2));
+    ASSERT_TRUE(run(60 * 30, [&] { return b._prop_node("furnace") != nullptr; })) << bot->state;
+    run(60, [] { return false; });
+    EXPECT_TRUE(logged("поставил: Печь"));
+    ASSERT_TRUE(b._get_glass(2));
+    ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
+    // The house wants eighteen panes: all the sand goes in, not only the two asked for.
+    EXPECT_TRUE(logged("заложил в печь: 3"));
+    auto* f = static_cast<PlacedProp*>(b._prop_node("furnace"));
+    ASSERT_NE(f, nullptr);
+    int glass = 0;
+    for (const PlacedProp::SmeltJob& j : f->smelt_jobs) glass += j.out == Vox::GLASS ? j.count : 0;
+    EXPECT_EQ(glass, 3);
+    EXPECT_EQ(bot->_count(Vox::SAND), 0);
+    // With more than two on their way, a third ask waits by the furnace instead of loading more.
+    ASSERT_TRUE(b._get_glass(2));
+    EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+}
