@@ -242,10 +242,14 @@ void Bot::_heartbeat(double delta) {
     if (_started && _p && _world) {
         const std::string mode = _mode.empty() ? "" : "/" + _mode;
         // Relative to the house site; a bot without one says "-".
-        const std::string rel = "-";
+        std::string rel = "-";
+        const GridCell st = _stand_now();
+        const GridCell& site = _builder->_site;
+        if (_builder->has_site() && st != BotPath::NO_CELL && st.face == site.face)
+            rel = engine::strf("%d,%d,%d", st.i - site.i, st.j - site.j, st.y - site.y);
         _log(engine::strf("%s %s/%s%s, здоровье %.0f, сытость %.0f, еды %d, дом %d/%d, %s; у дома %s", _o.role.c_str(),
-                          job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), 0, 0, 0,
-                          _inv_text().c_str(), rel.c_str()));
+                          job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), 0,
+                          _builder->_built(), int(_builder->_cells.size()), _inv_text().c_str(), rel.c_str()));
     }
     _worst_ms = 0.0;
 }

@@ -39,6 +39,8 @@ void BotBuilder::_survey_begin() {
     if (_survey_offs.empty()) _survey_offs = survey_offsets();
     _survey_k = 0;
     _survey_base = _b._stand_now();
+    // A site another bot chose a moment ago must count: read the board afresh.
+    _b.board().refresh();
 }
 
 void BotBuilder::_do_survey(double delta) {

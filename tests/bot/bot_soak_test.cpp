@@ -59,17 +59,20 @@ TEST(BotSoak, three_bots_of_three_roles_start_their_houses_and_the_world_file_ke
         const char* role;
     };
     const Crew crew[] = {{"Ольха", "builder"}, {"Кремень", "miner"}, {"Вереск", "farmer"}};
+    // Bots on one machine share the user folder: their records keep their houses apart.
+    const fs::path home = dir.path / "bots_home";
     std::vector<std::unique_ptr<SoakBot>> bots;
     for (const Crew& c : crew) {
         auto b = std::make_unique<SoakBot>();
-        const fs::path home = dir.path / c.nick;
         ASSERT_TRUE(b->start(home, {"--bot", std::string("--name=") + c.nick, std::string("--role=") + c.role,
                                     "--host=127.0.0.1", "--port=" + std::to_string(server.port), "--fps=30",
-                                    "--quit-file=" + (home / "quit").string()}));
+                                    "--quit-file=" + (home / (std::string("quit_") + c.role)).string()}));
         bots.push_back(std::move(b));
+        // Staggered as players arrive, so that each survey reads the sites chosen before it.
+        std::this_thread::sleep_for(std::chrono::seconds(5));
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(soak_seconds()));
-    for (const Crew& c : crew) std::ofstream(dir.path / c.nick / "quit") << "go\n";
+    for (const Crew& c : crew) std::ofstream(home / (std::string("quit_") + c.role)) << "go\n";
     for (size_t k = 0; k < bots.size(); ++k) {
         SCOPED_TRACE(crew[k].nick);
         EXPECT_EQ(bots[k]->wait_exit(60.0), 0) << bots[k]->log();
@@ -88,12 +91,19 @@ TEST(BotSoak, three_bots_of_three_roles_start_their_houses_and_the_world_file_ke
     for (size_t k = 0; k + 4 < edits.size(); k += 5)
         edited.insert({edits[k].get<int>(), edits[k + 1].get<int>(), edits[k + 2].get<int>()});
     int houses = 0;
+    std::vector<GridCell> sites;
     for (const Crew& c : crew) {
         SCOPED_TRACE(c.nick);
         std::string why;
-        const auto rec = BotHomeFile::read(BotHomeFile::path(dir.path / c.nick, c.nick), why);
+        const auto rec = BotHomeFile::read(BotHomeFile::path(home, c.nick), why);
         ASSERT_TRUE(rec) << why;
         EXPECT_EQ(rec->role, c.role);
+        // Houses keep their distance: no two sites within two house widths.
+        for (const GridCell& other : sites)
+            EXPECT_FALSE(other.face == rec->site.face && std::abs(other.i - rec->site.i) < 22 &&
+                         std::abs(other.j - rec->site.j) < 18)
+                << "sites overlap";
+        sites.push_back(rec->site);
         // Work of this bot inside its own footprint: the earthworks and the first blocks.
         int mine = 0;
         for (const auto& [a, b] : BotPlans::ground_cells(c.role))
