@@ -113,5 +113,7 @@ TEST(BotSoak, three_bots_of_three_roles_start_their_houses_and_the_world_file_ke
     }
     // The short run (a loaded machine may spend it on kits, walks and trees)
     // only keeps sites apart; a run of 5 minutes or more begins houses.
-    if (soak_seconds() >= 300.0) EXPECT_GE(houses, soak_seconds() >= 600.0 ? 2 : 1);
+    if (soak_seconds() >= 300.0) {
+        EXPECT_GE(houses, soak_seconds() >= 600.0 ? 2 : 1);
+    }
 }
