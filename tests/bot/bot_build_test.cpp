@@ -231,10 +231,15 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     // The props are not this test's business.
     for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
     bot->_next();
-    std::vector<GridCell> raised;
+    std::vector<GridCell> raised, teardown;
+    bool stood_on_one = false;
     const bool done = run(60 * 60 * 30, [&] {
         for (const GridCell& c : b._scaffold)
             if (std::find(raised.begin(), raised.end(), c) == raised.end()) raised.push_back(c);
+        const GridCell st = bot->_stand_now();
+        for (const GridCell& c : b._scaffold)
+            stood_on_one = stood_on_one || st == GridCell{c.face, c.i, c.j, c.y + 1};
+        if (teardown.empty() && logged("разбираю подмости")) teardown = b._dig_q;
         return bot->job == "role";
     });
     EXPECT_TRUE(done) << "state " << bot->state << ", built " << b._built();
@@ -256,6 +261,10 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     EXPECT_TRUE(logged("разбираю подмости"));
     EXPECT_FALSE(raised.empty());
     for (const GridCell& c : raised) EXPECT_FALSE(bot->_solid(c)) << "scaffold left at " << c.y - site.y;
+    EXPECT_TRUE(stood_on_one) << "no scaffold ever lifted the bot";
+    // Taken down from the highest block.
+    ASSERT_FALSE(teardown.empty());
+    for (size_t k = 1; k < teardown.size(); ++k) EXPECT_GE(teardown[k - 1].y, teardown[k].y) << k;
 }
 
 TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bots_own_ground) {
