@@ -72,8 +72,14 @@ public:
     void run(const std::string& state, double delta);
     // Called by the bot as it enters a state.
     void on_enter(const std::string& state);
-    // The ladder's rungs: the return to an unfinished house, then the house step.
+    // The ladder's rungs of the house work, top to bottom: the starting kit
+    // (the first rung; true when it entered "kit"), the return to an
+    // unfinished house (goes on), the house step (true while the job is the
+    // house: nothing below it is tried). ladder() runs the three in order.
     bool ladder();
+    bool kit_rung();
+    void back_to_house_rung();
+    bool house_rung();
 
     // --- the home (bot_home.cpp)
     GridCell _site = NO_CELL;

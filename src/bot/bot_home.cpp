@@ -77,20 +77,34 @@ void BotBuilder::on_enter(const std::string& s) {
 }
 
 bool BotBuilder::ladder() {
-    // The starting kit first: a hero woken in a town bed finds it in the chest beside it.
-    if (!_kit_done) {
-        if (_kit_bed() >= 0) {
-            _b._enter("kit");
-            return true;
-        }
-        _kit_done = true;
+    if (kit_rung()) return true;
+    back_to_house_rung();
+    return house_rung();
+}
+
+bool BotBuilder::kit_rung() {
+    // A hero woken in a town bed finds the starting kit in the chest beside it.
+    if (_kit_done) return false;
+    if (_kit_bed() >= 0) {
+        _b._enter("kit");
+        return true;
     }
+    _kit_done = true;
+    return false;
+}
+
+void BotBuilder::back_to_house_rung() {
     // Back to an unfinished house once its pause is over; the ladder goes on.
     if (_b.job == "role" && _pending_until > 0.0 && _b.now() >= _pending_until && _work.empty()) {
         _pending_until = 0.0;
+        _smelt_fail = 0;
         _b.job = "home";
         _b._log("возвращаюсь достраивать дом");
     }
+}
+
+bool BotBuilder::house_rung() {
+    // While the house is the job, no rung below this one is tried.
     if (_b.job != "home") return false;
     _house_step();
     return true;
