@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
 #include "items/contents.h"
+#include "props/placed_prop.h"
 #include "structures/spawn_town.h"
 #include "world/world_blocks.h"
 
@@ -145,4 +146,48 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     ASSERT_TRUE(run(60 * 20, [&] { return b._skip[target] >= 3; })) << bot->state;
     EXPECT_EQ(count("не ставится (сервер не подтвердил блок)"), 1);
     EXPECT_FALSE(bot->_solid(target)) << "the client wrote the block without the server";
+}
+
+TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    Player& hero = *hs.player;
+    World& w = *hs.world;
+    BotBuilder& b = bot->builder();
+    b._kit_done = true;
+    const BlockCell here = Geom::block_at(hero.position_d());
+    BlockCell out = here;
+    for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10) out = {here.face, here.i + d, here.j, here.y};
+    // Out of the guard and well away from it, so that only the claim refuses.
+    out.i += 80;
+    const int top = here.y - 1;
+    hs.flatten(out, top, 12);
+    hs.stand(out, top);
+    // A safe of another player 20 m along +j: its 50 m square covers every
+    // quarry start on that side of the house.
+    const GridCell safe_at{out.face, out.i, out.j + 22, top + 1};
+    auto* safe = w.make_child<PlacedProp>();
+    const glm::dvec3 pos = BotHouse::floor_point(safe_at);
+    const glm::dvec3 up = glm::normalize(pos);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    safe->set_object_transform(pos, glm::dmat3(east, up, glm::cross(east, up)));
+    safe->built_by = 987654;
+    safe->setup(ItemIds::SAFE);
+    run(5, [] { return false; });
+    ASSERT_FALSE(w.may_touch(Bot::_ctr(safe_at)));
+    ASSERT_TRUE(w.may_touch(Bot::_ctr({out.face, out.i, out.j - 10, top})));
+    b._earth = {};
+    b._set_site({out.face, out.i - 5, out.j - 4, top + 1});
+    ASSERT_TRUE(b._quarry_new(false));
+    const QuarryRecord& q = *b._quarry;
+    for (int k = 0; k <= 16; ++k) {
+        const GridCell c{q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, q.start.y};
+        EXPECT_TRUE(w.may_touch(Bot::_ctr(c))) << "quarry column " << k << " on the claim";
+    }
+    // Ore in sight, but on the claim: given up, never tunnelled to.
+    const GridCell cur{out.face, out.i, out.j + 12, top + 1};
+    const GridCell ore{out.face, out.i, out.j + 13, top};
+    ASSERT_FALSE(w.may_touch(Bot::_ctr(ore)));
+    w.set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
+    EXPECT_TRUE(b._ore_tunnel(cur).empty());
+    EXPECT_TRUE(b._dig_bad.contains(ore));
 }
