@@ -10,6 +10,7 @@
 #include "bot/block_grid.h"
 #include "bot/bot_house.h"
 #include "bot/bot_path.h"
+#include "bot/bot_scan.h"
 
 namespace {
 
@@ -113,3 +114,68 @@ void BM_AimPlace(benchmark::State& state) {
 BENCHMARK(BM_AimPlace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The tree search at its widest (radius 54 after three misses): one frame's
+// four rows through the middle of the disc, where they are longest, over
+// ground whose columns are scanned across all 22 layers.
+void BM_TreeScanFrame(benchmark::State& state) {
+    static const DenseGrid g = rolling();
+    const GridCell base{F, I, J, 64};
+    std::vector<GridCell> found;
+    const auto keep = [](const GridCell& t) { return BotScan::is_tree(g.reader(), t); };
+    for (auto _ : state) {
+        found.clear();
+        BotScan::tree_rows(g.reader(), base, 54, -2, BotScan::TREE_ROWS, keep, found);
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(BM_TreeScanFrame)->Unit(benchmark::kMicrosecond);
+
+// Choosing among twelve trunks when none can be struck, so every stand and
+// every aim of every trunk is tried.
+void BM_PickTree(benchmark::State& state) {
+    static DenseGrid g = [] {
+        DenseGrid d = rolling();
+        for (int di = -40; di <= 40; ++di)
+            for (int dj = -40; dj <= 40; ++dj) d.column(F, I + di, J + dj, 63);
+        return d;
+    }();
+    std::vector<GridCell> trunks;
+    for (int k = 0; k < 12; ++k) {
+        const int i = I - 30 + 5 * k, j = J + (k % 3) * 6;
+        for (int y = 64; y <= 68; ++y) g.at(i, j)[y] = Vox::LOG;
+        // A stone collar over the ring round the trunk: the base's sides are
+        // open, but every line from a standing cell two columns off meets
+        // the collar, so each aim tries every face and point in vain.
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj)
+                if (di || dj)
+                    for (int y = 65; y <= 70; ++y) g.at(i + di, j + dj)[y] = Vox::STONE;
+        trunks.push_back({F, i, j, 64});
+    }
+    const glm::dvec3 me = at(I, J, 64);
+    const auto free_stand = [](const GridCell& c) {
+        return BotHouse::stand(g.reader(), c);
+    };
+    for (auto _ : state) {
+        auto pick = BotScan::pick_tree(g.reader(), trunks, me, 1.62, 6.0, free_stand);
+        if (pick) state.SkipWithError("a trunk could be struck: not the worst case");
+        benchmark::DoNotOptimize(pick);
+    }
+}
+BENCHMARK(BM_PickTree)->Unit(benchmark::kMillisecond);
+
+// One frame of the sand search: three rows through the middle of the disc
+// of radius 40, each column read across its 18 layers (no sand anywhere,
+// so every column is read to its ground).
+void BM_SandScanFrame(benchmark::State& state) {
+    static const DenseGrid g = rolling();
+    const GridCell base{F, I, J, 64};
+    std::vector<GridCell> found;
+    for (auto _ : state) {
+        found.clear();
+        BotScan::sand_rows(g.reader(), base, -1, BotScan::SAND_ROWS, found);
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(BM_SandScanFrame)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bot/bot_diary.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "bot/bot_pager.h"
 #include "bot/bot_requests.h"
@@ -46,6 +47,7 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
     _board = std::make_unique<BotShared>(
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
     _requests = std::make_unique<BotRequests>(*this);
+    _builder = std::make_unique<BotBuilder>(*this);
     for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails", "kills",
                           "deaths", "eaten"})
         stats[k] = 0;
@@ -284,10 +286,14 @@ void Bot::_heartbeat(double delta) {
     if (_started && _p && _world) {
         const std::string mode = _mode.empty() ? "" : "/" + _mode;
         // Relative to the house site; a bot without one says "-".
-        const std::string rel = "-";
+        std::string rel = "-";
+        const GridCell st = _stand_now();
+        const GridCell& site = _builder->_site;
+        if (_builder->has_site() && st != BotPath::NO_CELL && st.face == site.face)
+            rel = engine::strf("%d,%d,%d", st.i - site.i, st.j - site.j, st.y - site.y);
         _log(engine::strf("%s %s/%s%s, здоровье %.0f, сытость %.0f, еды %d, дом %d/%d, %s; у дома %s", _o.role.c_str(),
-                          job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), 0, 0, 0,
-                          _inv_text().c_str(), rel.c_str()));
+                          job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), 0,
+                          _builder->_built(), int(_builder->_cells.size()), _inv_text().c_str(), rel.c_str()));
     }
     _worst_ms = 0.0;
 }
@@ -361,6 +367,14 @@ void Bot::_publish() {
     for (const auto& [pos, t] : _death_list) r["deaths"].push_back(engine::Json::array({BotShared::v3(pos), t}));
     r["aboard"] = false;
     if (_pager) r["forum_t"] = _pager->forum_t();
+    if (_builder->has_site()) {
+        const GridCell& site = _builder->_site;
+        r["home"] = BotShared::v3(_builder->_home_center());
+        r["site"] = engine::Json::array({site.face, site.i, site.j, site.y});
+        engine::Json shelters = engine::Json::array();
+        for (const GridCell& c : _builder->_shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
+        r["shelters"] = shelters;
+    }
     if (!_wants.empty()) {
         engine::Json w = engine::Json::object();
         for (const auto& [item, n] : _wants) w[std::to_string(item)] = n;

@@ -39,6 +39,7 @@ class HudNet;
 class BotVoice;
 class Corpse;
 class CreatureTag;
+class BotBuilder;
 class Net;
 class PlacedProp;
 class Player;
@@ -352,6 +353,11 @@ public:
     int _block(const GridCell& c) const;
     static glm::dvec3 _ctr(const GridCell& c);
 
+    // The house work: home, plans, building, gathering (bot_builder.h).
+    BotBuilder& builder() { return *_builder; }
+    const std::filesystem::path& user_dir() const { return _links.user_dir; }
+    Net* net() const { return _o.offline ? nullptr : _links.net; }
+
     BotBody& body() { return _body; }
     BotPath& path_finder() { return *_pathf; }
     engine::Rng& rng() { return _rng; }
@@ -410,6 +416,7 @@ private:
     std::unique_ptr<BotRequests> _requests;
     BotVoice* _voice = nullptr;
     BotPager* _pager = nullptr;
+    std::unique_ptr<BotBuilder> _builder;
     Player* _p = nullptr;
     World* _world = nullptr;
     // Whether those two still live (a scene change frees them).

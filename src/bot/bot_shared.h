@@ -30,6 +30,8 @@ public:
     void publish(const engine::Json& record) const;
     // Every trusted record younger than 6 h, by nickname.
     const std::map<std::string, engine::Json>& all();
+    // The next read goes to the folder, whatever the cache's age.
+    void refresh() { _cache_t = -1.0e18; }
     bool is_bot(const std::string& nick);
     std::vector<engine::Json> others(const std::string& me, const std::string& server, int planet);
     std::vector<engine::Json> fresh(const std::string& me, const std::string& server, int planet, double age = 150.0);

@@ -7,6 +7,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_requests.h"
+#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "player/player.h"
 
@@ -42,6 +43,7 @@ void Bot::_enter(const std::string& s) {
         _legs = 0;
         _plan(false, false);
     }
+    _builder->on_enter(s);
 }
 
 void Bot::_think(double delta) {
@@ -61,6 +63,7 @@ void Bot::_think(double delta) {
     else if (state == "chest") _do_chest(delta);
     else if (state == "sleep") _do_sleep(delta);
     else if (state == "forage") _do_forage(delta);
+    else if (BotBuilder::runs(state)) _builder->run(state, delta);
     else _next();
 }
 
@@ -78,12 +81,17 @@ bool Bot::_decide() {
     // crew) join this ladder above the stroll as they come; a bot with
     // nothing else to do walks about its place.
     const int serial = _serial;
+    // The ladder, from the top; the first rung that acts ends the decision.
+    if (_builder->kit_rung()) return true;
+    if (_recover_step()) return true;
     // A player's request comes before the bot's own doings.
     if (_requests->step() || _serial != serial) return true;
-    if (_recover_step()) return true;
     if (_sleep_step()) return true;
     if (_pod_step()) return true;
     if (_need_food() && _forage_step()) return true;
+    _builder->back_to_house_rung();
+    // The house: while it is the job, nothing below it is tried.
+    if (_builder->house_rung()) return _serial != serial;
     if (_deposit_step()) return true;
     if (_gun_step()) return true;
     _enter("walk");

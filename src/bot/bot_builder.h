@@ -1,0 +1,304 @@
+#pragma once
+// BotBuilder: the bot's house work. It keeps the bot's home (the site, the
+// plan in use and its progress, the home file), surveys a site, builds the
+// plan's blocks and props with the hero's own place action, gathers what
+// the plan lacks (wood from trees, cobble from a stair quarry, dirt from
+// the surface) and raises scaffolds where a wall is out of reach. One lives
+// in every Bot; its states run inside the bot's state machine:
+//   bot_home.cpp      the home, its file, the house step and the building step
+//   bot_place.cpp     "build", "aim", "wait_block", "use": blocks and props
+//   bot_survey.cpp    "survey": choosing a site
+//   bot_kit.cpp       "kit": the starting kit from the town chest
+//   bot_gather.cpp    which material to fetch first, and tools for the work
+//   bot_trees.cpp     "seek_tree", "chop", "clear", "collect": wood and drops
+//   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
+//   bot_smelt.cpp     "smelt": loading the furnace
+//   bot_scaffold.cpp  "pillar": scaffolds and their removal
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "bot/bot_home_file.h"
+#include "bot/bot_house.h"
+#include "bot/bot_plans.h"
+#include "items/item_ids.h"
+#include "planet/block_cell.h"
+
+class Bot;
+namespace engine {
+class Node;
+}
+
+// A use errand: a prop put down, a garden cell tilled, a potato planted.
+struct UseJob {
+    std::string kind;  // "prop", "till", "plant"
+    ItemId item = -1;
+    GridCell cell{-1, -1, -1, -1};
+    GridCell stand{-1, -1, -1, -1};
+    std::string tag;
+    std::optional<GridCell> mount;
+    std::optional<std::pair<int, int>> line;
+    GridCell stand_used{-1, -1, -1, -1};
+    double pressed = -100.0;
+};
+
+class BotBuilder {
+public:
+    static constexpr GridCell NO_CELL{-1, -1, -1, -1};
+    static constexpr double FAR_HOME = 24.0;
+    static constexpr double PENDING_BACK = 300.0;
+    static constexpr int FAILS_SKIP = 3;
+    static constexpr double SPREAD = 55.0;
+    static constexpr int SURVEY_R = 16;
+    static constexpr int SURVEY_PER_FRAME = 10;
+    static constexpr double CONFIRM_WAIT = 3.0;
+    static constexpr int TREE_R = 18;
+    static constexpr int TREE_R_MAX = 54;
+    static constexpr int TREE_ROWS_PER_FRAME = 4;
+    static constexpr int PICK_TREES = 12;
+    static constexpr int SCAFFOLD_MAX = 8;
+
+    explicit BotBuilder(Bot& bot) : _b(bot) {}
+
+    // Whether a state is one of this unit's, and one frame of it.
+    static bool runs(const std::string& state);
+    void run(const std::string& state, double delta);
+    // Called by the bot as it enters a state.
+    void on_enter(const std::string& state);
+    // The ladder's rungs of the house work, top to bottom: the starting kit
+    // (the first rung; true when it entered "kit"), the return to an
+    // unfinished house (goes on), the house step (true while the job is the
+    // house: nothing below it is tried). ladder() runs the three in order.
+    bool ladder();
+    bool kit_rung();
+    void back_to_house_rung();
+    bool house_rung();
+
+    // --- the home (bot_home.cpp)
+    GridCell _site = NO_CELL;
+    HousePlan _home;
+    HousePlan _bp;
+    std::vector<GridCell> _cells;
+    std::unordered_map<GridCell, int> _blk;
+    std::unordered_map<GridCell, int> _phase;
+    std::unordered_map<GridCell, int> _skip;
+    bool _retried = false;
+    SiteEarth _earth;
+    std::vector<GridCell> _shelters;
+    std::vector<GridCell> _scaffold;
+    std::optional<QuarryRecord> _quarry;
+    double _pending_until = 0.0;
+    std::set<std::string> _props_bad;
+    std::string _work;
+    int _far_tries = 0;
+    bool _moved_said = false;
+    bool _bad_file_said = false;
+
+    void _house_step();
+    bool _build_step();
+    void _set_site(const GridCell& site);
+    void _use_plan(const HousePlan& plan);
+    static void _add_earth(HousePlan& plan, const SiteEarth& earth);
+    void _save_home();
+    bool _load_home();
+    std::string _home_key() const;
+    glm::dvec3 _home_center() const;
+    bool has_site() const { return _site != NO_CELL; }
+
+    int _built() const;
+    bool _buried(const GridCell& c) const;
+    std::vector<GridCell> _missing() const;
+    std::map<int, int> _need_counts(const std::vector<GridCell>& cells) const;
+    int _phase_now() const;
+    bool _have_any_for(const std::vector<GridCell>& cells) const;
+    bool _supported(const GridCell& c) const;
+    bool _have_block(int block) const;
+    std::vector<std::string> _left_kinds(const std::vector<GridCell>& cells) const;
+    void _prepare_blocks();
+    int _planned(const GridCell& c) const;
+    int _phase_of(const GridCell& c) const;
+
+    engine::Node* _prop_at(const GridCell& c, int item) const;
+    engine::Node* _prop_near_cell(const GridCell& c, int item) const;
+    const PlanProp* _prop_by_tag(const std::string& tag) const;
+    engine::Node* _prop_node(const std::string& tag) const;
+
+    // --- placing (bot_place.cpp)
+    GridCell _cell = NO_CELL;
+    GridCell _last_cell = NO_CELL;
+    GridCell _spot = NO_CELL;
+    GridCell _here_bad = NO_CELL;
+    bool _aim_jump = false;
+    int _jumps = 0;
+    int _moves = 0;
+    std::unordered_set<GridCell> _bad_spots;
+    std::optional<UseJob> _use;
+    int _use_tries = 0;
+    int _lack_depth = 0;
+    std::set<GridCell> _plant_bad;
+
+    void _do_build(double delta);
+    void _go_to_spot();
+    void _walk_to_spot(const GridCell& s, bool jump);
+    void _cell_fail(const std::string& reason);
+    void _do_aim(double delta);
+    bool _try_place();
+    void _do_wait_block(double delta);
+    void _start_prop(const PlanProp* record);
+    bool _lack_material();
+    void _use_go();
+    std::optional<glm::dvec3> _use_aim(const glm::dvec3& eye) const;
+    std::optional<glm::dvec3> _aim_prop_face(const glm::dvec3& eye, const GridCell& t, const GridCell& n) const;
+    void _do_use(double delta);
+    bool _use_done() const;
+    void _use_success();
+    void _use_fail(const std::string& reason);
+
+    // --- the survey (bot_survey.cpp)
+    std::vector<std::pair<int, int>> _survey_offs;
+    size_t _survey_k = 0;
+    GridCell _survey_base = NO_CELL;
+    int _survey_fails = 0;
+
+    void _survey_begin();
+    void _do_survey(double delta);
+    std::string _survey_role() const;
+    void _site_found(const GridCell& site, const SiteEarth& earth);
+    static std::vector<std::pair<int, int>> survey_offsets();
+
+    // --- the starting kit (bot_kit.cpp)
+    bool _kit_done = false;
+    double _kit_t = 0.0;
+    bool _kit_took = false;
+    double _open_t = 0.0;
+    double _take_t = 0.0;
+    int _kit_bed() const;
+    engine::Node* _kit_chest() const;
+    void _do_kit(double delta);
+    void _kit_finish(bool ok);
+
+    // --- materials (bot_gather.cpp)
+    int _stone_want = 0;
+    bool _gather_for(const std::vector<GridCell>& missing);
+    bool _get_material(int block, int n);
+    bool _get_wood();
+    bool _make_tool(const std::string& work);
+    bool _get_stone(int n);
+    bool _get_dirt(int n);
+    std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
+    static int _gather_rank(int block);
+
+    // --- trees and drops (bot_trees.cpp)
+    int _tree_r = TREE_R;
+    int _tree_rows = 0;
+    GridCell _tree_base = NO_CELL;
+    std::vector<GridCell> _tree_found;
+    int _tree_miss = 0;
+    std::unordered_set<GridCell> _bad_trees;
+    GridCell _tree = NO_CELL;
+    GridCell _tree_spot = NO_CELL;
+    std::vector<GridCell> _clear;
+    std::vector<GridCell> _stumps;
+    glm::dvec3 _tree_at{0.0};
+    double _collect_r = 0.0;
+    bool _collect_any = false;
+    double _collect_t = 0.0;
+    engine::Node* _drop = nullptr;
+    double _drop_scan_t = 0.0;
+    double _drop_near_t = 0.0;
+    double _jump_check_t = 0.0;
+    glm::dvec3 _jump_check_pos{0.0};
+    std::unordered_set<engine::Node*> _ignored_drops;
+
+    void _tree_begin();
+    void _do_seek_tree(double delta);
+    void _pick_tree();
+    bool _plan_clear(const GridCell& trunk);
+    void _do_clear(double delta);
+    void _do_chop(double delta);
+    void _start_collect(const glm::dvec3& centre, double r, bool any);
+    void _do_collect(double delta);
+    engine::Node* _nearest_drop(const glm::dvec3& centre, double r, bool any) const;
+    bool _home_has(const GridCell& c) const;
+    bool _is_tree(const GridCell& base) const;
+
+    // --- digging and the quarry (bot_dig.cpp)
+    std::vector<GridCell> _dig_q;
+    std::string _dig_after;
+    std::unordered_set<GridCell> _dig_bad;
+    int _dig_moves = 0;
+    GridCell _dig_moves_cell = NO_CELL;
+    GridCell _dig_cell = NO_CELL;
+    std::set<std::pair<int, int>> _quarry_used;
+    int _sand_rows = 0;
+    GridCell _sand_base = NO_CELL;
+    std::vector<GridCell> _sand_found;
+    int _no_sand = 0;
+    int _sand_want = 4;
+    glm::dvec3 _sand_spot{0.0};
+
+    void _start_dig(std::vector<GridCell> cells, const std::string& after);
+    void _do_dig(double delta);
+    GridCell _dig_stand(const GridCell& c) const;
+    bool _water_near(const GridCell& c) const;
+    bool _quarry_new(bool deep);
+    GridCell _quarry_col(int k) const;
+    void _quarry_step();
+    bool _home_dig(const GridCell& c) const;
+    bool _stone_enough() const;
+    std::vector<GridCell> _ore_tunnel(const GridCell& cur);
+    void _leave_pit();
+    int _smelt_fail = 0;
+    double _furn_wait_from = -1000.0;
+    bool _get_glass(int n);
+    bool _wait_furnace(engine::Node* furnace);
+    void _do_smelt(double delta);
+    bool _smelts_ore() const;
+    bool _get_sand(int n);
+    void _sand_begin();
+    void _do_sand(double delta);
+    void _pick_sand();
+
+    // --- scaffolds (bot_scaffold.cpp)
+    struct Pillar {
+        GridCell base = NO_CELL;
+        int k = 1, n = 0;
+        double t = 0.0;
+        GridCell target = NO_CELL;
+        bool jumped = false;
+        double landed_t = 0.0;
+    };
+    std::optional<Pillar> _pillar;
+    std::unordered_set<GridCell> _pillar_bad;
+    bool _try_pillar(const GridCell& target);
+    void _do_pillar(double delta);
+    bool _scaffold_cleanup();
+    bool _keep_free(const GridCell& s) const;
+    int _pillar_block() const;
+
+    // --- protected zones (bot_zones.cpp): the houses of this bot and of the others
+    struct Zone {
+        int face = -1, i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    };
+    mutable std::vector<Zone> _zones;
+    mutable double _zones_t = -100.0;
+    static Zone _zone_of(const std::string& role, const GridCell& site);
+    bool _protected(const GridCell& c) const;
+
+    // Shared helpers.
+    BotHouse::BlockReader reader() const;
+    glm::dvec3 _eye_at(const GridCell& stand) const;
+    double reach() const;
+    std::string _cell_text(const GridCell& c) const;
+    std::string _title() const;
+
+private:
+    Bot& _b;
+};

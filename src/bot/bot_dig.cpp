@@ -1,0 +1,413 @@
+// Earthwork with the hero's own mining: a queue of cells broken one by one,
+// the stair quarry cut near the house for cobble (one column along and one
+// layer down a step) with short tunnels to ore it can see, and the way out.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_scan.h"
+#include "engine/core/log.h"
+#include "engine/physics/character_body.h"
+#include "items/items.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double HEAD_LIMIT = 25.0;
+constexpr int MOVES_MAX = 4;
+constexpr int QUEUE_MAX = 12;
+constexpr int LOWEST_STEP = 6;
+constexpr int ORE_DETOURS = 12;
+constexpr int QUARRY_R[] = {7, 10, 14, 19, 25};
+constexpr int QUARRY_DIRS[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+constexpr int QUARRY_SIDE[] = {0, 3, -3};
+constexpr int DIG_STAND_LAYERS[] = {0, -1, 1, -2, 2, -3};
+
+bool is_ore(int id) { return id == Vox::IRON_ORE || id == Vox::COPPER_ORE || id == Vox::GOLD_ORE; }
+
+}  // namespace
+
+void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& after) {
+    _dig_q = std::move(cells);
+    _dig_after = after;
+    _b._enter("dig");
+}
+
+bool BotBuilder::_water_near(const GridCell& c) const {
+    for (const GridCell& n : BotHouse::neighbors(c))
+        if (_b._block(n) == Vox::WATER) return true;
+    return false;
+}
+
+void BotBuilder::_do_dig(double delta) {
+    Player* p = _b.player();
+    World* w = _b.world();
+    if (!p || !w) return;
+    _b.body().key(engine::Key::W, false);
+    while (!_dig_q.empty()) {
+        const GridCell h = _dig_q.front();
+        const int id = _b._block(h);
+        if (Vox::is_solid(BlockId(id)) && id != Vox::BEDROCK && !_dig_bad.contains(h)) break;
+        if (h == _dig_cell && id == Vox::AIR) ++_b.stats["dug"];
+        _dig_q.erase(_dig_q.begin());
+        _dig_cell = NO_CELL;
+        _b._state_t = 0.0;
+        _b.body().mouse(false);
+    }
+    if (_dig_q.empty()) {
+        _b.body().mouse(false);
+        const std::string after = _dig_after;
+        _dig_after.clear();
+        if (after.empty()) _start_collect(p->position_d(), 6.0, false);
+        else _b._enter(after);
+        return;
+    }
+    const GridCell head = _dig_q.front();
+    if (_water_near(head)) {
+        _b._log("рядом вода - здесь не копаю");
+        _dig_q.clear();
+        if (_quarry) _quarry->done = true;
+        _b.body().mouse(false);
+        _b._next();
+        return;
+    }
+    if (_b._state_t > HEAD_LIMIT) {
+        _b.body().mouse(false);
+        _dig_bad.insert(head);
+        return;
+    }
+    const int block = _b._block(head);
+    const std::string_view kind = Items::required_kind(block);
+    const ItemId tool = _b._tool_for(block);
+    if (!kind.empty() && tool < 0) {
+        _b.body().mouse(false);
+        const int serial = _b._serial;
+        if (_make_tool(std::string(kind)) && _b._serial != serial) return;
+        _b._log_once("nodig" + std::string(kind),
+                     engine::strf("ОТЧЁТ: нечем копать «%s»", std::string(Vox::name(BlockId(block))).c_str()),
+                     300.0);
+        // The cells of that kind are given up, so that the work that queued
+        // them goes on with the rest instead of queueing them again.
+        for (const GridCell& c : _dig_q)
+            if (Items::required_kind(_b._block(c)) == kind) _dig_bad.insert(c);
+        _dig_q.clear();
+        _b._next();
+        return;
+    }
+    if (tool >= 0) _b._hold(tool, 7);
+    else _b._hold_hand();
+    const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), head, reach());
+    if (!aim) {
+        _b.body().mouse(false);
+        if (!p->body() || !p->body()->is_on_floor()) return;
+        if (++_dig_moves > MOVES_MAX) {
+            _dig_bad.insert(head);
+            return;
+        }
+        const GridCell s = _dig_stand(head);
+        if (s == NO_CELL) {
+            const GridCell above{head.face, head.i, head.j, head.y + 1};
+            const int aid = _b._block(above);
+            const bool queued = std::find(_dig_q.begin(), _dig_q.end(), above) != _dig_q.end();
+            if (Vox::is_solid(BlockId(aid)) && aid != Vox::BEDROCK && !_dig_bad.contains(above) && !queued &&
+                !_protected(above) &&
+                _dig_q.size() < size_t(QUEUE_MAX))
+                _dig_q.insert(_dig_q.begin(), above);
+            else _dig_bad.insert(head);
+            return;
+        }
+        if (s == _b._stand_now()) _dig_moves += 2;
+        _b._goto(Bot::_ctr(s), "dig", 0.45);
+        return;
+    }
+    _dig_cell = head;
+    if (_b.body().mouse_held()) {
+        _b.body().snap(*aim);
+        return;
+    }
+    if (_b.body().turn_aim(*aim, delta)) {
+        _b.body().snap(*aim);
+        p->_update_target();
+        if (p->_target && p->_target->block == head) _b.body().mouse(true);
+    }
+}
+
+GridCell BotBuilder::_dig_stand(const GridCell& c) const {
+    Player* p = _b.player();
+    if (!p) return NO_CELL;
+    const_cast<Bot&>(_b)._mark_furniture();
+    const auto read = reader();
+    GridCell best = NO_CELL;
+    double best_d = 1e18;
+    for (int di = -3; di <= 3; ++di)
+        for (int dj = -3; dj <= 3; ++dj)
+            for (int dy : DIG_STAND_LAYERS) {
+                const GridCell s{c.face, c.i + di, c.j + dj, c.y + dy};
+                if (s == c || !_b._free_stand(s)) continue;
+                if (!BotHouse::aim_hit(read, _eye_at(s), c, reach())) continue;
+                const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
+                if (d < best_d) {
+                    best_d = d;
+                    best = s;
+                }
+            }
+    return best;
+}
+
+// ---------------------------------------------------------------- the quarry
+
+GridCell BotBuilder::_quarry_col(int k) const {
+    const QuarryRecord& q = *_quarry;
+    return {q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, q.start.y - k};
+}
+
+bool BotBuilder::_home_dig(const GridCell& c) const {
+    return std::find(_home.dig.begin(), _home.dig.end(), c) != _home.dig.end() ||
+           std::find(_scaffold.begin(), _scaffold.end(), c) != _scaffold.end();
+}
+
+bool BotBuilder::_quarry_new(bool deep) {
+    if (_site == NO_CELL) return false;
+    const HouseBlueprint bp = BotPlans::blueprint(_b.role());
+    const int ci = _site.i + bp.w / 2, cj = _site.j + bp.d / 2;
+    const int cols = deep ? QuarryRecord::DEEP : QuarryRecord::SHALLOW;
+    struct Cand {
+        int i, j, di, dj;
+    };
+    std::vector<Cand> cands;
+    for (int r : QUARRY_R)
+        for (const auto& d : QUARRY_DIRS)
+            for (int off : QUARRY_SIDE) cands.push_back({ci + d[0] * r - d[1] * off, cj + d[1] * r + d[0] * off, d[0], d[1]});
+    // The house's own columns and their border are never quarried.
+    std::set<std::pair<int, int>> own;
+    for (const auto& [a, b] : BotPlans::ground_cells(_b.role()))
+        for (int x = -1; x <= 1; ++x)
+            for (int z = -1; z <= 1; ++z) own.insert({_site.i + a + x, _site.j + b + z});
+    const int from = _quarry ? _quarry->n : 0;
+    World* w = _b.world();
+    for (size_t t = 0; t < cands.size(); ++t) {
+        const size_t idx = (size_t(from) + t) % cands.size();
+        const Cand& c = cands[idx];
+        if (_quarry_used.contains({c.i, c.j})) continue;
+        bool bad = false;
+        for (int kk = 0; kk <= std::min(cols, 24) + 1 && !bad; ++kk) {
+            const int i = c.i + c.di * kk, j = c.j + c.dj * kk;
+            if (own.contains({i, j}) || _protected({_site.face, i, j, _site.y})) bad = true;
+            else if (w && !w->may_touch(Bot::_ctr({_site.face, i, j, _site.y}))) bad = true;
+        }
+        if (bad) continue;
+        const GridCell s = _b.path_finder().stand_cell(Bot::_ctr({_site.face, c.i, c.j, _site.y}));
+        if (s == NO_CELL || _water_near({s.face, s.i, s.j, s.y - 1})) continue;
+        _quarry_used.insert({c.i, c.j});
+        QuarryRecord q;
+        q.start = s;
+        q.di = c.di;
+        q.dj = c.dj;
+        q.max = cols;
+        q.n = int(idx) + 1;
+        _quarry = q;
+        _save_home();
+        return true;
+    }
+    return false;
+}
+
+bool BotBuilder::_stone_enough() const {
+    const int cobble = _b._count(Vox::COBBLE);
+    if (_stone_want > 0) return cobble >= _stone_want;
+    if (_b.role() == "miner" && _b.job == "role") return false;
+    const std::map<int, int> need = _need_counts(_missing());
+    int want = 2;
+    if (need.contains(Vox::COBBLE)) want += need.at(Vox::COBBLE);
+    if (need.contains(Vox::STONE_BRICK)) want += need.at(Vox::STONE_BRICK);
+    return cobble >= std::min(want, 64);
+}
+
+void BotBuilder::_leave_pit() {
+    if (_site != NO_CELL) _b._goto(_home_center(), "", 3.0);
+    else if (_quarry) _b._goto(Bot::_ctr(_quarry->start), "", 1.5);
+    else _b._next();
+}
+
+std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
+    std::vector<GridCell> out;
+    const int r = 2;
+    const glm::dvec3 eye = _eye_at(cur);
+    GridCell ore = NO_CELL;
+    double best = 1e18;
+    for (int dy = -r; dy <= r + 1; ++dy)
+        for (int di = -r; di <= r; ++di)
+            for (int dj = -r; dj <= r; ++dj) {
+                const GridCell c{cur.face, cur.i + di, cur.j + dj, cur.y + dy};
+                if (!is_ore(_b._block(c)) || _dig_bad.contains(c)) continue;
+                const double d = glm::distance(Bot::_ctr(c), eye);
+                if (d > r + 0.6 || d > reach() - 0.3) continue;
+                if (d < best) {
+                    best = d;
+                    ore = c;
+                }
+            }
+    if (ore == NO_CELL) return out;
+    // Ore on another player's land or in a house zone is never dug.
+    if (_protected(ore) || (_b.world() && !_b.world()->may_touch(Bot::_ctr(ore)))) {
+        _dig_bad.insert(ore);
+        return out;
+    }
+    const glm::dvec3 to = Bot::_ctr(ore);
+    const double dist = glm::distance(eye, to);
+    const int steps = int(dist / 0.15) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const glm::dvec3 pt = eye + (to - eye) * (double(k) / steps);
+        const GridCell c = Geom::block_at(pt);
+        if (c == ore) break;
+        if (std::find(out.begin(), out.end(), c) != out.end() || !_b._solid(c)) continue;
+        if (_b._block(c) == Vox::BEDROCK || _dig_bad.contains(c) || _protected(c) ||
+            (_b.world() && !_b.world()->may_touch(Bot::_ctr(c)))) {
+            _dig_bad.insert(ore);
+            return {};
+        }
+        out.push_back(c);
+        if (out.size() > 6) {
+            _dig_bad.insert(ore);
+            return {};
+        }
+    }
+    out.push_back(ore);
+    return out;
+}
+
+void BotBuilder::_quarry_step() {
+    Player* p = _b.player();
+    if (!p || !_quarry || _quarry->done) {
+        _b._next();
+        return;
+    }
+    QuarryRecord& q = *_quarry;
+    const int k = q.step;
+    if (k >= q.max || q.start.y - k - 1 < LOWEST_STEP) q.done = true;
+    if (q.done || (_stone_enough() && _b.role() != "miner")) {
+        _stone_want = 0;
+        _save_home();
+        _leave_pit();
+        return;
+    }
+    const GridCell cur = _quarry_col(k);
+    if (k > 0 && glm::distance(p->position_d(), Bot::_ctr(cur)) > 3.5 && !q.walked) {
+        q.walked = true;
+        _b._goto(Bot::_ctr(cur), "quarry", 1.2);
+        return;
+    }
+    q.walked = false;
+    for (const GridCell& c : q.cells)
+        if (_b._solid(c) && _dig_bad.contains(c)) {
+            _b._log("ОТЧЁТ: карьер дальше не копается - начну новый");
+            q.done = true;
+            _save_home();
+            _leave_pit();
+            return;
+        }
+    const bool wants_ore = _b.job == "role" && (_b.role() == "miner" || _b.role() == "explorer");
+    if (wants_ore && q.ores_k < ORE_DETOURS) {
+        std::vector<GridCell> tunnel = _ore_tunnel(cur);
+        if (!tunnel.empty()) {
+            ++q.ores_k;
+            _start_dig(std::move(tunnel), "quarry");
+            return;
+        }
+    }
+    q.ores_k = 0;
+    const GridCell nxt = _quarry_col(k + 1);
+    std::vector<GridCell> cells;
+    for (int y = nxt.y + 3, n = 0; n < 4 && _b._block({nxt.face, nxt.i, nxt.j, y}) == Vox::SAND; ++y, ++n)
+        cells.insert(cells.begin(), GridCell{nxt.face, nxt.i, nxt.j, y});
+    for (int dy : {2, 1, 0}) cells.push_back({nxt.face, nxt.i, nxt.j, nxt.y + dy});
+    for (const GridCell& c : cells)
+        if (_protected(c) && !_home_dig(c)) {
+            _b._log("карьер упёрся в чужой дом - начну новый");
+            q.done = true;
+            _save_home();
+            _leave_pit();
+            return;
+        }
+    q.cells = cells;
+    q.step = k + 1;
+    _start_dig(std::move(cells), "quarry");
+}
+
+// ---------------------------------------------------------------- sand
+
+bool BotBuilder::_get_sand(int n) {
+    if (_b._tool_for(Vox::SAND) < 0) {
+        if (!_make_tool("dirt")) {
+            _b._log_once("nosandtool", "ОТЧЁТ: нечем копать песок (нужна лопата)", 600.0);
+            return false;
+        }
+        if (_b._tool_for(Vox::SAND) < 0) return true;
+    }
+    if (_no_sand > 6) {
+        _b._log_once("nosand", "ОТЧЁТ: песка рядом нет - окна пока без стекла", 900.0);
+        return false;
+    }
+    _sand_want = n;
+    _b._enter("sand");
+    return true;
+}
+
+void BotBuilder::_sand_begin() {
+    _sand_rows = -BotScan::SAND_R;
+    _sand_found.clear();
+    _sand_base = _b._stand_now();
+}
+
+void BotBuilder::_do_sand(double delta) {
+    _b.body().key(engine::Key::W, false);
+    _b.body().pitch_to(-0.2, delta);
+    if (_sand_base == NO_CELL) {
+        _b._enter("walk");
+        return;
+    }
+    if (_sand_rows > BotScan::SAND_R) {
+        _pick_sand();
+        return;
+    }
+    BotScan::sand_rows(reader(), _sand_base, _sand_rows, BotScan::SAND_ROWS, _sand_found);
+    _sand_rows += BotScan::SAND_ROWS;
+}
+
+void BotBuilder::_pick_sand() {
+    Player* p = _b.player();
+    World* w = _b.world();
+    if (!p || !w) return;
+    if (_sand_found.empty()) {
+        ++_no_sand;
+        _b._log("песка рядом нет - иду искать дальше");
+        _b._enter("walk");
+        return;
+    }
+    const glm::dvec3 me = p->position_d();
+    std::stable_sort(_sand_found.begin(), _sand_found.end(), [&me](const GridCell& a, const GridCell& b) {
+        return glm::distance(Bot::_ctr(a), me) < glm::distance(Bot::_ctr(b), me);
+    });
+    std::vector<GridCell> take;
+    for (const GridCell& c : _sand_found) {
+        if (int(take.size()) >= _sand_want + 1) break;
+        if (!w->may_touch(Bot::_ctr(c)) || _protected(c)) continue;
+        take.push_back(c);
+    }
+    if (take.empty()) {
+        ++_no_sand;
+        _b._enter("walk");
+        return;
+    }
+    _no_sand = 0;
+    _sand_spot = Bot::_ctr(take.front());
+    _dig_q = take;
+    _dig_after.clear();
+    _b._goto(_sand_spot, "dig", 3.5);
+}

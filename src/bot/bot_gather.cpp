@@ -1,0 +1,176 @@
+// What to fetch when the plan lacks blocks the bag cannot give, and the
+// tool that work needs first. Every starter answers true when it started
+// something (a state, a walk, a craft on the spot) and false when the
+// material cannot be had now.
+#include <algorithm>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "planet/vox.h"
+#include "player/player.h"
+
+namespace {
+
+constexpr int STONE_WANT_MAX = 64;
+constexpr int DIRT_AT_ONCE = 12;
+constexpr int DIRT_R = 12;
+
+}  // namespace
+
+int BotBuilder::_gather_rank(int block) {
+    switch (block) {
+        case Vox::LOG:
+        case Vox::PLANKS: return 0;
+        case Vox::COBBLE: return 1;
+        case Vox::STONE_BRICK: return 2;
+        case Vox::DIRT: return 3;
+        case Vox::BRICK: return 8;
+        case Vox::GLASS: return 9;
+        default: return 5;
+    }
+}
+
+bool BotBuilder::_gather_for(const std::vector<GridCell>& missing) {
+    std::vector<int> kinds;
+    for (const GridCell& c : missing) {
+        const int b = _planned(c);
+        if (!_have_block(b) && std::find(kinds.begin(), kinds.end(), b) == kinds.end()) kinds.push_back(b);
+    }
+    std::stable_sort(kinds.begin(), kinds.end(), [](int a, int b) { return _gather_rank(a) < _gather_rank(b); });
+    const std::map<int, int> need = _need_counts(missing);
+    for (int b : kinds)
+        if (_get_material(b, need.at(b))) return true;
+    return false;
+}
+
+bool BotBuilder::_get_material(int block, int n) {
+    switch (block) {
+        case Vox::PLANKS:
+        case Vox::LOG: return _get_wood();
+        case Vox::COBBLE: return _get_stone(n);
+        case Vox::DIRT: return _get_dirt(n);
+        case Vox::GLASS: return _get_glass(n);
+        case Vox::STONE_BRICK: {
+            if (_b._count(Vox::COBBLE) < 4) return _get_stone(std::max(n, 4));
+            const int res = _b._craft_item(Vox::STONE_BRICK);
+            if (res == 1) return true;
+            if (res != 0) return false;
+            while (_b._count(Vox::STONE_BRICK) < n && _b._count(Vox::COBBLE) >= 4 &&
+                   _b._craft_item(Vox::STONE_BRICK) == 0) {
+            }
+            _b._enter("idle");
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool BotBuilder::_get_wood() {
+    if (_b._tool_for(Vox::LOG) < 0) {
+        if (!_make_tool("wood")) {
+            _b._log_once("nowoodtool", "ОТЧЁТ: нечем рубить деревья (нет острого камня или топора)", 600.0);
+            return false;
+        }
+        if (_b._tool_for(Vox::LOG) < 0) return true;
+    }
+    _b._enter("seek_tree");
+    return true;
+}
+
+bool BotBuilder::_make_tool(const std::string& work) {
+    ItemId tool = -1;
+    if (work == "wood") {
+        if (_b._count(ItemIds::METAL_FRAGMENT) > 0 || _b._count(ItemIds::IRON_INGOT) > 0) tool = ItemIds::AXE_IRON;
+        else if (_b._count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
+    } else if (work == "stone") {
+        if (_b._count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
+    } else if (work == "dirt") {
+        tool = ItemIds::SHOVEL_IRON;
+    }
+    if (tool < 0) {
+        if (work == "dirt") return false;
+        // Beach stones and the shore belong to the foraging work; without
+        // them there is nothing to make the tool from here.
+        return false;
+    }
+    const int res = _b._craft_item(tool);
+    if (res == 0) {
+        _b._log(engine::strf("сделал: %s", std::string(Items::name_of(tool)).c_str()));
+        return true;
+    }
+    if (res == 2 && _b._lack != ItemIds::METAL_FRAGMENT) return _lack_material();
+    return res == 1;
+}
+
+bool BotBuilder::_get_stone(int n) {
+    _stone_want = std::min(std::max(_stone_want, _b._count(Vox::COBBLE) + std::max(n, 1)), STONE_WANT_MAX);
+    if (_b._tool_for(Vox::COBBLE) < 0) {
+        if (!_make_tool("stone")) {
+            _b._log_once("nostonetool", "ОТЧЁТ: нечем добывать камень (нужен острый камень)", 600.0);
+            return false;
+        }
+        if (_b._tool_for(Vox::COBBLE) < 0) return true;
+    }
+    if (_b._tool_for(Vox::DIRT) < 0) {
+        const int serial = _b._serial;
+        if (_make_tool("dirt") && _b._tool_for(Vox::DIRT) < 0 && _b._serial != serial) return true;
+    }
+    if (!_quarry || _quarry->done) {
+        if (!_quarry_new(_b.role() == "miner")) {
+            _b._log_once("noquarry", "ОТЧЁТ: негде копать карьер у дома", 600.0);
+            return false;
+        }
+    }
+    _b._enter("quarry");
+    return true;
+}
+
+bool BotBuilder::_get_dirt(int n) {
+    if (_b._tool_for(Vox::DIRT) < 0) {
+        if (!_make_tool("dirt")) {
+            _b._log_once("nodirttool", "ОТЧЁТ: нечем копать землю (нужна лопата)", 600.0);
+            return false;
+        }
+        if (_b._tool_for(Vox::DIRT) < 0) return true;
+    }
+    const auto cells = _surface_cells([](int b) { return b == Vox::GRASS || b == Vox::DIRT; }, DIRT_R,
+                                      std::min(n, DIRT_AT_ONCE));
+    if (cells.empty()) return false;
+    _start_dig(cells, "");
+    return true;
+}
+
+std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>& test, int r, int n) const {
+    std::vector<GridCell> out;
+    const GridCell st = _b._stand_now();
+    if (st == NO_CELL) return out;
+    std::set<std::pair<int, int>> taken;
+    if (_site != NO_CELL)
+        for (const auto& [a, b] : BotPlans::ground_cells(_b.role()))
+            for (int di = -1; di <= 1; ++di)
+                for (int dj = -1; dj <= 1; ++dj) taken.insert({_site.i + a + di, _site.j + b + dj});
+    const int lowest = _site != NO_CELL && _site.face == st.face ? _site.y - 1 : st.y - 1;
+    auto column = [&](int i, int j) {
+        if (taken.contains({i, j}) || _protected({st.face, i, j, st.y})) return;
+        for (int y = st.y + 3; y >= st.y - 3; --y) {
+            const GridCell c{st.face, i, j, y};
+            const int id = _b._block(c);
+            if (id == Vox::AIR || id == Vox::WATER) continue;
+            if (y >= lowest && test(id) && _b._block({c.face, i, j, y + 1}) == Vox::AIR) out.push_back(c);
+            return;
+        }
+    };
+    for (int rr = 2; rr <= r && int(out.size()) < n; ++rr)
+        for (int di = -rr; di <= rr && int(out.size()) < n; ++di) {
+            if (di == -rr || di == rr) {
+                for (int dj = -rr; dj <= rr && int(out.size()) < n; ++dj) column(st.i + di, st.j + dj);
+            } else {
+                column(st.i + di, st.j - rr);
+                if (int(out.size()) < n) column(st.i + di, st.j + rr);
+            }
+        }
+    if (int(out.size()) > n) out.resize(size_t(n));
+    return out;
+}

@@ -1,0 +1,459 @@
+// The bot's home: its site on this server and planet, kept in the home file;
+// the plan in use and what of it stands; the house step of the ladder and
+// the common building step that every plan of the bot goes through.
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "net/net.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double PROP_AT = 1.05;
+constexpr double PROP_NEAR = 1.6;
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the state table
+
+bool BotBuilder::runs(const std::string& s) {
+    static const std::set<std::string> MINE = {"kit", "survey", "build", "aim",     "wait_block", "use",  "seek_tree",
+                                               "chop",   "clear", "collect", "dig",        "quarry", "pillar", "sand", "smelt"};
+    return MINE.contains(s);
+}
+
+void BotBuilder::run(const std::string& s, double delta) {
+    if (s == "kit") _do_kit(delta);
+    else if (s == "survey") _do_survey(delta);
+    else if (s == "build") _do_build(delta);
+    else if (s == "aim") _do_aim(delta);
+    else if (s == "wait_block") _do_wait_block(delta);
+    else if (s == "use") _do_use(delta);
+    else if (s == "seek_tree") _do_seek_tree(delta);
+    else if (s == "chop") _do_chop(delta);
+    else if (s == "clear") _do_clear(delta);
+    else if (s == "collect") _do_collect(delta);
+    else if (s == "dig") _do_dig(delta);
+    else if (s == "quarry") _quarry_step();
+    else if (s == "pillar") _do_pillar(delta);
+    else if (s == "sand") _do_sand(delta);
+    else if (s == "smelt") _do_smelt(delta);
+}
+
+void BotBuilder::on_enter(const std::string& s) {
+    if (s == "survey") {
+        _survey_begin();
+    } else if (s == "seek_tree") {
+        _tree_begin();
+    } else if (s == "sand") {
+        _sand_begin();
+    } else if (s == "aim") {
+        _jumps = 0;
+        if (_spot != NO_CELL && _b._stand_now() != _spot) _bad_spots.insert(_spot);
+    } else if (s == "use") {
+        _jumps = 0;
+    } else if (s == "dig") {
+        const GridCell head = _dig_q.empty() ? NO_CELL : _dig_q.front();
+        if (_dig_q.empty() || head != _dig_moves_cell) {
+            _dig_moves = 0;
+            _dig_moves_cell = head;
+        }
+    }
+}
+
+bool BotBuilder::ladder() {
+    if (kit_rung()) return true;
+    back_to_house_rung();
+    return house_rung();
+}
+
+bool BotBuilder::kit_rung() {
+    // A hero woken in a town bed finds the starting kit in the chest beside it.
+    if (_kit_done) return false;
+    if (_kit_bed() >= 0) {
+        _b._enter("kit");
+        return true;
+    }
+    _kit_done = true;
+    return false;
+}
+
+void BotBuilder::back_to_house_rung() {
+    // Back to an unfinished house once its pause is over; the ladder goes on.
+    if (_b.job == "role" && _pending_until > 0.0 && _b.now() >= _pending_until && _work.empty()) {
+        _pending_until = 0.0;
+        _smelt_fail = 0;
+        _b.job = "home";
+        _b._log("возвращаюсь достраивать дом");
+    }
+}
+
+bool BotBuilder::house_rung() {
+    // While the house is the job, no rung below this one is tried.
+    if (_b.job != "home") return false;
+    _house_step();
+    return true;
+}
+
+// ---------------------------------------------------------------- shared helpers
+
+BotHouse::BlockReader BotBuilder::reader() const {
+    World* w = _b.world();
+    return [w](int f, int i, int j, int y) { return w ? w->get_block_ijy(f, i, j, y) : 0; };
+}
+
+glm::dvec3 BotBuilder::_eye_at(const GridCell& stand) const {
+    const glm::dvec3 fp = BotHouse::floor_point(stand);
+    return fp + glm::normalize(fp) * _b.body().eye_h();
+}
+
+double BotBuilder::reach() const { return _b.player() ? _b.player()->reach : 6.0; }
+
+std::string BotBuilder::_cell_text(const GridCell& c) const {
+    return engine::strf("(%d, %d, %d, %d)", c.face, c.i, c.j, c.y);
+}
+
+std::string BotBuilder::_title() const {
+    const std::string& role = _bp.role.empty() ? _b.role() : _bp.role;
+    return std::string(BotPlans::title(role));
+}
+
+// ---------------------------------------------------------------- setting up a plan
+
+void BotBuilder::_add_earth(HousePlan& plan, const SiteEarth& earth) {
+    std::vector<PlanBlock> fill;
+    for (const GridCell& c : earth.fill) fill.push_back({c, Vox::DIRT, 1});
+    plan.blocks.insert(plan.blocks.begin(), fill.begin(), fill.end());
+    plan.dig = earth.dig;
+}
+
+void BotBuilder::_set_site(const GridCell& site) {
+    _site = site;
+    _home = BotPlans::world_plan(_b.role(), site);
+    _add_earth(_home, _earth);
+    _use_plan(_home);
+}
+
+void BotBuilder::_use_plan(const HousePlan& plan) {
+    _bp = plan;
+    _cells.clear();
+    _blk.clear();
+    _phase.clear();
+    for (const PlanBlock& e : plan.blocks) {
+        if (_blk.contains(e.cell)) continue;
+        _cells.push_back(e.cell);
+        _blk[e.cell] = e.block;
+        if (e.phase > 1) _phase[e.cell] = e.phase;
+    }
+    _skip.clear();
+    _retried = false;
+}
+
+std::string BotBuilder::_home_key() const { return _b._server_key() + "/" + std::to_string(_b._planet()); }
+
+glm::dvec3 BotBuilder::_home_center() const {
+    if (_site == NO_CELL) return _b.player() ? _b.player()->position_d() : glm::dvec3(0.0);
+    const HouseBlueprint bp = BotPlans::blueprint(_b.role());
+    return Bot::_ctr({_site.face, _site.i + bp.w / 2, _site.j + bp.d / 2, _site.y});
+}
+
+// ---------------------------------------------------------------- the home file
+
+void BotBuilder::_save_home() {
+    if (_site == NO_CELL) return;
+    BotHomeRecord rec;
+    rec.key = _home_key();
+    rec.role = _b.role();
+    rec.site = _site;
+    rec.done = _b.job == "role" && _pending_until <= 0.0;
+    rec.quarry = _quarry;
+    rec.shelters = _shelters;
+    rec.scaffold = _scaffold;
+    rec.dig = _earth.dig;
+    rec.fill = _earth.fill;
+    // A file that cannot be written is not reported: the house goes on.
+    BotHomeFile::write(BotHomeFile::path(_b.user_dir(), _b.bot_name()), rec);
+}
+
+bool BotBuilder::_load_home() {
+    std::string why;
+    const auto rec = BotHomeFile::read(BotHomeFile::path(_b.user_dir(), _b.bot_name()), why);
+    if (!rec) {
+        if (why != "missing" && !_bad_file_said) {
+            _bad_file_said = true;
+            _b._log(engine::strf("ОТЧЁТ: файл дома испорчен (поле «%s») - выберу новое место", why.c_str()));
+        }
+        return false;
+    }
+    if (rec->key != _home_key()) return false;
+    if (rec->role != _b.role()) {
+        if (!_bad_file_said) {
+            _bad_file_said = true;
+            _b._log(engine::strf("дом в файле для профессии «%s», а я %s - выберу новое место", rec->role.c_str(),
+                                 std::string(BotPlans::title(_b.role())).c_str()));
+        }
+        return false;
+    }
+    if (rec->kind != "big") {
+        if (!_moved_said) {
+            _moved_said = true;
+            _b._log("ОТЧЁТ: строю новый большой дом рядом со старым - старый остаётся стоять");
+        }
+        return false;
+    }
+    _earth.dig = rec->dig;
+    _earth.fill = rec->fill;
+    _scaffold = rec->scaffold;
+    _set_site(rec->site);
+    if (rec->done) _b.job = "role";
+    _quarry = rec->quarry;
+    _shelters = rec->shelters;
+    _b._log("помню свой дом, иду к нему");
+    return true;
+}
+
+// ---------------------------------------------------------------- progress
+
+int BotBuilder::_planned(const GridCell& c) const {
+    auto it = _blk.find(c);
+    return it == _blk.end() ? int(Vox::PLANKS) : it->second;
+}
+
+int BotBuilder::_phase_of(const GridCell& c) const {
+    auto it = _phase.find(c);
+    return it == _phase.end() ? 1 : it->second;
+}
+
+int BotBuilder::_built() const {
+    int n = 0;
+    for (const GridCell& c : _cells) n += _b._solid(c);
+    return n;
+}
+
+bool BotBuilder::_buried(const GridCell& c) const {
+    if (_site == NO_CELL || c.y >= _site.y) return false;
+    for (int y = c.y + 1; y <= _site.y; ++y)
+        if (_b._solid({c.face, c.i, c.j, y})) return true;
+    return false;
+}
+
+std::vector<GridCell> BotBuilder::_missing() const {
+    std::vector<GridCell> out;
+    for (const GridCell& c : _cells)
+        if (!_b._solid(c) && !_buried(c)) out.push_back(c);
+    return out;
+}
+
+std::map<int, int> BotBuilder::_need_counts(const std::vector<GridCell>& cells) const {
+    std::map<int, int> out;
+    for (const GridCell& c : cells) ++out[_planned(c)];
+    return out;
+}
+
+int BotBuilder::_phase_now() const {
+    int best = 99;
+    for (const GridCell& c : _cells) {
+        auto it = _skip.find(c);
+        if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
+        if (_b._solid(c) || _buried(c)) continue;
+        best = std::min(best, _phase_of(c));
+    }
+    return best;
+}
+
+bool BotBuilder::_supported(const GridCell& c) const {
+    for (const GridCell& n : BotHouse::neighbors(c))
+        if (_b._solid(n)) return true;
+    return false;
+}
+
+bool BotBuilder::_have_block(int block) const {
+    if (block == Vox::COBBLE) return _b._count(Vox::COBBLE) > 2;
+    if (block == Vox::PLANKS) return _b._count(Vox::PLANKS) > 0 || _b._count(Vox::LOG) > 0;
+    return _b._count(ItemId(block)) > 0;
+}
+
+bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
+    const int phase = _phase_now();
+    for (const GridCell& c : cells) {
+        auto it = _skip.find(c);
+        if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
+        if (_phase_of(c) > phase) continue;
+        if (_have_block(_planned(c)) && _supported(c)) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> BotBuilder::_left_kinds(const std::vector<GridCell>& cells) const {
+    std::vector<std::string> out;
+    for (const GridCell& c : cells) {
+        const std::string name(Items::name_of(ItemId(_planned(c))));
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    }
+    return out;
+}
+
+void BotBuilder::_prepare_blocks() {
+    Player* p = _b.player();
+    if (!p) return;
+    const std::map<int, int> need = _need_counts(_missing());
+    int shortfall = (need.contains(Vox::PLANKS) ? need.at(Vox::PLANKS) : 0) - _b._count(Vox::PLANKS);
+    const int reserve = need.contains(Vox::LOG) ? need.at(Vox::LOG) : 0;
+    const int recipe = _b._recipe(Vox::PLANKS, Vox::LOG);
+    while (shortfall > 0 && _b._count(Vox::LOG) > reserve && recipe >= 0) {
+        if (!p->try_craft(_b._recipe(Vox::PLANKS, Vox::LOG))) break;
+        ++_b.stats["crafted"];
+        shortfall -= 4;
+    }
+}
+
+// ---------------------------------------------------------------- props
+
+namespace {
+
+std::vector<PlacedProp*> placed_props(World* w) {
+    std::vector<PlacedProp*> out;
+    if (!w) return out;
+    for (engine::Node* n : w->children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n)) out.push_back(p);
+    return out;
+}
+
+}  // namespace
+
+engine::Node* BotBuilder::_prop_at(const GridCell& c, int item) const {
+    const glm::dvec3 fp = BotHouse::floor_point(c);
+    for (PlacedProp* p : placed_props(_b.world())) {
+        if (item >= 0 && p->item != item) continue;
+        if (p->cell == c || glm::distance(p->position, fp) <= PROP_AT) return p;
+    }
+    return nullptr;
+}
+
+engine::Node* BotBuilder::_prop_near_cell(const GridCell& c, int item) const {
+    const glm::dvec3 fp = BotHouse::floor_point(c);
+    for (PlacedProp* p : placed_props(_b.world()))
+        if (p->item == item && glm::distance(p->position, fp) <= PROP_NEAR) return p;
+    return nullptr;
+}
+
+const PlanProp* BotBuilder::_prop_by_tag(const std::string& tag) const {
+    for (const PlanProp& p : _bp.props)
+        if (p.tag == tag) return &p;
+    return nullptr;
+}
+
+engine::Node* BotBuilder::_prop_node(const std::string& tag) const {
+    if (_site == NO_CELL) return nullptr;
+    for (const PlanProp& p : _home.props)
+        if (p.tag == tag) return _prop_at(p.cell, p.item);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the house step
+
+void BotBuilder::_house_step() {
+    Player* p = _b.player();
+    if (!p) return;
+    if (_site == NO_CELL && !_load_home()) {
+        const bool in_town = !_b.options().offline && Net::in_spawn_guard(p->position_d());
+        // Out of the town first: the goal picker leads away from it while the job is the house.
+        _b._enter(in_town ? "walk" : "survey");
+        return;
+    }
+    if (_work.empty() && _bp.site != _home.site) _use_plan(_home);
+    const double far = glm::distance(p->position_d(), _home_center());
+    if (far > FAR_HOME) {
+        ++_far_tries;
+        if (_far_tries % 10 == 0) _b._log(engine::strf("ОТЧЁТ: никак не дойду до своего дома (%.0f м)", far));
+        _b._goto(_home_center(), "", 6.0);
+        return;
+    }
+    _far_tries = 0;
+    if (_build_step()) return;
+    const std::vector<GridCell> missing = _missing();
+    if (!missing.empty()) {
+        _b._log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
+                             int(_cells.size()), joined(_left_kinds(missing)).c_str()));
+        _pending_until = _b.now() + PENDING_BACK;
+        _no_sand = 0;
+        _b.job = "role";
+        _b._enter("idle");
+        return;
+    }
+    _pending_until = 0.0;
+    std::string st;
+    for (const auto& [k, v] : _b.stats) st += engine::strf("%s%s %d", st.empty() ? "" : ", ", k.c_str(), v);
+    _b._log("дом готов! " + st);
+    _b.job = "role";
+    _save_home();
+    _b._publish();
+    _b._enter("idle");
+}
+
+bool BotBuilder::_build_step() {
+    const int serial = _b._serial;
+    auto started = [this, serial] { return _b._serial != serial; };
+    // 1. The yard table, unless a work table already stands near home.
+    if (_bp.yard) {
+        const PlanProp* table = _prop_by_tag("table");
+        if (table && !_prop_at(table->cell, Vox::TABLE) && !_props_bad.contains("table") &&
+            _b._count(Vox::TABLE) > 0) {
+            engine::Node* near = _b._station_node("table");
+            const bool near_home =
+                near && glm::distance(static_cast<PlacedProp*>(near)->position, _home_center()) <= 18.0;
+            if (!near_home) {
+                _start_prop(table);
+                if (started()) return true;
+            }
+        }
+    }
+    // 2. The earthworks: foreign blocks in the cut.
+    std::vector<GridCell> cut;
+    for (const GridCell& c : _bp.dig) {
+        const int id = _b._block(c);
+        if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c)) continue;
+        if (_blk.contains(c) && _blk.at(c) == id) continue;
+        cut.push_back(c);
+    }
+    if (!cut.empty()) {
+        _start_dig(cut, "");
+        return true;
+    }
+    // 3. The blocks, or what they lack.
+    const std::vector<GridCell> missing = _missing();
+    if (!missing.empty()) {
+        _prepare_blocks();
+        if (_have_any_for(missing)) {
+            _b._enter("build");
+            return true;
+        }
+        if (_gather_for(missing)) return true;
+    }
+    // 4. The scaffolds come down once the blocks stand.
+    if (missing.empty() && _scaffold_cleanup()) return true;
+    // 5. The props of the bare house.
+    for (const PlanProp& prop : _bp.props) {
+        if (prop.late || _props_bad.contains(prop.tag)) continue;
+        if (_prop_at(prop.cell, prop.item)) continue;
+        // A prop given up without a walk still ends this step: the next takes the next prop.
+        _start_prop(&prop);
+        return true;
+    }
+    return false;
+}

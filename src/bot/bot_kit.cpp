@@ -1,0 +1,124 @@
+// The starting kit: a hero that wakes in a bed of the spawn town finds the
+// kit in the chest beside that bed. The bot opens that chest through the
+// hero's own chest window and takes the kit one item at a time.
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "net/net.h"
+#include "player/hero_hands.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "structures/spawn_town.h"
+#include "ui/hud.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double KIT_LIMIT = 90.0;
+constexpr double CHEST_WAIT = 20.0;
+constexpr double EMPTY_WAIT = 40.0;
+constexpr double CHEST_NEAR = 2.6;
+constexpr double OPEN_EVERY = 1.5;
+
+}  // namespace
+
+int BotBuilder::_kit_bed() const {
+    Player* p = _b.player();
+    if (_b.options().offline || !_b.net() || !p) return -1;
+    return p->life().sleep._kit_bed;
+}
+
+engine::Node* BotBuilder::_kit_chest() const {
+    const int bed = _kit_bed();
+    World* w = _b.world();
+    const std::vector<int64_t> ids = SpawnTown::chest_ids();
+    if (bed < 0 || !w || bed >= int(ids.size())) return nullptr;
+    for (engine::Node* n : w->children())
+        if (auto* prop = dynamic_cast<PlacedProp*>(n); prop && prop->net_id == ids[size_t(bed)]) return prop;
+    return nullptr;
+}
+
+void BotBuilder::_do_kit(double delta) {
+    Player* p = _b.player();
+    if (!p) return;
+    _b.body().key(engine::Key::W, false);
+    _kit_t += delta;
+    _open_t -= delta;
+    const int bed = _kit_bed();
+    if (_kit_t > KIT_LIMIT) {
+        _b._log("ОТЧЁТ: не смог забрать стартовый набор из сундука за 90 с");
+        _kit_finish(false);
+        return;
+    }
+    auto* chest = static_cast<PlacedProp*>(_kit_chest());
+    if (!chest) {
+        if (_kit_t > CHEST_WAIT) {
+            _b._log(engine::strf("ОТЧЁТ: сундук у кровати %d не появился", bed + 1));
+            _kit_finish(false);
+        }
+        return;
+    }
+    if (glm::distance(chest->position, p->position_d()) > CHEST_NEAR) {
+        // Walking time does not count.
+        _kit_t -= delta;
+        _b._goto(chest->position, "kit", 2.0);
+        return;
+    }
+    const glm::dvec3 aim = chest->position + glm::normalize(chest->position) * 0.3 - p->camera_position();
+    if (!_b.body().turn_aim(glm::normalize(aim), delta)) return;
+    HUD* hud = p->hud;
+    if (!hud) {
+        _kit_finish(false);
+        return;
+    }
+    const bool shown = hud->pod_open && hud->pod == chest;
+    const bool empty = shown ? hud->_pod_inside_stacks().empty()
+                             : (_b.net() && _b.net()->town_chest_state(bed) == 0);
+    if (empty) {
+        if (_kit_took) {
+            _kit_finish(true);
+        } else if (_kit_t > EMPTY_WAIT) {
+            _b._log(engine::strf("ОТЧЁТ: стартовый набор так и не появился в сундуке у кровати %d", bed + 1));
+            _kit_finish(false);
+        }
+        return;
+    }
+    if (!shown) {
+        if (_open_t <= 0.0 && p->hands()) {
+            _open_t = OPEN_EVERY;
+            chest->use(&p->hands()->prop_user());
+        }
+        return;
+    }
+    _take_t -= delta;
+    if (_take_t > 0.0) return;
+    _take_t = _b.rng().randf_range(0.4, 0.8);
+    const std::vector<ItemStack> inside = hud->_pod_inside_stacks();
+    ItemId lowest = inside.front().item;
+    for (const ItemStack& s : inside) lowest = std::min(lowest, s.item);
+    if (p->bag_room(lowest) <= 0) {
+        _b._log("ОТЧЁТ: сумка полна, не влезает стартовый набор");
+        _kit_finish(false);
+        return;
+    }
+    hud->_pod_take_back(0);
+    _kit_took = true;
+}
+
+void BotBuilder::_kit_finish(bool ok) {
+    _kit_done = true;
+    Player* p = _b.player();
+    if (p && p->hud && p->hud->pod_open) p->hud->_pod_close();
+    if (ok && p) {
+        std::string bag;
+        for (const auto& [item, n] : p->inv.inventory)
+            if (n > 0)
+                bag += engine::strf("%s%s x%d", bag.empty() ? "" : ", ", std::string(Items::name_of(item)).c_str(), n);
+        _b._log("забрал стартовый набор: " + bag);
+    }
+    _b._next();
+}

@@ -1,0 +1,495 @@
+// Placing with the hero's own hands: the next planned cell, a cell to stand
+// on from which the hero's view ray puts a block exactly there, the turn of
+// the view, the place action, and the wait until the block stands (online,
+// until the server's broadcast). Props go the same way through a use errand.
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "engine/physics/character_body.h"
+#include "items/items.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/block_placer.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "world/block_ray.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double FIRST_PAUSE = 0.2;
+constexpr int SPOT_SEARCHES = 6;
+constexpr int SPOT_RANGE = 4;
+constexpr int SPOT_CANDIDATES = 30;
+constexpr double SPOT_SLACK = 0.4;
+constexpr double JUMP_RISE = 0.9;
+constexpr double AIM_LIMIT = 8.0;
+constexpr int JUMPS_MAX = 6;
+constexpr double USE_LIMIT = 10.0;
+constexpr double USE_PRESS_GAP = 1.2;
+constexpr double USE_LAST_WAIT = 4.0;
+constexpr int SPOT_LAYERS[] = {0, -1, 1, -2, 2, 3, 4, 5, 6, 7};
+
+bool on_floor(Player* p) { return p && p->body() && p->body()->is_on_floor(); }
+
+std::string cells_text(const std::vector<GridCell>& cells, size_t first) {
+    std::string out;
+    for (size_t k = 0; k < cells.size() && k < first; ++k)
+        out += engine::strf("%s(%d, %d, %d, %d)", out.empty() ? "" : " ", cells[k].face, cells[k].i, cells[k].j,
+                            cells[k].y);
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- picking a cell
+
+void BotBuilder::_do_build(double) {
+    Player* p = _b.player();
+    if (!p) return;
+    _b.body().key(engine::Key::W, false);
+    if (_b._state_t < FIRST_PAUSE) return;
+    const int phase = _phase_now();
+    GridCell pick = NO_CELL;
+    for (const GridCell& c : _cells) {
+        if (_b._solid(c)) continue;
+        auto it = _skip.find(c);
+        if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
+        if (!_have_block(_planned(c)) || _phase_of(c) > phase || !_supported(c)) continue;
+        pick = c;
+        break;
+    }
+    if (pick == NO_CELL) {
+        const std::vector<GridCell> missing = _missing();
+        if (missing.empty()) {
+            _b._next();
+            return;
+        }
+        std::vector<GridCell> failed;
+        for (const GridCell& c : missing) {
+            auto it = _skip.find(c);
+            if (it != _skip.end() && it->second >= FAILS_SKIP && _supported(c) && _have_block(_planned(c)))
+                failed.push_back(c);
+        }
+        if (!failed.empty() && !_have_any_for(missing)) {
+            if (!_retried) {
+                // One more round for everything, in case the ground around changed.
+                _skip.clear();
+                _retried = true;
+                return;
+            }
+            _b._log(engine::strf("ОТЧЁТ: не смог поставить %d блоков: %s", int(failed.size()),
+                                 cells_text(failed, 6).c_str()));
+            std::erase_if(_cells, [&failed](const GridCell& c) {
+                return std::find(failed.begin(), failed.end(), c) != failed.end();
+            });
+            _retried = false;
+        }
+        _b._next();
+        return;
+    }
+    if (_planned(pick) == Vox::PLANKS && _b._count(Vox::PLANKS) <= 0) {
+        const int k = _b._recipe(Vox::PLANKS, Vox::LOG);
+        if (k >= 0 && p->try_craft(k)) ++_b.stats["crafted"];
+    }
+    if (pick != _last_cell) {
+        _last_cell = pick;
+        _bad_spots.clear();
+        _moves = 0;
+    }
+    _cell = pick;
+    const bool overlaps = BlockPlacer::overlaps_player(pick, p->position_d(), p->up_vector());
+    // From where it stands, unless that already failed for this cell: a body
+    // that sways on a stair edge finds an aim one frame and loses it the next.
+    if (!overlaps && pick != _here_bad && BotHouse::aim_place(reader(), p->camera_position(), pick, reach())) {
+        _spot = NO_CELL;
+        _aim_jump = false;
+        _b._enter("aim");
+        return;
+    }
+    _go_to_spot();
+}
+
+void BotBuilder::_go_to_spot() {
+    Player* p = _b.player();
+    _b._mark_furniture();
+    if (++_moves > SPOT_SEARCHES) {
+        _moves = 0;
+        if (_try_pillar(_cell)) return;
+        _cell_fail("не нашёл, откуда поставить");
+        _b._enter("build");
+        return;
+    }
+    const GridCell t = _cell;
+    const int floor = _site != NO_CELL ? _site.y : t.y;
+    const glm::dvec3 ct = Bot::_ctr(t);
+    struct Cand {
+        GridCell c;
+        double d;
+    };
+    std::vector<Cand> cands;
+    for (int di = -SPOT_RANGE; di <= SPOT_RANGE; ++di)
+        for (int dj = -SPOT_RANGE; dj <= SPOT_RANGE; ++dj) {
+            if (di == 0 && dj == 0) continue;
+            for (int dy : SPOT_LAYERS) {
+                const GridCell s{t.face, t.i + di, t.j + dj, floor + dy};
+                if (_bad_spots.contains(s) || _blk.contains(s) || !_b._free_stand(s)) continue;
+                const GridCell below{s.face, s.i, s.j, s.y - 1};
+                if (_blk.contains(below) && _phase_of(below) > 1) continue;
+                const GridCell head{s.face, s.i, s.j, s.y + 1};
+                if (_blk.contains(head) && !_b._solid(head)) continue;
+                if (glm::distance(_eye_at(s), ct) > reach() + SPOT_SLACK) continue;
+                cands.push_back({s, glm::distance(BotHouse::floor_point(s), p->position_d())});
+            }
+        }
+    std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.d < b.d; });
+    std::optional<GridCell> jump_spot;
+    const auto read = reader();
+    for (size_t k = 0; k < cands.size() && k < size_t(SPOT_CANDIDATES); ++k) {
+        const glm::dvec3 eye = _eye_at(cands[k].c);
+        if (BotHouse::aim_place(read, eye, t, reach())) {
+            _walk_to_spot(cands[k].c, false);
+            return;
+        }
+        if (!jump_spot && BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()))
+            jump_spot = cands[k].c;
+    }
+    if (jump_spot) {
+        _walk_to_spot(*jump_spot, true);
+        return;
+    }
+    if (_try_pillar(t)) return;
+    _cell_fail("неоткуда дотянуться");
+    _b._enter("build");
+}
+
+void BotBuilder::_walk_to_spot(const GridCell& s, bool jump) {
+    _spot = s;
+    _aim_jump = jump;
+    if (_b._stand_now() == s) _b._enter("aim");
+    else _b._goto(Bot::_ctr(s), "aim", 0.35);
+}
+
+void BotBuilder::_cell_fail(const std::string& reason) {
+    const int n = ++_skip[_cell];
+    ++_b.stats["fails"];
+    if (n == FAILS_SKIP) _b._log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(_cell).c_str(), reason.c_str()));
+}
+
+// ---------------------------------------------------------------- aiming and placing
+
+void BotBuilder::_do_aim(double delta) {
+    Player* p = _b.player();
+    if (!p) return;
+    _b.body().key(engine::Key::W, false);
+    _b.body().key(engine::Key::SHIFT, false);
+    if (_cell == NO_CELL || _b._solid(_cell)) {
+        _b._enter("build");
+        return;
+    }
+    if (_b._state_t > AIM_LIMIT) {
+        _cell_fail("долго не получалось навести прицел");
+        _b._enter("build");
+        return;
+    }
+    const int block = _planned(_cell);
+    if (!_b._hold(ItemId(block))) {
+        const int k = _b._recipe(Vox::PLANKS, Vox::LOG);
+        if (!(block == Vox::PLANKS && _b._count(Vox::LOG) > 0 && k >= 0 && p->try_craft(k) &&
+              _b._hold(ItemId(block)))) {
+            _b._next();
+            return;
+        }
+    }
+    const auto aim = BotHouse::aim_place(reader(), p->camera_position(), _cell, reach());
+    const bool floor = on_floor(p);
+    if (aim && floor) {
+        if (_b.body().turn_aim(*aim, delta)) {
+            _b.body().snap(*aim);
+            _try_place();
+        }
+        return;
+    }
+    if (!_aim_jump) {
+        if (!floor) return;
+        if (_spot != NO_CELL) _bad_spots.insert(_spot);
+        else _here_bad = _cell;
+        _b._enter("build");
+        return;
+    }
+    if (!floor) {
+        if (aim) {
+            _b.body().snap(*aim);
+            _try_place();
+        }
+        return;
+    }
+    if (_b.body().turn_aim(Bot::_ctr(_cell) - p->camera_position(), delta) && !_b.body().jumping() &&
+        _b._state_t > 0.3) {
+        if (++_jumps > JUMPS_MAX) {
+            if (_try_pillar(_cell)) return;
+            _cell_fail("не достал и в прыжке");
+            _b._enter("build");
+            return;
+        }
+        if (_b.body().jump()) ++_b.stats["jumps"];
+    }
+}
+
+bool BotBuilder::_try_place() {
+    Player* p = _b.player();
+    p->_update_target();
+    if (!p->_target || p->_target->prev != _cell) return false;
+    if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
+    p->_place_block();
+    _b._enter("wait_block");
+    return true;
+}
+
+void BotBuilder::_do_wait_block(double) {
+    if (_b._solid(_cell)) {
+        ++_b.stats["placed"];
+        const int built = _built();
+        if (built % 10 == 0 || built == int(_cells.size()))
+            _b._log(engine::strf("строю %s: %d из %d", _title().c_str(), built, int(_cells.size())));
+        _b._enter("build");
+        return;
+    }
+    if (_b._state_t > CONFIRM_WAIT) {
+        _cell_fail("сервер не подтвердил блок");
+        _b._enter("build");
+    }
+}
+
+// ---------------------------------------------------------------- props
+
+void BotBuilder::_start_prop(const PlanProp* record) {
+    if (!record) {
+        _b._next();
+        return;
+    }
+    if (_b._count(record->item) <= 0) {
+        const int serial = _b._serial;
+        const int res = _b._craft_item(record->item);
+        if (res == 1) return;
+        if (res == 2) {
+            if (_lack_material() && _b._serial != serial) return;
+            _props_bad.insert(record->tag);
+            _b._log(engine::strf("ОТЧЁТ: не из чего сделать «%s» (нет «%s»)",
+                                 std::string(Items::name_of(record->item)).c_str(),
+                                 std::string(Items::name_of(_b._lack)).c_str()));
+            _b._next();
+            return;
+        }
+        if (res == 3) {
+            _props_bad.insert(record->tag);
+            _b._next();
+            return;
+        }
+    }
+    UseJob job;
+    job.kind = "prop";
+    job.item = record->item;
+    job.cell = record->cell;
+    job.stand = record->stand;
+    job.tag = record->tag;
+    job.mount = record->mount;
+    if ((record->item == ItemIds::DOOR || record->item == ItemIds::BED) && record->stand != NO_CELL) {
+        const int di = record->stand.i - record->cell.i, dj = record->stand.j - record->cell.j;
+        if ((di == 0) != (dj == 0)) job.line = std::pair{di == 0 ? 0 : (di > 0 ? 1 : -1), dj == 0 ? 0 : (dj > 0 ? 1 : -1)};
+    }
+    _use = job;
+    _use_tries = 0;
+    _use_go();
+}
+
+bool BotBuilder::_lack_material() {
+    if (_lack_depth >= 4) return false;
+    ++_lack_depth;
+    const ItemId lack = _b._lack;
+    bool out = false;
+    if (lack == Vox::STONE_BRICK) {
+        if (_b._count(Vox::COBBLE) >= 4) {
+            const int res = _b._craft_item(Vox::STONE_BRICK);
+            if (res == 0) _b._enter("idle");
+            out = res == 0 || res == 1;
+        } else {
+            out = _get_stone(8);
+        }
+    } else if (lack == Vox::LOG || lack == Vox::PLANKS || lack == ItemIds::STICK) {
+        out = _get_wood();
+    } else if (lack == Vox::COBBLE) {
+        out = _get_stone(8);
+    } else if (lack == Vox::GLASS) {
+        out = _get_glass(_b._count(Vox::GLASS) + 1);
+    } else if (lack == Vox::SAND) {
+        out = _get_sand(4);
+    } else if (lack == Vox::DIRT) {
+        out = _get_dirt(4);
+    } else if (lack == ItemIds::GRASS_TUFT) {
+        out = _get_dirt(6);
+    } else if (lack == ItemIds::COPPER_WIRE) {
+        const int res = _b._craft_item(ItemIds::COPPER_WIRE);
+        if (res == 0) _b._enter("idle");
+        out = res == 0 || res == 1 || (res == 2 && _lack_material());
+    }
+    --_lack_depth;
+    return out;
+}
+
+void BotBuilder::_use_go() {
+    Player* p = _b.player();
+    if (!_use || !p) return;
+    _b._mark_furniture();
+    UseJob& job = *_use;
+    if (job.stand != NO_CELL && BotHouse::stand(_b.path_finder(), job.stand)) {
+        job.stand_used = job.stand;
+        if (_b._stand_now() == job.stand) _b._enter("use");
+        else _b._goto(Bot::_ctr(job.stand), "use", 0.35);
+        return;
+    }
+    std::vector<std::pair<int, int>> offs;
+    if (job.line) {
+        for (int k = 1; k <= 3; ++k) offs.push_back({job.line->first * k, job.line->second * k});
+    } else {
+        for (int di = -3; di <= 3; ++di)
+            for (int dj = -3; dj <= 3; ++dj)
+                if (di || dj) offs.push_back({di, dj});
+    }
+    GridCell best = NO_CELL;
+    double best_d = 1e18;
+    for (const auto& [di, dj] : offs)
+        for (int dy : {0, -1, 1, 2}) {
+            const GridCell s{job.cell.face, job.cell.i + di, job.cell.j + dj, job.cell.y + dy};
+            if (!_b._free_stand(s)) continue;
+            if (!_use_aim(_eye_at(s))) continue;
+            const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
+            if (d < best_d) {
+                best_d = d;
+                best = s;
+            }
+            break;
+        }
+    if (best == NO_CELL) {
+        _use_fail("неоткуда дотянуться");
+        return;
+    }
+    job.stand_used = best;
+    if (_b._stand_now() == best) _b._enter("use");
+    else _b._goto(Bot::_ctr(best), "use", 0.35);
+}
+
+std::optional<glm::dvec3> BotBuilder::_use_aim(const glm::dvec3& eye) const {
+    if (!_use) return std::nullopt;
+    const UseJob& job = *_use;
+    if (job.kind == "prop") {
+        const GridCell n = job.mount ? *job.mount : GridCell{job.cell.face, job.cell.i, job.cell.j, job.cell.y - 1};
+        return _aim_prop_face(eye, job.cell, n);
+    }
+    const GridCell above{job.cell.face, job.cell.i, job.cell.j, job.cell.y + 1};
+    return BotHouse::aim_face(reader(), eye, above, job.cell, reach());
+}
+
+std::optional<glm::dvec3> BotBuilder::_aim_prop_face(const glm::dvec3& eye, const GridCell& t,
+                                                     const GridCell& n) const {
+    const glm::dvec3 ct = Bot::_ctr(t), cn = Bot::_ctr(n);
+    if (glm::distance(eye, ct) > reach() + 0.6) return std::nullopt;
+    const glm::dvec3 nrm = glm::normalize(ct - cn);
+    if (glm::dot(eye - (ct + cn) * 0.5, nrm) < 0.05) return std::nullopt;
+    const auto read = reader();
+    for (const glm::dvec3& a : BotHouse::face_points(t, n)) {
+        if (glm::distance(a, eye) > reach() - 0.05) continue;
+        const glm::dvec3 dir = glm::normalize(a - eye);
+        const auto hit = BlockRay::cast(eye, dir, reach(), read);
+        if (!BotHouse::same(hit, n, true) || !BotHouse::same(hit, t, false)) continue;
+        // A placed prop standing in the line would take the use instead.
+        bool blocked = false;
+        for (engine::Node* node : _b.world()->children()) {
+            auto* prop = dynamic_cast<PlacedProp*>(node);
+            if (!prop) continue;
+            const glm::dvec3 to = prop->position - eye;
+            const double along = glm::dot(to, dir);
+            if (along <= 0.1 || along >= glm::distance(a, eye)) continue;
+            if (glm::length(to - dir * along) < 0.45) blocked = true;
+        }
+        if (!blocked) return dir;
+    }
+    return std::nullopt;
+}
+
+void BotBuilder::_do_use(double delta) {
+    Player* p = _b.player();
+    if (!p) return;
+    _b.body().key(engine::Key::W, false);
+    if (!_use) {
+        _b._next();
+        return;
+    }
+    if (_use_done()) {
+        _use_success();
+        return;
+    }
+    if (_b._state_t > USE_LIMIT) {
+        _use_fail("долго не получалось");
+        return;
+    }
+    const auto aim = _use_aim(p->camera_position());
+    if (!aim) {
+        if (_b._state_t > 1.5 && on_floor(p)) {
+            _use->stand = NO_CELL;
+            if (++_use_tries >= 3) _use_fail("отсюда не достать");
+            else _use_go();
+        }
+        return;
+    }
+    if (_b._count(_use->item) <= 0 && _use->pressed > -100.0) {
+        if (_b._state_t - _use->pressed < USE_LAST_WAIT) return;
+        if (_prop_near_cell(_use->cell, _use->item)) _use_success();
+        else _use_fail(engine::strf("нет «%s»", std::string(Items::name_of(_use->item)).c_str()));
+        return;
+    }
+    if (!_b._hold(_use->item)) {
+        _use_fail(engine::strf("нет «%s»", std::string(Items::name_of(_use->item)).c_str()));
+        return;
+    }
+    if (!_b.body().turn_aim(*aim, delta)) return;
+    _b.body().snap(*aim);
+    if (_b._state_t - _use->pressed < USE_PRESS_GAP) return;
+    p->_update_target();
+    if (!p->_target) return;
+    _use->pressed = _b._state_t;
+    p->_place_block();
+}
+
+bool BotBuilder::_use_done() const {
+    if (!_use) return false;
+    if (_use->kind == "prop") return _prop_at(_use->cell, _use->item) != nullptr;
+    if (_use->kind == "till") return _b._block(_use->cell) == Vox::FARMLAND;
+    return false;
+}
+
+void BotBuilder::_use_success() {
+    if (_use && _use->kind == "prop")
+        _b._log(engine::strf("поставил: %s", std::string(Items::name_of(_use->item)).c_str()));
+    else if (_use && _use->kind == "till") _b._log("вскопал грядку тяпкой");
+    else if (_use) _b._log("посадил картошку на грядку - созреет через 5 минут");
+    _use.reset();
+    _b.body().release_all();
+    _b._next();
+}
+
+void BotBuilder::_use_fail(const std::string& reason) {
+    if (_use && _use->kind == "prop") {
+        _props_bad.insert(_use->tag);
+        _b._log(engine::strf("ОТЧЁТ: не смог поставить «%s» (%s)", std::string(Items::name_of(_use->item)).c_str(),
+                             reason.c_str()));
+    } else if (_use) {
+        _plant_bad.insert(_use->cell);
+    }
+    _use.reset();
+    _b._next();
+}

@@ -1,0 +1,174 @@
+// Scaffolds: where a wall or roof cell is out of reach from every standing
+// cell, the bot raises a pillar of one or two blocks under its own feet by
+// jump-and-place and builds from its top. Every scaffold block is kept in
+// the home file and dug away, highest first, once the plan's blocks stand.
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "engine/physics/character_body.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/block_placer.h"
+#include "player/player.h"
+
+namespace {
+
+constexpr int PILLAR_LAYERS[] = {1, 0, 2, 6};
+constexpr double PILLAR_LIMIT = 30.0;
+constexpr double JUMP_RISE = 0.9;
+constexpr int PILLAR_MATERIALS[] = {Vox::DIRT, Vox::COBBLE, Vox::PLANKS};
+
+}  // namespace
+
+int BotBuilder::_pillar_block() const {
+    for (int b : PILLAR_MATERIALS)
+        if (_b._count(ItemId(b)) >= 2) return b;
+    return -1;
+}
+
+bool BotBuilder::_keep_free(const GridCell& s) const {
+    for (const PlanProp& p : _bp.props) {
+        if (p.stand != NO_CELL && p.stand.i == s.i && p.stand.j == s.j) return true;
+        if (p.cell.i == s.i && p.cell.j == s.j) return true;
+    }
+    const GridCell& d = _bp.door_out;
+    return d != NO_CELL && std::abs(d.i - s.i) <= 1 && std::abs(d.j - s.j) <= 2;
+}
+
+bool BotBuilder::_try_pillar(const GridCell& t) {
+    Player* p = _b.player();
+    if (!p || _site == NO_CELL || _pillar_bad.contains(t) || _pillar_block() < 0 ||
+        int(_scaffold.size()) > SCAFFOLD_MAX)
+        return false;
+    if (t.y - _site.y < 3) return false;
+    const auto read = reader();
+    GridCell best = NO_CELL;
+    int best_k = 0;
+    double best_cost = 1e18;
+    for (int di = -2; di <= 2; ++di)
+        for (int dj = -2; dj <= 2; ++dj) {
+            if (di == 0 && dj == 0) continue;
+            GridCell s0 = NO_CELL;
+            for (int dy : PILLAR_LAYERS) {
+                const GridCell s{t.face, t.i + di, t.j + dj, _site.y + dy};
+                if (!_b._free_stand(s) || _blk.contains(s) || _blk.contains({s.face, s.i, s.j, s.y + 1}) ||
+                    _keep_free(s))
+                    continue;
+                s0 = s;
+                break;
+            }
+            if (s0 == NO_CELL) continue;
+            for (int k = 1; k <= 2; ++k) {
+                const GridCell top{s0.face, s0.i, s0.j, s0.y + k};
+                if (_b._solid(top) || _b._solid({top.face, top.i, top.j, top.y + 1}) ||
+                    _b._solid({top.face, top.i, top.j, top.y + 2}))
+                    break;
+                const glm::dvec3 eye = _eye_at(top);
+                if (!BotHouse::aim_place(read, eye, t, reach()) &&
+                    !BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()))
+                    continue;
+                const double cost = glm::distance(BotHouse::floor_point(top), p->position_d()) + 3.0 * k;
+                if (cost < best_cost) {
+                    best_cost = cost;
+                    best = s0;
+                    best_k = k;
+                }
+                break;
+            }
+        }
+    if (best == NO_CELL) {
+        _pillar_bad.insert(t);
+        return false;
+    }
+    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0};
+    _b._log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
+                         t.j - _site.j, t.y - _site.y));
+    if (_b._stand_now() == best) _b._enter("pillar");
+    else _b._goto(Bot::_ctr(best), "pillar", 0.3);
+    return true;
+}
+
+void BotBuilder::_do_pillar(double delta) {
+    Player* p = _b.player();
+    if (!p) return;
+    if (!_pillar) {
+        _b._next();
+        return;
+    }
+    Pillar& pl = *_pillar;
+    pl.t += delta;
+    const GridCell c{pl.base.face, pl.base.i, pl.base.j, pl.base.y + pl.n};
+    if (pl.t > PILLAR_LIMIT) {
+        _pillar_bad.insert(pl.target);
+        _b._log("ОТЧЁТ: подмости не встали");
+        _pillar.reset();
+        _b.body().release_all();
+        _b._enter("build");
+        return;
+    }
+    if (pl.n >= pl.k) {
+        _pillar.reset();
+        _b.body().release_all();
+        _bad_spots.clear();
+        _b._enter("build");
+        return;
+    }
+    if (_b._solid(c)) {
+        if (std::find(_scaffold.begin(), _scaffold.end(), c) == _scaffold.end()) {
+            _scaffold.push_back(c);
+            _save_home();
+        }
+        ++pl.n;
+        pl.jumped = false;
+        return;
+    }
+    const bool floor = p->body() && p->body()->is_on_floor();
+    const glm::dvec3 u = _b.body().up();
+    if (floor) {
+        const glm::dvec3 off = Bot::_ctr(c) - p->position_d();
+        const glm::dvec3 flat = off - u * glm::dot(off, u);
+        if (glm::length(flat) > 0.25) {
+            _b.body().turn_to(flat, delta, 8.0);
+            _b.body().key(engine::Key::W, true);
+            return;
+        }
+        _b.body().key(engine::Key::W, false);
+        if (pl.jumped && pl.t - pl.landed_t > 0.6) pl.jumped = false;
+        if (!pl.jumped) {
+            const int mat = _pillar_block();
+            if (mat < 0 || !_b._hold(ItemId(mat))) {
+                _pillar_bad.insert(pl.target);
+                _pillar.reset();
+                _b._enter("build");
+                return;
+            }
+            pl.jumped = true;
+            pl.landed_t = pl.t;
+            if (_b.body().jump()) ++_b.stats["jumps"];
+        }
+        return;
+    }
+    // In the air: once the feet clear the cell's top, put the block under them.
+    const double feet = glm::length(p->position_d()) - 0.9;
+    if (feet < Geom::layer_radius(c.y + 1) + 0.03) return;
+    const auto aim = BotHouse::aim_place(reader(), p->camera_position(), c, reach());
+    if (!aim) return;
+    _b.body().snap(*aim);
+    p->_update_target();
+    if (p->_target && p->_target->prev == c && !BlockPlacer::overlaps_player(c, p->position_d(), u))
+        p->_place_block();
+}
+
+bool BotBuilder::_scaffold_cleanup() {
+    std::erase_if(_scaffold, [this](const GridCell& c) { return !_b._solid(c); });
+    if (_scaffold.empty()) return false;
+    std::vector<GridCell> cells = _scaffold;
+    std::stable_sort(cells.begin(), cells.end(), [](const GridCell& a, const GridCell& b) { return a.y > b.y; });
+    _b._log(engine::strf("разбираю подмости (%d бл.)", int(cells.size())));
+    _start_dig(std::move(cells), "");
+    return true;
+}

@@ -1,0 +1,122 @@
+// Choosing where to build: the bot stands still and examines the columns
+// around it, nearest first, ten a frame, until the site check accepts one
+// for its house (or, during shelter work, for a shelter).
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "planet/geom.h"
+#include "player/player.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int SURVEY_LAYERS[] = {0, -1, 1, -2, 2, -3, 3};
+constexpr double SHELTER_SPREAD = 16.0;
+
+}  // namespace
+
+std::vector<std::pair<int, int>> BotBuilder::survey_offsets() {
+    std::vector<std::pair<int, int>> out;
+    for (int x = -SURVEY_R; x <= SURVEY_R; ++x)
+        for (int y = -SURVEY_R; y <= SURVEY_R; ++y) {
+            const int q = x * x + y * y;
+            if (q >= 9 && q <= SURVEY_R * SURVEY_R) out.push_back({x, y});
+        }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
+    });
+    return out;
+}
+
+std::string BotBuilder::_survey_role() const { return _work == "shelter" ? "shelter" : _b.role(); }
+
+void BotBuilder::_survey_begin() {
+    if (_survey_offs.empty()) _survey_offs = survey_offsets();
+    _survey_k = 0;
+    _survey_base = _b._stand_now();
+    // A site another bot chose a moment ago must count: read the board afresh.
+    _b.board().refresh();
+}
+
+void BotBuilder::_do_survey(double delta) {
+    Player* p = _b.player();
+    World* w = _b.world();
+    if (!p || !w) return;
+    _b.body().key(engine::Key::W, false);
+    _b.body().pitch_to(-0.3, delta);
+    if (_survey_base == NO_CELL) {
+        _b._enter("walk");
+        return;
+    }
+    const std::string role = _survey_role();
+    const bool shelter = role == "shelter";
+    const SiteBlueprint plan = BotPlans::site_blueprint(role);
+    // Other bots' homes on this server and planet keep their distance.
+    std::vector<glm::dvec3> avoid;
+    for (const engine::Json& r : _b.board().others(_b.bot_name(), _b._server_key(), _b._planet()))
+        if (r.contains("home"))
+            if (auto v = BotShared::to_v3(r["home"])) avoid.push_back(*v);
+    const auto read = reader();
+    const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
+    const int relax = shelter ? 0 : std::min(_survey_fails / 8, 3);
+    const GridCell& base = _survey_base;
+    for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
+        if (_survey_k >= _survey_offs.size()) {
+            ++_survey_fails;
+            const std::string title(BotPlans::title(role));
+            _b._log(engine::strf("рядом негде строить (%s), ищу дальше", title.c_str()));
+            if (_survey_fails % 5 == 0)
+                _b._log(engine::strf("ОТЧЁТ: %d раз не нашёл места под %s", _survey_fails, title.c_str()));
+            if (shelter) {
+                _work.clear();
+                if (_site != NO_CELL) _use_plan(_home);
+                _b._enter("idle");
+                return;
+            }
+            _b._enter("walk");
+            return;
+        }
+        const auto [x, y] = _survey_offs[_survey_k++];
+        const int ci = base.i + x, cj = base.j + y;
+        if (ci < 0 || cj < 0 || ci >= Geom::COLS || cj >= Geom::COLS) continue;
+        for (int dy : SURVEY_LAYERS) {
+            const GridCell c{base.face, ci, cj, base.y + dy};
+            if (!BotHouse::stand(read, c)) continue;
+            const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
+            const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
+                                                   shelter ? SHELTER_SPREAD : SPREAD, relax);
+            if (earth) {
+                _site_found(site, *earth);
+                return;
+            }
+            break;
+        }
+    }
+}
+
+void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
+    if (_work == "shelter") {
+        HousePlan plan = BotPlans::world_plan("shelter", site);
+        _add_earth(plan, earth);
+        _shelters.push_back(site);
+        _save_home();
+        _use_plan(plan);
+        _b._log(engine::strf("ставлю навес у посёлка (%d-й)", int(_shelters.size())));
+        _b._next();
+        return;
+    }
+    _earth = earth;
+    _set_site(site);
+    _save_home();
+    const double away = _b.player() ? glm::distance(_b.player()->position_d(), _home_center()) : 0.0;
+    _b._log(engine::strf("выбрал место для дома (%s) в %.0f м от себя, блоков %d, срезать %d, засыпать %d",
+                         std::string(BotPlans::title(_b.role())).c_str(), away, int(_cells.size()),
+                         int(earth.dig.size()), int(earth.fill.size())));
+    _b._publish();
+    _house_step();
+}

@@ -1,0 +1,299 @@
+// The house work in a headless game scene: a bot surveys flat ground for a
+// site, builds its foundation and floor with the hero's own place action,
+// and finds its house again after a restart.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "player/hero_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BuildSandbox : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_build_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    std::unique_ptr<engine::ScopedLogCapture> capture;
+
+    void SetUp() override {
+        capture = std::make_unique<engine::ScopedLogCapture>(
+            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    Bot* add_bot(const std::string& role, int64_t seed = 42) {
+        BotOptions o;
+        o.bot_name = "Каменщик";
+        o.role = role;
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = dir;
+        return static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, seed)));
+    }
+    World& w() { return *scene.world; }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    bool logged(const std::string& text) const { return count(text) > 0; }
+};
+
+}  // namespace
+
+TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass_of_78_frames) {
+    scene.flatten(base, top, 26, Vox::DIRT);
+    // Grass on top, as the garden wants.
+    for (int di = -26; di <= 26; ++di)
+        for (int dj = -26; dj <= 26; ++dj) w().set_block_ijy(base.face, base.i + di, base.j + dj, top, Vox::GRASS);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    bot->_enter("survey");
+    int frames = 0;
+    ASSERT_TRUE(run(78, [&] {
+        ++frames;
+        return b.has_site();
+    })) << "state " << bot->state;
+    EXPECT_LE(frames, 78);
+    EXPECT_TRUE(logged("выбрал место для дома (строитель)"));
+    // The site is a real site: its floor layer is the layer the hero stands on.
+    EXPECT_EQ(b._site.y, top + 1);
+    EXPECT_EQ(b._cells.size(), 511u);
+    // The house step started the work at once.
+    EXPECT_NE(bot->state, "survey");
+    // The home file holds the choice.
+    std::string why;
+    const auto rec = BotHomeFile::read(BotHomeFile::path(dir, "Каменщик"), why);
+    ASSERT_TRUE(rec) << why;
+    EXPECT_EQ(rec->site, b._site);
+    EXPECT_EQ(rec->key, "offline/0");
+}
+
+TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Vox::COBBLE, 64);
+    hero.give(Vox::PLANKS, 99);
+    hero.give(Vox::BRICK, 64);
+    hero.give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = bot->builder();
+    b._set_site(site);
+    ASSERT_EQ(b._cells.size(), 511u);
+    // Ring and floor: the first 99 cells of the plan.
+    const std::vector<GridCell> ground(b._cells.begin(), b._cells.begin() + 99);
+    auto laid = [&] {
+        int n = 0;
+        for (const GridCell& c : ground) n += bot->_solid(c);
+        return n;
+    };
+    bot->_next();
+    const bool done = run(60 * 420, [&] { return laid() == 99; });
+    EXPECT_TRUE(done) << "laid " << laid() << " of 99, state " << bot->state << ", fails " << bot->stats["fails"];
+    scene.frames(5);
+    // Each block as planned: cobble on the ring, planks on the floor.
+    for (size_t k = 0; k < ground.size(); ++k) {
+        if (bot->_solid(ground[k])) {
+            EXPECT_EQ(bot->_block(ground[k]), k < 36 ? Vox::COBBLE : Vox::PLANKS) << k;
+        }
+    }
+    // "строю …" every tenth block.
+    for (int n = 10; n <= 90; n += 10)
+        EXPECT_TRUE(logged("[bot Каменщик] строю строитель: " + std::to_string(n) + " из 511")) << n;
+    EXPECT_FALSE(logged("строю строитель: 11 из"));
+    EXPECT_GE(bot->stats["placed"], 99);
+    EXPECT_EQ(count("не ставится"), 0);
+}
+
+TEST_F(BuildSandbox, a_restarted_bot_finds_its_home_and_a_finished_one_goes_to_its_role) {
+    scene.flatten(base, top, 6);
+    scene.stand(base, top);
+    const GridCell site{base.face, base.i - 5, base.j - 4, top + 1};
+    struct Case {
+        bool done;
+        const char* role_in_file;
+        const char* key;
+        bool found;
+        const char* job;
+    };
+    const Case cases[] = {
+        {false, "miner", "offline/0", true, "home"},
+        {true, "miner", "offline/0", true, "role"},
+        {false, "farmer", "offline/0", false, "home"},
+        {false, "miner", "127.0.0.1/0", false, "home"},
+    };
+    int seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.role_in_file) + " " + c.key);
+        BotHomeRecord rec;
+        rec.key = c.key;
+        rec.role = c.role_in_file;
+        rec.site = site;
+        rec.done = c.done;
+        rec.scaffold = {{site.face, site.i + 1, site.j - 2, site.y + 1}};
+        ASSERT_TRUE(BotHomeFile::write(BotHomeFile::path(dir, "Каменщик"), rec));
+        lines.clear();
+        Bot* again = add_bot("miner", seed++);
+        ASSERT_TRUE(run(120, [&] { return again->started(); }));
+        EXPECT_EQ(again->builder()._load_home(), c.found);
+        EXPECT_EQ(logged("помню свой дом, иду к нему"), c.found);
+        EXPECT_EQ(again->job, c.job);
+        if (c.found) {
+            EXPECT_EQ(again->builder()._site, site);
+            EXPECT_EQ(again->builder()._scaffold.size(), 1u);
+            EXPECT_EQ(again->builder()._cells.size(), 400u);
+        } else {
+            EXPECT_FALSE(again->builder().has_site());
+        }
+        again->queue_free();
+        scene.frames(2);
+    }
+}
+
+TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house_and_its_props) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("warrior");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Vox::STONE_BRICK, 260);
+    hero.give(Vox::PLANKS, 90);
+    hero.give(Vox::COBBLE, 50);
+    hero.give(Vox::GLASS, 20);
+    hero.give(Vox::LOG, 8);
+    hero.give(Vox::DIRT, 10);
+    for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
+        hero.give(item, 1);
+    hero.give(Vox::FURNACE, 1);
+    hero.give(Vox::TABLE, 1);
+    BotBuilder& b = bot->builder();
+    b._set_site(site);
+    bot->_next();
+    const bool done = run(60 * 60 * 20, [&] { return bot->job == "role"; });
+    EXPECT_TRUE(done) << "state " << bot->state;
+    EXPECT_EQ(b._built(), 400) << "missing " << b._missing().size();
+    EXPECT_TRUE(logged("дом готов!"));
+    for (const char* tag : {"table", "door", "furnace", "chest", "door_bed", "door_store", "bed", "store"})
+        EXPECT_NE(b._prop_node(tag), nullptr) << tag;
+    EXPECT_TRUE(b._scaffold.empty());
+}
+
+TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_them_down_highest_first) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Vox::BRICK, 190);
+    hero.give(Vox::PLANKS, 240);
+    hero.give(Vox::COBBLE, 50);
+    hero.give(Vox::GLASS, 20);
+    hero.give(Vox::LOG, 30);
+    hero.give(Vox::DIRT, 12);
+    hero.give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = bot->builder();
+    b._set_site(site);
+    // The props are not this test's business.
+    for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
+    bot->_next();
+    std::vector<GridCell> raised, teardown;
+    bool stood_on_one = false;
+    const bool done = run(60 * 60 * 30, [&] {
+        for (const GridCell& c : b._scaffold)
+            if (std::find(raised.begin(), raised.end(), c) == raised.end()) raised.push_back(c);
+        const GridCell st = bot->_stand_now();
+        for (const GridCell& c : b._scaffold)
+            stood_on_one = stood_on_one || st == GridCell{c.face, c.i, c.j, c.y + 1};
+        if (teardown.empty() && logged("разбираю подмости")) teardown = b._dig_q;
+        return bot->job == "role";
+    });
+    EXPECT_TRUE(done) << "state " << bot->state << ", built " << b._built();
+    std::string left;
+    for (const PlanBlock& e : b._home.blocks)
+        if (!bot->_solid(e.cell))
+            left += " " + std::to_string(e.cell.i - site.i) + "," + std::to_string(e.cell.j - site.j) + "," +
+                    std::to_string(e.cell.y - site.y);
+    // Over the stair hatch the attic has no floor, so the west end of the
+    // ridge is out of every reach a stand, a jump or a scaffold gives: the
+    // bot reports those cells once and drops them; everything else stands.
+    EXPECT_GE(b._built(), 509) << "left:" << left;
+    if (b._built() < 511) {
+        EXPECT_EQ(left, " 0,4,8 1,4,8");
+        EXPECT_TRUE(logged("ОТЧЁТ: не смог поставить 2 блоков"));
+    }
+    EXPECT_TRUE(logged("дом готов!"));
+    EXPECT_TRUE(logged("ставлю подмости"));
+    EXPECT_TRUE(logged("разбираю подмости"));
+    EXPECT_FALSE(raised.empty());
+    for (const GridCell& c : raised) EXPECT_FALSE(bot->_solid(c)) << "scaffold left at " << c.y - site.y;
+    EXPECT_TRUE(stood_on_one) << "no scaffold ever lifted the bot";
+    // Taken down from the highest block.
+    ASSERT_FALSE(teardown.empty());
+    for (size_t k = 1; k < teardown.size(); ++k) EXPECT_GE(teardown[k - 1].y, teardown[k].y) << k;
+}
+
+TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bots_own_ground) {
+    scene.flatten(base, top, 20, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell site{base.face, base.i - 5, base.j - 4, top + 1};
+    b._set_site(site);
+    // The zone is the box of the ground columns, one more on every side.
+    const BotBuilder::Zone z = BotBuilder::_zone_of("builder", site);
+    EXPECT_EQ(z.i0, site.i - 6);
+    EXPECT_EQ(z.i1, site.i + 11);
+    EXPECT_EQ(z.j0, site.j - 5);
+    EXPECT_EQ(z.j1, site.j + 11);
+    struct Case {
+        int a, b;
+        bool inside;
+    };
+    for (const Case& c : {Case{-6, -5, true}, Case{11, 11, true}, Case{-7, 0, false}, Case{5, 12, false}})
+        EXPECT_EQ(b._protected({site.face, site.i + c.a, site.j + c.b, 0}), c.inside) << c.a << "," << c.b;
+    // Dirt for the house comes from outside it, however near the bot stands.
+    const auto cells = b._surface_cells([](int id) { return id == Vox::DIRT || id == Vox::GRASS; }, 12, 12);
+    EXPECT_FALSE(cells.empty());
+    for (const GridCell& c : cells) EXPECT_FALSE(b._protected(c)) << c.i - site.i << "," << c.j - site.j;
+    // The quarry starts outside the zone and never runs into it.
+    ASSERT_TRUE(b._quarry_new(false));
+    const QuarryRecord& q = *b._quarry;
+    for (int k = 0; k <= q.max + 1; ++k)
+        EXPECT_FALSE(b._protected({q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, 0})) << k;
+}

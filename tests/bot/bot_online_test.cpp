@@ -1,0 +1,193 @@
+// A bot on a real server (the server's own Net node on the loopback rig):
+// it wakes in a town bed, takes the starting kit from that bed's chest one
+// item at a time through the hero's chest window, and counts a block the
+// server never confirms as a failure for that cell.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <glm/geometric.hpp>
+
+#include "../net/net_rig.h"
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "player/hero_scene.h"
+#include "items/contents.h"
+#include "props/placed_prop.h"
+#include "structures/spawn_town.h"
+#include "world/world_blocks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OnlineBot : ::testing::Test {
+    NetRig rig;
+    Net* net = nullptr;
+    bool server_started = (rig.start_server(), true);
+    HeroScene hs{2, true, {}, [this](HeroScene& s) {
+                     net = static_cast<Net*>(s.tree.root()->add_child(std::make_unique<Net>(rig.config("bot"))));
+                     net->avatar_models = false;
+                     net->join("127.0.0.1", Net::PORT, "Кремень");
+                     for (int k = 0; k < 60 * 8 && net->mode != Net::Mode::CLIENT; ++k) {
+                         rig.frame();
+                         s.tree.frame(engine::SceneTree::PHYSICS_DT);
+                     }
+                     return net;
+                 }};
+    // The bot is driven by hand, outside the tree: the hero above is already
+    // joined, so its start-up (which joins) is not run.
+    std::unique_ptr<Bot> bot;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_online_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+    bool server_on = true;
+
+    void SetUp() override {
+        fs::create_directories(dir);
+        BotOptions o;
+        o.bot_name = "Кремень";
+        o.role = "builder";
+        o.host = "127.0.0.1";
+        BotLinks links;
+        links.net = net;
+        links.input = &hs.input;
+        links.settings = &hs.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {hs.player, hs.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = dir;
+        bot = std::make_unique<Bot>(o, links, 5);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void frame() {
+        if (server_on) rig.frame();
+        hs.frame();
+        bot->tick(engine::SceneTree::PHYSICS_DT);
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fails_its_cell) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    Player& hero = *hs.player;
+    World& w = *hs.world;
+    int bed = -1;
+    for (int k = 0; k < w.town_beds(); ++k)
+        if (glm::distance(hero.position_d(), w.town_bed_spot(k)) < 1.5) bed = k;
+    ASSERT_GE(bed, 0) << "the hero did not wake in a town bed";
+    BotBuilder& b = bot->builder();
+    ASSERT_EQ(b._kit_bed(), bed);
+    // The ladder's first rung is the kit.
+    ASSERT_TRUE(run(60 * 8, [&] { return bot->state == "kit"; })) << bot->state;
+    // Item by item: the bag grows by one piece at a time.
+    std::vector<int> sizes;
+    auto pieces = [&] {
+        int n = 0;
+        for (const auto& [item, k] : hero.inv.inventory) n += k;
+        return n;
+    };
+    ASSERT_TRUE(run(60 * 60, [&] {
+        if (sizes.empty() || sizes.back() != pieces()) sizes.push_back(pieces());
+        return b._kit_done;
+    }));
+    EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << b._kit_t;
+    for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
+    EXPECT_EQ(net->town_chest_state(bed), 0);
+    for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
+    EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
+    // One piece a 0.4 to 0.8 s.
+    EXPECT_GE(b._kit_t, 0.4 * (sizes.size() - 2));
+
+    // Out of the spawn guard, where a player may build; then a one-block
+    // plan beside the hero, and the server falls silent.
+    const BlockCell here = Geom::block_at(hero.position_d());
+    BlockCell out = here;
+    for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10) out = {here.face, here.i + d, here.j, here.y};
+    ASSERT_FALSE(Net::in_spawn_guard(Bot::_ctr(out)));
+    const int top = here.y - 1;
+    hs.flatten(out, top, 4);
+    hs.stand(out, top);
+    run(30, [] { return false; });
+    const GridCell target{out.face, out.i + 2, out.j, top + 1};
+    ASSERT_TRUE(w.may_touch(Bot::_ctr(target)));
+    hero.give(Vox::COBBLE, 8);
+    HousePlan one;
+    one.role = "builder";
+    one.site = target;
+    one.blocks = {{target, Vox::COBBLE, 1}};
+    b._use_plan(one);
+    server_on = false;
+    bot->_enter("build");
+    // Each press waits 3 s for the server; the third failure is reported.
+    size_t asked = 0;
+    ASSERT_TRUE(run(60 * 8, [&] {
+        asked = std::max(asked, w.blocks().awaiting());
+        return b._skip[target] > 0;
+    })) << bot->state;
+    EXPECT_GE(asked, 1u) << "no request went to the server";
+    EXPECT_EQ(b._skip[target], 1);
+    ASSERT_TRUE(run(60 * 20, [&] { return b._skip[target] >= 3; })) << bot->state;
+    EXPECT_EQ(count("не ставится (сервер не подтвердил блок)"), 1);
+    EXPECT_FALSE(bot->_solid(target)) << "the client wrote the block without the server";
+}
+
+TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    Player& hero = *hs.player;
+    World& w = *hs.world;
+    BotBuilder& b = bot->builder();
+    b._kit_done = true;
+    const BlockCell here = Geom::block_at(hero.position_d());
+    BlockCell out = here;
+    for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10) out = {here.face, here.i + d, here.j, here.y};
+    // Out of the guard and well away from it, so that only the claim refuses.
+    out.i += 80;
+    const int top = here.y - 1;
+    hs.flatten(out, top, 12);
+    hs.stand(out, top);
+    // A safe of another player 20 m along +j: its 50 m square covers every
+    // quarry start on that side of the house.
+    const GridCell safe_at{out.face, out.i, out.j + 22, top + 1};
+    auto* safe = w.make_child<PlacedProp>();
+    const glm::dvec3 pos = BotHouse::floor_point(safe_at);
+    const glm::dvec3 up = glm::normalize(pos);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    safe->set_object_transform(pos, glm::dmat3(east, up, glm::cross(east, up)));
+    safe->built_by = 987654;
+    safe->setup(ItemIds::SAFE);
+    run(5, [] { return false; });
+    ASSERT_FALSE(w.may_touch(Bot::_ctr(safe_at)));
+    ASSERT_TRUE(w.may_touch(Bot::_ctr({out.face, out.i, out.j - 10, top})));
+    b._earth = {};
+    b._set_site({out.face, out.i - 5, out.j - 4, top + 1});
+    ASSERT_TRUE(b._quarry_new(false));
+    const QuarryRecord& q = *b._quarry;
+    for (int k = 0; k <= 16; ++k) {
+        const GridCell c{q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, q.start.y};
+        EXPECT_TRUE(w.may_touch(Bot::_ctr(c))) << "quarry column " << k << " on the claim";
+    }
+    // Ore in sight, but on the claim: given up, never tunnelled to.
+    const GridCell cur{out.face, out.i, out.j + 12, top + 1};
+    const GridCell ore{out.face, out.i, out.j + 13, top};
+    ASSERT_FALSE(w.may_touch(Bot::_ctr(ore)));
+    w.set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
+    EXPECT_TRUE(b._ore_tunnel(cur).empty());
+    EXPECT_TRUE(b._dig_bad.contains(ore));
+}
