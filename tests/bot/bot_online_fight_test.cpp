@@ -189,13 +189,21 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     Net& srv = *rig.server->net;
     // A bed from A's bag, which the server's copy of the bag holds too, set
     // down by the hero's own placing 2 m off.
+    // Between jobs: its house walk would carry it off meanwhile.
+    pa->bot->job = "role";
+    pa->bot->_enter("rest");
+    run_until(0.5, [] { return false; });
     KitLedger::grant(*srv.world.accounts.find(srv.peers.at(pa->net->local_id()).acc), ItemIds::BED, 1);
     hero.give(ItemIds::BED, 1);
     ASSERT_TRUE(pa->bot->_hold(ItemIds::BED));
     const BlockCell at = Geom::block_at(hero.position_d());
     const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
     const int floor = at.y - 1;
-    const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i, at.j + 2, floor + 1}, 6.0);
+    // The first free floor cell 2 m off where it stands.
+    std::optional<glm::dvec3> dir;
+    for (const auto& [di, dj] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{0, -2}, std::pair{-2, 0}}) {
+        if (!dir) dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i + di, at.j + dj, floor + 1}, 6.0);
+    }
     ASSERT_TRUE(dir);
     pa->bot->body().snap(*dir);
     hero._update_target();
