@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_foe.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "bot/bot_relations.h"
 #include "bot/bot_requests.h"
@@ -87,6 +88,13 @@ struct Duel : ::testing::Test {
         ASSERT_EQ(a.net->mode, Net::Mode::CLIENT);
         ASSERT_EQ(b.net->mode, Net::Mode::CLIENT);
         ASSERT_TRUE(run_until(10.0, [&] { return a.bot->started() && b.bot->started(); }));
+        // Between jobs: no starting kit to fetch, no house to walk to, so
+        // only what the duel starts moves them.
+        for (DuelBot* p : {&a, &b}) {
+            p->bot->builder()._kit_done = true;
+            p->bot->job = "role";
+            p->bot->_enter("rest");
+        }
 
         // Out of the spawn's guard, where blows count. The server follows only
         // moves a body could make, so both heroes are carried there at a run,
@@ -189,10 +197,6 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     Net& srv = *rig.server->net;
     // A bed from A's bag, which the server's copy of the bag holds too, set
     // down by the hero's own placing 2 m off.
-    // Between jobs: its house walk would carry it off meanwhile.
-    pa->bot->job = "role";
-    pa->bot->_enter("rest");
-    run_until(0.5, [] { return false; });
     KitLedger::grant(*srv.world.accounts.find(srv.peers.at(pa->net->local_id()).acc), ItemIds::BED, 1);
     hero.give(ItemIds::BED, 1);
     ASSERT_TRUE(pa->bot->_hold(ItemIds::BED));
