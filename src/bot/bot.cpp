@@ -14,6 +14,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "sky/ship.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 #include "engine/physics/character_body.h"
@@ -209,7 +210,13 @@ void Bot::tick(double delta) {
         _publish();
     }
     const int planet = _planet();
-    if (planet != _planet_seen) _planet_seen = planet;
+    if (planet != _planet_seen) {
+        // The first planet after start-up is no change.
+        if (_planet_seen >= 0) _new_planet();
+        _planet_seen = planet;
+    }
+    // In the seat or standing through a flight, only a snack and the state itself.
+    if (_in_flight()) _snack(delta);
     _think(delta);
 }
 
@@ -314,7 +321,20 @@ void Bot::_publish() {
     r["server"] = _server_key();
     r["planet"] = _planet();
     r["deaths"] = engine::Json::array();
-    r["aboard"] = false;
+    r["aboard"] = state == "ride" && _ride && _ride->leg == "wait";
+    if (role() == "explorer") {
+        engine::Json k = engine::Json::object();
+        const Ship* s = _my_ship();
+        if (s) k["ship"] = BotShared::v3(s->pos());
+        if (const auto chest = _own_chest()) k["chest"] = BotShared::v3(*chest);
+        k["ready"] = _rocket_ready || _in_colony();
+        k["stage"] = -1;
+        const std::string leg = _board_rec ? _board_rec->leg : std::string();
+        k["seated"] = leg == "crew" || leg == "aim";
+        k["go"] = leg == "fly" || leg == "landed";
+        k["dest"] = _dest;
+        r["rocket"] = k;
+    }
     if (!_wants.empty()) {
         engine::Json w = engine::Json::object();
         for (const auto& [item, n] : _wants) w[std::to_string(item)] = n;

@@ -43,9 +43,14 @@ void Bot::_think(double delta) {
     if (_body.mouse_held() && _body.body_in_aim()) _body.mouse(false);
     _state_t += delta;
     _body.tick_jump(delta);
+    if (_crew_call_open() && _crew_step()) return;
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
     else if (state == "craft") _do_craft();
+    else if (state == "greet") _do_greet(delta);
+    else if (state == "raid") _do_raid(delta);
+    else if (state == "board") _do_board(delta);
+    else if (state == "ride") _do_ride(delta);
     else _next();
 }
 
@@ -59,12 +64,52 @@ void Bot::_next() {
 }
 
 bool Bot::_decide() {
-    // The rungs of later work (the house, the role's jobs, food, sleep, the
-    // crew) join this ladder above the stroll as they come; a bot with
-    // nothing else to do walks about its place.
+    // The rungs of later work (the house, food, sleep) join this ladder above
+    // the crew as they come; a bot with nothing else to do walks about its place.
     const int serial = _serial;
+    if (_resume_trip()) return true;
+    if (_crew_step() || _camp_step()) return true;
+    if (!home_centre && _colony_spread()) return true;
+    if (_garden_due() && _garden_step(role() == "farmer")) {
+        _garden_next = _now + 3.0;
+        return true;
+    }
+    if (_role_step()) return true;
     _enter("walk");
     return _serial != serial;
+}
+
+bool Bot::_crew_call_open() const {
+    // A bot busy at a chest, a craft or a prop, in the ship already, or on
+    // its way to one of those, finishes that first.
+    static constexpr std::string_view BUSY[] = {"ride", "board", "chest", "use", "pad", "resume", "craft"};
+    for (std::string_view b : BUSY)
+        if (state == b || ((state == "goto" || state == "walk") && _after == b)) return false;
+    return _mode.empty();
+}
+
+bool Bot::_resume_trip() {
+    // A boarding or a ride cut short by a walk or another state goes on while its ship stands there.
+    if (_board_rec && (_board_rec->leg == "in" || _board_rec->leg == "out") && _my_ship()) {
+        _board_rec->t = 0.0;
+        _board_rec->re = 0;
+        _enter("board");
+        return true;
+    }
+    if (_p && _p->in_ship && state != "board" && _my_ship()) {
+        _tap(engine::Key::R);
+        _board_rec = Board{};
+        _board_rec->leg = "out";
+        _enter("board");
+        return true;
+    }
+    if (_ride && _ride->ship.get()) {
+        _ride->t = 0.0;
+        _ride->re = 0;
+        _enter("ride");
+        return true;
+    }
+    return false;
 }
 
 void Bot::_do_idle(double delta) {
