@@ -376,6 +376,10 @@ void Bot::_role_raider() {
 engine::Node* Bot::_nearest_crate(double r) {
     if (!_world || !_p) return nullptr;
     const glm::dvec3 me = _p->position_d();
+    // Every crate of a ruin lies within 27 m of its centre, where the dose of
+    // leaving is above 7: a healthy raider takes the dose it can pay and still
+    // keep 7 health.
+    const double limit = std::max(RAD_SAFE, _p->health() - RAD_SAFE);
     RuinCrate* best = nullptr;
     double best_d = r;
     for (engine::Node* n : _world->children()) {
@@ -385,7 +389,7 @@ engine::Node* Bot::_nearest_crate(double r) {
             if (!c || c->open) continue;
             const auto skip = _crate_skip.find(crate_key(*c));
             if (skip != _crate_skip.end() && skip->second > _now) continue;
-            if (_rad_dose(c->place) > RAD_SAFE) continue;
+            if (_rad_dose(c->place) > limit) continue;
             const double d = glm::distance(c->place, me);
             if (d < best_d) {
                 best_d = d;
