@@ -162,6 +162,8 @@ public:
     // --- roles (bot_roles.cpp): each role's step when nothing higher is due
     // The centre of the house site; the house step sets it once it has one.
     std::optional<glm::dvec3> home_centre;
+    // The centre of the launch pad's cell; the house step sets it from a plan with a pad.
+    std::optional<glm::dvec3> pad_at;
     struct Trip {
         glm::dvec3 dir{0.0};
         double max = 0.0;
