@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Pilot : ::testing::Test {
+struct Trip : ::testing::Test {
     HeroScene scene{3};
     Bot* bot = nullptr;
     Ship* ship = nullptr;
@@ -28,7 +28,7 @@ struct Pilot : ::testing::Test {
     std::filesystem::path user = std::filesystem::temp_directory_path() /
                                  ("lv_bot_trip_" + std::to_string(::getpid()));
 
-    void SetUp() override {
+    void make(const std::string& role, const std::string& nick) {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
         top = base.y - 3;
@@ -39,8 +39,8 @@ struct Pilot : ::testing::Test {
         // The hero's own ship offline, as the pad makes it.
         ship->system->ship = ship;
         BotOptions o;
-        o.bot_name = "Пилот";
-        o.role = "explorer";
+        o.bot_name = nick;
+        o.role = role;
         o.offline = true;
         BotLinks links;
         links.input = &scene.input;
@@ -78,6 +78,14 @@ struct Pilot : ::testing::Test {
 
 }  // namespace
 
+struct Pilot : Trip {
+    void SetUp() override { make("explorer", "Пилот"); }
+};
+
+struct Crew : Trip {
+    void SetUp() override { make("builder", "Попутчик"); }
+};
+
 TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) {
     ASSERT_TRUE(ship->landed);
     bot->home_centre = Geom::block_center(base.face, base.i, base.j, top + 1);
@@ -97,4 +105,30 @@ TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) 
     EXPECT_EQ(ship->system->target_index(), bot->_dest);
     ASSERT_TRUE(run(60 * 10, [&] { return !ship->landed; })) << tail();
     EXPECT_TRUE(bot->_in_flight());
+}
+
+TEST_F(Crew, walks_up_the_ramp_to_its_spot_stands_aboard_and_leaves_when_no_pilot_sits) {
+    // The call of a seated pilot starts the ride online; here the ride is
+    // handed over as the call would set it.
+    bot->_ride = Bot::Ride{};
+    bot->_ride->leg = "in";
+    bot->_ride->ship = ship;
+    bot->_ride->spot = CrewRules::spot_of(bot->bot_name());
+    bot->_enter("ride");
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->_ride && bot->_ride->leg == "wait"; })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged("в ракете, жду взлёта"));
+    const glm::dvec3 local = bot->_to_ship(*ship, scene.player->position_d());
+    EXPECT_LT(std::hypot(local.x - bot->_ride->spot.x, local.z - bot->_ride->spot.z), 0.5);
+    EXPECT_NEAR(local.y - ShipFrame::FEET, ShipFrame::DECK1, 0.3);
+    // Its record says it stands aboard.
+    bot->_publish();
+    const auto& all = bot->board().all();
+    ASSERT_TRUE(all.count("Попутчик"));
+    EXPECT_TRUE(all.at("Попутчик")["aboard"].get<bool>());
+    // No pilot sits in any seat: after a minute it walks back out.
+    ASSERT_TRUE(run(60 * 80, [&] { return logged("исследователь ушёл из кресла - выхожу из ракеты"); })) << tail();
+    ASSERT_TRUE(run(60 * 30, [&] { return !bot->_ride; })) << tail();
+    const glm::dvec3 out = bot->_to_ship(*ship, scene.player->position_d());
+    EXPECT_GT(out.z, ShipFrame::R_OUT);
+    EXPECT_FALSE(bot->_in_flight());
 }
