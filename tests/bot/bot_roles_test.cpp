@@ -12,6 +12,7 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "sky/ship.h"
+#include "sky/solar_system.h"
 #include "sky/ships_part.h"
 #include "structures/ruins.h"
 
@@ -184,4 +185,28 @@ TEST_F(Roles, a_camp_bed_cell_is_flat_ground_clear_of_any_ship) {
     // A cell marked bad is never offered again.
     bot->_camp_bad.insert(third);
     EXPECT_NE(bot->_camp_cell(), third);
+}
+
+TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over) {
+    make("builder");
+    EXPECT_FALSE(logged("начинаю здесь с нуля"));
+    bot->home_centre = centre(3, 3);
+    bot->_shelters.push_back(bot->_stand_now());
+    bot->job = "role";
+    auto* sys = dynamic_cast<SolarSystem*>(scene.tree.current_scene()->find_child("SolarSystem"));
+    ASSERT_NE(sys, nullptr);
+    const int colony = Bot::_colony_index(*sys);
+    ASSERT_GT(colony, 0);
+    sys->change_planet(colony);
+    ASSERT_EQ(scene.world->planet_name(), "Сильва");
+    scene.frames(5);
+    EXPECT_TRUE(logged("я на планете Сильва - начинаю здесь с нуля"));
+    EXPECT_FALSE(bot->home_centre);
+    EXPECT_TRUE(bot->_shelters.empty());
+    EXPECT_EQ(bot->job, "home");
+    // Back home is a change again.
+    lines.clear();
+    sys->change_planet(0);
+    scene.frames(5);
+    EXPECT_TRUE(logged("начинаю здесь с нуля"));
 }
