@@ -282,6 +282,15 @@ public:
     glm::dvec3 _from_ship(const Ship& ship, const glm::dvec3& local) const;
     void _tap(engine::Key k);
     std::optional<glm::dvec3> _pad_pos() const;
+    // --- the rocket pad (bot_rocket.cpp)
+    std::string _pad_job;
+    double _rocket_next = 0.0;
+    double _pad_t = 0.0;
+    double _chest_t = 0.0;
+    PlacedProp* _pad_node() const;
+    bool _ship_on(const PlacedProp& pad) const;
+    bool _rocket_busy() const;
+    void _do_pad(double delta);
 
     // --- arrival in the colony (bot_colony.cpp)
     int _spread_n = 0;

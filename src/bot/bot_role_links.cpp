@@ -49,4 +49,3 @@ std::optional<glm::dvec3> Bot::_public_chest() const { return std::nullopt; }
 void Bot::_chest_job(const glm::dvec3&, const std::string&) { _enter("rest"); }
 void Bot::_smelt_at(const glm::dvec3&) { _enter("rest"); }
 void Bot::_start_quarry() { _enter("rest"); }
-std::optional<glm::dvec3> Bot::_pad_pos() const { return pad_at; }

@@ -51,6 +51,7 @@ void Bot::_think(double delta) {
     else if (state == "raid") _do_raid(delta);
     else if (state == "board") _do_board(delta);
     else if (state == "ride") _do_ride(delta);
+    else if (state == "pad") _do_pad(delta);
     else _next();
 }
 

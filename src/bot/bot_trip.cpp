@@ -183,16 +183,6 @@ void Bot::_snack(double delta) {
 
 // ---------------------------------------------------------------- the rocket and the walkway
 
-bool Bot::_rocket_step() {
-    if (role() != "explorer" || _rocket_ready || _in_colony()) return false;
-    Ship* s = _my_ship();
-    if (!s || !standing(*s)) return false;
-    _rocket_ready = true;
-    _log("ОТЧЁТ: ракета собрана и стоит на старте!");
-    _publish();
-    return false;
-}
-
 bool Bot::_walkway_step() {
     // The ground before the ramp is looked at once; a ramp that ends close
     // above it needs nothing, and cutting or filling is the house builder's work.

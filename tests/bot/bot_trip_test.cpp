@@ -10,6 +10,9 @@
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
+#include "bot/bot_house.h"
+#include "items/ship_stages.h"
+#include "props/placed_prop.h"
 #include "sky/ship.h"
 #include "sky/ship_autopilot.h"
 #include "sky/ships_part.h"
@@ -131,4 +134,37 @@ TEST_F(Crew, walks_up_the_ramp_to_its_spot_stands_aboard_and_leaves_when_no_pilo
     const glm::dvec3 out = bot->_to_ship(*ship, scene.player->position_d());
     EXPECT_GT(out.z, ShipFrame::R_OUT);
     EXPECT_FALSE(bot->_in_flight());
+}
+
+TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
+    make("explorer", "Стартёр");
+    // No ship yet: the one of the fixture goes, and a pad is set down by the
+    // hero's own placing and loaded with all four stages.
+    ship->queue_free();
+    scene.frame();
+    const GridCell padc{base.face, base.i + 4, base.j, top + 1};
+    scene.player->give(ItemIds::LAUNCH_PAD, 1);
+    ASSERT_TRUE(bot->_hold(ItemIds::LAUNCH_PAD));
+    const auto read = [this](int f, int i, int j, int y) { return scene.world->get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, scene.player->camera_position(), padc, 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    scene.player->_update_target();
+    scene.player->_place_block();
+    scene.frames(5);
+    PlacedProp* pad = nullptr;
+    for (engine::Node* n : scene.world->children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::LAUNCH_PAD) pad = p;
+    ASSERT_NE(pad, nullptr);
+    bot->pad_at = pad->position;
+    for (const ShipStage& s : ShipStages::stages())
+        for (const ItemCount& c : s.need_list()) pad->bio[c.item] += c.count;
+    ASSERT_EQ(ShipStages::pad_stage(pad->bio), ShipStages::STAGE_COUNT);
+    ASSERT_TRUE(bot->_role_step());
+    EXPECT_EQ(bot->_pad_job, "finish");
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->_rocket_ready; })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged("ОТЧЁТ: ракета собрана и стоит на старте!"));
+    Ship* built = bot->_my_ship();
+    ASSERT_NE(built, nullptr);
+    EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
 }
