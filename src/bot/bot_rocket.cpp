@@ -27,7 +27,8 @@ bool Bot::_rocket_busy() const { return role() == "explorer" && !_rocket_ready &
 PlacedProp* Bot::_pad_node() const {
     if (!_world || !_p) return nullptr;
     // The pad of the house plan; without a plan, the nearest pad this
-    // account built (online the server records the builder).
+    // account built or nobody's (online the server records the builder, and
+    // builds the ship for whoever asks at a pad they may use).
     const int64_t acc = _online() ? _links.net->account : 0;
     PlacedProp* best = nullptr;
     double best_d = OWN_PAD_RANGE;
@@ -38,7 +39,7 @@ PlacedProp* Bot::_pad_node() const {
             if (glm::distance(p->position, *pad_at) < 1.5) return p;
             continue;
         }
-        if (acc == 0 || p->built_by != acc) continue;
+        if (acc == 0 || (p->built_by != acc && p->built_by != 0)) continue;
         const double d = glm::distance(p->position, _p->position_d());
         if (d < best_d) {
             best_d = d;
