@@ -291,6 +291,7 @@ public:
     bool _ship_on(const PlacedProp& pad) const;
     bool _rocket_busy() const;
     void _do_pad(double delta);
+    void _pad_done();
 
     // --- arrival in the colony (bot_colony.cpp)
     int _spread_n = 0;

@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "sky/ship.h"
+#include "ui/hud.h"
 #include "world/world.h"
 
 namespace {
@@ -72,7 +73,10 @@ bool Bot::_rocket_step() {
         _publish();
         return false;
     }
-    if (pad && ShipStages::pad_stage(pad->bio) >= ShipStages::STAGE_COUNT) {
+    // Online the pad's contents reach this client only when it is opened: a
+    // pad never seen full is used once to learn them (opening it asks).
+    const bool unseen = _online() && pad && pad->bio.empty() && _now >= _rocket_next;
+    if (pad && (unseen || ShipStages::pad_stage(pad->bio) >= ShipStages::STAGE_COUNT)) {
         _pad_job = "finish";
         _approach(pad->position, "pad");
         return true;
@@ -81,25 +85,32 @@ bool Bot::_rocket_step() {
     return false;
 }
 
+void Bot::_pad_done() {
+    // The container window a use opened is closed before anything else.
+    if (_p && _p->hud && _p->hud->pod_open) _p->hud->_pod_close();
+    _next();
+}
+
 void Bot::_do_pad(double delta) {
     _body.key(engine::Key::W, false);
     PlacedProp* pad = _pad_node();
-    if (!pad || !_p->hands()) return _next();
+    if (!pad || !_p->hands()) return _pad_done();
     const double d = glm::distance(_p->position_d(), pad->position);
     if (d > PAD_REACH) {
         if (_state_t < 1.0) return;
         _log_once("pad_far", engine::strf("ОТЧЁТ: не подойти к площадке (%.1f м)", d), 120.0);
         _rocket_next = _now + 30.0;
-        return _next();
+        return _pad_done();
     }
     const glm::dvec3 aim = pad->position + glm::normalize(pad->position) * 0.2 - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
     _chest_t -= delta;
     if (_pad_job == "finish") {
-        if (_ship_on(*pad)) return _next();
+        if (_ship_on(*pad)) return _pad_done();
         if (_state_t > 12.0) {
             _log("ОТЧЁТ: ракета не встала на площадку");
-            return _next();
+            _rocket_next = _now + 60.0;
+            return _pad_done();
         }
         if (_chest_t <= 0.0) {
             pad->use(&_p->hands()->prop_user());
@@ -107,5 +118,5 @@ void Bot::_do_pad(double delta) {
         }
         return;
     }
-    _next();
+    _pad_done();
 }

@@ -123,10 +123,16 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
     BotProcess pilot, crew;
     ASSERT_TRUE(pilot.start(dir.path / "bots", args("Сокол", "explorer")));
     ASSERT_TRUE(crew.start(dir.path / "bots", args("Тайга", "builder")));
+    auto logs = [&] {
+        const std::string p = pilot.log(), c = crew.log();
+        return p.substr(0, 5000) + "\n...\n" + p.substr(p.size() > 4000 ? p.size() - 4000 : 0) + "\n----\n" +
+               c.substr(c.size() > 3000 ? c.size() - 3000 : 0);
+    };
+    ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: ракета собрана и стоит на старте!", 240.0)) << logs();
+    ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: сел в кресло пилота", 180.0)) << logs();
     const bool landed = pilot.wait_for("ОТЧЁТ: сели на Сильва! Колония основана", 600.0);
     const std::string plog = pilot.log(), clog = crew.log();
-    EXPECT_TRUE(landed) << plog.substr(plog.size() > 6000 ? plog.size() - 6000 : 0) << "\n----\n"
-                        << clog.substr(clog.size() > 3000 ? clog.size() - 3000 : 0);
+    EXPECT_TRUE(landed) << logs();
     EXPECT_NE(plog.find("ОТЧЁТ: ракета собрана и стоит на старте!"), std::string::npos);
     EXPECT_NE(plog.find("ОТЧЁТ: взлетаю! Курс - Сильва"), std::string::npos);
     EXPECT_NE(clog.find("в ракете, жду взлёта"), std::string::npos);
