@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,14 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
     EXPECT_NE(plog.find("ОТЧЁТ: ракета собрана и стоит на старте!"), std::string::npos);
     EXPECT_NE(plog.find("ОТЧЁТ: взлетаю! Курс - Сильва"), std::string::npos);
     EXPECT_NE(clog.find("в ракете, жду взлёта"), std::string::npos);
+    // The trip as the two logs tell it.
+    for (const std::string* log : {&plog, &clog}) {
+        std::istringstream lines(*log);
+        for (std::string l; std::getline(lines, l);)
+            if (l.find("ОТЧЁТ") != std::string::npos || l.find("ракет") != std::string::npos ||
+                l.find("планете") != std::string::npos)
+                std::printf("[trip] %s\n", l.c_str());
+    }
     pilot.stop();
     crew.stop();
     server.stop();
