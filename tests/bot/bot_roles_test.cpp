@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "engine/core/log.h"
+#include "net/net.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "sky/ship.h"
@@ -28,6 +29,8 @@ struct Roles : ::testing::Test {
     std::filesystem::path user = std::filesystem::temp_directory_path() /
                                  ("lv_bot_roles_" + std::to_string(::getpid()));
 
+    // The roster a greeting reads; offline nobody else fills it.
+    Net roster;
     void make(const std::string& role) {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
@@ -43,6 +46,7 @@ struct Roles : ::testing::Test {
         links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
         links.unix_clock = [] { return 1.8e9; };
         links.user_dir = user;
+        links.net = &roster;
         bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
@@ -209,4 +213,34 @@ TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over)
     sys->change_planet(0);
     scene.frames(5);
     EXPECT_TRUE(logged("начинаю здесь с нуля"));
+}
+
+TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
+    make("friend");
+    scene.player->give(ItemIds::APPLE, 7);
+    Net::PeerEntry anya;
+    anya.nick = "Аня";
+    anya.pos = glm::vec3(centre(10, -4));
+    roster.peers[5] = anya;
+    bot->_greet_peer = 5;
+    bot->_enter("greet");
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "greet"; })) << bot->state;
+    EXPECT_TRUE(logged("встретил игрока Аня, оставил ему еды: 2"));
+    EXPECT_EQ(bot->_count(ItemIds::APPLE), 5);
+    EXPECT_LT(to(centre(10, -4)), 3.0 + 1.0);
+    EXPECT_EQ(bot->state, "rest");
+    // A player out of reach is given up after 40 s: far off, or gone from the roster.
+    const glm::dvec3 east = glm::normalize(glm::cross(scene.up(), glm::dvec3(0, 1, 0)));
+    roster.peers[5].pos = glm::vec3(centre(10, -4) + east * 400.0);
+    bot->_greet_peer = 5;
+    bot->_enter("greet");
+    ASSERT_TRUE(run(60 * 45, [&] { return bot->state != "greet"; }));
+    EXPECT_GE(bot->now(), 40.0);
+    EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку Аня"));
+    roster.peers.clear();
+    bot->_greet_peer = 5;
+    bot->_enter("greet");
+    scene.frame();
+    EXPECT_NE(bot->state, "greet");
+    EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку ?"));
 }
