@@ -303,6 +303,9 @@ public:
     bool _camp_pending = false;
     std::unordered_set<GridCell> _camp_bad;
     void _new_planet();
+    // Walking goals chosen by the ground: dry high ground 30 m out, or water's edge 40 m out; zero for none.
+    glm::dvec3 _dry_goal();
+    glm::dvec3 _shore_goal();
     glm::dvec3 _colony_center();
     bool _colony_spread();
     bool _bed_elsewhere() const;

@@ -157,3 +157,54 @@ void Bot::_place_camp_bed(const GridCell& cell) {
     _p->_place_block();
     _camp_pending = _count(ItemIds::BED) >= before;
 }
+
+namespace {
+
+// Water cells among a column and the four columns `step` away in i and j,
+// in the given layers relative to the cell.
+int water_around(const BotPath& cells, const GridCell& c, int step, std::initializer_list<int> layers) {
+    int n = 0;
+    for (const auto& [di, dj] : {std::pair{0, 0}, {step, 0}, {-step, 0}, {0, step}, {0, -step}})
+        for (int dy : layers) n += cells.is_water(GridCell{c.face, c.i + di, c.j + dj, c.y + dy});
+    return n;
+}
+
+}  // namespace
+
+glm::dvec3 Bot::_dry_goal() {
+    if (!_p) return glm::dvec3(0.0);
+    const glm::dvec3 up = _body.up();
+    const glm::dvec3 t = RoleRules::tangent(up);
+    double best_score = -1e18;
+    glm::dvec3 best(0.0);
+    for (int k = 0; k < 12; ++k) {
+        const glm::dvec3 p = _p->position_d() + RoleRules::turned(t, up, k * std::numbers::pi / 6.0) * 30.0;
+        const GridCell c = _pathf->stand_cell(p);
+        if (c == BotPath::NO_CELL) continue;
+        const double score = c.y + _rng.randf() * 0.5 - 6.0 * water_around(*_pathf, c, 3, {-1, -2});
+        if (score > best_score) {
+            best_score = score;
+            best = _ctr(c);
+        }
+    }
+    return best;
+}
+
+glm::dvec3 Bot::_shore_goal() {
+    if (!_p) return glm::dvec3(0.0);
+    const glm::dvec3 up = _body.up();
+    const glm::dvec3 t = RoleRules::tangent(up);
+    double best_score = -1e18;
+    glm::dvec3 best(0.0);
+    for (int k = 0; k < 12; ++k) {
+        const glm::dvec3 p = _p->position_d() + RoleRules::turned(t, up, k * std::numbers::pi / 6.0) * 40.0;
+        const GridCell c = _pathf->stand_cell(p);
+        if (c == BotPath::NO_CELL || _rad_dose(_ctr(c)) > 0.0) continue;
+        const double score = _rng.randf() + 3.0 * water_around(*_pathf, c, 4, {-1, -2, 0});
+        if (score > best_score) {
+            best_score = score;
+            best = _ctr(c);
+        }
+    }
+    return best;
+}

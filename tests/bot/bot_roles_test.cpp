@@ -244,3 +244,38 @@ TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
     EXPECT_NE(bot->state, "greet");
     EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку ?"));
 }
+
+TEST_F(Roles, ground_goals_lead_to_dry_high_ground_and_to_the_water_s_edge) {
+    make("builder");
+    scene.flatten(base, top, 44);
+    scene.stand(base, top);
+    // Which of the twelve bearings a goal lies on, by its column offset.
+    auto offset = [&](const glm::dvec3& g) {
+        const BlockCell c = Geom::block_at(g);
+        return std::pair{c.i - base.i, c.j - base.j};
+    };
+    const glm::dvec3 none = bot->_dry_goal();
+    ASSERT_NE(none, glm::dvec3(0.0));
+    // A pool 40 m out along one bearing draws the shore goal there, every time.
+    const glm::dvec3 pool = bot->_shore_goal();
+    const auto [pi, pj] = offset(pool);
+    for (int di = -5; di <= 5; ++di)
+        for (int dj = -5; dj <= 5; ++dj)
+            for (int y = top - 2; y <= top; ++y) w().set_block_ijy(base.face, base.i + pi + di, base.j + pj + dj, y, Vox::WATER);
+    ASSERT_TRUE(scene.run_until_idle());
+    for (int k = 0; k < 5; ++k) {
+        const auto [i, j] = offset(bot->_shore_goal());
+        EXPECT_LE(std::abs(i - pi) + std::abs(j - pj), 2) << i << " " << j;
+    }
+    // A hill two layers up 30 m out wins the dry goal; that pool's bearing never does.
+    const glm::dvec3 hill_at = bot->_dry_goal();
+    const auto [hi, hj] = offset(hill_at);
+    for (int di = -5; di <= 5; ++di)
+        for (int dj = -5; dj <= 5; ++dj)
+            for (int y = top + 1; y <= top + 2; ++y) w().set_block_ijy(base.face, base.i + hi + di, base.j + hj + dj, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    for (int k = 0; k < 5; ++k) {
+        const auto [i, j] = offset(bot->_dry_goal());
+        EXPECT_LE(std::abs(i - hi) + std::abs(j - hj), 2) << i << " " << j;
+    }
+}
