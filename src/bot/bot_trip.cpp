@@ -184,14 +184,11 @@ void Bot::_snack(double delta) {
 // ---------------------------------------------------------------- the rocket and the walkway
 
 bool Bot::_walkway_step() {
-    // The ground before the ramp is looked at once; a ramp that ends close
-    // above it needs nothing, and cutting or filling is the house builder's work.
-    if (_walk_done || !_rocket_ready || _in_colony()) return false;
-    Ship* s = _my_ship();
-    if (!s) return false;
+    // The ground before the ramp is looked at once per process. Raising or
+    // cutting it is building work (the house's plan builder); until a plan
+    // for it can be built the pilot boards as the ramp lies.
+    if (_walk_done || !_rocket_ready || _in_colony() || !_my_ship()) return false;
     _walk_done = true;
-    if (CrewRules::needs_walkway(_ramp_of(*s)))
-        _log_once("walkway", "трап висит над склоном - ровняю землю перед ракетой (0 блоков, срезать 0)");
     return false;
 }
 
