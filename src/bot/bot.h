@@ -292,6 +292,7 @@ public:
     bool _rocket_busy() const;
     void _do_pad(double delta);
     void _pad_done();
+    bool _rocket_deliver_step();
 
     // --- arrival in the colony (bot_colony.cpp)
     int _spread_n = 0;

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/rocket_rules.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "items/ship_stages.h"
@@ -119,4 +120,18 @@ void Bot::_do_pad(double delta) {
         return;
     }
     _pad_done();
+}
+
+bool Bot::_rocket_deliver_step() {
+    // Crew members carry the rocket's metal and finds to the explorer's chest.
+    if (!_online() || job != "role" || role() == "explorer" || role() == "friend" || role() == "farmer") return false;
+    if (_now < _rocket_next || !_p) return false;
+    const auto r = _board->rocket_of(bot_name(), _server_key(), _planet(), _p->position_d(), 700.0);
+    if (!r || r->ready || !r->chest || _in_colony()) return false;
+    _rocket_next = _now + 90.0;
+    const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _count(i); });
+    if (!d.worth()) return false;
+    _log(engine::strf("несу исследователю для ракеты: %d", d.count));
+    _chest_job(*r->chest, "give_rocket");
+    return true;
 }

@@ -69,7 +69,7 @@ bool Bot::_decide() {
     // the crew as they come; a bot with nothing else to do walks about its place.
     const int serial = _serial;
     if (_resume_trip()) return true;
-    if (_crew_step() || _camp_step()) return true;
+    if (_crew_step() || _camp_step() || _rocket_deliver_step()) return true;
     if (!home_centre && _colony_spread()) return true;
     if (_garden_due() && _garden_step(role() == "farmer")) {
         _garden_next = _now + 3.0;
