@@ -132,6 +132,8 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
     ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: ракета собрана и стоит на старте!", 240.0)) << logs();
     ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: сел в кресло пилота", 180.0)) << logs();
     const bool landed = pilot.wait_for("ОТЧЁТ: сели на Сильва! Колония основана", 600.0);
+    // The crew member's own word on the landing, when its ride carried it along.
+    crew.wait_for("ОТЧЁТ: прилетели на Сильва", 60.0);
     const std::string plog = pilot.log(), clog = crew.log();
     EXPECT_TRUE(landed) << logs();
     EXPECT_NE(plog.find("ОТЧЁТ: ракета собрана и стоит на старте!"), std::string::npos);
@@ -142,7 +144,7 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
         std::istringstream lines(*log);
         for (std::string l; std::getline(lines, l);)
             if (l.find("ОТЧЁТ") != std::string::npos || l.find("ракет") != std::string::npos ||
-                l.find("планете") != std::string::npos)
+                l.find("планете") != std::string::npos || l.find("лет") != std::string::npos)
                 std::printf("[trip] %s\n", l.c_str());
     }
     pilot.stop();
