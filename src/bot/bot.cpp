@@ -20,6 +20,7 @@
 #include "planet/vox.h"
 #include "player/hero_life.h"
 #include "player/player.h"
+#include "sky/ship.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 #include "engine/physics/character_body.h"
@@ -251,7 +252,13 @@ void Bot::tick(double delta) {
         _publish();
     }
     const int planet = _planet();
-    if (planet != _planet_seen) _planet_seen = planet;
+    if (planet != _planet_seen) {
+        // The first planet after start-up is no change.
+        if (_planet_seen >= 0) _new_planet();
+        _planet_seen = planet;
+    }
+    // In the seat or standing through a flight, only a snack and the state itself.
+    if (_in_flight()) _snack(delta);
     // Death ends what was asked and any deal.
     if (_p->health() <= 0.0) _requests->clear();
     if (_requests->face_hold(delta)) return;
@@ -365,7 +372,7 @@ void Bot::_publish() {
     r["planet"] = _planet();
     r["deaths"] = engine::Json::array();
     for (const auto& [pos, t] : _death_list) r["deaths"].push_back(engine::Json::array({BotShared::v3(pos), t}));
-    r["aboard"] = false;
+    r["aboard"] = state == "ride" && _ride && _ride->leg == "wait";
     if (_pager) r["forum_t"] = _pager->forum_t();
     if (_builder->has_site()) {
         const GridCell& site = _builder->_site;
@@ -374,6 +381,19 @@ void Bot::_publish() {
         engine::Json shelters = engine::Json::array();
         for (const GridCell& c : _builder->_shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
         r["shelters"] = shelters;
+    }
+    if (role() == "explorer") {
+        engine::Json k = engine::Json::object();
+        const Ship* s = _my_ship();
+        if (s) k["ship"] = BotShared::v3(s->pos());
+        if (const auto chest = _own_chest()) k["chest"] = BotShared::v3(*chest);
+        k["ready"] = _rocket_ready || _in_colony();
+        k["stage"] = -1;
+        const std::string leg = _board_rec ? _board_rec->leg : std::string();
+        k["seated"] = leg == "crew" || leg == "aim";
+        k["go"] = leg == "fly" || leg == "landed";
+        k["dest"] = _dest;
+        r["rocket"] = k;
     }
     if (!_wants.empty()) {
         engine::Json w = engine::Json::object();

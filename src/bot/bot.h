@@ -13,7 +13,9 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "bot/bot_shared.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
+#include "bot/crew_rules.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
@@ -41,6 +44,8 @@ class Corpse;
 class CreatureTag;
 class BotBuilder;
 class Net;
+class Ship;
+class SolarSystem;
 class PlacedProp;
 class Player;
 class Settings;
@@ -131,6 +136,8 @@ public:
     void _next();
     bool _decide();
     void _do_idle(double delta);
+    bool _crew_call_open() const;
+    bool _resume_trip();
 
     // --- goals and walking (bot_walk.cpp)
     glm::dvec3 _goal{0.0};
@@ -357,6 +364,163 @@ public:
     BotBuilder& builder() { return *_builder; }
     const std::filesystem::path& user_dir() const { return _links.user_dir; }
     Net* net() const { return _o.offline ? nullptr : _links.net; }
+
+    // --- roles (bot_roles.cpp): each role's step when nothing higher is due
+    // The centre of the house site; the house step sets it once it has one.
+    std::optional<glm::dvec3> home_centre;
+    // The centre of the launch pad's cell; the house step sets it from a plan with a pad.
+    std::optional<glm::dvec3> pad_at;
+    struct Trip {
+        glm::dvec3 dir{0.0};
+        double max = 0.0;
+        bool back = false;
+        int tries = 0;
+    };
+    int _patrol_k = 0;
+    double _deliver_t = 0.0;
+    double _garden_next = 0.0;
+    int _greet_peer = -1;
+    std::map<std::string, double> _greeted;
+    std::optional<Trip> _trip;
+    engine::NodeRef _crate;
+    int _raid_tries = 0;
+    std::map<std::string, double> _crate_skip;
+    std::vector<GridCell> _shelters;
+    double _greet_path_t = 0.0;
+    bool _role_step();
+    void _wander();
+    void _role_builder();
+    void _role_warrior();
+    void _role_miner();
+    void _role_farmer();
+    void _role_friend();
+    void _role_explorer();
+    void _role_raider();
+    bool _garden_due();
+    bool _garden_step(bool farmer);
+    int _newcomer();
+    void _do_greet(double delta);
+    ItemId _best_spare_food();
+    engine::Node* _nearest_crate(double r);
+    void _do_raid(double delta);
+    bool _online() const;
+    bool _is_night() const;
+    glm::dvec3 _town_center();
+    glm::dvec3 _town_edge(double angle, double distance);
+    bool _in_town_pos(const glm::dvec3& pos) const;
+    std::optional<glm::dvec3> _peer_pos(int peer) const;
+    double _peer_dist(int peer) const;
+    void _face_peer(int peer, double delta);
+    int peer_of(const std::string& nick) const;
+    bool is_bot_name(const std::string& nick);
+    // What the role steps ask of the house, stations, food and radiation
+    // (bot_role_links.cpp until those arrive).
+    int _food_points() const;
+    double _rad_dose(const glm::dvec3& pos) const;
+    bool _build_step();
+    void _use_home_plan();
+    void _save_home();
+    bool _start_shelter_survey();
+    std::optional<glm::dvec3> _furnace_pos() const;
+    bool _furnace_output() const;
+    bool _stone_tool_ok();
+    bool _quarry_open() const;
+    bool _quarry_new(bool deep);
+    std::vector<GridCell> _garden_beds() const;
+    bool _ripe_potato_at(const GridCell& cell) const;
+    bool _garden_plant_step(const std::vector<GridCell>& beds, bool farmer);
+    std::optional<glm::dvec3> _find_food(double r);
+    std::optional<glm::dvec3> _own_chest() const;
+    std::optional<glm::dvec3> _public_chest() const;
+    void _chest_job(const glm::dvec3& chest, const std::string& mode);
+    void _smelt_at(const glm::dvec3& furnace);
+    void _start_quarry();
+
+    // --- colony trips (bot_trip.cpp): the pilot's board and the crew's ride
+    struct Board {
+        std::string leg;
+        int k = 0;
+        double t = 0.0, chk = 0.0, tab_t = 0.0, say_t = -1e9;
+        int tabs = 0, crew = 0, re = 0;
+        bool up = false, climbing = false, down = false;
+    };
+    struct Ride {
+        std::string leg;
+        int k = 0;
+        double t = 0.0, land_t = 0.0, chk = 0.0, nos = 0.0, wait_t = 0.0, say_t = -1e9;
+        engine::NodeRef ship;
+        glm::dvec3 spot{0.0};
+        bool flew = false;
+        int fails = 0, re = 0;
+    };
+    std::optional<Board> _board_rec;
+    std::optional<Ride> _ride;
+    bool _rocket_ready = false;
+    double _board_next = 0.0;
+    int _board_fails = 0;
+    int _dest = -1;
+    double _ride_next = 0.0;
+    double _crew_next = 0.0;
+    bool _walk_done = false;
+    double _snack_t = 0.0;
+    int _bed_tries = 0;
+    bool _in_colony() const;
+    static int _colony_index(const SolarSystem& sys);
+    Ship* _my_ship() const;
+    Ship* _ship_near(const glm::dvec3& pos) const;
+    std::pair<int, int> _crew_status();
+    bool _in_flight() const;
+    void _snack(double delta);
+    bool _fill_up();
+    bool _spare_bed();
+    bool _rocket_step();
+    bool _board_step();
+    bool _walkway_step();
+    bool _crew_step();
+    void _do_board(double delta);
+    void _do_ride(double delta);
+    void _board_fail(const std::string& why);
+    void _ride_out(const std::string& why);
+    double _ship_walk(Ship& ship, const glm::dvec3& point, double delta);
+    CrewRules::Ramp _ramp_of(const Ship& ship) const;
+    bool _under_ramp(const Ship& ship) const;
+    glm::dvec3 _to_ship(const Ship& ship, const glm::dvec3& world_pos) const;
+    glm::dvec3 _from_ship(const Ship& ship, const glm::dvec3& local) const;
+    void _tap(engine::Key k);
+    std::optional<glm::dvec3> _pad_pos() const;
+    // --- the rocket pad (bot_rocket.cpp)
+    std::string _pad_job;
+    double _rocket_next = 0.0;
+    double _pad_t = 0.0;
+    double _chest_t = 0.0;
+    PlacedProp* _pad_node() const;
+    bool _ship_on(const PlacedProp& pad) const;
+    bool _rocket_busy() const;
+    void _do_pad(double delta);
+    void _pad_done();
+    bool _rocket_deliver_step();
+
+    // --- arrival in the colony (bot_colony.cpp)
+    int _spread_n = 0;
+    int _survey_fails = 0;
+    glm::dvec3 _next_goal{0.0};
+    double _camp_next = 0.0;
+    int _camp_fails = 0;
+    GridCell _camp_last = BotPath::NO_CELL;
+    bool _camp_pending = false;
+    std::unordered_set<GridCell> _camp_bad;
+    void _new_planet();
+    // Walking goals chosen by the ground: dry high ground 30 m out, or water's edge 40 m out; zero for none.
+    glm::dvec3 _dry_goal();
+    glm::dvec3 _shore_goal();
+    glm::dvec3 _colony_center();
+    bool _colony_spread();
+    bool _bed_elsewhere() const;
+    bool _camp_step();
+    GridCell _camp_cell();
+    // Whether the last camp bed was refused (the placing step marks it).
+    bool _camp_failed() const;
+    void _place_camp_bed(const GridCell& cell);
 
     BotBody& body() { return _body; }
     BotPath& path_finder() { return *_pathf; }

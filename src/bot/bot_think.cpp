@@ -54,6 +54,8 @@ void Bot::_think(double delta) {
     _pod_tick(delta);
     // Death, harm, foes, radiation and meals come before any job.
     if (_survive(delta)) return;
+    // A waiting rocket calls its crew away from ordinary work.
+    if (_crew_call_open() && _crew_step()) return;
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
     else if (state == "craft") _do_craft();
@@ -64,6 +66,11 @@ void Bot::_think(double delta) {
     else if (state == "sleep") _do_sleep(delta);
     else if (state == "forage") _do_forage(delta);
     else if (BotBuilder::runs(state)) _builder->run(state, delta);
+    else if (state == "greet") _do_greet(delta);
+    else if (state == "raid") _do_raid(delta);
+    else if (state == "board") _do_board(delta);
+    else if (state == "ride") _do_ride(delta);
+    else if (state == "pad") _do_pad(delta);
     else _next();
 }
 
@@ -77,25 +84,69 @@ void Bot::_next() {
 }
 
 bool Bot::_decide() {
-    // The rungs of later work (the house, the role's jobs, food, sleep, the
-    // crew) join this ladder above the stroll as they come; a bot with
-    // nothing else to do walks about its place.
+    // The rungs of later work (the house, food, sleep) join this ladder above
+    // the crew as they come; a bot with nothing else to do walks about its place.
     const int serial = _serial;
     // The ladder, from the top; the first rung that acts ends the decision.
+    if (_builder->has_site()) home_centre = _builder->_home_center();
     if (_builder->kit_rung()) return true;
     if (_recover_step()) return true;
+    if (_resume_trip()) return true;
     // A player's request comes before the bot's own doings.
     if (_requests->step() || _serial != serial) return true;
     if (_sleep_step()) return true;
     if (_pod_step()) return true;
     if (_need_food() && _forage_step()) return true;
+    if (_crew_step() || _camp_step()) return true;
     _builder->back_to_house_rung();
+    if (role() == "farmer" && _garden_due() && _garden_step(true)) {
+        _garden_next = _now + 3.0;
+        return true;
+    }
+    // On a new planet with no site yet it first walks away from the rocket.
+    if (!_builder->has_site() && _colony_spread()) return true;
     // The house: while it is the job, nothing below it is tried.
     if (_builder->house_rung()) return _serial != serial;
     if (_deposit_step()) return true;
+    if (_rocket_deliver_step()) return true;
     if (_gun_step()) return true;
+    if (role() != "farmer" && _garden_due() && _garden_step(false)) return true;
+    if (_role_step()) return true;
     _enter("walk");
     return _serial != serial;
+}
+
+bool Bot::_crew_call_open() const {
+    // A bot busy at a chest, a craft or a prop, in the ship already, or on
+    // its way to one of those, finishes that first.
+    static constexpr std::string_view BUSY[] = {"ride", "board", "chest", "use", "pad", "resume", "craft"};
+    for (std::string_view b : BUSY)
+        if (state == b || ((state == "goto" || state == "walk") && _after == b)) return false;
+    return _mode.empty();
+}
+
+bool Bot::_resume_trip() {
+    // A boarding or a ride cut short by a walk or another state goes on while its ship stands there.
+    if (_board_rec && (_board_rec->leg == "in" || _board_rec->leg == "out") && _my_ship()) {
+        _board_rec->t = 0.0;
+        _board_rec->re = 0;
+        _enter("board");
+        return true;
+    }
+    if (_p && _p->in_ship && state != "board" && _my_ship()) {
+        _tap(engine::Key::R);
+        _board_rec = Board{};
+        _board_rec->leg = "out";
+        _enter("board");
+        return true;
+    }
+    if (_ride && _ride->ship.get()) {
+        _ride->t = 0.0;
+        _ride->re = 0;
+        _enter("ride");
+        return true;
+    }
+    return false;
 }
 
 void Bot::_do_idle(double delta) {

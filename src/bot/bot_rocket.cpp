@@ -1,0 +1,137 @@
+// The explorer's rocket: the launch pad beside its house, and the ship that
+// a pad whose four stages are loaded builds when it is used. Offline the
+// hero's own use spawns the ship; online the server builds it for the
+// account that asked, so the ship is the explorer's.
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/rocket_rules.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "items/ship_stages.h"
+#include "net/net.h"
+#include "player/hero_hands.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "sky/ship.h"
+#include "ui/hud.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double PAD_REACH = 3.4;
+constexpr double OWN_PAD_RANGE = 300.0;
+
+}  // namespace
+
+bool Bot::_rocket_busy() const { return role() == "explorer" && !_rocket_ready && !_in_colony(); }
+
+PlacedProp* Bot::_pad_node() const {
+    if (!_world || !_p) return nullptr;
+    // The pad of the house plan; without a plan, the nearest pad this
+    // account built or nobody's (online the server records the builder, and
+    // builds the ship for whoever asks at a pad they may use).
+    const int64_t acc = _online() ? _links.net->account : 0;
+    PlacedProp* best = nullptr;
+    double best_d = OWN_PAD_RANGE;
+    for (engine::Node* n : _world->children()) {
+        auto* p = dynamic_cast<PlacedProp*>(n);
+        if (!p || p->item != ItemIds::LAUNCH_PAD || p->is_queued_for_deletion()) continue;
+        if (pad_at) {
+            if (glm::distance(p->position, *pad_at) < 1.5) return p;
+            continue;
+        }
+        if (acc == 0 || (p->built_by != acc && p->built_by != 0)) continue;
+        const double d = glm::distance(p->position, _p->position_d());
+        if (d < best_d) {
+            best_d = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+std::optional<glm::dvec3> Bot::_pad_pos() const {
+    if (const PlacedProp* p = _pad_node()) return p->position;
+    return pad_at;
+}
+
+bool Bot::_ship_on(const PlacedProp& pad) const {
+    for (engine::Node* n : _world->children())
+        if (const auto* s = dynamic_cast<const Ship*>(n);
+            s && !s->is_queued_for_deletion() && glm::distance(s->pos(), pad.position) <= 4.0)
+            return true;
+    return false;
+}
+
+bool Bot::_rocket_step() {
+    if (!_rocket_busy()) return false;
+    PlacedProp* pad = _pad_node();
+    Ship* own = _my_ship();
+    if ((pad && _ship_on(*pad)) || (own && own->phase == Ship::PHASE_IDLE && own->landed)) {
+        _rocket_ready = true;
+        _log("ОТЧЁТ: ракета собрана и стоит на старте!");
+        _publish();
+        return false;
+    }
+    // Online the pad's contents reach this client only when it is opened: a
+    // pad never seen full is used once to learn them (opening it asks).
+    const bool unseen = _online() && pad && pad->bio.empty() && _now >= _rocket_next;
+    if (pad && (unseen || ShipStages::pad_stage(pad->bio) >= ShipStages::STAGE_COUNT)) {
+        _pad_job = "finish";
+        _approach(pad->position, "pad");
+        return true;
+    }
+    // Making, loading and gathering for the parts come with the house's pad cell.
+    return false;
+}
+
+void Bot::_pad_done() {
+    // The container window a use opened is closed before anything else.
+    if (_p && _p->hud && _p->hud->pod_open) _p->hud->_pod_close();
+    _next();
+}
+
+void Bot::_do_pad(double delta) {
+    _body.key(engine::Key::W, false);
+    PlacedProp* pad = _pad_node();
+    if (!pad || !_p->hands()) return _pad_done();
+    const double d = glm::distance(_p->position_d(), pad->position);
+    if (d > PAD_REACH) {
+        if (_state_t < 1.0) return;
+        _log_once("pad_far", engine::strf("ОТЧЁТ: не подойти к площадке (%.1f м)", d), 120.0);
+        _rocket_next = _now + 30.0;
+        return _pad_done();
+    }
+    const glm::dvec3 aim = pad->position + glm::normalize(pad->position) * 0.2 - _p->camera_position();
+    if (!_body.turn_aim(aim, delta)) return;
+    _chest_t -= delta;
+    if (_pad_job == "finish") {
+        if (_ship_on(*pad)) return _pad_done();
+        if (_state_t > 12.0) {
+            _log("ОТЧЁТ: ракета не встала на площадку");
+            _rocket_next = _now + 60.0;
+            return _pad_done();
+        }
+        if (_chest_t <= 0.0) {
+            pad->use(&_p->hands()->prop_user());
+            _chest_t = 4.0;
+        }
+        return;
+    }
+    _pad_done();
+}
+
+bool Bot::_rocket_deliver_step() {
+    // Crew members carry the rocket's metal and finds to the explorer's chest.
+    if (!_online() || job != "role" || role() == "explorer" || role() == "friend" || role() == "farmer") return false;
+    if (_now < _rocket_next || !_p) return false;
+    const auto r = _board->rocket_of(bot_name(), _server_key(), _planet(), _p->position_d(), 700.0);
+    if (!r || r->ready || !r->chest || _in_colony()) return false;
+    _rocket_next = _now + 90.0;
+    const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _count(i); });
+    if (!d.worth()) return false;
+    _log(engine::strf("несу исследователю для ракеты: %d", d.count));
+    _chest_job(*r->chest, "give_rocket");
+    return true;
+}

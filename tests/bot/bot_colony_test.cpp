@@ -1,0 +1,153 @@
+// The colony flight as the programs run it: a dedicated server and two bot
+// processes over real ENet. The server's world holds a launch pad with all
+// four stages loaded outside the town; the explorer uses it until its ship
+// stands there, boards and calls the crew, the builder walks up the ramp,
+// and the ship flies to the colony planet, where the pilot reports the
+// colony founded.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "app/bot_run.h"
+#include "items/item_ids.h"
+#include "items/ship_stages.h"
+#include "net/net_rig.h"
+#include "net/server_process.h"
+#include "planet/geom.h"
+#include "planet/terrain.h"
+#include "sky/planet_table.h"
+#include "sky/ship_frame.h"
+#include "structures/spawn_town.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int ADMIN_PORT = 34051;
+constexpr int64_t PAD_ID = 4242;
+
+struct BotProcess : ChildProcess {
+    bool start(const fs::path& home, std::vector<std::string> args) {
+        fs::create_directories(home);
+        return spawn([home, args] {
+            ::setenv("LUMIVARDEN_USER_DIR", home.c_str(), 1);
+            return run_bot(args);
+        });
+    }
+};
+
+// A flat, dry spot of the home planet 60 to 90 m from the town's centre,
+// outside the spawn guard: the column above the water whose 7 × 7
+// neighbourhood spans the fewest surface layers (at most two).
+std::optional<GridCell> pad_spot() {
+    Terrain terrain(1);
+    terrain.load_planet(PlanetTable::profile_of(0), SpawnTown::TERRA_SEED);
+    SpawnTown town;
+    town.build();
+    terrain.set_town(&town);
+    terrain.init_noise();
+    const glm::dvec3 centre = Geom::direction(SpawnTown::FACE, SpawnTown::C + 0.5, SpawnTown::C + 0.5);
+    std::optional<GridCell> best;
+    int best_spread = 3;
+    for (int k = 56; k <= 100; ++k)
+        for (int side : {0, 1, 2, 3}) {
+            const int i = SpawnTown::C + (side == 0 ? k : side == 1 ? -k : 0);
+            const int j = SpawnTown::C + (side == 2 ? k : side == 3 ? -k : 0);
+            const glm::dvec3 d = Geom::direction(SpawnTown::FACE, i + 0.5, j + 0.5);
+            const double metres = glm::length(d - centre) * Geom::layer_radius(64);
+            if (metres < 64.0 || metres > 95.0) continue;
+            const int y0 = terrain.surface_layer(d);
+            if (y0 <= 60) continue;
+            int lo = y0, hi = y0;
+            for (int di = -3; di <= 3; ++di)
+                for (int dj = -3; dj <= 3; ++dj) {
+                    const int y = terrain.surface_layer(Geom::direction(SpawnTown::FACE, i + di + 0.5, j + dj + 0.5));
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                }
+            if (hi - lo < best_spread) {
+                best_spread = hi - lo;
+                best = GridCell{SpawnTown::FACE, i, j, y0 + 1};
+            }
+        }
+    return best;
+}
+
+// The server's world: the pad as a prop row of nobody's with its stages loaded.
+void write_world(const fs::path& file, const GridCell& cell) {
+    const glm::dvec3 up = Geom::direction(cell.face, cell.i + 0.5, cell.j + 0.5);
+    const glm::dvec3 pos = up * Geom::layer_radius(cell.y);
+    const glm::dmat3 b = ShipFrame::upright(up);
+    engine::Json row = engine::Json::array();
+    row.push_back(ItemIds::LAUNCH_PAD);
+    for (int k = 0; k < 3; ++k) row.push_back(pos[k]);
+    for (int k = 0; k < 3; ++k) row.push_back(b[0][k]);
+    for (int k = 0; k < 3; ++k) row.push_back(b[1][k]);
+    for (int k = 0; k < 3; ++k) row.push_back(0.0);
+    for (int v : {cell.face, cell.i, cell.j, cell.y}) row.push_back(v);
+    for (int v : {-1, 0, 0, 0}) row.push_back(v);
+    row.push_back(0);
+    engine::Json bio = engine::Json::object();
+    for (const ShipStage& s : ShipStages::stages())
+        for (const ItemCount& c : s.need_list()) {
+            const std::string key = std::to_string(c.item);
+            bio[key] = (bio.contains(key) ? bio[key].get<int>() : 0) + c.count;
+        }
+    engine::Json doc = {{"props", {{"0", {{std::to_string(PAD_ID), row}}}}},
+                        {"bio", {{"0", {{std::to_string(PAD_ID), bio}}}}}};
+    std::ofstream(file) << doc.dump();
+}
+
+}  // namespace
+
+TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
+    const std::optional<GridCell> spot = pad_spot();
+    ASSERT_TRUE(spot) << "no flat dry spot near the town";
+    TestDir dir;
+    write_world(dir.path / "w.json", *spot);
+    ServerProcess server;
+    server.admin_port = ADMIN_PORT;
+    ASSERT_TRUE(server.start(dir.path / "server", {"--server", "--world=" + (dir.path / "w.json").string()}))
+        << server.log();
+    auto args = [&](const std::string& nick, const std::string& role) {
+        return std::vector<std::string>{"--bot", "--name=" + nick, "--role=" + role, "--host=127.0.0.1",
+                                        "--port=" + std::to_string(server.port), "--fps=30", "--no-voice",
+                                        "--no-forum"};
+    };
+    // One user folder: the bots read each other's records there.
+    BotProcess pilot, crew;
+    ASSERT_TRUE(pilot.start(dir.path / "bots", args("Сокол", "explorer")));
+    ASSERT_TRUE(crew.start(dir.path / "bots", args("Тайга", "builder")));
+    auto logs = [&] {
+        const std::string p = pilot.log(), c = crew.log();
+        return p.substr(0, 5000) + "\n...\n" + p.substr(p.size() > 4000 ? p.size() - 4000 : 0) + "\n----\n" +
+               c.substr(c.size() > 3000 ? c.size() - 3000 : 0);
+    };
+    ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: ракета собрана и стоит на старте!", 240.0)) << logs();
+    ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: сел в кресло пилота", 180.0)) << logs();
+    const bool landed = pilot.wait_for("ОТЧЁТ: сели на Сильва! Колония основана", 600.0);
+    // The crew member's own word on the landing, when its ride carried it along.
+    crew.wait_for("ОТЧЁТ: прилетели на Сильва", 60.0);
+    const std::string plog = pilot.log(), clog = crew.log();
+    EXPECT_TRUE(landed) << logs();
+    EXPECT_NE(plog.find("ОТЧЁТ: ракета собрана и стоит на старте!"), std::string::npos);
+    EXPECT_NE(plog.find("ОТЧЁТ: взлетаю! Курс - Сильва"), std::string::npos);
+    EXPECT_NE(clog.find("в ракете, жду взлёта"), std::string::npos);
+    // The trip as the two logs tell it.
+    for (const std::string* log : {&plog, &clog}) {
+        std::istringstream lines(*log);
+        for (std::string l; std::getline(lines, l);)
+            if (l.find("ОТЧЁТ") != std::string::npos || l.find("ракет") != std::string::npos ||
+                l.find("планете") != std::string::npos || l.find("лет") != std::string::npos)
+                std::printf("[trip] %s\n", l.c_str());
+    }
+    pilot.stop();
+    crew.stop();
+    server.stop();
+}

@@ -1,0 +1,281 @@
+// The role steps on the real hero of a headless game scene: a warrior walks
+// its patrol, an explorer goes out on a scouting trip and comes back, a
+// raider picks the crate it can reach and leaves the ruin with the loot, a
+// camp bed finds flat ground clear of the rocket, and a pilot walks up its
+// ship's ramp and ladder into the seat.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "engine/core/log.h"
+#include "net/net.h"
+#include "items/items.h"
+#include "player/hero_scene.h"
+#include "sky/ship.h"
+#include "sky/solar_system.h"
+#include "sky/ships_part.h"
+#include "structures/ruins.h"
+
+namespace {
+
+struct Roles : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+    std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                 ("lv_bot_roles_" + std::to_string(::getpid()));
+
+    // The roster a greeting reads; offline nobody else fills it.
+    Net roster;
+    void make(const std::string& role) {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        scene.flatten(base, top, 18);
+        BotOptions o;
+        o.bot_name = "Ролевик";
+        o.role = role;
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = user;
+        links.net = &roster;
+        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    World& w() { return *scene.world; }
+    glm::dvec3 centre(int di, int dj) const {
+        return Geom::block_center(base.face, base.i + di, base.j + dj, top + 1);
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    double to(const glm::dvec3& p) const { return glm::distance(scene.player->position_d(), p); }
+    bool walking() const { return bot->state == "goto" || bot->state == "walk"; }
+};
+
+}  // namespace
+
+TEST_F(Roles, a_warrior_walks_to_its_patrol_point_and_rests_there_and_wanders_without_one) {
+    make("warrior");
+    // Offline without a house site there is no patrol point.
+    bot->_role_step();
+    EXPECT_TRUE(bot->state == "walk" || bot->state == "rest" || bot->state == "idle") << bot->state;
+    const glm::dvec3 home = centre(9, 4);
+    bot->home_centre = home;
+    ASSERT_TRUE(bot->_role_step());
+    EXPECT_EQ(bot->state, "goto");
+    EXPECT_EQ(bot->_after, "rest");
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->state == "rest"; })) << bot->state;
+    EXPECT_LT(to(home), 4.0 + 1.5);
+    EXPECT_EQ(bot->_patrol_k, 2);
+}
+
+TEST_F(Roles, an_explorer_goes_out_on_a_trip_turns_back_at_its_limit_and_ends_it_at_home) {
+    make("explorer");
+    const glm::dvec3 home = centre(0, 0);
+    bot->home_centre = home;
+    ASSERT_TRUE(bot->_role_step());
+    ASSERT_TRUE(bot->_trip);
+    EXPECT_GE(bot->_trip->max, 140.0);
+    EXPECT_LE(bot->_trip->max, 300.0);
+    EXPECT_TRUE(logged("ухожу в разведку на"));
+    EXPECT_EQ(bot->_trip->tries, 1);
+    // One leg of 25 m along the trip's bearing.
+    EXPECT_NEAR(glm::distance(bot->_goal, scene.player->position_d()), 25.0, 0.5);
+    // The test's ground is flat only 18 m around: a short trip, and a leg
+    // cut short; the ladder carries on from there.
+    bot->_trip->max = 6.0;
+    bot->_goto(centre(8, 0), "", 4.0);
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->_trip && bot->_trip->back; })) << bot->state;
+    EXPECT_TRUE(logged("возвращаюсь"));
+    ASSERT_TRUE(run(60 * 30, [&] { return !bot->_trip; })) << bot->state;
+    EXPECT_LT(to(home), 10.0 + 1.0);
+    EXPECT_EQ(bot->state, "rest");
+}
+
+TEST_F(Roles, a_raider_takes_the_crate_it_can_pay_for_and_leaves_the_ruin_with_the_loot) {
+    make("raider");
+    // A ruin 40 m out: a crate 10 m from its centre (dose 17.5) lies nearer
+    // the raider than one 30 m from it (dose 8.4).
+    const glm::dvec3 me = scene.player->position_d();
+    const glm::dvec3 u = glm::normalize(me);
+    const glm::dvec3 east = glm::normalize(glm::cross(u, glm::dvec3(0, 1, 0)));
+    auto* ruin = static_cast<Ruins*>(w().add_child(std::make_unique<Ruins>()));
+    ruin->centre = me + east * 40.0;
+    auto crate_at = [&](double from_centre) {
+        auto* c = static_cast<RuinCrate*>(ruin->add_child(std::make_unique<RuinCrate>()));
+        c->index = int(ruin->crates.size());
+        c->place = ruin->centre - east * from_centre;
+        ruin->crates.push_back(c);
+        return c;
+    };
+    RuinCrate* hot = crate_at(10.0);
+    RuinCrate* far = crate_at(-30.0);
+    RuinCrate* mild = crate_at(30.0);
+    EXPECT_GT(bot->_rad_dose(hot->place), 17.0);
+    EXPECT_EQ(bot->_nearest_crate(500.0), mild);
+    EXPECT_EQ(bot->_nearest_crate(5.0), nullptr);
+    bot->_role_step();
+    EXPECT_EQ(bot->_crate.get(), mild);
+    EXPECT_EQ(bot->_after, "raid");
+    // A crate it fails to reach (sunk under the ground here) is left for
+    // 1800 s; the hot one stays out.
+    mild->place -= u * 4.0;
+    bot->_raid_tries = 2;
+    bot->_enter("raid");
+    run(60 * 21, [&] { return bot->state != "raid"; });
+    EXPECT_TRUE(logged("ОТЧЁТ: до ящика в руинах не добрался"));
+    ASSERT_EQ(bot->_crate_skip.size(), 1u);
+    EXPECT_NEAR(bot->_crate_skip.begin()->second, bot->now() + 1800.0, 1.0);
+    // The ruin's radiation has hurt it meanwhile: below 14 health it pays
+    // no dose above 7, so neither the skipped crate nor the others are taken.
+    ASSERT_LT(scene.player->health(), 14.0);
+    EXPECT_EQ(bot->_nearest_crate(500.0), nullptr);
+    // Once the crate is open it goes out of the radiation: 83 m from the centre at least.
+    bot->_crate = far;
+    far->open = true;
+    bot->_enter("raid");
+    scene.frame();
+    EXPECT_TRUE(logged("забрал добычу из ящика в руинах"));
+    EXPECT_EQ(bot->_after, "rest");
+    EXPECT_GE(glm::distance(bot->_goal, ruin->centre), 75.0 + 8.0 - 0.5);
+}
+
+TEST_F(Roles, a_camp_bed_cell_is_flat_ground_clear_of_any_ship) {
+    make("builder");
+    const GridCell first = bot->_camp_cell();
+    ASSERT_NE(first, BotPath::NO_CELL);
+    const GridCell st = bot->_stand_now();
+    const double len = std::hypot(double(first.i - st.i), double(first.j - st.j));
+    EXPECT_GE(len, 2.0);
+    EXPECT_LE(len, 2.0 + 1e-9);
+    // A block beside it makes that cell a slope's edge: another is chosen.
+    w().set_block_ijy(first.face, first.i + 1, first.j, first.y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    const GridCell second = bot->_camp_cell();
+    ASSERT_NE(second, BotPath::NO_CELL);
+    EXPECT_NE(second, first);
+    // A ship standing by pushes the camp 6 m away from it.
+    ShipsPart* ships = w().part<ShipsPart>();
+    ASSERT_NE(ships, nullptr);
+    Ship* s = ships->make_ship(Bot::_ctr(second) + glm::normalize(Bot::_ctr(second)) * 0.1);
+    ASSERT_NE(s, nullptr);
+    const GridCell third = bot->_camp_cell();
+    if (third != BotPath::NO_CELL) {
+        EXPECT_GE(glm::distance(Bot::_ctr(third), s->pos()), 6.0);
+    }
+    // A cell marked bad is never offered again.
+    bot->_camp_bad.insert(third);
+    EXPECT_NE(bot->_camp_cell(), third);
+}
+
+TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over) {
+    make("builder");
+    EXPECT_FALSE(logged("начинаю здесь с нуля"));
+    bot->home_centre = centre(3, 3);
+    bot->_shelters.push_back(bot->_stand_now());
+    bot->job = "role";
+    auto* sys = dynamic_cast<SolarSystem*>(scene.tree.current_scene()->find_child("SolarSystem"));
+    ASSERT_NE(sys, nullptr);
+    const int colony = Bot::_colony_index(*sys);
+    ASSERT_GT(colony, 0);
+    sys->change_planet(colony);
+    ASSERT_EQ(scene.world->planet_name(), "Сильва");
+    scene.frames(5);
+    EXPECT_TRUE(logged("я на планете Сильва - начинаю здесь с нуля"));
+    EXPECT_FALSE(bot->home_centre);
+    EXPECT_TRUE(bot->_shelters.empty());
+    EXPECT_EQ(bot->job, "home");
+    // Back home is a change again.
+    lines.clear();
+    sys->change_planet(0);
+    scene.frames(5);
+    EXPECT_TRUE(logged("начинаю здесь с нуля"));
+}
+
+TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
+    make("friend");
+    scene.player->give(ItemIds::APPLE, 7);
+    Net::PeerEntry anya;
+    anya.nick = "Аня";
+    anya.pos = glm::vec3(centre(10, -4));
+    roster.peers[5] = anya;
+    bot->_greet_peer = 5;
+    bot->_enter("greet");
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "greet"; })) << bot->state;
+    EXPECT_TRUE(logged("встретил игрока Аня, оставил ему еды: 2"));
+    EXPECT_EQ(bot->_count(ItemIds::APPLE), 5);
+    EXPECT_LT(to(centre(10, -4)), 3.0 + 1.0);
+    EXPECT_EQ(bot->state, "rest");
+    // A player out of reach is given up after 40 s: far off, or gone from the roster.
+    const glm::dvec3 east = glm::normalize(glm::cross(scene.up(), glm::dvec3(0, 1, 0)));
+    roster.peers[5].pos = glm::vec3(centre(10, -4) + east * 400.0);
+    bot->_greet_peer = 5;
+    bot->_enter("greet");
+    ASSERT_TRUE(run(60 * 45, [&] { return bot->state != "greet"; }));
+    EXPECT_GE(bot->now(), 40.0);
+    EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку Аня"));
+    roster.peers.clear();
+    bot->_greet_peer = 5;
+    bot->_enter("greet");
+    scene.frame();
+    EXPECT_NE(bot->state, "greet");
+    EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку ?"));
+}
+
+TEST_F(Roles, ground_goals_lead_to_dry_high_ground_and_to_the_water_s_edge) {
+    make("builder");
+    scene.flatten(base, top, 44);
+    scene.stand(base, top);
+    // Which of the twelve bearings a goal lies on, by its column offset.
+    auto offset = [&](const glm::dvec3& g) {
+        const BlockCell c = Geom::block_at(g);
+        return std::pair{c.i - base.i, c.j - base.j};
+    };
+    const glm::dvec3 none = bot->_dry_goal();
+    ASSERT_NE(none, glm::dvec3(0.0));
+    // A pool 40 m out along one bearing draws the shore goal there, every time.
+    const glm::dvec3 pool = bot->_shore_goal();
+    const auto [pi, pj] = offset(pool);
+    for (int di = -5; di <= 5; ++di)
+        for (int dj = -5; dj <= 5; ++dj)
+            for (int y = top - 2; y <= top; ++y) w().set_block_ijy(base.face, base.i + pi + di, base.j + pj + dj, y, Vox::WATER);
+    ASSERT_TRUE(scene.run_until_idle());
+    for (int k = 0; k < 5; ++k) {
+        const auto [i, j] = offset(bot->_shore_goal());
+        EXPECT_LE(std::abs(i - pi) + std::abs(j - pj), 2) << i << " " << j;
+    }
+    // A hill two layers up 30 m out wins the dry goal; that pool's bearing never does.
+    const glm::dvec3 hill_at = bot->_dry_goal();
+    const auto [hi, hj] = offset(hill_at);
+    for (int di = -5; di <= 5; ++di)
+        for (int dj = -5; dj <= 5; ++dj)
+            for (int y = top + 1; y <= top + 2; ++y) w().set_block_ijy(base.face, base.i + hi + di, base.j + hj + dj, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    for (int k = 0; k < 5; ++k) {
+        const auto [i, j] = offset(bot->_dry_goal());
+        EXPECT_LE(std::abs(i - hi) + std::abs(j - hj), 2) << i << " " << j;
+    }
+}

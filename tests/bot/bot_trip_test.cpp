@@ -1,0 +1,170 @@
+// A pilot on the real hero of a headless game scene: once its rocket stands
+// on the pad it walks to the ramp's foot, up the ramp, across the lower
+// deck, up the ladder, sits in the pilot's seat, waits for a crew that does
+// not exist, sets the course for the colony with TAB and takes off with Z.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "player/hero_scene.h"
+#include "bot/bot_house.h"
+#include "items/ship_stages.h"
+#include "props/placed_prop.h"
+#include "sky/ship.h"
+#include "sky/ship_autopilot.h"
+#include "sky/ships_part.h"
+#include "sky/solar_system.h"
+
+namespace {
+
+struct Trip : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    Ship* ship = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+    std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                 ("lv_bot_trip_" + std::to_string(::getpid()));
+
+    void make(const std::string& role, const std::string& nick) {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        scene.flatten(base, top, 18);
+        const glm::dvec3 dir = Geom::direction(base.face, base.i + 0.5, base.j - 9.5);
+        ship = scene.world->part<ShipsPart>()->make_ship(dir * (Geom::layer_radius(top + 1) + ShipAutopilot::BASE_LIFT));
+        ASSERT_NE(ship, nullptr);
+        // The hero's own ship offline, as the pad makes it.
+        ship->system->ship = ship;
+        BotOptions o;
+        o.bot_name = nick;
+        o.role = role;
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = user;
+        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 11)));
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        scene.frames(60);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string tail() const {
+        std::string out;
+        for (size_t k = lines.size() > 25 ? lines.size() - 25 : 0; k < lines.size(); ++k) out += lines[k] + "\n";
+        return out;
+    }
+};
+
+}  // namespace
+
+struct Pilot : Trip {
+    void SetUp() override { make("explorer", "Пилот"); }
+};
+
+struct Crew : Trip {
+    void SetUp() override { make("builder", "Попутчик"); }
+};
+
+TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) {
+    ASSERT_TRUE(ship->landed);
+    bot->home_centre = Geom::block_center(base.face, base.i, base.j, top + 1);
+    bot->pad_at = ship->pos();
+    // A spare bed is carried already, and the hero is fed.
+    scene.player->give(ItemIds::BED, 1);
+    bot->_role_step();
+    EXPECT_TRUE(bot->_rocket_ready);
+    EXPECT_TRUE(logged("ОТЧЁТ: ракета собрана и стоит на старте!"));
+    ASSERT_TRUE(bot->_board_rec) << tail();
+    EXPECT_TRUE(logged("ракета готова - сажусь и зову экипаж в колонию"));
+    ASSERT_TRUE(run(60 * 90, [&] { return scene.player->in_ship; })) << bot->state << "\n" << tail();
+    ASSERT_TRUE(run(60 * 2, [&] { return logged("ОТЧЁТ: сел в кресло пилота - жду экипаж (до 15 мин)"); }))
+        << tail();
+    // Nobody of a crew role has a fresh record: it goes after 20 s.
+    ASSERT_TRUE(run(60 * 40, [&] { return logged("ОТЧЁТ: взлетаю! Курс - Сильва"); })) << tail();
+    EXPECT_EQ(ship->system->target_index(), bot->_dest);
+    ASSERT_TRUE(run(60 * 10, [&] { return !ship->landed; })) << tail();
+    EXPECT_TRUE(bot->_in_flight());
+}
+
+TEST_F(Crew, walks_up_the_ramp_to_its_spot_stands_aboard_and_leaves_when_no_pilot_sits) {
+    // The call of a seated pilot starts the ride online; here the ride is
+    // handed over as the call would set it.
+    bot->_ride = Bot::Ride{};
+    bot->_ride->leg = "in";
+    bot->_ride->ship = ship;
+    bot->_ride->spot = CrewRules::spot_of(bot->bot_name());
+    bot->_enter("ride");
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->_ride && bot->_ride->leg == "wait"; })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged("в ракете, жду взлёта"));
+    const glm::dvec3 local = bot->_to_ship(*ship, scene.player->position_d());
+    EXPECT_LT(std::hypot(local.x - bot->_ride->spot.x, local.z - bot->_ride->spot.z), 0.5);
+    EXPECT_NEAR(local.y - ShipFrame::FEET, ShipFrame::DECK1, 0.3);
+    // Its record says it stands aboard.
+    bot->_publish();
+    const auto& all = bot->board().all();
+    ASSERT_TRUE(all.count("Попутчик"));
+    EXPECT_TRUE(all.at("Попутчик")["aboard"].get<bool>());
+    // No pilot sits in any seat: after a minute it walks back out.
+    ASSERT_TRUE(run(60 * 80, [&] { return logged("исследователь ушёл из кресла - выхожу из ракеты"); })) << tail();
+    ASSERT_TRUE(run(60 * 30, [&] { return !bot->_ride; })) << tail();
+    const glm::dvec3 out = bot->_to_ship(*ship, scene.player->position_d());
+    EXPECT_GT(out.z, ShipFrame::R_OUT);
+    EXPECT_FALSE(bot->_in_flight());
+}
+
+TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
+    make("explorer", "Стартёр");
+    // No ship yet: the one of the fixture goes, and a pad is set down by the
+    // hero's own placing and loaded with all four stages.
+    ship->queue_free();
+    scene.frame();
+    const GridCell padc{base.face, base.i + 4, base.j, top + 1};
+    scene.player->give(ItemIds::LAUNCH_PAD, 1);
+    ASSERT_TRUE(bot->_hold(ItemIds::LAUNCH_PAD));
+    const auto read = [this](int f, int i, int j, int y) { return scene.world->get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, scene.player->camera_position(), padc, 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    scene.player->_update_target();
+    scene.player->_place_block();
+    scene.frames(5);
+    PlacedProp* pad = nullptr;
+    for (engine::Node* n : scene.world->children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::LAUNCH_PAD) pad = p;
+    ASSERT_NE(pad, nullptr);
+    bot->pad_at = pad->position;
+    for (const ShipStage& s : ShipStages::stages())
+        for (const ItemCount& c : s.need_list()) pad->bio[c.item] += c.count;
+    ASSERT_EQ(ShipStages::pad_stage(pad->bio), ShipStages::STAGE_COUNT);
+    ASSERT_TRUE(bot->_role_step());
+    EXPECT_EQ(bot->_pad_job, "finish");
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->_rocket_ready; })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged("ОТЧЁТ: ракета собрана и стоит на старте!"));
+    Ship* built = bot->_my_ship();
+    ASSERT_NE(built, nullptr);
+    EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
+}
