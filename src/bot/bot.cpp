@@ -89,6 +89,8 @@ bool Bot::is_bot_name(const std::string& nick) {
     if (nick.empty()) return false;
     if (nick == _o.bot_name) return true;
     if (_voice && _voice->bot_names.count(nick)) return true;
+    for (std::string_view n : BotSetup::NAMES)
+        if (n == nick) return true;
     return _board->is_bot(nick);
 }
 

@@ -404,7 +404,6 @@ public:
     engine::Node* _nearest_crate(double r);
     void _do_raid(double delta);
     bool _online() const;
-    bool _is_night() const;
     glm::dvec3 _town_center();
     glm::dvec3 _town_edge(double angle, double distance);
     bool _in_town_pos(const glm::dvec3& pos) const;
@@ -412,10 +411,8 @@ public:
     double _peer_dist(int peer) const;
     void _face_peer(int peer, double delta);
     int peer_of(const std::string& nick) const;
-    bool is_bot_name(const std::string& nick);
     // What the role steps ask of the house, stations, food and radiation
     // (bot_role_links.cpp until those arrive).
-    int _food_points() const;
     double _rad_dose(const glm::dvec3& pos) const;
     bool _build_step();
     void _use_home_plan();
@@ -429,10 +426,10 @@ public:
     std::vector<GridCell> _garden_beds() const;
     bool _ripe_potato_at(const GridCell& cell) const;
     bool _garden_plant_step(const std::vector<GridCell>& beds, bool farmer);
-    std::optional<glm::dvec3> _find_food(double r);
     std::optional<glm::dvec3> _own_chest() const;
     std::optional<glm::dvec3> _public_chest() const;
-    void _chest_job(const glm::dvec3& chest, const std::string& mode);
+    // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket").
+    void _start_chest_job(const glm::dvec3& chest, const std::string& mode);
     void _smelt_at(const glm::dvec3& furnace);
     void _start_quarry();
 
@@ -492,7 +489,7 @@ public:
     std::string _pad_job;
     double _rocket_next = 0.0;
     double _pad_t = 0.0;
-    double _chest_t = 0.0;
+    double _pad_chest_t = 0.0;
     PlacedProp* _pad_node() const;
     bool _ship_on(const PlacedProp& pad) const;
     bool _rocket_busy() const;

@@ -105,7 +105,7 @@ void Bot::_do_pad(double delta) {
     }
     const glm::dvec3 aim = pad->position + glm::normalize(pad->position) * 0.2 - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
-    _chest_t -= delta;
+    _pad_chest_t -= delta;
     if (_pad_job == "finish") {
         if (_ship_on(*pad)) return _pad_done();
         if (_state_t > 12.0) {
@@ -113,9 +113,9 @@ void Bot::_do_pad(double delta) {
             _rocket_next = _now + 60.0;
             return _pad_done();
         }
-        if (_chest_t <= 0.0) {
+        if (_pad_chest_t <= 0.0) {
             pad->use(&_p->hands()->prop_user());
-            _chest_t = 4.0;
+            _pad_chest_t = 4.0;
         }
         return;
     }
@@ -132,6 +132,6 @@ bool Bot::_rocket_deliver_step() {
     const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _count(i); });
     if (!d.worth()) return false;
     _log(engine::strf("несу исследователю для ракеты: %d", d.count));
-    _chest_job(*r->chest, "give_rocket");
+    _start_chest_job(*r->chest, "give_rocket");
     return true;
 }

@@ -40,12 +40,6 @@ std::string crate_key(const RuinCrate& c) {
 
 bool Bot::_online() const { return !_o.offline && _links.net && _links.net->is_net(); }
 
-bool Bot::_is_night() const {
-    if (!_world || !_p) return false;
-    const SkyPart* sky = _world->part<SkyPart>();
-    if (!sky || !sky->sky()) return false;
-    return sky->sky()->sun_height(_body.up()) < -0.05;
-}
 
 glm::dvec3 Bot::_town_center() {
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
@@ -86,12 +80,6 @@ int Bot::peer_of(const std::string& nick) const {
     return -1;
 }
 
-bool Bot::is_bot_name(const std::string& nick) {
-    if (nick == _o.bot_name) return true;
-    for (std::string_view n : BotSetup::NAMES)
-        if (n == nick) return true;
-    return _board->is_bot(nick);
-}
 
 // ---------------------------------------------------------------- dispatch
 
@@ -186,13 +174,13 @@ void Bot::_role_farmer() {
             _board->chest_of(bot_name(), _server_key(), _planet(), "public_chest", _p->position_d(), 300.0);
         if (!chest) chest = _own_chest();
         if (chest) {
-            _chest_job(*chest, "give_food");
+            _start_chest_job(*chest, "give_food");
             return;
         }
     }
-    if (const auto food = _find_food(40.0);
-        food && (!home_centre || glm::distance(*food, *home_centre) <= 40.0)) {
-        _goto(*food, "forage", 1.6);
+    if (const auto* food = dynamic_cast<const engine::Node3D*>(_find_food(40.0));
+        food && (!home_centre || glm::distance(glm::dvec3(food->position), *home_centre) <= 40.0)) {
+        _goto(glm::dvec3(food->position), "forage", 1.6);
         return;
     }
     _enter(_rng.randf() < 0.3 ? "walk" : "rest");
@@ -229,7 +217,7 @@ void Bot::_role_friend() {
     }
     constexpr int KEEP = 10;
     if (const auto chest = _public_chest(); chest && _food_points() > KEEP + 4) {
-        _chest_job(*chest, "give_food");
+        _start_chest_job(*chest, "give_food");
         return;
     }
     if (_online() && _rng.randf() < 0.5) {

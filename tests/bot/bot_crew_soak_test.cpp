@@ -93,7 +93,9 @@ void soak(double minutes) {
         // The first minute (four heartbeats) loads the world; after it every frame is short.
         const std::vector<int> worst = worst_frames(log);
         for (size_t n = 4; n < worst.size(); ++n)
-            if (!stalled(n)) EXPECT_LT(worst[n], WORST_FRAME_MS) << CREW[k].first << " at heartbeat " << n;
+            if (!stalled(n)) {
+                EXPECT_LT(worst[n], WORST_FRAME_MS) << CREW[k].first << " at heartbeat " << n;
+            }
         std::printf("[soak] %s (%s): %zu heartbeats, worst frames after the first minute:", CREW[k].first,
                     CREW[k].second, worst.size());
         for (size_t n = 4; n < worst.size(); ++n) std::printf(" %d", worst[n]);
