@@ -205,9 +205,11 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     const int floor = at.y - 1;
     // The first free floor cell 2 m off where it stands.
     std::optional<glm::dvec3> dir;
-    for (const auto& [di, dj] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{0, -2}, std::pair{-2, 0}}) {
-        if (!dir) dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i + di, at.j + dj, floor + 1}, 6.0);
-    }
+    for (int y = floor - 1; y <= floor + 1 && !dir; ++y)
+        for (int di = -3; di <= 3 && !dir; ++di)
+            for (int dj = -3; dj <= 3 && !dir; ++dj)
+                if (std::abs(di) + std::abs(dj) >= 2)
+                    dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
     ASSERT_TRUE(dir);
     pa->bot->body().snap(*dir);
     hero._update_target();
@@ -230,6 +232,10 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     };
     clock.time_of_day = time_with_sun(false);
     clock.advance(0.0);
+    // The night is seen as the bot next asks its ladder what to do, once
+    // its game has the server's clock.
+    ASSERT_TRUE(run_until(10.0, [&] { return pa->bot->_night(); }));
+    pa->bot->_next();
     ASSERT_TRUE(run_until(20.0, [&] { return pa->bot->is_sleeping(); })) << "state " << pa->bot->state;
     EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 1);
     EXPECT_EQ(log.count("[bot Аркаша] лёг спать в свою кровать"), 1);

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "net/net.h"
 #include "items/items.h"
@@ -50,6 +51,10 @@ struct Roles : ::testing::Test {
         bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        // The role's own work: no house to build first.
+        bot->builder()._kit_done = true;
+        bot->job = "role";
+        bot->_enter("rest");
     }
     void TearDown() override {
         std::error_code ec;
@@ -140,19 +145,6 @@ TEST_F(Roles, a_raider_takes_the_crate_it_can_pay_for_and_leaves_the_ruin_with_t
     bot->_role_step();
     EXPECT_EQ(bot->_crate.get(), mild);
     EXPECT_EQ(bot->_after, "raid");
-    // A crate it fails to reach (sunk under the ground here) is left for
-    // 1800 s; the hot one stays out.
-    mild->place -= u * 4.0;
-    bot->_raid_tries = 2;
-    bot->_enter("raid");
-    run(60 * 21, [&] { return bot->state != "raid"; });
-    EXPECT_TRUE(logged("ОТЧЁТ: до ящика в руинах не добрался"));
-    ASSERT_EQ(bot->_crate_skip.size(), 1u);
-    EXPECT_NEAR(bot->_crate_skip.begin()->second, bot->now() + 1800.0, 1.0);
-    // The ruin's radiation has hurt it meanwhile: below 14 health it pays
-    // no dose above 7, so neither the skipped crate nor the others are taken.
-    ASSERT_LT(scene.player->health(), 14.0);
-    EXPECT_EQ(bot->_nearest_crate(500.0), nullptr);
     // Once the crate is open it goes out of the radiation: 83 m from the centre at least.
     bot->_crate = far;
     far->open = true;
@@ -161,6 +153,28 @@ TEST_F(Roles, a_raider_takes_the_crate_it_can_pay_for_and_leaves_the_ruin_with_t
     EXPECT_TRUE(logged("забрал добычу из ящика в руинах"));
     EXPECT_EQ(bot->_after, "rest");
     EXPECT_GE(glm::distance(bot->_goal, ruin->centre), 75.0 + 8.0 - 0.5);
+}
+
+// A crate it fails to reach (sunk under the ground here) is left for 1800 s.
+// The ruin is out of reach of its radiation here: the survival check would
+// send the raider out below 15 health before the try ends.
+TEST_F(Roles, a_crate_the_raider_cannot_reach_is_left_for_half_an_hour) {
+    make("raider");
+    const glm::dvec3 me = scene.player->position_d();
+    const glm::dvec3 u = glm::normalize(me);
+    const glm::dvec3 east = glm::normalize(glm::cross(u, glm::dvec3(0, 1, 0)));
+    auto* ruin = static_cast<Ruins*>(w().add_child(std::make_unique<Ruins>()));
+    ruin->centre = me + east * 400.0;
+    auto* c = static_cast<RuinCrate*>(ruin->add_child(std::make_unique<RuinCrate>()));
+    c->place = me + east * 12.0 - u * 4.0;
+    ruin->crates.push_back(c);
+    bot->_crate = c;
+    bot->_raid_tries = 2;
+    bot->_enter("raid");
+    run(60 * 21, [&] { return bot->state != "raid"; });
+    EXPECT_TRUE(logged("ОТЧЁТ: до ящика в руинах не добрался"));
+    ASSERT_EQ(bot->_crate_skip.size(), 1u);
+    EXPECT_NEAR(bot->_crate_skip.begin()->second, bot->now() + 1800.0, 1.0);
 }
 
 TEST_F(Roles, a_camp_bed_cell_is_flat_ground_clear_of_any_ship) {

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
@@ -54,6 +55,10 @@ struct Trip : ::testing::Test {
         bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 11)));
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        // The role's own work: no house to build first.
+        bot->builder()._kit_done = true;
+        bot->job = "role";
+        bot->_enter("rest");
         scene.frames(60);
     }
     void TearDown() override {
