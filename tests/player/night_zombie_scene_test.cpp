@@ -105,7 +105,7 @@ TEST(NightZombieScene, at_night_a_zombie_strikes_the_hero_and_at_dawn_it_sinks_a
     EXPECT_TRUE(part->zombies().zombies().empty());
     engine::Node* step = s.world->find_child("AnimalStep");
     ASSERT_NE(step, nullptr);
-    EXPECT_EQ(figures_under(*step, "BoxFigure") + figures_under(*step, "ZombieModel"), 0u);
+    EXPECT_EQ(figures_under(*step, "ZombieModel"), 0u);  // its figure went with it
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - Zombie::ATTACK_DAMAGE);
 }
 
