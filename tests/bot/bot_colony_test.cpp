@@ -14,6 +14,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/bot_run.h"
+#include "bot/bot_home_file.h"
 #include "items/item_ids.h"
 #include "items/ship_stages.h"
 #include "net/net_rig.h"
@@ -120,6 +121,21 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
                                         "--port=" + std::to_string(server.port), "--fps=30", "--no-voice",
                                         "--no-forum"};
     };
+    // Both built their houses long ago: the rocket is their work now.
+    const struct {
+        const char* nick;
+        const char* role;
+        int di;
+    } homes[] = {{"Сокол", "explorer", -24}, {"Тайга", "builder", 24}};
+    fs::create_directories(dir.path / "bots");
+    for (const auto& h : homes) {
+        BotHomeRecord rec;
+        rec.key = "127.0.0.1/0";
+        rec.role = h.role;
+        rec.site = GridCell{spot->face, spot->i + h.di, spot->j, spot->y};
+        rec.done = true;
+        ASSERT_TRUE(BotHomeFile::write(BotHomeFile::path(dir.path / "bots", h.nick), rec));
+    }
     // One user folder: the bots read each other's records there.
     BotProcess pilot, crew;
     ASSERT_TRUE(pilot.start(dir.path / "bots", args("Сокол", "explorer")));
