@@ -108,6 +108,11 @@ void write_world(const fs::path& file, const GridCell& cell) {
 }  // namespace
 
 TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Timed for the release program: sanitized bots run several times
+    // slower. The same bot code runs in process under the sanitizers.
+    GTEST_SKIP() << "a timed run of whole bot programs";
+#endif
     const std::optional<GridCell> spot = pad_spot();
     ASSERT_TRUE(spot) << "no flat dry spot near the town";
     TestDir dir;

@@ -50,6 +50,11 @@ double soak_seconds() {
 }  // namespace
 
 TEST(BotSoak, three_bots_of_three_roles_start_their_houses_and_the_world_file_keeps_them) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Timed for the release program: sanitized bots run several times
+    // slower. The same bot code runs in process under the sanitizers.
+    GTEST_SKIP() << "a timed run of whole bot programs";
+#endif
     TestDir dir;
     ServerProcess server;
     const fs::path world = dir.path / "w.json";
