@@ -79,6 +79,13 @@ public:
     bool busy() const;
     void play(const char* clip, double lock = 0.0);
 
+    // The brood's kid timer, the chief's raised shield and a burrower's least
+    // time under: set by the kinds' ways (and by tests that put an alien in
+    // that state).
+    double _spawn_cd = 4.0;
+    bool _blocking = false;
+    double _under_min = 0.0;
+
 protected:
     // The kind's rules (alien_ways.cpp).
     virtual void _in_sight(Step& s);
@@ -111,10 +118,9 @@ protected:
     bool _awake = false;
     double _calm = 0.0;
     double _frenzy = 0.0;
-    double _leap_cd = 0.0, _spawn_cd = 4.0, _throw_cd = 2.0, _block_cd = 4.0;
-    bool _blocking = false;
+    double _leap_cd = 0.0, _throw_cd = 2.0, _block_cd = 4.0;
     bool _digging = false;
-    double _surface_t = 0.0, _under_min = 0.0;
+    double _surface_t = 0.0;
     double _strafe = 1.0;
     int _prev_act = 0;
     double _stuck_t = 0.0, _detour_t = 0.0;

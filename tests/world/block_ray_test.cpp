@@ -46,7 +46,7 @@ std::optional<BlockRayHit> stepped(const glm::dvec3& origin, const glm::dvec3& d
 // Ground up to layer 64, a sprinkle of stone pillars and water pools.
 int ground(int f, int i, int j, int y) {
     if (y <= 64) return Vox::STONE;
-    const uint64_t h = uint64_t(f * 7919 + i * 104729 + j * 1299709);
+    const uint64_t h = uint64_t(int64_t(f) * 7919 + int64_t(i) * 104729 + int64_t(j) * 1299709);
     if (h % 97 == 0 && y <= 67) return Vox::STONE;
     if (h % 89 == 0 && y <= 65) return Vox::WATER;
     return Vox::AIR;
