@@ -14,9 +14,6 @@ namespace {
 using V = glm::dvec3;
 namespace T = AlienTuning;
 
-V rotate_about(const V& v, const V& axis, double a) {
-    return v * std::cos(a) + glm::cross(axis, v) * std::sin(a) + axis * glm::dot(axis, v) * (1.0 - std::cos(a));
-}
 V ref_axis(const V& u) { return std::abs(glm::dot(u, V(0, 1, 0))) > 0.95 ? V(1, 0, 0) : V(0, 1, 0); }
 V flat_of(const V& v, const V& u) { return v - u * glm::dot(v, u); }
 V norm_or_zero(const V& v) {
@@ -69,29 +66,9 @@ void Alien::_set_cloak(bool on) {
     if (!_dead) _body->set_collides(!on);
 }
 
-void Alien::_turn(const V& dir, double delta, double rate) {
-    const V u = _up();
-    V f = flat_of(_fwd, u);
-    if (glm::length(f) < 1e-6) {
-        init_facing();
-        f = _fwd;
-    }
-    f = glm::normalize(f);
-    const V want = flat_of(dir, u);
-    if (glm::length(want) > 1e-6) {
-        const V w = glm::normalize(want);
-        const double ang = std::atan2(glm::dot(glm::cross(f, w), u), glm::dot(f, w));
-        const double step = rate * delta;
-        f = glm::normalize(rotate_about(f, u, std::clamp(ang, -step, step)));
-    }
-    _fwd = f;
-}
+void Alien::_turn(const V& dir, double delta, double rate) { _turn_at(dir, delta, rate); }
 
-bool Alien::_blocked_ahead(const V& dir, const V& up) const {
-    if (!_host.has_world()) return true;
-    const int b = _host.block_at(position() + dir * (spec->radius + 0.3) + up * 0.3);
-    return b != Vox::AIR && b != Vox::WATER;
-}
+bool Alien::_blocked_ahead(const V& dir, const V& up) const { return _blocked_at(dir, up, spec->radius + 0.3); }
 
 void Alien::physics_step(double delta) {
     if (removed()) return;

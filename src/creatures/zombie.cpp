@@ -36,7 +36,7 @@ void Zombie::init_facing() {
     _fwd = glm::normalize(flat(ref_axis(u), u));
 }
 
-void Zombie::_turn_toward(const V& dir, double delta) {
+void Zombie::_turn_at(const V& dir, double delta, double rate) {
     const V u = _up();
     V f = flat(_fwd, u);
     if (glm::length(f) < 1e-6) {
@@ -48,15 +48,15 @@ void Zombie::_turn_toward(const V& dir, double delta) {
     if (glm::length(want) > 1e-6) {
         const V w = glm::normalize(want);
         const double ang = std::atan2(glm::dot(glm::cross(f, w), u), glm::dot(f, w));
-        const double step = TURN_RATE * delta;
+        const double step = rate * delta;
         f = glm::normalize(rotate_about(f, u, std::clamp(ang, -step, step)));
     }
     _fwd = f;
 }
 
-bool Zombie::_blocked_ahead(const V& dir, const V& up) const {
+bool Zombie::_blocked_at(const V& dir, const V& up, double reach) const {
     if (!_host.has_world()) return true;
-    const int b = _host.block_at(position() + dir * 0.6 + up * 0.3);
+    const int b = _host.block_at(position() + dir * reach + up * 0.3);
     return b != Vox::AIR && b != Vox::WATER;
 }
 

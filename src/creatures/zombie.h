@@ -161,8 +161,12 @@ public:
 
 protected:
     glm::dvec3 _up() const;
-    void _turn_toward(const glm::dvec3& dir, double delta);
-    virtual bool _blocked_ahead(const glm::dvec3& dir, const glm::dvec3& up) const;
+    void _turn_toward(const glm::dvec3& dir, double delta) { _turn_at(dir, delta, TURN_RATE); }
+    // Turns the facing toward dir in the tangent plane, at most rate rad/s.
+    void _turn_at(const glm::dvec3& dir, double delta, double rate);
+    virtual bool _blocked_ahead(const glm::dvec3& dir, const glm::dvec3& up) const { return _blocked_at(dir, up, 0.6); }
+    // A block (not air or water) reach metres ahead, knee high.
+    bool _blocked_at(const glm::dvec3& dir, const glm::dvec3& up, double reach) const;
     glm::dvec3 _avoid_water(const glm::dvec3& dir, const glm::dvec3& up) const;
     glm::dvec3 _avoid_safe_spawn(const glm::dvec3& dir, const glm::dvec3& up) const;
     void _net_follow(double delta);

@@ -122,6 +122,9 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10) out = {here.face, here.i + d, here.j, here.y};
     ASSERT_FALSE(Net::in_spawn_guard(Bot::_ctr(out)));
     const int top = here.y - 1;
+    // The server falls silent first: the hero is carried off in one step,
+    // which the server would otherwise refuse and put back.
+    server_on = false;
     hs.flatten(out, top, 4);
     hs.stand(out, top);
     run(30, [] { return false; });
@@ -133,7 +136,6 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     one.site = target;
     one.blocks = {{target, Vox::COBBLE, 1}};
     b._use_plan(one);
-    server_on = false;
     bot->_enter("build");
     // Each press waits 3 s for the server; the third failure is reported.
     size_t asked = 0;
