@@ -81,6 +81,10 @@ TEST(CrashGuard, the_body_lies_until_a_player_comes_within_16_m_and_rises_as_the
         g.stand_at(16.5);
         g.run(1.0);
         EXPECT_TRUE(g.robots().empty());
+        // The ground about the new spot streamed in first, so the robot's
+        // rise meets the same world whatever the workers' pace.
+        ASSERT_TRUE(g.s.run_until_idle());
+        EXPECT_TRUE(g.robots().empty());
         g.stand_at(15.5);
         g.run(0.55);
         ASSERT_EQ(g.robots().size(), 1u);
