@@ -114,8 +114,12 @@ TEST_F(TalkServiceTest, hear_answers_an_empty_text_and_no_command_and_says_why_o
         EXPECT_EQ((*doc)["text"], "");
         EXPECT_FALSE(doc->contains("cmd"));
     }
-    const std::string log = _program->log();
     const std::string line = "распознавание речи недоступно";
+    // The program's log comes in through a pipe: its line may follow the answer.
+    for (int n = 0; n < 500 && _program->log().find(line) == std::string::npos; ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string log = _program->log();
     const size_t first = log.find(line);
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(line, first + 1), std::string::npos);
