@@ -75,6 +75,39 @@ struct OnlineBot : ::testing::Test {
         }
         return false;
     }
+    // The bot wakes in a town bed and takes the starter kit from the chest
+    // beside it, one piece at a time.
+    void take_kit() {
+        ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+        Player& hero = *hs.player;
+        World& w = *hs.world;
+        int bed = -1;
+        for (int k = 0; k < w.town_beds(); ++k)
+            if (glm::distance(hero.position_d(), w.town_bed_spot(k)) < 1.5) bed = k;
+        ASSERT_GE(bed, 0) << "the hero did not wake in a town bed";
+        BotBuilder& b = bot->builder();
+        ASSERT_EQ(b._kit_bed(), bed);
+        // The ladder's first rung is the kit.
+        ASSERT_TRUE(run(60 * 8, [&] { return bot->state == "kit"; })) << bot->state;
+        // Item by item: the bag grows by one piece at a time.
+        std::vector<int> sizes;
+        auto pieces = [&] {
+            int n = 0;
+            for (const auto& [item, k] : hero.inv.inventory) n += k;
+            return n;
+        };
+        ASSERT_TRUE(run(60 * 60, [&] {
+            if (sizes.empty() || sizes.back() != pieces()) sizes.push_back(pieces());
+            return b._kit_done;
+        }));
+        EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << b._kit_t;
+        for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
+        EXPECT_EQ(net->town_chest_state(bed), 0);
+        for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
+        EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
+        // One piece a 0.4 to 0.8 s.
+        EXPECT_GE(b._kit_t, 0.4 * (sizes.size() - 2));
+    }
     int count(const std::string& text) const {
         int n = 0;
         for (const std::string& l : lines) n += l.find(text) != std::string::npos;
@@ -84,73 +117,17 @@ struct OnlineBot : ::testing::Test {
 
 }  // namespace
 
-TEST_F(OnlineBot, takes_the_starter_kit_item_by_item) {
-    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    Player& hero = *hs.player;
-    World& w = *hs.world;
-    int bed = -1;
-    for (int k = 0; k < w.town_beds(); ++k)
-        if (glm::distance(hero.position_d(), w.town_bed_spot(k)) < 1.5) bed = k;
-    ASSERT_GE(bed, 0) << "the hero did not wake in a town bed";
-    BotBuilder& b = bot->builder();
-    ASSERT_EQ(b._kit_bed(), bed);
-    // The ladder's first rung is the kit.
-    ASSERT_TRUE(run(60 * 8, [&] { return bot->state == "kit"; })) << bot->state;
-    // Item by item: the bag grows by one piece at a time.
-    std::vector<int> sizes;
-    auto pieces = [&] {
-        int n = 0;
-        for (const auto& [item, k] : hero.inv.inventory) n += k;
-        return n;
-    };
-    ASSERT_TRUE(run(60 * 60, [&] {
-        if (sizes.empty() || sizes.back() != pieces()) sizes.push_back(pieces());
-        return b._kit_done;
-    }));
-    EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << b._kit_t;
-    for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
-    EXPECT_EQ(net->town_chest_state(bed), 0);
-    for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
-    EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
-    // One piece a 0.4 to 0.8 s.
-    EXPECT_GE(b._kit_t, 0.4 * (sizes.size() - 2));
-
-}
+TEST_F(OnlineBot, takes_the_starter_kit_item_by_item) { take_kit(); }
 
 // The whole run with the server falling silent over a block. Disabled: in
 // the merged bot another rung now and then takes the build over before the
 // confirmation times out (seen under load); run by hand while that is open.
 TEST_F(OnlineBot, DISABLED_takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fails_its_cell) {
-    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    take_kit();
+    if (HasFatalFailure()) return;
     Player& hero = *hs.player;
     World& w = *hs.world;
-    int bed = -1;
-    for (int k = 0; k < w.town_beds(); ++k)
-        if (glm::distance(hero.position_d(), w.town_bed_spot(k)) < 1.5) bed = k;
-    ASSERT_GE(bed, 0) << "the hero did not wake in a town bed";
     BotBuilder& b = bot->builder();
-    ASSERT_EQ(b._kit_bed(), bed);
-    // The ladder's first rung is the kit.
-    ASSERT_TRUE(run(60 * 8, [&] { return bot->state == "kit"; })) << bot->state;
-    // Item by item: the bag grows by one piece at a time.
-    std::vector<int> sizes;
-    auto pieces = [&] {
-        int n = 0;
-        for (const auto& [item, k] : hero.inv.inventory) n += k;
-        return n;
-    };
-    ASSERT_TRUE(run(60 * 60, [&] {
-        if (sizes.empty() || sizes.back() != pieces()) sizes.push_back(pieces());
-        return b._kit_done;
-    }));
-    EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << b._kit_t;
-    for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
-    EXPECT_EQ(net->town_chest_state(bed), 0);
-    for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
-    EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
-    // One piece a 0.4 to 0.8 s.
-    EXPECT_GE(b._kit_t, 0.4 * (sizes.size() - 2));
-
     // Out of the spawn guard, where a player may build; then a one-block
     // plan beside the hero, and the server falls silent.
     const BlockCell here = Geom::block_at(hero.position_d());
