@@ -15,7 +15,7 @@
 #include "engine/render/node_3d.h"
 #include "net/mob_net.h"
 #include "net/net_catalog.h"
-#include "net_rig.h"
+#include "enet_trio.h"
 #include "world/mob_link.h"
 
 namespace {
@@ -60,38 +60,14 @@ glm::dvec3 beside(double metres) {
     return FlatLife::ground(2060.5 + metres / COL, 2008.5);
 }
 
-void push_at(Net& n, const glm::dvec3& p) {
-    n.send(engine::NetTransport::SERVER_ID, "push",
-           {engine::NetValue(glm::vec3(p)), engine::NetValue(glm::vec3(0, 0, -1)),
-            engine::NetValue(glm::vec3(p / glm::length(p))), engine::NetValue(0), engine::NetValue(0),
-            engine::NetValue(0)});
-}
-
 }  // namespace
 
 TEST(KvarraEnet, one_owner_a_puppet_replaying_its_throws_and_its_spear_striking_the_other_player_through_the_server) {
-    TestDir dir;
-    int port = 0;
-    auto config = [&](const std::string& who, std::vector<std::string> args) {
-        Net::Config c;
-        c.args = std::move(args);
-        c.listen = [&port](int) -> std::unique_ptr<engine::NetTransport> {
-            auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
-            if (t) port = t->bound_port();
-            return t;
-        };
-        c.user_dir = dir.path / who;
-        std::filesystem::create_directories(c.user_dir);
-        return c;
-    };
-    NetPeer s, ca, cb;
-    Net& server = *static_cast<Net*>(s.tree.root()->add_child(
-        std::make_unique<Net>(config("server", {"--server", "--world=" + (dir.path / "w.json").string()}))));
-    ASSERT_GT(port, 0);
-    Net& na = *static_cast<Net*>(ca.tree.root()->add_child(std::make_unique<Net>(config("a", {}))));
-    Net& nb = *static_cast<Net*>(cb.tree.root()->add_child(std::make_unique<Net>(config("b", {}))));
-    ASSERT_TRUE(na.join("127.0.0.1", port, "Аня"));
-    ASSERT_TRUE(nb.join("127.0.0.1", port, "Боря"));
+    EnetTrio trio;
+    ASSERT_TRUE(trio.start());
+    NetPeer &s = trio.s, &ca = trio.ca, &cb = trio.cb;
+    Net &server = *trio.server, &na = *trio.na, &nb = *trio.nb;
+    ASSERT_TRUE(trio.join());
     // Each client's game scene, where the other player's figure stands.
     for (NetPeer* p : {&ca, &cb}) {
         auto scene = std::make_unique<engine::Node>("Game");
