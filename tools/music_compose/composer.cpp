@@ -247,6 +247,8 @@ void compose_ambient(Mix& mix, const TrackPlan& plan, engine::Rng& rng, double s
 
 StereoBuffer Composer::render(const TrackPlan& plan, double seconds_override) {
     if (plan.style == Style::RAIN) return render_rain(plan);
+    if (plan.style == Style::WATER) return render_water(plan);
+    if (plan.style == Style::CHEW) return render_chew(plan);
     return render_music(plan, seconds_override > 0.0 ? seconds_override : plan.seconds);
 }
 
@@ -257,7 +259,9 @@ StereoBuffer Composer::render_music(const TrackPlan& plan, double seconds) {
         case Style::PIXEL: compose_pixel(mix, plan, rng, seconds); break;
         case Style::AMBIENT: compose_ambient(mix, plan, rng, seconds, false); break;
         case Style::NIGHT: compose_ambient(mix, plan, rng, seconds, true); break;
-        case Style::RAIN: break;
+        case Style::RAIN:
+        case Style::WATER:
+        case Style::CHEW: break;
     }
     StereoBuffer out(RATE, seconds);
     for (size_t i = 0; i < out.frames(); ++i) {
@@ -316,10 +320,16 @@ StereoBuffer Composer::render_rain(const TrackPlan& plan) {
             raw.add(first + i, float(std::sin(tau * phase) * std::exp(-t * decay)) * amp, pan);
         }
     }
-    // The loop: the overlap past its end fades into its start (equal power,
-    // as the two stretches of noise are unrelated), so it repeats without a seam.
-    StereoBuffer out(RATE, loop);
-    const size_t x = size_t(overlap * RATE);
+    StereoBuffer out = seamless(raw, loop);
+    out.normalise(-20.0, -3.0);
+    return out;
+}
+
+StereoBuffer Composer::seamless(const StereoBuffer& raw, double loop) {
+    // The overlap past the loop's end fades into its start with equal power,
+    // as the two stretches of noise are unrelated.
+    StereoBuffer out(raw.rate(), loop);
+    const size_t x = std::min(out.frames(), raw.frames() - std::min(raw.frames(), out.frames()));
     for (size_t i = 0; i < out.frames(); ++i) {
         float l = raw.left()[i], r = raw.right()[i];
         if (i < x) {
@@ -331,6 +341,5 @@ StereoBuffer Composer::render_rain(const TrackPlan& plan) {
         out.left()[i] = l;
         out.right()[i] = r;
     }
-    out.normalise(-20.0, -3.0);
     return out;
 }

@@ -2,8 +2,8 @@
 // Composes and renders one track of the game's music from its plan: a
 // chord progression in the track's key, a form of sections (intro, themes,
 // a breakdown, an outro), motifs drawn from the seed and carried through the
-// chords, and the instruments of the track's style. The rain loop is
-// rendered as a seamless loop instead.
+// chords, and the instruments of the track's style. The rain and water loops
+// are rendered as seamless loops instead, and the chewing as one meal.
 #include "stereo_buffer.h"
 #include "track_plans.h"
 
@@ -18,4 +18,9 @@ public:
 private:
     static StereoBuffer render_music(const TrackPlan& plan, double seconds);
     static StereoBuffer render_rain(const TrackPlan& plan);
+    static StereoBuffer render_water(const TrackPlan& plan);
+    static StereoBuffer render_chew(const TrackPlan& plan);
+    // The first `loop` seconds of `raw`, with the stretch past them faded
+    // into their start so the loop repeats without a seam.
+    static StereoBuffer seamless(const StereoBuffer& raw, double loop);
 };

@@ -9,6 +9,8 @@ enum class Style {
     AMBIENT,  // day: slow pads and bells in a wide room
     NIGHT,    // night: a drone, dark pads and a sparse high voice
     RAIN,     // the rain loop
+    WATER,    // the loop heard in and beside water
+    CHEW,     // one meal's chewing, as long as a meal takes
 };
 
 struct TrackPlan {
@@ -17,7 +19,7 @@ struct TrackPlan {
     int64_t seed;
     int root;        // MIDI note of the key's tonic
     double bpm;
-    double seconds;  // length; for the rain, the loop's length
+    double seconds;  // length; for a loop, the loop's length
 };
 
 inline constexpr TrackPlan TRACK_PLANS[] = {
@@ -35,4 +37,6 @@ inline constexpr TrackPlan TRACK_PLANS[] = {
     {"music/Vast Quiet.mp3", Style::NIGHT, 302, 45, 54.0, 210.0},
     {"music/Vast Unexplored.mp3", Style::NIGHT, 303, 52, 58.0, 196.0},
     {"music/rain.mp3", Style::RAIN, 401, 0, 0.0, 24.0},
+    {"music/water.mp3", Style::WATER, 402, 0, 0.0, 16.0},
+    {"music/kushat.mp3", Style::CHEW, 501, 0, 0.0, 2.0},
 };
