@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/audio_decoder.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/files/user_paths.h"
@@ -147,6 +148,19 @@ TEST(ItemCard, without_a_guide_text_or_voice_file_there_is_no_guide_line_and_no_
     EXPECT_EQ(beef->voice_button(), nullptr);
     EXPECT_EQ(texts(beef).size(), 3u) << "name, food line, found line";
     EXPECT_FALSE(beef->voice_playing());
+}
+
+TEST(ItemCard, every_guide_text_has_its_spoken_line_in_the_game_assets_and_the_pager_card_a_speaker) {
+    for (const ItemGuide::Line& l : ItemGuide::lines()) {
+        const std::string file =
+            engine::resource_path(std::string(ItemCard::VOICE_DIR) + std::string(l.key) + ".ogg").string();
+        const engine::PcmStreamPtr voice = engine::AudioDecoder::load_file(file);
+        ASSERT_TRUE(voice) << file;
+        EXPECT_GT(voice->length_seconds(), 1.0) << l.key;
+    }
+    CardScene c;
+    ItemCard* pager = c.open(Items::PAGER);
+    EXPECT_NE(pager->voice_button(), nullptr);
 }
 
 TEST(ItemCard, an_undecodable_voice_file_shows_no_speaker) {

@@ -1,6 +1,7 @@
-// voice_lines <folder>: speaks every line of the tutorial table with
-// espeak-ng's Russian voice (a light female variant, as Iskra speaks of
-// herself in the feminine) and writes <folder>/<key>.ogg for each. A line
+// voice_lines <folder>: speaks every line of the tutorial table and every
+// text of the item guide (the item card's voice line) with espeak-ng's
+// Russian voice (a light female variant, as Iskra speaks of herself in the
+// feminine) and writes <folder>/<key>.ogg for each. A line
 // that fails is reported and the rest go on; the exit code counts failures.
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "ogg_mono.h"
 #include "tutorial/tutorial_lines.h"
+#include "ui/item_guide.h"
 #include "voice_master.h"
 
 namespace {
@@ -44,21 +46,25 @@ int main(int argc, char** argv) {
     espeak_SetParameter(espeakRANGE, 70, 0);
     int failed = 0;
     double total = 0.0;
-    for (const TutorialLines::Line& l : TutorialLines::LINES) {
+    int spoken = 0;
+    auto speak = [&](std::string_view key, std::string_view words) {
         std::vector<float> raw;
-        const std::string text(l.text);
+        const std::string text(words);
         espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &raw);
         espeak_Synchronize();
         const std::vector<float> line = VoiceMaster::finish(raw, rate);
-        const std::filesystem::path file = dir / (std::string(l.key) + ".ogg");
+        const std::filesystem::path file = dir / (std::string(key) + ".ogg");
         if (line.empty() || !write_ogg_mono(file, line, rate, -0.1f)) {
-            std::fprintf(stderr, "voice_lines: %s failed\n", std::string(l.key).c_str());
+            std::fprintf(stderr, "voice_lines: %s failed\n", std::string(key).c_str());
             ++failed;
-            continue;
+            return;
         }
+        ++spoken;
         total += double(line.size()) / rate;
-    }
+    };
+    for (const TutorialLines::Line& l : TutorialLines::LINES) speak(l.key, l.text);
+    for (const ItemGuide::Line& l : ItemGuide::lines()) speak(l.key, l.text);
     espeak_Terminate();
-    std::printf("voice_lines: %d lines, %.0f s in %s\n", TutorialLines::COUNT - failed, total, dir.string().c_str());
+    std::printf("voice_lines: %d lines, %.0f s in %s\n", spoken, total, dir.string().c_str());
     return failed;
 }
