@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "audio/audio_part.h"
+#include "audio/door_sounds.h"
 #include "audio/music.h"
 #include "creatures/animal_voices.h"
 #include "creatures/apple_trees.h"
@@ -43,6 +44,8 @@
 #include "world/world_blocks.h"
 #include "audio/sfx.h"
 #include "engine/audio/audio_player.h"
+#include "engine/files/user_paths.h"
+#include "engine/audio/audio_decoder.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/rng.h"
 #include "engine/net/net_transport.h"
@@ -622,6 +625,14 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         // The machines: stations, the grid, cookware, the table and the socket.
         MachinesPart& machines = world.add_component(std::make_unique<MachinesPart>());
         if (setup.sfx && setup.audio) machines.set_sounds(std::make_unique<MachineSounds>(*setup.sfx, *setup.audio));
+        if (setup.sfx && setup.audio) {
+            auto doors = std::make_shared<DoorSounds>(
+                *setup.sfx, *setup.audio,
+                engine::AudioDecoder::load_file(engine::resource_path(DoorSounds::DOOR_FILE)));
+            props.services().door_swung = [doors](const glm::dvec3& at, bool gate, bool open) {
+                doors->swung(at, gate, open);
+            };
+        }
         MachineContext& mc = machines.context();
         if (setup.net) mc.net = dynamic_cast<MachineNet*>(setup.net->prop_link());
         mc.local_player = [&world]() -> PropUser* {

@@ -98,6 +98,8 @@ void PlacedProp::_set_door(bool want, bool /*sound*/) {
         _hinge_angle = open ? std::numbers::pi / 2 : 0.0;
     }
     ++_sound_plays;
+    if (PropServices* sv = _services(); sv && sv->door_swung && is_inside_tree())
+        sv->door_swung(position, item == ItemIds::GATE, open);
     _set_door_box();
 }
 

@@ -49,6 +49,9 @@ public:
     // point (false: it cannot), online the server is asked to build it.
     std::function<bool(const glm::dvec3& at)> spawn_ship;
     std::function<void(int planet, int64_t pad_id)> ask_ship_build;
+    // A door or gate swung open or shut at a point: whoever carries sound
+    // plays its swing (none: silent).
+    std::function<void(const glm::dvec3& at, bool gate, bool open)> door_swung;
     // Milliseconds of the game clock (the grid's 3.5 s grace).
     std::function<double()> now_ms;
     // The machinery of a prop's kind, made by whoever carries machines;

@@ -249,6 +249,7 @@ StereoBuffer Composer::render(const TrackPlan& plan, double seconds_override) {
     if (plan.style == Style::RAIN) return render_rain(plan);
     if (plan.style == Style::WATER) return render_water(plan);
     if (plan.style == Style::CHEW) return render_chew(plan);
+    if (plan.style == Style::DOOR) return render_door(plan);
     return render_music(plan, seconds_override > 0.0 ? seconds_override : plan.seconds);
 }
 
@@ -261,7 +262,8 @@ StereoBuffer Composer::render_music(const TrackPlan& plan, double seconds) {
         case Style::NIGHT: compose_ambient(mix, plan, rng, seconds, true); break;
         case Style::RAIN:
         case Style::WATER:
-        case Style::CHEW: break;
+        case Style::CHEW:
+        case Style::DOOR: break;
     }
     StereoBuffer out(RATE, seconds);
     for (size_t i = 0; i < out.frames(); ++i) {

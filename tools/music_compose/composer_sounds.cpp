@@ -1,4 +1,5 @@
-// The two sounds kept beside the music: the water loop and a meal's chewing.
+// The sounds kept beside the music: the water loop, a meal's chewing and a
+// wooden door's swing.
 // Both are noise shaped by simple filters plus short resonant events, drawn
 // from the plan's seed like the tracks.
 #include <algorithm>
@@ -28,6 +29,22 @@ void add_bubble(StereoBuffer& buf, double at, double hz, double decay, float amp
         buf.add(first + i, float(std::sin(TAU * phase) * std::exp(-t * decay) * attack) * amp, pan);
     }
 }
+
+// A two-pole resonator: a body that rings at one frequency when struck.
+struct Resonator {
+    double a1 = 0.0, a2 = 0.0, y1 = 0.0, y2 = 0.0, gain = 1.0;
+    Resonator(double hz, double q, int rate, double g) : gain(g) {
+        const double r = std::exp(-std::numbers::pi * hz / (q * rate));
+        a1 = 2.0 * r * std::cos(TAU * hz / rate);
+        a2 = -r * r;
+    }
+    double step(double x) {
+        const double y = x * gain + a1 * y1 + a2 * y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
 
 }  // namespace
 
@@ -108,5 +125,46 @@ StereoBuffer Composer::render_chew(const TrackPlan& plan) {
     out.high_pass_dc();
     out.normalise(-20.0, -3.0);
     out.fade_out(0.1);
+    return out;
+}
+
+StereoBuffer Composer::render_door(const TrackPlan& plan) {
+    engine::Rng rng(plan.seed);
+    StereoBuffer out(RATE, plan.seconds);
+    // The creak: the hinge sticks and slips, each slip a tiny blow to the
+    // wooden leaf, which rings at its own few frequencies. The slips come
+    // faster and slower as the hand's push wanders.
+    Resonator body[] = {{480.0, 9.0, RATE, 1.0}, {1230.0, 12.0, RATE, 0.6}, {2450.0, 14.0, RATE, 0.25}};
+    const double creak_end = plan.seconds - 0.32;
+    const double w0 = rng.randf() * TAU, w1 = rng.randf() * TAU;
+    double next_slip = 0.02, hiss = 0.0;
+    const double hiss_a = one_pole(3000.0, RATE);
+    for (size_t i = 0; i < out.frames(); ++i) {
+        const double t = double(i) / RATE;
+        double x = 0.0;
+        if (t < creak_end && t >= next_slip) {
+            const double push = std::min(1.0, t / 0.08) * std::min(1.0, (creak_end - t) / 0.1);
+            x = push * rng.randf_range(0.6, 1.0);
+            const double rate = 65.0 + 45.0 * std::sin(TAU * 1.3 * t + w0) + 20.0 * std::sin(TAU * 3.1 * t + w1) + 40.0 * t;
+            next_slip = t + (1.0 + rng.randf_range(-0.08, 0.08)) / std::max(25.0, rate);
+        }
+        double y = 0.0;
+        for (Resonator& r : body) y += r.step(x);
+        hiss += hiss_a * ((rng.randf() * 2.0 - 1.0) - hiss);
+        const double rub = t < creak_end ? hiss * 0.04 : 0.0;
+        out.add(i, float(y * 0.9 + rub), 0.0f);
+    }
+    // The knock of the leaf against its stop.
+    Resonator knock[] = {{140.0, 5.0, RATE, 1.0}, {410.0, 6.0, RATE, 0.5}};
+    const size_t at = size_t((creak_end + 0.06) * RATE);
+    for (size_t i = 0; at + i < out.frames(); ++i) {
+        const double x = i < 40 ? (rng.randf() * 2.0 - 1.0) * (1.0 - double(i) / 40.0) : 0.0;
+        double y = 0.0;
+        for (Resonator& r : knock) y += r.step(x);
+        out.add(at + i, float(y * 0.2), 0.0f);
+    }
+    out.high_pass_dc();
+    out.normalise(-20.0, -3.0);
+    out.fade_out(0.05);
     return out;
 }

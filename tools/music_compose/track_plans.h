@@ -11,6 +11,7 @@ enum class Style {
     RAIN,     // the rain loop
     WATER,    // the loop heard in and beside water
     CHEW,     // one meal's chewing, as long as a meal takes
+    DOOR,     // a wooden door's creak on its hinges and the knock of its stop
 };
 
 struct TrackPlan {
@@ -39,4 +40,5 @@ inline constexpr TrackPlan TRACK_PLANS[] = {
     {"music/rain.mp3", Style::RAIN, 401, 0, 0.0, 24.0},
     {"music/water.mp3", Style::WATER, 402, 0, 0.0, 16.0},
     {"music/kushat.mp3", Style::CHEW, 501, 0, 0.0, 2.0},
+    {"music/wood-door-opening.mp3", Style::DOOR, 502, 0, 0.0, 1.2},
 };
