@@ -47,6 +47,12 @@ protected:
     void _physics_process(double delta) override {
         _part.physics_step(_world, delta);
         if (_world.platform().dedicated_server) return;
+        if (!_models_read) {
+            // Read on the first drawn step: a server never reads them.
+            _models_read = true;
+            _wolves.model = _part.models().get(WolfLooks::MODEL, WolfLooks::part_names()[WolfLooks::BODY]);
+            _sparrows.model = _part.models().get(SparrowLooks::MODEL, SparrowLooks::part_names()[SparrowLooks::BODY]);
+        }
         _looks.sync(*this, _part.animals().chickens());
         _wolves.sync(*this, _part.animals().wolves());
         _sparrows.sync(*this, _part.animals().sparrows().living());
@@ -62,6 +68,7 @@ protected:
 private:
     CreaturesPart& _part;
     World& _world;
+    bool _models_read = false;
     ChickenLooks _looks;
     WolfLooks _wolves;
     SparrowLooks _sparrows;

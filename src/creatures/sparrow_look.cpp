@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "creatures/box_figure.h"
+#include "creatures/model_figure.h"
+#include "engine/render/visual_instance_3d.h"
 #include "creatures/sparrow.h"
 
 namespace {
 
-enum Part : size_t { BODY, HEAD, WING_L, WING_R, TAIL, LEG_L, LEG_R };
 
 const std::vector<BoxFigure::Part>& sparrow_parts() {
     static const std::vector<BoxFigure::Part> parts = [] {
@@ -30,29 +31,66 @@ const std::vector<BoxFigure::Part>& sparrow_parts() {
     return parts;
 }
 
+// The pose values of the bird onto either figure (both have the same parts).
+template <class Figure>
+void pose_bird(Figure& f, const Sparrow& s) {
+    using P = SparrowLooks::Part;
+    const SparrowPose& p = s.pose();
+    f.place(s.position, s.facing());
+    f.pose(P::BODY, glm::dvec3(0.0), p.body_scale);
+    f.pose(P::HEAD, {p.head.x, p.head.y, p.head.z});
+    f.pose(P::WING_L, {0, 0, p.wing_roll_l});
+    f.pose(P::WING_R, {0, 0, p.wing_roll_r});
+    f.pose(P::TAIL, {p.tail_pitch, 0, 0});
+    f.pose(P::LEG_L, {p.legs_pitch, 0, 0});
+    f.pose(P::LEG_R, {p.legs_pitch, 0, 0});
+}
+
+void no_shadows(engine::Node& n) {
+    if (auto* v = dynamic_cast<engine::VisualInstance3D*>(&n)) v->cast_shadow = false;
+    for (engine::Node* c : n.children()) no_shadows(*c);
+}
+
 }  // namespace
 
+const std::vector<std::string>& SparrowLooks::part_names() {
+    static const std::vector<std::string> names = {"Body", "Head", "WingL", "WingR", "Tail", "LegL", "LegR"};
+    return names;
+}
+
+const ModelFigure* SparrowLooks::figure_of(const Sparrow* s) const {
+    for (const Look& l : _looks)
+        if (l.bird == s) return l.shape;
+    return nullptr;
+}
+
 void SparrowLooks::sync(engine::Node3D& holder, const std::vector<Sparrow*>& birds) {
-    std::erase_if(_looks, [&](const auto& l) {
-        if (std::find(birds.begin(), birds.end(), l.first) != birds.end()) return false;
-        holder.remove_child(l.second);
+    std::erase_if(_looks, [&](const Look& l) {
+        if (std::find(birds.begin(), birds.end(), l.bird) != birds.end()) return false;
+        holder.remove_child(l.node);
         return true;
     });
     for (const Sparrow* s : birds) {
-        auto it = std::find_if(_looks.begin(), _looks.end(), [s](const auto& l) { return l.first == s; });
+        auto it = std::find_if(_looks.begin(), _looks.end(), [s](const Look& l) { return l.bird == s; });
         if (it == _looks.end()) {
-            _looks.push_back({s, holder.make_child<BoxFigure>(sparrow_parts(), Sparrow::SCALE)});
+            Look l{s, nullptr, nullptr, nullptr};
+            if (model) {
+                l.shape = static_cast<ModelFigure*>(holder.add_child(std::make_unique<ModelFigure>(*model, part_names())));
+                // The model is in metres of a real bird; the game's are larger.
+                if (auto* copy = l.shape->child_count() ? dynamic_cast<engine::Node3D*>(l.shape->children()[0]) : nullptr)
+                    copy->scale = glm::vec3(float(Sparrow::SCALE));
+                no_shadows(*l.shape);
+                l.node = l.shape;
+            } else {
+                l.figure = holder.make_child<BoxFigure>(sparrow_parts(), Sparrow::SCALE);
+                l.node = l.figure;
+            }
+            _looks.push_back(l);
             it = _looks.end() - 1;
         }
-        BoxFigure& f = *it->second;
-        const SparrowPose& p = s->pose();
-        f.place(s->position, s->facing());
-        f.pose(BODY, glm::dvec3(0.0), p.body_scale);
-        f.pose(HEAD, {p.head.x, p.head.y, p.head.z});
-        f.pose(WING_L, {0, 0, p.wing_roll_l});
-        f.pose(WING_R, {0, 0, p.wing_roll_r});
-        f.pose(TAIL, {p.tail_pitch, 0, 0});
-        f.pose(LEG_L, {p.legs_pitch, 0, 0});
-        f.pose(LEG_R, {p.legs_pitch, 0, 0});
+        if (it->shape)
+            pose_bird(*it->shape, *s);
+        else
+            pose_bird(*it->figure, *s);
     }
 }

@@ -2,13 +2,18 @@
 // ladder, chases, scares, chirps at night, and the flock spawner.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <tuple>
 
 #include <glm/geometric.hpp>
 
+#include "creatures/model_figure.h"
+#include "creatures/model_shelf.h"
 #include "creatures/sparrow.h"
 #include "creatures/sparrow_flocks.h"
+#include "creatures/sparrow_look.h"
+#include "engine/render/visual_instance_3d.h"
 #include "engine/core/rng.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -267,4 +272,45 @@ TEST(SparrowFlocks, nothing_spawns_where_or_when_birds_may_not_live) {
     EXPECT_EQ(flocks.living().size(), 4u);
     flocks.update(5.0, SparrowFlocks::Planet{});
     EXPECT_TRUE(flocks.living().empty());
+}
+
+namespace {
+
+bool any_shadow(const engine::Node& n) {
+    if (const auto* v = dynamic_cast<const engine::VisualInstance3D*>(&n); v && v->cast_shadow) return true;
+    for (const engine::Node* c : n.children())
+        if (any_shadow(*c)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SparrowLook, the_model_bird_is_scaled_up_casts_no_shadow_and_beats_its_wings_with_the_flight) {
+    ModelShelf shelf;
+    Glade g;
+    Sparrow s(&g);
+    s.position = Glade::ground(2000.5, 2000.5);
+    s._leave(std::nullopt);
+    run(s, 0.4);
+    engine::Node3D holder("Holder");
+    SparrowLooks looks;
+    looks.model = shelf.get(SparrowLooks::MODEL, "Body");
+    ASSERT_NE(looks.model, nullptr);
+    looks.sync(holder, {&s});
+    const ModelFigure* fig = looks.figure_of(&s);
+    ASSERT_NE(fig, nullptr);
+    EXPECT_TRUE(fig->complete());
+    EXPECT_FALSE(any_shadow(*fig));
+    const auto* copy = dynamic_cast<const engine::Node3D*>(fig->children()[0]);
+    EXPECT_FLOAT_EQ(copy->scale.x, float(Sparrow::SCALE));
+    // The wings' turn is the flight's roll about the body's length.
+    for (const auto& [part, roll] : {std::pair{SparrowLooks::WING_L, s.pose().wing_roll_l},
+                                     std::pair{SparrowLooks::WING_R, s.pose().wing_roll_r}}) {
+        const glm::vec3 up = fig->part(part)->basis * glm::vec3(0, 1, 0);
+        EXPECT_NEAR(std::atan2(-double(up.x), double(up.y)), roll, 1e-4);
+    }
+    EXPECT_GT(std::abs(s.pose().wing_roll_l), 0.05);
+    // Gone from the flock, gone from the holder.
+    looks.sync(holder, {});
+    EXPECT_EQ(holder.child_count(), 0);
 }
