@@ -737,7 +737,7 @@ void CreaturesPart::_update_derelict(World& world) {
     // Built when the player comes near and the ground under it is loaded.
     if (dist > DerelictSite::BUILD_NEAR || !_life_world) return;
     if (_life_world->block_at(_derelict.origin() - _derelict.dir() * 1.5) == Vox::AIR) return;
-    _derelict_node = DerelictLook::build(world, _derelict);
+    _derelict_node = DerelictLook::build(world, _derelict, _models.get(std::string(_derelict.def()->model)));
     _place_derelict_notes(world);
     _spawn_site_boss(world);
 }

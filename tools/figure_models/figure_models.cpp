@@ -2,7 +2,7 @@
 // the alien kinds' figures, the Kvarra warrior's, chief's and sand worm's,
 // the crash guard robot, the spider and the zombie, the flytrap, wolf,
 // sparrow and the caves' pale figure, the grave, the landing pod and the
-// spawn beacons as .glb files at their
+// spawn beacons, the crash shuttles and the derelict sites as .glb files at their
 // paths under out_dir (default: the resource folder), and the colonist's
 // twelve skin pictures.
 //
@@ -36,6 +36,7 @@
 #include "glb_builder.h"
 #include "hostile_figures.h"
 #include "keep_figures.h"
+#include "site_figures.h"
 #include "wild_figures.h"
 
 namespace {
@@ -422,6 +423,7 @@ int main(int argc, char** argv) {
     std::vector<AlienFigure> figures = alien_figures();
     for (const AlienFigure& f : wild_figures()) figures.push_back(f);
     for (const AlienFigure& f : keep_figures()) figures.push_back(f);
+    for (const AlienFigure& f : site_figures()) figures.push_back(f);
     for (const AlienFigure& f : figures) {
         GlbBuilder b;
         f.build(b);
