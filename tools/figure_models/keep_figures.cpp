@@ -4,6 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "shown_paint.h"
+
 namespace {
 
 using Look = GlbBuilder::Look;
@@ -13,10 +15,11 @@ glm::quat about(const glm::vec3& axis, float degrees) { return glm::angleAxis(gl
 // A low metal tomb 1.96 m long (x), 0.72 m high and 0.96 m wide standing on
 // its origin; the lid hinges on its back edge (-z) and "Open" swings it up.
 void grave(GlbBuilder& b) {
-    const Look hull = GlbBuilder::paint({0.22f, 0.24f, 0.28f}, 0.45f, 0.5f);
-    const Look rim = GlbBuilder::paint({0.34f, 0.37f, 0.42f}, 0.4f, 0.5f);
-    const Look dark = GlbBuilder::paint({0.08f, 0.09f, 0.1f}, 0.8f);
-    const Look glow = GlbBuilder::paint({0.35f, 0.85f, 1.0f}, 0.3f, 0.0f, {0.35f, 0.85f, 1.0f}, "glow_grave");
+    // Little metal: without reflections to show, a metallic tomb reads as a hole in the grass.
+    const Look hull = shown({0.3f, 0.33f, 0.38f}, 0.45f, 0.25f);
+    const Look rim = shown({0.42f, 0.45f, 0.5f}, 0.4f, 0.25f);
+    const Look dark = shown({0.08f, 0.09f, 0.1f}, 0.8f);
+    const Look glow = shown({0.35f, 0.85f, 1.0f}, 0.3f, 0.0f, {0.35f, 0.85f, 1.0f}, "glow_grave");
     const int root = b.node("Grave");
     const int base = b.node("Tomb", root);
     b.box(base, {1.96f, 0.08f, 0.96f}, {0.0f, 0.04f, 0.0f}, dark);   // the foot
@@ -38,13 +41,13 @@ void grave(GlbBuilder& b) {
 // hinged at the -x end, the control panel on the +z side where the screen's
 // text and LEDs go (x 0.22 .. 0.62 and 0.7, y about 0.47, face at z 0.525).
 void pod(GlbBuilder& b) {
-    const Look shell = GlbBuilder::paint({0.86f, 0.87f, 0.86f}, 0.5f, 0.1f);
-    const Look trim = GlbBuilder::paint({0.34f, 0.37f, 0.41f}, 0.5f, 0.3f);
-    const Look dark = GlbBuilder::paint({0.12f, 0.13f, 0.15f}, 0.7f);
-    const Look bed = GlbBuilder::paint({0.26f, 0.36f, 0.44f}, 0.9f);
-    const Look screen = GlbBuilder::paint({0.03f, 0.06f, 0.08f}, 0.2f);
-    const Look glass = GlbBuilder::paint({0.42f, 0.55f, 0.62f}, 0.1f, 0.2f);
-    const Look strip = GlbBuilder::paint({0.3f, 0.95f, 1.0f}, 0.3f, 0.0f, {0.3f, 0.95f, 1.0f});
+    const Look shell = shown({0.86f, 0.87f, 0.86f}, 0.5f, 0.1f);
+    const Look trim = shown({0.34f, 0.37f, 0.41f}, 0.5f, 0.3f);
+    const Look dark = shown({0.12f, 0.13f, 0.15f}, 0.7f);
+    const Look bed = shown({0.26f, 0.36f, 0.44f}, 0.9f);
+    const Look screen = shown({0.03f, 0.06f, 0.08f}, 0.2f);
+    const Look glass = shown({0.42f, 0.55f, 0.62f}, 0.1f, 0.2f);
+    const Look strip = shown({0.3f, 0.95f, 1.0f}, 0.3f, 0.0f, {0.3f, 0.95f, 1.0f});
     const int root = b.node("Pod");
     const int tub = b.node("Tub", root);
     b.box(tub, {1.9f, 0.12f, 0.9f}, {0.0f, 0.06f, 0.0f}, dark);  // the skid
@@ -75,10 +78,10 @@ void pod(GlbBuilder& b) {
 // A spawn beacon: a ringed mast on a footing with its lamp at 3.2 m in the
 // planet's light, some 3.8 m high, standing on its origin.
 void beacon(GlbBuilder& b, const glm::vec3& light, const glm::vec3& paint) {
-    const Look metal = GlbBuilder::paint({0.5f, 0.52f, 0.55f}, 0.45f, 0.4f);
-    const Look dark = GlbBuilder::paint({0.16f, 0.17f, 0.19f}, 0.7f, 0.2f);
-    const Look band = GlbBuilder::paint(paint, 0.55f, 0.1f);
-    const Look lamp = GlbBuilder::paint(light, 0.3f, 0.0f, light, "glow_beacon");
+    const Look metal = shown({0.5f, 0.52f, 0.55f}, 0.45f, 0.4f);
+    const Look dark = shown({0.16f, 0.17f, 0.19f}, 0.7f, 0.2f);
+    const Look band = shown(paint, 0.55f, 0.1f);
+    const Look lamp = shown(light, 0.3f, 0.0f, light, "glow_beacon");
     const int root = b.node("Beacon");
     const int mast = b.node("Mast", root);
     b.cylinder(mast, 0.6f, 0.7f, 0.2f, {0.0f, 0.1f, 0.0f}, dark, 8);

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "shown_paint.h"
+
 namespace {
 
 using Look = GlbBuilder::Look;
@@ -46,14 +48,14 @@ struct ShuttlePaint {
 // The loose parts are nodes of their own at the top of the model, each
 // centred on its origin, as the crash tears them off and throws them.
 void shuttle(GlbBuilder& b, const ShuttlePaint& p) {
-    const Look hull = GlbBuilder::paint(p.hull, 0.6f, 0.1f);
-    const Look band = GlbBuilder::paint(p.band, 0.55f, 0.1f);
-    const Look panel = GlbBuilder::paint(p.panel, 0.5f, 0.25f);
-    const Look metal = GlbBuilder::paint({0.46f, 0.47f, 0.49f}, 0.45f, 0.15f);
-    const Look soot = GlbBuilder::paint({0.36f, 0.33f, 0.31f}, 0.95f);
-    const Look glass = GlbBuilder::paint({0.16f, 0.24f, 0.30f}, 0.15f, 0.2f);
-    const Look nose = GlbBuilder::paint({0.30f, 0.26f, 0.24f}, 0.9f, 0.0f, {}, "heat");
-    const Look shield = GlbBuilder::paint({0.24f, 0.21f, 0.20f}, 0.95f, 0.0f, {}, "heat");
+    const Look hull = shown(p.hull, 0.6f, 0.1f);
+    const Look band = shown(p.band, 0.55f, 0.1f);
+    const Look panel = shown(p.panel, 0.5f, 0.25f);
+    const Look metal = shown({0.46f, 0.47f, 0.49f}, 0.45f, 0.15f);
+    const Look soot = shown({0.36f, 0.33f, 0.31f}, 0.95f);
+    const Look glass = shown({0.16f, 0.24f, 0.30f}, 0.15f, 0.2f);
+    const Look nose = shown({0.30f, 0.26f, 0.24f}, 0.9f, 0.0f, {}, "heat");
+    const Look shield = shown({0.24f, 0.21f, 0.20f}, 0.95f, 0.0f, {}, "heat");
     const glm::quat along_z = about({1, 0, 0}, 90.0f);
     const int body = b.node("Hull");
     b.box(body, {2.0f, 1.2f, 3.2f}, {0.0f, 0.0f, 0.4f}, hull);
@@ -90,11 +92,11 @@ void shuttle_desert(GlbBuilder& b) { shuttle(b, {{0.80f, 0.70f, 0.52f}, {0.55f, 
 // its plates torn away in places, the nose buried, the tail broken off.
 // Inside stay clear: the nest at (0, 6) and the notes at (2, -10), (-3, 0), (3, 3.5).
 void wreck(GlbBuilder& b) {
-    const Look rib = GlbBuilder::paint({0.2f, 0.18f, 0.24f}, 0.55f, 0.4f);
-    const Look plate = GlbBuilder::paint({0.28f, 0.25f, 0.32f}, 0.6f, 0.3f);
-    const Look glow = GlbBuilder::paint({0.75f, 0.35f, 1.0f}, 0.4f, 0.0f, {0.75f, 0.35f, 1.0f});
-    const Look egg = GlbBuilder::paint({0.36f, 0.42f, 0.26f}, 0.5f, 0.0f, {0.1f, 0.16f, 0.04f});
-    const Look scorch = GlbBuilder::paint({0.1f, 0.09f, 0.1f}, 0.95f);
+    const Look rib = shown({0.2f, 0.18f, 0.24f}, 0.55f, 0.4f);
+    const Look plate = shown({0.28f, 0.25f, 0.32f}, 0.6f, 0.3f);
+    const Look glow = shown({0.75f, 0.35f, 1.0f}, 0.4f, 0.0f, {0.75f, 0.35f, 1.0f});
+    const Look egg = shown({0.36f, 0.42f, 0.26f}, 0.5f, 0.0f, {0.1f, 0.16f, 0.04f});
+    const Look scorch = shown({0.1f, 0.09f, 0.1f}, 0.95f);
     const int root = b.node("Wreck");
     // Rolled a little onto its side where it came down.
     const int hull = b.node("Hull", root, {0.0f, -0.3f, 0.0f}, about({0, 0, 1}, 6.0f));
@@ -114,27 +116,28 @@ void wreck(GlbBuilder& b) {
     // +x side are gone along most of the hull, so the way in stays open.
     for (int gap = 0; gap < 8; ++gap)
         for (int s = 0; s < SEGS; ++s) {
-            if (draw(uint32_t(gap), uint32_t(s)) < 0.42f) continue;
-            if (s < 2 && gap > 0 && gap < 7) continue;
+            if (draw(uint32_t(gap), uint32_t(s)) < 0.28f) continue;
+            if (s < 2 && gap > 1 && gap < 6) continue;
             const float a0 = PI * float(s) / float(SEGS), a1 = PI * float(s + 1) / float(SEGS);
             const glm::vec2 p0(5.35f * std::cos(a0), 6.5f * std::sin(a0)), p1(5.35f * std::cos(a1), 6.5f * std::sin(a1));
             const glm::vec2 d = p1 - p0, m = (p0 + p1) * 0.5f;
             b.box(hull, {glm::length(d), 0.14f, 3.6f}, {m.x, m.y, -16.0f + 4.0f * float(gap)}, plate,
                   glm::angleAxis(std::atan2(d.y, d.x), glm::vec3(0, 0, 1)));
         }
-    // The nose, driven into the ground.
-    const int nose = b.node("Nose", root, {0.0f, 0.0f, -22.0f}, about({1, 0, 0}, 9.0f));
-    b.box(nose, {8.4f, 5.0f, 4.0f}, {0.0f, 2.0f, -1.5f}, plate);
-    b.box(nose, {6.0f, 3.6f, 3.0f}, {0.0f, 1.4f, -4.6f}, rib);
-    b.box(nose, {3.4f, 2.0f, 2.4f}, {0.0f, 0.6f, -6.8f}, plate);
-    b.box(nose, {2.6f, 0.3f, 1.0f}, {0.0f, 3.2f, -3.0f}, glow);  // the dead eye of the bridge
+    // The nose, tapering ahead and driven into the ground.
+    const glm::quat ahead = about({1, 0, 0}, -90.0f);
+    const int nose = b.node("Nose", root, {0.0f, 0.0f, -20.0f}, about({1, 0, 0}, 8.0f));
+    b.cylinder(nose, 1.4f, 5.2f, 9.0f, {0.0f, 2.6f, -4.5f}, plate, 8, ahead);
+    b.cylinder(nose, 0.6f, 1.4f, 1.6f, {0.0f, 2.6f, -9.8f}, rib, 8, ahead);
+    b.box(nose, {3.2f, 0.35f, 2.4f}, {0.0f, 4.9f, -3.4f}, glow, about({1, 0, 0}, -20.0f));  // the dead eye of the bridge
+    for (const float x : {-3.6f, 3.6f}) b.box(nose, {0.5f, 0.5f, 7.0f}, {x, 1.0f, -3.5f}, rib, about({0, 1, 0}, x > 0 ? -18.0f : 18.0f));
     // The broken tail beside the hull, with its fins and engine bells.
     const int tail = b.node("Tail", root, {8.5f, 0.0f, 25.0f}, about({0, 1, 0}, 28.0f) * about({0, 0, 1}, -14.0f));
-    b.box(tail, {5.0f, 4.0f, 6.0f}, {0.0f, 2.0f, 0.0f}, plate);
-    b.box(tail, {0.4f, 4.0f, 3.0f}, {0.0f, 5.8f, 1.2f}, rib, about({1, 0, 0}, -18.0f));
-    b.box(tail, {3.6f, 0.4f, 2.6f}, {-3.6f, 1.2f, 1.0f}, rib, about({0, 0, 1}, 20.0f));
-    for (const float x : {-1.3f, 1.3f}) b.cylinder(tail, 0.9f, 1.3f, 1.6f, {x, 2.0f, 3.7f}, scorch, 10, about({1, 0, 0}, 90.0f));
-    b.box(tail, {4.0f, 0.3f, 0.2f}, {0.0f, 2.0f, -3.05f}, glow);
+    b.cylinder(tail, 4.2f, 3.0f, 7.0f, {0.0f, 3.2f, 0.0f}, plate, 8, ahead);
+    b.box(tail, {0.4f, 4.2f, 3.6f}, {0.0f, 7.6f, 2.0f}, rib, about({1, 0, 0}, -18.0f));
+    b.box(tail, {4.0f, 0.4f, 2.8f}, {-4.6f, 2.4f, 2.0f}, rib, about({0, 0, 1}, 20.0f));
+    for (const float x : {-1.5f, 1.5f}) b.cylinder(tail, 1.0f, 1.4f, 1.8f, {x, 2.6f, 4.2f}, scorch, 10, about({1, 0, 0}, 90.0f));
+    b.box(tail, {5.0f, 0.3f, 0.2f}, {0.0f, 3.2f, -3.55f}, glow);
     // The brood's clutch behind the nest, and chunks of hull strewn about.
     const int clutch = b.node("Clutch", root);
     for (int k = 0; k < 7; ++k) {
@@ -155,10 +158,10 @@ void wreck(GlbBuilder& b) {
 // The ring of obelisks about a stepped altar, the amber crystal hanging
 // over it. Clear: the guardian at (0, 4), the notes about 5.5–6.2 m out.
 void outpost(GlbBuilder& b) {
-    const Look stone = GlbBuilder::paint({0.3f, 0.27f, 0.26f}, 0.9f);
-    const Look dark = GlbBuilder::paint({0.18f, 0.16f, 0.16f}, 0.9f);
-    const Look glyph = GlbBuilder::paint({1.0f, 0.55f, 0.15f}, 0.4f, 0.0f, {0.9f, 0.45f, 0.1f});
-    const Look crystal = GlbBuilder::paint({1.0f, 0.62f, 0.2f}, 0.2f, 0.0f, {1.0f, 0.55f, 0.15f});
+    const Look stone = shown({0.3f, 0.27f, 0.26f}, 0.9f);
+    const Look dark = shown({0.18f, 0.16f, 0.16f}, 0.9f);
+    const Look glyph = shown({1.0f, 0.55f, 0.15f}, 0.4f, 0.0f, {0.9f, 0.45f, 0.1f});
+    const Look crystal = shown({1.0f, 0.62f, 0.2f}, 0.2f, 0.0f, {1.0f, 0.55f, 0.15f});
     const int root = b.node("Outpost");
     const int ring = b.node("Obelisks", root);
     for (int k = 0; k < 8; ++k) {
@@ -201,11 +204,12 @@ void outpost(GlbBuilder& b) {
 // holes dug beyond the gate. Clear: the hunter at (0, 2), the notes at
 // (6, -4), (-9, 9), (9, 3).
 void prison(GlbBuilder& b) {
-    const Look rust = GlbBuilder::paint({0.45f, 0.26f, 0.16f}, 0.85f, 0.4f);
-    const Look dark = GlbBuilder::paint({0.24f, 0.16f, 0.12f}, 0.9f, 0.3f);
-    const Look brick = GlbBuilder::paint({0.36f, 0.3f, 0.28f}, 0.95f);
-    const Look fire = GlbBuilder::paint({1.0f, 0.45f, 0.1f}, 0.4f, 0.0f, {1.0f, 0.45f, 0.1f});
-    const Look hole = GlbBuilder::paint({0.04f, 0.03f, 0.03f}, 1.0f);
+    const Look rust = shown({0.45f, 0.26f, 0.16f}, 0.85f, 0.4f);
+    const Look rust_old = shown({0.4f, 0.24f, 0.17f}, 0.9f, 0.3f);
+    const Look dark = shown({0.24f, 0.16f, 0.12f}, 0.9f, 0.3f);
+    const Look brick = shown({0.36f, 0.3f, 0.28f}, 0.95f);
+    const Look fire = shown({1.0f, 0.45f, 0.1f}, 0.4f, 0.0f, {1.0f, 0.45f, 0.1f});
+    const Look hole = shown({0.04f, 0.03f, 0.03f}, 1.0f);
     const int root = b.node("Prison");
     const int walls = b.node("Walls", root);
     constexpr float W = 14.5f, H = 4.0f;
@@ -221,8 +225,11 @@ void prison(GlbBuilder& b) {
             const float out = side % 2 == 0 ? -W : W;
             const glm::vec3 at = across ? glm::vec3(t, h * 0.5f, out) : glm::vec3(out, h * 0.5f, t);
             const glm::vec3 size = across ? glm::vec3(3.0f, h, 0.6f) : glm::vec3(0.6f, h, 3.0f);
-            b.box(walls, size, at, (k % 2 == 0) ? rust : dark);
+            b.box(walls, size, at, draw(uint32_t(side) + 9u, uint32_t(k)) < 0.5f ? rust : rust_old);
             if (!broken) b.box(walls, size + glm::vec3(0.1f, -H + 0.2f, 0.1f), at + glm::vec3(0.0f, H * 0.5f - 0.3f, 0.0f), dark);
+            // A post at each panel's end.
+            const glm::vec3 post = across ? glm::vec3(t + 1.5f, 2.2f, out) : glm::vec3(out, 2.2f, t + 1.5f);
+            if (k < 9) b.box(walls, {0.8f, 4.4f, 0.8f}, post, dark);
         }
     for (const float x : {-3.0f, 3.0f}) b.box(walls, {1.0f, 5.2f, 1.0f}, {x, 2.6f, W}, dark);  // the gate's posts
     b.box(walls, {5.0f, 0.5f, 0.5f}, {0.6f, 0.25f, W + 2.0f}, rust, about({0, 1, 0}, 18.0f));  // the fallen bar
@@ -259,12 +266,12 @@ void prison(GlbBuilder& b) {
 // meeting at the crown, its glass walls broken, teal light from the pools
 // and planters inside. Clear: the matriarch at (0, 3), the notes 9.3–11.3 m out.
 void biolab(GlbBuilder& b) {
-    const Look frame = GlbBuilder::paint({0.74f, 0.78f, 0.8f}, 0.4f, 0.4f);
-    const Look ring = GlbBuilder::paint({0.5f, 0.54f, 0.56f}, 0.6f, 0.3f);
-    const Look glass = GlbBuilder::paint({0.55f, 0.82f, 0.8f}, 0.1f, 0.2f);
-    const Look soil = GlbBuilder::paint({0.22f, 0.16f, 0.1f}, 1.0f);
-    const Look plant = GlbBuilder::paint({0.3f, 1.0f, 0.8f}, 0.5f, 0.0f, {0.12f, 0.5f, 0.4f});
-    const Look pool = GlbBuilder::paint({0.3f, 1.0f, 0.8f}, 0.2f, 0.0f, {0.25f, 0.85f, 0.7f});
+    const Look frame = shown({0.74f, 0.78f, 0.8f}, 0.4f, 0.4f);
+    const Look ring = shown({0.5f, 0.54f, 0.56f}, 0.6f, 0.3f);
+    const Look glass = shown({0.55f, 0.82f, 0.8f}, 0.1f, 0.2f);
+    const Look soil = shown({0.22f, 0.16f, 0.1f}, 1.0f);
+    const Look plant = shown({0.3f, 1.0f, 0.8f}, 0.5f, 0.0f, {0.12f, 0.5f, 0.4f});
+    const Look pool = shown({0.3f, 1.0f, 0.8f}, 0.2f, 0.0f, {0.25f, 0.85f, 0.7f});
     const int root = b.node("Biolab");
     constexpr float R = 12.2f;
     const int base = b.node("Ring", root);
@@ -318,12 +325,12 @@ void biolab(GlbBuilder& b) {
 // the middle. Clear: the chief at (0, -5.5), the notes, and each tent's
 // doorstep (the warriors' spots).
 void camp(GlbBuilder& b) {
-    const Look bone = GlbBuilder::paint({0.86f, 0.82f, 0.7f}, 0.7f);
-    const Look hide = GlbBuilder::paint({0.55f, 0.38f, 0.24f}, 0.95f);
-    const Look hide_dark = GlbBuilder::paint({0.36f, 0.24f, 0.15f}, 0.95f);
-    const Look wood = GlbBuilder::paint({0.35f, 0.24f, 0.15f}, 0.9f);
-    const Look stone = GlbBuilder::paint({0.42f, 0.38f, 0.34f}, 0.9f);
-    const Look ember = GlbBuilder::paint({1.0f, 0.5f, 0.15f}, 0.5f, 0.0f, {1.0f, 0.45f, 0.1f});
+    const Look bone = shown({0.86f, 0.82f, 0.7f}, 0.7f);
+    const Look hide = shown({0.55f, 0.38f, 0.24f}, 0.95f);
+    const Look hide_dark = shown({0.36f, 0.24f, 0.15f}, 0.95f);
+    const Look wood = shown({0.35f, 0.24f, 0.15f}, 0.9f);
+    const Look stone = shown({0.42f, 0.38f, 0.34f}, 0.9f);
+    const Look ember = shown({1.0f, 0.5f, 0.15f}, 0.5f, 0.0f, {1.0f, 0.45f, 0.1f});
     const int root = b.node("Camp");
     const int fence = b.node("Palisade", root);
     for (int k = 0; k < 36; ++k) {

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "shown_paint.h"
+
 namespace {
 
 using Look = GlbBuilder::Look;
@@ -16,13 +18,13 @@ glm::quat about(const glm::vec3& axis, float degrees) { return glm::angleAxis(gl
 // out (open); the plant's code closes them by turning each about its own x,
 // the line along the petal's base.
 void flytrap(GlbBuilder& b) {
-    const Look stem = GlbBuilder::paint({0.30f, 0.46f, 0.20f}, 0.85f);
-    const Look leaf = GlbBuilder::paint({0.40f, 0.58f, 0.24f}, 0.8f);
-    const Look dry = GlbBuilder::paint({0.52f, 0.46f, 0.28f}, 0.95f);
-    const Look bulb = GlbBuilder::paint({0.48f, 0.16f, 0.14f}, 0.7f);
-    const Look petal = GlbBuilder::paint({0.66f, 0.20f, 0.20f}, 0.6f);
-    const Look throat = GlbBuilder::paint({0.95f, 0.55f, 0.45f}, 0.5f, 0.0f, {0.25f, 0.06f, 0.04f});
-    const Look tooth = GlbBuilder::paint({0.93f, 0.90f, 0.76f}, 0.5f);
+    const Look stem = shown({0.30f, 0.46f, 0.20f}, 0.85f);
+    const Look leaf = shown({0.40f, 0.58f, 0.24f}, 0.8f);
+    const Look dry = shown({0.52f, 0.46f, 0.28f}, 0.95f);
+    const Look bulb = shown({0.48f, 0.16f, 0.14f}, 0.7f);
+    const Look petal = shown({0.66f, 0.20f, 0.20f}, 0.6f);
+    const Look throat = shown({0.95f, 0.55f, 0.45f}, 0.5f, 0.0f, {0.25f, 0.06f, 0.04f});
+    const Look tooth = shown({0.93f, 0.90f, 0.76f}, 0.5f);
     const int root = b.node("Flytrap");
     const int base = b.node("Stem", root);
     b.cylinder(base, 0.05f, 0.08f, 1.1f, {0.0f, 0.55f, 0.0f}, stem, 8);
@@ -54,12 +56,12 @@ void flytrap(GlbBuilder& b) {
 // A grey wolf facing -z. Body carries the head (with its jaw), the tail and
 // the legs; each leg its shin with the paw.
 void wolf(GlbBuilder& b) {
-    const Look grey = GlbBuilder::paint({0.47f, 0.46f, 0.44f}, 0.95f);
-    const Look dark = GlbBuilder::paint({0.27f, 0.26f, 0.25f}, 0.95f);
-    const Look pale = GlbBuilder::paint({0.72f, 0.70f, 0.66f}, 0.95f);
-    const Look nose = GlbBuilder::paint({0.06f, 0.05f, 0.05f}, 0.5f);
-    const Look eye = GlbBuilder::paint({0.95f, 0.72f, 0.18f}, 0.4f, 0.0f, {0.2f, 0.14f, 0.02f});
-    const Look mouth = GlbBuilder::paint({0.45f, 0.12f, 0.12f}, 0.7f);
+    const Look grey = shown({0.47f, 0.46f, 0.44f}, 0.95f);
+    const Look dark = shown({0.27f, 0.26f, 0.25f}, 0.95f);
+    const Look pale = shown({0.72f, 0.70f, 0.66f}, 0.95f);
+    const Look nose = shown({0.06f, 0.05f, 0.05f}, 0.5f);
+    const Look eye = shown({0.95f, 0.72f, 0.18f}, 0.4f, 0.0f, {0.2f, 0.14f, 0.02f});
+    const Look mouth = shown({0.45f, 0.12f, 0.12f}, 0.7f);
     const int root = b.node("Wolf");
     const int body = b.node("Body", root, {0.0f, 0.62f, 0.0f});
     b.box(body, {0.36f, 0.34f, 0.9f}, {0.0f, 0.0f, 0.02f}, grey);
@@ -95,13 +97,13 @@ void wolf(GlbBuilder& b) {
 
 // A brown sparrow facing -z, some 0.1 m long (the game scales it up).
 void sparrow(GlbBuilder& b) {
-    const Look brown = GlbBuilder::paint({0.55f, 0.40f, 0.27f}, 0.9f);
-    const Look dark = GlbBuilder::paint({0.30f, 0.21f, 0.14f}, 0.9f);
-    const Look breast = GlbBuilder::paint({0.78f, 0.72f, 0.62f}, 0.9f);
-    const Look cap = GlbBuilder::paint({0.45f, 0.45f, 0.46f}, 0.9f);
-    const Look beak = GlbBuilder::paint({0.28f, 0.22f, 0.14f}, 0.6f);
-    const Look black = GlbBuilder::paint({0.05f, 0.05f, 0.05f}, 0.4f);
-    const Look leg = GlbBuilder::paint({0.55f, 0.42f, 0.32f}, 0.8f);
+    const Look brown = shown({0.55f, 0.40f, 0.27f}, 0.9f);
+    const Look dark = shown({0.30f, 0.21f, 0.14f}, 0.9f);
+    const Look breast = shown({0.78f, 0.72f, 0.62f}, 0.9f);
+    const Look cap = shown({0.45f, 0.45f, 0.46f}, 0.9f);
+    const Look beak = shown({0.28f, 0.22f, 0.14f}, 0.6f);
+    const Look black = shown({0.05f, 0.05f, 0.05f}, 0.4f);
+    const Look leg = shown({0.55f, 0.42f, 0.32f}, 0.8f);
     const int root = b.node("Sparrow");
     const int body = b.node("Body", root, {0.0f, 0.055f, 0.0f});
     b.box(body, {0.06f, 0.055f, 0.1f}, {0.0f, 0.0f, 0.0f}, brown);
@@ -131,9 +133,9 @@ void sparrow(GlbBuilder& b) {
 // long arms hanging, black hollows for eyes. Faces +z; the head's middle
 // is about 1.98 m up.
 void whisperer(GlbBuilder& b) {
-    const Look pale = GlbBuilder::paint({0.84f, 0.86f, 0.88f}, 0.7f, 0.0f, {0.12f, 0.15f, 0.2f});
-    const Look grey = GlbBuilder::paint({0.62f, 0.64f, 0.68f}, 0.8f, 0.0f, {0.06f, 0.08f, 0.1f});
-    const Look hollow = GlbBuilder::paint({0.02f, 0.02f, 0.03f}, 0.9f);
+    const Look pale = shown({0.84f, 0.86f, 0.88f}, 0.7f, 0.0f, {0.12f, 0.15f, 0.2f});
+    const Look grey = shown({0.62f, 0.64f, 0.68f}, 0.8f, 0.0f, {0.06f, 0.08f, 0.1f});
+    const Look hollow = shown({0.02f, 0.02f, 0.03f}, 0.9f);
     const int root = b.node("Whisperer");
     const int body = b.node("Body", root);
     for (const float x : {-0.1f, 0.1f}) {
