@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "creatures/creatures_part.h"
 #include "creatures/derelict_site.h"
 #include "creatures/flytrap.h"
+#include "creatures/model_figure.h"
 #include "creatures/model_shelf.h"
 #include "creatures/sparrow_look.h"
 #include "creatures/wolf_look.h"
@@ -18,10 +20,13 @@
 #include "houses/cave_life.h"
 #include "items/corpse.h"
 #include "props/bio_pod.h"
+#include "player/hero_scene.h"
 #include "props/prop_model.h"
+#include "sky/planet_table.h"
 #include "structures/falling_pod.h"
 #include "structures/shuttle_model.h"
 #include "world/world.h"
+#include "world/world_plants.h"
 
 namespace {
 
@@ -100,4 +105,35 @@ TEST(ModelAssets, the_shelf_reads_a_model_once_and_remembers_a_missing_or_partle
     EXPECT_EQ(shelf.get(WolfLooks::MODEL, "NoSuchPart"), nullptr);
     EXPECT_EQ(shelf.get("models/Nowhere/none.glb"), nullptr);
     EXPECT_NE(shelf.get(Flytrap::MODEL, Flytrap::HEAD_NODE), nullptr);
+}
+
+// In the game's own scene the parts read the model files: the desert's
+// flytrap grows with the model's head and petals, and a wolf is the model's
+// figure under the animals' step.
+TEST(ModelAssets, in_the_hero_scene_the_flytrap_and_the_wolf_wear_their_models) {
+    HeroScene s;
+    s.world->load_planet(PlanetTable::profile_of(1));
+    s.frames(2);
+    ASSERT_TRUE(s.world->plants().make_flytrap);
+    const glm::dvec3 spawn = s.world->get_spawn_position();
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), glm::normalize(spawn)));
+    s.world->plants().make_flytrap(spawn + east * 6.0);
+    CreaturesPart* creatures = s.world->part<CreaturesPart>();
+    ASSERT_NE(creatures, nullptr);
+    Wolf* wolf = creatures->animals().spawn_wolf(spawn - east * 6.0);
+    ASSERT_NE(wolf, nullptr);
+    s.frames(3);
+    const Flytrap* trap = nullptr;
+    for (engine::Node* c : s.world->children())
+        if (auto* t = dynamic_cast<Flytrap*>(c)) trap = t;
+    ASSERT_NE(trap, nullptr);
+    EXPECT_TRUE(trap->look_from_model());
+    EXPECT_EQ(trap->petal_nodes().size(), 3u);
+    const ModelFigure* figure = nullptr;
+    if (engine::Node* step = s.world->find_child("AnimalStep"))
+        for (engine::Node* c : step->children())
+            if (auto* f = dynamic_cast<ModelFigure*>(c)) figure = f;
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(figure->complete());
+    EXPECT_EQ(figure->part_count(), WolfLooks::part_names().size());
 }
