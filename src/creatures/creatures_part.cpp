@@ -55,7 +55,10 @@ protected:
         }
         _looks.sync(*this, _part.animals().chickens());
         _wolves.sync(*this, _part.animals().wolves());
-        _sparrows.sync(*this, _part.animals().sparrows().living());
+        std::optional<glm::dvec3> eye;
+        if (_part.hero_camera)
+            if (const auto cam = _part.hero_camera()) eye = cam->eye;
+        _sparrows.sync(*this, _part.animals().sparrows().living(), eye);
         _zombies.sync(*this, _part.zombies().zombies());
         _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
         _robots.sync_spiders(*this, _part.zombies().spiders());

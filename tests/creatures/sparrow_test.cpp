@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include <glm/geometric.hpp>
@@ -13,6 +14,7 @@
 #include "creatures/sparrow.h"
 #include "creatures/sparrow_flocks.h"
 #include "creatures/sparrow_look.h"
+#include "engine/render/mesh.h"
 #include "engine/render/visual_instance_3d.h"
 #include "engine/core/rng.h"
 #include "planet/geom.h"
@@ -313,4 +315,49 @@ TEST(SparrowLook, the_model_bird_is_scaled_up_casts_no_shadow_and_beats_its_wing
     // Gone from the flock, gone from the holder.
     looks.sync(holder, {});
     EXPECT_EQ(holder.child_count(), 0);
+}
+
+TEST(SparrowLook, from_fourteen_metres_of_the_eye_the_bird_is_one_merged_mesh_in_the_models_colours) {
+    ModelShelf shelf;
+    Glade g;
+    Sparrow s(&g);
+    s.position = Glade::ground(2000.5, 2000.5);
+    engine::Node3D holder("Holder");
+    SparrowLooks looks;
+    looks.model = shelf.get(SparrowLooks::MODEL, "Body");
+    ASSERT_NE(looks.model, nullptr);
+    const auto far = SparrowLooks::far_mesh(*looks.model);
+    ASSERT_NE(far, nullptr);
+    ASSERT_EQ(far->surface_count(), 1);
+    const engine::SurfaceArrays& a = far->surface(0).arrays;
+    EXPECT_TRUE(a.indices.empty());
+    EXPECT_EQ(a.vertices.size() % 3, 0u);
+    EXPECT_EQ(a.colors.size(), a.vertices.size());
+    // It spans the bird as the model stands: feet on the ground, 0.2 m from beak to tail.
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& v : a.vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
+    EXPECT_NEAR(lo.y, 0.0f, 0.005f);
+    EXPECT_NEAR(hi.z - lo.z, 0.2f, 0.01f);
+    const glm::dvec3 up = glm::normalize(s.position);
+    struct Case {
+        const char* what;
+        std::optional<glm::dvec3> eye;
+        bool far;
+    };
+    const Case cases[] = {
+        {"no eye", std::nullopt, false},
+        {"near", s.position + up * (Sparrow::LOD_DIST - 1.0), false},
+        {"far", s.position + up * (Sparrow::LOD_DIST + 1.0), true},
+        {"near again", s.position + up * 2.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        looks.sync(holder, {&s}, c.eye);
+        EXPECT_EQ(looks.shown_far(&s), c.far);
+        const engine::Node* copy = looks.figure_of(&s)->children()[0];
+        for (const engine::Node* k : copy->children()) {
+            const auto* n3 = dynamic_cast<const engine::Node3D*>(k);
+            EXPECT_EQ(n3->visible, (k->name() == "Far") == c.far) << k->name();
+        }
+    }
 }
