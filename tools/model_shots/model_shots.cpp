@@ -1,7 +1,8 @@
 // model_shots OUT_DIR: the model files' looks in the game's scene by day:
 // flytrap_open.png and flytrap_shut.png (a flytrap grown on the desert's
 // sand, seen from two metres, open and in the middle of a snap),
-// beacon_<planet>.png (each planet's spawn beacon beside its landing point)
+// beacon_<planet>.png (each planet's spawn beacon beside its landing point),
+// shuttle_arida.png (the desert's shuttle come down by the landing point)
 // site_<kind>.png (each planet's derelict site, built as the viewer comes
 // near, seen from above its edge) and site_<kind>_near.png (from beside its
 // first log note toward the boss). Exit code 1 without a display.
@@ -17,6 +18,7 @@
 #include "creatures/flytrap.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "structures/crashed_pod.h"
 #include "shot_rig/shot_rig.h"
 #include "sky/planet_table.h"
 #include "sky/sky.h"
@@ -113,10 +115,24 @@ int main(int argc, char** argv) {
                 trap->_snap = 0.2;  // the jaws shut, as in a snap
                 trap->_bitten = true;
                 shoot("flytrap_shut", from, at + up * 0.9, 1);
+                trap->queue_free();
             } else {
                 std::printf("no flytrap grew\n");
                 ++failures;
             }
+        }
+        if (p.fauna == "arida") {
+            // The desert's shuttle, come down beside the landing point.
+            const glm::dvec3 e = east_at(spawn), north = glm::cross(up, e);
+            const glm::dvec3 at = stand(w, spawn - e * 10.0 - north * 6.0, 0.0);
+            auto made = std::make_unique<CrashedPod>();
+            made->variant = "arida";
+            made->world = &w;
+            auto* pod = static_cast<CrashedPod*>(w.add_child(std::move(made)));
+            pod->start(at, -up, {}, 4321);
+            rig->settle(w, 240);
+            shoot("shuttle_arida", stand(w, at + e * 6.0 + north * 3.0, 1.8), at + up * 0.6, 1);
+            pod->queue_free();
         }
         const DerelictSite& site = part->derelict();
         if (site.empty()) continue;
