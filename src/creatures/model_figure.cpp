@@ -41,11 +41,3 @@ void ModelFigure::pose(size_t part, const glm::dvec3& rot, const glm::dvec3& sca
     p.node->basis = p.turn * BoxFigure::euler_yxz(rot);
     p.node->scale = p.scale * glm::vec3(scale);
 }
-
-std::vector<std::string> ModelFigure::missing(const engine::Node3D& model, const std::vector<std::string>& part_names) {
-    std::vector<std::string> out;
-    auto& root = const_cast<engine::Node3D&>(model);  // the search only reads
-    for (const std::string& name : part_names)
-        if (!find_part(root, name)) out.push_back(name);
-    return out;
-}

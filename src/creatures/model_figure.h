@@ -29,8 +29,6 @@ public:
     // then pitch, then roll) and scaled. Missing parts are skipped.
     void pose(size_t part, const glm::dvec3& rot, const glm::dvec3& scale = glm::dvec3(1.0),
               const glm::dvec3& offset = glm::dvec3(0.0));
-    // The part names of a model that are missing from it.
-    static std::vector<std::string> missing(const engine::Node3D& model, const std::vector<std::string>& part_names);
 
 private:
     struct Part {

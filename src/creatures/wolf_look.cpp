@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <tuple>
 
 #include <glm/geometric.hpp>
@@ -103,7 +104,7 @@ Target model_target(const Wolf& w, double phase, double ms) {
     t.rot[P::TAIL].y = 0.15 * std::sin(0.7 * phase);
     if (mv > 0.3 && w.state != Wolf::SLEEP && w.state != Wolf::DEAD) {
         const double amp = running ? 0.75 : 0.42;
-        const double s0 = std::sin(phase), s1 = std::sin(phase + 3.141592653589793);
+        const double s0 = std::sin(phase), s1 = std::sin(phase + std::numbers::pi);
         t.rot[P::LEG_FL].x = t.rot[P::LEG_BR].x = s0 * amp;
         t.rot[P::LEG_FR].x = t.rot[P::LEG_BL].x = s1 * amp;
         t.rot[P::SHIN_FL].x = -0.6 * std::max(0.0, -s0);
