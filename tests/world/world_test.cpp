@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/files/json_file.h"
+#include "engine/no_assets.h"
 #include "frontend/settings.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -135,6 +136,13 @@ TEST(World, live_render_distance_moves_the_fog_and_rebuilds_only_with_a_player_c
     EXPECT_LT(s.world->pipeline().gen_queue().size(), queued);
     EXPECT_LE(s.world->loaded_chunk_count(), 49);
     s.world->apply_live_setting("unknown_key");  // ignored
+}
+
+TEST(World, a_planet_whose_beacon_model_is_missing_has_no_beacon) {
+    NoAssets bare;
+    WorldScene s;
+    s.world->load_planet(PlanetTable::profile_of(1));
+    EXPECT_EQ(s.world->beacon(), nullptr);
 }
 
 TEST(World, planet_load_takes_the_profile_and_leave_spares_permanent_and_kept_nodes) {
