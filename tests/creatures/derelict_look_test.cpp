@@ -62,6 +62,11 @@ TEST(DerelictLook, the_model_is_solid_except_its_water_and_its_body_goes_with_th
     node->queue_free();
     s.frame();
     EXPECT_FALSE(ray(*s.world, site, {0.0, 10.0, 0.0}, {0.0, 0.5, 0.0}));
+    // Without a model the site is its box hull, and nothing of it is solid.
+    engine::Node3D* hull = DerelictLook::build(*s.world, site);
+    EXPECT_NE(hull->find_child("Hull"), nullptr);
+    EXPECT_NE(hull->find_child("DerelictLight"), nullptr);
+    EXPECT_FALSE(ray(*s.world, site, {0.0, 10.0, 0.0}, {0.0, 0.05, 0.0}));
 }
 
 TEST(DerelictLook, every_shipped_site_stands_solid_and_leaves_room_for_its_boss_notes_and_warriors) {

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/no_assets.h"
 #include "engine/scene/scene_tree.h"
 #include "items/drop_item.h"
 #include "items/grave_links.h"
@@ -288,4 +289,17 @@ TEST(CorpseLid, the_models_lid_swings_open_with_the_window_and_shuts_once_it_clo
     for (int k = 0; k < 20; ++k) s.tree.frame(0.1);
     EXPECT_DOUBLE_EQ(c->lid_opening(), 0.0);
     EXPECT_NEAR((lid->basis * glm::vec3(0, 0, 1)).y, shut.y, 1e-5);
+}
+
+TEST(CorpseLid, without_the_model_file_the_grave_is_a_box_whose_window_opens_without_a_lid) {
+    NoAssets bare;
+    GraveScene s;
+    Corpse* c = s.add({{Items::STICK, 3}});
+    s.tree.frame(0.1);
+    EXPECT_FALSE(c->has_model());
+    EXPECT_FALSE(c->has_lid_clip());
+    c->use(&s.hero);
+    EXPECT_EQ(s.hero.shows, c);
+    s.tree.frame(0.5);
+    EXPECT_DOUBLE_EQ(c->lid_opening(), 0.0);
 }
