@@ -457,6 +457,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                 auto* drop = static_cast<DropItem*>(world.add_child(std::make_unique<DropItem>(ItemIds::TRAP_NECTAR, count, at)));
                 drop->align_to_surface();
             };
+            trap.model_source = creatures->models().get(Flytrap::MODEL, Flytrap::HEAD_NODE);
         };
         plants.make_flytrap = [&world, dress](const glm::dvec3& at) {
             if (world.platform().dedicated_server) return;

@@ -47,9 +47,18 @@ protected:
     void _physics_process(double delta) override {
         _part.physics_step(_world, delta);
         if (_world.platform().dedicated_server) return;
+        if (!_models_read) {
+            // Read on the first drawn step: a server never reads them.
+            _models_read = true;
+            _wolves.model = _part.models().get(WolfLooks::MODEL, WolfLooks::part_names()[WolfLooks::BODY]);
+            _sparrows.model = _part.models().get(SparrowLooks::MODEL, SparrowLooks::part_names()[SparrowLooks::BODY]);
+        }
         _looks.sync(*this, _part.animals().chickens());
         _wolves.sync(*this, _part.animals().wolves());
-        _sparrows.sync(*this, _part.animals().sparrows().living());
+        std::optional<glm::dvec3> eye;
+        if (_part.hero_camera)
+            if (const auto cam = _part.hero_camera()) eye = cam->eye;
+        _sparrows.sync(*this, _part.animals().sparrows().living(), eye);
         _zombies.sync(*this, _part.zombies().zombies());
         _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
         _robots.sync_spiders(*this, _part.zombies().spiders());
@@ -62,6 +71,7 @@ protected:
 private:
     CreaturesPart& _part;
     World& _world;
+    bool _models_read = false;
     ChickenLooks _looks;
     WolfLooks _wolves;
     SparrowLooks _sparrows;
@@ -730,7 +740,7 @@ void CreaturesPart::_update_derelict(World& world) {
     // Built when the player comes near and the ground under it is loaded.
     if (dist > DerelictSite::BUILD_NEAR || !_life_world) return;
     if (_life_world->block_at(_derelict.origin() - _derelict.dir() * 1.5) == Vox::AIR) return;
-    _derelict_node = DerelictLook::build(world, _derelict);
+    _derelict_node = DerelictLook::build(world, _derelict, _models.get(std::string(_derelict.def()->model)));
     _place_derelict_notes(world);
     _spawn_site_boss(world);
 }

@@ -25,6 +25,7 @@
 #include "creatures/robot_ragdoll.h"
 #include "creatures/world_life.h"
 #include "creatures/kvarra_village.h"
+#include "creatures/model_shelf.h"
 #include "creatures/watchers.h"
 #include "creatures/worm_spawner.h"
 #include "player/creature_sense.h"
@@ -128,6 +129,8 @@ public:
     // server or a test without them has silent animals.
     void set_voices(Sfx* sfx, engine::AudioDevice* audio);
     AnimalVoices* voices() const { return _voices.get(); }
+    // The creatures' model files, each read once for all of its kind.
+    ModelShelf& models() { return _models; }
 
     // The one entry the weapons and hands call: the living mob nearest along
     // a ray within `reach` and not behind a block, or null. Strike it with
@@ -255,4 +258,5 @@ private:
     NightWatch _night;
     World* _world = nullptr;
     std::unique_ptr<AnimalVoices> _voices;
+    ModelShelf _models;
 };

@@ -33,6 +33,7 @@ public:
         std::array<glm::dvec3, 3> notes;   // where the log notes lie, in the site's frame
         int boss = 0;                      // the alien kind of its boss
         glm::dvec3 boss_at{0.0};           // its nest, in the site's frame
+        std::string_view model;            // the site's model in the resource folder
     };
     // The site of a kind; none for a kind that is no site.
     static const Def* def_of(std::string_view kind);

@@ -13,6 +13,7 @@
 #include "creatures/box_figure.h"
 #include "engine/core/rng.h"
 #include "engine/render/mesh_instance_3d.h"
+#include "props/prop_model.h"
 #include "world/prey.h"
 
 void Flytrap::set_place(const glm::dvec3& p) {
@@ -135,25 +136,52 @@ glm::dvec3 Flytrap::lean() const {
 
 void Flytrap::_build_look() {
     if (!is_inside_tree()) return;
+    if (model_source) {
+        auto* model = static_cast<engine::Node3D*>(add_child(PropModel::clone(*model_source)));
+        model->set_name("Model");
+        auto* head = dynamic_cast<engine::Node3D*>(PropModel::find_named(model, HEAD_NODE));
+        std::vector<engine::Node3D*> petals;
+        for (const char* name : PETAL_NODES)
+            if (auto* petal = dynamic_cast<engine::Node3D*>(PropModel::find_named(model, name))) petals.push_back(petal);
+        if (head) {
+            _model = model;
+            _head = head;
+            _petals = petals;
+            _from_model = true;
+        } else {
+            // A model without its head cannot be animated: the built-in plant instead.
+            remove_child(model);
+        }
+    }
+    if (!_head) _build_figure();
+    _head_at = _head->position;
+    _head_turn = _head->basis;
+    _petal_turns.clear();
+    for (engine::Node3D* p : _petals) _petal_turns.push_back(p->basis);
+}
+
+void Flytrap::_build_figure() {
     const glm::dvec3 stem(0.33, 0.5, 0.22), leaf(0.42, 0.62, 0.26), jaw(0.62, 0.2, 0.22), tooth(0.92, 0.9, 0.75);
     auto* model = make_child<engine::Node3D>("Model");
     auto* base = model->make_child<engine::MeshInstance3D>("Stem");
     base->mesh = BoxFigure::boxes_mesh({{{0, 0.55, 0}, {0.14, 1.1, 0.14}, stem},
                                         {{0.16, 0.12, 0.05}, {0.4, 0.06, 0.16}, leaf},
                                         {{-0.12, 0.1, -0.14}, {0.34, 0.05, 0.14}, leaf}});
-    auto* head = model->make_child<engine::Node3D>("Head");
+    auto* head = model->make_child<engine::Node3D>(HEAD_NODE);
     head->position = {0.0f, 1.15f, 0.0f};
     auto* bulb = head->make_child<engine::MeshInstance3D>("Bulb");
     bulb->mesh = BoxFigure::boxes_mesh({{{0, 0.05, 0}, {0.34, 0.16, 0.34}, jaw}});
     for (int k = 0; k < 3; ++k) {
-        auto* pivot = head->make_child<engine::Node3D>("Petal_" + std::to_string(k + 1));
+        auto* pivot = head->make_child<engine::Node3D>(PETAL_NODES[k]);
         const double a = k * 2.0 * std::numbers::pi / 3.0;
-        pivot->basis = glm::mat3(glm::rotate(glm::dmat4(1.0), a, glm::dvec3(0, 1, 0)));
-        pivot->position = glm::vec3(0.0f, 0.1f, 0.0f);
+        // At rest a petal leans out (open); shutting turns it in over the head.
+        pivot->basis = glm::mat3(glm::rotate(glm::rotate(glm::dmat4(1.0), a, glm::dvec3(0, 1, 0)), -0.8,
+                                             glm::dvec3(1, 0, 0)));
+        pivot->position = glm::mat3(glm::rotate(glm::dmat4(1.0), a, glm::dvec3(0, 1, 0))) * glm::vec3(0.0f, 0.1f, -0.12f);
         auto* petal = pivot->make_child<engine::MeshInstance3D>("Mesh");
-        petal->mesh = BoxFigure::boxes_mesh({{{0, 0.2, -0.14}, {0.3, 0.4, 0.05}, jaw},
-                                             {{-0.1, 0.42, -0.12}, {0.04, 0.06, 0.04}, tooth},
-                                             {{0.1, 0.42, -0.12}, {0.04, 0.06, 0.04}, tooth}});
+        petal->mesh = BoxFigure::boxes_mesh({{{0, 0.2, 0}, {0.3, 0.4, 0.05}, jaw},
+                                             {{-0.1, 0.38, 0.04}, {0.04, 0.06, 0.04}, tooth},
+                                             {{0.1, 0.38, 0.04}, {0.04, 0.06, 0.04}, tooth}});
         _petals.push_back(pivot);
     }
     _model = model;
@@ -166,17 +194,17 @@ void Flytrap::_pose() {
     const glm::dvec3 lean_dir = lean();
     const double reach = glm::length(lean_dir) > 0.0 ? (_snap > 0.0 ? 0.35 : 0.12) : 0.0;
     const glm::dvec3 sway(0.04 * std::sin(1.3 * _t), 0.0, 0.04 * std::cos(1.1 * _t));
-    _head->position = glm::vec3(glm::dvec3(0.0, 1.15, 0.0) + lean_dir * reach + sway - glm::dvec3(0.0, 0.4 * reach, 0.0));
+    _head->position = _head_at + glm::vec3(lean_dir * reach + sway - glm::dvec3(0.0, 0.4 * reach, 0.0));
     glm::dmat4 turn(1.0);
     if (reach > 0.0) {
         const glm::dvec3 axis = glm::cross(glm::dvec3(0, 1, 0), lean_dir);
         if (glm::length(axis) > 1e-6) turn = glm::rotate(turn, 0.6 * reach / 0.35, glm::normalize(axis));
     }
-    _head->basis = glm::mat3(turn);
-    for (size_t n = 0; n < _petals.size(); ++n) {
-        const double a = n * 2.0 * std::numbers::pi / 3.0;
+    _head->basis = glm::mat3(turn) * _head_turn;
+    for (size_t n = 0; n < _petals.size() && n < _petal_turns.size(); ++n) {
+        // Each petal's own x axis runs along its base: a turn about it
+        // closes the petal in over the head's middle.
         const double tilt = OPEN + (SHUT - OPEN) * k + 0.05 * std::sin(6.0 * _t + double(n)) * (1.0 - k);
-        const glm::dmat4 r = glm::rotate(glm::rotate(glm::dmat4(1.0), a, glm::dvec3(0, 1, 0)), -tilt, glm::dvec3(1, 0, 0));
-        _petals[n]->basis = glm::mat3(r);
+        _petals[n]->basis = _petal_turns[n] * glm::mat3(glm::rotate(glm::dmat4(1.0), tilt, glm::dvec3(1, 0, 0)));
     }
 }

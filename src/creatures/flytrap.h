@@ -10,6 +10,7 @@
 // within 2.6 m bites for 8 and holds the legs for 1.2 s. Beaten down, it
 // leaves trap nectar.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     static constexpr double LEAN_NEAR = 8.0;
     static constexpr double DIE_TIME = 0.35;
     static constexpr const char* HOLD_TEXT = "Цветок-ловушка схватил за ногу!";
+    static constexpr const char* MODEL = "models/Flytrap/flytrap.glb";
+    // The model's nodes the animation moves: the head and its petals.
+    static constexpr const char* HEAD_NODE = "Head";
+    static constexpr const char* PETAL_NODES[] = {"Petal_1", "Petal_2", "Petal_3"};
 
     Flytrap() : engine::Node3D("Flytrap") {}
 
@@ -62,6 +67,8 @@ public:
     std::function<void(const Flytrap&)> on_snap;
     // Where the nectar of a beaten plant drops; none: nowhere.
     std::function<void(const glm::dvec3& at, int count)> drop_nectar;
+    // The loaded plant model its look copies; none: the built-in figure.
+    std::shared_ptr<const engine::Node3D> model_source;
 
     // One physics step (the plant's own, 60 a second).
     void step(double dt);
@@ -72,6 +79,10 @@ public:
     double closure() const;
     glm::dvec3 lean() const;
     bool has_look() const { return _head != nullptr; }
+    // Whether the look is a copy of the model file (false: the built-in figure).
+    bool look_from_model() const { return _from_model; }
+    engine::Node3D* head_node() const { return _head; }
+    const std::vector<engine::Node3D*>& petal_nodes() const { return _petals; }
 
     void set_place(const glm::dvec3& p);
     // Stands it on the local up, turned about it by an angle drawn from its
@@ -99,8 +110,14 @@ protected:
 private:
     std::optional<glm::dvec3> _prey_at() const;
     void _build_look();
+    void _build_figure();
     void _pose();
     engine::Node3D* _model = nullptr;
     engine::Node3D* _head = nullptr;
     std::vector<engine::Node3D*> _petals;
+    bool _from_model = false;
+    // The rest pose the animation starts from each step.
+    glm::vec3 _head_at{0.0f};
+    glm::mat3 _head_turn{1.0f};
+    std::vector<glm::mat3> _petal_turns;
 };

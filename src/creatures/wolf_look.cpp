@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <tuple>
 
+#include <glm/geometric.hpp>
+
 #include "creatures/box_figure.h"
+#include "creatures/model_figure.h"
 #include "creatures/wolf.h"
 
 namespace {
 
-enum Part : size_t { BODY, HEAD, JAW, TAIL, LEG_FL, LEG_FR, LEG_BL, LEG_BR };
+enum BoxPart : size_t { BODY, HEAD, JAW, TAIL, LEG_FL, LEG_FR, LEG_BL, LEG_BR };
 
 const std::vector<BoxFigure::Part>& wolf_parts() {
     static const std::vector<BoxFigure::Part> parts = [] {
@@ -85,20 +89,146 @@ void pose_wolf(BoxFigure& f, const Wolf& w, double& phase, double delta) {
     f.pose(LEG_BR, {-legs_b - fold, 0, 0});
 }
 
+// Where the model's parts are headed this step: the gait, then the pose of
+// the state over it, then a bite's snap.
+struct Target {
+    std::array<glm::dvec3, WolfLooks::PART_COUNT> rot{};
+    double rise = 0.0;
+};
+
+Target model_target(const Wolf& w, double phase, double ms) {
+    using P = WolfLooks::Part;
+    Target t;
+    const double mv = w.speed_now();
+    const bool running = mv > 4.5;
+    t.rot[P::TAIL].y = 0.15 * std::sin(0.7 * phase);
+    if (mv > 0.3 && w.state != Wolf::SLEEP && w.state != Wolf::DEAD) {
+        const double amp = running ? 0.75 : 0.42;
+        const double s0 = std::sin(phase), s1 = std::sin(phase + std::numbers::pi);
+        t.rot[P::LEG_FL].x = t.rot[P::LEG_BR].x = s0 * amp;
+        t.rot[P::LEG_FR].x = t.rot[P::LEG_BL].x = s1 * amp;
+        t.rot[P::SHIN_FL].x = -0.6 * std::max(0.0, -s0);
+        t.rot[P::SHIN_BR].x = -0.6 * std::max(0.0, s0);
+        t.rot[P::SHIN_FR].x = -0.6 * std::max(0.0, -s1);
+        t.rot[P::SHIN_BL].x = -0.6 * std::max(0.0, s1);
+        t.rise = std::abs(std::sin(phase)) * (running ? 0.05 : 0.02);
+        if (running) {
+            t.rot[P::BODY].x = 0.05 * std::sin(2.0 * phase);
+            t.rot[P::HEAD].x = -0.15;
+            t.rot[P::TAIL].x = 0.25;
+        }
+    }
+    auto legs = [&t](double front, double back) {
+        t.rot[P::LEG_FL].x = t.rot[P::LEG_FR].x = front;
+        t.rot[P::LEG_BL].x = t.rot[P::LEG_BR].x = back;
+    };
+    auto back_shins = [&t](double a) { t.rot[P::SHIN_BL].x = t.rot[P::SHIN_BR].x = a; };
+    switch (w.state) {
+    case Wolf::SIT:
+    case Wolf::HOWL:
+        t.rise = -0.22;
+        t.rot[P::BODY].x = 0.55;
+        t.rot[P::BODY].z = 0.0;
+        legs(-0.55, 0.85);
+        back_shins(-1.9);
+        t.rot[P::HEAD].x = w.state == Wolf::SIT ? -0.35 : 0.55;
+        t.rot[P::JAW].x = w.state == Wolf::SIT ? 0.0 : -0.45 * (0.6 + 0.4 * std::sin(0.2 * phase + 0.004 * ms));
+        t.rot[P::TAIL].x = 0.6;
+        break;
+    case Wolf::SLEEP:
+        t.rise = -0.36 + 0.01 * std::sin(0.0025 * ms);
+        legs(1.45, 1.35);
+        back_shins(-0.4);
+        t.rot[P::HEAD].x = -0.25;
+        t.rot[P::HEAD].y = 0.55;
+        t.rot[P::JAW].x = 0.0;
+        t.rot[P::TAIL] = {0.4, 1.1, 0.0};
+        break;
+    case Wolf::EAT:
+        t.rot[P::LEG_FL].x = t.rot[P::LEG_FR].x = 0.25;
+        t.rot[P::HEAD].x = -0.75;
+        t.rot[P::JAW].x = -0.25 * std::abs(std::sin(0.012 * ms));
+        break;
+    case Wolf::STALK:
+        t.rise = -0.1;
+        t.rot[P::HEAD].x = -0.2;
+        t.rot[P::JAW].x = 0.0;
+        t.rot[P::TAIL].x = 0.5;
+        break;
+    case Wolf::GROWL:
+    case Wolf::ANGRY:
+        t.rise -= 0.04;
+        t.rot[P::HEAD].x = -0.18;
+        t.rot[P::JAW].x = -0.22;
+        t.rot[P::TAIL].x = 0.2;
+        break;
+    case Wolf::DEAD:
+        t.rise = -0.38;
+        t.rot[P::BODY].z = 1.45;
+        t.rot[P::HEAD].x = -0.2;
+        t.rot[P::JAW].x = -0.2;
+        break;
+    default: break;
+    }
+    if (w.jaw() > 0.0) t.rot[P::JAW].x = -0.55;
+    return t;
+}
+
 }  // namespace
 
+const std::vector<std::string>& WolfLooks::part_names() {
+    static const std::vector<std::string> names = {"Body",  "Head",  "Jaw",   "Tail",   "LegFL",  "LegFR",
+                                                   "LegBL", "LegBR", "ShinFL", "ShinFR", "ShinBL", "ShinBR"};
+    return names;
+}
+
+const ModelFigure* WolfLooks::figure_of(const Wolf* w) const {
+    for (const Look& l : _looks)
+        if (l.wolf == w) return l.shape;
+    return nullptr;
+}
+
+void WolfLooks::_pose_model(Look& l, double delta) {
+    const Wolf& w = *l.wolf;
+    l.phase += delta * w.speed_now() * (w.speed_now() > 4.5 ? 2.2 : 3.4);
+    const Target t = model_target(w, l.phase, _clock_ms);
+    const double k_body = std::clamp(9.0 * delta, 0.0, 1.0), k_jaw = std::clamp(18.0 * delta, 0.0, 1.0),
+                 k_leg = std::clamp(14.0 * delta, 0.0, 1.0);
+    for (size_t p = 0; p < PART_COUNT; ++p) {
+        const double k = p == JAW ? k_jaw : p >= LEG_FL ? k_leg : k_body;
+        l.now[p].rot += (t.rot[p] - l.now[p].rot) * k;
+    }
+    l.now[BODY].rise += (t.rise - l.now[BODY].rise) * k_body;
+    const glm::dvec3 up = glm::normalize(w.position());
+    l.shape->place(w.position() + up * MODEL_LIFT, w.facing());
+    for (size_t p = 0; p < PART_COUNT; ++p)
+        l.shape->pose(p, l.now[p].rot, glm::dvec3(1.0), p == BODY ? glm::dvec3(0.0, l.now[p].rise, 0.0) : glm::dvec3(0.0));
+}
+
 void WolfLooks::sync(engine::Node3D& holder, const std::vector<Wolf*>& wolves, double delta) {
+    _clock_ms += delta * 1000.0;
     std::erase_if(_looks, [&](const Look& l) {
         if (std::find(wolves.begin(), wolves.end(), l.wolf) != wolves.end()) return false;
-        holder.remove_child(l.figure);
+        holder.remove_child(l.node);
         return true;
     });
     for (const Wolf* w : wolves) {
         auto it = std::find_if(_looks.begin(), _looks.end(), [w](const Look& l) { return l.wolf == w; });
         if (it == _looks.end()) {
-            _looks.push_back({w, holder.make_child<BoxFigure>(wolf_parts()), 0.0});
+            Look l{w, nullptr, nullptr, nullptr, 0.0};
+            if (model) {
+                l.shape = static_cast<ModelFigure*>(holder.add_child(std::make_unique<ModelFigure>(*model, part_names())));
+                l.node = l.shape;
+            } else {
+                l.figure = holder.make_child<BoxFigure>(wolf_parts());
+                l.node = l.figure;
+            }
+            _looks.push_back(l);
             it = _looks.end() - 1;
         }
-        pose_wolf(*it->figure, *w, it->phase, delta);
+        if (it->shape)
+            _pose_model(*it, delta);
+        else
+            pose_wolf(*it->figure, *w, it->phase, delta);
     }
 }

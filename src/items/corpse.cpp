@@ -453,6 +453,12 @@ void Corpse::_build() {
             scene.root->set_name("Body");
             _body_node = static_cast<engine::Node3D*>(add_child(std::move(scene.root)));
             _has_model = true;
+            if (scene.find_animation(LID_CLIP)) {
+                _lid_anim = std::make_unique<engine::AnimationPlayer>(std::move(scene.animations), _body_node);
+                _lid_anim->play(LID_CLIP, false);
+                _lid_anim->seek(0.0);
+                _lid_anim->advance(0.0);
+            }
         }
     }
     if (!_body_node) {
@@ -522,6 +528,20 @@ void Corpse::_update_label() {
     if (_lid_open && !(hero && hero->panel_object() == this)) _lid_open = false;
 }
 
+double Corpse::lid_opening() const {
+    if (!_lid_anim || _lid_anim->length() <= 0.0) return 0.0;
+    return std::clamp(_lid_t / _lid_anim->length(), 0.0, 1.0);
+}
+
+void Corpse::_move_lid(double delta) {
+    if (!_lid_anim) return;
+    const double want = _lid_open ? _lid_anim->length() : 0.0;
+    if (_lid_t == want) return;
+    _lid_t = want > _lid_t ? std::min(want, _lid_t + delta) : std::max(want, _lid_t - delta);
+    _lid_anim->seek(_lid_t);
+    _lid_anim->advance(0.0);
+}
+
 void Corpse::_process(double delta) {
     if (_dissolving) {
         _dissolve_t += delta;
@@ -533,6 +553,7 @@ void Corpse::_process(double delta) {
         if (_dissolve_t >= CRUMBLE_TIME && !is_queued_for_deletion()) queue_free();
         return;
     }
+    _move_lid(delta);
     if (_fall_t >= 0.0 && _body_node) {
         _fall_t += delta;
         const double drop = bounce_out(std::min(_fall_t / 0.75, 1.0));

@@ -15,6 +15,7 @@
 #include "engine/core/rng.h"
 #include "engine/files/json_file.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/animation_player.h"
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
 #include "items/contents.h"
@@ -104,6 +105,10 @@ public:
     double now_unix() const;
     bool label_shown() const;
     bool has_model() const { return _has_model; }
+    // The model's lid clip and how far the lid stands open (0 shut, 1 open).
+    static constexpr const char* LID_CLIP = "Open";
+    bool has_lid_clip() const { return _lid_anim != nullptr; }
+    double lid_opening() const;
     bool body_enabled() const { return _body != engine::NO_BODY; }
     glm::dvec3 position_d() const { return glm::dvec3(position); }
     glm::dvec3 beam_base() const;
@@ -141,8 +146,13 @@ private:
     void _update_label();
     engine::Node* _drop_parent() const { return world ? world : parent(); }
 
+    void _move_lid(double delta);
+
     GraveVisitor* _open_for = nullptr;
     bool _has_model = false;
+    // The lid's clip, played by the grave itself forwards to open and back to shut.
+    std::unique_ptr<engine::AnimationPlayer> _lid_anim;
+    double _lid_t = 0.0;
     engine::Node3D* _body_node = nullptr;
     engine::MeshInstance3D* _beam = nullptr;
     std::shared_ptr<engine::StandardMaterial> _beam_mat;

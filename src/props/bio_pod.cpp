@@ -238,8 +238,8 @@ void Pod::_build_model() {
     scene.root->set_name("Model");
     engine::Node3D* root = static_cast<engine::Node3D*>(add_child(std::move(scene.root)));
     _has_model = true;
-    _lid = find_named(root, "Lid");
-    for (const char* glow : {"PodStrip", "LidLight"}) {
+    _lid = find_named(root, LID_NODE);
+    for (const char* glow : GLOW_NODES) {
         auto* m = dynamic_cast<engine::MeshInstance3D*>(find_named(root, glow));
         if (!m || !m->mesh || m->mesh->surface_count() == 0) continue;
         auto copy = std::make_shared<engine::StandardMaterial>();

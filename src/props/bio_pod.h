@@ -37,6 +37,9 @@ public:
     static constexpr int HITS_TOTAL = 6;
     static constexpr int BIO_PER_PRINT = 12;
     static constexpr const char* MODEL = "models/Pod/pod.glb";
+    // The model's lid, and its meshes that glow with the pod's state.
+    static constexpr const char* LID_NODE = "Lid";
+    static constexpr const char* GLOW_NODES[] = {"PodStrip", "LidLight"};
     static constexpr double LID_OPEN_DEG = 62.0;
     static constexpr double LID_TIME = 1.2;
     static constexpr double SCREEN_EVERY = 0.5;

@@ -80,6 +80,33 @@ engine::Node* PropModel::find_named(engine::Node* root, std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+void gather(const engine::Node& n, const glm::mat4& above, std::string_view skip, std::vector<glm::vec3>& verts,
+            std::vector<int32_t>& idx) {
+    glm::mat4 here = above;
+    if (const auto* n3 = dynamic_cast<const engine::Node3D*>(&n)) here = above * n3->local_matrix();
+    const auto* mi = dynamic_cast<const engine::MeshInstance3D*>(&n);
+    if (mi && mi->mesh && (skip.empty() || mi->name().rfind(skip, 0) != 0))
+        for (int s = 0; s < mi->mesh->surface_count(); ++s) {
+            const engine::SurfaceArrays& a = mi->mesh->surface(s).arrays;
+            const int32_t base = int32_t(verts.size());
+            for (const glm::vec3& v : a.vertices) verts.push_back(glm::vec3(here * glm::vec4(v, 1.0f)));
+            if (a.indices.empty())
+                for (size_t k = 0; k < a.vertices.size(); ++k) idx.push_back(base + int32_t(k));
+            else
+                for (const uint32_t k : a.indices) idx.push_back(base + int32_t(k));
+        }
+    for (const engine::Node* c : n.children()) gather(*c, here, skip, verts, idx);
+}
+
+}  // namespace
+
+void PropModel::triangles(const engine::Node3D& root, const glm::mat3& turn, std::string_view skip_prefix,
+                          std::vector<glm::vec3>& vertices, std::vector<int32_t>& indices) {
+    gather(root, glm::mat4(turn), skip_prefix, vertices, indices);
+}
+
 std::vector<engine::Node*> PropModel::find_prefixed(engine::Node* root, std::string_view prefix) {
     std::vector<engine::Node*> out;
     if (!root) return out;

@@ -3,11 +3,13 @@
 // kind's box, its height, and finding named nodes. A missing, truncated or
 // malformed file, or a model whose bounds are empty, zero-thick or not finite,
 // leaves the model unloaded or at its own scale: the caller falls back.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/aabb.h"
@@ -36,6 +38,11 @@ public:
     // A copy of a subtree of plain 3D nodes and mesh instances (meshes and
     // materials shared); other node kinds are left out.
     static std::unique_ptr<engine::Node3D> clone(const engine::Node3D& root);
+    // The triangles of every mesh under `root` (root's own transform
+    // included), turned by `turn`, appended to the lists; meshes whose node
+    // name begins with `skip_prefix` (when not empty) are left out.
+    static void triangles(const engine::Node3D& root, const glm::mat3& turn, std::string_view skip_prefix,
+                          std::vector<glm::vec3>& vertices, std::vector<int32_t>& indices);
     // Every node whose name begins with the prefix.
     static std::vector<engine::Node*> find_prefixed(engine::Node* root, std::string_view prefix);
 };

@@ -2,6 +2,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <filesystem>
+#include <system_error>
+
+#include "engine/files/user_paths.h"
+#include "engine/render/gltf_scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
@@ -38,10 +43,50 @@ engine::MeshInstance3D* tube(engine::Node3D& parent, const char* name, float r0,
     return c;
 }
 
+// Every surface of the loaded model gets its own copy of its material where
+// the shuttle changes it: the heat surfaces glow, and out of the fog all of
+// them stay plain to see.
+void own_materials(engine::Node& n, std::vector<Mat>& heat, bool fogged) {
+    if (auto* mi = dynamic_cast<engine::MeshInstance3D*>(&n); mi && mi->mesh)
+        for (int k = 0; k < mi->mesh->surface_count(); ++k) {
+            auto* had = dynamic_cast<StandardMaterial*>(mi->active_material(k).get());
+            if (!had) continue;
+            const bool hot = had->resource_name == ShuttleModel::HEAT_MATERIAL;
+            if (!hot && fogged) continue;
+            auto copy = std::make_shared<StandardMaterial>(*had);
+            copy->state.fog = fogged;
+            if (hot) {
+                copy->emission = ShuttleModel::HEAT_GLOW;
+                copy->emission_energy = 0.0f;
+                heat.push_back(copy);
+            }
+            mi->set_surface_override_material(k, copy);
+        }
+    for (engine::Node* c : n.children()) own_materials(*c, heat, fogged);
+}
+
+engine::Node3D* load_model(engine::Node3D& parent, std::string_view variant, std::vector<Mat>& heat, bool fogged) {
+    engine::GltfScene scene = engine::load_glb(engine::resource_path(ShuttleModel::model_path(variant)));
+    if (!scene.ok || scene.root->children().empty()) return nullptr;
+    scene.root->set_name("Model");
+    auto* model = static_cast<engine::Node3D*>(parent.add_child(std::move(scene.root)));
+    own_materials(*model, heat, fogged);
+    return model;
+}
+
 }  // namespace
+
+std::string ShuttleModel::model_path(std::string_view variant) {
+    std::error_code ec;
+    if (variant == "arida" && std::filesystem::exists(engine::resource_path(MODEL_ARIDA), ec)) return MODEL_ARIDA;
+    return MODEL;
+}
 
 engine::Node3D* ShuttleModel::build(engine::Node3D& parent, std::string_view variant, std::vector<Mat>& heat,
                                     bool fogged) {
+    std::error_code ec;
+    if (std::filesystem::exists(engine::resource_path(model_path(variant)), ec))
+        if (engine::Node3D* model = load_model(parent, variant, heat, fogged)) return model;
     const bool desert = variant == "arida";
     const Mat hull = desert ? paint({0.80f, 0.70f, 0.52f}, 0.7f) : paint({0.80f, 0.81f, 0.78f}, 0.6f);
     const Mat band = desert ? paint({0.55f, 0.30f, 0.16f}, 0.6f) : paint({0.93f, 0.45f, 0.12f}, 0.55f);

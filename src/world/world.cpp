@@ -21,6 +21,7 @@
 #include "world/world_water.h"
 #include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/gltf_scene.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/mesh_instance_3d.h"
 
@@ -217,8 +218,13 @@ void World::_place_spawn_beacon() {
     auto* beacon = make_child<engine::Node3D>("SpawnBeacon");
     beacon->position = glm::vec3(at);
     beacon->basis = glm::mat3(glm::vec3(x_axis), glm::vec3(d), glm::vec3(-side));
-    // The model itself is drawn once models can be loaded; the light and the
-    // collider stand already.
+    if (!platform().dedicated_server) {
+        engine::GltfScene model = engine::load_glb(engine::resource_path(row->model));
+        if (model.ok) {
+            model.root->set_name("Model");
+            beacon->add_child(std::move(model.root));
+        }
+    }
     auto* light = beacon->make_child<engine::OmniLight3D>("Light");
     light->color = row->light;
     light->energy = 1.4f;

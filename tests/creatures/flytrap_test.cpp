@@ -1,10 +1,14 @@
 #include "creatures/flytrap.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "creatures/flat_life.h"
+#include "creatures/model_shelf.h"
+#include "engine/scene/scene_tree.h"
 #include "world/prey.h"
 
 namespace {
@@ -125,4 +129,53 @@ TEST(Flytrap, blows_count_whole_points_answer_with_a_quick_snap_and_the_fifth_of
     ASSERT_EQ(k.nectar.size(), 1u);
     EXPECT_GE(k.nectar[0], 1);
     EXPECT_LE(k.nectar[0], 2);
+}
+
+namespace {
+
+// The petals' tips seen from the head: their distance from its middle axis.
+double petal_reach(const Flytrap& trap) {
+    double sum = 0.0;
+    for (const engine::Node3D* p : trap.petal_nodes()) {
+        const glm::vec3 tip = p->position + p->basis * glm::vec3(0.0f, 0.42f, 0.0f);
+        sum += std::hypot(double(tip.x), double(tip.z));
+    }
+    return sum / double(trap.petal_nodes().size());
+}
+
+}  // namespace
+
+TEST(FlytrapLook, the_head_leans_to_the_hero_and_the_petals_shut_over_it_in_a_snap_with_or_without_the_model) {
+    ModelShelf shelf;
+    for (const bool model : {true, false}) {
+        SCOPED_TRACE(model ? "the model file" : "the built-in plant");
+        engine::SceneTree tree;
+        engine::Node* root = tree.set_current_scene(std::make_unique<engine::Node>("World"));
+        FakeHero hero;
+        auto* trap = root->make_child<Flytrap>();
+        const glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
+        trap->set_place(at);
+        trap->align_to_surface();
+        trap->player = &hero;
+        if (model) trap->model_source = shelf.get(Flytrap::MODEL, Flytrap::HEAD_NODE);
+        const glm::dvec3 side = glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0)));
+        hero.feet = at + side * 20.0;
+        for (int n = 0; n < 60; ++n) trap->step(DT);
+        ASSERT_TRUE(trap->has_look());
+        EXPECT_EQ(trap->look_from_model(), model);
+        EXPECT_EQ(trap->head_node()->name(), "Head");
+        ASSERT_EQ(trap->petal_nodes().size(), 3u);
+        const glm::vec3 rest_head = trap->head_node()->position;
+        const double open = petal_reach(*trap);
+        // Within reach: the snap shuts the petals in over the head's middle,
+        // and the head reaches toward the hero.
+        hero.feet = at + side * 2.0;
+        for (int n = 0; n < 12; ++n) trap->step(DT);
+        EXPECT_GT(trap->closure(), 0.9);
+        EXPECT_LT(petal_reach(*trap), open * 0.6);
+        const glm::dvec3 toward = glm::transpose(trap->axes) * side;
+        const glm::vec3 moved = trap->head_node()->position - rest_head;
+        EXPECT_GT(glm::dot(glm::dvec3(moved.x, 0.0, moved.z), toward), 0.2);
+        EXPECT_LT(moved.y, 0.0f);  // and lowers as it lunges
+    }
 }

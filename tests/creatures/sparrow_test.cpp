@@ -2,13 +2,20 @@
 // ladder, chases, scares, chirps at night, and the flock spawner.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include <glm/geometric.hpp>
 
+#include "creatures/model_figure.h"
+#include "creatures/model_shelf.h"
 #include "creatures/sparrow.h"
 #include "creatures/sparrow_flocks.h"
+#include "creatures/sparrow_look.h"
+#include "engine/render/mesh.h"
+#include "engine/render/visual_instance_3d.h"
 #include "engine/core/rng.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -267,4 +274,90 @@ TEST(SparrowFlocks, nothing_spawns_where_or_when_birds_may_not_live) {
     EXPECT_EQ(flocks.living().size(), 4u);
     flocks.update(5.0, SparrowFlocks::Planet{});
     EXPECT_TRUE(flocks.living().empty());
+}
+
+namespace {
+
+bool any_shadow(const engine::Node& n) {
+    if (const auto* v = dynamic_cast<const engine::VisualInstance3D*>(&n); v && v->cast_shadow) return true;
+    for (const engine::Node* c : n.children())
+        if (any_shadow(*c)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SparrowLook, the_model_bird_is_scaled_up_casts_no_shadow_and_beats_its_wings_with_the_flight) {
+    ModelShelf shelf;
+    Glade g;
+    Sparrow s(&g);
+    s.position = Glade::ground(2000.5, 2000.5);
+    s._leave(std::nullopt);
+    run(s, 0.4);
+    engine::Node3D holder("Holder");
+    SparrowLooks looks;
+    looks.model = shelf.get(SparrowLooks::MODEL, "Body");
+    ASSERT_NE(looks.model, nullptr);
+    looks.sync(holder, {&s});
+    const ModelFigure* fig = looks.figure_of(&s);
+    ASSERT_NE(fig, nullptr);
+    EXPECT_TRUE(fig->complete());
+    EXPECT_FALSE(any_shadow(*fig));
+    const auto* copy = dynamic_cast<const engine::Node3D*>(fig->children()[0]);
+    EXPECT_FLOAT_EQ(copy->scale.x, float(Sparrow::SCALE));
+    // The wings' turn is the flight's roll about the body's length.
+    for (const auto& [part, roll] : {std::pair{SparrowLooks::WING_L, s.pose().wing_roll_l},
+                                     std::pair{SparrowLooks::WING_R, s.pose().wing_roll_r}}) {
+        const glm::vec3 up = fig->part(part)->basis * glm::vec3(0, 1, 0);
+        EXPECT_NEAR(std::atan2(-double(up.x), double(up.y)), roll, 1e-4);
+    }
+    EXPECT_GT(std::abs(s.pose().wing_roll_l), 0.05);
+    // Gone from the flock, gone from the holder.
+    looks.sync(holder, {});
+    EXPECT_EQ(holder.child_count(), 0);
+}
+
+TEST(SparrowLook, from_fourteen_metres_of_the_eye_the_bird_is_one_merged_mesh_in_the_models_colours) {
+    ModelShelf shelf;
+    Glade g;
+    Sparrow s(&g);
+    s.position = Glade::ground(2000.5, 2000.5);
+    engine::Node3D holder("Holder");
+    SparrowLooks looks;
+    looks.model = shelf.get(SparrowLooks::MODEL, "Body");
+    ASSERT_NE(looks.model, nullptr);
+    const auto far = SparrowLooks::far_mesh(*looks.model);
+    ASSERT_NE(far, nullptr);
+    ASSERT_EQ(far->surface_count(), 1);
+    const engine::SurfaceArrays& a = far->surface(0).arrays;
+    EXPECT_TRUE(a.indices.empty());
+    EXPECT_EQ(a.vertices.size() % 3, 0u);
+    EXPECT_EQ(a.colors.size(), a.vertices.size());
+    // It spans the bird as the model stands: feet on the ground, 0.2 m from beak to tail.
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& v : a.vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
+    EXPECT_NEAR(lo.y, 0.0f, 0.005f);
+    EXPECT_NEAR(hi.z - lo.z, 0.2f, 0.01f);
+    const glm::dvec3 up = glm::normalize(s.position);
+    struct Case {
+        const char* what;
+        std::optional<glm::dvec3> eye;
+        bool far;
+    };
+    const Case cases[] = {
+        {"no eye", std::nullopt, false},
+        {"near", s.position + up * (Sparrow::LOD_DIST - 1.0), false},
+        {"far", s.position + up * (Sparrow::LOD_DIST + 1.0), true},
+        {"near again", s.position + up * 2.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        looks.sync(holder, {&s}, c.eye);
+        EXPECT_EQ(looks.shown_far(&s), c.far);
+        const engine::Node* copy = looks.figure_of(&s)->children()[0];
+        for (const engine::Node* k : copy->children()) {
+            const auto* n3 = dynamic_cast<const engine::Node3D*>(k);
+            EXPECT_EQ(n3->visible, (k->name() == "Far") == c.far) << k->name();
+        }
+    }
 }

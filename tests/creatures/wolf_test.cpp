@@ -1,8 +1,14 @@
 #include "creatures/wolf.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "creatures/animal_life.h"
+#include "creatures/box_figure.h"
+#include "creatures/model_figure.h"
+#include "creatures/model_shelf.h"
+#include "creatures/wolf_look.h"
 #include "creatures/flat_life.h"
 #include "creatures/recording_net.h"
 
@@ -191,4 +197,55 @@ TEST(Wolf, the_wolf_roll_makes_the_same_wolf_in_the_same_chunks_near_trees) {
     }
     EXPECT_GT(made, 0);
     EXPECT_LE(made, 30);
+}
+
+TEST(WolfLook, the_model_sits_howls_sleeps_and_lies_on_its_side_by_state_and_boxes_stand_in_without_it) {
+    struct Case {
+        Wolf::State state;
+        double body_pitch, body_roll, body_drop;  // the body's turn from rest and how far it sank
+        double front_legs, back_legs;
+    };
+    const Case cases[] = {
+        {Wolf::SIT, 0.55, 0.0, 0.22, -0.55, 0.85},
+        {Wolf::HOWL, 0.55, 0.0, 0.22, -0.55, 0.85},
+        {Wolf::SLEEP, 0.0, 0.0, 0.36, 1.45, 1.35},
+        {Wolf::DEAD, 0.0, 1.45, 0.38, 0.0, 0.0},
+    };
+    ModelShelf shelf;
+    const auto model = shelf.get(WolfLooks::MODEL, "Body");
+    ASSERT_NE(model, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        Forest f;
+        Wolf* w = f.life.spawn_wolf(FlatLife::ground(2000.5, 2000.5));
+        w->enter(c.state);
+        engine::Node3D holder("Holder");
+        WolfLooks looks;
+        looks.model = model;
+        for (int n = 0; n < 120; ++n) looks.sync(holder, {w}, DT);
+        const ModelFigure* fig = looks.figure_of(w);
+        ASSERT_NE(fig, nullptr);
+        EXPECT_TRUE(fig->complete());
+        const engine::Node3D* body = fig->part(WolfLooks::BODY);
+        // The model's body stands level at rest: its turn now is the pose's.
+        const glm::vec3 nose = body->basis * glm::vec3(0, 0, -1), up = body->basis * glm::vec3(0, 1, 0);
+        EXPECT_NEAR(std::asin(double(nose.y)), c.body_pitch, 0.03);
+        EXPECT_NEAR(std::atan2(-double(up.x), double(up.y)), c.body_roll, 0.03);
+        EXPECT_NEAR(double(fig->rest_position(WolfLooks::BODY).y - body->position.y), c.body_drop, 0.02);
+        const auto pitch = [&](WolfLooks::Part p) {
+            const glm::vec3 down = fig->part(p)->basis * glm::vec3(0, -1, 0);
+            return std::atan2(-double(down.z), -double(down.y));
+        };
+        EXPECT_NEAR(pitch(WolfLooks::LEG_FL), c.front_legs, 0.05);
+        EXPECT_NEAR(pitch(WolfLooks::LEG_BR), c.back_legs, 0.05);
+    }
+    // Without the model file a wolf is the grey box figure.
+    Forest f;
+    Wolf* w = f.life.spawn_wolf(FlatLife::ground(2000.5, 2000.5));
+    engine::Node3D holder("Holder");
+    WolfLooks looks;
+    looks.sync(holder, {w}, DT);
+    EXPECT_EQ(looks.figure_of(w), nullptr);
+    ASSERT_EQ(holder.child_count(), 1);
+    EXPECT_NE(dynamic_cast<BoxFigure*>(holder.children()[0]), nullptr);
 }

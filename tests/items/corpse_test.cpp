@@ -1,11 +1,13 @@
 #include "items/corpse.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/no_assets.h"
 #include "engine/scene/scene_tree.h"
 #include "items/drop_item.h"
 #include "items/grave_links.h"
@@ -255,4 +257,49 @@ TEST(CorpseSettle, over_a_one_metre_drop_it_tilts_about_thirty_degrees) {
     const Cliff wall{edge, 66};
     EXPECT_EQ(wall(end + glm::normalize(end) * 0.35), Vox::AIR);
     EXPECT_NEAR(glm::dot(glm::dvec3(w.basis[1]), glm::normalize(w.position_d())), 1.0, 1e-4);
+}
+
+TEST(CorpseLid, the_models_lid_swings_open_with_the_window_and_shuts_once_it_closes) {
+    GraveScene s;
+    Corpse* c = s.add({{Items::STICK, 3}});
+    s.tree.frame(0.1);
+    ASSERT_TRUE(c->has_model());
+    ASSERT_TRUE(c->has_lid_clip());
+    std::function<engine::Node*(engine::Node*)> find_lid = [&](engine::Node* n) -> engine::Node* {
+        if (n->name() == "Lid") return n;
+        for (engine::Node* k : n->children())
+            if (engine::Node* f = find_lid(k)) return f;
+        return nullptr;
+    };
+    auto* lid = dynamic_cast<engine::Node3D*>(find_lid(c));
+    ASSERT_NE(lid, nullptr);
+    const glm::vec3 shut = lid->basis * glm::vec3(0, 0, 1);
+    EXPECT_DOUBLE_EQ(c->lid_opening(), 0.0);
+    c->use(&s.hero);
+    ASSERT_EQ(s.hero.shows, c);
+    s.tree.frame(0.2);
+    const double part_way = c->lid_opening();
+    EXPECT_GT(part_way, 0.0);
+    EXPECT_LT(part_way, 1.0);
+    for (int k = 0; k < 10; ++k) s.tree.frame(0.1);
+    EXPECT_DOUBLE_EQ(c->lid_opening(), 1.0);
+    // Open, the lid's far edge stands up off the tomb.
+    EXPECT_GT((lid->basis * glm::vec3(0, 0, 1)).y, shut.y + 0.5f);
+    s.hero.toggle_pod_panel(nullptr);  // the window closed
+    for (int k = 0; k < 20; ++k) s.tree.frame(0.1);
+    EXPECT_DOUBLE_EQ(c->lid_opening(), 0.0);
+    EXPECT_NEAR((lid->basis * glm::vec3(0, 0, 1)).y, shut.y, 1e-5);
+}
+
+TEST(CorpseLid, without_the_model_file_the_grave_is_a_box_whose_window_opens_without_a_lid) {
+    NoAssets bare;
+    GraveScene s;
+    Corpse* c = s.add({{Items::STICK, 3}});
+    s.tree.frame(0.1);
+    EXPECT_FALSE(c->has_model());
+    EXPECT_FALSE(c->has_lid_clip());
+    c->use(&s.hero);
+    EXPECT_EQ(s.hero.shows, c);
+    s.tree.frame(0.5);
+    EXPECT_DOUBLE_EQ(c->lid_opening(), 0.0);
 }

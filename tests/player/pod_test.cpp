@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/no_assets.h"
 #include "engine/scene/scene_tree.h"
 #include "inventory_fixture.h"
 #include "items/drop_item.h"
@@ -130,6 +131,7 @@ TEST(PodRecord, stored_pods_are_cleaned_when_counted) {
 }
 
 TEST(PodModel, without_the_model_file_a_box_with_a_lid_and_no_screen) {
+    NoAssets bare;
     PodScene s;
     Pod* p = s.add({0.0, 3000.0, 0.0});
     EXPECT_FALSE(p->has_model());

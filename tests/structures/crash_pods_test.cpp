@@ -14,6 +14,7 @@
 #include "engine/audio/null_audio.h"
 #include "engine/render/cpu_particles_3d.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "engine/render/multi_mesh.h"
 #include "items/drop_item.h"
 #include "items/item_ids.h"
@@ -24,6 +25,7 @@
 #include "structures/crashed_pod.h"
 #include "structures/falling_bit.h"
 #include "structures/falling_pod.h"
+#include "structures/shuttle_model.h"
 #include "structures/soft_puffs.h"
 #include "structures/structures_part.h"
 #include "world/notice_sink.h"
@@ -776,4 +778,52 @@ TEST(FallingBit, a_torn_off_part_burns_and_clanks_where_it_flies) {
     const int plays = out.play_count();
     asked.front().done(pcm());  // its part has gone
     EXPECT_EQ(out.play_count(), plays);
+}
+
+namespace {
+
+// The hull's colour: the first surface's albedo of the node "Hull".
+glm::vec4 hull_colour(engine::Node3D& model) {
+    auto* hull = dynamic_cast<engine::MeshInstance3D*>(model.find_child("Hull"));
+    if (!hull || !hull->mesh) return glm::vec4(-1.0f);
+    auto* m = dynamic_cast<engine::StandardMaterial*>(hull->active_material(0).get());
+    return m ? m->albedo_color : glm::vec4(-1.0f);
+}
+
+bool all_unfogged(const engine::Node& n) {
+    if (const auto* mi = dynamic_cast<const engine::MeshInstance3D*>(&n); mi && mi->mesh)
+        for (int k = 0; k < mi->mesh->surface_count(); ++k)
+            if (auto* m = dynamic_cast<engine::StandardMaterial*>(mi->active_material(k).get()); m && m->state.fog)
+                return false;
+    for (const engine::Node* c : n.children())
+        if (!all_unfogged(*c)) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(ShuttleModel, the_model_file_brings_its_loose_parts_and_heat_surfaces_and_the_desert_wears_its_own) {
+    glm::vec4 hulls[2];
+    int k = 0;
+    for (const char* variant : {"", "arida"}) {
+        SCOPED_TRACE(variant);
+        engine::Node3D holder("Holder");
+        std::vector<std::shared_ptr<engine::StandardMaterial>> heat;
+        engine::Node3D* model = ShuttleModel::build(holder, variant, heat, /*fogged=*/false);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->name(), "Model");
+        EXPECT_EQ(model->find_child("NoseTip"), nullptr);  // the file's look, not the one built in code
+        for (const char* part : FallingPod::TEAR_NAMES) EXPECT_NE(model->find_child(part), nullptr) << part;
+        ASSERT_FALSE(heat.empty());
+        for (const auto& m : heat) {
+            EXPECT_EQ(m->emission, ShuttleModel::HEAT_GLOW);
+            EXPECT_FLOAT_EQ(m->emission_energy, 0.0f);
+        }
+        EXPECT_TRUE(all_unfogged(*model));  // plain to see high in the sky
+        hulls[k++] = hull_colour(*model);
+    }
+    EXPECT_EQ(ShuttleModel::model_path("arida"), ShuttleModel::MODEL_ARIDA);
+    EXPECT_EQ(ShuttleModel::model_path("petra"), ShuttleModel::MODEL);
+    EXPECT_GE(hulls[0].a, 0.0f);
+    EXPECT_NE(hulls[0], hulls[1]);
 }

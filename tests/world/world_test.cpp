@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/files/json_file.h"
+#include "engine/no_assets.h"
 #include "frontend/settings.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_instance_3d.h"
@@ -137,6 +138,13 @@ TEST(World, live_render_distance_moves_the_fog_and_rebuilds_only_with_a_player_c
     s.world->apply_live_setting("unknown_key");  // ignored
 }
 
+TEST(World, a_planet_whose_beacon_model_is_missing_has_no_beacon) {
+    NoAssets bare;
+    WorldScene s;
+    s.world->load_planet(PlanetTable::profile_of(1));
+    EXPECT_EQ(s.world->beacon(), nullptr);
+}
+
 TEST(World, planet_load_takes_the_profile_and_leave_spares_permanent_and_kept_nodes) {
     WorldScene s;
     World& w = *s.world;
@@ -152,9 +160,16 @@ TEST(World, planet_load_takes_the_profile_and_leave_spares_permanent_and_kept_no
     EXPECT_EQ(w.world_seed, 1337);
     EXPECT_NEAR(glm::length(w.get_spawn_position()), Geom::layer_radius(std::max(
         w.surface_layer(Geom::direction(4, 2176, 2176)), 64)) + 3.0, 1e-6);
-    // No beacon model files: no beacon, no warning needed.
+    // A planet with a beacon row gets its beacon, the model file's figure
+    // standing beside the landing point with its light.
     w.load_planet(PlanetTable::profile_of(1));
-    EXPECT_EQ(w.beacon(), nullptr);
+    ASSERT_NE(w.beacon(), nullptr);
+    EXPECT_NE(w.beacon()->find_child("Model"), nullptr);
+    EXPECT_NE(w.beacon()->find_child("Light"), nullptr);
+    auto* beacon = dynamic_cast<engine::Node3D*>(w.beacon());
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_NEAR(glm::distance(glm::normalize(glm::dvec3(beacon->position)), glm::normalize(w.get_spawn_position())) *
+                    Geom::RADIUS, World::BEACON_SIDE, 0.5);
 
     auto* ship = w.make_child<engine::Node3D>("Ship");
     auto* pod = w.make_child<engine::Node3D>("Pod");

@@ -1,8 +1,8 @@
 // animal_shots OUT_DIR: the animals near the spawn of the first planet, each
 // set down where it lives and seen from a few metres: chickens.png (a flock
 // on grass), wolves.png (a pack), sparrows.png (a flock perched in a tree
-// crown) and fish.png (a school under the sea's surface). Exit code 1
-// without a display.
+// crown, and sparrows_far.png the same flock from 18 m) and fish.png (a
+// school under the sea's surface). Exit code 1 without a display.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -13,6 +13,7 @@
 
 #include "app/fly_scene.h"
 #include "creatures/creatures_part.h"
+#include "creatures/sparrow.h"
 #include "creatures/water_fish.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
     CreaturesPart* part = w.part<CreaturesPart>();
     if (!part) return 1;
     AnimalLife& life = part->animals();
+    // The birds are seen from the camera, as from the hero's in the game.
+    part->hero_camera = [game]() -> std::optional<WatcherHost::Camera> {
+        return WatcherHost::Camera{game->camera()->followed_position(), game->camera()->forward()};
+    };
     int failures = 0;
     const std::function<std::optional<View>()> views[] = {
         [&] { return chicken_view(w, life); },
@@ -155,6 +160,19 @@ int main(int argc, char** argv) {
             const glm::dvec3 side = glm::normalize(glm::cross(c, glm::dvec3(0, 1, 0)));
             for (double s : {-1.2, 0.0, 1.2}) part->water_fish()->schools().add_school(c - glm::normalize(c) * 0.9 + side * s);
             v.look = glm::normalize(c - v.pos);
+        }
+        if (std::string(v.name) == "sparrows") {
+            // The flock first from 18 m, before a near viewer startles it:
+            // past the birds' near range each is its one far mesh.
+            glm::dvec3 perch(0.0);
+            const std::vector<Sparrow*> birds = life.sparrows().living();
+            for (const Sparrow* b : birds) perch += b->position / double(std::max<size_t>(birds.size(), 1));
+            const glm::dvec3 up = glm::normalize(perch);
+            const glm::dvec3 side = glm::normalize(glm::cross(up, v.look));
+            const glm::dvec3 from = perch - side * 16.0 + up * 9.0;
+            game->camera()->place(from, glm::normalize(perch - from));
+            rig->settle(w, 2);
+            failures += rig->save(out / "sparrows_far.png") ? 0 : 1;
         }
         game->camera()->place(v.pos, v.look);
         rig->settle(w, v.frames);

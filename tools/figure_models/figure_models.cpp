@@ -1,6 +1,8 @@
 // figure_models [out_dir]: writes the remote player figure's colonist model
 // the alien kinds' figures, the Kvarra warrior's, chief's and sand worm's,
-// the crash guard robot, the spider and the zombie as .glb files at their
+// the crash guard robot, the spider and the zombie, the flytrap, wolf,
+// sparrow and the caves' pale figure, the grave, the landing pod and the
+// spawn beacons, the crash shuttles and the derelict sites as .glb files at their
 // paths under out_dir (default: the resource folder), and the colonist's
 // twelve skin pictures.
 //
@@ -33,6 +35,9 @@
 #include "alien_figures.h"
 #include "glb_builder.h"
 #include "hostile_figures.h"
+#include "keep_figures.h"
+#include "site_figures.h"
+#include "wild_figures.h"
 
 namespace {
 
@@ -415,7 +420,11 @@ int main(int argc, char** argv) {
             std::printf("%s\n", path.c_str());
         }
     }
-    for (const AlienFigure& f : alien_figures()) {
+    std::vector<AlienFigure> figures = alien_figures();
+    for (const AlienFigure& f : wild_figures()) figures.push_back(f);
+    for (const AlienFigure& f : keep_figures()) figures.push_back(f);
+    for (const AlienFigure& f : site_figures()) figures.push_back(f);
+    for (const AlienFigure& f : figures) {
         GlbBuilder b;
         f.build(b);
         const std::string path = (out / f.path).string();

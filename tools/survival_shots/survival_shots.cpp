@@ -1,7 +1,8 @@
 // survival_shots OUT_DIR: the game scene with the hero standing before a pod
-// and a grave (pod_grave.png), the respawn menu over it (respawn_menu.png)
-// and the sleep veil one second into a bed sleep (veil.png). Exit code 1
-// without a display.
+// and a grave (pod_grave.png), the grave opened with its lid up and its
+// panel over the game (grave_open.png), the respawn menu over it
+// (respawn_menu.png) and the sleep veil one second into a bed sleep
+// (veil.png). Exit code 1 without a display.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "shot_rig/shot_rig.h"
 #include "app/world_parts.h"
@@ -79,6 +81,19 @@ int main(int argc, char** argv) {
     hero->_apply_basis();
     settle(90);
     int failures = shot("pod_grave.png") ? 0 : 1;
+
+    // The grave opened: its panel over the game, and beside it, with the
+    // hero turned a little away, the lid swung up.
+    grave.use(&hero->life());
+    const glm::dvec3 facing = hero->_fwd;
+    hero->_fwd = glm::rotate(glm::dmat4(1.0), 0.62, glm::normalize(hero->position_d())) * glm::dvec4(facing, 0.0);
+    hero->_apply_basis();
+    settle(60);
+    failures += shot("grave_open.png") ? 0 : 1;
+    if (hero->life().panel_object()) hero->life().toggle_pod_panel(nullptr);
+    hero->_fwd = facing;
+    hero->_apply_basis();
+    settle(60);
 
     hud->open_respawn_menu("Вы погибли. В какой капсуле напечатать новое тело?", "Вещи остались на месте гибели",
                            {"Терра (здесь) — капсула 1 · печатей: 1", "Арида — капсула 1 · печатей: 3"}, [](int) {});

@@ -107,6 +107,12 @@ bool AnimationPlayer::play(const std::string& name, bool loop, double blend_seco
     return true;
 }
 
+void AnimationPlayer::seek(double seconds) {
+    _time = std::max(seconds, 0.0);
+    _previous.clear();
+    _blend = _blend_left = 0.0;
+}
+
 void AnimationPlayer::sample(const AnimationClip& clip, double t, std::map<Node3D*, Pose>& out) {
     for (const AnimationChannel& ch : clip.channels) {
         Bone* b = bone(ch.node);

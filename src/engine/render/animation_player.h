@@ -43,6 +43,10 @@ public:
     void track(Node3D* bone);
     void add_modifier(Modifier m) { _modifiers.push_back(std::move(m)); }
 
+    // Puts the current clip at a time (a clip scrubbed back and forth by its
+    // owner, as a lid follows its opening); the next pass poses from there.
+    void seek(double seconds);
+
     // One pass (the tree calls it every frame; tests call it directly).
     void advance(double dt_seconds);
 
