@@ -149,15 +149,9 @@ void Bot::_do_chest(double delta) {
 bool Bot::_deposit_step() {
     if (!_p || job != "role") return false;
     if (Items::cells_used(_p->bag_contents()) < BAG_FULL_CELLS) return false;
-    // The house's chest: the nearest chest of the bot's own within reach.
-    PlacedProp* chest = nullptr;
-    double best = 60.0;
-    if (_world)
-        for (engine::Node* n : _world->children())
-            if (auto* prop = dynamic_cast<PlacedProp*>(n); prop && prop->item == Items::CHEST && prop->mine()) {
-                const double d = glm::distance(prop->position, _p->position_d());
-                if (d < best) best = d, chest = prop;
-            }
+    // The house's chest (bot_role_links.cpp).
+    const std::optional<glm::dvec3> at = _own_chest();
+    PlacedProp* chest = at ? _chest_near(*at) : nullptr;
     if (!chest) return false;
     bool any = false;
     for (const auto& [item, n] : _p->inv.inventory) any = any || (n > 0 && _should_store(item, "store"));

@@ -322,3 +322,46 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     ASSERT_TRUE(run(60 * 40, [&] { return bot->_count(Items::GOLD_INGOT) == 2; })) << bot->state;
     EXPECT_TRUE(run(60 * 5, [&] { return logged("обыскал тело, вещи у меня"); }));
 }
+
+// The house plan's chest is the bot's own: a full bag (30 of 49 cells) goes
+// into it, and once the house stands the other bots read where it is.
+TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other_bots) {
+    make("farmer");
+    bot->builder()._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    const PlanProp* row = nullptr;
+    for (const PlanProp& p : bot->builder()._home.props)
+        if (p.tag == "chest") row = &p;
+    ASSERT_NE(row, nullptr);
+    auto* house_chest = w().make_child<PlacedProp>();
+    house_chest->position = BotHouse::floor_point(row->cell);
+    house_chest->setup(Items::CHEST);
+    house_chest->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
+    house_chest->align_to_surface();
+    // A chest of its own nearer by is not the house's.
+    PlacedProp* near = place(Items::CHEST, 2, 0);
+    ASSERT_NE(near, nullptr);
+    ASSERT_TRUE(bot->_own_chest());
+    EXPECT_LT(glm::distance(*bot->_own_chest(), house_chest->position), 0.01);
+
+    hero().inv.inventory.clear();
+    const int stack = Items::stack_of(Vox::STONE);
+    hero().give(Vox::STONE, stack * 29);
+    ASSERT_EQ(Items::cells_used(hero().bag_contents()), 29);
+    EXPECT_FALSE(bot->_deposit_step());
+    hero().give(Vox::STONE, stack);
+    ASSERT_TRUE(bot->_deposit_step());
+    EXPECT_EQ(bot->_chest_job.mode, "store");
+    EXPECT_LT(glm::distance(bot->_chest_job.pos, house_chest->position), 0.01);
+
+    bot->_publish();
+    bot->board().refresh();
+    const engine::Json& rec = bot->board().all().at("Домосед");
+    ASSERT_TRUE(rec.contains("chest") && rec.contains("farm_chest"));
+    EXPECT_LT(glm::distance(*BotShared::to_v3(rec["farm_chest"]), house_chest->position), 0.01);
+    EXPECT_FALSE(rec.contains("public_chest"));
+    // While the house is still the job the chest is not offered.
+    bot->job = "home";
+    bot->_publish();
+    bot->board().refresh();
+    EXPECT_FALSE(bot->board().all().at("Домосед").contains("chest"));
+}
