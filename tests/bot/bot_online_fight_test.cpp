@@ -321,3 +321,63 @@ TEST_F(Duel, a_neighbour_s_locked_chest_opens_once_the_bot_has_touched_the_neigh
         << bb.state << ", apples " << bb._count(ItemIds::APPLE);
     EXPECT_TRUE(run_until(5.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; }));
 }
+
+// A farmer's chest, as the shared records name it: A puts its spare food in
+// through the window (the server passes the contents on), and B, hungry,
+// walks over and takes it. A record with a nonsense chest is skipped.
+TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) {
+    Player& hero = *pa->hs->player;
+    Net& srv = *rig.server->net;
+    const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
+    KitLedger::grant(*srv.world.accounts.find(acc_a), ItemIds::CHEST, 1);
+    hero.give(ItemIds::CHEST, 1);
+    ASSERT_TRUE(pa->bot->_hold(ItemIds::CHEST));
+    const BlockCell at = Geom::block_at(hero.position_d());
+    const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
+    std::optional<glm::dvec3> dir;
+    for (int y = at.y - 2; y <= at.y && !dir; ++y)
+        for (int dj = -3; dj <= 3 && !dir; ++dj)
+            for (int di = -3; di <= 3 && !dir; ++di)
+                if (std::abs(di) + std::abs(dj) >= 2)
+                    dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
+    ASSERT_TRUE(dir);
+    pa->bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    PlacedProp* chest = nullptr;
+    ASSERT_TRUE(run_until(2.0, [&] {
+        for (engine::Node* n : pa->hs->world->children())
+            if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::CHEST && p->net_id >= 0) chest = p;
+        return chest != nullptr;
+    })) << hero.hud->notice();
+    const glm::dvec3 spot = chest->position;
+
+    // A's spare food goes in, keeping its own food points.
+    KitLedger::grant(*srv.world.accounts.find(acc_a), ItemIds::APPLE, 12);
+    hero.give(ItemIds::APPLE, 12);
+    pa->bot->_chest_job = {true, spot, "give_food"};
+    pa->bot->_approach(spot, "chest");
+    ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Аркаша] положил еду в сундук") > 0; }));
+    const int put = 12 - pa->bot->_count(ItemIds::APPLE);
+    ASSERT_GT(put, 0);
+    EXPECT_GE(pa->bot->_food_points(), pa->bot->_food_keep());
+
+    // The records B reads: a farmer's chest at A's, and one that is no place.
+    Bot& bb = *pb->bot;
+    engine::Json farmer = {{"name", "Фермер"}, {"role", "farmer"}, {"server", bb._server_key()}, {"planet", 0},
+                           {"farm_chest", BotShared::v3(spot)}};
+    engine::Json liar = {{"name", "Врун"}, {"role", "farmer"}, {"server", bb._server_key()}, {"planet", 0},
+                         {"farm_chest", "у колодца"}};
+    bb.board().publish(liar);
+    bb.board().refresh();
+    pb->hs->player->life().survival.vitals.hunger = 9.0;
+    EXPECT_FALSE(bb._take_food_from_chests());
+    bb.board().publish(farmer);
+    bb.board().refresh();
+    ASSERT_TRUE(bb._take_food_from_chests());
+    EXPECT_EQ(bb._chest_job.mode, "take_food");
+    // Fed again, so that no meal cuts the fetching short.
+    pb->hs->player->life().survival.vitals.hunger = 20.0;
+    ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; })) << bb.state;
+    EXPECT_EQ(bb._count(ItemIds::APPLE), put);
+}
