@@ -295,8 +295,9 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     const glm::dvec3 up = scene.up();
     drop_at(Items::IRON_INGOT, centre(12, 0) - up * 0.5);
     drop_at(Items::COPPER_INGOT, centre(12, 2) - up * 0.5);
-    // The first ask looks; the next five do not, though the drops lie there.
-    ASSERT_TRUE(bot->_loot_step());
+    // The ladder's first ask looks; the next five do not, though the drops lie there.
+    bot->_next();
+    EXPECT_EQ(bot->state, "collect");
     for (int k = 0; k < 5; ++k) {
         bot->_enter("idle");
         EXPECT_FALSE(bot->_loot_step()) << k;

@@ -374,8 +374,10 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
     EXPECT_FALSE(bb._take_food_from_chests());
     bb.board().publish(farmer);
     bb.board().refresh();
-    ASSERT_TRUE(bb._take_food_from_chests());
+    // The ladder's food rung finds nothing about but that chest.
+    bb._next();
     EXPECT_EQ(bb._chest_job.mode, "take_food");
+    EXPECT_EQ(bb.state == "goto" ? bb._after : bb.state, "chest");
     // Fed again, so that no meal cuts the fetching short.
     pb->hs->player->life().survival.vitals.hunger = 20.0;
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; })) << bb.state;
