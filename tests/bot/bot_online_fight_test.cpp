@@ -135,6 +135,41 @@ struct Duel : ::testing::Test {
         a.hs->player->inv.inventory.clear();
         b.hs->player->inv.inventory.clear();
     }
+    // A prop from A's bag (the server's copy holds it too), set down by the
+    // hero's own placing on a free cell at least min_off columns off and
+    // 2 m clear of `clear_of`; null when none was placed.
+    PlacedProp* a_places(ItemId item, int min_off, const glm::dvec3& clear_of = glm::dvec3(0.0)) {
+        Player& hero = *pa->hs->player;
+        Net& srv = *rig.server->net;
+        const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
+        KitLedger::grant(*srv.world.accounts.find(acc_a), item, 1);
+        hero.give(item, 1);
+        EXPECT_TRUE(pa->bot->_hold(item));
+        const BlockCell at = Geom::block_at(hero.position_d());
+        const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
+        std::optional<glm::dvec3> dir;
+        for (int y = at.y - 2; y <= at.y && !dir; ++y)
+            for (int dj = -3; dj <= 3 && !dir; ++dj)
+                for (int di = -3; di <= 3 && !dir; ++di)
+                    if (std::abs(di) + std::abs(dj) >= min_off &&
+                        glm::distance(Bot::_ctr({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
+                        dir = BotHouse::aim_place(read, hero.camera_position(),
+                                                  GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
+        EXPECT_TRUE(dir);
+        if (!dir) return nullptr;
+        pa->bot->body().snap(*dir);
+        hero._update_target();
+        hero._place_block();
+        // Once the server has it, B's game shows it too.
+        PlacedProp* found = nullptr;
+        run_until(2.0, [&] {
+            for (engine::Node* n : pb->hs->world->children())
+                if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == item && p->built_by == acc_a) found = p;
+            return found != nullptr;
+        });
+        EXPECT_NE(found, nullptr) << hero.hud->notice();
+        return found;
+    }
     void provoke() {
         Bot& ab = *pa->bot;
         ab._foe = BotFoe::of_player(*pa->net->avatar(peer_b), peer_b);
@@ -266,42 +301,13 @@ TEST_F(Duel, a_lightning_strike_is_no_players_blow) {
 // touches it with the hero's own hand, the server records that B may use
 // A's things, and B comes back and takes the food out piece by piece.
 TEST_F(Duel, a_neighbour_s_locked_chest_opens_once_the_bot_has_touched_the_neighbour_s_safe) {
-    Player& hero = *pa->hs->player;
     Net& srv = *rig.server->net;
     const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
     const int64_t acc_b = srv.peers.at(pb->net->local_id()).acc;
-    // A sets both down by the hero's own placing, from the server-kept bag.
-    const auto put_down = [&](ItemId item, int min_off, const glm::dvec3& clear_of) -> PlacedProp* {
-        KitLedger::grant(*srv.world.accounts.find(acc_a), item, 1);
-        hero.give(item, 1);
-        EXPECT_TRUE(pa->bot->_hold(item));
-        const BlockCell at = Geom::block_at(hero.position_d());
-        const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
-        std::optional<glm::dvec3> dir;
-        for (int y = at.y - 2; y <= at.y && !dir; ++y)
-            for (int dj = -3; dj <= 3 && !dir; ++dj)
-                for (int di = -3; di <= 3 && !dir; ++di)
-                    if (std::abs(di) + std::abs(dj) >= min_off &&
-                        glm::distance(Bot::_ctr({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
-                        dir = BotHouse::aim_place(read, hero.camera_position(),
-                                                  GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
-        EXPECT_TRUE(dir);
-        if (!dir) return nullptr;
-        pa->bot->body().snap(*dir);
-        hero._update_target();
-        hero._place_block();
-        PlacedProp* found = nullptr;
-        run_until(2.0, [&] {
-            for (engine::Node* n : pb->hs->world->children())
-                if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == item && p->built_by == acc_a) found = p;
-            return found != nullptr;
-        });
-        EXPECT_NE(found, nullptr) << hero.hud->notice();
-        return found;
-    };
-    PlacedProp* safe = put_down(ItemIds::SAFE, 3, glm::dvec3(0.0));
+    // A sets both down, the chest clear of the safe.
+    PlacedProp* safe = a_places(ItemIds::SAFE, 3);
     ASSERT_NE(safe, nullptr);
-    PlacedProp* chest = put_down(ItemIds::CHEST, 2, safe->position);
+    PlacedProp* chest = a_places(ItemIds::CHEST, 2, safe->position);
     ASSERT_NE(chest, nullptr);
     ASSERT_GT(glm::distance(safe->position, chest->position), 1.0);
     // Three apples inside, in the server's record of the chest.
@@ -329,27 +335,8 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
     Player& hero = *pa->hs->player;
     Net& srv = *rig.server->net;
     const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
-    KitLedger::grant(*srv.world.accounts.find(acc_a), ItemIds::CHEST, 1);
-    hero.give(ItemIds::CHEST, 1);
-    ASSERT_TRUE(pa->bot->_hold(ItemIds::CHEST));
-    const BlockCell at = Geom::block_at(hero.position_d());
-    const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
-    std::optional<glm::dvec3> dir;
-    for (int y = at.y - 2; y <= at.y && !dir; ++y)
-        for (int dj = -3; dj <= 3 && !dir; ++dj)
-            for (int di = -3; di <= 3 && !dir; ++di)
-                if (std::abs(di) + std::abs(dj) >= 2)
-                    dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
-    ASSERT_TRUE(dir);
-    pa->bot->body().snap(*dir);
-    hero._update_target();
-    hero._place_block();
-    PlacedProp* chest = nullptr;
-    ASSERT_TRUE(run_until(2.0, [&] {
-        for (engine::Node* n : pa->hs->world->children())
-            if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::CHEST && p->net_id >= 0) chest = p;
-        return chest != nullptr;
-    })) << hero.hud->notice();
+    PlacedProp* chest = a_places(ItemIds::CHEST, 2);
+    ASSERT_NE(chest, nullptr);
     const glm::dvec3 spot = chest->position;
 
     // A's spare food goes in, keeping its own food points.
