@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_home_file.h"
 #include "engine/core/log.h"
 #include "net/net.h"
 #include "items/items.h"
@@ -434,6 +435,8 @@ TEST_F(Roles, a_bot_digs_wild_and_own_potatoes_and_another_s_only_when_starving)
 // to the end and goes back to the house plan.
 TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_counts_it) {
     make("builder");
+    // Its house site lies away in a corner of the flat ground.
+    site_at(-17, -17);
     scene.player->give(Vox::LOG, 10);
     scene.player->give(Vox::PLANKS, 12);
     bot->_work = "shelter";
@@ -444,5 +447,11 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     ASSERT_TRUE(run(60 * 120, [&] { return logged("навес готов (1-й)"); }))
         << bot->state << " built " << bot->builder()._built() << "/" << bot->builder()._cells.size();
     EXPECT_TRUE(bot->_work.empty());
-    EXPECT_EQ(bot->builder()._built(), int(bot->builder()._cells.size()));
+    // Back on the house plan, and the home file keeps the shelter.
+    EXPECT_EQ(bot->builder()._bp.role, "builder");
+    std::string why;
+    const auto rec = BotHomeFile::read(BotHomeFile::path(user, bot->bot_name()), why);
+    ASSERT_TRUE(rec) << why;
+    ASSERT_EQ(rec->shelters.size(), 1u);
+    EXPECT_EQ(rec->shelters[0], bot->_shelters[0]);
 }
