@@ -1,8 +1,8 @@
-// The bot about its house on the real hero of a headless game scene, each
-// through the bot's own ladder: at night a bot that cannot fight walks into
-// its finished house and waits there; a neighbour's locked chest is opened
-// by touching the neighbour's safe first; and the loot rung picks up drops
-// about and goes to search a grave.
+// The bot about its house on the real hero of a headless game scene: at
+// night its ladder sends a bot that cannot fight into its finished house to
+// wait there; a neighbour's locked chest is opened by touching the
+// neighbour's safe first; the ladder's loot rung picks up drops about and
+// goes to search a grave; and the house plan's chest takes a full bag.
 #include <gtest/gtest.h>
 
 #include <cmath>
