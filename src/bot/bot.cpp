@@ -383,6 +383,14 @@ void Bot::_publish() {
         engine::Json shelters = engine::Json::array();
         for (const GridCell& c : _builder->_shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
         r["shelters"] = shelters;
+        // The house's chests once it stands: others fetch food from them.
+        if (job == "role") {
+            if (const auto chest = _own_chest()) {
+                r["chest"] = BotShared::v3(*chest);
+                if (role() == "farmer") r["farm_chest"] = BotShared::v3(*chest);
+            }
+            if (const auto pub = _public_chest()) r["public_chest"] = BotShared::v3(*pub);
+        }
     }
     if (role() == "explorer") {
         engine::Json k = engine::Json::object();

@@ -238,6 +238,14 @@ public:
     bool _forage_step();
     engine::Node* _find_food(double r);
     void _do_forage(double delta);
+    // Potato plants (bot_garden.cpp): the search, the owner tests, the dig.
+    engine::Node* _ripe_potato(const glm::dvec3& at, double r) const;
+    bool _my_plant(const engine::Node& plant) const;
+    bool _plant_locked(const engine::Node& plant) const;
+    engine::Node* _plant_at(const GridCell& cell) const;
+    void _ignore_plants_near(const glm::dvec3& at, double r);
+    bool _food_ignored(const engine::Node* n) const;
+    void _do_harvest(double delta);
     void _note_hurt(double dmg);
     void _check_attacker();
     void _rel_add(const std::string& nick, double d, const std::string& why);
@@ -251,7 +259,9 @@ public:
     void _rad_note_flee();
     glm::dvec3 _ruin_center() const;
     void _starve_watch(double f);
-    bool _inside_home() const { return false; }
+    // Strictly within the house's walls, up to 6 layers over the site; while
+    // the house is still the job only when any_job is set (bot_hide.cpp).
+    bool _inside_home(bool any_job = false) const;
     int _bag_total() const;
 
     // --- guns (bot_gun.cpp)
@@ -303,12 +313,16 @@ public:
     bool _sleep_step();
     void _do_sleep(double delta);
     bool _sleep_tick(double delta);
+    // Hiding at night in the finished house (bot_hide.cpp).
+    double _hide_next = 0.0;
+    bool _hide_step();
 
     // --- chests (bot_chest.cpp)
     struct ChestJob {
         bool set = false;
         glm::dvec3 pos{0.0};
         std::string mode;
+        bool cracked = false;
     };
     ChestJob _chest_job;
     double _chest_t = 0.0;
@@ -320,6 +334,23 @@ public:
     void _do_chest(double delta);
     void _close_chest(const std::string& msg);
     bool _deposit_step();
+    // Food from the chests other bots publish (their farm and public chests).
+    bool _take_food_from_chests();
+    bool _chest_has_food(const PlacedProp& chest) const;
+    // A neighbour's safe: touching it opens all the neighbour's things
+    // (bot_crack.cpp). The loot rung: drops, then graves (bot_loot.cpp).
+    struct Crack {
+        engine::NodeRef safe;
+        int64_t owner = 0;
+        ChestJob job;
+    };
+    std::optional<Crack> _crack;
+    std::map<int64_t, double> _crack_fail;
+    int _loot_scan_t = 0;
+    bool _chest_open(const PlacedProp& chest) const;
+    PlacedProp* _owner_safe(int64_t owner, const glm::dvec3& near) const;
+    void _do_crack(double delta);
+    bool _loot_step();
 
     // --- landing pods (bot_pod.cpp)
     static constexpr double POD_ZONE = 30.0;
@@ -424,7 +455,8 @@ public:
     bool _quarry_open() const;
     bool _quarry_new(bool deep);
     std::vector<GridCell> _garden_beds() const;
-    bool _ripe_potato_at(const GridCell& cell) const;
+    // The ripe plant of the bot's own growing on that cell, or null.
+    engine::Node* _ripe_potato_at(const GridCell& cell) const;
     bool _garden_plant_step(const std::vector<GridCell>& beds, bool farmer);
     std::optional<glm::dvec3> _own_chest() const;
     std::optional<glm::dvec3> _public_chest() const;

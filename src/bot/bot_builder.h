@@ -65,7 +65,9 @@ public:
     static constexpr int PICK_TREES = 12;
     static constexpr int SCAFFOLD_MAX = 8;
 
-    explicit BotBuilder(Bot& bot) : _b(bot) {}
+    // The shelters and the special work are the bot's own fields, which the
+    // role steps read and a planet change clears (bot_home.cpp).
+    explicit BotBuilder(Bot& bot);
 
     // Whether a state is one of this unit's, and one frame of it.
     static bool runs(const std::string& state);
@@ -91,12 +93,12 @@ public:
     std::unordered_map<GridCell, int> _skip;
     bool _retried = false;
     SiteEarth _earth;
-    std::vector<GridCell> _shelters;
+    std::vector<GridCell>& _shelters;
     std::vector<GridCell> _scaffold;
     std::optional<QuarryRecord> _quarry;
     double _pending_until = 0.0;
     std::set<std::string> _props_bad;
-    std::string _work;
+    std::string& _work;
     int _far_tries = 0;
     bool _moved_said = false;
     bool _bad_file_said = false;

@@ -90,6 +90,18 @@ void Bot::_do_chest(double delta) {
     const glm::dvec3 aim = ch->position + _body.up() * 0.3 - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
     const bool open = hud->pod_open && hud->pod == ch;
+    // Locked by a neighbour: touching the neighbour's safe opens it (bot_crack.cpp).
+    if (!open && !_chest_open(*ch) && _chest_job.mode != "loot" && !_chest_job.cracked) {
+        const auto fail = _crack_fail.find(ch->built_by);
+        if (fail == _crack_fail.end() || fail->second <= _now)
+            if (PlacedProp* safe = _owner_safe(ch->built_by, ch->position)) {
+                _chest_job.cracked = true;
+                _crack = Crack{engine::NodeRef(safe), ch->built_by, _chest_job};
+                _log("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть");
+                _approach(safe->position, "crack");
+                return;
+            }
+    }
     if (!open) {
         if (_state_t > OPEN_WAIT) {
             _log("ОТЧЁТ: сундук не открывается");
@@ -137,15 +149,9 @@ void Bot::_do_chest(double delta) {
 bool Bot::_deposit_step() {
     if (!_p || job != "role") return false;
     if (Items::cells_used(_p->bag_contents()) < BAG_FULL_CELLS) return false;
-    // The house's chest: the nearest chest of the bot's own within reach.
-    PlacedProp* chest = nullptr;
-    double best = 60.0;
-    if (_world)
-        for (engine::Node* n : _world->children())
-            if (auto* prop = dynamic_cast<PlacedProp*>(n); prop && prop->item == Items::CHEST && prop->mine()) {
-                const double d = glm::distance(prop->position, _p->position_d());
-                if (d < best) best = d, chest = prop;
-            }
+    // The house's chest (bot_role_links.cpp).
+    const std::optional<glm::dvec3> at = _own_chest();
+    PlacedProp* chest = at ? _chest_near(*at) : nullptr;
     if (!chest) return false;
     bool any = false;
     for (const auto& [item, n] : _p->inv.inventory) any = any || (n > 0 && _should_store(item, "store"));
@@ -153,4 +159,24 @@ bool Bot::_deposit_step() {
     _chest_job = {true, chest->position, "store"};
     _approach(chest->position, "chest");
     return true;
+}
+
+bool Bot::_chest_has_food(const PlacedProp& chest) const {
+    for (const auto& [item, n] : chest.bio)
+        if (n > 0 && Items::is_food(item)) return true;
+    return false;
+}
+
+bool Bot::_take_food_from_chests() {
+    if (!_online() || !_p) return false;
+    for (const char* key : {"farm_chest", "public_chest"}) {
+        if (role() == "friend" && std::string_view(key) == "public_chest") continue;
+        const auto pos = _board->chest_of(bot_name(), _server_key(), _planet(), key, _p->position_d(), 250.0);
+        if (!pos) continue;
+        // A chest not loaded here yet is walked to all the same.
+        if (const PlacedProp* ch = _chest_near(*pos); ch && (!_chest_has_food(*ch) || !_chest_open(*ch))) continue;
+        _start_chest_job(*pos, "take_food");
+        return true;
+    }
+    return false;
 }

@@ -64,7 +64,14 @@ bool Bot::_forage_step() {
         _goto(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
         return state == "goto" || state == "forage";
     }
+    // A ripe potato plant it may dig (bot_garden.cpp).
+    if (engine::Node* plant = _ripe_potato(_p->position_d(), 60.0)) {
+        _food_node = plant;
+        _goto(static_cast<Pickup*>(plant)->object_position(), "harvest", 1.8);
+        return true;
+    }
     const double f = _p->hunger();
+    if (f < 10.0 && _take_food_from_chests()) return true;
     if (f < 11.0) {
         ++_food_miss;
         if (_food_miss % 4 == 1)

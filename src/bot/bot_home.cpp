@@ -29,6 +29,8 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+BotBuilder::BotBuilder(Bot& bot) : _shelters(bot._shelters), _work(bot._work), _b(bot) {}
+
 // ---------------------------------------------------------------- the state table
 
 bool BotBuilder::runs(const std::string& s) {

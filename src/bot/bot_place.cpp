@@ -469,6 +469,7 @@ bool BotBuilder::_use_done() const {
     if (!_use) return false;
     if (_use->kind == "prop") return _prop_at(_use->cell, _use->item) != nullptr;
     if (_use->kind == "till") return _b._block(_use->cell) == Vox::FARMLAND;
+    if (_use->kind == "plant") return _b._plant_at({_use->cell.face, _use->cell.i, _use->cell.j, _use->cell.y + 1});
     return false;
 }
 

@@ -1,7 +1,7 @@
-// What the role steps ask of the bot's house, stations, garden and chests:
-// the quarry and the chests are the house work's own; the shelters, the
-// furnace and the garden answer plainly that there are none (the role then
-// falls back to wandering or resting, as whenever a sub-step is refused).
+// What the role steps ask of the bot's house and stations: the shelter work
+// goes through the house work's own survey and building step, the quarry is
+// the house work's record, the furnace and the chests are the props of the
+// house plan standing in the world (a furnace near the house serves too).
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
@@ -13,6 +13,19 @@
 #include "structures/ruins.h"
 #include "world/world.h"
 
+namespace {
+
+// A furnace this near the house centre serves the house.
+constexpr double FURNACE_NEAR = 18.0;
+// Without a house, the nearest own chest within this reach is the bot's.
+constexpr double OWN_CHEST_NEAR = 60.0;
+
+PlacedProp* prop_of(engine::Node* n) {
+    auto* p = dynamic_cast<PlacedProp*>(n);
+    return p && !p->is_queued_for_deletion() ? p : nullptr;
+}
+
+}  // namespace
 
 double Bot::_rad_dose(const glm::dvec3& pos) const {
     // The health lost leaving from pos: over each ruin's 75 m zone,
@@ -28,34 +41,84 @@ double Bot::_rad_dose(const glm::dvec3& pos) const {
     return dose;
 }
 
-bool Bot::_build_step() { return false; }
-void Bot::_use_home_plan() {}
-void Bot::_save_home() {}
-bool Bot::_start_shelter_survey() { return false; }
-std::optional<glm::dvec3> Bot::_furnace_pos() const { return std::nullopt; }
-bool Bot::_furnace_output() const { return false; }
-bool Bot::_stone_tool_ok() { return _tool_for(Vox::STONE) >= 0; }
-bool Bot::_quarry_open() const { return _builder->_quarry.has_value(); }
+// ---------------------------------------------------------------- shelters
+
+bool Bot::_build_step() { return _builder->_build_step(); }
+void Bot::_use_home_plan() {
+    if (_builder->has_site()) _builder->_use_plan(_builder->_home);
+}
+void Bot::_save_home() { _builder->_save_home(); }
+bool Bot::_start_shelter_survey() {
+    // The survey reads the work: with "shelter" it looks for a shelter's
+    // ground, and on a find adds it to the shelters and builds it.
+    if (_work != "shelter") return false;
+    _enter("survey");
+    return true;
+}
+
+// ---------------------------------------------------------------- furnace and quarry
+
+namespace {
+
+PlacedProp* house_furnace(const Bot& bot, const BotBuilder& b) {
+    if (auto* f = prop_of(b._prop_node("furnace"))) return f;
+    World* w = bot.world();
+    if (!w) return nullptr;
+    const glm::dvec3 c = b.has_site() ? b._home_center() : bot.player() ? bot.player()->position_d() : glm::dvec3(0.0);
+    PlacedProp* best = nullptr;
+    double best_d = FURNACE_NEAR;
+    for (engine::Node* n : w->children())
+        if (PlacedProp* p = prop_of(n); p && p->item == Vox::FURNACE) {
+            const double d = glm::distance(p->position, c);
+            if (d <= best_d) best_d = d, best = p;
+        }
+    return best;
+}
+
+}  // namespace
+
+std::optional<glm::dvec3> Bot::_furnace_pos() const {
+    if (const PlacedProp* f = house_furnace(*this, *_builder)) return f->position;
+    return std::nullopt;
+}
+bool Bot::_furnace_output() const {
+    const PlacedProp* f = house_furnace(*this, *_builder);
+    return f && f->bio_total() > 0;
+}
+bool Bot::_stone_tool_ok() {
+    // A tool it can make counts: the making starts here, and the dig state
+    // asks for it again should it not be there yet.
+    return _tool_for(Vox::STONE) >= 0 || _builder->_make_tool("stone");
+}
+bool Bot::_quarry_open() const { return _builder->_quarry && !_builder->_quarry->done; }
 bool Bot::_quarry_new(bool deep) { return _builder->_quarry_new(deep); }
-std::vector<GridCell> Bot::_garden_beds() const { return {}; }
-bool Bot::_ripe_potato_at(const GridCell&) const { return false; }
-bool Bot::_garden_plant_step(const std::vector<GridCell>&, bool) { return false; }
+void Bot::_smelt_at(const glm::dvec3& furnace) { _approach(furnace, "smelt"); }
+void Bot::_start_quarry() { _enter("quarry"); }
+
+// ---------------------------------------------------------------- chests
+
 std::optional<glm::dvec3> Bot::_own_chest() const {
-    // The nearest chest of the bot's own within 60 m, as its bag is emptied into.
+    // The house's chest; a bot without a house keeps its things in the
+    // nearest chest of its own.
+    if (_builder->has_site()) {
+        if (const PlacedProp* c = prop_of(_builder->_prop_node("chest"))) return c->position;
+        return std::nullopt;
+    }
     if (!_world || !_p) return std::nullopt;
     std::optional<glm::dvec3> best;
-    double best_d = 60.0;
+    double best_d = OWN_CHEST_NEAR;
     for (engine::Node* n : _world->children())
-        if (auto* prop = dynamic_cast<PlacedProp*>(n); prop && prop->item == Items::CHEST && prop->mine()) {
+        if (PlacedProp* prop = prop_of(n); prop && prop->item == Items::CHEST && prop->mine()) {
             const double d = glm::distance(prop->position, _p->position_d());
             if (d < best_d) best_d = d, best = prop->position;
         }
     return best;
 }
-std::optional<glm::dvec3> Bot::_public_chest() const { return std::nullopt; }
+std::optional<glm::dvec3> Bot::_public_chest() const {
+    if (const PlacedProp* c = prop_of(_builder->_prop_node("public"))) return c->position;
+    return std::nullopt;
+}
 void Bot::_start_chest_job(const glm::dvec3& chest, const std::string& mode) {
     _chest_job = {true, chest, mode};
     _approach(chest, "chest");
 }
-void Bot::_smelt_at(const glm::dvec3&) { _enter("rest"); }
-void Bot::_start_quarry() { _enter("quarry"); }

@@ -198,7 +198,9 @@ bool Bot::_garden_step(bool farmer) {
     // Ripe plants come off before any bed is worked.
     for (const GridCell& b : beds) {
         const GridCell above{b.face, b.i, b.j, b.y + 1};
-        if (!_ripe_potato_at(above)) continue;
+        engine::Node* plant = _ripe_potato_at(above);
+        if (!plant) continue;
+        _food_node = plant;
         _goto(_ctr(above), "harvest", 1.8);
         return true;
     }

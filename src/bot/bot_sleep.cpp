@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_threat.h"
 #include "creatures/night_watch.h"
 #include "engine/core/log.h"
@@ -47,8 +48,13 @@ PlacedProp* Bot::_my_bed() const {
     Net* net = _links.net;
     if (_o.offline || !net || !_world) return nullptr;
     // The bed the server keeps as the player's home point on this planet;
-    // before the first night, the bot's own bed nearest it (its house's).
+    // before the first night, the house plan's bed once it stands, else the
+    // bot's own bed nearest it.
     const bool home = glm::dot(net->home_pos, net->home_pos) > 1.0 && net->home_planet == _planet();
+    if (!home)
+        if (auto* plan_bed = dynamic_cast<PlacedProp*>(_builder->_prop_node("bed"));
+            plan_bed && !plan_bed->is_queued_for_deletion() && plan_bed->mine())
+            return plan_bed;
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
     PlacedProp* own = nullptr;
     double own_d = SLEEP_FAR;

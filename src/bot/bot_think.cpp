@@ -65,6 +65,8 @@ void Bot::_think(double delta) {
     else if (state == "chest") _do_chest(delta);
     else if (state == "sleep") _do_sleep(delta);
     else if (state == "forage") _do_forage(delta);
+    else if (state == "harvest") _do_harvest(delta);
+    else if (state == "crack") _do_crack(delta);
     else if (BotBuilder::runs(state)) _builder->run(state, delta);
     else if (state == "greet") _do_greet(delta);
     else if (state == "raid") _do_raid(delta);
@@ -95,9 +97,11 @@ bool Bot::_decide() {
     // A player's request comes before the bot's own doings.
     if (_requests->step() || _serial != serial) return true;
     if (_sleep_step()) return true;
+    if (_hide_step()) return true;
     if (_pod_step()) return true;
     if (_need_food() && _forage_step()) return true;
     if (_crew_step() || _camp_step()) return true;
+    if (_loot_step()) return true;
     _builder->back_to_house_rung();
     if (role() == "farmer" && _garden_due() && _garden_step(true)) {
         _garden_next = _now + 3.0;

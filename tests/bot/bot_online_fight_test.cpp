@@ -21,6 +21,7 @@
 #include "net/net_rig.h"
 #include "planet/vox.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
 
 namespace {
 
@@ -133,6 +134,41 @@ struct Duel : ::testing::Test {
         }));
         a.hs->player->inv.inventory.clear();
         b.hs->player->inv.inventory.clear();
+    }
+    // A prop from A's bag (the server's copy holds it too), set down by the
+    // hero's own placing on a free cell at least min_off columns off and
+    // 2 m clear of `clear_of`; null when none was placed.
+    PlacedProp* a_places(ItemId item, int min_off, const glm::dvec3& clear_of = glm::dvec3(0.0)) {
+        Player& hero = *pa->hs->player;
+        Net& srv = *rig.server->net;
+        const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
+        KitLedger::grant(*srv.world.accounts.find(acc_a), item, 1);
+        hero.give(item, 1);
+        EXPECT_TRUE(pa->bot->_hold(item));
+        const BlockCell at = Geom::block_at(hero.position_d());
+        const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
+        std::optional<glm::dvec3> dir;
+        for (int y = at.y - 2; y <= at.y && !dir; ++y)
+            for (int dj = -3; dj <= 3 && !dir; ++dj)
+                for (int di = -3; di <= 3 && !dir; ++di)
+                    if (std::abs(di) + std::abs(dj) >= min_off &&
+                        glm::distance(Bot::_ctr({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
+                        dir = BotHouse::aim_place(read, hero.camera_position(),
+                                                  GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
+        EXPECT_TRUE(dir);
+        if (!dir) return nullptr;
+        pa->bot->body().snap(*dir);
+        hero._update_target();
+        hero._place_block();
+        // Once the server has it, B's game shows it too.
+        PlacedProp* found = nullptr;
+        run_until(2.0, [&] {
+            for (engine::Node* n : pb->hs->world->children())
+                if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == item && p->built_by == acc_a) found = p;
+            return found != nullptr;
+        });
+        EXPECT_NE(found, nullptr) << hero.hud->notice();
+        return found;
     }
     void provoke() {
         Bot& ab = *pa->bot;
@@ -259,4 +295,78 @@ TEST_F(Duel, a_lightning_strike_is_no_players_blow) {
     for (const BotPeer& e : pa->bot->roster()) EXPECT_EQ(pa->bot->requests().relations().score(e.nick), 0.0) << e.nick;
     // Nor is it taken for one as the cause of the harm.
     EXPECT_EQ(pa->bot->_hurt_why.find("удар игрока"), std::string::npos) << pa->bot->_hurt_why;
+}
+
+// A's chest beside A's safe is locked to B. B's chest job goes to A's safe,
+// touches it with the hero's own hand, the server records that B may use
+// A's things, and B comes back and takes the food out piece by piece.
+TEST_F(Duel, a_neighbour_s_locked_chest_opens_once_the_bot_has_touched_the_neighbour_s_safe) {
+    Net& srv = *rig.server->net;
+    const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
+    const int64_t acc_b = srv.peers.at(pb->net->local_id()).acc;
+    // A sets both down, the chest clear of the safe.
+    PlacedProp* safe = a_places(ItemIds::SAFE, 3);
+    ASSERT_NE(safe, nullptr);
+    PlacedProp* chest = a_places(ItemIds::CHEST, 2, safe->position);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_GT(glm::distance(safe->position, chest->position), 1.0);
+    // Three apples inside, in the server's record of the chest.
+    srv.world.bio[0][chest->net_id][ItemIds::APPLE] = 3;
+    ASSERT_FALSE(chest->mine());
+
+    Bot& bb = *pb->bot;
+    bb._chest_job = {true, chest->position, "take_food"};
+    bb._approach(chest->position, "chest");
+    ASSERT_TRUE(run_until(20.0, [&] {
+        return log.count("[bot Борька] дотронулся до сейфа соседа - его сундук теперь открыт") > 0;
+    })) << bb.state;
+    EXPECT_EQ(log.count("[bot Борька] сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"), 1);
+    const auto& thieves = srv.world.cracked[acc_a];
+    EXPECT_NE(std::find(thieves.begin(), thieves.end(), acc_b), thieves.end());
+    ASSERT_TRUE(run_until(30.0, [&] { return bb._count(ItemIds::APPLE) == 3; }))
+        << bb.state << ", apples " << bb._count(ItemIds::APPLE);
+    EXPECT_TRUE(run_until(5.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; }));
+}
+
+// A farmer's chest, as the shared records name it: A puts its spare food in
+// through the window (the server passes the contents on), and B, hungry,
+// walks over and takes it. A record with a nonsense chest is skipped.
+TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) {
+    Player& hero = *pa->hs->player;
+    Net& srv = *rig.server->net;
+    const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
+    PlacedProp* chest = a_places(ItemIds::CHEST, 2);
+    ASSERT_NE(chest, nullptr);
+    const glm::dvec3 spot = chest->position;
+
+    // A's spare food goes in, keeping its own food points.
+    KitLedger::grant(*srv.world.accounts.find(acc_a), ItemIds::APPLE, 12);
+    hero.give(ItemIds::APPLE, 12);
+    pa->bot->_chest_job = {true, spot, "give_food"};
+    pa->bot->_approach(spot, "chest");
+    ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Аркаша] положил еду в сундук") > 0; }));
+    const int put = 12 - pa->bot->_count(ItemIds::APPLE);
+    ASSERT_GT(put, 0);
+    EXPECT_GE(pa->bot->_food_points(), pa->bot->_food_keep());
+
+    // The records B reads: a farmer's chest at A's, and one that is no place.
+    Bot& bb = *pb->bot;
+    engine::Json farmer = {{"name", "Фермер"}, {"role", "farmer"}, {"server", bb._server_key()}, {"planet", 0},
+                           {"farm_chest", BotShared::v3(spot)}};
+    engine::Json liar = {{"name", "Врун"}, {"role", "farmer"}, {"server", bb._server_key()}, {"planet", 0},
+                         {"farm_chest", "у колодца"}};
+    bb.board().publish(liar);
+    bb.board().refresh();
+    pb->hs->player->life().survival.vitals.hunger = 9.0;
+    EXPECT_FALSE(bb._take_food_from_chests());
+    bb.board().publish(farmer);
+    bb.board().refresh();
+    // The ladder's food rung finds nothing about but that chest.
+    bb._next();
+    EXPECT_EQ(bb._chest_job.mode, "take_food");
+    EXPECT_EQ(bb.state == "goto" ? bb._after : bb.state, "chest");
+    // Fed again, so that no meal cuts the fetching short.
+    pb->hs->player->life().survival.vitals.hunger = 20.0;
+    ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; })) << bb.state;
+    EXPECT_EQ(bb._count(ItemIds::APPLE), put);
 }

@@ -9,10 +9,13 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_home_file.h"
 #include "engine/core/log.h"
 #include "net/net.h"
 #include "items/items.h"
+#include "items/potato_plant.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
 #include "sky/ship.h"
 #include "sky/solar_system.h"
 #include "sky/ships_part.h"
@@ -77,6 +80,29 @@ struct Roles : ::testing::Test {
         return false;
     }
     double to(const glm::dvec3& p) const { return glm::distance(scene.player->position_d(), p); }
+    // A house site on the flat ground (the floor layer just over it), its
+    // corner at (di, dj) from the bot.
+    void site_at(int di, int dj) {
+        bot->builder()._set_site(GridCell{base.face, base.i + di, base.j + dj, top + 1});
+    }
+    PlacedProp* prop_at(int item, const glm::dvec3& where) {
+        auto* p = w().make_child<PlacedProp>();
+        p->position = where;
+        p->setup(item);
+        p->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+        p->align_to_surface();
+        return p;
+    }
+    PotatoPlant* potato_on(const GridCell& soil, bool ripe) {
+        auto* plant = w().make_child<PotatoPlant>();
+        plant->world = &w();
+        const glm::dvec3 spot = Bot::_ctr({soil.face, soil.i, soil.j, soil.y + 1});
+        plant->set_place(spot - glm::normalize(spot) * 0.5);
+        plant->align_to_surface();
+        plant->support = BlockCell{soil.face, soil.i, soil.j, soil.y};
+        if (ripe) plant->set_grow_left(0.0);
+        return plant;
+    }
     bool walking() const { return bot->state == "goto" || bot->state == "walk"; }
 };
 
@@ -292,4 +318,140 @@ TEST_F(Roles, ground_goals_lead_to_dry_high_ground_and_to_the_water_s_edge) {
         const auto [i, j] = offset(bot->_dry_goal());
         EXPECT_LE(std::abs(i - hi) + std::abs(j - hj), 2) << i << " " << j;
     }
+}
+
+// The miner's step: ore and a furnace by the house send it smelting; without
+// a tool for stone (and nothing to make one of) it says so; with a pick it
+// opens a deep quarry by its house and digs the stair.
+TEST_F(Roles, a_miner_smelts_its_ore_reports_a_missing_pick_and_digs_a_deep_quarry_by_its_house) {
+    make("miner");
+    site_at(-5, -4);
+    scene.player->inv.inventory.clear();
+    bot->_role_step();
+    EXPECT_TRUE(logged("ОТЧЁТ: шахтёру нечем копать"));
+    EXPECT_NE(bot->state, "quarry");
+
+    // A furnace 4 m from the house centre, and three ores in the bag.
+    const glm::dvec3 home = bot->builder()._home_center();
+    PlacedProp* furnace = prop_at(Vox::FURNACE, Bot::_ctr(bot->builder()._site) + (centre(0, 4) - centre(0, 0)));
+    ASSERT_LT(glm::distance(furnace->position, home), 18.0);
+    scene.player->give(Vox::IRON_ORE, 3);
+    bot->_role_step();
+    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "smelt");
+    // Output waiting in the furnace draws it there too, without ore.
+    scene.player->inv.inventory.clear();
+    bot->_enter("rest");
+    furnace->bio[Items::IRON_INGOT] = 2;
+    bot->_role_step();
+    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "smelt");
+    furnace->queue_free();
+    scene.frame();
+
+    scene.player->give(Items::PICK_STONE, 1);
+    bot->_enter("rest");
+    ASSERT_TRUE(bot->_role_step());
+    EXPECT_TRUE(logged("начинаю новую шахту"));
+    ASSERT_TRUE(bot->builder()._quarry);
+    EXPECT_EQ(bot->builder()._quarry->max, QuarryRecord::DEEP);
+    // The stair goes down: the first column's cells come out of the ground.
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["dug"] >= 3; })) << bot->state;
+    // A finished quarry is no open quarry: the next step starts a new one.
+    bot->builder()._quarry->done = true;
+    lines.clear();
+    bot->_enter("rest");
+    bot->_role_step();
+    EXPECT_TRUE(logged("начинаю новую шахту"));
+    EXPECT_GE(bot->builder()._quarry->n, 2);
+}
+
+// The garden of the farmer's plan: a ripe plant comes off before any bed is
+// worked; then the empty farmland gets a potato and the grass is tilled.
+TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_tills_the_grass) {
+    make("farmer");
+    site_at(-8, -4);
+    const std::vector<GridCell> beds = bot->_garden_beds();
+    ASSERT_EQ(beds.size(), 12u);
+    for (const GridCell& b : beds) w().set_block_ijy(b.face, b.i, b.j, b.y, Vox::STONE);
+    w().set_block_ijy(beds[0].face, beds[0].i, beds[0].j, beds[0].y, Vox::FARMLAND);
+    w().set_block_ijy(beds[1].face, beds[1].i, beds[1].j, beds[1].y, Vox::FARMLAND);
+    w().set_block_ijy(beds[2].face, beds[2].i, beds[2].j, beds[2].y, Vox::GRASS);
+    ASSERT_TRUE(scene.run_until_idle());
+    PotatoPlant* ripe = potato_on(beds[0], true);
+    potato_on(beds[3], false);  // on stone: neither ripe nor a bed to work
+    scene.player->inv.inventory.clear();
+    scene.player->give(Items::POTATO, 2);
+
+    ASSERT_TRUE(bot->_role_step());
+    EXPECT_EQ(bot->_food_node.get(), ripe);
+    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "harvest");
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(Items::POTATO) >= 4 && bot->state != "collect"; }))
+        << bot->state << " " << bot->_count(Items::POTATO);
+
+    // The emptied farmland first (beds[0] comes before beds[1]), one potato.
+    const int before = bot->_count(Items::POTATO);
+    bot->_enter("rest");
+    ASSERT_TRUE(bot->_role_step());
+    ASSERT_TRUE(run(60 * 20, [&] { return logged("посадил картошку на грядку"); })) << bot->state;
+    EXPECT_NE(bot->_plant_at({beds[0].face, beds[0].i, beds[0].j, beds[0].y + 1}), nullptr);
+    EXPECT_EQ(bot->_count(Items::POTATO), before - 1);
+
+    // Farmland all planted: the grass bed is tilled with a hoe.
+    bot->_enter("rest");
+    ASSERT_TRUE(bot->_role_step());
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->_plant_at({beds[1].face, beds[1].i, beds[1].j, beds[1].y + 1}); }));
+    scene.player->give(Items::HOE, 1);
+    bot->_enter("rest");
+    ASSERT_TRUE(bot->_role_step());
+    ASSERT_TRUE(run(60 * 20, [&] { return logged("вскопал грядку тяпкой"); })) << bot->state;
+    EXPECT_EQ(w().get_block_ijy(beds[2].face, beds[2].i, beds[2].j, beds[2].y), Vox::FARMLAND);
+}
+
+// Which plants a bot may dig: wild ones and those of its own beds; another's
+// only when it is starving.
+TEST_F(Roles, a_bot_digs_wild_and_own_potatoes_and_another_s_only_when_starving) {
+    make("builder");
+    site_at(-2, -4);  // the beds lie at a = -5..-4 of the site
+    const std::vector<GridCell> beds = bot->_garden_beds();
+    ASSERT_FALSE(beds.empty());
+    const glm::dvec3 me = scene.player->position_d();
+    PotatoPlant* own = potato_on(beds[0], true);
+    PotatoPlant* foreign = potato_on(GridCell{base.face, base.i + 6, base.j + 6, top}, true);
+    EXPECT_TRUE(bot->_my_plant(*own));
+    EXPECT_FALSE(bot->_my_plant(*foreign));
+    EXPECT_EQ(bot->_ripe_potato(me, 60.0), own);
+    own->queue_free();
+    scene.frame();
+    scene.player->inv.inventory.clear();
+    EXPECT_EQ(bot->_ripe_potato(me, 60.0), nullptr);
+    scene.player->life().survival.vitals.hunger = 9.0;
+    EXPECT_EQ(bot->_ripe_potato(me, 60.0), foreign);
+    foreign->wild = true;
+    scene.player->life().survival.vitals.hunger = 20.0;
+    EXPECT_EQ(bot->_ripe_potato(me, 60.0), foreign);
+    EXPECT_EQ(bot->_ripe_potato(me, 3.0), nullptr);
+}
+
+// A builder's shelter: the survey finds its ground, the role step builds it
+// to the end and goes back to the house plan.
+TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_counts_it) {
+    make("builder");
+    // Its house site lies away in a corner of the flat ground.
+    site_at(-17, -17);
+    scene.player->give(Vox::LOG, 10);
+    scene.player->give(Vox::PLANKS, 12);
+    bot->_work = "shelter";
+    ASSERT_TRUE(bot->_start_shelter_survey());
+    ASSERT_TRUE(run(60 * 10, [&] { return bot->_shelters.size() == 1; })) << bot->state;
+    EXPECT_TRUE(logged("ставлю навес у посёлка (1-й)"));
+    EXPECT_EQ(bot->builder()._bp.role, "shelter");
+    ASSERT_TRUE(run(60 * 120, [&] { return logged("навес готов (1-й)"); }))
+        << bot->state << " built " << bot->builder()._built() << "/" << bot->builder()._cells.size();
+    EXPECT_TRUE(bot->_work.empty());
+    // Back on the house plan, and the home file keeps the shelter.
+    EXPECT_EQ(bot->builder()._bp.role, "builder");
+    std::string why;
+    const auto rec = BotHomeFile::read(BotHomeFile::path(user, bot->bot_name()), why);
+    ASSERT_TRUE(rec) << why;
+    ASSERT_EQ(rec->shelters.size(), 1u);
+    EXPECT_EQ(rec->shelters[0], bot->_shelters[0]);
 }

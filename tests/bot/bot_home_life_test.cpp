@@ -1,0 +1,368 @@
+// The bot about its house on the real hero of a headless game scene: at
+// night its ladder sends a bot that cannot fight into its finished house to
+// wait there; a neighbour's locked chest is opened by touching the
+// neighbour's safe first; the ladder's loot rung picks up drops about and
+// goes to search a grave; and the house plan's chest takes a full bag.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "creatures/creatures_part.h"
+#include "creatures/zombie.h"
+#include "engine/core/log.h"
+#include "items/corpse.h"
+#include "items/drop_item.h"
+#include "items/items.h"
+#include "player/hero_scene.h"
+#include "props/placed_prop.h"
+#include "props/prop_net.h"
+#include "props/prop_services.h"
+#include "props/props_part.h"
+#include "sky/sky.h"
+#include "sky/sky_part.h"
+#include "ui/hud.h"
+
+namespace {
+
+// The server's side of the props as one player sees it: the bot is account
+// 7; touching a safe of another account opens that owner's things, as the
+// server answers a touch.
+struct SafeServer final : PropNet {
+    int64_t me = 7;
+    std::vector<int64_t> cracked;
+    int touches = 0;
+    int64_t next_id = 5000;
+    bool networked() const override { return true; }
+    bool may_use_of(int64_t acc) const override {
+        return acc == me || std::find(cracked.begin(), cracked.end(), acc) != cracked.end();
+    }
+    std::string nick_of(int64_t acc) const override { return "сосед" + std::to_string(acc); }
+    int64_t account() const override { return me; }
+    int64_t new_prop_id() override { return next_id++; }
+    void ask_prop(int, int64_t, const NetPropRow&) override {}
+    void ask_prop_gone(int, int64_t) override {}
+    void ask_prop_state(int, int64_t, std::string_view, int64_t) override {}
+    void ask_safe_touch(int, int64_t) override { ++touches; }
+    void ask_chest_take(int, int64_t, int, int) override {}
+    void ask_lamp_put(int, int64_t, const glm::dvec3&) override {}
+    void ask_lamp_take(int, int64_t) override {}
+    void set_home(const glm::dvec3&) override {}
+};
+
+struct HomeLife : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+    std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                 ("lv_bot_home_life_" + std::to_string(::getpid()));
+
+    void make(const std::string& role) {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        scene.flatten(base, top, 18);
+        BotOptions o;
+        o.bot_name = "Домосед";
+        o.role = role;
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = user;
+        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        bot->builder()._kit_done = true;
+        bot->job = "role";
+        bot->_enter("rest");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    World& w() { return *scene.world; }
+    Player& hero() { return *scene.player; }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.now_ms += 1000.0 / 60.0;
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    glm::dvec3 centre(int di, int dj) const { return Geom::block_center(base.face, base.i + di, base.j + dj, top + 1); }
+    void night() {
+        Sky* sky = w().part<SkyPart>() ? w().part<SkyPart>()->sky() : nullptr;
+        ASSERT_NE(sky, nullptr);
+        double best_t = 0.0, best_h = 2.0;
+        for (int k = 0; k < 100; ++k) {
+            sky->time_of_day = k / 100.0;
+            sky->advance(0.0);
+            const double h = sky->sun_height(scene.up());
+            if (h < best_h) best_h = h, best_t = sky->time_of_day;
+        }
+        sky->time_of_day = best_t;
+        sky->advance(0.0);
+    }
+    // A prop set down by the hero's own placing on the ground at (di, dj).
+    PlacedProp* place(int item, int di, int dj) {
+        hero().give(item, 1);
+        EXPECT_TRUE(bot->_hold(item));
+        const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+        const auto dir = BotHouse::aim_place(read, hero().camera_position(),
+                                             GridCell{base.face, base.i + di, base.j + dj, top + 1}, 6.0);
+        EXPECT_TRUE(dir);
+        if (!dir) return nullptr;
+        bot->body().snap(*dir);
+        hero()._update_target();
+        hero()._place_block();
+        scene.frames(3);
+        for (engine::Node* n : w().children())
+            if (auto* p = dynamic_cast<PlacedProp*>(n);
+                p && p->item == item && glm::distance(p->position, centre(di, dj)) < 1.2)
+                return p;
+        ADD_FAILURE() << "no prop placed: " << hero().hud->notice();
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// Night, and no weapon: the bot walks into its house (a site whose house
+// stands) and rests there, and asks the ladder again only to stay. Armed
+// and healthy it goes about its role instead; weak with a weapon it hides.
+TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_armed_one_does_not) {
+    make("builder");
+    bot->builder()._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    night();
+    ASSERT_TRUE(bot->_night());
+    EXPECT_FALSE(bot->_inside_home());
+    hero().inv.inventory.clear();
+    hero().give(Items::APPLE, 3);
+    bot->_next();
+    EXPECT_EQ(bot->_after, "rest");
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->_inside_home() && bot->state == "rest"; })) << bot->state;
+    ASSERT_TRUE(run(60 * 12, [&] { return logged("ночь, а бить нечем - пережду дома"); })) << bot->state;
+    // Inside, every new decision is the same rest.
+    for (int k = 0; k < 3; ++k) {
+        bot->_next();
+        EXPECT_EQ(bot->state, "rest");
+        EXPECT_TRUE(bot->_inside_home());
+    }
+    // Inside the walls a zombie farther than 2.5 m is no foe.
+    CreaturesPart* creatures = w().part<CreaturesPart>();
+    ASSERT_NE(creatures, nullptr);
+    const glm::dvec3 me = hero().position_d();
+    const glm::dvec3 east = glm::normalize(glm::cross(scene.up(), glm::dvec3(0, 1, 0)));
+    Zombie* z = creatures->zombies().make_zombie(me + east * 7.0 + scene.up() * 0.4);
+    ASSERT_NE(z, nullptr);
+    EXPECT_FALSE(run(40, [&] { return !bot->_mode.empty(); })) << bot->_mode;
+    z->mark_removed();
+    scene.frame();
+
+    struct Case {
+        const char* name;
+        bool weapon;
+        double health, hunger;
+        bool food;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"armed and healthy", true, 12.0, 20.0, true, false},
+        {"armed but weak", true, 9.0, 20.0, true, true},
+        {"unarmed", false, 20.0, 20.0, true, true},
+        {"hungry with nothing to eat", false, 20.0, 7.0, false, false},
+        {"hungry with food", false, 20.0, 7.0, true, true},
+    };
+    for (const Case& c : cases) {
+        hero().inv.inventory.clear();
+        if (c.weapon) hero().give(Items::AXE_IRON, 1);
+        if (c.food) hero().give(Items::APPLE, 3);
+        hero().life().survival.vitals.health = c.health;
+        hero().life().survival.vitals.hunger = c.hunger;
+        bot->_enter("idle");
+        EXPECT_EQ(bot->_hide_step(), c.hides) << c.name;
+    }
+    // By day nobody hides; standing on the wall line is not inside.
+    hero().inv.inventory.clear();
+    hero().give(Items::APPLE, 3);
+    hero().life().survival.vitals.health = 20.0;
+    hero().life().survival.vitals.hunger = 20.0;
+    Sky* sky = w().part<SkyPart>()->sky();
+    sky->time_of_day = std::fmod(sky->time_of_day + 0.5, 1.0);
+    sky->advance(0.0);
+    EXPECT_FALSE(bot->_hide_step());
+    const GridCell site = bot->builder()._site;
+    hero().set_position_d(HeroScene::standing_on(BlockCell{site.face, site.i, site.j + 3, 0}, top));
+    scene.frames(10);
+    EXPECT_FALSE(bot->_inside_home());
+}
+
+// A neighbour's chest (account 42) is locked to the bot; the neighbour's safe
+// stands 5 m off. The bot touches the safe with the hero's own use, the
+// server opens the neighbour's things, and the chest job goes on.
+TEST_F(HomeLife, a_chest_locked_by_a_neighbour_opens_after_the_bot_touches_the_neighbour_s_safe) {
+    make("raider");
+    PlacedProp* chest = place(Items::CHEST, 2, 0);
+    PlacedProp* safe = place(Items::SAFE, 0, 5);
+    ASSERT_TRUE(chest && safe);
+    chest->built_by = 42;
+    safe->built_by = 42;
+    chest->bio[Items::APPLE] = 3;
+    SafeServer server;
+    PropServices& services = w().part<PropsPart>()->services();
+    services.net = &server;
+    ASSERT_FALSE(chest->mine());
+
+    bot->_chest_job = {true, chest->position, "take_food"};
+    bot->_approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 10, [&] { return bot->state == "crack" || (bot->state == "goto" && bot->_after == "crack"); }))
+        << bot->state;
+    EXPECT_TRUE(logged("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"));
+    // The server records the touch and answers: the owner's things open.
+    ASSERT_TRUE(run(60 * 15, [&] {
+        if (server.touches > 0 && server.cracked.empty()) server.cracked.push_back(42);
+        return logged("дотронулся до сейфа соседа - его сундук теперь открыт");
+    })) << bot->state;
+    EXPECT_GE(server.touches, 1);
+    ASSERT_TRUE(run(60 * 20, [&] { return logged("взял еду из сундука"); })) << bot->state;
+    EXPECT_EQ(bot->_count(Items::APPLE), 3);
+    services.net = nullptr;
+}
+
+// A safe the server never opens to the bot: after 10 s the bot gives that
+// owner's safes up for 1800 s, and a later job at the locked chest only
+// tries the chest itself for 6 s and drops it.
+TEST_F(HomeLife, a_neighbour_s_safe_that_does_not_open_is_left_alone_for_half_an_hour) {
+    make("raider");
+    PlacedProp* chest = place(Items::CHEST, 2, 0);
+    PlacedProp* safe = place(Items::SAFE, 0, 4);
+    ASSERT_TRUE(chest && safe);
+    chest->built_by = 42;
+    safe->built_by = 42;
+    chest->bio[Items::APPLE] = 3;
+    SafeServer server;
+    PropServices& services = w().part<PropsPart>()->services();
+    services.net = &server;
+    ASSERT_FALSE(chest->mine());
+    bot->_chest_job = {true, chest->position, "take_food"};
+    bot->_approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 30, [&] { return logged("ОТЧЁТ: до сейфа соседа не добрался"); })) << bot->state;
+    EXPECT_GE(server.touches, 1);
+    ASSERT_EQ(bot->_crack_fail.count(42), 1u);
+    EXPECT_NEAR(bot->_crack_fail[42], bot->now() + 1800.0, 1.0);
+    EXPECT_FALSE(bot->_chest_job.set);
+
+    const int touches = server.touches;
+    lines.clear();
+    bot->_chest_job = {true, chest->position, "take_food"};
+    bot->_approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 15, [&] { return logged("ОТЧЁТ: сундук не открывается"); })) << bot->state;
+    EXPECT_FALSE(logged("дотронусь до сейфа"));
+    EXPECT_EQ(server.touches, touches);
+    EXPECT_EQ(bot->_count(Items::APPLE), 0);
+    services.net = nullptr;
+}
+
+// The loot rung looks on every sixth ask of the ladder: a drop 12 m off is
+// picked up with every drop about it; with no drop, a stranger's grave
+// 30 m off is searched.
+TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
+    make("builder");
+    hero().inv.inventory.clear();
+    auto drop_at = [&](int item, const glm::dvec3& at) {
+        auto* d = w().make_child<DropItem>();
+        d->setup(item, 1);
+        d->set_place(at);
+        d->align_to_surface();
+        return d;
+    };
+    const glm::dvec3 up = scene.up();
+    drop_at(Items::IRON_INGOT, centre(12, 0) - up * 0.5);
+    drop_at(Items::COPPER_INGOT, centre(12, 2) - up * 0.5);
+    // The ladder's first ask looks; the next five do not, though the drops lie there.
+    bot->_next();
+    EXPECT_EQ(bot->state, "collect");
+    for (int k = 0; k < 5; ++k) {
+        bot->_enter("idle");
+        EXPECT_FALSE(bot->_loot_step()) << k;
+    }
+    bot->_enter("idle");
+    ASSERT_TRUE(bot->_loot_step());
+    EXPECT_EQ(bot->state, "collect");
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(Items::COPPER_INGOT) == 1; })) << bot->state;
+    EXPECT_EQ(bot->_count(Items::IRON_INGOT), 1);
+
+    // A stranger's grave, laid as the game lays one.
+    auto made = std::make_unique<Corpse>();
+    made->world = &w();
+    made->owner_name = "Прохожий";
+    made->loot[Items::GOLD_INGOT] = 2;
+    hero().life().grave_made(*made);
+    auto* grave = static_cast<Corpse*>(w().add_child(std::move(made)));
+    grave->settle(centre(-14, 0) - up * 0.5, hero()._fwd);
+    bot->_loot_scan_t = 1;
+    bot->_enter("idle");
+    ASSERT_TRUE(bot->_loot_step());
+    EXPECT_EQ(bot->_after, "recover");
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->_count(Items::GOLD_INGOT) == 2; })) << bot->state;
+    EXPECT_TRUE(run(60 * 5, [&] { return logged("обыскал тело, вещи у меня"); }));
+}
+
+// The house plan's chest is the bot's own: a full bag (30 of 49 cells) goes
+// into it, and once the house stands the other bots read where it is.
+TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other_bots) {
+    make("farmer");
+    bot->builder()._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    const PlanProp* row = nullptr;
+    for (const PlanProp& p : bot->builder()._home.props)
+        if (p.tag == "chest") row = &p;
+    ASSERT_NE(row, nullptr);
+    auto* house_chest = w().make_child<PlacedProp>();
+    house_chest->position = BotHouse::floor_point(row->cell);
+    house_chest->setup(Items::CHEST);
+    house_chest->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
+    house_chest->align_to_surface();
+    // A chest of its own nearer by is not the house's.
+    PlacedProp* near = place(Items::CHEST, 2, 0);
+    ASSERT_NE(near, nullptr);
+    ASSERT_TRUE(bot->_own_chest());
+    EXPECT_LT(glm::distance(*bot->_own_chest(), house_chest->position), 0.01);
+
+    hero().inv.inventory.clear();
+    const int stack = Items::stack_of(Vox::STONE);
+    hero().give(Vox::STONE, stack * 29);
+    ASSERT_EQ(Items::cells_used(hero().bag_contents()), 29);
+    EXPECT_FALSE(bot->_deposit_step());
+    hero().give(Vox::STONE, stack);
+    ASSERT_TRUE(bot->_deposit_step());
+    EXPECT_EQ(bot->_chest_job.mode, "store");
+    EXPECT_LT(glm::distance(bot->_chest_job.pos, house_chest->position), 0.01);
+
+    bot->_publish();
+    bot->board().refresh();
+    const engine::Json& rec = bot->board().all().at("Домосед");
+    ASSERT_TRUE(rec.contains("chest") && rec.contains("farm_chest"));
+    EXPECT_LT(glm::distance(*BotShared::to_v3(rec["farm_chest"]), house_chest->position), 0.01);
+    EXPECT_FALSE(rec.contains("public_chest"));
+    // While the house is still the job the chest is not offered.
+    bot->job = "home";
+    bot->_publish();
+    bot->board().refresh();
+    EXPECT_FALSE(bot->board().all().at("Домосед").contains("chest"));
+}
