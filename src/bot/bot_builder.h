@@ -148,9 +148,20 @@ public:
     void _go_to_spot();
     void _walk_to_spot(const GridCell& s, bool jump);
     void _cell_fail(const std::string& reason);
+    void _fail_cell(const GridCell& c, const std::string& reason);
     void _do_aim(double delta);
     bool _try_place();
     void _do_wait_block(double delta);
+    // Blocks pressed and not yet standing. Each counts as a failure of its
+    // cell once the wait for the server is over, also when another rung took
+    // the bot away from "wait_block" meanwhile; the bot runs it every frame.
+    struct Pressed {
+        GridCell cell;
+        double at = 0.0;
+    };
+    std::vector<Pressed> _pressed;
+    void watch_pressed();
+    bool _is_pressed(const GridCell& c) const;
     void _start_prop(const PlanProp* record);
     bool _lack_material();
     void _use_go();

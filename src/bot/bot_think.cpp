@@ -50,6 +50,8 @@ void Bot::_think(double delta) {
     if (_body.mouse_held() && _body.body_in_aim()) _body.mouse(false);
     _state_t += delta;
     _body.tick_jump(delta);
+    // Whatever the bot does now, a block it pressed still waits for the server.
+    _builder->watch_pressed();
     if (_sleep_tick(delta)) return;
     _pod_tick(delta);
     // Death, harm, foes, radiation and meals come before any job.
