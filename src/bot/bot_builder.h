@@ -31,6 +31,7 @@
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
 
+class BeachStone;
 class Bot;
 namespace engine {
 class Node;
@@ -205,6 +206,9 @@ public:
     bool _get_dirt(int n);
     std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
     static int _gather_rank(int block);
+    // The nearest beach stone within r that is not picked, not given up and
+    // in no radiation zone; null without one.
+    BeachStone* _beach_stone(double r) const;
 
     // --- trees and drops (bot_trees.cpp)
     int _tree_r = TREE_R;

@@ -146,6 +146,12 @@ glm::dvec3 Bot::_pick_goal() {
 }
 
 glm::dvec3 Bot::_pick_goal_raw() {
+    // A goal another job queued for this walk (the shore, for one).
+    if (_next_goal != glm::dvec3(0.0)) {
+        const glm::dvec3 g = _next_goal;
+        _next_goal = glm::dvec3(0.0);
+        return g;
+    }
     const glm::dvec3 u = _body.up();
     const glm::dvec3 me = _p->position_d();
     // Out of the spawn town first, away from the landing point, unless the

@@ -1,6 +1,7 @@
 // Gathering in a headless game scene: a tree felled and its logs picked up,
 // a quarry stair cut down to the lowest layer a quarry may reach, ore seen
-// from the stair tunnelled to, and a scaffold raised and taken down again.
+// from the stair tunnelled to, a scaffold raised and taken down again, and
+// the walks for a sharp stone when there is nothing to make a tool from.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "props/placed_prop.h"
 #include "items/craft_rules.h"
 #include "items/items.h"
+#include "items/natural_pickups.h"
 
 namespace {
 
@@ -263,4 +265,41 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     // With more than two on their way, a third ask waits by the furnace instead of loading more.
     ASSERT_TRUE(b._get_glass(2));
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+}
+
+TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
+    scene.flatten(base, top, 44);
+    scene.stand(base, top);
+    start("builder");
+    // Only the stones this test lays down.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<BeachStone*>(n)) n->queue_free();
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i + 3, base.j + 3, top + 1});
+    // A pool 40 m out on one of the shore search's bearings.
+    const BlockCell pool = Geom::block_at(bot->_shore_goal());
+    for (int di = -5; di <= 5; ++di)
+        for (int dj = -5; dj <= 5; ++dj)
+            for (int y = top - 2; y <= top; ++y) w().set_block_ijy(pool.face, pool.i + di, pool.j + dj, y, Vox::WATER);
+    ASSERT_TRUE(scene.run_until_idle());
+    // The house lacks wood; the bag holds no tool, no cobble, no metal.
+    bot->_next();
+    EXPECT_TRUE(logged("нет ни инструмента, ни камня - иду к воде искать острые камни"));
+    ASSERT_EQ(bot->state, "walk");
+    const BlockCell goal = Geom::block_at(bot->_goal);
+    EXPECT_LE(std::abs(goal.i - pool.i) + std::abs(goal.j - pool.j), 2) << goal.i - base.i << " " << goal.j - base.j;
+
+    // A stone on the ground 9 m away: the bot goes over it and is off to the trees.
+    auto* stone = w().make_child<BeachStone>();
+    stone->set_place(Geom::direction(base.face, base.i - 9 + 0.5, base.j + 0.5) * (Geom::layer_radius(top) + 1.0));
+    stone->align_to_surface();
+    scene.frame();
+    bot->_next();
+    EXPECT_TRUE(logged("иду за острым камнем на пляж"));
+    EXPECT_EQ(bot->_after, "forage");
+    EXPECT_EQ(bot->_food_node.get(), stone);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "seek_tree"; }))
+        << "state " << bot->state << ", stones " << bot->_count(ItemIds::SHARP_STONE);
+    EXPECT_EQ(bot->_count(ItemIds::SHARP_STONE), 1);
 }
