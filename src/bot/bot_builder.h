@@ -14,6 +14,7 @@
 //   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
 //   bot_smelt.cpp     "smelt": loading the furnace
 //   bot_scaffold.cpp  "pillar": scaffolds and their removal
+//   bot_pit.cpp       "resume": the way out of the quarry or a pit
 #include <functional>
 #include <map>
 #include <optional>
@@ -280,6 +281,24 @@ public:
     void _sand_begin();
     void _do_sand(double delta);
     void _pick_sand();
+
+    // --- out of the quarry or a pit when a walk finds no path (bot_pit.cpp)
+    static constexpr int ESCAPES_MAX = 7;
+    struct Resume {
+        glm::dvec3 goal{0.0};
+        std::string after;
+        double r = 0.0;
+    };
+    // The walk a quarry detour cut off, taken up again at the stair's top.
+    std::optional<Resume> _resume;
+    // Pit escapes since the walk last arrived; the bot clears it on arrival.
+    int _escapes = 0;
+    bool _in_quarry() const;
+    // A "goto" has just planned no path: the detour or the escape, or nothing
+    // when the body is near the goal already.
+    void no_path();
+    void _do_resume();
+    void _escape_pit();
 
     // --- scaffolds (bot_scaffold.cpp)
     struct Pillar {

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "items/item_ids.h"
 #include "net/net.h"
@@ -99,6 +100,7 @@ void Bot::_approach(const glm::dvec3& pos, const std::string& after) {
 }
 
 void Bot::_arrive() {
+    _builder->_escapes = 0;
     const std::string after = _after;
     _after.clear();
     if (after.empty()) _next();
