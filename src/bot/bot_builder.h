@@ -14,6 +14,7 @@
 //   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
 //   bot_smelt.cpp     "smelt": loading the furnace
 //   bot_scaffold.cpp  "pillar": scaffolds and their removal
+//   bot_pit.cpp       "resume": the way out of the quarry or a pit
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
 
+class BeachStone;
 class Bot;
 namespace engine {
 class Node;
@@ -150,9 +152,20 @@ public:
     void _go_to_spot();
     void _walk_to_spot(const GridCell& s, bool jump);
     void _cell_fail(const std::string& reason);
+    void _fail_cell(const GridCell& c, const std::string& reason);
     void _do_aim(double delta);
     bool _try_place();
     void _do_wait_block(double delta);
+    // Blocks pressed and not yet standing. Each counts as a failure of its
+    // cell once the wait for the server is over, also when another rung took
+    // the bot away from "wait_block" meanwhile; the bot runs it every frame.
+    struct Pressed {
+        GridCell cell;
+        double at = 0.0;
+    };
+    std::vector<Pressed> _pressed;
+    void watch_pressed();
+    bool _is_pressed(const GridCell& c) const;
     void _start_prop(const PlanProp* record);
     bool _lack_material();
     void _use_go();
@@ -196,6 +209,9 @@ public:
     bool _get_dirt(int n);
     std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
     static int _gather_rank(int block);
+    // The nearest beach stone within r that is not picked, not given up and
+    // in no radiation zone; null without one.
+    BeachStone* _beach_stone(double r) const;
 
     // --- trees and drops (bot_trees.cpp)
     int _tree_r = TREE_R;
@@ -267,6 +283,24 @@ public:
     void _sand_begin();
     void _do_sand(double delta);
     void _pick_sand();
+
+    // --- out of the quarry or a pit when a walk finds no path (bot_pit.cpp)
+    static constexpr int ESCAPES_MAX = 7;
+    struct Resume {
+        glm::dvec3 goal{0.0};
+        std::string after;
+        double r = 0.0;
+    };
+    // The walk a quarry detour cut off, taken up again at the stair's top.
+    std::optional<Resume> _resume;
+    // Pit escapes since the walk last arrived; the bot clears it on arrival.
+    int _escapes = 0;
+    bool _in_quarry() const;
+    // A "goto" has just planned no path: the detour or the escape, or nothing
+    // when the body is near the goal already.
+    void no_path();
+    void _do_resume();
+    void _escape_pit();
 
     // --- scaffolds (bot_scaffold.cpp)
     struct Pillar {

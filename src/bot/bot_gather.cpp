@@ -4,18 +4,24 @@
 // material cannot be had now.
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "items/items.h"
+#include "items/natural_pickups.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "world/world.h"
 
 namespace {
 
 constexpr int STONE_WANT_MAX = 64;
 constexpr int DIRT_AT_ONCE = 12;
 constexpr int DIRT_R = 12;
+constexpr double BEACH_STONE_R = 220.0;
+constexpr double BEACH_STONE_NEAR = 1.0;
 
 }  // namespace
 
@@ -91,9 +97,18 @@ bool BotBuilder::_make_tool(const std::string& work) {
     }
     if (tool < 0) {
         if (work == "dirt") return false;
-        // Beach stones and the shore belong to the foraging work; without
-        // them there is nothing to make the tool from here.
-        return false;
+        // Nothing to make it from: a sharp stone lies on a beach, picked up
+        // by walking over it as food is; without one in sight, the shore.
+        if (BeachStone* stone = _beach_stone(BEACH_STONE_R)) {
+            _b._log_once("beachstone", "иду за острым камнем на пляж");
+            _b._food_node = stone;
+            _b._goto(stone->object_position(), "forage", BEACH_STONE_NEAR);
+            return true;
+        }
+        _b._log_once("toshore", "нет ни инструмента, ни камня - иду к воде искать острые камни", 300.0);
+        _b._next_goal = _b._shore_goal();
+        _b._enter("walk");
+        return true;
     }
     const int res = _b._craft_item(tool);
     if (res == 0) {
@@ -102,6 +117,28 @@ bool BotBuilder::_make_tool(const std::string& work) {
     }
     if (res == 2 && _b._lack != ItemIds::METAL_FRAGMENT) return _lack_material();
     return res == 1;
+}
+
+BeachStone* BotBuilder::_beach_stone(double r) const {
+    World* w = _b.world();
+    Player* p = _b.player();
+    if (!w || !p) return nullptr;
+    const glm::dvec3 me = p->position_d();
+    BeachStone* best = nullptr;
+    double best_d = r;
+    for (engine::Node* n : w->children()) {
+        auto* stone = dynamic_cast<BeachStone*>(n);
+        if (!stone || stone->picked() || n->is_queued_for_deletion()) continue;
+        const glm::dvec3 at = stone->object_position();
+        const double d = glm::distance(at, me);
+        if (d >= best_d) continue;
+        const bool ignored = std::any_of(_b._ignored_food.begin(), _b._ignored_food.end(),
+                                         [n](const engine::NodeRef& i) { return i.get() == n; });
+        if (ignored || _b._in_hot(at)) continue;
+        best_d = d;
+        best = stone;
+    }
+    return best;
 }
 
 bool BotBuilder::_get_stone(int n) {

@@ -35,7 +35,8 @@ BotBuilder::BotBuilder(Bot& bot) : _shelters(bot._shelters), _work(bot._work), _
 
 bool BotBuilder::runs(const std::string& s) {
     static const std::set<std::string> MINE = {"kit", "survey", "build", "aim",     "wait_block", "use",  "seek_tree",
-                                               "chop",   "clear", "collect", "dig",        "quarry", "pillar", "sand", "smelt"};
+                                               "chop",   "clear", "collect", "dig",        "quarry", "pillar", "sand", "smelt",
+                                               "resume"};
     return MINE.contains(s);
 }
 
@@ -55,6 +56,7 @@ void BotBuilder::run(const std::string& s, double delta) {
     else if (s == "pillar") _do_pillar(delta);
     else if (s == "sand") _do_sand(delta);
     else if (s == "smelt") _do_smelt(delta);
+    else if (s == "resume") _do_resume();
 }
 
 void BotBuilder::on_enter(const std::string& s) {

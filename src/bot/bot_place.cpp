@@ -174,10 +174,12 @@ void BotBuilder::_walk_to_spot(const GridCell& s, bool jump) {
     else _b._goto(Bot::_ctr(s), "aim", 0.35);
 }
 
-void BotBuilder::_cell_fail(const std::string& reason) {
-    const int n = ++_skip[_cell];
+void BotBuilder::_cell_fail(const std::string& reason) { _fail_cell(_cell, reason); }
+
+void BotBuilder::_fail_cell(const GridCell& c, const std::string& reason) {
+    const int n = ++_skip[c];
     ++_b.stats["fails"];
-    if (n == FAILS_SKIP) _b._log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(_cell).c_str(), reason.c_str()));
+    if (n == FAILS_SKIP) _b._log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
 }
 
 // ---------------------------------------------------------------- aiming and placing
@@ -246,8 +248,23 @@ bool BotBuilder::_try_place() {
     if (!p->_target || p->_target->prev != _cell) return false;
     if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
     p->_place_block();
+    std::erase_if(_pressed, [this](const Pressed& k) { return k.cell == _cell; });
+    _pressed.push_back({_cell, _b.now()});
     _b._enter("wait_block");
     return true;
+}
+
+void BotBuilder::watch_pressed() {
+    std::erase_if(_pressed, [this](const Pressed& k) {
+        if (_b._solid(k.cell)) return true;
+        if (_b.now() - k.at <= CONFIRM_WAIT) return false;
+        _fail_cell(k.cell, "сервер не подтвердил блок");
+        return true;
+    });
+}
+
+bool BotBuilder::_is_pressed(const GridCell& c) const {
+    return std::any_of(_pressed.begin(), _pressed.end(), [&c](const Pressed& k) { return k.cell == c; });
 }
 
 void BotBuilder::_do_wait_block(double) {
@@ -259,10 +276,8 @@ void BotBuilder::_do_wait_block(double) {
         _b._enter("build");
         return;
     }
-    if (_b._state_t > CONFIRM_WAIT) {
-        _cell_fail("сервер не подтвердил блок");
-        _b._enter("build");
-    }
+    // The watch over pressed blocks has counted it as failed.
+    if (!_is_pressed(_cell)) _b._enter("build");
 }
 
 // ---------------------------------------------------------------- props

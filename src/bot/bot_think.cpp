@@ -12,12 +12,13 @@
 #include "player/player.h"
 
 void Bot::_enter(const std::string& s) {
-    ++_serial;
+    const int serial = ++_serial;
     state = s;
     _state_t = 0.0;
     _check_t = 0.0;
     if (_p) _last_pos = _p->position_d();
     _body.release_all();
+    bool no_path = false;
     if (s == "recover") {
         _rec_hit = false;
         _rec_dig = BotPath::NO_CELL;
@@ -41,15 +42,19 @@ void Bot::_enter(const std::string& s) {
     } else if (s == "goto") {
         _replans = 0;
         _legs = 0;
-        _plan(false, false);
+        no_path = !_plan(false, false);
     }
     _builder->on_enter(s);
+    // Out of the quarry or the pit, unless entering the state already led elsewhere.
+    if (no_path && _serial == serial) _builder->no_path();
 }
 
 void Bot::_think(double delta) {
     if (_body.mouse_held() && _body.body_in_aim()) _body.mouse(false);
     _state_t += delta;
     _body.tick_jump(delta);
+    // Whatever the bot does now, a block it pressed still waits for the server.
+    _builder->watch_pressed();
     if (_sleep_tick(delta)) return;
     _pod_tick(delta);
     // Death, harm, foes, radiation and meals come before any job.

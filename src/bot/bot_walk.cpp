@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "items/item_ids.h"
 #include "net/net.h"
@@ -99,6 +100,7 @@ void Bot::_approach(const glm::dvec3& pos, const std::string& after) {
 }
 
 void Bot::_arrive() {
+    _builder->_escapes = 0;
     const std::string after = _after;
     _after.clear();
     if (after.empty()) _next();
@@ -146,6 +148,12 @@ glm::dvec3 Bot::_pick_goal() {
 }
 
 glm::dvec3 Bot::_pick_goal_raw() {
+    // A goal another job queued for this walk (the shore, for one).
+    if (_next_goal != glm::dvec3(0.0)) {
+        const glm::dvec3 g = _next_goal;
+        _next_goal = glm::dvec3(0.0);
+        return g;
+    }
     const glm::dvec3 u = _body.up();
     const glm::dvec3 me = _p->position_d();
     // Out of the spawn town first, away from the landing point, unless the

@@ -1,6 +1,7 @@
 // Gathering in a headless game scene: a tree felled and its logs picked up,
 // a quarry stair cut down to the lowest layer a quarry may reach, ore seen
-// from the stair tunnelled to, and a scaffold raised and taken down again.
+// from the stair tunnelled to, a scaffold raised and taken down again, and
+// the walks for a sharp stone when there is nothing to make a tool from.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "props/placed_prop.h"
 #include "items/craft_rules.h"
 #include "items/items.h"
+#include "items/natural_pickups.h"
 
 namespace {
 
@@ -263,4 +265,175 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     // With more than two on their way, a third ask waits by the furnace instead of loading more.
     ASSERT_TRUE(b._get_glass(2));
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+}
+
+TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
+    scene.flatten(base, top, 44);
+    scene.stand(base, top);
+    start("builder");
+    // Only the stones this test lays down.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<BeachStone*>(n)) n->queue_free();
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i + 3, base.j + 3, top + 1});
+    // A pool 40 m out on one of the shore search's bearings.
+    const BlockCell pool = Geom::block_at(bot->_shore_goal());
+    for (int di = -5; di <= 5; ++di)
+        for (int dj = -5; dj <= 5; ++dj)
+            for (int y = top - 2; y <= top; ++y) w().set_block_ijy(pool.face, pool.i + di, pool.j + dj, y, Vox::WATER);
+    ASSERT_TRUE(scene.run_until_idle());
+    // The house lacks wood; the bag holds no tool, no cobble, no metal.
+    bot->_next();
+    EXPECT_TRUE(logged("нет ни инструмента, ни камня - иду к воде искать острые камни"));
+    ASSERT_EQ(bot->state, "walk");
+    const BlockCell goal = Geom::block_at(bot->_goal);
+    EXPECT_LE(std::abs(goal.i - pool.i) + std::abs(goal.j - pool.j), 2) << goal.i - base.i << " " << goal.j - base.j;
+
+    // A stone on the ground 9 m away: the bot goes over it and is off to the trees.
+    auto* stone = w().make_child<BeachStone>();
+    stone->set_place(Geom::direction(base.face, base.i - 9 + 0.5, base.j + 0.5) * (Geom::layer_radius(top) + 1.0));
+    stone->align_to_surface();
+    scene.frame();
+    bot->_next();
+    EXPECT_TRUE(logged("иду за острым камнем на пляж"));
+    EXPECT_EQ(bot->_after, "forage");
+    EXPECT_EQ(bot->_food_node.get(), stone);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "seek_tree"; }))
+        << "state " << bot->state << ", stones " << bot->_count(ItemIds::SHARP_STONE);
+    EXPECT_EQ(bot->_count(ItemIds::SHARP_STONE), 1);
+}
+
+namespace {
+
+// Stone up to `floor` under ten layers of air, `half` columns about the base.
+void stone_block(Gather& g, int floor, int half) {
+    for (int di = -half; di <= half; ++di)
+        for (int dj = -half; dj <= half; ++dj) {
+            for (int y = 2; y <= floor; ++y) g.block(di, dj, y, Vox::STONE);
+            for (int y = floor + 1; y <= floor + 10; ++y) g.block(di, dj, y, Vox::AIR);
+        }
+}
+
+}  // namespace
+
+TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair_and_takes_the_walk_up_again) {
+    const int floor = 21;
+    stone_block(*this, floor, 28);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("miner");
+    scene.player->give(ItemIds::SHARP_STONE, 1);
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+    bot->job = "role";
+    ASSERT_TRUE(b._quarry_new(false));
+    // Fourteen steps of the stair, cut as the quarry cuts them; the bot at the bottom.
+    QuarryRecord& q = *b._quarry;
+    const int steps = 14;
+    for (int k = 0; k < steps; ++k) {
+        const GridCell cur = b._quarry_col(k), nxt = b._quarry_col(k + 1);
+        for (int y = cur.y - 1; y <= cur.y + 1; ++y) w().set_block_ijy(nxt.face, nxt.i, nxt.j, y, Vox::AIR);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    q.step = steps;
+    const GridCell bottom = b._quarry_col(steps);
+    scene.stand(bottom, bottom.y - 1);
+    ASSERT_EQ(bot->_stand_now(), bottom);
+    ASSERT_TRUE(b._in_quarry());
+    // A goal in the rock ahead of the stair, deeper under the ground than a
+    // standing cell is looked for: no cell in reach comes nearer it than the
+    // bottom, so no path leads there from here.
+    const GridCell rock{bottom.face, bottom.i + q.di * 4, bottom.j + q.dj * 4, bottom.y};
+    const int dug = bot->stats["dug"];
+    bot->_goto(Bot::_ctr(rock), "rest", 2.0);
+    ASSERT_EQ(bot->state, "goto");
+    EXPECT_EQ(bot->_after, "resume");
+    ASSERT_TRUE(b._resume.has_value());
+    EXPECT_EQ(b._resume->after, "rest");
+    EXPECT_EQ(Geom::block_at(bot->_goal), q.start);
+    // Up the stair to its top, where the walk is taken up again.
+    double nearest_top = 1e9;
+    bool resumed = false;
+    ASSERT_TRUE(run(60 * 60, [&] {
+        nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), Bot::_ctr(q.start)));
+        resumed = resumed || bot->state == "resume";
+        return resumed && bot->state == "goto" && bot->_after == "rest";
+    })) << "state " << bot->state << ", nearest the top " << nearest_top;
+    EXPECT_LT(nearest_top, 1.6);
+    EXPECT_FALSE(b._resume.has_value());
+    EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
+}
+
+TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
+    scene.flatten(base, top, 40);
+    // A shaft three layers deep; the bot on its floor.
+    for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, top - 3);
+    start("builder");
+    scene.player->give(ItemIds::SHARP_STONE, 1);
+    scene.player->give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    // The house 30 m along +j: the house rung walks there.
+    b._set_site({base.face, base.i - 2, base.j + 30, top + 1});
+    ASSERT_EQ(bot->_stand_now(), cell(0, 0, top - 2));
+    bot->_next();
+    EXPECT_TRUE(logged("в яме - прорубаю ступеньку"));
+    EXPECT_EQ(bot->state, "dig");
+    // The first step is cut on the side of the house.
+    ASSERT_FALSE(b._dig_q.empty());
+    EXPECT_EQ(b._dig_q.front().j, base.j + 1);
+    ASSERT_TRUE(run(60 * 90, [&] {
+        const GridCell st = bot->_stand_now();
+        return st.y > top && glm::distance(scene.player->position_d(), b._home_center()) < BotBuilder::FAR_HOME;
+    })) << "state " << bot->state << ", stands at " << bot->_stand_now().y - top;
+    EXPECT_GE(bot->stats["dug"], 3);
+    EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
+}
+
+TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seventh) {
+    scene.flatten(base, top, 12);
+    for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, top - 3);
+    start("builder");
+    BotBuilder& b = bot->builder();
+    bot->_goal = Bot::_ctr(cell(0, -20, top + 1));
+    struct Case {
+        const char* what;
+        std::vector<GridCell> shelters;
+        int escapes_before;
+        bool digs;
+        const char* says;
+    };
+    // A shelter's zone reaches a column beyond its footprint.
+    const GridCell shelter{base.face, base.i, base.j, top + 1};
+    const Case cases[] = {
+        {"toward the goal", {}, 0, true, "в яме - прорубаю ступеньку"},
+        {"every side protected", {shelter}, 0, false, "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку"},
+        {"the seventh escape", {}, 6, false, "ОТЧЁТ: застрял - не могу выбраться к цели"},
+        {"past the seventh", {}, 7, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        b._shelters = c.shelters;
+        b._zones_t = -100.0;
+        b._escapes = c.escapes_before;
+        b._dig_q.clear();
+        lines.clear();
+        bot->_enter("idle");
+        b._escape_pit();
+        EXPECT_EQ(b._escapes, c.escapes_before + 1);
+        EXPECT_EQ(bot->state == "dig", c.digs);
+        if (c.says) EXPECT_TRUE(logged(c.says));
+        else EXPECT_TRUE(lines.empty()) << lines.front();
+        if (c.digs) {
+            // The two cells above the front toward the goal (-j); the head room is air already.
+            const std::vector<GridCell> want{cell(0, -1, top - 1), cell(0, -1, top)};
+            EXPECT_EQ(b._dig_q, want);
+        }
+    }
 }

@@ -1,7 +1,8 @@
 // A bot on a real server (the server's own Net node on the loopback rig):
 // it wakes in a town bed, takes the starting kit from that bed's chest one
 // item at a time through the hero's chest window, and counts a block the
-// server never confirms as a failure for that cell.
+// server never confirms as a failure for that cell, even when other work
+// took it away from the wait.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -23,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct OnlineBot : ::testing::Test {
+    // 6 m in 0.6 s: well within a sprint.
+    static constexpr double HOP = 6.0;
+    static constexpr int HOP_FRAMES = 36;
     NetRig rig;
     Net* net = nullptr;
     bool server_started = (rig.start_server(), true);
@@ -108,6 +112,45 @@ struct OnlineBot : ::testing::Test {
         // One piece a 0.4 to 0.8 s.
         EXPECT_GE(b._kit_t, 0.4 * (sizes.size() - 2));
     }
+    // Flat ground `extra` columns beyond the spawn guard's edge, with the
+    // hero standing on it. The hero goes there first: an edit to a chunk
+    // that is not loaded yet is dropped, and the ground 60 m from the town
+    // may still be streaming in when the hero leaves the bed. It goes in
+    // hops a runner could make, since the server puts a player back that
+    // jumps farther than that.
+    BlockCell ground_out_of_town(int extra, int half, int& top) {
+        Player& hero = *hs.player;
+        const BlockCell here = Geom::block_at(hero.position_d());
+        BlockCell out = here;
+        for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10)
+            out = {here.face, here.i + d, here.j, here.y};
+        EXPECT_FALSE(Net::in_spawn_guard(Bot::_ctr(out)));
+        out.i += extra;
+        top = here.y - 1;
+        auto loaded = [&] {
+            for (int di : {-half, 0, half})
+                for (int dj : {-half, 0, half})
+                    if (!hs.world->_chunk_ready_at(Bot::_ctr({out.face, out.i + di, out.j + dj, top}))) return false;
+            return true;
+        };
+        const glm::dvec3 from = hero.position_d(), to = HeroScene::standing_on(out, top + 4);
+        auto hold = [&](const glm::dvec3& at, int frames) {
+            for (int k = 0; k < frames; ++k) {
+                hero.set_position_d(at);
+                hero.velocity = glm::dvec3(0.0);
+                rig.frame();
+                hs.frame();
+            }
+        };
+        const int hops = int(glm::distance(from, to) / HOP) + 1;
+        for (int k = 1; k <= hops; ++k)
+            hold(glm::normalize(glm::mix(from, to, double(k) / hops)) * glm::length(to), HOP_FRAMES);
+        for (int k = 0; k < 60 * 30 && !loaded(); ++k) hold(to, 1);
+        EXPECT_TRUE(loaded()) << "the ground out of town never loaded";
+        hs.flatten(out, top, half);
+        hs.stand(out, top);
+        return out;
+    }
     int count(const std::string& text) const {
         int n = 0;
         for (const std::string& l : lines) n += l.find(text) != std::string::npos;
@@ -119,10 +162,10 @@ struct OnlineBot : ::testing::Test {
 
 TEST_F(OnlineBot, takes_the_starter_kit_item_by_item) { take_kit(); }
 
-// The whole run with the server falling silent over a block. Disabled: in
-// the merged bot another rung now and then takes the build over before the
-// confirmation times out (seen under load); run by hand while that is open.
-TEST_F(OnlineBot, DISABLED_takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fails_its_cell) {
+// The whole run with the server falling silent over a block. The third
+// press is cut short by a meal, and the ladder goes on to look for food:
+// the block still fails its cell when the wait for the server is over.
+TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fails_its_cell) {
     take_kit();
     if (HasFatalFailure()) return;
     Player& hero = *hs.player;
@@ -130,13 +173,9 @@ TEST_F(OnlineBot, DISABLED_takes_the_starter_kit_item_by_item_and_an_unconfirmed
     BotBuilder& b = bot->builder();
     // Out of the spawn guard, where a player may build; then a one-block
     // plan beside the hero, and the server falls silent.
-    const BlockCell here = Geom::block_at(hero.position_d());
-    BlockCell out = here;
-    for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10) out = {here.face, here.i + d, here.j, here.y};
-    ASSERT_FALSE(Net::in_spawn_guard(Bot::_ctr(out)));
-    const int top = here.y - 1;
-    hs.flatten(out, top, 4);
-    hs.stand(out, top);
+    int top = 0;
+    const BlockCell out = ground_out_of_town(6, 4, top);
+    if (HasFailure()) return;
     run(30, [] { return false; });
     const GridCell target{out.face, out.i + 2, out.j, top + 1};
     ASSERT_TRUE(w.may_touch(Bot::_ctr(target)));
@@ -156,25 +195,30 @@ TEST_F(OnlineBot, DISABLED_takes_the_starter_kit_item_by_item_and_an_unconfirmed
     })) << bot->state;
     EXPECT_GE(asked, 1u) << "no request went to the server";
     EXPECT_EQ(b._skip[target], 1);
-    ASSERT_TRUE(run(60 * 20, [&] { return b._skip[target] >= 3; })) << bot->state;
+    ASSERT_TRUE(run(60 * 20, [&] { return b._skip[target] == 2 && bot->state == "wait_block"; })) << bot->state;
+    // Starving now: a meal takes the bot out of its wait, and the ladder
+    // sends it to look for more food.
+    hero.life().survival.vitals.hunger = 5.0;
+    std::string away;
+    ASSERT_TRUE(run(60 * 8, [&] {
+        away = bot->_mode.empty() ? bot->state : bot->_mode;
+        return b._skip[target] >= 3;
+    })) << bot->state;
+    EXPECT_NE(away, "wait_block") << "nothing took the bot away from the block";
+    EXPECT_GE(bot->stats["eaten"], 1);
     EXPECT_EQ(count("не ставится (сервер не подтвердил блок)"), 1);
     EXPECT_FALSE(bot->_solid(target)) << "the client wrote the block without the server";
 }
 
 TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    Player& hero = *hs.player;
     World& w = *hs.world;
     BotBuilder& b = bot->builder();
     b._kit_done = true;
-    const BlockCell here = Geom::block_at(hero.position_d());
-    BlockCell out = here;
-    for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10) out = {here.face, here.i + d, here.j, here.y};
     // Out of the guard and well away from it, so that only the claim refuses.
-    out.i += 80;
-    const int top = here.y - 1;
-    hs.flatten(out, top, 12);
-    hs.stand(out, top);
+    int top = 0;
+    const BlockCell out = ground_out_of_town(80, 12, top);
+    if (HasFailure()) return;
     // A safe of another player 20 m along +j: its 50 m square covers every
     // quarry start on that side of the house.
     const GridCell safe_at{out.face, out.i, out.j + 22, top + 1};

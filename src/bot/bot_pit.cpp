@@ -1,0 +1,115 @@
+// The way out when a walk finds no path: down in its own quarry the bot first
+// walks back to the top of the stair and takes the walk up again from there
+// ("resume"); anywhere else it cuts a step out of the pit it stands in,
+// toward the goal, and digs no more than six of them before it arrives.
+#include <cmath>
+#include <cstdlib>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "planet/geom.h"
+#include "player/player.h"
+
+namespace {
+
+// Columns of the quarry, in i and j, within which the bot counts as in it.
+constexpr int QUARRY_SIDE = 6;
+// Layers below the quarry's start from which the bot counts as in it.
+constexpr int QUARRY_DEPTH = 3;
+constexpr double DETOUR_NEAR = 1.5;
+
+glm::dvec3 flat(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
+
+}  // namespace
+
+bool BotBuilder::_in_quarry() const {
+    if (!_quarry) return false;
+    const GridCell st = _b._stand_now();
+    if (st == NO_CELL || st.face != _quarry->start.face || st.y > _quarry->start.y - QUARRY_DEPTH) return false;
+    for (int k = 0; k <= _quarry->step; ++k) {
+        const GridCell c = _quarry_col(k);
+        if (std::abs(st.i - c.i) <= QUARRY_SIDE && std::abs(st.j - c.j) <= QUARRY_SIDE) return true;
+    }
+    return false;
+}
+
+void BotBuilder::no_path() {
+    Player* p = _b.player();
+    if (!p || glm::distance(p->position_d(), _b._goal) <= std::max(_b._goto_r, 2.0) + 1.0) return;
+    if (_in_quarry() && _b._after != "resume") {
+        const Resume saved{_b._goal, _b._after, _b._goto_r};
+        _resume = saved;
+        _b._goal = Bot::_ctr(_quarry->start);
+        _b._after = "resume";
+        _b._goto_r = DETOUR_NEAR;
+        if (_b._plan(false, false)) return;
+        // No way to the top of the stair either: the walk stays as it was asked.
+        _resume.reset();
+        _b._goal = saved.goal;
+        _b._after = saved.after;
+        _b._goto_r = saved.r;
+    }
+    _escape_pit();
+}
+
+void BotBuilder::_do_resume() {
+    if (!_resume) {
+        _b._next();
+        return;
+    }
+    const Resume r = *_resume;
+    _resume.reset();
+    _b._goto(r.goal, r.after, r.r);
+}
+
+void BotBuilder::_escape_pit() {
+    if (++_escapes >= ESCAPES_MAX) {
+        if (_escapes == ESCAPES_MAX) _b._log("ОТЧЁТ: застрял - не могу выбраться к цели");
+        return;
+    }
+    const GridCell st = _b._stand_now();
+    if (st == NO_CELL) return;
+    const GridCell head{st.face, st.i, st.j, st.y + 2};
+    const bool head_solid = _b._solid(head);
+    if (head_solid && _protected(head)) return;
+    const glm::dvec3 up = glm::normalize(Bot::_ctr(st));
+    const glm::dvec3 to_goal = flat(_b._goal - Bot::_ctr(st), up);
+    static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    std::vector<GridCell> best;
+    double best_score = 1e18;
+    for (const auto& s : SIDES) {
+        const int i = st.i + s[0], j = st.j + s[1];
+        // A step is cut on the bot's own face only.
+        if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
+        const GridCell front{st.face, i, j, st.y};
+        if (!_b._solid(front)) continue;
+        std::vector<GridCell> cells;
+        bool out = false;
+        for (int dy = 1; dy <= 2 && !out; ++dy) {
+            const GridCell c{st.face, i, j, st.y + dy};
+            if (!_b._solid(c)) continue;
+            if (_protected(c)) out = true;
+            cells.push_back(c);
+        }
+        if (out) continue;
+        if (head_solid) cells.push_back(head);
+        if (cells.empty()) continue;
+        const glm::dvec3 side = flat(Bot::_ctr(front) - Bot::_ctr(st), up);
+        const double ls = glm::length(side), lg = glm::length(to_goal);
+        const double cosine = ls > 1e-9 && lg > 1e-9 ? glm::dot(side, to_goal) / (ls * lg) : 0.0;
+        const double score = double(cells.size()) - 0.5 * cosine;
+        if (score < best_score) {
+            best_score = score;
+            best = std::move(cells);
+        }
+    }
+    if (best.empty()) {
+        _b._log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
+        return;
+    }
+    _b._log("в яме - прорубаю ступеньку");
+    // The goal, the follow-up and the radius stay: the walk is taken up again afterwards.
+    _start_dig(std::move(best), "");
+}
