@@ -451,7 +451,8 @@ public:
     bool _start_shelter_survey();
     std::optional<glm::dvec3> _furnace_pos() const;
     bool _furnace_output() const;
-    bool _stone_tool_ok();
+    enum class ToolReady { IN_BAG, ERRAND, NONE };
+    ToolReady _stone_tool();
     bool _quarry_open() const;
     bool _quarry_new(bool deep);
     std::vector<GridCell> _garden_beds() const;

@@ -85,10 +85,13 @@ bool Bot::_furnace_output() const {
     const PlacedProp* f = house_furnace(*this, *_builder);
     return f && f->bio_total() > 0;
 }
-bool Bot::_stone_tool_ok() {
-    // A tool it can make counts: the making starts here, and the dig state
-    // asks for it again should it not be there yet.
-    return _tool_for(Vox::STONE) >= 0 || _builder->_make_tool("stone");
+Bot::ToolReady Bot::_stone_tool() {
+    // A tool it can make counts: the making starts here. Making may instead
+    // start an errand (a walk to a beach stone or the shore), which is the
+    // frame's work then.
+    if (_tool_for(Vox::STONE) >= 0) return ToolReady::IN_BAG;
+    if (!_builder->_make_tool("stone")) return ToolReady::NONE;
+    return _tool_for(Vox::STONE) >= 0 ? ToolReady::IN_BAG : ToolReady::ERRAND;
 }
 bool Bot::_quarry_open() const { return _builder->_quarry && !_builder->_quarry->done; }
 bool Bot::_quarry_new(bool deep) { return _builder->_quarry_new(deep); }

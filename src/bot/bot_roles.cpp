@@ -147,10 +147,13 @@ void Bot::_role_miner() {
         _smelt_at(*furnace);
         return;
     }
-    if (!_stone_tool_ok()) {
-        _log_once("no_pick", "ОТЧЁТ: шахтёру нечем копать", 600.0);
-        _wander();
-        return;
+    switch (_stone_tool()) {
+        case ToolReady::IN_BAG: break;
+        case ToolReady::ERRAND: return;
+        case ToolReady::NONE:
+            _log_once("no_pick", "ОТЧЁТ: шахтёру нечем копать", 600.0);
+            _wander();
+            return;
     }
     if (!_quarry_open()) {
         if (!_quarry_new(true)) {

@@ -321,15 +321,16 @@ TEST_F(Roles, ground_goals_lead_to_dry_high_ground_and_to_the_water_s_edge) {
 }
 
 // The miner's step: ore and a furnace by the house send it smelting; without
-// a tool for stone (and nothing to make one of) it says so; with a pick it
-// opens a deep quarry by its house and digs the stair.
-TEST_F(Roles, a_miner_smelts_its_ore_reports_a_missing_pick_and_digs_a_deep_quarry_by_its_house) {
+// a tool for stone and nothing to make one of, it goes to the shore for a
+// sharp stone instead of quarrying; with a pick it opens a deep quarry by
+// its house and digs the stair.
+TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_deep_quarry_by_its_house) {
     make("miner");
     site_at(-5, -4);
     scene.player->inv.inventory.clear();
     bot->_role_step();
-    EXPECT_TRUE(logged("ОТЧЁТ: шахтёру нечем копать"));
-    EXPECT_NE(bot->state, "quarry");
+    EXPECT_TRUE(logged("нет ни инструмента, ни камня - иду к воде искать острые камни"));
+    EXPECT_EQ(bot->state, "walk");
 
     // A furnace 4 m from the house centre, and three ores in the bag.
     const glm::dvec3 home = bot->builder()._home_center();
