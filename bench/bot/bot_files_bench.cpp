@@ -1,8 +1,8 @@
-// What writing the bot's home file costs the frame: the write made in the
+// What writing the bot's files costs the frame: the write made in the
 // frame as it was (the file and its folder flushed to disk), against the
 // text handed to the bot's file writer, which puts it down on its own
-// thread. The record is a large one: a big house's earthworks, a quarry,
-// shelters and scaffolds.
+// thread. The home record is a large one (a big house's earthworks, a
+// quarry, shelters and scaffolds); the public record is published every 30 s.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "bot/bot_file_writer.h"
 #include "bot/bot_home_file.h"
+#include "bot/bot_shared.h"
 
 namespace {
 
@@ -60,5 +61,34 @@ void BM_HomeFileHandedToWriter(benchmark::State& state) {
     writer.flush();
 }
 BENCHMARK(BM_HomeFileHandedToWriter)->Unit(benchmark::kMillisecond);
+
+engine::Json public_record() {
+    engine::Json r = {{"name", "Миро"}, {"role", "builder"}, {"server", "127.0.0.1"}, {"planet", 0}};
+    r["home"] = BotShared::v3({10.0, 20.0, 3000.0});
+    r["site"] = {2, 2100, 2050, 64};
+    r["shelters"] = {{2, 2000, 2000, 64}, {2, 2020, 2000, 64}, {2, 2040, 2000, 64}};
+    r["deaths"] = engine::Json::array();
+    r["wants"] = {{"101", 3}, {"152", 5}};
+    return r;
+}
+
+void BM_BoardPublishInFrame(benchmark::State& state) {
+    Folder dir;
+    BotShared board(dir.path / "bots", [] { return 1.8e9; }, [] { return 0.0; });
+    const engine::Json r = public_record();
+    for (auto _ : state) board.publish(r);
+}
+BENCHMARK(BM_BoardPublishInFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BoardPublishHandedToWriter(benchmark::State& state) {
+    Folder dir;
+    BotFileWriter writer;
+    BotShared board(dir.path / "bots", [] { return 1.8e9; }, [] { return 0.0; });
+    board.write = writer.road();
+    const engine::Json r = public_record();
+    for (auto _ : state) board.publish(r);
+    writer.flush();
+}
+BENCHMARK(BM_BoardPublishHandedToWriter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
