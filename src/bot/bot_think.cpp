@@ -113,12 +113,18 @@ bool Bot::_decide() {
     // On a new planet with no site yet it first walks away from the rocket.
     if (!_builder->has_site() && _colony_spread()) return true;
     // The house: while it is the job, nothing below it is tried.
-    if (_builder->house_rung()) return _serial != serial;
+    {
+        BotFrameTrace::Scope t(_trace, "house");
+        if (_builder->house_rung()) return _serial != serial;
+    }
     if (_deposit_step()) return true;
     if (_rocket_deliver_step()) return true;
     if (_gun_step()) return true;
     if (role() != "farmer" && _garden_due() && _garden_step(false)) return true;
-    if (_role_step()) return true;
+    {
+        BotFrameTrace::Scope t(_trace, "role");
+        if (_role_step()) return true;
+    }
     _enter("walk");
     return _serial != serial;
 }
