@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "bot/bot_path.h"
 #include "bot/bot_shared.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
 #include "player/hero_scene.h"
+#include "world/world.h"
 
 namespace {
 
@@ -86,5 +90,35 @@ void BM_BotFrameP99(benchmark::State& state) {
     fs::remove_all(links.user_dir, ec);
 }
 BENCHMARK(BM_BotFrameP99)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// The worst path search on the game's own World (its chunks, read through
+// the bot's block reader): the whole expansion budget spent on a goal
+// walled in by stone 20 m off, over a flattened square of the spawn.
+void BM_BotPathWorstInWorld(benchmark::State& state) {
+    HeroScene scene(2);
+    if (!scene.run_until_idle()) {
+        state.SkipWithError("the scene did not settle");
+        return;
+    }
+    const BlockCell base = scene.spawn_cell();
+    const int top = base.y - 3;
+    scene.flatten(base, top, 30);
+    const BlockCell goal{base.face, base.i + 20, base.j, top + 1};
+    for (int d = -2; d <= 2; ++d)
+        for (int y = top + 1; y <= top + 6; ++y)
+            for (const auto& [di, dj] : {std::pair{d, -2}, {d, 2}, {-2, d}, {2, d}})
+                scene.world->set_block_ijy(goal.face, goal.i + di, goal.j + dj, y, Vox::STONE);
+    World* world = scene.world;
+    BotPath path([world](int f, int i, int j, int y) { return world->get_block_ijy(f, i, j, y); });
+    const glm::dvec3 from = Geom::block_center(base.face, base.i, base.j, top + 1);
+    const glm::dvec3 to = Geom::block_center(goal.face, goal.i, goal.j, goal.y);
+    for (auto _ : state) benchmark::DoNotOptimize(path.find(from, to));
+    state.counters["expanded"] = path.last_expanded();
+}
+BENCHMARK(BM_BotPathWorstInWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "bot/bot_voice.h"
 #include "bot/bot_shared.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
 #include "frontend/settings.h"
 #include "frontend/skins.h"
 #include "items/items.h"
@@ -41,12 +42,14 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
     : engine::Node("Bot"), _o(std::move(options)), _links(std::move(links)), _rng(seed) {
     if (!_links.clock_ms) _links.clock_ms = steady_ms;
     if (!_links.unix_clock) _links.unix_clock = unix_seconds;
+    _trace = BotFrameTrace(BotFrameTrace::limit_from_env(), _links.clock_ms);
     _body.input = _links.input;
     _pathf = std::make_unique<BotPath>([this](int f, int i, int j, int y) {
         return _world ? _world->get_block_ijy(f, i, j, y) : 0;
     });
     _board = std::make_unique<BotShared>(
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
+    _board->write = _files->road();
     _requests = std::make_unique<BotRequests>(*this);
     _builder = std::make_unique<BotBuilder>(*this);
     for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails", "kills",
@@ -213,8 +216,12 @@ void Bot::tick(double delta) {
     _quit_check(delta);
     if (quit_requested()) return;
     const double ms = _links.clock_ms();
-    if (_last_tick >= 0.0) _worst_ms = std::max(_worst_ms, ms - _last_tick);
+    if (_last_tick >= 0.0) {
+        _worst_ms = std::max(_worst_ms, ms - _last_tick);
+        _trace_frame(ms - _last_tick);
+    }
     _last_tick = ms;
+    BotFrameTrace::Scope traced(_trace, "bot");
     _heartbeat(delta);
 
     if (_join_wait > 0.0) {
@@ -251,6 +258,7 @@ void Bot::tick(double delta) {
     _pub_t -= delta;
     if (_pub_t <= 0.0) {
         _pub_t = PUBLISH_PERIOD;
+        BotFrameTrace::Scope t(_trace, "publish");
         _publish();
     }
     const int planet = _planet();
@@ -265,6 +273,15 @@ void Bot::tick(double delta) {
     if (_p->health() <= 0.0) _requests->clear();
     if (_requests->face_hold(delta)) return;
     _think(delta);
+}
+
+void Bot::_trace_frame(double gap_ms) {
+    if (!_trace.on()) return;
+    // What the bot cannot time itself: the game's whole last step and its physics catching up.
+    const engine::SceneTree* t = tree();
+    const std::string outside =
+        t ? engine::strf("дерево %.1f мс, шагов физики %d", t->last_frame_ms(), t->last_physics_steps()) : std::string();
+    if (const std::string line = _trace.end_frame(gap_ms, outside); !line.empty()) _log(line);
 }
 
 void Bot::_find_player() {

@@ -22,7 +22,9 @@
 #include <glm/vec3.hpp>
 
 #include "bot/bot_body.h"
+#include "bot/bot_file_writer.h"
 #include "bot/bot_foe.h"
+#include "bot/bot_frame_trace.h"
 #include "bot/bot_options.h"
 #include "bot/bot_peer.h"
 #include "bot/bot_path.h"
@@ -562,6 +564,10 @@ public:
 
     // Called every frame by the tree; tests call it on their own clock.
     void tick(double delta);
+    // Writes the bot's own files off the frame (bot_file_writer.h).
+    BotFileWriter& files() { return *_files; }
+    // Times the bot's sections of long frames when the environment asks (bot_frame_trace.h).
+    BotFrameTrace& trace() const { return _trace; }
 
     // --- players' requests and the voice (bot_requests.cpp, bot_voice.cpp)
     const BotLinks& links() const { return _links; }
@@ -593,6 +599,7 @@ private:
     void _reject_quit(const std::string& text);
     void _quit_check(double delta);
     void _heartbeat(double delta);
+    void _trace_frame(double gap_ms);
     void _find_player();
     std::string _inv_text() const;
     // Walking, step by step (bot_walk.cpp).
@@ -605,12 +612,15 @@ private:
     BotLinks _links;
     engine::Rng _rng;
     BotBody _body;
+    // Before every part that writes through it, so it goes after them.
+    std::unique_ptr<BotFileWriter> _files = std::make_unique<BotFileWriter>();
     std::unique_ptr<BotPath> _pathf;
     std::unique_ptr<BotShared> _board;
     std::unique_ptr<BotRequests> _requests;
     BotVoice* _voice = nullptr;
     BotPager* _pager = nullptr;
     std::unique_ptr<BotBuilder> _builder;
+    mutable BotFrameTrace _trace;
     Player* _p = nullptr;
     World* _world = nullptr;
     // Whether those two still live (a scene change frees them).

@@ -191,7 +191,7 @@ void BotBuilder::_save_home() {
     rec.dig = _earth.dig;
     rec.fill = _earth.fill;
     // A file that cannot be written is not reported: the house goes on.
-    BotHomeFile::write(BotHomeFile::path(_b.user_dir(), _b.bot_name()), rec);
+    _b.files().write(BotHomeFile::path(_b.user_dir(), _b.bot_name()), BotHomeFile::text(rec));
 }
 
 bool BotBuilder::_load_home() {

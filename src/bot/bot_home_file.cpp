@@ -175,5 +175,9 @@ std::optional<BotHomeRecord> BotHomeFile::read(const std::filesystem::path& file
 }
 
 bool BotHomeFile::write(const std::filesystem::path& file, const BotHomeRecord& rec) {
-    return engine::write_json_file(file, to_json(rec));
+    return engine::write_file_atomic(file, text(rec));
+}
+
+std::string BotHomeFile::text(const BotHomeRecord& rec) {
+    return to_json(rec).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }

@@ -60,6 +60,8 @@ public:
     static std::optional<BotHomeRecord> read(const std::filesystem::path& file, std::string& why);
     // False when the file could not be written; the old one then stays.
     static bool write(const std::filesystem::path& file, const BotHomeRecord& rec);
+    // The file's whole text for a record, as write() puts it down.
+    static std::string text(const BotHomeRecord& rec);
 
     static bool on_grid(const GridCell& c);
 };

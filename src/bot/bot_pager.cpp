@@ -86,7 +86,9 @@ double BotPager::now() const { return _bot.links().unix_clock(); }
 
 void BotPager::save() {
     const std::string slug = _bot.bot_name().empty() ? std::string("bot") : BotSlug::of(_bot.bot_name());
-    engine::write_json_file(_bot.links().user_dir / ("bot_" + slug + "_social.json"), _state);
+    // Off the frame: a note comes with a log line, often in the middle of work.
+    _bot.files().write(_bot.links().user_dir / ("bot_" + slug + "_social.json"),
+                       _state.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 void BotPager::note(const std::string& text) {

@@ -53,7 +53,7 @@ void BotRelations::add(const std::string& nick, double delta, std::string_view w
     if (why == "hit") e["hits"] = e["hits"].get<int64_t>() + 1;
     if (why == "gift" || why == "paid") e["gifts"] = e["gifts"].get<int64_t>() + 1;
     e["s"] = std::clamp(e["s"].get<double>() + delta, -LIMIT, LIMIT);
-    engine::write_json_file(_file, t);
+    write(_file, t.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
 }
 
 std::string BotRelations::word(const std::string& nick) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "bot/bot_file_writer.h"
 #include "engine/files/json_file.h"
 
 class BotRelations {
@@ -36,6 +37,9 @@ public:
     bool is_offender(const std::string& nick) { return score(nick) <= ENEMY; }
 
     const std::filesystem::path& file() const { return _file; }
+
+    // How the file is written: a plain write unless the bot hands its writer.
+    BotFileWriter::Write write = BotFileWriter::write_now;
 
 private:
     engine::Json& table();

@@ -47,6 +47,7 @@ BotRelations& BotRequests::relations() {
     if (!_rel) {
         const std::string file = "bot_" + BotSlug::of(_bot.bot_name()) + "_rel.json";
         _rel.emplace(_bot.links().user_dir / file, _bot.bot_name(), _bot.links().unix_clock);
+        _rel->write = _bot.files().road();
     }
     return *_rel;
 }

@@ -62,15 +62,17 @@ bool BotShared::trusted(const engine::Json& r) {
     return true;
 }
 
-void BotShared::publish(const engine::Json& record) const {
-    std::error_code ec;
-    std::filesystem::create_directories(_folder, ec);
+void BotShared::publish(const engine::Json& record) {
     engine::Json doc = record;
     doc["t"] = _unix();
     const std::string name = record.contains("name") && record["name"].is_string() ? record["name"].get<std::string>()
                                                                                    : std::string("?");
     // A failed write loses this one update; the next publishing repeats it.
-    engine::write_file_atomic(_folder / (BotSlug::of(name) + ".json"), doc.dump());
+    write(_folder / (BotSlug::of(name) + ".json"), doc.dump());
+    if (trusted(doc)) {
+        _cache[name] = doc;
+        _mine[name] = std::move(doc);
+    }
 }
 
 const std::map<std::string, engine::Json>& BotShared::all() {
@@ -79,9 +81,10 @@ const std::map<std::string, engine::Json>& BotShared::all() {
     _cache.clear();
     _cache_t = now;
     std::error_code ec;
-    if (!std::filesystem::is_directory(_folder, ec)) return _cache;
     const double unix_now = _unix();
-    for (const auto& entry : std::filesystem::directory_iterator(_folder, ec)) {
+    const bool folder = std::filesystem::is_directory(_folder, ec);
+    for (const auto& entry : folder ? std::filesystem::directory_iterator(_folder, ec)
+                                    : std::filesystem::directory_iterator()) {
         const std::filesystem::path& p = entry.path();
         if (p.extension() != ".json" || !entry.is_regular_file(ec)) continue;
         // Another program's huge file must not stall every bot.
@@ -97,6 +100,8 @@ const std::map<std::string, engine::Json>& BotShared::all() {
                                      : p.stem().string();
         _cache[name] = *doc;
     }
+    for (const auto& [name, doc] : _mine)
+        if (doc["t"].get<double>() >= unix_now - STALE) _cache[name] = doc;
     return _cache;
 }
 

@@ -14,6 +14,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "bot/bot_file_writer.h"
 #include "engine/files/json_file.h"
 
 class BotShared {
@@ -26,8 +27,11 @@ public:
     // the reader's running seconds (the cache's age).
     BotShared(std::filesystem::path folder, std::function<double()> unix_clock, std::function<double()> clock);
 
-    // Writes the record as "<slug of its name>.json" with "t" = now.
-    void publish(const engine::Json& record) const;
+    // Writes the record as "<slug of its name>.json" with "t" = now. This
+    // board reads it back from memory, whether or not the file is down yet.
+    void publish(const engine::Json& record);
+    // How records reach the folder: a plain write unless the bot hands its writer.
+    BotFileWriter::Write write = BotFileWriter::write_now;
     // Every trusted record younger than 6 h, by nickname.
     const std::map<std::string, engine::Json>& all();
     // The next read goes to the folder, whatever the cache's age.
@@ -66,4 +70,6 @@ private:
     std::function<double()> _clock;
     std::map<std::string, engine::Json> _cache;
     double _cache_t = -1.0e18;
+    // The records this board published, by name.
+    std::map<std::string, engine::Json> _mine;
 };

@@ -58,9 +58,13 @@ void Bot::_think(double delta) {
     if (_sleep_tick(delta)) return;
     _pod_tick(delta);
     // Death, harm, foes, radiation and meals come before any job.
-    if (_survive(delta)) return;
+    {
+        BotFrameTrace::Scope t(_trace, "survive");
+        if (_survive(delta)) return;
+    }
     // A waiting rocket calls its crew away from ordinary work.
     if (_crew_call_open() && _crew_step()) return;
+    BotFrameTrace::Scope traced(_trace, state);
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
     else if (state == "craft") _do_craft();
@@ -84,7 +88,10 @@ void Bot::_think(double delta) {
 void Bot::_next() {
     if (_p && _p->health() <= 0.0) return;
     const int serial = _serial;
-    _decide();
+    {
+        BotFrameTrace::Scope t(_trace, "decide");
+        _decide();
+    }
     if (_serial != serial) return;
     _log_once("nothing", engine::strf("не знаю, чем заняться (%s/%s) - отдыхаю", job.c_str(), state.c_str()), 60.0);
     _enter("rest");
@@ -115,12 +122,18 @@ bool Bot::_decide() {
     // On a new planet with no site yet it first walks away from the rocket.
     if (!_builder->has_site() && _colony_spread()) return true;
     // The house: while it is the job, nothing below it is tried.
-    if (_builder->house_rung()) return _serial != serial;
+    {
+        BotFrameTrace::Scope t(_trace, "house");
+        if (_builder->house_rung()) return _serial != serial;
+    }
     if (_deposit_step()) return true;
     if (_rocket_deliver_step()) return true;
     if (_gun_step()) return true;
     if (role() != "farmer" && _garden_due() && _garden_step(false)) return true;
-    if (_role_step()) return true;
+    {
+        BotFrameTrace::Scope t(_trace, "role");
+        if (_role_step()) return true;
+    }
     _enter("walk");
     return _serial != serial;
 }

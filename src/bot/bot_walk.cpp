@@ -114,6 +114,7 @@ bool Bot::_plan(bool new_goal, bool random_ok) {
         if (new_goal || a > 0) _goal = _pick_goal();
         _mark_furniture();
         _hot_transit = false;
+        BotFrameTrace::Scope t(_trace, "path");
         _path = _pathf->find(_p->position_d(), _goal);
         _radiation_transit();
         _wp = 0;

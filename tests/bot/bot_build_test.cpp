@@ -89,6 +89,8 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     // The house step started the work at once.
     EXPECT_NE(bot->state, "survey");
     // The home file holds the choice.
+    // It is written off the frame: wait for the writer.
+    bot->files().flush();
     std::string why;
     const auto rec = BotHomeFile::read(BotHomeFile::path(dir, "Каменщик"), why);
     ASSERT_TRUE(rec) << why;

@@ -4,7 +4,8 @@
 // file with code 0, and the server's world file is valid JSON afterwards.
 // A heartbeat in which every bot at once had a frame that long is the
 // machine stalling them all (another program, the disk), not a bot's own
-// work: it is reported and not held against them.
+// work: it is reported and not held against them. Each bot traces its frames
+// that long to its log by section, and a bot held to the limit shows them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/bot_run.h"
+#include "bot/bot_frame_trace.h"
 #include "engine/files/json_file.h"
 #include "net/net_rig.h"
 #include "net/server_process.h"
@@ -35,6 +37,7 @@ struct BotProcess : ChildProcess {
         fs::create_directories(home);
         return spawn([home, args] {
             ::setenv("LUMIVARDEN_USER_DIR", home.c_str(), 1);
+            ::setenv(BotFrameTrace::ENV, std::to_string(int(WORST_FRAME_MS)).c_str(), 1);
             return run_bot(args);
         });
     }
@@ -51,7 +54,16 @@ std::vector<int> worst_frames(const std::string& log) {
     return out;
 }
 
-void soak(double minutes, bool frame_limit) {
+// The bot's traced long frames, one a line.
+std::string long_frames(const std::string& log) {
+    std::string out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("долгий кадр") != std::string::npos) out += line + "\n";
+    return out;
+}
+
+void soak(double minutes) {
 #if defined(__SANITIZE_ADDRESS__)
     // Timed for the release program: sanitized bots run several times
     // slower. The same bot code runs in process under the sanitizers.
@@ -98,8 +110,8 @@ void soak(double minutes, bool frame_limit) {
         // The first minute (four heartbeats) loads the world; after it every frame is short.
         const std::vector<int> worst = worst_frames(log);
         for (size_t n = 4; n < worst.size(); ++n)
-            if (frame_limit && !stalled(n)) {
-                EXPECT_LT(worst[n], WORST_FRAME_MS) << CREW[k].first << " at heartbeat " << n;
+            if (!stalled(n)) {
+                EXPECT_LT(worst[n], WORST_FRAME_MS) << CREW[k].first << " at heartbeat " << n << "\n" << long_frames(log);
             }
         std::printf("[soak] %s (%s): %zu heartbeats, worst frames after the first minute:", CREW[k].first,
                     CREW[k].second, worst.size());
@@ -118,10 +130,8 @@ void soak(double minutes, bool frame_limit) {
 
 }  // namespace
 
-// The short run checks the crew keeps playing and leaves cleanly and prints
-// the worst frames; the frame limit is held by the long run, made by hand
-// (house searches still take some bots' frames past it).
-TEST(BotCrewSoak, a_server_and_seven_bots_of_every_role_run_five_minutes) { soak(5.0, false); }
+// The short run holds the frame limit as the long one does, and prints the worst frames.
+TEST(BotCrewSoak, a_server_and_seven_bots_of_every_role_run_five_minutes) { soak(5.0); }
 
-// Run by hand: --gtest_also_run_disabled_tests --gtest_filter='BotSoak.*thirty*'
-TEST(BotCrewSoak, DISABLED_a_server_and_seven_bots_of_every_role_run_thirty_minutes) { soak(30.0, true); }
+// Run by hand: --gtest_also_run_disabled_tests --gtest_filter='BotCrewSoak.*thirty*'
+TEST(BotCrewSoak, DISABLED_a_server_and_seven_bots_of_every_role_run_thirty_minutes) { soak(30.0); }

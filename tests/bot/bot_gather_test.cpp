@@ -160,6 +160,8 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     EXPECT_GE(bot->stats["dug"], 3 * q.step);
     EXPECT_GE(bot->_count(Vox::COBBLE), 2 * q.step);
     // The record was kept in the home file as it went.
+    // It is written off the frame: wait for the writer.
+    bot->files().flush();
     std::string why;
     const auto rec = BotHomeFile::read(BotHomeFile::path(dir, "Лесоруб"), why);
     ASSERT_TRUE(rec && rec->quarry) << why;

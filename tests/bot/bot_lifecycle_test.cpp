@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "bot/bot_house.h"
@@ -75,6 +76,34 @@ TEST_F(Lonely, a_once_line_waits_its_time_per_key) {
     bot->_log_once("k", "раз");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with("раз"); }), 2);
     EXPECT_TRUE(logged("два"));
+}
+
+// Asked by its environment, the bot logs a frame that reached the limit
+// with its sections, and no shorter frame.
+TEST_F(Lonely, a_traced_bot_logs_each_frame_over_the_limit_and_no_other) {
+    ::setenv(BotFrameTrace::ENV, "250", 1);
+    BotOptions o;
+    o.bot_name = "Одинокий";
+    o.role = "friend";
+    o.offline = true;
+    BotLinks links;
+    links.user_dir = dir.path;
+    double ms = 0.0;
+    links.clock_ms = [&ms] { return ms; };
+    Bot bot(o, links, 3);
+    ::unsetenv(BotFrameTrace::ENV);
+    ASSERT_TRUE(bot.trace().on());
+    const double gaps[] = {33.0, 33.0, 249.0, 33.0, 300.0, 33.0, 1024.0};
+    for (double gap : gaps) {
+        ms += gap;
+        bot.tick(gap / 1000.0);
+    }
+    std::vector<std::string> traced;
+    for (const std::string& l : lines)
+        if (l.find("долгий кадр") != std::string::npos) traced.push_back(l);
+    ASSERT_EQ(traced.size(), 2u);
+    EXPECT_NE(traced[0].find("[bot Одинокий] долгий кадр 300 мс: bot "), std::string::npos) << traced[0];
+    EXPECT_NE(traced[1].find("долгий кадр 1024 мс"), std::string::npos) << traced[1];
 }
 
 namespace {

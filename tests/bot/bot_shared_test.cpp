@@ -42,6 +42,28 @@ TEST_F(Board, a_published_record_is_read_back_by_its_slug_and_leaves_no_temporar
     EXPECT_DOUBLE_EQ(all.at("Ёлка Два")["t"].get<double>(), NOW);
 }
 
+// Records go to the folder through the bot's writer, off the frame: the
+// board that published one reads it back at once, from memory, while
+// another bot's board sees it only once the file is down.
+TEST_F(Board, its_own_record_reads_back_before_the_writer_has_put_it_down) {
+    std::vector<std::pair<fs::path, std::string>> waiting;
+    board.write = [&waiting](const fs::path& f, std::string text) { waiting.emplace_back(f, std::move(text)); };
+    board.publish(record("Me"));
+    BotShared other{dir.path / "bots", [this] { return unix_now; }, [this] { return clock; }};
+    EXPECT_FALSE(other.all().contains("Me"));
+    later();
+    ASSERT_TRUE(board.all().contains("Me"));
+    EXPECT_DOUBLE_EQ(board.all().at("Me")["t"].get<double>(), NOW);
+    ASSERT_EQ(waiting.size(), 1u);
+    BotFileWriter::write_now(waiting[0].first, waiting[0].second);
+    other.refresh();
+    EXPECT_TRUE(other.all().contains("Me"));
+    // Its own record ages out like any other.
+    unix_now += BotShared::STALE + 1.0;
+    later();
+    EXPECT_FALSE(board.all().contains("Me"));
+}
+
 TEST_F(Board, readers_skip_what_they_cannot_trust) {
     engine::Json good = record("Good");
     good["deaths"] = engine::Json::array({engine::Json::array({BotShared::v3({10.0, 20.0, 400.0}), NOW})});
