@@ -125,6 +125,41 @@ TEST_F(JsonFile, failed_write_keeps_the_old_file) {
     EXPECT_EQ(engine::read_json_file(target), (Json{{"v", 4}}));
 }
 
+// Bots on one machine write the same shared file from several processes at
+// once: every write lands whole, none fails, and the file is always one of
+// the texts written, never a mix or a half.
+TEST_F(JsonFile, writers_in_several_processes_never_tear_or_lose_the_shared_file) {
+    const fs::path target = dir / "net_stones.json";
+    constexpr int WRITERS = 4, ROUNDS = 60;
+    auto text_of = [](int who) { return std::string(200000, char('a' + who)); };
+    std::vector<pid_t> kids;
+    for (int who = 0; who < WRITERS; ++who) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failed = 0;
+            for (int k = 0; k < ROUNDS; ++k) failed += engine::write_file_atomic(target, text_of(who)) ? 0 : 1;
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        kids.push_back(pid);
+    }
+    for (int k = 0; k < ROUNDS * 2; ++k) {
+        const std::optional<std::string> now = engine::read_file(target);
+        if (!now) continue;  // not written yet
+        ASSERT_EQ(now->size(), 200000u);
+        EXPECT_EQ(now->find_first_not_of(now->front()), std::string::npos) << "a mix of two writers";
+    }
+    for (pid_t pid : kids) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's write failed";
+    }
+    const std::optional<std::string> last = engine::read_file(target);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->size(), 200000u);
+    EXPECT_FALSE(fs::exists(dir / "net_stones.json.tmp"));
+}
+
 TEST_F(JsonFile, owner_only_files_are_never_readable_by_others) {
     const fs::path target = dir / "account.json";
     // A leftover temporary file with wide rights must not leak them.

@@ -1,6 +1,7 @@
 #include "engine/files/json_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,21 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes, FileAccess 
     fs::path tmp = path;
     tmp += ".tmp";
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    // Several processes (bots on one machine) and threads write the same
+    // files: the temporary name is shared, so a write holds the folder's lock
+    // from clearing it to the rename, or one writer could move another's
+    // half-written file into place. The lock goes with the descriptor.
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0)
+        while (::flock(dfd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    struct DirGuard {
+        int fd;
+        ~DirGuard() {
+            if (fd >= 0) ::close(fd);
+        }
+    } guard{dfd};
     // Whatever sits under the temporary name (a file torn by a crash, or a
     // link planted to make us write through it) is removed, never opened: the
     // file is made new, and creation fails rather than follow a link that
@@ -92,12 +108,7 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes, FileAccess 
         return false;
     }
     // Make the rename itself durable.
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (dfd >= 0) ::fsync(dfd);
     return true;
 }
 
