@@ -61,6 +61,7 @@ void ChunkPipeline::clear_planet(World&) {
 
 void ChunkPipeline::stop(World&) {
     wait_all();
+    _leaving.clear();
     engine::MutexLock lock(_mutex);
     _results.clear();
     _pending.clear();
@@ -71,6 +72,11 @@ void ChunkPipeline::free_all_chunks() {
         std::unique_ptr<engine::Node> gone = _world.remove_child(node);
     }
     _chunks.clear();
+    _leaving.clear();
+}
+
+void ChunkPipeline::_free_some_leaving() {
+    for (int n = 0; n < FREES_PER_FRAME && !_leaving.empty(); ++n) _leaving.pop_front();
 }
 
 Chunk* ChunkPipeline::chunk(const ChunkKey& key) const {
@@ -141,7 +147,10 @@ void ChunkPipeline::_unload(const ChunkKey& key) {
     _world.notify_chunk_unloaded(key);
     Chunk* node = chunk(key);
     _chunks.erase(key);
-    if (node) std::unique_ptr<engine::Node> freed = _world.remove_child(node);
+    // Out of the tree now (its plants, thorns and bodies go as it leaves);
+    // the node itself with its meshes is freed a few a frame by the reap, as
+    // freeing a whole row of them at once made a step's frame the walk's worst.
+    if (node) _leaving.push_back(_world.remove_child(node));
 }
 
 void ChunkPipeline::_refresh_grass() {
@@ -153,6 +162,7 @@ void ChunkPipeline::_refresh_grass() {
 }
 
 void ChunkPipeline::_reap() {
+    _free_some_leaving();
     for (auto it = _jobs.begin(); it != _jobs.end();) {
         if (!_pool->is_completed(it->first)) {
             ++it;
