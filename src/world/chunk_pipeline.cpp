@@ -57,6 +57,7 @@ void ChunkPipeline::clear_planet(World&) {
     _dirty_set.clear();
     free_all_chunks();
     _player_chunk = NO_CHUNK;
+    _refresh_due = false;
 }
 
 void ChunkPipeline::stop(World&) {
@@ -104,11 +105,17 @@ bool ChunkPipeline::mark_dirty(const ChunkKey& key) {
 void ChunkPipeline::update_player_chunk() {
     const std::optional<glm::dvec3> pos = _world.player_position();
     if (!pos) return;
+    if (_refresh_due) {
+        _refresh_due = false;
+        _refresh_grass();
+    }
     const ChunkKey key = chunk_key_at(*pos);
     if (key == _player_chunk) return;
     _player_chunk = key;
     _rebuild_queues();
-    _refresh_grass();
+    // Plants and collision follow in the next frame's step: the frame that
+    // crosses a chunk border carries the rebuild alone.
+    _refresh_due = true;
 }
 
 ChunkKey ChunkPipeline::chunk_key_at(const glm::dvec3& pos) {
@@ -154,8 +161,11 @@ void ChunkPipeline::_unload(const ChunkKey& key) {
 }
 
 void ChunkPipeline::_refresh_grass() {
+    // Most of the square is far and bare: one look at where the player is
+    // passes over those instead of asking for the player twice a chunk.
+    const std::optional<glm::dvec3> player = _world.player_position();
     for (const auto& [key, node] : _chunks) {
-        if (!node->is_meshed) continue;
+        if (!node->is_meshed || (player && node->idle_beyond(*player))) continue;
         node->build_grass();
         node->refresh_collision();
     }

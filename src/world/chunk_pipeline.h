@@ -50,8 +50,8 @@ public:
     // just built for them. Also sizes the worker pool.
     void reset_slots(int worker_count);
 
-    // Frame step: the player's chunk; a change rebuilds the wanted set and
-    // refreshes grass and collision.
+    // Frame step: the player's chunk; a change rebuilds the wanted set, and
+    // the next frame's step refreshes grass and collision.
     void update_player_chunk();
     void _rebuild_queues();
     void _refresh_grass();
@@ -139,6 +139,7 @@ private:
     std::deque<ChunkKey> _dirty;
     std::unordered_set<ChunkKey> _dirty_set;
     ChunkKey _player_chunk = NO_CHUNK;
+    bool _refresh_due = false;  // the last rebuild's grass refresh waits for the next frame
     std::vector<int> _free_slots;
     std::map<engine::TaskId, Job> _jobs;
     std::unordered_set<ChunkKey> _in_flight;
