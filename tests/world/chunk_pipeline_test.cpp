@@ -306,6 +306,42 @@ TEST(ChunkPipeline, unloaded_chunks_leave_at_once_and_are_freed_a_few_a_frame) {
     EXPECT_EQ(p.leaving_count(), 0);
 }
 
+// The frame that crosses a chunk border rebuilds the wanted set; the plants
+// follow in the next frame: the chunk left behind beyond 64 m drops its
+// scatter and the one come within 64 m is dressed.
+TEST(ChunkPipeline, plants_follow_a_border_crossing_in_the_next_frame) {
+    WorldScene s([](World& w) { w.render_distance = 8; });
+    s.world->load_planet(PlanetTable::profile_of(0));
+    ChunkPipeline& p = s.world->pipeline();
+    p.set_jobs(flat_jobs(Vox::GRASS));
+    const ChunkKey start{4, 136, 136}, next{4, 137, 136}, behind{4, 133, 136}, ahead{4, 140, 136};
+    s.put_body_over(start);
+    s.follow();
+    ASSERT_TRUE(s.run_until_idle());
+    const auto dressed = [&](const ChunkKey& k) {
+        const Chunk* c = p.chunk(k);
+        return c && (c->grass_built() || c->flora_pending());
+    };
+    const auto near = [&](const ChunkKey& k) {
+        return glm::length(s.body->pos - p.chunk(k)->position_d()) <= Chunk::GRASS_CHUNKS * 16.0;
+    };
+    ASSERT_TRUE(near(behind) && !near(ahead));
+    ASSERT_TRUE(dressed(behind));
+    ASSERT_FALSE(dressed(ahead));
+
+    s.put_body_over(next);
+    ASSERT_TRUE(!near(behind) && near(ahead));
+    s.frame();
+    EXPECT_EQ(p.player_chunk(), next);
+    EXPECT_TRUE(dressed(behind)) << "the border frame only rebuilt the wanted set";
+    EXPECT_FALSE(dressed(ahead));
+    s.frame();
+    EXPECT_FALSE(dressed(behind));
+    EXPECT_TRUE(dressed(ahead));
+    s.land_tasks();
+    EXPECT_TRUE(p.chunk(ahead)->grass_built());
+}
+
 TEST(ChunkPipeline, a_planet_change_leaves_nothing_of_the_old_planet) {
     Gate gate;  // before the scene: the scene's end waits for gated tasks
     WorldScene s([](World& w) { w.render_distance = 2; });
