@@ -2,9 +2,9 @@
 // Files decoded on a worker before anyone asks for them. The owner names
 // the files it will need while the game loads; the first real request takes
 // the decoded value instead of reading and decoding the file on the main
-// thread in the middle of play. A request for a file never named, or named
-// again after its value was taken, decodes it on the caller's thread, so an
-// answer is always the same as the loader's own.
+// thread in the middle of play. A request for a file never named, or asked
+// for again after its value was taken, decodes it on the caller's thread, so
+// an answer is always the same as the loader's own.
 //
 // Threads: the owner's thread calls every method; a decode task writes only
 // its own slot, which the owner reads after waiting for that task.
