@@ -8,9 +8,12 @@
 // Owned by whoever draws items (one per process is enough); main thread only.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/image/image.h"
+#include "engine/pool/load_ahead.h"
 #include "items/item_ids.h"
 
 class ItemSprites {
@@ -20,8 +23,16 @@ public:
 
     // The item's image, nullptr for none.
     const engine::PixelImage* sprite_of(ItemId item);
+    // Starts decoding these items' files on a worker, for items that will
+    // appear in play before anyone opens a panel (the first ask then takes
+    // the decoded picture).
+    void load_ahead(const std::vector<ItemId>& items);
 
 private:
+    std::filesystem::path _file_of(ItemId item) const;  // empty: no sprite file
+
     std::filesystem::path _root;
+    engine::LoadAhead<std::optional<engine::PixelImage>> _ahead{
+        [](const std::filesystem::path& path) { return engine::PixelImage::load(path); }};
     std::unordered_map<ItemId, std::unique_ptr<engine::PixelImage>> _cache;
 };

@@ -26,6 +26,8 @@ ItemsPart::~ItemsPart() = default;
 void ItemsPart::start(World& world) {
     _world = &world;
     _pictures = std::make_unique<PickupPictures>(engine::resource_dir());
+    // What the first chunks bring is decoded while the loading cover is up.
+    if (!world.platform().dedicated_server) _pictures->load_ahead();
     world.add_frame_step(FrameStep::BEACH_STONES, [this](double d) { _spawner.update_stones(*this, d); });
     world.add_frame_step(FrameStep::WILD_POTATOES, [this](double d) { _spawner.update_wild_potato(*this, d); });
     // Decor that a chunk stashes comes back as these.

@@ -29,6 +29,19 @@ Image blank() {
 PickupPictures::PickupPictures(std::filesystem::path resource_root)
     : _root(resource_root), _sprites(std::move(resource_root)) {}
 
+void PickupPictures::load_ahead() {
+    std::vector<std::filesystem::path> files;
+    for (const char* f : {APPLE_FILE, STONE_FILE, GLOW_FILES[0], GLOW_FILES[1], SPROUT_FILES[0], SPROUT_FILES[1],
+                          SAPLING_FILE}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(_root / f, ec)) files.push_back(_root / f);
+    }
+    _ahead.start(files);
+    std::vector<ItemId> wild{ItemIds::MUSHROOM, ItemIds::SAPLING};
+    for (ItemId m = ItemIds::MUSH_BOROVIK; m <= ItemIds::MUSH_FALSE_PUFF; ++m) wild.push_back(m);
+    _sprites.load_ahead(wild);
+}
+
 std::shared_ptr<engine::Texture> PickupPictures::_texture(Image image, bool smooth) {
     engine::TextureOptions o;
     o.filter = smooth ? engine::TextureFilter::Linear : engine::TextureFilter::Nearest;
@@ -43,7 +56,7 @@ std::shared_ptr<engine::Texture> PickupPictures::_file(const std::string& relati
     std::error_code ec;
     const std::filesystem::path p = _root / relative;
     if (!relative.empty() && std::filesystem::is_regular_file(p, ec)) {
-        Image img = Image::load_png(p);
+        Image img = _ahead.take(p);
         if (!img.empty()) tex = _texture(std::move(img));
     }
     return _files.emplace(relative, tex).first->second;
@@ -111,7 +124,7 @@ std::shared_ptr<engine::Texture> PickupPictures::glow(int variant) {
     std::shared_ptr<engine::Texture> tex;
     std::error_code ec;
     if (std::filesystem::is_regular_file(_root / path, ec)) {
-        Image img = Image::load_png(_root / path);
+        Image img = _ahead.take(_root / path);
         if (!img.empty()) tex = _texture(std::move(img), false);
     }
     return _files.emplace(path, tex).first->second;

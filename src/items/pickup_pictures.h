@@ -3,13 +3,16 @@
 // stones, mushrooms, glowing mushrooms, potato plants and saplings. Files come
 // from the resource folder; what is missing is painted here (16 x 16 on a
 // transparent ground). Every answer is kept for the life of the cache, so a
-// missing file is looked for once. One cache per World; main thread only.
+// missing file is looked for once. The files that streaming chunks bring into
+// view can be decoded ahead on a worker while the game loads. One cache per
+// World; main thread only.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/pool/load_ahead.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "items/item_ids.h"
@@ -26,6 +29,11 @@ public:
     static constexpr const char* SAPLING_FILE = "sprayts/sapling.png";
 
     explicit PickupPictures(std::filesystem::path resource_root);
+
+    // Starts decoding on a worker the pictures of what lies on the ground
+    // when a chunk first comes into view: apples, stones, wild and glowing
+    // mushrooms, potato plants and saplings.
+    void load_ahead();
 
     // A dropped item's picture: its sprite, a block's side tile, the file
     // at `texture_path`, else the meat-on-a-bone picture.
@@ -66,4 +74,5 @@ private:
     std::map<int, std::shared_ptr<engine::Texture>> _blocks;
     std::map<std::string, std::shared_ptr<engine::Texture>> _painted;
     std::optional<RgbaImage> _atlas;
+    engine::LoadAhead<engine::Image> _ahead{[](const std::filesystem::path& p) { return engine::Image::load_png(p); }};
 };

@@ -239,4 +239,11 @@ bool Chunk::near_collision_range(double margin) const {
     return glm::length(carried - _position) <= COLLISION_RANGE + margin;
 }
 
+bool Chunk::idle_beyond(const glm::dvec3& player) const {
+    if (_grass_built || _flora_serial != 0 || _collision_on || _build_serial != 0) return false;
+    if (glm::length(player - _position) <= GRASS_CHUNKS * 16.0) return false;
+    const double pl = glm::length(player);
+    return pl > 1e-9 && glm::length(player / pl * glm::length(_position) - _position) > COLLISION_RANGE;
+}
+
 bool Chunk::collides() const { return is_meshed && _body != engine::NO_BODY && _collision_on; }

@@ -70,6 +70,9 @@ public:
     // soup is in, the chunk does not collide.
     void refresh_collision();
     bool collides() const;
+    // Shows no plants, waits for none and does not collide, and is too far
+    // from a player at `player` for either to change: a refresh may skip it.
+    bool idle_beyond(const glm::dvec3& player) const;
     // Within the collision range plus `margin` metres of the player (false
     // without one): a mesh started now is likely switched on when it lands.
     bool near_collision_range(double margin) const;

@@ -57,10 +57,12 @@ void ChunkPipeline::clear_planet(World&) {
     _dirty_set.clear();
     free_all_chunks();
     _player_chunk = NO_CHUNK;
+    _refresh_due = false;
 }
 
 void ChunkPipeline::stop(World&) {
     wait_all();
+    _leaving.clear();
     engine::MutexLock lock(_mutex);
     _results.clear();
     _pending.clear();
@@ -71,6 +73,11 @@ void ChunkPipeline::free_all_chunks() {
         std::unique_ptr<engine::Node> gone = _world.remove_child(node);
     }
     _chunks.clear();
+    _leaving.clear();
+}
+
+void ChunkPipeline::_free_some_leaving() {
+    for (int n = 0; n < FREES_PER_FRAME && !_leaving.empty(); ++n) _leaving.pop_front();
 }
 
 Chunk* ChunkPipeline::chunk(const ChunkKey& key) const {
@@ -98,11 +105,17 @@ bool ChunkPipeline::mark_dirty(const ChunkKey& key) {
 void ChunkPipeline::update_player_chunk() {
     const std::optional<glm::dvec3> pos = _world.player_position();
     if (!pos) return;
+    if (_refresh_due) {
+        _refresh_due = false;
+        _refresh_grass();
+    }
     const ChunkKey key = chunk_key_at(*pos);
     if (key == _player_chunk) return;
     _player_chunk = key;
     _rebuild_queues();
-    _refresh_grass();
+    // Plants and collision follow in the next frame's step: the frame that
+    // crosses a chunk border carries the rebuild alone.
+    _refresh_due = true;
 }
 
 ChunkKey ChunkPipeline::chunk_key_at(const glm::dvec3& pos) {
@@ -141,18 +154,25 @@ void ChunkPipeline::_unload(const ChunkKey& key) {
     _world.notify_chunk_unloaded(key);
     Chunk* node = chunk(key);
     _chunks.erase(key);
-    if (node) std::unique_ptr<engine::Node> freed = _world.remove_child(node);
+    // Out of the tree now (its plants, thorns and bodies go as it leaves);
+    // the node itself with its meshes is freed a few a frame by the reap, as
+    // freeing a whole row of them at once made a step's frame the walk's worst.
+    if (node) _leaving.push_back(_world.remove_child(node));
 }
 
 void ChunkPipeline::_refresh_grass() {
+    // Most of the square is far and bare: one look at where the player is
+    // passes over those instead of asking for the player twice a chunk.
+    const std::optional<glm::dvec3> player = _world.player_position();
     for (const auto& [key, node] : _chunks) {
-        if (!node->is_meshed) continue;
+        if (!node->is_meshed || (player && node->idle_beyond(*player))) continue;
         node->build_grass();
         node->refresh_collision();
     }
 }
 
 void ChunkPipeline::_reap() {
+    _free_some_leaving();
     for (auto it = _jobs.begin(); it != _jobs.end();) {
         if (!_pool->is_completed(it->first)) {
             ++it;

@@ -23,10 +23,15 @@
 
 class Chunk;
 class Flora;
+namespace engine {
+class Node;
+}
 
 class ChunkPipeline final : public WorldComponent {
 public:
     static constexpr ChunkKey NO_CHUNK{-1, -1, -1};
+    // Unloaded chunk nodes freed by each reap.
+    static constexpr int FREES_PER_FRAME = 4;
 
     explicit ChunkPipeline(World& world);
     ~ChunkPipeline() override;
@@ -45,8 +50,8 @@ public:
     // just built for them. Also sizes the worker pool.
     void reset_slots(int worker_count);
 
-    // Frame step: the player's chunk; a change rebuilds the wanted set and
-    // refreshes grass and collision.
+    // Frame step: the player's chunk; a change rebuilds the wanted set, and
+    // the next frame's step refreshes grass and collision.
     void update_player_chunk();
     void _rebuild_queues();
     void _refresh_grass();
@@ -61,6 +66,8 @@ public:
     void free_all_chunks();
 
     int loaded_chunk_count() const { return int(_chunks.size()); }
+    // Unloaded chunk nodes out of the tree, not yet freed.
+    int leaving_count() const { return int(_leaving.size()); }
     int pending_count() const;
     // The block API's dirty marking: only chunks that exist, have data and
     // are not listed yet.
@@ -122,6 +129,7 @@ private:
     bool _missing_neighbour_in_flight(const ChunkKey& key) const;
     bool _has_data(const ChunkKey& key) const;
     void _unload(const ChunkKey& key);
+    void _free_some_leaving();
     void _append_result(PipelineRecord record);
 
     World& _world;
@@ -131,6 +139,7 @@ private:
     std::deque<ChunkKey> _dirty;
     std::unordered_set<ChunkKey> _dirty_set;
     ChunkKey _player_chunk = NO_CHUNK;
+    bool _refresh_due = false;  // the last rebuild's grass refresh waits for the next frame
     std::vector<int> _free_slots;
     std::map<engine::TaskId, Job> _jobs;
     std::unordered_set<ChunkKey> _in_flight;
@@ -146,6 +155,8 @@ private:
     // spread over new pages (a ten-minute walk grew 6-21 % at 64, 5-7 % at 16).
     static constexpr int UNLOADS_PER_HEAP_TRIM = 16;
     int _unloads_since_trim = 0;
+    // Unloaded nodes wait here to be freed, FREES_PER_FRAME each reap.
+    std::deque<std::unique_ptr<engine::Node>> _leaving;
     ChunkJobs _jobs_fn;
     engine::Mutex _mutex;
     // Declared last: destroyed first, so no task outlives _results or _mutex.

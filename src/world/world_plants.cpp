@@ -23,6 +23,14 @@ const WorldPlants::KindRow* WorldPlants::kind_row(PlantFamily family, int kind) 
 
 void WorldPlants::start(World& world) {
     world.add_frame_step(FrameStep::PLANT_REBUILDS, [this, &world](double) { flush_plants_dirty(world); });
+    if (world.platform().dedicated_server) return;  // it draws no plants
+    std::vector<std::filesystem::path> pictures;
+    for (const KindRow& row : KINDS) {
+        const std::filesystem::path path = engine::resource_path(row.texture);
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) pictures.push_back(path);
+    }
+    _pictures.start(pictures);
 }
 
 void WorldPlants::clear_planet(World&) {
@@ -79,6 +87,10 @@ std::shared_ptr<engine::Mesh> WorldPlants::build_mesh(const KindRow& row, std::s
     return mesh;
 }
 
+bool WorldPlants::picture_waiting(const KindRow& row) const {
+    return _pictures.waiting(engine::resource_path(row.texture));
+}
+
 std::shared_ptr<engine::Mesh> WorldPlants::mesh(PlantFamily family, int kind) {
     for (size_t n = 0; n < std::size(KINDS); ++n) {
         const KindRow& row = KINDS[n];
@@ -88,7 +100,7 @@ std::shared_ptr<engine::Mesh> WorldPlants::mesh(PlantFamily family, int kind) {
             const std::filesystem::path path = engine::resource_path(row.texture);
             std::error_code ec;
             if (std::filesystem::exists(path, ec)) {
-                std::shared_ptr<engine::Texture> tex = engine::Texture::load_png(path);
+                std::shared_ptr<engine::Texture> tex = _pictures.take(path);
                 if (tex) _meshes[n] = build_mesh(row, std::move(tex));
             }
         }

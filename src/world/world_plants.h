@@ -1,7 +1,7 @@
 #pragma once
 // The World's plants: the flora rules of the planet in play, the shared plant
-// meshes (one a kind, made on first request, drawn as instanced quads with
-// their shaders), the thorn register the player asks, the rebuild set
+// meshes (one a kind, made on first request from a picture decoded ahead,
+// drawn as instanced quads with their shaders), the thorn register the player asks, the rebuild set
 // drained two chunks a frame, the tidying after digging, and the desert life
 // of each chunk's first mesh.
 #include <array>
@@ -12,13 +12,14 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/pool/load_ahead.h"
+#include "engine/render/texture.h"
 #include "planet/flora.h"
 #include "planet/thorn_register.h"
 #include "world/world_component.h"
 
 namespace engine {
 class Mesh;
-class Texture;
 }
 
 enum class PlantFamily { GRASS, WATER_PLANT, DESERT };
@@ -65,6 +66,9 @@ public:
     // kind is not drawn, while its colliders and thorns still apply).
     std::shared_ptr<engine::Mesh> mesh(PlantFamily family, int kind);
     static std::shared_ptr<engine::Mesh> build_mesh(const KindRow& row, std::shared_ptr<engine::Texture> texture);
+    // Whether a kind's picture was named for decoding at start and its mesh
+    // not made yet.
+    bool picture_waiting(const KindRow& row) const;
 
     ThornRegister& thorns() { return _thorns; }
     void flush_plants_dirty(World& world);
@@ -82,6 +86,10 @@ private:
     std::unique_ptr<Flora> _flora;
     std::array<std::shared_ptr<engine::Mesh>, std::size(KINDS)> _meshes{};
     std::array<bool, std::size(KINDS)> _mesh_tried{};
+    // Every kind's picture is decoded on a worker while the game loads: a
+    // kind first seen in play costs the frame no file read or decode.
+    engine::LoadAhead<std::shared_ptr<engine::Texture>> _pictures{
+        [](const std::filesystem::path& path) { return engine::Texture::load_png(path); }};
     ThornRegister _thorns;
     std::unordered_set<ChunkKey> _life_done;
 };

@@ -105,6 +105,27 @@ TEST_F(ItemSpritesTest, a_present_file_beats_the_painted_icon) {
     EXPECT_EQ(sprites.sprite_of(Items::SAPLING)->width(), 8);
 }
 
+// Decoding ahead on a worker changes no answer: a good file, a broken one
+// (the painted sapling), a missing one and an item without a sprite give
+// what a plain lookup gives.
+TEST_F(ItemSpritesTest, sprites_decoded_ahead_answer_as_a_plain_lookup_does) {
+    write_png("sprayts/stick.png", 4, 2, 200);
+    write_png("sprayts/baked_\xD1\x81hicken.png", 2, 2, 130);
+    std::ofstream(_root / "sprayts/sapling.png") << "not a png";
+    const ItemId items[] = {Items::STICK, Items::COOKED_CHICKEN, Items::SAPLING, Items::APPLE, Items::RAW_BEEF};
+    ItemSprites plain(_root), ahead(_root);
+    ahead.load_ahead(std::vector<ItemId>(std::begin(items), std::end(items)));
+    for (ItemId item : items) {
+        const engine::PixelImage* want = plain.sprite_of(item);
+        const engine::PixelImage* got = ahead.sprite_of(item);
+        ASSERT_EQ(got == nullptr, want == nullptr) << item;
+        if (!want) continue;
+        EXPECT_EQ(got->width(), want->width()) << item;
+        EXPECT_EQ(got->height(), want->height()) << item;
+        EXPECT_EQ(got->bytes(), want->bytes()) << item;
+    }
+}
+
 TEST(ItemIcons, painted_pixels) {
     const engine::PixelImage soup = ItemIcons::paint_mushroom_soup();
     ASSERT_EQ(soup.width(), 16);

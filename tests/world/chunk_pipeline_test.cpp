@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "creatures/creatures_part.h"
+#include "engine/core/log.h"
 #include "world/chunk_border.h"
 #include "world/wanted_set.h"
 #include "world/world_fixture.h"
@@ -269,6 +270,76 @@ TEST(ChunkPipeline, a_chunk_that_gets_no_data_does_not_stall_the_pipeline) {
     for (const auto& [key, chunk] : s.world->chunks()) meshed += chunk->is_meshed;
     EXPECT_EQ(meshed, 8);
     EXPECT_EQ(p.meshed_with_missing_neighbours(), 8);
+}
+
+// A step of one chunk unloads the row left behind at once (gone from the
+// chunks and the tree) and frees its nodes a few a frame; a planet change
+// frees whatever still waits.
+TEST(ChunkPipeline, unloaded_chunks_leave_at_once_and_are_freed_a_few_a_frame) {
+    WorldScene s([](World& w) { w.render_distance = 2; });
+    s.world->load_planet(PlanetTable::profile_of(0));
+    ChunkPipeline& p = s.world->pipeline();
+    p.set_jobs(flat_jobs(Vox::GRASS));
+    s.put_body_over({4, 136, 136});
+    s.follow();
+    ASSERT_TRUE(s.run_until_idle());
+    ASSERT_EQ(p.leaving_count(), 0);
+    const size_t children = s.world->children().size();
+    s.put_body_over({4, 137, 136});
+    s.frame();
+    const int row = 7;  // the square of 2 + 1 rings is 7 chunks wide
+    for (int dj = -3; dj <= 3; ++dj) {
+        const ChunkKey gone{4, 133, 136 + dj};
+        EXPECT_EQ(p.chunk(gone), nullptr);
+        EXPECT_EQ(s.world->get_node(engine::strf("C%d_%d_%d", gone.face, gone.ci, gone.cj)), nullptr);
+    }
+    EXPECT_EQ(p.leaving_count(), row - ChunkPipeline::FREES_PER_FRAME);
+    s.frame();
+    EXPECT_EQ(p.leaving_count(), 0);
+    ASSERT_TRUE(s.run_until_idle());
+    EXPECT_EQ(s.world->children().size(), children);  // a new row in place of the old
+
+    s.put_body_over({4, 138, 136});
+    s.frame();
+    ASSERT_GT(p.leaving_count(), 0);
+    s.world->load_planet(PlanetTable::profile_of(3));
+    EXPECT_EQ(p.leaving_count(), 0);
+}
+
+// The frame that crosses a chunk border rebuilds the wanted set; the plants
+// follow in the next frame: the chunk left behind beyond 64 m drops its
+// scatter and the one come within 64 m is dressed.
+TEST(ChunkPipeline, plants_follow_a_border_crossing_in_the_next_frame) {
+    WorldScene s([](World& w) { w.render_distance = 8; });
+    s.world->load_planet(PlanetTable::profile_of(0));
+    ChunkPipeline& p = s.world->pipeline();
+    p.set_jobs(flat_jobs(Vox::GRASS));
+    const ChunkKey start{4, 136, 136}, next{4, 137, 136}, behind{4, 133, 136}, ahead{4, 140, 136};
+    s.put_body_over(start);
+    s.follow();
+    ASSERT_TRUE(s.run_until_idle());
+    const auto dressed = [&](const ChunkKey& k) {
+        const Chunk* c = p.chunk(k);
+        return c && (c->grass_built() || c->flora_pending());
+    };
+    const auto near = [&](const ChunkKey& k) {
+        return glm::length(s.body->pos - p.chunk(k)->position_d()) <= Chunk::GRASS_CHUNKS * 16.0;
+    };
+    ASSERT_TRUE(near(behind) && !near(ahead));
+    ASSERT_TRUE(dressed(behind));
+    ASSERT_FALSE(dressed(ahead));
+
+    s.put_body_over(next);
+    ASSERT_TRUE(!near(behind) && near(ahead));
+    s.frame();
+    EXPECT_EQ(p.player_chunk(), next);
+    EXPECT_TRUE(dressed(behind)) << "the border frame only rebuilt the wanted set";
+    EXPECT_FALSE(dressed(ahead));
+    s.frame();
+    EXPECT_FALSE(dressed(behind));
+    EXPECT_TRUE(dressed(ahead));
+    s.land_tasks();
+    EXPECT_TRUE(p.chunk(ahead)->grass_built());
 }
 
 TEST(ChunkPipeline, a_planet_change_leaves_nothing_of_the_old_planet) {

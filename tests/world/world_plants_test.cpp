@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "creatures/flytrap.h"
+#include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/texture.h"
 #include "items/drop_item.h"
 #include "items/natural_pickups.h"
 #include "world/world_far_objects.h"
@@ -218,4 +222,28 @@ TEST(WorldPlants, desert_life_grows_glow_mushrooms_and_a_flytrap_once_for_a_play
             EXPECT_EQ(t->player.get(), s.body);
             EXPECT_EQ(t->axes, turned);
         }
+}
+
+// The game's World names every plant picture for decoding when it starts, so
+// a kind first seen in play is made from the worker's decode: the same
+// pixels the file gives.
+TEST(WorldPlants, plant_pictures_are_decoded_ahead_from_the_start) {
+    WorldScene s;
+    WorldPlants& plants = s.world->plants();
+    for (const WorldPlants::KindRow& row : WorldPlants::KINDS) {
+        SCOPED_TRACE(std::string(row.texture));
+        ASSERT_TRUE(plants.picture_waiting(row));
+        const std::shared_ptr<engine::Mesh> mesh = plants.mesh(row.family, row.kind);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_FALSE(plants.picture_waiting(row));
+        const auto* material = dynamic_cast<const engine::ShaderMaterial*>(mesh->surface_material(0).get());
+        ASSERT_NE(material, nullptr);
+        const auto* tex = std::get_if<std::shared_ptr<engine::Texture>>(material->param("tex"));
+        ASSERT_TRUE(tex && *tex);
+        const engine::Image file = engine::Image::load_png(engine::resource_path(row.texture));
+        ASSERT_FALSE(file.empty());
+        ASSERT_EQ((*tex)->image().size(), file.size());
+        for (int y = 0; y < file.height(); y += 7)
+            for (int x = 0; x < file.width(); x += 5) ASSERT_EQ((*tex)->image().get_pixel(x, y), file.get_pixel(x, y));
+    }
 }
