@@ -95,8 +95,15 @@ bool World::carry_in_ship(int64_t sid, std::span<const double> values) {
         if (!ship) return false;
         net_ships[sid] = engine::NodeRef(ship);
     }
+    if (row->planet == ship_mirror->active_planet()) {
+        // Already here (this copy followed the ship's own row): in it where it stands.
+        ship_mirror->apply(*ship, *row, true);
+        ship_mirror->take_aboard(*ship);
+        return true;
+    }
+    // Aboard first, so that the planet change takes the player along.
     ship_mirror->take_aboard(*ship);
-    if (row->planet != ship_mirror->active_planet()) ship_mirror->follow_to_planet(*ship, *row);
+    ship_mirror->follow_to_planet(*ship, *row);
     ship_mirror->apply(*ship, *row, true);
     return true;
 }

@@ -162,9 +162,10 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
     const size_t boarded = clog.find("в ракете, жду взлёта");
     const size_t arrived = clog.find("ОТЧЁТ: прилетели на Сильва");
     EXPECT_NE(clog.find("я на планете Сильва - начинаю здесь с нуля"), std::string::npos);
-    if (boarded != std::string::npos && arrived != std::string::npos)
+    if (boarded != std::string::npos && arrived != std::string::npos) {
         EXPECT_EQ(clog.substr(boarded, arrived - boarded).find("ОТЧЁТ: погиб"), std::string::npos)
             << "the builder died on the way";
+    }
     EXPECT_NE(plog.find("ОТЧЁТ: ракета собрана и стоит на старте!"), std::string::npos);
     EXPECT_NE(plog.find("ОТЧЁТ: взлетаю! Курс - Сильва"), std::string::npos);
     EXPECT_NE(clog.find("в ракете, жду взлёта"), std::string::npos);
