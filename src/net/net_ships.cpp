@@ -60,11 +60,15 @@ void Net::make_server_ships() {
         if (it == peers.end()) return std::nullopt;
         return int(it->second.planet.value_or(0));
     };
-    io.move_to_planet = [this](int peer, int planet) {
+    io.move_to_planet = [this](int peer, int planet, const glm::dvec3& feet) {
         auto it = peers.find(peer);
         if (it == peers.end()) return;
         it->second.planet = planet;
+        it->second.pos = glm::vec3(feet);
+        // Its place is the new planet's from now on: a put-back must not
+        // send it to where it stood on the old one.
         _push_judge.change_planet(peer, planet);
+        _push_judge.vouch(peer, planet, feet, now());
     };
     io.step = [this](int64_t sid) {
         auto it = _ship_step.find(sid);

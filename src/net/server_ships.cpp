@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "items/item_ids.h"
 #include "items/ship_stages.h"
+#include "sky/ship_frame.h"
 
 using engine::NetArray;
 using engine::NetValue;
@@ -214,6 +215,10 @@ void ServerShips::_carry(int64_t sid, int from) {
     auto it = _w.ships.find(sid);
     if (it == _w.ships.end()) return;
     const NetArray r = row(sid);
+    // Until its first push there the rider stands where it was put: on
+    // the ship's lower deck.
+    const ShipRecord& s = it->second;
+    const glm::dvec3 deck = s.p + s.q * glm::dvec3(0.0, ShipFrame::DECK1, 0.3);
     for (int peer : _riders.riders(sid)) {
         // Only a rider the server still has where the ship came from: one
         // that already went elsewhere by itself is not dragged back.
@@ -222,7 +227,7 @@ void ServerShips::_carry(int64_t sid, int from) {
             _riders.leave(peer);
             continue;
         }
-        if (_io.move_to_planet) _io.move_to_planet(peer, it->second.planet);
+        if (_io.move_to_planet) _io.move_to_planet(peer, s.planet, deck);
         if (_io.send) _io.send(peer, MSG_CARRY, {NetValue(sid), NetValue(r)});
     }
 }

@@ -50,9 +50,10 @@ public:
         std::function<void(const std::string& text)> log_event;
         std::function<void()> mark_dirty;
         // The planet the server has a peer on (none for an unknown peer),
-        // and moving it there: everything relayed by planet follows it.
+        // and moving it there, its feet at a place of that planet:
+        // everything relayed by planet follows it.
         std::function<std::optional<int>(int peer)> planet_of;
-        std::function<void(int peer, int planet)> move_to_planet;
+        std::function<void(int peer, int planet, const glm::dvec3& feet)> move_to_planet;
         // A ship's last step (zero when none).
         std::function<glm::dvec3(int64_t sid)> step;
     };

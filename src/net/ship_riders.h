@@ -20,10 +20,12 @@
 
 class ShipRiders {
 public:
-    // A rider's copy of a flying ship lags the relayed pose by up to the
-    // distance at which the copy jumps instead of gliding (80 m), and the
-    // poses of the two reach the server a few of the ship's steps apart.
-    static constexpr double FLIGHT_REACH = 100.0;
+    // A rider's copy of a flying ship glides after the relayed pose (a
+    // step and a half behind, at most the 80 m at which it jumps instead),
+    // and the poses of the two reach the server a few of the ship's steps
+    // apart: the reach grows with the ship's speed, and near the ground,
+    // where a ship rises slowly, it is little more than the hull.
+    static constexpr double FLIGHT_REACH = 20.0;
     static constexpr double FLIGHT_STEPS = 6.0;
 
     struct Ships {

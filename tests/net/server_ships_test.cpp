@@ -45,7 +45,10 @@ struct Rig {
             if (!pos.count(p)) return std::nullopt;
             return planet[p];
         };
-        io.move_to_planet = [this](int p, int to) { planet[p] = to; };
+        io.move_to_planet = [this](int p, int to, const glm::dvec3& feet) {
+            planet[p] = to;
+            pos[p] = feet;
+        };
         ships = std::make_unique<ServerShips>(w, std::move(io));
         pos[2] = pad + glm::dvec3(5.0, 0.0, 0.0);
         pos[3] = pad + glm::dvec3(-5.0, 0.0, 0.0);
@@ -234,13 +237,14 @@ TEST(ServerShips, riders_go_with_their_ship_to_another_planet) {
     r.ships->rider_seen(2, 1, built.p + built.q * glm::dvec3(0.0, ShipFrame::DECK2, 0.1));
     EXPECT_EQ(r.ships->riders().riders(sid), (std::vector<int>{3}));
     r.ships->push(2, sid, 1, built.p + up * 600.0, built.q, 2, 4);
-    EXPECT_TRUE(r.ships->rides_within_reach(3, 1, built.p + up * 540.0));
-    EXPECT_FALSE(r.ships->rides_within_reach(4, 1, built.p + up * 540.0));
+    EXPECT_TRUE(r.ships->rides_within_reach(3, 1, built.p + up * 590.0));
+    EXPECT_FALSE(r.ships->rides_within_reach(4, 1, built.p + up * 590.0));
     EXPECT_FALSE(r.ships->rides_within_reach(3, 1, built.p));
     r.sent.clear();
     const glm::dvec3 there{0.0, 0.0, 5000.0};
     r.ships->push(2, sid, 4, there, built.q, 3, 4);
     EXPECT_EQ(r.planet[3], 4);
+    EXPECT_LT(glm::distance(r.pos[3], there), ShipFrame::DECK1 + 0.5);  // on the ship's lower deck
     EXPECT_EQ(r.planet[4], 1);
     EXPECT_EQ(r.planet[2], 1);  // the driver's own client asks for its planet
     ASSERT_EQ(r.names(), (std::vector<std::string>{ServerShips::MSG_CARRY}));
@@ -251,7 +255,7 @@ TEST(ServerShips, riders_go_with_their_ship_to_another_planet) {
     EXPECT_EQ((*row)[1].as_int(), 4);
     EXPECT_NEAR((*row)[4].as_real(), 5000.0, 1e-9);
     // Still aboard on the new planet, near the ship.
-    EXPECT_TRUE(r.ships->rides_within_reach(3, 4, there + glm::dvec3(0.0, 0.0, -50.0)));
+    EXPECT_TRUE(r.ships->rides_within_reach(3, 4, there + glm::dvec3(0.0, 0.0, -15.0)));
 
     // The driver vanishes there: the ship goes home and takes its rider.
     r.sent.clear();
