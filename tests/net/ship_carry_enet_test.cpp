@@ -92,6 +92,10 @@ TEST(ShipCarryEnet, a_passenger_of_another_clients_ship_lands_on_its_planet_insi
     ASSERT_TRUE(r.net->join("127.0.0.1", r.trio.port, "Пассажир"));
     r.pump(5.0, [&] { return r.net->mode == Net::Mode::CLIENT && r.mirror() && r.server().peers.size() == 2; });
     ASSERT_EQ(r.net->mode, Net::Mode::CLIENT);
+    // The game makes its scene once joined: its World plays online.
+    World::Platform online = hs.world->platform();
+    online.online_client = true;
+    hs.world->set_platform(online);
     hs.flatten(r.spawn, r.top, 7);
     Ship* ship = r.mirror();
     ASSERT_NE(ship, nullptr);
