@@ -265,6 +265,7 @@ const Net::HandlerRow Net::ANSWER_HANDLERS[] = {
     {"ship_sync", &Net::cli_ship_sync},
     {"ship_gone", &Net::cli_ship_gone},
     {"ship_seat", &Net::cli_ship_seat},
+    {"z3_ship_carry", &Net::cli_ship_carry},
 };
 
 void Net::register_handlers() {

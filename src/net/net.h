@@ -715,6 +715,7 @@ private:
     void cli_ship_sync(const engine::NetArgs& a);
     void cli_ship_gone(const engine::NetArgs& a);
     void cli_ship_seat(const engine::NetArgs& a);
+    void cli_ship_carry(const engine::NetArgs& a);
     void make_server_ships();
     void watch_logins();
     void relay_states();

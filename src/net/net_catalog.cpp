@@ -145,6 +145,7 @@ constexpr NetCatalog::Row ROWS[] = {
     {N, "put_ship",          S, REL, 0, false, DEFER, "i a"},                // sid, row
     {N, "ship_sync",         S, ORD, 0, false, false, "d"},
     {N, "ship_gone",         S, REL, 0, false, false, "i"},
+    {N, "z3_ship_carry",     S, REL, 0, false, DEFER, "i a"},                // sid, row: ride it there
     // Skins
     // A skin goes on to every player: counted, so one client cannot make
     // the server repeat it to all of them without end.

@@ -30,7 +30,7 @@ public:
 
     static constexpr std::string_view NET = "Net";
     static constexpr std::string_view SKIN_NET = "Net/SkinNet";
-    static constexpr size_t NET_MESSAGES = 111;
+    static constexpr size_t NET_MESSAGES = 112;
     static constexpr size_t SKIN_MESSAGES = 3;
     static constexpr std::string_view HOUSE_NET = "Net/HouseNet";
     static constexpr size_t HOUSE_MESSAGES = 17;

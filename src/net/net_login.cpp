@@ -520,7 +520,11 @@ void Net::srv_push(const NetArgs& a) {
     const double t = now();
     const int planet = int(std::clamp<int64_t>(a[5].as_int(), -1, PLANET_COUNT));
     const glm::dvec3 pos(a[0].as_vector());
-    const PushJudge::Verdict v = _push_judge.judge(from, planet, pos, t, _arrivals(from, planet, pos));
+    // A rider of a flying ship is where the server has its ship, give or
+    // take its copy's lag: the ship's record vouches for the push.
+    const PushJudge::Verdict v = _ships && _ships->rides_within_reach(from, planet, pos)
+                                     ? _push_judge.vouch(from, planet, pos, t)
+                                     : _push_judge.judge(from, planet, pos, t, _arrivals(from, planet, pos));
     if (v == PushJudge::Verdict::PUT_BACK) {
         // The sender stands where the server has it, not where it said.
         if (const PushJudge::Place* at = _push_judge.place(from); at && at->placed)
@@ -533,6 +537,7 @@ void Net::srv_push(const NetArgs& a) {
         _timeout_due.erase(due);
         if (engine::NetTransport* tr = _rpc.transport()) tr->set_peer_timeout(from, PEER_TIMEOUT_MIN, PEER_TIMEOUT_MAX);
     }
+    if (_ships) _ships->rider_seen(from, planet, pos);
     NetArray row = {a[0], a[1], a[2], a[3], a[4], NetValue(int64_t(planet))};
     states[from] = row;
     state_t[from] = t;

@@ -55,6 +55,25 @@ void Net::make_server_ships() {
     };
     io.log_event = [this](const std::string& text) { log_event(text); };
     io.mark_dirty = [this] { mark_dirty(); };
+    io.planet_of = [this](int peer) -> std::optional<int> {
+        auto it = peers.find(peer);
+        if (it == peers.end()) return std::nullopt;
+        return int(it->second.planet.value_or(0));
+    };
+    io.move_to_planet = [this](int peer, int planet, const glm::dvec3& feet) {
+        auto it = peers.find(peer);
+        if (it == peers.end()) return;
+        it->second.planet = planet;
+        it->second.pos = glm::vec3(feet);
+        // Its place is the new planet's from now on: a put-back must not
+        // send it to where it stood on the old one.
+        _push_judge.change_planet(peer, planet);
+        _push_judge.vouch(peer, planet, feet, now());
+    };
+    io.step = [this](int64_t sid) {
+        auto it = _ship_step.find(sid);
+        return it == _ship_step.end() ? glm::dvec3(0.0) : it->second;
+    };
     _ships = std::make_unique<ServerShips>(world, std::move(io));
     _ships->loaded();
 }
@@ -69,6 +88,8 @@ void Net::srv_ask_world(const NetArgs& a) {
     // waits: the sender's pushes count only on it.
     if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
     _push_judge.change_planet(from, planet);
+    // Gone elsewhere than its ship: no longer aboard it.
+    if (_ships) _ships->rider_left(from, planet);
     // A restream is costly: one a peer every ASK_WORLD_GAP seconds, whatever the planet.
     if (auto at = _ask_world_at.find(from); at != _ask_world_at.end() && now() - at->second < ASK_WORLD_GAP) return;
     _ask_world_at[from] = now();
@@ -208,4 +229,13 @@ void Net::cli_ship_seat(const NetArgs& a) {
     }
     auto* w = dynamic_cast<World*>(wn);
     if (engine::Node* p = local_player(wn); w && p) w->take_ship_seat(a[0].as_int(), *p);
+}
+
+void Net::cli_ship_carry(const NetArgs& a) {
+    // The server has this player aboard a ship that went to another planet:
+    // the hero goes along inside it, whatever this copy made of the flight.
+    const NetArray* row = a[1].array();
+    if (!row) return;
+    _ship_rows[a[0].as_int()] = *row;
+    if (auto* w = dynamic_cast<World*>(world_node())) w->carry_in_ship(a[0].as_int(), numbers_of(*row));
 }

@@ -70,19 +70,28 @@ PushJudge::Verdict PushJudge::judge(int peer, int planet, const glm::dvec3& pos,
     Record& r = it->second;
     bool ok = !r.place.placed || plausible_step(r.place.pos, pos, now - r.place.t);
     for (size_t k = 0; !ok && k < arrivals.size(); ++k) ok = glm::length(arrivals[k] - pos) <= ARRIVAL_REACH;
-    if (ok) {
-        r.place.pos = pos;
-        r.place.t = now;
-        r.place.placed = true;
-        r.refused_since = -1.0;
-        return Verdict::ACCEPTED;
-    }
+    if (ok) return _accept(r, pos, now);
     if (r.refused_since < 0.0) r.refused_since = now;
     if (now - r.refused_since >= PUT_BACK_AFTER && now - r.put_back_at >= PUT_BACK_GAP) {
         r.put_back_at = now;
         return Verdict::PUT_BACK;
     }
     return Verdict::REFUSED;
+}
+
+PushJudge::Verdict PushJudge::vouch(int peer, int planet, const glm::dvec3& pos, double now) {
+    auto it = _peers.find(peer);
+    if (it == _peers.end() || planet != it->second.place.planet) return Verdict::REFUSED;
+    if (!finite(pos) || !(glm::length(pos) < FAR_MAX)) return Verdict::REFUSED;
+    return _accept(it->second, pos, now);
+}
+
+PushJudge::Verdict PushJudge::_accept(Record& r, const glm::dvec3& pos, double now) {
+    r.place.pos = pos;
+    r.place.t = now;
+    r.place.placed = true;
+    r.refused_since = -1.0;
+    return Verdict::ACCEPTED;
 }
 
 const PushJudge::Place* PushJudge::place(int peer) const {

@@ -62,6 +62,9 @@ public:
     const Place* account_place(int64_t acc) const;
 
     Verdict judge(int peer, int planet, const glm::dvec3& pos, double now, std::span<const glm::dvec3> arrivals);
+    // A push the caller's own record vouches for (a rider near the flying
+    // ship the server has it aboard): accepted on the peer's planet.
+    Verdict vouch(int peer, int planet, const glm::dvec3& pos, double now);
 
     // Could a body go from `from` to `to` in `dt` seconds (planet-centred)?
     static bool plausible_step(const glm::dvec3& from, const glm::dvec3& to, double dt);
@@ -76,6 +79,7 @@ private:
         double refused_since = -1.0;
         double put_back_at = -1e300;
     };
+    static Verdict _accept(Record& r, const glm::dvec3& pos, double now);
     std::map<int, Record> _peers;
     std::map<int64_t, Place> _left;  // account -> where its last session ended
 };

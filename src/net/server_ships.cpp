@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "items/item_ids.h"
 #include "items/ship_stages.h"
+#include "sky/ship_frame.h"
 
 using engine::NetArray;
 using engine::NetValue;
@@ -130,6 +131,7 @@ void ServerShips::push(int peer, int64_t sid, int planet, const glm::dvec3& pos,
     if (!(ql > 1e-9) || !std::isfinite(ql)) return;
     q /= ql;
     ShipRecord& r = it->second;
+    const int was_on = r.planet;
     r.planet = std::clamp(planet, 0, PLANET_COUNT - 1);
     r.p = pos;
     r.q = q;
@@ -138,6 +140,7 @@ void ServerShips::push(int peer, int64_t sid, int planet, const glm::dvec3& pos,
     if (r.phase == 0) r.home = {double(r.planet), pos.x, pos.y, pos.z, q.x, q.y, q.z, q.w};
     _moved.insert(sid);
     _dirty();
+    if (r.planet != was_on) _carry(sid, was_on);
 }
 
 void ServerShips::release(int peer, int64_t sid) {
@@ -163,6 +166,7 @@ void ServerShips::drop_driver(int peer) {
         auto it = _w.ships.find(sid);
         if (it == _w.ships.end()) continue;
         ShipRecord& r = it->second;
+        const int was_on = r.planet;
         if (r.phase != 0) {
             const auto& h = r.home;
             r.planet = std::clamp(int(h[0]), 0, PLANET_COUNT - 1);
@@ -174,12 +178,63 @@ void ServerShips::drop_driver(int peer) {
         }
         _moved.erase(sid);
         if (_io.send) _io.send(0, "put_ship", {NetValue(sid), NetValue(row(sid))});
+        // Sent home from another planet: whoever rode along goes back with it.
+        if (r.planet != was_on) _carry(sid, was_on);
     }
     forget_peer(peer);
 }
 
+ShipRiders::Ships ServerShips::_ships_view() const {
+    ShipRiders::Ships v;
+    v.table = &_w.ships;
+    v.step = [this](int64_t sid) { return _io.step ? _io.step(sid) : glm::dvec3(0.0); };
+    v.driver = [this](int64_t sid) { return driver_of(sid); };
+    return v;
+}
+
+void ServerShips::rider_seen(int peer, int planet, const glm::dvec3& feet) {
+    _riders.seen(peer, planet, feet, _ships_view());
+}
+
+void ServerShips::rider_left(int peer, int planet) {
+    const std::optional<int64_t> sid = _riders.ship_of(peer);
+    if (!sid) return;
+    auto it = _w.ships.find(*sid);
+    if (it == _w.ships.end() || it->second.planet != planet) _riders.leave(peer);
+}
+
+bool ServerShips::rides_within_reach(int peer, int planet, const glm::dvec3& feet) const {
+    const std::optional<int64_t> sid = _riders.ship_of(peer);
+    if (!sid || driver_of(*sid) == peer) return false;
+    auto it = _w.ships.find(*sid);
+    if (it == _w.ships.end() || it->second.planet != planet || it->second.phase == 0) return false;
+    return ShipRiders::in_flight_reach(it->second, _io.step ? _io.step(*sid) : glm::dvec3(0.0), feet);
+}
+
+void ServerShips::_carry(int64_t sid, int from) {
+    auto it = _w.ships.find(sid);
+    if (it == _w.ships.end()) return;
+    const NetArray r = row(sid);
+    // Until its first push there the rider stands where it was put: on
+    // the ship's lower deck.
+    const ShipRecord& s = it->second;
+    const glm::dvec3 deck = s.p + s.q * glm::dvec3(0.0, ShipFrame::DECK1, 0.3);
+    for (int peer : _riders.riders(sid)) {
+        // Only a rider the server still has where the ship came from: one
+        // that already went elsewhere by itself is not dragged back.
+        const std::optional<int> on = _io.planet_of ? _io.planet_of(peer) : std::nullopt;
+        if (!on || *on != from) {
+            _riders.leave(peer);
+            continue;
+        }
+        if (_io.move_to_planet) _io.move_to_planet(peer, s.planet, deck);
+        if (_io.send) _io.send(peer, MSG_CARRY, {NetValue(sid), NetValue(r)});
+    }
+}
+
 void ServerShips::remove(int64_t sid) {
     _w.ships.erase(sid);
+    _riders.ship_gone(sid);
     _driver.erase(sid);
     _moved.erase(sid);
     _dirty();
@@ -204,6 +259,7 @@ void ServerShips::send_ships(int peer) const {
 
 void ServerShips::clear() {
     _w.ships.clear();
+    _riders.clear();
     _driver.clear();
     _moved.clear();
 }

@@ -2,8 +2,9 @@
 // The server's ships: one per account, built on a finished launch pad,
 // driven by one player at a time whose client reports its pose, relayed to
 // everyone in one batch a tick, sent home when the driver vanishes in
-// flight; and the planet change a player asks for. Rules over the world
-// table; what leaves the server goes through the Io hooks.
+// flight, carrying the players aboard to the planet it flies to; and the
+// planet change a player asks for. Rules over the world table; what leaves
+// the server goes through the Io hooks.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "engine/net/net_value.h"
 #include "net/server_world.h"
+#include "net/ship_riders.h"
 
 class ServerShips {
 public:
@@ -32,6 +34,8 @@ public:
     static constexpr const char* TEXT_PAD_TAKEN = "На площадке уже стоит ракета";
     static constexpr const char* TEXT_BUILT = "Ракета на старте. Поднимись к креслу пилота и нажми E";
     static constexpr const char* EVENT_BUILT = "%s собрал ракету";
+    // To a rider whose ship took it to another planet: sid, the ship's row.
+    static constexpr const char* MSG_CARRY = "z3_ship_carry";
 
     struct Io {
         // peer 0: every connected peer.
@@ -45,6 +49,13 @@ public:
         std::function<std::string(int peer)> nick;
         std::function<void(const std::string& text)> log_event;
         std::function<void()> mark_dirty;
+        // The planet the server has a peer on (none for an unknown peer),
+        // and moving it there, its feet at a place of that planet:
+        // everything relayed by planet follows it.
+        std::function<std::optional<int>(int peer)> planet_of;
+        std::function<void(int peer, int planet, const glm::dvec3& feet)> move_to_planet;
+        // A ship's last step (zero when none).
+        std::function<glm::dvec3(int64_t sid)> step;
     };
 
     ServerShips(ServerWorld& world, Io io) : _w(world), _io(std::move(io)) {}
@@ -61,7 +72,18 @@ public:
     // True when the peer is to be streamed that planet's world.
     bool ask_world(int peer, int planet, double now);
     void drop_driver(int peer);
-    void forget_peer(int peer) { _world_asks.erase(peer); }
+    void forget_peer(int peer) {
+        _world_asks.erase(peer);
+        _riders.leave(peer);
+    }
+
+    // The riders: an accepted state push of a peer's feet; a peer that went
+    // to another planet by itself; whether a push of a rider lies within its
+    // flying ship's reach (the server's record vouches for it then).
+    void rider_seen(int peer, int planet, const glm::dvec3& feet);
+    void rider_left(int peer, int planet);
+    bool rides_within_reach(int peer, int planet, const glm::dvec3& feet) const;
+    const ShipRiders& riders() const { return _riders; }
 
     void remove(int64_t sid);
     // A wiped world: no ship, no driver, nothing moved.
@@ -80,6 +102,10 @@ private:
         if (_io.mark_dirty) _io.mark_dirty();
     }
     void _deny(int peer, const std::string& text) const;
+    // The ship's planet changed from `from`: each rider the server has
+    // there goes with it and its client is told to follow.
+    void _carry(int64_t sid, int from);
+    ShipRiders::Ships _ships_view() const;
 
     ServerWorld& _w;
     Io _io;
@@ -87,4 +113,5 @@ private:
     std::map<int64_t, int> _driver;
     std::set<int64_t> _moved;
     std::map<int, std::pair<int, double>> _world_asks;  // peer -> planet, time
+    ShipRiders _riders;
 };

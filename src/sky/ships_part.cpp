@@ -167,6 +167,18 @@ void ShipsPart::follow_to_planet(engine::Node& ship, const NetShipRow& row) {
     if (SolarSystem* sys = hooks.system ? hooks.system() : nullptr) sys->follow_ship(row.planet, &ship, transform_of(row));
 }
 
+void ShipsPart::take_aboard(engine::Node& ship) {
+    auto* s = dynamic_cast<Ship*>(&ship);
+    ShipRider* r = s ? s->rider() : nullptr;
+    if (!r || s->piloted() || s->local_inside()) return;
+    // The middle of the lower deck, clear of the ladder at its back.
+    const glm::dvec3 spot(0.0, ShipFrame::DECK1 + ShipFrame::FEET + 0.05, 0.3);
+    r->set_rider_position(glm::dvec3(s->transform() * glm::dvec4(spot, 1.0)));
+    r->set_rider_velocity(s->velocity);
+    r->set_rider_aboard(s);
+    s->reset_carry();
+}
+
 void ShipsPart::release(engine::Node& ship) {
     auto* s = dynamic_cast<Ship*>(&ship);
     if (!s) return;

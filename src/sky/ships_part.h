@@ -81,6 +81,7 @@ public:
     bool piloted(engine::Node& ship) const override;
     void apply(engine::Node& ship, const NetShipRow& row, bool snap) override;
     void follow_to_planet(engine::Node& ship, const NetShipRow& row) override;
+    void take_aboard(engine::Node& ship) override;
     void release(engine::Node& ship) override;
     void take_seat(engine::Node& ship, engine::Node& player) override;
     Ship* net_ship(int64_t sid) const;

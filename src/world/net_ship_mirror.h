@@ -44,6 +44,9 @@ public:
     virtual void apply(engine::Node& ship, const NetShipRow& row, bool snap) = 0;
     // The solar system follows a ship the local player is in to its planet.
     virtual void follow_to_planet(engine::Node& ship, const NetShipRow& row) = 0;
+    // The server has the local player aboard: it stands inside (on the
+    // lower deck when this copy had it outside).
+    virtual void take_aboard(engine::Node& ship) = 0;
     // Before the node is freed: a pilot let out, the local player's aboard link cleared.
     virtual void release(engine::Node& ship) = 0;
     // The server gave this client the seat.

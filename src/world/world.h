@@ -254,6 +254,10 @@ public:
     void net_ship_state(int64_t sid, std::span<const double> row, bool snap);
     void remove_net_ship(int64_t sid);
     bool take_ship_seat(int64_t sid, engine::Node& player);
+    // The server carried the local player along in a ship to the row's
+    // planet: the player rides it there, aboard; false when there is no
+    // ship subsystem, the row is bad or this client drives that ship.
+    bool carry_in_ship(int64_t sid, std::span<const double> row);
     void _warn_net_row(const char* what);
     // A crash the server announced (checked; other planets and known ids
     // ignored) and the server's word that a wreck was opened (world_crashes.cpp).

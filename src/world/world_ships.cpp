@@ -78,6 +78,36 @@ bool World::take_ship_seat(int64_t sid, engine::Node& player) {
     return true;
 }
 
+bool World::carry_in_ship(int64_t sid, std::span<const double> values) {
+    const std::optional<NetShipRow> row = NetShipRow::parse(values);
+    if (!row) {
+        _warn_net_row("ship carry");
+        return false;
+    }
+    if (!ship_mirror) return false;
+    auto it = net_ships.find(sid);
+    engine::Node* ship = it == net_ships.end() ? nullptr : it->second.get();
+    if (ship && ship_mirror->driven_here(*ship)) return false;
+    // This copy may have let the ship go already (its own player seemed to
+    // be outside when the ship's row for the new planet came): made again.
+    if (!ship) {
+        ship = ship_mirror->make_ship(sid);
+        if (!ship) return false;
+        net_ships[sid] = engine::NodeRef(ship);
+    }
+    if (row->planet == ship_mirror->active_planet()) {
+        // Already here (this copy followed the ship's own row): in it where it stands.
+        ship_mirror->apply(*ship, *row, true);
+        ship_mirror->take_aboard(*ship);
+        return true;
+    }
+    // Aboard first, so that the planet change takes the player along.
+    ship_mirror->take_aboard(*ship);
+    ship_mirror->follow_to_planet(*ship, *row);
+    ship_mirror->apply(*ship, *row, true);
+    return true;
+}
+
 void World::_warn_net_row(const char* what) {
     // At most one warning a second: a flood of bad rows must not flood the log.
     using namespace std::chrono;

@@ -3,7 +3,8 @@
 // four stages loaded outside the town; the explorer uses it until its ship
 // stands there, boards and calls the crew, the builder walks up the ramp,
 // and the ship flies to the colony planet, where the pilot reports the
-// colony founded.
+// colony founded and the builder, carried along by the server as a rider
+// of that ship, walks out there.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int ADMIN_PORT = 34051;
+constexpr int ADMIN_PORT = 34040;
 constexpr int64_t PAD_ID = 4242;
 
 struct BotProcess : ChildProcess {
@@ -153,10 +154,18 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
     ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: ракета собрана и стоит на старте!", 240.0)) << logs();
     ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: сел в кресло пилота", 180.0)) << logs();
     const bool landed = pilot.wait_for("ОТЧЁТ: сели на Сильва! Колония основана", 600.0);
-    // The crew member's own word on the landing, when its ride carried it along.
-    crew.wait_for("ОТЧЁТ: прилетели на Сильва", 60.0);
+    // The builder rode along, standing in the ship the whole way.
+    const bool crew_landed = crew.wait_for("ОТЧЁТ: прилетели на Сильва", 60.0);
     const std::string plog = pilot.log(), clog = crew.log();
     EXPECT_TRUE(landed) << logs();
+    EXPECT_TRUE(crew_landed) << logs();
+    const size_t boarded = clog.find("в ракете, жду взлёта");
+    const size_t arrived = clog.find("ОТЧЁТ: прилетели на Сильва");
+    EXPECT_NE(clog.find("я на планете Сильва - начинаю здесь с нуля"), std::string::npos);
+    if (boarded != std::string::npos && arrived != std::string::npos) {
+        EXPECT_EQ(clog.substr(boarded, arrived - boarded).find("ОТЧЁТ: погиб"), std::string::npos)
+            << "the builder died on the way";
+    }
     EXPECT_NE(plog.find("ОТЧЁТ: ракета собрана и стоит на старте!"), std::string::npos);
     EXPECT_NE(plog.find("ОТЧЁТ: взлетаю! Курс - Сильва"), std::string::npos);
     EXPECT_NE(clog.find("в ракете, жду взлёта"), std::string::npos);

@@ -6,6 +6,7 @@
 
 #include "items/item_ids.h"
 #include "items/ship_stages.h"
+#include "sky/ship_frame.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct Rig {
     ServerWorld w;
     std::vector<Sent> sent;
     std::map<int, glm::dvec3> pos;
+    std::map<int, int> planet;  // the server's planet of each peer
     std::vector<std::string> events;
     std::unique_ptr<ServerShips> ships;
     const glm::dvec3 pad{0.0, 3000.0, 0.0};
@@ -39,9 +41,18 @@ struct Rig {
         io.touch_reason = [](int, int, const glm::dvec3&) { return std::string(); };
         io.nick = [](int p) { return "игрок" + std::to_string(p); };
         io.log_event = [this](const std::string& t) { events.push_back(t); };
+        io.planet_of = [this](int p) -> std::optional<int> {
+            if (!pos.count(p)) return std::nullopt;
+            return planet[p];
+        };
+        io.move_to_planet = [this](int p, int to, const glm::dvec3& feet) {
+            planet[p] = to;
+            pos[p] = feet;
+        };
         ships = std::make_unique<ServerShips>(w, std::move(io));
         pos[2] = pad + glm::dvec3(5.0, 0.0, 0.0);
         pos[3] = pad + glm::dvec3(-5.0, 0.0, 0.0);
+        planet[2] = planet[3] = 1;
         add_pad(1, 100, pad);
     }
     void add_pad(int planet, int64_t id, const glm::dvec3& at, bool full = true) {
@@ -207,4 +218,59 @@ TEST(ServerShips, world_asks_are_throttled_per_planet) {
     EXPECT_TRUE(r.ships->ask_world(3, 4, 13.0));
     EXPECT_TRUE(r.ships->ask_world(2, 99, 14.0));  // clamped to planet 5
     EXPECT_FALSE(r.ships->ask_world(2, 5, 14.1));
+}
+
+// Peer 2 drives to planet 4 with peer 3 aboard and peer 4 beside the ramp:
+// only the rider goes along and is told so; one that went elsewhere by
+// itself stays there; and a lost driver's ship takes its rider home.
+TEST(ServerShips, riders_go_with_their_ship_to_another_planet) {
+    Rig r;
+    r.ships->build(2, 1, 100);
+    const int64_t sid = r.w.ships.begin()->first;
+    const ShipRecord built = r.w.ships[sid];
+    const glm::dvec3 up = glm::normalize(built.p);
+    r.pos[4] = built.p + built.q * glm::dvec3(0.0, 0.0, ShipFrame::R_OUT + 1.5);
+    r.planet[4] = 1;
+    r.ships->rider_seen(3, 1, built.p + built.q * glm::dvec3(0.8, ShipFrame::DECK1, -0.4));
+    r.ships->rider_seen(4, 1, r.pos[4]);
+    r.ships->seat(2, sid);
+    r.ships->rider_seen(2, 1, built.p + built.q * glm::dvec3(0.0, ShipFrame::DECK2, 0.1));
+    EXPECT_EQ(r.ships->riders().riders(sid), (std::vector<int>{3}));
+    r.ships->push(2, sid, 1, built.p + up * 600.0, built.q, 2, 4);
+    EXPECT_TRUE(r.ships->rides_within_reach(3, 1, built.p + up * 590.0));
+    EXPECT_FALSE(r.ships->rides_within_reach(4, 1, built.p + up * 590.0));
+    EXPECT_FALSE(r.ships->rides_within_reach(3, 1, built.p));
+    r.sent.clear();
+    const glm::dvec3 there{0.0, 0.0, 5000.0};
+    r.ships->push(2, sid, 4, there, built.q, 3, 4);
+    EXPECT_EQ(r.planet[3], 4);
+    EXPECT_LT(glm::distance(r.pos[3], there), ShipFrame::DECK1 + 0.5);  // on the ship's lower deck
+    EXPECT_EQ(r.planet[4], 1);
+    EXPECT_EQ(r.planet[2], 1);  // the driver's own client asks for its planet
+    ASSERT_EQ(r.names(), (std::vector<std::string>{ServerShips::MSG_CARRY}));
+    EXPECT_EQ(r.sent[0].peer, 3);
+    EXPECT_EQ(r.sent[0].args[0].as_int(), sid);
+    const engine::NetArray* row = r.sent[0].args[1].array();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ((*row)[1].as_int(), 4);
+    EXPECT_NEAR((*row)[4].as_real(), 5000.0, 1e-9);
+    // Still aboard on the new planet, near the ship.
+    EXPECT_TRUE(r.ships->rides_within_reach(3, 4, there + glm::dvec3(0.0, 0.0, -15.0)));
+
+    // The driver vanishes there: the ship goes home and takes its rider.
+    r.sent.clear();
+    r.ships->drop_driver(2);
+    EXPECT_EQ(r.planet[3], 1);
+    EXPECT_EQ(r.names(), (std::vector<std::string>{"put_ship", ServerShips::MSG_CARRY}));
+
+    // A rider that asked for another planet itself is not taken along.
+    r.ships->seat(2, sid);
+    r.ships->rider_seen(3, 1, built.p + built.q * glm::dvec3(0.8, ShipFrame::DECK1, -0.4));
+    r.ships->push(2, sid, 1, built.p + up * 600.0, built.q, 2, 4);
+    r.planet[3] = 5;
+    r.ships->rider_left(3, 5);
+    r.sent.clear();
+    r.ships->push(2, sid, 4, there, built.q, 3, 4);
+    EXPECT_EQ(r.planet[3], 5);
+    EXPECT_TRUE(r.sent.empty());
 }

@@ -384,3 +384,39 @@ TEST(Ship, a_cruise_that_loses_its_target_descends) {
     f.step(*s);
     EXPECT_EQ(s->phase, Ship::PHASE_DESCENT);
 }
+
+// The server carried this client's player in a ship: whether this copy had
+// the ship, had let it go, or had the player standing outside, the player
+// ends up aboard, inside the hull where the row puts the ship; a ship this
+// client drives and a bad row are left alone.
+TEST(ShipNet, a_carried_rider_is_aboard_where_the_row_puts_the_ship) {
+    ShipScene f;
+    const glm::dvec3 a = glm::normalize(glm::dvec3(0.3, 1.0, 0.2)) * 3000.0;
+    const glm::dvec3 b = a + glm::normalize(glm::cross(a, glm::dvec3(0, 0, 1))) * 30.0;
+    // Not known here yet: made, and the player put on its lower deck.
+    f.rider->pos = a + glm::dvec3(50.0, 0.0, 0.0);
+    ASSERT_TRUE(f.world().carry_in_ship(3, row_at(b, 0, 2)));
+    Ship* s = f.part->net_ship(3);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(glm::length(s->pos() - b), 0.0, 1e-9);
+    EXPECT_EQ(f.rider->aboard, s);
+    EXPECT_TRUE(ShipFrame::is_inside(f.rider_local(*s)));
+    // Known, with the player on the ramp outside: in it again.
+    f.rider->pos = glm::dvec3(s->transform() * glm::dvec4(0.0, 0.0, ShipFrame::R_OUT + 2.0, 1.0));
+    f.rider->aboard = nullptr;
+    ASSERT_TRUE(f.world().carry_in_ship(3, row_at(b, 0, 2)));
+    EXPECT_EQ(f.rider->aboard, s);
+    EXPECT_TRUE(ShipFrame::is_inside(f.rider_local(*s)));
+    // Already inside: it keeps its own spot.
+    f.board(*s, {0.8, ShipFrame::DECK1 + ShipFrame::FEET, -0.4});
+    const glm::dvec3 spot = f.rider_local(*s);
+    ASSERT_TRUE(f.world().carry_in_ship(3, row_at(b, 0, 2)));
+    EXPECT_NEAR(glm::length(f.rider_local(*s) - spot), 0.0, 1e-6);
+    // Driven here, or a bad row: nothing moves.
+    const glm::dvec3 held = f.rider->pos;
+    EXPECT_FALSE(f.world().carry_in_ship(3, std::vector<double>{7, 0, 1}));
+    s->become_driver();
+    EXPECT_FALSE(f.world().carry_in_ship(3, row_at(a, 0, 2)));
+    EXPECT_NEAR(glm::length(s->pos() - b), 0.0, 1e-9);
+    EXPECT_EQ(f.rider->pos, held);
+}
