@@ -25,7 +25,10 @@
 #include <utility>
 #include <vector>
 
-template <class K, class V>
+// ROWS: a block splits in two halves when it reaches this many rows, and one
+// below a quarter of it is merged with a neighbour. Tables of large values
+// (account records) take small blocks, so a write copies few of them.
+template <class K, class V, size_t ROWS = 128>
 class CowMap {
 public:
     using key_type = K;
@@ -33,9 +36,8 @@ public:
     using value_type = std::pair<K, V>;
     using size_type = size_t;
 
-    // A block splits in two halves when it reaches this many rows, and one
-    // below a quarter of it is merged with a neighbour.
-    static constexpr size_t BLOCK = 128;
+    static constexpr size_t BLOCK = ROWS;
+    static_assert(ROWS >= 8, "blocks of a few rows at least");
 
 private:
     using Block = std::vector<value_type>;

@@ -16,7 +16,7 @@
 // instead of a copy of its keys. An erased key stays listed until written
 // again; readers skip listed keys the table no longer holds.
 //
-// The array is held in pages of 4096 slots, each page shared between copies
+// The array is held in pages of 1024 slots, each page shared between copies
 // of the table until one of them writes to it: the autosave's copy of a
 // million cells is a few hundred page pointers, and the tick then copies
 // only the pages it writes while the writer still reads them. A copy may be
@@ -209,7 +209,7 @@ private:
     static constexpr uint64_t EMPTY = ~uint64_t(0);
     static constexpr uint64_t TOMB = ~uint64_t(0) - 1;
     static constexpr size_t NONE = ~size_t(0);
-    static constexpr int PAGE_BITS = 12;
+    static constexpr int PAGE_BITS = 10;
     static constexpr size_t PAGE = size_t(1) << PAGE_BITS;
     using Page = std::shared_ptr<value_type[]>;
 
