@@ -138,6 +138,8 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
         }
     };
     for (int k = 0; k < PEERS; ++k) arrive(size_t(k));
+    // The longest the autosave itself took on its tick (snapshot and hand-off).
+    double save_max = 0.0;
     auto step = [&]() -> double {
         rig.t += FRAME;
         const int frame = int(std::lround(rig.t / FRAME));
@@ -162,8 +164,10 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
         rig.server.tree.frame(FRAME);
         const bool ticked = rig.server.net->server_ticks() != ticks;
         if (ticked && save_every_ticks > 0 && rig.server.net->server_ticks() % save_every_ticks == 0) {
+            const auto s0 = std::chrono::steady_clock::now();
             rig.server.net->mark_dirty();
             rig.server.net->autosave();
+            save_max = std::max(save_max, std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count());
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return ticked ? took : -1.0;
@@ -190,6 +194,7 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
     state.counters["joins"] = double(joined);
     state.counters["rss_mb"] = rss_mb();
     state.counters["rss_world_mb"] = world_mb;
+    if (save_every_ticks > 0) state.counters["save_max_ms"] = save_max * 1e3;
     rig.server.net->collect_save(true);
 }
 
