@@ -207,7 +207,8 @@ BENCHMARK(BM_ServerTick50Peers)
     ->Iterations(900);
 
 // The same with an autosave every 60 ticks: its snapshot is taken on the
-// tick, its write runs on a worker.
+// tick, its write runs on a worker. save_max_ms is the longest the autosave
+// call itself took on its tick; the ticks while a write runs are in p99.
 void BM_ServerTick50PeersSaving(benchmark::State& state) { run_server_tick(state, 60); }
 BENCHMARK(BM_ServerTick50PeersSaving)->Args({20000, 500000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
 
