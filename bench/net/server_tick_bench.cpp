@@ -224,18 +224,22 @@ void fill_tables(ServerWorld& w, int props) {
     for (int64_t acc = 1; acc <= 1000; ++acc) {
         engine::Json inv = engine::Json::object();
         for (int k = 0; k < 30; ++k) inv[std::to_string(100 + rng.randi_range(0, 150))] = rng.randi_range(1, 64);
-        w.accounts.records[acc] = engine::Json{{"key", "0123456789abcdef0123456789abcdef"}, {"nick", "Игрок" + std::to_string(acc)},
-                                               {"kit", {{"inv", inv}, {"hp", 20}, {"food", 18}}}, {"gain", 12.5}};
+        w.accounts.records[acc] = engine::Json{{"key", "0123456789abcdef0123456789abcdef"},
+                                               {"nick", "Игрок" + std::to_string(acc)},
+                                               {"kit", {{"inv", inv}, {"hp", 20}, {"food", 18}}},
+                                               {"gain", 12.5}};
     }
     w.accounts.highest = 1000;
     for (int k = 0; k < props; k += 4)
-        for (int item = 0; item < 4; ++item) w.bio[0][100000 + k][100 + rng.randi_range(0, 150)] = rng.randi_range(1, 64);
+        for (int item = 0; item < 4; ++item)
+            w.bio[0][100000 + k][100 + rng.randi_range(0, 150)] = rng.randi_range(1, 64);
     for (int k = 1; k < props; k += 10) w.pstate[0][100000 + k]["door"] = 1;
     for (int k = 0; k < props / 4; ++k) w.plants[0][200000 + k] = std::vector<double>(10, double(k));
     for (int k = 0; k < props / 20; ++k) w.saplings[0][300000 + k] = SaplingRow{0, k, k, 64, 1.7e9, 600.0};
     for (int k = 0; k < props / 40; ++k) w.lamps[0][400000 + k] = glm::dvec3(k, 0, 3000);
     for (int k = 0; k < 50; ++k) w.corpses[0][500000 + k] = CorpseRecord{};
-    for (int k = 0; k < 200; ++k) w.mail[std::to_string(k) + ":" + std::to_string(k + 1)] = std::vector<MailRow>(10, MailRow{k, "привет", 1.7e9});
+    for (int k = 0; k < 200; ++k)
+        w.mail[std::to_string(k) + ":" + std::to_string(k + 1)] = std::vector<MailRow>(10, MailRow{k, "привет", 1.7e9});
 }
 
 // What the autosave takes on the tick: the copy of the world its worker
@@ -295,6 +299,9 @@ void BM_AutosaveSnapshotThenChanges(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AutosaveSnapshotThenChanges)->Args({20000, 500000, 1})->Args({20000, 500000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveSnapshotThenChanges)
+    ->Args({20000, 500000, 1})
+    ->Args({20000, 500000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,13 +18,13 @@
 //
 // The array is held in pages of 1024 slots, each page shared between copies
 // of the table until one of them writes to it: the autosave's copy of a
-// million cells is a few hundred page pointers, and the tick then copies
+// million cells is two thousand page pointers, and the tick then copies
 // only the pages it writes while the writer still reads them. A copy may be
 // read on another thread while the table it came from goes on changing.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -77,7 +77,8 @@ public:
             const size_t cap = _t ? _t->_cap : 0;
             while (_slot < cap) {
                 // On a page boundary (or the first step) the page is looked up anew.
-                if (_at == nullptr || (_slot & (PAGE - 1)) == 0) _at = _t->_page(_slot >> PAGE_BITS) + (_slot & (PAGE - 1));
+                if (_at == nullptr || (_slot & (PAGE - 1)) == 0)
+                    _at = _t->_page(_slot >> PAGE_BITS) + (_slot & (PAGE - 1));
                 if (live(*_at)) return;
                 ++_slot;
                 ++_at;
