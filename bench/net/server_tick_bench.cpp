@@ -138,6 +138,8 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
         }
     };
     for (int k = 0; k < PEERS; ++k) arrive(size_t(k));
+    // The longest the autosave itself took on its tick (snapshot and hand-off).
+    double save_max = 0.0;
     auto step = [&]() -> double {
         rig.t += FRAME;
         const int frame = int(std::lround(rig.t / FRAME));
@@ -162,8 +164,10 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
         rig.server.tree.frame(FRAME);
         const bool ticked = rig.server.net->server_ticks() != ticks;
         if (ticked && save_every_ticks > 0 && rig.server.net->server_ticks() % save_every_ticks == 0) {
+            const auto s0 = std::chrono::steady_clock::now();
             rig.server.net->mark_dirty();
             rig.server.net->autosave();
+            save_max = std::max(save_max, std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count());
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return ticked ? took : -1.0;
@@ -190,6 +194,7 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
     state.counters["joins"] = double(joined);
     state.counters["rss_mb"] = rss_mb();
     state.counters["rss_world_mb"] = world_mb;
+    if (save_every_ticks > 0) state.counters["save_max_ms"] = save_max * 1e3;
     rig.server.net->collect_save(true);
 }
 
@@ -202,7 +207,8 @@ BENCHMARK(BM_ServerTick50Peers)
     ->Iterations(900);
 
 // The same with an autosave every 60 ticks: its snapshot is taken on the
-// tick, its write runs on a worker.
+// tick, its write runs on a worker. save_max_ms is the longest the autosave
+// call itself took on its tick; the ticks while a write runs are in p99.
 void BM_ServerTick50PeersSaving(benchmark::State& state) { run_server_tick(state, 60); }
 BENCHMARK(BM_ServerTick50PeersSaving)->Args({20000, 500000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
 
@@ -210,11 +216,39 @@ BENCHMARK(BM_ServerTick50PeersSaving)->Args({20000, 500000})->UseManualTime()->U
 
 namespace {
 
+// The smaller tables of a long-running server beside its props: a thousand
+// accounts with kits, contents in one chest in four, door and machine states,
+// plants, saplings, lamps, graves and pager threads.
+void fill_tables(ServerWorld& w, int props) {
+    engine::Rng rng(11);
+    for (int64_t acc = 1; acc <= 1000; ++acc) {
+        engine::Json inv = engine::Json::object();
+        for (int k = 0; k < 30; ++k) inv[std::to_string(100 + rng.randi_range(0, 150))] = rng.randi_range(1, 64);
+        w.accounts.records[acc] = engine::Json{{"key", "0123456789abcdef0123456789abcdef"},
+                                               {"nick", "Игрок" + std::to_string(acc)},
+                                               {"kit", {{"inv", inv}, {"hp", 20}, {"food", 18}}},
+                                               {"gain", 12.5}};
+    }
+    w.accounts.highest = 1000;
+    for (int k = 0; k < props; k += 4)
+        for (int item = 0; item < 4; ++item)
+            w.bio[0][100000 + k][100 + rng.randi_range(0, 150)] = rng.randi_range(1, 64);
+    for (int k = 1; k < props; k += 10) w.pstate[0][100000 + k]["door"] = 1;
+    for (int k = 0; k < props / 4; ++k) w.plants[0][200000 + k] = std::vector<double>(10, double(k));
+    for (int k = 0; k < props / 20; ++k) w.saplings[0][300000 + k] = SaplingRow{0, k, k, 64, 1.7e9, 600.0};
+    for (int k = 0; k < props / 40; ++k) w.lamps[0][400000 + k] = glm::dvec3(k, 0, 3000);
+    for (int k = 0; k < 50; ++k) w.corpses[0][500000 + k] = CorpseRecord{};
+    for (int k = 0; k < 200; ++k)
+        w.mail[std::to_string(k) + ":" + std::to_string(k + 1)] = std::vector<MailRow>(10, MailRow{k, "привет", 1.7e9});
+}
+
 // What the autosave takes on the tick: the copy of the world its worker
-// writes. The worker frees the copy, so freeing it is not timed.
+// writes. The worker frees the copy, so freeing it is not timed. Args:
+// props, edits, and whether the smaller tables are filled too.
 void BM_AutosaveSnapshot(benchmark::State& state) {
     ServerWorld w;
     fill_world(w, int(state.range(0)), int(state.range(1)));
+    if (state.range(2)) fill_tables(w, int(state.range(0)));
     for (auto _ : state) {
         auto copy = WorldFile::snapshot(w);
         benchmark::DoNotOptimize(copy);
@@ -223,6 +257,51 @@ void BM_AutosaveSnapshot(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AutosaveSnapshot)->Args({20000, 500000})->Args({20000, 0})->Args({0, 500000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveSnapshot)
+    ->Args({20000, 500000, 0})
+    ->Args({20000, 500000, 1})
+    ->Args({20000, 0, 0})
+    ->Args({0, 500000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The snapshot and what the ticks change while its write runs: 300 block
+// edits, 60 props placed, replaced or taken, 40 kits and 40 chests touched
+// (fifty busy players for a few seconds, longer than a write takes). A change
+// made while the writer still holds the copy first copies the page or block
+// it touches, so this is the autosave's whole cost to the ticks. The third
+// argument 0 lets go of the copy before the changes: the same changes with
+// nothing to copy, for comparison.
+void BM_AutosaveSnapshotThenChanges(benchmark::State& state) {
+    ServerWorld w;
+    fill_world(w, int(state.range(0)), int(state.range(1)));
+    fill_tables(w, int(state.range(0)));
+    engine::Rng rng(5);
+    for (auto _ : state) {
+        auto copy = WorldFile::snapshot(w);
+        if (!state.range(2)) copy.reset();
+        for (int k = 0; k < 300; ++k)
+            w.edits[0][GridCell{Geom::FACE_PX, int(rng.randi_range(500, 1500)), int(rng.randi_range(500, 1500)),
+                                int(rng.randi_range(40, 80))}] = uint8_t(k % 3);
+        for (int k = 0; k < 60; ++k) {
+            const int64_t id = 100000 + rng.randi_range(0, state.range(0) + 100);
+            if (k % 3 == 2)
+                w.props[0].erase(id);
+            else
+                w.props[0][id] = prop_row(ItemIds::CHEST, glm::dvec3(double(k), 0.0, 3000.0), 0);
+        }
+        for (int k = 0; k < 40; ++k) {
+            if (engine::Json* rec = w.accounts.find(rng.randi_range(1, 1000))) (*rec)["kit"]["hp"] = k;
+            w.bio[0][100000 + 4 * rng.randi_range(0, state.range(0) / 4)][101] = k;
+        }
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutosaveSnapshotThenChanges)
+    ->Args({20000, 500000, 1})
+    ->Args({20000, 500000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

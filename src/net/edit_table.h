@@ -15,10 +15,18 @@
 // writes and rehashes, and every joining player reads the one journal
 // instead of a copy of its keys. An erased key stays listed until written
 // again; readers skip listed keys the table no longer holds.
+//
+// The array is held in pages of 1024 slots, each page shared between copies
+// of the table until one of them writes to it: the autosave's copy of a
+// million cells is two thousand page pointers, and the tick then copies
+// only the pages it writes while the writer still reads them. A copy may be
+// read on another thread while the table it came from goes on changing.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_set>
@@ -34,26 +42,24 @@ public:
     using value_type = std::pair<EditKey, uint8_t>;
     using size_type = size_t;
 
-    template <bool CONST>
+    // Walks the live slots page by page. Writes go through the table
+    // (operator[], erase), never through an iterator, so that a shared page
+    // is copied first.
     class Iter {
     public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = EditTable::value_type;
         using difference_type = std::ptrdiff_t;
-        using reference = std::conditional_t<CONST, const value_type&, value_type&>;
-        using pointer = std::conditional_t<CONST, const value_type*, value_type*>;
+        using reference = const value_type&;
+        using pointer = const value_type*;
 
         Iter() = default;
-        Iter(pointer at, pointer end) : _at(at), _end(end) { _skip(); }
-        operator Iter<true>() const  // NOLINT: as the standard iterators
-            requires(!CONST)
-        {
-            return Iter<true>(_at, _end);
-        }
+        Iter(const EditTable* t, size_t slot) : _t(t), _slot(slot) { _skip(); }
 
         reference operator*() const { return *_at; }
         pointer operator->() const { return _at; }
         Iter& operator++() {
+            ++_slot;
             ++_at;
             _skip();
             return *this;
@@ -63,17 +69,28 @@ public:
             ++*this;
             return before;
         }
-        bool operator==(const Iter& o) const { return _at == o._at; }
+        bool operator==(const Iter& o) const { return _slot == o._slot; }
 
     private:
         friend class EditTable;
         void _skip() {
-            while (_at != _end && !live(*_at)) ++_at;
+            const size_t cap = _t ? _t->_cap : 0;
+            while (_slot < cap) {
+                // On a page boundary (or the first step) the page is looked up anew.
+                if (_at == nullptr || (_slot & (PAGE - 1)) == 0)
+                    _at = _t->_page(_slot >> PAGE_BITS) + (_slot & (PAGE - 1));
+                if (live(*_at)) return;
+                ++_slot;
+                ++_at;
+            }
+            _at = nullptr;
         }
-        pointer _at = nullptr, _end = nullptr;
+        const EditTable* _t = nullptr;
+        size_t _slot = 0;
+        const value_type* _at = nullptr;
     };
-    using iterator = Iter<false>;
-    using const_iterator = Iter<true>;
+    using iterator = Iter;
+    using const_iterator = Iter;
 
     // A chunk's key: face, then the chunk's column and row of the face.
     using ChunkKey = uint32_t;
@@ -90,27 +107,27 @@ public:
 
     const Chunks& chunks() const { return _chunks; }
 
-    // The cells alone, in one copy of the array: what a save writes, taken on
-    // the tick. The copy lists no chunks, so no join stream reads from it.
+    // The cells alone, sharing this table's pages: what a save writes, taken
+    // on the tick. The copy lists no chunks, so no join stream reads from it.
     EditTable cells_only() const {
         EditTable t;
-        t._slots = _slots;
+        t._pages = _pages;
+        t._cap = _cap;
         t._live = _live;
         t._dead = _dead;
         t._shift = _shift;
         return t;
     }
 
-    iterator begin() { return {_slots.data(), _slots.data() + _slots.size()}; }
-    iterator end() { return {_slots.data() + _slots.size(), _slots.data() + _slots.size()}; }
-    const_iterator begin() const { return {_slots.data(), _slots.data() + _slots.size()}; }
-    const_iterator end() const { return {_slots.data() + _slots.size(), _slots.data() + _slots.size()}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, _cap}; }
 
     size_t size() const { return _live; }
     bool empty() const { return _live == 0; }
     // Gives the memory back: an emptied journal is walked in no time.
     void clear() {
-        std::vector<value_type>().swap(_slots);
+        _pages.clear();
+        _cap = 0;
         _live = _dead = 0;
         _chunks.clear();
         _unheld.clear();
@@ -120,18 +137,14 @@ public:
         _rehash(n);
     }
 
-    iterator find(const EditKey& k) {
-        const size_t at = _find(k);
-        return at == NONE ? end() : iterator(_slots.data() + at, _slots.data() + _slots.size());
-    }
     const_iterator find(const EditKey& k) const {
         const size_t at = _find(k);
-        return at == NONE ? end() : const_iterator(_slots.data() + at, _slots.data() + _slots.size());
+        return at == NONE ? end() : const_iterator(this, at);
     }
     // Starts loading a key's home slot: a walk that looks up many listed
     // keys asks a few ahead, so their cache misses overlap.
     void prefetch(const EditKey& k) const {
-        if (!_slots.empty()) __builtin_prefetch(&_slots[_home(k)]);
+        if (_cap != 0) __builtin_prefetch(&_slot(_home(k)));
     }
     size_t count(const EditKey& k) const { return _find(k) == NONE ? 0 : 1; }
     bool contains(const EditKey& k) const { return _find(k) != NONE; }
@@ -139,17 +152,21 @@ public:
     uint8_t& at(const EditKey& k) {
         const size_t i = _find(k);
         if (i == NONE) throw std::out_of_range("EditTable::at");
-        return _slots[i].second;
+        return _slot_for_write(i).second;
     }
-    const uint8_t& at(const EditKey& k) const { return const_cast<EditTable*>(this)->at(k); }
+    const uint8_t& at(const EditKey& k) const {
+        const size_t i = _find(k);
+        if (i == NONE) throw std::out_of_range("EditTable::at");
+        return _slot(i).second;
+    }
 
     uint8_t& operator[](const EditKey& k) {
         if (!_fits(_live + 1)) _rehash(_live + 1);
-        const size_t mask = _slots.size() - 1;
+        const size_t mask = _cap - 1;
         size_t grave = NONE;
         for (size_t i = _home(k);; i = (i + 1) & mask) {
-            value_type& s = _slots[i];
-            if (s.first.bits == k.bits) return s.second;
+            const value_type& s = _slot(i);
+            if (s.first.bits == k.bits) return _slot_for_write(i).second;
             if (s.first.bits == TOMB) {
                 if (grave == NONE) grave = i;
             } else if (s.first.bits == EMPTY) {
@@ -157,10 +174,11 @@ public:
                     i = grave;
                     --_dead;
                 }
-                _slots[i] = {k, 0};
+                value_type& put = _slot_for_write(i);
+                put = {k, 0};
                 ++_live;
                 if (_unheld.empty() || _unheld.erase(k.bits) == 0) _chunks[chunk_of(k)].push_back(k);
-                return _slots[i].second;
+                return put.second;
             }
         }
     }
@@ -172,19 +190,17 @@ public:
         return 1;
     }
     // The entry after the erased one.
-    iterator erase(const_iterator it) {
-        value_type* base = _slots.data();
-        const size_t i = size_t(it._at - base);
+    const_iterator erase(const_iterator it) {
+        const size_t i = it._slot;
         _bury(i);
-        return {base + i + 1, base + _slots.size()};
+        return {this, i + 1};
     }
-    iterator erase(iterator it) { return erase(const_iterator(it)); }
 
     bool operator==(const EditTable& o) const {
         if (_live != o._live) return false;
         for (const value_type& e : *this) {
             const size_t i = o._find(e.first);
-            if (i == NONE || o._slots[i].second != e.second) return false;
+            if (i == NONE || o._slot(i).second != e.second) return false;
         }
         return true;
     }
@@ -194,6 +210,9 @@ private:
     static constexpr uint64_t EMPTY = ~uint64_t(0);
     static constexpr uint64_t TOMB = ~uint64_t(0) - 1;
     static constexpr size_t NONE = ~size_t(0);
+    static constexpr int PAGE_BITS = 10;
+    static constexpr size_t PAGE = size_t(1) << PAGE_BITS;
+    using Page = std::shared_ptr<value_type[]>;
 
     static bool live(const value_type& s) { return s.first.bits < TOMB; }
 
@@ -211,21 +230,47 @@ private:
     }
     // Live entries plus tombstones stay under 7/8 of the slots, so a probe
     // always meets an empty slot.
-    bool _fits(size_t live) const { return (live + _dead) * 8 < _slots.size() * 7; }
+    bool _fits(size_t live) const { return (live + _dead) * 8 < _cap * 7; }
+
+    // Slots in a page: a small table is one page of its own size.
+    size_t _page_slots() const { return std::min(_cap, PAGE); }
+    static Page _empty_page(size_t n) {
+        Page p(new value_type[n]);
+        for (size_t k = 0; k < n; ++k) p[k].first.bits = EMPTY;
+        return p;
+    }
+    const value_type* _page(size_t p) const { return _pages[p].get(); }
+    const value_type& _slot(size_t i) const { return _pages[i >> PAGE_BITS][i & (PAGE - 1)]; }
+    // The slot's page becomes this table's alone before it is written.
+    value_type& _slot_for_write(size_t i) {
+        Page& p = _pages[i >> PAGE_BITS];
+        if (p.use_count() > 1) {
+            const size_t n = _page_slots();
+            Page own(new value_type[n]);
+            std::copy(p.get(), p.get() + n, own.get());
+            p = std::move(own);
+        } else {
+            // The count fell to one when the reader let go: what it read
+            // comes before what is written now.
+            std::atomic_thread_fence(std::memory_order_acquire);
+        }
+        return p[i & (PAGE - 1)];
+    }
 
     size_t _find(const EditKey& k) const {
         if (_live == 0) return NONE;
-        const size_t mask = _slots.size() - 1;
+        const size_t mask = _cap - 1;
         for (size_t i = _home(k);; i = (i + 1) & mask) {
-            const uint64_t b = _slots[i].first.bits;
+            const uint64_t b = _slot(i).first.bits;
             if (b == k.bits) return i;
             if (b == EMPTY) return NONE;
         }
     }
 
     void _bury(size_t i) {
-        _unheld.insert(_slots[i].first.bits);
-        _slots[i].first.bits = TOMB;
+        value_type& s = _slot_for_write(i);
+        _unheld.insert(s.first.bits);
+        s.first.bits = TOMB;
         --_live;
         ++_dead;
     }
@@ -237,22 +282,27 @@ private:
             cap *= 2;
             --shift;
         }
-        std::vector<value_type> old(cap, value_type{});
-        old.swap(_slots);
-        for (value_type& s : _slots) s.first.bits = EMPTY;
+        EditTable old;
+        old._pages.swap(_pages);
+        old._cap = _cap;
+        _cap = cap;
+        const size_t per_page = _page_slots();
+        _pages.resize(cap / per_page);
+        for (Page& p : _pages) p = _empty_page(per_page);
         _shift = shift;
         _live = _dead = 0;
         const size_t mask = cap - 1;
+        // The new pages are this table's alone: written in place.
         for (const value_type& e : old) {
-            if (!live(e)) continue;
             size_t i = _home(e.first);
-            while (_slots[i].first.bits != EMPTY) i = (i + 1) & mask;
-            _slots[i] = e;
+            while (_slot(i).first.bits != EMPTY) i = (i + 1) & mask;
+            _pages[i >> PAGE_BITS][i & (PAGE - 1)] = e;
             ++_live;
         }
     }
 
-    std::vector<value_type> _slots;  // size 0 or a power of two
+    std::vector<Page> _pages;  // _cap slots in all
+    size_t _cap = 0;           // 0 or a power of two
     size_t _live = 0, _dead = 0;
     int _shift = 64;
     Chunks _chunks;

@@ -43,8 +43,9 @@ void Net::autosave() {
     _stamp_world();
     std::shared_ptr<const ServerWorld> copy = WorldFile::snapshot(world);
     _dirty = false;
-    // The worker lets go of the copy itself: freeing a million cells and
-    // twenty thousand rows is no work for the tick that collects the result.
+    // The worker lets go of the copy itself: the pages and blocks the tick
+    // replaced meanwhile are the copy's alone, and freeing them is no work
+    // for the tick that collects the result.
     _saving = std::async(std::launch::async, [path = world_file, copy = std::move(copy)]() mutable {
         const bool ok = WorldFile::save(path, *copy);
         copy.reset();

@@ -10,10 +10,13 @@
 #include <string_view>
 
 #include "engine/files/json_file.h"
+#include "net/cow_map.h"
 
 class ServerAccounts {
 public:
-    std::map<int64_t, engine::Json> records;
+    // In small shared blocks: the autosave's copy shares them, and a change
+    // to a record copies its few neighbours, not a thousand kits.
+    CowMap<int64_t, engine::Json, 8> records;
     int64_t highest = 0;  // the highest number given out so far
 
     const engine::Json* find(int64_t account) const;

@@ -14,6 +14,7 @@
 
 #include "engine/files/json_file.h"
 #include "net/edit_table.h"
+#include "net/cow_map.h"
 #include "net/server_accounts.h"
 #include "net/stored_prop.h"
 #include "planet/block_cell.h"
@@ -48,25 +49,29 @@ struct CorpseRecord {
     double t = 0.0;
 };
 
+// The tables that grow with the world are kept in blocks shared with the
+// autosave's copy (see cow_map.h): taking the copy on the tick costs block
+// pointers, and the tick copies only the blocks it writes while the copy is
+// being written. The small tables are copied whole.
 struct ServerWorld {
     std::optional<int64_t> seed;
     std::map<int, PlanetEdits> edits;
     std::map<int, StoredProps> props;  // rows as read
     ServerAccounts accounts;
-    std::map<int, std::map<int64_t, std::map<int64_t, int64_t>>> bio;
-    std::map<int, std::map<int64_t, std::map<std::string, int64_t>>> pstate;
-    std::map<int, std::map<int64_t, std::vector<double>>> plants;
-    std::map<int, std::map<int64_t, SaplingRow>> saplings;
+    std::map<int, CowMap<int64_t, std::map<int64_t, int64_t>, 32>> bio;
+    std::map<int, CowMap<int64_t, std::map<std::string, int64_t>, 32>> pstate;
+    std::map<int, CowMap<int64_t, std::vector<double>, 64>> plants;
+    std::map<int, CowMap<int64_t, SaplingRow>> saplings;
     std::map<int64_t, std::string> bans;
-    std::map<std::string, std::vector<MailRow>> mail;
+    CowMap<std::string, std::vector<MailRow>, 16> mail;
     std::map<int64_t, std::vector<int64_t>> cracked;
     std::optional<double> time;
     std::optional<int64_t> day;
-    std::map<int, std::map<int64_t, glm::dvec3>> lamps;
+    std::map<int, CowMap<int64_t, glm::dvec3>> lamps;
     int64_t town = 0;
     std::map<int64_t, ShipRecord> ships;
     int64_t ship_counter = 0;  // the highest ship id
-    std::map<int, std::map<int64_t, CorpseRecord>> corpses;
+    std::map<int, CowMap<int64_t, CorpseRecord, 16>> corpses;
     engine::Json house_net = engine::Json::object();
     std::map<std::string, int64_t> wild_days;
     // The id the next client connection gets, so that ids embedded in stored

@@ -1,9 +1,10 @@
 #pragma once
 // One stored prop's row as the world file holds it, shared and never changed
 // where it stands: a row is replaced whole or erased. Copying the world's
-// props (the autosave's snapshot, taken on the tick) then copies pointers to
-// the rows, not every row's JSON array; the writer reads the same rows while
-// the tick goes on replacing them in its own table.
+// props (a block of them when the tick writes to a block the autosave's
+// snapshot still holds) then copies pointers to the rows, not every row's
+// JSON array; the writer reads the same rows while the tick goes on
+// replacing them in its own table.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include <ostream>
 
 #include "engine/files/json_file.h"
+#include "net/cow_map.h"
 
 class StoredProp {
 public:
@@ -40,5 +42,6 @@ private:
     std::shared_ptr<const engine::Json> _row;
 };
 
-// One planet's stored props by id.
-using StoredProps = std::map<int64_t, StoredProp>;
+// One planet's stored props by id, in blocks shared with the autosave's
+// snapshot until the tick writes to them.
+using StoredProps = CowMap<int64_t, StoredProp>;

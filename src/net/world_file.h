@@ -24,9 +24,10 @@ public:
     static bool save(const std::filesystem::path& path, const ServerWorld& world);
 
     // What an autosave hands its worker, taken on the tick: the tables as
-    // they stand, prop rows shared (they are replaced, never changed in
-    // place) and each edit journal as one copy of its cells. `live` is the
-    // same world again when this returns.
+    // they stand. The large ones share their blocks and pages with `live`
+    // (a later write to `live` copies what it touches first), so the cost is
+    // pointers, not rows; each edit journal comes without its chunk lists.
+    // `live` is the same world again when this returns.
     static std::shared_ptr<const ServerWorld> snapshot(ServerWorld& live);
 
     static engine::Json to_json(const ServerWorld& world);

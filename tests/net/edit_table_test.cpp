@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
+#include <vector>
 
 #include "engine/core/rng.h"
 
@@ -109,6 +111,67 @@ TEST(EditTable, EqualityIgnoresInsertionOrderAndHistory) {
 }
 
 }  // namespace
+
+// The autosave's copy shares the table's pages: copies taken at several
+// points keep exactly the cells of their moment while the table is written,
+// erased and grown past a rehash, and the table never sees a copy's writes.
+TEST(EditTable, CopiesKeepTheirCellsWhileEitherSideIsWritten) {
+    engine::Rng rng(21);
+    EditTable table;
+    std::map<uint64_t, uint8_t> model;
+    std::vector<std::pair<EditTable, std::map<uint64_t, uint8_t>>> copies;
+    for (int step = 0; step < 120000; ++step) {
+        // A key range that grows, so the table rehashes with copies held.
+        const EditKey k(random_cell(rng, 20 + step / 2000));
+        if (rng.randi_range(0, 3) == 0) {
+            table.erase(k);
+            model.erase(k.bits);
+        } else {
+            const auto blk = uint8_t(rng.randi_range(0, 200));
+            table[k] = blk;
+            model[k.bits] = blk;
+        }
+        if (step % 30000 == 15000) copies.emplace_back(table.cells_only(), model);
+    }
+    EXPECT_EQ(contents(table), model);
+    for (auto& [copy, then] : copies) EXPECT_EQ(contents(copy), then);
+
+    // A copy written (as a worker never does, but a copy is a table) leaves
+    // the table alone.
+    auto& [copy, then] = copies.front();
+    for (const auto& [bits, blk] : then) {
+        EditKey k;
+        k.bits = bits;
+        copy[k] = uint8_t(blk + 1);
+    }
+    EXPECT_EQ(contents(table), model);
+}
+
+// The writer walks its copy on a thread of its own while the tick goes on
+// writing the table: the walk sees the cells of the copy's moment.
+TEST(EditTable, ACopyIsReadOnAnotherThreadWhileTheTableIsWritten) {
+    engine::Rng rng(4);
+    EditTable table;
+    for (int k = 0; k < 60000; ++k) table[random_cell(rng, 300)] = uint8_t(1 + k % 200);
+    const std::map<uint64_t, uint8_t> then = contents(table);
+    std::future<std::map<uint64_t, uint8_t>> walked;
+    {
+        EditTable copy = table.cells_only();
+        walked = std::async(std::launch::async, [copy = std::move(copy)] {
+            std::map<uint64_t, uint8_t> seen;
+            for (int pass = 0; pass < 5; ++pass) seen = contents(copy);
+            return seen;
+        });
+    }
+    for (int k = 0; k < 60000; ++k) {
+        const EditKey key(random_cell(rng, 300));
+        if (k % 3 == 0)
+            table.erase(key);
+        else
+            table[key] = 0;
+    }
+    EXPECT_EQ(walked.get(), then);
+}
 
 // The chunk lists a join stream reads: every held key is listed once in its
 // chunk, through erases, rewrites and rehashes, and a list never reorders,

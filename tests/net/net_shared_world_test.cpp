@@ -3,6 +3,8 @@
 // see it.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <glm/geometric.hpp>
 
 #include "items/items.h"
@@ -570,6 +572,99 @@ TEST_F(SharedWorld, everything_kept_comes_back_after_a_restart_and_drops_do_not)
     EXPECT_TRUE(srv2.world_drops.empty());
     // Ids the new process makes step past the kept lamp's.
     EXPECT_EQ(srv2.new_prop_id() % 1000000, 4);
+}
+
+// The server's own autosaves and its stop, with the world changed by players'
+// requests: props placed, taken away and put anew under their id, chest
+// contents, door states and dug blocks. A large stored world keeps each write
+// going while the next changes arrive. Each autosave's file holds the world
+// exactly as it stood at its tick, and a stop during a write holds the last.
+TEST_F(SharedWorld, each_autosave_holds_its_ticks_world_and_a_stop_during_a_write_the_last) {
+    for (int k = 0; k < 20000; ++k) {
+        const glm::dvec3 at = Geom::block_center(Geom::FACE_NY, 500 + k % 200, 500 + k / 200, 64);
+        const glm::dvec3 e = east_at(at), u = up_at(at);
+        srv->world.props[0][900000000 + k] = Json::array({ItemIds::CHEST, at.x, at.y, at.z, e.x, e.y, e.z, u.x, u.y,
+                                                          u.z, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 0});
+    }
+    for (int k = 0; k < 200000; ++k) srv->world.edits[0][GridCell{Geom::FACE_NY, 100 + k % 400, 100 + k / 400, 64}] = 1;
+    srv->claims.rebuild(srv->world.props);
+
+    const glm::dvec3 c = centre(HOME), e = east_at(c);
+    stand(a, c);
+    auto dig = [&](int di) { ask_block(a, GridCell{HOME.face, HOME.i + di, HOME.j, HOME.y}, Vox::AIR); };
+    auto take = [&](int64_t id) { ask(a, "ask_prop_gone", {NetValue(0), NetValue(id)}); };
+    // Row by row, so that the copy shares nothing with the server's tables.
+    auto kept = [&] {
+        ServerWorld w;
+        for (const auto& [planet, rows] : std::as_const(srv->world.props))
+            for (const auto& [id, row] : rows) w.props[planet][id] = row.json();
+        for (const auto& [planet, cells] : std::as_const(srv->world.edits))
+            for (const auto& [key, blk] : cells) w.edits[planet][key] = blk;
+        w.bio = srv->world.bio;
+        w.pstate = srv->world.pstate;
+        return w;
+    };
+    auto expect_file_holds = [&](ServerWorld want) {
+        ServerWorld back;
+        ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
+        EXPECT_TRUE(back.props[0] == want.props[0]);
+        EXPECT_TRUE(back.edits[0] == want.edits[0]);
+        EXPECT_EQ(back.bio[0], want.bio[0]);
+        EXPECT_EQ(back.pstate[0], want.pstate[0]);
+    };
+    // Waits for the tick's next autosave; true when the write is still going.
+    auto next_autosave = [&] {
+        const int64_t runs = srv->job_runs(ServerJob::SAVE);
+        while (srv->job_runs(ServerJob::SAVE) == runs) rig.frame();
+        return srv->save_running();
+    };
+
+    dig(0);
+    const int64_t p1 = place(a, ItemIds::CHEST, c, 1);
+    const int64_t p2 = place(a, ItemIds::CHEST, c + e * 2.0, 2);
+    const int64_t p3 = place(a, ItemIds::CHEST, c + e * 4.0, 3);
+    hold(a, ItemIds::APPLE, 9);
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(p1), NetValue(ItemIds::APPLE), NetValue(7)});
+    ASSERT_EQ(srv->world.props[0].count(p3), 1u);
+    ASSERT_EQ(srv->world.bio[0][p1][ItemIds::APPLE], 7);
+
+    ASSERT_TRUE(next_autosave());
+    const ServerWorld first = kept();
+    dig(1);
+    const bool changed_during_write = srv->save_running();
+    take(p2);
+    take(p3);
+    place(a, ItemIds::BED, c + e * 5.0, 3);  // p3's id holds another row now
+    const int64_t p4 = place(a, ItemIds::CHEST, c + e * 6.0, 4);
+    ask(a, "ask_prop_state", {NetValue(0), NetValue(p1), NetValue("door"), NetValue(1)});
+    EXPECT_TRUE(changed_during_write);
+    ASSERT_EQ(srv->world.props[0].count(p2), 0u);
+    ASSERT_EQ(srv->world.props[0].at(p3)[0].get<double>(), ItemIds::BED);
+    ASSERT_EQ(srv->world.pstate[0][p1]["door"], 1);
+    ASSERT_TRUE(srv->collect_save(true));
+    expect_file_holds(first);
+
+    ASSERT_TRUE(next_autosave());
+    const ServerWorld second = kept();
+    ASSERT_TRUE(srv->collect_save(true));
+    expect_file_holds(second);
+    EXPECT_EQ(second.props.at(0).count(p4), 1u);
+
+    // A third write, and the stop while it runs: the chest with the apples
+    // goes, a prop comes, another door state and block.
+    dig(2);
+    ASSERT_TRUE(next_autosave());
+    dig(3);
+    const bool stopped_during_write = srv->save_running();
+    take(p1);
+    const int64_t p5 = place(a, ItemIds::CHEST, c + e * 8.0, 5);
+    ask(a, "ask_prop_state", {NetValue(0), NetValue(p4), NetValue("door"), NetValue(1)});
+    ASSERT_EQ(srv->world.props[0].count(p5), 1u);
+    ASSERT_EQ(srv->world.bio[0].count(p1), 0u);
+    const ServerWorld last = kept();
+    rig.server.reset();
+    expect_file_holds(last);
+    EXPECT_TRUE(stopped_during_write);
 }
 
 TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -137,6 +139,30 @@ TEST(WorldFile, a_snapshot_holds_the_world_and_leaves_it_whole) {
     w.edits[0][GridCell{4, 2176, 2176, 64}] = 9;
     EXPECT_EQ(snap->props.at(0).at(42), before.props.at(0).at(42));
     EXPECT_EQ(snap->edits.at(0).at(GridCell{4, 2176, 2176, 64}), 0);
+
+    // Every table the snapshot shares with the live world, changed in place,
+    // added to and erased from afterwards: the snapshot still writes the
+    // world of its moment.
+    const std::pair<const char*, std::function<void(ServerWorld&)>> changes[] = {
+        {"a kit changed in place", [](ServerWorld& x) { (*x.accounts.find(1))["kit"]["bag"]["101"] = 4; }},
+        {"an account added", [](ServerWorld& x) { x.accounts.add("Уж", "fedcba9876543210"); }},
+        {"a chest's contents", [](ServerWorld& x) { x.bio[0][42][101] = 9; }},
+        {"a chest emptied and erased", [](ServerWorld& x) { x.bio[0].erase(42); }},
+        {"a door state", [](ServerWorld& x) { x.pstate[0][42]["door"] = 0; }},
+        {"a plant moved", [](ServerWorld& x) { x.plants[1][5][0] = 9.0; }},
+        {"a sapling gone", [](ServerWorld& x) { x.saplings[0].erase(6); }},
+        {"a lamp added", [](ServerWorld& x) { x.lamps[0][9] = {4.0, 5.0, 6.0}; }},
+        {"a grave looted", [](ServerWorld& x) { x.corpses[0][77].loot.clear(); }},
+        {"a message appended", [](ServerWorld& x) { x.mail["1:3"].push_back({3, "пока", 1700000002.0}); }},
+        {"rows on a new planet", [](ServerWorld& x) { x.props[4][1] = Json::array({1, 0, 0, 0}); }},
+    };
+    for (const auto& [what, apply] : changes) {
+        SCOPED_TRACE(what);
+        const Json live_before = WorldFile::to_json(w);
+        apply(w);
+        EXPECT_NE(WorldFile::to_json(w), live_before);
+        EXPECT_EQ(WorldFile::to_json(*snap), WorldFile::to_json(before));
+    }
 }
 
 TEST(WorldFile, loading_skips_entries_of_the_wrong_shape) {
