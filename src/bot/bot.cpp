@@ -384,6 +384,8 @@ void Bot::_publish() {
         for (const GridCell& c : _builder->_shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
         r["shelters"] = shelters;
     }
+    // Where neighbours bring what this bot asks for.
+    if (const auto chest = _home_chest()) r["chest"] = BotShared::v3(*chest);
     if (role() == "explorer") {
         engine::Json k = engine::Json::object();
         const Ship* s = _my_ship();

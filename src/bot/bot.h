@@ -41,6 +41,8 @@ class BotRequests;
 class HudNet;
 class BotVoice;
 class Corpse;
+class CrashedPod;
+struct PlanProp;
 class CreatureTag;
 class BotBuilder;
 class Net;
@@ -306,9 +308,13 @@ public:
 
     // --- chests (bot_chest.cpp)
     struct ChestJob {
+        ChestJob() = default;
+        ChestJob(bool s, const glm::dvec3& p, std::string m) : set(s), pos(p), mode(std::move(m)) {}
         bool set = false;
         glm::dvec3 pos{0.0};
         std::string mode;
+        // "give_wants": what the neighbour asked for.
+        std::map<ItemId, int> wants;
     };
     ChestJob _chest_job;
     double _chest_t = 0.0;
@@ -518,6 +524,53 @@ public:
     // Whether the last camp bed was refused (the placing step marks it).
     bool _camp_failed() const;
     void _place_camp_bed(const GridCell& cell);
+
+    // --- wrecks, scavenging, saplings, the fit-out and supply
+    // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_fitout.cpp)
+    engine::NodeRef _wreck;
+    glm::dvec3 _wreck_pos{0.0};
+    bool _wreck_pos_set = false;
+    double _wreck_check_t = 0.0;
+    glm::dvec3 _wreck_check_pos{0.0};
+    int _loot_scan_t = 0;
+    std::map<std::string, double> _chest_skip;
+    double _scav_next = 0.0;
+    GridCell _sap_cell = BotPath::NO_CELL;
+    std::unordered_set<GridCell> _sap_bad;
+    int _sap_had = -1;
+    double _sap_press_t = -100.0;
+    double _fit_next = 0.0;
+    bool _fit_said = false;
+    double _ore_until = 0.0;
+    double _supply_t = 0.0;
+    bool _wreck_skipped(const engine::Node* pod) const;
+    CrashedPod* _wreck_near(double r);
+    bool _wreck_step();
+    void _do_wreck(double delta);
+    bool _loot_step();
+    bool _chest_open(const PlacedProp& chest) const;
+    PlacedProp* _foreign_chest(double r);
+    bool _scavenge_step();
+    bool _sap_ground_ok(const GridCell& c);
+    GridCell _stump_spot();
+    GridCell _plant_spot();
+    bool _plant_step();
+    void _plant_over(bool bad);
+    void _do_plant(double delta);
+    std::vector<const PlanProp*> _fitout_left() const;
+    bool _home_complete() const;
+    bool _fitout_needs(ItemId item) const;
+    bool _metal_wanted() const;
+    bool _ore_hunt() const;
+    bool _get_metal(ItemId item);
+    int _brick_wanted() const;
+    bool _get_brick(int n);
+    bool _fitout_step();
+    bool _supply_step();
+    // The house's chest, as the records show it to neighbours.
+    std::optional<glm::dvec3> _home_chest() const;
+    // Items the bot let fall for someone else are not its loot.
+    void _let_fall(ItemId item, bool all);
 
     BotBody& body() { return _body; }
     BotPath& path_finder() { return *_pathf; }

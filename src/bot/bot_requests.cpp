@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_slug.h"
 #include "bot/bot_voice.h"
 #include "engine/core/log.h"
@@ -520,8 +521,11 @@ void BotRequests::give_to(ItemId item, int n) {
     if (rest > 0) Contents::add(p->inv.inventory, kind, rest);
     p->_refresh_hotbar();
     for (engine::Node* c : w->children())
-        if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end())
+        if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end()) {
             _own_drops.emplace_back(c);
+            // Given away: the loot rung leaves it lying.
+            _bot.builder()._ignored_drops.insert(c);
+        }
     std::erase_if(_own_drops, [](const engine::NodeRef& r) { return !r.get(); });
 }
 
