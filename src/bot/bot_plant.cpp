@@ -121,8 +121,8 @@ bool Bot::_plant_step() {
     return true;
 }
 
-void Bot::_plant_over(bool bad) {
-    if (bad) _sap_bad.insert(_sap_cell);
+void Bot::_plant_over(bool mark) {
+    if (mark) _sap_bad.insert(_sap_cell);
     _sap_cell = BotPath::NO_CELL;
     _body.release_all();
     _next();
@@ -134,7 +134,8 @@ void Bot::_do_plant(double delta) {
     if (_sap_had < 0) _sap_had = have;
     if (have < _sap_had) {
         _log("посадил росток - вырастет дерево");
-        return _plant_over(false);
+        // A planted cell is done: a stump takes one sapling.
+        return _plant_over(true);
     }
     if (have <= 0) return _plant_over(false);
     if (_state_t > PLANT_LIMIT || _block(_sap_cell) != Vox::AIR) return _plant_over(true);
