@@ -157,6 +157,11 @@ void Bot::_do_chest(double delta) {
         const ItemStack& row = offer[k];
         if (row.count <= 0 || !_should_store(row.item, mode) || hud->_pod_room(row.item) <= 0) continue;
         hud->_pod_send_food(int(k));
+        // A neighbour gets what it asked for, not the whole bag.
+        if (mode == "give_wants") {
+            auto it = _chest_job.wants.find(row.item);
+            if (it != _chest_job.wants.end() && --it->second <= 0) _chest_job.wants.erase(it);
+        }
         return;
     }
     if (mode == "store") _close_chest("сложил вещи в сундук");

@@ -1,0 +1,220 @@
+// Supply and scavenging on a real server (the server's own Net node on the
+// loopback rig): a raider reads a neighbour's wants from its record and
+// hands over just what was asked into that neighbour's chest, the server
+// taking only what its own copy of the raider's bag holds; records with
+// hostile values or for another planet are passed over. The same chest,
+// left open by its builder far from every bot's home, is then emptied; a
+// safe of its builder close by keeps it shut until the bot has touched it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <glm/geometric.hpp>
+
+#include "../net/net_rig.h"
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "engine/core/log.h"
+#include "items/contents.h"
+#include "net/kit_ledger.h"
+#include "player/hero_scene.h"
+#include "props/net_prop_row.h"
+#include "props/placed_prop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t NEIGHBOUR = 4242;
+
+struct SupplyBot : ::testing::Test {
+    NetRig rig;
+    Net* net = nullptr;
+    bool server_started = (rig.start_server(), true);
+    HeroScene hs{2, true, {}, [this](HeroScene& s) {
+                     net = static_cast<Net*>(s.tree.root()->add_child(std::make_unique<Net>(rig.config("bot"))));
+                     net->avatar_models = false;
+                     net->join("127.0.0.1", Net::PORT, "Кремень");
+                     for (int k = 0; k < 60 * 8 && net->mode != Net::Mode::CLIENT; ++k) {
+                         rig.frame();
+                         s.tree.frame(engine::SceneTree::PHYSICS_DT);
+                     }
+                     return net;
+                 }};
+    std::unique_ptr<Bot> bot;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_supply_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+
+    void SetUp() override {
+        fs::create_directories(dir);
+        BotOptions o;
+        o.bot_name = "Кремень";
+        o.role = "raider";
+        o.host = "127.0.0.1";
+        BotLinks links;
+        links.net = net;
+        links.input = &hs.input;
+        links.settings = &hs.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {hs.player, hs.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = dir;
+        bot = std::make_unique<Bot>(o, links, 5);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    Net& srv() { return *rig.server->net; }
+    void frame() {
+        rig.frame();
+        hs.frame();
+        bot->tick(engine::SceneTree::PHYSICS_DT);
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool said(std::string_view text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    int64_t my_account() { return srv().peers.at(net->rpc().local_id()).acc; }
+    // Both copies of the bag: the hero's, and the server's kit record.
+    void give(ItemId item, int n) {
+        hs.player->give(item, n);
+        KitLedger::grant(*srv().world.accounts.find(my_account()), item, n);
+    }
+    // A prop of another account stored on the server and sent to the bot's
+    // client, as a neighbour's placing reaches it.
+    PlacedProp* neighbours_prop(ItemId item, int64_t id, const glm::dvec3& at) {
+        PropRowFields f;
+        f.item = item;
+        f.position = at;
+        const glm::dvec3 up = glm::normalize(at);
+        const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+        f.basis = glm::dmat3(east, up, glm::cross(east, up));
+        f.built_by = NEIGHBOUR;
+        const NetPropRow r = PropRows::make(f);
+        engine::Json row = engine::Json::array();
+        engine::NetArray out;
+        for (double d : r) {
+            row.push_back(d);
+            if (d == std::floor(d)) out.emplace_back(int64_t(d));
+            else out.emplace_back(d);
+        }
+        srv().world.props[0][id] = row;
+        srv().send(net->rpc().local_id(), "put_prop", {engine::NetValue(int64_t(0)), engine::NetValue(id),
+                                                        engine::NetValue(out)});
+        PlacedProp* found = nullptr;
+        run(60, [&] {
+            for (engine::Node* n : hs.world->children())
+                if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == item && glm::distance(p->position, at) < 0.5)
+                    found = p;
+            return found != nullptr;
+        });
+        return found;
+    }
+    // A free floor cell next to the hero, and its floor point.
+    glm::dvec3 floor_beside() {
+        const GridCell here = bot->_stand_now();
+        for (int di = -2; di <= 2; ++di)
+            for (int dj = -2; dj <= 2; ++dj) {
+                const GridCell c{here.face, here.i + di, here.j + dj, here.y};
+                if ((std::abs(di) == 2 || std::abs(dj) == 2) && bot->_free_stand(c)) return BotHouse::floor_point(c);
+            }
+        return BotHouse::floor_point(here);
+    }
+    void neighbour_record(const std::string& name, engine::Json fields) {
+        fields["name"] = name;
+        fields["role"] = "builder";
+        if (!fields.contains("server")) fields["server"] = bot->_server_key();
+        if (!fields.contains("planet")) fields["planet"] = bot->_planet();
+        bot->board().publish(fields);
+        bot->board().refresh();
+    }
+};
+
+}  // namespace
+
+TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties_an_open_chest) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    bot->builder()._kit_done = true;
+    bot->job = "role";
+    bot->_enter("rest");
+    // The ladder's own scavenging waits for its turn below; the ruin the
+    // town has nearby keeps out of this test.
+    bot->_scav_next = 1e9;
+    bot->_hot_cache.clear();
+    bot->_hot_t = 1e18;
+    const glm::dvec3 at = floor_beside();
+    const int64_t id = 9000001;
+    PlacedProp* chest = neighbours_prop(ItemIds::CHEST, id, at);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->built_by, NEIGHBOUR);
+    give(ItemIds::CHIP, 4);
+    give(ItemIds::IRON_INGOT, 3);
+    give(ItemIds::METAL_FRAGMENT, 5);
+    const engine::Json box = BotShared::v3(chest->position);
+    neighbour_record("Соседка", {{"wants", {{"151", 1}, {"101", 2}, {"152", 2}, {"abc", 5}}}, {"chest", box},
+                                 {"home", BotShared::v3(chest->position + glm::dvec3(400.0, 0.0, 0.0))}});
+    // Hostile or foreign rows: a broken chest, a chest on another planet nearer by.
+    neighbour_record("Вредина", {{"wants", {{"151", 1e9}}}, {"chest", {1.0, 2.0}}});
+    neighbour_record("Дальний", {{"wants", {{"101", 1}}}, {"chest", box}, {"planet", 3}});
+
+    ASSERT_TRUE(bot->_supply_step());
+    EXPECT_TRUE(said("несу Соседка на обустройство дома: 3 вид(а)"));
+    EXPECT_EQ(bot->state, "goto");
+    ASSERT_TRUE(run(60 * 30, [&] { return said("отнёс соседу металл и находки на обустройство дома"); }))
+        << bot->state;
+    // The server's own record of the chest: what was asked, no more.
+    auto& inside = srv().world.bio[0][id];
+    EXPECT_EQ(inside[ItemIds::CHIP], 1);
+    EXPECT_EQ(inside[ItemIds::IRON_INGOT], 2);
+    EXPECT_EQ(inside[ItemIds::METAL_FRAGMENT], 2);
+    EXPECT_EQ(bot->_count(ItemIds::CHIP), 3);
+    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 1);
+    EXPECT_EQ(bot->_count(ItemIds::METAL_FRAGMENT), 3);
+    EXPECT_EQ(KitLedger::held(*srv().world.accounts.find(my_account()), ItemIds::CHIP), 3);
+    EXPECT_FALSE(hs.hud->pod_open);
+
+    // The chest stands far from every bot's home and is open: a safe of its
+    // builder beside it shuts it until the bot has touched that safe.
+    run(30, [&] { return !chest->bio.empty(); });
+    ASSERT_FALSE(chest->bio.empty()) << "the contents never reached the client";
+    // (The safe stands on this client only: the server's judgement of the
+    // take is not what this part is about.)
+    auto* safe = hs.world->make_child<PlacedProp>();
+    const glm::dvec3 up = glm::normalize(at);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    safe->set_object_transform(at + east * 3.0, glm::dmat3(east, up, glm::cross(east, up)));
+    safe->built_by = NEIGHBOUR;
+    safe->setup(ItemIds::SAFE);
+    run(5, [] { return false; });
+    ASSERT_NE(safe, nullptr);
+    EXPECT_FALSE(bot->_chest_open(*chest));
+    EXPECT_EQ(bot->_foreign_chest(150.0), nullptr);
+    net->cracked.insert(NEIGHBOUR);
+    EXPECT_TRUE(bot->_chest_open(*chest));
+    EXPECT_EQ(bot->_foreign_chest(150.0), chest);
+    // Near a bot's home no chest is anybody's.
+    neighbour_record("Соседка", {{"home", BotShared::v3(chest->position)}});
+    EXPECT_EQ(bot->_foreign_chest(150.0), nullptr);
+    neighbour_record("Соседка", {{"home", BotShared::v3(chest->position + glm::dvec3(400.0, 0.0, 0.0))}});
+
+    ASSERT_FALSE(bot->_night()) << "the server's clock starts by day";
+    bot->_scav_next = 0.0;
+    ASSERT_TRUE(bot->_scavenge_step());
+    EXPECT_TRUE(said("вижу открытый чужой сундук в"));
+    ASSERT_TRUE(run(60 * 30, [&] { return said("обчистил чужой сундук"); })) << bot->state;
+    EXPECT_TRUE(srv().world.bio[0][id].empty());
+    EXPECT_EQ(bot->_count(ItemIds::CHIP), 4);
+    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 3);
+    // Visited once, the chest is let be for half an hour.
+    EXPECT_EQ(bot->_foreign_chest(150.0), nullptr);
+}
