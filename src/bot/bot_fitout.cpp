@@ -155,7 +155,6 @@ bool Bot::_fitout_step() {
             }
     std::map<ItemId, int> wants;
     for (const PlanProp* row : left) {
-        if (!wants.empty()) break;
         if (_count(row->item) > 0) {
             _log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
             _builder->_start_prop(row);

@@ -15,6 +15,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
+#include "bot/fit_rules.h"
 #include "engine/core/log.h"
 #include "items/contents.h"
 #include "net/kit_ledger.h"
@@ -217,4 +218,56 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
     EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 3);
     // Visited once, the chest is let be for half an hour.
     EXPECT_EQ(bot->_foreign_chest(150.0), nullptr);
+}
+
+TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_props_lack_and_reports_once) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    b._kit_done = true;
+    bot->job = "role";
+    bot->_scav_next = 1e9;
+    // Every block of the house stands (written on this client), away from the hero.
+    const GridCell here = bot->_stand_now();
+    b._set_site({here.face, here.i + 20, here.j, here.y});
+    ASSERT_TRUE(b._home.big);
+    EXPECT_FALSE(bot->_fitout_needs(ItemIds::CHIP)) << "nothing is asked while blocks are missing";
+    for (const PlanBlock& e : b._home.blocks) hs.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
+    ASSERT_TRUE(bot->_home_complete());
+    ASSERT_EQ(bot->_fitout_left().size(), 13u);
+    EXPECT_TRUE(bot->_fitout_needs(ItemIds::CHIP));
+    EXPECT_FALSE(bot->_fitout_needs(ItemIds::ENGINE));
+    // The recipes are open; the bag holds nothing they need, and there is no furnace to smelt at.
+    for (ItemId made : {ItemIds::IRON_INGOT, ItemIds::COPPER_INGOT, ItemId(Vox::BRICK), ItemId(Vox::METAL_BLOCK), ItemId(Vox::STONE_BRICK),
+                        ItemIds::COPPER_WIRE, ItemIds::METAL_FRAGMENT, ItemIds::CONTROLLER})
+        hs.player->crafted_set().mark_crafted(made);
+    EXPECT_FALSE(bot->_fitout_step());
+    // Each row asks for the first input it lacks, when that is an ask item: two
+    // iron for the stove and each of three turbines, two copper for each wire
+    // row (its copper ingot), two fragments for the cutter.
+    const std::map<ItemId, int> asked = {
+        {ItemIds::IRON_INGOT, 8}, {ItemIds::COPPER_INGOT, 4}, {ItemIds::METAL_FRAGMENT, 2}};
+    EXPECT_EQ(bot->_wants, asked);
+    EXPECT_TRUE(said("ОТЧЁТ: на обустройство дома не хватает: "));
+    EXPECT_TRUE(said("прошу у соседей"));
+    bot->board().refresh();
+    const engine::Json& mine = bot->board().all().at("Кремень");
+    EXPECT_EQ(FitRules::wants_of(mine), asked);
+    // Asked once, the next step waits three minutes.
+    EXPECT_GE(bot->_fit_next, bot->now() + 179.0);
+    EXPECT_FALSE(bot->_fitout_step());
+
+    // Every late prop given up: the house counts as fitted out, with the names of what is missing, once.
+    for (const PlanProp& row : b._home.props)
+        if (row.late) b._props_bad.insert(row.tag);
+    bot->_fit_next = 0.0;
+    EXPECT_FALSE(bot->_fitout_step());
+    EXPECT_TRUE(bot->_wants.empty());
+    EXPECT_TRUE(said("ОТЧЁТ: дом обустроен, кроме: Плита, "));
+    EXPECT_TRUE(said(", Сейф"));
+    const auto reports = std::count_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.find("дом обустроен") != std::string::npos; });
+    bot->_fitout_step();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("дом обустроен") != std::string::npos; }),
+              reports);
 }
