@@ -168,7 +168,8 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
     neighbour_record("Вредина", {{"wants", {{"151", 1e9}}}, {"chest", {1.0, 2.0}}});
     neighbour_record("Дальний", {{"wants", {{"101", 1}}}, {"chest", box}, {"planet", 3}});
 
-    ASSERT_TRUE(bot->_supply_step());
+    // The ladder's supply rung takes it up.
+    bot->_next();
     EXPECT_TRUE(said("несу Соседка на обустройство дома: 3 вид(а)"));
     EXPECT_EQ(bot->state, "goto");
     ASSERT_TRUE(run(60 * 30, [&] { return said("отнёс соседу металл и находки на обустройство дома"); }))
@@ -240,7 +241,8 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
     for (ItemId made : {ItemIds::IRON_INGOT, ItemIds::COPPER_INGOT, ItemId(Vox::BRICK), ItemId(Vox::METAL_BLOCK), ItemId(Vox::STONE_BRICK),
                         ItemIds::COPPER_WIRE, ItemIds::METAL_FRAGMENT, ItemIds::CONTROLLER})
         hs.player->crafted_set().mark_crafted(made);
-    EXPECT_FALSE(bot->_fitout_step());
+    // The ladder's fit-out rung asks (and the ladder goes on below it).
+    bot->_next();
     // Each row asks for the first input it lacks, when that is an ask item: two
     // iron for the stove and each of three turbines, two copper for each wire
     // row (its copper ingot), two fragments for the cutter.
