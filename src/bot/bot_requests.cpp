@@ -7,6 +7,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/rocket_rules.h"
 #include "bot/bot_slug.h"
 #include "bot/bot_voice.h"
 #include "engine/core/log.h"
@@ -111,6 +112,10 @@ int BotRequests::food_keep() const { return _bot.role() == "farmer" ? 6 : 10; }
 int BotRequests::spare(ItemId item) {
     const int have = _bot._count(item);
     if (have <= 0 || is_keep_all(item)) return 0;
+    // What the guns, the house's fit-out or (for an explorer) the rocket will use is not to spare.
+    if (_bot._gun_needs(item) || _bot._fitout_needs(item) ||
+        (_bot.role() == "explorer" && RocketRules::rocket_item(item)))
+        return 0;
     int keep = 0;
     if (item == Vox::LOG || item == Vox::PLANKS || item == Vox::COBBLE || is_wood(item)) keep += 6;
     if (Items::is_food(item)) {
