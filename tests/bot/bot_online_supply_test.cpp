@@ -20,8 +20,11 @@
 #include "items/contents.h"
 #include "net/kit_ledger.h"
 #include "player/hero_scene.h"
+#include "net/net.h"
 #include "props/net_prop_row.h"
 #include "props/placed_prop.h"
+#include "structures/crashed_pod.h"
+#include "structures/falling_pod.h"
 
 namespace {
 
@@ -272,4 +275,55 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("дом обустроен") != std::string::npos; }),
               reports);
+}
+
+TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_cargo_reaches_the_server_s_kit) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    bot->builder()._kit_done = true;
+    bot->job = "role";
+    bot->_scav_next = 1e9;
+    bot->_hot_cache.clear();
+    bot->_hot_t = 1e18;
+    // A crash the server holds, long landed and its first fire out, a few
+    // metres from the hero under the open sky (a wreck lies on the highest
+    // ground, so never inside a hut): the client mirrors it on the ground.
+    const GridCell here = bot->_stand_now();
+    GridCell near = here;
+    for (int di = -6; di <= 6 && near == here; ++di)
+        for (int dj = -6; dj <= 6 && near == here; ++dj) {
+            const GridCell c{here.face, here.i + di, here.j + dj, here.y};
+            bool sky = bot->_free_stand(c);
+            for (int h = 2; h <= 12 && sky; ++h) sky = !bot->_solid({c.face, c.i, c.j, c.y + h});
+            if (std::abs(di) + std::abs(dj) >= 5 && sky) near = c;
+        }
+    ASSERT_NE(near, here);
+    Net::CrashRecord c;
+    c.spot = BotHouse::floor_point(near);
+    c.seed = 4711;
+    c.t = srv().now();
+    const int64_t id = 77;
+    srv().world_crashes[id] = c;
+    const double age = FallingPod::fall_time() + CrashedPod::FIRE_TIME + 60.0;
+    srv().send(net->rpc().local_id(), "z2_crash",
+               {engine::NetValue(int64_t(0)), engine::NetValue(id), engine::NetValue(glm::vec3(c.spot)),
+                engine::NetValue(c.seed), engine::NetValue(std::string()), engine::NetValue(age)});
+    ASSERT_TRUE(run(60, [&] { return bot->_wreck_near(260.0) != nullptr; }));
+    bot->_enter("rest");
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "wreck"; })) << bot->state;
+    // The server decides the break and drops the cargo for everyone.
+    CrashedPod* pod = bot->_wreck_near(260.0);
+    ASSERT_NE(pod, nullptr);
+    ASSERT_TRUE(run(60 * 60, [&] { return srv().world_crashes[id].done; }))
+        << bot->state << " hits " << pod->hits() << " asked " << pod->asked_done() << " d "
+        << glm::distance(pod->object_position(), hs.player->position_d()) << " srv d "
+        << glm::distance(glm::dvec3(srv().peers.at(net->rpc().local_id()).pos), c.spot);
+    ASSERT_TRUE(run(60 * 60, [&] { return said("разобрал обломки челнока - подбираю, что выпало"); })) << bot->state;
+    // What the bot picks up is credited by the server: its own kit record holds the ingots.
+    auto held = [&](ItemId item) { return KitLedger::held(*srv().world.accounts.find(my_account()), item); };
+    ASSERT_TRUE(run(60 * 60, [&] {
+        for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
+            if (held(ItemId(row.item)) < row.count) return false;
+        return true;
+    })) << bot->state << " iron " << held(ItemIds::IRON_INGOT) << " in the bag " << bot->_count(ItemIds::IRON_INGOT);
+    for (const CrashedPod::CargoRow& row : CrashedPod::CARGO) EXPECT_GE(bot->_count(ItemId(row.item)), row.count);
 }
