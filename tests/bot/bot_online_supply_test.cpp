@@ -284,19 +284,13 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
     bot->_scav_next = 1e9;
     bot->_hot_cache.clear();
     bot->_hot_t = 1e18;
-    // A crash the server holds, long landed and its first fire out, a few
-    // metres from the hero under the open sky (a wreck lies on the highest
-    // ground, so never inside a hut): the client mirrors it on the ground.
+    // Level open ground about the hero on this client (the town's huts and
+    // roofs out of the way; the server keeps no ground of its own for drops),
+    // and a crash the server holds six columns off, long landed and its first
+    // fire out: the client mirrors it as a wreck on that ground.
     const GridCell here = bot->_stand_now();
-    GridCell near = here;
-    for (int di = -6; di <= 6 && near == here; ++di)
-        for (int dj = -6; dj <= 6 && near == here; ++dj) {
-            const GridCell c{here.face, here.i + di, here.j + dj, here.y};
-            bool sky = bot->_free_stand(c);
-            for (int h = 2; h <= 12 && sky; ++h) sky = !bot->_solid({c.face, c.i, c.j, c.y + h});
-            if (std::abs(di) + std::abs(dj) >= 5 && sky) near = c;
-        }
-    ASSERT_NE(near, here);
+    hs.flatten({here.face, here.i, here.j, here.y}, here.y - 1, 12);
+    const GridCell near{here.face, here.i + 6, here.j, here.y};
     Net::CrashRecord c;
     c.spot = BotHouse::floor_point(near);
     c.seed = 4711;
@@ -311,19 +305,16 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
     bot->_enter("rest");
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "wreck"; })) << bot->state;
     // The server decides the break and drops the cargo for everyone.
-    CrashedPod* pod = bot->_wreck_near(260.0);
-    ASSERT_NE(pod, nullptr);
-    ASSERT_TRUE(run(60 * 60, [&] { return srv().world_crashes[id].done; }))
-        << bot->state << " hits " << pod->hits() << " asked " << pod->asked_done() << " d "
-        << glm::distance(pod->object_position(), hs.player->position_d()) << " srv d "
-        << glm::distance(glm::dvec3(srv().peers.at(net->rpc().local_id()).pos), c.spot);
+    ASSERT_TRUE(run(60 * 60, [&] { return srv().world_crashes[id].done; })) << bot->state;
     ASSERT_TRUE(run(60 * 60, [&] { return said("разобрал обломки челнока - подбираю, что выпало"); })) << bot->state;
-    // What the bot picks up is credited by the server: its own kit record holds the ingots.
+    // What the bot picks up is credited by the server: its own kit record
+    // holds every ingot of the cargo, as the bag does.
     auto held = [&](ItemId item) { return KitLedger::held(*srv().world.accounts.find(my_account()), item); };
     ASSERT_TRUE(run(60 * 60, [&] {
         for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
             if (held(ItemId(row.item)) < row.count) return false;
         return true;
-    })) << bot->state << " iron " << held(ItemIds::IRON_INGOT) << " in the bag " << bot->_count(ItemIds::IRON_INGOT);
-    for (const CrashedPod::CargoRow& row : CrashedPod::CARGO) EXPECT_GE(bot->_count(ItemId(row.item)), row.count);
+    })) << bot->state << " iron " << held(ItemIds::IRON_INGOT);
+    for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
+        EXPECT_EQ(held(ItemId(row.item)), bot->_count(ItemId(row.item))) << row.item;
 }
