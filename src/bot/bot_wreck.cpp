@@ -3,6 +3,7 @@
 // that spills out. A burning hero backs off first; a wreck that will not
 // break within a minute is left alone for half an hour. The loot rung that
 // leads here also picks up drops and searches other bots' graves.
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -10,8 +11,6 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
-#include <algorithm>
-
 #include "items/corpse.h"
 #include "items/drop_item.h"
 #include "items/pickup.h"
@@ -53,6 +52,7 @@ bool Bot::_wreck_skipped(const engine::Node* pod) const {
 
 CrashedPod* Bot::_wreck_near(double r) {
     if (!_world || !_p) return nullptr;
+    std::erase_if(_wreck_skip, [this](const auto& e) { return !e.first.get() || e.second <= _now; });
     CrashedPod* best = nullptr;
     double best_d = r;
     for (engine::Node* n : _world->children()) {
