@@ -111,6 +111,8 @@ TEST(BotWrecks, a_bot_breaks_a_crashed_shuttle_with_bare_hands_and_picks_up_its_
     ASSERT_TRUE(s.bot->_hold(ItemIds::PICK_STONE));
     CrashedPod* pod = s.wreck_at(9.0);
     const engine::NodeRef ref(pod);
+    // Its house not even begun: the wreck comes first all the same.
+    s.bot->job = "home";
     s.bot->_enter("rest");
     ASSERT_TRUE(s.run(60 * 20, [&] { return s.bot->state == "wreck"; })) << s.bot->state;
     EXPECT_TRUE(s.said("упал челнок в"));
