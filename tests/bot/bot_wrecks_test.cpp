@@ -3,15 +3,17 @@
 // cargo picked up; a burning hero steps back from it; a wreck that will not
 // break is left alone; a warrior goes at night where the others wait; a
 // sapling goes onto a stump with room above it, else onto open ground
-// around the home.
+// around the home; bricks and metal for the house come from the furnace beside it.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_house.h"
 #include "engine/core/log.h"
 #include "items/items.h"
+#include "props/placed_prop.h"
 #include "player/hero_scene.h"
 #include "player/hero_life.h"
 #include "sky/sky.h"
@@ -220,4 +222,45 @@ TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_gr
     EXPECT_EQ(s.bot->_block({spot.face, spot.i, spot.j, spot.y - 1}), Vox::GRASS);
     EXPECT_FALSE(b._protected(spot));
     EXPECT_FALSE(std::abs(spot.i - open.i) <= 3 && std::abs(spot.j - open.j) <= 3);
+}
+
+TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) {
+    Sandbox s;
+    s.make("raider");
+    BotBuilder& b = s.bot->builder();
+    // A brick house planned (none of it built) and a furnace standing beside it.
+    b._set_site(s.cell(3, -4, s.top + 1));
+    auto* furnace = s.w().make_child<PlacedProp>();
+    const glm::dvec3 at = BotHouse::floor_point(s.cell(-3, 3, s.top + 1));
+    const glm::dvec3 up = glm::normalize(at);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    furnace->set_object_transform(at, glm::dmat3(east, up, glm::cross(east, up)));
+    furnace->setup(Vox::FURNACE);
+    s.run(5, [] { return false; });
+    ASSERT_EQ(b._furnace(), furnace);
+    s.hero().crafted_set().mark_crafted(Vox::FURNACE);
+    const int wanted = s.bot->_brick_wanted();
+    ASSERT_GT(wanted, 8);
+    s.hero().give(Vox::DIRT, 8);
+    s.hero().give(Vox::LOG, 4);
+    ASSERT_TRUE(s.bot->_get_brick(8));
+    ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("заложил в печь: 2"); })) << s.bot->state;
+    int bricks = 0;
+    for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs) bricks += j.out == Vox::BRICK ? j.count : 0;
+    EXPECT_EQ(bricks, 8);
+    EXPECT_EQ(s.bot->_count(Vox::DIRT), 0);
+    // Queued bricks count against those still wanted.
+    EXPECT_EQ(s.bot->_brick_wanted(), wanted - 8);
+
+    // Iron the fit-out asks for: the ore goes into the same furnace.
+    s.bot->_wants[ItemIds::IRON_INGOT] = 2;
+    ASSERT_TRUE(s.bot->_metal_wanted());
+    s.hero().give(Vox::IRON_ORE, 2);
+    ASSERT_TRUE(s.bot->_get_metal(ItemIds::IRON_INGOT));
+    ASSERT_TRUE(s.run(60 * 20, [&] {
+        for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
+            if (j.out == ItemIds::IRON_INGOT) return true;
+        return false;
+    })) << s.bot->state;
+    EXPECT_EQ(s.bot->_count(Vox::IRON_ORE), 0);
 }
