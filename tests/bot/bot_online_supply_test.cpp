@@ -214,7 +214,7 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
 
     ASSERT_FALSE(bot->_night()) << "the server's clock starts by day";
     bot->_scav_next = 0.0;
-    ASSERT_TRUE(bot->_scavenge_step());
+    bot->_next();
     EXPECT_TRUE(said("вижу открытый чужой сундук в"));
     ASSERT_TRUE(run(60 * 30, [&] { return said("обчистил чужой сундук"); })) << bot->state;
     EXPECT_TRUE(srv().world.bio[0][id].empty());
