@@ -315,7 +315,20 @@ public:
         std::string mode;
         // "give_wants": what the neighbour asked for.
         std::map<ItemId, int> wants;
+        // A safe of the chest's builder was touched for this job.
+        bool cracked = false;
     };
+    // A neighbour's safe being touched so that its chest opens (bot_crack.cpp).
+    struct Crack {
+        engine::NodeRef safe;
+        int64_t owner = 0;
+        ChestJob job;
+    };
+    std::optional<Crack> _crack;
+    std::map<int64_t, double> _crack_fail;
+    PlacedProp* _owner_safe(int64_t owner, const glm::dvec3& near) const;
+    bool _crack_start(const PlacedProp& chest);
+    void _do_crack(double delta);
     ChestJob _chest_job;
     double _chest_t = 0.0;
     PlacedProp* _chest_near(const glm::dvec3& pos) const;

@@ -108,6 +108,8 @@ void Bot::_do_chest(double delta) {
     const glm::dvec3 aim = ch->position + _body.up() * 0.3 - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
     const bool open = hud->pod_open && hud->pod == ch;
+    // A neighbour's chest shut by its safe: touch the safe first.
+    if (!open && _crack_start(*ch)) return;
     if (!open) {
         if (_state_t > OPEN_WAIT) {
             _log("ОТЧЁТ: сундук не открывается");

@@ -80,6 +80,7 @@ void Bot::_think(double delta) {
     else if (state == "pad") _do_pad(delta);
     else if (state == "wreck") _do_wreck(delta);
     else if (state == "plant") _do_plant(delta);
+    else if (state == "crack") _do_crack(delta);
     else _next();
 }
 

@@ -113,6 +113,7 @@ struct SupplyBot : ::testing::Test {
             else out.emplace_back(d);
         }
         srv().world.props[0][id] = row;
+        srv().claims.prop_put(0, id, row);
         srv().send(net->rpc().local_id(), "put_prop", {engine::NetValue(int64_t(0)), engine::NetValue(id),
                                                         engine::NetValue(out)});
         PlacedProp* found = nullptr;
@@ -317,4 +318,35 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
     })) << bot->state << " iron " << held(ItemIds::IRON_INGOT);
     for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
         EXPECT_EQ(held(ItemId(row.item)), bot->_count(ItemId(row.item))) << row.item;
+}
+
+TEST_F(SupplyBot, a_neighbour_s_chest_shut_by_its_safe_opens_once_the_bot_has_touched_that_safe) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    bot->builder()._kit_done = true;
+    bot->job = "role";
+    bot->_scav_next = 1e9;
+    bot->_hot_cache.clear();
+    bot->_hot_t = 1e18;
+    const GridCell here = bot->_stand_now();
+    hs.flatten({here.face, here.i, here.j, here.y}, here.y - 1, 8);
+    const glm::dvec3 at = BotHouse::floor_point({here.face, here.i + 3, here.j, here.y});
+    PlacedProp* chest = neighbours_prop(ItemIds::CHEST, 9000011, at);
+    PlacedProp* safe = neighbours_prop(ItemIds::SAFE, 9000012, BotHouse::floor_point({here.face, here.i + 3, here.j + 3, here.y}));
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(safe, nullptr);
+    ASSERT_FALSE(bot->_chest_open(*chest));
+    give(ItemIds::CHIP, 2);
+    neighbour_record("Соседка", {{"wants", {{"151", 1}}}, {"chest", BotShared::v3(chest->position)}});
+    bot->_next();
+    ASSERT_TRUE(said("несу Соседка на обустройство дома: 1 вид(а)"));
+    ASSERT_TRUE(run(60 * 30, [&] { return said("дотронулся до сейфа соседа - его сундук теперь открыт"); }))
+        << bot->state;
+    EXPECT_TRUE(said("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"));
+    // The server's own record: the bot's account may now use the neighbour's things.
+    const auto& thieves = srv().world.cracked[NEIGHBOUR];
+    EXPECT_NE(std::find(thieves.begin(), thieves.end(), my_account()), thieves.end());
+    ASSERT_TRUE(run(60 * 30, [&] { return said("отнёс соседу металл и находки на обустройство дома"); }))
+        << bot->state;
+    EXPECT_EQ(srv().world.bio[0][9000011][ItemIds::CHIP], 1);
+    EXPECT_EQ(bot->_count(ItemIds::CHIP), 1);
 }
