@@ -515,6 +515,7 @@ public:
     void _do_pad(double delta);
     void _pad_done();
     bool _rocket_deliver_step();
+    bool _own_chest_has_rocket() const;
 
     // --- arrival in the colony (bot_colony.cpp)
     int _spread_n = 0;

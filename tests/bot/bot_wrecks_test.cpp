@@ -3,7 +3,8 @@
 // cargo picked up; a burning hero steps back from it; a wreck that will not
 // break is left alone; a warrior goes at night where the others wait; a
 // sapling goes onto a stump with room above it, else onto open ground
-// around the home; bricks and metal for the house come from the furnace beside it.
+// around the home; bricks and metal for the house come from the furnace beside it;
+// an explorer takes out of its chest the rocket material the crew brought.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -263,4 +264,34 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
         return false;
     })) << s.bot->state;
     EXPECT_EQ(s.bot->_count(Vox::IRON_ORE), 0);
+}
+
+TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_leaves_the_rest) {
+    Sandbox s;
+    s.make("explorer");
+    Player& hero = s.hero();
+    hero.give(ItemIds::CHEST, 1);
+    ASSERT_TRUE(s.bot->_hold(ItemIds::CHEST));
+    const auto read = [&s](int f, int i, int j, int y) { return s.w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), s.cell(2, 0, s.top + 1), 6.0);
+    ASSERT_TRUE(dir);
+    s.bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    s.run(3, [] { return false; });
+    PlacedProp* chest = nullptr;
+    for (engine::Node* n : s.w().children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::CHEST) chest = p;
+    ASSERT_NE(chest, nullptr);
+    chest->bio = {{ItemIds::IRON_INGOT, 3}, {ItemIds::ENGINE, 1}, {ItemIds::APPLE, 2}};
+    const int iron = s.bot->_count(ItemIds::IRON_INGOT), engines = s.bot->_count(ItemIds::ENGINE);
+    ASSERT_TRUE(s.bot->_rocket_step());
+    ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("взял из сундука то, что нужно для ракеты"); })) << s.bot->state;
+    EXPECT_EQ(s.bot->_count(ItemIds::IRON_INGOT), iron + 3);
+    EXPECT_EQ(s.bot->_count(ItemIds::ENGINE), engines + 1);
+    EXPECT_EQ(chest->bio, (Inventory{{ItemIds::APPLE, 2}}));
+    // Not again within the minute.
+    EXPECT_GE(s.bot->_rocket_next, s.bot->now() + 59.0);
+    chest->bio[ItemIds::CHIP] = 1;
+    EXPECT_FALSE(s.bot->_rocket_step());
 }
