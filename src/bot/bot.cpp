@@ -400,7 +400,8 @@ void Bot::_publish() {
         engine::Json shelters = engine::Json::array();
         for (const GridCell& c : _builder->_shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
         r["shelters"] = shelters;
-        // The house's chests once it stands: others fetch food from them.
+        // The house's chests once it stands: others fetch food from them and
+        // bring what this bot asks for.
         if (job == "role") {
             if (const auto chest = _own_chest()) {
                 r["chest"] = BotShared::v3(*chest);

@@ -43,6 +43,8 @@ class BotRequests;
 class HudNet;
 class BotVoice;
 class Corpse;
+class CrashedPod;
+struct PlanProp;
 class CreatureTag;
 class BotBuilder;
 class Net;
@@ -321,11 +323,27 @@ public:
 
     // --- chests (bot_chest.cpp)
     struct ChestJob {
+        ChestJob() = default;
+        ChestJob(bool s, const glm::dvec3& p, std::string m) : set(s), pos(p), mode(std::move(m)) {}
         bool set = false;
         glm::dvec3 pos{0.0};
         std::string mode;
+        // "give_wants": what the neighbour asked for.
+        std::map<ItemId, int> wants;
+        // A safe of the chest's builder was touched for this job.
         bool cracked = false;
     };
+    // A neighbour's safe being touched so that its chest opens (bot_crack.cpp).
+    struct Crack {
+        engine::NodeRef safe;
+        int64_t owner = 0;
+        ChestJob job;
+    };
+    std::optional<Crack> _crack;
+    std::map<int64_t, double> _crack_fail;
+    PlacedProp* _owner_safe(int64_t owner, const glm::dvec3& near) const;
+    bool _crack_start(const PlacedProp& chest);
+    void _do_crack(double delta);
     ChestJob _chest_job;
     double _chest_t = 0.0;
     PlacedProp* _chest_near(const glm::dvec3& pos) const;
@@ -339,19 +357,10 @@ public:
     // Food from the chests other bots publish (their farm and public chests).
     bool _take_food_from_chests();
     bool _chest_has_food(const PlacedProp& chest) const;
-    // A neighbour's safe: touching it opens all the neighbour's things
-    // (bot_crack.cpp). The loot rung: drops, then graves (bot_loot.cpp).
-    struct Crack {
-        engine::NodeRef safe;
-        int64_t owner = 0;
-        ChestJob job;
-    };
-    std::optional<Crack> _crack;
-    std::map<int64_t, double> _crack_fail;
+    // Whether the props' rule lets the bot use a chest (bot_crack.cpp). The
+    // loot rung: drops, then graves, then wrecks (bot_loot.cpp).
     int _loot_scan_t = 0;
     bool _chest_open(const PlacedProp& chest) const;
-    PlacedProp* _owner_safe(int64_t owner, const glm::dvec3& near) const;
-    void _do_crack(double delta);
     bool _loot_step();
 
     // --- landing pods (bot_pod.cpp)
@@ -531,6 +540,7 @@ public:
     void _do_pad(double delta);
     void _pad_done();
     bool _rocket_deliver_step();
+    bool _own_chest_has_rocket() const;
 
     // --- arrival in the colony (bot_colony.cpp)
     int _spread_n = 0;
@@ -553,6 +563,50 @@ public:
     // Whether the last camp bed was refused (the placing step marks it).
     bool _camp_failed() const;
     void _place_camp_bed(const GridCell& cell);
+
+    // --- wrecks, scavenging, saplings, the fit-out and supply
+    // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_fitout.cpp)
+    engine::NodeRef _wreck;
+    glm::dvec3 _wreck_pos{0.0};
+    bool _wreck_pos_set = false;
+    double _wreck_check_t = 0.0;
+    glm::dvec3 _wreck_check_pos{0.0};
+    std::map<std::string, double> _chest_skip;
+    double _scav_next = 0.0;
+    GridCell _sap_cell = BotPath::NO_CELL;
+    std::unordered_set<GridCell> _sap_bad;
+    int _sap_had = -1;
+    double _sap_press_t = -100.0;
+    double _fit_next = 0.0;
+    bool _fit_said = false;
+    double _ore_until = 0.0;
+    double _supply_t = 0.0;
+    bool _wreck_skipped(const engine::Node* pod) const;
+    CrashedPod* _wreck_near(double r);
+    bool _wreck_step();
+    void _do_wreck(double delta);
+    PlacedProp* _foreign_chest(double r);
+    bool _scavenge_step();
+    bool _sap_ground_ok(const GridCell& c);
+    GridCell _stump_spot();
+    GridCell _plant_spot();
+    bool _plant_step();
+    void _plant_over(bool bad);
+    void _do_plant(double delta);
+    std::vector<const PlanProp*> _fitout_left() const;
+    bool _home_complete() const;
+    bool _fitout_needs(ItemId item) const;
+    bool _metal_wanted() const;
+    bool _ore_hunt() const;
+    bool _get_metal(ItemId item);
+    int _brick_wanted() const;
+    bool _get_brick(int n);
+    bool _fitout_step();
+    bool _supply_step();
+    // The house's chest, as the records show it to neighbours.
+    std::optional<glm::dvec3> _home_chest() const;
+    // Items the bot let fall for someone else are not its loot.
+    void _let_fall(ItemId item, bool all);
 
     BotBody& body() { return _body; }
     BotPath& path_finder() { return *_pathf; }

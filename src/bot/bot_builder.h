@@ -34,6 +34,7 @@
 
 class BeachStone;
 class Bot;
+class PlacedProp;
 namespace engine {
 class Node;
 }
@@ -228,6 +229,7 @@ public:
     double _collect_r = 0.0;
     bool _collect_any = false;
     double _collect_t = 0.0;
+    double _collect_min = 0.0;
     engine::Node* _drop = nullptr;
     double _drop_scan_t = 0.0;
     double _drop_near_t = 0.0;
@@ -241,7 +243,8 @@ public:
     bool _plan_clear(const GridCell& trunk);
     void _do_clear(double delta);
     void _do_chop(double delta);
-    void _start_collect(const glm::dvec3& centre, double r, bool any);
+    // `min_t`: the drops may still be on their way (a wreck's cargo online); look that long.
+    void _start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0);
     void _do_collect(double delta);
     engine::Node* _nearest_drop(const glm::dvec3& centre, double r, bool any) const;
     bool _home_has(const GridCell& c) const;
@@ -276,6 +279,7 @@ public:
     int _smelt_fail = 0;
     double _furn_wait_from = -1000.0;
     bool _get_glass(int n);
+    PlacedProp* _furnace() const;
     bool _wait_furnace(engine::Node* furnace);
     void _do_smelt(double delta);
     bool _smelts_ore() const;

@@ -4,7 +4,10 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_pager.h"
 #include "bot/bot_store.h"
+#include "bot/fit_rules.h"
+#include "bot/rocket_rules.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_hands.h"
@@ -56,6 +59,21 @@ bool Bot::_gun_needs(ItemId item) const {
 }
 
 bool Bot::_should_store(ItemId item, const std::string& mode) const {
+    if (_pager && item == BotPager::pager_id()) return false;
+    if (mode == "give_rocket") {
+        if (item == Items::METAL_FRAGMENT && role() != "raider") return _count(item) > 2;
+        return RocketRules::rocket_item(item);
+    }
+    if (mode == "give_wants") {
+        FitRules::Give g;
+        g.carried = _count(item);
+        g.wanted = _chest_job.wants.contains(item);
+        g.fit_needs = _fitout_needs(item);
+        g.arming = _gun_needs(item);
+        return FitRules::give_wanted(item, g);
+    }
+    // Rocket material waits for the explorer, fit-out material for the house.
+    if (mode == "store" && (RocketRules::rocket_item(item) || _fitout_needs(item))) return false;
     BotStore::Bag b;
     b.count = _count(item);
     b.food_points = _food_points();
@@ -90,18 +108,8 @@ void Bot::_do_chest(double delta) {
     const glm::dvec3 aim = ch->position + _body.up() * 0.3 - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
     const bool open = hud->pod_open && hud->pod == ch;
-    // Locked by a neighbour: touching the neighbour's safe opens it (bot_crack.cpp).
-    if (!open && !_chest_open(*ch) && _chest_job.mode != "loot" && !_chest_job.cracked) {
-        const auto fail = _crack_fail.find(ch->built_by);
-        if (fail == _crack_fail.end() || fail->second <= _now)
-            if (PlacedProp* safe = _owner_safe(ch->built_by, ch->position)) {
-                _chest_job.cracked = true;
-                _crack = Crack{engine::NodeRef(safe), ch->built_by, _chest_job};
-                _log("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть");
-                _approach(safe->position, "crack");
-                return;
-            }
-    }
+    // A neighbour's chest shut by its safe: touch the safe first.
+    if (!open && _crack_start(*ch)) return;
     if (!open) {
         if (_state_t > OPEN_WAIT) {
             _log("ОТЧЁТ: сундук не открывается");
@@ -120,7 +128,7 @@ void Bot::_do_chest(double delta) {
     if (_chest_t > 0.0) return;
     _chest_t = _rng.randf_range(0.35, 0.6);
     const std::string& mode = _chest_job.mode;
-    if (mode == "take_food" || mode == "loot") {
+    if (mode == "take_food" || mode == "loot" || mode == "take_fit" || mode == "take_rocket") {
         if (mode == "take_food" && _food_points() >= FOOD_ENOUGH) {
             _close_chest("взял еду из сундука");
             return;
@@ -130,10 +138,20 @@ void Bot::_do_chest(double delta) {
             const ItemStack& row = inside[k];
             if (row.count <= 0 || _p->bag_room(row.item) <= 0) continue;
             if (mode == "take_food" && !Items::is_food(row.item)) continue;
+            if (mode == "take_fit" && !_fitout_needs(row.item)) continue;
+            if (mode == "take_rocket" && !RocketRules::rocket_item(row.item)) continue;
             hud->_pod_take_back(int(k));
             return;
         }
-        _close_chest(mode == "loot" ? "обчистил чужой сундук" : "взял еду из сундука");
+        if (mode == "take_fit") {
+            _fit_next = _now + 5.0;
+            _close_chest("взял из сундука принесённое на обустройство дома");
+        } else if (mode == "take_rocket") {
+            _rocket_next = _now + 60.0;
+            _close_chest("взял из сундука то, что нужно для ракеты");
+        } else {
+            _close_chest(mode == "loot" ? "обчистил чужой сундук" : "взял еду из сундука");
+        }
         return;
     }
     const std::vector<ItemStack> offer = hud->_pod_offer_stacks();
@@ -141,9 +159,17 @@ void Bot::_do_chest(double delta) {
         const ItemStack& row = offer[k];
         if (row.count <= 0 || !_should_store(row.item, mode) || hud->_pod_room(row.item) <= 0) continue;
         hud->_pod_send_food(int(k));
+        // A neighbour gets what it asked for, not the whole bag.
+        if (mode == "give_wants") {
+            auto it = _chest_job.wants.find(row.item);
+            if (it != _chest_job.wants.end() && --it->second <= 0) _chest_job.wants.erase(it);
+        }
         return;
     }
-    _close_chest(mode == "store" ? "сложил вещи в сундук" : "положил еду в сундук");
+    if (mode == "store") _close_chest("сложил вещи в сундук");
+    else if (mode == "give_rocket") _close_chest("отдал исследователю металл и находки для ракеты");
+    else if (mode == "give_wants") _close_chest("отнёс соседу металл и находки на обустройство дома");
+    else _close_chest("положил еду в сундук");
 }
 
 bool Bot::_deposit_step() {

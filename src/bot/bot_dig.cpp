@@ -219,6 +219,8 @@ bool BotBuilder::_quarry_new(bool deep) {
 }
 
 bool BotBuilder::_stone_enough() const {
+    // An ore hunt digs on until it has its metal, whatever the cobble.
+    if (_b._ore_hunt()) return false;
     const int cobble = _b._count(Vox::COBBLE);
     if (_stone_want > 0) return cobble >= _stone_want;
     if (_b.role() == "miner" && _b.job == "role") return false;
@@ -312,7 +314,7 @@ void BotBuilder::_quarry_step() {
             _leave_pit();
             return;
         }
-    const bool wants_ore = _b.job == "role" && (_b.role() == "miner" || _b.role() == "explorer");
+    const bool wants_ore = (_b.job == "role" && (_b.role() == "miner" || _b.role() == "explorer")) || _b._ore_hunt();
     if (wants_ore && q.ores_k < ORE_DETOURS) {
         std::vector<GridCell> tunnel = _ore_tunnel(cur);
         if (!tunnel.empty()) {

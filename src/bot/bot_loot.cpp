@@ -1,6 +1,7 @@
 // The loot rung: on every sixth ask of the ladder the bot looks about for a
 // drop that fits its bag (every drop near it is picked up then), else for a
-// grave to search, its own first (the grave search of bot_grave.cpp).
+// grave to search, its own first (the grave search of bot_grave.cpp), else
+// for a crashed shuttle to take apart (bot_wreck.cpp).
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
@@ -39,6 +40,5 @@ bool Bot::_loot_step() {
         _goto(_corpse_pos, "recover", GRAVE_NEAR);
         return _serial != serial;
     }
-    // The wrecks rung answers here once there is one.
-    return false;
+    return _wreck_step();
 }

@@ -347,6 +347,11 @@ bool BotBuilder::_lack_material() {
         out = _get_dirt(4);
     } else if (lack == ItemIds::GRASS_TUFT) {
         out = _get_dirt(6);
+    } else if (lack == ItemIds::IRON_INGOT || lack == ItemIds::COPPER_INGOT || lack == ItemIds::GOLD_INGOT ||
+               lack == ItemIds::METAL_FRAGMENT) {
+        out = _b._get_metal(lack);
+    } else if (lack == Vox::BRICK) {
+        out = _b._get_brick(std::max(_b._brick_wanted(), 4));
     } else if (lack == ItemIds::COPPER_WIRE) {
         const int res = _b._craft_item(ItemIds::COPPER_WIRE);
         if (res == 0) _b._enter("idle");

@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/rocket_rules.h"
 #include "bot/bot_slug.h"
 #include "bot/bot_voice.h"
 #include "engine/core/log.h"
@@ -111,6 +113,10 @@ int BotRequests::food_keep() const { return _bot.role() == "farmer" ? 6 : 10; }
 int BotRequests::spare(ItemId item) {
     const int have = _bot._count(item);
     if (have <= 0 || is_keep_all(item)) return 0;
+    // What the guns, the house's fit-out or (for an explorer) the rocket will use is not to spare.
+    if (_bot._gun_needs(item) || _bot._fitout_needs(item) ||
+        (_bot.role() == "explorer" && RocketRules::rocket_item(item)))
+        return 0;
     int keep = 0;
     if (item == Vox::LOG || item == Vox::PLANKS || item == Vox::COBBLE || is_wood(item)) keep += 6;
     if (Items::is_food(item)) {
@@ -521,8 +527,11 @@ void BotRequests::give_to(ItemId item, int n) {
     if (rest > 0) Contents::add(p->inv.inventory, kind, rest);
     p->_refresh_hotbar();
     for (engine::Node* c : w->children())
-        if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end())
+        if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end()) {
             _own_drops.emplace_back(c);
+            // Given away: the loot rung leaves it lying.
+            _bot.builder()._ignored_drops.insert(c);
+        }
     std::erase_if(_own_drops, [](const engine::NodeRef& r) { return !r.get(); });
 }
 

@@ -82,7 +82,21 @@ bool Bot::_rocket_step() {
         _approach(pad->position, "pad");
         return true;
     }
+    // What the crew brought to the chest goes into the bag for the parts.
+    if (_now >= _rocket_next && _own_chest_has_rocket()) {
+        _start_chest_job(*_home_chest(), "take_rocket");
+        return true;
+    }
     // Making, loading and gathering for the parts come with the house's pad cell.
+    return false;
+}
+
+bool Bot::_own_chest_has_rocket() const {
+    const std::optional<glm::dvec3> at = _home_chest();
+    const PlacedProp* chest = at ? _chest_near(*at) : nullptr;
+    if (!chest) return false;
+    for (const auto& [item, n] : chest->bio)
+        if (n > 0 && RocketRules::rocket_item(item)) return true;
     return false;
 }
 
@@ -129,6 +143,11 @@ bool Bot::_rocket_deliver_step() {
     const auto r = _board->rocket_of(bot_name(), _server_key(), _planet(), _p->position_d(), 700.0);
     if (!r || r->ready || !r->chest || _in_colony()) return false;
     _rocket_next = _now + 90.0;
+    // Rocket material left in its own chest goes along: taken out first.
+    if (_own_chest_has_rocket()) {
+        _start_chest_job(*_home_chest(), "take_rocket");
+        return true;
+    }
     const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _count(i); });
     if (!d.worth()) return false;
     _log(engine::strf("несу исследователю для ракеты: %d", d.count));

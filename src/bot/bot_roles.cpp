@@ -287,7 +287,7 @@ void Bot::_do_greet(double delta) {
     for (int k = 0; k < 2; ++k) {
         const ItemId food = _best_spare_food();
         if (food < 0) break;
-        _p->drop_item(food, false);
+        _let_fall(food, false);
         ++left;
     }
     _log(engine::strf("встретил игрока %s%s", nick.c_str(),

@@ -45,12 +45,15 @@ void BotBuilder::_do_smelt(double) {
         const std::map<int, int> need = _need_counts(_missing());
         return need.contains(Vox::GLASS) ? need.at(Vox::GLASS) - _b._count(Vox::GLASS) : 0;
     }();
-    int queued = 0, glass_queued = 0;
+    int queued = 0, glass_queued = 0, brick_queued = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
         ItemId out = -1, in = -1;
         if (_b._count(Vox::SAND) > 0 && glass_missing - glass_queued > 0) {
             out = Vox::GLASS;
             in = Vox::SAND;
+        } else if (_b._count(Vox::DIRT) >= 4 && _b._brick_wanted() - brick_queued > 0) {
+            out = Vox::BRICK;
+            in = Vox::DIRT;
         } else if (_smelts_ore()) {
             for (const auto& [ore, ingot] : {std::pair{Vox::IRON_ORE, ItemIds::IRON_INGOT},
                                              {Vox::COPPER_ORE, ItemIds::COPPER_INGOT},
@@ -89,6 +92,7 @@ void BotBuilder::_do_smelt(double) {
         if (!p->try_craft(k)) break;
         ++queued;
         if (out == Vox::GLASS) ++glass_queued;
+        if (out == Vox::BRICK) brick_queued += 4;
     }
     if (queued > 0) _b._log(engine::strf("заложил в печь: %d", queued));
     _b._next();
@@ -96,16 +100,22 @@ void BotBuilder::_do_smelt(double) {
 
 // ---------------------------------------------------------------- glass
 
+PlacedProp* BotBuilder::_furnace() const {
+    // The house's own furnace, else one standing near the house.
+    if (auto* f = static_cast<PlacedProp*>(_prop_node("furnace"))) return f;
+    if (!_b.world() || _site == NO_CELL) return nullptr;
+    const glm::dvec3 c = _home_center();
+    PlacedProp* found = nullptr;
+    for (engine::Node* node : _b.world()->children())
+        if (auto* p = dynamic_cast<PlacedProp*>(node);
+            p && p->item == Vox::FURNACE && glm::distance(p->position, c) <= FURNACE_NEAR)
+            found = p;
+    return found;
+}
+
 bool BotBuilder::_get_glass(int n) {
     if (_smelt_fail > 3) return false;
-    auto* furnace = static_cast<PlacedProp*>(_prop_node("furnace"));
-    if (!furnace) {
-        const glm::dvec3 c = _home_center();
-        for (engine::Node* node : _b.world()->children())
-            if (auto* p = dynamic_cast<PlacedProp*>(node);
-                p && p->item == Vox::FURNACE && glm::distance(p->position, c) <= FURNACE_NEAR)
-                furnace = p;
-    }
+    PlacedProp* furnace = _furnace();
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
         if (!place) return false;

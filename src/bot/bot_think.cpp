@@ -23,6 +23,13 @@ void Bot::_enter(const std::string& s) {
         _rec_hit = false;
         _rec_dig = BotPath::NO_CELL;
     }
+    if (s == "wreck") {
+        _wreck_pos_set = false;
+        _wreck_check_t = 0.0;
+    } else if (s == "plant") {
+        _sap_had = -1;
+        _sap_press_t = -100.0;
+    }
     if (s == "idle") {
         _state_t = -_rng.randf_range(1.5, 5.0);
         _look_yaw = _rng.randf_range(-1.2, 1.2);
@@ -82,6 +89,8 @@ void Bot::_think(double delta) {
     else if (state == "board") _do_board(delta);
     else if (state == "ride") _do_ride(delta);
     else if (state == "pad") _do_pad(delta);
+    else if (state == "wreck") _do_wreck(delta);
+    else if (state == "plant") _do_plant(delta);
     else _next();
 }
 
@@ -113,7 +122,8 @@ bool Bot::_decide() {
     if (_pod_step()) return true;
     if (_need_food() && _forage_step()) return true;
     if (_crew_step() || _camp_step()) return true;
-    if (_loot_step()) return true;
+    // Drops, graves and wrecks nearby, a crate or an open chest, a sapling to plant.
+    if (_loot_step() || _scavenge_step() || _plant_step()) return true;
     _builder->back_to_house_rung();
     if (role() == "farmer" && _garden_due() && _garden_step(true)) {
         _garden_next = _now + 3.0;
@@ -128,6 +138,8 @@ bool Bot::_decide() {
     }
     if (_deposit_step()) return true;
     if (_rocket_deliver_step()) return true;
+    // What neighbours want for their houses, then this house's own fit-out.
+    if (_supply_step() || _fitout_step()) return true;
     if (_gun_step()) return true;
     if (role() != "farmer" && _garden_due() && _garden_step(false)) return true;
     {

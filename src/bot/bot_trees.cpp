@@ -233,8 +233,9 @@ void BotBuilder::_do_chop(double delta) {
     }
 }
 
-void BotBuilder::_start_collect(const glm::dvec3& centre, double r, bool any) {
+void BotBuilder::_start_collect(const glm::dvec3& centre, double r, bool any, double min_t) {
     _tree_at = centre;
+    _collect_min = min_t;
     _collect_r = r;
     _collect_any = any;
     _collect_t = 0.0;
@@ -300,6 +301,7 @@ void BotBuilder::_do_collect(double delta) {
         _drop_near_t = 0.0;
         if (!_drop) {
             _b.body().release_all();
+            if (_collect_t < _collect_min) return;
             _b._next();
             return;
         }

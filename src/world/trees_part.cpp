@@ -173,6 +173,9 @@ void TreesPart::_send_clear(int planet, size_t cells) {
 bool TreesPart::plant_sapling(int face, int i, int j, int y, double left, int64_t net_id) {
     if (!_world || _world->get_block_ijy(face, i, j, y) != Vox::AIR) return false;
     const BlockCell cell{face, i, j, y};
+    // A sapling's cell stays air while it grows: one sapling a cell.
+    for (const SaplingRecord& r : _saplings)
+        if (!r.gone && r.cell == cell) return false;
     SaplingRecord r;
     r.cell = cell;
     r.node = make_sapling_marker ? make_sapling_marker(*_world, cell) : nullptr;

@@ -88,14 +88,18 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     BotBuilder& b = bot->builder();
     ASSERT_TRUE(b._get_wood());
     EXPECT_EQ(bot->state, "seek_tree");
+    // The felled trunk's base goes on the stump list; the ladder may take it
+    // off again afterwards (a stump on stone is no place for a sapling).
+    std::vector<GridCell> stumps;
     ASSERT_TRUE(run(60 * 60, [&] {
+        if (stumps.empty()) stumps = b._stumps;
         return bot->_count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
     }))
         << "logs " << bot->_count(Vox::LOG) << ", state " << bot->state;
     EXPECT_EQ(bot->_block(cell(7, 2, top + 1)), Vox::AIR);
     EXPECT_EQ(bot->stats["trees"], 1);
-    ASSERT_EQ(b._stumps.size(), 1u);
-    EXPECT_EQ(b._stumps[0], cell(7, 2, top + 1));
+    ASSERT_EQ(stumps.size(), 1u);
+    EXPECT_EQ(stumps[0], cell(7, 2, top + 1));
     // Nothing of the tree was left lying within the collection's reach.
     EXPECT_EQ(b._nearest_drop(Bot::_ctr(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }

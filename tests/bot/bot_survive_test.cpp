@@ -352,6 +352,7 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     ASSERT_NE(chest, nullptr) << hero.hud->notice();
     hero.give(Vox::COBBLE, 30);
     hero.give(Items::IRON_INGOT, 2);
+    hero.give(Items::ROPE, 2);
     hero.give(Items::AXE_IRON, 1);
     hero.give(Items::APPLE, 3);
     // The store job: approach, open with the hero's use, one piece a click.
@@ -359,7 +360,9 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     bot->_approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return said("сложил вещи в сундук"); })) << "state " << bot->state;
     EXPECT_EQ(bot->_count(Vox::COBBLE), 24);
-    EXPECT_EQ(bot->_count(Items::IRON_INGOT), 0);
+    EXPECT_EQ(bot->_count(Items::ROPE), 0);
+    // Rocket material stays in the bag for the explorer.
+    EXPECT_EQ(bot->_count(Items::IRON_INGOT), 2);
     EXPECT_EQ(bot->_count(Items::AXE_IRON), 1);
     EXPECT_EQ(bot->_count(Items::APPLE), 3);  // too little food to spare any
     EXPECT_EQ(Contents::count(chest->bio, Vox::COBBLE), 6);

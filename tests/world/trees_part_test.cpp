@@ -166,6 +166,8 @@ TEST(TreesPart, a_sapling_grows_into_a_tree_unless_its_cell_was_filled) {
     EXPECT_FALSE(t.trees.plant_sapling(4, t.I, t.J, 61, 1.0));  // grass, not air
     ASSERT_TRUE(t.trees.plant_sapling(4, t.I, t.J, 62, 1.0));
     ASSERT_TRUE(t.trees.plant_sapling(4, t.I + 8, t.J, 62, 1.0));
+    // A growing sapling's cell is still air, but it takes no second one.
+    EXPECT_FALSE(t.trees.plant_sapling(4, t.I, t.J, 62, 1.0));
     ASSERT_EQ(t.trees.saplings().size(), 2u);
     engine::Node* marker = t.trees.saplings()[0].node.get();
     ASSERT_NE(marker, nullptr);

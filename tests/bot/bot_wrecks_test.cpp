@@ -1,0 +1,297 @@
+// The side jobs of the ladder on the real hero of a headless game scene: a
+// crashed shuttle lying near is walked to, broken with bare hands and its
+// cargo picked up; a burning hero steps back from it; a wreck that will not
+// break is left alone; a warrior goes at night where the others wait; a
+// sapling goes onto a stump with room above it, else onto open ground
+// around the home; bricks and metal for the house come from the furnace beside it;
+// an explorer takes out of its chest the rocket material the crew brought.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "props/placed_prop.h"
+#include "player/hero_scene.h"
+#include "player/hero_life.h"
+#include "sky/sky.h"
+#include "sky/sky_part.h"
+#include "structures/crashed_pod.h"
+#include "world/trees_part.h"
+
+namespace {
+
+// One bot of a role on a patch of level grass around the spawn.
+struct Sandbox {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+    std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                 ("lv_bot_wrecks_" + std::to_string(::getpid()));
+
+    void make(const std::string& role) {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        scene.flatten(base, top, 16, Vox::GRASS);
+        BotOptions o;
+        o.bot_name = "Сборщик";
+        o.role = role;
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = user;
+        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        bot->builder()._kit_done = true;
+        bot->job = "role";
+    }
+    ~Sandbox() {
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    World& w() { return *scene.world; }
+    Player& hero() { return *scene.player; }
+    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
+    glm::dvec3 on_ground(double di, double dj = 0.0) const {
+        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.now_ms += 1000.0 / 60.0;
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool said(std::string_view text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // A wreck whose first fire has burned out, lying `di` columns along +i.
+    CrashedPod* wreck_at(double di) {
+        auto* pod = w().make_child<CrashedPod>();
+        pod->world = &w();
+        pod->late = true;
+        const glm::dvec3 spot = on_ground(di);
+        pod->start(spot, glm::normalize(on_ground(di, 1.0) - spot), {}, 17);
+        pod->_t = CrashedPod::FIRE_TIME + 60.0;
+        return pod;
+    }
+    void night() {
+        Sky* sky = w().part<SkyPart>() ? w().part<SkyPart>()->sky() : nullptr;
+        ASSERT_NE(sky, nullptr);
+        double best_t = 0.0, best_h = 2.0;
+        for (int k = 0; k < 100; ++k) {
+            sky->time_of_day = k / 100.0;
+            sky->advance(0.0);
+            const double h = sky->sun_height(scene.up());
+            if (h < best_h) best_h = h, best_t = sky->time_of_day;
+        }
+        sky->time_of_day = best_t;
+        sky->advance(0.0);
+    }
+};
+
+}  // namespace
+
+TEST(BotWrecks, a_bot_breaks_a_crashed_shuttle_with_bare_hands_and_picks_up_its_cargo) {
+    Sandbox s;
+    s.make("builder");
+    // A pick in hand: the blows are the bare hand's.
+    s.hero().give(ItemIds::PICK_STONE, 1);
+    ASSERT_TRUE(s.bot->_hold(ItemIds::PICK_STONE));
+    CrashedPod* pod = s.wreck_at(9.0);
+    const engine::NodeRef ref(pod);
+    // Its house not even begun: the wreck comes first all the same.
+    s.bot->job = "home";
+    s.bot->_enter("rest");
+    ASSERT_TRUE(s.run(60 * 20, [&] { return s.bot->state == "wreck"; })) << s.bot->state;
+    EXPECT_TRUE(s.said("упал челнок в"));
+    bool with_tool = false;
+    ASSERT_TRUE(s.run(60 * 40, [&] {
+        with_tool = with_tool || (s.bot->body().mouse_held() && Items::is_tool_item(s.hero().inv.held_item()));
+        return !ref.get();
+    })) << s.bot->state << " hits " << pod->hits();
+    EXPECT_FALSE(with_tool);
+    EXPECT_TRUE(s.said("разобрал обломки челнока - подбираю, что выпало"));
+    // The fixed ingots of every pod's cargo end in the bag.
+    ASSERT_TRUE(s.run(60 * 40, [&] {
+        for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
+            if (s.bot->_count(ItemId(row.item)) < row.count) return false;
+        return true;
+    })) << s.bot->state;
+    EXPECT_FALSE(s.bot->body().mouse_held());
+}
+
+TEST(BotWrecks, a_burning_hero_backs_off_and_a_wreck_that_will_not_break_is_left_for_half_an_hour) {
+    Sandbox s;
+    s.make("builder");
+    CrashedPod* pod = s.wreck_at(3.0);
+    s.bot->_wreck = pod;
+    s.bot->_enter("wreck");
+    s.hero().life().survival.burning.ignite(5.0);
+    s.run(20, [] { return false; });
+    EXPECT_TRUE(s.bot->body().key_held(engine::Key::S));
+    EXPECT_FALSE(s.bot->body().key_held(engine::Key::W));
+    EXPECT_FALSE(s.bot->body().mouse_held());
+    EXPECT_EQ(pod->hits(), 0);
+    s.hero().life().survival.burning.extinguish();
+    // A minute in the state and still whole: given up.
+    s.run(2, [] { return false; });
+    EXPECT_FALSE(s.bot->body().key_held(engine::Key::S));
+    s.bot->_state_t = 61.0;
+    s.run(2, [] { return false; });
+    EXPECT_TRUE(s.said("ОТЧЁТ: обломки челнока разобрать не вышло"));
+    EXPECT_NE(s.bot->state, "wreck");
+    EXPECT_TRUE(s.bot->_wreck_skipped(pod));
+    EXPECT_EQ(s.bot->_wreck_near(260.0), nullptr);
+}
+
+TEST(BotWrecks, at_night_only_a_warrior_goes_for_a_wreck_and_a_hurt_bot_never) {
+    struct Case {
+        const char* role;
+        bool at_night;
+        double health;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"builder", false, 20.0, true},
+        {"builder", true, 20.0, false},
+        {"warrior", true, 20.0, true},
+        {"warrior", false, 7.0, false},
+    };
+    for (const Case& c : cases) {
+        Sandbox s;
+        s.make(c.role);
+        s.wreck_at(12.0);
+        if (c.at_night) s.night();
+        s.hero().life().survival.vitals.health = c.health;
+        EXPECT_EQ(s.bot->_wreck_step(), c.goes) << c.role << (c.at_night ? " at night" : " by day");
+        if (c.goes) {
+            EXPECT_EQ(s.bot->_after, "wreck");
+        }
+    }
+}
+
+TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_ground_by_the_home) {
+    Sandbox s;
+    s.make("farmer");
+    BotBuilder& b = s.bot->builder();
+    // Two stumps: one under a block two cells up, one free; a third on stone.
+    const GridCell roofed = s.cell(4, -3, s.top + 1), open = s.cell(5, 3, s.top + 1), stone = s.cell(-4, 2, s.top + 1);
+    s.w().set_block_ijy(roofed.face, roofed.i, roofed.j, roofed.y + 2, Vox::PLANKS);
+    s.w().set_block_ijy(stone.face, stone.i, stone.j, stone.y - 1, Vox::STONE);
+    ASSERT_TRUE(s.scene.run_until_idle());
+    b._stumps = {stone, roofed, open};
+    EXPECT_EQ(s.bot->_stump_spot(), open);
+    // The stump on stone is gone for good; the roofed one waits.
+    EXPECT_EQ(b._stumps, (std::vector<GridCell>{roofed, open}));
+    s.hero().give(ItemIds::SAPLING, 2);
+    s.bot->_enter("rest");
+    ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->_count(ItemIds::SAPLING) == 1 && s.bot->state != "plant"; }))
+        << s.bot->state;
+    EXPECT_TRUE(s.said("посадил росток - вырастет дерево"));
+    const TreesPart* trees = s.w().part<TreesPart>();
+    ASSERT_NE(trees, nullptr);
+    auto planted = [&](const GridCell& c) {
+        for (const TreesPart::SaplingRecord& r : trees->saplings())
+            if (!r.gone && r.cell.face == c.face && r.cell.i == c.i && r.cell.j == c.j && r.cell.y == c.y) return true;
+        return false;
+    };
+    EXPECT_TRUE(planted(open));
+    EXPECT_FALSE(planted(roofed));
+
+    // With no stump left to take, a home gives open ground around it: away
+    // from the house, on grass, with nothing growing within three columns.
+    b._stumps = {roofed};
+    b._set_site(s.cell(-5, -4, s.top + 1));
+    const GridCell spot = s.bot->_plant_spot();
+    ASSERT_NE(spot, BotPath::NO_CELL);
+    EXPECT_EQ(s.bot->_block(spot), Vox::AIR);
+    EXPECT_EQ(s.bot->_block({spot.face, spot.i, spot.j, spot.y - 1}), Vox::GRASS);
+    EXPECT_FALSE(b._protected(spot));
+    EXPECT_FALSE(std::abs(spot.i - open.i) <= 3 && std::abs(spot.j - open.j) <= 3);
+}
+
+TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) {
+    Sandbox s;
+    s.make("raider");
+    BotBuilder& b = s.bot->builder();
+    // A brick house planned (none of it built) and a furnace standing beside it.
+    b._set_site(s.cell(3, -4, s.top + 1));
+    auto* furnace = s.w().make_child<PlacedProp>();
+    const glm::dvec3 at = BotHouse::floor_point(s.cell(-3, 3, s.top + 1));
+    const glm::dvec3 up = glm::normalize(at);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    furnace->set_object_transform(at, glm::dmat3(east, up, glm::cross(east, up)));
+    furnace->setup(Vox::FURNACE);
+    s.run(5, [] { return false; });
+    ASSERT_EQ(b._furnace(), furnace);
+    s.hero().crafted_set().mark_crafted(Vox::FURNACE);
+    const int wanted = s.bot->_brick_wanted();
+    ASSERT_GT(wanted, 8);
+    s.hero().give(Vox::DIRT, 8);
+    s.hero().give(Vox::LOG, 4);
+    ASSERT_TRUE(s.bot->_get_brick(8));
+    ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("заложил в печь: 2"); })) << s.bot->state;
+    int bricks = 0;
+    for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs) bricks += j.out == Vox::BRICK ? j.count : 0;
+    EXPECT_EQ(bricks, 8);
+    EXPECT_EQ(s.bot->_count(Vox::DIRT), 0);
+    // Queued bricks count against those still wanted.
+    EXPECT_EQ(s.bot->_brick_wanted(), wanted - 8);
+
+    // Iron the fit-out asks for: the ore goes into the same furnace.
+    s.bot->_wants[ItemIds::IRON_INGOT] = 2;
+    ASSERT_TRUE(s.bot->_metal_wanted());
+    s.hero().give(Vox::IRON_ORE, 2);
+    ASSERT_TRUE(s.bot->_get_metal(ItemIds::IRON_INGOT));
+    ASSERT_TRUE(s.run(60 * 20, [&] {
+        for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
+            if (j.out == ItemIds::IRON_INGOT) return true;
+        return false;
+    })) << s.bot->state;
+    EXPECT_EQ(s.bot->_count(Vox::IRON_ORE), 0);
+}
+
+TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_leaves_the_rest) {
+    Sandbox s;
+    s.make("explorer");
+    Player& hero = s.hero();
+    hero.give(ItemIds::CHEST, 1);
+    ASSERT_TRUE(s.bot->_hold(ItemIds::CHEST));
+    const auto read = [&s](int f, int i, int j, int y) { return s.w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), s.cell(2, 0, s.top + 1), 6.0);
+    ASSERT_TRUE(dir);
+    s.bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    s.run(3, [] { return false; });
+    PlacedProp* chest = nullptr;
+    for (engine::Node* n : s.w().children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::CHEST) chest = p;
+    ASSERT_NE(chest, nullptr);
+    chest->bio = {{ItemIds::IRON_INGOT, 3}, {ItemIds::ENGINE, 1}, {ItemIds::APPLE, 2}};
+    const int iron = s.bot->_count(ItemIds::IRON_INGOT), engines = s.bot->_count(ItemIds::ENGINE);
+    ASSERT_TRUE(s.bot->_rocket_step());
+    ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("взял из сундука то, что нужно для ракеты"); })) << s.bot->state;
+    EXPECT_EQ(s.bot->_count(ItemIds::IRON_INGOT), iron + 3);
+    EXPECT_EQ(s.bot->_count(ItemIds::ENGINE), engines + 1);
+    EXPECT_EQ(chest->bio, (Inventory{{ItemIds::APPLE, 2}}));
+    // Not again within the minute.
+    EXPECT_GE(s.bot->_rocket_next, s.bot->now() + 59.0);
+    chest->bio[ItemIds::CHIP] = 1;
+    EXPECT_FALSE(s.bot->_rocket_step());
+}
