@@ -320,6 +320,9 @@ public:
     // Hiding at night in the finished house (bot_hide.cpp).
     double _hide_next = 0.0;
     bool _hide_step();
+    // The pager rung (bot_pager_step.cpp).
+    double _pager_next = 0.0;
+    bool _pager_step();
 
     // --- chests (bot_chest.cpp)
     struct ChestJob {

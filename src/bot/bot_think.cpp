@@ -107,8 +107,7 @@ void Bot::_next() {
 }
 
 bool Bot::_decide() {
-    // The rungs of later work (the house, food, sleep) join this ladder above
-    // the crew as they come; a bot with nothing else to do walks about its place.
+    // A bot with nothing else to do walks about its place.
     const int serial = _serial;
     // The ladder, from the top; the first rung that acts ends the decision.
     if (_builder->has_site()) home_centre = _builder->_home_center();
@@ -121,6 +120,7 @@ bool Bot::_decide() {
     if (_hide_step()) return true;
     if (_pod_step()) return true;
     if (_need_food() && _forage_step()) return true;
+    if (_pager_step()) return true;
     if (_crew_step() || _camp_step()) return true;
     // Drops, graves and wrecks nearby, a crate or an open chest, a sapling to plant.
     if (_loot_step() || _scavenge_step() || _plant_step()) return true;

@@ -370,3 +370,38 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; })) << bb.state;
     EXPECT_EQ(bb._count(ItemIds::APPLE), put);
 }
+
+// The pager rung: with every part but the chip the bot asks its neighbours
+// for one in its shared record; given the chip, with a work table by it, it
+// makes the pager, which the server's record of its bag then holds too.
+TEST_F(Duel, a_bot_asks_for_the_pager_s_chip_and_makes_the_pager_once_it_has_the_parts) {
+    Bot& ab = *pa->bot;
+    Player& hero = *pa->hs->player;
+    Net& srv = *rig.server->net;
+    const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
+    const auto grant = [&](ItemId item, int n) {
+        KitLedger::grant(*srv.world.accounts.find(acc_a), item, n);
+        hero.give(item, n);
+    };
+    ASSERT_NE(a_places(ItemId(Vox::TABLE), 2), nullptr);
+    hero.inv.craft_state().mark_crafted(ItemIds::COPPER_WIRE);  // the pager's recipe is open
+    grant(ItemIds::COPPER_WIRE, 2);
+    grant(ItemId(Vox::GLASS), 1);
+    grant(ItemIds::METAL_FRAGMENT, 2);
+    ab._wants.clear();
+    ab._pager_next = 0.0;  // the ladder may have tried the locked recipe already
+    EXPECT_FALSE(ab._pager_step());
+    EXPECT_EQ(ab._wants.count(ItemIds::CHIP), 1u);
+    EXPECT_EQ(log.count("[bot Аркаша] на пейджер нужна микросхема - прошу у соседей"), 1);
+    ab._publish();
+    ab.board().refresh();
+    EXPECT_TRUE(ab.board().all().at("Аркаша").contains("wants"));
+    EXPECT_FALSE(ab._pager_step()) << "tried again within 90 s";
+
+    grant(ItemIds::CHIP, 1);
+    ab._pager_next = 0.0;
+    EXPECT_TRUE(ab._pager_step());
+    ASSERT_TRUE(run_until(20.0, [&] { return ab._count(ItemIds::PAGER) > 0; })) << ab.state;
+    EXPECT_EQ(ab._count(ItemIds::CHIP), 0);
+    EXPECT_FALSE(ab._pager_step()) << "a bot with a pager makes no other";
+}

@@ -1,0 +1,35 @@
+// The pager rung: online, once the server carries mail, the bot makes
+// itself a pager, asking its neighbours for the chip when it has none.
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_pager.h"
+#include "items/item_ids.h"
+
+namespace {
+
+constexpr double PAGER_EVERY = 90.0;
+constexpr double CHIP_ASK_EVERY = 1800.0;
+
+}  // namespace
+
+bool Bot::_pager_step() {
+    if (!_online() || !_pager || !_pager->supported() || _count(ItemId(BotPager::pager_id())) > 0) return false;
+    if (_now < _pager_next) return false;
+    _pager_next = _now + PAGER_EVERY;
+    switch (_craft_item(ItemId(BotPager::pager_id()))) {
+        case 0:
+            _log("сделал: Пейджер - теперь на связи: почта и форум");
+            _wants.erase(ItemIds::CHIP);
+            return true;
+        case 1: return true;
+        case 2:
+            if (_lack == ItemIds::CHIP) {
+                _wants.try_emplace(ItemIds::CHIP, 1);
+                _log_once("pager_chip", "на пейджер нужна микросхема - прошу у соседей", CHIP_ASK_EVERY);
+                _publish();
+                return false;
+            }
+            return _builder->_lack_material();
+        default: return false;
+    }
+}
