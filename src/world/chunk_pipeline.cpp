@@ -77,7 +77,19 @@ void ChunkPipeline::free_all_chunks() {
 }
 
 void ChunkPipeline::_free_some_leaving() {
-    for (int n = 0; n < FREES_PER_FRAME && !_leaving.empty(); ++n) _leaving.pop_front();
+    for (int n = 0; n < FREES_PER_FRAME && !_leaving.empty(); ++n) {
+        _leaving.pop_front();
+        ++_frees_since_trim;
+    }
+    // Asked for once the row left behind is all freed, not where it leaves
+    // the tree: a trim asked for at the unload ran before the reap had freed
+    // anything, and the holes of that row stayed resident.
+    if (_pool && _frees_since_trim >= FREES_PER_HEAP_TRIM) {
+        // A walk frees chunks the workers built: their holes go back to the
+        // system, or resident memory grows with the walk.
+        _frees_since_trim = 0;
+        _pool->submit("heap trim", engine::release_free_heap);
+    }
 }
 
 Chunk* ChunkPipeline::chunk(const ChunkKey& key) const {
@@ -141,13 +153,6 @@ void ChunkPipeline::_rebuild_queues() {
     for (const auto& [key, node] : _chunks)
         if (!wanted_keys.count(key) && !_in_flight.count(key)) gone.push_back(key);
     for (const ChunkKey& key : gone) _unload(key);
-    _unloads_since_trim += int(gone.size());
-    if (_pool && _unloads_since_trim >= UNLOADS_PER_HEAP_TRIM) {
-        // A walk frees chunks the workers built: their holes go back to the
-        // system, or resident memory grows with the walk.
-        _unloads_since_trim = 0;
-        _pool->submit("heap trim", engine::release_free_heap);
-    }
 }
 
 void ChunkPipeline::_unload(const ChunkKey& key) {

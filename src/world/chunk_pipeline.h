@@ -153,8 +153,8 @@ private:
     int _meshed_missing = 0;
     // About one chunk step of a walk: rarer trims leave the heap time to
     // spread over new pages (a ten-minute walk grew 6-21 % at 64, 5-7 % at 16).
-    static constexpr int UNLOADS_PER_HEAP_TRIM = 16;
-    int _unloads_since_trim = 0;
+    static constexpr int FREES_PER_HEAP_TRIM = 16;
+    int _frees_since_trim = 0;
     // Unloaded nodes wait here to be freed, FREES_PER_FRAME each reap.
     std::deque<std::unique_ptr<engine::Node>> _leaving;
     ChunkJobs _jobs_fn;
