@@ -151,8 +151,9 @@ private:
     std::vector<PipelineRecord> _results;  // guarded by _mutex
     std::deque<PipelineRecord> _pending;
     int _meshed_missing = 0;
-    // About one chunk step of a walk: rarer trims leave the heap time to
-    // spread over new pages (a ten-minute walk grew 6-21 % at 64, 5-7 % at 16).
+    // About one row of a chunk step: the walk frees its chunks' blocks on
+    // the main thread into the workers' heaps, and each trim hands the whole
+    // pages among them back before new chunks spread over fresh ones.
     static constexpr int FREES_PER_HEAP_TRIM = 16;
     int _frees_since_trim = 0;
     // Unloaded nodes wait here to be freed, FREES_PER_FRAME each reap.
