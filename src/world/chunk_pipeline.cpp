@@ -81,15 +81,21 @@ void ChunkPipeline::_free_some_leaving() {
         _leaving.pop_front();
         ++_frees_since_trim;
     }
-    // Asked for once the row left behind is all freed, not where it leaves
-    // the tree: a trim asked for at the unload ran before the reap had freed
-    // anything, and the holes of that row stayed resident.
-    if (_pool && _frees_since_trim >= FREES_PER_HEAP_TRIM) {
-        // A walk frees chunks the workers built: their holes go back to the
-        // system, or resident memory grows with the walk.
-        _frees_since_trim = 0;
-        _pool->submit("heap trim", engine::release_free_heap);
-    }
+}
+
+void ChunkPipeline::_trim_heap_when_quiet() {
+    // Counted where the nodes are freed, not where they leave the tree: a
+    // trim asked for at the unload ran before the reap had freed anything,
+    // and the holes of that row stayed resident. It waits for the row's
+    // work to be done too: while it runs it holds each heap in turn, and
+    // the frame's own frees and job hand-outs would wait on it.
+    if (!_pool || _frees_since_trim < FREES_PER_HEAP_TRIM || !_leaving.empty() || !_jobs.empty() ||
+        !_collision_jobs.empty() || !_flora_jobs.empty())
+        return;
+    // A walk frees chunks the workers built: their holes go back to the
+    // system, or resident memory grows with the walk.
+    _frees_since_trim = 0;
+    _pool->submit("heap trim", engine::release_free_heap);
 }
 
 Chunk* ChunkPipeline::chunk(const ChunkKey& key) const {
@@ -203,6 +209,7 @@ void ChunkPipeline::_reap() {
         taken.swap(_results);
     }
     for (PipelineRecord& r : taken) _pending.push_back(std::move(r));
+    _trim_heap_when_quiet();
 }
 
 void ChunkPipeline::_apply_some() {

@@ -130,6 +130,7 @@ private:
     bool _has_data(const ChunkKey& key) const;
     void _unload(const ChunkKey& key);
     void _free_some_leaving();
+    void _trim_heap_when_quiet();
     void _append_result(PipelineRecord record);
 
     World& _world;
