@@ -4,9 +4,12 @@
 // minutes of game time, frames of 1/60 s back to back. Whatever the walk
 // loads it must let go again once it is left behind: resident memory and
 // the scene's node count after ten minutes stay within 10 % of what they
-// were after two (rss_growth_pct, nodes_growth_pct). The weather is not
+// were after two (rss_growth_pct, nodes_growth_pct); heap_*_mb is what the
+// program holds in blocks, so a resident growth the heap does not share is
+// holes the allocator keeps, not objects. The weather is not
 // fixed, so the cloud layer's one mesh may be there at one sample and not
 // at the other (about 10 MB).
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -44,6 +47,13 @@ double rss_mb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Bytes the program holds in malloc'd blocks: beside the resident size it
+// tells growth the program keeps (a leak, a cache) from holes the heap keeps.
+double heap_in_use_mb() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 size_t nodes_under(const engine::Node& n) {
     size_t out = 1;
     for (const engine::Node* c : n.children()) out += nodes_under(*c);
@@ -64,7 +74,7 @@ void BM_WalkMemoryTenMinutes(benchmark::State& state) {
         world.set_player(&body);
         const BlockCell start = Geom::block_at(body.pos);
         const double h = glm::length(body.pos);
-        double rss_2 = 0.0, nodes_2 = 0.0;
+        double rss_2 = 0.0, heap_2 = 0.0, nodes_2 = 0.0;
         const int frames = int(600.0 / FRAME);
         for (int f = 1; f <= frames; ++f) {
             const double a = double(f) * FRAME * WALK_SPEED / RADIUS;
@@ -76,13 +86,17 @@ void BM_WalkMemoryTenMinutes(benchmark::State& state) {
             if (world.pending_count() > 40) std::this_thread::sleep_for(std::chrono::milliseconds(8));
             if (f == int(120.0 / FRAME)) {
                 rss_2 = rss_mb();
+                heap_2 = heap_in_use_mb();
                 nodes_2 = double(nodes_under(world));
             }
         }
-        const double rss_10 = rss_mb(), nodes_10 = double(nodes_under(world));
+        const double rss_10 = rss_mb(), heap_10 = heap_in_use_mb();
+        const double nodes_10 = double(nodes_under(world));
         state.counters["rss_2min_mb"] = rss_2;
         state.counters["rss_10min_mb"] = rss_10;
         state.counters["rss_growth_pct"] = 100.0 * (rss_10 - rss_2) / rss_2;
+        state.counters["heap_2min_mb"] = heap_2;
+        state.counters["heap_10min_mb"] = heap_10;
         state.counters["nodes_2min"] = nodes_2;
         state.counters["nodes_10min"] = nodes_10;
         state.counters["nodes_growth_pct"] = 100.0 * (nodes_10 - nodes_2) / nodes_2;

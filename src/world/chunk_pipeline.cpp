@@ -77,7 +77,25 @@ void ChunkPipeline::free_all_chunks() {
 }
 
 void ChunkPipeline::_free_some_leaving() {
-    for (int n = 0; n < FREES_PER_FRAME && !_leaving.empty(); ++n) _leaving.pop_front();
+    for (int n = 0; n < FREES_PER_FRAME && !_leaving.empty(); ++n) {
+        _leaving.pop_front();
+        ++_frees_since_trim;
+    }
+}
+
+void ChunkPipeline::_trim_heap_when_quiet() {
+    // Counted where the nodes are freed, not where they leave the tree: a
+    // trim asked for at the unload ran before the reap had freed anything,
+    // and the holes of that row stayed resident. It waits for the row's
+    // work to be done too: while it runs it holds each heap in turn, and
+    // the frame's own frees and job hand-outs would wait on it.
+    if (!_pool || _frees_since_trim < FREES_PER_HEAP_TRIM || !_leaving.empty() || !_jobs.empty() ||
+        !_collision_jobs.empty() || !_flora_jobs.empty())
+        return;
+    // A walk frees chunks the workers built: their holes go back to the
+    // system, or resident memory grows with the walk.
+    _frees_since_trim = 0;
+    _pool->submit("heap trim", engine::release_free_heap);
 }
 
 Chunk* ChunkPipeline::chunk(const ChunkKey& key) const {
@@ -141,13 +159,6 @@ void ChunkPipeline::_rebuild_queues() {
     for (const auto& [key, node] : _chunks)
         if (!wanted_keys.count(key) && !_in_flight.count(key)) gone.push_back(key);
     for (const ChunkKey& key : gone) _unload(key);
-    _unloads_since_trim += int(gone.size());
-    if (_pool && _unloads_since_trim >= UNLOADS_PER_HEAP_TRIM) {
-        // A walk frees chunks the workers built: their holes go back to the
-        // system, or resident memory grows with the walk.
-        _unloads_since_trim = 0;
-        _pool->submit("heap trim", engine::release_free_heap);
-    }
 }
 
 void ChunkPipeline::_unload(const ChunkKey& key) {
@@ -198,6 +209,7 @@ void ChunkPipeline::_reap() {
         taken.swap(_results);
     }
     for (PipelineRecord& r : taken) _pending.push_back(std::move(r));
+    _trim_heap_when_quiet();
 }
 
 void ChunkPipeline::_apply_some() {

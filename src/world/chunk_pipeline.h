@@ -130,6 +130,7 @@ private:
     bool _has_data(const ChunkKey& key) const;
     void _unload(const ChunkKey& key);
     void _free_some_leaving();
+    void _trim_heap_when_quiet();
     void _append_result(PipelineRecord record);
 
     World& _world;
@@ -151,10 +152,11 @@ private:
     std::vector<PipelineRecord> _results;  // guarded by _mutex
     std::deque<PipelineRecord> _pending;
     int _meshed_missing = 0;
-    // About one chunk step of a walk: rarer trims leave the heap time to
-    // spread over new pages (a ten-minute walk grew 6-21 % at 64, 5-7 % at 16).
-    static constexpr int UNLOADS_PER_HEAP_TRIM = 16;
-    int _unloads_since_trim = 0;
+    // About one row of a chunk step: the walk frees its chunks' blocks on
+    // the main thread into the workers' heaps, and each trim hands the whole
+    // pages among them back before new chunks spread over fresh ones.
+    static constexpr int FREES_PER_HEAP_TRIM = 16;
+    int _frees_since_trim = 0;
     // Unloaded nodes wait here to be freed, FREES_PER_FRAME each reap.
     std::deque<std::unique_ptr<engine::Node>> _leaving;
     ChunkJobs _jobs_fn;

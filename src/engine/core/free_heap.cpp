@@ -1,14 +1,21 @@
 #include "engine/core/free_heap.h"
 
+// Any C library header defines __GLIBC__; testing it before one is included
+// compiled the trim out and left this a no-op.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace engine {
 
-void release_free_heap() {
+bool release_free_heap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
+    return true;
+#else
+    return false;
 #endif
 }
 
