@@ -4,14 +4,17 @@
 // compiled the trim out and left this a no-op.
 #include <cstdlib>
 
-#if defined(__GLIBC__)
+// Under the address sanitizer its own allocator holds the heap and keeps
+// freed blocks in quarantine: the C library's trim has nothing to give.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define LV_CAN_TRIM 1
 #include <malloc.h>
 #endif
 
 namespace engine {
 
 bool release_free_heap() {
-#if defined(__GLIBC__)
+#if defined(LV_CAN_TRIM)
     malloc_trim(0);
     return true;
 #else
