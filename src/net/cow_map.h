@@ -187,8 +187,14 @@ private:
     template <class Make>
     std::pair<iterator, bool> _insert(const K& k, Make make) {
         if (_blocks.empty()) {
-            _blocks.push_back(std::make_shared<Block>());
-            _blocks[0]->reserve(8);
+            // The first row makes the first block: a block is never empty,
+            // as the search reads each block's first key.
+            auto first = std::make_shared<Block>();
+            first->reserve(8);
+            first->emplace_back(k, make());
+            _blocks.push_back(std::move(first));
+            _size = 1;
+            return {iterator(this, 0, 0), true};
         }
         auto [b, r, hit] = _locate(k);
         _own(b);

@@ -201,6 +201,9 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
         hero.give(item, 1);
     hero.give(Vox::FURNACE, 1);
     hero.give(Vox::TABLE, 1);
+    // Food for the whole build: a slow machine streams the ground in later,
+    // and a starving builder would go foraging instead.
+    hero.give(ItemIds::COOKED_BEEF, 16);
     BotBuilder& b = bot->builder();
     b._set_site(site);
     bot->_next();
