@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/rocket_rules.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -21,6 +22,18 @@ namespace {
 
 constexpr double PAD_REACH = 3.4;
 constexpr double OWN_PAD_RANGE = 300.0;
+// The parts crafted for the pad, in the order they are made, and how many of
+// one part a single step crafts at most.
+constexpr ItemId PAD_PARTS[] = {ItemIds::ENGINE, ItemIds::TANK, ItemIds::HULL_PLATE, ItemIds::NAVCOMP};
+constexpr int PARTS_PER_STEP = 10;
+constexpr double LOAD_OPEN_WAIT = 6.0;
+
+bool wood(ItemId item) { return item == Vox::PLANKS || item == Vox::LOG || item == ItemIds::STICK; }
+
+int count_of(const Inventory& inv, ItemId item) {
+    const auto it = inv.find(item);
+    return it == inv.end() ? 0 : it->second;
+}
 
 }  // namespace
 
@@ -87,7 +100,62 @@ bool Bot::_rocket_step() {
         _start_chest_job(*_home_chest(), "take_rocket");
         return true;
     }
-    // Making, loading and gathering for the parts come with the house's pad cell.
+    const std::optional<GridCell> cell = _pad_cell();
+    if (!cell) return false;
+    if (!pad) return _pad_make(*cell);
+    const Inventory missing = RocketRules::pad_short(pad->bio);
+    if (_pad_parts(missing)) return true;
+    for (const auto& [item, n] : missing)
+        if (_count(item) > 0) {
+            _pad_job = "load";
+            _approach(pad->position, "pad");
+            return true;
+        }
+    if (const int glass = count_of(missing, Vox::GLASS); glass > 0 && _builder->_get_glass(glass)) return true;
+    return false;
+}
+
+std::optional<GridCell> Bot::_pad_cell() const {
+    if (!_builder->has_site()) return std::nullopt;
+    return _builder->_home.pad;
+}
+
+bool Bot::_pad_make(const GridCell& cell) {
+    if (_count(ItemIds::LAUNCH_PAD) > 0) {
+        // A pad that failed to stand before is tried again with each new decision.
+        _builder->_props_bad.erase("pad");
+        const PlanProp row{ItemIds::LAUNCH_PAD, cell, BotBuilder::NO_CELL, "pad", false, {}};
+        _builder->_start_prop(&row);
+        return true;
+    }
+    const int serial = _serial;
+    const int res = _craft_item(ItemIds::LAUNCH_PAD);
+    if (res == 0) {
+        _log("сделал космодром");
+        _enter("idle");
+        return true;
+    }
+    if (res == 1) return true;
+    if (res == 2 && (_lack == Vox::STONE_BRICK || _lack == Vox::METAL_BLOCK || _lack == Vox::COBBLE || wood(_lack)))
+        return _builder->_lack_material() && _serial != serial;
+    return false;
+}
+
+bool Bot::_pad_parts(const Inventory& missing) {
+    for (ItemId part : PAD_PARTS) {
+        for (int k = 0; k < PARTS_PER_STEP && _count(part) < count_of(missing, part); ++k) {
+            const int before = _count(part);
+            const int serial = _serial;
+            const int res = _craft_item(part);
+            if (res == 0 && _count(part) > before) {
+                _log(engine::strf("сделал для ракеты: %s", std::string(Items::name_of(part)).c_str()));
+                continue;
+            }
+            if (res == 1) return true;
+            if (res == 2 && wood(_lack) && _builder->_lack_material() && _serial != serial) return true;
+            break;
+        }
+    }
     return false;
 }
 
@@ -133,6 +201,29 @@ void Bot::_do_pad(double delta) {
         }
         return;
     }
+    _pad_load(*pad);
+}
+
+void Bot::_pad_load(PlacedProp& pad) {
+    HUD* hud = _p->hud;
+    if (!hud) return _pad_done();
+    if (!hud->pod_open || hud->pod != &pad) {
+        if (_state_t > LOAD_OPEN_WAIT) {
+            _log("ОТЧЁТ: площадка не открывается");
+            return _pad_done();
+        }
+        if (_pad_chest_t <= 0.0) {
+            pad.use(&_p->hands()->prop_user());
+            _pad_chest_t = 1.5;
+        }
+        return;
+    }
+    if (_pad_chest_t > 0.0) return;
+    // One press of the window's bulk button puts every part in the bag on
+    // the pad; the window is closed even when stages are still missing.
+    hud->_pod_load_all();
+    _log(engine::strf("погрузил детали на площадку (собрано этапов: %d из %d)", ShipStages::pad_stage(pad.bio),
+                      ShipStages::STAGE_COUNT));
     _pad_done();
 }
 
