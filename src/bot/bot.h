@@ -33,6 +33,7 @@
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "bot/crew_rules.h"
+#include "bot/rocket_rules.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
@@ -547,6 +548,8 @@ public:
     bool _pad_make(const GridCell& cell);
     bool _pad_parts(const Inventory& missing);
     void _pad_load(PlacedProp& pad);
+    RocketRules::Raw _rocket_raw(const PlacedProp* pad) const;
+    bool _rocket_gather(const PlacedProp* pad);
 
     // --- arrival in the colony (bot_colony.cpp)
     int _spread_n = 0;

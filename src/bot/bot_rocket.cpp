@@ -2,6 +2,8 @@
 // a pad whose four stages are loaded builds when it is used. Offline the
 // hero's own use spawns the ship; online the server builds it for the
 // account that asked, so the ship is the explorer's.
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
@@ -15,6 +17,7 @@
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "sky/ship.h"
+#include "structures/ruins.h"
 #include "ui/hud.h"
 #include "world/world.h"
 
@@ -102,7 +105,19 @@ bool Bot::_rocket_step() {
     }
     const std::optional<GridCell> cell = _pad_cell();
     if (!cell) return false;
-    if (!pad) return _pad_make(*cell);
+    // Ore and spare fragments become ingots first, at most every 20 s.
+    if (const auto furnace = _furnace_pos(); furnace && _now >= _pad_t) {
+        const bool ore = _count(Vox::IRON_ORE) + _count(Vox::COPPER_ORE) + _count(Vox::GOLD_ORE) > 0;
+        const int keep =
+            RocketRules::frag_keep(pad || _count(ItemIds::LAUNCH_PAD) > 0, _count(Vox::METAL_BLOCK));
+        const bool frags = _count(ItemIds::METAL_FRAGMENT) >= 3 + keep && _rocket_raw(pad).fe > 0;
+        if (_furnace_output() || ore || frags) {
+            _pad_t = _now + 20.0;
+            _smelt_at(*furnace);
+            return true;
+        }
+    }
+    if (!pad) return _pad_make(*cell) || _rocket_gather(pad);
     const Inventory missing = RocketRules::pad_short(pad->bio);
     if (_pad_parts(missing)) return true;
     for (const auto& [item, n] : missing)
@@ -112,7 +127,46 @@ bool Bot::_rocket_step() {
             return true;
         }
     if (const int glass = count_of(missing, Vox::GLASS); glass > 0 && _builder->_get_glass(glass)) return true;
-    return false;
+    return _rocket_gather(pad);
+}
+
+RocketRules::Raw Bot::_rocket_raw(const PlacedProp* pad) const {
+    const Inventory miss = RocketRules::pad_short(pad ? pad->bio : Inventory{});
+    const RocketRules::Missing parts{count_of(miss, ItemIds::ENGINE), count_of(miss, ItemIds::TANK),
+                                     count_of(miss, ItemIds::HULL_PLATE), count_of(miss, ItemIds::NAVCOMP)};
+    const CraftState& made = _p->inv.craft_state();
+    const auto pre = Items::prerequisites(ItemIds::HULL_PLATE);
+    const bool blueprint = std::find(pre.begin(), pre.end(), ItemIds::HULL_BLUEPRINT) != pre.end() &&
+                           !made.is_crafted(ItemIds::HULL_BLUEPRINT);
+    return RocketRules::raw(parts, pad || _count(ItemIds::LAUNCH_PAD) > 0, [this](ItemId i) { return _count(i); },
+                            made.is_crafted(ItemIds::GOLD_INGOT), blueprint);
+}
+
+bool Bot::_rocket_gather(const PlacedProp* pad) {
+    const RocketRules::Raw raw = _rocket_raw(pad);
+    _log_once("rocket_raw",
+              engine::strf("ракете не хватает: железа %d, меди %d, микросхем %d%s%s", raw.fe, raw.cu, raw.chip,
+                           raw.gold ? ", золота" : "", raw.blueprint ? ", чертежа корпуса" : ""),
+              300.0);
+    // Chips and the blueprint come from ruin crates, and iron too.
+    if (_p->health() >= 17.0 && _p->hunger() >= 10.0 && (raw.chip > 0 || raw.blueprint || raw.fe > 0))
+        if (engine::Node* c = _nearest_crate(450.0)) {
+            _crate = c;
+            _raid_tries = 0;
+            _goto(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
+            return true;
+        }
+    switch (_stone_tool()) {
+        case ToolReady::NONE: return false;
+        case ToolReady::ERRAND: return true;
+        case ToolReady::IN_BAG: break;
+    }
+    if (!_quarry_open()) {
+        if (!_quarry_new(true)) return false;
+        _log("начинаю шахту за рудой для ракеты");
+    }
+    _start_quarry();
+    return true;
 }
 
 std::optional<GridCell> Bot::_pad_cell() const {

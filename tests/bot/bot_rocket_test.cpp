@@ -128,3 +128,31 @@ TEST_F(Rocket, an_explorer_makes_its_pad_crafts_and_loads_the_four_stages_and_th
     ASSERT_NE(built, nullptr);
     EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
 }
+
+TEST_F(Rocket, a_part_load_shuts_the_window_and_the_shortfall_of_the_rest_is_told) {
+    // Only the pad, the first stage's engines and the cabin's glass: the pad
+    // goes down, both go in, and the window closes with three stages open.
+    scene.player->give(ItemIds::LAUNCH_PAD, 1);
+    scene.player->give(ItemIds::ENGINE, 2);
+    scene.player->give(Vox::GLASS, 2);
+    ASSERT_TRUE(run(60 * 60, [&] { return logged("погрузил детали"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged("собрано этапов: 1 из 4")) << tail();
+    PlacedProp* pad = find(ItemIds::LAUNCH_PAD);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->bio[ItemIds::ENGINE], 2);
+    EXPECT_EQ(pad->bio[Vox::GLASS], 2);
+    EXPECT_EQ(bot->_count(ItemIds::ENGINE), 0);
+    scene.frames(10);
+    EXPECT_FALSE(scene.player->hud && scene.player->hud->pod_open);
+    // The rest in raw metal: tanks 2, plates 8, the computer 1 (31 iron, 3
+    // copper) less the iron the hero's bag starts with, and gold to open the
+    // computer's recipe; the pad stands, so no iron for it.
+    const int iron = bot->_count(ItemIds::IRON_INGOT) + bot->_count(Vox::IRON_ORE) +
+                     bot->_count(ItemIds::METAL_FRAGMENT) / 3;
+    const int copper = bot->_count(ItemIds::COPPER_INGOT) + bot->_count(Vox::COPPER_ORE);
+    ASSERT_TRUE(run(60 * 10, [&] { return logged("ракете не хватает"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged(engine::strf("ракете не хватает: железа %d, меди %d, микросхем 2, золота", 31 - iron,
+                                    3 - copper)))
+        << tail();
+    EXPECT_FALSE(logged("сделал космодром"));
+}
