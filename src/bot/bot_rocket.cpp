@@ -44,19 +44,17 @@ bool Bot::_rocket_busy() const { return role() == "explorer" && !_rocket_ready &
 
 PlacedProp* Bot::_pad_node() const {
     if (!_world || !_p) return nullptr;
-    // The pad of the house plan; without a plan, the nearest pad this
+    // The pad at the house plan's pad cell; else the nearest pad this
     // account built or nobody's (online the server records the builder, and
-    // builds the ship for whoever asks at a pad they may use).
+    // builds the ship for whoever asks at a pad they may use), so a pad that
+    // already stands near the house is used rather than a second one made.
     const int64_t acc = _online() ? _links.net->account : 0;
     PlacedProp* best = nullptr;
     double best_d = OWN_PAD_RANGE;
     for (engine::Node* n : _world->children()) {
         auto* p = dynamic_cast<PlacedProp*>(n);
         if (!p || p->item != ItemIds::LAUNCH_PAD || p->is_queued_for_deletion()) continue;
-        if (pad_at) {
-            if (glm::distance(p->position, *pad_at) < 1.5) return p;
-            continue;
-        }
+        if (pad_at && glm::distance(p->position, *pad_at) < 1.5) return p;
         if (acc == 0 || (p->built_by != acc && p->built_by != 0)) continue;
         const double d = glm::distance(p->position, _p->position_d());
         if (d < best_d) {
