@@ -33,9 +33,11 @@
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "bot/crew_rules.h"
+#include "bot/rocket_rules.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
+#include "items/contents.h"
 #include "items/item_ids.h"
 
 class BotPager;
@@ -544,6 +546,13 @@ public:
     void _pad_done();
     bool _rocket_deliver_step();
     bool _own_chest_has_rocket() const;
+    // The plan's pad cell; making and placing the pad there, then the parts.
+    std::optional<GridCell> _pad_cell() const;
+    bool _pad_make(const GridCell& cell);
+    bool _pad_parts(const Inventory& missing);
+    void _pad_load(PlacedProp& pad);
+    RocketRules::Raw _rocket_raw(const PlacedProp* pad) const;
+    bool _rocket_gather(const PlacedProp* pad);
 
     // --- arrival in the colony (bot_colony.cpp)
     int _spread_n = 0;

@@ -2,9 +2,12 @@
 // a pad whose four stages are loaded builds when it is used. Offline the
 // hero's own use spawns the ship; online the server builds it for the
 // account that asked, so the ship is the explorer's.
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/rocket_rules.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -14,6 +17,7 @@
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "sky/ship.h"
+#include "structures/ruins.h"
 #include "ui/hud.h"
 #include "world/world.h"
 
@@ -21,6 +25,18 @@ namespace {
 
 constexpr double PAD_REACH = 3.4;
 constexpr double OWN_PAD_RANGE = 300.0;
+// The parts crafted for the pad, in the order they are made, and how many of
+// one part a single step crafts at most.
+constexpr ItemId PAD_PARTS[] = {ItemIds::ENGINE, ItemIds::TANK, ItemIds::HULL_PLATE, ItemIds::NAVCOMP};
+constexpr int PARTS_PER_STEP = 10;
+constexpr double LOAD_OPEN_WAIT = 6.0;
+
+bool wood(ItemId item) { return item == Vox::PLANKS || item == Vox::LOG || item == ItemIds::STICK; }
+
+int count_of(const Inventory& inv, ItemId item) {
+    const auto it = inv.find(item);
+    return it == inv.end() ? 0 : it->second;
+}
 
 }  // namespace
 
@@ -28,19 +44,17 @@ bool Bot::_rocket_busy() const { return role() == "explorer" && !_rocket_ready &
 
 PlacedProp* Bot::_pad_node() const {
     if (!_world || !_p) return nullptr;
-    // The pad of the house plan; without a plan, the nearest pad this
+    // The pad at the house plan's pad cell; else the nearest pad this
     // account built or nobody's (online the server records the builder, and
-    // builds the ship for whoever asks at a pad they may use).
+    // builds the ship for whoever asks at a pad they may use), so a pad that
+    // already stands near the house is used rather than a second one made.
     const int64_t acc = _online() ? _links.net->account : 0;
     PlacedProp* best = nullptr;
     double best_d = OWN_PAD_RANGE;
     for (engine::Node* n : _world->children()) {
         auto* p = dynamic_cast<PlacedProp*>(n);
         if (!p || p->item != ItemIds::LAUNCH_PAD || p->is_queued_for_deletion()) continue;
-        if (pad_at) {
-            if (glm::distance(p->position, *pad_at) < 1.5) return p;
-            continue;
-        }
+        if (pad_at && glm::distance(p->position, *pad_at) < 1.5) return p;
         if (acc == 0 || (p->built_by != acc && p->built_by != 0)) continue;
         const double d = glm::distance(p->position, _p->position_d());
         if (d < best_d) {
@@ -87,7 +101,113 @@ bool Bot::_rocket_step() {
         _start_chest_job(*_home_chest(), "take_rocket");
         return true;
     }
-    // Making, loading and gathering for the parts come with the house's pad cell.
+    const std::optional<GridCell> cell = _pad_cell();
+    if (!cell) return false;
+    // Ore and spare fragments become ingots first, at most every 20 s.
+    if (const auto furnace = _furnace_pos(); furnace && _now >= _pad_t) {
+        const bool ore = _count(Vox::IRON_ORE) + _count(Vox::COPPER_ORE) + _count(Vox::GOLD_ORE) > 0;
+        const int keep =
+            RocketRules::frag_keep(pad || _count(ItemIds::LAUNCH_PAD) > 0, _count(Vox::METAL_BLOCK));
+        const bool frags = _count(ItemIds::METAL_FRAGMENT) >= 3 + keep && _rocket_raw(pad).fe > 0;
+        if (_furnace_output() || ore || frags) {
+            _pad_t = _now + 20.0;
+            _smelt_at(*furnace);
+            return true;
+        }
+    }
+    if (!pad) return _pad_make(*cell) || _rocket_gather(pad);
+    const Inventory missing = RocketRules::pad_short(pad->bio);
+    if (_pad_parts(missing)) return true;
+    for (const auto& [item, n] : missing)
+        if (_count(item) > 0) {
+            _pad_job = "load";
+            _approach(pad->position, "pad");
+            return true;
+        }
+    if (const int glass = count_of(missing, Vox::GLASS); glass > 0 && _builder->_get_glass(glass)) return true;
+    return _rocket_gather(pad);
+}
+
+RocketRules::Raw Bot::_rocket_raw(const PlacedProp* pad) const {
+    const Inventory miss = RocketRules::pad_short(pad ? pad->bio : Inventory{});
+    const RocketRules::Missing parts{count_of(miss, ItemIds::ENGINE), count_of(miss, ItemIds::TANK),
+                                     count_of(miss, ItemIds::HULL_PLATE), count_of(miss, ItemIds::NAVCOMP)};
+    const CraftState& made = _p->inv.craft_state();
+    const auto pre = Items::prerequisites(ItemIds::HULL_PLATE);
+    const bool blueprint = std::find(pre.begin(), pre.end(), ItemIds::HULL_BLUEPRINT) != pre.end() &&
+                           !made.is_crafted(ItemIds::HULL_BLUEPRINT);
+    return RocketRules::raw(parts, pad || _count(ItemIds::LAUNCH_PAD) > 0, [this](ItemId i) { return _count(i); },
+                            made.is_crafted(ItemIds::GOLD_INGOT), blueprint);
+}
+
+bool Bot::_rocket_gather(const PlacedProp* pad) {
+    const RocketRules::Raw raw = _rocket_raw(pad);
+    _log_once("rocket_raw",
+              engine::strf("ракете не хватает: железа %d, меди %d, микросхем %d%s%s", raw.fe, raw.cu, raw.chip,
+                           raw.gold ? ", золота" : "", raw.blueprint ? ", чертежа корпуса" : ""),
+              300.0);
+    // Chips and the blueprint come from ruin crates, and iron too.
+    if (_p->health() >= 17.0 && _p->hunger() >= 10.0 && (raw.chip > 0 || raw.blueprint || raw.fe > 0))
+        if (engine::Node* c = _nearest_crate(450.0)) {
+            _crate = c;
+            _raid_tries = 0;
+            _goto(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
+            return true;
+        }
+    switch (_stone_tool()) {
+        case ToolReady::NONE: return false;
+        case ToolReady::ERRAND: return true;
+        case ToolReady::IN_BAG: break;
+    }
+    if (!_quarry_open()) {
+        if (!_quarry_new(true)) return false;
+        _log("начинаю шахту за рудой для ракеты");
+    }
+    _start_quarry();
+    return true;
+}
+
+std::optional<GridCell> Bot::_pad_cell() const {
+    if (!_builder->has_site()) return std::nullopt;
+    return _builder->_home.pad;
+}
+
+bool Bot::_pad_make(const GridCell& cell) {
+    if (_count(ItemIds::LAUNCH_PAD) > 0) {
+        // A pad that failed to stand before is tried again with each new decision.
+        _builder->_props_bad.erase("pad");
+        const PlanProp row{ItemIds::LAUNCH_PAD, cell, BotBuilder::NO_CELL, "pad", false, {}};
+        _builder->_start_prop(&row);
+        return true;
+    }
+    const int serial = _serial;
+    const int res = _craft_item(ItemIds::LAUNCH_PAD);
+    if (res == 0) {
+        _log("сделал космодром");
+        _enter("idle");
+        return true;
+    }
+    if (res == 1) return true;
+    if (res == 2 && (_lack == Vox::STONE_BRICK || _lack == Vox::METAL_BLOCK || _lack == Vox::COBBLE || wood(_lack)))
+        return _builder->_lack_material() && _serial != serial;
+    return false;
+}
+
+bool Bot::_pad_parts(const Inventory& missing) {
+    for (ItemId part : PAD_PARTS) {
+        for (int k = 0; k < PARTS_PER_STEP && _count(part) < count_of(missing, part); ++k) {
+            const int before = _count(part);
+            const int serial = _serial;
+            const int res = _craft_item(part);
+            if (res == 0 && _count(part) > before) {
+                _log(engine::strf("сделал для ракеты: %s", std::string(Items::name_of(part)).c_str()));
+                continue;
+            }
+            if (res == 1) return true;
+            if (res == 2 && wood(_lack) && _builder->_lack_material() && _serial != serial) return true;
+            break;
+        }
+    }
     return false;
 }
 
@@ -133,6 +253,29 @@ void Bot::_do_pad(double delta) {
         }
         return;
     }
+    _pad_load(*pad);
+}
+
+void Bot::_pad_load(PlacedProp& pad) {
+    HUD* hud = _p->hud;
+    if (!hud) return _pad_done();
+    if (!hud->pod_open || hud->pod != &pad) {
+        if (_state_t > LOAD_OPEN_WAIT) {
+            _log("ОТЧЁТ: площадка не открывается");
+            return _pad_done();
+        }
+        if (_pad_chest_t <= 0.0) {
+            pad.use(&_p->hands()->prop_user());
+            _pad_chest_t = 1.5;
+        }
+        return;
+    }
+    if (_pad_chest_t > 0.0) return;
+    // One press of the window's bulk button puts every part in the bag on
+    // the pad; the window is closed even when stages are still missing.
+    hud->_pod_load_all();
+    _log(engine::strf("погрузил детали на площадку (собрано этапов: %d из %d)", ShipStages::pad_stage(pad.bio),
+                      ShipStages::STAGE_COUNT));
     _pad_done();
 }
 

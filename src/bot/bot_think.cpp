@@ -110,7 +110,10 @@ bool Bot::_decide() {
     // A bot with nothing else to do walks about its place.
     const int serial = _serial;
     // The ladder, from the top; the first rung that acts ends the decision.
-    if (_builder->has_site()) home_centre = _builder->_home_center();
+    if (_builder->has_site()) {
+        home_centre = _builder->_home_center();
+        if (_builder->_home.pad) pad_at = BotHouse::floor_point(*_builder->_home.pad);
+    }
     if (_builder->kit_rung()) return true;
     if (_recover_step()) return true;
     if (_resume_trip()) return true;

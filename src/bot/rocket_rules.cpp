@@ -2,8 +2,23 @@
 
 #include <algorithm>
 
+#include "items/ship_stages.h"
+
 bool RocketRules::rocket_item(ItemId item) {
     return std::find(std::begin(ROCKET_ITEMS), std::end(ROCKET_ITEMS), item) != std::end(ROCKET_ITEMS);
+}
+
+Inventory RocketRules::pad_short(const Inventory& contents) {
+    Inventory need;
+    for (const ShipStage& stage : ShipStages::stages())
+        for (const ItemCount& c : stage.need_list()) need[c.item] += c.count;
+    Inventory out;
+    for (const auto& [item, n] : need) {
+        const auto it = contents.find(item);
+        const int left = n - (it == contents.end() ? 0 : std::max(it->second, 0));
+        if (left > 0) out[item] = left;
+    }
+    return out;
 }
 
 RocketRules::Delivery RocketRules::delivery(std::string_view role, const Count& carried) {

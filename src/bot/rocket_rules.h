@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "items/contents.h"
 #include "items/item_ids.h"
 #include "planet/vox.h"
 
@@ -20,6 +21,9 @@ public:
 
     using Count = std::function<int(ItemId)>;
     static bool rocket_item(ItemId item);
+    // The parts a pad still lacks for all four stages: the stages' needs
+    // added up, less what the pad holds; no entry for a part it has enough of.
+    static Inventory pad_short(const Inventory& contents);
 
     struct Delivery {
         int count = 0;

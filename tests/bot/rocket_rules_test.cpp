@@ -77,3 +77,25 @@ TEST(RocketRules, the_raw_shortfall_of_the_missing_parts) {
         EXPECT_EQ(r.gold, c.gold) << c.what;
     }
 }
+
+TEST(RocketRules, a_pad_lacks_the_four_stages_less_what_it_holds) {
+    const Inventory all = {{ItemIds::ENGINE, 2},     {ItemIds::TANK, 2}, {ItemIds::HULL_PLATE, 8},
+                           {ItemIds::NAVCOMP, 1},    {Vox::GLASS, 2}};
+    struct Case {
+        const char* what;
+        Inventory contents;
+        Inventory lacks;
+    };
+    const std::vector<Case> cases = {
+        {"empty pad", {}, all},
+        {"first stage done, some plates",
+         {{ItemIds::ENGINE, 2}, {ItemIds::HULL_PLATE, 3}},
+         {{ItemIds::TANK, 2}, {ItemIds::HULL_PLATE, 5}, {ItemIds::NAVCOMP, 1}, {Vox::GLASS, 2}}},
+        // More than a stage takes never counts against another part.
+        {"too many engines", {{ItemIds::ENGINE, 5}, {ItemIds::TANK, 2}, {ItemIds::HULL_PLATE, 8}},
+         {{ItemIds::NAVCOMP, 1}, {Vox::GLASS, 2}}},
+        {"a hostile negative count", {{ItemIds::TANK, -4}}, all},
+        {"full pad", all, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RocketRules::pad_short(c.contents), c.lacks) << c.what;
+}

@@ -1,0 +1,158 @@
+// An explorer on the real hero of a headless game scene, whose house plan
+// has its pad cell on the cobble slab: through its own ladder it crafts the
+// launch pad and sets it down with the hero's place action, crafts the
+// rocket parts at the table from the metal in its bag, loads them through
+// the pad's container window and uses the full pad until the ship stands.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "items/ship_stages.h"
+#include "planet/geom.h"
+#include "player/hero_scene.h"
+#include "props/placed_prop.h"
+#include "sky/ship.h"
+
+namespace {
+
+struct Rocket : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+    std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                 ("lv_bot_rocket_" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        scene.flatten(base, top, 18);
+        BotOptions o;
+        o.bot_name = "Ракетчик";
+        o.role = "explorer";
+        o.offline = true;
+        BotLinks links;
+        links.input = &scene.input;
+        links.settings = &scene.settings;
+        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        links.unix_clock = [] { return 1.8e9; };
+        links.user_dir = user;
+        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 5)));
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        // The house stands (its site in the ground layer, so the slab's
+        // cobble is that layer and the pad cell lies 4 m from the hero).
+        bot->builder()._kit_done = true;
+        bot->builder()._set_site(GridCell{base.face, base.i - 12, base.j - 1, top});
+        for (const PlanBlock& b : bot->builder()._home.blocks)
+            if (b.block == Vox::COBBLE && b.cell.y == top) scene.world->set_block_ijy(b.cell.face, b.cell.i, b.cell.j, top, Vox::COBBLE);
+        bot->job = "role";
+        // The garden's turn is not due while the rocket is made.
+        bot->_garden_next = 1.0e9;
+        bot->_enter("rest");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string tail() const {
+        std::string out;
+        for (size_t k = lines.size() > 30 ? lines.size() - 30 : 0; k < lines.size(); ++k) out += lines[k] + "\n";
+        return out;
+    }
+    PlacedProp* find(ItemId item) const {
+        for (engine::Node* n : scene.world->children())
+            if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == item && !p->is_queued_for_deletion()) return p;
+        return nullptr;
+    }
+    void table_at(int di, int dj) {
+        const glm::dvec3 where = Geom::block_center(base.face, base.i + di, base.j + dj, top + 1);
+        auto* p = scene.world->make_child<PlacedProp>();
+        p->position = where;
+        p->setup(Vox::TABLE);
+        p->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+        p->align_to_surface();
+    }
+};
+
+}  // namespace
+
+TEST_F(Rocket, an_explorer_makes_its_pad_crafts_and_loads_the_four_stages_and_the_ship_stands_on_it) {
+    table_at(1, 3);
+    // The metal and stone of the pad and all four stages, and the recipes
+    // its earlier work opened.
+    const std::pair<ItemId, int> bag[] = {{Vox::STONE_BRICK, 16}, {Vox::METAL_BLOCK, 4}, {ItemIds::IRON_INGOT, 60},
+                                          {ItemIds::COPPER_INGOT, 8}, {Vox::PLANKS, 12},   {ItemIds::CHIP, 2},
+                                          {Vox::GLASS, 2}};
+    for (const auto& [item, n] : bag) scene.player->give(item, n);
+    for (ItemId done : {ItemId(Vox::METAL_BLOCK), ItemIds::IRON_INGOT, ItemIds::CHIP, ItemIds::GOLD_INGOT})
+        scene.player->inv.craft_state().mark_crafted(done);
+    const auto cell = bot->_pad_cell();
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(find(ItemIds::LAUNCH_PAD), nullptr);
+
+    ASSERT_TRUE(run(60 * 300, [&] { return bot->_rocket_ready; })) << bot->state << "\n" << tail();
+    PlacedProp* pad = find(ItemIds::LAUNCH_PAD);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_LT(glm::distance(pad->position, BotHouse::floor_point(*cell)), 1.0);
+    for (const char* said : {"сделал космодром", "поставил: Космодром", "сделал для ракеты: Двигатель",
+                             "сделал для ракеты: Топливный бак", "сделал для ракеты: Обшивка корпуса",
+                             "сделал для ракеты: Навикомпьютер", "собрано этапов: 4 из 4",
+                             "ОТЧЁТ: ракета собрана и стоит на старте!"})
+        EXPECT_TRUE(logged(said)) << said << "\n" << tail();
+    // The window a load opened is shut again, and the parts left the bag.
+    EXPECT_FALSE(scene.player->hud && scene.player->hud->pod_open);
+    for (ItemId part : {ItemIds::ENGINE, ItemIds::TANK, ItemIds::HULL_PLATE, ItemIds::NAVCOMP, ItemId(Vox::GLASS)})
+        EXPECT_EQ(bot->_count(part), 0) << Items::name_of(part);
+    Ship* built = bot->_my_ship();
+    ASSERT_NE(built, nullptr);
+    EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
+}
+
+TEST_F(Rocket, a_part_load_shuts_the_window_and_the_shortfall_of_the_rest_is_told) {
+    // Only the pad, the first stage's engines and the cabin's glass: the pad
+    // goes down, both go in, and the window closes with three stages open.
+    scene.player->give(ItemIds::LAUNCH_PAD, 1);
+    scene.player->give(ItemIds::ENGINE, 2);
+    scene.player->give(Vox::GLASS, 2);
+    ASSERT_TRUE(run(60 * 60, [&] { return logged("погрузил детали"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged("собрано этапов: 1 из 4")) << tail();
+    PlacedProp* pad = find(ItemIds::LAUNCH_PAD);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->bio[ItemIds::ENGINE], 2);
+    EXPECT_EQ(pad->bio[Vox::GLASS], 2);
+    EXPECT_EQ(bot->_count(ItemIds::ENGINE), 0);
+    scene.frames(10);
+    EXPECT_FALSE(scene.player->hud && scene.player->hud->pod_open);
+    // The rest in raw metal: tanks 2, plates 8, the computer 1 (31 iron, 3
+    // copper) less the iron the hero's bag starts with, and gold to open the
+    // computer's recipe; the pad stands, so no iron for it.
+    const int iron = bot->_count(ItemIds::IRON_INGOT) + bot->_count(Vox::IRON_ORE) +
+                     bot->_count(ItemIds::METAL_FRAGMENT) / 3;
+    const int copper = bot->_count(ItemIds::COPPER_INGOT) + bot->_count(Vox::COPPER_ORE);
+    ASSERT_TRUE(run(60 * 10, [&] { return logged("ракете не хватает"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged(engine::strf("ракете не хватает: железа %d, меди %d, микросхем 2, золота", 31 - iron,
+                                    3 - copper)))
+        << tail();
+    EXPECT_FALSE(logged("сделал космодром"));
+}
