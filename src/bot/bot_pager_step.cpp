@@ -4,6 +4,8 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_pager.h"
 #include "items/item_ids.h"
+#include "items/items.h"
+#include "player/player.h"
 
 namespace {
 
@@ -16,6 +18,11 @@ bool Bot::_pager_step() {
     if (!_online() || !_pager || !_pager->supported() || _count(ItemId(BotPager::pager_id())) > 0) return false;
     if (_now < _pager_next) return false;
     _pager_next = _now + PAGER_EVERY;
+    // A recipe still locked would send a newcomer on a long chain of errands
+    // (wire, ingots, a furnace) before it has even found its house: the pager
+    // waits until what the bot crafts anyway has opened it.
+    const int k = _recipe(ItemId(BotPager::pager_id()));
+    if (k < 0 || !_p || !Items::recipe_unlocked(k, _p->inv.craft_state())) return false;
     switch (_craft_item(ItemId(BotPager::pager_id()))) {
         case 0:
             _log("сделал: Пейджер - теперь на связи: почта и форум");
