@@ -9,6 +9,7 @@
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -36,17 +37,7 @@ struct BuildSandbox : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     Bot* add_bot(const std::string& role, int64_t seed = 42) {
-        BotOptions o;
-        o.bot_name = "Каменщик";
-        o.role = role;
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir;
-        return static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, seed)));
+        return add_offline_bot(scene, "Каменщик", role, dir, seed);
     }
     World& w() { return *scene.world; }
     bool run(int max_frames, const std::function<bool()>& done) {

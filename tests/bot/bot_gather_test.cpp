@@ -16,6 +16,7 @@
 #include "items/craft_rules.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -43,17 +44,7 @@ struct Gather : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     void start(const std::string& role) {
-        BotOptions o;
-        o.bot_name = "Лесоруб";
-        o.role = role;
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir;
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+        bot = add_offline_bot(scene, "Лесоруб", role, dir, 7);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
     }

@@ -26,6 +26,7 @@
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "ui/hud.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -69,17 +70,7 @@ struct HomeLife : ::testing::Test {
         base = scene.spawn_cell();
         top = base.y - 3;
         scene.flatten(base, top, 18);
-        BotOptions o;
-        o.bot_name = "Домосед";
-        o.role = role;
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = user;
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+        bot = add_offline_bot(scene, "Домосед", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         bot->builder()._kit_done = true;

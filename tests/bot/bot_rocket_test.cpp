@@ -17,6 +17,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "sky/ship.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -35,17 +36,7 @@ struct Rocket : ::testing::Test {
         base = scene.spawn_cell();
         top = base.y - 3;
         scene.flatten(base, top, 18);
-        BotOptions o;
-        o.bot_name = "Ракетчик";
-        o.role = "explorer";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = user;
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 5)));
+        bot = add_offline_bot(scene, "Ракетчик", "explorer", user, 5);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The house stands (its site in the ground layer, so the slab's

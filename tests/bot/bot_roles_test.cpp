@@ -20,6 +20,7 @@
 #include "sky/solar_system.h"
 #include "sky/ships_part.h"
 #include "structures/ruins.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -40,18 +41,7 @@ struct Roles : ::testing::Test {
         base = scene.spawn_cell();
         top = base.y - 3;
         scene.flatten(base, top, 18);
-        BotOptions o;
-        o.bot_name = "Ролевик";
-        o.role = role;
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = user;
-        links.net = &roster;
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+        bot = add_offline_bot(scene, "Ролевик", role, user, 7, &roster);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The role's own work: no house to build first.

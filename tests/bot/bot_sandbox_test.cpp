@@ -11,6 +11,7 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -24,17 +25,7 @@ struct Sandbox : ::testing::Test {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
         top = base.y - 3;
-        BotOptions o;
-        o.bot_name = "Песочник";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = std::filesystem::temp_directory_path() / ("lv_bot_sandbox_" + std::to_string(::getpid()));
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 42)));
+        bot = add_offline_bot(scene, "Песочник", "builder", std::filesystem::temp_directory_path() / ("lv_bot_sandbox_" + std::to_string(::getpid())), 42);
     }
     void TearDown() override {
         std::error_code ec;

@@ -21,6 +21,7 @@
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "structures/ruins.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -36,17 +37,7 @@ struct Survive : ::testing::Test {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
         top = base.y - 3;
-        BotOptions o;
-        o.bot_name = "Выживала";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir();
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+        bot = add_offline_bot(scene, "Выживала", "builder", dir(), 7);
     }
     void TearDown() override {
         std::error_code ec;

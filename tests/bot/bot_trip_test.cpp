@@ -18,6 +18,7 @@
 #include "sky/ship_autopilot.h"
 #include "sky/ships_part.h"
 #include "sky/solar_system.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -42,17 +43,7 @@ struct Trip : ::testing::Test {
         ASSERT_NE(ship, nullptr);
         // The hero's own ship offline, as the pad makes it.
         ship->system->ship = ship;
-        BotOptions o;
-        o.bot_name = nick;
-        o.role = role;
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = user;
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 11)));
+        bot = add_offline_bot(scene, nick, role, user, 11);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The role's own work: no house to build first.

@@ -21,6 +21,7 @@
 #include "sky/sky_part.h"
 #include "structures/crashed_pod.h"
 #include "world/trees_part.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -40,17 +41,7 @@ struct Sandbox {
         base = scene.spawn_cell();
         top = base.y - 3;
         scene.flatten(base, top, 16, Vox::GRASS);
-        BotOptions o;
-        o.bot_name = "Сборщик";
-        o.role = role;
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = user;
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 7)));
+        bot = add_offline_bot(scene, "Сборщик", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         bot->builder()._kit_done = true;
