@@ -7,8 +7,8 @@
 // of that ship, walks out there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,7 +101,10 @@ void write_world(const fs::path& file, const GridCell& cell) {
             const std::string key = std::to_string(c.item);
             bio[key] = (bio.contains(key) ? bio[key].get<int>() : 0) + c.count;
         }
-    engine::Json doc = {{"props", {{"0", {{std::to_string(PAD_ID), row}}}}},
+    // Sunrise over the town: the crew boards by day only, and the trip from
+    // waking to the landing takes most of a day's light.
+    engine::Json doc = {{"time", 0.01},
+                        {"props", {{"0", {{std::to_string(PAD_ID), row}}}}},
                         {"bio", {{"0", {{std::to_string(PAD_ID), bio}}}}}};
     std::ofstream(file) << doc.dump();
 }
@@ -146,19 +149,44 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
     BotProcess pilot, crew;
     ASSERT_TRUE(pilot.start(dir.path / "bots", args("Сокол", "explorer")));
     ASSERT_TRUE(crew.start(dir.path / "bots", args("Тайга", "builder")));
-    auto logs = [&] {
-        const std::string p = pilot.log(), c = crew.log();
-        return p.substr(0, 5000) + "\n...\n" + p.substr(p.size() > 4000 ? p.size() - 4000 : 0) + "\n----\n" +
-               c.substr(c.size() > 3000 ? c.size() - 3000 : 0);
+    // Every line of both bots as it appears, with the seconds since the
+    // start: a slow or failed run shows which leg took the time.
+    const Clock::time_point t0 = Clock::now();
+    size_t seen[2] = {0, 0};
+    auto trace = [&] {
+        BotProcess* who[2] = {&pilot, &crew};
+        for (int k = 0; k < 2; ++k) {
+            const std::string log = who[k]->log();
+            size_t at = seen[k];
+            for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) {
+                std::printf("[%4.0f s] %s\n", std::chrono::duration<double>(Clock::now() - t0).count(),
+                            log.substr(at, nl - at).c_str());
+            }
+            seen[k] = at;
+        }
+        std::fflush(stdout);
     };
-    ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: ракета собрана и стоит на старте!", 240.0)) << logs();
-    ASSERT_TRUE(pilot.wait_for("ОТЧЁТ: сел в кресло пилота", 180.0)) << logs();
-    const bool landed = pilot.wait_for("ОТЧЁТ: сели на Сильва! Колония основана", 600.0);
+    auto server_tail = [&] {
+        const std::string l = server.log();
+        return l.substr(l.size() > 6000 ? l.size() - 6000 : 0);
+    };
+    auto wait = [&](BotProcess& who, const std::string& text, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            const bool found = who.wait_for(text, 1.0);
+            trace();
+            if (found) return true;
+            if (Clock::now() > end || who.exited()) return false;
+        }
+    };
+    ASSERT_TRUE(wait(pilot, "ОТЧЁТ: ракета собрана и стоит на старте!", 240.0)) << server_tail();
+    ASSERT_TRUE(wait(pilot, "ОТЧЁТ: сел в кресло пилота", 180.0)) << server_tail();
+    const bool landed = wait(pilot, "ОТЧЁТ: сели на Сильва! Колония основана", 600.0);
     // The builder rode along, standing in the ship the whole way.
-    const bool crew_landed = crew.wait_for("ОТЧЁТ: прилетели на Сильва", 60.0);
+    const bool crew_landed = wait(crew, "ОТЧЁТ: прилетели на Сильва", 60.0);
     const std::string plog = pilot.log(), clog = crew.log();
-    EXPECT_TRUE(landed) << logs();
-    EXPECT_TRUE(crew_landed) << logs();
+    EXPECT_TRUE(landed) << server_tail();
+    EXPECT_TRUE(crew_landed);
     const size_t boarded = clog.find("в ракете, жду взлёта");
     const size_t arrived = clog.find("ОТЧЁТ: прилетели на Сильва");
     EXPECT_NE(clog.find("я на планете Сильва - начинаю здесь с нуля"), std::string::npos);
@@ -169,14 +197,6 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
     EXPECT_NE(plog.find("ОТЧЁТ: ракета собрана и стоит на старте!"), std::string::npos);
     EXPECT_NE(plog.find("ОТЧЁТ: взлетаю! Курс - Сильва"), std::string::npos);
     EXPECT_NE(clog.find("в ракете, жду взлёта"), std::string::npos);
-    // The trip as the two logs tell it.
-    for (const std::string* log : {&plog, &clog}) {
-        std::istringstream lines(*log);
-        for (std::string l; std::getline(lines, l);)
-            if (l.find("ОТЧЁТ") != std::string::npos || l.find("ракет") != std::string::npos ||
-                l.find("планете") != std::string::npos || l.find("лет") != std::string::npos)
-                std::printf("[trip] %s\n", l.c_str());
-    }
     pilot.stop();
     crew.stop();
     server.stop();
