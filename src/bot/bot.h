@@ -552,6 +552,11 @@ public:
     bool _pad_parts(const Inventory& missing);
     void _pad_load(PlacedProp& pad);
     RocketRules::Raw _rocket_raw(const PlacedProp* pad) const;
+    // Iron ingots the rocket still lacks beyond those the house furnace is
+    // already smelting or holds finished.
+    int _rocket_iron_short(const PlacedProp* pad) const;
+    // Metal fragments kept back for the pad's metal blocks.
+    int _frag_keep(const PlacedProp* pad) const;
     bool _rocket_gather(const PlacedProp* pad);
 
     // --- arrival in the colony (bot_colony.cpp)

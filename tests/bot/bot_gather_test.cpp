@@ -163,6 +163,38 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     EXPECT_EQ(rec->quarry->start, start);
 }
 
+TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
+    const int floor = 16;
+    for (int di = -14; di <= 14; ++di)
+        for (int dj = -14; dj <= 14; ++dj) {
+            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+            for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
+        }
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("explorer");
+    scene.player->give(ItemIds::SHARP_STONE, 1);
+    scene.player->give(ItemIds::SHOVEL_IRON, 1);
+    // A stack of cobble: more than any house of the plan wants.
+    scene.player->give(Vox::COBBLE, 64);
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+    bot->job = "role";
+    ASSERT_TRUE(bot->_rocket_busy());
+    ASSERT_TRUE(b._quarry_new(true));
+    bot->_enter("quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return b._quarry->step >= 3; })) << "state " << bot->state;
+    EXPECT_FALSE(b._quarry->done);
+    // The ship stands: the same cobble now ends the trip, and the stair is kept for later.
+    bot->_rocket_ready = true;
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "dig" && bot->state != "quarry"; }));
+    const int step = b._quarry->step;
+    EXPECT_FALSE(b._quarry->done);
+    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "") << bot->state;
+    EXPECT_LT(step, b._quarry->max);
+}
+
 TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furnace) {
     const int floor = 16;
     for (int di = -14; di <= 14; ++di)
