@@ -116,15 +116,19 @@ int BotBuilder::_glass_wanted() const {
 // ---------------------------------------------------------------- glass
 
 PlacedProp* BotBuilder::_furnace() const {
-    // The house's own furnace, else one standing near the house.
+    // The house's own furnace, else the nearest one standing near the house
+    // (near the bot while it has none).
     if (auto* f = static_cast<PlacedProp*>(_prop_node("furnace"))) return f;
-    if (!_b.world() || _site == NO_CELL) return nullptr;
+    if (!_b.world()) return nullptr;
     const glm::dvec3 c = _home_center();
     PlacedProp* found = nullptr;
+    double best = FURNACE_NEAR;
     for (engine::Node* node : _b.world()->children())
-        if (auto* p = dynamic_cast<PlacedProp*>(node);
-            p && p->item == Vox::FURNACE && glm::distance(p->position, c) <= FURNACE_NEAR)
-            found = p;
+        if (auto* p = dynamic_cast<PlacedProp*>(node); p && p->item == Vox::FURNACE && !p->is_queued_for_deletion())
+            if (const double d = glm::distance(p->position, c); d <= best) {
+                best = d;
+                found = p;
+            }
     return found;
 }
 

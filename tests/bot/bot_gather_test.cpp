@@ -264,6 +264,29 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
 
+TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye_misses) {
+    const int floor = 16;
+    for (int di = -6; di <= 6; ++di)
+        for (int dj = -6; dj <= 6; ++dj) {
+            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+            for (int y = floor + 1; y <= floor + 6; ++y) block(di, dj, y, Vox::AIR);
+        }
+    // Gold in the floor layer three columns off, with stone between.
+    block(3, 0, floor, Vox::GOLD_ORE);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("miner");
+    BotBuilder& b = bot->builder();
+    const GridCell stand = cell(0, 0, floor + 1), ore = cell(3, 0, floor);
+    EXPECT_TRUE(b._ore_tunnel(stand).empty());
+    scene.player->give(ItemIds::SCANNER, 1);
+    const std::vector<GridCell> tunnel = b._ore_tunnel(stand);
+    ASSERT_FALSE(tunnel.empty());
+    EXPECT_EQ(tunnel.back(), ore);
+    for (const GridCell& c : tunnel) EXPECT_TRUE(bot->_solid(c));
+    EXPECT_LE(tunnel.size(), 7u);
+}
+
 TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads_it_with_sand) {
     scene.flatten(base, top, 14);
     scene.stand(base, top);

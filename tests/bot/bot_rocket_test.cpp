@@ -178,3 +178,14 @@ TEST_F(Rocket, fragments_beyond_the_pad_s_are_smelted_into_iron_and_the_kept_one
     EXPECT_EQ(bot->_count(Vox::METAL_BLOCK), 0);
     EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 0);
 }
+
+TEST_F(Rocket, the_pad_s_missing_glass_is_smelted_only_while_the_explorer_works_its_rocket) {
+    // No pad yet: the cabin's two panes count beside the house's own.
+    BotBuilder& b = bot->builder();
+    const int at_role = b._glass_wanted();
+    bot->job = "house";
+    EXPECT_EQ(at_role - b._glass_wanted(), 2);
+    bot->job = "role";
+    bot->_rocket_ready = true;
+    EXPECT_EQ(at_role - b._glass_wanted(), 2);
+}
