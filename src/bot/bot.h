@@ -597,6 +597,8 @@ public:
     double _fit_next = 0.0;
     bool _fit_said = false;
     double _ore_until = 0.0;
+    // Until then the furnace takes the ore a lack of metal sent the bot for.
+    double _metal_errand_until = 0.0;
     double _supply_t = 0.0;
     bool _wreck_skipped(const engine::Node* pod) const;
     CrashedPod* _wreck_near(double r);

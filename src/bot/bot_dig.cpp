@@ -221,7 +221,8 @@ bool BotBuilder::_quarry_new(bool deep) {
 }
 
 OreRules::Work BotBuilder::_ore_work() const {
-    return {_b.role(), _b.job == "role", _b._rocket_busy(), _b._ore_hunt(), _b._metal_wanted()};
+    return {_b.role(),          _b.job == "role",      _b._rocket_busy(),
+            _b._ore_hunt(),     _b._metal_wanted(),    _b.now() < _b._metal_errand_until};
 }
 
 bool BotBuilder::_wants_ore() const { return OreRules::wants_ore(_ore_work()); }

@@ -17,9 +17,9 @@ bool OreRules::wants_ore(const Work& w) {
 }
 
 bool OreRules::smelts_ore(const Work& w) {
-    // An ore hunt digs ore for the metal it lacks: that ore is smelted too,
-    // whatever the role.
-    return w.role == "miner" || w.role == "explorer" || w.metal_wanted || w.ore_hunt;
+    // Ore fetched for a lacking metal is smelted too, whatever the role:
+    // else the errand would walk it to the furnace again and again.
+    return w.role == "miner" || w.role == "explorer" || w.metal_wanted || w.metal_errand;
 }
 
 int OreRules::stone_wanted(int plan_cobble, int plan_stone_brick, bool furnace_to_make) {

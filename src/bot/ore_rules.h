@@ -18,6 +18,7 @@ public:
         bool rocket_busy = false;   // an explorer whose rocket is still being built
         bool ore_hunt = false;      // hunting ore for metal until its hunt runs out
         bool metal_wanted = false;  // iron or copper ingots among its wants
+        bool metal_errand = false;  // a lack of metal sent it for ore lately, whatever its job
     };
     // The quarry detours to the ore it sees; such a quarry is not left for
     // having cobble enough either: a miner and a rocket under way on the

@@ -11,6 +11,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
+#include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "items/craft_rules.h"
@@ -317,6 +318,33 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     // With more than two on their way, a third ask waits by the furnace instead of loading more.
     ASSERT_TRUE(b._get_glass(2));
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+}
+
+TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_the_role_and_job) {
+    scene.flatten(base, top, 14);
+    scene.stand(base, top);
+    start("builder");
+    Player& hero = *scene.player;
+    hero.give(Vox::IRON_ORE, 1);
+    hero.give(Vox::LOG, 3);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, top});
+    bot->job = "house";
+    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
+    auto* f = scene.world->make_child<PlacedProp>();
+    f->position = where;
+    f->setup(Vox::FURNACE);
+    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+    f->align_to_surface();
+    // A house prop lacks metal fragments: the ore in the bag is what they come from.
+    bot->_lack = ItemIds::METAL_FRAGMENT;
+    ASSERT_TRUE(b._lack_material());
+    ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
+    EXPECT_EQ(bot->_count(Vox::IRON_ORE), 0);
+    ASSERT_EQ(f->smelt_jobs.size(), 1u);
+    EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
 
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {

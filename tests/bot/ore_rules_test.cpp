@@ -20,14 +20,16 @@ OreRules::Count bag(std::map<ItemId, int> items) {
     return [items](ItemId i) { return items.count(i) ? items.at(i) : 0; };
 }
 
-// {role, role job, rocket under way, ore hunt, metal wanted}
+// {role, role job, rocket under way, ore hunt, metal wanted, metal errand};
+// an ore hunt is always a metal errand's.
 const Work MINER{"miner", true, false, false, false};
 const Work MINER_HOUSE{"miner", false, false, false, false};
 const Work ROCKET{"explorer", true, true, false, false};
 const Work ROCKET_HOUSE{"explorer", false, true, false, false};
 const Work ROCKET_READY{"explorer", true, false, false, false};
 const Work BUILDER{"builder", true, false, false, false};
-const Work HUNT{"builder", true, false, true, false};
+const Work HUNT{"builder", true, false, true, false, true};
+const Work ERRAND_HOUSE{"builder", false, false, false, false, true};
 const Work FIT_METAL{"builder", true, false, false, true};
 
 }  // namespace
@@ -47,7 +49,8 @@ TEST(OreRules, who_detours_to_ore_and_digs_on_and_who_smelts_ore) {
         {"a builder", BUILDER, false, false},
         {"a builder on an ore hunt", HUNT, true, true},
         {"a builder wanting ingots", FIT_METAL, false, true},
-        {"a farmer on an ore hunt", {"farmer", true, false, true, false}, true, true},
+        {"a farmer on an ore hunt", {"farmer", true, false, true, false, true}, true, true},
+        {"a builder fetching metal for its house", ERRAND_HOUSE, false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OreRules::wants_ore(c.work), c.wants_ore) << c.what;
@@ -98,6 +101,7 @@ TEST(OreRules, the_furnace_gets_the_first_job_that_applies) {
         {"a builder keeps its ore", BUILDER, {{Vox::IRON_ORE, 2}}, {}, std::nullopt},
         {"an ore hunt smelts the ore it dug", HUNT, {{Vox::COPPER_ORE, 1}}, {}, copper},
         {"ingots wanted for the fit-out", FIT_METAL, {{Vox::GOLD_ORE, 1}}, {}, gold},
+        {"ore fetched for the house's metal", ERRAND_HOUSE, {{Vox::IRON_ORE, 1}}, {}, iron},
         {"iron ore before copper and gold", MINER, {{Vox::GOLD_ORE, 1}, {Vox::COPPER_ORE, 1}, {Vox::IRON_ORE, 1}}, {},
          iron},
         {"copper before gold", MINER_HOUSE, {{Vox::GOLD_ORE, 1}, {Vox::COPPER_ORE, 1}}, {}, copper},
