@@ -221,8 +221,12 @@ bool BotBuilder::_quarry_new(bool deep) {
 }
 
 OreRules::Work BotBuilder::_ore_work() const {
-    return {_b.role(),          _b.job == "role",      _b._rocket_busy(),
-            _b._ore_hunt(),     _b._metal_wanted(),    _b.now() < _b._metal_errand_until};
+    return {.role = _b.role(),
+            .role_job = _b.job == "role",
+            .rocket_busy = _b._rocket_busy(),
+            .ore_hunt = _b._ore_hunt(),
+            .metal_wanted = _b._metal_wanted(),
+            .metal_errand = _b.now() < _b._metal_errand_until};
 }
 
 bool BotBuilder::_wants_ore() const { return OreRules::wants_ore(_ore_work()); }
@@ -240,8 +244,7 @@ bool BotBuilder::_stone_enough() {
     if (OreRules::wants_ore(work)) return false;
     const std::map<int, int> need = _need_counts(_missing());
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
-    const bool furnace_to_make =
-        _prop_by_tag("furnace") && !_furnace() && _b._count(Vox::FURNACE) <= 0;
+    const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b._count(Vox::FURNACE) <= 0;
     return cobble >= OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
 }
 
