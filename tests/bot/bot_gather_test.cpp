@@ -347,6 +347,37 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
 
+TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
+    scene.flatten(base, top, 14);
+    scene.stand(base, top);
+    start("builder");
+    Player& hero = *scene.player;
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, top});
+    bot->job = "house";
+    const std::map<int, int> need = b._need_counts(b._missing());
+    ASSERT_TRUE(need.contains(Vox::BRICK));
+    ASSERT_GT(need.at(Vox::BRICK), 8);
+    // All but eight of the walls' bricks carried: two jobs of four, though twelve dirt would make three.
+    hero.give(Vox::BRICK, need.at(Vox::BRICK) - 8);
+    hero.give(Vox::DIRT, 12);
+    hero.give(Vox::LOG, 4);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
+    auto* f = scene.world->make_child<PlacedProp>();
+    f->position = where;
+    f->setup(Vox::FURNACE);
+    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+    f->align_to_surface();
+    ASSERT_EQ(bot->_brick_wanted(), 8);
+    bot->_enter("smelt");
+    scene.frames(2);
+    EXPECT_TRUE(logged("заложил в печь: 2")) << bot->state;
+    EXPECT_EQ(bot->_count(Vox::DIRT), 4);
+    EXPECT_EQ(bot->_brick_wanted(), 0);
+}
+
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
     scene.flatten(base, top, 44);
     scene.stand(base, top);
