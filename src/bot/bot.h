@@ -552,6 +552,11 @@ public:
     bool _pad_parts(const Inventory& missing);
     void _pad_load(PlacedProp& pad);
     RocketRules::Raw _rocket_raw(const PlacedProp* pad) const;
+    // Iron ingots the rocket still lacks beyond those the house furnace is
+    // already smelting or holds finished.
+    int _rocket_iron_short(const PlacedProp* pad) const;
+    // Metal fragments kept back for the pad's metal blocks.
+    int _frag_keep(const PlacedProp* pad) const;
     bool _rocket_gather(const PlacedProp* pad);
 
     // --- arrival in the colony (bot_colony.cpp)
@@ -592,6 +597,8 @@ public:
     double _fit_next = 0.0;
     bool _fit_said = false;
     double _ore_until = 0.0;
+    // Until then the furnace takes the ore a lack of metal sent the bot for.
+    double _metal_errand_until = 0.0;
     double _supply_t = 0.0;
     bool _wreck_skipped(const engine::Node* pod) const;
     CrashedPod* _wreck_near(double r);

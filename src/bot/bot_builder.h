@@ -29,6 +29,7 @@
 #include "bot/bot_home_file.h"
 #include "bot/bot_house.h"
 #include "bot/bot_plans.h"
+#include "bot/ore_rules.h"
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
 
@@ -273,16 +274,20 @@ public:
     GridCell _quarry_col(int k) const;
     void _quarry_step();
     bool _home_dig(const GridCell& c) const;
-    bool _stone_enough() const;
+    // The bot's work as the quarry and the furnace judge it.
+    OreRules::Work _ore_work() const;
+    bool _wants_ore() const;
+    // Cobble enough to leave the quarry; a wish for stone met is cleared.
+    bool _stone_enough();
     std::vector<GridCell> _ore_tunnel(const GridCell& cur);
     void _leave_pit();
     int _smelt_fail = 0;
     double _furn_wait_from = -1000.0;
     bool _get_glass(int n);
+    int _glass_wanted() const;
     PlacedProp* _furnace() const;
     bool _wait_furnace(engine::Node* furnace);
     void _do_smelt(double delta);
-    bool _smelts_ore() const;
     bool _get_sand(int n);
     void _sand_begin();
     void _do_sand(double delta);

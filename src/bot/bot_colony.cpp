@@ -53,6 +53,7 @@ void Bot::_new_planet() {
     _greet_peer = -1;
     _wants.clear();
     _ore_until = 0.0;
+    _metal_errand_until = 0.0;
     _fit_next = 0.0;
     _survey_fails = 0;
     _spread_n = 0;

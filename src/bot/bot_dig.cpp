@@ -24,6 +24,8 @@ constexpr int MOVES_MAX = 4;
 constexpr int QUEUE_MAX = 12;
 constexpr int LOWEST_STEP = 6;
 constexpr int ORE_DETOURS = 12;
+constexpr int ORE_SEEN = 2;
+constexpr int ORE_SEEN_SCANNER = 5;
 constexpr int QUARRY_R[] = {7, 10, 14, 19, 25};
 constexpr int QUARRY_DIRS[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 constexpr int QUARRY_SIDE[] = {0, 3, -3};
@@ -218,17 +220,32 @@ bool BotBuilder::_quarry_new(bool deep) {
     return false;
 }
 
-bool BotBuilder::_stone_enough() const {
+OreRules::Work BotBuilder::_ore_work() const {
+    return {.role = _b.role(),
+            .role_job = _b.job == "role",
+            .rocket_busy = _b._rocket_busy(),
+            .ore_hunt = _b._ore_hunt(),
+            .metal_wanted = _b._metal_wanted(),
+            .metal_errand = _b.now() < _b._metal_errand_until};
+}
+
+bool BotBuilder::_wants_ore() const { return OreRules::wants_ore(_ore_work()); }
+
+bool BotBuilder::_stone_enough() {
+    const OreRules::Work work = _ore_work();
     // An ore hunt digs on until it has its metal, whatever the cobble.
-    if (_b._ore_hunt()) return false;
+    if (work.ore_hunt) return false;
     const int cobble = _b._count(Vox::COBBLE);
-    if (_stone_want > 0) return cobble >= _stone_want;
-    if (_b.role() == "miner" && _b.job == "role") return false;
+    if (_stone_want > 0) {
+        if (cobble < _stone_want) return false;
+        _stone_want = 0;
+    }
+    // A miner's quarry, and an explorer's while its rocket is under way, are dug for ore.
+    if (OreRules::wants_ore(work)) return false;
     const std::map<int, int> need = _need_counts(_missing());
-    int want = 2;
-    if (need.contains(Vox::COBBLE)) want += need.at(Vox::COBBLE);
-    if (need.contains(Vox::STONE_BRICK)) want += need.at(Vox::STONE_BRICK);
-    return cobble >= std::min(want, 64);
+    const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
+    const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b._count(Vox::FURNACE) <= 0;
+    return cobble >= OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
 }
 
 void BotBuilder::_leave_pit() {
@@ -239,7 +256,8 @@ void BotBuilder::_leave_pit() {
 
 std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
     std::vector<GridCell> out;
-    const int r = 2;
+    // A scanner shows ore farther into the rock.
+    const int r = _b._count(ItemIds::SCANNER) > 0 ? ORE_SEEN_SCANNER : ORE_SEEN;
     const glm::dvec3 eye = _eye_at(cur);
     GridCell ore = NO_CELL;
     double best = 1e18;
@@ -314,8 +332,7 @@ void BotBuilder::_quarry_step() {
             _leave_pit();
             return;
         }
-    const bool wants_ore = (_b.job == "role" && (_b.role() == "miner" || _b.role() == "explorer")) || _b._ore_hunt();
-    if (wants_ore && q.ores_k < ORE_DETOURS) {
+    if (_wants_ore() && q.ores_k < ORE_DETOURS) {
         std::vector<GridCell> tunnel = _ore_tunnel(cur);
         if (!tunnel.empty()) {
             ++q.ores_k;

@@ -67,6 +67,7 @@ bool Bot::_ore_hunt() const { return job == "role" && _now < _ore_until; }
 bool Bot::_get_metal(ItemId item) {
     const ItemId ore = FitRules::ore_for(item);
     PlacedProp* furnace = _builder->_furnace();
+    _metal_errand_until = _now + ORE_HUNT;
     if (furnace && (_count(ore) > 0 || !furnace->bio.empty())) {
         _approach(furnace->position, "smelt");
         return true;

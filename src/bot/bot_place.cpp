@@ -335,6 +335,11 @@ bool BotBuilder::_lack_material() {
         } else {
             out = _get_stone(8);
         }
+    } else if (lack == Vox::METAL_BLOCK) {
+        // The fragments an explorer keeps back for its launch pad become its blocks here.
+        const int res = _b._craft_item(Vox::METAL_BLOCK);
+        if (res == 0) _b._enter("idle");
+        out = res == 0 || res == 1;
     } else if (lack == Vox::LOG || lack == Vox::PLANKS || lack == ItemIds::STICK) {
         out = _get_wood();
     } else if (lack == Vox::COBBLE) {

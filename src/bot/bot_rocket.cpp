@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/ore_rules.h"
 #include "bot/rocket_rules.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -106,9 +107,8 @@ bool Bot::_rocket_step() {
     // Ore and spare fragments become ingots first, at most every 20 s.
     if (const auto furnace = _furnace_pos(); furnace && _now >= _pad_t) {
         const bool ore = _count(Vox::IRON_ORE) + _count(Vox::COPPER_ORE) + _count(Vox::GOLD_ORE) > 0;
-        const int keep =
-            RocketRules::frag_keep(pad || _count(ItemIds::LAUNCH_PAD) > 0, _count(Vox::METAL_BLOCK));
-        const bool frags = _count(ItemIds::METAL_FRAGMENT) >= 3 + keep && _rocket_raw(pad).fe > 0;
+        const bool frags = _count(ItemIds::METAL_FRAGMENT) >= OreRules::FRAGMENTS_PER_INGOT + _frag_keep(pad) &&
+                           _rocket_iron_short(pad) > 0;
         if (_furnace_output() || ore || frags) {
             _pad_t = _now + 20.0;
             _smelt_at(*furnace);
@@ -138,6 +138,19 @@ RocketRules::Raw Bot::_rocket_raw(const PlacedProp* pad) const {
                            !made.is_crafted(ItemIds::HULL_BLUEPRINT);
     return RocketRules::raw(parts, pad || _count(ItemIds::LAUNCH_PAD) > 0, [this](ItemId i) { return _count(i); },
                             made.is_crafted(ItemIds::GOLD_INGOT), blueprint);
+}
+
+int Bot::_frag_keep(const PlacedProp* pad) const {
+    return RocketRules::frag_keep(pad || _count(ItemIds::LAUNCH_PAD) > 0, _count(Vox::METAL_BLOCK));
+}
+
+int Bot::_rocket_iron_short(const PlacedProp* pad) const {
+    int n = _rocket_raw(pad).fe_ingots;
+    if (const PlacedProp* f = _builder->_furnace()) {
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) n -= j.out == ItemIds::IRON_INGOT ? j.count : 0;
+        n -= count_of(f->bio, ItemIds::IRON_INGOT);
+    }
+    return std::max(n, 0);
 }
 
 bool Bot::_rocket_gather(const PlacedProp* pad) {

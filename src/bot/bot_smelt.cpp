@@ -1,10 +1,14 @@
 // Loading the furnace: standing by a furnace, the bot queues smelting jobs
 // with the hero's own craft operation, up to eight at a time: glass from
-// sand while the house wants glass, ingots from the ore it dug.
+// sand while the house (or the rocket's pad) wants glass, bricks from dirt,
+// ingots from the ore it dug, and for a rocket under way iron from the
+// metal fragments beyond those kept for the pad.
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/ore_rules.h"
+#include "bot/rocket_rules.h"
 #include "engine/core/log.h"
 #include "items/craft_rules.h"
 #include "items/items.h"
@@ -20,12 +24,13 @@ constexpr double FURNACE_NEAR = 18.0;
 constexpr double WAIT_WINDOW = 400.0;
 constexpr double WAIT_MAX = 180.0;
 
-}  // namespace
-
-bool BotBuilder::_smelts_ore() const {
-    return _b.role() == "miner" || _b.role() == "explorer" || _b._wants.contains(ItemIds::IRON_INGOT) ||
-           _b._wants.contains(ItemIds::COPPER_INGOT);
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
+
+}  // namespace
 
 void BotBuilder::_do_smelt(double) {
     Player* p = _b.player();
@@ -41,49 +46,38 @@ void BotBuilder::_do_smelt(double) {
     }
     _smelt_fail = 0;
     if (auto* f = static_cast<PlacedProp*>(_b._station_node("furnace"))) p->take_station_output(f);
-    const int glass_missing = [this] {
-        const std::map<int, int> need = _need_counts(_missing());
-        return need.contains(Vox::GLASS) ? need.at(Vox::GLASS) - _b._count(Vox::GLASS) : 0;
-    }();
-    int queued = 0, glass_queued = 0, brick_queued = 0;
+    // The wants are read once, with the furnace's own jobs counted off;
+    // each job queued here is counted off them below.
+    const OreRules::Work work = _ore_work();
+    const PlacedProp* pad = work.rocket_busy ? _b._pad_node() : nullptr;
+    const int glass = _glass_wanted(), bricks = _b._brick_wanted();
+    const int iron = work.rocket_busy ? _b._rocket_iron_short(pad) : 0;
+    const int keep = work.rocket_busy ? _b._frag_keep(pad) : 0;
+    const auto carried = [this](ItemId item) { return _b._count(item); };
+    int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
-        ItemId out = -1, in = -1;
-        if (_b._count(Vox::SAND) > 0 && glass_missing - glass_queued > 0) {
-            out = Vox::GLASS;
-            in = Vox::SAND;
-        } else if (_b._count(Vox::DIRT) >= 4 && _b._brick_wanted() - brick_queued > 0) {
-            out = Vox::BRICK;
-            in = Vox::DIRT;
-        } else if (_smelts_ore()) {
-            for (const auto& [ore, ingot] : {std::pair{Vox::IRON_ORE, ItemIds::IRON_INGOT},
-                                             {Vox::COPPER_ORE, ItemIds::COPPER_INGOT},
-                                             {Vox::GOLD_ORE, ItemIds::GOLD_INGOT}})
-                if (_b._count(ore) > 0) {
-                    out = ingot;
-                    in = ore;
-                    break;
-                }
-        }
-        if (out < 0) break;
+        const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep, iron - iron_queued};
+        const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
+        if (!job) break;
         if (CraftRules::fuel_available(p->inv.inventory) < 1) {
             const int k = _b._recipe(Vox::PLANKS, Vox::LOG);
             if (_b._count(Vox::LOG) <= 0 || k < 0 || !p->try_craft(k)) break;
         }
-        const int k = _b._recipe(out, in);
+        const int k = _b._recipe(job->out, job->in);
         if (k < 0) break;
+        const std::string name(Items::name_of(job->out));
         if (!Items::recipe_unlocked(k, p->inv.craft_state())) {
             const int serial = _b._serial;
-            const int res = _b._unlock_for(out);
+            const int res = _b._unlock_for(job->out);
             if (res == 0) {
-                _b._log(engine::strf("сделал печь у верстака - открылась плавка «%s»",
-                                     std::string(Items::name_of(out)).c_str()));
+                _b._log(engine::strf("сделал печь у верстака - открылась плавка «%s»", name.c_str()));
                 if (!Items::recipe_unlocked(k, p->inv.craft_state())) break;
             } else {
                 if (_b._serial != serial) return;
                 if (res == 2 && _lack_material() && _b._serial != serial) return;
-                _b._log_once("smeltlocked" + std::to_string(out),
-                             engine::strf("ОТЧЁТ: плавка «%s» закрыта: %s", std::string(Items::name_of(out)).c_str(),
-                                          "нет нужных рецептов"),
+                _b._log_once("smeltlocked" + std::to_string(job->out),
+                             engine::strf("ОТЧЁТ: плавка «%s» закрыта: %s", name.c_str(),
+                                          joined(Items::recipe_missing(k, p->inv.craft_state())).c_str()),
                              600.0);
                 break;
             }
@@ -91,25 +85,50 @@ void BotBuilder::_do_smelt(double) {
         // A refused job ends the loading: the same request would be refused again.
         if (!p->try_craft(k)) break;
         ++queued;
-        if (out == Vox::GLASS) ++glass_queued;
-        if (out == Vox::BRICK) brick_queued += 4;
+        const int made = Items::recipe(k)->count;
+        if (job->out == Vox::GLASS) glass_queued += made;
+        if (job->out == Vox::BRICK) brick_queued += made;
+        // Ore carried was counted as iron already; fragments become iron only here.
+        if (job->in == ItemIds::METAL_FRAGMENT) iron_queued += made;
     }
     if (queued > 0) _b._log(engine::strf("заложил в печь: %d", queued));
     _b._next();
 }
 
+int BotBuilder::_glass_wanted() const {
+    const std::map<int, int> need = _need_counts(_missing());
+    const int plan = need.contains(Vox::GLASS) ? need.at(Vox::GLASS) : 0;
+    const OreRules::Work work = _ore_work();
+    int pad = 0;
+    if (work.rocket_busy && work.role_job) {
+        const PlacedProp* node = _b._pad_node();
+        const Inventory short_of = RocketRules::pad_short(node ? node->bio : Inventory{});
+        if (const auto it = short_of.find(Vox::GLASS); it != short_of.end()) pad = it->second;
+    }
+    int queued = 0, output = 0;
+    if (const PlacedProp* f = _furnace()) {
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::GLASS ? j.count : 0;
+        if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) output = it->second;
+    }
+    return OreRules::glass_wanted(work, plan, _b._count(Vox::GLASS), pad, queued, output);
+}
+
 // ---------------------------------------------------------------- glass
 
 PlacedProp* BotBuilder::_furnace() const {
-    // The house's own furnace, else one standing near the house.
+    // The house's own furnace, else the nearest one standing near the house
+    // (near the bot while it has none).
     if (auto* f = static_cast<PlacedProp*>(_prop_node("furnace"))) return f;
-    if (!_b.world() || _site == NO_CELL) return nullptr;
+    if (!_b.world()) return nullptr;
     const glm::dvec3 c = _home_center();
     PlacedProp* found = nullptr;
+    double best = FURNACE_NEAR;
     for (engine::Node* node : _b.world()->children())
-        if (auto* p = dynamic_cast<PlacedProp*>(node);
-            p && p->item == Vox::FURNACE && glm::distance(p->position, c) <= FURNACE_NEAR)
-            found = p;
+        if (auto* p = dynamic_cast<PlacedProp*>(node); p && p->item == Vox::FURNACE && !p->is_queued_for_deletion())
+            if (const double d = glm::distance(p->position, c); d <= best) {
+                best = d;
+                found = p;
+            }
     return found;
 }
 

@@ -48,9 +48,11 @@ RocketRules::Raw RocketRules::raw(const Missing& parts, bool pad_placed_or_carri
     const int blocks = carried(Vox::METAL_BLOCK);
     if (!pad_placed_or_carried) fe += 4 + std::max(4 - blocks, 0);
     const int spare_frags = std::max(carried(ItemIds::METAL_FRAGMENT) - frag_keep(pad_placed_or_carried, blocks), 0);
-    fe -= carried(ItemIds::IRON_INGOT) + carried(Vox::IRON_ORE) + spare_frags / 3;
+    fe -= carried(ItemIds::IRON_INGOT) + carried(Vox::IRON_ORE);
     cu -= carried(ItemIds::COPPER_INGOT) + carried(Vox::COPPER_ORE);
     Raw r;
+    r.fe_ingots = std::max(fe, 0);
+    fe -= spare_frags / 3;
     r.fe = std::max(fe, 0);
     r.cu = std::max(cu, 0);
     r.chip = std::max(2 * n - carried(ItemIds::CHIP), 0);

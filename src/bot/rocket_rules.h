@@ -44,6 +44,11 @@ public:
     struct Raw {
         int fe = 0, cu = 0, chip = 0;
         bool gold = false, blueprint = false;
+        // Iron ingots still to smelt: the iron less the ingots and iron ore
+        // carried. The spare fragments count as iron in "fe", so that no ore
+        // is dug for them, but only smelting turns them into ingots: they
+        // are what this number is smelted from.
+        int fe_ingots = 0;
     };
     // The raw shortfall of the parts still to make (less those carried).
     static Raw raw(const Missing& parts, bool pad_placed_or_carried, const Count& carried, bool gold_ever_made,

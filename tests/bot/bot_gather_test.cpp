@@ -11,6 +11,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
+#include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "items/craft_rules.h"
@@ -163,6 +164,38 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     EXPECT_EQ(rec->quarry->start, start);
 }
 
+TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
+    const int floor = 16;
+    for (int di = -14; di <= 14; ++di)
+        for (int dj = -14; dj <= 14; ++dj) {
+            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+            for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
+        }
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("explorer");
+    scene.player->give(ItemIds::SHARP_STONE, 1);
+    scene.player->give(ItemIds::SHOVEL_IRON, 1);
+    // A stack of cobble: more than any house of the plan wants.
+    scene.player->give(Vox::COBBLE, 64);
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+    bot->job = "role";
+    ASSERT_TRUE(bot->_rocket_busy());
+    ASSERT_TRUE(b._quarry_new(true));
+    bot->_enter("quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return b._quarry->step >= 3; })) << "state " << bot->state;
+    EXPECT_FALSE(b._quarry->done);
+    // The ship stands: the same cobble now ends the trip, and the stair is kept for later.
+    bot->_rocket_ready = true;
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "dig" && bot->state != "quarry"; }));
+    const int step = b._quarry->step;
+    EXPECT_FALSE(b._quarry->done);
+    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "") << bot->state;
+    EXPECT_LT(step, b._quarry->max);
+}
+
 TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furnace) {
     const int floor = 16;
     for (int di = -14; di <= 14; ++di)
@@ -232,6 +265,29 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
 
+TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye_misses) {
+    const int floor = 16;
+    for (int di = -6; di <= 6; ++di)
+        for (int dj = -6; dj <= 6; ++dj) {
+            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+            for (int y = floor + 1; y <= floor + 6; ++y) block(di, dj, y, Vox::AIR);
+        }
+    // Gold in the floor layer three columns off, with stone between.
+    block(3, 0, floor, Vox::GOLD_ORE);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("miner");
+    BotBuilder& b = bot->builder();
+    const GridCell stand = cell(0, 0, floor + 1), ore = cell(3, 0, floor);
+    EXPECT_TRUE(b._ore_tunnel(stand).empty());
+    scene.player->give(ItemIds::SCANNER, 1);
+    const std::vector<GridCell> tunnel = b._ore_tunnel(stand);
+    ASSERT_FALSE(tunnel.empty());
+    EXPECT_EQ(tunnel.back(), ore);
+    for (const GridCell& c : tunnel) EXPECT_TRUE(bot->_solid(c));
+    EXPECT_LE(tunnel.size(), 7u);
+}
+
 TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads_it_with_sand) {
     scene.flatten(base, top, 14);
     scene.stand(base, top);
@@ -262,6 +318,64 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     // With more than two on their way, a third ask waits by the furnace instead of loading more.
     ASSERT_TRUE(b._get_glass(2));
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+}
+
+TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_the_role_and_job) {
+    scene.flatten(base, top, 14);
+    scene.stand(base, top);
+    start("builder");
+    Player& hero = *scene.player;
+    hero.give(Vox::IRON_ORE, 1);
+    hero.give(Vox::LOG, 3);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, top});
+    bot->job = "house";
+    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
+    auto* f = scene.world->make_child<PlacedProp>();
+    f->position = where;
+    f->setup(Vox::FURNACE);
+    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+    f->align_to_surface();
+    // A house prop lacks metal fragments: the ore in the bag is what they come from.
+    bot->_lack = ItemIds::METAL_FRAGMENT;
+    ASSERT_TRUE(b._lack_material());
+    ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
+    EXPECT_EQ(bot->_count(Vox::IRON_ORE), 0);
+    ASSERT_EQ(f->smelt_jobs.size(), 1u);
+    EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
+}
+
+TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
+    scene.flatten(base, top, 14);
+    scene.stand(base, top);
+    start("builder");
+    Player& hero = *scene.player;
+    BotBuilder& b = bot->builder();
+    b._earth = {};
+    b._set_site({base.face, base.i - 5, base.j - 4, top});
+    bot->job = "house";
+    const std::map<int, int> need = b._need_counts(b._missing());
+    ASSERT_TRUE(need.contains(Vox::BRICK));
+    ASSERT_GT(need.at(Vox::BRICK), 8);
+    // All but eight of the walls' bricks carried: two jobs of four, though twelve dirt would make three.
+    hero.give(Vox::BRICK, need.at(Vox::BRICK) - 8);
+    hero.give(Vox::DIRT, 12);
+    hero.give(Vox::LOG, 4);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
+    auto* f = scene.world->make_child<PlacedProp>();
+    f->position = where;
+    f->setup(Vox::FURNACE);
+    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+    f->align_to_surface();
+    ASSERT_EQ(bot->_brick_wanted(), 8);
+    bot->_enter("smelt");
+    scene.frames(2);
+    EXPECT_TRUE(logged("заложил в печь: 2")) << bot->state;
+    EXPECT_EQ(bot->_count(Vox::DIRT), 4);
+    EXPECT_EQ(bot->_brick_wanted(), 0);
 }
 
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {

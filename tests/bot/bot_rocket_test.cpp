@@ -76,11 +76,11 @@ struct Rocket : ::testing::Test {
             if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == item && !p->is_queued_for_deletion()) return p;
         return nullptr;
     }
-    void table_at(int di, int dj) {
+    void table_at(int di, int dj, int item = Vox::TABLE) {
         const glm::dvec3 where = Geom::block_center(base.face, base.i + di, base.j + dj, top + 1);
         auto* p = scene.world->make_child<PlacedProp>();
         p->position = where;
-        p->setup(Vox::TABLE);
+        p->setup(item);
         p->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
         p->align_to_surface();
     }
@@ -146,4 +146,46 @@ TEST_F(Rocket, a_part_load_shuts_the_window_and_the_shortfall_of_the_rest_is_tol
                                     3 - copper)))
         << tail();
     EXPECT_FALSE(logged("сделал космодром"));
+}
+
+TEST_F(Rocket, fragments_beyond_the_pad_s_are_smelted_into_iron_and_the_kept_ones_become_its_metal_blocks) {
+    table_at(1, 3);
+    table_at(-1, 3, Vox::FURNACE);
+    // No pad and no metal block yet: twelve fragments are kept for the four
+    // blocks, so of eighteen two ingots' worth go into the furnace.
+    scene.player->inv.inventory.clear();
+    const std::pair<ItemId, int> bag[] = {{ItemIds::METAL_FRAGMENT, 18}, {Vox::LOG, 4}, {Vox::STONE_BRICK, 16},
+                                          {ItemIds::IRON_INGOT, 4}};
+    for (const auto& [item, n] : bag) scene.player->give(item, n);
+    // Its house's furnace was made at the table: smelting is open.
+    scene.player->inv.craft_state().mark_crafted(Vox::FURNACE);
+    ASSERT_TRUE(run(60 * 120, [&] { return logged("сделал космодром"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(logged("заложил в печь: 2")) << tail();
+    const PlacedProp* furnace = find(Vox::FURNACE);
+    ASSERT_NE(furnace, nullptr);
+    int iron = 0;
+    for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs) iron += j.out == ItemIds::IRON_INGOT ? j.count : 0;
+    EXPECT_EQ(iron, 2);
+    // The twelve kept back were the pad's four metal blocks, made after the
+    // smelting; the pad took them and the bag's four ingots.
+    const auto at = [this](const std::string& text) {
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].find(text) != std::string::npos) return k;
+        return lines.size();
+    };
+    EXPECT_LT(at("заложил в печь"), at("сделал «Металлический блок»")) << tail();
+    EXPECT_EQ(bot->_count(ItemIds::METAL_FRAGMENT), 0);
+    EXPECT_EQ(bot->_count(Vox::METAL_BLOCK), 0);
+    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 0);
+}
+
+TEST_F(Rocket, the_pad_s_missing_glass_is_smelted_only_while_the_explorer_works_its_rocket) {
+    // No pad yet: the cabin's two panes count beside the house's own.
+    BotBuilder& b = bot->builder();
+    const int at_role = b._glass_wanted();
+    bot->job = "house";
+    EXPECT_EQ(at_role - b._glass_wanted(), 2);
+    bot->job = "role";
+    bot->_rocket_ready = true;
+    EXPECT_EQ(at_role - b._glass_wanted(), 2);
 }

@@ -56,18 +56,22 @@ TEST(RocketRules, the_raw_shortfall_of_the_missing_parts) {
         bool gold_made;
         int fe, cu, chip;
         bool gold;
+        int fe_ingots;
     };
     const std::vector<Case> cases = {
         // Nothing made, loaded or carried: 4×2 + 3×2 + 3×8 + 1 + 4 + 4 iron, 2×2 + 2 + 1 copper, 2 chips.
-        {"from nothing", all, false, {}, false, 47, 7, 2, true},
-        {"the pad placed", all, true, {}, false, 39, 7, 2, true},
-        {"parts carried count as made", all, true, {{ItemIds::ENGINE, 2}, {ItemIds::NAVCOMP, 1}}, false, 30, 2, 0, false},
+        {"from nothing", all, false, {}, false, 47, 7, 2, true, 47},
+        {"the pad placed", all, true, {}, false, 39, 7, 2, true, 39},
+        {"parts carried count as made", all, true, {{ItemIds::ENGINE, 2}, {ItemIds::NAVCOMP, 1}}, false, 30, 2, 0, false,
+         30},
         {"ingots, ore and spare fragments", all, true,
          {{ItemIds::IRON_INGOT, 10}, {Vox::IRON_ORE, 5}, {ItemIds::METAL_FRAGMENT, 7}, {ItemIds::COPPER_INGOT, 9}},
-         false, 22, 0, 2, true},
-        {"fragments kept for the blocks", all, false, {{ItemIds::METAL_FRAGMENT, 12}}, false, 47, 7, 2, true},
-        {"a gold ingot made before", all, true, {}, true, 39, 7, 2, false},
-        {"gold ore carried", all, true, {{Vox::GOLD_ORE, 1}}, false, 39, 7, 2, false},
+         false, 22, 0, 2, true, 24},
+        {"fragments kept for the blocks", all, false, {{ItemIds::METAL_FRAGMENT, 12}}, false, 47, 7, 2, true, 47},
+        {"a gold ingot made before", all, true, {}, true, 39, 7, 2, false, 39},
+        {"gold ore carried", all, true, {{Vox::GOLD_ORE, 1}}, false, 39, 7, 2, false, 39},
+        // Fragments enough for the computer's iron need no ore, but are no ingot until smelted.
+        {"fragments cover the iron", {0, 0, 0, 1}, true, {{ItemIds::METAL_FRAGMENT, 6}}, false, 0, 1, 2, true, 1},
     };
     for (const Case& c : cases) {
         const RocketRules::Raw r = RocketRules::raw(c.parts, c.pad, bag(c.carried), c.gold_made, false);
@@ -75,6 +79,7 @@ TEST(RocketRules, the_raw_shortfall_of_the_missing_parts) {
         EXPECT_EQ(r.cu, c.cu) << c.what;
         EXPECT_EQ(r.chip, c.chip) << c.what;
         EXPECT_EQ(r.gold, c.gold) << c.what;
+        EXPECT_EQ(r.fe_ingots, c.fe_ingots) << c.what;
     }
 }
 
