@@ -5,9 +5,14 @@
 
 #include <unistd.h>
 
+#include <map>
+
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
+#include "items/contents.h"
+#include "items/drop_item.h"
+#include "items/items.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
 
@@ -292,4 +297,64 @@ TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bo
     const QuarryRecord& q = *b._quarry;
     for (int k = 0; k <= q.max + 1; ++k)
         EXPECT_FALSE(b._protected({q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, 0})) << k;
+}
+
+TEST_F(BuildSandbox, with_an_overfilled_bag_the_scaffold_teardown_ends_once_and_the_house_is_done) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    const std::vector<GridCell> pillar = {{site.face, site.i - 2, site.j + 3, site.y},
+                                          {site.face, site.i - 2, site.j + 3, site.y + 1}};
+    struct Case {
+        const char* what;
+        bool shovel;
+        bool pillar_gone;
+        int dirt_left_lying;
+    };
+    // With a shovel the dirt falls beside the full bag and stays there; with
+    // no tool at all the bot reports it once and leaves the pillar standing.
+    const Case cases[] = {{"shovel", true, true, 2}, {"no tool", false, false, 0}};
+    int seed = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const GridCell& g : pillar) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::DIRT);
+        bot = add_bot("builder", seed++);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        BotBuilder& b = bot->builder();
+        b._set_site(site);
+        // The house stands already; only its scaffold is left to take down.
+        for (const PlanBlock& e : b._home.blocks)
+            w().set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
+        for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
+        b._scaffold = pillar;
+        // More stone than the bag holds, as trades and loot can leave it:
+        // not one piece of the scaffold's dirt fits.
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        if (c.shovel) Contents::add(hero.inv.inventory, ItemIds::SHOVEL_IRON, 1);
+        Contents::add(hero.inv.inventory, Vox::STONE, Items::stack_of(Vox::STONE) * (Items::BAG_CELLS + 3));
+        hero.inv.refresh_hotbar();
+        ASSERT_EQ(hero.bag_room(Vox::DIRT), 0);
+        lines.clear();
+        bot->_next();
+        EXPECT_TRUE(run(60 * 120, [&] { return bot->job == "role"; })) << "state " << bot->state;
+        for (const GridCell& g : pillar) EXPECT_EQ(bot->_solid(g), !c.pillar_gone) << g.y - site.y;
+        EXPECT_EQ(b._scaffold.empty(), c.pillar_gone);
+        EXPECT_TRUE(logged("дом готов!"));
+        EXPECT_EQ(logged("ОТЧЁТ: нечем копать «Земля»"), !c.shovel);
+        int lying = 0;
+        for (engine::Node* n : w().children())
+            if (auto* d = dynamic_cast<DropItem*>(n); d && d->item == Vox::DIRT && !d->picked()) lying += d->count;
+        EXPECT_EQ(lying, c.dirt_left_lying);
+        // The teardown starts once, not again for every drop or cell it gave up.
+        EXPECT_EQ(count("разбираю подмости"), 1);
+        std::map<std::string, int> said;
+        for (const std::string& l : lines) ++said[l];
+        for (const auto& [line, n] : said) EXPECT_LT(n, 5) << line;
+        bot->queue_free();
+        scene.frames(2);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<DropItem*>(n)) n->queue_free();
+        scene.frames(2);
+    }
 }
