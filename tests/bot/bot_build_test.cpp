@@ -307,17 +307,29 @@ TEST_F(BuildSandbox, with_an_overfilled_bag_the_scaffold_teardown_ends_once_and_
                                           {site.face, site.i - 2, site.j + 3, site.y + 1}};
     struct Case {
         const char* what;
-        bool shovel;
+        int block;
+        ItemId carried;
+        int carried_n;
+        int stone_cells;
         bool pillar_gone;
-        int dirt_left_lying;
+        const char* report;
     };
-    // With a shovel the dirt falls beside the full bag and stays there; with
-    // no tool at all the bot reports it once and leaves the pillar standing.
-    const Case cases[] = {{"shovel", true, true, 2}, {"no tool", false, false, 0}};
+    // More stone than the bag holds, as trades and loot can leave it. With
+    // its tool, or the cobble for one that frees a cell, the bot digs the
+    // pillar and leaves the blocks that do not fit lying beside it; with no
+    // tool and no room for one it reports that once and leaves the pillar.
+    constexpr int OVER = Items::BAG_CELLS + 3;
+    const Case cases[] = {
+        {"dirt, shovel", Vox::DIRT, ItemIds::SHOVEL_IRON, 1, OVER, true, ""},
+        {"dirt, no tool", Vox::DIRT, -1, 0, OVER, false, "ОТЧЁТ: нечем копать «Земля»"},
+        {"cobble, no tool, no room for a beach stone", Vox::COBBLE, -1, 0, OVER, false,
+         "ОТЧЁТ: нечем копать «Булыжник»"},
+        {"cobble, two cobble in the last cell", Vox::COBBLE, Vox::COBBLE, 2, Items::BAG_CELLS - 1, true, ""},
+    };
     int seed = 7;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const GridCell& g : pillar) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::DIRT);
+        for (const GridCell& g : pillar) w().set_block_ijy(g.face, g.i, g.j, g.y, c.block);
         bot = add_bot("builder", seed++);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         BotBuilder& b = bot->builder();
@@ -327,25 +339,25 @@ TEST_F(BuildSandbox, with_an_overfilled_bag_the_scaffold_teardown_ends_once_and_
             w().set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
         for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
         b._scaffold = pillar;
-        // More stone than the bag holds, as trades and loot can leave it:
-        // not one piece of the scaffold's dirt fits.
         Player& hero = *scene.player;
         hero.inv.inventory.clear();
-        if (c.shovel) Contents::add(hero.inv.inventory, ItemIds::SHOVEL_IRON, 1);
-        Contents::add(hero.inv.inventory, Vox::STONE, Items::stack_of(Vox::STONE) * (Items::BAG_CELLS + 3));
+        if (c.carried >= 0) Contents::add(hero.inv.inventory, c.carried, c.carried_n);
+        Contents::add(hero.inv.inventory, Vox::STONE, Items::stack_of(Vox::STONE) * c.stone_cells);
         hero.inv.refresh_hotbar();
-        ASSERT_EQ(hero.bag_room(Vox::DIRT), 0);
         lines.clear();
         bot->_next();
         EXPECT_TRUE(run(60 * 120, [&] { return bot->job == "role"; })) << "state " << bot->state;
         for (const GridCell& g : pillar) EXPECT_EQ(bot->_solid(g), !c.pillar_gone) << g.y - site.y;
         EXPECT_EQ(b._scaffold.empty(), c.pillar_gone);
         EXPECT_TRUE(logged("дом готов!"));
-        EXPECT_EQ(logged("ОТЧЁТ: нечем копать «Земля»"), !c.shovel);
+        EXPECT_EQ(count("ОТЧЁТ: нечем копать"), *c.report ? 1 : 0);
+        if (*c.report) {
+            EXPECT_TRUE(logged(c.report));
+        }
         int lying = 0;
         for (engine::Node* n : w().children())
-            if (auto* d = dynamic_cast<DropItem*>(n); d && d->item == Vox::DIRT && !d->picked()) lying += d->count;
-        EXPECT_EQ(lying, c.dirt_left_lying);
+            if (auto* d = dynamic_cast<DropItem*>(n); d && d->item == c.block && !d->picked()) lying += d->count;
+        EXPECT_EQ(lying, c.pillar_gone ? int(pillar.size()) : 0);
         // The teardown starts once, not again for every drop or cell it gave up.
         EXPECT_EQ(count("разбираю подмости"), 1);
         std::map<std::string, int> said;
