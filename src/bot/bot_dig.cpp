@@ -71,6 +71,9 @@ void BotBuilder::_do_dig(double delta) {
     const GridCell head = _dig_q.front();
     if (_water_near(head)) {
         _b._log("рядом вода - здесь не копаю");
+        // Given up like any cell that cannot be dug: the work that queued it
+        // (a scaffold's teardown, a dirt pit) would otherwise queue it again.
+        _dig_bad.insert(head);
         _dig_q.clear();
         if (_quarry) _quarry->done = true;
         _b.body().mouse(false);

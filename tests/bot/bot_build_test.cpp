@@ -299,7 +299,7 @@ TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bo
         EXPECT_FALSE(b._protected({q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, 0})) << k;
 }
 
-TEST_F(BuildSandbox, with_an_overfilled_bag_the_scaffold_teardown_ends_once_and_the_house_is_done) {
+TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends_once_and_the_house_is_done) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
     scene.stand(base, top);
@@ -311,25 +311,31 @@ TEST_F(BuildSandbox, with_an_overfilled_bag_the_scaffold_teardown_ends_once_and_
         ItemId carried;
         int carried_n;
         int stone_cells;
-        bool pillar_gone;
+        bool water_under;
+        int dug;  // pillar blocks that come down, the top first
         const char* report;
     };
     // More stone than the bag holds, as trades and loot can leave it. With
     // its tool, or the cobble for one that frees a cell, the bot digs the
     // pillar and leaves the blocks that do not fit lying beside it; with no
-    // tool and no room for one it reports that once and leaves the pillar.
+    // tool and no room for one, or with water at a block, it reports that
+    // once and leaves what it cannot dig standing.
     constexpr int OVER = Items::BAG_CELLS + 3;
     const Case cases[] = {
-        {"dirt, shovel", Vox::DIRT, ItemIds::SHOVEL_IRON, 1, OVER, true, ""},
-        {"dirt, no tool", Vox::DIRT, -1, 0, OVER, false, "ОТЧЁТ: нечем копать «Земля»"},
-        {"cobble, no tool, no room for a beach stone", Vox::COBBLE, -1, 0, OVER, false,
+        {"dirt, shovel", Vox::DIRT, ItemIds::SHOVEL_IRON, 1, OVER, false, 2, ""},
+        {"dirt, no tool", Vox::DIRT, -1, 0, OVER, false, 0, "ОТЧЁТ: нечем копать «Земля»"},
+        {"cobble, no tool, no room for a beach stone", Vox::COBBLE, -1, 0, OVER, false, 0,
          "ОТЧЁТ: нечем копать «Булыжник»"},
-        {"cobble, two cobble in the last cell", Vox::COBBLE, Vox::COBBLE, 2, Items::BAG_CELLS - 1, true, ""},
+        {"cobble, two cobble in the last cell", Vox::COBBLE, Vox::COBBLE, 2, Items::BAG_CELLS - 1, false, 2, ""},
+        {"dirt, shovel, water under the pillar", Vox::DIRT, ItemIds::SHOVEL_IRON, 1, OVER, true, 1,
+         "рядом вода - здесь не копаю"},
     };
     int seed = 7;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const GridCell& g : pillar) w().set_block_ijy(g.face, g.i, g.j, g.y, c.block);
+        const GridCell under{pillar[0].face, pillar[0].i, pillar[0].j, pillar[0].y - 1};
+        w().set_block_ijy(under.face, under.i, under.j, under.y, c.water_under ? Vox::WATER : Vox::STONE);
         bot = add_bot("builder", seed++);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         BotBuilder& b = bot->builder();
@@ -347,17 +353,19 @@ TEST_F(BuildSandbox, with_an_overfilled_bag_the_scaffold_teardown_ends_once_and_
         lines.clear();
         bot->_next();
         EXPECT_TRUE(run(60 * 120, [&] { return bot->job == "role"; })) << "state " << bot->state;
-        for (const GridCell& g : pillar) EXPECT_EQ(bot->_solid(g), !c.pillar_gone) << g.y - site.y;
-        EXPECT_EQ(b._scaffold.empty(), c.pillar_gone);
+        const int left = int(pillar.size()) - c.dug;
+        for (int k = 0; k < int(pillar.size()); ++k) EXPECT_EQ(bot->_solid(pillar[size_t(k)]), k < left) << k;
+        EXPECT_EQ(int(b._scaffold.size()), left);
         EXPECT_TRUE(logged("дом готов!"));
-        EXPECT_EQ(count("ОТЧЁТ: нечем копать"), *c.report ? 1 : 0);
         if (*c.report) {
-            EXPECT_TRUE(logged(c.report));
+            EXPECT_EQ(count(c.report), 1);
+        } else {
+            EXPECT_FALSE(logged("ОТЧЁТ"));
         }
         int lying = 0;
         for (engine::Node* n : w().children())
             if (auto* d = dynamic_cast<DropItem*>(n); d && d->item == c.block && !d->picked()) lying += d->count;
-        EXPECT_EQ(lying, c.pillar_gone ? int(pillar.size()) : 0);
+        EXPECT_EQ(lying, c.dug);
         // The teardown starts once, not again for every drop or cell it gave up.
         EXPECT_EQ(count("разбираю подмости"), 1);
         std::map<std::string, int> said;
