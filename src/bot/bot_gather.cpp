@@ -212,7 +212,8 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
             const GridCell c{st.face, i, j, y};
             const int id = _b._block(c);
             if (id == Vox::AIR || id == Vox::WATER) continue;
-            if (y >= lowest && test(id) && _b._block({c.face, i, j, y + 1}) == Vox::AIR) out.push_back(c);
+            if (y >= lowest && test(id) && _b._block({c.face, i, j, y + 1}) == Vox::AIR && !_dig_bad.contains(c))
+                out.push_back(c);
             return;
         }
     };
