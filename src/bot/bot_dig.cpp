@@ -73,6 +73,9 @@ void BotBuilder::_do_dig(double delta) {
     const GridCell head = _dig_q.front();
     if (_water_near(head)) {
         _b._log("рядом вода - здесь не копаю");
+        // Given up like any cell that cannot be dug: the work that queued it
+        // (a scaffold's teardown, a dirt pit) would otherwise queue it again.
+        _dig_bad.insert(head);
         _dig_q.clear();
         if (_quarry) _quarry->done = true;
         _b.body().mouse(false);
@@ -90,7 +93,9 @@ void BotBuilder::_do_dig(double delta) {
     if (!kind.empty() && tool < 0) {
         _b.body().mouse(false);
         const int serial = _b._serial;
-        if (_make_tool(std::string(kind)) && _b._serial != serial) return;
+        // Made on the spot (no state entered) counts as well: the next frame
+        // digs with it.
+        if (_make_tool(std::string(kind)) && (_b._serial != serial || _b._tool_for(block) >= 0)) return;
         _b._log_once("nodig" + std::string(kind),
                      engine::strf("ОТЧЁТ: нечем копать «%s»", std::string(Vox::name(BlockId(block))).c_str()),
                      300.0);

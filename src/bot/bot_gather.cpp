@@ -9,6 +9,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
+#include "items/contents.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "planet/vox.h"
@@ -22,6 +23,15 @@ constexpr int DIRT_AT_ONCE = 12;
 constexpr int DIRT_R = 12;
 constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
+
+// Room for the tool once made: what the recipe takes out of the bag may free
+// the cell it needs.
+bool fits_when_made(const Player& p, ItemId tool, int recipe) {
+    Inventory bag = p.bag_contents();
+    if (const Recipe* row = recipe >= 0 ? Items::recipe(recipe) : nullptr)
+        for (const ItemCount& in : row->inputs()) Contents::take(bag, in.item, in.count);
+    return Items::room_for(bag, tool, Items::BAG_CELLS) > 0;
+}
 
 }  // namespace
 
@@ -96,8 +106,13 @@ bool BotBuilder::_make_tool(const std::string& work) {
     } else if (work == "dirt") {
         tool = ItemIds::SHOVEL_IRON;
     }
+    // A tool that finds no room falls to the ground the moment it is made
+    // or picked up, and the errand would be run again and again for nothing:
+    // with the bag full there is no tool to be had.
+    const Player* p = _b.player();
+    if (!p) return false;
     if (tool < 0) {
-        if (work == "dirt") return false;
+        if (work == "dirt" || p->bag_room(ItemIds::SHARP_STONE) <= 0) return false;
         // Nothing to make it from: a sharp stone lies on a beach, picked up
         // by walking over it as food is; without one in sight, the shore.
         if (BeachStone* stone = _beach_stone(BEACH_STONE_R)) {
@@ -111,6 +126,7 @@ bool BotBuilder::_make_tool(const std::string& work) {
         _b._enter("walk");
         return true;
     }
+    if (!fits_when_made(*p, tool, _b._recipe(tool))) return false;
     const int res = _b._craft_item(tool);
     if (res == 0) {
         _b._log(engine::strf("сделал: %s", std::string(Items::name_of(tool)).c_str()));
@@ -196,7 +212,8 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
             const GridCell c{st.face, i, j, y};
             const int id = _b._block(c);
             if (id == Vox::AIR || id == Vox::WATER) continue;
-            if (y >= lowest && test(id) && _b._block({c.face, i, j, y + 1}) == Vox::AIR) out.push_back(c);
+            if (y >= lowest && test(id) && _b._block({c.face, i, j, y + 1}) == Vox::AIR && !_dig_bad.contains(c))
+                out.push_back(c);
             return;
         }
     };

@@ -165,8 +165,14 @@ void BotBuilder::_do_pillar(double delta) {
 
 bool BotBuilder::_scaffold_cleanup() {
     std::erase_if(_scaffold, [this](const GridCell& c) { return !_b._solid(c); });
-    if (_scaffold.empty()) return false;
-    std::vector<GridCell> cells = _scaffold;
+    // A block the digging gave up on (no tool for it, out of every reach) is
+    // not queued again: the dig would drop it at once and end, and the house
+    // step would start this teardown over and over. It stays recorded, so a
+    // restarted bot, whose given-up cells are forgotten, tries it once more.
+    std::vector<GridCell> cells;
+    for (const GridCell& c : _scaffold)
+        if (!_dig_bad.contains(c)) cells.push_back(c);
+    if (cells.empty()) return false;
     std::stable_sort(cells.begin(), cells.end(), [](const GridCell& a, const GridCell& b) { return a.y > b.y; });
     _b._log(engine::strf("разбираю подмости (%d бл.)", int(cells.size())));
     _start_dig(std::move(cells), "");

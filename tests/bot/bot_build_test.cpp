@@ -5,9 +5,14 @@
 
 #include <unistd.h>
 
+#include <map>
+
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
+#include "items/contents.h"
+#include "items/drop_item.h"
+#include "items/items.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
 
@@ -292,4 +297,84 @@ TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bo
     const QuarryRecord& q = *b._quarry;
     for (int k = 0; k <= q.max + 1; ++k)
         EXPECT_FALSE(b._protected({q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, 0})) << k;
+}
+
+TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends_once_and_the_house_is_done) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    const std::vector<GridCell> pillar = {{site.face, site.i - 2, site.j + 3, site.y},
+                                          {site.face, site.i - 2, site.j + 3, site.y + 1}};
+    struct Case {
+        const char* what;
+        int block;
+        ItemId carried;
+        int carried_n;
+        int stone_cells;
+        bool water_under;
+        int dug;  // pillar blocks that come down, the top first
+        const char* report;
+    };
+    // More stone than the bag holds, as trades and loot can leave it. With
+    // its tool, or the cobble for one that frees a cell, the bot digs the
+    // pillar and leaves the blocks that do not fit lying beside it; with no
+    // tool and no room for one, or with water at a block, it reports that
+    // once and leaves what it cannot dig standing.
+    constexpr int OVER = Items::BAG_CELLS + 3;
+    const Case cases[] = {
+        {"dirt, shovel", Vox::DIRT, ItemIds::SHOVEL_IRON, 1, OVER, false, 2, ""},
+        {"dirt, no tool", Vox::DIRT, -1, 0, OVER, false, 0, "ОТЧЁТ: нечем копать «Земля»"},
+        {"cobble, no tool, no room for a beach stone", Vox::COBBLE, -1, 0, OVER, false, 0,
+         "ОТЧЁТ: нечем копать «Булыжник»"},
+        {"cobble, two cobble in the last cell", Vox::COBBLE, Vox::COBBLE, 2, Items::BAG_CELLS - 1, false, 2, ""},
+        {"dirt, shovel, water under the pillar", Vox::DIRT, ItemIds::SHOVEL_IRON, 1, OVER, true, 1,
+         "рядом вода - здесь не копаю"},
+    };
+    int seed = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const GridCell& g : pillar) w().set_block_ijy(g.face, g.i, g.j, g.y, c.block);
+        const GridCell under{pillar[0].face, pillar[0].i, pillar[0].j, pillar[0].y - 1};
+        w().set_block_ijy(under.face, under.i, under.j, under.y, c.water_under ? Vox::WATER : Vox::STONE);
+        bot = add_bot("builder", seed++);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        BotBuilder& b = bot->builder();
+        b._set_site(site);
+        // The house stands already; only its scaffold is left to take down.
+        for (const PlanBlock& e : b._home.blocks)
+            w().set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
+        for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
+        b._scaffold = pillar;
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        if (c.carried >= 0) Contents::add(hero.inv.inventory, c.carried, c.carried_n);
+        Contents::add(hero.inv.inventory, Vox::STONE, Items::stack_of(Vox::STONE) * c.stone_cells);
+        hero.inv.refresh_hotbar();
+        lines.clear();
+        bot->_next();
+        EXPECT_TRUE(run(60 * 120, [&] { return bot->job == "role"; })) << "state " << bot->state;
+        const int left = int(pillar.size()) - c.dug;
+        for (int k = 0; k < int(pillar.size()); ++k) EXPECT_EQ(bot->_solid(pillar[size_t(k)]), k < left) << k;
+        EXPECT_EQ(int(b._scaffold.size()), left);
+        EXPECT_TRUE(logged("дом готов!"));
+        if (*c.report) {
+            EXPECT_EQ(count(c.report), 1);
+        } else {
+            EXPECT_FALSE(logged("ОТЧЁТ"));
+        }
+        int lying = 0;
+        for (engine::Node* n : w().children())
+            if (auto* d = dynamic_cast<DropItem*>(n); d && d->item == c.block && !d->picked()) lying += d->count;
+        EXPECT_EQ(lying, c.dug);
+        // The teardown starts once, not again for every drop or cell it gave up.
+        EXPECT_EQ(count("разбираю подмости"), 1);
+        std::map<std::string, int> said;
+        for (const std::string& l : lines) ++said[l];
+        for (const auto& [line, n] : said) EXPECT_LT(n, 5) << line;
+        bot->queue_free();
+        scene.frames(2);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<DropItem*>(n)) n->queue_free();
+        scene.frames(2);
+    }
 }

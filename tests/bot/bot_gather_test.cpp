@@ -1,7 +1,8 @@
 // Gathering in a headless game scene: a tree felled and its logs picked up,
 // a quarry stair cut down to the lowest layer a quarry may reach, ore seen
-// from the stair tunnelled to, a scaffold raised and taken down again, and
-// the walks for a sharp stone when there is nothing to make a tool from.
+// from the stair tunnelled to, a scaffold raised and taken down again, the
+// walks for a sharp stone when there is nothing to make a tool from, and
+// dirt dug away from water.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -547,4 +548,29 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
             EXPECT_EQ(b._dig_q, want);
         }
     }
+}
+
+TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from_dry_ground) {
+    scene.flatten(base, top, 16, Vox::DIRT);
+    scene.stand(base, top);
+    start("builder");
+    scene.player->give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = bot->builder();
+    // Water under the cells the bot would dig first.
+    const auto wet = b._surface_cells([](int id) { return id == Vox::DIRT; }, 12, 3);
+    ASSERT_EQ(wet.size(), 3u);
+    for (const GridCell& c : wet) w().set_block_ijy(c.face, c.i, c.j, c.y - 1, Vox::WATER);
+    // The dirt errand is asked again each time a dig ends short, as the
+    // building step asks it while the house lacks dirt.
+    auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->_after == "dig"); };
+    for (int ask = 0; ask < 6 && bot->_count(Vox::DIRT) < 3; ++ask) {
+        ASSERT_TRUE(b._get_dirt(3 - bot->_count(Vox::DIRT))) << ask;
+        run(60 * 20, [&] { return bot->_count(Vox::DIRT) >= 3 || !digging(); });
+    }
+    EXPECT_EQ(bot->_count(Vox::DIRT), 3) << "state " << bot->state;
+    int wet_said = 0;
+    for (const std::string& l : lines) wet_said += l.find("рядом вода - здесь не копаю") != std::string::npos;
+    EXPECT_GE(wet_said, 1);
+    EXPECT_LE(wet_said, int(wet.size()));
+    for (const GridCell& c : wet) EXPECT_TRUE(bot->_solid(c)) << c.i - base.i << "," << c.j - base.j;
 }
