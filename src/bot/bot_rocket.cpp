@@ -18,6 +18,7 @@
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "sky/ship.h"
+#include "sky/ship_frame.h"
 #include "structures/ruins.h"
 #include "ui/hud.h"
 #include "world/world.h"
@@ -31,6 +32,9 @@ constexpr double OWN_PAD_RANGE = 300.0;
 constexpr ItemId PAD_PARTS[] = {ItemIds::ENGINE, ItemIds::TANK, ItemIds::HULL_PLATE, ItemIds::NAVCOMP};
 constexpr int PARTS_PER_STEP = 10;
 constexpr double LOAD_OPEN_WAIT = 6.0;
+// Out of the hull's round: its outer radius, the body's and a little room.
+constexpr double SHIP_CLEAR = ShipFrame::R_OUT + ShipFrame::BODY_R + 0.35;
+constexpr double BACK_OFF_TIME = 3.0;
 
 bool wood(ItemId item) { return item == Vox::PLANKS || item == Vox::LOG || item == ItemIds::STICK; }
 
@@ -254,7 +258,18 @@ void Bot::_do_pad(double delta) {
     if (!_body.turn_aim(aim, delta)) return;
     _pad_chest_t -= delta;
     if (_pad_job == "finish") {
+        _body.key(engine::Key::S, false);
         if (_ship_on(*pad)) return _pad_done();
+        // The ship rises around the pad's centre: whoever stands within its
+        // hull is shut in under the lower deck, so the bot backs out of the
+        // hull's round first (for a few seconds at most: a wall behind it
+        // leaves it where it is).
+        const glm::dvec3 up = glm::normalize(pad->position);
+        const glm::dvec3 off = _p->position_d() - pad->position;
+        if (glm::length(off - up * glm::dot(off, up)) < SHIP_CLEAR && _state_t < 1.0 + BACK_OFF_TIME) {
+            _body.key(engine::Key::S, true);
+            return;
+        }
         if (_state_t > 12.0) {
             _log("ОТЧЁТ: ракета не встала на площадку");
             _rocket_next = _now + 60.0;

@@ -17,6 +17,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "sky/ship.h"
+#include "sky/ship_frame.h"
 #include "offline_bot.h"
 
 namespace {
@@ -188,4 +189,32 @@ TEST_F(Rocket, the_pad_s_missing_glass_is_smelted_only_while_the_explorer_works_
     bot->job = "role";
     bot->_rocket_ready = true;
     EXPECT_EQ(at_role - b._glass_wanted(), 2);
+}
+
+TEST_F(Rocket, a_pilot_standing_on_the_full_pad_backs_out_of_the_hull_before_the_ship_rises) {
+    const auto cell = bot->_pad_cell();
+    ASSERT_TRUE(cell);
+    const glm::dvec3 where = BotHouse::floor_point(*cell);
+    auto* pad = scene.world->make_child<PlacedProp>();
+    pad->position = where;
+    pad->setup(ItemIds::LAUNCH_PAD);
+    pad->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+    pad->align_to_surface();
+    for (const ShipStage& s : ShipStages::stages())
+        for (const ItemCount& c : s.need_list()) pad->bio[c.item] += c.count;
+    ASSERT_GE(ShipStages::pad_stage(pad->bio), ShipStages::STAGE_COUNT);
+    // On the pad's own column, where the hull will stand.
+    scene.stand(BlockCell{cell->face, cell->i, cell->j, top}, top);
+    const glm::dvec3 up = glm::normalize(where);
+    auto flat_off = [&] {
+        const glm::dvec3 off = scene.player->position_d() - where;
+        return glm::length(off - up * glm::dot(off, up));
+    };
+    ASSERT_LT(flat_off(), 1.0);
+
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->_rocket_ready; })) << bot->state << "\n" << tail();
+    ASSERT_NE(bot->_my_ship(), nullptr);
+    EXPECT_GE(flat_off(), ShipFrame::R_OUT + ShipFrame::BODY_R) << "shut in the hull";
+    // And from outside it walks round to the ramp and up into the seat.
+    EXPECT_TRUE(run(60 * 90, [&] { return logged("ОТЧЁТ: сел в кресло пилота"); })) << bot->state << "\n" << tail();
 }
