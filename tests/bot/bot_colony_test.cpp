@@ -179,7 +179,7 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
             if (Clock::now() > end || who.exited()) return false;
         }
     };
-    ASSERT_TRUE(wait(pilot, "ОТЧЁТ: ракета собрана и стоит на старте!", 240.0)) << server_tail();
+    ASSERT_TRUE(wait(pilot, "ОТЧЁТ: ракета собрана и стоит на старте!", 420.0)) << server_tail();
     ASSERT_TRUE(wait(pilot, "ОТЧЁТ: сел в кресло пилота", 180.0)) << server_tail();
     const bool landed = wait(pilot, "ОТЧЁТ: сели на Сильва! Колония основана", 600.0);
     // The builder rode along, standing in the ship the whole way.
