@@ -177,12 +177,13 @@ TEST(ServerProcess, a_full_server_tells_joiners_so) {
     }
     EXPECT_TRUE(server.wait_for("сервер заполнен", 1.0));
 
-    // The first player again, from a second program with the same account.
+    // The first player again, from a second program with the same account;
+    // the first program hears why it was let go a moment later.
     JoiningClient again(dir.path / "in0", server.port, "Житель0");
     EXPECT_TRUE(keep_at(5.0, [&] {
         run_all();
         again.frame();
-        return again.in;
+        return again.in && !in.front()->net->last_reject.empty();
     })) << server.log();
     EXPECT_EQ(in.front()->net->last_reject, Net::SECOND_LOGIN_TEXT);
 
