@@ -52,6 +52,15 @@ struct Gather : ::testing::Test {
     }
     World& w() { return *scene.world; }
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
+    // Stone from layer 2 up to `floor` and air above it, over the columns
+    // within `half` of the hero's: deep rock for a quarry.
+    void stone_under(int floor, int half, int air) {
+        for (int di = -half; di <= half; ++di)
+            for (int dj = -half; dj <= half; ++dj) {
+                for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+                for (int y = floor + 1; y <= floor + air; ++y) block(di, dj, y, Vox::AIR);
+            }
+    }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     bool run(int max_frames, const std::function<bool()>& done) {
         for (int n = 0; n < max_frames; ++n) {
@@ -126,11 +135,7 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
 TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     // A deep column of stone: the stair starts ten layers above layer 6.
     const int floor = 16;
-    for (int di = -14; di <= 14; ++di)
-        for (int dj = -14; dj <= 14; ++dj) {
-            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
-            for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
-        }
+    stone_under(floor, 14, 10);
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(base, floor);
     start("miner");
@@ -167,11 +172,7 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
 
 TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
     const int floor = 16;
-    for (int di = -14; di <= 14; ++di)
-        for (int dj = -14; dj <= 14; ++dj) {
-            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
-            for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
-        }
+    stone_under(floor, 14, 10);
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(base, floor);
     start("explorer");
@@ -199,11 +200,7 @@ TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_
 
 TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furnace) {
     const int floor = 16;
-    for (int di = -14; di <= 14; ++di)
-        for (int dj = -14; dj <= 14; ++dj) {
-            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
-            for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
-        }
+    stone_under(floor, 14, 10);
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(base, floor);
     start("miner");
@@ -268,11 +265,7 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
 
 TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye_misses) {
     const int floor = 16;
-    for (int di = -6; di <= 6; ++di)
-        for (int dj = -6; dj <= 6; ++dj) {
-            for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
-            for (int y = floor + 1; y <= floor + 6; ++y) block(di, dj, y, Vox::AIR);
-        }
+    stone_under(floor, 6, 6);
     // Gold in the floor layer three columns off, with stone between.
     block(3, 0, floor, Vox::GOLD_ORE);
     ASSERT_TRUE(scene.run_until_idle());
