@@ -65,6 +65,13 @@ struct GuardScene {
         return pod;
     }
     std::vector<Robot*> robots() { return part().zombies().robots(); }
+    // Claims for crash guards only: the ground loaded around the player may
+    // also bring animals, which are claimed in their own right.
+    auto guard_claims() {
+        auto claims = net.named("ask_mob_claim");
+        std::erase_if(claims, [](const auto* c) { return c->args[1].as_int() < CrashGuards::GUARD_BASE; });
+        return claims;
+    }
 };
 
 }  // namespace
@@ -162,7 +169,7 @@ TEST(CrashGuard, online_the_guard_is_claimed_under_its_crash_and_another_clients
         g.wreck(42, 1234);
         g.stand_at(10.0);
         g.run(1.6);
-        const auto claims = g.net.named("ask_mob_claim");
+        const auto claims = g.guard_claims();
         ASSERT_EQ(claims.size(), 1u);
         EXPECT_EQ(claims[0]->args[1].as_int(), CrashGuards::GUARD_BASE + 42);
         const bool gunner = CrashGuards::gunner_of(1234);
@@ -195,7 +202,7 @@ TEST(CrashGuard, online_the_guard_is_claimed_under_its_crash_and_another_clients
     g.stand_at(5.0);
     g.run(2.0);
     EXPECT_EQ(g.robots().size(), 1u);
-    EXPECT_TRUE(g.net.named("ask_mob_claim").empty());
+    EXPECT_TRUE(g.guard_claims().empty());
     ASSERT_EQ(pod->guard().robots().size(), 1u);
 }
 
