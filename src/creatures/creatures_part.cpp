@@ -144,7 +144,8 @@ void CreaturesPart::start(World& world) {
     };
     _comets.set_seed(world.world_seed);
     _water_fish = world.make_child<WaterFish>();
-    _water_fish->setup(&world);
+    // Scenery each client draws for itself: the server has no fish at all.
+    _water_fish->setup(&world, world.platform().dedicated_server ? nullptr : _models.get(WaterFish::FISH_MODEL));
     engine::Node3D* step = world.make_child<AnimalStep>(*this, world);
     // The comet hangs under the animals' node; the server draws no sky.
     if (!world.platform().dedicated_server) _sky_node = step;

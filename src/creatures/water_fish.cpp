@@ -1,15 +1,18 @@
 #include "creatures/water_fish.h"
 
 #include <cmath>
+#include <functional>
 
 #include <glm/geometric.hpp>
 
-#include "creatures/box_figure.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "planet/vox.h"
+#include "props/prop_model.h"
 #include "world/world.h"
 
 void WaterFish::step(double delta) {
-    if (!_world) return;
+    if (!_world || !_model) return;
     FishSchools::View v;
     v.planet = _world->profile.name;
     v.has_water = _world->profile.has_water;
@@ -18,33 +21,63 @@ void WaterFish::step(double delta) {
     v.player = _world->player_position();
     World& w = *_world;
     _schools.update(delta, v, [&w](const glm::dvec3& p) { return w.get_block_at(p) == Vox::WATER; });
-    if (!w.platform().dedicated_server) _draw();
+    _draw();
+}
+
+WaterFish::Look WaterFish::_make_look() {
+    Look look;
+    // The copies keep casting shadows, a faint one on the sea floor under each
+    // fish: with shadows off the same school drew a black patch on the water
+    // near the camera (seen from above the sea under Xvfb).
+    std::unique_ptr<engine::Node3D> copy = PropModel::clone(*_model);
+    look.node = static_cast<engine::Node3D*>(add_child(std::move(copy)));
+    look.node->visible = false;
+    look.tail = dynamic_cast<engine::Node3D*>(PropModel::find_named(look.node, "Tail"));
+    return look;
+}
+
+void WaterFish::_tint(Look& look, int colour) {
+    look.colour = colour;
+    std::function<void(engine::Node*)> paint = [&](engine::Node* n) {
+        if (auto* mi = dynamic_cast<engine::MeshInstance3D*>(n); mi && mi->mesh)
+            for (int s = 0; s < mi->mesh->surface_count(); ++s) {
+                auto own = std::dynamic_pointer_cast<engine::StandardMaterial>(mi->mesh->surface_material(s));
+                if (!own || own->resource_name != BODY_MATERIAL) continue;
+                std::shared_ptr<engine::Material>& body = _bodies[colour];
+                if (!body) {
+                    auto made = std::make_shared<engine::StandardMaterial>(*own);
+                    const glm::dvec3 c = FishSchools::FISH_COLORS[size_t(colour) % FishSchools::FISH_COLORS.size()];
+                    made->albedo_color = glm::vec4(glm::vec3(c), 1.0f);
+                    body = made;
+                }
+                mi->set_surface_override_material(s, body);
+            }
+        for (engine::Node* c : n->children()) paint(c);
+    };
+    paint(look.node);
 }
 
 void WaterFish::_draw() {
     for (size_t k = 0; k < _looks.size(); ++k) {
         const FishSchools::Fish& f = _schools.pool()[k];
-        if (!_looks[k]) {
+        Look& look = _looks[k];
+        if (!look.node) {
             if (!f.busy) continue;
-            const glm::dvec3 c = FishSchools::FISH_COLORS[size_t(f.colour) % FishSchools::FISH_COLORS.size()];
-            const glm::dvec3 belly = c * 0.5 + glm::dvec3(0.45);
-            std::vector<BoxFigure::Part> parts = {
-                {"Body", -1, {0, 0, 0},
-                 {{{0, 0, 0}, {0.07, 0.1, 0.26}, c}, {{0, -0.03, -0.02}, {0.06, 0.04, 0.18}, belly},
-                  {{0, 0.06, 0.02}, {0.01, 0.04, 0.1}, c * 0.7}}},
-                {"Tail", 0, {0, 0, 0.13}, {{{0, 0, 0.05}, {0.012, 0.1, 0.08}, c * 0.8}}},
-            };
-            _looks[k] = make_child<BoxFigure>(parts, f.scale);
+            look = _make_look();
         }
-        BoxFigure& look = *_looks[k];
-        look.visible = f.busy;
+        look.node->visible = f.busy;
         if (!f.busy) continue;
+        if (look.colour != f.colour) _tint(look, f.colour);
         const glm::dvec3 up = glm::length(f.up) > 1e-9 ? glm::normalize(f.up) : glm::dvec3(0, 1, 0);
-        look.position = glm::vec3(f.pos);
         glm::dvec3 fwd = f.fwd - up * glm::dot(f.fwd, up);
         if (glm::length(fwd) < 1e-9) fwd = glm::cross(up, glm::dvec3(1, 0, 0));
         fwd = glm::normalize(fwd);
-        look.basis = glm::mat3(glm::vec3(glm::cross(fwd, up)), glm::vec3(up), glm::vec3(-fwd));
-        look.pose(1, {0.0, f.tail, 0.0});
+        look.node->position = glm::vec3(f.pos);
+        look.node->basis = glm::mat3(glm::vec3(glm::cross(fwd, up)), glm::vec3(up), glm::vec3(-fwd));
+        look.node->scale = glm::vec3(float(f.scale));
+        if (look.tail) {
+            const float a = float(f.tail);
+            look.tail->basis = glm::mat3(std::cos(a), 0, -std::sin(a), 0, 1, 0, std::sin(a), 0, std::cos(a));
+        }
     }
 }

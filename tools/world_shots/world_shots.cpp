@@ -1,9 +1,9 @@
 // world_shots OUT_DIR: renders the game scene at its viewpoints (the spawn on
 // face 4, under a tree crown near it, into a two-block pit dug beside it, a
-// coast, a face edge) once each streamed square is complete, and writes
-// spawn.png, tree.png, pit.png, coast.png, face_edge.png, the meadow, a cave
-// lit from a shaft, a sealed cave and the desert planet. Exit code 1
-// without a display.
+// coast, a school of fish, a face edge) once each streamed square is complete,
+// and writes spawn.png, tree.png, pit.png, coast.png, fish.png, face_edge.png,
+// the meadow, a cave lit from a shaft, a sealed cave and the desert planet.
+// Exit code 1 without a display.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +28,7 @@
 #include "world/free_camera.h"
 #include "world/world.h"
 #include "creatures/creatures_part.h"
+#include "creatures/water_fish.h"
 
 namespace {
 
@@ -167,6 +168,25 @@ std::optional<View> chicken_view(World& w) {
     return View{"chickens", pos, glm::normalize(ground - pos)};
 }
 
+// A school of fish seen from just above the water, once the camera has
+// floated off the coast long enough for one to gather near it.
+std::optional<View> fish_view(ShotRig& rig, FlyScene& game, World& w) {
+    const View coast = coast_view(w);
+    const glm::dvec3 up = glm::normalize(coast.pos);
+    const glm::dvec3 ahead = glm::normalize(coast.look + up * glm::dot(-coast.look, up));
+    const glm::dvec3 out = glm::normalize(coast.pos + ahead * 70.0);
+    const double surface = Geom::layer_radius(w.profile.water + 1);
+    game.camera()->place(out * (surface + 1.5), ahead);
+    auto* fish = dynamic_cast<WaterFish*>(w.find_child("WaterFish"));
+    for (int k = 0; k < 20 && fish && fish->schools().schools().empty(); ++k) rig.settle(w, 30);
+    if (!fish || fish->schools().schools().empty()) return std::nullopt;
+    const glm::dvec3 school = fish->schools().schools()[0].center;
+    const glm::dvec3 su = glm::normalize(school);
+    const glm::dvec3 side = glm::normalize(glm::cross(su, fish->schools().schools()[0].heading));
+    const glm::dvec3 pos = su * (surface + 2.2) + side * 3.0;
+    return View{"fish", pos, glm::normalize(school - pos), 10};
+}
+
 }  // namespace
 
 
@@ -191,6 +211,7 @@ int main(int argc, char** argv) {
         [&] { return cave_view(w, true); },
         [&] { return cave_view(w, false); },
         [&] { return std::optional<View>(coast_view(w)); },
+        [&] { return fish_view(*rig, *game, w); },
         [&] { return std::optional<View>(face_edge_view(w)); },
         [&] {
             // The desert planet: its dunes with cacti and thorn bushes.
