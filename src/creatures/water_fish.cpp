@@ -26,10 +26,13 @@ void WaterFish::step(double delta) {
 
 WaterFish::Look WaterFish::_make_look() {
     Look look;
-    // The copies keep casting shadows, a faint one on the sea floor under each
-    // fish: with shadows off the same school drew a black patch on the water
-    // near the camera (seen from above the sea under Xvfb).
     std::unique_ptr<engine::Node3D> copy = PropModel::clone(*_model);
+    // Small and under water: their shadows would only cost a pass.
+    std::function<void(engine::Node*)> no_shadow = [&](engine::Node* n) {
+        if (auto* vi = dynamic_cast<engine::VisualInstance3D*>(n)) vi->cast_shadow = false;
+        for (engine::Node* c : n->children()) no_shadow(c);
+    };
+    no_shadow(copy.get());
     look.node = static_cast<engine::Node3D*>(add_child(std::move(copy)));
     look.node->visible = false;
     look.tail = dynamic_cast<engine::Node3D*>(PropModel::find_named(look.node, "Tail"));

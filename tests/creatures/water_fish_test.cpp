@@ -60,6 +60,13 @@ std::set<const engine::Material*> body_materials(engine::Node* n) {
     return out;
 }
 
+bool casts_shadow(engine::Node* n) {
+    if (auto* v = dynamic_cast<engine::VisualInstance3D*>(n); v && v->cast_shadow) return true;
+    for (engine::Node* c : n->children())
+        if (casts_shadow(c)) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(WaterFish, schools_are_drawn_as_tinted_copies_of_the_fish_model_and_hidden_when_dropped) {
@@ -77,6 +84,7 @@ TEST(WaterFish, schools_are_drawn_as_tinted_copies_of_the_fish_model_and_hidden_
             EXPECT_TRUE(node->visible);
             EXPECT_LT(glm::distance(glm::dvec3(node->position), f.pos), 1e-3);
             EXPECT_NEAR(node->scale.x, f.scale, 1e-6);
+            EXPECT_FALSE(casts_shadow(node));
             // The model's tail, swung by the school's clock.
             engine::Node3D* tail = wf.fish_tail(size_t(slot));
             ASSERT_NE(tail, nullptr);
