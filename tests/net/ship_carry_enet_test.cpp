@@ -134,11 +134,13 @@ TEST(ShipCarryEnet, a_passenger_of_another_clients_ship_lands_on_its_planet_insi
     r.pump(0.5);
     const glm::dvec3 there = glm::normalize(glm::dvec3(0.3, 1.0, 0.2)) * (Geom::RADIUS + 1500.0);
     const glm::dquat q = ServerShips::upright(glm::normalize(there));
-    r.drive(there, q, COLONY, 3);
     // The server moves the rider in the very tick it takes the ship there,
     // before the rider's client could have heard of it and asked itself.
+    // The pilot pushes its ship as a game does, every few frames: one push
+    // alone is sent unreliably and may be dropped on a loaded machine.
     std::optional<int64_t> moved_to;
     for (int k = 0; k < 3000 && !moved_to; ++k) {
+        if (k % 10 == 0) r.drive(there, q, COLONY, 3);
         r.trio.ca.tree.frame(1.0 / 60.0);
         r.trio.s.tree.frame(1.0 / 60.0);
         if (r.server().world.ships[SID].planet == COLONY) moved_to = r.server().peers.at(r.hero_peer()).planet;
