@@ -61,6 +61,21 @@ struct Gather : ::testing::Test {
                 for (int y = floor + 1; y <= floor + air; ++y) block(di, dj, y, Vox::AIR);
             }
     }
+    // A bot of `role` standing on deep rock with a sharp stone and an iron
+    // shovel, its site beside the quarry-to-be and no house work to pull it away.
+    BotBuilder& quarry_ready(const char* role, int floor) {
+        stone_under(floor, 14, 10);
+        EXPECT_TRUE(scene.run_until_idle());
+        scene.stand(base, floor);
+        start(role);
+        scene.player->give(ItemIds::SHARP_STONE, 1);
+        scene.player->give(ItemIds::SHOVEL_IRON, 1);
+        BotBuilder& b = bot->builder();
+        b._earth = {};
+        b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+        bot->job = "role";
+        return b;
+    }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     bool run(int max_frames, const std::function<bool()>& done) {
         for (int n = 0; n < max_frames; ++n) {
@@ -135,17 +150,7 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
 TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     // A deep column of stone: the stair starts ten layers above layer 6.
     const int floor = 16;
-    stone_under(floor, 14, 10);
-    ASSERT_TRUE(scene.run_until_idle());
-    scene.stand(base, floor);
-    start("miner");
-    scene.player->give(ItemIds::SHARP_STONE, 1);
-    scene.player->give(ItemIds::SHOVEL_IRON, 1);
-    BotBuilder& b = bot->builder();
-    // A site to quarry beside; no house work pulls the bot away meanwhile.
-    b._earth = {};
-    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
-    bot->job = "role";
+    BotBuilder& b = quarry_ready("miner", floor);
     ASSERT_TRUE(b._quarry_new(false));
     const GridCell start = b._quarry->start;
     EXPECT_EQ(start.y, floor + 1);
@@ -172,18 +177,9 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
 
 TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
     const int floor = 16;
-    stone_under(floor, 14, 10);
-    ASSERT_TRUE(scene.run_until_idle());
-    scene.stand(base, floor);
-    start("explorer");
-    scene.player->give(ItemIds::SHARP_STONE, 1);
-    scene.player->give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = quarry_ready("explorer", floor);
     // A stack of cobble: more than any house of the plan wants.
     scene.player->give(Vox::COBBLE, 64);
-    BotBuilder& b = bot->builder();
-    b._earth = {};
-    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
-    bot->job = "role";
     ASSERT_TRUE(bot->_rocket_busy());
     ASSERT_TRUE(b._quarry_new(true));
     bot->_enter("quarry");
@@ -200,17 +196,8 @@ TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_
 
 TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furnace) {
     const int floor = 16;
-    stone_under(floor, 14, 10);
-    ASSERT_TRUE(scene.run_until_idle());
-    scene.stand(base, floor);
-    start("miner");
+    BotBuilder& b = quarry_ready("miner", floor);
     Player& hero = *scene.player;
-    hero.give(ItemIds::SHARP_STONE, 1);
-    hero.give(ItemIds::SHOVEL_IRON, 1);
-    BotBuilder& b = bot->builder();
-    b._earth = {};
-    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
-    bot->job = "role";
     ASSERT_TRUE(b._quarry_new(true));
     const QuarryRecord q = *b._quarry;
     // Iron ore two columns beside the third step, at its feet.
