@@ -190,6 +190,15 @@ void EnetTransport::poll(std::vector<TransportEvent>& out) {
                     _next_id = _next_id < INT32_MAX ? _next_id + 1 : 2;
                     ev.peer->data = reinterpret_cast<void*>(intptr_t(id));
                     _peers[id] = ev.peer;
+                    // ENet would shed unreliable packets before sending them
+                    // whenever the round trip jumps (a client's slow frames, a
+                    // loaded server): relayed ship poses and state pushes went
+                    // missing for seconds and a passenger's copy of a climbing
+                    // ship fell 100-300 m behind. Game state is small and
+                    // steady: the throttle never lowers, on both ends (ENet
+                    // sends the setting to the client).
+                    enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                                 ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
                     NetBytes hello;
                     NetCodec::put_u32(uint32_t(id), hello);
                     ENetPacket* p = enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE);
