@@ -171,6 +171,9 @@ public:
 
     // --- crafting and tools (bot_craft.cpp)
     ItemId _craft_want = -1;
+    // Walks to a station in a row that ended out of its reach.
+    int _craft_far = 0;
+    static constexpr int CRAFT_WALKS_MOST = 2;
     ItemId _lack = -1;
     int _count(ItemId item) const;
     bool _hold(ItemId item, int slot = 7);

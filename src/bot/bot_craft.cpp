@@ -239,9 +239,21 @@ void Bot::_do_craft() {
         const int res = _craft_item(item);
         if (res == 0 && (item == Items::BLASTER || item == Items::RIFLE || item == Items::ENERGY_CELL_EMPTY))
             _log("сделал: " + std::string(Items::name_of(item)));
-        if (res == 1 && state == "craft" && _state_t > 0.0)
+        // Arrived, and the station is still out of reach: the craft sent the
+        // bot off on the same walk again. A station it cannot get near (a pit,
+        // a wall between) would keep it walking to it for ever, deaf to
+        // everything else, so the second such walk is called off.
+        const bool again = res == 1 && state != "craft" && _after == "craft";
+        _craft_far = again ? _craft_far + 1 : 0;
+        if (_craft_far >= CRAFT_WALKS_MOST) {
+            _craft_far = 0;
+            _craft_want = -1;
             _log_once("craftfar", engine::strf("ОТЧЁТ: не могу подойти к станции, чтобы сделать «%s»",
-                                               std::string(Items::name_of(item)).c_str()));
+                                               std::string(Items::name_of(item)).c_str()),
+                      600.0);
+            _enter("rest");
+            return;
+        }
     }
     if (state == "craft") _next();
 }

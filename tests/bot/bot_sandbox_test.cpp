@@ -2,12 +2,15 @@
 // walks a prepared strip of ground over steps and a three-layer drop,
 // through a door of its own, gets free of a wall that rose in its way, and
 // crafts with the hero's own crafting.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_house.h"
+#include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
@@ -201,6 +204,54 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     // Asked again there, the axe is made at once.
     EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 0);
     EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 2);
+}
+
+TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at_the_second) {
+    scene.flatten(base, top, 9);
+    scene.stand(base, top);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture([&lines](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.give(Vox::PLANKS, 8);
+    hero.give(ItemIds::IRON_INGOT, 1);
+    hero.give(Vox::TABLE, 1);
+    // The bench set down by the hero's hand, the bot then seven metres off.
+    ASSERT_TRUE(bot->_hold(Vox::TABLE));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    hero._update_target();
+    hero._place_block();
+    scene.frames(3);
+    ASSERT_TRUE(hero.stations_near().table);
+    scene.stand(BlockCell{base.face, base.i - 5, base.j, 0}, top);
+    ASSERT_FALSE(hero.stations_near().table);
+    // The axe wants fragments cut at the bench: the bot sets off to it.
+    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 1);
+    ASSERT_EQ(bot->_after, "craft");
+    // Each walk ends where it stands, out of the bench's reach (as a walk
+    // out of a pit it cannot climb ends): the craft sends it off once more,
+    // then calls the walks off.
+    const std::string gave_up = "ОТЧЁТ: не могу подойти к станции, чтобы сделать «Металлические фрагменты»";
+    const auto said = [&] {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(gave_up) != std::string::npos; });
+    };
+    for (int walk = 1; walk <= 2; ++walk) {
+        EXPECT_EQ(said(), 0) << "walk " << walk;
+        bot->_enter("craft");
+        scene.frame();
+    }
+    EXPECT_EQ(said(), 1);
+    EXPECT_EQ(bot->state, "rest");
+    EXPECT_EQ(bot->_craft_want, -1);
+    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 1);
+    // A walk that does reach the bench still crafts there.
+    ASSERT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 1);
+    EXPECT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
 }
 
 TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
