@@ -76,6 +76,18 @@ struct Gather : ::testing::Test {
         bot->job = "role";
         return b;
     }
+    // A builder on flat ground with its site's floor on the ground itself (so
+    // a furnace's cell has footing), at the given job.
+    BotBuilder& builder_on_flat(const char* job) {
+        scene.flatten(base, top, 14);
+        scene.stand(base, top);
+        start("builder");
+        BotBuilder& b = bot->builder();
+        b._earth = {};
+        b._set_site({base.face, base.i - 5, base.j - 4, top});
+        bot->job = job;
+        return b;
+    }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     bool run(int max_frames, const std::function<bool()>& done) {
         for (int n = 0; n < max_frames; ++n) {
@@ -270,18 +282,11 @@ TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye
 }
 
 TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads_it_with_sand) {
-    scene.flatten(base, top, 14);
-    scene.stand(base, top);
-    start("builder");
+    BotBuilder& b = builder_on_flat("role");
     Player& hero = *scene.player;
     hero.give(Vox::SAND, 3);
     hero.give(Vox::LOG, 3);
     hero.give(Vox::FURNACE, 1);
-    BotBuilder& b = bot->builder();
-    // The floor layer on the ground itself, so the furnace's cell has footing.
-    b._earth = {};
-    b._set_site({base.face, base.i - 5, base.j - 4, top});
-    bot->job = "role";
     ASSERT_TRUE(b._get_glass(2));
     ASSERT_TRUE(run(60 * 30, [&] { return b._prop_node("furnace") != nullptr; })) << bot->state;
     run(60, [] { return false; });
@@ -302,17 +307,11 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
 }
 
 TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_the_role_and_job) {
-    scene.flatten(base, top, 14);
-    scene.stand(base, top);
-    start("builder");
+    BotBuilder& b = builder_on_flat("house");
     Player& hero = *scene.player;
     hero.give(Vox::IRON_ORE, 1);
     hero.give(Vox::LOG, 3);
     hero.inv.craft_state().mark_crafted(Vox::FURNACE);
-    BotBuilder& b = bot->builder();
-    b._earth = {};
-    b._set_site({base.face, base.i - 5, base.j - 4, top});
-    bot->job = "house";
     const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
     auto* f = scene.world->make_child<PlacedProp>();
     f->position = where;
@@ -329,14 +328,8 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
 }
 
 TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
-    scene.flatten(base, top, 14);
-    scene.stand(base, top);
-    start("builder");
+    BotBuilder& b = builder_on_flat("house");
     Player& hero = *scene.player;
-    BotBuilder& b = bot->builder();
-    b._earth = {};
-    b._set_site({base.face, base.i - 5, base.j - 4, top});
-    bot->job = "house";
     const std::map<int, int> need = b._need_counts(b._missing());
     ASSERT_TRUE(need.contains(Vox::BRICK));
     ASSERT_GT(need.at(Vox::BRICK), 8);

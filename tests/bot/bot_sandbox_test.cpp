@@ -93,6 +93,18 @@ struct Sandbox : ::testing::Test {
         }
         return false;
     }
+    // A workbench from the bag, set down two columns ahead by the hero's own placing.
+    void set_bench() {
+        Player& hero = *scene.player;
+        ASSERT_TRUE(bot->_hold(Vox::TABLE));
+        const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+        const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
+        ASSERT_TRUE(dir);
+        bot->body().snap(*dir);
+        hero._update_target();
+        hero._place_block();
+        scene.frames(3);
+    }
     double to(const glm::dvec3& p) const { return glm::distance(scene.player->position_d(), p); }
 };
 
@@ -164,14 +176,7 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 3);
     // Set down by the hero's own placing, the bench serves: the iron ingot
     // is cut into fragments first, then the axe is made.
-    ASSERT_TRUE(bot->_hold(Vox::TABLE));
-    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
-    const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
-    ASSERT_TRUE(dir);
-    bot->body().snap(*dir);
-    hero._update_target();
-    hero._place_block();
-    scene.frames(3);
+    set_bench();
     ASSERT_TRUE(hero.stations_near().table) << hero.hud->notice();
     EXPECT_EQ(bot->_count(Vox::TABLE), 0);
     EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 0);
@@ -218,14 +223,7 @@ TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at
     hero.give(ItemIds::IRON_INGOT, 1);
     hero.give(Vox::TABLE, 1);
     // The bench set down by the hero's hand, the bot then seven metres off.
-    ASSERT_TRUE(bot->_hold(Vox::TABLE));
-    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
-    const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
-    ASSERT_TRUE(dir);
-    bot->body().snap(*dir);
-    hero._update_target();
-    hero._place_block();
-    scene.frames(3);
+    set_bench();
     ASSERT_TRUE(hero.stations_near().table);
     scene.stand(BlockCell{base.face, base.i - 5, base.j, 0}, top);
     ASSERT_FALSE(hero.stations_near().table);
