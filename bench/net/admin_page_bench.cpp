@@ -27,17 +27,17 @@
 #include "engine/scene/scene_tree.h"
 #include "net/admin_page.h"
 #include "net/net.h"
+#include "temp_dir.h"
 
 namespace {
 
 struct Server {
-    std::filesystem::path dir;
+    TempDir temp{"lv_admin_bench"};
+    const std::filesystem::path& dir = temp.path();
     engine::LoopbackHub hub;
     engine::SceneTree tree;
     Net* net = nullptr;
     explicit Server(int admin_port) {
-        char tmpl[] = "/tmp/lv_admin_bench_XXXXXX";
-        dir = mkdtemp(tmpl);
         Net::Config c;
         c.args = {"--server", "--world=" + (dir / "w.json").string(), "--admin-pass=bench"};
         c.listen = [this](int) -> std::unique_ptr<engine::NetTransport> { return hub.listen(); };
@@ -47,10 +47,6 @@ struct Server {
         for (int i = 1; i <= 50; ++i) net->world.accounts.add("Игрок " + std::to_string(i), "k");
         for (int i = 0; i < Net::EVENTS_MAX; ++i) net->log_event("выдано Игрок: Камень x" + std::to_string(i));
         for (int i = 0; i < Net::ONLINE_MAX; ++i) net->online_log.emplace_back(1.8e9 + 60.0 * i, i % 40);
-    }
-    ~Server() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

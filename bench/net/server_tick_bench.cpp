@@ -29,6 +29,7 @@
 #include "net/net.h"
 #include "net/world_file.h"
 #include "planet/geom.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -41,21 +42,13 @@ struct Endpoint {
 };
 
 struct TickRig {
-    std::filesystem::path dir;
+    TempDir temp{"lv_tick_bench"};
+    const std::filesystem::path& dir = temp.path();
     engine::LoopbackHub hub;
     double t = 0.0;
     int addresses = 0;
     Endpoint server;
     std::vector<std::unique_ptr<Endpoint>> clients;
-
-    TickRig() {
-        char tmpl[] = "/tmp/lv_tick_bench_XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    ~TickRig() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     Net::Config config(const std::string& who, std::vector<std::string> args = {}) {
         Net::Config c;
         c.args = std::move(args);
