@@ -18,6 +18,7 @@
 #include "net/net_catalog.h"
 #include "net/net_grave_link.h"
 #include "net/net_prop_link.h"
+#include "net/server_block_view.h"
 #include "net/server_scene.h"
 #include "net/net_voice_link.h"
 #include "net/skin_net.h"

@@ -67,6 +67,8 @@ class NetGraveLink;
 class World;
 class ServerShips;
 class GroundCheck;
+class BlockView;
+class ServerBlockView;
 
 // It is the World's online block layer (BlockNet) and its objects' (ObjectNet),
 // the hero's online link (PlayerOnline) and the HUD's (HudNet, and TalkLink for
@@ -413,7 +415,13 @@ public:
     bool _prop_guarded(int planet, const engine::Json& row) const;
     // Ground or a placed block under or beside a point (ground_check.h).
     bool _stands(int planet, const glm::dvec3& pos);
+    // The server's own view of every planet's blocks (server_block_view.h):
+    // seed terrain and its stamps under the edit journal. What every judge of
+    // a request reads instead of the request's word; made on first use from
+    // the seed the world file settled on.
+    BlockView& server_blocks();
     std::unique_ptr<GroundCheck> _ground;
+    std::unique_ptr<ServerBlockView> _blocks_view;
     bool _may_use(int from, int64_t owner) const;
     bool _chest_locked(int from, int planet, int64_t id) const;
     // A container's contents to every player who may see them.

@@ -8,6 +8,7 @@
 #include "items/items.h"
 #include "engine/scene/scene_tree.h"
 #include "net/net.h"
+#include "net/server_block_view.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "ui/hud.h"
@@ -30,6 +31,14 @@ NetArgs block_args(int64_t planet, const GridCell& c, int blk) {
 }  // namespace
 
 // ---------------------------------------------------------------- server
+
+BlockView& Net::server_blocks() {
+    // The terrain is made from the seed the world file settled on; a seed
+    // taken later (a world file read after a first use) makes the view anew.
+    if (!_blocks_view || _blocks_view->world_seed() != world_seed)
+        _blocks_view = std::make_unique<ServerBlockView>(world_seed, world.edits);
+    return *_blocks_view;
+}
 
 void Net::srv_ask_block(const NetArgs& a) {
     const int from = sender_id();
