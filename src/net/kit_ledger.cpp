@@ -86,10 +86,7 @@ int64_t KitLedger::held(const Json& account, int64_t item) {
 double KitLedger::credit(const Json& account, double now) {
     if (!account.is_object()) return 0.0;
     const double pool = number_in(account, "gain", 0.0);
-    const double since = now - number_in(account, "gain_t", now);
-    const double allowance =
-        std::min(std::max(since, 0.0) * KitRules::PER_SEC, KitRules::TIME_MAX) + KitRules::FREE;
-    return std::max(pool + allowance, 0.0);
+    return std::max(pool + KitRules::allowance(since_kit(account, now)), 0.0);
 }
 
 KitLedger::Debit KitLedger::debit(Json& account, int64_t item, int64_t n, double now, bool whole) {
@@ -142,6 +139,12 @@ void KitLedger::grant(Json& account, int64_t item, int64_t n) {
     const std::string key = std::to_string(item);
     if (!bag.contains(key) && int(bag.size()) >= KitRules::MAX_KINDS) return;
     bag[key] = std::min<int64_t>(held(account, item) + n, KitRules::MAX_STACK);
+}
+
+double KitLedger::since_kit(const Json& account, double now) {
+    // An account that never had a kit accepted has the free part at once:
+    // a newcomer's first kit holds what it picked up on its first walk.
+    return now - number_in(account, "gain_t", now - KitRules::KIT_PERIOD);
 }
 
 double KitLedger::number_in(const Json& account, const char* key, double fallback) {

@@ -38,6 +38,8 @@ public:
     // What the pool and the allowance since the last accepted kit could
     // still pay at Unix time `now`.
     static double credit(const engine::Json& account, double now);
+    // Seconds since the account's last accepted kit at Unix time `now`.
+    static double since_kit(const engine::Json& account, double now);
     // A finite number an account record keeps under `key`, else `fallback`.
     static double number_in(const engine::Json& account, const char* key, double fallback);
 };

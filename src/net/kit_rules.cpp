@@ -25,6 +25,14 @@ double real_or(const Json& kit, const char* key, double fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// An id from the wire, tested for range before it becomes an integer
+// (converting ±1e300 is undefined); -1 for anything else.
+int64_t whole_id(const Json& v) {
+    if (!v.is_number()) return -1;
+    const double d = v.get<double>();
+    return std::isfinite(d) && d >= 0.0 && d < double(INT32_MAX) ? int64_t(d) : -1;
+}
+
 bool item_ok(int64_t id) { return id >= 0 && id < INT32_MAX && Items::is_known(ItemId(id)); }
 
 // Text keys of catalogue items -> whole counts, through fn(id, count).
@@ -137,8 +145,8 @@ Json KitRules::clean(const Json& raw) {
     Json equip = Json::array({-1, -1, false});
     if (auto it = kit.find("equip"); it != kit.end() && it->is_array() && it->size() == 3) {
         const Json& e = *it;
-        const int64_t armour = e[0].is_number() ? int64_t(e[0].get<double>()) : -1;
-        const int64_t light = e[1].is_number() ? int64_t(e[1].get<double>()) : -1;
+        const int64_t armour = whole_id(e[0]);
+        const int64_t light = whole_id(e[1]);
         const bool wear_ok = item_ok(armour) && Items::is_wear_item(ItemId(armour)) && bag.count(armour);
         const bool light_ok = light == ItemIds::FLASHLIGHT && bag.count(light);
         equip = Json::array({wear_ok ? armour : -1, light_ok ? light : -1,
@@ -182,7 +190,7 @@ double KitRules::value_of_kit(const Json& kit) {
 KitRules::Verdict KitRules::judge(double before, double after, double pool, double since_seconds) {
     Verdict v;
     v.delta = after - before;
-    const double allowance = std::min(std::max(since_seconds, 0.0) * PER_SEC, TIME_MAX) + FREE;
+    const double allowance = KitRules::allowance(since_seconds);
     v.allowed = pool + allowance;
     if (v.delta > v.allowed) {
         v.pool = pool;
@@ -196,4 +204,9 @@ KitRules::Verdict KitRules::judge(double before, double after, double pool, doub
     else
         v.pool = std::clamp(pool - v.delta, 0.0, POOL_MAX);
     return v;
+}
+
+double KitRules::allowance(double since_seconds) {
+    const double since = std::isfinite(since_seconds) ? std::max(since_seconds, 0.0) : 0.0;
+    return std::min(since * PER_SEC, TIME_MAX) + std::min(since * (FREE / KIT_PERIOD), FREE);
 }

@@ -16,6 +16,9 @@ public:
     static constexpr double FREE = 30.0;
     static constexpr double PER_SEC = 0.3;
     static constexpr double TIME_MAX = 120.0;
+    // The client pushes its kit this often; the free part of the allowance
+    // fills over one such period, so a stock client sees the whole of it.
+    static constexpr double KIT_PERIOD = 30.0;
     static constexpr double PLANET_RADIUS = 3000.0;
     // The journal's lines kept, in bytes of text: the newest lines win.
     static constexpr size_t JOURNAL_BYTES = 16000;
@@ -32,4 +35,8 @@ public:
         double allowed = 0.0;  // pool + allowance
     };
     static Verdict judge(double before, double after, double pool, double since_seconds);
+    // What may appear without credit `since_seconds` after the last accepted
+    // kit: a budget of the account that grows with time, never a fixed sum a
+    // request (kits sent back to back would each bring FREE more).
+    static double allowance(double since_seconds);
 };

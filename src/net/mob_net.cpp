@@ -9,7 +9,11 @@
 
 #include "engine/net/net_transport.h"
 #include "engine/scene/scene_tree.h"
+#include "items/gear_rules.h"
+#include "net/arms_rules.h"
+#include "net/mob_hosts.h"
 #include "net/net.h"
+#include "player/head_shots.h"
 #include "net/net_catalog.h"
 #include "player/player.h"
 #include "world/mirror_check.h"
@@ -27,6 +31,14 @@ constexpr int64_t ID_MAX = int64_t(1) << 40;
 
 bool planet_ok(int64_t p) { return p >= 0 && p < Net::PLANET_COUNT; }
 bool id_ok(int64_t id) { return id >= 0 && id < ID_MAX; }
+
+// A shot or blow meets a creature this far above where it stands.
+constexpr double BODY_HEIGHT = 0.5;
+
+glm::dvec3 up_of(const glm::dvec3& p) {
+    const double r = glm::length(p);
+    return r > 1.0 ? p / r : glm::dvec3(0.0, 1.0, 0.0);
+}
 
 }  // namespace
 
@@ -126,8 +138,10 @@ void MobNet::_ask_claim(const NetArgs& a) {
     Record rec;
     rec.kind = int(kind);
     rec.hp = kind == MOB_CHICKEN ? int(std::clamp<int64_t>(a[4].as_int(1), 1, HP_MAX)) : MOB_HP[size_t(kind)];
+    rec.full_hp = rec.hp;
     rec.owner = from;
     rec.pos = pos;
+    rec.born = _net.now();
     _records[key] = rec;
     _net.send(from, "mob_owner", {NetValue(planet), NetValue(id), NetValue(int64_t(from))});
     for (const auto& [peer, e] : _net.peers)
@@ -178,6 +192,17 @@ const MobNet::Record* MobNet::_guard_at(int planet, int peer, const glm::dvec3& 
     return best;
 }
 
+const MobNet::Record* MobNet::_source_near(int planet, int peer, const glm::dvec3& from) const {
+    const Record* best = nullptr;
+    double best_d = SOURCE_REACH;
+    for (const auto& [key, r] : _records) {
+        if (key.first != planet || r.owner != peer) continue;
+        const double d = glm::distance(r.pos, from);
+        if (d <= best_d) best_d = d, best = &r;
+    }
+    return best;
+}
+
 const MobNet::Record* MobNet::_source_at(int planet, int peer, const glm::dvec3& from, int kind) const {
     const Record* best = nullptr;
     double best_d = SOURCE_SLACK;
@@ -208,9 +233,42 @@ void MobNet::_ask_shot(const NetArgs& a) {
     const int64_t dmg = a[2].as_int(0);
     const auto r = _records.find(key);
     if (dmg <= 0 || r == _records.end()) return;
-    glm::dvec3 at;
-    if (_peer_pos(from, at) && glm::length(at - r->second.pos) > SHOT_RANGE) return;
-    apply_damage(key, int(std::min<int64_t>(dmg, SHOT_DAMAGE_MAX)), from);
+    const Record& rec = r->second;
+    const glm::dvec3 body = rec.pos + up_of(rec.pos) * BODY_HEIGHT;
+    // A gun of the shooter's bag copy, charged, within its range of the mob
+    // from where the server has the shooter, the mob in its sight; a guard
+    // robot also takes its own bolt struck back by a saber.
+    int64_t most = 0;
+    if (const std::optional<double> power = _net._shot_power(from, key.first, body)) {
+        // A head shot asks for the kill: a weak creature dies of it, as the
+        // shooter's own rule has it; a strong one takes twice the shot.
+        const bool weak = rec.full_hp < int(HeadShots::HEAD_BOSS_HP);
+        most = dmg >= HeadShots::KILL && weak ? int64_t(rec.hp) : std::min<int64_t>(int64_t(*power), SHOT_DAMAGE_MAX);
+    } else if (_reflects(from, key.first, rec)) {
+        most = int64_t(ArmsRules::REFLECTED_DAMAGE);
+    }
+    if (most <= 0) return;
+    apply_damage(key, int(std::clamp<int64_t>(dmg, 1, most)), from);
+}
+
+bool MobNet::_reflects(int from, int planet, const Record& rec) {
+    if (rec.kind != MOB_GUARD && rec.kind != MOB_GUNNER && rec.kind != MOB_SPIDER) return false;
+    const engine::Json* acc = _net._record_of(from);
+    int at_planet = -1;
+    glm::dvec3 feet;
+    if (!acc || !ArmsRules::holds_saber(*acc) || !_net._recorded_place(from, at_planet, feet) || at_planet != planet)
+        return false;
+    return glm::distance(feet, rec.pos) <= BOLT_REACH && _net._trigger_paced(from, GearRules::SABER_INTERVAL);
+}
+
+bool MobNet::kill_pays(const Key& key, const Record& rec, int hitter) {
+    if (_net.now() - rec.born < KNOWN_ALIVE || !MobHosts::hosts(key.first, rec.kind)) return false;
+    int planet = -1;
+    glm::dvec3 feet;
+    const bool near = _net._recorded_place(hitter, planet, feet) && planet == key.first &&
+                      glm::distance(feet, rec.pos) <= SHOT_RANGE + ArmsRules::RANGE_SLACK;
+    if (!near && !(rec.kind == MOB_CHICKEN && _wolf_guards(key.first, hitter, rec.pos))) return false;
+    return _kill_pay.spend(hitter, MOB_GAIN[size_t(rec.kind)], _net.now());
 }
 
 void MobNet::apply_damage(const Key& key, int damage, int hitter) {
@@ -228,10 +286,11 @@ void MobNet::apply_damage(const Key& key, int damage, int hitter) {
         return;
     }
     const int kind = rec.kind;
+    // The loot the killer picks up must fit the kit it sends later: paid
+    // only for a kill the server believes.
+    if (kill_pays(key, rec, hitter)) _net._allow(hitter, MOB_GAIN[size_t(kind)]);
     _erase(key);
     _dead[key] = DeadMark{_net.now(), !(kind == MOB_CHICKEN || kind == MOB_WOLF)};
-    // The loot the killer picks up must fit the kit it sends later.
-    _net._allow(hitter, MOB_GAIN[size_t(kind)]);
     _net.send(hitter, "mob_loot", {planet, id});
     for (const auto& [peer, e] : _net.peers)
         if (peer != hitter) _net.send(peer, "mob_gone", {planet, id});
@@ -271,6 +330,12 @@ void MobNet::_ask_attack(const NetArgs& a) {
     } else if (const Record* worm = _source_at(planet, _net.sender_id(), from, MOB_SAND_WORM)) {
         if (!(glm::distance(worm->pos, at) <= WORM_REACH)) return;
     }
+    // Any blow comes from a mob the sender runs, standing where the blow
+    // says by the server's record, with the victim in its sight (a spear
+    // flies in an arc and is judged by its reach alone).
+    const Record* source = _source_near(planet, _net.sender_id(), from);
+    if (!source) return;
+    if (a[3].as_int(0) != 2 && !_net._in_sight(planet, source->pos, at + up_of(at) * BODY_HEIGHT)) return;
     if (!_net._may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
     _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, ATTACK_MAX)), NetValue(glm::vec3(from)),
                                    NetValue(std::clamp<int64_t>(a[3].as_int(0), 0, 2))});

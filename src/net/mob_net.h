@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/net/net_value.h"
+#include "net/rate_budget.h"
 
 class MobLink;
 class Net;
@@ -53,6 +54,7 @@ public:
     static constexpr int MOB_WOLF = 14;
     static constexpr int MOB_GUARD = 15;
     static constexpr int MOB_GUNNER = 16;
+    static constexpr int MOB_SPIDER = 17;
     // A guard robot's blow comes from where the server last saw it: a punch
     // reaches a few metres, a bolt no farther than it flies in its life
     // (26 m/s for 2.2 s) plus its hit radius.
@@ -67,11 +69,23 @@ public:
     static constexpr int MOB_SAND_WORM = 13;
     static constexpr double WORM_REACH = 3.4 + 0.4 + SOURCE_SLACK;
 
+    // A kill earns only for a mob the server has known alive this long: a
+    // mob claimed where the sender stands and killed at once is made up.
+    static constexpr double KNOWN_ALIVE = 10.0;
+    // What kills may earn one peer: this much a second, up to the cap (two
+    // of the strongest kinds at once).
+    static constexpr double KILL_PAY_PER_SEC = 2.0;
+    static constexpr double KILL_PAY_CAP = 240.0;
+    // The source of a blow the sender reports: one of its mobs this near.
+    static constexpr double SOURCE_REACH = 2.0 * SOURCE_SLACK;
+
     struct Record {
         int kind = 0;
         int hp = 0;
+        int full_hp = 0;   // at the claim
         int owner = 0;
         glm::dvec3 pos{0.0};
+        double born = 0.0;  // server time of the claim
     };
     using Key = std::pair<int, int64_t>;  // planet, id: ids repeat across planets
 
@@ -96,6 +110,11 @@ public:
     int owned_by(int peer) const;
     // The server's rule for one hit or shot, after the request checks.
     void apply_damage(const Key& key, int damage, int hitter);
+    // Whether the kill of `rec` by `hitter` earns its gain: a mob known alive
+    // a while, of a kind its planet hosts, the hitter within a shot's range
+    // of it by the server's records (or its wolf at it), within the
+    // hitter's pay budget (spent when it earns).
+    bool kill_pays(const Key& key, const Record& rec, int hitter);
     // A wiped world: no mob, no dead mark, no row left.
     void clear();
     // The hand-off pass on its own (tests call it directly).
@@ -127,6 +146,11 @@ private:
     bool _wolf_guards(int planet, int peer, const glm::dvec3& at) const;
     // The mob of a kind `peer` drives standing where a blow says it came from, if any.
     const Record* _source_at(int planet, int peer, const glm::dvec3& from, int kind) const;
+    // Any mob `peer` drives within SOURCE_REACH of where a blow says it came from.
+    const Record* _source_near(int planet, int peer, const glm::dvec3& from) const;
+    // A guard robot struck by its own bolt: a saber in the shooter's bag
+    // copy, the robot within a bolt's flight (the swing is counted).
+    bool _reflects(int from, int planet, const Record& rec);
     // The guard robot of `peer` standing where a blow says it came from, if any.
     const Record* _guard_at(int planet, int peer, const glm::dvec3& from) const;
 
@@ -139,4 +163,5 @@ private:
     };
     std::map<Key, DeadMark> _dead;
     std::map<Key, engine::NetValue> _rows;
+    RateBudget _kill_pay{KILL_PAY_PER_SEC, KILL_PAY_CAP};
 };

@@ -35,6 +35,7 @@
 #include "net/flood_guard.h"
 #include "net/pair_pace.h"
 #include "net/push_judge.h"
+#include "net/rate_budget.h"
 #include "net/server_claims.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
@@ -45,6 +46,7 @@
 #include "world/block_net.h"
 #include "world/object_net.h"
 
+class BlockView;
 class HouseNet;
 class NetHouseLink;
 class NetVoiceLink;
@@ -386,7 +388,11 @@ public:
     static constexpr int WILD_REGION = 500;
     static constexpr int WILD_MAX = 5;
     static constexpr double GRAVE_LOCK = 1800.0;
-    static constexpr double TOWN_KIT_WAIT = 60.0;
+    // A starter set is a newcomer's: one account's chest is filled again only
+    // after this long, however often its kit is sent empty (an emptied kit
+    // gives its worth back to the pool, and the starter taken again would
+    // add the set's worth each time).
+    static constexpr double TOWN_KIT_RENEW = 1200.0;
     // A starter set goes only into the chest of a bed the asker stands at, by
     // the server's own record of where the asker is.
     static constexpr double TOWN_KIT_REACH = 6.0;
@@ -582,6 +588,37 @@ public:
     // `reach` of where the server has the sender, and the pair within its
     // rate. Counts the blow when it passes the rest.
     bool _may_hurt(int from, int target, double reach, Blow kind);
+
+    // --- weapons: the server's bag copy strikes, never the request (net_arms.cpp)
+    // Seconds of weapon time a peer has: each shot spends its gun's interval,
+    // each blow its swing's, refilled in real time; the cap lets a few that
+    // bunch on the wire through.
+    static constexpr double ARMS_SLACK = 1.2;
+    // The blocks sight lines are judged through: the server's own view of
+    // each planet. None: no sight line is tested.
+    void set_sight_view(BlockView* view) { _sight_view = view; }
+    BlockView* sight_view() const { return _sight_view; }
+    // Whether a straight line from a body standing at `feet` (its eyes or its
+    // chest) to `point` on `planet` crosses no solid block.
+    bool _in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point) const;
+    // Where the server last accepted `peer` standing, on which planet; false
+    // for a peer that never pushed.
+    bool _recorded_place(int peer, int& planet, glm::dvec3& feet) const;
+    // The most one shot of `from` at `point` on `planet` deals: a charged gun
+    // in its bag copy, the point within the gun's range of where the server
+    // has it and in its sight, and the trigger not faster than the gun
+    // fires (the shot is counted). Nothing when refused.
+    std::optional<double> _shot_power(int from, int planet, const glm::dvec3& point);
+    // A blow of `dmg` from `from`: within what the bag copy's blade, tool or
+    // bare hands deal, and not faster than they swing (the blow is counted).
+    bool _blow_allowed(int from, double dmg);
+    // Counts one use of a weapon that strikes every `interval` seconds;
+    // false when the peer is faster than that allows.
+    bool _trigger_paced(int from, double interval);
+    // Counts one swing of a blow that falls every `interval` seconds.
+    bool _swing_paced(int from, double interval);
+    // The account record of a peer (null without one).
+    const engine::Json* _record_of(int peer) const;
     void attach_local_player(Player* p);
     // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
     bool apply_kit(Player& p);
@@ -869,6 +906,9 @@ private:
     PairPace _blow_pace{PVP_BLOWS_PER_SEC};
     PairPace _shot_pace{PVP_SHOTS_PER_SEC};
     PairPace _mob_pace{MOB_BLOWS_PER_SEC};
+    RateBudget _trigger{1.0, ARMS_SLACK};
+    RateBudget _swing{1.0, ARMS_SLACK};
+    BlockView* _sight_view = nullptr;
 
     // local player and figures (client)
     engine::NodeRef _local;

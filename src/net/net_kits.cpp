@@ -64,7 +64,7 @@ void Net::srv_ask_kit(const NetArgs& a) {
     const double before = stored != rec->end() ? KitRules::value_of_kit(*stored) : 0.0;
     const double after = KitRules::value_of_kit(clean);
     const double pool = KitLedger::number_in(*rec, "gain", 0.0);
-    const double since = t - KitLedger::number_in(*rec, "gain_t", t);
+    const double since = KitLedger::since_kit(*rec, t);
     const KitRules::Verdict v = KitRules::judge(before, after, pool, since);
     if (!v.accepted) {
         if (t - KitLedger::number_in(*rec, "flag_t", 0.0) > 300.0) {
@@ -94,7 +94,7 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
         glm::distance(at->pos, SpawnTown::bed_point(int(bed))) > TOWN_KIT_REACH)
         return;
     const double t = now();
-    if (auto last = _town_kit_t.find(acc); last != _town_kit_t.end() && t - last->second < TOWN_KIT_WAIT) return;
+    if (auto last = _town_kit_t.find(acc); last != _town_kit_t.end() && t - last->second < TOWN_KIT_RENEW) return;
     _town_kit_t[acc] = t;
     const int64_t chest = chests[size_t(bed)];
     auto& box = _bio_of(0, chest);

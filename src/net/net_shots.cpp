@@ -16,6 +16,16 @@
 using engine::NetArgs;
 using engine::NetValue;
 
+namespace {
+
+// Where a shot or blow meets a body standing at `feet`.
+glm::dvec3 chest_of(const glm::dvec3& feet) {
+    const double r = glm::length(feet);
+    return r > 1.0 ? feet + feet / r * 0.9 : feet;
+}
+
+}  // namespace
+
 void Net::send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit) {
     if (mode != Mode::CLIENT) return;
     send(engine::NetTransport::SERVER_ID, "ask_shot",
@@ -83,10 +93,16 @@ void Net::srv_ask_pvp_shot(const NetArgs& a) {
     const int target = int(a[0].as_int());
     const double dmg = a[1].as_real();
     if (!(dmg > 0.0) || target == from || !_shot_count.allow(from)) return;
-    if (!_may_hurt(from, target, SHOT_RANGE, Blow::SHOT)) return;
+    // A gun of the shooter's bag copy, charged, that reaches the victim's
+    // chest where the server has it, through no block.
+    int planet = -1;
+    glm::dvec3 feet;
+    if (!_recorded_place(target, planet, feet)) return;
+    const std::optional<double> power = _shot_power(from, planet, chest_of(feet));
+    if (!power || !_may_hurt(from, target, SHOT_RANGE, Blow::SHOT)) return;
     auto shooter = peers.find(from);
     const std::string who = shooter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : shooter->second.nick;
-    send(target, "pvp_hurt", {NetValue(std::min(dmg, PVP_SHOT_MAX)), NetValue(who), NetValue(shooter->second.pos)});
+    send(target, "pvp_hurt", {NetValue(std::min({dmg, PVP_SHOT_MAX, *power})), NetValue(who), NetValue(shooter->second.pos)});
 }
 
 void Net::srv_ask_pvp(const NetArgs& a) {
@@ -96,6 +112,12 @@ void Net::srv_ask_pvp(const NetArgs& a) {
     // A blow's damage is known to the hitter's client: more than any blow
     // deals is refused, not cut down.
     if (!(dmg > 0.0 && dmg <= PVP_BLOW_MAX) || target == from) return;
+    // What the hitter's bag copy strikes with, at a victim in its sight.
+    int planet = -1, at_planet = -1;
+    glm::dvec3 feet, hitter_feet;
+    if (!_recorded_place(target, planet, feet) || !_recorded_place(from, at_planet, hitter_feet) || at_planet != planet)
+        return;
+    if (!_in_sight(planet, hitter_feet, chest_of(feet)) || !_blow_allowed(from, dmg)) return;
     if (!_may_hurt(from, target, PVP_BLOW_REACH, Blow::PVP)) return;
     auto hitter = peers.find(from);
     const std::string who = hitter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : hitter->second.nick;

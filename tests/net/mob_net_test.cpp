@@ -12,6 +12,7 @@
 #include "creatures/flat_life.h"
 #include "engine/net/enet_transport.h"
 #include "engine/render/node_3d.h"
+#include "net/kit_ledger.h"
 #include "net/mob_net.h"
 #include "net/net_catalog.h"
 #include "net_rig.h"
@@ -236,7 +237,10 @@ TEST(MobNet, the_server_checks_what_peers_send) {
     rig.run(0.1);
     EXPECT_LT(glm::length(mobs.records().at({0, HEN}).pos - HEN_AT), 1.0);
 
-    // A shot from 60 m carries (range 110 m), capped at 40: the hen dies.
+    // A shot from 60 m of a charged rifle carries (its scope's range is
+    // 110 m): the weak hen dies of it.
+    KitLedger::grant(*server.world.accounts.find(server.peers.at(nb.local_id()).acc), ItemIds::RIFLE, 1);
+    KitLedger::grant(*server.world.accounts.find(server.peers.at(nb.local_id()).acc), ItemIds::ENERGY_CELL, 1);
     nb.send(engine::NetTransport::SERVER_ID, "ask_mob_shot", {NetValue(0), NetValue(HEN), NetValue(500)});
     rig.run(0.2);
     EXPECT_FALSE(mobs.records().count({0, HEN}));
@@ -328,7 +332,8 @@ TEST(MobNet, a_kill_credits_the_killers_gain_pool_by_its_kind) {
     const int64_t WOLF = 5151;
     ASSERT_TRUE(a.life.net_mobs().claim_mob(*wolf, WOLF, MOB_WOLF, Wolf::MAX_HEALTH));
     ASSERT_NE(a.life._spawn_chicken(HEN_CHUNK, HEN_AT), nullptr);
-    rig.run(0.3);
+    // Known alive a while: a kill the moment a mob is claimed earns nothing.
+    rig.run(MobNet::KNOWN_ALIVE + 0.3);
     struct Case {
         const char* what;
         int64_t id;
@@ -369,8 +374,9 @@ TEST(MobNet, an_angry_wolf_owned_here_bites_the_nearer_other_player_through_the_
     // B's client records the blows that reach it.
     std::vector<engine::NetArgs> hurts;
     nb.rpc().set_handler(NetCatalog::NET, "mob_hurt", [&hurts](const engine::NetArgs& args) { hurts.push_back(args); });
+    // Claimed as the World claims it: the server knows where its wolf is.
     Wolf* wolf = a.life.spawn_wolf(HEN_AT);
-    a.life.net_mobs().add_mirrored(*wolf, 5151, true);
+    ASSERT_TRUE(a.life.net_mobs().claim_mob(*wolf, 5151, MOB_WOLF, Wolf::MAX_HEALTH));
     // A's hero stands 20 m off, B 5 m: the wolf goes for B.
     a.world.hero_at = beside(20.0);
     push_at(na, beside(20.0));

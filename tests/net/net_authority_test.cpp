@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "../player/hero_scene.h"
+#include "items/gear_rules.h"
 #include "items/item_ids.h"
 #include "net/kit_ledger.h"
 #include "net/net_catalog.h"
@@ -244,6 +245,12 @@ TEST_F(Hostile, player_damage_needs_one_planet_reach_pace_and_no_landing_guard) 
     ask(h, "ask_world", {NetValue(0)});
     go_to(rig, *h.peer, near);
     ASSERT_EQ(srv->peers.at(h.id()).planet.value_or(-1), 0);
+    // Armed as a stock player may be: a saber, a charged rifle and a zombie
+    // of its own beside the victim.
+    hold(h, GearRules::sabers()[0], 1);
+    hold(h, ItemIds::RIFLE, 1);
+    hold(h, ItemIds::ENERGY_CELL, 5);
+    ask(h, "ask_mob_claim", {NetValue(0), NetValue(4242), NetValue(1), NetValue(glm::vec3(BASE)), NetValue(4)});
 
     // Beside the victim on its planet: blows land, at a blow's pace.
     struct Case {
@@ -256,7 +263,7 @@ TEST_F(Hostile, player_damage_needs_one_planet_reach_pace_and_no_landing_guard) 
     const Case cases[] = {
         {"mob blows", "ask_mob_attack", {NetValue(v.id()), NetValue(20.0), NetValue(glm::vec3(BASE)), NetValue(0)},
          "mob_hurt", Net::MOB_BLOWS_PER_SEC},
-        {"blows", "ask_pvp", {NetValue(v.id()), NetValue(20.0)}, "pvp_hurt", Net::PVP_BLOWS_PER_SEC},
+        {"blows", "ask_pvp", {NetValue(v.id()), NetValue(GearRules::SABER_DAMAGE)}, "pvp_hurt", Net::PVP_BLOWS_PER_SEC},
         {"shots", "ask_pvp_shot", {NetValue(v.id()), NetValue(20.0)}, "pvp_hurt", Net::PVP_SHOTS_PER_SEC},
     };
     for (const Case& k : cases) {

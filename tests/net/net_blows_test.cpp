@@ -13,6 +13,7 @@
 
 #include "app/world_parts.h"
 #include "items/items.h"
+#include "net/kit_ledger.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
 #include "net_rig.h"
@@ -86,11 +87,17 @@ struct Duel {
     }
 
     // One press of the mine control (its first blow falls at once), then
-    // time for the request and the answer.
+    // time for the request, the answer and the next swing.
     void strike() {
         mining->reset_mining();
         mining->mine_step(1.0 / 60.0);
-        rig.run(0.2);
+        rig.run(0.6);
+    }
+    // What A holds, in the hero's bag and in the server's copy of it.
+    void hold(int item) {
+        hero.bag[item] = 1;
+        Net& srv = *rig.server->net;
+        KitLedger::grant(*srv.world.accounts.find(srv.peers.at(a->net->local_id()).acc), item, 1);
     }
 };
 
@@ -118,7 +125,7 @@ TEST(NetBlows, a_blow_on_a_figure_reaches_its_player_as_hurt_by_what_is_in_hand)
         SCOPED_TRACE(c.what);
         d.hurt.clear();
         d.hero.selected = c.item;
-        if (c.item >= 0) d.hero.bag[c.item] = 1;
+        if (c.item >= 0) d.hold(c.item);
         d.hero.saber_swing = true;
         d.strike();
         EXPECT_EQ(d.hurt, std::vector<double>{c.damage});
@@ -134,7 +141,7 @@ TEST(NetBlows, a_blow_on_a_figure_reaches_its_player_as_hurt_by_what_is_in_hand)
 TEST(NetBlows, a_block_between_stops_the_blow) {
     Duel d;
     d.hero.selected = Items::PICK_STONE;
-    d.hero.bag[Items::PICK_STONE] = 1;
+    d.hold(Items::PICK_STONE);
     for (int y = 62; y <= 63; ++y) d.world->set_block_ijy(4, 165, 165, y, Vox::STONE);
     EXPECT_EQ(d.reach->mob_in_reach(), nullptr);
     d.strike();
@@ -158,6 +165,10 @@ TEST(NetBlows, the_server_passes_a_blow_on_only_within_its_bounds_and_the_arm_s_
     push_at(*p[FAR], at + east * 14.2);
     push_at(*p[ELSEWHERE], at, 3);  // the same spot of another planet
     rig.run(0.3);
+    // A's bag, by the server's copy: a pick and a saber.
+    Net& srv = *rig.server->net;
+    for (const int item : {int(Items::PICK_STONE), int(Items::SABER_RED)})
+        KitLedger::grant(*srv.world.accounts.find(srv.peers.at(p[A]->net->local_id()).acc), item, 1);
     std::map<int, std::vector<double>> hurt;
     glm::dvec3 from_seen(0.0);
     for (int k = 0; k < int(p.size()); ++k)
@@ -174,8 +185,8 @@ TEST(NetBlows, the_server_passes_a_blow_on_only_within_its_bounds_and_the_arm_s_
     };
     const Case cases[] = {
         {"a blow within reach", A, NEAR, 2.0, true},
-        {"the most one blow deals", A, NEAR, 20.0, true},
-        {"more is refused, not cut down", A, NEAR, 20.5, false},
+        {"the most one blow of the bag deals", A, NEAR, Items::SABER_DAMAGE, true},
+        {"more is refused, not cut down", A, NEAR, Items::SABER_DAMAGE + 0.5, false},
         {"no damage", A, NEAR, 0.0, false},
         {"negative damage", A, NEAR, -3.0, false},
         {"oneself", A, A, 2.0, false},
@@ -190,7 +201,7 @@ TEST(NetBlows, the_server_passes_a_blow_on_only_within_its_bounds_and_the_arm_s_
         hurt.clear();
         const int target = c.target < 0 ? 999 : p[c.target]->net->local_id();
         p[c.hitter]->net->ask_pvp(target, c.dmg);
-        rig.run(0.2);
+        rig.run(0.5);
         std::map<int, std::vector<double>> want;
         if (c.lands) want[c.target] = {c.dmg};
         EXPECT_EQ(hurt, want);

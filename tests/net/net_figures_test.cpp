@@ -3,6 +3,8 @@
 // checks, and the skin relay.
 #include <gtest/gtest.h>
 
+#include "net/kit_ledger.h"
+
 #include "net/net_avatar.h"
 #include "net/net_catalog.h"
 #include "net/skin_net.h"
@@ -149,7 +151,11 @@ TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
     }
     EXPECT_EQ(drawn_c, 0);  // another planet
 
-    // Player shots: capped at 20, never at oneself, never from afar.
+    // Player shots of a charged rifle in the bag: capped at 20, never at
+    // oneself, never from afar.
+    Net& srv = *rig.server->net;
+    for (const int64_t item : {int64_t(ItemIds::RIFLE), int64_t(ItemIds::ENERGY_CELL)})
+        KitLedger::grant(*srv.world.accounts.find(srv.peers.at(aid).acc), item, 1);
     std::vector<double> hurt;
     b.net->pvp_hurt_received.connect([&](double dmg, std::string who, glm::dvec3) {
         hurt.push_back(dmg);

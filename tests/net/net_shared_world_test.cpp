@@ -518,7 +518,8 @@ TEST(KitRules, the_gain_pool_pays_for_what_the_allowance_does_not) {
         double pool_after;
     } cases[] = {
         {0, 35, 0, 0, false, 0},     // worth 35 with an empty pool: refused
-        {0, 35, 6, 0, true, 1},      // two broken blocks later: accepted, the pool drops to 1
+        {0, 35, 6, 0, false, 6},     // sent right after the last: no free part yet
+        {0, 45, 6, 30, true, 0},     // a kit period and two broken blocks later: the pool pays the rest
         {0, 60, 0, 100, true, 0},    // 100 s give an allowance of 60
         {100, 50, 10, 0, true, 60},  // 50 less goes back into the pool
         {0, 500, 0, 99999, false, 0},
@@ -716,9 +717,13 @@ TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
         EXPECT_TRUE(srv->world.bio[0][chests[0]].empty());
         EXPECT_EQ(srv->world.bio[0][chests[9]].size(), 0u);
     }
-    // A minute later the same account may ask again; an account whose kept
-    // kit holds anything may not.
+    // A newcomer's while later the same account may ask again (a minute is
+    // not enough: an emptied kit does not make a newcomer); an account whose
+    // kept kit holds anything may not.
     rig.run(31.0);
+    ask(a, "ask_town_kit", {NetValue(0)});
+    EXPECT_EQ(a.inbox.count("town_kit_ready"), 0);
+    rig.run(Net::TOWN_KIT_RENEW, 0.5);
     ask(a, "ask_town_kit", {NetValue(0)});
     EXPECT_EQ(a.inbox.count("town_kit_ready"), 1);
     (*srv->world.accounts.find(b.acc(rig)))["kit"] = Json{{"inv", {{"145", 1}}}};
