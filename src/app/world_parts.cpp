@@ -129,10 +129,16 @@ void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDe
     h.hit_player = [&world](const glm::dvec3& ground) {
         Player* p = scene_player(world);
         if (!p) return;
-        if (auto* body = dynamic_cast<HandStrikeable*>(p)) body->take_damage(16.0, ground);
+        // The cause first, so the damage that follows is put down to it.
+        p->note_cause("Молния");
+        p->take_damage(16.0, ground);
+        p->ignite(4.0);
         p->notify("В вас ударила молния!");
     };
     h.hit_creatures = [&world](const glm::dvec3& ground, double radius, double damage) {
+        // The creatures are kept by their part, not as the World's children.
+        if (auto* creatures = world.part<CreaturesPart>()) creatures->strike_near(ground, radius, damage);
+        // Whatever else stands in the World and takes blows (the flytraps).
         const engine::Node* hero = scene_player(world);
         for (engine::Node* n : world.children()) {
             auto* body = dynamic_cast<engine::Node3D*>(n);

@@ -280,8 +280,7 @@ HandStrikeable* CreaturesPart::mob_on_ray(const glm::dvec3& origin, const glm::d
     return best;
 }
 
-NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {
-    if (!_world) return nullptr;
+std::vector<NetMob*> CreaturesPart::_bodied_mobs() const {
     std::vector<NetMob*> mobs;
     _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
     for (Zombie* z : _zombies.zombies())
@@ -289,6 +288,22 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
     // A burrowed alien has no body to strike.
     for (Alien* a : _aliens.aliens())
         if (!a->mob_dead() && !a->burrowed()) mobs.push_back(a);
+    return mobs;
+}
+
+int CreaturesPart::strike_near(const glm::dvec3& at, double radius, double damage) {
+    int struck = 0;
+    for (NetMob* m : _bodied_mobs()) {
+        if (m->mob_dead() || !(glm::length(m->mob_position() - at) < radius)) continue;
+        m->take_damage(damage, at);
+        ++struck;
+    }
+    return struck;
+}
+
+NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {
+    if (!_world) return nullptr;
+    const std::vector<NetMob*> mobs = _bodied_mobs();
     const World& w = *_world;
     return ::mob_on_ray(mobs, origin, dir, reach, [&w](const glm::dvec3& o, const glm::dvec3& d, double dist) {
         // A block between the eye and the mob hides it.
@@ -772,7 +787,8 @@ int CreaturesPart::scare_warriors(double range, double seconds) {
     if (!p) return 0;
     int n = 0;
     for (Alien* a : _aliens.aliens()) {
-        if (a->dead() || a->net_puppet || a->kind != AlienKind::KVARRA || glm::length(a->position() - *p) > range)
+        // Only those closer than the range: one standing exactly at it stays.
+        if (a->dead() || a->net_puppet || a->kind != AlienKind::KVARRA || !(glm::length(a->position() - *p) < range))
             continue;
         a->flee = seconds;
         a->rage = 0.0;

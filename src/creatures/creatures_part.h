@@ -137,6 +137,10 @@ public:
     // take_damage (blows) or take_shot (ranged); online the hit goes to the
     // server, offline the mob's hit points fall at once.
     NetMob* mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at = nullptr) const;
+    // A blast at a point (a lightning strike): every living mob with a body
+    // closer than the radius takes the damage from that point, as a blow
+    // would (online the hit goes to the server); answers how many.
+    int strike_near(const glm::dvec3& at, double radius, double damage);
     // MobAim.
     // The hands also strike the rooted flytraps of the desert.
     HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override;
@@ -204,6 +208,8 @@ private:
     void _update_keepers(World& world, double delta);
     // Every mob, body and keeper of the planet in play goes.
     void _clear_mobs();
+    // The living animals, zombies (robots among them) and unburrowed aliens.
+    std::vector<NetMob*> _bodied_mobs() const;
     void _update_comet(World& world, double delta);
     void _update_derelict(World& world);
     void _update_worms(World& world, double delta);
