@@ -56,17 +56,40 @@ HttpListener::~HttpListener() {
     if (_fd >= 0) ::close(_fd);
 }
 
+bool HttpListener::_evict_oldest(double now, const uint32_t* source) {
+    auto oldest = _conns.end();
+    for (auto it = _conns.begin(); it != _conns.end(); ++it) {
+        const Conn& c = it->second;
+        if (c.answered || c.writing || c.opened > now - _limits.evict_grace) continue;
+        if (source && c.source != *source) continue;
+        if (oldest == _conns.end() || c.opened < oldest->second.opened) oldest = it;
+    }
+    if (oldest == _conns.end()) return false;
+    _close(oldest->second);
+    _conns.erase(oldest);
+    return true;
+}
+
 void HttpListener::_accept(double now) {
     for (;;) {
-        const int fd = ::accept4(_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        const int fd = ::accept4(_fd, reinterpret_cast<sockaddr*>(&from), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        // Past the limit a connection costs one accept and one close.
-        if (_conns.size() >= _limits.open_max) {
+        const uint32_t source = from.sin_addr.s_addr;
+        size_t from_source = 0;
+        for (const auto& [id, c] : _conns) from_source += c.source == source;
+        // Past a limit a connection costs one accept and one close, unless
+        // an old one that still waits for its request makes room.
+        if ((from_source >= _limits.per_source_max && !_evict_oldest(now, &source)) ||
+            (_conns.size() >= _limits.open_max && !_evict_oldest(now, nullptr))) {
             ::close(fd);
             continue;
         }
         Conn c;
         c.fd = fd;
+        c.source = source;
+        c.opened = now;
         c.due = now + _limits.life;
         _conns.emplace(_next++, std::move(c));
     }
@@ -118,8 +141,8 @@ std::vector<HttpListener::Request> HttpListener::poll(double now) {
         bool keep = true;
         if (c.writing)
             keep = now < c.due + _limits.life && _write(c);  // a reader that never reads is let go
-        else if (now >= c.due)
-            keep = false;  // no whole request in time: closed without an answer
+        else if (now >= c.due || (c.head_end == 0 && !c.answered && now >= c.opened + _limits.head_life))
+            keep = false;  // no whole request (or head) in time: closed without an answer
         else if (!c.answered)
             keep = _read(c, it->first, done);
         if (keep) {
