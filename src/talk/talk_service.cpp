@@ -47,7 +47,35 @@ std::optional<Json> object_body(const httplib::Request& req, httplib::Response& 
     return doc;
 }
 
+// The media type of a Content-Type value: before any ";", blanks off, lower case.
+std::string media_type(const std::string& value) {
+    std::string out = value.substr(0, value.find(';'));
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+    size_t lead = 0;
+    while (lead < out.size() && (out[lead] == ' ' || out[lead] == '\t')) ++lead;
+    out.erase(0, lead);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 }  // namespace
+
+std::string TalkService::refusal(const std::string& method, const std::string& path, const std::string& host,
+                                 const std::string* origin, const std::string& content_type, int port) {
+    // A page in a local browser may call 127.0.0.1, or reach it under a name
+    // of its own after rebinding that name: only the loopback names with
+    // this port are served, and a request a page sends names its origin.
+    const std::string own = ":" + std::to_string(port);
+    if (host != std::string("127.0.0.1") + own && host != "localhost" + own) return "host";
+    if (origin) return "origin";
+    // A page may post text/plain or a form without asking first; JSON and
+    // raw bytes need a preflight, which this service never grants.
+    if (method == "POST") {
+        const std::string type = media_type(content_type);
+        if (path == "/hear" ? type != "application/octet-stream" : type != JSON_TYPE) return "content type";
+    }
+    return {};
+}
 
 TalkService::TalkService(Options options)
     : _options(std::move(options)), _server(std::make_unique<httplib::Server>()), _roster(_options.bot_records) {
@@ -87,6 +115,16 @@ uint64_t TalkService::next_seed(const std::string& key) {
 
 void TalkService::install_routes() {
     httplib::Server& s = *_server;
+
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const std::string origin = req.get_header_value("Origin");
+        const std::string why = refusal(req.method, req.path, req.get_header_value("Host"),
+                                        req.has_header("Origin") ? &origin : nullptr,
+                                        req.get_header_value("Content-Type"), _options.port);
+        if (why.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        refuse(res, why == "content type" ? 415 : 403, "refused: " + why);
+        return httplib::Server::HandlerResponse::Handled;
+    });
 
     s.Get("/health", [this](const httplib::Request&, httplib::Response& res) {
         answer(res, 200, {{"ok", true}, {"bots", _roster.recorded(unix_now())}, {"hear", false}, {"speak", _voice.ready()}});

@@ -9,6 +9,10 @@
 //   POST /write   WriteRequest → {"text"}, or {"title", "body"} for "forum_topic"
 // A body that is not JSON, not an object or has a field of the wrong type is
 // answered 400 {"error"}; a body above MAX_BODY 413; another method 405.
+// Only requests naming Host 127.0.0.1 or localhost with the service's port
+// and no Origin are served (403), and a POST must say application/json
+// (application/octet-stream for /hear) or it is refused with 415, so a web
+// page in a local browser can neither call it nor read it.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -55,6 +59,11 @@ public:
     // Serves until stop(); call after bind().
     void serve();
     void stop();
+
+    // Why a request is refused before its route runs ("host", "origin",
+    // "content type"), or empty. `origin`: the Origin header when sent.
+    static std::string refusal(const std::string& method, const std::string& path, const std::string& host,
+                               const std::string* origin, const std::string& content_type, int port);
 
 private:
     void install_routes();
