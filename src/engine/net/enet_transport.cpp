@@ -133,6 +133,11 @@ std::unique_ptr<EnetTransport> EnetTransport::listen_on(const std::string& addre
     if (!host) return nullptr;
     limit_packets(host);
     host->duplicatePeers = PEERS_PER_ADDRESS;
+    // The socket is read once a frame: what arrives in between must fit its
+    // buffer, or the kernel drops players' packets with the rest. A flood of
+    // 50,000 small datagrams a second fills ENet's 256 KiB within the frame.
+    // The system caps the size at net.core.rmem_max.
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, RECEIVE_BUFFER_BYTES);
     std::unique_ptr<EnetTransport> t(new EnetTransport());
     t->_host = host;
     t->_server = true;

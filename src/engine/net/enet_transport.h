@@ -43,6 +43,8 @@ public:
     // drain follows the socket, not a count of passes, since ENet ends a pass
     // at each empty datagram (those are read off here, two calls each).
     static constexpr uint64_t DRAIN_MS = 8;
+    // The server socket's receive buffer (the system may give less).
+    static constexpr int RECEIVE_BUFFER_BYTES = 4 << 20;
     // Received data a peer may have queued and not yet delivered.
     static constexpr size_t WAITING_BYTES = 4 * NetCodec::MAX_PACKET_BYTES;
 
