@@ -1,5 +1,10 @@
 // The talk service as bots reach it: the real program on the loopback, every
 // route's contract, its refusals of bad bodies, and how it starts and stops.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -294,6 +299,50 @@ TEST_F(TalkServiceTest, a_web_page_in_a_local_browser_is_not_served) {
     EXPECT_EQ(health->body.find("Чужак"), std::string::npos) << health->body;
     const Json parsed = post_json("/parse", {{"text", "Чужак, иди сюда"}});
     EXPECT_TRUE(parsed["cmd"].is_null() || parsed["cmd"].value("to", Json::array()).empty()) << parsed.dump();
+}
+
+// Header lines that never end, from four connections at once: each is cut
+// off after a few kilobytes, the service stays small and answers on.
+TEST_F(TalkServiceTest, a_head_that_never_ends_is_cut_off_and_costs_no_memory) {
+    auto open_one = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(uint16_t(_port));
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa), 0);
+        const timeval wait{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        const std::string start = "GET /health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(_port) + "\r\nX-Pad: ";
+        ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+        return fd;
+    };
+    std::vector<int> fds;
+    for (int k = 0; k < 4; ++k) fds.push_back(open_one());
+    const std::string pad(64 << 10, 'a');
+    std::vector<size_t> sent(fds.size(), 0);
+    std::vector<bool> cut(fds.size(), false);
+    // Up to 256 MB each, until the service closes the connection.
+    for (int round = 0; round < 4096; ++round) {
+        bool any = false;
+        for (size_t k = 0; k < fds.size(); ++k) {
+            if (cut[k]) continue;
+            const ssize_t n = ::send(fds[k], pad.data(), pad.size(), MSG_NOSIGNAL);
+            if (n <= 0) cut[k] = true;
+            else sent[k] += size_t(n), any = true;
+        }
+        if (!any) break;
+    }
+    for (size_t k = 0; k < fds.size(); ++k) {
+        EXPECT_TRUE(cut[k]) << k;
+        EXPECT_LT(sent[k], size_t(16) << 20) << k;
+    }
+    EXPECT_LT(_program->resident_kib(), 100 * 1024);
+    for (int fd : fds) ::close(fd);
+    auto health = client().Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_LT(_program->resident_kib(), 100 * 1024);
 }
 
 TEST(TalkProgramStart, a_bad_or_taken_port_ends_it_with_exit_code_1) {

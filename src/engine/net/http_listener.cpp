@@ -95,7 +95,8 @@ void HttpListener::_accept(double now) {
     }
 }
 
-bool HttpListener::_read(Conn& c, uint64_t id, std::vector<Request>& done) {
+bool HttpListener::_read(Conn& c, uint64_t id, double now, std::vector<Request>& done) {
+    const double answer_due = now + _limits.answer_life;
     char buf[4096];
     for (;;) {
         const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
@@ -111,12 +112,25 @@ bool HttpListener::_read(Conn& c, uint64_t id, std::vector<Request>& done) {
             if (blank + 4 > _limits.head_max) return false;
             c.head_end = blank + 4;
             const std::optional<size_t> body = content_length(std::string_view(c.in).substr(0, c.head_end));
-            if (!body || *body > _limits.body_max) return false;
+            if (!body || (*body > _limits.body_max && !_limits.read_off_large)) return false;
             c.body_len = *body;
+            c.too_large = *body > _limits.body_max;
+        }
+        if (c.too_large) {
+            // What comes of the body costs nothing but the reading.
+            c.dropped += c.in.size() - c.head_end;
+            c.in.resize(c.head_end);
+            if (c.dropped < c.body_len) continue;
+            c.answered = true;
+            c.due = answer_due;
+            done.push_back({id, c.in.substr(0, c.head_end), std::string(), true});
+            c.in.clear();
+            return true;
         }
         if (c.in.size() > c.head_end + _limits.body_max) return false;
         if (c.in.size() >= c.head_end + c.body_len) {
             c.answered = true;
+            c.due = answer_due;
             done.push_back({id, c.in.substr(0, c.head_end), c.in.substr(c.head_end, c.body_len)});
             c.in.clear();
             return true;
@@ -144,7 +158,7 @@ std::vector<HttpListener::Request> HttpListener::poll(double now) {
         else if (now >= c.due || (c.head_end == 0 && !c.answered && now >= c.opened + _limits.head_life))
             keep = false;  // no whole request (or head) in time: closed without an answer
         else if (!c.answered)
-            keep = _read(c, it->first, done);
+            keep = _read(c, it->first, now, done);
         if (keep) {
             ++it;
         } else {

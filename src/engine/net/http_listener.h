@@ -26,11 +26,18 @@ public:
         // A waiting connection younger than this is not pushed out for a
         // newer one: a burst of connects refuses the newcomers instead.
         double evict_grace = 0.1;
+        // Seconds a request handed out may wait for its answer.
+        double answer_life = 5.0;
+        // A declared body above body_max is read off and dropped, and the
+        // request handed out marked too large (so it can be refused with a
+        // word), instead of the connection being closed at once.
+        bool read_off_large = false;
     };
     struct Request {
         uint64_t id = 0;
         std::string head;  // with the empty line
         std::string body;
+        bool too_large = false;  // its body was above the limit and was dropped
     };
 
     // Binds `address` (an IPv4 text) and `port` (0: any free one); null on failure.
@@ -58,6 +65,8 @@ private:
         std::string in;
         size_t head_end = 0;  // 0 until the empty line has come
         size_t body_len = 0;
+        bool too_large = false;
+        size_t dropped = 0;  // bytes of a too-large body read off so far
         bool answered = false;  // handed out: reads stop, the answer is awaited
         std::string out;
         size_t sent = 0;
@@ -68,7 +77,7 @@ private:
     // source when given) and older than the grace; false when there is none.
     bool _evict_oldest(double now, const uint32_t* source);
     // False when the connection is to be closed.
-    bool _read(Conn& c, uint64_t id, std::vector<Request>& done);
+    bool _read(Conn& c, uint64_t id, double now, std::vector<Request>& done);
     bool _write(Conn& c);
     static void _close(Conn& c);
 
