@@ -472,6 +472,8 @@ public:
     // What the role steps ask of the house, stations, food and radiation
     // (bot_role_links.cpp until those arrive).
     double _rad_dose(const glm::dvec3& pos) const;
+    // Every ruin of the world, for an estimate beyond the nearest one.
+    std::vector<BotRadiation::Zone> _ruin_zones() const;
     bool _build_step();
     void _use_home_plan();
     void _save_home();
