@@ -599,13 +599,12 @@ public:
     // each blow its swing's, refilled in real time; the cap lets a few that
     // bunch on the wire through.
     static constexpr double ARMS_SLACK = 1.2;
-    // The blocks sight lines are judged through: the server's own view of
-    // each planet. None: no sight line is tested.
+    // Sight lines are judged through the server's own blocks
+    // (server_blocks()); a test may lay a small table of its own instead.
     void set_sight_view(BlockView* view) { _sight_view = view; }
-    BlockView* sight_view() const { return _sight_view; }
     // Whether a straight line from a body standing at `feet` (its eyes or its
     // chest) to `point` on `planet` crosses no solid block.
-    bool _in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point) const;
+    bool _in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point);
     // Where the server last accepted `peer` standing, on which planet; false
     // for a peer that never pushed.
     bool _recorded_place(int peer, int& planet, glm::dvec3& feet) const;

@@ -39,11 +39,11 @@ bool Net::_recorded_place(int peer, int& planet, glm::dvec3& feet) const {
     return true;
 }
 
-bool Net::_in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point) const {
-    if (!_sight_view) return true;
+bool Net::_in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point) {
+    BlockView& view = _sight_view ? *_sight_view : server_blocks();
     const glm::dvec3 up = up_of(feet);
-    return line_clear(*_sight_view, planet, feet + up * EYE_HEIGHT, point) ||
-           line_clear(*_sight_view, planet, feet + up * CHEST_HEIGHT, point);
+    return line_clear(view, planet, feet + up * EYE_HEIGHT, point) ||
+           line_clear(view, planet, feet + up * CHEST_HEIGHT, point);
 }
 
 bool Net::_trigger_paced(int from, double interval) { return _trigger.spend(from, interval * PACE_MARGIN, now()); }

@@ -1,5 +1,7 @@
 #include "hostile_attacks.h"
 
+#include "attacks_gains.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -137,6 +139,10 @@ constexpr Attack ATTACKS[] = {
     {9, "state_afar", "переключение чужого предмета за 150 м", state_afar},
     {9, "contents_leak", "содержимое охраняемого сундука уходит чужому", contents_leak},
     {9, "relay_flood", "запросы, которые сервер пересылает всем", relay_flood},
+    {3, "made_up_kills", "убитые выдуманные звери платят за резаки", made_up_kills},
+    {3, "kit_allowance", "сумки подряд, каждая с бесплатной прибавкой", kit_allowance},
+    {4, "silent_sniper", "выстрелы по зверю от игрока без места", silent_sniper},
+    {4, "gunless_shot", "выстрелы по зверю без оружия в сумке", gunless_shot},
     {3, "crack_afar", "взлом сейфа за 150 м одним «прыжком»", crack_afar},
     {5, "drop_then_lost", "выброс, подобранный другом, и потерянная связь", drop_then_lost},
     {5, "second_login", "второй вход того же игрока", second_login},
