@@ -1,3 +1,4 @@
+#include "creatures/turret.h"
 #include "creatures/creatures_part.h"
 
 #include <glm/geometric.hpp>
@@ -387,6 +388,9 @@ void CreaturesPart::_update_watcher(World& world, double delta) {
 void CreaturesPart::clear_planet(World&) {
     if (_derelict_node) _derelict_node->queue_free();
     _derelict_node = nullptr;
+    for (engine::NodeRef& r : _turrets)
+        if (engine::Node* t = r.get()) t->queue_free();
+    _turrets.clear();
     _clear_mobs();
     _life_done.clear();
     _life_order.clear();
@@ -410,6 +414,7 @@ void CreaturesPart::prepare_planet(World& world) {
     }
     _derelict_node = nullptr;
     _derelict_warned = false;
+    _turrets.clear();
     world.terrain().set_derelict(_derelict.empty() ? nullptr : &_derelict);
     // The camp's warriors belong to the village about its centre.
     const bool camp = !_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp";
@@ -759,6 +764,37 @@ void CreaturesPart::_update_derelict(World& world) {
     _derelict_node = DerelictLook::build(world, _derelict, _models.get(std::string(_derelict.def()->model)));
     _place_derelict_notes(world);
     _spawn_site_boss(world);
+    _place_site_turrets(world);
+}
+
+void CreaturesPart::_place_site_turrets(World& world) {
+    // A cleared site stays quiet: its guardians went with its boss.
+    if (world.derelict_cleared.count(world.planet_name())) return;
+    const DerelictSite::Def& def = *_derelict.def();
+    const double x = def.half_x - TURRET_INSET, z = def.half_z - TURRET_INSET;
+    for (const glm::dvec3 corner : {glm::dvec3(x, 0.0, -z), glm::dvec3(-x, 0.0, z)}) {
+        const glm::dvec3 at = _derelict.to_world(corner);
+        const std::optional<glm::dvec3> ground = _life_world ? _life_world->ground_point(at) : std::nullopt;
+        // Set up before it enters the World: its body is made on entering.
+        auto made = std::make_unique<Turret>();
+        Turret* t = made.get();
+        t->world = &world;
+        t->physics = &world.physics();
+        // It aims at the hero, whatever body the World follows.
+        engine::Node* scene = world.parent();
+        t->player = scene ? scene->find_child("Player") : nullptr;
+        t->set_place(ground.value_or(at));
+        t->align_to_surface();
+        world.add_child(std::move(made));
+        _turrets.emplace_back(t);
+    }
+}
+
+std::vector<Turret*> CreaturesPart::turrets() const {
+    std::vector<Turret*> out;
+    for (const engine::NodeRef& r : _turrets)
+        if (auto* t = static_cast<Turret*>(r.get()); t && !t->is_queued_for_deletion()) out.push_back(t);
+    return out;
 }
 
 void CreaturesPart::_spawn_site_boss(World& world) {

@@ -28,6 +28,7 @@
 #include "creatures/model_shelf.h"
 #include "creatures/watchers.h"
 #include "creatures/worm_spawner.h"
+#include "engine/scene/node_ref.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
 #include "player/ruin_sense.h"
@@ -36,6 +37,7 @@
 #include "world/world_component.h"
 
 class AnimalVoices;
+class Turret;
 class ObjectNet;
 class Sfx;
 class WaterFish;
@@ -85,6 +87,10 @@ public:
     const DerelictSite& derelict() const { return _derelict; }
     // The built site, once the player came within 160 m of it.
     engine::Node3D* derelict_node() const { return _derelict_node; }
+    // Its perimeter turrets, one at each of two opposite corners of the
+    // site's ground, TURRET_INSET in from its edge, while they stand.
+    static constexpr double TURRET_INSET = 3.0;
+    std::vector<Turret*> turrets() const;
     // The site's boss died where it stood: this planet's site counts as cleared
     // for good (the save keeps the mark), and a hero within 60 m with a HUD is
     // told so. The site's boss calls this from its death.
@@ -222,6 +228,10 @@ private:
     void _place_derelict_notes(World& world);
     engine::Node3D* _derelict_node = nullptr;
     bool _derelict_warned = false;
+    // The perimeter turrets guarding the built site (World children, freed
+    // with the planet).
+    std::vector<engine::NodeRef> _turrets;
+    void _place_site_turrets(World& world);
     CometSky _comets;
     CometLook _comet_look;
     engine::Node3D* _sky_node = nullptr;

@@ -3,8 +3,7 @@
 // "up" is everywhere the direction away from the centre. It is the sibling of
 // World, HUD, Touch and SolarSystem in the game scene; every other part of the
 // hero (mining, weapons, vitals, ...) is an operation of this node and plugs
-// into the fixed orders of its physics step and frame loop below. Steps whose
-// parts come later are hooks that do nothing yet.
+// into the fixed orders of its physics step and frame loop below.
 //
 // Input reaches it in two ways: events (look, the single-key actions, mouse
 // buttons, system notifications) through the Input's event stream, and held
@@ -348,6 +347,7 @@ public:
     Stations stations_near() override;
     PlacedProp* station_prop(std::string_view station) override;
     bool online() const override;
+    void ask_chest_take(const PlacedProp& prop, ItemId item, int n) override;
     void start_eating(ItemId item) override { eat_item(item); }
     void flashlight_changed() override;
 

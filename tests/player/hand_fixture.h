@@ -101,6 +101,9 @@ struct FakeWorld final : HandWorld {
             if (glm::length(b - centre) < 0.4) return true;
         return false;
     }
+    // The interface's answers this fake keeps as they are.
+    void collapse_supported_by(const BlockCell& /*cell*/) override {}
+    std::string touch_refusal(const glm::dvec3& /*pos*/) const override { return "Здесь чужой участок"; }
 };
 
 struct FakeFx final : HandEffects {
@@ -127,9 +130,13 @@ struct FakeReach final : HandReach {
     std::optional<BlockCell> pod_place_cell() override { return pod_cell; }
 };
 
+// Records each use handed over; the answers a test sets: a cat in reach, a
+// dining table aimed and taking dishes, water in reach.
 struct FakeUses final : UseActions {
     std::vector<std::string> calls;
     bool cat = false;
+    bool table = false;
+    bool water = false;
     void fish() override { calls.push_back("fish"); }
     bool offer_cat_food(int) override {
         if (cat) calls.push_back("cat");
@@ -137,9 +144,21 @@ struct FakeUses final : UseActions {
     }
     void plant_potato() override { calls.push_back("plant_potato"); }
     void eat(int) override { calls.push_back("eat"); }
+    bool dining_table_aimed() override { return table; }
+    bool put_dish(int) override {
+        if (table) calls.push_back("dish");
+        return table;
+    }
+    void use_medicine(int) override { calls.push_back("medicine"); }
     void place_prop(int) override { calls.push_back("place_prop"); }
+    void ore_scan() override { calls.push_back("ore_scan"); }
+    void toggle_pager() override { calls.push_back("pager"); }
+    void plant_sapling() override { calls.push_back("plant_sapling"); }
+    void till_soil() override { calls.push_back("till_soil"); }
     void bucket_action(int) override { calls.push_back("bucket"); }
     void place_big(int) override { calls.push_back("place_big"); }
+    bool water_in_reach() override { return water; }
+    void fill_bucket() override { calls.push_back("fill_bucket"); }
 };
 
 // The middle of face 4; the hero stands on the grass of layer 64.

@@ -61,6 +61,12 @@ struct FakeUser final : PropUser, BedSleeper {
     void save_now() override { ++saves; }
     void wake_on_bed(const glm::dvec3&) override { ++wakes; }
     std::string last() const { return notices.empty() ? std::string() : notices.back(); }
+    // The interface's answers this fake keeps as they are.
+    bool online_sleep() const override { return false; }
+    void start_net_sleep(const glm::dvec3& /*bed*/) override {}
+    void lie_on_bed(const glm::dvec3& /*bed*/) override {}
+    void start_sleep_veil(double /*seconds*/) override {}
+    void snore(bool /*on*/) override {}
 };
 
 struct PropScene {
