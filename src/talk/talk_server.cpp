@@ -1,6 +1,10 @@
 #include "talk/talk_server.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -29,14 +33,17 @@ double steady_seconds() {
 
 }  // namespace
 
-Server::Server(Options options) : _options(std::move(options)) {
+Server::Server(Options options) : _options(std::move(options)), _wake_fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     _fallback = [](int status, Reply& r) {
         r.status = status;
         r.set_content("", "text/plain");
     };
 }
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+    if (_wake_fd >= 0) ::close(_wake_fd);
+}
 
 void Server::route(const std::string& method, const std::string& path, Handler handler) {
     _routes[path][method] = std::move(handler);
@@ -97,8 +104,13 @@ void Server::work() {
             _jobs.pop_front();
         }
         std::string bytes = respond(job);
-        std::lock_guard<std::mutex> lock(_m);
-        _done.emplace_back(job.id, std::move(bytes));
+        {
+            std::lock_guard<std::mutex> lock(_m);
+            _done.emplace_back(job.id, std::move(bytes));
+        }
+        // A counter that cannot take more is readable still: the write may fail.
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t wrote = _wake_fd >= 0 ? ::write(_wake_fd, &one, sizeof one) : 0;
     }
 }
 
@@ -116,7 +128,11 @@ void Server::serve() {
         }
         if (!got.empty()) _wake.notify_all();
         for (auto& [id, bytes] : done) _listener->answer(id, std::move(bytes));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Until something comes; the short limit lets stop() and the
+        // listener's deadlines be seen.
+        _listener->wait(20, _wake_fd);
+        uint64_t woken = 0;
+        [[maybe_unused]] const ssize_t read = _wake_fd >= 0 ? ::read(_wake_fd, &woken, sizeof woken) : 0;
     }
     {
         std::lock_guard<std::mutex> lock(_m);

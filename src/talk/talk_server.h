@@ -91,6 +91,7 @@ private:
     std::condition_variable _wake;
     std::deque<Job> _jobs;
     std::vector<std::pair<uint64_t, std::string>> _done;
+    int _wake_fd = -1;  // written when an answer is done, so the serving thread writes it at once
 };
 
 }  // namespace talk_http

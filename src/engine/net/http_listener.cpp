@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -167,6 +168,17 @@ std::vector<HttpListener::Request> HttpListener::poll(double now) {
         }
     }
     return done;
+}
+
+void HttpListener::wait(int timeout_ms, int wake_fd) const {
+    std::vector<pollfd> fds;
+    fds.push_back({_fd, POLLIN, 0});
+    if (wake_fd >= 0) fds.push_back({wake_fd, POLLIN, 0});
+    for (const auto& [id, c] : _conns) {
+        if (c.writing) fds.push_back({c.fd, POLLOUT, 0});
+        else if (!c.answered) fds.push_back({c.fd, POLLIN, 0});
+    }
+    ::poll(fds.data(), nfds_t(fds.size()), timeout_ms);
 }
 
 void HttpListener::answer(uint64_t id, std::string bytes) {

@@ -54,6 +54,10 @@ public:
     std::vector<Request> poll(double now);
     // The whole answer of a request; it is written and the connection closed.
     void answer(uint64_t id, std::string bytes);
+    // For an owner with a thread of its own: sleeps until a connection
+    // waits, bytes or room to write come, `wake_fd` (if not -1) turns
+    // readable, or `timeout_ms` pass.
+    void wait(int timeout_ms, int wake_fd = -1) const;
 
 private:
     HttpListener(int fd, int port, Limits limits) : _fd(fd), _port(port), _limits(limits) {}
