@@ -310,6 +310,12 @@ public:
     void no_path();
     void _do_resume();
     void _escape_pit();
+    // Where no step may be cut (the server refuses every dig in the landing
+    // square): the highest standing cell the bot can walk to on the pit's
+    // floor within PIT_WALK blocks, NO_CELL when none is higher than `st`.
+    static constexpr int PIT_WALK = 24;
+    GridCell _pit_high_point(const GridCell& st) const;
+    bool _digs_refused(const GridCell& c) const;
 
     // --- scaffolds (bot_scaffold.cpp)
     struct Pillar {

@@ -83,6 +83,8 @@ BotOptions BotSetup::parse(const std::vector<std::string>& args, std::string_vie
     BotOptions o;
     (void)dev_host;
     bool named = false;
+    // Kept apart: a good --port= after it must not clear it.
+    std::string talk_error;
     for (const std::string& a : args) {
         auto value = [&a](std::string_view key) -> std::optional<std::string> {
             if (a.size() >= key.size() && std::string_view(a).substr(0, key.size()) == key) return a.substr(key.size());
@@ -120,8 +122,9 @@ BotOptions BotSetup::parse(const std::vector<std::string>& args, std::string_vie
         } else if (auto v = value("--talk=")) {
             // A talk service that is no address could never answer: said at
             // once, as a port that is no port.
+            talk_error.clear();
             if (!split_address(*v, o.talk_host, o.talk_port))
-                o.error = engine::strf("адрес «%s» - не адрес службы речи (нужно ХОСТ:ПОРТ)", v->c_str());
+                talk_error = engine::strf("адрес «%s» - не адрес службы речи (нужно ХОСТ:ПОРТ)", v->c_str());
         } else if (auto v = value("--fps=")) {
             // Text that is no number reads as 0 and so as the lowest cap.
             long long f = 0;
@@ -129,6 +132,7 @@ BotOptions BotSetup::parse(const std::vector<std::string>& args, std::string_vie
             o.fps = int(std::clamp<long long>(f, FPS_MIN, FPS_MAX));
         }
     }
+    if (o.error.empty()) o.error = talk_error;
     if (!named) o.bot_name = std::string(NAMES[rng.randi_range(0, int64_t(std::size(NAMES)) - 1)]);
     if (!is_role(o.role)) o.role = std::string(role_of(o.bot_name));
     return o;

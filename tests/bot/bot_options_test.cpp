@@ -56,6 +56,7 @@ TEST(BotOptions, the_talk_service_address_is_host_and_port_and_anything_else_is_
         EXPECT_EQ(o.talk_host, c.host) << c.arg;
         EXPECT_EQ(o.talk_port, c.port) << c.arg;
     }
+    EXPECT_FALSE(parse({"--talk=nowhere", "--port=34030"}).error.empty());
     // Without the option the bot asks the service on this machine.
     EXPECT_TRUE(parse({}).talk_host.empty());
 }
