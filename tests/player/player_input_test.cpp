@@ -422,3 +422,34 @@ TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
     s.frame();
     EXPECT_TRUE(h.eating_now());
 }
+
+TEST(PlayerKeys, e_at_a_bench_opens_its_crafting_not_the_bag) {
+    InputScene s;
+    Player& h = *s.player;
+    const BlockCell c = s.spawn_cell();
+    s.flatten(c, c.y - 1);
+    s.world->set_block_ijy(c.face, c.i + 2, c.j, c.y, Vox::TABLE);
+    s.stand(c, c.y - 1);
+    const glm::dvec3 bench = Geom::block_center(c.face, c.i + 2, c.j, c.y);
+    const glm::dvec3 up = h.up_vector();
+    const glm::dvec3 d = glm::normalize(bench - h.camera_position());
+    h._fwd = glm::normalize(d - up * glm::dot(d, up));
+    h._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
+    h._apply_basis();
+    h._update_target();
+    ASSERT_TRUE(h._target.has_value());
+    ASSERT_EQ(h._target->id, Vox::TABLE);
+    s.tap(Key::E);
+    EXPECT_TRUE(s.hud->crafting_open);
+    EXPECT_FALSE(s.hud->personal_open);
+    EXPECT_EQ(s.hud->station(), "table");
+    EXPECT_FALSE(h.pointer_captured);
+    // Aimed at open ground, E is the bag again.
+    s.tap(Key::ESCAPE);
+    h._pitch = 0.0;
+    h._fwd = -h._fwd;
+    h._apply_basis();
+    h._update_target();
+    s.tap(Key::E);
+    EXPECT_TRUE(s.hud->personal_open);
+}
