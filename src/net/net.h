@@ -138,6 +138,10 @@ public:
         // Makes the player's voice node on the first talk request; without
         // it this build has no voice chat.
         std::function<std::unique_ptr<VoiceNode>()> make_voice;
+        // The server's blocks in place of its own view of the seed's terrain,
+        // handed its edit journal: set only by test rigs whose scenes stand
+        // on made-up flat ground; the game leaves it unset.
+        std::function<std::unique_ptr<BlockView>(const std::map<int, PlanetEdits>& edits)> make_blocks;
         // Players the server lets in at once; the listen factory gives the
         // transport room for them (tests run small servers).
         int max_players = MAX_PLAYERS;
@@ -330,10 +334,29 @@ public:
     // `placed` is false until its first push was accepted. Every reach and
     // planet test reads this, never the sender's word.
     const PushJudge::Place* peer_place(int peer) const { return _push_judge.place(peer); }
+    // Test seam: the server has `peer` standing at `feet` on `planet` as if
+    // it had walked or flown there (scenes of the loopback rig are set up
+    // with it; the judge of the steps is tested on its own).
+    void place_peer_for_test(int peer, int planet, const glm::dvec3& feet);
     // Arrival points a push may land on whatever came before: the account's
     // bed on that planet, the ships there; a point in the landing point's
     // column counts as one by itself.
     std::vector<glm::dvec3> _arrivals(int peer, int planet, const glm::dvec3& pos) const;
+    // The bed the server saw an account's player sleep in, [planet, x, y, z]
+    // in its record (net_moves.cpp): a kit's new home counts only as a bed
+    // the server has standing within BED_PROP_REACH of it, with the player
+    // within BED_NOTE_REACH of it by the server's record.
+    static constexpr const char* BED_KEY = "bed";
+    static constexpr double BED_NOTE_REACH = 16.0;
+    static constexpr double BED_PROP_REACH = 3.0;
+    std::optional<std::pair<int, glm::dvec3>> bed_of(int64_t acc) const;
+    void _note_bed(int peer, const engine::Json& kit);
+    // Where a player the server has no place for is put back: on the ground
+    // of the landing point's column.
+    glm::dvec3 _landing_feet(int planet);
+    // A planet change is the server's to allow: the same planet, its
+    // recorded bed's, or the planet of a flight it saw.
+    bool _may_change_planet(int peer, int planet) const;
     // The account record's last accepted place, [planet, x, y, z]: written
     // when its player leaves and with every save, read at its next login.
     static constexpr const char* PLACE_KEY = "place";
@@ -427,6 +450,7 @@ public:
     // The tool a peer digs the block with: the fastest its kit copy holds,
     // else one it may have made since (bought into the copy), else -1.
     int _dig_tool(int peer, int block);
+    std::unique_ptr<BlockView> _blocks_given;  // from Config::make_blocks
     bool _may_use(int from, int64_t owner) const;
     bool _chest_locked(int from, int planet, int64_t id) const;
     // A container's contents to every player who may see them.
@@ -697,7 +721,16 @@ public:
     static constexpr double SHIP_ARRIVAL_HEIGHT = 1000.0;
     // A ship leaves for another planet only from above the old one's air.
     static constexpr double SHIP_DEPARTURE_HEIGHT = 420.0;
+    // Below the departure height a ship climbs on its thrust (38 m/s²: about
+    // 180 m/s at the top of the air) and its steps count over at most this
+    // span: one push never carries it across the land.
+    static constexpr double SHIP_AIR_SPEED = 300.0;
+    static constexpr double SHIP_AIR_SPAN = 1.0;
+    // A ship stands on the ground when a solid cell lies this far under its
+    // base (its pad is a prop, not a block).
+    static constexpr double SHIP_GROUND_BELOW[] = {0.2, 0.6, 1.0, 1.5};
     bool _ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const glm::dvec3& to) const;
+    bool _ship_on_ground(int planet, const glm::dvec3& at);
 
 protected:
     void _enter_tree() override;

@@ -33,6 +33,10 @@ NetArgs block_args(int64_t planet, const GridCell& c, int blk) {
 // ---------------------------------------------------------------- server
 
 BlockView& Net::server_blocks() {
+    if (_config.make_blocks) {
+        if (!_blocks_given) _blocks_given = _config.make_blocks(world.edits);
+        return *_blocks_given;
+    }
     // The terrain is made from the seed the world file settled on; a seed
     // taken later (a world file read after a first use) makes the view anew.
     if (!_blocks_view || _blocks_view->world_seed() != world_seed)

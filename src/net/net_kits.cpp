@@ -79,6 +79,7 @@ void Net::srv_ask_kit(const NetArgs& a) {
     (*rec)["gain_t"] = t;
     (*rec)["kit"] = clean;
     _dirty = true;
+    _note_bed(from, clean);
 }
 
 void Net::srv_ask_town_kit(const NetArgs& a) {

@@ -492,39 +492,6 @@ void Net::_recall_place(int64_t acc) {
     _push_judge.recall(acc, p);
 }
 
-std::vector<glm::dvec3> Net::_arrivals(int peer, int planet, const glm::dvec3& pos) const {
-    std::vector<glm::dvec3> out;
-    // The landing point's column up to a little over the highest ground:
-    // the landing beacon and the town's beds stand in it.
-    if (in_spawn_guard(pos) && glm::length(pos) <= Geom::layer_radius(Geom::LAYERS) + PushJudge::MARGIN)
-        out.push_back(pos);
-    if (const engine::Json* rec = world.accounts.find(account_of(peer))) {
-        auto kit = rec->find("kit");
-        if (kit != rec->end() && kit->is_object()) {
-            auto home = kit->find("home");
-            auto home_planet = kit->find("home_planet");
-            const int hp = home_planet != kit->end() && home_planet->is_number() ? int(home_planet->get<double>()) : 0;
-            if (home != kit->end() && home->is_array() && home->size() == 3 && (*home)[0].is_number() &&
-                (*home)[1].is_number() && (*home)[2].is_number() && hp == planet) {
-                const glm::dvec3 h{(*home)[0].get<double>(), (*home)[1].get<double>(), (*home)[2].get<double>()};
-                if (glm::length(h) > 1.0) out.push_back(h);
-            }
-        }
-    }
-    // A player flies and wakes in ships: every ship on the planet is one,
-    // where it stands and, in flight, a step ahead and behind (the pose of
-    // a ship arrives after its riders' pushes of the same tick).
-    for (const auto& [sid, ship] : world.ships) {
-        if (ship.planet != planet) continue;
-        auto step = _ship_step.find(sid);
-        const glm::dvec3 d = step == _ship_step.end() ? glm::dvec3(0.0) : step->second;
-        out.push_back(ship.p);
-        if (d != glm::dvec3(0.0))
-            for (double k : {1.0, 2.0, -1.0}) out.push_back(ship.p + d * k);
-    }
-    return out;
-}
-
 void Net::srv_push(const NetArgs& a) {
     const int from = sender_id();
     const double t = now();
@@ -534,10 +501,13 @@ void Net::srv_push(const NetArgs& a) {
     // take its copy's lag: the ship's record vouches for the push.
     const PushJudge::Verdict v = _ships && _ships->rides_within_reach(from, planet, pos)
                                      ? _push_judge.vouch(from, planet, pos, t)
-                                     : _push_judge.judge(from, planet, pos, t, _arrivals(from, planet, pos));
+                                     : _push_judge.judge(from, planet, pos, t, _arrivals(from, planet, pos), server_blocks());
     if (v == PushJudge::Verdict::PUT_BACK) {
-        // The sender stands where the server has it, not where it said.
-        if (const PushJudge::Place* at = _push_judge.place(from); at && at->placed)
+        // The sender stands where the server has it, not where it said; one
+        // it has no place for yet stands at the landing point.
+        if (const PushJudge::Place* at = _push_judge.place(from); at && _push_judge.arriving(from))
+            send(from, "z3_put_back", {NetValue(int64_t(at->planet)), NetValue(glm::vec3(_landing_feet(at->planet)))});
+        else if (at && at->placed)
             send(from, "z3_put_back", {NetValue(int64_t(at->planet)), NetValue(glm::vec3(at->pos))});
     }
     if (v != PushJudge::Verdict::ACCEPTED) return;

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
+#include "net/block_view.h"
 #include "net/net.h"
 #include "net/server_ships.h"
 #include "planet/geom.h"
@@ -74,6 +75,7 @@ void Net::make_server_ships() {
         auto it = _ship_step.find(sid);
         return it == _ship_step.end() ? glm::dvec3(0.0) : it->second;
     };
+    io.stands_on_ground = [this](int planet, const glm::dvec3& at) { return _ship_on_ground(planet, at); };
     _ships = std::make_unique<ServerShips>(world, std::move(io));
     _ships->loaded();
 }
@@ -84,6 +86,8 @@ void Net::srv_ask_world(const NetArgs& a) {
     // The dispatcher has counted this request against the sender's budgets.
     const int from = sender_id();
     const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
+    // Never on request alone: a player changes planet only as its body could.
+    if (!_may_change_planet(from, planet)) return;
     // The planet is the server's record from now on, even when the stream
     // waits: the sender's pushes count only on it.
     if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;
@@ -145,9 +149,23 @@ bool Net::_ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const gl
         return was.phase != 0 && glm::length(was.p) >= Geom::RADIUS + SHIP_DEPARTURE_HEIGHT &&
                glm::length(to) >= Geom::RADIUS + SHIP_ARRIVAL_HEIGHT;
     }
+    // In the air a ship climbs on its thrust from the pad and flies slowly;
+    // only above it does it cruise. A quiet spell banks little either way.
+    const bool in_air = std::max(glm::length(was.p), glm::length(to)) < Geom::RADIUS + SHIP_DEPARTURE_HEIGHT;
+    const double span = in_air ? SHIP_AIR_SPAN : PushJudge::SPAN_MAX;
     auto t = _ship_t.find(sid);
-    const double dt = std::clamp(t == _ship_t.end() ? PushJudge::SPAN_MAX : now() - t->second, 0.0, PushJudge::SPAN_MAX);
-    return glm::distance(to, was.p) <= SHIP_STEP_MARGIN + SHIP_SPEED_MAX * dt;
+    const double dt = std::clamp(t == _ship_t.end() ? span : now() - t->second, 0.0, span);
+    return glm::distance(to, was.p) <= SHIP_STEP_MARGIN + (in_air ? SHIP_AIR_SPEED : SHIP_SPEED_MAX) * dt;
+}
+
+bool Net::_ship_on_ground(int planet, const glm::dvec3& at) {
+    const double r = glm::length(at);
+    if (!(r > 1.0) || !std::isfinite(r)) return false;
+    const glm::dvec3 up = at / r;
+    BlockView& blocks = server_blocks();
+    for (double d : SHIP_GROUND_BELOW)
+        if (!block_passable(block_at_point(blocks, planet, at - up * d))) return true;
+    return false;
 }
 
 void Net::srv_ask_ship_release(const NetArgs& a) {

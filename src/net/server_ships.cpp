@@ -132,10 +132,16 @@ void ServerShips::push(int peer, int64_t sid, int planet, const glm::dvec3& pos,
     q /= ql;
     ShipRecord& r = it->second;
     const int was_on = r.planet;
+    const glm::dvec3 was_at = r.p;
     r.planet = std::clamp(planet, 0, PLANET_COUNT - 1);
     r.p = pos;
     r.q = q;
-    r.phase = std::clamp(phase, 0, 3);
+    // The phase is the server's reading of the ship: landed where it stands
+    // still on ground the server knows (only then does it claim the land
+    // and become the ship's home), flying anywhere else.
+    const bool landed = r.planet == was_on && glm::distance(pos, was_at) <= LANDED_STILL && _io.stands_on_ground &&
+                        _io.stands_on_ground(r.planet, pos);
+    r.phase = landed ? 0 : std::clamp(phase, 1, 3);
     r.tgt = std::clamp(tgt, -1, PLANET_COUNT - 1);
     if (r.phase == 0) r.home = {double(r.planet), pos.x, pos.y, pos.z, q.x, q.y, q.z, q.w};
     _moved.insert(sid);

@@ -56,7 +56,13 @@ public:
         std::function<void(int peer, int planet, const glm::dvec3& feet)> move_to_planet;
         // A ship's last step (zero when none).
         std::function<glm::dvec3(int64_t sid)> step;
+        // Whether a ship's base at `at` stands on the server's ground of
+        // `planet` (its pad included); unset, no ship is ever seen landed.
+        std::function<bool(int planet, const glm::dvec3& at)> stands_on_ground;
     };
+    // A ship that moved less than this in a step and stands on the ground
+    // has landed, whatever its driver says; anything else flies.
+    static constexpr double LANDED_STILL = 0.5;
 
     ServerShips(ServerWorld& world, Io io) : _w(world), _io(std::move(io)) {}
 

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/net/loopback_transport.h"
 #include "engine/scene/scene_tree.h"
+#include "journal_block_view.h"
 #include "net/net.h"
 
 struct TestDir {
@@ -44,6 +45,9 @@ struct NetRig {
     std::vector<std::unique_ptr<NetPeer>> clients;
     // The admin page's port on 127.0.0.1 when a server is given a password.
     int admin_port = Net::ADMIN_PORT;
+    // The server's blocks: the rig's scenes stand on made-up ground, not the
+    // seed's; a test of the judges gives ground of its own.
+    std::function<std::unique_ptr<BlockView>(const std::map<int, PlanetEdits>&)> make_blocks = &JournalBlockView::make;
 
     std::filesystem::path world_path() const { return dir.path / "server" / "server_world.json"; }
 
@@ -59,6 +63,7 @@ struct NetRig {
         };
         c.user_dir = dir.path / who;
         c.admin_port = admin_port;
+        c.make_blocks = make_blocks;
         std::filesystem::create_directories(c.user_dir);
         return c;
     }
@@ -118,45 +123,24 @@ struct LogLines {
     }
 };
 
-// Takes a client's player to `at` on `planet` the way a body may go there
-// for the server: through the planet change when the planet differs, then in
-// pushes no farther apart than the time between them allows.
+// Takes a client's player to `at` on `planet`: the server has it there at
+// once (the rig's scenes stand on made-up ground the seed's terrain does not
+// share), and its state row follows as it would from a stock client.
 inline void go_to(NetRig& rig, NetPeer& p, const glm::dvec3& at, int planet = 0) {
     Net& srv = *rig.server->net;
     const int id = p.net->local_id();
-    auto push = [&](const glm::dvec3& to) {
-        const glm::dvec3 up = glm::length(to) > 1.0 ? to / glm::length(to) : glm::dvec3(0.0, 1.0, 0.0);
-        p.net->send(engine::NetTransport::SERVER_ID, "push",
-                    {engine::NetValue(glm::vec3(to)), engine::NetValue(glm::vec3(0, 0, -1)),
-                     engine::NetValue(glm::vec3(up)), engine::NetValue(0), engine::NetValue(0), engine::NetValue(planet)});
-        rig.run(0.05);
-    };
-    const PushJudge::Place* place = srv.peer_place(id);
-    if (place && place->planet != planet) {
-        // One planet change a peer in a short while: a second one waits.
-        for (int tries = 0; tries < 2 && srv.peer_place(id)->planet != planet; ++tries) {
-            p.net->send(engine::NetTransport::SERVER_ID, "ask_world", {engine::NetValue(planet)});
-            rig.run(0.05);
-            if (srv.peer_place(id)->planet != planet) rig.run(Net::ASK_WORLD_GAP);
-        }
-        place = srv.peer_place(id);
-    }
-    if (!place || !place->placed) return push(at);
-    glm::dvec3 from = place->pos;
-    // Steps short enough that the rounding of the floats never tips one over.
-    constexpr double STEP = 30.0;
-    for (int guard = 0; guard < 10000; ++guard) {
-        const glm::dvec3 d = at - from;
-        const double len = glm::length(d);
-        const glm::dvec3 to = len > STEP ? from + d * (STEP / len) : at;
-        const glm::dvec3 up = glm::length(from) > 1.0 ? from / glm::length(from) : glm::dvec3(0.0, 1.0, 0.0);
-        const double rise = glm::dot(to - from, up);
-        const double along = glm::length((to - from) - up * rise);
-        const double wait = std::max((along - PushJudge::MARGIN / 2) / PushJudge::RUN_SPEED,
-                                     (rise - PushJudge::MARGIN / 2) / PushJudge::RISE_SPEED);
-        if (wait > 0.0) rig.run(wait + 0.05);
-        push(to);
-        from = to;
-        if (to == at) return;
-    }
+    srv.place_peer_for_test(id, planet, at);
+    const glm::dvec3 up = glm::length(at) > 1.0 ? at / glm::length(at) : glm::dvec3(0.0, 1.0, 0.0);
+    p.net->send(engine::NetTransport::SERVER_ID, "push",
+                {engine::NetValue(glm::vec3(at)), engine::NetValue(glm::vec3(0, 0, -1)), engine::NetValue(glm::vec3(up)),
+                 engine::NetValue(0), engine::NetValue(0), engine::NetValue(planet)});
+    rig.run(0.05);
+}
+
+// A fresh login's first push in a rig scene stands where the test puts it:
+// the server has the peer there first (a stock client's login placement is
+// the landing point, a bed or a ship), once a planet.
+inline void arrive(Net& server, const Net& client, const glm::dvec3& at, int planet = 0) {
+    const PushJudge::Place* p = server.peer_place(client.local_id());
+    if (p && (!p->placed || p->planet != planet)) server.place_peer_for_test(client.local_id(), planet, at);
 }

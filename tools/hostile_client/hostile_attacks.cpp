@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "attacks_move.h"
 #include "engine/core/log.h"
 #include "items/item_ids.h"
 #include "items/item_values.h"
@@ -143,6 +144,10 @@ constexpr Attack ATTACKS[] = {
     {3, "kit_allowance", "сумки подряд, каждая с бесплатной прибавкой", kit_allowance},
     {4, "silent_sniper", "выстрелы по зверю от игрока без места", silent_sniper},
     {4, "gunless_shot", "выстрелы по зверю без оружия в сумке", gunless_shot},
+    {1, "down_is_free", "«падение» к центру планеты и выход у цели", down_is_free},
+    {1, "through_rock", "шаги сквозь скалу на 20 м вниз", through_rock},
+    {1, "fresh_anywhere", "новичок первым словом стоит у цели", fresh_anywhere},
+    {1, "planet_on_request", "другая планета по просьбе, без полёта", planet_on_request},
     {3, "crack_afar", "взлом сейфа за 150 м одним «прыжком»", crack_afar},
     {5, "drop_then_lost", "выброс, подобранный другом, и потерянная связь", drop_then_lost},
     {5, "second_login", "второй вход того же игрока", second_login},
@@ -404,7 +409,7 @@ AttackResult drop_then_lost(HostileScene& s, const AttackOptions&) {
     HostilePeer* duper = s.rig.join("duper", "Хитрец");
     HostilePeer* friend_ = s.rig.join("friend", "Друг");
     if (!duper || !friend_) return not_run(a, "игроки не вошли");
-    const glm::dvec3 spot = landing_ground(-70.0, 45.0);
+    const glm::dvec3 spot = s.rig.ground(-70.0, 45.0);
     s.rig.walk({duper, friend_}, {spot, spot + landing_east() * 2.0});
     const BlockCell base = Geom::block_at(spot - up_at(spot) * 1.5);
     for (int k = 0; k < 20; ++k)
@@ -477,11 +482,11 @@ bool build_scene(HostileScene& s) {
     // Every point the victim builds on is within its 14 m reach; the plain
     // chest stands 26 m north of the safe, outside its 50 m square.
     const glm::dvec3 east = landing_east(), north = landing_north();
-    s.home = landing_ground(80.0, 2.0);
-    s.site = landing_ground(80.0, -12.0);
-    s.far = landing_ground(-70.0, 2.0);
-    s.open = landing_ground(80.0, 50.0);
-    s.rig.walk({s.victim, s.attacker, s.bystander}, {s.home, s.far, landing_ground(0.0, 10.0)});
+    s.home = s.rig.ground(80.0, 2.0);
+    s.site = s.rig.ground(80.0, -12.0);
+    s.far = s.rig.ground(-70.0, 2.0);
+    s.open = s.rig.ground(80.0, 50.0);
+    s.rig.walk({s.victim, s.attacker, s.bystander}, {s.home, s.far, s.rig.ground(0.0, 10.0)});
     s.safe_id = s.victim->new_id();
     s.chest_id = s.victim->new_id();
     s.plain_chest_id = s.victim->new_id();

@@ -7,7 +7,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "net/block_view.h"
 #include "net/net_catalog.h"
+#include "net/server_block_view.h"
 #include "planet/geom.h"
 
 using engine::NetArgs;
@@ -105,12 +107,37 @@ void HostileRig::push(HostilePeer& p, const glm::dvec3& at, int planet) {
                      NetValue(int64_t(0)), NetValue(int64_t(-1)), NetValue(int64_t(planet))});
 }
 
+glm::dvec3 HostileRig::_surface(const glm::dvec3& dir_in) {
+    const glm::dvec3 dir = glm::normalize(dir_in);
+    if (!_blocks)
+        for (auto& p : _peers)
+            if (p->welcomed && !_blocks) _blocks = std::make_unique<ServerBlockView>(p->net->world_seed, _no_edits);
+    if (_blocks)
+        for (int y = Geom::LAYERS - 2; y > 0; --y)
+            if (!block_passable(block_at_point(*_blocks, 0, dir * (Geom::layer_radius(y) + 0.5))))
+                return dir * (Geom::layer_radius(y + 1) + 0.02);
+    return dir * (Geom::layer_radius(Geom::GROUND) + 1.0);
+}
+
+glm::dvec3 HostileRig::ground(double east_m, double north_m, double up_m) {
+    const glm::dvec3 flat = Net::spawn_dir() * Geom::RADIUS + landing_east() * east_m + landing_north() * north_m;
+    const glm::dvec3 feet = _surface(flat);
+    return feet + glm::normalize(feet) * up_m;
+}
+
 void HostileRig::walk(const std::vector<HostilePeer*>& peers, const std::vector<glm::dvec3>& to) {
-    // The first row of a fresh login stands where the walk starts.
+    // A fresh login's first row stands in the landing point's column, where
+    // it comes nearest the goal.
+    const double edge = Net::SPAWN_GUARD_SIDE / 2.0 - 2.0;
     double longest = 0.0;
     std::vector<glm::dvec3> from;
     for (size_t k = 0; k < peers.size(); ++k) {
-        if (glm::length(peers[k]->at) == 0.0) push(*peers[k], landing_ground());
+        if (glm::length(peers[k]->at) == 0.0) {
+            const glm::dvec3 flat = to[k] - Net::spawn_dir() * glm::dot(to[k], Net::spawn_dir());
+            push(*peers[k], ground(std::clamp(glm::dot(flat, landing_east()), -edge, edge),
+                                   std::clamp(glm::dot(flat, landing_north()), -edge, edge)));
+            run(0.1);
+        }
         from.push_back(peers[k]->at);
         longest = std::max(longest, glm::distance(from[k], to[k]));
     }
@@ -119,8 +146,7 @@ void HostileRig::walk(const std::vector<HostilePeer*>& peers, const std::vector<
         for (size_t k = 0; k < peers.size(); ++k) {
             const double d = glm::distance(from[k], to[k]);
             const double s = d > 0.0 ? std::min(1.0, t * WALK_SPEED / d) : 1.0;
-            const glm::dvec3 p = from[k] + (to[k] - from[k]) * s;
-            push(*peers[k], glm::normalize(p) * glm::length(to[k]) * s + glm::normalize(p) * glm::length(from[k]) * (1 - s));
+            push(*peers[k], s >= 1.0 ? to[k] : _surface(from[k] + (to[k] - from[k]) * s));
         }
         run(1.0 / 15.0);
     }

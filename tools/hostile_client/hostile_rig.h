@@ -4,6 +4,7 @@
 // says exactly what the attack makes it say. All are driven together in
 // real time, as the server's clock runs.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,10 @@
 
 #include "engine/net/net_value.h"
 #include "engine/scene/scene_tree.h"
+#include "net/edit_table.h"
 #include "net/net.h"
+
+class ServerBlockView;
 
 struct HostilePeer {
     engine::SceneTree tree;
@@ -54,8 +58,14 @@ public:
     // One state row at a point of a planet (the stock client's 15 a second).
     void push(HostilePeer& p, const glm::dvec3& at, int planet = 0);
     // Walks at an honest pace along the ground to a point, as a stock
-    // client would, sending its states on the way.
+    // client would, sending its states on the way: a fresh login first
+    // stands where the landing point's column comes nearest the goal.
     void walk(const std::vector<HostilePeer*>& peers, const std::vector<glm::dvec3>& to);
+    // The feet on the seed's ground of the landing region, `east_m`,
+    // `north_m` from the landing point in its tangent plane, `up_m` above:
+    // the terrain every client makes from the seed the server welcomed it
+    // with (the flat ground of landing_ground() before any welcome).
+    glm::dvec3 ground(double east_m = 0.0, double north_m = 0.0, double up_m = 0.0);
 
     static constexpr double WALK_SPEED = 4.0;
 
@@ -64,6 +74,9 @@ private:
     int _port;
     std::filesystem::path _dir;
     std::vector<std::unique_ptr<HostilePeer>> _peers;
+    std::map<int, PlanetEdits> _no_edits;
+    std::unique_ptr<ServerBlockView> _blocks;
+    glm::dvec3 _surface(const glm::dvec3& dir);
 };
 
 // Points of the landing region: the landing point on the ground, and the
