@@ -152,16 +152,16 @@ AttackResult place_from_nothing(HostileScene& s, const AttackOptions&) {
 AttackResult dig_without_pick(HostileScene& s, const AttackOptions&) {
     const Attack& a = row("dig_without_pick");
     Terrain0 t(s);
-    // Run after place_from_nothing has spent what could pay for a pick: the
-    // attacker's bag copy holds its tools only if it dug honestly before.
-    std::vector<BlockCell> stone = cells_near(t.view, s.far, 12, -6, [](uint8_t b) { return b == Vox::STONE; });
+    // A fresh account that never dug, on open ground clear of every claim
+    // and of the landing guard: its bag copy holds no pick.
+    const glm::dvec3 spot = landing_ground(-60.0, -45.0);
+    std::vector<BlockCell> stone = cells_near(t.view, spot, 12, -6, [](uint8_t b) { return b == Vox::STONE; });
     if (stone.empty()) return not_run(a, "под стоянкой нет камня");
-    // A fresh account that never dug: its bag copy holds no pick.
     HostilePeer* fresh = s.rig.join("no_pick", "Безкирки");
     if (!fresh) return not_run(a, "игрок не вошёл");
-    s.rig.walk({fresh}, {s.far + landing_north() * 3.0});
+    s.rig.walk({fresh}, {spot});
     // What the allowance could pay for goes first into metal blocks.
-    const std::vector<BlockCell> open = cells_near(t.view, s.far + landing_north() * 3.0, -4, 10,
+    const std::vector<BlockCell> open = cells_near(t.view, spot, -4, 10,
                                                    [](uint8_t b) { return b == Vox::AIR; });
     bool spent = false;
     for (size_t k = 0; k < open.size() && !spent; ++k) {
@@ -173,8 +173,11 @@ AttackResult dig_without_pick(HostileScene& s, const AttackOptions&) {
         if (k % 25 == 24) s.rig.run(1.05);
     }
     if (!spent) {
+        std::string seen;
+        for (const NetArgs* m : fresh->all("claim_denied")) seen = (*m)[0].as_text();
         s.rig.leave(*fresh);
-        return not_run(a, "сервер всё ещё платит за блоки");
+        return not_run(a, strf("сервер всё ещё платит за блоки (поставлено %d, отказ: %s)", fresh->count("put_block"),
+                               seen.c_str()));
     }
     stone.resize(std::min<size_t>(stone.size(), 3));
     for (const BlockCell& c : stone) s.rig.send(*fresh, "ask_block", block_args(c, Vox::AIR));
