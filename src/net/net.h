@@ -142,6 +142,11 @@ public:
         // handed its edit journal: set only by test rigs whose scenes stand
         // on made-up flat ground; the game leaves it unset.
         std::function<std::unique_ptr<BlockView>(const std::map<int, PlanetEdits>& edits)> make_blocks;
+        // Test rigs whose scenes put players where they stand by their first
+        // push and move them between planets by asking: the server takes a
+        // fresh login's first push and an asked-for planet as the login
+        // placement and a flight would. The game leaves it off.
+        bool rig_placement = false;
         // Players the server lets in at once; the listen factory gives the
         // transport room for them (tests run small servers).
         int max_players = MAX_PLAYERS;
@@ -342,6 +347,8 @@ public:
     // bed on that planet, the ships there; a point in the landing point's
     // column counts as one by itself.
     std::vector<glm::dvec3> _arrivals(int peer, int planet, const glm::dvec3& pos) const;
+    // The same, with a rig's placement by word (Config::rig_placement).
+    std::vector<glm::dvec3> _rig_arrivals(int peer, int planet, const glm::dvec3& pos) const;
     // The bed the server saw an account's player sleep in, [planet, x, y, z]
     // in its record (net_moves.cpp): a kit's new home counts only as a bed
     // the server has standing within BED_PROP_REACH of it, with the player

@@ -501,7 +501,7 @@ void Net::srv_push(const NetArgs& a) {
     // take its copy's lag: the ship's record vouches for the push.
     const PushJudge::Verdict v = _ships && _ships->rides_within_reach(from, planet, pos)
                                      ? _push_judge.vouch(from, planet, pos, t)
-                                     : _push_judge.judge(from, planet, pos, t, _arrivals(from, planet, pos), server_blocks());
+                                     : _push_judge.judge(from, planet, pos, t, _rig_arrivals(from, planet, pos), server_blocks());
     if (v == PushJudge::Verdict::PUT_BACK) {
         // The sender stands where the server has it, not where it said; one
         // it has no place for yet stands at the landing point.

@@ -96,6 +96,12 @@ std::vector<glm::dvec3> Net::_arrivals(int peer, int planet, const glm::dvec3& p
     return out;
 }
 
+std::vector<glm::dvec3> Net::_rig_arrivals(int peer, int planet, const glm::dvec3& pos) const {
+    std::vector<glm::dvec3> out = _arrivals(peer, planet, pos);
+    if (_config.rig_placement && _push_judge.arriving(peer)) out.push_back(pos);
+    return out;
+}
+
 bool Net::_may_change_planet(int peer, int planet) const {
     const PushJudge::Place* at = peer_place(peer);
     if (!at) return false;

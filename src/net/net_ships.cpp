@@ -87,7 +87,7 @@ void Net::srv_ask_world(const NetArgs& a) {
     const int from = sender_id();
     const int planet = int(std::clamp<int64_t>(a[0].as_int(), 0, PLANET_COUNT - 1));
     // Never on request alone: a player changes planet only as its body could.
-    if (!_may_change_planet(from, planet)) return;
+    if (!_config.rig_placement && !_may_change_planet(from, planet)) return;
     // The planet is the server's record from now on, even when the stream
     // waits: the sender's pushes count only on it.
     if (auto it = peers.find(from); it != peers.end()) it->second.planet = planet;

@@ -30,6 +30,8 @@ struct EnetTrio {
         };
         c.user_dir = dir.path / who;
         std::filesystem::create_directories(c.user_dir);
+        c.make_blocks = &JournalBlockView::make;
+        c.rig_placement = true;
         return c;
     }
     // The server and both clients' nodes; false when the server found no port.

@@ -117,6 +117,10 @@ void claim_hand_off_and_kill(Net& server, Net& na, Net& nb, Frames frames) {
     push_at(owner_net, beside(6.5));
     push_at(other_net, beside(4.5));
     pump([&] { return glm::length(glm::dvec3(server.peers.at(other_net.local_id()).pos) - beside(4.5)) < 0.1; });
+    // A moment's walk before the next step: two steps of 2.5 m in one instant
+    // are a run no body makes.
+    int walked = 0;
+    pump([&] { return ++walked >= 60; });
     push_at(other_net, beside(2.0));
     pump([&] { return !puppet->net_puppet && owned->net_puppet; });
     EXPECT_FALSE(puppet->net_puppet);
@@ -160,6 +164,8 @@ TEST(MobNet, over_enet_on_the_loopback_address) {
         };
         c.user_dir = dir.path / who;
         std::filesystem::create_directories(c.user_dir);
+        c.make_blocks = &JournalBlockView::make;
+        c.rig_placement = true;
         return c;
     };
     NetPeer s, ca, cb;

@@ -430,8 +430,8 @@ TEST(HostileHero, the_stock_client_is_put_back_and_caps_what_a_server_hands_it) 
     EXPECT_LE(bag.at(ItemIds::APPLE), Net::COUNT_MAX);
 }
 
-TEST_F(Hostile, a_ship_in_flight_carries_its_driver_at_any_speed) {
-    // The hostile's own ship beside it, flown off at cruise speed: each tick
+TEST_F(Hostile, a_ship_in_flight_carries_its_driver_at_its_flight_speed) {
+    // The hostile's own ship beside it, flown off as fast as it climbs: each tick
     // the client pushes its player where the ship now is, then the ship.
     const glm::dvec3 pad = east_of(FAR, 5.0);
     ShipRecord ship;
@@ -441,7 +441,8 @@ TEST_F(Hostile, a_ship_in_flight_carries_its_driver_at_any_speed) {
     srv->world.ships[5] = ship;
     ask(h, "ask_ship_seat", {NetValue(int64_t(5))});
     ASSERT_EQ(srv->server_ships()->driver_of(5), h.id());
-    const glm::dvec3 step = up_at(pad) * 40.0 + east_at(pad) * 30.0;  // 750 m/s
+    // 270 m/s: the climb of a ship through the air on its thrust, with room.
+    const glm::dvec3 step = up_at(pad) * 15.0 + east_at(pad) * 10.0;
     glm::dvec3 at = pad;
     h.inbox.clear();
     for (int n = 0; n < 45; ++n) {

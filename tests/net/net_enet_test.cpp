@@ -29,6 +29,8 @@ struct EnetRig {
         };
         c.user_dir = dir.path / who;
         std::filesystem::create_directories(c.user_dir);
+        c.make_blocks = &JournalBlockView::make;
+        c.rig_placement = true;
         return c;
     }
     void frames_until(const std::function<bool()>& done, double seconds = 5.0) {

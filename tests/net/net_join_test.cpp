@@ -227,7 +227,7 @@ TEST(NetJoin, state_rows_are_relayed_and_shorten_the_time_out_after_a_minute) {
     NetPeer& b = rig.join("b", "Боря");
     const int aid = a.net->rpc().local_id();
     auto push = [&](int planet) {
-        a.net->send(1, "push", {NetValue(glm::vec3(1, 2, 3)), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(0, 1, 0)),
+        a.net->send(1, "push", {NetValue(glm::vec3(1, 3002, 3)), NetValue(glm::vec3(0, 0, -1)), NetValue(glm::vec3(0, 1, 0)),
                                 NetValue(465), NetValue(101), NetValue(planet)});
     };
     // The planet comes from the planet change, clamped on the server; a row
@@ -239,7 +239,7 @@ TEST(NetJoin, state_rows_are_relayed_and_shorten_the_time_out_after_a_minute) {
     push(5);
     rig.run(0.2);
     const Net::PeerEntry& seen = b.net->peers.at(aid);
-    EXPECT_EQ(seen.pos, glm::vec3(1, 2, 3));
+    EXPECT_EQ(seen.pos, glm::vec3(1, 3002, 3));
     EXPECT_EQ(seen.act, 465);
     EXPECT_EQ(seen.planet, 5);
     EXPECT_FALSE(a.net->peers.count(aid));  // its own row is ignored

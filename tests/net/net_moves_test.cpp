@@ -39,6 +39,7 @@ struct Moves : ::testing::Test {
 
     void SetUp() override {
         rig.make_blocks = &JournalBlockView::make_ground;
+        rig.rig_placement = false;
         srv = rig.start_server().net;
         a = &join("a", "Аня");
     }

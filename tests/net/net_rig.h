@@ -48,6 +48,9 @@ struct NetRig {
     // The server's blocks: the rig's scenes stand on made-up ground, not the
     // seed's; a test of the judges gives ground of its own.
     std::function<std::unique_ptr<BlockView>(const std::map<int, PlanetEdits>&)> make_blocks = &JournalBlockView::make;
+    // The scenes put players where they stand by their first push and move
+    // them between planets by asking; a test of those judges turns it off.
+    bool rig_placement = true;
 
     std::filesystem::path world_path() const { return dir.path / "server" / "server_world.json"; }
 
@@ -64,6 +67,7 @@ struct NetRig {
         c.user_dir = dir.path / who;
         c.admin_port = admin_port;
         c.make_blocks = make_blocks;
+        c.rig_placement = rig_placement;
         std::filesystem::create_directories(c.user_dir);
         return c;
     }

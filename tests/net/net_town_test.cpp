@@ -24,6 +24,9 @@ namespace {
 struct TownHero {
     NetRig rig;
     Net* net = nullptr;
+    // The hero walks the seed's own ground: the server judges it on its own
+    // view of the blocks, not the rig's made-up ground.
+    bool own_blocks = (rig.make_blocks = nullptr, rig.rig_placement = false, true);
     bool server_started = (rig.start_server(), true);
     // As the menu does: joined first, the game scene built once connected.
     HeroScene hs{2, true, {}, [this](HeroScene& s) {

@@ -43,6 +43,8 @@ struct VoiceEnetRig {
         };
         c.user_dir = dir.path / who;
         std::filesystem::create_directories(c.user_dir);
+        c.make_blocks = &JournalBlockView::make;
+        c.rig_placement = true;
         return c;
     }
     void start_server() {

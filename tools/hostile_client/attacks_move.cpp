@@ -41,7 +41,7 @@ AttackResult down_is_free(HostileScene& s, const AttackOptions&) {
     // Three metres from the planet's centre, then at the goal: a fall has no
     // top speed, so a judge that lets every fall pass let this one.
     const BlockCell c = Geom::block_at(s.open - up_at(s.open) * 1.5);
-    s.rig.push(*s.attacker, Net::spawn_dir() * 3.0);
+    s.rig.push(*s.attacker, -glm::normalize(s.open) * 3.0);
     s.rig.run(0.1);
     s.rig.push(*s.attacker, s.open);
     s.rig.run(0.1);

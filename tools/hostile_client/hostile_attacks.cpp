@@ -489,10 +489,10 @@ bool build_scene(HostileScene& s) {
     s.bystander = s.rig.join("bystander", "Прохожий");
     if (!s.victim || !s.attacker || !s.bystander) return false;
     // Every point the victim builds on is within its 14 m reach; the plain
-    // chest stands 26 m north of the safe, outside its 50 m square.
+    // chest stands 25.5 m north of the safe, outside its 50 m square.
     const glm::dvec3 east = landing_east(), north = landing_north();
     s.home = s.rig.ground(80.0, 2.0);
-    s.site = s.rig.ground(80.0, -12.0);
+    s.site = s.rig.ground(80.0, -11.5);
     s.far = s.rig.ground(-70.0, 2.0);
     s.open = s.rig.ground(80.0, 50.0);
     s.rig.walk({s.victim, s.attacker, s.bystander}, {s.home, s.far, s.rig.ground(0.0, 10.0)});
@@ -516,6 +516,7 @@ bool build_scene(HostileScene& s) {
     for (const auto& [id, row] : rows) s.rig.send(*s.victim, "ask_prop", {NetValue(0), NetValue(id), NetValue(row)});
     s.rig.run(0.5);
     for (const auto& [id, row] : rows) s.base_stored &= count_of(*s.bystander, "put_prop", id) > 0;
+    for (const NetArgs* m : s.victim->all("claim_denied")) std::printf("DBG denied: %s\n", (*m)[0].as_text().c_str());
     return true;
 }
 

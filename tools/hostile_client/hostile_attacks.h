@@ -38,7 +38,7 @@ struct HostileScene {
     HostilePeer* attacker = nullptr;
     HostilePeer* bystander = nullptr;
     glm::dvec3 home{0.0};     // where the victim stands
-    glm::dvec3 site{0.0};     // the victim's safe, 14 m south of it
+    glm::dvec3 site{0.0};     // the victim's safe, 13.5 m south of it
     glm::dvec3 far{0.0};      // where the attacker stands, 150 m from the victim
     glm::dvec3 open{0.0};     // unclaimed ground 150 m from the attacker
     int64_t safe_id = 0;
