@@ -213,7 +213,8 @@ const MobNet::Record* MobNet::_source_near(int planet, int peer, const glm::dvec
     const Record* best = nullptr;
     double best_d = SOURCE_REACH;
     for (const auto& [key, r] : _records) {
-        if (key.first != planet || r.owner != peer) continue;
+        // A hen beside the wolf that bit is no source: only kinds that strike.
+        if (key.first != planet || r.owner != peer || !(BLOW_MAX[size_t(std::clamp(r.kind, 0, KIND_MAX))] > 0.0)) continue;
         const double d = glm::distance(r.pos, from);
         if (d <= best_d) best_d = d, best = &r;
     }
@@ -353,7 +354,6 @@ void MobNet::_ask_attack(const NetArgs& a) {
     const Record* source = _source_near(planet, _net.sender_id(), from);
     if (!source) return;
     const double most = BLOW_MAX[size_t(std::clamp(source->kind, 0, KIND_MAX))];
-    if (!(most > 0.0)) return;
     if (a[3].as_int(0) != 2 && !_net._in_sight(planet, source->pos, at + up_of(at) * BODY_HEIGHT)) return;
     if (!_net._may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
     _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, std::min(ATTACK_MAX, most))), NetValue(glm::vec3(from)),

@@ -210,10 +210,10 @@ TEST_F(MobArms, a_mob_s_blow_comes_from_a_mob_the_sender_runs_with_the_victim_in
         std::vector<double> lands;
     } cases[] = {
         {"no mob of the sender there", none, false, 4.0, {}},
+        {"only a hen of the sender's there: a hen strikes no one", hen, false, 4.0, {}},
         {"the sender's wolf beside the victim", wolf, false, 4.0, {4.0}},
         {"more than a wolf bites, cut down", wolf, false, 20.0, {Wolf::BITE_DAMAGE}},
         {"the wolf behind a wall", wolf, true, 4.0, {}},
-        {"a hen strikes no one", hen, false, 4.0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,6 +222,8 @@ TEST_F(MobArms, a_mob_s_blow_comes_from_a_mob_the_sender_runs_with_the_victim_in
         for (const auto& [key, r] : std::map(srv->mobs()->records()))
             ask(a, "ask_mob_free", {NetValue(key.first), NetValue(key.second)});
         if (c.kind != none) claim(a, c.kind, wolf_at);
+        // A hen of the sender's at the very spot does not hide its wolf.
+        if (c.kind == wolf) claim(a, hen, wolf_at);
         if (c.walled) view.wall_at(at_east(4.0));
         ask(a, "ask_mob_attack", {NetValue(b.id()), NetValue(c.dmg), NetValue(glm::vec3(wolf_at)), NetValue(0)});
         rig.run(0.5);
