@@ -9,6 +9,13 @@
 
 #include "engine/net/net_transport.h"
 #include "engine/scene/scene_tree.h"
+#include "creatures/alien_kinds.h"
+#include "creatures/kvarra_spear.h"
+#include "creatures/robot.h"
+#include "creatures/robot_bolt.h"
+#include "creatures/spider_bot.h"
+#include "creatures/wolf.h"
+#include "creatures/zombie.h"
 #include "items/gear_rules.h"
 #include "net/arms_rules.h"
 #include "net/mob_hosts.h"
@@ -34,6 +41,16 @@ bool id_ok(int64_t id) { return id >= 0 && id < ID_MAX; }
 
 // A shot or blow meets a creature this far above where it stands.
 constexpr double BODY_HEIGHT = 0.5;
+
+// The most one blow of a kind deals to a player, by the creatures' own
+// numbers: a hen strikes no one, every alien's blow is capped alike (a
+// Kvarra's spear within it), a gunner punches harder than it shoots.
+constexpr double ALIEN = AlienTuning::DAMAGE_CAP;
+constexpr std::array<double, MobNet::KIND_MAX + 1> BLOW_MAX = {
+    0.0,   Zombie::ATTACK_DAMAGE, ALIEN, ALIEN, ALIEN, ALIEN, ALIEN, ALIEN, ALIEN, ALIEN, ALIEN, ALIEN, ALIEN, ALIEN,
+    Wolf::BITE_DAMAGE, Robot::PUNCH_DAMAGE, std::max(Robot::PUNCH_DAMAGE, RobotBolt::DAMAGE), SpiderBot::BITE_DAMAGE,
+};
+static_assert(KvarraSpear::DAMAGE <= ALIEN, "a spear's blow is within the alien cap");
 
 glm::dvec3 up_of(const glm::dvec3& p) {
     const double r = glm::length(p);
@@ -196,7 +213,8 @@ const MobNet::Record* MobNet::_source_near(int planet, int peer, const glm::dvec
     const Record* best = nullptr;
     double best_d = SOURCE_REACH;
     for (const auto& [key, r] : _records) {
-        if (key.first != planet || r.owner != peer) continue;
+        // A hen beside the wolf that bit is no source: only kinds that strike.
+        if (key.first != planet || r.owner != peer || !(BLOW_MAX[size_t(std::clamp(r.kind, 0, KIND_MAX))] > 0.0)) continue;
         const double d = glm::distance(r.pos, from);
         if (d <= best_d) best_d = d, best = &r;
     }
@@ -335,9 +353,10 @@ void MobNet::_ask_attack(const NetArgs& a) {
     // flies in an arc and is judged by its reach alone).
     const Record* source = _source_near(planet, _net.sender_id(), from);
     if (!source) return;
+    const double most = BLOW_MAX[size_t(std::clamp(source->kind, 0, KIND_MAX))];
     if (a[3].as_int(0) != 2 && !_net._in_sight(planet, source->pos, at + up_of(at) * BODY_HEIGHT)) return;
     if (!_net._may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
-    _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, ATTACK_MAX)), NetValue(glm::vec3(from)),
+    _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, std::min(ATTACK_MAX, most))), NetValue(glm::vec3(from)),
                                    NetValue(std::clamp<int64_t>(a[3].as_int(0), 0, 2))});
 }
 

@@ -146,7 +146,8 @@ private:
     bool _wolf_guards(int planet, int peer, const glm::dvec3& at) const;
     // The mob of a kind `peer` drives standing where a blow says it came from, if any.
     const Record* _source_at(int planet, int peer, const glm::dvec3& from, int kind) const;
-    // Any mob `peer` drives within SOURCE_REACH of where a blow says it came from.
+    // The nearest mob of a kind that strikes which `peer` drives within
+    // SOURCE_REACH of where a blow says it came from, if any.
     const Record* _source_near(int planet, int peer, const glm::dvec3& from) const;
     // A guard robot struck by its own bolt: a saber in the shooter's bag
     // copy, the robot within a bolt's flight (the swing is counted).

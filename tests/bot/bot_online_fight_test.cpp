@@ -170,6 +170,16 @@ struct Duel : ::testing::Test {
         EXPECT_NE(found, nullptr) << hero.hud->notice();
         return found;
     }
+    // A blaster and cells in a bot's bag and in the server's copy of it (a
+    // kit the server accepted), which its shots are judged by.
+    void arm(DuelBot& p, int cells) {
+        Net& srv = *rig.server->net;
+        engine::Json& rec = *srv.world.accounts.find(srv.peers.at(p.net->local_id()).acc);
+        KitLedger::grant(rec, ItemIds::BLASTER, 1);
+        KitLedger::grant(rec, ItemIds::ENERGY_CELL, cells);
+        p.hs->player->give(ItemIds::BLASTER, 1);
+        p.hs->player->give(ItemIds::ENERGY_CELL, cells);
+    }
     void provoke() {
         Bot& ab = *pa->bot;
         ab._foe = BotFoe::of_player(*pa->net->avatar(peer_b), peer_b);
@@ -192,9 +202,7 @@ TEST_F(Duel, a_bot_struck_by_another_pays_it_back_and_they_end_square_within_a_m
 }
 
 TEST_F(Duel, an_armed_bot_answers_a_blow_with_its_blaster) {
-    Player& hero_b = *pb->hs->player;
-    hero_b.give(ItemIds::BLASTER, 1);
-    hero_b.give(ItemIds::ENERGY_CELL, 2);
+    arm(*pb, 2);
     ASSERT_TRUE(pb->bot->_gun_ready());
     provoke();
     ASSERT_TRUE(run_until(20.0, [&] { return log.count("[bot Борька] меня ударил Аркаша - отвечаю из бластера") > 0; }));
@@ -206,10 +214,7 @@ TEST_F(Duel, an_armed_bot_answers_a_blow_with_its_blaster) {
 }
 
 TEST_F(Duel, a_shuttle_falls_by_two_armed_bots_and_both_race_for_it_and_shoot_the_rival) {
-    for (DuelBot* p : {pa.get(), pb.get()}) {
-        p->hs->player->give(ItemIds::BLASTER, 1);
-        p->hs->player->give(ItemIds::ENERGY_CELL, 3);
-    }
+    for (DuelBot* p : {pa.get(), pb.get()}) arm(*p, 3);
     // A's world proposes a landing 9 m off, as its landing timer does; the
     // server decides and tells every player on the planet.
     const glm::dvec3 me = pa->hs->player->position_d();

@@ -18,6 +18,7 @@
 #include "net/net_catalog.h"
 #include "enet_trio.h"
 #include "world/mob_link.h"
+#include "open_sky.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ TEST(AlienEnet, one_owner_a_puppet_a_bite_through_the_server_a_hand_off_and_loot
     ASSERT_TRUE(trio.start());
     NetPeer &s = trio.s, &ca = trio.ca, &cb = trio.cb;
     Net &server = *trio.server, &na = *trio.na, &nb = *trio.nb;
+    // The test's own ground: the seed's terrain would stand in the sight lines.
+    OpenSky sky;
+    server.set_sight_view(&sky);
     na.avatar_models = nb.avatar_models = false;
     ASSERT_TRUE(trio.join());
     ClientAliens a(na), b(nb);

@@ -17,6 +17,7 @@
 #include "net/net_catalog.h"
 #include "net_rig.h"
 #include "world/mob_link.h"
+#include "open_sky.h"
 
 namespace {
 
@@ -191,6 +192,9 @@ TEST(MobNet, over_enet_on_the_loopback_address) {
 TEST(MobNet, the_server_checks_what_peers_send) {
     NetRig rig;
     Net& server = *rig.start_server().net;
+    // The test's own ground: the seed's terrain would stand in the sight lines.
+    OpenSky sky;
+    server.set_sight_view(&sky);
     Net& na = *rig.join("a", "Аня").net;
     Net& nb = *rig.join("b", "Боря").net;
     ClientAnimals a(na), b(nb);

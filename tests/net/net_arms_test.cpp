@@ -12,6 +12,7 @@
 #include "kit_rig.h"
 #include "net/block_view.h"
 #include "net/mob_net.h"
+#include "creatures/wolf.h"
 #include "planet/vox.h"
 
 namespace {
@@ -200,25 +201,33 @@ TEST_F(MobArms, a_mob_s_blow_comes_from_a_mob_the_sender_runs_with_the_victim_in
     b.peer->net->rpc().set_handler("Net", "mob_hurt", [&got](const NetArgs& args) { got.push_back(args[0].as_real()); });
     stand(b, at_east(5.0));
     const glm::dvec3 wolf_at = at_east(3.0);
+    const int none = -1, hen = MobNet::MOB_CHICKEN, wolf = MobNet::MOB_WOLF;
     struct Case {
         const char* what;
-        bool has_mob;
+        int kind;
         bool walled;
-        bool lands;
+        double dmg;
+        std::vector<double> lands;
     } cases[] = {
-        {"no mob of the sender there", false, false, false},
-        {"the sender's wolf beside the victim", true, false, true},
-        {"the wolf behind a wall", true, true, false},
+        {"no mob of the sender there", none, false, 4.0, {}},
+        {"only a hen of the sender's there: a hen strikes no one", hen, false, 4.0, {}},
+        {"the sender's wolf beside the victim", wolf, false, 4.0, {4.0}},
+        {"more than a wolf bites, cut down", wolf, false, 20.0, {Wolf::BITE_DAMAGE}},
+        {"the wolf behind a wall", wolf, true, 4.0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         view.solid.clear();
         got.clear();
-        if (c.has_mob) claim(a, 14, wolf_at);
+        for (const auto& [key, r] : std::map(srv->mobs()->records()))
+            ask(a, "ask_mob_free", {NetValue(key.first), NetValue(key.second)});
+        if (c.kind != none) claim(a, c.kind, wolf_at);
+        // A hen of the sender's at the very spot does not hide its wolf.
+        if (c.kind == wolf) claim(a, hen, wolf_at);
         if (c.walled) view.wall_at(at_east(4.0));
-        ask(a, "ask_mob_attack", {NetValue(b.id()), NetValue(4.0), NetValue(glm::vec3(wolf_at)), NetValue(0)});
+        ask(a, "ask_mob_attack", {NetValue(b.id()), NetValue(c.dmg), NetValue(glm::vec3(wolf_at)), NetValue(0)});
         rig.run(0.5);
-        EXPECT_EQ(got.size(), c.lands ? 1u : 0u);
+        EXPECT_EQ(got, c.lands);
     }
 }
 

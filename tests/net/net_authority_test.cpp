@@ -18,6 +18,7 @@
 #include "planet/land_claims.h"
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
+#include "open_sky.h"
 
 using engine::Json;
 using engine::NetArgs;
@@ -236,6 +237,10 @@ TEST_F(Hostile, a_safe_stands_on_ground_and_a_parked_ship_does_not_seal_a_base) 
 }
 
 TEST_F(Hostile, player_damage_needs_one_planet_reach_pace_and_no_landing_guard) {
+    // The test's points stand on no real ground: the seed's terrain would
+    // stand in the sight lines.
+    OpenSky sky;
+    srv->set_sight_view(&sky);
     const glm::dvec3 near = east_of(BASE, 3.0);
     auto hurt = [&](Peer& p, std::string_view name) { return p.inbox.count(name); };
     // From another planet a hundred mob blows of 20 reach no one.

@@ -22,6 +22,7 @@
 #include "sky/planet_table.h"
 #include "world/block_fakes.h"
 #include "world/world.h"
+#include "open_sky.h"
 
 using engine::NetValue;
 
@@ -41,6 +42,7 @@ void push_at(NetPeer& p, const glm::dvec3& feet, int planet = 0) {
 // A and B on the server; A's game shows flat ground where B's figure stands
 // 3 m off, and A's hands work through the World's reach ray.
 struct Duel {
+    OpenSky sky;  // the test's flat ground: the seed's terrain would stand in the sight lines
     NetRig rig;
     NetPeer* a = nullptr;
     NetPeer* b = nullptr;
@@ -56,7 +58,7 @@ struct Duel {
     glm::dvec3 eye{0.0}, along{0.0};
 
     Duel() {
-        rig.start_server();
+        rig.start_server().net->set_sight_view(&sky);
         a = &rig.join("a", "Аня");
         b = &rig.join("b", "Боря");
         auto scene = std::make_unique<engine::Node>("Game");
@@ -153,8 +155,9 @@ TEST(NetBlows, a_block_between_stops_the_blow) {
 }
 
 TEST(NetBlows, the_server_passes_a_blow_on_only_within_its_bounds_and_the_arm_s_reach) {
+    OpenSky sky;  // points of no real ground: the seed's terrain would stand in the sight lines
     NetRig rig;
-    rig.start_server();
+    rig.start_server().net->set_sight_view(&sky);
     std::vector<NetPeer*> p;
     for (const char* nick : {"Аня", "Боря", "Вика", "Гена", "Дина"}) p.push_back(&rig.join(nick, nick));
     enum { A, NEAR, FAR, ELSEWHERE, SILENT };

@@ -7,6 +7,9 @@
 
 #include "engine/net/enet_transport.h"
 #include "net_rig.h"
+#include "items/item_ids.h"
+#include "net/kit_ledger.h"
+#include "open_sky.h"
 
 using engine::NetValue;
 
@@ -134,6 +137,12 @@ TEST(NetEnet, three_clients_see_each_other_in_place_and_a_shot_lands_once) {
         dmg = d;
         EXPECT_EQ(who, "Аня");
     });
+    // A's blaster and cell are in the server's copy of its bag; the spots
+    // stand on no real ground, so the server's sight lines see open sky.
+    for (const int64_t item : {int64_t(ItemIds::BLASTER), int64_t(ItemIds::ENERGY_CELL)})
+        KitLedger::grant(*srv.world.accounts.find(srv.peers.at(nets[0]->rpc().local_id()).acc), item, 1);
+    OpenSky sky;
+    srv.set_sight_view(&sky);
     nets[0]->ask_pvp_shot(nets[1]->rpc().local_id(), 12.0);
     rig.frames_until([&] { return hits > 0; }, 2.0);
     rig.frames_until([] { return false; }, 0.3);

@@ -11,6 +11,7 @@
 #include "engine/files/json_file.h"
 #include "items/item_ids.h"
 #include "net_rig.h"
+#include "open_sky.h"
 
 using engine::NetValue;
 
@@ -119,8 +120,9 @@ TEST(NetFigures, creatures_go_for_the_nearest_shown_figure) {
 }
 
 TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
+    OpenSky sky;  // points of no real ground: the seed's terrain would stand in the sight lines
     NetRig rig;
-    rig.start_server();
+    rig.start_server().net->set_sight_view(&sky);
     // Away from the landing point, whose guard no damage passes.
     NetPeer& a = rig.join("a", "Аня");
     NetPeer& b = rig.join("b", "Боря");

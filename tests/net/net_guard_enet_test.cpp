@@ -16,6 +16,7 @@
 #include "enet_trio.h"
 #include "world/crash_guards.h"
 #include "world/mob_link.h"
+#include "open_sky.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ TEST(GuardEnet, one_owner_a_puppet_replaying_bolts_and_a_bolt_from_beyond_its_fl
     ASSERT_TRUE(trio.start());
     NetPeer &s = trio.s, &ca = trio.ca, &cb = trio.cb;
     Net &server = *trio.server, &na = *trio.na, &nb = *trio.nb;
+    // The test's own ground: the seed's terrain would stand in the sight lines.
+    OpenSky sky;
+    server.set_sight_view(&sky);
     ASSERT_TRUE(trio.join());
     ClientGuards a(na, POST), b(nb, POST);
     std::vector<engine::NetArgs> hurts;
