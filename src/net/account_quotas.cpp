@@ -1,5 +1,6 @@
 #include "net/account_quotas.h"
 
+#include <cmath>
 #include <string>
 
 
@@ -33,14 +34,24 @@ void AccountQuotas::rebuild(const ServerWorld& world) {
     for (auto& c : _counts) c.clear();
     for (const auto& [planet, rows] : world.props)
         for (const auto& [id, row] : rows)
-            if (row.is_array() && row.size() > 21 && row[21].is_number())
+            // Range first: a real beyond an int64 would make the conversion undefined.
+            if (row.is_array() && row.size() > 21 && row[21].is_number() && std::abs(row[21].get<double>()) < 9e18)
                 add(Kind::PROP, planet, id, int64_t(row[21].get<double>()));
     for (const auto& [planet, graves] : world.corpses)
         for (const auto& [id, g] : graves) add(Kind::GRAVE, planet, id, g.a);
+    for (const auto& [key, rows] : world.mail)
+        if (!rows.empty()) add(Kind::THREAD, 0, thread_id(key), rows.front().from);
 }
 
 std::string AccountQuotas::refusal(Kind kind) {
     std::string text(row(kind).refusal);
     if (const size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(row(kind).limit));
     return text;
+}
+
+int64_t AccountQuotas::thread_id(const std::string& key) {
+    // FNV-1a: a fixed hash, the same in every run.
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+    return int64_t(h >> 1);
 }

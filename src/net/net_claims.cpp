@@ -40,6 +40,14 @@ bool Net::_too_far(int peer, const glm::dvec3& pos, double limit) const {
     return !(d <= limit);
 }
 
+bool Net::_beyond_reach(int peer, int planet, const glm::dvec3& pos, double limit) const {
+    // A peer the server never placed, or has on another planet, is near
+    // nothing; a point that is no number is never near.
+    const PushJudge::Place* at = _push_judge.place(peer);
+    if (!at || !at->placed || at->planet != planet) return true;
+    return !(glm::length(at->pos - pos) <= limit);
+}
+
 std::string Net::touch_denial(int peer, int planet, const glm::dvec3& pos) const {
     if (_too_far(peer, pos)) return "Слишком далеко";
     if (in_spawn_guard(pos)) return "Точка высадки: здесь нельзя ни строить, ни ломать";

@@ -92,6 +92,12 @@ void Net::srv_ask_prop(const NetArgs& a) {
                                                                   : std::string("Так поставить нельзя");
     if (why.empty() && quotas.full(AccountQuotas::Kind::PROP, account_of(from)))
         why = AccountQuotas::refusal(AccountQuotas::Kind::PROP);
+    // A safe's square may not reach into a neighbour's claim: safes set in the
+    // rock beside it would close the neighbour's own land to it.
+    if (why.empty() && (*r)[0] == double(ItemIds::SAFE))
+        if (const int64_t other =
+                claims.overlap_of_other(int(planet), ClaimAnchor{at, {(*r)[4], (*r)[5], (*r)[6]}, account_of(from)}))
+            why = strf("Участок сейфа зашёл бы на участок игрока %s", nick_of(other).c_str());
     // A prop stands on ground or against a placed block, never in the air.
     if (why.empty() && !_stands(int(planet), at)) why = "Здесь не на что поставить";
     // A placed prop is an item out of the sender's bag; last, so a refusal
