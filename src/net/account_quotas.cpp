@@ -1,7 +1,8 @@
 #include "net/account_quotas.h"
 
-#include <cmath>
 #include <string>
+
+#include "net/whole_number.h"
 
 
 bool AccountQuotas::full(Kind kind, int64_t account) const {
@@ -34,9 +35,8 @@ void AccountQuotas::rebuild(const ServerWorld& world) {
     for (auto& c : _counts) c.clear();
     for (const auto& [planet, rows] : world.props)
         for (const auto& [id, row] : rows)
-            // Range first: a real beyond an int64 would make the conversion undefined.
-            if (row.is_array() && row.size() > 21 && row[21].is_number() && std::abs(row[21].get<double>()) < 9e18)
-                add(Kind::PROP, planet, id, int64_t(row[21].get<double>()));
+            if (row.is_array() && row.size() > 21 && row[21].is_number())
+                add(Kind::PROP, planet, id, whole_number(row[21].get<double>()).value_or(0));
     for (const auto& [planet, graves] : world.corpses)
         for (const auto& [id, g] : graves) add(Kind::GRAVE, planet, id, g.a);
     for (const auto& [key, rows] : world.mail)

@@ -8,14 +8,14 @@
 #include "items/gear_rules.h"
 #include "items/item_ids.h"
 #include "net/net.h"
+#include "net/whole_number.h"
 
 namespace {
 
 // A stored row's item, or -1 when the row has none.
 int64_t row_item(const engine::Json& row) {
     if (!row.is_array() || row.empty() || !row[0].is_number()) return -1;
-    const double item = row[0].get<double>();
-    return item >= 0.0 && item < double(INT32_MAX) ? int64_t(item) : -1;
+    return whole_number(row[0].get<double>()).value_or(-1);
 }
 
 Inventory as_inventory(const std::map<int64_t, int64_t>& c) {

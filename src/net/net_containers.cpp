@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "machines/cookware_machine.h"
 #include "net/net.h"
+#include "net/whole_number.h"
 #include "structures/spawn_town.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
@@ -118,7 +119,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
         deny(from, "Чужой сейф заперт");
         return;
     }
-    const int64_t kind = row->is_array() && !row->empty() && (*row)[0].is_number() ? int64_t((*row)[0].get<double>()) : -1;
+    const int64_t kind = row->is_array() && !row->empty() && (*row)[0].is_number() ? whole_number((*row)[0].get<double>()).value_or(-1) : -1;
     auto& box = _bio_of(int(planet), id);
     if (kind == ItemIds::CHEST || kind == ItemIds::SAFE) {
         const int room = std::max(0, Items::room_for(as_inventory(box), ItemId(item), Items::cells_of(ItemId(kind)), true));
@@ -219,8 +220,8 @@ void Net::srv_ask_pot_cook(const NetArgs& a) {
         deny(from, "Слишком далеко");
         return;
     }
-    const double kind = (*row)[0].get<double>();
-    const ItemId ware = kind >= 0.0 && kind < double(INT32_MAX) ? ItemId(kind) : ItemIds::POT;
+    const int64_t kind = whole_number((*row)[0].get<double>()).value_or(-1);
+    const ItemId ware = kind >= 0 && kind < INT32_MAX ? ItemId(kind) : ItemIds::POT;
     // Read without making an entry: ids a peer makes up leave nothing behind.
     const auto& boxes = world.bio[int(planet)];
     const auto box = boxes.find(id);

@@ -6,15 +6,14 @@
 
 #include "items/item_ids.h"
 #include "net/server_world.h"
+#include "net/whole_number.h"
 
 std::optional<ClaimAnchor> ServerClaims::anchor_of(const engine::Json& row) {
     if (!row.is_array() || row.size() < 22) return std::nullopt;
     for (int k : {0, 1, 2, 3, 4, 5, 6, 21})
         if (!row[size_t(k)].is_number() || !std::isfinite(row[size_t(k)].get<double>())) return std::nullopt;
-    // Range first: a real beyond an int64 would make the conversion undefined.
-    const double item = row[0].get<double>(), builder = row[21].get<double>();
-    if (item != double(ItemIds::SAFE) || !(std::abs(builder) < 9e18)) return std::nullopt;
-    const int64_t owner = int64_t(builder);
+    if (row[0].get<double>() != double(ItemIds::SAFE)) return std::nullopt;
+    const int64_t owner = whole_number(row[21].get<double>()).value_or(0);
     if (owner == 0) return std::nullopt;
     return ClaimAnchor{{row[1].get<double>(), row[2].get<double>(), row[3].get<double>()},
                        {row[4].get<double>(), row[5].get<double>(), row[6].get<double>()},

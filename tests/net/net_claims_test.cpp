@@ -186,3 +186,32 @@ TEST_F(Neighbours, a_growing_tree_does_not_overwrite_a_neighbours_claim) {
     }
     EXPECT_EQ(srv->world.saplings[0].count(id), 0u) << "the sapling is grown";
 }
+
+// A world file edited by hand may hold any number in a safe's row: one out
+// of every integer's range is tested before it is converted, and claims
+// nothing.
+TEST(ServerClaims, a_row_with_numbers_out_of_range_claims_nothing) {
+    const glm::dvec3 at = Geom::block_center(HOME.face, HOME.i, HOME.j, HOME.y + 1);
+    const glm::dvec3 u = glm::normalize(at), e = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), u));
+    auto row = [&](double item, double builder) {
+        engine::Json r = engine::Json::array({item, at.x, at.y, at.z, e.x, e.y, e.z, u.x, u.y, u.z});
+        while (r.size() < 21) r.push_back(0);
+        r.push_back(builder);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        double item, builder;
+        bool claims;
+    } cases[] = {{"a sound safe", double(ItemIds::SAFE), 7.0, true},
+                 {"a builder beyond every integer", double(ItemIds::SAFE), 1e300, false},
+                 {"a builder far below", double(ItemIds::SAFE), -1e300, false},
+                 {"an item beyond every integer", 1e300, 7.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerClaims claims;
+        claims.prop_put(0, 1, row(c.item, c.builder));
+        EXPECT_EQ(claims.size(), size_t(c.claims));
+        EXPECT_EQ(claims.owner(0, at, 0, {}) != 0, c.claims);
+    }
+}
