@@ -171,7 +171,7 @@ public:
     void _update_target();
     int _block_at_feet() const;
     void set_hero(int code, std::string_view name);
-    std::string display_name();
+    std::string display_name() override;
     glm::dvec3 position_d() const;
     // The house cat under the aim within 3.2 m, or null; food offered to it
     // (true when a cat was there, whether it ate).
@@ -253,7 +253,7 @@ public:
     bool is_burning() const;
     bool is_quiet() const;
     // All the bag's food into the pod within 6 m, with the notice of what went in.
-    void load_pod_bio();
+    void load_pod_bio() override;
     // The survival state for the save and the online kit: "health", "hunger",
     // "well_fed", "armor_left" and "stats"; a restore cleans and clamps.
     engine::Json survival_record() const;
@@ -261,8 +261,8 @@ public:
     // Links a grave made outside the death (a restored save, the server's
     // mirror) to this world and hero: collision, label, ground and panel.
     void link_grave(Corpse& grave);
-    void toggle_pod_panel(engine::Node* p);
-    void eat_item(ItemId item);
+    void toggle_pod_panel(engine::Node* p) override;
+    void eat_item(ItemId item) override;
     void _try_eat();
     // What beds, the network layer's placements and the HUD's wake button call.
     void lie_on_bed(const glm::dvec3& bed_pos);

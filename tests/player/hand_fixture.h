@@ -51,6 +51,15 @@ struct FakeHero final : HandHero {
     bool personal_open() const override { return personal; }
     void touch_station_by_hit(std::string_view station) override { stations_touched.emplace_back(station); }
     bool take_saber_swing() override { return std::exchange(saber_swing, false); }
+    // The interface's answers this fake keeps as they are.
+    int bag_count(int item) const override { return count_of(item); }
+    int belt_slot_of(int /*item*/) const override { return -1; }
+    void select_slot(int /*slot*/) override {}
+    bool in_ship() const override { return false; }
+    glm::dvec3 eye_position() const override { return position() + up() * 1.6; }
+    glm::dvec3 facing() const override { return aim_forward(); }
+    glm::dvec3 camera_forward() const override { return aim_forward(); }
+    void note_hit(const HandStrikeable& /*target*/) override {}
 };
 
 struct FakeWorld final : HandWorld {
@@ -112,6 +121,9 @@ struct FakeFx final : HandEffects {
     void bucket_pop(const glm::dvec3&) override { ++bucket_pops; }
     void hit_effect(const BlockCell&, int, bool breaking) override { ++(breaking ? breaks : hits); }
     void place_fx_block(const BlockCell&, int block) override { placed.push_back(block); }
+    // The interface's answers this fake keeps as they are.
+    void saber_clash(const glm::dvec3& /*at*/) override {}
+    void pickup_pop(const glm::dvec3& /*hero_pos*/) override {}
 };
 
 struct FakeStrikeable final : HandStrikeable {
