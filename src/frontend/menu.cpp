@@ -227,7 +227,8 @@ void Menu::offer_tutorial() {
     if (words.empty()) words = "Привет! Ты здесь впервые?\nДавай я покажу, как играть!";
     auto* text = col->make_child<engine::Label>("Text", words);
     text->autowrap = true;
-    text->font_size = 22;
+    // The voice's longer line fits the card's two lines at a size a little below the title's.
+    text->font_size = 19;
     text->h_align = engine::HAlign::CENTER;
     text->mouse_filter = engine::MouseFilter::IGNORE;
     auto* yes = col->make_child<engine::Button>("Yes", "▶  Да, пройти обучение");
@@ -244,7 +245,7 @@ void Menu::offer_tutorial() {
     what->color = {0.7f, 0.74f, 0.72f, 1.0f};
     what->h_align = engine::HAlign::CENTER;
     what->mouse_filter = engine::MouseFilter::IGNORE;
-    auto* no = col->make_child<engine::Button>("No", "Нет, сразу играть");
+    auto* no = col->make_child<engine::Button>("No", "Нет, спасибо");
     no->min_size = {440, 48};
     // Back to the main menu, where a new world (with its hero picker), a saved
     // one or the online screen are each a click away.

@@ -144,7 +144,7 @@ private:
     void _build_settings();
     void _build_credits();
     void _on_input(const engine::InputEvent& e);
-    // "Нет" or Esc on the tutorial offer: never asked again, back to the main menu.
+    // "Нет, спасибо" or Esc on the tutorial offer: never asked again, back to the main menu.
     void _close_offer();
     engine::BoxContainer* _make_screen(MenuScreen s, float top);
     engine::Label* _add_heading(engine::Control* column, std::string text);
