@@ -30,6 +30,7 @@
 #include "bot/bot_path.h"
 #include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
+#include "bot/bot_timeline.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "bot/crew_rules.h"
@@ -707,6 +708,10 @@ private:
     BotPager* _pager = nullptr;
     std::unique_ptr<BotBuilder> _builder;
     mutable BotFrameTrace _trace;
+    // Seconds per state, summed into one log line every few minutes.
+    BotTimeline _timeline;
+    int _timeline_built = 0;
+    void _note_timeline(double delta);
     Player* _p = nullptr;
     World* _world = nullptr;
     // Whether those two still live (a scene change frees them).
