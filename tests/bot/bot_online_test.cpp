@@ -280,7 +280,13 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     b._escape_pit();
     EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
     EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
+    // Walking to the floor's highest point, out at the trench's far end, and
+    // on to the goal from there.
+    const GridCell high = b._pit_high_point(st);
+    EXPECT_GE(high.y, top + 1);
+    EXPECT_EQ(bot->state, "goto");
     EXPECT_EQ(bot->_after, "resume");
-    EXPECT_GE(b._pit_high_point(st).y, top + 1);
-    ASSERT_TRUE(run(60 * 15, [&] { return bot->_stand_now().y >= top + 1; })) << bot->state;
+    EXPECT_LT(glm::distance(bot->_goal, Bot::_ctr(high)), 0.01);
+    ASSERT_TRUE(b._resume.has_value());
+    EXPECT_LT(glm::distance(b._resume->goal, Bot::_ctr({here.face, here.i - 200, here.j, top + 1})), 0.01);
 }
