@@ -141,6 +141,10 @@ public:
     void _enter(const std::string& s);
     void _think(double delta);
     void _next();
+    // Decisions under way: a step that fails at once decides again from
+    // inside the decision, and a chain of those rests instead of recursing.
+    int _next_depth = 0;
+    static constexpr int NEXT_DEPTH_MAX = 8;
     bool _decide();
     void _do_idle(double delta);
     bool _crew_call_open() const;
