@@ -132,7 +132,6 @@ void BM_BotMemory(benchmark::State& state) {
         state.counters["rss_growth_mb"] = rss_10 - rss_2;
         state.counters["heap_2min_mb"] = heap_2;
         state.counters["heap_10min_mb"] = heap_in_use_mb();
-        state.counters["walks"] = double(rig.bot->stats["walks"]);
     }
 }
 BENCHMARK(BM_BotMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

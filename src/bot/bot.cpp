@@ -307,7 +307,19 @@ void Bot::_find_player() {
     p->life().bot_hands = true;
 }
 
+void Bot::_note_timeline(double delta) {
+    if (!_started || !_p) return;
+    _timeline.add(_mode.empty() ? state : state + "/" + _mode, delta);
+    if (!_timeline.due()) return;
+    const int built = _builder->_built();
+    _log(engine::strf("ОТЧЁТ: время за %.0f мин: %s; дом %d/%d (%+d)", _timeline.total_seconds() / 60.0,
+                      _timeline.summary().c_str(), built, int(_builder->_cells.size()), built - _timeline_built));
+    _timeline_built = built;
+    _timeline.clear();
+}
+
 void Bot::_heartbeat(double delta) {
+    _note_timeline(delta);
     _beat_t += delta;
     ++_beat_frames;
     if (_beat_t < BEAT_PERIOD) return;

@@ -30,6 +30,7 @@
 #include "bot/bot_path.h"
 #include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
+#include "bot/bot_timeline.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "bot/crew_rules.h"
@@ -140,6 +141,10 @@ public:
     void _enter(const std::string& s);
     void _think(double delta);
     void _next();
+    // Decisions under way: a step that fails at once decides again from
+    // inside the decision, and a chain of those rests instead of recursing.
+    int _next_depth = 0;
+    static constexpr int NEXT_DEPTH_MAX = 8;
     bool _decide();
     void _do_idle(double delta);
     bool _crew_call_open() const;
@@ -707,6 +712,10 @@ private:
     BotPager* _pager = nullptr;
     std::unique_ptr<BotBuilder> _builder;
     mutable BotFrameTrace _trace;
+    // Seconds per state, summed into one log line every few minutes.
+    BotTimeline _timeline;
+    int _timeline_built = 0;
+    void _note_timeline(double delta);
     Player* _p = nullptr;
     World* _world = nullptr;
     // Whether those two still live (a scene change frees them).

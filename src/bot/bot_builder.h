@@ -312,7 +312,8 @@ public:
     void _escape_pit();
     // Where no step may be cut (the server refuses every dig in the landing
     // square): the highest standing cell the bot can walk to on the pit's
-    // floor within PIT_WALK blocks, NO_CELL when none is higher than `st`.
+    // floor within PIT_WALK blocks, NO_CELL when none is higher than `st` or
+    // the floor leads out of that box (then it is no pit).
     static constexpr int PIT_WALK = 24;
     GridCell _pit_high_point(const GridCell& st) const;
     bool _digs_refused(const GridCell& c) const;

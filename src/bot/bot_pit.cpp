@@ -2,8 +2,9 @@
 // walks back to the top of the stair and takes the walk up again from there
 // ("resume"); anywhere else it cuts a step out of the pit it stands in,
 // toward the goal, and digs no more than six of them before it arrives.
-// Where the server refuses every dig (the landing square) it cuts nothing and
-// walks the pit's floor to its highest point instead, then walks on.
+// Where the server refuses every dig (the landing square) it cuts nothing and,
+// in a pit whose floor is closed all round, walks to the floor's highest
+// point instead, then walks on.
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -151,7 +152,9 @@ GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
         for (const auto& s : SIDES) {
             const int i = c.i + s[0], j = c.j + s[1];
             if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
-            if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) continue;
+            // A floor that leads out of the box is no pit: the walk failed for
+            // another reason, and a climb here would only send it round again.
+            if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) return NO_CELL;
             for (int dy = 1; dy >= -3; --dy) {
                 const GridCell n{c.face, i, j, c.y + dy};
                 if (!_b._free_stand(n)) continue;

@@ -261,14 +261,13 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     const int top = here.y - 1;
     ASSERT_TRUE(Net::in_spawn_guard(Bot::_ctr({here.face, here.i, here.j, top})));
     hs.flatten(here, top, 12);
-    // A trench three deep along +i whose floor climbs out at its far end.
+    // A trench three deep along +i, closed all round, whose floor rises by one
+    // layer at its far end: still two below the rim.
     for (int di = -1; di <= 9; ++di)
         for (int dj = -1; dj <= 1; ++dj)
             for (int y = top - 2; y <= top; ++y) w.set_block_ijy(here.face, here.i + di, here.j + dj, y, Vox::AIR);
-    for (int k = 0; k < 3; ++k)
-        for (int dj = -1; dj <= 1; ++dj)
-            for (int y = top - 2; y <= top - 2 + k; ++y)
-                w.set_block_ijy(here.face, here.i + 7 + k, here.j + dj, y, Vox::STONE);
+    for (int di = 7; di <= 9; ++di)
+        for (int dj = -1; dj <= 1; ++dj) w.set_block_ijy(here.face, here.i + di, here.j + dj, top - 2, Vox::STONE);
     hs.stand(here, top - 3);
     run(10, [] { return false; });
     const GridCell st = bot->_stand_now();
@@ -280,7 +279,16 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     b._escape_pit();
     EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
     EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
+    // Walking to the floor's highest point, at the trench's far end, and on
+    // to the goal from there.
+    const GridCell high = b._pit_high_point(st);
+    EXPECT_EQ(high.y, top - 1);
+    EXPECT_GE(high.i, here.i + 7);
+    EXPECT_EQ(bot->state, "goto");
     EXPECT_EQ(bot->_after, "resume");
-    EXPECT_GE(b._pit_high_point(st).y, top + 1);
-    ASSERT_TRUE(run(60 * 15, [&] { return bot->_stand_now().y >= top + 1; })) << bot->state;
+    EXPECT_LT(glm::distance(bot->_goal, Bot::_ctr(high)), 0.01);
+    ASSERT_TRUE(b._resume.has_value());
+    EXPECT_LT(glm::distance(b._resume->goal, Bot::_ctr({here.face, here.i - 200, here.j, top + 1})), 0.01);
+    // On flat open ground the same failed walk is no pit: nothing to climb to.
+    EXPECT_EQ(b._pit_high_point({here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
 }

@@ -115,6 +115,10 @@ struct Pager : ::testing::Test {
         mail.contacts = {{11, "Вася", true}, {12, "Тайга", true}};
     }
     void TearDown() override {
+        // The bot goes first: its writer's last state file must not land in
+        // the folder after it was removed, where the next test would read it.
+        if (bot) scene.tree.root()->remove_child(bot).reset();
+        bot = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
