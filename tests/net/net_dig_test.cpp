@@ -24,11 +24,14 @@ struct DigRig : KitRig {
     int top = 0;  // HOME's column: its top solid layer by the server's view
 
     void SetUp() override {
+        // The judges read the seed's real terrain here, not the rig's made-up ground.
+        rig.make_blocks = nullptr;
         KitRig::SetUp();
         top = HOME.y;
         while (!block_passable(view().block(0, GridCell{HOME.face, HOME.i, HOME.j, top + 1}))) ++top;
-        // A stock player stands in the open over the column.
-        stand(a, cell_centre(GridCell{HOME.face, HOME.i, HOME.j, top + 2}));
+        // A stock player stands in the open over the column (the rig's join
+        // stood it at HOME, inside the seed's ground: it is taken up by word).
+        go_to(rig, *a.peer, cell_centre(GridCell{HOME.face, HOME.i, HOME.j, top + 2}));
     }
     BlockView& view() { return srv->server_blocks(); }
     static glm::dvec3 cell_centre(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }

@@ -62,6 +62,8 @@ struct SharedWorld : ::testing::Test {
     Net* srv = nullptr;
 
     void SetUp() override {
+        // Digs and clears are judged on the seed's real terrain around HOME.
+        rig.make_blocks = nullptr;
         srv = rig.start_server().net;
         a.peer = &rig.join("a", "Аня");
         b.peer = &rig.join("b", "Боря");
@@ -999,15 +1001,26 @@ TEST_F(SharedWorld, saplings_and_blocks_in_empty_cells_are_counted_per_account) 
     ask(a, "ask_sapling_gone", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 1)});
     EXPECT_EQ(srv->quotas.count(Kind::SAPLING, a.acc(rig)), AccountQuotas::row(Kind::SAPLING).limit);
 
-    const GridCell sky{HOME.face, HOME.i + 1, HOME.j, HOME.y + 2};
+    // Open cells just over the seed's ground beside HOME, stones in the bag
+    // to set there and the tools to dig one out again.
+    BlockView& view = srv->server_blocks();
+    auto open_over = [&view](int i) {
+        GridCell g{HOME.face, i, HOME.j, HOME.y};
+        while (!block_passable(view.block(0, g))) ++g.y;
+        return g;
+    };
+    hold(a, Vox::STONE, 3);
+    hand_dig_tools(*srv, a.id());
+    const GridCell sky = open_over(HOME.i + 1);
     ask_block(a, sky, Vox::STONE);
     EXPECT_EQ(srv->world.edits[0].count(sky), 1u);
     EXPECT_EQ(srv->quotas.count(Kind::BLOCK, a.acc(rig)), 1);
     for (int k = 0; k < AccountQuotas::row(Kind::BLOCK).limit; ++k) srv->quotas.add(Kind::BLOCK, 3, k, a.acc(rig));
-    const GridCell next{HOME.face, HOME.i + 2, HOME.j, HOME.y + 2};
+    const GridCell next = open_over(HOME.i + 2);
     ask_block(a, next, Vox::STONE);
     EXPECT_EQ(srv->world.edits[0].count(next), 0u);
     EXPECT_EQ(a.inbox.denial(), AccountQuotas::refusal(Kind::BLOCK));
+    EXPECT_EQ(kept(a, Vox::STONE), 2);  // the refused block stays in the bag
     // A cell the journal holds already adds nothing: it may be built again.
     ask_block(a, sky, Vox::AIR);
     ask_block(a, sky, Vox::STONE);
