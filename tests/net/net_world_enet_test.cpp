@@ -72,7 +72,8 @@ struct ServerChild {
             Net::Config config;
             config.args = {"--server", "--world=" + (dir / "server_world.json").string()};
             config.user_dir = dir;
-            config.make_blocks = &JournalBlockView::make;
+            // The server judges on the seed's own ground, which both clients
+            // generate too; the first push stands a player where the test says.
             config.rig_placement = true;
             const int fd = port_pipe[1];
             config.listen = [fd](int) -> std::unique_ptr<engine::NetTransport> {
