@@ -58,6 +58,8 @@ struct ServerChild {
             Net::Config config;
             config.args = {"--server", "--world=" + (dir / "server_world.json").string()};
             config.user_dir = dir;
+            config.make_blocks = &JournalBlockView::make;
+            config.rig_placement = true;
             const int fd = port_pipe[1];
             config.listen = [fd](int) -> std::unique_ptr<engine::NetTransport> {
                 auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
