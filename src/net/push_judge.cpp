@@ -22,9 +22,10 @@ bool passable_at(BlockView& blocks, int planet, const glm::dvec3& p) {
     return block_passable(block_at_point(blocks, planet, p));
 }
 
-// Cells of a step are read this far apart: less than half a block, so a
-// wall one block thick is never stepped over between two samples.
-constexpr double PATH_SAMPLE = 0.4;
+// Cells of a step are read this far apart: about half a block (0.98 m at
+// the lowest layer), so a wall one block thick always holds a sample of a
+// step through it.
+constexpr double PATH_SAMPLE = 0.45;
 // Ground this far under the feet holds the body (a step down, a slope).
 constexpr double GROUND_BELOW[] = {0.2, 0.7, 1.2};
 // A wall this near the body's axis may carry a ladder it climbs.

@@ -58,9 +58,6 @@ struct ServerChild {
             Net::Config config;
             config.args = {"--server", "--world=" + (dir / "server_world.json").string()};
             config.user_dir = dir;
-            // The houses stand on the clients' made-up ground, not the seed's:
-            // the server's blocks are its journal over air, and a player stands
-            // where its first push puts it.
             config.make_blocks = &JournalBlockView::make;
             config.rig_placement = true;
             const int fd = port_pipe[1];

@@ -13,6 +13,7 @@
 #include "net/server_ships.h"
 #include "net_rig.h"
 #include "planet/geom.h"
+#include "sky/ship_frame.h"
 
 using engine::Json;
 using engine::NetArgs;
@@ -168,10 +169,18 @@ TEST_F(Moves, a_ships_phase_and_steps_are_the_servers_reading_of_its_flight) {
     for (double h = 8.0; h <= 60.0; h += 4.0) drive(rest + up * h, 0);
     EXPECT_NE(ship.phase, 0);
     EXPECT_LT(glm::distance(glm::dvec3(ship.home[1], ship.home[2], ship.home[3]), rest), 0.01);
-    // 966 m across the land in one push, low in the air: refused.
+    // A rider aboard the hovering ship, by the server's record.
+    NetPeer& b = join("b", "Боря");
+    const glm::dvec3 deck = ship.p + ship.q * glm::dvec3(0.0, ShipFrame::DECK1, 0.3);
+    go_to(rig, b, deck);
+    ASSERT_EQ(srv->server_ships()->riders().ship_of(b.net->local_id()), sid);
+    // 966 m across the land in one push, low in the air: refused, and the
+    // rider goes only where the ship's accepted pose is.
     const glm::dvec3 was = ship.p;
     drive(was + east_at(pad) * 966.0, 1);
     EXPECT_LT(glm::distance(ship.p, was), 0.01);
+    push(b, deck + east_at(pad) * 966.0);
+    EXPECT_LT(glm::distance(place(b).pos, deck), 0.01);
     // Back on the ground and still, whatever its driver says: landed.
     for (double h = 56.0; h >= 0.0; h -= 4.0) drive(rest + up * h, 2);
     drive(rest, 2);
