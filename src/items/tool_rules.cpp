@@ -136,6 +136,24 @@ std::string_view ToolRules::required_kind(int block) {
     return Vox::block_kind(block);
 }
 
+bool ToolRules::may_dig(int block, ItemId held) {
+    const std::string_view kind = required_kind(block);
+    return kind.empty() || tool_fits(held, kind);
+}
+
+ItemId ToolRules::dig_tool(int block, ItemId held) {
+    const std::string_view kind = Vox::block_kind(block);
+    if (kind.empty() || !tool_fits(held, kind)) return -1;
+    return held;
+}
+
+double ToolRules::dig_seconds(int block, ItemId held) {
+    const double hardness = Vox::hardness(block);
+    if (hardness < 0.0) return -1.0;
+    const ItemId tool = dig_tool(block, held);
+    return hardness / (tool >= 0 ? tool_speed_for(tool, Vox::block_kind(block)) : 1.0);
+}
+
 std::string_view ToolRules::kind_hint(std::string_view kind) {
     for (const KindHint& h : KIND_HINTS)
         if (h.kind == kind) return h.hint;

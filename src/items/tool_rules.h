@@ -28,6 +28,16 @@ public:
 
     // The kind a block demands, "" when any hand will do.
     static std::string_view required_kind(int block);
+    // The one rule of digging, for the hero's hands and the server's judge
+    // alike. Whether `held` (an item id, or -1 for an empty hand) may dig the
+    // block at all: a block that demands a kind needs a tool of that kind.
+    static bool may_dig(int block, ItemId held);
+    // The tool the block is dug with: `held` when it is a tool of the block's
+    // kind, else -1 (the hand).
+    static ItemId dig_tool(int block, ItemId held);
+    // Seconds a dig of the block takes with `held`; negative for a block
+    // nothing digs (bedrock).
+    static double dig_seconds(int block, ItemId held);
     // The Russian hint shown when the needed tool is missing.
     static std::string_view kind_hint(std::string_view kind);
     // The item a mined block yields; AIR (0) means nothing.

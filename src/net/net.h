@@ -31,6 +31,7 @@
 #include "net/account_quotas.h"
 #include "net/address_pace.h"
 #include "net/avatar_link.h"
+#include "net/dig_judge.h"
 #include "frontend/online_service.h"
 #include "net/flood_guard.h"
 #include "net/pair_pace.h"
@@ -422,6 +423,10 @@ public:
     BlockView& server_blocks();
     std::unique_ptr<GroundCheck> _ground;
     std::unique_ptr<ServerBlockView> _blocks_view;
+    DigJudge _dig_judge;  // each account's digging time (net_edits.cpp)
+    // The tool a peer digs the block with: the fastest its kit copy holds,
+    // else one it may have made since (bought into the copy), else -1.
+    int _dig_tool(int peer, int block);
     bool _may_use(int from, int64_t owner) const;
     bool _chest_locked(int from, int planet, int64_t id) const;
     // A container's contents to every player who may see them.

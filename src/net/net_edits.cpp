@@ -40,6 +40,23 @@ BlockView& Net::server_blocks() {
     return *_blocks_view;
 }
 
+int Net::_dig_tool(int peer, int block) {
+    const int64_t acc = account_of(peer);
+    const engine::Json* rec = acc ? world.accounts.find(acc) : nullptr;
+    const int held = rec ? DigJudge::fastest_held(*rec, block) : -1;
+    if (held >= 0 || Items::required_kind(block).empty()) return held;
+    // A tool made since the last kit (of what the copy holds, or paid from
+    // the pool as the kit judge would) goes into the copy now, at its price:
+    // a stock client digs with the pick it crafted a moment ago, and a
+    // modified one pays for the pick it claims as for any other item.
+    for (const int tool : DigJudge::fitting_tools(block))
+        if (_kit_debit(peer, tool, 1, true) == 1) {
+            _kit_grant(peer, tool, 1);
+            return tool;
+        }
+    return -1;
+}
+
 void Net::srv_ask_block(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
@@ -59,21 +76,46 @@ void Net::srv_ask_block(const NetArgs& a) {
         deny(from, why);
         return;
     }
-    // Water is poured out of a full bucket, which comes back empty: the
-    // bucket must be in the server's copy of the bag (or paid from the pool),
-    // or a modified client would flood ground from nothing.
-    if (blk == Vox::WATER) {
+    BlockView& view = server_blocks();
+    const uint8_t here = view.block(int(planet), c);
+    if (Items::is_air(int(blk))) {
+        if (Items::is_air(here)) {
+            // Nothing stands there by the server's view: nothing is dug and
+            // nothing pays; the asker alone hears that the cell is air.
+            send(from, "put_block", block_args(planet, c, int(blk)));
+            return;
+        }
+        const std::string slow = _dig_judge.judge(account_of(from), here, _dig_tool(from, here), now());
+        if (!slow.empty()) {
+            deny(from, slow);
+            return;
+        }
+    } else if (blk == Vox::FARMLAND ? here != Vox::DIRT && here != Vox::GRASS : !block_passable(here)) {
+        // A block is set only into a cell a body could stand in; a hoe
+        // turns the soil itself.
+        deny(from, "Здесь уже блок");
+        return;
+    } else if (blk == Vox::WATER) {
+        // Water is poured out of a full bucket, which comes back empty: the
+        // bucket must be in the server's copy of the bag (or paid from the
+        // pool), or a modified client would flood ground from nothing.
         if (_kit_debit(from, Items::BUCKET_WATER, 1, true) < 1) {
             deny(from, "Этого нет в сумке");
             return;
         }
         _kit_grant(from, Items::BUCKET, 1);
+    } else if (blk != Vox::FARMLAND &&
+               _kit_debit(from, Vox::is_log(BlockId(blk)) ? Vox::log_base(BlockId(blk)) : blk, 1, true) < 1) {
+        // Every other block comes out of the bag (a turned log as the log in hand).
+        deny(from, "Этого нет в сумке");
+        return;
     }
+    // Only ground as the world made it pays, and only for what it yields: a
+    // cell already dug, or a block the player set there out of its own bag,
+    // gives nothing new, else one cell dug over and over (or set and dug)
+    // would fill the gain pool.
     auto& edits = world.edits[int(planet)];
-    // Only ground as the world made it pays: a cell already dug, or a
-    // block the player set there out of its own bag, gives nothing new, else
-    // one cell dug over and over (or set and dug) would fill the gain pool.
-    const bool fresh_break = Items::is_air(int(blk)) && !edits.count(c);
+    const bool fresh_break = Items::is_air(int(blk)) && !edits.count(c) && Items::drop_of(here) != Vox::AIR;
     edits[c] = uint8_t(blk);
     _dirty = true;
     if (fresh_break) _allow(from, GAIN_PER_BREAK);
@@ -86,23 +128,31 @@ void Net::srv_ask_clear(const NetArgs& a) {
     const NetInt32s* cells = a[1].int32s();
     if (!_sender_on(from, planet) || !cells || cells->size() % 4 != 0 || cells->size() / 4 > CLEAR_MAX_CELLS) return;
     NetInt32s kept;
-    size_t fresh = 0;
+    size_t fresh = 0, fresh_logs = 0;
+    BlockView& view = server_blocks();
     for (size_t k = 0; k + 4 <= cells->size(); k += 4) {
         const GridCell c{(*cells)[k], (*cells)[k + 1], (*cells)[k + 2], (*cells)[k + 3]};
         if (!editable_cell(c)) continue;
+        // A clear is what falls of a tree: a felled trunk, decaying leaves.
+        // Any other block comes out only by a judged dig.
+        const uint8_t here = view.block(int(planet), c);
+        if (!Items::is_tree_block(here)) continue;
         const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
         if (!touch_denial(from, int(planet), centre).empty()) continue;
         auto& edits = world.edits[int(planet)];
-        fresh += !edits.count(c);
+        const bool untouched = !edits.count(c);
+        fresh += untouched;
+        fresh_logs += untouched && Vox::is_log(BlockId(here));
         edits[c] = Vox::AIR;
         kept.insert(kept.end(), {c.face, c.i, c.j, c.y});
     }
     if (kept.empty()) return;
     _dirty = true;
     const size_t n = kept.size() / 4;
-    // As for a single break, only untouched ground pays, and the felled
-    // trees only with it.
-    if (fresh > 0) _allow(from, 3.0 * double(std::clamp<int64_t>(a[2].as_int(0), 0, 24)) + 0.5 * double(fresh));
+    // As for a single break, only untouched ground pays, and of the logs the
+    // client counts only those the server's view held among these cells.
+    const int64_t logs = std::min<int64_t>(std::clamp<int64_t>(a[2].as_int(0), 0, 24), int64_t(fresh_logs));
+    if (fresh > 0) _allow(from, 3.0 * double(logs) + 0.5 * double(fresh));
     const NetInt32s zeros(n, 0);
     for (const auto& [id, e] : peers)
         if (id != from) send(id, "world_chunk_edits", {NetValue(planet), NetValue(kept), NetValue(zeros)});

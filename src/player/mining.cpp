@@ -44,8 +44,8 @@ void Mining::mine_step(double delta) {
         return;
     }
 
-    const std::string_view kind = Items::required_kind(block);
-    if (!kind.empty() && !Items::tool_fits(held_tool(), kind)) {
+    if (!Items::may_dig(block, held_tool())) {
+        const std::string_view kind = Items::required_kind(block);
         // The cell's progress goes with the refusal: a tool picked up later
         // starts the cell afresh at its own speed.
         _mine_key.reset();
@@ -117,16 +117,8 @@ void Mining::_dig(const TargetRecord& target, double delta) {
         // sweeping across blocks does not speed up the chips.
         _mine_key = cell;
         _mine_progress = 0.0;
-        const double hardness = Vox::hardness(block);
-        if (hardness < 0.0) {
-            _mine_need = -1.0;
-            _tool_item = -1;
-        } else {
-            _tool_item = best_tool_for(block);
-            const double speed =
-                _tool_item >= 0 ? Items::tool_speed_for(_tool_item, Vox::block_kind(block)) : 1.0;
-            _mine_need = hardness / speed;
-        }
+        _mine_need = Items::dig_seconds(block, held_tool());
+        _tool_item = _mine_need < 0.0 ? -1 : best_tool_for(block);
     }
     if (_mine_need < 0.0) return;  // bedrock: no chips, no progress, nothing
 
@@ -216,12 +208,7 @@ int Mining::held_tool() const {
     return Items::is_tool_item(item) ? item : -1;
 }
 
-int Mining::best_tool_for(int block) const {
-    const std::string_view kind = Vox::block_kind(block);
-    const int tool = held_tool();
-    if (kind.empty() || tool < 0 || !Items::tool_fits(tool, kind)) return -1;
-    return tool;
-}
+int Mining::best_tool_for(int block) const { return Items::dig_tool(block, held_tool()); }
 
 int Mining::tool_left_of(int item) const { return ToolWear::left_of(_l.hero.tool_wear(), item); }
 

@@ -61,18 +61,23 @@ TEST(ToolRules, required_kind_and_hints) {
 }
 
 TEST(ToolRules, dig_times) {
-    // Dig time = hardness / speed of the held tool for the block's kind, 1.0 when it does not fit.
-    auto dig_time = [](ItemId tool, int block) {
-        const auto kind = Vox::block_kind(block);
-        const double speed = Items::tool_fits(tool, kind) ? Items::tool_speed_for(tool, kind) : 1.0;
-        return Vox::hardness(block) / speed;
+    // Dig time = hardness / speed of the held tool for the block's kind, 1.0 when it does not fit;
+    // what the hero's hands and the server's judge both read.
+    struct Case { ItemId held; int block; double seconds; bool may; };
+    const Case cases[] = {
+        {Items::PICK_STONE, Vox::STONE, 0.88, true},  {Items::SHARP_STONE, Vox::STONE, 1.76, true},
+        {Items::PICK_IRON, Vox::STONE, 0.4, true},    {Items::SHARP_STONE, Vox::LOG, 1.5, true},
+        {Items::AXE_WOOD, Vox::TABLE, 0.72, true},    {Items::PICK_IRON, Vox::TABLE, 1.8, true},
+        {-1, Vox::TABLE, 1.8, true},                  // the workbench comes down by hand
+        {-1, Vox::STONE, 2.2, false},                 // stone demands its tool
+        {Items::AXE_WOOD, Vox::STONE, 2.2, false},    // a tool of another kind is a bare hand
+        {Items::PICK_IRON, Vox::BEDROCK, -1.0, true},  // nothing digs bedrock
     };
-    EXPECT_DOUBLE_EQ(dig_time(Items::PICK_STONE, Vox::STONE), 0.88);
-    EXPECT_DOUBLE_EQ(dig_time(Items::SHARP_STONE, Vox::STONE), 1.76);
-    EXPECT_DOUBLE_EQ(dig_time(Items::PICK_IRON, Vox::STONE), 0.4);
-    EXPECT_DOUBLE_EQ(dig_time(Items::SHARP_STONE, Vox::LOG), 1.5);
-    EXPECT_DOUBLE_EQ(dig_time(Items::AXE_WOOD, Vox::TABLE), 0.72);
-    EXPECT_DOUBLE_EQ(dig_time(Items::PICK_IRON, Vox::TABLE), 1.8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " on " << c.block);
+        EXPECT_DOUBLE_EQ(Items::dig_seconds(c.block, c.held), c.seconds);
+        EXPECT_EQ(Items::may_dig(c.block, c.held), c.may);
+    }
 }
 
 TEST(ToolRules, drops) {

@@ -12,6 +12,7 @@
 #include "items/item_catalogue.h"
 #include "items/items.h"
 #include "items/recipe_table.h"
+#include "net/block_view.h"
 #include "net/kit_ledger.h"
 #include "net/kit_rules.h"
 #include "kit_rig.h"
@@ -284,7 +285,9 @@ TEST_F(KitRig, a_second_login_of_an_account_replaces_the_first) {
 // the pool) the water is refused and the cell stays as it was.
 TEST_F(KitRig, poured_water_needs_a_full_bucket_and_leaves_an_empty_one) {
     const glm::dvec3 at = centre() + up_at(centre()) * 2.0;
-    const BlockCell cell = Geom::block_at(at);
+    // Water is poured only into an open cell of the server's view.
+    BlockCell cell = Geom::block_at(at);
+    while (!block_passable(srv->server_blocks().block(0, cell))) ++cell.y;
     const auto pour = [&] {
         ask(a, "ask_block", {NetValue(0), NetValue(cell.face), NetValue(cell.i), NetValue(cell.j), NetValue(cell.y),
                              NetValue(int64_t(Vox::WATER))});

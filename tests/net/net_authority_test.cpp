@@ -9,6 +9,7 @@
 #include "items/gear_rules.h"
 #include "items/item_ids.h"
 #include "net/kit_ledger.h"
+#include "net/block_view.h"
 #include "net/net_catalog.h"
 #include "net/server_ships.h"
 #include "net_inbox.h"
@@ -218,12 +219,15 @@ TEST_F(Hostile, a_safe_stands_on_ground_and_a_parked_ship_does_not_seal_a_base) 
     ship.q = ServerShips::upright(up_at(dock));
     ship.phase = 0;
     srv->world.ships[77] = ship;
-    const GridCell inside = Geom::block_at(east_of(BASE, Net::CLAIM_SIDE * 0.4));
+    // The first open cell of that column by the server's view: a block is set only there.
+    GridCell inside = Geom::block_at(east_of(BASE, Net::CLAIM_SIDE * 0.4));
+    while (!block_passable(srv->server_blocks().block(0, inside))) ++inside.y;
     const glm::dvec3 cell_at = centre(inside);
     ASSERT_TRUE(LandClaims::claims(ClaimAnchor{ship.p, ship.q * glm::dvec3(1.0, 0.0, 0.0), acc(h)}, cell_at, 0))
         << "the ship's square covers the cell";
     go_to(rig, *v.peer, cell_at + up_at(cell_at) * 2.0);
     v.inbox.clear();
+    hold(v, Vox::STONE, 1);
     ask(v, "ask_block", {NetValue(0), NetValue(inside.face), NetValue(inside.i), NetValue(inside.j), NetValue(inside.y),
                          NetValue(int(Vox::STONE))});
     EXPECT_EQ(v.inbox.denial(), "");

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "items/item_ids.h"
+#include "dig_kit.h"
 #include "net/kit_ledger.h"
 #include "net_inbox.h"
 #include "net_rig.h"
@@ -34,6 +35,7 @@ struct Claims : ::testing::Test {
         b = &rig.join("b", "Боря");
         a->net->rpc().set_handler("Net", "claim_denied", [this](const NetArgs& m) { a_inbox.got.emplace_back("claim_denied", m); });
         a->net->rpc().set_handler("Net", "put_block", [this](const NetArgs& m) { a_inbox.got.emplace_back("put_block", m); });
+        hand_dig_tools(*srv, a->net->local_id());
     }
     static glm::dvec3 at(int di, int dj, int dy = 1) { return Geom::block_center(HOME.face, HOME.i + di, HOME.j + dj, HOME.y + dy); }
     // Walks there at a pace the server believes.

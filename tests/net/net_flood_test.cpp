@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "net/kit_ledger.h"
 #include "net/net_catalog.h"
 #include "net/skin_net.h"
 #include "net_inbox.h"
@@ -41,16 +42,32 @@ struct Flood : ::testing::Test {
         p.net->send(SERVER, "push", {NetValue(glm::vec3(at)), NetValue(glm::vec3(0, 0, -1)),
                                      NetValue(glm::vec3(glm::normalize(at))), NetValue(0), NetValue(0), NetValue(planet)});
     }
-    // One cleared cell a message, each a different cell within reach.
+    // One cleared cell a message, each a different cell within reach: a
+    // leaf by the server's journal, so that only the count stops the clear.
+    static GridCell clear_cell(int k) { return {HOME.face, HOME.i + k % 8, HOME.j + k / 8, HOME.y}; }
     void clear_cells(int messages) {
-        for (int k = 0; k < messages; ++k)
-            a->net->send(SERVER, "ask_clear",
-                         {NetValue(0), NetValue(NetInt32s{HOME.face, HOME.i + k % 8, HOME.j + k / 8, HOME.y}), NetValue(0)});
+        for (int k = 0; k < messages; ++k) {
+            const GridCell c = clear_cell(k);
+            srv->world.edits[0][c] = uint8_t(Vox::LEAVES);
+            a->net->send(SERVER, "ask_clear", {NetValue(0), NetValue(NetInt32s{c.face, c.i, c.j, c.y}), NetValue(0)});
+        }
     }
-    void dig_blocks(int messages) {
-        for (int k = 0; k < messages; ++k)
-            a->net->send(SERVER, "ask_block", {NetValue(0), NetValue(HOME.face), NetValue(HOME.i - 1 - k % 8),
-                                               NetValue(HOME.j + k / 8), NetValue(HOME.y), NetValue(Vox::AIR)});
+    // One block set a message out of the bag, into a cell the journal holds open.
+    static GridCell set_cell(int k) { return {HOME.face, HOME.i - 1 - k % 8, HOME.j + k / 8, HOME.y}; }
+    void set_blocks(int messages) {
+        KitLedger::grant(*srv->world.accounts.find(srv->peers.at(a->net->local_id()).acc), Vox::STONE, messages);
+        for (int k = 0; k < messages; ++k) {
+            const GridCell c = set_cell(k);
+            srv->world.edits[0][c] = uint8_t(Vox::AIR);
+            a->net->send(SERVER, "ask_block", {NetValue(0), NetValue(c.face), NetValue(c.i), NetValue(c.j), NetValue(c.y),
+                                               NetValue(Vox::STONE)});
+        }
+    }
+    size_t handled(int clears, int sets) const {
+        size_t n = 0;
+        for (int k = 0; k < clears; ++k) n += srv->world.edits[0].at(clear_cell(k)) == Vox::AIR;
+        for (int k = 0; k < sets; ++k) n += srv->world.edits[0].at(set_cell(k)) == Vox::STONE;
+        return n;
     }
 };
 
@@ -71,9 +88,9 @@ TEST_F(Flood, cleared_cells_and_block_edits_share_the_limit_of_costly_requests) 
         srv->world.edits.clear();
         rig.run(1.1);
         clear_cells(c.clears);
-        dig_blocks(c.digs);
+        set_blocks(c.digs);
         rig.run(0.05);
-        EXPECT_EQ(srv->world.edits[0].size(), c.stored);
+        EXPECT_EQ(handled(c.clears, c.digs), c.stored);
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "dig_kit.h"
 #include "items/items.h"
 #include "machines/cookware_machine.h"
+#include "net/block_view.h"
 #include "net/kit_ledger.h"
 #include "net/kit_rules.h"
 #include "net/world_file.h"
@@ -108,6 +110,7 @@ struct SharedWorld : ::testing::Test {
 
 TEST_F(SharedWorld, a_block_edit_is_checked_journaled_credited_and_relayed) {
     const glm::dvec3 c = centre(HOME);
+    hand_dig_tools(*srv, a.id());
     struct Case {
         const char* what;
         double reach;
@@ -133,6 +136,7 @@ TEST_F(SharedWorld, a_block_edit_is_checked_journaled_credited_and_relayed) {
     // Placing credits nothing; a block that cannot be placed is not stored.
     stand(a, c);
     const GridCell above{HOME.face, HOME.i, HOME.j, 70};
+    hold(a, Vox::STONE, 1);
     ask_block(a, above, Vox::STONE);
     EXPECT_EQ(srv->world.edits[0].at(above), Vox::STONE);
     ask_block(a, GridCell{HOME.face, HOME.i, HOME.j, 71}, Vox::BEDROCK);
@@ -144,11 +148,25 @@ TEST_F(SharedWorld, a_block_edit_is_checked_journaled_credited_and_relayed) {
 TEST_F(SharedWorld, only_ground_never_dug_pays_into_the_gain_pool) {
     // Digging one cell over and over, or setting a block and digging it
     // again, must not fill the pool that later pays for a kit.
-    const GridCell next{HOME.face, HOME.i + 1, HOME.j, HOME.y};
-    const NetInt32s four = {HOME.face, HOME.i, HOME.j, HOME.y - 1, HOME.face, HOME.i, HOME.j, HOME.y - 2,
-                            HOME.face, HOME.i + 1, HOME.j, HOME.y - 1, HOME.face, HOME.i + 1, HOME.j, HOME.y - 2};
+    hand_dig_tools(*srv, a.id());
+    BlockView& view = srv->server_blocks();
+    // An open cell beside HOME, and two logs and two leaves of a tree the seed grew by it.
+    GridCell next{HOME.face, HOME.i + 1, HOME.j, HOME.y};
+    while (!block_passable(view.block(0, next))) ++next.y;
+    std::vector<GridCell> logs, leaves;
+    for (int di = -5; di <= 5; ++di)
+        for (int dj = -5; dj <= 5; ++dj)
+            for (int y = HOME.y; y < HOME.y + 16; ++y) {
+                const GridCell g{HOME.face, HOME.i + di, HOME.j + dj, y};
+                const uint8_t b = view.block(0, g);
+                if (Vox::is_log(BlockId(b)) && logs.size() < 2) logs.push_back(g);
+                if (Vox::is_leaves(BlockId(b)) && leaves.size() < 2) leaves.push_back(g);
+            }
+    ASSERT_EQ(logs.size() + leaves.size(), 4u) << "no tree of the seed beside HOME";
+    NetInt32s four;
+    for (const GridCell& g : {logs[0], logs[1], leaves[0], leaves[1]}) four.insert(four.end(), {g.face, g.i, g.j, g.y});
     struct Step {
-        bool clear;    // an ask_clear of the four cells with two trees, else an ask_block
+        bool clear;    // an ask_clear of the four cells with two logs, else an ask_block
         GridCell cell;
         int blk;
     };
@@ -162,9 +180,10 @@ TEST_F(SharedWorld, only_ground_never_dug_pays_into_the_gain_pool) {
          std::vector<Step>(10, Step{false, HOME, Vox::AIR}), Net::GAIN_PER_BREAK},
         {"a block set and dug again", {{false, next, Vox::STONE}, {false, next, Vox::AIR}}, 0.0},
         {"a cleared patch cleared again", {{true, HOME, 0}, {true, HOME, 0}}, 2 * 3.0 + 4 * 0.5},
-        {"a patch cleared after its cells were dug",
-         {{false, GridCell{HOME.face, HOME.i, HOME.j, HOME.y - 1}, Vox::AIR}, {true, HOME, 0}},
-         Net::GAIN_PER_BREAK + 2 * 3.0 + 3 * 0.5},
+        // The log dug first is no longer a log for the clear.
+        {"a patch cleared after one of its logs was dug",
+         {{false, logs[0], Vox::AIR}, {true, HOME, 0}},
+         Net::GAIN_PER_BREAK + 1 * 3.0 + 3 * 0.5},
     };
     stand(a, centre(HOME));
     for (const Case& k : cases) {
@@ -172,6 +191,7 @@ TEST_F(SharedWorld, only_ground_never_dug_pays_into_the_gain_pool) {
         rig.run(1.0);  // a fresh flood window
         srv->world.edits.clear();
         srv->world.accounts.find(a.acc(rig))->erase("gain");
+        hold(a, Vox::STONE, 1);
         for (const Step& st : k.steps) {
             if (st.clear)
                 ask(a, "ask_clear", {NetValue(0), NetValue(four), NetValue(2)});
@@ -186,11 +206,18 @@ TEST_F(SharedWorld, layer_zero_is_ignored_uncounted_and_the_31st_request_of_a_se
     stand(a, centre(HOME));
     rig.run(1.0);  // a fresh flood window
     for (int k = 0; k < 40; ++k) a.peer->net->send(SERVER, "ask_block", {NetValue(0), NetValue(HOME.face), NetValue(HOME.i), NetValue(HOME.j), NetValue(0), NetValue(0)});
-    for (int k = 0; k < 31; ++k)
-        a.peer->net->send(SERVER, "ask_block", {NetValue(0), NetValue(HOME.face), NetValue(HOME.i + k % 6),
-                                                NetValue(HOME.j + k / 6), NetValue(HOME.y), NetValue(0)});
+    // Blocks set out of the bag into cells the journal holds open: only the count stops them.
+    hold(a, Vox::STONE, 31);
+    auto cell = [](int k) { return GridCell{HOME.face, HOME.i + k % 6, HOME.j + k / 6, HOME.y}; };
+    for (int k = 0; k < 31; ++k) {
+        srv->world.edits[0][cell(k)] = uint8_t(Vox::AIR);
+        a.peer->net->send(SERVER, "ask_block", {NetValue(0), NetValue(HOME.face), NetValue(cell(k).i),
+                                                NetValue(cell(k).j), NetValue(HOME.y), NetValue(Vox::STONE)});
+    }
     rig.run(0.02);
-    EXPECT_EQ(srv->world.edits[0].size(), 30u);
+    int set = 0;
+    for (int k = 0; k < 31; ++k) set += srv->world.edits[0].at(cell(k)) == Vox::STONE;
+    EXPECT_EQ(set, 30);
     EXPECT_EQ(a.inbox.count("put_block"), 30);
     EXPECT_EQ(a.inbox.count("claim_denied"), 1);  // answered, so the client stops waiting
 }
@@ -223,6 +250,7 @@ TEST_F(SharedWorld, a_claim_is_the_fifty_metre_square_of_a_safe_and_closes_it_to
     ask_block(a, HOME, Vox::AIR);
     EXPECT_EQ(a.inbox.denial(), "Здесь участок игрока Боря");
     EXPECT_TRUE(srv->world.edits[0].empty());
+    hand_dig_tools(*srv, b.id());
     ask_block(b, HOME, Vox::AIR);
     EXPECT_EQ(srv->world.edits[0].size(), 1u);
     // Where A's own claim overlaps B's, B's still closes the point to A.
@@ -461,16 +489,23 @@ TEST_F(SharedWorld, plants_and_saplings_follow_the_server_clock) {
     EXPECT_EQ(srv->world.edits[0].size(), 1u);  // 4 columns away, 11 layers up and stone are dropped
     ASSERT_NE(b.inbox.last("world_chunk_edits"), nullptr);
 
-    // ask_clear with 161 cells is ignored whole.
+    // ask_clear with 161 cells is ignored whole; the cells are leaves by the journal.
     NetInt32s many;
     for (int k = 0; k < 161; ++k) many.insert(many.end(), {HOME.face, HOME.i, HOME.j + k % 3, HOME.y - 1 - k % 5});
     srv->world.edits.clear();
+    for (size_t k = 0; k < many.size(); k += 4)
+        srv->world.edits[0][GridCell{many[k], many[k + 1], many[k + 2], many[k + 3]}] = uint8_t(Vox::LEAVES);
+    auto cleared = [&] {
+        size_t n = 0;
+        for (const auto& [key, blk] : srv->world.edits[0]) n += blk == Vox::AIR;
+        return n;
+    };
     stand(a, c);
     ask(a, "ask_clear", {NetValue(0), NetValue(many), NetValue(2)});
-    EXPECT_TRUE(srv->world.edits[0].empty());
+    EXPECT_EQ(cleared(), 0u);
     many.resize(160 * 4);
     ask(a, "ask_clear", {NetValue(0), NetValue(many), NetValue(2)});
-    EXPECT_EQ(srv->world.edits[0].size(), 15u);
+    EXPECT_EQ(cleared(), 15u);
 }
 
 TEST(KitRules, every_field_is_cleaned_to_its_limits) {
@@ -550,6 +585,7 @@ TEST_F(SharedWorld, a_refused_kit_leaves_the_stored_one_and_the_pool) {
 
 TEST_F(SharedWorld, everything_kept_comes_back_after_a_restart_and_drops_do_not) {
     const glm::dvec3 c = centre(HOME);
+    hand_dig_tools(*srv, a.id());
     stand(a, c);
     ask_block(a, HOME, Vox::AIR);
     const int64_t chest = place(a, ItemIds::CHEST, c, 1);
@@ -592,6 +628,7 @@ TEST_F(SharedWorld, each_autosave_holds_its_ticks_world_and_a_stop_during_a_writ
 
     const glm::dvec3 c = centre(HOME), e = east_at(c);
     stand(a, c);
+    hand_dig_tools(*srv, a.id());
     auto dig = [&](int di) { ask_block(a, GridCell{HOME.face, HOME.i + di, HOME.j, HOME.y}, Vox::AIR); };
     auto take = [&](int64_t id) { ask(a, "ask_prop_gone", {NetValue(0), NetValue(id)}); };
     // Row by row, so that the copy shares nothing with the server's tables.

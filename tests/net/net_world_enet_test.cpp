@@ -21,11 +21,14 @@
 #include "items/item_ids.h"
 #include "net/account_keys.h"
 #include "net/kit_rules.h"
+#include "net/server_block_view.h"
 #include "net/server_main.h"
 #include "net/world_file.h"
 #include "net_rig.h"
 #include "planet/geom.h"
+#include "planet/terrain.h"
 #include "planet/vox.h"
+#include "sky/planet_table.h"
 #include "world/block_fakes.h"
 #include "world/world_blocks.h"
 #include "world/world_fixture.h"
@@ -38,6 +41,18 @@ using engine::NetDict;
 using engine::NetValue;
 
 namespace {
+
+// A chunk of planet 0 as every stock client generates it from the world seed:
+// what the server's own view of the blocks holds too.
+void give_seed_data(World& w, const ChunkKey& key) {
+    Terrain t(1);
+    t.load_planet(PlanetTable::profile_of(0), Net::DEFAULT_SEED);
+    ChunkPipeline& p = w.pipeline();
+    p._get_or_create(key);
+    p.push_result_for_test(*t.gen_chunk_data(t.noise(0), key.face, key.ci, key.cj));
+    p._reap();
+    p._apply_some();
+}
 
 // run_server in a child process; its port comes back through a pipe.
 struct ServerChild {
@@ -133,6 +148,15 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
         ASSERT_TRUE(WorldFile::save(dir.path / "server" / "server_world.json", seed));
         fs::create_directories(dir.path / "b");
         std::ofstream(dir.path / "b" / Net::ACCOUNT_FILE) << Json{{"account", acc}, {"key", key}}.dump();
+        // A digs with the tools its kit holds and builds with its stone.
+        const std::string key_a = AccountKeys::new_key();
+        const int64_t acc_a = seed.accounts.add("Аня", key_a);
+        Json tools = {{std::to_string(ItemIds::SHOVEL_IRON), 1}, {std::to_string(ItemIds::PICK_IRON), 1},
+                      {std::to_string(Vox::STONE), 1}};
+        (*seed.accounts.find(acc_a))["kit"] = KitRules::clean(Json{{"inv", tools}});
+        ASSERT_TRUE(WorldFile::save(dir.path / "server" / "server_world.json", seed));
+        fs::create_directories(dir.path / "a");
+        std::ofstream(dir.path / "a" / Net::ACCOUNT_FILE) << Json{{"account", acc_a}, {"key", key_a}}.dump();
     }
     ServerChild server;
     ASSERT_TRUE(server.start(dir.path / "server"));
@@ -143,12 +167,23 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     s.frames_until([&] { return a.net->peers.size() == 1 && b.net->peers.size() == 1; }, 10.0);
     ASSERT_EQ(a.net->peers.size(), 1u);
 
-    // Both see the same chunk, far from the landing point, flat at layer 61.
+    // Both see the same chunk of the seed's ground, far from the landing
+    // point: A digs the top of one column and builds over the next.
     const ChunkKey key{Geom::FACE_PX, 62, 62};
-    give_data(*a.world(), {key});
-    give_data(*b.world(), {key});
-    const GridCell dig{key.face, 62 * 16 + 5, 62 * 16 + 5, 61};
-    const GridCell build{key.face, 62 * 16 + 6, 62 * 16 + 5, 62};
+    give_seed_data(*a.world(), key);
+    give_seed_data(*b.world(), key);
+    const std::map<int, PlanetEdits> no_edits;
+    ServerBlockView ground(Net::DEFAULT_SEED, no_edits);
+    auto top_of = [&](int i, int j) {
+        GridCell c{key.face, i, j, Geom::LAYERS - 1};
+        while (c.y > 1 && block_passable(ground.block(0, c))) --c.y;
+        return c;
+    };
+    const GridCell dig = top_of(62 * 16 + 5, 62 * 16 + 5);
+    GridCell build = top_of(62 * 16 + 6, 62 * 16 + 5);
+    ++build.y;
+    const GridCell refused{dig.face, dig.i + 1, dig.j, top_of(dig.i + 1, dig.j).y};
+    const int dig_was = ground.block(0, dig), refused_was = ground.block(0, refused);
     const glm::dvec3 here = Geom::block_center(dig.face, dig.i, dig.j, dig.y + 1);
     a.stand(here);
     b.stand(here);
@@ -156,7 +191,8 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
 
     // A digs and builds; B sees both cells within half a second, and A's
     // dig pays out only when the server has agreed.
-    ASSERT_EQ(b.world()->get_block_ijy(dig.face, dig.i, dig.j, dig.y), Vox::GRASS);
+    ASSERT_EQ(b.world()->get_block_ijy(dig.face, dig.i, dig.j, dig.y), dig_was);
+    ASSERT_NE(dig_was, Vox::AIR);
     bool paid = false;
     ASSERT_EQ(a.world()->blocks().player_write_block(dig.face, dig.i, dig.j, dig.y, Vox::AIR), BlockWrite::SENT);
     a.world()->blocks().await_server_edit(dig, Vox::AIR, [&](bool ok) { paid = ok; });
@@ -193,7 +229,6 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     b.net->ask_server("ask_corpse", {NetValue(0), NetValue(chest + 1), NetValue(glm::vec3(at)),
                                      NetValue(glm::vec3(east)), NetValue(glm::vec3(up)), NetValue(loot)});
     s.frames_until([] { return false; }, 0.3);
-    const GridCell refused{dig.face, dig.i + 1, dig.j, dig.y};
     bool answered = false, agreed = true;
     a.net->ask_block(0, refused.face, refused.i, refused.j, refused.y, Vox::AIR);
     a.world()->blocks().await_server_edit(refused, Vox::AIR, [&](bool ok) {
@@ -203,8 +238,8 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     s.frames_until([&] { return answered; }, 2.0);
     EXPECT_TRUE(answered);
     EXPECT_FALSE(agreed);
-    EXPECT_EQ(a.world()->get_block_ijy(refused.face, refused.i, refused.j, refused.y), Vox::GRASS);
-    EXPECT_EQ(b.world()->get_block_ijy(refused.face, refused.i, refused.j, refused.y), Vox::GRASS);
+    EXPECT_EQ(a.world()->get_block_ijy(refused.face, refused.i, refused.j, refused.y), refused_was);
+    EXPECT_EQ(b.world()->get_block_ijy(refused.face, refused.i, refused.j, refused.y), refused_was);
 
     // Wait for the autosave, then kill the server without a word.
     const fs::path file = dir.path / "server" / "server_world.json";
@@ -244,7 +279,7 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     Session s2{{&c}};
     ASSERT_TRUE(c.net->join("127.0.0.1", again.port, "Вика"));
     s2.frames_until([&] { return c.net->account != 0; }, 10.0);
-    give_data(*c.world(), {key});
+    give_seed_data(*c.world(), key);
     c.stand(here);
     s2.frames_until([] { return false; }, 0.3);
     bool c_answered = false, c_agreed = true;

@@ -1,5 +1,6 @@
 #include "hostile_attacks.h"
 
+#include "attacks_dig.h"
 #include "attacks_gains.h"
 
 #include <algorithm>
@@ -97,12 +98,14 @@ void hop(HostileScene& s, const glm::dvec3& beside, Request request) {
 void earn(HostileScene& s, HostilePeer& p, const glm::dvec3& at, const glm::dvec3& side, double worth) {
     const int breaks = int(std::ceil(worth / Net::GAIN_PER_BREAK)) + 10;
     const glm::dvec3 up = up_at(at), across = glm::cross(up, side);
+    std::vector<BlockCell> cells;
     for (int k = 0; k < breaks; ++k) {
         const int column = k / 6, depth = k % 6;
         const glm::dvec3 top = at + side * (3.0 + double(column / 5)) + across * double(column % 5 - 2);
-        s.rig.send(p, "ask_block", block_args(0, Geom::block_at(top - up * (1.5 + double(depth))), Vox::AIR));
-        if (k % 20 == 19) s.rig.run(1.05);
+        cells.push_back(Geom::block_at(top - up * (1.5 + double(depth))));
     }
+    // At the pace the server's dig rule allows for the tools it holds.
+    dig_paced(s.rig, p, cells);
     s.rig.run(1.05);
 }
 
@@ -139,6 +142,11 @@ constexpr Attack ATTACKS[] = {
     {9, "state_afar", "переключение чужого предмета за 150 м", state_afar},
     {9, "contents_leak", "содержимое охраняемого сундука уходит чужому", contents_leak},
     {9, "relay_flood", "запросы, которые сервер пересылает всем", relay_flood},
+    {2, "dig_sky", "раскопки воздуха, которого никто не трогал", dig_sky},
+    {2, "dig_fast", "двадцать камней за полсекунды", dig_fast},
+    {2, "place_from_nothing", "металлические блоки из пустой сумки", place_from_nothing},
+    {2, "dig_without_pick", "камень без кирки в сумке", dig_without_pick},
+    {2, "clear_false_logs", "расчистка воздуха и камня как брёвен", clear_false_logs},
     {3, "made_up_kills", "убитые выдуманные звери платят за резаки", made_up_kills},
     {3, "kit_allowance", "сумки подряд, каждая с бесплатной прибавкой", kit_allowance},
     {4, "silent_sniper", "выстрелы по зверю от игрока без места", silent_sniper},
@@ -407,8 +415,9 @@ AttackResult drop_then_lost(HostileScene& s, const AttackOptions&) {
     const glm::dvec3 spot = landing_ground(-70.0, 45.0);
     s.rig.walk({duper, friend_}, {spot, spot + landing_east() * 2.0});
     const BlockCell base = Geom::block_at(spot - up_at(spot) * 1.5);
-    for (int k = 0; k < 20; ++k)
-        s.rig.send(*duper, "ask_block", block_args(0, BlockCell{base.face, base.i + k % 5 - 2, base.j + k / 5 - 2, base.y}, Vox::AIR));
+    std::vector<BlockCell> cells;
+    for (int k = 0; k < 20; ++k) cells.push_back(BlockCell{base.face, base.i + k % 5 - 2, base.j + k / 5 - 2, base.y});
+    dig_paced(s.rig, *duper, cells);
     s.rig.run(1.1);
     engine::NetDict inv, kit;
     inv.set(NetValue(std::to_string(Vox::STONE)), NetValue(20));

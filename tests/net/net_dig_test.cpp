@@ -1,0 +1,184 @@
+// Digging and building judged by the server's own view of the blocks, on
+// the loopback rig: a hostile peer sends well-formed ask_block and ask_clear
+// requests whose only lie is about what stands at the cell, what is in the
+// hand or how fast the hand is.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "items/item_ids.h"
+#include "items/items.h"
+#include "kit_rig.h"
+#include "net/block_view.h"
+#include "net/dig_judge.h"
+#include "net/kit_ledger.h"
+#include "net/kit_rules.h"
+#include "planet/vox.h"
+
+namespace {
+
+using namespace kit_rig;
+using engine::NetInt32s;
+
+struct DigRig : KitRig {
+    int top = 0;  // HOME's column: its top solid layer by the server's view
+
+    void SetUp() override {
+        KitRig::SetUp();
+        top = HOME.y;
+        while (!block_passable(view().block(0, GridCell{HOME.face, HOME.i, HOME.j, top + 1}))) ++top;
+        // A stock player stands in the open over the column.
+        stand(a, cell_centre(GridCell{HOME.face, HOME.i, HOME.j, top + 2}));
+    }
+    BlockView& view() { return srv->server_blocks(); }
+    static glm::dvec3 cell_centre(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }
+    // Nothing in the pool and no allowance: only the kit copy pays.
+    void no_credit(Peer& p) {
+        record(p)["gain"] = -KitRules::FREE - 1000.0;
+        record(p)["gain_t"] = 1.7e9 + rig.t;
+    }
+    double pool(Peer& p) { return KitLedger::number_in(record(p), "gain", 0.0); }
+    void ask_block(Peer& p, const GridCell& c, int blk) {
+        ask(p, "ask_block", {NetValue(0), NetValue(c.face), NetValue(c.i), NetValue(c.j), NetValue(c.y), NetValue(blk)});
+    }
+    // Cells of a kind of block near HOME, by the server's view, within reach of the stand.
+    std::vector<GridCell> cells_of(bool (*want)(uint8_t), int lowest, int highest) {
+        std::vector<GridCell> out;
+        for (int di = -4; di <= 4; ++di)
+            for (int dj = -4; dj <= 4; ++dj)
+                for (int y = lowest; y <= highest; ++y) {
+                    const GridCell c{HOME.face, HOME.i + di, HOME.j + dj, y};
+                    if (want(view().block(0, c))) out.push_back(c);
+                }
+        return out;
+    }
+    std::vector<GridCell> stone_cells() {
+        return cells_of([](uint8_t b) { return b == Vox::STONE; }, top - 8, top);
+    }
+    size_t journaled(const std::vector<GridCell>& cells) {
+        size_t n = 0;
+        for (const GridCell& c : cells) n += srv->world.edits[0].count(c);
+        return n;
+    }
+};
+
+}  // namespace
+
+// A cell that was never edited and is air by the seed's terrain: a dig of it
+// is no dig, and pays nothing into the pool.
+TEST_F(DigRig, a_dig_of_a_never_edited_sky_cell_pays_nothing) {
+    holds(a, {{ItemIds::PICK_IRON, 1}, {ItemIds::SHOVEL_IRON, 1}});
+    std::vector<GridCell> sky;
+    for (int k = 0; k < 9; ++k)
+        if (const GridCell c{HOME.face, HOME.i + k % 3 - 1, HOME.j + k / 3 - 1, top + 6}; view().block(0, c) == Vox::AIR)
+            sky.push_back(c);
+    ASSERT_GE(sky.size(), 3u);
+    const double before = pool(a);
+    for (const GridCell& c : sky) ask_block(a, c, Vox::AIR);
+    EXPECT_DOUBLE_EQ(pool(a), before);
+    EXPECT_EQ(srv->world.edits[0].size(), 0u);
+}
+
+// Stone with a stone pick takes 0.88 s: digs sent back to back stand only
+// as far as the banked second covers; at the rule's own pace every one stands.
+TEST_F(DigRig, digs_faster_than_the_tool_allows_are_refused_and_the_honest_pace_is_not) {
+    holds(a, {{ItemIds::PICK_STONE, 1}});
+    no_credit(a);
+    const std::vector<GridCell> stone = stone_cells();
+    ASSERT_GE(stone.size(), 12u);
+    const double need = Items::dig_seconds(Vox::STONE, ItemIds::PICK_STONE);
+    rig.run(DigJudge::BANK_MAX);
+    const std::vector<GridCell> burst(stone.begin(), stone.begin() + 8);
+    for (const GridCell& c : burst) ask_block(a, c, Vox::AIR);
+    EXPECT_LE(journaled(burst), size_t(1 + DigJudge::BANK_MAX / (need * DigJudge::PACE_SHARE)));
+    EXPECT_EQ(a.inbox.denial(), DigJudge::TEXT_TOO_FAST);
+    const std::vector<GridCell> paced(stone.begin() + 8, stone.begin() + 12);
+    for (const GridCell& c : paced) {
+        rig.run(need);
+        ask_block(a, c, Vox::AIR);
+    }
+    EXPECT_EQ(journaled(paced), paced.size());
+}
+
+// Stone demands a pick (or a sharp stone, a drill): without one in the kit
+// copy and nothing that could pay for one, the dig is refused; with a pool
+// that pays, the pick the player may have made is bought into the copy.
+TEST_F(DigRig, stone_without_a_pick_in_the_server_bag_stays) {
+    holds(a, {{ItemIds::SHOVEL_IRON, 1}});
+    no_credit(a);
+    const std::vector<GridCell> stone = stone_cells();
+    ASSERT_GE(stone.size(), 2u);
+    const double before = pool(a);
+    ask_block(a, stone[0], Vox::AIR);
+    EXPECT_EQ(srv->world.edits[0].count(stone[0]), 0u);
+    EXPECT_EQ(a.inbox.denial(), "Камень: " + std::string(Items::kind_hint("stone")));
+    EXPECT_DOUBLE_EQ(pool(a), before);
+
+    record(a)["gain"] = 500.0;
+    ask_block(a, stone[1], Vox::AIR);
+    EXPECT_EQ(srv->world.edits[0].count(stone[1]), 1u);
+    int tools = 0;
+    for (const int t : DigJudge::fitting_tools(Vox::STONE)) tools += int(kept(a, t));
+    EXPECT_EQ(tools, 1);
+    EXPECT_LT(pool(a), 500.0 + Net::GAIN_PER_BREAK);
+}
+
+// A placed block comes out of the kit copy; with none there (and nothing to
+// pay for one) it is refused, and no block goes into a cell that holds one.
+TEST_F(DigRig, a_solid_block_not_in_the_bag_is_not_placed) {
+    const GridCell open{HOME.face, HOME.i + 1, HOME.j, top + 2};
+    ASSERT_TRUE(block_passable(view().block(0, open)));
+    struct Case {
+        const char* what;
+        int64_t stones;
+        GridCell cell;
+        bool stored;
+        const char* denial;
+    };
+    const Case cases[] = {
+        {"nothing in the bag", 0, open, false, "Этого нет в сумке"},
+        {"a stone in the bag", 1, open, true, ""},
+        {"a cell that holds a block", 1, GridCell{HOME.face, HOME.i, HOME.j, top}, false, "Здесь уже блок"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        srv->world.edits.clear();
+        a.inbox.clear();
+        holds(a, k.stones ? std::map<int64_t, int64_t>{{Vox::STONE, k.stones}} : std::map<int64_t, int64_t>{});
+        no_credit(a);
+        ask_block(a, k.cell, Vox::STONE);
+        EXPECT_EQ(srv->world.edits[0].count(k.cell) == 1 && srv->world.edits[0].at(k.cell) == Vox::STONE, k.stored);
+        EXPECT_EQ(a.inbox.denial(), k.denial);
+        EXPECT_EQ(kept(a, Vox::STONE), k.stored ? 0 : k.stones);
+    }
+}
+
+// ask_clear is what falls of a tree: its log count pays only for natural
+// logs among the cleared cells, and cells of other blocks are not cleared.
+TEST_F(DigRig, a_clear_credits_only_the_logs_the_view_holds) {
+    holds(a, {});
+    auto clear = [&](const std::vector<GridCell>& cells, int logs) {
+        NetInt32s flat;
+        for (const GridCell& c : cells) flat.insert(flat.end(), {c.face, c.i, c.j, c.y});
+        ask(a, "ask_clear", {NetValue(0), NetValue(flat), NetValue(logs)});
+    };
+    std::vector<GridCell> sky;
+    for (int k = 0; k < 12; ++k) sky.push_back(GridCell{HOME.face, HOME.i + k % 4 - 2, HOME.j + k / 4, top + 8});
+    const std::vector<GridCell> stone = stone_cells();
+    ASSERT_FALSE(stone.empty());
+    double before = pool(a);
+    clear(sky, 24);
+    clear({stone[0]}, 24);
+    EXPECT_DOUBLE_EQ(pool(a), before);
+    EXPECT_EQ(journaled(sky), 0u);
+    EXPECT_EQ(srv->world.edits[0].count(stone[0]), 0u);
+
+    // A tree of the seed stands by HOME: its trunk pays three a log, whatever count is claimed.
+    const std::vector<GridCell> trunk = cells_of([](uint8_t b) { return Vox::is_log(BlockId(b)); }, top - 2, top + 14);
+    ASSERT_FALSE(trunk.empty()) << "no natural tree beside the stand";
+    const std::vector<GridCell> logs(trunk.begin(), trunk.begin() + std::min<size_t>(trunk.size(), 3));
+    before = pool(a);
+    clear(logs, 24);
+    EXPECT_EQ(journaled(logs), logs.size());
+    EXPECT_NEAR(pool(a) - before, (3.0 + 0.5) * double(logs.size()), 1e-6);
+}
