@@ -316,6 +316,11 @@ public:
     // the floor leads out of that box (then it is no pit).
     static constexpr int PIT_WALK = 24;
     GridCell _pit_high_point(const GridCell& st) const;
+    // The last search's start, time and answer: a walk that keeps failing
+    // from one cell asks every few frames, and the answer stands a while.
+    static constexpr double PIT_RECHECK = 30.0;
+    GridCell _pit_from = NO_CELL, _pit_high = NO_CELL;
+    double _pit_t = -1.0e9;
     bool _digs_refused(const GridCell& c) const;
 
     // --- scaffolds (bot_scaffold.cpp)

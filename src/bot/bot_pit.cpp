@@ -117,7 +117,12 @@ void BotBuilder::_escape_pit() {
         }
     }
     if (best.empty() && refused_here) {
-        const GridCell high = _pit_high_point(st);
+        if (st != _pit_from || _b.now() - _pit_t > PIT_RECHECK || _pit_t > _b.now()) {
+            _pit_from = st;
+            _pit_t = _b.now();
+            _pit_high = _pit_high_point(st);
+        }
+        const GridCell high = _pit_high;
         if (high != NO_CELL) {
             _b._log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)",
                                  std::abs(high.i - st.i) + std::abs(high.j - st.j)));
