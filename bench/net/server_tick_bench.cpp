@@ -2,7 +2,10 @@
 // a world of Args block edits and props (the first 500 props safes): every
 // player walks and sends its state 15 times a second, a few dig, and while
 // it is measured a player leaves and a fresh one joins every two seconds, so
-// join streams (edits, props) run beside the walking.
+// join streams (edits, props) run beside the walking. The Peers world packs
+// its edits on one face about 128 to a chunk and its players walk circles;
+// the Walkers world spreads them over the whole planet at most 8 to a chunk
+// and its players walk straight on across it on the natural ground.
 // Goal at 500k edits and 20k props: the tick's p99 under 5 ms, and the
 // server under 120 MB resident with 50 players (rss_world_mb is the server
 // with its world before anyone joins; rss_mb adds the 50 loopback clients).
@@ -22,6 +25,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/net/loopback_transport.h"
 #include "engine/scene/scene_tree.h"
@@ -197,9 +201,9 @@ void run_server_tick(benchmark::State& state, int save_every_ticks, Fill fill, W
     int joined = 0;
     auto arrive = [&](size_t slot) {
         auto c = std::make_unique<Endpoint>();
-        const std::string who = "p" + std::to_string(joined++);
+        const std::string who = engine::strf("p%d", joined++);
         c->net = static_cast<Net*>(c->tree.root()->add_child(std::make_unique<Net>(rig.config(who))));
-        c->net->join("127.0.0.1", Net::PORT, std::string("Игрок").append(std::to_string(joined)));
+        c->net->join("127.0.0.1", Net::PORT, engine::strf("Игрок%d", joined));
         if (slot < rig.clients.size()) {
             rig.clients[slot]->net->leave();
             rig.clients[slot] = std::move(c);
