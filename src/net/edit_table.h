@@ -119,7 +119,9 @@ public:
         auto it = _chains.find(chunk);
         return it == _chains.end() ? END : it->second.first;
     }
-    Listed chunk_next(Listed at) const { return _next[at]; }
+    // A place kept from before the table was cleared or replaced reads as
+    // the end of its chain.
+    Listed chunk_next(Listed at) const { return at < _next.size() ? _next[at] : END; }
     // The chunks' lists as a map, each in the order its keys entered: built
     // on each call, for checks; readers walk the chains.
     Chunks chunks() const {

@@ -44,7 +44,9 @@ void JoinStream::cut_packet(EditJob& job, const PlanetEdits& table, size_t cap, 
     if (job.near) {
         for (; job.near_next < job.near_chunks.size(); ++job.near_next, job.chain = EditTable::END) {
             if (job.chain == EditTable::END) job.chain = table.chunk_first(job.near_chunks[job.near_next]);
-            for (; job.chain != EditTable::END; job.chain = table.chunk_next(job.chain)) {
+            // A place past the list's end is one kept from a journal since
+            // replaced (a reload): the chain reads as done.
+            for (; job.chain < listed.size(); job.chain = table.chunk_next(job.chain)) {
                 if (blocks.size() >= cap) return;
                 take(listed[job.chain], true);
             }

@@ -343,6 +343,29 @@ TEST(JoinStream, a_crowd_shares_one_budget_of_cells_a_tick_and_each_gets_everyth
     }
 }
 
+// The journal replaced while a stream is halfway through it (an admin's
+// wipe and load): the stream's place in the old lists points past the new
+// ones, and it goes on through the new journal without reading past it.
+TEST(JoinStream, a_journal_replaced_under_a_stream_is_read_safely_to_its_end) {
+    StreamRig rig;
+    const BlockCell at = Geom::block_at(rig.spawn);
+    auto& edits = rig.world.edits[0];
+    for (int k = 0; k < 2000; ++k) edits[GridCell{at.face, at.i - 40 + k % 80, at.j - 20 + k / 80, 60}] = 3;
+    for (int k = 0; k < 6000; ++k) edits[GridCell{k % 6, (k * 37) % Geom::COLS, (k * 91) % Geom::COLS, 50}] = 4;
+    for (int peer : {2, 3}) rig.places[peer] = {true, rig.spawn, 0};
+    rig.make();
+    for (int peer : {2, 3}) rig.stream->start(peer, -1);
+    rig.tick(2);  // peer 2 and 3 halfway through the near chunks' chains
+    rig.sent.clear();
+    PlanetEdits fresh;
+    fresh[GridCell{at.face, at.i, at.j, 61}] = 6;
+    rig.world.edits[0] = fresh;
+    rig.tick(40);
+    for (int peer : {2, 3}) EXPECT_FALSE(rig.stream->streaming(peer));
+    for (const Sent& s : rig.take("world_chunk_edits"))
+        for (int32_t b : *s.args[2].int32s()) EXPECT_EQ(b, 6);
+}
+
 // Players who join together split their far packets over the two ticks:
 // each still gets one every second tick, never both on the same one.
 TEST(JoinStream, a_crowd_joining_at_once_takes_turns_with_far_packets) {
