@@ -54,9 +54,15 @@ void BM_AdminRequest(benchmark::State& state) {
     engine::ScopedLogCapture quiet([](engine::LogLevel, std::string_view) {});
     Server s(0);
     AdminPage page(s.net, {"bench", "", ""}, 27080, {});
-    // A session to send.
+    // A session to send, through the login form's own token.
+    const std::string form =
+        page.handle(engine::HttpHead::parse("GET /login HTTP/1.1\r\nHost: 127.0.0.1:27080\r\n\r\n"), "").body;
+    const std::string mark = "name=\"t\" value=\"";
+    const size_t at = form.find(mark) + mark.size();
     const AdminPage::Answer in = page.handle(
-        engine::HttpHead::parse("POST /login HTTP/1.1\r\nHost: 127.0.0.1:27080\r\nContent-Length: 7\r\n\r\n"), "p=bench");
+        engine::HttpHead::parse("POST /login HTTP/1.1\r\nHost: 127.0.0.1:27080\r\n\r\n"),
+        "p=bench&t=" + form.substr(at, form.find('"', at) - at));
+    if (in.cookie.empty()) state.SkipWithError("no session");
     const std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:27080\r\nUser-Agent: bench\r\nAccept: text/html\r\n"
                              "Cookie: theme=dark; s=" + in.cookie + "\r\n\r\n";
     size_t bytes = 0;

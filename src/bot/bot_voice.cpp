@@ -59,7 +59,22 @@ void BotVoice::call(const std::string& method, const std::string& path, const st
                     const std::string& type, Then then) {
     _busy = true;
     _then = std::move(then);
+    _pending_path = path;
+    _pending_since = _t;
     _pending = _call(method, path, body, type);
+}
+
+void BotVoice::went_down() {
+    if (_up || !_warned) _bot._log(engine::strf("мозг (%s) не отвечает - играю молча", PROGRAM));
+    _warned = true;
+    _up = false;
+    _health_left = HEALTH_EVERY;
+    // Nothing heard now can be answered: the bot stops standing for it.
+    _queue.clear();
+    _buf.clear();
+    _last.clear();
+    if (!is_speaking()) end_hold();
+    finish();
 }
 
 void BotVoice::health() {
@@ -74,13 +89,12 @@ void BotVoice::health() {
                         if (n.is_string()) bot_names.insert(n.get<std::string>());
             }
             if (!_up) _bot._log("мозг на связи: слышу и говорю");
-        } else if (_up || !_warned) {
-            _bot._log(engine::strf("мозг (%s) не отвечает - играю молча", PROGRAM));
-            _warned = true;
+            _up = true;
+            finish();
+        } else {
+            went_down();
         }
-        _up = ok;
         _checked = true;
-        finish();
     });
 }
 
@@ -146,7 +160,16 @@ void BotVoice::frame(double delta) {
         _pending.reset();
         Then then = std::move(_then);
         _then = nullptr;
-        if (then) then(a);
+        // No answer at all is the service gone, whichever call it was.
+        if (a.status == 0 && _pending_path != "/health")
+            went_down();
+        else if (then)
+            then(a);
+    } else if (_pending && _t - _pending_since > CALL_DEADLINE) {
+        // Its thread finishes on its own; the answer, if any, is dropped.
+        _pending.reset();
+        _then = nullptr;
+        went_down();
     }
     if (_off) return;
     if (!_up) {
@@ -186,14 +209,6 @@ void BotVoice::frame(double delta) {
 void BotVoice::handle(int peer, std::vector<uint8_t> bytes) {
     const std::string body(bytes.begin(), bytes.end());
     call("POST", "/hear", body, "application/octet-stream", [this, peer](const TalkAnswer& a) {
-        if (a.status == 0) {
-            _up = false;
-            _bot._log(engine::strf("мозг (%s) не отвечает - играю молча", PROGRAM));
-            _warned = true;
-            _health_left = HEALTH_EVERY;
-            finish();
-            return;
-        }
         std::string text;
         engine::Json cmd;
         if (const auto doc = object_of(a)) {

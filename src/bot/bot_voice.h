@@ -7,7 +7,10 @@
 // codec bytes that leave at the codec's rate as if from a microphone. While
 // the service does not answer, the bot plays silently and asks again every
 // 60 s. Requests run off the main thread, one at a time; the frame loop
-// never waits for them.
+// never waits for them. A call that gets no answer within CALL_DEADLINE
+// (a hung or stopped service) counts as the service gone: the bot lets go
+// of whoever it stood for, says once that its brain does not answer, and
+// plays on.
 #include <deque>
 #include <functional>
 #include <future>
@@ -35,6 +38,7 @@ public:
     static constexpr double HOLD = 30.0;
     static constexpr double HEARD_HOLD = 40.0;
     static constexpr double HEARD_RANGE = 8.0;
+    static constexpr double CALL_DEADLINE = 10.0;
     static constexpr const char* PROGRAM = "lumivarden-talk";
 
     BotVoice(Bot& bot, TalkCall call, bool off);
@@ -78,6 +82,9 @@ private:
     void call(const std::string& method, const std::string& path, const std::string& body, const std::string& type,
               Then then);
     void finish() { _busy = false; }
+    // No answer came (refused, broken or past the deadline): silent play,
+    // the hold let go, said once an outage.
+    void went_down();
     void health();
     void handle(int peer, std::vector<uint8_t> bytes);
     void treat(int peer, const std::string& nick, const std::string& text, const engine::Json& cmd);
@@ -97,6 +104,8 @@ private:
     bool _busy = false;
     std::optional<std::future<TalkAnswer>> _pending;
     Then _then;
+    std::string _pending_path;
+    double _pending_since = 0.0;
     VoicePacer _pacer;
     bool _up = false;
     bool _checked = false;

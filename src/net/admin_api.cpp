@@ -43,6 +43,13 @@ Json AdminPage::_figures() const {
             {"uptime", uptime_text(_uptime_seconds())}};
 }
 
+bool AdminPage::_changes_state(const std::string& name) {
+    static constexpr std::string_view CHANGES[] = {"kick", "ban", "unban", "grant", "backup", "wipe"};
+    for (std::string_view c : CHANGES)
+        if (name == c) return true;
+    return false;
+}
+
 Json AdminPage::_game_call(const std::string& name, const std::string& query) {
     Net& net = *_net;
     auto msg = [](bool ok, const std::string& text) { return Json{{"ok", ok}, {"msg", text}}; };
@@ -99,6 +106,10 @@ Json AdminPage::_game_call(const std::string& name, const std::string& query) {
         return msg(result == "Копия снята", result);
     }
     if (name == "wipe") {
+        // The site's wipe, too, needs the wipe key: the site key alone opens
+        // every other call, and a server started without a wipe key wipes
+        // on no route at all.
+        if (std::string why = _wipe_refusal(query); !why.empty()) return msg(false, why);
         if (HttpForm::value(query, "do") != "СТЕРЕТЬ") return msg(false, "Нет подтверждения");
         const bool all = HttpForm::value(query, "all") == "1";
         const std::string why = net.wipe_world(!all);

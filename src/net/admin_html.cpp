@@ -18,12 +18,20 @@ constexpr const char* STYLE =
     "a{color:#8fc3ff}.note{font-size:13px;color:#e8b86a}"
     "table{width:100%;border-collapse:collapse}td,th{text-align:left;padding:4px 6px;border-bottom:1px solid #333a46}"
     "input{background:#22262e;color:#dde1e8;border:1px solid #3b4250;padding:6px;margin:2px}"
-    "button{background:#2f5d8a;color:#fff;border:0;padding:7px 14px;margin:2px}"
+    "button{background:#2f5d8a;color:#fff;border:0;padding:7px 14px;margin:2px}form.act{display:inline}"
     ".chart{display:flex;align-items:flex-end;height:60px;gap:1px;border-bottom:1px solid #5a6372}"
     ".chart div{flex:1;background:#5fae6e;min-width:1px}code{color:#b8d7a0}";
 
 std::string note(const std::string& text) {
     return text.empty() ? std::string() : "<p class=\"note\">" + AdminPage::escape(text) + "</p>";
+}
+
+// A one-button form that posts an action with the session's form token.
+std::string action_button(const char* path, const char* field, long long value, const char* label,
+                          const std::string& form_token) {
+    return strf("<form method=\"post\" action=\"%s\" class=\"act\"><input type=\"hidden\" name=\"t\" value=\"%s\">"
+                "<input type=\"hidden\" name=\"%s\" value=\"%lld\"><button type=\"submit\">%s</button></form>",
+                path, form_token.c_str(), field, value, label);
 }
 
 std::string time_of_day(double unix_t) {
@@ -60,11 +68,13 @@ std::string AdminPage::_shell(const std::string& content) const {
 
 std::string AdminPage::_login_form(const std::string& error) const {
     return "<h1>Lumivarden</h1>" + note(error) +
-           "<form method=\"post\" action=\"/login\"><input type=\"password\" name=\"p\" placeholder=\"Пароль\" "
+           "<form method=\"post\" action=\"/login\"><input type=\"hidden\" name=\"t\" value=\"" +
+           _tokens.login_form(_clocks.unix_now()) +
+           "\"><input type=\"password\" name=\"p\" placeholder=\"Пароль\" "
            "autofocus><button type=\"submit\">Войти</button></form>";
 }
 
-std::string AdminPage::_player_table() const {
+std::string AdminPage::_player_table(const std::string& form_token) const {
     std::string out = "<table><tr><th>Имя</th><th>Номер</th><th>Состояние</th><th>Действия</th></tr>";
     for (const auto& [acc, rec] : _net->world.accounts.records) {
         const std::string nick = _net->world.accounts.nick_of(acc);
@@ -72,11 +82,9 @@ std::string AdminPage::_player_table() const {
         const bool banned = _net->world.bans.count(acc) != 0;
         const char* state = peer ? "в игре" : banned ? "бан" : "—";
         std::string actions;
-        if (peer) actions += strf("<a href=\"/kick?id=%d\">выгнать</a> ", peer);
-        if (banned)
-            actions += strf("<a href=\"/unban?acc=%lld\">разбанить</a>", (long long)acc);
-        else
-            actions += strf("<a href=\"/ban?acc=%lld\">бан</a>", (long long)acc);
+        if (peer) actions += action_button("/kick", "id", peer, "выгнать", form_token) + " ";
+        actions += banned ? action_button("/unban", "acc", (long long)acc, "разбанить", form_token)
+                          : action_button("/ban", "acc", (long long)acc, "бан", form_token);
         out += "<tr><td>" + escape(nick.empty() ? std::string("?") : nick) + strf("</td><td>%lld</td><td>", (long long)acc) +
                state + "</td><td>" + actions + "</td></tr>";
     }
@@ -107,8 +115,10 @@ std::string AdminPage::_chart() const {
     return out + "</div>" + note(strf("Онлайн за последние два часа, больше всего %d", top));
 }
 
-std::string AdminPage::_home(const std::string& text) const {
+std::string AdminPage::_home(const std::string& text, const std::string& session) const {
     if (!_net) return "<p>Сервер ещё не поднялся</p>";
+    const std::string form_token = _tokens.session_form(session);
+    const std::string hidden = "<input type=\"hidden\" name=\"t\" value=\"" + form_token + "\">";
     const Net& net = *_net;
     std::string names;
     for (const auto& [id, e] : net.peers) names += (names.empty() ? "" : ", ") + escape(e.nick);
@@ -125,15 +135,17 @@ std::string AdminPage::_home(const std::string& text) const {
     std::string out = note(text) + "<h1>Lumivarden</h1><table>";
     for (const auto& [label, value] : rows) out += std::string("<tr><td>") + label + "</td><td><b>" + value + "</b></td></tr>";
     out += "</table>" + _chart();
-    out += "<h2>Игроки</h2>" + _player_table();
-    out += "<h2>Вернуть вещи</h2><form method=\"get\" action=\"/grant\">"
+    out += "<h2>Игроки</h2>" + _player_table(form_token);
+    out += "<h2>Вернуть вещи</h2><form method=\"post\" action=\"/grant\">" + hidden +
            "<input name=\"acc\" placeholder=\"Номер игрока\"><input name=\"item\" placeholder=\"Номер вещи\">"
            "<input name=\"n\" placeholder=\"Сколько\"><button type=\"submit\">Выдать</button></form>" +
            note("Ложится в пожитки на сервере, игрок увидит выданное при следующем входе.") +
            note("Тому, кто сейчас в игре, выдать нельзя: дождитесь, когда он выйдет.");
     out += "<h2>События</h2>" + _event_table();
-    out += "<h2>Мир</h2><p><a href=\"/backup\">Снять копию мира</a></p>"
-           "<p class=\"note\">Вайп делается запросом POST на <code>/wipe</code> с полями <code>w=КЛЮЧ&amp;do=СТЕРЕТЬ</code>"
-           ", с <code>&amp;all=1</code> —<br>вместе с игроками. Кнопки здесь нет намеренно.</p>";
+    out += "<h2>Мир</h2><form method=\"post\" action=\"/backup\">" + hidden +
+           "<button type=\"submit\">Снять копию мира</button></form>"
+           "<p class=\"note\">Вайп делается запросом POST на <code>/wipe</code> с полями <code>t=" + form_token +
+           "&amp;w=КЛЮЧ&amp;do=СТЕРЕТЬ</code>, с <code>&amp;all=1</code> —<br>вместе с игроками. Кнопки здесь нет "
+           "намеренно.</p>";
     return out;
 }

@@ -36,6 +36,15 @@ AdminPage::Answer html(int status, std::string body) {
     return a;
 }
 
+constexpr std::string_view ACTIONS[] = {"/kick", "/unban", "/ban", "/grant", "/backup", "/wipe"};
+bool is_action(std::string_view path) {
+    for (std::string_view a : ACTIONS)
+        if (path == a) return true;
+    return false;
+}
+
+std::string note_html(const char* text) { return std::string("<p class=\"note\">") + text + "</p>"; }
+
 AdminPage::Answer json_answer(int status, const engine::Json& j) {
     AdminPage::Answer a;
     a.status = status;
@@ -52,20 +61,10 @@ std::string form_of(const HttpHead& head, std::string_view body) {
 }  // namespace
 
 AdminPage::AdminPage(Net* net, Secrets secrets, int port, Clocks clocks)
-    : _net(net), _secrets(std::move(secrets)), _port(port), _clocks(std::move(clocks)) {
+    : _net(net), _secrets(std::move(secrets)), _port(port), _clocks(std::move(clocks)), _tokens(random_token()) {
     if (!_clocks.unix_now) _clocks.unix_now = [] { return double(std::time(nullptr)); };
     if (!_clocks.make_token) _clocks.make_token = &AdminPage::random_token;
     _started = std::floor(_clocks.unix_now());
-}
-
-AdminPage::Secrets AdminPage::secrets_from(const std::vector<std::string>& args) {
-    Secrets s;
-    for (const std::string& a : args) {
-        if (starts(a, "--admin-pass=")) s.pass = a.substr(13);
-        if (starts(a, "--wipe-key=")) s.wipe_key = a.substr(11);
-        if (starts(a, "--site-key=")) s.site_key = a.substr(11);
-    }
-    return s;
 }
 
 std::string AdminPage::random_token() {
@@ -81,7 +80,10 @@ std::string AdminPage::random_token() {
 }
 
 std::string AdminPage::frame(const Answer& a) {
-    const char* status = a.status == 401 ? "401 Unauthorized" : a.status == 403 ? "403 Forbidden" : "200 OK";
+    const char* status = a.status == 401   ? "401 Unauthorized"
+                         : a.status == 403 ? "403 Forbidden"
+                         : a.status == 405 ? "405 Method Not Allowed"
+                                           : "200 OK";
     std::string out = engine::strf("HTTP/1.1 %s\r\nContent-Type: %s\r\nContent-Length: %zu\r\n", status,
                                    a.json ? "application/json; charset=utf-8" : "text/html; charset=utf-8",
                                    a.body.size());
@@ -115,7 +117,20 @@ bool AdminPage::_site_key_ok(const std::string& key) const {
     return _net && !_secrets.site_key.empty() && engine::same_secret(key, _secrets.site_key);
 }
 
-bool AdminPage::_logged_in(const HttpHead& head) {
+bool AdminPage::_origin_ok(const HttpHead& head) const {
+    // SameSite cookies do not tell the ports of one host apart: a page served
+    // from another port of 127.0.0.1 is "same site". The browser's own word
+    // on where a request came from is taken where it gives it.
+    if (const std::optional<std::string> origin = head.header("Origin")) {
+        const std::string port = ":" + std::to_string(_port);
+        if (*origin != "http://127.0.0.1" + port && *origin != "http://localhost" + port) return false;
+    }
+    if (const std::optional<std::string> site = head.header("Sec-Fetch-Site"))
+        if (*site != "same-origin" && *site != "none") return false;
+    return true;
+}
+
+std::string AdminPage::_session_of(const HttpHead& head) {
     const double now = _clocks.unix_now();
     for (auto it = _sessions.begin(); it != _sessions.end();)
         it = it->second < now ? _sessions.erase(it) : std::next(it);
@@ -129,12 +144,13 @@ bool AdminPage::_logged_in(const HttpHead& head) {
             if (!starts(piece, "s=")) continue;
             const std::string token = trim(std::string_view(piece).substr(2));
             // Every live token is compared in full, so the time taken tells nothing.
-            bool live = false;
-            for (const auto& [t, due] : _sessions) live = engine::same_secret(token, t) || live;
+            std::string live;
+            for (const auto& [t, due] : _sessions)
+                if (engine::same_secret(token, t)) live = t;
             return live;
         }
     }
-    return false;
+    return {};
 }
 
 AdminPage::Answer AdminPage::_login(const HttpHead& head, std::string_view body) {
@@ -142,9 +158,14 @@ AdminPage::Answer AdminPage::_login(const HttpHead& head, std::string_view body)
     // browser's history and in every log that records addresses.
     if (head.method != "POST") return html(200, _shell(_login_form("")));
     const double now = _clocks.unix_now();
+    const std::string form = form_of(head, body);
+    // A post without a form this page handed out is no attempt at all: a
+    // page of another origin cannot read the form, so its guesses never
+    // reach the counter that would close the door on the operator.
+    if (!_tokens.login_form_ok(HttpForm::value(form, "t"), now)) return html(403, _shell(_login_form(STALE_FORM)));
     while (!_failed_logins.empty() && _failed_logins.front() <= now - 60.0) _failed_logins.pop_front();
     if (int(_failed_logins.size()) >= LOGINS_PER_MINUTE) return html(200, _shell(_login_form("Слишком много попыток")));
-    const std::string p = HttpForm::value(form_of(head, body), "p");
+    const std::string p = HttpForm::value(form, "p");
     if (_secrets.pass.empty() || !engine::same_secret(p, _secrets.pass)) {
         _failed_logins.push_back(now);
         return html(200, _shell(_login_form("Неверный пароль")));
@@ -152,61 +173,73 @@ AdminPage::Answer AdminPage::_login(const HttpHead& head, std::string_view body)
     const std::string token = _clocks.make_token();
     if (token.empty()) return html(200, _shell(_login_form("Неверный пароль")));
     _sessions[token] = now + SESSION_LIFE;
-    Answer a = html(200, _shell(_home("")));
+    Answer a = html(200, _shell(_home("", token)));
     a.cookie = token;
     return a;
 }
 
 AdminPage::Answer AdminPage::handle(const HttpHead& head, std::string_view body) {
     if (!_host_ok(head)) return html(403, _shell("<p>Страница открывается только по адресу 127.0.0.1 или localhost</p>"));
+    const bool post = head.method == "POST";
+    if (post && !_origin_ok(head)) return html(403, _shell(note_html(FOREIGN_ORIGIN)));
     const std::string& target = head.target;
     const std::string& q = head.query;
     auto denied = [](const char* field) { return json_answer(403, engine::Json{{"ok", false}, {field, "ключ"}}); };
     auto json = [](const engine::Json& j) { return json_answer(200, j); };
-    const std::string key = HttpForm::value(q, "key");
-    if (starts(target, "/verify")) return _site_key_ok(key) ? json(_verify(q)) : denied("why");
-    if (starts(target, "/api") && _site_key_ok(key)) return json(_figures());
+    if (starts(target, "/verify")) return _site_key_ok(HttpForm::value(q, "key")) ? json(_verify(q)) : denied("why");
+    if (starts(target, "/api") && _site_key_ok(HttpForm::value(q, "key"))) return json(_figures());
     if (starts(target, "/g/")) {
-        if (!_site_key_ok(key)) return denied("msg");
-        return json(_game_call(head.path.substr(3), q));
+        // A call that changes the game sends its fields, the key with them,
+        // in a POST body; a GET only reads.
+        const std::string name = head.path.substr(3);
+        const std::string fields = post ? std::string(body) : q;
+        if (!_site_key_ok(HttpForm::value(fields, "key"))) return denied("msg");
+        if (_changes_state(name) && !post) return json_answer(405, engine::Json{{"ok", false}, {"msg", POST_ONLY}});
+        return json(_game_call(name, fields));
     }
     if (starts(target, "/login")) return _login(head, body);
-    if (!_logged_in(head)) return html(401, _shell(_login_form("")));
-    return _session_route(head, body);
-}
-
-AdminPage::Answer AdminPage::_session_route(const HttpHead& head, std::string_view body) {
-    const std::string& target = head.target;
-    const std::string& q = head.query;
-    if (starts(target, "/api"))
-        return json_answer(200, _figures());
+    const std::string session = _session_of(head);
+    if (session.empty()) return html(401, _shell(_login_form("")));
+    if (starts(target, "/api")) return json_answer(200, _figures());
     if (!_net) return html(200, _shell("<p>Сервер ещё не поднялся</p>"));
-    std::string note;
-    if (starts(target, "/kick")) {
-        _net->kick(int(number(HttpForm::value(q, "id"))), "решение администратора");
-    } else if (starts(target, "/unban")) {
-        _net->unban(number(HttpForm::value(q, "acc")));
-    } else if (starts(target, "/ban")) {
-        const std::string why = HttpForm::value(q, "why");
-        _net->ban(number(HttpForm::value(q, "acc")), why.empty() ? "без объяснения" : why);
-    } else if (starts(target, "/grant")) {
-        const std::string why = _net->grant(number(HttpForm::value(q, "acc")), number(HttpForm::value(q, "item")),
-                                            number(HttpForm::value(q, "n")));
-        note = why.empty() ? "Выдано" : why;
-    } else if (starts(target, "/backup")) {
-        note = _net->backup_world();
-    } else if (starts(target, "/wipe")) {
-        note = _wipe_note(head, body);
-    }
-    return html(200, _shell(_home(note)));
+    if (!is_action(head.path)) return html(200, _shell(_home("", session)));
+    // An action needs a POST whose form carries this session's form token,
+    // which no page of another origin can read.
+    if (!post) return html(405, _shell(_home(POST_ONLY, session)));
+    const std::string form(body);
+    if (!_tokens.session_form_ok(HttpForm::value(form, "t"), session))
+        return html(403, _shell(_home(STALE_FORM, session)));
+    return html(200, _shell(_home(_action_note(head.path, form), session)));
 }
 
-std::string AdminPage::_wipe_note(const HttpHead& head, std::string_view body) {
-    if (_secrets.wipe_key.empty()) return "Вайп запрещён: сервер запущен без --wipe-key";
-    // The key travels in a POST body only, never in an address.
-    const std::string form = form_of(head, body);
-    if (head.method != "POST") return "Ключ вайпа принимается только в теле POST-запроса";
-    if (!engine::same_secret(HttpForm::value(form, "w"), _secrets.wipe_key)) return "Ключ вайпа не подошёл";
+std::string AdminPage::_action_note(const std::string& path, const std::string& form) {
+    if (path == "/kick") {
+        _net->kick(int(number(HttpForm::value(form, "id"))), "решение администратора");
+    } else if (path == "/unban") {
+        _net->unban(number(HttpForm::value(form, "acc")));
+    } else if (path == "/ban") {
+        const std::string why = HttpForm::value(form, "why");
+        _net->ban(number(HttpForm::value(form, "acc")), why.empty() ? "без объяснения" : why);
+    } else if (path == "/grant") {
+        const std::string why = _net->grant(number(HttpForm::value(form, "acc")), number(HttpForm::value(form, "item")),
+                                            number(HttpForm::value(form, "n")));
+        return why.empty() ? "Выдано" : why;
+    } else if (path == "/backup") {
+        return _net->backup_world();
+    } else if (path == "/wipe") {
+        return _wipe_note(form);
+    }
+    return {};
+}
+
+std::string AdminPage::_wipe_refusal(const std::string& form) const {
+    if (_secrets.wipe_key.empty()) return WIPE_OFF;
+    if (!engine::same_secret(HttpForm::value(form, "w"), _secrets.wipe_key)) return WIPE_BAD_KEY;
+    return {};
+}
+
+std::string AdminPage::_wipe_note(const std::string& form) {
+    if (std::string why = _wipe_refusal(form); !why.empty()) return why;
     if (HttpForm::value(form, "do") != "СТЕРЕТЬ") return "Нужно подтверждение: добавьте do=СТЕРЕТЬ";
     const bool all = HttpForm::value(form, "all") == "1";
     const std::string why = _net->wipe_world(!all);

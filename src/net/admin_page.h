@@ -5,6 +5,9 @@
 // calls its administration operations; the StatusPage node feeds it the
 // requests its listener collected. Secrets are held here only, compared in
 // constant time, and never printed, stored or sent.
+// A GET never changes anything: every action is a POST whose form carries
+// the session's form token, and a POST that a browser says came from
+// another origin is refused before it is read.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,6 +18,7 @@
 
 #include "engine/files/json_file.h"
 #include "engine/net/http_head.h"
+#include "net/admin_tokens.h"
 
 class Net;
 
@@ -37,6 +41,13 @@ public:
         std::string body;
         std::string cookie;  // a new session token, set on a successful login only
     };
+    // Refusals, shown as notes or sent as "msg".
+    static constexpr const char* FOREIGN_ORIGIN = "Запрос пришёл с чужой страницы";
+    static constexpr const char* STALE_FORM = "Форма устарела: откройте страницу заново";
+    static constexpr const char* POST_ONLY = "Действие принимается только запросом POST";
+    static constexpr const char* WIPE_OFF = "Вайп запрещён: сервер запущен без --wipe-key";
+    static constexpr const char* WIPE_BAD_KEY = "Ключ вайпа не подошёл";
+
     struct Clocks {
         std::function<double()> unix_now;                // Unix seconds
         std::function<std::string()> make_token;         // 32 lowercase hex digits
@@ -44,8 +55,6 @@ public:
 
     AdminPage(Net* net, Secrets secrets, int port, Clocks clocks);
 
-    // The three options from the program's own arguments (a later one wins).
-    static Secrets secrets_from(const std::vector<std::string>& args);
     // 32 lowercase hex digits from the system's random source.
     static std::string random_token();
 
@@ -59,21 +68,26 @@ public:
 
 private:
     bool _host_ok(const engine::HttpHead& head) const;
+    bool _origin_ok(const engine::HttpHead& head) const;
     bool _site_key_ok(const std::string& key) const;
-    bool _logged_in(const engine::HttpHead& head);
+    // The live session token the request's cookie names, or empty.
+    std::string _session_of(const engine::HttpHead& head);
     Answer _login(const engine::HttpHead& head, std::string_view body);
     Answer _session_route(const engine::HttpHead& head, std::string_view body);
-    std::string _wipe_note(const engine::HttpHead& head, std::string_view body);
+    std::string _action_note(const std::string& path, const std::string& form);
+    std::string _wipe_note(const std::string& form);
+    std::string _wipe_refusal(const std::string& form) const;
 
     // JSON (admin_api.cpp)
     engine::Json _verify(const std::string& query) const;
     engine::Json _figures() const;
-    engine::Json _game_call(const std::string& name, const std::string& query);
+    engine::Json _game_call(const std::string& name, const std::string& fields);
+    static bool _changes_state(const std::string& name);
     // HTML (admin_html.cpp)
     std::string _shell(const std::string& content) const;
     std::string _login_form(const std::string& note) const;
-    std::string _home(const std::string& note) const;
-    std::string _player_table() const;
+    std::string _home(const std::string& note, const std::string& session) const;
+    std::string _player_table(const std::string& form_token) const;
     std::string _event_table() const;
     std::string _chart() const;
     int64_t _uptime_seconds() const;
@@ -85,4 +99,5 @@ private:
     double _started = 0.0;
     std::map<std::string, double> _sessions;  // token -> expiry
     std::deque<double> _failed_logins;
+    AdminTokens _tokens;
 };

@@ -173,6 +173,17 @@ bool Net::boot_server() {
         _boot_failed = true;
         return false;
     }
+    // A second server on the machine serves its own page on a port of its own.
+    if (std::optional<std::string> admin = option(args, "admin-port")) {
+        int64_t admin_port = 0;
+        if (!port_number(*admin, admin_port)) {
+            log_error(strf("[net] --admin-port=%s: нужно целое число от 1 до 65535",
+                           Utf8Text::escape_controls(*admin).c_str()));
+            _boot_failed = true;
+            return false;
+        }
+        _config.admin_port = int(admin_port);
+    }
     if (!start_server(int(port))) {
         log_error(strf("[net] не удалось занять порт %lld", (long long)port));
         _boot_failed = true;

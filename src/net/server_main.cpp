@@ -1,6 +1,7 @@
 #include "net/server_main.h"
 
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
 #include "engine/core/log.h"
@@ -40,6 +41,16 @@ private:
 int run_server(int argc, char** argv) {
     Net::Config config;
     for (int i = 1; i < argc; ++i) config.args.emplace_back(argv[i]);
+    // A secret given on the command line is readable by every local user in
+    // the process list: once copied, its bytes there are blanked, which
+    // shortens that window to the start-up (a file or the environment
+    // closes it; the admin page says so).
+    for (int i = 1; i < argc; ++i)
+        for (const char* secret : {"--admin-pass=", "--wipe-key=", "--site-key="}) {
+            const size_t n = std::strlen(secret);
+            if (std::strncmp(argv[i], secret, n) == 0)
+                for (char* c = argv[i] + n; *c; ++c) *c = '*';
+        }
     return run_server(std::move(config));
 }
 

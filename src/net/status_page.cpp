@@ -5,12 +5,20 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "net/admin_secrets.h"
 #include "net/net.h"
 
 void StatusPage::_enter_tree() {
     if (_page) return;
     Net* net = get_node_as<Net>("/root/Net");
-    const AdminPage::Secrets secrets = AdminPage::secrets_from(net ? net->program_args() : std::vector<std::string>{});
+    const AdminSecrets::Found found =
+        AdminSecrets::read(net ? net->program_args() : std::vector<std::string>{}, &AdminSecrets::process_env);
+    if (!found.error.empty()) {
+        engine::log_error(found.error);
+        return;
+    }
+    for (const std::string& w : found.warnings) engine::log_info(w);
+    const AdminPage::Secrets& secrets = found.secrets;
     if (secrets.pass.empty() && secrets.site_key.empty()) {
         engine::log_info("[admin] не поднята: нет ни --site-key, ни --admin-pass");
         return;

@@ -1,10 +1,8 @@
 #include "talk/talk_service.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cctype>
 
 #include "bot/json_fields.h"
 #include "bot/talk_request.h"
@@ -26,15 +24,18 @@ double unix_now() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void answer(httplib::Response& res, int status, const Json& body) {
+using talk_http::Reply;
+using talk_http::Request;
+
+void answer(Reply& res, int status, const Json& body) {
     res.status = status;
     res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), JSON_TYPE);
 }
 
-void refuse(httplib::Response& res, int status, const std::string& why) { answer(res, status, {{"error", why}}); }
+void refuse(Reply& res, int status, const std::string& why) { answer(res, status, {{"error", why}}); }
 
 // The body as a JSON object, or nullopt with a 400 answer already given.
-std::optional<Json> object_body(const httplib::Request& req, httplib::Response& res) {
+std::optional<Json> object_body(const Request& req, Reply& res) {
     auto doc = engine::parse_json(req.body);
     if (!doc) {
         refuse(res, 400, "the body is not JSON");
@@ -47,28 +48,61 @@ std::optional<Json> object_body(const httplib::Request& req, httplib::Response& 
     return doc;
 }
 
+// The media type of a Content-Type value: before any ";", blanks off, lower case.
+std::string media_type(const std::string& value) {
+    std::string out = value.substr(0, value.find(';'));
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+    size_t lead = 0;
+    while (lead < out.size() && (out[lead] == ' ' || out[lead] == '\t')) ++lead;
+    out.erase(0, lead);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 }  // namespace
 
+std::string TalkService::refusal(const std::string& method, const std::string& path, const std::string& host,
+                                 const std::string* origin, const std::string& content_type, int port) {
+    // A page in a local browser may call 127.0.0.1, or reach it under a name
+    // of its own after rebinding that name: only the loopback names with
+    // this port are served, and a request a page sends names its origin.
+    const std::string own = ":" + std::to_string(port);
+    if (host != std::string("127.0.0.1") + own && host != "localhost" + own) return "host";
+    if (origin) return "origin";
+    // A page may post text/plain or a form without asking first; JSON and
+    // raw bytes need a preflight, which this service never grants.
+    if (method == "POST") {
+        const std::string type = media_type(content_type);
+        if (path == "/hear" ? type != "application/octet-stream" : type != JSON_TYPE) return "content type";
+    }
+    return {};
+}
+
 TalkService::TalkService(Options options)
-    : _options(std::move(options)), _server(std::make_unique<httplib::Server>()), _roster(_options.bot_records) {
-    _server->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
-    _server->set_payload_max_length(MAX_BODY);
-    _server->set_tcp_nodelay(true);
-    _server->set_read_timeout(5, 0);
-    _server->set_keep_alive_timeout(KEEP_ALIVE_S);
-    // Address reuse only: with the library's default port sharing, a second
-    // service would bind the same port and take half of the bots' requests.
-    _server->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    : _options(std::move(options)), _server(std::make_unique<talk_http::Server>(server_options())),
+      _roster(_options.bot_records) {
     install_routes();
+}
+
+talk_http::Server::Options TalkService::server_options() {
+    talk_http::Server::Options o;
+    o.workers = WORKERS;
+    o.limits.head_max = HEAD_MAX;
+    o.limits.body_max = MAX_BODY;
+    o.limits.read_off_large = true;
+    // Every bot of the machine calls from 127.0.0.1.
+    o.limits.open_max = OPEN_MAX;
+    o.limits.per_source_max = OPEN_MAX;
+    o.limits.head_life = 5.0;
+    o.limits.life = 30.0;  // a 50 MB body refused is read off in that time
+    o.limits.answer_life = 60.0;
+    return o;
 }
 
 TalkService::~TalkService() = default;
 
 bool TalkService::bind() {
-    if (!_server->bind_to_port(HOST, _options.port)) {
+    if (!_server->bind(HOST, _options.port)) {
         engine::log_error(engine::strf("[talk] не могу занять порт %s:%d", HOST, _options.port));
         return false;
     }
@@ -77,7 +111,7 @@ bool TalkService::bind() {
     return true;
 }
 
-void TalkService::serve() { _server->listen_after_bind(); }
+void TalkService::serve() { _server->serve(); }
 
 void TalkService::stop() { _server->stop(); }
 
@@ -86,20 +120,31 @@ uint64_t TalkService::next_seed(const std::string& key) {
 }
 
 void TalkService::install_routes() {
-    httplib::Server& s = *_server;
+    talk_http::Server& s = *_server;
+    const auto post = [&s](const char* path, talk_http::Handler h) { s.route("POST", path, std::move(h)); };
 
-    s.Get("/health", [this](const httplib::Request&, httplib::Response& res) {
+    s.guard([this](const Request& req, Reply& res) {
+        const std::string origin = req.header("Origin");
+        const std::string why = refusal(req.method, req.path, req.header("Host"),
+                                        req.has_header("Origin") ? &origin : nullptr, req.header("Content-Type"),
+                                        _options.port);
+        if (why.empty()) return false;
+        refuse(res, why == "content type" ? 415 : 403, "refused: " + why);
+        return true;
+    });
+
+    s.route("GET", "/health", [this](const Request&, Reply& res) {
         answer(res, 200, {{"ok", true}, {"bots", _roster.recorded(unix_now())}, {"hear", false}, {"speak", _voice.ready()}});
     });
 
-    s.Post("/hear", [this](const httplib::Request& req, httplib::Response& res) {
+    post("/hear", [this](const Request& req, Reply& res) {
         const std::string text = _options.recognise ? _options.recognise(req.body) : _hearing.hear(req.body);
         Json out = {{"text", text}};
         if (const auto cmd = _grammar.parse(text, _roster.names(unix_now()))) out["cmd"] = cmd->to_json();
         answer(res, 200, out);
     });
 
-    s.Post("/parse", [this](const httplib::Request& req, httplib::Response& res) {
+    post("/parse", [this](const Request& req, Reply& res) {
         const auto body = object_body(req, res);
         if (!body) return;
         std::string text, why;
@@ -109,7 +154,7 @@ void TalkService::install_routes() {
         answer(res, 200, {{"cmd", cmd ? cmd->to_json() : Json(nullptr)}});
     });
 
-    s.Post("/reply", [this](const httplib::Request& req, httplib::Response& res) {
+    post("/reply", [this](const Request& req, Reply& res) {
         const auto body = object_body(req, res);
         if (!body) return;
         std::string why;
@@ -122,7 +167,7 @@ void TalkService::install_routes() {
         answer(res, 200, {{"say", writer.reply(*r, _roster.names(unix_now()), next_seed(key))}});
     });
 
-    s.Post("/speak", [this](const httplib::Request& req, httplib::Response& res) {
+    post("/speak", [this](const Request& req, Reply& res) {
         const auto body = object_body(req, res);
         if (!body) return;
         std::string bot, text, why;
@@ -138,7 +183,7 @@ void TalkService::install_routes() {
         res.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
     });
 
-    s.Post("/write", [this](const httplib::Request& req, httplib::Response& res) {
+    post("/write", [this](const Request& req, Reply& res) {
         const auto body = object_body(req, res);
         if (!body) return;
         std::string why;
@@ -152,22 +197,11 @@ void TalkService::install_routes() {
             answer(res, 200, {{"text", post.text}});
     });
 
-    // Every other method on a known route.
-    const auto wrong_method = [](const httplib::Request&, httplib::Response& res) {
-        refuse(res, 405, "method not allowed");
-    };
-    for (const char* path : {"/hear", "/parse", "/reply", "/speak", "/write"}) {
-        s.Get(path, wrong_method);
-        s.Put(path, wrong_method);
-        s.Delete(path, wrong_method);
-    }
-    s.Post("/health", wrong_method);
-
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        const char* why = res.status == 404   ? "no such route"
-                          : res.status == 413 ? "the body is too large"
-                                              : "bad request";
-        answer(res, res.status, {{"error", why}});
+    s.fallback([](int status, Reply& res) {
+        const char* why = status == 404   ? "no such route"
+                          : status == 405 ? "method not allowed"
+                          : status == 413 ? "the body is too large"
+                                          : "bad request";
+        answer(res, status, {{"error", why}});
     });
 }

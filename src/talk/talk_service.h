@@ -9,6 +9,10 @@
 //   POST /write   WriteRequest → {"text"}, or {"title", "body"} for "forum_topic"
 // A body that is not JSON, not an object or has a field of the wrong type is
 // answered 400 {"error"}; a body above MAX_BODY 413; another method 405.
+// Only requests naming Host 127.0.0.1 or localhost with the service's port
+// and no Origin are served (403), and a POST must say application/json
+// (application/octet-stream for /hear) or it is refused with 415, so a web
+// page in a local browser can neither call it nor read it.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +27,7 @@
 #include "talk/hearing.h"
 #include "talk/request_grammar.h"
 
-namespace httplib {
-class Server;
-}
+#include "talk/talk_server.h"
 
 class TalkService {
 public:
@@ -33,11 +35,13 @@ public:
     static constexpr const char* HOST = "127.0.0.1";
     // An utterance is at most 15 s of voice (120000 bytes); texts are short.
     static constexpr size_t MAX_BODY = 1 << 20;
-    // Bots on one machine share the service; an idle kept-alive connection
-    // holds a worker for KEEP_ALIVE_S, so the pool is larger than the
-    // requests that run at once.
+    // Bots on one machine share the service: requests of several bots run
+    // at once (a line spoken, an utterance heard).
     static constexpr int WORKERS = 8;
-    static constexpr int KEEP_ALIVE_S = 1;
+    // What one connection may make the service hold: a head of 8 KiB and a
+    // body of MAX_BODY, for at most OPEN_MAX connections at once.
+    static constexpr size_t HEAD_MAX = 8192;
+    static constexpr size_t OPEN_MAX = 32;
 
     struct Options {
         int port = DEFAULT_PORT;
@@ -56,12 +60,18 @@ public:
     void serve();
     void stop();
 
+    // Why a request is refused before its route runs ("host", "origin",
+    // "content type"), or empty. `origin`: the Origin header when sent.
+    static std::string refusal(const std::string& method, const std::string& path, const std::string& host,
+                               const std::string* origin, const std::string& content_type, int port);
+
 private:
     void install_routes();
+    static talk_http::Server::Options server_options();
     uint64_t next_seed(const std::string& key);
 
     Options _options;
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<talk_http::Server> _server;
     RequestGrammar _grammar;
     EspeakVoice _voice;
     Hearing _hearing;

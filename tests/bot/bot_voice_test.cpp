@@ -189,6 +189,41 @@ TEST_F(Voice, plays_silently_while_the_service_is_down_asks_every_minute_and_rec
     EXPECT_TRUE(bot->is_bot_name("Тайга"));
 }
 
+// A service that takes the request and never answers (stopped, hung): the
+// bot stands for the speaker only until the call's deadline, then plays on
+// silently, and says that its brain does not answer once, not at every
+// check that hangs as well.
+TEST_F(Voice, a_hung_service_lets_the_bot_go_on_and_it_says_so_once) {
+    const std::string down = "мозг (lumivarden-talk) не отвечает - играю молча";
+    auto said_down = [&] { return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(down) != std::string::npos;
+    }); };
+    slow["/hear"];
+    say(5, 4800);
+    ASSERT_TRUE(voice->busy());
+    EXPECT_EQ(voice->hold_peer(), 5);
+    run(int(60 * (BotVoice::CALL_DEADLINE - 3.0)), [] { return false; });
+    EXPECT_TRUE(voice->holding()) << "let go before the deadline";
+    run(60 * 4, [] { return false; });
+    EXPECT_FALSE(voice->service_up());
+    EXPECT_FALSE(voice->busy());
+    EXPECT_FALSE(voice->holding());
+    EXPECT_EQ(voice->hold_peer(), -1);
+    EXPECT_EQ(said_down(), 1);
+    // Talk while it is gone holds the bot no more and is not sent.
+    const size_t hears = count("/hear");
+    say(5, 4800);
+    EXPECT_FALSE(voice->holding());
+    EXPECT_EQ(count("/hear"), hears);
+    // The minute's check hangs as well: still said once.
+    const size_t checks = count("/health");
+    slow["/health"];
+    run(60 * int(BotVoice::HEALTH_EVERY + BotVoice::CALL_DEADLINE + 5.0), [] { return false; });
+    EXPECT_EQ(count("/health"), checks + 1);
+    EXPECT_FALSE(voice->busy());
+    EXPECT_EQ(said_down(), 1);
+}
+
 TEST_F(Voice, short_utterances_are_dropped_and_each_speaker_has_one_waiting) {
     say(5, 3999);
     EXPECT_EQ(count("/hear"), 0u);

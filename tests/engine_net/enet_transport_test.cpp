@@ -258,3 +258,195 @@ TEST(EnetTransport, one_address_holds_a_limited_number_of_connections) {
     EXPECT_FALSE(pump_until(hosts, got, [&] { return extra->is_connected(); }));
     EXPECT_EQ(server->peers().size(), size_t(EnetTransport::PEERS_PER_ADDRESS));
 }
+
+namespace {
+
+// A bare ENet client from an address of its own in 127.0.0.0/8, as players
+// behind many routers come: it only connects, and notes what it heard. It is
+// in once the server gave it its id (the server has taken it then), refused
+// when it heard a disconnect before.
+class RawClient {
+public:
+    RawClient(uint32_t source, int port) {
+        ENetAddress from{};
+        from.host = ENET_HOST_TO_NET_32(source);
+        _host = enet_host_create(&from, 1, 3, 0, 0);
+        if (!_host) return;
+        ENetAddress to{};
+        enet_address_set_host_ip(&to, "127.0.0.1");
+        to.port = enet_uint16(port);
+        _peer = enet_host_connect(_host, &to, 3, 0);
+        enet_host_flush(_host);
+    }
+    ~RawClient() {
+        if (_peer && in) enet_peer_disconnect_now(_peer, 0);
+        if (_host) enet_host_destroy(_host);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    void service() {
+        if (!_host) return;
+        ENetEvent ev;
+        while (enet_host_service(_host, &ev, 0) > 0) {
+            if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+                refused = !in;
+                in = false;
+                _peer = nullptr;
+            }
+            if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+                if (ev.channelID == 1) in = true;
+                enet_packet_destroy(ev.packet);
+            }
+        }
+    }
+    bool ok() const { return _host && _peer; }
+    bool in = false, refused = false;
+
+private:
+    ENetHost* _host = nullptr;
+    ENetPeer* _peer = nullptr;
+};
+
+// Clients of one server, all serviced from this thread, each from a loopback
+// address of its own.
+struct Crowd {
+    std::unique_ptr<EnetTransport> server;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    std::vector<TransportEvent> server_events;
+    uint32_t next_source = (127u << 24) | (30u << 16) | 1u;
+
+    explicit Crowd(int max_clients) : server(EnetTransport::listen_on("127.0.0.1", 0, max_clients)) {}
+    RawClient& add() {
+        clients.push_back(std::make_unique<RawClient>(next_source++, server->bound_port()));
+        return *clients.back();
+    }
+    void service() {
+        server->poll(server_events);
+        server->flush();
+        for (auto& c : clients)
+            if (c) c->service();
+    }
+    // Clients that are in or were told their connect failed.
+    int heard(int* in = nullptr) const {
+        int n = 0, connected = 0;
+        for (const auto& c : clients) {
+            if (!c) continue;
+            connected += c->in;
+            n += c->in || c->refused;
+        }
+        if (in) *in = connected;
+        return n;
+    }
+};
+
+}  // namespace
+
+// A restarted server that every player rejoins within one frame: each hears
+// within a few seconds, and all who fit get in.
+TEST(EnetTransport, a_burst_of_connects_within_one_frame_is_answered_in_full) {
+    struct Case {
+        int places, joins, at_least_in;
+    };
+    const Case cases[] = {{50, 50, 50}, {50, 80, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.joins << " joins for " << c.places << " places");
+        Crowd crowd(c.places);
+        ASSERT_TRUE(crowd.server);
+        for (int k = 0; k < c.joins; ++k) ASSERT_TRUE(crowd.add().ok());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // every request waits at the server
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int in = 0;
+        while (crowd.heard(&in) < c.joins && std::chrono::steady_clock::now() < end) {
+            crowd.service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(crowd.heard(&in), c.joins);
+        EXPECT_GE(in, c.at_least_in);
+    }
+}
+
+// Empty datagrams queued ahead of a player's packet: one poll reads past all
+// of them to the packet, however many passes ENet would make.
+TEST(EnetTransport, one_poll_reads_past_hundreds_of_empty_datagrams) {
+    auto server = EnetTransport::listen_on("127.0.0.1", 0, 4);
+    auto player = EnetTransport::connect("127.0.0.1", server->bound_port());
+    std::vector<std::vector<TransportEvent>> got;
+    ASSERT_TRUE(pump_until({server.get(), player.get()}, got, [&] { return player->is_connected(); }));
+    std::vector<TransportEvent> events;
+    server->poll(events);
+    events.clear();
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(server->bound_port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int k = 0; k < 400; ++k) ::sendto(fd, "", 0, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(fd);
+    const uint8_t word[] = {7, 7, 7};
+    ASSERT_TRUE(player->send(NetTransport::SERVER_ID, 0, TransferMode::Reliable, word));
+    player->flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    server->poll(events);
+    EXPECT_EQ(count(events, TransportEvent::Kind::Packet), 1);
+}
+
+// With 49 of 50 places taken and forged connects from a thousand addresses
+// arriving sixty a second, every real join finds a slot for its first
+// request: it is in before ENet would send that request again (after 500 ms),
+// well inside the second a player waits.
+TEST(EnetTransport, a_nearly_full_server_keeps_a_slot_for_a_real_join) {
+    Crowd crowd(50);
+    ASSERT_TRUE(crowd.server);
+    // The 49 join a few at a time, as players do.
+    int in = 0;
+    for (int k = 0; k < 49; ++k) {
+        crowd.add();
+        for (int i = 0; i < 5; ++i) {
+            crowd.service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((crowd.heard(&in), in) < 49 && std::chrono::steady_clock::now() < settle) {
+        crowd.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(in, 49);
+    ForgedConnects forged(crowd.server->bound_port());
+    // The server's frame: what arrives within one is read in one poll.
+    const auto FRAME = std::chrono::microseconds(1000000 / 60);
+    uint32_t source = 0;
+    auto next_forged = std::chrono::steady_clock::now();
+    int probes = 0, late = 0;
+    while (probes < 16) {
+        // A join every 200 ms through the flood.
+        const auto wait_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (std::chrono::steady_clock::now() < wait_end) {
+            while (std::chrono::steady_clock::now() >= next_forged) {
+                next_forged += std::chrono::microseconds(1000000 / 60);
+                forged.send_one((127u << 24) | (20u << 16) | (source++ % 1000u));
+            }
+            crowd.service();
+            std::this_thread::sleep_for(FRAME);
+        }
+        // This frame's forged request comes just before the join.
+        forged.send_one((127u << 24) | (20u << 16) | (source++ % 1000u));
+        next_forged += std::chrono::microseconds(1000000 / 60);
+        RawClient& probe = crowd.add();
+        const auto asked = std::chrono::steady_clock::now();
+        while (!probe.in && std::chrono::steady_clock::now() < asked + std::chrono::milliseconds(400)) {
+            while (std::chrono::steady_clock::now() >= next_forged) {
+                next_forged += std::chrono::microseconds(1000000 / 60);
+                forged.send_one((127u << 24) | (20u << 16) | (source++ % 1000u));
+            }
+            crowd.service();
+            std::this_thread::sleep_for(FRAME);
+        }
+        late += !probe.in;
+        ++probes;
+        // The probe leaves again, so the next one finds the same 49 of 50 players in.
+        crowd.clients.back().reset();
+    }
+    EXPECT_EQ(late, 0) << "of " << probes << " joins";
+    EXPECT_GT(forged.sent(), 150);
+}

@@ -142,6 +142,42 @@ TEST(HttpListener, closes_what_is_too_big_too_slow_or_too_many) {
     for (int fd : {big, body, odd, late}) ::close(fd);
 }
 
+// Slow visitors that keep every place they can taken, each replaced as soon
+// as it is dropped, from the operator's own address: each of the
+// operator's whole requests still gets in and is answered.
+TEST(HttpListener, a_slow_request_flood_does_not_keep_a_whole_request_out) {
+    Rig rig;
+    std::vector<int> slow(40, -1);
+    auto refill = [&] {
+        for (int& fd : slow) {
+            if (fd >= 0 && !closed_by_peer(fd)) continue;
+            if (fd >= 0) ::close(fd);
+            fd = dial(rig.l->port());
+            if (fd >= 0) ::send(fd, "GET / HTTP/1.1\r\nX-Slow: ", 25, MSG_NOSIGNAL);
+        }
+    };
+    int answered = 0;
+    const int ROUNDS = 48;
+    for (int round = 0; round < ROUNDS; ++round) {
+        refill();
+        rig.poll(5, 0.05);
+        const int op = dial(rig.l->port());
+        say(op, "GET /op HTTP/1.1\r\n\r\n");
+        for (int i = 0; i < 5; ++i) {
+            rig.poll(1);
+            for (const HttpListener::Request& r : rig.got) rig.l->answer(r.id, "HTTP/1.1 200 OK\r\n\r\nok");
+            rig.got.clear();
+        }
+        pollfd p{op, POLLIN, 0};
+        if (::poll(&p, 1, 200) == 1 && read_all(op).find("ok") != std::string::npos) ++answered;
+        ::close(op);
+    }
+    EXPECT_EQ(answered, ROUNDS);
+    EXPECT_LE(rig.l->open_count(), HttpListener::Limits{}.per_source_max);
+    for (int fd : slow)
+        if (fd >= 0) ::close(fd);
+}
+
 TEST(HttpListener, binds_loopback_only_and_refuses_a_bad_address) {
     EXPECT_FALSE(HttpListener::listen("not an address", 0, {}));
     auto a = HttpListener::listen("127.0.0.1", 0, {});

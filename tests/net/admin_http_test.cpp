@@ -73,8 +73,12 @@ struct Admin {
     httplib::Result post(const std::string& path, const std::string& form) {
         return pump([&] { return http.Post(path, headers(), form, "application/x-www-form-urlencoded"); });
     }
-    Json json(const std::string& path, int status = 200) {
-        auto r = get(path);
+    Json json(const std::string& path, int status = 200) { return json_of(get(path), path, status); }
+    // A site call that changes the game: its fields and key in a POST body.
+    Json json_post(const std::string& path, const std::string& form, int status = 200) {
+        return json_of(post(path, form), path, status);
+    }
+    Json json_of(const httplib::Result& r, const std::string& path, int status) {
         EXPECT_TRUE(r) << path;
         if (!r) return Json();
         EXPECT_EQ(r->status, status) << path;
@@ -84,6 +88,14 @@ struct Admin {
 };
 
 std::string key_q() { return "key=" + HttpForm::encode(SITE); }
+
+// The value of the first hidden "t" field of a page: the form token.
+std::string token_in(const std::string& html) {
+    const std::string mark = "name=\"t\" value=\"";
+    const size_t at = html.find(mark);
+    if (at == std::string::npos) return {};
+    return html.substr(at + mark.size(), html.find('"', at + mark.size()) - at - mark.size());
+}
 
 bool wait_until(double seconds, const std::function<bool()>& step) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -198,11 +210,12 @@ TEST(AdminHttp, a_real_client_walks_every_route_of_a_real_server) {
     EXPECT_EQ(form->status, 200);
     EXPECT_FALSE(form->has_header("Set-Cookie"));
     EXPECT_NE(form->body.find("method=\"post\""), std::string::npos);
-    auto wrong = a.post("/login", "p=nope");
+    const std::string login_t = "&t=" + token_in(form->body);
+    auto wrong = a.post("/login", "p=nope" + login_t);
     ASSERT_TRUE(wrong);
     EXPECT_NE(wrong->body.find("Неверный пароль"), std::string::npos);
     EXPECT_FALSE(wrong->has_header("Set-Cookie"));
-    auto in = a.post("/login", "p=" + HttpForm::encode(PASS));
+    auto in = a.post("/login", "p=" + HttpForm::encode(PASS) + login_t);
     ASSERT_TRUE(in);
     const std::string set = in->get_header_value("Set-Cookie");
     ASSERT_EQ(set.rfind("s=", 0), 0u) << set;
@@ -221,11 +234,13 @@ TEST(AdminHttp, a_real_client_walks_every_route_of_a_real_server) {
     EXPECT_EQ(home->status, 200);
     EXPECT_NE(home->body.find("&lt;b&gt;Жук&lt;/b&gt;"), std::string::npos);
     EXPECT_EQ(home->body.find("<b>Жук</b>"), std::string::npos);
-    EXPECT_NE(home->body.find("/kick?id=" + std::to_string(peer)), std::string::npos);
+    const std::string t = "t=" + token_in(home->body);
+    EXPECT_NE(home->body.find("action=\"/kick\""), std::string::npos);
+    EXPECT_NE(home->body.find("name=\"id\" value=\"" + std::to_string(peer) + "\""), std::string::npos);
     EXPECT_EQ(a.json("/api")["players_total"], 1);
 
     // /kick: the player's program is put out by the server.
-    auto kicked = a.get("/kick?id=" + std::to_string(peer));
+    auto kicked = a.post("/kick", t + "&id=" + std::to_string(peer));
     ASSERT_TRUE(kicked);
     EXPECT_EQ(kicked->status, 200);
     EXPECT_TRUE(wait_until(5.0, [&] {
@@ -234,30 +249,31 @@ TEST(AdminHttp, a_real_client_walks_every_route_of_a_real_server) {
     }));
     EXPECT_EQ(p.net->last_reject, "Вас отключил администратор: решение администратора");
     a.players.clear();
-    EXPECT_EQ(a.json("/g/kick?" + key_q() + "&id=" + std::to_string(peer))["msg"], "Игрок уже не в игре");
+    EXPECT_EQ(a.json_post("/g/kick", key_q() + "&id=" + std::to_string(peer))["msg"], "Игрок уже не в игре");
     // /unban and /ban; "+" reads as a blank (sent raw: the client library
     // would escape it).
     const int raw = dial(34021);
-    const std::string ban_req = "GET /ban?acc=" + accs + "&why=по+правилам HTTP/1.1\r\nHost: 127.0.0.1:34021\r\n"
-                                "Cookie: s=" + token + "\r\n\r\n";
+    const std::string ban_form = t + "&acc=" + accs + "&why=по+правилам";
+    const std::string ban_req = "POST /ban HTTP/1.1\r\nHost: 127.0.0.1:34021\r\nCookie: s=" + token +
+                                "\r\nContent-Length: " + std::to_string(ban_form.size()) + "\r\n\r\n" + ban_form;
     ::send(raw, ban_req.data(), ban_req.size(), MSG_NOSIGNAL);
     const std::string banned = answer_of(raw);
     ::close(raw);
     EXPECT_EQ(banned.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
-    EXPECT_NE(banned.find("/unban?acc=" + accs), std::string::npos);
+    EXPECT_NE(banned.find("action=\"/unban\""), std::string::npos);
     EXPECT_EQ(a.json("/verify?" + key_q() + "&acc=" + accs)["banned"], true);
-    auto unbanned = a.get("/unban?acc=" + accs);
+    auto unbanned = a.post("/unban", t + "&acc=" + accs);
     ASSERT_TRUE(unbanned);
-    EXPECT_NE(unbanned->body.find("/ban?acc=" + accs), std::string::npos);
+    EXPECT_NE(unbanned->body.find("action=\"/ban\""), std::string::npos);
     // /grant.
-    auto too_many = a.get("/grant?acc=" + accs + "&item=101&n=10000");
+    auto too_many = a.post("/grant", t + "&acc=" + accs + "&item=101&n=10000");
     ASSERT_TRUE(too_many);
     EXPECT_NE(too_many->body.find("<p class=\"note\">Неразумное количество</p>"), std::string::npos);
-    auto granted = a.get("/grant?acc=" + accs + "&item=101&n=5");
+    auto granted = a.post("/grant", t + "&acc=" + accs + "&item=101&n=5");
     ASSERT_TRUE(granted);
     EXPECT_NE(granted->body.find("<p class=\"note\">Выдано</p>"), std::string::npos);
     // /backup.
-    auto backup = a.get("/backup");
+    auto backup = a.post("/backup", t);
     ASSERT_TRUE(backup);
     EXPECT_NE(backup->body.find("Копия снята"), std::string::npos);
     EXPECT_EQ(json_files_with(s.dir.path, "server_world-copy-").size(), 1u);
@@ -268,10 +284,11 @@ TEST(AdminHttp, a_real_client_walks_every_route_of_a_real_server) {
         std::string note;
     };
     const Step steps[] = {
-        {false, "w=" + HttpForm::encode(WIPE) + "&do=СТЕРЕТЬ", "Ключ вайпа принимается только в теле POST-запроса"},
-        {true, "w=wrong&do=" + HttpForm::encode("СТЕРЕТЬ"), "Ключ вайпа не подошёл"},
-        {true, "w=" + HttpForm::encode(WIPE), "Нужно подтверждение: добавьте do=СТЕРЕТЬ"},
-        {true, "w=" + HttpForm::encode(WIPE) + "&do=" + HttpForm::encode("СТЕРЕТЬ"), "Стёрто: мир. Копия прежнего мира сохранена"},
+        {false, t + "&w=" + HttpForm::encode(WIPE) + "&do=СТЕРЕТЬ", "Действие принимается только запросом POST"},
+        {true, t + "&w=wrong&do=" + HttpForm::encode("СТЕРЕТЬ"), "Ключ вайпа не подошёл"},
+        {true, t + "&w=" + HttpForm::encode(WIPE), "Нужно подтверждение: добавьте do=СТЕРЕТЬ"},
+        {true, t + "&w=" + HttpForm::encode(WIPE) + "&do=" + HttpForm::encode("СТЕРЕТЬ"),
+         "Стёрто: мир. Копия прежнего мира сохранена"},
     };
     for (const Step& st : steps) {
         auto r = st.post ? a.post("/wipe", st.form) : a.get("/wipe?" + st.form);
@@ -295,7 +312,8 @@ TEST(AdminHttp, a_real_client_walks_every_route_of_a_real_server) {
     EXPECT_NE(last->body.find("<div class=\"chart\"><div style=\"height:"), std::string::npos);
     EXPECT_NE(last->body.find("выгнан &lt;b&gt;Жук&lt;/b&gt;: решение администратора"), std::string::npos);
     // The site's wipe of the world and the players.
-    EXPECT_EQ(a.json("/g/wipe?" + key_q() + "&do=" + HttpForm::encode("СТЕРЕТЬ") + "&all=1")["msg"],
+    EXPECT_EQ(a.json_post("/g/wipe", key_q() + "&w=" + HttpForm::encode(WIPE) + "&do=" + HttpForm::encode("СТЕРЕТЬ") +
+                                         "&all=1")["msg"],
               "Стёрто: мир и все игроки. Копия прежнего мира сохранена");
     EXPECT_EQ(a.json("/api?" + key_q())["players_total"], 0);
 
@@ -327,17 +345,20 @@ TEST(AdminHttp, refuses_what_a_hostile_visitor_sends) {
     EXPECT_EQ(local->status, 200);
 
     // Invalid escapes read as text; "%zz" is no number.
-    EXPECT_EQ(a.json("/g/ban?" + key_q() + "&acc=%zz")["msg"], "Нет такого игрока");
+    EXPECT_EQ(a.json_post("/g/ban", key_q() + "&acc=%zz")["msg"], "Нет такого игрока");
     EXPECT_EQ(a.json("/g/players?key=%ZZ%", 403)["msg"], "ключ");
     EXPECT_EQ(a.json("/verify?" + key_q() + "&acc=%C0%AF&code=%FF%FE")["ok"], false);
 
     // Five failed logins a minute, then even the right password waits.
+    auto login_form = a.get("/login");
+    ASSERT_TRUE(login_form);
+    const std::string login_t = "&t=" + token_in(login_form->body);
     for (int i = 0; i < 5; ++i) {
-        auto r = a.post("/login", "p=guess" + std::to_string(i));
+        auto r = a.post("/login", "p=guess" + std::to_string(i) + login_t);
         ASSERT_TRUE(r);
         EXPECT_NE(r->body.find("Неверный пароль"), std::string::npos);
     }
-    auto blocked = a.post("/login", "p=" + HttpForm::encode(PASS));
+    auto blocked = a.post("/login", "p=" + HttpForm::encode(PASS) + login_t);
     ASSERT_TRUE(blocked);
     EXPECT_NE(blocked->body.find("Слишком много попыток"), std::string::npos);
     EXPECT_FALSE(blocked->has_header("Set-Cookie"));
@@ -380,7 +401,12 @@ TEST(AdminHttp, the_chart_of_130_samples_has_120_bars) {
         while (fut.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) rig.run(1.0 / 60.0);
         return fut.get();
     };
-    auto in = ask([&] { return http.Post("/login", "p=" + HttpForm::encode(PASS), "application/x-www-form-urlencoded"); });
+    auto form = ask([&] { return http.Get("/login"); });
+    ASSERT_TRUE(form);
+    auto in = ask([&] {
+        return http.Post("/login", "p=" + HttpForm::encode(PASS) + "&t=" + token_in(form->body),
+                         "application/x-www-form-urlencoded");
+    });
     ASSERT_TRUE(in);
     const std::string set = in->get_header_value("Set-Cookie");
     const std::string token = set.substr(2, set.find(';') - 2);

@@ -25,6 +25,17 @@ struct Page {
     AdminPage::Answer get(const std::string& target, const std::string& cookie = "") {
         return ask("GET", target, cookie.empty() ? "" : "Cookie: " + cookie + "\r\n");
     }
+    // The login form's post, with the token of a form this page handed out.
+    AdminPage::Answer login(const std::string& pass, const std::string& extra = "") {
+        return ask("POST", "/login", extra, "p=" + pass + "&t=" + form_token(get("/login").body));
+    }
+    // The value of the first hidden "t" field of a page.
+    static std::string form_token(const std::string& html) {
+        const std::string mark = "name=\"t\" value=\"";
+        const size_t at = html.find(mark);
+        if (at == std::string::npos) return {};
+        return html.substr(at + mark.size(), html.find('"', at + mark.size()) - at - mark.size());
+    }
 };
 
 size_t count_of(const std::string& text, const std::string& part) {
@@ -64,7 +75,7 @@ TEST(AdminPage, a_site_key_alone_or_a_password_alone) {
     EXPECT_EQ(site.get("/verify?key=k").status, 200);
     EXPECT_EQ(site.get("/").status, 401);
     EXPECT_EQ(site.get("/api").status, 401);
-    const AdminPage::Answer login = site.ask("POST", "/login", "", "p=");
+    const AdminPage::Answer login = site.login("");
     EXPECT_TRUE(login.cookie.empty());
     EXPECT_NE(login.body.find("Неверный пароль"), std::string::npos);
 
@@ -72,16 +83,17 @@ TEST(AdminPage, a_site_key_alone_or_a_password_alone) {
     EXPECT_EQ(pass.get("/verify?key=").status, 403);
     EXPECT_EQ(pass.get("/g/players?key=").status, 403);
     EXPECT_EQ(pass.get("/api?key=").status, 401);
-    const AdminPage::Answer in = pass.ask("POST", "/login", "", "p=pw");
+    const AdminPage::Answer in = pass.login("pw");
     ASSERT_EQ(in.cookie, "t1");
     EXPECT_EQ(pass.get("/api", "s=t1").status, 200);
     // The wipe is closed without a wipe key, even with the confirmation.
-    EXPECT_NE(pass.ask("POST", "/wipe", "Cookie: s=t1\r\n", "w=&do=%D0%A1%D0%A2%D0%95%D0%A0%D0%95%D0%A2%D0%AC").body.find(
+    const std::string t = Page::form_token(pass.get("/", "s=t1").body);
+    EXPECT_NE(pass.ask("POST", "/wipe", "Cookie: s=t1\r\n", "t=" + t + "&w=&do=%D0%A1%D0%A2%D0%95%D0%A0%D0%95%D0%A2%D0%AC").body.find(
                   "Вайп запрещён: сервер запущен без --wipe-key"),
               std::string::npos);
     // Without a Net every page says the server is not up; the JSON doors stay shut.
     Page early(nullptr, {"pw", "", "k"});
-    early.ask("POST", "/login", "", "p=pw");
+    early.login("pw");
     EXPECT_NE(early.get("/", "s=t1").body.find("Сервер ещё не поднялся"), std::string::npos);
     EXPECT_EQ(early.get("/verify?key=k").status, 403);
 }
@@ -90,7 +102,7 @@ TEST(AdminPage, sessions_live_an_hour_and_the_cookie_line_is_read_piece_by_piece
     NetRig rig;
     Net& srv = *rig.start_server().net;
     Page p(&srv, {"pw", "", ""});
-    p.ask("POST", "/login", "", "p=pw");
+    p.login("pw");
     struct Case {
         std::string cookie;
         int status;
@@ -108,10 +120,10 @@ TEST(AdminPage, sessions_live_an_hour_and_the_cookie_line_is_read_piece_by_piece
     EXPECT_EQ(p.get("/", "s=t1").status, 401);
     EXPECT_EQ(p.page.live_sessions(), 0u);
     // The failed-login window is a minute long.
-    for (int i = 0; i < AdminPage::LOGINS_PER_MINUTE; ++i) p.ask("POST", "/login", "", "p=x");
-    EXPECT_NE(p.ask("POST", "/login", "", "p=pw").body.find("Слишком много попыток"), std::string::npos);
+    for (int i = 0; i < AdminPage::LOGINS_PER_MINUTE; ++i) p.login("x");
+    EXPECT_NE(p.login("pw").body.find("Слишком много попыток"), std::string::npos);
     p.now += 61.0;
-    EXPECT_FALSE(p.ask("POST", "/login", "", "p=pw").cookie.empty());
+    EXPECT_FALSE(p.login("pw").cookie.empty());
 }
 
 // The chart shows the last two hours: 130 samples give 120 bars.
@@ -119,7 +131,7 @@ TEST(AdminPage, the_online_chart_and_the_event_table) {
     NetRig rig;
     Net& srv = *rig.start_server().net;
     Page p(&srv, {"pw", "", ""});
-    p.ask("POST", "/login", "", "p=pw");
+    p.login("pw");
     EXPECT_NE(p.get("/", "s=t1").body.find("Наблюдений пока нет"), std::string::npos);
     srv.online_log.clear();
     for (int i = 0; i < 130; ++i) srv.online_log.emplace_back(1.8e9 + 60.0 * i, 0);
@@ -141,4 +153,109 @@ TEST(AdminPage, the_online_chart_and_the_event_table) {
     EXPECT_EQ(home.find("&lt;событие 9&gt;"), std::string::npos);
     EXPECT_NE(home.find("<td>05:00:17</td><td>&lt;событие 10&gt;</td>"), std::string::npos);
     EXPECT_LT(home.find("событие 10"), home.find("событие 39"));
+}
+
+// A wipe needs the wipe key in a POST body on every route; a server started
+// without one wipes on none. The marker is a cracked block, which every wipe clears.
+TEST(AdminPage, the_wipe_key_guards_the_site_route_too) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    const std::string do_word = "do=%D0%A1%D0%A2%D0%95%D0%A0%D0%95%D0%A2%D0%AC";
+    struct Case {
+        std::string wipe_key, method, target, body, msg;
+        bool wiped;
+    };
+    const Case cases[] = {
+        {"", "GET", "/g/wipe?key=k&" + do_word, "", AdminPage::POST_ONLY, false},
+        {"", "POST", "/g/wipe", "key=k&" + do_word, AdminPage::WIPE_OFF, false},
+        {"", "POST", "/g/wipe", "key=k&w=&" + do_word, AdminPage::WIPE_OFF, false},
+        {"wk", "GET", "/g/wipe?key=k&w=wk&" + do_word, "", AdminPage::POST_ONLY, false},
+        {"wk", "POST", "/g/wipe", "key=k&" + do_word, AdminPage::WIPE_BAD_KEY, false},
+        {"wk", "POST", "/g/wipe?key=k&w=wk&" + do_word, "key=k", AdminPage::WIPE_BAD_KEY, false},
+        {"wk", "POST", "/g/wipe", "key=k&w=wk", "Нет подтверждения", false},
+        {"wk", "POST", "/g/wipe", "key=k&w=wk&" + do_word, "Стёрто: мир. Копия прежнего мира сохранена", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.target + " " + c.body + " wipe key '" + c.wipe_key + "'");
+        srv.world.cracked[1] = {5};
+        Page site(&srv, {"", c.wipe_key, "k"});
+        const AdminPage::Answer a = site.ask(c.method, c.target, "", c.body);
+        EXPECT_EQ(Json::parse(a.body, nullptr, false).value("msg", ""), c.msg);
+        EXPECT_EQ(srv.world.cracked.empty(), c.wiped);
+    }
+}
+
+// GET changes nothing; an action is a POST of this session's form, and a
+// browser's word that it came from another origin refuses it.
+TEST(AdminPage, an_action_needs_a_post_of_the_sessions_form) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    srv.world.accounts.records[77] = Json{{"nick", "Жук"}};
+    Page p(&srv, {"pw", "", ""});
+    ASSERT_EQ(p.login("pw").cookie, "t1");
+    Page other(&srv, {"pw", "", ""});
+    const std::string t = Page::form_token(p.get("/", "s=t1").body);
+    const std::string foreign_t = Page::form_token(other.get("/login").body);
+    ASSERT_FALSE(t.empty());
+    const std::string origin = "Origin: http://127.0.0.1:27080\r\n";
+    struct Case {
+        std::string method, target, extra, body;
+        int status;
+        bool banned;
+    };
+    const Case cases[] = {
+        {"GET", "/ban?acc=77&t=" + t, "", "", 405, false},
+        {"POST", "/ban", "", "acc=77", 403, false},
+        {"POST", "/ban", "", "acc=77&t=" + foreign_t, 403, false},
+        {"POST", "/ban", "", "acc=77&t=" + t + "x", 403, false},
+        {"POST", "/ban", "Origin: http://127.0.0.1:8000\r\n", "acc=77&t=" + t, 403, false},
+        {"POST", "/ban", "Origin: null\r\n", "acc=77&t=" + t, 403, false},
+        {"POST", "/ban", "Sec-Fetch-Site: same-site\r\n", "acc=77&t=" + t, 403, false},
+        {"POST", "/ban", origin + "Sec-Fetch-Site: same-origin\r\n", "acc=77&t=" + t, 200, true},
+        {"POST", "/ban", "", "acc=77&t=" + t, 200, true},  // a client that sends neither header
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.target + " " + c.extra + c.body);
+        srv.world.bans.clear();
+        const AdminPage::Answer a = p.ask(c.method, c.target, "Cookie: s=t1\r\n" + c.extra, c.body);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(srv.world.bans.count(77) == 1, c.banned);
+    }
+    // Another session's form token opens nothing of this one.
+    ASSERT_EQ(p.login("pw").cookie, "t2");
+    const std::string t2 = Page::form_token(p.get("/", "s=t2").body);
+    EXPECT_NE(t2, t);
+    EXPECT_EQ(p.ask("POST", "/ban", "Cookie: s=t2\r\n", "acc=77&t=" + t).status, 403);
+    // The site's calls that change the game are POSTs too.
+    Page site(&srv, {"", "", "k"});
+    srv.world.bans.clear();
+    EXPECT_EQ(site.get("/g/ban?key=k&acc=77").status, 405);
+    EXPECT_TRUE(srv.world.bans.empty());
+    EXPECT_EQ(site.ask("POST", "/g/ban", "", "key=k&acc=77").status, 200);
+    EXPECT_EQ(srv.world.bans.count(77), 1u);
+    EXPECT_EQ(site.get("/g/players?key=k").status, 200);
+}
+
+// Posts without a form this page handed out never reach the failed-login
+// counter, so a stranger's page cannot close the door on the operator.
+TEST(AdminPage, guesses_without_the_form_do_not_lock_the_operator_out) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    Page p(&srv, {"pw", "", ""});
+    for (int i = 0; i < 50; ++i) {
+        const std::string forged = std::to_string(int64_t(p.now)) + ".0123456789abcdef";
+        EXPECT_EQ(p.ask("POST", "/login", "", "p=guess&t=" + (i % 2 ? forged : std::string())).status, 403);
+    }
+    // A form of another run of the page, and one that is too old.
+    Page earlier(&srv, {"pw", "", ""});
+    EXPECT_EQ(p.ask("POST", "/login", "", "p=guess&t=" + Page::form_token(earlier.get("/login").body)).status, 403);
+    const std::string old_form = Page::form_token(p.get("/login").body);
+    p.now += AdminTokens::LOGIN_FORM_LIFE + 1.0;
+    EXPECT_EQ(p.ask("POST", "/login", "", "p=pw&t=" + old_form).status, 403);
+    // A cross-origin post with a good form is refused before it is read.
+    EXPECT_EQ(p.login("guess", "Origin: http://127.0.0.1:8000\r\n").status, 403);
+    EXPECT_FALSE(p.login("pw").cookie.empty());
+    // Wrong passwords through the page's own form still count.
+    for (int i = 0; i < AdminPage::LOGINS_PER_MINUTE; ++i) p.login("x");
+    EXPECT_NE(p.login("pw").body.find("Слишком много попыток"), std::string::npos);
 }

@@ -53,11 +53,13 @@ public:
         }
         if (_pid < 0) return false;
         if (_pid == 0) {
-            // The browser reads commands on 3 and answers on 4.
-            ::dup2(in[0], 3);
-            ::dup2(out[1], 4);
-            ::close(in[1]);
-            ::close(out[0]);
+            // The browser reads commands on 3 and answers on 4. The pipe's
+            // own numbers may be 3 or 4 in a process with few files open, so
+            // both are first moved out of the way.
+            const int from = ::fcntl(in[0], F_DUPFD, 10), to = ::fcntl(out[1], F_DUPFD, 10);
+            for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+            ::dup2(from, 3);
+            ::dup2(to, 4);
             const int null = ::open("/dev/null", O_RDWR);
             ::dup2(null, 1);
             ::dup2(null, 2);

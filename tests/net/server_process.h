@@ -113,6 +113,7 @@ public:
     }
     // -1 when it was killed or crashed, or runs on.
     int exit_code() const { return _code; }
+    pid_t pid() const { return _pid; }
 
     // The exit code after SIGTERM, -1 when it had to be killed or crashed.
     int stop() {

@@ -1,5 +1,10 @@
 // The talk service as bots reach it: the real program on the loopback, every
 // route's contract, its refusals of bad bodies, and how it starts and stops.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -242,7 +247,7 @@ TEST_F(TalkServiceTest, a_fifty_megabyte_body_is_refused_with_413_and_the_servic
     const std::string huge(50u << 20, 'x');
     auto cli = client();
     for (const char* path : {"/parse", "/hear"}) {
-        auto res = cli.Post(path, huge, "application/octet-stream");
+        auto res = cli.Post(path, huge, std::string(path) == "/hear" ? "application/octet-stream" : "application/json");
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 413) << path;
     }
@@ -255,6 +260,89 @@ TEST_F(TalkServiceTest, unknown_routes_and_wrong_methods_have_their_codes) {
     EXPECT_EQ(cli.Get("/nothing")->status, 404);
     EXPECT_EQ(cli.Get("/parse")->status, 405);
     EXPECT_EQ(cli.Post("/health", "{}", "application/json")->status, 405);
+}
+
+// What a page in a local browser can send: simple cross-origin posts, an
+// Origin of its own, a rebound host name. None is served and no name it
+// claims joins the roster.
+TEST_F(TalkServiceTest, a_web_page_in_a_local_browser_is_not_served) {
+    const std::string port = std::to_string(_port);
+    const std::string reply = Json{{"bot", "Чужак"}, {"speaker", "Игрок"}, {"event", "greet"}}.dump();
+    struct Case {
+        std::string method, path, body, type;
+        httplib::Headers headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"POST", "/parse", R"({"text": "иди сюда"})", "text/plain", {}, 415},
+        {"POST", "/reply", reply, "text/plain;charset=UTF-8", {}, 415},
+        {"POST", "/speak", R"({"bot": "Чужак", "text": "а"})", "application/x-www-form-urlencoded", {}, 415},
+        {"POST", "/hear", "bytes", "text/plain", {}, 415},
+        {"POST", "/parse", R"({"text": "иди сюда"})", "application/json", {{"Origin", "http://127.0.0.1:8000"}}, 403},
+        {"POST", "/reply", reply, "application/json", {{"Origin", "null"}}, 403},
+        {"GET", "/health", "", "", {{"Host", "rebound.example:" + port}}, 403},
+        {"GET", "/health", "", "", {{"Host", "127.0.0.1"}}, 403},
+        {"GET", "/health", "", "", {{"Host", "127.0.0.1:" + port + "0"}}, 403},
+        {"GET", "/health", "", "", {{"Host", "localhost:" + port}}, 200},
+        {"POST", "/parse", R"({"text": "иди сюда"})", "Application/JSON; charset=utf-8", {}, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.path + " " + c.type);
+        auto cli = client();
+        httplib::Headers h = c.headers;
+        auto res = c.method == "GET" ? cli.Get(c.path.c_str(), h) : cli.Post(c.path.c_str(), h, c.body, c.type.c_str());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status) << res->body;
+    }
+    auto health = client().Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->body.find("Чужак"), std::string::npos) << health->body;
+    const Json parsed = post_json("/parse", {{"text", "Чужак, иди сюда"}});
+    EXPECT_TRUE(parsed["cmd"].is_null() || parsed["cmd"].value("to", Json::array()).empty()) << parsed.dump();
+}
+
+// Header lines that never end, from four connections at once: each is cut
+// off after a few kilobytes, the service stays small and answers on.
+TEST_F(TalkServiceTest, a_head_that_never_ends_is_cut_off_and_costs_no_memory) {
+    auto open_one = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(uint16_t(_port));
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa), 0);
+        const timeval wait{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        const std::string start = "GET /health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(_port) + "\r\nX-Pad: ";
+        ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+        return fd;
+    };
+    std::vector<int> fds;
+    for (int k = 0; k < 4; ++k) fds.push_back(open_one());
+    const std::string pad(64 << 10, 'a');
+    std::vector<size_t> sent(fds.size(), 0);
+    std::vector<bool> cut(fds.size(), false);
+    // Up to 256 MB each, until the service closes the connection.
+    for (int round = 0; round < 4096; ++round) {
+        bool any = false;
+        for (size_t k = 0; k < fds.size(); ++k) {
+            if (cut[k]) continue;
+            const ssize_t n = ::send(fds[k], pad.data(), pad.size(), MSG_NOSIGNAL);
+            if (n <= 0) cut[k] = true;
+            else sent[k] += size_t(n), any = true;
+        }
+        if (!any) break;
+    }
+    for (size_t k = 0; k < fds.size(); ++k) {
+        EXPECT_TRUE(cut[k]) << k;
+        EXPECT_LT(sent[k], size_t(16) << 20) << k;
+    }
+    EXPECT_LT(_program->resident_kib(), 100 * 1024);
+    for (int fd : fds) ::close(fd);
+    auto health = client().Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_LT(_program->resident_kib(), 100 * 1024);
 }
 
 TEST(TalkProgramStart, a_bad_or_taken_port_ends_it_with_exit_code_1) {

@@ -66,7 +66,7 @@ void CommandLine::warn_unknown(std::string_view tag) const {
 const std::vector<std::string>& program_options() {
     static const std::vector<std::string> options = {
         // dedicated server
-        "server", "port", "seed", "world", "dev", "admin-pass", "wipe-key", "site-key",
+        "server", "port", "seed", "world", "dev", "admin-pass", "wipe-key", "site-key", "admin-port", "secrets-file",
         // player bot
         "bot", "name", "host", "role", "offline", "live", "no-forum", "no-voice", "quit-file",
         "defend-only", "female", "fps",

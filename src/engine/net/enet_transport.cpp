@@ -2,7 +2,10 @@
 
 #include <enet/enet.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "engine/core/log.h"
@@ -53,10 +56,13 @@ void limit_packets(ENetHost* host) {
 // as the handshake stays open; ENet keeps such a slot for about half a minute.
 // Here every handshake still open after HALF_OPEN_MS is dropped. Before that,
 // handshakes open for longer than a real client needs (HALF_OPEN_GRACE_MS)
-// give way, the oldest first, whenever an address or the whole host runs out
-// of room for the next request; and never more than HALF_OPEN_MOST stay open
-// at once, whatever their age or address: a flood of requests that never
-// finish, from one address or a thousand, cannot shut out a player.
+// give way, the oldest first, when their address runs out of room; and
+// whenever fewer than SPARE_SLOTS slots are free the oldest give way, young
+// or not: a flood of requests that never finish, from one address or a
+// thousand, cannot shut out a player, while a burst of real joins that fits
+// the free slots is dropped nowhere. Each one dropped hears a disconnect, so
+// a real client that lost its place knows at once rather than waiting out
+// its connect.
 void EnetTransport::drop_half_open() {
     const uint64_t now = now_ms();
     struct Open {
@@ -83,7 +89,7 @@ void EnetTransport::drop_half_open() {
         if (!fresh && it->second.connect_id != p->connectID) it->second = HalfOpen{p->connectID, now, _half_open_seen};
         if (it->second.order == _half_open_seen) ++_half_open_seen;
         if (now - it->second.since >= HALF_OPEN_MS) {
-            enet_peer_reset(p);
+            enet_peer_disconnect_now(p, 0);
             _half_open.erase(it);
             ++free_slots;
             continue;
@@ -92,16 +98,15 @@ void EnetTransport::drop_half_open() {
         open.push_back({it->second.order, it->second.since, p});
     }
     std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.order < b.order; });
-    size_t over = open.size() > size_t(HALF_OPEN_MOST) ? open.size() - size_t(HALF_OPEN_MOST) : 0;
     for (const Open& o : open) {
         int& held = taken[o.peer->address.host];
-        const bool crowded = held > PEERS_PER_ADDRESS - ADDRESS_ROOM || free_slots < SPARE_SLOTS;
-        if (over == 0 && (now - o.since < HALF_OPEN_GRACE_MS || !crowded)) continue;
-        enet_peer_reset(o.peer);
+        const bool address_crowded = held > PEERS_PER_ADDRESS - ADDRESS_ROOM;
+        const bool old = now - o.since >= HALF_OPEN_GRACE_MS;
+        if (free_slots >= SPARE_SLOTS && !(old && address_crowded)) continue;
+        enet_peer_disconnect_now(o.peer, 0);
         _half_open.erase(o.peer);
         --held;
         ++free_slots;
-        if (over > 0) --over;
     }
 }
 
@@ -128,6 +133,11 @@ std::unique_ptr<EnetTransport> EnetTransport::listen_on(const std::string& addre
     if (!host) return nullptr;
     limit_packets(host);
     host->duplicatePeers = PEERS_PER_ADDRESS;
+    // The socket is read once a frame: what arrives in between must fit its
+    // buffer, or the kernel drops players' packets with the rest. A flood of
+    // 50,000 small datagrams a second fills ENet's 256 KiB within the frame.
+    // The system caps the size at net.core.rmem_max.
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, RECEIVE_BUFFER_BYTES);
     std::unique_ptr<EnetTransport> t(new EnetTransport());
     t->_host = host;
     t->_server = true;
@@ -160,24 +170,31 @@ std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& host_na
 EnetTransport::~EnetTransport() { close(); }
 
 // ENet ends a receive pass at a datagram of no bytes, as if the socket were
-// empty, so a pass that brings no event does not mean nothing is waiting:
-// a stream of empty datagrams would leave real packets for later frames.
+// empty, so a pass that brings no event does not mean nothing is waiting: a
+// stream of empty datagrams would leave real packets for later frames, and
+// one pass for each of them spends the frame's time on nothing. They carry
+// nothing for ENet, so they are read off here.
 bool EnetTransport::socket_has_data() const {
-    enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
-    return enet_socket_wait(_host->socket, &wait, 0) == 0 && (wait & ENET_SOCKET_WAIT_RECEIVE) != 0;
+    for (;;) {
+        char byte = 0;
+        const ssize_t n = ::recv(_host->socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT | MSG_TRUNC);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 0) return n > 0;
+        ::recv(_host->socket, &byte, 1, MSG_DONTWAIT);
+    }
 }
 
 void EnetTransport::poll(std::vector<TransportEvent>& out) {
     if (!_host) return;
     ENetEvent ev;
-    int passes = 0;
+    const uint64_t until = now_ms() + DRAIN_MS;
     while (_host) {
         use_steady_time();
         const int got = enet_host_service(_host, &ev, 0);
         if (got < 0) break;
         if (got == 0) {
-            // Bounded, so a sender faster than the frame cannot hold it.
-            if (++passes >= DRAIN_PASSES || !socket_has_data()) break;
+            // Bounded in time, so a sender faster than the server cannot hold the frame.
+            if (!socket_has_data() || now_ms() >= until) break;
             // Each further pass may take new handshakes: keep them to their
             // share before the next one reads more.
             if (_server) drop_half_open();

@@ -25,21 +25,26 @@ public:
     // A connect request whose handshake is not finished within HALF_OPEN_MS
     // is dropped. One open for HALF_OPEN_GRACE_MS already (far longer than a
     // real client's round trip) is dropped sooner when its address holds more
-    // than PEERS_PER_ADDRESS - ADDRESS_ROOM slots or fewer than SPARE_SLOTS
-    // slots are free, so that the next request still finds room.
+    // than PEERS_PER_ADDRESS - ADDRESS_ROOM slots.
     static constexpr uint64_t HALF_OPEN_MS = 3000;
     static constexpr uint64_t HALF_OPEN_GRACE_MS = 1000;
     static constexpr int ADDRESS_ROOM = 2;
+    // Slots kept free after every receive pass: when fewer are, the oldest
+    // open handshakes give way, young or not, so that the next real request
+    // finds a slot even while the server is nearly full. A dropped handshake
+    // is told so (its client hears a failed connect, not silence).
     static constexpr int SPARE_SLOTS = 4;
-    // Open handshakes the whole server holds at once, from however many
-    // addresses: beyond it the oldest is dropped, young or not. A server for
-    // N clients has N + HALF_OPEN_MOST slots, so the N are never taken by
-    // handshakes that do not finish; a real client's finishes in one round
-    // trip, long before HALF_OPEN_MOST newer requests push it out.
+    // Slots beyond the players' own: what open handshakes may hold when every
+    // player is in. A whole server's players may rejoin in one burst: their
+    // handshakes share the free slots and none is dropped while SPARE_SLOTS
+    // stay free.
     static constexpr int HALF_OPEN_MOST = 32;
-    // Receive passes one poll makes while the socket still has data waiting
-    // (each pass reads up to ENet's 256 datagrams, fewer when one is empty).
-    static constexpr int DRAIN_PASSES = 256;
+    // Time one poll may spend reading while the socket still holds data: the
+    // drain follows the socket, not a count of passes, since ENet ends a pass
+    // at each empty datagram (those are read off here, two calls each).
+    static constexpr uint64_t DRAIN_MS = 8;
+    // The server socket's receive buffer (the system may give less).
+    static constexpr int RECEIVE_BUFFER_BYTES = 4 << 20;
     // Received data a peer may have queued and not yet delivered.
     static constexpr size_t WAITING_BYTES = 4 * NetCodec::MAX_PACKET_BYTES;
 
@@ -87,6 +92,8 @@ private:
 
     EnetTransport() = default;
     _ENetPeer* peer_of(int id) const;
+    // Reads off the empty datagrams at the head of the socket; true when a
+    // datagram with bytes waits.
     bool socket_has_data() const;
     void drop_half_open();
 

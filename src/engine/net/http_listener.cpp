@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,23 +57,47 @@ HttpListener::~HttpListener() {
     if (_fd >= 0) ::close(_fd);
 }
 
+bool HttpListener::_evict_oldest(double now, const uint32_t* source) {
+    auto oldest = _conns.end();
+    for (auto it = _conns.begin(); it != _conns.end(); ++it) {
+        const Conn& c = it->second;
+        if (c.answered || c.writing || c.opened > now - _limits.evict_grace) continue;
+        if (source && c.source != *source) continue;
+        if (oldest == _conns.end() || c.opened < oldest->second.opened) oldest = it;
+    }
+    if (oldest == _conns.end()) return false;
+    _close(oldest->second);
+    _conns.erase(oldest);
+    return true;
+}
+
 void HttpListener::_accept(double now) {
     for (;;) {
-        const int fd = ::accept4(_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        const int fd = ::accept4(_fd, reinterpret_cast<sockaddr*>(&from), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        // Past the limit a connection costs one accept and one close.
-        if (_conns.size() >= _limits.open_max) {
+        const uint32_t source = from.sin_addr.s_addr;
+        size_t from_source = 0;
+        for (const auto& [id, c] : _conns) from_source += c.source == source;
+        // Past a limit a connection costs one accept and one close, unless
+        // an old one that still waits for its request makes room.
+        if ((from_source >= _limits.per_source_max && !_evict_oldest(now, &source)) ||
+            (_conns.size() >= _limits.open_max && !_evict_oldest(now, nullptr))) {
             ::close(fd);
             continue;
         }
         Conn c;
         c.fd = fd;
+        c.source = source;
+        c.opened = now;
         c.due = now + _limits.life;
         _conns.emplace(_next++, std::move(c));
     }
 }
 
-bool HttpListener::_read(Conn& c, uint64_t id, std::vector<Request>& done) {
+bool HttpListener::_read(Conn& c, uint64_t id, double now, std::vector<Request>& done) {
+    const double answer_due = now + _limits.answer_life;
     char buf[4096];
     for (;;) {
         const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
@@ -88,12 +113,25 @@ bool HttpListener::_read(Conn& c, uint64_t id, std::vector<Request>& done) {
             if (blank + 4 > _limits.head_max) return false;
             c.head_end = blank + 4;
             const std::optional<size_t> body = content_length(std::string_view(c.in).substr(0, c.head_end));
-            if (!body || *body > _limits.body_max) return false;
+            if (!body || (*body > _limits.body_max && !_limits.read_off_large)) return false;
             c.body_len = *body;
+            c.too_large = *body > _limits.body_max;
+        }
+        if (c.too_large) {
+            // What comes of the body costs nothing but the reading.
+            c.dropped += c.in.size() - c.head_end;
+            c.in.resize(c.head_end);
+            if (c.dropped < c.body_len) continue;
+            c.answered = true;
+            c.due = answer_due;
+            done.push_back({id, c.in.substr(0, c.head_end), std::string(), true});
+            c.in.clear();
+            return true;
         }
         if (c.in.size() > c.head_end + _limits.body_max) return false;
         if (c.in.size() >= c.head_end + c.body_len) {
             c.answered = true;
+            c.due = answer_due;
             done.push_back({id, c.in.substr(0, c.head_end), c.in.substr(c.head_end, c.body_len)});
             c.in.clear();
             return true;
@@ -118,10 +156,10 @@ std::vector<HttpListener::Request> HttpListener::poll(double now) {
         bool keep = true;
         if (c.writing)
             keep = now < c.due + _limits.life && _write(c);  // a reader that never reads is let go
-        else if (now >= c.due)
-            keep = false;  // no whole request in time: closed without an answer
+        else if (now >= c.due || (c.head_end == 0 && !c.answered && now >= c.opened + _limits.head_life))
+            keep = false;  // no whole request (or head) in time: closed without an answer
         else if (!c.answered)
-            keep = _read(c, it->first, done);
+            keep = _read(c, it->first, now, done);
         if (keep) {
             ++it;
         } else {
@@ -130,6 +168,17 @@ std::vector<HttpListener::Request> HttpListener::poll(double now) {
         }
     }
     return done;
+}
+
+void HttpListener::wait(int timeout_ms, int wake_fd) const {
+    std::vector<pollfd> fds;
+    fds.push_back({_fd, POLLIN, 0});
+    if (wake_fd >= 0) fds.push_back({wake_fd, POLLIN, 0});
+    for (const auto& [id, c] : _conns) {
+        if (c.writing) fds.push_back({c.fd, POLLOUT, 0});
+        else if (!c.answered) fds.push_back({c.fd, POLLIN, 0});
+    }
+    ::poll(fds.data(), nfds_t(fds.size()), timeout_ms);
 }
 
 void HttpListener::answer(uint64_t id, std::string bytes) {
