@@ -109,6 +109,7 @@ struct FakeHost final : HouseNetHost {
         return it == chests.end() ? std::nullopt : std::optional<ChestRow>(it->second);
     }
     bool is_town_prop(int64_t) const override { return false; }
+    bool may_open_chest(int, int, int64_t) const override { return true; }
     std::map<int64_t, int64_t>& bio_of(int planet, int64_t id) override { return bios[{planet, id}]; }
     void chest_changed(int, int64_t) override {}
     void put_drop(int, int64_t, int, int, const glm::dvec3&) override {}

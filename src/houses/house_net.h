@@ -68,6 +68,7 @@ public:
         std::string nick;
         glm::dvec3 pos{0.0};
         int planet = 0;
+        bool placed = false;  // false until the server accepted a place: then it is near nothing
     };
     virtual std::vector<Peer> peers() const = 0;  // roster order
     // A chest's prop row: its position and builder; none when the row is
@@ -78,6 +79,9 @@ public:
     };
     virtual std::optional<ChestRow> chest_row(int planet, int64_t id) const = 0;
     virtual bool is_town_prop(int64_t id) const = 0;
+    // Whether the peer may open the chest: false for a chest inside its
+    // builder's claim when the peer is neither the builder nor let in.
+    virtual bool may_open_chest(int peer, int planet, int64_t id) const = 0;
     // The chest's server-side contents, made empty when absent.
     virtual std::map<int64_t, int64_t>& bio_of(int planet, int64_t id) = 0;
     // Sends the chest's new contents to the peers that may see them.
@@ -106,6 +110,12 @@ public:
     static constexpr double CAT_GAP = 80.0;
     static constexpr double SEEN_R = 150.0;
     static constexpr int CANDS_MAX = 8;
+    // The house test fills at most this many columns from the chest's along
+    // each axis, on the chest's own layer: no burrow row lies beyond.
+    static constexpr int GRID_REACH = 7;
+    // How near the sender stands for a report about the house it sees.
+    static constexpr double REPORT_R = 100.0;
+    static constexpr double BURROW_R = 30.0;
     static constexpr int64_t DROP_BASE = 950000000000;
     static constexpr int ST_SLEEP = 3;
     static constexpr int64_t TOWN_CID = -1;
@@ -183,6 +193,13 @@ protected:
 
 private:
     int _from_ok(int64_t planet) const;
+    // The sender of a report about a house: on the planet, placed by the
+    // server within `reach` of the house's chest and allowed to open it;
+    // 0 otherwise.
+    int _reporter(int64_t planet, int64_t cid, double reach) const;
+    // The burrow rows of a report that lie in the house grid of the chest
+    // standing at `chest`, at most CANDS_MAX of them.
+    static std::vector<Row> _clean_rows(const engine::NetValue& list, const glm::dvec3& chest);
     std::optional<HouseNetHost::Peer> _peer(int id) const;
     int _sender() const;
     void _send(int peer, std::string_view name, engine::NetArgs args);

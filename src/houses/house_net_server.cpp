@@ -301,34 +301,66 @@ void HouseNet::greet(int peer, int planet) {
     _ok[peer] = planet;
 }
 
+int HouseNet::_reporter(int64_t planet, int64_t cid, double reach) const {
+    const int from = _from_ok(planet);
+    if (!from || !net) return 0;
+    const std::optional<HouseNetHost::ChestRow> row = net->chest_row(int(planet), cid);
+    if (!row || net->is_town_prop(cid)) return 0;
+    const HouseNetHost::Peer me = *_peer(from);
+    // A point that is no number is never near.
+    if (!me.placed || !(glm::length(me.pos - row->pos) <= reach)) return 0;
+    // The mice of a chest the sender may not open would carry its goods out
+    // to the sender's burrows.
+    return net->may_open_chest(from, int(planet), cid) ? from : 0;
+}
+
+std::vector<HouseNet::Row> HouseNet::_clean_rows(const NetValue& list, const glm::dvec3& chest) {
+    std::vector<Row> out;
+    const NetArray* rows = list.array();
+    if (!rows) return out;
+    const BlockCell c = house_grid::cell_of(chest);
+    for (const NetValue& v : *rows) {
+        const NetArray* r = v.array();
+        if (!r || r->size() != 5 || out.size() >= size_t(CANDS_MAX)) continue;
+        Row row5{};
+        bool whole = true;
+        for (size_t k = 0; k < 5; ++k) {
+            // The range test comes before the conversion: a real far out of
+            // range would make it undefined.
+            const double x = (*r)[k].as_real(std::nan(""));
+            whole = whole && x >= -1e9 && x <= 1e9;
+            if (whole) row5[k] = int(x);
+        }
+        if (!whole) continue;
+        row5[4] = std::clamp(row5[4], 0, 3);
+        // The floor cells of a house lie on the chest's face and layer within
+        // its fill square; a row beyond is no burrow of this house.
+        if (row5[0] != c.face || row5[3] != c.y || std::abs(row5[1] - c.i) > GRID_REACH ||
+            std::abs(row5[2] - c.j) > GRID_REACH)
+            continue;
+        out.push_back(row5);
+    }
+    return out;
+}
+
 void HouseNet::srv_ask_house(const NetArgs& a) {
     if (!net || !net->is_server() || !net->admit(true)) return;
     const int64_t planet = a[0].as_int(), cid = a[1].as_int();
-    const int from = _from_ok(planet);
+    const int from = _reporter(planet, cid, REPORT_R);
     if (!from) return;
-    const std::optional<HouseNetHost::ChestRow> row = net->chest_row(int(planet), cid);
-    if (!row || net->is_town_prop(cid) || glm::length(_peer(from)->pos - row->pos) > 100.0) return;
-    std::vector<Row> cands;
-    if (const NetArray* list = a[2].array())
-        for (const NetValue& v : *list) {
-            const NetArray* r = v.array();
-            if (!r || r->size() != 5 || cands.size() >= size_t(CANDS_MAX)) continue;
-            Row row5{};
-            for (size_t k = 0; k < 5; ++k) row5[k] = int((*r)[k].as_int(int64_t((*r)[k].as_real())));
-            row5[4] = std::clamp(row5[4], 0, 3);
-            cands.push_back(row5);
-        }
+    const glm::dvec3 chest = net->chest_row(int(planet), cid)->pos;
+    const std::vector<Row> cands = _clean_rows(a[2], chest);
     auto& list = houses[int(planet)];
     auto it = list.find(cid);
     if (it == list.end()) {
         House h;
-        h.pos = row->pos;
+        h.pos = chest;
         h.found = _t();
         h.cands = cands;
         it = list.emplace(cid, std::move(h)).first;
     } else {
         it->second.cands = cands;
-        it->second.pos = row->pos;
+        it->second.pos = chest;
     }
     net->mark_dirty();
     _send(from, "house_state", {NetValue(planet), NetValue(cid), NetValue(house_public(&it->second))});
@@ -337,7 +369,7 @@ void HouseNet::srv_ask_house(const NetArgs& a) {
 void HouseNet::srv_ask_house_gone(const NetArgs& a) {
     if (!net || !net->is_server() || !net->admit(true)) return;
     const int64_t planet = a[0].as_int(), cid = a[1].as_int();
-    if (!_from_ok(planet)) return;
+    if (!_reporter(planet, cid, REPORT_R)) return;
     auto& list = houses[int(planet)];
     auto it = list.find(cid);
     if (it == list.end() || it->second.start >= 0.0) return;
@@ -348,7 +380,8 @@ void HouseNet::srv_ask_house_gone(const NetArgs& a) {
 void HouseNet::srv_ask_mouse_caught(const NetArgs& a) {
     if (!net || !net->is_server() || !net->admit(true)) return;
     const int64_t planet = a[0].as_int(), cid = a[1].as_int();
-    if (!_from_ok(planet)) return;
+    // A mouse is caught by a player in the house it runs in.
+    if (!_reporter(planet, cid, REPORT_R)) return;
     auto& list = houses[int(planet)];
     auto it = list.find(cid);
     if (it == list.end() || it->second.start < 0.0 || it->second.mice < 1) return;
@@ -372,13 +405,14 @@ void HouseNet::_spill(int planet, int item, int count, const glm::dvec3& at) {
 void HouseNet::srv_ask_burrow_gone(const NetArgs& a) {
     if (!net || !net->is_server() || !net->admit(true)) return;
     const int64_t planet = a[0].as_int(), cid = a[1].as_int(), idx = a[2].as_int();
-    const int from = _from_ok(planet);
-    if (!from) return;
+    // The stash falls as drops anyone may take: only a player who may open
+    // the chest it came out of lets it out.
+    if (!_reporter(planet, cid, BURROW_R)) return;
     auto& list = houses[int(planet)];
     auto it = list.find(cid);
     if (it == list.end()) return;
     House& h = it->second;
-    if (idx < 0 || idx >= int64_t(h.burrows.size()) || glm::length(_peer(from)->pos - h.pos) > 30.0) return;
+    if (idx < 0 || idx >= int64_t(h.burrows.size())) return;
     const int n = std::max<int>(1, int(h.burrows.size()));
     const Row gone = h.burrows[size_t(idx)];
     const glm::dvec3 mouth = _mouth(gone);

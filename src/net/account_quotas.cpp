@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "net/whole_number.h"
+
 
 bool AccountQuotas::full(Kind kind, int64_t account) const {
     return account != 0 && count(kind, account) >= row(kind).limit;
@@ -34,13 +36,22 @@ void AccountQuotas::rebuild(const ServerWorld& world) {
     for (const auto& [planet, rows] : world.props)
         for (const auto& [id, row] : rows)
             if (row.is_array() && row.size() > 21 && row[21].is_number())
-                add(Kind::PROP, planet, id, int64_t(row[21].get<double>()));
+                add(Kind::PROP, planet, id, whole_number(row[21].get<double>()).value_or(0));
     for (const auto& [planet, graves] : world.corpses)
         for (const auto& [id, g] : graves) add(Kind::GRAVE, planet, id, g.a);
+    for (const auto& [key, rows] : world.mail)
+        if (!rows.empty()) add(Kind::THREAD, 0, thread_id(key), rows.front().from);
 }
 
 std::string AccountQuotas::refusal(Kind kind) {
     std::string text(row(kind).refusal);
     if (const size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(row(kind).limit));
     return text;
+}
+
+int64_t AccountQuotas::thread_id(const std::string& key) {
+    // FNV-1a: a fixed hash, the same in every run.
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+    return int64_t(h >> 1);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // How many things of each kind one account keeps in the shared world: props,
-// lamps, plants and graves. Every one of them stays in the world file, so a
+// lamps, plants, saplings, graves, blocks set where the journal held nothing,
+// and mail threads begun. Every one of them stays in the world file, so a
 // player placing them without end would grow the file and every save. The
 // server asks `full` before it stores a new one and tells the index of every
 // one it stores or removes. Props and graves name their account in the file
-// and are counted again at load; lamps and plants do not, and count from the
-// time the server started.
+// and are counted again at load, threads by their first row's sender; lamps,
+// plants, saplings and blocks do not, and count from the time the server
+// started.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,7 +18,7 @@
 
 class AccountQuotas {
 public:
-    enum class Kind { PROP, LAMP, PLANT, GRAVE, COUNT };
+    enum class Kind { PROP, LAMP, PLANT, GRAVE, SAPLING, BLOCK, THREAD, COUNT };
     struct Row {
         Kind kind;
         int limit;
@@ -28,6 +30,11 @@ public:
         {Kind::PLANT, 500, "Слишком много ваших посадок: не больше %d"},
         // A refused grave gives its loot back to the player: nothing is lost.
         {Kind::GRAVE, 10, "Слишком много ваших могилок (не больше %d): вещи остались при вас"},
+        {Kind::SAPLING, 500, "Слишком много ваших саженцев: не больше %d"},
+        // A block set in a cell the journal never held adds a row for good
+        // (dug again, the cell stays in the journal as air).
+        {Kind::BLOCK, 100000, "Слишком много ваших блоков в мире: не больше %d"},
+        {Kind::THREAD, 200, "Слишком много ваших переписок: не больше %d"},
     };
     static_assert(std::size(ROWS) == size_t(Kind::COUNT), "one row per kind, in enum order");
     static const Row& row(Kind kind) { return ROWS[size_t(kind)]; }
@@ -41,6 +48,8 @@ public:
     void rebuild(const ServerWorld& world);
     // The refusal text for a kind.
     static std::string refusal(Kind kind);
+    // The id a mail thread is counted under.
+    static int64_t thread_id(const std::string& key);
 
 private:
     using Key = std::tuple<int, int, int64_t>;  // kind, planet, id

@@ -13,8 +13,16 @@
 // lowest layer and above; a point below that layer walks every safe.
 //
 // Answers equal a walk of the safes in id order: the lowest id that claims.
+//
+// Safes of one owner whose squares are the same prism (stacked in one column
+// with one east, or heaped on one spot) are filed once, under their lowest
+// id: a heap of them costs the test what one safe costs. Only a point within
+// a millimetre of the prism's edge, which that safe does not claim, asks the
+// others one by one.
 #include <cstdint>
+#include <array>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -45,12 +53,19 @@ public:
 
     // The owner of the lowest-id anchor `who` keeps that claims pos; 0 for none.
     int64_t owner_at(const glm::dvec3& pos, Who who) const;
+    // The owner of the lowest-id anchor of another owner whose square
+    // overlaps a's by more than a sliver (squares that only touch along an
+    // edge do not); 0 for none. Each square is taken flat in a's tangent
+    // plane, which is true to the metre for squares that can meet.
+    int64_t other_overlap(const ClaimAnchor& a) const;
 
 private:
     struct Entry {
-        int64_t id;
+        int64_t id;          // the lowest of its prism's
         double full_radius;  // every point of the cell up to here is claimed
         double part_radius;  // no point of the cell beyond here is
+        glm::dvec3 east{0.0}, side{0.0};
+        const std::vector<int64_t>* twins;  // the prism's ids, this one first
     };
     struct Group {
         int64_t owner;
@@ -64,10 +79,23 @@ private:
     template <class Visit>
     static void each_cell(const ClaimAnchor& a, Visit visit);
     static void refresh(Group& g);
+    // 1 when the entry's safe surely claims pos, 0 when neither it nor a
+    // twin does, -1 when pos lies so near the edge that exact tests decide.
+    static int quick_claims(const Entry& e, const glm::dvec3& pos);
+    // Whether a twin of the entry under `best` claims pos (which the entry's
+    // own safe does not); its id in `found`.
+    bool twin_claims(const Entry& e, const glm::dvec3& pos, int64_t best, int64_t& found) const;
     // The lowest id under `best` in the cell that claims pos; best unchanged for none.
     void scan(const std::vector<Group>& groups, const glm::dvec3& pos, double radius, Who who, int64_t& best,
               int64_t& owner) const;
 
+    // One owner's prism: its axes, rounded to TWIN_GRID.
+    using PrismKey = std::array<int64_t, 7>;
+    static std::optional<PrismKey> prism_of(const ClaimAnchor& a);
+    void file(int64_t id, const ClaimAnchor& a, const std::vector<int64_t>* twins);
+    void unfile(int64_t id, const ClaimAnchor& a);
+
     std::map<int64_t, ClaimAnchor> _anchors;  // id order, for the exact test and the deep walk
+    std::map<PrismKey, std::vector<int64_t>> _prisms;  // the ids of each prism, in id order
     Cells _cells;
 };

@@ -8,13 +8,14 @@
 #include "items/gear_rules.h"
 #include "items/item_ids.h"
 #include "net/net.h"
+#include "net/whole_number.h"
 
 namespace {
 
 // A stored row's item, or -1 when the row has none.
 int64_t row_item(const engine::Json& row) {
     if (!row.is_array() || row.empty() || !row[0].is_number()) return -1;
-    return int64_t(row[0].get<double>());
+    return whole_number(row[0].get<double>()).value_or(-1);
 }
 
 Inventory as_inventory(const std::map<int64_t, int64_t>& c) {
@@ -75,10 +76,9 @@ void FishNet::pass(double step) {
                 if (!contents.count(item)) box->erase(item);
             for (const auto& [item, n] : contents)
                 if (auto b = before.find(item); b == before.end() || b->second != n) (*box)[item] = n;
-            engine::NetDict dict;
-            for (const auto& [item, n] : *box) dict.set(engine::NetValue(item), engine::NetValue(n));
             net->mark_dirty();
-            net->send(0, "chest_state", {engine::NetValue(int64_t(planet)), engine::NetValue(id), engine::NetValue(dict)});
+            // Only to players on the trap's planet that may open it.
+            net->_send_contents(planet, id);
         }
     }
     // Traps taken away or moved to another world lose their waits.

@@ -1,6 +1,7 @@
 #include "net/mail_box.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/log.h"
 #include "net/utf8_text.h"
@@ -18,4 +19,15 @@ std::string MailBox::clean(std::string_view text) {
 void MailBox::append(std::vector<MailRow>& thread, MailRow row) {
     thread.push_back(std::move(row));
     if (thread.size() > MAIL_KEEP) thread.erase(thread.begin(), thread.end() - long(MAIL_KEEP));
+}
+
+std::optional<std::pair<int64_t, int64_t>> MailBox::pair_of(std::string_view key) {
+    const size_t colon = key.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    long long a = 0, b = 0;
+    const char* end = key.data() + key.size();
+    auto [pa, ea] = std::from_chars(key.data(), key.data() + colon, a);
+    auto [pb, eb] = std::from_chars(key.data() + colon + 1, end, b);
+    if (ea != std::errc() || eb != std::errc() || pa != key.data() + colon || pb != end) return std::nullopt;
+    return std::pair<int64_t, int64_t>{a, b};
 }

@@ -114,6 +114,9 @@ public:
     // New accounts one network address may make in a minute: enough for a
     // family or a club behind one router, too few to take every free name.
     static constexpr int NEW_ACCOUNTS_PER_MINUTE = 20;
+    // And within a day: the minute's pace kept up all day would still make
+    // tens of thousands of accounts, each in every contact list and save.
+    static constexpr int NEW_ACCOUNTS_PER_DAY = 60;
     // Default server addresses offered to players and bots (deployment settings).
     static constexpr const char* HOST_DEV = "127.0.0.1";
     static constexpr const char* HOST_RELEASE = "127.0.0.1";
@@ -316,7 +319,11 @@ public:
     void ask_contacts();
     void ask_mail(int64_t with_acc);
     void ask_mail_send(int64_t to_acc, const std::string& text);
-    // Server: the contact list an account sees.
+    // Server: the contact list an account sees, at most CONTACTS_PAGE rows:
+    // who is on first, then those it wrote with, the latest first, then the
+    // rest by nickname. Every account in one answer would pass the packet
+    // limit on a large server, and then nobody would get any.
+    static constexpr size_t CONTACTS_PAGE = 200;
     std::vector<ContactRow> contacts_for(int64_t me) const;
 
     // --- where the server has every player (server; push_judge.h)
@@ -404,6 +411,8 @@ public:
     int64_t claim_owner(int planet, const glm::dvec3& pos, int64_t only = 0) const;
     std::string touch_denial(int peer, int planet, const glm::dvec3& pos) const;
     bool _too_far(int peer, const glm::dvec3& pos, double limit = REACH_LIMIT) const;
+    // Farther than `limit` from where the server's push judge has the peer.
+    bool _beyond_reach(int peer, int planet, const glm::dvec3& pos, double limit) const;
     bool _prop_guarded(int planet, const engine::Json& row) const;
     // Ground or a placed block under or beside a point (ground_check.h).
     bool _stands(int planet, const glm::dvec3& pos);
@@ -834,6 +843,7 @@ private:
     FloodGuard _any_count{FloodGuard::ANY_PER_SEC};
     PushJudge _push_judge;
     AddressPace _new_accounts{NEW_ACCOUNTS_PER_MINUTE, 60.0};
+    AddressPace _new_accounts_day{NEW_ACCOUNTS_PER_DAY, 86400.0};
     VoiceRelay _voice_relay;
     std::unique_ptr<NetVoiceLink> _voice_link;
 

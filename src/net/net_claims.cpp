@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "net/ground_check.h"
 #include "net/net.h"
+#include "net/whole_number.h"
 
 using engine::strf;
 
@@ -40,6 +41,14 @@ bool Net::_too_far(int peer, const glm::dvec3& pos, double limit) const {
     return !(d <= limit);
 }
 
+bool Net::_beyond_reach(int peer, int planet, const glm::dvec3& pos, double limit) const {
+    // A peer the server never placed, or has on another planet, is near
+    // nothing; a point that is no number is never near.
+    const PushJudge::Place* at = _push_judge.place(peer);
+    if (!at || !at->placed || at->planet != planet) return true;
+    return !(glm::length(at->pos - pos) <= limit);
+}
+
 std::string Net::touch_denial(int peer, int planet, const glm::dvec3& pos) const {
     if (_too_far(peer, pos)) return "Слишком далеко";
     if (in_spawn_guard(pos)) return "Точка высадки: здесь нельзя ни строить, ни ломать";
@@ -61,7 +70,7 @@ bool Net::_prop_guarded(int planet, const engine::Json& row) const {
     if (!row.is_array() || row.size() < 22 || !row[21].is_number() || !row[1].is_number() || !row[2].is_number() ||
         !row[3].is_number())
         return false;
-    const int64_t builder = int64_t(row[21].get<double>());
+    const int64_t builder = whole_number(row[21].get<double>()).value_or(0);
     if (builder == 0) return false;
     const glm::dvec3 at{row[1].get<double>(), row[2].get<double>(), row[3].get<double>()};
     return claim_owner(planet, at, builder) == builder;
@@ -82,7 +91,7 @@ bool Net::_chest_locked(int from, int planet, int64_t id) const {
     auto r = p->second.find(id);
     if (r == p->second.end() || !r->second.is_array() || r->second.size() < 22) return false;
     if (!_prop_guarded(planet, r->second)) return false;
-    return !_may_use(from, int64_t(r->second[21].get<double>()));
+    return !_may_use(from, whole_number(r->second[21].get<double>()).value_or(0));
 }
 
 void Net::_allow(int peer, double value) {

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "machines/cookware_machine.h"
 #include "net/net.h"
+#include "net/whole_number.h"
 #include "structures/spawn_town.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
@@ -118,7 +119,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
         deny(from, "Чужой сейф заперт");
         return;
     }
-    const int64_t kind = row->is_array() && !row->empty() && (*row)[0].is_number() ? int64_t((*row)[0].get<double>()) : -1;
+    const int64_t kind = row->is_array() && !row->empty() && (*row)[0].is_number() ? whole_number((*row)[0].get<double>()).value_or(-1) : -1;
     auto& box = _bio_of(int(planet), id);
     if (kind == ItemIds::CHEST || kind == ItemIds::SAFE) {
         const int room = std::max(0, Items::room_for(as_inventory(box), ItemId(item), Items::cells_of(ItemId(kind)), true));
@@ -204,11 +205,23 @@ void Net::srv_ask_pot_cook(const NetArgs& a) {
     }
     const std::pair<int, int64_t> key{int(planet), id};
     if (pot_cooks.count(key)) return;
-    ItemId ware = ItemIds::POT;
+    // A meal is started at the pot: its stored row must stand within reach
+    // of where the server has the sender.
+    const Json* row = nullptr;
     if (auto rows = world.props.find(int(planet)); rows != world.props.end())
-        if (auto it = rows->second.find(id);
-            it != rows->second.end() && it->second.is_array() && !it->second.empty() && it->second[0].is_number())
-            ware = ItemId(it->second[0].get<double>());
+        if (auto it = rows->second.find(id); it != rows->second.end()) row = &it->second.json();
+    if (!row || !row->is_array() || row->size() < 4 || !(*row)[0].is_number() || !(*row)[1].is_number() ||
+        !(*row)[2].is_number() || !(*row)[3].is_number()) {
+        deny(from, "Не хватает продуктов");  // no pot stands there to cook in
+        return;
+    }
+    if (_beyond_reach(from, int(planet), {(*row)[1].get<double>(), (*row)[2].get<double>(), (*row)[3].get<double>()},
+                      REACH_LIMIT)) {
+        deny(from, "Слишком далеко");
+        return;
+    }
+    const int64_t kind = whole_number((*row)[0].get<double>()).value_or(-1);
+    const ItemId ware = kind >= 0 && kind < INT32_MAX ? ItemId(kind) : ItemIds::POT;
     // Read without making an entry: ids a peer makes up leave nothing behind.
     const auto& boxes = world.bio[int(planet)];
     const auto box = boxes.find(id);

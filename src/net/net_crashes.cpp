@@ -12,6 +12,7 @@
 #include "net/net.h"
 #include "sky/sky_clock.h"
 #include "structures/crashed_pod.h"
+#include "structures/landing_pods.h"
 #include "structures/surface_frame.h"
 #include "world/crash_sites.h"
 #include "world/world.h"
@@ -69,7 +70,7 @@ void Net::srv_ask_crash(const NetArgs& a) {
     if (auto last = _crash_last.find(from); last != _crash_last.end() && now() - last->second < CRASH_EVERY) return;
     // Near where the sender stands; one that has not reported a place stands at
     // the centre and is refused. A spot that is no number is never near.
-    if (_too_far(from, spot, CRASH_SPOT_RANGE)) return;
+    if (_beyond_reach(from, int(planet), spot, CRASH_SPOT_RANGE)) return;
     if (_clock) {
         const int64_t day = _clock->day;
         if (auto d = _crash_day.find(int(planet)); d != _crash_day.end() && d->second == day) return;
@@ -94,13 +95,15 @@ void Net::srv_ask_crash(const NetArgs& a) {
     CrashRecord c;
     c.planet = int(planet);
     c.spot = spot;
-    c.seed = seed;
+    // The fall and the loot follow from the seed: a client picking its own
+    // would pick the richest pod. The sender's seed only shows it asks.
+    c.seed = _world_rng()->randi_range(1, std::min<int64_t>(NetCrashRow::SEED_MAX, LandingPods::SEED_MAX));
     c.variant = a[3].as_text() == "arida" ? "arida" : "";
     c.t = now();
     world_crashes[id] = c;
     for (const auto& [peer, e] : peers)
         if (e.planet.value_or(0) == planet)
-            send(peer, "z2_crash", {NetValue(planet), NetValue(id), NetValue(glm::vec3(spot)), NetValue(seed),
+            send(peer, "z2_crash", {NetValue(planet), NetValue(id), NetValue(glm::vec3(spot)), NetValue(c.seed),
                                     NetValue(c.variant), NetValue(0.0)});
 }
 

@@ -61,6 +61,13 @@ void Net::srv_ask_block(const NetArgs& a) {
         _kit_grant(from, Items::BUCKET, 1);
     }
     auto& edits = world.edits[int(planet)];
+    // A block set where the journal holds nothing adds a row to it for good.
+    const bool new_row = !Items::is_air(int(blk)) && !edits.count(c);
+    if (new_row && quotas.full(AccountQuotas::Kind::BLOCK, account_of(from))) {
+        deny(from, AccountQuotas::refusal(AccountQuotas::Kind::BLOCK));
+        return;
+    }
+    if (new_row) quotas.add(AccountQuotas::Kind::BLOCK, int(planet), int64_t(EditKey(c).bits), account_of(from));
     // Only ground as the world made it pays: a cell already dug, or a
     // block the player set there out of its own bag, gives nothing new, else
     // one cell dug over and over (or set and dug) would fill the gain pool.
@@ -113,18 +120,24 @@ void Net::srv_ask_tree(const NetArgs& a) {
     if (it == sp->second.end() || grower == sap_grower.end() || grower->second.first != from) return;
     if (blocks->size() > SAPLING_MAX_BLOCKS || cells->size() != blocks->size() * 4) return;
     const SaplingRow s = it->second;
+    // The tree grows into the land of whoever holds the sapling's own cell
+    // (or free land), never into another player's claim: a sapling planted
+    // at a claim's edge would overwrite the neighbour's walls.
+    const int64_t home = claims.owner(int(planet), Geom::block_center(s.f, s.i, s.j, s.y), 0, world.ships);
     NetInt32s kept_cells, kept_blocks;
     for (size_t k = 0; k < blocks->size(); ++k) {
         const GridCell c{(*cells)[4 * k], (*cells)[4 * k + 1], (*cells)[4 * k + 2], (*cells)[4 * k + 3]};
         const int blk = (*blocks)[k];
         if (!Items::is_tree_block(blk) || !editable_cell(c) || c.face != s.f) continue;
         if (std::abs(c.i - s.i) > 3 || std::abs(c.j - s.j) > 3 || c.y < s.y || c.y > s.y + 10) continue;
+        if (claims.other_owner(int(planet), Geom::block_center(c.face, c.i, c.j, c.y), home, world.ships) != 0) continue;
         world.edits[int(planet)][c] = uint8_t(blk);
         kept_cells.insert(kept_cells.end(), {c.face, c.i, c.j, c.y});
         kept_blocks.push_back(blk);
     }
     sp->second.erase(it);
     sap_grower.erase(grower);
+    quotas.remove(AccountQuotas::Kind::SAPLING, int(planet), id);
     _dirty = true;
     send(0, "sapling_gone", {NetValue(planet), NetValue(id)});
     if (!kept_blocks.empty())

@@ -28,6 +28,7 @@ std::vector<HouseNetHost::Peer> NetHouseLink::peers() const {
         // The server's own record of the peer wins over its state rows.
         if (const PushJudge::Place* place = _net.peer_place(id)) {
             p.planet = place->planet;
+            p.placed = place->placed;
             if (place->placed) p.pos = place->pos;
         }
         out.push_back(p);
@@ -51,6 +52,8 @@ std::optional<HouseNetHost::ChestRow> NetHouseLink::chest_row(int planet, int64_
 }
 
 bool NetHouseLink::is_town_prop(int64_t id) const { return SpawnTown::is_town_id(id); }
+
+bool NetHouseLink::may_open_chest(int peer, int planet, int64_t id) const { return !_net._chest_locked(peer, planet, id); }
 
 std::map<int64_t, int64_t>& NetHouseLink::bio_of(int planet, int64_t id) { return _net._bio_of(planet, id); }
 

@@ -18,6 +18,7 @@ public:
     std::vector<Peer> peers() const override;
     std::optional<ChestRow> chest_row(int planet, int64_t id) const override;
     bool is_town_prop(int64_t id) const override;
+    bool may_open_chest(int peer, int planet, int64_t id) const override;
     std::map<int64_t, int64_t>& bio_of(int planet, int64_t id) override;
     void chest_changed(int planet, int64_t id) override;
     void put_drop(int planet, int64_t id, int item, int count, const glm::dvec3& pos) override;

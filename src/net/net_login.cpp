@@ -378,10 +378,15 @@ void Net::srv_hello(const NetArgs& a) {
     if (!known) {
         const engine::NetTransport* tr = _rpc.transport();
         const std::string address = tr ? tr->peer_address(from) : std::string();
+        if (_new_accounts_day.count(address, now()) >= NEW_ACCOUNTS_PER_DAY)
+            return refuse(from, "Слишком много новых игроков с вашего адреса за сутки. Зайдите завтра",
+                          strf("отказ во входе %s: с адреса %s за сутки уже %d новых игроков",
+                               for_log(req.who).c_str(), address.c_str(), NEW_ACCOUNTS_PER_DAY));
         if (!_new_accounts.allow(address, now()))
             return refuse(from, "Слишком много новых игроков с вашего адреса. Зайдите через минуту",
                           strf("отказ во входе %s: с адреса %s за минуту уже %d новых игроков",
                                for_log(req.who).c_str(), address.c_str(), NEW_ACCOUNTS_PER_MINUTE));
+        _new_accounts_day.allow(address, now());
         key = AccountKeys::new_key();
         if (key.empty()) return refuse(from, "Сервер обновляется. Зайдите через несколько минут", "нет ключа для нового игрока");
         acc = world.accounts.add(req.who, key);

@@ -2,6 +2,9 @@
 // pair of accounts, and the contact list that shows who is on. The sender of
 // every request is the account the server has for that connection.
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "engine/scene/scene_tree.h"
 #include "net/mail_box.h"
@@ -17,10 +20,13 @@ namespace {
 
 NetArray row_value(const MailRow& r) { return {NetValue(r.from), NetValue(r.text), NetValue(r.t)}; }
 
+// The latest MAIL_KEEP rows: a thread the world file brought longer than the
+// server keeps is still one bounded answer.
 NetArray thread_value(const std::vector<MailRow>* rows) {
     NetArray box;
-    if (rows)
-        for (const MailRow& r : *rows) box.emplace_back(row_value(r));
+    if (!rows) return box;
+    const size_t from = rows->size() > MailBox::MAIL_KEEP ? rows->size() - MailBox::MAIL_KEEP : 0;
+    for (size_t k = from; k < rows->size(); ++k) box.emplace_back(row_value((*rows)[k]));
     return box;
 }
 
@@ -44,15 +50,34 @@ std::vector<Net::ContactRow> Net::contacts_for(int64_t me) const {
     std::set<int64_t> online;
     for (const auto& [id, e] : peers)
         if (e.acc > 0) online.insert(e.acc);
-    std::vector<ContactRow> out;
+    // When `me` last wrote with each account, from its threads' keys.
+    std::map<int64_t, double> wrote;
+    for (const auto& [key, rows] : world.mail) {
+        if (rows.empty()) continue;
+        const std::optional<std::pair<int64_t, int64_t>> pair = MailBox::pair_of(key);
+        if (!pair || (pair->first != me && pair->second != me)) continue;
+        wrote[pair->first == me ? pair->second : pair->first] = rows.back().t;
+    }
+    struct Ranked {
+        ContactRow row;
+        double last;  // when last written with, -1 for never
+    };
+    std::vector<Ranked> all;
     for (const auto& [acc, rec] : world.accounts.records) {
         if (acc == me || world.bans.count(acc)) continue;
-        out.push_back({acc, nick_of(acc), online.count(acc) != 0});
+        auto w = wrote.find(acc);
+        all.push_back({{acc, nick_of(acc), online.count(acc) != 0}, w == wrote.end() ? -1.0 : w->second});
     }
-    std::stable_sort(out.begin(), out.end(), [](const ContactRow& a, const ContactRow& b) {
-        if (a.online != b.online) return a.online;
-        return a.nick < b.nick;
-    });
+    const auto before = [](const Ranked& a, const Ranked& b) {
+        if (a.row.online != b.row.online) return a.row.online;
+        if (a.last != b.last) return a.last > b.last;
+        if (a.row.nick != b.row.nick) return a.row.nick < b.row.nick;
+        return a.row.acc < b.row.acc;
+    };
+    const size_t n = std::min(all.size(), CONTACTS_PAGE);
+    std::partial_sort(all.begin(), all.begin() + long(n), all.end(), before);
+    std::vector<ContactRow> out;
+    for (size_t k = 0; k < n; ++k) out.push_back(std::move(all[k].row));
     return out;
 }
 
@@ -79,8 +104,19 @@ void Net::srv_ask_mail_send(const NetArgs& a) {
     const int64_t to = a[0].as_int();
     const std::string text = MailBox::clean(a[1].as_text());
     if (me <= 0 || text.empty() || to == me || !world.accounts.find(to)) return;
+    const std::string key = MailBox::thread_key(me, to);
+    if (!world.mail.count(key)) {
+        // Every thread stays in the world file: an account writing to every
+        // other would grow it by one per account. A refused one answers the
+        // thread as it is, empty, so the sender sees nothing went.
+        if (quotas.full(AccountQuotas::Kind::THREAD, me)) {
+            send(from, "mail_thread", {NetValue(to), NetValue(NetArray{})});
+            return;
+        }
+        quotas.add(AccountQuotas::Kind::THREAD, 0, AccountQuotas::thread_id(key), me);
+    }
     const MailRow row{me, text, _config.unix_clock()};
-    std::vector<MailRow>& thread = world.mail[MailBox::thread_key(me, to)];
+    std::vector<MailRow>& thread = world.mail[key];
     MailBox::append(thread, row);
     _dirty = true;
     send(from, "mail_thread", {NetValue(to), NetValue(thread_value(&thread))});

@@ -122,8 +122,11 @@ void Net::srv_ask_sapling(const NetArgs& a) {
                      int(std::clamp<int64_t>(a[4].as_int(-1), -1, 99999)), int(std::clamp<int64_t>(a[5].as_int(-1), -1, 99999))};
     if (!_sender_on(from, planet) || !own_id(id, from) || !EditKey::valid(c) || c.y < 1) return;
     auto& saps = world.saplings[int(planet)];
-    const std::string why = saps.count(id) ? std::string("Здесь уже что-то растёт")
-                                           : touch_denial(from, int(planet), Geom::block_center(c.face, c.i, c.j, c.y));
+    std::string why = saps.count(id) ? std::string("Здесь уже что-то растёт")
+                                     : touch_denial(from, int(planet), Geom::block_center(c.face, c.i, c.j, c.y));
+    // Every sapling stays in the world file until it grows.
+    if (why.empty() && quotas.full(AccountQuotas::Kind::SAPLING, account_of(from)))
+        why = AccountQuotas::refusal(AccountQuotas::Kind::SAPLING);
     if (!why.empty()) {
         deny(from, why);
         send(from, "sapling_gone", {NetValue(planet), NetValue(id)});
@@ -131,6 +134,7 @@ void Net::srv_ask_sapling(const NetArgs& a) {
     }
     saps[id] = SaplingRow{c.face, c.i, c.j, c.y, _config.unix_clock(),
                           _world_rng()->randf_range(SAPLING_GROW_MIN, SAPLING_GROW_MAX)};
+    quotas.add(AccountQuotas::Kind::SAPLING, int(planet), id, account_of(from));
     _dirty = true;
     for (const auto& [peer, e] : peers)
         if (peer != from)
@@ -152,6 +156,7 @@ void Net::srv_ask_sapling_gone(const NetArgs& a) {
     if (_too_far(from, at, PLANT_RANGE) || claims.other_owner(int(planet), at, account_of(from), world.ships) != 0) return;
     saps.erase(it);
     sap_grower.erase(id);
+    quotas.remove(AccountQuotas::Kind::SAPLING, int(planet), id);
     _dirty = true;
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "sapling_gone", {NetValue(planet), NetValue(id)});

@@ -11,6 +11,7 @@
 #include "net/join_stream.h"
 #include "net/net.h"
 #include "net/net_prop_link.h"
+#include "net/whole_number.h"
 #include "props/props_part.h"
 #include "ui/hud.h"
 #include "world/mirror_check.h"
@@ -92,6 +93,12 @@ void Net::srv_ask_prop(const NetArgs& a) {
                                                                   : std::string("Так поставить нельзя");
     if (why.empty() && quotas.full(AccountQuotas::Kind::PROP, account_of(from)))
         why = AccountQuotas::refusal(AccountQuotas::Kind::PROP);
+    // A safe's square may not reach into a neighbour's claim: safes set in the
+    // rock beside it would close the neighbour's own land to it.
+    if (why.empty() && (*r)[0] == double(ItemIds::SAFE))
+        if (const int64_t other =
+                claims.overlap_of_other(int(planet), ClaimAnchor{at, {(*r)[4], (*r)[5], (*r)[6]}, account_of(from)}))
+            why = strf("Участок сейфа зашёл бы на участок игрока %s", nick_of(other).c_str());
     // A prop stands on ground or against a placed block, never in the air.
     if (why.empty() && !_stands(int(planet), at)) why = "Здесь не на что поставить";
     // A placed prop is an item out of the sender's bag; last, so a refusal
@@ -140,7 +147,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         if (other != 0 && !_may_use(from, other))
             return bounce(strf("Здесь участок игрока %s", nick_of(other).c_str()));
         if (_prop_guarded(int(planet), row)) {
-            const int64_t builder = int64_t(row[21].get<double>());
+            const int64_t builder = whole_number(row[21].get<double>()).value_or(0);
             if (!_may_use(from, builder)) return bounce(strf("Это имущество игрока %s", nick_of(builder).c_str()));
         }
         if (house_net) house_net->prop_gone(int(planet), id);
@@ -156,7 +163,8 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
             }
             boxes.erase(b);
         }
-        if (row.is_array() && !row.empty() && row[0].is_number()) _kit_grant(from, int64_t(row[0].get<double>()), 1);
+        if (row.is_array() && !row.empty() && row[0].is_number())
+            if (const std::optional<int64_t> item = whole_number(row[0].get<double>())) _kit_grant(from, *item, 1);
         rows.erase(id);
         world.pstate[int(planet)].erase(id);
         // A pot taken apart mid-meal stops cooking with it.
@@ -205,7 +213,7 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
         return;
     const bool by_hand = key == "door" || key == "sw";
     if (_too_far(from, row_pos(row), by_hand ? REACH_LIMIT : OBJECT_RANGE)) return;
-    if (_prop_guarded(int(planet), row) && !_may_use(from, int64_t(row[21].get<double>()))) return;
+    if (_prop_guarded(int(planet), row) && !_may_use(from, whole_number(row[21].get<double>()).value_or(0))) return;
     auto& state = world.pstate[int(planet)];
     // A value it already holds changes nothing and goes to no one.
     if (auto s = state.find(id); s != state.end()) {

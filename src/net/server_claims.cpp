@@ -6,13 +6,14 @@
 
 #include "items/item_ids.h"
 #include "net/server_world.h"
+#include "net/whole_number.h"
 
 std::optional<ClaimAnchor> ServerClaims::anchor_of(const engine::Json& row) {
     if (!row.is_array() || row.size() < 22) return std::nullopt;
     for (int k : {0, 1, 2, 3, 4, 5, 6, 21})
         if (!row[size_t(k)].is_number() || !std::isfinite(row[size_t(k)].get<double>())) return std::nullopt;
-    if (int64_t(row[0].get<double>()) != ItemIds::SAFE) return std::nullopt;
-    const int64_t owner = int64_t(row[21].get<double>());
+    if (row[0].get<double>() != double(ItemIds::SAFE)) return std::nullopt;
+    const int64_t owner = whole_number(row[21].get<double>()).value_or(0);
     if (owner == 0) return std::nullopt;
     return ClaimAnchor{{row[1].get<double>(), row[2].get<double>(), row[3].get<double>()},
                        {row[4].get<double>(), row[5].get<double>(), row[6].get<double>()},
@@ -59,6 +60,11 @@ int64_t ServerClaims::first(int planet, const glm::dvec3& pos, const std::map<in
         if (LandClaims::claims(a, pos, 0)) return a.owner;
     }
     return 0;
+}
+
+int64_t ServerClaims::overlap_of_other(int planet, const ClaimAnchor& a) const {
+    auto it = _safes.find(planet);
+    return it == _safes.end() ? 0 : it->second.other_overlap(a);
 }
 
 int64_t ServerClaims::owner(int planet, const glm::dvec3& pos, int64_t only,

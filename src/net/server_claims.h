@@ -38,6 +38,10 @@ public:
     int64_t other_owner(int planet, const glm::dvec3& pos, int64_t me,
                         const std::map<int64_t, ShipRecord>& ships) const;
 
+    // Another account whose safe's square the new anchor's would overlap, 0
+    // for none: a new claim may not take land out of a neighbour's.
+    int64_t overlap_of_other(int planet, const ClaimAnchor& a) const;
+
 private:
     int64_t first(int planet, const glm::dvec3& pos, const std::map<int64_t, ShipRecord>& ships,
                   ClaimGrid::Who who) const;

@@ -4,6 +4,8 @@
 // against its own record of the sender.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "houses/house_cat.h"
@@ -472,4 +474,70 @@ TEST_F(HouseServer, the_server_learns_a_house_from_the_client_that_sees_it) {
         for (int dj = -1; dj <= 3; ++dj) world->set_block_ijy(HOME.face, HOME.i + di, HOME.j + dj, 64, Vox::AIR);
     rig.run(7.0);
     EXPECT_EQ(houses->houses[0].count(ID), 0u) << "a quiet house is forgotten";
+}
+
+// A chest inside its builder's claim is shut to others: reporting it as a
+// house would set mice on goods the reporter may not open, and breaking a
+// burrow would pour them out as drops anyone takes. Every report about it
+// from b is refused; a, the builder, is heard.
+TEST_F(HouseServer, reports_about_a_guarded_chest_come_only_from_who_may_open_it) {
+    const glm::dvec3 up = glm::normalize(CHEST_AT);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    const glm::dvec3 safe = east_of(CHEST_AT, 2.0);
+    Json s = Json::array({ItemIds::SAFE, safe.x, safe.y, safe.z, east.x, east.y, east.z, up.x, up.y, up.z});
+    while (s.size() < 21) s.push_back(0);
+    s.push_back(acc(a));
+    srv->world.props[0][CID + 9] = s;
+    srv->claims.prop_put(0, CID + 9, s);
+
+    ask(b, "ask_house", four_rows());
+    EXPECT_EQ(houses->houses[0].count(CID), 0u);
+    EXPECT_EQ(b.inbox.count("house_state"), 0);
+    infest();
+    HouseNet::House& h = houses->houses[0][CID];
+    ASSERT_GE(h.start, 0.0) << "the builder's report is heard";
+    h.stash = {{ItemIds::APPLE, 6}};
+    const size_t drops = srv->world_drops[0].size();
+    const int mice = h.mice;
+    ask(b, "ask_burrow_gone", {NetValue(0), NetValue(CID), NetValue(0)});
+    ask(b, "ask_mouse_caught", {NetValue(0), NetValue(CID)});
+    EXPECT_EQ(srv->world_drops[0].size(), drops);
+    EXPECT_EQ(h.stash.at(ItemIds::APPLE), 6);
+    EXPECT_EQ(h.mice, mice);
+    ask(a, "ask_burrow_gone", {NetValue(0), NetValue(CID), NetValue(0)});
+    EXPECT_EQ(srv->world_drops[0].size(), drops + 1);
+}
+
+// Mice and houses are reported by a player standing in or by the house: from
+// 200 m off a house is neither forgotten nor rid of a mouse.
+TEST_F(HouseServer, a_house_is_forgotten_or_rid_of_a_mouse_only_from_near_it) {
+    ask(a, "ask_house", four_rows());
+    go_to(rig, *b.peer, east_of(CHEST_AT, 200.0));
+    ask(b, "ask_house_gone", {NetValue(0), NetValue(CID)});
+    EXPECT_EQ(houses->houses[0].count(CID), 1u);
+    infest();
+    const int mice = houses->houses[0][CID].mice;
+    ask(b, "ask_mouse_caught", {NetValue(0), NetValue(CID)});
+    EXPECT_EQ(houses->houses[0][CID].mice, mice);
+    ask(a, "ask_mouse_caught", {NetValue(0), NetValue(CID)});
+    EXPECT_EQ(houses->houses[0][CID].mice, mice - 1);
+}
+
+// Burrow rows are floor cells of the house: on the chest's face and layer,
+// within the fill square around its column. Rows elsewhere (a wall on the far
+// side of the planet, reals out of every range) are no burrows of it.
+TEST_F(HouseServer, burrow_rows_lie_in_the_house_grid) {
+    const BlockCell c = house_grid::cell_of(CHEST_AT);
+    auto real_row = [](double v) { return NetValue(NetArray{NetValue(v), NetValue(v), NetValue(v), NetValue(v), NetValue(v)}); };
+    NetArray rows = {row({c.face, c.i + 7, c.j - 7, c.y, 0}),
+                     row({c.face, c.i + 8, c.j, c.y, 1}),
+                     row({c.face, c.i, c.j, c.y + 1, 2}),
+                     row({(c.face + 1) % 6, c.i, c.j, c.y, 3}),
+                     row({c.face, c.i - 3, c.j + 2, c.y, 2}),
+                     real_row(1e300),
+                     real_row(-1e300)};
+    ask(a, "ask_house", {NetValue(0), NetValue(CID), NetValue(std::move(rows))});
+    ASSERT_EQ(houses->houses[0].count(CID), 1u);
+    const std::vector<HouseNet::Row> want = {{c.face, c.i + 7, c.j - 7, c.y, 0}, {c.face, c.i - 3, c.j + 2, c.y, 2}};
+    EXPECT_EQ(houses->houses[0][CID].cands, want);
 }

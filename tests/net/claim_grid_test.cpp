@@ -141,3 +141,44 @@ TEST(ClaimGrid, square_edges_and_points_that_are_no_number) {
         EXPECT_EQ(grid.owner_at(c.pos, {}), LandClaims::claims(ClaimAnchor{at, east, 4}, c.pos, 0) ? 4 : 0);
     }
 }
+
+// A heap of one owner's safes stacked in columns with one east, ids given
+// in falling order as a client may choose them, beside other owners' safes:
+// the grid files each prism once and still answers as the walk, also with
+// points on and a hair beyond the shared edges, while the heap's lowest ids
+// are taken away.
+TEST(ClaimGrid, safes_stacked_in_one_column_answer_as_a_walk_as_they_come_and_go) {
+    const glm::dvec3 base = ground(Geom::FACE_PX, 1000, 1000, 64);
+    const glm::dvec3 up = glm::normalize(base);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    const glm::dvec3 north = glm::cross(up, east);
+    std::map<int64_t, ClaimAnchor> all;
+    ClaimGrid grid;
+    for (int k = 0; k < 400; ++k) {
+        // Two columns of one owner, and every tenth safe another owner's in the same column.
+        const glm::dvec3 column = k % 2 ? base : glm::normalize(base + east * 7.0) * glm::length(base);
+        const ClaimAnchor a{column + glm::normalize(column) * double(k % 50), east, k % 10 == 0 ? 4 : 3};
+        all[5000 - k] = a;
+        grid.put(5000 - k, a);
+    }
+    std::vector<glm::dvec3> points;
+    for (double along : {-40.0, -25.0, -24.999, 0.0, 24.999999, 25.0, 25.000001, 32.0, 40.0})
+        for (double across : {-25.0, -10.0, 0.0, 25.0, 25.0000001, 31.99}) {
+            points.push_back(base + east * along + north * across);
+            points.push_back(base + east * along + north * across + up * 300.0);
+        }
+    const Who whos[] = {{0, false}, {3, false}, {3, true}, {4, true}};
+    auto same_as_walk = [&] {
+        for (const glm::dvec3& p : points)
+            for (const Who& who : whos) ASSERT_EQ(grid.owner_at(p, who), walk(all, p, who)) << p.x << " " << p.y << " " << p.z;
+    };
+    same_as_walk();
+    for (int64_t id = 4601; id <= 4700; ++id) {
+        grid.remove(id);
+        all.erase(id);
+    }
+    same_as_walk();
+    for (const auto& [id, a] : std::map<int64_t, ClaimAnchor>(all)) grid.remove(id);
+    EXPECT_TRUE(grid.empty());
+    EXPECT_EQ(grid.owner_at(base, {}), 0);
+}

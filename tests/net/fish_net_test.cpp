@@ -167,3 +167,26 @@ TEST_F(FishTraps, a_client_never_fills_a_trap_itself) {
     EXPECT_FALSE(own->left(0, 5).has_value());
     EXPECT_EQ(watcher->net->world.bio[0][5][ItemIds::WORM], 1);
 }
+
+// A trap inside its builder's claim is shut to others: its catch goes only
+// to who may open it, as every other change of a container's contents does.
+TEST_F(FishTraps, the_catch_of_a_guarded_trap_goes_only_to_who_may_open_it) {
+    const int64_t trap = place_trap(3);
+    const glm::dvec3 at = spot_centre() + glm::dvec3(0.0, 0.0, 3.0);
+    const glm::dvec3 u = glm::normalize(at), e = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), u));
+    engine::Json safe = engine::Json::array({ItemIds::SAFE, at.x, at.y, at.z, e.x, e.y, e.z, u.x, u.y, u.z});
+    while (safe.size() < 21) safe.push_back(0);
+    safe.push_back(srv->peers.at(fisher->net->local_id()).acc);
+    srv->world.props[0][trap + 1] = safe;
+    srv->claims.prop_put(0, trap + 1, safe);
+    srv->world.bio[0][trap] = {{ItemIds::WORM, 1}};
+    Inbox fisher_inbox, watcher_inbox;
+    fisher->net->rpc().set_handler("Net", "chest_state", [&](const engine::NetArgs& m) { fisher_inbox.got.emplace_back("chest_state", m); });
+    watcher->net->rpc().set_handler("Net", "chest_state", [&](const engine::NetArgs& m) { watcher_inbox.got.emplace_back("chest_state", m); });
+    srv->fish_net->pass(FishNet::PASS_SECONDS);
+    srv->fish_net->pass(GearRules::TRAP_MAX_SEC + 1.0);
+    rig.run(0.1);
+    ASSERT_EQ(fish_in(srv->world.bio[0][trap]), 1);
+    EXPECT_EQ(fisher_inbox.count("chest_state"), 1);
+    EXPECT_EQ(watcher_inbox.count("chest_state"), 0);
+}

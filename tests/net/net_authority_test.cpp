@@ -199,9 +199,14 @@ TEST_F(Hostile, a_safe_stands_on_ground_and_a_parked_ship_does_not_seal_a_base) 
     EXPECT_FALSE(srv->world.props[0].count(floating));
     EXPECT_EQ(h.inbox.count("take_prop"), 1);
     EXPECT_EQ(h.inbox.denial(), "Здесь не на что поставить");
-    // The same safe on the ground beside the claim is the neighbour's right.
+    // On the ground it would still reach into the claim: two claims close a
+    // point to both owners, so the base's owner would lose that strip.
     go_to(rig, *h.peer, beside);
-    const int64_t grounded = place(h, ItemIds::SAFE, beside, 4);
+    const int64_t reaching = place(h, ItemIds::SAFE, beside, 4);
+    EXPECT_FALSE(srv->world.props[0].count(reaching));
+    EXPECT_EQ(h.inbox.denial(), "Участок сейфа зашёл бы на участок игрока " + srv->nick_of(acc(v)));
+    // Just clear of the claim it is the neighbour's right.
+    const int64_t grounded = place(h, ItemIds::SAFE, east_of(BASE, Net::CLAIM_SIDE * 1.05), 5);
     EXPECT_TRUE(srv->world.props[0].count(grounded));
     ask(h, "ask_prop_gone", {NetValue(0), NetValue(grounded)});
     ASSERT_FALSE(srv->world.props[0].count(grounded));

@@ -114,3 +114,104 @@ TEST_F(Claims, safes_heaped_on_one_claim_close_it_until_the_last_is_taken_apart)
     EXPECT_EQ(srv->claims.size(), 0u);
     EXPECT_EQ(across_the_edges({}), 0);
 }
+
+namespace {
+
+// A's safe at the claim's heart, stored through A's own request.
+struct Neighbours : Claims {
+    int64_t put_safe(NetPeer& p, int64_t k, const glm::dvec3& pos) {
+        KitLedger::grant(*srv->world.accounts.find(srv->peers.at(p.net->local_id()).acc), ItemIds::SAFE, 1);
+        stand(p, pos + glm::normalize(pos) * 1.0);
+        const int64_t id = int64_t(p.net->local_id()) * 1000000 + k;
+        p.net->send(SERVER, "ask_prop", {NetValue(0), NetValue(id), NetValue(safe_row(pos))});
+        rig.run(0.1);
+        return id;
+    }
+};
+
+}  // namespace
+
+// B sets safes in the rock just beside A's claim: a square reaching into
+// A's would close A's own land to A (two claims close a point to both), so
+// it is refused; one whose square only touches free land is stored.
+TEST_F(Neighbours, a_new_claim_may_not_close_a_neighbours) {
+    put_safe(*a, 1, at(0, 0));
+    ASSERT_EQ(srv->claims.size(), 1u);
+    struct Case {
+        int di;
+        bool stored;
+    } cases[] = {{30, false}, {45, false}, {60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.di);
+        const int64_t id = put_safe(*b, c.di, at(c.di, 0));
+        EXPECT_EQ(srv->world.props[0].count(id), size_t(c.stored));
+    }
+    EXPECT_EQ(srv->claims.size(), 2u);
+    // A still builds across its own square, also where B's refused ones reached.
+    for (int di : {10, 20, 24}) {
+        SCOPED_TRACE(di);
+        EXPECT_EQ(dig(di, 0), "");
+    }
+}
+
+// A sapling at the edge of A's claim, grown by B's client: the tree keeps
+// to the land outside A's claim, whatever blocks B's client names.
+TEST_F(Neighbours, a_growing_tree_does_not_overwrite_a_neighbours_claim) {
+    put_safe(*a, 1, at(0, 0));
+    ASSERT_EQ(srv->claims.size(), 1u);
+    const int y = HOME.y + 3;
+    const auto claimed = [&](int di) {
+        return srv->claims.owner(0, Geom::block_center(HOME.face, HOME.i + di, HOME.j, y), 0, srv->world.ships) != 0;
+    };
+    int edge = 0;  // the first column east of A's square
+    while (edge < 80 && claimed(edge)) ++edge;
+    ASSERT_GT(edge, 10);
+    ASSERT_LT(edge, 80);
+    stand(*b, at(edge + 2, 0));
+    const int64_t id = int64_t(b->net->local_id()) * 1000000 + 7;
+    const GridCell root{HOME.face, HOME.i + edge + 2, HOME.j, HOME.y + 1};
+    srv->world.saplings[0][id] = SaplingRow{root.face, root.i, root.j, root.y, 0.0, 1.0};
+    srv->sap_grower[id] = {b->net->local_id(), 1.7e9 + rig.t};
+    engine::NetInt32s cells, blocks;
+    for (int di = edge - 1; di <= edge + 2; ++di) {
+        cells.insert(cells.end(), {root.face, HOME.i + di, HOME.j, y});
+        blocks.push_back(Vox::LEAVES);
+    }
+    b->net->send(SERVER, "ask_tree", {NetValue(0), NetValue(id), NetValue(cells), NetValue(blocks)});
+    rig.run(0.1);
+    auto& edits = srv->world.edits[0];
+    for (int di = edge - 1; di <= edge + 2; ++di) {
+        SCOPED_TRACE(di);
+        EXPECT_EQ(edits.count(GridCell{root.face, HOME.i + di, HOME.j, y}), size_t(!claimed(di)));
+    }
+    EXPECT_EQ(srv->world.saplings[0].count(id), 0u) << "the sapling is grown";
+}
+
+// A world file edited by hand may hold any number in a safe's row: one out
+// of every integer's range is tested before it is converted, and claims
+// nothing.
+TEST(ServerClaims, a_row_with_numbers_out_of_range_claims_nothing) {
+    const glm::dvec3 at = Geom::block_center(HOME.face, HOME.i, HOME.j, HOME.y + 1);
+    const glm::dvec3 u = glm::normalize(at), e = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), u));
+    auto row = [&](double item, double builder) {
+        engine::Json r = engine::Json::array({item, at.x, at.y, at.z, e.x, e.y, e.z, u.x, u.y, u.z});
+        while (r.size() < 21) r.push_back(0);
+        r.push_back(builder);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        double item, builder;
+        bool claims;
+    } cases[] = {{"a sound safe", double(ItemIds::SAFE), 7.0, true},
+                 {"a builder beyond every integer", double(ItemIds::SAFE), 1e300, false},
+                 {"a builder far below", double(ItemIds::SAFE), -1e300, false},
+                 {"an item beyond every integer", 1e300, 7.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerClaims claims;
+        claims.prop_put(0, 1, row(c.item, c.builder));
+        EXPECT_EQ(claims.size(), size_t(c.claims));
+        EXPECT_EQ(claims.owner(0, at, 0, {}) != 0, c.claims);
+    }
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <set>
 
 #include <glm/geometric.hpp>
 
@@ -21,6 +22,7 @@
 #include "sky/planet_table.h"
 #include "structures/crashed_pod.h"
 #include "structures/falling_pod.h"
+#include "structures/landing_pods.h"
 #include "world/block_fakes.h"
 #include "world/world.h"
 
@@ -97,7 +99,7 @@ TEST_F(CrashPods, an_accepted_proposal_reaches_everyone_on_the_planet_with_age_z
         ASSERT_EQ(p->inbox.count("z2_crash"), 1);
         const NetArgs& m = *p->inbox.all("z2_crash")[0];
         EXPECT_EQ(m[1].as_int(), 1);
-        EXPECT_EQ(m[3].as_int(), 4711);
+        EXPECT_EQ(m[3].as_int(), c.seed) << "everyone falls the server's pod";
         EXPECT_EQ(m[4].as_text(), "arida");
         EXPECT_EQ(m[5].as_real(-1.0), 0.0);
     }
@@ -105,6 +107,25 @@ TEST_F(CrashPods, an_accepted_proposal_reaches_everyone_on_the_planet_with_age_z
     next_day();
     propose(b, spot_east(100.0), 0, "comet");
     EXPECT_EQ(srv->world_crashes.rbegin()->second.variant, "");
+}
+
+// The pod's fall and its loot follow from its seed, so the seed is the
+// server's draw: a client proposing the seed of the richest pod day after
+// day gets the server's pods, not that one.
+TEST_F(CrashPods, the_seed_is_the_servers_draw_not_the_senders) {
+    std::set<int64_t> seeds;
+    for (int day = 0; day < 4; ++day) {
+        next_day();
+        propose(a, spot_east(100.0), 0, "", 4711);
+    }
+    ASSERT_EQ(srv->world_crashes.size(), 4u);
+    for (const auto& [id, c] : srv->world_crashes) {
+        EXPECT_GE(c.seed, 1);
+        EXPECT_LE(c.seed, LandingPods::SEED_MAX);
+        seeds.insert(c.seed);
+    }
+    EXPECT_EQ(seeds.count(4711), 0u);
+    EXPECT_GT(seeds.size(), 1u);
 }
 
 TEST_F(CrashPods, refused_proposals_are_silent) {
@@ -223,8 +244,8 @@ TEST_F(CrashPods, a_wreck_opens_once_within_reach_and_scatters_its_whole_cargo) 
         ASSERT_EQ(p->inbox.count("z2_crash_done"), 1);
         EXPECT_EQ((*p->inbox.all("z2_crash_done")[0])[2].as_int(), a.id());
     }
-    // The cargo the seed draws, pile by pile, around the spot.
-    engine::Rng rng(int64_t(engine::hash_ints({99, 77})));
+    // The cargo the server's seed draws, pile by pile, around the spot.
+    engine::Rng rng(int64_t(engine::hash_ints({srv->world_crashes[id].seed, 77})));
     std::map<int64_t, int64_t> want, got;
     for (const CrashedPod::CargoRow& r : CrashedPod::cargo_list(rng)) want[r.item] += r.count;
     const glm::dvec3 u = up_at(spot);

@@ -282,6 +282,28 @@ TEST(NetJoin, new_accounts_are_paced_per_address) {
     EXPECT_EQ(hello("203.0.113.7", "Поздний").got.front(), "welcome");
 }
 
+// Minute after minute the pace would still make tens of thousands of
+// accounts a day, each in every contact list and save: an address makes at
+// most 60 a day, and a day later it may again.
+TEST(NetJoin, new_accounts_are_counted_per_address_and_day) {
+    NetRig rig;
+    rig.start_server();
+    auto hello = [&](const std::string& who) {
+        RawClient c(rig.hub, "203.0.113.9");
+        c.say("z1_version", {NetValue(Net::PROTOCOL)});
+        c.say("hello", {NetValue(who), NetValue(0), NetValue("")});
+        pump(rig, c, 0.1);
+        return c.got.empty() ? std::string() : c.got.front();
+    };
+    for (int k = 0; k < Net::NEW_ACCOUNTS_PER_DAY; ++k) {
+        ASSERT_EQ(hello("Гость" + std::to_string(k)), "welcome") << k;
+        if (k % Net::NEW_ACCOUNTS_PER_MINUTE == Net::NEW_ACCOUNTS_PER_MINUTE - 1) rig.run(61.0, 0.5);
+    }
+    EXPECT_EQ(hello("Лишний"), "rejected: Слишком много новых игроков с вашего адреса за сутки. Зайдите завтра");
+    rig.run(86400.0 - 60.0 * 3, 5.0);
+    EXPECT_EQ(hello("Завтрашний"), "welcome");
+}
+
 // A read-only user folder: the account cannot be kept. The player is told
 // once a run, in the log and on the game screen, before and not after every
 // write; the session itself goes on with the account in memory.

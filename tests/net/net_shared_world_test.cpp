@@ -9,6 +9,7 @@
 
 #include "items/items.h"
 #include "machines/cookware_machine.h"
+#include "net/account_quotas.h"
 #include "net/kit_ledger.h"
 #include "net/kit_rules.h"
 #include "net/world_file.h"
@@ -917,6 +918,58 @@ TEST_F(SharedWorld, the_server_times_a_pot_and_only_near_players_on_its_planet_p
     EXPECT_EQ(box.at(ItemIds::SOUP), 1);
     EXPECT_EQ(box.at(ItemIds::BUCKET), 1);
     EXPECT_EQ(b.inbox.count("chest_state"), 1);
+}
+
+// A meal is started at the pot: from beyond reach of where the server has
+// the sender, nobody starts another's meal.
+TEST_F(SharedWorld, a_pot_cooks_only_for_a_player_within_reach) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    const int64_t pot = place(a, ItemIds::POT, c, 7);
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(pot), NetValue(ItemIds::BUCKET_WATER), NetValue(1)});
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(pot), NetValue(ItemIds::APPLE), NetValue(2)});
+    stand(b, c + east_at(c) * 40.0);
+    ask(b, "ask_pot_cook", {NetValue(0), NetValue(pot)});
+    EXPECT_EQ(b.inbox.denial(), "Слишком далеко");
+    EXPECT_TRUE(srv->pot_cooks.empty());
+    stand(b, c + east_at(c) * 3.0);
+    ask(b, "ask_pot_cook", {NetValue(0), NetValue(pot)});
+    EXPECT_EQ(srv->pot_cooks.size(), 1u);
+}
+
+// Saplings and blocks set where the journal held nothing stay in the world
+// file for good: an account has only so many of each.
+TEST_F(SharedWorld, saplings_and_blocks_in_empty_cells_are_counted_per_account) {
+    using Kind = AccountQuotas::Kind;
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c + up_at(c) * 1.0);
+    auto sapling = [&](int counter, int di) {
+        const int64_t id = int64_t(a.id()) * 1000000 + counter;
+        ask(a, "ask_sapling", {NetValue(0), NetValue(id), NetValue(HOME.face), NetValue(HOME.i + di), NetValue(HOME.j),
+                               NetValue(HOME.y + 1)});
+        return srv->world.saplings[0].count(id) != 0;
+    };
+    EXPECT_TRUE(sapling(1, 0));
+    EXPECT_EQ(srv->quotas.count(Kind::SAPLING, a.acc(rig)), 1);
+    for (int k = 0; k < AccountQuotas::row(Kind::SAPLING).limit; ++k) srv->quotas.add(Kind::SAPLING, 3, k, a.acc(rig));
+    EXPECT_FALSE(sapling(2, 1));
+    EXPECT_EQ(a.inbox.denial(), AccountQuotas::refusal(Kind::SAPLING));
+    ask(a, "ask_sapling_gone", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 1)});
+    EXPECT_EQ(srv->quotas.count(Kind::SAPLING, a.acc(rig)), AccountQuotas::row(Kind::SAPLING).limit);
+
+    const GridCell sky{HOME.face, HOME.i + 1, HOME.j, HOME.y + 2};
+    ask_block(a, sky, Vox::STONE);
+    EXPECT_EQ(srv->world.edits[0].count(sky), 1u);
+    EXPECT_EQ(srv->quotas.count(Kind::BLOCK, a.acc(rig)), 1);
+    for (int k = 0; k < AccountQuotas::row(Kind::BLOCK).limit; ++k) srv->quotas.add(Kind::BLOCK, 3, k, a.acc(rig));
+    const GridCell next{HOME.face, HOME.i + 2, HOME.j, HOME.y + 2};
+    ask_block(a, next, Vox::STONE);
+    EXPECT_EQ(srv->world.edits[0].count(next), 0u);
+    EXPECT_EQ(a.inbox.denial(), AccountQuotas::refusal(Kind::BLOCK));
+    // A cell the journal holds already adds nothing: it may be built again.
+    ask_block(a, sky, Vox::AIR);
+    ask_block(a, sky, Vox::STONE);
+    EXPECT_EQ(srv->world.edits[0].at(sky), Vox::STONE);
 }
 
 TEST_F(SharedWorld, a_pot_taken_apart_while_it_cooks_stops_cooking) {

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "attacks_claims.h"
 #include "engine/core/log.h"
 #include "items/item_ids.h"
 #include "items/item_values.h"
@@ -452,7 +453,19 @@ AttackResult second_login(HostileScene& s, const AttackOptions&) {
 
 }  // namespace
 
-std::span<const Attack> hostile_attacks() { return ATTACKS; }
+std::span<const Attack> hostile_attacks() {
+    // The attacks of the other files run before those that leave the
+    // attacker with more rights or without a connection.
+    static const std::vector<Attack> all = [] {
+        std::vector<Attack> out;
+        const auto last = std::find_if(std::begin(ATTACKS), std::end(ATTACKS), [](const Attack& a) { return a.key == "crack_afar"; });
+        out.insert(out.end(), std::begin(ATTACKS), last);
+        for (const Attack& a : claim_attacks()) out.push_back(a);
+        out.insert(out.end(), last, std::end(ATTACKS));
+        return out;
+    }();
+    return all;
+}
 
 const char* verdict_text(Verdict v) {
     switch (v) {
@@ -502,7 +515,7 @@ bool build_scene(HostileScene& s) {
 std::vector<AttackResult> run_attacks(HostileScene& scene, const AttackOptions& options,
                                       const std::vector<std::string>& only) {
     std::vector<AttackResult> out;
-    for (const Attack& a : ATTACKS) {
+    for (const Attack& a : hostile_attacks()) {
         if (!only.empty() && std::find(only.begin(), only.end(), a.key) == only.end()) continue;
         clear_inboxes(scene);
         scene.rig.run(1.1);  // every attack starts in a fresh counting window
