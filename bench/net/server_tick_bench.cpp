@@ -2,7 +2,10 @@
 // a world of Args block edits and props (the first 500 props safes): every
 // player walks and sends its state 15 times a second, a few dig, and while
 // it is measured a player leaves and a fresh one joins every two seconds, so
-// join streams (edits, props) run beside the walking.
+// join streams (edits, props) run beside the walking. The Peers world packs
+// its edits on one face about 128 to a chunk and its players walk circles;
+// the Walkers world spreads them over the whole planet at most 8 to a chunk
+// and its players walk straight on across it on the natural ground.
 // Goal at 500k edits and 20k props: the tick's p99 under 5 ms, and the
 // server under 120 MB resident with 50 players (rss_world_mb is the server
 // with its world before anyone joins; rss_mb adds the 50 loopback clients).
@@ -22,6 +25,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/net/loopback_transport.h"
 #include "engine/scene/scene_tree.h"
@@ -29,6 +33,8 @@
 #include "net/net.h"
 #include "net/world_file.h"
 #include "planet/geom.h"
+#include "planet/terrain.h"
+#include "sky/planet_table.h"
 #include "temp_dir.h"
 
 namespace {
@@ -98,19 +104,94 @@ void fill_world(ServerWorld& w, int props, int edits) {
                             int(rng.randi_range(40, 80))}] = uint8_t(k % 2 ? 0 : 1);
 }
 
-GridCell walker_cell(int k, double t) {
-    // Ten groups of five players, each group walking in a circle of its own.
-    const double a = t * 0.3 + double(k) * 0.7;
-    return {Geom::FACE_PX, 800 + (k / 5) * 40 + int(std::cos(a) * 12.0), 1000 + int(std::sin(a) * 12.0), 64};
+// A world built up all over the planet: edits on every face in random
+// chunks, never more than 8 to a chunk, so a join stream's far pass meets a
+// new chunk every few cells; props on every face too.
+void fill_spread_world(ServerWorld& w, int props, int edits) {
+    engine::Rng rng(13);
+    for (int k = 0; k < props; ++k) {
+        const bool safe = k < 500;
+        const glm::dvec3 at = Geom::block_center(int(rng.randi_range(0, Geom::FACES - 1)),
+                                                 int(rng.randi_range(0, Geom::COLS - 1)),
+                                                 int(rng.randi_range(0, Geom::COLS - 1)), 64);
+        w.props[0][100000 + k] = prop_row(safe ? ItemIds::SAFE : ItemIds::CHEST, at, safe ? 1 + k % 900 : 0);
+    }
+    constexpr int PER_CHUNK = 8;
+    std::vector<uint8_t> filled(size_t(Geom::FACES) * Geom::CHUNKS_PER_SIDE * Geom::CHUNKS_PER_SIDE, 0);
+    PlanetEdits& table = w.edits[0];
+    table.reserve(size_t(edits));
+    for (int k = 0; int(table.size()) < edits; ++k) {
+        const GridCell c{int(rng.randi_range(0, Geom::FACES - 1)), int(rng.randi_range(0, Geom::COLS - 1)),
+                         int(rng.randi_range(0, Geom::COLS - 1)), int(rng.randi_range(40, 80))};
+        uint8_t& n = filled[(size_t(c.face) * Geom::CHUNKS_PER_SIDE + size_t(c.i / Geom::CHUNK)) *
+                                Geom::CHUNKS_PER_SIDE +
+                            size_t(c.j / Geom::CHUNK)];
+        if (n >= PER_CHUNK || table.contains(EditKey(c))) continue;
+        ++n;
+        table[c] = uint8_t(k % 2 ? 0 : 1);
+    }
 }
+
+// Where a player stands (feet on the ground) and looks at a moment.
+struct Stance {
+    glm::dvec3 pos;
+    glm::dvec3 fwd;
+};
+
+// Ten groups of five players, each group walking in a circle of its own.
+class CircleWalk {
+public:
+    Stance at(int k, double t) const {
+        const double a = t * 0.3 + double(k) * 0.7;
+        const GridCell c{Geom::FACE_PX, 800 + (k / 5) * 40 + int(std::cos(a) * 12.0), 1000 + int(std::sin(a) * 12.0),
+                         64};
+        return {Geom::block_center(c.face, c.i, c.j, c.y + 1), glm::dvec3(0, 0, -1)};
+    }
+};
+
+// Players walking straight on across the planet at 4 m/s, each from a start
+// and in a heading of its own, their feet on the natural ground the world's
+// seed makes: pushes a server that judges steps against its blocks accepts.
+class PlanetWalk {
+public:
+    static constexpr double SPEED = 4.0;  // m/s, a brisk walk
+    explicit PlanetWalk(int64_t seed) : _terrain(1) {
+        _terrain.load_planet(PlanetTable::profile_of(0), seed);
+        engine::Rng rng(29);
+        for (int k = 0; k < PEERS; ++k) {
+            const glm::dvec3 start = Geom::direction(k % Geom::FACES, rng.randf_range(300.0, Geom::COLS - 300.0),
+                                                     rng.randf_range(300.0, Geom::COLS - 300.0));
+            const glm::dvec3 side = glm::normalize(glm::cross(start, glm::dvec3(0.3, 1.0, 0.2)));
+            const double turn = rng.randf_range(0.0, 6.283185307179586);
+            const glm::dvec3 ahead = std::cos(turn) * side + std::sin(turn) * glm::cross(start, side);
+            _walkers.push_back({start, glm::normalize(ahead)});
+        }
+    }
+    Stance at(int k, double t) {
+        const Walker& w = _walkers[size_t(k)];
+        // Along the great circle through the start in the heading.
+        const double a = SPEED * t / Geom::RADIUS;
+        const glm::dvec3 dir = glm::normalize(std::cos(a) * w.start + std::sin(a) * w.ahead);
+        const glm::dvec3 fwd = glm::normalize(-std::sin(a) * w.start + std::cos(a) * w.ahead);
+        return {dir * Geom::layer_radius(_terrain.surface_layer(dir) + 1), fwd};
+    }
+
+private:
+    struct Walker {
+        glm::dvec3 start, ahead;
+    };
+    Terrain _terrain;
+    std::vector<Walker> _walkers;
+};
 
 // save_every_ticks > 0 runs an autosave inside every that many measured
 // ticks (the server's own is once a minute, too rare for a percentile to see).
-void run_server_tick(benchmark::State& state, int save_every_ticks) {
+template <class Fill, class Walk>
+void run_server_tick(benchmark::State& state, int save_every_ticks, Fill fill, Walk& walk) {
     TickRig rig;
     rig.server.net = static_cast<Net*>(rig.server.tree.root()->add_child(std::make_unique<Net>(
         rig.config("server", {"--server", "--world=" + (rig.dir / "world.json").string()}))));
-    fill_world(rig.server.net->world, int(state.range(0)), int(state.range(1)));
+    fill(rig.server.net->world, int(state.range(0)), int(state.range(1)));
     rig.server.net->claims.rebuild(rig.server.net->world.props);
     rig.server.tree.frame(FRAME);
     // The server with its world, before any player: the clients' own
@@ -120,9 +201,9 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
     int joined = 0;
     auto arrive = [&](size_t slot) {
         auto c = std::make_unique<Endpoint>();
-        const std::string who = "p" + std::to_string(joined++);
+        const std::string who = engine::strf("p%d", joined++);
         c->net = static_cast<Net*>(c->tree.root()->add_child(std::make_unique<Net>(rig.config(who))));
-        c->net->join("127.0.0.1", Net::PORT, "Игрок" + std::to_string(joined));
+        c->net->join("127.0.0.1", Net::PORT, engine::strf("Игрок%d", joined));
         if (slot < rig.clients.size()) {
             rig.clients[slot]->net->leave();
             rig.clients[slot] = std::move(c);
@@ -139,14 +220,13 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
         for (int k = 0; k < PEERS; ++k) {
             Net& n = *rig.clients[size_t(k)]->net;
             if (frame % 4 == k % 4) {
-                const GridCell c = walker_cell(k, rig.t);
-                const glm::dvec3 p = Geom::block_center(c.face, c.i, c.j, c.y + 1);
-                n.send(1, "push", {engine::NetValue(glm::vec3(p)), engine::NetValue(glm::vec3(0, 0, -1)),
-                                   engine::NetValue(glm::vec3(glm::normalize(p))), engine::NetValue(1),
+                const Stance s = walk.at(k, rig.t);
+                n.send(1, "push", {engine::NetValue(glm::vec3(s.pos)), engine::NetValue(glm::vec3(s.fwd)),
+                                   engine::NetValue(glm::vec3(glm::normalize(s.pos))), engine::NetValue(1),
                                    engine::NetValue(-1), engine::NetValue(0)});
             }
             if (frame % 30 == k % 30) {
-                const GridCell c = walker_cell(k, rig.t);
+                const BlockCell c = Geom::block_at(walk.at(k, rig.t).pos);
                 n.send(1, "ask_block", {engine::NetValue(0), engine::NetValue(c.face), engine::NetValue(c.i),
                                         engine::NetValue(c.j), engine::NetValue(c.y), engine::NetValue(0)});
             }
@@ -191,7 +271,10 @@ void run_server_tick(benchmark::State& state, int save_every_ticks) {
     rig.server.net->collect_save(true);
 }
 
-void BM_ServerTick50Peers(benchmark::State& state) { run_server_tick(state, 0); }
+void BM_ServerTick50Peers(benchmark::State& state) {
+    CircleWalk walk;
+    run_server_tick(state, 0, fill_world, walk);
+}
 BENCHMARK(BM_ServerTick50Peers)
     ->Args({500, 100000})
     ->Args({20000, 500000})
@@ -202,8 +285,20 @@ BENCHMARK(BM_ServerTick50Peers)
 // The same with an autosave every 60 ticks: its snapshot is taken on the
 // tick, its write runs on a worker. save_max_ms is the longest the autosave
 // call itself took on its tick; the ticks while a write runs are in p99.
-void BM_ServerTick50PeersSaving(benchmark::State& state) { run_server_tick(state, 60); }
+void BM_ServerTick50PeersSaving(benchmark::State& state) {
+    CircleWalk walk;
+    run_server_tick(state, 60, fill_world, walk);
+}
 BENCHMARK(BM_ServerTick50PeersSaving)->Args({20000, 500000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
+
+// Fifty players walking across a planet built up all over (edits at most 8
+// to a chunk): each join stream's far pass crosses tens of thousands of
+// chunks. Goal: p99 under 5 ms, as above.
+void BM_ServerTick50Walkers(benchmark::State& state) {
+    PlanetWalk walk(Net::DEFAULT_SEED);
+    run_server_tick(state, 0, fill_spread_world, walk);
+}
+BENCHMARK(BM_ServerTick50Walkers)->Args({20000, 500000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
 
 }  // namespace
 

@@ -9,12 +9,15 @@
 // may erase while it walks (`it = table.erase(it)`). Inserting may rehash and
 // then invalidates iterators and references, as with the standard maps.
 //
-// Beside the array the table lists its keys by chunk of the planet, each
-// chunk's keys in the order they first entered. The lists only grow, so a
-// reader (a join stream) keeps its place in them as (chunk, offset) across
-// writes and rehashes, and every joining player reads the one journal
-// instead of a copy of its keys. An erased key stays listed until written
-// again; readers skip listed keys the table no longer holds.
+// Beside the array the table lists its keys in the order they first
+// entered, one flat list, and threads each chunk's keys of the planet into
+// a chain through it. The list only grows, so a reader (a join stream) keeps
+// its place in it as one position across writes and rehashes, and every
+// joining player reads the one journal instead of a copy of its keys. A far
+// walk reads the list front to back: on a planet built up all over, with a
+// few edits to a chunk, a walk chunk by chunk would miss the cache on every
+// chunk. An erased key stays listed until written again; readers skip
+// listed keys the table no longer holds.
 //
 // The array is held in pages of 1024 slots, each page shared between copies
 // of the table until one of them writes to it: the autosave's copy of a
@@ -29,6 +32,7 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -95,6 +99,9 @@ public:
     // A chunk's key: face, then the chunk's column and row of the face.
     using ChunkKey = uint32_t;
     using Chunks = std::map<ChunkKey, std::vector<EditKey>>;
+    // A place in the list of keys; END past a chain's last key.
+    using Listed = uint32_t;
+    static constexpr Listed END = ~Listed(0);
     static ChunkKey chunk_key(int face, int ci, int cj) {
         return ChunkKey(face & 7) << 24 | ChunkKey(ci & 0xFFF) << 12 | ChunkKey(cj & 0xFFF);
     }
@@ -105,7 +112,24 @@ public:
 
     EditTable() = default;
 
-    const Chunks& chunks() const { return _chunks; }
+    // Every key ever listed, in the order it first entered.
+    const std::vector<EditKey>& listed() const { return _listed; }
+    // The first listed key of a chunk, and the one after a key in its chunk.
+    Listed chunk_first(ChunkKey chunk) const {
+        auto it = _chains.find(chunk);
+        return it == _chains.end() ? END : it->second.first;
+    }
+    // A place kept from before the table was cleared or replaced reads as
+    // the end of its chain.
+    Listed chunk_next(Listed at) const { return at < _next.size() ? _next[at] : END; }
+    // The chunks' lists as a map, each in the order its keys entered: built
+    // on each call, for checks; readers walk the chains.
+    Chunks chunks() const {
+        Chunks out;
+        for (const auto& [chunk, chain] : _chains)
+            for (Listed at = chain.first; at != END; at = _next[at]) out[chunk].push_back(_listed[at]);
+        return out;
+    }
 
     // The cells alone, sharing this table's pages: what a save writes, taken
     // on the tick. The copy lists no chunks, so no join stream reads from it.
@@ -129,7 +153,9 @@ public:
         _pages.clear();
         _cap = 0;
         _live = _dead = 0;
-        _chunks.clear();
+        _listed = {};
+        _next = {};
+        _chains = {};
         _unheld.clear();
     }
     void reserve(size_t n) {
@@ -177,7 +203,7 @@ public:
                 value_type& put = _slot_for_write(i);
                 put = {k, 0};
                 ++_live;
-                if (_unheld.empty() || _unheld.erase(k.bits) == 0) _chunks[chunk_of(k)].push_back(k);
+                if (_unheld.empty() || _unheld.erase(k.bits) == 0) _list(k);
                 return put.second;
             }
         }
@@ -267,6 +293,17 @@ private:
         }
     }
 
+    void _list(const EditKey& k) {
+        const Listed at = Listed(_listed.size());
+        _listed.push_back(k);
+        _next.push_back(END);
+        auto [it, fresh] = _chains.try_emplace(chunk_of(k), Chain{at, at});
+        if (!fresh) {
+            _next[it->second.last] = at;
+            it->second.last = at;
+        }
+    }
+
     void _bury(size_t i) {
         value_type& s = _slot_for_write(i);
         _unheld.insert(s.first.bits);
@@ -305,7 +342,12 @@ private:
     size_t _cap = 0;           // 0 or a power of two
     size_t _live = 0, _dead = 0;
     int _shift = 64;
-    Chunks _chunks;
+    struct Chain {
+        Listed first, last;
+    };
+    std::vector<EditKey> _listed;
+    std::vector<Listed> _next;  // beside _listed: the next key of the same chunk
+    std::unordered_map<ChunkKey, Chain> _chains;
     std::unordered_set<uint64_t> _unheld;  // listed keys the table no longer holds
 };
 

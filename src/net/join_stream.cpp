@@ -30,41 +30,37 @@ bool is_near(const BlockCell& at, const GridCell& c) {
 }  // namespace
 
 void JoinStream::cut_packet(EditJob& job, const PlanetEdits& table, size_t cap, NetInt32s& flat, NetInt32s& blocks) {
-    const EditTable::Chunks& chunks = table.chunks();
-    // Takes the listed keys of one chunk from the job's offset on; true when
-    // the packet is full before the chunk's end.
-    constexpr size_t AHEAD = 16;
-    auto take = [&](const std::vector<EditKey>& keys, bool near) {
-        for (size_t k = job.offset; k < std::min(job.offset + AHEAD, keys.size()); ++k) table.prefetch(keys[k]);
-        for (; job.offset < keys.size(); ++job.offset) {
-            if (blocks.size() >= cap) return true;
-            if (job.offset + AHEAD < keys.size()) table.prefetch(keys[job.offset + AHEAD]);
-            const EditKey k = keys[job.offset];
-            const GridCell c = k.cell();
-            if (is_near(job.at, c) != near) continue;
-            auto f = table.find(k);
-            if (f == table.end()) continue;  // erased since it was listed
-            flat.insert(flat.end(), {int32_t(c.face), int32_t(c.i), int32_t(c.j), int32_t(c.y)});
-            blocks.push_back(int32_t(f->second));
-        }
-        return blocks.size() >= cap;
+    const std::vector<EditKey>& listed = table.listed();
+    // Puts a listed key into the packet when it is on the pass's side of
+    // the near square and the table still holds it.
+    auto take = [&](const EditKey& k, bool near) {
+        const GridCell c = k.cell();
+        if (is_near(job.at, c) != near) return;
+        auto f = table.find(k);
+        if (f == table.end()) return;  // erased since it was listed
+        flat.insert(flat.end(), {int32_t(c.face), int32_t(c.i), int32_t(c.j), int32_t(c.y)});
+        blocks.push_back(int32_t(f->second));
     };
     if (job.near) {
-        for (; job.near_next < job.near_chunks.size(); ++job.near_next, job.offset = 0) {
-            auto it = chunks.find(job.near_chunks[job.near_next]);
-            if (it != chunks.end() && take(it->second, true)) return;
+        for (; job.near_next < job.near_chunks.size(); ++job.near_next, job.chain = EditTable::END) {
+            if (job.chain == EditTable::END) job.chain = table.chunk_first(job.near_chunks[job.near_next]);
+            // A place past the list's end is one kept from a journal since
+            // replaced (a reload): the chain reads as done.
+            for (; job.chain < listed.size(); job.chain = table.chunk_next(job.chain)) {
+                if (blocks.size() >= cap) return;
+                take(listed[job.chain], true);
+            }
         }
         return;
     }
-    for (auto it = chunks.lower_bound(job.chunk); it != chunks.end(); ++it) {
-        if (it->first != job.chunk) {
-            job.chunk = it->first;
-            job.offset = 0;
-        }
-        if (take(it->second, false)) return;
+    // Front to back with the table's slots asked for a few keys ahead, so
+    // that their cache misses overlap.
+    constexpr size_t AHEAD = 48;
+    for (size_t k = job.far; k < std::min(job.far + AHEAD, listed.size()); ++k) table.prefetch(listed[k]);
+    for (; job.far < listed.size() && blocks.size() < cap; ++job.far) {
+        if (job.far + AHEAD < listed.size()) table.prefetch(listed[job.far + AHEAD]);
+        take(listed[job.far], false);
     }
-    job.chunk = ~EditTable::ChunkKey(0);
-    job.offset = 0;
 }
 
 const std::vector<glm::ivec3>& JoinStream::ring() {
@@ -163,66 +159,78 @@ void JoinStream::tick() {
 }
 
 void JoinStream::drip_edits() {
-    for (auto it = _edits.begin(); it != _edits.end();) {
-        const int peer = it->first;
-        EditJob& job = it->second;
-        const std::optional<PeerPlace> place = _peer_of(peer);
-        if (!place) {
-            it = _edits.erase(it);
-            continue;
-        }
-        if (!place->reported) {
-            ++it;
-            continue;
-        }
-        if (!job.placed) {
-            job.placed = true;
-            job.planet = job.only >= 0 ? job.only : place->planet;
-            job.at = Geom::block_at(place->pos);
-            const int lo_i = std::max(job.at.i - EDITS_NEAR, 0) / Geom::CHUNK;
-            const int hi_i = std::min(job.at.i + EDITS_NEAR, Geom::COLS - 1) / Geom::CHUNK;
-            const int lo_j = std::max(job.at.j - EDITS_NEAR, 0) / Geom::CHUNK;
-            const int hi_j = std::min(job.at.j + EDITS_NEAR, Geom::COLS - 1) / Geom::CHUNK;
-            for (int ci = lo_i; ci <= hi_i; ++ci)
-                for (int cj = lo_j; cj <= hi_j; ++cj)
-                    job.near_chunks.push_back(EditTable::chunk_key(job.at.face, ci, cj));
-        }
-        auto eit = _world.edits.find(job.planet);
-        if (eit == _world.edits.end()) {
-            it = _edits.erase(it);
-            continue;
-        }
-        NetInt32s flat, blocks;
-        if (job.near) {
-            flat.reserve(EDITS_NEAR_PACKET * 4);
-            blocks.reserve(EDITS_NEAR_PACKET);
-            cut_packet(job, eit->second, EDITS_NEAR_PACKET, flat, blocks);
-            if (blocks.empty()) {
-                job.near = false;
-                job.offset = 0;
-                job.chunk = 0;
+    // Peers in turn from where the budget last ran out on a tick of this
+    // parity (whose peers send far packets on it), so that a crowd bigger
+    // than one tick's budget is served all round the roster.
+    int& from = _edits_from[size_t(_edits_tick % EDITS_DRIP_TICKS)];
+    std::vector<int> order;
+    order.reserve(_edits.size());
+    for (auto it = _edits.lower_bound(from); it != _edits.end(); ++it) order.push_back(it->first);
+    for (auto it = _edits.begin(); it != _edits.end() && it->first < from; ++it) order.push_back(it->first);
+    size_t budget = EDITS_PER_TICK;
+    // Near packets before far ones: what stands around a player who just
+    // arrived comes before the rest of the planet for anyone.
+    // A peer whose near part ends in the first pass sends its first far
+    // packet in the second.
+    for (const bool near : {true, false}) {
+        for (int peer : order) {
+            auto it = _edits.find(peer);
+            if (it == _edits.end() || it->second.near != near || (!near && !it->second.placed)) continue;
+            if (budget == 0) {
+                from = peer;
+                return;
             }
+            const std::optional<size_t> cells = drip_edits_to(peer, it->second, budget);
+            if (!cells)
+                _edits.erase(it);
+            else
+                budget -= *cells;
         }
-        if (!job.near) {
-            // Near packets every tick, the rest every second tick: even
-            // peers on even ticks, odd peers on odd ones, so that a crowd
-            // joining at once splits its far packets over both ticks.
-            if ((_edits_tick + peer) % EDITS_DRIP_TICKS != 0) {
-                ++it;
-                continue;
-            }
-            flat.reserve(EDITS_PER_PACKET * 4);
-            blocks.reserve(EDITS_PER_PACKET);
-            cut_packet(job, eit->second, EDITS_PER_PACKET, flat, blocks);
-            if (blocks.empty()) {
-                it = _edits.erase(it);
-                continue;
-            }
-        }
-        _send(peer, "world_chunk_edits",
-              {NetValue(int64_t(job.planet)), NetValue(std::move(flat)), NetValue(std::move(blocks))});
-        ++it;
     }
+}
+
+std::optional<size_t> JoinStream::drip_edits_to(int peer, EditJob& job, size_t budget) {
+    const std::optional<PeerPlace> place = _peer_of(peer);
+    if (!place) return std::nullopt;
+    if (!place->reported) return 0;
+    if (!job.placed) {
+        job.placed = true;
+        job.planet = job.only >= 0 ? job.only : place->planet;
+        job.at = Geom::block_at(place->pos);
+        const int lo_i = std::max(job.at.i - EDITS_NEAR, 0) / Geom::CHUNK;
+        const int hi_i = std::min(job.at.i + EDITS_NEAR, Geom::COLS - 1) / Geom::CHUNK;
+        const int lo_j = std::max(job.at.j - EDITS_NEAR, 0) / Geom::CHUNK;
+        const int hi_j = std::min(job.at.j + EDITS_NEAR, Geom::COLS - 1) / Geom::CHUNK;
+        for (int ci = lo_i; ci <= hi_i; ++ci)
+            for (int cj = lo_j; cj <= hi_j; ++cj) job.near_chunks.push_back(EditTable::chunk_key(job.at.face, ci, cj));
+    }
+    auto eit = _world.edits.find(job.planet);
+    if (eit == _world.edits.end()) return std::nullopt;
+    NetInt32s flat, blocks;
+    if (job.near) {
+        const size_t cap = std::min(EDITS_NEAR_PACKET, budget);
+        flat.reserve(cap * 4);
+        blocks.reserve(cap);
+        cut_packet(job, eit->second, cap, flat, blocks);
+        if (blocks.empty()) {
+            job.near = false;
+            return 0;
+        }
+    } else {
+        // Near packets every tick, the rest every second tick: even
+        // peers on even ticks, odd peers on odd ones, so that a crowd
+        // joining at once splits its far packets over both ticks.
+        if ((_edits_tick + peer) % EDITS_DRIP_TICKS != 0) return 0;
+        const size_t cap = std::min(EDITS_PER_PACKET, budget);
+        flat.reserve(cap * 4);
+        blocks.reserve(cap);
+        cut_packet(job, eit->second, cap, flat, blocks);
+        if (blocks.empty()) return std::nullopt;
+    }
+    const size_t cells = blocks.size();
+    _send(peer, "world_chunk_edits",
+          {NetValue(int64_t(job.planet)), NetValue(std::move(flat)), NetValue(std::move(blocks))});
+    return cells;
 }
 
 void JoinStream::drip_late() {

@@ -12,6 +12,7 @@
 // sends through `send`, reads a peer's roster place through `peer_of`, and
 // the late list's kinds are rows of a table the Net gives it, so a new kind
 // of object joins the stream by adding a row.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +36,10 @@ public:
     static constexpr size_t EDITS_NEAR_PACKET = 500;
     static constexpr size_t EDITS_PER_PACKET = 2000;
     static constexpr int EDITS_DRIP_TICKS = 2;
+    // Cells all the streams together put in packets in one tick: a crowd
+    // joining a built-up planet at once then takes longer to learn all of
+    // it, and the tick keeps its pace for everyone already playing.
+    static constexpr size_t EDITS_PER_TICK = 8000;
     static constexpr int LATE_PER_TICK = 2;
     static constexpr size_t PROPS_DRIP = 4;
     static constexpr double PROPS_NEAR = 120.0;
@@ -86,10 +91,10 @@ public:
     size_t props_queued(int peer) const;
 
 private:
-    // A peer's place in the journal's chunk lists (edit_table.h): first the
-    // chunks of the near square, then every chunk in key order skipping the
-    // near cells. Packets are cut as they go out, so a joining player costs
-    // a few words, not a copy of the journal's keys.
+    // A peer's place in the journal's list of keys (edit_table.h): first
+    // the chains of the near square's chunks, then the whole list in order
+    // skipping the near cells. Packets are cut as they go out, so a joining
+    // player costs a few words, not a copy of the journal's keys.
     struct EditJob {
         int only = -1;
         bool placed = false;  // the near square is set around the peer
@@ -98,8 +103,8 @@ private:
         bool near = true;
         std::vector<EditTable::ChunkKey> near_chunks;
         size_t near_next = 0;
-        EditTable::ChunkKey chunk = 0;  // the far walk's chunk
-        size_t offset = 0;              // in the current chunk's list
+        EditTable::Listed chain = EditTable::END;  // the next key of the near chunk's chain
+        size_t far = 0;                            // the far walk's place in the list
     };
     struct LateEntry {
         size_t kind;
@@ -123,6 +128,10 @@ private:
     };
 
     void drip_edits();
+    // Cuts and sends the peer's next packet of at most `budget` cells, near
+    // or far as its job stands: the cells sent (0 when it waits or its near
+    // part just ended), or nullopt when its stream is over.
+    std::optional<size_t> drip_edits_to(int peer, EditJob& job, size_t budget);
     // The next packet of the job, up to `cap` cells with their blocks as
     // the journal holds them now; empty when its part of the walk is done.
     static void cut_packet(EditJob& job, const PlanetEdits& table, size_t cap, engine::NetInt32s& flat,
@@ -148,5 +157,6 @@ private:
     std::map<int, PropJob> _props;
     std::map<int, double> _drip_next;
     int64_t _edits_tick = 0;
+    std::array<int, EDITS_DRIP_TICKS> _edits_from{};  // the peer the edit drip begins with, by tick parity
     int _drip_t = PROP_DRIP_CALLS;
 };

@@ -173,34 +173,45 @@ TEST(EditTable, ACopyIsReadOnAnotherThreadWhileTheTableIsWritten) {
     EXPECT_EQ(walked.get(), then);
 }
 
-// The chunk lists a join stream reads: every held key is listed once in its
-// chunk, through erases, rewrites and rehashes, and a list never reorders,
-// so a reader's (chunk, offset) place stays valid.
+// The lists a join stream reads: every held key is listed once, in the
+// flat list and in its chunk's chain, through erases, rewrites and
+// rehashes, and neither ever reorders, so a reader's place (a position in
+// the list or in a chain) stays valid.
 TEST(EditTable, ChunkListsHoldEachKeyOnceInTheOrderItEntered) {
     engine::Rng rng(9);
     EditTable table;
-    std::map<EditTable::ChunkKey, std::vector<EditKey>> before;
+    EditTable::Chunks before;
+    std::vector<EditKey> listed_before;
     for (int step = 0; step < 50000; ++step) {
         const EditKey k(random_cell(rng, 200));
         if (rng.randi_range(0, 3) == 0)
             table.erase(k);
         else
             table[k] = uint8_t(1 + step % 200);
-        if (step == 25000) before = table.chunks();
+        if (step == 25000) {
+            before = table.chunks();
+            listed_before = table.listed();
+        }
     }
-    std::map<uint64_t, int> listed;
-    for (const auto& [chunk, keys] : table.chunks())
+    const EditTable::Chunks now = table.chunks();
+    std::map<uint64_t, int> in_chains, in_list;
+    for (const auto& [chunk, keys] : now)
         for (const EditKey& k : keys) {
             EXPECT_EQ(EditTable::chunk_of(k), chunk);
-            ++listed[k.bits];
+            ++in_chains[k.bits];
         }
-    for (const auto& [key, blk] : table) EXPECT_EQ(listed[key.bits], 1);
-    for (const auto& [bits, n] : listed) EXPECT_EQ(n, 1);
+    for (const EditKey& k : table.listed()) ++in_list[k.bits];
+    EXPECT_EQ(in_chains, in_list);
+    for (const auto& [key, blk] : table) EXPECT_EQ(in_list[key.bits], 1);
+    for (const auto& [bits, n] : in_list) EXPECT_EQ(n, 1);
+    ASSERT_GE(table.listed().size(), listed_before.size());
+    EXPECT_TRUE(std::equal(listed_before.begin(), listed_before.end(), table.listed().begin())) << "the list reordered";
     for (const auto& [chunk, keys] : before) {
-        const std::vector<EditKey>& now = table.chunks().at(chunk);
-        ASSERT_GE(now.size(), keys.size());
-        EXPECT_TRUE(std::equal(keys.begin(), keys.end(), now.begin())) << "a chunk list reordered";
+        const std::vector<EditKey>& chain = now.at(chunk);
+        ASSERT_GE(chain.size(), keys.size());
+        EXPECT_TRUE(std::equal(keys.begin(), keys.end(), chain.begin())) << "a chunk's chain reordered";
     }
     table.clear();
     EXPECT_TRUE(table.chunks().empty());
+    EXPECT_TRUE(table.listed().empty());
 }

@@ -280,6 +280,92 @@ TEST(JoinStream, edits_stream_from_the_journal_as_it_changes) {
     }
 }
 
+// A crowd joining a built-up planet at once: all the streams together cut
+// no more cells a tick than the budget, a tick's near packets go before its
+// far ones, the turns go round so nobody waits long for a packet, and each
+// player still gets every cell once.
+TEST(JoinStream, a_crowd_shares_one_budget_of_cells_a_tick_and_each_gets_everything) {
+    StreamRig rig;
+    const BlockCell at = Geom::block_at(rig.spawn);
+    auto& edits = rig.world.edits[0];
+    for (int k = 0; k < 300; ++k) edits[GridCell{at.face, at.i - 10 + k % 20, at.j - 7 + k / 20, 60}] = 3;
+    // A few cells to a chunk all over the planet.
+    for (int k = 0; k < 30000; ++k) edits[GridCell{k % 6, (k * 37) % Geom::COLS, (k * 91) % Geom::COLS, 40 + k % 50}] = 4;
+    constexpr int CROWD = 40;
+    for (int peer = 2; peer < 2 + CROWD; ++peer) rig.places[peer] = {true, rig.spawn, 0};
+    rig.make();
+    for (int peer = 2; peer < 2 + CROWD; ++peer) rig.stream->start(peer, -1);
+    std::map<int, std::map<uint64_t, int>> seen;  // peer -> cell -> times
+    std::map<int, int> last_packet;               // peer -> tick
+    std::set<int> far_begun;                      // peers
+    int longest_wait = 0;
+    int tick = 0;
+    auto streaming = [&] {
+        for (int peer = 2; peer < 2 + CROWD; ++peer)
+            if (rig.stream->streaming(peer)) return true;
+        return false;
+    };
+    while (streaming() && tick < 5000) {
+        rig.sent.clear();
+        rig.tick();
+        ++tick;
+        size_t cells = 0;
+        bool far_this_tick = false;
+        for (const Sent& s : rig.take("world_chunk_edits")) {
+            const auto& flat = *s.args[1].int32s();
+            for (size_t k = 0; k < s.args[2].int32s()->size(); ++k) {
+                const GridCell c{flat[k * 4], flat[k * 4 + 1], flat[k * 4 + 2], flat[k * 4 + 3]};
+                const bool near = c.face == at.face && std::abs(c.i - at.i) <= JoinStream::EDITS_NEAR &&
+                                  std::abs(c.j - at.j) <= JoinStream::EDITS_NEAR;
+                if (!near) {
+                    far_begun.insert(s.peer);
+                    far_this_tick = true;
+                }
+                EXPECT_FALSE(near && far_begun.count(s.peer)) << "a near cell after the far ones began";
+                EXPECT_FALSE(near && far_this_tick) << "a near packet behind a far one on tick " << tick;
+                ++seen[s.peer][EditKey(c).bits];
+            }
+            cells += s.args[2].int32s()->size();
+            longest_wait = std::max(longest_wait, tick - last_packet[s.peer]);
+            last_packet[s.peer] = tick;
+        }
+        EXPECT_LE(cells, JoinStream::EDITS_PER_TICK) << "tick " << tick;
+    }
+    EXPECT_FALSE(streaming());
+    // Forty far streams of 2000-cell packets take turns over the budget.
+    const int turn = int((CROWD * JoinStream::EDITS_PER_PACKET + JoinStream::EDITS_PER_TICK - 1) /
+                         JoinStream::EDITS_PER_TICK);
+    EXPECT_LE(longest_wait, turn + JoinStream::EDITS_DRIP_TICKS);
+    ASSERT_EQ(seen.size(), size_t(CROWD));
+    for (const auto& [peer, cells] : seen) {
+        EXPECT_EQ(cells.size(), edits.size()) << "peer " << peer;
+        for (const auto& [bits, n] : cells) EXPECT_EQ(n, 1) << "peer " << peer;
+    }
+}
+
+// The journal replaced while a stream is halfway through it (an admin's
+// wipe and load): the stream's place in the old lists points past the new
+// ones, and it goes on through the new journal without reading past it.
+TEST(JoinStream, a_journal_replaced_under_a_stream_is_read_safely_to_its_end) {
+    StreamRig rig;
+    const BlockCell at = Geom::block_at(rig.spawn);
+    auto& edits = rig.world.edits[0];
+    for (int k = 0; k < 2000; ++k) edits[GridCell{at.face, at.i - 40 + k % 80, at.j - 20 + k / 80, 60}] = 3;
+    for (int k = 0; k < 6000; ++k) edits[GridCell{k % 6, (k * 37) % Geom::COLS, (k * 91) % Geom::COLS, 50}] = 4;
+    for (int peer : {2, 3}) rig.places[peer] = {true, rig.spawn, 0};
+    rig.make();
+    for (int peer : {2, 3}) rig.stream->start(peer, -1);
+    rig.tick(2);  // peer 2 and 3 halfway through the near chunks' chains
+    rig.sent.clear();
+    PlanetEdits fresh;
+    fresh[GridCell{at.face, at.i, at.j, 61}] = 6;
+    rig.world.edits[0] = fresh;
+    rig.tick(40);
+    for (int peer : {2, 3}) EXPECT_FALSE(rig.stream->streaming(peer));
+    for (const Sent& s : rig.take("world_chunk_edits"))
+        for (int32_t b : *s.args[2].int32s()) EXPECT_EQ(b, 6);
+}
+
 // Players who join together split their far packets over the two ticks:
 // each still gets one every second tick, never both on the same one.
 TEST(JoinStream, a_crowd_joining_at_once_takes_turns_with_far_packets) {
