@@ -64,7 +64,8 @@ public:
     // The frame-rate cap of the current scene (phones cap the game); 0 = none.
     double scene_max_fps() const;
 
-    // Filled by the online layer once it exists; empty until then.
+    // The online menu's hooks, filled by the online layer when the client
+    // starts (online_menu.cpp).
     std::unique_ptr<MenuOnlineHooks> online_hooks;
 
 private:

@@ -92,25 +92,33 @@ private:
     std::unique_ptr<engine::AudioPlayer> _player;
 };
 
-// The snap of a gathered mushroom: one positional player a snap, each
-// dropped once it has finished.
-class TwigSnaps {
+// One-shot sounds at points of the world (the snap of a gathered mushroom,
+// a grave crumbling): one positional player a sound, each dropped once it
+// has finished.
+class PointSounds {
 public:
-    TwigSnaps(Sfx& sfx, engine::AudioDevice& audio) : _sfx(sfx), _audio(audio) {}
+    PointSounds(Sfx& sfx, engine::AudioDevice& audio) : _sfx(sfx), _audio(audio) {}
 
-    void play(const glm::dvec3& at, int64_t seed) {
+    void twig_snap(const glm::dvec3& at, int64_t seed) {
+        _play(_sfx.twig_snap(seed), at, _rng.randf_range(1.35, 1.6), -4.0, 6.0, 0.0);
+    }
+    void grave_crumble(const glm::dvec3& at, int seed) { _play(_sfx.grave_crumble(seed), at, 1.0, 0.0, 9.0, 45.0); }
+
+private:
+    void _play(Sfx::Stream stream, const glm::dvec3& at, double pitch, double db, double unit, double max_distance) {
         std::erase_if(_playing, [](const auto& p) { return !p->playing(); });
+        if (!stream) return;
         std::unique_ptr<engine::AudioPlayer> p = _audio.create_positional_player();
-        p->set_stream(_sfx.twig_snap(seed));
-        p->set_pitch(_rng.randf_range(1.35, 1.6));
-        p->set_volume_db(-4.0);
-        p->set_unit_size(6.0);
+        p->set_stream(std::move(stream));
+        p->set_pitch(pitch);
+        p->set_volume_db(db);
+        p->set_unit_size(unit);
+        if (max_distance > 0.0) p->set_max_distance(max_distance);
         p->set_position(at);
         p->play();
         _playing.push_back(std::move(p));
     }
 
-private:
     Sfx& _sfx;
     engine::AudioDevice& _audio;
     engine::Rng _rng{7};
@@ -129,10 +137,16 @@ void hook_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDe
     h.hit_player = [&world](const glm::dvec3& ground) {
         Player* p = scene_player(world);
         if (!p) return;
-        if (auto* body = dynamic_cast<HandStrikeable*>(p)) body->take_damage(16.0, ground);
+        // The cause first, so the damage that follows is put down to it.
+        p->note_cause("Молния");
+        p->take_damage(16.0, ground);
+        p->ignite(4.0);
         p->notify("В вас ударила молния!");
     };
     h.hit_creatures = [&world](const glm::dvec3& ground, double radius, double damage) {
+        // The creatures are kept by their part, not as the World's children.
+        if (auto* creatures = world.part<CreaturesPart>()) creatures->strike_near(ground, radius, damage);
+        // Whatever else stands in the World and takes blows (the flytraps).
         const engine::Node* hero = scene_player(world);
         for (engine::Node* n : world.children()) {
             auto* body = dynamic_cast<engine::Node3D*>(n);
@@ -689,9 +703,11 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             m->align_to_surface();
         };
         if (setup.sfx && setup.audio) {
-            auto snaps = std::make_shared<TwigSnaps>(*setup.sfx, *setup.audio);
-            items->twig_snap = [snaps](const glm::dvec3& at, int64_t seed) { snaps->play(at, seed); };
-            if (creatures) creatures->twig_snap = [snaps](const glm::dvec3& at, int64_t seed) { snaps->play(at, seed); };
+            auto sounds = std::make_shared<PointSounds>(*setup.sfx, *setup.audio);
+            items->twig_snap = [sounds](const glm::dvec3& at, int64_t seed) { sounds->twig_snap(at, seed); };
+            items->grave_crumble = [sounds](const glm::dvec3& at, int seed) { sounds->grave_crumble(at, seed); };
+            if (creatures)
+                creatures->twig_snap = [sounds](const glm::dvec3& at, int64_t seed) { sounds->twig_snap(at, seed); };
         }
         // A gathered mushroom keeps its spot bare for the regrowth days.
         if (creatures) items->mushroom_picked = [creatures](const glm::dvec3& at) { creatures->mushroom_picked(at); };

@@ -99,6 +99,19 @@ public:
         if (_world) _world->drop(at, item, count, false);
     }
     void remove_zombie(Zombie& z) override { z.mark_removed(); }
+    void sparks(const glm::dvec3& at, int count, double life) override {
+        if (_world) _world->sparks(at, count, life);
+    }
+    // The robots' side of the walkers' host: no alien is a guard robot, so
+    // none claims a guard's id (offline it stays local), fires a bolt or
+    // makes a robot's sound; a hurt alien cries through alien_hurt_sound,
+    // and no saber turns a blow of theirs.
+    void zombie_hurt_sound(const Zombie& /*z*/) override {}
+    bool saber_blocks(int /*peer*/, const glm::dvec3& /*from*/) override { return false; }
+    void launch_bolt(Robot& /*shooter*/, const glm::dvec3& /*from*/, const glm::dvec3& /*at*/, int /*peer*/,
+                     bool /*harmless*/) override {}
+    void robot_sound(const glm::dvec3& /*at*/, RobotSound /*s*/) override {}
+    bool claim_guard(NetMob& /*m*/, int64_t /*id*/, int /*kind*/, int /*hp*/) override { return true; }
     bool online() const override { return _net.online(); }
     void report_hit(const NetMob& m, int amount, bool shot) override { _net.report_hit(m, amount, shot); }
     void release_claim(const NetMob& m) override { _net.release(m); }

@@ -25,7 +25,7 @@ public:
     virtual std::optional<glm::dvec3> hero_position() const = 0;
     virtual bool is_night(const glm::dvec3& up) const = 0;
     virtual int64_t day_number() const = 0;
-    virtual double planet_g() const { return 1.0; }
+    virtual double planet_g() const = 0;
     // Every chicken of the planet in the order they were made.
     virtual const std::vector<Chicken*>& chickens() const = 0;
     // True when the World holds the chicken and its step must end now.
@@ -36,11 +36,11 @@ public:
     virtual double uniform() = 0;  // the shared random source, [0, 1)
     // The chicken is done (dead and gone, fallen out, released).
     virtual void remove_chicken(Chicken& c) = 0;
-    virtual void voice(const Chicken& /*c*/, ChickenVoice /*v*/) {}
+    virtual void voice(const Chicken& c, ChickenVoice v) = 0;
     // A peck of the rooster at the hero.
-    virtual void hit_hero(int /*amount*/, const glm::dvec3& /*from*/) {}
+    virtual void hit_hero(int amount, const glm::dvec3& from) = 0;
     // Online: the hit goes to the server; the claim is given up.
-    virtual bool online() const { return false; }
-    virtual void report_hit(const NetMob& /*m*/, int /*amount*/, bool /*shot*/) {}
-    virtual void release_claim(const NetMob& /*m*/) {}
+    virtual bool online() const = 0;
+    virtual void report_hit(const NetMob& m, int amount, bool shot) = 0;
+    virtual void release_claim(const NetMob& m) = 0;
 };

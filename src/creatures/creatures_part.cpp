@@ -1,3 +1,4 @@
+#include "creatures/turret.h"
 #include "creatures/creatures_part.h"
 
 #include <glm/geometric.hpp>
@@ -280,8 +281,7 @@ HandStrikeable* CreaturesPart::mob_on_ray(const glm::dvec3& origin, const glm::d
     return best;
 }
 
-NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {
-    if (!_world) return nullptr;
+std::vector<NetMob*> CreaturesPart::_bodied_mobs() const {
     std::vector<NetMob*> mobs;
     _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
     for (Zombie* z : _zombies.zombies())
@@ -289,6 +289,22 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
     // A burrowed alien has no body to strike.
     for (Alien* a : _aliens.aliens())
         if (!a->mob_dead() && !a->burrowed()) mobs.push_back(a);
+    return mobs;
+}
+
+int CreaturesPart::strike_near(const glm::dvec3& at, double radius, double damage) {
+    int struck = 0;
+    for (NetMob* m : _bodied_mobs()) {
+        if (m->mob_dead() || !(glm::length(m->mob_position() - at) < radius)) continue;
+        m->take_damage(damage, at);
+        ++struck;
+    }
+    return struck;
+}
+
+NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at) const {
+    if (!_world) return nullptr;
+    const std::vector<NetMob*> mobs = _bodied_mobs();
     const World& w = *_world;
     return ::mob_on_ray(mobs, origin, dir, reach, [&w](const glm::dvec3& o, const glm::dvec3& d, double dist) {
         // A block between the eye and the mob hides it.
@@ -372,6 +388,9 @@ void CreaturesPart::_update_watcher(World& world, double delta) {
 void CreaturesPart::clear_planet(World&) {
     if (_derelict_node) _derelict_node->queue_free();
     _derelict_node = nullptr;
+    for (engine::NodeRef& r : _turrets)
+        if (engine::Node* t = r.get()) t->queue_free();
+    _turrets.clear();
     _clear_mobs();
     _life_done.clear();
     _life_order.clear();
@@ -395,6 +414,7 @@ void CreaturesPart::prepare_planet(World& world) {
     }
     _derelict_node = nullptr;
     _derelict_warned = false;
+    _turrets.clear();
     world.terrain().set_derelict(_derelict.empty() ? nullptr : &_derelict);
     // The camp's warriors belong to the village about its centre.
     const bool camp = !_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp";
@@ -744,6 +764,37 @@ void CreaturesPart::_update_derelict(World& world) {
     _derelict_node = DerelictLook::build(world, _derelict, _models.get(std::string(_derelict.def()->model)));
     _place_derelict_notes(world);
     _spawn_site_boss(world);
+    _place_site_turrets(world);
+}
+
+void CreaturesPart::_place_site_turrets(World& world) {
+    // A cleared site stays quiet: its guardians went with its boss.
+    if (world.derelict_cleared.count(world.planet_name())) return;
+    const DerelictSite::Def& def = *_derelict.def();
+    const double x = def.half_x - TURRET_INSET, z = def.half_z - TURRET_INSET;
+    for (const glm::dvec3 corner : {glm::dvec3(x, 0.0, -z), glm::dvec3(-x, 0.0, z)}) {
+        const glm::dvec3 at = _derelict.to_world(corner);
+        const std::optional<glm::dvec3> ground = _life_world ? _life_world->ground_point(at) : std::nullopt;
+        // Set up before it enters the World: its body is made on entering.
+        auto made = std::make_unique<Turret>();
+        Turret* t = made.get();
+        t->world = &world;
+        t->physics = &world.physics();
+        // It aims at the hero, whatever body the World follows.
+        engine::Node* scene = world.parent();
+        t->player = scene ? scene->find_child("Player") : nullptr;
+        t->set_place(ground.value_or(at));
+        t->align_to_surface();
+        world.add_child(std::move(made));
+        _turrets.emplace_back(t);
+    }
+}
+
+std::vector<Turret*> CreaturesPart::turrets() const {
+    std::vector<Turret*> out;
+    for (const engine::NodeRef& r : _turrets)
+        if (auto* t = static_cast<Turret*>(r.get()); t && !t->is_queued_for_deletion()) out.push_back(t);
+    return out;
 }
 
 void CreaturesPart::_spawn_site_boss(World& world) {
@@ -772,7 +823,8 @@ int CreaturesPart::scare_warriors(double range, double seconds) {
     if (!p) return 0;
     int n = 0;
     for (Alien* a : _aliens.aliens()) {
-        if (a->dead() || a->net_puppet || a->kind != AlienKind::KVARRA || glm::length(a->position() - *p) > range)
+        // Only those closer than the range: one standing exactly at it stays.
+        if (a->dead() || a->net_puppet || a->kind != AlienKind::KVARRA || !(glm::length(a->position() - *p) < range))
             continue;
         a->flee = seconds;
         a->rage = 0.0;

@@ -28,6 +28,7 @@
 #include "creatures/model_shelf.h"
 #include "creatures/watchers.h"
 #include "creatures/worm_spawner.h"
+#include "engine/scene/node_ref.h"
 #include "player/creature_sense.h"
 #include "player/mob_aim.h"
 #include "player/ruin_sense.h"
@@ -36,6 +37,7 @@
 #include "world/world_component.h"
 
 class AnimalVoices;
+class Turret;
 class ObjectNet;
 class Sfx;
 class WaterFish;
@@ -85,6 +87,10 @@ public:
     const DerelictSite& derelict() const { return _derelict; }
     // The built site, once the player came within 160 m of it.
     engine::Node3D* derelict_node() const { return _derelict_node; }
+    // Its perimeter turrets, one at each of two opposite corners of the
+    // site's ground, TURRET_INSET in from its edge, while they stand.
+    static constexpr double TURRET_INSET = 3.0;
+    std::vector<Turret*> turrets() const;
     // The site's boss died where it stood: this planet's site counts as cleared
     // for good (the save keeps the mark), and a hero within 60 m with a HUD is
     // told so. The site's boss calls this from its death.
@@ -137,6 +143,10 @@ public:
     // take_damage (blows) or take_shot (ranged); online the hit goes to the
     // server, offline the mob's hit points fall at once.
     NetMob* mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3& dir, double reach, double* at = nullptr) const;
+    // A blast at a point (a lightning strike): every living mob with a body
+    // closer than the radius takes the damage from that point, as a blow
+    // would (online the hit goes to the server); answers how many.
+    int strike_near(const glm::dvec3& at, double radius, double damage);
     // MobAim.
     // The hands also strike the rooted flytraps of the desert.
     HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override;
@@ -204,6 +214,8 @@ private:
     void _update_keepers(World& world, double delta);
     // Every mob, body and keeper of the planet in play goes.
     void _clear_mobs();
+    // The living animals, zombies (robots among them) and unburrowed aliens.
+    std::vector<NetMob*> _bodied_mobs() const;
     void _update_comet(World& world, double delta);
     void _update_derelict(World& world);
     void _update_worms(World& world, double delta);
@@ -216,6 +228,10 @@ private:
     void _place_derelict_notes(World& world);
     engine::Node3D* _derelict_node = nullptr;
     bool _derelict_warned = false;
+    // The perimeter turrets guarding the built site (World children, freed
+    // with the planet).
+    std::vector<engine::NodeRef> _turrets;
+    void _place_site_turrets(World& world);
     CometSky _comets;
     CometLook _comet_look;
     engine::Node3D* _sky_node = nullptr;

@@ -44,7 +44,7 @@ public:
     // Below -0.05: night. No clock: day.
     virtual double sun_height(const glm::dvec3& up) const = 0;
     virtual int64_t day() const = 0;
-    virtual double planet_g() const { return 1.0; }
+    virtual double planet_g() const = 0;
     // The top of a wild grass-biome column (face, global i, j), or none when
     // the column fails the terrain's tests (sea, height, biome).
     struct ColumnTop {
@@ -54,54 +54,48 @@ public:
     };
     virtual std::optional<ColumnTop> grass_column(int face, int i, int j) const = 0;
     // The floor point of a plain town lawn cell at the column, or none.
-    virtual std::optional<glm::dvec3> town_lawn_point(int /*face*/, int /*i*/, int /*j*/) const { return std::nullopt; }
-    virtual bool town_on() const { return false; }
+    virtual std::optional<glm::dvec3> town_lawn_point(int face, int i, int j) const = 0;
+    virtual bool town_on() const = 0;
     // The column lies in the spawn town's area (its margin included).
-    virtual bool in_town(int /*face*/, int /*i*/, int /*j*/) const { return false; }
+    virtual bool in_town(int face, int i, int j) const = 0;
     virtual std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) = 0;
     virtual void drop(const glm::dvec3& at, ItemId item, int count, bool scatter) = 0;
     virtual int drops_within(const glm::dvec3& at, ItemId item, double radius) const = 0;
     // Terrain height (top block layer) of a column from the first noise set.
-    virtual std::optional<int> terrain_height(int /*face*/, int /*i*/, int /*j*/) const { return std::nullopt; }
-    virtual std::optional<StumpSpot> stump_spot(const ChunkKey& /*key*/) const { return std::nullopt; }
-    virtual bool has_biomes() const { return true; }
+    virtual std::optional<int> terrain_height(int face, int i, int j) const = 0;
+    virtual std::optional<StumpSpot> stump_spot(const ChunkKey& key) const = 0;
+    virtual bool has_biomes() const = 0;
     // The sea layer, -1 on a planet without seas.
-    virtual int sea_layer() const { return -1; }
+    virtual int sea_layer() const = 0;
     // Places a wild pickup (mushroom or apple) of one item.
-    virtual void put_wild(const glm::dvec3& /*pos*/, ItemId /*item*/) {}
-    virtual std::vector<EggSpot> eggs() const { return {}; }
-    virtual void free_egg(uint64_t /*handle*/) {}
-    virtual void hit_hero(int /*amount*/, const glm::dvec3& /*from*/) {}
+    virtual void put_wild(const glm::dvec3& pos, ItemId item) = 0;
+    virtual std::vector<EggSpot> eggs() const = 0;
+    virtual void free_egg(uint64_t handle) = 0;
+    virtual void hit_hero(int amount, const glm::dvec3& from) = 0;
     // A Kvarra spear strikes the local hero (its shield turns part of it).
-    virtual void spear_hero(double damage, const glm::dvec3& from) { hit_hero(int(damage + 0.5), from); }
+    virtual void spear_hero(double damage, const glm::dvec3& from) = 0;
     // Online: the protected square around the landing point.
-    virtual bool in_safe_spawn(const glm::dvec3& /*pos*/) const { return false; }
+    virtual bool in_safe_spawn(const glm::dvec3& pos) const = 0;
     // The tangent way out of that square at up u; zero offline.
-    virtual glm::dvec3 out_of_safe_spawn(const glm::dvec3& /*pos*/, const glm::dvec3& /*up*/) const {
-        return glm::dvec3(0.0);
-    }
+    virtual glm::dvec3 out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const = 0;
     // The animals' voices, played by the client's sound output.
-    virtual void chicken_voice(const Chicken& /*c*/, ChickenVoice /*v*/) {}
-    virtual void wolf_voice(const Wolf& /*w*/, int /*what*/) {}
-    virtual void sparrow_voice(const Sparrow& /*s*/) {}
-    virtual void zombie_voice(const Zombie& /*z*/) {}
+    virtual void chicken_voice(const Chicken& c, ChickenVoice v) = 0;
+    virtual void wolf_voice(const Wolf& w, int what) = 0;
+    virtual void sparrow_voice(const Sparrow& s) = 0;
+    virtual void zombie_voice(const Zombie& z) = 0;
     // The guard robots' and their bolts' sounds.
-    virtual void robot_sound(const glm::dvec3& /*at*/, int /*what*/) {}
+    virtual void robot_sound(const glm::dvec3& at, int what) = 0;
+    // A burst of sparks (a hurt robot, a bolt striking), living `life` seconds.
+    virtual void sparks(const glm::dvec3& at, int count, double life) = 0;
     // A block between two points (the World's ray cast); none: nothing in the way.
-    virtual bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const {
-        return false;
-    }
+    virtual bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const = 0;
     // How far along that ray the first block lies; none: nothing in the way.
-    virtual std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {
-        return ray_blocked(origin, dir, dist) ? std::optional<double>(dist) : std::nullopt;
-    }
+    virtual std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const = 0;
     // Where a player's body stands (peer 0: the local hero) and whether that
     // player's lit saber turns back a bolt from `from`.
-    virtual std::optional<glm::dvec3> player_body(int peer) const {
-        return peer == 0 ? hero() : std::nullopt;
-    }
-    virtual bool saber_blocks(int /*peer*/, const glm::dvec3& /*from*/) { return false; }
+    virtual std::optional<glm::dvec3> player_body(int peer) const = 0;
+    virtual bool saber_blocks(int peer, const glm::dvec3& from) = 0;
     // The chunk holding pos is meshed (unknown chunks: not).
-    virtual bool chunk_ready_at(const glm::dvec3& /*pos*/) const { return true; }
-    virtual bool has_sky() const { return true; }
+    virtual bool chunk_ready_at(const glm::dvec3& pos) const = 0;
+    virtual bool has_sky() const = 0;
 };

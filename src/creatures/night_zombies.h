@@ -118,6 +118,20 @@ public:
     void robot_sound(const glm::dvec3& at, RobotSound s) override {
         if (_world) _world->robot_sound(at, int(s));
     }
+    void sparks(const glm::dvec3& at, int count, double life) override {
+        if (_world) _world->sparks(at, count, life);
+    }
+    // A spear is the Kvarra's; the night's walkers throw none, but the
+    // World's answers stand for them too.
+    void spear_hero(double damage, const glm::dvec3& from) override {
+        if (_world) _world->spear_hero(damage, from);
+    }
+    std::optional<glm::dvec3> ground_point(const glm::dvec3& near) const override {
+        return _world ? _world->ground_point(near) : std::nullopt;
+    }
+    std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override {
+        return _world ? _world->ray_distance(origin, dir, dist) : std::nullopt;
+    }
 
 private:
     void _sweep();

@@ -20,12 +20,12 @@ public:
     // Air wherever no chunk data is loaded.
     virtual int block_ijy(int face, int i, int j, int y) const = 0;
     // The chunk holding pos is meshed; unknown chunks count as ready.
-    virtual bool chunk_ready_at(const glm::dvec3& /*pos*/) const { return true; }
+    virtual bool chunk_ready_at(const glm::dvec3& pos) const = 0;
     virtual std::optional<glm::dvec3> hero_position() const = 0;
-    virtual bool has_sky() const { return true; }
+    virtual bool has_sky() const = 0;
     virtual double sun_height(const glm::dvec3& up) const = 0;
     virtual double uniform() = 0;  // the shared random source, [0, 1)
-    virtual void chirp(const Sparrow& /*s*/) {}
+    virtual void chirp(const Sparrow& s) = 0;
 };
 
 // The parts' angles and scale that the animation sets (radians).

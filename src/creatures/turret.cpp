@@ -95,10 +95,34 @@ void Turret::step(double dt) {
     prey->prey_damage(DAMAGE, glm::dvec3(0.0));
 }
 
+void Turret::hit() { hit(dynamic_cast<Prey*>(player.get())); }
+
+void Turret::_enter_tree() {
+    engine::Node3D::_enter_tree();
+    _add_body();
+}
+
+void Turret::_add_body() {
+    if (!physics || _taken) return;
+    _remove_body();
+    engine::BoxBodyDesc desc;
+    desc.placement.basis = axes;
+    desc.placement.position = place + axes[1] * (BODY.y * 0.5);
+    desc.half_extents = BODY * 0.5;
+    desc.user = static_cast<engine::Node*>(this);  // the hands' prop ray finds the World's child by it
+    _body = physics->add_box(desc);
+}
+
+void Turret::_remove_body() {
+    if (physics && _body != engine::NO_BODY) physics->remove_body(_body);
+    _body = engine::NO_BODY;
+}
+
 bool Turret::hit(Prey* by) {
     if (_taken) return false;
     if (++_hits < HITS_TOTAL) return false;
     _taken = true;
+    _remove_body();
     if (by) {
         by->prey_give(ItemIds::CHIP, 2);
         by->prey_give(ItemIds::METAL_FRAGMENT, 6);

@@ -30,27 +30,27 @@ public:
     virtual int block_at(const glm::dvec3& pos) const = 0;
     virtual std::optional<glm::dvec3> hero_position() const = 0;
     virtual bool is_night(const glm::dvec3& up) const = 0;
-    virtual glm::dvec3 sun_dir() const { return {0.0, 1.0, 0.0}; }
-    virtual double planet_g() const { return 1.0; }
+    virtual glm::dvec3 sun_dir() const = 0;
+    virtual double planet_g() const = 0;
     virtual double uniform() = 0;
     // Chickens a wolf may hunt, chunk chickens first.
     virtual const std::vector<Chicken*>& prey() const = 0;
     virtual const std::vector<Wolf*>& wolves() const = 0;
     virtual bool hold_wolf(Wolf& w) = 0;
-    virtual bool in_safe_spawn(const glm::dvec3& /*pos*/) const { return false; }
+    virtual bool in_safe_spawn(const glm::dvec3& pos) const = 0;
     virtual void hit_hero(int amount, const glm::dvec3& from) = 0;
     virtual void drop(const glm::dvec3& at, ItemId item, int count) = 0;
     virtual void remove_wolf(Wolf& w) = 0;
     // Online: hits go to the server, claims are given up.
-    virtual bool online() const { return false; }
-    virtual void report_hit(const NetMob& /*m*/, int /*amount*/, bool /*shot*/) {}
-    virtual void release_claim(const NetMob& /*m*/) {}
+    virtual bool online() const = 0;
+    virtual void report_hit(const NetMob& m, int amount, bool shot) = 0;
+    virtual void release_claim(const NetMob& m) = 0;
     // Online: the nearest player body, the local hero as peer 0; none
     // offline or with nobody about.
-    virtual std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& /*at*/) const { return std::nullopt; }
+    virtual std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& at) const = 0;
     // A bite on another player (a peer id), for the server to pass on.
-    virtual void attack_player(int /*peer*/, double /*damage*/, const glm::dvec3& /*from*/) {}
-    virtual void voice(const Wolf& /*w*/, int /*what*/) {}
+    virtual void attack_player(int peer, double damage, const glm::dvec3& from) = 0;
+    virtual void voice(const Wolf& w, int what) = 0;
 };
 
 class Wolf final : public NetMob, public CreatureTag {

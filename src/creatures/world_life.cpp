@@ -19,6 +19,7 @@
 #include "creatures/zombie.h"
 #include "world/block_ray.h"
 #include "world/chunk.h"
+#include "world/spark_burst.h"
 #include "world/world.h"
 
 int WorldLife::block_ijy(int face, int i, int j, int y) const { return _world.get_block_ijy(face, i, j, y); }
@@ -187,6 +188,12 @@ void WorldLife::zombie_voice(const Zombie& z) {
 
 void WorldLife::robot_sound(const glm::dvec3& at, int what) {
     if (AnimalVoices* out = voices ? voices() : nullptr) out->play(AnimalSound(int(AnimalSound::ROBOT_WAKE) + what), at);
+}
+
+void WorldLife::sparks(const glm::dvec3& at, int count, double life) {
+    // A server draws nothing.
+    if (_world.platform().dedicated_server) return;
+    _world.make_child<SparkBurst>(at, count, life, ++_sparks_made);
 }
 
 bool WorldLife::ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {

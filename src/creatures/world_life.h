@@ -48,7 +48,7 @@ public:
     std::function<void(double damage, const glm::dvec3& from)> spear_hit_hero;
     void spear_hero(double damage, const glm::dvec3& from) override {
         if (spear_hit_hero) spear_hit_hero(damage, from);
-        else LifeWorld::spear_hero(damage, from);
+        else hit_hero(int(damage + 0.5), from);  // without the shield rule: a plain blow
     }
     // The animals' voices, when the client has a sound output.
     std::function<AnimalVoices*()> voices;
@@ -56,6 +56,7 @@ public:
     glm::dvec3 out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const override;
     void zombie_voice(const Zombie& z) override;
     void robot_sound(const glm::dvec3& at, int what) override;
+    void sparks(const glm::dvec3& at, int count, double life) override;
     bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override;
     std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override;
     // The other players' bodies and sabers come from the online layer (the
@@ -75,5 +76,6 @@ public:
 private:
     World& _world;
     double _clock = 0.0;
+    int64_t _sparks_made = 0;  // each burst's particles seeded apart
     mutable std::unordered_map<const DropItem*, double> _egg_seen;
 };

@@ -29,55 +29,46 @@ class ZombieHost {
 public:
     virtual ~ZombieHost() = default;
     // No world: every way ahead counts as blocked and no water or zone test runs.
-    virtual bool has_world() const { return true; }
+    virtual bool has_world() const = 0;
     virtual int block_at(const glm::dvec3& pos) const = 0;
     virtual std::optional<glm::dvec3> hero_position() const = 0;
-    virtual double planet_g() const { return 1.0; }
+    virtual double planet_g() const = 0;
     virtual double uniform() = 0;
-    virtual bool in_safe_spawn(const glm::dvec3& /*pos*/) const { return false; }
+    virtual bool in_safe_spawn(const glm::dvec3& pos) const = 0;
     // The tangent way out of the zone at up u; zero where there is none.
-    virtual glm::dvec3 out_of_safe_spawn(const glm::dvec3& /*pos*/, const glm::dvec3& /*up*/) const {
-        return glm::dvec3(0.0);
-    }
+    virtual glm::dvec3 out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const = 0;
     // Frozen while its ground has no collision; true when it did nothing else.
-    virtual bool hold_zombie(Zombie& /*z*/) { return false; }
+    virtual bool hold_zombie(Zombie& z) = 0;
     virtual void hit_hero(int amount, const glm::dvec3& from) = 0;
     virtual void drop(const glm::dvec3& at, ItemId item, int count) = 0;
     virtual void remove_zombie(Zombie& z) = 0;
-    virtual bool online() const { return false; }
-    virtual void report_hit(const NetMob& /*m*/, int /*amount*/, bool /*shot*/) {}
-    virtual void release_claim(const NetMob& /*m*/) {}
-    virtual std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& /*at*/) const { return std::nullopt; }
+    virtual bool online() const = 0;
+    virtual void report_hit(const NetMob& m, int amount, bool shot) = 0;
+    virtual void release_claim(const NetMob& m) = 0;
+    virtual std::optional<ObjectNet::PlayerBody> nearest_body(const glm::dvec3& at) const = 0;
     // A blow on another player, passed on by the server; effect 1 slows, 2 is a spear's.
     static constexpr int EFFECT_SPEAR = 2;
-    virtual void attack_player(int /*peer*/, double /*damage*/, const glm::dvec3& /*from*/, int /*effect*/ = 0) {}
+    virtual void attack_player(int peer, double damage, const glm::dvec3& from, int effect = 0) = 0;
     // A spear strikes the local hero: its shield may turn part of it.
-    virtual void spear_hero(double damage, const glm::dvec3& from) { hit_hero(int(damage + 0.5), from); }
-    virtual void zombie_hurt_sound(const Zombie& /*z*/) {}
+    virtual void spear_hero(double damage, const glm::dvec3& from) = 0;
+    virtual void zombie_hurt_sound(const Zombie& z) = 0;
     // A block between two points; without a World ray cast nothing is in the way.
-    virtual bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const {
-        return false;
-    }
+    virtual bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const = 0;
     // The top of the highest loaded block of the column near a point; none unloaded.
-    virtual std::optional<glm::dvec3> ground_point(const glm::dvec3& /*near*/) const { return std::nullopt; }
+    virtual std::optional<glm::dvec3> ground_point(const glm::dvec3& near) const = 0;
     // How far along a ray the first solid block lies; none: nothing in the way.
-    virtual std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const {
-        return ray_blocked(origin, dir, dist) ? std::optional<double>(dist) : std::nullopt;
-    }
+    virtual std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const = 0;
     // Where a player's body stands (peer 0: the local hero); none when gone.
-    virtual std::optional<glm::dvec3> body_of(int peer) const {
-        if (peer == 0) return hero_position();
-        return std::nullopt;
-    }
+    virtual std::optional<glm::dvec3> body_of(int peer) const = 0;
     // That player's lit saber turns a bolt from `from` back.
-    virtual bool saber_blocks(int /*peer*/, const glm::dvec3& /*from*/) { return false; }
+    virtual bool saber_blocks(int peer, const glm::dvec3& from) = 0;
     // A bolt leaves a robot's muzzle toward a point; harmless replays hurt nobody.
-    virtual void launch_bolt(Robot& /*shooter*/, const glm::dvec3& /*from*/, const glm::dvec3& /*at*/, int /*peer*/,
-                             bool /*harmless*/) {}
-    virtual void robot_sound(const glm::dvec3& /*at*/, RobotSound /*s*/) {}
-    virtual void sparks(const glm::dvec3& /*at*/, int /*count*/, double /*life*/) {}
+    virtual void launch_bolt(Robot& shooter, const glm::dvec3& from, const glm::dvec3& at, int peer,
+                             bool harmless) = 0;
+    virtual void robot_sound(const glm::dvec3& at, RobotSound s) = 0;
+    virtual void sparks(const glm::dvec3& at, int count, double life) = 0;
     // A crash's guard claims its shared id when it wakes; offline it stays local.
-    virtual bool claim_guard(NetMob& /*m*/, int64_t /*id*/, int /*kind*/, int /*hp*/) { return true; }
+    virtual bool claim_guard(NetMob& m, int64_t id, int kind, int hp) = 0;
 };
 
 class Zombie : public NetMob, public CreatureTag {

@@ -63,7 +63,8 @@ struct MenuLinks {
     engine::AudioDevice* audio = nullptr;      // music and the offer's voice line
     std::function<void()> open_game;           // the game scene, after a new or loaded world
     std::function<void()> quit;
-    // The tutorial's entry (not built yet: see tutorial/tutorial_entry.h).
+    // The tutorial's entry (tutorial/tutorial_entry.h): whether the player
+    // graduated, and the start of the tutorial game; the client scenes set both.
     std::function<bool()> graduated;
     std::function<void()> start_tutorial;
     std::function<engine::PcmStreamPtr(std::string_view key)> voice_line;

@@ -65,13 +65,13 @@ public:
     // The crafted set this hero's world keeps.
     virtual CraftState& crafted_set() = 0;
     // The hero's own ship while it exists, and making one at a point.
-    virtual engine::Node* own_ship() const { return nullptr; }
-    virtual glm::dvec3 own_ship_position() const { return glm::dvec3(0.0); }
-    virtual bool make_ship(const glm::dvec3& /*at*/) { return false; }
+    virtual engine::Node* own_ship() const = 0;
+    virtual glm::dvec3 own_ship_position() const = 0;
+    virtual bool make_ship(const glm::dvec3& at) = 0;
     // Stands the hero at a point: no velocity, a facing from its up.
     virtual void move_to(const glm::dvec3& at) = 0;
     // Turns the hero, standing where it stands, to look along a saved facing
     // (laid into its tangent plane; one along the up leaves the facing as is).
-    virtual void turn_to(const glm::dvec3& /*fwd*/) {}
+    virtual void turn_to(const glm::dvec3& fwd) = 0;
     virtual void refresh_belt() = 0;
 };

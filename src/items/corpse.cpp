@@ -25,8 +25,10 @@
 #include "items/drop_item.h"
 #include "items/grave_links.h"
 #include "items/items.h"
+#include "items/items_part.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "world/world.h"
 
 namespace {
 
@@ -368,9 +370,13 @@ void Corpse::dissolve() {
         _crumbs->draw_mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box(glm::vec3(0.07f)), cube);
         _crumbs->restart();
     }
-    if (on_crumble) {
+    auto* in = dynamic_cast<World*>(world ? world : parent());
+    const ItemsPart* items = in ? in->part<ItemsPart>() : nullptr;
+    if (items && items->grave_crumble) {
         const glm::dvec3 p = position_d();
-        on_crumble(p, std::abs(engine::hash_ints({int64_t(p.x * 100), int64_t(p.y * 100), int64_t(p.z * 100)})) % 1000);
+        // Widened first: the hash may be the one value whose negation overflows.
+        const int64_t h = engine::hash_ints({int64_t(p.x * 100), int64_t(p.y * 100), int64_t(p.z * 100)});
+        items->grave_crumble(p, int(std::abs(h) % 1000));
     }
 }
 

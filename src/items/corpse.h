@@ -66,12 +66,12 @@ public:
     double _tick = 0.0;
 
     // Links set by the maker: the collision world, the network layer
-    // (online), the world's local hero, the wall clock, the crumble sound.
+    // (online), the world's local hero, the wall clock. The crumble sound is
+    // the items part's, found through the World every grave lies in.
     engine::PhysicsWorld* physics = nullptr;
     GraveNet* net = nullptr;
     std::function<GraveVisitor*()> local_hero;
     std::function<double()> clock_unix;
-    std::function<void(const glm::dvec3&, int seed)> on_crumble;
     // The block at a point: what settle() lays the grave on.
     std::function<int(const glm::dvec3&)> block_at;
 

@@ -28,7 +28,7 @@ public:
     virtual void toggle_pod_panel(engine::Node* p) = 0;
     virtual void refresh_panel() = 0;
     // A player bot breaks graves open instead of looking inside.
-    virtual bool is_bot() const { return false; }
+    virtual bool is_bot() const = 0;
 };
 
 class GraveNet {

@@ -42,6 +42,9 @@ public:
     ObjectNet* net = nullptr;
     std::function<std::optional<DayTime>()> day_clock;
     std::function<void(const glm::dvec3& at, int64_t seed)> twig_snap;
+    // A grave crumbling away here (the client's sound; a server and a
+    // silent test leave it unset, and nothing is heard: right for both).
+    std::function<void(const glm::dvec3& at, int seed)> grave_crumble;
     // A mushroom was gathered here (the spot stays bare for a while).
     std::function<void(const glm::dvec3& at)> mushroom_picked;
     std::function<double()> clock_ms;

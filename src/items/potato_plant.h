@@ -20,8 +20,8 @@ public:
     virtual ~PlantDigger() = default;
     // The item in the selected belt slot; -1 for an empty hand.
     virtual int selected_item() const = 0;
-    virtual bool digger_has_hud() const { return false; }
-    virtual void digger_notice(std::string_view /*text*/) {}
+    virtual bool digger_has_hud() const = 0;
+    virtual void digger_notice(std::string_view text) = 0;
 };
 
 class PotatoPlant final : public Pickup, public HandProp {

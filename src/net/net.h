@@ -586,10 +586,16 @@ public:
     void attach_local_player(Player* p);
     // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
     bool apply_kit(Player& p);
-    // Once a login, KIT_PLACE_WAIT after the kit arrived: the hero in its bed
-    // on this planet, else in a bed of the town, else at the landing beacon.
+    // Once a login, KIT_PLACE_WAIT after the kit arrived: on the planet of the
+    // kit's last place (else the home's, else the first), the hero in its bed
+    // there, else beside its own ship there, else in a bed of the town, else
+    // at the landing beacon.
     void place_on_login();
     static constexpr double KIT_PLACE_WAIT = 1.5;
+    // Beside the account's first known ship on the planet (5 m to the side,
+    // 1.5 m up); none without an account or such a ship.
+    std::optional<glm::dvec3> own_ship_spot(int planet) const;
+    static constexpr double SHIP_SPOT_MAX_R = 3300.0;  // a ship row higher than this is no spot
     Player* local_hero() const;
     // The planet the local World shows (0 without one).
     int shown_planet() const;
@@ -664,8 +670,9 @@ private:
         std::string_view name;
         Handler handler;
     };
-    // The messages that have behaviour so far; every other catalogue row is
-    // declared and guarded but does nothing yet.
+    // The Net node's own messages; the catalogue's other rows are handled by
+    // its sibling nodes (the mobs', skins' and houses' links), which register
+    // their own handlers.
     static const HandlerRow REQUEST_HANDLERS[];
     static const HandlerRow ANSWER_HANDLERS[];
     void register_handlers();

@@ -1,13 +1,18 @@
 // Net on a client: the hero's kit as the server keeps it. The kit goes up
 // every 30 s and on leaving; the one the server kept comes back at login and
 // is applied when the hero is bound, and 1.5 s after it arrived the hero is
-// placed once: in its bed when it has one on the planet, else in town.
+// placed once, on the planet of its last place (else its home's, else the
+// first): in its bed there, else by its own ship there, else in town, else
+// at the landing beacon.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/net/net_json.h"
 #include "frontend/save_hero.h"
 #include "net/net.h"
 #include "player/player.h"
+#include "sky/planet_table.h"
+#include "sky/solar_system.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
@@ -34,7 +39,33 @@ std::map<int, int> map_of(const Json& kit, const char* key) {
     return out;
 }
 
+// The planet the login places the hero on: the kit's last place, else the
+// home's planet when a home is set, else the first planet.
+int login_planet(const Json& kit, bool home_set, int home_planet) {
+    int planet = home_set ? home_planet : 0;
+    if (auto it = kit.find("last"); it != kit.end() && it->is_array() && it->size() == 5 && (*it)[0].is_number()) {
+        const double p = (*it)[0].get<double>();
+        if (std::isfinite(p)) planet = int(std::clamp(p, 0.0, double(PlanetTable::COUNT - 1)));
+    }
+    return std::clamp(planet, 0, PlanetTable::COUNT - 1);
+}
+
 }  // namespace
+
+std::optional<glm::dvec3> Net::own_ship_spot(int planet) const {
+    if (account == 0) return std::nullopt;
+    for (const auto& [sid, row] : _ship_rows) {
+        if (row.size() < 5 || row[0].as_int(0) != account || row[1].as_int(-1) != planet) continue;
+        const glm::dvec3 p(row[2].as_real(0.0), row[3].as_real(0.0), row[4].as_real(0.0));
+        const double l = glm::length(p);
+        // A point that is no number, at the centre or far above the ground is no spot.
+        if (!std::isfinite(l) || l < 1.0 || l > SHIP_SPOT_MAX_R) continue;
+        const glm::dvec3 u = p / l;
+        const glm::dvec3 ref = std::abs(u.y) >= 0.95 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0);
+        return p + glm::normalize(glm::cross(ref, u)) * 5.0 + u * 1.5;
+    }
+    return std::nullopt;
+}
 
 void Net::push_kit() {
     Player* p = local_hero();
@@ -112,9 +143,20 @@ bool Net::apply_kit(Player& p) {
 void Net::place_on_login() {
     Player* p = local_hero();
     if (!p || _placed || _kit.empty() || _kit_at < 0.0 || now() < _kit_at + KIT_PLACE_WAIT) return;
+    const bool home_set = glm::length(home_pos) > 1.0;
+    const int planet = login_planet(engine::net_to_json(engine::NetValue(_kit)), home_set, home_planet);
+    // The hero left on another planet: it comes back there.
+    engine::Node* scene = world_node() ? world_node()->parent() : nullptr;
+    if (auto* sys = scene ? dynamic_cast<SolarSystem*>(scene->find_child("SolarSystem")) : nullptr;
+        sys && sys->active != planet)
+        sys->change_planet(planet);
     _placed = true;
-    if (glm::length(home_pos) > 1.0 && home_planet == shown_planet()) {
+    if (home_set && home_planet == planet) {
         p->place_at_home(home_pos);
+        return;
+    }
+    if (const std::optional<glm::dvec3> ship = own_ship_spot(planet)) {
+        p->place_at_home(*ship, "Вы появились у своей ракеты");
         return;
     }
     if (p->wake_in_town()) return;

@@ -29,10 +29,10 @@ public:
     virtual int block_at(const glm::dvec3& at) const = 0;
     // The rod's tip in the world (the held sprite's pixel, else a camera offset).
     virtual glm::dvec3 rod_tip() const = 0;
-    virtual void splash(const glm::dvec3& /*at*/, bool /*big*/) {}
-    virtual void swing() {}
-    virtual void pickup_feedback() {}
-    virtual void rod_cast_look(bool /*on*/) {}
+    virtual void splash(const glm::dvec3& at, bool big) = 0;
+    virtual void swing() = 0;
+    virtual void pickup_feedback() = 0;
+    virtual void rod_cast_look(bool on) = 0;
 };
 
 class FishingRod {

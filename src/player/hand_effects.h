@@ -11,8 +11,8 @@ public:
     virtual ~HandEffects() = default;
     virtual void hit_effect(const BlockCell& cell, int block, bool breaking) = 0;
     virtual void place_fx_block(const BlockCell& cell, int block) = 0;
-    virtual void saber_clash(const glm::dvec3& /*at*/) {}
-    virtual void pickup_pop(const glm::dvec3& /*hero_pos*/) {}
+    virtual void saber_clash(const glm::dvec3& at) = 0;
+    virtual void pickup_pop(const glm::dvec3& hero_pos) = 0;
     // A bucket filled: the pop, pitched low.
-    virtual void bucket_pop(const glm::dvec3& /*hero_pos*/) {}
+    virtual void bucket_pop(const glm::dvec3& hero_pos) = 0;
 };

@@ -23,13 +23,13 @@ public:
     virtual int held_item() const = 0;
     virtual int count_of(int item) const = 0;
     // The count in the bag proper: worn units left out.
-    virtual int bag_count(int item) const { return count_of(item); }
+    virtual int bag_count(int item) const = 0;
     virtual void give(int item, int count) = 0;
     virtual void consume(int item) = 0;
     virtual void refresh_belt() = 0;
     // The belt slot that holds the item, -1 when none; selecting a slot.
-    virtual int belt_slot_of(int /*item*/) const { return -1; }
-    virtual void select_slot(int /*slot*/) {}
+    virtual int belt_slot_of(int item) const = 0;
+    virtual void select_slot(int slot) = 0;
 
     virtual ToolWearMap& tool_wear() = 0;
 
@@ -38,26 +38,26 @@ public:
     virtual glm::dvec3 up() const = 0;
     // The aim direction: a one-shot tap direction, else the camera's forward.
     virtual glm::dvec3 aim_forward() const = 0;
-    virtual bool in_ship() const { return false; }
+    virtual bool in_ship() const = 0;
     // Where the hero looks from (the camera) and which way its body faces in
     // the tangent plane.
-    virtual glm::dvec3 eye_position() const { return position() + up() * 1.6; }
-    virtual glm::dvec3 facing() const { return aim_forward(); }
+    virtual glm::dvec3 eye_position() const = 0;
+    virtual glm::dvec3 facing() const = 0;
     // The camera's own forward, without a tap's direction.
-    virtual glm::dvec3 camera_forward() const { return aim_forward(); }
+    virtual glm::dvec3 camera_forward() const = 0;
 
     virtual void notify(std::string_view text) = 0;
     // The statistics of the death screen ("mined", "placed").
-    virtual void note_stat(std::string_view /*stat*/) {}
+    virtual void note_stat(std::string_view stat) = 0;
     // A blow landed, for the kill statistics.
-    virtual void note_hit(const HandStrikeable& /*target*/) {}
+    virtual void note_hit(const HandStrikeable& target) = 0;
 
-    virtual bool crafting_open() const { return false; }
-    virtual bool personal_open() const { return false; }
+    virtual bool crafting_open() const = 0;
+    virtual bool personal_open() const = 0;
     // A workbench or cutter block struck: remember the station as touched by
     // a hit and toggle the crafting panel.
-    virtual void touch_station_by_hit(std::string_view /*station*/) {}
+    virtual void touch_station_by_hit(std::string_view station) = 0;
 
     // The saber tick marks a swing every 0.38 s; taking it clears the mark.
-    virtual bool take_saber_swing() { return false; }
+    virtual bool take_saber_swing() = 0;
 };

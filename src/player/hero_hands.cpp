@@ -16,7 +16,7 @@
 #include "ui/hud.h"
 #include "world/world.h"
 
-HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses)
+HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, MealUses& uses)
     : _hero(hero),
       _world(*hero.world, int64_t(hero.world->world_seed) + 0x776f726d),
       _reach(*hero.world, [&hero] { return WorldReach::Eye{hero.camera_position(), hero.camera_forward()}; },
@@ -37,6 +37,7 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActi
     _uses.user = &_prop_user;
     _uses.buckets = &_buckets;
     _uses.on_cat_food = [&hero](int item) { return hero.offer_cat_food(item); };
+    _uses.on_pager = [&hero] { hero.toggle_pager(); };
     _buckets.reach = [&hero] { return hero.reach; };
     _buckets.swing = [this] { _hands.mining.set_swing(1.0); };
     if (auto* props = hero.world->part<PropsPart>()) {

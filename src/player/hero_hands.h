@@ -25,7 +25,7 @@ class AudioDevice;
 class HeroHands final : public HandHero {
 public:
     // Built by the hero's start-up once it has its World, camera and body.
-    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, UseActions& uses);
+    HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, MealUses& uses);
     ~HeroHands() override;
 
     // Frame-loop steps: with a panel open, or with the control released,

@@ -17,7 +17,7 @@
 #include "player/life_host.h"
 #include "player/sleep_wake.h"
 #include "player/survival_host.h"
-#include "player/use_actions.h"
+#include "player/meal_uses.h"
 
 class Player;
 class Pod;
@@ -29,7 +29,7 @@ namespace engine {
 class CpuParticles3D;
 }
 
-class HeroLife final : public SurvivalHost, public LifeHost, public GraveVisitor, public UseActions {
+class HeroLife final : public SurvivalHost, public LifeHost, public GraveVisitor, public MealUses {
 public:
     explicit HeroLife(Player& hero);
     ~HeroLife() override;
@@ -147,7 +147,7 @@ public:
     // program sets it when it takes the hero).
     bool bot_hands = false;
 
-    // UseActions: eating and the belt's medicine.
+    // MealUses: eating and the belt's medicine.
     void eat(int item) override { survival.eating.eat_item(item); }
     void use_medicine(int item) override;
 

@@ -17,6 +17,7 @@ public:
     bool has_hud() const override;
     void notify(std::string_view text) override;
     void give(int item, int count) override;
+    bool can_receive() const override { return true; }  // the hero's bag takes items
     void toggle_pod_panel(PlacedProp& prop) override;
     void touch_station(std::string_view station) override;
     bool crafting_open() const override;

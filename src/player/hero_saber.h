@@ -15,10 +15,10 @@ class SaberHost {
 public:
     virtual ~SaberHost() = default;
     // The held model takes its pose, tint and growing blade, the hum starts.
-    virtual void light_blade(int /*item*/) {}
-    virtual void douse_blade() {}
-    virtual void saber_sound(SaberSound /*sound*/) {}
-    virtual void set_swing(double /*swing*/) {}
+    virtual void light_blade(int item) = 0;
+    virtual void douse_blade() = 0;
+    virtual void saber_sound(SaberSound sound) = 0;
+    virtual void set_swing(double swing) = 0;
 };
 
 class HeroSaber {

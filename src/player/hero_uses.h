@@ -1,11 +1,13 @@
 #pragma once
-// The use actions the hero's hands hand over, as far as their parts exist:
-// placing props, lamps, pods and big objects, buckets, and farming; eating
-// and medicine go on to the hero's survival. The rest refuse silently.
+// The use actions the hero's hands hand over: placing props, lamps, pods and
+// big objects, buckets, and farming; eating and medicine go on to the hero's
+// survival; the rod, the scanner, the pager and the cat go to the hero
+// through the links the hero sets at start-up (linked() says whether all are).
 #include <functional>
 
 #include "player/buckets.h"
 #include "player/farming.h"
+#include "player/meal_uses.h"
 #include "player/prop_placer.h"
 #include "player/use_actions.h"
 
@@ -14,7 +16,7 @@ class WorldReach;
 
 class HeroUses final : public UseActions {
 public:
-    HeroUses(PropPlacer::Links links, UseActions& survival, Farming& farming)
+    HeroUses(PropPlacer::Links links, MealUses& survival, Farming& farming)
         : placer(std::move(links)), _survival(survival), _farming(farming) {}
 
     PropPlacer placer;
@@ -42,22 +44,23 @@ public:
     // The hero's buckets, set by the hands that own them.
     Buckets* buckets = nullptr;
 
-    // A house cat in reach takes the food (the hero answers, once it exists).
-    bool offer_cat_food(int item) override { return on_cat_food && on_cat_food(item); }
+    // A house cat in reach takes the food (the hero answers).
+    bool offer_cat_food(int item) override;
+    void fish() override;
+    void ore_scan() override;
+    // The pager item on the belt opens and shuts the pager, as its key does.
+    void toggle_pager() override;
+
+    // The hero's links: the cat, the gear's rod and scanner, the pager panel.
+    // Each is required; one left unset is logged and its use refused.
     std::function<bool(int)> on_cat_food;
-
-    void fish() override {
-        if (on_fish) on_fish();
-    }
-    void ore_scan() override {
-        if (on_ore_scan) on_ore_scan();
-    }
-
-    // The gear's rod and scanner, set once the gear exists.
     std::function<void()> on_fish;
     std::function<void()> on_ore_scan;
+    std::function<void()> on_pager;
+    // Every link is set; logs the ones that are not.
+    bool linked() const;
 
 private:
-    UseActions& _survival;
+    MealUses& _survival;
     Farming& _farming;
 };

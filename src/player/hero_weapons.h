@@ -50,12 +50,12 @@ public:
     virtual void draw_shot(const glm::dvec3& from, const glm::dvec3& to, const glm::vec3& colour, bool hit) = 0;
     virtual void make_noise(double seconds) = 0;
     virtual void set_swing(double swing) = 0;
-    virtual void note_hit(ShotTarget& /*target*/) {}
-    virtual bool online() const { return false; }
-    virtual void send_shot(const glm::dvec3& /*from*/, const glm::dvec3& /*to*/, int /*gun*/, bool /*hit*/) {}
+    virtual void note_hit(ShotTarget& target) = 0;
+    virtual bool online() const = 0;
+    virtual void send_shot(const glm::dvec3& from, const glm::dvec3& to, int gun, bool hit) = 0;
     virtual void gun_sound(GunSound sound, double pitch) = 0;
     // The scope's view: field of view tween, overlay, held model hidden.
-    virtual void scope_view(bool /*on*/) {}
+    virtual void scope_view(bool on) = 0;
 };
 
 class HeroWeapons {

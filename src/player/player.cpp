@@ -194,6 +194,7 @@ void Player::_start_up() {
         _gear->install();
         _hands->uses().on_fish = [this] { _gear->use_rod(); };
         _hands->uses().on_ore_scan = [this] { _gear->use_scanner(); };
+        _hands->uses().linked();  // a link forgotten here is logged at once
         inv.craft_state().creative = _setting_bool("creative", false) && !online();
         if (inv.craft_state().creative) {
             for (int b = 1; b < Vox::COUNT; ++b)
@@ -276,6 +277,11 @@ std::string Player::_setting_text(std::string_view key, std::string_view fallbac
 }
 bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial_present; }
 bool Player::online() const { return net && net->online_game(); }
+
+void Player::ask_chest_take(const PlacedProp& prop, ItemId item, int n) {
+    // Nothing moves here: the server takes from its own box and grants the bag.
+    if (net) net->ask_chest_take(prop.net_planet(), prop.container_id(), item, n);
+}
 
 bool Player::_held(std::string_view action) const { return input && input->is_action_pressed(action); }
 

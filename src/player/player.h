@@ -3,8 +3,7 @@
 // "up" is everywhere the direction away from the centre. It is the sibling of
 // World, HUD, Touch and SolarSystem in the game scene; every other part of the
 // hero (mining, weapons, vitals, ...) is an operation of this node and plugs
-// into the fixed orders of its physics step and frame loop below. Steps whose
-// parts come later are hooks that do nothing yet.
+// into the fixed orders of its physics step and frame loop below.
 //
 // Input reaches it in two ways: events (look, the single-key actions, mouse
 // buttons, system notifications) through the Input's event stream, and held
@@ -172,7 +171,7 @@ public:
     void _update_target();
     int _block_at_feet() const;
     void set_hero(int code, std::string_view name);
-    std::string display_name();
+    std::string display_name() override;
     glm::dvec3 position_d() const;
     // The house cat under the aim within 3.2 m, or null; food offered to it
     // (true when a cat was there, whether it ate).
@@ -254,7 +253,7 @@ public:
     bool is_burning() const;
     bool is_quiet() const;
     // All the bag's food into the pod within 6 m, with the notice of what went in.
-    void load_pod_bio();
+    void load_pod_bio() override;
     // The survival state for the save and the online kit: "health", "hunger",
     // "well_fed", "armor_left" and "stats"; a restore cleans and clamps.
     engine::Json survival_record() const;
@@ -262,8 +261,8 @@ public:
     // Links a grave made outside the death (a restored save, the server's
     // mirror) to this world and hero: collision, label, ground and panel.
     void link_grave(Corpse& grave);
-    void toggle_pod_panel(engine::Node* p);
-    void eat_item(ItemId item);
+    void toggle_pod_panel(engine::Node* p) override;
+    void eat_item(ItemId item) override;
     void _try_eat();
     // What beds, the network layer's placements and the HUD's wake button call.
     void lie_on_bed(const glm::dvec3& bed_pos);
@@ -348,6 +347,7 @@ public:
     Stations stations_near() override;
     PlacedProp* station_prop(std::string_view station) override;
     bool online() const override;
+    void ask_chest_take(const PlacedProp& prop, ItemId item, int n) override;
     void start_eating(ItemId item) override { eat_item(item); }
     void flashlight_changed() override;
 

@@ -30,9 +30,9 @@ public:
     // a take or the part of a put that did not fit, gives the items to the
     // player (chest_taken). Each answers true when the request went out; a
     // put debits the bag only then, so an unsent put loses nothing.
-    virtual bool ask_chest_open(int /*planet*/, int64_t /*id*/) { return false; }
-    virtual bool ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) { return false; }
-    virtual bool ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) { return false; }
+    virtual bool ask_chest_open(int planet, int64_t id) = 0;
+    virtual bool ask_chest_put(int planet, int64_t id, int item, int n) = 0;
+    virtual bool ask_chest_take(int planet, int64_t id, int item, int n) = 0;
 
     // The pager: the mail the server keeps per pair of accounts. Contacts and
     // threads are as the server last sent them; a request's answer comes
@@ -48,15 +48,15 @@ public:
         std::string text;
         double t = 0.0;  // Unix seconds
     };
-    virtual int64_t pager_account() const { return 0; }
+    virtual int64_t pager_account() const = 0;
     // The account key as the client holds it (the web site's pager asks for it).
-    virtual std::string pager_key() const { return {}; }
-    virtual std::vector<PagerContact> pager_contacts() const { return {}; }
-    virtual std::vector<PagerRow> pager_thread(int64_t /*with*/) const { return {}; }
-    virtual int pager_unread(int64_t /*from*/) const { return 0; }
-    virtual void pager_clear_unread(int64_t /*from*/) {}
-    virtual void pager_ask_contacts() {}
-    virtual void pager_ask_thread(int64_t /*with*/) {}
-    virtual void pager_send(int64_t /*to*/, const std::string& /*text*/) {}
-    virtual engine::Signal<>* pager_changed() { return nullptr; }
+    virtual std::string pager_key() const = 0;
+    virtual std::vector<PagerContact> pager_contacts() const = 0;
+    virtual std::vector<PagerRow> pager_thread(int64_t with) const = 0;
+    virtual int pager_unread(int64_t from) const = 0;
+    virtual void pager_clear_unread(int64_t from) = 0;
+    virtual void pager_ask_contacts() = 0;
+    virtual void pager_ask_thread(int64_t with) = 0;
+    virtual void pager_send(int64_t to, const std::string& text) = 0;
+    virtual engine::Signal<>* pager_changed() = 0;
 };

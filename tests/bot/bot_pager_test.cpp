@@ -45,6 +45,13 @@ struct FakeMail final : HudNet {
         threads[to].push_back({me, text, 0.0});
     }
     engine::Signal<> lost;
+    // The interface's answers this fake keeps as they are.
+    bool ask_chest_open(int /*planet*/, int64_t /*id*/) override { return false; }
+    bool ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) override { return false; }
+    bool ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) override { return false; }
+    void pager_ask_contacts() override {}
+    void pager_ask_thread(int64_t /*with*/) override {}
+    engine::Signal<>* pager_changed() override { return nullptr; }
 };
 
 std::future<TalkAnswer> ready(TalkAnswer a) {

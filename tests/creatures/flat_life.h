@@ -64,7 +64,9 @@ public:
     int eggs_near = 0;
     std::vector<EggSpot> egg_list;
     std::vector<uint64_t> freed_eggs;
+    int sparks_shown = 0;
 
+    void sparks(const glm::dvec3&, int count, double) override { sparks_shown += count; }
     int block_ijy(int f, int i, int j, int y) const override {
         const auto it = cells.find({f, i, j, y});
         if (it != cells.end()) return it->second;
@@ -97,4 +99,26 @@ public:
     void free_egg(uint64_t h) override { freed_eggs.push_back(h); }
     std::vector<int> hero_hits;
     void hit_hero(int amount, const glm::dvec3&) override { hero_hits.push_back(amount); }
+    // The interface's answers this fake keeps as they are.
+    double planet_g() const override { return 1.0; }
+    std::optional<glm::dvec3> town_lawn_point(int /*face*/, int /*i*/, int /*j*/) const override { return std::nullopt; }
+    bool town_on() const override { return false; }
+    bool in_town(int /*face*/, int /*i*/, int /*j*/) const override { return false; }
+    std::optional<StumpSpot> stump_spot(const ChunkKey& /*key*/) const override { return std::nullopt; }
+    bool has_biomes() const override { return true; }
+    int sea_layer() const override { return -1; }
+    void spear_hero(double damage, const glm::dvec3& from) override { hit_hero(int(damage + 0.5), from); }
+    bool in_safe_spawn(const glm::dvec3& /*pos*/) const override { return false; }
+    glm::dvec3 out_of_safe_spawn(const glm::dvec3& /*pos*/, const glm::dvec3& /*up*/) const override { return glm::dvec3(0.0); }
+    void chicken_voice(const Chicken& /*c*/, ChickenVoice /*v*/) override {}
+    void wolf_voice(const Wolf& /*w*/, int /*what*/) override {}
+    void sparrow_voice(const Sparrow& /*s*/) override {}
+    void zombie_voice(const Zombie& /*z*/) override {}
+    void robot_sound(const glm::dvec3& /*at*/, int /*what*/) override {}
+    bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const override { return false; }
+    std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override { return ray_blocked(origin, dir, dist) ? std::optional<double>(dist) : std::nullopt; }
+    std::optional<glm::dvec3> player_body(int peer) const override { return peer == 0 ? hero() : std::nullopt; }
+    bool saber_blocks(int /*peer*/, const glm::dvec3& /*from*/) override { return false; }
+    bool chunk_ready_at(const glm::dvec3& /*pos*/) const override { return true; }
+    bool has_sky() const override { return true; }
 };

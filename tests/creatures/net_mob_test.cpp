@@ -147,7 +147,12 @@ TEST(NetMobHead, a_gun_head_shot_on_an_owned_wolf_asks_the_server_for_the_kill) 
         void make_noise(double) override {}
         void set_swing(double) override {}
         void gun_sound(GunSound, double) override {}
-    };
+        // The interface's answers this fake keeps as they are.
+    void note_hit(ShotTarget& /*target*/) override {}
+    bool online() const override { return false; }
+    void send_shot(const glm::dvec3& /*from*/, const glm::dvec3& /*to*/, int /*gun*/, bool /*hit*/) override {}
+    void scope_view(bool /*on*/) override {}
+};
     struct Case {
         const char* what;
         bool wolf;

@@ -54,6 +54,9 @@ struct Glade final : SparrowHost {
         return rng.randf();
     }
     void chirp(const Sparrow&) override { ++chirps; }
+    // The interface's answers this fake keeps as they are.
+    bool chunk_ready_at(const glm::dvec3& /*pos*/) const override { return true; }
+    bool has_sky() const override { return true; }
 };
 
 void run(Sparrow& s, double seconds) {

@@ -90,4 +90,8 @@ struct FakeHero final : engine::Node, SaveHero {
     }
     void move_to(const glm::dvec3& at) override { moved = at; }
     void refresh_belt() override { ++belt_refreshes; }
+    // The interface's answers this fake keeps as they are.
+    engine::Node* own_ship() const override { return nullptr; }
+    glm::dvec3 own_ship_position() const override { return glm::dvec3(0.0); }
+    void turn_to(const glm::dvec3& /*fwd*/) override {}
 };

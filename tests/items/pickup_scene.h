@@ -35,6 +35,11 @@ public:
     glm::dvec3 taker_centre() const override { return pos; }
     glm::dvec3 taker_up() const override { return glm::normalize(pos); }
     glm::dvec3 taker_forward() const override { return look; }
+    // The interface's answers this fake keeps as they are.
+    bool add_journal_text(const std::string& /*text*/) override { return false; }
+    bool has_journal_text(const std::string& /*text*/) const override { return false; }
+    double taker_radius() const override { return 0.32; }
+    double taker_height() const override { return 1.8; }
 };
 
 struct PickupScene {

@@ -46,6 +46,11 @@ struct MachineUser final : PropUser {
         for (const std::string& s : notices) n += s.find(part) != std::string::npos;
         return n;
     }
+    // The interface's answers this fake keeps as they are.
+    bool can_receive() const override { return true; }
+    void toggle_pod_panel(PlacedProp& /*prop*/) override {}
+    void touch_station(std::string_view /*station*/) override {}
+    void refresh_belt() override {}
 };
 
 struct MachineScene : PropScene {

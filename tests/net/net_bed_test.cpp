@@ -2,6 +2,7 @@
 // hero's home once slept in, the sleep lasts until the wake button, Space or
 // a hit, never touches the clock, and a death wakes the hero at home, at its
 // own ship or at the landing point.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "props/placed_prop.h"
 #include "sky/ship.h"
 #include "sky/ship_frame.h"
+#include "sky/solar_system.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 
@@ -235,4 +237,48 @@ TEST(NetBed, a_death_wakes_at_home_on_this_planet_else_at_the_own_ship_else_at_t
         EXPECT_EQ(o.hs.player->health(), 20.0);
         o.run(1.0);
     }
+}
+
+TEST(NetBed, a_login_comes_back_on_the_planet_left_and_beside_the_own_ship_there) {
+    OnlineHero o;
+    ASSERT_TRUE(o.hs.run_until_idle());
+    o.spawn = o.hs.spawn_cell();
+    o.top = o.spawn.y - 3;
+    o.join();
+    if (HasFatalFailure()) return;
+    o.net->leave();
+    o.run(0.5);
+    // The hero left on planet 2, where its own ship stands landed; no home.
+    Json& kit = (*o.account())["kit"];
+    kit["last"] = Json::array({2, 0.0, 0.0, 0.0, 0});
+    kit["home"] = Json::array({0.0, 0.0, 0.0});
+    kit["home_planet"] = 0;
+    const glm::dvec3 ship_at = Geom::direction(Geom::FACE_PX, 900.5, 1200.5) * (Geom::RADIUS + 4.0);
+    ShipRecord ship;
+    ship.acc = o.net->account;
+    ship.planet = 2;
+    ship.p = ship_at;
+    o.rig.server->net->world.ships[78] = ship;
+
+    // The game builds its scene once connected, as an online client's; this
+    // scene was built before the first join, so it is told now.
+    World::Platform platform = o.hs.world->platform();
+    platform.online_client = true;
+    o.hs.world->set_platform(platform);
+    LogLines log;
+    ASSERT_TRUE(o.net->join("127.0.0.1", Net::PORT, "Соня"));
+    o.run(3.0);
+    ASSERT_EQ(o.net->mode, Net::Mode::CLIENT);
+    auto* sys = dynamic_cast<SolarSystem*>(o.hs.world->parent()->find_child("SolarSystem"));
+    ASSERT_NE(sys, nullptr);
+    EXPECT_EQ(sys->active, 2);
+    EXPECT_EQ(o.net->shown_planet(), 2);
+    // The server was told: its record of the player is on that planet.
+    EXPECT_EQ(o.rig.server->net->peers.at(o.net->local_id()).planet, 2);
+    const bool told = std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+        return l.find("Вы появились у своей ракеты") != std::string::npos;
+    });
+    EXPECT_TRUE(told);
+    // Beside the ship: 5 m to its side, a little above.
+    EXPECT_LT(glm::distance(o.hs.player->position_d(), ship_at), 9.0);
 }

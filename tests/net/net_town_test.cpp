@@ -230,3 +230,51 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
     // The server wrote the edit: the dig was the server's decision too.
     EXPECT_EQ(srv.world.edits[0].count(GridCell{ground.face, ground.i, ground.j, ground.y}), 1u);
 }
+
+TEST(NetTown, take_all_from_a_workshop_furnace_moves_the_ingots_through_the_server) {
+    TownHero t;
+    Net& srv = *t.rig.server->net;
+    t.run(4.0);
+    ASSERT_EQ(t.net->mode, Net::Mode::CLIENT);
+    ASSERT_TRUE(t.hs.run_until_idle());
+    t.run(2.0);
+    World& w = *t.hs.world;
+    Player& hero = *t.hs.player;
+    // The workshop's first furnace, as mirrored here.
+    PlacedProp* furnace = nullptr;
+    for (engine::Node* n : w.children())
+        if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == Vox::FURNACE && p->net_id >= 0 &&
+                                                    (!furnace || p->net_id < furnace->net_id))
+            furnace = p;
+    ASSERT_NE(furnace, nullptr);
+    // Four ingots smelted there; the server keeps the box, the client shows it.
+    srv.world.bio[0][furnace->net_id][ItemIds::IRON_INGOT] = 4;
+    const int bed_bag = Contents::count(hero.inv.inventory, ItemIds::IRON_INGOT);
+
+    // Out of the dormitory and the house, across the plaza to the workshop's counter.
+    int bed = -1;
+    for (int k = 0; k < 12; ++k)
+        if (glm::distance(hero.position_d(), w.town_bed_spot(k)) < 1.5) bed = k;
+    ASSERT_GE(bed, 0);
+    const bool west = bed < 6;
+    const double aisle = west ? -11.5 : 9.5, row = 22.5 + 4.0 * (bed % 3);
+    ASSERT_TRUE(t.walk_to(aisle, row));
+    ASSERT_TRUE(t.walk_to(aisle, 34.5));
+    ASSERT_TRUE(t.walk_to(west ? -3.0 : 2.0, 34.5));
+    ASSERT_TRUE(t.walk_to(0.0, 25.0));
+    ASSERT_TRUE(t.walk_to(0.0, 18.0));
+    ASSERT_TRUE(t.walk_to(6.0, 6.0));
+    ASSERT_TRUE(t.walk_to(14.0, -28.0));
+    ASSERT_TRUE(t.walk_to(24.0, -29.6));
+    ASSERT_TRUE(t.net->ask_chest_open(0, furnace->net_id));
+    for (int k = 0; k < 60 * 3 && Contents::count(furnace->bio, ItemIds::IRON_INGOT) != 4; ++k) t.frame();
+    ASSERT_EQ(Contents::count(furnace->bio, ItemIds::IRON_INGOT), 4);
+
+    // "Take all", as the output box's button does.
+    hero.take_station_output(furnace);
+    t.run(1.0);
+    EXPECT_EQ(Contents::count(hero.inv.inventory, ItemIds::IRON_INGOT), bed_bag + 4);
+    EXPECT_EQ(Contents::count(furnace->bio, ItemIds::IRON_INGOT), 0);
+    const auto& box = srv.world.bio[0][furnace->net_id];
+    EXPECT_EQ(box.count(ItemIds::IRON_INGOT), 0u);
+}

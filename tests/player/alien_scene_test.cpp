@@ -125,6 +125,23 @@ TEST(AlienScene, the_chiefs_horn_sends_the_warriors_within_thirty_metres_fleeing
     EXPECT_EQ(f.s.hud->notice(), "Рог вождя гудит над дюнами: воины Кварры бегут!");
 }
 
+TEST(AlienScene, a_warrior_at_exactly_thirty_metres_does_not_flee_the_horn) {
+    Field f;
+    f.frame();
+    const std::optional<glm::dvec3> p = f.s.world->player_position();
+    ASSERT_TRUE(p.has_value());
+    // Along the axis the hero stands farthest out on: adding 30 m there is exact.
+    int axis = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::abs((*p)[k]) > std::abs((*p)[axis])) axis = k;
+    glm::dvec3 at = *p;
+    at[axis] += (*p)[axis] > 0.0 ? -30.0 : 30.0;
+    Alien* edge = f.aliens().make_alien(int(AlienKind::KVARRA), at);
+    ASSERT_EQ(glm::length(edge->position() - *p), 30.0);
+    f.hero().life().use_medicine(Items::CHIEF_HORN);
+    EXPECT_DOUBLE_EQ(edge->flee, 0.0);
+}
+
 TEST(AlienScene, the_site_boss_dying_marks_its_planet_cleared_and_only_the_boss_does) {
     Field f;
     AlienPack& pack = f.aliens();

@@ -48,6 +48,10 @@ struct Pond : FishHost {
     }
     glm::dvec3 rod_tip() const override { return eye + look * 0.8; }
     void splash(const glm::dvec3&, bool big) override { (big ? splashes_big : splashes_small)++; }
+    // The interface's answers this fake keeps as they are.
+    void swing() override {}
+    void pickup_feedback() override {}
+    void rod_cast_look(bool /*on*/) override {}
 };
 
 void run(FishingRod& rod, double seconds) {

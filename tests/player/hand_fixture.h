@@ -51,6 +51,15 @@ struct FakeHero final : HandHero {
     bool personal_open() const override { return personal; }
     void touch_station_by_hit(std::string_view station) override { stations_touched.emplace_back(station); }
     bool take_saber_swing() override { return std::exchange(saber_swing, false); }
+    // The interface's answers this fake keeps as they are.
+    int bag_count(int item) const override { return count_of(item); }
+    int belt_slot_of(int /*item*/) const override { return -1; }
+    void select_slot(int /*slot*/) override {}
+    bool in_ship() const override { return false; }
+    glm::dvec3 eye_position() const override { return position() + up() * 1.6; }
+    glm::dvec3 facing() const override { return aim_forward(); }
+    glm::dvec3 camera_forward() const override { return aim_forward(); }
+    void note_hit(const HandStrikeable& /*target*/) override {}
 };
 
 struct FakeWorld final : HandWorld {
@@ -101,6 +110,9 @@ struct FakeWorld final : HandWorld {
             if (glm::length(b - centre) < 0.4) return true;
         return false;
     }
+    // The interface's answers this fake keeps as they are.
+    void collapse_supported_by(const BlockCell& /*cell*/) override {}
+    std::string touch_refusal(const glm::dvec3& /*pos*/) const override { return "Здесь чужой участок"; }
 };
 
 struct FakeFx final : HandEffects {
@@ -109,6 +121,9 @@ struct FakeFx final : HandEffects {
     void bucket_pop(const glm::dvec3&) override { ++bucket_pops; }
     void hit_effect(const BlockCell&, int, bool breaking) override { ++(breaking ? breaks : hits); }
     void place_fx_block(const BlockCell&, int block) override { placed.push_back(block); }
+    // The interface's answers this fake keeps as they are.
+    void saber_clash(const glm::dvec3& /*at*/) override {}
+    void pickup_pop(const glm::dvec3& /*hero_pos*/) override {}
 };
 
 struct FakeStrikeable final : HandStrikeable {
@@ -127,9 +142,13 @@ struct FakeReach final : HandReach {
     std::optional<BlockCell> pod_place_cell() override { return pod_cell; }
 };
 
+// Records each use handed over; the answers a test sets: a cat in reach, a
+// dining table aimed and taking dishes, water in reach.
 struct FakeUses final : UseActions {
     std::vector<std::string> calls;
     bool cat = false;
+    bool table = false;
+    bool water = false;
     void fish() override { calls.push_back("fish"); }
     bool offer_cat_food(int) override {
         if (cat) calls.push_back("cat");
@@ -137,9 +156,21 @@ struct FakeUses final : UseActions {
     }
     void plant_potato() override { calls.push_back("plant_potato"); }
     void eat(int) override { calls.push_back("eat"); }
+    bool dining_table_aimed() override { return table; }
+    bool put_dish(int) override {
+        if (table) calls.push_back("dish");
+        return table;
+    }
+    void use_medicine(int) override { calls.push_back("medicine"); }
     void place_prop(int) override { calls.push_back("place_prop"); }
+    void ore_scan() override { calls.push_back("ore_scan"); }
+    void toggle_pager() override { calls.push_back("pager"); }
+    void plant_sapling() override { calls.push_back("plant_sapling"); }
+    void till_soil() override { calls.push_back("till_soil"); }
     void bucket_action(int) override { calls.push_back("bucket"); }
     void place_big(int) override { calls.push_back("place_big"); }
+    bool water_in_reach() override { return water; }
+    void fill_bucket() override { calls.push_back("fill_bucket"); }
 };
 
 // The middle of face 4; the hero stands on the grass of layer 64.

@@ -14,6 +14,8 @@ struct FakeSaberHost : SaberHost {
     void saber_sound(SaberSound s) override {
         if (s == SaberSound::SWING) ++swings;
     }
+    // The interface's answers this fake keeps as they are.
+    void set_swing(double /*swing*/) override {}
 };
 }  // namespace
 

@@ -78,6 +78,8 @@ struct FakeWeaponHost : WeaponHost {
     void send_shot(const glm::dvec3&, const glm::dvec3&, int, bool) override { ++sent; }
     void gun_sound(GunSound s, double pitch) override { sounds.push_back({s, pitch}); }
     void scope_view(bool on) override { scope_views.push_back(on); }
+    // The interface's answers this fake keeps as they are.
+    void note_hit(ShotTarget& /*target*/) override {}
 };
 
 struct Rig {

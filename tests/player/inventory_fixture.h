@@ -19,7 +19,13 @@ struct RecordingHost : InventoryHost {
     std::vector<ItemStack> asked;
     bool has_world = true;
 
+    std::vector<ItemId> eaten;
+    int belt_shown = 0, lights_shown = 0;
+
     void notify(std::string_view text) override { notices.emplace_back(text); }
+    void belt_changed(int, const std::vector<ItemId>&, const Inventory&) override { ++belt_shown; }
+    void start_eating(ItemId item) override { eaten.push_back(item); }
+    void flashlight_changed() override { ++lights_shown; }
     bool drop_in_front(ItemId item, int count) override {
         if (!has_world) return false;
         dropped.push_back({item, count});

@@ -101,6 +101,15 @@ struct FakeLifeHost : LifeHost {
     }
     bool holds = false;
     std::string last() const { return notices.empty() ? "" : notices.back(); }
+    // The interface's answers this fake keeps as they are.
+    void leave_seat_and_deck() override {}
+    bool ground_solid_at(const glm::dvec3& /*pos*/) override { return true; }
+    void capture_pointer(bool /*on*/) override {}
+    void close_respawn_menu() override {}
+    bool spawn_beacon_stands() const override { return false; }
+    void stand_aboard_own_ship() override {}
+    void grave_made(Corpse& /*grave*/) override {}
+    void grave_settled(Corpse& /*grave*/) override {}
 };
 
 struct LifeFixture {

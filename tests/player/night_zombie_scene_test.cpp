@@ -170,3 +170,25 @@ TEST(NightZombieScene, the_bed_refuses_sleep_with_a_zombie_within_18_m) {
     EXPECT_EQ(s.hud->notice(), "Рядом кто-то есть. Спать нельзя");
     EXPECT_FALSE(hero.life().sleep.in_bed());
 }
+
+TEST(NightZombieScene, a_guard_robot_struck_in_the_world_throws_sparks_there) {
+    constexpr int TOP = 66;
+    HeroScene s(1);
+    ASSERT_TRUE(s.run_until_idle());
+    const BlockCell c = s.spawn_cell();
+    s.flatten(c, TOP, 7);
+    s.stand(c, TOP);
+    s.player->life().sleep._want_wake = false;
+    CreaturesPart* part = s.world->part<CreaturesPart>();
+    ASSERT_NE(part, nullptr);
+    const glm::dvec3 at = Geom::direction(c.face, c.i + 5.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.0 + 0.4);
+    Robot* r = part->zombies().make_robot(at, at, 4, false);
+    ASSERT_NE(r, nullptr);
+    s.frames(2);
+    const size_t before = figures_under(*s.world, "Sparks");
+    r->take_damage(1.0, s.player->position_d());
+    EXPECT_EQ(figures_under(*s.world, "Sparks"), before + 1);
+    // The burst is gone after its life.
+    s.frames(90);
+    EXPECT_EQ(figures_under(*s.world, "Sparks"), before);
+}

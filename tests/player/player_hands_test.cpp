@@ -182,3 +182,24 @@ TEST(PlayerHands, the_click_that_captures_the_pointer_neither_digs_nor_builds) {
     hs.frame();
     EXPECT_EQ(block(ground), Vox::AIR);
 }
+
+TEST(PlayerHands, the_pager_on_the_belt_is_used_as_its_key_is) {
+    HeroScene hs;
+    ASSERT_TRUE(hs.run_until_idle());
+    const BlockCell c = hs.spawn_cell();
+    hs.flatten(c, 66, 4);
+    hs.stand(c, 66);
+    hs.player->inv.inventory.clear();
+    hs.player->_refresh_hotbar();
+    hs.player->give(Items::PAGER, 1);
+    select_item(*hs.player, Items::PAGER);
+    hs.player->_pitch = 0.0;
+    hs.player->_apply_basis();
+    hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
+    hs.frame();
+    hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));
+    hs.frame();
+    // Offline the pager answers as its key does: no signal out of a network game.
+    EXPECT_EQ(hs.hud->notice(), "Пейджер ловит только в сетевой игре");
+    EXPECT_FALSE(hs.hud->pager_open);
+}

@@ -86,6 +86,9 @@ struct FakeSurvivalHost : SurvivalHost {
             if (n == text) return true;
         return false;
     }
+    // The interface's answers this fake keeps as they are.
+    void camera_sway(double /*side_m*/, double /*up_m*/) override {}
+    void hand_look(const glm::vec3& /*sleeve*/, const glm::vec3& /*palm*/) override {}
 };
 
 struct SurvivalFixture {

@@ -61,6 +61,20 @@ struct FakeUser final : PropUser, BedSleeper {
     void save_now() override { ++saves; }
     void wake_on_bed(const glm::dvec3&) override { ++wakes; }
     std::string last() const { return notices.empty() ? std::string() : notices.back(); }
+    // The interface's answers this fake keeps as they are.
+    bool online_sleep() const override { return false; }
+    void start_net_sleep(const glm::dvec3& /*bed*/) override {}
+    void lie_on_bed(const glm::dvec3& /*bed*/) override {}
+    void start_sleep_veil(double /*seconds*/) override {}
+    void snore(bool /*on*/) override {}
+    // The interface's answers this fake keeps as they are.
+    bool has_hud() const override { return true; }
+    bool can_receive() const override { return true; }
+    bool crafting_open() const override { return false; }
+    glm::dvec3 user_position() const override { return glm::dvec3(0.0); }
+    int bag_count(int /*item*/) const override { return 0; }
+    bool bag_take(int /*item*/, int /*count*/) override { return false; }
+    void refresh_belt() override {}
 };
 
 struct PropScene {

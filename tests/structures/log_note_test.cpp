@@ -29,6 +29,12 @@ struct Taker final : PickupTaker {
     }
     glm::dvec3 taker_centre() const override { return {}; }
     glm::dvec3 taker_up() const override { return {0, 1, 0}; }
+    // The interface's answers this fake keeps as they are.
+    std::optional<int> pickup_room(int /*item*/) const override { return std::nullopt; }
+    bool has_journal_text(const std::string& /*text*/) const override { return false; }
+    glm::dvec3 taker_forward() const override { return {0.0, 0.0, -1.0}; }
+    double taker_radius() const override { return 0.32; }
+    double taker_height() const override { return 1.8; }
 };
 
 }  // namespace

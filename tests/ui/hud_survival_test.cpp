@@ -36,6 +36,20 @@ public:
     void link_push_kit() override {}
     void link_leave() override {}
     engine::Signal<>& link_disconnected() override { return lost; }
+    // The interface's answers this fake keeps as they are.
+    bool ask_chest_open(int /*planet*/, int64_t /*id*/) override { return false; }
+    bool ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) override { return false; }
+    bool ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) override { return false; }
+    int64_t pager_account() const override { return 0; }
+    std::string pager_key() const override { return {}; }
+    std::vector<PagerContact> pager_contacts() const override { return {}; }
+    std::vector<PagerRow> pager_thread(int64_t /*with*/) const override { return {}; }
+    int pager_unread(int64_t /*from*/) const override { return 0; }
+    void pager_clear_unread(int64_t /*from*/) override {}
+    void pager_ask_contacts() override {}
+    void pager_ask_thread(int64_t /*with*/) override {}
+    void pager_send(int64_t /*to*/, const std::string& /*text*/) override {}
+    engine::Signal<>* pager_changed() override { return nullptr; }
 };
 
 struct TalkScene {

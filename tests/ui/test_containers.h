@@ -122,4 +122,15 @@ public:
         asks.push_back({"take", planet, id, item, n});
         return sends;
     }
+    // The interface's answers this fake keeps as they are.
+    int64_t pager_account() const override { return 0; }
+    std::string pager_key() const override { return {}; }
+    std::vector<PagerContact> pager_contacts() const override { return {}; }
+    std::vector<PagerRow> pager_thread(int64_t /*with*/) const override { return {}; }
+    int pager_unread(int64_t /*from*/) const override { return 0; }
+    void pager_clear_unread(int64_t /*from*/) override {}
+    void pager_ask_contacts() override {}
+    void pager_ask_thread(int64_t /*with*/) override {}
+    void pager_send(int64_t /*to*/, const std::string& /*text*/) override {}
+    engine::Signal<>* pager_changed() override { return nullptr; }
 };
