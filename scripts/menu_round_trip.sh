@@ -23,7 +23,7 @@ EOF
 sleep 3; alive
 xdotool key space; sleep 2          # skips the intro
 shot menu_offer
-click 640 440 2                     # "Нет, сразу играть"
+click 640 440 2                     # "Нет, спасибо": back to the main menu
 shot menu
 click 640 331 2                     # "Новая игра"
 shot new_world

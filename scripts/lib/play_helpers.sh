@@ -29,7 +29,13 @@ play_launch() {
 }
 play_cleanup() { kill "$gpid" 2>/dev/null || true; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$user"; }
 
-shot() { xwd -root -silent | convert xwd:- "$out/$1.png" 2>/dev/null || true; }
+# ImageMagick when it is there, else the small converter beside this file.
+shot() {
+  xwd -root -silent >"$out/.shot.xwd" || return 0
+  convert xwd:- "$out/$1.png" <"$out/.shot.xwd" 2>/dev/null ||
+    python3 "$(dirname "${BASH_SOURCE[0]}")/xwd_png.py" "$out/$1.png" <"$out/.shot.xwd" || true
+  rm -f "$out/.shot.xwd"
+}
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
 alive() { kill -0 "$gpid" 2>/dev/null || { echo "the game exited; see $out/game.log" >&2; exit 1; }; }
 # Lines of the game's log holding a text; waiting for one more of them than
@@ -50,7 +56,7 @@ wait_past() {  # TEXT COUNT_BEFORE [SECONDS]
 play_new_world() {
   sleep 3; alive
   xdotool key space; sleep 2          # skips the intro
-  click 640 440 2                     # "Нет, сразу играть"
+  click 640 440 2                     # "Нет, спасибо": back to the main menu
   click 640 331 2                     # "Новая игра"
   local woke; woke=$(seen "пробуждение завершено")
   click 640 422 1                     # "Начать"

@@ -17,6 +17,7 @@
 #include "frontend/splash.h"
 #include "net/net.h"
 #include "tutorial/tutorial_entry.h"
+#include "tutorial/tutorial_lines.h"
 
 ClientScenes::ClientScenes(Services services)
     : online_hooks(std::make_unique<MenuOnlineHooks>()), _s(std::move(services)) {}
@@ -43,6 +44,7 @@ std::unique_ptr<engine::Node> ClientScenes::make_menu() {
     links.graduated = [] { return TutorialEntry::graduated(); };
     links.start_tutorial = [this] { start_tutorial(); };
     links.voice_line = [](std::string_view key) { return TutorialEntry::voice_stream(key); };
+    links.voice_text = [](std::string_view key) { return std::string(TutorialLines::text(key)); };
     engine::AudioDevice* audio = _s.audio;
     const int64_t seed = _s.music_seed;
     links.make_music = [audio, seed] { return std::make_unique<Music>(Music::resource_links(audio, seed)); };

@@ -632,8 +632,9 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         // The bed refuses sleep with a hostile walker of the World's list near it.
         if (creatures) {
             props.services().zombie_near = [creatures](const glm::dvec3& at, double radius) {
+                // Strictly within: a walker standing at the edge itself does not keep the sleeper up.
                 for (const Zombie* z : creatures->zombies().walkers())
-                    if (!z->removed() && !z->mob_dead() && glm::length(z->position() - at) <= radius) return true;
+                    if (!z->removed() && !z->mob_dead() && glm::length(z->position() - at) < radius) return true;
                 return false;
             };
         }

@@ -60,7 +60,19 @@ void Menu::_exit_tree() {
 }
 
 void Menu::_on_input(const engine::InputEvent& e) {
+    if (_offer && e.type == engine::InputEvent::Type::KEY && e.key == engine::Key::ESCAPE && e.pressed && !e.echo) {
+        _close_offer();  // as "Нет"
+        return;
+    }
     if (e.type != engine::InputEvent::Type::SYSTEM) gui_event(e);
+}
+
+void Menu::_close_offer() {
+    if (!_offer) return;
+    if (_links.settings && _links.save) MenuActions(*_links.settings, *_links.save).decline_tutorial();
+    _offer->queue_free();
+    _offer = nullptr;
+    _offer_voice.reset();
 }
 
 void Menu::_process(double delta_seconds) {
@@ -210,8 +222,13 @@ void Menu::offer_tutorial() {
     col->set_full_rect();
     col->set_offsets(30, 40, -30, -28);
     col->separation = 20;
-    auto* text = col->make_child<engine::Label>("Text", "Привет! Ты здесь впервые?\nДавай я покажу, как играть!");
-    text->font_size = 22;
+    // The box shows what the voice says; the written greeting stands in when no line is linked.
+    std::string words = _links.voice_text ? _links.voice_text("menu_offer") : std::string();
+    if (words.empty()) words = "Привет! Ты здесь впервые?\nДавай я покажу, как играть!";
+    auto* text = col->make_child<engine::Label>("Text", words);
+    text->autowrap = true;
+    // The voice's longer line fits the card's two lines at a size a little below the title's.
+    text->font_size = 19;
     text->h_align = engine::HAlign::CENTER;
     text->mouse_filter = engine::MouseFilter::IGNORE;
     auto* yes = col->make_child<engine::Button>("Yes", "▶  Да, пройти обучение");
@@ -228,20 +245,11 @@ void Menu::offer_tutorial() {
     what->color = {0.7f, 0.74f, 0.72f, 1.0f};
     what->h_align = engine::HAlign::CENTER;
     what->mouse_filter = engine::MouseFilter::IGNORE;
-    auto* no = col->make_child<engine::Button>("No", "Нет, сразу играть");
+    auto* no = col->make_child<engine::Button>("No", "Нет, спасибо");
     no->min_size = {440, 48};
-    no->pressed.connect(alive_token(), [this] {
-        // The button names the game, so it starts one: a new world with the
-        // hero from the settings, as the new-world screen would with its defaults.
-        MenuActions actions(*_links.settings, *_links.save);
-        actions.decline_tutorial();
-        if (_offer) _offer->queue_free();
-        _offer = nullptr;
-        _offer_voice.reset();
-        actions.start_single(actions.default_world_name(), actions.hero_code_from_settings(),
-                             _links.settings->get_text("hero_name", ""));
-        if (_links.open_game) _links.open_game();
-    });
+    // Back to the main menu, where a new world (with its hero picker), a saved
+    // one or the online screen are each a click away.
+    no->pressed.connect(alive_token(), [this] { _close_offer(); });
     // The voice line starts once the veil is up; without the asset the offer is silent.
     engine::PcmStreamPtr line = _links.voice_line ? _links.voice_line("menu_offer") : nullptr;
     if (line && _links.audio && tree()) {

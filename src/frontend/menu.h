@@ -68,6 +68,8 @@ struct MenuLinks {
     std::function<bool()> graduated;
     std::function<void()> start_tutorial;
     std::function<engine::PcmStreamPtr(std::string_view key)> voice_line;
+    // The words of a voice line, shown with it ("" when unknown).
+    std::function<std::string(std::string_view key)> voice_text;
     // The music node's links; the menu makes its own node from them.
     std::function<std::unique_ptr<Music>()> make_music;
     std::string version = "0.1";
@@ -142,6 +144,8 @@ private:
     void _build_settings();
     void _build_credits();
     void _on_input(const engine::InputEvent& e);
+    // "Нет, спасибо" or Esc on the tutorial offer: never asked again, back to the main menu.
+    void _close_offer();
     engine::BoxContainer* _make_screen(MenuScreen s, float top);
     engine::Label* _add_heading(engine::Control* column, std::string text);
     void _refresh_hero_button();

@@ -33,7 +33,7 @@ public:
     void load_world(const std::string& slot, const std::string& name);
 
     bool should_offer_tutorial(bool graduated);
-    // "Нет, сразу играть": never asked again.
+    // "Нет, спасибо" or Esc on the offer: never asked again.
     void decline_tutorial();
 
 private:

@@ -101,8 +101,11 @@ constexpr Recipe RECIPES[] = {
     {I::FLASHLIGHT, 1, S::TABLE, 0, {{{I::IRON_INGOT, 1}, {I::COPPER_INGOT, 1}, {Vox::GLASS, 1}}}, 0},  // 88
     {I::STEWED_MUSHROOMS, 1, S::STOVE, 0, {{{I::ANY_MUSHROOM, 3}, {I::APPLE, 2}}}, 0},  // 89
     {I::CHICKEN_ROAST, 1, S::STOVE, 0, {{{I::RAW_CHICKEN, 2}, {I::POTATO, 2}, {I::ANY_MUSHROOM, 1}}}, 0},  // 90
+    // Appended, not slotted in by the hoe: rows are addressed by index on the wire and in bots.
+    // Without it no hero could dig dirt before finding metal for the iron shovel.
+    {I::SHOVEL_WOOD, 1, S::TABLE, 0, {{{I::ANY_PLANKS, 2}, {I::STICK, 2}}}, 0},  // 91
 };
-static_assert(std::size(RECIPES) == size_t(RecipeTable::RECIPE_COUNT), "91 recipe rows");
+static_assert(std::size(RECIPES) == size_t(RecipeTable::RECIPE_COUNT), "92 recipe rows");
 
 constexpr bool rows_well_formed() {
     for (const Recipe& r : RECIPES) {

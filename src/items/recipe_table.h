@@ -44,12 +44,12 @@ struct FuelRow {
 
 class RecipeTable {
 public:
-    static constexpr int RECIPE_COUNT = 91;
+    static constexpr int RECIPE_COUNT = 92;
     // Job time of a station output that has no row of its own in SMELT_TIME.
     static constexpr double DEFAULT_JOB_SECONDS = 60.0;
 
     static std::span<const Recipe> recipes();
-    // The row, or nullptr for an index outside 0..90.
+    // The row, or nullptr for an index outside 0..91.
     static const Recipe* recipe(int index);
     static std::span<const FuelRow> fuels();
     // Job seconds of a station row, looked up by its output.

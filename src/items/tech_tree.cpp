@@ -17,6 +17,7 @@ constexpr UnlockRow UNLOCKS[] = {
     {Vox::PLANKS, {}},
     {I::STICK, {}},
     {I::HOE, {Vox::PLANKS, I::STICK}},
+    {I::SHOVEL_WOOD, {Vox::PLANKS, I::STICK}},
     {Vox::TABLE, {Vox::PLANKS, I::STICK}},
     {I::DOOR, {Vox::TABLE}},
     {I::CHEST, {Vox::TABLE}},
@@ -90,7 +91,7 @@ constexpr UnlockRow UNLOCKS[] = {
     {I::SABER_GREEN, {I::BLASTER, I::GLOW_TISSUE}},
     {I::SABER_RED, {I::BLASTER, I::AMBER_HEART}},
 };
-static_assert(std::size(UNLOCKS) == size_t(TechTree::UNLOCK_COUNT), "76 tree entries");
+static_assert(std::size(UNLOCKS) == size_t(TechTree::UNLOCK_COUNT), "77 tree entries");
 
 const UnlockRow* unlock_row(ItemId item) {
     for (const UnlockRow& row : UNLOCKS)

@@ -23,7 +23,7 @@ struct UnlockRow {
 
 class TechTree {
 public:
-    static constexpr int UNLOCK_COUNT = 76;
+    static constexpr int UNLOCK_COUNT = 77;
 
     static std::span<const UnlockRow> unlocks();
     // The prerequisites of item in tree order; empty when it has no entry.

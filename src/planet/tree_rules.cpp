@@ -105,10 +105,8 @@ Wave leaf_wave(BoxReader& read, const LeafBox& box, const std::vector<BlockCell>
 
 TreeRules::Fell TreeRules::plan_fell(const Reader& block, int face, int i, int j, int y) {
     Fell f;
-    if (Vox::is_trunk(block(face, i, j, y - 1))) {
-        f.result = 0;
-        return f;
-    }
+    // A cut above the foot fells the trunk above it as well: left standing on
+    // nothing, the upper part hung in the air over the stump.
     const int limit = std::min(y + MAX_TRUNK, Geom::LAYERS - 1);
     int k = y + 1;
     while (k < limit && Vox::is_trunk(block(face, i, j, k))) ++k;

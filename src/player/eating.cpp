@@ -12,7 +12,7 @@
 
 namespace {
 
-// What the eat key reaches for, best first; anything else is eaten from the belt.
+// What the eat key reaches for, best first, when the hand holds no food.
 constexpr ItemId TRY_EAT_ORDER[] = {Items::COOKED_CHICKEN, Items::COOKED_BEEF, Items::COOKED_POTATO, Items::APPLE,
                                     Items::MUSHROOM,       Items::RAW_CHICKEN, Items::RAW_BEEF};
 
@@ -32,6 +32,12 @@ void Eating::eat_item(ItemId item) {
 }
 
 void Eating::try_eat() {
+    // The food in hand first: the key must not answer "nothing to eat" while
+    // the use button would eat what is held (a ration, raw potatoes).
+    if (const ItemId held = _inv.held_item(); held >= 0 && Items::is_food(held) && _holds(held)) {
+        eat_item(held);
+        return;
+    }
     for (ItemId item : TRY_EAT_ORDER)
         if (_holds(item)) {
             eat_item(item);

@@ -25,7 +25,8 @@ public:
 
     bool eating() const { return _eating_item != -1; }
     void eat_item(ItemId item);
-    // The eat key: the best carried food of a short list, or "Нечего есть".
+    // The eat key: the food in hand, else the best carried food of a short
+    // list, else "Нечего есть".
     void try_eat();
     void update(double delta);
     void finish_eating();

@@ -30,6 +30,7 @@
 #include "player/chip_colors.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
+#include "player/pod_access.h"
 #include "props/bio_pod.h"
 #include "player/survival_fx.h"
 #include "sky/fire_source.h"
@@ -212,7 +213,19 @@ void HeroLife::place_hero(const glm::dvec3& pos) {
     if (_hero.body()) _hero.body()->set_up(_hero.up_vector());
 }
 
-void HeroLife::new_facing() { _hero._init_facing(); }
+void HeroLife::new_facing() {
+    _hero._init_facing();
+    // Beside a pod (waking in it, a body printed anew) the hero faces open
+    // ground, away from it.
+    Pod* pod = PodAccess::pod_in_reach(_hero.world, _hero.position_d());
+    if (!pod) return;
+    const glm::dvec3 up = _hero.up_vector();
+    glm::dvec3 away = _hero.position_d() - pod->position_d();
+    away -= up * glm::dot(away, up);
+    if (glm::dot(away, away) < 1e-4) return;
+    _hero._fwd = glm::normalize(away);
+    _hero._apply_basis();
+}
 
 void HeroLife::set_posture(double camera_height_m, double pitch) {
     _camera_height = camera_height_m;

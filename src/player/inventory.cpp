@@ -317,7 +317,10 @@ bool HeroInventory::try_craft(int index) {
     const Recipe* row = Items::recipe(index);
     if (!row) return false;
     if (Items::is_smelt(index)) return _start_smelt(index);
+    // A made item new to the bag takes a free belt slot, as one picked up does.
+    const bool fresh = Contents::count(bag_contents(), row->out) == 0;
     if (!Items::craft(inventory, index, stations_near(), *_craft)) return false;
+    if (fresh) _belt_new.insert(row->out);
     fit_bag(row->out);
     refresh_hotbar();
     return true;

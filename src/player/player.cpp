@@ -229,6 +229,7 @@ void Player::_start_up() {
     if (input)
         _input_connection = input->event.connect(alive_token(), [this](const engine::InputEvent& e) {
             if (e.type == engine::InputEvent::Type::SYSTEM) _system_event(e.system);
+            else if (_typing_key(e)) return;
             else if (can_process()) _unhandled_input(e);  // a paused hero hears no keys; the HUD's menu does
             // A click on the paused game's menu is the menu's: held on while
             // the menu closes or the game leaves, it must not start mining.

@@ -298,6 +298,8 @@ public:
 
     // Input, panels and autosave.
     void _unhandled_input(const engine::InputEvent& e);
+    // A key press while a HUD text field has the keyboard: the field's, not the hero's.
+    bool _typing_key(const engine::InputEvent& e) const;
     void _system_event(engine::SystemEvent s);
     void toggle_personal();
     void toggle_crafting();

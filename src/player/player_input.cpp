@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "frontend/settings.h"
 #include "items/items.h"
+#include "planet/vox.h"
 #include "player/hero_life.h"
 #include "player/player.h"
 #include "sky/pilot_seat.h"
@@ -32,6 +33,11 @@ double Player::_look_sens() const {
 void Player::capture_pointer(bool on) {
     pointer_captured = on;
     if (on_pointer_captured) on_pointer_captured(on);
+}
+
+bool Player::_typing_key(const InputEvent& e) const {
+    // Releases pass: a talk key held before the field took the focus still ends.
+    return e.type == InputEvent::Type::KEY && e.pressed && e.key != engine::Key::ESCAPE && hud && hud->typing();
 }
 
 void Player::_unhandled_input(const InputEvent& e) {
@@ -243,10 +249,19 @@ bool Player::_use_aimed_prop() {
         return true;
     }
     if (!_hands) return false;
-    PlacedProp* prop = _hands->reach().prop_in_reach();
-    if (!prop) return false;
-    prop->use(&_hands->prop_user());
-    return true;
+    if (PlacedProp* prop = _hands->reach().prop_in_reach()) {
+        prop->use(&_hands->prop_user());
+        return true;
+    }
+    // A bench or a cutter is a block, not a prop: E at one opens its crafting
+    // panel, as a bare-handed hit does, instead of the bag.
+    if (_target && (_target->id == Vox::TABLE || _target->id == Vox::CUTTER)) {
+        _touched_station = _target->id == Vox::CUTTER ? "cutter" : "table";
+        _touched_by_hit = true;
+        toggle_crafting();
+        return true;
+    }
+    return false;
 }
 
 glm::dvec3 Player::screen_ray(const glm::dvec2& at) const {

@@ -32,7 +32,12 @@ void SleepWake::_lie_at(const glm::dvec3& pos) {
 void SleepWake::wake_in_pod() {
     _wake = WAKE_TIME;
     if (Pod* pod = PodAccess::pod_in_reach(_host.world_node(), _host.hero_position())) {
-        _host.place_hero(pod->position_d() + _host.hero_up() * 0.45);
+        // Off the pod's middle line, so that the body rises out over that side
+        // and turns its back on the pod: facing it, the first held button
+        // would pack the pod up and spill its rations.
+        const glm::dvec3 side = glm::normalize(glm::dvec3(pod->basis[2]));
+        _host.place_hero(pod->position_d() + _host.hero_up() * 0.45 + side * WAKE_SIDE_OFFSET);
+        _host.new_facing();
         pod->open_lid();
     } else {
         _host.place_hero(_host.hero_position());

@@ -14,6 +14,7 @@ class Pod;
 class SleepWake {
 public:
     static constexpr double WAKE_TIME = 2.6;
+    static constexpr double WAKE_SIDE_OFFSET = 0.3;  // from the pod's long middle line, metres
     static constexpr double LIE_CAMERA = 0.25;
     static constexpr double LIE_PITCH = 1.15;
     static constexpr double STAND_CAMERA = 0.72;

@@ -9,6 +9,7 @@
 
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
+#include "engine/core/int_math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
@@ -26,6 +27,7 @@
 #include "props/prop_model.h"
 #include "props/prop_services.h"
 #include "world/world.h"
+#include "world/world_blocks.h"
 
 namespace {
 
@@ -111,6 +113,7 @@ void PlacedProp::set_object_shown(bool shown) {
 
 void PlacedProp::setup(int it) {
     item = it;
+    _plants_changed();  // set up where it stands, once its position is known
     add_to_group(PROPS_GROUP);
     if (item == ItemIds::SAFE) add_to_group(CLAIM_GROUP);
     _rng.set_seed(engine::hash_ints({bits_of(position.x), bits_of(position.y), bits_of(position.z), item}));
@@ -392,7 +395,18 @@ void PlacedProp::_process(double delta) {
     }
 }
 
+// The chunk under the prop dresses again: no grass through a bed just set
+// down, and the grass back where one was taken away.
+void PlacedProp::_plants_changed() {
+    auto* w = dynamic_cast<World*>(parent());
+    if (!w) return;
+    const BlockCell c = Geom::block_at(position);
+    w->blocks().plants_dirty(
+        ChunkKey{c.face, int(engine::floor_div(c.i, Geom::CHUNK)), int(engine::floor_div(c.j, Geom::CHUNK))});
+}
+
 void PlacedProp::_exit_tree() {
+    _plants_changed();
     if (_machine) _machine->leaving(*this);
     for (const engine::NodeRef& r : _climbers_inside)
         if (engine::Node* n = r.get()) dynamic_cast<LadderClimber*>(n)->set_ladder(false);

@@ -281,6 +281,7 @@ protected:
     void _exit_tree() override;
 
 private:
+    void _plants_changed();
     void _build_model();
     void _build_box_mesh();
     void _build_stairs();

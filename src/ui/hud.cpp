@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/text_wrap.h"
 #include "frontend/settings.h"
@@ -185,7 +186,14 @@ void HUD::_on_input(const engine::InputEvent& e) {
         return;
     }
     if (ItemCard* card = ItemCard::current(); card && card->card_event(e)) return;  // the card lies above the panels
-    gui_event(e);
+    // A key a control took (a letter typed into the pager) is no action and no
+    // poll: held, it must not walk the hero.
+    if (gui_event(e) && e.type == T::KEY && e.pressed && input) input->swallow(e);
+}
+
+bool HUD::typing() const {
+    const engine::Control* f = focus_owner();
+    return f && f->is_visible_in_tree() && dynamic_cast<const engine::LineEdit*>(f);
 }
 
 // ---------------------------------------------------------------- notice, strip, hint

@@ -108,6 +108,8 @@ public:
     int notice_count() const { return _count; }
     void set_mining(double fraction);
     void set_scanner_hint(std::string_view text);
+    // A text field has the keyboard: every key but Esc is the field's.
+    bool typing() const;
     HudTutorial* _tutorial() const;
     // The Net's link went down: the lost-link overlay (once built, unless leaving).
     void _on_disconnected();

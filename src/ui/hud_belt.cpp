@@ -267,8 +267,12 @@ void HUD::set_debug(std::string_view text) {
         _debug->restyle();
     }
     const engine::RenderStats s = render_stats ? *render_stats : engine::RenderStats{};
-    _debug->set_text(engine::strf(
-        "%.*s\nвызовов %lld · треугольников %lldк · узлов %lld\nкадр %.1f мс · физика %.1f мс · видеопамять %lld МБ",
-        int(text.size()), text.data(), (long long)s.draw_calls, (long long)(s.primitives / 1000), (long long)s.nodes,
-        s.process_ms, s.physics_ms, (long long)(s.video_memory_bytes / 1048576)));
+    // Most drivers do not tell the memory in use: no field then, rather than a 0 that reads as a fact.
+    const std::string memory =
+        s.video_memory_bytes > 0 ? engine::strf(" · видеопамять %lld МБ", (long long)(s.video_memory_bytes / 1048576))
+                                 : std::string();
+    _debug->set_text(engine::strf("%.*s\nвызовов %lld · треугольников %lldк · узлов %lld\nкадр %.1f мс · физика %.1f мс%s",
+                                  int(text.size()), text.data(), (long long)s.draw_calls,
+                                  (long long)(s.primitives / 1000), (long long)s.nodes, s.process_ms, s.physics_ms,
+                                  memory.c_str()));
 }

@@ -1,5 +1,7 @@
 #include "world/chunk.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
@@ -12,6 +14,7 @@
 #include "planet/flora.h"
 #include "planet/geom.h"
 #include "planet/mesh_result.h"
+#include "planet/world_object.h"
 #include "world/chunk_pipeline.h"
 #include "world/chunk_show.h"
 #include "world/world.h"
@@ -131,12 +134,31 @@ bool Chunk::take_flora(uint64_t serial, FloraScatter&& scatter) {
     return true;
 }
 
+std::vector<glm::dvec3> Chunk::_props_standing_here() const {
+    std::vector<glm::dvec3> out;
+    for (engine::Node* n : world->children()) {
+        const auto* o = dynamic_cast<const WorldObject*>(n);
+        if (!o || o->object_kind() != "PlacedProp" || n->is_queued_for_deletion()) continue;
+        const glm::dvec3 at = o->object_position();
+        if (glm::distance(at, _position) < Geom::CHUNK * 1.5) out.push_back(at);
+    }
+    return out;
+}
+
 void Chunk::_show_flora(FloraScatter&& s) {
     _flora_serial = 0;  // whatever build still runs is no longer waited for
     _grass_built = true;
     WorldPlants& plants = world->plants();
     const Flora& flora = plants.flora(*world);
-    const auto show = [&](PlantFamily family, int kind, const std::vector<FloraInstance>& list, const char* name) {
+    // A placed bed, chest or bench stands where the ground's grass and
+    // flowers would grow: they would show through it.
+    const std::vector<glm::dvec3> props = _props_standing_here();
+    const auto under_prop = [&](const glm::dvec3& at) {
+        return std::any_of(props.begin(), props.end(),
+                           [&](const glm::dvec3& p) { return glm::distance(p, at) < PROP_CLEAR_M; });
+    };
+    const auto show = [&](PlantFamily family, int kind, std::vector<FloraInstance> list, const char* name) {
+        if (!props.empty()) std::erase_if(list, [&](const FloraInstance& p) { return under_prop(p.origin); });
         if (list.empty()) return;
         // A kind without its picture is not drawn; its colliders and thorns stay.
         std::shared_ptr<engine::Mesh> mesh = plants.mesh(family, kind);
@@ -158,9 +180,9 @@ void Chunk::_show_flora(FloraScatter&& s) {
         node->cast_shadow = false;
         _plant_nodes.push_back(node);
     };
-    for (int k = 0; k < Flora::GRASS_KINDS; ++k) show(PlantFamily::GRASS, k, s.grass[size_t(k)], "Grass");
-    for (int k = 0; k < Flora::WP_KINDS; ++k) show(PlantFamily::WATER_PLANT, k, s.water[size_t(k)], "WaterPlant");
-    for (int k = 0; k < Flora::AF_KINDS; ++k) show(PlantFamily::DESERT, k, s.desert[size_t(k)], "Flora");
+    for (int k = 0; k < Flora::GRASS_KINDS; ++k) show(PlantFamily::GRASS, k, std::move(s.grass[size_t(k)]), "Grass");
+    for (int k = 0; k < Flora::WP_KINDS; ++k) show(PlantFamily::WATER_PLANT, k, std::move(s.water[size_t(k)]), "WaterPlant");
+    for (int k = 0; k < Flora::AF_KINDS; ++k) show(PlantFamily::DESERT, k, std::move(s.desert[size_t(k)]), "Flora");
     for (const FloraBox& b : s.cactus_boxes) {
         engine::BoxBodyDesc box;
         box.placement.position = b.centre;

@@ -26,7 +26,8 @@ class TriangleSoup;
 
 class Chunk : public engine::Node3D {
 public:
-    static constexpr int GRASS_CHUNKS = 4;              // the scatter exists within 64 m
+    static constexpr int GRASS_CHUNKS = 4;
+    static constexpr double PROP_CLEAR_M = 1.1;  // no plant this near a placed prop's foot              // the scatter exists within 64 m
     static constexpr double COLLISION_RANGE = 3 * 16.0;  // metres
 
     Chunk(const ChunkKey& key, World* world);
@@ -112,6 +113,8 @@ private:
     std::vector<engine::BodyId> _flora_bodies;
     void _drop_plants();
     void _show_flora(FloraScatter&& s);
+    // Where the placed props near the chunk stand (none grows under them).
+    std::vector<glm::dvec3> _props_standing_here() const;
     uint64_t _flora_serial = 0;  // the flora build waited for; 0: none
     void _drop_body();
 

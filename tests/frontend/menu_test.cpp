@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -42,6 +43,10 @@ struct MenuRig {
     MenuOnlineHooks online;
 
     void open(bool touch = false) {
+        open_with([touch](MenuLinks& l) { l.touch_screen = touch; });
+    }
+    // Opens with links the test adjusts after the rig's own.
+    void open_with(const std::function<void(MenuLinks&)>& adjust) {
         MenuLinks links;
         links.online = online;
         links.settings = &settings;
@@ -49,7 +54,7 @@ struct MenuRig {
         links.open_game = [this] { ++games; };
         links.quit = [this] { ++quits; };
         links.start_tutorial = [this] { ++tutorials; };
-        links.touch_screen = touch;
+        adjust(links);
         auto m = std::make_unique<Menu>(std::move(links));
         menu = m.get();
         tree.set_current_scene(std::move(m));
@@ -192,27 +197,45 @@ TEST(Menu, new_world_suggests_a_name_and_starts_with_the_chosen_hero) {
 }
 
 TEST(Menu, tutorial_offer_is_made_once_and_declining_is_kept) {
-    MenuRig rig;
-    rig.open();
-    ASSERT_NE(rig.menu->tutorial_offer(), nullptr);
-    rig.settings.set_v("skin", 3);
-    MenuRig::button(rig.menu->tutorial_offer(), "No")->press();
-    rig.tree.frame(1.0 / 60.0);
-    EXPECT_EQ(rig.menu->tutorial_offer(), nullptr);
-    EXPECT_TRUE(rig.settings.get_bool("tutorial_offered", false));
-    // "Play right away" starts a new world with the chosen hero.
-    EXPECT_EQ(rig.games, 1);
-    EXPECT_EQ(rig.tutorials, 0);
-    EXPECT_FALSE(rig.settings.get_bool("load_on_start", true));
-    EXPECT_EQ(rig.folder.save.current_hero, 3);
-    EXPECT_FALSE(rig.settings.get_text("save_slot", "").empty());
-    Settings reread(rig.settings.file(), false);
-    EXPECT_TRUE(reread.get_bool("tutorial_offered", false));
+    // "Нет" and Esc each close the offer to the main menu, where the online
+    // screen is one click away; neither starts a world.
+    for (const bool by_esc : {false, true}) {
+        SCOPED_TRACE(by_esc ? "Esc" : "Нет");
+        engine::Input input;  // outlives the menu, which lets go of it on leaving the tree
+        MenuRig rig;
+        rig.open_with([&](MenuLinks& l) { l.input = &input; });
+        ASSERT_NE(rig.menu->tutorial_offer(), nullptr);
+        if (by_esc) {
+            input.push(engine::InputEvent::key_event(engine::Key::ESCAPE, true));
+            input.push(engine::InputEvent::key_event(engine::Key::ESCAPE, false));
+        } else {
+            MenuRig::button(rig.menu->tutorial_offer(), "No")->press();
+        }
+        rig.tree.frame(1.0 / 60.0);
+        EXPECT_EQ(rig.menu->tutorial_offer(), nullptr);
+        EXPECT_EQ(rig.menu->screen(), MenuScreen::MAIN);
+        EXPECT_TRUE(rig.settings.get_bool("tutorial_offered", false));
+        EXPECT_EQ(rig.games, 0);
+        EXPECT_EQ(rig.tutorials, 0);
+        Settings reread(rig.settings.file(), false);
+        EXPECT_TRUE(reread.get_bool("tutorial_offered", false));
+    }
 
     MenuRig again;
     again.open();
     MenuRig::button(again.menu->tutorial_offer(), "Yes")->press();
     EXPECT_EQ(again.tutorials, 1);
+}
+
+TEST(Menu, the_offer_shows_the_words_its_voice_says) {
+    MenuRig rig;
+    rig.open_with([](MenuLinks& l) {
+        l.voice_text = [](std::string_view key) { return key == "menu_offer" ? std::string("Слова голоса") : ""; };
+    });
+    ASSERT_NE(rig.menu->tutorial_offer(), nullptr);
+    auto* text = dynamic_cast<engine::Label*>(rig.menu->tutorial_offer()->get_node("Card/Column/Text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Слова голоса");
 }
 
 TEST(Menu, settings_sliders_clamp_and_snap_at_build_and_touch_rows_only_on_touch) {

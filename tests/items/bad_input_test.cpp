@@ -10,7 +10,7 @@
 namespace {
 
 constexpr ItemId BAD_IDS[] = {-1, -100, INT_MIN, 43, 99, 105, 149, 276, 1000, INT_MAX};
-constexpr int BAD_INDEXES[] = {-1, 91, 92, INT_MIN, INT_MAX};
+constexpr int BAD_INDEXES[] = {-1, 92, 93, INT_MIN, INT_MAX};
 
 TEST(BadInput, unknown_ids_get_silent_values) {
     for (ItemId id : BAD_IDS) {

@@ -21,7 +21,7 @@ CraftState everything_crafted() {
 }
 
 TEST(RecipeTable, every_ingredient_and_result_is_a_known_id) {
-    ASSERT_EQ(Items::recipes().size(), 91u);
+    ASSERT_EQ(Items::recipes().size(), 92u);
     for (size_t k = 0; k < Items::recipes().size(); ++k) {
         const Recipe& r = Items::recipes()[k];
         SCOPED_TRACE(k);
@@ -38,7 +38,7 @@ TEST(RecipeTable, every_ingredient_and_result_is_a_known_id) {
         for (ItemId g : r.need()) EXPECT_TRUE(Items::is_known(g));
     }
     EXPECT_EQ(Items::recipe(-1), nullptr);
-    EXPECT_EQ(Items::recipe(91), nullptr);
+    EXPECT_EQ(Items::recipe(92), nullptr);
 }
 
 TEST(RecipeTable, rows_spot_checks) {
@@ -70,7 +70,8 @@ TEST(CraftRules, stations_and_times) {
     EXPECT_EQ(Items::station_name(7), "верстак");
     EXPECT_EQ(Items::station_name(28), "печь");
     EXPECT_EQ(Items::station_name(81), "плита");
-    EXPECT_EQ(Items::station_name(91), "");
+    EXPECT_EQ(Items::station_name(91), "верстак");  // the wooden shovel
+    EXPECT_EQ(Items::station_name(92), "");
     EXPECT_DOUBLE_EQ(Items::smelt_time(43), 900);
     EXPECT_DOUBLE_EQ(Items::smelt_time(33), 30);
     EXPECT_DOUBLE_EQ(Items::smelt_time(28), 60);

@@ -15,7 +15,7 @@ TEST(Recycler, which_items_can_be_recycled) {
         EXPECT_FALSE(Recycler::can_recycle(no)) << no;
     for (ItemId yes : {ItemId(I::METAL_FRAGMENT), ItemId(I::DIAMOND), ItemId(I::CHEST), ItemId(I::SILICON_WAFER)})
         EXPECT_TRUE(Recycler::can_recycle(yes)) << yes;
-    EXPECT_EQ(Recycler::recyclable_items().size(), 60u);
+    EXPECT_EQ(Recycler::recyclable_items().size(), 61u);  // the wooden shovel among them
     // Every part is a known id and every output a real one.
     for (ItemId id : Recycler::recyclable_items())
         for (const RecyclePart& p : Recycler::parts_of(id)) {

@@ -15,7 +15,7 @@ TEST(TechTree, depth_matches_the_tree_layout_for_every_entry) {
     };
     // The depth column the interface lays the tree out by.
     const Case cases[] = {
-        {I::SHARP_STONE, 0}, {Vox::PLANKS, 0}, {I::STICK, 0}, {I::HOE, 1}, {Vox::TABLE, 1}, {I::DOOR, 2},
+        {I::SHARP_STONE, 0}, {Vox::PLANKS, 0}, {I::STICK, 0}, {I::HOE, 1}, {I::SHOVEL_WOOD, 1}, {Vox::TABLE, 1}, {I::DOOR, 2},
         {I::CHEST, 2}, {I::SAFE, 4}, {I::BED, 3}, {I::ROPE, 0}, {I::STOVE, 4}, {I::POT, 4}, {I::PAN, 4},
         {I::DINING_TABLE, 2}, {I::BUCKET, 4}, {I::SOUP, 5}, {I::LADDER, 1}, {I::FENCE, 2}, {I::GATE, 3},
         {Vox::FURNACE, 2}, {I::CHARCOAL, 3}, {Vox::GLASS, 3}, {Vox::BRICK, 3}, {I::IRON_INGOT, 3},
@@ -30,8 +30,8 @@ TEST(TechTree, depth_matches_the_tree_layout_for_every_entry) {
         {I::HAZMAT, 4}, {I::HULL_PLATE, 4}, {I::ENGINE, 5}, {I::TANK, 5}, {I::NAVCOMP, 5}, {I::SHIP, 6},
         {I::LAUNCH_PAD, 1}, {I::FUR_COAT, 1}, {I::SABER_BLUE, 9}, {I::SABER_GREEN, 9}, {I::SABER_RED, 9},
     };
-    ASSERT_EQ(std::size(cases), 76u);
-    ASSERT_EQ(Items::unlocks().size(), 76u);
+    ASSERT_EQ(std::size(cases), 77u);
+    ASSERT_EQ(Items::unlocks().size(), 77u);
     for (size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(Items::name_of(cases[k].item));
         EXPECT_EQ(Items::unlocks()[k].item, cases[k].item) << "tree order";
@@ -79,7 +79,7 @@ TEST(TechTree, own_gates_replace_the_output_gate) {
     EXPECT_FALSE(Items::recipe_unlocked(68, fresh));
     EXPECT_EQ(Items::recipe_missing(31, fresh), (std::vector<std::string>{"Железный слиток"}));
     EXPECT_FALSE(Items::recipe_unlocked(-1, fresh));
-    EXPECT_FALSE(Items::recipe_unlocked(91, creative));
+    EXPECT_FALSE(Items::recipe_unlocked(92, creative));
     EXPECT_TRUE(Items::recipe_missing(500, fresh).empty());
 }
 

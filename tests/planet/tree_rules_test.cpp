@@ -36,7 +36,7 @@ struct Cells {
 
 }  // namespace
 
-TEST(TreeRules, a_cut_fells_only_what_stands_on_the_foot_of_a_tree) {
+TEST(TreeRules, a_cut_fells_the_trunk_above_it_up_to_the_crown) {
     struct Case {
         const char* what;
         int logs;       // trunk logs from layer 61
@@ -46,7 +46,7 @@ TEST(TreeRules, a_cut_fells_only_what_stands_on_the_foot_of_a_tree) {
     };
     const Case cases[] = {
         {"bottom log of a 5-log trunk", 5, 61, false, 4},
-        {"second log from the bottom", 5, 62, false, 0},
+        {"second log from the bottom: the three above fall, the stump stays", 5, 62, false, 3},
         {"top log, leaves right above", 5, 65, false, 0},
         {"pillar of placed logs under dirt", 3, 61, true, -1},
         {"23 logs above the cut fall whole", 24, 61, false, 23},

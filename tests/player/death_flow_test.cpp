@@ -64,7 +64,10 @@ TEST(DeathFlowPods, one_pod_prints_at_once_and_the_last_body_warns) {
     f.sf.s.burning.burn_left = 2.0;
     f.die();
     EXPECT_TRUE(pod->bio.empty());
-    EXPECT_NEAR(glm::distance(f.sf.host.pos, pod->position_d() + glm::normalize(pod->position_d()) * 0.45), 0.0, 1e-3);
+    // Lying in the pod a little off its middle line, to rise out over the side.
+    const glm::dvec3 lying = pod->position_d() + glm::normalize(pod->position_d()) * 0.45 +
+                             glm::normalize(glm::dvec3(pod->basis[2])) * SleepWake::WAKE_SIDE_OFFSET;
+    EXPECT_NEAR(glm::distance(f.sf.host.pos, lying), 0.0, 1e-3);
     EXPECT_DOUBLE_EQ(f.sf.v.health, 20.0);
     EXPECT_DOUBLE_EQ(f.sf.v.hunger, 10.0);
     EXPECT_DOUBLE_EQ(f.sf.v.poison_left, 0.0);
@@ -96,7 +99,7 @@ TEST(DeathFlowPods, a_pod_on_another_planet_prints_there_without_a_menu) {
     EXPECT_TRUE(f.host.menu_buttons.empty());
     EXPECT_EQ(f.host.active, 1);
     EXPECT_EQ(f.host.notices.back(), "Тело напечатано в капсуле на планете Арида. Печатей осталось: 1");
-    EXPECT_NEAR(f.sf.host.pos.z, 9.0, 0.01);
+    EXPECT_NEAR(f.sf.host.pos.z, 9.0, SleepWake::WAKE_SIDE_OFFSET + 0.01);
 }
 
 TEST(DeathFlowPods, two_pods_open_the_menu_with_the_one_here_first) {

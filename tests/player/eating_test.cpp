@@ -128,7 +128,9 @@ TEST(Eating, soups_and_combos_keep_the_hero_full) {
 
 TEST(Eating, try_eat_order_and_refusals) {
     SurvivalFixture f;
+    f.inv.give(Items::STICK, 1);  // in hand, so the soup is not
     f.inv.give(Items::FISH_SOUP, 1);
+    f.inv.select(0);
     f.s.eating.try_eat();
     EXPECT_EQ(f.host.last(), "Нечего есть");
     f.inv.give(Items::RAW_BEEF, 1);

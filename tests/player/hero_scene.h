@@ -89,7 +89,10 @@ struct HeroScene {
         player->settings = &settings;
         player->save = &save;
         player->clock_ms = [this] { return now_ms; };
-        if (with_hud) hud = scene->make_child<HUD>();
+        if (with_hud) {
+            hud = scene->make_child<HUD>();
+            hud->input = &input;  // as the game's scene links it: its controls hear the keys
+        }
         touch = scene->make_child<Touch>();
         if (configure) configure(*this);
         tree.set_current_scene(std::move(scene));

@@ -309,3 +309,39 @@ TEST(InventoryKit, kit_rows_are_given_and_pinned_in_order) {
     EXPECT_EQ(f.inv.hotbar, (std::vector<ItemId>{Vox::TABLE, Items::PICK_STONE, Items::COPPER_WIRE, Items::IRON_INGOT}));
     EXPECT_TRUE(f.craft.is_crafted(Items::IRON_INGOT));
 }
+
+TEST(InventoryCrafting, a_made_item_new_to_the_bag_takes_a_free_belt_slot) {
+    const int stone_row = 0;  // a sharp stone from two cobbles, by hand
+    ASSERT_EQ(Items::recipe(stone_row)->out, Items::SHARP_STONE);
+    {
+        InventoryFixture f;
+        f.inv.give(Vox::TABLE, 1);
+        f.fill_cells(1);
+        ASSERT_TRUE(f.inv.try_craft(stone_row));
+        EXPECT_NE(std::find(f.inv.hotbar.begin(), f.inv.hotbar.end(), Items::SHARP_STONE), f.inv.hotbar.end())
+            << "on the belt, as the course then says";
+    }
+    {
+        // Every slot taken: the stone waits in the bag, with the overflow notice.
+        InventoryFixture f;
+        const ItemId eight[] = {Items::APPLE, Items::SCANNER, Items::HOE, Items::PAGER,
+                                Items::RATION, Items::STICK, Items::LAMP, Items::AXE_IRON};
+        for (ItemId i : eight) f.inv.give(i, 1);
+        ASSERT_EQ(f.inv.hotbar.size(), 8u);
+        f.fill_cells(1);
+        ASSERT_TRUE(f.inv.try_craft(stone_row));
+        EXPECT_EQ(std::find(f.inv.hotbar.begin(), f.inv.hotbar.end(), Items::SHARP_STONE), f.inv.hotbar.end());
+        EXPECT_EQ(Contents::count(f.inv.inventory, Items::SHARP_STONE), 1);
+    }
+    {
+        // A second one of an item already carried leaves the belt as it is.
+        InventoryFixture f;
+        f.inv.inventory[Items::SHARP_STONE] = 1;
+        f.fill_cells(2);
+        f.inv.refresh_hotbar();
+        ASSERT_TRUE(f.inv.hotbar.empty() || f.inv.hotbar[0] != Items::SHARP_STONE);
+        const std::vector<ItemId> belt = f.inv.hotbar;
+        ASSERT_TRUE(f.inv.try_craft(stone_row));
+        EXPECT_EQ(f.inv.hotbar, belt);
+    }
+}

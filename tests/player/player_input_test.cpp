@@ -4,6 +4,7 @@
 
 #include "hero_scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/panel.h"
 #include "items/items.h"
 #include "props/placed_prop.h"
@@ -71,7 +72,9 @@ TEST(PlayerKeys, the_eat_key_eats_the_best_food_carried_and_says_when_there_is_n
     InputScene s;
     Player& h = *s.player;
     h.inv.inventory.clear();
-    h.inv.give(Items::FISH_SOUP, 1);  // eaten from the belt only
+    h.inv.give(Items::STICK, 1);      // in hand
+    h.inv.give(Items::FISH_SOUP, 1);  // on the belt, not held: eaten from the belt only
+    h.inv.select(0);
     s.tap(Key::H);
     s.frame();
     EXPECT_EQ(s.hud->notice(), "Нечего есть");
@@ -87,6 +90,28 @@ TEST(PlayerKeys, the_eat_key_eats_the_best_food_carried_and_says_when_there_is_n
     EXPECT_EQ(Contents::count(h.inv.inventory, Items::APPLE), 0);
     EXPECT_EQ(Contents::count(h.inv.inventory, Items::RAW_CHICKEN), 1);
     EXPECT_EQ(Contents::count(h.inv.inventory, Items::FISH_SOUP), 1);
+}
+
+TEST(PlayerKeys, the_eat_key_eats_the_food_in_hand_as_the_use_button_would) {
+    // A ration or raw potatoes in hand, which the right button eats, with a
+    // food of the key's own list in the bag as well: the hand comes first.
+    for (ItemId held : {Items::RATION, Items::POTATO, Items::FISH_SOUP}) {
+        SCOPED_TRACE(Items::name_of(held));
+        InputScene s;
+        Player& h = *s.player;
+        h.inv.inventory.clear();
+        h.inv.give(held, 1);
+        h.inv.give(Items::APPLE, 1);
+        h.inv.select(0);
+        ASSERT_EQ(h.inv.held_item(), held);
+        s.tap(Key::H);
+        s.frame();
+        EXPECT_TRUE(h.eating_now());
+        EXPECT_EQ(s.hud->notice(), "Ест: " + std::string(Items::name_of(held)));
+        s.frames(int(3.0 / engine::SceneTree::PHYSICS_DT));
+        EXPECT_EQ(Contents::count(h.inv.inventory, held), 0);
+        EXPECT_EQ(Contents::count(h.inv.inventory, Items::APPLE), 1);
+    }
 }
 
 TEST(PlayerKeys, esc_closes_panels_in_order_then_opens_the_pause_menu) {
@@ -341,4 +366,90 @@ TEST(PlayerTouch, screen_ray_through_the_centre_is_the_view_and_edges_tilt_it) {
     EXPECT_NEAR(glm::dot(h.screen_ray({std::nan(""), 0.0}), f), 1.0, 1e-9);
     h._use_at_screen({10.0, 10.0});
     EXPECT_EQ(h._aim_dir, glm::dvec3(0.0));
+}
+
+TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
+    InputScene s;
+    Player& h = *s.player;
+    HUD& hud = *s.hud;
+    h.inv.inventory.clear();
+    h.inv.give(Items::PAGER, 1);
+    h.inv.give(Items::APPLE, 1);
+    const BlockCell c = s.spawn_cell();
+    s.flatten(c, c.y - 1);
+    s.stand(c, c.y - 1);
+    hud.toggle_pager(true);
+    h.capture_pointer(false);
+    ASSERT_NE(hud._pager_input, nullptr);
+    hud.grab_focus(hud._pager_input);
+    ASSERT_TRUE(hud.typing());
+    const int notices = hud.notice_count();
+    const glm::dvec3 at = h.position_d();
+    // «иди за мной» on a Russian layout: every letter comes on a key the hero
+    // binds or a punctuation key, then as text. P is «з».
+    struct Typed {
+        Key key;
+        const char* text;
+    };
+    const Typed typed[] = {{Key::B, "и"}, {Key::L, "д"}, {Key::B, "и"}, {Key::SPACE, " "}, {Key::P, "з"},
+                           {Key::F, "а"}, {Key::SPACE, " "}, {Key::V, "м"}, {Key::Y, "н"}, {Key::J, "о"},
+                           {Key::Q, "й"}, {Key::H, "р"}, {Key::K, "л"}, {Key::E, "у"}, {Key::W, "ц"}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        ASSERT_TRUE(hud.typing());
+        s.key(t.key, true);
+        s.input.push(engine::InputEvent::text_event(t.text));
+        s.frames(3);
+        s.key(t.key, false);
+    }
+    // W held down while the field has the keyboard walks nowhere.
+    s.key(Key::W, true);
+    s.frames(30);
+    s.key(Key::W, false);
+    s.frame();
+    EXPECT_TRUE(hud.pager_open);
+    EXPECT_FALSE(hud.personal_open);
+    EXPECT_FALSE(hud.talking);
+    EXPECT_FALSE(h.eating_now());
+    EXPECT_EQ(hud.notice_count(), notices);
+    EXPECT_EQ(hud._pager_input->text(), "иди за мнойрлуц");
+    EXPECT_LT(glm::distance(h.position_d(), at), 0.05);
+    // Esc is still the menu chain's: it closes the pager, and the keys are the hero's again.
+    s.tap(Key::ESCAPE);
+    EXPECT_FALSE(hud.pager_open);
+    EXPECT_FALSE(hud.typing());
+    s.tap(Key::H);
+    s.frame();
+    EXPECT_TRUE(h.eating_now());
+}
+
+TEST(PlayerKeys, e_at_a_bench_opens_its_crafting_not_the_bag) {
+    InputScene s;
+    Player& h = *s.player;
+    const BlockCell c = s.spawn_cell();
+    s.flatten(c, c.y - 1);
+    s.world->set_block_ijy(c.face, c.i + 2, c.j, c.y, Vox::TABLE);
+    s.stand(c, c.y - 1);
+    const glm::dvec3 bench = Geom::block_center(c.face, c.i + 2, c.j, c.y);
+    const glm::dvec3 up = h.up_vector();
+    const glm::dvec3 d = glm::normalize(bench - h.camera_position());
+    h._fwd = glm::normalize(d - up * glm::dot(d, up));
+    h._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
+    h._apply_basis();
+    h._update_target();
+    ASSERT_TRUE(h._target.has_value());
+    ASSERT_EQ(h._target->id, Vox::TABLE);
+    s.tap(Key::E);
+    EXPECT_TRUE(s.hud->crafting_open);
+    EXPECT_FALSE(s.hud->personal_open);
+    EXPECT_EQ(s.hud->station(), "table");
+    EXPECT_FALSE(h.pointer_captured);
+    // Aimed at open ground, E is the bag again.
+    s.tap(Key::ESCAPE);
+    h._pitch = 0.0;
+    h._fwd = -h._fwd;
+    h._apply_basis();
+    h._update_target();
+    s.tap(Key::E);
+    EXPECT_TRUE(s.hud->personal_open);
 }

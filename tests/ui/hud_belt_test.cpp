@@ -205,6 +205,10 @@ TEST(HudPerf, the_overlay_shows_only_in_perf_mode_with_the_engine_counters) {
     EXPECT_TRUE(s.hud->_debug->visible);
     EXPECT_EQ(s.hud->_debug->text(),
               "FPS 60\nвызовов 42 · треугольников 123к · узлов 900\nкадр 4.3 мс · физика 1.5 мс · видеопамять 3 МБ");
+    // A driver that does not tell its memory: the field is left out, not shown as 0.
+    stats.video_memory_bytes = 0;
+    s.hud->set_debug("FPS 60");
+    EXPECT_EQ(s.hud->_debug->text(), "FPS 60\nвызовов 42 · треугольников 123к · узлов 900\nкадр 4.3 мс · физика 1.5 мс");
     s.hud->update_layout();
     const engine::Rect2 r = s.hud->_debug->global_rect();
     EXPECT_EQ(r.position.x, 14);

@@ -77,6 +77,19 @@ TEST(TreesPart, a_cut_at_the_foot_drops_the_trunk_as_one_stack_and_queues_the_cr
     EXPECT_EQ(t.trees.fell_tree(4, t.I + 5, t.J, 62), -1);
 }
 
+TEST(TreesPart, a_cut_higher_up_the_trunk_fells_what_stands_above_it_and_leaves_the_stump) {
+    TreeScene t;
+    t.crown();
+    ASSERT_TRUE(t.w.set_block_ijy(4, t.I, t.J, 63, Vox::AIR));  // the hero's cut at eye height
+    EXPECT_EQ(t.trees.fell_tree(4, t.I, t.J, 63), 3);
+    EXPECT_EQ(t.w.get_block_ijy(4, t.I, t.J, 62), Vox::LOG) << "the stump stays";
+    for (int y = 64; y <= 66; ++y) EXPECT_EQ(t.w.get_block_ijy(4, t.I, t.J, y), Vox::AIR) << "nothing hangs in the air";
+    const auto drops = t.drops();
+    const auto logs = std::find_if(drops.begin(), drops.end(), [](DropItem* d) { return d->item == Vox::LOG; });
+    ASSERT_NE(logs, drops.end());
+    EXPECT_EQ((*logs)->count, 3);
+}
+
 TEST(TreesPart, leaves_decay_one_at_a_time_every_0_2_to_0_36_s_skipping_broken_ones) {
     TreeScene t;
     const int leaves = t.crown();

@@ -6,13 +6,19 @@
 #include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh.h"
+#include "engine/render/multi_mesh.h"
+#include "engine/render/multi_mesh_instance_3d.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
 #include "items/drop_item.h"
 #include "items/natural_pickups.h"
+#include "planet/flora.h"
+#include "props/placed_prop.h"
 #include "world/world_far_objects.h"
 #include "sky/planet_table.h"
 #include "world/block_fakes.h"
+#include "world/chunk.h"
+#include "world/chunk_pipeline.h"
 #include "world/world_blocks.h"
 #include "world/world_fixture.h"
 
@@ -246,4 +252,45 @@ TEST(WorldPlants, plant_pictures_are_decoded_ahead_from_the_start) {
         for (int y = 0; y < file.height(); y += 7)
             for (int x = 0; x < file.width(); x += 5) ASSERT_EQ((*tex)->image().get_pixel(x, y), file.get_pixel(x, y));
     }
+}
+
+// A bed set down on the grass: the chunk dresses again without the plants
+// at its foot, and they come back when it is taken away.
+TEST(WorldPlants, no_grass_or_flower_grows_through_a_placed_prop) {
+    WorldScene s({}, WorldPartsSetup{.only = std::vector<WorldPart>{}});
+    World& w = *s.world;
+    w.load_planet(PlanetTable::profile_of(0));
+    const ChunkKey k{4, 100, 120};
+    give_data(w, {k});
+    s.put_body_over(k);
+    s.follow();
+    Chunk& c = *w.pipeline().chunk(k);
+    const auto shown = [&] {
+        int n = 0;
+        for (engine::Node* node : c.plant_nodes())
+            if (auto* m = dynamic_cast<engine::MultiMeshInstance3D*>(node); m && m->multimesh)
+                n += m->multimesh->instance_count();
+        return n;
+    };
+    c.rebuild_grass();
+    const int before = shown();
+    const FloraScatter scatter = w.plants().flora(w).dress(k, c.data.data(), c.max_y);
+    const auto kind = std::find_if(scatter.grass.begin(), scatter.grass.end(), [](const auto& v) { return !v.empty(); });
+    ASSERT_NE(kind, scatter.grass.end()) << "the chunk grows grass";
+    ASSERT_GT(before, 0);
+    const glm::dvec3 foot = kind->front().origin;
+    int near = 0;
+    for (const auto& list : scatter.grass)
+        for (const FloraInstance& p : list) near += glm::distance(p.origin, foot) < Chunk::PROP_CLEAR_M;
+
+    auto* bed = w.make_child<PlacedProp>();
+    bed->position = foot;
+    bed->setup(ItemIds::BED);
+    EXPECT_EQ(w.blocks().plants_dirty_set.count(k), 1u);
+    w._flush_plants_dirty();
+    EXPECT_EQ(shown(), before - near);
+    bed->queue_free();
+    s.tree.frame(1.0 / 60.0);
+    w._flush_plants_dirty();
+    EXPECT_EQ(shown(), before);
 }

@@ -4,14 +4,6 @@
 #include "engine/ui/text_wrap.h"
 
 namespace engine {
-namespace {
-
-// Keys that type (their text comes as a TEXT event): taken, so that no
-// action bound to them fires while the field has the focus.
-bool typed_key(Key k) { return (k >= Key::A && k <= Key::Z) || (k >= Key::NUM_0 && k <= Key::NUM_9) || k == Key::SPACE; }
-
-}  // namespace
-
 
 void LineEdit::set_text(std::string text) {
     if (max_length > 0 && count_code_points(text) > max_length) text = cut_code_points(text, max_length);
@@ -36,7 +28,13 @@ bool LineEdit::_gui_event(const InputEvent& e, glm::vec2 /*local*/) {
         if (!typed.empty()) insert_text(typed);
         return true;
     }
-    if (e.type != InputEvent::Type::KEY || !e.pressed) return false;
+    if (e.type != InputEvent::Type::KEY) return false;
+    // Esc stays the menu chain's, so that it can close the panel around the field.
+    if (e.key == Key::ESCAPE) return false;
+    // Every other key is the field's, up or down: a layout puts letters on
+    // punctuation keys («б», «ж», «х»), and a key that fell through would
+    // reach the game under the field.
+    if (!e.pressed) return true;
     if (e.key == Key::ENTER) {
         text_submitted.emit(_text);
         return true;
@@ -51,7 +49,7 @@ bool LineEdit::_gui_event(const InputEvent& e, glm::vec2 /*local*/) {
         return true;
     }
     // Letters arrive as text, after the keyboard layout; their key presses stay ours.
-    return typed_key(e.key);
+    return true;
 }
 
 void LineEdit::_draw() {
