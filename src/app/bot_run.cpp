@@ -26,6 +26,7 @@ int run_bot(const std::vector<std::string>& args) {
     }
     ClientOptions client;
     client.headless = true;
+    client.builds_frames = false;
     client.boot = BootRole::BOT;
     client.microphone = engine::CaptureKind::NONE;
     ClientApp app(engine::CommandLine::parse(args, engine::program_options()), client);

@@ -78,7 +78,8 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
     // next (scene work, drawing and the wait for the screen alike): the tree's
     // own step alone read a few ms beside single-digit frame rates.
     _last_draw = std::chrono::steady_clock::now();
-    _loop->set_draw([this] {
+    const bool builds_frames = options.builds_frames;
+    _loop->set_draw([this, builds_frames] {
         const auto now = std::chrono::steady_clock::now();
         const double frame_ms = std::chrono::duration<double, std::milli>(now - _last_draw).count();
         _last_draw = now;
@@ -89,6 +90,7 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
         // The frame has read this frame's presses; the next events start a new one.
         _input->end_frame();
         _scenes->before_draw();
+        if (!builds_frames) return;
         _renderer->report_physics_time(_tree->last_physics_ms());
         _renderer->render(_tree->root(), _window->size());
     });

@@ -30,6 +30,10 @@ struct ClientOptions {
     // A player bot's process: no window, no sound card, no GPU (the null
     // backends), and the boot scene of its role.
     bool headless = false;
+    // Whether each frame is collected for a renderer. A bot's process reads
+    // the world through its own queries and nobody looks at its frames, so it
+    // builds none (the walk, culling and sorting cost it a third of its time).
+    bool builds_frames = true;
     BootRole boot = BootRole::PLAYER;
 };
 

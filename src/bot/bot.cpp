@@ -97,10 +97,18 @@ bool Bot::is_bot_name(const std::string& nick) {
     return _board->is_bot(nick);
 }
 
+namespace {
+
+// --talk= when given, else the service on this machine.
+std::string talk_host(const BotOptions& o) { return o.talk_host.empty() ? std::string(TalkHttp::HOST) : o.talk_host; }
+int talk_port(const BotOptions& o) { return o.talk_port > 0 ? o.talk_port : TalkHttp::PORT; }
+
+}  // namespace
+
 void Bot::_make_pager() {
     HudNet* net = _links.pager_net ? _links.pager_net : _links.net;
     if (_pager || !net) return;
-    TalkCall talk = _links.talk ? _links.talk : TalkHttp::make(TalkHttp::HOST, TalkHttp::PORT, PagerSite::TIMEOUT_S);
+    TalkCall talk = _links.talk ? _links.talk : TalkHttp::make(talk_host(_o), talk_port(_o), PagerSite::TIMEOUT_S);
     PagerSite::Call site = _links.site_call ? _links.site_call : PagerSite::make();
     _pager = static_cast<BotPager*>(
         add_child(std::make_unique<BotPager>(*this, *net, std::move(talk), std::move(site), _links.site, _o.forum_on)));
@@ -108,7 +116,7 @@ void Bot::_make_pager() {
 
 void Bot::_make_voice() {
     if (_voice || (!_links.net && !_links.talk)) return;
-    TalkCall call = _links.talk ? _links.talk : TalkHttp::make();
+    TalkCall call = _links.talk ? _links.talk : TalkHttp::make(talk_host(_o), talk_port(_o));
     _voice = static_cast<BotVoice*>(add_child(std::make_unique<BotVoice>(*this, std::move(call), _o.voice_off)));
     _requests->voice = _voice;
     if (_links.net) _links.net->set_voice(_voice);
@@ -299,7 +307,19 @@ void Bot::_find_player() {
     p->life().bot_hands = true;
 }
 
+void Bot::_note_timeline(double delta) {
+    if (!_started || !_p) return;
+    _timeline.add(_mode.empty() ? state : state + "/" + _mode, delta);
+    if (!_timeline.due()) return;
+    const int built = _builder->_built();
+    _log(engine::strf("ОТЧЁТ: время за %.0f мин: %s; дом %d/%d (%+d)", _timeline.total_seconds() / 60.0,
+                      _timeline.summary().c_str(), built, int(_builder->_cells.size()), built - _timeline_built));
+    _timeline_built = built;
+    _timeline.clear();
+}
+
 void Bot::_heartbeat(double delta) {
+    _note_timeline(delta);
     _beat_t += delta;
     ++_beat_frames;
     if (_beat_t < BEAT_PERIOD) return;
@@ -318,7 +338,7 @@ void Bot::_heartbeat(double delta) {
         if (_builder->has_site() && st != BotPath::NO_CELL && st.face == site.face)
             rel = engine::strf("%d,%d,%d", st.i - site.i, st.j - site.j, st.y - site.y);
         _log(engine::strf("%s %s/%s%s, здоровье %.0f, сытость %.0f, еды %d, дом %d/%d, %s; у дома %s", _o.role.c_str(),
-                          job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), 0,
+                          job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), _food_pieces(),
                           _builder->_built(), int(_builder->_cells.size()), _inv_text().c_str(), rel.c_str()));
     }
     _worst_ms = 0.0;

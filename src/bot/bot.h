@@ -30,6 +30,7 @@
 #include "bot/bot_path.h"
 #include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
+#include "bot/bot_timeline.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "bot/crew_rules.h"
@@ -140,6 +141,10 @@ public:
     void _enter(const std::string& s);
     void _think(double delta);
     void _next();
+    // Decisions under way: a step that fails at once decides again from
+    // inside the decision, and a chain of those rests instead of recursing.
+    int _next_depth = 0;
+    static constexpr int NEXT_DEPTH_MAX = 8;
     bool _decide();
     void _do_idle(double delta);
     bool _crew_call_open() const;
@@ -197,6 +202,10 @@ public:
     double _was_hp = 20.0;
     std::string _hurt_why;
     double _hurt_t = -1.0e9, _fall_t = -1.0e9;
+    // What was wearing the health down at the last loss while alive, read
+    // where it happened: after a rebirth the bed's surroundings say nothing.
+    std::string _dying_why;
+    double _dying_t = -1.0e9;
     // Paying a player back: who, until when, seconds of blows this fight,
     // and when the bot last counted itself square with each bot.
     int _rev_peer = -1;
@@ -356,6 +365,10 @@ public:
     double _chest_t = 0.0;
     PlacedProp* _chest_near(const glm::dvec3& pos) const;
     int _food_points() const;
+    // The cause the present surroundings give for a loss of health; empty for none.
+    std::string _harm_here(bool starved) const;
+    // Pieces of anything edible in the bag (the heartbeat's count).
+    int _food_pieces() const;
     int _food_keep() const;
     bool _gun_needs(ItemId item) const;
     bool _should_store(ItemId item, const std::string& mode) const;
@@ -464,6 +477,8 @@ public:
     // What the role steps ask of the house, stations, food and radiation
     // (bot_role_links.cpp until those arrive).
     double _rad_dose(const glm::dvec3& pos) const;
+    // Every ruin of the world, for an estimate beyond the nearest one.
+    std::vector<BotRadiation::Zone> _ruin_zones() const;
     bool _build_step();
     void _use_home_plan();
     void _save_home();
@@ -697,6 +712,10 @@ private:
     BotPager* _pager = nullptr;
     std::unique_ptr<BotBuilder> _builder;
     mutable BotFrameTrace _trace;
+    // Seconds per state, summed into one log line every few minutes.
+    BotTimeline _timeline;
+    int _timeline_built = 0;
+    void _note_timeline(double delta);
     Player* _p = nullptr;
     World* _world = nullptr;
     // Whether those two still live (a scene change frees them).

@@ -310,6 +310,18 @@ public:
     void no_path();
     void _do_resume();
     void _escape_pit();
+    // Where no step may be cut (the server refuses every dig in the landing
+    // square): the highest standing cell the bot can walk to on the pit's
+    // floor within PIT_WALK blocks, NO_CELL when none is higher than `st` or
+    // the floor leads out of that box (then it is no pit).
+    static constexpr int PIT_WALK = 24;
+    GridCell _pit_high_point(const GridCell& st) const;
+    // The last search's start, time and answer: a walk that keeps failing
+    // from one cell asks every few frames, and the answer stands a while.
+    static constexpr double PIT_RECHECK = 30.0;
+    GridCell _pit_from = NO_CELL, _pit_high = NO_CELL;
+    double _pit_t = -1.0e9;
+    bool _digs_refused(const GridCell& c) const;
 
     // --- scaffolds (bot_scaffold.cpp)
     struct Pillar {

@@ -47,6 +47,14 @@ int Bot::_food_points() const {
     return int(sum);
 }
 
+int Bot::_food_pieces() const {
+    if (!_p) return 0;
+    int n = 0;
+    for (const auto& [item, count] : _p->inv.inventory)
+        if (count > 0 && Items::is_food(item)) n += count;
+    return n;
+}
+
 int Bot::_food_keep() const { return BotStore::food_keep(_o.role); }
 
 bool Bot::_gun_needs(ItemId item) const {

@@ -199,6 +199,9 @@ void Bot::_do_flee(double delta) {
             _pathf->hot.clear();
             _flee_path = _pathf->find(me, exit);
             _flee_wp = 0;
+            // A way round that keeps the bot in the radiation longer than
+            // the straight run out is worse than no way: the run is taken.
+            if (!BotRadiation::route_worth_it(me, exit, _flee_path, _ruin_zones())) _flee_path.clear();
         }
         if (_flee_wp < _flee_path.size()) {
             const glm::dvec3 d = _flee_path[_flee_wp] - me;

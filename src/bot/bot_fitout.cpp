@@ -103,7 +103,9 @@ bool Bot::_get_brick(int n) {
     PlacedProp* furnace = b._furnace();
     if (!furnace) {
         const PlanProp* place = b._prop_by_tag("furnace");
-        if (!place) return false;
+        // A furnace that could not be set down is not tried again here: its
+        // failure decides anew, which would come straight back to it.
+        if (!place || b._props_bad.contains(place->tag)) return false;
         if (_count(Vox::FURNACE) > 0 || _count(Vox::COBBLE) >= FURNACE_COBBLE) {
             const int serial = _serial;
             b._start_prop(place);

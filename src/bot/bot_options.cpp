@@ -47,6 +47,18 @@ std::string_view BotSetup::title(std::string_view role) {
     return role;
 }
 
+bool BotSetup::split_address(std::string_view text, std::string& host, int& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos) return false;
+    std::string_view h = text.substr(0, colon);
+    if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+    long long p = 0;
+    if (h.empty() || !whole_number(text.substr(colon + 1), p) || p < 1 || p > 65535) return false;
+    host = std::string(h);
+    port = int(p);
+    return true;
+}
+
 std::string BotSetup::file_safe_host(std::string_view host) {
     std::string out;
     for (char c : host) {
@@ -71,6 +83,8 @@ BotOptions BotSetup::parse(const std::vector<std::string>& args, std::string_vie
     BotOptions o;
     (void)dev_host;
     bool named = false;
+    // Kept apart: a good --port= after it must not clear it.
+    std::string talk_error;
     for (const std::string& a : args) {
         auto value = [&a](std::string_view key) -> std::optional<std::string> {
             if (a.size() >= key.size() && std::string_view(a).substr(0, key.size()) == key) return a.substr(key.size());
@@ -105,6 +119,12 @@ BotOptions BotSetup::parse(const std::vector<std::string>& args, std::string_vie
             o.defend_only = true;
         } else if (a == "--female") {
             o.female = true;
+        } else if (auto v = value("--talk=")) {
+            // A talk service that is no address could never answer: said at
+            // once, as a port that is no port.
+            talk_error.clear();
+            if (!split_address(*v, o.talk_host, o.talk_port))
+                talk_error = engine::strf("адрес «%s» - не адрес службы речи (нужно ХОСТ:ПОРТ)", v->c_str());
         } else if (auto v = value("--fps=")) {
             // Text that is no number reads as 0 and so as the lowest cap.
             long long f = 0;
@@ -112,6 +132,7 @@ BotOptions BotSetup::parse(const std::vector<std::string>& args, std::string_vie
             o.fps = int(std::clamp<long long>(f, FPS_MIN, FPS_MAX));
         }
     }
+    if (o.error.empty()) o.error = talk_error;
     if (!named) o.bot_name = std::string(NAMES[rng.randi_range(0, int64_t(std::size(NAMES)) - 1)]);
     if (!is_role(o.role)) o.role = std::string(role_of(o.bot_name));
     return o;

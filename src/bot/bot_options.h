@@ -20,6 +20,9 @@ struct BotOptions {
     bool defend_only = false;
     std::string quit_file;
     int fps = 30;
+    // The talk service's address (--talk=HOST:PORT); empty host: the local default.
+    std::string talk_host;
+    int talk_port = 0;
     // Not empty when the bot cannot run (the line it logs before exit code 2).
     std::string error;
 };
@@ -42,6 +45,9 @@ public:
                             std::string_view release_host, engine::Rng& rng);
 
     static bool is_role(std::string_view role);
+    // "HOST:PORT" (the last ':' splits, so "[::1]:8765" keeps its brackets
+    // off); false when the host is empty or the port is no port.
+    static bool split_address(std::string_view text, std::string& host, int& port);
     // The role a nickname always gets (a fixed text hash).
     static std::string_view role_of(std::string_view nick);
     // The Russian title of a role; the role itself for anything unknown.

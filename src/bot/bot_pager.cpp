@@ -168,11 +168,15 @@ void BotPager::frame(double delta) {
 
 void BotPager::second() {
     Player* p = _bot.player();
-    if (!_bot.started() || !p || p->health() <= 0.0 || _busy || !has_pager()) return;
+    if (!_bot.started() || !p || p->health() <= 0.0 || _busy || !supported()) return;
     const double t = now();
     if (t >= _next_contacts) {
         _next_contacts = t + CONTACTS_EVERY;
         _net.pager_ask_contacts();
+    }
+    if (!has_pager()) {
+        tell_no_pager(t);
+        return;
     }
     for (const HudNet::PagerContact& c : _net.pager_contacts())
         if (_net.pager_unread(c.acc) > 0) {
@@ -184,6 +188,19 @@ void BotPager::second() {
 }
 
 // ---------------------------------------------------------------- mail
+
+void BotPager::tell_no_pager(double t) {
+    for (const HudNet::PagerContact& c : _net.pager_contacts()) {
+        if (_net.pager_unread(c.acc) <= 0 || _bot.is_bot_name(c.nick)) continue;
+        // The mail stays unread: a pager found later reads it as usual.
+        auto told = _no_pager_told.find(c.acc);
+        if (told != _no_pager_told.end() && t - told->second < NO_PAGER_GAP) continue;
+        _no_pager_told[c.acc] = t;
+        send_text(c.acc, NO_PAGER_TEXT);
+        _bot._log(engine::strf("пейджер: пейджера нет, сказал об этом %s", c.nick.c_str()));
+        return;
+    }
+}
 
 std::string BotPager::send_text(int64_t acc, const std::string& text) {
     const std::string cut = head(text, MAIL_MAX);

@@ -8,6 +8,9 @@
 // replied to), a reply in a busy topic, a new topic at most once a day. The
 // talk service writes the texts; fixed Russian texts stand in where a text
 // is needed and none came. One request runs at a time, off the main thread.
+// Without a pager in its bag it reads nothing, but a player who writes to it
+// gets one fixed answer saying so (again after NO_PAGER_GAP), so that mail
+// is not met with silence.
 #include <functional>
 #include <future>
 #include <map>
@@ -33,6 +36,9 @@ public:
     static constexpr double MAIL_GAP_HUMAN = 20.0, MAIL_GAP_BOT = 1200.0;
     static constexpr double ASK_GAP = 3600.0;
     static constexpr double CONTACTS_EVERY = 300.0;
+    static constexpr double NO_PAGER_GAP = 3600.0;
+    static constexpr const char* NO_PAGER_TEXT =
+        "У меня сейчас нет пейджера, так что почту я не читаю. Появится пейджер - прочитаю и отвечу.";
     static constexpr size_t MAIL_MAX = 380;
     static constexpr size_t NOTES_MAX = 8;
 
@@ -71,6 +77,8 @@ private:
              std::function<void(std::optional<engine::Json>)> then);
 
     void handle_mail(int64_t acc);
+    // Unread mail while the bag holds no pager: the fixed answer, once a gap.
+    void tell_no_pager(double t);
     void plain_mail(int64_t acc, const std::string& nick, bool bot_peer);
     void mail_request(int64_t acc, const std::string& nick, const std::string& text, std::function<void(bool)> then);
     bool ask_step();
@@ -96,4 +104,5 @@ private:
     Then _then;
     engine::Json _state;
     std::map<std::string, double> _said;
+    std::map<int64_t, double> _no_pager_told;  // account -> Unix time of the answer
 };

@@ -2,13 +2,20 @@
 // walks back to the top of the stair and takes the walk up again from there
 // ("resume"); anywhere else it cuts a step out of the pit it stands in,
 // toward the goal, and digs no more than six of them before it arrives.
+// Where the server refuses every dig (the landing square) it cuts nothing and,
+// in a pit whose floor is closed all round, walks to the floor's highest
+// point instead, then walks on.
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <unordered_set>
 
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "net/net.h"
 #include "planet/geom.h"
 #include "player/player.h"
 
@@ -74,6 +81,7 @@ void BotBuilder::_escape_pit() {
     const GridCell head{st.face, st.i, st.j, st.y + 2};
     const bool head_solid = _b._solid(head);
     if (head_solid && _protected(head)) return;
+    const bool refused_here = _digs_refused(st);
     const glm::dvec3 up = glm::normalize(Bot::_ctr(st));
     const glm::dvec3 to_goal = flat(_b._goal - Bot::_ctr(st), up);
     static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -90,11 +98,14 @@ void BotBuilder::_escape_pit() {
         for (int dy = 1; dy <= 2 && !out; ++dy) {
             const GridCell c{st.face, i, j, st.y + dy};
             if (!_b._solid(c)) continue;
-            if (_protected(c)) out = true;
+            if (_protected(c) || _digs_refused(c)) out = true;
             cells.push_back(c);
         }
         if (out) continue;
-        if (head_solid) cells.push_back(head);
+        if (head_solid) {
+            if (refused_here) continue;
+            cells.push_back(head);
+        }
         if (cells.empty()) continue;
         const glm::dvec3 side = flat(Bot::_ctr(front) - Bot::_ctr(st), up);
         const double ls = glm::length(side), lg = glm::length(to_goal);
@@ -105,6 +116,21 @@ void BotBuilder::_escape_pit() {
             best = std::move(cells);
         }
     }
+    if (best.empty() && refused_here) {
+        if (st != _pit_from || _b.now() - _pit_t > PIT_RECHECK || _pit_t > _b.now()) {
+            _pit_from = st;
+            _pit_t = _b.now();
+            _pit_high = _pit_high_point(st);
+        }
+        const GridCell high = _pit_high;
+        if (high != NO_CELL) {
+            _b._log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)",
+                                 std::abs(high.i - st.i) + std::abs(high.j - st.j)));
+            _resume = Resume{_b._goal, _b._after, _b._goto_r};
+            _b._goto(Bot::_ctr(high), "resume", DETOUR_NEAR);
+            return;
+        }
+    }
     if (best.empty()) {
         _b._log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
@@ -112,4 +138,40 @@ void BotBuilder::_escape_pit() {
     _b._log("в яме - прорубаю ступеньку");
     // The goal, the follow-up and the radius stay: the walk is taken up again afterwards.
     _start_dig(std::move(best), "");
+}
+
+bool BotBuilder::_digs_refused(const GridCell& c) const {
+    // The server's own rule for the landing square: no block is dug or set there.
+    return _b._online() && Net::in_spawn_guard(Bot::_ctr(c));
+}
+
+GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
+    // Walked as the hero walks: a step up of one layer, drops of up to three.
+    static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    std::deque<GridCell> open{st};
+    std::unordered_set<GridCell> seen{st};
+    GridCell best = st;
+    while (!open.empty()) {
+        const GridCell c = open.front();
+        open.pop_front();
+        for (const auto& s : SIDES) {
+            const int i = c.i + s[0], j = c.j + s[1];
+            if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
+            // A floor that leads out of the box is no pit: the walk failed for
+            // another reason, and a climb here would only send it round again.
+            if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) return NO_CELL;
+            for (int dy = 1; dy >= -3; --dy) {
+                const GridCell n{c.face, i, j, c.y + dy};
+                if (!_b._free_stand(n)) continue;
+                // A step up needs the head room above the cell left.
+                if (dy > 0 && _b._solid({c.face, c.i, c.j, c.y + 2})) break;
+                if (seen.insert(n).second) {
+                    open.push_back(n);
+                    if (n.y > best.y) best = n;
+                }
+                break;
+            }
+        }
+    }
+    return best.y > st.y ? best : NO_CELL;
 }

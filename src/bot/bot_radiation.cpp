@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace {
@@ -36,6 +37,50 @@ double BotRadiation::path_dose(const std::vector<glm::dvec3>& path, const std::v
             if (d < RAD_R) sum += RAD_DPS * (1.0 - d / RAD_R) / WALK_SPEED;
         }
     return sum;
+}
+
+double BotRadiation::rate(const glm::dvec3& p, const std::vector<Zone>& zones) {
+    double sum = 0.0;
+    for (const Zone& z : zones) {
+        const double d = glm::distance(p, z.centre);
+        if (d < RAD_R) sum += RAD_DPS * (1.0 - d / RAD_R);
+    }
+    return sum;
+}
+
+double BotRadiation::line_dose(const glm::dvec3& from, const glm::dvec3& to, const std::vector<Zone>& zones) {
+    // A metre a sample, at walking pace: the rate of each metre times its time.
+    const double length = glm::distance(from, to);
+    if (!(length > 0.0)) return 0.0;
+    const int steps = int(std::min(length, 1.0e5)) + 1;
+    double sum = 0.0;
+    for (int k = 0; k < steps; ++k) {
+        const double f = (k + 0.5) / steps;
+        sum += rate(glm::mix(from, to, f), zones) * (length / steps) / WALK_SPEED;
+    }
+    return sum;
+}
+
+double BotRadiation::route_dose(const glm::dvec3& from, const std::vector<glm::dvec3>& route,
+                                const std::vector<Zone>& zones) {
+    double sum = 0.0;
+    glm::dvec3 at = from;
+    for (const glm::dvec3& q : route) {
+        sum += line_dose(at, q, zones);
+        at = q;
+    }
+    return sum;
+}
+
+bool BotRadiation::route_worth_it(const glm::dvec3& from, const glm::dvec3& exit, const std::vector<glm::dvec3>& route,
+                                  const std::vector<Zone>& zones) {
+    if (route.empty()) return false;
+    // A quarter more, and half a point for the steps and jumps it saves.
+    return route_dose(from, route, zones) <= 1.25 * line_dose(from, exit, zones) + 0.5;
+}
+
+double BotRadiation::trip_dose(const glm::dvec3& from, const glm::dvec3& to, const std::vector<Zone>& zones) {
+    return 2.0 * line_dose(from, to, zones) + STAY_S * rate(to, zones);
 }
 
 bool BotRadiation::ok(const glm::dvec3& p, const std::vector<Zone>& zones) {

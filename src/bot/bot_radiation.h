@@ -32,6 +32,21 @@ public:
     // What walking out from p costs: the time out times the rate on the way.
     static double dose(const glm::dvec3& p, const std::vector<Zone>& zones);
     static double path_dose(const std::vector<glm::dvec3>& path, const std::vector<Zone>& zones);
+    // A straight walk from `from` to `to`, counted a metre at a time.
+    static double line_dose(const glm::dvec3& from, const glm::dvec3& to, const std::vector<Zone>& zones);
+    // Walking from `from` through the points of `route` in order.
+    static double route_dose(const glm::dvec3& from, const std::vector<glm::dvec3>& route,
+                             const std::vector<Zone>& zones);
+    // Whether a flight out should take the planned `route` to `exit` rather
+    // than run straight: only when it costs at most a little more than the
+    // straight line (which the bot runs, jumping its snags, without a route).
+    static bool route_worth_it(const glm::dvec3& from, const glm::dvec3& exit, const std::vector<glm::dvec3>& route,
+                               const std::vector<Zone>& zones);
+    // A trip to `to` and back along the straight line, with STAY_S spent there.
+    static constexpr double STAY_S = 6.0;
+    static double trip_dose(const glm::dvec3& from, const glm::dvec3& to, const std::vector<Zone>& zones);
+    // The health a second at p.
+    static double rate(const glm::dvec3& p, const std::vector<Zone>& zones);
     static bool ok(const glm::dvec3& p, const std::vector<Zone>& zones);
     // The point 87 m from `centre` in the flat direction from it to `from`
     // (`fallback` when the bot stands on the centre), under the up `up`.

@@ -41,6 +41,14 @@ double Bot::_rad_dose(const glm::dvec3& pos) const {
     return dose;
 }
 
+std::vector<BotRadiation::Zone> Bot::_ruin_zones() const {
+    std::vector<BotRadiation::Zone> out;
+    if (!_world) return out;
+    for (engine::Node* n : _world->children())
+        if (const auto* r = dynamic_cast<const Ruins*>(n)) out.push_back({r->centre, BotRadiation::RAD_R});
+    return out;
+}
+
 // ---------------------------------------------------------------- shelters
 
 bool Bot::_build_step() { return _builder->_build_step(); }

@@ -63,12 +63,21 @@ bool Bot::_scavenge_step() {
     if (role() != "raider" && _p->health() >= SCAV_HP && _p->hunger() >= SCAV_HUNGER)
         if (engine::Node* crate = _nearest_crate(SCAV_CRATE_R)) {
             const glm::dvec3 at = static_cast<RuinCrate*>(crate)->place;
-            _crate = crate;
-            _raid_tries = 0;
-            _log(engine::strf("иду за ящиком в руинах (радиация туда и обратно - около %.0f здоровья)", _rad_dose(at)));
-            _goto(at, "raid", 1.2);
-            _scav_next = _now + SCAV_AFTER_CRATE;
-            return true;
+            // The dose of the walk in, the search and the walk out, through
+            // every ruin on the way; a trip that would leave less than the
+            // safe margin of health is not made.
+            const double trip = BotRadiation::trip_dose(_p->position_d(), at, _ruin_zones());
+            if (trip <= _p->health() - BotRadiation::RAD_SAFE) {
+                _crate = crate;
+                _raid_tries = 0;
+                _log(engine::strf("иду за ящиком в руинах (радиация туда и обратно - около %.0f здоровья)", trip));
+                _goto(at, "raid", 1.2);
+                _scav_next = _now + SCAV_AFTER_CRATE;
+                return true;
+            }
+            _log_once("crate_dose",
+                      engine::strf("ящик в руинах есть, но радиация туда и обратно - около %.0f здоровья: не пойду", trip),
+                      600.0);
         }
     PlacedProp* ch = _foreign_chest(CHEST_SEE);
     if (!ch) return false;

@@ -169,6 +169,15 @@ bool Bot::_check_death() {
     const int bag_before = _bag_prev;
     const glm::dvec3 last_pos = _pos_prev;
     const bool starved = _p->hunger() <= 0.0 || (reborn && _hunger_prev <= 0.0);
+    // Slow harm (radiation, bad air) takes a few hundredths a frame, below what
+    // notes a blow; its cause is kept at each loss, before a rebirth moves the hero.
+    if (!_dead && !reborn && _hp_prev >= 0.0 && hp < _hp_prev) {
+        const std::string here = _harm_here(starved);
+        if (!here.empty()) {
+            _dying_why = here;
+            _dying_t = _now;
+        }
+    }
     _bag_prev = bag;
     _hunger_prev = _p->hunger();
     _hp_prev = hp;
@@ -185,11 +194,13 @@ bool Bot::_check_death() {
                 if (int(_death_list.size()) > DEATH_SPOTS) _death_list.erase(_death_list.begin());
             }
             std::string why = "?";
+            // A rebirth has moved the hero to its bed: only what was noted
+            // before it counts, never the bed's own surroundings.
+            const std::string here = reborn ? std::string() : _harm_here(starved);
             if (_now - _hurt_t < 3.0) why = _hurt_why;
             else if (starved) why = "голод";
-            else if (_foe.valid()) why = "убил зомби";
-            else if (_radiation() > 0.0) why = "радиация";
-            else if (_p->life().survival.vitals._breath_tox) why = "ядовитый воздух";
+            else if (!here.empty()) why = here;
+            else if (_now - _dying_t < 20.0) why = _dying_why;
             else if (_now - _hurt_t < 20.0) why = _hurt_why;
             _log(engine::strf("ОТЧЁТ: погиб (%s), смертей всего %d", why.c_str(), _deaths));
             _foe.clear();
@@ -215,6 +226,14 @@ bool Bot::_check_death() {
 }
 
 // ---------------------------------------------------------------- harm and its causes
+
+std::string Bot::_harm_here(bool starved) const {
+    if (starved) return "голод";
+    if (_foe.valid()) return "убил зомби";
+    if (_radiation() > 0.0) return "радиация";
+    if (_p->life().survival.vitals._breath_tox) return "ядовитый воздух";
+    return {};
+}
 
 void Bot::_note_hurt(double dmg) {
     if (!_p || !_world) return;

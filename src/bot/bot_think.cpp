@@ -96,10 +96,18 @@ void Bot::_think(double delta) {
 
 void Bot::_next() {
     if (_p && _p->health() <= 0.0) return;
+    if (_next_depth >= NEXT_DEPTH_MAX) {
+        _log_once("decide_loop", engine::strf("решения идут по кругу (%s/%s) - передохну", job.c_str(), state.c_str()),
+                  60.0);
+        _enter("rest");
+        return;
+    }
     const int serial = _serial;
     {
         BotFrameTrace::Scope t(_trace, "decide");
+        ++_next_depth;
         _decide();
+        --_next_depth;
     }
     if (_serial != serial) return;
     _log_once("nothing", engine::strf("не знаю, чем заняться (%s/%s) - отдыхаю", job.c_str(), state.c_str()), 60.0);

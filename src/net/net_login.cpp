@@ -259,6 +259,8 @@ void Net::cli_bolt(const NetArgs& a) {
 
 void Net::cli_rejected(const NetArgs& a) {
     const std::string msg = a[0].as_text();
+    // Welcomed before: a kick or ban in the middle of the game, not a refused login.
+    const bool was_playing = mode == Mode::CLIENT && last_heard > 0.0;
     leave();
     if (menu_shown()) {
         connect_failed.emit(msg);
@@ -267,6 +269,12 @@ void Net::cli_rejected(const NetArgs& a) {
         last_reject = msg;
     }
     log_warn("[net] " + for_log(msg));
+    // A player sent away while playing is told so, as on a lost link: left
+    // silent, the game would play on offline with nobody knowing why.
+    if (was_playing && !menu_shown()) {
+        lost_reason = msg;
+        disconnected.emit();
+    }
 }
 
 void Net::cli_sync(const NetArgs& a) {

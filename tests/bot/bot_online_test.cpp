@@ -248,3 +248,47 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     EXPECT_TRUE(b._ore_tunnel(cur).empty());
     EXPECT_TRUE(b._dig_bad.contains(ore));
 }
+
+// In a pit inside the landing square, where the server refuses every dig, the
+// escape cuts no step: it walks the pit's floor to where it rises and then
+// takes the walk up again.
+TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cutting_steps) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    b._kit_done = true;
+    World& w = *hs.world;
+    const BlockCell here = Geom::block_at(hs.player->position_d());
+    const int top = here.y - 1;
+    ASSERT_TRUE(Net::in_spawn_guard(Bot::_ctr({here.face, here.i, here.j, top})));
+    hs.flatten(here, top, 12);
+    // A trench three deep along +i, closed all round, whose floor rises by one
+    // layer at its far end: still two below the rim.
+    for (int di = -1; di <= 9; ++di)
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int y = top - 2; y <= top; ++y) w.set_block_ijy(here.face, here.i + di, here.j + dj, y, Vox::AIR);
+    for (int di = 7; di <= 9; ++di)
+        for (int dj = -1; dj <= 1; ++dj) w.set_block_ijy(here.face, here.i + di, here.j + dj, top - 2, Vox::STONE);
+    hs.stand(here, top - 3);
+    run(10, [] { return false; });
+    const GridCell st = bot->_stand_now();
+    ASSERT_EQ(st.y, top - 2);
+    // A goal far off along -i, beyond the trench's closed end.
+    bot->_goal = Bot::_ctr({here.face, here.i - 200, here.j, top + 1});
+    bot->_after = "idle";
+    bot->_goto_r = 2.0;
+    b._escape_pit();
+    EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
+    EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
+    // Walking to the floor's highest point, at the trench's far end, and on
+    // to the goal from there.
+    const GridCell high = b._pit_high_point(st);
+    EXPECT_EQ(high.y, top - 1);
+    EXPECT_GE(high.i, here.i + 7);
+    EXPECT_EQ(bot->state, "goto");
+    EXPECT_EQ(bot->_after, "resume");
+    EXPECT_LT(glm::distance(bot->_goal, Bot::_ctr(high)), 0.01);
+    ASSERT_TRUE(b._resume.has_value());
+    EXPECT_LT(glm::distance(b._resume->goal, Bot::_ctr({here.face, here.i - 200, here.j, top + 1})), 0.01);
+    // On flat open ground the same failed walk is no pit: nothing to climb to.
+    EXPECT_EQ(b._pit_high_point({here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
+}

@@ -33,6 +33,34 @@ TEST(BotOptions, a_port_that_is_no_port_is_an_error_a_later_good_one_clears_it) 
     EXPECT_EQ(o.port, 34030);
 }
 
+TEST(BotOptions, the_talk_service_address_is_host_and_port_and_anything_else_is_an_error) {
+    struct Case {
+        const char* arg;
+        const char* host;  // null: refused
+        int port;
+    };
+    const Case cases[] = {
+        {"--talk=10.0.0.5:9000", "10.0.0.5", 9000}, {"--talk=talk.lan:8765", "talk.lan", 8765},
+        {"--talk=[::1]:8800", "::1", 8800},         {"--talk=::1:8800", "::1", 8800},
+        {"--talk=10.0.0.5", nullptr, 0},            {"--talk=:9000", nullptr, 0},
+        {"--talk=h:0", nullptr, 0},                 {"--talk=h:70000", nullptr, 0},
+        {"--talk=h:12x", nullptr, 0},               {"--talk=", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const BotOptions o = parse({c.arg});
+        if (!c.host) {
+            EXPECT_FALSE(o.error.empty()) << c.arg;
+            continue;
+        }
+        EXPECT_TRUE(o.error.empty()) << c.arg << ": " << o.error;
+        EXPECT_EQ(o.talk_host, c.host) << c.arg;
+        EXPECT_EQ(o.talk_port, c.port) << c.arg;
+    }
+    EXPECT_FALSE(parse({"--talk=nowhere", "--port=34030"}).error.empty());
+    // Without the option the bot asks the service on this machine.
+    EXPECT_TRUE(parse({}).talk_host.empty());
+}
+
 TEST(BotOptions, the_later_of_live_and_host_wins) {
     EXPECT_EQ(parse({"--live", "--host=10.0.0.2"}).host, "10.0.0.2");
     EXPECT_EQ(parse({"--host=10.0.0.2", "--live"}).host, LIVE);

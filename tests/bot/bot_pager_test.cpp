@@ -115,6 +115,10 @@ struct Pager : ::testing::Test {
         mail.contacts = {{11, "Вася", true}, {12, "Тайга", true}};
     }
     void TearDown() override {
+        // The bot goes first: its writer's last state file must not land in
+        // the folder after it was removed, where the next test would read it.
+        if (bot) scene.tree.root()->remove_child(bot).reset();
+        bot = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -233,6 +237,25 @@ TEST_F(Pager, posts_its_diary_topic_once_and_replies_in_it_later_with_encoded_qu
     // A forum topic listing: the slug goes into the query encoded.
     EXPECT_EQ(PagerSite::url("https://forum.example", "topics", PagerSite::query("s", "talk&x=1")),
               "https://forum.example/pager_api?do=topics&s=talk%26x%3D1");
+}
+
+// Without a pager the mail is not read, but a player who writes is told why,
+// once an hour; the mail waits and is handled once a pager is in the bag.
+TEST_F(Pager, without_a_pager_the_writer_is_told_once_an_hour_and_the_mail_waits_for_one) {
+    scene.player->inv.inventory.clear();
+    mail_from(11, "привет, ты тут?");
+    ASSERT_TRUE(run(60 * 3, [&] { return !mail.sent.empty(); }));
+    ASSERT_EQ(mail.sent.size(), 1u);
+    EXPECT_EQ(mail.sent[0], std::make_pair(int64_t(11), std::string(BotPager::NO_PAGER_TEXT)));
+    EXPECT_TRUE(logged("пейджер: пейджера нет, сказал об этом Вася"));
+    EXPECT_EQ(mail.unread.count(11), 1u);
+    mail_from(11, "эй!");
+    seconds(3.0);
+    EXPECT_EQ(mail.sent.size(), 1u) << "told again within the hour";
+    unix_now += BotPager::NO_PAGER_GAP;
+    ASSERT_TRUE(run(60 * 3, [&] { return mail.sent.size() == 2; }));
+    scene.player->give(Items::PAGER, 1);
+    ASSERT_TRUE(run(60 * 3, [&] { return logged("пейджер: пишет Вася - эй!"); }));
 }
 
 TEST_F(Pager, a_fellow_bot_that_posted_lately_puts_the_visit_off) {

@@ -248,6 +248,46 @@ TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_fi
     EXPECT_EQ(bot->_death_list.size(), 5u);
 }
 
+// The server's death moves the hero to its bed in one step: the cause is what
+// wore the health down before, not what the bed's surroundings say.
+TEST_F(Survive, a_death_by_slow_radiation_reborn_in_a_far_bed_is_logged_as_radiation) {
+    ground(-20, 20);
+    start();
+    scene.player->give(ItemIds::APPLE, 5);
+    // Low already before the ruin is there, so no blow is blamed on it.
+    vitals().health = 1.0;
+    run(2, [] { return false; });
+    const glm::dvec3 centre = on_ground(-60.0);
+    ruin_at(centre);
+    ASSERT_LT(glm::distance(scene.player->position_d(), centre), Ruins::RAD_RADIUS);
+    // A few hundredths a frame, as radiation takes it: no single blow.
+    for (int k = 0; k < 20; ++k) {
+        vitals().health -= 0.03;
+        run(1, [] { return false; });
+    }
+    scene.player->give(Vox::DIRT, 3);
+    vitals().health = 20.0;
+    scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i + 20, base.j, 0}, top));
+    run(3, [] { return false; });
+    ASSERT_GT(glm::distance(scene.player->position_d(), centre), Ruins::RAD_RADIUS);
+    EXPECT_EQ(bot->stats["deaths"], 1);
+    EXPECT_TRUE(said("ОТЧЁТ: погиб (радиация)"));
+    EXPECT_FALSE(said("погиб (?)"));
+}
+
+TEST_F(Survive, the_heartbeat_counts_the_food_in_the_bag) {
+    ground(-6, 6);
+    start();
+    scene.player->inv.inventory.clear();
+    scene.player->give(ItemIds::APPLE, 7);
+    scene.player->give(Items::POTATO, 3);
+    scene.player->give(Vox::DIRT, 4);
+    vitals().hunger = 20.0;
+    lines.clear();
+    ASSERT_TRUE(run(60 * 17, [&] { return said("сытость"); }));
+    EXPECT_TRUE(said(", еды 10, ")) << (lines.empty() ? "" : lines.back());
+}
+
 TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_and_takes_its_things) {
     ground(-4, 20);
     start();

@@ -170,6 +170,42 @@ TEST(BotRadiation, a_path_costs_each_waypoint_inside_and_the_exit_lies_87_m_out)
     EXPECT_NEAR(on.y, -87.0, 1e-9);
 }
 
+// The crate trip's estimate: the walk in, six seconds at the crate and the
+// walk out, each metre at its own rate, through every ruin the line crosses.
+TEST(BotRadiation, a_crate_trip_costs_the_walk_in_the_stay_and_the_walk_out) {
+    struct Case {
+        double from, to, want;
+    };
+    // In from 200 m to 27 m: 2 x 1.4/4.5 x (48 - (75^2 - 27^2)/150) + 6 x 1.4 x 48/75.
+    const Case cases[] = {
+        {200.0, 27.0, 9.557 + 5.376},
+        {200.0, 80.0, 0.0},
+        {75.0, 75.0, 0.0},
+        {30.0, 30.0, 6.0 * 1.4 * 45.0 / 75.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(BotRadiation::trip_dose(at(c.from), at(c.to), ONE_RUIN), c.want, 0.05) << c.from << " -> " << c.to;
+    // A second ruin between the bot and the crate adds its own crossing.
+    const std::vector<BotRadiation::Zone> two = {ONE_RUIN[0], {at(150.0), BotRadiation::ZONE_R}};
+    EXPECT_GT(BotRadiation::trip_dose(at(300.0), at(27.0), two),
+              BotRadiation::trip_dose(at(300.0), at(27.0), ONE_RUIN) + 20.0);
+}
+
+// A flight takes its planned way out only when that way costs about what the
+// straight run does; a detour that stays inside is dropped for the run.
+TEST(BotRadiation, a_flight_takes_the_planned_way_only_when_it_is_about_as_short_as_the_run) {
+    const glm::dvec3 from = at(40.0), exit = at(87.0);
+    std::vector<glm::dvec3> straight;
+    for (int k = 41; k <= 87; ++k) straight.push_back(at(k));
+    EXPECT_TRUE(BotRadiation::route_worth_it(from, exit, straight, ONE_RUIN));
+    // A way that first leads 15 m deeper in (round a wall, say) and then out.
+    std::vector<glm::dvec3> detour;
+    for (int k = 39; k >= 25; --k) detour.push_back(at(k));
+    detour.insert(detour.end(), straight.begin(), straight.end());
+    EXPECT_FALSE(BotRadiation::route_worth_it(from, exit, detour, ONE_RUIN));
+    EXPECT_FALSE(BotRadiation::route_worth_it(from, exit, {}, ONE_RUIN));
+}
+
 TEST(BotRadiation, three_flights_from_one_goal_within_two_minutes_ban_it_for_ten) {
     BotRadiation r;
     EXPECT_FALSE(r.note_flee(at(100.0), 0.0));

@@ -17,6 +17,26 @@ PcmStreamPtr tone(double seconds, LoopMode loop = LoopMode::NONE) {
 
 }  // namespace
 
+// A bot's process plays hours of sounds and voices here: the records keep
+// only the latest, so the streams of old plays are let go.
+TEST(NullAudio, keeps_only_the_latest_records_and_lets_old_streams_go) {
+    NullAudio audio;
+    std::unique_ptr<AudioPlayer> p = audio.create_player();
+    std::weak_ptr<const PcmStream> first;
+    const int plays = int(4 * NullAudio::PLAYS_KEPT);
+    for (int k = 0; k < plays; ++k) {
+        PcmStreamPtr s = tone(0.01);
+        if (k == 0) first = s;
+        p->set_stream(s);
+        p->play();
+        audio.update(0.05);
+    }
+    EXPECT_EQ(audio.play_count(), plays);
+    EXPECT_LE(audio.plays().size(), 2 * NullAudio::PLAYS_KEPT);
+    EXPECT_GE(audio.plays().size(), NullAudio::PLAYS_KEPT);
+    EXPECT_TRUE(first.expired()) << "the first play's stream is still held";
+}
+
 TEST(NullAudio, records_requests_and_finishes_after_the_stream_at_its_pitch) {
     NullAudio audio;
     std::unique_ptr<AudioPlayer> p = audio.create_player();

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 
@@ -107,6 +108,38 @@ TEST(NetAdmin, kick_and_ban_drop_the_peer_on_the_server_side) {
     rig.run(0.5);
     EXPECT_EQ(srv.peers.size(), 1u);
     EXPECT_EQ(srv.world.bans.count(b_acc), 0u);
+}
+
+// A player sent away in the middle of the game hears it as a lost link with
+// the server's word (the game tells the player, a bot ends); a login refused
+// at the door stays a refusal.
+TEST(NetAdmin, a_kick_or_ban_while_playing_ends_the_link_with_the_word_and_a_refused_login_does_not) {
+    NetRig rig;
+    Net& srv = *rig.start_server().net;
+    NetPeer& a = rig.join("a", "Аня");
+    NetPeer& b = rig.join("b", "Боря");
+    ASSERT_EQ(a.net->mode, Net::Mode::CLIENT);
+    const int64_t b_acc = b.net->account;
+    a.seen.clear();
+    b.seen.clear();
+    ASSERT_TRUE(srv.kick(a.net->local_id(), "проверка"));
+    srv.ban(b_acc, "читы");
+    rig.run(0.5);
+    struct Case {
+        NetPeer* peer;
+        const char* word;
+    };
+    for (const Case& c : {Case{&a, "Вас отключил администратор: проверка"}, Case{&b, "Вход закрыт: читы"}}) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(c.peer->net->mode, Net::Mode::OFF);
+        EXPECT_EQ(c.peer->net->lost_reason, c.word);
+        EXPECT_EQ(std::count(c.peer->seen.begin(), c.peer->seen.end(), "disconnected"), 1);
+    }
+    b.seen.clear();
+    b.net->join("127.0.0.1", Net::PORT, "Боря");
+    rig.run(1.5);
+    EXPECT_EQ(b.net->last_reject, "Вход закрыт: читы");
+    EXPECT_EQ(std::count(b.seen.begin(), b.seen.end(), "disconnected"), 0);
 }
 
 TEST(NetAdmin, grants_land_in_the_kit_or_say_why_not) {

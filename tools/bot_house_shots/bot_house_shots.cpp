@@ -1,10 +1,13 @@
 // bot_house_shots OUT_DIR PORT HOME_FILE...: joins the server on 127.0.0.1
-// at PORT as a spectator named "Зритель", and for each bot home file given
-// stands back from that house's front corner, looks at it and saves
-// house_N.png. Exit code 1 without a display or without the server.
+// at PORT as a spectator named "Зритель" (or "Зритель2".. while that is taken),
+// and for each bot home file given stands back from that house's front corner,
+// looks at it and saves house_N.png. Exit code 1 without a display, without
+// the server, when it refuses the spectator or drops it.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <glm/geometric.hpp>
 
@@ -18,6 +21,13 @@
 #include "sky/sky_part.h"
 #include "world/world.h"
 
+namespace {
+
+// "Зритель", then "Зритель2" and on while the name is taken.
+constexpr int SPECTATOR_NAMES = 5;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr, "usage: bot_house_shots OUT_DIR PORT HOME_FILE...\n");
@@ -30,13 +40,31 @@ int main(int argc, char** argv) {
     Net::Config config;
     config.user_dir = out / "spectator";
     auto* net = static_cast<Net*>(rig->tree().root()->add_child(std::make_unique<Net>(std::move(config))));
-    net->join("127.0.0.1", std::atoi(argv[2]), "Зритель");
-    for (int k = 0; k < 60 * 10 && net->mode != Net::Mode::CLIENT; ++k) {
-        rig->window().poll_events();
-        rig->tree().frame(1.0 / 60.0);
+    // In once the server's welcome came: join() alone only starts the link.
+    // A spectator name another session still holds is refused as taken,
+    // so the next free one is tried; any other refusal ends the run.
+    bool welcomed = false;
+    std::string refused;
+    net->connected.connect([&welcomed] { welcomed = true; });
+    net->connect_failed.connect([&refused](std::string why) { refused = std::move(why); });
+    for (int attempt = 1; attempt <= SPECTATOR_NAMES && !welcomed; ++attempt) {
+        const std::string nick = attempt == 1 ? "Зритель" : "Зритель" + std::to_string(attempt);
+        refused.clear();
+        net->last_reject.clear();
+        net->join("127.0.0.1", std::atoi(argv[2]), nick);
+        // Ten seconds of wall clock: the frames alone run far faster than that.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!welcomed && refused.empty() && net->last_reject.empty() && std::chrono::steady_clock::now() < until) {
+            rig->window().poll_events();
+            rig->tree().frame(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (refused.empty()) refused = net->last_reject;
+        if (!welcomed && refused.find("занято") == std::string::npos) break;
     }
-    if (net->mode != Net::Mode::CLIENT) {
-        std::fprintf(stderr, "bot_house_shots: the server did not let the spectator in\n");
+    if (!welcomed) {
+        std::fprintf(stderr, "bot_house_shots: the server did not let the spectator in: %s\n",
+                     refused.empty() ? "no answer" : refused.c_str());
         return 1;
     }
     WorldPartsSetup parts;
@@ -75,6 +103,11 @@ int main(int argc, char** argv) {
             h.hero->_apply_basis();
             rig->window().poll_events();
             rig->tree().frame(1.0 / 60.0);
+        }
+        // A link lost meanwhile leaves bare terrain in the picture: no picture then.
+        if (net->mode != Net::Mode::CLIENT) {
+            std::fprintf(stderr, "bot_house_shots: the link to the server was lost: %s\n", net->lost_reason.c_str());
+            return 1;
         }
         rig->save(out / ("house_" + std::to_string(++n) + ".png"));
     }

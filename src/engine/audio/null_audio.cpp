@@ -17,7 +17,10 @@ void NullAudio::voice_start(VoiceId voice, const VoiceStart& start, const VoiceM
     v.position = start.from_seconds;
     v.playing = true;
     v.mix = mix;
+    // The older half goes at once, so the trimming costs nothing per play.
+    if (_plays.size() >= 2 * PLAYS_KEPT) _plays.erase(_plays.begin(), _plays.end() - PLAYS_KEPT);
     _plays.push_back(NullPlayRecord{voice, start.stream, start.generator != nullptr, start.from_seconds, mix});
+    ++_play_count;
 }
 
 void NullAudio::voice_stop(VoiceId voice) {

@@ -2,7 +2,11 @@
 // The silent backend for servers, bots, tests and machines without a sound
 // card. It plays nothing, but keeps time as a device would (a voice ends once
 // its stream has run out at its pitch, a generator is drained at its rate) and
-// records every request, so a test can see that a sound was asked for.
+// records the requests, so a test can see that a sound was asked for. Only
+// the latest are kept: a bot's process plays every sound and voice of hours
+// of play here, and each record holds its stream.
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -25,7 +29,11 @@ public:
     std::string_view backend_name() const override { return "null"; }
     int mix_rate() const override { return _rate; }
 
-    int play_count() const { return int(_plays.size()); }
+    // Records kept: at least the last PLAYS_KEPT, at most twice as many.
+    static constexpr size_t PLAYS_KEPT = 256;
+
+    // Every play asked for since the start, kept or not.
+    int play_count() const { return _play_count < INT_MAX ? int(_play_count) : INT_MAX; }
     const std::vector<NullPlayRecord>& plays() const { return _plays; }
     int stop_count() const { return _stops; }
     // The mix a voice got last, or nullptr when it never played.
@@ -51,6 +59,7 @@ private:
     int _rate;
     std::map<VoiceId, Voice> _voices;
     std::vector<NullPlayRecord> _plays;
+    int64_t _play_count = 0;
     int _stops = 0;
 };
 

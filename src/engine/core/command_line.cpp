@@ -69,7 +69,7 @@ const std::vector<std::string>& program_options() {
         "server", "port", "seed", "world", "dev", "admin-pass", "wipe-key", "site-key", "admin-port", "secrets-file",
         // player bot
         "bot", "name", "host", "role", "offline", "live", "no-forum", "no-voice", "quit-file",
-        "defend-only", "female", "fps",
+        "defend-only", "female", "fps", "talk",
     };
     return options;
 }
