@@ -72,7 +72,7 @@ int Bot::_planet() const { return _world ? _world->blocks().planet_index() : 0; 
 void Bot::_log(const std::string& text) {
     engine::log_info(engine::strf("[bot %s] %s", _o.bot_name.c_str(), text.c_str()));
     if (_pager)
-        if (const std::string n = BotDiary::note_of(text); !n.empty()) _pager->note(n);
+        if (const std::string n = BotDiary::note_of(text, _o.female); !n.empty()) _pager->note(n);
 }
 
 void Bot::_log_once(const std::string& key, const std::string& text, double every) {

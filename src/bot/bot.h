@@ -319,6 +319,14 @@ public:
     void _do_charge(double delta);
     bool _gun_step();
 
+    // --- station jobs at the furnace and the cutter (bot_station.cpp)
+    // The recipe to load at the station, -1 to only take its output out.
+    int _stjob = -1;
+    std::string _stjob_st;
+    PlacedProp* _station_prop(const std::string& st) const;
+    bool _station_make(ItemId item);
+    void _do_stjob();
+
     // --- night and sleep (bot_sleep.cpp)
     static constexpr double SLEEP_FAR = 160.0;
     static constexpr double SLEEP_HUNGER = 6.0;

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "machines/charging_socket.h"
@@ -114,7 +115,7 @@ bool Bot::_gun_step() {
                           engine::strf("на %s не хватает: %s", std::string(Items::name_of(want)).c_str(),
                                        std::string(Items::name_of(_lack)).c_str()),
                           600.0);
-                return false;
+                return _builder->_lack_material();
             default:
                 return false;
         }

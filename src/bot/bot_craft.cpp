@@ -215,6 +215,7 @@ engine::Node* Bot::_station_node(std::string_view st) const {
     int want = -1;
     if (st == "table") want = Vox::TABLE;
     else if (st == "furnace") want = Vox::FURNACE;
+    else if (st == "cutter") want = Vox::CUTTER;
     else return nullptr;
     const glm::dvec3 centre = _p->position_d();
     PlacedProp* best = nullptr;

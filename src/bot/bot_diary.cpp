@@ -20,19 +20,70 @@ constexpr DiaryRow DIARY[] = {
     {"обчистил чужой сундук", "нашёл открытый ничейный сундук"},
     {"ушёл от челнока - не гонюсь", "отбил упавший челнок у соперника"},
     {"отступаю от челнока", "проиграл перестрелку за упавший челнок, еле ушёл"},
+    {"сделал: Бластер", "сделал себе бластер"},
+};
+
+// The cause of a death report → its note.
+constexpr DiaryRow DEATH_DIARY[] = {
+    {"голод", "погиб от голода"},
+    {"убил зомби", "погиб - загрызли зомби"},
+    {"радиация", "погиб от радиации в руинах"},
+    {"падение", "разбился, упал с высоты"},
+    {"ядовитый воздух", "задохнулся ядовитым воздухом"},
+    {"отравление", "отравился и погиб"},
+};
+
+// Masculine past form → feminine, for every verb the notes use.
+constexpr DiaryRow FEM[] = {
+    {"погиб", "погибла"},       {"разбился", "разбилась"},   {"упал", "упала"},
+    {"задохнулся", "задохнулась"}, {"отравился", "отравилась"}, {"выбрал", "выбрала"},
+    {"начал", "начала"},        {"обустроил", "обустроила"}, {"собрал", "собрала"},
+    {"прилетел", "прилетела"},  {"разобрал", "разобрала"},   {"забрал", "забрала"},
+    {"сделал", "сделала"},      {"посадил", "посадила"},     {"вернул", "вернула"},
+    {"нашёл", "нашла"},         {"отбил", "отбила"},         {"проиграл", "проиграла"},
+    {"ушёл", "ушла"},
 };
 
 bool starts(std::string_view s, std::string_view with) { return s.substr(0, with.size()) == with; }
 
+std::string death_note(std::string_view cause) {
+    for (const DiaryRow& r : DEATH_DIARY)
+        if (cause == r.key) return std::string(r.note);
+    if (cause.empty() || cause == "?" || starts(cause, "удар игрока")) return "погиб";
+    return "погиб - " + std::string(cause);
+}
+
+std::string feminine_word(std::string_view word) {
+    const size_t core_end = word.find_last_not_of(",.;:!");
+    if (core_end == std::string_view::npos) return std::string(word);
+    const std::string_view core = word.substr(0, core_end + 1);
+    for (const DiaryRow& r : FEM)
+        if (core == r.key) return std::string(r.note) + std::string(word.substr(core_end + 1));
+    return std::string(word);
+}
+
 }  // namespace
 
-std::string BotDiary::note_of(std::string_view line) {
+std::string BotDiary::feminine(std::string_view sentence) {
+    std::string out;
+    size_t at = 0;
+    while (true) {
+        const size_t blank = sentence.find(' ', at);
+        out += feminine_word(sentence.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at));
+        if (blank == std::string_view::npos) break;
+        out += ' ';
+        at = blank + 1;
+    }
+    return out;
+}
+
+std::string BotDiary::note_of(std::string_view line, bool female) {
+    const auto g = [female](std::string note) { return female ? feminine(note) : note; };
     if (starts(line, "ОТЧЁТ: погиб (")) {
         const size_t open = line.find('(');
         const size_t close = line.find(')', open);
         const std::string_view cause = line.substr(open + 1, close == std::string_view::npos ? 0 : close - open - 1);
-        if (cause == "?" || starts(cause, "удар игрока")) return "погиб";
-        return "погиб - " + std::string(cause);
+        return g(death_note(cause));
     }
     if (starts(line, "меня ударил ")) {
         // The third word is the one who hit.
@@ -44,6 +95,6 @@ std::string BotDiary::note_of(std::string_view line) {
         return nick.empty() ? std::string() : nick + " меня ударил, пришлось дать сдачи";
     }
     for (const DiaryRow& r : DIARY)
-        if (line.find(r.key) != std::string_view::npos) return std::string(r.note);
+        if (line.find(r.key) != std::string_view::npos) return g(std::string(r.note));
     return {};
 }

@@ -357,6 +357,8 @@ bool BotBuilder::_lack_material() {
         out = _b._get_metal(lack);
     } else if (lack == Vox::BRICK) {
         out = _b._get_brick(std::max(_b._brick_wanted(), 4));
+    } else if (lack == ItemIds::SILICON_WAFER || lack == ItemIds::SILICON || lack == ItemIds::CHARCOAL) {
+        out = _b._station_make(lack);
     } else if (lack == ItemIds::COPPER_WIRE) {
         const int res = _b._craft_item(ItemIds::COPPER_WIRE);
         if (res == 0) _b._enter("idle");

@@ -15,6 +15,7 @@
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "planet/vox.h"
+#include "props/placed_prop.h"
 #include "player/player.h"
 #include "world/world.h"
 
@@ -195,9 +196,8 @@ CmdFacts BotRequests::facts(int peer, const BotCommand& c) {
     f.gunfight = _bot._mode == "gun";
     f.night = _bot._is_night();
     f.defend_only = _bot.options().defend_only;
-    // This bot keeps no house site yet: "home" and "show_home" are refused
-    // with their reason until the house rung records one.
-    f.has_house = false;
+    // A house site is enough: the way home is known before a block is laid.
+    f.has_house = _bot.builder().has_site();
     f.current_asker = _cmd ? _cmd->nick : std::string();
     f.food_item = -1;
     int best = 0;
@@ -332,6 +332,26 @@ bool BotRequests::own_drop(const engine::Node* drop) const {
     return false;
 }
 
+bool BotRequests::home_step(const Request& r, bool asker_here) {
+    // The site may have been given up since the request was taken.
+    if (!_bot.builder().has_site()) {
+        end("");
+        return false;
+    }
+    Player* p = _bot.player();
+    const glm::dvec3 home = _bot.builder()._home_center();
+    if (p && glm::distance(home, p->position_d()) > HOME_NEAR && _bot.now() - r.t0 < HOME_WALK)
+        return walk_to(home, HOME_NEAR - 1.0);
+    const bool show = r.kind == "show_home";
+    // Copies: ending the request destroys the record.
+    const int peer = r.peer;
+    const std::string nick = r.nick;
+    if (show && asker_here && voice) voice->say_cmd(peer, nick, "show_home", "привёл его к своему дому, вот он");
+    end(show ? engine::strf("показал %s свой дом", nick.c_str()) : std::string("дома"));
+    rest();
+    return true;
+}
+
 bool BotRequests::step() {
     if (deal_step()) return true;
     if (!_cmd) return false;
@@ -388,10 +408,15 @@ bool BotRequests::step() {
         end("отошёл");
         return false;
     }
-    if (r.kind == "home" || r.kind == "show_home" || r.kind == "store") {
-        // Without a house (its site, its chest) there is nowhere to go.
+    if (r.kind == "home" || r.kind == "show_home") return home_step(r, asker.has_value());
+    if (r.kind == "store") {
         end("");
-        return false;
+        // The house's chest, else a chest of the bot's own nearby (bot_role_links.cpp).
+        const std::optional<glm::dvec3> at = _bot._own_chest();
+        const PlacedProp* chest = at ? _bot._chest_near(*at) : nullptr;
+        if (!chest) return false;
+        _bot._start_chest_job(chest->position, "store");
+        return true;
     }
     if (r.kind == "take") {
         if (!r.bag0) r.bag0 = bag_total();

@@ -38,6 +38,8 @@ public:
     static constexpr double ENGAGE_RANGE = 10.0;
     static constexpr double NEARER_BY = 0.5;
     static constexpr double COME_HOLD = 30.0;
+    static constexpr double HOME_NEAR = 5.0;
+    static constexpr double HOME_WALK = 300.0;
 
     // The request being carried out.
     struct Request {
@@ -112,6 +114,7 @@ private:
     bool deal_step();
     bool work(const std::string& kind);
     bool deliver(ItemId item, int n);
+    bool home_step(const Request& r, bool asker_here);
     bool walk_to(const glm::dvec3& pos, double near, const std::string& after = "");
     void rest();
     DropItem* nearest_drop(const glm::dvec3& at, double r) const;

@@ -78,6 +78,7 @@ void Bot::_think(double delta) {
     else if (state == "follow") _requests->do_follow(delta);
     else if (state == "recover") _do_recover(delta);
     else if (state == "charge") _do_charge(delta);
+    else if (state == "stjob") _do_stjob();
     else if (state == "chest") _do_chest(delta);
     else if (state == "sleep") _do_sleep(delta);
     else if (state == "forage") _do_forage(delta);

@@ -357,3 +357,51 @@ TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other
     bot->board().refresh();
     EXPECT_FALSE(bot->board().all().at("Домосед").contains("chest"));
 }
+
+TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one_job_loaded) {
+    make("builder");
+    BotBuilder& b = bot->builder();
+    b._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    hero().inv.inventory.clear();
+    hero().give(ItemIds::SILICON, 1);
+    hero().inv.craft_state().mark_crafted(Vox::CUTTER);
+    // No cutter at the house yet: the fetcher reports it and looks elsewhere.
+    bot->_lack = ItemIds::SILICON_WAFER;
+    EXPECT_FALSE(b._lack_material());
+    EXPECT_TRUE(logged("нужна станция, её нет у дома"));
+
+    const PlanProp* row = nullptr;
+    for (const PlanProp& p : b._home.props)
+        if (p.tag == "cutter") row = &p;
+    ASSERT_NE(row, nullptr);
+    auto* cutter = w().make_child<PlacedProp>();
+    cutter->position = BotHouse::floor_point(row->cell);
+    cutter->setup(Vox::CUTTER);
+    cutter->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
+    cutter->align_to_surface();
+    const auto wafer_jobs = [&] {
+        int n = 0;
+        for (const PlacedProp::SmeltJob& j : cutter->smelt_jobs) n += j.out == ItemIds::SILICON_WAFER;
+        return n;
+    };
+
+    // Finished wafers wait inside: they come out, and nothing goes in on that visit.
+    cutter->bio[ItemIds::SILICON_WAFER] = 2;
+    bot->_lack = ItemIds::SILICON_WAFER;
+    ASSERT_TRUE(b._lack_material());
+    EXPECT_EQ(bot->_stjob, -1);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(ItemIds::SILICON_WAFER) == 2; })) << "state " << bot->state;
+    EXPECT_EQ(wafer_jobs(), 0);
+    EXPECT_EQ(bot->_count(ItemIds::SILICON), 1);
+
+    // Empty now: the silicon in the bag is loaded as one job.
+    bot->_lack = ItemIds::SILICON_WAFER;
+    ASSERT_TRUE(b._lack_material());
+    ASSERT_TRUE(run(60 * 30, [&] { return wafer_jobs() == 1; })) << "state " << bot->state;
+    EXPECT_TRUE(logged("заложил: " + std::string(Items::name_of(ItemIds::SILICON_WAFER))));
+    EXPECT_EQ(bot->_count(ItemIds::SILICON), 0);
+    // The same output already under way is not queued twice.
+    EXPECT_FALSE(bot->_station_make(ItemIds::SILICON_WAFER));
+    EXPECT_TRUE(logged("делается - пока займусь другим"));
+    EXPECT_EQ(wafer_jobs(), 1);
+}

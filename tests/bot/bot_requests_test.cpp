@@ -8,12 +8,15 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_house.h"
 #include "bot/bot_requests.h"
 #include "bot/bot_voice.h"
 #include "engine/core/log.h"
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
 #include "world/world.h"
 
 namespace {
@@ -31,6 +34,7 @@ struct Requests : ::testing::Test {
     int top = 0;
     std::vector<BotPeer> peers;
     std::vector<std::string> lines;
+    std::vector<std::string> asked;  // bodies sent to the talk service, besides its health check
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lv_bot_req_" + std::to_string(::getpid()));
 
@@ -51,7 +55,8 @@ struct Requests : ::testing::Test {
         links.unix_clock = [] { return 1.8e9; };
         links.user_dir = dir;
         links.roster = [this] { return peers; };
-        links.talk = [](const std::string&, const std::string& path, const std::string&, const std::string&) {
+        links.talk = [this](const std::string&, const std::string& path, const std::string& body, const std::string&) {
+            if (path != "/health") asked.push_back(body);
             return path == "/health" ? ready(200, R"({"ok": true, "bots": []})") : ready(200, R"({"say": ""})");
         };
         bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 42)));
@@ -82,6 +87,11 @@ struct Requests : ::testing::Test {
     bool logged(const std::string& part) const {
         for (const std::string& l : lines)
             if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    bool talked(const std::string& part) const {
+        for (const std::string& b : asked)
+            if (b.find(part) != std::string::npos) return true;
         return false;
     }
     bool run(int max_frames, const std::function<bool()>& done) {
@@ -195,6 +205,54 @@ TEST_F(Requests, a_paid_deal_then_work_it_cannot_do) {
     run(3, [] { return false; });
     EXPECT_FALSE(bot->requests().current());
     EXPECT_TRUE(logged("не получается добыть " + std::string(Items::name_of(ItemIds::IRON_INGOT))));
+}
+
+TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest) {
+    speaker_at(2, 0);
+    ask("show_home");
+    EXPECT_EQ(last.d, "no");
+    EXPECT_EQ(last.why, "у меня ещё нет дома");
+
+    BotBuilder& b = bot->builder();
+    b._set_site({base.face, base.i - 14, base.j + 4, top + 1});
+    ASSERT_GT(glm::distance(b._home_center(), me()), 9.0);
+    ask("show_home");
+    ASSERT_EQ(last.d, "yes");
+    ASSERT_TRUE(run(60 * 60, [&] { return !bot->requests().current(); })) << "stuck in " << bot->state;
+    EXPECT_LE(glm::distance(b._home_center(), me()), BotRequests::HOME_NEAR);
+    EXPECT_TRUE(logged("показал Вася свой дом"));
+    run(10, [] { return false; });
+    EXPECT_TRUE(talked("привёл его к своему дому, вот он"));
+
+    lines.clear();
+    ask("home");
+    ASSERT_EQ(last.d, "yes");
+    ASSERT_TRUE(run(60 * 10, [&] { return !bot->requests().current(); }));
+    EXPECT_TRUE(logged("дома"));
+
+    // No chest in the house yet: the store request ends without a chest job.
+    scene.player->give(Vox::COBBLE, 5);
+    ask("store");
+    ASSERT_EQ(last.d, "yes");
+    run(5, [] { return false; });
+    EXPECT_FALSE(bot->requests().current());
+    EXPECT_NE(bot->state, "chest");
+    // With the house's chest standing, the bot goes to store its things there.
+    const PlanProp* row = nullptr;
+    for (const PlanProp& p : b._home.props)
+        if (p.tag == "chest") row = &p;
+    ASSERT_NE(row, nullptr);
+    auto* chest = w().make_child<PlacedProp>();
+    chest->position = BotHouse::floor_point(row->cell);
+    chest->setup(Items::CHEST);
+    chest->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
+    chest->align_to_surface();
+    ask("store");
+    ASSERT_EQ(last.d, "yes");
+    run(5, [] { return false; });
+    EXPECT_FALSE(bot->requests().current());
+    EXPECT_EQ(bot->_chest_job.mode, "store");
+    EXPECT_LT(glm::distance(bot->_chest_job.pos, chest->position), 0.01);
 }
 
 TEST_F(Requests, an_unaddressed_request_is_taken_by_every_bot_not_half_a_metre_farther_than_another) {
