@@ -885,5 +885,6 @@ private:
     std::unique_ptr<SkinDresser> _dresser;
     bool _kit_applied = false;
     bool _placed = false;
+    bool _welcomed = false;  // the server let this client in (a refusal after it is a kick)
     double _kit_at = -1.0;  // when the login's kit arrived
 };

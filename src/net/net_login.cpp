@@ -129,6 +129,7 @@ bool Net::join(const std::string& ip, int port, const std::string& who) {
     }
     _rpc.set_transport(std::move(t));
     _rx_bytes = 0;
+    _welcomed = false;
     mode = Mode::CLIENT;
     return true;
 }
@@ -139,6 +140,7 @@ void Net::leave() {
     _rpc.close_transport();
     mode = Mode::OFF;
     last_heard = 0.0;
+    _welcomed = false;
     peers.clear();
     states.clear();
     state_t.clear();
@@ -178,6 +180,7 @@ void Net::on_server_disconnected() {
     _rpc.close_transport();
     mode = Mode::OFF;
     last_heard = 0.0;
+    _welcomed = false;
     peers.clear();
     _clear_avatars();
     if (skin_net) skin_net->clear();
@@ -224,6 +227,7 @@ void Net::cli_welcome(const NetArgs& a) {
         peers[int(others.keys[i].as_int())] = e;
     }
     last_heard = now();
+    _welcomed = true;
     lost_reason.clear();
     connected.emit();
     roster_changed.emit();
@@ -259,8 +263,9 @@ void Net::cli_bolt(const NetArgs& a) {
 
 void Net::cli_rejected(const NetArgs& a) {
     const std::string msg = a[0].as_text();
-    // Welcomed before: a kick or ban in the middle of the game, not a refused login.
-    const bool was_playing = mode == Mode::CLIENT && last_heard > 0.0;
+    // Welcomed before: a kick or ban in the middle of the game, not a refused
+    // login (the state rows every connection hears may come before the verdict).
+    const bool was_playing = mode == Mode::CLIENT && _welcomed;
     leave();
     if (menu_shown()) {
         connect_failed.emit(msg);
