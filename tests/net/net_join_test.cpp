@@ -9,6 +9,7 @@
 #include "sky/sky_clock.h"
 #include "ui/hud.h"
 
+#include <algorithm>
 #include <fstream>
 #include <tuple>
 
@@ -111,6 +112,17 @@ TEST(NetJoin, logins_are_refused_with_the_russian_reasons) {
     EXPECT_EQ(other.net->mode, Net::Mode::OFF);
     EXPECT_EQ(other.net->last_reject, "Имя «аня» уже занято другим игроком - выберите другое");
     EXPECT_EQ(log.count("отказ во входе аня: имя занято (номер 1)"), 1);
+    // The state rows every connection hears may come before the verdict: the
+    // refusal is still a refused login, not a game lost while playing.
+    NetPeer& late = rig.add_client("late");
+    late.net->join("127.0.0.1", Net::PORT, "аня");
+    for (int k = 0; k < 18; ++k) {
+        rig.server->net->send(0, "sync", {NetValue(engine::NetDict())});
+        rig.frame();
+    }
+    EXPECT_EQ(late.net->last_reject, "Имя «аня» уже занято другим игроком - выберите другое");
+    EXPECT_EQ(std::count(late.seen.begin(), late.seen.end(), "disconnected"), 0);
+    EXPECT_TRUE(late.net->lost_reason.empty());
 
     // The banned account, with its key.
     a.net->join("127.0.0.1", Net::PORT, "Аня");
