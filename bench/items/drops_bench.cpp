@@ -26,6 +26,16 @@ public:
     void give(int, int) override {}
     glm::dvec3 taker_centre() const override { return pos; }
     glm::dvec3 taker_up() const override { return glm::normalize(pos); }
+    // A body without a HUD or a journal that takes everything.
+    std::optional<int> pickup_room(int) const override { return std::nullopt; }
+    bool has_hud() const override { return false; }
+    void pickup_notice(std::string_view) override {}
+    void pickup_grabbed() override {}
+    bool add_journal_text(const std::string&) override { return false; }
+    bool has_journal_text(const std::string&) const override { return false; }
+    glm::dvec3 taker_forward() const override { return {0.0, 0.0, -1.0}; }
+    double taker_radius() const override { return 0.32; }
+    double taker_height() const override { return 1.8; }
 };
 
 void BM_DropsUpdate(benchmark::State& state) {

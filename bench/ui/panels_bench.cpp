@@ -66,6 +66,32 @@ public:
     Inventory bag_contents() const override { return bag; }
     const Inventory* carried() const override { return &bag; }
     const CraftState* craft_progress() const override { return &progress; }
+    // The rest of the hero's answers: a redraw of these panels asks none.
+    void toggle_pager() override {}
+    const std::map<ItemId, int>* gun_shots() const override { return nullptr; }
+    bool try_craft(int) override { return false; }
+    std::vector<ItemStack> unpinned_stacks() override { return {}; }
+    std::vector<ItemId> belt() const override { return {}; }
+    int belt_selected() const override { return 0; }
+    Gear gear() const override { return {}; }
+    void swap_slots(int, int) override {}
+    void drop_item(ItemId, bool) override {}
+    bool equip(std::string_view, ItemId) override { return false; }
+    void unequip(std::string_view) override {}
+    void toggle_torch() override {}
+    void pin_to_slot(int, ItemId) override {}
+    void give(ItemId, int) override {}
+    int bag_room(ItemId) const override { return 0; }
+    void take_from_bag(ItemId, int) override {}
+    void toggle_pod_panel(engine::Node*) override {}
+    PodStatus pod_status() const override { return {}; }
+    std::string display_name() override { return {}; }
+    bool eating_now() const override { return false; }
+    void eat_item(ItemId) override {}
+    void set_eat_after_give(ItemId) override {}
+    void load_pod_bio() override {}
+    HudContainer* station_container(std::string_view) override { return nullptr; }
+    void take_station_output(HudContainer*) override {}
 };
 
 class FullChest final : public engine::Node, public HudContainer {
