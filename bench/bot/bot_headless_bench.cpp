@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "process_memory.h"
+
 #include "bot/bot.h"
 #include "engine/render/null_renderer.h"
 #include "player/hero_scene.h"
@@ -24,18 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double BOT_FPS = 30.0;
-
-double rss_mb() {
-    std::ifstream f("/proc/self/statm");
-    long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double heap_in_use_mb() {
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
-}
 
 double cpu_seconds() {
     timespec t{};

@@ -18,6 +18,8 @@
 #include <thread>
 
 #include <benchmark/benchmark.h>
+
+#include "process_memory.h"
 #include <glm/geometric.hpp>
 
 #include "app/world_parts.h"
@@ -39,20 +41,6 @@ public:
     glm::dvec3 pos{0.0};
     glm::dvec3 followed_position() const override { return pos; }
 };
-
-double rss_mb() {
-    std::ifstream f("/proc/self/statm");
-    long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// Bytes the program holds in malloc'd blocks: beside the resident size it
-// tells growth the program keeps (a leak, a cache) from holes the heap keeps.
-double heap_in_use_mb() {
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
-}
 
 size_t nodes_under(const engine::Node& n) {
     size_t out = 1;
