@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "engine/net/enet_transport.h"
-#include "journal_block_view.h"
 #include "net/net.h"
 #include "net/server_main.h"
 
@@ -158,8 +157,6 @@ public:
             config.args = std::move(args);
             config.user_dir = dir;
             config.max_players = max_players;
-            config.make_blocks = &JournalBlockView::make;
-            config.rig_placement = true;
             config.admin_port = admin_port;
             config.listen = [port_fd, max_players](int) -> std::unique_ptr<engine::NetTransport> {
                 auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, max_players);
