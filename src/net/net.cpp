@@ -222,7 +222,14 @@ engine::Node* Net::world_node() const {
 }
 
 bool Net::send(int peer, std::string_view name, NetArgs args) {
-    return _rpc.call(peer, NetCatalog::NET, name, std::move(args));
+    if (peer != 0 || !is_server()) return _rpc.call(peer, NetCatalog::NET, name, std::move(args));
+    // A broadcast reaches the players let in: a connection still waiting for
+    // its login's verdict (and perhaps about to be refused) hears nothing of
+    // the others' moves, chests or chat.
+    std::vector<int> in;
+    in.reserve(peers.size());
+    for (const auto& [id, e] : peers) in.push_back(id);
+    return _rpc.call_each(in, NetCatalog::NET, name, std::move(args));
 }
 
 int Net::connected_peers() const {

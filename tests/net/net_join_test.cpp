@@ -170,6 +170,33 @@ TEST(NetJoin, a_second_hello_is_ignored_and_silent_connections_are_closed) {
     EXPECT_FALSE(raw.gone);  // a logged-in peer may stay silent
 }
 
+TEST(NetJoin, a_connection_not_yet_let_in_hears_no_broadcast) {
+    NetRig rig;
+    rig.start_server();
+    RawClient waiting(rig.hub);
+    RawClient in(rig.hub);
+    for (RawClient* c : {&waiting, &in})
+        c->rc.set_handler("Net", "sync", [c](const NetArgs&) { c->got.push_back("sync"); });
+    in.say("z1_version", {NetValue(3)});
+    in.say("hello", {NetValue("Вошедший"), NetValue(0), NetValue("")});
+    pump(rig, waiting, 0.2);
+    pump(rig, in, 0.2);
+    // A player walks in and its moves are relayed to everyone let in.
+    NetPeer& a = rig.join("a", "Аня");
+    for (int k = 0; k < 30; ++k) {
+        rig.frame();
+        waiting.rc.poll();
+        in.rc.poll();
+    }
+    (void)a;
+    auto heard = [](const RawClient& c, const std::string& what) {
+        return std::count_if(c.got.begin(), c.got.end(), [&](const std::string& g) { return g.rfind(what, 0) == 0; });
+    };
+    EXPECT_GT(heard(in, "peer_here"), 0);
+    EXPECT_GT(heard(in, "sync"), 0);
+    EXPECT_TRUE(waiting.got.empty()) << waiting.got.front();
+}
+
 TEST(NetJoin, requests_before_login_and_beyond_the_flood_limit_are_ignored) {
     NetRig rig;
     rig.start_server();

@@ -108,6 +108,12 @@ std::optional<NetBytes> RemoteCalls::encode_call(std::string_view path, std::str
 
 bool RemoteCalls::call(int peer, std::string_view path, std::string_view name, NetArgs args) {
     if (!_transport) return false;
+    const std::vector<int> targets = peer == 0 ? _transport->peers() : std::vector<int>{peer};
+    return call_each(targets, path, name, std::move(args));
+}
+
+bool RemoteCalls::call_each(std::span<const int> targets, std::string_view path, std::string_view name, NetArgs args) {
+    if (!_transport) return false;
     const RemoteMethod* m = method(path, name);
     if (!m) {
         log_error(strf("[net] call of undeclared method %.*s:%.*s", int(path.size()), path.data(), int(name.size()),
@@ -124,7 +130,6 @@ bool RemoteCalls::call(int peer, std::string_view path, std::string_view name, N
         log_error(strf("[net] call of %s:%s too large (%zu bytes)", m->path.c_str(), m->name.c_str(), body.size()));
         return false;
     }
-    const std::vector<int> targets = peer == 0 ? _transport->peers() : std::vector<int>{peer};
     bool ok = !targets.empty();
     for (int to : targets) {
         NetBytes packet;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     // only peer is the server). Arguments are checked against the
     // declaration; an int is accepted where a real is declared.
     bool call(int peer, std::string_view path, std::string_view name, NetArgs args);
+    // Sends one call to each of `peers` (encoded once): a server's
+    // broadcast to those it has let in, not to every open connection.
+    bool call_each(std::span<const int> peers, std::string_view path, std::string_view name, NetArgs args);
     // Encodes a call without sending it (benchmarks, tests that forge packets).
     std::optional<NetBytes> encode_call(std::string_view path, std::string_view name, const NetArgs& args,
                                         uint16_t seq = 0) const;
