@@ -14,12 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/play_helpers.sh"
 play_begin "${1:-build/src/lumivarden}" "${2:-shots/tutorial_zone_ten}"
 echo '{"gift":false,"graduated":false,"zone":9}' >"$user/tutorial.json"
 play_launch
-sleep 3; alive
-xdotool key space; sleep 2          # skips the intro
-shot offer
-starts=$(seen "into the tutorial")
-click 640 354 1                     # "Да, пройти обучение"
-wait_past "into the tutorial" "$starts"
+play_into_tutorial offer
 wait_past "[tutorial] zone 10 of 10, step z10_intro" 0 60
 alive; shot zone_ten                # the badge "зона 10 из 10: Ракета" and the drone's line
 wait_past "[tutorial] zone 10 of 10, step z10_enter" 0 60

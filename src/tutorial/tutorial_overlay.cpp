@@ -36,22 +36,19 @@ engine::Rect2 rect_of(const engine::Control* c) {
     return c && c->is_visible_in_tree() ? c->global_rect() : engine::Rect2{};
 }
 
+// The least rectangle holding both; an empty one adds nothing.
+engine::Rect2 joined(const engine::Rect2& a, const engine::Rect2& b) {
+    if (!has_rect(a)) return b;
+    if (!has_rect(b)) return a;
+    const glm::vec2 lo = glm::min(a.position, b.position);
+    const glm::vec2 hi = glm::max(a.position + a.size, b.position + b.size);
+    return {lo, hi - lo};
+}
+
 template <class C>
 engine::Rect2 union_of(const std::vector<C*>& items) {
     engine::Rect2 out{};
-    bool any = false;
-    for (const auto* t : items) {
-        const engine::Rect2 r = rect_of(t);
-        if (!has_rect(r)) continue;
-        if (!any) {
-            out = r;
-            any = true;
-            continue;
-        }
-        const glm::vec2 lo = glm::min(out.position, r.position);
-        const glm::vec2 hi = glm::max(out.position + out.size, r.position + r.size);
-        out = {lo, hi - lo};
-    }
+    for (const auto* t : items) out = joined(out, rect_of(t));
     return out;
 }
 
@@ -312,18 +309,7 @@ engine::Rect2 TutorialOverlay::_open_panel_rect() const {
 engine::Rect2 TutorialOverlay::_belt_rect() const {
     const HUD* h = _c.hud();
     if (!h) return {};
-    engine::Rect2 r = union_of(h->_slots);
-    for (const engine::Rect2& part : {rect_of(h->_bag_slot), union_of(h->_hearts), union_of(h->_foods)}) {
-        if (!has_rect(part)) continue;
-        if (!has_rect(r)) {
-            r = part;
-            continue;
-        }
-        const glm::vec2 lo = glm::min(r.position, part.position);
-        const glm::vec2 hi = glm::max(r.position + r.size, part.position + part.size);
-        r = {lo, hi - lo};
-    }
-    return r;
+    return joined(joined(union_of(h->_slots), rect_of(h->_bag_slot)), joined(union_of(h->_hearts), union_of(h->_foods)));
 }
 
 engine::Rect2 TutorialOverlay::_place_subtitle(const engine::Rect2& ring) {
