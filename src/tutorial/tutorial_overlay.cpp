@@ -69,7 +69,7 @@ constexpr float SUB_W = 660.0f, SUB_H = 96.0f, SUB_TOP = 44.0f;
 constexpr float SIDE_MIN_W = 200.0f, SIDE_H = 300.0f, GAP = 10.0f;
 // The ring pulses up to 14 px out from its target and draws its border beyond.
 constexpr float RING_REACH = 18.0f;
-constexpr float KEYCAP_MIN_W = 180.0f, KEYCAP_PAD = 36.0f;
+constexpr float KEYCAP_MIN_W = 180.0f, KEYCAP_PAD = 36.0f, KEYCAP_H = 50.0f, KEYCAP_LIFT = 200.0f;
 
 }  // namespace
 
@@ -264,12 +264,7 @@ void TutorialOverlay::update(double dt) {
         _swipe->set_rect({x, screen.y * 0.45f}, {80.0f, 80.0f});
     }
     _keycap->visible = !touch && !key.empty();
-    if (_keycap->visible && _keycap_label->text() != key) {
-        _keycap_label->set_text(key);
-        // The box is as wide as its key's name, so a long name stays inside.
-        const float half = 0.5f * std::max(KEYCAP_MIN_W, _keycap_label->content_min_size().x + KEYCAP_PAD);
-        _keycap->set_offsets(-half, -200.0f, half, -150.0f);
-    }
+    if (_keycap->visible) _place_keycap(key, sub);
 
     const int need = s ? s->n : 0;
     if (need > 1 && !panel) {
@@ -360,6 +355,22 @@ engine::Rect2 TutorialOverlay::_place_subtitle(const engine::Rect2& ring) {
     }
     _sub_panel->set_offsets(at.position.x - cx, at.position.y, at.position.x + at.size.x - cx, at.position.y + at.size.y);
     return at;
+}
+
+void TutorialOverlay::_place_keycap(const std::string& key, const engine::Rect2& sub) {
+    if (_keycap_label->text() != key) _keycap_label->set_text(key);
+    // The box is as wide as its key's name, so a long name stays inside. It
+    // stands above the belt; over an open panel it goes under the subtitle.
+    const glm::vec2 screen = glm::vec2(_layer->viewport_size);
+    const float w = std::max(KEYCAP_MIN_W, _keycap_label->content_min_size().x + KEYCAP_PAD);
+    engine::Rect2 at{{screen.x * 0.5f - w * 0.5f, screen.y - KEYCAP_LIFT}, {w, KEYCAP_H}};
+    const engine::Rect2 panel = _open_panel_rect();
+    if (overlaps(at, panel)) {
+        const engine::Rect2 under{{sub.position.x + (sub.size.x - w) * 0.5f, sub.position.y + sub.size.y + GAP}, {w, KEYCAP_H}};
+        if (!overlaps(under, panel) && under.position.x >= 0.0f && under.position.x + w <= screen.x) at = under;
+    }
+    _keycap->set_offsets(at.position.x - screen.x * 0.5f, at.position.y - screen.y, at.position.x + w - screen.x * 0.5f,
+                         at.position.y + KEYCAP_H - screen.y);
 }
 
 void TutorialOverlay::show_card() {

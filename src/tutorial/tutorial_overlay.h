@@ -61,6 +61,7 @@ private:
     engine::Rect2 _belt_rect() const;
     // Places the subtitle for this frame; its rectangle on the screen.
     engine::Rect2 _place_subtitle(const engine::Rect2& ring);
+    void _place_keycap(const std::string& key, const engine::Rect2& sub);
 
     Tutorial& _c;
     engine::UiCanvas* _layer = nullptr;

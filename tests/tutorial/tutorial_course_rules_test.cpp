@@ -185,5 +185,8 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
     {
         SCOPED_TRACE("bag");
         clear_of_all(t.s->hud->_personal_panel->global_rect());
+        // The keycap "E у верстака" stays on the screen, off the bag.
+        EXPECT_EQ(t.c->ui().keycap_text(), "E у верстака");
+        EXPECT_FALSE(overlaps(t.c->ui().keycap_rect(), t.s->hud->_personal_panel->global_rect()));
     }
 }
