@@ -10,12 +10,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/play_helpers.sh"
 play_begin "${1:-build/src/lumivarden}" "${2:-shots/tutorial}"
 play_launch
-sleep 3; alive
-xdotool key space; sleep 2          # skips the intro
-shot menu_offer
-starts=$(seen "into the tutorial")
-click 640 354 1                     # "Да, пройти обучение"
-wait_past "into the tutorial" "$starts"
+play_into_tutorial menu_offer
 sleep 12; alive
 shot zone_first                     # the first zone, the drone and its subtitle
 sleep 26; alive

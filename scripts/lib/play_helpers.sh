@@ -51,6 +51,19 @@ wait_past() {  # TEXT COUNT_BEFORE [SECONDS]
   echo "no \"$1\" in $out/game.log" >&2; exit 1
 }
 
+# From the intro into the training ground: skip the intro, take a picture
+# of the first-run offer, "Да, пройти обучение", and wait until the course
+# has begun.
+play_into_tutorial() {  # OFFER_SHOT_NAME
+  local starts
+  sleep 3; alive
+  xdotool key space; sleep 2          # skips the intro
+  shot "$1"
+  starts=$(seen "into the tutorial")
+  click 640 354 1                     # "Да, пройти обучение"
+  wait_past "into the tutorial" "$starts"
+}
+
 # From the intro to a new world: skip the intro, refuse the tutorial, "Новая
 # игра", "Начать", and wait until the hero has woken.
 play_new_world() {

@@ -40,8 +40,10 @@
 #include "net/server_claims.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
+#include "net/town_beds.h"
 #include "net/voice_relay.h"
 #include "player/player_online.h"
+#include "structures/spawn_town.h"
 #include "ui/hud_net.h"
 #include "ui/talk_switch.h"
 #include "world/block_net.h"
@@ -541,6 +543,7 @@ public:
     std::map<std::pair<int, int64_t>, PotCook> pot_cooks;
     std::map<int64_t, std::pair<int, double>> sap_grower;  // sapling -> peer, Unix time asked
     std::map<int64_t, double> _town_kit_t;
+    TownBeds _town_beds{SpawnTown::BEDS};  // who sleeps where in the spawn town
     // client
     std::set<int64_t> cracked;
     glm::dvec3 home_pos{0.0};

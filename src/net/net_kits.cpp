@@ -11,6 +11,7 @@
 #include "net/kit_rules.h"
 #include "engine/scene/scene_tree.h"
 #include "net/net.h"
+#include "player/player.h"
 #include "structures/spawn_town.h"
 #include "ui/hud.h"
 
@@ -97,7 +98,10 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
     const double t = now();
     if (auto last = _town_kit_t.find(acc); last != _town_kit_t.end() && t - last->second < TOWN_KIT_RENEW) return;
     _town_kit_t[acc] = t;
-    const int64_t chest = chests[size_t(bed)];
+    // The bed is the server's to give: another newcomer online may already
+    // sleep in the one this client woke in.
+    const int given = _town_beds.assign(acc, int(bed), [this](int64_t other) { return peer_of_account(other) != 0; });
+    const int64_t chest = chests[size_t(given)];
     auto& box = _bio_of(0, chest);
     // Raised to the starter counts only: what someone left in the chest stays.
     for (const auto& [item, n] : SpawnTown::STARTER) {
@@ -109,8 +113,8 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
     for (const auto& [item, n] : box)
         if (n > 0) contents.set(engine::NetValue(item), engine::NetValue(n));
     send(0, "chest_state", {engine::NetValue(int64_t(0)), engine::NetValue(chest), engine::NetValue(contents)});
-    send(from, "town_kit_ready", {engine::NetValue(bed)});
-    log_event(strf("стартовый набор: %s, кровать %d", nick_of(acc).c_str(), int(bed) + 1));
+    send(from, "town_kit_ready", {engine::NetValue(int64_t(given))});
+    log_event(strf("стартовый набор: %s, кровать %d", nick_of(acc).c_str(), given + 1));
 }
 
 void Net::ask_town_kit(int bed) {
@@ -135,7 +139,8 @@ void Net::cli_put_kit(const NetArgs& a) {
     }
 }
 
-void Net::cli_town_kit_ready(const NetArgs&) {
+void Net::cli_town_kit_ready(const NetArgs& a) {
+    if (Player* p = local_hero()) p->town_bed_given(int(std::clamp<int64_t>(a[0].as_int(-1), -1, SpawnTown::BEDS)));
     if (!tree() || !tree()->current_scene()) return;
     if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")))
         hud->notify("В сундуке у кровати - стартовый набор: острый камень, яблоки, железо, верстак, сканер и фонарик");

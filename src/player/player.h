@@ -270,6 +270,7 @@ public:
     void start_net_sleep(const glm::dvec3& bed_pos);
     void stop_net_sleep(std::string_view msg = {});
     bool wake_in_town();
+    void town_bed_given(int bed);
     void place_at_home(const glm::dvec3& pos, std::string_view note = "Вы проснулись в своей кровати");
 
     // The hands: mining, tool wear, block placing and the use action

@@ -91,20 +91,19 @@ void Player::_key_action(const std::string& a) {
 }
 
 void Player::_mouse_button(const InputEvent& e) {
-    if (hud && hud->crafting_open) return;
-    // A click on a control of the interface (the pause menu, a belt slot) is
-    // the HUD's; held on after the menu closes, it must not start mining.
-    if (!pointer_captured && hud && (hud->pause_open || hud->ui_at(e.position))) {
-        if (input) input->swallow(e);
-        return;
-    }
     if (!pointer_captured) {
-        capture_pointer(true);
-        // The click only took the pointer: held, it must not start mining
-        // (the frame polls the left button) or count as any other press.
+        // A press with the pointer free is never a world action: it is a
+        // control's (the crafting panel, the pause menu, a belt slot) or it
+        // only takes the pointer back. Swallowed now, held on after the
+        // control under it closed the panel and captured the pointer (the
+        // belt's bag closes the crafting panel on the press), it starts no
+        // dig and hits nothing under the crosshair.
         if (input) input->swallow(e);
+        const bool on_ui = hud && (hud->crafting_open || hud->pause_open || hud->ui_at(e.position));
+        if (!on_ui) capture_pointer(true);
         return;
     }
+    if (hud && hud->crafting_open) return;
     const int n = int(inv.hotbar.size());
     switch (e.button) {
         case engine::MouseButton::WHEEL_UP:

@@ -120,6 +120,25 @@ bool SleepWake::wake_in_town() {
     const int beds = _host.town_beds();
     if (beds <= 0) return false;
     const int k = std::min(int(_host.roll() * beds), beds - 1);
+    _put_in_town_bed(k);
+    if (!_host.holds_any_item() && _host.online()) {
+        _host.ask_town_kit(k);
+        _kit_bed = k;
+        _kit_tries = KIT_TRIES;
+        _kit_wait = 4.0;
+    }
+    return true;
+}
+
+void SleepWake::town_bed_given(int k) {
+    // Only the answer to this wake's own request moves the hero, and only
+    // within the town: the bed it woke in was a guess the server overruled.
+    if (_kit_bed < 0 || k == _kit_bed || k < 0 || k >= _host.town_beds()) return;
+    _kit_bed = k;
+    _put_in_town_bed(k);
+}
+
+void SleepWake::_put_in_town_bed(int k) {
     _host.place_hero(_host.town_bed_spot(k));
     // A placement also ends a lie-down already begun in the landing pod.
     _want_wake = false;
@@ -127,14 +146,7 @@ bool SleepWake::wake_in_town() {
     _await_ground = GROUND_WAIT;
     _host.new_facing();
     _host.set_posture(STAND_CAMERA, 0.0);
-    if (!_host.holds_any_item() && _host.online()) {
-        _host.ask_town_kit(k);
-        _kit_bed = k;
-        _kit_tries = KIT_TRIES;
-        _kit_wait = 4.0;
-    }
     _host.notify(engine::strf("Вы проснулись в доме колонистов, кровать %d. Стартовый набор - в сундуке у кровати", k + 1));
-    return true;
 }
 
 void SleepWake::town_kit_retry(double delta) {

@@ -50,6 +50,9 @@ public:
     // A death ends a bed sleep at once, without a wake-up.
     void end_sleep_by_death();
     bool wake_in_town();
+    // The server gave this wake's starter set to bed k: the hero moves there
+    // when its own guess was another bed.
+    void town_bed_given(int k);
     void town_kit_retry(double delta);
     void place_at_home(const glm::dvec3& pos, std::string_view note = "Вы проснулись в своей кровати");
     // The physics step's wait for ground below a freshly placed hero;
@@ -58,6 +61,7 @@ public:
 
 private:
     void _lie_at(const glm::dvec3& pos);
+    void _put_in_town_bed(int k);
     static glm::dvec3 _radial(const glm::dvec3& p);
 
     LifeHost& _host;

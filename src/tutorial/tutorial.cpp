@@ -243,6 +243,9 @@ void Tutorial::_start_step(int i) {
     _ran = false;
     _look_t = 0.0;
     _dug = _placed = _tilled = 0;
+    // The log says where the course is, so a scripted run can follow it.
+    engine::log_info(engine::strf("[tutorial] zone %d of %d, step %.*s", zone + 1, TutorialSteps::ZONES,
+                                  int(s.say.size()), s.say.data()));
     if (s.has(NIGHT)) {
         night_lesson = true;
         _slept = false;

@@ -36,23 +36,40 @@ engine::Rect2 rect_of(const engine::Control* c) {
     return c && c->is_visible_in_tree() ? c->global_rect() : engine::Rect2{};
 }
 
-engine::Rect2 union_of(const std::vector<engine::TextureRect*>& items) {
+// The least rectangle holding both; an empty one adds nothing.
+engine::Rect2 joined(const engine::Rect2& a, const engine::Rect2& b) {
+    if (!has_rect(a)) return b;
+    if (!has_rect(b)) return a;
+    const glm::vec2 lo = glm::min(a.position, b.position);
+    const glm::vec2 hi = glm::max(a.position + a.size, b.position + b.size);
+    return {lo, hi - lo};
+}
+
+template <class C>
+engine::Rect2 union_of(const std::vector<C*>& items) {
     engine::Rect2 out{};
-    bool any = false;
-    for (const auto* t : items) {
-        const engine::Rect2 r = rect_of(t);
-        if (!has_rect(r)) continue;
-        if (!any) {
-            out = r;
-            any = true;
-            continue;
-        }
-        const glm::vec2 lo = glm::min(out.position, r.position);
-        const glm::vec2 hi = glm::max(out.position + out.size, r.position + r.size);
-        out = {lo, hi - lo};
-    }
+    for (const auto* t : items) out = joined(out, rect_of(t));
     return out;
 }
+
+bool overlaps(const engine::Rect2& a, const engine::Rect2& b) {
+    if (!has_rect(a) || !has_rect(b)) return false;
+    return a.position.x < b.position.x + b.size.x && b.position.x < a.position.x + a.size.x &&
+           a.position.y < b.position.y + b.size.y && b.position.y < a.position.y + a.size.y;
+}
+
+engine::Rect2 grown(const engine::Rect2& r, float by) {
+    return has_rect(r) ? engine::Rect2{r.position - glm::vec2(by), r.size + glm::vec2(2.0f * by)} : r;
+}
+
+// The subtitle's own place: centred near the top of the screen.
+constexpr float SUB_W = 660.0f, SUB_H = 96.0f, SUB_TOP = 44.0f;
+// Beside a panel the subtitle is a narrow column: the replay button above
+// the text, which wraps at a smaller size.
+constexpr float SIDE_MIN_W = 200.0f, SIDE_H = 300.0f, GAP = 10.0f;
+// The ring pulses up to 14 px out from its target and draws its border beyond.
+constexpr float RING_REACH = 18.0f;
+constexpr float KEYCAP_MIN_W = 180.0f, KEYCAP_PAD = 36.0f, KEYCAP_H = 50.0f, KEYCAP_LIFT = 200.0f;
 
 }  // namespace
 
@@ -220,13 +237,21 @@ void TutorialOverlay::update(double dt) {
     const engine::Rect2 r = _ring_target(hl, key, idx);
     const float pulse = float(0.8 + 0.2 * std::sin(6.0 * t));
     _ring_at = r;
+    const engine::Rect2 sub = _place_subtitle(r);
     if (has_rect(r)) {
         const float grow = float(10.0 + 4.0 * std::sin(6.0 * t));
         _ring->set_rect(r.position - glm::vec2(grow), r.size + glm::vec2(2.0f * grow));
         _ring->modulate.a = pulse;
         _ring->visible = true;
-        _finger->set_rect({r.position.x + r.size.x * 0.5f - 26.0f, r.position.y - 64.0f + float(8.0 * std::sin(5.0 * t))},
-                          {60.0f, 60.0f});
+        // The finger points down from above the ring, or up from below it
+        // where the subtitle sits above.
+        const float bob = float(8.0 * std::sin(5.0 * t));
+        const float x = r.position.x + r.size.x * 0.5f - 26.0f;
+        const engine::Rect2 above{{x, r.position.y - 64.0f - 8.0f}, {60.0f, 76.0f}};
+        const bool below = overlaps(above, sub);
+        _finger->set_rect({x, below ? r.position.y + r.size.y + 8.0f + bob : r.position.y - 64.0f + bob}, {60.0f, 60.0f});
+        const char* hand = below ? "👆" : "👇";
+        if (_finger->text() != hand) _finger->set_text(hand);
         _finger->visible = true;
     } else {
         _ring->visible = _finger->visible = false;
@@ -239,12 +264,7 @@ void TutorialOverlay::update(double dt) {
         _swipe->set_rect({x, screen.y * 0.45f}, {80.0f, 80.0f});
     }
     _keycap->visible = !touch && !key.empty();
-    if (_keycap->visible && _keycap_label->text() != key) _keycap_label->set_text(key);
-
-    // Out of an open panel's way, the subtitle moves to the bottom.
-    const glm::vec2 screen = glm::vec2(_layer->viewport_size);
-    const float top = panel ? screen.y - 96.0f : 44.0f;
-    _sub_panel->set_offsets(-330.0f, top, 330.0f, top + 96.0f);
+    if (_keycap->visible) _place_keycap(key, sub);
 
     const int need = s ? s->n : 0;
     if (need > 1 && !panel) {
@@ -270,6 +290,87 @@ void TutorialOverlay::update(double dt) {
     else
         _sub_alpha = 1.0f;
     _sub_panel->modulate.a = _sub_alpha;
+}
+
+engine::Rect2 TutorialOverlay::_open_panel_rect() const {
+    const HUD* h = _c.hud();
+    if (!h) return {};
+    if (h->crafting_open) return rect_of(h->_craft_panel);
+    if (h->pod_open) return rect_of(h->_pod_panel);
+    if (h->personal_open) return rect_of(h->_personal_panel);
+    return {};
+}
+
+engine::Rect2 TutorialOverlay::_belt_rect() const {
+    const HUD* h = _c.hud();
+    if (!h) return {};
+    return joined(joined(union_of(h->_slots), rect_of(h->_bag_slot)), joined(union_of(h->_hearts), union_of(h->_foods)));
+}
+
+engine::Rect2 TutorialOverlay::_place_subtitle(const engine::Rect2& ring) {
+    // The subtitle keeps clear of the open panel, of the belt with the
+    // vitals over it, and of the ring, which would hide its last words: its
+    // own place first, then just above the panel, then in the wider column
+    // beside it.
+    const glm::vec2 screen = glm::vec2(_layer->viewport_size);
+    const engine::Rect2 panel = _open_panel_rect();
+    const engine::Rect2 avoid[] = {panel, _belt_rect(), grown(ring, RING_REACH)};
+    const auto clear = [&avoid](const engine::Rect2& r) {
+        for (const engine::Rect2& a : avoid)
+            if (overlaps(r, a)) return false;
+        return true;
+    };
+    const float cx = screen.x * 0.5f;
+    engine::Rect2 at{{cx - SUB_W * 0.5f, SUB_TOP}, {SUB_W, SUB_H}};
+    bool side = false;
+    if (!clear(at) && has_rect(panel)) {
+        const engine::Rect2 above{{at.position.x, panel.position.y - GAP - SUB_H}, at.size};
+        const float left_w = panel.position.x - 2.0f * GAP;
+        const float right_w = screen.x - (panel.position.x + panel.size.x) - 2.0f * GAP;
+        const bool go_left = left_w > right_w;
+        const float w = go_left ? left_w : right_w;
+        const engine::Rect2 beside{{go_left ? GAP : panel.position.x + panel.size.x + GAP, SUB_TOP},
+                                   {w, SIDE_H}};
+        if (above.position.y >= 0.0f && clear(above)) {
+            at = above;
+        } else if (w >= SIDE_MIN_W && clear(beside)) {
+            at = beside;
+            side = true;
+        }
+    }
+    if (side != _sub_side) {
+        _sub_side = side;
+        _replay->set_rect(side ? glm::vec2(12.0f, 10.0f) : glm::vec2(12.0f, 20.0f),
+                          side ? glm::vec2(44.0f) : glm::vec2(56.0f));
+        _sub_label->font_size = side ? 19.0f : 24.0f;
+        _sub_label->v_align = side ? engine::VAlign::TOP : engine::VAlign::CENTER;
+        _sub_label->restyle();
+    }
+    if (side) {
+        // As tall as its wrapped lines under the replay button.
+        _sub_label->set_rect({12.0f, 62.0f}, {at.size.x - 24.0f, SIDE_H});
+        at.size.y = std::min(SIDE_H, 62.0f + _sub_label->content_min_size().y + 14.0f);
+    } else {
+        _sub_label->set_rect({80.0f, 8.0f}, {566.0f, 80.0f});
+    }
+    _sub_panel->set_offsets(at.position.x - cx, at.position.y, at.position.x + at.size.x - cx, at.position.y + at.size.y);
+    return at;
+}
+
+void TutorialOverlay::_place_keycap(const std::string& key, const engine::Rect2& sub) {
+    if (_keycap_label->text() != key) _keycap_label->set_text(key);
+    // The box is as wide as its key's name, so a long name stays inside. It
+    // stands above the belt; over an open panel it goes under the subtitle.
+    const glm::vec2 screen = glm::vec2(_layer->viewport_size);
+    const float w = std::max(KEYCAP_MIN_W, _keycap_label->content_min_size().x + KEYCAP_PAD);
+    engine::Rect2 at{{screen.x * 0.5f - w * 0.5f, screen.y - KEYCAP_LIFT}, {w, KEYCAP_H}};
+    const engine::Rect2 panel = _open_panel_rect();
+    if (overlaps(at, panel)) {
+        const engine::Rect2 under{{sub.position.x + (sub.size.x - w) * 0.5f, sub.position.y + sub.size.y + GAP}, {w, KEYCAP_H}};
+        if (!overlaps(under, panel) && under.position.x >= 0.0f && under.position.x + w <= screen.x) at = under;
+    }
+    _keycap->set_offsets(at.position.x - screen.x * 0.5f, at.position.y - screen.y, at.position.x + w - screen.x * 0.5f,
+                         at.position.y + KEYCAP_H - screen.y);
 }
 
 void TutorialOverlay::show_card() {
@@ -307,6 +408,11 @@ std::string TutorialOverlay::subtitle_text() const { return _sub_label ? _sub_la
 bool TutorialOverlay::subtitle_shown() const { return _sub_panel && _sub_panel->visible; }
 float TutorialOverlay::subtitle_alpha() const { return _sub_alpha; }
 float TutorialOverlay::subtitle_top() const { return _sub_panel ? _sub_panel->offset_top : 0.0f; }
+engine::Rect2 TutorialOverlay::subtitle_rect() const { return rect_of(_sub_panel); }
+engine::Rect2 TutorialOverlay::keycap_rect() const { return rect_of(_keycap); }
+float TutorialOverlay::keycap_text_width() const {
+    return _keycap_label ? _keycap_label->content_min_size().x : 0.0f;
+}
 std::string TutorialOverlay::keycap_text() const {
     return _keycap && _keycap->visible ? _keycap_label->text() : std::string();
 }

@@ -42,6 +42,9 @@ public:
     bool subtitle_shown() const;
     float subtitle_alpha() const;
     float subtitle_top() const;
+    engine::Rect2 subtitle_rect() const;  // on the screen; empty while hidden
+    engine::Rect2 keycap_rect() const;
+    float keycap_text_width() const;
     std::string keycap_text() const;  // empty while hidden
     std::string dots_text() const;    // empty while hidden
     bool ring_shown() const;
@@ -54,6 +57,11 @@ private:
     bool _panel_open() const;
     engine::Rect2 _ring_target(std::string& hl, std::string& key, int idx) const;
     engine::Rect2 _craft_target() const;
+    engine::Rect2 _open_panel_rect() const;
+    engine::Rect2 _belt_rect() const;
+    // Places the subtitle for this frame; its rectangle on the screen.
+    engine::Rect2 _place_subtitle(const engine::Rect2& ring);
+    void _place_keycap(const std::string& key, const engine::Rect2& sub);
 
     Tutorial& _c;
     engine::UiCanvas* _layer = nullptr;
@@ -72,4 +80,5 @@ private:
     engine::Button* _card_menu = nullptr;
     engine::Rect2 _ring_at{};
     float _sub_alpha = 1.0f;
+    bool _sub_side = false;  // the subtitle stands as a column beside a panel
 };

@@ -187,8 +187,10 @@ void HUD::_on_input(const engine::InputEvent& e) {
     }
     if (ItemCard* card = ItemCard::current(); card && card->card_event(e)) return;  // the card lies above the panels
     // A key a control took (a letter typed into the pager) is no action and no
-    // poll: held, it must not walk the hero.
-    if (gui_event(e) && e.type == T::KEY && e.pressed && input) input->swallow(e);
+    // poll: held, it must not walk the hero; a press a control took is no dig
+    // once the control has closed its panel and given the view the pointer.
+    const bool held_kind = e.type == T::KEY || e.type == T::MOUSE_BUTTON;
+    if (gui_event(e) && held_kind && e.pressed && input) input->swallow(e);
 }
 
 bool HUD::typing() const {

@@ -772,6 +772,35 @@ TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
     EXPECT_EQ(b.inbox.count("town_kit_ready"), 0);
 }
 
+TEST_F(SharedWorld, two_newcomers_who_woke_in_one_bed_get_a_chest_each) {
+    const std::vector<int64_t> chests = SpawnTown::chest_ids();
+    const glm::dvec3 bed3 = SpawnTown::bed_point(3) + glm::normalize(SpawnTown::bed_point(3)) * 0.9;
+    stand(a, bed3);
+    stand(b, bed3);
+    // Both clients guessed bed 3; the first to ask keeps it.
+    ask(a, "ask_town_kit", {NetValue(3)});
+    ask(b, "ask_town_kit", {NetValue(3)});
+    ASSERT_EQ(a.inbox.count("town_kit_ready"), 1);
+    ASSERT_EQ(b.inbox.count("town_kit_ready"), 1);
+    const auto given = [](const auto& p) {
+        for (const auto& [name, args] : p.inbox.got)
+            if (name == "town_kit_ready") return int(args[0].as_int());
+        return -1;
+    };
+    EXPECT_EQ(given(a), 3);
+    const int other = given(b);
+    ASSERT_GE(other, 0);
+    ASSERT_LT(other, SpawnTown::BEDS);
+    EXPECT_NE(other, 3);
+    for (int bed : {3, other}) EXPECT_EQ(srv->world.bio[0][chests[size_t(bed)]].size(), SpawnTown::STARTER.size()) << bed;
+    // A minute on, b asks from bed 3 again: its own bed is still the one it got.
+    rig.run(61.0);
+    b.inbox.clear();
+    stand(b, bed3);
+    ask(b, "ask_town_kit", {NetValue(3)});
+    EXPECT_EQ(given(b), other);
+}
+
 // A client holds back what arrives before its World and replays it in order.
 TEST(NetDefer, four_hundred_messages_wait_for_the_world_and_the_rest_are_lost) {
     NetRig rig;

@@ -160,6 +160,47 @@ TEST(PlayerKeys, crafting_needs_a_station_and_opens_on_the_first_one) {
     EXPECT_FALSE(s.player->pointer_captured);
 }
 
+TEST(PlayerMouse, the_press_on_the_belts_bag_that_closes_a_panel_is_no_dig) {
+    InputScene s;
+    Player& h = *s.player;
+    auto* stove = s.world->make_child<PlacedProp>();
+    stove->position = h.position_d() + s.up() * 1.0;
+    stove->setup(Items::STOVE);
+    s.hud->clock_ms = [&s] { return s.now_ms; };
+    s.frame();
+    // The bag on the belt closes whichever panel is open and hands the view
+    // the pointer on the press itself; the button is still held down then.
+    struct Case {
+        const char* panel;
+        std::function<void()> open;
+        std::function<bool()> is_open;
+    };
+    const Case cases[] = {
+        {"crafting", [&] { h.toggle_crafting(); }, [&] { return s.hud->crafting_open; }},
+        {"bag", [&] { h.toggle_personal(); }, [&] { return s.hud->personal_open; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        c.open();
+        s.frame();
+        ASSERT_TRUE(c.is_open());
+        ASSERT_FALSE(h.pointer_captured);
+        const engine::Rect2 r = s.hud->_bag_slot->global_rect();
+        const glm::dvec2 at(r.position + r.size * 0.5f);
+        s.input.push(InputEvent::button_event(MouseButton::LEFT, true, at));
+        EXPECT_FALSE(c.is_open());
+        EXPECT_TRUE(h.pointer_captured);
+        for (int k = 0; k < 20; ++k) {
+            s.frame();
+            EXPECT_FALSE(s.input.is_action_pressed("mine"));
+        }
+        EXPECT_EQ(h.mine_fraction(), 0.0);
+        s.input.push(InputEvent::button_event(MouseButton::LEFT, false, at));
+        s.frame();
+        s.now_ms += 1000.0;  // past the bag's double-press guard
+    }
+}
+
 TEST(PlayerMouse, wheel_wraps_the_belt_and_a_click_first_captures) {
     InputScene s;
     Player& h = *s.player;

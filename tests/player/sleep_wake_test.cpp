@@ -105,6 +105,33 @@ TEST(SleepWakeTown, an_arrived_kit_stops_the_retries) {
     EXPECT_EQ(f.host.kit_asks.size(), 1u);
 }
 
+TEST(SleepWakeTown, the_bed_the_server_gives_overrules_the_guess) {
+    LifeFixture f;
+    f.host.net = true;
+    f.host.beds = 4;
+    f.host.rolls = {0.6};
+    f.sleep.wake_in_town();
+    ASSERT_EQ(f.host.body->pos, f.host.town_bed_spot(2));
+    // The server's answer names bed 0: the hero moves there, later retries ask for it.
+    f.sleep.town_bed_given(0);
+    EXPECT_EQ(f.host.body->pos, f.host.town_bed_spot(0));
+    EXPECT_EQ(f.host.last(), "Вы проснулись в доме колонистов, кровать 1. Стартовый набор - в сундуке у кровати");
+    f.host.chest_state = 0;
+    for (int k = 0; k < 45; ++k) f.sleep.town_kit_retry(0.1);
+    EXPECT_EQ(f.host.kit_asks, (std::vector<int>{2, 0}));
+    // Answers naming no bed of the town, or arriving with no wake of this
+    // session asking, move nothing.
+    const size_t said = f.host.notices.size();
+    for (int k : {-1, 4, 0}) f.sleep.town_bed_given(k);
+    EXPECT_EQ(f.host.body->pos, f.host.town_bed_spot(0));
+    EXPECT_EQ(f.host.notices.size(), said);
+    LifeFixture g;
+    g.host.beds = 4;
+    const glm::dvec3 before = g.host.body->pos;
+    g.sleep.town_bed_given(1);
+    EXPECT_EQ(g.host.body->pos, before);
+}
+
 TEST(SleepWakeHome, placements_release_a_hero_laid_into_the_pod) {
     LifeFixture f;
     f.pod_at({0.0, 3000.0, 0.0}, {});

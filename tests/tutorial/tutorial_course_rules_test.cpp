@@ -5,6 +5,8 @@
 
 #include "engine/audio/audio_player.h"
 #include "engine/audio/null_audio.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/texture_rect.h"
 #include "tutorial/course_scene.h"
 #include "tutorial/iskra.h"
 #include "tutorial/tutorial_dressing.h"
@@ -140,9 +142,51 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
     ASSERT_TRUE(t.until_step("z4_stone"));
     t.s->frame();
     EXPECT_EQ(t.c->ui().keycap_text(), "");  // the panel is open: the recipe or its button is ringed
-    EXPECT_GT(t.c->ui().subtitle_top(), 500.0f);
+    EXPECT_TRUE(t.c->ui().ring_shown());
+    // Wherever it goes, the subtitle covers neither the open panel, nor the
+    // belt and the vitals over it, nor the ring around the recipe.
+    const auto overlaps = [](const engine::Rect2& a, const engine::Rect2& b) {
+        return a.position.x < b.position.x + b.size.x && b.position.x < a.position.x + a.size.x &&
+               a.position.y < b.position.y + b.size.y && b.position.y < a.position.y + a.size.y;
+    };
+    const auto belt = [&t] {
+        engine::Rect2 r = t.s->hud->_bag_slot->global_rect();
+        const auto join = [&r](const engine::Rect2& o) {
+            const glm::vec2 lo = glm::min(r.position, o.position);
+            r = {lo, glm::max(r.position + r.size, o.position + o.size) - lo};
+        };
+        for (engine::Control* c : t.s->hud->_slots) join(c->global_rect());
+        for (engine::Control* c : t.s->hud->_hearts) join(c->global_rect());
+        return r;
+    };
+    const auto clear_of_all = [&](const engine::Rect2& panel) {
+        const engine::Rect2 sub = t.c->ui().subtitle_rect();
+        ASSERT_GT(sub.size.y, 0.0f);
+        EXPECT_FALSE(overlaps(sub, panel));
+        EXPECT_FALSE(overlaps(sub, belt()));
+        if (t.c->ui().ring_shown()) {
+            const engine::Rect2 ring = t.c->ui().ring_rect();
+            EXPECT_FALSE(overlaps(sub, {ring.position - glm::vec2(14.0f), ring.size + glm::vec2(28.0f)}));
+        }
+    };
+    {
+        SCOPED_TRACE("crafting");
+        clear_of_all(t.s->hud->_craft_panel->global_rect());
+    }
     t.hero().toggle_crafting();
     t.s->frame();
     EXPECT_EQ(t.c->ui().keycap_text(), "E у верстака");
     EXPECT_FLOAT_EQ(t.c->ui().subtitle_top(), 44.0f);
+    // The keycap's box holds its key's name.
+    EXPECT_GE(t.c->ui().keycap_rect().size.x, t.c->ui().keycap_text_width() + 20.0f);
+    // The bag leaves no room above it: the subtitle stands beside it.
+    t.hero().toggle_personal();
+    t.s->frames(2);
+    {
+        SCOPED_TRACE("bag");
+        clear_of_all(t.s->hud->_personal_panel->global_rect());
+        // The keycap "E у верстака" stays on the screen, off the bag.
+        EXPECT_EQ(t.c->ui().keycap_text(), "E у верстака");
+        EXPECT_FALSE(overlaps(t.c->ui().keycap_rect(), t.s->hud->_personal_panel->global_rect()));
+    }
 }
