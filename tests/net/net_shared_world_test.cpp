@@ -793,8 +793,9 @@ TEST_F(SharedWorld, two_newcomers_who_woke_in_one_bed_get_a_chest_each) {
     ASSERT_LT(other, SpawnTown::BEDS);
     EXPECT_NE(other, 3);
     for (int bed : {3, other}) EXPECT_EQ(srv->world.bio[0][chests[size_t(bed)]].size(), SpawnTown::STARTER.size()) << bed;
-    // A minute on, b asks from bed 3 again: its own bed is still the one it got.
-    rig.run(61.0);
+    // When the chest may be renewed for it, b asks from bed 3 again: its own
+    // bed is still the one it got.
+    rig.run(Net::TOWN_KIT_RENEW + 1.0);
     b.inbox.clear();
     stand(b, bed3);
     ask(b, "ask_town_kit", {NetValue(3)});
