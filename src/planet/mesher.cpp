@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -250,8 +251,10 @@ double Mesher::_corner_h(int lx, int lj, int y, int ci, int cj) const {
     return 0.3 + 0.7 * non_air / 4.0;
 }
 
+// Inlined into each emitter: with the face fixed, corners that share a cell
+// read it once.
 template <int F>
-int Mesher::_ao_level(int idx, int y, int k) const {
+[[gnu::always_inline]] inline int Mesher::_ao_level(int idx, int y, int k) const {
     const Step* s = CORNER_CELLS.ao[F][k];
     bool s1, s2, c;
     if (y > 0 && y < L - 1) {
@@ -389,7 +392,8 @@ bool Mesher::_scan(std::span<const uint8_t> border, int face, int ci, int cj, in
 
     // Opaque floor of every border column: the count of opaque cells from
     // layer 0 up to the first that is not. Below it nothing can be seen.
-    // Eight cells a step: most of a column is buried rock.
+    // Eight cells a step: most of a column is buried rock, and eight cells of
+    // one opaque block (plain stone, mostly) need no table reads.
     std::array<uint8_t, 256> opaque{};
     for (size_t b = 0; b < opaque.size(); ++b) opaque[b] = looks[b].opaque ? 1 : 0;
     std::array<int, B * B> floor{};
@@ -397,6 +401,9 @@ bool Mesher::_scan(std::span<const uint8_t> border, int face, int ci, int cj, in
         const uint8_t* column = border.data() + size_t(col) * L;
         int y = 0;
         for (; y < L; y += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, column + y, sizeof eight);
+            if (opaque[column[y]] && eight == column[y] * 0x0101010101010101ull) continue;
             unsigned mask = 0;
             for (int k = 0; k < 8; ++k) mask |= unsigned(opaque[column[y + k]]) << k;
             if (mask != 0xFFu) {
