@@ -48,8 +48,11 @@ void BM_CaveDressChunk(benchmark::State& state) {
     in.surface_layer = [](const glm::dvec3&) { return 70; };
     in.block = [](int, int, int, int y) { return y < 70 ? Vox::STONE : Vox::AIR; };
     size_t features = 0, triangles = 0;
+    // One record for the run, as the cave life keeps one: each chunk is
+    // dressed into the arrays the one before it left.
+    CaveDressing d;
     for (auto _ : state) {
-        CaveDressing d = build_cave_dressing(in);
+        build_cave_dressing(in, d);
         features = d.webs.size() + d.puddles.size() + d.floors.size();
         triangles = 0;
         for (const auto& s : d.surfaces) triangles += s.indices.size() / 3;
@@ -58,7 +61,6 @@ void BM_CaveDressChunk(benchmark::State& state) {
     state.counters["cells"] = double(c.edits.size());
     state.counters["webs_puddles_floors"] = double(features);
     state.counters["triangles"] = double(triangles);
-    const CaveDressing d = build_cave_dressing(in);
     state.counters["lit_vertices"] = double(d.surfaces[size_t(CaveSurface::LIT)].vertices.size());
     state.counters["glow_vertices"] = double(d.surfaces[size_t(CaveSurface::GLOW)].vertices.size());
 }

@@ -49,24 +49,32 @@ CellFrame frame_of(const GridCell& cell) {
 
 class ChunkDresser {
 public:
-    explicit ChunkDresser(const CaveDressInput& in) : _in(in) {
+    // Builds into `out`, whose arrays start empty but keep their room.
+    ChunkDresser(const CaveDressInput& in, CaveDressing& out) : _in(in), _out(out) {
         const ChunkKey& k = in.key;
         _out.origin = Geom::direction(k.face, k.ci * 16 + 8.0, k.cj * 16 + 8.0) * Geom::RADIUS;
-        _shapes[size_t(CaveSurface::WEBS)] = CaveShapes(true);
-        for (CaveShapes& s : _shapes) s.origin = _out.origin;
+        _out.features = {};
+        _out.webs.clear();
+        _out.puddles.clear();
+        _out.floors.clear();
+        _out.puddle_points.clear();
+        for (size_t s = 0; s < _shapes.size(); ++s) {
+            _shapes[s] = CaveShapes(std::move(_out.surfaces[s]), s == size_t(CaveSurface::WEBS));
+            _shapes[s].origin = _out.origin;
+        }
     }
 
-    CaveDressing run() && {
-        if (!_in.data || !_in.edits) return std::move(_out);
-        // About what an aged cell grows on average (roots and stems lit,
-        // caps and moss glowing), so the arrays seldom grow.
-        const size_t cells = _in.edits->size();
-        _shapes[size_t(CaveSurface::LIT)].reserve(cells * 10, cells * 12);
-        _shapes[size_t(CaveSurface::GLOW)].reserve(cells * 20, cells * 14);
-        for (const auto& [idx, blk] : *_in.edits) visit(idx, blk);
-        for (size_t s = 0; s < _shapes.size(); ++s)
-            if (_out.features[s] > 0) _out.surfaces[s] = std::move(_shapes[s]).finish();
-        return std::move(_out);
+    void run() && {
+        if (_in.data && _in.edits) {
+            // About what an aged cell grows on average (roots and stems lit,
+            // caps and moss glowing), so the arrays seldom grow.
+            const size_t cells = _in.edits->size();
+            _shapes[size_t(CaveSurface::LIT)].reserve(cells * 10, cells * 12);
+            _shapes[size_t(CaveSurface::GLOW)].reserve(cells * 20, cells * 14);
+            for (const auto& [idx, blk] : *_in.edits) visit(idx, blk);
+        }
+        // A surface nothing grew on holds no triangles: its arrays go back empty.
+        for (size_t s = 0; s < _shapes.size(); ++s) _out.surfaces[s] = std::move(_shapes[s]).finish();
     }
 
 private:
@@ -278,7 +286,7 @@ private:
     }
 
     const CaveDressInput& _in;
-    CaveDressing _out;
+    CaveDressing& _out;
     std::array<CaveShapes, size_t(CaveSurface::COUNT)> _shapes;
     std::unordered_map<int, int> _surface;
     int _puddles = 0;
@@ -288,4 +296,10 @@ private:
 
 bool cave_solid(int block) { return block != Vox::AIR && block != Vox::WATER && block != Vox::LEAVES; }
 
-CaveDressing build_cave_dressing(const CaveDressInput& in) { return ChunkDresser(in).run(); }
+CaveDressing build_cave_dressing(const CaveDressInput& in) {
+    CaveDressing out;
+    build_cave_dressing(in, out);
+    return out;
+}
+
+void build_cave_dressing(const CaveDressInput& in, CaveDressing& out) { ChunkDresser(in, out).run(); }

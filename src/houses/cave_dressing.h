@@ -58,6 +58,11 @@ struct CaveDressing {
 
 // Nothing dressed (an empty result) without data or journal entries.
 CaveDressing build_cave_dressing(const CaveDressInput& in);
+// The same into `out`, replacing what it held but keeping the room of its
+// arrays: a builder that dresses chunk after chunk into one record writes
+// into memory it already has instead of fresh pages the system must fault
+// in each time (hundreds of kilobytes for a dense chunk).
+void build_cave_dressing(const CaveDressInput& in, CaveDressing& out);
 
 // A block that stands for a wall, floor or roof: anything but air, water and leaves.
 bool cave_solid(int block);

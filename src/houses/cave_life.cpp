@@ -351,7 +351,8 @@ void CaveLife::_build_chunk(const ChunkKey& key) {
     World* w = world;
     in.surface_layer = [w](const glm::dvec3& dir) { return w->surface_layer(dir); };
     in.block = [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); };
-    CaveDressing dress = build_cave_dressing(in);
+    build_cave_dressing(in, _dress);
+    const CaveDressing& dress = _dress;
     if (dress.empty()) return;
 
     Dressed d;
@@ -361,7 +362,7 @@ void CaveLife::_build_chunk(const ChunkKey& key) {
     for (size_t s = 0; s < dress.surfaces.size(); ++s) {
         if (dress.features[s] == 0) continue;
         auto* mi = d.node->make_child<engine::MeshInstance3D>("Surface" + std::to_string(s));
-        mi->mesh = engine::PrimitiveMeshes::make(std::move(dress.surfaces[s]), _materials[s]);
+        mi->mesh = engine::PrimitiveMeshes::make(dress.surfaces[s], _materials[s]);
         mi->cast_shadow = false;
     }
     for (size_t k = 0; k < dress.puddle_points.size() && k < size_t(CaveDressing::SWARMS); ++k)
@@ -369,7 +370,7 @@ void CaveLife::_build_chunk(const ChunkKey& key) {
     for (const GridCell& c : dress.webs) _webs[c] = key;
     for (const GridCell& c : dress.puddles) _puddles[c] = key;
     _built[key] = std::move(d);
-    if (dress.floors.size() >= 8) _spawn_bugs(key, std::move(dress.floors));
+    if (dress.floors.size() >= 8) _spawn_bugs(key, dress.floors);
 }
 
 void CaveLife::_add_swarm(Dressed& d, const glm::dvec3& at) {

@@ -161,6 +161,9 @@ private:
     std::shared_ptr<std::atomic<int>> _save_result;  // -1 running, 0 failed, 1 written
 
     std::unordered_map<ChunkKey, Dressed> _built;
+    // The record every chunk is dressed into; its arrays keep their room from
+    // chunk to chunk, and each mesh takes an exact-size copy of its surface.
+    CaveDressing _dress;
     std::deque<ChunkKey> _queue;
     std::unordered_set<ChunkKey> _queued;
     double _recheck_t = RECHECK_FIRST;

@@ -108,9 +108,20 @@ void CaveShapes::reserve(size_t vertices, size_t triangles) {
     _arrays.indices.reserve(_arrays.indices.size() + triangles * 3);
 }
 
+CaveShapes::CaveShapes(engine::SurfaceArrays recycled, bool with_uvs)
+    : _arrays(std::move(recycled)), _with_uvs(with_uvs) {
+    _arrays.vertices.clear();
+    _arrays.normals.clear();
+    _arrays.uvs.clear();
+    _arrays.colors.clear();
+    _arrays.indices.clear();
+    _arrays.primitive = engine::PrimitiveKind::Triangles;
+}
+
 engine::SurfaceArrays CaveShapes::finish() && {
     const std::vector<glm::vec3>& v = _arrays.vertices;
-    std::vector<glm::vec3> n(v.size(), glm::vec3(0.0f));
+    std::vector<glm::vec3>& n = _arrays.normals;
+    n.assign(v.size(), glm::vec3(0.0f));
     const std::vector<uint32_t>& idx = _arrays.indices;
     // Each triangle adds its area-weighted normal to its corners.
     for (size_t k = 0; k + 2 < idx.size(); k += 3) {
@@ -123,6 +134,5 @@ engine::SurfaceArrays CaveShapes::finish() && {
         const float len = glm::length(x);
         x = len > 1e-12f ? x / len : glm::vec3(0, 1, 0);
     }
-    _arrays.normals = std::move(n);
     return std::move(_arrays);
 }

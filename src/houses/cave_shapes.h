@@ -18,6 +18,8 @@ class CaveShapes {
 public:
     // with_uvs: the surface samples a texture (the webs); the others keep no uvs.
     explicit CaveShapes(bool with_uvs = false) : _with_uvs(with_uvs) {}
+    // Builds into the arrays of an earlier surface, emptied, keeping their room.
+    CaveShapes(engine::SurfaceArrays recycled, bool with_uvs);
 
     void triangle(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, const glm::vec3& srgb,
                   glm::vec2 ua = {0, 0}, glm::vec2 ub = {0, 0}, glm::vec2 uc = {0, 0});
@@ -33,7 +35,7 @@ public:
     size_t triangle_count() const { return _arrays.indices.size() / 3; }
     // Room for this many vertices and triangles more, to spare the arrays' regrowth.
     void reserve(size_t vertices, size_t triangles);
-    // The arrays with their normals.
+    // The arrays with their normals (empty arrays when nothing was added).
     engine::SurfaceArrays finish() &&;
 
     glm::dvec3 origin{0.0};  // subtracted from every position

@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/chunk_chains.h"
 #include "net/edit_key.h"
 
 class EditTable {
@@ -116,8 +117,8 @@ public:
     const std::vector<EditKey>& listed() const { return _listed; }
     // The first listed key of a chunk, and the one after a key in its chunk.
     Listed chunk_first(ChunkKey chunk) const {
-        auto it = _chains.find(chunk);
-        return it == _chains.end() ? END : it->second.first;
+        const ChunkChains::Chain* chain = _chains.find(chunk);
+        return chain ? chain->first : END;
     }
     // A place kept from before the table was cleared or replaced reads as
     // the end of its chain.
@@ -126,8 +127,9 @@ public:
     // on each call, for checks; readers walk the chains.
     Chunks chunks() const {
         Chunks out;
-        for (const auto& [chunk, chain] : _chains)
+        _chains.for_each([&](ChunkKey chunk, const ChunkChains::Chain& chain) {
             for (Listed at = chain.first; at != END; at = _next[at]) out[chunk].push_back(_listed[at]);
+        });
         return out;
     }
 
@@ -158,7 +160,11 @@ public:
         _chains = {};
         _unheld.clear();
     }
+    // Room for n cells, and for n keys in the list (a loaded journal's keys
+    // all enter it).
     void reserve(size_t n) {
+        _listed.reserve(n);
+        _next.reserve(n);
         if (_fits(n)) return;
         _rehash(n);
     }
@@ -297,10 +303,10 @@ private:
         const Listed at = Listed(_listed.size());
         _listed.push_back(k);
         _next.push_back(END);
-        auto [it, fresh] = _chains.try_emplace(chunk_of(k), Chain{at, at});
+        auto [chain, fresh] = _chains.try_emplace(chunk_of(k), ChunkChains::Chain{at, at});
         if (!fresh) {
-            _next[it->second.last] = at;
-            it->second.last = at;
+            _next[chain->last] = at;
+            chain->last = at;
         }
     }
 
@@ -342,12 +348,9 @@ private:
     size_t _cap = 0;           // 0 or a power of two
     size_t _live = 0, _dead = 0;
     int _shift = 64;
-    struct Chain {
-        Listed first, last;
-    };
     std::vector<EditKey> _listed;
     std::vector<Listed> _next;  // beside _listed: the next key of the same chunk
-    std::unordered_map<ChunkKey, Chain> _chains;
+    ChunkChains _chains;
     std::unordered_set<uint64_t> _unheld;  // listed keys the table no longer holds
 };
 

@@ -118,26 +118,28 @@ bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const dou
                                    double fz, int first, int end, size_t octave, const double* sums,
                                    double threshold) const {
     // Each corner term's largest value and each blend weight's range over the
-    // run, from its two ends.
-    double hi[8];
-    double u[2], v[2], w[2];
-    for (int e = 0; e < 2; ++e) {
-        const int q = e == 0 ? first : end - 1;
-        const double xf = xs[q] - fx, yf = ys[q] - fy, zf = zs[q] - fz;
-        const double d[8] = {dot3(g0, xf, yf, zf),         dot3(g1, xf - 1, yf, zf),
-                             dot3(g2, xf, yf - 1, zf),     dot3(g3, xf - 1, yf - 1, zf),
-                             dot3(g4, xf, yf, zf - 1),     dot3(g5, xf - 1, yf, zf - 1),
-                             dot3(g6, xf, yf - 1, zf - 1), dot3(g7, xf - 1, yf - 1, zf - 1)};
-        for (int c = 0; c < 8; ++c) hi[c] = e == 0 ? d[c] : std::max(hi[c], d[c]);
-        u[e] = std::clamp(fade(xf), 0.0, 1.0);
-        v[e] = std::clamp(fade(yf), 0.0, 1.0);
-        w[e] = std::clamp(fade(zf), 0.0, 1.0);
-    }
+    // run, from its two ends, worked out for both ends at once: lane 0 the
+    // first sample, lane 1 the last. (The bound only has to hold, not to
+    // match anything bit for bit.)
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair xf = {xs[first] - fx, xs[end - 1] - fx};
+    const Pair yf = {ys[first] - fy, ys[end - 1] - fy};
+    const Pair zf = {zs[first] - fz, zs[end - 1] - fz};
+    const Pair x1 = xf - 1.0, y1 = yf - 1.0, z1 = zf - 1.0;
+    const auto dot = [](const double* g, Pair x, Pair y, Pair z) { return g[0] * x + g[1] * y + g[2] * z; };
+    const auto larger = [](Pair d) { return std::max(d[0], d[1]); };
+    const double hi[8] = {larger(dot(g0, xf, yf, zf)), larger(dot(g1, x1, yf, zf)), larger(dot(g2, xf, y1, zf)),
+                          larger(dot(g3, x1, y1, zf)), larger(dot(g4, xf, yf, z1)), larger(dot(g5, x1, yf, z1)),
+                          larger(dot(g6, xf, y1, z1)), larger(dot(g7, x1, y1, z1))};
+    const auto weight = [](Pair t) {
+        const Pair f = t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+        const Pair zero = {0.0, 0.0}, one = {1.0, 1.0};
+        return f < zero ? zero : f > one ? one : f;
+    };
+    const Pair u = weight(xf), v = weight(yf), w = weight(zf);
     // a + t (b - a) with a, b at most A, B is at most (1 - t) A + t B, which
     // is linear in t: largest at one end of t's range.
-    const auto up = [](double a, double b, const double* t) {
-        return std::max(a + t[0] * (b - a), a + t[1] * (b - a));
-    };
+    const auto up = [&](double a, double b, Pair t) { return larger(a + t * (b - a)); };
     const double bound = up(up(up(hi[0], hi[1], u), up(hi[2], hi[3], u), v),
                             up(up(hi[4], hi[5], u), up(hi[6], hi[7], u), v), w) +
                          ROUNDING_SLACK;

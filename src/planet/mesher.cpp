@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <glm/geometric.hpp>
 
@@ -134,6 +139,30 @@ constexpr int face_count(unsigned mask) {
 
 glm::vec3 to_vec3(const glm::dvec3& p) { return glm::vec3(float(p.x), float(p.y), float(p.z)); }
 
+// Each quad's outward normal, -normalize(cross), on its four vertices. The
+// square roots and divisions of glm::normalize go two at a time: one quad
+// after another they made a chain of waits. Same operations, same doubles.
+void put_normals(const std::vector<glm::dvec3>& cross, std::vector<glm::vec3>& out) {
+    constexpr size_t BATCH = 64;
+    double inv[BATCH];
+    for (size_t first = 0; first < cross.size(); first += BATCH) {
+        const size_t n = std::min(BATCH, cross.size() - first);
+        const glm::dvec3* c = cross.data() + first;
+        size_t q = 0;
+#if defined(__SSE2__)
+        for (; q + 2 <= n; q += 2) {
+            const __m128d len2 = _mm_set_pd(glm::dot(c[q + 1], c[q + 1]), glm::dot(c[q], c[q]));
+            _mm_storeu_pd(inv + q, _mm_div_pd(_mm_set1_pd(1.0), _mm_sqrt_pd(len2)));
+        }
+#endif
+        for (; q < n; ++q) inv[q] = 1.0 / std::sqrt(glm::dot(c[q], c[q]));
+        for (q = 0; q < n; ++q) {
+            const glm::vec3 normal = to_vec3(-(c[q] * inv[q]));
+            for (int k = 0; k < 4; ++k) out.push_back(normal);
+        }
+    }
+}
+
 }  // namespace
 
 const std::array<Mesher::Look, 256>& Mesher::_looks() {
@@ -222,8 +251,11 @@ double Mesher::_corner_h(int lx, int lj, int y, int ci, int cj) const {
     return 0.3 + 0.7 * non_air / 4.0;
 }
 
-int Mesher::_ao_level(int idx, int y, int f, int k) const {
-    const Step* s = CORNER_CELLS.ao[f][k];
+// Inlined into each emitter: with the face fixed, corners that share a cell
+// read it once.
+template <int F>
+[[gnu::always_inline]] inline int Mesher::_ao_level(int idx, int y, int k) const {
+    const Step* s = CORNER_CELLS.ao[F][k];
     bool s1, s2, c;
     if (y > 0 && y < L - 1) {
         // Away from the first and last layer every cell lies in the border.
@@ -239,7 +271,10 @@ int Mesher::_ao_level(int idx, int y, int f, int k) const {
     return s1 && s2 ? 0 : 3 - int(s1) - int(s2) - int(c);
 }
 
-void Mesher::_emit(const Visible& cell, int f, bool lower_water, uint32_t logs_around) {
+// One body per face direction, so that the corner offsets and occlusion
+// cells are constants and the quad's values stay in registers.
+template <int F>
+void Mesher::_emit(const Visible& cell, bool lower_water, uint32_t logs_around) {
     const int lx = cell.lx, lj = cell.lj, y = cell.y, idx = cell.idx;
     const uint8_t b = _border[size_t(idx)];
     const Look& look = (*_look)[b];
@@ -252,70 +287,69 @@ void Mesher::_emit(const Visible& cell, int f, bool lower_water, uint32_t logs_a
         for (int cj = 0; cj < 2; ++cj)
             for (int ci = 0; ci < 2; ++ci) top_h[ci][cj] = _corner_h(lx, lj, y, ci, cj);
 
-    glm::dvec3 p[4];
-    for (int k = 0; k < 4; ++k) {
-        const int* o = CORNER_OFS[f][k];
-        const glm::dvec3& dir = _dirs[size_t((lx + o[0]) + (lj + o[1]) * NODES)];
+    const glm::dvec3* dirs = _dirs.data() + (lx + lj * NODES);
+    const auto corner = [&](int k) {
+        const int* o = CORNER_OFS[F][k];
+        const glm::dvec3& dir = dirs[o[0] + o[1] * NODES];
         const double r = lower_water && o[2] == 1 ? Geom::layer_radius(y) + top_h[o[0]][o[1]]
                                                   : Geom::layer_radius(y + o[2]);
-        p[k] = dir * r - _origin;
-    }
-    const glm::vec3 normal = to_vec3(-glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0])));
+        return dir * r - _origin;
+    };
+    const glm::dvec3 p0 = corner(0), p1 = corner(1), p2 = corner(2), p3 = corner(3);
+    // The normal is finished after the last face, two quads at a time.
+    (translucent ? _translucent_cross : _solid_cross).push_back(glm::cross(p1 - p0, p2 - p0));
 
     int level[4] = {3, 3, 3, 3};
     if (!translucent)
-        for (int k = 0; k < 4; ++k) level[k] = _ao_level(idx, y, f, k);
+        for (int k = 0; k < 4; ++k) level[k] = _ao_level<F>(idx, y, k);
 
     float alpha[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if (glass) {
         std::fill(alpha, alpha + 4, 0.0f);
     } else if (look.leaves) {
-        for (int k = 0; k < 4; ++k) alpha[k] = (logs_around & NODE_MASKS.m[f][k]) ? float(LEAF_PIN) : 0.0f;
+        for (int k = 0; k < 4; ++k) alpha[k] = (logs_around & NODE_MASKS.m[F][k]) ? float(LEAF_PIN) : 0.0f;
     }
 
-    const TileUv& t = TILE_UV[look.tile[f] & 63];
-    const bool turned = look.turned[f] && !translucent;
+    const TileUv& t = TILE_UV[look.tile[F] & 63];
+    const bool turned = look.turned[F] && !translucent;
     const glm::vec2 uv_plain[4] = {{t.left, t.top}, {t.right, t.top}, {t.right, t.bottom}, {t.left, t.bottom}};
     const glm::vec2 uv_turned[4] = {{t.left, t.top}, {t.left, t.bottom}, {t.right, t.bottom}, {t.right, t.top}};
     const glm::vec2* uv = turned ? uv_turned : uv_plain;
 
     std::vector<glm::vec3>& vs = translucent ? _out->wv : _out->v;
-    std::vector<glm::vec3>& ns = translucent ? _out->wn : _out->n;
     std::vector<glm::vec2>& uvs = translucent ? _out->wuv : _out->uv;
     std::vector<glm::vec4>& cs = translucent ? _out->wc : _out->c;
     std::vector<int32_t>& is = translucent ? _out->wi : _out->i;
 
+    // Each value goes straight into its array, whose room _fill reserved:
+    // staging a quad in small local arrays and copying them over made the
+    // copies' wide reads wait on the narrow writes before them.
     const int32_t base = int32_t(vs.size());
-    glm::vec3 corner[4];
-    glm::vec3 normals[4];
-    glm::vec4 colours[4];
+    const glm::vec3 c0 = to_vec3(p0), c1 = to_vec3(p1), c2 = to_vec3(p2), c3 = to_vec3(p3);
+    vs.push_back(c0);
+    vs.push_back(c1);
+    vs.push_back(c2);
+    vs.push_back(c3);
     for (int k = 0; k < 4; ++k) {
-        corner[k] = to_vec3(p[k]);
-        normals[k] = normal;
-        const float grey = GREY[f][level[k]];
-        colours[k] = glm::vec4(grey, grey, grey, alpha[k]);
+        uvs.push_back(uv[k]);
+        const float grey = GREY[F][level[k]];
+        cs.push_back(glm::vec4(grey, grey, grey, alpha[k]));
     }
-    vs.insert(vs.end(), corner, corner + 4);
-    ns.insert(ns.end(), normals, normals + 4);
-    uvs.insert(uvs.end(), uv, uv + 4);
-    cs.insert(cs.end(), colours, colours + 4);
 
     // Split along the diagonal whose corners are brighter, so occlusion
     // shades smoothly instead of creasing across the quad.
-    const int32_t* order = (!translucent && level[0] + level[2] < level[1] + level[3]) ? SPLIT_13 : SPLIT_02;
-    int32_t tri[6];
-    glm::vec3 points[6];
-    for (int k = 0; k < 6; ++k) {
-        tri[k] = base + order[k];
-        points[k] = corner[order[k]];
-    }
-    is.insert(is.end(), tri, tri + 6);
+    const bool split_13 = !translucent && level[0] + level[2] < level[1] + level[3];
+    const int32_t* order = split_13 ? SPLIT_13 : SPLIT_02;
+    for (int k = 0; k < 6; ++k) is.push_back(base + order[k]);
 
     // Collision: the solid triangles in index order, the glass ones after them.
-    if (!translucent)
-        _out->faces.insert(_out->faces.end(), points, points + 6);
-    else if (glass)
-        _glass_faces.insert(_glass_faces.end(), points, points + 6);
+    std::vector<glm::vec3>* collision = !translucent ? &_out->faces : glass ? &_glass_faces : nullptr;
+    if (!collision) return;
+    if (split_13) {
+        for (const glm::vec3& q : {c1, c2, c3, c1, c3, c0}) collision->push_back(q);
+    } else {
+        for (const glm::vec3& q : {c0, c1, c2, c0, c2, c3}) collision->push_back(q);
+    }
 }
 
 MeshResult Mesher::build(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
@@ -358,7 +392,8 @@ bool Mesher::_scan(std::span<const uint8_t> border, int face, int ci, int cj, in
 
     // Opaque floor of every border column: the count of opaque cells from
     // layer 0 up to the first that is not. Below it nothing can be seen.
-    // Eight cells a step: most of a column is buried rock.
+    // Eight cells a step: most of a column is buried rock, and eight cells of
+    // one opaque block (plain stone, mostly) need no table reads.
     std::array<uint8_t, 256> opaque{};
     for (size_t b = 0; b < opaque.size(); ++b) opaque[b] = looks[b].opaque ? 1 : 0;
     std::array<int, B * B> floor{};
@@ -366,6 +401,9 @@ bool Mesher::_scan(std::span<const uint8_t> border, int face, int ci, int cj, in
         const uint8_t* column = border.data() + size_t(col) * L;
         int y = 0;
         for (; y < L; y += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, column + y, sizeof eight);
+            if (opaque[column[y]] && eight == column[y] * 0x0101010101010101ull) continue;
             unsigned mask = 0;
             for (int k = 0; k < 8; ++k) mask |= unsigned(opaque[column[y + k]]) << k;
             if (mask != 0xFFu) {
@@ -445,6 +483,10 @@ void Mesher::_fill(MeshResult& out) {
     out.faces.reserve((solid + glass) * 6);
     _glass_faces.clear();
     _glass_faces.reserve(glass * 6);
+    _solid_cross.clear();
+    _solid_cross.reserve(solid);
+    _translucent_cross.clear();
+    _translucent_cross.reserve(translucent);
 
     // Second pass: emit the visible faces in scan order, +i, -i, up, down,
     // +j, -j within each block.
@@ -455,9 +497,15 @@ void Mesher::_fill(MeshResult& out) {
         const bool lower_water = b == Vox::WATER && (cell.y == L - 1 || cells[cell.idx + 1] != Vox::WATER);
         // Leaf corners that touch a log are pinned against the wind.
         const uint32_t logs = looks[b].leaves ? _logs_around(cell.idx, cell.y) : 0u;
-        for (int f = 0; f < 6; ++f)
-            if (cell.faces & (1u << f)) _emit(cell, f, lower_water, logs);
+        if (cell.faces & (1u << F_PI)) _emit<F_PI>(cell, lower_water, logs);
+        if (cell.faces & (1u << F_NI)) _emit<F_NI>(cell, lower_water, logs);
+        if (cell.faces & (1u << F_UP)) _emit<F_UP>(cell, lower_water, logs);
+        if (cell.faces & (1u << F_DOWN)) _emit<F_DOWN>(cell, lower_water, logs);
+        if (cell.faces & (1u << F_PJ)) _emit<F_PJ>(cell, lower_water, logs);
+        if (cell.faces & (1u << F_NJ)) _emit<F_NJ>(cell, lower_water, logs);
     }
     out.faces.insert(out.faces.end(), _glass_faces.begin(), _glass_faces.end());
+    put_normals(_solid_cross, out.n);
+    put_normals(_translucent_cross, out.wn);
     _out = nullptr;
 }

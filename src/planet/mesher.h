@@ -101,10 +101,13 @@ private:
     bool _solid_at(int idx, int delta, int y, int dy) const;
     // Bits of the 27 cells around a block (itself included) that hold a log.
     uint32_t _logs_around(int idx, int y) const;
-    int _ao_level(int idx, int y, int f, int k) const;
+    template <int F>
+    int _ao_level(int idx, int y, int k) const;
     uint8_t _cell(int bx, int bj, int y) const;
     double _corner_h(int lx, int lj, int y, int ci, int cj) const;
-    void _emit(const Visible& cell, int f, bool lower_water, uint32_t logs_around);
+    // One visible face F of a block, in the order +i, -i, up, down, +j, -j.
+    template <int F>
+    void _emit(const Visible& cell, bool lower_water, uint32_t logs_around);
     // First pass: the visible faces and their counts; false for a bad input.
     bool _scan(std::span<const uint8_t> border, int face, int ci, int cj, int min_y, int max_y,
                const glm::dvec3& origin);
@@ -120,4 +123,8 @@ private:
     // Kept between calls, emptied at the start of each.
     std::vector<Visible> _visible;
     std::vector<glm::vec3> _glass_faces;
+    // Per quad of each surface, in emission order: the cross product whose
+    // direction gives the quad's normal.
+    std::vector<glm::dvec3> _solid_cross;
+    std::vector<glm::dvec3> _translucent_cross;
 };

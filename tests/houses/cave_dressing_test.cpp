@@ -43,7 +43,8 @@ struct StoneChunk {
             }
         }
     }
-    CaveDressing build() const {
+    CaveDressing build() const { return build_cave_dressing(input()); }
+    CaveDressInput input() const {
         CaveDressInput in;
         in.key = key;
         in.data = data.data();
@@ -54,7 +55,7 @@ struct StoneChunk {
         const int s = surface;
         in.surface_layer = [s](const glm::dvec3&) { return s; };
         in.block = [s](int, int, int, int y) { return y >= 0 && y < s ? Vox::STONE : Vox::AIR; };
-        return build_cave_dressing(in);
+        return in;
     }
 };
 
@@ -151,4 +152,43 @@ TEST(CaveDressing, puddles_need_depth_five_and_a_chunk_holds_four) {
     const CaveDressing m = many.build();
     EXPECT_EQ(m.puddles.size(), size_t(CaveDressing::MAX_PUDDLES));
     EXPECT_LE(m.puddle_points.size(), size_t(CaveDressing::MAX_PUDDLES));
+}
+
+// A record dressed over and over keeps only its arrays' room: what a bigger
+// chunk left in it never shows through in the next one, nor in an empty one.
+TEST(CaveDressing, a_reused_record_holds_what_a_fresh_one_does) {
+    const auto same = [](const CaveDressing& a, const CaveDressing& b) {
+        EXPECT_EQ(a.origin, b.origin);
+        EXPECT_EQ(a.features, b.features);
+        EXPECT_EQ(a.webs, b.webs);
+        EXPECT_EQ(a.puddles, b.puddles);
+        EXPECT_EQ(a.floors, b.floors);
+        EXPECT_EQ(a.puddle_points, b.puddle_points);
+        for (size_t s = 0; s < a.surfaces.size(); ++s) {
+            SCOPED_TRACE(s);
+            EXPECT_EQ(a.surfaces[s].vertices, b.surfaces[s].vertices);
+            EXPECT_EQ(a.surfaces[s].normals, b.surfaces[s].normals);
+            EXPECT_EQ(a.surfaces[s].uvs, b.surfaces[s].uvs);
+            EXPECT_EQ(a.surfaces[s].colors, b.surfaces[s].colors);
+            EXPECT_EQ(a.surfaces[s].indices, b.surfaces[s].indices);
+        }
+    };
+    StoneChunk big;
+    for (int y = 20; y <= 60; y += 4) big.corridor(y);
+    StoneChunk small;
+    small.key = {2, 40, 41};
+    small.corridor(50);
+    StoneChunk bare;  // nothing dug: nothing dressed
+
+    CaveDressing reused;
+    build_cave_dressing(big.input(), reused);
+    ASSERT_GT(reused.surfaces[size_t(CaveSurface::GLOW)].vertices.size(),
+              small.build().surfaces[size_t(CaveSurface::GLOW)].vertices.size());
+    build_cave_dressing(small.input(), reused);
+    same(reused, small.build());
+    build_cave_dressing(bare.input(), reused);
+    same(reused, bare.build());
+    EXPECT_TRUE(reused.empty());
+    build_cave_dressing(big.input(), reused);
+    same(reused, big.build());
 }
