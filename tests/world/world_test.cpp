@@ -32,7 +32,7 @@ TEST(World, starts_with_its_permanent_children_in_order) {
     std::vector<std::string> names;
     for (engine::Node* c : s.world->permanent_children()) names.push_back(c->name());
     // The World's own environment and lights, then its parts in start-up order.
-    const std::vector<std::string> want = {"Environment", "Sun",  "Moon",   "CaveLife",  "HouseLife", "Sky",
+    const std::vector<std::string> want = {"Environment", "Sun",  "Moon",   "ChunkBatches", "CaveLife",  "HouseLife", "Sky",
                                            "Rain",        "Snow", "Clouds", "WeatherFx", "WaterFish", "AnimalStep", "Music"};
     EXPECT_EQ(names, want);
     EXPECT_EQ(s.world->noise_slots_for_test(), s.world->worker_count + 1);

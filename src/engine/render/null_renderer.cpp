@@ -19,8 +19,7 @@ void NullRenderer::render(Node* root, glm::ivec2 window_size) {
     for (const auto* list : {&_packet.opaque, &_packet.transparent})
         for (const DrawItem& d : *list) {
             ++_stats.draw_calls;
-            const int64_t n = d.mesh->primitive_count();
-            _stats.primitives += d.multimesh ? n * d.multimesh->visible_instance_count() : n;
+            _stats.primitives += drawn_primitives(d);
         }
     // The shadow map's cascades cost what the GL backend would draw into them.
     const double aspect = window_size.y > 0 ? double(window_size.x) / double(window_size.y) : 1.0;

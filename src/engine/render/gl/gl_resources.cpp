@@ -113,6 +113,7 @@ const GlMesh& GlResources::mesh(const std::shared_ptr<const Mesh>& mesh) {
         for (int i = 0; i < mesh->surface_count(); ++i) m.surfaces.push_back(upload_surface(mesh->surface(i).arrays));
         m.version = mesh->version();
         m.upload_serial = ++_upload_serial;
+        mesh->uploaded();
     }
     return m;
 }
