@@ -221,6 +221,11 @@ TEST(NullRenderer, a_joined_mesh_culls_its_parts_one_by_one_and_draws_the_rest_a
     ASSERT_EQ(r.last_packet().shadow_casters.size(), 1u);
     EXPECT_EQ(r.last_packet().shadow_casters[0].part_mask, 0b001u) << "only the near box shades the view";
     EXPECT_EQ(drawn_primitives(r.last_packet().shadow_casters[0]), 12);
+    EXPECT_FALSE(mi->mesh->surface(0).arrays.vertices.empty()) << "a mesh that is not GPU-only keeps its arrays";
+    mi->mesh->set_gpu_only(true);
+    r.render(root.get(), {320, 240});
+    EXPECT_TRUE(mi->mesh->surface(0).arrays.vertices.empty()) << "headless, a GPU-only mesh keeps no arrays either";
+    EXPECT_EQ(r.stats().primitives, 24) << "its counts stay";
     // Turned away from all three: nothing is drawn at all.
     mi->mesh = joined_boxes({{0, 0, 40}, {0, 0, 60}}, flat_material({1, 1, 1, 1}));
     sun->shadow_enabled = false;
