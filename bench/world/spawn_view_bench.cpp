@@ -32,6 +32,9 @@ void BM_RenderSubmitNullSpawnView(benchmark::State& state) {
         world->pipeline().finish_running();
     }
     engine::NullRenderer r;
+    // The first frame joins the chunk batches the streaming left to join; the
+    // loop times the settled frame of a player standing still.
+    r.render(tree.root(), {1280, 720});
     for (auto _ : state) {
         r.render(tree.root(), {1280, 720});
         benchmark::DoNotOptimize(r.stats().draw_calls);

@@ -5,6 +5,7 @@
 #include "app/online_menu.h"
 #include "audio/sfx.h"
 #include "audio/voice.h"
+#include "engine/core/free_heap.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl/sdl_input.h"
@@ -121,6 +122,8 @@ void ClientApp::frame() {
 }
 
 int run_client(const engine::CommandLine& cl) {
+    // Before the window, the driver's threads and the workers exist.
+    engine::keep_heap_compact();
     ClientApp app(cl);
     if (!app.opened()) return 1;
     return app.run();

@@ -158,7 +158,7 @@ void ClientScenes::before_draw() {
     g->touch()->viewport_size = size;
     if (auto* cover = dynamic_cast<LoadingOverlay*>(_s.tree->get_first_node_in_group(LoadingOverlay::GROUP)))
         cover->viewport_size = glm::vec2(size);
-    _s.renderer->settings.render_scale = float(g->world()->render_scale);
+    _s.renderer->settings.render_scale = float(WorldSettings::view_scale(g->world()->render_scale, _s.renderer->quality()));
 }
 
 double ClientScenes::scene_max_fps() const {

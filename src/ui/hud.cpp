@@ -8,6 +8,7 @@
 #include "engine/files/user_paths.h"
 #include "engine/input/input.h"
 #include "engine/net/web_requests.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -34,6 +35,7 @@ constexpr glm::vec4 AMBER{1.0f, 0.76f, 0.26f, 1.0f};
 constexpr glm::vec4 GREEN{0.52f, 1.0f, 0.56f, 1.0f};
 constexpr glm::vec4 PALE_GREEN{0.80f, 1.0f, 0.80f, 1.0f};
 constexpr double REFRESH = 0.5;
+constexpr double FPS_LOG_WINDOW = 10.0;  // seconds of frames behind each logged FPS figure
 }  // namespace
 
 HUD::HUD() : engine::UiCanvas("HUD", LAYER) {}
@@ -324,6 +326,19 @@ void HUD::_build_fps() {
 }
 
 void HUD::_update_fps(double delta) {
+    // The F3 line's whole-frame figure where the renderer reports it: the
+    // tree's delta is capped at a quarter second and would flatter a slow frame.
+    const double frame_s = render_stats && render_stats->process_ms > 0.0 ? render_stats->process_ms / 1000.0 : delta;
+    _fps_log_worst = std::max(_fps_log_worst, frame_s);
+    ++_fps_log_frames;
+    _fps_log_time += frame_s;
+    if (_fps_log_time >= FPS_LOG_WINDOW) {
+        engine::log_info(engine::strf("[hud] FPS %.1f over %.0f s, worst frame %d ms", _fps_log_frames / _fps_log_time,
+                                      _fps_log_time, int(std::lround(_fps_log_worst * 1000.0))));
+        _fps_log_worst = 0.0;
+        _fps_log_frames = 0;
+        _fps_log_time = 0.0;
+    }
     _fps_worst = std::max(_fps_worst, delta);
     ++_fps_frames;
     _fps_time += delta;

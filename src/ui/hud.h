@@ -363,6 +363,10 @@ public:
     engine::Label* _fps_label = nullptr;
     double _fps_left = 0.0, _fps_worst = 0.0, _fps_time = 0.0;
     int _fps_frames = 0;
+    // The same count over a longer window, written to the log: a script that
+    // walks the game reads the frame rate there, as the screen shows it.
+    double _fps_log_time = 0.0, _fps_log_worst = 0.0;
+    int _fps_log_frames = 0;
     std::array<std::shared_ptr<engine::Texture>, 3> _tex_heart, _tex_food;
     std::shared_ptr<engine::Texture> _atlas;
     std::vector<engine::Panel*> _slots;

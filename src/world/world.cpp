@@ -16,6 +16,7 @@
 #include "world/followed_body.h"
 #include "world/world_blocks.h"
 #include "world/world_far_objects.h"
+#include "world/chunk_batches.h"
 #include "world/world_look.h"
 #include "world/world_plants.h"
 #include "world/world_water.h"
@@ -34,6 +35,7 @@ World::World() : engine::Node3D("World"), _own_physics(std::make_unique<engine::
     _water = &add_component(std::make_unique<WorldWater>(*this));
     _cave = &add_component(std::make_unique<CaveDarkness>());
     _plants = &add_component(std::make_unique<WorldPlants>());
+    add_component(std::make_unique<ChunkBatches>());
     auto look = std::make_unique<WorldLook>();
     _look = look.get();
     _components.push_back(std::move(look));

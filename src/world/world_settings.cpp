@@ -39,7 +39,12 @@ int WorldSettings::render_distance(const Source& src, int fallback) {
     return int(std::lround(v));
 }
 
-double WorldSettings::render_scale(const Source& src) { return real(src, "render_scale", 0.7, 0.25, 1.0); }
+double WorldSettings::view_scale(double render_scale, engine::RenderQuality quality) {
+    if (std::fabs(render_scale - RENDER_SCALE_DEFAULT) > 1e-6) return render_scale;
+    return engine::quality_row(quality).render_scale;
+}
+
+double WorldSettings::render_scale(const Source& src) { return real(src, "render_scale", RENDER_SCALE_DEFAULT, 0.25, 1.0); }
 
 double WorldSettings::brightness(const Source& src) { return real(src, "brightness", 1.0, 0.6, 1.6); }
 

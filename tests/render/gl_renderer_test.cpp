@@ -658,3 +658,23 @@ void sky() { COLOR = vec3(max(EYEDIR.x, 0.0), max(-EYEDIR.x, 0.0), max(EYEDIR.y,
     EXPECT_GT(left.g, left.r + 60) << left.r << "," << left.g << "," << left.b;
     EXPECT_GT(top.b, top.r + 60) << top.r << "," << top.g << "," << top.b;
 }
+
+TEST_F(GlRender, a_gpu_only_joined_mesh_draws_its_parts_in_view_and_keeps_no_cpu_copy) {
+    auto root = make_scene({0, 0, 3});
+    auto* mi = root->make_child<MeshInstance3D>("Joined");
+    // Left and right of the view's centre, and one behind the camera.
+    mi->mesh = joined_boxes({{-1.2f, 0, 0}, {1.2f, 0, 0}, {0, 0, 10}}, flat_material({1, 0, 0, 1}));
+    mi->mesh->set_gpu_only(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "the upload's frame" : "a later frame, from the GPU copy alone");
+        const Image img = frame(root.get(), "joined_parts");
+        EXPECT_GT(rgb(img, W / 2 - 100, H / 2).r, 200) << "the left part";
+        EXPECT_GT(rgb(img, W / 2 + 100, H / 2).r, 200) << "the right part";
+        EXPECT_EQ(rgb(img, W / 2, H / 2), glm::ivec3(0)) << "nothing between them";
+        EXPECT_EQ(renderer->stats().draw_calls, 2) << "one draw for the parts, one for the tone map";
+        EXPECT_EQ(renderer->stats().primitives, 24 + 1);
+        EXPECT_TRUE(mi->mesh->surface(0).arrays.vertices.empty());
+        EXPECT_TRUE(mi->mesh->surface(0).arrays.indices.empty());
+        EXPECT_EQ(mi->mesh->primitive_count(), 36) << "counts and bounds outlive the arrays";
+    }
+}

@@ -202,3 +202,56 @@ TEST(NullRenderer, small_things_far_off_are_culled_by_distance) {
         EXPECT_EQ(r.last_packet().shadow_casters.size(), c.drawn ? 1u : 0u) << c.name;
     }
 }
+
+TEST(NullRenderer, a_joined_mesh_culls_its_parts_one_by_one_and_draws_the_rest_as_one) {
+    auto root = make_scene({0, 0, 0}, 0.05f, 500.0f);
+    auto* sun = root->make_child<DirectionalLight3D>("Sun");
+    sun->look_at({0, -1, -0.1f});
+    sun->shadow_enabled = true;
+    sun->shadow_max_distance = 100.0f;
+    // Ahead; behind; far ahead, in view but beyond the shadow's reach.
+    auto* mi = root->make_child<MeshInstance3D>("Joined");
+    mi->mesh = joined_boxes({{0, 0, -5}, {0, 0, 40}, {0, 0, -300}}, flat_material({1, 1, 1, 1}));
+    NullRenderer r;
+    r.render(root.get(), {320, 240});
+    ASSERT_EQ(r.last_packet().opaque.size(), 1u);
+    EXPECT_EQ(r.last_packet().opaque[0].part_mask, 0b101u) << "the box behind is culled";
+    EXPECT_EQ(r.stats().draw_calls - r.stats().shadow_draws, 1) << "the parts in view are one draw";
+    EXPECT_EQ(r.stats().primitives, 24);
+    ASSERT_EQ(r.last_packet().shadow_casters.size(), 1u);
+    EXPECT_EQ(r.last_packet().shadow_casters[0].part_mask, 0b001u) << "only the near box shades the view";
+    EXPECT_EQ(drawn_primitives(r.last_packet().shadow_casters[0]), 12);
+    EXPECT_FALSE(mi->mesh->surface(0).arrays.vertices.empty()) << "a mesh that is not GPU-only keeps its arrays";
+    mi->mesh->set_gpu_only(true);
+    r.render(root.get(), {320, 240});
+    EXPECT_TRUE(mi->mesh->surface(0).arrays.vertices.empty()) << "headless, a GPU-only mesh keeps no arrays either";
+    EXPECT_EQ(r.stats().primitives, 24) << "its counts stay";
+    // Turned away from all three: nothing is drawn at all.
+    mi->mesh = joined_boxes({{0, 0, 40}, {0, 0, 60}}, flat_material({1, 1, 1, 1}));
+    sun->shadow_enabled = false;
+    r.render(root.get(), {320, 240});
+    EXPECT_TRUE(r.last_packet().opaque.empty());
+    EXPECT_EQ(r.stats().draw_calls, 0);
+}
+
+TEST(Mesh, takes_parts_only_inside_its_indices_and_up_to_the_cap) {
+    auto mesh = joined_boxes({{0, 0, 0}}, nullptr);
+    const uint32_t n = uint32_t(mesh->surface(0).arrays.indices.size());
+    struct Case {
+        const char* what;
+        std::vector<MeshPart> parts;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"the whole run", {{0, n, {}}}, true},
+        {"past the end", {{0, n + 3, {}}}, false},
+        {"starts past the end", {{n, 3, {}}}, false},
+        {"over the cap", std::vector<MeshPart>(size_t(MAX_MESH_PARTS) + 1, MeshPart{0, 3, {}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mesh->set_surface_parts(0, c.parts), c.ok);
+    }
+    EXPECT_FALSE(mesh->set_surface_parts(1, {}));
+    EXPECT_EQ(mesh->primitive_count(), 12);
+}

@@ -1,6 +1,9 @@
 #pragma once
 // Small fixed scenes for the render tests.
 #include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/render/camera_3d.h"
 #include "engine/render/environment.h"
@@ -40,4 +43,29 @@ inline engine::MeshInstance3D* add_box(engine::Node* parent, glm::vec3 pos, glm:
     mi->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box(size), std::move(mat));
     mi->position = pos;
     return mi;
+}
+
+// Boxes joined into one surface, a part each, as chunk batches join chunks.
+inline std::shared_ptr<engine::Mesh> joined_boxes(const std::vector<glm::vec3>& centres,
+                                                  std::shared_ptr<engine::Material> mat) {
+    engine::SurfaceArrays all;
+    std::vector<engine::MeshPart> parts;
+    for (const glm::vec3& c : centres) {
+        const engine::SurfaceArrays box = engine::PrimitiveMeshes::box({1, 1, 1});
+        engine::MeshPart part;
+        part.first_index = uint32_t(all.indices.size());
+        const uint32_t base = uint32_t(all.vertices.size());
+        for (const glm::vec3& v : box.vertices) {
+            all.vertices.push_back(v + c);
+            part.aabb.expand(v + c);
+        }
+        all.normals.insert(all.normals.end(), box.normals.begin(), box.normals.end());
+        for (uint32_t i : box.indices) all.indices.push_back(base + i);
+        part.index_count = uint32_t(box.indices.size());
+        parts.push_back(part);
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->add_surface(std::move(all), std::move(mat));
+    EXPECT_TRUE(mesh->set_surface_parts(0, std::move(parts)));
+    return mesh;
 }

@@ -32,10 +32,31 @@ TEST(World, starts_with_its_permanent_children_in_order) {
     std::vector<std::string> names;
     for (engine::Node* c : s.world->permanent_children()) names.push_back(c->name());
     // The World's own environment and lights, then its parts in start-up order.
-    const std::vector<std::string> want = {"Environment", "Sun",  "Moon",   "CaveLife",  "HouseLife", "Sky",
+    const std::vector<std::string> want = {"Environment", "Sun",  "Moon",   "ChunkBatches", "CaveLife",  "HouseLife", "Sky",
                                            "Rain",        "Snow", "Clouds", "WeatherFx", "WaterFish", "AnimalStep", "Music"};
     EXPECT_EQ(names, want);
     EXPECT_EQ(s.world->noise_slots_for_test(), s.world->worker_count + 1);
+}
+
+TEST(WorldSettings, the_default_render_scale_gives_way_to_the_tier_and_a_chosen_one_stays) {
+    struct Case {
+        double setting;
+        engine::RenderQuality quality;
+        double want;
+    };
+    const double dflt = WorldSettings::RENDER_SCALE_DEFAULT;
+    const double light = engine::quality_row(engine::RenderQuality::LIGHT).render_scale;
+    const Case cases[] = {
+        {dflt, engine::RenderQuality::FULL, dflt},
+        {dflt, engine::RenderQuality::LIGHT, light},
+        {0.9, engine::RenderQuality::LIGHT, 0.9},  // the player's own pick, even above the tier's
+        {0.3, engine::RenderQuality::LIGHT, 0.3},
+        {0.9, engine::RenderQuality::FULL, 0.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setting << " at tier " << int(c.quality));
+        EXPECT_DOUBLE_EQ(WorldSettings::view_scale(c.setting, c.quality), c.want);
+    }
 }
 
 TEST(World, checks_render_distance_and_other_settings_with_a_warning_and_a_sound_value) {

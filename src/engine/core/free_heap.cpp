@@ -22,4 +22,14 @@ bool release_free_heap() {
 #endif
 }
 
+bool keep_heap_compact() {
+#if defined(LV_CAN_TRIM)
+    constexpr int HEAPS = 2;
+    constexpr int MAPPED_FROM_BYTES = 256 * 1024;
+    return mallopt(M_ARENA_MAX, HEAPS) == 1 && mallopt(M_MMAP_THRESHOLD, MAPPED_FROM_BYTES) == 1;
+#else
+    return false;
+#endif
+}
+
 }  // namespace engine

@@ -129,6 +129,20 @@ bool shadow_reaches_view(const glm::dvec3& c, double r, const glm::dvec3& light_
 
 }  // namespace
 
+int64_t drawn_primitives(const DrawItem& item) {
+    if (!item.mesh) return 0;
+    if (item.surface < 0 || item.surface >= item.mesh->surface_count()) return 0;
+    const MeshSurface& s = item.mesh->surface(item.surface);
+    int64_t n = s.primitives;
+    if (!item.multimesh && !s.parts.empty()) {
+        int64_t indices = 0;
+        for (size_t k = 0; k < s.parts.size(); ++k)
+            if (item.part_mask & (1u << k)) indices += s.parts[k].index_count;
+        n = s.arrays.primitive == PrimitiveKind::Lines ? indices / 2 : indices / 3;
+    }
+    return item.multimesh ? n * item.multimesh->visible_instance_count() : n;
+}
+
 FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptions& options) {
     FramePacket fp;
     fp.window_size = window_size;
@@ -244,11 +258,33 @@ FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptio
         // Casters are kept to those whose shadow can reach the shaded part
         // of the view: within the reach around the camera, and swept along
         // the light, touching the view's frustum cut at the reach.
-        const bool shadows = shadow_taken && node->cast_shadow && grown.valid &&
-                             glm::length(centre - fc.position) - radius < shadow_distance &&
-                             shadow_reaches_view(in_cam, radius, light_in_cam, 2.0 * shadow_distance, tan_half, aspect,
-                                                 shadow_distance);
-        if (!in_view && !shadows) {
+        const double scale = std::max({sx, sy, sz});
+        const auto casts_into_view = [&](const glm::dvec3& at, const glm::dvec3& at_in_cam, double r) {
+            return glm::length(at - fc.position) - r < shadow_distance &&
+                   shadow_reaches_view(at_in_cam, r, light_in_cam, 2.0 * shadow_distance, tan_half, aspect,
+                                       shadow_distance);
+        };
+        bool shadows = shadow_taken && node->cast_shadow && grown.valid && casts_into_view(centre, in_cam, radius);
+        bool seen = in_view;
+        // A surface joined from pieces: each piece is culled on its own, so a
+        // joined draw costs no more triangles than its pieces drawn apart.
+        uint32_t view_parts = ~0u, shadow_parts = ~0u;
+        const std::vector<MeshPart>* parts = mesh && !mm ? &mesh->surface(surface).parts : nullptr;
+        if (parts && !parts->empty() && (seen || shadows)) {
+            view_parts = shadow_parts = 0;
+            for (size_t k = 0; k < parts->size(); ++k) {
+                const Aabb pb = (*parts)[k].aabb.grown(node->extra_cull_margin);
+                if (!pb.valid) continue;
+                const glm::dvec3 pc = glm::dvec3(world * glm::dvec4(glm::dvec3(pb.centre()), 1.0));
+                const double pr = double(pb.radius()) * scale;
+                const glm::dvec3 pc_cam = to_cam * (pc - fc.position);
+                if (seen && sphere_in_view(pc_cam, pr, tan_half, aspect, fc.near_m, fc.far_m)) view_parts |= 1u << k;
+                if (shadows && casts_into_view(pc, pc_cam, pr)) shadow_parts |= 1u << k;
+            }
+            seen = view_parts != 0;
+            shadows = shadow_parts != 0;
+        }
+        if (!seen && !shadows) {
             ++fp.instances_culled;
             return;
         }
@@ -260,7 +296,7 @@ FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptio
         d.world = world;
         d.layers = node->layers;
         d.cast_shadow = node->cast_shadow;
-        d.in_view = in_view;
+        d.in_view = seen;
         d.view_depth = -in_cam.z;
         d.centre = centre;
         d.radius = radius;
@@ -271,8 +307,12 @@ FramePacket collect_frame(Node* root, glm::ivec2 window_size, const CollectOptio
                 continue;
             d.light_mask |= 1u << i;
         }
-        if (shadows && d.cast_shadow) fp.shadow_casters.push_back(d);
-        if (!in_view) return;
+        if (shadows && d.cast_shadow) {
+            d.part_mask = shadow_parts;
+            fp.shadow_casters.push_back(d);
+        }
+        if (!seen) return;
+        d.part_mask = view_parts;
         if (d.material && d.material->is_transparent()) fp.transparent.push_back(std::move(d));
         else fp.opaque.push_back(std::move(d));
     };

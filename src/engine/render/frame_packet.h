@@ -60,7 +60,14 @@ struct DrawItem {
     glm::dvec3 centre{0.0};  // world bounding sphere
     double radius = 0;
     uint32_t light_mask = 0; // bit i: frame light i reaches this item
+    // Bit i: part i of a surface split into parts is drawn (of the view's
+    // copy: those in the frustum; of a caster's: those whose shadow can
+    // reach the view). A surface without parts is drawn whole.
+    uint32_t part_mask = ~0u;
 };
+
+// Triangles (or lines) the item draws: its parts' under the mask, times the instances.
+int64_t drawn_primitives(const DrawItem& item);
 
 struct CanvasDraw {
     int layer = 0;

@@ -10,6 +10,11 @@ Aabb aabb_of(const SurfaceArrays& a) {
     for (const glm::vec3& v : a.vertices) b.expand(v);
     return b;
 }
+
+int64_t primitives_of(const SurfaceArrays& a) {
+    const int64_t count = a.indices.empty() ? int64_t(a.vertices.size()) : int64_t(a.indices.size());
+    return a.primitive == PrimitiveKind::Lines ? count / 2 : count / 3;
+}
 }  // namespace
 
 bool Mesh::arrays_valid(const SurfaceArrays& a) {
@@ -29,6 +34,7 @@ int Mesh::add_surface(SurfaceArrays arrays, std::shared_ptr<Material> material, 
     }
     MeshSurface s;
     s.aabb = aabb_of(arrays);
+    s.primitives = primitives_of(arrays);
     s.arrays = std::move(arrays);
     s.material = std::move(material);
     s.name = std::move(name);
@@ -41,7 +47,9 @@ bool Mesh::set_surface_arrays(int surface, SurfaceArrays arrays) {
     if (surface < 0 || surface >= surface_count() || !arrays_valid(arrays)) return false;
     MeshSurface& s = _surfaces[size_t(surface)];
     s.aabb = aabb_of(arrays);
+    s.primitives = primitives_of(arrays);
     s.arrays = std::move(arrays);
+    s.parts.clear();
     ++_version;
     return true;
 }
@@ -54,6 +62,16 @@ void Mesh::set_surface_material(int surface, std::shared_ptr<Material> material)
 void Mesh::clear() {
     _surfaces.clear();
     ++_version;
+}
+
+bool Mesh::set_surface_parts(int surface, std::vector<MeshPart> parts) {
+    if (surface < 0 || surface >= surface_count() || int(parts.size()) > MAX_MESH_PARTS) return false;
+    MeshSurface& s = _surfaces[size_t(surface)];
+    const uint64_t indices = s.arrays.indices.size();
+    for (const MeshPart& p : parts)
+        if (uint64_t(p.first_index) + p.index_count > indices) return false;
+    s.parts = std::move(parts);
+    return true;
 }
 
 std::shared_ptr<Material> Mesh::surface_material(int i) const {
@@ -69,11 +87,17 @@ Aabb Mesh::aabb() const {
 
 int64_t Mesh::primitive_count() const {
     int64_t n = 0;
-    for (const MeshSurface& s : _surfaces) {
-        const int64_t count = s.arrays.indices.empty() ? int64_t(s.arrays.vertices.size()) : int64_t(s.arrays.indices.size());
-        n += s.arrays.primitive == PrimitiveKind::Lines ? count / 2 : count / 3;
-    }
+    for (const MeshSurface& s : _surfaces) n += s.primitives;
     return n;
+}
+
+void Mesh::uploaded() const {
+    if (!_gpu_only) return;
+    for (MeshSurface& s : _surfaces) {
+        const PrimitiveKind kind = s.arrays.primitive;
+        s.arrays = SurfaceArrays{};  // swap in empty vectors: clear() would keep the capacity
+        s.arrays.primitive = kind;
+    }
 }
 
 }  // namespace engine

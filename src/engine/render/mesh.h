@@ -32,11 +32,23 @@ struct SurfaceArrays {
     PrimitiveKind primitive = PrimitiveKind::Triangles;
 };
 
+// A run of a surface's indices with bounds of its own: a mesh joined from
+// many pieces keeps one part a piece, so the renderer culls the pieces one by
+// one and still issues the visible ones as one draw.
+struct MeshPart {
+    uint32_t first_index = 0;
+    uint32_t index_count = 0;
+    Aabb aabb;
+};
+inline constexpr int MAX_MESH_PARTS = 32;  // parts culled one by one; a surface with more is culled whole
+
 struct MeshSurface {
-    SurfaceArrays arrays;
+    SurfaceArrays arrays;  // empty once a mesh that keeps no CPU copy is uploaded
     std::shared_ptr<Material> material;
     Aabb aabb;
     std::string name;
+    int64_t primitives = 0;  // triangles (or lines), counted when the arrays came in
+    std::vector<MeshPart> parts;  // empty: the surface is one piece
 };
 
 class Mesh {
@@ -47,6 +59,9 @@ public:
     int add_surface(SurfaceArrays arrays, std::shared_ptr<Material> material = nullptr, std::string name = {});
     bool set_surface_arrays(int surface, SurfaceArrays arrays);
     void set_surface_material(int surface, std::shared_ptr<Material> material);
+    // Splits an indexed surface into parts; false (and no parts) when a run
+    // leaves the indices or there are more than MAX_MESH_PARTS.
+    bool set_surface_parts(int surface, std::vector<MeshPart> parts);
     void clear();
 
     int surface_count() const { return int(_surfaces.size()); }
@@ -59,9 +74,21 @@ public:
 
     static bool arrays_valid(const SurfaceArrays& a);
 
+    // A mesh that only the GPU draws may let its arrays go once they are
+    // uploaded: the GL backend's copy is then the only one, where two stood
+    // before. Bounds and counts stay. Off by default: props read theirs.
+    void set_gpu_only(bool on) { _gpu_only = on; }
+    bool gpu_only() const { return _gpu_only; }
+    // The GL backend calls it after the upload of this version; it frees the
+    // arrays of a GPU-only mesh and does nothing to any other.
+    void uploaded() const;
+
 private:
-    std::vector<MeshSurface> _surfaces;
+    // Mutable for uploaded(): freeing the CPU copy changes nothing anyone
+    // who holds the mesh as const can still see (bounds, counts, version).
+    mutable std::vector<MeshSurface> _surfaces;
     uint64_t _version = 1;
+    bool _gpu_only = false;
 };
 
 }  // namespace engine

@@ -19,9 +19,13 @@ void NullRenderer::render(Node* root, glm::ivec2 window_size) {
     for (const auto* list : {&_packet.opaque, &_packet.transparent})
         for (const DrawItem& d : *list) {
             ++_stats.draw_calls;
-            const int64_t n = d.mesh->primitive_count();
-            _stats.primitives += d.multimesh ? n * d.multimesh->visible_instance_count() : n;
+            _stats.primitives += drawn_primitives(d);
         }
+    // A GPU-only mesh keeps no arrays after its upload; with no GPU to take
+    // them, they go when first drawn here, so a headless process holds no
+    // more than the client does.
+    for (const auto* list : {&_packet.opaque, &_packet.transparent, &_packet.shadow_casters})
+        for (const DrawItem& d : *list) d.mesh->uploaded();
     // The shadow map's cascades cost what the GL backend would draw into them.
     const double aspect = window_size.y > 0 ? double(window_size.x) / double(window_size.y) : 1.0;
     for (const FrameLight& l : _packet.lights)

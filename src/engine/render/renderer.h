@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/render/image.h"
+#include "engine/render/render_quality.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ struct RenderSettings {
     double small_radius = 1.5;
     double small_range = 120.0;
     int shadow_map_size = 2048;     // texels along the side of each shadow cascade
+    bool soft_shadows = true;       // the 3 x 3 tent of shadow lookups, else one filtered lookup
     bool force_split_depth = false; // use the split far pass even where reversed-Z works
     std::optional<double> fixed_time;  // shader TIME; real seconds since start when unset
     double max_fps = 0.0;           // frame-rate cap the main loop applies; 0 = none
@@ -61,6 +63,9 @@ public:
     bool save_screenshot(const std::filesystem::path& path) { return read_frame().save_png(path); }
 
     RenderSettings settings;
+    // The tier create_renderer chose from the GPU; it set the settings' shadow map and filter.
+    RenderQuality quality() const { return _quality; }
+    void set_quality(RenderQuality q) { _quality = q; }
     const RenderStats& stats() const { return _stats; }
     // The caller times the tree's frame; it shows in the next stats.
     void report_process_time(double ms) { _process_ms = ms; }
@@ -68,11 +73,13 @@ public:
 
 protected:
     RenderStats _stats;
+    RenderQuality _quality = RenderQuality::FULL;
     double _process_ms = 0;
     double _physics_ms = 0;
 };
 
-// The GL renderer when the window has a GL context, else the null renderer.
+// The GL renderer when the window has a GL context, else the null renderer;
+// the quality tier follows the GL renderer's name.
 std::unique_ptr<Renderer> create_renderer(Window* window, RenderSettings settings = {});
 
 }  // namespace engine

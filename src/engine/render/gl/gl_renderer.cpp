@@ -128,9 +128,10 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
     if (!material) material = _default_material.get();
     const RenderState& st = material->state;
     // The variant bits; the defines are spelled out only when a program is built.
-    enum : uint32_t { SHADOW = 1, SCISSOR = 2, BILLBOARD = 4, FIXED_Y = 8, TEXTURE = 16, VCOLOR = 32, VERTEX = 64, FRAGMENT = 128, LIGHT = 256 };
+    enum : uint32_t { SHADOW = 1, SCISSOR = 2, BILLBOARD = 4, FIXED_Y = 8, TEXTURE = 16, VCOLOR = 32, VERTEX = 64, FRAGMENT = 128, LIGHT = 256, ONE_TAP = 512 };
     uint32_t bits = 0;
     if (shadow_pass) bits |= SHADOW;
+    else if (!settings.soft_shadows) bits |= ONE_TAP;
     if (st.transparency == Transparency::AlphaScissor) bits |= SCISSOR;
     if (st.billboard == BillboardMode::Enabled) bits |= BILLBOARD;
     if (st.billboard == BillboardMode::FixedY) bits |= FIXED_Y;
@@ -164,6 +165,7 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
         if (bits & VERTEX) defines += "#define HAS_VERTEX\n";
         if (bits & FRAGMENT) defines += "#define HAS_FRAGMENT\n";
         if (bits & LIGHT) defines += "#define HAS_LIGHT\n";
+        if (bits & ONE_TAP) defines += "#define SHADOW_ONE_TAP\n";
         e.owner = owner;
         e.tried = true;
         e.program = std::make_unique<GlProgram>();
@@ -435,11 +437,30 @@ void GlRenderer::draw_item(const DrawItem& item, const Pass& pass) {
         glUniform1i(p->location("u_instanced"), 0);
         glBindVertexArray(s.vao);
         glVertexAttrib4f(7, 1, 1, 1, 1);
-        if (s.indexed) glDrawElements(s.mode, s.count, GL_UNSIGNED_INT, nullptr);
-        else glDrawArrays(s.mode, 0, s.count);
+        const std::vector<MeshPart>& parts = item.mesh->surface(item.surface).parts;
+        if (s.indexed && !parts.empty()) {
+            // The culled pieces' runs, issued as one draw.
+            GLsizei counts[MAX_MESH_PARTS];
+            const void* starts[MAX_MESH_PARTS];
+            GLsizei runs = 0;
+            int64_t indices = 0;
+            for (size_t k = 0; k < parts.size() && k < size_t(MAX_MESH_PARTS); ++k) {
+                if (!(item.part_mask & (1u << k)) || parts[k].index_count == 0) continue;
+                counts[runs] = GLsizei(parts[k].index_count);
+                starts[runs] = reinterpret_cast<const void*>(size_t(parts[k].first_index) * sizeof(uint32_t));
+                indices += parts[k].index_count;
+                ++runs;
+            }
+            if (runs == 0) return;
+            glMultiDrawElements(s.mode, counts, GL_UNSIGNED_INT, starts, runs);
+            _stats.primitives += indices / (s.mode == GL_LINES ? 2 : 3);
+        } else {
+            if (s.indexed) glDrawElements(s.mode, s.count, GL_UNSIGNED_INT, nullptr);
+            else glDrawArrays(s.mode, 0, s.count);
+            _stats.primitives += int64_t(s.count / (s.mode == GL_LINES ? 2 : 3));
+        }
         ++_stats.draw_calls;
         if (pass.shadow) ++_stats.shadow_draws;
-        _stats.primitives += int64_t(s.count / (s.mode == GL_LINES ? 2 : 3));
     }
 }
 

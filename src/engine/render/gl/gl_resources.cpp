@@ -1,6 +1,11 @@
 #include "engine/render/gl/gl_resources.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+
+#include <glm/gtc/packing.hpp>
 
 #include "engine/render/color_space.h"
 
@@ -8,7 +13,16 @@ namespace engine {
 
 namespace {
 
-constexpr int VERTEX_FLOATS = 12;  // position 3, normal 3, uv 2, colour 4
+// A vertex as the GPU keeps it: 32 bytes where four float arrays took 48.
+// With a software rasteriser the "GPU" copy lives in our own memory, and
+// every loaded chunk's surface is in it.
+struct GpuVertex {
+    glm::vec3 position;
+    uint32_t normal;     // signed 10:10:10:2, normalised: ample for shading
+    glm::vec2 uv;        // full floats: props repeat their textures far past 1
+    uint16_t color[4];   // half floats: tints above 1 survive
+};
+static_assert(sizeof(GpuVertex) == 32, "no padding in the vertex the GPU reads");
 constexpr int INSTANCE_FLOATS = 16;  // three transform rows, colour
 
 void free_surface(GlSurface& s) {
@@ -19,36 +33,47 @@ void free_surface(GlSurface& s) {
 }
 
 void set_vertex_attribs() {
-    const GLsizei stride = VERTEX_FLOATS * sizeof(float);
+    const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+}
+
+// A component of a unit vector as a signed 10-bit field; what is not a
+// number packs as 0 (the cast of a NaN would be undefined).
+uint32_t snorm10(float c) {
+    if (!(c == c)) c = 0.0f;
+    const float clamped = std::clamp(c, -1.0f, 1.0f);
+    return uint32_t(int32_t(std::lround(clamped * 511.0f))) & 0x3FFu;
+}
+
+GpuVertex pack_vertex(const glm::vec3& pos, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
+    GpuVertex v;
+    v.position = pos;
+    v.normal = snorm10(n.x) | snorm10(n.y) << 10 | snorm10(n.z) << 20;
+    v.uv = uv;
+    const uint64_t halves = glm::packHalf4x16(c);
+    for (int k = 0; k < 4; ++k) v.color[k] = uint16_t(halves >> (16 * k));
+    return v;
 }
 
 GlSurface upload_surface(const SurfaceArrays& a) {
     GlSurface s;
     const size_t n = a.vertices.size();
-    std::vector<float> data(n * VERTEX_FLOATS);
-    for (size_t i = 0; i < n; ++i) {
-        float* v = &data[i * VERTEX_FLOATS];
-        std::memcpy(v, &a.vertices[i], 3 * sizeof(float));
-        const glm::vec3 nn = a.normals.empty() ? glm::vec3(0, 1, 0) : a.normals[i];
-        std::memcpy(v + 3, &nn, 3 * sizeof(float));
-        const glm::vec2 uv = a.uvs.empty() ? glm::vec2(0) : a.uvs[i];
-        std::memcpy(v + 6, &uv, 2 * sizeof(float));
-        const glm::vec4 c = a.colors.empty() ? glm::vec4(1) : a.colors[i];
-        std::memcpy(v + 8, &c, 4 * sizeof(float));
-    }
+    std::vector<GpuVertex> data(n);
+    for (size_t i = 0; i < n; ++i)
+        data[i] = pack_vertex(a.vertices[i], a.normals.empty() ? glm::vec3(0, 1, 0) : a.normals[i],
+                              a.uvs.empty() ? glm::vec2(0) : a.uvs[i], a.colors.empty() ? glm::vec4(1) : a.colors[i]);
     glGenVertexArrays(1, &s.vao);
     glBindVertexArray(s.vao);
     glGenBuffers(1, &s.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(GpuVertex)), data.data(), GL_STATIC_DRAW);
     set_vertex_attribs();
     if (!a.indices.empty()) {
         glGenBuffers(1, &s.ibo);
@@ -113,6 +138,7 @@ const GlMesh& GlResources::mesh(const std::shared_ptr<const Mesh>& mesh) {
         for (int i = 0; i < mesh->surface_count(); ++i) m.surfaces.push_back(upload_surface(mesh->surface(i).arrays));
         m.version = mesh->version();
         m.upload_serial = ++_upload_serial;
+        mesh->uploaded();
     }
     return m;
 }

@@ -175,6 +175,10 @@ float shadow_factor(vec3 n, vec3 l) {
             continue;
         if (s.z >= 1.0) return 1.0;
         s.z -= u_shadow_cascade[c].x;
+#ifdef SHADOW_ONE_TAP
+        // One bilinear comparison: a ramp one texel wide, a ninth of the cost.
+        float lit = texture(u_shadow_map, s.xyz);
+#else
         // A 3 x 3 tent of bilinear comparisons: the edge of a shadow turns
         // into a soft ramp four texels wide instead of a row of steps.
         float lit = 0.0;
@@ -184,6 +188,7 @@ float shadow_factor(vec3 n, vec3 l) {
                 lit += w * texture(u_shadow_map, vec3(s.xy + vec2(float(i), float(j)) * texel_uv, s.z));
             }
         lit /= 16.0;
+#endif
         // Fade the shadow out toward the edge of its reach.
         float fade = smoothstep(0.8, 1.0, length(v_rel_pos) / max(u_shadow_params.w, 1e-3));
         return mix(lit, 1.0, fade);
