@@ -14,7 +14,7 @@
 #include "creatures/animal_life.h"
 #include "creatures/flat_life.h"
 #include "creatures/mob_ray.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 #include "items/items.h"
 #include "player/head_shots.h"
 #include "player/hero_weapons.h"
@@ -34,7 +34,7 @@ struct Glade {
         wolf = life.spawn_wolf(FlatLife::ground(3010.5, 3010.5));
         chick = life.spawn_hatched(FlatLife::ground(3020.5, 3020.5), true, false, 0, 0.0);
     }
-    void go_online(RecordingNet& net) {
+    void go_online(FakeObjectNet& net) {
         life.net_mobs().net = &net;
         life.net_mobs().planet = [] { return 0; };
         life.net_mobs().add_mirrored(*wolf, 4242, true);
@@ -168,7 +168,7 @@ TEST(NetMobHead, a_gun_head_shot_on_an_owned_wolf_asks_the_server_for_the_kill) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Glade g;
-        RecordingNet net;
+        FakeObjectNet net;
         g.go_online(net);
         NetMob& target = c.wolf ? static_cast<NetMob&>(*g.wolf) : static_cast<NetMob&>(*g.chick);
         AimHost host;

@@ -137,7 +137,9 @@ struct FakeReach final : HandReach {
     HandStrikeable* mob = nullptr;
     ViewTarget cube;
     std::optional<BlockCell> pod_cell;
+    HandProp* pod = nullptr;
     HandStrikeable* mob_in_reach() override { return mob; }
+    HandProp* pod_in_reach() override { return pod; }
     ViewTarget cube_prop_aim() override { return cube; }
     std::optional<BlockCell> pod_place_cell() override { return pod_cell; }
 };
