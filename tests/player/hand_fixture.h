@@ -14,6 +14,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/block_placer.h"
+#include "player/fake_strikeable.h"
 #include "player/mining.h"
 
 struct FakeHero final : HandHero {
@@ -124,13 +125,6 @@ struct FakeFx final : HandEffects {
     // The interface's answers this fake keeps as they are.
     void saber_clash(const glm::dvec3& /*at*/) override {}
     void pickup_pop(const glm::dvec3& /*hero_pos*/) override {}
-};
-
-struct FakeStrikeable final : HandStrikeable {
-    bool tool_needed = false;
-    std::vector<double> blows;
-    void take_damage(double amount, const glm::dvec3&) override { blows.push_back(amount); }
-    bool needs_tool() const override { return tool_needed; }
 };
 
 struct FakeReach final : HandReach {

@@ -6,26 +6,19 @@
 #include "ui/hud.h"
 #include "ui/hud_fixture.h"
 #include "ui/fake_hud_net.h"
+#include "ui/fake_talk_link.h"
 #include "ui/talk_switch.h"
 
 namespace {
 
 // The online layer as the HUD finds it at the root: online or not, and a
 // talk control that records its calls and may refuse.
-class FakeTalkNet final : public FakeHudNet, public TalkLink {
+class FakeTalkNet final : public FakeHudNet, public FakeTalkLink {
 public:
     explicit FakeTalkNet(bool on) {
-        online = on;
+        online = voice_on = on;
         ping_ms = 20;
         silence_warn = 2.5;
-    }
-    std::string refuse;
-    std::vector<bool> calls;
-
-    bool voice_online() const override { return online; }
-    std::string talk(bool on) override {
-        calls.push_back(on);
-        return on ? refuse : std::string();
     }
 };
 
