@@ -9,12 +9,14 @@ Two reports:
      implementer leaves alone is listed as optional (--all); its declaration
      carries a comment saying why nothing is right there. Bodies that do real
      work (a shared default behaviour) are not seams and are not listed.
-  2. std::function members in src/ headers that nothing in src/ assigns,
+  2. Interfaces (classes with pure methods) that no class in src/ derives
+     from: a seam only tests join, so the game never reaches what is behind it.
+  3. std::function members in src/ headers that nothing in src/ assigns,
      less those the tables below name: set by a positional aggregate or
      optional by design, each with its reason.
 
-Exit status 1 when report 1 flags a body or report 2 finds a hook in neither
-table, else 0.
+Exit status 1 when report 1 flags a body, report 2 finds an interface, or
+report 3 finds a hook in neither table, else 0.
 
 Usage: scripts/seam_scan.py [--all] [src_dir]
 """
@@ -303,6 +305,14 @@ def main():
         for f, ln, cls, meth, body, n_impl, n_over in optional:
             print(f"  ok {os.path.relpath(f, os.path.dirname(src))}:{ln}  {cls}::{meth}  ({n_over}/{n_impl} override)")
     print(f"{len(optional)} optional bodies kept by some implementer")
+    print("== interfaces nothing in src/ implements ==")
+    unjoined = 0
+    for name, recs in sorted(classes.items()):
+        for rec in recs:
+            if rec["pure"] and not derived_chains(classes, name):
+                unjoined += 1
+                print(f"UNJOINED {os.path.relpath(rec['file'], os.path.dirname(src))}  {name}")
+    print(f"{unjoined} unjoined")
     hooks, unset = scan_hooks(src)
     print("== std::function members nothing in src/ assigns ==")
     bad_hooks = 0
@@ -316,7 +326,7 @@ def main():
             bad_hooks += 1
             print(f"UNSET  {key[0]}  {name}")
     print(f"{len(hooks)} hooks, {bad_hooks} unset without a reason")
-    return 1 if flagged or bad_hooks else 0
+    return 1 if flagged or unjoined or bad_hooks else 0
 
 
 if __name__ == "__main__":
