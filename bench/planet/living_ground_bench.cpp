@@ -48,8 +48,12 @@ void BM_BuildGrass(benchmark::State& state, BenchChunk c) {
     state.counters["plants"] = double(plants);
 }
 
+// The measured writes wake nothing: the bench times the write alone.
 struct Sink final : BlockWriteSink {
     void mark_dirty(const ChunkKey&) override {}
+    void plants_dirty(const ChunkKey&) override {}
+    void water_disturb(int, int, int, int) override {}
+    void grass_spread_disturb(int, int, int, int) override {}
 };
 
 // Loaded flat chunks of stone around face 4's chunk (100, 100).

@@ -30,6 +30,8 @@ public:
     void set_rider_aboard(engine::Node* s) override { aboard = s; }
     void set_ship_floor_time(double) override {}
     void set_ship_ladder(bool) override {}
+    void leave_ship() override {}
+    engine::BodyId rider_body() const override { return engine::NO_BODY; }
     engine::Node* rider_node() override { return this; }
 };
 

@@ -106,6 +106,7 @@ public:
     }
     Inventory contents;
     Inventory& container_bio() override { return contents; }
+    int prints_left() const override { return -1; }
     ItemId container_item() const override { return Items::CHEST; }
 };
 

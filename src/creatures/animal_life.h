@@ -109,7 +109,8 @@ public:
     const MobRegistry& net_mobs() const { return _net; }
     engine::NetDict collect_mob_states() const;
     // A mob another client claimed: made here as kind `kind` (hens and
-    // wolves; other kinds are not built yet) unless the id is held already.
+    // wolves; the creatures' part hands the other kinds to their own packs)
+    // unless the id is held already.
     void spawn_net_mob(int64_t id, int kind, const glm::dvec3& pos, bool mine);
     // Every living mob, chickens first, for the weapons' aim.
     template <class F>

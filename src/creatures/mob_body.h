@@ -30,5 +30,5 @@ public:
         double radius = 0.0;
         double height = 0.0;
     };
-    virtual std::optional<Capsule> capsule() const { return std::nullopt; }
+    virtual std::optional<Capsule> capsule() const = 0;
 };

@@ -26,8 +26,8 @@ public:
     virtual glm::dvec3 mob_forward() const = 0;
     virtual glm::dvec3 mob_up() const = 0;
     // The capsule the weapons aim at: radius and height above the feet.
-    virtual double hit_radius() const { return 0.4; }
-    virtual double hit_height() const { return 0.8; }
+    virtual double hit_radius() const = 0;
+    virtual double hit_height() const = 0;
     virtual int net_act() const = 0;
     virtual void net_aim(const glm::dvec3& pos, const glm::dvec3& fwd, const glm::dvec3& up, int act) = 0;
     // The kill loot, made on this client alone.
@@ -38,8 +38,8 @@ public:
     virtual void hurt_feedback(const glm::dvec3& from) = 0;
     virtual bool mob_removed() const = 0;
     virtual bool mob_dead() const = 0;
-    // The walking body it collides with; none: a mob without one.
-    virtual const MobBody* mob_body() const { return nullptr; }
+    // The walking body it collides with; null: a mob without one.
+    virtual const MobBody* mob_body() const = 0;
     // Its head lies ahead along its facing rather than on top: the wolf,
     // the chicken and the spider bot.
     virtual bool four_legged() const;

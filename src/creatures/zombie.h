@@ -110,7 +110,7 @@ public:
 
     // NetMob.
     int mob_kind() const override { return 1; }
-    virtual bool is_robot() const { return false; }
+    virtual bool is_robot() const { return false; }  // optional: only the robot kin says yes
     glm::dvec3 mob_position() const override { return position(); }
     glm::dvec3 mob_forward() const override { return _fwd; }
     glm::dvec3 mob_up() const override { return _up(); }

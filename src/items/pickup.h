@@ -59,6 +59,7 @@ public:
 protected:
     void _enter_tree() override;
     // After turning upright (mushrooms redraw, glowing mushrooms build).
+    // Optional: other pickups have nothing to redo.
     virtual void _aligned() {}
     // Sets the sprite's picture, height in metres and lift above the origin,
     // with the lit-sprite material.

@@ -51,9 +51,10 @@ public:
 
 protected:
     // The kind's look follows the burning state; its screen redraws.
-    virtual void _burning_changed(PlacedProp& /*prop*/, bool /*on*/) {}
-    virtual void _update_screen(PlacedProp& /*prop*/) {}
-    // A recycler's finished job: the parts are rolled into the box.
+    virtual void _burning_changed(PlacedProp& prop, bool on) = 0;
+    virtual void _update_screen(PlacedProp& prop) = 0;
+    // A recycler's finished job: the parts are rolled into the box. Optional:
+    // only the recycler queues such jobs, so no other station is ever told.
     virtual void _recycle_done(PlacedProp& /*prop*/, int /*src*/) {}
     // Cold: an electric station without power.
     virtual bool _cold(const PlacedProp& prop) const;

@@ -9,8 +9,9 @@ public:
     // A loaded chunk with data whose mesh is stale (the list keeps no repeats).
     virtual void mark_dirty(const ChunkKey& key) = 0;
     // Water in the chunk was replaced by something else: rebuild its plants.
-    virtual void plants_dirty(const ChunkKey& /*key*/) {}
-    virtual void water_disturb(int /*face*/, int /*i*/, int /*j*/, int /*y*/) {}
-    virtual void grass_spread_disturb(int /*face*/, int /*i*/, int /*j*/, int /*y*/) {}
+    virtual void plants_dirty(const ChunkKey& key) = 0;
+    // The cell changed: the water and the grass around it look again.
+    virtual void water_disturb(int face, int i, int j, int y) = 0;
+    virtual void grass_spread_disturb(int face, int i, int j, int y) = 0;
 };
 

@@ -31,7 +31,9 @@ public:
     virtual void set_object_shown(bool shown) = 0;
 
     // Decor: the `kind` field, whether it was picked or died, its redraw and
-    // the local player it watches.
+    // the local player it watches. Optional, as are the basis and the claim
+    // owner: an object that is no decor (or no safe, or always upright) keeps
+    // the answer that it has none.
     virtual std::optional<int> kind_field() const { return std::nullopt; }
     virtual void set_kind_field(int /*kind*/) {}
     virtual bool picked() const { return false; }

@@ -8,6 +8,8 @@ public:
     virtual ~HandProp() = default;
     virtual Kind prop_kind() const = 0;
     virtual void hit() = 0;
+    // Optional, as is the panel below: a kind that offers no use (a grave, a
+    // plant) ignores it.
     virtual void use() {}
     // Pods and turrets without a tool item selected open the container panel.
     virtual void toggle_pod_panel() {}

@@ -11,7 +11,7 @@ public:
     virtual Inventory& container_bio() = 0;
     virtual int bio_total() const = 0;
     // -1 for a plain container; the pod answers its body prints.
-    virtual int prints_left() const { return -1; }
+    virtual int prints_left() const = 0;
     // Adds without a limit (the panel checked the room) and answers true.
     virtual bool load_bio(int item, int count) = 0;
     // The contents live on the server.

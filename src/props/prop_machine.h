@@ -3,7 +3,9 @@
 // table, the socket), made for the prop by its services when it is set up.
 // The prop hands it its frame, its use, its state values, its dismantling
 // and its leaving; the machinery lives in its own folder and the prop names
-// none of it.
+// none of it. Every machine answers setup and leaving (the Machine base
+// does); the other calls are optional: a kind without that feature (a table
+// cooks nothing, a turbine takes no item) keeps the body, which answers no.
 #include <cstdint>
 #include <string_view>
 
@@ -14,7 +16,7 @@ class PropMachine {
 public:
     virtual ~PropMachine() = default;
     // After the prop's model and collision are built.
-    virtual void setup(PlacedProp& /*prop*/) {}
+    virtual void setup(PlacedProp& prop) = 0;
     // The prop's frame.
     virtual void step(PlacedProp& /*prop*/, double /*delta_seconds*/) {}
     // A player uses the prop; true when the machinery answered it.
@@ -26,7 +28,7 @@ public:
     // Being struck apart by `by`: what is queued goes to that player.
     virtual void take_apart(PlacedProp& /*prop*/, PropUser* /*by*/) {}
     // Leaving the scene (freed, planet switch, end of the game scene).
-    virtual void leaving(PlacedProp& /*prop*/) {}
+    virtual void leaving(PlacedProp& prop) = 0;
     // The player leaves an online game: running jobs go to the server.
     virtual void park(PlacedProp& /*prop*/) {}
     virtual bool is_burning() const { return false; }

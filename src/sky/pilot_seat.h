@@ -18,13 +18,13 @@ public:
     virtual glm::dvec3 seat_global() const = 0;
     virtual bool piloted() const = 0;
     // The network id of a mirrored ship, 0 for a ship of this client.
-    virtual int64_t seat_net_id() const { return 0; }
+    virtual int64_t seat_net_id() const = 0;
     // This client drives the mirrored ship.
-    virtual bool driven_here() const { return false; }
+    virtual bool driven_here() const = 0;
     // The ship takes its pilot: its camera becomes current and it becomes
     // the followed body.
     virtual void enter(engine::Node& hero) = 0;
     // The seated pilot's keys: "exit_ship" (R), "next_target" (Tab),
     // "autopilot" (Z), "refuel" (G); other actions are no command.
-    virtual void pilot_command(std::string_view /*action*/) {}
+    virtual void pilot_command(std::string_view action) = 0;
 };

@@ -27,9 +27,9 @@ public:
     virtual void set_ship_floor_time(double seconds) = 0;
     virtual void set_ship_ladder(bool on) = 0;
     // Told once the ship has put the pilot beside the seat.
-    virtual void leave_ship() {}
-    // The collision body the ship must not push; none by default.
-    virtual engine::BodyId rider_body() const { return engine::NO_BODY; }
+    virtual void leave_ship() = 0;
+    // The collision body the ship must not push (engine::NO_BODY for none).
+    virtual engine::BodyId rider_body() const = 0;
     // The node that stands for the rider in the scene (the World follows it).
     virtual engine::Node* rider_node() = 0;
 };

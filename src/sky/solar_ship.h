@@ -13,15 +13,15 @@ public:
     virtual glm::dvec3 ship_velocity() const = 0;
     virtual void set_ship_velocity(const glm::dvec3& v) = 0;
     // A landing spot on planet i, or the zero vector.
-    virtual glm::dvec3 pick_landing(int /*planet*/) { return glm::dvec3(0.0); }
-    virtual void set_land_target(const glm::dvec3& /*spot*/) {}
-    virtual void align_to_surface() {}
-    virtual void begin_descent() {}
+    virtual glm::dvec3 pick_landing(int planet) = 0;
+    virtual void set_land_target(const glm::dvec3& spot) = 0;
+    virtual void align_to_surface() = 0;
+    virtual void begin_descent() = 0;
     // The local player stands inside, and whether this client pilots it.
-    virtual bool local_inside() const { return false; }
-    virtual bool piloted_here() const { return false; }
+    virtual bool local_inside() const = 0;
+    virtual bool piloted_here() const = 0;
     virtual glm::dmat4 ship_transform() const = 0;
     virtual void set_ship_transform(const glm::dmat4& xf) = 0;
     // Forget the last frame's motion, so a jump is not carried onto passengers.
-    virtual void reset_carry() {}
+    virtual void reset_carry() = 0;
 };

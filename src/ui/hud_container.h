@@ -22,7 +22,7 @@ public:
     // The contents (a grave's loot, read only).
     virtual Inventory& container_bio() = 0;
     // -1 for every plain container; the body prints left for the bioprinter pod.
-    virtual int prints_left() const { return -1; }
+    virtual int prints_left() const = 0;
     virtual int bio_total() const {
         int n = 0;
         for (const auto& [item, count] : const_cast<HudContainer*>(this)->container_bio()) n += count;

@@ -32,5 +32,5 @@ public:
         glm::dvec3 position{0.0};
         int peer = 0;
     };
-    virtual std::optional<PlayerBody> nearest_body(const glm::dvec3& /*at*/) const { return std::nullopt; }
+    virtual std::optional<PlayerBody> nearest_body(const glm::dvec3& at) const = 0;
 };

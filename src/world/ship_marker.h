@@ -14,5 +14,5 @@ public:
     virtual int ship_phase() const = 0;
     virtual bool ship_flying() const = 0;
     virtual glm::dvec3 marker_position() const = 0;
-    virtual int64_t ship_owner() const { return 0; }
+    virtual int64_t ship_owner() const = 0;  // 0: nobody's
 };

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/music.h"
-#include "audio/voice_node.h"
+#include "audio/fake_voice_node.h"
 #include "creatures/night_watch.h"
 #include "engine/audio/null_audio.h"
 #include "engine/files/user_paths.h"
@@ -31,19 +31,6 @@ TEST(AudioPart, sounds_prewarm_after_8_s_then_one_row_every_0_4_s) {
     EXPECT_EQ(prewarmed, (std::vector<int>{0, 1, 2}));  // every row once, then nothing
 }
 
-namespace {
-
-struct CountingVoice final : VoiceNode {
-    int volume_applied = 0;
-    bool start_talk() override { return false; }
-    void stop_talk() override {}
-    void hear(int, const std::vector<uint8_t>&) override {}
-    void apply_volume() override { ++volume_applied; }
-    void forget(int) override {}
-};
-
-}  // namespace
-
 TEST(AudioPart, the_music_plays_on_the_output_turns_to_night_with_the_sky_and_voice_volume_reaches_the_voice) {
     engine::NullAudio audio;
     WorldPartsSetup parts;
@@ -51,7 +38,7 @@ TEST(AudioPart, the_music_plays_on_the_output_turns_to_night_with_the_sky_and_vo
     WorldScene s({}, parts);
     // A network node with a voice node, where the client's Net keeps it.
     engine::Node* net = s.tree.root()->make_child<engine::Node>("Net");
-    auto* voice = net->make_child<CountingVoice>();
+    auto* voice = net->make_child<FakeVoiceNode>();
     s.world->load_planet(PlanetTable::profile_of(0));
     s.follow();
     s.frame();

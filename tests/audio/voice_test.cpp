@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "audio/fake_voice_link.h"
 #include "audio/voice_codec.h"
 #include "engine/audio/audio_math.h"
 #include "engine/audio/fake_capture.h"
@@ -12,24 +13,10 @@
 
 namespace {
 
-struct FakeLink final : VoiceLink {
-    bool is_online = true;
-    std::vector<std::vector<uint8_t>> sent;
-    std::map<int, glm::dvec3> heads;
-
-    bool online() const override { return is_online; }
-    void send_voice_up(const std::vector<uint8_t>& data) override { sent.push_back(data); }
-    std::optional<glm::dvec3> speaker_head(int peer) const override {
-        auto it = heads.find(peer);
-        if (it == heads.end()) return std::nullopt;
-        return it->second;
-    }
-};
-
 struct VoiceRig {
     engine::NullAudio audio{44100};
     engine::FakeCapture* capture = nullptr;
-    FakeLink link;
+    FakeVoiceLink link;
     std::map<std::string, double> settings;
     std::unique_ptr<Voice> voice;
 

@@ -20,7 +20,7 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
-#include "props/prop_net.h"
+#include "props/fake_prop_net.h"
 #include "props/prop_services.h"
 #include "props/props_part.h"
 #include "sky/sky.h"
@@ -33,26 +33,13 @@ namespace {
 // The server's side of the props as one player sees it: the bot is account
 // 7; touching a safe of another account opens that owner's things, as the
 // server answers a touch.
-struct SafeServer final : PropNet {
-    int64_t me = 7;
-    std::vector<int64_t> cracked;
+struct SafeServer final : FakePropNet {
     int touches = 0;
-    int64_t next_id = 5000;
-    bool networked() const override { return true; }
-    bool may_use_of(int64_t acc) const override {
-        return acc == me || std::find(cracked.begin(), cracked.end(), acc) != cracked.end();
-    }
     std::string nick_of(int64_t acc) const override { return "сосед" + std::to_string(acc); }
-    int64_t account() const override { return me; }
-    int64_t new_prop_id() override { return next_id++; }
-    void ask_prop(int, int64_t, const NetPropRow&) override {}
-    void ask_prop_gone(int, int64_t) override {}
-    void ask_prop_state(int, int64_t, std::string_view, int64_t) override {}
-    void ask_safe_touch(int, int64_t) override { ++touches; }
-    void ask_chest_take(int, int64_t, int, int) override {}
-    void ask_lamp_put(int, int64_t, const glm::dvec3&) override {}
-    void ask_lamp_take(int, int64_t) override {}
-    void set_home(const glm::dvec3&) override {}
+    void ask_safe_touch(int planet, int64_t id) override {
+        FakePropNet::ask_safe_touch(planet, id);
+        ++touches;
+    }
 };
 
 struct HomeLife : ::testing::Test {

@@ -12,47 +12,9 @@
 #include "engine/net/http_head.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
+#include "ui/fake_hud_net.h"
 
 namespace {
-
-struct FakeMail final : HudNet {
-    std::vector<PagerContact> contacts;
-    std::map<int64_t, std::vector<PagerRow>> threads;
-    std::map<int64_t, int> unread;
-    std::vector<std::pair<int64_t, std::string>> sent;
-    int64_t me = 77;
-    bool link_online() const override { return true; }
-    bool link_is_server() const override { return false; }
-    double link_silence() const override { return 0.0; }
-    double link_silence_warn() const override { return 5.0; }
-    int link_ping_ms() const override { return 10; }
-    int link_others() const override { return 1; }
-    std::string link_lost_reason() const override { return {}; }
-    void link_set_auto_rejoin(bool) override {}
-    void link_push_kit() override {}
-    void link_leave() override {}
-    engine::Signal<>& link_disconnected() override { return lost; }
-    int64_t pager_account() const override { return me; }
-    std::string pager_key() const override { return "sekret-key-123"; }
-    std::vector<PagerContact> pager_contacts() const override { return contacts; }
-    std::vector<PagerRow> pager_thread(int64_t with) const override {
-        return threads.count(with) ? threads.at(with) : std::vector<PagerRow>{};
-    }
-    int pager_unread(int64_t from) const override { return unread.count(from) ? unread.at(from) : 0; }
-    void pager_clear_unread(int64_t from) override { unread.erase(from); }
-    void pager_send(int64_t to, const std::string& text) override {
-        sent.emplace_back(to, text);
-        threads[to].push_back({me, text, 0.0});
-    }
-    engine::Signal<> lost;
-    // The interface's answers this fake keeps as they are.
-    bool ask_chest_open(int /*planet*/, int64_t /*id*/) override { return false; }
-    bool ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) override { return false; }
-    bool ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) override { return false; }
-    void pager_ask_contacts() override {}
-    void pager_ask_thread(int64_t /*with*/) override {}
-    engine::Signal<>* pager_changed() override { return nullptr; }
-};
 
 std::future<TalkAnswer> ready(TalkAnswer a) {
     std::promise<TalkAnswer> p;
@@ -68,7 +30,7 @@ struct SiteCall {
 struct Pager : ::testing::Test {
     HeroScene scene{3};
     Bot* bot = nullptr;
-    FakeMail mail;
+    FakeHudNet mail;
     double unix_now = 1.8e9;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
@@ -79,6 +41,9 @@ struct Pager : ::testing::Test {
     std::vector<std::string> writes;
 
     void SetUp() override {
+        mail.me = 77;
+        mail.key = "sekret-key-123";
+        mail.ping_ms = 10;
         ASSERT_TRUE(scene.run_until_idle());
         const BlockCell base = scene.spawn_cell();
         const int top = base.y - 3;

@@ -13,7 +13,7 @@
 
 #include "../net/net_rig.h"
 #include "../player/hero_scene.h"
-#include "audio/voice_node.h"
+#include "audio/fake_voice_node.h"
 #include "bot/bot.h"
 #include "bot/bot_pager.h"
 #include "bot/bot_requests.h"
@@ -69,15 +69,6 @@ struct Site {
 };
 
 // The player's ears: counts the voice the server relays to it.
-struct Ears final : VoiceNode {
-    std::map<int, size_t> heard;
-    bool start_talk() override { return false; }
-    void stop_talk() override {}
-    void hear(int peer, const std::vector<uint8_t>& data) override { heard[peer] += data.size(); }
-    void apply_volume() override {}
-    void forget(int) override {}
-};
-
 }  // namespace
 
 TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_the_thread_and_keeps_a_forum_diary) {
@@ -159,7 +150,7 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_
 
     // The player joins and stands 7 m from the bot on the ground there.
     NetPeer& vasya = rig.join("vasya", "Вася");
-    Ears ears;
+    FakeVoiceNode ears;
     vasya.net->set_voice(&ears);
     const BlockCell c = Geom::block_at(hs.player->position_d());
     glm::dvec3 spot{0.0};

@@ -12,6 +12,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "audio/fake_voice_link.h"
 #include "bot/bot.h"
 #include "bot/bot_requests.h"
 #include "bot/bot_voice.h"
@@ -25,19 +26,6 @@ namespace {
 constexpr int HTTP_PORT = 34061;
 constexpr int CLOSED_PORT = 34062;
 
-struct FakeLink final : VoiceLink {
-    std::vector<std::pair<double, size_t>> sent;  // voice clock, bytes
-    std::function<double()> clock;
-    bool online() const override { return true; }
-    void send_voice_up(const std::vector<uint8_t>& data) override { sent.emplace_back(clock(), data.size()); }
-    std::optional<glm::dvec3> speaker_head(int) const override { return std::nullopt; }
-    size_t total() const {
-        size_t n = 0;
-        for (const auto& s : sent) n += s.second;
-        return n;
-    }
-};
-
 struct Call {
     std::string path, body;
 };
@@ -46,7 +34,7 @@ struct Voice : ::testing::Test {
     HeroScene scene{3};
     Bot* bot = nullptr;
     BotVoice* voice = nullptr;
-    FakeLink link;
+    FakeVoiceLink link;
     BlockCell base;
     int top = 0;
     std::vector<BotPeer> peers;
@@ -156,8 +144,8 @@ TEST_F(Voice, a_spoken_follow_request_is_heard_carried_out_and_answered_aloud_at
     EXPECT_EQ(voice->talk_peer, 5);
     // 8000 bytes in 480-byte chunks, 0.06 s apart.
     for (size_t k = 1; k < link.sent.size(); ++k) {
-        EXPECT_LE(link.sent[k].second, 480u);
-        EXPECT_NEAR(link.sent[k].first - link.sent[k - 1].first, 0.06, 1.0 / 60 + 1e-9);
+        EXPECT_LE(link.sent[k].size(), 480u);
+        EXPECT_NEAR(link.sent_at[k] - link.sent_at[k - 1], 0.06, 1.0 / 60 + 1e-9);
     }
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "follow"; }));
     EXPECT_LE(glm::distance(scene.player->position_d(), peers[0].pos), 6.0);

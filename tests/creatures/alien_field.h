@@ -6,7 +6,7 @@
 
 #include "creatures/alien_pack.h"
 #include "creatures/flat_life.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 
 inline constexpr double ALIEN_DT = 1.0 / 60.0;
 
@@ -23,7 +23,7 @@ struct Aliens {
     AlienField world;
     MobRegistry registry;
     AlienPack pack{registry};
-    RecordingNet net;
+    FakeObjectNet net;
     double slowed = 0.0;
     Aliens() {
         pack.set_world(&world);

@@ -10,7 +10,7 @@
 
 #include "creatures/alien_pack.h"
 #include "creatures/alien_field.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 #include "net/mob_net.h"
 #include "player/head_shots.h"
 
@@ -218,39 +218,18 @@ TEST(AlienStep, the_walking_way_keeps_out_of_water_and_the_protected_zone) {
     }
 }
 
-// A body on the ground against a wall across the way ahead: the wall takes
-// all of the motion into it, as the collision would.
-class WalledBody final : public MobBody {
-public:
-    WalledBody(const glm::dvec3& p, const glm::dvec3& into) : _floor(FlatLife::floor_r()), _p(p), _into(into) {}
-    glm::dvec3 position() const override { return _p; }
-    void set_position(const glm::dvec3& p) override { _p = p; }
-    glm::dvec3 move_and_slide(const glm::dvec3& v, const glm::dvec3& up, double dt) override {
-        glm::dvec3 out = v;
-        if (const double in = glm::dot(out, _into); in > 0.0) out -= _into * in;
-        _p += out * dt;
-        if (glm::length(_p) < _floor) {
-            _p = glm::normalize(_p) * _floor;
-            if (const double d = glm::dot(out, up); d < 0.0) out -= up * d;
-        }
-        return out;
-    }
-    bool on_floor() const override { return glm::length(_p) <= _floor + 1e-6; }
-    bool on_wall() const override { return true; }
-    void fit_capsule(double, double, double) override {}
-    void set_collides(bool) override {}
-    bool collides() const override { return true; }
-
-private:
-    double _floor;
-    glm::dvec3 _p, _into;
-};
+// A body on the ground against a wall across the way ahead.
+static std::unique_ptr<MobBody> walled_body(const glm::dvec3& pos, const glm::dvec3& into) {
+    auto body = std::make_unique<FakeMobBody>(FlatLife::floor_r(), pos);
+    body->put_wall(into);
+    return body;
+}
 
 TEST(AlienStep, a_wall_is_hopped_at_most_every_half_second_and_a_pinned_alien_steers_aside) {
     struct Walled : AlienField {
         glm::dvec3 into{0.0};
         std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) override {
-            return std::make_unique<WalledBody>(pos, into);
+            return walled_body(pos, into);
         }
     };
     for (const bool block_ahead : {true, false}) {
@@ -348,7 +327,7 @@ TEST(AlienStep, a_burrowed_hunter_glides_on_under_a_wall_that_stops_one_walking)
     struct Walled : AlienField {
         glm::dvec3 into{0.0};
         std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) override {
-            return std::make_unique<WalledBody>(pos, into);
+            return walled_body(pos, into);
         }
     };
     Aliens a;

@@ -11,42 +11,7 @@
 #include "creatures/life_world.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
-
-class SphereBody final : public MobBody {
-public:
-    SphereBody(double floor_r, const glm::dvec3& p) : _floor(floor_r), _p(p) {}
-    glm::dvec3 position() const override { return _p; }
-    void set_position(const glm::dvec3& p) override { _p = p; }
-    glm::dvec3 move_and_slide(const glm::dvec3& v, const glm::dvec3& up, double dt) override {
-        glm::dvec3 out = v;
-        _p += v * dt;
-        const double r = glm::length(_p);
-        _on_floor = r <= _floor + 1e-6;
-        if (r < _floor) {
-            _p = _p / r * _floor;
-            const double in = glm::dot(out, up);
-            if (in < 0.0) out -= up * in;
-        }
-        return out;
-    }
-    bool on_floor() const override { return glm::length(_p) <= _floor + 1e-6 || _on_floor; }
-    bool on_wall() const override { return wall; }
-    void fit_capsule(double r, double h, double c) override { radius = r, height = h, centre = c; }
-    void set_collides(bool on) override { _collides = on; }
-    bool collides() const override { return _collides; }
-    std::optional<Capsule> capsule() const override {
-        const glm::dvec3 up = glm::normalize(_p);
-        return Capsule{_p + up * centre, up, radius, height};
-    }
-    bool wall = false;
-    double radius = 0, height = 0, centre = 0;
-
-private:
-    double _floor;
-    glm::dvec3 _p;
-    bool _on_floor = true;
-    bool _collides = true;
-};
+#include "fake_mob_body.h"
 
 class FlatLife : public LifeWorld {
 public:
@@ -91,7 +56,7 @@ public:
     std::vector<std::pair<glm::dvec3, ItemId>> wild;
     void put_wild(const glm::dvec3& pos, ItemId item) override { wild.push_back({pos, item}); }
     std::unique_ptr<MobBody> make_body(const glm::dvec3& pos) override {
-        return std::make_unique<SphereBody>(floor_r(), pos);
+        return std::make_unique<FakeMobBody>(floor_r(), pos);
     }
     void drop(const glm::dvec3& at, ItemId item, int, bool) override { drops.push_back({at, item}); }
     int drops_within(const glm::dvec3&, ItemId, double) const override { return eggs_near; }

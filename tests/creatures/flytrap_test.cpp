@@ -9,32 +9,14 @@
 #include "creatures/flat_life.h"
 #include "creatures/model_shelf.h"
 #include "engine/scene/scene_tree.h"
-#include "world/prey.h"
+#include "world/fake_prey.h"
 
 namespace {
 
 constexpr double DT = 1.0 / 60.0;
 
-struct FakeHero final : engine::Node3D, Prey {
-    glm::dvec3 feet{0.0};
-    std::vector<std::pair<double, double>> bites;  // time, amount
-    std::vector<std::string> causes;
-    double slowed = 0.0;
-    std::string why;
-    double clock = 0.0;
-    glm::dvec3 prey_position() const override { return feet; }
-    void prey_damage(double amount, const glm::dvec3&) override { bites.push_back({clock, amount}); }
-    void prey_cause(std::string_view c) override { causes.emplace_back(c); }
-    void prey_slow(double s, std::string_view w) override {
-        slowed = s;
-        why = w;
-    }
-    void prey_notice(std::string_view) override {}
-    void prey_give(ItemId, int) override {}
-};
-
 struct Bed {
-    FakeHero hero;
+    FakePrey hero;
     Flytrap trap;
     glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
     glm::dvec3 side = glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0)));
@@ -82,7 +64,7 @@ TEST(Flytrap, snaps_inside_2_3_m_and_a_snap_bites_inside_2_6_m_for_8_holding_the
         b.run(0.6);
         ASSERT_EQ(b.hero.bites.size(), c.bites ? 1u : 0u);
         if (!c.bites) continue;
-        EXPECT_DOUBLE_EQ(b.hero.bites[0].second, Flytrap::BITE_DAMAGE);
+        EXPECT_DOUBLE_EQ(b.hero.bites[0].amount, Flytrap::BITE_DAMAGE);
         EXPECT_DOUBLE_EQ(b.hero.slowed, Flytrap::HOLD_SLOW);
         EXPECT_EQ(b.hero.why, "Цветок-ловушка схватил за ногу!");
         EXPECT_EQ(b.hero.causes.back(), "Мухоловка");
@@ -95,7 +77,7 @@ TEST(Flytrap, a_hero_who_stays_close_is_bitten_every_1_8_seconds) {
     b.run(6.0);
     ASSERT_GE(b.hero.bites.size(), 3u);
     for (size_t k = 1; k < b.hero.bites.size(); ++k)
-        EXPECT_NEAR(b.hero.bites[k].first - b.hero.bites[k - 1].first, Flytrap::SNAP_EVERY, 2 * DT);
+        EXPECT_NEAR(b.hero.bites[k].t - b.hero.bites[k - 1].t, Flytrap::SNAP_EVERY, 2 * DT);
 }
 
 TEST(Flytrap, blows_count_whole_points_answer_with_a_quick_snap_and_the_fifth_of_two_leaves_nectar) {
@@ -114,7 +96,7 @@ TEST(Flytrap, blows_count_whole_points_answer_with_a_quick_snap_and_the_fifth_of
     q.trap.take_damage(1, q.hero.feet);
     q.run(0.7);
     ASSERT_EQ(q.hero.bites.size(), 1u);
-    EXPECT_NEAR(q.hero.bites[0].first - before, 0.4 + (Flytrap::SNAP_TIME - Flytrap::BITE_AT), 3 * DT);
+    EXPECT_NEAR(q.hero.bites[0].t - before, 0.4 + (Flytrap::SNAP_TIME - Flytrap::BITE_AT), 3 * DT);
 
     // Killed in the middle of its snap it bites no one, and drops its nectar.
     Bed k;
@@ -151,7 +133,7 @@ TEST(FlytrapLook, the_head_leans_to_the_hero_and_the_petals_shut_over_it_in_a_sn
         SCOPED_TRACE(model ? "the model file" : "the built-in plant");
         engine::SceneTree tree;
         engine::Node* root = tree.set_current_scene(std::make_unique<engine::Node>("World"));
-        FakeHero hero;
+        FakePrey hero;
         auto* trap = root->make_child<Flytrap>();
         const glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
         trap->set_place(at);

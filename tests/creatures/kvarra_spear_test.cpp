@@ -7,7 +7,7 @@
 
 #include "creatures/flat_life.h"
 #include "creatures/alien_pack.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Throw {
     Range world;
     MobRegistry registry;
     AlienPack walkers{registry};
-    RecordingNet net;
+    FakeObjectNet net;
     glm::dvec3 at = FlatLife::ground(3000.5, 3000.5);
     glm::dvec3 side = glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0)));
     Throw() { walkers.set_world(&world); }

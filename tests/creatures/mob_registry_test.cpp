@@ -10,7 +10,7 @@
 
 #include "creatures/animal_life.h"
 #include "creatures/flat_life.h"
-#include "world/object_net.h"
+#include "world/fake_object_net.h"
 
 using engine::NetArray;
 using engine::NetDict;
@@ -18,27 +18,12 @@ using engine::NetValue;
 
 namespace {
 
-struct RecordingNet final : ObjectNet {
-    bool online = true;
-    std::vector<std::pair<std::string, engine::NetArray>> asks;
-    bool objects_online() const override { return online; }
-    bool objects_client() const override { return online; }
-    int64_t new_prop_id() override { return 2000001; }
-    bool spawn_guarded(const glm::dvec3&) const override { return false; }
-    void ask_server(std::string_view name, engine::NetArray args) override { asks.push_back({std::string(name), args}); }
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const auto& a : asks) n += a.first == name;
-        return n;
-    }
-};
-
 struct Farm {
     FlatLife world;
     AnimalLife life;
-    RecordingNet net;
+    FakeObjectNet net;
     explicit Farm(bool online = true) {
-        net.online = online;
+        net.online = net.client = online;
         life.set_world(&world);
         life.set_world_seed(1337);
         life.net_mobs().net = &net;
@@ -110,7 +95,7 @@ TEST(MobRegistry, an_online_claim_waits_as_a_puppet_and_hits_go_to_the_server) {
     EXPECT_EQ(hen->net_id, id);
     EXPECT_TRUE(hen->net_puppet);
     ASSERT_GE(f.net.count("ask_mob_claim"), 1);
-    const auto& claim = f.net.asks.front().second;
+    const auto& claim = f.net.asks.front().args;
     EXPECT_EQ(claim[0].as_int(), 2);  // the planet
     EXPECT_EQ(claim[1].as_int(), id);
     EXPECT_EQ(claim[2].as_int(), MOB_CHICKEN);

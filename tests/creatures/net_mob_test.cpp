@@ -14,9 +14,10 @@
 #include "creatures/animal_life.h"
 #include "creatures/flat_life.h"
 #include "creatures/mob_ray.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 #include "items/items.h"
 #include "player/head_shots.h"
+#include "player/fake_weapon_host.h"
 #include "player/hero_weapons.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct Glade {
         wolf = life.spawn_wolf(FlatLife::ground(3010.5, 3010.5));
         chick = life.spawn_hatched(FlatLife::ground(3020.5, 3020.5), true, false, 0, 0.0);
     }
-    void go_online(RecordingNet& net) {
+    void go_online(FakeObjectNet& net) {
         life.net_mobs().net = &net;
         life.net_mobs().planet = [] { return 0; };
         life.net_mobs().add_mirrored(*wolf, 4242, true);
@@ -122,18 +123,9 @@ TEST(NetMobHead, the_head_turns_and_walks_with_the_body) {
 TEST(NetMobHead, a_gun_head_shot_on_an_owned_wolf_asks_the_server_for_the_kill) {
     // The gun's own rules against a real creature: the aim is the weapons'
     // creature aim, the target the mob it finds.
-    struct AimHost final : WeaponHost {
+    struct AimHost final : FakeWeaponHost {
         std::vector<NetMob*> mobs;
         ShotEye at;
-        std::map<int, int> bag{{Items::BLASTER, 1}, {Items::RIFLE, 1}};
-        int count_of(int item) const override { return bag.count(item) ? bag.at(item) : 0; }
-        void consume(int item) override { --bag[item]; }
-        void give(int item, int n) override { bag[item] += n; }
-        bool creative() const override { return false; }
-        bool has_hud() const override { return false; }
-        void notify(std::string_view) override {}
-        void refresh_belt() override {}
-        bool has_camera() const override { return true; }
         ShotEye eye() const override { return at; }
         glm::dvec3 hero_position() const override { return at.position; }
         std::optional<ShotRayHit> shot_ray(const glm::dvec3& from, const glm::dvec3& to) override {
@@ -142,17 +134,7 @@ TEST(NetMobHead, a_gun_head_shot_on_an_owned_wolf_asks_the_server_for_the_kill) 
             if (!m) return std::nullopt;
             return ShotRayHit{mob_shot_point(*m, from, to - from, t), m};
         }
-        glm::dvec3 muzzle_point() const override { return glm::dvec3(0.0); }
-        void draw_shot(const glm::dvec3&, const glm::dvec3&, const glm::vec3&, bool) override {}
-        void make_noise(double) override {}
-        void set_swing(double) override {}
-        void gun_sound(GunSound, double) override {}
-        // The interface's answers this fake keeps as they are.
-    void note_hit(ShotTarget& /*target*/) override {}
-    bool online() const override { return false; }
-    void send_shot(const glm::dvec3& /*from*/, const glm::dvec3& /*to*/, int /*gun*/, bool /*hit*/) override {}
-    void scope_view(bool /*on*/) override {}
-};
+    };
     struct Case {
         const char* what;
         bool wolf;
@@ -168,10 +150,12 @@ TEST(NetMobHead, a_gun_head_shot_on_an_owned_wolf_asks_the_server_for_the_kill) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Glade g;
-        RecordingNet net;
+        FakeObjectNet net;
         g.go_online(net);
         NetMob& target = c.wolf ? static_cast<NetMob&>(*g.wolf) : static_cast<NetMob&>(*g.chick);
         AimHost host;
+        host.bag = {{Items::BLASTER, 1}, {Items::RIFLE, 1}};
+        host.hud = false;
         g.life.each_mob([&](NetMob& m) { host.mobs.push_back(&m); });
         const glm::dvec3 f = target.mob_forward();
         const Line l = line_at(target, c.from_ahead ? f : -f);

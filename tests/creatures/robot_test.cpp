@@ -8,7 +8,7 @@
 
 #include "creatures/flat_life.h"
 #include "creatures/night_zombies.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 #include "creatures/robot_bolt.h"
 #include "creatures/robot_look.h"
 #include "creatures/robot_rig.h"
@@ -43,7 +43,7 @@ struct Guard {
     Site world;
     MobRegistry registry;
     NightZombies walkers{registry};
-    RecordingNet net;
+    FakeObjectNet net;
     glm::dvec3 post = FlatLife::ground(2000.5, 2000.5);
     Guard() {
         walkers.set_world(&world);

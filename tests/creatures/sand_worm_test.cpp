@@ -6,7 +6,7 @@
 
 #include "creatures/flat_life.h"
 #include "creatures/alien_pack.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 #include "creatures/sand_worm_body.h"
 #include "creatures/worm_spawner.h"
 
@@ -30,7 +30,7 @@ struct Desert {
     Dunes world;
     MobRegistry registry;
     AlienPack walkers{registry};
-    RecordingNet net;
+    FakeObjectNet net;
     glm::dvec3 den = FlatLife::ground(3000.5, 3000.5);
     Desert() {
         walkers.set_world(&world);

@@ -9,7 +9,7 @@
 
 #include "creatures/flat_life.h"
 #include "creatures/night_zombies.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 #include "creatures/robot_look.h"
 #include "creatures/robot_rig.h"
 #include "creatures/spider_rig.h"
@@ -23,7 +23,7 @@ struct Nest {
     FlatLife world;
     MobRegistry registry;
     NightZombies walkers{registry};
-    RecordingNet net;
+    FakeObjectNet net;
     glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
     glm::dvec3 side = glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0)));
     SpiderBot* spider = nullptr;
@@ -69,7 +69,7 @@ TEST(SpiderBot, a_hit_wakes_it_and_counts_and_online_waking_claims_the_crash_gua
     n.spider->take_damage(2, *n.world.hero_at);
     EXPECT_FALSE(n.spider->dormant);
     ASSERT_EQ(n.net.count("ask_mob_claim"), 1);
-    const RecordingNet::Ask& claim = n.net.asks[0];
+    const FakeObjectNet::Ask& claim = n.net.asks[0];
     EXPECT_EQ(claim.args[1].as_int(), CrashGuards::GUARD_BASE + 9);
     EXPECT_EQ(claim.args[2].as_int(), SpiderBot::KIND);
     EXPECT_EQ(claim.args[4].as_int(), SpiderBot::SPIDER_HEALTH);

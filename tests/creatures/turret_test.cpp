@@ -8,32 +8,14 @@
 #include <glm/geometric.hpp>
 
 #include "creatures/flat_life.h"
-#include "world/prey.h"
+#include "world/fake_prey.h"
 
 namespace {
 
 constexpr double DT = 1.0 / 60.0;
 
-struct FakeHero final : engine::Node3D, Prey {
-    glm::dvec3 feet{0.0};
-    double clock = 0.0;
-    std::vector<double> shots;
-    std::vector<std::string> causes, notices;
-    std::map<ItemId, int> given;
-    glm::dvec3 prey_position() const override { return feet; }
-    void prey_damage(double amount, const glm::dvec3& from) override {
-        EXPECT_DOUBLE_EQ(amount, Turret::DAMAGE);
-        EXPECT_EQ(from, glm::dvec3(0.0));
-        shots.push_back(clock);
-    }
-    void prey_cause(std::string_view c) override { causes.emplace_back(c); }
-    void prey_slow(double, std::string_view) override {}
-    void prey_notice(std::string_view t) override { notices.emplace_back(t); }
-    void prey_give(ItemId item, int count) override { given[item] += count; }
-};
-
 struct Post {
-    FakeHero hero;
+    FakePrey hero;
     Turret turret;
     glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
     glm::dvec3 side = glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0)));
@@ -65,10 +47,13 @@ TEST(Turret, tracks_within_26_m_warns_locks_for_1_3_s_and_then_fires_6_every_1_1
     EXPECT_EQ(p.hero.notices[0], "Турель периметра засекла вас");
     const double spotted = p.hero.clock;
     p.run(5.75);
-    ASSERT_EQ(p.hero.shots.size(), 5u);
-    EXPECT_NEAR(p.hero.shots[0] - spotted, Turret::LOCK_TIME + DT, 2 * DT);
-    for (size_t k = 1; k < p.hero.shots.size(); ++k)
-        EXPECT_NEAR(p.hero.shots[k] - p.hero.shots[k - 1], Turret::SHOT_DELAY, 2 * DT);
+    ASSERT_EQ(p.hero.bites.size(), 5u);
+    EXPECT_NEAR(p.hero.bites[0].t - spotted, Turret::LOCK_TIME + DT, 2 * DT);
+    for (size_t k = 0; k < p.hero.bites.size(); ++k) {
+        EXPECT_DOUBLE_EQ(p.hero.bites[k].amount, Turret::DAMAGE);
+        EXPECT_EQ(p.hero.bites[k].from, glm::dvec3(0.0));  // a turret has no attacker position
+        if (k > 0) EXPECT_NEAR(p.hero.bites[k].t - p.hero.bites[k - 1].t, Turret::SHOT_DELAY, 2 * DT);
+    }
     EXPECT_EQ(p.hero.causes.back(), "Турель");
     // The head turned to the hero: its front (-z) along the way to it.
     const glm::dvec3 local = glm::transpose(p.turret.axes) * p.side;
@@ -89,12 +74,12 @@ TEST(Turret, four_strikes_leave_it_firing_and_the_fifth_takes_it_apart_for_two_c
     p.run(1.5);
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(p.turret.hit(&p.hero));
     p.run(1.2);
-    const size_t shots = p.hero.shots.size();
+    const size_t shots = p.hero.bites.size();
     EXPECT_GE(shots, 1u);
     EXPECT_TRUE(p.turret.hit(&p.hero));
     EXPECT_EQ(p.hero.given[ItemIds::CHIP], 2);
     EXPECT_EQ(p.hero.given[ItemIds::METAL_FRAGMENT], 6);
     EXPECT_EQ(p.hero.notices.back(), "Турель разобрана: микросхемы, фрагменты");
     p.run(3.0);
-    EXPECT_EQ(p.hero.shots.size(), shots);
+    EXPECT_EQ(p.hero.bites.size(), shots);
 }

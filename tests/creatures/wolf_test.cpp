@@ -10,7 +10,7 @@
 #include "creatures/model_shelf.h"
 #include "creatures/wolf_look.h"
 #include "creatures/flat_life.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(Wolf, an_angry_wolf_bites_the_nearest_player_and_another_players_bite_goes_
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Forest f;
-        RecordingNet net;
+        FakeObjectNet net;
         Wolf* w = f.life.spawn_wolf(FlatLife::ground(2000.5, 2000.5));
         const glm::dvec3 side = f.side(w->position());
         f.world.hero_at = w->position() + side * 6.0;
@@ -84,7 +84,7 @@ TEST(Wolf, an_angry_wolf_bites_the_nearest_player_and_another_players_bite_goes_
         }
         // One bite on the other player, from where the wolf stood.
         ASSERT_EQ(net.count("ask_mob_attack"), 1);
-        const RecordingNet::Ask& bite = net.asks.back();
+        const FakeObjectNet::Ask& bite = net.asks.back();
         EXPECT_EQ(bite.args[0].as_int(), 7);
         EXPECT_DOUBLE_EQ(bite.args[1].as_real(), Wolf::BITE_DAMAGE);
         EXPECT_LT(glm::length(glm::dvec3(bite.args[2].as_vector()) - other), Wolf::BITE_RANGE);

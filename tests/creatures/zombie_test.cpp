@@ -7,7 +7,7 @@
 #include "creatures/flat_life.h"
 #include "creatures/mob_ids.h"
 #include "creatures/night_zombies.h"
-#include "creatures/recording_net.h"
+#include "world/fake_object_net.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct Night {
     NightField world;
     MobRegistry registry;
     NightZombies zombies{registry};
-    RecordingNet net;
+    FakeObjectNet net;
     Night() {
         world.sun = -0.5;
         zombies.set_world(&world);
@@ -207,7 +207,7 @@ TEST(Zombie, online_a_blow_on_the_hero_is_direct_and_on_another_player_goes_to_t
         EXPECT_EQ(n.world.hero_hits.size(), c.peer == 0 ? 1u : 0u);
         ASSERT_EQ(n.net.count("ask_mob_attack"), c.peer == 0 ? 0 : 1);
         if (c.peer != 0) {
-            const RecordingNet::Ask& a = n.net.asks.back();
+            const FakeObjectNet::Ask& a = n.net.asks.back();
             EXPECT_EQ(a.args[0].as_int(), 9);
             EXPECT_DOUBLE_EQ(a.args[1].as_real(), Zombie::ATTACK_DAMAGE);
         }
@@ -319,7 +319,7 @@ TEST(NightZombies, online_each_is_claimed_as_a_zombie_of_four_hit_points_and_a_m
     n.zombies.spawn_net_zombie(900, FlatLife::ground(2003.5, 2000.5), false);
     n.zombies.update(DT, true, false, planet);
     ASSERT_EQ(n.net.count("ask_mob_claim"), 1);
-    const RecordingNet::Ask& claim = n.net.asks.back();
+    const FakeObjectNet::Ask& claim = n.net.asks.back();
     EXPECT_EQ(claim.args[2].as_int(), MOB_ZOMBIE);
     EXPECT_EQ(claim.args[4].as_int(), Zombie::MAX_HEALTH);
     // Until the server names the owner the claimed one only follows rows.

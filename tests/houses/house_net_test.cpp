@@ -347,7 +347,7 @@ TEST_F(HouseServer, a_client_shows_only_what_concerns_its_own_planet) {
     NetPeer& c = rig.join("c", "Вика");
     World* world = enter_game(c);
     give_data(*world, {ChunkKey{HOME.face, HOME.i / 16, HOME.j / 16}});
-    auto* body = world->parent()->make_child<::TestBody>();
+    auto* body = world->parent()->make_child<::FakeFollowedBody>();
     body->pos = CHEST_AT + glm::normalize(CHEST_AT) * 1.0;
     world->set_player(body);
     rig.run(0.5);
@@ -453,7 +453,7 @@ TEST_F(HouseServer, the_server_learns_a_house_from_the_client_that_sees_it) {
     f.basis = glm::dmat3(east, up, glm::cross(east, up));
     ASSERT_NE(world->part<PropsPart>()->spawn_net_prop(*world, 0, ID, PropRows::make(f)), nullptr);
     go_to(rig, c, house_grid::floor_point({HOME.face, HOME.i + 1, HOME.j + 1, 62}) + up * 0.9);
-    auto* body = world->parent()->make_child<::TestBody>();
+    auto* body = world->parent()->make_child<::FakeFollowedBody>();
     body->pos = house_grid::floor_point({HOME.face, HOME.i + 1, HOME.j + 1, 62}) + up * 0.9;
     world->set_player(body);
     rig.run(8.0);  // a report scan every 6 s

@@ -71,7 +71,7 @@ TEST(DropItem, offline_or_from_the_server_it_never_reports_itself) {
     p.frame();
     p.net.online = p.net.client = true;  // the game goes online later
     p.frame();
-    EXPECT_TRUE(p.net.sent.empty());
+    EXPECT_TRUE(p.net.asks.empty());
     PickupScene q(true);
     auto* copy = q.w.make_child<DropItem>();
     copy->net_copy = true;

@@ -132,7 +132,7 @@ TEST(PotatoPlant, digging_yields_by_ripeness_and_the_tool_in_hand) {
         for (DropItem* drop : drops) EXPECT_EQ(drop->count, 1);
         ASSERT_EQ(d.notices.size(), 1u);
         EXPECT_EQ(d.notices[0], c.notice);
-        EXPECT_TRUE(p.net.sent.empty());
+        EXPECT_TRUE(p.net.asks.empty());
     }
 }
 

@@ -7,40 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "items/fake_pickup_taker.h"
 #include "items/items_part.h"
-#include "items/pickup_taker.h"
 #include "sky/planet_table.h"
 #include "world/block_fakes.h"
 #include "world/followed_body.h"
-#include "world/object_fakes.h"
+#include "world/fake_object_net.h"
 #include "world/world_fixture.h"
-
-class TestTaker final : public engine::Node, public FollowedBody, public PickupTaker {
-public:
-    TestTaker() : engine::Node("Hero") {}
-    glm::dvec3 pos{0.0};
-    glm::dvec3 look{0.0, 0.0, -1.0};
-    std::map<int, int> bag;
-    std::optional<int> room;  // none: takes everything
-    bool hud = true;
-    std::vector<std::string> notices;
-    int grabs = 0;
-
-    glm::dvec3 followed_position() const override { return pos; }
-    void give(int item, int count) override { bag[item] += count; }
-    std::optional<int> pickup_room(int) const override { return room; }
-    bool has_hud() const override { return hud; }
-    void pickup_notice(std::string_view t) override { notices.emplace_back(t); }
-    void pickup_grabbed() override { ++grabs; }
-    glm::dvec3 taker_centre() const override { return pos; }
-    glm::dvec3 taker_up() const override { return glm::normalize(pos); }
-    glm::dvec3 taker_forward() const override { return look; }
-    // The interface's answers this fake keeps as they are.
-    bool add_journal_text(const std::string& /*text*/) override { return false; }
-    bool has_journal_text(const std::string& /*text*/) const override { return false; }
-    double taker_radius() const override { return 0.32; }
-    double taker_height() const override { return 1.8; }
-};
 
 struct PickupScene {
     static constexpr int I = 1607, J = 1927;  // chunk (4, 100, 120)
@@ -50,7 +23,7 @@ struct PickupScene {
                  {.object_net = &net, .only = std::vector<WorldPart>{WorldPart::ITEMS, WorldPart::TREES}}};
     World& w = *s.world;
     ItemsPart& items = *w.part<ItemsPart>();
-    TestTaker* hero = nullptr;
+    FakePickupTaker* hero = nullptr;
     double ms = 0.0;
 
     explicit PickupScene(bool online = false) {
@@ -67,7 +40,7 @@ struct PickupScene {
         }
         p._reap();
         while (p.pending_records() > 0) p._apply_some();
-        hero = w.parent()->make_child<TestTaker>();
+        hero = w.parent()->make_child<FakePickupTaker>();
         hero->pos = ground(I, J) + glm::normalize(ground(I, J)) * 0.9;  // capsule centre
         w.set_player(hero);
     }

@@ -24,25 +24,14 @@ struct Relay {
     void join(Client* c);
 };
 
-struct Link final : PropNet {
+// The props network of one client whose state values go through the relay.
+struct Link final : FakePropNet {
     Relay* relay = nullptr;
     Client* self = nullptr;
-    int64_t me = 0;
-    bool networked() const override { return true; }
-    bool may_use_of(int64_t acc) const override { return acc == me; }
-    std::string nick_of(int64_t) const override { return "игрок"; }
-    int64_t account() const override { return me; }
-    int64_t new_prop_id() override { return 0; }
-    void ask_prop(int, int64_t, const NetPropRow&) override {}
-    void ask_prop_gone(int, int64_t) override {}
     void ask_prop_state(int planet, int64_t id, std::string_view key, int64_t v) override {
+        FakePropNet::ask_prop_state(planet, id, key, v);
         relay->put(self, planet, id, std::string(key), v);
     }
-    void ask_safe_touch(int, int64_t) override {}
-    void ask_chest_take(int, int64_t, int, int) override {}
-    void ask_lamp_put(int, int64_t, const glm::dvec3&) override {}
-    void ask_lamp_take(int, int64_t) override {}
-    void set_home(const glm::dvec3&) override {}
 };
 
 struct Client {

@@ -197,7 +197,7 @@ TEST(JobStation, dismantling_gives_every_queued_job_to_the_striker) {
     PlacedProp* f = s.make_at(Vox::FURNACE);
     f->start_smelt(Items::IRON_INGOT, 2, 50.0);
     f->start_smelt(Items::COPPER_INGOT, 1, 50.0);
-    MachineUser striker;
+    FakePropUser striker;
     for (int k = 0; k < PlacedProp::STRIKES_TO_DISMANTLE; ++k) f->hit(&striker);
     EXPECT_EQ(Contents::count(striker.bag, Items::IRON_INGOT), 2);
     EXPECT_EQ(Contents::count(striker.bag, Items::COPPER_INGOT), 1);

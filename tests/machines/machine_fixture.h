@@ -9,6 +9,7 @@
 #include "machines/machine_context.h"
 #include "machines/machine_kinds.h"
 #include "machines/machine_net.h"
+#include "props/fake_prop_user.h"
 #include "props/prop_fixture.h"
 
 struct FakeMachineNet final : MachineNet {
@@ -22,41 +23,10 @@ struct FakeMachineNet final : MachineNet {
     }
 };
 
-struct MachineUser final : PropUser {
-    std::vector<std::string> notices;
-    Inventory bag;
-    glm::dvec3 at{0.0};
-    bool hud = true;
-    bool crafting = false;
-
-    bool has_hud() const override { return hud; }
-    void notify(std::string_view t) override { notices.emplace_back(t); }
-    void give(int item, int count) override { Contents::add(bag, item, count); }
-    bool crafting_open() const override { return crafting; }
-    glm::dvec3 user_position() const override { return at; }
-    int bag_count(int item) const override { return Contents::count(bag, item); }
-    bool bag_take(int item, int count) override {
-        if (Contents::count(bag, item) < count) return false;
-        Contents::take(bag, item, count);
-        return true;
-    }
-    std::string last() const { return notices.empty() ? std::string() : notices.back(); }
-    int count_of(std::string_view part) const {
-        int n = 0;
-        for (const std::string& s : notices) n += s.find(part) != std::string::npos;
-        return n;
-    }
-    // The interface's answers this fake keeps as they are.
-    bool can_receive() const override { return true; }
-    void toggle_pod_panel(PlacedProp& /*prop*/) override {}
-    void touch_station(std::string_view /*station*/) override {}
-    void refresh_belt() override {}
-};
-
 struct MachineScene : PropScene {
     MachineContext ctx;
     FakeMachineNet mnet;
-    MachineUser hero;
+    FakePropUser hero;
     double clock = 0.0;  // seconds of the props' clock
 
     MachineScene() {

@@ -11,25 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_world.h"
-#include "net/avatar_link.h"
+#include "net/fake_avatar_link.h"
 #include "net/net_avatar.h"
 #include "player/head_shots.h"
 #include "player/hero_gear.h"
 
 namespace {
 
-struct RecordingLink final : AvatarLink {
-    std::vector<std::pair<int, double>> shots;
-    bool avatar_online() const override { return true; }
-    bool avatar_guarded(const glm::dvec3&) const override { return false; }
-    void ask_pvp_shot(int target, double dmg) override { shots.push_back({target, dmg}); }
-    void ask_pvp(int, double) override {}
-};
-
 // A World holding one figure, standing on a planet's surface.
 struct Meeting {
     engine::PhysicsWorld physics;
-    RecordingLink link;
+    FakeAvatarLink link;
     engine::Node3D world{"World"};
     NetAvatar* fig = nullptr;
     Meeting() {

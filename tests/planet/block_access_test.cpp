@@ -46,7 +46,7 @@ TEST(BlockAccess, refuses_writes_that_must_not_change_anything) {
         EXPECT_EQ(w.blocks.edit_serial(), 0);
         EXPECT_EQ(w.journal.entry_count("Терра"), 0u);
         EXPECT_TRUE(w.sink.dirty.empty());
-        EXPECT_TRUE(w.sink.grass.empty());
+        EXPECT_TRUE(w.sink.grass_woken.empty());
     }
 }
 
@@ -117,8 +117,8 @@ TEST(BlockAccess, a_write_journals_raises_max_y_and_tells_water_and_grass) {
     // Water replaced by air outside the water flow: plants and water react.
     ASSERT_TRUE(w.blocks.set_block_ijy(4, 163, 163, 61, Vox::AIR));
     EXPECT_EQ(w.sink.plants, (std::vector<ChunkKey>{{4, 10, 10}}));
-    EXPECT_EQ(w.sink.water, (std::vector<BlockCell>{{4, 163, 163, 61}}));
-    EXPECT_EQ(w.sink.grass.size(), 1u);
+    EXPECT_EQ(w.sink.water_woken, (std::vector<BlockCell>{{4, 163, 163, 61}}));
+    EXPECT_EQ(w.sink.grass_woken.size(), 1u);
     EXPECT_EQ(chunk.max_y, 61);  // raised for air too
     EXPECT_EQ(w.blocks.edit_serial(), 1);
     // The water flow's own writes do neither.
@@ -128,8 +128,8 @@ TEST(BlockAccess, a_write_journals_raises_max_y_and_tells_water_and_grass) {
     ASSERT_TRUE(w.blocks.set_block_ijy(4, 164, 163, 61, Vox::AIR));
     w.blocks.in_water_update = false;
     EXPECT_TRUE(w.sink.plants.empty());
-    EXPECT_TRUE(w.sink.water.empty());
-    EXPECT_EQ(w.sink.grass.size(), 1u);
+    EXPECT_TRUE(w.sink.water_woken.empty());
+    EXPECT_EQ(w.sink.grass_woken.size(), 1u);
     // Placing above the chunk's top raises max_y; the same value is journaled again.
     ASSERT_TRUE(w.blocks.set_block_ijy(4, 165, 165, 90, Vox::PLANKS));
     ASSERT_TRUE(w.blocks.set_block_ijy(4, 165, 165, 90, Vox::PLANKS));

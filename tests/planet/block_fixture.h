@@ -10,18 +10,7 @@
 #include "planet/edit_journal.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
-
-struct RecordingSink final : BlockWriteSink {
-    std::vector<ChunkKey> dirty;
-    std::vector<ChunkKey> plants;
-    std::vector<BlockCell> water;
-    std::vector<BlockCell> grass;
-    void mark_dirty(const ChunkKey& key) override { dirty.push_back(key); }
-    void plants_dirty(const ChunkKey& key) override { plants.push_back(key); }
-    void water_disturb(int f, int i, int j, int y) override { water.push_back({f, i, j, y}); }
-    void grass_spread_disturb(int f, int i, int j, int y) override { grass.push_back({f, i, j, y}); }
-    void reset() { *this = RecordingSink{}; }
-};
+#include "fake_block_write_sink.h"
 
 struct TestChunk {
     std::vector<uint8_t> data = std::vector<uint8_t>(Geom::CHUNK_CELLS, 0);
@@ -32,7 +21,7 @@ struct TestChunk {
 struct BlockWorld {
     ChunkIndex index;
     EditJournal journal;
-    RecordingSink sink;
+    FakeBlockWriteSink sink;
     BlockAccess blocks{index, journal, sink};
     std::map<ChunkKey, std::unique_ptr<TestChunk>> chunks;
 

@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "planet/derelict_area.h"
+#include "planet/fake_derelict_area.h"
 #include "planet/geom.h"
 #include "planet/thorn_register.h"
 #include "planet/vox.h"
@@ -33,11 +33,6 @@ FixtureChunk ground(int top_block, int top_layer = 60) {
     c.fill(60, top_layer, top_block);
     return c;
 }
-
-struct Everywhere final : DerelictArea {
-    std::optional<glm::dvec2> local(const glm::dvec3&) const override { return glm::dvec2(0.0); }
-    int platform(const glm::dvec2&, int natural) const override { return natural; }
-};
 
 }  // namespace
 
@@ -170,7 +165,7 @@ TEST(Flora, EveryCactusHasAColliderAndAThornAndTheSiteHasNone) {
     EXPECT_GT(cacti, 0u);
     EXPECT_GT(bushes, 0u);
     // Inside the derelict site's area no cactus, bush or flytrap.
-    const Everywhere site;
+    const FakeDerelictArea site;  // every column
     const Flora inside(desert(), 1337, &site);
     for (int k = 0; k < 80; ++k) {
         const ChunkKey key{4, 40 + k, 120};

@@ -7,9 +7,11 @@
 #include "planet/block_access.h"
 #include "planet/grass_spread.h"
 #include "planet/water_flow.h"
+#include "fake_block_write_sink.h"
 #include "planet_fixture_chunks.h"
 
-struct LivingGround final : BlockWriteSink {
+// The sink records as the tests' sink does, then wakes the flows.
+struct LivingGround final : FakeBlockWriteSink {
     ChunkIndex index;
     EditJournal journal;
     BlockAccess blocks{index, journal, *this};
@@ -21,9 +23,14 @@ struct LivingGround final : BlockWriteSink {
     LivingGround(const LivingGround&) = delete;  // the block access points at this sink
     LivingGround& operator=(const LivingGround&) = delete;
 
-    void mark_dirty(const ChunkKey&) override {}
-    void water_disturb(int f, int i, int j, int y) override { water.disturb(blocks, f, i, j, y); }
-    void grass_spread_disturb(int f, int i, int j, int y) override { grass.disturb(blocks, f, i, j, y); }
+    void water_disturb(int f, int i, int j, int y) override {
+        FakeBlockWriteSink::water_disturb(f, i, j, y);
+        water.disturb(blocks, f, i, j, y);
+    }
+    void grass_spread_disturb(int f, int i, int j, int y) override {
+        FakeBlockWriteSink::grass_spread_disturb(f, i, j, y);
+        grass.disturb(blocks, f, i, j, y);
+    }
 
     // Stone up to `ground` in every column.
     FixtureChunk& load(const ChunkKey& k, int ground = 60) {

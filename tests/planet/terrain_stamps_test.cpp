@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "creatures/derelict_site.h"
-#include "planet/derelict_area.h"
+#include "planet/fake_derelict_area.h"
 #include "planet/ground_stamp.h"
 #include "terrain_fixture.h"
 
@@ -35,16 +35,12 @@ public:
     }
 };
 
-class FakeWreck final : public DerelictArea {
-public:
-    glm::dvec3 centre = Geom::direction(4, 2176.0, 2176.0);
-    std::optional<glm::dvec2> local(const glm::dvec3& dir) const override {
-        const glm::dvec3 v = (dir - centre) * 3000.0;
-        if (std::abs(v.x) > 20 || std::abs(v.y) > 20 || glm::dot(dir, centre) < 0) return std::nullopt;
-        return glm::dvec2(v.x, v.y);
-    }
-    int platform(const glm::dvec2&, int) const override { return GROUND; }
-};
+FakeDerelictArea wreck_at_centre() {
+    FakeDerelictArea w;
+    w.centre = Geom::direction(4, 2176.0, 2176.0);
+    w.ground = GROUND;
+    return w;
+}
 
 struct Columns {
     int inside = 0, margin = 0;
@@ -101,7 +97,7 @@ TEST(TerrainStamps, town_levels_stamps_and_keeps_the_sea_out) {
 
 TEST(TerrainStamps, derelict_site_levels_without_caves_but_floods) {
     auto t = make_terrain(0);
-    FakeWreck wreck;
+    const FakeDerelictArea wreck = wreck_at_centre();
     t->set_derelict(&wreck);
     int columns = 0;
     for (int ci = 134; ci <= 137; ++ci)

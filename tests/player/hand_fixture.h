@@ -14,6 +14,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/block_placer.h"
+#include "player/fake_strikeable.h"
 #include "player/mining.h"
 
 struct FakeHero final : HandHero {
@@ -126,18 +127,13 @@ struct FakeFx final : HandEffects {
     void pickup_pop(const glm::dvec3& /*hero_pos*/) override {}
 };
 
-struct FakeStrikeable final : HandStrikeable {
-    bool tool_needed = false;
-    std::vector<double> blows;
-    void take_damage(double amount, const glm::dvec3&) override { blows.push_back(amount); }
-    bool needs_tool() const override { return tool_needed; }
-};
-
 struct FakeReach final : HandReach {
     HandStrikeable* mob = nullptr;
     ViewTarget cube;
     std::optional<BlockCell> pod_cell;
+    HandProp* pod = nullptr;
     HandStrikeable* mob_in_reach() override { return mob; }
+    HandProp* pod_in_reach() override { return pod; }
     ViewTarget cube_prop_aim() override { return cube; }
     std::optional<BlockCell> pod_place_cell() override { return pod_cell; }
 };

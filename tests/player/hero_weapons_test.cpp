@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "items/items.h"
+#include "player/fake_weapon_host.h"
 
 namespace {
 
@@ -30,56 +31,6 @@ struct FakeTarget : ShotTarget {
     bool is_placed_prop() const override { return placed_prop; }
     std::optional<HeadShape> head_shape() const override { return shape; }
     std::optional<double> strength() const override { return power; }
-};
-
-struct FakeWeaponHost : WeaponHost {
-    std::map<int, int> bag;
-    bool creative_mode = false;
-    std::vector<std::string> notices;
-    struct Shot {
-        glm::dvec3 from, to;
-        bool hit;
-    };
-    std::vector<Shot> shots;
-    std::vector<std::pair<GunSound, double>> sounds;
-    std::vector<bool> scope_views;
-    std::optional<ShotRayHit> ray_answer;
-    glm::dvec3 ray_to{0.0};
-    double swing = 0.0;
-    double noise = 0.0;
-    int belt_refreshes = 0;
-    bool is_online = false;
-    int sent = 0;
-
-    int count_of(int item) const override {
-        auto it = bag.find(item);
-        return it == bag.end() ? 0 : it->second;
-    }
-    void consume(int item) override { --bag[item]; }
-    void give(int item, int n) override { bag[item] += n; }
-    bool creative() const override { return creative_mode; }
-    bool has_hud() const override { return true; }
-    void notify(std::string_view t) override { notices.emplace_back(t); }
-    void refresh_belt() override { ++belt_refreshes; }
-    bool has_camera() const override { return true; }
-    ShotEye eye() const override { return {}; }
-    glm::dvec3 hero_position() const override { return {0, -0.7, 0}; }
-    std::optional<ShotRayHit> shot_ray(const glm::dvec3&, const glm::dvec3& to) override {
-        ray_to = to;
-        return ray_answer;
-    }
-    glm::dvec3 muzzle_point() const override { return glm::dvec3(0.0); }
-    void draw_shot(const glm::dvec3& f, const glm::dvec3& t, const glm::vec3&, bool hit) override {
-        shots.push_back({f, t, hit});
-    }
-    void make_noise(double s) override { noise = s; }
-    void set_swing(double s) override { swing = s; }
-    bool online() const override { return is_online; }
-    void send_shot(const glm::dvec3&, const glm::dvec3&, int, bool) override { ++sent; }
-    void gun_sound(GunSound s, double pitch) override { sounds.push_back({s, pitch}); }
-    void scope_view(bool on) override { scope_views.push_back(on); }
-    // The interface's answers this fake keeps as they are.
-    void note_hit(ShotTarget& /*target*/) override {}
 };
 
 struct Rig {

@@ -15,10 +15,12 @@ struct FakeShip final : engine::Node, PilotSeat {
     glm::dvec3 seat_global() const override { return seat; }
     bool piloted() const override { return pilot; }
     int64_t seat_net_id() const override { return id; }
+    bool driven_here() const override { return false; }
     void enter(engine::Node&) override {
         pilot = true;
         ++entered;
     }
+    void pilot_command(std::string_view) override {}
 };
 }  // namespace
 

@@ -15,26 +15,18 @@
 #include "items/drop_item.h"
 #include "items/natural_pickups.h"
 #include "items/pickup_scene.h"
-#include "net/avatar_link.h"
+#include "net/fake_avatar_link.h"
 #include "net/net_avatar.h"
 #include "props/placed_lamp.h"
 
 namespace {
-
-struct BlowLink final : AvatarLink {
-    std::vector<std::pair<int, double>> blows;
-    bool avatar_online() const override { return true; }
-    bool avatar_guarded(const glm::dvec3&) const override { return false; }
-    void ask_pvp_shot(int, double) override {}
-    void ask_pvp(int target, double dmg) override { blows.push_back({target, dmg}); }
-};
 
 // The hero's eye 0.3 m over the grass at column I, looking level along +i:
 // low enough for a lamp and a mushroom. Each thing laid is named by its kind
 // and its distance in cells; a figure's peer id is that distance.
 struct Field {
     PickupScene p;
-    BlowLink link;
+    FakeAvatarLink link;
     WorldReach::Eye eye;
     std::unique_ptr<WorldReach> reach;
     std::vector<std::pair<std::string, Pickup*>> mushrooms;

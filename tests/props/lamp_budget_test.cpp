@@ -8,20 +8,14 @@
 #include "engine/render/light_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "props/fire_flicker.h"
-#include "world/followed_body.h"
+#include "world/fake_followed_body.h"
 
 namespace {
-
-struct Walker final : engine::Node, FollowedBody {
-    Walker() : engine::Node("Player") { }
-    glm::dvec3 pos{0.0};
-    glm::dvec3 followed_position() const override { return pos; }
-};
 
 struct LightScene {
     engine::SceneTree tree;
     engine::Node* root = nullptr;
-    Walker* walker = nullptr;
+    FakeFollowedBody* walker = nullptr;
     LampBudget budget;
 
     LightScene() {
@@ -30,7 +24,8 @@ struct LightScene {
         tree.set_current_scene(std::move(scene));
     }
     void add_walker() {
-        walker = root->make_child<Walker>();
+        walker = root->make_child<FakeFollowedBody>();
+        walker->pos = glm::dvec3(0.0);  // at the lamps' origin
         walker->add_to_group("player");
     }
     engine::OmniLight3D* light_at(double x) {

@@ -22,6 +22,7 @@ public:
     int ship_phase() const override { return phase; }
     bool ship_flying() const override { return phase != 0; }
     glm::dvec3 marker_position() const override { return at; }
+    int64_t ship_owner() const override { return 0; }
 
 protected:
     void _enter_tree() override { add_to_group(ShipMarker::GROUP); }

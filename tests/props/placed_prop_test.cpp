@@ -205,7 +205,7 @@ TEST(PropHit, refused_strikes_never_count_and_the_third_accepted_takes_it_apart)
     EXPECT_FALSE(chest->hit(&u));
     EXPECT_FALSE(chest->hit(&u));
     EXPECT_TRUE(chest->hit(&u));
-    EXPECT_EQ(Contents::count(u.given, ItemIds::CHEST), 1);
+    EXPECT_EQ(Contents::count(u.bag, ItemIds::CHEST), 1);
     EXPECT_EQ(s.net.sent.back(), "gone 9");
     EXPECT_EQ(u.last(), std::string(Items::name_of(ItemIds::CHEST)) + " разобран");
     EXPECT_TRUE(chest->is_queued_for_deletion());
@@ -216,13 +216,13 @@ TEST(PropHit, door_bed_and_ladder_drop_as_pickups_and_offline_contents_scatter) 
     FakeUser u;
     PlacedProp* door = s.make(ItemIds::DOOR);
     for (int n = 0; n < 3; ++n) door->hit(&u);
-    EXPECT_EQ(Contents::count(u.given, ItemIds::DOOR), 0);
+    EXPECT_EQ(Contents::count(u.bag, ItemIds::DOOR), 0);
     EXPECT_EQ(drops_in(*s.world), 1);
     PlacedProp* chest = s.make(ItemIds::CHEST, PropScene::cell_at(2, 0));
     chest->load_bio(Items::STICK, 5);
     chest->load_bio(Items::SHOVEL_WOOD, 1);
     for (int n = 0; n < 3; ++n) chest->hit(&u);
-    EXPECT_EQ(Contents::count(u.given, ItemIds::CHEST), 1);
+    EXPECT_EQ(Contents::count(u.bag, ItemIds::CHEST), 1);
     EXPECT_EQ(drops_in(*s.world), 3);
     EXPECT_TRUE(chest->bio.empty());
 }
@@ -235,7 +235,7 @@ TEST(PropHit, a_working_furnace_hands_its_queue_over_and_stops_burning) {
     ASSERT_TRUE(f->start_smelt(Items::COPPER_INGOT, 2, 30.0));
     FakeUser u;
     for (int n = 0; n < 3; ++n) f->hit(&u);
-    EXPECT_EQ(Contents::count(u.given, Items::COPPER_INGOT), 2);
+    EXPECT_EQ(Contents::count(u.bag, Items::COPPER_INGOT), 2);
     EXPECT_NE(std::find(s.net.sent.begin(), s.net.sent.end(), "state 3 burn=0"), s.net.sent.end());
 }
 

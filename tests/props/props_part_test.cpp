@@ -66,22 +66,12 @@ TEST(PropsPart, a_refused_dismantle_takes_the_item_back_before_the_prop_returns)
     const NetPropRow row = s.row_of(ItemIds::CHEST);
     PlacedProp* p = s.part->spawn_net_prop(*s.world, 0, 900, row);
     ASSERT_NE(p, nullptr);
-    struct BagUser final : PropUser {
-        Inventory* bag;
-        void notify(std::string_view) override {}
-        void give(int item, int n) override { Contents::add(*bag, item, n); }
-        // The interface's answers this fake keeps as they are.
-    bool has_hud() const override { return true; }
-    bool can_receive() const override { return true; }
-    void toggle_pod_panel(PlacedProp& /*prop*/) override {}
-    void touch_station(std::string_view /*station*/) override {}
-    bool crafting_open() const override { return false; }
-    glm::dvec3 user_position() const override { return glm::dvec3(0.0); }
-    int bag_count(int /*item*/) const override { return 0; }
-    bool bag_take(int /*item*/, int /*count*/) override { return false; }
-    void refresh_belt() override {}
-} user;
-    user.bag = &s.bag;
+    // Its bag is the scene's, where the refusal takes the item back from.
+    struct BagUser final : FakePropUser {
+        Inventory* scene_bag = nullptr;
+        void give(int item, int n) override { Contents::add(*scene_bag, item, n); }
+    } user;
+    user.scene_bag = &s.bag;
     for (int n = 0; n < 3; ++n) p->hit(&user);
     EXPECT_EQ(Contents::count(s.bag, ItemIds::CHEST), 1);
     s.frame();

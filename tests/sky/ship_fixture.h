@@ -35,6 +35,7 @@ public:
     void set_ship_floor_time(double s) override { floor_t = s; }
     void set_ship_ladder(bool on) override { ladder = on; }
     void leave_ship() override { ++left; }
+    engine::BodyId rider_body() const override { return engine::NO_BODY; }  // no legs, no body
     engine::Node* rider_node() override { return this; }
 };
 

@@ -8,7 +8,7 @@
 #include "sky/sky.h"
 #include "engine/render/shader_material.h"
 #include "sky/weather_fx.h"
-#include "player/hand_strikeable.h"
+#include "player/fake_strikeable.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -104,28 +104,18 @@ TEST(SkyPart, rain_falls_at_night_in_a_storm_and_the_mask_gets_built) {
     EXPECT_FALSE(shown.back().falling);
 }
 
-namespace {
-
-struct Creature final : engine::Node3D, HandStrikeable {
-    Creature() : engine::Node3D("Creature") {}
-    double taken = 0.0;
-    void take_damage(double amount, const glm::dvec3&) override { taken += amount; }
-};
-
-}  // namespace
-
 TEST(SkyPart, a_strike_hurts_the_creatures_within_35_dm_of_its_ground) {
     SkyScene f;
     const glm::dvec3 ground(0.0, 0.0, 3000.0);
-    auto* near = f.s.world->make_child<Creature>();
+    auto* near = f.s.world->make_child<FakeStrikeable>();
     near->position = glm::vec3(ground + glm::dvec3(3.4, 0.0, 0.0));
-    auto* far = f.s.world->make_child<Creature>();
+    auto* far = f.s.world->make_child<FakeStrikeable>();
     far->position = glm::vec3(ground + glm::dvec3(0.0, 3.6, 0.0));
     const StormHooks& h = f.part.weather_fx()->hooks;
     ASSERT_TRUE(h.hit_creatures);
     h.hit_creatures(ground, 3.5, 6.0);
-    EXPECT_EQ(near->taken, 6.0);
-    EXPECT_EQ(far->taken, 0.0);
+    EXPECT_EQ(near->taken(), 6.0);
+    EXPECT_EQ(far->taken(), 0.0);
     // Without a sound library no thunder is played or prewarmed.
     EXPECT_FALSE(h.play_thunder);
     EXPECT_FALSE(h.prewarm_thunder);

@@ -27,6 +27,7 @@ public:
     void align_to_surface() override { aligned = true; }
     void begin_descent() override { descending = true; }
     bool local_inside() const override { return inside; }
+    bool piloted_here() const override { return false; }
     glm::dmat4 ship_transform() const override { return xf; }
     void set_ship_transform(const glm::dmat4& m) override { xf = m; }
     void reset_carry() override { carry_reset = true; }

@@ -21,7 +21,7 @@
 #include "world/block_fakes.h"
 #include "world/crash_guards.h"
 #include "world/notice_sink.h"
-#include "world/object_fakes.h"
+#include "world/fake_object_net.h"
 #include "world/world_fixture.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "structures/soft_puffs.h"
 #include "structures/structures_part.h"
 #include "world/notice_sink.h"
-#include "world/object_fakes.h"
+#include "world/fake_object_net.h"
 #include "world/world_fixture.h"
 
 namespace {

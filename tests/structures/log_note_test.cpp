@@ -8,34 +8,12 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "items/pickup_taker.h"
+#include "items/fake_pickup_taker.h"
 #include "structures/journal_texts.h"
 
 namespace {
 
 const std::string NOT_FOUND_CRASH = "(текст журнала не найден: раздел [Крушение] в f.txt)";
-
-struct Taker final : PickupTaker {
-    std::vector<std::string> journal, notices;
-    int gifts = 0, grabs = 0;
-    void give(int, int) override { ++gifts; }
-    bool has_hud() const override { return true; }
-    void pickup_notice(std::string_view t) override { notices.emplace_back(t); }
-    void pickup_grabbed() override { ++grabs; }
-    bool add_journal_text(const std::string& t) override {
-        if (std::find(journal.begin(), journal.end(), t) != journal.end()) return false;
-        journal.push_back(t);
-        return true;
-    }
-    glm::dvec3 taker_centre() const override { return {}; }
-    glm::dvec3 taker_up() const override { return {0, 1, 0}; }
-    // The interface's answers this fake keeps as they are.
-    std::optional<int> pickup_room(int /*item*/) const override { return std::nullopt; }
-    bool has_journal_text(const std::string& /*text*/) const override { return false; }
-    glm::dvec3 taker_forward() const override { return {0.0, 0.0, -1.0}; }
-    double taker_radius() const override { return 0.32; }
-    double taker_height() const override { return 1.8; }
-};
 
 }  // namespace
 
@@ -97,7 +75,7 @@ TEST(LogNote, text_rules) {
 }
 
 TEST(LogNote, a_note_is_read_once_and_its_text_kept_once) {
-    Taker hero;
+    FakePickupTaker hero;
     hero.journal.push_back("уже было");
     LogNote a, b;
     a.custom_text = b.custom_text = "уже было";
@@ -107,7 +85,7 @@ TEST(LogNote, a_note_is_read_once_and_its_text_kept_once) {
     EXPECT_EQ(hero.journal, std::vector<std::string>{"уже было"});
     EXPECT_EQ(hero.notices.size(), 2u);
     EXPECT_EQ(hero.grabs, 2);
-    EXPECT_EQ(hero.gifts, 0);
+    EXPECT_TRUE(hero.bag.empty());
     EXPECT_TRUE(a.picked() && a.is_queued_for_deletion());
 }
 

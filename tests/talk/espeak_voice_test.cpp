@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "audio/fake_voice_link.h"
 #include "audio/voice.h"
 #include "audio/voice_codec.h"
 #include "engine/audio/null_audio.h"
@@ -118,11 +119,8 @@ TEST_F(EspeakVoiceTest, the_bytes_are_heard_through_the_games_voice_playback) {
     ASSERT_FALSE(bytes.empty());
 
     // A player's client: the relayed packets of peer 2, standing 3 m away.
-    struct Link final : VoiceLink {
-        bool online() const override { return true; }
-        void send_voice_up(const std::vector<uint8_t>&) override {}
-        std::optional<glm::dvec3> speaker_head(int) const override { return glm::dvec3(3.0, 0.0, 0.0); }
-    } link;
+    FakeVoiceLink link;
+    link.heads[2] = glm::dvec3(3.0, 0.0, 0.0);
     engine::NullAudio audio(44100);
     Voice::Links links;
     links.audio = &audio;

@@ -265,8 +265,8 @@ TEST(HudPodKinds, a_grave_offers_nothing_counts_free_bag_cells_and_takes_through
 }
 
 TEST(HudPodKinds, a_container_on_the_server_gets_requests_and_changes_only_the_bag_on_a_put) {
-    FakeChestNet* net = nullptr;
-    HudScene s([&](engine::SceneTree& tree) { net = tree.root()->make_child<FakeChestNet>(); });
+    FakeHudNet* net = nullptr;
+    HudScene s([&](engine::SceneTree& tree) { net = tree.root()->make_child<FakeHudNet>(); });
     TestBox* chest = s.game->make_child<TestBox>(Items::CHEST);
     chest->online = true;
     chest->contents = {{Items::STICK, 3}};
@@ -274,9 +274,9 @@ TEST(HudPodKinds, a_container_on_the_server_gets_requests_and_changes_only_the_b
     s.hero->order = {Items::ROPE};
     s.hud->toggle_pod(true, chest);
     ASSERT_EQ(net->asks.size(), 1u);
-    EXPECT_EQ(net->asks[0], (FakeChestNet::Ask{"open", 2, 4000007, -1, 0}));
+    EXPECT_EQ(net->asks[0], (FakeHudNet::Ask{"open", 2, 4000007, -1, 0}));
     s.hud->_pod_send_food(0);
-    EXPECT_EQ(net->asks.back(), (FakeChestNet::Ask{"put", 2, 4000007, Items::ROPE, 1}));
+    EXPECT_EQ(net->asks.back(), (FakeHudNet::Ask{"put", 2, 4000007, Items::ROPE, 1}));
     EXPECT_EQ(s.hero->inventory[Items::ROPE], 1) << "the bag is debited at once";
     EXPECT_FALSE(chest->contents.count(Items::ROPE)) << "the server's state fills the chest";
     net->sends = false;
@@ -284,7 +284,7 @@ TEST(HudPodKinds, a_container_on_the_server_gets_requests_and_changes_only_the_b
     EXPECT_EQ(s.hero->inventory[Items::ROPE], 1) << "a put that did not go out keeps the item in the bag";
     net->sends = true;
     s.hud->_pod_take_back(0);
-    EXPECT_EQ(net->asks.back(), (FakeChestNet::Ask{"take", 2, 4000007, Items::STICK, 1}));
+    EXPECT_EQ(net->asks.back(), (FakeHudNet::Ask{"take", 2, 4000007, Items::STICK, 1}));
     EXPECT_EQ(chest->contents[Items::STICK], 3);
     EXPECT_FALSE(s.hero->inventory.count(Items::STICK)) << "the server's give brings it";
     const size_t asked = net->asks.size();
@@ -302,7 +302,7 @@ TEST(HudPodKinds, a_container_on_the_server_gets_requests_and_changes_only_the_b
     s.hud->toggle_pod(true, table);
     s.hud->_pod_take_back(0);
     EXPECT_EQ(s.hero->eat_after_give, Items::FRIED_FISH);
-    EXPECT_EQ(net->asks.back(), (FakeChestNet::Ask{"take", 2, 4000007, Items::FRIED_FISH, 1}));
+    EXPECT_EQ(net->asks.back(), (FakeHudNet::Ask{"take", 2, 4000007, Items::FRIED_FISH, 1}));
     EXPECT_FALSE(s.hud->pod_open);
 }
 

@@ -80,8 +80,8 @@ TEST(HudStationOut, taking_the_last_one_empties_the_cell_and_a_full_bag_keeps_it
 }
 
 TEST(HudStationOut, online_a_take_is_a_request_and_the_output_waits_for_the_server) {
-    FakeChestNet* net = nullptr;
-    HudScene s([&](engine::SceneTree& tree) { net = tree.root()->make_child<FakeChestNet>(); });
+    FakeHudNet* net = nullptr;
+    HudScene s([&](engine::SceneTree& tree) { net = tree.root()->make_child<FakeHudNet>(); });
     TestBox* stove = s.game->make_child<TestBox>(Items::STOVE);
     stove->online = true;
     stove->contents = {{Items::COOKED_POTATO, 2}};
@@ -89,7 +89,7 @@ TEST(HudStationOut, online_a_take_is_a_request_and_the_output_waits_for_the_serv
     s.hud->toggle_crafting(true, {}, s.hero->inventory, "stove");
     s.hud->_take_station_one(0);
     ASSERT_EQ(net->asks.size(), 1u);
-    EXPECT_EQ(net->asks[0], (FakeChestNet::Ask{"take", 2, 4000007, Items::COOKED_POTATO, 1}));
+    EXPECT_EQ(net->asks[0], (FakeHudNet::Ask{"take", 2, 4000007, Items::COOKED_POTATO, 1}));
     EXPECT_EQ(stove->contents[Items::COOKED_POTATO], 2);
     EXPECT_FALSE(s.hero->inventory.count(Items::COOKED_POTATO));
 }

@@ -5,51 +5,21 @@
 #include "engine/ui/button.h"
 #include "ui/hud.h"
 #include "ui/hud_fixture.h"
-#include "ui/hud_net.h"
+#include "ui/fake_hud_net.h"
+#include "ui/fake_talk_link.h"
 #include "ui/talk_switch.h"
 
 namespace {
 
 // The online layer as the HUD finds it at the root: online or not, and a
 // talk control that records its calls and may refuse.
-class FakeTalkNet final : public engine::Node, public HudNet, public TalkLink {
+class FakeTalkNet final : public FakeHudNet, public FakeTalkLink {
 public:
-    explicit FakeTalkNet(bool on) : engine::Node("Net"), online(on) {}
-    bool online;
-    std::string refuse;
-    std::vector<bool> calls;
-    engine::Signal<> lost;
-
-    bool voice_online() const override { return online; }
-    std::string talk(bool on) override {
-        calls.push_back(on);
-        return on ? refuse : std::string();
+    explicit FakeTalkNet(bool on) {
+        online = voice_on = on;
+        ping_ms = 20;
+        silence_warn = 2.5;
     }
-    bool link_online() const override { return online; }
-    bool link_is_server() const override { return false; }
-    double link_silence() const override { return 0.0; }
-    double link_silence_warn() const override { return 2.5; }
-    int link_ping_ms() const override { return 20; }
-    int link_others() const override { return 1; }
-    std::string link_lost_reason() const override { return {}; }
-    void link_set_auto_rejoin(bool) override {}
-    void link_push_kit() override {}
-    void link_leave() override {}
-    engine::Signal<>& link_disconnected() override { return lost; }
-    // The interface's answers this fake keeps as they are.
-    bool ask_chest_open(int /*planet*/, int64_t /*id*/) override { return false; }
-    bool ask_chest_put(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) override { return false; }
-    bool ask_chest_take(int /*planet*/, int64_t /*id*/, int /*item*/, int /*n*/) override { return false; }
-    int64_t pager_account() const override { return 0; }
-    std::string pager_key() const override { return {}; }
-    std::vector<PagerContact> pager_contacts() const override { return {}; }
-    std::vector<PagerRow> pager_thread(int64_t /*with*/) const override { return {}; }
-    int pager_unread(int64_t /*from*/) const override { return 0; }
-    void pager_clear_unread(int64_t /*from*/) override {}
-    void pager_ask_contacts() override {}
-    void pager_ask_thread(int64_t /*with*/) override {}
-    void pager_send(int64_t /*to*/, const std::string& /*text*/) override {}
-    engine::Signal<>* pager_changed() override { return nullptr; }
 };
 
 struct TalkScene {

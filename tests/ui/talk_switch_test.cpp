@@ -5,23 +5,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct FakeVoice : TalkLink {
-    bool online = true;
-    std::string refuse;
-    std::vector<bool> calls;
-    bool voice_online() const override { return online; }
-    std::string talk(bool on) override {
-        calls.push_back(on);
-        return on ? refuse : std::string();
-    }
-};
-
-}  // namespace
+#include "ui/fake_talk_link.h"
 
 TEST(TalkSwitch, a_refused_microphone_shows_one_notice_per_press) {
-    FakeVoice voice;
+    FakeTalkLink voice;
     voice.refuse = "Микрофон недоступен";
     std::vector<std::string> shown;
     TalkSwitch t;
@@ -41,8 +28,8 @@ TEST(TalkSwitch, a_refused_microphone_shows_one_notice_per_press) {
 }
 
 TEST(TalkSwitch, off_while_off_calls_nothing_and_offline_needs_a_cat) {
-    FakeVoice voice;
-    voice.online = false;
+    FakeTalkLink voice;
+    voice.voice_on = false;
     TalkSwitch t;
     t.voice = &voice;
     t.set_talking(false);

@@ -10,7 +10,7 @@
 #include "items/items.h"
 #include "items/recycler.h"
 #include "ui/hud_container.h"
-#include "ui/hud_net.h"
+#include "ui/fake_hud_net.h"
 
 class TestBox : public engine::Node, public HudContainer {
 public:
@@ -86,51 +86,3 @@ public:
 };
 
 // The online layer as the panel sees it: it records the container requests.
-class FakeChestNet final : public engine::Node, public HudNet {
-public:
-    FakeChestNet() : engine::Node("Net") {}
-    struct Ask {
-        std::string what;
-        int planet;
-        int64_t id;
-        int item, n;
-        bool operator==(const Ask&) const = default;
-    };
-    std::vector<Ask> asks;
-    engine::Signal<> lost;
-    bool link_online() const override { return true; }
-    bool link_is_server() const override { return false; }
-    double link_silence() const override { return 0.0; }
-    double link_silence_warn() const override { return 5.0; }
-    int link_ping_ms() const override { return 40; }
-    int link_others() const override { return 1; }
-    std::string link_lost_reason() const override { return {}; }
-    void link_set_auto_rejoin(bool) override {}
-    void link_push_kit() override {}
-    void link_leave() override {}
-    engine::Signal<>& link_disconnected() override { return lost; }
-    bool sends = true;  // false: a link that cannot send now
-    bool ask_chest_open(int planet, int64_t id) override {
-        asks.push_back({"open", planet, id, -1, 0});
-        return sends;
-    }
-    bool ask_chest_put(int planet, int64_t id, int item, int n) override {
-        asks.push_back({"put", planet, id, item, n});
-        return sends;
-    }
-    bool ask_chest_take(int planet, int64_t id, int item, int n) override {
-        asks.push_back({"take", planet, id, item, n});
-        return sends;
-    }
-    // The interface's answers this fake keeps as they are.
-    int64_t pager_account() const override { return 0; }
-    std::string pager_key() const override { return {}; }
-    std::vector<PagerContact> pager_contacts() const override { return {}; }
-    std::vector<PagerRow> pager_thread(int64_t /*with*/) const override { return {}; }
-    int pager_unread(int64_t /*from*/) const override { return 0; }
-    void pager_clear_unread(int64_t /*from*/) override {}
-    void pager_ask_contacts() override {}
-    void pager_ask_thread(int64_t /*with*/) override {}
-    void pager_send(int64_t /*to*/, const std::string& /*text*/) override {}
-    engine::Signal<>* pager_changed() override { return nullptr; }
-};

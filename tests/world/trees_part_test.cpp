@@ -9,7 +9,7 @@
 #include "sky/planet_table.h"
 #include "world/block_fakes.h"
 #include "world/burst.h"
-#include "world/object_fakes.h"
+#include "world/fake_object_net.h"
 #include "world/world_blocks.h"
 #include "world/world_fixture.h"
 

@@ -16,20 +16,13 @@
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
 #include "world/chunk_pipeline.h"
-#include "world/followed_body.h"
+#include "world/fake_followed_body.h"
 #include "world/world.h"
-
-class TestBody final : public engine::Node, public FollowedBody {
-public:
-    TestBody() : engine::Node("Player") {}
-    glm::dvec3 pos{0.0, 0.0, 3010.0};
-    glm::dvec3 followed_position() const override { return pos; }
-};
 
 struct WorldScene {
     engine::SceneTree tree;
     World* world = nullptr;
-    TestBody* body = nullptr;
+    FakeFollowedBody* body = nullptr;
 
     // configure runs before the World enters the tree, after the parts are in.
     explicit WorldScene(const std::function<void(World&)>& configure = {}, const WorldPartsSetup& parts = {}) {
@@ -39,7 +32,7 @@ struct WorldScene {
         if (configure) configure(*w);
         world = w.get();
         scene->add_child(std::move(w));
-        body = scene->make_child<TestBody>();
+        body = scene->make_child<FakeFollowedBody>();
         tree.set_current_scene(std::move(scene));
     }
 

@@ -65,7 +65,7 @@ protected:
     // The player is gone; release whatever the voice holds.
     virtual void voice_release(VoiceId voice) = 0;
     // Called first in update().
-    virtual void advance(double /*dt_seconds*/) {}
+    virtual void advance(double dt_seconds) = 0;
 
 private:
     friend class AudioPlayer;

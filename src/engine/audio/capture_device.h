@@ -32,7 +32,8 @@ public:
     // Appends every waiting frame to `out` as interleaved left/right floats
     // and returns how many frames it appended.
     virtual int take_frames(std::vector<float>& out) = 0;
-    // Once a frame on the main thread.
+    // Once a frame on the main thread. Optional: only a source that must be
+    // polled (OpenAL's capture) does anything here.
     virtual void advance(double /*dt_seconds*/) {}
 };
 

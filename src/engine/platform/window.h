@@ -37,7 +37,8 @@ public:
     virtual void swap() = 0;
     virtual void set_title(const std::string& title) = 0;
     virtual void set_mouse_captured(bool captured) = 0;
-    // The platform reports a touch screen (the on-screen controls are then built).
+    // The platform reports a touch screen (the on-screen controls are then
+    // built). Optional: a window without touch input answers no.
     virtual bool has_touch_screen() const { return false; }
     // Clears the colour buffer of the default framebuffer (no-op without GL).
     virtual void clear(const glm::vec4& rgba) = 0;

@@ -30,7 +30,7 @@ public:
     bool has_layer(int index) const { return index >= 0 && index < RENDER_LAYER_COUNT && (layers >> index) & 1u; }
 
     // Bounds in local space, before the margin.
-    virtual Aabb local_aabb() const { return {}; }
+    virtual Aabb local_aabb() const = 0;
     // Called by the renderer before it reads the node's mesh: nodes that build
     // their mesh from properties (sprites, labels) rebuild it here when stale.
     virtual void sync_for_draw() {}
