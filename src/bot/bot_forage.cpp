@@ -7,11 +7,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "engine/physics/character_body.h"
 #include "items/natural_pickups.h"
+#include "planet/vox.h"
 #include "player/player.h"
 #include "world/world.h"
 
@@ -72,6 +74,12 @@ bool Bot::_forage_step() {
     }
     const double f = _p->hunger();
     if (f < 10.0 && _take_food_from_chests()) return true;
+    // Felling an apple tree brings its apples down (bot_trees.cpp).
+    if (_tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->_no_apple_until) {
+        _builder->_tree_apple = true;
+        _enter("seek_tree");
+        return true;
+    }
     if (f < 11.0) {
         ++_food_miss;
         if (_food_miss % 4 == 1)
@@ -89,6 +97,8 @@ bool Bot::_forage_step() {
             goal = _p->position_d() + dir * _rng.randf_range(40.0, 60.0);
             if (!_in_hot(goal) && !_rad_banned(goal)) break;
         }
+        // Fresh ground may have apple trees again.
+        _builder->_no_apple_until = 0.0;
         _goto(goal, "", 5.0);
         return true;
     }

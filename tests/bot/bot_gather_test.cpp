@@ -18,6 +18,8 @@
 #include "items/craft_rules.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
+#include "items/pickup.h"
+#include "world/trees_part.h"
 #include "offline_bot.h"
 
 namespace {
@@ -546,4 +548,50 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     EXPECT_GE(wet_said, 1);
     EXPECT_LE(wet_said, int(wet.size()));
     for (const GridCell& c : wet) EXPECT_TRUE(bot->_solid(c)) << c.i - base.i << "," << c.j - base.j;
+}
+
+TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_two_minutes) {
+    scene.flatten(base, top, 12);
+    // A plain trunk near by and an apple tree farther off.
+    for (const auto& [di, dj] : {std::pair{4, 0}, std::pair{7, 2}}) {
+        for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, Vox::LOG);
+        block(di, dj, top + 6, Vox::LEAVES);
+    }
+    TreesPart* trees = w().part<TreesPart>();
+    ASSERT_NE(trees, nullptr);
+    const int ai = base.i + 7, aj = base.j + 2;
+    bool apples_here = true;
+    trees->is_apple_tree = [&](int, int i, int j) { return apples_here && i == ai && j == aj; };
+    scene.stand(base, top);
+    start("builder");
+    scene.player->give(ItemIds::SHARP_STONE, 1);
+    BotBuilder& b = bot->builder();
+    // Nothing to eat about: the food search turns to apple trees.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    ASSERT_TRUE(bot->_forage_step());
+    EXPECT_TRUE(b._tree_apple);
+    EXPECT_EQ(bot->state, "seek_tree");
+    EXPECT_EQ(b._tree_r, BotBuilder::APPLE_R);
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
+    EXPECT_EQ(bot->_block(cell(7, 2, top + 1)), Vox::AIR);
+    EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
+    EXPECT_TRUE(logged("срубил яблоню - собираю яблоки"));
+    EXPECT_FALSE(b._tree_apple);
+    EXPECT_DOUBLE_EQ(b._collect_min, BotBuilder::APPLE_COLLECT);
+
+    // No apple tree within reach: the search ends, and none starts for two minutes.
+    apples_here = false;
+    b._tree_apple = true;
+    bot->_enter("seek_tree");
+    ASSERT_TRUE(run(60 * 10, [&] { return bot->state != "seek_tree"; }));
+    EXPECT_TRUE(logged("яблонь рядом нет"));
+    EXPECT_FALSE(b._tree_apple);
+    EXPECT_NEAR(b._no_apple_until - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
+    EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
+    bot->_forage_step();
+    EXPECT_FALSE(b._tree_apple);
+    EXPECT_NE(bot->state, "seek_tree");
+    trees->is_apple_tree = nullptr;
 }
