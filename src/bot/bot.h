@@ -681,6 +681,8 @@ public:
     int skin() const;
     // The bot's situation in sentences for the talk service (bot_context.cpp).
     std::string context_text();
+    // The sentence of the current mode (a fight, a flight, a meal), or empty.
+    std::string _mode_text() const;
     // The sun of the bot's place is below the horizon.
     bool _is_night() const;
 
