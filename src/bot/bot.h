@@ -248,14 +248,21 @@ public:
     void _do_flee(double delta);
     void _do_eat(double delta);
     ItemId _best_food() const;
-    // Foraging (bot_forage.cpp): food lying about, picked up by walking over it.
+    // Foraging (bot_forage.cpp): food lying about, picked up by walking over
+    // it or gathered with a blow, and chickens hunted for their meat.
     engine::NodeRef _food_node;
+    BotFoe _food_mob;
     std::vector<engine::NodeRef> _ignored_food;
     int _food_miss = 0;
     bool _need_food() const;
     bool _forage_step();
     engine::Node* _find_food(double r);
+    BotFoe _nearest_chicken(const glm::dvec3& at, double r);
     void _do_forage(double delta);
+    // Turns and pitches toward aim_at and holds the button exactly while the
+    // hero's reach finds target.
+    void _strike_food(const HandStrikeable* target, const glm::dvec3& aim_at, double delta, double turn_rate,
+                      double pitch_rate);
     // Potato plants (bot_garden.cpp): the search, the owner tests, the dig.
     engine::Node* _ripe_potato(const glm::dvec3& at, double r) const;
     bool _my_plant(const engine::Node& plant) const;

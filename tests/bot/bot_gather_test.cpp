@@ -11,6 +11,10 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "creatures/animal_life.h"
+#include "creatures/chicken.h"
+#include "creatures/creatures_part.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
 #include "player/hero_scene.h"
@@ -594,4 +598,71 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     EXPECT_FALSE(b._tree_apple);
     EXPECT_NE(bot->state, "seek_tree");
     trees->is_apple_tree = nullptr;
+}
+
+TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_to_be_walked_into) {
+    scene.flatten(base, top, 10);
+    scene.stand(base, top);
+    start("builder");
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    const glm::dvec3 floor = BotHouse::floor_point(bot->_stand_now());
+    const glm::dvec3 up = glm::normalize(floor);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
+    struct Case {
+        double height;
+        bool fetched;
+    };
+    for (const Case c : {Case{0.2, true}, Case{2.5, true}, Case{3.0, false}}) {
+        SCOPED_TRACE(c.height);
+        auto* apple = w().make_child<Apple>();
+        apple->set_place(floor + side * 5.0 + up * c.height);
+        apple->align_to_surface();
+        EXPECT_EQ(bot->_find_food(40.0) == apple, c.fetched);
+        apple->queue_free();
+        scene.frames(1);
+    }
+}
+
+TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_their_food) {
+    scene.flatten(base, top, 14);
+    scene.stand(base, top);
+    start("builder");
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    Player& hero = *scene.player;
+    const glm::dvec3 floor = hero.position_d();
+    const glm::dvec3 up = glm::normalize(floor);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
+    hero.life().survival.vitals.hunger = 12.0;
+
+    // A mushroom is no touch pickup: the bot walks up and hits it with the bare hand.
+    auto* m = w().make_child<Mushroom>();
+    m->kind = ItemIds::MUSHROOM;
+    m->set_place(floor + side * 6.0);
+    m->align_to_surface();
+    ASSERT_TRUE(bot->_forage_step());
+    EXPECT_EQ(bot->_food_node.get(), m);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(ItemIds::MUSHROOM) > 0; })) << "state " << bot->state;
+    // Eaten at once by a hungry bot, so the bag would not tell it.
+    hero.inv.inventory.clear();
+    scene.frames(2);
+
+    // No food lying about and no axe for an apple tree: the chicken.
+    AnimalLife& life = w().part<CreaturesPart>()->animals();
+    Chicken* hen = life.spawn_hatched(floor - side * 8.0, false, false, 1, 0.0);
+    ASSERT_NE(hen, nullptr);
+    bot->_enter("idle");
+    ASSERT_TRUE(bot->_forage_step());
+    EXPECT_TRUE(bot->_food_mob.valid());
+    EXPECT_EQ(bot->_foe.valid(), false);
+    bool struck = false;
+    ASSERT_TRUE(run(60 * 40, [&] {
+        struck = struck || (bot->state == "forage" && bot->body().mouse_held());
+        return hen->dead() || bot->_count(ItemIds::RAW_CHICKEN) > 0;
+    })) << "state " << bot->state;
+    EXPECT_TRUE(struck);
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
 }
