@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include <glm/geometric.hpp>
+
+
 #include "bot/bot_diary.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
@@ -413,6 +416,7 @@ void Bot::_publish() {
     for (const auto& [pos, t] : _death_list) r["deaths"].push_back(engine::Json::array({BotShared::v3(pos), t}));
     r["aboard"] = state == "ride" && _ride && _ride->leg == "wait";
     if (_pager) r["forum_t"] = _pager->forum_t();
+    if (const glm::dvec3& sand = _builder->_sand_spot; glm::dot(sand, sand) > 0.0) r["sand"] = BotShared::v3(sand);
     if (_builder->has_site()) {
         const GridCell& site = _builder->_site;
         r["home"] = BotShared::v3(_builder->_home_center());

@@ -12,9 +12,11 @@
 #include "../net/net_rig.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_shared.h"
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
 #include "items/contents.h"
+#include "items/item_ids.h"
 #include "props/placed_prop.h"
 #include "structures/spawn_town.h"
 #include "world/world_blocks.h"
@@ -291,4 +293,55 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     EXPECT_LT(glm::distance(b._resume->goal, Bot::_ctr({here.face, here.i - 200, here.j, top + 1})), 0.01);
     // On flat open ground the same failed walk is no pit: nothing to climb to.
     EXPECT_EQ(b._pit_high_point({here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
+}
+
+// Sand another bot of this server found is walked to once the bot's own
+// search came up empty, and a spot of its own goes into its record.
+TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_bot_found) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    hs.player->give(ItemIds::SHOVEL_IRON, 1);
+    const glm::dvec3 me = hs.player->position_d();
+    const glm::dvec3 up = glm::normalize(me);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
+    BotShared other(bot->board().folder(), [] { return 1.8e9; }, [] { return 0.0; });
+    auto found_sand = [&](const char* name, const std::string& server, double d) {
+        engine::Json r = engine::Json::object();
+        r["name"] = name;
+        r["server"] = server;
+        r["planet"] = bot->_planet();
+        r["sand"] = BotShared::v3(me + side * d);
+        other.publish(r);
+        bot->board().refresh();
+    };
+    struct Case {
+        const char* what;
+        int misses;
+        const char* server;
+        double d;
+        bool walks;
+    };
+    const Case cases[] = {
+        {"a first search of its own", 0, nullptr, 100.0, false},
+        {"after a miss", 1, nullptr, 100.0, true},
+        {"another server's sand", 1, "elsewhere", 100.0, false},
+        {"sand within 20 m", 1, nullptr, 15.0, false},
+        {"sand 450 m away", 1, nullptr, 450.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        found_sand("Песочник", c.server ? c.server : bot->_server_key(), c.d);
+        lines.clear();
+        b._no_sand = c.misses;
+        bot->_enter("idle");
+        ASSERT_TRUE(b._get_sand(4));
+        EXPECT_EQ(bot->state == "goto" && bot->_after == "sand", c.walks) << bot->state << " " << bot->_after;
+        EXPECT_EQ(count(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", c.d)), c.walks ? 1 : 0);
+        if (!c.walks) EXPECT_EQ(bot->state, "sand");
+    }
+    b._sand_spot = me + side * 7.0;
+    bot->_publish();
+    const engine::Json& mine = bot->board().all().at("Кремень");
+    ASSERT_TRUE(mine.contains("sand"));
+    EXPECT_LT(glm::distance(*BotShared::to_v3(mine["sand"]), b._sand_spot), 1e-6);
 }
