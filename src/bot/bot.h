@@ -51,6 +51,7 @@ struct PlanProp;
 class CreatureTag;
 class BotBuilder;
 class Net;
+class FallingPod;
 class Ship;
 class SolarSystem;
 class PlacedProp;
@@ -408,7 +409,27 @@ public:
     std::string _pod_key;
     std::set<std::string> _pod_seen;
     std::vector<engine::NodeRef> _pod_nodes;
+    // Falling shuttles this bot made from other bots' reports: never reported again.
+    std::vector<engine::NodeRef> _pod_copies;
+    // This bot's own report of a falling shuttle when crashes are not shared
+    // ("pod" of its record while younger than two minutes): spot, Unix time, key.
+    struct PodReport {
+        glm::dvec3 p{0.0};
+        double t = 0.0;
+        std::string k;
+    };
+    std::optional<PodReport> _pod_out;
+    // Tests: the server is taken to share no crashes (the stock server always
+    // does), so that the records' road can be driven.
+    bool test_unshared_pods = false;
     double _pod_check = 1.0, _pod_scan_t = 0.0;
+    // The day's landing draw, run just before the world's own (bot_pod.cpp).
+    void _pod_daily();
+    bool _shared_pods() const;
+    FallingPod* _pod_spawn(const glm::dvec3& spot);
+    void _pod_copy(const glm::dvec3& spot);
+    // Other bots' reports of falling shuttles, when crashes are not shared.
+    void _pod_reports(double unix_now);
     std::vector<std::pair<engine::NodeRef, double>> _wreck_skip;
     void _pod_tick(double delta);
     void _pod_notice(const glm::dvec3& spot, const std::string& key);
