@@ -28,6 +28,7 @@
 #include "bot/bot_options.h"
 #include "bot/bot_peer.h"
 #include "bot/bot_path.h"
+#include "bot/bot_plans.h"
 #include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
 #include "bot/bot_timeline.h"
@@ -576,6 +577,11 @@ public:
     bool _rocket_step();
     bool _board_step();
     bool _walkway_step();
+    // The plan that makes the ground in front of the ship's ramp walkable, or nothing.
+    std::optional<HousePlan> _walkway_plan(const Ship& ship) const;
+    // An explorer's house site whose launch pad would bring a rocket's ramp
+    // down on reachable ground (the survey off the colony).
+    bool _pad_ramp_ok(const GridCell& site) const;
     bool _crew_step();
     void _do_board(double delta);
     void _do_ride(double delta);
