@@ -204,3 +204,21 @@ TEST_F(Pilot, fills_the_ground_before_a_hanging_ramp_with_cobble_before_it_board
     // Once per process: the ramp now lies on the filled ground and boarding follows.
     ASSERT_TRUE(run(60 * 30, [&] { return logged("ракета готова - сажусь и зову экипаж в колонию"); })) << tail();
 }
+
+// The explorer's site survey asks whether a rocket on the plan's launch pad
+// would bring its ramp down on ground near the pad's floor.
+TEST_F(Pilot, a_site_whose_pad_looks_over_a_drop_fails_the_ramp_test) {
+    const GridCell site{base.face, base.i - 9, base.j + 2, top + 1};
+    const std::optional<GridCell> pad = BotPlans::world_plan("explorer", site).pad;
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(bot->_pad_ramp_ok(site));
+    // The ground 4.5 m before the pad two layers lower.
+    const glm::dvec3 centre = Bot::_ctr(*pad);
+    const glm::dvec3 up = glm::normalize(centre);
+    const glm::dvec3 ref = std::abs(up.y) > 0.95 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0);
+    const glm::dvec3 forward = glm::cross(glm::normalize(glm::cross(ref, up)), up);
+    const BlockCell hole = Geom::block_at(centre + forward * 4.5);
+    for (int y = top - 1; y <= top; ++y) scene.world->set_block_ijy(hole.face, hole.i, hole.j, y, Vox::AIR);
+    scene.frames(2);
+    EXPECT_FALSE(bot->_pad_ramp_ok(site));
+}
