@@ -15,6 +15,7 @@
 #include "creatures/chicken.h"
 #include "engine/core/log.h"
 #include "items/drop_item.h"
+#include "items/food_rules.h"
 #include "items/items.h"
 #include "engine/physics/character_body.h"
 #include "items/natural_pickups.h"
@@ -63,7 +64,9 @@ engine::Node* Bot::_find_food(double r) {
         const auto* drop = dynamic_cast<DropItem*>(n);
         const auto* mushroom = dynamic_cast<Mushroom*>(n);
         const bool apple = dynamic_cast<Apple*>(n) != nullptr;
-        const bool food = apple || (mushroom && Items::is_food(mushroom->kind)) || (drop && Items::is_food(drop->item));
+        // Never a toxic kind: with nothing better in the bag the bot would eat it.
+        const bool food = apple || (mushroom && FoodRules::is_edible_mushroom(mushroom->kind)) ||
+                          (drop && Items::is_food(drop->item));
         if (!food) continue;
         bool ignored = false;
         for (const engine::NodeRef& i : _ignored_food) ignored = ignored || i.get() == n;

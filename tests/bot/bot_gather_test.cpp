@@ -20,6 +20,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "items/craft_rules.h"
+#include "items/food_rules.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "items/pickup.h"
@@ -600,7 +601,7 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     trees->is_apple_tree = nullptr;
 }
 
-TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_to_be_walked_into) {
+TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_only_when_it_is_edible) {
     scene.flatten(base, top, 10);
     scene.stand(base, top);
     start("builder");
@@ -621,6 +622,17 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_to_be_walked_in
         apple->align_to_surface();
         EXPECT_EQ(bot->_find_food(40.0) == apple, c.fetched);
         apple->queue_free();
+        scene.frames(1);
+    }
+    // A toxic mushroom is left standing: a bot with nothing better would eat it.
+    for (const ItemId kind : {ItemIds::MUSHROOM, FoodRules::poison_mushrooms().front()}) {
+        SCOPED_TRACE(kind);
+        auto* m = w().make_child<Mushroom>();
+        m->kind = kind;
+        m->set_place(floor + side * 5.0);
+        m->align_to_surface();
+        EXPECT_EQ(bot->_find_food(40.0) == m, FoodRules::is_edible_mushroom(kind));
+        m->queue_free();
         scene.frames(1);
     }
 }
