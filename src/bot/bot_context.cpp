@@ -109,7 +109,7 @@ std::string Bot::context_text() {
         const int all = int(_builder->_cells.size());
         const int built = _builder->_built();
         // A house left unfinished for the role still counts its blocks.
-        if (all > 0 && (job == "home" || built < all))
+        if (all > 0 && (job == "home" || _builder->_pending_until > 0.0))
             s.push_back(engine::strf("твой дом готов на %d из %d блоков", built, all));
         else
             s.emplace_back("у тебя есть свой дом");

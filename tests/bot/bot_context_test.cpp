@@ -93,4 +93,10 @@ TEST_F(Context, the_house_is_counted_in_blocks_until_it_stands) {
     bot->job = "home";
     EXPECT_TRUE(says(engine::strf("твой дом готов на %d из %d блоков", b._built(), all))) << bot->context_text();
     EXPECT_FALSE(says("у тебя есть свой дом"));
+    // Standing, a few cells given up or not: the house is there.
+    bot->job = "role";
+    EXPECT_TRUE(says("у тебя есть свой дом")) << bot->context_text();
+    // Left unfinished for the role, to come back to.
+    b._pending_until = bot->now() + 600.0;
+    EXPECT_TRUE(says("твой дом готов на")) << bot->context_text();
 }
