@@ -127,7 +127,10 @@ bool Bot::_forage_step() {
         _enter("seek_tree");
         return true;
     }
-    if (f < 14.0 && _food_points() < 6) {
+    // Raw meat is eaten only when starving and is no food point: a bot that
+    // already carries some would hunt again and again for food it keeps.
+    const bool has_raw = _count(ItemIds::RAW_CHICKEN) > 0 || _count(ItemIds::RAW_BEEF) > 0;
+    if (f < 14.0 && _food_points() < 6 && !has_raw) {
         if (BotFoe chicken = _nearest_chicken(_p->position_d(), CHICKEN_R); chicken.valid()) {
             _foe.clear();
             _food_node = engine::NodeRef();

@@ -677,4 +677,10 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     })) << "state " << bot->state;
     EXPECT_TRUE(struck);
     ASSERT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
+    // With raw meat in the bag, which it eats only when starving, it hunts no more.
+    Chicken* next = life.spawn_hatched(hero.position_d() + side * 6.0, false, false, 1, 0.0);
+    ASSERT_NE(next, nullptr);
+    bot->_enter("idle");
+    bot->_forage_step();
+    EXPECT_FALSE(bot->_food_mob.valid());
 }
