@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include <glm/geometric.hpp>
+
+
 #include "bot/bot_diary.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
@@ -413,6 +416,15 @@ void Bot::_publish() {
     for (const auto& [pos, t] : _death_list) r["deaths"].push_back(engine::Json::array({BotShared::v3(pos), t}));
     r["aboard"] = state == "ride" && _ride && _ride->leg == "wait";
     if (_pager) r["forum_t"] = _pager->forum_t();
+    // A falling shuttle this bot saw, while crashes are not shared (bot_pod.cpp).
+    if (_pod_out && _links.unix_clock() - _pod_out->t < 120.0) {
+        engine::Json pod = engine::Json::object();
+        pod["p"] = BotShared::v3(_pod_out->p);
+        pod["t"] = _pod_out->t;
+        pod["k"] = _pod_out->k;
+        r["pod"] = pod;
+    }
+    if (const glm::dvec3& sand = _builder->_sand_spot; glm::dot(sand, sand) > 0.0) r["sand"] = BotShared::v3(sand);
     if (_builder->has_site()) {
         const GridCell& site = _builder->_site;
         r["home"] = BotShared::v3(_builder->_home_center());

@@ -28,6 +28,7 @@
 #include "bot/bot_options.h"
 #include "bot/bot_peer.h"
 #include "bot/bot_path.h"
+#include "bot/bot_plans.h"
 #include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
 #include "bot/bot_timeline.h"
@@ -51,6 +52,7 @@ struct PlanProp;
 class CreatureTag;
 class BotBuilder;
 class Net;
+class FallingPod;
 class Ship;
 class SolarSystem;
 class PlacedProp;
@@ -248,14 +250,21 @@ public:
     void _do_flee(double delta);
     void _do_eat(double delta);
     ItemId _best_food() const;
-    // Foraging (bot_forage.cpp): food lying about, picked up by walking over it.
+    // Foraging (bot_forage.cpp): food lying about, picked up by walking over
+    // it or gathered with a blow, and chickens hunted for their meat.
     engine::NodeRef _food_node;
+    BotFoe _food_mob;
     std::vector<engine::NodeRef> _ignored_food;
     int _food_miss = 0;
     bool _need_food() const;
     bool _forage_step();
     engine::Node* _find_food(double r);
+    BotFoe _nearest_chicken(const glm::dvec3& at, double r);
     void _do_forage(double delta);
+    // Turns and pitches toward aim_at and holds the button exactly while the
+    // hero's reach finds target.
+    void _strike_food(const HandStrikeable* target, const glm::dvec3& aim_at, double delta, double turn_rate,
+                      double pitch_rate);
     // Potato plants (bot_garden.cpp): the search, the owner tests, the dig.
     engine::Node* _ripe_potato(const glm::dvec3& at, double r) const;
     bool _my_plant(const engine::Node& plant) const;
@@ -401,7 +410,27 @@ public:
     std::string _pod_key;
     std::set<std::string> _pod_seen;
     std::vector<engine::NodeRef> _pod_nodes;
+    // Falling shuttles this bot made from other bots' reports: never reported again.
+    std::vector<engine::NodeRef> _pod_copies;
+    // This bot's own report of a falling shuttle when crashes are not shared
+    // ("pod" of its record while younger than two minutes): spot, Unix time, key.
+    struct PodReport {
+        glm::dvec3 p{0.0};
+        double t = 0.0;
+        std::string k;
+    };
+    std::optional<PodReport> _pod_out;
+    // Tests: the server is taken to share no crashes (the stock server always
+    // does), so that the records' road can be driven.
+    bool test_unshared_pods = false;
     double _pod_check = 1.0, _pod_scan_t = 0.0;
+    // The day's landing draw, run just before the world's own (bot_pod.cpp).
+    void _pod_daily();
+    bool _shared_pods() const;
+    FallingPod* _pod_spawn(const glm::dvec3& spot);
+    void _pod_copy(const glm::dvec3& spot);
+    // Other bots' reports of falling shuttles, when crashes are not shared.
+    void _pod_reports(double unix_now);
     std::vector<std::pair<engine::NodeRef, double>> _wreck_skip;
     void _pod_tick(double delta);
     void _pod_notice(const glm::dvec3& spot, const std::string& key);
@@ -548,6 +577,11 @@ public:
     bool _rocket_step();
     bool _board_step();
     bool _walkway_step();
+    // The plan that makes the ground in front of the ship's ramp walkable, or nothing.
+    std::optional<HousePlan> _walkway_plan(const Ship& ship) const;
+    // An explorer's house site whose launch pad would bring a rocket's ramp
+    // down on reachable ground (the survey off the colony).
+    bool _pad_ramp_ok(const GridCell& site) const;
     bool _crew_step();
     void _do_board(double delta);
     void _do_ride(double delta);
@@ -681,6 +715,8 @@ public:
     int skin() const;
     // The bot's situation in sentences for the talk service (bot_context.cpp).
     std::string context_text();
+    // The sentence of the current mode (a fight, a flight, a meal), or empty.
+    std::string _mode_text() const;
     // The sun of the bot's place is below the horizon.
     bool _is_night() const;
 

@@ -221,6 +221,13 @@ public:
     GridCell _tree_base = NO_CELL;
     std::vector<GridCell> _tree_found;
     int _tree_miss = 0;
+    // The search is for apple trees (a hungry bot shakes the apples down by
+    // felling one); none starts before _no_apple_until.
+    bool _tree_apple = false;
+    double _no_apple_until = 0.0;
+    static constexpr int APPLE_R = 32;
+    static constexpr double APPLE_PAUSE = 120.0;
+    static constexpr double APPLE_COLLECT = 10.0;
     std::unordered_set<GridCell> _bad_trees;
     GridCell _tree = NO_CELL;
     GridCell _tree_spot = NO_CELL;

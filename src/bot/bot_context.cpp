@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_requests.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -17,12 +18,53 @@ namespace {
 struct StateRow {
     std::string_view state, phrase;
 };
+// What the bot is doing, by state; any state not listed is "its own business".
 constexpr StateRow STATE_ROWS[] = {
-    {"idle", "стоишь, осматриваешься"}, {"rest", "отдыхаешь"},       {"walk", "гуляешь"},
-    {"goto", "идёшь по делу"},          {"craft", "мастеришь у верстака"}, {"chop", "рубишь дерево"},
-    {"collect", "подбираешь вещи"},     {"dig", "копаешь"},          {"follow", "идёшь за игроком, который попросил"},
-    {"sleep", "идёшь спать в свою кровать"}, {"ride", "летишь в ракете"}, {"board", "садишься в ракету"},
+    {"idle", "стоишь, осматриваешься"},
+    {"rest", "отдыхаешь"},
+    {"walk", "гуляешь"},
+    {"goto", "идёшь по делу"},
+    {"survey", "выбираешь место под дом"},
+    {"seek_tree", "ищешь дерево"},
+    {"chop", "рубишь дерево"},
+    {"collect", "подбираешь вещи"},
+    {"build", "строишь"},
+    {"aim", "строишь"},
+    {"wait_block", "строишь"},
+    {"kit", "забираешь стартовый набор из сундука у кровати"},
+    {"clear", "срезаешь листву, чтобы подойти к дереву"},
+    {"forage", "ищешь еду"},
+    {"harvest", "копаешь картошку"},
+    {"recover", "обыскиваешь тело"},
+    {"dig", "копаешь"},
+    {"quarry", "копаешь карьер"},
+    {"sand", "ищешь песок для стекла"},
+    {"use", "ставишь вещь"},
+    {"craft", "мастеришь у верстака"},
+    {"smelt", "у печи"},
+    {"chest", "у сундука"},
+    {"greet", "идёшь поздороваться с игроком"},
+    {"raid", "забираешь ящик в руинах"},
+    {"pad", "грузишь детали на космодром"},
+    {"board", "садишься в ракету"},
+    {"ride", "летишь в ракете"},
+    {"pillar", "ставишь подмости"},
+    {"wreck", "разбираешь обломки упавшего челнока"},
+    {"crack", "идёшь к сейфу соседа"},
+    {"plant", "сажаешь росток дерева"},
+    {"resume", "выбираешься из шахты"},
+    {"sleep", "идёшь спать в свою кровать"},
+    {"stjob", "у печи или станка"},
+    {"charge", "заряжаешь энергоячейки у розетки"},
+    {"follow", "идёшь за игроком, который попросил"},
 };
+constexpr double JUST_WOKE = 90.0;
+
+std::string_view state_phrase(std::string_view state) {
+    for (const StateRow& r : STATE_ROWS)
+        if (r.state == state) return r.phrase;
+    return "занят своим делом";
+}
 
 std::string joined(const std::vector<std::string>& parts, const char* sep) {
     std::string out;
@@ -37,20 +79,43 @@ bool Bot::_is_night() const {
     return part && part->sky() && _p && part->sky()->sun_height(_body.up()) < -0.05;
 }
 
+std::string Bot::_mode_text() const {
+    if (_mode == "gun") {
+        if (_gun_sub == "flee") return "убегаешь из перестрелки от " + _gun_nick;
+        return engine::strf("перестреливаешься из бластера с %s%s", _gun_nick.c_str(),
+                            _gun_reason == "pod" ? " за упавший челнок" : ": он напал первым");
+    }
+    if (_mode == "fight" && _foe.is_player())
+        return engine::strf("дерёшься с игроком %s: он тебя ударил, ты даёшь сдачи", _rev_nick.c_str());
+    if (_mode == "fight") return "дерёшься с зомби";
+    if (_mode == "flee") return "убегаешь от зомби";
+    if (_mode == "flee_rad") return "уходишь из радиации";
+    if (_mode == "eat") return "ешь";
+    return {};
+}
+
 std::string Bot::context_text() {
     std::vector<std::string> s;
     s.push_back("ты " + std::string(BotSetup::title(_o.role)));
-    if (_mode == "fight") s.emplace_back("дерёшься с зомби");
-    else if (_mode == "flee") s.emplace_back("убегаешь от зомби");
-    else if (_mode == "eat") s.emplace_back("ешь");
+    if (std::string m = _mode_text(); !m.empty()) s.push_back(std::move(m));
     if (_p && _p->hunger() < 8.0) s.emplace_back("ты голоден");
-    std::string phrase = "занят своим делом";
-    for (const StateRow& r : STATE_ROWS)
-        if (r.state == state) phrase = std::string(r.phrase);
-    s.push_back(phrase);
-    if (_p && _world) {
-        s.emplace_back(_is_night() ? "сейчас ночь, могут вылезти зомби" : "сейчас день");
+    if (is_sleeping()) {
+        s.emplace_back("спишь в своей кровати, тебя будят голосом");
+    } else {
+        s.emplace_back(state_phrase(state));
+        if (_now - _woke_t < JUST_WOKE) s.emplace_back("ты только что проснулся в своей кровати");
     }
+    if (_builder->has_site()) {
+        const int all = int(_builder->_cells.size());
+        const int built = _builder->_built();
+        // A house left unfinished for the role still counts its blocks.
+        if (all > 0 && (job == "home" || _builder->_pending_until > 0.0))
+            s.push_back(engine::strf("твой дом готов на %d из %d блоков", built, all));
+        else
+            s.emplace_back("у тебя есть свой дом");
+    }
+    if (_p && _in_town_pos(_p->position_d())) s.emplace_back("ты в посёлке колонистов на точке высадки");
+    if (_p && _world) s.emplace_back(_is_night() ? "сейчас ночь, могут вылезти зомби" : "сейчас день");
     std::vector<std::string> near, words;
     for (const BotPeer& e : roster()) {
         if (!_p || glm::distance(e.pos, _p->position_d()) > 40.0) continue;
@@ -64,6 +129,7 @@ std::string Bot::context_text() {
         for (const auto& [item, n] : _p->inv.inventory)
             if (n > 0 && bag.size() < 6) bag.push_back(engine::strf("%s %d", std::string(Items::name_of(item)).c_str(), n));
     s.push_back(bag.empty() ? std::string("в карманах пусто") : "в сумке: " + joined(bag, ", "));
+    if (!_garden_beds().empty()) s.emplace_back("у дома огород с картошкой");
     if (_count(Items::PAGER) > 0) s.emplace_back("у тебя есть пейджер: почта и форум сервера");
     if (const auto& c = _requests->current())
         s.push_back(engine::strf("ты выполняешь просьбу игрока %s: %s (ещё %d мин)", c->nick.c_str(),
@@ -73,6 +139,8 @@ std::string Bot::context_text() {
         s.push_back(engine::strf("ждёшь плату от %s: %d шт. «%s»", d->nick.c_str(), d->count,
                                  std::string(Items::name_of(d->item)).c_str()));
     if (!words.empty()) s.push_back(joined(words, ", "));
-    if (_count(Items::BLASTER) > 0) s.emplace_back("у тебя есть бластер");
+    if (_count(Items::BLASTER) > 0)
+        s.push_back(std::string("у тебя есть бластер") + (_gun_ready() ? "" : ", но нет заряженных ячеек"));
+    if (_pod_target) s.emplace_back("рядом упал челнок, ты за него бьёшься");
     return joined(s, "; ");
 }

@@ -30,6 +30,9 @@ constexpr int QUARRY_R[] = {7, 10, 14, 19, 25};
 constexpr int QUARRY_DIRS[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 constexpr int QUARRY_SIDE[] = {0, 3, -3};
 constexpr int DIG_STAND_LAYERS[] = {0, -1, 1, -2, 2, -3};
+// Another bot's sand spot is walked to from farther than this and nearer than that.
+constexpr double SHARED_SAND_NEAR = 20.0;
+constexpr double SHARED_SAND_FAR = 400.0;
 
 bool is_ore(int id) { return id == Vox::IRON_ORE || id == Vox::COPPER_ORE || id == Vox::GOLD_ORE; }
 
@@ -379,6 +382,17 @@ bool BotBuilder::_get_sand(int n) {
         return false;
     }
     _sand_want = n;
+    // After a search of its own came up empty, sand another bot found is
+    // worth the walk.
+    if (_no_sand >= 1 && _b._online() && _b.player()) {
+        const glm::dvec3 me = _b.player()->position_d();
+        if (const auto spot = _b.board().chest_of(_b.bot_name(), _b._server_key(), _b._planet(), "sand", me,
+                                                  SHARED_SAND_FAR, SHARED_SAND_NEAR)) {
+            _b._log(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", glm::distance(*spot, me)));
+            _b._goto(*spot, "sand", 6.0);
+            return true;
+        }
+    }
     _b._enter("sand");
     return true;
 }

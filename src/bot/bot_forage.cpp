@@ -1,18 +1,30 @@
 // Foraging: a bot short of food walks over the apples and the food drops
-// lying near it, which the hero takes by touch; finding none while hungry
-// it walks 40 to 60 m on in a fresh direction and looks again.
+// lying near it, which the hero takes by touch, strikes wild mushrooms with
+// the bare hand and hunts chickens with its weapon, then picks up what they
+// leave; finding none while hungry it walks 40 to 60 m on in a fresh
+// direction and looks again.
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "bot/bot_path.h"
+#include "creatures/chicken.h"
 #include "engine/core/log.h"
 #include "items/drop_item.h"
+#include "items/food_rules.h"
 #include "items/items.h"
 #include "engine/physics/character_body.h"
 #include "items/natural_pickups.h"
+#include "planet/vox.h"
+#include "player/creature_sense.h"
+#include "player/hand_strikeable.h"
 #include "player/player.h"
+#include "player/hero_hands.h"
+#include "player/world_reach.h"
 #include "world/world.h"
 
 namespace {
@@ -21,6 +33,14 @@ constexpr double DROP_R = 25.0;
 constexpr double FOOD_R = 40.0;
 constexpr double FORAGE_MAX_T = 14.0;
 constexpr double FORAGE_PAUSE = 40.0;
+// An apple hanging higher above the floor than this cannot be walked into.
+constexpr double APPLE_REACH_UP = 2.7;
+constexpr double CHICKEN_R = 40.0;
+constexpr double STRIKE_NEAR = 1.6;
+constexpr double AFTER_R = 5.0;  // the drops a kill or a blow leaves are collected this near
+constexpr double IGNORE_FOR_GOOD = 1.0e18;
+
+glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
 
 }  // namespace
 
@@ -42,12 +62,22 @@ engine::Node* Bot::_find_food(double r) {
         auto* pick = dynamic_cast<Pickup*>(n);
         if (!pick || pick->picked() || n->is_queued_for_deletion()) continue;
         const auto* drop = dynamic_cast<DropItem*>(n);
-        const bool food = dynamic_cast<Apple*>(n) || (drop && Items::is_food(drop->item));
+        const auto* mushroom = dynamic_cast<Mushroom*>(n);
+        const bool apple = dynamic_cast<Apple*>(n) != nullptr;
+        // Never a toxic kind: with nothing better in the bag the bot would eat it.
+        const bool food = apple || (mushroom && FoodRules::is_edible_mushroom(mushroom->kind)) ||
+                          (drop && Items::is_food(drop->item));
         if (!food) continue;
         bool ignored = false;
         for (const engine::NodeRef& i : _ignored_food) ignored = ignored || i.get() == n;
         const glm::dvec3 at = pick->object_position();
         if (ignored || _in_hot(at)) continue;
+        if (apple) {
+            // Still in the crown: only one that hangs low enough is taken by walking into it.
+            const GridCell s = _pathf->stand_cell(at);
+            if (s == BotPath::NO_CELL || glm::dot(at - BotHouse::floor_point(s), _body.up()) > APPLE_REACH_UP)
+                continue;
+        }
         const double d = glm::distance(at, me);
         if (d < (drop ? std::min(r, DROP_R) : r) && d < best_d) {
             best_d = d;
@@ -57,10 +87,29 @@ engine::Node* Bot::_find_food(double r) {
     return best;
 }
 
+BotFoe Bot::_nearest_chicken(const glm::dvec3& at, double r) {
+    BotFoe best;
+    const CreatureSense* sense = _world ? _world->part<CreatureSense>() : nullptr;
+    if (!sense) return best;
+    double best_d = r;
+    sense->each_creature([&](const CreatureTag& c) {
+        if (!dynamic_cast<const Chicken*>(&c) || c.creature_dead() || _ignored(c)) return;
+        const glm::dvec3 pos = c.creature_position();
+        if (_in_hot(pos)) return;
+        const double d = glm::distance(pos, at);
+        if (d < best_d) {
+            best_d = d;
+            best = BotFoe::of_creature(c);
+        }
+    });
+    return best;
+}
+
 bool Bot::_forage_step() {
     if (!_p) return false;
     if (engine::Node* food = _find_food(FOOD_R)) {
         _food_node = food;
+        _food_mob.clear();
         _goto(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
         return state == "goto" || state == "forage";
     }
@@ -72,6 +121,24 @@ bool Bot::_forage_step() {
     }
     const double f = _p->hunger();
     if (f < 10.0 && _take_food_from_chests()) return true;
+    // Felling an apple tree brings its apples down (bot_trees.cpp).
+    if (_tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->_no_apple_until) {
+        _builder->_tree_apple = true;
+        _enter("seek_tree");
+        return true;
+    }
+    // Raw meat is eaten only when starving and is no food point: a bot that
+    // already carries some would hunt again and again for food it keeps.
+    const bool has_raw = _count(ItemIds::RAW_CHICKEN) > 0 || _count(ItemIds::RAW_BEEF) > 0;
+    if (f < 14.0 && _food_points() < 6 && !has_raw) {
+        if (BotFoe chicken = _nearest_chicken(_p->position_d(), CHICKEN_R); chicken.valid()) {
+            _foe.clear();
+            _food_node = engine::NodeRef();
+            _food_mob = chicken;
+            _goto(chicken.position(), "forage", 2.0);
+            return true;
+        }
+    }
     if (f < 11.0) {
         ++_food_miss;
         if (_food_miss % 4 == 1)
@@ -89,6 +156,8 @@ bool Bot::_forage_step() {
             goal = _p->position_d() + dir * _rng.randf_range(40.0, 60.0);
             if (!_in_hot(goal) && !_rad_banned(goal)) break;
         }
+        // Fresh ground may have apple trees again.
+        _builder->_no_apple_until = 0.0;
         _goto(goal, "", 5.0);
         return true;
     }
@@ -98,24 +167,68 @@ bool Bot::_forage_step() {
 
 void Bot::_do_forage(double delta) {
     auto* food = static_cast<Pickup*>(_food_node.get());
-    if (!food || food->picked() || food->is_queued_for_deletion()) {
+    const bool have_node = food && !food->picked() && !food->is_queued_for_deletion();
+    const bool hunting = !food && _food_mob.valid() && !_food_mob.done();
+    if (!have_node && !hunting) {
+        // Gone: a blow or a kill leaves its drops where it was.
         _body.release_all();
         _food_node = engine::NodeRef();
-        _next();
+        _food_mob.clear();
+        _builder->_start_collect(_builder->_tree_at, AFTER_R, false);
         return;
     }
     if (_state_t > FORAGE_MAX_T) {
-        _ignored_food.emplace_back(food);
+        if (hunting) {
+            if (const CreatureTag* c = _food_mob.creature()) _ignore_foes.emplace_back(c->creature_alive(), IGNORE_FOR_GOOD);
+        } else {
+            _ignored_food.emplace_back(food);
+        }
+        _food_node = engine::NodeRef();
+        _food_mob.clear();
         _body.release_all();
         _next();
         return;
     }
-    // Taken by walking into it.
     const glm::dvec3 u = _body.up();
-    glm::dvec3 flat = food->object_position() - _p->camera_position();
-    flat -= u * glm::dot(flat, u);
+    if (hunting) {
+        _builder->_tree_at = _food_mob.position();
+        const ItemId weapon = _weapon();
+        if (weapon >= 0) _hold(weapon);
+        _strike_food(_food_mob.strikeable(), _food_mob.position() + u * 0.2, delta, 8.0, 4.0);
+        const glm::dvec3 flat = flat_of(_food_mob.position() - _p->camera_position(), u);
+        _body.key(engine::Key::W, glm::length(flat) > STRIKE_NEAR);
+        return;
+    }
+    _builder->_tree_at = food->object_position();
+    const glm::dvec3 flat = flat_of(food->object_position() - _p->camera_position(), u);
+    if (auto* mushroom = dynamic_cast<Mushroom*>(food)) {
+        // Gathered with a blow of the bare hand.
+        if (glm::length(flat) > STRIKE_NEAR) {
+            _body.turn_to(flat, delta, 6.0);
+            _body.key(engine::Key::W, true);
+            _body.mouse(false);
+            return;
+        }
+        _body.key(engine::Key::W, false);
+        _hold_hand();
+        _strike_food(mushroom, mushroom->object_position(), delta, 6.0, 3.0);
+        return;
+    }
+    // Taken by walking into it.
     _body.turn_to(flat, delta, 6.0);
     _body.key(engine::Key::W, glm::length(flat) > 0.35);
     _body.mouse(false);
     if (glm::length(flat) < 0.8 && _p->body() && _p->body()->is_on_floor()) _body.jump();
+}
+
+void Bot::_strike_food(const HandStrikeable* target, const glm::dvec3& aim_at, double delta, double turn_rate,
+                       double pitch_rate) {
+    const glm::dvec3 up = _body.up();
+    const glm::dvec3 to = aim_at - _p->camera_position();
+    const glm::dvec3 flat = flat_of(to, up);
+    _body.turn_to(flat, delta, turn_rate);
+    _body.pitch_to(std::atan2(glm::dot(to, up), glm::length(flat)), delta, pitch_rate);
+    // The button is held exactly while the hero's own reach finds this target.
+    const HandStrikeable* reach = _p->hands() ? _p->hands()->reach().mob_in_reach() : nullptr;
+    _body.mouse(target && reach == target);
 }

@@ -92,6 +92,8 @@ bool BotBuilder::_get_wood() {
         }
         if (_b._tool_for(Vox::LOG) < 0) return true;
     }
+    // Wood, not apples: any tree will do.
+    _tree_apple = false;
     _b._enter("seek_tree");
     return true;
 }

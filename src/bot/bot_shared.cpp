@@ -127,7 +127,8 @@ std::vector<engine::Json> BotShared::fresh(const std::string& me, const std::str
 }
 
 std::optional<glm::dvec3> BotShared::chest_of(const std::string& me, const std::string& server, int planet,
-                                              const std::string& key, const glm::dvec3& near, double max_d) {
+                                              const std::string& key, const glm::dvec3& near, double max_d,
+                                              double min_d) {
     std::optional<glm::dvec3> best;
     double best_d = max_d;
     for (const engine::Json& r : others(me, server, planet)) {
@@ -135,7 +136,7 @@ std::optional<glm::dvec3> BotShared::chest_of(const std::string& me, const std::
         const std::optional<glm::dvec3> p = to_v3(r[key]);
         if (!p) continue;
         const double d = glm::distance(*p, near);
-        if (d < best_d) {
+        if (d < best_d && d > min_d) {
             best_d = d;
             best = p;
         }

@@ -40,9 +40,10 @@ public:
     std::vector<engine::Json> others(const std::string& me, const std::string& server, int planet);
     std::vector<engine::Json> fresh(const std::string& me, const std::string& server, int planet, double age = 150.0);
     // Of the others' records holding a position under `key`, the one nearest
-    // `near`, strictly within max_d.
+    // `near`, strictly within max_d and strictly beyond min_d.
     std::optional<glm::dvec3> chest_of(const std::string& me, const std::string& server, int planet,
-                                       const std::string& key, const glm::dvec3& near, double max_d = 400.0);
+                                       const std::string& key, const glm::dvec3& near, double max_d = 400.0,
+                                       double min_d = -1.0);
 
     // An explorer's rocket as another bot published it.
     struct Rocket {

@@ -90,7 +90,9 @@ void BotBuilder::_do_survey(double delta) {
             const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
             const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
                                                    shelter ? SHELTER_SPREAD : SPREAD, relax);
-            if (earth) {
+            // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
+            const bool pad_ok = role != "explorer" || _b._in_colony() || _b._pad_ramp_ok(site);
+            if (earth && pad_ok) {
                 _site_found(site, *earth);
                 return;
             }

@@ -17,6 +17,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "world/trees_part.h"
 #include "world/world.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool BotBuilder::_home_has(const GridCell& c) const {
 bool BotBuilder::_is_tree(const GridCell& base) const { return BotScan::is_tree(reader(), base); }
 
 void BotBuilder::_tree_begin() {
-    _tree_r = std::min(TREE_R + MISS_STEP * _tree_miss, TREE_R_MAX);
+    _tree_r = _tree_apple ? APPLE_R : std::min(TREE_R + MISS_STEP * _tree_miss, TREE_R_MAX);
     _tree_rows = -_tree_r;
     _tree_found.clear();
     _tree_base = _b._stand_now();
@@ -66,8 +67,13 @@ void BotBuilder::_do_seek_tree(double delta) {
         _pick_tree();
         return;
     }
-    const auto keep = [this](const GridCell& t) {
-        return !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) && _is_tree(t);
+    const TreesPart* trees = _b.world() ? _b.world()->part<TreesPart>() : nullptr;
+    const auto apples = [this, trees](const GridCell& t) {
+        return !_tree_apple || (trees && trees->is_apple_tree && trees->is_apple_tree(t.face, t.i, t.j));
+    };
+    const auto keep = [this, &apples](const GridCell& t) {
+        return apples(t) && !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) &&
+               _is_tree(t);
     };
     BotScan::tree_rows(reader(), _tree_base, _tree_r, _tree_rows, TREE_ROWS_PER_FRAME, keep, _tree_found);
     _tree_rows += TREE_ROWS_PER_FRAME;
@@ -104,6 +110,13 @@ void BotBuilder::_pick_tree() {
             return;
         }
         _bad_trees.insert(t);
+    }
+    if (_tree_apple) {
+        _tree_apple = false;
+        _no_apple_until = _b.now() + APPLE_PAUSE;
+        _b._log_once("noapple", "яблонь рядом нет");
+        _b._next();
+        return;
     }
     ++_tree_miss;
     _b._log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _tree_r));
@@ -193,6 +206,13 @@ void BotBuilder::_do_chop(double delta) {
             _stumps.push_back(_tree);
             if (_stumps.size() > STUMPS) _stumps.erase(_stumps.begin());
             _tree = NO_CELL;
+        }
+        if (_tree_apple) {
+            // Apples keep falling a while after the tree: wait for them.
+            _tree_apple = false;
+            _b._log("срубил яблоню - собираю яблоки");
+            _start_collect(_tree_at, FELLED_R, false, APPLE_COLLECT);
+            return;
         }
         _start_collect(_tree_at, FELLED_R, false);
         return;

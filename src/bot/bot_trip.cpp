@@ -11,10 +11,13 @@
 #include <glm/mat3x3.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/walkway_plan.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_body.h"
 #include "items/items.h"
 #include "net/net.h"
+#include "planet/geom.h"
 #include "player/player.h"
 #include "sky/ship.h"
 #include "sky/solar_system.h"
@@ -184,12 +187,46 @@ void Bot::_snack(double delta) {
 // ---------------------------------------------------------------- the rocket and the walkway
 
 bool Bot::_walkway_step() {
-    // The ground before the ramp is looked at once per process. Raising or
-    // cutting it is building work (the house's plan builder); until a plan
-    // for it can be built the pilot boards as the ramp lies.
-    if (_walk_done || !_rocket_ready || _in_colony() || !_my_ship()) return false;
+    BotBuilder& b = *_builder;
+    // Raising or cutting the ground is building work: the house's plan
+    // builder lays the walkway's plan, then the home plan is the plan again.
+    if (_work == "walk") {
+        if (b._build_step()) return true;
+        _work.clear();
+        b._use_plan(b._home);
+        _log("дорожка к трапу готова");
+        return false;
+    }
+    // The ground before the ramp is looked at once per process.
+    if (_walk_done || !_rocket_ready || _in_colony()) return false;
+    const Ship* s = _my_ship();
+    if (!s) return false;
     _walk_done = true;
+    const std::optional<HousePlan> plan = _walkway_plan(*s);
+    if (!plan) return false;
+    _log(engine::strf("трап висит над склоном - ровняю землю перед ракетой (%d блоков, срезать %d)",
+                      int(plan->blocks.size()), int(plan->dig.size())));
+    _work = "walk";
+    b._use_plan(*plan);
+    if (b._build_step()) return true;
+    _work.clear();
+    b._use_plan(b._home);
     return false;
+}
+
+std::optional<HousePlan> Bot::_walkway_plan(const Ship& ship) const {
+    WalkwayPlan::Ground g;
+    g.cell_at = [this, &ship](const glm::dvec3& local) { return Geom::block_at(_from_ship(ship, local)); };
+    g.block = [this](const GridCell& c) { return _block(c); };
+    g.home_has = [this](const GridCell& c) { return _builder->_home_has(c); };
+    return WalkwayPlan::make(_ramp_of(ship), g);
+}
+
+bool Bot::_pad_ramp_ok(const GridCell& site) const {
+    const HousePlan plan = BotPlans::world_plan("explorer", site);
+    if (!plan.pad || !_world) return true;
+    const World* w = _world;
+    return WalkwayPlan::pad_ramp_ok(*plan.pad, [w](const glm::dvec3& p) { return w->ground_radius_below(p); });
 }
 
 // ---------------------------------------------------------------- the pilot

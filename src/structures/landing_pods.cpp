@@ -59,6 +59,13 @@ void LandingPods::update(World& world, double dt) {
     spawn_falling_pod(world, spot, variant, 0, -1);
 }
 
+bool LandingPods::take_landing(double window_seconds, double next_wait_seconds) {
+    if (_budget <= 0 || _timer > window_seconds) return false;
+    --_budget;
+    _timer = next_wait_seconds;
+    return true;
+}
+
 FallingPod* LandingPods::spawn_falling_pod(World& world, const glm::dvec3& spot, const std::string& variant,
                                            int64_t seed, int64_t crash_id) {
     auto made = std::make_unique<FallingPod>();

@@ -51,6 +51,13 @@ public:
 
     int budget() const { return _budget; }
     double timer() const { return _timer; }
+    // A player bot runs the day's landing draw itself just before this timer
+    // would: when a landing is left today and at most `window_seconds`
+    // remain, the landing is counted, the timer starts `next_wait_seconds`
+    // anew and the answer is true.
+    bool take_landing(double window_seconds, double next_wait_seconds);
+    // Tests: the next landing falls due in this many seconds.
+    void set_timer(double seconds) { _timer = seconds; }
 
 private:
     engine::Rng _rng;

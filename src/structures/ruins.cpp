@@ -160,8 +160,9 @@ void Ruins::setup(World* w, const glm::dvec3& at, engine::Rng& g) {
     const double lx = g.randf_range(-4.0, 4.0), lz = g.randf_range(-4.0, 4.0);
     n->set_place(at + f.east * lx + f.up * 0.15 - f.north * lz);
     if (w) {
-        note = static_cast<LogNote*>(w->add_child(std::move(n)));
-        note->align_to_surface();
+        auto* placed = static_cast<LogNote*>(w->add_child(std::move(n)));
+        placed->align_to_surface();
+        _note = placed;
         _note_waiting = true;
     }
     _settle();
@@ -201,6 +202,7 @@ void Ruins::_settle() {
         (*it)->position = glm::vec3((*it)->place);
         it = _waiting.erase(it);
     }
+    auto* note = static_cast<LogNote*>(_note.get());
     if (_note_waiting && note && !note->is_queued_for_deletion()) {
         const glm::dvec3 g = Terrain::ground_point(note->place, block);
         if (glm::dot(g, g) > 0.0) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/render/node_3d.h"
+#include "engine/scene/node_ref.h"
 #include "items/item_ids.h"
 
 class LogNote;
@@ -91,9 +92,10 @@ public:
 protected:
     void _process(double delta_seconds) override;
 
-    LogNote* note = nullptr;
-
 private:
+    // The hero may pick the note up (it frees itself) before the ground under
+    // it has loaded, so the ruins hold it by a reference that sees that.
+    engine::NodeRef _note;
     void _settle();
     std::vector<RuinCrate*> _waiting;
     bool _note_waiting = false;

@@ -227,6 +227,9 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     hero.give(Vox::LOG, 30);
     hero.give(Vox::DIRT, 12);
     hero.give(ItemIds::SHOVEL_IRON, 1);
+    // Nor is its food: fed from the bag, it does not go foraging for mushrooms
+    // and chickens half-way through the roof.
+    hero.give(ItemIds::COOKED_POTATO, 40);
     BotBuilder& b = bot->builder();
     b._set_site(site);
     // The props are not this test's business.

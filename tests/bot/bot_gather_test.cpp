@@ -11,13 +11,20 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "creatures/animal_life.h"
+#include "creatures/chicken.h"
+#include "creatures/creatures_part.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "items/craft_rules.h"
+#include "items/food_rules.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
+#include "items/pickup.h"
+#include "world/trees_part.h"
 #include "offline_bot.h"
 
 namespace {
@@ -546,4 +553,134 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     EXPECT_GE(wet_said, 1);
     EXPECT_LE(wet_said, int(wet.size()));
     for (const GridCell& c : wet) EXPECT_TRUE(bot->_solid(c)) << c.i - base.i << "," << c.j - base.j;
+}
+
+TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_two_minutes) {
+    scene.flatten(base, top, 12);
+    // A plain trunk near by and an apple tree farther off.
+    for (const auto& [di, dj] : {std::pair{4, 0}, std::pair{7, 2}}) {
+        for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, Vox::LOG);
+        block(di, dj, top + 6, Vox::LEAVES);
+    }
+    TreesPart* trees = w().part<TreesPart>();
+    ASSERT_NE(trees, nullptr);
+    const int ai = base.i + 7, aj = base.j + 2;
+    bool apples_here = true;
+    trees->is_apple_tree = [&](int, int i, int j) { return apples_here && i == ai && j == aj; };
+    scene.stand(base, top);
+    start("builder");
+    scene.player->give(ItemIds::SHARP_STONE, 1);
+    BotBuilder& b = bot->builder();
+    // Nothing to eat about: the food search turns to apple trees.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    ASSERT_TRUE(bot->_forage_step());
+    EXPECT_TRUE(b._tree_apple);
+    EXPECT_EQ(bot->state, "seek_tree");
+    EXPECT_EQ(b._tree_r, BotBuilder::APPLE_R);
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
+    EXPECT_EQ(bot->_block(cell(7, 2, top + 1)), Vox::AIR);
+    EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
+    EXPECT_TRUE(logged("срубил яблоню - собираю яблоки"));
+    EXPECT_FALSE(b._tree_apple);
+    EXPECT_DOUBLE_EQ(b._collect_min, BotBuilder::APPLE_COLLECT);
+
+    // No apple tree within reach: the search ends, and none starts for two minutes.
+    apples_here = false;
+    b._tree_apple = true;
+    bot->_enter("seek_tree");
+    ASSERT_TRUE(run(60 * 10, [&] { return bot->state != "seek_tree"; }));
+    EXPECT_TRUE(logged("яблонь рядом нет"));
+    EXPECT_FALSE(b._tree_apple);
+    EXPECT_NEAR(b._no_apple_until - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
+    EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
+    bot->_forage_step();
+    EXPECT_FALSE(b._tree_apple);
+    EXPECT_NE(bot->state, "seek_tree");
+    trees->is_apple_tree = nullptr;
+}
+
+TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_only_when_it_is_edible) {
+    scene.flatten(base, top, 10);
+    scene.stand(base, top);
+    start("builder");
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    const glm::dvec3 floor = BotHouse::floor_point(bot->_stand_now());
+    const glm::dvec3 up = glm::normalize(floor);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
+    struct Case {
+        double height;
+        bool fetched;
+    };
+    for (const Case c : {Case{0.2, true}, Case{2.5, true}, Case{3.0, false}}) {
+        SCOPED_TRACE(c.height);
+        auto* apple = w().make_child<Apple>();
+        apple->set_place(floor + side * 5.0 + up * c.height);
+        apple->align_to_surface();
+        EXPECT_EQ(bot->_find_food(40.0) == apple, c.fetched);
+        apple->queue_free();
+        scene.frames(1);
+    }
+    // A toxic mushroom is left standing: a bot with nothing better would eat it.
+    for (const ItemId kind : {ItemIds::MUSHROOM, FoodRules::poison_mushrooms().front()}) {
+        SCOPED_TRACE(kind);
+        auto* m = w().make_child<Mushroom>();
+        m->kind = kind;
+        m->set_place(floor + side * 5.0);
+        m->align_to_surface();
+        EXPECT_EQ(bot->_find_food(40.0) == m, FoodRules::is_edible_mushroom(kind));
+        m->queue_free();
+        scene.frames(1);
+    }
+}
+
+TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_their_food) {
+    scene.flatten(base, top, 14);
+    scene.stand(base, top);
+    start("builder");
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    Player& hero = *scene.player;
+    const glm::dvec3 floor = hero.position_d();
+    const glm::dvec3 up = glm::normalize(floor);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
+    hero.life().survival.vitals.hunger = 12.0;
+
+    // A mushroom is no touch pickup: the bot walks up and hits it with the bare hand.
+    auto* m = w().make_child<Mushroom>();
+    m->kind = ItemIds::MUSHROOM;
+    m->set_place(floor + side * 6.0);
+    m->align_to_surface();
+    ASSERT_TRUE(bot->_forage_step());
+    EXPECT_EQ(bot->_food_node.get(), m);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(ItemIds::MUSHROOM) > 0; })) << "state " << bot->state;
+    // Eaten at once by a hungry bot, so the bag would not tell it.
+    hero.inv.inventory.clear();
+    scene.frames(2);
+
+    // No food lying about and no axe for an apple tree: the chicken.
+    AnimalLife& life = w().part<CreaturesPart>()->animals();
+    Chicken* hen = life.spawn_hatched(floor - side * 8.0, false, false, 1, 0.0);
+    ASSERT_NE(hen, nullptr);
+    bot->_enter("idle");
+    ASSERT_TRUE(bot->_forage_step());
+    EXPECT_TRUE(bot->_food_mob.valid());
+    EXPECT_EQ(bot->_foe.valid(), false);
+    bool struck = false;
+    ASSERT_TRUE(run(60 * 40, [&] {
+        struck = struck || (bot->state == "forage" && bot->body().mouse_held());
+        return hen->dead() || bot->_count(ItemIds::RAW_CHICKEN) > 0;
+    })) << "state " << bot->state;
+    EXPECT_TRUE(struck);
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
+    // With raw meat in the bag, which it eats only when starving, it hunts no more.
+    Chicken* next = life.spawn_hatched(hero.position_d() + side * 6.0, false, false, 1, 0.0);
+    ASSERT_NE(next, nullptr);
+    bot->_enter("idle");
+    bot->_forage_step();
+    EXPECT_FALSE(bot->_food_mob.valid());
 }

@@ -7,16 +7,23 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "../net/net_rig.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_shared.h"
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
 #include "items/contents.h"
+#include "items/item_ids.h"
 #include "props/placed_prop.h"
+#include "structures/falling_pod.h"
 #include "structures/spawn_town.h"
+#include "structures/structures_part.h"
 #include "world/world_blocks.h"
 
 namespace {
@@ -291,4 +298,156 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     EXPECT_LT(glm::distance(b._resume->goal, Bot::_ctr({here.face, here.i - 200, here.j, top + 1})), 0.01);
     // On flat open ground the same failed walk is no pit: nothing to climb to.
     EXPECT_EQ(b._pit_high_point({here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
+}
+
+// Sand another bot of this server found is walked to once the bot's own
+// search came up empty, and a spot of its own goes into its record.
+TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_bot_found) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    hs.player->give(ItemIds::SHOVEL_IRON, 1);
+    const glm::dvec3 me = hs.player->position_d();
+    const glm::dvec3 up = glm::normalize(me);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
+    BotShared other(bot->board().folder(), [] { return 1.8e9; }, [] { return 0.0; });
+    auto found_sand = [&](const char* name, const std::string& server, double d) {
+        engine::Json r = engine::Json::object();
+        r["name"] = name;
+        r["server"] = server;
+        r["planet"] = bot->_planet();
+        r["sand"] = BotShared::v3(me + side * d);
+        other.publish(r);
+        bot->board().refresh();
+    };
+    struct Case {
+        const char* what;
+        int misses;
+        const char* server;
+        double d;
+        bool walks;
+    };
+    const Case cases[] = {
+        {"a first search of its own", 0, nullptr, 100.0, false},
+        {"after a miss", 1, nullptr, 100.0, true},
+        {"another server's sand", 1, "elsewhere", 100.0, false},
+        {"sand within 20 m", 1, nullptr, 15.0, false},
+        {"sand 450 m away", 1, nullptr, 450.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        found_sand("Песочник", c.server ? c.server : bot->_server_key(), c.d);
+        lines.clear();
+        b._no_sand = c.misses;
+        bot->_enter("idle");
+        ASSERT_TRUE(b._get_sand(4));
+        EXPECT_EQ(bot->state == "goto" && bot->_after == "sand", c.walks) << bot->state << " " << bot->_after;
+        EXPECT_EQ(count(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", c.d)), c.walks ? 1 : 0);
+        if (!c.walks) EXPECT_EQ(bot->state, "sand");
+    }
+    b._sand_spot = me + side * 7.0;
+    bot->_publish();
+    const engine::Json& mine = bot->board().all().at("Кремень");
+    ASSERT_TRUE(mine.contains("sand"));
+    EXPECT_LT(glm::distance(*BotShared::to_v3(mine["sand"]), b._sand_spot), 1e-6);
+}
+
+// The day's first landing is the bot's: it draws the spot 70 to 160 m away
+// just before the world's timer runs out, and the server brings the shuttle
+// down for everyone on the planet.
+TEST_F(OnlineBot, draws_the_days_landing_just_before_the_world_and_the_server_brings_it_down) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    LandingPods& landing = hs.world->part<StructuresPart>()->landing();
+    ASSERT_EQ(landing.budget(), 1);
+    landing.set_timer(2.6);
+    bot->_pod_daily();
+    EXPECT_EQ(landing.budget(), 1) << "drawn too early";
+    landing.set_timer(2.4);
+    bot->_pod_daily();
+    EXPECT_EQ(landing.budget(), 0);
+    EXPECT_GE(landing.timer(), 180.0);
+    EXPECT_LE(landing.timer(), 420.0);
+    const glm::dvec3 me = hs.player->position_d();
+    FallingPod* pod = nullptr;
+    ASSERT_TRUE(run(60 * 5, [&] {
+        for (engine::Node* n : hs.world->children())
+            if (auto* p = dynamic_cast<FallingPod*>(n)) pod = p;
+        return pod != nullptr;
+    })) << "the server brought no shuttle down";
+    // 70 to 160 m along the ground, as far as the chord of the draw allows.
+    const double arc =
+        std::acos(std::clamp(glm::dot(glm::normalize(pod->target), glm::normalize(me)), -1.0, 1.0)) * glm::length(me);
+    EXPECT_GT(arc, 65.0);
+    EXPECT_LT(arc, 165.0);
+    // The bot's own look at the sky finds it; unarmed, it lets it fall.
+    ASSERT_TRUE(run(60 * 5, [&] { return count("вижу падающий челнок") > 0; }));
+    EXPECT_EQ(count("без бластера за него не бьюсь"), 1);
+}
+
+// Where crashes are not shared, a bot reports the shuttle it sees in its
+// record; another bot shows a report within 350 m and younger than two
+// minutes as a shuttle of its own world, and never reports that copy.
+TEST_F(OnlineBot, without_shared_crashes_falling_shuttles_go_from_bot_to_bot_through_their_records) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    bot->test_unshared_pods = true;
+    World& w = *hs.world;
+    LandingPods& landing = w.part<StructuresPart>()->landing();
+    const glm::dvec3 me = hs.player->position_d();
+    const glm::dvec3 up = glm::normalize(me);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
+    auto falling = [&] {
+        int n = 0;
+        for (engine::Node* c : w.children()) n += dynamic_cast<FallingPod*>(c) && !c->is_queued_for_deletion();
+        return n;
+    };
+    auto look = [&] {
+        bot->board().refresh();
+        bot->_pod_check = 0.0;
+        bot->_pod_tick(0.0);
+    };
+    const glm::dvec3 seen = me + side * 100.0;
+    landing.spawn_falling_pod(w, seen, "", 0, -1);
+    look();
+    ASSERT_TRUE(bot->_pod_out);
+    const engine::Json mine = bot->board().all().at("Кремень");
+    ASSERT_TRUE(mine.contains("pod"));
+    EXPECT_LT(glm::distance(*BotShared::to_v3(mine["pod"]["p"]), seen), 1e-3);
+    EXPECT_EQ(mine["pod"]["k"], "кремень-1800000000");
+
+    BotShared other(bot->board().folder(), [] { return 1.8e9; }, [] { return 0.0; });
+    auto report = [&](const char* key, double d, double age) {
+        engine::Json r = engine::Json::object();
+        r["name"] = "Соседка";
+        r["server"] = bot->_server_key();
+        r["planet"] = bot->_planet();
+        engine::Json pod = engine::Json::object();
+        pod["p"] = BotShared::v3(me - side * d);
+        pod["t"] = 1.8e9 - age;
+        pod["k"] = key;
+        r["pod"] = pod;
+        other.publish(r);
+    };
+    struct Case {
+        const char* key;
+        double d, age;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"соседка-1", 300.0, 10.0, true},    // near and fresh: a copy of its own
+        {"соседка-2", 400.0, 10.0, false},   // too far to see
+        {"соседка-3", 200.0, 130.0, false},  // too old
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const int before = falling();
+        lines.clear();
+        report(c.key, c.d, c.age);
+        look();
+        EXPECT_EQ(falling() - before, c.shown ? 1 : 0);
+        EXPECT_EQ(count("Соседка видит падающий челнок - вижу и я"), c.shown ? 1 : 0);
+        // Each report is handled once.
+        look();
+        EXPECT_EQ(falling() - before, c.shown ? 1 : 0);
+    }
+    // The copy is no sighting of its own.
+    EXPECT_EQ(bot->_pod_out->k, "кремень-1800000000");
 }

@@ -13,6 +13,8 @@
 #include "player/hero_scene.h"
 #include "bot/bot_house.h"
 #include "items/ship_stages.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
 #include "props/placed_prop.h"
 #include "sky/ship.h"
 #include "sky/ship_autopilot.h"
@@ -163,4 +165,60 @@ TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
     Ship* built = bot->_my_ship();
     ASSERT_NE(built, nullptr);
     EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
+}
+
+// A ramp that would hang over a slope: before boarding, the pilot fills the
+// ground before it with cobble through the house builder, says when the
+// walkway is done and boards after that.
+TEST_F(Pilot, fills_the_ground_before_a_hanging_ramp_with_cobble_before_it_boards) {
+    ASSERT_TRUE(ship->landed);
+    bot->home_centre = Geom::block_center(base.face, base.i, base.j, top + 1);
+    bot->pad_at = ship->pos();
+    scene.player->give(ItemIds::BED, 1);
+    // Cobble for the fill, with some to spare for a block to stand on.
+    scene.player->give(Vox::COBBLE, 96);
+    // Three layers cut away under the ramp's reach.
+    World& w = *scene.world;
+    const int ty = Geom::block_at(bot->_from_ship(*ship, {0.0, -0.9, 0.0})).y;
+    for (double z = 2.0; z <= 9.0; z += 0.5)
+        for (double x : {-0.6, 0.0, 0.6}) {
+            const BlockCell c = Geom::block_at(bot->_from_ship(*ship, {x, -0.9, z}));
+            for (int y = ty - 2; y <= ty; ++y) w.set_block_ijy(c.face, c.i, c.j, y, Vox::AIR);
+        }
+    // The hero stands beyond the ramp's end, so no walk to the work crosses the hull.
+    scene.stand(Geom::block_at(bot->_from_ship(*ship, {0.0, -0.9, 11.0})), ty);
+    scene.frames(2);
+    const std::optional<HousePlan> plan = bot->_walkway_plan(*ship);
+    ASSERT_TRUE(plan);
+    ASSERT_FALSE(plan->blocks.empty());
+    bot->_role_step();
+    EXPECT_TRUE(logged("трап висит над склоном - ровняю землю перед ракетой")) << tail();
+    EXPECT_EQ(bot->_work, "walk");
+    EXPECT_FALSE(bot->_board_rec) << "boarded before the walkway was laid";
+    ASSERT_TRUE(run(60 * 240, [&] { return logged("дорожка к трапу готова"); })) << bot->state << "\n" << tail();
+    for (const PlanBlock& b : plan->blocks) {
+        const glm::dvec3 l = bot->_to_ship(*ship, Bot::_ctr(b.cell));
+        EXPECT_EQ(bot->_block(b.cell), Vox::COBBLE) << "at " << l.x << ", " << b.cell.y - ty << ", " << l.z;
+    }
+    EXPECT_TRUE(bot->_work.empty());
+    // Once per process: the ramp now lies on the filled ground and boarding follows.
+    ASSERT_TRUE(run(60 * 30, [&] { return logged("ракета готова - сажусь и зову экипаж в колонию"); })) << tail();
+}
+
+// The explorer's site survey asks whether a rocket on the plan's launch pad
+// would bring its ramp down on ground near the pad's floor.
+TEST_F(Pilot, a_site_whose_pad_looks_over_a_drop_fails_the_ramp_test) {
+    const GridCell site{base.face, base.i - 9, base.j + 2, top + 1};
+    const std::optional<GridCell> pad = BotPlans::world_plan("explorer", site).pad;
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(bot->_pad_ramp_ok(site));
+    // The ground 4.5 m before the pad two layers lower.
+    const glm::dvec3 centre = Bot::_ctr(*pad);
+    const glm::dvec3 up = glm::normalize(centre);
+    const glm::dvec3 ref = std::abs(up.y) > 0.95 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0);
+    const glm::dvec3 forward = glm::cross(glm::normalize(glm::cross(ref, up)), up);
+    const BlockCell hole = Geom::block_at(centre + forward * 4.5);
+    for (int y = top - 1; y <= top; ++y) scene.world->set_block_ijy(hole.face, hole.i, hole.j, y, Vox::AIR);
+    scene.frames(2);
+    EXPECT_FALSE(bot->_pad_ramp_ok(site));
 }

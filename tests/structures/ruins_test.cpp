@@ -114,3 +114,21 @@ TEST(Ruins, a_looted_crate_stays_looted_across_a_save) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// The hero may take the note (it frees itself) before the ground under the
+// ruins has loaded: the settling passes that follow must let it go.
+TEST(Ruins, a_note_taken_before_its_ground_loaded_is_let_go) {
+    HeroScene s(1);
+    ASSERT_TRUE(s.run_until_idle());
+    // Across the planet from the hero: no chunk there is loaded.
+    const glm::dvec3 far_side = -s.player->position_d();
+    Ruins* r = make_ruins(*s.world, far_side, 4242);
+    LogNote* note = nullptr;
+    for (engine::Node* n : s.world->children())
+        if (auto* l = dynamic_cast<LogNote*>(n); l && glm::distance(l->place, far_side) < 10.0) note = l;
+    ASSERT_NE(note, nullptr);
+    const glm::dvec3 placed = r->crates[0]->place;
+    note->queue_free();
+    s.frames(60);  // several settling passes
+    EXPECT_EQ(r->crates[0]->place, placed) << "the far ground was loaded after all";
+}
