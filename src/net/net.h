@@ -745,9 +745,10 @@ public:
     // span: one push never carries it across the land.
     static constexpr double SHIP_AIR_SPEED = 300.0;
     static constexpr double SHIP_AIR_SPAN = 1.0;
-    // A ship stands on the ground when a solid cell lies this far under its
-    // base (its pad is a prop, not a block).
-    static constexpr double SHIP_GROUND_BELOW[] = {0.2, 0.6, 1.0, 1.5};
+    // A ship stands on the ground when a cell that is not air lies this far
+    // under its base: the rule the ship lands by (water holds it up too), and
+    // a pad is a prop, not a block, so its height lies between.
+    static constexpr double SHIP_GROUND_BELOW[] = {0.2, 0.6, 1.0, 1.5, 2.0, 2.5};
     bool _ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const glm::dvec3& to) const;
     bool _ship_on_ground(int planet, const glm::dvec3& at);
 

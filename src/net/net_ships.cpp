@@ -7,6 +7,7 @@
 #include "net/net.h"
 #include "net/server_ships.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "sky/ship.h"
 #include "sky/solar_system.h"
 #include "ui/hud.h"
@@ -164,7 +165,7 @@ bool Net::_ship_on_ground(int planet, const glm::dvec3& at) {
     const glm::dvec3 up = at / r;
     BlockView& blocks = server_blocks();
     for (double d : SHIP_GROUND_BELOW)
-        if (!block_passable(block_at_point(blocks, planet, at - up * d))) return true;
+        if (block_at_point(blocks, planet, at - up * d) != uint8_t(Vox::AIR)) return true;
     return false;
 }
 

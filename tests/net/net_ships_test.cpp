@@ -13,6 +13,7 @@
 #include "sky/ship.h"
 #include "world/world.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 
 using engine::NetArgs;
 using engine::NetValue;
@@ -150,4 +151,35 @@ TEST_F(ShipsOnline, a_client_with_a_world_mirrors_the_ship_and_forgets_it_when_g
     ask(a, "ask_ship_build", {NetValue(0), NetValue(int64_t(4343))});
     EXPECT_EQ(world->net_ships.count(sid), 0u);
     EXPECT_EQ(world->net_ships.size(), 1u);
+}
+
+// The server reads a driver's "landed" against its own blocks, by the rule
+// the ship itself lands by: the first cell under it that is not air holds it
+// up, water too, a hand's breadth or a pad's height below its base.
+TEST_F(ShipsOnline, a_still_ship_is_landed_over_water_or_a_pads_gap_and_flies_over_air) {
+    ask(a, "ask_ship_build", {NetValue(0), NetValue(int64_t(4242))});
+    ASSERT_EQ(srv->world.ships.size(), 1u);
+    const int64_t sid = srv->world.ships.begin()->first;
+    ask(a, "ask_ship_seat", {NetValue(sid)});
+    ASSERT_TRUE((*a.last("ship_seat"))[1].as_bool());
+    const glm::dvec3 up = glm::normalize(pad);
+    const glm::dvec3 at = srv->world.ships[sid].p;
+    const struct {
+        const char* what;
+        double depth;  // where under the base the one block lies; < 0 for none
+        uint8_t block;
+        int phase;     // the server's reading
+    } cases[] = {
+        {"on water", 0.6, uint8_t(Vox::WATER), 0},
+        {"on stone under a pad's gap", 2.2, uint8_t(Vox::STONE), 0},
+        {"over air", -1.0, uint8_t(Vox::AIR), 1},
+    };
+    for (const auto& c : cases) {
+        srv->world.edits[0].clear();
+        if (c.depth > 0.0) srv->world.edits[0][Geom::block_at(at - up * c.depth)] = c.block;
+        for (int k = 0; k < 2; ++k)
+            ask(a, "push_ship", {NetValue(sid), NetValue(0), NetValue(glm::vec3(at)), NetValue(glm::quat(1, 0, 0, 0)),
+                                 NetValue(0), NetValue(-1)});
+        EXPECT_EQ(srv->world.ships[sid].phase, c.phase) << c.what;
+    }
 }
