@@ -3,7 +3,7 @@
 // coast, a school of fish, a face edge) once each streamed square is complete,
 // and writes spawn.png, tree.png, pit.png, coast.png, fish.png, face_edge.png,
 // the meadow, a cave lit from a shaft, a sealed cave and the desert planet.
-// spawn_sand.png sets the sand terraces left of the spawn as drawn (above)
+// spawn_sand.png and coast_sand.png set a stretch of sand as drawn (above)
 // over the same pixels found from the blocks alone (below), so a shape the
 // mesh or the renderer adds shows as a difference. Exit code 1 without a
 // display.
@@ -192,10 +192,11 @@ std::optional<View> fish_view(ShotRig& rig, FlyScene& game, World& w) {
     return View{"fish", pos, glm::normalize(school - pos), 10};
 }
 
-// The sand terraces left of the spawn view: the drawn pixels over the same
-// pixels seen in the blocks, each twice their size.
-bool save_sand_check(ShotRig& rig, FlyScene& game, World& w, const View& v, const std::filesystem::path& file) {
-    const glm::ivec2 corner(150, 300), size(320, 180);
+// A stretch of sand in a view, 320 x 180 pixels from `corner`: the drawn
+// pixels over the same pixels seen in the blocks, each twice their size.
+bool save_sand_check(ShotRig& rig, FlyScene& game, World& w, const View& v, glm::ivec2 corner,
+                     const std::filesystem::path& file) {
+    const glm::ivec2 size(320, 180);
     const engine::Camera3D* camera = game.camera()->camera();
     rig.renderer().render(rig.tree().root(), rig.window().size());
     const engine::Image drawn = rig.renderer().read_frame();
@@ -269,7 +270,12 @@ int main(int argc, char** argv) {
         game->camera()->place(v.pos, v.look);
         rig->settle(w, v.min_frames);
         failures += rig->save(out / (std::string(v.name) + ".png")) ? 0 : 1;
-        if (std::string_view(v.name) == "spawn") failures += save_sand_check(*rig, *game, w, v, out / "spawn_sand.png") ? 0 : 1;
+        // The sand terraces left of the spawn, the dunes before the coast.
+        const std::string_view name = v.name;
+        if (name == "spawn" || name == "coast") {
+            const glm::ivec2 corner = name == "spawn" ? glm::ivec2(150, 300) : glm::ivec2(350, 520);
+            failures += save_sand_check(*rig, *game, w, v, corner, out / (std::string(name) + "_sand.png")) ? 0 : 1;
+        }
         std::printf("  %d chunks, %d pending\n", w.loaded_chunk_count(), w.pending_count());
     }
     return failures ? 1 : 0;
