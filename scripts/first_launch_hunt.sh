@@ -39,10 +39,11 @@ for ((r = 1; r <= runs; ++r)); do
   user=$(mktemp -d)
   log="$out/run_$r.log"
   LUMIVARDEN_USER_DIR=$user "$game" >"$log" 2>&1 & gpid=$!
-  # The intro plays out by itself; a little jitter after the menu comes up
-  # lets the threads meet at other moments each run.
+  # The intro plays out by itself. The menu hears keys from its first frame
+  # on, a moment after the log line; a little jitter lets the threads meet
+  # at other moments each run.
   wait_for "to the main menu" 1 120
-  sleep "$((RANDOM % 4)).$((RANDOM % 10))"
+  sleep "$((1 + RANDOM % 4)).$((RANDOM % 10))"
   if [ "$mode" = world ]; then
     xdotool key Escape; sleep 1.5      # the offer, as "Нет"
     click 640 331 2                    # "Новая игра"
