@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "audio/audio_part.h"
 #include "audio/door_sounds.h"
@@ -64,6 +66,23 @@ namespace {
 
 bool wanted(const WorldPartsSetup& setup, WorldPart part) {
     return !setup.only || std::find(setup.only->begin(), setup.only->end(), part) != setup.only->end();
+}
+
+// A sound made on a worker of its own (started on the first ask) and handed
+// to `done` on the frame's thread at the end of a frame; dropped when the
+// world has gone by then. The world's token is taken here, on the frame's
+// thread: the job never touches the world or the tree's own lists.
+using SoundPool = std::shared_ptr<std::unique_ptr<engine::WorkerPool>>;
+void build_sound_on_worker(World& world, const SoundPool& pool, std::string label,
+                           std::function<engine::PcmStreamPtr()> build,
+                           std::function<void(engine::PcmStreamPtr)> done) {
+    engine::SceneTree* tree = world.tree();
+    if (!tree) return;
+    if (!*pool) *pool = std::make_unique<engine::WorkerPool>(1);
+    (*pool)->submit(std::move(label), [tree, alive = world.alive_token(), build = std::move(build), done = std::move(done)] {
+        engine::PcmStreamPtr s = build();
+        tree->post(alive, [done, s] { done(s); });
+    });
 }
 
 Player* scene_player(const World& world) {
@@ -551,13 +570,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             // Made once on a worker of its own, answered on the main thread.
             auto pool = std::make_shared<std::unique_ptr<engine::WorkerPool>>();
             town.request_fountain_sound = [sfx, pool, &world](std::function<void(engine::PcmStreamPtr)> done) {
-                if (!*pool) *pool = std::make_unique<engine::WorkerPool>(1);
-                engine::SceneTree* tree = world.tree();
-                const engine::Node* owner = &world;
-                (*pool)->submit("fountain_sound", [sfx, tree, owner, done] {
-                    engine::PcmStreamPtr s = sfx->fountain(4242);
-                    if (tree) tree->call_deferred(owner, [done, s] { done(s); });
-                });
+                build_sound_on_worker(world, pool, "fountain_sound", [sfx] { return sfx->fountain(4242); },
+                                      std::move(done));
             };
         }
         if (Net* net = setup.net)
@@ -582,22 +596,13 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
             auto pool = std::make_shared<std::unique_ptr<engine::WorkerPool>>();
             ps.roar = [sfx, pool, &world](int64_t seed, double seconds, int kind,
                                           std::function<void(engine::PcmStreamPtr)> done) {
-                if (!*pool) *pool = std::make_unique<engine::WorkerPool>(1);
-                engine::SceneTree* tree = world.tree();
-                const engine::Node* owner = &world;
-                (*pool)->submit("pod_roar", [sfx, tree, owner, done, seed, seconds, kind] {
-                    engine::PcmStreamPtr s = sfx->entry_roar_v(seed, seconds, kind);
-                    if (tree) tree->call_deferred(owner, [done, s] { done(s); });
-                });
+                build_sound_on_worker(world, pool, "pod_roar",
+                                      [sfx, seed, seconds, kind] { return sfx->entry_roar_v(seed, seconds, kind); },
+                                      std::move(done));
             };
             ps.impact = [sfx, pool, &world](int64_t seed, int kind, std::function<void(engine::PcmStreamPtr)> done) {
-                if (!*pool) *pool = std::make_unique<engine::WorkerPool>(1);
-                engine::SceneTree* tree = world.tree();
-                const engine::Node* owner = &world;
-                (*pool)->submit("pod_impact", [sfx, tree, owner, done, seed, kind] {
-                    engine::PcmStreamPtr s = sfx->crash_impact(seed, kind);
-                    if (tree) tree->call_deferred(owner, [done, s] { done(s); });
-                });
+                build_sound_on_worker(world, pool, "pod_impact", [sfx, seed, kind] { return sfx->crash_impact(seed, kind); },
+                                      std::move(done));
             };
         }
         if (sky)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/rng.h"
@@ -183,6 +185,44 @@ TEST(SceneTree, deferred_call_of_freed_owner_is_skipped) {
     gone.reset();
     tree.frame(0.0);
     EXPECT_EQ(calls, 0);
+}
+
+// Sounds built on workers come back through post() while the frame's thread
+// goes on deferring calls of its own: every posted call runs once, on the
+// frame's thread, and one whose owner went first does not run.
+TEST(SceneTree, calls_posted_from_workers_run_once_on_the_frame_thread) {
+    SceneTree tree;
+    Node* owner = tree.root()->make_child<Node>("Owner");
+    Node* doomed = tree.root()->make_child<Node>("Doomed");
+    const engine::AliveToken owner_token = owner->alive_token(), doomed_token = doomed->alive_token();
+    constexpr int WORKERS = 4, POSTS = 4000;
+    const std::thread::id frame_thread = std::this_thread::get_id();
+    int ran = 0, own_ran = 0, off_thread = 0, doomed_ran = 0;
+    std::atomic<int> workers_done{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < WORKERS; ++w)
+        workers.emplace_back([&, w] {
+            for (int k = 0; k < POSTS; ++k) {
+                if (w == 0 && k % 100 == 0) tree.post(doomed_token, [&] { ++doomed_ran; });
+                tree.post(owner_token, [&] {
+                    ++ran;
+                    if (std::this_thread::get_id() != frame_thread) ++off_thread;
+                });
+            }
+            ++workers_done;
+        });
+    std::unique_ptr<Node> gone = tree.root()->remove_child(doomed);
+    gone.reset();
+    while (workers_done.load() < WORKERS) {
+        for (int k = 0; k < 50; ++k) tree.call_deferred(owner, [&] { ++own_ran; });
+        tree.frame(0.0);
+    }
+    for (std::thread& t : workers) t.join();
+    tree.frame(0.0);
+    EXPECT_EQ(ran, WORKERS * POSTS);
+    EXPECT_EQ(off_thread, 0);
+    EXPECT_EQ(doomed_ran, 0);
+    EXPECT_GT(own_ran, 0);
 }
 
 TEST(SceneTree, freeing_inside_own_signal_and_during_walk_is_safe) {

@@ -3,7 +3,10 @@
 // coast, a school of fish, a face edge) once each streamed square is complete,
 // and writes spawn.png, tree.png, pit.png, coast.png, fish.png, face_edge.png,
 // the meadow, a cave lit from a shaft, a sealed cave and the desert planet.
-// Exit code 1 without a display.
+// spawn_sand.png and coast_sand.png set a stretch of sand as drawn (above)
+// over the same pixels found from the blocks alone (below), so a shape the
+// mesh or the renderer adds shows as a difference. Exit code 1 without a
+// display.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +17,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "block_sight.h"
 #include "shot_rig/shot_rig.h"
 #include "engine/platform/window.h"
+#include "engine/render/camera_3d.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
@@ -187,6 +192,33 @@ std::optional<View> fish_view(ShotRig& rig, FlyScene& game, World& w) {
     return View{"fish", pos, glm::normalize(school - pos), 10};
 }
 
+// A stretch of sand in a view, 320 x 180 pixels from `corner`: the drawn
+// pixels over the same pixels seen in the blocks, each twice their size.
+bool save_sand_check(ShotRig& rig, FlyScene& game, World& w, const View& v, glm::ivec2 corner,
+                     const std::filesystem::path& file) {
+    const glm::ivec2 size(320, 180);
+    const engine::Camera3D* camera = game.camera()->camera();
+    rig.renderer().render(rig.tree().root(), rig.window().size());
+    const engine::Image drawn = rig.renderer().read_frame();
+    if (drawn.empty()) return false;
+    SightCamera cam;
+    cam.pos = v.pos;
+    cam.basis = glm::dmat3(glm::mat3(camera->global_matrix()));
+    cam.fov_y_degrees = camera->fov_y_degrees;
+    cam.frame = drawn.size();
+    const engine::Image seen = draw_block_sight(
+        cam, [&w](int face, int i, int j, int y) { return w.get_block_ijy(face, i, j, y); }, corner, size, 150.0);
+    engine::Image both(size.x * 2, size.y * 4, engine::ImageFormat::RGBA8);
+    for (int y = 0; y < size.y * 2; ++y)
+        for (int x = 0; x < size.x * 2; ++x) {
+            both.set_pixel(x, y, drawn.get_pixel(corner.x + x / 2, corner.y + y / 2));
+            both.set_pixel(x, y + size.y * 2, seen.get_pixel(x / 2, y / 2));
+        }
+    const bool ok = both.save_png(file);
+    std::printf("%s: %s\n", file.filename().string().c_str(), ok ? file.string().c_str() : "not written");
+    return ok;
+}
+
 }  // namespace
 
 
@@ -238,6 +270,12 @@ int main(int argc, char** argv) {
         game->camera()->place(v.pos, v.look);
         rig->settle(w, v.min_frames);
         failures += rig->save(out / (std::string(v.name) + ".png")) ? 0 : 1;
+        // The sand terraces left of the spawn, the dunes before the coast.
+        const std::string_view name = v.name;
+        if (name == "spawn" || name == "coast") {
+            const glm::ivec2 corner = name == "spawn" ? glm::ivec2(150, 300) : glm::ivec2(350, 520);
+            failures += save_sand_check(*rig, *game, w, v, corner, out / (std::string(name) + "_sand.png")) ? 0 : 1;
+        }
         std::printf("  %d chunks, %d pending\n", w.loaded_chunk_count(), w.pending_count());
     }
     return failures ? 1 : 0;

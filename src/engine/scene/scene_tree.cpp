@@ -37,6 +37,11 @@ void SceneTree::call_deferred(const Node* owner, std::function<void()> fn) {
     _deferred.push_back(Deferred{true, owner ? owner->alive_token() : AliveToken(), std::move(fn)});
 }
 
+void SceneTree::post(AliveToken owner, std::function<void()> fn) {
+    const std::lock_guard<std::mutex> lock(_posted_mutex);
+    _posted.push_back(Deferred{true, std::move(owner), std::move(fn)});
+}
+
 std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) const {
     auto it = _groups.find(group);
     return it == _groups.end() ? std::vector<Node*>() : it->second;
@@ -175,6 +180,11 @@ void SceneTree::frame(double delta) {
 void SceneTree::end_of_frame() {
     // Deferred calls may defer more; a few passes drain chains, anything
     // beyond waits for the next frame rather than looping forever.
+    {
+        const std::lock_guard<std::mutex> lock(_posted_mutex);
+        for (Deferred& d : _posted) _deferred.push_back(std::move(d));
+        _posted.clear();
+    }
     for (int pass = 0; pass < 8 && !_deferred.empty(); ++pass) {
         std::vector<Deferred> calls;
         calls.swap(_deferred);

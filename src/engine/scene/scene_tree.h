@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ public:
     // owner was freed before then.
     void call_deferred(std::function<void()> fn);
     void call_deferred(const Node* owner, std::function<void()> fn);
+    // The one call a worker thread may make: fn runs on the frame's thread at
+    // the end of a frame, skipped when `owner` has expired by then. The token
+    // is taken on the frame's thread before the job starts: the node may be
+    // going while the job runs, so the worker never touches it.
+    void post(AliveToken owner, std::function<void()> fn);
 
     std::vector<Node*> get_nodes_in_group(std::string_view group) const;
     // Changes whenever a node joins or leaves the group (0 for a group that
@@ -105,6 +111,9 @@ private:
         std::function<void()> fn;
     };
     std::vector<Deferred> _deferred;
+    // Calls posted by workers, taken into _deferred under the lock.
+    std::mutex _posted_mutex;
+    std::vector<Deferred> _posted;
     std::vector<std::pair<Node*, AliveToken>> _to_free;
     std::vector<std::shared_ptr<Tween>> _tweens;
     // The walk's snapshot and stack, kept between frames so that a walk of
