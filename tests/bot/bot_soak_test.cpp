@@ -2,7 +2,8 @@
 // own, on a fresh world of a real dedicated server: each takes its kit, the
 // sites they choose keep apart, and the world file the server writes holds
 // their work inside their footprints. The run lasts
-// LV_BOT_SOAK_SECONDS (120 s by default; the long soak is 600).
+// LV_BOT_SOAK_SECONDS (90 s by default, so that the whole run stays within
+// two minutes; the long soak is 600).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,7 +45,7 @@ struct SoakBot : ChildProcess {
 double soak_seconds() {
     const char* v = std::getenv("LV_BOT_SOAK_SECONDS");
     const double s = v ? std::atof(v) : 0.0;
-    return s > 0.0 ? s : 120.0;
+    return s > 0.0 ? s : 90.0;
 }
 
 }  // namespace
