@@ -186,7 +186,7 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
     const bool crew_landed = wait(crew, "ОТЧЁТ: прилетели на Сильва", 60.0);
     const std::string plog = pilot.log(), clog = crew.log();
     EXPECT_TRUE(landed) << server_tail();
-    EXPECT_TRUE(crew_landed);
+    EXPECT_TRUE(crew_landed) << server_tail();
     const size_t boarded = clog.find("в ракете, жду взлёта");
     const size_t arrived = clog.find("ОТЧЁТ: прилетели на Сильва");
     EXPECT_NE(clog.find("я на планете Сильва - начинаю здесь с нуля"), std::string::npos);
