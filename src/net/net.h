@@ -395,6 +395,9 @@ public:
     // A starter set goes only into the chest of a bed the asker stands at, by
     // the server's own record of where the asker is.
     static constexpr double TOWN_KIT_REACH = 6.0;
+    // Heroes given a set at one bed within this many seconds share its chest:
+    // it holds a set for each of them.
+    static constexpr double TOWN_KIT_SHARED = 120.0;
 
     struct DropRecord {
         int64_t item = 0;
@@ -491,6 +494,7 @@ public:
     std::map<std::pair<int, int64_t>, PotCook> pot_cooks;
     std::map<int64_t, std::pair<int, double>> sap_grower;  // sapling -> peer, Unix time asked
     std::map<int64_t, double> _town_kit_t;
+    std::map<int64_t, int64_t> _town_kit_bed;  // account -> the bed of its last starter set
     // client
     std::set<int64_t> cracked;
     glm::dvec3 home_pos{0.0};

@@ -96,12 +96,18 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
     const double t = now();
     if (auto last = _town_kit_t.find(acc); last != _town_kit_t.end() && t - last->second < TOWN_KIT_WAIT) return;
     _town_kit_t[acc] = t;
+    _town_kit_bed[acc] = bed;
+    // Heroes woken in one bed moments apart each find their own set: the
+    // chest is raised to a set for each of them. Raised only, so what
+    // someone left in the chest stays and a repeated ask adds nothing.
+    int64_t sleepers = 0;
+    for (const auto& [other, other_bed] : _town_kit_bed)
+        if (other_bed == bed && t - _town_kit_t[other] < TOWN_KIT_SHARED) ++sleepers;
     const int64_t chest = chests[size_t(bed)];
     auto& box = _bio_of(0, chest);
-    // Raised to the starter counts only: what someone left in the chest stays.
     for (const auto& [item, n] : SpawnTown::STARTER) {
         int64_t& have = box[item];
-        have = std::max<int64_t>(have, n);
+        have = std::max<int64_t>(have, n * sleepers);
     }
     _dirty = true;
     engine::NetDict contents;

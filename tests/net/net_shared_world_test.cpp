@@ -3,6 +3,7 @@
 // see it.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -726,6 +727,32 @@ TEST_F(SharedWorld, a_newcomer_finds_the_starter_set_in_the_chest_by_the_bed) {
     stand(b, at_bed(1));
     ask(b, "ask_town_kit", {NetValue(1)});
     EXPECT_EQ(b.inbox.count("town_kit_ready"), 0);
+}
+
+TEST_F(SharedWorld, two_newcomers_woken_in_one_bed_find_a_starter_set_each) {
+    const int64_t chest = SpawnTown::chest_ids()[2];
+    const glm::dvec3 bed = SpawnTown::bed_point(2);
+    stand(a, bed + glm::normalize(bed) * 0.9);
+    stand(b, bed + glm::normalize(bed) * 0.9);
+    const auto sets_in_chest = [&] {
+        const auto& box = srv->world.bio[0][chest];
+        std::set<int64_t> counts;
+        for (const auto& [item, n] : SpawnTown::STARTER) {
+            const auto it = box.find(item);
+            counts.insert(it == box.end() ? 0 : it->second / n);
+        }
+        return counts.size() == 1 ? *counts.begin() : -1;
+    };
+    ask(a, "ask_town_kit", {NetValue(2)});
+    EXPECT_EQ(sets_in_chest(), 1);
+    // The second sleeper's ask raises the chest to a set for each.
+    ask(b, "ask_town_kit", {NetValue(2)});
+    EXPECT_EQ(b.inbox.count("town_kit_ready"), 1);
+    EXPECT_EQ(sets_in_chest(), 2);
+    // Asked again a minute later by one of them: still a set each, no more.
+    rig.run(61.0);
+    ask(a, "ask_town_kit", {NetValue(2)});
+    EXPECT_EQ(sets_in_chest(), 2);
 }
 
 // A client holds back what arrives before its World and replays it in order.
