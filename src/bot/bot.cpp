@@ -309,7 +309,9 @@ void Bot::_find_player() {
 
 void Bot::_note_timeline(double delta) {
     if (!_started || !_p) return;
-    _timeline.add(_mode.empty() ? state : state + "/" + _mode, delta);
+    // A walk is named by what it leads to: "goto>chop" is wood, "goto>dig" earth.
+    const std::string doing = state == "goto" && !_after.empty() ? state + ">" + _after : state;
+    _timeline.add(_mode.empty() ? doing : doing + "/" + _mode, delta);
     if (!_timeline.due()) return;
     const int built = _builder->_built();
     _log(engine::strf("ОТЧЁТ: время за %.0f мин: %s; дом %d/%d (%+d)", _timeline.total_seconds() / 60.0,
