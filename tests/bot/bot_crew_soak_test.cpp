@@ -9,7 +9,11 @@
 // machine stalling them all (another program, the disk), not a bot's own
 // work: it is reported and not held against them. Each bot traces its frames
 // that long to its log by section, and a bot held to the limit shows them.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -30,7 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int ADMIN_PORT = 34052;
-constexpr int TALK_PORT = 34057;
 constexpr double RSS_LIMIT_MB = 150.0;
 constexpr double HOUR_SECONDS = 3600.0;
 constexpr int HOUSES_IN_AN_HOUR = 5;
@@ -85,6 +88,22 @@ std::vector<std::string> death_causes(const std::string& log) {
     return out;
 }
 
+// A port on 127.0.0.1 nobody holds now, so that two soaks can run at once.
+int free_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
 // A child's resident memory now, in MB (-1 once it has ended).
 double resident_mb(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -130,9 +149,11 @@ void soak(const SoakSetup& setup) {
     const fs::path world = dir.path / "w.json";
     ASSERT_TRUE(server.start(dir.path / "server", {"--server", "--world=" + world.string()})) << server.log();
     TalkProgram talk;
+    const int talk_port = setup.talk ? free_port() : -1;
     if (setup.talk) {
-        ASSERT_TRUE(talk.start({"--port=" + std::to_string(TALK_PORT)}, dir.path / "bots"));
-        ASSERT_TRUE(talk.wait_up(TALK_PORT)) << talk.log();
+        ASSERT_GT(talk_port, 0);
+        ASSERT_TRUE(talk.start({"--port=" + std::to_string(talk_port)}, dir.path / "bots"));
+        ASSERT_TRUE(talk.wait_up(talk_port)) << talk.log();
     }
     std::vector<std::unique_ptr<BotProcess>> bots;
     for (const auto& [nick, role] : CREW) {
@@ -141,7 +162,7 @@ void soak(const SoakSetup& setup) {
         std::vector<std::string> args = {"--bot", std::string("--name=") + nick, std::string("--role=") + role,
                                          "--host=127.0.0.1", "--port=" + std::to_string(server.port), "--fps=30",
                                          "--quit-file=" + quit};
-        if (setup.talk) args.push_back("--talk=127.0.0.1:" + std::to_string(TALK_PORT));
+        if (setup.talk) args.push_back("--talk=127.0.0.1:" + std::to_string(talk_port));
         else args.insert(args.end(), {"--no-voice", "--no-forum"});
         ASSERT_TRUE(bots.back()->start(dir.path / "bots", args));
     }
