@@ -5,10 +5,13 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_radiation.h"
 #include "engine/core/log.h"
+#include "net/net.h"
 #include "planet/geom.h"
 #include "player/player.h"
 #include "world/world.h"
@@ -17,6 +20,11 @@ namespace {
 
 constexpr int SURVEY_LAYERS[] = {0, -1, 1, -2, 2, -3, 3};
 constexpr double SHELTER_SPREAD = 16.0;
+// A survey covers 16 columns about the bot: the next one starts past them.
+constexpr double ONWARD = 30.0;
+constexpr double ONWARD_TURN = 0.6;  // radians either way
+// A site's centre keeps this far outside a ruin's radiation.
+constexpr double RUIN_MARGIN = 12.0;
 
 }  // namespace
 
@@ -43,6 +51,27 @@ void BotBuilder::_survey_begin() {
     _b.board().refresh();
 }
 
+glm::dvec3 BotBuilder::_onward_goal(const std::vector<glm::dvec3>& homes) {
+    Player* p = _b.player();
+    const glm::dvec3 me = p->position_d();
+    const glm::dvec3 up = _b.body().up();
+    glm::dvec3 push(0.0);
+    const auto away_from = [&](const glm::dvec3& from) {
+        glm::dvec3 d = me - from;
+        d -= up * glm::dot(d, up);
+        const double len = glm::length(d);
+        if (len > 1e-6) push += d / len;
+    };
+    if (!_b.options().offline && _b.net()) away_from(Net::spawn_dir() * glm::length(me));
+    for (const glm::dvec3& h : homes)
+        if (glm::distance(h, me) < 3.0 * SPREAD) away_from(h);
+    glm::dvec3 dir = push;
+    if (glm::length(dir) < 1e-6) dir = p->_fwd - up * glm::dot(p->_fwd, up);
+    if (glm::length(dir) < 1e-6) return me;
+    dir = glm::angleAxis(_b.rng().randf_range(-ONWARD_TURN, ONWARD_TURN), up) * glm::normalize(dir);
+    return me + dir * ONWARD;
+}
+
 void BotBuilder::_do_survey(double delta) {
     Player* p = _b.player();
     World* w = _b.world();
@@ -64,6 +93,12 @@ void BotBuilder::_do_survey(double delta) {
     const auto read = reader();
     const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
     const int relax = shelter ? 0 : std::min(_survey_fails / 8, 3);
+    const std::vector<BotRadiation::Zone> zones = _b._hot_zones();
+    const auto near_ruin = [&zones](const glm::dvec3& centre) {
+        for (const BotRadiation::Zone& z : zones)
+            if (glm::distance(centre, z.centre) < z.radius + RUIN_MARGIN) return true;
+        return false;
+    };
     const GridCell& base = _survey_base;
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
         if (_survey_k >= _survey_offs.size()) {
@@ -78,6 +113,12 @@ void BotBuilder::_do_survey(double delta) {
                 _b._enter("idle");
                 return;
             }
+            // A stroll of the walk state (8 to 28 m, turned up to 2.2 rad)
+            // wanders back over the ground just surveyed and keeps a bot
+            // near the town for a quarter of an hour: the walk goes on.
+            std::vector<glm::dvec3> away = avoid;
+            for (const BotRadiation::Zone& z : zones) away.push_back(z.centre);
+            _b._next_goal = _onward_goal(away);
             _b._enter("walk");
             return;
         }
@@ -87,6 +128,8 @@ void BotBuilder::_do_survey(double delta) {
         for (int dy : SURVEY_LAYERS) {
             const GridCell c{base.face, ci, cj, base.y + dy};
             if (!BotHouse::stand(read, c)) continue;
+            // A home at a ruin's edge is a home every walk to it is refused.
+            if (near_ruin(Bot::_ctr(c))) break;
             const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
             const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
                                                    shelter ? SHELTER_SPREAD : SPREAD, relax);
