@@ -56,9 +56,11 @@ void Bot::_flee_guard_start() {
     if (!guard) return;
     _log("меня бьёт охрана челнока - убегаю");
     // Whatever wreck brought the bot here stays guarded for the next half hour.
-    for (engine::Node* n : _world->children())
-        if (auto* pod = dynamic_cast<CrashedPod*>(n); pod && glm::distance(pod->object_position(), *guard) < 2.0 * Robot::GUARD_R)
+    for (engine::Node* n : _world->children()) {
+        auto* pod = dynamic_cast<CrashedPod*>(n);
+        if (pod && glm::distance(pod->object_position(), *guard) < 2.0 * Robot::GUARD_R)
             _wreck_skip.emplace_back(pod, _now + WRECK_SKIP);
+    }
     _wreck = engine::NodeRef();
     _wreck_pos_set = false;
     _flee_from = *guard;
