@@ -186,10 +186,6 @@ public:
 
     void _survey_begin();
     void _do_survey(double delta);
-    // Where the walk after a failed survey leads: on away from the landing
-    // point, the other bots' homes and the ruins near, onto ground not yet
-    // surveyed.
-    glm::dvec3 _onward_goal(const std::vector<glm::dvec3>& homes);
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
     static std::vector<std::pair<int, int>> survey_offsets();

@@ -5,13 +5,11 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_radiation.h"
 #include "engine/core/log.h"
-#include "net/net.h"
 #include "planet/geom.h"
 #include "player/player.h"
 #include "world/world.h"
@@ -20,9 +18,6 @@ namespace {
 
 constexpr int SURVEY_LAYERS[] = {0, -1, 1, -2, 2, -3, 3};
 constexpr double SHELTER_SPREAD = 16.0;
-// A survey covers 16 columns about the bot: the next one starts past them.
-constexpr double ONWARD = 30.0;
-constexpr double ONWARD_TURN = 0.6;  // radians either way
 // A site's centre keeps this far outside a ruin's radiation.
 constexpr double RUIN_MARGIN = 12.0;
 
@@ -49,27 +44,6 @@ void BotBuilder::_survey_begin() {
     _survey_base = _b._stand_now();
     // A site another bot chose a moment ago must count: read the board afresh.
     _b.board().refresh();
-}
-
-glm::dvec3 BotBuilder::_onward_goal(const std::vector<glm::dvec3>& homes) {
-    Player* p = _b.player();
-    const glm::dvec3 me = p->position_d();
-    const glm::dvec3 up = _b.body().up();
-    glm::dvec3 push(0.0);
-    const auto away_from = [&](const glm::dvec3& from) {
-        glm::dvec3 d = me - from;
-        d -= up * glm::dot(d, up);
-        const double len = glm::length(d);
-        if (len > 1e-6) push += d / len;
-    };
-    if (!_b.options().offline && _b.net()) away_from(Net::spawn_dir() * glm::length(me));
-    for (const glm::dvec3& h : homes)
-        if (glm::distance(h, me) < 3.0 * SPREAD) away_from(h);
-    glm::dvec3 dir = push;
-    if (glm::length(dir) < 1e-6) dir = p->_fwd - up * glm::dot(p->_fwd, up);
-    if (glm::length(dir) < 1e-6) return me;
-    dir = glm::angleAxis(_b.rng().randf_range(-ONWARD_TURN, ONWARD_TURN), up) * glm::normalize(dir);
-    return me + dir * ONWARD;
 }
 
 void BotBuilder::_do_survey(double delta) {
@@ -113,12 +87,6 @@ void BotBuilder::_do_survey(double delta) {
                 _b._enter("idle");
                 return;
             }
-            // A stroll of the walk state (8 to 28 m, turned up to 2.2 rad)
-            // wanders back over the ground just surveyed and keeps a bot
-            // near the town for a quarter of an hour: the walk goes on.
-            std::vector<glm::dvec3> away = avoid;
-            for (const BotRadiation::Zone& z : zones) away.push_back(z.centre);
-            _b._next_goal = _onward_goal(away);
             _b._enter("walk");
             return;
         }

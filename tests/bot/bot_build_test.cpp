@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <map>
 
 #include "bot/bot.h"
@@ -94,33 +93,6 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     ASSERT_TRUE(rec) << why;
     EXPECT_EQ(rec->site, b._site);
     EXPECT_EQ(rec->key, "offline/0");
-}
-
-TEST_F(BuildSandbox, a_survey_that_finds_no_site_walks_on_away_from_the_neighbour_home_that_barred_it) {
-    scene.flatten(base, top, 26, Vox::GRASS);
-    scene.stand(base, top);
-    bot = add_bot("builder");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-    // Another bot's home 20 m along +i: every site in reach is within 55 m of it.
-    const glm::dvec3 me = scene.player->position_d();
-    const glm::dvec3 home = Geom::block_center(base.face, base.i + 20, base.j, top + 1);
-    engine::Json rec = {{"name", "Соседка"}, {"role", "miner"}, {"server", bot->_server_key()},
-                        {"planet", bot->_planet()}, {"home", {home.x, home.y, home.z}}};
-    bot->board().publish(rec);
-    // No ruin near to push the walk aside.
-    bot->_hot_cache.clear();
-    bot->_hot_t = 1e18;
-    // Facing the neighbour, as a bot that just walked that way would.
-    scene.player->_fwd = glm::normalize(home - me);
-    bot->_enter("survey");
-    ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
-    EXPECT_FALSE(bot->builder().has_site());
-    EXPECT_TRUE(logged("рядом негде строить (строитель), ищу дальше"));
-    ASSERT_EQ(bot->state, "walk");
-    // On, away from that home, past the ground just surveyed.
-    const glm::dvec3 on = bot->_goal - me;
-    EXPECT_NEAR(glm::length(on), 30.0, 3.0);
-    EXPECT_GT(glm::dot(glm::normalize(on), glm::normalize(me - home)), std::cos(0.7));
 }
 
 TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation) {
