@@ -312,7 +312,9 @@ void Bot::_find_player() {
 
 void Bot::_note_timeline(double delta) {
     if (!_started || !_p) return;
-    _timeline.add(_mode.empty() ? state : state + "/" + _mode, delta);
+    // A walk is named by what it leads to: "goto>chop" is wood, "goto>dig" earth.
+    const std::string doing = state == "goto" && !_after.empty() ? state + ">" + _after : state;
+    _timeline.add(_mode.empty() ? doing : doing + "/" + _mode, delta);
     if (!_timeline.due()) return;
     const int built = _builder->_built();
     _log(engine::strf("ОТЧЁТ: время за %.0f мин: %s; дом %d/%d (%+d)", _timeline.total_seconds() / 60.0,
@@ -388,7 +390,8 @@ void Bot::_quit_check(double delta) {
     std::error_code ec;
     if (!std::filesystem::exists(_o.quit_file, ec)) return;
     // A bot in the middle of a fight, a flight or a ride finishes it first.
-    const bool busy = _started && (_mode == "gun" || _mode == "fight" || _mode == "flee" || state == "ride" ||
+    const bool busy = _started && (_mode == "gun" || _mode == "fight" || _mode == "flee" || _mode == "flee_guard" ||
+                                   state == "ride" ||
                                    state == "board");
     if (busy && _quit_wait < QUIT_WAIT_MAX) {
         _quit_wait += QUIT_PERIOD;

@@ -661,6 +661,16 @@ public:
     double _metal_errand_until = 0.0;
     double _supply_t = 0.0;
     bool _wreck_skipped(const engine::Node* pod) const;
+    // --- crash guards (bot_guard.cpp)
+    static constexpr double WRECK_SKIP = 1800.0;  // seconds a given-up wreck is left alone
+    // The nearest live guard robot or spider bot within r of `at`.
+    std::optional<glm::dvec3> _guard_near(const glm::dvec3& at, double r) const;
+    // A guard stands close enough to the bot to be what hurt it.
+    bool _guard_hurts() const;
+    // Its guard still lies by the wreck, or stands within its circle.
+    bool _wreck_guarded(CrashedPod& pod) const;
+    void _flee_guard_start();
+    bool _flee_guard_over();
     CrashedPod* _wreck_near(double r);
     bool _wreck_step();
     void _do_wreck(double delta);

@@ -225,6 +225,11 @@ void Bot::_do_flee(double delta) {
             if (jump && _body.jump()) ++stats["jumps"];
             return;
         }
+    } else if (_mode == "flee_guard") {
+        if (_flee_guard_over()) {
+            _end_mode();
+            return;
+        }
     } else if (_foe.done() || glm::distance(_foe.position(), me) > FLEE_GONE || _mode_t > FLEE_MAX_T) {
         _foe.clear();
         _end_mode();

@@ -1,6 +1,7 @@
 // The starting kit: a hero that wakes in a bed of the spawn town finds the
 // kit in the chest beside that bed. The bot opens that chest through the
-// hero's own chest window and takes the kit one item at a time.
+// hero's own chest window and takes the kit one item at a time: its own
+// set and no more, since two heroes may wake in one bed and share its chest.
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
@@ -23,6 +24,22 @@ constexpr double CHEST_WAIT = 20.0;
 constexpr double EMPTY_WAIT = 40.0;
 constexpr double CHEST_NEAR = 2.6;
 constexpr double OPEN_EVERY = 1.5;
+
+// The index of the chest's stack the bot takes next: the lowest item id of
+// which the bag holds fewer than one starter set; -1 when the set is whole.
+int next_kit_stack(const std::vector<ItemStack>& inside, const Player& p) {
+    int best = -1;
+    for (size_t k = 0; k < inside.size(); ++k) {
+        const ItemId item = inside[k].item;
+        int set = 0;
+        for (const auto& [id, n] : SpawnTown::STARTER)
+            if (id == item) set = n;
+        const auto held = p.inv.inventory.find(item);
+        if (held != p.inv.inventory.end() && held->second >= set) continue;
+        if (best < 0 || item < inside[size_t(best)].item) best = int(k);
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -98,14 +115,19 @@ void BotBuilder::_do_kit(double delta) {
     if (_take_t > 0.0) return;
     _take_t = _b.rng().randf_range(0.4, 0.8);
     const std::vector<ItemStack> inside = hud->_pod_inside_stacks();
-    ItemId lowest = inside.front().item;
-    for (const ItemStack& s : inside) lowest = std::min(lowest, s.item);
-    if (p->bag_room(lowest) <= 0) {
+    const int next = next_kit_stack(inside, *p);
+    // The rest is another sleeper's set (or what somebody left there).
+    if (next < 0) {
+        if (_kit_took) _kit_finish(true);
+        else if (_kit_t > EMPTY_WAIT) _kit_finish(false);
+        return;
+    }
+    if (p->bag_room(inside[size_t(next)].item) <= 0) {
         _b._log("ОТЧЁТ: сумка полна, не влезает стартовый набор");
         _kit_finish(false);
         return;
     }
-    hud->_pod_take_back(0);
+    hud->_pod_take_back(next);
     _kit_took = true;
 }
 

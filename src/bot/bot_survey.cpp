@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_radiation.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
 #include "player/player.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int SURVEY_LAYERS[] = {0, -1, 1, -2, 2, -3, 3};
 constexpr double SHELTER_SPREAD = 16.0;
+// A site's centre keeps this far outside a ruin's radiation.
+constexpr double RUIN_MARGIN = 12.0;
 
 }  // namespace
 
@@ -64,6 +67,12 @@ void BotBuilder::_do_survey(double delta) {
     const auto read = reader();
     const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
     const int relax = shelter ? 0 : std::min(_survey_fails / 8, 3);
+    const std::vector<BotRadiation::Zone> zones = _b._hot_zones();
+    const auto near_ruin = [&zones](const glm::dvec3& centre) {
+        for (const BotRadiation::Zone& z : zones)
+            if (glm::distance(centre, z.centre) < z.radius + RUIN_MARGIN) return true;
+        return false;
+    };
     const GridCell& base = _survey_base;
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
         if (_survey_k >= _survey_offs.size()) {
@@ -87,6 +96,8 @@ void BotBuilder::_do_survey(double delta) {
         for (int dy : SURVEY_LAYERS) {
             const GridCell c{base.face, ci, cj, base.y + dy};
             if (!BotHouse::stand(read, c)) continue;
+            // A home at a ruin's edge is a home every walk to it is refused.
+            if (near_ruin(Bot::_ctr(c))) break;
             const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
             const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
                                                    shelter ? SHELTER_SPREAD : SPREAD, relax);

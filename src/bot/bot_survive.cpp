@@ -75,6 +75,10 @@ bool Bot::_survive(double delta) {
     if (hp < _was_hp - 0.3) {
         _note_hurt(_was_hp - hp);
         _check_attacker();
+        // A guard is no foe to fight: the bot runs out of its reach.
+        if (_hurt_t == _now && _hurt_why == BotThreat::GUARD_CAUSE && _mode != "flee_guard" && _mode != "flee_rad" &&
+            _mode != "gun")
+            _flee_guard_start();
     }
     if (hp < _was_hp - 0.5 && _mode.empty()) _scan_t = 0.0;
     _was_hp = hp;
@@ -104,7 +108,8 @@ bool Bot::_survive(double delta) {
             glm::distance(_foe.position(), _p->position_d()) > BotThreat::HOME_WALLS)
             _foe.clear();
     }
-    if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "gun") {
+    if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "flee_guard" &&
+        _mode != "gun") {
         const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0);
         if (c.fight) {
             _log("зомби рядом - дерусь");
@@ -127,7 +132,7 @@ bool Bot::_survive(double delta) {
         _do_fight(delta);
         return true;
     }
-    if (_mode == "flee" || _mode == "flee_rad") {
+    if (_mode == "flee" || _mode == "flee_rad" || _mode == "flee_guard") {
         _do_flee(delta);
         return true;
     }
@@ -229,6 +234,7 @@ bool Bot::_check_death() {
 
 std::string Bot::_harm_here(bool starved) const {
     if (starved) return "голод";
+    if (_guard_hurts()) return std::string(BotThreat::GUARD_CAUSE);
     if (_foe.valid()) return "убил зомби";
     if (_radiation() > 0.0) return "радиация";
     if (_p->life().survival.vitals._breath_tox) return "ядовитый воздух";
@@ -242,6 +248,7 @@ void Bot::_note_hurt(double dmg) {
     s.notice = note;
     s.fell = _now - _fall_t < FALL_MEMORY;
     s.creature_near = _nearest_foe(HURT_NEAR).valid();
+    s.guard_near = _guard_hurts();
     s.radiation = _radiation() > 0.0;
     s.toxic_air = _p->life().survival.vitals._breath_tox;
     s.poisoned = _p->life().survival.vitals.poison_left > 0.0;

@@ -23,6 +23,8 @@ std::string BotThreat::hurt_cause(const Signs& s) {
     // "В вас ударила молния!" holds the blow's words too: only a notice that
     // ends with them names a player.
     if (std::string nick = striker(s.notice); !nick.empty()) return "удар игрока " + nick;
+    // A guard's bolt or punch takes 12 to 16 at once, more than any zombie.
+    if (s.guard_near) return std::string(GUARD_CAUSE);
     if (s.creature_near) return "убил зомби";
     if (s.radiation) return "радиация";
     if (s.toxic_air) return "ядовитый воздух";

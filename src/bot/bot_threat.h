@@ -17,6 +17,7 @@ public:
     static constexpr double RAD_LIMIT_RAID = 15.0;
     static constexpr double RAD_LIMIT = 21.0;      // above full health: leave at once
     static constexpr std::string_view HIT_NOTE = " вас ударил";
+    static constexpr std::string_view GUARD_CAUSE = "робот-охранник";
 
     struct Choice {
         bool fight = false;
@@ -36,6 +37,7 @@ public:
         bool fell = false;         // a fast fall less than 0.7 s ago
         std::string_view notice;   // the visible HUD notice
         bool creature_near = false;
+        bool guard_near = false;   // a crash's guard robot or spider bot within its reach
         bool radiation = false;
         bool toxic_air = false;
         bool poisoned = false;

@@ -119,6 +119,14 @@ void BotBuilder::_pick_tree() {
         return;
     }
     ++_tree_miss;
+    // A wider look from where the bot stands costs a second of frames; a
+    // walk 30 to 45 m off costs ten and more, and the way back with the logs.
+    if (_tree_r < TREE_R_MAX) {
+        const GridCell base = _tree_base;
+        _tree_begin();
+        _tree_base = base;
+        return;
+    }
     _b._log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _tree_r));
     const glm::dvec3 u = _b.body().up();
     const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->_fwd;

@@ -230,7 +230,11 @@ void Bot::_do_walk(double delta) {
         if (_wiggle_t <= 0.0) {
             _wiggle_t = 0.0;
             _body.key(engine::Key::W, false);
-            _plan(false, false);
+            // The new path keeps the waypoint's clock: a body that wiggles
+            // and is stuck again would otherwise never reach the waypoint
+            // time-out and hold the walk for its 45 s and every extra leg.
+            const double on_waypoint = _wp_t;
+            if (_plan(false, false)) _wp_t = on_waypoint;
         }
         return;
     }

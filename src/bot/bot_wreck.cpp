@@ -1,7 +1,8 @@
 // Crashed shuttles: a bot that sees a wreck lying near walks up to it,
 // strikes it with bare hands until it breaks open and picks up the cargo
 // that spills out. A burning hero backs off first; a wreck that will not
-// break within a minute is left alone for half an hour. The loot rung that
+// break within a minute is left alone for half an hour, and so is a wreck
+// whose guard lies or stands by it. The loot rung that
 // leads here also picks up drops and searches other bots' graves.
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,6 @@ constexpr double WRECK_SEE = 260.0;
 constexpr double WRECK_HP_MIN = 8.0;
 constexpr double WRECK_NEAR = 3.0;
 constexpr double WRECK_GIVE_UP = 60.0;
-constexpr double WRECK_SKIP = 1800.0;
 constexpr double WRECK_AIM_UP = 0.8;
 constexpr double WRECK_COLLECT_R = 7.0;
 constexpr double WRECK_COLLECT_MIN = 6.0;
@@ -56,6 +56,11 @@ CrashedPod* Bot::_wreck_near(double r) {
         if (!pod || pod->_burned || pod->taken_apart() || n->is_queued_for_deletion() || _wreck_skipped(n)) continue;
         const double d = glm::distance(pod->object_position(), _p->position_d());
         if (d >= best_d || !_rad_ok(pod->object_position())) continue;
+        if (_wreck_guarded(*pod)) {
+            _log_once(engine::strf("guard_%lld", static_cast<long long>(pod->seed())),
+                      engine::strf("у обломков челнока в %.0f м охрана - с голыми руками туда не пойду", d), 600.0);
+            continue;
+        }
         best_d = d;
         best = pod;
     }
@@ -95,6 +100,15 @@ void Bot::_do_wreck(double delta) {
     }
     _wreck_pos = pod->object_position();
     _wreck_pos_set = true;
+    // A guard that came back to its post (or rose meanwhile) ends the job.
+    if (_wreck_guarded(*pod)) {
+        _wreck_skip.emplace_back(pod, _now + WRECK_SKIP);
+        _log("у челнока охрана - бросаю обломки");
+        _wreck = engine::NodeRef();
+        _wreck_pos_set = false;
+        _body.release_all();
+        return _next();
+    }
     if (_p->is_burning()) {
         _body.mouse(false);
         _body.key(engine::Key::W, false);

@@ -13,6 +13,7 @@
 #include "items/contents.h"
 #include "items/drop_item.h"
 #include "items/items.h"
+#include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
 
@@ -92,6 +93,33 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     ASSERT_TRUE(rec) << why;
     EXPECT_EQ(rec->site, b._site);
     EXPECT_EQ(rec->key, "offline/0");
+}
+
+TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation) {
+    scene.flatten(base, top, 26, Vox::GRASS);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    struct Case {
+        int ruin_columns;  // the ruin's centre along +i from the bot
+        bool site;
+    };
+    // The zone reaches 79 m; the survey looks 16 columns about the bot.
+    const Case cases[] = {{60, false}, {130, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ruin_columns);
+        BotBuilder& b = bot->builder();
+        b._site = BotBuilder::NO_CELL;
+        bot->_hot_cache = {{Geom::block_center(base.face, base.i + c.ruin_columns, base.j, top + 1), 79.0}};
+        bot->_hot_t = 1e18;
+        bot->_enter("survey");
+        ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
+        EXPECT_EQ(b.has_site(), c.site);
+        if (b.has_site()) {
+            const glm::dvec3 centre = Geom::block_center(b._site.face, b._site.i + 5, b._site.j + 4, b._site.y);
+            EXPECT_GE(glm::distance(centre, bot->_hot_cache[0].centre), 79.0 + 12.0);
+        }
+    }
 }
 
 TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {

@@ -156,14 +156,17 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     ASSERT_TRUE(scene.run_until_idle());
     scene.player->give(ItemIds::SHARP_STONE, 1);
     bot->_enter("seek_tree");
-    ASSERT_TRUE(run(60, [&] { return bot->state != "seek_tree"; }))
+    ASSERT_EQ(b._tree_r, 18);
+    const GridCell stood = b._tree_base;
+    ASSERT_TRUE(run(60, [&] { return b._tree_r != 18 || bot->state != "seek_tree"; }))
         << "rows " << b._tree_rows << " r " << b._tree_r << " base " << b._tree_base.y << " found "
         << b._tree_found.size();
-    EXPECT_TRUE(b._tree_found.empty());
-    EXPECT_TRUE(logged("деревьев рядом нет (смотрел на 18 м)"));
-    // The next search looks farther.
-    bot->_enter("seek_tree");
+    // Neither counted as a tree: the look widens at once from where the bot
+    // stands, with no walk before it.
+    EXPECT_EQ(bot->state, "seek_tree");
     EXPECT_EQ(b._tree_r, 30);
+    EXPECT_EQ(b._tree_base, stood);
+    EXPECT_FALSE(logged("иду искать дальше"));
 }
 
 TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {

@@ -302,7 +302,14 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
     srv().send(net->rpc().local_id(), "z2_crash",
                {engine::NetValue(int64_t(0)), engine::NetValue(id), engine::NetValue(glm::vec3(c.spot)),
                 engine::NetValue(c.seed), engine::NetValue(std::string()), engine::NetValue(age)});
-    ASSERT_TRUE(run(60, [&] { return bot->_wreck_near(260.0) != nullptr; }));
+    // Its guard long gone (a wreck whose guard lies by it is left alone).
+    const auto mirrored = [&]() -> CrashedPod* {
+        const auto it = hs.world->net_crashes.find(id);
+        return it == hs.world->net_crashes.end() ? nullptr : dynamic_cast<CrashedPod*>(it->second.get());
+    };
+    ASSERT_TRUE(run(60, [&] { return mirrored() != nullptr; }));
+    mirrored()->take_guard_away();
+    ASSERT_NE(bot->_wreck_near(260.0), nullptr);
     bot->_enter("rest");
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "wreck"; })) << bot->state;
     // The server decides the break and drops the cargo for everyone.

@@ -87,8 +87,9 @@ struct OnlineBot : ::testing::Test {
         return false;
     }
     // The bot wakes in a town bed and takes the starter kit from the chest
-    // beside it, one piece at a time.
-    void take_kit() {
+    // beside it, one piece at a time; with more sets in the chest (another
+    // sleeper's), its own set only.
+    void take_kit(int sets_in_chest = 1) {
         ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
         Player& hero = *hs.player;
         World& w = *hs.world;
@@ -98,6 +99,10 @@ struct OnlineBot : ::testing::Test {
         ASSERT_GE(bed, 0) << "the hero did not wake in a town bed";
         BotBuilder& b = bot->builder();
         ASSERT_EQ(b._kit_bed(), bed);
+        if (sets_in_chest > 1) {
+            auto& box = rig.server->net->world.bio[0][SpawnTown::chest_ids()[size_t(bed)]];
+            for (const auto& [item, n] : SpawnTown::STARTER) box[item] = int64_t(n) * sets_in_chest;
+        }
         // The ladder's first rung is the kit.
         ASSERT_TRUE(run(60 * 8, [&] { return bot->state == "kit"; })) << bot->state;
         // Item by item: the bag grows by one piece at a time.
@@ -113,8 +118,9 @@ struct OnlineBot : ::testing::Test {
         }));
         EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << b._kit_t;
         for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
-        EXPECT_EQ(net->town_chest_state(bed), 0);
         for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
+        // Emptied, or the other sleeper's set still there.
+        EXPECT_EQ(net->town_chest_state(bed), sets_in_chest > 1 ? 1 : 0);
         EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
         // One piece a 0.4 to 0.8 s.
         EXPECT_GE(b._kit_t, 0.4 * (sizes.size() - 2));
@@ -168,6 +174,8 @@ struct OnlineBot : ::testing::Test {
 }  // namespace
 
 TEST_F(OnlineBot, takes_the_starter_kit_item_by_item) { take_kit(); }
+
+TEST_F(OnlineBot, takes_its_own_starter_set_and_leaves_the_other_sleepers_set_in_the_chest) { take_kit(2); }
 
 // The whole run with the server falling silent over a block. The third
 // press is cut short by a meal, and the ladder goes on to look for food:

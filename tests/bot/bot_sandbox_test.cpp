@@ -153,6 +153,28 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
     EXPECT_GE(bot->wiggles(), 1);
 }
 
+TEST_F(Sandbox, a_body_held_fast_ends_its_walk_within_seconds_and_wiggles_do_not_hold_it_for_minutes) {
+    scene.flatten(base, top, 24);
+    scene.stand(base, top);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    const glm::dvec3 held = hero.position_d();
+    bot->_goto(centre(20, 0, top), "rest", 1.0);
+    ASSERT_EQ(bot->state, "goto");
+    // Something holds the body where it stands (a snag the path finder does
+    // not see): every stuck check fails, and the wiggles free nothing.
+    int frames = 0;
+    const bool ended = run(60 * 20, [&] {
+        ++frames;
+        hero.set_position_d(held);
+        hero.velocity = glm::dvec3(0.0);
+        return bot->state != "goto";
+    });
+    EXPECT_TRUE(ended) << "still walking after 20 s, wiggles " << bot->wiggles();
+    EXPECT_GE(bot->wiggles(), 1);
+    EXPECT_LT(frames, 60 * 20);
+}
+
 TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_rules) {
     scene.flatten(base, top, 5);
     scene.stand(base, top);

@@ -97,6 +97,12 @@ TEST(BotThreat, the_cause_of_harm_is_the_first_sign_that_applies) {
     EXPECT_EQ(signs(false, "", false, false, true, true), "ядовитый воздух");
     EXPECT_EQ(signs(false, "", false, false, false, true), "отравление");
     EXPECT_EQ(signs(false, "В вас ударила молния!", false, false, false, false), "");
+    // A crash guard's bolt outweighs a zombie near and the radiation.
+    BotThreat::Signs guard;
+    guard.guard_near = guard.creature_near = guard.radiation = true;
+    EXPECT_EQ(BotThreat::hurt_cause(guard), "робот-охранник");
+    guard.fell = true;
+    EXPECT_EQ(BotThreat::hurt_cause(guard), "падение");
 }
 
 TEST(BotThreat, a_rebirth_between_frames_is_a_health_jump_with_a_move_or_an_emptied_bag) {

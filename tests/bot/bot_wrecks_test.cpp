@@ -1,7 +1,8 @@
 // The side jobs of the ladder on the real hero of a headless game scene: a
 // crashed shuttle lying near is walked to, broken with bare hands and its
 // cargo picked up; a burning hero steps back from it; a wreck that will not
-// break is left alone; a warrior goes at night where the others wait; a
+// break is left alone, and so is a guarded one, while a bot that a guard
+// robot shoots names it and runs out of its reach; a warrior goes at night where the others wait; a
 // sapling goes onto a stump with room above it, else onto open ground
 // around the home; bricks and metal for the house come from the furnace beside it;
 // an explorer takes out of its chest the rocket material the crew brought.
@@ -12,6 +13,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
+#include "creatures/robot.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "props/placed_prop.h"
@@ -70,14 +72,16 @@ struct Sandbox {
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
-    // A wreck whose first fire has burned out, lying `di` columns along +i.
-    CrashedPod* wreck_at(double di) {
+    // A wreck whose first fire has burned out, lying `di` columns along +i;
+    // unless `guarded`, its guard was taken away before the bot came.
+    CrashedPod* wreck_at(double di, bool guarded = false) {
         auto* pod = w().make_child<CrashedPod>();
         pod->world = &w();
         pod->late = true;
         const glm::dvec3 spot = on_ground(di);
         pod->start(spot, glm::normalize(on_ground(di, 1.0) - spot), {}, 17);
         pod->_t = CrashedPod::FIRE_TIME + 60.0;
+        if (!guarded) pod->take_guard_away();
         return pod;
     }
     void night() {
@@ -148,6 +152,34 @@ TEST(BotWrecks, a_burning_hero_backs_off_and_a_wreck_that_will_not_break_is_left
     EXPECT_NE(s.bot->state, "wreck");
     EXPECT_TRUE(s.bot->_wreck_skipped(pod));
     EXPECT_EQ(s.bot->_wreck_near(260.0), nullptr);
+}
+
+TEST(BotWrecks, a_guarded_wreck_is_left_alone_and_a_guard_that_shoots_is_named_and_run_from) {
+    Sandbox s;
+    s.make("warrior");
+    CrashedPod* pod = s.wreck_at(14.0, /*guarded=*/true);
+    ASSERT_TRUE(pod->guard().has_body());
+    // The guard's body lies by it: the bot does not walk up and wake it.
+    EXPECT_FALSE(s.bot->_wreck_step());
+    EXPECT_TRUE(s.said("охрана - с голыми руками туда не пойду"));
+    // The guard rises anyway (another player woke it) and opens fire.
+    pod->guard().raise_body();
+    ASSERT_FALSE(pod->guard().robots().empty());
+    ASSERT_TRUE(s.bot->_guard_near(pod->object_position(), 10.0).has_value());
+    EXPECT_EQ(s.bot->_wreck_near(260.0), nullptr);
+    s.bot->_enter("rest");
+    bool fled = false;
+    ASSERT_TRUE(s.run(60 * 60, [&] {
+        fled = fled || s.bot->_mode == "flee_guard";
+        return fled && s.bot->_mode.empty();
+    })) << s.bot->_mode << " health " << s.hero().health();
+    EXPECT_TRUE(s.said("меня бьёт охрана челнока - убегаю"));
+    EXPECT_EQ(s.bot->_hurt_why, "робот-охранник");
+    // Out of its reach, or dead of it; never dead of a cause unknown.
+    EXPECT_FALSE(s.said("погиб (?)"));
+    if (s.hero().health() > 0.0) {
+        EXPECT_FALSE(s.bot->_guard_near(s.hero().position_d(), Robot::SHOOT_MAX).has_value());
+    }
 }
 
 TEST(BotWrecks, at_night_only_a_warrior_goes_for_a_wreck_and_a_hurt_bot_never) {
