@@ -230,6 +230,7 @@ HOOK_OPTIONAL = {
     ("src/sky/sky_part.h", "show_precipitation"): "tests' recorder; the game draws the precipitation itself",
     ("src/world/chunk_records.h", "collision"): "unset builds the soup with ChunkPipeline::build_collision_soup",
     ("src/items/corpse.h", "clock_unix"): "tests' clock; unset reads the system clock",
+    ("src/net/net.h", "make_blocks"): "tests' made-up ground; unset, the server judges on its own view of the seed's terrain",
     ("src/frontend/skin_picker.h", "send_skin"):
         "the menus open the picker before any connection; SkinNet announces the setting on connecting",
 }
