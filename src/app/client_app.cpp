@@ -7,6 +7,7 @@
 #include "audio/voice.h"
 #include "engine/core/free_heap.h"
 #include "engine/core/log.h"
+#include "engine/core/test_clock.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl/sdl_input.h"
 #include "engine/platform/sdl_window.h"
@@ -59,8 +60,10 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
     // The network node lives for the whole run, before any scene. Its voice
     // node is made on the first press of the talk control: the microphone
     // through the sound output, with the settings' gain and volume.
+    const double clock_scale = engine::test_clock_scale();
     Net::Config net_config;
     net_config.args = services.args;
+    net_config.clock_scale = clock_scale;
     Settings* settings = _settings.get();
     net_config.make_voice =
         Voice::factory(_audio.get(), options.microphone,
@@ -72,7 +75,9 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
     // The boot scene: the intro, then the main menu.
     _tree->set_current_scene(_scenes->make_boot(options.boot));
 
-    _loop = std::make_unique<engine::MainLoop>(*_tree, _window.get());
+    engine::MainLoopConfig loop_config;
+    loop_config.clock_scale = clock_scale;
+    _loop = std::make_unique<engine::MainLoop>(*_tree, _window.get(), loop_config);
     _own_cap = _renderer->settings.max_fps;
     _loop->set_max_fps(_own_cap);
     // The F3 line's frame figure is the whole frame, from one draw to the

@@ -84,8 +84,8 @@ Net::Net() : Net(Config{}) {}
 Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc([this] { return now(); }) {
     if (!_config.clock) {
         const auto start = std::chrono::steady_clock::now();
-        _config.clock = [start] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        _config.clock = [start, scale = _config.clock_scale] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * scale;
         };
     }
     if (!_config.unix_clock) {

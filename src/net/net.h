@@ -135,6 +135,8 @@ public:
         // Seconds since program start; Unix seconds. Tests pass fake clocks.
         std::function<double()> clock;
         std::function<double()> unix_clock;
+        // Game seconds per real second of the default clock (the frame loop's own).
+        double clock_scale = 1.0;
         // Transport factories; ENet when empty.
         std::function<std::unique_ptr<engine::NetTransport>(int port)> listen;
         std::function<std::unique_ptr<engine::NetTransport>(const std::string& host, int port)> connect;

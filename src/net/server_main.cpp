@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/core/test_clock.h"
 #include "engine/scene/main_loop.h"
 #include "engine/scene/scene_tree.h"
 #include "net/net.h"
@@ -59,11 +60,13 @@ int run_server(Net::Config config) {
     // no word and the session lost; ignored, the write fails with its error
     // and the save's own failure handling (retry, log, exit code) runs.
     std::signal(SIGXFSZ, SIG_IGN);
+    const double clock_scale = engine::test_clock_scale();
+    config.clock_scale = clock_scale;
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<StopOnSignal>());
     Net* net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(std::move(config))));
     if (net->boot_failed()) return 1;
-    engine::MainLoop loop(tree, nullptr, engine::MainLoopConfig{60.0, 0.25});
+    engine::MainLoop loop(tree, nullptr, engine::MainLoopConfig{60.0, 0.25, clock_scale});
     const int code = loop.run();
     // A session whose world could not be written ends with an error, so an
     // operator or a service manager sees it.

@@ -119,6 +119,10 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
 #endif
     const std::optional<GridCell> spot = pad_spot();
     ASSERT_TRUE(spot) << "no flat dry spot near the town";
+    // The server and both bots (children of this process) play on a clock
+    // twice as fast as the wall's; the bots draw twice the frames a second,
+    // so every frame is as long in game time as at 30 a second.
+    ::setenv("LUMIVARDEN_TEST_CLOCK", "2", 1);
     TestDir dir;
     write_world(dir.path / "w.json", *spot);
     ServerProcess server;
@@ -127,7 +131,7 @@ TEST(BotColony, an_explorer_and_a_builder_fly_the_rocket_to_the_colony) {
         << server.log();
     auto args = [&](const std::string& nick, const std::string& role) {
         return std::vector<std::string>{"--bot", "--name=" + nick, "--role=" + role, "--host=127.0.0.1",
-                                        "--port=" + std::to_string(server.port), "--fps=30", "--no-voice",
+                                        "--port=" + std::to_string(server.port), "--fps=60", "--no-voice",
                                         "--no-forum"};
     };
     // Both built their houses long ago: the rocket is their work now.

@@ -243,8 +243,12 @@ void soak(const SoakSetup& setup) {
 
 }  // namespace
 
-// The short run holds the frame limit as the long one does, and prints the worst frames.
-TEST(BotCrewSoak, a_server_and_seven_bots_of_every_role_run_five_minutes) { soak({.minutes = 5.0, .talk = false, .logs_dir = {}}); }
+// The short run holds the frame limit as the long one does, and prints the
+// worst frames: past the first minute's loading, it covers the crew leaving
+// the town, when all seven stream new ground at once.
+TEST(BotCrewSoak, a_server_and_seven_bots_of_every_role_run_a_hundred_seconds) {
+    soak({.minutes = 100.0 / 60.0, .talk = false, .logs_dir = {}});
+}
 
 // Run by hand, as an operator runs a crew (the hour is LV_BOT_SOAK_SECONDS=3600;
 // LV_BOT_SOAK_LOGS=DIR keeps every console there):

@@ -31,7 +31,7 @@ int MainLoop::run() {
     auto last = clock::now();
     while (!_tree.quit_requested()) {
         const auto frame_start = clock::now();
-        const double delta = std::chrono::duration<double>(frame_start - last).count();
+        const double delta = std::chrono::duration<double>(frame_start - last).count() * _config.clock_scale;
         last = frame_start;
         iterate(delta);
         if (_config.max_fps > 0.0) {

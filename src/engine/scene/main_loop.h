@@ -13,6 +13,7 @@ class Window;
 struct MainLoopConfig {
     double max_fps = 0.0;             // 0 = uncapped (a windowed run with vsync)
     double max_frame_seconds = 0.25;  // a longer stall counts as this much time
+    double clock_scale = 1.0;         // game seconds per real second (engine/core/test_clock.h)
 };
 
 class MainLoop {
