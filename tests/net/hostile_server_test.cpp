@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -87,10 +88,30 @@ TEST(HostileServer, heaped_safes_and_a_salvo_of_cleared_cells_do_not_stall_the_s
     EXPECT_STREQ(verdict_text(results[0].verdict), verdict_text(Verdict::HELD)) << results[0].detail;
 }
 
-TEST(HostileServer, every_attack_of_the_hostile_client_is_tried_and_none_gives_way) {
-    // The whole tool as an operator runs it, with smaller floods that still
-    // pass every limit they test: the plants' quota of 500, two counting
-    // windows of relays and of cleared-cell batches.
+namespace {
+
+// The whole tool as an operator runs it, in three runs against servers of
+// their own so that they share the time: the walks to a claim's border, the
+// attacks that wait out counting windows, and every other one. The floods
+// are smaller than the tool's own and still pass every limit they test: the
+// plants' quota of 500, two counting windows of relays and of cleared-cell
+// batches.
+const std::vector<std::string> CLAIM_WALKS = {"safe_beside_claim", "house_of_guarded_chest"};
+const std::vector<std::string> SLOW_ONES = {"sapling_flood", "growth", "hop_pvp", "drop_then_lost"};
+
+std::vector<std::string> every_other_attack() {
+    std::vector<std::string> out;
+    for (const Attack& a : hostile_attacks()) {
+        const std::string key(a.key);
+        const auto in = [&key](const std::vector<std::string>& list) {
+            return std::find(list.begin(), list.end(), key) != list.end();
+        };
+        if (!in(CLAIM_WALKS) && !in(SLOW_ONES)) out.push_back(key);
+    }
+    return out;
+}
+
+void none_gives_way(const std::vector<std::string>& keys) {
     TestDir dir;
     GameServer server;
     const int port = free_port();
@@ -106,11 +127,24 @@ TEST(HostileServer, every_attack_of_the_hostile_client_is_tried_and_none_gives_w
     options.lamps = 600;
     options.relays = 300;
     options.slow_answer = 10.0;
-    const std::vector<AttackResult> results = run_attacks(scene, options);
-    ASSERT_EQ(results.size(), hostile_attacks().size());
+    const std::vector<AttackResult> results = run_attacks(scene, options, keys);
+    ASSERT_EQ(results.size(), keys.size());
     for (const AttackResult& r : results) {
         SCOPED_TRACE(r.key + ": " + r.detail);
         // The one the weather decides is covered on the loopback rig.
         EXPECT_EQ(r.verdict, r.key == "bolt_clear" ? Verdict::NOT_RUN : Verdict::HELD);
     }
+}
+
+}  // namespace
+
+TEST(HostileServer, the_attacks_beside_a_claim_are_tried_and_none_gives_way) { none_gives_way(CLAIM_WALKS); }
+
+TEST(HostileServer, the_floods_over_counting_windows_are_tried_and_none_gives_way) { none_gives_way(SLOW_ONES); }
+
+TEST(HostileServer, every_other_attack_of_the_hostile_client_is_tried_and_none_gives_way) {
+    const std::vector<std::string> rest = every_other_attack();
+    // The three runs together try every attack the tool knows.
+    EXPECT_EQ(rest.size() + CLAIM_WALKS.size() + SLOW_ONES.size(), hostile_attacks().size());
+    none_gives_way(rest);
 }

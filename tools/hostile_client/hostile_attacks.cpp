@@ -529,7 +529,6 @@ bool build_scene(HostileScene& s) {
     for (const auto& [id, row] : rows) s.rig.send(*s.victim, "ask_prop", {NetValue(0), NetValue(id), NetValue(row)});
     s.rig.run(0.5);
     for (const auto& [id, row] : rows) s.base_stored &= count_of(*s.bystander, "put_prop", id) > 0;
-    for (const NetArgs* m : s.victim->all("claim_denied")) std::printf("DBG denied: %s\n", (*m)[0].as_text().c_str());
     return true;
 }
 

@@ -67,7 +67,8 @@ public:
     // with (the flat ground of landing_ground() before any welcome).
     glm::dvec3 ground(double east_m = 0.0, double north_m = 0.0, double up_m = 0.0);
 
-    static constexpr double WALK_SPEED = 4.0;
+    // The hero's sprint: as fast as a stock client goes over open ground.
+    static constexpr double WALK_SPEED = 7.6;
 
 private:
     std::string _host;
