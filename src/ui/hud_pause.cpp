@@ -87,7 +87,7 @@ void HUD::toggle_pause(bool on) {
     pause_open = on;
     if (on && tree()) _pause_opened_frame = tree()->frame_index();
     // The tree may be paused under the menu: the HUD keeps running and taking input.
-    process_mode = on ? engine::ProcessMode::ALWAYS : engine::ProcessMode::INHERIT;
+    set_process_mode(on ? engine::ProcessMode::ALWAYS : engine::ProcessMode::INHERIT);
     if (!_pause_panel) return;
     if (!on && _gs_panel) _gs_panel->visible = false;
     _pause_panel->visible = on;

@@ -400,8 +400,8 @@ TEST(SceneTree, a_paused_tree_runs_only_the_nodes_whose_mode_allows_it) {
         SceneTree tree;
         auto* parent = static_cast<Probe*>(tree.root()->add_child(std::make_unique<Probe>("P", &j)));
         auto* child = static_cast<Probe*>(parent->add_child(std::make_unique<Probe>("C", &j)));
-        parent->process_mode = c.parent_mode;
-        child->process_mode = c.child_mode;
+        parent->set_process_mode(c.parent_mode);
+        child->set_process_mode(c.child_mode);
         tree.set_paused(c.paused);
         tree.frame(SceneTree::PHYSICS_DT);
         EXPECT_EQ(child->processed, c.child_runs ? 1 : 0);

@@ -63,7 +63,7 @@ TEST(HudPause, opening_offline_shows_the_world_and_the_save_button) {
     s.frame();
     EXPECT_FALSE(s.hud->pause_open);
     EXPECT_FALSE(s.tree.is_paused());
-    EXPECT_EQ(s.hud->process_mode, engine::ProcessMode::INHERIT);
+    EXPECT_EQ(s.hud->process_mode(), engine::ProcessMode::INHERIT);
     // The Esc that opened the menu (heard by the hero first) does not close it again.
     s.hero->toggle_pause_menu(true);
     input.push(engine::InputEvent::key_event(engine::Key::ESCAPE, true));

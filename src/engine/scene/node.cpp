@@ -61,6 +61,7 @@ void Node::move_child(Node* child, int index) {
     _children.erase(it);
     index = std::clamp(index, 0, int(_children.size()));
     _children.insert(_children.begin() + index, std::move(held));
+    walks_changed();
 }
 
 Node* Node::child(int index) const {
@@ -158,6 +159,7 @@ void Node::queue_free() {
 void Node::propagate_enter(SceneTree* tree) {
     _tree = tree;
     tree->note_enter(this);
+    tree->note_walks_changed();
     for (const std::string& g : _groups) tree->group_add(g, this);
     _enter_tree();
     tree_entered.emit();
@@ -184,12 +186,45 @@ void Node::propagate_exit() {
     tree_exiting.emit();
     for (const std::string& g : _groups) _tree->group_remove(g, this);
     _tree->note_exit(this);
+    _tree->note_walks_changed();
     _tree = nullptr;
+}
+
+void Node::walks_changed() {
+    if (_tree) _tree->note_walks_changed();
+}
+
+void Node::set_process(bool on) {
+    if (_process_on == on) return;
+    _process_on = on;
+    walks_changed();
+}
+
+void Node::set_physics_process(bool on) {
+    if (_physics_on == on) return;
+    _physics_on = on;
+    walks_changed();
+}
+
+void Node::set_process_mode(ProcessMode mode) {
+    if (_process_mode == mode) return;
+    _process_mode = mode;
+    walks_changed();
+}
+
+void Node::_process(double) {
+    _process_empty = true;
+    walks_changed();
+}
+
+void Node::_physics_process(double) {
+    _physics_empty = true;
+    walks_changed();
 }
 
 ProcessMode Node::effective_process_mode() const {
     for (const Node* n = this; n; n = n->_parent)
-        if (n->process_mode != ProcessMode::INHERIT) return n->process_mode;
+        if (n->_process_mode != ProcessMode::INHERIT) return n->_process_mode;
     return ProcessMode::PAUSABLE;
 }
 

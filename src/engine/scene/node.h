@@ -71,12 +71,13 @@ public:
     void queue_free();
     bool is_queued_for_deletion() const { return _queued_free; }
 
-    void set_process(bool on) { _process_on = on; }
-    void set_physics_process(bool on) { _physics_on = on; }
+    void set_process(bool on);
+    void set_physics_process(bool on);
     bool is_processing() const { return _process_on; }
     bool is_physics_processing() const { return _physics_on; }
 
-    ProcessMode process_mode = ProcessMode::INHERIT;
+    ProcessMode process_mode() const { return _process_mode; }
+    void set_process_mode(ProcessMode mode);
     // The mode after INHERIT is resolved up the parents.
     ProcessMode effective_process_mode() const;
     // The hooks run now, given the tree's pause (true outside a tree).
@@ -99,8 +100,10 @@ protected:
     virtual void _enter_tree() {}
     virtual void _ready() {}  // once, after all children are ready
     virtual void _exit_tree() {}
-    virtual void _process(double /*delta_seconds*/) {}
-    virtual void _physics_process(double /*delta_seconds*/) {}
+    // A behaviour without its own hook leaves the walks for good the first
+    // time the empty one runs.
+    virtual void _process(double /*delta_seconds*/);
+    virtual void _physics_process(double /*delta_seconds*/);
 
 private:
     friend class SceneTree;
@@ -119,6 +122,10 @@ private:
     bool _queued_free = false;
     bool _process_on = true;
     bool _physics_on = true;
+    bool _process_empty = false;
+    bool _physics_empty = false;
+    ProcessMode _process_mode = ProcessMode::INHERIT;
+    void walks_changed();
 };
 
 }  // namespace engine

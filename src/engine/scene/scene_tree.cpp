@@ -94,36 +94,59 @@ uint64_t SceneTree::group_version(std::string_view group) const {
 void SceneTree::queue_delete(Node* node) { _to_free.emplace_back(node, node->alive_token()); }
 
 void SceneTree::walk(bool physics, double delta) {
-    // Snapshot first: hooks may add, move or free nodes during the walk. A
+    // Orders first: hooks may add, move or free nodes during the walk. A
     // node freed mid-walk (queue_free) still exists until the frame ends, but
     // is skipped; a node taken out of the tree mid-walk (and perhaps
     // destroyed) was noted as it left and is skipped without being touched.
     // Noting the few that leave, rather than holding a liveness token for
-    // every node, keeps the walk free of two atomic operations a node.
+    // every node, keeps the walk free of two atomic operations a node. A
+    // node that enters mid-walk runs from the next walk on.
+    WalkOrder& kept = physics ? _physics_order : _process_order;
+    if (kept.busy) {
+        std::vector<Node*> own;
+        make_order(physics, own);
+        run_order(own, physics, delta);
+        return;
+    }
+    if (kept.shape != _shape || kept.paused != _paused) {
+        kept.shape = _shape;
+        kept.paused = _paused;
+        make_order(physics, kept.nodes);
+    }
+    kept.busy = true;
+    run_order(kept.nodes, physics, delta);
+    kept.busy = false;
+}
+
+void SceneTree::make_order(bool physics, std::vector<Node*>& out) {
     // The process mode is resolved on the way down, so a paused frame costs
     // no walk up the parents per node.
-    std::vector<Step> order;
+    out.clear();
     std::vector<std::pair<Node*, ProcessMode>> stack;
-    order.swap(_walk_order);
     stack.swap(_walk_stack);
-    order.clear();
     stack.clear();
     stack.emplace_back(_root.get(), ProcessMode::PAUSABLE);
     while (!stack.empty()) {
         auto [n, inherited] = stack.back();
         stack.pop_back();
-        const ProcessMode mode = n->process_mode == ProcessMode::INHERIT ? inherited : n->process_mode;
-        order.push_back({n, allowed_to_process(mode, _paused)});
+        const ProcessMode mode = n->_process_mode == ProcessMode::INHERIT ? inherited : n->_process_mode;
+        const bool hooked = physics ? n->_physics_on && !n->_physics_empty : n->_process_on && !n->_process_empty;
+        if (hooked && allowed_to_process(mode, _paused)) out.push_back(n);
         for (size_t i = n->_children.size(); i-- > 0;) stack.emplace_back(n->_children[i].get(), mode);
     }
+    _walk_stack.swap(stack);
+}
+
+void SceneTree::run_order(const std::vector<Node*>& order, bool physics, double delta) {
     // A walk started from inside another (a hook running a frame) must not
     // lose what the outer walk noted, nor stop the noting for it.
     const bool outer = _walking;
     _walking = true;
     _left_sorted_at = ~uint64_t(0);
-    for (const auto& [n, runs] : order) {
-        if (!runs || (!_left_in_walk.empty() && left_in_walk(n))) continue;
+    for (Node* n : order) {
+        if (!_left_in_walk.empty() && left_in_walk(n)) continue;
         if (n->is_queued_for_deletion() || !n->is_inside_tree()) continue;
+        // A hook switched off mid-walk stays off for the rest of it.
         if (physics) {
             if (n->is_physics_processing()) n->run_physics_process(delta);
         } else if (n->is_processing()) {
@@ -133,8 +156,6 @@ void SceneTree::walk(bool physics, double delta) {
     _walking = outer;
     if (!outer) _left_in_walk.clear();
     _left_sorted_at = ~uint64_t(0);
-    _walk_order.swap(order);
-    _walk_stack.swap(stack);
 }
 
 bool SceneTree::left_in_walk(const Node* node) {

@@ -67,7 +67,7 @@ public:
 
     // Paused, only nodes whose mode allows it (WHEN_PAUSED, ALWAYS) run their
     // frame hooks; tweens and the end of the frame go on.
-    void set_paused(bool on) { _paused = on; }
+    void set_paused(bool on) { _paused = on; }  // the orders note the pause they were made for
     bool is_paused() const { return _paused; }
 
     void quit(int exit_code = 0) {
@@ -92,6 +92,9 @@ public:
     void note_enter(const Node* node) {
         if (_walking && !_left_in_walk.empty() && std::erase(_left_in_walk, node) > 0) ++_left_changes;
     }
+    // The tree changed shape, or a node's hooks or mode changed: the walks'
+    // orders are made again before the next walk.
+    void note_walks_changed() { ++_shape; }
 
 private:
     void walk(bool physics, double delta);
@@ -116,14 +119,21 @@ private:
     std::vector<Deferred> _posted;
     std::vector<std::pair<Node*, AliveToken>> _to_free;
     std::vector<std::shared_ptr<Tween>> _tweens;
-    // The walk's snapshot and stack, kept between frames so that a walk of
-    // thousands of nodes allocates nothing.
-    struct Step {
-        Node* node;
-        bool runs;
+    // Each walk's order, the nodes whose hook runs, kept while the tree
+    // keeps its shape: a frame of a tree of thousands of nodes, most with
+    // no hook of their own, then steps only the few that have one. A walk
+    // started from inside another makes an order of its own.
+    struct WalkOrder {
+        std::vector<Node*> nodes;
+        uint64_t shape = ~uint64_t(0);
+        bool paused = false;
+        bool busy = false;
     };
-    std::vector<Step> _walk_order;
+    void make_order(bool physics, std::vector<Node*>& out);
+    void run_order(const std::vector<Node*>& order, bool physics, double delta);
+    WalkOrder _physics_order, _process_order;
     std::vector<std::pair<Node*, ProcessMode>> _walk_stack;
+    uint64_t _shape = 0;
     bool _walking = false;
     std::vector<const Node*> _left_in_walk;
     std::vector<const Node*> _left_sorted;
