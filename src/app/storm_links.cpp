@@ -13,7 +13,7 @@
 #include "engine/net/net_transport.h"
 #include "engine/pool/worker_pool.h"
 #include "net/net.h"
-#include "player/hand_strikeable.h"
+#include "items/hand_strikeable.h"
 #include "player/player.h"
 #include "sky/weather_fx.h"
 #include "world/world.h"
