@@ -9,7 +9,7 @@
 #include "app/world_parts.h"
 #include "engine/scene/scene_tree.h"
 #include "items/drop_item.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/pickup_taker.h"
 #include "planet/geom.h"
 #include "sky/planet_table.h"

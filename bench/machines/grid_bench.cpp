@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "machines/power_grid.h"
 
 namespace {

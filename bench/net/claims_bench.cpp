@@ -10,7 +10,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/server_claims.h"
 #include "net/server_world.h"
 #include "planet/geom.h"

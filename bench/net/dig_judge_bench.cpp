@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/files/json_file.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/dig_judge.h"
 #include "net/server_block_view.h"
 #include "planet/geom.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/net/net_codec.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/join_stream.h"
 #include "planet/geom.h"
 

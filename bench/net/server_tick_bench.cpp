@@ -29,7 +29,7 @@
 #include "engine/core/rng.h"
 #include "engine/net/loopback_transport.h"
 #include "engine/scene/scene_tree.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/net.h"
 #include "net/world_file.h"
 #include "planet/geom.h"

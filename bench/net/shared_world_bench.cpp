@@ -9,7 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/rng.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/net.h"
 #include "net/world_file.h"
 #include "planet/geom.h"

@@ -7,7 +7,7 @@
 
 #include "engine/render/light_3d.h"
 #include "engine/scene/scene_tree.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 #include "props/lamp_budget.h"
 #include "props/placed_prop.h"

@@ -10,7 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/environment.h"
 #include "engine/render/light_3d.h"

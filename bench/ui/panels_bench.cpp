@@ -16,7 +16,7 @@
 #include "items/items.h"
 #include "planet/vox.h"
 #include "ui/hud.h"
-#include "ui/hud_container.h"
+#include "items/hud_container.h"
 #include "ui/hud_player.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/world_parts.h"
 #include "engine/scene/scene_tree.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "machines/machines_part.h"
 #include "machines/wire_looks.h"
 #include "props/placed_prop.h"

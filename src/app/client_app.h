@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio_output.h"
 #include "engine/core/command_line.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "frontend/boot_rules.h"
 
 class ClientScenes;

@@ -6,7 +6,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "frontend/game_over.h"

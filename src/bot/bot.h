@@ -40,7 +40,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "items/contents.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class BotPager;
 class BotRequests;

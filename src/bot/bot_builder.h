@@ -30,7 +30,7 @@
 #include "bot/bot_house.h"
 #include "bot/bot_plans.h"
 #include "bot/ore_rules.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/block_cell.h"
 
 class BeachStone;

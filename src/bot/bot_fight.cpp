@@ -13,7 +13,7 @@
 #include "creatures/zombie.h"
 #include "engine/core/log.h"
 #include "items/tool_rules.h"
-#include "player/creature_sense.h"
+#include "creatures/creature_sense.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
 #include "player/world_reach.h"

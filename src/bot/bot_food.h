@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class BotFood {
 public:

@@ -11,7 +11,7 @@
 #include "items/potato_plant.h"
 #include "net/net.h"
 #include "planet/vox.h"
-#include "player/hand_prop.h"
+#include "items/hand_prop.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
 #include "player/world_reach.h"

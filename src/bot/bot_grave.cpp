@@ -10,7 +10,7 @@
 #include "items/corpse.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
-#include "player/hand_prop.h"
+#include "items/hand_prop.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
 #include "player/world_reach.h"

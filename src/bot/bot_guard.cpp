@@ -8,7 +8,7 @@
 #include "creatures/robot.h"
 #include "creatures/spider_bot.h"
 #include "engine/core/log.h"
-#include "player/creature_sense.h"
+#include "creatures/creature_sense.h"
 #include "player/player.h"
 #include "structures/crashed_pod.h"
 #include "world/crash_guards.h"

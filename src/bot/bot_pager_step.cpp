@@ -3,7 +3,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_pager.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/items.h"
 #include "player/player.h"
 

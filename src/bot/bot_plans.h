@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bot/bot_house.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/block_cell.h"
 
 struct PlanOffset {

@@ -18,7 +18,7 @@
 #include "bot/bot_relations.h"
 #include "bot/cmd_decision.h"
 #include "engine/scene/node_ref.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class Bot;
 class BotVoice;

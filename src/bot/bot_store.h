@@ -5,7 +5,7 @@
 // does everything it has no use for.
 #include <string_view>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class BotStore {
 public:

@@ -14,7 +14,7 @@
 #include "net/net_avatar.h"
 #include "player/hero_life.h"
 #include "player/player.h"
-#include "player/ruin_sense.h"
+#include "creatures/ruin_sense.h"
 #include "ui/hud.h"
 #include "world/world.h"
 

@@ -9,7 +9,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/net.h"
 #include "planet/geom.h"
 #include "planet/vox.h"

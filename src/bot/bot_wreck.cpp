@@ -15,7 +15,7 @@
 #include "items/corpse.h"
 #include "items/drop_item.h"
 #include "items/pickup.h"
-#include "player/hand_prop.h"
+#include "items/hand_prop.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
 #include "structures/crashed_pod.h"

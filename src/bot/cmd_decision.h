@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "bot/bot_command.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 namespace engine {
 class Node;

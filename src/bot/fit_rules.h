@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/files/json_file.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/vox.h"
 
 class FitRules {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class OreRules {
 public:

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "items/contents.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/vox.h"
 
 class RocketRules {

@@ -11,7 +11,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 struct PeerRow {
     int id = -1;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/vox.h"
 
 enum class AlienKind : int {

@@ -23,7 +23,7 @@
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
 #include "planet/world_object.h"
-#include "player/hand_strikeable.h"
+#include "items/hand_strikeable.h"
 
 class Flytrap final : public engine::Node3D, public WorldObject, public CreatureTag, public HandStrikeable {
 public:

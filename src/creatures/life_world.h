@@ -12,7 +12,7 @@
 
 #include "creatures/chicken_host.h"
 #include "creatures/mob_body.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/chunk_key.h"
 #include "planet/terrain_stumps.h"
 

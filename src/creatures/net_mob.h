@@ -8,8 +8,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "player/hand_strikeable.h"
-#include "player/shot_target.h"
+#include "items/hand_strikeable.h"
+#include "creatures/shot_target.h"
 
 class MobBody;
 

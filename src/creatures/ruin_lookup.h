@@ -12,7 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "planet/chunk_key.h"
-#include "player/ruin_sense.h"
+#include "creatures/ruin_sense.h"
 
 class RuinLookup {
 public:

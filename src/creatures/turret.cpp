@@ -10,7 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "world/block_ray.h"
 #include "world/prey.h"
 #include "world/world.h"

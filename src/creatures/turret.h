@@ -12,7 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
-#include "player/hand_prop.h"
+#include "items/hand_prop.h"
 
 class Prey;
 class World;

@@ -11,7 +11,7 @@
 
 #include "creatures/life_world.h"
 #include "engine/core/rng.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/chunk_key.h"
 
 struct WeightedItem {

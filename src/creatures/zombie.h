@@ -16,7 +16,7 @@
 #include "creatures/creature_tag.h"
 #include "creatures/mob_body.h"
 #include "creatures/net_mob.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "world/object_net.h"
 
 class Robot;

@@ -18,8 +18,8 @@
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
 #include "houses/house_life.h"
-#include "items/item_ids.h"
-#include "player/hand_strikeable.h"
+#include "world/item_ids.h"
+#include "items/hand_strikeable.h"
 
 class HouseMouse;
 class HouseCatLook;

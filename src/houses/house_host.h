@@ -1,7 +1,7 @@
 #pragma once
 // What house life asks of the game around it: the sky clock, the local hero
 // (its notices, held item, bag and push-to-talk), the open container panel
-// and the sound cache. The app answers for the game scene (world_parts.cpp);
+// and the sound cache. The app answers for the game scene (scene_house_host.cpp);
 // tests answer with a small fake of their own.
 #include <optional>
 #include <string_view>

@@ -12,7 +12,7 @@
 
 #include "engine/render/node_3d.h"
 #include "houses/house_life.h"
-#include "player/hand_strikeable.h"
+#include "items/hand_strikeable.h"
 
 class BoxFigure;
 

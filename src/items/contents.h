@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/files/json_file.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 // Ordered by id, so every walk over a contents dictionary is the same on every peer.
 using Inventory = std::map<ItemId, int>;

@@ -20,7 +20,7 @@
 #include "engine/scene/node_ref.h"
 #include "items/contents.h"
 #include "planet/world_object.h"
-#include "ui/hud_container.h"
+#include "items/hud_container.h"
 
 class GraveNet;
 class GraveVisitor;

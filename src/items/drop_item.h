@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/pickup.h"
 
 // What a save keeps of a drop, and builds it again from.

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 struct FoodRow {
     ItemId item;

@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "items/contents.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 struct WeaponRow {
     ItemId gun;

@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 namespace engine {
 class Node;

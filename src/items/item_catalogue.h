@@ -10,7 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "items/contents.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class ItemCatalogue {
 public:

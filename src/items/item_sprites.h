@@ -14,7 +14,7 @@
 
 #include "engine/image/image.h"
 #include "engine/pool/load_ahead.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class ItemSprites {
 public:

@@ -10,7 +10,7 @@
 #include "items/food_rules.h"
 #include "items/gear_rules.h"
 #include "items/item_catalogue.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/item_values.h"
 #include "items/power_ratings.h"
 #include "items/recipe_table.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/render/light_3d.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/pickup.h"
-#include "player/hand_strikeable.h"
+#include "items/hand_strikeable.h"
 
 // Taken by touch, giving one item (no bag check: a full bag spills it).
 class TouchPickup : public Pickup {

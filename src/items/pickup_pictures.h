@@ -15,7 +15,7 @@
 #include "engine/pool/load_ahead.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/item_sprites.h"
 #include "planet/rgba_image.h"
 

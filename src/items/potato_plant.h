@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/pickup.h"
 #include "planet/block_cell.h"
-#include "player/hand_prop.h"
+#include "items/hand_prop.h"
 
 class World;
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 enum class Station : uint8_t { HAND, TABLE, FURNACE, CUTTER, STOVE };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "items/craft_state.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 struct UnlockRow {
     static constexpr int MAX_PREREQS = 3;

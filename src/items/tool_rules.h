@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 struct ToolRow {
     ItemId tool;

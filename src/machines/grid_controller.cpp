@@ -8,7 +8,7 @@
 #include "engine/render/font.h"
 #include "engine/render/label_3d.h"
 #include "engine/render/mesh_instance_3d.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/power_ratings.h"
 #include "machines/charging_socket.h"
 #include "machines/cookware_machine.h"

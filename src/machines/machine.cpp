@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/scene/scene_tree.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "machines/wire_looks.h"
 #include "props/placed_prop.h"
 #include "props/prop_services.h"

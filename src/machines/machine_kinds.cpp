@@ -1,6 +1,6 @@
 #include "machines/machine_kinds.h"
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "machines/charging_socket.h"
 #include "machines/cookware_machine.h"
 #include "machines/cutter_station.h"

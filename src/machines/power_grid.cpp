@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/power_ratings.h"
 #include "planet/vox.h"
 #include "machines/near_index.h"

@@ -12,7 +12,7 @@
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "machines/grid_controller.h"
 #include "machines/machine.h"
 #include "machines/wire_net.h"

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "machines/wire_net.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "props/placed_prop.h"
 
 void WireQueue::request(PlacedProp& prop) {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "items/gear_rules.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/tool_rules.h"
 #include "net/kit_ledger.h"
-#include "player/head_shots.h"
+#include "creatures/head_shots.h"
 #include "player/hero_weapons.h"
 #include "player/mining.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/net/net_value.h"
 #include "items/gear_rules.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/net.h"
 #include "net/whole_number.h"
 

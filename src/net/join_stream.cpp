@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/net/net_json.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 
 using engine::NetArray;

@@ -20,7 +20,7 @@
 #include "net/arms_rules.h"
 #include "net/mob_hosts.h"
 #include "net/net.h"
-#include "player/head_shots.h"
+#include "creatures/head_shots.h"
 #include "net/net_catalog.h"
 #include "player/player.h"
 #include "world/mirror_check.h"

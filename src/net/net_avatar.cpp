@@ -28,7 +28,7 @@
 #include "frontend/skin_dresser.h"
 #include "frontend/skins.h"
 #include "items/gear_rules.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/items.h"
 #include "net/avatar_link.h"
 #include "net/head_look.h"

@@ -11,8 +11,8 @@
 
 #include "engine/physics/physics_types.h"
 #include "engine/render/node_3d.h"
-#include "player/hand_strikeable.h"
-#include "player/shot_target.h"
+#include "items/hand_strikeable.h"
+#include "creatures/shot_target.h"
 
 namespace engine {
 class PhysicsWorld;

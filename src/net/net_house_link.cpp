@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/net/net_transport.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/net.h"
 #include "sky/sky_clock.h"
 #include "structures/spawn_town.h"

@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/block_view.h"
 #include "net/net.h"
 #include "net/prop_grid.h"

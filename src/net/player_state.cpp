@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 int PlayerState::wear_code(int item) {
     switch (item) {

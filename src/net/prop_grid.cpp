@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 std::optional<glm::dvec3> PropGrid::position(const engine::Json& row) {
     if (!row.is_array() || row.size() < 4) return std::nullopt;

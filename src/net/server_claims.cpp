@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/server_world.h"
 #include "net/whole_number.h"
 

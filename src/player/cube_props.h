@@ -3,7 +3,7 @@
 // workbench, cutter and furnace being block ids used as prop items).
 #include <array>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/vox.h"
 
 class CubeProps {

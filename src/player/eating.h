@@ -3,7 +3,7 @@
 // crumbs and a shaking hand) and only then feeds the hero and applies its
 // effect: long satiety from soups and mixed dishes, a chance to vomit from
 // raw food, toxin from mushrooms, toxin bound by activated charcoal.
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class HeroInventory;
 class HeroStats;

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "planet/block_cell.h"
-#include "player/hand_prop.h"
-#include "player/hand_strikeable.h"
+#include "items/hand_prop.h"
+#include "items/hand_strikeable.h"
 #include "player/target_record.h"
 
 class HandReach {

@@ -1,7 +1,7 @@
 #include "player/hero_gear.h"
 
 #include "creatures/creature_tag.h"
-#include "player/mob_aim.h"
+#include "creatures/mob_aim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@
 #include "planet/vox.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
-#include "player/mob_aim.h"
+#include "creatures/mob_aim.h"
 #include "player/player.h"
 #include "player/player_online.h"
 #include "player/player_tables.h"

@@ -1,8 +1,8 @@
 #include "player/hero_life.h"
 
 #include "player/hero_gear.h"
-#include "player/creature_sense.h"
-#include "player/ruin_sense.h"
+#include "creatures/creature_sense.h"
+#include "creatures/ruin_sense.h"
 
 #include <algorithm>
 #include <chrono>

@@ -13,7 +13,7 @@
 
 #include "engine/core/rng.h"
 #include "items/gear_rules.h"
-#include "player/shot_target.h"
+#include "creatures/shot_target.h"
 
 struct ShotEye {
     glm::dvec3 position{0.0};

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/vox.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
-#include "props/ladder_climber.h"
+#include "world/ladder_climber.h"
 #include "ui/hud_player.h"
 #include "world/block_ray.h"
 #include "world/followed_body.h"

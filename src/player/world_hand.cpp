@@ -10,7 +10,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "items/drop_item.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/items_part.h"
 #include "planet/geom.h"
 #include "player/prop_placer.h"

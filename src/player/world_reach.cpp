@@ -3,7 +3,7 @@
 #include "houses/house_life.h"
 #include "houses/houses_part.h"
 
-#include "player/mob_aim.h"
+#include "creatures/mob_aim.h"
 
 #include <glm/geometric.hpp>
 

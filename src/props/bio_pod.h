@@ -21,7 +21,7 @@
 #include "engine/render/node_3d.h"
 #include "items/contents.h"
 #include "planet/world_object.h"
-#include "ui/hud_container.h"
+#include "items/hud_container.h"
 
 namespace engine {
 class Label3D;

@@ -10,7 +10,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "items/drop_item.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "props/lamp_budget.h"
 #include "props/placed_prop.h"
 #include "props/prop_net.h"

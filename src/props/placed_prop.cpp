@@ -21,7 +21,7 @@
 #include "planet/geom.h"
 #include "props/bed_sleeper.h"
 #include "props/launch_pad.h"
-#include "props/ladder_climber.h"
+#include "world/ladder_climber.h"
 #include "props/prop_kinds.h"
 #include "props/prop_machine.h"
 #include "props/prop_model.h"

@@ -23,15 +23,15 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "items/contents.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/block_cell.h"
 #include "planet/world_object.h"
 #include "props/launch_pad.h"
 #include "props/net_prop_row.h"
 #include "props/prop_container.h"
 #include "props/prop_machine.h"
-#include "ui/hud_container.h"
-#include "ui/smelter_leave.h"
+#include "items/hud_container.h"
+#include "props/smelter_leave.h"
 
 class BedSleeper;
 class PropMachine;

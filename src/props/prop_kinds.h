@@ -10,7 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/vox.h"
 
 enum class PropFit : uint8_t {

@@ -14,7 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/scene_tree.h"
 #include "sky/planet_table.h"
-#include "props/ladder_climber.h"
+#include "world/ladder_climber.h"
 #include "sky/ship_rider.h"
 #include "sky/ship_spots.h"
 #include "sky/ships_part.h"

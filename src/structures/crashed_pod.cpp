@@ -15,7 +15,7 @@
 #include "engine/render/primitive_meshes.h"
 #include "engine/scene/node_ref.h"
 #include "items/drop_item.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/terrain.h"
 #include "sky/fire_source.h"
 #include "structures/log_note.h"

@@ -19,7 +19,7 @@
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
 #include "planet/world_object.h"
-#include "player/hand_prop.h"
+#include "items/hand_prop.h"
 #include "structures/crash_guard.h"
 #include "structures/pod_sounds.h"
 #include "world/crash_guards.h"

@@ -14,7 +14,7 @@
 #include "engine/core/rng.h"
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class LogNote;
 class PickupTaker;

@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/int_math.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
 #include "items/drop_item.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/items_part.h"
 #include "items/natural_pickups.h"
 #include "items/pickup_taker.h"

@@ -7,7 +7,7 @@
 #include "engine/core/int_math.h"
 #include "engine/core/rng.h"
 #include "engine/noise/noise.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 
 namespace {

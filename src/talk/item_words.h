@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "talk/talk_words.h"
 
 class ItemWords {

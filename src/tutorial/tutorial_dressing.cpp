@@ -10,7 +10,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/sprite_3d.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/items_part.h"
 #include "items/natural_pickups.h"
 #include "items/pickup_pictures.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 // The test that ends a step; tutorial_check.cpp holds each one's rule.
 enum class CompletionKind {

@@ -15,7 +15,7 @@
 #include "ui/hud_net.h"
 #include "ui/hud_player.h"
 #include "ui/hud_tutorial.h"
-#include "ui/smelter_leave.h"
+#include "props/smelter_leave.h"
 #include "ui/touch.h"
 
 using engine::Control;

@@ -11,7 +11,7 @@
 #include "items/contents.h"
 #include "items/craft_state.h"
 #include "items/stations.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class HudContainer;
 class HudTutorial;

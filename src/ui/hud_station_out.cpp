@@ -10,7 +10,7 @@
 #include "engine/ui/panel.h"
 #include "items/items.h"
 #include "ui/hud.h"
-#include "ui/hud_container.h"
+#include "items/hud_container.h"
 #include "ui/hud_net.h"
 #include "ui/hud_player.h"
 

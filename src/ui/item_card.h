@@ -12,7 +12,7 @@
 
 #include "engine/scene/node_ref.h"
 #include "engine/ui/ui_canvas.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class HUD;
 struct Recipe;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class ItemGuide {
 public:

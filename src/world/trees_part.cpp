@@ -5,7 +5,7 @@
 
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "world/mirror_check.h"

@@ -9,7 +9,7 @@
 
 #include "audio/sfx.h"
 #include "engine/audio/null_audio.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 #include "props/placed_prop.h"
 #include "sky/planet_table.h"

@@ -16,7 +16,7 @@
 
 #include "app/bot_run.h"
 #include "bot/bot_home_file.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/ship_stages.h"
 #include "net/net_rig.h"
 #include "net/server_process.h"

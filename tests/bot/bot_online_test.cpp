@@ -19,7 +19,7 @@
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
 #include "items/contents.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "props/placed_prop.h"
 #include "structures/falling_pod.h"
 #include "structures/spawn_town.h"

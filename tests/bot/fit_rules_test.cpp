@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 TEST(FitRules, the_lists_hold_their_items_in_order) {
     ASSERT_EQ(std::size(FitRules::FIT_ITEMS), 19u);

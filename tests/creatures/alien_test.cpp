@@ -12,7 +12,7 @@
 #include "creatures/alien_field.h"
 #include "world/fake_object_net.h"
 #include "net/mob_net.h"
-#include "player/head_shots.h"
+#include "creatures/head_shots.h"
 
 TEST(AlienTable, rows_follow_the_kinds_and_match_the_server_hit_points) {
     for (int k = ALIEN_KIND_FIRST; k <= ALIEN_KIND_LAST; ++k) {

@@ -16,7 +16,7 @@
 #include "creatures/mob_ray.h"
 #include "world/fake_object_net.h"
 #include "items/items.h"
-#include "player/head_shots.h"
+#include "creatures/head_shots.h"
 #include "player/fake_weapon_host.h"
 #include "player/hero_weapons.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 
 TEST(Window, clears_to_a_known_colour) {
     engine::WindowConfig cfg;

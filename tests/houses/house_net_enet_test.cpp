@@ -25,7 +25,7 @@
 #include "houses/house_life.h"
 #include "houses/house_net.h"
 #include "houses/houses_part.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/account_keys.h"
 #include "net/net_rig.h"
 #include "net/server_main.h"

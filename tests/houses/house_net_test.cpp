@@ -13,7 +13,7 @@
 #include "houses/house_life.h"
 #include "houses/houses_part.h"
 #include "houses/house_net.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/net_catalog.h"
 #include "net/net_inbox.h"
 #include "net/net_rig.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/pickup_scene.h"
 
 namespace {

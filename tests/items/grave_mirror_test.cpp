@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "items/corpse.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/pickup_scene.h"
 
 using engine::NetDict;

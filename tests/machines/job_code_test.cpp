@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 TEST(JobCode, encodes_and_decodes_within_its_field_widths) {
     struct Case {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/power_ratings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "props/prop_fixture.h"
 
 namespace {

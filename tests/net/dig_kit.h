@@ -2,7 +2,7 @@
 // The tools a player of a stock client digs with, put into the server's copy
 // of a peer's bag: the server lets a cell of the ground out only with a tool
 // of its kind, at the pace that tool allows.
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/kit_ledger.h"
 #include "net/net.h"
 

@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "items/gear_rules.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/fish_net.h"
 #include "net/world_file.h"
 #include "net_inbox.h"

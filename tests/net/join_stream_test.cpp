@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/join_stream.h"
 #include "planet/geom.h"
 

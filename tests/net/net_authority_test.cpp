@@ -7,7 +7,7 @@
 
 #include "../player/hero_scene.h"
 #include "items/gear_rules.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/kit_ledger.h"
 #include "net/block_view.h"
 #include "net/net_catalog.h"

@@ -14,7 +14,7 @@
 #include "engine/render/sprite_3d.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/head_look.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"

@@ -12,7 +12,7 @@
 
 #include "../player/hero_scene.h"
 #include "engine/ui/button.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/server_world.h"
 #include "net_rig.h"
 #include "props/net_prop_row.h"

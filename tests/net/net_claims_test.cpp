@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "dig_kit.h"
 #include "net/kit_ledger.h"
 #include "net_inbox.h"

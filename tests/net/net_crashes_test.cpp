@@ -14,7 +14,7 @@
 #include "engine/core/hash.h"
 #include "items/drop_item.h"
 #include "items/items_part.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net_inbox.h"
 #include "net_rig.h"
 #include "planet/geom.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/items.h"
 #include "kit_rig.h"
 #include "net/block_view.h"

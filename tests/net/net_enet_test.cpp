@@ -7,7 +7,7 @@
 
 #include "engine/net/enet_transport.h"
 #include "net_rig.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/kit_ledger.h"
 #include "open_sky.h"
 

@@ -9,7 +9,7 @@
 #include "net/net_catalog.h"
 #include "net/skin_net.h"
 #include "engine/files/json_file.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net_rig.h"
 #include "open_sky.h"
 

@@ -5,7 +5,7 @@
 
 #include "../player/hero_scene.h"
 #include "items/item_catalogue.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/recipe_table.h"
 #include "net/kit_ledger.h"
 #include "net/join_stream.h"

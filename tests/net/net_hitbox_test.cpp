@@ -13,7 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "net/fake_avatar_link.h"
 #include "net/net_avatar.h"
-#include "player/head_shots.h"
+#include "creatures/head_shots.h"
 #include "player/hero_gear.h"
 
 namespace {

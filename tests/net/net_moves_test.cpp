@@ -8,7 +8,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/ship_stages.h"
 #include "net/server_ships.h"
 #include "net_rig.h"

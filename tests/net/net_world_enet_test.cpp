@@ -18,7 +18,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/net/enet_transport.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/account_keys.h"
 #include "net/kit_rules.h"
 #include "net/server_block_view.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/player_state.h"
 
 using PS = PlayerState;

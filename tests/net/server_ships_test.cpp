@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/ship_stages.h"
 #include "sky/ship_frame.h"
 

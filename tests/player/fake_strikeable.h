@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/node_3d.h"
-#include "player/hand_strikeable.h"
+#include "items/hand_strikeable.h"
 
 struct FakeStrikeable final : engine::Node3D, HandStrikeable {
     FakeStrikeable() : engine::Node3D("Creature") {}

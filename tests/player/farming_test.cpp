@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/pickup_scene.h"
 #include "items/potato_plant.h"
 #include "player/hand_fixture.h"

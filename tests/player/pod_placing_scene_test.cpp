@@ -5,7 +5,7 @@
 #include "../structures/first_steps.h"
 #include "hero_scene.h"
 #include "items/contents.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "props/bio_pod.h"
 
 TEST(PodPlacingScene, a_pod_the_hero_sets_down_holds_no_food) {

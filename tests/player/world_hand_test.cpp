@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/physics/physics_world.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 #include "props/placed_prop.h"
 #include "structures/crashed_pod.h"

@@ -2,7 +2,7 @@
 
 #include "engine/render/mesh_instance_3d.h"
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "props/prop_fixture.h"
 
 TEST(FenceFit, arms_of_a_post_from_its_neighbour_keys) {

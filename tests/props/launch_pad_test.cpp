@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/label_3d.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/ship_stages.h"
 #include "planet/vox.h"
 #include "prop_fixture.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/cpu_particles_3d.h"

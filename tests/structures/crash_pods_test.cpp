@@ -17,7 +17,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/multi_mesh.h"
 #include "items/drop_item.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/fire_source.h"

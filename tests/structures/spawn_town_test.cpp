@@ -12,7 +12,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"

@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "items/drop_item.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/natural_pickups.h"
 #include "planet/geom.h"
 #include "planet/vox.h"

@@ -17,7 +17,7 @@
 #include "frontend/settings.h"
 #include "items/items.h"
 #include "ui/hud.h"
-#include "ui/hud_container.h"
+#include "items/hud_container.h"
 #include "ui/hud_player.h"
 #include "ui/hud_tutorial.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/scroll_container.h"
 #include "items/items.h"
 #include "planet/vox.h"
-#include "ui/hud_container.h"
+#include "items/hud_container.h"
 #include "ui/hud_fixture.h"
 #include "ui/test_containers.h"
 

@@ -10,7 +10,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_material.h"
 #include "engine/ui/color_rect.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/node.h"
 #include "items/items.h"
 #include "items/recycler.h"
-#include "ui/hud_container.h"
+#include "items/hud_container.h"
 #include "ui/fake_hud_net.h"
 
 class TestBox : public engine::Node, public HudContainer {

@@ -13,7 +13,7 @@
 #include "../render/gl_fixture.h"
 #include "../render/scene_helpers.h"
 #include "app/fly_scene.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/color_space.h"
 #include "engine/render/environment.h"

@@ -15,7 +15,7 @@
 #include "app/world_parts.h"
 #include "shot_rig/shot_rig.h"
 #include "engine/files/json_file.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/scene/scene_tree.h"
 #include "frontend/menu.h"
 #include "frontend/save.h"

@@ -14,7 +14,7 @@
 
 #include "shot_rig/shot_rig.h"
 #include "app/world_parts.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"

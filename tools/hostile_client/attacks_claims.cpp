@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "net/account_quotas.h"
 #include "net/net_catalog.h"
 #include "planet/geom.h"

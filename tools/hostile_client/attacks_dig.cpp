@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/items.h"
 #include "net/block_view.h"
 #include "net/dig_judge.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/item_values.h"
 #include "net/mob_net.h"
 #include "net/net_catalog.h"

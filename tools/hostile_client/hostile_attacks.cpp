@@ -12,7 +12,7 @@
 #include "attacks_move.h"
 #include "attacks_claims.h"
 #include "engine/core/log.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/item_values.h"
 #include "planet/geom.h"
 #include "planet/vox.h"

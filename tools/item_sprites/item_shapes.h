@@ -2,7 +2,7 @@
 // The shape of an item's picture by its group, and the painter of each shape.
 #include <glm/vec3.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "sprite_canvas.h"
 
 enum class Shape {

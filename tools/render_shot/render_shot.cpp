@@ -8,7 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/files/user_paths.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"

@@ -17,7 +17,7 @@
 
 #include "shot_rig/shot_rig.h"
 #include "app/fly_scene.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
@@ -25,7 +25,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/ship_stages.h"
 #include "planet/geom.h"
 #include "props/placed_prop.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/world_parts.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/block_cell.h"

@@ -13,7 +13,7 @@
 
 #include "shot_rig/shot_rig.h"
 #include "app/fly_scene.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"

@@ -19,7 +19,7 @@
 
 #include "block_sight.h"
 #include "shot_rig/shot_rig.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/platform/window.h"
+#include "engine/scene/window.h"
 
 namespace engine {
 

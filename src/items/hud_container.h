@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "items/contents.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 namespace engine {
 class Node;

@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "player/head_shots.h"
+#include "creatures/head_shots.h"
 
 class ShotTarget {
 public:

@@ -1,4 +1,4 @@
-#include "player/head_shots.h"
+#include "creatures/head_shots.h"
 
 #include <cmath>
 
