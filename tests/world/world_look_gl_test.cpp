@@ -32,20 +32,9 @@
 #include "world/chunk_pipeline.h"
 #include "world/world_look.h"
 
-TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
-    engine::WindowConfig cfg;
-    cfg.width = 320;
-    cfg.height = 240;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    cfg.resizable = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        if (std::getenv("CI")) FAIL() << "CI must provide a display with OpenGL 3.3";
-        GTEST_SKIP() << "no display with OpenGL 3.3 here";
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    renderer->settings.fixed_time = 0.0;
+using WorldLookGl = GlFixture;
+
+TEST_F(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     engine::SceneTree tree;
     auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
         if (key == "render_distance") return int64_t(3);
