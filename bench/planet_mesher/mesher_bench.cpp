@@ -90,7 +90,7 @@ void run(benchmark::State& state, const MeshJob& job) {
     for (auto _ : state) {
         std::shared_ptr<const MeshResult> r =
             mesher.build(job.border, job.key.face, job.key.ci, job.key.cj, job.min_y, job.max_y, job.origin, pool);
-        quads = (r->v.size() + r->wv.size()) / 4;
+        quads = (r->solid.positions.size() + r->water.positions.size()) / 4;
         benchmark::DoNotOptimize(r);
     }
     state.counters["quads"] = double(quads);

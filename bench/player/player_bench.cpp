@@ -35,7 +35,7 @@ struct Walk {
         install_world_parts(*world);  // every part, as in the game
         // A walking hero, not one waking in the crash site's pod: the pod
         // stays out of the way, as in a world loaded from a save.
-        world->_wreck_placed = true;
+        world->wreck_placed = true;
         world->render_distance = 1;  // 3 × 3 chunks
         world->worker_count = 2;
         scene->make_child<SolarSystem>();

@@ -91,7 +91,7 @@ static void BM_FenceFit(benchmark::State& state) {
         w.make(ItemIds::FENCE, cell_at(d.first, d.second));
     for (int k = 0; k < 3; ++k) w.tree.frame(1.0 / 60.0);
     for (auto _ : state) {
-        mid->_fit_fence(false);
+        mid->fit_fence(false);
         benchmark::DoNotOptimize(mid->fence_arm_set());
     }
     state.SetItemsProcessed(state.iterations());

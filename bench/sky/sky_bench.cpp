@@ -73,7 +73,7 @@ struct RainWorld {
         for (int cj = 98; cj <= 102; ++cj)
             for (int ci = 98; ci <= 102; ++ci) {
                 const ChunkKey k{4, ci, cj};
-                p._get_or_create(k);
+                p.get_or_create(k);
                 std::vector<uint8_t> cells(Geom::CHUNK_CELLS, Vox::AIR);
                 for (int lj = 0; lj < 16; ++lj)
                     for (int li = 0; li < 16; ++li) {
@@ -82,8 +82,8 @@ struct RainWorld {
                     }
                 p.push_result_for_test(GenResult{k, std::move(cells), 0, 127});
             }
-        p._reap();
-        p._apply_some();
+        p.reap();
+        p.apply_some();
     }
 };
 

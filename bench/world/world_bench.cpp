@@ -72,12 +72,12 @@ void timed_pipeline_frame(World& w, StepTimes& t) {
     const Clock::time_point t0 = Clock::now();
     p.update_player_chunk();
     const Clock::time_point t1 = Clock::now();
-    p._reap();
+    p.reap();
     const Clock::time_point t2 = Clock::now();
-    p._apply_some();
+    p.apply_some();
     w.run_frame_step(FrameStep::CHUNK_LIFE, 1.0 / 60.0);
     const Clock::time_point t3 = Clock::now();
-    p._dispatch();
+    p.dispatch();
     const Clock::time_point t4 = Clock::now();
     const double cpu = thread_cpu_us() - cpu0;
     t.cpu_total += cpu;
@@ -181,10 +181,10 @@ void BM_WalkChunkStepsAt60Fps(benchmark::State& state) {
         w.set_player(scene->body);
         do {
             p.update_player_chunk();
-            p._reap();
-            p._apply_some();
+            p.reap();
+            p.apply_some();
             w.run_frame_step(FrameStep::CHUNK_LIFE, 1.0 / 60.0);
-            p._dispatch();
+            p.dispatch();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         } while (w.pending_count() > 0 || p.pending_records() > 0);
         const BlockCell start = Geom::block_at(scene->body->pos);

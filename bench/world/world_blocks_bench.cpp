@@ -44,12 +44,12 @@ struct BenchWorld {
         for (int cj = 98; cj <= 102; ++cj)
             for (int ci = 98; ci <= 102; ++ci) {
                 const ChunkKey k{4, ci, cj};
-                p._get_or_create(k);
+                p.get_or_create(k);
                 GenResult r{k, std::vector<uint8_t>(Geom::CHUNK_CELLS, Vox::STONE), 0, 127};
                 p.push_result_for_test(std::move(r));
             }
-        p._reap();
-        p._apply_some();
+        p.reap();
+        p.apply_some();
     }
 };
 

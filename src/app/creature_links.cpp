@@ -117,7 +117,7 @@ void link_flytraps(World& world, CreaturesPart& part) {
         auto* trap = world.make_child<Flytrap>();
         trap->set_place(at);
         trap->align_to_surface();
-        trap->player = world._local_player();
+        trap->player = world.local_player();
         dress(*trap);
     };
     world.far_objects().decor_factories["Flytrap"] = [dress] {

@@ -38,9 +38,9 @@ public:
 
     Music* music() const { return _music; }
     int prewarm_index() const { return _prewarm_i; }
-    void _prewarm_sounds(double delta);
 
 private:
+    void _prewarm_sounds(double delta);
     engine::AudioDevice* _audio = nullptr;
     int64_t _shuffle_seed = 0;
     int _rows = 0;

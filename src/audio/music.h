@@ -87,9 +87,10 @@ public:
     std::string_view current_path() const { return _current; }
     int switch_count() const { return _switches; }
 
-    // Read by the game-over screen, which fades and stops them itself.
-    std::unique_ptr<engine::AudioPlayer> _player;
-    std::unique_ptr<engine::AudioPlayer> _rain_player;
+    // Read by the game-over screen, which fades and stops them itself;
+    // nullptr before start() or when there is no audio device.
+    engine::AudioPlayer* player() const { return _player.get(); }
+    engine::AudioPlayer* rain_player() const { return _rain_player.get(); }
 
     // Start-up; runs once, when the node enters the tree.
     void start();
@@ -99,6 +100,8 @@ protected:
     void _process(double delta_seconds) override;
 
 private:
+    std::unique_ptr<engine::AudioPlayer> _player;
+    std::unique_ptr<engine::AudioPlayer> _rain_player;
     enum class FadeStage { NONE, DOWN, UP };
     struct Fade {
         FadeStage stage = FadeStage::NONE;

@@ -47,13 +47,13 @@ const std::array<Sfx::PrewarmRow, Sfx::PREWARM_ROWS> Sfx::PREWARM = {{
     {"chick_peep", "", 0},   {"chick_peep", "", 1},   {"chick_peep", "", 2},   {"chick_peep", "", 3},
 }};
 
-Sfx::Stream Sfx::_memo_peek(const std::string& key) const {
+Sfx::Stream Sfx::memo_peek(const std::string& key) const {
     std::lock_guard lock(_memo_mx);
     auto it = _memo.find(key);
     return it == _memo.end() ? nullptr : it->second;
 }
 
-Sfx::Stream Sfx::_memo_put(const std::string& key, Stream stream) {
+Sfx::Stream Sfx::memo_put(const std::string& key, Stream stream) {
     std::lock_guard lock(_memo_mx);
     auto [it, inserted] = _memo.emplace(key, std::move(stream));
     return it->second;
@@ -66,9 +66,9 @@ size_t Sfx::memo_size() const {
 
 template <class Build>
 Sfx::Stream Sfx::cached(const std::string& key, Build&& build) {
-    if (Stream s = _memo_peek(key)) return s;
+    if (Stream s = memo_peek(key)) return s;
     // Built outside the lock; a racing thread's earlier store wins.
-    return _memo_put(key, share(build()));
+    return memo_put(key, share(build()));
 }
 
 template <class Build>
@@ -124,7 +124,7 @@ void Sfx::prewarm_house() {
 
 std::string Sfx::thunder_key(int kind, int v) { return SfxKey::thunder(kind, v); }
 
-Sfx::Stream Sfx::thunder_peek(int kind, int v) const { return _memo_peek(thunder_key(kind, v)); }
+Sfx::Stream Sfx::thunder_peek(int kind, int v) const { return memo_peek(thunder_key(kind, v)); }
 
 Sfx::Stream Sfx::thunder(int kind, int v) {
     const int k = std::clamp(kind, 0, 2), slot = SfxKey::variant(v, THUNDER_VARIANTS);

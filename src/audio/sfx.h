@@ -42,9 +42,9 @@ public:
     Sfx& operator=(const Sfx&) = delete;
 
     // The cached stream of a key, or nullptr; never builds.
-    Stream _memo_peek(const std::string& key) const;
+    Stream memo_peek(const std::string& key) const;
     // Stores the stream unless the key has one; returns the stored one.
-    Stream _memo_put(const std::string& key, Stream stream);
+    Stream memo_put(const std::string& key, Stream stream);
     size_t memo_size() const;
 
     // Builds row i of PREWARM into the cache; nothing for i outside 0..88.

@@ -35,7 +35,7 @@ engine::PcmStream SfxActions::splash(int v, bool big) {
         }
         x[size_t(i)] = float(sat(s * (big ? 0.9 : 0.7)));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxActions::grave_crumble(int v) {
@@ -69,7 +69,7 @@ engine::PcmStream SfxActions::grave_crumble(int v) {
         x[size_t(i)] += float(0.18 * std::sin(ph.step(lerp(220.0, 90.0, k))) * smoothstep(0.0, 0.15, k) * (1.0 - k) * (1.0 - k));
     }
     for (float& s : x) s = float(sat(s));
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxActions::gate(bool open, int v) {
@@ -104,8 +104,8 @@ engine::PcmStream SfxActions::gate(bool open, int v) {
                 float(0.45 * (std::sin(TAU * 2900.0 * tp) + 0.6 * std::sin(TAU * 4700.0 * tp)) * std::exp(-180.0 * tp));
         }
     }
-    SfxSignal::_norm(x, 0.7);
-    return SfxSignal::_wav(x);
+    SfxSignal::norm(x, 0.7);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxActions::place(std::string_view kind, int v) {
@@ -150,8 +150,8 @@ engine::PcmStream SfxActions::place(std::string_view kind, int v) {
         }
     } else if (kind == "metal") {
         make(0.45);
-        SfxSignal::_add_thump(x, 0, rng, 0.5);
-        SfxSignal::_add_clank(x, 88, rng, 0.55);
+        SfxSignal::add_thump(x, 0, rng, 0.5);
+        SfxSignal::add_clank(x, 88, rng, 0.55);
     } else if (kind == "cloth") {
         make(0.18);
         Smoother lo(0.06);
@@ -173,8 +173,8 @@ engine::PcmStream SfxActions::place(std::string_view kind, int v) {
         }
     } else {
         make(0.2);
-        SfxSignal::_add_thump(x, 0, rng, 0.6);
+        SfxSignal::add_thump(x, 0, rng, 0.6);
     }
-    SfxSignal::_norm(x, 0.75);
-    return SfxSignal::_wav(x);
+    SfxSignal::norm(x, 0.75);
+    return SfxSignal::wav(x);
 }

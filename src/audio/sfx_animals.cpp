@@ -30,12 +30,12 @@ engine::PcmStream SfxAnimals::cat_meow(int v) {
         trill.trem = 0.7;
         trill.attack = 0.02;
         trill.release = 0.03;
-        SfxVoice::_voice(x, 0.12, SfxContour::ramp(f * 0.8, f * 0.95),
+        SfxVoice::voice(x, 0.12, SfxContour::ramp(f * 0.8, f * 0.95),
                          {{380.0, 200.0, 1.0}, {1900.0, 280.0, 0.5}, third}, trill, rng);
         SfxVoiceParams call = base;
         call.attack = 0.015;
         call.release = 0.06;
-        SfxVoice::_voice(x, 0.2, SfxContour{{0.0, f * 0.95}, {0.6, f * 1.5}, {1.0, f * 1.35}},
+        SfxVoice::voice(x, 0.2, SfxContour{{0.0, f * 0.95}, {0.6, f * 1.5}, {1.0, f * 1.35}},
                          {{SfxContour::ramp(500.0, 900.0), 220.0, 1.0}, {SfxContour::ramp(2100.0, 1600.0), 280.0, 0.8}, third},
                          call, rng);
     } else {
@@ -44,15 +44,15 @@ engine::PcmStream SfxAnimals::cat_meow(int v) {
         const double pk = rng.u(0.25, 0.4);
         const double top = f * rng.u(1.45, 1.7);
         const double end = f * rng.u(0.72, 0.85);
-        SfxVoice::_voice(x, dur, SfxContour{{0.0, f}, {pk, top}, {1.0, end}},
+        SfxVoice::voice(x, dur, SfxContour{{0.0, f}, {pk, top}, {1.0, end}},
                          {{SfxContour{{0.0, 320.0}, {0.14, 420.0}, {0.45, 950.0}, {1.0, 520.0}}, 200.0, 1.0},
                           {SfxContour{{0.0, 2100.0}, {0.14, 2200.0}, {0.45, 1600.0}, {1.0, 1000.0}}, 260.0, 0.8},
                           third},
                          base, rng);
     }
-    SfxVoice::_echo(x, 0.045, 0.1);
-    SfxSignal::_norm(x, 0.8);
-    return SfxSignal::_wav(x);
+    SfxVoice::echo(x, 0.045, 0.1);
+    SfxSignal::norm(x, 0.8);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxAnimals::cat_purr() {
@@ -100,8 +100,8 @@ engine::PcmStream SfxAnimals::cat_purr() {
     }
     Smoother lp(0.25);
     for (int64_t i = 0; i < n; ++i) x[size_t(i)] += float(0.15 * lp.step(double(exc[size_t(i)])));
-    SfxSignal::_norm(x, 0.7);
-    return SfxSignal::_wav(x, engine::LoopMode::FORWARD);
+    SfxSignal::norm(x, 0.7);
+    return SfxSignal::wav(x, engine::LoopMode::FORWARD);
 }
 
 engine::PcmStream SfxAnimals::cat_hiss(int v) {
@@ -117,8 +117,8 @@ engine::PcmStream SfxAnimals::cat_hiss(int v) {
         if (k < 0.05) s *= 1.6;  // the spit
         x[size_t(i)] = float(s);
     }
-    SfxSignal::_norm(x, 0.6);
-    return SfxSignal::_wav(x);
+    SfxSignal::norm(x, 0.6);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxAnimals::mouse_squeak(int v) {
@@ -137,10 +137,10 @@ engine::PcmStream SfxAnimals::mouse_squeak(int v) {
             const double tone = std::sin(phase) * 0.8 + std::sin(2.0 * phase) * 0.12;
             x.push_back(float(tone * std::pow(std::sin(PI * k), 1.5) * 0.5));
         }
-        SfxVoice::_silence(x, rng.u(0.03, 0.08));
+        SfxVoice::silence(x, rng.u(0.03, 0.08));
     }
-    SfxSignal::_norm(x, 0.6);
-    return SfxSignal::_wav(x);
+    SfxSignal::norm(x, 0.6);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxAnimals::hen_cluck(int v) {
@@ -163,15 +163,15 @@ engine::PcmStream SfxAnimals::hen_cluck(int v) {
     const int64_t clucks = rng.n(2, 5);
     for (int64_t c = 0; c < clucks; ++c) {
         const double len = rng.u(0.05, 0.08);
-        SfxVoice::_voice(x, len, SfxContour{{0.0, b * 1.3}, {0.25, b * 1.12}, {1.0, b * 0.82}}, forms, cluck, rng);
-        SfxVoice::_silence(x, gap * rng.u(0.75, 1.2));
+        SfxVoice::voice(x, len, SfxContour{{0.0, b * 1.3}, {0.25, b * 1.12}, {1.0, b * 0.82}}, forms, cluck, rng);
+        SfxVoice::silence(x, gap * rng.u(0.75, 1.2));
         gap *= 0.88;  // the clucks hurry
     }
     const double roll = rng.unit();
     if (roll < 0.55) {
         // One more cluck, then the squawk.
-        SfxVoice::_voice(x, 0.05, SfxContour::ramp(b * 1.2, b * 1.05), forms, cluck, rng);
-        SfxVoice::_silence(x, 0.03);
+        SfxVoice::voice(x, 0.05, SfxContour::ramp(b * 1.2, b * 1.05), forms, cluck, rng);
+        SfxVoice::silence(x, 0.03);
         SfxVoiceParams squawk = cluck;
         squawk.sub = 0.5;
         squawk.breath = 0.45;
@@ -180,7 +180,7 @@ engine::PcmStream SfxAnimals::hen_cluck(int v) {
         squawk.release = 0.09;
         squawk.amp = 0.75;
         const double len = rng.u(0.3, 0.45);
-        SfxVoice::_voice(x, len, SfxContour{{0.0, b * 1.45}, {0.25, b * 1.95}, {0.7, b * 1.8}, {1.0, b * 1.35}},
+        SfxVoice::voice(x, len, SfxContour{{0.0, b * 1.45}, {0.25, b * 1.95}, {0.7, b * 1.8}, {1.0, b * 1.35}},
                          {{SfxContour::ramp(1000.0, 850.0), 300.0, 1.0},
                           {SfxContour::ramp(2100.0, 1700.0), 420.0, 0.8},
                           {3200.0, 560.0, 0.4}},
@@ -193,12 +193,12 @@ engine::PcmStream SfxAnimals::hen_cluck(int v) {
         murmur.release = 0.08;
         murmur.amp = 0.35;
         const double len = rng.u(0.25, 0.4);
-        SfxVoice::_voice(x, len, SfxContour::ramp(b * 0.95, b * 0.8), {{700.0, 250.0, 1.0}, {1600.0, 400.0, 0.5}},
+        SfxVoice::voice(x, len, SfxContour::ramp(b * 0.95, b * 0.8), {{700.0, 250.0, 1.0}, {1600.0, 400.0, 0.5}},
                          murmur, rng);
     }
-    SfxVoice::_echo(x, 0.07, 0.12);
-    SfxSignal::_norm(x, 0.8);
-    return SfxSignal::_wav(x);
+    SfxVoice::echo(x, 0.07, 0.12);
+    SfxSignal::norm(x, 0.8);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxAnimals::rooster_crow(int v) {
@@ -226,12 +226,12 @@ engine::PcmStream SfxAnimals::rooster_crow(int v) {
     static_assert(std::size(SYLLABLES) == 3, "three rising syllables");
     Samples x;
     for (const Syllable& s : SYLLABLES) {
-        SfxVoice::_voice(x, s.len, SfxContour::ramp(b * s.pitch_from, b * s.pitch_to),
+        SfxVoice::voice(x, s.len, SfxContour::ramp(b * s.pitch_from, b * s.pitch_to),
                          {{SfxContour::ramp(s.f1_from, s.f1_to), s.f1_bw, 1.0},
                           {SfxContour::ramp(s.f2_from, s.f2_to), s.f2_bw, s.f2_gain},
                           third},
                          crow, rng);
-        SfxVoice::_silence(x, rng.u(0.015, 0.03));
+        SfxVoice::silence(x, rng.u(0.015, 0.03));
     }
     SfxVoiceParams call = crow;
     call.sub = 0.55;
@@ -240,16 +240,16 @@ engine::PcmStream SfxAnimals::rooster_crow(int v) {
     call.release = 0.25;
     call.amp = 0.75;
     const double len = rng.u(0.85, 1.1);
-    SfxVoice::_voice(x, len,
+    SfxVoice::voice(x, len,
                      SfxContour{{0.0, b * 1.5}, {0.12, b * 1.9}, {0.5, b * 1.85}, {0.82, b * 1.6}, {1.0, b * 1.05}},
                      {{SfxContour{{0.0, 950.0}, {0.6, 900.0}, {1.0, 600.0}}, 300.0, 1.0},
                       {SfxContour{{0.0, 2000.0}, {0.6, 1800.0}, {1.0, 1200.0}}, 450.0, 0.8},
                       third},
                      call, rng);
-    SfxVoice::_echo(x, 0.09, 0.18);
-    SfxVoice::_echo(x, 0.17, 0.08);
-    SfxSignal::_norm(x, 0.85);
-    return SfxSignal::_wav(x);
+    SfxVoice::echo(x, 0.09, 0.18);
+    SfxVoice::echo(x, 0.17, 0.08);
+    SfxSignal::norm(x, 0.85);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxAnimals::chick_peep(int v) {
@@ -265,12 +265,12 @@ engine::PcmStream SfxAnimals::chick_peep(int v) {
         for (int64_t i = 0; i < n; ++i) {
             const double k = double(i) / double(n);
             if (i % 64 == 0) wobble = rng.u(-0.012, 0.012);
-            const double phase = ph.step(SfxVoice::_contour_at(pitch, k) * (1.0 + wobble));
+            const double phase = ph.step(SfxVoice::contour_at(pitch, k) * (1.0 + wobble));
             const double tone = std::sin(phase) + 0.15 * std::sin(2.0 * phase);
             x.push_back(float(tone * std::min(k / 0.08, 1.0) * std::pow(1.0 - k, 0.8) * 0.35));
         }
-        SfxVoice::_silence(x, rng.u(0.06, 0.2));
+        SfxVoice::silence(x, rng.u(0.06, 0.2));
     }
-    SfxSignal::_norm(x, 0.7);
-    return SfxSignal::_wav(x);
+    SfxSignal::norm(x, 0.7);
+    return SfxSignal::wav(x);
 }

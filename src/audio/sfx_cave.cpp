@@ -25,7 +25,7 @@ Samples drip(SfxRand& rng) {
 
 Samples knock(SfxRand& rng) {
     const int64_t n = sample_count(1.4);
-    const Samples lo = S::_lp(S::_noise(n, rng), 0.93);
+    const Samples lo = S::lp(S::noise(n, rng), 0.93);
     const int64_t hits = rng.n(2, 4);
     const double gap = rng.u(0.28, 0.42);
     const int64_t len = sample_count(0.18);
@@ -42,10 +42,10 @@ Samples knock(SfxRand& rng) {
 
 Samples whisper(SfxRand& rng) {
     const int64_t n = sample_count(rng.u(1.8, 2.6));
-    const Samples noise = S::_noise(n, rng);
-    const Samples f1 = S::_bp(noise, 700.0, 4.0);
-    const Samples f2 = S::_bp(noise, 1700.0, 5.0);
-    const Samples f3 = S::_hp(noise, 0.4);
+    const Samples noise = S::noise(n, rng);
+    const Samples f1 = S::bp(noise, 700.0, 4.0);
+    const Samples f2 = S::bp(noise, 1700.0, 5.0);
+    const Samples f3 = S::hp(noise, 0.4);
     const double r = rng.u(3.5, 5.5);
     const double offset = TAU * rng.unit();
     Samples x(static_cast<size_t>(n));
@@ -61,7 +61,7 @@ Samples whisper(SfxRand& rng) {
 
 Samples scratch(SfxRand& rng) {
     const int64_t n = sample_count(rng.u(1.2, 1.8));
-    const Samples band = S::_bp(S::_noise(n, rng), 2800.0, 1.5);
+    const Samples band = S::bp(S::noise(n, rng), 2800.0, 1.5);
     const double strokes = double(rng.n(3, 5));
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
@@ -69,12 +69,12 @@ Samples scratch(SfxRand& rng) {
         const double s = std::max(std::sin(PI * strokes * k), 0.0);
         x[size_t(i)] = float(band[size_t(i)] * s * s * (1.0 + 0.8 * std::sin(TAU * 38.0 * t)));
     }
-    return S::_lp(x, 0.35);
+    return S::lp(x, 0.35);
 }
 
 Samples steps(SfxRand& rng) {
     const int64_t n = sample_count(2.2);
-    const Samples lo = S::_lp(S::_noise(n, rng), 0.9);
+    const Samples lo = S::lp(S::noise(n, rng), 0.9);
     const double pace = rng.u(0.42, 0.55);
     const int64_t len = sample_count(0.16);
     Samples x(size_t(n), 0.0f);
@@ -92,7 +92,7 @@ Samples steps(SfxRand& rng) {
 
 Samples groan(SfxRand& rng) {
     const int64_t n = sample_count(rng.u(2.2, 3.0));
-    const Samples lo = S::_lp(S::_noise(n, rng), 0.97);
+    const Samples lo = S::lp(S::noise(n, rng), 0.97);
     const double f0 = rng.u(38.0, 55.0);
     Samples x(static_cast<size_t>(n));
     CycleAcc saw;
@@ -101,7 +101,7 @@ Samples groan(SfxRand& rng) {
         const double f = f0 * (1.0 + 0.15 * std::sin(TAU * 0.7 * t) + 0.03 * std::sin(TAU * 13.0 * t));
         x[size_t(i)] = float((0.45 * naive_saw(saw.step(f)) + 5.0 * lo[size_t(i)]) * std::sin(PI * k));
     }
-    return S::_lp(x, 0.7);
+    return S::lp(x, 0.7);
 }
 
 Samples moan(SfxRand& rng) {
@@ -114,10 +114,10 @@ Samples moan(SfxRand& rng) {
         const double f = f0 * (1.0 - 0.25 * k) * (1.0 + 0.012 * std::sin(TAU * 5.0 * t));
         saw[size_t(i)] = float(naive_saw(acc.step(f)) * std::sin(PI * k));
     }
-    const Samples a = S::_bp(saw, 600.0, 6.0), b = S::_bp(saw, 1000.0, 7.0);
+    const Samples a = S::bp(saw, 600.0, 6.0), b = S::bp(saw, 1000.0, 7.0);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) x[size_t(i)] = float(0.7 * a[size_t(i)] + 0.5 * b[size_t(i)]);
-    return S::_lp(x, 0.5);
+    return S::lp(x, 0.5);
 }
 
 Samples bubble(SfxRand&) {
@@ -133,7 +133,7 @@ Samples bubble(SfxRand&) {
 
 Samples web(SfxRand& rng) {
     const int64_t n = sample_count(0.35);
-    const Samples g = S::_hp(S::_grains(n, rng, 600.0, 0.0008), 0.6);
+    const Samples g = S::hp(S::grains(n, rng, 600.0, 0.0008), 0.6);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         const double k = double(i) / double(n);
@@ -174,10 +174,10 @@ engine::PcmStream SfxCave::cave(std::string_view kind, int v) {
         SfxRand rng(13 * int64_t(SfxSignal::text_hash(kind)) + 331 * int64_t(v));
         Samples x = r.build(rng);
         if (r.tail >= 0.0) x = _cave_verb(std::move(x), r.wet, r.tail);
-        SfxSignal::_norm(x, 0.8);
-        return SfxSignal::_wav(x);
+        SfxSignal::norm(x, 0.8);
+        return SfxSignal::wav(x);
     }
-    return SfxSignal::_wav(Samples(size_t(sample_count(0.1)), 0.0f));
+    return SfxSignal::wav(Samples(size_t(sample_count(0.1)), 0.0f));
 }
 
 engine::PcmStream SfxCave::flies() {
@@ -204,9 +204,9 @@ engine::PcmStream SfxCave::flies() {
         }
         x[size_t(i)] = float(sum);
     }
-    x = SfxSignal::_bp(x, 900.0, 1.2);
-    SfxSignal::_norm(x, 0.6);
-    return SfxSignal::_wav(x, engine::LoopMode::FORWARD);
+    x = SfxSignal::bp(x, 900.0, 1.2);
+    SfxSignal::norm(x, 0.6);
+    return SfxSignal::wav(x, engine::LoopMode::FORWARD);
 }
 
 engine::PcmStream SfxCave::screech(int v) {
@@ -227,6 +227,6 @@ engine::PcmStream SfxCave::screech(int v) {
         if (t < 0.25) v2 += 0.9 * std::sin(TAU * 55.0 * t) * std::exp(-12.0 * t);
         x[size_t(i)] = float(v2);
     }
-    SfxSignal::_norm(x, 0.95);
-    return SfxSignal::_wav(x);
+    SfxSignal::norm(x, 0.95);
+    return SfxSignal::wav(x);
 }

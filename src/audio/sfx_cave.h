@@ -23,6 +23,7 @@ public:
     // v is 0 or 1.
     static engine::PcmStream screech(int v);
 
+private:
     // The dry sound followed by `tail` s of silence, through four feedback combs.
     static sfx_dsp::Samples _cave_verb(sfx_dsp::Samples x, double wet, double tail);
 };

@@ -26,7 +26,7 @@ void add_wrapped(Samples& x, int64_t at, double v) {
 
 engine::PcmStream finish_bed(Samples x) {
     SfxSignal::fade_both_ends(x);
-    return SfxSignal::_bed(std::move(x));
+    return SfxSignal::bed(std::move(x));
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ engine::PcmStream SfxMachines::saw(int64_t seed) {
     Samples x = saw_signal(seed);
     SfxSignal::cross_fade_loop(x);
     for (float& v : x) v = float(sat(0.7 * double(v)));
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 Samples SfxMachines::recycler_signal(int64_t seed) {
@@ -183,7 +183,7 @@ engine::PcmStream SfxMachines::recycler(int64_t seed) {
     Samples x = recycler_signal(seed);
     SfxSignal::cross_fade_loop(x);
     for (float& v : x) v = float(sat(0.7 * double(v)));
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 Samples SfxMachines::fountain_signal(int64_t seed) {
@@ -217,7 +217,7 @@ Samples SfxMachines::fountain_signal(int64_t seed) {
 engine::PcmStream SfxMachines::fountain(int64_t seed) {
     Samples x = fountain_signal(seed);
     SfxSignal::cross_fade_loop(x);
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxMachines::door_slide(bool open) {
@@ -241,5 +241,5 @@ engine::PcmStream SfxMachines::door_slide(bool open) {
         const double tau = double(i - thud) / SFX_RATE;
         x[size_t(i)] += float(0.4 * std::sin(TAU * 90.0 * tau) * std::exp(-30.0 * tau));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }

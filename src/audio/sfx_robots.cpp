@@ -23,7 +23,7 @@ engine::PcmStream SfxRobots::servo(int64_t seed) {
         const double phase = ph.step(lerp(f0, f1, k));
         x[size_t(i)] = float((0.25 * sat(3.0 * std::sin(phase)) + 0.15 * std::sin(phase / 2.0)) * std::sin(PI * k) * 0.6);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxRobots::robot_wake(int64_t seed) {
@@ -42,7 +42,7 @@ engine::PcmStream SfxRobots::robot_wake(int64_t seed) {
         const double env = smoothstep(0.0, 0.1, k) * (1.0 - smoothstep(0.85, 1.0, k));
         x[size_t(i)] = float((0.35 * sat(2.5 * std::sin(p1)) + 0.15 * std::sin(p2) + grind) * env * 0.8);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxRobots::blaster(int64_t seed) {
@@ -56,7 +56,7 @@ engine::PcmStream SfxRobots::blaster(int64_t seed) {
         x[size_t(i)] = float((0.5 * sat(1.8 * std::sin(phase)) + 0.12 * rng.noise() * (1.0 - k)) *
                              std::pow(1.0 - k, 1.4) * 0.75);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxRobots::whizz(int64_t seed) {
@@ -70,7 +70,7 @@ engine::PcmStream SfxRobots::whizz(int64_t seed) {
         const double phase = ph.step(lerp(f0, 0.45 * f0, k));
         x[size_t(i)] = float((0.4 * std::sin(phase) + 0.15 * rng.noise()) * std::sin(PI * k) * (1.0 - 0.5 * k));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxRobots::saber_ignite(int64_t seed) {
@@ -93,7 +93,7 @@ engine::PcmStream SfxRobots::saber_ignite(int64_t seed) {
         const double env = smoothstep(0.0, 0.03, k) * (1.0 - 0.6 * smoothstep(0.85, 1.0, k));
         x[size_t(i)] = float(v * env * 0.75);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxRobots::saber_hum(int64_t seed) {
@@ -107,7 +107,7 @@ engine::PcmStream SfxRobots::saber_hum(int64_t seed) {
         // Phases from the time itself: both partials end the second on whole cycles.
         x[size_t(i)] = float(0.5 * _saber_tone(TAU * 100.0 * t, TAU * 101.0 * t, 0.08 * hiss.y));
     }
-    return SfxSignal::_wav(x, engine::LoopMode::FORWARD);
+    return SfxSignal::wav(x, engine::LoopMode::FORWARD);
 }
 
 engine::PcmStream SfxRobots::saber_swing(int64_t seed) {
@@ -124,7 +124,7 @@ engine::PcmStream SfxRobots::saber_swing(int64_t seed) {
         const double v = _saber_tone(p1, p2, rng.noise() * 0.06 * bump);
         x[size_t(i)] = float(v * (0.25 + 0.75 * bump) * 0.8);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxRobots::saber_off() {
@@ -137,7 +137,7 @@ engine::PcmStream SfxRobots::saber_off() {
         const double p1 = ph.step(f), p2 = ph2.step(1.01 * f);
         x[size_t(i)] = float(_saber_tone(p1, p2, 0.0) * std::pow(1.0 - k, 1.5) * 0.7);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxRobots::saber_clash(int64_t seed) {
@@ -154,5 +154,5 @@ engine::PcmStream SfxRobots::saber_clash(int64_t seed) {
                          0.3 * std::sin(0.07 * phase) * (1.0 - k);
         x[size_t(i)] = float(sat(v) * 0.8);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }

@@ -20,6 +20,7 @@ public:
     static engine::PcmStream saber_off();
     static engine::PcmStream saber_clash(int64_t seed);
 
+private:
     // The blade's tone: two close partials and an octave, plus a crackle.
     static double _saber_tone(double phase, double phase2, double crackle);
 };

@@ -5,7 +5,7 @@
 
 using namespace sfx_dsp;
 
-engine::PcmStream SfxSignal::_wav(const Samples& x, engine::LoopMode loop) {
+engine::PcmStream SfxSignal::wav(const Samples& x, engine::LoopMode loop) {
     std::vector<int16_t> pcm(x.size());
     for (size_t i = 0; i < x.size(); ++i) {
         const double v = std::clamp(double(x[i]), -1.0, 1.0) * FULL_SCALE;
@@ -16,18 +16,18 @@ engine::PcmStream SfxSignal::_wav(const Samples& x, engine::LoopMode loop) {
     return out;
 }
 
-engine::PcmStream SfxSignal::_bed(Samples x) {
+engine::PcmStream SfxSignal::bed(Samples x) {
     x.insert(x.end(), 256, 0.0f);
-    return _wav(x);
+    return wav(x);
 }
 
-SfxSignal::Samples SfxSignal::_noise(int64_t n, SfxRand& rng) {
+SfxSignal::Samples SfxSignal::noise(int64_t n, SfxRand& rng) {
     Samples out(size_t(std::max<int64_t>(n, 0)));
     for (float& v : out) v = float(rng.noise());
     return out;
 }
 
-SfxSignal::Samples SfxSignal::_lp(const Samples& x, double k) {
+SfxSignal::Samples SfxSignal::lp(const Samples& x, double k) {
     Samples out(x.size());
     double y = 0.0;
     for (size_t i = 0; i < x.size(); ++i) {
@@ -37,7 +37,7 @@ SfxSignal::Samples SfxSignal::_lp(const Samples& x, double k) {
     return out;
 }
 
-SfxSignal::Samples SfxSignal::_hp(const Samples& x, double k) {
+SfxSignal::Samples SfxSignal::hp(const Samples& x, double k) {
     Samples out(x.size());
     double y = 0.0;
     for (size_t i = 0; i < x.size(); ++i) {
@@ -47,7 +47,7 @@ SfxSignal::Samples SfxSignal::_hp(const Samples& x, double k) {
     return out;
 }
 
-SfxSignal::Samples SfxSignal::_bp(const Samples& x, double freq, double q) {
+SfxSignal::Samples SfxSignal::bp(const Samples& x, double freq, double q) {
     const double f = 2.0 * std::sin(PI * std::clamp(freq, 20.0, SFX_RATE / 6.0) / SFX_RATE);
     const double d = 1.0 / std::max(q, 0.5);
     Samples out(x.size());
@@ -61,7 +61,7 @@ SfxSignal::Samples SfxSignal::_bp(const Samples& x, double freq, double q) {
     return out;
 }
 
-SfxSignal::Samples SfxSignal::_grains(int64_t n, SfxRand& rng, double density, double len_s) {
+SfxSignal::Samples SfxSignal::grains(int64_t n, SfxRand& rng, double density, double len_s) {
     Samples out(size_t(std::max<int64_t>(n, 0)));
     const int64_t g = std::max<int64_t>(int64_t(SFX_RATE * len_s), 2);
     const int64_t count = int64_t(density * double(n) / SFX_RATE);
@@ -77,7 +77,7 @@ SfxSignal::Samples SfxSignal::_grains(int64_t n, SfxRand& rng, double density, d
     return out;
 }
 
-SfxSignal::Samples SfxSignal::_step_env(int64_t n, double attack, double decay_pow, double toe) {
+SfxSignal::Samples SfxSignal::step_env(int64_t n, double attack, double decay_pow, double toe) {
     Samples out(size_t(std::max<int64_t>(n, 0)));
     const double a = std::max(attack * SFX_RATE, 1.0);
     const int64_t t2 = int64_t(toe * SFX_RATE);
@@ -92,7 +92,7 @@ SfxSignal::Samples SfxSignal::_step_env(int64_t n, double attack, double decay_p
     return out;
 }
 
-SfxSignal::Samples& SfxSignal::_norm(Samples& x, double peak) {
+SfxSignal::Samples& SfxSignal::norm(Samples& x, double peak) {
     double m = 0.0001;
     for (float v : x) m = std::max(m, double(std::fabs(v)));
     const double s = peak / m;
@@ -100,7 +100,7 @@ SfxSignal::Samples& SfxSignal::_norm(Samples& x, double peak) {
     return x;
 }
 
-void SfxSignal::_add_thump(Samples& x, int64_t at, SfxRand& rng, double amp) {
+void SfxSignal::add_thump(Samples& x, int64_t at, SfxRand& rng, double amp) {
     const int64_t len = int64_t(SFX_RATE * rng.u(0.05, 0.12));
     const double f = rng.u(60.0, 110.0);
     double lo = 0.0;
@@ -113,7 +113,7 @@ void SfxSignal::_add_thump(Samples& x, int64_t at, SfxRand& rng, double amp) {
     }
 }
 
-void SfxSignal::_add_clank(Samples& x, int64_t at, SfxRand& rng, double amp) {
+void SfxSignal::add_clank(Samples& x, int64_t at, SfxRand& rng, double amp) {
     static constexpr double RATIOS[] = {1.0, 2.76, 5.4, 8.93};
     const double base = rng.u(260.0, 520.0);
     const int64_t len = int64_t(SFX_RATE * rng.u(0.25, 0.5));

@@ -18,28 +18,28 @@ public:
 
     // Clamp to -1..1, scale by 30000 and drop the fraction toward zero: 16-bit,
     // 22050 Hz, one channel, no loop.
-    static engine::PcmStream _wav(const Samples& x, engine::LoopMode loop = engine::LoopMode::NONE);
-    // 256 samples of zero appended, then _wav (the 4 s beds).
-    static engine::PcmStream _bed(Samples x);
+    static engine::PcmStream wav(const Samples& x, engine::LoopMode loop = engine::LoopMode::NONE);
+    // 256 samples of zero appended, then wav (the 4 s beds).
+    static engine::PcmStream bed(Samples x);
 
     // n draws U(-1, 1).
-    static Samples _noise(int64_t n, SfxRand& rng);
+    static Samples noise(int64_t n, SfxRand& rng);
     // One-pole low-pass y = y k + x (1 - k); k near 1 is darker.
-    static Samples _lp(const Samples& x, double k);
-    // x - _lp(x, k).
-    static Samples _hp(const Samples& x, double k);
+    static Samples lp(const Samples& x, double k);
+    // x - lp(x, k).
+    static Samples hp(const Samples& x, double k);
     // State-variable band-pass (Chamberlin form).
-    static Samples _bp(const Samples& x, double freq, double q);
+    static Samples bp(const Samples& x, double freq, double q);
     // Noise grains crowding toward the start: density grains a second of len_s each.
-    static Samples _grains(int64_t n, SfxRand& rng, double density, double len_s);
+    static Samples grains(int64_t n, SfxRand& rng, double density, double len_s);
     // A footstep envelope with an optional second, weaker hit at `toe` seconds.
-    static Samples _step_env(int64_t n, double attack, double decay_pow, double toe);
+    static Samples step_env(int64_t n, double attack, double decay_pow, double toe);
     // Scales in place so the largest magnitude is `peak`; silence stays silence.
-    static Samples& _norm(Samples& x, double peak);
+    static Samples& norm(Samples& x, double peak);
     // In place: a low thud of 0.05 to 0.12 s at sample `at`.
-    static void _add_thump(Samples& x, int64_t at, SfxRand& rng, double amp);
+    static void add_thump(Samples& x, int64_t at, SfxRand& rng, double amp);
     // In place: a metallic clank (four inharmonic partials) at sample `at`.
-    static void _add_clank(Samples& x, int64_t at, SfxRand& rng, double amp);
+    static void add_clank(Samples& x, int64_t at, SfxRand& rng, double amp);
 
     // In place: the last 0.08 s blended into the first 0.08 s and cut off, so
     // the end runs on into the start.

@@ -13,9 +13,9 @@ using S = SfxSignal;
 double sine_decay(double hz, double t, double rate) { return std::sin(TAU * hz * t) * std::exp(-rate * t); }
 
 Samples grass(int64_t n, int v, SfxRand& rng) {
-    const Samples h = S::_hp(S::_noise(n, rng), 0.75);
-    const Samples b = S::_bp(S::_noise(n, rng), 1900.0 + 150.0 * v, 0.9);
-    const Samples env = S::_step_env(n, 0.012, 2.2, 0.075);
+    const Samples h = S::hp(S::noise(n, rng), 0.75);
+    const Samples b = S::bp(S::noise(n, rng), 1900.0 + 150.0 * v, 0.9);
+    const Samples env = S::step_env(n, 0.012, 2.2, 0.075);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         const double t = double(i) / SFX_RATE;
@@ -25,8 +25,8 @@ Samples grass(int64_t n, int v, SfxRand& rng) {
 }
 
 Samples dirt(int64_t n, int v, SfxRand& rng) {
-    const Samples lo = S::_lp(S::_noise(n, rng), 0.86);
-    const Samples env = S::_step_env(n, 0.006, 2.6, 0.06);
+    const Samples lo = S::lp(S::noise(n, rng), 0.86);
+    const Samples env = S::step_env(n, 0.006, 2.6, 0.06);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         const double t = double(i) / SFX_RATE;
@@ -36,16 +36,16 @@ Samples dirt(int64_t n, int v, SfxRand& rng) {
 }
 
 Samples sand(int64_t n, int, SfxRand& rng) {
-    const Samples g = S::_bp(S::_grains(n, rng, 900.0, 0.0012), 2400.0, 0.8);
-    const Samples hiss = S::_bp(S::_noise(n, rng), 1500.0, 0.7);
-    const Samples env = S::_step_env(n, 0.02, 1.6, 0.09);
+    const Samples g = S::bp(S::grains(n, rng, 900.0, 0.0012), 2400.0, 0.8);
+    const Samples hiss = S::bp(S::noise(n, rng), 1500.0, 0.7);
+    const Samples env = S::step_env(n, 0.02, 1.6, 0.09);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) x[size_t(i)] = float((1.2 * g[size_t(i)] + 0.35 * hiss[size_t(i)]) * env[size_t(i)]);
     return x;
 }
 
 Samples stone(int64_t n, int v, SfxRand& rng) {
-    const Samples c = S::_hp(S::_noise(n, rng), 0.6);
+    const Samples c = S::hp(S::noise(n, rng), 0.6);
     const double r = 420.0 + 35.0 * v;
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
@@ -60,9 +60,9 @@ Samples stone(int64_t n, int v, SfxRand& rng) {
 }
 
 Samples gravel(int64_t n, int, SfxRand& rng) {
-    const Samples g = S::_bp(S::_grains(n, rng, 420.0, 0.003), 1300.0, 0.9);
-    const Samples lo = S::_lp(S::_noise(n, rng), 0.9);
-    const Samples env = S::_step_env(n, 0.008, 1.4, 0.1);
+    const Samples g = S::bp(S::grains(n, rng, 420.0, 0.003), 1300.0, 0.9);
+    const Samples lo = S::lp(S::noise(n, rng), 0.9);
+    const Samples env = S::step_env(n, 0.008, 1.4, 0.1);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) x[size_t(i)] = float((1.4 * g[size_t(i)] + 1.2 * lo[size_t(i)]) * env[size_t(i)]);
     return x;
@@ -70,7 +70,7 @@ Samples gravel(int64_t n, int, SfxRand& rng) {
 
 Samples wood(int64_t n, int v, SfxRand& rng) {
     const double f0 = 160.0 + 14.0 * v;
-    const Samples c = S::_bp(S::_noise(n, rng), 1200.0, 1.2);
+    const Samples c = S::bp(S::noise(n, rng), 1200.0, 1.2);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         const double t = double(i) / SFX_RATE;
@@ -84,7 +84,7 @@ Samples wood(int64_t n, int v, SfxRand& rng) {
 }
 
 Samples metal(int64_t n, int v, SfxRand& rng) {
-    const Samples c = S::_hp(S::_noise(n, rng), 0.5);
+    const Samples c = S::hp(S::noise(n, rng), 0.5);
     const double partials[] = {510.0 + 20.0 * v, 1290.0, 2130.0, 3020.0};
     const double decays[] = {14.0, 23.0, 32.0, 41.0};
     Samples x(static_cast<size_t>(n));
@@ -98,16 +98,16 @@ Samples metal(int64_t n, int v, SfxRand& rng) {
 }
 
 Samples snow(int64_t n, int, SfxRand& rng) {
-    const Samples g = S::_lp(S::_grains(n, rng, 1500.0, 0.002), 0.55);
-    const Samples q = S::_bp(S::_grains(n, rng, 260.0, 0.004), 900.0, 2.5);
-    const Samples env = S::_step_env(n, 0.03, 1.2, 0.0);
+    const Samples g = S::lp(S::grains(n, rng, 1500.0, 0.002), 0.55);
+    const Samples q = S::bp(S::grains(n, rng, 260.0, 0.004), 900.0, 2.5);
+    const Samples env = S::step_env(n, 0.03, 1.2, 0.0);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) x[size_t(i)] = float((1.6 * g[size_t(i)] + 0.8 * q[size_t(i)]) * env[size_t(i)]);
     return x;
 }
 
 Samples water(int64_t n, int, SfxRand& rng) {
-    const Samples s = S::_bp(S::_noise(n, rng), 1100.0, 0.6);
+    const Samples s = S::bp(S::noise(n, rng), 1100.0, 0.6);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         const double k = double(i) / double(n);
@@ -126,7 +126,7 @@ Samples water(int64_t n, int, SfxRand& rng) {
 }
 
 Samples resin(int64_t n, int, SfxRand& rng) {
-    const Samples noise = S::_noise(n, rng);
+    const Samples noise = S::noise(n, rng);
     Samples x(static_cast<size_t>(n));
     double low = 0.0, band = 0.0;
     for (int64_t i = 0; i < n; ++i) {
@@ -146,8 +146,8 @@ Samples resin(int64_t n, int, SfxRand& rng) {
 }
 
 Samples slag(int64_t n, int, SfxRand& rng) {
-    const Samples g = S::_hp(S::_grains(n, rng, 520.0, 0.0015), 0.55);
-    const Samples env = S::_step_env(n, 0.004, 1.8, 0.08);
+    const Samples g = S::hp(S::grains(n, rng, 520.0, 0.0015), 0.55);
+    const Samples env = S::step_env(n, 0.004, 1.8, 0.08);
     Samples x(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         const double t = double(i) / SFX_RATE;
@@ -187,8 +187,8 @@ engine::PcmStream SfxSteps::step(std::string_view kind, int v) {
         SfxRand rng(int64_t(SfxSignal::text_hash(kind)) + 977 * int64_t(v));
         Samples x = r.build(sample_count(r.seconds), v, rng);
         SfxSignal::fade_tail(x, 88);
-        SfxSignal::_norm(x, 0.75);
-        return SfxSignal::_wav(x);
+        SfxSignal::norm(x, 0.75);
+        return SfxSignal::wav(x);
     }
-    return SfxSignal::_wav(Samples(size_t(sample_count(0.1)), 0.0f));
+    return SfxSignal::wav(Samples(size_t(sample_count(0.1)), 0.0f));
 }

@@ -17,7 +17,7 @@ engine::PcmStream SfxTools::chop_wood(int64_t seed) {
         x[size_t(i)] = float((0.5 * std::sin(TAU * f0 * t) + 0.22 * std::sin(TAU * 1.94 * f0 * t) + c) *
                              std::pow(1.0 - k, 3.0));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::chop_stone(int64_t seed) {
@@ -30,7 +30,7 @@ engine::PcmStream SfxTools::chop_stone(int64_t seed) {
         p = 0.55 * p + 0.45 * rng.noise();
         x[size_t(i)] = float((0.7 * p + 0.25 * std::sin(TAU * 320.0 * t)) * std::pow(1.0 - k, 4.0));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::chop_dirt(int64_t seed) {
@@ -43,7 +43,7 @@ engine::PcmStream SfxTools::chop_dirt(int64_t seed) {
         p = 0.82 * p + 0.18 * rng.noise();
         x[size_t(i)] = float(0.9 * p * std::pow(1.0 - k, 2.2));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::twig_snap(int64_t seed) {
@@ -58,7 +58,7 @@ engine::PcmStream SfxTools::twig_snap(int64_t seed) {
         const double env = k < 0.03 ? 1.0 : std::pow(1.0 - k, 5.0);
         x[size_t(i)] = float((0.55 * nz + 0.45 * low.y) * env * 0.8);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::pop(int64_t seed) {
@@ -73,7 +73,7 @@ engine::PcmStream SfxTools::pop(int64_t seed) {
         const double c = k < 0.1 ? rng.noise() * 0.35 * (1.0 - k / 0.1) : 0.0;
         x[size_t(i)] = float((0.7 * std::sin(phase) + c) * std::pow(1.0 - k, 2.6));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::chew(int64_t seed) {
@@ -90,7 +90,7 @@ engine::PcmStream SfxTools::chew(int64_t seed) {
         const double env = std::pow(1.0 - k, 1.8) * (1.0 - 0.6 * std::fabs(std::sin(3.0 * PI * k)));
         x[size_t(i)] = float((0.8 * low.y + 0.25 * std::sin(phase)) * env);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::hurt(int64_t seed) {
@@ -107,7 +107,7 @@ engine::PcmStream SfxTools::hurt(int64_t seed) {
         const double env = k < 0.05 ? k / 0.05 : std::pow(1.0 - k, 1.6);
         x[size_t(i)] = float((0.55 * std::sin(phase) + 0.18 * std::sin(2.0 * phase) + 0.5 * low.y) * env * 0.8);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::snore(int64_t seed) {
@@ -131,7 +131,7 @@ engine::PcmStream SfxTools::snore(int64_t seed) {
         const double phase = ph.step(f);
         x[size_t(i)] = float((0.55 * std::sin(phase) + 2.4 * low.y) * env * 0.75);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::beep(int ore) {
@@ -143,7 +143,7 @@ engine::PcmStream SfxTools::beep(int ore) {
         const double k = double(i) / double(n);
         x[size_t(i)] = float(0.6 * std::sin(ph.step(f)) * std::sin(PI * k));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::zap(bool heavy) {
@@ -165,7 +165,7 @@ engine::PcmStream SfxTools::zap(bool heavy) {
         if (k < 0.02) env *= k / 0.02;
         x[size_t(i)] = float((0.6 * std::sin(phase) + sub * std::sin(phase / 2.0) + 0.25 * (nz - hiss.y)) * env * 0.8);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxTools::reload_click() {
@@ -183,5 +183,5 @@ engine::PcmStream SfxTools::reload_click() {
         }
         x[size_t(i)] = float(v);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }

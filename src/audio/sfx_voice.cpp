@@ -5,7 +5,7 @@
 
 using namespace sfx_dsp;
 
-double SfxVoice::_contour_at(const SfxContour& c, double k) {
+double SfxVoice::contour_at(const SfxContour& c, double k) {
     const auto& pts = c.points;
     if (pts.empty()) return 0.0;
     for (size_t i = 1; i < pts.size(); ++i) {
@@ -17,7 +17,7 @@ double SfxVoice::_contour_at(const SfxContour& c, double k) {
     return pts.back().second;
 }
 
-void SfxVoice::_voice(Samples& out, double dur, const SfxContour& f0c, const std::vector<SfxFormant>& forms,
+void SfxVoice::voice(Samples& out, double dur, const SfxContour& f0c, const std::vector<SfxFormant>& forms,
                       const SfxVoiceParams& p, SfxRand& rng) {
     const int64_t n = sample_count(dur);
     const double attack = std::max(p.attack, 0.001);
@@ -35,7 +35,7 @@ void SfxVoice::_voice(Samples& out, double dur, const SfxContour& f0c, const std
     for (int64_t i = 0; i < n; ++i) {
         const double k = double(i) / double(n);
         const double t = double(i) / SFX_RATE;
-        const double f0 = _contour_at(f0c, k) * (1.0 + p.vib * std::sin(TAU * p.vib_rate * t)) * (1.0 + deviation);
+        const double f0 = contour_at(f0c, k) * (1.0 + p.vib * std::sin(TAU * p.vib_rate * t)) * (1.0 + deviation);
         // Capped at 0.45 of a period a sample; a pitch at or below zero holds the phase.
         const double dt = std::clamp(f0 / SFX_RATE, 0.0, 0.45);
         ph += dt;
@@ -62,7 +62,7 @@ void SfxVoice::_voice(Samples& out, double dur, const SfxContour& f0c, const std
 
         if (i % 16 == 0) {
             for (size_t f = 0; f < forms.size(); ++f) {
-                const double fc = std::clamp(_contour_at(forms[f].centre, k), 60.0, 0.45 * SFX_RATE);
+                const double fc = std::clamp(contour_at(forms[f].centre, k), 60.0, 0.45 * SFX_RATE);
                 const double r = std::exp(-PI * forms[f].bandwidth / SFX_RATE);
                 const double w = TAU * fc / SFX_RATE;
                 res[f].a1 = 2.0 * r * std::cos(w);
@@ -84,9 +84,9 @@ void SfxVoice::_voice(Samples& out, double dur, const SfxContour& f0c, const std
     }
 }
 
-void SfxVoice::_silence(Samples& out, double sec) { out.insert(out.end(), size_t(sample_count(sec)), 0.0f); }
+void SfxVoice::silence(Samples& out, double sec) { out.insert(out.end(), size_t(sample_count(sec)), 0.0f); }
 
-void SfxVoice::_echo(Samples& out, double delay, double gain) {
+void SfxVoice::echo(Samples& out, double delay, double gain) {
     const int64_t d = sample_count(delay);
     out.insert(out.end(), size_t(sample_count(2.0 * delay)), 0.0f);
     if (d <= 0) return;

@@ -49,12 +49,12 @@ class SfxVoice {
 public:
     using Samples = sfx_dsp::Samples;
 
-    static double _contour_at(const SfxContour& c, double k);
+    static double contour_at(const SfxContour& c, double k);
     // Appends int(22050 × dur) samples of voice.
-    static void _voice(Samples& out, double dur, const SfxContour& f0c, const std::vector<SfxFormant>& forms,
+    static void voice(Samples& out, double dur, const SfxContour& f0c, const std::vector<SfxFormant>& forms,
                        const SfxVoiceParams& p, SfxRand& rng);
     // Appends int(22050 × max(sec, 0)) zero samples.
-    static void _silence(Samples& out, double sec);
+    static void silence(Samples& out, double sec);
     // One echo `delay` s later at `gain`; the buffer grows by 2 × delay.
-    static void _echo(Samples& out, double delay, double gain);
+    static void echo(Samples& out, double delay, double gain);
 };

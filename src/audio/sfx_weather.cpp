@@ -62,7 +62,7 @@ engine::PcmStream SfxWeather::thunder(int kind, int slot) {
         const double e = lerp(grid[size_t(g)], grid[size_t(g + 1)], p - double(g));
         x[size_t(i)] = float(s2.step(s1.step(rng.noise())) * e);
     }
-    SfxSignal::_norm(x, tk.rumble_peak);
+    SfxSignal::norm(x, tk.rumble_peak);
 
     if (tk.crack_gain > 0.0) {
         double t0 = 0.0;
@@ -95,14 +95,14 @@ engine::PcmStream SfxWeather::thunder(int kind, int slot) {
     }
 
     SfxSignal::fade_tail(x, sample_count(0.4));
-    SfxSignal::_norm(x, 0.97);
-    return SfxSignal::_wav(x);
+    SfxSignal::norm(x, 0.97);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxWeather::sizzle(int slot) {
     SfxRand rng(5150 + 37 * int64_t(slot));
     const int64_t n = sample_count(rng.u(0.26, 0.34));
-    Samples x = SfxSignal::_hp(SfxSignal::_noise(n, rng), 0.55);
+    Samples x = SfxSignal::hp(SfxSignal::noise(n, rng), 0.55);
     for (int64_t i = 0; i < n; ++i) {
         const double k = double(i) / double(n);
         const double flutter = 0.75 + 0.25 * std::sin(TAU * 31.0 * k + rng.unit() * 0.3);
@@ -117,8 +117,8 @@ engine::PcmStream SfxWeather::sizzle(int slot) {
             if (start + q >= 0 && start + q < n) x[size_t(start + q)] += float(v);
         }
     }
-    SfxSignal::_norm(x, 0.8);
-    return SfxSignal::_wav(x);
+    SfxSignal::norm(x, 0.8);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxWeather::sonic_boom(int64_t seed) {
@@ -140,7 +140,7 @@ engine::PcmStream SfxWeather::sonic_boom(int64_t seed) {
         v += 2.0 * low.y * std::exp(-1.6 * t) * smoothstep(0.0, 0.1, t);
         x[size_t(i)] = float(v);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxWeather::crash_impact(int64_t seed, int kind) {
@@ -177,9 +177,9 @@ engine::PcmStream SfxWeather::crash_impact(int64_t seed, int kind) {
     for (int64_t d = 0; d < debris; ++d) {
         const int64_t at = hit + int64_t(SFX_RATE * rng.u(0.12, 1.8));
         const double amp = rng.u(0.25, 0.55) * (1.0 - double(at - hit) / (SFX_RATE * 2.2));
-        SfxSignal::_add_thump(x, at, rng, amp);
+        SfxSignal::add_thump(x, at, rng, amp);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxWeather::entry_roar_v(int64_t seed, double dur_seconds, int kind) {
@@ -228,7 +228,7 @@ engine::PcmStream SfxWeather::entry_roar_v(int64_t seed, double dur_seconds, int
             }
         }
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxWeather::break_block(std::string_view kind) {
@@ -243,5 +243,5 @@ engine::PcmStream SfxWeather::break_block(std::string_view kind) {
         p = 0.7 * p + 0.3 * rng.noise();
         x[size_t(i)] = float((0.45 * std::sin(TAU * base * t) + 0.5 * p) * std::pow(1.0 - k, 2.4));
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }

@@ -24,7 +24,7 @@ engine::PcmStream SfxWildlife::chirp(int64_t seed) {
         }
         x.insert(x.end(), size_t(sample_count(rng.u(0.03, 0.09))), 0.0f);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxWildlife::wolf_howl(int64_t seed) {
@@ -45,7 +45,7 @@ engine::PcmStream SfxWildlife::wolf_howl(int64_t seed) {
         x[size_t(i)] = float((0.6 * std::sin(phase) + 0.16 * std::sin(2.0 * phase) + 0.05 * std::sin(3.0 * phase) +
                               0.18 * low.y) * env * 0.7);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }
 
 engine::PcmStream SfxWildlife::wolf_growl(int64_t seed) {
@@ -63,5 +63,5 @@ engine::PcmStream SfxWildlife::wolf_growl(int64_t seed) {
         const double env = smoothstep(0.0, 0.08, k) * (1.0 - smoothstep(0.75, 1.0, k));
         x[size_t(i)] = float((0.35 * sat(2.0 * std::sin(phase)) + 0.55 * low.y) * env * tremolo * 0.8);
     }
-    return SfxSignal::_wav(x);
+    return SfxSignal::wav(x);
 }

@@ -422,7 +422,7 @@ void CreaturesPart::prepare_planet(World& world) {
 }
 
 void CreaturesPart::chunk_meshed(World& world, const ChunkKey& key) {
-    if (!world.has_player() || _life_done.count(key) || !_life_queued.insert(key).second) return;
+    if (!world.player || _life_done.count(key) || !_life_queued.insert(key).second) return;
     _life_queue.push_back(key);
 }
 
@@ -440,7 +440,7 @@ void CreaturesPart::_place_queued_life(World& world) {
 }
 
 void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
-    if (!world.has_player()) return;
+    if (!world.player) return;
     if (_animals.arida_flora()) {
         if (_life_done.insert(key).second) {
             _life_order.push_back(key);

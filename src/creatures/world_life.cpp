@@ -19,6 +19,7 @@
 #include "creatures/zombie.h"
 #include "world/block_ray.h"
 #include "world/chunk.h"
+#include "world/chunk_pipeline.h"
 #include "world/spark_burst.h"
 #include "world/world.h"
 
@@ -30,15 +31,15 @@ GroundState WorldLife::ground_state(const glm::dvec3& pos) const {
     if (l < 1e-9) return GROUND_NONE;
     const BlockCell cell = Geom::block_at(pos - pos / l * 0.5);
     const ChunkKey key = Geom::wrap_chunk(cell.face, int(std::floor(cell.i / 16.0)), int(std::floor(cell.j / 16.0)));
-    const auto& chunks = _world.chunks();
+    const auto& chunks = _world.pipeline().chunks();
     const auto it = chunks.find(key);
     if (it == chunks.end() || !it->second || !it->second->has_data) return GROUND_NONE;
     return it->second->collides() ? GROUND_SOLID : GROUND_SOFT;
 }
 
 bool WorldLife::chunk_has_data(const ChunkKey& key) const {
-    const auto it = _world.chunks().find(key);
-    return it != _world.chunks().end() && it->second && it->second->has_data;
+    const auto it = _world.pipeline().chunks().find(key);
+    return it != _world.pipeline().chunks().end() && it->second && it->second->has_data;
 }
 
 std::optional<glm::dvec3> WorldLife::ground_point(const glm::dvec3& near) const {
@@ -156,7 +157,7 @@ void WorldLife::free_egg(uint64_t handle) {
 
 bool WorldLife::in_safe_spawn(const glm::dvec3& pos) const { return SafeSpawn::in_safe_spawn(_world, pos); }
 
-bool WorldLife::chunk_ready_at(const glm::dvec3& pos) const { return _world._chunk_ready_at(pos); }
+bool WorldLife::chunk_ready_at(const glm::dvec3& pos) const { return _world.chunk_ready_at(pos); }
 
 void WorldLife::chicken_voice(const Chicken& c, ChickenVoice v) {
     AnimalVoices* out = voices ? voices() : nullptr;

@@ -92,7 +92,7 @@ void GameOver::start(const std::string& why, const std::string& cause, const eng
     if (links.world) {
         if (auto* m = dynamic_cast<Music*>(links.world->find_child("Music"))) {
             _music_node = m;
-            for (engine::AudioPlayer* p : {m->_player.get(), m->_rain_player.get()})
+            for (engine::AudioPlayer* p : {m->player(), m->rain_player()})
                 if (p && p->playing()) _fading.push_back({p, p->volume_db()});
         }
     }

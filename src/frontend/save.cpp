@@ -24,6 +24,7 @@
 #include "sky/solar_system.h"
 #include "world/chunk_pipeline.h"
 #include "world/world.h"
+#include "world/world_blocks.h"
 
 namespace fs = std::filesystem;
 using engine::Json;
@@ -193,7 +194,7 @@ HouseLife* house_life_of(World* world) {
 // Drops the city edits of the planet in play; true when any was dropped.
 bool drop_city_edits(World& world) {
     if (!world.terrain().city_site().present) return false;
-    Json all = world.edits().to_json();
+    Json all = world.blocks().journal().to_json();
     auto it = all.find(world.planet_name());
     if (it == all.end() || !it->is_array()) return false;
     Json kept = Json::array();
@@ -210,7 +211,7 @@ bool drop_city_edits(World& world) {
     }
     if (!dropped) return false;
     *it = std::move(kept);
-    world.edits().load_json(all);
+    world.blocks().journal().load_json(all);
     return true;
 }
 
@@ -378,7 +379,7 @@ engine::Json Save::build_document(World* world, SaveHero* hero, SolarSystem* sys
     doc["pods"] = SaveRecords::capture_pods(world);
     doc["lamps"] = SaveRecords::capture_lamps(world);
     doc["corpses"] = SaveRecords::capture_corpses(world);
-    doc["edits"] = world ? SaveRecords::pack_journal(world->edits()) : Json::object();
+    doc["edits"] = world ? SaveRecords::pack_journal(world->blocks().journal()) : Json::object();
     doc["crafted"] = crafted.crafted_list();
 
     Json others = Json::object(), cleared = Json::array(), stones = Json::object(), wild = Json::object(),
@@ -450,7 +451,7 @@ bool Save::apply_save(const engine::Json& data, engine::Node* world_node, engine
     if (hero) hero->take_hero(current_hero, current_hero_name);
 
     // 3-11. The World's tables, all before the planet loads.
-    SaveRecords::unpack_journal(world->edits(), at("edits"));
+    SaveRecords::unpack_journal(world->blocks().journal(), at("edits"));
     world->planet_store.clear();
     for (const auto& [key, record] : JsonRead::object(at("other_planets")).items()) {
         const Json k = JsonRead::parse(key).value_or(Json());
@@ -493,14 +494,14 @@ bool Save::apply_save(const engine::Json& data, engine::Node* world_node, engine
     // the animal registers that own them (they would be freed at once).
     SaveRecords::restore_hatched(world, at("hatched"));
     SaveRecords::restore_pods(world, at("pods"));
-    world->_wreck_placed = true;
+    world->wreck_placed = true;
 
     // 15. Older files: their city-square edits would cut into the city.
     const int version = int(JsonRead::whole(at("version"), 1, INT32_MIN, INT32_MAX));
     if (version < WORLD_VERSION && drop_city_edits(*world)) {
         world->pipeline().free_all_chunks();
         world->pipeline().set_player_chunk(ChunkPipeline::NO_CHUNK);
-        world->_rebuild_queues();
+        world->pipeline().rebuild_queues();
     }
 
     // 16. The clock.

@@ -28,6 +28,7 @@
 #include "planet/vox.h"
 #include "world/block_ray.h"
 #include "world/chunk.h"
+#include "world/chunk_pipeline.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 #include "planet/edit_journal.h"
@@ -239,7 +240,7 @@ void CaveLife::_recheck() {
     if (!p) return;
     const BlockCell c = Geom::block_at(*p);
     const int ci = c.i / 16, cj = c.j / 16;
-    const auto& chunks = world->chunks();
+    const auto& chunks = world->pipeline().chunks();
     for (int di = -NEAR_CHUNKS; di <= NEAR_CHUNKS; ++di)
         for (int dj = -NEAR_CHUNKS; dj <= NEAR_CHUNKS; ++dj) {
             const ChunkKey k = Geom::wrap_chunk(c.face, ci + di, cj + dj);
@@ -335,10 +336,10 @@ void CaveLife::_build_chunk(const ChunkKey& key) {
     _drop_chunk(key);
     if (!world || !_near_player(key)) return;
     const std::string& planet = _planet();
-    const EditJournal::ChunkEdits* edits = world->edits().chunk_edits(planet, key);
+    const EditJournal::ChunkEdits* edits = world->blocks().journal().chunk_edits(planet, key);
     if (!edits || edits->empty()) return;
-    auto it = world->chunks().find(key);
-    if (it == world->chunks().end() || !it->second || !it->second->has_data ||
+    auto it = world->pipeline().chunks().find(key);
+    if (it == world->pipeline().chunks().end() || !it->second || !it->second->has_data ||
         it->second->data.size() != size_t(Geom::CHUNK_CELLS))
         return;
     CaveDressInput in;
@@ -453,7 +454,7 @@ void CaveLife::_check_player(CaveHero& hero) {
         _journal.note_torn(_planet(), c, _now());
         _file_dirty = true;
         hero.slow_at_least(WEB_SLOW);
-        if (services.sfx) _play_at(services.sfx->_memo_peek("cave_web" + std::to_string(_rng.randi_range(0, 3))), pos, -6.0);
+        if (services.sfx) _play_at(services.sfx->memo_peek("cave_web" + std::to_string(_rng.randi_range(0, 3))), pos, -6.0);
         chunk_meshed(ck);
     }
     if (_puddles.count(fc)) {
@@ -473,14 +474,14 @@ void CaveLife::_check_player(CaveHero& hero) {
             if (!b.player) continue;
             const bool near = glm::distance(b.at, pos) < BUZZ_NEAR;
             if (!b.player->stream()) {
-                Sfx::Stream loop = sfx ? sfx->_memo_peek("cave_flies") : nullptr;
+                Sfx::Stream loop = sfx ? sfx->memo_peek("cave_flies") : nullptr;
                 if (!loop) continue;
                 b.player->set_stream(loop);
             }
             if (near && !b.player->playing()) b.player->play(_rng.randf());
             else if (!near && b.player->playing()) b.player->stop();
             if (near && _rng.randf() < 0.03 && sfx)
-                _play_at(sfx->_memo_peek("cave_bubble" + std::to_string(_rng.randi_range(0, 3))), b.at, -8.0);
+                _play_at(sfx->memo_peek("cave_bubble" + std::to_string(_rng.randi_range(0, 3))), b.at, -8.0);
         }
 }
 
@@ -502,7 +503,7 @@ void CaveLife::prewarm_sounds() {
 
 void CaveLife::play_cave(std::string_view kind, const glm::dvec3& at, double db) {
     if (!services.sfx) return;
-    _play_at(services.sfx->_memo_peek("cave_" + std::string(kind) + std::to_string(_rng.randi_range(0, 3))), at, db);
+    _play_at(services.sfx->memo_peek("cave_" + std::string(kind) + std::to_string(_rng.randi_range(0, 3))), at, db);
 }
 
 void CaveLife::_play_at(const std::shared_ptr<const engine::PcmStream>& stream, const glm::dvec3& at, double db) {

@@ -427,7 +427,7 @@ void HouseCat::_puppet_step(double delta) {
 
 void HouseCat::physics_step(double delta) {
     if (!life || !life->world || !_body || glm::length(position()) < 1.0) return;
-    if (!life->world->_chunk_ready_at(position())) return;
+    if (!life->world->chunk_ready_at(position())) return;
     if (puppet) {
         _puppet_step(delta);
         return;

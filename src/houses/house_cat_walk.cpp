@@ -173,7 +173,7 @@ void HouseCat::_doors(double step, const glm::dvec3& dir) {
             if ((_door_passed && fd > 1.5) || _door_held > 8.0) {
                 const std::optional<glm::dvec3> p = _player();
                 if (!p || glm::length(*p - d->position) > 1.3) {
-                    d->_toggle_door(nullptr);
+                    d->toggle_door(nullptr);
                     _door = {};
                 }
             }
@@ -194,7 +194,7 @@ void HouseCat::_doors(double step, const glm::dvec3& dir) {
         const double h = glm::dot(position() - d->position, up);
         if (h < -0.5 || h > 1.2) continue;
         if (glm::dot(_flat_dir(position(), d->position), dir) < 0.2) continue;
-        d->_toggle_door(nullptr);
+        d->toggle_door(nullptr);
         _door = engine::NodeRef(d);
         _door_passed = false;
         _door_held = 0.0;

@@ -207,7 +207,7 @@ PlacedProp* HouseLife::_chest_at(const std::string& key) const {
 // ---- the driver ----------------------------------------------------------
 
 void HouseLife::frame(double delta) {
-    if (!world || !host || !world->has_player()) return;
+    if (!world || !host || !world->player) return;
     if (world->tut_on || world->tutorial_present) return;
     if (!_net && _net_source)
         if (HouseNet* n = _net_source()) link_net(n, _account);

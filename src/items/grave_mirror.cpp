@@ -30,7 +30,7 @@ Corpse* GraveMirror::spawn_net_corpse(World& world, int64_t planet, int64_t id, 
                                       const glm::dvec3& bx, const glm::dvec3& by) {
     const std::optional<glm::dmat3> basis = MirrorCheck::basis(bx, by);
     if (!MirrorCheck::planet(planet) || !MirrorCheck::point(pos) || !basis) {
-        world._warn_net_row("grave");
+        world.warn_net_row("grave");
         return nullptr;
     }
     if (planet != active_planet(world) || find(world, id)) return nullptr;
@@ -56,14 +56,14 @@ void GraveMirror::remove_net_corpse(World& world, int64_t id) {
 void GraveMirror::net_corpse_info(World& world, int64_t planet, int64_t id, const std::string& nick, int64_t acc,
                                   double ago) {
     if (!MirrorCheck::planet(planet) || acc < 0 || !std::isfinite(ago) || nick.size() > NICK_BYTES_MAX)
-        return world._warn_net_row("grave owner");
+        return world.warn_net_row("grave owner");
     if (planet != active_planet(world)) return;
     if (Corpse* c = find(world, id)) c->set_owner_info(nick, acc, ago);
 }
 
 void GraveMirror::net_corpse_items(World& world, int64_t id, const engine::NetValue& loot) {
     const std::optional<Inventory> inv = read_loot(loot);
-    if (!inv) return world._warn_net_row("grave loot");
+    if (!inv) return world.warn_net_row("grave loot");
     if (Corpse* c = find(world, id)) c->net_items(Contents::to_json(*inv));
 }
 

@@ -26,7 +26,7 @@ glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b -
 
 PlacedProp* CookwareMachine::stove_near(const PlacedProp& prop) {
     if (!is_ware(prop.item) || !prop.parent()) return nullptr;
-    for (PlacedProp* p : prop._all_props())
+    for (PlacedProp* p : prop.all_props())
         if (p->item == ItemIds::STOVE && !p->is_queued_for_deletion() &&
             glm::length(p->position - prop.position) <= STOVE_REACH)
             return p;
@@ -34,7 +34,7 @@ PlacedProp* CookwareMachine::stove_near(const PlacedProp& prop) {
 }
 
 PlacedProp* CookwareMachine::pot_on(const PlacedProp& stove) {
-    for (PlacedProp* p : stove._all_props())
+    for (PlacedProp* p : stove.all_props())
         if (is_ware(p->item) && !p->is_queued_for_deletion() && glm::length(p->position - stove.position) <= STOVE_REACH)
             return p;
     return nullptr;

@@ -30,7 +30,7 @@ glm::dvec3 GridController::wire_anchor(const PlacedProp& prop) {
 }
 
 bool GridController::stove_busy(const PlacedProp& stove) {
-    for (PlacedProp* p : stove._all_props()) {
+    for (PlacedProp* p : stove.all_props()) {
         if (p->item != ItemIds::POT && p->item != ItemIds::PAN) continue;
         if (glm::length(p->position - stove.position) > CookwareMachine::STOVE_REACH) continue;
         if (auto* c = p->machine_as<CookwareMachine>(); c && c->cook_left > 0.0) return true;
@@ -74,7 +74,7 @@ GridInput GridController::gather(const PlacedProp& c) {
     in.controller = c.position;
     in.controller_anchor = wire_anchor(c);
     in.stored_charge = c.stored_charge;
-    for (PlacedProp* p : c._all_props()) {
+    for (PlacedProp* p : c.all_props()) {
         if (p == &c || p->ghost || p->is_queued_for_deletion()) continue;
         if (glm::length(p->position - c.position) > PowerGrid::HUB_SCAN_RANGE) continue;
         GridDevice g;
@@ -94,11 +94,11 @@ GridInput GridController::gather(const PlacedProp& c) {
 
 bool GridController::_town_grid(PlacedProp& prop) {
     if (prop.built_by != 0 || !SpawnTown::is_town_id(prop.net_id)) return false;
-    PropServices* s = prop._services();
+    PropServices* s = prop.prop_services();
     const double now = now_ms(prop);
     GridResult r;
     int busy = 0;
-    for (PlacedProp* p : prop._all_props()) {
+    for (PlacedProp* p : prop.all_props()) {
         if (!SpawnTown::is_town_id(p->net_id) || p == &prop) continue;
         switch (p->item) {
             case ItemIds::SOLAR_PANEL: ++r.panels; continue;
@@ -136,7 +136,7 @@ bool GridController::_town_grid(PlacedProp& prop) {
 
 void GridController::update_power_grid(PlacedProp& prop) {
     if (_town_grid(prop)) return;
-    PropServices* s = prop._services();
+    PropServices* s = prop.prop_services();
     GridInput in = gather(prop);
     in.has_sky = s && s->sun_height;
     if (in.has_sky) in.sun_height = s->sun_height(glm::normalize(prop.position));
@@ -145,7 +145,7 @@ void GridController::update_power_grid(PlacedProp& prop) {
     const GridResult r = PowerGrid::pass(in);
     // The devices of the input are the scan order of the props gathered.
     std::vector<PlacedProp*> props;
-    for (PlacedProp* p : prop._all_props()) {
+    for (PlacedProp* p : prop.all_props()) {
         if (p == &prop || p->ghost || p->is_queued_for_deletion()) continue;
         if (glm::length(p->position - prop.position) > PowerGrid::HUB_SCAN_RANGE) continue;
         props.push_back(p);
@@ -170,7 +170,7 @@ void GridController::update_power_grid(PlacedProp& prop) {
 }
 
 void GridController::_sync_charge(PlacedProp& prop) {
-    PropServices* s = prop._services();
+    PropServices* s = prop.prop_services();
     if (prop.net_id < 0 || !s || !s->networked()) return;
     if (prop.built_by != 0 && !s->net->may_use_of(prop.built_by)) return;
     _charge_sync_left -= PowerGrid::GRID_SCAN_PERIOD;
@@ -179,7 +179,7 @@ void GridController::_sync_charge(PlacedProp& prop) {
     const int64_t wh = std::llround(prop.stored_charge);
     if (wh == prop.last_sent_charge) return;
     prop.last_sent_charge = wh;
-    prop._push_net_state("chg", wh);
+    prop.push_net_state("chg", wh);
 }
 
 void GridController::_show(const GridResult& r) {

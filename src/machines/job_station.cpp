@@ -30,7 +30,7 @@ const char* station_word(int item) {
 bool JobStation::_online(const PlacedProp& prop) const { return prop.net_chest(); }
 
 int64_t JobStation::_account(const PlacedProp& prop) const {
-    PropServices* s = prop._services();
+    PropServices* s = prop.prop_services();
     return s && s->net ? s->net->account() : 0;
 }
 
@@ -49,7 +49,7 @@ int64_t JobStation::queue_seconds(const PlacedProp& prop) {
 int JobStation::_new_jid(const PlacedProp& prop) {
     // Drawn again until no queued or parked job of this station has it: two
     // jobs under one key would overwrite each other on the server.
-    const PropServices* s = prop._services();
+    const PropServices* s = prop.prop_services();
     const std::string prefix = JobCode::prefix(_account(prop));
     for (;;) {
         const int jid = int(_ctx.rng.randi_range(1, JobCode::JID_MAX));
@@ -65,11 +65,11 @@ int JobStation::_new_jid(const PlacedProp& prop) {
 
 void JobStation::_save_job(PlacedProp& prop, const PlacedProp::SmeltJob& job, bool gone) {
     if (!_online(prop) || job.jid <= 0) return;
-    prop._push_net_state(JobCode::key(_account(prop), job.jid),
+    prop.push_net_state(JobCode::key(_account(prop), job.jid),
                          gone ? 0 : JobCode::encode(job.out, job.count, job.left));
 }
 
-void JobStation::_push_burn(PlacedProp& prop) { prop._push_net_state("burn", queue_seconds(prop)); }
+void JobStation::_push_burn(PlacedProp& prop) { prop.push_net_state("burn", queue_seconds(prop)); }
 
 bool JobStation::start_smelt(PlacedProp& prop, int out, int count, double seconds) {
     if (int(prop.smelt_jobs.size()) >= QUEUE_MAX) return false;
@@ -92,7 +92,7 @@ void JobStation::start_idle(PlacedProp& prop) {
 void JobStation::set_burning(PlacedProp& prop, bool on) {
     if (on == _burning) return;
     _burning = on;
-    if (!prop.smelt_jobs.empty()) prop._push_net_state("burn", on ? queue_seconds(prop) : 0);
+    if (!prop.smelt_jobs.empty()) prop.push_net_state("burn", on ? queue_seconds(prop) : 0);
     _burning_changed(prop, on);
     _update_screen(prop);
 }
@@ -110,7 +110,7 @@ void JobStation::job_step(PlacedProp& prop, double delta) {
         _restore_left -= delta;
         if (_restore_left <= 0.0) {
             _restore_left = RESTORE_PERIOD;
-            PropServices* s = prop._services();
+            PropServices* s = prop.prop_services();
             if (s && s->job_cache.count({prop.net_planet(), prop.net_id})) restore_jobs(prop);
         }
         if (!prop.smelt_jobs.empty()) {
@@ -132,7 +132,7 @@ void JobStation::job_step(PlacedProp& prop, double delta) {
             prop.set_burn_left(std::max(0.0, prop.burn_left() - delta));
             if (prop.burn_left() <= 0.0) {
                 set_burning(prop, false);
-                prop._push_net_state("burn", 0);
+                prop.push_net_state("burn", 0);
             }
         }
         screen_due();
@@ -156,7 +156,7 @@ void JobStation::job_step(PlacedProp& prop, double delta) {
     }
     if (prop.smelt_jobs.empty()) {
         set_burning(prop, false);
-        prop._push_net_state("burn", 0);
+        prop.push_net_state("burn", 0);
     }
 }
 
@@ -178,7 +178,7 @@ void JobStation::smelt_done(PlacedProp& prop, int out, int count, bool direct, P
             to->refresh_belt();
             note(to, engine::strf("%s: готово - %s x%d", word, name.c_str(), count));
         } else {
-            prop._drop(out, count);
+            prop.drop(out, count);
         }
     }
     if (prop.is_inside_tree() && _ctx.one_shot) _ctx.one_shot(prop.position, "pop");
@@ -192,12 +192,12 @@ void JobStation::take_apart(PlacedProp& prop, PropUser* by) {
         _save_job(prop, j, true);
         smelt_done(prop, j.out, j.count, true, by);
     }
-    if (!jobs.empty()) prop._push_net_state("burn", 0);
+    if (!jobs.empty()) prop.push_net_state("burn", 0);
     set_burning(prop, false);
 }
 
 void JobStation::restore_jobs(PlacedProp& prop) {
-    PropServices* s = prop._services();
+    PropServices* s = prop.prop_services();
     const int64_t account = _account(prop);
     if (!s || !_online(prop) || account == 0) return;
     auto entry = s->job_cache.find({prop.net_planet(), prop.net_id});
@@ -232,17 +232,17 @@ void JobStation::restore_jobs(PlacedProp& prop) {
 
 void JobStation::park(PlacedProp& prop) {
     if (prop.smelt_jobs.empty() || !_online(prop)) return;
-    PropServices* s = prop._services();
+    PropServices* s = prop.prop_services();
     for (PlacedProp::SmeltJob& j : prop.smelt_jobs) {
         if (j.jid <= 0) j.jid = _new_jid(prop);
         const std::string key = JobCode::key(_account(prop), j.jid);
         const int64_t code = JobCode::encode(j.out, j.count, j.left);
-        prop._push_net_state(key, code);
+        prop.push_net_state(key, code);
         if (s) s->remember_job(prop.net_planet(), prop.net_id, key, code);
     }
     prop.smelt_jobs.clear();
     set_burning(prop, false);
-    prop._push_net_state("burn", 0);
+    prop.push_net_state("burn", 0);
 }
 
 bool JobStation::apply_state(PlacedProp& prop, std::string_view key, int64_t value) {

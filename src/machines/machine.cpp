@@ -23,7 +23,7 @@ void Machine::note(PropUser* by, const std::string& text) {
 }
 
 double Machine::now_ms(const PlacedProp& prop) {
-    PropServices* s = prop._services();
+    PropServices* s = prop.prop_services();
     return s && s->now_ms ? s->now_ms() : 0.0;
 }
 
@@ -57,7 +57,7 @@ void Machine::leaving(PlacedProp& prop) {
     // Removed for good (not a planet switch freeing the whole planet): the
     // look is rebuilt around the gap once this frame's frees are done.
     if (!prop.is_queued_for_deletion() || prop.ghost || !prop.tree()) return;
-    World* world = prop._world();
+    World* world = prop.world();
     if (!world) return;
     engine::NodeRef wref(world);
     const glm::dvec3 at = prop.position;

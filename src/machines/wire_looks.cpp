@@ -104,7 +104,7 @@ bool WireLooks::is_live_device(const PlacedProp& p) {
 }
 
 bool WireLooks::wire_under(const PlacedProp& prop) {
-    for (PlacedProp* p : prop._all_props())
+    for (PlacedProp* p : prop.all_props())
         if (p != &prop && is_live_wire(*p) && glm::length(p->position - prop.position) <= WireNet::SWITCH_ON_WIRE)
             return true;
     return false;
@@ -140,7 +140,7 @@ void WireLooks::net_refresh(PlacedProp& prop, MachineContext& ctx) {
 void WireLooks::rebuild_wire_net(PlacedProp& any, const glm::dvec3& at, MachineContext& ctx) {
     std::vector<PlacedProp*> wires;
     std::vector<PlacedProp*> devices;
-    for (PlacedProp* p : any._all_props()) {
+    for (PlacedProp* p : any.all_props()) {
         const double d = glm::length(p->position - at);
         if (is_live_wire(*p) && d <= WireNet::NET_RADIUS) wires.push_back(p);
         // Devices a little farther still meet the outermost tiles.
@@ -168,7 +168,7 @@ void WireLooks::rebuild_wire_net(PlacedProp& any, const glm::dvec3& at, MachineC
 }
 
 void WireLooks::refresh_device_stubs(PlacedProp& any, const glm::dvec3& at, MachineContext& ctx) {
-    for (PlacedProp* p : any._all_props())
+    for (PlacedProp* p : any.all_props())
         if (is_live_device(*p) && glm::length(p->position - at) <= WireNet::NET_RADIUS) update_device_stub(*p, ctx);
 }
 
@@ -194,7 +194,7 @@ void update_conduit_stubs(PlacedProp& c, MachineContext& ctx, WireState& s) {
     const glm::dvec3 centre = c.position + up * 0.5;
     const double half = c.has_cell() ? Geom::block_size_at(c.cell.face, c.cell.i, c.cell.j) / 2 : CONDUIT_HALF;
     const glm::dmat3 inv = glm::transpose(c.basis);
-    for (PlacedProp* w : c._all_props()) {
+    for (PlacedProp* w : c.all_props()) {
         if (w == &c || !WireLooks::is_live_wire(*w)) continue;
         const glm::dvec3 off = w->position - centre;
         const double len = glm::length(off);
@@ -257,7 +257,7 @@ bool bridge_cell_ok(PlacedProp& device, const BlockCell& mid, const glm::dvec3& 
     }
     const int below = ctx.block_at(sup.face, sup.i, sup.j, sup.y);
     if (below < 0 || !Vox::is_solid(below)) return false;
-    for (PlacedProp* p : device._all_props())
+    for (PlacedProp* p : device.all_props())
         if (p != &device && !p->is_queued_for_deletion() && glm::length(p->position - at) < 0.4) return false;
     return true;
 }
@@ -282,7 +282,7 @@ void bridge_check(PlacedProp& device, WireState& s, bool shown, MachineContext& 
     if (auto* b = dynamic_cast<PlacedProp*>(s.bridge.get())) {
         auto* to = dynamic_cast<PlacedProp*>(s.bridge_to.get());
         bool keep = to && WireLooks::is_live_wire(*to);
-        for (PlacedProp* p : device._all_props())
+        for (PlacedProp* p : device.all_props())
             if (keep && p != b && real_wire(*p) && glm::length(p->position - b->position) <= 0.35) keep = false;
         if (!keep) {
             const glm::dvec3 at = b->position;
@@ -295,7 +295,7 @@ void bridge_check(PlacedProp& device, WireState& s, bool shown, MachineContext& 
     const glm::dvec3 dm = WireNet::mount_or_up(device.position, device.wire_mount);
     PlacedProp* target = nullptr;
     double best = 1e9;
-    for (PlacedProp* p : device._all_props()) {
+    for (PlacedProp* p : device.all_props()) {
         if (!real_wire(*p) || !p->has_cell() || p->cell.face != device.cell.face) continue;
         const double d = glm::length(p->position - device.position);
         if (d < WireNet::NEIGHBOR_DIST || d > WireNet::LINK_DIST) continue;
@@ -325,7 +325,7 @@ void bridge_check(PlacedProp& device, WireState& s, bool shown, MachineContext& 
         if (!bridge_cell_ok(device, mid, at, target->wire_mount, ctx)) continue;
         auto* piece = device.make_child<PlacedProp>();
         piece->ghost = true;
-        piece->services = device._services();
+        piece->services = device.prop_services();
         piece->planet = device.planet;
         piece->wire_mount = target->wire_mount;
         piece->position = at;
@@ -362,7 +362,7 @@ void WireLooks::update_device_stub(PlacedProp& device, MachineContext& ctx) {
     int self = -1;
     std::vector<WireTile> tiles;
     std::vector<WireLook> looks;
-    for (PlacedProp* p : device._all_props()) {
+    for (PlacedProp* p : device.all_props()) {
         const double d = glm::length(p->position - device.position);
         if (d > WireNet::PANEL_LINK_DIST + 1.0) continue;
         if (p == &device) {

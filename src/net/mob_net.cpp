@@ -436,7 +436,7 @@ void MobNet::_put(const NetArgs& a) {
     const glm::dvec3 pos(a[3].as_vector());
     if (!link) return;
     if (!planet_ok(planet) || !id_ok(a[1].as_int(-1)) || kind < 0 || kind > KIND_MAX || !MirrorCheck::point(pos)) {
-        if (auto* world = dynamic_cast<World*>(_net.world_node())) world->_warn_net_row("mob");
+        if (auto* world = dynamic_cast<World*>(_net.world_node())) world->warn_net_row("mob");
         return;
     }
     link->spawn_net_mob(int(planet), a[1].as_int(), int(kind), pos, a[4].as_int(-1) == _net.local_id());

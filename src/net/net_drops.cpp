@@ -167,7 +167,7 @@ void Net::cli_put_drop(const NetArgs& a) {
     const glm::dvec3 pos(a[4].as_vector());
     if (!MirrorCheck::planet(a[0].as_int()) || item < 0 || item > INT32_MAX || !Items::is_known(ItemId(item)) ||
         !MirrorCheck::count(count) || !MirrorCheck::point(pos))
-        return w->_warn_net_row("drop");
+        return w->warn_net_row("drop");
     if (int(a[0].as_int()) != items->planet_index()) return;
     if (auto it = items->net_drops.find(id); it != items->net_drops.end() && it->second) return;
     auto* d = w->make_child<DropItem>();
@@ -208,7 +208,7 @@ void Net::cli_put_lamp(const NetArgs& a) {
     const int64_t id = a[1].as_int();
     const glm::dvec3 pos(a[2].as_vector());
     if (!MirrorCheck::planet(a[0].as_int()) || !MirrorCheck::point(pos))
-        return w->_warn_net_row("lamp");
+        return w->warn_net_row("lamp");
     if (int(a[0].as_int()) != props->planet) return;
     auto& lamps = props->services().net_lamps;
     if (auto it = lamps.find(id); it != lamps.end() && it->second) return;
@@ -232,6 +232,6 @@ void Net::cli_lamp_taken(const NetArgs& a) {
     if (!w) return;
     // The lamp falls as an ordinary drop, which reports itself so everyone sees it.
     const glm::dvec3 pos(a[2].as_vector());
-    if (!MirrorCheck::point(pos)) return w->_warn_net_row("lamp taken");
+    if (!MirrorCheck::point(pos)) return w->warn_net_row("lamp taken");
     w->add_child(std::make_unique<DropItem>(ItemIds::LAMP, 1, pos + glm::normalize(pos) * 0.2));
 }

@@ -222,7 +222,8 @@ void Net::cli_put_block(const NetArgs& a) {
     if (!w) return;  // the join stream brings the journal later
     const int blk = int(a[5].as_int());
     const int f = int(a[1].as_int()), i = int(a[2].as_int()), j = int(a[3].as_int()), y = int(a[4].as_int());
-    if (w->apply_net_block(int(a[0].as_int()), f, i, j, y, blk) && Items::is_air(blk)) w->cave_note(f, i, j, y);
+    if (w->blocks().apply_net_block(int(a[0].as_int()), f, i, j, y, blk) && Items::is_air(blk))
+        w->blocks().cave_note(f, i, j, y);
 }
 
 void Net::cli_world_chunk_edits(const NetArgs& a) {
@@ -232,6 +233,6 @@ void Net::cli_world_chunk_edits(const NetArgs& a) {
     if (!w || !cells || !blocks) return;
     const int planet = int(a[0].as_int());
     for (size_t k = 0; k < blocks->size() && 4 * k + 3 < cells->size(); ++k)
-        w->apply_net_block(planet, (*cells)[4 * k], (*cells)[4 * k + 1], (*cells)[4 * k + 2], (*cells)[4 * k + 3],
+        w->blocks().apply_net_block(planet, (*cells)[4 * k], (*cells)[4 * k + 1], (*cells)[4 * k + 2], (*cells)[4 * k + 3],
                            (*blocks)[k]);
 }

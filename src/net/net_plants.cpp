@@ -204,7 +204,7 @@ void Net::cli_put_plant(const NetArgs& a) {
     const std::optional<glm::dmat3> basis = MirrorCheck::basis(glm::dvec3(a[3].as_vector()), glm::dvec3(a[4].as_vector()));
     const double left = a[5].as_real();
     if (!MirrorCheck::planet(a[0].as_int()) || !MirrorCheck::point(pos) || !basis || !std::isfinite(left))
-        return w->_warn_net_row("plant");
+        return w->warn_net_row("plant");
     if (int(a[0].as_int()) != items->planet_index()) return;
     if (auto it = items->net_plants.find(id); it != items->net_plants.end() && it->second) return;
     auto* plant = w->make_child<PotatoPlant>();

@@ -272,7 +272,7 @@ PropsPart* props_of(World* w) { return w ? w->part<PropsPart>() : nullptr; }
 std::optional<NetPropRow> mirror_row(World& w, const NetValue& v) {
     const NetArray* a = v.array();
     std::optional<NetPropRow> row = a ? row_from_net(*a) : std::nullopt;
-    if (!row) w._warn_net_row("prop row");
+    if (!row) w.warn_net_row("prop row");
     return row;
 }
 
@@ -282,7 +282,7 @@ void Net::cli_put_prop(const NetArgs& a) {
     World* w = client_world();
     PropsPart* props = props_of(w);
     if (!props) return;
-    if (!MirrorCheck::planet(a[0].as_int())) return w->_warn_net_row("prop planet");
+    if (!MirrorCheck::planet(a[0].as_int())) return w->warn_net_row("prop planet");
     if (const std::optional<NetPropRow> row = mirror_row(*w, a[2]))
         props->spawn_net_prop(*w, int(a[0].as_int()), a[1].as_int(), *row);
 }
@@ -298,7 +298,7 @@ void Net::cli_put_prop_state(const NetArgs& a) {
     const std::string key = a[2].as_text();
     const int64_t value = a[3].as_int(), limit = state_limit(key);
     if (!MirrorCheck::planet(a[0].as_int()) || limit < 0 || value < 0 || value > limit)
-        return w->_warn_net_row("prop state");
+        return w->warn_net_row("prop state");
     props->apply_net_prop_state(*w, int(a[0].as_int()), a[1].as_int(), key, value);
 }
 
@@ -309,11 +309,11 @@ void Net::cli_world_chunk_props(const NetArgs& a) {
     const NetArray* rows = a[2].array();
     if (!props) return;
     if (!ids || !rows || ids->size() != rows->size() || !MirrorCheck::planet(a[0].as_int()))
-        return w->_warn_net_row("chunk props");
+        return w->warn_net_row("chunk props");
     // Each row stands alone: one bad row drops only that prop.
     for (size_t k = 0; k < ids->size(); ++k) {
         if (!(*ids)[k].is(engine::NetKind::Int)) {
-            w->_warn_net_row("prop id");
+            w->warn_net_row("prop id");
             continue;
         }
         if (auto row = mirror_row(*w, (*rows)[k])) props->spawn_net_prop(*w, int(a[0].as_int()), (*ids)[k].as_int(), *row);

@@ -1,19 +1,5 @@
 #include "planet/mesh_result.h"
 
-void MeshResult::clear() {
-    v.clear();
-    n.clear();
-    uv.clear();
-    c.clear();
-    i.clear();
-    wv.clear();
-    wn.clear();
-    wuv.clear();
-    wc.clear();
-    wi.clear();
-    faces.clear();
-}
-
 namespace {
 
 // Bytes per quad of each surface: four vertices (position, normal, atlas
@@ -30,18 +16,45 @@ size_t bytes(const std::vector<T>& a) {
 
 }  // namespace
 
-size_t MeshResult::capacity_bytes() const {
-    return bytes(v) + bytes(n) + bytes(uv) + bytes(c) + bytes(i) + bytes(wv) + bytes(wn) + bytes(wuv) + bytes(wc) +
-           bytes(wi) + bytes(faces);
+void MeshSurface::clear() {
+    positions.clear();
+    normals.clear();
+    uvs.clear();
+    colors.clear();
+    indices.clear();
 }
+
+void MeshSurface::reserve_quads(size_t quads) {
+    positions.reserve(quads * 4);
+    normals.reserve(quads * 4);
+    uvs.reserve(quads * 4);
+    colors.reserve(quads * 4);
+    indices.reserve(quads * 6);
+}
+
+size_t MeshSurface::capacity_bytes() const {
+    return bytes(positions) + bytes(normals) + bytes(uvs) + bytes(colors) + bytes(indices);
+}
+
+bool MeshSurface::has_room_for_quads(size_t quads) const {
+    const size_t n = quads * 4;
+    return positions.capacity() >= n && normals.capacity() >= n && uvs.capacity() >= n && colors.capacity() >= n &&
+           indices.capacity() >= quads * 6;
+}
+
+void MeshResult::clear() {
+    solid.clear();
+    water.clear();
+    faces.clear();
+}
+
+size_t MeshResult::capacity_bytes() const { return solid.capacity_bytes() + water.capacity_bytes() + bytes(faces); }
 
 size_t MeshResult::bytes_for(const MeshCounts& counts) {
     return (counts.solid + counts.translucent) * QUAD_BYTES + (counts.solid + counts.glass) * COLLISION_QUAD_BYTES;
 }
 
 bool MeshResult::has_room_for(const MeshCounts& k) const {
-    const size_t sv = k.solid * 4, tv = k.translucent * 4;
-    return v.capacity() >= sv && n.capacity() >= sv && uv.capacity() >= sv && c.capacity() >= sv &&
-           i.capacity() >= k.solid * 6 && wv.capacity() >= tv && wn.capacity() >= tv && wuv.capacity() >= tv &&
-           wc.capacity() >= tv && wi.capacity() >= k.translucent * 6 && faces.capacity() >= (k.solid + k.glass) * 6;
+    return solid.has_room_for_quads(k.solid) && water.has_room_for_quads(k.translucent) &&
+           faces.capacity() >= (k.solid + k.glass) * 6;
 }

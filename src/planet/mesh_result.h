@@ -20,30 +20,37 @@ struct MeshCounts {
     size_t glass = 0;
 };
 
+// One surface of a chunk: per vertex a position, a normal, atlas coordinates
+// and a colour (grey light times occlusion; alpha is the surface tag), and
+// the triangle indices into them. Every quad adds four vertices and six
+// indices.
+struct MeshSurface {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colors;
+    std::vector<int32_t> indices;
+
+    bool empty() const { return positions.empty(); }
+    void clear();
+    void reserve_quads(size_t quads);
+    size_t capacity_bytes() const;
+    bool has_room_for_quads(size_t quads) const;
+};
+
 struct MeshResult {
     ChunkKey key;
 
-    // The solid surface (every block but water and glass, leaves included):
-    // positions, normals, atlas coordinates, vertex colours (grey light times
-    // occlusion; alpha is the surface tag) and triangle indices.
-    std::vector<glm::vec3> v;
-    std::vector<glm::vec3> n;
-    std::vector<glm::vec2> uv;
-    std::vector<glm::vec4> c;
-    std::vector<int32_t> i;
-
-    // The water-and-glass surface, in the same form.
-    std::vector<glm::vec3> wv;
-    std::vector<glm::vec3> wn;
-    std::vector<glm::vec2> wuv;
-    std::vector<glm::vec4> wc;
-    std::vector<int32_t> wi;
+    // Every block but water and glass, leaves included.
+    MeshSurface solid;
+    // Water and glass.
+    MeshSurface water;
 
     // Collision triangles, three points each: every solid triangle in the
-    // order of `i`, then every glass triangle. Water has none.
+    // order of the solid indices, then every glass triangle. Water has none.
     std::vector<glm::vec3> faces;
 
-    bool empty() const { return v.empty() && wv.empty(); }
+    bool empty() const { return solid.empty() && water.empty(); }
     // Empties every array, keeping its memory for the next chunk.
     void clear();
     // Bytes the arrays hold room for, and the bytes `counts` fill of them;

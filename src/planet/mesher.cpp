@@ -316,10 +316,11 @@ void Mesher::_emit(const Visible& cell, bool lower_water, uint32_t logs_around) 
     const glm::vec2 uv_turned[4] = {{t.left, t.top}, {t.left, t.bottom}, {t.right, t.bottom}, {t.right, t.top}};
     const glm::vec2* uv = turned ? uv_turned : uv_plain;
 
-    std::vector<glm::vec3>& vs = translucent ? _out->wv : _out->v;
-    std::vector<glm::vec2>& uvs = translucent ? _out->wuv : _out->uv;
-    std::vector<glm::vec4>& cs = translucent ? _out->wc : _out->c;
-    std::vector<int32_t>& is = translucent ? _out->wi : _out->i;
+    MeshSurface& surface = translucent ? _out->water : _out->solid;
+    std::vector<glm::vec3>& vs = surface.positions;
+    std::vector<glm::vec2>& uvs = surface.uvs;
+    std::vector<glm::vec4>& cs = surface.colors;
+    std::vector<int32_t>& is = surface.indices;
 
     // Each value goes straight into its array, whose room _fill reserved:
     // staging a quad in small local arrays and copying them over made the
@@ -470,16 +471,8 @@ bool Mesher::_scan(std::span<const uint8_t> border, int face, int ci, int cj, in
 void Mesher::_fill(MeshResult& out) {
     _out = &out;
     const size_t solid = _counts.solid, translucent = _counts.translucent, glass = _counts.glass;
-    out.v.reserve(solid * 4);
-    out.n.reserve(solid * 4);
-    out.uv.reserve(solid * 4);
-    out.c.reserve(solid * 4);
-    out.i.reserve(solid * 6);
-    out.wv.reserve(translucent * 4);
-    out.wn.reserve(translucent * 4);
-    out.wuv.reserve(translucent * 4);
-    out.wc.reserve(translucent * 4);
-    out.wi.reserve(translucent * 6);
+    out.solid.reserve_quads(solid);
+    out.water.reserve_quads(translucent);
     out.faces.reserve((solid + glass) * 6);
     _glass_faces.clear();
     _glass_faces.reserve(glass * 6);
@@ -505,7 +498,7 @@ void Mesher::_fill(MeshResult& out) {
         if (cell.faces & (1u << F_NJ)) _emit<F_NJ>(cell, lower_water, logs);
     }
     out.faces.insert(out.faces.end(), _glass_faces.begin(), _glass_faces.end());
-    put_normals(_solid_cross, out.n);
-    put_normals(_translucent_cross, out.wn);
+    put_normals(_solid_cross, out.solid.normals);
+    put_normals(_translucent_cross, out.water.normals);
     _out = nullptr;
 }

@@ -41,6 +41,7 @@
 #include "sky/solar_system.h"
 #include "ui/hud.h"
 #include "world/world.h"
+#include "world/world_plants.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ void HeroLife::leave_seat_and_deck() {
 }
 
 int HeroLife::block_at(const glm::dvec3& pos) { return _hero.world ? _hero.world->get_block_at(pos) : int(Vox::AIR); }
-bool HeroLife::ground_solid_at(const glm::dvec3& pos) { return _hero.world && _hero.world->_chunk_ready_at(pos); }
+bool HeroLife::ground_solid_at(const glm::dvec3& pos) { return _hero.world && _hero.world->chunk_ready_at(pos); }
 
 std::string HeroLife::display_name() { return _hero.display_name(); }
 
@@ -408,7 +409,7 @@ bool HeroLife::has_thorns() const { return _hero.world != nullptr; }
 
 std::optional<glm::dvec3> HeroLife::thorn_at(const glm::dvec3& pos) {
     if (!_hero.world) return std::nullopt;
-    const glm::dvec3 plant = _hero.world->thorn_at(pos);
+    const glm::dvec3 plant = _hero.world->plants().thorns().thorn_at(pos);
     if (glm::dot(plant, plant) <= 0.0) return std::nullopt;  // the register's "none"
     return plant;
 }
@@ -490,7 +491,7 @@ std::optional<glm::dvec3> HeroLife::own_ship_deck() {
 void HeroLife::stand_aboard_own_ship() {
     Ship* s = _own_ship_here();
     // A flying ship carries the hero along; a standing one is plain ground.
-    _hero.aboard = s && s->_flying() ? s : nullptr;
+    _hero.aboard = s && s->flying() ? s : nullptr;
 }
 
 void HeroLife::grave_made(Corpse& grave) {

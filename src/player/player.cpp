@@ -30,6 +30,7 @@
 #include "tutorial/tutorial_progress.h"
 #include "ui/hud.h"
 #include "ui/touch.h"
+#include "world/chunk_pipeline.h"
 #include "world/world.h"
 
 namespace {
@@ -499,7 +500,7 @@ void Player::_debug_line(double delta) {
     const std::string biome(world->terrain().biome_name_at(p));
     hud->set_debug(engine::strf("FPS %d   высота %.1f м   %s · %s   чанков %d (%d в очереди)", _fps,
                                 glm::length(p) - Geom::RADIUS, world->planet_name().c_str(), biome.c_str(),
-                                world->loaded_chunk_count(), world->pending_count()));
+                                world->pipeline().loaded_chunk_count(), world->pending_count()));
 }
 
 // ---------------------------------------------------------------- saving

@@ -16,6 +16,7 @@
 #include "player/prop_placer.h"
 #include "props/placed_prop.h"
 #include "world/chunk.h"
+#include "world/chunk_pipeline.h"
 #include "world/trees_part.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
@@ -36,7 +37,7 @@ bool is_tall(int item) { return item == ItemIds::DOOR || item == ItemIds::FENCE 
 int WorldHand::get_block(const BlockCell& c) const { return _world.get_block_ijy(c.face, c.i, c.j, c.y); }
 
 bool WorldHand::player_set_block(const BlockCell& c, int blk) {
-    return _world.player_set_block(c.face, c.i, c.j, c.y, blk);
+    return _world.blocks().player_set_block(c.face, c.i, c.j, c.y, blk);
 }
 
 BlockWrite WorldHand::player_write_block(const BlockCell& c, int blk) {
@@ -87,7 +88,7 @@ bool WorldHand::body_in_cell(const glm::dvec3& centre) const {
     // Chunks and props fill cells by their own rules; creatures and players
     // are characters, so only other static bodies count.
     std::vector<const void*> own;
-    for (const auto& [key, chunk] : _world.chunks()) own.push_back(chunk);
+    for (const auto& [key, chunk] : _world.pipeline().chunks()) own.push_back(chunk);
     for (const PlacedProp* p : placed_props(_world)) own.push_back(p);
     for (const engine::OverlapHit& h : hits) {
         if (h.kind != engine::BodyKind::STATIC) continue;
@@ -110,7 +111,7 @@ bool WorldHand::wire_on_face(const BlockCell& cell, const glm::dvec3& mount) con
 }
 
 bool WorldHand::may_touch(const glm::dvec3& pos) const { return _world.may_touch(pos); }
-std::string WorldHand::touch_refusal(const glm::dvec3& pos) const { return _world.touch_refusal(pos); }
+std::string WorldHand::touch_refusal(const glm::dvec3& pos) const { return _world.blocks().touch_refusal(pos); }
 
 int WorldHand::fell_tree(const BlockCell& c) {
     TreesPart* trees = _world.part<TreesPart>();

@@ -60,10 +60,11 @@ public:
     engine::Node* world = nullptr;  // where packed-up drops go; the parent when unset
     Inventory bio;
     bool fresh = true;  // a new pod with nothing stored gets 2 rations on entering
-    int _hits = 0;
-    bool _open = false;
-    double _t = 0.0;
-    double _screen_left = 0.0;
+    int hits() const { return _hits; }
+    bool lid_open() const { return _open; }
+    // Seconds the pod has stood; its lights blink and its screen turns by it.
+    double light_time() const { return _t; }
+    void set_light_time(double seconds) { _t = seconds; }
 
     // Container protocol.
     Inventory& container_bio() override { return bio; }
@@ -117,6 +118,10 @@ protected:
     void _process(double delta) override;
 
 private:
+    int _hits = 0;
+    bool _open = false;
+    double _t = 0.0;
+    double _screen_left = 0.0;
     void _build_model();
     void _build_box();
     void _build_screen();

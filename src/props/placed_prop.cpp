@@ -58,17 +58,17 @@ engine::MeshInstance3D* add_box(engine::Node& parent, const std::string& name, c
 
 PlacedProp::~PlacedProp() = default;
 
-World* PlacedProp::_world() const { return dynamic_cast<World*>(parent()); }
+World* PlacedProp::world() const { return dynamic_cast<World*>(parent()); }
 
 engine::PhysicsWorld* PlacedProp::_physics() const {
-    World* w = _world();
+    World* w = world();
     return w ? &w->physics() : nullptr;
 }
 
 double PlacedProp::_rand01() { return _rng.randf(); }
 
 double PlacedProp::_now_ms() const {
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     return s && s->now_ms ? s->now_ms() : 0.0;
 }
 
@@ -130,7 +130,7 @@ void PlacedProp::setup(int it) {
     if (item == ItemIds::ELECTRIC_LAMP) _build_elamp();
     _sync_visual();
     _sync_bodies();
-    if (PropServices* s = _services(); s && s->make_machine) {
+    if (PropServices* s = prop_services(); s && s->make_machine) {
         _machine = s->make_machine(*this);
         if (_machine) _machine->setup(*this);
     }
@@ -139,7 +139,7 @@ void PlacedProp::setup(int it) {
 void PlacedProp::_build_model() {
     _visual = make_child<engine::Node3D>("Visual");
     _model_ok = false;
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     const std::string path(PropKinds::model_of(item));
     engine::GltfScene scene;
     if (!path.empty() && s) scene = s->model(path);
@@ -213,7 +213,7 @@ void PlacedProp::_build_model() {
 
 void PlacedProp::_build_box_mesh() {
     auto mat = colour_material(Items::color_of(item), 0.75f);
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     const std::string_view tex = PropKinds::box_texture(item);
     if (!tex.empty() && s && s->load_images && !s->resource_dir.empty()) {
         std::error_code ec;
@@ -301,7 +301,7 @@ void PlacedProp::set_cell(const BlockCell& c) {
         // After this frame's work: the caller orients the prop first.
         engine::NodeRef self(this);
         tree()->call_deferred(this, [self] {
-            if (auto* p = static_cast<PlacedProp*>(self.get())) p->_fit_fence(true);
+            if (auto* p = static_cast<PlacedProp*>(self.get())) p->fit_fence(true);
         });
     }
 }
@@ -310,7 +310,7 @@ bool PlacedProp::zone_contains(const glm::dvec3& p) const {
     return glm::length(p - (position + basis[1] * _lift)) <= _zone_radius;
 }
 
-std::vector<PlacedProp*> PlacedProp::_all_props() const {
+std::vector<PlacedProp*> PlacedProp::all_props() const {
     std::vector<PlacedProp*> out;
     if (!is_inside_tree()) return out;
     for (engine::Node* n : tree()->get_nodes_in_group(PROPS_GROUP))
@@ -348,7 +348,7 @@ void PlacedProp::_process(double delta) {
     } else if (_burn_left > 0.0) {
         _burn_left = std::max(0.0, _burn_left - delta);
     }
-    if (item == ItemIds::FISH_TRAP) _trap_tick(delta);
+    if (item == ItemIds::FISH_TRAP) trap_tick(delta);
     if (_pad) _pad->tick(delta, ShipStages::pad_stage(bio), _pad_has_ship());
     if (_hinge && _hinge_shown != _hinge_angle) {
         // A quarter turn in 0.25 s.
@@ -360,7 +360,7 @@ void PlacedProp::_process(double delta) {
     if (item == ItemIds::ELECTRIC_LAMP) {
         // A consumer no grid pass reached for 3.5 s has lost its power.
         if (powered && !stove_in_grid(_now_ms())) powered = false;
-        _set_elamp(powered);
+        set_elamp(powered);
     }
     if (item == ItemIds::LADDER && is_inside_tree()) {
         // Each climber counts the zones it is in: one event per entry and exit.
@@ -416,7 +416,7 @@ void PlacedProp::_exit_tree() {
         for (PlacedProp* n : _fence_neighbors()) {
             engine::NodeRef ref(n);
             tree()->call_deferred(n, [ref] {
-                if (auto* p = static_cast<PlacedProp*>(ref.get())) p->_fit_fence(false);
+                if (auto* p = static_cast<PlacedProp*>(ref.get())) p->fit_fence(false);
             });
         }
     }

@@ -147,7 +147,7 @@ public:
     std::string owner_name() const;
     void collapse();
     void net_remove();
-    void _drop(int drop_item, int count);
+    void drop(int drop_item, int count);
     int strikes() const { return _strikes; }
     int sound_plays() const { return _sound_plays; }
 
@@ -179,7 +179,6 @@ public:
     bool stove_powered() const override;
     bool stove_in_grid() const override;
     std::string stove_grid_why() const override;
-    PlacedProp* _stove_near() const;
     void set_online(bool on) { _online = on; }
 
     // Station jobs.
@@ -199,51 +198,39 @@ public:
 
     // Prop state.
     void apply_net_state(std::string_view key, int64_t value);
-    void _push_net_state(std::string_view key, int64_t value);
+    void push_net_state(std::string_view key, int64_t value);
     double burn_left() const { return _burn_left; }
     void set_burn_left(double seconds) { _burn_left = seconds; }
 
     // Doors, gates, switches, electric lamps.
-    void _toggle_door(PropUser* by);
-    void _set_door(bool want, bool sound = true);
-    std::string _clip_named(std::string_view prefix) const;
-    void _toggle_switch(PropUser* by);
-    void _show_switch();
-    void _poke_controllers();
-    void _set_elamp(bool on);
+    void toggle_door(PropUser* by);
+    void set_door(bool want, bool sound = true);
+    std::string clip_named(std::string_view prefix) const;
+    void set_elamp(bool on);
     bool elamp_lit() const { return _elamp_on; }
     bool stove_in_grid(double now_ms) const { return now_ms - grid_seen_ms < GRID_GRACE_MS; }
     double grid_timer = 0.0;  // a controller's seconds to its next grid pass
 
     // Fences, gates, conduits.
-    void _fit_fence(bool neighbors = true);
+    void fit_fence(bool neighbors = true);
     struct FenceNeighbour {
         PlacedProp* prop;
         int di, dj;
     };
-    std::vector<FenceNeighbour> _fence_near() const;
-    std::vector<PlacedProp*> _fence_neighbors() const;
+    std::vector<FenceNeighbour> fence_near() const;
     std::vector<glm::dvec3> cell_corners() const;
-    // A conduit drawn as the exact warped box of its cell.
-    void _fit_cell_mesh();
     const std::string& fence_arm_set() const { return _arm_set; }
     double cell_width() const { return _cell_w; }
-    double cell_depth() const { return _cell_d; }
 
     // Beds and traps.
-    void _sleep(PropUser* by, BedSleeper* sleeper);
-    void _trap_tick(double delta_seconds);
+    void trap_tick(double delta_seconds);
     double trap_timer() const { return _trap_timer; }
-    // Ladders: whether a climber at this point stands in the zone.
-    bool zone_contains(const glm::dvec3& p) const;
 
     // The launch pad: its rocket and label, a ship standing on it, the launch.
     LaunchPad* pad() const { return _pad.get(); }
-    bool _pad_has_ship() const;
-    void _pad_finish(PropUser* by);
 
     // The prop's neighbours: every member of "placed_props" in the scene.
-    std::vector<PlacedProp*> _all_props() const;
+    std::vector<PlacedProp*> all_props() const;
 
     // What setup built, for the look and for tests.
     glm::dvec3 shape_size() const { return _size; }
@@ -255,7 +242,6 @@ public:
     engine::Node3D* visual() const { return _visual; }
     engine::Node3D* mesh_node() const { return _mesh; }
     engine::Node3D* hinge() const { return _hinge; }
-    double hinge_angle() const { return _hinge_angle; }
     engine::OmniLight3D* elamp_light() const { return _elamp_light; }
 
     // WorldObject.
@@ -273,14 +259,26 @@ public:
     // The prop's row as it travels and is stored.
     NetPropRow row() const;
 
-    PropServices* _services() const;
-    World* _world() const;
+    PropServices* prop_services() const;
+    World* world() const;
 
 protected:
     void _process(double delta_seconds) override;
     void _exit_tree() override;
 
 private:
+    // Ladders: whether a climber at this point stands in the zone.
+    bool zone_contains(const glm::dvec3& p) const;
+    PlacedProp* _stove_near() const;
+    void _toggle_switch(PropUser* by);
+    void _show_switch();
+    void _poke_controllers();
+    std::vector<PlacedProp*> _fence_neighbors() const;
+    // A conduit drawn as the exact warped box of its cell.
+    void _fit_cell_mesh();
+    void _sleep(PropUser* by, BedSleeper* sleeper);
+    bool _pad_has_ship() const;
+    void _pad_finish(PropUser* by);
     void _plants_changed();
     void _build_model();
     void _build_box_mesh();

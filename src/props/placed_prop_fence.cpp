@@ -39,10 +39,10 @@ glm::dvec3 arm_dir(const std::string& key) {
 
 }  // namespace
 
-std::vector<PlacedProp::FenceNeighbour> PlacedProp::_fence_near() const {
+std::vector<PlacedProp::FenceNeighbour> PlacedProp::fence_near() const {
     std::vector<FenceNeighbour> out;
     if (!has_cell()) return out;
-    for (PlacedProp* p : _all_props()) {
+    for (PlacedProp* p : all_props()) {
         if (p == this || p->is_queued_for_deletion() || p->ghost || !PropKinds::is_fence_like(p->item)) continue;
         if (!p->has_cell() || p->cell.face != cell.face || std::abs(p->cell.y - cell.y) > 1) continue;
         const int di = p->cell.i - cell.i, dj = p->cell.j - cell.j;
@@ -53,7 +53,7 @@ std::vector<PlacedProp::FenceNeighbour> PlacedProp::_fence_near() const {
 
 std::vector<PlacedProp*> PlacedProp::_fence_neighbors() const {
     std::vector<PlacedProp*> out;
-    for (const FenceNeighbour& n : _fence_near()) out.push_back(n.prop);
+    for (const FenceNeighbour& n : fence_near()) out.push_back(n.prop);
     return out;
 }
 
@@ -68,7 +68,7 @@ std::vector<glm::dvec3> PlacedProp::cell_corners() const {
     return out;
 }
 
-void PlacedProp::_fit_fence(bool neighbors) {
+void PlacedProp::fit_fence(bool neighbors) {
     if (!is_inside_tree() || !has_cell()) return;
     _fit_fence_cell();
     if (item == ItemIds::FENCE) _fence_arms();
@@ -76,7 +76,7 @@ void PlacedProp::_fit_fence(bool neighbors) {
     for (PlacedProp* n : _fence_neighbors()) {
         engine::NodeRef ref(n);
         tree()->call_deferred(n, [ref] {
-            if (auto* p = static_cast<PlacedProp*>(ref.get())) p->_fit_fence(false);
+            if (auto* p = static_cast<PlacedProp*>(ref.get())) p->fit_fence(false);
         });
     }
 }
@@ -96,7 +96,7 @@ void PlacedProp::_fit_fence_cell() {
         if (open) {
             // Shut and open again: the swing and the turned box fit the new width.
             open = false;
-            _set_door(true);
+            set_door(true);
         } else {
             _set_door_box();
         }
@@ -113,9 +113,9 @@ void PlacedProp::_fit_fence_cell() {
 
 void PlacedProp::_fence_arms() {
     std::vector<std::string> keys, walls;
-    for (const FenceNeighbour& n : _fence_near())
+    for (const FenceNeighbour& n : fence_near())
         keys.push_back(FenceFit::arm_key(FenceFit::local_dir(cell.face, cell.i, cell.j, basis, n.di, n.dj)));
-    World* w = _world();
+    World* w = world();
     const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& s : steps) {
         const std::string k = FenceFit::arm_key(FenceFit::local_dir(cell.face, cell.i, cell.j, basis, s[0], s[1]));

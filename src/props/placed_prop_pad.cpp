@@ -22,7 +22,7 @@ bool PlacedProp::_pad_has_ship() const {
 }
 
 void PlacedProp::_pad_finish(PropUser* by) {
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     if (net_chest() && s && s->networked()) {
         // The server checks the parts, empties the pad and sends the ship.
         if (s->ask_ship_build) s->ask_ship_build(net_planet(), net_id);

@@ -34,8 +34,8 @@ glm::mat3 turn_about_x(double a) {
 
 // ------------------------------------------------------------ prop state
 
-void PlacedProp::_push_net_state(std::string_view key, int64_t value) {
-    PropServices* s = _services();
+void PlacedProp::push_net_state(std::string_view key, int64_t value) {
+    PropServices* s = prop_services();
     if (net_id < 0 || !s || !s->networked()) return;
     s->net->ask_prop_state(net_planet(), net_id, key, value);
 }
@@ -47,7 +47,7 @@ void PlacedProp::apply_net_state(std::string_view key, int64_t value) {
         if (!smelt_jobs.empty()) return;
         _burn_left = value > 0 ? double(value) : 0.0;
     } else if (key == "door") {
-        if (item == ItemIds::DOOR || item == ItemIds::GATE) _set_door(value != 0);
+        if (item == ItemIds::DOOR || item == ItemIds::GATE) set_door(value != 0);
     } else if (key == "sw") {
         if (item != ItemIds::POWER_SWITCH) return;
         open = value != 0;
@@ -61,25 +61,25 @@ void PlacedProp::apply_net_state(std::string_view key, int64_t value) {
 
 // ------------------------------------------------------------ doors and gates
 
-void PlacedProp::_toggle_door(PropUser* by) {
-    _set_door(!open);
+void PlacedProp::toggle_door(PropUser* by) {
+    set_door(!open);
     if (by && by->has_hud())
         by->notify(std::string(item == ItemIds::GATE ? "Калитка " : "Дверь ") + (open ? "открыта" : "закрыта"));
-    _push_net_state("door", open ? 1 : 0);
+    push_net_state("door", open ? 1 : 0);
 }
 
-std::string PlacedProp::_clip_named(std::string_view prefix) const {
+std::string PlacedProp::clip_named(std::string_view prefix) const {
     for (const engine::AnimationClip& c : _clips)
         if (c.name.rfind(prefix, 0) == 0) return c.name;
     return {};
 }
 
-void PlacedProp::_set_door(bool want, bool /*sound*/) {
+void PlacedProp::set_door(bool want, bool /*sound*/) {
     if (want == open) return;
     open = want;
     if (item == ItemIds::DOOR && _model_ok) {
         // The door's own clip: its opened pose at the end, shut at the start.
-        const std::string clip = _clip_named("Door_OpenAction");
+        const std::string clip = clip_named("Door_OpenAction");
         for (const engine::AnimationClip& c : _clips) {
             if (c.name != clip) continue;
             for (const engine::AnimationChannel& ch : c.channels) {
@@ -98,7 +98,7 @@ void PlacedProp::_set_door(bool want, bool /*sound*/) {
         _hinge_angle = open ? std::numbers::pi / 2 : 0.0;
     }
     ++_sound_plays;
-    if (PropServices* sv = _services(); sv && sv->door_swung && is_inside_tree())
+    if (PropServices* sv = prop_services(); sv && sv->door_swung && is_inside_tree())
         sv->door_swung(position, item == ItemIds::GATE, open);
     _set_door_box();
 }
@@ -145,7 +145,7 @@ void PlacedProp::_show_switch() {
 void PlacedProp::_toggle_switch(PropUser* by) {
     open = !open;
     _show_switch();
-    _push_net_state("sw", open ? 1 : 0);
+    push_net_state("sw", open ? 1 : 0);
     _poke_controllers();
     if (by && by->has_hud())
         by->notify(open ? "Переключатель выключен: обесточено то, что подключено к проводу за ним"
@@ -153,7 +153,7 @@ void PlacedProp::_toggle_switch(PropUser* by) {
 }
 
 void PlacedProp::_poke_controllers() {
-    for (PlacedProp* p : _all_props())
+    for (PlacedProp* p : all_props())
         if (p->item == ItemIds::CONTROLLER && glm::length(p->position - position) <= HUB_SCAN_RANGE)
             p->grid_timer = 0.0;
 }
@@ -174,10 +174,10 @@ void PlacedProp::_build_elamp() {
     _elamp_light->visible = false;
     _elamp_built = true;
     _elamp_on = true;  // so that the first call below draws the unlit look
-    _set_elamp(false);
+    set_elamp(false);
 }
 
-void PlacedProp::_set_elamp(bool on) {
+void PlacedProp::set_elamp(bool on) {
     if (!_elamp_built || on == _elamp_on) return;
     _elamp_on = on;
     if (_mesh)
@@ -212,7 +212,7 @@ void PlacedProp::_set_elamp(bool on) {
 // ------------------------------------------------------------ bed
 
 void PlacedProp::_sleep(PropUser* by, BedSleeper* sleeper) {
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     if (!sleeper || !s || !s->sun_height) return;
     const bool zombie = s->zombie_near && s->zombie_near(position, ZOMBIE_NEAR);
     if (sleeper->online_sleep()) {
@@ -245,7 +245,7 @@ void PlacedProp::_sleep(PropUser* by, BedSleeper* sleeper) {
 
 // ------------------------------------------------------------ fish trap
 
-void PlacedProp::_trap_tick(double delta) {
+void PlacedProp::trap_tick(double delta) {
     if (net_chest()) return;  // the server runs online traps
     if (Contents::count(bio, ItemIds::WORM) <= 0 || Items::trap_fish(bio) >= Items::TRAP_FISH_MAX) {
         _trap_timer = -1.0;
@@ -256,7 +256,7 @@ void PlacedProp::_trap_tick(double delta) {
     if (_trap_timer > 0.0) return;
     _trap_timer = -1.0;
     if (Items::trap_catch(bio, _rand01())) {
-        PropServices* s = _services();
+        PropServices* s = prop_services();
         if (s && s->refresh_pod) s->refresh_pod(*this);
     }
 }

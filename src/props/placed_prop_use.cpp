@@ -19,6 +19,7 @@
 #include "props/prop_user.h"
 #include "props/props_part.h"
 #include "world/world.h"
+#include "world/world_blocks.h"
 
 namespace {
 
@@ -48,15 +49,15 @@ const char* use_notice(int item) {
 
 }  // namespace
 
-PropServices* PlacedProp::_services() const {
+PropServices* PlacedProp::prop_services() const {
     if (services) return services;
-    if (World* w = _world())
+    if (World* w = world())
         if (PropsPart* part = w->part<PropsPart>()) return &part->services();
     return nullptr;
 }
 
 bool PlacedProp::_online_game() const {
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     return _online || (s && s->networked());
 }
 
@@ -66,15 +67,15 @@ void PlacedProp::_notify(PropUser* by, const std::string& text) const {
 
 bool PlacedProp::mine() const {
     if (built_by == 0) return true;
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     if (!s || !s->networked()) return true;
     if (s->net->may_use_of(built_by)) return true;
-    if (World* w = _world()) return w->claim_owner_at(position, built_by) != built_by;
+    if (World* w = world()) return w->claim_owner_at(position, built_by) != built_by;
     return false;
 }
 
 std::string PlacedProp::owner_name() const {
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     if (!s || !s->networked()) return TEXT_NOBODY;
     return s->net->nick_of(built_by);
 }
@@ -107,7 +108,7 @@ HudContainer::PotRecipe PlacedProp::pot_recipe() const {
 
 PlacedProp* PlacedProp::_stove_near() const {
     if (!offers_cooking() || !parent()) return nullptr;
-    for (PlacedProp* p : _all_props())
+    for (PlacedProp* p : all_props())
         if (p->item == ItemIds::STOVE && !p->is_queued_for_deletion() && glm::length(p->position - position) <= 1.2)
             return p;
     return nullptr;
@@ -154,7 +155,7 @@ bool PlacedProp::offers_smelting() const {
 
 void PlacedProp::use(PropUser* by) {
     if (!mine()) {
-        PropServices* s = _services();
+        PropServices* s = prop_services();
         if (item == ItemIds::SAFE && s && s->networked()) {
             s->net->ask_safe_touch(net_planet(), net_id);
             return;
@@ -173,7 +174,7 @@ void PlacedProp::use(PropUser* by) {
     switch (item) {
         case ItemIds::DOOR:
         case ItemIds::GATE:
-            _toggle_door(by);
+            toggle_door(by);
             return;
         case ItemIds::CHEST:
         case ItemIds::SAFE:
@@ -199,7 +200,7 @@ void PlacedProp::use(PropUser* by) {
             if (!by || !by->crafting_open()) crafting_for("stove");
             const bool in_grid = stove_in_grid(now);
             PlacedProp* cook = nullptr;
-            for (PlacedProp* p : _all_props())
+            for (PlacedProp* p : all_props())
                 if ((p->item == ItemIds::POT || p->item == ItemIds::PAN) && !p->is_queued_for_deletion() &&
                     glm::length(p->position - position) <= 1.2) {
                     cook = p;
@@ -272,9 +273,9 @@ void PlacedProp::use(PropUser* by) {
 }
 
 bool PlacedProp::hit(PropUser* by) {
-    World* w = _world();
+    World* w = world();
     if (w && !w->may_touch(position)) {
-        _notify(by, w->touch_refusal(position));
+        _notify(by, w->blocks().touch_refusal(position));
         return false;
     }
     if (!mine()) {
@@ -287,7 +288,7 @@ bool PlacedProp::hit(PropUser* by) {
 }
 
 void PlacedProp::_take_apart(PropUser* by) {
-    PropServices* s = _services();
+    PropServices* s = prop_services();
     const bool online = s && s->networked();
     if (online && net_id >= 0) {
         s->net->ask_prop_gone(net_planet(), net_id);
@@ -301,23 +302,23 @@ void PlacedProp::_take_apart(PropUser* by) {
             if (by && by->can_receive())
                 by->give(j.out, j.count);
             else
-                _drop(j.out, j.count);
+                drop(j.out, j.count);
         }
         smelt_jobs.clear();
-        _push_net_state("burn", 0);
+        push_net_state("burn", 0);
     }
     _burn_left = 0.0;
     if (item == ItemIds::DOOR || item == ItemIds::BED || item == ItemIds::LADDER) {
-        _drop(item, 1);
+        drop(item, 1);
     } else if (by && by->can_receive()) {
         by->give(item, 1);
         if (online && net_id >= 0) s->dismantled[net_id] = item;
     } else {
-        _drop(item, 1);
+        drop(item, 1);
     }
     // Online the server moves the contents into the dismantling player's bag.
     if (!online)
-        for (const auto& [id, count] : bio) _drop(id, count);
+        for (const auto& [id, count] : bio) drop(id, count);
     bio.clear();
     _notify(by, engine::strf(TEXT_DISMANTLED, name_text(item).c_str()));
     _free_bodies();
@@ -325,8 +326,8 @@ void PlacedProp::_take_apart(PropUser* by) {
 }
 
 void PlacedProp::collapse() {
-    _drop(item, 1);
-    PropServices* s = _services();
+    drop(item, 1);
+    PropServices* s = prop_services();
     if (s && s->networked() && net_id >= 0) {
         s->net->ask_prop_gone(net_planet(), net_id);
         s->net_props.erase(net_id);
@@ -340,7 +341,7 @@ void PlacedProp::net_remove() {
     queue_free();
 }
 
-void PlacedProp::_drop(int drop_item, int count) {
+void PlacedProp::drop(int drop_item, int count) {
     if (count <= 0 || !parent()) return;
     const glm::dmat3 surf = surface_basis(position);
     const glm::dvec3 east = surf[0], up = surf[1];

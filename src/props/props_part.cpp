@@ -36,7 +36,7 @@ PlacedProp* PropsPart::spawn_net_prop(World& world, int at_planet, int64_t id, c
     if (auto it = _services.net_props.find(id); it != _services.net_props.end() && it->second) return nullptr;
     const std::optional<PropRowFields> f = PropRows::read(row);
     if (!f) {
-        world._warn_net_row("prop row");
+        world.warn_net_row("prop row");
         return nullptr;
     }
     auto* p = world.make_child<PlacedProp>();

@@ -21,6 +21,7 @@
 #include "sky/solar_map.h"
 #include "sky/solar_system.h"
 #include "world/world.h"
+#include "world/world_look.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void Ship::_sync_node() {
 
 void Ship::_sync_interior() {
     if (!_body_world) return;
-    const bool solid = !_flying();
+    const bool solid = !flying();
     if (solid != _interior_solid) {
         for (const InteriorBox& b : _parts.boxes) _body_world->set_layer(b.body, solid ? 1u : 0u);
         _interior_solid = solid;
@@ -339,7 +340,8 @@ void Ship::_common_tail(double dt) {
         _ramp_timer -= dt;
         if (_ramp_timer <= 0.0 && phase == PHASE_IDLE) refit_ramp();
     }
-    if (local_inside() && world && world->space_mode != in_space()) world->set_space_mode(in_space());
+    if (local_inside() && world && world->space_mode != in_space())
+        world->look().set_space_mode(*world, in_space());
     _sync_interior();
     _ladder_zone();
     _update_panel();
@@ -462,7 +464,7 @@ void Ship::_touch_down() {
 }
 
 void Ship::_update_door() {
-    const bool want = !_flying();
+    const bool want = !flying();
     if (want != _door_open) _set_door(want);
 }
 
@@ -484,7 +486,7 @@ void Ship::_carry_passenger() {
     if (r && !_piloted) {
         const glm::dvec3 p = r->rider_position();
         bool inside = _is_inside(_prev_xf, p);
-        if (!inside && r->rider_aboard() == this && _flying()) inside = _is_near(_prev_xf, p);
+        if (!inside && r->rider_aboard() == this && flying()) inside = _is_near(_prev_xf, p);
         if (inside) {
             const glm::dmat4 d = now * glm::inverse(_prev_xf);
             const glm::dmat3 rot(d);
@@ -493,11 +495,11 @@ void Ship::_carry_passenger() {
             if (glm::length(f) > 1e-9) r->set_rider_forward(glm::normalize(f));
             r->set_rider_velocity(rot * r->rider_velocity());
             r->set_rider_aboard(this);
-            if (_flying()) _hold_inside(*r);
+            if (flying()) _hold_inside(*r);
         } else if (r->rider_aboard() == this) {
             r->set_rider_aboard(nullptr);
         }
-        if (!_flying() || !inside) r->set_ship_ladder(false);
+        if (!flying() || !inside) r->set_ship_ladder(false);
     }
     _prev_xf = now;
 }
@@ -576,7 +578,7 @@ std::string Ship::panel_second() const {
     if (!status_note.empty()) {
         line = status_note;
     } else if (system) {
-        const TargetInfo t = remote ? _remote_target() : system->target_info();
+        const TargetInfo t = remote ? remote_target() : system->target_info();
         line = t.empty() ? "цель неизвестна" : engine::strf("%s  %.1f км", t.name.c_str(), t.dist / 1000.0);
     }
     if (world) line = world->planet_name() + "  >  " + line;
@@ -649,7 +651,7 @@ void Ship::_net_release_if_idle() {
     if (ShipsPart* p = _part(); p && p->online()) p->send_release(net_id);
 }
 
-TargetInfo Ship::_remote_target() const {
+TargetInfo Ship::remote_target() const {
     if (!system || !SolarMap::valid(_net_tgt)) return {};
     TargetInfo t;
     t.index = _net_tgt;

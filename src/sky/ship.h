@@ -12,7 +12,7 @@
 //
 // The seat interface for the hero: `seat_global()` (offer the seat within
 // 1.6 m), `enter(rider)`, `exit_ship()`, `toggle_autopilot()`, `refuel()`,
-// `handle_mouse()`, `status_text()`, and for a network ship `net_id` and
+// `status_text()`, and for a network ship `net_id` and
 // `net_driver` (ask the server first when it has an id this client does not
 // drive).
 #include <cstdint>
@@ -100,21 +100,14 @@ public:
     glm::dvec3 nose() const { return _basis[1]; }
     double gravity_at() const;
     void align_to_surface() override;
-    bool _flying() const { return phase != PHASE_IDLE || !landed; }
+    bool flying() const { return phase != PHASE_IDLE || !landed; }
 
     // Hull and cabin.
-    void _fit_ramp(double low);
-    void refit_ramp();
-    void _set_door(bool open);
     bool door_open() const { return _door_open; }
-    bool _is_near(const glm::dmat4& xf, const glm::dvec3& p) const;
-    bool _is_inside(const glm::dmat4& xf, const glm::dvec3& p) const;
-    static bool _over_hatch(double x, double z) { return F::over_hatch(x, z); }
     bool local_inside() const override;
     // The rider is the node itself when it is one, or an adapter over it.
     void set_owner_player(engine::Node* p, ShipRider* as = nullptr);
     ShipRider* rider() const;
-    glm::dvec3 seat_local() const { return F::seat_local(); }
     glm::dvec3 seat_global() const override;
     const ShipHullParts& parts() const { return _parts; }
 
@@ -131,7 +124,6 @@ public:
     void toggle_autopilot() { launch(); }
     void begin_descent() override;
     bool refuel(const void* /*inventory*/) { return false; }
-    void handle_mouse(double /*dx*/, double /*dy*/) {}
     std::string status_text() const;
     std::string panel_main() const;
     std::string panel_second() const;
@@ -143,8 +135,7 @@ public:
     void net_update(const glm::dmat4& xf, int ph, int tgt, bool snap);
     void reset_carry() override;
     void become_driver();
-    void _net_release_if_idle();
-    TargetInfo _remote_target() const;
+    TargetInfo remote_target() const;
     int net_target() const { return _net_tgt; }
 
     // Landing spots.
@@ -167,7 +158,7 @@ public:
 
     // ShipMarker.
     int ship_phase() const override { return phase; }
-    bool ship_flying() const override { return _flying(); }
+    bool ship_flying() const override { return flying(); }
     glm::dvec3 marker_position() const override { return _pos; }
     int64_t ship_owner() const override { return owner_acc; }
 
@@ -180,6 +171,13 @@ protected:
     void _physics_process(double dt) override { physics_step(dt); }
 
 private:
+    void _fit_ramp(double low);
+    void refit_ramp();
+    void _set_door(bool open);
+    bool _is_near(const glm::dmat4& xf, const glm::dvec3& p) const;
+    bool _is_inside(const glm::dmat4& xf, const glm::dvec3& p) const;
+    static bool _over_hatch(double x, double z) { return F::over_hatch(x, z); }
+    void _net_release_if_idle();
     ShipsPart* _part() const;
     engine::PhysicsWorld* _physics() const;
     void _build();

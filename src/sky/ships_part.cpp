@@ -10,6 +10,7 @@
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
 #include "planet/geom.h"
+#include "planet/land_claims.h"
 #include "sky/ship.h"
 #include "sky/ship_frame.h"
 #include "sky/ship_rider.h"
@@ -27,7 +28,7 @@ bool ShipsPart::in_spawn_guard(const glm::dvec3& p) {
     const glm::dvec3 u = spawn_dir();
     const double along = glm::dot(p, u);
     if (along <= 0.0) return false;
-    return World::_in_square(p, u * Geom::RADIUS, ShipFrame::upright(u)[0], SPAWN_GUARD_SIDE / 2.0);
+    return LandClaims::in_square(p, u * Geom::RADIUS, ShipFrame::upright(u)[0], SPAWN_GUARD_SIDE / 2.0);
 }
 
 Ship* ShipsPart::make_ship(const glm::dvec3& at, const std::string& name) {

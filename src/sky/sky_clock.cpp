@@ -38,23 +38,23 @@ void SkyClock::advance(double delta) {
 
 double SkyClock::sun_height(const glm::dvec3& up) const { return glm::dot(up, sun_dir); }
 
-void SkyClock::_set_wx(double v) {
+void SkyClock::set_wx(double v) {
     wx = std::clamp(v, -1.0, 1.0);
     storm = wx >= 0.0 ? wx : 0.4 * -wx;
 }
 
-void SkyClock::_enter_phase(Phase ph) {
+void SkyClock::enter_phase(Phase ph) {
     _phase = ph;
     switch (ph) {
     case Phase::CLEAR:
-        _set_wx(0.0);
+        set_wx(0.0);
         _phase_total = std::max(_effective_length() * _rng.randf_range(3.0, 5.0) - BUILD_TIME, 60.0);
         break;
     case Phase::BUILDING:
         _phase_total = BUILD_TIME;
         break;
     case Phase::STORM:
-        _set_wx(std::max(wx, 0.4));
+        set_wx(std::max(wx, 0.4));
         _phase_total = _rng.randf_range(RAIN_MIN, RAIN_MAX) + 2.5;
         break;
     case Phase::CLEARING:
@@ -66,7 +66,7 @@ void SkyClock::_enter_phase(Phase ph) {
 
 void SkyClock::_advance_weather(double delta) {
     if (_no_weather) {
-        _set_wx(0.0);
+        set_wx(0.0);
         return;
     }
     if (_phase_timer < 0.0) {
@@ -80,23 +80,23 @@ void SkyClock::_advance_weather(double delta) {
     Phase next = _phase;
     switch (_phase) {
     case Phase::CLEAR:
-        _set_wx(0.0);
+        set_wx(0.0);
         next = Phase::BUILDING;
         break;
     case Phase::BUILDING:
-        _set_wx(0.4 * (1.0 - frac));
+        set_wx(0.4 * (1.0 - frac));
         next = Phase::STORM;
         break;
     case Phase::STORM:
-        _set_wx(std::min(std::max(wx, 0.4) + 0.02 * delta, 1.0));
+        set_wx(std::min(std::max(wx, 0.4) + 0.02 * delta, 1.0));
         next = Phase::CLEARING;
         break;
     case Phase::CLEARING:
-        _set_wx(-frac);
+        set_wx(-frac);
         next = Phase::CLEAR;
         break;
     }
-    if (_phase_timer <= 0.0) _enter_phase(next);
+    if (_phase_timer <= 0.0) enter_phase(next);
 }
 
 double SkyClock::cloud_amount() const {
@@ -117,7 +117,7 @@ bool SkyClock::planet_has_weather(const PlanetProfile& p) { return p.clouds > 0.
 void SkyClock::apply_weather(const PlanetProfile& p) {
     _base_clouds = p.clouds;
     _no_weather = !planet_has_weather(p);
-    if (_no_weather) _set_wx(0.0);
+    if (_no_weather) set_wx(0.0);
 }
 
 bool SkyClock::set_from_server(double t, double st, int64_t n) {
@@ -128,6 +128,6 @@ bool SkyClock::set_from_server(double t, double st, int64_t n) {
     const double d = wrap01(t - time_of_day + 0.5) - 0.5;
     time_of_day = wrap01(time_of_day + 0.35 * d);
     if (std::abs(d) > 0.02) time_of_day = t;
-    _set_wx(_no_weather ? 0.0 : st);
+    set_wx(_no_weather ? 0.0 : st);
     return true;
 }

@@ -39,8 +39,8 @@ public:
     double flash = 0.0;  // written by the storm effects, read by the look
     bool from_server = false;
     // True on a planet without weather; the tutorial also holds it true.
-    bool _no_weather = false;
-    double _base_clouds = 0.5;
+    bool no_weather() const { return _no_weather; }
+    void set_no_weather(bool on) { _no_weather = on; }
 
     // Moves the clock on; advance(0) only refreshes sun_dir.
     void advance(double delta);
@@ -66,13 +66,15 @@ public:
     double phase_total() const { return _phase_total; }
     // Puts the machine into a phase at once (the step's own rule; tests and
     // tools use it to reach a storm without waiting).
-    void _enter_phase(Phase ph);
-    void _set_wx(double v);
-    void _advance_weather(double delta);
+    void enter_phase(Phase ph);
+    void set_wx(double v);
 
 private:
+    void _advance_weather(double delta);
     double _effective_length() const;
 
+    bool _no_weather = false;
+    double _base_clouds = 0.5;
     engine::Rng _rng;
     Phase _phase = Phase::CLEAR;
     double _phase_timer = -1.0;  // < 0: the machine has not started

@@ -41,7 +41,7 @@ void SkyPart::start(World& world) {
     _sky->day_length = WorldSettings::real(settings, "day_length", 900.0, 1.0, 1e7);
     _sky->time_of_day = WorldSettings::real(settings, "day_time", 0.27, 0.0, 1.0);
     _sky->day = int64_t(engine::Rng(world.world_seed ^ 0x5EED).randi_range(0, 99999));
-    if (world.look()._env) _sky->build(*world.look()._env);
+    if (world.look().env()) _sky->build(*world.look().env());
     _sky->apply_profile(world.profile);
     _sky->advance(0.0);
     // The precipitation systems "Rain" and "Snow": hidden, not emitting.
@@ -102,8 +102,8 @@ void SkyPart::_hook_storm(World& world) {
     };
     h.space_mode = [&world] { return world.space_mode; };
     h.online_client = [&world] { return world.platform().online_client; };
-    h.environment = [&world] { return world.look()._env.get(); };
-    h.top_block_below = [&world](const glm::dvec3& p) { return BlockId(world.top_block_below(p)); };
+    h.environment = [&world] { return world.look().env().get(); };
+    h.top_block_below = [&world](const glm::dvec3& p) { return BlockId(world.blocks().access().top_block_below(p)); };
     h.burst = [&world](const glm::dvec3& at, const glm::dvec3& c, int n, double size, double speed) {
         world.burst(at, c, n, size, speed);
     };
@@ -111,11 +111,11 @@ void SkyPart::_hook_storm(World& world) {
 
 void SkyPart::_update_sun(World& world) {
     WorldLook& look = world.look();
-    _sky->update(look._sun_light, look._env.get(), viewer_up(world), world.space_mode);
+    _sky->update(look.sun_light(), look.env().get(), viewer_up(world), world.space_mode);
 }
 
 void SkyPart::_update_moon(World& world) {
-    _sky->update_moon(world.look()._moon_light, viewer_up(world), world.space_mode);
+    _sky->update_moon(world.look().moon_light(), viewer_up(world), world.space_mode);
 }
 
 void SkyPart::prepare_planet(World& world) {
@@ -161,7 +161,7 @@ CloudState SkyPart::cloud_state(const World& world) const {
     const std::optional<glm::dvec3> p = world.player_position();
     const double alt = p ? glm::length(*p) - Geom::RADIUS : 0.0;
     const double cover = _sky->cloud_amount();
-    const bool weather = Sky::planet_has_weather(world.profile) && !_sky->_no_weather && cover > 0.001;
+    const bool weather = Sky::planet_has_weather(world.profile) && !_sky->no_weather() && cover > 0.001;
     CloudState s;
     s.visible = world.clouds_enabled || weather;
     s.cover = (s.visible && world.profile.clouds > 0.01) ? cover : 0.0;

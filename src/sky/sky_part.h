@@ -62,14 +62,14 @@ public:
     // it to the music node).
     std::function<void(bool on, double heavy)> rain_music;
 
+    CloudState cloud_state(const World& world) const;
+
+private:
     void _update_sun(World& world);
     void _update_moon(World& world);
     void _update_night_look(World& world);
     void _update_rain(World& world, double delta);
     void _update_clouds(World& world, double delta);
-    CloudState cloud_state(const World& world) const;
-
-private:
     void _hook_storm(World& world);
 
     Sky* _sky = nullptr;

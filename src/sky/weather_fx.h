@@ -89,11 +89,11 @@ public:
     double sky_flash_countdown() const { return _sky_flash_t; }
     double bolt_countdown() const { return _sp_bolt_t; }
 
+private:
     void _distant_flash(const glm::dvec3& player);
     void _queue_thunder(double distance);
     void _ignite_tree(int f, int i, int j, int y, int64_t id, bool mine);
 
-private:
     struct Bolt {
         engine::Node3D* node;
         double age;

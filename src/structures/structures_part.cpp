@@ -42,17 +42,17 @@ void StructuresPart::prepare_planet(World& world) {
 }
 
 void StructuresPart::_update_starter_site(World& world) {
-    if (!world._wreck_placed) {
+    if (!world.wreck_placed) {
         place_crash_site(world);
         return;
     }
-    if (!world._starter_ruin_done) _place_starter_ruins(world);
+    if (!world.starter_ruin_done) _place_starter_ruins(world);
 }
 
 void StructuresPart::place_crash_site(World& world) {
-    if (world._wreck_placed || !world.has_player()) return;
+    if (world.wreck_placed || !world.player) return;
     if (world.town_on) {
-        world._wreck_placed = true;  // the town's beds take the newcomers
+        world.wreck_placed = true;  // the town's beds take the newcomers
         return;
     }
     const glm::dvec3 spawn = world.get_spawn_position();
@@ -71,7 +71,7 @@ void StructuresPart::place_crash_site(World& world) {
     // All four or nothing: the site is never laid halfway.
     for (const glm::dvec3& p : {pod_at, stone_at, note_at, scanner_at})
         if (glm::dot(p, p) <= 0.0) return;
-    world._wreck_placed = true;
+    world.wreck_placed = true;
     glm::dvec3 centre, along;
     pod_on_grid(world, pod_at, centre, along);
     if (place_pod) place_pod(world, centre, along);
@@ -113,8 +113,8 @@ std::optional<glm::dvec3> StructuresPart::town_bed_spot(const World& world, int 
 }
 
 void StructuresPart::_place_starter_ruins(World& world) {
-    if (!world.has_player()) return;
-    world._starter_ruin_done = true;
+    if (!world.player) return;
+    world.starter_ruin_done = true;
     const CitySite& site = world.terrain().city_site();
     if (!site.present) return;
     auto ruins = std::make_unique<Ruins>();

@@ -132,7 +132,7 @@ void Tutorial::_hold_clock() {
         else
             sky->time_of_day = NIGHT_TIME;
     }
-    sky->_no_weather = true;
+    sky->set_no_weather(true);
 }
 
 void Tutorial::_hold_safe() {

@@ -164,7 +164,7 @@ bool TutorialDressing::build_zone() {
         points["door"] = zp(3, 3);
         points["bed"] = zp(3, 6);
         // The door starts open, so the lesson can ask for it to be closed.
-        if (PlacedProp* door = _spawn_prop(ItemIds::DOOR, col(3, 3), 1, col(3, 4))) door->_set_door(true, false);
+        if (PlacedProp* door = _spawn_prop(ItemIds::DOOR, col(3, 3), 1, col(3, 4))) door->set_door(true, false);
         _spawn_prop(ItemIds::BED, col(3, 6), 1, col(3, 7));
         break;
     }

@@ -20,8 +20,8 @@ void TutorialPart::start(World& world) {
     // Neither the starter crash site nor the starter ruins are placed while
     // the course exists.
     world.tutorial_present = true;
-    world._wreck_placed = true;
-    world._starter_ruin_done = true;
+    world.wreck_placed = true;
+    world.starter_ruin_done = true;
 }
 
 void TutorialPart::prepare_planet(World& world) {

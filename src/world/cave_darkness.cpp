@@ -25,7 +25,7 @@ void CaveDarkness::update(World& world, double delta) {
         const glm::dvec3 eye = body->followed_eye();
         const double r = glm::length(eye);
         const glm::dvec3 up = r > 1.0 ? eye / r : glm::dvec3(0, 1, 0);
-        k = _open->update(delta, eye, up, world.edit_serial());
+        k = _open->update(delta, eye, up, world.blocks().access().edit_serial());
     }
     world.notify_sky_dimmed(SkyOpenness::dimming(k, WorldLook::sun_shadows(world)));
 }

@@ -18,6 +18,7 @@
 #include "world/chunk_pipeline.h"
 #include "world/chunk_show.h"
 #include "world/world.h"
+#include "world/world_look.h"
 #include "world/world_plants.h"
 
 Chunk::Chunk(const ChunkKey& key, World* w)
@@ -65,8 +66,8 @@ void Chunk::apply_show(ChunkShow&& show) {
     ++_mesh_count;
     _solid->mesh = std::move(show.solid);
     _water->mesh = std::move(show.water);
-    if (world && _solid->mesh) _solid->mesh->set_surface_material(0, world->chunk_solid_material());
-    if (world && _water->mesh) _water->mesh->set_surface_material(0, world->chunk_water_material());
+    if (world && _solid->mesh) _solid->mesh->set_surface_material(0, world->look().chunk_solid_material());
+    if (world && _water->mesh) _water->mesh->set_surface_material(0, world->look().chunk_water_material());
     if (!world) {
         _solid->mesh = nullptr;
         _water->mesh = nullptr;
@@ -102,7 +103,7 @@ void Chunk::_drop_plants() {
     if (world)
         for (engine::BodyId b : _flora_bodies) world->physics().remove_body(b);
     _flora_bodies.clear();
-    if (world && _grass_built) world->set_thorns(key(), {}, {});
+    if (world && _grass_built) world->plants().thorns().set_thorns(key(), {}, {});
     _grass_built = false;
     _flora_serial = 0;
 }
@@ -191,7 +192,8 @@ void Chunk::_show_flora(FloraScatter&& s) {
         box.user = this;
         _flora_bodies.push_back(world->physics().add_box(box));
     }
-    if (flora.arida_flora()) world->set_thorns(key(), std::move(s.thorn_positions), std::move(s.thorn_radii));
+    if (flora.arida_flora())
+        world->plants().thorns().set_thorns(key(), std::move(s.thorn_positions), std::move(s.thorn_radii));
 }
 
 bool Chunk::_has_faces() const { return _faces && !_faces->empty(); }

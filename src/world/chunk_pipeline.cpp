@@ -19,9 +19,9 @@ ChunkPipeline::~ChunkPipeline() { wait_all(); }
 
 void ChunkPipeline::start(World& world) {
     world.add_frame_step(FrameStep::PLAYER_CHUNK, [this](double) { update_player_chunk(); });
-    world.add_frame_step(FrameStep::REAP, [this](double) { _reap(); });
-    world.add_frame_step(FrameStep::APPLY, [this](double) { _apply_some(); });
-    world.add_frame_step(FrameStep::DISPATCH, [this](double) { _dispatch(); });
+    world.add_frame_step(FrameStep::REAP, [this](double) { reap(); });
+    world.add_frame_step(FrameStep::APPLY, [this](double) { apply_some(); });
+    world.add_frame_step(FrameStep::DISPATCH, [this](double) { dispatch(); });
 }
 
 void ChunkPipeline::reset_slots(int worker_count) {
@@ -125,12 +125,12 @@ void ChunkPipeline::update_player_chunk() {
     if (!pos) return;
     if (_refresh_due) {
         _refresh_due = false;
-        _refresh_grass();
+        refresh_grass();
     }
     const ChunkKey key = chunk_key_at(*pos);
     if (key == _player_chunk) return;
     _player_chunk = key;
-    _rebuild_queues();
+    rebuild_queues();
     // Plants and collision follow in the next frame's step: the frame that
     // crosses a chunk border carries the rebuild alone.
     _refresh_due = true;
@@ -142,7 +142,7 @@ ChunkKey ChunkPipeline::chunk_key_at(const glm::dvec3& pos) {
                             int(engine::floor_div(cell.j, Geom::CHUNK)));
 }
 
-void ChunkPipeline::_rebuild_queues() {
+void ChunkPipeline::rebuild_queues() {
     _gen_queue.clear();
     _mesh_queue.clear();
     if (_player_chunk.face < 0) return;
@@ -171,7 +171,7 @@ void ChunkPipeline::_unload(const ChunkKey& key) {
     if (node) _leaving.push_back(_world.remove_child(node));
 }
 
-void ChunkPipeline::_refresh_grass() {
+void ChunkPipeline::refresh_grass() {
     // Most of the square is far and bare: one look at where the player is
     // passes over those instead of asking for the player twice a chunk.
     const std::optional<glm::dvec3> player = _world.player_position();
@@ -182,7 +182,7 @@ void ChunkPipeline::_refresh_grass() {
     }
 }
 
-void ChunkPipeline::_reap() {
+void ChunkPipeline::reap() {
     _free_some_leaving();
     for (auto it = _jobs.begin(); it != _jobs.end();) {
         if (!_pool->is_completed(it->first)) {
@@ -212,7 +212,7 @@ void ChunkPipeline::_reap() {
     _trim_heap_when_quiet();
 }
 
-void ChunkPipeline::_apply_some() {
+void ChunkPipeline::apply_some() {
     int meshes = 0;
     while (!_pending.empty()) {
         const bool is_mesh = std::holds_alternative<MeshRecord>(_pending.front());
@@ -255,7 +255,7 @@ void ChunkPipeline::_apply(PipelineRecord& record) {
     _world.notify_chunk_meshed(m.key);
 }
 
-void ChunkPipeline::_dispatch() {
+void ChunkPipeline::dispatch() {
     if (!_pool) return;
     bool mesh_started = false;
     while (int(_jobs.size()) < _world.worker_count) {
@@ -337,7 +337,7 @@ bool ChunkPipeline::_missing_neighbour_in_flight(const ChunkKey& key) const {
 }
 
 void ChunkPipeline::_start_gen(const ChunkKey& key) {
-    _get_or_create(key);
+    get_or_create(key);
     const int slot = _free_slots.back();
     _free_slots.pop_back();
     _in_flight.insert(key);
@@ -419,7 +419,7 @@ void ChunkPipeline::_append_result(PipelineRecord record) {
 
 void ChunkPipeline::push_result_for_test(PipelineRecord record) { _append_result(std::move(record)); }
 
-Chunk* ChunkPipeline::_get_or_create(const ChunkKey& key) {
+Chunk* ChunkPipeline::get_or_create(const ChunkKey& key) {
     if (Chunk* c = chunk(key)) return c;
     auto node = std::make_unique<Chunk>(key, &_world);
     Chunk* c = node.get();

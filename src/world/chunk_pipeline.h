@@ -53,13 +53,13 @@ public:
     // Frame step: the player's chunk; a change rebuilds the wanted set, and
     // the next frame's step refreshes grass and collision.
     void update_player_chunk();
-    void _rebuild_queues();
-    void _refresh_grass();
-    void _reap();
-    void _apply_some();
-    void _dispatch();
+    void rebuild_queues();
+    void refresh_grass();
+    void reap();
+    void apply_some();
+    void dispatch();
 
-    Chunk* _get_or_create(const ChunkKey& key);
+    Chunk* get_or_create(const ChunkKey& key);
     Chunk* chunk(const ChunkKey& key) const;
     const std::unordered_map<ChunkKey, Chunk*>& chunks() const { return _chunks; }
     // Frees every chunk node (planet load, a save that dropped edits).

@@ -7,15 +7,14 @@
 
 namespace {
 
-std::shared_ptr<engine::Mesh> surface_mesh(const std::vector<glm::vec3>& v, const std::vector<glm::vec3>& n,
-                                           const std::vector<glm::vec2>& uv, const std::vector<glm::vec4>& c,
-                                           const std::vector<int32_t>& i) {
-    if (v.empty()) return nullptr;
+std::shared_ptr<engine::Mesh> surface_mesh(const MeshSurface& surface) {
+    if (surface.empty()) return nullptr;
+    const std::vector<int32_t>& i = surface.indices;
     engine::SurfaceArrays a;
-    a.vertices = v;
-    a.normals = n;
-    a.uvs = uv;
-    a.colors = c;
+    a.vertices = surface.positions;
+    a.normals = surface.normals;
+    a.uvs = surface.uvs;
+    a.colors = surface.colors;
     // The mesher winds front faces clockwise seen from outside; the renderer's
     // front faces are counter-clockwise, so each triangle is turned over.
     a.indices.resize(i.size());
@@ -34,8 +33,8 @@ std::shared_ptr<engine::Mesh> surface_mesh(const std::vector<glm::vec3>& v, cons
 ChunkShow ChunkShow::from_mesh(const MeshResult* r, bool build_soup, const SoupFn& soup_fn) {
     ChunkShow s;
     if (!r) return s;
-    s.solid = surface_mesh(r->v, r->n, r->uv, r->c, r->i);
-    s.water = surface_mesh(r->wv, r->wn, r->wuv, r->wc, r->wi);
+    s.solid = surface_mesh(r->solid);
+    s.water = surface_mesh(r->water);
     if (r->faces.empty()) return s;
     s.faces = std::make_shared<const std::vector<glm::vec3>>(r->faces);
     if (build_soup && soup_fn) {

@@ -30,9 +30,9 @@ std::string column_key(int face, int i, int j) { return engine::strf("%d:%d:%d",
 
 void TreesPart::start(World& world) {
     _world = &world;
-    world.add_frame_step(FrameStep::LEAF_DECAY, [this](double d) { _update_decay(d); });
-    world.add_frame_step(FrameStep::CLEAR_REPORTS, [this](double d) { _flush_net_clear(d); });
-    world.add_frame_step(FrameStep::SAPLINGS, [this](double d) { _update_saplings(d); });
+    world.add_frame_step(FrameStep::LEAF_DECAY, [this](double d) { update_decay(d); });
+    world.add_frame_step(FrameStep::CLEAR_REPORTS, [this](double d) { flush_net_clear(d); });
+    world.add_frame_step(FrameStep::SAPLINGS, [this](double d) { update_saplings(d); });
 }
 
 void TreesPart::leave_planet(World&) {
@@ -70,7 +70,7 @@ int TreesPart::fell_tree(int face, int i, int j, int y) {
     for (const BlockCell& c : plan.logs) {
         if (!_may_clear(c.face, c.i, c.j, c.y)) break;  // the trunk stands from here up
         if (!_world->set_block_ijy(c.face, c.i, c.j, c.y, Vox::AIR)) break;
-        _report_cleared(c.face, c.i, c.j, c.y);
+        report_cleared(c.face, c.i, c.j, c.y);
         gone.push_back(c);
         ++count;
         top = c.y;
@@ -117,7 +117,7 @@ void TreesPart::_drop(const glm::dvec3& at, int item, int count) {
     if (count > 0 && drop_stack) drop_stack(at, item, count);
 }
 
-void TreesPart::_update_decay(double delta) {
+void TreesPart::update_decay(double delta) {
     if (_decay_queue.empty()) return;
     _decay_timer -= delta;
     if (_decay_timer > 0.0) return;
@@ -128,7 +128,7 @@ void TreesPart::_update_decay(double delta) {
         const int b = _world->get_block_ijy(c.face, c.i, c.j, c.y);
         if (!Vox::is_leaves(b) || !_may_clear(c.face, c.i, c.j, c.y)) continue;
         if (!_world->set_block_ijy(c.face, c.i, c.j, c.y, Vox::AIR)) continue;
-        _report_cleared(c.face, c.i, c.j, c.y);
+        report_cleared(c.face, c.i, c.j, c.y);
         const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
         _world->burst(centre, leaf_colour(b), 5, 0.08, 1.2);
         if (drop_hanging_apples) drop_hanging_apples(centre);
@@ -138,14 +138,14 @@ void TreesPart::_update_decay(double delta) {
     _decay_timer = 0.0;
 }
 
-void TreesPart::_report_cleared(int face, int i, int j, int y) {
+void TreesPart::report_cleared(int face, int i, int j, int y) {
     if (!_client()) return;
     const ColumnRef col = Geom::wrap_column(face, i, j);
     if (_net_clear.empty()) _net_clear_planet = _world->blocks().planet_index();
     _net_clear.insert(_net_clear.end(), {int32_t(col.face), int32_t(col.i), int32_t(col.j), int32_t(y)});
 }
 
-void TreesPart::_flush_net_clear(double delta) {
+void TreesPart::flush_net_clear(double delta) {
     if (_net_clear.empty()) return;
     _net_clear_timer -= delta;
     if (_net_clear_timer > 0.0 && _net_clear.size() / 4 < size_t(NET_CLEAR_BATCH)) return;
@@ -192,7 +192,7 @@ bool TreesPart::plant_sapling(int face, int i, int j, int y, double left, int64_
     return true;
 }
 
-void TreesPart::_update_saplings(double delta) {
+void TreesPart::update_saplings(double delta) {
     for (size_t k = 0; k < _saplings.size();) {
         SaplingRecord& r = _saplings[k];
         if (!r.node) {
@@ -244,7 +244,7 @@ void TreesPart::spawn_net_sapling(int planet, int64_t id, int face, int i, int j
     if (!_world) return;
     // A sapling grows on the block below it: its cell is never the lowest layer.
     if (!MirrorCheck::planet(planet) || !MirrorCheck::cell(face, i, j, y, false) || y < 1)
-        return _world->_warn_net_row("sapling");
+        return _world->warn_net_row("sapling");
     if (planet != _world->blocks().planet_index()) return;
     for (const SaplingRecord& r : _saplings)
         if (r.net == id) return;

@@ -90,11 +90,10 @@ public:
     void refuse_net_sapling(int planet, int64_t id);
 
     // Frame steps.
-    void _update_decay(double delta_seconds);
-    void _flush_net_clear(double delta_seconds);
-    void _update_saplings(double delta_seconds);
-    void _grow_tree(int face, int i, int j, int y);
-    void _report_cleared(int face, int i, int j, int y);
+    void update_decay(double delta_seconds);
+    void flush_net_clear(double delta_seconds);
+    void update_saplings(double delta_seconds);
+    void report_cleared(int face, int i, int j, int y);
 
     const std::deque<BlockCell>& decay_queue() const { return _decay_queue; }
     const std::set<std::string>& tree_looted() const { return _tree_looted; }
@@ -104,6 +103,7 @@ public:
     double decay_timer() const { return _decay_timer; }
 
 private:
+    void _grow_tree(int face, int i, int j, int y);
     TreeRules::Reader _reader() const;
     bool _client() const;
     // Online, a cell the local player may not touch (a claim, the spawn

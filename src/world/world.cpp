@@ -72,7 +72,7 @@ void World::run_frame_step(FrameStep step, double delta) {
 }
 
 void World::frame_update(double delta) {
-    const bool has_player = this->has_player();
+    const bool has_player = player != nullptr;
     const bool tut = tutorial_present;
     for (size_t s = 0; s < _steps.size(); ++s) {
         const FrameStepRow& row = FRAME_STEPS[s];
@@ -111,8 +111,8 @@ void World::_start_up() {
     worker_count = _terrain.worker_count();
     _pipeline->reset_slots(worker_count);
     // 7. Materials, then the environment and its lights.
-    _look->_build_materials(*this);
-    _look->_build_environment(*this);
+    _look->build_materials(*this);
+    _look->build_environment(*this);
     _started = true;
     for (auto& c : _components) c->start(*this);
     // 10. Everything that exists now survives every planet change.
@@ -142,7 +142,7 @@ void World::load_planet(const PlanetProfile& p) {
     for (auto& c : _components) c->clear_planet(*this);
     // 3. The profile; optional keys were filled by the planet table.
     profile = p;
-    if (!tutorial_present) _starter_ruin_done = false;
+    if (!tutorial_present) starter_ruin_done = false;
     planet_g = profile.gravity;
     world_seed = profile.seed;
     // 4. Noise sets for the new seed and the city site.
@@ -161,7 +161,7 @@ void World::leave_planet(const std::vector<engine::Node*>& keep) {
     for (engine::Node* c : children()) {
         if (std::find(keep.begin(), keep.end(), c) != keep.end()) continue;
         if (std::find(_permanent.begin(), _permanent.end(), c) != _permanent.end()) continue;
-        if (dynamic_cast<Chunk*>(c) || c == _beacon || c == static_cast<engine::Node*>(_look->_proxy)) continue;
+        if (dynamic_cast<Chunk*>(c) || c == _beacon || c == static_cast<engine::Node*>(_look->proxy())) continue;
         doomed.push_back(c);
     }
     for (engine::Node* c : doomed) c->queue_free();
@@ -240,18 +240,6 @@ void World::_place_spawn_beacon() {
     _beacon = beacon;
 }
 
-std::shared_ptr<engine::Material> World::chunk_solid_material() const {
-    if (_look->terrain_material) return _look->terrain_material;
-    return _look->solid_material;
-}
-
-std::shared_ptr<engine::Material> World::chunk_water_material() const {
-    if (_look->water_wave_material) return _look->water_wave_material;
-    return _look->water_material;
-}
-
-void World::set_space_mode(bool on) { _look->set_space_mode(*this, on); }
-
 void World::apply_live_setting(std::string_view key) {
     if (key == "render_scale") {
         render_scale = WorldSettings::render_scale(_settings);
@@ -260,33 +248,28 @@ void World::apply_live_setting(std::string_view key) {
     } else if (key == "brightness") {
         _look->set_brightness(WorldSettings::brightness(_settings));
     } else if (key == "shadows") {
-        if (_look->_sun_light)
-            _look->_sun_light->shadow_enabled = WorldLook::sun_shadows(*this);
+        if (_look->sun_light())
+            _look->sun_light()->shadow_enabled = WorldLook::sun_shadows(*this);
     } else if (key == "render_distance") {
         const int rd = WorldSettings::render_distance(_settings, render_distance);
         if (rd == render_distance) return;
         render_distance = rd;
         _look->set_fog_range(render_distance);
-        if (_pipeline->player_chunk().face >= 0) _pipeline->_rebuild_queues();
+        if (_pipeline->player_chunk().face >= 0) _pipeline->rebuild_queues();
     }
     for (auto& c : _components) c->live_setting(*this, key);
 }
 
-engine::Node* World::_local_player() const {
+engine::Node* World::local_player() const {
     return parent() ? parent()->find_child("Player") : nullptr;
 }
 
-const std::unordered_map<ChunkKey, Chunk*>& World::chunks() const { return _pipeline->chunks(); }
-int World::loaded_chunk_count() const { return _pipeline->loaded_chunk_count(); }
 int World::pending_count() const {
     int n = _pipeline->pending_count();
     for (const auto& c : _components) n += c->pending_work(*this);
     return n;
 }
-void World::_rebuild_queues() { _pipeline->_rebuild_queues(); }
 
-void World::_stash_decor(const ChunkKey& key) { _far_objects->stash(key); }
-void World::_restore_decor(const ChunkKey& key) { _far_objects->restore(key); }
 
 void World::notify_chunk_has_data(Chunk& chunk) {
     for (auto& c : _components) c->chunk_has_data(*this, chunk);
@@ -312,16 +295,8 @@ void World::notify_sky_dimmed(const SkyDimming& d) {
     for (auto& c : _components) c->sky_dimmed(*this, d);
 }
 
-bool World::_ray_to_sky(const glm::dvec3& from, const glm::dvec3& dir) const { return _cave->ray_to_sky(from, dir); }
-
-void World::set_thorns(const ChunkKey& key, std::vector<glm::dvec3> positions, std::vector<double> radii) {
-    _plants->thorns().set_thorns(key, std::move(positions), std::move(radii));
-}
-
-glm::dvec3 World::thorn_at(const glm::dvec3& p) const { return _plants->thorns().thorn_at(p); }
-
 void World::grass_disturb(int face, int i, int j, int y, bool had_grass) {
     _plants->grass_disturb(*this, face, i, j, y, had_grass);
 }
 
-void World::_flush_plants_dirty() { _plants->flush_plants_dirty(*this); }
+void World::flush_plants_dirty() { _plants->flush_plants_dirty(*this); }

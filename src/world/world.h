@@ -6,8 +6,9 @@
 // It is a hub that names no subsystem: each subsystem installs its part of
 // the World's state as a WorldComponent from its own folder, hooks its frame
 // steps into the fixed order of frame_step.h and hears the World's events
-// (chunks, blocks, planet load and leave) through that interface. The
-// operations other subsystems call keep their names here and forward.
+// (chunks, blocks, planet load and leave) through that interface. Other
+// subsystems reach a part through its accessor (blocks(), plants(), water(),
+// pipeline(), look()); the World keeps the operations that span parts.
 #include <array>
 #include <functional>
 #include <map>
@@ -97,8 +98,8 @@ public:
     bool town_on = false;  // the spawn town stands on this planet
     bool space_mode = false;
     bool clouds_enabled = true;
-    bool _wreck_placed = false;
-    bool _starter_ruin_done = false;
+    bool wreck_placed = false;
+    bool starter_ruin_done = false;
     std::set<std::string> ruin_looted;
     // The node of building pieces: nothing makes one, so it stays empty.
     engine::Node* building = nullptr;
@@ -134,13 +135,10 @@ public:
     int town_beds() const;
     glm::dvec3 town_bed_spot(int k) const;
     void apply_live_setting(std::string_view key);
-    engine::Node* _local_player() const;
-    void _place_spawn_beacon();
-    void _apply_platform_settings();
+    engine::Node* local_player() const;
 
     // The followed body. Any node that is a FollowedBody.
     void set_player(engine::Node* body) { player = body; }
-    bool has_player() const { return player != nullptr; }
     std::optional<glm::dvec3> player_position() const;
 
     // Parts and the frame order. Parts are called in the order installed.
@@ -159,31 +157,17 @@ public:
         return nullptr;
     }
     void add_frame_step(FrameStep step, std::function<void(double)> fn);
-    // One frame of the World's update (the scene tree calls it as _process).
-    void frame_update(double delta_seconds);
     // One row's steps alone, as frame_update runs them (benchmarks time rows).
     void run_frame_step(FrameStep step, double delta_seconds);
 
     ChunkPipeline& pipeline() { return *_pipeline; }
     WorldLook& look() { return *_look; }
-    // What chunk meshes are drawn with: the shaders, or the plain materials
-    // when a shader material is missing.
-    std::shared_ptr<engine::Material> chunk_solid_material() const;
-    std::shared_ptr<engine::Material> chunk_water_material() const;
-    void set_space_mode(bool on);
     const ChunkPipeline& pipeline() const { return *_pipeline; }
     Terrain& terrain() { return _terrain; }
-    // The collision world of the planet's static bodies; the World makes its
-    // own unless the scene hands one in before the World enters.
-    engine::PhysicsWorld& physics() { return _physics ? *_physics : *_own_physics; }
-    void set_physics(engine::PhysicsWorld* physics) { _physics = physics; }
+    // The collision world of the planet's static bodies.
+    engine::PhysicsWorld& physics() { return *_own_physics; }
 
-    // Pipeline names the Parts use.
-    const std::unordered_map<ChunkKey, Chunk*>& chunks() const;
-    int loaded_chunk_count() const;
     int pending_count() const;
-    void _rebuild_queues();
-    int cj_of(const ChunkKey& key) const { return key.cj; }
 
     // Terrain queries of the main thread (noise slot 0).
     int surface_layer(const glm::dvec3& dir) { return _terrain.surface_layer(dir); }
@@ -196,20 +180,11 @@ public:
     void notify_block_dug(int face, int i, int j, int y);
     void notify_block_written(int face, int i, int j, int y, int blk);
     void notify_sky_dimmed(const SkyDimming& d);
-    // Whether a 32 m ray from `from` along the unit `dir` reaches the sky
-    // (the player asks it to let rain put out a burning hero).
-    bool _ray_to_sky(const glm::dvec3& from, const glm::dvec3& dir) const;
     CaveDarkness& cave_darkness() { return *_cave; }
     // Plants, thorns and their rebuilds (world_plants.h).
     WorldPlants& plants() { return *_plants; }
-    void set_thorns(const ChunkKey& key, std::vector<glm::dvec3> positions, std::vector<double> radii);
-    // A thorn plant whose radius contains p; the zero vector when none.
-    glm::dvec3 thorn_at(const glm::dvec3& p) const;
     void grass_disturb(int face, int i, int j, int y, bool had_grass);
-    void _flush_plants_dirty();
-    // The far-object watch's decor stash of one chunk.
-    void _stash_decor(const ChunkKey& key);
-    void _restore_decor(const ChunkKey& key);
+    void flush_plants_dirty();
 
     const std::vector<engine::Node*>& permanent_children() const { return _permanent; }
 
@@ -220,30 +195,15 @@ public:
     WorldFarObjects& far_objects() { return *_far_objects; }
     // The water flow and grass regrowth (world_water.h).
     WorldWater& water() { return *_water; }
-    void water_disturb(int face, int i, int j, int y);
-    void grass_spread_disturb(int face, int i, int j, int y);
     int get_block_ijy(int face, int i, int j, int y) const;
     int get_block_at(const glm::dvec3& pos) const;
     bool set_block_ijy(int face, int i, int j, int y, int blk);
-    bool set_block_at(const glm::dvec3& pos, int blk);
     double ground_radius_below(const glm::dvec3& pos) const;
-    int top_block_below(const glm::dvec3& pos) const;
-    bool player_set_block(int face, int i, int j, int y, int blk);
-    bool apply_net_block(int planet, int face, int i, int j, int y, int blk);
-    void cave_note(int face, int i, int j, int y);
     bool may_touch(const glm::dvec3& pos) const;
-    // The notice for a spot may_touch refuses (spawn guard or a foreign claim).
-    const char* touch_refusal(const glm::dvec3& pos) const;
     int64_t claim_owner_at(const glm::dvec3& pos, int64_t only = 0) const;
-    static bool _in_square(const glm::dvec3& pos, const glm::dvec3& at, const glm::dvec3& east_hint, double half);
-    void _mark_dirty(const ChunkKey& key);
-    void _mark_dirty_wrapped(int face, int i, int j);
-    void _mark_plants_dirty(int face, int i, int j);
-    int64_t edit_serial() const;
-    EditJournal& edits();
     // The chunk of the block at pos (carried over seams) exists, is meshed
     // and does not wait for its first collision shape.
-    bool _chunk_ready_at(const glm::dvec3& pos) const;
+    bool chunk_ready_at(const glm::dvec3& pos) const;
     std::optional<BlockRayHit> raycast(const glm::dvec3& origin, const glm::dvec3& dir, double max_dist) const;
     // An energy shot's beam, pulse, flash and sparks (shot_fx.h); the
     // weapons and the network's relayed shots draw through it.
@@ -258,7 +218,7 @@ public:
     // planet: the player rides it there, aboard; false when there is no
     // ship subsystem, the row is bad or this client drives that ship.
     bool carry_in_ship(int64_t sid, std::span<const double> row);
-    void _warn_net_row(const char* what);
+    void warn_net_row(const char* what);
     // A crash the server announced (checked; other planets and known ids
     // ignored) and the server's word that a wreck was opened (world_crashes.cpp).
     void spawn_net_crash(int64_t planet, int64_t id, const glm::dvec3& spot, int64_t seed, std::string_view variant,
@@ -266,7 +226,6 @@ public:
     void net_crash_done(int64_t id, bool mine);
     // A one-shot puff of small cubes.
     void burst(const glm::dvec3& at, const glm::dvec3& col, int amount = 14, double size = 0.11, double speed = 2.6);
-    int noise_slots_for_test() const { return _terrain.noise_count(); }
     engine::Node* beacon() const { return _beacon; }
 
 protected:
@@ -275,13 +234,16 @@ protected:
     void _process(double delta_seconds) override { frame_update(delta_seconds); }
 
 private:
+    // One frame of the World's update (the scene tree calls it as _process).
+    void frame_update(double delta_seconds);
+    void _place_spawn_beacon();
+    void _apply_platform_settings();
     void _start_up();
     std::optional<engine::KeyValue> _setting(std::string_view key) const;
 
     Platform _platform;
     WorldSettings::Source _settings;
     std::unique_ptr<engine::PhysicsWorld> _own_physics;
-    engine::PhysicsWorld* _physics = nullptr;
     Terrain _terrain;
     std::vector<std::unique_ptr<WorldComponent>> _components;
     ChunkPipeline* _pipeline = nullptr;

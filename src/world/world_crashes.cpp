@@ -32,7 +32,7 @@ void World::spawn_net_crash(int64_t planet, int64_t id, const glm::dvec3& spot, 
                             std::string_view variant, double age) {
     const std::optional<NetCrashRow> row = NetCrashRow::parse(planet, id, spot, seed, variant, age);
     if (!row) {
-        _warn_net_row("crash row");
+        warn_net_row("crash row");
         return;
     }
     if (row->planet != blocks().planet_index()) return;

@@ -46,7 +46,7 @@ void WorldFarObjects::update(double delta) {
     _watch.update(delta, eye.value_or(glm::dvec3(0.0)), view, *this);
 }
 
-bool WorldFarObjects::chunk_ready_at(const glm::dvec3& pos) const { return _world._chunk_ready_at(pos); }
+bool WorldFarObjects::chunk_ready_at(const glm::dvec3& pos) const { return _world.chunk_ready_at(pos); }
 
 glm::dvec3 WorldFarObjects::position_of(const engine::Node& node) const {
     const auto* o = dynamic_cast<const WorldObject*>(&node);
@@ -80,6 +80,6 @@ void WorldFarObjects::restore_row(const DecorRow& row) {
     engine::Node* node = _world.add_child(std::move(made));
     o->set_object_transform(row.position, row.basis);
     o->apply_look();
-    o->set_player_if_empty(_world._local_player());
+    o->set_player_if_empty(_world.local_player());
     (void)node;
 }

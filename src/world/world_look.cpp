@@ -18,7 +18,7 @@
 #include "world/world_shaders.h"
 #include "world/world_settings.h"
 
-void WorldLook::_build_materials(World& /*world*/) {
+void WorldLook::build_materials(World& /*world*/) {
     const RgbaImage painted = Vox::build_atlas();
     atlas = std::make_shared<engine::Texture>(engine::Image::from_rgba8(painted.width, painted.height, painted.rgba),
                                               engine::TextureOptions{engine::TextureFilter::Nearest, false, true});
@@ -71,7 +71,7 @@ void WorldLook::set_brightness(double b) {
     if (_env) _env->brightness = float(std::clamp(b, 0.6, 1.6));
 }
 
-void WorldLook::_build_environment(World& world) {
+void WorldLook::build_environment(World& world) {
     const WorldSettings::Source& settings = world.settings_source();
     // 1. The environment.
     _env = std::make_shared<engine::Environment>();
@@ -245,4 +245,14 @@ void WorldLook::sky_dimmed(World& /*world*/, const SkyDimming& d) {
     _env->background_energy = _background_dim.apply(_env->background_energy, d.background);
     _env->fog_light_color = _fog_dim.apply(_env->fog_light_color, d.fog);
     _env->sky_reflections = d.reflections;
+}
+
+std::shared_ptr<engine::Material> WorldLook::chunk_solid_material() const {
+    if (terrain_material) return terrain_material;
+    return solid_material;
+}
+
+std::shared_ptr<engine::Material> WorldLook::chunk_water_material() const {
+    if (water_wave_material) return water_wave_material;
+    return water_material;
 }

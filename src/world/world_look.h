@@ -29,10 +29,9 @@ public:
     void clear_planet(World& world) override;
     void prepare_planet(World& world) override;
 
-    void _build_materials(World& world);
-    void _build_environment(World& world);
+    void build_materials(World& world);
+    void build_environment(World& world);
     void set_space_mode(World& world, bool on);
-    void _build_proxy(World& world);
     // Paints the proxy image (pure: heights from noise slot 0).
     static engine::Image paint_proxy(World& world);
     // Fog range of a render distance: 0.55 and 0.97 of its metres.
@@ -49,13 +48,23 @@ public:
     std::shared_ptr<engine::StandardMaterial> water_material;
     std::shared_ptr<engine::ShaderMaterial> terrain_material;
     std::shared_ptr<engine::ShaderMaterial> water_wave_material;
+    // What chunk meshes are drawn with: the shaders, or the plain materials
+    // when a shader material is missing.
+    std::shared_ptr<engine::Material> chunk_solid_material() const;
+    std::shared_ptr<engine::Material> chunk_water_material() const;
+    // Empty or nullptr before the planet's look is built.
+    const std::shared_ptr<engine::Environment>& env() const { return _env; }
+    engine::DirectionalLight3D* sun_light() const { return _sun_light; }
+    engine::DirectionalLight3D* moon_light() const { return _moon_light; }
+    engine::MeshInstance3D* proxy() const { return _proxy; }
+    int proxy_paint_count() const { return _proxy_paints; }
+
+private:
+    void _build_proxy(World& world);
     std::shared_ptr<engine::Environment> _env;
     engine::DirectionalLight3D* _sun_light = nullptr;
     engine::DirectionalLight3D* _moon_light = nullptr;
     engine::MeshInstance3D* _proxy = nullptr;
-    int proxy_paint_count() const { return _proxy_paints; }
-
-private:
     // A value the sky clock sets, and what the dimming last wrote over it: a
     // value that differs from the written one is the sky clock's new base.
     template <class T>

@@ -130,7 +130,7 @@ void WorldPlants::grass_disturb(World& world, int face, int i, int j, int y, boo
 
 void WorldPlants::chunk_meshed(World& world, const ChunkKey& key) {
     // Desert life grows for a player: without one the chunk waits for a later mesh.
-    if (!Flora::arida_flora(world.profile) || !world.has_player() || !_life_done.insert(key).second) return;
+    if (!Flora::arida_flora(world.profile) || !world.player || !_life_done.insert(key).second) return;
     Chunk* c = world.pipeline().chunk(key);
     if (!c || !c->has_data) return;
     const AridaLife life = flora(world).arida_life(key, c->data.data(), c->max_y, in_safe_spawn);

@@ -29,7 +29,7 @@ std::optional<NetShipRow> NetShipRow::parse(std::span<const double> v) {
 void World::net_ship_state(int64_t sid, std::span<const double> values, bool snap) {
     const std::optional<NetShipRow> row = NetShipRow::parse(values);
     if (!row) {
-        _warn_net_row("ship row");
+        warn_net_row("ship row");
         return;
     }
     auto it = net_ships.find(sid);
@@ -81,7 +81,7 @@ bool World::take_ship_seat(int64_t sid, engine::Node& player) {
 bool World::carry_in_ship(int64_t sid, std::span<const double> values) {
     const std::optional<NetShipRow> row = NetShipRow::parse(values);
     if (!row) {
-        _warn_net_row("ship carry");
+        warn_net_row("ship carry");
         return false;
     }
     if (!ship_mirror) return false;
@@ -108,7 +108,7 @@ bool World::carry_in_ship(int64_t sid, std::span<const double> values) {
     return true;
 }
 
-void World::_warn_net_row(const char* what) {
+void World::warn_net_row(const char* what) {
     // At most one warning a second: a flood of bad rows must not flood the log.
     using namespace std::chrono;
     const double now = duration<double>(steady_clock::now().time_since_epoch()).count();

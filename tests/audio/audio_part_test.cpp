@@ -44,17 +44,17 @@ TEST(AudioPart, the_music_plays_on_the_output_turns_to_night_with_the_sky_and_vo
     s.frame();
     Music* music = s.world->part<AudioPart>()->music();
     ASSERT_NE(music, nullptr);
-    ASSERT_TRUE(music->_player);
-    EXPECT_EQ(music->_player->bus(), "Music");
+    ASSERT_TRUE(music->player());
+    EXPECT_EQ(music->player()->bus(), "Music");
     EXPECT_GE(audio.buses().find("Music"), 0);
     EXPECT_FALSE(music->night());
     // The normal build composes the tracks into the resource folder; a build
     // without them runs silent.
     std::error_code ec;
     if (std::filesystem::exists(engine::resource_path(Music::TRACKS[0]), ec)) {
-        EXPECT_TRUE(music->_player->playing());
+        EXPECT_TRUE(music->player()->playing());
         EXPECT_FALSE(music->current_path().empty());
-        EXPECT_TRUE(music->_rain_player);
+        EXPECT_TRUE(music->rain_player());
     }
 
     // The sun under the player's horizon: night music; back up: day music.

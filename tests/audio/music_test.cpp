@@ -48,8 +48,8 @@ struct MusicRig {
             audio.update(dt);
         }
     }
-    double track_db() const { return music->_player->volume_db(); }
-    double rain_db() const { return music->_rain_player->volume_db(); }
+    double track_db() const { return music->player()->volume_db(); }
+    double rain_db() const { return music->rain_player()->volume_db(); }
     bool is_night_path(std::string_view p) const {
         for (std::string_view n : Music::NIGHT_PATHS)
             if (n == p) return true;
@@ -64,7 +64,7 @@ TEST(Music, day_tracks_play_in_shuffled_passes_without_an_immediate_repeat) {
         SCOPED_TRACE(seed);
         MusicRig rig;
         rig.start(seed);
-        ASSERT_TRUE(rig.music->_player->playing());
+        ASSERT_TRUE(rig.music->player()->playing());
         std::vector<std::string> heard{std::string(rig.music->current_path())};
         for (int k = 0; k < 40; ++k) {
             rig.run(rig.track_seconds);
@@ -74,7 +74,7 @@ TEST(Music, day_tracks_play_in_shuffled_passes_without_an_immediate_repeat) {
         // Each pass of ten plays every day track once.
         const std::set<std::string> first_pass(heard.begin(), heard.begin() + 10);
         EXPECT_EQ(first_pass.size(), Music::TRACKS.size());
-        EXPECT_EQ(rig.music->_player->bus(), "Music");
+        EXPECT_EQ(rig.music->player()->bus(), "Music");
         EXPECT_GE(rig.audio.buses().find("Music"), 0);
     }
 }
@@ -90,7 +90,7 @@ TEST(Music, a_one_track_list_repeats_that_track) {
     for (int k = 0; k < 3; ++k) {
         rig.run(rig.track_seconds);
         EXPECT_EQ(rig.music->current_path(), Music::NIGHT_PATHS[0]);
-        EXPECT_TRUE(rig.music->_player->playing());
+        EXPECT_TRUE(rig.music->player()->playing());
     }
 }
 
@@ -173,9 +173,9 @@ TEST(Music, without_night_tracks_night_changes_nothing_but_wakes_an_idle_player)
     EXPECT_FALSE(rig.music->fading());
     EXPECT_EQ(rig.music->current_path(), day);
     // Stopped (as the game-over screen does): the next call starts a day track at once.
-    rig.music->_player->stop();
+    rig.music->player()->stop();
     rig.music->set_night(false);
-    EXPECT_TRUE(rig.music->_player->playing());
+    EXPECT_TRUE(rig.music->player()->playing());
     EXPECT_FALSE(rig.music->fading());
     EXPECT_NEAR(rig.track_db(), 0.0, 1e-9);
 }
@@ -183,11 +183,11 @@ TEST(Music, without_night_tracks_night_changes_nothing_but_wakes_an_idle_player)
 TEST(Music, rain_fades_in_and_out_and_rain_during_the_fade_out_slides_back_up) {
     MusicRig rig;
     rig.start();
-    ASSERT_TRUE(rig.music->_rain_player);
-    EXPECT_FALSE(rig.music->_rain_player->playing());
+    ASSERT_TRUE(rig.music->rain_player());
+    EXPECT_FALSE(rig.music->rain_player()->playing());
     EXPECT_EQ(rig.rain_db(), -80.0);
     rig.music->set_rain(true);
-    EXPECT_TRUE(rig.music->_rain_player->playing());
+    EXPECT_TRUE(rig.music->rain_player()->playing());
     rig.run(0.6);
     EXPECT_NEAR(rig.rain_db(), -43.0, 0.01);
     rig.run(0.6);
@@ -204,12 +204,12 @@ TEST(Music, rain_fades_in_and_out_and_rain_during_the_fade_out_slides_back_up) {
     rig.run(0.6);
     EXPECT_NEAR(rig.rain_db(), halfway + (-0.5 - halfway) * 0.5, 0.01);
     rig.run(1.0);
-    EXPECT_TRUE(rig.music->_rain_player->playing());
+    EXPECT_TRUE(rig.music->rain_player()->playing());
     EXPECT_NEAR(rig.rain_db(), -0.5, 1e-9);
 
     rig.music->set_rain(false);
     rig.run(1.5);
-    EXPECT_FALSE(rig.music->_rain_player->playing());
+    EXPECT_FALSE(rig.music->rain_player()->playing());
     EXPECT_NEAR(rig.rain_db(), -80.0, 1e-9);
 }
 
@@ -233,14 +233,14 @@ TEST(Music, missing_or_broken_files_leave_it_idle_and_never_crash) {
     rig.no_night_tracks();
     rig.missing.insert(std::string(Music::RAIN_SOUND));
     rig.start();
-    EXPECT_FALSE(rig.music->_player->playing());
+    EXPECT_FALSE(rig.music->player()->playing());
     EXPECT_TRUE(rig.music->current_path().empty());
-    EXPECT_FALSE(rig.music->_rain_player);
+    EXPECT_FALSE(rig.music->rain_player());
     rig.music->set_rain(true);
     rig.music->set_rain_heavy(0.5);
     rig.music->set_night(true);
     rig.run(5.0);
-    EXPECT_FALSE(rig.music->_player->playing());
+    EXPECT_FALSE(rig.music->player()->playing());
     EXPECT_TRUE(rig.music->rain_on());
 
     // Without a sound device the node only remembers what it was told.
@@ -251,7 +251,7 @@ TEST(Music, missing_or_broken_files_leave_it_idle_and_never_crash) {
     quiet.set_night(true);
     EXPECT_TRUE(quiet.rain_on());
     EXPECT_DOUBLE_EQ(quiet.rain_heavy(), 0.3);
-    EXPECT_FALSE(quiet._player);
+    EXPECT_FALSE(quiet.player());
 }
 
 TEST(Music, prefetching_the_next_track_changes_nothing_but_when_it_is_decoded) {

@@ -12,14 +12,14 @@
 
 TEST(SfxCache, peek_never_builds_and_put_keeps_the_first_stream) {
     Sfx sfx;
-    EXPECT_EQ(sfx._memo_peek("hurt1"), nullptr);
+    EXPECT_EQ(sfx.memo_peek("hurt1"), nullptr);
     EXPECT_EQ(sfx.thunder_peek(0, 0), nullptr);
     EXPECT_EQ(sfx.memo_size(), 0u);
     auto a = std::make_shared<const engine::PcmStream>();
     auto b = std::make_shared<const engine::PcmStream>();
-    EXPECT_EQ(sfx._memo_put("k", a), a);
-    EXPECT_EQ(sfx._memo_put("k", b), a);
-    EXPECT_EQ(sfx._memo_peek("k"), a);
+    EXPECT_EQ(sfx.memo_put("k", a), a);
+    EXPECT_EQ(sfx.memo_put("k", b), a);
+    EXPECT_EQ(sfx.memo_peek("k"), a);
 }
 
 TEST(SfxCache, a_slot_keeps_the_sound_of_the_first_seed_that_reached_it) {
@@ -101,12 +101,12 @@ TEST(SfxPrewarm, rows_fill_the_cache_and_out_of_range_rows_do_nothing) {
     sfx.prewarm(-1);
     EXPECT_EQ(sfx.memo_size(), 0u);
     sfx.prewarm(27);
-    EXPECT_NE(sfx._memo_peek("saber_hum1"), nullptr);
+    EXPECT_NE(sfx.memo_peek("saber_hum1"), nullptr);
     for (int i = 0; i < Sfx::PREWARM_ROWS; ++i) sfx.prewarm(i);
     EXPECT_EQ(sfx.memo_size(), 89u);  // every row has a key of its own
-    EXPECT_NE(sfx._memo_peek("step_wood1"), nullptr);
-    EXPECT_EQ(sfx._memo_peek("step_wood2"), nullptr);
-    EXPECT_NE(sfx._memo_peek("break_dirt"), nullptr);
+    EXPECT_NE(sfx.memo_peek("step_wood1"), nullptr);
+    EXPECT_EQ(sfx.memo_peek("step_wood2"), nullptr);
+    EXPECT_NE(sfx.memo_peek("break_dirt"), nullptr);
     // A slot first filled by prewarm holds the sound of seed v.
     EXPECT_EQ(sfx.hurt(6)->samples(), SfxTools::hurt(2).samples());
 }
@@ -115,7 +115,7 @@ TEST(SfxPrewarm, house_set_holds_eleven_sounds) {
     Sfx sfx;
     sfx.prewarm_house();
     EXPECT_EQ(sfx.memo_size(), 11u);
-    for (const char* key : {"mouse_squeak3", "cat_meow0", "cat_purr", "cat_hiss1"}) EXPECT_NE(sfx._memo_peek(key), nullptr);
+    for (const char* key : {"mouse_squeak3", "cat_meow0", "cat_purr", "cat_hiss1"}) EXPECT_NE(sfx.memo_peek(key), nullptr);
 }
 
 TEST(SfxConcurrency, threads_racing_for_one_missing_key_get_one_stream) {

@@ -64,6 +64,6 @@ TEST(SfxKey, generators_store_under_their_documented_keys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_NE(c.stream, nullptr);
-        EXPECT_EQ(sfx._memo_peek(c.key), c.stream);
+        EXPECT_EQ(sfx.memo_peek(c.key), c.stream);
     }
 }

@@ -176,7 +176,7 @@ TEST(SfxRecipes, seamless_loops_resume_where_their_tail_was_cut) {
         const size_t n = c.raw.size();
         auto expect16 = [&](float v) {
             const double x = c.saturate ? std::clamp(0.7 * double(v), -1.0, 1.0) : double(v);
-            return SfxSignal::_wav({float(x)}).samples()[0];
+            return SfxSignal::wav({float(x)}).samples()[0];
         };
         ASSERT_EQ(c.stream.samples().size(), n - f);
         EXPECT_EQ(c.stream.samples().front(), expect16(c.raw[n - f]));

@@ -16,7 +16,7 @@ TEST(SfxWav, clamps_scales_to_30000_and_truncates_toward_zero) {
                           {0.0f, 0},           {1e-5f, 0},           {-1e-5f, 0}};
     Samples x;
     for (const Case& c : cases) x.push_back(c.in);
-    const engine::PcmStream s = SfxSignal::_wav(x);
+    const engine::PcmStream s = SfxSignal::wav(x);
     ASSERT_EQ(s.samples().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(testing::Message() << cases[i].in);
@@ -28,7 +28,7 @@ TEST(SfxWav, clamps_scales_to_30000_and_truncates_toward_zero) {
 }
 
 TEST(SfxWav, bed_appends_256_zero_samples) {
-    const engine::PcmStream s = SfxSignal::_bed(Samples(100, 0.5f));
+    const engine::PcmStream s = SfxSignal::bed(Samples(100, 0.5f));
     ASSERT_EQ(s.samples().size(), 356u);
     EXPECT_EQ(s.samples()[99], 15000);
     for (size_t i = 100; i < 356; ++i) EXPECT_EQ(s.samples()[i], 0);
@@ -36,10 +36,10 @@ TEST(SfxWav, bed_appends_256_zero_samples) {
 
 TEST(SfxSignalFunctions, norm_scales_to_peak_and_leaves_silence_silent) {
     Samples silent(50, 0.0f);
-    SfxSignal::_norm(silent, 0.8);
+    SfxSignal::norm(silent, 0.8);
     for (float v : silent) EXPECT_EQ(v, 0.0f);
     Samples x = {0.1f, -0.4f, 0.2f};
-    SfxSignal::_norm(x, 0.8);
+    SfxSignal::norm(x, 0.8);
     EXPECT_FLOAT_EQ(x[1], -0.8f);
     EXPECT_FLOAT_EQ(x[0], 0.2f);
 }
@@ -51,12 +51,12 @@ TEST(SfxSignalFunctions, events_near_the_end_never_write_past_it) {
         SCOPED_TRACE(at);
         Samples x(100, 0.0f);
         SfxRand rng(1);
-        SfxSignal::_add_thump(x, at, rng, 1.0);
-        SfxSignal::_add_clank(x, at, rng, 1.0);
+        SfxSignal::add_thump(x, at, rng, 1.0);
+        SfxSignal::add_clank(x, at, rng, 1.0);
         EXPECT_EQ(x.size(), 100u);
     }
     SfxRand rng(2);
-    const Samples tiny = SfxSignal::_grains(3, rng, 900.0, 0.01);  // grains longer than the array
+    const Samples tiny = SfxSignal::grains(3, rng, 900.0, 0.01);  // grains longer than the array
     EXPECT_EQ(tiny.size(), 3u);
 }
 
@@ -75,8 +75,8 @@ TEST(SfxSignalFunctions, cross_fade_joins_the_end_to_the_start) {
 }
 
 TEST(SfxSignalFunctions, step_envelope_adds_a_weaker_second_hit_at_the_toe) {
-    const Samples with_toe = SfxSignal::_step_env(4410, 0.005, 2.0, 0.1);
-    const Samples without = SfxSignal::_step_env(4410, 0.005, 2.0, 0.0);
+    const Samples with_toe = SfxSignal::step_env(4410, 0.005, 2.0, 0.1);
+    const Samples without = SfxSignal::step_env(4410, 0.005, 2.0, 0.0);
     const size_t toe = 2205;
     for (size_t i = 0; i < toe; ++i) ASSERT_EQ(with_toe[i], without[i]);
     EXPECT_GT(with_toe[toe + 200], without[toe + 200]);
@@ -94,7 +94,7 @@ TEST(SfxSignalFunctions, band_pass_passes_its_centre_and_damps_far_tones) {
         for (size_t i = x.size() / 2; i < x.size(); ++i) m = std::max(m, double(std::fabs(x[i])));
         return m;
     };
-    const double centre = peak(SfxSignal::_bp(tone(1000.0), 1000.0, 5.0));
-    const double far = peak(SfxSignal::_bp(tone(6000.0), 1000.0, 5.0));
+    const double centre = peak(SfxSignal::bp(tone(1000.0), 1000.0, 5.0));
+    const double far = peak(SfxSignal::bp(tone(6000.0), 1000.0, 5.0));
     EXPECT_GT(centre, 5.0 * far);
 }

@@ -15,7 +15,7 @@ Samples voice(double dur, const SfxContour& pitch, const SfxVoiceParams& p,
               const std::vector<SfxFormant>& forms = FORMS, int64_t seed = 3) {
     Samples out;
     SfxRand rng(seed);
-    SfxVoice::_voice(out, dur, pitch, forms, p, rng);
+    SfxVoice::voice(out, dur, pitch, forms, p, rng);
     return out;
 }
 
@@ -36,7 +36,7 @@ TEST(SfxContour, smooth_segments_hold_their_ends) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
-        EXPECT_NEAR(SfxVoice::_contour_at(*c.c, c.k), c.want, 1e-9);
+        EXPECT_NEAR(SfxVoice::contour_at(*c.c, c.k), c.want, 1e-9);
     }
 }
 
@@ -44,9 +44,9 @@ TEST(SfxVoiceSegment, lengths_of_segments_silences_and_echoes) {
     SfxVoiceParams p;
     EXPECT_EQ(voice(0.05, 300.0, p).size(), 1102u);  // int(1102.5)
     Samples s;
-    SfxVoice::_silence(s, -1.0);
+    SfxVoice::silence(s, -1.0);
     EXPECT_TRUE(s.empty());
-    SfxVoice::_silence(s, 0.1);
+    SfxVoice::silence(s, 0.1);
     EXPECT_EQ(s.size(), 2205u);
 
     // A 0.2 s sound with one echo of 0.045 s at a tenth: 0.29 s long; from
@@ -54,7 +54,7 @@ TEST(SfxVoiceSegment, lengths_of_segments_silences_and_echoes) {
     Samples x = voice(0.2, 400.0, p);
     ASSERT_EQ(x.size(), 4410u);
     const Samples dry = x;
-    SfxVoice::_echo(x, 0.045, 0.1);
+    SfxVoice::echo(x, 0.045, 0.1);
     ASSERT_EQ(x.size(), 6394u);
     const size_t d = 992;
     for (size_t i = 0; i < d; ++i) ASSERT_FLOAT_EQ(x[i], dry[i]);

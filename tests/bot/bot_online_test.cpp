@@ -143,7 +143,7 @@ struct OnlineBot : ::testing::Test {
         auto loaded = [&] {
             for (int di : {-half, 0, half})
                 for (int dj : {-half, 0, half})
-                    if (!hs.world->_chunk_ready_at(Bot::_ctr({out.face, out.i + di, out.j + dj, top}))) return false;
+                    if (!hs.world->chunk_ready_at(Bot::_ctr({out.face, out.i + di, out.j + dj, top}))) return false;
             return true;
         };
         const glm::dvec3 from = hero.position_d(), to = HeroScene::standing_on(out, top + 4);

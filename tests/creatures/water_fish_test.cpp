@@ -35,11 +35,11 @@ struct SeaScene {
         ChunkPipeline& p = s.world->pipeline();
         for (int ci = 53; ci <= 59; ++ci)
             for (int cj = 53; cj <= 59; ++cj) {
-                p._get_or_create({Geom::FACE_PX, ci, cj});
+                p.get_or_create({Geom::FACE_PX, ci, cj});
                 p.push_result_for_test(sea_gen({Geom::FACE_PX, ci, cj}));
             }
-        p._reap();
-        while (p.pending_records() > 0) p._apply_some();
+        p.reap();
+        while (p.pending_records() > 0) p.apply_some();
         // Swimming on the sea surface over the middle of the patch.
         s.body->pos = Geom::direction(Geom::FACE_PX, 904.5, 904.5) * (Geom::layer_radius(59) + 0.2);
         s.follow();

@@ -25,6 +25,7 @@
 #include "sky/sky.h"
 #include "world/chunk_pipeline.h"
 #include "world/trees_part.h"
+#include "world/world_blocks.h"
 
 using engine::Json;
 
@@ -53,8 +54,8 @@ void fill_world(SaveScene& s) {
     grave->owner_name = "Гена";
     grave->cause = "Голод";
 
-    w.edits().set_active(w.planet_name());
-    w.player_set_block(4, 2000, 2001, 70, Vox::STONE);
+    w.blocks().journal().set_active(w.planet_name());
+    w.blocks().player_set_block(4, 2000, 2001, 70, Vox::STONE);
     w.planet_store[2] = Json{{"props", Json::array()}, {"ship", {1, 2, 3}}};
     w.derelict_cleared = {"Петра"};
     w.wild_days = {{"r1", 12}};
@@ -242,7 +243,7 @@ TEST(SaveApply, bad_values_repair_key_by_key) {
     EXPECT_EQ(hero->craft.crafted_list().size(), 1u);
     EXPECT_EQ(s.world->planet_store.size(), 1u);
     EXPECT_TRUE(s.world->planet_store.count(3));
-    EXPECT_EQ(s.world->edits().entry_count("Терра"), 0u);
+    EXPECT_EQ(s.world->blocks().journal().entry_count("Терра"), 0u);
     EXPECT_EQ(hero->belt_refreshes, 1);
 }
 
@@ -326,7 +327,7 @@ TEST(SaveApply, discovered_defaults_and_day_counter_kept) {
     EXPECT_EQ(s.system->discovered, std::set<int>{0});
     EXPECT_EQ(s.system->active, 0);
     EXPECT_EQ(s.sky()->day, 4321) << "a file without night_day keeps the drawn counter";
-    EXPECT_TRUE(s.world->_wreck_placed);
+    EXPECT_TRUE(s.world->wreck_placed);
 }
 
 // Older files lose their edits inside the city square of the planet in
@@ -364,8 +365,8 @@ TEST(SaveApply, version_one_drops_city_edits_only_on_the_city_planet) {
         Json doc = {{"planet", c.planet}, {"edits", edits}};
         if (c.version >= 2) doc["version"] = c.version;
         ASSERT_TRUE(f.save.apply_save(doc, s.world, nullptr, s.system));
-        EXPECT_EQ(s.world->edits().entry_count(city_name), c.city_left);
-        EXPECT_EQ(s.world->edits().entry_count(plain_name), c.plain_left);
+        EXPECT_EQ(s.world->blocks().journal().entry_count(city_name), c.city_left);
+        EXPECT_EQ(s.world->blocks().journal().entry_count(plain_name), c.plain_left);
     }
     EXPECT_EQ(s.world->pipeline().player_chunk(), ChunkPipeline::NO_CHUNK);
 }

@@ -53,7 +53,7 @@ TEST(SaveRecords, pods_potatoes_lamps_and_graves) {
     ASSERT_EQ(pods.size(), 2u);
     EXPECT_TRUE(pods[0]->bio.empty()) << "the two starting rations are not brought back";
     EXPECT_EQ(pods[1]->bio, (Inventory{{161, 4}}));
-    EXPECT_TRUE(pods[0]->_open || !pods[0]->lid());
+    EXPECT_TRUE(pods[0]->lid_open() || !pods[0]->lid());
     EXPECT_EQ(pods[0]->position_d(), glm::dvec3(1, 2, 3));
 
     SaveRecords::restore_potatoes(s.world, Json::array({Json{{"pos", {0, 3000, 0}}, {"grow_left", 0}},

@@ -24,6 +24,7 @@
 #include "sky/planet_table.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
+#include "world/world_blocks.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ Tunnel dig_tunnel(HeroScene& s) {
         for (int dj : {0, -1, 1}) {
             if (dj != 0 && di % 2 != 0) continue;
             for (int y : {t.y, t.y + 1}) {
-                EXPECT_TRUE(s.world->player_set_block(sp.face, sp.i + di, sp.j + dj, y, Vox::AIR));
+                EXPECT_TRUE(s.world->blocks().player_set_block(sp.face, sp.i + di, sp.j + dj, y, Vox::AIR));
                 ++t.cells;
             }
         }
@@ -93,7 +94,7 @@ TEST(CaveLifeInWorld, a_dug_tunnel_ages_grows_webs_and_puddles_that_touch_the_he
         // A dig just under the surface is no tunnel.
         const BlockCell sp = s->spawn_cell();
         const int surface = s->world->surface_layer(Geom::direction(sp.face, sp.i + 0.5, sp.j + 0.5));
-        ASSERT_TRUE(s->world->player_set_block(sp.face, sp.i + 3, sp.j + 3, surface - 1, Vox::AIR));
+        ASSERT_TRUE(s->world->blocks().player_set_block(sp.face, sp.i + 3, sp.j + 3, surface - 1, Vox::AIR));
         EXPECT_EQ(cave->dug_count(), size_t(t.cells));
 
         // The hero stands in the young tunnel: nothing grows yet.
@@ -184,9 +185,9 @@ TEST(CaveLifeInWorld, the_swarm_buzzes_and_a_torn_web_sounds_through_the_audio_l
     // The first swarm handed the cave sounds to a worker; the frame never
     // makes one itself. Wait for them as a player's frames would.
     auto cached = [&] {
-        if (!sfx._memo_peek("cave_flies")) return false;
+        if (!sfx.memo_peek("cave_flies")) return false;
         for (int v = 0; v < 4; ++v)
-            if (!sfx._memo_peek("cave_web" + std::to_string(v))) return false;
+            if (!sfx.memo_peek("cave_web" + std::to_string(v))) return false;
         return true;
     };
     for (int k = 0; k < 3000 && !cached(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -202,7 +203,7 @@ TEST(CaveLifeInWorld, the_swarm_buzzes_and_a_torn_web_sounds_through_the_audio_l
         s->player->set_position_d(standing_in(puddle));
         s->frame();
     }
-    const Sfx::Stream flies = sfx._memo_peek("cave_flies");
+    const Sfx::Stream flies = sfx.memo_peek("cave_flies");
     EXPECT_TRUE(played([&](const engine::PcmStreamPtr& p) { return p == flies; }));
     // A web torn on the hero's head: one of the web sounds.
     const GridCell web = cave->webs().begin()->first;
@@ -211,7 +212,7 @@ TEST(CaveLifeInWorld, the_swarm_buzzes_and_a_torn_web_sounds_through_the_audio_l
     ASSERT_EQ(cave->webs().count(web), 0u);
     EXPECT_TRUE(played([&](const engine::PcmStreamPtr& p) {
         for (int v = 0; v < 4; ++v)
-            if (p == sfx._memo_peek("cave_web" + std::to_string(v))) return true;
+            if (p == sfx.memo_peek("cave_web" + std::to_string(v))) return true;
         return false;
     }));
     s.reset();  // the scene goes before the sounds it played

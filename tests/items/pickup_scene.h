@@ -35,11 +35,11 @@ struct PickupScene {
             for (int cj = 117; cj <= 123; ++cj) keys.push_back({4, ci, cj});
         ChunkPipeline& p = w.pipeline();
         for (const ChunkKey& k : keys) {
-            p._get_or_create(k);
+            p.get_or_create(k);
             p.push_result_for_test(flat_gen(k));
         }
-        p._reap();
-        while (p.pending_records() > 0) p._apply_some();
+        p.reap();
+        while (p.pending_records() > 0) p.apply_some();
         hero = w.parent()->make_child<FakePickupTaker>();
         hero->pos = ground(I, J) + glm::normalize(ground(I, J)) * 0.9;  // capsule centre
         w.set_player(hero);

@@ -14,7 +14,7 @@ SkyClock clock_at(double t, double wx) {
     c.from_server = true;
     c.time_of_day = t;
     c.advance(0.0);
-    c._set_wx(wx);
+    c.set_wx(wx);
     return c;
 }
 

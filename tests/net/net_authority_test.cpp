@@ -368,7 +368,7 @@ TEST(HostileBolt, a_lightning_clear_keeps_off_every_claim) {
     SkyClock& clock = *srv.sky_clock();
     clock.from_server = true;
     clock.time_of_day = 0.75;
-    clock._set_wx(0.9);
+    clock.set_wx(0.9);
     const glm::vec3 pos = glm::normalize(glm::vec3(0.3f, 0.0f, 1.0f)) * 3002.0f;
     std::vector<std::pair<int64_t, glm::dvec3>> mine;
     a.net->bolt_received.connect([&](int planet, int64_t id, glm::dvec3 dir, bool m) {

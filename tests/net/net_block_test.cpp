@@ -27,20 +27,20 @@ TEST(NetBlocks, the_world_asks_the_server_only_as_an_online_client) {
     const BlockNet& link = w.blocks().net();
 
     EXPECT_FALSE(link.net_online());
-    EXPECT_TRUE(w.player_set_block(4, 165, 165, 61, Vox::AIR));  // offline: written
+    EXPECT_TRUE(w.blocks().player_set_block(4, 165, 165, 61, Vox::AIR));  // offline: written
     EXPECT_EQ(w.get_block_ijy(4, 165, 165, 61), Vox::AIR);
 
     net->mode = Net::Mode::CLIENT;
     net->account = 5;
     EXPECT_TRUE(link.net_client());
     EXPECT_EQ(link.net_account(), 5);
-    EXPECT_TRUE(w.player_set_block(4, 166, 165, 61, Vox::AIR));  // sent, not written
+    EXPECT_TRUE(w.blocks().player_set_block(4, 166, 165, 61, Vox::AIR));  // sent, not written
     EXPECT_EQ(w.get_block_ijy(4, 166, 165, 61), Vox::GRASS);
     EXPECT_TRUE(link.net_spawn_guarded(Net::spawn_dir() * 3001.0));
     EXPECT_FALSE(w.may_touch(Net::spawn_dir() * 3001.0));
 
     net->mode = Net::Mode::SERVER;  // a server writes as offline does
-    EXPECT_TRUE(w.player_set_block(4, 167, 165, 61, Vox::AIR));
+    EXPECT_TRUE(w.blocks().player_set_block(4, 167, 165, 61, Vox::AIR));
     EXPECT_EQ(w.get_block_ijy(4, 167, 165, 61), Vox::AIR);
     net->mode = Net::Mode::OFF;
     std::filesystem::remove_all(dir);

@@ -423,7 +423,7 @@ TEST(NetJoin, the_server_strikes_at_night_in_the_rain_and_takes_the_owners_clear
     SkyClock& clock = *rig.server->net->sky_clock();
     clock.from_server = true;  // hold the weather where the test puts it
     clock.time_of_day = 0.75;
-    clock._set_wx(0.9);
+    clock.set_wx(0.9);
     // Some 900 m from the spawn, outside its guard, where it is night.
     const glm::vec3 pos = glm::normalize(glm::vec3(0.3f, 0.0f, 1.0f)) * 3002.0f;
     ASSERT_FALSE(Net::in_spawn_guard(glm::dvec3(pos)));

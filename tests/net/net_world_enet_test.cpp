@@ -48,10 +48,10 @@ void give_seed_data(World& w, const ChunkKey& key) {
     Terrain t(1);
     t.load_planet(PlanetTable::profile_of(0), Net::DEFAULT_SEED);
     ChunkPipeline& p = w.pipeline();
-    p._get_or_create(key);
+    p.get_or_create(key);
     p.push_result_for_test(*t.gen_chunk_data(t.noise(0), key.face, key.ci, key.cj));
-    p._reap();
-    p._apply_some();
+    p.reap();
+    p.apply_some();
 }
 
 // run_server in a child process; its port comes back through a pipe.

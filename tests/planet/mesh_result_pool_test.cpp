@@ -14,16 +14,16 @@ namespace {
 
 void expect_same_arrays(const MeshResult& got, const MeshResult& want) {
     EXPECT_EQ(got.key, want.key);
-    EXPECT_EQ(got.v, want.v);
-    EXPECT_EQ(got.n, want.n);
-    EXPECT_EQ(got.uv, want.uv);
-    EXPECT_EQ(got.c, want.c);
-    EXPECT_EQ(got.i, want.i);
-    EXPECT_EQ(got.wv, want.wv);
-    EXPECT_EQ(got.wn, want.wn);
-    EXPECT_EQ(got.wuv, want.wuv);
-    EXPECT_EQ(got.wc, want.wc);
-    EXPECT_EQ(got.wi, want.wi);
+    EXPECT_EQ(got.solid.positions, want.solid.positions);
+    EXPECT_EQ(got.solid.normals, want.solid.normals);
+    EXPECT_EQ(got.solid.uvs, want.solid.uvs);
+    EXPECT_EQ(got.solid.colors, want.solid.colors);
+    EXPECT_EQ(got.solid.indices, want.solid.indices);
+    EXPECT_EQ(got.water.positions, want.water.positions);
+    EXPECT_EQ(got.water.normals, want.water.normals);
+    EXPECT_EQ(got.water.uvs, want.water.uvs);
+    EXPECT_EQ(got.water.colors, want.water.colors);
+    EXPECT_EQ(got.water.indices, want.water.indices);
     EXPECT_EQ(got.faces, want.faces);
 }
 
@@ -63,20 +63,20 @@ TEST(MeshResultPool, a_reused_result_holds_exactly_what_a_fresh_mesher_gives) {
     {
         const std::shared_ptr<const MeshResult> r = pooled(busy, MIDDLE);
         expect_same_arrays(*r, mesh(busy, MIDDLE));
-        ASSERT_GT(r->v.size(), 4000u);
-        busy_memory = r->v.data();
+        ASSERT_GT(r->solid.positions.size(), 4000u);
+        busy_memory = r->solid.positions.data();
     }
     EXPECT_EQ(pool.kept(), 1u);
     {
         const std::shared_ptr<const MeshResult> r = pooled(small, other);
         expect_same_arrays(*r, mesh(small, other));
-        EXPECT_NE(r->v.data(), busy_memory);  // far too big for it: a chunk keeps its result
+        EXPECT_NE(r->solid.positions.data(), busy_memory);  // far too big for it: a chunk keeps its result
     }
     EXPECT_EQ(pool.kept(), 2u);
     {
         const std::shared_ptr<const MeshResult> r = pooled(busy, other);
         expect_same_arrays(*r, mesh(busy, other));
-        EXPECT_EQ(r->v.data(), busy_memory);
+        EXPECT_EQ(r->solid.positions.data(), busy_memory);
     }
     // A bad border gives an empty result, as build() does.
     const std::shared_ptr<const MeshResult> bad = mesher.build({}, 0, 0, 0, 0, 127, glm::dvec3(0), pool);
@@ -92,18 +92,18 @@ TEST(MeshResultPool, keeps_a_bounded_few_and_lets_results_outlive_it) {
         std::vector<std::shared_ptr<MeshResult>> held;
         for (size_t k = 0; k < MeshResultPool::KEEP + 3; ++k) {
             held.push_back(pool.take(counts));
-            held.back()->v.resize(40);  // as a mesher fills it
+            held.back()->solid.positions.resize(40);  // as a mesher fills it
             held.back()->faces.resize(72);
         }
         held.clear();
         EXPECT_EQ(pool.kept(), MeshResultPool::KEEP);
         // Handed out again empty, with the room still there.
         survivor = pool.take(counts);
-        EXPECT_TRUE(survivor->v.empty() && survivor->faces.empty());
-        EXPECT_GE(survivor->v.capacity(), 40u);
+        EXPECT_TRUE(survivor->solid.positions.empty() && survivor->faces.empty());
+        EXPECT_GE(survivor->solid.positions.capacity(), 40u);
         EXPECT_EQ(pool.kept(), MeshResultPool::KEEP - 1);
     }
     // The pool is gone: the last holder frees the result itself.
-    survivor->v.push_back(glm::vec3(1.0f));
+    survivor->solid.positions.push_back(glm::vec3(1.0f));
     survivor.reset();
 }

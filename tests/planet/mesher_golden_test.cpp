@@ -38,8 +38,8 @@ struct Fnv {
 
 uint64_t mesh_sum(const MeshResult& r) {
     Fnv f;
-    f.array(r.v), f.array(r.n), f.array(r.uv), f.array(r.c), f.array(r.i);
-    f.array(r.wv), f.array(r.wn), f.array(r.wuv), f.array(r.wc), f.array(r.wi);
+    for (const MeshSurface* s : {&r.solid, &r.water})
+        f.array(s->positions), f.array(s->normals), f.array(s->uvs), f.array(s->colors), f.array(s->indices);
     f.array(r.faces);
     return f.h;
 }

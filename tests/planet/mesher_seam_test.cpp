@@ -126,12 +126,13 @@ TEST(MesherSeam, neighbouring_chunks_leave_no_gap) {
         size_t solid_quads = 0;
         for (const ChunkKey& key : {c.a, c.b}) {
             const MeshResult r = mesh(gather(key, c.source), key, 0, 127);
-            solid_quads += r.v.size() / 4;
+            solid_quads += r.solid.positions.size() / 4;
             const glm::dvec3 origin = chunk_origin(key);
-            for (size_t t = 0; t < r.i.size(); t += 3) {
+            for (size_t t = 0; t < r.solid.indices.size(); t += 3) {
                 for (int e = 0; e < 3; ++e) {
-                    const glm::dvec3 p = glm::dvec3(r.v[size_t(r.i[t + size_t(e)])]) + origin;
-                    const glm::dvec3 q = glm::dvec3(r.v[size_t(r.i[t + size_t((e + 1) % 3)])]) + origin;
+                    const glm::dvec3 p = glm::dvec3(r.solid.positions[size_t(r.solid.indices[t + size_t(e)])]) + origin;
+                    const size_t next = size_t(r.solid.indices[t + size_t((e + 1) % 3)]);
+                    const glm::dvec3 q = glm::dvec3(r.solid.positions[next]) + origin;
                     const glm::dvec2 fp = on_face(c.a.face, p), fq = on_face(c.a.face, q);
                     const double sp = c.seam_along_i ? fp.x : fp.y, sq = c.seam_along_i ? fq.x : fq.y;
                     const double ap = c.seam_along_i ? fp.y : fp.x, aq = c.seam_along_i ? fq.y : fq.x;
@@ -219,10 +220,10 @@ TEST(MesherTasks, workers_mesh_alike) {
     }
     for (size_t k = 0; k < parallel.size(); ++k) {
         const MeshResult& want = serial[k % std::size(keys)];
-        EXPECT_EQ(parallel[k].v, want.v);
-        EXPECT_EQ(parallel[k].c, want.c);
-        EXPECT_EQ(parallel[k].i, want.i);
-        EXPECT_EQ(parallel[k].wv, want.wv);
+        EXPECT_EQ(parallel[k].solid.positions, want.solid.positions);
+        EXPECT_EQ(parallel[k].solid.colors, want.solid.colors);
+        EXPECT_EQ(parallel[k].solid.indices, want.solid.indices);
+        EXPECT_EQ(parallel[k].water.positions, want.water.positions);
         EXPECT_EQ(parallel[k].faces, want.faces);
     }
 }

@@ -80,16 +80,16 @@ TEST(Mesher, culls_faces_by_block_class) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MeshResult r = mesh(c.border);
-        EXPECT_EQ(r.v.size(), c.solid_quads * 4);
-        EXPECT_EQ(r.i.size(), c.solid_quads * 6);
-        EXPECT_EQ(r.n.size(), r.v.size());
-        EXPECT_EQ(r.uv.size(), r.v.size());
-        EXPECT_EQ(r.c.size(), r.v.size());
-        EXPECT_EQ(r.wv.size(), c.water_quads * 4);
-        EXPECT_EQ(r.wi.size(), c.water_quads * 6);
-        EXPECT_EQ(r.wn.size(), r.wv.size());
-        EXPECT_EQ(r.wuv.size(), r.wv.size());
-        EXPECT_EQ(r.wc.size(), r.wv.size());
+        EXPECT_EQ(r.solid.positions.size(), c.solid_quads * 4);
+        EXPECT_EQ(r.solid.indices.size(), c.solid_quads * 6);
+        EXPECT_EQ(r.solid.normals.size(), r.solid.positions.size());
+        EXPECT_EQ(r.solid.uvs.size(), r.solid.positions.size());
+        EXPECT_EQ(r.solid.colors.size(), r.solid.positions.size());
+        EXPECT_EQ(r.water.positions.size(), c.water_quads * 4);
+        EXPECT_EQ(r.water.indices.size(), c.water_quads * 6);
+        EXPECT_EQ(r.water.normals.size(), r.water.positions.size());
+        EXPECT_EQ(r.water.uvs.size(), r.water.positions.size());
+        EXPECT_EQ(r.water.colors.size(), r.water.positions.size());
         EXPECT_EQ(r.faces.size(), c.collision_points);
     }
 }
@@ -97,8 +97,8 @@ TEST(Mesher, culls_faces_by_block_class) {
 TEST(Mesher, lone_stone_is_open_and_lit_by_face) {
     const ChunkKey key = MIDDLE;
     const MeshResult r = mesh(border_of({{5, 5, 60, Vox::STONE}}), key);
-    ASSERT_EQ(r.v.size(), 24u);
-    const std::vector<Quad> qs = quads(r.v, r.n);
+    ASSERT_EQ(r.solid.positions.size(), 24u);
+    const std::vector<Quad> qs = quads(r.solid.positions, r.solid.normals);
     bool seen[6] = {};
     for (size_t q = 0; q < qs.size(); ++q) {
         const LocalCell owner = owner_of(key, qs[q]);
@@ -106,21 +106,22 @@ TEST(Mesher, lone_stone_is_open_and_lit_by_face) {
         const int f = face_dir(key, owner, qs[q]);
         seen[f] = true;
         for (int k = 0; k < 4; ++k) {
-            const glm::vec4 col = r.c[q * 4 + size_t(k)];
+            const glm::vec4 col = r.solid.colors[q * 4 + size_t(k)];
             EXPECT_FLOAT_EQ(col.r, float(Mesher::FACE_LIGHT[f])) << "face " << f;  // occlusion level 3
             EXPECT_EQ(col.r, col.g);
             EXPECT_EQ(col.r, col.b);
             EXPECT_EQ(col.a, 1.0f);
         }
         // Stone shows tile 3 on every face: (3, 0) in the grid.
-        EXPECT_FLOAT_EQ(r.uv[q * 4].x, float(3.0 / 8 + 1.0 / 256));
-        EXPECT_FLOAT_EQ(r.uv[q * 4].y, float(1.0 / 256));
-        EXPECT_FLOAT_EQ(r.uv[q * 4 + 2].x, float(4.0 / 8 - 1.0 / 256));
-        EXPECT_FLOAT_EQ(r.uv[q * 4 + 2].y, float(1.0 / 8 - 1.0 / 256));
+        EXPECT_FLOAT_EQ(r.solid.uvs[q * 4].x, float(3.0 / 8 + 1.0 / 256));
+        EXPECT_FLOAT_EQ(r.solid.uvs[q * 4].y, float(1.0 / 256));
+        EXPECT_FLOAT_EQ(r.solid.uvs[q * 4 + 2].x, float(4.0 / 8 - 1.0 / 256));
+        EXPECT_FLOAT_EQ(r.solid.uvs[q * 4 + 2].y, float(1.0 / 8 - 1.0 / 256));
     }
     for (int f = 0; f < 6; ++f) EXPECT_TRUE(seen[f]) << "face " << f;
     // The collision list is the solid triangles, point for point.
-    for (size_t k = 0; k < r.i.size(); ++k) EXPECT_EQ(r.faces[k], r.v[size_t(r.i[k])]);
+    for (size_t k = 0; k < r.solid.indices.size(); ++k)
+        EXPECT_EQ(r.faces[k], r.solid.positions[size_t(r.solid.indices[k])]);
 }
 
 // Positions lie on the sphere: every corner of the lone block is a node
@@ -128,8 +129,8 @@ TEST(Mesher, lone_stone_is_open_and_lit_by_face) {
 TEST(Mesher, corners_are_node_directions_times_layer_radius) {
     const ChunkKey key{Geom::FACE_NY, 3, 250};
     const MeshResult r = mesh(border_of({{0, 15, 70, Vox::DIRT}}), key);
-    ASSERT_EQ(r.v.size(), 24u);
-    for (const glm::vec3& v : r.v) {
+    ASSERT_EQ(r.solid.positions.size(), 24u);
+    for (const glm::vec3& v : r.solid.positions) {
         const glm::dvec3 world = glm::dvec3(v) + chunk_origin(key);
         const GeomLocation at = Geom::locate(world);
         EXPECT_EQ(at.face, key.face);
@@ -170,23 +171,25 @@ TEST(Mesher, ambient_occlusion_and_diagonal_split) {
         b.set(5, 5, 60, Vox::STONE);
         for (const Block& k : c.occluders) b.set(k.lx, k.lj, k.y, k.id);
         const MeshResult r = mesh(b);
-        const std::vector<Quad> qs = quads(r.v, r.n);
+        const std::vector<Quad> qs = quads(r.solid.positions, r.solid.normals);
         bool found = false;
         for (size_t q = 0; q < qs.size(); ++q) {
             const LocalCell owner = owner_of(MIDDLE, qs[q]);
             if (!(owner == LocalCell{5, 5, 60}) || face_dir(MIDDLE, owner, qs[q]) != Mesher::F_UP) continue;
             found = true;
             for (int k = 0; k < 4; ++k)
-                EXPECT_FLOAT_EQ(r.c[q * 4 + size_t(k)].r, float(Mesher::AO_LEVELS[c.level[k]])) << "corner " << k;
+                EXPECT_FLOAT_EQ(r.solid.colors[q * 4 + size_t(k)].r, float(Mesher::AO_LEVELS[c.level[k]]))
+                    << "corner " << k;
             const int32_t base = int32_t(q * 4);
             const std::vector<int32_t> want =
                 c.split_13 ? std::vector<int32_t>{1, 2, 3, 1, 3, 0} : std::vector<int32_t>{0, 1, 2, 0, 2, 3};
             // The block's up face is the first quad on the solid surface that
             // belongs to it; find its six indices by its first vertex.
             size_t at = 0;
-            while (at < r.i.size() && !(r.i[at] >= base && r.i[at] < base + 4)) ++at;
-            ASSERT_LE(at + 6, r.i.size());
-            for (int t = 0; t < 6; ++t) EXPECT_EQ(r.i[at + size_t(t)] - base, want[size_t(t)]) << "index " << t;
+            const std::vector<int32_t>& idx = r.solid.indices;
+            while (at < idx.size() && !(idx[at] >= base && idx[at] < base + 4)) ++at;
+            ASSERT_LE(at + 6, r.solid.indices.size());
+            for (int t = 0; t < 6; ++t) EXPECT_EQ(idx[at + size_t(t)] - base, want[size_t(t)]) << "index " << t;
         }
         EXPECT_TRUE(found);
     }
@@ -228,7 +231,7 @@ TEST(Mesher, water_surface_corner_heights) {
             Geom::direction(MIDDLE.face, MIDDLE.ci * 16 + c.node_lx, MIDDLE.cj * 16 + c.node_lj);
         const double want = Geom::layer_radius(64) + c.height;
         int hits = 0;
-        for (const glm::vec3& v : r.wv) {
+        for (const glm::vec3& v : r.water.positions) {
             const glm::dvec3 w = glm::dvec3(v) + origin;
             if (glm::length(glm::normalize(w) - dir) > 1e-6) continue;
             // Only the top corners of the block in layer 64 (not its lower
@@ -242,12 +245,12 @@ TEST(Mesher, water_surface_corner_heights) {
     }
     // A lowered face gets its normal from the lowered corners: the up face of
     // the lone water block tilts away from the high corner.
-    for (size_t q = 0; q < r.wv.size(); q += 4) {
-        const glm::dvec3 p0(r.wv[q]), p1(r.wv[q + 1]), p2(r.wv[q + 2]);
+    for (size_t q = 0; q < r.water.positions.size(); q += 4) {
+        const glm::dvec3 p0(r.water.positions[q]), p1(r.water.positions[q + 1]), p2(r.water.positions[q + 2]);
         const glm::dvec3 want = -glm::normalize(glm::cross(p1 - p0, p2 - p0));
-        EXPECT_LT(glm::length(glm::dvec3(r.wn[q]) - want), 1e-5);
+        EXPECT_LT(glm::length(glm::dvec3(r.water.normals[q]) - want), 1e-5);
     }
-    for (const glm::vec4& c : r.wc) EXPECT_EQ(c.a, 1.0f);  // water is tagged 1
+    for (const glm::vec4& c : r.water.colors) EXPECT_EQ(c.a, 1.0f);  // water is tagged 1
 }
 
 TEST(Mesher, water_under_a_block_keeps_full_height_sides) {
@@ -256,7 +259,7 @@ TEST(Mesher, water_under_a_block_keeps_full_height_sides) {
     const glm::dvec3 origin = chunk_origin(MIDDLE);
     double highest = 0;
     int at_61 = 0;
-    for (const glm::vec3& v : r.wv) {
+    for (const glm::vec3& v : r.water.positions) {
         const double rad = glm::length(glm::dvec3(v) + origin);
         highest = std::max(highest, rad);
         if (std::abs(rad - Geom::layer_radius(61)) < 1e-3) ++at_61;
@@ -269,7 +272,7 @@ TEST(Mesher, leaf_corners_touching_a_log_are_pinned) {
     for (const int log : {int(Vox::LOG), int(Vox::SPRUCE_LOG_J)}) {
         SCOPED_TRACE(log);
         const MeshResult r = mesh(border_of({{5, 5, 70, Vox::LEAVES}, {6, 5, 70, log}}));
-        const std::vector<Quad> qs = quads(r.v, r.n);
+        const std::vector<Quad> qs = quads(r.solid.positions, r.solid.normals);
         int leaf_quads = 0;
         for (size_t q = 0; q < qs.size(); ++q) {
             const LocalCell owner = owner_of(MIDDLE, qs[q]);
@@ -279,7 +282,7 @@ TEST(Mesher, leaf_corners_touching_a_log_are_pinned) {
             EXPECT_NE(f, Mesher::F_PI);  // the face against the trunk is culled
             for (int k = 0; k < 4; ++k) {
                 const bool touches_log = Mesher::CORNER_OFS[f][k][0] == 1;
-                EXPECT_FLOAT_EQ(r.c[q * 4 + size_t(k)].a, touches_log ? float(Mesher::LEAF_PIN) : 0.0f)
+                EXPECT_FLOAT_EQ(r.solid.colors[q * 4 + size_t(k)].a, touches_log ? float(Mesher::LEAF_PIN) : 0.0f)
                     << "face " << f << " corner " << k;
             }
         }
@@ -287,8 +290,8 @@ TEST(Mesher, leaf_corners_touching_a_log_are_pinned) {
     }
     // A glass face is tagged 0 and a stone face 1.
     const MeshResult r = mesh(border_of({{5, 5, 70, Vox::GLASS}, {8, 5, 70, Vox::STONE}}));
-    for (const glm::vec4& c : r.wc) EXPECT_EQ(c.a, 0.0f);
-    for (const glm::vec4& c : r.c) EXPECT_EQ(c.a, 1.0f);
+    for (const glm::vec4& c : r.water.colors) EXPECT_EQ(c.a, 0.0f);
+    for (const glm::vec4& c : r.solid.colors) EXPECT_EQ(c.a, 1.0f);
 }
 
 // Lying logs show their rings on the ends and bark turned so the grain runs
@@ -311,7 +314,7 @@ TEST(Mesher, lying_log_tiles_are_turned) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const MeshResult r = mesh(border_of({{5, 5, 70, c.id}}));
-        const std::vector<Quad> qs = quads(r.v, r.n);
+        const std::vector<Quad> qs = quads(r.solid.positions, r.solid.normals);
         ASSERT_EQ(qs.size(), 6u);
         for (size_t q = 0; q < qs.size(); ++q) {
             const int f = face_dir(MIDDLE, owner_of(MIDDLE, qs[q]), qs[q]);
@@ -321,7 +324,8 @@ TEST(Mesher, lying_log_tiles_are_turned) {
             const glm::vec2 plain[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
             const glm::vec2 turned[4] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
             for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(r.uv[q * 4 + size_t(k)], c.turned[f] ? turned[k] : plain[k]) << "face " << f << " corner " << k;
+                EXPECT_EQ(r.solid.uvs[q * 4 + size_t(k)], c.turned[f] ? turned[k] : plain[k])
+                    << "face " << f << " corner " << k;
         }
     }
 }
@@ -348,12 +352,12 @@ TEST(Mesher, opaque_floor_skip_keeps_deep_faces) {
         b.fill_ground(63, Vox::STONE);
         for (const Block& h : c.holes) b.set(h.lx, h.lj, h.y, h.id);
         const MeshResult r = mesh(b, MIDDLE, 0, 63);
-        EXPECT_EQ(r.v.size() / 4, c.quads);
+        EXPECT_EQ(r.solid.positions.size() / 4, c.quads);
     }
     // min_y and max_y bound the scan: above max_y + 1 nothing is meshed.
     Border b = border_of({{5, 5, 90, Vox::STONE}});
-    EXPECT_EQ(mesh(b, MIDDLE, 0, 80).v.size(), 0u);
-    EXPECT_EQ(mesh(b, MIDDLE, 0, 89).v.size(), 24u);
+    EXPECT_EQ(mesh(b, MIDDLE, 0, 80).solid.positions.size(), 0u);
+    EXPECT_EQ(mesh(b, MIDDLE, 0, 89).solid.positions.size(), 24u);
 }
 
 // Invariants over a busy random chunk: indices in range, every face between
@@ -370,14 +374,14 @@ TEST(Mesher, random_chunk_invariants) {
             for (int lx = -1; lx <= 16; ++lx)
                 for (int y = 50; y < 70; ++y) b.set(lx, lj, y, ids[rng.randi_range(0, std::size(ids) - 1)]);
         const MeshResult r = mesh(b, key, 50, 69);
-        ASSERT_FALSE(r.v.empty());
-        for (const int32_t k : r.i) ASSERT_TRUE(k >= 0 && size_t(k) < r.v.size());
-        for (const int32_t k : r.wi) ASSERT_TRUE(k >= 0 && size_t(k) < r.wv.size());
+        ASSERT_FALSE(r.solid.positions.empty());
+        for (const int32_t k : r.solid.indices) ASSERT_TRUE(k >= 0 && size_t(k) < r.solid.positions.size());
+        for (const int32_t k : r.water.indices) ASSERT_TRUE(k >= 0 && size_t(k) < r.water.positions.size());
 
         for (const int surface : {SOLID, WATERY}) {
-            const auto& v = surface == SOLID ? r.v : r.wv;
-            const auto& n = surface == SOLID ? r.n : r.wn;
-            const auto& idx = surface == SOLID ? r.i : r.wi;
+            const auto& v = surface == SOLID ? r.solid.positions : r.water.positions;
+            const auto& n = surface == SOLID ? r.solid.normals : r.water.normals;
+            const auto& idx = surface == SOLID ? r.solid.indices : r.water.indices;
             const std::vector<Quad> qs = quads(v, n);
             for (size_t q = 0; q < qs.size(); ++q) {
                 const LocalCell owner = owner_of(key, qs[q]);
@@ -403,9 +407,9 @@ TEST(Mesher, random_chunk_invariants) {
             }
         }
         size_t glass_quads = 0;
-        for (const glm::vec4& c : r.wc)
+        for (const glm::vec4& c : r.water.colors)
             if (c.a == 0.0f) ++glass_quads;
-        EXPECT_EQ(r.faces.size(), r.i.size() + glass_quads / 4 * 6);
+        EXPECT_EQ(r.faces.size(), r.solid.indices.size() + glass_quads / 4 * 6);
     }
 }
 
@@ -419,15 +423,15 @@ TEST(Mesher, blob_mesh_is_watertight) {
             for (int y = 40; y < 52; ++y)
                 if (rng.randf() < 0.55) b.set(lx, lj, y, rng.randf() < 0.5 ? Vox::STONE : Vox::LEAVES);
     const MeshResult r = mesh(b);
-    ASSERT_FALSE(r.i.empty());
+    ASSERT_FALSE(r.solid.indices.empty());
     std::map<std::array<int64_t, 6>, int> balance;
     const auto key_of = [](const glm::vec3& p) {
         return std::array<int64_t, 3>{std::llround(p.x * 1e3), std::llround(p.y * 1e3), std::llround(p.z * 1e3)};
     };
-    for (size_t t = 0; t < r.i.size(); t += 3) {
+    for (size_t t = 0; t < r.solid.indices.size(); t += 3) {
         for (int e = 0; e < 3; ++e) {
-            const auto a = key_of(r.v[size_t(r.i[t + size_t(e)])]);
-            const auto c = key_of(r.v[size_t(r.i[t + size_t((e + 1) % 3)])]);
+            const auto a = key_of(r.solid.positions[size_t(r.solid.indices[t + size_t(e)])]);
+            const auto c = key_of(r.solid.positions[size_t(r.solid.indices[t + size_t((e + 1) % 3)])]);
             // Count a->b up and b->a down under one key.
             if (a < c)
                 ++balance[{a[0], a[1], a[2], c[0], c[1], c[2]}];
@@ -462,19 +466,19 @@ TEST(Mesher, bad_input_gives_empty_result) {
     engine::Rng rng(7);
     for (uint8_t& cell : noise.cells) cell = uint8_t(rng.next_u32());
     const MeshResult r = mesh(noise);
-    ASSERT_FALSE(r.v.empty());
-    for (const int32_t k : r.i) ASSERT_TRUE(k >= 0 && size_t(k) < r.v.size());
-    for (const int32_t k : r.wi) ASSERT_TRUE(k >= 0 && size_t(k) < r.wv.size());
+    ASSERT_FALSE(r.solid.positions.empty());
+    for (const int32_t k : r.solid.indices) ASSERT_TRUE(k >= 0 && size_t(k) < r.solid.positions.size());
+    for (const int32_t k : r.water.indices) ASSERT_TRUE(k >= 0 && size_t(k) < r.water.positions.size());
     const glm::vec2 fallback(float(3.0 / 8 + 1.0 / 256), float(1.0 / 256));
-    const std::vector<Quad> qs = quads(r.v, r.n);
+    const std::vector<Quad> qs = quads(r.solid.positions, r.solid.normals);
     for (size_t q = 0; q < qs.size(); ++q) {
         const LocalCell owner = owner_of(MIDDLE, qs[q]);
         if (noise.get(owner.lx, owner.lj, owner.y) >= Vox::COUNT) {
-            EXPECT_EQ(r.uv[q * 4], fallback);
+            EXPECT_EQ(r.solid.uvs[q * 4], fallback);
         }
     }
     // Bounds outside the layers only clamp the scan.
-    EXPECT_EQ(mesh(b, MIDDLE, -50, 500).v.size(), 24u);
+    EXPECT_EQ(mesh(b, MIDDLE, -50, 500).solid.positions.size(), 24u);
     EXPECT_TRUE(mesh(b, MIDDLE, 200, -3).empty());
 }
 

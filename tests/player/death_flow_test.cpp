@@ -75,7 +75,7 @@ TEST(DeathFlowPods, one_pod_prints_at_once_and_the_last_body_warns) {
     EXPECT_FALSE(f.sf.s.burning.is_burning());
     EXPECT_DOUBLE_EQ(f.sf.s.stats._grace_left, 6.0);
     EXPECT_TRUE(f.sleep.waking());
-    EXPECT_TRUE(pod->_open);
+    EXPECT_TRUE(pod->lid_open());
     const std::string warn = "ЭТО ПОСЛЕДНЕЕ ТЕЛО! Положите еду в капсулу - иначе следующая смерть станет концом игры";
     EXPECT_EQ(f.host.last(), warn);
     // A second death within the grace does not happen.

@@ -7,6 +7,7 @@
 
 #include "hero_scene.h"
 #include "planet/chunk_key.h"
+#include "world/world_plants.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(HeroThorns, a_registered_plant_pricks_every_0_8_s_for_2_and_pushes_the_hero
         const glm::dvec3 start = hero.position_d();
         const glm::dvec3 feet = start - u * (Player::CAPSULE_HEIGHT / 2.0);
         const glm::dvec3 plant = feet + u * k.lift + side * k.off;
-        s.world->set_thorns(FAR_CHUNK, {plant}, {k.radius});
+        s.world->plants().thorns().set_thorns(FAR_CHUNK, {plant}, {k.radius});
 
         // One frame; true when it pricked (health falls 2, whatever the
         // slow healing of a fed hero gives back meanwhile).
@@ -80,7 +81,7 @@ TEST(HeroThorns, a_registered_plant_pricks_every_0_8_s_for_2_and_pushes_the_hero
         EXPECT_NEAR(held[1] - held[0], 48, 1);
 
         // The chunk that drops its plants takes its thorns along.
-        s.world->set_thorns(FAR_CHUNK, {}, {});
+        s.world->plants().thorns().set_thorns(FAR_CHUNK, {}, {});
         EXPECT_TRUE(prick_frames(60).empty());
     }
 }

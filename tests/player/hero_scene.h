@@ -78,7 +78,7 @@ struct HeroScene {
         install_world_parts(*w, parts);  // every part, as in the game
         // The crash site's pod stays out of the way unless a test asks for it
         // (a configure that clears this), as for a world loaded from a save.
-        w->_wreck_placed = true;
+        w->wreck_placed = true;
         w->render_distance = render_distance;
         w->worker_count = 2;
         world = w.get();

@@ -10,14 +10,14 @@
 #include "player/pod_access.h"
 
 TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {
-    HeroScene s(1, true, [](HeroScene& h) { h.world->_wreck_placed = false; });
+    HeroScene s(1, true, [](HeroScene& h) { h.world->wreck_placed = false; });
     Player& hero = *s.player;
     ASSERT_TRUE(hero.life().sleep._want_wake);
     Pod* pod = nullptr;
     for (int k = 0; k < 20000 && !(pod = PodAccess::find_pod_anywhere(s.world)); ++k) s.frame();
     ASSERT_NE(pod, nullptr);
     EXPECT_EQ(pod->prints_left(), 1);
-    EXPECT_TRUE(pod->_open);
+    EXPECT_TRUE(pod->lid_open());
     s.frame();
     EXPECT_TRUE(hero.life().sleep._sleep_hold);
     EXPECT_LT(glm::distance(hero.position_d(), pod->position_d()), 0.6);
@@ -45,7 +45,7 @@ TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {
 }
 
 TEST(NewGameWake, the_hero_wakes_facing_away_from_the_pod_and_a_held_button_leaves_it_alone) {
-    HeroScene s(1, true, [](HeroScene& h) { h.world->_wreck_placed = false; });
+    HeroScene s(1, true, [](HeroScene& h) { h.world->wreck_placed = false; });
     Player& hero = *s.player;
     Pod* pod = nullptr;
     for (int k = 0; k < 20000 && !(pod = PodAccess::find_pod_anywhere(s.world)); ++k) s.frame();
@@ -65,6 +65,6 @@ TEST(NewGameWake, the_hero_wakes_facing_away_from_the_pod_and_a_held_button_leav
     s.frames(60 * 4);
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
     s.frame();
-    EXPECT_EQ(pod->_hits, 0);
+    EXPECT_EQ(pod->hits(), 0);
     EXPECT_FALSE(pod->is_queued_for_deletion());
 }

@@ -46,10 +46,10 @@ TEST(PodBiomass, fresh_pod_prints_once_and_then_asks_for_food) {
     EXPECT_EQ(p->screen_lines(), (std::vector<std::string>{"БИОПРИНТЕР", "ПЕЧАТЕЙ ТЕЛА: 0", "БИОМАССА: 0", "ЗАГРУЗИТЕ ЕДУ!"}));
     EXPECT_TRUE(p->screen_warns());
     // Only the first LED blinks red, half a second on and off.
-    p->_t = 0.2;
+    p->set_light_time(0.2);
     EXPECT_EQ(p->led_color(0), Pod::LED_RED);
     EXPECT_EQ(p->led_color(1), Pod::LED_OFF);
-    p->_t = 0.7;
+    p->set_light_time(0.7);
     EXPECT_EQ(p->led_color(0), Pod::LED_OFF);
 }
 

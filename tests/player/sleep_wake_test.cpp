@@ -24,7 +24,7 @@ TEST(SleepWakeStart, lies_in_the_pod_until_ground_and_three_and_a_half_seconds_t
     EXPECT_FALSE(f.sleep._want_wake);
     EXPECT_FALSE(f.sleep._sleep_hold);
     EXPECT_TRUE(f.sleep.waking());
-    EXPECT_TRUE(pod->_open);
+    EXPECT_TRUE(pod->lid_open());
     // Rises over 2.6 s: pitch and camera follow their smoothsteps.
     f.sleep.update_wake(1.3);
     EXPECT_GT(f.host.pitch, 0.0);

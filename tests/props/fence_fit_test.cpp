@@ -69,10 +69,10 @@ TEST(FenceRuns, posts_join_their_neighbours_on_one_face_within_one_layer) {
     PlacedProp* west = s.fence(-1, 0, -1);  // one layer down: joins
     PlacedProp* far = s.fence(0, 1, 2);    // two layers up: no join
     s.settle();
-    EXPECT_EQ(mid->_fence_near().size(), 2u);
+    EXPECT_EQ(mid->fence_near().size(), 2u);
     EXPECT_EQ(FenceFit::split(mid->fence_arm_set()).size(), 2u);
     EXPECT_EQ(FenceRun::arm_boxes(mid), 2);
-    EXPECT_TRUE(far->_fence_near().empty());
+    EXPECT_TRUE(far->fence_near().empty());
     EXPECT_EQ(far->fence_arm_set().size(), 5u);  // a lone straight piece
     EXPECT_DOUBLE_EQ(mid->collision_boxes().front().size.x, 0.18);  // the post stays
 
@@ -89,7 +89,7 @@ TEST(FenceRuns, posts_join_their_neighbours_on_one_face_within_one_layer) {
     mid->queue_free();
     s.settle();
     for (PlacedProp* p : {east, west, south, north}) {
-        EXPECT_TRUE(p->_fence_near().empty() || p == north);
+        EXPECT_TRUE(p->fence_near().empty() || p == north);
         EXPECT_EQ(FenceFit::split(p->fence_arm_set()).size(), 2u);
     }
 }
@@ -99,14 +99,14 @@ TEST(FenceRuns, cells_on_different_faces_never_join) {
     PlacedProp* a = s.make(ItemIds::FENCE, {0, 4351, 100, 64});
     PlacedProp* b = s.make(ItemIds::FENCE, {2, 0, 100, 64});
     s.settle();
-    EXPECT_TRUE(a->_fence_near().empty());
-    EXPECT_TRUE(b->_fence_near().empty());
+    EXPECT_TRUE(a->fence_near().empty());
+    EXPECT_TRUE(b->fence_near().empty());
 }
 
 TEST(FenceRuns, an_open_gate_refitted_is_open_at_its_new_width) {
     FenceRun s;
     PlacedProp* gate = s.make(ItemIds::GATE);
-    gate->_set_door(true);
+    gate->set_door(true);
     s.settle();
     EXPECT_TRUE(gate->open);
     EXPECT_NEAR(gate->collision_boxes().front().size.x, gate->cell_width(), 1e-12);
@@ -119,7 +119,7 @@ TEST(FenceRuns, a_fence_freed_before_its_deferred_fit_is_skipped) {
     PlacedProp* b = s.fence(1, 0);
     b->queue_free();  // gone before the fit that its cell asked for
     s.settle();
-    EXPECT_TRUE(a->_fence_near().empty());
+    EXPECT_TRUE(a->fence_near().empty());
     EXPECT_EQ(a->fence_arm_set(), "+x,-x");
 }
 
@@ -152,7 +152,7 @@ TEST(FenceRuns, a_gate_swings_its_hinge_over_a_quarter_second) {
     FenceRun s;
     PlacedProp* gate = s.make(ItemIds::GATE);
     s.settle();
-    gate->_set_door(true);
+    gate->set_door(true);
     s.frame(0.1);
     const float half = std::abs(gate->hinge()->basis[0][2]);
     EXPECT_GT(half, 0.1f);

@@ -293,13 +293,13 @@ TEST(PropState, toggles_apply_locally_then_send_and_never_without_an_id) {
 TEST(PropDoor, an_open_door_turns_its_box_about_the_hinge) {
     PropScene s;
     PlacedProp* door = s.make(ItemIds::DOOR);
-    door->_set_door(true);
+    door->set_door(true);
     const auto& b = door->collision_boxes().front();
     EXPECT_NEAR(b.centre.x, -0.5, 1e-12);
     EXPECT_NEAR(b.centre.y, 1.03, 1e-12);
     EXPECT_NEAR(b.centre.z, -0.5, 1e-12);
     EXPECT_NEAR(std::abs((b.turn * glm::dvec3(1, 0, 0)).z), 1.0, 1e-12);
-    door->_set_door(false);
+    door->set_door(false);
     EXPECT_EQ(door->collision_boxes().front().centre, glm::dvec3(0.0, 1.03, 0.0));
 }
 
@@ -368,13 +368,13 @@ TEST(PropRows, a_row_round_trips_and_bad_rows_are_refused) {
 TEST(FishTrap, counts_down_only_with_a_worm_and_room_for_fish) {
     PropScene s;
     PlacedProp* trap = s.make(ItemIds::FISH_TRAP);
-    trap->_trap_tick(1.0);
+    trap->trap_tick(1.0);
     EXPECT_LT(trap->trap_timer(), 0.0);  // no worm: idle
     trap->load_bio(ItemIds::WORM, 2);
-    trap->_trap_tick(1.0);
+    trap->trap_tick(1.0);
     EXPECT_GE(trap->trap_timer(), 179.0);
     EXPECT_LE(trap->trap_timer(), 299.0);
-    trap->_trap_tick(400.0);
+    trap->trap_tick(400.0);
     EXPECT_EQ(Contents::count(trap->bio, ItemIds::WORM), 1);
     EXPECT_EQ(Items::trap_fish(trap->bio), 1);
 }
@@ -443,13 +443,13 @@ TEST(PlacedPropModels, shipped_models_load_fit_their_boxes_and_carry_their_named
         for (const std::string& node : n.nodes) EXPECT_NE(PropModel::find_named(p->mesh_node(), node), nullptr) << node;
     }
     PlacedProp* door = s.make(ItemIds::DOOR, PropScene::cell_at(5, 5));
-    EXPECT_EQ(door->_clip_named("Door_OpenAction"), "Door_OpenAction");
+    EXPECT_EQ(door->clip_named("Door_OpenAction"), "Door_OpenAction");
     // The gate's model is scaled to the fence height.
     PlacedProp* gate = s.make(ItemIds::GATE, PropScene::cell_at(7, 7));
     EXPECT_NEAR(PropModel::height(*gate->hinge()), PropKinds::FENCE_H, 1e-3);
     // The lamp's glow copies light up with it.
     PlacedProp* lamp = s.make(ItemIds::ELECTRIC_LAMP, PropScene::cell_at(9, 9), glm::dvec3(0, 0, 1));
-    lamp->_set_elamp(true);
+    lamp->set_elamp(true);
     EXPECT_TRUE(lamp->elamp_lit());
 }
 
@@ -499,5 +499,5 @@ TEST(PlacedPropModels, props_of_one_kind_share_the_meshes_and_own_their_nodes) {
     }
     // The door's opening clip comes with each copy.
     PlacedProp* door = s.make(ItemIds::DOOR, PropScene::cell_at(20, 20));
-    EXPECT_EQ(door->_clip_named("Door_OpenAction"), "Door_OpenAction");
+    EXPECT_EQ(door->clip_named("Door_OpenAction"), "Door_OpenAction");
 }

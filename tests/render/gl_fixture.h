@@ -1,23 +1,29 @@
 #pragma once
-// A hidden window with a GL context and a GL renderer for readback tests.
-// Without a display the tests skip, except under CI, where they fail.
+// A hidden window with a GL context and a GL renderer for readback tests,
+// one per suite: opening and closing a GL window per test is slow, and the
+// renderer's caches then get exercised across scenes. Without a display the
+// tests skip, except under CI, where they fail.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/scene/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 
-class GlFixture : public ::testing::Test {
+template <int Width, int Height>
+class GlSuite : public ::testing::Test {
 protected:
-    static constexpr int W = 320;
-    static constexpr int H = 240;
+    static constexpr int W = Width;
+    static constexpr int H = Height;
 
-    // One window for the whole suite: opening and closing a GL window per
-    // test is slow, and the renderer's caches then get exercised across scenes.
     static void SetUpTestSuite() {
         engine::WindowConfig cfg;
         cfg.width = W;
@@ -34,7 +40,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!window) {
+        if (!window || !renderer || !renderer->has_gpu()) {
             if (std::getenv("CI")) FAIL() << "CI must provide a display with OpenGL 3.3";
             GTEST_SKIP() << "no display with OpenGL 3.3 here";
         }
@@ -43,10 +49,11 @@ protected:
     }
 
     // Renders root and returns the frame; saved under render_frames/ for a look.
-    engine::Image frame(engine::Node* root, const char* name) {
+    static engine::Image frame(engine::Node* root, const char* name) {
         window->poll_events();
         renderer->render(root, {W, H});
         engine::Image img = renderer->read_frame();
+        std::filesystem::create_directories("render_frames");
         img.save_png(std::string("render_frames/") + name + ".png");
         return img;
     }
@@ -59,3 +66,5 @@ protected:
     static inline std::unique_ptr<engine::Window> window;
     static inline std::unique_ptr<engine::Renderer> renderer;
 };
+
+using GlFixture = GlSuite<320, 240>;

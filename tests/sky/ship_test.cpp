@@ -227,7 +227,7 @@ TEST(ShipNet, bad_rows_are_dropped_and_values_clamped) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->phase, Ship::PHASE_DESCENT);
     EXPECT_FALSE(s->landed);
-    EXPECT_TRUE(s->_remote_target().empty());
+    EXPECT_TRUE(s->remote_target().empty());
     EXPECT_NE(s->panel_second().find("цель неизвестна"), std::string::npos);
     // A row of another planet frees a ship nobody rides.
     f.world().net_ship_state(6, row_at(a, 3), false);

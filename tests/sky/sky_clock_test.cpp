@@ -26,7 +26,7 @@ double seconds_to(SkyClock& c, double from, double target, double step) {
 
 TEST(SkyClock, a_wrap_raises_the_day_once_and_advance_zero_changes_nothing) {
     SkyClock c;
-    c._no_weather = true;
+    c.set_no_weather(true);
     c.time_of_day = 0.999;
     c.day = 7;
     c.advance(0.002 * 225.0 * 2.0);  // 0.002 of a turn at the night pace
@@ -44,21 +44,21 @@ TEST(SkyClock, halves_of_the_turn_take_three_quarters_and_one_quarter) {
     };
     for (const Row& r : {Row{900.0, 675.0, 225.0}, Row{1800.0, 1350.0, 450.0}}) {
         SkyClock c;
-        c._no_weather = true;
+        c.set_no_weather(true);
         c.day_length = r.length;
         EXPECT_NEAR(seconds_to(c, 0.0, 0.5, 0.01), r.day_half, 0.02) << r.length;
         EXPECT_NEAR(seconds_to(c, 0.5, 1.0 - 1e-9, 0.01), r.night_half, 0.02) << r.length;
     }
     // Below 10 s the day counts as 10 s.
     SkyClock tiny;
-    tiny._no_weather = true;
+    tiny.set_no_weather(true);
     tiny.day_length = 1.0;
     EXPECT_NEAR(seconds_to(tiny, 0.0, 0.5, 0.001), 7.5, 0.002);
 }
 
 TEST(SkyClock, sun_circles_the_tilted_great_circle) {
     SkyClock c;
-    c._no_weather = true;
+    c.set_no_weather(true);
     struct Row {
         double t;
         glm::dvec3 dir;
@@ -80,13 +80,13 @@ TEST(SkyClock, sun_circles_the_tilted_great_circle) {
 
 TEST(SkyClock, rain_starts_strictly_above_045) {
     SkyClock c;
-    c._set_wx(0.45);
+    c.set_wx(0.45);
     EXPECT_FALSE(c.is_raining());
-    c._set_wx(0.4501);
+    c.set_wx(0.4501);
     EXPECT_TRUE(c.is_raining());
-    c._set_wx(7.0);
+    c.set_wx(7.0);
     EXPECT_EQ(c.wx, 1.0);
-    c._set_wx(-0.5);
+    c.set_wx(-0.5);
     EXPECT_DOUBLE_EQ(c.storm, 0.2);
 }
 
@@ -97,12 +97,12 @@ TEST(SkyClock, phases_run_clear_building_storm_clearing) {
     EXPECT_GE(c.phase_total(), 60.0);
     EXPECT_LE(c.phase_total(), 900.0 * 2.0 - 600.0 + 1e-9);
 
-    c._enter_phase(SkyClock::Phase::BUILDING);
+    c.enter_phase(SkyClock::Phase::BUILDING);
     c.advance(300.0);
     EXPECT_NEAR(c.wx, 0.2, 1e-9);
 
-    c._set_wx(0.4);
-    c._enter_phase(SkyClock::Phase::STORM);
+    c.set_wx(0.4);
+    c.enter_phase(SkyClock::Phase::STORM);
     const double total = c.phase_total();
     EXPECT_GE(total, 92.5);
     EXPECT_LE(total, 242.5);
@@ -138,7 +138,7 @@ TEST(SkyClock, cloud_amount_and_whiteness_follow_wx) {
     SkyClock c;
     for (const Row& r : {Row{0.0, 0.0, 1.0}, Row{0.2, 0.25, 1.0}, Row{0.4, 0.5, 1.0}, Row{0.5, 0.7, 0.5},
                          Row{0.65, 1.0, 0.0}, Row{1.0, 1.0, 0.0}, Row{-1.0, 1.0, 0.0}, Row{-0.2, 0.2, 0.6}}) {
-        c._set_wx(r.wx);
+        c.set_wx(r.wx);
         EXPECT_NEAR(c.cloud_amount(), r.amount, 1e-9) << r.wx;
         EXPECT_NEAR(c.cloud_white(), r.white, 1e-9) << r.wx;
     }
@@ -151,7 +151,7 @@ TEST(SkyClock, a_planet_without_weather_keeps_wx_zero_offline_and_online) {
     EXPECT_FALSE(SkyClock::planet_has_weather(petra));
     EXPECT_FALSE(SkyClock::planet_has_weather(arida));
     EXPECT_TRUE(SkyClock::planet_has_weather(PlanetTable::profile_of(0)));
-    c._set_wx(0.8);
+    c.set_wx(0.8);
     c.apply_weather(arida);
     EXPECT_EQ(c.wx, 0.0);
     c.advance(5000.0);

@@ -87,7 +87,7 @@ TEST(SkyPart, rain_falls_at_night_in_a_storm_and_the_mask_gets_built) {
     f.s.put_body_over(ChunkKey{4, 136, 136});
     ASSERT_TRUE(f.s.run_until_idle());
     f.sky.from_server = true;
-    f.sky._set_wx(0.9);
+    f.sky.set_wx(0.9);
     f.sky.time_of_day = 0.75;
     std::vector<PrecipitationState> shown;
     f.part.show_precipitation = [&](const PrecipitationState& st) { shown.push_back(st); };

@@ -10,7 +10,7 @@
 TEST(Sky, a_clock_never_built_takes_no_profile_and_a_built_one_draws_the_background) {
     Sky bare;
     bare.apply_profile(PlanetTable::profile_of(1));  // Arida: no weather
-    EXPECT_FALSE(bare._no_weather);
+    EXPECT_FALSE(bare.no_weather());
     EXPECT_FALSE(bare.built());
 
     Sky sky;
@@ -21,7 +21,7 @@ TEST(Sky, a_clock_never_built_takes_no_profile_and_a_built_one_draws_the_backgro
     EXPECT_EQ(env.sky_material, sky.material());
     EXPECT_EQ(sky.night(), 0);
     sky.apply_profile(PlanetTable::profile_of(1));
-    EXPECT_TRUE(sky._no_weather);
+    EXPECT_TRUE(sky.no_weather());
     EXPECT_EQ(sky.day_top, PlanetTable::PLANETS[1].sky_top);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "sky/solar_ship.h"
 #include "world/world_fixture.h"
+#include "world/world_look.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST(SolarSystem, a_ship_in_space_is_captured_over_its_landing_spot) {
     Solar f;
     auto* ship = f.world().make_child<TestShip>();
     f.sys->ship = ship;
-    f.world().set_space_mode(true);
+    f.world().look().set_space_mode(f.world(), true);
     const glm::dvec3 arida = f.sys->position_of(1);
     ship->pos = arida + glm::dvec3(0, 0, 5000);
     ship->vel = {0, 0, -300};
@@ -124,7 +125,7 @@ TEST(SolarSystem, sun_and_other_planets_show_only_in_space_and_a_freed_ship_is_f
     f.s.frame();
     EXPECT_FALSE(f.sys->sun()->visible);
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(f.sys->proxy(i)->visible);
-    f.world().set_space_mode(true);
+    f.world().look().set_space_mode(f.world(), true);
     f.s.frame();
     EXPECT_TRUE(f.sys->sun()->visible);
     EXPECT_FALSE(f.sys->proxy(0)->visible);

@@ -31,7 +31,7 @@ struct Storm {
         for (int di = -12; di <= 12; ++di)
             for (int dj = -12; dj <= 12; ++dj) blocks.column(F, I + di, J + dj, 60, 64, Vox::SAND);
         clock.from_server = true;  // the machine stays put; wx is set by hand
-        clock._set_wx(0.8);
+        clock.set_wx(0.8);
         clock.time_of_day = 0.75;  // midnight over +z
         clock.advance(0.0);
         fx.setup(nullptr, 5);
@@ -163,13 +163,13 @@ TEST(WeatherFx, storm_fog_closes_in_and_opens_back_up) {
     Storm s;
     s.env.fog_begin = 100.0f;
     s.env.fog_end = 200.0f;
-    s.clock._set_wx(0.0);
+    s.clock.set_wx(0.0);
     s.fx.update(0.1);  // calm: the calm values are taken
-    s.clock._set_wx(0.8);
+    s.clock.set_wx(0.8);
     for (int k = 0; k < 60; ++k) s.fx.update(0.1);
     EXPECT_NEAR(s.env.fog_begin, 35.0f, 1e-3);
     EXPECT_NEAR(s.env.fog_end, 120.0f, 1e-3);
-    s.clock._set_wx(0.0);
+    s.clock.set_wx(0.0);
     for (int k = 0; k < 60; ++k) s.fx.update(0.1);
     EXPECT_EQ(s.env.fog_begin, 100.0f);
     EXPECT_EQ(s.env.fog_end, 200.0f);

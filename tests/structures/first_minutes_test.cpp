@@ -34,7 +34,7 @@ LogNote* capsule_note(World& w) {
 }  // namespace
 
 TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
-    HeroScene s(2, true, [](HeroScene& h) { h.world->_wreck_placed = false; });
+    HeroScene s(2, true, [](HeroScene& h) { h.world->wreck_placed = false; });
     Player& hero = *s.player;
     // Waking: the site is laid once the landing ground exists.
     BeachStone* stone = nullptr;
@@ -139,7 +139,7 @@ TEST(FirstMinutes, a_loaded_world_lays_no_second_site) {
     slots.current_slot = slots.new_slot("Проба");
     int tables = 0;
     {
-        HeroScene s(1, true, [](HeroScene& h) { h.world->_wreck_placed = false; });
+        HeroScene s(1, true, [](HeroScene& h) { h.world->wreck_placed = false; });
         for (int k = 0; k < 20000 && !child_of<BeachStone>(*s.world); ++k) s.frame();
         ASSERT_NE(child_of<BeachStone>(*s.world), nullptr);
         ASSERT_NE(PodAccess::find_pod_anywhere(s.world), nullptr);
@@ -147,12 +147,12 @@ TEST(FirstMinutes, a_loaded_world_lays_no_second_site) {
         ASSERT_TRUE(slots.save_game(s.world, s.player, s.world->parent()->find_child("SolarSystem"), nullptr));
     }
     HeroScene s(1, true, [&slots](HeroScene& h) {
-        h.world->_wreck_placed = false;  // as in a new scene: the save sets it
+        h.world->wreck_placed = false;  // as in a new scene: the save sets it
         h.settings.set_v("load_on_start", true);
         h.player->save = &slots;
     });
     s.frames(600);
-    ASSERT_TRUE(s.world->_wreck_placed);
+    ASSERT_TRUE(s.world->wreck_placed);
     int pods = 0;
     for (engine::Node* n : s.world->children()) pods += dynamic_cast<Pod*>(n) != nullptr;
     EXPECT_EQ(pods, 1);

@@ -26,15 +26,15 @@ TEST(StructuresPart, starter_ruins_follow_the_crash_site_once_at_the_city_centre
     s.body->pos = s.world->get_spawn_position();
     s.follow();
     ASSERT_TRUE(s.world->terrain().city_site().present);
-    EXPECT_FALSE(s.world->_wreck_placed);
+    EXPECT_FALSE(s.world->wreck_placed);
     // The crash site waits for the ground under the spawn point, then puts
     // its pod 4.5 m east of it, on the ground.
-    for (int k = 0; k < 20000 && !s.world->_wreck_placed; ++k) {
+    for (int k = 0; k < 20000 && !s.world->wreck_placed; ++k) {
         s.frame();
         EXPECT_EQ(s.world->find_child("StarterRuins"), nullptr);
         s.world->pipeline().finish_running();
     }
-    ASSERT_TRUE(s.world->_wreck_placed);
+    ASSERT_TRUE(s.world->wreck_placed);
     ASSERT_EQ(pods.size(), 1u);
     const glm::dvec3 spawn = s.world->get_spawn_position(), up = glm::normalize(spawn);
     const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up)), north = glm::cross(up, east);

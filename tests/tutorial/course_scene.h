@@ -17,6 +17,7 @@
 #include "tutorial/tutorial_base.h"
 #include "tutorial/tutorial_part.h"
 #include "tutorial/tutorial_zone_objects.h"
+#include "world/world_blocks.h"
 
 // The user data folder of this test process.
 inline const std::filesystem::path& user_dir() {
@@ -71,7 +72,7 @@ struct Course {
             hero().velocity = glm::dvec3(0.0);
             s->frame();
             if (n > 5 && s->world->pending_count() == 0 && s->world->pipeline().running_count() == 0 &&
-                s->world->_chunk_ready_at(p))
+                s->world->chunk_ready_at(p))
                 break;
         }
         hero().set_position_d(p);
@@ -110,7 +111,7 @@ struct Course {
         }
         return false;
     }
-    bool edit(const BlockCell& b, int blk) { return s->world->player_set_block(b.face, b.i, b.j, b.y, blk); }
+    bool edit(const BlockCell& b, int blk) { return s->world->blocks().player_set_block(b.face, b.i, b.j, b.y, blk); }
     PlacedProp* place_prop(int item, const BlockCell& cell) {
         auto* prop = s->world->make_child<PlacedProp>();
         const glm::dvec3 c = Geom::block_center(cell.face, cell.i, cell.j, cell.y);

@@ -121,7 +121,7 @@ const std::map<CompletionKind, Action>& actions() {
          }},
         {K::DOOR_CLOSED,
          [](Course& t, const TutorialStep&) {
-             if (PlacedProp* door = t.objects().prop(ItemIds::DOOR)) door->_set_door(false, false);
+             if (PlacedProp* door = t.objects().prop(ItemIds::DOOR)) door->set_door(false, false);
          }},
         {K::SLEPT,
          [](Course& t, const TutorialStep&) {

@@ -10,41 +10,17 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/scene/window.h"
-#include "engine/render/renderer.h"
+#include "../render/gl_fixture.h"
 #include "engine/render/shader_material.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/ui_canvas.h"
 
 namespace {
 
-constexpr int W = 640, H = 360;
 constexpr glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
-class HudShadersGl : public ::testing::Test {
+class HudShadersGl : public GlSuite<640, 360> {
 protected:
-    static void SetUpTestSuite() {
-        engine::WindowConfig cfg;
-        cfg.width = W;
-        cfg.height = H;
-        cfg.vsync = false;
-        cfg.hidden = true;
-        cfg.resizable = false;
-        window = engine::create_sdl_window(cfg);
-        if (window) renderer = engine::create_renderer(window.get());
-    }
-    static void TearDownTestSuite() {
-        renderer.reset();
-        window.reset();
-    }
-    void SetUp() override {
-        if (!window || !renderer || !renderer->has_gpu()) {
-            if (std::getenv("CI")) FAIL() << "CI must provide a display with OpenGL 3.3";
-            GTEST_SKIP() << "no display with OpenGL 3.3 here";
-        }
-        renderer->settings = engine::RenderSettings{};
-        renderer->settings.fixed_time = 0.0;
-    }
 
     // A grey screen with one full-screen rectangle drawn by the shader.
     engine::Image draw(const std::shared_ptr<engine::ShaderMaterial>& mat, const char* name) {
@@ -56,19 +32,11 @@ protected:
         veil->set_full_rect();
         veil->material = mat;
         ui.update_layout();
-        window->poll_events();
-        renderer->render(&ui, {W, H});
-        engine::Image img = renderer->read_frame();
-        std::filesystem::create_directories("render_frames");
-        img.save_png(std::string("render_frames/") + name + ".png");
-        return img;
+        return frame(&ui, name);
     }
     static glm::vec3 at(const engine::Image& img, float fx, float fy) {
         return glm::vec3(img.get_pixel(int(fx * (W - 1)), int(fy * (H - 1))));
     }
-
-    static inline std::unique_ptr<engine::Window> window;
-    static inline std::unique_ptr<engine::Renderer> renderer;
 };
 
 }  // namespace

@@ -61,11 +61,11 @@ inline GenResult flat_gen(const ChunkKey& key) {
 inline void give_data(World& w, std::initializer_list<ChunkKey> keys) {
     ChunkPipeline& p = w.pipeline();
     for (const ChunkKey& k : keys) {
-        p._get_or_create(k);
+        p.get_or_create(k);
         p.push_result_for_test(flat_gen(k));
     }
-    p._reap();
-    p._apply_some();
+    p.reap();
+    p.apply_some();
 }
 
 inline ChunkKey key_of_column(int face, int i, int j) {

@@ -17,14 +17,14 @@ std::shared_ptr<const MeshResult> quads_mesh(int quads) {
     auto m = std::make_shared<MeshResult>();
     for (int q = 0; q < quads; ++q) {
         const float x = float(q);
-        const int32_t b = int32_t(m->v.size());
-        m->v.insert(m->v.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}});
+        const int32_t b = int32_t(m->solid.positions.size());
+        m->solid.positions.insert(m->solid.positions.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}});
         for (int k = 0; k < 4; ++k) {
-            m->n.emplace_back(0, 1, 0);
-            m->uv.emplace_back(0, 0);
-            m->c.emplace_back(1, 1, 1, 1);
+            m->solid.normals.emplace_back(0, 1, 0);
+            m->solid.uvs.emplace_back(0, 0);
+            m->solid.colors.emplace_back(1, 1, 1, 1);
         }
-        m->i.insert(m->i.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        m->solid.indices.insert(m->solid.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
     return m;
 }
@@ -60,7 +60,7 @@ TEST(ChunkBatches, join_a_squares_chunks_into_one_draw_and_follow_remeshes_and_u
     // Two chunks of one square, one of the next square along i.
     const ChunkKey a{4, 136, 136}, b{4, 137, 136}, c{4, 140, 136};
     auto show = [&](const ChunkKey& k, int quads) {
-        Chunk* chunk = p._get_or_create(k);
+        Chunk* chunk = p.get_or_create(k);
         chunk->apply_mesh(quads_mesh(quads));
         s.world->notify_chunk_meshed(k);
     };

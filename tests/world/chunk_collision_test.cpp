@@ -14,6 +14,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "planet/mesh_result.h"
 #include "sky/planet_table.h"
+#include "world/chunk_pipeline.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::shared_ptr<const MeshResult> strip(float x0, int count) {
         const float x = x0 + float(t);
         m->faces.insert(m->faces.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x, 0, 1}});
     }
-    m->v.assign(m->faces.begin(), m->faces.end());
+    m->solid.positions.assign(m->faces.begin(), m->faces.end());
     return m;
 }
 
@@ -86,8 +87,8 @@ bool hit_at(World& w, const Chunk& c, float x) {
 bool drain(ChunkPipeline& p) {
     for (int n = 0; n < 100; ++n) {
         p.finish_running();
-        p._reap();
-        p._apply_some();
+        p.reap();
+        p.apply_some();
         if (p.collision_builds_running() == 0 && p.flora_builds_running() == 0 && p.pending_records() == 0) return true;
     }
     return false;
@@ -104,7 +105,7 @@ TEST(ChunkCollision, a_chunk_entering_range_collides_once_its_worker_build_lands
     s.follow();
     ChunkPipeline& p = s.world->pipeline();
     p.set_jobs(held_collision(p.jobs(), hold, log));
-    for (const ChunkKey& k : {HERE, NEXT}) p._get_or_create(k)->has_data = true;
+    for (const ChunkKey& k : {HERE, NEXT}) p.get_or_create(k)->has_data = true;
     s.body->pos = glm::normalize(p.chunk(HERE)->position_d()) * 3010.0;
     Chunk& here = *p.chunk(HERE);
     Chunk& next = *p.chunk(NEXT);
@@ -113,13 +114,13 @@ TEST(ChunkCollision, a_chunk_entering_range_collides_once_its_worker_build_lands
     // The ground under the player is built at once, on the main thread.
     EXPECT_TRUE(here.collides());
     EXPECT_TRUE(hit_at(*s.world, here, 0.2f));
-    EXPECT_TRUE(s.world->_chunk_ready_at(here.position_d()));
+    EXPECT_TRUE(s.world->chunk_ready_at(here.position_d()));
     // Its neighbour waits for its build: no body, not ready for objects,
     // and the pipeline is not idle.
     EXPECT_FALSE(next.collides());
     EXPECT_TRUE(next.collision_pending());
     EXPECT_EQ(next.collision_body(), engine::NO_BODY);
-    EXPECT_FALSE(s.world->_chunk_ready_at(next.position_d()));
+    EXPECT_FALSE(s.world->chunk_ready_at(next.position_d()));
     EXPECT_EQ(p.collision_builds_running(), 1);
     EXPECT_EQ(s.world->pending_count(), 1 + p.flora_builds_running());  // and the two chunks' flora builds
     hold.release();
@@ -128,7 +129,7 @@ TEST(ChunkCollision, a_chunk_entering_range_collides_once_its_worker_build_lands
     EXPECT_FALSE(next.collision_pending());
     EXPECT_TRUE(s.world->physics().is_shape_built(next.collision_body()));
     EXPECT_TRUE(hit_at(*s.world, next, 0.2f));
-    EXPECT_TRUE(s.world->_chunk_ready_at(next.position_d()));
+    EXPECT_TRUE(s.world->chunk_ready_at(next.position_d()));
     EXPECT_EQ(s.world->pending_count(), 0);
     std::lock_guard<std::mutex> l(log.m);
     ASSERT_EQ(log.threads.size(), 1u);
@@ -142,8 +143,8 @@ TEST(ChunkCollision, a_newer_mesh_supersedes_an_older_build_and_a_colliding_chun
     s.follow();
     ChunkPipeline& p = s.world->pipeline();
     p.set_jobs(held_collision(p.jobs(), hold, log));
-    p._get_or_create(NEXT)->has_data = true;
-    s.body->pos = glm::normalize(p._get_or_create(HERE)->position_d()) * 3010.0;
+    p.get_or_create(NEXT)->has_data = true;
+    s.body->pos = glm::normalize(p.get_or_create(HERE)->position_d()) * 3010.0;
     Chunk& c = *p.chunk(NEXT);
 
     // A re-mesh while the first build is held: both builds run, only the
@@ -164,12 +165,12 @@ TEST(ChunkCollision, a_newer_mesh_supersedes_an_older_build_and_a_colliding_chun
     // soup is in, then is replaced.
     hold.hold();
     c.apply_mesh(strip(20, 2));
-    p._reap();
-    p._apply_some();
+    p.reap();
+    p.apply_some();
     EXPECT_TRUE(c.collides());
     EXPECT_TRUE(c.collision_pending());
     EXPECT_TRUE(hit_at(*s.world, c, 12.2f));
-    EXPECT_TRUE(s.world->_chunk_ready_at(c.position_d()));  // objects on it stay shown
+    EXPECT_TRUE(s.world->chunk_ready_at(c.position_d()));  // objects on it stay shown
     hold.release();
     ASSERT_TRUE(drain(p));
     EXPECT_TRUE(hit_at(*s.world, c, 20.2f));
@@ -198,15 +199,15 @@ TEST(ChunkCollision, a_build_outlives_its_chunk_node_and_never_reaches_a_new_one
     s.follow();
     ChunkPipeline& p = s.world->pipeline();
     p.set_jobs(held_collision(p.jobs(), hold, log));
-    s.body->pos = glm::normalize(p._get_or_create(HERE)->position_d()) * 3010.0;
-    Chunk* c = p._get_or_create(NEXT);
+    s.body->pos = glm::normalize(p.get_or_create(HERE)->position_d()) * 3010.0;
+    Chunk* c = p.get_or_create(NEXT);
     c->has_data = true;
     c->apply_mesh(strip(0, 3));
     ASSERT_TRUE(c->collision_pending());
     const int bodies = s.world->physics().body_count();
     p.free_all_chunks();
     // Made again with another mesh, whose build is held as well.
-    c = p._get_or_create(NEXT);
+    c = p.get_or_create(NEXT);
     c->has_data = true;
     c->apply_mesh(strip(10, 2));
     ASSERT_EQ(p.collision_builds_running(), 2);
@@ -228,8 +229,8 @@ TEST(ChunkCollision, a_planet_change_and_the_worlds_exit_wait_for_running_builds
         s->follow();
         ChunkPipeline& p = s->world->pipeline();
         p.set_jobs(held_collision(p.jobs(), hold, log));
-        s->body->pos = glm::normalize(p._get_or_create(HERE)->position_d()) * 3010.0;
-        for (const ChunkKey& k : {HERE, NEXT}) p._get_or_create(k)->has_data = true;
+        s->body->pos = glm::normalize(p.get_or_create(HERE)->position_d()) * 3010.0;
+        for (const ChunkKey& k : {HERE, NEXT}) p.get_or_create(k)->has_data = true;
         p.chunk(NEXT)->apply_mesh(strip(0, 3));
         ASSERT_EQ(p.collision_builds_running(), 1);
         std::thread releaser([&hold] {
@@ -242,7 +243,7 @@ TEST(ChunkCollision, a_planet_change_and_the_worlds_exit_wait_for_running_builds
             s->world->load_planet(PlanetTable::profile_of(3));
             EXPECT_EQ(p.collision_builds_running(), 0);
             EXPECT_EQ(p.pending_records(), 0u);
-            EXPECT_EQ(s->world->loaded_chunk_count(), 0);
+            EXPECT_EQ(s->world->pipeline().loaded_chunk_count(), 0);
         }
         EXPECT_EQ(log.done.load(), 1);  // ended before the change or exit went on
         releaser.join();
@@ -256,8 +257,8 @@ TEST(ChunkCollision, a_shown_chunk_lets_its_mesh_record_go_and_still_collides_fr
     s.follow();
     ChunkPipeline& p = s.world->pipeline();
     p.set_jobs(held_collision(p.jobs(), hold, log));
-    p._get_or_create(NEXT)->has_data = true;
-    s.body->pos = glm::normalize(p._get_or_create(HERE)->position_d()) * 3010.0;
+    p.get_or_create(NEXT)->has_data = true;
+    s.body->pos = glm::normalize(p.get_or_create(HERE)->position_d()) * 3010.0;
     Chunk& c = *p.chunk(NEXT);
     std::shared_ptr<const MeshResult> record = strip(0, 3);
     const std::weak_ptr<const MeshResult> seen = record;

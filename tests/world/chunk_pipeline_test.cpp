@@ -89,7 +89,7 @@ TEST(ChunkPipeline, streams_a_seamless_square_across_a_face_edge) {
         ASSERT_TRUE(s.run_until_idle());
 
         const auto wanted = WantedSet::build(c.centre, 4);
-        EXPECT_EQ(s.world->loaded_chunk_count(), int(wanted.size()));
+        EXPECT_EQ(s.world->pipeline().loaded_chunk_count(), int(wanted.size()));
         int inner = 0;
         for (const WantedChunk& w : wanted) {
             const Chunk* ch = s.world->pipeline().chunk(w.key);
@@ -140,25 +140,25 @@ TEST(ChunkPipeline, apply_keeps_the_mesh_budget_and_drops_stale_records) {
     WorldScene s([](World& w) { w.mesh_applies_per_frame = 1; });
     ChunkPipeline& p = s.world->pipeline();
     const ChunkKey a{4, 10, 10}, b{4, 11, 10}, c{4, 12, 10}, gone{4, 50, 50};
-    for (const ChunkKey& k : {a, b, c}) p._get_or_create(k);
+    for (const ChunkKey& k : {a, b, c}) p.get_or_create(k);
     p.push_result_for_test(MeshRecord{a, nullptr});
     p.push_result_for_test(MeshRecord{b, nullptr});
     p.push_result_for_test(flat_chunk(c, Vox::SAND));
     p.push_result_for_test(flat_chunk(gone, Vox::SAND));
-    p._reap();
-    p._apply_some();
+    p.reap();
+    p.apply_some();
     EXPECT_TRUE(p.chunk(a)->is_meshed);
     EXPECT_FALSE(p.chunk(b)->is_meshed);
     EXPECT_FALSE(p.chunk(c)->has_data);  // behind the second mesh record
-    p._reap();
-    p._apply_some();
+    p.reap();
+    p.apply_some();
     EXPECT_TRUE(p.chunk(b)->is_meshed);
     EXPECT_TRUE(p.chunk(c)->has_data);
     EXPECT_EQ(p.chunk(gone), nullptr);  // freed meanwhile: dropped, not recreated
     // A second generation record for a chunk with data changes nothing.
     p.push_result_for_test(flat_chunk(c, Vox::SNOW));
-    p._reap();
-    p._apply_some();
+    p.reap();
+    p.apply_some();
     EXPECT_EQ(p.chunk(c)->data[61], Vox::SAND);
     EXPECT_EQ(p.pending_records(), 0u);
 }
@@ -185,12 +185,12 @@ TEST(ChunkPipeline, a_chunk_in_flight_outlives_a_rebuild_and_its_result_is_appli
     gate.release();
     p.wait_all();  // as the reap would see it: the task ended
     // Nothing in flight now, yet the record is still taken and applied.
-    p._reap();
-    p._apply_some();
+    p.reap();
+    p.apply_some();
     ASSERT_NE(p.chunk(here), nullptr);
     EXPECT_TRUE(p.chunk(here)->has_data);
     // The next rebuild frees it.
-    p._rebuild_queues();
+    p.rebuild_queues();
     EXPECT_EQ(p.chunk(here), nullptr);
 }
 
@@ -226,7 +226,7 @@ TEST(ChunkPipeline, dirty_chunks_are_meshed_before_new_ones_and_wait_while_in_fl
     EXPECT_FALSE(p.mark_dirty(here));  // no repeats
     // A chunk for the mesh queue as well: drop the mesh flag of a meshed one.
     p.chunk(west)->is_meshed = false;
-    p._rebuild_queues();
+    p.rebuild_queues();
     ASSERT_EQ(p.mesh_queue().size(), 1u);
     s.frame();
     // One mesh start a frame, the edited chunk first.
@@ -267,7 +267,7 @@ TEST(ChunkPipeline, a_chunk_that_gets_no_data_does_not_stall_the_pipeline) {
     EXPECT_FALSE(p.chunk(hole)->has_data);
     EXPECT_FALSE(p.chunk(hole)->is_meshed);
     int meshed = 0;
-    for (const auto& [key, chunk] : s.world->chunks()) meshed += chunk->is_meshed;
+    for (const auto& [key, chunk] : s.world->pipeline().chunks()) meshed += chunk->is_meshed;
     EXPECT_EQ(meshed, 8);
     EXPECT_EQ(p.meshed_with_missing_neighbours(), 8);
 }
@@ -364,7 +364,7 @@ TEST(ChunkPipeline, a_planet_change_leaves_nothing_of_the_old_planet) {
     });
     s.world->load_planet(PlanetTable::profile_of(3));
     releaser.join();
-    EXPECT_EQ(s.world->loaded_chunk_count(), 0);
+    EXPECT_EQ(s.world->pipeline().loaded_chunk_count(), 0);
     EXPECT_EQ(s.world->pending_count(), 0);
     EXPECT_EQ(p.pending_records(), 0u);
     EXPECT_EQ(p.player_chunk(), ChunkPipeline::NO_CHUNK);
@@ -373,8 +373,8 @@ TEST(ChunkPipeline, a_planet_change_leaves_nothing_of_the_old_planet) {
     // The next frames stream the new planet only.
     p.set_jobs(flat_jobs(Vox::SNOW));
     ASSERT_TRUE(s.run_until_idle());
-    EXPECT_EQ(s.world->loaded_chunk_count(), 49);
-    for (const auto& [key, chunk] : s.world->chunks()) {
+    EXPECT_EQ(s.world->pipeline().loaded_chunk_count(), 49);
+    for (const auto& [key, chunk] : s.world->pipeline().chunks()) {
         ASSERT_TRUE(chunk->has_data);
         EXPECT_EQ(chunk->data[61], Vox::SNOW);
     }
@@ -389,7 +389,7 @@ TEST(ChunkPipeline, the_life_trigger_runs_once_per_chunk_and_visit_with_a_player
     s.follow();
     ASSERT_TRUE(s.run_until_idle());
     const CreaturesPart& life = *s.world->part<CreaturesPart>();
-    for (const auto& [key, chunk] : s.world->chunks()) EXPECT_EQ(life.life_done(key), chunk->is_meshed);
+    for (const auto& [key, chunk] : s.world->pipeline().chunks()) EXPECT_EQ(life.life_done(key), chunk->is_meshed);
     // A remesh does not run it again.
     const size_t asked = s.world->part<CreaturesPart>()->animals().asked().size();
     ASSERT_TRUE(p.mark_dirty({4, 136, 136}));
@@ -399,7 +399,7 @@ TEST(ChunkPipeline, the_life_trigger_runs_once_per_chunk_and_visit_with_a_player
     s.world->load_planet(PlanetTable::profile_of(2));
     p.set_jobs(flat_jobs());
     ASSERT_TRUE(s.run_until_idle());
-    for (const auto& [key, chunk] : s.world->chunks()) EXPECT_FALSE(life.life_done(key));
+    for (const auto& [key, chunk] : s.world->pipeline().chunks()) EXPECT_FALSE(life.life_done(key));
 }
 
 // The life a chunk's first mesh brings is placed one chunk a frame after the
@@ -415,7 +415,7 @@ TEST(ChunkPipeline, chunk_life_is_spread_one_chunk_a_frame_and_skips_chunks_gone
     CreaturesPart& life = *s.world->part<CreaturesPart>();
     const auto done = [&] {
         size_t n = 0;
-        for (const auto& [key, chunk] : s.world->chunks()) n += life.life_done(key);
+        for (const auto& [key, chunk] : s.world->pipeline().chunks()) n += life.life_done(key);
         return n;
     };
     size_t before = 0, most = 0;
@@ -427,7 +427,7 @@ TEST(ChunkPipeline, chunk_life_is_spread_one_chunk_a_frame_and_skips_chunks_gone
         before = now;
     }
     EXPECT_EQ(most, size_t(CreaturesPart::LIFE_PER_FRAME));
-    for (const auto& [key, chunk] : s.world->chunks()) EXPECT_EQ(life.life_done(key), chunk->is_meshed);
+    for (const auto& [key, chunk] : s.world->pipeline().chunks()) EXPECT_EQ(life.life_done(key), chunk->is_meshed);
     const ChunkKey gone{4, 20, 20};  // never loaded
     life.chunk_meshed(*s.world, gone);
     EXPECT_EQ(s.world->pending_count(), 1);
@@ -446,12 +446,12 @@ TEST(ChunkPipeline, repeated_planet_changes_while_streaming_leave_a_clean_pipeli
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         s.world->load_planet(PlanetTable::profile_of(round % PlanetTable::COUNT));
-        EXPECT_EQ(s.world->loaded_chunk_count(), 0);
+        EXPECT_EQ(s.world->pipeline().loaded_chunk_count(), 0);
         for (int n = 0; n < 3 + round * 7; ++n) s.frame();
     }
     ASSERT_TRUE(s.run_until_idle());
-    EXPECT_EQ(s.world->loaded_chunk_count(), 49);
-    for (const auto& [key, chunk] : s.world->chunks()) {
+    EXPECT_EQ(s.world->pipeline().loaded_chunk_count(), 49);
+    for (const auto& [key, chunk] : s.world->pipeline().chunks()) {
         ASSERT_TRUE(chunk->has_data);
         // The last planet's own bytes, not a leftover of an earlier one.
         const std::optional<GenResult> want =

@@ -13,7 +13,7 @@ std::shared_ptr<const MeshResult> mesh_with_faces(int triangles, bool glass_only
         const float x = float(t);
         m->faces.insert(m->faces.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x, 0, 1}});
     }
-    auto& verts = glass_only ? m->wv : m->v;
+    auto& verts = glass_only ? m->water.positions : m->solid.positions;
     if (triangles > 0) verts.assign(m->faces.begin(), m->faces.end());
     return m;
 }
@@ -25,7 +25,7 @@ TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
     s.follow();
     ChunkPipeline& p = s.world->pipeline();
     const ChunkKey here{4, 136, 136}, next{4, 138, 136}, far{4, 140, 136}, empty{4, 136, 138}, glass{4, 137, 137};
-    for (const ChunkKey& k : {here, next, far, empty, glass}) p._get_or_create(k)->has_data = true;
+    for (const ChunkKey& k : {here, next, far, empty, glass}) p.get_or_create(k)->has_data = true;
     // Player high above `here`: carried down to the chunk's radius first.
     s.body->pos = glm::normalize(p.chunk(here)->position_d()) * 3400.0;
     p.chunk(here)->apply_mesh(mesh_with_faces(3, false));
@@ -39,8 +39,8 @@ TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
     EXPECT_FALSE(p.chunk(next)->collides());
     for (int n = 0; n < 100 && (p.collision_builds_running() > 0 || p.pending_records() > 0); ++n) {
         p.finish_running();
-        p._reap();
-        p._apply_some();
+        p.reap();
+        p.apply_some();
     }
     EXPECT_TRUE(p.chunk(next)->collides());
     EXPECT_FALSE(p.chunk(far)->collides());
@@ -55,7 +55,7 @@ TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
     // Moving over the far chunk switches it on (it is now underfoot: built
     // at once) and the first one off.
     s.body->pos = glm::normalize(p.chunk(far)->position_d()) * 3010.0;
-    p._refresh_grass();
+    p.refresh_grass();
     EXPECT_TRUE(p.chunk(far)->collides());
     EXPECT_FALSE(p.chunk(here)->collides());
     // A ray from above hits the switched-on chunk only.

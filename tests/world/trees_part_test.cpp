@@ -104,7 +104,7 @@ TEST(TreesPart, leaves_decay_one_at_a_time_every_0_2_to_0_36_s_skipping_broken_o
     std::vector<double> removal_times;
     while (!t.trees.decay_queue().empty() && elapsed < 60.0) {
         const size_t q = t.trees.decay_queue().size();
-        t.trees._update_decay(0.01);
+        t.trees.update_decay(0.01);
         elapsed += 0.01;
         if (t.trees.decay_queue().size() < q) removal_times.push_back(elapsed);
     }
@@ -129,8 +129,8 @@ TEST(TreesPart, online_clears_leave_in_batches_of_160_with_the_logs_on_the_first
     t.crown();
     t.w.set_block_ijy(4, t.I, t.J, 62, Vox::AIR);
     ASSERT_EQ(t.trees.fell_tree(4, t.I, t.J, 62), 4);  // 4 cells and 4 logs reported
-    for (int k = 0; k < 166; ++k) t.trees._report_cleared(4, 1600 + k % 16, 1920 + k / 16, 70);
-    t.trees._flush_net_clear(0.016);  // the very first batch goes at once
+    for (int k = 0; k < 166; ++k) t.trees.report_cleared(4, 1600 + k % 16, 1920 + k / 16, 70);
+    t.trees.flush_net_clear(0.016);  // the very first batch goes at once
     auto asks = t.net.named("ask_clear");
     ASSERT_EQ(asks.size(), 2u);
     EXPECT_EQ(asks[0]->args[1].int32s()->size(), 160u * 4u);
@@ -138,17 +138,17 @@ TEST(TreesPart, online_clears_leave_in_batches_of_160_with_the_logs_on_the_first
     EXPECT_EQ(asks[1]->args[1].int32s()->size(), 10u * 4u);
     EXPECT_EQ(asks[1]->args[2].as_int(), 0);
     // After that a lone cell waits half a second.
-    t.trees._report_cleared(4, 1601, 1921, 71);
-    t.trees._flush_net_clear(0.3);
+    t.trees.report_cleared(4, 1601, 1921, 71);
+    t.trees.flush_net_clear(0.3);
     EXPECT_EQ(t.net.named("ask_clear").size(), 2u);
-    t.trees._flush_net_clear(0.3);
+    t.trees.flush_net_clear(0.3);
     EXPECT_EQ(t.net.named("ask_clear").size(), 3u);
 }
 
 TEST(TreesPart, leaving_a_planet_sends_waiting_reports_with_that_planets_index) {
     TreeScene t(true);
     t.w.blocks().planet_index = [] { return 3; };
-    t.trees._report_cleared(4, 1601, 1921, 71);
+    t.trees.report_cleared(4, 1601, 1921, 71);
     t.w.blocks().planet_index = [] { return 0; };
     t.trees.leave_planet(t.w);
     const auto asks = t.net.named("ask_clear");
@@ -157,7 +157,7 @@ TEST(TreesPart, leaving_a_planet_sends_waiting_reports_with_that_planets_index) 
     EXPECT_TRUE(t.trees.pending_clear().empty());
     // Offline nothing is ever queued.
     TreeScene off;
-    off.trees._report_cleared(4, 1601, 1921, 71);
+    off.trees.report_cleared(4, 1601, 1921, 71);
     EXPECT_TRUE(off.trees.pending_clear().empty());
 }
 
@@ -170,7 +170,7 @@ TEST(TreesPart, online_a_trunk_the_player_may_not_touch_stands) {
     t.w.set_block_ijy(4, t.I, t.J, 62, Vox::AIR);
     EXPECT_EQ(t.trees.fell_tree(4, t.I, t.J, 62), 0);
     EXPECT_EQ(t.w.get_block_ijy(4, t.I, t.J, 63), Vox::LOG);
-    t.trees._update_decay(1.0);
+    t.trees.update_decay(1.0);
     EXPECT_EQ(t.w.get_block_ijy(4, t.I, t.J, 67), Vox::LEAVES);
 }
 
@@ -187,9 +187,9 @@ TEST(TreesPart, a_sapling_grows_into_a_tree_unless_its_cell_was_filled) {
     EXPECT_EQ(marker->name(), "Sapling");
     t.w.set_block_ijy(4, t.I + 8, t.J, 62, Vox::STONE);
     t.trees.queue_leaf_decay(4, t.I, t.J, 62);  // the column's loot is spent
-    t.trees._update_saplings(0.6);
+    t.trees.update_saplings(0.6);
     EXPECT_EQ(t.w.get_block_ijy(4, t.I, t.J, 62), Vox::AIR);
-    t.trees._update_saplings(0.6);
+    t.trees.update_saplings(0.6);
     EXPECT_TRUE(t.trees.saplings().empty());
     EXPECT_EQ(t.w.get_block_ijy(4, t.I, t.J, 62), Vox::LOG);
     EXPECT_EQ(t.w.get_block_ijy(4, t.I, t.J, 65), Vox::LOG);
@@ -204,7 +204,7 @@ TEST(TreesPart, online_saplings_wait_for_the_server) {
     const auto asks = t.net.named("ask_sapling");
     ASSERT_EQ(asks.size(), 1u);
     const int64_t id = asks[0]->args[1].as_int();
-    t.trees._update_saplings(5.0);
+    t.trees.update_saplings(5.0);
     EXPECT_EQ(t.w.get_block_ijy(4, t.I, t.J, 62), Vox::AIR);  // no countdown online
     // The server asks this client for the tree.
     EXPECT_TRUE(t.trees.net_grow_sapling(0, id + 1).empty());
@@ -219,7 +219,7 @@ TEST(TreesPart, online_saplings_wait_for_the_server) {
     EXPECT_EQ(t.trees.saplings().size(), 1u);
     // Refused: the sapling goes, the item comes back, no "gone" is asked.
     t.trees.refuse_net_sapling(0, id);
-    t.trees._update_saplings(0.1);
+    t.trees.update_saplings(0.1);
     EXPECT_EQ(t.given_back, 1);
     EXPECT_TRUE(t.trees.saplings().empty());
     EXPECT_TRUE(t.net.named("ask_sapling_gone").empty());

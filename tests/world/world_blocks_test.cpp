@@ -46,7 +46,7 @@ TEST(WorldBlocks, writes_list_each_dirty_chunk_once_across_edges_and_seams) {
     ASSERT_TRUE(b.w.set_block_ijy(4, 1607, 1927, 62, Vox::AIR));  // inside: own only
     EXPECT_EQ(std::vector<ChunkKey>(b.dirty().begin(), b.dirty().end()),
               (std::vector<ChunkKey>{own, {4, 99, 120}, {4, 100, 121}}));
-    EXPECT_EQ(b.w.edit_serial(), 3);
+    EXPECT_EQ(b.w.blocks().access().edit_serial(), 3);
     EXPECT_EQ(b.w.get_block_ijy(4, 1607, 1927, 62), Vox::AIR);
     EXPECT_EQ(b.w.get_block_at(Geom::block_center(4, 1600, 1935, 71)), Vox::PLANKS);
     // The edge column i = 0 of a face marks the chunk across the seam.
@@ -55,24 +55,24 @@ TEST(WorldBlocks, writes_list_each_dirty_chunk_once_across_edges_and_seams) {
     ASSERT_TRUE(b.w.set_block_ijy(4, 0, 2008, 70, Vox::PLANKS));
     EXPECT_NE(std::find(b.dirty().begin(), b.dirty().end(), across), b.dirty().end());
     // Layers 0 and 128 change nothing.
-    const int64_t serial = b.w.edit_serial();
+    const int64_t serial = b.w.blocks().access().edit_serial();
     EXPECT_FALSE(b.w.set_block_ijy(4, 1605, 1925, 0, Vox::AIR));
     EXPECT_FALSE(b.w.set_block_ijy(4, 1605, 1925, 128, Vox::AIR));
-    EXPECT_EQ(b.w.edit_serial(), serial);
-    EXPECT_EQ(b.w.edits().active_chunk_edits(own)->count(Geom::cidx(5, 5, 0)), 0u);
+    EXPECT_EQ(b.w.blocks().access().edit_serial(), serial);
+    EXPECT_EQ(b.w.blocks().journal().active_chunk_edits(own)->count(Geom::cidx(5, 5, 0)), 0u);
 }
 
 TEST(WorldBlocks, a_dug_cell_survives_unload_and_a_server_edit_waits_for_generation) {
     BlockScene b;
     const ChunkKey k{4, 10, 10};
     give_data(b.w, {k});
-    ASSERT_TRUE(b.w.player_set_block(4, 165, 166, 61, Vox::AIR));  // offline: written at once
+    ASSERT_TRUE(b.w.blocks().player_set_block(4, 165, 166, 61, Vox::AIR));  // offline: written at once
     EXPECT_EQ(b.w.part<HousesPart>()->cave_life()->dug_count(), 1u);
     // A server edit for a chunk that is not loaded is only journaled.
-    EXPECT_FALSE(b.w.apply_net_block(0, 4, 170, 200, 90, Vox::GLASS));
+    EXPECT_FALSE(b.w.blocks().apply_net_block(0, 4, 170, 200, 90, Vox::GLASS));
     EXPECT_EQ(b.w.get_block_ijy(4, 170, 200, 90), Vox::AIR);
     // Another planet's broadcast leaves no trace.
-    EXPECT_FALSE(b.w.apply_net_block(3, 4, 171, 200, 90, Vox::GLASS));
+    EXPECT_FALSE(b.w.blocks().apply_net_block(3, 4, 171, 200, 90, Vox::GLASS));
     // Free the chunk as the pipeline's unload does, then generate both again.
     b.w.pipeline().free_all_chunks();
     EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 60), Vox::AIR);  // unloaded reads air
@@ -84,13 +84,13 @@ TEST(WorldBlocks, a_dug_cell_survives_unload_and_a_server_edit_waits_for_generat
     EXPECT_EQ(b.w.pipeline().chunk({4, 10, 12})->max_y, 90);
     // A loaded chunk takes a broadcast at once; its plants are rebuilt once
     // it has built them (a player within their reach).
-    EXPECT_TRUE(b.w.apply_net_block(0, 4, 165, 166, 61, Vox::SAND));
+    EXPECT_TRUE(b.w.blocks().apply_net_block(0, 4, 165, 166, 61, Vox::SAND));
     EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 61), Vox::SAND);
     EXPECT_EQ(b.w.blocks().plants_dirty_set.count(k), 0u);
     b.s.put_body_over(k);
     b.s.follow();
     b.w.pipeline().chunk(k)->build_grass();
-    EXPECT_TRUE(b.w.apply_net_block(0, 4, 165, 166, 62, Vox::SAND));
+    EXPECT_TRUE(b.w.blocks().apply_net_block(0, 4, 165, 166, 62, Vox::SAND));
     EXPECT_EQ(b.w.blocks().plants_dirty_set.count(k), 1u);
 }
 
@@ -105,8 +105,8 @@ TEST(WorldBlocks, planets_keep_their_own_edits) {
     b.w.load_planet(PlanetTable::profile_of(0));
     give_data(b.w, {k});
     EXPECT_EQ(b.w.get_block_ijy(4, 165, 166, 61), Vox::AIR);
-    EXPECT_EQ(b.w.edits().entry_count(PlanetTable::profile_of(0).name), 1u);
-    EXPECT_EQ(b.w.edits().entry_count(PlanetTable::profile_of(1).name), 0u);
+    EXPECT_EQ(b.w.blocks().journal().entry_count(PlanetTable::profile_of(0).name), 1u);
+    EXPECT_EQ(b.w.blocks().journal().entry_count(PlanetTable::profile_of(1).name), 0u);
 }
 
 TEST(WorldBlocks, claims_refuse_edits_near_a_neighbours_safe_online) {
@@ -135,7 +135,7 @@ TEST(WorldBlocks, claims_refuse_edits_near_a_neighbours_safe_online) {
         const BlockCell cell = Geom::block_at(at + east * c.east_m);
         net.sent.clear();
         const int notices = b.hud->notice_count();
-        EXPECT_EQ(b.w.player_set_block(cell.face, cell.i, cell.j, cell.y, Vox::AIR), c.sent);
+        EXPECT_EQ(b.w.blocks().player_set_block(cell.face, cell.i, cell.j, cell.y, Vox::AIR), c.sent);
         EXPECT_EQ(net.sent.size(), c.sent ? 1u : 0u);
         EXPECT_EQ(b.hud->notice_count(), notices + (c.sent ? 0 : 1));
         if (!c.sent) {
@@ -143,7 +143,7 @@ TEST(WorldBlocks, claims_refuse_edits_near_a_neighbours_safe_online) {
         }
     }
     // Sent edits wait for the server: nothing is written locally.
-    EXPECT_EQ(b.w.edit_serial(), 0);
+    EXPECT_EQ(b.w.blocks().access().edit_serial(), 0);
     // The owner may touch; with `only` the claim is the owner's alone.
     EXPECT_EQ(b.w.claim_owner_at(at), 77);
     EXPECT_EQ(b.w.claim_owner_at(at, 5), 0);
@@ -158,11 +158,11 @@ TEST(WorldBlocks, claims_refuse_edits_near_a_neighbours_safe_online) {
     {
         const BlockCell cell = Geom::block_at(at + east * 200.0);
         net.sent.clear();
-        EXPECT_FALSE(b.w.player_set_block(cell.face, cell.i, cell.j, cell.y, Vox::AIR));
+        EXPECT_FALSE(b.w.blocks().player_set_block(cell.face, cell.i, cell.j, cell.y, Vox::AIR));
         EXPECT_TRUE(net.sent.empty());
         EXPECT_EQ(b.hud->notice(), WorldBlocks::TEXT_SPAWN_GUARD);
         EXPECT_NE(b.hud->notice().find("110 × 110 м"), std::string::npos);
-        EXPECT_EQ(std::string(b.w.touch_refusal(at)), WorldBlocks::TEXT_SPAWN_GUARD);
+        EXPECT_EQ(std::string(b.w.blocks().touch_refusal(at)), WorldBlocks::TEXT_SPAWN_GUARD);
     }
     net.online = false;
     net.client = false;
@@ -245,26 +245,26 @@ TEST(WorldBlocks, the_tutorial_lock_refuses_with_one_notice_per_4_s) {
     tut->world = &b.w;
     part->tutorial = tut;
 
-    EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 61, Vox::AIR));
+    EXPECT_FALSE(b.w.blocks().player_set_block(4, 160, 160, 61, Vox::AIR));
     EXPECT_EQ(b.hud->notice(), "Это часть полигона - её не сломать");
     now += 3.9;
-    EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 62, Vox::PLANKS));
+    EXPECT_FALSE(b.w.blocks().player_set_block(4, 160, 160, 62, Vox::PLANKS));
     EXPECT_EQ(b.hud->notice_count(), 1);
     now += 0.2;
-    EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 62, Vox::PLANKS));
+    EXPECT_FALSE(b.w.blocks().player_set_block(4, 160, 160, 62, Vox::PLANKS));
     EXPECT_EQ(b.hud->notice_count(), 2);
     EXPECT_EQ(b.hud->notice(), "Здесь строить нельзя");
-    EXPECT_EQ(b.w.edit_serial(), 0);
+    EXPECT_EQ(b.w.blocks().access().edit_serial(), 0);
     // The lock holds online too, before anything is sent.
     FakeNet net;
     blocks.set_net(&net);
-    EXPECT_FALSE(b.w.player_set_block(4, 160, 160, 61, Vox::AIR));
+    EXPECT_FALSE(b.w.blocks().player_set_block(4, 160, 160, 61, Vox::AIR));
     EXPECT_TRUE(net.sent.empty());
     blocks.set_net(nullptr);
     // An unlocked cell offline is written; far from the current zone's cell
     // the course does not count it as a lesson's edit.
-    EXPECT_TRUE(b.w.player_set_block(4, 170, 160, 61, Vox::AIR));
-    EXPECT_EQ(b.w.edit_serial(), 1);
+    EXPECT_TRUE(b.w.blocks().player_set_block(4, 170, 160, 61, Vox::AIR));
+    EXPECT_EQ(b.w.blocks().access().edit_serial(), 1);
     EXPECT_EQ(tut->_dug, 0);
 }
 
@@ -276,10 +276,10 @@ TEST(WorldBlocks, ground_queries_and_the_chunk_index_follow_chunks_in_and_out) {
     give_data(b.w, {k});
     EXPECT_EQ(b.w.blocks().index().size(), 1);
     EXPECT_DOUBLE_EQ(b.w.ground_radius_below(above), Geom::layer_radius(62));
-    EXPECT_EQ(b.w.top_block_below(above), Vox::GRASS);
+    EXPECT_EQ(b.w.blocks().access().top_block_below(above), Vox::GRASS);
     for (int y = 1; y <= 61; ++y) ASSERT_TRUE(b.w.set_block_ijy(4, 165, 165, y, Vox::AIR));
     EXPECT_DOUBLE_EQ(b.w.ground_radius_below(above), 2937.0);
-    EXPECT_EQ(b.w.top_block_below(above), Vox::BEDROCK);
+    EXPECT_EQ(b.w.blocks().access().top_block_below(above), Vox::BEDROCK);
     b.w.load_planet(PlanetTable::profile_of(0));
     EXPECT_EQ(b.w.blocks().index().size(), 0);
     EXPECT_EQ(b.w.get_block_ijy(4, 165, 165, 10), Vox::AIR);

@@ -8,6 +8,7 @@
 
 #include "sky/planet_table.h"
 #include "world/block_fakes.h"
+#include "world/world_blocks.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -66,8 +67,8 @@ TEST(WorldComponent, every_part_hears_the_planet_chunk_and_block_events_of_the_w
 
         // The player's offline edits: a dug cell is dug and written, a placed one only written.
         l->log.clear();
-        ASSERT_TRUE(w.player_set_block(4, 165, 165, 61, Vox::AIR));
-        ASSERT_TRUE(w.player_set_block(4, 166, 165, 62, Vox::PLANKS));
+        ASSERT_TRUE(w.blocks().player_set_block(4, 165, 165, 61, Vox::AIR));
+        ASSERT_TRUE(w.blocks().player_set_block(4, 166, 165, 62, Vox::PLANKS));
         EXPECT_EQ(l->log, (std::vector<std::string>{"dug 165,61", "written 165 0", "written 166 " +
                                                                         std::to_string(Vox::PLANKS)}));
         // Walking away unloads the square; a spawn point of a part wins.

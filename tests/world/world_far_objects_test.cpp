@@ -46,8 +46,8 @@ struct FarScene {
     static glm::dvec3 ground(int i, int j) { return Geom::direction(4, i + 0.5, j + 0.5) * Geom::layer_radius(62); }
     void mesh(const ChunkKey& k) {
         w.pipeline().push_result_for_test(MeshRecord{k, nullptr});
-        w.pipeline()._reap();
-        w.pipeline()._apply_some();
+        w.pipeline().reap();
+        w.pipeline().apply_some();
     }
 };
 
@@ -118,7 +118,7 @@ TEST(WorldFarObjects, decor_is_stashed_with_its_chunk_and_comes_back_when_meshed
     EXPECT_EQ(f.w.far_objects().decor().registered(k), 2u);
     EXPECT_FALSE(f.w.far_objects().watch().watched(a));  // decor is never watched
 
-    f.w._stash_decor(k);  // as the pipeline's unload does
+    f.w.far_objects().stash(k);  // as the pipeline's unload does
     f.s.frame();
     EXPECT_EQ(picked->parent(), &f.w);  // the picked one is not saved, nor freed here
     for (engine::Node* n : f.w.children()) EXPECT_NE(n, static_cast<engine::Node*>(a)) << "stashed decor is freed";

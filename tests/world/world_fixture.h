@@ -47,8 +47,8 @@ struct WorldScene {
     void land_tasks() {
         ChunkPipeline& p = world->pipeline();
         p.finish_running();
-        p._reap();
-        p._apply_some();
+        p.reap();
+        p.apply_some();
     }
     // Frames until nothing is pending; false when it took too long. Each
     // frame first waits for the tasks the last one handed out, so the frames

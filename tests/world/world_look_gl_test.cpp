@@ -32,20 +32,9 @@
 #include "world/chunk_pipeline.h"
 #include "world/world_look.h"
 
-TEST(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
-    engine::WindowConfig cfg;
-    cfg.width = 320;
-    cfg.height = 240;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    cfg.resizable = false;
-    std::unique_ptr<engine::Window> window = engine::create_sdl_window(cfg);
-    if (!window) {
-        if (std::getenv("CI")) FAIL() << "CI must provide a display with OpenGL 3.3";
-        GTEST_SKIP() << "no display with OpenGL 3.3 here";
-    }
-    std::unique_ptr<engine::Renderer> renderer = engine::create_renderer(window.get());
-    renderer->settings.fixed_time = 0.0;
+using WorldLookGl = GlFixture;
+
+TEST_F(WorldLookGl, draws_ground_below_and_sky_above_the_horizon) {
     engine::SceneTree tree;
     auto scene = std::make_unique<FlyScene>([](std::string_view key) -> std::optional<engine::KeyValue> {
         if (key == "render_distance") return int64_t(3);
@@ -158,8 +147,8 @@ TEST_F(WorldLookGlScene, shaded_grass_keeps_the_sky_light_against_the_sunlit_gra
     tree.set_current_scene(std::move(scene));
     tree.frame(1.0 / 60.0);
     WorldLook& look = game->world()->look();
-    ASSERT_TRUE(look._env && look._sun_light && look.terrain_material);
-    const engine::Environment& env = *look._env;
+    ASSERT_TRUE(look.env() && look.sun_light() && look.terrain_material);
+    const engine::Environment& env = *look.env();
 
     // The game's environment, sun and terrain material over a patch of grass.
     auto root = std::make_unique<engine::Node>("Root");
@@ -167,18 +156,18 @@ TEST_F(WorldLookGlScene, shaded_grass_keeps_the_sky_light_against_the_sunlit_gra
     cam->fov_y_degrees = 60.0f;
     cam->position = {0, 2.5f, 0};
     cam->look_at({0, 0, 0}, {0, 0, -1});  // straight down, +x to the right
-    root->make_child<engine::WorldEnvironment>("Env")->environment = look._env;
-    look._env->sky_material->set_param("local_up", glm::vec3(0, 1, 0));
-    look._env->sky_material->set_param("planet_up", glm::vec3(0, 1, 0));
+    root->make_child<engine::WorldEnvironment>("Env")->environment = look.env();
+    look.env()->sky_material->set_param("local_up", glm::vec3(0, 1, 0));
+    look.env()->sky_material->set_param("planet_up", glm::vec3(0, 1, 0));
     const float elevation = glm::radians(60.0f);
     auto* sun = root->make_child<engine::DirectionalLight3D>("Sun");
     // The energy this comparison is calibrated at; the sky's own noon sun
     // (1.3) measures 0.085 against the model's 0.070, just past the margin.
     sun->energy = 1.05f;
     sun->shadow_enabled = true;
-    sun->shadow_max_distance = look._sun_light->shadow_max_distance;
-    sun->shadow_bias = look._sun_light->shadow_bias;
-    sun->shadow_normal_bias = look._sun_light->shadow_normal_bias;
+    sun->shadow_max_distance = look.sun_light()->shadow_max_distance;
+    sun->shadow_bias = look.sun_light()->shadow_bias;
+    sun->shadow_normal_bias = look.sun_light()->shadow_normal_bias;
     sun->look_at({-std::cos(elevation), -std::sin(elevation), 0});
     root->make_child<engine::MeshInstance3D>("Grass")->mesh =
         tiled_ground(Vox::tile_for(Vox::GRASS, 2), 40, look.terrain_material);
@@ -280,11 +269,11 @@ TEST_F(WorldLookGlScene, an_unlit_cave_wall_stays_a_dim_grey) {
     tree.set_current_scene(std::move(scene));
     tree.frame(1.0 / 60.0);
     WorldLook& look = game->world()->look();
-    ASSERT_TRUE(look._env && look.terrain_material);
+    ASSERT_TRUE(look.env() && look.terrain_material);
     SkyDimming sealed;
     sealed.open = sealed.sun = sealed.moon = sealed.ambient = sealed.background = sealed.fog = 0.0;
     look.sky_dimmed(*game->world(), sealed);
-    auto env = std::make_shared<engine::Environment>(*look._env);
+    auto env = std::make_shared<engine::Environment>(*look.env());
     EXPECT_EQ(env->ambient_fill, glm::vec3(0.0f)) << "the fill goes out with the sky";
     env->fog_enabled = false;
 
@@ -404,18 +393,18 @@ TEST_F(WorldLookGlScene, a_shaded_sand_side_keeps_the_sand_hue_and_a_third_of_th
     World& w = *game->world();
     set_hour(tree, w, true);
     WorldLook& look = w.look();
-    ASSERT_TRUE(look._env && look._sun_light && look.terrain_material);
-    ASSERT_GT(look._sun_light->energy, 1.0f) << "noon";
+    ASSERT_TRUE(look.env() && look.sun_light() && look.terrain_material);
+    ASSERT_GT(look.sun_light()->energy, 1.0f) << "noon";
 
     auto view = [&](bool side) {
         auto root = std::make_unique<engine::Node>("Root");
         auto* cam = root->make_child<engine::Camera3D>("Camera");
         cam->fov_y_degrees = 60.0f;
-        root->make_child<engine::WorldEnvironment>("Env")->environment = look._env;
-        look._env->sky_material->set_param("local_up", glm::vec3(0, 1, 0));
+        root->make_child<engine::WorldEnvironment>("Env")->environment = look.env();
+        look.env()->sky_material->set_param("local_up", glm::vec3(0, 1, 0));
         auto* sun = root->make_child<engine::DirectionalLight3D>("Sun");
-        sun->energy = look._sun_light->energy;
-        sun->color = look._sun_light->color;
+        sun->energy = look.sun_light()->energy;
+        sun->color = look.sun_light()->color;
         const float elevation = glm::radians(60.0f);
         sun->look_at({-std::cos(elevation), -std::sin(elevation), 0});  // from +x: the -x wall is in shade
         auto* m = root->make_child<engine::MeshInstance3D>("Sand");
@@ -505,7 +494,7 @@ TEST_F(WorldLookGlScene, storm_clouds_are_grey_not_black) {
     ASSERT_TRUE(part && part->clouds() && part->clouds()->material());
     part->clouds()->set_look(0.0);  // the storm's darkest clouds
 
-    auto env = std::make_shared<engine::Environment>(*w.look()._env);
+    auto env = std::make_shared<engine::Environment>(*w.look().env());
     auto root = std::make_unique<engine::Node>("Root");
     auto* cam = root->make_child<engine::Camera3D>("Camera");
     cam->position = {0, 0, 0};

@@ -49,10 +49,10 @@ TEST(WorldPlants, desert_chunk_colliders_and_thorns_follow_the_scatter) {
         GenResult r{own, std::vector<uint8_t>(Geom::CHUNK_CELLS, 0), 0, 61};
         for (int c = 0; c < 256; ++c)
             for (int y = 0; y <= 61; ++y) r.data[size_t(c) * 128 + size_t(y)] = Vox::SAND;
-        w.pipeline()._get_or_create(own);
+        w.pipeline().get_or_create(own);
         w.pipeline().push_result_for_test(std::move(r));
-        w.pipeline()._reap();
-        w.pipeline()._apply_some();
+        w.pipeline().reap();
+        w.pipeline().apply_some();
         s.put_body_over(own);
         s.follow();
         Chunk* c = w.pipeline().chunk(own);
@@ -69,7 +69,7 @@ TEST(WorldPlants, desert_chunk_colliders_and_thorns_follow_the_scatter) {
     EXPECT_GE(thorns, boxes);
     Chunk* c = w.pipeline().chunk(own);
     const glm::dvec3 first = w.plants().flora(w).dress(own, c->data.data(), c->max_y).thorn_positions[0];
-    EXPECT_EQ(w.thorn_at(first + glm::normalize(first) * 0.1), first);
+    EXPECT_EQ(w.plants().thorns().thorn_at(first + glm::normalize(first) * 0.1), first);
     // Far away: plants, colliders and thorns go together.
     s.body->pos = glm::normalize(s.body->pos) * (Geom::RADIUS + 500.0);
     c->build_grass();
@@ -91,20 +91,20 @@ TEST(WorldPlants, dirty_set_drains_two_a_frame) {
     w.load_planet(PlanetTable::profile_of(0));
     give_data(w, {{4, 100, 120}, {4, 101, 120}, {4, 102, 120}, {4, 103, 120}});
     // Not built (no player near): not listed.
-    w._mark_plants_dirty(4, 1605, 1925);
+    w.blocks().mark_plants_dirty(4, 1605, 1925);
     EXPECT_TRUE(w.blocks().plants_dirty_set.empty());
     s.put_body_over({4, 101, 120});
     s.follow();
     for (int ci = 100; ci <= 103; ++ci) w.pipeline().chunk({4, ci, 120})->build_grass();
     s.land_tasks();
-    for (int ci = 100; ci <= 103; ++ci) w._mark_plants_dirty(4, ci * 16 + 5, 1925);
+    for (int ci = 100; ci <= 103; ++ci) w.blocks().mark_plants_dirty(4, ci * 16 + 5, 1925);
     w.blocks().plants_dirty_set.insert({4, 50, 50});  // a chunk that is gone
     ASSERT_EQ(w.blocks().plants_dirty_set.size(), 5u);
-    w._flush_plants_dirty();
+    w.flush_plants_dirty();
     EXPECT_LE(w.blocks().plants_dirty_set.size(), 3u);
     EXPECT_GE(w.blocks().plants_dirty_set.size(), 2u);
-    w._flush_plants_dirty();
-    w._flush_plants_dirty();
+    w.flush_plants_dirty();
+    w.flush_plants_dirty();
     EXPECT_TRUE(w.blocks().plants_dirty_set.empty());
 }
 
@@ -123,9 +123,9 @@ TEST(WorldPlants, a_flora_build_from_before_an_edit_gives_way_to_the_edits_rebui
     c.build_grass();
     ASSERT_TRUE(c.flora_pending());
     EXPECT_FALSE(c.grass_built());
-    w._mark_plants_dirty(4, 1605, 1925);
+    w.blocks().mark_plants_dirty(4, 1605, 1925);
     EXPECT_EQ(w.blocks().plants_dirty_set.count(k), 1u);
-    w._flush_plants_dirty();
+    w.flush_plants_dirty();
     EXPECT_TRUE(c.grass_built());
     EXPECT_FALSE(c.flora_pending());
     const size_t shown = c.plant_nodes().size();
@@ -179,10 +179,10 @@ TEST(WorldPlants, desert_life_grows_glow_mushrooms_and_a_flytrap_once_for_a_play
     }
     ASSERT_TRUE(want.flytrap.has_value());
     ASSERT_FALSE(want.mushrooms.empty());
-    w.pipeline()._get_or_create(key);
+    w.pipeline().get_or_create(key);
     w.pipeline().push_result_for_test(hall(key));
-    w.pipeline()._reap();
-    w.pipeline()._apply_some();
+    w.pipeline().reap();
+    w.pipeline().apply_some();
 
     const auto grown = [&w] {
         std::vector<glm::dvec3> mushrooms, traps;
@@ -287,10 +287,10 @@ TEST(WorldPlants, no_grass_or_flower_grows_through_a_placed_prop) {
     bed->position = foot;
     bed->setup(ItemIds::BED);
     EXPECT_EQ(w.blocks().plants_dirty_set.count(k), 1u);
-    w._flush_plants_dirty();
+    w.flush_plants_dirty();
     EXPECT_EQ(shown(), before - near);
     bed->queue_free();
     s.tree.frame(1.0 / 60.0);
-    w._flush_plants_dirty();
+    w.flush_plants_dirty();
     EXPECT_EQ(shown(), before);
 }

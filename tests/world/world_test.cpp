@@ -12,6 +12,7 @@
 #include "houses/cave_life.h"
 #include "sky/cloud_layer.h"
 #include "sky/sky.h"
+#include "world/chunk_pipeline.h"
 #include "world/world_fixture.h"
 #include "world/world_look.h"
 
@@ -35,7 +36,7 @@ TEST(World, starts_with_its_permanent_children_in_order) {
     const std::vector<std::string> want = {"Environment", "Sun",  "Moon",   "ChunkBatches", "CaveLife",  "HouseLife", "Sky",
                                            "Rain",        "Snow", "Clouds", "WeatherFx", "WaterFish", "AnimalStep", "Music"};
     EXPECT_EQ(names, want);
-    EXPECT_EQ(s.world->noise_slots_for_test(), s.world->worker_count + 1);
+    EXPECT_EQ(s.world->terrain().noise_count(), s.world->worker_count + 1);
 }
 
 TEST(WorldSettings, the_default_render_scale_gives_way_to_the_tier_and_a_chosen_one_stays) {
@@ -88,7 +89,7 @@ TEST(World, checks_render_distance_and_other_settings_with_a_warning_and_a_sound
     // Missing settings fall back; brightness is kept within 0.6..1.6.
     for (auto [b, want] : {std::pair{2.0, 1.6}, {0.3, 0.6}, {1.2, 1.2}}) {
         WorldScene s([&, b = b](World& w) { w.set_settings_source(settings_of({{"brightness", b}})); });
-        EXPECT_FLOAT_EQ(s.world->look()._env->brightness, float(want));
+        EXPECT_FLOAT_EQ(s.world->look().env()->brightness, float(want));
     }
     WorldScene plain;
     EXPECT_EQ(plain.world->render_distance, 8);
@@ -102,7 +103,7 @@ TEST(World, applies_the_phone_defaults_before_the_settings) {
     EXPECT_EQ(s.world->worker_count, 2);
     EXPECT_EQ(s.world->mesh_applies_per_frame, 1);
     EXPECT_DOUBLE_EQ(s.world->max_fps, 60.0);
-    EXPECT_FALSE(s.world->look()._sun_light->shadow_enabled);
+    EXPECT_FALSE(s.world->look().sun_light()->shadow_enabled);
 }
 
 TEST(World, the_sun_casts_shadows_unless_the_setting_or_a_phone_says_no) {
@@ -124,7 +125,7 @@ TEST(World, the_sun_casts_shadows_unless_the_setting_or_a_phone_says_no) {
             if (c.setting) w.set_settings_source(settings_of({{"shadows", *c.setting}}));
             w.set_platform({.mobile = c.mobile});
         });
-        const engine::DirectionalLight3D& sun = *s.world->look()._sun_light;
+        const engine::DirectionalLight3D& sun = *s.world->look().sun_light();
         EXPECT_EQ(sun.shadow_enabled, c.want);
         EXPECT_FLOAT_EQ(sun.shadow_max_distance, 110.0f);
         EXPECT_FLOAT_EQ(sun.shadow_bias, 0.02f);
@@ -142,12 +143,12 @@ TEST(World, live_render_distance_moves_the_fog_and_rebuilds_only_with_a_player_c
     });
     s.world->load_planet(PlanetTable::profile_of(0));
     WorldLook& look = s.world->look();
-    EXPECT_FLOAT_EQ(look._env->fog_begin, 70.4f);
-    EXPECT_FLOAT_EQ(look._env->fog_end, 124.16f);
+    EXPECT_FLOAT_EQ(look.env()->fog_begin, 70.4f);
+    EXPECT_FLOAT_EQ(look.env()->fog_end, 124.16f);
     table["render_distance"] = int64_t(4);
     s.world->apply_live_setting("render_distance");  // no player chunk yet: fog only
     EXPECT_EQ(s.world->render_distance, 4);
-    EXPECT_FLOAT_EQ(look._env->fog_begin, 35.2f);
+    EXPECT_FLOAT_EQ(look.env()->fog_begin, 35.2f);
     EXPECT_TRUE(s.world->pipeline().gen_queue().empty());
     s.follow();
     s.frame();
@@ -155,7 +156,7 @@ TEST(World, live_render_distance_moves_the_fog_and_rebuilds_only_with_a_player_c
     table["render_distance"] = int64_t(2);
     s.world->apply_live_setting("render_distance");
     EXPECT_LT(s.world->pipeline().gen_queue().size(), queued);
-    EXPECT_LE(s.world->loaded_chunk_count(), 49);
+    EXPECT_LE(s.world->pipeline().loaded_chunk_count(), 49);
     s.world->apply_live_setting("unknown_key");  // ignored
 }
 
@@ -210,19 +211,19 @@ TEST(World, space_mode_paints_the_proxy_once_and_switches_the_fog) {
     World& w = *s.world;
     w.load_planet(PlanetTable::profile_of(0));
     WorldLook& look = w.look();
-    w.set_space_mode(true);
-    ASSERT_NE(look._proxy, nullptr);
-    EXPECT_TRUE(look._proxy->visible);
-    EXPECT_FALSE(look._env->fog_enabled);
-    w.set_space_mode(false);
-    EXPECT_FALSE(look._proxy->visible);
-    EXPECT_TRUE(look._env->fog_enabled);
-    w.set_space_mode(true);
+    w.look().set_space_mode(w, true);
+    ASSERT_NE(look.proxy(), nullptr);
+    EXPECT_TRUE(look.proxy()->visible);
+    EXPECT_FALSE(look.env()->fog_enabled);
+    w.look().set_space_mode(w, false);
+    EXPECT_FALSE(look.proxy()->visible);
+    EXPECT_TRUE(look.env()->fog_enabled);
+    w.look().set_space_mode(w, true);
     EXPECT_EQ(look.proxy_paint_count(), 1);
     // A planet change in space paints the new planet.
     w.load_planet(PlanetTable::profile_of(2));
     EXPECT_EQ(look.proxy_paint_count(), 2);
-    EXPECT_TRUE(look._proxy->visible);
+    EXPECT_TRUE(look.proxy()->visible);
 }
 
 TEST(World, proxy_of_a_planet_without_water_has_no_sea_or_shore) {
@@ -245,7 +246,7 @@ TEST(World, the_frame_update_skips_player_steps_without_a_player) {
     s.frame();
     EXPECT_EQ(always, 1);
     EXPECT_EQ(with_player, 0);
-    EXPECT_EQ(s.world->loaded_chunk_count(), 0);  // nothing streams before a player
+    EXPECT_EQ(s.world->pipeline().loaded_chunk_count(), 0);  // nothing streams before a player
     s.follow();
     s.frame();
     EXPECT_EQ(with_player, 1);

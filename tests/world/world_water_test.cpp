@@ -19,7 +19,7 @@ TEST(WorldWater, block_writes_wake_the_flow_and_regrowth_in_their_rows) {
     const int i = 1607, j = 1927;
     // A dug grass top next to poured water: the water runs into the hole.
     ASSERT_TRUE(w.set_block_ijy(4, i + 1, j, 62, Vox::WATER));
-    w.water_disturb(4, i + 1, j, 62);
+    w.water().water_disturb(4, i + 1, j, 62);
     ASSERT_TRUE(w.set_block_ijy(4, i, j, 61, Vox::AIR));
     ASSERT_TRUE(w.set_block_ijy(4, i, j, 60, Vox::DIRT));
     for (int f = 0; f < 60; ++f) s.frame();

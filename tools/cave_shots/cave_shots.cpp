@@ -21,7 +21,9 @@
 #include "player/player.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
+#include "world/chunk_pipeline.h"
 #include "world/world.h"
+#include "world/world_blocks.h"
 
 namespace {
 
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
     for (int di = -1; di <= LENGTH; ++di)
         for (int dj : {0, -1, 1}) {
             if (dj != 0 && di % 2 != 0) continue;
-            for (int y : {floor, floor + 1}) world->player_set_block(sp.face, sp.i + di, sp.j + dj, y, Vox::AIR);
+            for (int y : {floor, floor + 1})
+                world->blocks().player_set_block(sp.face, sp.i + di, sp.j + dj, y, Vox::AIR);
         }
     if (SkyPart* sky = world->part<SkyPart>(); sky && sky->sky()) {
         sky->sky()->day += 2;
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     hero->inv.torch_on = true;
     hero->flashlight_changed();
     // Dressed now rather than at the next neighbourhood recheck.
-    for (const auto& [key, chunk] : world->chunks()) cave->_build_chunk(key);
+    for (const auto& [key, chunk] : world->pipeline().chunks()) cave->_build_chunk(key);
     std::printf("dressed: %zu webs, %zu puddles, %zu beetles\n", cave->webs().size(), cave->puddles().size(),
                 cave->bugs().size());
     int failures = 0;

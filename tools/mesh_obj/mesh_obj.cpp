@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
     std::fprintf(f, "# chunk (%d, %d, %d) of planet \"%s\", seed %lld\nmtllib %s\n", key.face, key.ci, key.cj,
                  profile.name.c_str(), (long long)seed, mtl.filename().c_str());
     size_t base = 0;
-    write_surface(f, "solid", mesh.v, mesh.n, mesh.uv, mesh.i, base);
-    write_surface(f, "water", mesh.wv, mesh.wn, mesh.wuv, mesh.wi, base);
+    write_surface(f, "solid", mesh.solid.positions, mesh.solid.normals, mesh.solid.uvs, mesh.solid.indices, base);
+    write_surface(f, "water", mesh.water.positions, mesh.water.normals, mesh.water.uvs, mesh.water.indices, base);
     const bool ok = std::fclose(f) == 0;
     std::printf("mesh_obj: wrote %s: %zu solid quads, %zu water and glass quads, %zu collision triangles\n",
-                out.c_str(), mesh.v.size() / 4, mesh.wv.size() / 4, mesh.faces.size() / 3);
+                out.c_str(), mesh.solid.positions.size() / 4, mesh.water.positions.size() / 4, mesh.faces.size() / 3);
     return ok ? 0 : 1;
 }

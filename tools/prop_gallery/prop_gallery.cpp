@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
         p->setup(r.item);
         p->set_cell(c);
         p->align_to_surface();
-        if (r.item == ItemIds::DOOR || r.item == ItemIds::GATE) p->_set_door(true);
+        if (r.item == ItemIds::DOOR || r.item == ItemIds::GATE) p->set_door(true);
         if (r.item == ItemIds::ELECTRIC_LAMP) {
             p->powered = true;
-            p->_set_elamp(true);
+            p->set_elamp(true);
         }
         std::printf("%3d %-40s model %s\n", r.item, std::string(r.model).c_str(), p->model_loaded() ? "yes" : "box");
     }

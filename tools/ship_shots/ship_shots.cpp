@@ -38,6 +38,7 @@
 #include "world/chunk_pipeline.h"
 #include "world/free_camera.h"
 #include "world/world.h"
+#include "world/world_look.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
     system->ship = ship;
     system->selected = 1;
     ship->enter(nullptr);
-    w.set_space_mode(true);
+    w.look().set_space_mode(w, true);
     // Noon over the spawn: the sun behind the ship lights Арида's near side.
     double noon = 0.0, best = -2.0;
     for (int k = 0; k < 2000; ++k) {
@@ -185,7 +186,7 @@ int main(int argc, char** argv) {
     // Over Арида: the planet switched, the ship comes down beside the camera.
     ship->exit_ship();
     system->change_planet(1, {ship});
-    w.set_space_mode(false);
+    w.look().set_space_mode(w, false);
     const glm::dvec3 a_spawn = w.get_spawn_position();
     const glm::dvec3 a_up = glm::normalize(a_spawn);
     const glm::dvec3 a_east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), a_up));

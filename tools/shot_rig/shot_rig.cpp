@@ -41,7 +41,7 @@ ShotRig::HeroScene ShotRig::hero_scene(const WorldPartsSetup& parts) {
     auto scene = std::make_unique<engine::Node>("Game");
     auto world_node = std::make_unique<World>();
     install_world_parts(*world_node, parts);
-    world_node->_wreck_placed = true;
+    world_node->wreck_placed = true;
     world_node->render_distance = 2;
     HeroScene h;
     h.world = static_cast<World*>(scene->add_child(std::move(world_node)));

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     auto weather = [&](double t, double wx, double heavy) {
         sky.time_of_day = t;
         sky.advance(0.0);
-        sky._set_wx(wx);
+        sky.set_wx(wx);
         fx.heavy = heavy;
     };
     // A roof of planks 4 layers over the ground, 9 x 9 columns whose west
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         {"space",
          [&] {
              weather(noon, 0.0, 0.0);
-             w.set_space_mode(true);
+             w.look().set_space_mode(w, true);
              // The ship's camera sees the other planets; the free one is set alike.
              game->camera()->camera()->far_m = 250000.0f;
          },
@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
         tree.frame(1.0 / 60.0);
         failures += rig->save(out / (std::string(s.name) + ".png")) ? 0 : 1;
         if (std::getenv("SKY_SHOTS_DEBUG")) {
-            const auto* moon = w.look()._moon_light;
-            const auto* sun = w.look()._sun_light;
+            const auto* moon = w.look().moon_light();
+            const auto* sun = w.look().sun_light();
             std::printf("  moon vis %d e %.3f fwd %.2f %.2f %.2f | sun vis %d e %.3f fwd %.2f %.2f %.2f | up %.2f %.2f %.2f\n",
                         moon->visible, moon->energy, moon->global_forward().x, moon->global_forward().y,
                         moon->global_forward().z, sun->visible, sun->energy, sun->global_forward().x,

@@ -56,7 +56,7 @@ struct Run {
             hero->set_position_d(p);
             hero->velocity = glm::dvec3(0.0);
             frames(1);
-            if (k > settle && world->pending_count() == 0 && world->_chunk_ready_at(p)) break;
+            if (k > settle && world->pending_count() == 0 && world->chunk_ready_at(p)) break;
         }
     }
     // Frames until the course's step is `say` (at most a minute).

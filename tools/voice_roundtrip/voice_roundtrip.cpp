@@ -45,10 +45,10 @@ std::vector<float> synthetic_talk(double seconds, int64_t seed) {
             p.amp = 0.35;
             p.attack = 0.02;
             p.release = 0.05;
-            SfxVoice::_voice(out, rng.u(0.12, 0.28), SfxContour::ramp(f0, f0 * 0.92), forms, p, rng);
-            SfxVoice::_silence(out, rng.u(0.02, 0.06));
+            SfxVoice::voice(out, rng.u(0.12, 0.28), SfxContour::ramp(f0, f0 * 0.92), forms, p, rng);
+            SfxVoice::silence(out, rng.u(0.02, 0.06));
         }
-        SfxVoice::_silence(out, rng.u(0.3, 0.9));
+        SfxVoice::silence(out, rng.u(0.3, 0.9));
     }
     out.resize(want);
     return out;

@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
             const glm::ivec2 corner = name == "spawn" ? glm::ivec2(150, 300) : glm::ivec2(350, 520);
             failures += save_sand_check(*rig, *game, w, v, corner, out / (std::string(name) + "_sand.png")) ? 0 : 1;
         }
-        std::printf("  %d chunks, %d pending\n", w.loaded_chunk_count(), w.pending_count());
+        std::printf("  %d chunks, %d pending\n", w.pipeline().loaded_chunk_count(), w.pending_count());
     }
     return failures ? 1 : 0;
 }
