@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -408,4 +410,80 @@ TEST(SceneTree, a_paused_tree_runs_only_the_nodes_whose_mode_allows_it) {
         EXPECT_EQ(child->physics_steps, c.child_runs ? 1 : 0);
         EXPECT_EQ(child->can_process(), c.child_runs);
     }
+}
+
+// The walks keep their order between frames; each change that decides who
+// runs, made after a frame, holds from the next frame on.
+TEST(SceneTree, a_change_after_a_frame_decides_who_runs_in_the_next) {
+    using engine::ProcessMode;
+    struct Case {
+        const char* what;
+        std::function<void(SceneTree&, Probe&, Probe&)> change;
+        int child_runs;  // frames the child ran of the two after the change
+    };
+    const Case cases[] = {
+        {"nothing", [](SceneTree&, Probe&, Probe&) {}, 2},
+        {"hook off", [](SceneTree&, Probe&, Probe& c) { c.set_process(false); }, 0},
+        {"parent disabled", [](SceneTree&, Probe& p, Probe&) { p.set_process_mode(ProcessMode::DISABLED); }, 0},
+        {"tree paused", [](SceneTree& t, Probe&, Probe&) { t.set_paused(true); }, 0},
+        {"paused, parent always",
+         [](SceneTree& t, Probe& p, Probe&) {
+             t.set_paused(true);
+             p.set_process_mode(ProcessMode::ALWAYS);
+         },
+         2},
+        {"taken out", [](SceneTree&, Probe& p, Probe& c) { p.remove_child(&c).release(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> j;
+        SceneTree tree;
+        auto* parent = tree.root()->make_child<Probe>("P", &j);
+        tree.root()->make_child<Node>("Plain");  // no hook of its own
+        auto* child = parent->make_child<Probe>("C", &j);
+        tree.frame(0.0);
+        const int before = child->processed;
+        EXPECT_EQ(before, 1);
+        c.change(tree, *parent, *child);
+        const bool out = !child->is_inside_tree();
+        std::unique_ptr<Probe> owned(out ? child : nullptr);
+        tree.frame(0.0);
+        tree.frame(0.0);
+        EXPECT_EQ(child->processed - before, c.child_runs);
+    }
+}
+
+TEST(SceneTree, a_hook_turned_on_and_a_child_moved_run_in_the_new_order) {
+    std::vector<std::string> j;
+    SceneTree tree;
+    std::vector<std::string> order;
+    auto* a = tree.root()->make_child<Probe>("A", &j);
+    auto* b = tree.root()->make_child<Probe>("B", &j);
+    a->on_process = [&order] { order.push_back("A"); };
+    b->on_process = [&order] { order.push_back("B"); };
+    b->set_process(false);
+    tree.frame(0.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"A"}));
+    order.clear();
+    b->set_process(true);
+    tree.root()->move_child(b, 0);
+    tree.frame(0.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "A"}));
+}
+
+TEST(SceneTree, a_frame_run_from_inside_a_hook_walks_the_whole_tree_too) {
+    std::vector<std::string> j;
+    SceneTree tree;
+    auto* outer = tree.root()->make_child<Probe>("Outer", &j);
+    auto* other = tree.root()->make_child<Probe>("Other", &j);
+    int depth = 0;
+    outer->on_process = [&] {
+        if (depth++ == 0) tree.frame(0.0);
+    };
+    tree.frame(0.0);
+    // Once in the outer frame and once in the frame run inside it.
+    EXPECT_EQ(other->processed, 2);
+    EXPECT_EQ(outer->processed, 2);
+    tree.frame(0.0);
+    EXPECT_EQ(other->processed, 3);
 }
