@@ -265,7 +265,7 @@ public:
     double voice_level() const override {
         engine::Node* root = _world.tree() ? _world.tree()->root() : nullptr;
         auto* net = root ? dynamic_cast<Net*>(root->find_child("Net")) : nullptr;
-        auto* voice = net ? dynamic_cast<Voice*>(net->_voice) : nullptr;
+        auto* voice = net ? dynamic_cast<Voice*>(net->voice()) : nullptr;
         return voice ? voice->level : 0.0;
     }
     bool touch_device() const override {
@@ -545,7 +545,7 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         // Online the server's welcome tells a newcomer, and its kit what the bag holds.
         if (Net* net = setup.net) {
             structures.fresh_account = [net] { return net->fresh_account; };
-            structures.server_kit_kept = [net] { return net->_kit.size() > 0; };
+            structures.server_kit_kept = [net] { return net->server_kit().size() > 0; };
         }
         // The town's lights follow the sun; its door and fountain sound
         // through the client's output; the door also opens for the other
