@@ -179,9 +179,6 @@ public:
     bool is_server() const { return mode == Mode::SERVER; }
     static bool is_dev_build(const std::vector<std::string>& args);
     bool start_server(int port = PORT);
-    // The server boot of the program started with --server; false when the
-    // port could not be opened (the tree is then asked to quit with code 1).
-    bool boot_server();
     bool boot_failed() const { return _boot_failed; }
     const std::vector<std::string>& program_args() const { return _config.args; }
     int admin_port() const { return _config.admin_port; }
@@ -192,62 +189,24 @@ public:
     static bool in_spawn_guard(const glm::dvec3& pos);
 
     // --- BlockNet and PlayerOnline
-    bool net_online() const override { return is_net(); }
-    bool net_client() const override { return mode == Mode::CLIENT; }
-    bool net_spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
-    int64_t net_account() const override { return account; }
     void ask_block(int planet, int face, int i, int j, int y, int blk) override;
-    bool online_game() const override { return is_net(); }
-    std::string online_nick() const override { return nick; }
     // --- ObjectNet: drops, plants and saplings this client makes
-    bool objects_online() const override { return is_net(); }
-    bool objects_client() const override { return mode == Mode::CLIENT; }
     int64_t new_prop_id() override;
-    bool spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
     void ask_server(std::string_view name, engine::NetArgs args) override;
     // The local hero (peer 0) or the nearest shown figure, the hero winning ties.
     std::optional<PlayerBody> nearest_body(const glm::dvec3& at) const override;
-    int64_t online_account() const override { return account; }
-    void online_push_kit() override { push_kit(); }
-    // A home point counts as set beyond 1 m from the centre.
-    std::optional<std::pair<glm::dvec3, int>> online_home() const override {
-        if (glm::dot(home_pos, home_pos) <= 1.0) return std::nullopt;
-        return std::make_pair(home_pos, home_planet);
-    }
 
     // --- HudNet
-    bool link_online() const override { return is_net(); }
-    bool link_is_server() const override { return is_server(); }
-    double link_silence() const override { return silence(); }
-    double link_silence_warn() const override { return SILENCE_WARN; }
-    int link_ping_ms() const override { return ping_ms(); }
-    int link_others() const override { return int(peers.size()); }
-    std::string link_lost_reason() const override { return lost_reason; }
-    void link_set_auto_rejoin(bool on) override { auto_rejoin = on; }
     void link_push_kit() override { push_kit(); }
-    void link_leave() override { leave(); }
-    engine::Signal<>& link_disconnected() override { return disconnected; }
     bool ask_chest_open(int planet, int64_t id) override;
     bool ask_chest_put(int planet, int64_t id, int item, int n) override;
     bool ask_chest_take(int planet, int64_t id, int item, int n) override;
-    int64_t pager_account() const override { return account; }
-    std::string pager_key() const override { return account_key; }
-    std::vector<PagerContact> pager_contacts() const override;
-    std::vector<PagerRow> pager_thread(int64_t with) const override;
-    int pager_unread(int64_t from) const override;
-    void pager_clear_unread(int64_t from) override { mail_unread.erase(from); }
-    void pager_ask_contacts() override { ask_contacts(); }
-    void pager_ask_thread(int64_t with) override { ask_mail(with); }
-    void pager_send(int64_t to, const std::string& text) override { ask_mail_send(to, text); }
-    engine::Signal<>* pager_changed() override { return &mail_changed; }
 
     // --- accounts and joining (client)
-    void load_account();
     // False when the account file could not be written; the first failure of
     // a run is said in the log and on screen (account_notice).
     bool save_account();
     std::string recovery_code() const;
-    std::string apply_recovery_code(const std::string& code);
     bool join(const std::string& ip, int port = PORT, const std::string& who = "");
     void leave();
     double silence() const;
@@ -256,7 +215,6 @@ public:
     // --- voice chat (net_voice.cpp)
     // Push-to-talk: "" when talking started or stopped, else the reason.
     std::string talk(bool on) override;
-    bool voice_online() const override { return mode == Mode::CLIENT; }
     // A bot puts its own voice node in place before joining.
     void set_voice(VoiceNode* voice);
     // The voice node in use, null before the first talk request.
@@ -337,7 +295,6 @@ public:
     // rest by nickname. Every account in one answer would pass the packet
     // limit on a large server, and then nobody would get any.
     static constexpr size_t CONTACTS_PAGE = 200;
-    std::vector<ContactRow> contacts_for(int64_t me) const;
 
     // --- where the server has every player (server; push_judge.h)
     // The server's own record of a peer: the planet of the planet-change
@@ -378,7 +335,6 @@ public:
     int64_t job_runs(ServerJob job) const { return _server_jobs.runs(size_t(job)); }
     int64_t job_runs(ClientJob job) const { return _client_jobs.runs(size_t(job)); }
     int64_t server_ticks() const { return _server_ticks; }
-    int64_t client_ticks() const { return _client_ticks; }
     SkyClock* sky_clock() const { return _clock.get(); }
     // The mob records (server) and the mob rows' link (client).
     MobNet* mobs() const { return _mobs.get(); }
@@ -442,10 +398,8 @@ public:
     // A container's contents to every player who may see them.
     void send_contents(int planet, int64_t id);
     std::string nick_of(int64_t acc) const;
-    int64_t account_of(int peer) const;
     void add_gain(int peer, double value);
     std::map<int64_t, int64_t>& bio_of(int planet, int64_t id);
-    static std::string wild_region(int planet, const glm::dvec3& pos);
     // Client: may the local player use property of this account.
     bool may_use_of(int64_t owner) const;
     void set_home(const glm::dvec3& pos);
@@ -453,9 +407,6 @@ public:
     World* client_world() const;
     // The links props and graves talk to the server through.
     PropNet* prop_link();
-    GraveNet* grave_link() override;
-    // Gives the hero's new grave its id and reports it with its loot.
-    void report_grave(Corpse& grave) override;
 
     // --- crash pods (net_crashes.cpp): one a planet and game day, none saved
     static constexpr double CRASH_LIFE = 800.0;
@@ -602,18 +553,7 @@ public:
     bool trigger_paced(int from, double interval);
     // The account record of a peer (null without one).
     const engine::Json* record_of(int peer) const;
-    void attach_local_player(Player* p);
-    // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
-    bool apply_kit(Player& p);
-    // Once a login, KIT_PLACE_WAIT after the kit arrived: on the planet of the
-    // kit's last place (else the home's, else the first), the hero in its bed
-    // there, else beside its own ship there, else in a bed of the town, else
-    // at the landing beacon.
-    void place_on_login();
     static constexpr double KIT_PLACE_WAIT = 1.5;
-    // Beside the account's first known ship on the planet (5 m to the side,
-    // 1.5 m up); none without an account or such a ship.
-    std::optional<glm::dvec3> own_ship_spot(int planet) const;
     static constexpr double SHIP_SPOT_MAX_R = 3300.0;  // a ship row higher than this is no spot
     Player* local_hero() const;
     // The planet the local World shows (0 without one).
@@ -622,8 +562,6 @@ public:
     const std::map<int, engine::NodeRef>& avatars() const { return _avatars; }
     // Figures without model files (benchmarks and headless tests).
     bool avatar_models = true;
-    // A state row from the local player; false when there is none to send.
-    bool push_state();
     // Shots (net_shots.cpp): the local player's shot, relayed to the others.
     void send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit) override;
     // A relayed beam to draw: planet, start (moved to the shooter's gun), end,
@@ -633,32 +571,16 @@ public:
     engine::Signal<double, std::string, glm::dvec3> pvp_hurt_received;
 
     // --- OnlineService: the online play screens
-    std::string online_host() const override { return host(); }
-    int online_port() const override { return PORT; }
-    void reload_account() override { load_account(); }
-    int64_t account_number() const override { return account; }
-    std::string account_code() const override { return recovery_code(); }
-    std::string apply_code(const std::string& code) override { return apply_recovery_code(code); }
-    bool start_join(const std::string& ip, int port, const std::string& who) override { return join(ip, port, who); }
-    void stop_join() override { leave(); }
-    bool made_fresh_account() const override { return fresh_account; }
-    engine::Signal<>& joined() override { return connected; }
-    engine::Signal<std::string>& join_failed() override { return connect_failed; }
 
     // --- AvatarLink
-    bool avatar_online() const override { return is_net(); }
-    bool avatar_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
     void ask_pvp_shot(int target, double dmg) override;
     void ask_pvp(int target, double dmg) override;
     // --- planet change and ships (net_ships.cpp)
     // Called by the solar system after it loaded a planet online.
     void planet_changed(int planet);
     void ask_ship_build(int planet, int64_t pad_id);
-    void ask_ship_seat(int64_t sid) override;
     // --- the town's starter chests (net_kits.cpp)
-    void ask_town_kit(int bed) override;
     int town_chest_state(int bed) const override;
-    void ask_town_chest_open(int bed) override;
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
     // A driven ship moves no faster than a cruise (900 m/s) with a margin,
@@ -687,6 +609,88 @@ private:
     // The one test seam (tests/net/net_test_seam.h): held-back messages,
     // crash bookkeeping and ship rows a test sets up or reads directly.
     friend struct NetTestSeam;
+
+    // The typed links the World, the hero, the HUD and the screens hold
+    // (BlockNet, ObjectNet, PlayerOnline, HudNet, AvatarLink, OnlineService,
+    // TalkLink): reached through those interfaces only.
+    // The server boot of the program started with --server; false when the
+    // port could not be opened (the tree is then asked to quit with code 1).
+    bool boot_server();
+    bool net_online() const override { return is_net(); }
+    bool net_client() const override { return mode == Mode::CLIENT; }
+    bool net_spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    int64_t net_account() const override { return account; }
+    bool online_game() const override { return is_net(); }
+    std::string online_nick() const override { return nick; }
+    bool objects_online() const override { return is_net(); }
+    bool objects_client() const override { return mode == Mode::CLIENT; }
+    bool spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    int64_t online_account() const override { return account; }
+    void online_push_kit() override { push_kit(); }
+    // A home point counts as set beyond 1 m from the centre.
+    std::optional<std::pair<glm::dvec3, int>> online_home() const override {
+        if (glm::dot(home_pos, home_pos) <= 1.0) return std::nullopt;
+        return std::make_pair(home_pos, home_planet);
+    }
+    bool link_online() const override { return is_net(); }
+    bool link_is_server() const override { return is_server(); }
+    double link_silence() const override { return silence(); }
+    double link_silence_warn() const override { return SILENCE_WARN; }
+    int link_ping_ms() const override { return ping_ms(); }
+    int link_others() const override { return int(peers.size()); }
+    std::string link_lost_reason() const override { return lost_reason; }
+    void link_set_auto_rejoin(bool on) override { auto_rejoin = on; }
+    void link_leave() override { leave(); }
+    engine::Signal<>& link_disconnected() override { return disconnected; }
+    int64_t pager_account() const override { return account; }
+    std::string pager_key() const override { return account_key; }
+    std::vector<PagerContact> pager_contacts() const override;
+    std::vector<PagerRow> pager_thread(int64_t with) const override;
+    int pager_unread(int64_t from) const override;
+    void pager_clear_unread(int64_t from) override { mail_unread.erase(from); }
+    void pager_ask_contacts() override { ask_contacts(); }
+    void pager_ask_thread(int64_t with) override { ask_mail(with); }
+    void pager_send(int64_t to, const std::string& text) override { ask_mail_send(to, text); }
+    engine::Signal<>* pager_changed() override { return &mail_changed; }
+    void load_account();
+    std::string apply_recovery_code(const std::string& code);
+    bool voice_online() const override { return mode == Mode::CLIENT; }
+    std::vector<ContactRow> contacts_for(int64_t me) const;
+    int64_t client_ticks() const { return _client_ticks; }
+    int64_t account_of(int peer) const;
+    static std::string wild_region(int planet, const glm::dvec3& pos);
+    GraveNet* grave_link() override;
+    // Gives the hero's new grave its id and reports it with its loot.
+    void report_grave(Corpse& grave) override;
+    void attach_local_player(Player* p);
+    // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
+    bool apply_kit(Player& p);
+    // Once a login, KIT_PLACE_WAIT after the kit arrived: on the planet of the
+    // kit's last place (else the home's, else the first), the hero in its bed
+    // there, else beside its own ship there, else in a bed of the town, else
+    // at the landing beacon.
+    void place_on_login();
+    // Beside the account's first known ship on the planet (5 m to the side,
+    // 1.5 m up); none without an account or such a ship.
+    std::optional<glm::dvec3> own_ship_spot(int planet) const;
+    // A state row from the local player; false when there is none to send.
+    bool push_state();
+    std::string online_host() const override { return host(); }
+    int online_port() const override { return PORT; }
+    void reload_account() override { load_account(); }
+    int64_t account_number() const override { return account; }
+    std::string account_code() const override { return recovery_code(); }
+    std::string apply_code(const std::string& code) override { return apply_recovery_code(code); }
+    bool start_join(const std::string& ip, int port, const std::string& who) override { return join(ip, port, who); }
+    void stop_join() override { leave(); }
+    bool made_fresh_account() const override { return fresh_account; }
+    engine::Signal<>& joined() override { return connected; }
+    engine::Signal<std::string>& join_failed() override { return connect_failed; }
+    bool avatar_online() const override { return is_net(); }
+    bool avatar_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    void ask_ship_seat(int64_t sid) override;
+    void ask_town_kit(int bed) override;
+    void ask_town_chest_open(int bed) override;
 
     // The handlers' own working state and steps (net_*.cpp).
     // Makes the node "Voice" on a client when it is missing.

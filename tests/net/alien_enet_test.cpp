@@ -26,7 +26,7 @@ namespace {
 // player's figure standing where that player last said it stood (a client
 // without a World shows no figures of its own).
 struct FigureNet final : ObjectNet {
-    Net& net;
+    ObjectNet& net;
     glm::dvec3 hero{0.0};
     int other = 0;
     glm::dvec3 other_at{0.0};
