@@ -257,7 +257,7 @@ void MobNet::_ask_shot(const NetArgs& a) {
     // from where the server has the shooter, the mob in its sight; a guard
     // robot also takes its own bolt struck back by a saber.
     int64_t most = 0;
-    if (const std::optional<double> power = _net.shot_power(from, key.first, body)) {
+    if (const std::optional<double> power = _net.arms().shot_power(from, key.first, body)) {
         // A head shot asks for the kill: a weak creature dies of it, as the
         // shooter's own rule has it; a strong one takes twice the shot.
         const bool weak = rec.full_hp < int(HeadShots::HEAD_BOSS_HP);
@@ -276,7 +276,7 @@ bool MobNet::_reflects(int from, int planet, const Record& rec) {
     glm::dvec3 feet;
     if (!acc || !ArmsRules::holds_saber(*acc) || !_net.recorded_place(from, at_planet, feet) || at_planet != planet)
         return false;
-    return glm::distance(feet, rec.pos) <= BOLT_REACH && _net.trigger_paced(from, GearRules::SABER_INTERVAL);
+    return glm::distance(feet, rec.pos) <= BOLT_REACH && _net.arms().trigger_paced(from, GearRules::SABER_INTERVAL);
 }
 
 bool MobNet::kill_pays(const Key& key, const Record& rec, int hitter) {
@@ -354,7 +354,7 @@ void MobNet::_ask_attack(const NetArgs& a) {
     const Record* source = _source_near(planet, _net.sender_id(), from);
     if (!source) return;
     const double most = BLOW_MAX[size_t(std::clamp(source->kind, 0, KIND_MAX))];
-    if (a[3].as_int(0) != 2 && !_net.in_sight(planet, source->pos, at + up_of(at) * BODY_HEIGHT)) return;
+    if (a[3].as_int(0) != 2 && !_net.arms().in_sight(planet, source->pos, at + up_of(at) * BODY_HEIGHT)) return;
     if (!_net.may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
     _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, std::min(ATTACK_MAX, most))), NetValue(glm::vec3(from)),
                                    NetValue(std::clamp<int64_t>(a[3].as_int(0), 0, 2))});

@@ -37,6 +37,7 @@
 #include "net/pair_pace.h"
 #include "net/push_judge.h"
 #include "net/rate_budget.h"
+#include "net/server_arms.h"
 #include "net/server_claims.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
@@ -529,28 +530,11 @@ public:
     // rate. Counts the blow when it passes the rest.
     bool may_hurt(int from, int target, double reach, Blow kind);
 
-    // --- weapons: the server's bag copy strikes, never the request (net_arms.cpp)
-    // Seconds of weapon time a peer has: each shot spends its gun's interval,
-    // each blow its swing's, refilled in real time; the cap lets a few that
-    // bunch on the wire through.
-    static constexpr double ARMS_SLACK = 1.2;
-    // Sight lines are judged through the server's own blocks
-    // (server_blocks()); a test may lay a small table of its own instead.
-    void set_sight_view(BlockView* view) { _sight_view = view; }
-    // Whether a straight line from a body standing at `feet` (its eyes or its
-    // chest) to `point` on `planet` crosses no solid block.
-    bool in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point);
+    // --- weapons: the server's bag copy strikes, never the request (server_arms.h)
+    ServerArms& arms() { return _arms; }
     // Where the server last accepted `peer` standing, on which planet; false
     // for a peer that never pushed.
     bool recorded_place(int peer, int& planet, glm::dvec3& feet) const;
-    // The most one shot of `from` at `point` on `planet` deals: a charged gun
-    // in its bag copy, the point within the gun's range of where the server
-    // has it and in its sight, and the trigger not faster than the gun
-    // fires (the shot is counted). Nothing when refused.
-    std::optional<double> shot_power(int from, int planet, const glm::dvec3& point);
-    // Counts one use of a weapon that strikes every `interval` seconds;
-    // false when the peer is faster than that allows.
-    bool trigger_paced(int from, double interval);
     // The account record of a peer (null without one).
     const engine::Json* record_of(int peer) const;
     static constexpr double KIT_PLACE_WAIT = 1.5;
@@ -569,8 +553,6 @@ public:
     engine::Signal<glm::dvec3, glm::dvec3, int, bool> shot_drawn;
     // pvp_hurt arrived for the local player: damage, who, from.
     engine::Signal<double, std::string, glm::dvec3> pvp_hurt_received;
-
-    // --- OnlineService: the online play screens
 
     // --- AvatarLink
     void ask_pvp_shot(int target, double dmg) override;
@@ -756,11 +738,6 @@ private:
     engine::NetDict _kit;
     std::vector<std::pair<std::string, engine::NetArgs>> _pending_world;
     std::unique_ptr<NetHouseLink> _house_link;  // what house_net reads of this node
-    // A blow of `dmg` from `from`: within what the bag copy's blade, tool or
-    // bare hands deal, and not faster than they swing (the blow is counted).
-    bool _blow_allowed(int from, double dmg);
-    // Counts one swing of a blow that falls every `interval` seconds.
-    bool _swing_paced(int from, double interval);
     void _refresh_avatars();
     void _clear_avatars();
     bool _shot_too_far(int from, const glm::dvec3& pos) const;
@@ -985,9 +962,7 @@ private:
     PairPace _blow_pace{PVP_BLOWS_PER_SEC};
     PairPace _shot_pace{PVP_SHOTS_PER_SEC};
     PairPace _mob_pace{MOB_BLOWS_PER_SEC};
-    RateBudget _trigger{1.0, ARMS_SLACK};
-    RateBudget _swing{1.0, ARMS_SLACK};
-    BlockView* _sight_view = nullptr;
+    ServerArms _arms{*this};
 
     // local player and figures (client)
     engine::NodeRef _local;

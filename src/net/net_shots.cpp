@@ -98,7 +98,7 @@ void Net::srv_ask_pvp_shot(const NetArgs& a) {
     int planet = -1;
     glm::dvec3 feet;
     if (!recorded_place(target, planet, feet)) return;
-    const std::optional<double> power = shot_power(from, planet, chest_of(feet));
+    const std::optional<double> power = _arms.shot_power(from, planet, chest_of(feet));
     if (!power || !may_hurt(from, target, SHOT_RANGE, Blow::SHOT)) return;
     auto shooter = peers.find(from);
     const std::string who = shooter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : shooter->second.nick;
@@ -117,7 +117,7 @@ void Net::srv_ask_pvp(const NetArgs& a) {
     glm::dvec3 feet, hitter_feet;
     if (!recorded_place(target, planet, feet) || !recorded_place(from, at_planet, hitter_feet) || at_planet != planet)
         return;
-    if (!in_sight(planet, hitter_feet, chest_of(feet)) || !_blow_allowed(from, dmg)) return;
+    if (!_arms.in_sight(planet, hitter_feet, chest_of(feet)) || !_arms.blow_allowed(from, dmg)) return;
     if (!may_hurt(from, target, PVP_BLOW_REACH, Blow::PVP)) return;
     auto hitter = peers.find(from);
     const std::string who = hitter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : hitter->second.nick;

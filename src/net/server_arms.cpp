@@ -1,5 +1,8 @@
-// Net: what a shot or a blow of a peer may deal, judged by the server's copy
-// of its bag, where the server has it standing and the blocks between.
+// ServerArms: what a shot or a blow of a peer may deal, judged by the
+// server's copy of its bag, where the server has it standing and the blocks
+// between.
+#include "net/server_arms.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,45 +28,42 @@ glm::dvec3 up_of(const glm::dvec3& p) {
 
 }  // namespace
 
-const engine::Json* Net::record_of(int peer) const {
-    const int64_t acc = account_of(peer);
-    const engine::Json* rec = acc ? world.accounts.find(acc) : nullptr;
-    return rec && rec->is_object() ? rec : nullptr;
-}
+ServerArms::ServerArms(Net& net) : _net(net) {}
 
-bool Net::recorded_place(int peer, int& planet, glm::dvec3& feet) const {
-    const auto it = peers.find(peer);
-    if (it == peers.end() || !it->second.planet) return false;
-    planet = int(*it->second.planet);
-    feet = glm::dvec3(it->second.pos);
-    return true;
-}
-
-bool Net::in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point) {
-    BlockView& view = _sight_view ? *_sight_view : server_blocks();
+bool ServerArms::in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point) {
+    BlockView& view = _sight_view ? *_sight_view : _net.server_blocks();
     const glm::dvec3 up = up_of(feet);
     return line_clear(view, planet, feet + up * EYE_HEIGHT, point) ||
            line_clear(view, planet, feet + up * CHEST_HEIGHT, point);
 }
 
-bool Net::trigger_paced(int from, double interval) { return _trigger.spend(from, interval * PACE_MARGIN, now()); }
+bool ServerArms::trigger_paced(int from, double interval) {
+    return _trigger.spend(from, interval * PACE_MARGIN, _net.now());
+}
 
-bool Net::_swing_paced(int from, double interval) { return _swing.spend(from, interval * PACE_MARGIN, now()); }
+bool ServerArms::_swing_paced(int from, double interval) {
+    return _swing.spend(from, interval * PACE_MARGIN, _net.now());
+}
 
-std::optional<double> Net::shot_power(int from, int planet, const glm::dvec3& point) {
+std::optional<double> ServerArms::shot_power(int from, int planet, const glm::dvec3& point) {
     int at_planet = -1;
     glm::dvec3 feet;
-    const engine::Json* rec = record_of(from);
-    if (!rec || !recorded_place(from, at_planet, feet) || at_planet != planet) return std::nullopt;
+    const engine::Json* rec = _net.record_of(from);
+    if (!rec || !_net.recorded_place(from, at_planet, feet) || at_planet != planet) return std::nullopt;
     const ArmsRules::Gun gun = ArmsRules::guns(*rec);
     if (gun.item < 0 || !(glm::distance(feet, point) <= gun.range + ArmsRules::RANGE_SLACK)) return std::nullopt;
     if (!in_sight(planet, feet, point) || !trigger_paced(from, gun.interval)) return std::nullopt;
     return gun.damage;
 }
 
-bool Net::_blow_allowed(int from, double dmg) {
-    const engine::Json* rec = record_of(from);
+bool ServerArms::blow_allowed(int from, double dmg) {
+    const engine::Json* rec = _net.record_of(from);
     if (!rec) return false;
     const ArmsRules::Blow b = ArmsRules::blow(*rec);
     return dmg <= b.damage && _swing_paced(from, b.interval);
+}
+
+void ServerArms::forget(int peer) {
+    _trigger.forget(peer);
+    _swing.forget(peer);
 }
