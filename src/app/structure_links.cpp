@@ -56,7 +56,7 @@ void link_structures(World& world, const WorldPartsSetup& setup, SkyPart* sky) {
     // Online the server's welcome tells a newcomer, and its kit what the bag holds.
     if (Net* net = setup.net) {
         structures.fresh_account = [net] { return net->fresh_account; };
-        structures.server_kit_kept = [net] { return net->_kit.size() > 0; };
+        structures.server_kit_kept = [net] { return net->server_kit().size() > 0; };
     }
     // The town's lights follow the sun; its door and fountain sound
     // through the client's output; the door also opens for the other

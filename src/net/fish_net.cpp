@@ -78,7 +78,7 @@ void FishNet::pass(double step) {
                 if (auto b = before.find(item); b == before.end() || b->second != n) (*box)[item] = n;
             net->mark_dirty();
             // Only to players on the trap's planet that may open it.
-            net->_send_contents(planet, id);
+            net->send_contents(planet, id);
         }
     }
     // Traps taken away or moved to another world lose their waits.

@@ -257,7 +257,7 @@ void MobNet::_ask_shot(const NetArgs& a) {
     // from where the server has the shooter, the mob in its sight; a guard
     // robot also takes its own bolt struck back by a saber.
     int64_t most = 0;
-    if (const std::optional<double> power = _net._shot_power(from, key.first, body)) {
+    if (const std::optional<double> power = _net.arms().shot_power(from, key.first, body)) {
         // A head shot asks for the kill: a weak creature dies of it, as the
         // shooter's own rule has it; a strong one takes twice the shot.
         const bool weak = rec.full_hp < int(HeadShots::HEAD_BOSS_HP);
@@ -271,19 +271,19 @@ void MobNet::_ask_shot(const NetArgs& a) {
 
 bool MobNet::_reflects(int from, int planet, const Record& rec) {
     if (rec.kind != MOB_GUARD && rec.kind != MOB_GUNNER && rec.kind != MOB_SPIDER) return false;
-    const engine::Json* acc = _net._record_of(from);
+    const engine::Json* acc = _net.record_of(from);
     int at_planet = -1;
     glm::dvec3 feet;
-    if (!acc || !ArmsRules::holds_saber(*acc) || !_net._recorded_place(from, at_planet, feet) || at_planet != planet)
+    if (!acc || !ArmsRules::holds_saber(*acc) || !_net.recorded_place(from, at_planet, feet) || at_planet != planet)
         return false;
-    return glm::distance(feet, rec.pos) <= BOLT_REACH && _net._trigger_paced(from, GearRules::SABER_INTERVAL);
+    return glm::distance(feet, rec.pos) <= BOLT_REACH && _net.arms().trigger_paced(from, GearRules::SABER_INTERVAL);
 }
 
 bool MobNet::kill_pays(const Key& key, const Record& rec, int hitter) {
     if (_net.now() - rec.born < KNOWN_ALIVE || !MobHosts::hosts(key.first, rec.kind)) return false;
     int planet = -1;
     glm::dvec3 feet;
-    const bool near = _net._recorded_place(hitter, planet, feet) && planet == key.first &&
+    const bool near = _net.recorded_place(hitter, planet, feet) && planet == key.first &&
                       glm::distance(feet, rec.pos) <= SHOT_RANGE + ArmsRules::RANGE_SLACK;
     if (!near && !(rec.kind == MOB_CHICKEN && _wolf_guards(key.first, hitter, rec.pos))) return false;
     return _kill_pay.spend(hitter, MOB_GAIN[size_t(rec.kind)], _net.now());
@@ -306,7 +306,7 @@ void MobNet::apply_damage(const Key& key, int damage, int hitter) {
     const int kind = rec.kind;
     // The loot the killer picks up must fit the kit it sends later: paid
     // only for a kill the server believes.
-    if (kill_pays(key, rec, hitter)) _net._allow(hitter, MOB_GAIN[size_t(kind)]);
+    if (kill_pays(key, rec, hitter)) _net.add_gain(hitter, MOB_GAIN[size_t(kind)]);
     _erase(key);
     _dead[key] = DeadMark{_net.now(), !(kind == MOB_CHICKEN || kind == MOB_WOLF)};
     _net.send(hitter, "mob_loot", {planet, id});
@@ -354,8 +354,8 @@ void MobNet::_ask_attack(const NetArgs& a) {
     const Record* source = _source_near(planet, _net.sender_id(), from);
     if (!source) return;
     const double most = BLOW_MAX[size_t(std::clamp(source->kind, 0, KIND_MAX))];
-    if (a[3].as_int(0) != 2 && !_net._in_sight(planet, source->pos, at + up_of(at) * BODY_HEIGHT)) return;
-    if (!_net._may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
+    if (a[3].as_int(0) != 2 && !_net.arms().in_sight(planet, source->pos, at + up_of(at) * BODY_HEIGHT)) return;
+    if (!_net.may_hurt(_net.sender_id(), target, Net::OBJECT_RANGE, Net::Blow::MOB)) return;
     _net.send(target, "mob_hurt", {NetValue(std::clamp(dmg, 0.0, std::min(ATTACK_MAX, most))), NetValue(glm::vec3(from)),
                                    NetValue(std::clamp<int64_t>(a[3].as_int(0), 0, 2))});
 }

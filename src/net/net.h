@@ -37,6 +37,7 @@
 #include "net/pair_pace.h"
 #include "net/push_judge.h"
 #include "net/rate_budget.h"
+#include "net/server_arms.h"
 #include "net/server_claims.h"
 #include "net/server_world.h"
 #include "net/tick_schedule.h"
@@ -181,9 +182,6 @@ public:
     bool is_server() const { return mode == Mode::SERVER; }
     static bool is_dev_build(const std::vector<std::string>& args);
     bool start_server(int port = PORT);
-    // The server boot of the program started with --server; false when the
-    // port could not be opened (the tree is then asked to quit with code 1).
-    bool boot_server();
     bool boot_failed() const { return _boot_failed; }
     const std::vector<std::string>& program_args() const { return _config.args; }
     int admin_port() const { return _config.admin_port; }
@@ -194,62 +192,24 @@ public:
     static bool in_spawn_guard(const glm::dvec3& pos);
 
     // --- BlockNet and PlayerOnline
-    bool net_online() const override { return is_net(); }
-    bool net_client() const override { return mode == Mode::CLIENT; }
-    bool net_spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
-    int64_t net_account() const override { return account; }
     void ask_block(int planet, int face, int i, int j, int y, int blk) override;
-    bool online_game() const override { return is_net(); }
-    std::string online_nick() const override { return nick; }
     // --- ObjectNet: drops, plants and saplings this client makes
-    bool objects_online() const override { return is_net(); }
-    bool objects_client() const override { return mode == Mode::CLIENT; }
     int64_t new_prop_id() override;
-    bool spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
     void ask_server(std::string_view name, engine::NetArgs args) override;
     // The local hero (peer 0) or the nearest shown figure, the hero winning ties.
     std::optional<PlayerBody> nearest_body(const glm::dvec3& at) const override;
-    int64_t online_account() const override { return account; }
-    void online_push_kit() override { push_kit(); }
-    // A home point counts as set beyond 1 m from the centre.
-    std::optional<std::pair<glm::dvec3, int>> online_home() const override {
-        if (glm::dot(home_pos, home_pos) <= 1.0) return std::nullopt;
-        return std::make_pair(home_pos, home_planet);
-    }
 
     // --- HudNet
-    bool link_online() const override { return is_net(); }
-    bool link_is_server() const override { return is_server(); }
-    double link_silence() const override { return silence(); }
-    double link_silence_warn() const override { return SILENCE_WARN; }
-    int link_ping_ms() const override { return ping_ms(); }
-    int link_others() const override { return int(peers.size()); }
-    std::string link_lost_reason() const override { return lost_reason; }
-    void link_set_auto_rejoin(bool on) override { auto_rejoin = on; }
     void link_push_kit() override { push_kit(); }
-    void link_leave() override { leave(); }
-    engine::Signal<>& link_disconnected() override { return disconnected; }
     bool ask_chest_open(int planet, int64_t id) override;
     bool ask_chest_put(int planet, int64_t id, int item, int n) override;
     bool ask_chest_take(int planet, int64_t id, int item, int n) override;
-    int64_t pager_account() const override { return account; }
-    std::string pager_key() const override { return account_key; }
-    std::vector<PagerContact> pager_contacts() const override;
-    std::vector<PagerRow> pager_thread(int64_t with) const override;
-    int pager_unread(int64_t from) const override;
-    void pager_clear_unread(int64_t from) override { mail_unread.erase(from); }
-    void pager_ask_contacts() override { ask_contacts(); }
-    void pager_ask_thread(int64_t with) override { ask_mail(with); }
-    void pager_send(int64_t to, const std::string& text) override { ask_mail_send(to, text); }
-    engine::Signal<>* pager_changed() override { return &mail_changed; }
 
     // --- accounts and joining (client)
-    void load_account();
     // False when the account file could not be written; the first failure of
     // a run is said in the log and on screen (account_notice).
     bool save_account();
     std::string recovery_code() const;
-    std::string apply_recovery_code(const std::string& code);
     bool join(const std::string& ip, int port = PORT, const std::string& who = "");
     void leave();
     double silence() const;
@@ -258,16 +218,14 @@ public:
     // --- voice chat (net_voice.cpp)
     // Push-to-talk: "" when talking started or stopped, else the reason.
     std::string talk(bool on) override;
-    bool voice_online() const override { return mode == Mode::CLIENT; }
-    // Makes the node "Voice" on a client when it is missing.
-    void _ensure_voice();
     // A bot puts its own voice node in place before joining.
     void set_voice(VoiceNode* voice);
+    // The voice node in use, null before the first talk request.
+    VoiceNode* voice() const { return _voice; }
     // Where a remote player's head is while its figure is shown here: its
     // fresh state on the roster, 1.6 m above its feet.
     std::optional<glm::dvec3> speaker_head(int peer) const;
     static constexpr double HEAD_HEIGHT = 1.6;
-    VoiceNode* _voice = nullptr;
 
     // --- the world file (server)
     // False (with the error logged) when the file could not be written; the
@@ -287,8 +245,6 @@ public:
     // false when one failed.
     bool collect_save(bool wait);
     bool save_running() const { return _saving.valid(); }
-    // The clock, town and peer counter into the tables before a save.
-    void _stamp_world();
     void mark_dirty() { _dirty = true; }
     bool dirty() const { return _dirty; }
     // The server's event log: kept for the admin page and printed.
@@ -342,7 +298,6 @@ public:
     // rest by nickname. Every account in one answer would pass the packet
     // limit on a large server, and then nobody would get any.
     static constexpr size_t CONTACTS_PAGE = 200;
-    std::vector<ContactRow> contacts_for(int64_t me) const;
 
     // --- where the server has every player (server; push_judge.h)
     // The server's own record of a peer: the planet of the planet-change
@@ -354,12 +309,6 @@ public:
     // it had walked or flown there (scenes of the loopback rig are set up
     // with it; the judge of the steps is tested on its own).
     void place_peer_for_test(int peer, int planet, const glm::dvec3& feet);
-    // Arrival points a push may land on whatever came before: the account's
-    // bed on that planet, the ships there; a point in the landing point's
-    // column counts as one by itself.
-    std::vector<glm::dvec3> _arrivals(int peer, int planet, const glm::dvec3& pos) const;
-    // The same, with a rig's placement by word (Config::rig_placement).
-    std::vector<glm::dvec3> _rig_arrivals(int peer, int planet, const glm::dvec3& pos) const;
     // The bed the server saw an account's player sleep in, [planet, x, y, z]
     // in its record (net_moves.cpp): a kit's new home counts only as a bed
     // the server has standing within BED_PROP_REACH of it, with the player
@@ -368,18 +317,9 @@ public:
     static constexpr double BED_NOTE_REACH = 16.0;
     static constexpr double BED_PROP_REACH = 3.0;
     std::optional<std::pair<int, glm::dvec3>> bed_of(int64_t acc) const;
-    void _note_bed(int peer, const engine::Json& kit);
-    // Where a player the server has no place for is put back: on the ground
-    // of the landing point's column.
-    glm::dvec3 _landing_feet(int planet);
-    // A planet change is the server's to allow: the same planet, its
-    // recorded bed's, or the planet of a flight it saw.
-    bool _may_change_planet(int peer, int planet) const;
     // The account record's last accepted place, [planet, x, y, z]: written
     // when its player leaves and with every save, read at its next login.
     static constexpr const char* PLACE_KEY = "place";
-    void _keep_place(int64_t acc);
-    void _recall_place(int64_t acc);
 
     // --- remote calls
     engine::RemoteCalls& rpc() { return _rpc; }
@@ -398,7 +338,6 @@ public:
     int64_t job_runs(ServerJob job) const { return _server_jobs.runs(size_t(job)); }
     int64_t job_runs(ClientJob job) const { return _client_jobs.runs(size_t(job)); }
     int64_t server_ticks() const { return _server_ticks; }
-    int64_t client_ticks() const { return _client_ticks; }
     SkyClock* sky_clock() const { return _clock.get(); }
     // The mob records (server) and the mob rows' link (client).
     MobNet* mobs() const { return _mobs.get(); }
@@ -453,56 +392,24 @@ public:
 
     int64_t claim_owner(int planet, const glm::dvec3& pos, int64_t only = 0) const;
     std::string touch_denial(int peer, int planet, const glm::dvec3& pos) const;
-    bool _too_far(int peer, const glm::dvec3& pos, double limit = REACH_LIMIT) const;
-    // Farther than `limit` from where the server's push judge has the peer.
-    bool _beyond_reach(int peer, int planet, const glm::dvec3& pos, double limit) const;
-    bool _prop_guarded(int planet, const engine::Json& row) const;
-    // Ground or a placed block under or beside a point (ground_check.h).
-    bool _stands(int planet, const glm::dvec3& pos);
     // The server's own view of every planet's blocks (server_block_view.h):
     // seed terrain and its stamps under the edit journal. What every judge of
     // a request reads instead of the request's word; made on first use from
     // the seed the world file settled on.
     BlockView& server_blocks();
-    std::unique_ptr<GroundCheck> _ground;
-    std::unique_ptr<ServerBlockView> _blocks_view;
-    DigJudge _dig_judge;  // each account's digging time (net_edits.cpp)
-    // The tool a peer digs the block with: the fastest its kit copy holds,
-    // else one it may have made since (bought into the copy), else -1.
-    int _dig_tool(int peer, int block);
-    std::unique_ptr<BlockView> _blocks_given;  // from Config::make_blocks
-    bool _may_use(int from, int64_t owner) const;
-    bool _chest_locked(int from, int planet, int64_t id) const;
+    bool chest_locked(int from, int planet, int64_t id) const;
     // A container's contents to every player who may see them.
-    void _send_contents(int planet, int64_t id);
+    void send_contents(int planet, int64_t id);
     std::string nick_of(int64_t acc) const;
-    int64_t account_of(int peer) const;
-    void _allow(int peer, double value);
-    // The server's copy of the sender's bag (net_kits.cpp, KitLedger): what a
-    // put, drop, grave or placing may take out of it (all or none with
-    // `whole`), and what a take gives back into it.
-    int64_t _kit_debit(int peer, int64_t item, int64_t n, bool whole);
-    void _kit_grant(int peer, int64_t item, int64_t n);
-    std::map<int64_t, int64_t>& _bio_of(int planet, int64_t id);
-    // The kit as the server keeps it (the cleaning of every field).
-    static engine::Json _clean_kit(const engine::Json& kit);
-    void _sweep_drops();
-    void _tick_saplings();
-    void _tick_pots(double step);
-    static std::string wild_region(int planet, const glm::dvec3& pos);
+    void add_gain(int peer, double value);
+    std::map<int64_t, int64_t>& bio_of(int planet, int64_t id);
     // Client: may the local player use property of this account.
     bool may_use_of(int64_t owner) const;
     void set_home(const glm::dvec3& pos);
-    // Client: messages held back until the World exists, replayed in order.
-    bool _defer_until_world(std::string_view method, const engine::NetArgs& args);
-    void _flush_pending_world();
     // The World of the current scene on a client (null without one).
     World* client_world() const;
     // The links props and graves talk to the server through.
     PropNet* prop_link();
-    GraveNet* grave_link() override;
-    // Gives the hero's new grave its id and reports it with its loot.
-    void report_grave(Corpse& grave) override;
 
     // --- crash pods (net_crashes.cpp): one a planet and game day, none saved
     static constexpr double CRASH_LIFE = 800.0;
@@ -523,20 +430,9 @@ public:
         bool done = false;
     };
     std::map<int64_t, CrashRecord> world_crashes;
-    std::map<int, double> _crash_last;       // peer -> uptime of its last accepted proposal
-    std::map<int, int64_t> _crash_day;       // planet -> game day of its last crash
-    std::map<int64_t, int64_t> _crash_seen;  // account -> game day it was near a new crash
-    int64_t _crash_counter = 0;
-    int64_t _crash_loot_counter = 0;
-    int64_t _next_crash_loot_id();
     // How a cargo row of `count` items lies: one pile up to 6, else 2 or 3
     // (drawn) that are never empty and add up to the count.
     static std::vector<int> crash_piles(int count, engine::Rng& rng);
-    void _forget_old_crashes();
-    // The cargo of an opened wreck as drops around its spot, for everyone on the planet.
-    void _crash_loot(const CrashRecord& crash);
-    // Every crash not yet opened, with its age (a login or a planet change).
-    void _send_crashes(int peer);
 
     // server tables that live only in memory
     ServerClaims claims;
@@ -544,14 +440,12 @@ public:
     std::map<int, std::map<int64_t, DropRecord>> world_drops;
     std::map<std::pair<int, int64_t>, PotCook> pot_cooks;
     std::map<int64_t, std::pair<int, double>> sap_grower;  // sapling -> peer, Unix time asked
-    std::map<int64_t, double> _town_kit_t;
-    TownBeds _town_beds{SpawnTown::BEDS};  // who sleeps where in the spawn town
     // client
     std::set<int64_t> cracked;
+    // The kit the server last sent this client (empty before it came).
+    const engine::NetDict& server_kit() const { return _kit; }
     glm::dvec3 home_pos{0.0};
     int home_planet = 0;
-    engine::NetDict _kit;
-    std::vector<std::pair<std::string, engine::NetArgs>> _pending_world;
 
     // --- fields
     Mode mode = Mode::OFF;
@@ -560,7 +454,6 @@ public:
     std::filesystem::path world_file;
     std::filesystem::path account_file;
     HouseNet* house_net = nullptr;
-    std::unique_ptr<NetHouseLink> _house_link;  // what house_net reads of this node
     SkinNet* skin_net = nullptr;
     FishNet* fish_net = nullptr;
     int64_t town_version = 0;
@@ -637,104 +530,43 @@ public:
     // server's record, the target outside the landing point's guard, within
     // `reach` of where the server has the sender, and the pair within its
     // rate. Counts the blow when it passes the rest.
-    bool _may_hurt(int from, int target, double reach, Blow kind);
+    bool may_hurt(int from, int target, double reach, Blow kind);
 
-    // --- weapons: the server's bag copy strikes, never the request (net_arms.cpp)
-    // Seconds of weapon time a peer has: each shot spends its gun's interval,
-    // each blow its swing's, refilled in real time; the cap lets a few that
-    // bunch on the wire through.
-    static constexpr double ARMS_SLACK = 1.2;
-    // Sight lines are judged through the server's own blocks
-    // (server_blocks()); a test may lay a small table of its own instead.
-    void set_sight_view(BlockView* view) { _sight_view = view; }
-    // Whether a straight line from a body standing at `feet` (its eyes or its
-    // chest) to `point` on `planet` crosses no solid block.
-    bool _in_sight(int planet, const glm::dvec3& feet, const glm::dvec3& point);
+    // --- weapons: the server's bag copy strikes, never the request (server_arms.h)
+    ServerArms& arms() { return _arms; }
     // Where the server last accepted `peer` standing, on which planet; false
     // for a peer that never pushed.
-    bool _recorded_place(int peer, int& planet, glm::dvec3& feet) const;
-    // The most one shot of `from` at `point` on `planet` deals: a charged gun
-    // in its bag copy, the point within the gun's range of where the server
-    // has it and in its sight, and the trigger not faster than the gun
-    // fires (the shot is counted). Nothing when refused.
-    std::optional<double> _shot_power(int from, int planet, const glm::dvec3& point);
-    // A blow of `dmg` from `from`: within what the bag copy's blade, tool or
-    // bare hands deal, and not faster than they swing (the blow is counted).
-    bool _blow_allowed(int from, double dmg);
-    // Counts one use of a weapon that strikes every `interval` seconds;
-    // false when the peer is faster than that allows.
-    bool _trigger_paced(int from, double interval);
-    // Counts one swing of a blow that falls every `interval` seconds.
-    bool _swing_paced(int from, double interval);
+    bool recorded_place(int peer, int& planet, glm::dvec3& feet) const;
     // The account record of a peer (null without one).
-    const engine::Json* _record_of(int peer) const;
-    void attach_local_player(Player* p);
-    // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
-    bool apply_kit(Player& p);
-    // Once a login, KIT_PLACE_WAIT after the kit arrived: on the planet of the
-    // kit's last place (else the home's, else the first), the hero in its bed
-    // there, else beside its own ship there, else in a bed of the town, else
-    // at the landing beacon.
-    void place_on_login();
+    const engine::Json* record_of(int peer) const;
     static constexpr double KIT_PLACE_WAIT = 1.5;
-    // Beside the account's first known ship on the planet (5 m to the side,
-    // 1.5 m up); none without an account or such a ship.
-    std::optional<glm::dvec3> own_ship_spot(int planet) const;
     static constexpr double SHIP_SPOT_MAX_R = 3300.0;  // a ship row higher than this is no spot
     Player* local_hero() const;
     // The planet the local World shows (0 without one).
     int shown_planet() const;
-    void _refresh_avatars();
-    void _clear_avatars();
     NetAvatar* avatar(int peer) const;
     const std::map<int, engine::NodeRef>& avatars() const { return _avatars; }
     // Figures without model files (benchmarks and headless tests).
     bool avatar_models = true;
-    // A state row from the local player; false when there is none to send.
-    bool push_state();
     // Shots (net_shots.cpp): the local player's shot, relayed to the others.
     void send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit) override;
-    bool _shot_too_far(int from, const glm::dvec3& pos) const;
     // A relayed beam to draw: planet, start (moved to the shooter's gun), end,
     // weapon, hit. The World's part draws it; tests listen.
     engine::Signal<glm::dvec3, glm::dvec3, int, bool> shot_drawn;
     // pvp_hurt arrived for the local player: damage, who, from.
     engine::Signal<double, std::string, glm::dvec3> pvp_hurt_received;
 
-    // --- OnlineService: the online play screens
-    std::string online_host() const override { return host(); }
-    int online_port() const override { return PORT; }
-    void reload_account() override { load_account(); }
-    int64_t account_number() const override { return account; }
-    std::string account_code() const override { return recovery_code(); }
-    std::string apply_code(const std::string& code) override { return apply_recovery_code(code); }
-    bool start_join(const std::string& ip, int port, const std::string& who) override { return join(ip, port, who); }
-    void stop_join() override { leave(); }
-    bool made_fresh_account() const override { return fresh_account; }
-    engine::Signal<>& joined() override { return connected; }
-    engine::Signal<std::string>& join_failed() override { return connect_failed; }
-
     // --- AvatarLink
-    bool avatar_online() const override { return is_net(); }
-    bool avatar_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
     void ask_pvp_shot(int target, double dmg) override;
     void ask_pvp(int target, double dmg) override;
     // --- planet change and ships (net_ships.cpp)
     // Called by the solar system after it loaded a planet online.
     void planet_changed(int planet);
-    // A driven ship's pose, 15 times a second, after the player's state.
-    void _push_ships();
     void ask_ship_build(int planet, int64_t pad_id);
-    void ask_ship_seat(int64_t sid) override;
     // --- the town's starter chests (net_kits.cpp)
-    void ask_town_kit(int bed) override;
     int town_chest_state(int bed) const override;
-    void ask_town_chest_open(int bed) override;
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
-    std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
-    std::map<int64_t, glm::dvec3> _ship_step;         // server: each ship's last step
-    std::map<int64_t, double> _ship_t;                // server: when its pose was last taken
     // A driven ship moves no faster than a cruise (900 m/s) with a margin,
     // and reaches another planet only from a flight, caught high above it.
     static constexpr double SHIP_SPEED_MAX = 1500.0;
@@ -751,8 +583,6 @@ public:
     // under its base: the rule the ship lands by (water holds it up too), and
     // a pad is a prop, not a block, so its height lies between.
     static constexpr double SHIP_GROUND_BELOW[] = {0.2, 0.6, 1.0, 1.5, 2.0, 2.5};
-    bool _ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const glm::dvec3& to) const;
-    bool _ship_on_ground(int planet, const glm::dvec3& at);
 
 protected:
     void _enter_tree() override;
@@ -760,6 +590,167 @@ protected:
     void _process(double delta) override;
 
 private:
+    // The one test seam (tests/net/net_test_seam.h): held-back messages,
+    // crash bookkeeping and ship rows a test sets up or reads directly.
+    friend struct NetTestSeam;
+
+    // The typed links the World, the hero, the HUD and the screens hold
+    // (BlockNet, ObjectNet, PlayerOnline, HudNet, AvatarLink, OnlineService,
+    // TalkLink): reached through those interfaces only.
+    // The server boot of the program started with --server; false when the
+    // port could not be opened (the tree is then asked to quit with code 1).
+    bool boot_server();
+    bool net_online() const override { return is_net(); }
+    bool net_client() const override { return mode == Mode::CLIENT; }
+    bool net_spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    int64_t net_account() const override { return account; }
+    bool online_game() const override { return is_net(); }
+    std::string online_nick() const override { return nick; }
+    bool objects_online() const override { return is_net(); }
+    bool objects_client() const override { return mode == Mode::CLIENT; }
+    bool spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    int64_t online_account() const override { return account; }
+    void online_push_kit() override { push_kit(); }
+    // A home point counts as set beyond 1 m from the centre.
+    std::optional<std::pair<glm::dvec3, int>> online_home() const override {
+        if (glm::dot(home_pos, home_pos) <= 1.0) return std::nullopt;
+        return std::make_pair(home_pos, home_planet);
+    }
+    bool link_online() const override { return is_net(); }
+    bool link_is_server() const override { return is_server(); }
+    double link_silence() const override { return silence(); }
+    double link_silence_warn() const override { return SILENCE_WARN; }
+    int link_ping_ms() const override { return ping_ms(); }
+    int link_others() const override { return int(peers.size()); }
+    std::string link_lost_reason() const override { return lost_reason; }
+    void link_set_auto_rejoin(bool on) override { auto_rejoin = on; }
+    void link_leave() override { leave(); }
+    engine::Signal<>& link_disconnected() override { return disconnected; }
+    int64_t pager_account() const override { return account; }
+    std::string pager_key() const override { return account_key; }
+    std::vector<PagerContact> pager_contacts() const override;
+    std::vector<PagerRow> pager_thread(int64_t with) const override;
+    int pager_unread(int64_t from) const override;
+    void pager_clear_unread(int64_t from) override { mail_unread.erase(from); }
+    void pager_ask_contacts() override { ask_contacts(); }
+    void pager_ask_thread(int64_t with) override { ask_mail(with); }
+    void pager_send(int64_t to, const std::string& text) override { ask_mail_send(to, text); }
+    engine::Signal<>* pager_changed() override { return &mail_changed; }
+    void load_account();
+    std::string apply_recovery_code(const std::string& code);
+    bool voice_online() const override { return mode == Mode::CLIENT; }
+    std::vector<ContactRow> contacts_for(int64_t me) const;
+    int64_t client_ticks() const { return _client_ticks; }
+    int64_t account_of(int peer) const;
+    static std::string wild_region(int planet, const glm::dvec3& pos);
+    GraveNet* grave_link() override;
+    // Gives the hero's new grave its id and reports it with its loot.
+    void report_grave(Corpse& grave) override;
+    void attach_local_player(Player* p);
+    // The server-kept kit onto the hero (net_kit_link.cpp); false without one.
+    bool apply_kit(Player& p);
+    // Once a login, KIT_PLACE_WAIT after the kit arrived: on the planet of the
+    // kit's last place (else the home's, else the first), the hero in its bed
+    // there, else beside its own ship there, else in a bed of the town, else
+    // at the landing beacon.
+    void place_on_login();
+    // Beside the account's first known ship on the planet (5 m to the side,
+    // 1.5 m up); none without an account or such a ship.
+    std::optional<glm::dvec3> own_ship_spot(int planet) const;
+    // A state row from the local player; false when there is none to send.
+    bool push_state();
+    std::string online_host() const override { return host(); }
+    int online_port() const override { return PORT; }
+    void reload_account() override { load_account(); }
+    int64_t account_number() const override { return account; }
+    std::string account_code() const override { return recovery_code(); }
+    std::string apply_code(const std::string& code) override { return apply_recovery_code(code); }
+    bool start_join(const std::string& ip, int port, const std::string& who) override { return join(ip, port, who); }
+    void stop_join() override { leave(); }
+    bool made_fresh_account() const override { return fresh_account; }
+    engine::Signal<>& joined() override { return connected; }
+    engine::Signal<std::string>& join_failed() override { return connect_failed; }
+    bool avatar_online() const override { return is_net(); }
+    bool avatar_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    void ask_ship_seat(int64_t sid) override;
+    void ask_town_kit(int bed) override;
+    void ask_town_chest_open(int bed) override;
+
+    // The handlers' own working state and steps (net_*.cpp).
+    // Makes the node "Voice" on a client when it is missing.
+    void _ensure_voice();
+    VoiceNode* _voice = nullptr;
+    // The clock, town and peer counter into the tables before a save.
+    void _stamp_world();
+    // Arrival points a push may land on whatever came before: the account's
+    // bed on that planet, the ships there; a point in the landing point's
+    // column counts as one by itself.
+    std::vector<glm::dvec3> _arrivals(int peer, int planet, const glm::dvec3& pos) const;
+    // The same, with a rig's placement by word (Config::rig_placement).
+    std::vector<glm::dvec3> _rig_arrivals(int peer, int planet, const glm::dvec3& pos) const;
+    void _note_bed(int peer, const engine::Json& kit);
+    // Where a player the server has no place for is put back: on the ground
+    // of the landing point's column.
+    glm::dvec3 _landing_feet(int planet);
+    // A planet change is the server's to allow: the same planet, its
+    // recorded bed's, or the planet of a flight it saw.
+    bool _may_change_planet(int peer, int planet) const;
+    void _keep_place(int64_t acc);
+    void _recall_place(int64_t acc);
+    bool _too_far(int peer, const glm::dvec3& pos, double limit = REACH_LIMIT) const;
+    // Farther than `limit` from where the server's push judge has the peer.
+    bool _beyond_reach(int peer, int planet, const glm::dvec3& pos, double limit) const;
+    bool _prop_guarded(int planet, const engine::Json& row) const;
+    // Ground or a placed block under or beside a point (ground_check.h).
+    bool _stands(int planet, const glm::dvec3& pos);
+    std::unique_ptr<GroundCheck> _ground;
+    std::unique_ptr<ServerBlockView> _blocks_view;
+    DigJudge _dig_judge;  // each account's digging time (net_edits.cpp)
+    // The tool a peer digs the block with: the fastest its kit copy holds,
+    // else one it may have made since (bought into the copy), else -1.
+    int _dig_tool(int peer, int block);
+    std::unique_ptr<BlockView> _blocks_given;  // from Config::make_blocks
+    bool _may_use(int from, int64_t owner) const;
+    // The server's copy of the sender's bag (net_kits.cpp, KitLedger): what a
+    // put, drop, grave or placing may take out of it (all or none with
+    // `whole`), and what a take gives back into it.
+    int64_t _kit_debit(int peer, int64_t item, int64_t n, bool whole);
+    void _kit_grant(int peer, int64_t item, int64_t n);
+    // The kit as the server keeps it (the cleaning of every field).
+    static engine::Json _clean_kit(const engine::Json& kit);
+    void _sweep_drops();
+    void _tick_saplings();
+    void _tick_pots(double step);
+    // Client: messages held back until the World exists, replayed in order.
+    bool _defer_until_world(std::string_view method, const engine::NetArgs& args);
+    void _flush_pending_world();
+    std::map<int, double> _crash_last;       // peer -> uptime of its last accepted proposal
+    std::map<int, int64_t> _crash_day;       // planet -> game day of its last crash
+    std::map<int64_t, int64_t> _crash_seen;  // account -> game day it was near a new crash
+    int64_t _crash_counter = 0;
+    int64_t _crash_loot_counter = 0;
+    int64_t _next_crash_loot_id();
+    void _forget_old_crashes();
+    // The cargo of an opened wreck as drops around its spot, for everyone on the planet.
+    void _crash_loot(const CrashRecord& crash);
+    // Every crash not yet opened, with its age (a login or a planet change).
+    void _send_crashes(int peer);
+    std::map<int64_t, double> _town_kit_t;
+    TownBeds _town_beds{SpawnTown::BEDS};  // who sleeps where in the spawn town
+    engine::NetDict _kit;
+    std::vector<std::pair<std::string, engine::NetArgs>> _pending_world;
+    std::unique_ptr<NetHouseLink> _house_link;  // what house_net reads of this node
+    void _refresh_avatars();
+    void _clear_avatars();
+    bool _shot_too_far(int from, const glm::dvec3& pos) const;
+    // A driven ship's pose, 15 times a second, after the player's state.
+    void _push_ships();
+    std::map<int64_t, engine::NetArray> _ship_rows;  // client: the last row of every ship
+    std::map<int64_t, glm::dvec3> _ship_step;         // server: each ship's last step
+    std::map<int64_t, double> _ship_t;                // server: when its pose was last taken
+    bool _ship_step_ok(int64_t sid, const ShipRecord& was, int planet, const glm::dvec3& to) const;
+    bool _ship_on_ground(int planet, const glm::dvec3& at);
+
     using Handler = void (Net::*)(const engine::NetArgs&);
     struct HandlerRow {
         std::string_view name;
@@ -973,9 +964,7 @@ private:
     PairPace _blow_pace{PVP_BLOWS_PER_SEC};
     PairPace _shot_pace{PVP_SHOTS_PER_SEC};
     PairPace _mob_pace{MOB_BLOWS_PER_SEC};
-    RateBudget _trigger{1.0, ARMS_SLACK};
-    RateBudget _swing{1.0, ARMS_SLACK};
-    BlockView* _sight_view = nullptr;
+    ServerArms _arms{*this};
 
     // local player and figures (client)
     engine::NodeRef _local;

@@ -85,7 +85,7 @@ bool Net::_may_use(int from, int64_t owner) const {
     return it != world.cracked.end() && std::find(it->second.begin(), it->second.end(), acc) != it->second.end();
 }
 
-bool Net::_chest_locked(int from, int planet, int64_t id) const {
+bool Net::chest_locked(int from, int planet, int64_t id) const {
     auto p = world.props.find(planet);
     if (p == world.props.end()) return false;
     auto r = p->second.find(id);
@@ -94,7 +94,7 @@ bool Net::_chest_locked(int from, int planet, int64_t id) const {
     return !_may_use(from, whole_number(r->second[21].get<double>()).value_or(0));
 }
 
-void Net::_allow(int peer, double value) {
+void Net::add_gain(int peer, double value) {
     if (!(value > 0.0)) return;
     const int64_t acc = account_of(peer);
     engine::Json* rec = acc ? world.accounts.find(acc) : nullptr;
@@ -106,7 +106,7 @@ void Net::_allow(int peer, double value) {
     _dirty = true;
 }
 
-std::map<int64_t, int64_t>& Net::_bio_of(int planet, int64_t id) { return world.bio[planet][id]; }
+std::map<int64_t, int64_t>& Net::bio_of(int planet, int64_t id) { return world.bio[planet][id]; }
 
 void Net::deny(int peer, const std::string& text) { send(peer, "claim_denied", {engine::NetValue(text)}); }
 

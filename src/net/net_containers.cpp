@@ -57,12 +57,12 @@ bool item_count_ok(int64_t item, int64_t n) {
 
 }  // namespace
 
-void Net::_send_contents(int planet, int64_t id) {
+void Net::send_contents(int planet, int64_t id) {
     // Contents go only where they could be looked at: to players on the
     // container's planet that may open it.
-    const NetDict contents = contents_dict(_bio_of(planet, id));
+    const NetDict contents = contents_dict(bio_of(planet, id));
     for (const auto& [peer, e] : peers)
-        if (e.planet.value_or(0) == planet && !_chest_locked(peer, planet, id))
+        if (e.planet.value_or(0) == planet && !chest_locked(peer, planet, id))
             send(peer, "chest_state", {NetValue(int64_t(planet)), NetValue(id), NetValue(contents)});
 }
 
@@ -78,11 +78,11 @@ void Net::srv_ask_chest_open(const NetArgs& a) {
     // A container is a stored prop; reach is checked where its row says it is.
     if (!row || !row->is_array() || row->size() < 4) return;
     if (_too_far(from, {(*row)[1].get<double>(), (*row)[2].get<double>(), (*row)[3].get<double>()})) return;
-    if (_chest_locked(from, int(planet), id)) {
+    if (chest_locked(from, int(planet), id)) {
         deny(from, "Чужой сейф заперт");
         return;
     }
-    send(from, "chest_state", {NetValue(planet), NetValue(id), NetValue(contents_dict(_bio_of(int(planet), id)))});
+    send(from, "chest_state", {NetValue(planet), NetValue(id), NetValue(contents_dict(bio_of(int(planet), id)))});
     if (auto c = pot_cooks.find({int(planet), id}); c != pot_cooks.end() && c->second.left > 0)
         send(from, "pot_cook", {NetValue(planet), NetValue(id), NetValue(c->second.left), NetValue(c->second.out),
                                 NetValue(c->second.total)});
@@ -114,13 +114,13 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
         deny(from, "Слишком далеко");
         return;
     }
-    if (_chest_locked(from, int(planet), id)) {
+    if (chest_locked(from, int(planet), id)) {
         back(n);
         deny(from, "Чужой сейф заперт");
         return;
     }
     const int64_t kind = row->is_array() && !row->empty() && (*row)[0].is_number() ? whole_number((*row)[0].get<double>()).value_or(-1) : -1;
-    auto& box = _bio_of(int(planet), id);
+    auto& box = bio_of(int(planet), id);
     if (kind == ItemIds::CHEST || kind == ItemIds::SAFE) {
         const int room = std::max(0, Items::room_for(as_inventory(box), ItemId(item), Items::cells_of(ItemId(kind)), true));
         if (room < n) {
@@ -160,7 +160,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
     int64_t& have = box[item];
     have = std::min<int64_t>(have + n, INT32_MAX);
     _dirty = true;
-    _send_contents(int(planet), id);
+    send_contents(int(planet), id);
 }
 
 void Net::srv_ask_chest_take(const NetArgs& a) {
@@ -175,11 +175,11 @@ void Net::srv_ask_chest_take(const NetArgs& a) {
     auto it = rows->second.find(id);
     if (it == rows->second.end() || !it->second.is_array() || it->second.size() < 4) return;
     if (_too_far(from, {it->second[1].get<double>(), it->second[2].get<double>(), it->second[3].get<double>()})) return;
-    if (_chest_locked(from, int(planet), id)) {
+    if (chest_locked(from, int(planet), id)) {
         deny(from, "Чужой сейф заперт");
         return;
     }
-    auto& box = _bio_of(int(planet), id);
+    auto& box = bio_of(int(planet), id);
     auto have = box.find(item);
     const int64_t got = have == box.end() ? 0 : std::min(n, have->second);
     if (got <= 0) {
@@ -191,7 +191,7 @@ void Net::srv_ask_chest_take(const NetArgs& a) {
     _dirty = true;
     _kit_grant(from, item, got);
     send(from, "chest_taken", {NetValue(planet), NetValue(id), NetValue(item), NetValue(got)});
-    _send_contents(int(planet), id);
+    send_contents(int(planet), id);
 }
 
 void Net::srv_ask_pot_cook(const NetArgs& a) {
@@ -199,7 +199,7 @@ void Net::srv_ask_pot_cook(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const int64_t id = a[1].as_int(-1);
     if (!_sender_on(from, planet)) return;
-    if (_chest_locked(from, int(planet), id)) {
+    if (chest_locked(from, int(planet), id)) {
         deny(from, "Чужая кастрюля");
         return;
     }
@@ -274,7 +274,7 @@ void Net::_tick_pots(double step) {
             if (auto r = rows->second.find(id);
                 r != rows->second.end() && r->second.is_array() && !r->second.empty() && r->second[0].is_number())
                 ware = ItemId(r->second[0].get<double>());
-        auto& box = _bio_of(planet, id);
+        auto& box = bio_of(planet, id);
         Inventory inv = as_inventory(box);
         // Ingredients taken out meanwhile make no dish.
         if (const std::optional<CookResult> r = Items::cook_recipe(ware, inv); r && r->out == done.out) {
@@ -282,7 +282,7 @@ void Net::_tick_pots(double step) {
             from_inventory(box, inv);
             _dirty = true;
         }
-        _send_contents(planet, id);
+        send_contents(planet, id);
         send(0, "pot_cook", {NetValue(int64_t(planet)), NetValue(id), NetValue(0.0), NetValue(done.out),
                              NetValue(done.total)});
     }

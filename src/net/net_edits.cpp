@@ -130,7 +130,7 @@ void Net::srv_ask_block(const NetArgs& a) {
     const bool fresh_break = Items::is_air(int(blk)) && !edits.count(c) && Items::drop_of(here) != Vox::AIR;
     edits[c] = uint8_t(blk);
     _dirty = true;
-    if (fresh_break) _allow(from, GAIN_PER_BREAK);
+    if (fresh_break) add_gain(from, GAIN_PER_BREAK);
     send(0, "put_block", block_args(planet, c, int(blk)));
 }
 
@@ -164,7 +164,7 @@ void Net::srv_ask_clear(const NetArgs& a) {
     // As for a single break, only untouched ground pays, and of the logs the
     // client counts only those the server's view held among these cells.
     const int64_t logs = std::min<int64_t>(std::clamp<int64_t>(a[2].as_int(0), 0, 24), int64_t(fresh_logs));
-    if (fresh > 0) _allow(from, 3.0 * double(logs) + 0.5 * double(fresh));
+    if (fresh > 0) add_gain(from, 3.0 * double(logs) + 0.5 * double(fresh));
     const NetInt32s zeros(n, 0);
     for (const auto& [id, e] : peers)
         if (id != from) send(id, "world_chunk_edits", {NetValue(planet), NetValue(kept), NetValue(zeros)});

@@ -53,11 +53,11 @@ std::optional<HouseNetHost::ChestRow> NetHouseLink::chest_row(int planet, int64_
 
 bool NetHouseLink::is_town_prop(int64_t id) const { return SpawnTown::is_town_id(id); }
 
-bool NetHouseLink::may_open_chest(int peer, int planet, int64_t id) const { return !_net._chest_locked(peer, planet, id); }
+bool NetHouseLink::may_open_chest(int peer, int planet, int64_t id) const { return !_net.chest_locked(peer, planet, id); }
 
-std::map<int64_t, int64_t>& NetHouseLink::bio_of(int planet, int64_t id) { return _net._bio_of(planet, id); }
+std::map<int64_t, int64_t>& NetHouseLink::bio_of(int planet, int64_t id) { return _net.bio_of(planet, id); }
 
-void NetHouseLink::chest_changed(int planet, int64_t id) { _net._send_contents(planet, id); }
+void NetHouseLink::chest_changed(int planet, int64_t id) { _net.send_contents(planet, id); }
 
 void NetHouseLink::put_drop(int planet, int64_t id, int item, int count, const glm::dvec3& pos) {
     _net.world_drops[planet][id] = Net::DropRecord{item, count, pos, _net.now()};

@@ -102,7 +102,7 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
     // sleep in the one this client woke in.
     const int given = _town_beds.assign(acc, int(bed), [this](int64_t other) { return peer_of_account(other) != 0; });
     const int64_t chest = chests[size_t(given)];
-    auto& box = _bio_of(0, chest);
+    auto& box = bio_of(0, chest);
     // Raised to the starter counts only: what someone left in the chest stays.
     for (const auto& [item, n] : SpawnTown::STARTER) {
         int64_t& have = box[item];

@@ -327,8 +327,7 @@ void Net::on_peer_disconnected(int id) {
     _gone_relays.forget(id);
     _shot_pace.forget(id);
     _mob_pace.forget(id);
-    _trigger.forget(id);
-    _swing.forget(id);
+    _arms.forget(id);
     _ask_world_at.erase(id);
     if (_join) _join->forget(id);
     auto it = peers.find(id);

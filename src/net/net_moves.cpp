@@ -136,3 +136,17 @@ void Net::place_peer_for_test(int peer, int planet, const glm::dvec3& feet) {
                     engine::NetValue(int64_t(planet))};
     state_t[peer] = now();
 }
+
+const engine::Json* Net::record_of(int peer) const {
+    const int64_t acc = account_of(peer);
+    const engine::Json* rec = acc ? world.accounts.find(acc) : nullptr;
+    return rec && rec->is_object() ? rec : nullptr;
+}
+
+bool Net::recorded_place(int peer, int& planet, glm::dvec3& feet) const {
+    const auto it = peers.find(peer);
+    if (it == peers.end() || !it->second.planet) return false;
+    planet = int(*it->second.planet);
+    feet = glm::dvec3(it->second.pos);
+    return true;
+}

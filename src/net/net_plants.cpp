@@ -109,7 +109,7 @@ void Net::srv_ask_plant_gone(const NetArgs& a) {
     plants.erase(it);
     quotas.remove(AccountQuotas::Kind::PLANT, int(planet), id);
     _dirty = true;
-    _allow(from, GAIN_HARVEST);
+    add_gain(from, GAIN_HARVEST);
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "take_plant", {NetValue(planet), NetValue(id)});
 }

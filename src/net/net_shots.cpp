@@ -75,7 +75,7 @@ void Net::cli_shot_fx(const NetArgs& a) {
     w->add_child(std::make_unique<ShotBeam>(start, to, ShotBeam::colour_of(weapon), hit));
 }
 
-bool Net::_may_hurt(int from, int target, double reach, Blow kind) {
+bool Net::may_hurt(int from, int target, double reach, Blow kind) {
     auto hitter = peers.find(from);
     auto victim = peers.find(target);
     if (target == from || hitter == peers.end() || victim == peers.end()) return false;
@@ -97,9 +97,9 @@ void Net::srv_ask_pvp_shot(const NetArgs& a) {
     // chest where the server has it, through no block.
     int planet = -1;
     glm::dvec3 feet;
-    if (!_recorded_place(target, planet, feet)) return;
-    const std::optional<double> power = _shot_power(from, planet, chest_of(feet));
-    if (!power || !_may_hurt(from, target, SHOT_RANGE, Blow::SHOT)) return;
+    if (!recorded_place(target, planet, feet)) return;
+    const std::optional<double> power = _arms.shot_power(from, planet, chest_of(feet));
+    if (!power || !may_hurt(from, target, SHOT_RANGE, Blow::SHOT)) return;
     auto shooter = peers.find(from);
     const std::string who = shooter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : shooter->second.nick;
     send(target, "pvp_hurt", {NetValue(std::min({dmg, PVP_SHOT_MAX, *power})), NetValue(who), NetValue(shooter->second.pos)});
@@ -115,10 +115,10 @@ void Net::srv_ask_pvp(const NetArgs& a) {
     // What the hitter's bag copy strikes with, at a victim in its sight.
     int planet = -1, at_planet = -1;
     glm::dvec3 feet, hitter_feet;
-    if (!_recorded_place(target, planet, feet) || !_recorded_place(from, at_planet, hitter_feet) || at_planet != planet)
+    if (!recorded_place(target, planet, feet) || !recorded_place(from, at_planet, hitter_feet) || at_planet != planet)
         return;
-    if (!_in_sight(planet, hitter_feet, chest_of(feet)) || !_blow_allowed(from, dmg)) return;
-    if (!_may_hurt(from, target, PVP_BLOW_REACH, Blow::PVP)) return;
+    if (!_arms.in_sight(planet, hitter_feet, chest_of(feet)) || !_arms.blow_allowed(from, dmg)) return;
+    if (!may_hurt(from, target, PVP_BLOW_REACH, Blow::PVP)) return;
     auto hitter = peers.find(from);
     const std::string who = hitter->second.nick.empty() ? std::string(Nicknames::DEFAULT) : hitter->second.nick;
     send(target, "pvp_hurt", {NetValue(dmg), NetValue(who), NetValue(hitter->second.pos)});

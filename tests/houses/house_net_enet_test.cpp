@@ -29,6 +29,7 @@
 #include "net/account_keys.h"
 #include "net/net_rig.h"
 #include "net/server_main.h"
+#include "net/server_process.h"
 #include "net/world_file.h"
 #include "planet/geom.h"
 #include "sky/planet_table.h"
@@ -42,47 +43,14 @@ using engine::NetValue;
 
 namespace {
 
-struct ServerChild {
-    pid_t pid = -1;
-    int port = 0;
-    bool start(const fs::path& dir) {
-        int port_pipe[2];
-        if (::pipe2(port_pipe, O_CLOEXEC) != 0) return false;
-        std::fflush(nullptr);
-        pid = ::fork();
-        if (pid < 0) return false;
-        if (pid == 0) {
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
-            Net::Config config;
-            config.args = {"--server", "--world=" + (dir / "server_world.json").string()};
-            config.user_dir = dir;
-            config.make_blocks = &JournalBlockView::make;
-            config.rig_placement = true;
-            const int fd = port_pipe[1];
-            config.listen = [fd](int) -> std::unique_ptr<engine::NetTransport> {
-                auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
-                if (t) ::dprintf(fd, "%d\n", t->bound_port());
-                return t;
-            };
-            ::_exit(run_server(std::move(config)));
-        }
-        ::close(port_pipe[1]);
-        pollfd p{port_pipe[0], POLLIN, 0};
-        char text[16] = {};
-        if (::poll(&p, 1, 20000) == 1 && ::read(port_pipe[0], text, sizeof text - 1) > 0) port = std::atoi(text);
-        ::close(port_pipe[0]);
-        return port > 0;
-    }
-    void kill_hard() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    ~ServerChild() { kill_hard(); }
-};
+// run_server in a child process on the server's folder and its world file.
+bool start_server(ServerProcess& server, const fs::path& dir) {
+    server.tune = [](Net::Config& config) {
+        config.make_blocks = &JournalBlockView::make;
+        config.rig_placement = true;
+    };
+    return server.start(dir, {"--server", "--world=" + (dir / "server_world.json").string()});
+}
 
 // The game's side of house life without a hero's HUD: the notices are kept.
 struct NoticeHost final : HouseHost {
@@ -201,8 +169,8 @@ TEST(HousesEnet, the_server_drives_the_cat_tells_both_and_keeps_it_all_across_a_
         fs::create_directories(file.parent_path());
         ASSERT_TRUE(WorldFile::save(file, seed));
     }
-    ServerChild server;
-    ASSERT_TRUE(server.start(dir.path / "server"));
+    ServerProcess server;
+    ASSERT_TRUE(start_server(server, dir.path / "server")) << server.log();
     Client a(dir.path / "a"), b(dir.path / "b");
     const std::vector<Client*> both{&a, &b};
     ASSERT_TRUE(a.net->join("127.0.0.1", server.port, "Аня"));
@@ -252,8 +220,8 @@ TEST(HousesEnet, the_server_drives_the_cat_tells_both_and_keeps_it_all_across_a_
     frames_until(both, saved, 75.0);
     ASSERT_TRUE(saved());
     server.kill_hard();
-    ServerChild again;
-    ASSERT_TRUE(again.start(dir.path / "server"));
+    ServerProcess again;
+    ASSERT_TRUE(start_server(again, dir.path / "server")) << again.log();
     ServerWorld back;
     ASSERT_EQ(WorldFile::read(file, back), WorldFile::Read::Loaded);
     HouseNet n;

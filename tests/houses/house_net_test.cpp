@@ -157,7 +157,7 @@ TEST_F(HouseServer, a_hello_greets_only_for_the_senders_own_planet) {
 }
 
 TEST_F(HouseServer, mice_move_in_steal_food_first_and_a_guarding_cat_clears_them) {
-    srv->_bio_of(0, CID) = {{ItemIds::APPLE, 1}, {Vox::STONE, 1}, {ItemIds::PICK_STONE, 1}};
+    srv->bio_of(0, CID) = {{ItemIds::APPLE, 1}, {Vox::STONE, 1}, {ItemIds::PICK_STONE, 1}};
     ask(a, "ask_house", four_rows());
     houses->_house_pass();
     EXPECT_LT(houses->houses[0][CID].start, 0.0) << "nothing for 0.4 game days";
@@ -168,9 +168,9 @@ TEST_F(HouseServer, mice_move_in_steal_food_first_and_a_guarding_cat_clears_them
     srv->sky_clock()->day += 2;
     houses->_house_pass();
     rig.run(0.1);
-    EXPECT_EQ(srv->_bio_of(0, CID).count(ItemIds::APPLE), 0u) << "the apple goes first";
-    EXPECT_EQ(srv->_bio_of(0, CID).at(Vox::STONE), 1) << "never the last of a kind";
-    EXPECT_EQ(srv->_bio_of(0, CID).at(ItemIds::PICK_STONE), 1) << "never a tool";
+    EXPECT_EQ(srv->bio_of(0, CID).count(ItemIds::APPLE), 0u) << "the apple goes first";
+    EXPECT_EQ(srv->bio_of(0, CID).at(Vox::STONE), 1) << "never the last of a kind";
+    EXPECT_EQ(srv->bio_of(0, CID).at(ItemIds::PICK_STONE), 1) << "never a tool";
     EXPECT_EQ(h.stash.at(ItemIds::APPLE), 1);
     ASSERT_NE(a.inbox.last("house_theft"), nullptr);
     EXPECT_EQ((*a.inbox.last("house_theft"))[2].as_int(), ItemIds::APPLE);
@@ -189,7 +189,7 @@ TEST_F(HouseServer, mice_move_in_steal_food_first_and_a_guarding_cat_clears_them
     rig.run(0.1);
     EXPECT_LT(h.start, 0.0);
     EXPECT_TRUE(h.stash.empty());
-    EXPECT_EQ(srv->_bio_of(0, CID).at(ItemIds::APPLE), 1);
+    EXPECT_EQ(srv->bio_of(0, CID).at(ItemIds::APPLE), 1);
     ASSERT_NE(a.inbox.last("house_cleared"), nullptr);
     EXPECT_EQ((*a.inbox.last("house_cleared"))[2].as_int(), 1);
 }

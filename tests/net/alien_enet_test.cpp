@@ -26,7 +26,7 @@ namespace {
 // player's figure standing where that player last said it stood (a client
 // without a World shows no figures of its own).
 struct FigureNet final : ObjectNet {
-    Net& net;
+    ObjectNet& net;
     glm::dvec3 hero{0.0};
     int other = 0;
     glm::dvec3 other_at{0.0};
@@ -84,7 +84,7 @@ TEST(AlienEnet, one_owner_a_puppet_a_bite_through_the_server_a_hand_off_and_loot
     Net &server = *trio.server, &na = *trio.na, &nb = *trio.nb;
     // The test's own ground: the seed's terrain would stand in the sight lines.
     OpenSky sky;
-    server.set_sight_view(&sky);
+    server.arms().set_sight_view(&sky);
     na.avatar_models = nb.avatar_models = false;
     ASSERT_TRUE(trio.join());
     ClientAliens a(na), b(nb);

@@ -194,7 +194,7 @@ TEST(MobNet, the_server_checks_what_peers_send) {
     Net& server = *rig.start_server().net;
     // The test's own ground: the seed's terrain would stand in the sight lines.
     OpenSky sky;
-    server.set_sight_view(&sky);
+    server.arms().set_sight_view(&sky);
     Net& na = *rig.join("a", "Аня").net;
     Net& nb = *rig.join("b", "Боря").net;
     ClientAnimals a(na), b(nb);

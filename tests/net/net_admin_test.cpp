@@ -173,7 +173,7 @@ TEST(NetAdmin, grants_land_in_the_kit_or_say_why_not) {
     // The next login gets the kit with the grant.
     a.net->join("127.0.0.1", Net::PORT, "Аня");
     rig.run(1.0);
-    const engine::NetValue* inv = a.net->_kit.find(std::string_view("inv"));
+    const engine::NetValue* inv = a.net->server_kit().find(std::string_view("inv"));
     ASSERT_TRUE(inv && inv->dict());
     const engine::NetValue* n = inv->dict()->find(std::string_view("101"));
     ASSERT_TRUE(n);

@@ -43,7 +43,7 @@ struct Arms : KitRig {
 
     void SetUp() override {
         KitRig::SetUp();
-        srv->set_sight_view(&view);
+        srv->arms().set_sight_view(&view);
         b.peer->net->pvp_hurt_received.connect([this](double dmg, std::string, glm::dvec3) { hurt.push_back(dmg); });
     }
     glm::dvec3 at_east(double metres) { return centre() + up_at(centre()) + east_at(centre()) * metres; }
@@ -106,7 +106,7 @@ TEST_F(Arms, shots_fall_no_faster_than_the_gun_fires) {
     const WeaponRow& gun = *GearRules::weapon(ItemId(BLASTER));
     // Twenty shots within one second: the old server passed all of them.
     const size_t landed = shoot(20, gun.damage, 0.05).size();
-    EXPECT_LE(landed, size_t(1.0 / gun.interval + Net::ARMS_SLACK / gun.interval) + 1);
+    EXPECT_LE(landed, size_t(1.0 / gun.interval + ServerArms::SLACK / gun.interval) + 1);
     EXPECT_GE(landed, 2u);
 }
 

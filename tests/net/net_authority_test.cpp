@@ -245,7 +245,7 @@ TEST_F(Hostile, player_damage_needs_one_planet_reach_pace_and_no_landing_guard) 
     // The test's points stand on no real ground: the seed's terrain would
     // stand in the sight lines.
     OpenSky sky;
-    srv->set_sight_view(&sky);
+    srv->arms().set_sight_view(&sky);
     const glm::dvec3 near = east_of(BASE, 3.0);
     auto hurt = [&](Peer& p, std::string_view name) { return p.inbox.count(name); };
     // From another planet a hundred mob blows of 20 reach no one.

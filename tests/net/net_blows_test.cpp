@@ -58,7 +58,7 @@ struct Duel {
     glm::dvec3 eye{0.0}, along{0.0};
 
     Duel() {
-        rig.start_server().net->set_sight_view(&sky);
+        rig.start_server().net->arms().set_sight_view(&sky);
         a = &rig.join("a", "Аня");
         b = &rig.join("b", "Боря");
         auto scene = std::make_unique<engine::Node>("Game");
@@ -157,7 +157,7 @@ TEST(NetBlows, a_block_between_stops_the_blow) {
 TEST(NetBlows, the_server_passes_a_blow_on_only_within_its_bounds_and_the_arm_s_reach) {
     OpenSky sky;  // points of no real ground: the seed's terrain would stand in the sight lines
     NetRig rig;
-    rig.start_server().net->set_sight_view(&sky);
+    rig.start_server().net->arms().set_sight_view(&sky);
     std::vector<NetPeer*> p;
     for (const char* nick : {"Аня", "Боря", "Вика", "Гена", "Дина"}) p.push_back(&rig.join(nick, nick));
     enum { A, NEAR, FAR, ELSEWHERE, SILENT };

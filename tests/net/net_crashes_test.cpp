@@ -25,6 +25,7 @@
 #include "structures/landing_pods.h"
 #include "world/block_fakes.h"
 #include "world/world.h"
+#include "net_test_seam.h"
 
 using engine::NetArgs;
 using engine::NetValue;
@@ -82,7 +83,7 @@ struct CrashPods : ::testing::Test {
     // A fresh day on the server, with nobody waiting on an earlier proposal.
     void next_day() {
         clock().day += 1;
-        srv->_crash_last.clear();
+        NetTestSeam::crash_last(*srv).clear();
     }
 };
 
@@ -192,11 +193,11 @@ TEST_F(CrashPods, before_the_afternoon_players_who_saw_a_pod_less_recently_go_fi
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        srv->_crash_day.clear();
-        srv->_crash_last.clear();
-        srv->_crash_seen.clear();
-        if (k.a_seen >= 0) srv->_crash_seen[acc(a)] = day - k.a_seen;
-        if (k.b_seen >= 0) srv->_crash_seen[acc(b)] = day - k.b_seen;
+        NetTestSeam::crash_day(*srv).clear();
+        NetTestSeam::crash_last(*srv).clear();
+        NetTestSeam::crash_seen(*srv).clear();
+        if (k.a_seen >= 0) NetTestSeam::crash_seen(*srv)[acc(a)] = day - k.a_seen;
+        if (k.b_seen >= 0) NetTestSeam::crash_seen(*srv)[acc(b)] = day - k.b_seen;
         clock().time_of_day = k.time_of_day;
         const size_t before = srv->world_crashes.size();
         propose(a, spot_east(100.0));
@@ -212,14 +213,14 @@ TEST_F(CrashPods, players_within_400_m_of_a_new_crash_count_as_having_seen_it) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.b_from_spot);
         next_day();
-        srv->_crash_seen.clear();
+        NetTestSeam::crash_seen(*srv).clear();
         const glm::dvec3 spot = spot_east(100.0);
         stand(b, spot + east_at(HOME) * k.b_from_spot);
         propose(a, spot);
-        EXPECT_EQ(srv->_crash_seen.count(acc(a)), 1u);  // the sender stands 100 m away
-        EXPECT_EQ(srv->_crash_seen.count(acc(b)), k.seen ? 1u : 0u);
+        EXPECT_EQ(NetTestSeam::crash_seen(*srv).count(acc(a)), 1u);  // the sender stands 100 m away
+        EXPECT_EQ(NetTestSeam::crash_seen(*srv).count(acc(b)), k.seen ? 1u : 0u);
         if (k.seen) {
-            EXPECT_EQ(srv->_crash_seen[acc(b)], clock().day);
+            EXPECT_EQ(NetTestSeam::crash_seen(*srv)[acc(b)], clock().day);
         }
     }
 }
@@ -293,8 +294,8 @@ TEST_F(CrashPods, loot_ids_stay_in_their_range_and_start_again_after_400000) {
         int64_t next;
     } cases[] = {{0, 1500001}, {399998, 1899999}, {399999, 1500000}, {400000, 1500001}};
     for (const Case& k : cases) {
-        srv->_crash_loot_counter = k.counter;
-        EXPECT_EQ(srv->_next_crash_loot_id(), k.next);
+        NetTestSeam::set_crash_loot_counter(*srv, k.counter);
+        EXPECT_EQ(NetTestSeam::next_crash_loot_id(*srv), k.next);
     }
     EXPECT_FALSE(Net::is_crash_loot(1499999));
     EXPECT_FALSE(Net::is_crash_loot(1900000));
@@ -384,7 +385,7 @@ TEST(NetCrashMirror, crashes_wait_for_the_world_bad_rows_are_dropped_and_the_ser
     crash(0, 0, glm::vec3(spot), 0.0);                        // no id
     crash(0, 5, glm::vec3(spot), nan);                        // no age
     rig.run(0.2);
-    EXPECT_GE(c.net->_pending_world.size(), 4u);  // the wire itself may refuse values that are no numbers
+    EXPECT_GE(NetTestSeam::pending_world(*c.net).size(), 4u);  // the wire itself may refuse values that are no numbers
 
     World* w = enter_game(c);
     give_data(*w, {key});

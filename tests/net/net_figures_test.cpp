@@ -122,7 +122,7 @@ TEST(NetFigures, creatures_go_for_the_nearest_shown_figure) {
 TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
     OpenSky sky;  // points of no real ground: the seed's terrain would stand in the sight lines
     NetRig rig;
-    rig.start_server().net->set_sight_view(&sky);
+    rig.start_server().net->arms().set_sight_view(&sky);
     // Away from the landing point, whose guard no damage passes.
     NetPeer& a = rig.join("a", "Аня");
     NetPeer& b = rig.join("b", "Боря");

@@ -68,7 +68,7 @@ TEST(GuardEnet, one_owner_a_puppet_replaying_bolts_and_a_bolt_from_beyond_its_fl
     Net &server = *trio.server, &na = *trio.na, &nb = *trio.nb;
     // The test's own ground: the seed's terrain would stand in the sight lines.
     OpenSky sky;
-    server.set_sight_view(&sky);
+    server.arms().set_sight_view(&sky);
     ASSERT_TRUE(trio.join());
     ClientGuards a(na, POST), b(nb, POST);
     std::vector<engine::NetArgs> hurts;

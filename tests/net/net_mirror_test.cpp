@@ -21,6 +21,7 @@
 #include "world/world.h"
 #include "world/trees_part.h"
 #include "world/world_blocks.h"
+#include "net_test_seam.h"
 
 using engine::NetArray;
 using engine::NetDict;
@@ -49,11 +50,11 @@ TEST(NetMirror, early_messages_are_replayed_into_the_world_in_order) {
                                   NetValue(glm::vec3(ground))});
     srv.send(id, "put_prop", {NetValue(0), NetValue(int64_t(6000001)), NetValue(chest_row(ground))});  // not held back
     rig.run(0.2);
-    ASSERT_EQ(c.net->_pending_world.size(), 400u);
+    ASSERT_EQ(NetTestSeam::pending_world(*c.net).size(), 400u);
 
     World* w = enter_game(c);
     rig.run(0.2);
-    EXPECT_TRUE(c.net->_pending_world.empty());
+    EXPECT_TRUE(NetTestSeam::pending_world(*c.net).empty());
     ItemsPart* items = w->part<ItemsPart>();
     ASSERT_EQ(items->net_drops.size(), 400u);
     EXPECT_EQ(items->net_drops.begin()->first, 5000000);

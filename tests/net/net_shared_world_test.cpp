@@ -21,6 +21,7 @@
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
 #include "structures/spawn_town.h"
+#include "net_test_seam.h"
 
 using engine::Json;
 using engine::NetArgs;
@@ -416,7 +417,7 @@ TEST_F(SharedWorld, drops_go_to_the_first_taker_and_are_swept_after_their_life) 
     } ages[] = {{1, ItemIds::APPLE, 899.0, true}, {2, ItemIds::APPLE, 900.0, true}, {3, ItemIds::APPLE, 900.5, false},
                 {4, ItemIds::EGG, 3000.0, true}};
     for (const auto& d : ages) srv->world_drops[0][d.id] = {d.item, 1, c, t - d.age};
-    srv->_sweep_drops();
+    NetTestSeam::sweep_drops(*srv);
     for (const auto& d : ages) EXPECT_EQ(srv->world_drops[0].count(d.id), d.kept ? 1u : 0u) << d.age;
     // Reports far from the sender, or of nothing, are not kept.
     for (const auto& [item, n, at] : std::vector<std::tuple<int, int, glm::dvec3>>{
@@ -807,10 +808,11 @@ TEST(NetDefer, four_hundred_messages_wait_for_the_world_and_the_rest_are_lost) {
     NetRig rig;
     rig.start_server();
     NetPeer& c = rig.join("c", "Вика");
-    for (int k = 0; k < 401; ++k) EXPECT_TRUE(c.net->_defer_until_world("put_drop", {NetValue(0), NetValue(k)}));
-    ASSERT_EQ(c.net->_pending_world.size(), 400u);
-    EXPECT_EQ(c.net->_pending_world.front().second[1].as_int(), 0);
-    EXPECT_EQ(c.net->_pending_world.back().second[1].as_int(), 399);
+    for (int k = 0; k < 401; ++k)
+        EXPECT_TRUE(NetTestSeam::defer_until_world(*c.net, "put_drop", {NetValue(0), NetValue(k)}));
+    ASSERT_EQ(NetTestSeam::pending_world(*c.net).size(), 400u);
+    EXPECT_EQ(NetTestSeam::pending_world(*c.net).front().second[1].as_int(), 0);
+    EXPECT_EQ(NetTestSeam::pending_world(*c.net).back().second[1].as_int(), 399);
 }
 
 // A hostile client sends every shared-world request with values no honest

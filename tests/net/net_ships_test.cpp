@@ -14,6 +14,7 @@
 #include "world/world.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "net_test_seam.h"
 
 using engine::NetArgs;
 using engine::NetValue;
@@ -141,7 +142,7 @@ TEST_F(ShipsOnline, a_client_with_a_world_mirrors_the_ship_and_forgets_it_when_g
     EXPECT_TRUE(ship->remote);
     EXPECT_EQ(ship->net_id, sid);
     EXPECT_NEAR(glm::length(ship->pos() - srv->world.ships[sid].p), 0.0, 1e-3);
-    EXPECT_EQ(c.net->_ship_rows.count(sid), 1u);
+    EXPECT_EQ(NetTestSeam::ship_rows(*c.net).count(sid), 1u);
     // The owner builds again elsewhere: the old ship is gone here too.
     const glm::dvec3 other = Geom::block_center(Geom::FACE_PX, 1100, 1000, 64);
     srv->world.props[0][4343] = engine::Json::array({ItemIds::LAUNCH_PAD, other.x, other.y, other.z});

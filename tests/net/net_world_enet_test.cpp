@@ -25,6 +25,7 @@
 #include "net/server_main.h"
 #include "net/world_file.h"
 #include "net_rig.h"
+#include "server_process.h"
 #include "planet/geom.h"
 #include "planet/terrain.h"
 #include "planet/vox.h"
@@ -54,50 +55,15 @@ void give_seed_data(World& w, const ChunkKey& key) {
     p.apply_some();
 }
 
-// run_server in a child process; its port comes back through a pipe.
-struct ServerChild {
-    pid_t pid = -1;
-    int port = 0;
-
-    bool start(const fs::path& dir) {
-        int port_pipe[2];
-        if (::pipe2(port_pipe, O_CLOEXEC) != 0) return false;
-        std::fflush(nullptr);
-        pid = ::fork();
-        if (pid < 0) return false;
-        if (pid == 0) {
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
-            Net::Config config;
-            config.args = {"--server", "--world=" + (dir / "server_world.json").string()};
-            config.user_dir = dir;
-            // The server judges on the seed's own ground, which both clients
-            // generate too; the first push stands a player where the test says.
-            config.rig_placement = true;
-            const int fd = port_pipe[1];
-            config.listen = [fd](int) -> std::unique_ptr<engine::NetTransport> {
-                auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, Net::MAX_PLAYERS);
-                if (t) ::dprintf(fd, "%d\n", t->bound_port());
-                return t;
-            };
-            ::_exit(run_server(std::move(config)));
-        }
-        ::close(port_pipe[1]);
-        pollfd p{port_pipe[0], POLLIN, 0};
-        char text[16] = {};
-        if (::poll(&p, 1, 20000) == 1 && ::read(port_pipe[0], text, sizeof text - 1) > 0) port = std::atoi(text);
-        ::close(port_pipe[0]);
-        return port > 0;
-    }
-    void kill_hard() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    ~ServerChild() { kill_hard(); }
-};
+// run_server in a child process on the server's folder and its world file.
+bool start_server(ServerProcess& server, const fs::path& dir) {
+    server.tune = [](Net::Config& config) {
+        // The server judges on the seed's own ground, which both clients
+        // generate too; the first push stands a player where the test says.
+        config.rig_placement = true;
+    };
+    return server.start(dir, {"--server", "--world=" + (dir / "server_world.json").string()});
+}
 
 // A player's program without a window: Net at the root, a World in the scene.
 struct Client {
@@ -161,8 +127,8 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
         fs::create_directories(dir.path / "a");
         std::ofstream(dir.path / "a" / Net::ACCOUNT_FILE) << Json{{"account", acc_a}, {"key", key_a}}.dump();
     }
-    ServerChild server;
-    ASSERT_TRUE(server.start(dir.path / "server"));
+    ServerProcess server;
+    ASSERT_TRUE(start_server(server, dir.path / "server")) << server.log();
     Client a(dir.path / "a"), b(dir.path / "b");
     Session s{{&a, &b}};
     ASSERT_TRUE(a.net->join("127.0.0.1", server.port, "Аня"));
@@ -262,8 +228,8 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     ASSERT_TRUE(saved());
     server.kill_hard();
 
-    ServerChild again;
-    ASSERT_TRUE(again.start(dir.path / "server"));
+    ServerProcess again;
+    ASSERT_TRUE(start_server(again, dir.path / "server")) << again.log();
     ServerWorld back;
     ASSERT_EQ(WorldFile::read(file, back), WorldFile::Read::Loaded);
     EXPECT_EQ(back.edits[0].at(dig), Vox::AIR);

@@ -115,6 +115,15 @@ public:
     int exit_code() const { return _code; }
     pid_t pid() const { return _pid; }
 
+    // Ends the child at once, as a power cut would: no last save.
+    void kill_hard() {
+        if (_pid <= 0) return;
+        ::kill(_pid, SIGKILL);
+        ::waitpid(_pid, nullptr, 0);
+        _pid = -1;
+        if (_reader.joinable()) _reader.join();
+    }
+
     // The exit code after SIGTERM, -1 when it had to be killed or crashed.
     int stop() {
         if (_pid > 0) ::kill(_pid, SIGTERM);
@@ -158,6 +167,7 @@ public:
             config.user_dir = dir;
             config.max_players = max_players;
             config.admin_port = admin_port;
+            if (tune) tune(config);
             config.listen = [port_fd, max_players](int) -> std::unique_ptr<engine::NetTransport> {
                 auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, max_players);
                 if (t) ::dprintf(port_fd, "%d\n", t->bound_port());
@@ -183,4 +193,7 @@ public:
     int port = 0;
     // The admin page's port on 127.0.0.1 for this child (each test its own).
     int admin_port = Net::ADMIN_PORT;
+    // Set before start: changes the child's config past the usual fields
+    // (its block view, a rig's placement).
+    std::function<void(Net::Config&)> tune;
 };
