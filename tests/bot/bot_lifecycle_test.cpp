@@ -13,6 +13,7 @@
 #include "props/placed_prop.h"
 #include "net/net_rig.h"
 #include "player/hero_scene.h"
+#include "offline_bot.h"
 
 namespace fs = std::filesystem;
 
@@ -118,15 +119,8 @@ struct Playing : ::testing::Test {
         top = base.y - 3;
         scene.flatten(base, top, 6);
         scene.stand(base, top);
-        BotOptions o;
-        o.bot_name = "Игрун";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.user_dir = std::filesystem::temp_directory_path() / ("lv_bot_play_" + std::to_string(::getpid()));
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 9)));
+        bot = add_offline_bot(scene, "Игрун", "builder",
+                              std::filesystem::temp_directory_path() / ("lv_bot_play_" + std::to_string(::getpid())), 9);
         for (int n = 0; n < 120 && !bot->started(); ++n) scene.frame();
         ASSERT_TRUE(bot->started());
         EXPECT_EQ(bot->state, "idle");

@@ -13,6 +13,7 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "ui/fake_hud_net.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -48,16 +49,8 @@ struct Pager : ::testing::Test {
         const BlockCell base = scene.spawn_cell();
         const int top = base.y - 3;
         scene.flatten(base, top, 6);
-        BotOptions o;
-        o.bot_name = "Песочник";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        BotLinks links = offline_links(scene, dir);
         links.unix_clock = [this] { return unix_now; };
-        links.user_dir = dir;
         links.roster = [base, top] {
             return std::vector<BotPeer>{{5, "Вася", HeroScene::standing_on({base.face, base.i + 3, base.j, 0}, top)}};
         };
@@ -72,7 +65,7 @@ struct Pager : ::testing::Test {
             const size_t at = url.find("do=") + 3;
             return ready(site[url.substr(at, url.find('&', at) - at)]);
         };
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 42)));
+        bot = add_scene_bot(scene, offline_options("Песочник", "builder"), std::move(links), 42);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();

@@ -18,6 +18,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "world/world.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -44,22 +45,13 @@ struct Requests : ::testing::Test {
         top = base.y - 3;
         scene.flatten(base, top, 22);
         ASSERT_TRUE(scene.run_until_idle());
-        BotOptions o;
-        o.bot_name = "Песочник";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir;
+        BotLinks links = offline_links(scene, dir);
         links.roster = [this] { return peers; };
         links.talk = [this](const std::string&, const std::string& path, const std::string& body, const std::string&) {
             if (path != "/health") asked.push_back(body);
             return path == "/health" ? ready(200, R"({"ok": true, "bots": []})") : ready(200, R"({"say": ""})");
         };
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 42)));
+        bot = add_scene_bot(scene, offline_options("Песочник", "builder"), std::move(links), 42);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();

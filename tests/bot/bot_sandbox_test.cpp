@@ -283,15 +283,8 @@ TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
             base = scene.spawn_cell();
             scene.flatten(base, base.y - 3, 6);
             scene.stand(base, base.y - 3);
-            BotOptions o;
-            o.bot_name = name;
-            o.role = "miner";
-            o.offline = true;
-            BotLinks links;
-            links.input = &scene.input;
-            links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-            links.user_dir = std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid()));
-            bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, seed)));
+            bot = add_offline_bot(scene, name, "miner",
+                                  std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid())), seed);
         }
         glm::dvec3 at(int di, int dj) const {
             return Geom::block_center(base.face, base.i + di, base.j + dj, base.y - 2);
