@@ -28,7 +28,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-int Bot::_count(ItemId item) const {
+int Bot::count(ItemId item) const {
     if (!_p) return 0;
     const Inventory& bag = _p->inv.inventory;
     int n = 0;
@@ -42,8 +42,8 @@ int Bot::_count(ItemId item) const {
     return n;
 }
 
-bool Bot::_hold(ItemId item, int slot) {
-    if (!_p || _count(item) <= 0) return false;
+bool Bot::hold(ItemId item, int slot) {
+    if (!_p || count(item) <= 0) return false;
     const Inventory& bag = _p->inv.inventory;
     if ((any_log(item) || any_planks(item)) && Contents::count(bag, item) <= 0) {
         const auto& kinds = any_log(item) ? Vox::ALL_LOGS : Vox::ALL_PLANKS;
@@ -69,7 +69,7 @@ bool Bot::_hold(ItemId item, int slot) {
     return true;
 }
 
-void Bot::_hold_hand() {
+void Bot::hold_hand() {
     if (!_p || _p->inv.hotbar.empty()) return;
     const ItemId held = _p->inv.held_item();
     if (!Items::is_tool_item(held) && !Items::is_weapon(held)) return;
@@ -82,7 +82,7 @@ void Bot::_hold_hand() {
     }
 }
 
-ItemId Bot::_tool_for(int block) const {
+ItemId Bot::tool_for(int block) const {
     if (!_p) return -1;
     const std::string_view kind = Vox::block_kind(BlockId(block));
     ItemId best = -1;
@@ -98,7 +98,7 @@ ItemId Bot::_tool_for(int block) const {
     return best;
 }
 
-int Bot::_recipe(ItemId item, ItemId input) const {
+int Bot::recipe(ItemId item, ItemId input) const {
     // Planks from logs: the first kind of log in the bag makes its own planks.
     if (any_planks(item) && any_log(input) && _p && Contents::count(_p->inv.inventory, Items::ANY_LOG) <= 0) {
         for (BlockId k : Vox::ALL_LOGS)
@@ -119,17 +119,17 @@ int Bot::_recipe(ItemId item, ItemId input) const {
     return -1;
 }
 
-int Bot::_craft_item(ItemId item) {
+int Bot::craft_item(ItemId item) {
     if (!_p) return 3;
     // Planks are made from whatever logs the bag holds.
-    const int k = any_planks(item) && _count(Vox::LOG) > 0 ? _recipe(item, Vox::LOG) : _recipe(item);
+    const int k = any_planks(item) && count(Vox::LOG) > 0 ? recipe(item, Vox::LOG) : recipe(item);
     if (k < 0) return 3;
     const std::string name(Items::name_of(item));
     if (!Items::recipe_unlocked(k, _p->inv.craft_state())) {
-        const int res = _unlock_for(item);
+        const int res = unlock_for(item);
         if (res != 0) {
             if (res == 3)
-                _log_once("locked" + std::to_string(item),
+                log_once("locked" + std::to_string(item),
                           engine::strf("ОТЧЁТ: рецепт «%s» ещё закрыт: %s", name.c_str(),
                                        joined(Items::recipe_missing(k, _p->inv.craft_state())).c_str()),
                           600.0);
@@ -139,27 +139,27 @@ int Bot::_craft_item(ItemId item) {
     }
     const Recipe& row = *Items::recipe(k);
     for (const ItemCount& in : row.inputs()) {
-        while (_count(in.item) < in.count) {
-            if (any_planks(in.item) && _count(Vox::LOG) > 0) {
-                if (!_p->try_craft(_recipe(Vox::PLANKS, Vox::LOG))) return 3;
+        while (count(in.item) < in.count) {
+            if (any_planks(in.item) && count(Vox::LOG) > 0) {
+                if (!_p->try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
                 ++stats["crafted"];
                 continue;
             }
             if (in.item == Items::STICK) {
                 const int spare = any_planks(item) ? 2 + in.count : 2;
-                if (_count(Vox::PLANKS) >= spare) {
-                    if (!_p->try_craft(_recipe(Items::STICK))) return 3;
+                if (count(Vox::PLANKS) >= spare) {
+                    if (!_p->try_craft(recipe(Items::STICK))) return 3;
                     ++stats["crafted"];
                     continue;
                 }
-                if (_count(Vox::LOG) > 0) {
-                    if (!_p->try_craft(_recipe(Vox::PLANKS, Vox::LOG))) return 3;
+                if (count(Vox::LOG) > 0) {
+                    if (!_p->try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
                     ++stats["crafted"];
                     continue;
                 }
             }
-            if (in.item == Items::METAL_FRAGMENT && item != Items::IRON_INGOT && _count(Items::IRON_INGOT) > 0) {
-                const int res = _craft_item(Items::METAL_FRAGMENT);
+            if (in.item == Items::METAL_FRAGMENT && item != Items::IRON_INGOT && count(Items::IRON_INGOT) > 0) {
+                const int res = craft_item(Items::METAL_FRAGMENT);
                 if (res != 0) return res;
                 continue;
             }
@@ -168,23 +168,23 @@ int Bot::_craft_item(ItemId item) {
         }
     }
     if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel) {
-        if (_count(Vox::LOG) <= 0 && _count(Vox::PLANKS) <= 0 && _count(Items::STICK) <= 0) {
+        if (count(Vox::LOG) <= 0 && count(Vox::PLANKS) <= 0 && count(Items::STICK) <= 0) {
             _lack = Vox::LOG;
             return 2;
         }
     }
     if (row.station != Station::HAND && !_p->stations_near().has(row.station)) {
         const std::string_view st = Items::station_code(row.station);
-        if (engine::Node* node = _station_node(st)) {
+        if (engine::Node* node = station_node(st)) {
             _craft_want = item;
-            _approach(static_cast<PlacedProp*>(node)->position, "craft");
+            approach(static_cast<PlacedProp*>(node)->position, "craft");
             return 1;
         }
-        if (row.station == Station::TABLE && _count(Vox::TABLE) <= 0) {
-            const int res = _craft_item(Vox::TABLE);
+        if (row.station == Station::TABLE && count(Vox::TABLE) <= 0) {
+            const int res = craft_item(Vox::TABLE);
             return res == 0 ? 1 : res;
         }
-        _log_once("station" + std::string(st),
+        log_once("station" + std::string(st),
                   engine::strf("ОТЧЁТ: для «%s» нужна станция «%s», её нет рядом с домом", name.c_str(),
                                std::string(st).c_str()),
                   600.0);
@@ -195,22 +195,22 @@ int Bot::_craft_item(ItemId item) {
     return 0;
 }
 
-int Bot::_unlock_for(ItemId item) {
+int Bot::unlock_for(ItemId item) {
     const auto pre = Items::prerequisites(item);
     if (pre.empty() || _unlock_depth >= UNLOCK_DEPTH_MAX) return 3;
     for (ItemId need : pre) {
         if (_p->inv.craft_state().is_crafted(need)) continue;
         ++_unlock_depth;
-        const int res = _craft_item(need);
+        const int res = craft_item(need);
         --_unlock_depth;
         if (res != 0) return res;
-        _log(engine::strf("сделал «%s» - открылся рецепт «%s»", std::string(Items::name_of(need)).c_str(),
+        log(engine::strf("сделал «%s» - открылся рецепт «%s»", std::string(Items::name_of(need)).c_str(),
                           std::string(Items::name_of(item)).c_str()));
     }
     return 0;
 }
 
-engine::Node* Bot::_station_node(std::string_view st) const {
+engine::Node* Bot::station_node(std::string_view st) const {
     if (!_world || !_p) return nullptr;
     int want = -1;
     if (st == "table") want = Vox::TABLE;
@@ -237,9 +237,9 @@ void Bot::_do_craft() {
     const ItemId item = _craft_want;
     _craft_want = -1;
     if (item >= 0) {
-        const int res = _craft_item(item);
+        const int res = craft_item(item);
         if (res == 0 && (item == Items::BLASTER || item == Items::RIFLE || item == Items::ENERGY_CELL_EMPTY))
-            _log("сделал: " + std::string(Items::name_of(item)));
+            log("сделал: " + std::string(Items::name_of(item)));
         // Arrived, and the station is still out of reach: the craft sent the
         // bot off on the same walk again. A station it cannot get near (a pit,
         // a wall between) would keep it walking to it for ever, deaf to
@@ -249,12 +249,12 @@ void Bot::_do_craft() {
         if (_craft_far >= CRAFT_WALKS_MOST) {
             _craft_far = 0;
             _craft_want = -1;
-            _log_once("craftfar", engine::strf("ОТЧЁТ: не могу подойти к станции, чтобы сделать «%s»",
+            log_once("craftfar", engine::strf("ОТЧЁТ: не могу подойти к станции, чтобы сделать «%s»",
                                                std::string(Items::name_of(item)).c_str()),
                       600.0);
-            _enter("rest");
+            enter("rest");
             return;
         }
     }
-    if (state == "craft") _next();
+    if (state == "craft") next();
 }

@@ -54,36 +54,36 @@ std::vector<const PlanProp*> Bot::_fitout_left() const {
     return out;
 }
 
-bool Bot::_fitout_needs(ItemId item) const {
+bool Bot::fitout_needs(ItemId item) const {
     return FitRules::fit_item(item) && job == "role" && !_fitout_left().empty();
 }
 
-bool Bot::_metal_wanted() const {
+bool Bot::metal_wanted() const {
     return _wants.contains(ItemIds::IRON_INGOT) || _wants.contains(ItemIds::COPPER_INGOT);
 }
 
-bool Bot::_ore_hunt() const { return job == "role" && _now < _ore_until; }
+bool Bot::ore_hunt() const { return job == "role" && _now < _ore_until; }
 
-bool Bot::_get_metal(ItemId item) {
+bool Bot::get_metal(ItemId item) {
     const ItemId ore = FitRules::ore_for(item);
     PlacedProp* furnace = _builder->_furnace();
     _metal_errand_until = _now + ORE_HUNT;
-    if (furnace && (_count(ore) > 0 || !furnace->bio.empty())) {
-        _approach(furnace->position, "smelt");
+    if (furnace && (count(ore) > 0 || !furnace->bio.empty())) {
+        approach(furnace->position, "smelt");
         return true;
     }
     if (!furnace) return false;
-    if (_tool_for(Vox::STONE) < 0 && !_builder->_make_tool("stone")) return false;
-    if (_tool_for(Vox::STONE) < 0) return true;
-    if (!_ore_hunt())
-        _log(engine::strf("на обустройство дома нужен металл (%s) - иду в шахту за рудой", item_name(item).c_str()));
+    if (tool_for(Vox::STONE) < 0 && !_builder->_make_tool("stone")) return false;
+    if (tool_for(Vox::STONE) < 0) return true;
+    if (!ore_hunt())
+        log(engine::strf("на обустройство дома нужен металл (%s) - иду в шахту за рудой", item_name(item).c_str()));
     _ore_until = _now + ORE_HUNT;
     if ((!_builder->_quarry || _builder->_quarry->done) && !_builder->_quarry_new(true)) return false;
-    _enter("quarry");
+    enter("quarry");
     return true;
 }
 
-int Bot::_brick_wanted() const {
+int Bot::brick_wanted() const {
     const BotBuilder& b = *_builder;
     const std::map<int, int> need = b._need_counts(b._missing());
     const int plan = need.contains(Vox::BRICK) ? need.at(Vox::BRICK) : 0;
@@ -94,10 +94,10 @@ int Bot::_brick_wanted() const {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::BRICK ? j.count : 0;
         if (const auto it = f->bio.find(Vox::BRICK); it != f->bio.end()) output = it->second;
     }
-    return FitRules::bricks_wanted(plan, _count(Vox::BRICK), stoves, queued, output);
+    return FitRules::bricks_wanted(plan, count(Vox::BRICK), stoves, queued, output);
 }
 
-bool Bot::_get_brick(int n) {
+bool Bot::get_brick(int n) {
     BotBuilder& b = *_builder;
     if (b._smelt_fail > 3) return false;
     PlacedProp* furnace = b._furnace();
@@ -106,7 +106,7 @@ bool Bot::_get_brick(int n) {
         // A furnace that could not be set down is not tried again here: its
         // failure decides anew, which would come straight back to it.
         if (!place || b._props_bad.contains(place->tag)) return false;
-        if (_count(Vox::FURNACE) > 0 || _count(Vox::COBBLE) >= FURNACE_COBBLE) {
+        if (count(Vox::FURNACE) > 0 || count(Vox::COBBLE) >= FURNACE_COBBLE) {
             const int serial = _serial;
             b._start_prop(place);
             return _serial != serial;
@@ -114,27 +114,27 @@ bool Bot::_get_brick(int n) {
         return b._get_stone(FURNACE_COBBLE);
     }
     if (!furnace->bio.empty()) {
-        _approach(furnace->position, "smelt");
+        approach(furnace->position, "smelt");
         return true;
     }
-    if (_brick_wanted() <= 0) {
+    if (brick_wanted() <= 0) {
         for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
             if (j.out == Vox::BRICK) return b._wait_furnace(furnace);
         return false;
     }
-    if (_count(Vox::DIRT) < BRICK_DIRT) return b._get_dirt(std::max(n, 8));
+    if (count(Vox::DIRT) < BRICK_DIRT) return b._get_dirt(std::max(n, 8));
     if (CraftRules::fuel_available(_p->inv.inventory) < 2) return b._get_wood();
-    _approach(furnace->position, "smelt");
+    approach(furnace->position, "smelt");
     return true;
 }
 
 std::optional<glm::dvec3> Bot::_home_chest() const {
     if (const auto* c = static_cast<const PlacedProp*>(_builder->_prop_node("chest"))) return c->position;
-    return _own_chest();
+    return own_chest();
 }
 
 bool Bot::_fitout_step() {
-    if (!_online() || !_p || job != "role" || _now < _fit_next) return false;
+    if (!online() || !_p || job != "role" || _now < _fit_next) return false;
     const std::vector<const PlanProp*> left = _fitout_left();
     if (left.empty()) {
         if (!_home_complete() || _fit_said || !_builder->_home.big) return false;
@@ -146,28 +146,28 @@ bool Bot::_fitout_step() {
             const std::string name = item_name(row.item);
             if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
         }
-        _log(FitRules::done_report(role(), missing));
-        _publish();
+        log(FitRules::done_report(role(), missing));
+        publish();
         return false;
     }
     if (const auto* chest = static_cast<const PlacedProp*>(_builder->_prop_node("chest")))
         for (ItemId item : FitRules::ASK_ITEMS)
             if (const auto it = chest->bio.find(item); it != chest->bio.end() && it->second > 0) {
-                _start_chest_job(chest->position, "take_fit");
+                start_chest_job(chest->position, "take_fit");
                 return true;
             }
     std::map<ItemId, int> wants;
     for (const PlanProp* row : left) {
-        if (_count(row->item) > 0) {
-            _log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
+        if (count(row->item) > 0) {
+            log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
             _builder->_start_prop(row);
             return true;
         }
         const int serial = _serial;
-        const int res = _craft_item(row->item);
+        const int res = craft_item(row->item);
         if (res == 0) {
-            _log(engine::strf("сделал для дома: %s", item_name(row->item).c_str()));
-            _enter("idle");
+            log(engine::strf("сделал для дома: %s", item_name(row->item).c_str()));
+            enter("idle");
             return true;
         }
         if (res == 1) return true;
@@ -181,12 +181,12 @@ bool Bot::_fitout_step() {
         }
     }
     _wants = wants;
-    _publish();
+    publish();
     _fit_next = _now + FIT_ASK_EVERY;
     if (!wants.empty()) {
         std::vector<std::string> names;
         for (const auto& [item, n] : wants) names.push_back(item_name(item));
-        _log_once("fit_wants",
+        log_once("fit_wants",
                   engine::strf("ОТЧЁТ: на обустройство дома не хватает: %s - прошу у соседей", joined(names).c_str()),
                   FIT_ASK_SAY);
     }
@@ -194,7 +194,7 @@ bool Bot::_fitout_step() {
 }
 
 bool Bot::_supply_step() {
-    if (!_online() || !_p || job != "role" || (role() != "miner" && role() != "raider") || _now < _supply_t)
+    if (!online() || !_p || job != "role" || (role() != "miner" && role() != "raider") || _now < _supply_t)
         return false;
     _supply_t = _now + SUPPLY_EVERY;
     const bool own_unfinished = !_fitout_left().empty();
@@ -203,14 +203,14 @@ bool Bot::_supply_step() {
     std::map<ItemId, int> best_give;
     std::string best_name;
     double best_d = SUPPLY_FAR;
-    for (const engine::Json& r : _board->fresh(bot_name(), _server_key(), _planet(), SUPPLY_FRESH)) {
+    for (const engine::Json& r : _board->fresh(bot_name(), server_key(), planet_index(), SUPPLY_FRESH)) {
         const auto chest = r.contains("chest") ? BotShared::to_v3(r["chest"]) : std::nullopt;
         if (!chest) continue;
         const double d = glm::distance(*chest, me);
         if (d >= best_d) continue;
         std::map<ItemId, int> give;
         for (const auto& [item, want] : FitRules::wants_of(r))
-            if (const int spare = FitRules::spare(item, _count(item), own_unfinished); spare > 0)
+            if (const int spare = FitRules::spare(item, count(item), own_unfinished); spare > 0)
                 give[item] = std::min(spare, want);
         if (give.empty()) continue;
         best_d = d;
@@ -219,8 +219,8 @@ bool Bot::_supply_step() {
         best_name = r.contains("name") && r["name"].is_string() ? r["name"].get<std::string>() : std::string("?");
     }
     if (!best) return false;
-    _log(engine::strf("несу %s на обустройство дома: %d вид(а)", best_name.c_str(), int(best_give.size())));
-    _start_chest_job(*best, "give_wants");
+    log(engine::strf("несу %s на обустройство дома: %d вид(а)", best_name.c_str(), int(best_give.size())));
+    start_chest_job(*best, "give_wants");
     _chest_job.wants = std::move(best_give);
     return true;
 }

@@ -22,7 +22,7 @@ constexpr int ROOF_LAYERS = 6;
 bool Bot::_inside_home(bool any_job) const {
     const BotBuilder& b = *_builder;
     if (!b.has_site() || (job != "role" && !any_job)) return false;
-    const GridCell c = _stand_now();
+    const GridCell c = stand_now();
     if (c.face != b._site.face) return false;
     const int a = c.i - b._site.i, d = c.j - b._site.j, h = c.y - b._site.y;
     return a > 0 && a < b._home.w - 1 && d > 0 && d < b._home.d - 1 && h >= 0 && h <= ROOF_LAYERS;
@@ -30,7 +30,7 @@ bool Bot::_inside_home(bool any_job) const {
 
 bool Bot::_hide_step() {
     const BotBuilder& b = *_builder;
-    if (!_p || !_night() || !b.has_site() || b._home.site == BotPlans::NO_CELL || _in_colony()) return false;
+    if (!_p || !_night() || !b.has_site() || b._home.site == BotPlans::NO_CELL || in_colony()) return false;
     // The house must stand: done, or nine tenths of the home plan built.
     const bool home_plan = b._bp.site == b._home.site && b._bp.role == b._home.role;
     const bool stands =
@@ -42,14 +42,14 @@ bool Bot::_hide_step() {
     if (_p->hunger() < HUNGER_FIRST && _best_food() < 0) return false;
     if (_inside_home(true)) {
         _close_door_near(DOOR_NEAR);
-        _log_once("hide", engine::strf("ночь, а %s - пережду дома", armed ? "мало здоровья" : "бить нечем"), 300.0);
-        _enter("rest");
+        log_once("hide", engine::strf("ночь, а %s - пережду дома", armed ? "мало здоровья" : "бить нечем"), 300.0);
+        enter("rest");
         return true;
     }
     if (_now < _hide_next) return false;
     const glm::dvec3 centre = b._home_center();
     if (glm::distance(centre, _p->position_d()) > HOME_FAR) return false;
     _hide_next = _now + WALK_EVERY;
-    _goto(centre, "rest", 1.5);
+    go_to(centre, "rest", 1.5);
     return true;
 }

@@ -67,14 +67,14 @@ void BotBuilder::_do_kit(double delta) {
     _open_t -= delta;
     const int bed = _kit_bed();
     if (_kit_t > KIT_LIMIT) {
-        _b._log("ОТЧЁТ: не смог забрать стартовый набор из сундука за 90 с");
+        _b.log("ОТЧЁТ: не смог забрать стартовый набор из сундука за 90 с");
         _kit_finish(false);
         return;
     }
     auto* chest = static_cast<PlacedProp*>(_kit_chest());
     if (!chest) {
         if (_kit_t > CHEST_WAIT) {
-            _b._log(engine::strf("ОТЧЁТ: сундук у кровати %d не появился", bed + 1));
+            _b.log(engine::strf("ОТЧЁТ: сундук у кровати %d не появился", bed + 1));
             _kit_finish(false);
         }
         return;
@@ -82,7 +82,7 @@ void BotBuilder::_do_kit(double delta) {
     if (glm::distance(chest->position, p->position_d()) > CHEST_NEAR) {
         // Walking time does not count.
         _kit_t -= delta;
-        _b._goto(chest->position, "kit", 2.0);
+        _b.go_to(chest->position, "kit", 2.0);
         return;
     }
     const glm::dvec3 aim = chest->position + glm::normalize(chest->position) * 0.3 - p->camera_position();
@@ -99,7 +99,7 @@ void BotBuilder::_do_kit(double delta) {
         if (_kit_took) {
             _kit_finish(true);
         } else if (_kit_t > EMPTY_WAIT) {
-            _b._log(engine::strf("ОТЧЁТ: стартовый набор так и не появился в сундуке у кровати %d", bed + 1));
+            _b.log(engine::strf("ОТЧЁТ: стартовый набор так и не появился в сундуке у кровати %d", bed + 1));
             _kit_finish(false);
         }
         return;
@@ -123,7 +123,7 @@ void BotBuilder::_do_kit(double delta) {
         return;
     }
     if (p->bag_room(inside[size_t(next)].item) <= 0) {
-        _b._log("ОТЧЁТ: сумка полна, не влезает стартовый набор");
+        _b.log("ОТЧЁТ: сумка полна, не влезает стартовый набор");
         _kit_finish(false);
         return;
     }
@@ -140,7 +140,7 @@ void BotBuilder::_kit_finish(bool ok) {
         for (const auto& [item, n] : p->inv.inventory)
             if (n > 0)
                 bag += engine::strf("%s%s x%d", bag.empty() ? "" : ", ", std::string(Items::name_of(item)).c_str(), n);
-        _b._log("забрал стартовый набор: " + bag);
+        _b.log("забрал стартовый набор: " + bag);
     }
-    _b._next();
+    _b.next();
 }

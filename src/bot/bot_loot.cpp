@@ -33,11 +33,11 @@ bool Bot::_loot_step() {
     if (Corpse* grave = _bot_corpse_near(me, GRAVE_R)) {
         _corpse_pos = grave->position_d();
         if (glm::distance(me, _corpse_pos) <= GRAVE_NEAR) {
-            _enter("recover");
+            enter("recover");
             return true;
         }
         const int serial = _serial;
-        _goto(_corpse_pos, "recover", GRAVE_NEAR);
+        go_to(_corpse_pos, "recover", GRAVE_NEAR);
         return _serial != serial;
     }
     return _wreck_step();

@@ -51,7 +51,7 @@ std::vector<BotRadiation::Zone> Bot::_ruin_zones() const {
 
 // ---------------------------------------------------------------- shelters
 
-bool Bot::_build_step() { return _builder->_build_step(); }
+bool Bot::build_step() { return _builder->_build_step(); }
 void Bot::_use_home_plan() {
     if (_builder->has_site()) _builder->_use_plan(_builder->_home);
 }
@@ -60,7 +60,7 @@ bool Bot::_start_shelter_survey() {
     // The survey reads the work: with "shelter" it looks for a shelter's
     // ground, and on a find adds it to the shelters and builds it.
     if (_work != "shelter") return false;
-    _enter("survey");
+    enter("survey");
     return true;
 }
 
@@ -97,18 +97,18 @@ Bot::ToolReady Bot::_stone_tool() {
     // A tool it can make counts: the making starts here. Making may instead
     // start an errand (a walk to a beach stone or the shore), which is the
     // frame's work then.
-    if (_tool_for(Vox::STONE) >= 0) return ToolReady::IN_BAG;
+    if (tool_for(Vox::STONE) >= 0) return ToolReady::IN_BAG;
     if (!_builder->_make_tool("stone")) return ToolReady::NONE;
-    return _tool_for(Vox::STONE) >= 0 ? ToolReady::IN_BAG : ToolReady::ERRAND;
+    return tool_for(Vox::STONE) >= 0 ? ToolReady::IN_BAG : ToolReady::ERRAND;
 }
 bool Bot::_quarry_open() const { return _builder->_quarry && !_builder->_quarry->done; }
 bool Bot::_quarry_new(bool deep) { return _builder->_quarry_new(deep); }
-void Bot::_smelt_at(const glm::dvec3& furnace) { _approach(furnace, "smelt"); }
-void Bot::_start_quarry() { _enter("quarry"); }
+void Bot::_smelt_at(const glm::dvec3& furnace) { approach(furnace, "smelt"); }
+void Bot::_start_quarry() { enter("quarry"); }
 
 // ---------------------------------------------------------------- chests
 
-std::optional<glm::dvec3> Bot::_own_chest() const {
+std::optional<glm::dvec3> Bot::own_chest() const {
     // The house's chest; a bot without a house keeps its things in the
     // nearest chest of its own.
     if (_builder->has_site()) {
@@ -129,7 +129,7 @@ std::optional<glm::dvec3> Bot::_public_chest() const {
     if (const PlacedProp* c = prop_of(_builder->_prop_node("public"))) return c->position;
     return std::nullopt;
 }
-void Bot::_start_chest_job(const glm::dvec3& chest, const std::string& mode) {
+void Bot::start_chest_job(const glm::dvec3& chest, const std::string& mode) {
     _chest_job = {true, chest, mode};
-    _approach(chest, "chest");
+    approach(chest, "chest");
 }

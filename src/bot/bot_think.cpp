@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "player/player.h"
 
-void Bot::_enter(const std::string& s) {
+void Bot::enter(const std::string& s) {
     const int serial = ++_serial;
     state = s;
     _state_t = 0.0;
@@ -39,7 +39,7 @@ void Bot::_enter(const std::string& s) {
     } else if (s == "walk") {
         _replans = 0;
         ++stats["walks"];
-        if (!_plan(true)) {
+        if (!plan_path(true)) {
             ++stats["no_path"];
             // A short idle, without a new entry.
             state = "idle";
@@ -49,7 +49,7 @@ void Bot::_enter(const std::string& s) {
     } else if (s == "goto") {
         _replans = 0;
         _legs = 0;
-        no_path = !_plan(false, false);
+        no_path = !plan_path(false, false);
     }
     _builder->on_enter(s);
     // Out of the quarry or the pit, unless entering the state already led elsewhere.
@@ -92,15 +92,15 @@ void Bot::_think(double delta) {
     else if (state == "pad") _do_pad(delta);
     else if (state == "wreck") _do_wreck(delta);
     else if (state == "plant") _do_plant(delta);
-    else _next();
+    else next();
 }
 
-void Bot::_next() {
+void Bot::next() {
     if (_p && _p->health() <= 0.0) return;
     if (_next_depth >= NEXT_DEPTH_MAX) {
-        _log_once("decide_loop", engine::strf("решения идут по кругу (%s/%s) - передохну", job.c_str(), state.c_str()),
+        log_once("decide_loop", engine::strf("решения идут по кругу (%s/%s) - передохну", job.c_str(), state.c_str()),
                   60.0);
-        _enter("rest");
+        enter("rest");
         return;
     }
     const int serial = _serial;
@@ -111,8 +111,8 @@ void Bot::_next() {
         --_next_depth;
     }
     if (_serial != serial) return;
-    _log_once("nothing", engine::strf("не знаю, чем заняться (%s/%s) - отдыхаю", job.c_str(), state.c_str()), 60.0);
-    _enter("rest");
+    log_once("nothing", engine::strf("не знаю, чем заняться (%s/%s) - отдыхаю", job.c_str(), state.c_str()), 60.0);
+    enter("rest");
 }
 
 bool Bot::_decide() {
@@ -158,7 +158,7 @@ bool Bot::_decide() {
         BotFrameTrace::Scope t(_trace, "role");
         if (_role_step()) return true;
     }
-    _enter("walk");
+    enter("walk");
     return _serial != serial;
 }
 
@@ -176,20 +176,20 @@ bool Bot::_resume_trip() {
     if (_board_rec && (_board_rec->leg == "in" || _board_rec->leg == "out") && _my_ship()) {
         _board_rec->t = 0.0;
         _board_rec->re = 0;
-        _enter("board");
+        enter("board");
         return true;
     }
     if (_p && _p->in_ship && state != "board" && _my_ship()) {
         _tap(engine::Key::R);
         _board_rec = Board{};
         _board_rec->leg = "out";
-        _enter("board");
+        enter("board");
         return true;
     }
     if (_ride && _ride->ship.get()) {
         _ride->t = 0.0;
         _ride->re = 0;
-        _enter("ride");
+        enter("ride");
         return true;
     }
     return false;
@@ -202,5 +202,5 @@ void Bot::_do_idle(double delta) {
         _p->_fwd = glm::normalize(turned - u * glm::dot(turned, u));
         _body.pitch_to(std::sin(_state_t * 0.7) * 0.25, delta);
     }
-    if (_state_t >= 0.0) _next();
+    if (_state_t >= 0.0) next();
 }

@@ -53,14 +53,14 @@ void BotBuilder::_tree_begin() {
     _tree_r = _tree_apple ? APPLE_R : std::min(TREE_R + MISS_STEP * _tree_miss, TREE_R_MAX);
     _tree_rows = -_tree_r;
     _tree_found.clear();
-    _tree_base = _b._stand_now();
+    _tree_base = _b.stand_now();
 }
 
 void BotBuilder::_do_seek_tree(double delta) {
     _b.body().key(engine::Key::W, false);
     _b.body().pitch_to(0.1, delta);
     if (_tree_base == NO_CELL) {
-        _b._enter("walk");
+        _b.enter("walk");
         return;
     }
     if (_tree_rows > _tree_r) {
@@ -85,24 +85,24 @@ void BotBuilder::_pick_tree() {
     if (!p || !w) return;
     const glm::dvec3 me = p->position_d();
     std::stable_sort(_tree_found.begin(), _tree_found.end(), [&me](const GridCell& a, const GridCell& b) {
-        return glm::distance(Bot::_ctr(a), me) < glm::distance(Bot::_ctr(b), me);
+        return glm::distance(Bot::cell_centre(a), me) < glm::distance(Bot::cell_centre(b), me);
     });
-    _b._mark_furniture();
+    _b.mark_furniture();
     const auto read = reader();
     for (size_t k = 0; k < _tree_found.size() && k < size_t(PICK_TREES); ++k) {
         const GridCell t = _tree_found[k];
-        if (!w->may_touch(Bot::_ctr(t))) {
+        if (!w->may_touch(Bot::cell_centre(t))) {
             _bad_trees.insert(t);
             continue;
         }
         const auto pick = BotScan::pick_tree(read, {t}, me, _b.body().eye_h(), reach(),
-                                             [this](const GridCell& c) { return _b._free_stand(c); });
+                                             [this](const GridCell& c) { return _b.free_stand(c); });
         if (pick) {
             _tree = t;
             _tree_spot = pick->stand;
             _clear.clear();
             _tree_miss = 0;
-            _b._goto(Bot::_ctr(pick->stand), "chop", 0.45);
+            _b.go_to(Bot::cell_centre(pick->stand), "chop", 0.45);
             return;
         }
         if (_plan_clear(t)) {
@@ -114,8 +114,8 @@ void BotBuilder::_pick_tree() {
     if (_tree_apple) {
         _tree_apple = false;
         _no_apple_until = _b.now() + APPLE_PAUSE;
-        _b._log_once("noapple", "яблонь рядом нет");
-        _b._next();
+        _b.log_once("noapple", "яблонь рядом нет");
+        _b.next();
         return;
     }
     ++_tree_miss;
@@ -127,10 +127,10 @@ void BotBuilder::_pick_tree() {
         _tree_base = base;
         return;
     }
-    _b._log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _tree_r));
+    _b.log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _tree_r));
     const glm::dvec3 u = _b.body().up();
     const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->_fwd;
-    _b._goto(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);
+    _b.go_to(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);
 }
 
 bool BotBuilder::_plan_clear(const GridCell& t) {
@@ -141,10 +141,10 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         std::vector<GridCell> leaves;
         bool ok = true;
         for (const GridCell& c : {mid, near}) {
-            if (!_b._solid({c.face, c.i, c.j, c.y - 1})) ok = false;
+            if (!_b.solid_at({c.face, c.i, c.j, c.y - 1})) ok = false;
             for (int dy = 0; dy <= 1 && ok; ++dy) {
                 const GridCell x{c.face, c.i, c.j, c.y + dy};
-                const int id = _b._block(x);
+                const int id = _b.block_at(x);
                 if (id == Vox::LEAVES) leaves.push_back(x);
                 else if (Vox::is_solid(BlockId(id))) ok = false;
             }
@@ -154,7 +154,7 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         GridCell start = NO_CELL;
         for (int dy : {0, -1, 1}) {
             const GridCell s{t.face, t.i + 3 * d[0], t.j + 3 * d[1], t.y + dy};
-            if (_b._free_stand(s)) {
+            if (_b.free_stand(s)) {
                 start = s;
                 break;
             }
@@ -163,7 +163,7 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         _tree = t;
         _tree_spot = near;
         _clear = leaves;
-        _b._goto(Bot::_ctr(start), "clear", 0.45);
+        _b.go_to(Bot::cell_centre(start), "clear", 0.45);
         return true;
     }
     return false;
@@ -173,23 +173,23 @@ void BotBuilder::_do_clear(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    while (!_clear.empty() && _b._block(_clear.front()) != Vox::LEAVES) {
+    while (!_clear.empty() && _b.block_at(_clear.front()) != Vox::LEAVES) {
         _clear.erase(_clear.begin());
-        _b._state_t = 0.0;
+        _b.reset_state_time();
         _b.body().mouse(false);
     }
     if (_clear.empty()) {
         _b.body().mouse(false);
-        _b._goto(Bot::_ctr(_tree_spot), "chop", 0.45);
+        _b.go_to(Bot::cell_centre(_tree_spot), "chop", 0.45);
         return;
     }
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _clear.front(), reach());
-    if (!aim || _b._state_t > CLEAR_LIMIT) {
+    if (!aim || _b.state_time() > CLEAR_LIMIT) {
         _b.body().mouse(false);
         _bad_trees.insert(_tree);
         _tree = NO_CELL;
         _clear.clear();
-        _b._next();
+        _b.next();
         return;
     }
     if (_b.body().mouse_held()) {
@@ -206,11 +206,11 @@ void BotBuilder::_do_chop(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    if (_tree == NO_CELL || _b._block(_tree) != Vox::LOG) {
+    if (_tree == NO_CELL || _b.block_at(_tree) != Vox::LOG) {
         _b.body().mouse(false);
         if (_tree != NO_CELL) {
             ++_b.stats["trees"];
-            _tree_at = Bot::_ctr(_tree);
+            _tree_at = Bot::cell_centre(_tree);
             _stumps.push_back(_tree);
             if (_stumps.size() > STUMPS) _stumps.erase(_stumps.begin());
             _tree = NO_CELL;
@@ -218,35 +218,35 @@ void BotBuilder::_do_chop(double delta) {
         if (_tree_apple) {
             // Apples keep falling a while after the tree: wait for them.
             _tree_apple = false;
-            _b._log("срубил яблоню - собираю яблоки");
+            _b.log("срубил яблоню - собираю яблоки");
             _start_collect(_tree_at, FELLED_R, false, APPLE_COLLECT);
             return;
         }
         _start_collect(_tree_at, FELLED_R, false);
         return;
     }
-    if (_b._state_t > CHOP_LIMIT) {
+    if (_b.state_time() > CHOP_LIMIT) {
         _b.body().mouse(false);
-        _b._log("не срубил дерево за 15 с - бросаю его");
+        _b.log("не срубил дерево за 15 с - бросаю его");
         ++_b.stats["fails"];
         _bad_trees.insert(_tree);
         _tree = NO_CELL;
-        _b._next();
+        _b.next();
         return;
     }
-    const ItemId tool = _b._tool_for(Vox::LOG);
-    if (tool < 0 || !_b._hold(tool, 7)) {
+    const ItemId tool = _b.tool_for(Vox::LOG);
+    if (tool < 0 || !_b.hold(tool, 7)) {
         _b.body().mouse(false);
-        _b._next();
+        _b.next();
         return;
     }
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _tree, reach());
     if (!aim) {
         _b.body().mouse(false);
-        if (_b._state_t > 2.0) {
+        if (_b.state_time() > 2.0) {
             _bad_trees.insert(_tree);
             _tree = NO_CELL;
-            _b._next();
+            _b.next();
         }
         return;
     }
@@ -269,7 +269,7 @@ void BotBuilder::_start_collect(const glm::dvec3& centre, double r, bool any, do
     _collect_t = 0.0;
     _drop = nullptr;
     _drop_scan_t = 0.0;
-    _b._enter("collect");
+    _b.enter("collect");
 }
 
 engine::Node* BotBuilder::_nearest_drop(const glm::dvec3& centre, double r, bool any) const {
@@ -307,11 +307,11 @@ void BotBuilder::_do_collect(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _collect_t += delta;
-    if (_b._state_t < 0.8) return;
+    if (_b.state_time() < 0.8) return;
     if (_collect_t > COLLECT_LIMIT) {
         if (_drop) _ignored_drops.insert(_drop);
         _drop = nullptr;
-        _b._next();
+        _b.next();
         return;
     }
     _drop_scan_t -= delta;
@@ -330,7 +330,7 @@ void BotBuilder::_do_collect(double delta) {
         if (!_drop) {
             _b.body().release_all();
             if (_collect_t < _collect_min) return;
-            _b._next();
+            _b.next();
             return;
         }
     }
@@ -339,7 +339,7 @@ void BotBuilder::_do_collect(double delta) {
     const glm::dvec3 off = at - p->position_d();
     const glm::dvec3 flat = off - u * glm::dot(off, u);
     if (glm::length(flat) > NEAR_DROP) {
-        _b._goto(at, "collect", 1.2);
+        _b.go_to(at, "collect", 1.2);
         return;
     }
     _drop_near_t += delta;

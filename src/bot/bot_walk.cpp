@@ -47,24 +47,24 @@ double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
 
 }  // namespace
 
-void Bot::_goto(const glm::dvec3& pos, const std::string& after, double near) {
+void Bot::go_to(const glm::dvec3& pos, const std::string& after, double near) {
     if (after != "raid" && after != "recover" && _rad_banned(pos)) {
-        _log_once("radban", "туда пока не иду - там радиация");
-        _enter("rest");
+        log_once("radban", "туда пока не иду - там радиация");
+        enter("rest");
         return;
     }
     _goal = pos;
     _after = after;
     _goto_r = near;
-    _enter("goto");
+    enter("goto");
 }
 
-void Bot::_approach(const glm::dvec3& pos, const std::string& after) {
+void Bot::approach(const glm::dvec3& pos, const std::string& after) {
     if (!_p) return;
-    _mark_furniture();
+    mark_furniture();
     const GridCell c = _pathf->stand_cell(pos);
     if (c == BotPath::NO_CELL) {
-        _goto(pos, after, 2.4);
+        go_to(pos, after, 2.4);
         return;
     }
     const glm::dvec3 me = _p->position_d();
@@ -75,8 +75,8 @@ void Bot::_approach(const glm::dvec3& pos, const std::string& after) {
             if (di == 0 && dj == 0) continue;
             for (int dy : {0, -1, 1}) {
                 const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (!_free_stand(n)) continue;
-                const glm::dvec3 ctr = _ctr(n);
+                if (!free_stand(n)) continue;
+                const glm::dvec3 ctr = cell_centre(n);
                 const double to_pos = glm::distance(ctr, pos);
                 if (to_pos <= 2.6) {
                     const double score = glm::distance(ctr, me) + 2.0 * to_pos;
@@ -89,30 +89,30 @@ void Bot::_approach(const glm::dvec3& pos, const std::string& after) {
             }
         }
     if (best == BotPath::NO_CELL) {
-        _goto(pos, after, 2.4);
+        go_to(pos, after, 2.4);
         return;
     }
     if (glm::distance(me, pos) <= 2.6) {
-        _enter(after);
+        enter(after);
         return;
     }
-    _goto(_ctr(best), after, 0.6);
+    go_to(cell_centre(best), after, 0.6);
 }
 
 void Bot::_arrive() {
     _builder->_escapes = 0;
     const std::string after = _after;
     _after.clear();
-    if (after.empty()) _next();
-    else _enter(after);
+    if (after.empty()) next();
+    else enter(after);
 }
 
-bool Bot::_plan(bool new_goal, bool random_ok) {
+bool Bot::plan_path(bool new_goal, bool random_ok) {
     if (!_p) return false;
     const int attempts = random_ok ? 3 : 1;
     for (int a = 0; a < attempts; ++a) {
         if (new_goal || a > 0) _goal = _pick_goal();
-        _mark_furniture();
+        mark_furniture();
         _hot_transit = false;
         BotFrameTrace::Scope t(_trace, "path");
         _path = _pathf->find(_p->position_d(), _goal);
@@ -144,7 +144,7 @@ void Bot::_radiation_transit() {
 glm::dvec3 Bot::_pick_goal() {
     // A goal inside a radiation zone is drawn again, up to six times.
     glm::dvec3 g = _pick_goal_raw();
-    for (int k = 0; k < 6 && _in_hot(g); ++k) g = _pick_goal_raw();
+    for (int k = 0; k < 6 && in_hot(g); ++k) g = _pick_goal_raw();
     return g;
 }
 
@@ -172,13 +172,13 @@ glm::dvec3 Bot::_pick_goal_raw() {
     return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);
 }
 
-void Bot::_mark_furniture() {
+void Bot::mark_furniture() {
     _pathf->blocked.clear();
     _pathf->hot.clear();
     if (!_world || !_p) return;
     // A raid goes into the radiation on purpose; every other walk keeps out.
     if (state != "raid" && _after != "raid")
-        for (const BotRadiation::Zone& z : _hot_zones()) _pathf->hot.push_back({z.centre, z.radius});
+        for (const BotRadiation::Zone& z : hot_zones()) _pathf->hot.push_back({z.centre, z.radius});
     const glm::dvec3 me = _p->position_d();
     for (engine::Node* n : _world->children()) {
         auto* prop = dynamic_cast<PlacedProp*>(n);
@@ -197,7 +197,7 @@ void Bot::_mark_furniture() {
     }
 }
 
-bool Bot::_free_stand(const GridCell& c) const {
+bool Bot::free_stand(const GridCell& c) const {
     return BotHouse::stand(*_pathf, c) && !_pathf->blocked.contains(c);
 }
 
@@ -215,11 +215,11 @@ void Bot::_do_walk(double delta) {
         if (going && _legs < MAX_LEGS && glm::distance(me, _goal) > std::max(_goto_r, 2.5) + 2.0) {
             ++_legs;
             _state_t = 0.0;
-            if (_plan(false, false)) return;
+            if (plan_path(false, false)) return;
         }
         if (_wp >= _path.size()) ++stats["arrived"];
         if (going) _arrive();
-        else _next();
+        else next();
         return;
     }
     // 3. Wiggling free.
@@ -234,7 +234,7 @@ void Bot::_do_walk(double delta) {
             // and is stuck again would otherwise never reach the waypoint
             // time-out and hold the walk for its 45 s and every extra leg.
             const double on_waypoint = _wp_t;
-            if (_plan(false, false)) _wp_t = on_waypoint;
+            if (plan_path(false, false)) _wp_t = on_waypoint;
         }
         return;
     }
@@ -254,10 +254,10 @@ void Bot::_do_walk(double delta) {
     _wp_t += delta;
     if (_wp_t > WAYPOINT_TIMEOUT) {
         ++_replans;
-        if (_replans > 2 || !_plan(false, !going)) {
+        if (_replans > 2 || !plan_path(false, !going)) {
             _replans = 0;
             if (going) _arrive();
-            else _next();
+            else next();
             return;
         }
         return;
@@ -309,7 +309,7 @@ void Bot::_stuck_check(const glm::dvec3& flat) {
             _wiggle_t = WIGGLE_TIME;
             ++_wiggles;
         }
-        if (_wp < _path.size() && _pathf->stand_cell(_path[_wp]) == _stand_now()) ++_wp;
+        if (_wp < _path.size() && _pathf->stand_cell(_path[_wp]) == stand_now()) ++_wp;
     }
     _last_pos = me;
 }
@@ -372,13 +372,13 @@ bool Bot::_door_on_path() const {
 
 // ---------------------------------------------------------------- cell queries
 
-GridCell Bot::_stand_now() const {
+GridCell Bot::stand_now() const {
     if (!_p || !_world) return BotPath::NO_CELL;
     return _pathf->stand_cell(_p->position_d());
 }
 
-bool Bot::_solid(const GridCell& c) const { return _pathf->solid(c); }
+bool Bot::solid_at(const GridCell& c) const { return _pathf->solid(c); }
 
-int Bot::_block(const GridCell& c) const { return _world ? _world->get_block_ijy(c.face, c.i, c.j, c.y) : 0; }
+int Bot::block_at(const GridCell& c) const { return _world ? _world->get_block_ijy(c.face, c.i, c.j, c.y) : 0; }
 
-glm::dvec3 Bot::_ctr(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }
+glm::dvec3 Bot::cell_centre(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }

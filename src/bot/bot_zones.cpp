@@ -41,7 +41,7 @@ bool BotBuilder::_protected(const GridCell& c) const {
         if (_site != NO_CELL) _zones.push_back(_zone_of(_b.role(), _site));
         for (const GridCell& s : _shelters) _zones.push_back(_zone_of("shelter", s));
         if (!_b.options().offline)
-            for (const engine::Json& r : _b.board().others(_b.bot_name(), _b._server_key(), _b._planet())) {
+            for (const engine::Json& r : _b.board().others(_b.bot_name(), _b.server_key(), _b.planet_index())) {
                 const std::string role = r.value("role", std::string());
                 if (const auto it = r.find("site"); it != r.end() && BotSetup::is_role(role))
                     if (const auto s = cell_of(*it)) _zones.push_back(_zone_of(role, *s));

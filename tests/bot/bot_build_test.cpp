@@ -16,6 +16,7 @@
 #include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     bot = add_bot("builder");
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    bot->_enter("survey");
+    bot->enter("survey");
     int frames = 0;
     ASSERT_TRUE(run(78, [&] {
         ++frames;
@@ -110,14 +111,14 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
         SCOPED_TRACE(c.ruin_columns);
         BotBuilder& b = bot->builder();
         b._site = BotBuilder::NO_CELL;
-        bot->_hot_cache = {{Geom::block_center(base.face, base.i + c.ruin_columns, base.j, top + 1), 79.0}};
-        bot->_hot_t = 1e18;
-        bot->_enter("survey");
+        BotTestSeam::hot_cache(*bot) = {{Geom::block_center(base.face, base.i + c.ruin_columns, base.j, top + 1), 79.0}};
+        BotTestSeam::hot_t(*bot) = 1e18;
+        bot->enter("survey");
         ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
         EXPECT_EQ(b.has_site(), c.site);
         if (b.has_site()) {
             const glm::dvec3 centre = Geom::block_center(b._site.face, b._site.i + 5, b._site.j + 4, b._site.y);
-            EXPECT_GE(glm::distance(centre, bot->_hot_cache[0].centre), 79.0 + 12.0);
+            EXPECT_GE(glm::distance(centre, BotTestSeam::hot_cache(*bot)[0].centre), 79.0 + 12.0);
         }
     }
 }
@@ -141,17 +142,17 @@ TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundatio
     const std::vector<GridCell> ground(b._cells.begin(), b._cells.begin() + 99);
     auto laid = [&] {
         int n = 0;
-        for (const GridCell& c : ground) n += bot->_solid(c);
+        for (const GridCell& c : ground) n += bot->solid_at(c);
         return n;
     };
-    bot->_next();
+    bot->next();
     const bool done = run(60 * 420, [&] { return laid() == 99; });
     EXPECT_TRUE(done) << "laid " << laid() << " of 99, state " << bot->state << ", fails " << bot->stats["fails"];
     scene.frames(5);
     // Each block as planned: cobble on the ring, planks on the floor.
     for (size_t k = 0; k < ground.size(); ++k) {
-        if (bot->_solid(ground[k])) {
-            EXPECT_EQ(bot->_block(ground[k]), k < 36 ? Vox::COBBLE : Vox::PLANKS) << k;
+        if (bot->solid_at(ground[k])) {
+            EXPECT_EQ(bot->block_at(ground[k]), k < 36 ? Vox::COBBLE : Vox::PLANKS) << k;
         }
     }
     // "строю …" every tenth block.
@@ -230,7 +231,7 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
     hero.give(ItemIds::COOKED_BEEF, 16);
     BotBuilder& b = bot->builder();
     b._set_site(site);
-    bot->_next();
+    bot->next();
     const bool done = run(60 * 60 * 20, [&] { return bot->job == "role"; });
     EXPECT_TRUE(done) << "state " << bot->state;
     EXPECT_EQ(b._built(), 400) << "missing " << b._missing().size();
@@ -262,13 +263,13 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     b._set_site(site);
     // The props are not this test's business.
     for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
-    bot->_next();
+    bot->next();
     std::vector<GridCell> raised, teardown;
     bool stood_on_one = false;
     const bool done = run(60 * 60 * 30, [&] {
         for (const GridCell& c : b._scaffold)
             if (std::find(raised.begin(), raised.end(), c) == raised.end()) raised.push_back(c);
-        const GridCell st = bot->_stand_now();
+        const GridCell st = bot->stand_now();
         for (const GridCell& c : b._scaffold)
             stood_on_one = stood_on_one || st == GridCell{c.face, c.i, c.j, c.y + 1};
         if (teardown.empty() && logged("разбираю подмости")) teardown = b._dig_q;
@@ -277,7 +278,7 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     EXPECT_TRUE(done) << "state " << bot->state << ", built " << b._built();
     std::string left;
     for (const PlanBlock& e : b._home.blocks)
-        if (!bot->_solid(e.cell))
+        if (!bot->solid_at(e.cell))
             left += " " + std::to_string(e.cell.i - site.i) + "," + std::to_string(e.cell.j - site.j) + "," +
                     std::to_string(e.cell.y - site.y);
     // Over the stair hatch the attic has no floor, so the west end of the
@@ -292,7 +293,7 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     EXPECT_TRUE(logged("ставлю подмости"));
     EXPECT_TRUE(logged("разбираю подмости"));
     EXPECT_FALSE(raised.empty());
-    for (const GridCell& c : raised) EXPECT_FALSE(bot->_solid(c)) << "scaffold left at " << c.y - site.y;
+    for (const GridCell& c : raised) EXPECT_FALSE(bot->solid_at(c)) << "scaffold left at " << c.y - site.y;
     EXPECT_TRUE(stood_on_one) << "no scaffold ever lifted the bot";
     // Taken down from the highest block.
     ASSERT_FALSE(teardown.empty());
@@ -382,10 +383,10 @@ TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends
         Contents::add(hero.inv.inventory, Vox::STONE, Items::stack_of(Vox::STONE) * c.stone_cells);
         hero.inv.refresh_hotbar();
         lines.clear();
-        bot->_next();
+        bot->next();
         EXPECT_TRUE(run(60 * 120, [&] { return bot->job == "role"; })) << "state " << bot->state;
         const int left = int(pillar.size()) - c.dug;
-        for (int k = 0; k < int(pillar.size()); ++k) EXPECT_EQ(bot->_solid(pillar[size_t(k)]), k < left) << k;
+        for (int k = 0; k < int(pillar.size()); ++k) EXPECT_EQ(bot->solid_at(pillar[size_t(k)]), k < left) << k;
         EXPECT_EQ(int(b._scaffold.size()), left);
         EXPECT_TRUE(logged("дом готов!"));
         if (*c.report) {

@@ -26,6 +26,7 @@
 #include "items/pickup.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -129,15 +130,15 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     std::vector<GridCell> stumps;
     ASSERT_TRUE(run(60 * 60, [&] {
         if (stumps.empty()) stumps = b._stumps;
-        return bot->_count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
+        return bot->count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
     }))
-        << "logs " << bot->_count(Vox::LOG) << ", state " << bot->state;
-    EXPECT_EQ(bot->_block(cell(7, 2, top + 1)), Vox::AIR);
+        << "logs " << bot->count(Vox::LOG) << ", state " << bot->state;
+    EXPECT_EQ(bot->block_at(cell(7, 2, top + 1)), Vox::AIR);
     EXPECT_EQ(bot->stats["trees"], 1);
     ASSERT_EQ(stumps.size(), 1u);
     EXPECT_EQ(stumps[0], cell(7, 2, top + 1));
     // Nothing of the tree was left lying within the collection's reach.
-    EXPECT_EQ(b._nearest_drop(Bot::_ctr(cell(7, 2, top + 1)), 9.0, false), nullptr);
+    EXPECT_EQ(b._nearest_drop(Bot::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }
 
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
@@ -155,7 +156,7 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     for (int y = top + 2; y <= top + 5; ++y) block(-4, 3, y, Vox::LOG);
     ASSERT_TRUE(scene.run_until_idle());
     scene.player->give(ItemIds::SHARP_STONE, 1);
-    bot->_enter("seek_tree");
+    bot->enter("seek_tree");
     ASSERT_EQ(b._tree_r, 18);
     const GridCell stood = b._tree_base;
     ASSERT_TRUE(run(60, [&] { return b._tree_r != 18 || bot->state != "seek_tree"; }))
@@ -176,7 +177,7 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     ASSERT_TRUE(b._quarry_new(false));
     const GridCell start = b._quarry->start;
     EXPECT_EQ(start.y, floor + 1);
-    bot->_enter("quarry");
+    bot->enter("quarry");
     ASSERT_TRUE(run(60 * 400, [&] { return b._quarry->done; })) << "step " << b._quarry->step << ", state "
                                                                  << bot->state;
     // Columns 1..11 were cut: the last one's feet stand in layer 6.
@@ -184,10 +185,10 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     EXPECT_EQ(q.step, start.y - 6);
     const GridCell last = b._quarry_col(q.step);
     EXPECT_EQ(last.y, 6);
-    EXPECT_FALSE(bot->_solid(last));
-    EXPECT_TRUE(bot->_solid({last.face, last.i, last.j, last.y - 1}));
+    EXPECT_FALSE(bot->solid_at(last));
+    EXPECT_TRUE(bot->solid_at({last.face, last.i, last.j, last.y - 1}));
     EXPECT_GE(bot->stats["dug"], 3 * q.step);
-    EXPECT_GE(bot->_count(Vox::COBBLE), 2 * q.step);
+    EXPECT_GE(bot->count(Vox::COBBLE), 2 * q.step);
     // The record was kept in the home file as it went.
     // It is written off the frame: wait for the writer.
     bot->files().flush();
@@ -202,17 +203,17 @@ TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_
     BotBuilder& b = quarry_ready("explorer", floor);
     // A stack of cobble: more than any house of the plan wants.
     scene.player->give(Vox::COBBLE, 64);
-    ASSERT_TRUE(bot->_rocket_busy());
+    ASSERT_TRUE(bot->rocket_busy());
     ASSERT_TRUE(b._quarry_new(true));
-    bot->_enter("quarry");
+    bot->enter("quarry");
     ASSERT_TRUE(run(60 * 120, [&] { return b._quarry->step >= 3; })) << "state " << bot->state;
     EXPECT_FALSE(b._quarry->done);
     // The ship stands: the same cobble now ends the trip, and the stair is kept for later.
-    bot->_rocket_ready = true;
+    BotTestSeam::rocket_ready(*bot) = true;
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "dig" && bot->state != "quarry"; }));
     const int step = b._quarry->step;
     EXPECT_FALSE(b._quarry->done);
-    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "") << bot->state;
+    EXPECT_EQ(bot->state == "goto" ? bot->after() : bot->state, "") << bot->state;
     EXPECT_LT(step, b._quarry->max);
 }
 
@@ -226,25 +227,25 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     const GridCell ore{q.start.face, q.start.i + q.di * 2 + q.dj * 2, q.start.j + q.dj * 2 + q.di * 2, q.start.y - 2};
     w().set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
     ASSERT_TRUE(scene.run_until_idle());
-    bot->_enter("quarry");
-    ASSERT_TRUE(run(60 * 120, [&] { return bot->_count(Vox::IRON_ORE) > 0; }))
-        << "step " << b._quarry->step << ", state " << bot->state << ", ore block " << bot->_block(ore);
-    EXPECT_EQ(bot->_block(ore), Vox::AIR);
+    bot->enter("quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return bot->count(Vox::IRON_ORE) > 0; }))
+        << "step " << b._quarry->step << ", state " << bot->state << ", ore block " << bot->block_at(ore);
+    EXPECT_EQ(bot->block_at(ore), Vox::AIR);
     EXPECT_GE(b._quarry->step, 2);
 
     // A furnace set down by the hero's own hands beside it; logs to burn.
-    bot->_enter("rest");
+    bot->enter("rest");
     scene.stand(base, floor);
     hero.give(Vox::FURNACE, 1);
     hero.give(Vox::LOG, 3);
-    ASSERT_TRUE(bot->_hold(Vox::FURNACE));
-    const GridCell st = bot->_stand_now();
+    ASSERT_TRUE(bot->hold(Vox::FURNACE));
+    const GridCell st = bot->stand_now();
     const auto read = b.reader();
     GridCell put = BotPath::NO_CELL;
     std::optional<glm::dvec3> dir;
     for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
         const GridCell c{st.face, st.i + di, st.j + dj, st.y};
-        if (bot->_solid(c) || !bot->_solid({c.face, c.i, c.j, c.y - 1})) continue;
+        if (bot->solid_at(c) || !bot->solid_at({c.face, c.i, c.j, c.y - 1})) continue;
         dir = BotHouse::aim_face(read, hero.camera_position(), c, {c.face, c.i, c.j, c.y - 1}, 6.0);
         if (dir) {
             put = c;
@@ -257,16 +258,16 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     hero._place_block();
     scene.frames(3);
     ASSERT_TRUE(hero.stations_near().furnace) << (hero.hud ? hero.hud->notice() : "");
-    bot->_enter("smelt");
+    bot->enter("smelt");
     scene.frames(2);
-    EXPECT_TRUE(logged("заложил в печь: 1")) << "recipe " << bot->_recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE)
+    EXPECT_TRUE(logged("заложил в печь: 1")) << "recipe " << bot->recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE)
                                              << " unlocked "
-                                             << Items::recipe_unlocked(bot->_recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE),
+                                             << Items::recipe_unlocked(bot->recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE),
                                                                        hero.inv.craft_state())
                                              << " fuel " << CraftRules::fuel_available(hero.inv.inventory)
-                                             << " ore " << bot->_count(Vox::IRON_ORE);
-    EXPECT_EQ(bot->_count(Vox::IRON_ORE), 0);
-    auto* f = static_cast<PlacedProp*>(bot->_station_node("furnace"));
+                                             << " ore " << bot->count(Vox::IRON_ORE);
+    EXPECT_EQ(bot->count(Vox::IRON_ORE), 0);
+    auto* f = static_cast<PlacedProp*>(bot->station_node("furnace"));
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->smelt_jobs.size(), 1u);
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
@@ -287,7 +288,7 @@ TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye
     const std::vector<GridCell> tunnel = b._ore_tunnel(stand);
     ASSERT_FALSE(tunnel.empty());
     EXPECT_EQ(tunnel.back(), ore);
-    for (const GridCell& c : tunnel) EXPECT_TRUE(bot->_solid(c));
+    for (const GridCell& c : tunnel) EXPECT_TRUE(bot->solid_at(c));
     EXPECT_LE(tunnel.size(), 7u);
 }
 
@@ -310,7 +311,7 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     int glass = 0;
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs) glass += j.out == Vox::GLASS ? j.count : 0;
     EXPECT_EQ(glass, 3);
-    EXPECT_EQ(bot->_count(Vox::SAND), 0);
+    EXPECT_EQ(bot->count(Vox::SAND), 0);
     // With more than two on their way, a third ask waits by the furnace instead of loading more.
     ASSERT_TRUE(b._get_glass(2));
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
@@ -329,10 +330,10 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
     f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
     f->align_to_surface();
     // A house prop lacks metal fragments: the ore in the bag is what they come from.
-    bot->_lack = ItemIds::METAL_FRAGMENT;
+    BotTestSeam::lack(*bot) = ItemIds::METAL_FRAGMENT;
     ASSERT_TRUE(b._lack_material());
     ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
-    EXPECT_EQ(bot->_count(Vox::IRON_ORE), 0);
+    EXPECT_EQ(bot->count(Vox::IRON_ORE), 0);
     ASSERT_EQ(f->smelt_jobs.size(), 1u);
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
@@ -354,12 +355,12 @@ TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     f->setup(Vox::FURNACE);
     f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
     f->align_to_surface();
-    ASSERT_EQ(bot->_brick_wanted(), 8);
-    bot->_enter("smelt");
+    ASSERT_EQ(bot->brick_wanted(), 8);
+    bot->enter("smelt");
     scene.frames(2);
     EXPECT_TRUE(logged("заложил в печь: 2")) << bot->state;
-    EXPECT_EQ(bot->_count(Vox::DIRT), 4);
-    EXPECT_EQ(bot->_brick_wanted(), 0);
+    EXPECT_EQ(bot->count(Vox::DIRT), 4);
+    EXPECT_EQ(bot->brick_wanted(), 0);
 }
 
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
@@ -373,16 +374,16 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     b._earth = {};
     b._set_site({base.face, base.i + 3, base.j + 3, top + 1});
     // A pool 40 m out on one of the shore search's bearings.
-    const BlockCell pool = Geom::block_at(bot->_shore_goal());
+    const BlockCell pool = Geom::block_at(bot->shore_goal());
     for (int di = -5; di <= 5; ++di)
         for (int dj = -5; dj <= 5; ++dj)
             for (int y = top - 2; y <= top; ++y) w().set_block_ijy(pool.face, pool.i + di, pool.j + dj, y, Vox::WATER);
     ASSERT_TRUE(scene.run_until_idle());
     // The house lacks wood; the bag holds no tool, no cobble, no metal.
-    bot->_next();
+    bot->next();
     EXPECT_TRUE(logged("нет ни инструмента, ни камня - иду к воде искать острые камни"));
     ASSERT_EQ(bot->state, "walk");
-    const BlockCell goal = Geom::block_at(bot->_goal);
+    const BlockCell goal = Geom::block_at(bot->goal());
     EXPECT_LE(std::abs(goal.i - pool.i) + std::abs(goal.j - pool.j), 2) << goal.i - base.i << " " << goal.j - base.j;
 
     // A stone on the ground 9 m away: the bot goes over it and is off to the trees.
@@ -390,13 +391,13 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     stone->set_place(Geom::direction(base.face, base.i - 9 + 0.5, base.j + 0.5) * (Geom::layer_radius(top) + 1.0));
     stone->align_to_surface();
     scene.frame();
-    bot->_next();
+    bot->next();
     EXPECT_TRUE(logged("иду за острым камнем на пляж"));
-    EXPECT_EQ(bot->_after, "forage");
-    EXPECT_EQ(bot->_food_node.get(), stone);
+    EXPECT_EQ(bot->after(), "forage");
+    EXPECT_EQ(BotTestSeam::food_node(*bot).get(), stone);
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "seek_tree"; }))
-        << "state " << bot->state << ", stones " << bot->_count(ItemIds::SHARP_STONE);
-    EXPECT_EQ(bot->_count(ItemIds::SHARP_STONE), 1);
+        << "state " << bot->state << ", stones " << bot->count(ItemIds::SHARP_STONE);
+    EXPECT_EQ(bot->count(ItemIds::SHARP_STONE), 1);
 }
 
 namespace {
@@ -435,26 +436,26 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     q.step = steps;
     const GridCell bottom = b._quarry_col(steps);
     scene.stand(bottom, bottom.y - 1);
-    ASSERT_EQ(bot->_stand_now(), bottom);
+    ASSERT_EQ(bot->stand_now(), bottom);
     ASSERT_TRUE(b._in_quarry());
     // A goal in the rock ahead of the stair, deeper under the ground than a
     // standing cell is looked for: no cell in reach comes nearer it than the
     // bottom, so no path leads there from here.
     const GridCell rock{bottom.face, bottom.i + q.di * 4, bottom.j + q.dj * 4, bottom.y};
     const int dug = bot->stats["dug"];
-    bot->_goto(Bot::_ctr(rock), "rest", 2.0);
+    bot->go_to(Bot::cell_centre(rock), "rest", 2.0);
     ASSERT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->_after, "resume");
+    EXPECT_EQ(bot->after(), "resume");
     ASSERT_TRUE(b._resume.has_value());
     EXPECT_EQ(b._resume->after, "rest");
-    EXPECT_EQ(Geom::block_at(bot->_goal), q.start);
+    EXPECT_EQ(Geom::block_at(bot->goal()), q.start);
     // Up the stair to its top, where the walk is taken up again.
     double nearest_top = 1e9;
     bool resumed = false;
     ASSERT_TRUE(run(60 * 60, [&] {
-        nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), Bot::_ctr(q.start)));
+        nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), Bot::cell_centre(q.start)));
         resumed = resumed || bot->state == "resume";
-        return resumed && bot->state == "goto" && bot->_after == "rest";
+        return resumed && bot->state == "goto" && bot->after() == "rest";
     })) << "state " << bot->state << ", nearest the top " << nearest_top;
     EXPECT_LT(nearest_top, 1.6);
     EXPECT_FALSE(b._resume.has_value());
@@ -474,17 +475,17 @@ TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     b._earth = {};
     // The house 30 m along +j: the house rung walks there.
     b._set_site({base.face, base.i - 2, base.j + 30, top + 1});
-    ASSERT_EQ(bot->_stand_now(), cell(0, 0, top - 2));
-    bot->_next();
+    ASSERT_EQ(bot->stand_now(), cell(0, 0, top - 2));
+    bot->next();
     EXPECT_TRUE(logged("в яме - прорубаю ступеньку"));
     EXPECT_EQ(bot->state, "dig");
     // The first step is cut on the side of the house.
     ASSERT_FALSE(b._dig_q.empty());
     EXPECT_EQ(b._dig_q.front().j, base.j + 1);
     ASSERT_TRUE(run(60 * 90, [&] {
-        const GridCell st = bot->_stand_now();
+        const GridCell st = bot->stand_now();
         return st.y > top && glm::distance(scene.player->position_d(), b._home_center()) < BotBuilder::FAR_HOME;
-    })) << "state " << bot->state << ", stands at " << bot->_stand_now().y - top;
+    })) << "state " << bot->state << ", stands at " << bot->stand_now().y - top;
     EXPECT_GE(bot->stats["dug"], 3);
     EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
 }
@@ -496,7 +497,7 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     scene.stand(base, top - 3);
     start("builder");
     BotBuilder& b = bot->builder();
-    bot->_goal = Bot::_ctr(cell(0, -20, top + 1));
+    BotTestSeam::goal(*bot) = Bot::cell_centre(cell(0, -20, top + 1));
     struct Case {
         const char* what;
         std::vector<GridCell> shelters;
@@ -519,7 +520,7 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
         b._escapes = c.escapes_before;
         b._dig_q.clear();
         lines.clear();
-        bot->_enter("idle");
+        bot->enter("idle");
         b._escape_pit();
         EXPECT_EQ(b._escapes, c.escapes_before + 1);
         EXPECT_EQ(bot->state == "dig", c.digs);
@@ -545,17 +546,17 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     for (const GridCell& c : wet) w().set_block_ijy(c.face, c.i, c.j, c.y - 1, Vox::WATER);
     // The dirt errand is asked again each time a dig ends short, as the
     // building step asks it while the house lacks dirt.
-    auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->_after == "dig"); };
-    for (int ask = 0; ask < 6 && bot->_count(Vox::DIRT) < 3; ++ask) {
-        ASSERT_TRUE(b._get_dirt(3 - bot->_count(Vox::DIRT))) << ask;
-        run(60 * 20, [&] { return bot->_count(Vox::DIRT) >= 3 || !digging(); });
+    auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->after() == "dig"); };
+    for (int ask = 0; ask < 6 && bot->count(Vox::DIRT) < 3; ++ask) {
+        ASSERT_TRUE(b._get_dirt(3 - bot->count(Vox::DIRT))) << ask;
+        run(60 * 20, [&] { return bot->count(Vox::DIRT) >= 3 || !digging(); });
     }
-    EXPECT_EQ(bot->_count(Vox::DIRT), 3) << "state " << bot->state;
+    EXPECT_EQ(bot->count(Vox::DIRT), 3) << "state " << bot->state;
     int wet_said = 0;
     for (const std::string& l : lines) wet_said += l.find("рядом вода - здесь не копаю") != std::string::npos;
     EXPECT_GE(wet_said, 1);
     EXPECT_LE(wet_said, int(wet.size()));
-    for (const GridCell& c : wet) EXPECT_TRUE(bot->_solid(c)) << c.i - base.i << "," << c.j - base.j;
+    for (const GridCell& c : wet) EXPECT_TRUE(bot->solid_at(c)) << c.i - base.i << "," << c.j - base.j;
 }
 
 TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_two_minutes) {
@@ -578,13 +579,13 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     for (engine::Node* n : w().children())
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
     scene.frames(2);
-    ASSERT_TRUE(bot->_forage_step());
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
     EXPECT_TRUE(b._tree_apple);
     EXPECT_EQ(bot->state, "seek_tree");
     EXPECT_EQ(b._tree_r, BotBuilder::APPLE_R);
     ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
-    EXPECT_EQ(bot->_block(cell(7, 2, top + 1)), Vox::AIR);
-    EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
+    EXPECT_EQ(bot->block_at(cell(7, 2, top + 1)), Vox::AIR);
+    EXPECT_EQ(bot->block_at(cell(4, 0, top + 1)), Vox::LOG);
     EXPECT_TRUE(logged("срубил яблоню - собираю яблоки"));
     EXPECT_FALSE(b._tree_apple);
     EXPECT_DOUBLE_EQ(b._collect_min, BotBuilder::APPLE_COLLECT);
@@ -592,13 +593,13 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     // No apple tree within reach: the search ends, and none starts for two minutes.
     apples_here = false;
     b._tree_apple = true;
-    bot->_enter("seek_tree");
+    bot->enter("seek_tree");
     ASSERT_TRUE(run(60 * 10, [&] { return bot->state != "seek_tree"; }));
     EXPECT_TRUE(logged("яблонь рядом нет"));
     EXPECT_FALSE(b._tree_apple);
     EXPECT_NEAR(b._no_apple_until - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
-    EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
-    bot->_forage_step();
+    EXPECT_EQ(bot->block_at(cell(4, 0, top + 1)), Vox::LOG);
+    BotTestSeam::forage_step(*bot);
     EXPECT_FALSE(b._tree_apple);
     EXPECT_NE(bot->state, "seek_tree");
     trees->is_apple_tree = nullptr;
@@ -611,7 +612,7 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_
     for (engine::Node* n : w().children())
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
     scene.frames(2);
-    const glm::dvec3 floor = BotHouse::floor_point(bot->_stand_now());
+    const glm::dvec3 floor = BotHouse::floor_point(bot->stand_now());
     const glm::dvec3 up = glm::normalize(floor);
     const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
     struct Case {
@@ -623,7 +624,7 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_
         auto* apple = w().make_child<Apple>();
         apple->set_place(floor + side * 5.0 + up * c.height);
         apple->align_to_surface();
-        EXPECT_EQ(bot->_find_food(40.0) == apple, c.fetched);
+        EXPECT_EQ(BotTestSeam::find_food(*bot, 40.0) == apple, c.fetched);
         apple->queue_free();
         scene.frames(1);
     }
@@ -634,7 +635,7 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_
         m->kind = kind;
         m->set_place(floor + side * 5.0);
         m->align_to_surface();
-        EXPECT_EQ(bot->_find_food(40.0) == m, FoodRules::is_edible_mushroom(kind));
+        EXPECT_EQ(BotTestSeam::find_food(*bot, 40.0) == m, FoodRules::is_edible_mushroom(kind));
         m->queue_free();
         scene.frames(1);
     }
@@ -658,9 +659,9 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     m->kind = ItemIds::MUSHROOM;
     m->set_place(floor + side * 6.0);
     m->align_to_surface();
-    ASSERT_TRUE(bot->_forage_step());
-    EXPECT_EQ(bot->_food_node.get(), m);
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(ItemIds::MUSHROOM) > 0; })) << "state " << bot->state;
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    EXPECT_EQ(BotTestSeam::food_node(*bot).get(), m);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->count(ItemIds::MUSHROOM) > 0; })) << "state " << bot->state;
     // Eaten at once by a hungry bot, so the bag would not tell it.
     hero.inv.inventory.clear();
     scene.frames(2);
@@ -669,21 +670,21 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     AnimalLife& life = w().part<CreaturesPart>()->animals();
     Chicken* hen = life.spawn_hatched(floor - side * 8.0, false, false, 1, 0.0);
     ASSERT_NE(hen, nullptr);
-    bot->_enter("idle");
-    ASSERT_TRUE(bot->_forage_step());
-    EXPECT_TRUE(bot->_food_mob.valid());
-    EXPECT_EQ(bot->_foe.valid(), false);
+    bot->enter("idle");
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    EXPECT_TRUE(BotTestSeam::food_mob(*bot).valid());
+    EXPECT_EQ(BotTestSeam::foe(*bot).valid(), false);
     bool struck = false;
     ASSERT_TRUE(run(60 * 40, [&] {
         struck = struck || (bot->state == "forage" && bot->body().mouse_held());
-        return hen->dead() || bot->_count(ItemIds::RAW_CHICKEN) > 0;
+        return hen->dead() || bot->count(ItemIds::RAW_CHICKEN) > 0;
     })) << "state " << bot->state;
     EXPECT_TRUE(struck);
-    ASSERT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
     // With raw meat in the bag, which it eats only when starving, it hunts no more.
     Chicken* next = life.spawn_hatched(hero.position_d() + side * 6.0, false, false, 1, 0.0);
     ASSERT_NE(next, nullptr);
-    bot->_enter("idle");
-    bot->_forage_step();
-    EXPECT_FALSE(bot->_food_mob.valid());
+    bot->enter("idle");
+    BotTestSeam::forage_step(*bot);
+    EXPECT_FALSE(BotTestSeam::food_mob(*bot).valid());
 }

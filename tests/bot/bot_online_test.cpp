@@ -25,6 +25,7 @@
 #include "structures/spawn_town.h"
 #include "structures/structures_part.h"
 #include "world/world_blocks.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -135,15 +136,15 @@ struct OnlineBot : ::testing::Test {
         Player& hero = *hs.player;
         const BlockCell here = Geom::block_at(hero.position_d());
         BlockCell out = here;
-        for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10)
+        for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::cell_centre(out)); d += 10)
             out = {here.face, here.i + d, here.j, here.y};
-        EXPECT_FALSE(Net::in_spawn_guard(Bot::_ctr(out)));
+        EXPECT_FALSE(Net::in_spawn_guard(Bot::cell_centre(out)));
         out.i += extra;
         top = here.y - 1;
         auto loaded = [&] {
             for (int di : {-half, 0, half})
                 for (int dj : {-half, 0, half})
-                    if (!hs.world->_chunk_ready_at(Bot::_ctr({out.face, out.i + di, out.j + dj, top}))) return false;
+                    if (!hs.world->_chunk_ready_at(Bot::cell_centre({out.face, out.i + di, out.j + dj, top}))) return false;
             return true;
         };
         const glm::dvec3 from = hero.position_d(), to = HeroScene::standing_on(out, top + 4);
@@ -193,7 +194,7 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     if (HasFailure()) return;
     run(30, [] { return false; });
     const GridCell target{out.face, out.i + 2, out.j, top + 1};
-    ASSERT_TRUE(w.may_touch(Bot::_ctr(target)));
+    ASSERT_TRUE(w.may_touch(Bot::cell_centre(target)));
     hero.give(Vox::COBBLE, 8);
     HousePlan one;
     one.role = "builder";
@@ -201,7 +202,7 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     one.blocks = {{target, Vox::COBBLE, 1}};
     b._use_plan(one);
     server_on = false;
-    bot->_enter("build");
+    bot->enter("build");
     // Each press waits 3 s for the server; the third failure is reported.
     size_t asked = 0;
     ASSERT_TRUE(run(60 * 8, [&] {
@@ -216,13 +217,13 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     hero.life().survival.vitals.hunger = 5.0;
     std::string away;
     ASSERT_TRUE(run(60 * 8, [&] {
-        away = bot->_mode.empty() ? bot->state : bot->_mode;
+        away = bot->mode().empty() ? bot->state : bot->mode();
         return b._skip[target] >= 3;
     })) << bot->state;
     EXPECT_NE(away, "wait_block") << "nothing took the bot away from the block";
     EXPECT_GE(bot->stats["eaten"], 1);
     EXPECT_EQ(count("не ставится (сервер не подтвердил блок)"), 1);
-    EXPECT_FALSE(bot->_solid(target)) << "the client wrote the block without the server";
+    EXPECT_FALSE(bot->solid_at(target)) << "the client wrote the block without the server";
 }
 
 TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) {
@@ -245,20 +246,20 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     safe->built_by = 987654;
     safe->setup(ItemIds::SAFE);
     run(5, [] { return false; });
-    ASSERT_FALSE(w.may_touch(Bot::_ctr(safe_at)));
-    ASSERT_TRUE(w.may_touch(Bot::_ctr({out.face, out.i, out.j - 10, top})));
+    ASSERT_FALSE(w.may_touch(Bot::cell_centre(safe_at)));
+    ASSERT_TRUE(w.may_touch(Bot::cell_centre({out.face, out.i, out.j - 10, top})));
     b._earth = {};
     b._set_site({out.face, out.i - 5, out.j - 4, top + 1});
     ASSERT_TRUE(b._quarry_new(false));
     const QuarryRecord& q = *b._quarry;
     for (int k = 0; k <= 16; ++k) {
         const GridCell c{q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, q.start.y};
-        EXPECT_TRUE(w.may_touch(Bot::_ctr(c))) << "quarry column " << k << " on the claim";
+        EXPECT_TRUE(w.may_touch(Bot::cell_centre(c))) << "quarry column " << k << " on the claim";
     }
     // Ore in sight, but on the claim: given up, never tunnelled to.
     const GridCell cur{out.face, out.i, out.j + 12, top + 1};
     const GridCell ore{out.face, out.i, out.j + 13, top};
-    ASSERT_FALSE(w.may_touch(Bot::_ctr(ore)));
+    ASSERT_FALSE(w.may_touch(Bot::cell_centre(ore)));
     w.set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
     EXPECT_TRUE(b._ore_tunnel(cur).empty());
     EXPECT_TRUE(b._dig_bad.contains(ore));
@@ -274,7 +275,7 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     World& w = *hs.world;
     const BlockCell here = Geom::block_at(hs.player->position_d());
     const int top = here.y - 1;
-    ASSERT_TRUE(Net::in_spawn_guard(Bot::_ctr({here.face, here.i, here.j, top})));
+    ASSERT_TRUE(Net::in_spawn_guard(Bot::cell_centre({here.face, here.i, here.j, top})));
     hs.flatten(here, top, 12);
     // A trench three deep along +i, closed all round, whose floor rises by one
     // layer at its far end: still two below the rim.
@@ -285,12 +286,12 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
         for (int dj = -1; dj <= 1; ++dj) w.set_block_ijy(here.face, here.i + di, here.j + dj, top - 2, Vox::STONE);
     hs.stand(here, top - 3);
     run(10, [] { return false; });
-    const GridCell st = bot->_stand_now();
+    const GridCell st = bot->stand_now();
     ASSERT_EQ(st.y, top - 2);
     // A goal far off along -i, beyond the trench's closed end.
-    bot->_goal = Bot::_ctr({here.face, here.i - 200, here.j, top + 1});
-    bot->_after = "idle";
-    bot->_goto_r = 2.0;
+    BotTestSeam::goal(*bot) = Bot::cell_centre({here.face, here.i - 200, here.j, top + 1});
+    BotTestSeam::after(*bot) = "idle";
+    BotTestSeam::goto_r(*bot) = 2.0;
     b._escape_pit();
     EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
     EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
@@ -300,10 +301,10 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     EXPECT_EQ(high.y, top - 1);
     EXPECT_GE(high.i, here.i + 7);
     EXPECT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->_after, "resume");
-    EXPECT_LT(glm::distance(bot->_goal, Bot::_ctr(high)), 0.01);
+    EXPECT_EQ(bot->after(), "resume");
+    EXPECT_LT(glm::distance(bot->goal(), Bot::cell_centre(high)), 0.01);
     ASSERT_TRUE(b._resume.has_value());
-    EXPECT_LT(glm::distance(b._resume->goal, Bot::_ctr({here.face, here.i - 200, here.j, top + 1})), 0.01);
+    EXPECT_LT(glm::distance(b._resume->goal, Bot::cell_centre({here.face, here.i - 200, here.j, top + 1})), 0.01);
     // On flat open ground the same failed walk is no pit: nothing to climb to.
     EXPECT_EQ(b._pit_high_point({here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
 }
@@ -322,7 +323,7 @@ TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_b
         engine::Json r = engine::Json::object();
         r["name"] = name;
         r["server"] = server;
-        r["planet"] = bot->_planet();
+        r["planet"] = bot->planet_index();
         r["sand"] = BotShared::v3(me + side * d);
         other.publish(r);
         bot->board().refresh();
@@ -343,17 +344,17 @@ TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_b
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        found_sand("Песочник", c.server ? c.server : bot->_server_key(), c.d);
+        found_sand("Песочник", c.server ? c.server : bot->server_key(), c.d);
         lines.clear();
         b._no_sand = c.misses;
-        bot->_enter("idle");
+        bot->enter("idle");
         ASSERT_TRUE(b._get_sand(4));
-        EXPECT_EQ(bot->state == "goto" && bot->_after == "sand", c.walks) << bot->state << " " << bot->_after;
+        EXPECT_EQ(bot->state == "goto" && bot->after() == "sand", c.walks) << bot->state << " " << bot->after();
         EXPECT_EQ(count(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", c.d)), c.walks ? 1 : 0);
         if (!c.walks) EXPECT_EQ(bot->state, "sand");
     }
     b._sand_spot = me + side * 7.0;
-    bot->_publish();
+    bot->publish();
     const engine::Json& mine = bot->board().all().at("Кремень");
     ASSERT_TRUE(mine.contains("sand"));
     EXPECT_LT(glm::distance(*BotShared::to_v3(mine["sand"]), b._sand_spot), 1e-6);
@@ -367,10 +368,10 @@ TEST_F(OnlineBot, draws_the_days_landing_just_before_the_world_and_the_server_br
     LandingPods& landing = hs.world->part<StructuresPart>()->landing();
     ASSERT_EQ(landing.budget(), 1);
     landing.set_timer(2.6);
-    bot->_pod_daily();
+    BotTestSeam::pod_daily(*bot);
     EXPECT_EQ(landing.budget(), 1) << "drawn too early";
     landing.set_timer(2.4);
-    bot->_pod_daily();
+    BotTestSeam::pod_daily(*bot);
     EXPECT_EQ(landing.budget(), 0);
     EXPECT_GE(landing.timer(), 180.0);
     EXPECT_LE(landing.timer(), 420.0);
@@ -409,13 +410,13 @@ TEST_F(OnlineBot, without_shared_crashes_falling_shuttles_go_from_bot_to_bot_thr
     };
     auto look = [&] {
         bot->board().refresh();
-        bot->_pod_check = 0.0;
-        bot->_pod_tick(0.0);
+        BotTestSeam::pod_check(*bot) = 0.0;
+        BotTestSeam::pod_tick(*bot, 0.0);
     };
     const glm::dvec3 seen = me + side * 100.0;
     landing.spawn_falling_pod(w, seen, "", 0, -1);
     look();
-    ASSERT_TRUE(bot->_pod_out);
+    ASSERT_TRUE(BotTestSeam::pod_out(*bot));
     const engine::Json mine = bot->board().all().at("Кремень");
     ASSERT_TRUE(mine.contains("pod"));
     EXPECT_LT(glm::distance(*BotShared::to_v3(mine["pod"]["p"]), seen), 1e-3);
@@ -425,8 +426,8 @@ TEST_F(OnlineBot, without_shared_crashes_falling_shuttles_go_from_bot_to_bot_thr
     auto report = [&](const char* key, double d, double age) {
         engine::Json r = engine::Json::object();
         r["name"] = "Соседка";
-        r["server"] = bot->_server_key();
-        r["planet"] = bot->_planet();
+        r["server"] = bot->server_key();
+        r["planet"] = bot->planet_index();
         engine::Json pod = engine::Json::object();
         pod["p"] = BotShared::v3(me - side * d);
         pod["t"] = 1.8e9 - age;
@@ -457,5 +458,5 @@ TEST_F(OnlineBot, without_shared_crashes_falling_shuttles_go_from_bot_to_bot_thr
         EXPECT_EQ(falling() - before, c.shown ? 1 : 0);
     }
     // The copy is no sighting of its own.
-    EXPECT_EQ(bot->_pod_out->k, "кремень-1800000000");
+    EXPECT_EQ(BotTestSeam::pod_out(*bot)->k, "кремень-1800000000");
 }

@@ -163,7 +163,7 @@ TEST_F(Pager, posts_its_diary_topic_once_and_replies_in_it_later_with_encoded_qu
                                                           {"title": "Дневники", "slug": "diaries"}]})"};
     site["new"] = {200, R"({"ok": true, "t": 42})"};
     site["reply"] = {200, R"({"ok": true})"};
-    bot->_log("сделал: Пейджер");
+    bot->log("сделал: Пейджер");
     ASSERT_EQ(bot->pager()->state()["notes"].size(), 1u);
     unix_now += 1300.0;
     ASSERT_TRUE(run(60 * 5, [&] { return bot->pager()->forum_t() > 0.0; }));
@@ -180,7 +180,7 @@ TEST_F(Pager, posts_its_diary_topic_once_and_replies_in_it_later_with_encoded_qu
     EXPECT_EQ(bot->pager()->state()["diary"]["offline"], 42);
 
     // The next visit with a new note replies in the diary topic.
-    bot->_log("посадил росток у дома");
+    bot->log("посадил росток у дома");
     site_calls.clear();
     unix_now = bot->pager()->next_forum() + 1.0;
     ASSERT_TRUE(run(60 * 5, [&] { return !site_calls.empty() && site_calls.back().url.find("do=reply") != std::string::npos; }));
@@ -218,7 +218,7 @@ TEST_F(Pager, without_a_pager_the_writer_is_told_once_an_hour_and_the_mail_waits
 
 TEST_F(Pager, a_fellow_bot_that_posted_lately_puts_the_visit_off) {
     site["sections"] = {200, R"({"ok": true, "sections": [{"title": "Общее", "slug": "talk"}]})"};
-    bot->_log("посадил картошку");
+    bot->log("посадил картошку");
     engine::Json fellow = {{"name", "Тайга"}, {"role", "miner"}, {"server", "offline"}, {"planet", 0},
                            {"forum_t", unix_now + 1200.0}};
     bot->board().publish(fellow);
