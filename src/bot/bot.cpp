@@ -357,7 +357,7 @@ std::string Bot::_inv_text() const {
         Items::HULL_PLATE,   Items::HULL_BLUEPRINT, Vox::IRON_ORE,  Vox::COPPER_ORE, Vox::GOLD_ORE};
     std::string out;
     for (ItemId item : SHOWN) {
-        const int n = count(item);
+        const int n = _crafter.count(item);
         if (n <= 0) continue;
         if (!out.empty()) out += ", ";
         out += engine::strf("%s %d", std::string(Items::name_of(item)).c_str(), n);

@@ -22,6 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "bot/bot_body.h"
+#include "bot/bot_crafter.h"
 #include "bot/bot_file_writer.h"
 #include "bot/bot_foe.h"
 #include "bot/bot_frame_trace.h"
@@ -202,27 +203,9 @@ private:
     bool _door_on_path() const;
 public:
 
-    // --- crafting and tools (bot_craft.cpp)
-    static constexpr int CRAFT_WALKS_MOST = 2;
-    int count(ItemId item) const;
-    bool hold(ItemId item, int slot = 7);
-    void hold_hand();
-    ItemId tool_for(int block) const;
-    int recipe(ItemId item, ItemId input = -1) const;
-    // 0 made, 1 started (a walk is under way), 2 a material is missing
-    // (_lack), 3 cannot be made.
-    int craft_item(ItemId item);
-    int unlock_for(ItemId item);
-    engine::Node* station_node(std::string_view st) const;
-    // The material the last craft lacked.
-    ItemId lack() const { return _lack; }
-private:
-    ItemId _craft_want = -1;
-    // Walks to a station in a row that ended out of its reach.
-    int _craft_far = 0;
-    ItemId _lack = -1;
-    void _do_craft();
-public:
+    // --- crafting and tools (bot_crafter.h)
+    BotCrafter& crafter() { return _crafter; }
+    const BotCrafter& crafter() const { return _crafter; }
 
     // --- threats, radiation, hurt and death (bot_survive.cpp, bot_fight.cpp)
     engine::Node* plant_at(const GridCell& cell) const;
@@ -826,6 +809,7 @@ private:
     BotLinks _links;
     engine::Rng _rng;
     BotBody _body;
+    BotCrafter _crafter{*this};
     // Before every part that writes through it, so it goes after them.
     std::unique_ptr<BotFileWriter> _files = std::make_unique<BotFileWriter>();
     std::unique_ptr<BotPath> _pathf;
@@ -873,7 +857,6 @@ private:
     bool _want_jump = false;
     int _wiggles = 0;
     double _door_opened_t = -100.0;
-    int _unlock_depth = 0;
     // Creatures not chosen as foes until a time, by their liveness token.
     std::vector<std::pair<std::weak_ptr<const bool>, double>> _ignore_foes;
     bool _ignored(const CreatureTag& c) const;

@@ -66,12 +66,12 @@ void Bot::_do_charge(double delta) {
     const bool mine_now = sock && me && sock->charging_for() == me;
     if (!mine_now) {
         if (_charge_on || _state_t > 20.0) {
-            log(engine::strf("ячейки заряжены: %d", count(Items::ENERGY_CELL)));
+            log(engine::strf("ячейки заряжены: %d", _crafter.count(Items::ENERGY_CELL)));
             next();
             return;
         }
         if (_state_t < USE_AFTER) return;
-        const int empty = count(Items::ENERGY_CELL_EMPTY);
+        const int empty = _crafter.count(Items::ENERGY_CELL_EMPTY);
         if (me) s->use(me);
         if (sock && me && sock->charging_for() == me) {
             _charge_on = true;
@@ -91,12 +91,12 @@ bool Bot::_gun_step() {
     if (_now < _gun_next) return false;
     _gun_next = _now + 60.0;
     const ItemId gun = _gun();
-    int cells = count(Items::ENERGY_CELL) + count(Items::ENERGY_CELL_EMPTY);
+    int cells = _crafter.count(Items::ENERGY_CELL) + _crafter.count(Items::ENERGY_CELL_EMPTY);
     if (gun >= 0)
         if (auto it = _p->weapon_ammo.find(gun); it != _p->weapon_ammo.end() && it->second > 0) ++cells;
     if (cells < CELLS_WANT || gun < 0) {
         const ItemId want = cells < CELLS_WANT ? Items::ENERGY_CELL_EMPTY : Items::BLASTER;
-        switch (craft_item(want)) {
+        switch (_crafter.craft_item(want)) {
             case 0:
                 log(engine::strf("сделал: %s", std::string(Items::name_of(want)).c_str()));
                 _wants.erase(Items::CHIP);
@@ -105,21 +105,21 @@ bool Bot::_gun_step() {
             case 1:
                 return true;
             case 2:
-                if (_lack == Items::CHIP) {
+                if (_crafter.lack() == Items::CHIP) {
                     if (!_wants.contains(Items::CHIP)) _wants[Items::CHIP] = 1;
                     log_once("gun_chip", "на бластер нужна микросхема - прошу у соседей", 1800.0);
                     publish();
                     return false;
                 }
-                log_once(engine::strf("gun_lack%d", _lack),
+                log_once(engine::strf("gun_lack%d", _crafter.lack()),
                           engine::strf("на %s не хватает: %s", std::string(Items::name_of(want)).c_str(),
-                                       std::string(Items::name_of(_lack)).c_str()),
+                                       std::string(Items::name_of(_crafter.lack())).c_str()),
                           600.0);
                 return _builder->_lack_material();
             default:
                 return false;
         }
     }
-    if (count(Items::ENERGY_CELL_EMPTY) > 0) return _charge_step();
+    if (_crafter.count(Items::ENERGY_CELL_EMPTY) > 0) return _charge_step();
     return false;
 }

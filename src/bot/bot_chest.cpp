@@ -69,12 +69,12 @@ bool Bot::gun_needs(ItemId item) const {
 bool Bot::_should_store(ItemId item, const std::string& mode) const {
     if (_pager && item == BotPager::pager_id()) return false;
     if (mode == "give_rocket") {
-        if (item == Items::METAL_FRAGMENT && role() != "raider") return count(item) > 2;
+        if (item == Items::METAL_FRAGMENT && role() != "raider") return _crafter.count(item) > 2;
         return RocketRules::rocket_item(item);
     }
     if (mode == "give_wants") {
         FitRules::Give g;
-        g.carried = count(item);
+        g.carried = _crafter.count(item);
         g.wanted = _chest_job.wants.contains(item);
         g.fit_needs = fitout_needs(item);
         g.arming = gun_needs(item);
@@ -83,7 +83,7 @@ bool Bot::_should_store(ItemId item, const std::string& mode) const {
     // Rocket material waits for the explorer, fit-out material for the house.
     if (mode == "store" && (RocketRules::rocket_item(item) || fitout_needs(item))) return false;
     BotStore::Bag b;
-    b.count = count(item);
+    b.count = _crafter.count(item);
     b.food_points = _food_points();
     b.food_keep = _food_keep();
     b.arming = gun_needs(item);

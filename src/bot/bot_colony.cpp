@@ -99,7 +99,7 @@ bool Bot::_bed_elsewhere() const { return online() && _links.net->home_planet !=
 bool Bot::_camp_failed() const { return _camp_pending; }
 
 bool Bot::_camp_step() {
-    if (!in_colony() || !_bed_elsewhere() || count(ItemIds::BED) <= 0) return false;
+    if (!in_colony() || !_bed_elsewhere() || _crafter.count(ItemIds::BED) <= 0) return false;
     if (_camp_failed()) {
         if (_camp_fails >= 3) return false;
         ++_camp_fails;
@@ -148,9 +148,9 @@ GridCell Bot::_camp_cell() {
 void Bot::_place_camp_bed(const GridCell& cell) {
     // Set with the hero's own placing, as a player sets a bed; a bed still
     // in the bag afterwards means it was refused.
-    const int before = count(ItemIds::BED);
+    const int before = _crafter.count(ItemIds::BED);
     _camp_pending = true;
-    if (!hold(ItemIds::BED)) return;
+    if (!_crafter.hold(ItemIds::BED)) return;
     const auto read = [this](int f, int i, int j, int y) { return _world->get_block_ijy(f, i, j, y); };
     const GridCell floor{cell.face, cell.i, cell.j, cell.y};
     const auto dir = BotHouse::aim_place(read, _p->camera_position(), floor, 6.0);
@@ -158,7 +158,7 @@ void Bot::_place_camp_bed(const GridCell& cell) {
     _body.snap(*dir);
     _p->_update_target();
     _p->_place_block();
-    _camp_pending = count(ItemIds::BED) >= before;
+    _camp_pending = _crafter.count(ItemIds::BED) >= before;
 }
 
 namespace {

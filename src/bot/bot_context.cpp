@@ -130,7 +130,7 @@ std::string Bot::context_text() {
             if (n > 0 && bag.size() < 6) bag.push_back(engine::strf("%s %d", std::string(Items::name_of(item)).c_str(), n));
     s.push_back(bag.empty() ? std::string("в карманах пусто") : "в сумке: " + joined(bag, ", "));
     if (!_garden_beds().empty()) s.emplace_back("у дома огород с картошкой");
-    if (count(Items::PAGER) > 0) s.emplace_back("у тебя есть пейджер: почта и форум сервера");
+    if (_crafter.count(Items::PAGER) > 0) s.emplace_back("у тебя есть пейджер: почта и форум сервера");
     if (const auto& c = _requests->current())
         s.push_back(engine::strf("ты выполняешь просьбу игрока %s: %s (ещё %d мин)", c->nick.c_str(),
                                  std::string(CmdRules::what_of(c->kind)).c_str(),
@@ -139,7 +139,7 @@ std::string Bot::context_text() {
         s.push_back(engine::strf("ждёшь плату от %s: %d шт. «%s»", d->nick.c_str(), d->count,
                                  std::string(Items::name_of(d->item)).c_str()));
     if (!words.empty()) s.push_back(joined(words, ", "));
-    if (count(Items::BLASTER) > 0)
+    if (_crafter.count(Items::BLASTER) > 0)
         s.push_back(std::string("у тебя есть бластер") + (_gun_ready() ? "" : ", но нет заряженных ячеек"));
     if (_pod_target) s.emplace_back("рядом упал челнок, ты за него бьёшься");
     return joined(s, "; ");

@@ -92,13 +92,13 @@ void BotBuilder::_do_dig(double delta) {
     }
     const int block = _b.block_at(head);
     const std::string_view kind = Items::required_kind(block);
-    const ItemId tool = _b.tool_for(block);
+    const ItemId tool = _b.crafter().tool_for(block);
     if (!kind.empty() && tool < 0) {
         _b.body().mouse(false);
         const int serial = _b.serial();
         // Made on the spot (no state entered) counts as well: the next frame
         // digs with it.
-        if (_make_tool(std::string(kind)) && (_b.serial() != serial || _b.tool_for(block) >= 0)) return;
+        if (_make_tool(std::string(kind)) && (_b.serial() != serial || _b.crafter().tool_for(block) >= 0)) return;
         _b.log_once("nodig" + std::string(kind),
                      engine::strf("ОТЧЁТ: нечем копать «%s»", std::string(Vox::name(BlockId(block))).c_str()),
                      300.0);
@@ -110,8 +110,8 @@ void BotBuilder::_do_dig(double delta) {
         _b.next();
         return;
     }
-    if (tool >= 0) _b.hold(tool, 7);
-    else _b.hold_hand();
+    if (tool >= 0) _b.crafter().hold(tool, 7);
+    else _b.crafter().hold_hand();
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), head, reach());
     if (!aim) {
         _b.body().mouse(false);
@@ -243,7 +243,7 @@ bool BotBuilder::_stone_enough() {
     const OreRules::Work work = _ore_work();
     // An ore hunt digs on until it has its metal, whatever the cobble.
     if (work.ore_hunt) return false;
-    const int cobble = _b.count(Vox::COBBLE);
+    const int cobble = _b.crafter().count(Vox::COBBLE);
     if (_stone_want > 0) {
         if (cobble < _stone_want) return false;
         _stone_want = 0;
@@ -252,7 +252,7 @@ bool BotBuilder::_stone_enough() {
     if (OreRules::wants_ore(work)) return false;
     const std::map<int, int> need = _need_counts(_missing());
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
-    const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b.count(Vox::FURNACE) <= 0;
+    const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b.crafter().count(Vox::FURNACE) <= 0;
     return cobble >= OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
 }
 
@@ -265,7 +265,7 @@ void BotBuilder::_leave_pit() {
 std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
     std::vector<GridCell> out;
     // A scanner shows ore farther into the rock.
-    const int r = _b.count(ItemIds::SCANNER) > 0 ? ORE_SEEN_SCANNER : ORE_SEEN;
+    const int r = _b.crafter().count(ItemIds::SCANNER) > 0 ? ORE_SEEN_SCANNER : ORE_SEEN;
     const glm::dvec3 eye = _eye_at(cur);
     GridCell ore = NO_CELL;
     double best = 1e18;
@@ -370,12 +370,12 @@ void BotBuilder::_quarry_step() {
 // ---------------------------------------------------------------- sand
 
 bool BotBuilder::_get_sand(int n) {
-    if (_b.tool_for(Vox::SAND) < 0) {
+    if (_b.crafter().tool_for(Vox::SAND) < 0) {
         if (!_make_tool("dirt")) {
             _b.log_once("nosandtool", "ОТЧЁТ: нечем копать песок (нужна лопата)", 600.0);
             return false;
         }
-        if (_b.tool_for(Vox::SAND) < 0) return true;
+        if (_b.crafter().tool_for(Vox::SAND) < 0) return true;
     }
     if (_no_sand > 6) {
         _b.log_once("nosand", "ОТЧЁТ: песка рядом нет - окна пока без стекла", 900.0);

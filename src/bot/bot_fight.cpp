@@ -81,7 +81,7 @@ ItemId Bot::_weapon() const {
     ItemId best = -1;
     double best_speed = -1.0;
     for (const ToolRow& row : ToolRules::tools()) {
-        if (count(row.tool) <= 0) continue;
+        if (_crafter.count(row.tool) <= 0) continue;
         const double speed = row.speed > 0.0 ? row.speed : 1.0;
         if (speed > best_speed) {
             best_speed = speed;
@@ -134,13 +134,13 @@ void Bot::_do_fight(double delta) {
         return;
     }
     const ItemId weapon = _weapon();
-    if (weapon < 0 || !hold(weapon)) {
+    if (weapon < 0 || !_crafter.hold(weapon)) {
         if (!_foe.is_player()) {
             _flee_from = _foe.position();
             _set_mode("flee");
             return;
         }
-        hold_hand();
+        _crafter.hold_hand();
     }
     const glm::dvec3 up = _body.up();
     const glm::dvec3 to = _foe.position() + up * 0.9 - _p->camera_position();

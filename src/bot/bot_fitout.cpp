@@ -68,13 +68,13 @@ bool Bot::get_metal(ItemId item) {
     const ItemId ore = FitRules::ore_for(item);
     PlacedProp* furnace = _builder->_furnace();
     _metal_errand_until = _now + ORE_HUNT;
-    if (furnace && (count(ore) > 0 || !furnace->bio.empty())) {
+    if (furnace && (_crafter.count(ore) > 0 || !furnace->bio.empty())) {
         approach(furnace->position, "smelt");
         return true;
     }
     if (!furnace) return false;
-    if (tool_for(Vox::STONE) < 0 && !_builder->_make_tool("stone")) return false;
-    if (tool_for(Vox::STONE) < 0) return true;
+    if (_crafter.tool_for(Vox::STONE) < 0 && !_builder->_make_tool("stone")) return false;
+    if (_crafter.tool_for(Vox::STONE) < 0) return true;
     if (!ore_hunt())
         log(engine::strf("на обустройство дома нужен металл (%s) - иду в шахту за рудой", item_name(item).c_str()));
     _ore_until = _now + ORE_HUNT;
@@ -94,7 +94,7 @@ int Bot::brick_wanted() const {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::BRICK ? j.count : 0;
         if (const auto it = f->bio.find(Vox::BRICK); it != f->bio.end()) output = it->second;
     }
-    return FitRules::bricks_wanted(plan, count(Vox::BRICK), stoves, queued, output);
+    return FitRules::bricks_wanted(plan, _crafter.count(Vox::BRICK), stoves, queued, output);
 }
 
 bool Bot::get_brick(int n) {
@@ -106,7 +106,7 @@ bool Bot::get_brick(int n) {
         // A furnace that could not be set down is not tried again here: its
         // failure decides anew, which would come straight back to it.
         if (!place || b._props_bad.contains(place->tag)) return false;
-        if (count(Vox::FURNACE) > 0 || count(Vox::COBBLE) >= FURNACE_COBBLE) {
+        if (_crafter.count(Vox::FURNACE) > 0 || _crafter.count(Vox::COBBLE) >= FURNACE_COBBLE) {
             const int serial = _serial;
             b._start_prop(place);
             return _serial != serial;
@@ -122,7 +122,7 @@ bool Bot::get_brick(int n) {
             if (j.out == Vox::BRICK) return b._wait_furnace(furnace);
         return false;
     }
-    if (count(Vox::DIRT) < BRICK_DIRT) return b._get_dirt(std::max(n, 8));
+    if (_crafter.count(Vox::DIRT) < BRICK_DIRT) return b._get_dirt(std::max(n, 8));
     if (CraftRules::fuel_available(_p->inv.inventory) < 2) return b._get_wood();
     approach(furnace->position, "smelt");
     return true;
@@ -158,13 +158,13 @@ bool Bot::_fitout_step() {
             }
     std::map<ItemId, int> wants;
     for (const PlanProp* row : left) {
-        if (count(row->item) > 0) {
+        if (_crafter.count(row->item) > 0) {
             log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
             _builder->_start_prop(row);
             return true;
         }
         const int serial = _serial;
-        const int res = craft_item(row->item);
+        const int res = _crafter.craft_item(row->item);
         if (res == 0) {
             log(engine::strf("сделал для дома: %s", item_name(row->item).c_str()));
             enter("idle");
@@ -172,7 +172,7 @@ bool Bot::_fitout_step() {
         }
         if (res == 1) return true;
         if (res != 2) continue;
-        const ItemId lack = _lack;
+        const ItemId lack = _crafter.lack();
         if (const int ask = FitRules::ask_for(lack); ask > 0) wants[lack] += ask;
         if (lack == ItemIds::CHIP) continue;
         if (_builder->_lack_material() && _serial != serial) {
@@ -210,7 +210,7 @@ bool Bot::_supply_step() {
         if (d >= best_d) continue;
         std::map<ItemId, int> give;
         for (const auto& [item, want] : FitRules::wants_of(r))
-            if (const int spare = FitRules::spare(item, count(item), own_unfinished); spare > 0)
+            if (const int spare = FitRules::spare(item, _crafter.count(item), own_unfinished); spare > 0)
                 give[item] = std::min(spare, want);
         if (give.empty()) continue;
         best_d = d;

@@ -122,14 +122,14 @@ bool Bot::_forage_step() {
     const double f = _p->hunger();
     if (f < 10.0 && _take_food_from_chests()) return true;
     // Felling an apple tree brings its apples down (bot_trees.cpp).
-    if (tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->_no_apple_until) {
+    if (_crafter.tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->_no_apple_until) {
         _builder->_tree_apple = true;
         enter("seek_tree");
         return true;
     }
     // Raw meat is eaten only when starving and is no food point: a bot that
     // already carries some would hunt again and again for food it keeps.
-    const bool has_raw = count(ItemIds::RAW_CHICKEN) > 0 || count(ItemIds::RAW_BEEF) > 0;
+    const bool has_raw = _crafter.count(ItemIds::RAW_CHICKEN) > 0 || _crafter.count(ItemIds::RAW_BEEF) > 0;
     if (f < 14.0 && _food_points() < 6 && !has_raw) {
         if (BotFoe chicken = _nearest_chicken(_p->position_d(), CHICKEN_R); chicken.valid()) {
             _foe.clear();
@@ -193,7 +193,7 @@ void Bot::_do_forage(double delta) {
     if (hunting) {
         _builder->_tree_at = _food_mob.position();
         const ItemId weapon = _weapon();
-        if (weapon >= 0) hold(weapon);
+        if (weapon >= 0) _crafter.hold(weapon);
         _strike_food(_food_mob.strikeable(), _food_mob.position() + u * 0.2, delta, 8.0, 4.0);
         const glm::dvec3 flat = flat_of(_food_mob.position() - _p->camera_position(), u);
         _body.key(engine::Key::W, glm::length(flat) > STRIKE_NEAR);
@@ -210,7 +210,7 @@ void Bot::_do_forage(double delta) {
             return;
         }
         _body.key(engine::Key::W, false);
-        hold_hand();
+        _crafter.hold_hand();
         _strike_food(mushroom, mushroom->object_position(), delta, 6.0, 3.0);
         return;
     }

@@ -116,7 +116,7 @@ void Bot::_do_harvest(double delta) {
     }
     _body.key(engine::Key::W, false);
     // A shovel digs three potatoes out of a ripe plant, a hand two.
-    if (count(Items::SHOVEL_IRON) <= 0 || !hold(Items::SHOVEL_IRON)) hold_hand();
+    if (_crafter.count(Items::SHOVEL_IRON) <= 0 || !_crafter.hold(Items::SHOVEL_IRON)) _crafter.hold_hand();
     const bool aimed = _body.turn_aim(to, delta);
     const HandProp* target = _p->hands() ? _p->hands()->reach().pod_in_reach() : nullptr;
     _body.mouse(aimed && target == static_cast<const HandProp*>(plant));
@@ -146,7 +146,7 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
         else if (blk == Vox::GRASS || blk == Vox::DIRT) to_till.push_back(bed);
     }
     if (empty.empty() && to_till.empty()) return false;
-    if (count(Items::POTATO) <= 0) {
+    if (_crafter.count(Items::POTATO) <= 0) {
         // Seed from a ripe plant about: the farmer looks farther.
         engine::Node* wild = _ripe_potato(_p->position_d(), farmer ? 150.0 : 60.0);
         if (!wild) return false;
@@ -169,9 +169,9 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
         start("plant", Items::POTATO, empty.front());
         return true;
     }
-    if (count(Items::HOE) <= 0) {
+    if (_crafter.count(Items::HOE) <= 0) {
         const int serial = _serial;
-        const int res = craft_item(Items::HOE);
+        const int res = _crafter.craft_item(Items::HOE);
         if (res == 1) return true;
         if (res == 2) return b._lack_material() && _serial != serial;
         if (res == 3) return false;

@@ -70,12 +70,12 @@ bool BotBuilder::_get_material(int block, int n) {
         case Vox::GLASS: return _get_glass(n);
         case Vox::BRICK: return _b.get_brick(n);
         case Vox::STONE_BRICK: {
-            if (_b.count(Vox::COBBLE) < 4) return _get_stone(std::max(n, 4));
-            const int res = _b.craft_item(Vox::STONE_BRICK);
+            if (_b.crafter().count(Vox::COBBLE) < 4) return _get_stone(std::max(n, 4));
+            const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
             if (res == 1) return true;
             if (res != 0) return false;
-            while (_b.count(Vox::STONE_BRICK) < n && _b.count(Vox::COBBLE) >= 4 &&
-                   _b.craft_item(Vox::STONE_BRICK) == 0) {
+            while (_b.crafter().count(Vox::STONE_BRICK) < n && _b.crafter().count(Vox::COBBLE) >= 4 &&
+                   _b.crafter().craft_item(Vox::STONE_BRICK) == 0) {
             }
             _b.enter("idle");
             return true;
@@ -85,12 +85,12 @@ bool BotBuilder::_get_material(int block, int n) {
 }
 
 bool BotBuilder::_get_wood() {
-    if (_b.tool_for(Vox::LOG) < 0) {
+    if (_b.crafter().tool_for(Vox::LOG) < 0) {
         if (!_make_tool("wood")) {
             _b.log_once("nowoodtool", "ОТЧЁТ: нечем рубить деревья (нет острого камня или топора)", 600.0);
             return false;
         }
-        if (_b.tool_for(Vox::LOG) < 0) return true;
+        if (_b.crafter().tool_for(Vox::LOG) < 0) return true;
     }
     // Wood, not apples: any tree will do.
     _tree_apple = false;
@@ -101,10 +101,10 @@ bool BotBuilder::_get_wood() {
 bool BotBuilder::_make_tool(const std::string& work) {
     ItemId tool = -1;
     if (work == "wood") {
-        if (_b.count(ItemIds::METAL_FRAGMENT) > 0 || _b.count(ItemIds::IRON_INGOT) > 0) tool = ItemIds::AXE_IRON;
-        else if (_b.count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
+        if (_b.crafter().count(ItemIds::METAL_FRAGMENT) > 0 || _b.crafter().count(ItemIds::IRON_INGOT) > 0) tool = ItemIds::AXE_IRON;
+        else if (_b.crafter().count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
     } else if (work == "stone") {
-        if (_b.count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
+        if (_b.crafter().count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
     } else if (work == "dirt") {
         tool = ItemIds::SHOVEL_IRON;
     }
@@ -128,13 +128,13 @@ bool BotBuilder::_make_tool(const std::string& work) {
         _b.enter("walk");
         return true;
     }
-    if (!fits_when_made(*p, tool, _b.recipe(tool))) return false;
-    const int res = _b.craft_item(tool);
+    if (!fits_when_made(*p, tool, _b.crafter().recipe(tool))) return false;
+    const int res = _b.crafter().craft_item(tool);
     if (res == 0) {
         _b.log(engine::strf("сделал: %s", std::string(Items::name_of(tool)).c_str()));
         return true;
     }
-    if (res == 2 && _b.lack() != ItemIds::METAL_FRAGMENT) return _lack_material();
+    if (res == 2 && _b.crafter().lack() != ItemIds::METAL_FRAGMENT) return _lack_material();
     return res == 1;
 }
 
@@ -161,17 +161,17 @@ BeachStone* BotBuilder::_beach_stone(double r) const {
 }
 
 bool BotBuilder::_get_stone(int n) {
-    _stone_want = std::min(std::max(_stone_want, _b.count(Vox::COBBLE) + std::max(n, 1)), STONE_WANT_MAX);
-    if (_b.tool_for(Vox::COBBLE) < 0) {
+    _stone_want = std::min(std::max(_stone_want, _b.crafter().count(Vox::COBBLE) + std::max(n, 1)), STONE_WANT_MAX);
+    if (_b.crafter().tool_for(Vox::COBBLE) < 0) {
         if (!_make_tool("stone")) {
             _b.log_once("nostonetool", "ОТЧЁТ: нечем добывать камень (нужен острый камень)", 600.0);
             return false;
         }
-        if (_b.tool_for(Vox::COBBLE) < 0) return true;
+        if (_b.crafter().tool_for(Vox::COBBLE) < 0) return true;
     }
-    if (_b.tool_for(Vox::DIRT) < 0) {
+    if (_b.crafter().tool_for(Vox::DIRT) < 0) {
         const int serial = _b.serial();
-        if (_make_tool("dirt") && _b.tool_for(Vox::DIRT) < 0 && _b.serial() != serial) return true;
+        if (_make_tool("dirt") && _b.crafter().tool_for(Vox::DIRT) < 0 && _b.serial() != serial) return true;
     }
     if (!_quarry || _quarry->done) {
         if (!_quarry_new(_b.role() == "miner")) {
@@ -184,12 +184,12 @@ bool BotBuilder::_get_stone(int n) {
 }
 
 bool BotBuilder::_get_dirt(int n) {
-    if (_b.tool_for(Vox::DIRT) < 0) {
+    if (_b.crafter().tool_for(Vox::DIRT) < 0) {
         if (!_make_tool("dirt")) {
             _b.log_once("nodirttool", "ОТЧЁТ: нечем копать землю (нужна лопата)", 600.0);
             return false;
         }
-        if (_b.tool_for(Vox::DIRT) < 0) return true;
+        if (_b.crafter().tool_for(Vox::DIRT) < 0) return true;
     }
     const auto cells = _surface_cells([](int b) { return b == Vox::GRASS || b == Vox::DIRT; }, DIRT_R,
                                       std::min(n, DIRT_AT_ONCE));

@@ -129,9 +129,9 @@ void Bot::_do_recover(double delta) {
             _body.mouse(false);
             return;
         }
-        const ItemId tool = tool_for(blk);
-        if (tool >= 0) hold(tool);
-        else hold_hand();
+        const ItemId tool = _crafter.tool_for(blk);
+        if (tool >= 0) _crafter.hold(tool);
+        else _crafter.hold_hand();
         _body.key(engine::Key::W, false);
         const glm::dvec3 to = cell_centre(_rec_dig) - cam;
         const bool aimed = _body.turn_aim(to, delta);

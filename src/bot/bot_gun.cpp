@@ -31,8 +31,8 @@ glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * 
 }  // namespace
 
 ItemId Bot::_gun() const {
-    if (count(Items::RIFLE) > 0) return Items::RIFLE;
-    if (count(Items::BLASTER) > 0) return Items::BLASTER;
+    if (_crafter.count(Items::RIFLE) > 0) return Items::RIFLE;
+    if (_crafter.count(Items::BLASTER) > 0) return Items::BLASTER;
     return -1;
 }
 
@@ -40,7 +40,7 @@ bool Bot::_gun_ready() const {
     const ItemId g = _gun();
     if (g < 0 || !_p) return false;
     const auto it = _p->weapon_ammo.find(g);
-    return (it != _p->weapon_ammo.end() && it->second > 0) || count(Items::ENERGY_CELL) > 0;
+    return (it != _p->weapon_ammo.end() && it->second > 0) || _crafter.count(Items::ENERGY_CELL) > 0;
 }
 
 BotFoe Bot::_body_of(int peer) const {
@@ -172,7 +172,7 @@ void Bot::_do_gun(double delta) {
 
 void Bot::_gun_fight(double delta, double d) {
     const ItemId gun = _gun();
-    if (gun < 0 || !hold(gun)) {
+    if (gun < 0 || !_crafter.hold(gun)) {
         _gun_sub = "flee";
         return;
     }

@@ -287,9 +287,9 @@ bool BotBuilder::_supported(const GridCell& c) const {
 }
 
 bool BotBuilder::_have_block(int block) const {
-    if (block == Vox::COBBLE) return _b.count(Vox::COBBLE) > 2;
-    if (block == Vox::PLANKS) return _b.count(Vox::PLANKS) > 0 || _b.count(Vox::LOG) > 0;
-    return _b.count(ItemId(block)) > 0;
+    if (block == Vox::COBBLE) return _b.crafter().count(Vox::COBBLE) > 2;
+    if (block == Vox::PLANKS) return _b.crafter().count(Vox::PLANKS) > 0 || _b.crafter().count(Vox::LOG) > 0;
+    return _b.crafter().count(ItemId(block)) > 0;
 }
 
 bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
@@ -316,11 +316,11 @@ void BotBuilder::_prepare_blocks() {
     Player* p = _b.player();
     if (!p) return;
     const std::map<int, int> need = _need_counts(_missing());
-    int shortfall = (need.contains(Vox::PLANKS) ? need.at(Vox::PLANKS) : 0) - _b.count(Vox::PLANKS);
+    int shortfall = (need.contains(Vox::PLANKS) ? need.at(Vox::PLANKS) : 0) - _b.crafter().count(Vox::PLANKS);
     const int reserve = need.contains(Vox::LOG) ? need.at(Vox::LOG) : 0;
-    const int recipe = _b.recipe(Vox::PLANKS, Vox::LOG);
-    while (shortfall > 0 && _b.count(Vox::LOG) > reserve && recipe >= 0) {
-        if (!p->try_craft(_b.recipe(Vox::PLANKS, Vox::LOG))) break;
+    const int recipe = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
+    while (shortfall > 0 && _b.crafter().count(Vox::LOG) > reserve && recipe >= 0) {
+        if (!p->try_craft(_b.crafter().recipe(Vox::PLANKS, Vox::LOG))) break;
         ++_b.stats["crafted"];
         shortfall -= 4;
     }
@@ -417,8 +417,8 @@ bool BotBuilder::_build_step() {
     if (_bp.yard) {
         const PlanProp* table = _prop_by_tag("table");
         if (table && !_prop_at(table->cell, Vox::TABLE) && !_props_bad.contains("table") &&
-            _b.count(Vox::TABLE) > 0) {
-            engine::Node* near = _b.station_node("table");
+            _b.crafter().count(Vox::TABLE) > 0) {
+            engine::Node* near = _b.crafter().station_node("table");
             const bool near_home =
                 near && glm::distance(static_cast<PlacedProp*>(near)->position, _home_center()) <= 18.0;
             if (!near_home) {

@@ -78,7 +78,7 @@ BotPager::~BotPager() = default;
 
 int BotPager::pager_id() { return ItemIds::PAGER; }
 
-bool BotPager::has_pager() const { return supported() && _bot.count(pager_id()) > 0; }
+bool BotPager::has_pager() const { return supported() && _bot.crafter().count(pager_id()) > 0; }
 
 double BotPager::forum_t() const { return double(int_of(_state, "forum_t")); }
 

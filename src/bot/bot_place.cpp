@@ -92,8 +92,8 @@ void BotBuilder::_do_build(double) {
         _b.next();
         return;
     }
-    if (_planned(pick) == Vox::PLANKS && _b.count(Vox::PLANKS) <= 0) {
-        const int k = _b.recipe(Vox::PLANKS, Vox::LOG);
+    if (_planned(pick) == Vox::PLANKS && _b.crafter().count(Vox::PLANKS) <= 0) {
+        const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
         if (k >= 0 && p->try_craft(k)) ++_b.stats["crafted"];
     }
     if (pick != _last_cell) {
@@ -199,10 +199,10 @@ void BotBuilder::_do_aim(double delta) {
         return;
     }
     const int block = _planned(_cell);
-    if (!_b.hold(ItemId(block))) {
-        const int k = _b.recipe(Vox::PLANKS, Vox::LOG);
-        if (!(block == Vox::PLANKS && _b.count(Vox::LOG) > 0 && k >= 0 && p->try_craft(k) &&
-              _b.hold(ItemId(block)))) {
+    if (!_b.crafter().hold(ItemId(block))) {
+        const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
+        if (!(block == Vox::PLANKS && _b.crafter().count(Vox::LOG) > 0 && k >= 0 && p->try_craft(k) &&
+              _b.crafter().hold(ItemId(block)))) {
             _b.next();
             return;
         }
@@ -287,16 +287,16 @@ void BotBuilder::_start_prop(const PlanProp* record) {
         _b.next();
         return;
     }
-    if (_b.count(record->item) <= 0) {
+    if (_b.crafter().count(record->item) <= 0) {
         const int serial = _b.serial();
-        const int res = _b.craft_item(record->item);
+        const int res = _b.crafter().craft_item(record->item);
         if (res == 1) return;
         if (res == 2) {
             if (_lack_material() && _b.serial() != serial) return;
             _props_bad.insert(record->tag);
             _b.log(engine::strf("ОТЧЁТ: не из чего сделать «%s» (нет «%s»)",
                                  std::string(Items::name_of(record->item)).c_str(),
-                                 std::string(Items::name_of(_b.lack())).c_str()));
+                                 std::string(Items::name_of(_b.crafter().lack())).c_str()));
             _b.next();
             return;
         }
@@ -325,11 +325,11 @@ void BotBuilder::_start_prop(const PlanProp* record) {
 bool BotBuilder::_lack_material() {
     if (_lack_depth >= 4) return false;
     ++_lack_depth;
-    const ItemId lack = _b.lack();
+    const ItemId lack = _b.crafter().lack();
     bool out = false;
     if (lack == Vox::STONE_BRICK) {
-        if (_b.count(Vox::COBBLE) >= 4) {
-            const int res = _b.craft_item(Vox::STONE_BRICK);
+        if (_b.crafter().count(Vox::COBBLE) >= 4) {
+            const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
             if (res == 0) _b.enter("idle");
             out = res == 0 || res == 1;
         } else {
@@ -337,7 +337,7 @@ bool BotBuilder::_lack_material() {
         }
     } else if (lack == Vox::METAL_BLOCK) {
         // The fragments an explorer keeps back for its launch pad become its blocks here.
-        const int res = _b.craft_item(Vox::METAL_BLOCK);
+        const int res = _b.crafter().craft_item(Vox::METAL_BLOCK);
         if (res == 0) _b.enter("idle");
         out = res == 0 || res == 1;
     } else if (lack == Vox::LOG || lack == Vox::PLANKS || lack == ItemIds::STICK) {
@@ -345,7 +345,7 @@ bool BotBuilder::_lack_material() {
     } else if (lack == Vox::COBBLE) {
         out = _get_stone(8);
     } else if (lack == Vox::GLASS) {
-        out = _get_glass(_b.count(Vox::GLASS) + 1);
+        out = _get_glass(_b.crafter().count(Vox::GLASS) + 1);
     } else if (lack == Vox::SAND) {
         out = _get_sand(4);
     } else if (lack == Vox::DIRT) {
@@ -360,7 +360,7 @@ bool BotBuilder::_lack_material() {
     } else if (lack == ItemIds::SILICON_WAFER || lack == ItemIds::SILICON || lack == ItemIds::CHARCOAL) {
         out = _b.station_make(lack);
     } else if (lack == ItemIds::COPPER_WIRE) {
-        const int res = _b.craft_item(ItemIds::COPPER_WIRE);
+        const int res = _b.crafter().craft_item(ItemIds::COPPER_WIRE);
         if (res == 0) _b.enter("idle");
         out = res == 0 || res == 1 || (res == 2 && _lack_material());
     }
@@ -473,13 +473,13 @@ void BotBuilder::_do_use(double delta) {
         }
         return;
     }
-    if (_b.count(_use->item) <= 0 && _use->pressed > -100.0) {
+    if (_b.crafter().count(_use->item) <= 0 && _use->pressed > -100.0) {
         if (_b.state_time() - _use->pressed < USE_LAST_WAIT) return;
         if (_prop_near_cell(_use->cell, _use->item)) _use_success();
         else _use_fail(engine::strf("нет «%s»", std::string(Items::name_of(_use->item)).c_str()));
         return;
     }
-    if (!_b.hold(_use->item)) {
+    if (!_b.crafter().hold(_use->item)) {
         _use_fail(engine::strf("нет «%s»", std::string(Items::name_of(_use->item)).c_str()));
         return;
     }

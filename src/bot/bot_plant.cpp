@@ -94,7 +94,7 @@ GridCell Bot::_plant_spot() {
 }
 
 bool Bot::_plant_step() {
-    if (!_p || count(ItemIds::SAPLING) <= 0 || _night()) return false;
+    if (!_p || _crafter.count(ItemIds::SAPLING) <= 0 || _night()) return false;
     GridCell target = _stump_spot();
     if (target == BotPath::NO_CELL && _builder->has_site() && (!in_colony() || !_builder->_home.blocks.empty()))
         target = _plant_spot();
@@ -130,7 +130,7 @@ void Bot::_plant_over(bool mark) {
 
 void Bot::_do_plant(double delta) {
     if (_sap_cell == BotPath::NO_CELL) return next();
-    const int have = count(ItemIds::SAPLING);
+    const int have = _crafter.count(ItemIds::SAPLING);
     if (_sap_had < 0) _sap_had = have;
     if (have < _sap_had) {
         log("посадил росток - вырастет дерево");
@@ -140,7 +140,7 @@ void Bot::_do_plant(double delta) {
     if (have <= 0) return _plant_over(false);
     if (_state_t > PLANT_LIMIT || block_at(_sap_cell) != Vox::AIR) return _plant_over(true);
     _body.key(engine::Key::W, false);
-    if (!hold(ItemIds::SAPLING)) return _plant_over(false);
+    if (!_crafter.hold(ItemIds::SAPLING)) return _plant_over(false);
     const glm::dvec3 aim = cell_centre(_sap_cell) - glm::normalize(cell_centre(_sap_cell)) * PLANT_AIM_DOWN - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
     _body.snap(aim);

@@ -112,7 +112,7 @@ int BotRequests::food_points() const {
 int BotRequests::food_keep() const { return _bot.role() == "farmer" ? 6 : 10; }
 
 int BotRequests::spare(ItemId item) {
-    const int have = _bot.count(item);
+    const int have = _bot.crafter().count(item);
     if (have <= 0 || is_keep_all(item)) return 0;
     // What the guns, the house's fit-out or (for an explorer) the rocket will use is not to spare.
     if (_bot.gun_needs(item) || _bot.fitout_needs(item) ||
@@ -207,7 +207,7 @@ CmdFacts BotRequests::facts(int peer, const BotCommand& c) {
                 best = int(Items::food_value(item));
                 f.food_item = item;
             }
-    f.pieces = [this](ItemId item) { return _bot.count(item); };
+    f.pieces = [this](ItemId item) { return _bot.crafter().count(item); };
     f.spare = [this](ItemId item) { return spare(item); };
     f.name = item_name;
     // The price: the first wish, else potatoes for a hungry bot, else fragments.
@@ -239,7 +239,7 @@ void BotRequests::cmd_apply(int peer, const std::string& nick, const BotCommand&
         deal.d = d;
         deal.item = d.price_item;
         deal.count = d.price_count;
-        deal.base = _bot.count(d.price_item);
+        deal.base = _bot.crafter().count(d.price_item);
         deal.until = _bot.now() + DEAL_TIME;
         _deal = deal;
         _bot.log(engine::strf("%s просит: %s - прошу плату %s", who, d.what.c_str(), d.price.c_str()));
@@ -268,7 +268,7 @@ void BotRequests::cmd_apply(int peer, const std::string& nick, const BotCommand&
     r.until = r.t0 + (c.kind == "flee" ? FLEE_TIME : CMD_TIME);
     r.item = CmdRules::item_of(c, facts(peer, c).food_item);
     r.count = d.n > 0 ? d.n : std::clamp(c.count, 0, BotCommand::MAX_COUNT);
-    r.base = r.item >= 0 ? _bot.count(r.item) : 0;
+    r.base = r.item >= 0 ? _bot.crafter().count(r.item) : 0;
     _cmd = r;
     if (voice) voice->end_hold();
     _lost_t = 0.0;
@@ -440,7 +440,7 @@ bool BotRequests::step() {
 bool BotRequests::deal_step() {
     if (!_deal) return false;
     Deal& d = *_deal;
-    if (_bot.count(d.item) >= d.base + d.count) {
+    if (_bot.crafter().count(d.item) >= d.base + d.count) {
         const Deal paid = d;
         _deal.reset();
         rel_add(paid.nick, 1.0, "paid");
@@ -479,7 +479,7 @@ bool BotRequests::work(const std::string& kind) {
         r.count = 8;
     }
     const std::string name = r.item >= 0 ? item_name(r.item) : std::string("это");
-    const int have = r.item >= 0 ? _bot.count(r.item) : 0;
+    const int have = r.item >= 0 ? _bot.crafter().count(r.item) : 0;
     const bool enough =
         r.item >= 0 && have >= r.count && (kind == "bring" || have >= r.base + r.count || spare(r.item) >= r.count);
     if (enough || _bot.now() - r.t0 > WORK_TIME) {
@@ -499,17 +499,17 @@ bool BotRequests::deliver(ItemId item, int n) {
     Player* p = _bot.player();
     const Request r = *_cmd;
     const auto asker = peer_entry(r.peer);
-    if (!p || !asker || item < 0 || _bot.count(item) <= 0) {
+    if (!p || !asker || item < 0 || _bot.crafter().count(item) <= 0) {
         end("отдать не вышло");
         return false;
     }
     if (glm::distance(asker->pos, p->position_d()) > 3.0) return walk_to(asker->pos, 2.2);
     const glm::dvec3 dir = flat(asker->pos - p->position_d(), _bot.body().up());
     if (glm::length(dir) > 0.1) _bot.body().snap(glm::normalize(dir));
-    n = std::min(n, _bot.count(item));
-    const int before = _bot.count(item);
+    n = std::min(n, _bot.crafter().count(item));
+    const int before = _bot.crafter().count(item);
     give_to(item, n);
-    const int given = before - _bot.count(item);
+    const int given = before - _bot.crafter().count(item);
     if (given <= 0) {
         end("отдать не вышло");
         return false;
@@ -524,7 +524,7 @@ bool BotRequests::deliver(ItemId item, int n) {
 void BotRequests::give_to(ItemId item, int n) {
     Player* p = _bot.player();
     World* w = _bot.world();
-    if (!p || !w || n <= 0 || _bot.count(item) <= 0) return;
+    if (!p || !w || n <= 0 || _bot.crafter().count(item) <= 0) return;
     ItemId kind = item;
     if (item == Vox::LOG || item == Vox::PLANKS || is_wood(item)) {
         const bool logs = std::find(Vox::ALL_LOGS.begin(), Vox::ALL_LOGS.end(), item) != Vox::ALL_LOGS.end();

@@ -110,8 +110,8 @@ bool Bot::_rocket_step() {
     if (!cell) return false;
     // Ore and spare fragments become ingots first, at most every 20 s.
     if (const auto furnace = _furnace_pos(); furnace && _now >= _pad_t) {
-        const bool ore = count(Vox::IRON_ORE) + count(Vox::COPPER_ORE) + count(Vox::GOLD_ORE) > 0;
-        const bool frags = count(ItemIds::METAL_FRAGMENT) >= OreRules::FRAGMENTS_PER_INGOT + frag_keep(pad) &&
+        const bool ore = _crafter.count(Vox::IRON_ORE) + _crafter.count(Vox::COPPER_ORE) + _crafter.count(Vox::GOLD_ORE) > 0;
+        const bool frags = _crafter.count(ItemIds::METAL_FRAGMENT) >= OreRules::FRAGMENTS_PER_INGOT + frag_keep(pad) &&
                            rocket_iron_short(pad) > 0;
         if (_furnace_output() || ore || frags) {
             _pad_t = _now + 20.0;
@@ -123,7 +123,7 @@ bool Bot::_rocket_step() {
     const Inventory missing = RocketRules::pad_short(pad->bio);
     if (_pad_parts(missing)) return true;
     for (const auto& [item, n] : missing)
-        if (count(item) > 0) {
+        if (_crafter.count(item) > 0) {
             _pad_job = "load";
             approach(pad->position, "pad");
             return true;
@@ -140,12 +140,12 @@ RocketRules::Raw Bot::_rocket_raw(const PlacedProp* pad) const {
     const auto pre = Items::prerequisites(ItemIds::HULL_PLATE);
     const bool blueprint = std::find(pre.begin(), pre.end(), ItemIds::HULL_BLUEPRINT) != pre.end() &&
                            !made.is_crafted(ItemIds::HULL_BLUEPRINT);
-    return RocketRules::raw(parts, pad || count(ItemIds::LAUNCH_PAD) > 0, [this](ItemId i) { return count(i); },
+    return RocketRules::raw(parts, pad || _crafter.count(ItemIds::LAUNCH_PAD) > 0, [this](ItemId i) { return _crafter.count(i); },
                             made.is_crafted(ItemIds::GOLD_INGOT), blueprint);
 }
 
 int Bot::frag_keep(const PlacedProp* pad) const {
-    return RocketRules::frag_keep(pad || count(ItemIds::LAUNCH_PAD) > 0, count(Vox::METAL_BLOCK));
+    return RocketRules::frag_keep(pad || _crafter.count(ItemIds::LAUNCH_PAD) > 0, _crafter.count(Vox::METAL_BLOCK));
 }
 
 int Bot::rocket_iron_short(const PlacedProp* pad) const {
@@ -190,7 +190,7 @@ std::optional<GridCell> Bot::_pad_cell() const {
 }
 
 bool Bot::_pad_make(const GridCell& cell) {
-    if (count(ItemIds::LAUNCH_PAD) > 0) {
+    if (_crafter.count(ItemIds::LAUNCH_PAD) > 0) {
         // A pad that failed to stand before is tried again with each new decision.
         _builder->_props_bad.erase("pad");
         const PlanProp row{ItemIds::LAUNCH_PAD, cell, BotBuilder::NO_CELL, "pad", false, {}};
@@ -198,30 +198,31 @@ bool Bot::_pad_make(const GridCell& cell) {
         return true;
     }
     const int serial = _serial;
-    const int res = craft_item(ItemIds::LAUNCH_PAD);
+    const int res = _crafter.craft_item(ItemIds::LAUNCH_PAD);
     if (res == 0) {
         log("сделал космодром");
         enter("idle");
         return true;
     }
     if (res == 1) return true;
-    if (res == 2 && (_lack == Vox::STONE_BRICK || _lack == Vox::METAL_BLOCK || _lack == Vox::COBBLE || wood(_lack)))
+    const ItemId lack = _crafter.lack();
+    if (res == 2 && (lack == Vox::STONE_BRICK || lack == Vox::METAL_BLOCK || lack == Vox::COBBLE || wood(lack)))
         return _builder->_lack_material() && _serial != serial;
     return false;
 }
 
 bool Bot::_pad_parts(const Inventory& missing) {
     for (ItemId part : PAD_PARTS) {
-        for (int k = 0; k < PARTS_PER_STEP && count(part) < count_of(missing, part); ++k) {
-            const int before = count(part);
+        for (int k = 0; k < PARTS_PER_STEP && _crafter.count(part) < count_of(missing, part); ++k) {
+            const int before = _crafter.count(part);
             const int serial = _serial;
-            const int res = craft_item(part);
-            if (res == 0 && count(part) > before) {
+            const int res = _crafter.craft_item(part);
+            if (res == 0 && _crafter.count(part) > before) {
                 log(engine::strf("сделал для ракеты: %s", std::string(Items::name_of(part)).c_str()));
                 continue;
             }
             if (res == 1) return true;
-            if (res == 2 && wood(_lack) && _builder->_lack_material() && _serial != serial) return true;
+            if (res == 2 && wood(_crafter.lack()) && _builder->_lack_material() && _serial != serial) return true;
             break;
         }
     }
@@ -319,7 +320,7 @@ bool Bot::_rocket_deliver_step() {
         start_chest_job(*_home_chest(), "take_rocket");
         return true;
     }
-    const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return count(i); });
+    const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _crafter.count(i); });
     if (!d.worth()) return false;
     log(engine::strf("несу исследователю для ракеты: %d", d.count));
     start_chest_job(*r->chest, "give_rocket");

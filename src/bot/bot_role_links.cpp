@@ -97,9 +97,9 @@ Bot::ToolReady Bot::_stone_tool() {
     // A tool it can make counts: the making starts here. Making may instead
     // start an errand (a walk to a beach stone or the shore), which is the
     // frame's work then.
-    if (tool_for(Vox::STONE) >= 0) return ToolReady::IN_BAG;
+    if (_crafter.tool_for(Vox::STONE) >= 0) return ToolReady::IN_BAG;
     if (!_builder->_make_tool("stone")) return ToolReady::NONE;
-    return tool_for(Vox::STONE) >= 0 ? ToolReady::IN_BAG : ToolReady::ERRAND;
+    return _crafter.tool_for(Vox::STONE) >= 0 ? ToolReady::IN_BAG : ToolReady::ERRAND;
 }
 bool Bot::_quarry_open() const { return _builder->_quarry && !_builder->_quarry->done; }
 bool Bot::_quarry_new(bool deep) { return _builder->_quarry_new(deep); }

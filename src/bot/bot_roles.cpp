@@ -124,8 +124,8 @@ void Bot::_role_builder() {
 // ---------------------------------------------------------------- warrior
 
 void Bot::_role_warrior() {
-    if (count(ItemIds::AXE_IRON) <= 0 && (count(ItemIds::METAL_FRAGMENT) > 0 || count(ItemIds::IRON_INGOT) > 0)) {
-        const int r = craft_item(ItemIds::AXE_IRON);
+    if (_crafter.count(ItemIds::AXE_IRON) <= 0 && (_crafter.count(ItemIds::METAL_FRAGMENT) > 0 || _crafter.count(ItemIds::IRON_INGOT) > 0)) {
+        const int r = _crafter.craft_item(ItemIds::AXE_IRON);
         if (r == 0) log("сделал топор - теперь есть чем драться");
         else if (r == 1) return;
     }
@@ -142,7 +142,7 @@ void Bot::_role_warrior() {
 // ---------------------------------------------------------------- miner
 
 void Bot::_role_miner() {
-    const int ores = count(Vox::IRON_ORE) + count(Vox::COPPER_ORE) + count(Vox::GOLD_ORE);
+    const int ores = _crafter.count(Vox::IRON_ORE) + _crafter.count(Vox::COPPER_ORE) + _crafter.count(Vox::GOLD_ORE);
     if (const auto furnace = _furnace_pos(); furnace && (ores >= 3 || _furnace_output())) {
         _smelt_at(*furnace);
         return;
@@ -242,7 +242,7 @@ int Bot::_newcomer() {
 }
 
 ItemId Bot::_best_spare_food() {
-    return RoleRules::spare_food(_food_points(), [this](ItemId i) { return count(i); });
+    return RoleRules::spare_food(_food_points(), [this](ItemId i) { return _crafter.count(i); });
 }
 
 void Bot::_do_greet(double delta) {

@@ -26,7 +26,7 @@ constexpr int PILLAR_MATERIALS[] = {Vox::DIRT, Vox::COBBLE, Vox::PLANKS};
 
 int BotBuilder::_pillar_block() const {
     for (int b : PILLAR_MATERIALS)
-        if (_b.count(ItemId(b)) >= 2) return b;
+        if (_b.crafter().count(ItemId(b)) >= 2) return b;
     return -1;
 }
 
@@ -140,7 +140,7 @@ void BotBuilder::_do_pillar(double delta) {
         if (pl.jumped && pl.t - pl.landed_t > 0.6) pl.jumped = false;
         if (!pl.jumped) {
             const int mat = _pillar_block();
-            if (mat < 0 || !_b.hold(ItemId(mat))) {
+            if (mat < 0 || !_b.crafter().hold(ItemId(mat))) {
                 _pillar_bad.insert(pl.target);
                 _pillar.reset();
                 _b.enter("build");

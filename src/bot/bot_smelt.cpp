@@ -37,7 +37,7 @@ void BotBuilder::_do_smelt(double) {
     if (!p) return;
     _b.body().key(engine::Key::W, false);
     if (!p->stations_near().furnace) {
-        auto* f = static_cast<PlacedProp*>(_b.station_node("furnace"));
+        auto* f = static_cast<PlacedProp*>(_b.crafter().station_node("furnace"));
         const double d = f ? glm::distance(f->position, p->position_d()) : -1.0;
         _b.log_once("nofurnace", engine::strf("ОТЧЁТ: не подойти к печи (%.1f м)", d));
         ++_smelt_fail;
@@ -45,7 +45,7 @@ void BotBuilder::_do_smelt(double) {
         return;
     }
     _smelt_fail = 0;
-    if (auto* f = static_cast<PlacedProp*>(_b.station_node("furnace"))) p->take_station_output(f);
+    if (auto* f = static_cast<PlacedProp*>(_b.crafter().station_node("furnace"))) p->take_station_output(f);
     // The wants are read once, with the furnace's own jobs counted off;
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();
@@ -53,22 +53,22 @@ void BotBuilder::_do_smelt(double) {
     const int glass = _glass_wanted(), bricks = _b.brick_wanted();
     const int iron = work.rocket_busy ? _b.rocket_iron_short(pad) : 0;
     const int keep = work.rocket_busy ? _b.frag_keep(pad) : 0;
-    const auto carried = [this](ItemId item) { return _b.count(item); };
+    const auto carried = [this](ItemId item) { return _b.crafter().count(item); };
     int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
         const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep, iron - iron_queued};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
         if (!job) break;
         if (CraftRules::fuel_available(p->inv.inventory) < 1) {
-            const int k = _b.recipe(Vox::PLANKS, Vox::LOG);
-            if (_b.count(Vox::LOG) <= 0 || k < 0 || !p->try_craft(k)) break;
+            const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
+            if (_b.crafter().count(Vox::LOG) <= 0 || k < 0 || !p->try_craft(k)) break;
         }
-        const int k = _b.recipe(job->out, job->in);
+        const int k = _b.crafter().recipe(job->out, job->in);
         if (k < 0) break;
         const std::string name(Items::name_of(job->out));
         if (!Items::recipe_unlocked(k, p->inv.craft_state())) {
             const int serial = _b.serial();
-            const int res = _b.unlock_for(job->out);
+            const int res = _b.crafter().unlock_for(job->out);
             if (res == 0) {
                 _b.log(engine::strf("сделал печь у верстака - открылась плавка «%s»", name.c_str()));
                 if (!Items::recipe_unlocked(k, p->inv.craft_state())) break;
@@ -110,7 +110,7 @@ int BotBuilder::_glass_wanted() const {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::GLASS ? j.count : 0;
         if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) output = it->second;
     }
-    return OreRules::glass_wanted(work, plan, _b.count(Vox::GLASS), pad, queued, output);
+    return OreRules::glass_wanted(work, plan, _b.crafter().count(Vox::GLASS), pad, queued, output);
 }
 
 // ---------------------------------------------------------------- glass
@@ -138,7 +138,7 @@ bool BotBuilder::_get_glass(int n) {
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
         if (!place) return false;
-        if (_b.count(Vox::FURNACE) > 0 || _b.count(Vox::COBBLE) >= 8) {
+        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= 8) {
             const int serial = _b.serial();
             _start_prop(place);
             return _b.serial() != serial;
@@ -152,9 +152,9 @@ bool BotBuilder::_get_glass(int n) {
     int pending = 0;
     for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
         if (j.out == Vox::GLASS) pending += j.count;
-    const int want = n - pending - _b.count(Vox::GLASS);
+    const int want = n - pending - _b.crafter().count(Vox::GLASS);
     if (want <= 0) return _wait_furnace(furnace);
-    if (_b.count(Vox::SAND) <= 0) return _get_sand(want);
+    if (_b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
     if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
     _b.approach(furnace->position, "smelt");
     return true;

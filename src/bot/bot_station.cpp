@@ -33,7 +33,7 @@ PlacedProp* Bot::_station_prop(const std::string& st) const {
 
 bool Bot::station_make(ItemId item) {
     if (!_p) return false;
-    const int k = recipe(item);
+    const int k = _crafter.recipe(item);
     if (k < 0) return false;
     const Recipe& row = *Items::recipe(k);
     if (row.station != Station::FURNACE && row.station != Station::CUTTER) return false;
@@ -42,7 +42,7 @@ bool Bot::station_make(ItemId item) {
     PlacedProp* f = _station_prop(st);
     if (!f && row.station == Station::FURNACE) {
         const PlanProp* place = _builder->_prop_by_tag("furnace");
-        if (place && (count(Vox::FURNACE) > 0 || count(Vox::COBBLE) >= FURNACE_COBBLE)) {
+        if (place && (_crafter.count(Vox::FURNACE) > 0 || _crafter.count(Vox::COBBLE) >= FURNACE_COBBLE)) {
             _builder->_start_prop(place);
             return true;
         }
@@ -65,17 +65,17 @@ bool Bot::station_make(ItemId item) {
             return false;
         }
     for (const ItemCount& in : row.inputs())
-        if (count(in.item) < in.count) {
-            _lack = base_item(in.item);
+        if (_crafter.count(in.item) < in.count) {
+            _crafter.set_lack(base_item(in.item));
             return _builder->_lack_material();
         }
-    if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && count(Vox::LOG) <= 0 &&
-        count(Vox::PLANKS) <= 0) {
-        _lack = Vox::LOG;
+    if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && _crafter.count(Vox::LOG) <= 0 &&
+        _crafter.count(Vox::PLANKS) <= 0) {
+        _crafter.set_lack(Vox::LOG);
         return _builder->_lack_material();
     }
     if (!Items::recipe_unlocked(k, _p->inv.craft_state())) {
-        const int ur = unlock_for(item);
+        const int ur = _crafter.unlock_for(item);
         if (ur == 1) return true;
         if (ur == 2) return _builder->_lack_material();
         if (ur == 3) return false;
@@ -99,8 +99,8 @@ void Bot::_do_stjob() {
     if (_stjob >= 0) {
         const Recipe& row = *Items::recipe(_stjob);
         // The fuel is burnt at loading: one log becomes planks when the bag is short.
-        if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && count(Vox::LOG) > 0) {
-            const int planks = recipe(Vox::PLANKS, Vox::LOG);
+        if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && _crafter.count(Vox::LOG) > 0) {
+            const int planks = _crafter.recipe(Vox::PLANKS, Vox::LOG);
             if (planks >= 0) _p->try_craft(planks);
         }
         if (_p->try_craft(_stjob)) log(engine::strf("заложил: %s", std::string(Items::name_of(row.out)).c_str()));

@@ -74,7 +74,7 @@ void Bot::_think(double delta) {
     BotFrameTrace::Scope traced(_trace, state);
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
-    else if (state == "craft") _do_craft();
+    else if (state == "craft") _crafter.do_craft();
     else if (state == "follow") _requests->do_follow(delta);
     else if (state == "recover") _do_recover(delta);
     else if (state == "charge") _do_charge(delta);

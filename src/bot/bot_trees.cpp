@@ -234,8 +234,8 @@ void BotBuilder::_do_chop(double delta) {
         _b.next();
         return;
     }
-    const ItemId tool = _b.tool_for(Vox::LOG);
-    if (tool < 0 || !_b.hold(tool, 7)) {
+    const ItemId tool = _b.crafter().tool_for(Vox::LOG);
+    if (tool < 0 || !_b.crafter().hold(tool, 7)) {
         _b.body().mouse(false);
         _b.next();
         return;

@@ -151,7 +151,7 @@ void Bot::_tap(engine::Key k) {
 bool Bot::_fill_up() {
     if (_p->hunger() >= 16.0) return false;
     for (ItemId f : {ItemIds::COOKED_POTATO, ItemIds::APPLE, ItemIds::POTATO, ItemIds::MUSHROOM}) {
-        if (count(f) <= 0 || !hold(f)) continue;
+        if (_crafter.count(f) <= 0 || !_crafter.hold(f)) continue;
         _body.pitch_to(0.6, 1.0);
         _p->_place_block();
         enter("rest");
@@ -161,9 +161,9 @@ bool Bot::_fill_up() {
 }
 
 bool Bot::_spare_bed() {
-    if (count(ItemIds::BED) > 0 || _bed_tries >= 4) return false;
+    if (_crafter.count(ItemIds::BED) > 0 || _bed_tries >= 4) return false;
     ++_bed_tries;
-    const int r = craft_item(ItemIds::BED);
+    const int r = _crafter.craft_item(ItemIds::BED);
     if (r == 0) {
         log("сделал кровать в дорогу - поставлю её первой на новом месте");
         return false;
@@ -175,7 +175,7 @@ void Bot::_snack(double delta) {
     _snack_t -= delta;
     if (_snack_t > 0.0 || _p->in_ship || _p->hunger() >= 14.0) return;
     for (ItemId f : {ItemIds::COOKED_POTATO, ItemIds::APPLE, ItemIds::POTATO, ItemIds::MUSHROOM}) {
-        if (count(f) <= 0 || !hold(f)) continue;
+        if (_crafter.count(f) <= 0 || !_crafter.hold(f)) continue;
         _body.pitch_to(0.6, 1.0);
         _p->_place_block();
         _snack_t = 6.0;

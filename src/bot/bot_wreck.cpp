@@ -124,7 +124,7 @@ void Bot::_do_wreck(double delta) {
         _body.release_all();
         return next();
     }
-    hold_hand();
+    _crafter.hold_hand();
     const glm::dvec3 u = _body.up();
     const glm::dvec3 aim = pod->object_position() + u * WRECK_AIM_UP - _p->camera_position();
     const glm::dvec3 flat = aim - u * glm::dot(aim, u);

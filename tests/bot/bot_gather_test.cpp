@@ -130,9 +130,9 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     std::vector<GridCell> stumps;
     ASSERT_TRUE(run(60 * 60, [&] {
         if (stumps.empty()) stumps = b._stumps;
-        return bot->count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
+        return bot->crafter().count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
     }))
-        << "logs " << bot->count(Vox::LOG) << ", state " << bot->state;
+        << "logs " << bot->crafter().count(Vox::LOG) << ", state " << bot->state;
     EXPECT_EQ(bot->block_at(cell(7, 2, top + 1)), Vox::AIR);
     EXPECT_EQ(bot->stats["trees"], 1);
     ASSERT_EQ(stumps.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     EXPECT_FALSE(bot->solid_at(last));
     EXPECT_TRUE(bot->solid_at({last.face, last.i, last.j, last.y - 1}));
     EXPECT_GE(bot->stats["dug"], 3 * q.step);
-    EXPECT_GE(bot->count(Vox::COBBLE), 2 * q.step);
+    EXPECT_GE(bot->crafter().count(Vox::COBBLE), 2 * q.step);
     // The record was kept in the home file as it went.
     // It is written off the frame: wait for the writer.
     bot->files().flush();
@@ -228,7 +228,7 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     w().set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
     ASSERT_TRUE(scene.run_until_idle());
     bot->enter("quarry");
-    ASSERT_TRUE(run(60 * 120, [&] { return bot->count(Vox::IRON_ORE) > 0; }))
+    ASSERT_TRUE(run(60 * 120, [&] { return bot->crafter().count(Vox::IRON_ORE) > 0; }))
         << "step " << b._quarry->step << ", state " << bot->state << ", ore block " << bot->block_at(ore);
     EXPECT_EQ(bot->block_at(ore), Vox::AIR);
     EXPECT_GE(b._quarry->step, 2);
@@ -238,7 +238,7 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     scene.stand(base, floor);
     hero.give(Vox::FURNACE, 1);
     hero.give(Vox::LOG, 3);
-    ASSERT_TRUE(bot->hold(Vox::FURNACE));
+    ASSERT_TRUE(bot->crafter().hold(Vox::FURNACE));
     const GridCell st = bot->stand_now();
     const auto read = b.reader();
     GridCell put = BotPath::NO_CELL;
@@ -260,14 +260,14 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     ASSERT_TRUE(hero.stations_near().furnace) << (hero.hud ? hero.hud->notice() : "");
     bot->enter("smelt");
     scene.frames(2);
-    EXPECT_TRUE(logged("заложил в печь: 1")) << "recipe " << bot->recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE)
+    EXPECT_TRUE(logged("заложил в печь: 1")) << "recipe " << bot->crafter().recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE)
                                              << " unlocked "
-                                             << Items::recipe_unlocked(bot->recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE),
+                                             << Items::recipe_unlocked(bot->crafter().recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE),
                                                                        hero.inv.craft_state())
                                              << " fuel " << CraftRules::fuel_available(hero.inv.inventory)
-                                             << " ore " << bot->count(Vox::IRON_ORE);
-    EXPECT_EQ(bot->count(Vox::IRON_ORE), 0);
-    auto* f = static_cast<PlacedProp*>(bot->station_node("furnace"));
+                                             << " ore " << bot->crafter().count(Vox::IRON_ORE);
+    EXPECT_EQ(bot->crafter().count(Vox::IRON_ORE), 0);
+    auto* f = static_cast<PlacedProp*>(bot->crafter().station_node("furnace"));
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->smelt_jobs.size(), 1u);
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
@@ -311,7 +311,7 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     int glass = 0;
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs) glass += j.out == Vox::GLASS ? j.count : 0;
     EXPECT_EQ(glass, 3);
-    EXPECT_EQ(bot->count(Vox::SAND), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::SAND), 0);
     // With more than two on their way, a third ask waits by the furnace instead of loading more.
     ASSERT_TRUE(b._get_glass(2));
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
@@ -330,10 +330,10 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
     f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
     f->align_to_surface();
     // A house prop lacks metal fragments: the ore in the bag is what they come from.
-    BotTestSeam::lack(*bot) = ItemIds::METAL_FRAGMENT;
+    bot->crafter().set_lack(ItemIds::METAL_FRAGMENT);
     ASSERT_TRUE(b._lack_material());
     ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
-    EXPECT_EQ(bot->count(Vox::IRON_ORE), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::IRON_ORE), 0);
     ASSERT_EQ(f->smelt_jobs.size(), 1u);
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
@@ -359,7 +359,7 @@ TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     bot->enter("smelt");
     scene.frames(2);
     EXPECT_TRUE(logged("заложил в печь: 2")) << bot->state;
-    EXPECT_EQ(bot->count(Vox::DIRT), 4);
+    EXPECT_EQ(bot->crafter().count(Vox::DIRT), 4);
     EXPECT_EQ(bot->brick_wanted(), 0);
 }
 
@@ -396,8 +396,8 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     EXPECT_EQ(bot->after(), "forage");
     EXPECT_EQ(BotTestSeam::food_node(*bot).get(), stone);
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "seek_tree"; }))
-        << "state " << bot->state << ", stones " << bot->count(ItemIds::SHARP_STONE);
-    EXPECT_EQ(bot->count(ItemIds::SHARP_STONE), 1);
+        << "state " << bot->state << ", stones " << bot->crafter().count(ItemIds::SHARP_STONE);
+    EXPECT_EQ(bot->crafter().count(ItemIds::SHARP_STONE), 1);
 }
 
 namespace {
@@ -547,11 +547,11 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     // The dirt errand is asked again each time a dig ends short, as the
     // building step asks it while the house lacks dirt.
     auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->after() == "dig"); };
-    for (int ask = 0; ask < 6 && bot->count(Vox::DIRT) < 3; ++ask) {
-        ASSERT_TRUE(b._get_dirt(3 - bot->count(Vox::DIRT))) << ask;
-        run(60 * 20, [&] { return bot->count(Vox::DIRT) >= 3 || !digging(); });
+    for (int ask = 0; ask < 6 && bot->crafter().count(Vox::DIRT) < 3; ++ask) {
+        ASSERT_TRUE(b._get_dirt(3 - bot->crafter().count(Vox::DIRT))) << ask;
+        run(60 * 20, [&] { return bot->crafter().count(Vox::DIRT) >= 3 || !digging(); });
     }
-    EXPECT_EQ(bot->count(Vox::DIRT), 3) << "state " << bot->state;
+    EXPECT_EQ(bot->crafter().count(Vox::DIRT), 3) << "state " << bot->state;
     int wet_said = 0;
     for (const std::string& l : lines) wet_said += l.find("рядом вода - здесь не копаю") != std::string::npos;
     EXPECT_GE(wet_said, 1);
@@ -661,7 +661,7 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     m->align_to_surface();
     ASSERT_TRUE(BotTestSeam::forage_step(*bot));
     EXPECT_EQ(BotTestSeam::food_node(*bot).get(), m);
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->count(ItemIds::MUSHROOM) > 0; })) << "state " << bot->state;
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(ItemIds::MUSHROOM) > 0; })) << "state " << bot->state;
     // Eaten at once by a hungry bot, so the bag would not tell it.
     hero.inv.inventory.clear();
     scene.frames(2);
@@ -677,10 +677,10 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     bool struck = false;
     ASSERT_TRUE(run(60 * 40, [&] {
         struck = struck || (bot->state == "forage" && bot->body().mouse_held());
-        return hen->dead() || bot->count(ItemIds::RAW_CHICKEN) > 0;
+        return hen->dead() || bot->crafter().count(ItemIds::RAW_CHICKEN) > 0;
     })) << "state " << bot->state;
     EXPECT_TRUE(struck);
-    ASSERT_TRUE(run(60 * 20, [&] { return bot->count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->crafter().count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
     // With raw meat in the bag, which it eats only when starving, it hunts no more.
     Chicken* next = life.spawn_hatched(hero.position_d() + side * 6.0, false, false, 1, 0.0);
     ASSERT_NE(next, nullptr);

@@ -101,7 +101,7 @@ struct HomeLife : ::testing::Test {
     // A prop set down by the hero's own placing on the ground at (di, dj).
     PlacedProp* place(int item, int di, int dj) {
         hero().give(item, 1);
-        EXPECT_TRUE(bot->hold(item));
+        EXPECT_TRUE(bot->crafter().hold(item));
         const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
         const auto dir = BotHouse::aim_place(read, hero().camera_position(),
                                              GridCell{base.face, base.i + di, base.j + dj, top + 1}, 6.0);
@@ -220,7 +220,7 @@ TEST_F(HomeLife, a_chest_locked_by_a_neighbour_opens_after_the_bot_touches_the_n
     })) << bot->state;
     EXPECT_GE(server.touches, 1);
     ASSERT_TRUE(run(60 * 20, [&] { return logged("взял еду из сундука"); })) << bot->state;
-    EXPECT_EQ(bot->count(Items::APPLE), 3);
+    EXPECT_EQ(bot->crafter().count(Items::APPLE), 3);
     services.net = nullptr;
 }
 
@@ -254,7 +254,7 @@ TEST_F(HomeLife, a_neighbour_s_safe_that_does_not_open_is_left_alone_for_half_an
     ASSERT_TRUE(run(60 * 15, [&] { return logged("ОТЧЁТ: сундук не открывается"); })) << bot->state;
     EXPECT_FALSE(logged("дотронусь до сейфа"));
     EXPECT_EQ(server.touches, touches);
-    EXPECT_EQ(bot->count(Items::APPLE), 0);
+    EXPECT_EQ(bot->crafter().count(Items::APPLE), 0);
     services.net = nullptr;
 }
 
@@ -284,8 +284,8 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     bot->enter("idle");
     ASSERT_TRUE(BotTestSeam::loot_step(*bot));
     EXPECT_EQ(bot->state, "collect");
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->count(Items::COPPER_INGOT) == 1; })) << bot->state;
-    EXPECT_EQ(bot->count(Items::IRON_INGOT), 1);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Items::COPPER_INGOT) == 1; })) << bot->state;
+    EXPECT_EQ(bot->crafter().count(Items::IRON_INGOT), 1);
 
     // A stranger's grave, laid as the game lays one.
     auto made = std::make_unique<Corpse>();
@@ -299,7 +299,7 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     bot->enter("idle");
     ASSERT_TRUE(BotTestSeam::loot_step(*bot));
     EXPECT_EQ(bot->after(), "recover");
-    ASSERT_TRUE(run(60 * 40, [&] { return bot->count(Items::GOLD_INGOT) == 2; })) << bot->state;
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Items::GOLD_INGOT) == 2; })) << bot->state;
     EXPECT_TRUE(run(60 * 5, [&] { return logged("обыскал тело, вещи у меня"); }));
 }
 
@@ -354,7 +354,7 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
     hero().give(ItemIds::SILICON, 1);
     hero().inv.craft_state().mark_crafted(Vox::CUTTER);
     // No cutter at the house yet: the fetcher reports it and looks elsewhere.
-    BotTestSeam::lack(*bot) = ItemIds::SILICON_WAFER;
+    bot->crafter().set_lack(ItemIds::SILICON_WAFER);
     EXPECT_FALSE(b._lack_material());
     EXPECT_TRUE(logged("нужна станция, её нет у дома"));
 
@@ -375,19 +375,19 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
 
     // Finished wafers wait inside: they come out, and nothing goes in on that visit.
     cutter->bio[ItemIds::SILICON_WAFER] = 2;
-    BotTestSeam::lack(*bot) = ItemIds::SILICON_WAFER;
+    bot->crafter().set_lack(ItemIds::SILICON_WAFER);
     ASSERT_TRUE(b._lack_material());
     EXPECT_EQ(BotTestSeam::stjob(*bot), -1);
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->count(ItemIds::SILICON_WAFER) == 2; })) << "state " << bot->state;
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(ItemIds::SILICON_WAFER) == 2; })) << "state " << bot->state;
     EXPECT_EQ(wafer_jobs(), 0);
-    EXPECT_EQ(bot->count(ItemIds::SILICON), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::SILICON), 1);
 
     // Empty now: the silicon in the bag is loaded as one job.
-    BotTestSeam::lack(*bot) = ItemIds::SILICON_WAFER;
+    bot->crafter().set_lack(ItemIds::SILICON_WAFER);
     ASSERT_TRUE(b._lack_material());
     ASSERT_TRUE(run(60 * 30, [&] { return wafer_jobs() == 1; })) << "state " << bot->state;
     EXPECT_TRUE(logged("заложил: " + std::string(Items::name_of(ItemIds::SILICON_WAFER))));
-    EXPECT_EQ(bot->count(ItemIds::SILICON), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::SILICON), 0);
     // The same output already under way is not queued twice.
     EXPECT_FALSE(bot->station_make(ItemIds::SILICON_WAFER));
     EXPECT_TRUE(logged("делается - пока займусь другим"));

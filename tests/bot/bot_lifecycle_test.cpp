@@ -213,16 +213,16 @@ TEST_F(Playing, holding_pins_to_the_last_belt_slot_and_a_bare_hand_leaves_tools)
     hero.pin_to_slot(slot_of(ItemIds::AXE_IRON), Vox::DIRT);
     ASSERT_EQ(slot_of(ItemIds::AXE_IRON), int(hero.inv.hotbar.size()));
     // Held: pinned to slot 8 and taken in hand.
-    ASSERT_TRUE(bot->hold(ItemIds::AXE_IRON));
+    ASSERT_TRUE(bot->crafter().hold(ItemIds::AXE_IRON));
     EXPECT_EQ(hero.inv.held_item(), ItemIds::AXE_IRON);
     EXPECT_EQ(hero.inv.hotbar_pinned[7], ItemIds::AXE_IRON);
     // "A log" means whichever kind the bag holds.
-    ASSERT_TRUE(bot->hold(Vox::LOG, 6));
+    ASSERT_TRUE(bot->crafter().hold(Vox::LOG, 6));
     EXPECT_EQ(hero.inv.held_item(), Vox::SPRUCE_LOG);
-    EXPECT_FALSE(bot->hold(ItemIds::HOE));
+    EXPECT_FALSE(bot->crafter().hold(ItemIds::HOE));
     // A bare hand: something that is neither a tool nor a weapon.
-    ASSERT_TRUE(bot->hold(ItemIds::AXE_IRON));
-    bot->hold_hand();
+    ASSERT_TRUE(bot->crafter().hold(ItemIds::AXE_IRON));
+    bot->crafter().hold_hand();
     EXPECT_FALSE(Items::is_tool_item(hero.inv.held_item()));
 }
 

@@ -145,7 +145,7 @@ struct Duel : ::testing::Test {
         const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
         KitLedger::grant(*srv.world.accounts.find(acc_a), item, 1);
         hero.give(item, 1);
-        EXPECT_TRUE(pa->bot->hold(item));
+        EXPECT_TRUE(pa->bot->crafter().hold(item));
         const BlockCell at = Geom::block_at(hero.position_d());
         const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
         std::optional<glm::dvec3> dir;
@@ -241,7 +241,7 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     // down by the hero's own placing 2 m off.
     KitLedger::grant(*srv.world.accounts.find(srv.peers.at(pa->net->local_id()).acc), ItemIds::BED, 1);
     hero.give(ItemIds::BED, 1);
-    ASSERT_TRUE(pa->bot->hold(ItemIds::BED));
+    ASSERT_TRUE(pa->bot->crafter().hold(ItemIds::BED));
     const BlockCell at = Geom::block_at(hero.position_d());
     const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
     const int floor = at.y - 1;
@@ -329,8 +329,8 @@ TEST_F(Duel, a_neighbour_s_locked_chest_opens_once_the_bot_has_touched_the_neigh
     EXPECT_EQ(log.count("[bot Борька] сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"), 1);
     const auto& thieves = srv.world.cracked[acc_a];
     EXPECT_NE(std::find(thieves.begin(), thieves.end(), acc_b), thieves.end());
-    ASSERT_TRUE(run_until(30.0, [&] { return bb.count(ItemIds::APPLE) == 3; }))
-        << bb.state << ", apples " << bb.count(ItemIds::APPLE);
+    ASSERT_TRUE(run_until(30.0, [&] { return bb.crafter().count(ItemIds::APPLE) == 3; }))
+        << bb.state << ", apples " << bb.crafter().count(ItemIds::APPLE);
     EXPECT_TRUE(run_until(5.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; }));
 }
 
@@ -351,7 +351,7 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
     BotTestSeam::chest_job(*pa->bot) = {true, spot, "give_food"};
     pa->bot->approach(spot, "chest");
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Аркаша] положил еду в сундук") > 0; }));
-    const int put = 12 - pa->bot->count(ItemIds::APPLE);
+    const int put = 12 - pa->bot->crafter().count(ItemIds::APPLE);
     ASSERT_GT(put, 0);
     EXPECT_GE(BotTestSeam::food_points(*pa->bot), BotTestSeam::food_keep(*pa->bot));
 
@@ -374,7 +374,7 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
     // Fed again, so that no meal cuts the fetching short.
     pb->hs->player->life().survival.vitals.hunger = 20.0;
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; })) << bb.state;
-    EXPECT_EQ(bb.count(ItemIds::APPLE), put);
+    EXPECT_EQ(bb.crafter().count(ItemIds::APPLE), put);
 }
 
 // The pager rung: with every part but the chip the bot asks its neighbours
@@ -407,7 +407,7 @@ TEST_F(Duel, a_bot_asks_for_the_pager_s_chip_and_makes_the_pager_once_it_has_the
     grant(ItemIds::CHIP, 1);
     BotTestSeam::pager_next(ab) = 0.0;
     EXPECT_TRUE(BotTestSeam::pager_step(ab));
-    ASSERT_TRUE(run_until(20.0, [&] { return ab.count(ItemIds::PAGER) > 0; })) << ab.state;
-    EXPECT_EQ(ab.count(ItemIds::CHIP), 0);
+    ASSERT_TRUE(run_until(20.0, [&] { return ab.crafter().count(ItemIds::PAGER) > 0; })) << ab.state;
+    EXPECT_EQ(ab.crafter().count(ItemIds::CHIP), 0);
     EXPECT_FALSE(BotTestSeam::pager_step(ab)) << "a bot with a pager makes no other";
 }

@@ -184,9 +184,9 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
     EXPECT_EQ(inside[ItemIds::CHIP], 1);
     EXPECT_EQ(inside[ItemIds::IRON_INGOT], 2);
     EXPECT_EQ(inside[ItemIds::METAL_FRAGMENT], 2);
-    EXPECT_EQ(bot->count(ItemIds::CHIP), 3);
-    EXPECT_EQ(bot->count(ItemIds::IRON_INGOT), 1);
-    EXPECT_EQ(bot->count(ItemIds::METAL_FRAGMENT), 3);
+    EXPECT_EQ(bot->crafter().count(ItemIds::CHIP), 3);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::METAL_FRAGMENT), 3);
     EXPECT_EQ(KitLedger::held(*srv().world.accounts.find(my_account()), ItemIds::CHIP), 3);
     EXPECT_FALSE(hs.hud->pod_open);
 
@@ -220,8 +220,8 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
     EXPECT_TRUE(said("вижу открытый чужой сундук в"));
     ASSERT_TRUE(run(60 * 30, [&] { return said("обчистил чужой сундук"); })) << bot->state;
     EXPECT_TRUE(srv().world.bio[0][id].empty());
-    EXPECT_EQ(bot->count(ItemIds::CHIP), 4);
-    EXPECT_EQ(bot->count(ItemIds::IRON_INGOT), 3);
+    EXPECT_EQ(bot->crafter().count(ItemIds::CHIP), 4);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 3);
     // Visited once, the chest is let be for half an hour.
     EXPECT_EQ(BotTestSeam::foreign_chest(*bot, 150.0), nullptr);
 }
@@ -325,7 +325,7 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
         return true;
     })) << bot->state << " iron " << held(ItemIds::IRON_INGOT);
     for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
-        EXPECT_EQ(held(ItemId(row.item)), bot->count(ItemId(row.item))) << row.item;
+        EXPECT_EQ(held(ItemId(row.item)), bot->crafter().count(ItemId(row.item))) << row.item;
 }
 
 TEST_F(SupplyBot, a_neighbour_s_chest_shut_by_its_safe_opens_once_the_bot_has_touched_that_safe) {
@@ -356,5 +356,5 @@ TEST_F(SupplyBot, a_neighbour_s_chest_shut_by_its_safe_opens_once_the_bot_has_to
     ASSERT_TRUE(run(60 * 30, [&] { return said("отнёс соседу металл и находки на обустройство дома"); }))
         << bot->state;
     EXPECT_EQ(srv().world.bio[0][9000011][ItemIds::CHIP], 1);
-    EXPECT_EQ(bot->count(ItemIds::CHIP), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::CHIP), 1);
 }

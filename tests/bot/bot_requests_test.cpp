@@ -148,7 +148,7 @@ TEST_F(Requests, takes_what_is_dropped_for_forty_seconds_with_the_gift_capped) {
     // The end is seen when the rest after the last pick-up is over (at most 9 s).
     const int frames_50s = 60 * 50;
     ASSERT_TRUE(run(frames_50s, [&] { return !bot->requests().current(); }));
-    EXPECT_EQ(bot->count(Vox::COBBLE), 20);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 20);
     EXPECT_TRUE(logged("взял у Вася: 20 шт."));
     EXPECT_DOUBLE_EQ(bot->requests().relations().score("Вася"), 3.0);
 }
@@ -161,7 +161,7 @@ TEST_F(Requests, gives_by_dropping_and_leaves_its_own_drop_alone) {
     ASSERT_EQ(last.n, 3);
     ASSERT_TRUE(run(60 * 30, [&] { return !bot->requests().current(); }));
     EXPECT_TRUE(logged("отдал Вася"));
-    EXPECT_EQ(bot->count(Vox::COBBLE), 7);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 7);
     DropItem* d = drop_near(me(), 4.0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->item, Vox::COBBLE);
@@ -171,7 +171,7 @@ TEST_F(Requests, gives_by_dropping_and_leaves_its_own_drop_alone) {
     // picks up what it gave.
     ask("take");
     run(60 * 50, [&] { return !bot->requests().current(); });
-    EXPECT_EQ(bot->count(Vox::COBBLE), 7);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 7);
     EXPECT_TRUE(logged("взял у Вася: 0 шт."));
 }
 

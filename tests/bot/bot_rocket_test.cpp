@@ -116,7 +116,7 @@ TEST_F(Rocket, an_explorer_makes_its_pad_crafts_and_loads_the_four_stages_and_th
     // The window a load opened is shut again, and the parts left the bag.
     EXPECT_FALSE(scene.player->hud && scene.player->hud->pod_open);
     for (ItemId part : {ItemIds::ENGINE, ItemIds::TANK, ItemIds::HULL_PLATE, ItemIds::NAVCOMP, ItemId(Vox::GLASS)})
-        EXPECT_EQ(bot->count(part), 0) << Items::name_of(part);
+        EXPECT_EQ(bot->crafter().count(part), 0) << Items::name_of(part);
     Ship* built = BotTestSeam::my_ship(*bot);
     ASSERT_NE(built, nullptr);
     EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
@@ -134,15 +134,15 @@ TEST_F(Rocket, a_part_load_shuts_the_window_and_the_shortfall_of_the_rest_is_tol
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->bio[ItemIds::ENGINE], 2);
     EXPECT_EQ(pad->bio[Vox::GLASS], 2);
-    EXPECT_EQ(bot->count(ItemIds::ENGINE), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::ENGINE), 0);
     scene.frames(10);
     EXPECT_FALSE(scene.player->hud && scene.player->hud->pod_open);
     // The rest in raw metal: tanks 2, plates 8, the computer 1 (31 iron, 3
     // copper) less the iron the hero's bag starts with, and gold to open the
     // computer's recipe; the pad stands, so no iron for it.
-    const int iron = bot->count(ItemIds::IRON_INGOT) + bot->count(Vox::IRON_ORE) +
-                     bot->count(ItemIds::METAL_FRAGMENT) / 3;
-    const int copper = bot->count(ItemIds::COPPER_INGOT) + bot->count(Vox::COPPER_ORE);
+    const int iron = bot->crafter().count(ItemIds::IRON_INGOT) + bot->crafter().count(Vox::IRON_ORE) +
+                     bot->crafter().count(ItemIds::METAL_FRAGMENT) / 3;
+    const int copper = bot->crafter().count(ItemIds::COPPER_INGOT) + bot->crafter().count(Vox::COPPER_ORE);
     ASSERT_TRUE(run(60 * 10, [&] { return logged("ракете не хватает"); })) << bot->state << "\n" << tail();
     EXPECT_TRUE(logged(engine::strf("ракете не хватает: железа %d, меди %d, микросхем 2, золота", 31 - iron,
                                     3 - copper)))
@@ -176,9 +176,9 @@ TEST_F(Rocket, fragments_beyond_the_pad_s_are_smelted_into_iron_and_the_kept_one
         return lines.size();
     };
     EXPECT_LT(at("заложил в печь"), at("сделал «Металлический блок»")) << tail();
-    EXPECT_EQ(bot->count(ItemIds::METAL_FRAGMENT), 0);
-    EXPECT_EQ(bot->count(Vox::METAL_BLOCK), 0);
-    EXPECT_EQ(bot->count(ItemIds::IRON_INGOT), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::METAL_FRAGMENT), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::METAL_BLOCK), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 0);
 }
 
 TEST_F(Rocket, the_pad_s_missing_glass_is_smelted_only_while_the_explorer_works_its_rocket) {

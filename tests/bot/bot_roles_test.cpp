@@ -257,7 +257,7 @@ TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
     bot->enter("greet");
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "greet"; })) << bot->state;
     EXPECT_TRUE(logged("встретил игрока Аня, оставил ему еды: 2"));
-    EXPECT_EQ(bot->count(ItemIds::APPLE), 5);
+    EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), 5);
     EXPECT_LT(to(centre(10, -4)), 3.0 + 1.0);
     EXPECT_EQ(bot->state, "rest");
     // A player out of reach is given up after 40 s: far off, or gone from the roster.
@@ -376,16 +376,16 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_EQ(BotTestSeam::food_node(*bot).get(), ripe);
     EXPECT_EQ(bot->state == "goto" ? bot->after() : bot->state, "harvest");
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->count(Items::POTATO) >= 4 && bot->state != "collect"; }))
-        << bot->state << " " << bot->count(Items::POTATO);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Items::POTATO) >= 4 && bot->state != "collect"; }))
+        << bot->state << " " << bot->crafter().count(Items::POTATO);
 
     // The emptied farmland first (beds[0] comes before beds[1]), one potato.
-    const int before = bot->count(Items::POTATO);
+    const int before = bot->crafter().count(Items::POTATO);
     bot->enter("rest");
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     ASSERT_TRUE(run(60 * 20, [&] { return logged("посадил картошку на грядку"); })) << bot->state;
     EXPECT_NE(bot->plant_at({beds[0].face, beds[0].i, beds[0].j, beds[0].y + 1}), nullptr);
-    EXPECT_EQ(bot->count(Items::POTATO), before - 1);
+    EXPECT_EQ(bot->crafter().count(Items::POTATO), before - 1);
 
     // Farmland all planted: the grass bed is tilled with a hoe.
     bot->enter("rest");

@@ -71,7 +71,7 @@ struct Sandbox : ::testing::Test {
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(BlockCell{base.face, base.i + di - 2, base.j, 0}, g);
         scene.player->give(ItemIds::DOOR, 1);
-        ASSERT_TRUE(bot->hold(ItemIds::DOOR));
+        ASSERT_TRUE(bot->crafter().hold(ItemIds::DOOR));
         const glm::dvec3 eye = scene.player->camera_position();
         const auto dir = BotHouse::aim_place(
             [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); }, eye, cell(di, 0, g + 1), 6.0);
@@ -97,7 +97,7 @@ struct Sandbox : ::testing::Test {
     // A workbench from the bag, set down two columns ahead by the hero's own placing.
     void set_bench() {
         Player& hero = *scene.player;
-        ASSERT_TRUE(bot->hold(Vox::TABLE));
+        ASSERT_TRUE(bot->crafter().hold(Vox::TABLE));
         const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
         const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
         ASSERT_TRUE(dir);
@@ -187,33 +187,33 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     hero.give(ItemIds::IRON_INGOT, 1);
     // The workbench's recipe opens once planks and sticks were made: the bot
     // makes them from the birch logs on the way.
-    EXPECT_EQ(bot->craft_item(Vox::TABLE), 0);
-    EXPECT_EQ(bot->count(Vox::TABLE), 1);
-    EXPECT_EQ(bot->count(Vox::BIRCH_LOG), 1);
-    EXPECT_GT(bot->count(Vox::BIRCH_PLANKS), 0);
-    EXPECT_EQ(bot->count(Vox::PLANKS), bot->count(Vox::BIRCH_PLANKS));
+    EXPECT_EQ(bot->crafter().craft_item(Vox::TABLE), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::TABLE), 1);
+    EXPECT_EQ(bot->crafter().count(Vox::BIRCH_LOG), 1);
+    EXPECT_GT(bot->crafter().count(Vox::BIRCH_PLANKS), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::PLANKS), bot->crafter().count(Vox::BIRCH_PLANKS));
     // A hand tool from what is left.
-    EXPECT_EQ(bot->craft_item(ItemIds::HOE), 0);
-    EXPECT_EQ(bot->count(ItemIds::HOE), 1);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::HOE), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::HOE), 1);
     // An axe needs the workbench: without one standing near it is refused.
-    EXPECT_EQ(bot->craft_item(ItemIds::AXE_IRON), 3);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 3);
     // Set down by the hero's own placing, the bench serves: the iron ingot
     // is cut into fragments first, then the axe is made.
     set_bench();
     ASSERT_TRUE(hero.stations_near().table) << hero.hud->notice();
-    EXPECT_EQ(bot->count(Vox::TABLE), 0);
-    EXPECT_EQ(bot->craft_item(ItemIds::AXE_IRON), 0);
-    EXPECT_EQ(bot->count(ItemIds::AXE_IRON), 1);
-    EXPECT_EQ(bot->count(ItemIds::IRON_INGOT), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::TABLE), 0);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 0);
     // The new axe is the best tool it has for wood.
-    EXPECT_EQ(bot->tool_for(Vox::BIRCH_LOG), ItemIds::AXE_IRON);
+    EXPECT_EQ(bot->crafter().tool_for(Vox::BIRCH_LOG), ItemIds::AXE_IRON);
     // One ingot gave three fragments: a shovel from the rest.
-    EXPECT_EQ(bot->craft_item(ItemIds::SHOVEL_IRON), 0);
-    EXPECT_EQ(bot->tool_for(Vox::DIRT), ItemIds::SHOVEL_IRON);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::SHOVEL_IRON), 0);
+    EXPECT_EQ(bot->crafter().tool_for(Vox::DIRT), ItemIds::SHOVEL_IRON);
     // With no fragments and no ingot left, the missing material is named.
     hero.take_from_bag(ItemIds::METAL_FRAGMENT, 99);
-    EXPECT_EQ(bot->craft_item(ItemIds::AXE_IRON), 2);
-    EXPECT_EQ(bot->lack(), ItemIds::METAL_FRAGMENT);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 2);
+    EXPECT_EQ(bot->crafter().lack(), ItemIds::METAL_FRAGMENT);
     EXPECT_GE(bot->stats["crafted"], 5);
 
     // Eight metres from the bench the bot walks to it and crafts there.
@@ -223,15 +223,15 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     hero.give(Vox::BIRCH_PLANKS, 4);
     // The first thing the axe lacks that needs the bench is the fragments:
     // those are what the walk goes to make.
-    EXPECT_EQ(bot->craft_item(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
     EXPECT_EQ(bot->state, "goto");
     EXPECT_EQ(bot->after(), "craft");
-    EXPECT_EQ(BotTestSeam::craft_want(*bot), ItemIds::METAL_FRAGMENT);
-    EXPECT_TRUE(run(60 * 20, [&] { return bot->count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
+    EXPECT_EQ(bot->crafter().wanted(), ItemIds::METAL_FRAGMENT);
+    EXPECT_TRUE(run(60 * 20, [&] { return bot->crafter().count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
     ASSERT_TRUE(hero.stations_near().table);
     // Asked again there, the axe is made at once.
-    EXPECT_EQ(bot->craft_item(ItemIds::AXE_IRON), 0);
-    EXPECT_EQ(bot->count(ItemIds::AXE_IRON), 2);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 2);
 }
 
 TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at_the_second) {
@@ -251,7 +251,7 @@ TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at
     scene.stand(BlockCell{base.face, base.i - 5, base.j, 0}, top);
     ASSERT_FALSE(hero.stations_near().table);
     // The axe wants fragments cut at the bench: the bot sets off to it.
-    EXPECT_EQ(bot->craft_item(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
     ASSERT_EQ(bot->after(), "craft");
     // Each walk ends where it stands, out of the bench's reach (as a walk
     // out of a pit it cannot climb ends): the craft sends it off once more,
@@ -268,11 +268,11 @@ TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at
     }
     EXPECT_EQ(said(), 1);
     EXPECT_EQ(bot->state, "rest");
-    EXPECT_EQ(BotTestSeam::craft_want(*bot), -1);
-    EXPECT_EQ(bot->count(ItemIds::IRON_INGOT), 1);
+    EXPECT_EQ(bot->crafter().wanted(), -1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 1);
     // A walk that does reach the bench still crafts there.
-    ASSERT_EQ(bot->craft_item(ItemIds::AXE_IRON), 1);
-    EXPECT_TRUE(run(60 * 20, [&] { return bot->count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
+    ASSERT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
+    EXPECT_TRUE(run(60 * 20, [&] { return bot->crafter().count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
 }
 
 TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {

@@ -213,11 +213,11 @@ TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops
         << "fullness " << vitals().hunger << ", eaten " << bot->stats["eaten"];
     const int eaten = bot->stats["eaten"];
     EXPECT_GE(eaten, 2);
-    const int apples = bot->count(ItemIds::APPLE);
+    const int apples = bot->crafter().count(ItemIds::APPLE);
     EXPECT_EQ(apples, 12 - eaten);
     // Past 18 the run of bites ends.
     run(60 * 8, [] { return false; });
-    EXPECT_EQ(bot->count(ItemIds::APPLE), apples);
+    EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), apples);
 }
 
 TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_five_spots) {
@@ -313,10 +313,10 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     for (int di = -1; di <= 1; ++di)
         for (int dj = -1; dj <= 1; ++dj) w().set_block_ijy(over.face, over.i + di, over.j + dj, over.y, Vox::DIRT);
     hero.give(ItemIds::SHOVEL_IRON, 1);
-    const bool back = run(60 * 60, [&] { return bot->count(Items::APPLE) == 4; });
+    const bool back = run(60 * 60, [&] { return bot->crafter().count(Items::APPLE) == 4; });
     EXPECT_TRUE(back) << "state " << bot->state << ", " << glm::distance(hero.position_d(), grave.position_d())
                       << " m from the grave";
-    EXPECT_EQ(bot->count(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 1);
     EXPECT_TRUE(said("тело засыпано - откапываю"));
     EXPECT_TRUE(run(60 * 5, [&] { return !BotTestSeam::corpse_pending(*bot); }));
     EXPECT_TRUE(said("обыскал тело, вещи у меня"));
@@ -329,7 +329,7 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     Player& hero = *scene.player;
     // A socket set down by the hero's own placing, 3 m off.
     hero.give(ItemIds::SOCKET, 1);
-    ASSERT_TRUE(bot->hold(ItemIds::SOCKET));
+    ASSERT_TRUE(bot->crafter().hold(ItemIds::SOCKET));
     const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 3, base.j, top + 1}, 6.0);
     ASSERT_TRUE(dir);
@@ -355,12 +355,12 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     ASSERT_TRUE(BotTestSeam::charge_step(*bot));
     const bool charged = run(60 * 20, [&] {
         powered();
-        return bot->count(ItemIds::ENERGY_CELL) == 2 && bot->state != "charge";
+        return bot->crafter().count(ItemIds::ENERGY_CELL) == 2 && bot->state != "charge";
     });
-    EXPECT_TRUE(charged) << "state " << bot->state << ", cells " << bot->count(ItemIds::ENERGY_CELL);
+    EXPECT_TRUE(charged) << "state " << bot->state << ", cells " << bot->crafter().count(ItemIds::ENERGY_CELL);
     EXPECT_TRUE(said("заряжаю ячейки у розетки: 2 шт."));
     EXPECT_TRUE(said("ячейки заряжены: 2"));
-    EXPECT_EQ(bot->count(ItemIds::ENERGY_CELL_EMPTY), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::ENERGY_CELL_EMPTY), 0);
     EXPECT_LE(glm::distance(hero.position_d(), sock->position), 3.5);
 }
 
@@ -370,7 +370,7 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
     hero.give(Items::CHEST, 1);
-    ASSERT_TRUE(bot->hold(Items::CHEST));
+    ASSERT_TRUE(bot->crafter().hold(Items::CHEST));
     const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 2, base.j, top + 1}, 6.0);
     ASSERT_TRUE(dir);
@@ -391,12 +391,12 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     BotTestSeam::chest_job(*bot) = {true, chest->position, "store"};
     bot->approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return said("сложил вещи в сундук"); })) << "state " << bot->state;
-    EXPECT_EQ(bot->count(Vox::COBBLE), 24);
-    EXPECT_EQ(bot->count(Items::ROPE), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 24);
+    EXPECT_EQ(bot->crafter().count(Items::ROPE), 0);
     // Rocket material stays in the bag for the explorer.
-    EXPECT_EQ(bot->count(Items::IRON_INGOT), 2);
-    EXPECT_EQ(bot->count(Items::AXE_IRON), 1);
-    EXPECT_EQ(bot->count(Items::APPLE), 3);  // too little food to spare any
+    EXPECT_EQ(bot->crafter().count(Items::IRON_INGOT), 2);
+    EXPECT_EQ(bot->crafter().count(Items::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().count(Items::APPLE), 3);  // too little food to spare any
     EXPECT_EQ(Contents::count(chest->bio, Vox::COBBLE), 6);
     EXPECT_FALSE(scene.hud->pod_open);
 
@@ -405,7 +405,7 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
     bot->approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return said("взял еду из сундука"); })) << "state " << bot->state;
-    EXPECT_EQ(bot->count(Items::APPLE), 7);
+    EXPECT_EQ(bot->crafter().count(Items::APPLE), 7);
     EXPECT_EQ(Contents::count(chest->bio, Items::APPLE), 0);
 }
 
@@ -446,6 +446,6 @@ TEST_F(Survive, a_hungry_bot_without_food_walks_over_food_lying_near_and_eats_it
     ASSERT_NE(items->drop_at(on_ground(9.0) + scene.up() * 0.3, Items::APPLE, 3), nullptr);
     bot->next();
     const bool fed = run(60 * 40, [&] { return bot->stats["eaten"] >= 1; });
-    EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->count(Items::APPLE);
+    EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->crafter().count(Items::APPLE);
     EXPECT_GT(vitals().hunger, 12.0);
 }

@@ -13,7 +13,6 @@ struct BotTestSeam {
     static auto& chest_job(Bot& b) { return b._chest_job; }
     static auto& corpse_pending(Bot& b) { return b._corpse_pending; }
     static auto& crack_fail(Bot& b) { return b._crack_fail; }
-    static auto& craft_want(Bot& b) { return b._craft_want; }
     static auto& crate(Bot& b) { return b._crate; }
     static auto& crate_skip(Bot& b) { return b._crate_skip; }
     static auto& dead(Bot& b) { return b._dead; }
@@ -34,7 +33,6 @@ struct BotTestSeam {
     static auto& hot_cache(Bot& b) { return b._hot_cache; }
     static auto& hot_t(Bot& b) { return b._hot_t; }
     static auto& hurt_why(Bot& b) { return b._hurt_why; }
-    static auto& lack(Bot& b) { return b._lack; }
     static auto& loot_scan_t(Bot& b) { return b._loot_scan_t; }
     static auto& mode(Bot& b) { return b._mode; }
     static auto& pad_job(Bot& b) { return b._pad_job; }

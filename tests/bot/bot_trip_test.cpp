@@ -143,7 +143,7 @@ TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
     scene.frame();
     const GridCell padc{base.face, base.i + 4, base.j, top + 1};
     scene.player->give(ItemIds::LAUNCH_PAD, 1);
-    ASSERT_TRUE(bot->hold(ItemIds::LAUNCH_PAD));
+    ASSERT_TRUE(bot->crafter().hold(ItemIds::LAUNCH_PAD));
     const auto read = [this](int f, int i, int j, int y) { return scene.world->get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, scene.player->camera_position(), padc, 6.0);
     ASSERT_TRUE(dir);

@@ -107,7 +107,7 @@ TEST(BotWrecks, a_bot_breaks_a_crashed_shuttle_with_bare_hands_and_picks_up_its_
     s.make("builder");
     // A pick in hand: the blows are the bare hand's.
     s.hero().give(ItemIds::PICK_STONE, 1);
-    ASSERT_TRUE(s.bot->hold(ItemIds::PICK_STONE));
+    ASSERT_TRUE(s.bot->crafter().hold(ItemIds::PICK_STONE));
     CrashedPod* pod = s.wreck_at(9.0);
     const engine::NodeRef ref(pod);
     // Its house not even begun: the wreck comes first all the same.
@@ -125,7 +125,7 @@ TEST(BotWrecks, a_bot_breaks_a_crashed_shuttle_with_bare_hands_and_picks_up_its_
     // The fixed ingots of every pod's cargo end in the bag.
     ASSERT_TRUE(s.run(60 * 40, [&] {
         for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
-            if (s.bot->count(ItemId(row.item)) < row.count) return false;
+            if (s.bot->crafter().count(ItemId(row.item)) < row.count) return false;
         return true;
     })) << s.bot->state;
     EXPECT_FALSE(s.bot->body().mouse_held());
@@ -224,7 +224,7 @@ TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_gr
     EXPECT_EQ(b._stumps, (std::vector<GridCell>{roofed, open}));
     s.hero().give(ItemIds::SAPLING, 2);
     s.bot->enter("rest");
-    ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->count(ItemIds::SAPLING) == 1 && s.bot->state != "plant"; }))
+    ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->crafter().count(ItemIds::SAPLING) == 1 && s.bot->state != "plant"; }))
         << s.bot->state;
     EXPECT_TRUE(s.said("посадил росток - вырастет дерево"));
     const TreesPart* trees = s.w().part<TreesPart>();
@@ -273,7 +273,7 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
     int bricks = 0;
     for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs) bricks += j.out == Vox::BRICK ? j.count : 0;
     EXPECT_EQ(bricks, 8);
-    EXPECT_EQ(s.bot->count(Vox::DIRT), 0);
+    EXPECT_EQ(s.bot->crafter().count(Vox::DIRT), 0);
     // Queued bricks count against those still wanted.
     EXPECT_EQ(s.bot->brick_wanted(), wanted - 8);
 
@@ -287,7 +287,7 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
             if (j.out == ItemIds::IRON_INGOT) return true;
         return false;
     })) << s.bot->state;
-    EXPECT_EQ(s.bot->count(Vox::IRON_ORE), 0);
+    EXPECT_EQ(s.bot->crafter().count(Vox::IRON_ORE), 0);
 }
 
 TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_leaves_the_rest) {
@@ -295,7 +295,7 @@ TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_l
     s.make("explorer");
     Player& hero = s.hero();
     hero.give(ItemIds::CHEST, 1);
-    ASSERT_TRUE(s.bot->hold(ItemIds::CHEST));
+    ASSERT_TRUE(s.bot->crafter().hold(ItemIds::CHEST));
     const auto read = [&s](int f, int i, int j, int y) { return s.w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), s.cell(2, 0, s.top + 1), 6.0);
     ASSERT_TRUE(dir);
@@ -308,11 +308,11 @@ TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_l
         if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::CHEST) chest = p;
     ASSERT_NE(chest, nullptr);
     chest->bio = {{ItemIds::IRON_INGOT, 3}, {ItemIds::ENGINE, 1}, {ItemIds::APPLE, 2}};
-    const int iron = s.bot->count(ItemIds::IRON_INGOT), engines = s.bot->count(ItemIds::ENGINE);
+    const int iron = s.bot->crafter().count(ItemIds::IRON_INGOT), engines = s.bot->crafter().count(ItemIds::ENGINE);
     ASSERT_TRUE(BotTestSeam::rocket_step(*s.bot));
     ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("взял из сундука то, что нужно для ракеты"); })) << s.bot->state;
-    EXPECT_EQ(s.bot->count(ItemIds::IRON_INGOT), iron + 3);
-    EXPECT_EQ(s.bot->count(ItemIds::ENGINE), engines + 1);
+    EXPECT_EQ(s.bot->crafter().count(ItemIds::IRON_INGOT), iron + 3);
+    EXPECT_EQ(s.bot->crafter().count(ItemIds::ENGINE), engines + 1);
     EXPECT_EQ(chest->bio, (Inventory{{ItemIds::APPLE, 2}}));
     // Not again within the minute.
     EXPECT_GE(BotTestSeam::rocket_next(*s.bot), s.bot->now() + 59.0);
