@@ -23,6 +23,7 @@
 
 #include "bot/bot_body.h"
 #include "bot/bot_crafter.h"
+#include "bot/bot_fitout.h"
 #include "bot/bot_file_writer.h"
 #include "bot/bot_foe.h"
 #include "bot/bot_frame_trace.h"
@@ -150,6 +151,7 @@ public:
     void reset_state_time() { _state_t = 0.0; }
     // What the bot asks other players for, by item.
     const std::map<ItemId, int>& wants() const { return _wants; }
+    void set_wants(std::map<ItemId, int> wants) { _wants = std::move(wants); }
 private:
     std::string _mode;
     std::string _work;
@@ -517,6 +519,8 @@ public:
     std::optional<glm::dvec3> own_chest() const;
     // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket").
     void start_chest_job(const glm::dvec3& chest, const std::string& mode);
+    // What the neighbour asked for, carried by the "give_wants" chest job under way.
+    void set_chest_wants(std::map<ItemId, int> wants) { _chest_job.wants = std::move(wants); }
 private:
     int _patrol_k = 0;
     double _deliver_t = 0.0;
@@ -687,8 +691,9 @@ public:
 
     // --- wrecks, scavenging, saplings, the fit-out and supply
     // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_fitout.cpp)
-    // Until then the furnace takes the ore a lack of metal sent the bot for.
-    double metal_errand_until() const { return _metal_errand_until; }
+    // The fit-out and supply (bot_fitout.h).
+    BotFitout& fitout() { return _fitout; }
+    const BotFitout& fitout() const { return _fitout; }
 private:
     engine::NodeRef _wreck;
     glm::dvec3 _wreck_pos{0.0};
@@ -701,22 +706,10 @@ private:
     std::unordered_set<GridCell> _sap_bad;
     int _sap_had = -1;
     double _sap_press_t = -100.0;
-    double _fit_next = 0.0;
-    bool _fit_said = false;
-    double _ore_until = 0.0;
-    // Until then the furnace takes the ore a lack of metal sent the bot for.
-    double _metal_errand_until = 0.0;
-    double _supply_t = 0.0;
     bool _wreck_skipped(const engine::Node* pod) const;
 public:
     // --- crash guards (bot_guard.cpp)
     static constexpr double WRECK_SKIP = 1800.0;  // seconds a given-up wreck is left alone
-    bool fitout_needs(ItemId item) const;
-    bool metal_wanted() const;
-    bool ore_hunt() const;
-    bool get_metal(ItemId item);
-    int brick_wanted() const;
-    bool get_brick(int n);
 
     BotBody& body() { return _body; }
     BotPath& path_finder() { return *_pathf; }
@@ -752,12 +745,6 @@ private:
     bool _plant_step();
     void _plant_over(bool bad);
     void _do_plant(double delta);
-    std::vector<const PlanProp*> _fitout_left() const;
-    bool _home_complete() const;
-    bool _fitout_step();
-    bool _supply_step();
-    // The house's chest, as the records show it to neighbours.
-    std::optional<glm::dvec3> _home_chest() const;
     // Items the bot let fall for someone else are not its loot.
     void _let_fall(ItemId item, bool all);
 public:
@@ -810,6 +797,7 @@ private:
     engine::Rng _rng;
     BotBody _body;
     BotCrafter _crafter{*this};
+    BotFitout _fitout{*this};
     // Before every part that writes through it, so it goes after them.
     std::unique_ptr<BotFileWriter> _files = std::make_unique<BotFileWriter>();
     std::unique_ptr<BotPath> _pathf;

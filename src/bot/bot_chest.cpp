@@ -76,12 +76,12 @@ bool Bot::_should_store(ItemId item, const std::string& mode) const {
         FitRules::Give g;
         g.carried = _crafter.count(item);
         g.wanted = _chest_job.wants.contains(item);
-        g.fit_needs = fitout_needs(item);
+        g.fit_needs = _fitout.fitout_needs(item);
         g.arming = gun_needs(item);
         return FitRules::give_wanted(item, g);
     }
     // Rocket material waits for the explorer, fit-out material for the house.
-    if (mode == "store" && (RocketRules::rocket_item(item) || fitout_needs(item))) return false;
+    if (mode == "store" && (RocketRules::rocket_item(item) || _fitout.fitout_needs(item))) return false;
     BotStore::Bag b;
     b.count = _crafter.count(item);
     b.food_points = _food_points();
@@ -146,13 +146,13 @@ void Bot::_do_chest(double delta) {
             const ItemStack& row = inside[k];
             if (row.count <= 0 || _p->bag_room(row.item) <= 0) continue;
             if (mode == "take_food" && !Items::is_food(row.item)) continue;
-            if (mode == "take_fit" && !fitout_needs(row.item)) continue;
+            if (mode == "take_fit" && !_fitout.fitout_needs(row.item)) continue;
             if (mode == "take_rocket" && !RocketRules::rocket_item(row.item)) continue;
             hud->_pod_take_back(int(k));
             return;
         }
         if (mode == "take_fit") {
-            _fit_next = _now + 5.0;
+            _fitout.set_next_check(_now + 5.0);
             _close_chest("взял из сундука принесённое на обустройство дома");
         } else if (mode == "take_rocket") {
             _rocket_next = _now + 60.0;

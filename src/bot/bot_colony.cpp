@@ -52,9 +52,7 @@ void Bot::_new_planet() {
     _crate = {};
     _greet_peer = -1;
     _wants.clear();
-    _ore_until = 0.0;
-    _metal_errand_until = 0.0;
-    _fit_next = 0.0;
+    _fitout.new_planet();
     _survey_fails = 0;
     _spread_n = 0;
     job = "home";

@@ -232,9 +232,9 @@ OreRules::Work BotBuilder::_ore_work() const {
     return {.role = _b.role(),
             .role_job = _b.job == "role",
             .rocket_busy = _b.rocket_busy(),
-            .ore_hunt = _b.ore_hunt(),
-            .metal_wanted = _b.metal_wanted(),
-            .metal_errand = _b.now() < _b.metal_errand_until()};
+            .ore_hunt = _b.fitout().ore_hunt(),
+            .metal_wanted = _b.fitout().metal_wanted(),
+            .metal_errand = _b.now() < _b.fitout().metal_errand_until()};
 }
 
 bool BotBuilder::_wants_ore() const { return OreRules::wants_ore(_ore_work()); }

@@ -354,9 +354,9 @@ bool BotBuilder::_lack_material() {
         out = _get_dirt(6);
     } else if (lack == ItemIds::IRON_INGOT || lack == ItemIds::COPPER_INGOT || lack == ItemIds::GOLD_INGOT ||
                lack == ItemIds::METAL_FRAGMENT) {
-        out = _b.get_metal(lack);
+        out = _b.fitout().get_metal(lack);
     } else if (lack == Vox::BRICK) {
-        out = _b.get_brick(std::max(_b.brick_wanted(), 4));
+        out = _b.fitout().get_brick(std::max(_b.fitout().brick_wanted(), 4));
     } else if (lack == ItemIds::SILICON_WAFER || lack == ItemIds::SILICON || lack == ItemIds::CHARCOAL) {
         out = _b.station_make(lack);
     } else if (lack == ItemIds::COPPER_WIRE) {

@@ -115,7 +115,7 @@ int BotRequests::spare(ItemId item) {
     const int have = _bot.crafter().count(item);
     if (have <= 0 || is_keep_all(item)) return 0;
     // What the guns, the house's fit-out or (for an explorer) the rocket will use is not to spare.
-    if (_bot.gun_needs(item) || _bot.fitout_needs(item) ||
+    if (_bot.gun_needs(item) || _bot.fitout().fitout_needs(item) ||
         (_bot.role() == "explorer" && RocketRules::rocket_item(item)))
         return 0;
     int keep = 0;

@@ -103,7 +103,7 @@ bool Bot::_rocket_step() {
     }
     // What the crew brought to the chest goes into the bag for the parts.
     if (_now >= _rocket_next && _own_chest_has_rocket()) {
-        start_chest_job(*_home_chest(), "take_rocket");
+        start_chest_job(*_fitout.home_chest(), "take_rocket");
         return true;
     }
     const std::optional<GridCell> cell = _pad_cell();
@@ -230,7 +230,7 @@ bool Bot::_pad_parts(const Inventory& missing) {
 }
 
 bool Bot::_own_chest_has_rocket() const {
-    const std::optional<glm::dvec3> at = _home_chest();
+    const std::optional<glm::dvec3> at = _fitout.home_chest();
     const PlacedProp* chest = at ? chest_near(*at) : nullptr;
     if (!chest) return false;
     for (const auto& [item, n] : chest->bio)
@@ -317,7 +317,7 @@ bool Bot::_rocket_deliver_step() {
     _rocket_next = _now + 90.0;
     // Rocket material left in its own chest goes along: taken out first.
     if (_own_chest_has_rocket()) {
-        start_chest_job(*_home_chest(), "take_rocket");
+        start_chest_job(*_fitout.home_chest(), "take_rocket");
         return true;
     }
     const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _crafter.count(i); });

@@ -50,7 +50,7 @@ void BotBuilder::_do_smelt(double) {
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();
     const PlacedProp* pad = work.rocket_busy ? _b.pad_node() : nullptr;
-    const int glass = _glass_wanted(), bricks = _b.brick_wanted();
+    const int glass = _glass_wanted(), bricks = _b.fitout().brick_wanted();
     const int iron = work.rocket_busy ? _b.rocket_iron_short(pad) : 0;
     const int keep = work.rocket_busy ? _b.frag_keep(pad) : 0;
     const auto carried = [this](ItemId item) { return _b.crafter().count(item); };

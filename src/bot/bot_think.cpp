@@ -151,7 +151,7 @@ bool Bot::_decide() {
     if (_deposit_step()) return true;
     if (_rocket_deliver_step()) return true;
     // What neighbours want for their houses, then this house's own fit-out.
-    if (_supply_step() || _fitout_step()) return true;
+    if (_fitout.supply_step() || _fitout.fitout_step()) return true;
     if (_gun_step()) return true;
     if (role() != "farmer" && _garden_due() && _garden_step(false)) return true;
     {

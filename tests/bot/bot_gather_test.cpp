@@ -355,12 +355,12 @@ TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     f->setup(Vox::FURNACE);
     f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
     f->align_to_surface();
-    ASSERT_EQ(bot->brick_wanted(), 8);
+    ASSERT_EQ(bot->fitout().brick_wanted(), 8);
     bot->enter("smelt");
     scene.frames(2);
     EXPECT_TRUE(logged("заложил в печь: 2")) << bot->state;
     EXPECT_EQ(bot->crafter().count(Vox::DIRT), 4);
-    EXPECT_EQ(bot->brick_wanted(), 0);
+    EXPECT_EQ(bot->fitout().brick_wanted(), 0);
 }
 
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {

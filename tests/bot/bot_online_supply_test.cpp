@@ -236,12 +236,12 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
     const GridCell here = bot->stand_now();
     b._set_site({here.face, here.i + 20, here.j, here.y});
     ASSERT_TRUE(b._home.big);
-    EXPECT_FALSE(bot->fitout_needs(ItemIds::CHIP)) << "nothing is asked while blocks are missing";
+    EXPECT_FALSE(bot->fitout().fitout_needs(ItemIds::CHIP)) << "nothing is asked while blocks are missing";
     for (const PlanBlock& e : b._home.blocks) hs.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
-    ASSERT_TRUE(BotTestSeam::home_complete(*bot));
-    ASSERT_EQ(BotTestSeam::fitout_left(*bot).size(), 13u);
-    EXPECT_TRUE(bot->fitout_needs(ItemIds::CHIP));
-    EXPECT_FALSE(bot->fitout_needs(ItemIds::ENGINE));
+    ASSERT_TRUE(bot->fitout().home_complete());
+    ASSERT_EQ(bot->fitout().fitout_left().size(), 13u);
+    EXPECT_TRUE(bot->fitout().fitout_needs(ItemIds::CHIP));
+    EXPECT_FALSE(bot->fitout().fitout_needs(ItemIds::ENGINE));
     // The recipes are open; the bag holds nothing they need, and there is no furnace to smelt at.
     for (ItemId made : {ItemIds::IRON_INGOT, ItemIds::COPPER_INGOT, ItemId(Vox::BRICK), ItemId(Vox::METAL_BLOCK), ItemId(Vox::STONE_BRICK),
                         ItemIds::COPPER_WIRE, ItemIds::METAL_FRAGMENT, ItemIds::CONTROLLER})
@@ -260,20 +260,20 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
     const engine::Json& mine = bot->board().all().at("Кремень");
     EXPECT_EQ(FitRules::wants_of(mine), asked);
     // Asked once, the next step waits three minutes.
-    EXPECT_GE(BotTestSeam::fit_next(*bot), bot->now() + 179.0);
-    EXPECT_FALSE(BotTestSeam::fitout_step(*bot));
+    EXPECT_GE(bot->fitout().next_check(), bot->now() + 179.0);
+    EXPECT_FALSE(bot->fitout().fitout_step());
 
     // Every late prop given up: the house counts as fitted out, with the names of what is missing, once.
     for (const PlanProp& row : b._home.props)
         if (row.late) b._props_bad.insert(row.tag);
-    BotTestSeam::fit_next(*bot) = 0.0;
-    EXPECT_FALSE(BotTestSeam::fitout_step(*bot));
+    bot->fitout().set_next_check(0.0);
+    EXPECT_FALSE(bot->fitout().fitout_step());
     EXPECT_TRUE(bot->wants().empty());
     EXPECT_TRUE(said("ОТЧЁТ: дом обустроен, кроме: Плита, "));
     EXPECT_TRUE(said(", Сейф"));
     const auto reports = std::count_if(lines.begin(), lines.end(),
                                        [](const std::string& l) { return l.find("дом обустроен") != std::string::npos; });
-    BotTestSeam::fitout_step(*bot);
+    bot->fitout().fitout_step();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("дом обустроен") != std::string::npos; }),
               reports);

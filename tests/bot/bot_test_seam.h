@@ -18,7 +18,6 @@ struct BotTestSeam {
     static auto& dead(Bot& b) { return b._dead; }
     static auto& death_list(Bot& b) { return b._death_list; }
     static auto& dest(Bot& b) { return b._dest; }
-    static auto& fit_next(Bot& b) { return b._fit_next; }
     static auto& foe(Bot& b) { return b._foe; }
     static auto& food_mob(Bot& b) { return b._food_mob; }
     static auto& food_node(Bot& b) { return b._food_node; }
@@ -87,14 +86,6 @@ struct BotTestSeam {
         return b._find_food(std::forward<A>(a)...);
     }
     template <class... A>
-    static decltype(auto) fitout_left(Bot& b, A&&... a) {
-        return b._fitout_left(std::forward<A>(a)...);
-    }
-    template <class... A>
-    static decltype(auto) fitout_step(Bot& b, A&&... a) {
-        return b._fitout_step(std::forward<A>(a)...);
-    }
-    template <class... A>
     static decltype(auto) food_keep(Bot& b, A&&... a) {
         return b._food_keep(std::forward<A>(a)...);
     }
@@ -128,10 +119,6 @@ struct BotTestSeam {
     template <class... A>
     static decltype(auto) hide_step(Bot& b, A&&... a) {
         return b._hide_step(std::forward<A>(a)...);
-    }
-    template <class... A>
-    static decltype(auto) home_complete(Bot& b, A&&... a) {
-        return b._home_complete(std::forward<A>(a)...);
     }
     template <class... A>
     static decltype(auto) in_flight(Bot& b, A&&... a) {

@@ -264,24 +264,24 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
     s.run(5, [] { return false; });
     ASSERT_EQ(b._furnace(), furnace);
     s.hero().crafted_set().mark_crafted(Vox::FURNACE);
-    const int wanted = s.bot->brick_wanted();
+    const int wanted = s.bot->fitout().brick_wanted();
     ASSERT_GT(wanted, 8);
     s.hero().give(Vox::DIRT, 8);
     s.hero().give(Vox::LOG, 4);
-    ASSERT_TRUE(s.bot->get_brick(8));
+    ASSERT_TRUE(s.bot->fitout().get_brick(8));
     ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("заложил в печь: 2"); })) << s.bot->state;
     int bricks = 0;
     for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs) bricks += j.out == Vox::BRICK ? j.count : 0;
     EXPECT_EQ(bricks, 8);
     EXPECT_EQ(s.bot->crafter().count(Vox::DIRT), 0);
     // Queued bricks count against those still wanted.
-    EXPECT_EQ(s.bot->brick_wanted(), wanted - 8);
+    EXPECT_EQ(s.bot->fitout().brick_wanted(), wanted - 8);
 
     // Iron the fit-out asks for: the ore goes into the same furnace.
     BotTestSeam::wants(*s.bot)[ItemIds::IRON_INGOT] = 2;
-    ASSERT_TRUE(s.bot->metal_wanted());
+    ASSERT_TRUE(s.bot->fitout().metal_wanted());
     s.hero().give(Vox::IRON_ORE, 2);
-    ASSERT_TRUE(s.bot->get_metal(ItemIds::IRON_INGOT));
+    ASSERT_TRUE(s.bot->fitout().get_metal(ItemIds::IRON_INGOT));
     ASSERT_TRUE(s.run(60 * 20, [&] {
         for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
             if (j.out == ItemIds::IRON_INGOT) return true;
