@@ -116,7 +116,6 @@ public:
     const std::string& bot_name() const { return _o.bot_name; }
     const std::string& role() const { return _o.role; }
     std::string server_key() const;
-    std::string account_file_name() const;
 
     // --- the log
     void log(const std::string& text);
@@ -511,10 +510,8 @@ public:
         int tries = 0;
     };
     bool online() const;
-    int peer_of(const std::string& nick) const;
     // The shelter cells the house work found, which it keeps in the bot.
     std::vector<GridCell>& shelters() { return _shelters; }
-    bool build_step();
     enum class ToolReady { IN_BAG, ERRAND, NONE };
     std::optional<glm::dvec3> own_chest() const;
     // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket").
@@ -762,8 +759,6 @@ public:
     int skin() const;
     // The bot's situation in sentences for the talk service (bot_context.cpp).
     std::string context_text();
-    // The sentence of the current mode (a fight, a flight, a meal), or empty.
-    std::string mode_text() const;
     // The sun of the bot's place is below the horizon.
     bool is_night() const;
 
@@ -774,6 +769,11 @@ protected:
 private:
     // The bot tests' set-up of internals (tests/bot/bot_test_seam.h).
     friend struct BotTestSeam;
+    std::string account_file_name() const;
+    int peer_of(const std::string& nick) const;
+    bool _build_step();
+    // The sentence of the current mode (a fight, a flight, a meal), or empty.
+    std::string mode_text() const;
     void _start_up();
     void _make_voice();
     void _make_pager();

@@ -51,7 +51,7 @@ std::vector<BotRadiation::Zone> Bot::_ruin_zones() const {
 
 // ---------------------------------------------------------------- shelters
 
-bool Bot::build_step() { return _builder->_build_step(); }
+bool Bot::_build_step() { return _builder->_build_step(); }
 void Bot::_use_home_plan() {
     if (_builder->has_site()) _builder->_use_plan(_builder->_home);
 }

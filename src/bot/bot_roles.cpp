@@ -102,7 +102,7 @@ void Bot::_wander() { enter(_rng.randf() < 0.45 ? "walk" : "rest"); }
 
 void Bot::_role_builder() {
     if (_work == "shelter") {
-        if (build_step()) return;
+        if (_build_step()) return;
         log(engine::strf("навес готов (%d-й)", int(_shelters.size())));
         _work.clear();
         _use_home_plan();
