@@ -68,6 +68,20 @@ public:
     static constexpr int TREE_ROWS_PER_FRAME = 4;
     static constexpr int PICK_TREES = 12;
     static constexpr int SCAFFOLD_MAX = 8;
+    static constexpr int APPLE_R = 32;
+    static constexpr double APPLE_PAUSE = 120.0;
+    static constexpr double APPLE_COLLECT = 10.0;
+
+    // A protected zone: the house of this bot or of another (bot_zones.cpp).
+    struct Zone {
+        int face = -1, i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    };
+    // A walk cut off by a quarry detour (bot_pit.cpp).
+    struct Resume {
+        glm::dvec3 goal{0.0};
+        std::string after;
+        double r = 0.0;
+    };
 
     // The shelters and the special work are the bot's own fields, which the
     // role steps read and a planet change clears (bot_home.cpp).
@@ -86,6 +100,82 @@ public:
     bool kit_rung();
     void back_to_house_rung();
     bool house_rung();
+    bool has_site() const { return _site != NO_CELL; }
+    // Blocks pressed and not yet standing count as failures of their cells
+    // once the wait for the server is over, also when another rung took the
+    // bot away from "wait_block" meanwhile; the bot runs this every frame.
+    void watch_pressed();
+    // A "goto" has just planned no path: the detour or the escape, or nothing
+    // when the body is near the goal already.
+    void no_path();
+    // The walk arrived: the pit escapes start counting again.
+    void clear_escapes() { _escapes = 0; }
+    static std::vector<std::pair<int, int>> survey_offsets();
+    BotHouse::BlockReader reader() const;
+    double reach() const;
+
+    // The home: its site, its plan, the plan in use and its progress.
+    const GridCell& site() const { return _site; }
+    const HousePlan& home() const { return _home; }
+    const HousePlan& plan() const { return _bp; }
+    const std::vector<GridCell>& cells() const { return _cells; }
+    const std::vector<GridCell>& shelters() const { return _shelters; }
+    int built() const { return _built(); }
+    std::vector<GridCell> missing() const { return _missing(); }
+    std::map<int, int> need_counts(const std::vector<GridCell>& cells) const { return _need_counts(cells); }
+    // Until then a house reported done waits for the server's word.
+    double pending_until() const { return _pending_until; }
+    glm::dvec3 home_center() const { return _home_center(); }
+    bool home_has(const GridCell& c) const { return _home_has(c); }
+    bool is_protected(const GridCell& c) const { return _protected(c); }
+    void use_plan(const HousePlan& plan) { _use_plan(plan); }
+    void save_home() { _save_home(); }
+    bool build_step() { return _build_step(); }
+
+    // The plan's props and the use errands that put them down.
+    engine::Node* prop_at(const GridCell& c, int item) const { return _prop_at(c, item); }
+    const PlanProp* prop_by_tag(const std::string& tag) const { return _prop_by_tag(tag); }
+    engine::Node* prop_node(const std::string& tag) const { return _prop_node(tag); }
+    bool prop_failed(const std::string& tag) const { return _props_bad.contains(tag); }
+    void retry_prop(const std::string& tag) { _props_bad.erase(tag); }
+    void start_prop(const PlanProp* record) { _start_prop(record); }
+    void start_use(const UseJob& job);
+    bool plant_failed(const GridCell& bed) const { return _plant_bad.contains(bed); }
+
+    // Materials: true while a fetch runs.
+    bool lack_material() { return _lack_material(); }
+    bool get_wood() { return _get_wood(); }
+    bool get_stone(int n) { return _get_stone(n); }
+    bool get_dirt(int n) { return _get_dirt(n); }
+    bool get_glass(int n) { return _get_glass(n); }
+    bool make_tool(const std::string& work) { return _make_tool(work); }
+    bool quarry_open() const { return _quarry && !_quarry->done; }
+    bool quarry_new(bool deep) { return _quarry_new(deep); }
+    const glm::dvec3& sand_spot() const { return _sand_spot; }
+    PlacedProp* furnace() const { return _furnace(); }
+    bool wait_furnace(engine::Node* furnace) { return _wait_furnace(furnace); }
+    int smelt_fails() const { return _smelt_fail; }
+
+    // Trees and drops: the felled trees' stumps, the place drops fall around.
+    std::vector<GridCell>& stumps() { return _stumps; }
+    const glm::dvec3& tree_at() const { return _tree_at; }
+    void set_tree_at(const glm::dvec3& at) { _tree_at = at; }
+    // The next tree search looks for apple trees, unless none is due yet.
+    void want_apple_tree() { _tree_apple = true; }
+    double no_apple_until() const { return _no_apple_until; }
+    void allow_apple_trees() { _no_apple_until = 0.0; }
+    // `min_t`: the drops may still be on their way (a wreck's cargo online); look that long.
+    void start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0) {
+        _start_collect(centre, r, any, min_t);
+    }
+    engine::Node* nearest_drop(const glm::dvec3& centre, double r, bool any) const {
+        return _nearest_drop(centre, r, any);
+    }
+    // A drop the bot gave away: the collecting leaves it lying.
+    void ignore_drop(engine::Node* drop) { _ignored_drops.insert(drop); }
+
+private:
+    friend struct BotBuilderTestSeam;
 
     // --- the home (bot_home.cpp)
     GridCell _site = NO_CELL;
@@ -116,7 +206,6 @@ public:
     bool _load_home();
     std::string _home_key() const;
     glm::dvec3 _home_center() const;
-    bool has_site() const { return _site != NO_CELL; }
 
     int _built() const;
     bool _buried(const GridCell& c) const;
@@ -158,15 +247,12 @@ public:
     void _do_aim(double delta);
     bool _try_place();
     void _do_wait_block(double delta);
-    // Blocks pressed and not yet standing. Each counts as a failure of its
-    // cell once the wait for the server is over, also when another rung took
-    // the bot away from "wait_block" meanwhile; the bot runs it every frame.
+    // Blocks pressed and not yet standing (see watch_pressed).
     struct Pressed {
         GridCell cell;
         double at = 0.0;
     };
     std::vector<Pressed> _pressed;
-    void watch_pressed();
     bool _is_pressed(const GridCell& c) const;
     void _start_prop(const PlanProp* record);
     bool _lack_material();
@@ -188,7 +274,6 @@ public:
     void _do_survey(double delta);
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
-    static std::vector<std::pair<int, int>> survey_offsets();
 
     // --- the starting kit (bot_kit.cpp)
     bool _kit_done = false;
@@ -225,9 +310,6 @@ public:
     // felling one); none starts before _no_apple_until.
     bool _tree_apple = false;
     double _no_apple_until = 0.0;
-    static constexpr int APPLE_R = 32;
-    static constexpr double APPLE_PAUSE = 120.0;
-    static constexpr double APPLE_COLLECT = 10.0;
     std::unordered_set<GridCell> _bad_trees;
     GridCell _tree = NO_CELL;
     GridCell _tree_spot = NO_CELL;
@@ -251,7 +333,6 @@ public:
     bool _plan_clear(const GridCell& trunk);
     void _do_clear(double delta);
     void _do_chop(double delta);
-    // `min_t`: the drops may still be on their way (a wreck's cargo online); look that long.
     void _start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0);
     void _do_collect(double delta);
     engine::Node* _nearest_drop(const glm::dvec3& centre, double r, bool any) const;
@@ -302,19 +383,11 @@ public:
 
     // --- out of the quarry or a pit when a walk finds no path (bot_pit.cpp)
     static constexpr int ESCAPES_MAX = 7;
-    struct Resume {
-        glm::dvec3 goal{0.0};
-        std::string after;
-        double r = 0.0;
-    };
     // The walk a quarry detour cut off, taken up again at the stair's top.
     std::optional<Resume> _resume;
     // Pit escapes since the walk last arrived; the bot clears it on arrival.
     int _escapes = 0;
     bool _in_quarry() const;
-    // A "goto" has just planned no path: the detour or the escape, or nothing
-    // when the body is near the goal already.
-    void no_path();
     void _do_resume();
     void _escape_pit();
     // Where no step may be cut (the server refuses every dig in the landing
@@ -348,18 +421,13 @@ public:
     int _pillar_block() const;
 
     // --- protected zones (bot_zones.cpp): the houses of this bot and of the others
-    struct Zone {
-        int face = -1, i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-    };
     mutable std::vector<Zone> _zones;
     mutable double _zones_t = -100.0;
     static Zone _zone_of(const std::string& role, const GridCell& site);
     bool _protected(const GridCell& c) const;
 
     // Shared helpers.
-    BotHouse::BlockReader reader() const;
     glm::dvec3 _eye_at(const GridCell& stand) const;
-    double reach() const;
     std::string _cell_text(const GridCell& c) const;
     std::string _title() const;
 

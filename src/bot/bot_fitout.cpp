@@ -42,15 +42,15 @@ std::string joined(const std::vector<std::string>& names) {
 
 bool Bot::_home_complete() const {
     const BotBuilder& b = *_builder;
-    return b.has_site() && b._bp.site == b._home.site && b._missing().empty();
+    return b.has_site() && b.plan().site == b.home().site && b.missing().empty();
 }
 
 std::vector<const PlanProp*> Bot::_fitout_left() const {
     std::vector<const PlanProp*> out;
     const BotBuilder& b = *_builder;
-    if (!b._home.big || !_home_complete()) return out;
-    for (const PlanProp& row : b._home.props)
-        if (row.late && !b._props_bad.contains(row.tag) && !b._prop_at(row.cell, row.item)) out.push_back(&row);
+    if (!b.home().big || !_home_complete()) return out;
+    for (const PlanProp& row : b.home().props)
+        if (row.late && !b.prop_failed(row.tag) && !b.prop_at(row.cell, row.item)) out.push_back(&row);
     return out;
 }
 
@@ -66,31 +66,31 @@ bool Bot::_ore_hunt() const { return job == "role" && _now < _ore_until; }
 
 bool Bot::_get_metal(ItemId item) {
     const ItemId ore = FitRules::ore_for(item);
-    PlacedProp* furnace = _builder->_furnace();
+    PlacedProp* furnace = _builder->furnace();
     _metal_errand_until = _now + ORE_HUNT;
     if (furnace && (_count(ore) > 0 || !furnace->bio.empty())) {
         _approach(furnace->position, "smelt");
         return true;
     }
     if (!furnace) return false;
-    if (_tool_for(Vox::STONE) < 0 && !_builder->_make_tool("stone")) return false;
+    if (_tool_for(Vox::STONE) < 0 && !_builder->make_tool("stone")) return false;
     if (_tool_for(Vox::STONE) < 0) return true;
     if (!_ore_hunt())
         _log(engine::strf("на обустройство дома нужен металл (%s) - иду в шахту за рудой", item_name(item).c_str()));
     _ore_until = _now + ORE_HUNT;
-    if ((!_builder->_quarry || _builder->_quarry->done) && !_builder->_quarry_new(true)) return false;
+    if (!_builder->quarry_open() && !_builder->quarry_new(true)) return false;
     _enter("quarry");
     return true;
 }
 
 int Bot::_brick_wanted() const {
     const BotBuilder& b = *_builder;
-    const std::map<int, int> need = b._need_counts(b._missing());
+    const std::map<int, int> need = b.need_counts(b.missing());
     const int plan = need.contains(Vox::BRICK) ? need.at(Vox::BRICK) : 0;
     int stoves = 0;
     for (const PlanProp* row : _fitout_left()) stoves += row->item == ItemIds::STOVE;
     int queued = 0, output = 0;
-    if (const PlacedProp* f = b._furnace()) {
+    if (const PlacedProp* f = b.furnace()) {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::BRICK ? j.count : 0;
         if (const auto it = f->bio.find(Vox::BRICK); it != f->bio.end()) output = it->second;
     }
@@ -99,19 +99,19 @@ int Bot::_brick_wanted() const {
 
 bool Bot::_get_brick(int n) {
     BotBuilder& b = *_builder;
-    if (b._smelt_fail > 3) return false;
-    PlacedProp* furnace = b._furnace();
+    if (b.smelt_fails() > 3) return false;
+    PlacedProp* furnace = b.furnace();
     if (!furnace) {
-        const PlanProp* place = b._prop_by_tag("furnace");
+        const PlanProp* place = b.prop_by_tag("furnace");
         // A furnace that could not be set down is not tried again here: its
         // failure decides anew, which would come straight back to it.
-        if (!place || b._props_bad.contains(place->tag)) return false;
+        if (!place || b.prop_failed(place->tag)) return false;
         if (_count(Vox::FURNACE) > 0 || _count(Vox::COBBLE) >= FURNACE_COBBLE) {
             const int serial = _serial;
-            b._start_prop(place);
+            b.start_prop(place);
             return _serial != serial;
         }
-        return b._get_stone(FURNACE_COBBLE);
+        return b.get_stone(FURNACE_COBBLE);
     }
     if (!furnace->bio.empty()) {
         _approach(furnace->position, "smelt");
@@ -119,17 +119,17 @@ bool Bot::_get_brick(int n) {
     }
     if (_brick_wanted() <= 0) {
         for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
-            if (j.out == Vox::BRICK) return b._wait_furnace(furnace);
+            if (j.out == Vox::BRICK) return b.wait_furnace(furnace);
         return false;
     }
-    if (_count(Vox::DIRT) < BRICK_DIRT) return b._get_dirt(std::max(n, 8));
-    if (CraftRules::fuel_available(_p->inv.inventory) < 2) return b._get_wood();
+    if (_count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8));
+    if (CraftRules::fuel_available(_p->inv.inventory) < 2) return b.get_wood();
     _approach(furnace->position, "smelt");
     return true;
 }
 
 std::optional<glm::dvec3> Bot::_home_chest() const {
-    if (const auto* c = static_cast<const PlacedProp*>(_builder->_prop_node("chest"))) return c->position;
+    if (const auto* c = static_cast<const PlacedProp*>(_builder->prop_node("chest"))) return c->position;
     return _own_chest();
 }
 
@@ -137,12 +137,12 @@ bool Bot::_fitout_step() {
     if (!_online() || !_p || job != "role" || _now < _fit_next) return false;
     const std::vector<const PlanProp*> left = _fitout_left();
     if (left.empty()) {
-        if (!_home_complete() || _fit_said || !_builder->_home.big) return false;
+        if (!_home_complete() || _fit_said || !_builder->home().big) return false;
         _fit_said = true;
         _wants.clear();
         std::vector<std::string> missing;
-        for (const PlanProp& row : _builder->_home.props) {
-            if (!row.late || _builder->_prop_at(row.cell, row.item)) continue;
+        for (const PlanProp& row : _builder->home().props) {
+            if (!row.late || _builder->prop_at(row.cell, row.item)) continue;
             const std::string name = item_name(row.item);
             if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
         }
@@ -150,7 +150,7 @@ bool Bot::_fitout_step() {
         _publish();
         return false;
     }
-    if (const auto* chest = static_cast<const PlacedProp*>(_builder->_prop_node("chest")))
+    if (const auto* chest = static_cast<const PlacedProp*>(_builder->prop_node("chest")))
         for (ItemId item : FitRules::ASK_ITEMS)
             if (const auto it = chest->bio.find(item); it != chest->bio.end() && it->second > 0) {
                 _start_chest_job(chest->position, "take_fit");
@@ -160,7 +160,7 @@ bool Bot::_fitout_step() {
     for (const PlanProp* row : left) {
         if (_count(row->item) > 0) {
             _log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
-            _builder->_start_prop(row);
+            _builder->start_prop(row);
             return true;
         }
         const int serial = _serial;
@@ -175,7 +175,7 @@ bool Bot::_fitout_step() {
         const ItemId lack = _lack;
         if (const int ask = FitRules::ask_for(lack); ask > 0) wants[lack] += ask;
         if (lack == ItemIds::CHIP) continue;
-        if (_builder->_lack_material() && _serial != serial) {
+        if (_builder->lack_material() && _serial != serial) {
             _wants = wants;
             return true;
         }

@@ -317,6 +317,10 @@ void BotBuilder::_start_prop(const PlanProp* record) {
         const int di = record->stand.i - record->cell.i, dj = record->stand.j - record->cell.j;
         if ((di == 0) != (dj == 0)) job.line = std::pair{di == 0 ? 0 : (di > 0 ? 1 : -1), dj == 0 ? 0 : (dj > 0 ? 1 : -1)};
     }
+    start_use(job);
+}
+
+void BotBuilder::start_use(const UseJob& job) {
     _use = job;
     _use_tries = 0;
     _use_go();
