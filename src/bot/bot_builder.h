@@ -29,6 +29,7 @@
 #include "bot/bot_home_file.h"
 #include "bot/bot_house.h"
 #include "bot/bot_plans.h"
+#include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
@@ -72,10 +73,6 @@ public:
     static constexpr double APPLE_PAUSE = 120.0;
     static constexpr double APPLE_COLLECT = 10.0;
 
-    // A protected zone: the house of this bot or of another (bot_zones.cpp).
-    struct Zone {
-        int face = -1, i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-    };
     // A walk cut off by a quarry detour (bot_pit.cpp).
     struct Resume {
         glm::dvec3 goal{0.0};
@@ -420,11 +417,9 @@ private:
     bool _keep_free(const GridCell& s) const;
     int _pillar_block() const;
 
-    // --- protected zones (bot_zones.cpp): the houses of this bot and of the others
-    mutable std::vector<Zone> _zones;
-    mutable double _zones_t = -100.0;
-    static Zone _zone_of(const std::string& role, const GridCell& site);
-    bool _protected(const GridCell& c) const;
+    // --- protected zones: the houses of this bot and of the others
+    BotZones _zones;
+    bool _protected(const GridCell& c) const { return _zones.protects(_b, _site, _shelters, c); }
 
     // Shared helpers.
     glm::dvec3 _eye_at(const GridCell& stand) const;

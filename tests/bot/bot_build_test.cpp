@@ -309,7 +309,7 @@ TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bo
     const GridCell site{base.face, base.i - 5, base.j - 4, top + 1};
     BotBuilderTestSeam::set_site(b, site);
     // The zone is the box of the ground columns, one more on every side.
-    const BotBuilder::Zone z = BotBuilderTestSeam::zone_of("builder", site);
+    const BotZones::Zone z = BotZones::zone_of("builder", site);
     EXPECT_EQ(z.i0, site.i - 6);
     EXPECT_EQ(z.i1, site.i + 11);
     EXPECT_EQ(z.j0, site.j - 5);

@@ -18,10 +18,7 @@ struct BotBuilderTestSeam {
     static std::unordered_map<GridCell, int>& skip(BotBuilder& b) { return b._skip; }
     static std::vector<GridCell>& shelters(BotBuilder& b) { return b._shelters; }
     static std::vector<GridCell>& scaffold(BotBuilder& b) { return b._scaffold; }
-    static double& zones_t(BotBuilder& b) { return b._zones_t; }
-    static BotBuilder::Zone zone_of(const std::string& role, const GridCell& site) {
-        return BotBuilder::_zone_of(role, site);
-    }
+    static BotZones& zones(BotBuilder& b) { return b._zones; }
     static std::vector<GridCell> surface_cells(const BotBuilder& b, const std::function<bool(int)>& test, int r,
                                                int n) {
         return b._surface_cells(test, r, n);

@@ -516,7 +516,7 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BotBuilderTestSeam::shelters(b) = c.shelters;
-        BotBuilderTestSeam::zones_t(b) = -100.0;
+        BotBuilderTestSeam::zones(b).expire();
         BotBuilderTestSeam::escapes(b) = c.escapes_before;
         BotBuilderTestSeam::dig_q(b).clear();
         lines.clear();
