@@ -28,6 +28,7 @@
 
 #include "bot/bot_home_file.h"
 #include "bot/bot_house.h"
+#include "bot/bot_kit.h"
 #include "bot/bot_plans.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
@@ -272,16 +273,8 @@ private:
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
 
-    // --- the starting kit (bot_kit.cpp)
-    bool _kit_done = false;
-    double _kit_t = 0.0;
-    bool _kit_took = false;
-    double _open_t = 0.0;
-    double _take_t = 0.0;
-    int _kit_bed() const;
-    engine::Node* _kit_chest() const;
-    void _do_kit(double delta);
-    void _kit_finish(bool ok);
+    // --- the starting kit
+    BotKit _kit;
 
     // --- materials (bot_gather.cpp)
     int _stone_want = 0;

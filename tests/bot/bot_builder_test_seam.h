@@ -10,9 +10,7 @@ struct BotBuilderTestSeam {
     static bool load_home(BotBuilder& b) { return b._load_home(); }
     static GridCell& site(BotBuilder& b) { return b._site; }
     static SiteEarth& earth(BotBuilder& b) { return b._earth; }
-    static bool& kit_done(BotBuilder& b) { return b._kit_done; }
-    static double kit_t(const BotBuilder& b) { return b._kit_t; }
-    static int kit_bed(const BotBuilder& b) { return b._kit_bed(); }
+    static BotKit& kit(BotBuilder& b) { return b._kit; }
     static double& pending_until(BotBuilder& b) { return b._pending_until; }
     static std::set<std::string>& props_bad(BotBuilder& b) { return b._props_bad; }
     static std::unordered_map<GridCell, int>& skip(BotBuilder& b) { return b._skip; }

@@ -61,7 +61,7 @@ struct HomeLife : ::testing::Test {
         bot = add_offline_bot(scene, "Домосед", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        BotBuilderTestSeam::kit_done(bot->builder()) = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
         bot->_enter("rest");
     }

@@ -93,7 +93,7 @@ struct Duel : ::testing::Test {
         // Between jobs: no starting kit to fetch, no house to walk to, so
         // only what the duel starts moves them.
         for (DuelBot* p : {&a, &b}) {
-            BotBuilderTestSeam::kit_done(p->bot->builder()) = true;
+            BotBuilderTestSeam::kit(p->bot->builder()).skip();
             p->bot->job = "role";
             p->bot->_enter("rest");
         }

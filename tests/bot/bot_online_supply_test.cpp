@@ -150,7 +150,7 @@ struct SupplyBot : ::testing::Test {
 
 TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties_an_open_chest) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    BotBuilderTestSeam::kit_done(bot->builder()) = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
     bot->_enter("rest");
     // The ladder's own scavenging waits for its turn below; the ruin the
@@ -229,7 +229,7 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
 TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_props_lack_and_reports_once) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::kit_done(b) = true;
+    BotBuilderTestSeam::kit(b).skip();
     bot->job = "role";
     bot->_scav_next = 1e9;
     // Every block of the house stands (written on this client), away from the hero.
@@ -281,7 +281,7 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
 
 TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_cargo_reaches_the_server_s_kit) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    BotBuilderTestSeam::kit_done(bot->builder()) = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
     bot->_scav_next = 1e9;
     bot->_hot_cache.clear();
@@ -330,7 +330,7 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
 
 TEST_F(SupplyBot, a_neighbour_s_chest_shut_by_its_safe_opens_once_the_bot_has_touched_that_safe) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    BotBuilderTestSeam::kit_done(bot->builder()) = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
     bot->_scav_next = 1e9;
     bot->_hot_cache.clear();

@@ -99,7 +99,7 @@ struct OnlineBot : ::testing::Test {
             if (glm::distance(hero.position_d(), w.town_bed_spot(k)) < 1.5) bed = k;
         ASSERT_GE(bed, 0) << "the hero did not wake in a town bed";
         BotBuilder& b = bot->builder();
-        ASSERT_EQ(BotBuilderTestSeam::kit_bed(b), bed);
+        ASSERT_EQ(BotBuilderTestSeam::kit(b).bed(), bed);
         if (sets_in_chest > 1) {
             auto& box = rig.server->net->world.bio[0][SpawnTown::chest_ids()[size_t(bed)]];
             for (const auto& [item, n] : SpawnTown::STARTER) box[item] = int64_t(n) * sets_in_chest;
@@ -115,16 +115,16 @@ struct OnlineBot : ::testing::Test {
         };
         ASSERT_TRUE(run(60 * 60, [&] {
             if (sizes.empty() || sizes.back() != pieces()) sizes.push_back(pieces());
-            return BotBuilderTestSeam::kit_done(b);
+            return BotBuilderTestSeam::kit(b).done();
         }));
-        EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << BotBuilderTestSeam::kit_t(b);
+        EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << BotBuilderTestSeam::kit(b).seconds();
         for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
         for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
         // Emptied, or the other sleeper's set still there.
         EXPECT_EQ(net->town_chest_state(bed), sets_in_chest > 1 ? 1 : 0);
         EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
         // One piece a 0.4 to 0.8 s.
-        EXPECT_GE(BotBuilderTestSeam::kit_t(b), 0.4 * (sizes.size() - 2));
+        EXPECT_GE(BotBuilderTestSeam::kit(b).seconds(), 0.4 * (sizes.size() - 2));
     }
     // Flat ground `extra` columns beyond the spawn guard's edge, with the
     // hero standing on it. The hero goes there first: an edit to a chunk
@@ -230,7 +230,7 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     World& w = *hs.world;
     BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::kit_done(b) = true;
+    BotBuilderTestSeam::kit(b).skip();
     // Out of the guard and well away from it, so that only the claim refuses.
     int top = 0;
     const BlockCell out = ground_out_of_town(80, 12, top);
@@ -271,7 +271,7 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
 TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cutting_steps) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::kit_done(b) = true;
+    BotBuilderTestSeam::kit(b).skip();
     World& w = *hs.world;
     const BlockCell here = Geom::block_at(hs.player->position_d());
     const int top = here.y - 1;

@@ -43,7 +43,7 @@ struct Rocket : ::testing::Test {
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The house stands (its site in the ground layer, so the slab's
         // cobble is that layer and the pad cell lies 4 m from the hero).
-        BotBuilderTestSeam::kit_done(bot->builder()) = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i - 12, base.j - 1, top});
         for (const PlanBlock& b : bot->builder().home().blocks)
             if (b.block == Vox::COBBLE && b.cell.y == top) scene.world->set_block_ijy(b.cell.face, b.cell.i, b.cell.j, top, Vox::COBBLE);

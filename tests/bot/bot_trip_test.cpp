@@ -50,7 +50,7 @@ struct Trip : ::testing::Test {
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The role's own work: no house to build first.
-        BotBuilderTestSeam::kit_done(bot->builder()) = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
         bot->_enter("rest");
         scene.frames(60);

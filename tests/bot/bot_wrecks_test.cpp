@@ -47,7 +47,7 @@ struct Sandbox {
         bot = add_offline_bot(scene, "Сборщик", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        BotBuilderTestSeam::kit_done(bot->builder()) = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
     }
     ~Sandbox() {
