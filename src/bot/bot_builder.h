@@ -32,6 +32,7 @@
 #include "bot/bot_plans.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
+#include "bot/survey_ring.h"
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
 
@@ -62,7 +63,6 @@ public:
     static constexpr double PENDING_BACK = 300.0;
     static constexpr int FAILS_SKIP = 3;
     static constexpr double SPREAD = 55.0;
-    static constexpr int SURVEY_R = 16;
     static constexpr int SURVEY_PER_FRAME = 10;
     static constexpr double CONFIRM_WAIT = 3.0;
     static constexpr int TREE_R = 18;
@@ -108,7 +108,6 @@ public:
     void no_path();
     // The walk arrived: the pit escapes start counting again.
     void clear_escapes() { _escapes = 0; }
-    static std::vector<std::pair<int, int>> survey_offsets();
     BotHouse::BlockReader reader() const;
     double reach() const;
 
@@ -263,10 +262,7 @@ private:
     void _use_fail(const std::string& reason);
 
     // --- the survey (bot_survey.cpp)
-    std::vector<std::pair<int, int>> _survey_offs;
-    size_t _survey_k = 0;
-    GridCell _survey_base = NO_CELL;
-    int _survey_fails = 0;
+    SurveyRing _survey;
 
     void _survey_begin();
     void _do_survey(double delta);
