@@ -33,6 +33,7 @@
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
 #include "bot/survey_ring.h"
+#include "bot/tree_search.h"
 #include "items/item_ids.h"
 #include "planet/block_cell.h"
 
@@ -65,12 +66,8 @@ public:
     static constexpr double SPREAD = 55.0;
     static constexpr int SURVEY_PER_FRAME = 10;
     static constexpr double CONFIRM_WAIT = 3.0;
-    static constexpr int TREE_R = 18;
-    static constexpr int TREE_R_MAX = 54;
-    static constexpr int TREE_ROWS_PER_FRAME = 4;
     static constexpr int PICK_TREES = 12;
     static constexpr int SCAFFOLD_MAX = 8;
-    static constexpr int APPLE_R = 32;
     static constexpr double APPLE_PAUSE = 120.0;
     static constexpr double APPLE_COLLECT = 10.0;
 
@@ -287,11 +284,7 @@ private:
     BeachStone* _beach_stone(double r) const;
 
     // --- trees and drops (bot_trees.cpp)
-    int _tree_r = TREE_R;
-    int _tree_rows = 0;
-    GridCell _tree_base = NO_CELL;
-    std::vector<GridCell> _tree_found;
-    int _tree_miss = 0;
+    TreeSearch _trees;
     // The search is for apple trees (a hungry bot shakes the apples down by
     // felling one); none starts before _no_apple_until.
     bool _tree_apple = false;

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int MISS_STEP = 12;
 constexpr double CHOP_LIMIT = 15.0;
 constexpr double CLEAR_LIMIT = 6.0;
 constexpr double FELLED_R = 9.0;
@@ -49,21 +48,16 @@ bool BotBuilder::_home_has(const GridCell& c) const {
 
 bool BotBuilder::_is_tree(const GridCell& base) const { return BotScan::is_tree(reader(), base); }
 
-void BotBuilder::_tree_begin() {
-    _tree_r = _tree_apple ? APPLE_R : std::min(TREE_R + MISS_STEP * _tree_miss, TREE_R_MAX);
-    _tree_rows = -_tree_r;
-    _tree_found.clear();
-    _tree_base = _b._stand_now();
-}
+void BotBuilder::_tree_begin() { _trees.begin(_b._stand_now(), _tree_apple); }
 
 void BotBuilder::_do_seek_tree(double delta) {
     _b.body().key(engine::Key::W, false);
     _b.body().pitch_to(0.1, delta);
-    if (_tree_base == NO_CELL) {
+    if (_trees.base() == NO_CELL) {
         _b._enter("walk");
         return;
     }
-    if (_tree_rows > _tree_r) {
+    if (_trees.scanned()) {
         _pick_tree();
         return;
     }
@@ -75,8 +69,7 @@ void BotBuilder::_do_seek_tree(double delta) {
         return apples(t) && !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) &&
                _is_tree(t);
     };
-    BotScan::tree_rows(reader(), _tree_base, _tree_r, _tree_rows, TREE_ROWS_PER_FRAME, keep, _tree_found);
-    _tree_rows += TREE_ROWS_PER_FRAME;
+    _trees.scan(reader(), keep);
 }
 
 void BotBuilder::_pick_tree() {
@@ -84,13 +77,11 @@ void BotBuilder::_pick_tree() {
     World* w = _b.world();
     if (!p || !w) return;
     const glm::dvec3 me = p->position_d();
-    std::stable_sort(_tree_found.begin(), _tree_found.end(), [&me](const GridCell& a, const GridCell& b) {
-        return glm::distance(Bot::_ctr(a), me) < glm::distance(Bot::_ctr(b), me);
-    });
+    const std::vector<GridCell>& found = _trees.nearest_first(me);
     _b._mark_furniture();
     const auto read = reader();
-    for (size_t k = 0; k < _tree_found.size() && k < size_t(PICK_TREES); ++k) {
-        const GridCell t = _tree_found[k];
+    for (size_t k = 0; k < found.size() && k < size_t(PICK_TREES); ++k) {
+        const GridCell t = found[k];
         if (!w->may_touch(Bot::_ctr(t))) {
             _bad_trees.insert(t);
             continue;
@@ -101,12 +92,12 @@ void BotBuilder::_pick_tree() {
             _tree = t;
             _tree_spot = pick->stand;
             _clear.clear();
-            _tree_miss = 0;
+            _trees.hit();
             _b._goto(Bot::_ctr(pick->stand), "chop", 0.45);
             return;
         }
         if (_plan_clear(t)) {
-            _tree_miss = 0;
+            _trees.hit();
             return;
         }
         _bad_trees.insert(t);
@@ -118,16 +109,14 @@ void BotBuilder::_pick_tree() {
         _b._next();
         return;
     }
-    ++_tree_miss;
+    _trees.miss();
     // A wider look from where the bot stands costs a second of frames; a
     // walk 30 to 45 m off costs ten and more, and the way back with the logs.
-    if (_tree_r < TREE_R_MAX) {
-        const GridCell base = _tree_base;
-        _tree_begin();
-        _tree_base = base;
+    if (_trees.radius() < TreeSearch::R_MAX) {
+        _trees.widen(_tree_apple);
         return;
     }
-    _b._log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _tree_r));
+    _b._log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _trees.radius()));
     const glm::dvec3 u = _b.body().up();
     const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->_fwd;
     _b._goto(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);

@@ -23,10 +23,7 @@ struct BotBuilderTestSeam {
     }
 
     // Trees and drops.
-    static int tree_r(const BotBuilder& b) { return b._tree_r; }
-    static int tree_rows(const BotBuilder& b) { return b._tree_rows; }
-    static GridCell tree_base(const BotBuilder& b) { return b._tree_base; }
-    static const std::vector<GridCell>& tree_found(const BotBuilder& b) { return b._tree_found; }
+    static const TreeSearch& trees(const BotBuilder& b) { return b._trees; }
     static bool& tree_apple(BotBuilder& b) { return b._tree_apple; }
     static double collect_min(const BotBuilder& b) { return b._collect_min; }
 

@@ -157,16 +157,16 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     ASSERT_TRUE(scene.run_until_idle());
     scene.player->give(ItemIds::SHARP_STONE, 1);
     bot->_enter("seek_tree");
-    ASSERT_EQ(BotBuilderTestSeam::tree_r(b), 18);
-    const GridCell stood = BotBuilderTestSeam::tree_base(b);
-    ASSERT_TRUE(run(60, [&] { return BotBuilderTestSeam::tree_r(b) != 18 || bot->state != "seek_tree"; }))
-        << "rows " << BotBuilderTestSeam::tree_rows(b) << " r " << BotBuilderTestSeam::tree_r(b) << " base " << BotBuilderTestSeam::tree_base(b).y << " found "
-        << BotBuilderTestSeam::tree_found(b).size();
+    ASSERT_EQ(BotBuilderTestSeam::trees(b).radius(), 18);
+    const GridCell stood = BotBuilderTestSeam::trees(b).base();
+    ASSERT_TRUE(run(60, [&] { return BotBuilderTestSeam::trees(b).radius() != 18 || bot->state != "seek_tree"; }))
+        << "rows " << BotBuilderTestSeam::trees(b).rows() << " r " << BotBuilderTestSeam::trees(b).radius() << " base " << BotBuilderTestSeam::trees(b).base().y << " found "
+        << BotBuilderTestSeam::trees(b).found().size();
     // Neither counted as a tree: the look widens at once from where the bot
     // stands, with no walk before it.
     EXPECT_EQ(bot->state, "seek_tree");
-    EXPECT_EQ(BotBuilderTestSeam::tree_r(b), 30);
-    EXPECT_EQ(BotBuilderTestSeam::tree_base(b), stood);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).radius(), 30);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).base(), stood);
     EXPECT_FALSE(logged("иду искать дальше"));
 }
 
@@ -582,7 +582,7 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     ASSERT_TRUE(bot->_forage_step());
     EXPECT_TRUE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_EQ(bot->state, "seek_tree");
-    EXPECT_EQ(BotBuilderTestSeam::tree_r(b), BotBuilder::APPLE_R);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).radius(), TreeSearch::APPLE_R);
     ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
     EXPECT_EQ(bot->_block(cell(7, 2, top + 1)), Vox::AIR);
     EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
