@@ -32,6 +32,7 @@
 #include "bot/bot_plans.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
+#include "bot/pressed_blocks.h"
 #include "bot/survey_ring.h"
 #include "bot/tree_search.h"
 #include "items/item_ids.h"
@@ -241,13 +242,7 @@ private:
     void _do_aim(double delta);
     bool _try_place();
     void _do_wait_block(double delta);
-    // Blocks pressed and not yet standing (see watch_pressed).
-    struct Pressed {
-        GridCell cell;
-        double at = 0.0;
-    };
-    std::vector<Pressed> _pressed;
-    bool _is_pressed(const GridCell& c) const;
+    PressedBlocks _pressed;
     void _start_prop(const PlanProp* record);
     bool _lack_material();
     void _use_go();
