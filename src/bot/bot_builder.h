@@ -30,6 +30,7 @@
 #include "bot/bot_house.h"
 #include "bot/bot_kit.h"
 #include "bot/bot_plans.h"
+#include "bot/drop_collector.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
 #include "bot/pressed_blocks.h"
@@ -164,10 +165,10 @@ public:
         _start_collect(centre, r, any, min_t);
     }
     engine::Node* nearest_drop(const glm::dvec3& centre, double r, bool any) const {
-        return _nearest_drop(centre, r, any);
+        return _drops.nearest(centre, r, any);
     }
     // A drop the bot gave away: the collecting leaves it lying.
-    void ignore_drop(engine::Node* drop) { _ignored_drops.insert(drop); }
+    void ignore_drop(engine::Node* drop) { _drops.ignore(drop); }
 
 private:
     friend struct BotBuilderTestSeam;
@@ -290,16 +291,7 @@ private:
     std::vector<GridCell> _clear;
     std::vector<GridCell> _stumps;
     glm::dvec3 _tree_at{0.0};
-    double _collect_r = 0.0;
-    bool _collect_any = false;
-    double _collect_t = 0.0;
-    double _collect_min = 0.0;
-    engine::Node* _drop = nullptr;
-    double _drop_scan_t = 0.0;
-    double _drop_near_t = 0.0;
-    double _jump_check_t = 0.0;
-    glm::dvec3 _jump_check_pos{0.0};
-    std::unordered_set<engine::Node*> _ignored_drops;
+    DropCollector _drops;
 
     void _tree_begin();
     void _do_seek_tree(double delta);
@@ -308,8 +300,6 @@ private:
     void _do_clear(double delta);
     void _do_chop(double delta);
     void _start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0);
-    void _do_collect(double delta);
-    engine::Node* _nearest_drop(const glm::dvec3& centre, double r, bool any) const;
     bool _home_has(const GridCell& c) const;
     bool _is_tree(const GridCell& base) const;
 

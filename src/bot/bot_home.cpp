@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-BotBuilder::BotBuilder(Bot& bot) : _shelters(bot._shelters), _work(bot._work), _kit(bot), _b(bot) {}
+BotBuilder::BotBuilder(Bot& bot) : _shelters(bot._shelters), _work(bot._work), _kit(bot), _drops(bot), _b(bot) {}
 
 // ---------------------------------------------------------------- the state table
 
@@ -50,7 +50,7 @@ void BotBuilder::run(const std::string& s, double delta) {
     else if (s == "seek_tree") _do_seek_tree(delta);
     else if (s == "chop") _do_chop(delta);
     else if (s == "clear") _do_clear(delta);
-    else if (s == "collect") _do_collect(delta);
+    else if (s == "collect") _drops.step(delta);
     else if (s == "dig") _do_dig(delta);
     else if (s == "quarry") _quarry_step();
     else if (s == "pillar") _do_pillar(delta);

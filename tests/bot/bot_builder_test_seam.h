@@ -25,7 +25,7 @@ struct BotBuilderTestSeam {
     // Trees and drops.
     static const TreeSearch& trees(const BotBuilder& b) { return b._trees; }
     static bool& tree_apple(BotBuilder& b) { return b._tree_apple; }
-    static double collect_min(const BotBuilder& b) { return b._collect_min; }
+    static double collect_min(const BotBuilder& b) { return b._drops.min_seconds(); }
 
     // Digging, the quarry, sand and the furnace.
     static std::optional<QuarryRecord>& quarry(BotBuilder& b) { return b._quarry; }
