@@ -8,13 +8,16 @@
 //   bot_home.cpp      the home, its file, the house step and the building step
 //   bot_place.cpp     "build", "aim", "wait_block", "use": blocks and props
 //   bot_survey.cpp    "survey": choosing a site
-//   bot_kit.cpp       "kit": the starting kit from the town chest
 //   bot_gather.cpp    which material to fetch first, and tools for the work
-//   bot_trees.cpp     "seek_tree", "chop", "clear", "collect": wood and drops
+//   bot_trees.cpp     "seek_tree", "chop", "clear": wood
 //   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
 //   bot_smelt.cpp     "smelt": loading the furnace
 //   bot_scaffold.cpp  "pillar": scaffolds and their removal
 //   bot_pit.cpp       "resume": the way out of the quarry or a pit
+// Its parts keep their own state: BotKit ("kit": the starting kit from the
+// town chest), DropCollector ("collect": drops), SurveyRing and TreeSearch
+// (the columns a survey and a look for trees read), PressedBlocks (blocks
+// awaiting the server) and BotZones (the houses' protected ground).
 #include <functional>
 #include <map>
 #include <optional>
