@@ -76,13 +76,6 @@ public:
     static constexpr double APPLE_PAUSE = 120.0;
     static constexpr double APPLE_COLLECT = 10.0;
 
-    // A walk cut off by a quarry detour (bot_pit.cpp).
-    struct Resume {
-        glm::dvec3 goal{0.0};
-        std::string after;
-        double r = 0.0;
-    };
-
     // The shelters and the special work are the bot's own fields, which the
     // role steps read and a planet change clears (bot_home.cpp).
     explicit BotBuilder(Bot& bot);
@@ -350,6 +343,11 @@ private:
 
     // --- out of the quarry or a pit when a walk finds no path (bot_pit.cpp)
     static constexpr int ESCAPES_MAX = 7;
+    struct Resume {
+        glm::dvec3 goal{0.0};
+        std::string after;
+        double r = 0.0;
+    };
     // The walk a quarry detour cut off, taken up again at the stair's top.
     std::optional<Resume> _resume;
     // Pit escapes since the walk last arrived; the bot clears it on arrival.
