@@ -316,9 +316,9 @@ void Bot::_note_timeline(double delta) {
     const std::string doing = state == "goto" && !_after.empty() ? state + ">" + _after : state;
     _timeline.add(_mode.empty() ? doing : doing + "/" + _mode, delta);
     if (!_timeline.due()) return;
-    const int built = _builder->_built();
+    const int built = _builder->built();
     log(engine::strf("ОТЧЁТ: время за %.0f мин: %s; дом %d/%d (%+d)", _timeline.total_seconds() / 60.0,
-                      _timeline.summary().c_str(), built, int(_builder->_cells.size()), built - _timeline_built));
+                      _timeline.summary().c_str(), built, int(_builder->cells().size()), built - _timeline_built));
     _timeline_built = built;
     _timeline.clear();
 }
@@ -339,12 +339,12 @@ void Bot::_heartbeat(double delta) {
         // Relative to the house site; a bot without one says "-".
         std::string rel = "-";
         const GridCell st = stand_now();
-        const GridCell& site = _builder->_site;
+        const GridCell& site = _builder->site();
         if (_builder->has_site() && st != BotPath::NO_CELL && st.face == site.face)
             rel = engine::strf("%d,%d,%d", st.i - site.i, st.j - site.j, st.y - site.y);
         log(engine::strf("%s %s/%s%s, здоровье %.0f, сытость %.0f, еды %d, дом %d/%d, %s; у дома %s", _o.role.c_str(),
                           job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), _food_pieces(),
-                          _builder->_built(), int(_builder->_cells.size()), _inv_text().c_str(), rel.c_str()));
+                          _builder->built(), int(_builder->cells().size()), _inv_text().c_str(), rel.c_str()));
     }
     _worst_ms = 0.0;
 }
@@ -427,13 +427,13 @@ void Bot::publish() {
         pod["k"] = _pod_out->k;
         r["pod"] = pod;
     }
-    if (const glm::dvec3& sand = _builder->_sand_spot; glm::dot(sand, sand) > 0.0) r["sand"] = BotShared::v3(sand);
+    if (const glm::dvec3& sand = _builder->sand_spot(); glm::dot(sand, sand) > 0.0) r["sand"] = BotShared::v3(sand);
     if (_builder->has_site()) {
-        const GridCell& site = _builder->_site;
-        r["home"] = BotShared::v3(_builder->_home_center());
+        const GridCell& site = _builder->site();
+        r["home"] = BotShared::v3(_builder->home_center());
         r["site"] = engine::Json::array({site.face, site.i, site.j, site.y});
         engine::Json shelters = engine::Json::array();
-        for (const GridCell& c : _builder->_shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
+        for (const GridCell& c : _builder->shelters()) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
         r["shelters"] = shelters;
         // The house's chests once it stands: others fetch food from them and
         // bring what this bot asks for.

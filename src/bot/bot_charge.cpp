@@ -115,7 +115,7 @@ bool Bot::_gun_step() {
                           engine::strf("на %s не хватает: %s", std::string(Items::name_of(want)).c_str(),
                                        std::string(Items::name_of(_crafter.lack())).c_str()),
                           600.0);
-                return _builder->_lack_material();
+                return _builder->lack_material();
             default:
                 return false;
         }

@@ -106,10 +106,10 @@ std::string Bot::context_text() {
         if (_now - _woke_t < JUST_WOKE) s.emplace_back("ты только что проснулся в своей кровати");
     }
     if (_builder->has_site()) {
-        const int all = int(_builder->_cells.size());
-        const int built = _builder->_built();
+        const int all = int(_builder->cells().size());
+        const int built = _builder->built();
         // A house left unfinished for the role still counts its blocks.
-        if (all > 0 && (job == "home" || _builder->_pending_until > 0.0))
+        if (all > 0 && (job == "home" || _builder->pending_until() > 0.0))
             s.push_back(engine::strf("твой дом готов на %d из %d блоков", built, all));
         else
             s.emplace_back("у тебя есть свой дом");

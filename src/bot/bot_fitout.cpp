@@ -43,15 +43,15 @@ std::string joined(const std::vector<std::string>& names) {
 
 bool BotFitout::home_complete() const {
     const BotBuilder& b = _b.builder();
-    return b.has_site() && b._bp.site == b._home.site && b._missing().empty();
+    return b.has_site() && b.plan().site == b.home().site && b.missing().empty();
 }
 
 std::vector<const PlanProp*> BotFitout::fitout_left() const {
     std::vector<const PlanProp*> out;
     const BotBuilder& b = _b.builder();
-    if (!b._home.big || !home_complete()) return out;
-    for (const PlanProp& row : b._home.props)
-        if (row.late && !b._props_bad.contains(row.tag) && !b._prop_at(row.cell, row.item)) out.push_back(&row);
+    if (!b.home().big || !home_complete()) return out;
+    for (const PlanProp& row : b.home().props)
+        if (row.late && !b.prop_failed(row.tag) && !b.prop_at(row.cell, row.item)) out.push_back(&row);
     return out;
 }
 
@@ -67,31 +67,31 @@ bool BotFitout::ore_hunt() const { return _b.job == "role" && _b.now() < _ore_un
 
 bool BotFitout::get_metal(ItemId item) {
     const ItemId ore = FitRules::ore_for(item);
-    PlacedProp* furnace = _b.builder()._furnace();
+    PlacedProp* furnace = _b.builder().furnace();
     _metal_errand_until = _b.now() + ORE_HUNT;
     if (furnace && (_b.crafter().count(ore) > 0 || !furnace->bio.empty())) {
         _b.approach(furnace->position, "smelt");
         return true;
     }
     if (!furnace) return false;
-    if (_b.crafter().tool_for(Vox::STONE) < 0 && !_b.builder()._make_tool("stone")) return false;
+    if (_b.crafter().tool_for(Vox::STONE) < 0 && !_b.builder().make_tool("stone")) return false;
     if (_b.crafter().tool_for(Vox::STONE) < 0) return true;
     if (!ore_hunt())
         _b.log(engine::strf("на обустройство дома нужен металл (%s) - иду в шахту за рудой", item_name(item).c_str()));
     _ore_until = _b.now() + ORE_HUNT;
-    if ((!_b.builder()._quarry || _b.builder()._quarry->done) && !_b.builder()._quarry_new(true)) return false;
+    if (!_b.builder().quarry_open() && !_b.builder().quarry_new(true)) return false;
     _b.enter("quarry");
     return true;
 }
 
 int BotFitout::brick_wanted() const {
     const BotBuilder& b = _b.builder();
-    const std::map<int, int> need = b._need_counts(b._missing());
+    const std::map<int, int> need = b.need_counts(b.missing());
     const int plan = need.contains(Vox::BRICK) ? need.at(Vox::BRICK) : 0;
     int stoves = 0;
     for (const PlanProp* row : fitout_left()) stoves += row->item == ItemIds::STOVE;
     int queued = 0, output = 0;
-    if (const PlacedProp* f = b._furnace()) {
+    if (const PlacedProp* f = b.furnace()) {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::BRICK ? j.count : 0;
         if (const auto it = f->bio.find(Vox::BRICK); it != f->bio.end()) output = it->second;
     }
@@ -100,19 +100,19 @@ int BotFitout::brick_wanted() const {
 
 bool BotFitout::get_brick(int n) {
     BotBuilder& b = _b.builder();
-    if (b._smelt_fail > 3) return false;
-    PlacedProp* furnace = b._furnace();
+    if (b.smelt_fails() > 3) return false;
+    PlacedProp* furnace = b.furnace();
     if (!furnace) {
-        const PlanProp* place = b._prop_by_tag("furnace");
+        const PlanProp* place = b.prop_by_tag("furnace");
         // A furnace that could not be set down is not tried again here: its
         // failure decides anew, which would come straight back to it.
-        if (!place || b._props_bad.contains(place->tag)) return false;
+        if (!place || b.prop_failed(place->tag)) return false;
         if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
             const int serial = _b.serial();
-            b._start_prop(place);
+            b.start_prop(place);
             return _b.serial() != serial;
         }
-        return b._get_stone(FURNACE_COBBLE);
+        return b.get_stone(FURNACE_COBBLE);
     }
     if (!furnace->bio.empty()) {
         _b.approach(furnace->position, "smelt");
@@ -120,17 +120,17 @@ bool BotFitout::get_brick(int n) {
     }
     if (brick_wanted() <= 0) {
         for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
-            if (j.out == Vox::BRICK) return b._wait_furnace(furnace);
+            if (j.out == Vox::BRICK) return b.wait_furnace(furnace);
         return false;
     }
-    if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b._get_dirt(std::max(n, 8));
-    if (CraftRules::fuel_available(_b.player()->inv.inventory) < 2) return b._get_wood();
+    if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8));
+    if (CraftRules::fuel_available(_b.player()->inv.inventory) < 2) return b.get_wood();
     _b.approach(furnace->position, "smelt");
     return true;
 }
 
 std::optional<glm::dvec3> BotFitout::home_chest() const {
-    if (const auto* c = static_cast<const PlacedProp*>(_b.builder()._prop_node("chest"))) return c->position;
+    if (const auto* c = static_cast<const PlacedProp*>(_b.builder().prop_node("chest"))) return c->position;
     return _b.own_chest();
 }
 
@@ -138,12 +138,12 @@ bool BotFitout::fitout_step() {
     if (!_b.online() || !_b.player() || _b.job != "role" || _b.now() < _fit_next) return false;
     const std::vector<const PlanProp*> left = fitout_left();
     if (left.empty()) {
-        if (!home_complete() || _fit_said || !_b.builder()._home.big) return false;
+        if (!home_complete() || _fit_said || !_b.builder().home().big) return false;
         _fit_said = true;
         _b.set_wants({});
         std::vector<std::string> missing;
-        for (const PlanProp& row : _b.builder()._home.props) {
-            if (!row.late || _b.builder()._prop_at(row.cell, row.item)) continue;
+        for (const PlanProp& row : _b.builder().home().props) {
+            if (!row.late || _b.builder().prop_at(row.cell, row.item)) continue;
             const std::string name = item_name(row.item);
             if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
         }
@@ -151,7 +151,7 @@ bool BotFitout::fitout_step() {
         _b.publish();
         return false;
     }
-    if (const auto* chest = static_cast<const PlacedProp*>(_b.builder()._prop_node("chest")))
+    if (const auto* chest = static_cast<const PlacedProp*>(_b.builder().prop_node("chest")))
         for (ItemId item : FitRules::ASK_ITEMS)
             if (const auto it = chest->bio.find(item); it != chest->bio.end() && it->second > 0) {
                 _b.start_chest_job(chest->position, "take_fit");
@@ -161,7 +161,7 @@ bool BotFitout::fitout_step() {
     for (const PlanProp* row : left) {
         if (_b.crafter().count(row->item) > 0) {
             _b.log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
-            _b.builder()._start_prop(row);
+            _b.builder().start_prop(row);
             return true;
         }
         const int serial = _b.serial();
@@ -176,7 +176,7 @@ bool BotFitout::fitout_step() {
         const ItemId lack = _b.crafter().lack();
         if (const int ask = FitRules::ask_for(lack); ask > 0) wants[lack] += ask;
         if (lack == ItemIds::CHIP) continue;
-        if (_b.builder()._lack_material() && _b.serial() != serial) {
+        if (_b.builder().lack_material() && _b.serial() != serial) {
             _b.set_wants(wants);
             return true;
         }

@@ -122,8 +122,8 @@ bool Bot::_forage_step() {
     const double f = _p->hunger();
     if (f < 10.0 && _take_food_from_chests()) return true;
     // Felling an apple tree brings its apples down (bot_trees.cpp).
-    if (_crafter.tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->_no_apple_until) {
-        _builder->_tree_apple = true;
+    if (_crafter.tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->no_apple_until()) {
+        _builder->want_apple_tree();
         enter("seek_tree");
         return true;
     }
@@ -157,7 +157,7 @@ bool Bot::_forage_step() {
             if (!in_hot(goal) && !_rad_banned(goal)) break;
         }
         // Fresh ground may have apple trees again.
-        _builder->_no_apple_until = 0.0;
+        _builder->allow_apple_trees();
         go_to(goal, "", 5.0);
         return true;
     }
@@ -174,7 +174,7 @@ void Bot::_do_forage(double delta) {
         _body.release_all();
         _food_node = engine::NodeRef();
         _food_mob.clear();
-        _builder->_start_collect(_builder->_tree_at, AFTER_R, false);
+        _builder->start_collect(_builder->tree_at(), AFTER_R, false);
         return;
     }
     if (_state_t > FORAGE_MAX_T) {
@@ -191,7 +191,7 @@ void Bot::_do_forage(double delta) {
     }
     const glm::dvec3 u = _body.up();
     if (hunting) {
-        _builder->_tree_at = _food_mob.position();
+        _builder->set_tree_at(_food_mob.position());
         const ItemId weapon = _weapon();
         if (weapon >= 0) _crafter.hold(weapon);
         _strike_food(_food_mob.strikeable(), _food_mob.position() + u * 0.2, delta, 8.0, 4.0);
@@ -199,7 +199,7 @@ void Bot::_do_forage(double delta) {
         _body.key(engine::Key::W, glm::length(flat) > STRIKE_NEAR);
         return;
     }
-    _builder->_tree_at = food->object_position();
+    _builder->set_tree_at(food->object_position());
     const glm::dvec3 flat = flat_of(food->object_position() - _p->camera_position(), u);
     if (auto* mushroom = dynamic_cast<Mushroom*>(food)) {
         // Gathered with a blow of the bare hand.

@@ -50,7 +50,7 @@ engine::Node* Bot::plant_at(const GridCell& cell) const {
 bool Bot::_my_plant(const engine::Node& node) const {
     const auto* plant = dynamic_cast<const PotatoPlant*>(&node);
     if (!plant || !_builder->has_site()) return false;
-    for (const GridCell& t : _builder->_home.till)
+    for (const GridCell& t : _builder->home().till)
         if (glm::distance(plant->place, cell_centre({t.face, t.i, t.j, t.y + 1})) <= PLANT_NEAR) return true;
     return false;
 }
@@ -93,7 +93,7 @@ void Bot::_do_harvest(double delta) {
     if (!plant) {
         _body.mouse(false);
         _food_node = engine::NodeRef();
-        b._start_collect(b._tree_at, DROPS_R, false);
+        b.start_collect(b.tree_at(), DROPS_R, false);
         return;
     }
     if (_state_t > HARVEST_MAX_T) {
@@ -104,7 +104,7 @@ void Bot::_do_harvest(double delta) {
         next();
         return;
     }
-    b._tree_at = plant->place;
+    b.set_tree_at(plant->place);
     const glm::dvec3 up = _body.up();
     const glm::dvec3 to = plant->place + up * 0.35 - _p->camera_position();
     const glm::dvec3 flat = to - up * glm::dot(to, up);
@@ -126,7 +126,7 @@ void Bot::_do_harvest(double delta) {
 
 std::vector<GridCell> Bot::_garden_beds() const {
     if (!_builder->has_site()) return {};
-    return _builder->_home.till;
+    return _builder->home().till;
 }
 
 engine::Node* Bot::_ripe_potato_at(const GridCell& cell) const {
@@ -138,7 +138,7 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
     BotBuilder& b = *_builder;
     std::vector<GridCell> empty, to_till;
     for (const GridCell& bed : beds) {
-        if (b._plant_bad.contains(bed)) continue;
+        if (b.plant_failed(bed)) continue;
         const GridCell above{bed.face, bed.i, bed.j, bed.y + 1};
         if (block_at(above) != Vox::AIR || plant_at(above)) continue;
         const int blk = block_at(bed);
@@ -161,9 +161,7 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
         job.kind = kind;
         job.item = item;
         job.cell = cell;
-        b._use = job;
-        b._use_tries = 0;
-        b._use_go();
+        b.start_use(job);
     };
     if (!empty.empty()) {
         start("plant", Items::POTATO, empty.front());
@@ -173,7 +171,7 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
         const int serial = _serial;
         const int res = _crafter.craft_item(Items::HOE);
         if (res == 1) return true;
-        if (res == 2) return b._lack_material() && _serial != serial;
+        if (res == 2) return b.lack_material() && _serial != serial;
         if (res == 3) return false;
         log("сделал тяпку");
     }

@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-BotBuilder::BotBuilder(Bot& bot) : _shelters(bot.shelters()), _work(bot.work()), _b(bot) {}
+BotBuilder::BotBuilder(Bot& bot) : _shelters(bot.shelters()), _work(bot.work()), _kit(bot), _drops(bot), _b(bot) {}
 
 // ---------------------------------------------------------------- the state table
 
@@ -41,7 +41,7 @@ bool BotBuilder::runs(const std::string& s) {
 }
 
 void BotBuilder::run(const std::string& s, double delta) {
-    if (s == "kit") _do_kit(delta);
+    if (s == "kit") _kit.step(delta);
     else if (s == "survey") _do_survey(delta);
     else if (s == "build") _do_build(delta);
     else if (s == "aim") _do_aim(delta);
@@ -50,7 +50,7 @@ void BotBuilder::run(const std::string& s, double delta) {
     else if (s == "seek_tree") _do_seek_tree(delta);
     else if (s == "chop") _do_chop(delta);
     else if (s == "clear") _do_clear(delta);
-    else if (s == "collect") _do_collect(delta);
+    else if (s == "collect") _drops.step(delta);
     else if (s == "dig") _do_dig(delta);
     else if (s == "quarry") _quarry_step();
     else if (s == "pillar") _do_pillar(delta);
@@ -88,12 +88,12 @@ bool BotBuilder::ladder() {
 
 bool BotBuilder::kit_rung() {
     // A hero woken in a town bed finds the starting kit in the chest beside it.
-    if (_kit_done) return false;
-    if (_kit_bed() >= 0) {
+    if (_kit.done()) return false;
+    if (_kit.bed() >= 0) {
         _b.enter("kit");
         return true;
     }
-    _kit_done = true;
+    _kit.skip();
     return false;
 }
 

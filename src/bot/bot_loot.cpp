@@ -26,8 +26,8 @@ bool Bot::_loot_step() {
     if (!_p) return false;
     const glm::dvec3 me = _p->position_d();
     const double r = role() == "raider" ? DROP_R_RAIDER : DROP_R;
-    if (auto* drop = dynamic_cast<Pickup*>(_builder->_nearest_drop(me, r, true))) {
-        _builder->_start_collect(drop->place, PICK_AROUND, true);
+    if (auto* drop = dynamic_cast<Pickup*>(_builder->nearest_drop(me, r, true))) {
+        _builder->start_collect(drop->place, PICK_AROUND, true);
         return true;
     }
     if (Corpse* grave = _bot_corpse_near(me, GRAVE_R)) {

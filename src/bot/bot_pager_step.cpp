@@ -36,7 +36,7 @@ bool Bot::_pager_step() {
                 publish();
                 return false;
             }
-            return _builder->_lack_material();
+            return _builder->lack_material();
         default: return false;
     }
 }

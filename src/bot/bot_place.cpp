@@ -248,23 +248,15 @@ bool BotBuilder::_try_place() {
     if (!p->_target || p->_target->prev != _cell) return false;
     if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
     p->_place_block();
-    std::erase_if(_pressed, [this](const Pressed& k) { return k.cell == _cell; });
-    _pressed.push_back({_cell, _b.now()});
+    _pressed.press(_cell, _b.now());
     _b.enter("wait_block");
     return true;
 }
 
 void BotBuilder::watch_pressed() {
-    std::erase_if(_pressed, [this](const Pressed& k) {
-        if (_b.solid_at(k.cell)) return true;
-        if (_b.now() - k.at <= CONFIRM_WAIT) return false;
-        _fail_cell(k.cell, "сервер не подтвердил блок");
-        return true;
-    });
-}
-
-bool BotBuilder::_is_pressed(const GridCell& c) const {
-    return std::any_of(_pressed.begin(), _pressed.end(), [&c](const Pressed& k) { return k.cell == c; });
+    _pressed.settle(
+        _b.now(), CONFIRM_WAIT, [this](const GridCell& c) { return _b.solid_at(c); },
+        [this](const GridCell& c) { _fail_cell(c, "сервер не подтвердил блок"); });
 }
 
 void BotBuilder::_do_wait_block(double) {
@@ -277,7 +269,7 @@ void BotBuilder::_do_wait_block(double) {
         return;
     }
     // The watch over pressed blocks has counted it as failed.
-    if (!_is_pressed(_cell)) _b.enter("build");
+    if (!_pressed.contains(_cell)) _b.enter("build");
 }
 
 // ---------------------------------------------------------------- props
@@ -317,6 +309,10 @@ void BotBuilder::_start_prop(const PlanProp* record) {
         const int di = record->stand.i - record->cell.i, dj = record->stand.j - record->cell.j;
         if ((di == 0) != (dj == 0)) job.line = std::pair{di == 0 ? 0 : (di > 0 ? 1 : -1), dj == 0 ? 0 : (dj > 0 ? 1 : -1)};
     }
+    start_use(job);
+}
+
+void BotBuilder::start_use(const UseJob& job) {
     _use = job;
     _use_tries = 0;
     _use_go();

@@ -35,13 +35,13 @@ bool soil(int b) { return b == Vox::GRASS || b == Vox::DIRT; }
 bool Bot::_sap_ground_ok(const GridCell& c) {
     // What a planting cell and a stump share: not given up, no house's, not
     // hot, and the claim and the town let the hero touch it.
-    if (_sap_bad.contains(c) || _builder->_home_has(c) || _builder->_protected(c)) return false;
+    if (_sap_bad.contains(c) || _builder->home_has(c) || _builder->is_protected(c)) return false;
     const glm::dvec3 at = cell_centre(c);
     return !in_hot(at) && (!_world || _world->may_touch(at));
 }
 
 GridCell Bot::_stump_spot() {
-    auto& stumps = _builder->_stumps;
+    auto& stumps = _builder->stumps();
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
     for (size_t k = 0; k < stumps.size();) {
         const GridCell c = stumps[k];
@@ -59,9 +59,9 @@ GridCell Bot::_stump_spot() {
 }
 
 GridCell Bot::_plant_spot() {
-    const HousePlan& plan = !_builder->_home.blocks.empty() ? _builder->_home : _builder->_bp;
+    const HousePlan& plan = !_builder->home().blocks.empty() ? _builder->home() : _builder->plan();
     const int w = plan.w > 0 ? plan.w : 11, d = plan.d > 0 ? plan.d : 9;
-    const GridCell& site = _builder->_site;
+    const GridCell& site = _builder->site();
     const TreesPart* trees = _world ? _world->part<TreesPart>() : nullptr;
     const double ci = site.i + w / 2.0, cj = site.j + d / 2.0;
     for (int n = 0; n < HOME_TRIES; ++n) {
@@ -96,7 +96,7 @@ GridCell Bot::_plant_spot() {
 bool Bot::_plant_step() {
     if (!_p || _crafter.count(ItemIds::SAPLING) <= 0 || _night()) return false;
     GridCell target = _stump_spot();
-    if (target == BotPath::NO_CELL && _builder->has_site() && (!in_colony() || !_builder->_home.blocks.empty()))
+    if (target == BotPath::NO_CELL && _builder->has_site() && (!in_colony() || !_builder->home().blocks.empty()))
         target = _plant_spot();
     if (target == BotPath::NO_CELL) return false;
     const glm::dvec3 tc = cell_centre(target);
@@ -108,7 +108,7 @@ bool Bot::_plant_step() {
             for (int dj = -3; dj <= 3; ++dj) {
                 const GridCell s{target.face, target.i + di, target.j + dj, target.y + dy};
                 const double off = glm::distance(cell_centre(s), tc);
-                if (off < STAND_MIN || off > STAND_MAX || !free_stand(s) || _builder->_home_has(s)) continue;
+                if (off < STAND_MIN || off > STAND_MAX || !free_stand(s) || _builder->home_has(s)) continue;
                 const double dm = glm::distance(cell_centre(s), me);
                 if (dm < best_d) best_d = dm, best = s;
             }

@@ -339,7 +339,7 @@ bool BotRequests::home_step(const Request& r, bool asker_here) {
         return false;
     }
     Player* p = _bot.player();
-    const glm::dvec3 home = _bot.builder()._home_center();
+    const glm::dvec3 home = _bot.builder().home_center();
     if (p && glm::distance(home, p->position_d()) > HOME_NEAR && _bot.now() - r.t0 < HOME_WALK)
         return walk_to(home, HOME_NEAR - 1.0);
     const bool show = r.kind == "show_home";
@@ -555,7 +555,7 @@ void BotRequests::give_to(ItemId item, int n) {
         if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end()) {
             _own_drops.emplace_back(c);
             // Given away: the loot rung leaves it lying.
-            _bot.builder()._ignored_drops.insert(c);
+            _bot.builder().ignore_drop(c);
         }
     std::erase_if(_own_drops, [](const engine::NodeRef& r) { return !r.get(); });
 }

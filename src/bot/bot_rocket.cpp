@@ -128,7 +128,7 @@ bool Bot::_rocket_step() {
             approach(pad->position, "pad");
             return true;
         }
-    if (const int glass = count_of(missing, Vox::GLASS); glass > 0 && _builder->_get_glass(glass)) return true;
+    if (const int glass = count_of(missing, Vox::GLASS); glass > 0 && _builder->get_glass(glass)) return true;
     return _rocket_gather(pad);
 }
 
@@ -150,7 +150,7 @@ int Bot::frag_keep(const PlacedProp* pad) const {
 
 int Bot::rocket_iron_short(const PlacedProp* pad) const {
     int n = _rocket_raw(pad).fe_ingots;
-    if (const PlacedProp* f = _builder->_furnace()) {
+    if (const PlacedProp* f = _builder->furnace()) {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) n -= j.out == ItemIds::IRON_INGOT ? j.count : 0;
         n -= count_of(f->bio, ItemIds::IRON_INGOT);
     }
@@ -186,15 +186,15 @@ bool Bot::_rocket_gather(const PlacedProp* pad) {
 
 std::optional<GridCell> Bot::_pad_cell() const {
     if (!_builder->has_site()) return std::nullopt;
-    return _builder->_home.pad;
+    return _builder->home().pad;
 }
 
 bool Bot::_pad_make(const GridCell& cell) {
     if (_crafter.count(ItemIds::LAUNCH_PAD) > 0) {
         // A pad that failed to stand before is tried again with each new decision.
-        _builder->_props_bad.erase("pad");
+        _builder->retry_prop("pad");
         const PlanProp row{ItemIds::LAUNCH_PAD, cell, BotBuilder::NO_CELL, "pad", false, {}};
-        _builder->_start_prop(&row);
+        _builder->start_prop(&row);
         return true;
     }
     const int serial = _serial;
@@ -207,7 +207,7 @@ bool Bot::_pad_make(const GridCell& cell) {
     if (res == 1) return true;
     const ItemId lack = _crafter.lack();
     if (res == 2 && (lack == Vox::STONE_BRICK || lack == Vox::METAL_BLOCK || lack == Vox::COBBLE || wood(lack)))
-        return _builder->_lack_material() && _serial != serial;
+        return _builder->lack_material() && _serial != serial;
     return false;
 }
 
@@ -222,7 +222,7 @@ bool Bot::_pad_parts(const Inventory& missing) {
                 continue;
             }
             if (res == 1) return true;
-            if (res == 2 && wood(_crafter.lack()) && _builder->_lack_material() && _serial != serial) return true;
+            if (res == 2 && wood(_crafter.lack()) && _builder->lack_material() && _serial != serial) return true;
             break;
         }
     }

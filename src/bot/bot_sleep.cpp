@@ -52,7 +52,7 @@ PlacedProp* Bot::_my_bed() const {
     // bot's own bed nearest it.
     const bool home = glm::dot(net->home_pos, net->home_pos) > 1.0 && net->home_planet == planet_index();
     if (!home)
-        if (auto* plan_bed = dynamic_cast<PlacedProp*>(_builder->_prop_node("bed"));
+        if (auto* plan_bed = dynamic_cast<PlacedProp*>(_builder->prop_node("bed"));
             plan_bed && !plan_bed->is_queued_for_deletion() && plan_bed->mine())
             return plan_bed;
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);

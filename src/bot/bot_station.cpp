@@ -26,8 +26,8 @@ ItemId base_item(ItemId item) {
 }  // namespace
 
 PlacedProp* Bot::_station_prop(const std::string& st) const {
-    if (st == "furnace") return _builder->_furnace();
-    auto* p = dynamic_cast<PlacedProp*>(_builder->_prop_node(st));
+    if (st == "furnace") return _builder->furnace();
+    auto* p = dynamic_cast<PlacedProp*>(_builder->prop_node(st));
     return p && !p->is_queued_for_deletion() ? p : nullptr;
 }
 
@@ -41,9 +41,9 @@ bool Bot::station_make(ItemId item) {
     const std::string name(Items::name_of(item));
     PlacedProp* f = _station_prop(st);
     if (!f && row.station == Station::FURNACE) {
-        const PlanProp* place = _builder->_prop_by_tag("furnace");
+        const PlanProp* place = _builder->prop_by_tag("furnace");
         if (place && (_crafter.count(Vox::FURNACE) > 0 || _crafter.count(Vox::COBBLE) >= FURNACE_COBBLE)) {
-            _builder->_start_prop(place);
+            _builder->start_prop(place);
             return true;
         }
     }
@@ -67,17 +67,17 @@ bool Bot::station_make(ItemId item) {
     for (const ItemCount& in : row.inputs())
         if (_crafter.count(in.item) < in.count) {
             _crafter.set_lack(base_item(in.item));
-            return _builder->_lack_material();
+            return _builder->lack_material();
         }
     if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && _crafter.count(Vox::LOG) <= 0 &&
         _crafter.count(Vox::PLANKS) <= 0) {
         _crafter.set_lack(Vox::LOG);
-        return _builder->_lack_material();
+        return _builder->lack_material();
     }
     if (!Items::recipe_unlocked(k, _p->inv.craft_state())) {
         const int ur = _crafter.unlock_for(item);
         if (ur == 1) return true;
-        if (ur == 2) return _builder->_lack_material();
+        if (ur == 2) return _builder->lack_material();
         if (ur == 3) return false;
     }
     _stjob = k;

@@ -23,25 +23,10 @@ constexpr double RUIN_MARGIN = 12.0;
 
 }  // namespace
 
-std::vector<std::pair<int, int>> BotBuilder::survey_offsets() {
-    std::vector<std::pair<int, int>> out;
-    for (int x = -SURVEY_R; x <= SURVEY_R; ++x)
-        for (int y = -SURVEY_R; y <= SURVEY_R; ++y) {
-            const int q = x * x + y * y;
-            if (q >= 9 && q <= SURVEY_R * SURVEY_R) out.push_back({x, y});
-        }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
-    });
-    return out;
-}
-
 std::string BotBuilder::_survey_role() const { return _work == "shelter" ? "shelter" : _b.role(); }
 
 void BotBuilder::_survey_begin() {
-    if (_survey_offs.empty()) _survey_offs = survey_offsets();
-    _survey_k = 0;
-    _survey_base = _b.stand_now();
+    _survey.begin(_b.stand_now());
     // A site another bot chose a moment ago must count: read the board afresh.
     _b.board().refresh();
 }
@@ -52,7 +37,7 @@ void BotBuilder::_do_survey(double delta) {
     if (!p || !w) return;
     _b.body().key(engine::Key::W, false);
     _b.body().pitch_to(-0.3, delta);
-    if (_survey_base == NO_CELL) {
+    if (_survey.base() == NO_CELL) {
         _b.enter("walk");
         return;
     }
@@ -66,21 +51,21 @@ void BotBuilder::_do_survey(double delta) {
             if (auto v = BotShared::to_v3(r["home"])) avoid.push_back(*v);
     const auto read = reader();
     const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
-    const int relax = shelter ? 0 : std::min(_survey_fails / 8, 3);
+    const int relax = shelter ? 0 : std::min(_survey.fails() / 8, 3);
     const std::vector<BotRadiation::Zone> zones = _b.hot_zones();
     const auto near_ruin = [&zones](const glm::dvec3& centre) {
         for (const BotRadiation::Zone& z : zones)
             if (glm::distance(centre, z.centre) < z.radius + RUIN_MARGIN) return true;
         return false;
     };
-    const GridCell& base = _survey_base;
+    const GridCell& base = _survey.base();
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
-        if (_survey_k >= _survey_offs.size()) {
-            ++_survey_fails;
+        const auto off = _survey.next();
+        if (!off) {
             const std::string title(BotPlans::title(role));
             _b.log(engine::strf("рядом негде строить (%s), ищу дальше", title.c_str()));
-            if (_survey_fails % 5 == 0)
-                _b.log(engine::strf("ОТЧЁТ: %d раз не нашёл места под %s", _survey_fails, title.c_str()));
+            if (_survey.fails() % 5 == 0)
+                _b.log(engine::strf("ОТЧЁТ: %d раз не нашёл места под %s", _survey.fails(), title.c_str()));
             if (shelter) {
                 _work.clear();
                 if (_site != NO_CELL) _use_plan(_home);
@@ -90,7 +75,7 @@ void BotBuilder::_do_survey(double delta) {
             _b.enter("walk");
             return;
         }
-        const auto [x, y] = _survey_offs[_survey_k++];
+        const auto [x, y] = *off;
         const int ci = base.i + x, cj = base.j + y;
         if (ci < 0 || cj < 0 || ci >= Geom::COLS || cj >= Geom::COLS) continue;
         for (int dy : SURVEY_LAYERS) {

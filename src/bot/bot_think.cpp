@@ -120,8 +120,8 @@ bool Bot::_decide() {
     const int serial = _serial;
     // The ladder, from the top; the first rung that acts ends the decision.
     if (_builder->has_site()) {
-        home_centre = _builder->_home_center();
-        if (_builder->_home.pad) pad_at = BotHouse::floor_point(*_builder->_home.pad);
+        home_centre = _builder->home_center();
+        if (_builder->home().pad) pad_at = BotHouse::floor_point(*_builder->home().pad);
     }
     if (_builder->kit_rung()) return true;
     if (_recover_step()) return true;

@@ -191,9 +191,9 @@ bool Bot::_walkway_step() {
     // Raising or cutting the ground is building work: the house's plan
     // builder lays the walkway's plan, then the home plan is the plan again.
     if (_work == "walk") {
-        if (b._build_step()) return true;
+        if (b.build_step()) return true;
         _work.clear();
-        b._use_plan(b._home);
+        b.use_plan(b.home());
         log("дорожка к трапу готова");
         return false;
     }
@@ -207,10 +207,10 @@ bool Bot::_walkway_step() {
     log(engine::strf("трап висит над склоном - ровняю землю перед ракетой (%d блоков, срезать %d)",
                       int(plan->blocks.size()), int(plan->dig.size())));
     _work = "walk";
-    b._use_plan(*plan);
-    if (b._build_step()) return true;
+    b.use_plan(*plan);
+    if (b.build_step()) return true;
     _work.clear();
-    b._use_plan(b._home);
+    b.use_plan(b.home());
     return false;
 }
 
@@ -218,7 +218,7 @@ std::optional<HousePlan> Bot::_walkway_plan(const Ship& ship) const {
     WalkwayPlan::Ground g;
     g.cell_at = [this, &ship](const glm::dvec3& local) { return Geom::block_at(_from_ship(ship, local)); };
     g.block = [this](const GridCell& c) { return block_at(c); };
-    g.home_has = [this](const GridCell& c) { return _builder->_home_has(c); };
+    g.home_has = [this](const GridCell& c) { return _builder->home_has(c); };
     return WalkwayPlan::make(_ramp_of(ship), g);
 }
 

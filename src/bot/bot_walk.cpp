@@ -100,7 +100,7 @@ void Bot::approach(const glm::dvec3& pos, const std::string& after) {
 }
 
 void Bot::_arrive() {
-    _builder->_escapes = 0;
+    _builder->clear_escapes();
     const std::string after = _after;
     _after.clear();
     if (after.empty()) next();

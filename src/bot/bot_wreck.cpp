@@ -95,7 +95,7 @@ void Bot::_do_wreck(double delta) {
         _wreck = engine::NodeRef();
         _wreck_pos_set = false;
         log("разобрал обломки челнока - подбираю, что выпало");
-        _builder->_start_collect(_wreck_pos, WRECK_COLLECT_R, true, WRECK_COLLECT_MIN);
+        _builder->start_collect(_wreck_pos, WRECK_COLLECT_R, true, WRECK_COLLECT_MIN);
         return;
     }
     _wreck_pos = pod->object_position();
@@ -152,5 +152,5 @@ void Bot::_let_fall(ItemId item, bool all) {
     _p->drop_item(item, all);
     for (engine::Node* c : _world->children())
         if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end())
-            _builder->_ignored_drops.insert(c);
+            _builder->ignore_drop(c);
 }

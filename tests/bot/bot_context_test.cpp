@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "net/net_avatar.h"
@@ -88,16 +89,16 @@ TEST_F(Context, the_house_is_counted_in_blocks_until_it_stands) {
     EXPECT_FALSE(says("дом"));
     BotBuilder& b = bot->builder();
     const BlockCell base = scene.spawn_cell();
-    b._set_site({base.face, base.i, base.j, base.y - 3});
-    const int all = int(b._cells.size());
+    BotBuilderTestSeam::set_site(b, {base.face, base.i, base.j, base.y - 3});
+    const int all = int(b.cells().size());
     ASSERT_GT(all, 0);
     bot->job = "home";
-    EXPECT_TRUE(says(engine::strf("твой дом готов на %d из %d блоков", b._built(), all))) << bot->context_text();
+    EXPECT_TRUE(says(engine::strf("твой дом готов на %d из %d блоков", b.built(), all))) << bot->context_text();
     EXPECT_FALSE(says("у тебя есть свой дом"));
     // Standing, a few cells given up or not: the house is there.
     bot->job = "role";
     EXPECT_TRUE(says("у тебя есть свой дом")) << bot->context_text();
     // Left unfinished for the role, to come back to.
-    b._pending_until = bot->now() + 600.0;
+    BotBuilderTestSeam::pending_until(b) = bot->now() + 600.0;
     EXPECT_TRUE(says("твой дом готов на")) << bot->context_text();
 }

@@ -11,6 +11,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "creatures/animal_life.h"
 #include "creatures/chicken.h"
@@ -79,8 +80,8 @@ struct Gather : ::testing::Test {
         scene.player->give(ItemIds::SHARP_STONE, 1);
         scene.player->give(ItemIds::SHOVEL_IRON, 1);
         BotBuilder& b = bot->builder();
-        b._earth = {};
-        b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
         bot->job = "role";
         return b;
     }
@@ -91,8 +92,8 @@ struct Gather : ::testing::Test {
         scene.stand(base, top);
         start("builder");
         BotBuilder& b = bot->builder();
-        b._earth = {};
-        b._set_site({base.face, base.i - 5, base.j - 4, top});
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, top});
         bot->job = job;
         return b;
     }
@@ -123,13 +124,13 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     start("builder");
     scene.player->give(ItemIds::SHARP_STONE, 1);
     BotBuilder& b = bot->builder();
-    ASSERT_TRUE(b._get_wood());
+    ASSERT_TRUE(b.get_wood());
     EXPECT_EQ(bot->state, "seek_tree");
     // The felled trunk's base goes on the stump list; the ladder may take it
     // off again afterwards (a stump on stone is no place for a sapling).
     std::vector<GridCell> stumps;
     ASSERT_TRUE(run(60 * 60, [&] {
-        if (stumps.empty()) stumps = b._stumps;
+        if (stumps.empty()) stumps = b.stumps();
         return bot->crafter().count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
     }))
         << "logs " << bot->crafter().count(Vox::LOG) << ", state " << bot->state;
@@ -138,7 +139,7 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     ASSERT_EQ(stumps.size(), 1u);
     EXPECT_EQ(stumps[0], cell(7, 2, top + 1));
     // Nothing of the tree was left lying within the collection's reach.
-    EXPECT_EQ(b._nearest_drop(Bot::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
+    EXPECT_EQ(b.nearest_drop(Bot::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }
 
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
@@ -148,7 +149,7 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     start("farmer");
     BotBuilder& b = bot->builder();
     const GridCell site{base.face, base.i + 2, base.j - 4, top + 1};
-    b._set_site(site);
+    BotBuilderTestSeam::set_site(b, site);
     // A log corner of its own (farmer walls are logs), standing as built.
     for (int h = 0; h <= 4; ++h) block(2, -4, top + 1 + h, h == 0 ? Vox::COBBLE : Vox::LOG);
     // A log resting on leaves.
@@ -157,16 +158,16 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     ASSERT_TRUE(scene.run_until_idle());
     scene.player->give(ItemIds::SHARP_STONE, 1);
     bot->enter("seek_tree");
-    ASSERT_EQ(b._tree_r, 18);
-    const GridCell stood = b._tree_base;
-    ASSERT_TRUE(run(60, [&] { return b._tree_r != 18 || bot->state != "seek_tree"; }))
-        << "rows " << b._tree_rows << " r " << b._tree_r << " base " << b._tree_base.y << " found "
-        << b._tree_found.size();
+    ASSERT_EQ(BotBuilderTestSeam::trees(b).radius(), 18);
+    const GridCell stood = BotBuilderTestSeam::trees(b).base();
+    ASSERT_TRUE(run(60, [&] { return BotBuilderTestSeam::trees(b).radius() != 18 || bot->state != "seek_tree"; }))
+        << "rows " << BotBuilderTestSeam::trees(b).rows() << " r " << BotBuilderTestSeam::trees(b).radius() << " base " << BotBuilderTestSeam::trees(b).base().y << " found "
+        << BotBuilderTestSeam::trees(b).found().size();
     // Neither counted as a tree: the look widens at once from where the bot
     // stands, with no walk before it.
     EXPECT_EQ(bot->state, "seek_tree");
-    EXPECT_EQ(b._tree_r, 30);
-    EXPECT_EQ(b._tree_base, stood);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).radius(), 30);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).base(), stood);
     EXPECT_FALSE(logged("иду искать дальше"));
 }
 
@@ -174,16 +175,16 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     // A deep column of stone: the stair starts ten layers above layer 6.
     const int floor = 16;
     BotBuilder& b = quarry_ready("miner", floor);
-    ASSERT_TRUE(b._quarry_new(false));
-    const GridCell start = b._quarry->start;
+    ASSERT_TRUE(b.quarry_new(false));
+    const GridCell start = BotBuilderTestSeam::quarry(b)->start;
     EXPECT_EQ(start.y, floor + 1);
     bot->enter("quarry");
-    ASSERT_TRUE(run(60 * 400, [&] { return b._quarry->done; })) << "step " << b._quarry->step << ", state "
+    ASSERT_TRUE(run(60 * 400, [&] { return BotBuilderTestSeam::quarry(b)->done; })) << "step " << BotBuilderTestSeam::quarry(b)->step << ", state "
                                                                  << bot->state;
     // Columns 1..11 were cut: the last one's feet stand in layer 6.
-    const QuarryRecord& q = *b._quarry;
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     EXPECT_EQ(q.step, start.y - 6);
-    const GridCell last = b._quarry_col(q.step);
+    const GridCell last = BotBuilderTestSeam::quarry_col(b, q.step);
     EXPECT_EQ(last.y, 6);
     EXPECT_FALSE(bot->solid_at(last));
     EXPECT_TRUE(bot->solid_at({last.face, last.i, last.j, last.y - 1}));
@@ -204,34 +205,34 @@ TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_
     // A stack of cobble: more than any house of the plan wants.
     scene.player->give(Vox::COBBLE, 64);
     ASSERT_TRUE(bot->rocket_busy());
-    ASSERT_TRUE(b._quarry_new(true));
+    ASSERT_TRUE(b.quarry_new(true));
     bot->enter("quarry");
-    ASSERT_TRUE(run(60 * 120, [&] { return b._quarry->step >= 3; })) << "state " << bot->state;
-    EXPECT_FALSE(b._quarry->done);
+    ASSERT_TRUE(run(60 * 120, [&] { return BotBuilderTestSeam::quarry(b)->step >= 3; })) << "state " << bot->state;
+    EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
     // The ship stands: the same cobble now ends the trip, and the stair is kept for later.
     BotTestSeam::rocket_ready(*bot) = true;
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "dig" && bot->state != "quarry"; }));
-    const int step = b._quarry->step;
-    EXPECT_FALSE(b._quarry->done);
+    const int step = BotBuilderTestSeam::quarry(b)->step;
+    EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
     EXPECT_EQ(bot->state == "goto" ? bot->after() : bot->state, "") << bot->state;
-    EXPECT_LT(step, b._quarry->max);
+    EXPECT_LT(step, BotBuilderTestSeam::quarry(b)->max);
 }
 
 TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furnace) {
     const int floor = 16;
     BotBuilder& b = quarry_ready("miner", floor);
     Player& hero = *scene.player;
-    ASSERT_TRUE(b._quarry_new(true));
-    const QuarryRecord q = *b._quarry;
+    ASSERT_TRUE(b.quarry_new(true));
+    const QuarryRecord q = *BotBuilderTestSeam::quarry(b);
     // Iron ore two columns beside the third step, at its feet.
     const GridCell ore{q.start.face, q.start.i + q.di * 2 + q.dj * 2, q.start.j + q.dj * 2 + q.di * 2, q.start.y - 2};
     w().set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
     ASSERT_TRUE(scene.run_until_idle());
     bot->enter("quarry");
     ASSERT_TRUE(run(60 * 120, [&] { return bot->crafter().count(Vox::IRON_ORE) > 0; }))
-        << "step " << b._quarry->step << ", state " << bot->state << ", ore block " << bot->block_at(ore);
+        << "step " << BotBuilderTestSeam::quarry(b)->step << ", state " << bot->state << ", ore block " << bot->block_at(ore);
     EXPECT_EQ(bot->block_at(ore), Vox::AIR);
-    EXPECT_GE(b._quarry->step, 2);
+    EXPECT_GE(BotBuilderTestSeam::quarry(b)->step, 2);
 
     // A furnace set down by the hero's own hands beside it; logs to burn.
     bot->enter("rest");
@@ -283,9 +284,9 @@ TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye
     start("miner");
     BotBuilder& b = bot->builder();
     const GridCell stand = cell(0, 0, floor + 1), ore = cell(3, 0, floor);
-    EXPECT_TRUE(b._ore_tunnel(stand).empty());
+    EXPECT_TRUE(BotBuilderTestSeam::ore_tunnel(b, stand).empty());
     scene.player->give(ItemIds::SCANNER, 1);
-    const std::vector<GridCell> tunnel = b._ore_tunnel(stand);
+    const std::vector<GridCell> tunnel = BotBuilderTestSeam::ore_tunnel(b, stand);
     ASSERT_FALSE(tunnel.empty());
     EXPECT_EQ(tunnel.back(), ore);
     for (const GridCell& c : tunnel) EXPECT_TRUE(bot->solid_at(c));
@@ -298,22 +299,22 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     hero.give(Vox::SAND, 3);
     hero.give(Vox::LOG, 3);
     hero.give(Vox::FURNACE, 1);
-    ASSERT_TRUE(b._get_glass(2));
-    ASSERT_TRUE(run(60 * 30, [&] { return b._prop_node("furnace") != nullptr; })) << bot->state;
+    ASSERT_TRUE(b.get_glass(2));
+    ASSERT_TRUE(run(60 * 30, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
     run(60, [] { return false; });
     EXPECT_TRUE(logged("поставил: Печь"));
-    ASSERT_TRUE(b._get_glass(2));
+    ASSERT_TRUE(b.get_glass(2));
     ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
     // The house wants eighteen panes: all the sand goes in, not only the two asked for.
     EXPECT_TRUE(logged("заложил в печь: 3"));
-    auto* f = static_cast<PlacedProp*>(b._prop_node("furnace"));
+    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
     ASSERT_NE(f, nullptr);
     int glass = 0;
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs) glass += j.out == Vox::GLASS ? j.count : 0;
     EXPECT_EQ(glass, 3);
     EXPECT_EQ(bot->crafter().count(Vox::SAND), 0);
     // With more than two on their way, a third ask waits by the furnace instead of loading more.
-    ASSERT_TRUE(b._get_glass(2));
+    ASSERT_TRUE(b.get_glass(2));
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
 }
 
@@ -331,7 +332,7 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
     f->align_to_surface();
     // A house prop lacks metal fragments: the ore in the bag is what they come from.
     bot->crafter().set_lack(ItemIds::METAL_FRAGMENT);
-    ASSERT_TRUE(b._lack_material());
+    ASSERT_TRUE(b.lack_material());
     ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
     EXPECT_EQ(bot->crafter().count(Vox::IRON_ORE), 0);
     ASSERT_EQ(f->smelt_jobs.size(), 1u);
@@ -341,7 +342,7 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
 TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     BotBuilder& b = builder_on_flat("house");
     Player& hero = *scene.player;
-    const std::map<int, int> need = b._need_counts(b._missing());
+    const std::map<int, int> need = b.need_counts(b.missing());
     ASSERT_TRUE(need.contains(Vox::BRICK));
     ASSERT_GT(need.at(Vox::BRICK), 8);
     // All but eight of the walls' bricks carried: two jobs of four, though twelve dirt would make three.
@@ -371,8 +372,8 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     for (engine::Node* n : w().children())
         if (dynamic_cast<BeachStone*>(n)) n->queue_free();
     BotBuilder& b = bot->builder();
-    b._earth = {};
-    b._set_site({base.face, base.i + 3, base.j + 3, top + 1});
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i + 3, base.j + 3, top + 1});
     // A pool 40 m out on one of the shore search's bearings.
     const BlockCell pool = Geom::block_at(bot->shore_goal());
     for (int di = -5; di <= 5; ++di)
@@ -421,23 +422,23 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     start("miner");
     scene.player->give(ItemIds::SHARP_STONE, 1);
     BotBuilder& b = bot->builder();
-    b._earth = {};
-    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
     bot->job = "role";
-    ASSERT_TRUE(b._quarry_new(false));
+    ASSERT_TRUE(b.quarry_new(false));
     // Fourteen steps of the stair, cut as the quarry cuts them; the bot at the bottom.
-    QuarryRecord& q = *b._quarry;
+    QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     const int steps = 14;
     for (int k = 0; k < steps; ++k) {
-        const GridCell cur = b._quarry_col(k), nxt = b._quarry_col(k + 1);
+        const GridCell cur = BotBuilderTestSeam::quarry_col(b, k), nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
         for (int y = cur.y - 1; y <= cur.y + 1; ++y) w().set_block_ijy(nxt.face, nxt.i, nxt.j, y, Vox::AIR);
     }
     ASSERT_TRUE(scene.run_until_idle());
     q.step = steps;
-    const GridCell bottom = b._quarry_col(steps);
+    const GridCell bottom = BotBuilderTestSeam::quarry_col(b, steps);
     scene.stand(bottom, bottom.y - 1);
     ASSERT_EQ(bot->stand_now(), bottom);
-    ASSERT_TRUE(b._in_quarry());
+    ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
     // A goal in the rock ahead of the stair, deeper under the ground than a
     // standing cell is looked for: no cell in reach comes nearer it than the
     // bottom, so no path leads there from here.
@@ -446,8 +447,8 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     bot->go_to(Bot::cell_centre(rock), "rest", 2.0);
     ASSERT_EQ(bot->state, "goto");
     EXPECT_EQ(bot->after(), "resume");
-    ASSERT_TRUE(b._resume.has_value());
-    EXPECT_EQ(b._resume->after, "rest");
+    ASSERT_TRUE(BotBuilderTestSeam::resume(b).has_value());
+    EXPECT_EQ(BotBuilderTestSeam::resume(b)->after, "rest");
     EXPECT_EQ(Geom::block_at(bot->goal()), q.start);
     // Up the stair to its top, where the walk is taken up again.
     double nearest_top = 1e9;
@@ -458,7 +459,7 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
         return resumed && bot->state == "goto" && bot->after() == "rest";
     })) << "state " << bot->state << ", nearest the top " << nearest_top;
     EXPECT_LT(nearest_top, 1.6);
-    EXPECT_FALSE(b._resume.has_value());
+    EXPECT_FALSE(BotBuilderTestSeam::resume(b).has_value());
     EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
 }
 
@@ -472,19 +473,19 @@ TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     scene.player->give(ItemIds::SHARP_STONE, 1);
     scene.player->give(ItemIds::SHOVEL_IRON, 1);
     BotBuilder& b = bot->builder();
-    b._earth = {};
+    BotBuilderTestSeam::earth(b) = {};
     // The house 30 m along +j: the house rung walks there.
-    b._set_site({base.face, base.i - 2, base.j + 30, top + 1});
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
     ASSERT_EQ(bot->stand_now(), cell(0, 0, top - 2));
     bot->next();
     EXPECT_TRUE(logged("в яме - прорубаю ступеньку"));
     EXPECT_EQ(bot->state, "dig");
     // The first step is cut on the side of the house.
-    ASSERT_FALSE(b._dig_q.empty());
-    EXPECT_EQ(b._dig_q.front().j, base.j + 1);
+    ASSERT_FALSE(BotBuilderTestSeam::dig_q(b).empty());
+    EXPECT_EQ(BotBuilderTestSeam::dig_q(b).front().j, base.j + 1);
     ASSERT_TRUE(run(60 * 90, [&] {
         const GridCell st = bot->stand_now();
-        return st.y > top && glm::distance(scene.player->position_d(), b._home_center()) < BotBuilder::FAR_HOME;
+        return st.y > top && glm::distance(scene.player->position_d(), b.home_center()) < BotBuilder::FAR_HOME;
     })) << "state " << bot->state << ", stands at " << bot->stand_now().y - top;
     EXPECT_GE(bot->stats["dug"], 3);
     EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
@@ -515,21 +516,21 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        b._shelters = c.shelters;
-        b._zones_t = -100.0;
-        b._escapes = c.escapes_before;
-        b._dig_q.clear();
+        BotBuilderTestSeam::shelters(b) = c.shelters;
+        BotBuilderTestSeam::zones(b).expire();
+        BotBuilderTestSeam::escapes(b) = c.escapes_before;
+        BotBuilderTestSeam::dig_q(b).clear();
         lines.clear();
         bot->enter("idle");
-        b._escape_pit();
-        EXPECT_EQ(b._escapes, c.escapes_before + 1);
+        BotBuilderTestSeam::escape_pit(b);
+        EXPECT_EQ(BotBuilderTestSeam::escapes(b), c.escapes_before + 1);
         EXPECT_EQ(bot->state == "dig", c.digs);
         if (c.says) EXPECT_TRUE(logged(c.says));
         else EXPECT_TRUE(lines.empty()) << lines.front();
         if (c.digs) {
             // The two cells above the front toward the goal (-j); the head room is air already.
             const std::vector<GridCell> want{cell(0, -1, top - 1), cell(0, -1, top)};
-            EXPECT_EQ(b._dig_q, want);
+            EXPECT_EQ(BotBuilderTestSeam::dig_q(b), want);
         }
     }
 }
@@ -541,14 +542,14 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     scene.player->give(ItemIds::SHOVEL_IRON, 1);
     BotBuilder& b = bot->builder();
     // Water under the cells the bot would dig first.
-    const auto wet = b._surface_cells([](int id) { return id == Vox::DIRT; }, 12, 3);
+    const auto wet = BotBuilderTestSeam::surface_cells(b, [](int id) { return id == Vox::DIRT; }, 12, 3);
     ASSERT_EQ(wet.size(), 3u);
     for (const GridCell& c : wet) w().set_block_ijy(c.face, c.i, c.j, c.y - 1, Vox::WATER);
     // The dirt errand is asked again each time a dig ends short, as the
     // building step asks it while the house lacks dirt.
     auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->after() == "dig"); };
     for (int ask = 0; ask < 6 && bot->crafter().count(Vox::DIRT) < 3; ++ask) {
-        ASSERT_TRUE(b._get_dirt(3 - bot->crafter().count(Vox::DIRT))) << ask;
+        ASSERT_TRUE(b.get_dirt(3 - bot->crafter().count(Vox::DIRT))) << ask;
         run(60 * 20, [&] { return bot->crafter().count(Vox::DIRT) >= 3 || !digging(); });
     }
     EXPECT_EQ(bot->crafter().count(Vox::DIRT), 3) << "state " << bot->state;
@@ -580,27 +581,27 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
     scene.frames(2);
     ASSERT_TRUE(BotTestSeam::forage_step(*bot));
-    EXPECT_TRUE(b._tree_apple);
+    EXPECT_TRUE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_EQ(bot->state, "seek_tree");
-    EXPECT_EQ(b._tree_r, BotBuilder::APPLE_R);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).radius(), TreeSearch::APPLE_R);
     ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
     EXPECT_EQ(bot->block_at(cell(7, 2, top + 1)), Vox::AIR);
     EXPECT_EQ(bot->block_at(cell(4, 0, top + 1)), Vox::LOG);
     EXPECT_TRUE(logged("срубил яблоню - собираю яблоки"));
-    EXPECT_FALSE(b._tree_apple);
-    EXPECT_DOUBLE_EQ(b._collect_min, BotBuilder::APPLE_COLLECT);
+    EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
+    EXPECT_DOUBLE_EQ(BotBuilderTestSeam::collect_min(b), BotBuilder::APPLE_COLLECT);
 
     // No apple tree within reach: the search ends, and none starts for two minutes.
     apples_here = false;
-    b._tree_apple = true;
+    BotBuilderTestSeam::tree_apple(b) = true;
     bot->enter("seek_tree");
     ASSERT_TRUE(run(60 * 10, [&] { return bot->state != "seek_tree"; }));
     EXPECT_TRUE(logged("яблонь рядом нет"));
-    EXPECT_FALSE(b._tree_apple);
-    EXPECT_NEAR(b._no_apple_until - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
+    EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
+    EXPECT_NEAR(b.no_apple_until() - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
     EXPECT_EQ(bot->block_at(cell(4, 0, top + 1)), Vox::LOG);
     BotTestSeam::forage_step(*bot);
-    EXPECT_FALSE(b._tree_apple);
+    EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_NE(bot->state, "seek_tree");
     trees->is_apple_tree = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
@@ -61,7 +62,7 @@ struct HomeLife : ::testing::Test {
         bot = add_offline_bot(scene, "Домосед", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        bot->builder()._kit_done = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
         bot->enter("rest");
     }
@@ -127,7 +128,7 @@ struct HomeLife : ::testing::Test {
 // and healthy it goes about its role instead; weak with a weapon it hides.
 TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_armed_one_does_not) {
     make("builder");
-    bot->builder()._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i + 4, base.j - 4, top + 1});
     night();
     ASSERT_TRUE(BotTestSeam::night(*bot));
     EXPECT_FALSE(BotTestSeam::inside_home(*bot));
@@ -186,7 +187,7 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
     sky->time_of_day = std::fmod(sky->time_of_day + 0.5, 1.0);
     sky->advance(0.0);
     EXPECT_FALSE(BotTestSeam::hide_step(*bot));
-    const GridCell site = bot->builder()._site;
+    const GridCell site = bot->builder().site();
     hero().set_position_d(HeroScene::standing_on(BlockCell{site.face, site.i, site.j + 3, 0}, top));
     scene.frames(10);
     EXPECT_FALSE(BotTestSeam::inside_home(*bot));
@@ -307,9 +308,9 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
 // into it, and once the house stands the other bots read where it is.
 TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other_bots) {
     make("farmer");
-    bot->builder()._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i + 4, base.j - 4, top + 1});
     const PlanProp* row = nullptr;
-    for (const PlanProp& p : bot->builder()._home.props)
+    for (const PlanProp& p : bot->builder().home().props)
         if (p.tag == "chest") row = &p;
     ASSERT_NE(row, nullptr);
     auto* house_chest = w().make_child<PlacedProp>();
@@ -349,17 +350,17 @@ TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other
 TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one_job_loaded) {
     make("builder");
     BotBuilder& b = bot->builder();
-    b._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    BotBuilderTestSeam::set_site(b, GridCell{base.face, base.i + 4, base.j - 4, top + 1});
     hero().inv.inventory.clear();
     hero().give(ItemIds::SILICON, 1);
     hero().inv.craft_state().mark_crafted(Vox::CUTTER);
     // No cutter at the house yet: the fetcher reports it and looks elsewhere.
     bot->crafter().set_lack(ItemIds::SILICON_WAFER);
-    EXPECT_FALSE(b._lack_material());
+    EXPECT_FALSE(b.lack_material());
     EXPECT_TRUE(logged("нужна станция, её нет у дома"));
 
     const PlanProp* row = nullptr;
-    for (const PlanProp& p : b._home.props)
+    for (const PlanProp& p : b.home().props)
         if (p.tag == "cutter") row = &p;
     ASSERT_NE(row, nullptr);
     auto* cutter = w().make_child<PlacedProp>();
@@ -376,7 +377,7 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
     // Finished wafers wait inside: they come out, and nothing goes in on that visit.
     cutter->bio[ItemIds::SILICON_WAFER] = 2;
     bot->crafter().set_lack(ItemIds::SILICON_WAFER);
-    ASSERT_TRUE(b._lack_material());
+    ASSERT_TRUE(b.lack_material());
     EXPECT_EQ(BotTestSeam::stjob(*bot), -1);
     ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(ItemIds::SILICON_WAFER) == 2; })) << "state " << bot->state;
     EXPECT_EQ(wafer_jobs(), 0);
@@ -384,7 +385,7 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
 
     // Empty now: the silicon in the bag is loaded as one job.
     bot->crafter().set_lack(ItemIds::SILICON_WAFER);
-    ASSERT_TRUE(b._lack_material());
+    ASSERT_TRUE(b.lack_material());
     ASSERT_TRUE(run(60 * 30, [&] { return wafer_jobs() == 1; })) << "state " << bot->state;
     EXPECT_TRUE(logged("заложил: " + std::string(Items::name_of(ItemIds::SILICON_WAFER))));
     EXPECT_EQ(bot->crafter().count(ItemIds::SILICON), 0);

@@ -10,6 +10,7 @@
 #include "bot/bot.h"
 #include "bot/bot_foe.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "bot/bot_relations.h"
 #include "bot/bot_requests.h"
@@ -93,7 +94,7 @@ struct Duel : ::testing::Test {
         // Between jobs: no starting kit to fetch, no house to walk to, so
         // only what the duel starts moves them.
         for (DuelBot* p : {&a, &b}) {
-            p->bot->builder()._kit_done = true;
+            BotBuilderTestSeam::kit(p->bot->builder()).skip();
             p->bot->job = "role";
             p->bot->enter("rest");
         }

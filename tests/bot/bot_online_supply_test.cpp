@@ -14,6 +14,7 @@
 #include "../net/net_rig.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "bot/fit_rules.h"
 #include "engine/core/log.h"
@@ -150,7 +151,7 @@ struct SupplyBot : ::testing::Test {
 
 TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties_an_open_chest) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    bot->builder()._kit_done = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
     bot->enter("rest");
     // The ladder's own scavenging waits for its turn below; the ruin the
@@ -229,15 +230,15 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
 TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_props_lack_and_reports_once) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    b._kit_done = true;
+    BotBuilderTestSeam::kit(b).skip();
     bot->job = "role";
     BotTestSeam::scav_next(*bot) = 1e9;
     // Every block of the house stands (written on this client), away from the hero.
     const GridCell here = bot->stand_now();
-    b._set_site({here.face, here.i + 20, here.j, here.y});
-    ASSERT_TRUE(b._home.big);
+    BotBuilderTestSeam::set_site(b, {here.face, here.i + 20, here.j, here.y});
+    ASSERT_TRUE(b.home().big);
     EXPECT_FALSE(bot->fitout().fitout_needs(ItemIds::CHIP)) << "nothing is asked while blocks are missing";
-    for (const PlanBlock& e : b._home.blocks) hs.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
+    for (const PlanBlock& e : b.home().blocks) hs.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
     ASSERT_TRUE(bot->fitout().home_complete());
     ASSERT_EQ(bot->fitout().fitout_left().size(), 13u);
     EXPECT_TRUE(bot->fitout().fitout_needs(ItemIds::CHIP));
@@ -264,8 +265,8 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
     EXPECT_FALSE(bot->fitout().fitout_step());
 
     // Every late prop given up: the house counts as fitted out, with the names of what is missing, once.
-    for (const PlanProp& row : b._home.props)
-        if (row.late) b._props_bad.insert(row.tag);
+    for (const PlanProp& row : b.home().props)
+        if (row.late) BotBuilderTestSeam::props_bad(b).insert(row.tag);
     bot->fitout().set_next_check(0.0);
     EXPECT_FALSE(bot->fitout().fitout_step());
     EXPECT_TRUE(bot->wants().empty());
@@ -281,7 +282,7 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
 
 TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_cargo_reaches_the_server_s_kit) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    bot->builder()._kit_done = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
     BotTestSeam::scav_next(*bot) = 1e9;
     BotTestSeam::hot_cache(*bot).clear();
@@ -330,7 +331,7 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
 
 TEST_F(SupplyBot, a_neighbour_s_chest_shut_by_its_safe_opens_once_the_bot_has_touched_that_safe) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    bot->builder()._kit_done = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
     BotTestSeam::scav_next(*bot) = 1e9;
     BotTestSeam::hot_cache(*bot).clear();

@@ -15,6 +15,7 @@
 #include "../net/net_rig.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_shared.h"
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
@@ -99,7 +100,7 @@ struct OnlineBot : ::testing::Test {
             if (glm::distance(hero.position_d(), w.town_bed_spot(k)) < 1.5) bed = k;
         ASSERT_GE(bed, 0) << "the hero did not wake in a town bed";
         BotBuilder& b = bot->builder();
-        ASSERT_EQ(b._kit_bed(), bed);
+        ASSERT_EQ(BotBuilderTestSeam::kit(b).bed(), bed);
         if (sets_in_chest > 1) {
             auto& box = rig.server->net->world.bio[0][SpawnTown::chest_ids()[size_t(bed)]];
             for (const auto& [item, n] : SpawnTown::STARTER) box[item] = int64_t(n) * sets_in_chest;
@@ -115,16 +116,16 @@ struct OnlineBot : ::testing::Test {
         };
         ASSERT_TRUE(run(60 * 60, [&] {
             if (sizes.empty() || sizes.back() != pieces()) sizes.push_back(pieces());
-            return b._kit_done;
+            return BotBuilderTestSeam::kit(b).done();
         }));
-        EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << b._kit_t;
+        EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << BotBuilderTestSeam::kit(b).seconds();
         for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
         for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
         // Emptied, or the other sleeper's set still there.
         EXPECT_EQ(net->town_chest_state(bed), sets_in_chest > 1 ? 1 : 0);
         EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
         // One piece a 0.4 to 0.8 s.
-        EXPECT_GE(b._kit_t, 0.4 * (sizes.size() - 2));
+        EXPECT_GE(BotBuilderTestSeam::kit(b).seconds(), 0.4 * (sizes.size() - 2));
     }
     // Flat ground `extra` columns beyond the spawn guard's edge, with the
     // hero standing on it. The hero goes there first: an edit to a chunk
@@ -200,25 +201,25 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     one.role = "builder";
     one.site = target;
     one.blocks = {{target, Vox::COBBLE, 1}};
-    b._use_plan(one);
+    b.use_plan(one);
     server_on = false;
     bot->enter("build");
     // Each press waits 3 s for the server; the third failure is reported.
     size_t asked = 0;
     ASSERT_TRUE(run(60 * 8, [&] {
         asked = std::max(asked, w.blocks().awaiting());
-        return b._skip[target] > 0;
+        return BotBuilderTestSeam::skip(b)[target] > 0;
     })) << bot->state;
     EXPECT_GE(asked, 1u) << "no request went to the server";
-    EXPECT_EQ(b._skip[target], 1);
-    ASSERT_TRUE(run(60 * 20, [&] { return b._skip[target] == 2 && bot->state == "wait_block"; })) << bot->state;
+    EXPECT_EQ(BotBuilderTestSeam::skip(b)[target], 1);
+    ASSERT_TRUE(run(60 * 20, [&] { return BotBuilderTestSeam::skip(b)[target] == 2 && bot->state == "wait_block"; })) << bot->state;
     // Starving now: a meal takes the bot out of its wait, and the ladder
     // sends it to look for more food.
     hero.life().survival.vitals.hunger = 5.0;
     std::string away;
     ASSERT_TRUE(run(60 * 8, [&] {
         away = bot->mode().empty() ? bot->state : bot->mode();
-        return b._skip[target] >= 3;
+        return BotBuilderTestSeam::skip(b)[target] >= 3;
     })) << bot->state;
     EXPECT_NE(away, "wait_block") << "nothing took the bot away from the block";
     EXPECT_GE(bot->stats["eaten"], 1);
@@ -230,7 +231,7 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     World& w = *hs.world;
     BotBuilder& b = bot->builder();
-    b._kit_done = true;
+    BotBuilderTestSeam::kit(b).skip();
     // Out of the guard and well away from it, so that only the claim refuses.
     int top = 0;
     const BlockCell out = ground_out_of_town(80, 12, top);
@@ -248,10 +249,10 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     run(5, [] { return false; });
     ASSERT_FALSE(w.may_touch(Bot::cell_centre(safe_at)));
     ASSERT_TRUE(w.may_touch(Bot::cell_centre({out.face, out.i, out.j - 10, top})));
-    b._earth = {};
-    b._set_site({out.face, out.i - 5, out.j - 4, top + 1});
-    ASSERT_TRUE(b._quarry_new(false));
-    const QuarryRecord& q = *b._quarry;
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {out.face, out.i - 5, out.j - 4, top + 1});
+    ASSERT_TRUE(b.quarry_new(false));
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     for (int k = 0; k <= 16; ++k) {
         const GridCell c{q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, q.start.y};
         EXPECT_TRUE(w.may_touch(Bot::cell_centre(c))) << "quarry column " << k << " on the claim";
@@ -261,8 +262,8 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     const GridCell ore{out.face, out.i, out.j + 13, top};
     ASSERT_FALSE(w.may_touch(Bot::cell_centre(ore)));
     w.set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
-    EXPECT_TRUE(b._ore_tunnel(cur).empty());
-    EXPECT_TRUE(b._dig_bad.contains(ore));
+    EXPECT_TRUE(BotBuilderTestSeam::ore_tunnel(b, cur).empty());
+    EXPECT_TRUE(BotBuilderTestSeam::dig_bad(b).contains(ore));
 }
 
 // In a pit inside the landing square, where the server refuses every dig, the
@@ -271,7 +272,7 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
 TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cutting_steps) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    b._kit_done = true;
+    BotBuilderTestSeam::kit(b).skip();
     World& w = *hs.world;
     const BlockCell here = Geom::block_at(hs.player->position_d());
     const int top = here.y - 1;
@@ -292,21 +293,21 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     BotTestSeam::goal(*bot) = Bot::cell_centre({here.face, here.i - 200, here.j, top + 1});
     BotTestSeam::after(*bot) = "idle";
     BotTestSeam::goto_r(*bot) = 2.0;
-    b._escape_pit();
+    BotBuilderTestSeam::escape_pit(b);
     EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
     EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
     // Walking to the floor's highest point, at the trench's far end, and on
     // to the goal from there.
-    const GridCell high = b._pit_high_point(st);
+    const GridCell high = BotBuilderTestSeam::pit_high_point(b, st);
     EXPECT_EQ(high.y, top - 1);
     EXPECT_GE(high.i, here.i + 7);
     EXPECT_EQ(bot->state, "goto");
     EXPECT_EQ(bot->after(), "resume");
     EXPECT_LT(glm::distance(bot->goal(), Bot::cell_centre(high)), 0.01);
-    ASSERT_TRUE(b._resume.has_value());
-    EXPECT_LT(glm::distance(b._resume->goal, Bot::cell_centre({here.face, here.i - 200, here.j, top + 1})), 0.01);
+    ASSERT_TRUE(BotBuilderTestSeam::resume(b).has_value());
+    EXPECT_LT(glm::distance(BotBuilderTestSeam::resume(b)->goal, Bot::cell_centre({here.face, here.i - 200, here.j, top + 1})), 0.01);
     // On flat open ground the same failed walk is no pit: nothing to climb to.
-    EXPECT_EQ(b._pit_high_point({here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
+    EXPECT_EQ(BotBuilderTestSeam::pit_high_point(b, {here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
 }
 
 // Sand another bot of this server found is walked to once the bot's own
@@ -346,18 +347,18 @@ TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_b
         SCOPED_TRACE(c.what);
         found_sand("Песочник", c.server ? c.server : bot->server_key(), c.d);
         lines.clear();
-        b._no_sand = c.misses;
+        BotBuilderTestSeam::no_sand(b) = c.misses;
         bot->enter("idle");
-        ASSERT_TRUE(b._get_sand(4));
+        ASSERT_TRUE(BotBuilderTestSeam::get_sand(b, 4));
         EXPECT_EQ(bot->state == "goto" && bot->after() == "sand", c.walks) << bot->state << " " << bot->after();
         EXPECT_EQ(count(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", c.d)), c.walks ? 1 : 0);
         if (!c.walks) EXPECT_EQ(bot->state, "sand");
     }
-    b._sand_spot = me + side * 7.0;
+    BotBuilderTestSeam::sand_spot(b) = me + side * 7.0;
     bot->publish();
     const engine::Json& mine = bot->board().all().at("Кремень");
     ASSERT_TRUE(mine.contains("sand"));
-    EXPECT_LT(glm::distance(*BotShared::to_v3(mine["sand"]), b._sand_spot), 1e-6);
+    EXPECT_LT(glm::distance(*BotShared::to_v3(mine["sand"]), b.sand_spot()), 1e-6);
 }
 
 // The day's first landing is the bot's: it draws the spot 70 to 160 m away

@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "bot/bot_requests.h"
 #include "bot/bot_voice.h"
@@ -207,12 +208,12 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     EXPECT_EQ(last.why, "у меня ещё нет дома");
 
     BotBuilder& b = bot->builder();
-    b._set_site({base.face, base.i - 14, base.j + 4, top + 1});
-    ASSERT_GT(glm::distance(b._home_center(), me()), 9.0);
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 14, base.j + 4, top + 1});
+    ASSERT_GT(glm::distance(b.home_center(), me()), 9.0);
     ask("show_home");
     ASSERT_EQ(last.d, "yes");
     ASSERT_TRUE(run(60 * 60, [&] { return !bot->requests().current(); })) << "stuck in " << bot->state;
-    EXPECT_LE(glm::distance(b._home_center(), me()), BotRequests::HOME_NEAR);
+    EXPECT_LE(glm::distance(b.home_center(), me()), BotRequests::HOME_NEAR);
     EXPECT_TRUE(logged("показал Вася свой дом"));
     run(10, [] { return false; });
     EXPECT_TRUE(talked("привёл его к своему дому, вот он"));
@@ -232,7 +233,7 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     EXPECT_NE(bot->state, "chest");
     // With the house's chest standing, the bot goes to store its things there.
     const PlanProp* row = nullptr;
-    for (const PlanProp& p : b._home.props)
+    for (const PlanProp& p : b.home().props)
         if (p.tag == "chest") row = &p;
     ASSERT_NE(row, nullptr);
     auto* chest = w().make_child<PlacedProp>();

@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -43,9 +44,9 @@ struct Rocket : ::testing::Test {
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The house stands (its site in the ground layer, so the slab's
         // cobble is that layer and the pad cell lies 4 m from the hero).
-        bot->builder()._kit_done = true;
-        bot->builder()._set_site(GridCell{base.face, base.i - 12, base.j - 1, top});
-        for (const PlanBlock& b : bot->builder()._home.blocks)
+        BotBuilderTestSeam::kit(bot->builder()).skip();
+        BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i - 12, base.j - 1, top});
+        for (const PlanBlock& b : bot->builder().home().blocks)
             if (b.block == Vox::COBBLE && b.cell.y == top) scene.world->set_block_ijy(b.cell.face, b.cell.i, b.cell.j, top, Vox::COBBLE);
         bot->job = "role";
         // The garden's turn is not due while the rocket is made.
@@ -184,12 +185,12 @@ TEST_F(Rocket, fragments_beyond_the_pad_s_are_smelted_into_iron_and_the_kept_one
 TEST_F(Rocket, the_pad_s_missing_glass_is_smelted_only_while_the_explorer_works_its_rocket) {
     // No pad yet: the cabin's two panes count beside the house's own.
     BotBuilder& b = bot->builder();
-    const int at_role = b._glass_wanted();
+    const int at_role = BotBuilderTestSeam::glass_wanted(b);
     bot->job = "house";
-    EXPECT_EQ(at_role - b._glass_wanted(), 2);
+    EXPECT_EQ(at_role - BotBuilderTestSeam::glass_wanted(b), 2);
     bot->job = "role";
     BotTestSeam::rocket_ready(*bot) = true;
-    EXPECT_EQ(at_role - b._glass_wanted(), 2);
+    EXPECT_EQ(at_role - BotBuilderTestSeam::glass_wanted(b), 2);
 }
 
 TEST_F(Rocket, a_pilot_standing_on_the_full_pad_backs_out_of_the_hull_before_the_ship_rises) {

@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_home_file.h"
 #include "engine/core/log.h"
 #include "net/net.h"
@@ -46,7 +47,7 @@ struct Roles : ::testing::Test {
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The role's own work: no house to build first.
-        bot->builder()._kit_done = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
         bot->enter("rest");
     }
@@ -74,7 +75,7 @@ struct Roles : ::testing::Test {
     // A house site on the flat ground (the floor layer just over it), its
     // corner at (di, dj) from the bot.
     void site_at(int di, int dj) {
-        bot->builder()._set_site(GridCell{base.face, base.i + di, base.j + dj, top + 1});
+        BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i + di, base.j + dj, top + 1});
     }
     PlacedProp* prop_at(int item, const glm::dvec3& where) {
         auto* p = w().make_child<PlacedProp>();
@@ -324,8 +325,8 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     EXPECT_EQ(bot->state, "walk");
 
     // A furnace 4 m from the house centre, and three ores in the bag.
-    const glm::dvec3 home = bot->builder()._home_center();
-    PlacedProp* furnace = prop_at(Vox::FURNACE, Bot::cell_centre(bot->builder()._site) + (centre(0, 4) - centre(0, 0)));
+    const glm::dvec3 home = bot->builder().home_center();
+    PlacedProp* furnace = prop_at(Vox::FURNACE, Bot::cell_centre(bot->builder().site()) + (centre(0, 4) - centre(0, 0)));
     ASSERT_LT(glm::distance(furnace->position, home), 18.0);
     scene.player->give(Vox::IRON_ORE, 3);
     BotTestSeam::role_step(*bot);
@@ -343,17 +344,17 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     bot->enter("rest");
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_TRUE(logged("начинаю новую шахту"));
-    ASSERT_TRUE(bot->builder()._quarry);
-    EXPECT_EQ(bot->builder()._quarry->max, QuarryRecord::DEEP);
+    ASSERT_TRUE(BotBuilderTestSeam::quarry(bot->builder()));
+    EXPECT_EQ(BotBuilderTestSeam::quarry(bot->builder())->max, QuarryRecord::DEEP);
     // The stair goes down: the first column's cells come out of the ground.
     ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["dug"] >= 3; })) << bot->state;
     // A finished quarry is no open quarry: the next step starts a new one.
-    bot->builder()._quarry->done = true;
+    BotBuilderTestSeam::quarry(bot->builder())->done = true;
     lines.clear();
     bot->enter("rest");
     BotTestSeam::role_step(*bot);
     EXPECT_TRUE(logged("начинаю новую шахту"));
-    EXPECT_GE(bot->builder()._quarry->n, 2);
+    EXPECT_GE(BotBuilderTestSeam::quarry(bot->builder())->n, 2);
 }
 
 // The garden of the farmer's plan: a ripe plant comes off before any bed is
@@ -435,12 +436,12 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
     ASSERT_TRUE(run(60 * 10, [&] { return bot->shelters().size() == 1; })) << bot->state;
     EXPECT_TRUE(logged("ставлю навес у посёлка (1-й)"));
-    EXPECT_EQ(bot->builder()._bp.role, "shelter");
+    EXPECT_EQ(bot->builder().plan().role, "shelter");
     ASSERT_TRUE(run(60 * 120, [&] { return logged("навес готов (1-й)"); }))
-        << bot->state << " built " << bot->builder()._built() << "/" << bot->builder()._cells.size();
+        << bot->state << " built " << bot->builder().built() << "/" << bot->builder().cells().size();
     EXPECT_TRUE(bot->work().empty());
     // Back on the house plan, and the home file keeps the shelter.
-    EXPECT_EQ(bot->builder()._bp.role, "builder");
+    EXPECT_EQ(bot->builder().plan().role, "builder");
     std::string why;
     const auto rec = BotHomeFile::read(BotHomeFile::path(user, bot->bot_name()), why);
     ASSERT_TRUE(rec) << why;

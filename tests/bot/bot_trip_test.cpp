@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
@@ -50,7 +51,7 @@ struct Trip : ::testing::Test {
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The role's own work: no house to build first.
-        bot->builder()._kit_done = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
         bot->enter("rest");
         scene.frames(60);

@@ -12,6 +12,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "creatures/robot.h"
 #include "engine/core/log.h"
@@ -47,7 +48,7 @@ struct Sandbox {
         bot = add_offline_bot(scene, "Сборщик", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        bot->builder()._kit_done = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
     }
     ~Sandbox() {
@@ -218,10 +219,10 @@ TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_gr
     s.w().set_block_ijy(roofed.face, roofed.i, roofed.j, roofed.y + 2, Vox::PLANKS);
     s.w().set_block_ijy(stone.face, stone.i, stone.j, stone.y - 1, Vox::STONE);
     ASSERT_TRUE(s.scene.run_until_idle());
-    b._stumps = {stone, roofed, open};
+    b.stumps() = {stone, roofed, open};
     EXPECT_EQ(BotTestSeam::stump_spot(*s.bot), open);
     // The stump on stone is gone for good; the roofed one waits.
-    EXPECT_EQ(b._stumps, (std::vector<GridCell>{roofed, open}));
+    EXPECT_EQ(b.stumps(), (std::vector<GridCell>{roofed, open}));
     s.hero().give(ItemIds::SAPLING, 2);
     s.bot->enter("rest");
     ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->crafter().count(ItemIds::SAPLING) == 1 && s.bot->state != "plant"; }))
@@ -239,13 +240,13 @@ TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_gr
 
     // With no stump left to take, a home gives open ground around it: away
     // from the house, on grass, with nothing growing within three columns.
-    b._stumps = {roofed};
-    b._set_site(s.cell(-5, -4, s.top + 1));
+    b.stumps() = {roofed};
+    BotBuilderTestSeam::set_site(b, s.cell(-5, -4, s.top + 1));
     const GridCell spot = BotTestSeam::plant_spot(*s.bot);
     ASSERT_NE(spot, BotPath::NO_CELL);
     EXPECT_EQ(s.bot->block_at(spot), Vox::AIR);
     EXPECT_EQ(s.bot->block_at({spot.face, spot.i, spot.j, spot.y - 1}), Vox::GRASS);
-    EXPECT_FALSE(b._protected(spot));
+    EXPECT_FALSE(b.is_protected(spot));
     EXPECT_FALSE(std::abs(spot.i - open.i) <= 3 && std::abs(spot.j - open.j) <= 3);
 }
 
@@ -254,7 +255,7 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
     s.make("raider");
     BotBuilder& b = s.bot->builder();
     // A brick house planned (none of it built) and a furnace standing beside it.
-    b._set_site(s.cell(3, -4, s.top + 1));
+    BotBuilderTestSeam::set_site(b, s.cell(3, -4, s.top + 1));
     auto* furnace = s.w().make_child<PlacedProp>();
     const glm::dvec3 at = BotHouse::floor_point(s.cell(-3, 3, s.top + 1));
     const glm::dvec3 up = glm::normalize(at);
@@ -262,7 +263,7 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
     furnace->set_object_transform(at, glm::dmat3(east, up, glm::cross(east, up)));
     furnace->setup(Vox::FURNACE);
     s.run(5, [] { return false; });
-    ASSERT_EQ(b._furnace(), furnace);
+    ASSERT_EQ(b.furnace(), furnace);
     s.hero().crafted_set().mark_crafted(Vox::FURNACE);
     const int wanted = s.bot->fitout().brick_wanted();
     ASSERT_GT(wanted, 8);
