@@ -74,11 +74,11 @@ void DropCollector::step(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _collect_t += delta;
-    if (_b._state_t < 0.8) return;
+    if (_b.state_time() < 0.8) return;
     if (_collect_t > COLLECT_LIMIT) {
         if (_drop) _ignored_drops.insert(_drop);
         _drop = nullptr;
-        _b._next();
+        _b.next();
         return;
     }
     _drop_scan_t -= delta;
@@ -97,7 +97,7 @@ void DropCollector::step(double delta) {
         if (!_drop) {
             _b.body().release_all();
             if (_collect_t < _collect_min) return;
-            _b._next();
+            _b.next();
             return;
         }
     }
@@ -106,7 +106,7 @@ void DropCollector::step(double delta) {
     const glm::dvec3 off = at - p->position_d();
     const glm::dvec3 flat = off - u * glm::dot(off, u);
     if (glm::length(flat) > NEAR_DROP) {
-        _b._goto(at, "collect", 1.2);
+        _b.go_to(at, "collect", 1.2);
         return;
     }
     _drop_near_t += delta;
