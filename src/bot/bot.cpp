@@ -313,7 +313,7 @@ void Bot::_find_player() {
 void Bot::_note_timeline(double delta) {
     if (!_started || !_p) return;
     // A walk is named by what it leads to: "goto>chop" is wood, "goto>dig" earth.
-    const std::string doing = state == "goto" && !_after.empty() ? state + ">" + _after : state;
+    const std::string doing = state == "goto" && !_walker.after().empty() ? state + ">" + _walker.after() : state;
     _timeline.add(_mode.empty() ? doing : doing + "/" + _mode, delta);
     if (!_timeline.due()) return;
     const int built = _builder->built();

@@ -34,6 +34,7 @@
 #include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
 #include "bot/bot_timeline.h"
+#include "bot/bot_walker.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "bot/crew_rules.h"
@@ -167,29 +168,15 @@ private:
     bool _resume_trip();
 public:
 
-    // --- goals and walking (bot_walk.cpp)
-    void go_to(const glm::dvec3& pos, const std::string& after, double near = 0.0);
-    void approach(const glm::dvec3& pos, const std::string& after);
+    // --- goals and walking (bot_walker.h, bot_walk.cpp)
+    BotWalker& walker() { return _walker; }
+    const BotWalker& walker() const { return _walker; }
     bool plan_path(bool new_goal, bool random_ok = true);
-    void mark_furniture();
-    bool free_stand(const GridCell& c) const;
     // Sideways wiggles out of a snag since the start.
     int wiggles() const { return _wiggles; }
-    // The walk's goal, the state after it, and how near is near enough.
-    const glm::dvec3& goal() const { return _goal; }
-    const std::string& after() const { return _after; }
-    double goal_radius() const { return _goto_r; }
-    // Changes the walk's goal without planning a way to it.
-    void set_walk_target(const glm::dvec3& goal, const std::string& after, double near) {
-        _goal = goal;
-        _after = after;
-        _goto_r = near;
-    }
     const std::vector<glm::dvec3>& walk_path() const { return _path; }
 private:
-    glm::dvec3 _goal{0.0};
-    std::string _after;
-    double _goto_r = 0.0;
+    BotWalker _walker{*this};
     std::vector<glm::dvec3> _path;
     size_t _wp = 0;
     void _arrive();
@@ -215,6 +202,8 @@ public:
     void set_food_node(engine::NodeRef food) { _food_node = std::move(food); }
     const std::vector<BotRadiation::Zone>& hot_zones();
     bool in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, hot_zones()); }
+    // A place the bot fled from lately, which a walk keeps away from.
+    bool rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }
 private:
     double _mode_t = 0.0;
     BotFoe _foe;
@@ -300,7 +289,6 @@ private:
     double _rad_dose(const glm::dvec3& p) { return BotRadiation::dose(p, hot_zones()); }
     double _path_dose(const std::vector<glm::dvec3>& path) { return BotRadiation::path_dose(path, hot_zones()); }
     bool _rad_ok(const glm::dvec3& p) { return BotRadiation::ok(p, hot_zones()); }
-    bool _rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }
     void _rad_note_flee();
     glm::dvec3 _ruin_center() const;
     void _starve_watch(double f);
@@ -662,12 +650,9 @@ public:
 
     // --- arrival in the colony (bot_colony.cpp)
     glm::dvec3 shore_goal();
-    // Where the walk goes once the present errand is done.
-    void set_next_goal(const glm::dvec3& goal) { _next_goal = goal; }
 private:
     int _spread_n = 0;
     int _survey_fails = 0;
-    glm::dvec3 _next_goal{0.0};
     double _camp_next = 0.0;
     int _camp_fails = 0;
     GridCell _camp_last = BotPath::NO_CELL;

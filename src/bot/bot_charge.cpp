@@ -49,7 +49,7 @@ bool Bot::_charge_step() {
         return false;
     }
     _charge_on = false;
-    approach(s->position, "charge");
+    _walker.approach(s->position, "charge");
     return true;
 }
 

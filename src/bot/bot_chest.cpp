@@ -191,7 +191,7 @@ bool Bot::_deposit_step() {
     for (const auto& [item, n] : _p->inv.inventory) any = any || (n > 0 && _should_store(item, "store"));
     if (!any) return false;
     _chest_job = {true, chest->position, "store"};
-    approach(chest->position, "chest");
+    _walker.approach(chest->position, "chest");
     return true;
 }
 

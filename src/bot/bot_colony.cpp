@@ -88,7 +88,7 @@ bool Bot::_colony_spread() {
         return false;
     }
     if (in_claim) log_once("claim", "у ракеты строить нельзя (это её участок) - отхожу дальше", 120.0);
-    go_to(goal, "", 5.0);
+    _walker.go_to(goal, "", 5.0);
     return true;
 }
 

@@ -46,7 +46,7 @@ bool Bot::_crack_start(const PlacedProp& chest) {
     _chest_job.cracked = true;
     _crack = Crack{engine::NodeRef(safe), chest.built_by, _chest_job};
     log("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть");
-    approach(safe->position, "crack");
+    _walker.approach(safe->position, "crack");
     return true;
 }
 
@@ -63,7 +63,7 @@ void Bot::_do_crack(double delta) {
         _chest_job = _crack->job;
         _chest_job.cracked = true;
         _crack.reset();
-        approach(_chest_job.set ? _chest_job.pos : _p->position_d(), "chest");
+        _walker.approach(_chest_job.set ? _chest_job.pos : _p->position_d(), "chest");
         return;
     }
     if (!safe || _state_t > CRACK_LIMIT ||

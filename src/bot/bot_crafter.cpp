@@ -179,7 +179,7 @@ int BotCrafter::craft_item(ItemId item) {
         const std::string_view st = Items::station_code(row.station);
         if (engine::Node* node = station_node(st)) {
             _craft_want = item;
-            _b.approach(static_cast<PlacedProp*>(node)->position, "craft");
+            _b.walker().approach(static_cast<PlacedProp*>(node)->position, "craft");
             return 1;
         }
         if (row.station == Station::TABLE && count(Vox::TABLE) <= 0) {
@@ -246,7 +246,7 @@ void BotCrafter::do_craft() {
         // bot off on the same walk again. A station it cannot get near (a pit,
         // a wall between) would keep it walking to it for ever, deaf to
         // everything else, so the second such walk is called off.
-        const bool again = res == 1 && _b.state != "craft" && _b.after() == "craft";
+        const bool again = res == 1 && _b.state != "craft" && _b.walker().after() == "craft";
         _craft_far = again ? _craft_far + 1 : 0;
         if (_craft_far >= CRAFT_WALKS_MOST) {
             _craft_far = 0;

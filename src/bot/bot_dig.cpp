@@ -133,7 +133,7 @@ void BotBuilder::_do_dig(double delta) {
             return;
         }
         if (s == _b.stand_now()) _dig_moves += 2;
-        _b.go_to(Bot::cell_centre(s), "dig", 0.45);
+        _b.walker().go_to(Bot::cell_centre(s), "dig", 0.45);
         return;
     }
     _dig_cell = head;
@@ -151,7 +151,7 @@ void BotBuilder::_do_dig(double delta) {
 GridCell BotBuilder::_dig_stand(const GridCell& c) const {
     Player* p = _b.player();
     if (!p) return NO_CELL;
-    const_cast<Bot&>(_b).mark_furniture();
+    const_cast<Bot&>(_b).walker().mark_furniture();
     const auto read = reader();
     GridCell best = NO_CELL;
     double best_d = 1e18;
@@ -159,7 +159,7 @@ GridCell BotBuilder::_dig_stand(const GridCell& c) const {
         for (int dj = -3; dj <= 3; ++dj)
             for (int dy : DIG_STAND_LAYERS) {
                 const GridCell s{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (s == c || !_b.free_stand(s)) continue;
+                if (s == c || !_b.walker().free_stand(s)) continue;
                 if (!BotHouse::aim_hit(read, _eye_at(s), c, reach())) continue;
                 const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
                 if (d < best_d) {
@@ -257,8 +257,8 @@ bool BotBuilder::_stone_enough() {
 }
 
 void BotBuilder::_leave_pit() {
-    if (_site != NO_CELL) _b.go_to(_home_center(), "", 3.0);
-    else if (_quarry) _b.go_to(Bot::cell_centre(_quarry->start), "", 1.5);
+    if (_site != NO_CELL) _b.walker().go_to(_home_center(), "", 3.0);
+    else if (_quarry) _b.walker().go_to(Bot::cell_centre(_quarry->start), "", 1.5);
     else _b.next();
 }
 
@@ -328,7 +328,7 @@ void BotBuilder::_quarry_step() {
     const GridCell cur = _quarry_col(k);
     if (k > 0 && glm::distance(p->position_d(), Bot::cell_centre(cur)) > 3.5 && !q.walked) {
         q.walked = true;
-        _b.go_to(Bot::cell_centre(cur), "quarry", 1.2);
+        _b.walker().go_to(Bot::cell_centre(cur), "quarry", 1.2);
         return;
     }
     q.walked = false;
@@ -389,7 +389,7 @@ bool BotBuilder::_get_sand(int n) {
         if (const auto spot = _b.board().chest_of(_b.bot_name(), _b.server_key(), _b.planet_index(), "sand", me,
                                                   SHARED_SAND_FAR, SHARED_SAND_NEAR)) {
             _b.log(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", glm::distance(*spot, me)));
-            _b.go_to(*spot, "sand", 6.0);
+            _b.walker().go_to(*spot, "sand", 6.0);
             return true;
         }
     }
@@ -447,5 +447,5 @@ void BotBuilder::_pick_sand() {
     _sand_spot = Bot::cell_centre(take.front());
     _dig_q = take;
     _dig_after.clear();
-    _b.go_to(_sand_spot, "dig", 3.5);
+    _b.walker().go_to(_sand_spot, "dig", 3.5);
 }

@@ -70,7 +70,7 @@ bool BotFitout::get_metal(ItemId item) {
     PlacedProp* furnace = _b.builder().furnace();
     _metal_errand_until = _b.now() + ORE_HUNT;
     if (furnace && (_b.crafter().count(ore) > 0 || !furnace->bio.empty())) {
-        _b.approach(furnace->position, "smelt");
+        _b.walker().approach(furnace->position, "smelt");
         return true;
     }
     if (!furnace) return false;
@@ -115,7 +115,7 @@ bool BotFitout::get_brick(int n) {
         return b.get_stone(FURNACE_COBBLE);
     }
     if (!furnace->bio.empty()) {
-        _b.approach(furnace->position, "smelt");
+        _b.walker().approach(furnace->position, "smelt");
         return true;
     }
     if (brick_wanted() <= 0) {
@@ -125,7 +125,7 @@ bool BotFitout::get_brick(int n) {
     }
     if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8));
     if (CraftRules::fuel_available(_b.player()->inv.inventory) < 2) return b.get_wood();
-    _b.approach(furnace->position, "smelt");
+    _b.walker().approach(furnace->position, "smelt");
     return true;
 }
 

@@ -110,13 +110,13 @@ bool Bot::_forage_step() {
     if (engine::Node* food = _find_food(FOOD_R)) {
         _food_node = food;
         _food_mob.clear();
-        go_to(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
+        _walker.go_to(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
         return state == "goto" || state == "forage";
     }
     // A ripe potato plant it may dig (bot_garden.cpp).
     if (engine::Node* plant = _ripe_potato(_p->position_d(), 60.0)) {
         _food_node = plant;
-        go_to(static_cast<Pickup*>(plant)->object_position(), "harvest", 1.8);
+        _walker.go_to(static_cast<Pickup*>(plant)->object_position(), "harvest", 1.8);
         return true;
     }
     const double f = _p->hunger();
@@ -135,7 +135,7 @@ bool Bot::_forage_step() {
             _foe.clear();
             _food_node = engine::NodeRef();
             _food_mob = chicken;
-            go_to(chicken.position(), "forage", 2.0);
+            _walker.go_to(chicken.position(), "forage", 2.0);
             return true;
         }
     }
@@ -154,11 +154,11 @@ bool Bot::_forage_step() {
             glm::dvec3 dir = glm::angleAxis(turn, u) * _p->_fwd;
             dir = glm::normalize(dir - u * glm::dot(dir, u));
             goal = _p->position_d() + dir * _rng.randf_range(40.0, 60.0);
-            if (!in_hot(goal) && !_rad_banned(goal)) break;
+            if (!in_hot(goal) && !rad_banned(goal)) break;
         }
         // Fresh ground may have apple trees again.
         _builder->allow_apple_trees();
-        go_to(goal, "", 5.0);
+        _walker.go_to(goal, "", 5.0);
         return true;
     }
     _forage_cd = FORAGE_PAUSE;

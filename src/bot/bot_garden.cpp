@@ -151,7 +151,7 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
         engine::Node* wild = _ripe_potato(_p->position_d(), farmer ? 150.0 : 60.0);
         if (!wild) return false;
         _food_node = wild;
-        go_to(static_cast<PotatoPlant*>(wild)->place, "harvest", 1.8);
+        _walker.go_to(static_cast<PotatoPlant*>(wild)->place, "harvest", 1.8);
         return true;
     }
     // A hungry bot eats its last potatoes rather than planting them.

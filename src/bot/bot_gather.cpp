@@ -120,11 +120,11 @@ bool BotBuilder::_make_tool(const std::string& work) {
         if (BeachStone* stone = _beach_stone(BEACH_STONE_R)) {
             _b.log_once("beachstone", "иду за острым камнем на пляж");
             _b.set_food_node(stone);
-            _b.go_to(stone->object_position(), "forage", BEACH_STONE_NEAR);
+            _b.walker().go_to(stone->object_position(), "forage", BEACH_STONE_NEAR);
             return true;
         }
         _b.log_once("toshore", "нет ни инструмента, ни камня - иду к воде искать острые камни", 300.0);
-        _b.set_next_goal(_b.shore_goal());
+        _b.walker().set_next_goal(_b.shore_goal());
         _b.enter("walk");
         return true;
     }

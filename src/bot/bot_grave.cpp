@@ -91,7 +91,7 @@ bool Bot::_recover_step() {
         enter("recover");
         return true;
     }
-    go_to(_corpse_pos, "recover", OWN_NEAR);
+    _walker.go_to(_corpse_pos, "recover", OWN_NEAR);
     return state == "goto";
 }
 

@@ -328,7 +328,7 @@ glm::dvec3 Bot::_gun_find_cover(const glm::dvec3& foe) {
     if (c == BotPath::NO_CELL) return glm::dvec3(0.0);
     const glm::dvec3 eye = foe + glm::normalize(foe) * 1.5;
     const glm::dvec3 me = _p->position_d();
-    mark_furniture();
+    _walker.mark_furniture();
     glm::dvec3 best(0.0);
     double best_score = 1.0e18;
     for (int di = -6; di <= 6; ++di)
@@ -336,7 +336,7 @@ glm::dvec3 Bot::_gun_find_cover(const glm::dvec3& foe) {
             if (std::abs(di) + std::abs(dj) < 2) continue;
             for (int dy : {0, 1, -1}) {
                 const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (!free_stand(n)) continue;
+                if (!_walker.free_stand(n)) continue;
                 const glm::dvec3 p = cell_centre(n);
                 if (glm::distance(p, foe) < 7.0 || glm::distance(p, me) > 9.0) break;
                 const glm::dvec3 up = glm::normalize(p);

@@ -50,6 +50,6 @@ bool Bot::_hide_step() {
     const glm::dvec3 centre = b.home_center();
     if (glm::distance(centre, _p->position_d()) > HOME_FAR) return false;
     _hide_next = _now + WALK_EVERY;
-    go_to(centre, "rest", 1.5);
+    _walker.go_to(centre, "rest", 1.5);
     return true;
 }

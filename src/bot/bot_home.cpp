@@ -385,7 +385,7 @@ void BotBuilder::_house_step() {
     if (far > FAR_HOME) {
         ++_far_tries;
         if (_far_tries % 10 == 0) _b.log(engine::strf("ОТЧЁТ: никак не дойду до своего дома (%.0f м)", far));
-        _b.go_to(_home_center(), "", 6.0);
+        _b.walker().go_to(_home_center(), "", 6.0);
         return;
     }
     _far_tries = 0;

@@ -82,7 +82,7 @@ void BotKit::step(double delta) {
     if (glm::distance(chest->position, p->position_d()) > CHEST_NEAR) {
         // Walking time does not count.
         _t -= delta;
-        _b.go_to(chest->position, "kit", 2.0);
+        _b.walker().go_to(chest->position, "kit", 2.0);
         return;
     }
     const glm::dvec3 aim = chest->position + glm::normalize(chest->position) * 0.3 - p->camera_position();

@@ -37,7 +37,7 @@ bool Bot::_loot_step() {
             return true;
         }
         const int serial = _serial;
-        go_to(_corpse_pos, "recover", GRAVE_NEAR);
+        _walker.go_to(_corpse_pos, "recover", GRAVE_NEAR);
         return _serial != serial;
     }
     return _wreck_step();

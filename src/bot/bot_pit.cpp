@@ -44,15 +44,15 @@ bool BotBuilder::_in_quarry() const {
 
 void BotBuilder::no_path() {
     Player* p = _b.player();
-    if (!p || glm::distance(p->position_d(), _b.goal()) <= std::max(_b.goal_radius(), 2.0) + 1.0) return;
-    if (_in_quarry() && _b.after() != "resume") {
-        const Resume saved{_b.goal(), _b.after(), _b.goal_radius()};
+    if (!p || glm::distance(p->position_d(), _b.walker().goal()) <= std::max(_b.walker().goal_radius(), 2.0) + 1.0) return;
+    if (_in_quarry() && _b.walker().after() != "resume") {
+        const Resume saved{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
         _resume = saved;
-        _b.set_walk_target(Bot::cell_centre(_quarry->start), "resume", DETOUR_NEAR);
+        _b.walker().set_walk_target(Bot::cell_centre(_quarry->start), "resume", DETOUR_NEAR);
         if (_b.plan_path(false, false)) return;
         // No way to the top of the stair either: the walk stays as it was asked.
         _resume.reset();
-        _b.set_walk_target(saved.goal, saved.after, saved.r);
+        _b.walker().set_walk_target(saved.goal, saved.after, saved.r);
     }
     _escape_pit();
 }
@@ -64,7 +64,7 @@ void BotBuilder::_do_resume() {
     }
     const Resume r = *_resume;
     _resume.reset();
-    _b.go_to(r.goal, r.after, r.r);
+    _b.walker().go_to(r.goal, r.after, r.r);
 }
 
 void BotBuilder::_escape_pit() {
@@ -79,7 +79,7 @@ void BotBuilder::_escape_pit() {
     if (head_solid && _protected(head)) return;
     const bool refused_here = _digs_refused(st);
     const glm::dvec3 up = glm::normalize(Bot::cell_centre(st));
-    const glm::dvec3 to_goal = flat(_b.goal() - Bot::cell_centre(st), up);
+    const glm::dvec3 to_goal = flat(_b.walker().goal() - Bot::cell_centre(st), up);
     static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     std::vector<GridCell> best;
     double best_score = 1e18;
@@ -122,8 +122,8 @@ void BotBuilder::_escape_pit() {
         if (high != NO_CELL) {
             _b.log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)",
                                  std::abs(high.i - st.i) + std::abs(high.j - st.j)));
-            _resume = Resume{_b.goal(), _b.after(), _b.goal_radius()};
-            _b.go_to(Bot::cell_centre(high), "resume", DETOUR_NEAR);
+            _resume = Resume{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
+            _b.walker().go_to(Bot::cell_centre(high), "resume", DETOUR_NEAR);
             return;
         }
     }
@@ -158,7 +158,7 @@ GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
             if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) return NO_CELL;
             for (int dy = 1; dy >= -3; --dy) {
                 const GridCell n{c.face, i, j, c.y + dy};
-                if (!_b.free_stand(n)) continue;
+                if (!_b.walker().free_stand(n)) continue;
                 // A step up needs the head room above the cell left.
                 if (dy > 0 && _b.solid_at({c.face, c.i, c.j, c.y + 2})) break;
                 if (seen.insert(n).second) {

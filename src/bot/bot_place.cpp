@@ -116,7 +116,7 @@ void BotBuilder::_do_build(double) {
 
 void BotBuilder::_go_to_spot() {
     Player* p = _b.player();
-    _b.mark_furniture();
+    _b.walker().mark_furniture();
     if (++_moves > SPOT_SEARCHES) {
         _moves = 0;
         if (_try_pillar(_cell)) return;
@@ -137,7 +137,7 @@ void BotBuilder::_go_to_spot() {
             if (di == 0 && dj == 0) continue;
             for (int dy : SPOT_LAYERS) {
                 const GridCell s{t.face, t.i + di, t.j + dj, floor + dy};
-                if (_bad_spots.contains(s) || _blk.contains(s) || !_b.free_stand(s)) continue;
+                if (_bad_spots.contains(s) || _blk.contains(s) || !_b.walker().free_stand(s)) continue;
                 const GridCell below{s.face, s.i, s.j, s.y - 1};
                 if (_blk.contains(below) && _phase_of(below) > 1) continue;
                 const GridCell head{s.face, s.i, s.j, s.y + 1};
@@ -171,7 +171,7 @@ void BotBuilder::_walk_to_spot(const GridCell& s, bool jump) {
     _spot = s;
     _aim_jump = jump;
     if (_b.stand_now() == s) _b.enter("aim");
-    else _b.go_to(Bot::cell_centre(s), "aim", 0.35);
+    else _b.walker().go_to(Bot::cell_centre(s), "aim", 0.35);
 }
 
 void BotBuilder::_cell_fail(const std::string& reason) { _fail_cell(_cell, reason); }
@@ -367,12 +367,12 @@ bool BotBuilder::_lack_material() {
 void BotBuilder::_use_go() {
     Player* p = _b.player();
     if (!_use || !p) return;
-    _b.mark_furniture();
+    _b.walker().mark_furniture();
     UseJob& job = *_use;
     if (job.stand != NO_CELL && BotHouse::stand(_b.path_finder(), job.stand)) {
         job.stand_used = job.stand;
         if (_b.stand_now() == job.stand) _b.enter("use");
-        else _b.go_to(Bot::cell_centre(job.stand), "use", 0.35);
+        else _b.walker().go_to(Bot::cell_centre(job.stand), "use", 0.35);
         return;
     }
     std::vector<std::pair<int, int>> offs;
@@ -388,7 +388,7 @@ void BotBuilder::_use_go() {
     for (const auto& [di, dj] : offs)
         for (int dy : {0, -1, 1, 2}) {
             const GridCell s{job.cell.face, job.cell.i + di, job.cell.j + dj, job.cell.y + dy};
-            if (!_b.free_stand(s)) continue;
+            if (!_b.walker().free_stand(s)) continue;
             if (!_use_aim(_eye_at(s))) continue;
             const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
             if (d < best_d) {
@@ -403,7 +403,7 @@ void BotBuilder::_use_go() {
     }
     job.stand_used = best;
     if (_b.stand_now() == best) _b.enter("use");
-    else _b.go_to(Bot::cell_centre(best), "use", 0.35);
+    else _b.walker().go_to(Bot::cell_centre(best), "use", 0.35);
 }
 
 std::optional<glm::dvec3> BotBuilder::_use_aim(const glm::dvec3& eye) const {

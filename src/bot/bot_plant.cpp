@@ -108,7 +108,7 @@ bool Bot::_plant_step() {
             for (int dj = -3; dj <= 3; ++dj) {
                 const GridCell s{target.face, target.i + di, target.j + dj, target.y + dy};
                 const double off = glm::distance(cell_centre(s), tc);
-                if (off < STAND_MIN || off > STAND_MAX || !free_stand(s) || _builder->home_has(s)) continue;
+                if (off < STAND_MIN || off > STAND_MAX || !_walker.free_stand(s) || _builder->home_has(s)) continue;
                 const double dm = glm::distance(cell_centre(s), me);
                 if (dm < best_d) best_d = dm, best = s;
             }
@@ -117,7 +117,7 @@ bool Bot::_plant_step() {
         return false;
     }
     _sap_cell = target;
-    go_to(cell_centre(best), "plant", 0.6);
+    _walker.go_to(cell_centre(best), "plant", 0.6);
     return true;
 }
 

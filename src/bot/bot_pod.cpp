@@ -191,7 +191,7 @@ bool Bot::_pod_step() {
             return false;
         }
         // Taking the wreck apart is the state "wreck" of the wreck handler.
-        go_to(static_cast<CrashedPod*>(w)->object_position(), "wreck", 3.0);
+        _walker.go_to(static_cast<CrashedPod*>(w)->object_position(), "wreck", 3.0);
         return true;
     }
     if (age > REPLACE_AFTER) {
@@ -199,7 +199,7 @@ bool Bot::_pod_step() {
         return false;
     }
     if (glm::distance(_p->position_d(), _pod_pos) > 8.0) {
-        go_to(_pod_pos, "", 6.0);
+        _walker.go_to(_pod_pos, "", 6.0);
         return true;
     }
     enter("rest");

@@ -301,7 +301,7 @@ void BotRequests::end(const std::string& text) {
 // ---------------------------------------------------------------- the rung
 
 bool BotRequests::walk_to(const glm::dvec3& pos, double near, const std::string& after) {
-    _bot.go_to(pos, after, near);
+    _bot.walker().go_to(pos, after, near);
     return true;
 }
 

@@ -98,7 +98,7 @@ bool Bot::_rocket_step() {
     const bool unseen = online() && pad && pad->bio.empty() && _now >= _rocket_next;
     if (pad && (unseen || ShipStages::pad_stage(pad->bio) >= ShipStages::STAGE_COUNT)) {
         _pad_job = "finish";
-        approach(pad->position, "pad");
+        _walker.approach(pad->position, "pad");
         return true;
     }
     // What the crew brought to the chest goes into the bag for the parts.
@@ -125,7 +125,7 @@ bool Bot::_rocket_step() {
     for (const auto& [item, n] : missing)
         if (_crafter.count(item) > 0) {
             _pad_job = "load";
-            approach(pad->position, "pad");
+            _walker.approach(pad->position, "pad");
             return true;
         }
     if (const int glass = count_of(missing, Vox::GLASS); glass > 0 && _builder->get_glass(glass)) return true;
@@ -168,7 +168,7 @@ bool Bot::_rocket_gather(const PlacedProp* pad) {
         if (engine::Node* c = _nearest_crate(450.0)) {
             _crate = c;
             _raid_tries = 0;
-            go_to(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
+            _walker.go_to(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
             return true;
         }
     switch (_stone_tool()) {

@@ -103,7 +103,7 @@ Bot::ToolReady Bot::_stone_tool() {
 }
 bool Bot::_quarry_open() const { return _builder->quarry_open(); }
 bool Bot::_quarry_new(bool deep) { return _builder->quarry_new(deep); }
-void Bot::_smelt_at(const glm::dvec3& furnace) { approach(furnace, "smelt"); }
+void Bot::_smelt_at(const glm::dvec3& furnace) { _walker.approach(furnace, "smelt"); }
 void Bot::_start_quarry() { enter("quarry"); }
 
 // ---------------------------------------------------------------- chests
@@ -131,5 +131,5 @@ std::optional<glm::dvec3> Bot::_public_chest() const {
 }
 void Bot::start_chest_job(const glm::dvec3& chest, const std::string& mode) {
     _chest_job = {true, chest, mode};
-    approach(chest, "chest");
+    _walker.approach(chest, "chest");
 }

@@ -111,7 +111,7 @@ void Bot::_role_builder() {
     if (online() && int(_shelters.size()) < MAX_SHELTERS) {
         const glm::dvec3 spot = _town_edge(double(_shelters.size()) * TAU / 3.0 + 0.4, SHELTER_R);
         if (glm::distance(_p->position_d(), spot) > 14.0) {
-            go_to(spot, "", 6.0);
+            _walker.go_to(spot, "", 6.0);
             return;
         }
         _work = "shelter";
@@ -136,7 +136,7 @@ void Bot::_role_warrior() {
         _wander();
         return;
     }
-    go_to(points[size_t(_patrol_k) % points.size()], "rest", 4.0);
+    _walker.go_to(points[size_t(_patrol_k) % points.size()], "rest", 4.0);
 }
 
 // ---------------------------------------------------------------- miner
@@ -183,7 +183,7 @@ void Bot::_role_farmer() {
     }
     if (const auto* food = dynamic_cast<const engine::Node3D*>(_find_food(40.0));
         food && (!home_centre || glm::distance(glm::dvec3(food->position), *home_centre) <= 40.0)) {
-        go_to(glm::dvec3(food->position), "forage", 1.6);
+        _walker.go_to(glm::dvec3(food->position), "forage", 1.6);
         return;
     }
     enter(_rng.randf() < 0.3 ? "walk" : "rest");
@@ -204,7 +204,7 @@ bool Bot::_garden_step(bool farmer) {
         engine::Node* plant = _ripe_potato_at(above);
         if (!plant) continue;
         _food_node = plant;
-        go_to(cell_centre(above), "harvest", 1.8);
+        _walker.go_to(cell_centre(above), "harvest", 1.8);
         return true;
     }
     return _garden_plant_step(beds, farmer);
@@ -226,10 +226,10 @@ void Bot::_role_friend() {
         return;
     }
     if (online() && _rng.randf() < 0.5) {
-        go_to(_town_edge(_rng.randf_range(0.0, TAU), _rng.randf_range(40.0, 56.0)), "rest", 4.0);
+        _walker.go_to(_town_edge(_rng.randf_range(0.0, TAU), _rng.randf_range(40.0, 56.0)), "rest", 4.0);
         return;
     }
-    if (home_centre) go_to(*home_centre, "rest", 5.0);
+    if (home_centre) _walker.go_to(*home_centre, "rest", 5.0);
     else enter("rest");
 }
 
@@ -323,7 +323,7 @@ void Bot::_role_explorer() {
             enter("rest");
             return;
         }
-        go_to(home, "", 6.0);
+        _walker.go_to(home, "", 6.0);
         return;
     }
     if (from_home >= t.max || (_state_t > 0.0 && t.tries > 12)) {
@@ -348,7 +348,7 @@ void Bot::_role_explorer() {
     glm::dvec3 d = flat_of(t.dir, up);
     if (glm::length(d) < 1e-9) d = RoleRules::tangent(up);
     d = RoleRules::turned(glm::normalize(d), up, _rng.randf_range(-0.4, 0.4));
-    go_to(me + d * 25.0, "", 4.0);
+    _walker.go_to(me + d * 25.0, "", 4.0);
 }
 
 // ---------------------------------------------------------------- raider
@@ -358,7 +358,7 @@ void Bot::_role_raider() {
         if (engine::Node* c = _nearest_crate(500.0)) {
             _crate = c;
             _raid_tries = 0;
-            go_to(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
+            _walker.go_to(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
             return;
         }
     }
@@ -410,7 +410,7 @@ void Bot::_do_raid(double delta) {
         const glm::dvec3 away = me - near->centre;
         const double d = glm::length(away);
         const glm::dvec3 dir = d > 1e-6 ? away / d : RoleRules::tangent(_body.up());
-        go_to(me + dir * std::max(RAD_R + 8.0 - d, 8.0), "rest", 6.0);
+        _walker.go_to(me + dir * std::max(RAD_R + 8.0 - d, 8.0), "rest", 6.0);
         return;
     }
     if (_state_t > 20.0) {
@@ -423,7 +423,7 @@ void Bot::_do_raid(double delta) {
     const double dist = glm::distance(crate->place, me);
     if (_state_t < 0.05 && dist > 8.0 && _raid_tries < 2) {
         ++_raid_tries;
-        go_to(crate->place, "raid", 1.2);
+        _walker.go_to(crate->place, "raid", 1.2);
         return;
     }
     const glm::dvec3 up = _body.up();

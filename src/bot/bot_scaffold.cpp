@@ -55,7 +55,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
             GridCell s0 = NO_CELL;
             for (int dy : PILLAR_LAYERS) {
                 const GridCell s{t.face, t.i + di, t.j + dj, _site.y + dy};
-                if (!_b.free_stand(s) || _blk.contains(s) || _blk.contains({s.face, s.i, s.j, s.y + 1}) ||
+                if (!_b.walker().free_stand(s) || _blk.contains(s) || _blk.contains({s.face, s.i, s.j, s.y + 1}) ||
                     _keep_free(s))
                     continue;
                 s0 = s;
@@ -88,7 +88,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));
     if (_b.stand_now() == best) _b.enter("pillar");
-    else _b.go_to(Bot::cell_centre(best), "pillar", 0.3);
+    else _b.walker().go_to(Bot::cell_centre(best), "pillar", 0.3);
     return true;
 }
 

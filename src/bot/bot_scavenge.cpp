@@ -71,7 +71,7 @@ bool Bot::_scavenge_step() {
                 _crate = crate;
                 _raid_tries = 0;
                 log(engine::strf("иду за ящиком в руинах (радиация туда и обратно - около %.0f здоровья)", trip));
-                go_to(at, "raid", 1.2);
+                _walker.go_to(at, "raid", 1.2);
                 _scav_next = _now + SCAV_AFTER_CRATE;
                 return true;
             }
@@ -84,6 +84,6 @@ bool Bot::_scavenge_step() {
     _chest_skip[cell_key(*ch)] = _now + CHEST_SKIP;
     _chest_job = {true, ch->position, "loot"};
     log(engine::strf("вижу открытый чужой сундук в %.0f м - загляну", glm::distance(ch->position, _p->position_d())));
-    approach(ch->position, "chest");
+    _walker.approach(ch->position, "chest");
     return true;
 }

@@ -83,7 +83,7 @@ bool Bot::_sleep_step() {
     ++_sleep_tries;
     _sleep_next = _now + 20.0;
     log_once("to_bed", "ночь - иду спать в свою кровать", 240.0);
-    approach(bed->position, "sleep");
+    _walker.approach(bed->position, "sleep");
     return true;
 }
 
@@ -126,7 +126,7 @@ bool Bot::_sleep_tick(double delta) {
         if (_sleep_check <= 0.0) {
             _sleep_check = CHECK_EVERY;
             const bool breakable =
-                breaks_for_bed(state) || ((state == "goto" || state == "walk") && breaks_for_bed(_after));
+                breaks_for_bed(state) || ((state == "goto" || state == "walk") && breaks_for_bed(_walker.after()));
             if (_mode.empty() && breakable && _night()) _sleep_step();
         }
         return false;

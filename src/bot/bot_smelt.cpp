@@ -146,7 +146,7 @@ bool BotBuilder::_get_glass(int n) {
         return _get_stone(8);
     }
     if (!furnace->bio.empty()) {
-        _b.approach(furnace->position, "smelt");
+        _b.walker().approach(furnace->position, "smelt");
         return true;
     }
     int pending = 0;
@@ -156,7 +156,7 @@ bool BotBuilder::_get_glass(int n) {
     if (want <= 0) return _wait_furnace(furnace);
     if (_b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
     if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
-    _b.approach(furnace->position, "smelt");
+    _b.walker().approach(furnace->position, "smelt");
     return true;
 }
 
@@ -167,7 +167,7 @@ bool BotBuilder::_wait_furnace(engine::Node* node) {
     if (_b.now() - _furn_wait_from > WAIT_WINDOW) _furn_wait_from = _b.now();
     if (_b.now() - _furn_wait_from > WAIT_MAX) return false;
     _b.log_once("furnwait", "жду, пока в печи доплавится", 90.0);
-    if (glm::distance(f->position, p->position_d()) > 5.0) _b.go_to(f->position, "rest", 3.0);
+    if (glm::distance(f->position, p->position_d()) > 5.0) _b.walker().go_to(f->position, "rest", 3.0);
     else _b.enter("rest");
     return true;
 }

@@ -55,7 +55,7 @@ bool Bot::station_make(ItemId item) {
     if (f->bio_total() > 0) {
         _stjob = -1;
         _stjob_st = st;
-        approach(f->position, "stjob");
+        _walker.approach(f->position, "stjob");
         return true;
     }
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs)
@@ -82,7 +82,7 @@ bool Bot::station_make(ItemId item) {
     }
     _stjob = k;
     _stjob_st = st;
-    approach(f->position, "stjob");
+    _walker.approach(f->position, "stjob");
     return true;
 }
 

@@ -87,7 +87,7 @@ bool Bot::_survive(double delta) {
     const double rad = _radiation();
     if (rad > 0.0 && _mode != "flee_rad") {
         const bool raiding = state == "raid" || state == "recover" ||
-                             (state == "goto" && (_after == "raid" || _after == "recover")) ||
+                             (state == "goto" && (_walker.after() == "raid" || _walker.after() == "recover")) ||
                              ((state == "goto" || state == "walk") && _hot_transit);
         const double limit = raiding ? BotThreat::RAD_LIMIT_RAID : BotThreat::RAD_LIMIT;
         if (hp < limit) {
@@ -258,7 +258,7 @@ void Bot::_note_hurt(double dmg) {
     _hurt_t = _now;
     if (s.fell && dmg >= 2.0)
         log(engine::strf("упал с высоты: -%.0f здоровья (осталось %.0f), %s/%s", dmg, _p->health(), state.c_str(),
-                          _after.c_str()));
+                          _walker.after().c_str()));
 }
 
 void Bot::_rel_add(const std::string& nick, double d, const std::string& why) {
@@ -353,9 +353,9 @@ glm::dvec3 Bot::_ruin_center() const {
 
 void Bot::_rad_note_flee() {
     if (state != "goto" && state != "walk") return;
-    if (!_rad.note_flee(_goal, _now)) return;
+    if (!_rad.note_flee(_walker.goal(), _now)) return;
     log("ОТЧЁТ: туда не пройти - радиация, брошу эту дорогу на 10 минут");
-    _after.clear();
+    _walker.clear_after();
 }
 
 // ---------------------------------------------------------------- hunger

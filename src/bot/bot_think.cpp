@@ -167,7 +167,7 @@ bool Bot::_crew_call_open() const {
     // its way to one of those, finishes that first.
     static constexpr std::string_view BUSY[] = {"ride", "board", "chest", "use", "pad", "resume", "craft"};
     for (std::string_view b : BUSY)
-        if (state == b || ((state == "goto" || state == "walk") && _after == b)) return false;
+        if (state == b || ((state == "goto" || state == "walk") && _walker.after() == b)) return false;
     return _mode.empty();
 }
 

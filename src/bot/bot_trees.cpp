@@ -66,7 +66,7 @@ void BotBuilder::_pick_tree() {
     if (!p || !w) return;
     const glm::dvec3 me = p->position_d();
     const std::vector<GridCell>& found = _trees.nearest_first(me);
-    _b.mark_furniture();
+    _b.walker().mark_furniture();
     const auto read = reader();
     for (size_t k = 0; k < found.size() && k < size_t(PICK_TREES); ++k) {
         const GridCell t = found[k];
@@ -75,13 +75,13 @@ void BotBuilder::_pick_tree() {
             continue;
         }
         const auto pick = BotScan::pick_tree(read, {t}, me, _b.body().eye_h(), reach(),
-                                             [this](const GridCell& c) { return _b.free_stand(c); });
+                                             [this](const GridCell& c) { return _b.walker().free_stand(c); });
         if (pick) {
             _tree = t;
             _tree_spot = pick->stand;
             _clear.clear();
             _trees.hit();
-            _b.go_to(Bot::cell_centre(pick->stand), "chop", 0.45);
+            _b.walker().go_to(Bot::cell_centre(pick->stand), "chop", 0.45);
             return;
         }
         if (_plan_clear(t)) {
@@ -107,7 +107,7 @@ void BotBuilder::_pick_tree() {
     _b.log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _trees.radius()));
     const glm::dvec3 u = _b.body().up();
     const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->_fwd;
-    _b.go_to(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);
+    _b.walker().go_to(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);
 }
 
 bool BotBuilder::_plan_clear(const GridCell& t) {
@@ -131,7 +131,7 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         GridCell start = NO_CELL;
         for (int dy : {0, -1, 1}) {
             const GridCell s{t.face, t.i + 3 * d[0], t.j + 3 * d[1], t.y + dy};
-            if (_b.free_stand(s)) {
+            if (_b.walker().free_stand(s)) {
                 start = s;
                 break;
             }
@@ -140,7 +140,7 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         _tree = t;
         _tree_spot = near;
         _clear = leaves;
-        _b.go_to(Bot::cell_centre(start), "clear", 0.45);
+        _b.walker().go_to(Bot::cell_centre(start), "clear", 0.45);
         return true;
     }
     return false;
@@ -157,7 +157,7 @@ void BotBuilder::_do_clear(double delta) {
     }
     if (_clear.empty()) {
         _b.body().mouse(false);
-        _b.go_to(Bot::cell_centre(_tree_spot), "chop", 0.45);
+        _b.walker().go_to(Bot::cell_centre(_tree_spot), "chop", 0.45);
         return;
     }
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _clear.front(), reach());

@@ -239,7 +239,7 @@ bool Bot::_board_step() {
     _board_rec = Board{};
     _board_rec->leg = "in";
     log("ракета готова - сажусь и зову экипаж в колонию");
-    go_to(_from_ship(*s, _ramp_of(*s).foot()), "board", 1.6);
+    _walker.go_to(_from_ship(*s, _ramp_of(*s).foot()), "board", 1.6);
     return true;
 }
 
@@ -412,7 +412,7 @@ void Bot::_do_board(double delta) {
     const double d = flat_dist(local, route[size_t(b.k)].p);
     if (b.leg == "in" && b.k == 0 && d > 4.0 && b.re < 3) {
         ++b.re;
-        go_to(_from_ship(*s, ramp.foot()), "board", 1.6);
+        _walker.go_to(_from_ship(*s, ramp.foot()), "board", 1.6);
         return;
     }
     if (d < (action == "done" ? 1.0 : 0.35)) {
@@ -476,7 +476,7 @@ bool Bot::_crew_step() {
     _ride->leg = "in";
     _ride->ship = s;
     _ride->spot = CrewRules::spot_of(bot_name());
-    go_to(_from_ship(*s, _ramp_of(*s).foot()), "ride", 1.6);
+    _walker.go_to(_from_ship(*s, _ramp_of(*s).foot()), "ride", 1.6);
     return true;
 }
 
@@ -578,7 +578,7 @@ void Bot::_do_ride(double delta) {
     const double d = flat_dist(local, pt.p);
     if (r.leg == "in" && r.k == 0 && d > 4.0 && r.re < 3) {
         ++r.re;
-        go_to(_from_ship(*s, ramp.foot()), "ride", 1.6);
+        _walker.go_to(_from_ship(*s, ramp.foot()), "ride", 1.6);
         return;
     }
     if (d < (action == "done" ? 1.0 : 0.35)) {

@@ -27,17 +27,6 @@ constexpr int MAX_LEGS = 8;
 constexpr double STUCK_PERIOD = 0.5;
 constexpr double STUCK_MOVE = 0.4;
 constexpr double WIGGLE_TIME = 0.9;
-constexpr double FURNITURE_RANGE = 60.0;
-
-constexpr ItemId FURNITURE[] = {ItemIds::BED,     ItemIds::CHEST,      ItemIds::SAFE,   Vox::TABLE,
-                                Vox::FURNACE,     ItemIds::STOVE,      Vox::CUTTER, ItemIds::CONTROLLER,
-                                ItemIds::BATTERY, ItemIds::SOCKET,     ItemIds::WIND_TURBINE};
-
-bool is_furniture(int item) {
-    for (ItemId f : FURNITURE)
-        if (f == item) return true;
-    return false;
-}
 
 double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
     const double la = glm::length(a), lb = glm::length(b);
@@ -47,62 +36,10 @@ double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
 
 }  // namespace
 
-void Bot::go_to(const glm::dvec3& pos, const std::string& after, double near) {
-    if (after != "raid" && after != "recover" && _rad_banned(pos)) {
-        log_once("radban", "туда пока не иду - там радиация");
-        enter("rest");
-        return;
-    }
-    _goal = pos;
-    _after = after;
-    _goto_r = near;
-    enter("goto");
-}
-
-void Bot::approach(const glm::dvec3& pos, const std::string& after) {
-    if (!_p) return;
-    mark_furniture();
-    const GridCell c = _pathf->stand_cell(pos);
-    if (c == BotPath::NO_CELL) {
-        go_to(pos, after, 2.4);
-        return;
-    }
-    const glm::dvec3 me = _p->position_d();
-    double best_score = 1e18;
-    GridCell best = BotPath::NO_CELL;
-    for (int di = -2; di <= 2; ++di)
-        for (int dj = -2; dj <= 2; ++dj) {
-            if (di == 0 && dj == 0) continue;
-            for (int dy : {0, -1, 1}) {
-                const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (!free_stand(n)) continue;
-                const glm::dvec3 ctr = cell_centre(n);
-                const double to_pos = glm::distance(ctr, pos);
-                if (to_pos <= 2.6) {
-                    const double score = glm::distance(ctr, me) + 2.0 * to_pos;
-                    if (score < best_score) {
-                        best_score = score;
-                        best = n;
-                    }
-                }
-                break;
-            }
-        }
-    if (best == BotPath::NO_CELL) {
-        go_to(pos, after, 2.4);
-        return;
-    }
-    if (glm::distance(me, pos) <= 2.6) {
-        enter(after);
-        return;
-    }
-    go_to(cell_centre(best), after, 0.6);
-}
-
 void Bot::_arrive() {
     _builder->clear_escapes();
-    const std::string after = _after;
-    _after.clear();
+    const std::string after = _walker.after();
+    _walker.clear_after();
     if (after.empty()) next();
     else enter(after);
 }
@@ -111,11 +48,11 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
     if (!_p) return false;
     const int attempts = random_ok ? 3 : 1;
     for (int a = 0; a < attempts; ++a) {
-        if (new_goal || a > 0) _goal = _pick_goal();
-        mark_furniture();
+        if (new_goal || a > 0) _walker.set_goal(_pick_goal());
+        _walker.mark_furniture();
         _hot_transit = false;
         BotFrameTrace::Scope t(_trace, "path");
-        _path = _pathf->find(_p->position_d(), _goal);
+        _path = _pathf->find(_p->position_d(), _walker.goal());
         _radiation_transit();
         _wp = 0;
         _wp_t = 0.0;
@@ -127,14 +64,14 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
 void Bot::_radiation_transit() {
     // A way round a zone that never gets there may lose to a short cut
     // through its edge, when the dose on the way stays safe.
-    if (_pathf->hot.empty() || _pathf->in_hot(_goal)) return;
+    if (_pathf->hot.empty() || _pathf->in_hot(_walker.goal())) return;
     const auto gap = [this](const std::vector<glm::dvec3>& path) {
-        return path.empty() ? 1.0e18 : glm::distance(path.back(), _goal);
+        return path.empty() ? 1.0e18 : glm::distance(path.back(), _walker.goal());
     };
     const double first = gap(_path);
     if (first <= 6.0) return;
     _pathf->hot.clear();
-    std::vector<glm::dvec3> through = _pathf->find(_p->position_d(), _goal);
+    std::vector<glm::dvec3> through = _pathf->find(_p->position_d(), _walker.goal());
     if (through.empty() || _path_dose(through) > BotRadiation::RAD_SAFE) return;
     if (!_path.empty() && gap(through) >= first - 4.0) return;
     _path = std::move(through);
@@ -150,11 +87,7 @@ glm::dvec3 Bot::_pick_goal() {
 
 glm::dvec3 Bot::_pick_goal_raw() {
     // A goal another job queued for this walk (the shore, for one).
-    if (_next_goal != glm::dvec3(0.0)) {
-        const glm::dvec3 g = _next_goal;
-        _next_goal = glm::dvec3(0.0);
-        return g;
-    }
+    if (const glm::dvec3 g = _walker.take_next_goal(); g != glm::dvec3(0.0)) return g;
     const glm::dvec3 u = _body.up();
     const glm::dvec3 me = _p->position_d();
     // Out of the spawn town first, away from the landing point, unless the
@@ -172,47 +105,18 @@ glm::dvec3 Bot::_pick_goal_raw() {
     return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);
 }
 
-void Bot::mark_furniture() {
-    _pathf->blocked.clear();
-    _pathf->hot.clear();
-    if (!_world || !_p) return;
-    // A raid goes into the radiation on purpose; every other walk keeps out.
-    if (state != "raid" && _after != "raid")
-        for (const BotRadiation::Zone& z : hot_zones()) _pathf->hot.push_back({z.centre, z.radius});
-    const glm::dvec3 me = _p->position_d();
-    for (engine::Node* n : _world->children()) {
-        auto* prop = dynamic_cast<PlacedProp*>(n);
-        if (!prop || !is_furniture(prop->item)) continue;
-        if (glm::distance(prop->position, me) > FURNITURE_RANGE && glm::distance(prop->position, _goal) > FURNITURE_RANGE)
-            continue;
-        const glm::dvec3 up = glm::normalize(prop->position);
-        const glm::dvec3 p = prop->position + up * 0.3;
-        if (prop->item == ItemIds::BED) {
-            const glm::dvec3 x = prop->basis[0];
-            _pathf->blocked.insert(Geom::block_at(p + x * 0.5));
-            _pathf->blocked.insert(Geom::block_at(p - x * 0.5));
-        } else {
-            _pathf->blocked.insert(Geom::block_at(p));
-        }
-    }
-}
-
-bool Bot::free_stand(const GridCell& c) const {
-    return BotHouse::stand(*_pathf, c) && !_pathf->blocked.contains(c);
-}
-
 void Bot::_do_walk(double delta) {
     if (!_p) return;
     const glm::dvec3 me = _p->position_d();
     const bool going = state == "goto";
     // 1. Near enough to a given goal.
-    if (going && _goto_r > 0.0 && glm::distance(me, _goal) < _goto_r) {
+    if (going && _walker.goal_radius() > 0.0 && glm::distance(me, _walker.goal()) < _walker.goal_radius()) {
         _arrive();
         return;
     }
     // 2. The path is used up, or the walk has lasted too long.
     if (_wp >= _path.size() || _state_t > WALK_TIMEOUT) {
-        if (going && _legs < MAX_LEGS && glm::distance(me, _goal) > std::max(_goto_r, 2.5) + 2.0) {
+        if (going && _legs < MAX_LEGS && glm::distance(me, _walker.goal()) > std::max(_walker.goal_radius(), 2.5) + 2.0) {
             ++_legs;
             _state_t = 0.0;
             if (plan_path(false, false)) return;

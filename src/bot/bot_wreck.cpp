@@ -75,7 +75,7 @@ bool Bot::_wreck_step() {
     const double d = glm::distance(pod->object_position(), _p->position_d());
     log_once(engine::strf("wreck_%lld", static_cast<long long>(pod->seed())),
               engine::strf("упал челнок в %.0f м - иду разбирать обломки", d), 600.0);
-    go_to(pod->object_position(), "wreck", WRECK_NEAR);
+    _walker.go_to(pod->object_position(), "wreck", WRECK_NEAR);
     return true;
 }
 

@@ -106,7 +106,7 @@ void DropCollector::step(double delta) {
     const glm::dvec3 off = at - p->position_d();
     const glm::dvec3 flat = off - u * glm::dot(off, u);
     if (glm::length(flat) > NEAR_DROP) {
-        _b.go_to(at, "collect", 1.2);
+        _b.walker().go_to(at, "collect", 1.2);
         return;
     }
     _drop_near_t += delta;

@@ -214,7 +214,7 @@ TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "dig" && bot->state != "quarry"; }));
     const int step = BotBuilderTestSeam::quarry(b)->step;
     EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
-    EXPECT_EQ(bot->state == "goto" ? bot->after() : bot->state, "") << bot->state;
+    EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "") << bot->state;
     EXPECT_LT(step, BotBuilderTestSeam::quarry(b)->max);
 }
 
@@ -384,7 +384,7 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     bot->next();
     EXPECT_TRUE(logged("нет ни инструмента, ни камня - иду к воде искать острые камни"));
     ASSERT_EQ(bot->state, "walk");
-    const BlockCell goal = Geom::block_at(bot->goal());
+    const BlockCell goal = Geom::block_at(bot->walker().goal());
     EXPECT_LE(std::abs(goal.i - pool.i) + std::abs(goal.j - pool.j), 2) << goal.i - base.i << " " << goal.j - base.j;
 
     // A stone on the ground 9 m away: the bot goes over it and is off to the trees.
@@ -394,7 +394,7 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     scene.frame();
     bot->next();
     EXPECT_TRUE(logged("иду за острым камнем на пляж"));
-    EXPECT_EQ(bot->after(), "forage");
+    EXPECT_EQ(bot->walker().after(), "forage");
     EXPECT_EQ(BotTestSeam::food_node(*bot).get(), stone);
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "seek_tree"; }))
         << "state " << bot->state << ", stones " << bot->crafter().count(ItemIds::SHARP_STONE);
@@ -444,19 +444,19 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     // bottom, so no path leads there from here.
     const GridCell rock{bottom.face, bottom.i + q.di * 4, bottom.j + q.dj * 4, bottom.y};
     const int dug = bot->stats["dug"];
-    bot->go_to(Bot::cell_centre(rock), "rest", 2.0);
+    bot->walker().go_to(Bot::cell_centre(rock), "rest", 2.0);
     ASSERT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->after(), "resume");
+    EXPECT_EQ(bot->walker().after(), "resume");
     ASSERT_TRUE(BotBuilderTestSeam::resume(b).has_value());
     EXPECT_EQ(BotBuilderTestSeam::resume(b)->after, "rest");
-    EXPECT_EQ(Geom::block_at(bot->goal()), q.start);
+    EXPECT_EQ(Geom::block_at(bot->walker().goal()), q.start);
     // Up the stair to its top, where the walk is taken up again.
     double nearest_top = 1e9;
     bool resumed = false;
     ASSERT_TRUE(run(60 * 60, [&] {
         nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), Bot::cell_centre(q.start)));
         resumed = resumed || bot->state == "resume";
-        return resumed && bot->state == "goto" && bot->after() == "rest";
+        return resumed && bot->state == "goto" && bot->walker().after() == "rest";
     })) << "state " << bot->state << ", nearest the top " << nearest_top;
     EXPECT_LT(nearest_top, 1.6);
     EXPECT_FALSE(BotBuilderTestSeam::resume(b).has_value());
@@ -498,7 +498,7 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     scene.stand(base, top - 3);
     start("builder");
     BotBuilder& b = bot->builder();
-    BotTestSeam::goal(*bot) = Bot::cell_centre(cell(0, -20, top + 1));
+    bot->walker().set_goal(Bot::cell_centre(cell(0, -20, top + 1)));
     struct Case {
         const char* what;
         std::vector<GridCell> shelters;
@@ -547,7 +547,7 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     for (const GridCell& c : wet) w().set_block_ijy(c.face, c.i, c.j, c.y - 1, Vox::WATER);
     // The dirt errand is asked again each time a dig ends short, as the
     // building step asks it while the house lacks dirt.
-    auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->after() == "dig"); };
+    auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->walker().after() == "dig"); };
     for (int ask = 0; ask < 6 && bot->crafter().count(Vox::DIRT) < 3; ++ask) {
         ASSERT_TRUE(b.get_dirt(3 - bot->crafter().count(Vox::DIRT))) << ask;
         run(60 * 20, [&] { return bot->crafter().count(Vox::DIRT) >= 3 || !digging(); });

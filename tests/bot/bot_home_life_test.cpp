@@ -135,7 +135,7 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
     hero().inv.inventory.clear();
     hero().give(Items::APPLE, 3);
     bot->next();
-    EXPECT_EQ(bot->after(), "rest");
+    EXPECT_EQ(bot->walker().after(), "rest");
     ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::inside_home(*bot) && bot->state == "rest"; })) << bot->state;
     ASSERT_TRUE(run(60 * 12, [&] { return logged("ночь, а бить нечем - пережду дома"); })) << bot->state;
     // Inside, every new decision is the same rest.
@@ -210,8 +210,8 @@ TEST_F(HomeLife, a_chest_locked_by_a_neighbour_opens_after_the_bot_touches_the_n
     ASSERT_FALSE(chest->mine());
 
     BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
-    bot->approach(chest->position, "chest");
-    ASSERT_TRUE(run(60 * 10, [&] { return bot->state == "crack" || (bot->state == "goto" && bot->after() == "crack"); }))
+    bot->walker().approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 10, [&] { return bot->state == "crack" || (bot->state == "goto" && bot->walker().after() == "crack"); }))
         << bot->state;
     EXPECT_TRUE(logged("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"));
     // The server records the touch and answers: the owner's things open.
@@ -241,7 +241,7 @@ TEST_F(HomeLife, a_neighbour_s_safe_that_does_not_open_is_left_alone_for_half_an
     services.net = &server;
     ASSERT_FALSE(chest->mine());
     BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
-    bot->approach(chest->position, "chest");
+    bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return logged("ОТЧЁТ: до сейфа соседа не добрался"); })) << bot->state;
     EXPECT_GE(server.touches, 1);
     ASSERT_EQ(BotTestSeam::crack_fail(*bot).count(42), 1u);
@@ -251,7 +251,7 @@ TEST_F(HomeLife, a_neighbour_s_safe_that_does_not_open_is_left_alone_for_half_an
     const int touches = server.touches;
     lines.clear();
     BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
-    bot->approach(chest->position, "chest");
+    bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 15, [&] { return logged("ОТЧЁТ: сундук не открывается"); })) << bot->state;
     EXPECT_FALSE(logged("дотронусь до сейфа"));
     EXPECT_EQ(server.touches, touches);
@@ -299,7 +299,7 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     BotTestSeam::loot_scan_t(*bot) = 1;
     bot->enter("idle");
     ASSERT_TRUE(BotTestSeam::loot_step(*bot));
-    EXPECT_EQ(bot->after(), "recover");
+    EXPECT_EQ(bot->walker().after(), "recover");
     ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Items::GOLD_INGOT) == 2; })) << bot->state;
     EXPECT_TRUE(run(60 * 5, [&] { return logged("обыскал тело, вещи у меня"); }));
 }

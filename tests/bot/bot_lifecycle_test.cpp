@@ -139,7 +139,7 @@ struct Playing : ::testing::Test {
 
 TEST_F(Playing, a_goto_that_starts_within_its_radius_enters_the_follow_up_on_the_first_frame) {
     const glm::dvec3 near = scene.player->position_d() + scene.player->_fwd * 1.5;
-    bot->go_to(near, "chest", 2.0);
+    bot->walker().go_to(near, "chest", 2.0);
     EXPECT_EQ(bot->state, "goto");
     bot->tick(engine::SceneTree::PHYSICS_DT);
     EXPECT_EQ(bot->state, "chest");
@@ -243,8 +243,8 @@ TEST_F(Playing, furniture_near_either_end_of_a_walk_is_kept_out_of_the_path) {
     add(ItemIds::DOOR, {base.face, base.i - 3, base.j, top + 1});
     // A chest 70 m from both ends of the walk blocks nothing.
     add(ItemIds::CHEST, {base.face, base.i + 70, base.j + 40, top + 1});
-    BotTestSeam::goal(*bot) = centre(0, 5, top + 1);
-    bot->mark_furniture();
+    bot->walker().set_goal(centre(0, 5, top + 1));
+    bot->walker().mark_furniture();
     const auto& blocked = bot->path_finder().blocked;
     // The bed covers both its cells; the door and the far chest nothing.
     EXPECT_EQ(blocked.size(), 2u);

@@ -323,7 +323,7 @@ TEST_F(Duel, a_neighbour_s_locked_chest_opens_once_the_bot_has_touched_the_neigh
 
     Bot& bb = *pb->bot;
     BotTestSeam::chest_job(bb) = {true, chest->position, "take_food"};
-    bb.approach(chest->position, "chest");
+    bb.walker().approach(chest->position, "chest");
     ASSERT_TRUE(run_until(20.0, [&] {
         return log.count("[bot Борька] дотронулся до сейфа соседа - его сундук теперь открыт") > 0;
     })) << bb.state;
@@ -350,7 +350,7 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
     KitLedger::grant(*srv.world.accounts.find(acc_a), ItemIds::APPLE, 12);
     hero.give(ItemIds::APPLE, 12);
     BotTestSeam::chest_job(*pa->bot) = {true, spot, "give_food"};
-    pa->bot->approach(spot, "chest");
+    pa->bot->walker().approach(spot, "chest");
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Аркаша] положил еду в сундук") > 0; }));
     const int put = 12 - pa->bot->crafter().count(ItemIds::APPLE);
     ASSERT_GT(put, 0);
@@ -371,7 +371,7 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
     // The ladder's food rung finds nothing about but that chest.
     bb.next();
     EXPECT_EQ(BotTestSeam::chest_job(bb).mode, "take_food");
-    EXPECT_EQ(bb.state == "goto" ? bb.after() : bb.state, "chest");
+    EXPECT_EQ(bb.state == "goto" ? bb.walker().after() : bb.state, "chest");
     // Fed again, so that no meal cuts the fetching short.
     pb->hs->player->life().survival.vitals.hunger = 20.0;
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; })) << bb.state;

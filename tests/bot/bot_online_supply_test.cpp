@@ -133,7 +133,7 @@ struct SupplyBot : ::testing::Test {
         for (int di = -2; di <= 2; ++di)
             for (int dj = -2; dj <= 2; ++dj) {
                 const GridCell c{here.face, here.i + di, here.j + dj, here.y};
-                if ((std::abs(di) == 2 || std::abs(dj) == 2) && bot->free_stand(c)) return BotHouse::floor_point(c);
+                if ((std::abs(di) == 2 || std::abs(dj) == 2) && bot->walker().free_stand(c)) return BotHouse::floor_point(c);
             }
         return BotHouse::floor_point(here);
     }

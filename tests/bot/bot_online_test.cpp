@@ -290,9 +290,7 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     const GridCell st = bot->stand_now();
     ASSERT_EQ(st.y, top - 2);
     // A goal far off along -i, beyond the trench's closed end.
-    BotTestSeam::goal(*bot) = Bot::cell_centre({here.face, here.i - 200, here.j, top + 1});
-    BotTestSeam::after(*bot) = "idle";
-    BotTestSeam::goto_r(*bot) = 2.0;
+    bot->walker().set_walk_target(Bot::cell_centre({here.face, here.i - 200, here.j, top + 1}), "idle", 2.0);
     BotBuilderTestSeam::escape_pit(b);
     EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
     EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
@@ -302,8 +300,8 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     EXPECT_EQ(high.y, top - 1);
     EXPECT_GE(high.i, here.i + 7);
     EXPECT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->after(), "resume");
-    EXPECT_LT(glm::distance(bot->goal(), Bot::cell_centre(high)), 0.01);
+    EXPECT_EQ(bot->walker().after(), "resume");
+    EXPECT_LT(glm::distance(bot->walker().goal(), Bot::cell_centre(high)), 0.01);
     ASSERT_TRUE(BotBuilderTestSeam::resume(b).has_value());
     EXPECT_LT(glm::distance(BotBuilderTestSeam::resume(b)->goal, Bot::cell_centre({here.face, here.i - 200, here.j, top + 1})), 0.01);
     // On flat open ground the same failed walk is no pit: nothing to climb to.
@@ -350,7 +348,7 @@ TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_b
         BotBuilderTestSeam::no_sand(b) = c.misses;
         bot->enter("idle");
         ASSERT_TRUE(BotBuilderTestSeam::get_sand(b, 4));
-        EXPECT_EQ(bot->state == "goto" && bot->after() == "sand", c.walks) << bot->state << " " << bot->after();
+        EXPECT_EQ(bot->state == "goto" && bot->walker().after() == "sand", c.walks) << bot->state << " " << bot->walker().after();
         EXPECT_EQ(count(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", c.d)), c.walks ? 1 : 0);
         if (!c.walks) EXPECT_EQ(bot->state, "sand");
     }

@@ -109,7 +109,7 @@ TEST_F(Roles, a_warrior_walks_to_its_patrol_point_and_rests_there_and_wanders_wi
     bot->home_centre = home;
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->after(), "rest");
+    EXPECT_EQ(bot->walker().after(), "rest");
     ASSERT_TRUE(run(60 * 20, [&] { return bot->state == "rest"; })) << bot->state;
     EXPECT_LT(to(home), 4.0 + 1.5);
     EXPECT_EQ(BotTestSeam::patrol_k(*bot), 2);
@@ -126,11 +126,11 @@ TEST_F(Roles, an_explorer_goes_out_on_a_trip_turns_back_at_its_limit_and_ends_it
     EXPECT_TRUE(logged("ухожу в разведку на"));
     EXPECT_EQ(BotTestSeam::trip(*bot)->tries, 1);
     // One leg of 25 m along the trip's bearing.
-    EXPECT_NEAR(glm::distance(bot->goal(), scene.player->position_d()), 25.0, 0.5);
+    EXPECT_NEAR(glm::distance(bot->walker().goal(), scene.player->position_d()), 25.0, 0.5);
     // The test's ground is flat only 18 m around: a short trip, and a leg
     // cut short; the ladder carries on from there.
     BotTestSeam::trip(*bot)->max = 6.0;
-    bot->go_to(centre(8, 0), "", 4.0);
+    bot->walker().go_to(centre(8, 0), "", 4.0);
     ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::trip(*bot) && BotTestSeam::trip(*bot)->back; })) << bot->state;
     EXPECT_TRUE(logged("возвращаюсь"));
     ASSERT_TRUE(run(60 * 30, [&] { return !BotTestSeam::trip(*bot); })) << bot->state;
@@ -162,15 +162,15 @@ TEST_F(Roles, a_raider_takes_the_crate_it_can_pay_for_and_leaves_the_ruin_with_t
     EXPECT_EQ(BotTestSeam::nearest_crate(*bot, 5.0), nullptr);
     BotTestSeam::role_step(*bot);
     EXPECT_EQ(BotTestSeam::crate(*bot).get(), mild);
-    EXPECT_EQ(bot->after(), "raid");
+    EXPECT_EQ(bot->walker().after(), "raid");
     // Once the crate is open it goes out of the radiation: 83 m from the centre at least.
     BotTestSeam::crate(*bot) = far;
     far->open = true;
     bot->enter("raid");
     scene.frame();
     EXPECT_TRUE(logged("забрал добычу из ящика в руинах"));
-    EXPECT_EQ(bot->after(), "rest");
-    EXPECT_GE(glm::distance(bot->goal(), ruin->centre), 75.0 + 8.0 - 0.5);
+    EXPECT_EQ(bot->walker().after(), "rest");
+    EXPECT_GE(glm::distance(bot->walker().goal(), ruin->centre), 75.0 + 8.0 - 0.5);
 }
 
 // A crate it fails to reach (sunk under the ground here) is left for 1800 s.
@@ -330,13 +330,13 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     ASSERT_LT(glm::distance(furnace->position, home), 18.0);
     scene.player->give(Vox::IRON_ORE, 3);
     BotTestSeam::role_step(*bot);
-    EXPECT_EQ(bot->state == "goto" ? bot->after() : bot->state, "smelt");
+    EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "smelt");
     // Output waiting in the furnace draws it there too, without ore.
     scene.player->inv.inventory.clear();
     bot->enter("rest");
     furnace->bio[Items::IRON_INGOT] = 2;
     BotTestSeam::role_step(*bot);
-    EXPECT_EQ(bot->state == "goto" ? bot->after() : bot->state, "smelt");
+    EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "smelt");
     furnace->queue_free();
     scene.frame();
 
@@ -376,7 +376,7 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
 
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_EQ(BotTestSeam::food_node(*bot).get(), ripe);
-    EXPECT_EQ(bot->state == "goto" ? bot->after() : bot->state, "harvest");
+    EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "harvest");
     ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Items::POTATO) >= 4 && bot->state != "collect"; }))
         << bot->state << " " << bot->crafter().count(Items::POTATO);
 

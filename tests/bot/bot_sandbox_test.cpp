@@ -123,7 +123,7 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
     EXPECT_NEAR(bot->body().eye_h(), 1.62, 0.3);
 
     const glm::dvec3 goal = centre(42, 0, top);
-    bot->go_to(goal, "rest", 1.0);
+    bot->walker().go_to(goal, "rest", 1.0);
     ASSERT_FALSE(BotTestSeam::path(*bot).empty()) << "no path planned";
     bool opened = false, closed_again = false;
     const bool there = run(60 * 60, [&] {
@@ -145,7 +145,7 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(BlockCell{base.face, base.i + 43, base.j, 0}, top - 1);
     const glm::dvec3 back = centre(36, 0, top);
-    bot->go_to(back, "rest", 1.0);
+    bot->walker().go_to(back, "rest", 1.0);
     ASSERT_FALSE(BotTestSeam::path(*bot).empty());
     for (int dj = -1; dj <= 1; ++dj)
         for (int y = top; y <= top + 2; ++y) block(40, dj, y, Vox::STONE);
@@ -160,7 +160,7 @@ TEST_F(Sandbox, a_body_held_fast_ends_its_walk_within_seconds_and_wiggles_do_not
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     Player& hero = *scene.player;
     const glm::dvec3 held = hero.position_d();
-    bot->go_to(centre(20, 0, top), "rest", 1.0);
+    bot->walker().go_to(centre(20, 0, top), "rest", 1.0);
     ASSERT_EQ(bot->state, "goto");
     // Something holds the body where it stands (a snag the path finder does
     // not see): every stuck check fails, and the wiggles free nothing.
@@ -225,7 +225,7 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     // those are what the walk goes to make.
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
     EXPECT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->after(), "craft");
+    EXPECT_EQ(bot->walker().after(), "craft");
     EXPECT_EQ(bot->crafter().wanted(), ItemIds::METAL_FRAGMENT);
     EXPECT_TRUE(run(60 * 20, [&] { return bot->crafter().count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
     ASSERT_TRUE(hero.stations_near().table);
@@ -252,7 +252,7 @@ TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at
     ASSERT_FALSE(hero.stations_near().table);
     // The axe wants fragments cut at the bench: the bot sets off to it.
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
-    ASSERT_EQ(bot->after(), "craft");
+    ASSERT_EQ(bot->walker().after(), "craft");
     // Each walk ends where it stands, out of the bench's reach (as a walk
     // out of a pit it cannot climb ends): the craft sends it off once more,
     // then calls the walks off.
@@ -298,7 +298,7 @@ TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
     }
     ASSERT_TRUE(a.bot->started() && b.bot->started());
     const glm::dvec3 goal_a = a.at(5, 0), goal_b = b.at(0, -5);
-    a.bot->go_to(goal_a, "rest", 1.0);
+    a.bot->walker().go_to(goal_a, "rest", 1.0);
     // One bot's furniture never reaches the other's path finder.
     a.bot->path_finder().blocked.insert(Geom::block_at(a.at(5, 5)));
     EXPECT_TRUE(b.bot->path_finder().blocked.empty());
@@ -310,8 +310,8 @@ TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
     }
     EXPECT_TRUE(a_there);
     // The other one never took that walk: its keys and goal are its own.
-    EXPECT_NE(b.bot->goal(), a.bot->goal());
-    b.bot->go_to(goal_b, "rest", 1.0);
+    EXPECT_NE(b.bot->walker().goal(), a.bot->walker().goal());
+    b.bot->walker().go_to(goal_b, "rest", 1.0);
     EXPECT_EQ(a.bot->state, "rest");
     EXPECT_EQ(b.bot->state, "goto");
     std::error_code ec;

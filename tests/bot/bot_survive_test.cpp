@@ -389,7 +389,7 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     hero.give(Items::APPLE, 3);
     // The store job: approach, open with the hero's use, one piece a click.
     BotTestSeam::chest_job(*bot) = {true, chest->position, "store"};
-    bot->approach(chest->position, "chest");
+    bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return said("сложил вещи в сундук"); })) << "state " << bot->state;
     EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 24);
     EXPECT_EQ(bot->crafter().count(Items::ROPE), 0);
@@ -403,7 +403,7 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     // Food back out of it: apples put in by hand, taken one by one.
     chest->bio[Items::APPLE] += 4;
     BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
-    bot->approach(chest->position, "chest");
+    bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return said("взял еду из сундука"); })) << "state " << bot->state;
     EXPECT_EQ(bot->crafter().count(Items::APPLE), 7);
     EXPECT_EQ(Contents::count(chest->bio, Items::APPLE), 0);
@@ -419,18 +419,18 @@ TEST_F(Survive, a_goal_radiation_drove_the_bot_from_three_times_is_refused_for_t
     for (int k = 0; k < 3; ++k) {
         scene.stand(base, top);
         BotTestSeam::mode(*bot).clear();
-        bot->go_to(goal, "", 1.0);
+        bot->walker().go_to(goal, "", 1.0);
         ASSERT_EQ(bot->state, "goto");
         vitals().health = 20.0;
         ASSERT_TRUE(run(5, [&] { return bot->mode() == "flee_rad"; })) << k;
     }
     EXPECT_TRUE(said("ОТЧЁТ: туда не пройти - радиация, брошу эту дорогу на 10 минут"));
     BotTestSeam::mode(*bot).clear();
-    bot->go_to(goal + scene.up() * 0.5, "", 1.0);
+    bot->walker().go_to(goal + scene.up() * 0.5, "", 1.0);
     EXPECT_EQ(bot->state, "rest");
     EXPECT_TRUE(said("туда пока не иду - там радиация"));
     // A raid goes all the same.
-    bot->go_to(goal, "raid", 1.0);
+    bot->walker().go_to(goal, "raid", 1.0);
     EXPECT_EQ(bot->state, "goto");
 }
 

@@ -7,7 +7,6 @@
 #include "bot/bot.h"
 
 struct BotTestSeam {
-    static auto& after(Bot& b) { return b._after; }
     static auto& board_rec(Bot& b) { return b._board_rec; }
     static auto& camp_bad(Bot& b) { return b._camp_bad; }
     static auto& chest_job(Bot& b) { return b._chest_job; }
@@ -22,8 +21,6 @@ struct BotTestSeam {
     static auto& food_mob(Bot& b) { return b._food_mob; }
     static auto& food_node(Bot& b) { return b._food_node; }
     static auto& garden_next(Bot& b) { return b._garden_next; }
-    static auto& goal(Bot& b) { return b._goal; }
-    static auto& goto_r(Bot& b) { return b._goto_r; }
     static auto& greet_peer(Bot& b) { return b._greet_peer; }
     static auto& gun_nick(Bot& b) { return b._gun_nick; }
     static auto& gun_reason(Bot& b) { return b._gun_reason; }

@@ -205,7 +205,7 @@ TEST(BotWrecks, at_night_only_a_warrior_goes_for_a_wreck_and_a_hurt_bot_never) {
         s.hero().life().survival.vitals.health = c.health;
         EXPECT_EQ(BotTestSeam::wreck_step(*s.bot), c.goes) << c.role << (c.at_night ? " at night" : " by day");
         if (c.goes) {
-            EXPECT_EQ(s.bot->after(), "wreck");
+            EXPECT_EQ(s.bot->walker().after(), "wreck");
         }
     }
 }
