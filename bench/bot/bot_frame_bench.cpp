@@ -12,6 +12,7 @@
 #include "bot/bot.h"
 #include "bot/bot_path.h"
 #include "bot/bot_shared.h"
+#include "bot/offline_bot.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/hero_scene.h"
@@ -54,17 +55,9 @@ void BM_BotFrameP99(benchmark::State& state) {
     }
     const BlockCell base = scene.spawn_cell();
     scene.flatten(base, base.y - 3, 14);
-    BotOptions o;
-    o.bot_name = "Замер";
-    o.role = "warrior";
-    o.offline = true;
-    BotLinks links;
-    links.input = &scene.input;
-    links.find_player = [&scene]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-    links.unix_clock = [] { return 1.8e9; };
-    links.user_dir = fs::temp_directory_path() / ("lv_bench_bot_" + std::to_string(::getpid()));
     // Outside the tree: this loop alone ticks it, and times only its own work.
-    Bot bot(o, links, 5);
+    const fs::path user_dir = fs::temp_directory_path() / ("lv_bench_bot_" + std::to_string(::getpid()));
+    Bot bot(offline_options("Замер", "warrior"), offline_links(scene, user_dir), 5);
     scene.stand(base, base.y - 3);
     bot.home_centre = Geom::block_center(base.face, base.i + 6, base.j + 2, base.y - 2);
     std::vector<double> frames;
@@ -73,12 +66,12 @@ void BM_BotFrameP99(benchmark::State& state) {
         for (int n = 0; n < 600; ++n) {
             scene.frame();
             const int searched = bot.path_finder().last_expanded();
-            const size_t path_before = bot._path.size();
+            const size_t path_before = bot.walk_path().size();
             const auto t0 = std::chrono::steady_clock::now();
             bot.tick(engine::SceneTree::PHYSICS_DT);
             const double ms = ms_since(t0);
             // A frame that planned a path belongs to the searches.
-            if (bot.path_finder().last_expanded() == searched && bot._path.size() == path_before) frames.push_back(ms);
+            if (bot.path_finder().last_expanded() == searched && bot.walk_path().size() == path_before) frames.push_back(ms);
         }
     }
     std::sort(frames.begin(), frames.end());
@@ -87,7 +80,7 @@ void BM_BotFrameP99(benchmark::State& state) {
     state.counters["walks"] = double(bot.stats["walks"] + bot.stats["arrived"]);
     state.counters["started"] = bot.started() ? 1.0 : 0.0;
     std::error_code ec;
-    fs::remove_all(links.user_dir, ec);
+    fs::remove_all(user_dir, ec);
 }
 BENCHMARK(BM_BotFrameP99)->Unit(benchmark::kMillisecond)->Iterations(3);
 

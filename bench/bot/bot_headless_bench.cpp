@@ -17,6 +17,7 @@
 #include "process_memory.h"
 
 #include "bot/bot.h"
+#include "bot/offline_bot.h"
 #include "engine/render/null_renderer.h"
 #include "player/hero_scene.h"
 #include "world/world.h"
@@ -56,17 +57,7 @@ struct BotRig {
         const BlockCell base = scene.spawn_cell();
         scene.flatten(base, base.y - 3, 10);
         scene.stand(base, base.y - 3);
-        BotOptions o;
-        o.bot_name = "Замер";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir.path;
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 5)));
+        bot = add_offline_bot(scene, "Замер", "builder", dir.path, 5);
         for (int n = 0; n < 600 && !bot->started(); ++n) scene.frame();
         return bot->started();
     }

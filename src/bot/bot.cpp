@@ -62,27 +62,27 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
 
 Bot::~Bot() = default;
 
-std::string Bot::_server_key() const { return _o.offline ? "offline" : _o.host; }
+std::string Bot::server_key() const { return _o.offline ? "offline" : _o.host; }
 
 std::string Bot::account_file_name() const {
     return BotSetup::account_file_name(_o.bot_name, _o.host, Net::HOST_DEV);
 }
 
-int Bot::_planet() const { return _world ? _world->blocks().planet_index() : 0; }
+int Bot::planet_index() const { return _world ? _world->blocks().planet_index() : 0; }
 
 // ---------------------------------------------------------------- the log
 
-void Bot::_log(const std::string& text) {
+void Bot::log(const std::string& text) {
     engine::log_info(engine::strf("[bot %s] %s", _o.bot_name.c_str(), text.c_str()));
     if (_pager)
         if (const std::string n = BotDiary::note_of(text, _o.female); !n.empty()) _pager->note(n);
 }
 
-void Bot::_log_once(const std::string& key, const std::string& text, double every) {
+void Bot::log_once(const std::string& key, const std::string& text, double every) {
     auto it = _said.find(key);
     if (it != _said.end() && _now - it->second < every) return;
     _said[key] = _now;
-    _log(text);
+    log(text);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -138,7 +138,7 @@ void Bot::_start_up() {
     const std::string title(BotSetup::title(_o.role));
     if (_o.offline || !_links.net) {
         _o.offline = true;
-        _log(engine::strf("без сети: управляю игроком этой игры, профессия %s", title.c_str()));
+        log(engine::strf("без сети: управляю игроком этой игры, профессия %s", title.c_str()));
         if (_links.open_menu) _links.open_menu();
         return;
     }
@@ -156,7 +156,7 @@ void Bot::_start_up() {
         net.skin_net->my_skin = skin;
         net.skin_net->setting_skin = [skin] { return skin; };
     }
-    _log(engine::strf("захожу на %s:%d как «%s», профессия %s", _o.host.c_str(), _o.port, _o.bot_name.c_str(),
+    log(engine::strf("захожу на %s:%d как «%s», профессия %s", _o.host.c_str(), _o.port, _o.bot_name.c_str(),
                       title.c_str()));
     _join_wait = JOIN_WAIT;
     // A join that fails at once (a host that is no address) reports through
@@ -169,7 +169,7 @@ void Bot::_start_up() {
 void Bot::_on_joined() {
     if (quit_requested()) return;
     _join_wait = 0.0;
-    _log("сервер принял, загружаю мир");
+    log("сервер принял, загружаю мир");
     if (_links.settings) _links.settings->set_v("load_on_start", false);
     if (_links.open_game) _links.open_game();
 }
@@ -181,31 +181,31 @@ void Bot::_on_failed(const std::string& reason) {
 }
 
 void Bot::_reject_quit(const std::string& text) {
-    _log("не пустили: " + text);
+    log("не пустили: " + text);
     if (text.find("занято") != std::string::npos) {
-        _log(engine::strf("ОТЧЁТ: имя «%s» занято на сервере - профиль надо переименовать", _o.bot_name.c_str()));
-        _quit(3);
+        log(engine::strf("ОТЧЁТ: имя «%s» занято на сервере - профиль надо переименовать", _o.bot_name.c_str()));
+        quit(3);
         return;
     }
-    _quit(2);
+    quit(2);
 }
 
 void Bot::_on_lost() {
     if (quit_requested()) return;
     if (_quitting) {
-        _quit(0);
+        quit(0);
         return;
     }
     const std::string why = _links.net ? _links.net->lost_reason : std::string();
-    _log(engine::strf("связь потеряна: %s (самый долгий кадр за последние секунды: %d мс)", why.c_str(),
+    log(engine::strf("связь потеряна: %s (самый долгий кадр за последние секунды: %d мс)", why.c_str(),
                       int(_worst_ms)));
-    _quit(3);
+    quit(3);
 }
 
-void Bot::_quit(int code) {
+void Bot::quit(int code) {
     if (quit_requested()) return;
     _body.release_all();
-    _log(engine::strf("выхожу (%d)", code));
+    log(engine::strf("выхожу (%d)", code));
     // The log is whole before the program ends with the code.
     std::fflush(stdout);
     std::fflush(stderr);
@@ -247,8 +247,8 @@ void Bot::tick(double delta) {
         _join_wait -= delta;
         if (_join_wait <= 0.0) {
             _join_wait = 0.0;
-            _log("сервер не ответил");
-            _quit(2);
+            log("сервер не ответил");
+            quit(2);
         }
         return;
     }
@@ -260,19 +260,19 @@ void Bot::tick(double delta) {
         if (!_p->body() || !_p->body()->is_on_floor()) return;
         _started = true;
         _last_pos = _p->position_d();
-        const GridCell st = _stand_now();
+        const GridCell st = stand_now();
         if (st != BotPath::NO_CELL) _body.measure_eye(BotHouse::floor_point(st));
-        _log(engine::strf("я в мире, глаза на высоте %.2f м", _body.eye_h()));
-        _enter("idle");
+        log(engine::strf("я в мире, глаза на высоте %.2f м", _body.eye_h()));
+        enter("idle");
         return;
     }
     _pub_t -= delta;
     if (_pub_t <= 0.0) {
         _pub_t = PUBLISH_PERIOD;
         BotFrameTrace::Scope t(_trace, "publish");
-        _publish();
+        publish();
     }
-    const int planet = _planet();
+    const int planet = planet_index();
     if (planet != _planet_seen) {
         // The first planet after start-up is no change.
         if (_planet_seen >= 0) _new_planet();
@@ -292,7 +292,7 @@ void Bot::_trace_frame(double gap_ms) {
     const engine::SceneTree* t = tree();
     const std::string outside =
         t ? engine::strf("дерево %.1f мс, шагов физики %d", t->last_frame_ms(), t->last_physics_steps()) : std::string();
-    if (const std::string line = _trace.end_frame(gap_ms, outside); !line.empty()) _log(line);
+    if (const std::string line = _trace.end_frame(gap_ms, outside); !line.empty()) log(line);
 }
 
 void Bot::_find_player() {
@@ -313,12 +313,12 @@ void Bot::_find_player() {
 void Bot::_note_timeline(double delta) {
     if (!_started || !_p) return;
     // A walk is named by what it leads to: "goto>chop" is wood, "goto>dig" earth.
-    const std::string doing = state == "goto" && !_after.empty() ? state + ">" + _after : state;
+    const std::string doing = state == "goto" && !_walker.after().empty() ? state + ">" + _walker.after() : state;
     _timeline.add(_mode.empty() ? doing : doing + "/" + _mode, delta);
     if (!_timeline.due()) return;
-    const int built = _builder->_built();
-    _log(engine::strf("ОТЧЁТ: время за %.0f мин: %s; дом %d/%d (%+d)", _timeline.total_seconds() / 60.0,
-                      _timeline.summary().c_str(), built, int(_builder->_cells.size()), built - _timeline_built));
+    const int built = _builder->built();
+    log(engine::strf("ОТЧЁТ: время за %.0f мин: %s; дом %d/%d (%+d)", _timeline.total_seconds() / 60.0,
+                      _timeline.summary().c_str(), built, int(_builder->cells().size()), built - _timeline_built));
     _timeline_built = built;
     _timeline.clear();
 }
@@ -332,19 +332,19 @@ void Bot::_heartbeat(double delta) {
     _beat_t = 0.0;
     _beat_frames = 0;
     if (!_o.offline && _links.net)
-        _log(engine::strf("кадров %d, пинг %d мс, тишина %.1f с, худший кадр %d мс", int(fps + 0.5),
+        log(engine::strf("кадров %d, пинг %d мс, тишина %.1f с, худший кадр %d мс", int(fps + 0.5),
                           _links.net->ping_ms(), _links.net->silence(), int(_worst_ms)));
     if (_started && _p && _world) {
         const std::string mode = _mode.empty() ? "" : "/" + _mode;
         // Relative to the house site; a bot without one says "-".
         std::string rel = "-";
-        const GridCell st = _stand_now();
-        const GridCell& site = _builder->_site;
+        const GridCell st = stand_now();
+        const GridCell& site = _builder->site();
         if (_builder->has_site() && st != BotPath::NO_CELL && st.face == site.face)
             rel = engine::strf("%d,%d,%d", st.i - site.i, st.j - site.j, st.y - site.y);
-        _log(engine::strf("%s %s/%s%s, здоровье %.0f, сытость %.0f, еды %d, дом %d/%d, %s; у дома %s", _o.role.c_str(),
+        log(engine::strf("%s %s/%s%s, здоровье %.0f, сытость %.0f, еды %d, дом %d/%d, %s; у дома %s", _o.role.c_str(),
                           job.c_str(), state.c_str(), mode.c_str(), _p->health(), _p->hunger(), _food_pieces(),
-                          _builder->_built(), int(_builder->_cells.size()), _inv_text().c_str(), rel.c_str()));
+                          _builder->built(), int(_builder->cells().size()), _inv_text().c_str(), rel.c_str()));
     }
     _worst_ms = 0.0;
 }
@@ -357,7 +357,7 @@ std::string Bot::_inv_text() const {
         Items::HULL_PLATE,   Items::HULL_BLUEPRINT, Vox::IRON_ORE,  Vox::COPPER_ORE, Vox::GOLD_ORE};
     std::string out;
     for (ItemId item : SHOWN) {
-        const int n = _count(item);
+        const int n = _crafter.count(item);
         if (n <= 0) continue;
         if (!out.empty()) out += ", ";
         out += engine::strf("%s %d", std::string(Items::name_of(item)).c_str(), n);
@@ -380,7 +380,7 @@ void Bot::_quit_check(double delta) {
     }
     if (_exit_in >= 0.0) {
         _exit_in -= delta;
-        if (_exit_in < 0.0) _quit(0);
+        if (_exit_in < 0.0) quit(0);
         return;
     }
     if (_o.quit_file.empty()) return;
@@ -395,26 +395,26 @@ void Bot::_quit_check(double delta) {
                                    state == "board");
     if (busy && _quit_wait < QUIT_WAIT_MAX) {
         _quit_wait += QUIT_PERIOD;
-        _log_once("quitwait", "смена: доделаю дело и выйду");
+        log_once("quitwait", "смена: доделаю дело и выйду");
         return;
     }
-    _log("смена: ухожу из игры");
+    log("смена: ухожу из игры");
     std::filesystem::remove(_o.quit_file, ec);
     _body.release_all();
     if (_started && _links.net && !_o.offline) _links.net->link_push_kit();
-    if (_p && _world) _publish();
+    if (_p && _world) publish();
     _close_in = CLOSE_AFTER;
 }
 
 // ---------------------------------------------------------------- the record
 
-void Bot::_publish() {
+void Bot::publish() {
     if (!_p || !_world) return;
     engine::Json r = engine::Json::object();
     r["name"] = _o.bot_name;
     r["role"] = _o.role;
-    r["server"] = _server_key();
-    r["planet"] = _planet();
+    r["server"] = server_key();
+    r["planet"] = planet_index();
     r["deaths"] = engine::Json::array();
     for (const auto& [pos, t] : _death_list) r["deaths"].push_back(engine::Json::array({BotShared::v3(pos), t}));
     r["aboard"] = state == "ride" && _ride && _ride->leg == "wait";
@@ -427,18 +427,18 @@ void Bot::_publish() {
         pod["k"] = _pod_out->k;
         r["pod"] = pod;
     }
-    if (const glm::dvec3& sand = _builder->_sand_spot; glm::dot(sand, sand) > 0.0) r["sand"] = BotShared::v3(sand);
+    if (const glm::dvec3& sand = _builder->sand_spot(); glm::dot(sand, sand) > 0.0) r["sand"] = BotShared::v3(sand);
     if (_builder->has_site()) {
-        const GridCell& site = _builder->_site;
-        r["home"] = BotShared::v3(_builder->_home_center());
+        const GridCell& site = _builder->site();
+        r["home"] = BotShared::v3(_builder->home_center());
         r["site"] = engine::Json::array({site.face, site.i, site.j, site.y});
         engine::Json shelters = engine::Json::array();
-        for (const GridCell& c : _builder->_shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
+        for (const GridCell& c : _builder->shelters()) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
         r["shelters"] = shelters;
         // The house's chests once it stands: others fetch food from them and
         // bring what this bot asks for.
         if (job == "role") {
-            if (const auto chest = _own_chest()) {
+            if (const auto chest = own_chest()) {
                 r["chest"] = BotShared::v3(*chest);
                 if (role() == "farmer") r["farm_chest"] = BotShared::v3(*chest);
             }
@@ -449,8 +449,8 @@ void Bot::_publish() {
         engine::Json k = engine::Json::object();
         const Ship* s = _my_ship();
         if (s) k["ship"] = BotShared::v3(s->pos());
-        if (const auto chest = _own_chest()) k["chest"] = BotShared::v3(*chest);
-        k["ready"] = _rocket_ready || _in_colony();
+        if (const auto chest = own_chest()) k["chest"] = BotShared::v3(*chest);
+        k["ready"] = _rocket_ready || in_colony();
         k["stage"] = -1;
         const std::string leg = _board_rec ? _board_rec->leg : std::string();
         k["seated"] = leg == "crew" || leg == "aim";

@@ -22,6 +22,8 @@
 #include <glm/vec3.hpp>
 
 #include "bot/bot_body.h"
+#include "bot/bot_crafter.h"
+#include "bot/bot_fitout.h"
 #include "bot/bot_file_writer.h"
 #include "bot/bot_foe.h"
 #include "bot/bot_frame_trace.h"
@@ -32,6 +34,7 @@
 #include "bot/bot_radiation.h"
 #include "bot/bot_shared.h"
 #include "bot/bot_timeline.h"
+#include "bot/bot_walker.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "bot/crew_rules.h"
@@ -113,88 +116,95 @@ public:
     const BotOptions& options() const { return _o; }
     const std::string& bot_name() const { return _o.bot_name; }
     const std::string& role() const { return _o.role; }
-    std::string _server_key() const;
-    std::string account_file_name() const;
+    std::string server_key() const;
 
     // --- the log
-    void _log(const std::string& text);
-    void _log_once(const std::string& key, const std::string& text, double every = 120.0);
+    void log(const std::string& text);
+    void log_once(const std::string& key, const std::string& text, double every = 120.0);
     // Seconds of frame time since the bot started (its own clock).
     double now() const { return _now; }
 
     // --- lifecycle
-    void _quit(int code);
+    void quit(int code);
     bool quit_requested() const { return _exit_code >= 0; }
     int exit_code() const { return _exit_code; }
     bool started() const { return _started; }
     Player* player() const { return _p; }
     World* world() const { return _world; }
-    int _planet() const;
+    int planet_index() const;
 
     // --- the state machine (bot_think.cpp)
     std::string state = "idle";
     std::string job = "home";
+    std::map<std::string, int> stats;
+    void enter(const std::string& s);
+    void next();
+    static constexpr int NEXT_DEPTH_MAX = 8;
+    // The mode under way ("fight", "gun", "eat"...), empty for none.
+    const std::string& mode() const { return _mode; }
+    // The builder's current piece of work, which it keeps in the bot.
+    std::string& work() { return _work; }
+    // Counts state entries: a handler that changed state changes it.
+    int serial() const { return _serial; }
+    // Seconds in the present state; a step that starts over resets it.
+    double state_time() const { return _state_t; }
+    void reset_state_time() { _state_t = 0.0; }
+    // What the bot asks other players for, by item.
+    const std::map<ItemId, int>& wants() const { return _wants; }
+    void set_wants(std::map<ItemId, int> wants) { _wants = std::move(wants); }
+private:
     std::string _mode;
     std::string _work;
     int _serial = 0;
     double _state_t = 0.0;
-    std::map<std::string, int> stats;
     std::map<ItemId, int> _wants;
-    void _enter(const std::string& s);
     void _think(double delta);
-    void _next();
     // Decisions under way: a step that fails at once decides again from
     // inside the decision, and a chain of those rests instead of recursing.
     int _next_depth = 0;
-    static constexpr int NEXT_DEPTH_MAX = 8;
     bool _decide();
     void _do_idle(double delta);
     bool _crew_call_open() const;
     bool _resume_trip();
+public:
 
-    // --- goals and walking (bot_walk.cpp)
-    glm::dvec3 _goal{0.0};
-    std::string _after;
-    double _goto_r = 0.0;
+    // --- goals and walking (bot_walker.h, bot_walk.cpp)
+    BotWalker& walker() { return _walker; }
+    const BotWalker& walker() const { return _walker; }
+    bool plan_path(bool new_goal, bool random_ok = true);
+    // Sideways wiggles out of a snag since the start.
+    int wiggles() const { return _wiggles; }
+    const std::vector<glm::dvec3>& walk_path() const { return _path; }
+private:
+    BotWalker _walker{*this};
     std::vector<glm::dvec3> _path;
     size_t _wp = 0;
-    void _goto(const glm::dvec3& pos, const std::string& after, double near = 0.0);
-    void _approach(const glm::dvec3& pos, const std::string& after);
     void _arrive();
-    bool _plan(bool new_goal, bool random_ok = true);
     glm::dvec3 _pick_goal();
     glm::dvec3 _pick_goal_raw();
     void _radiation_transit();
     void _do_walk(double delta);
-    void _mark_furniture();
-    bool _free_stand(const GridCell& c) const;
     // Doors on the way (the walker's stuck check and waypoints).
     bool _open_door_near(double r);
     bool _close_door_near(double r);
     void _close_door_behind();
     bool _door_on_path() const;
-    // Sideways wiggles out of a snag since the start.
-    int wiggles() const { return _wiggles; }
+public:
 
-    // --- crafting and tools (bot_craft.cpp)
-    ItemId _craft_want = -1;
-    // Walks to a station in a row that ended out of its reach.
-    int _craft_far = 0;
-    static constexpr int CRAFT_WALKS_MOST = 2;
-    ItemId _lack = -1;
-    int _count(ItemId item) const;
-    bool _hold(ItemId item, int slot = 7);
-    void _hold_hand();
-    ItemId _tool_for(int block) const;
-    int _recipe(ItemId item, ItemId input = -1) const;
-    // 0 made, 1 started (a walk is under way), 2 a material is missing
-    // (_lack), 3 cannot be made.
-    int _craft_item(ItemId item);
-    int _unlock_for(ItemId item);
-    void _do_craft();
-    engine::Node* _station_node(std::string_view st) const;
+    // --- crafting and tools (bot_crafter.h)
+    BotCrafter& crafter() { return _crafter; }
+    const BotCrafter& crafter() const { return _crafter; }
 
     // --- threats, radiation, hurt and death (bot_survive.cpp, bot_fight.cpp)
+    engine::Node* plant_at(const GridCell& cell) const;
+    // Food the bot gave up on, and the food it goes for next.
+    const std::vector<engine::NodeRef>& ignored_food() const { return _ignored_food; }
+    void set_food_node(engine::NodeRef food) { _food_node = std::move(food); }
+    const std::vector<BotRadiation::Zone>& hot_zones();
+    bool in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, hot_zones()); }
+    // A place the bot fled from lately, which a walk keeps away from.
+    bool rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }
+private:
     double _mode_t = 0.0;
     BotFoe _foe;
     glm::dvec3 _flee_from{0.0};
@@ -269,7 +279,6 @@ public:
     engine::Node* _ripe_potato(const glm::dvec3& at, double r) const;
     bool _my_plant(const engine::Node& plant) const;
     bool _plant_locked(const engine::Node& plant) const;
-    engine::Node* _plant_at(const GridCell& cell) const;
     void _ignore_plants_near(const glm::dvec3& at, double r);
     bool _food_ignored(const engine::Node* n) const;
     void _do_harvest(double delta);
@@ -277,12 +286,9 @@ public:
     void _check_attacker();
     void _rel_add(const std::string& nick, double d, const std::string& why);
     double _radiation() const;
-    const std::vector<BotRadiation::Zone>& _hot_zones();
-    bool _in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, _hot_zones()); }
-    double _rad_dose(const glm::dvec3& p) { return BotRadiation::dose(p, _hot_zones()); }
-    double _path_dose(const std::vector<glm::dvec3>& path) { return BotRadiation::path_dose(path, _hot_zones()); }
-    bool _rad_ok(const glm::dvec3& p) { return BotRadiation::ok(p, _hot_zones()); }
-    bool _rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }
+    double _rad_dose(const glm::dvec3& p) { return BotRadiation::dose(p, hot_zones()); }
+    double _path_dose(const std::vector<glm::dvec3>& path) { return BotRadiation::path_dose(path, hot_zones()); }
+    bool _rad_ok(const glm::dvec3& p) { return BotRadiation::ok(p, hot_zones()); }
     void _rad_note_flee();
     glm::dvec3 _ruin_center() const;
     void _starve_watch(double f);
@@ -290,8 +296,10 @@ public:
     // the house is still the job only when any_job is set (bot_hide.cpp).
     bool _inside_home(bool any_job = false) const;
     int _bag_total() const;
+public:
 
     // --- guns (bot_gun.cpp)
+private:
     std::string _gun_reason, _gun_sub, _gun_nick;
     int _gun_peer = -1;
     glm::dvec3 _gun_err{0.0};
@@ -319,31 +327,37 @@ public:
     glm::dvec3 _gun_find_cover(const glm::dvec3& foe);
     bool _gun_clear(const glm::dvec3& a, const glm::dvec3& b) const;
     bool _gun_wall(const glm::dvec3& a, const glm::dvec3& b) const;
+public:
 
     // --- charging and the weapons rung (bot_charge.cpp)
+private:
     bool _charge_on = false;
     double _gun_next = 0.0;
     PlacedProp* _socket() const;
     bool _charge_step();
     void _do_charge(double delta);
     bool _gun_step();
+public:
 
     // --- station jobs at the furnace and the cutter (bot_station.cpp)
+    bool station_make(ItemId item);
+private:
     // The recipe to load at the station, -1 to only take its output out.
     int _stjob = -1;
     std::string _stjob_st;
     PlacedProp* _station_prop(const std::string& st) const;
-    bool _station_make(ItemId item);
     void _do_stjob();
+public:
 
     // --- night and sleep (bot_sleep.cpp)
     static constexpr double SLEEP_FAR = 160.0;
     static constexpr double SLEEP_HUNGER = 6.0;
+    bool is_sleeping() const;
+private:
     double _sleep_next = 0.0, _sleep_check = 0.0, _woke_t = -1.0e9;
     int _sleep_tries = 0;
     bool _slept = false;
     bool _night() const;
-    bool is_sleeping() const;
     PlacedProp* _my_bed() const;
     bool _sleep_step();
     void _do_sleep(double delta);
@@ -354,6 +368,7 @@ public:
     // The pager rung (bot_pager_step.cpp).
     double _pager_next = 0.0;
     bool _pager_step();
+public:
 
     // --- chests (bot_chest.cpp)
     struct ChestJob {
@@ -373,6 +388,9 @@ public:
         int64_t owner = 0;
         ChestJob job;
     };
+    PlacedProp* chest_near(const glm::dvec3& pos) const;
+    bool gun_needs(ItemId item) const;
+private:
     std::optional<Crack> _crack;
     std::map<int64_t, double> _crack_fail;
     PlacedProp* _owner_safe(int64_t owner, const glm::dvec3& near) const;
@@ -380,14 +398,12 @@ public:
     void _do_crack(double delta);
     ChestJob _chest_job;
     double _chest_t = 0.0;
-    PlacedProp* _chest_near(const glm::dvec3& pos) const;
     int _food_points() const;
     // The cause the present surroundings give for a loss of health; empty for none.
     std::string _harm_here(bool starved) const;
     // Pieces of anything edible in the bag (the heartbeat's count).
     int _food_pieces() const;
     int _food_keep() const;
-    bool _gun_needs(ItemId item) const;
     bool _should_store(ItemId item, const std::string& mode) const;
     void _do_chest(double delta);
     void _close_chest(const std::string& msg);
@@ -400,10 +416,22 @@ public:
     int _loot_scan_t = 0;
     bool _chest_open(const PlacedProp& chest) const;
     bool _loot_step();
+public:
 
     // --- landing pods (bot_pod.cpp)
     static constexpr double POD_ZONE = 30.0;
     static constexpr double POD_SEE = 350.0;
+    // This bot's own report of a falling shuttle when crashes are not shared
+    // ("pod" of its record while younger than two minutes): spot, Unix time, key.
+    struct PodReport {
+        glm::dvec3 p{0.0};
+        double t = 0.0;
+        std::string k;
+    };
+    // Tests: the server is taken to share no crashes (the stock server always
+    // does), so that the records' road can be driven.
+    bool test_unshared_pods = false;
+private:
     bool _pod_target = false;
     glm::dvec3 _pod_pos{0.0};
     double _pod_t = 0.0;
@@ -412,17 +440,7 @@ public:
     std::vector<engine::NodeRef> _pod_nodes;
     // Falling shuttles this bot made from other bots' reports: never reported again.
     std::vector<engine::NodeRef> _pod_copies;
-    // This bot's own report of a falling shuttle when crashes are not shared
-    // ("pod" of its record while younger than two minutes): spot, Unix time, key.
-    struct PodReport {
-        glm::dvec3 p{0.0};
-        double t = 0.0;
-        std::string k;
-    };
     std::optional<PodReport> _pod_out;
-    // Tests: the server is taken to share no crashes (the stock server always
-    // does), so that the records' road can be driven.
-    bool test_unshared_pods = false;
     double _pod_check = 1.0, _pod_scan_t = 0.0;
     // The day's landing draw, run just before the world's own (bot_pod.cpp).
     void _pod_daily();
@@ -439,8 +457,10 @@ public:
     bool _pod_step();
     bool _pod_scan(double delta);
     void _pod_clear() { _pod_target = false; }
+public:
 
     // --- graves (bot_grave.cpp)
+private:
     bool _rec_hit = false;
     int _rec_digs = 0;
     std::vector<std::pair<glm::dvec3, double>> _corpse_skip;
@@ -453,12 +473,13 @@ public:
     void _corpse_done(const glm::dvec3& p, bool ok);
     void _do_recover(double delta);
     bool _recover_step();
+public:
 
     // --- small world queries
-    GridCell _stand_now() const;
-    bool _solid(const GridCell& c) const;
-    int _block(const GridCell& c) const;
-    static glm::dvec3 _ctr(const GridCell& c);
+    GridCell stand_now() const;
+    bool solid_at(const GridCell& c) const;
+    int block_at(const GridCell& c) const;
+    static glm::dvec3 cell_centre(const GridCell& c);
 
     // The house work: home, plans, building, gathering (bot_builder.h).
     BotBuilder& builder() { return *_builder; }
@@ -476,6 +497,16 @@ public:
         bool back = false;
         int tries = 0;
     };
+    bool online() const;
+    // The shelter cells the house work found, which it keeps in the bot.
+    std::vector<GridCell>& shelters() { return _shelters; }
+    enum class ToolReady { IN_BAG, ERRAND, NONE };
+    std::optional<glm::dvec3> own_chest() const;
+    // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket").
+    void start_chest_job(const glm::dvec3& chest, const std::string& mode);
+    // What the neighbour asked for, carried by the "give_wants" chest job under way.
+    void set_chest_wants(std::map<ItemId, int> wants) { _chest_job.wants = std::move(wants); }
+private:
     int _patrol_k = 0;
     double _deliver_t = 0.0;
     double _garden_next = 0.0;
@@ -503,26 +534,22 @@ public:
     ItemId _best_spare_food();
     engine::Node* _nearest_crate(double r);
     void _do_raid(double delta);
-    bool _online() const;
     glm::dvec3 _town_center();
     glm::dvec3 _town_edge(double angle, double distance);
     bool _in_town_pos(const glm::dvec3& pos) const;
     std::optional<glm::dvec3> _peer_pos(int peer) const;
     double _peer_dist(int peer) const;
     void _face_peer(int peer, double delta);
-    int peer_of(const std::string& nick) const;
     // What the role steps ask of the house, stations, food and radiation
     // (bot_role_links.cpp until those arrive).
     double _rad_dose(const glm::dvec3& pos) const;
     // Every ruin of the world, for an estimate beyond the nearest one.
     std::vector<BotRadiation::Zone> _ruin_zones() const;
-    bool _build_step();
     void _use_home_plan();
     void _save_home();
     bool _start_shelter_survey();
     std::optional<glm::dvec3> _furnace_pos() const;
     bool _furnace_output() const;
-    enum class ToolReady { IN_BAG, ERRAND, NONE };
     ToolReady _stone_tool();
     bool _quarry_open() const;
     bool _quarry_new(bool deep);
@@ -530,12 +557,10 @@ public:
     // The ripe plant of the bot's own growing on that cell, or null.
     engine::Node* _ripe_potato_at(const GridCell& cell) const;
     bool _garden_plant_step(const std::vector<GridCell>& beds, bool farmer);
-    std::optional<glm::dvec3> _own_chest() const;
     std::optional<glm::dvec3> _public_chest() const;
-    // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket").
-    void _start_chest_job(const glm::dvec3& chest, const std::string& mode);
     void _smelt_at(const glm::dvec3& furnace);
     void _start_quarry();
+public:
 
     // --- colony trips (bot_trip.cpp): the pilot's board and the crew's ride
     struct Board {
@@ -554,6 +579,12 @@ public:
         bool flew = false;
         int fails = 0, re = 0;
     };
+    bool in_colony() const;
+    static int colony_index(const SolarSystem& sys);
+    // An explorer's house site whose launch pad would bring a rocket's ramp
+    // down on reachable ground (the survey off the colony).
+    bool pad_ramp_ok(const GridCell& site) const;
+private:
     std::optional<Board> _board_rec;
     std::optional<Ride> _ride;
     bool _rocket_ready = false;
@@ -565,8 +596,6 @@ public:
     bool _walk_done = false;
     double _snack_t = 0.0;
     int _bed_tries = 0;
-    bool _in_colony() const;
-    static int _colony_index(const SolarSystem& sys);
     Ship* _my_ship() const;
     Ship* _ship_near(const glm::dvec3& pos) const;
     std::pair<int, int> _crew_status();
@@ -579,9 +608,6 @@ public:
     bool _walkway_step();
     // The plan that makes the ground in front of the ship's ramp walkable, or nothing.
     std::optional<HousePlan> _walkway_plan(const Ship& ship) const;
-    // An explorer's house site whose launch pad would bring a rocket's ramp
-    // down on reachable ground (the survey off the colony).
-    bool _pad_ramp_ok(const GridCell& site) const;
     bool _crew_step();
     void _do_board(double delta);
     void _do_ride(double delta);
@@ -594,14 +620,21 @@ public:
     glm::dvec3 _from_ship(const Ship& ship, const glm::dvec3& local) const;
     void _tap(engine::Key k);
     std::optional<glm::dvec3> _pad_pos() const;
+public:
     // --- the rocket pad (bot_rocket.cpp)
+    PlacedProp* pad_node() const;
+    bool rocket_busy() const;
+    // Iron ingots the rocket still lacks beyond those the house furnace is
+    // already smelting or holds finished.
+    int rocket_iron_short(const PlacedProp* pad) const;
+    // Metal fragments kept back for the pad's metal blocks.
+    int frag_keep(const PlacedProp* pad) const;
+private:
     std::string _pad_job;
     double _rocket_next = 0.0;
     double _pad_t = 0.0;
     double _pad_chest_t = 0.0;
-    PlacedProp* _pad_node() const;
     bool _ship_on(const PlacedProp& pad) const;
-    bool _rocket_busy() const;
     void _do_pad(double delta);
     void _pad_done();
     bool _rocket_deliver_step();
@@ -612,17 +645,14 @@ public:
     bool _pad_parts(const Inventory& missing);
     void _pad_load(PlacedProp& pad);
     RocketRules::Raw _rocket_raw(const PlacedProp* pad) const;
-    // Iron ingots the rocket still lacks beyond those the house furnace is
-    // already smelting or holds finished.
-    int _rocket_iron_short(const PlacedProp* pad) const;
-    // Metal fragments kept back for the pad's metal blocks.
-    int _frag_keep(const PlacedProp* pad) const;
     bool _rocket_gather(const PlacedProp* pad);
+public:
 
     // --- arrival in the colony (bot_colony.cpp)
+    glm::dvec3 shore_goal();
+private:
     int _spread_n = 0;
     int _survey_fails = 0;
-    glm::dvec3 _next_goal{0.0};
     double _camp_next = 0.0;
     int _camp_fails = 0;
     GridCell _camp_last = BotPath::NO_CELL;
@@ -631,7 +661,6 @@ public:
     void _new_planet();
     // Walking goals chosen by the ground: dry high ground 30 m out, or water's edge 40 m out; zero for none.
     glm::dvec3 _dry_goal();
-    glm::dvec3 _shore_goal();
     glm::dvec3 _colony_center();
     bool _colony_spread();
     bool _bed_elsewhere() const;
@@ -640,9 +669,14 @@ public:
     // Whether the last camp bed was refused (the placing step marks it).
     bool _camp_failed() const;
     void _place_camp_bed(const GridCell& cell);
+public:
 
     // --- wrecks, scavenging, saplings, the fit-out and supply
     // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_fitout.cpp)
+    // The fit-out and supply (bot_fitout.h).
+    BotFitout& fitout() { return _fitout; }
+    const BotFitout& fitout() const { return _fitout; }
+private:
     engine::NodeRef _wreck;
     glm::dvec3 _wreck_pos{0.0};
     bool _wreck_pos_set = false;
@@ -654,15 +688,26 @@ public:
     std::unordered_set<GridCell> _sap_bad;
     int _sap_had = -1;
     double _sap_press_t = -100.0;
-    double _fit_next = 0.0;
-    bool _fit_said = false;
-    double _ore_until = 0.0;
-    // Until then the furnace takes the ore a lack of metal sent the bot for.
-    double _metal_errand_until = 0.0;
-    double _supply_t = 0.0;
     bool _wreck_skipped(const engine::Node* pod) const;
+public:
     // --- crash guards (bot_guard.cpp)
     static constexpr double WRECK_SKIP = 1800.0;  // seconds a given-up wreck is left alone
+
+    BotBody& body() { return _body; }
+    BotPath& path_finder() { return *_pathf; }
+    engine::Rng& rng() { return _rng; }
+
+    // The records other bots read (bot_shared.h): written every 30 s.
+    void publish();
+    BotShared& board() { return *_board; }
+
+    // Called every frame by the tree; tests call it on their own clock.
+    void tick(double delta);
+    // Writes the bot's own files off the frame (bot_file_writer.h).
+    BotFileWriter& files() { return *_files; }
+    // Times the bot's sections of long frames when the environment asks (bot_frame_trace.h).
+    BotFrameTrace& trace() const { return _trace; }
+private:
     // The nearest live guard robot or spider bot within r of `at`.
     std::optional<glm::dvec3> _guard_near(const glm::dvec3& at, double r) const;
     // A guard stands close enough to the bot to be what hurt it.
@@ -682,35 +727,9 @@ public:
     bool _plant_step();
     void _plant_over(bool bad);
     void _do_plant(double delta);
-    std::vector<const PlanProp*> _fitout_left() const;
-    bool _home_complete() const;
-    bool _fitout_needs(ItemId item) const;
-    bool _metal_wanted() const;
-    bool _ore_hunt() const;
-    bool _get_metal(ItemId item);
-    int _brick_wanted() const;
-    bool _get_brick(int n);
-    bool _fitout_step();
-    bool _supply_step();
-    // The house's chest, as the records show it to neighbours.
-    std::optional<glm::dvec3> _home_chest() const;
     // Items the bot let fall for someone else are not its loot.
     void _let_fall(ItemId item, bool all);
-
-    BotBody& body() { return _body; }
-    BotPath& path_finder() { return *_pathf; }
-    engine::Rng& rng() { return _rng; }
-
-    // The records other bots read (bot_shared.h): written every 30 s.
-    void _publish();
-    BotShared& board() { return *_board; }
-
-    // Called every frame by the tree; tests call it on their own clock.
-    void tick(double delta);
-    // Writes the bot's own files off the frame (bot_file_writer.h).
-    BotFileWriter& files() { return *_files; }
-    // Times the bot's sections of long frames when the environment asks (bot_frame_trace.h).
-    BotFrameTrace& trace() const { return _trace; }
+public:
 
     // --- players' requests and the voice (bot_requests.cpp, bot_voice.cpp)
     const BotLinks& links() const { return _links; }
@@ -725,16 +744,21 @@ public:
     int skin() const;
     // The bot's situation in sentences for the talk service (bot_context.cpp).
     std::string context_text();
-    // The sentence of the current mode (a fight, a flight, a meal), or empty.
-    std::string _mode_text() const;
     // The sun of the bot's place is below the horizon.
-    bool _is_night() const;
+    bool is_night() const;
 
 protected:
     void _ready() override;
     void _process(double delta) override { tick(delta); }
 
 private:
+    // The bot tests' set-up of internals (tests/bot/bot_test_seam.h).
+    friend struct BotTestSeam;
+    std::string account_file_name() const;
+    int peer_of(const std::string& nick) const;
+    bool _build_step();
+    // The sentence of the current mode (a fight, a flight, a meal), or empty.
+    std::string mode_text() const;
     void _start_up();
     void _make_voice();
     void _make_pager();
@@ -757,6 +781,8 @@ private:
     BotLinks _links;
     engine::Rng _rng;
     BotBody _body;
+    BotCrafter _crafter{*this};
+    BotFitout _fitout{*this};
     // Before every part that writes through it, so it goes after them.
     std::unique_ptr<BotFileWriter> _files = std::make_unique<BotFileWriter>();
     std::unique_ptr<BotPath> _pathf;
@@ -804,7 +830,6 @@ private:
     bool _want_jump = false;
     int _wiggles = 0;
     double _door_opened_t = -100.0;
-    int _unlock_depth = 0;
     // Creatures not chosen as foes until a time, by their liveness token.
     std::vector<std::pair<std::weak_ptr<const bool>, double>> _ignore_foes;
     bool _ignored(const CreatureTag& c) const;

@@ -8,13 +8,16 @@
 //   bot_home.cpp      the home, its file, the house step and the building step
 //   bot_place.cpp     "build", "aim", "wait_block", "use": blocks and props
 //   bot_survey.cpp    "survey": choosing a site
-//   bot_kit.cpp       "kit": the starting kit from the town chest
 //   bot_gather.cpp    which material to fetch first, and tools for the work
-//   bot_trees.cpp     "seek_tree", "chop", "clear", "collect": wood and drops
+//   bot_trees.cpp     "seek_tree", "chop", "clear": wood
 //   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
 //   bot_smelt.cpp     "smelt": loading the furnace
 //   bot_scaffold.cpp  "pillar": scaffolds and their removal
 //   bot_pit.cpp       "resume": the way out of the quarry or a pit
+// Its parts keep their own state: BotKit ("kit": the starting kit from the
+// town chest), DropCollector ("collect": drops), SurveyRing and TreeSearch
+// (the columns a survey and a look for trees read), PressedBlocks (blocks
+// awaiting the server) and BotZones (the houses' protected ground).
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,8 +31,14 @@
 
 #include "bot/bot_home_file.h"
 #include "bot/bot_house.h"
+#include "bot/bot_kit.h"
 #include "bot/bot_plans.h"
+#include "bot/drop_collector.h"
+#include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
+#include "bot/pressed_blocks.h"
+#include "bot/survey_ring.h"
+#include "bot/tree_search.h"
 #include "world/item_ids.h"
 #include "planet/block_cell.h"
 
@@ -60,14 +69,12 @@ public:
     static constexpr double PENDING_BACK = 300.0;
     static constexpr int FAILS_SKIP = 3;
     static constexpr double SPREAD = 55.0;
-    static constexpr int SURVEY_R = 16;
     static constexpr int SURVEY_PER_FRAME = 10;
     static constexpr double CONFIRM_WAIT = 3.0;
-    static constexpr int TREE_R = 18;
-    static constexpr int TREE_R_MAX = 54;
-    static constexpr int TREE_ROWS_PER_FRAME = 4;
     static constexpr int PICK_TREES = 12;
     static constexpr int SCAFFOLD_MAX = 8;
+    static constexpr double APPLE_PAUSE = 120.0;
+    static constexpr double APPLE_COLLECT = 10.0;
 
     // The shelters and the special work are the bot's own fields, which the
     // role steps read and a planet change clears (bot_home.cpp).
@@ -86,6 +93,81 @@ public:
     bool kit_rung();
     void back_to_house_rung();
     bool house_rung();
+    bool has_site() const { return _site != NO_CELL; }
+    // Blocks pressed and not yet standing count as failures of their cells
+    // once the wait for the server is over, also when another rung took the
+    // bot away from "wait_block" meanwhile; the bot runs this every frame.
+    void watch_pressed();
+    // A "goto" has just planned no path: the detour or the escape, or nothing
+    // when the body is near the goal already.
+    void no_path();
+    // The walk arrived: the pit escapes start counting again.
+    void clear_escapes() { _escapes = 0; }
+    BotHouse::BlockReader reader() const;
+    double reach() const;
+
+    // The home: its site, its plan, the plan in use and its progress.
+    const GridCell& site() const { return _site; }
+    const HousePlan& home() const { return _home; }
+    const HousePlan& plan() const { return _bp; }
+    const std::vector<GridCell>& cells() const { return _cells; }
+    const std::vector<GridCell>& shelters() const { return _shelters; }
+    int built() const { return _built(); }
+    std::vector<GridCell> missing() const { return _missing(); }
+    std::map<int, int> need_counts(const std::vector<GridCell>& cells) const { return _need_counts(cells); }
+    // Until then a house reported done waits for the server's word.
+    double pending_until() const { return _pending_until; }
+    glm::dvec3 home_center() const { return _home_center(); }
+    bool home_has(const GridCell& c) const { return _home_has(c); }
+    bool is_protected(const GridCell& c) const { return _protected(c); }
+    void use_plan(const HousePlan& plan) { _use_plan(plan); }
+    void save_home() { _save_home(); }
+    bool build_step() { return _build_step(); }
+
+    // The plan's props and the use errands that put them down.
+    engine::Node* prop_at(const GridCell& c, int item) const { return _prop_at(c, item); }
+    const PlanProp* prop_by_tag(const std::string& tag) const { return _prop_by_tag(tag); }
+    engine::Node* prop_node(const std::string& tag) const { return _prop_node(tag); }
+    bool prop_failed(const std::string& tag) const { return _props_bad.contains(tag); }
+    void retry_prop(const std::string& tag) { _props_bad.erase(tag); }
+    void start_prop(const PlanProp* record) { _start_prop(record); }
+    void start_use(const UseJob& job);
+    bool plant_failed(const GridCell& bed) const { return _plant_bad.contains(bed); }
+
+    // Materials: true while a fetch runs.
+    bool lack_material() { return _lack_material(); }
+    bool get_wood() { return _get_wood(); }
+    bool get_stone(int n) { return _get_stone(n); }
+    bool get_dirt(int n) { return _get_dirt(n); }
+    bool get_glass(int n) { return _get_glass(n); }
+    bool make_tool(const std::string& work) { return _make_tool(work); }
+    bool quarry_open() const { return _quarry && !_quarry->done; }
+    bool quarry_new(bool deep) { return _quarry_new(deep); }
+    const glm::dvec3& sand_spot() const { return _sand_spot; }
+    PlacedProp* furnace() const { return _furnace(); }
+    bool wait_furnace(engine::Node* furnace) { return _wait_furnace(furnace); }
+    int smelt_fails() const { return _smelt_fail; }
+
+    // Trees and drops: the felled trees' stumps, the place drops fall around.
+    std::vector<GridCell>& stumps() { return _stumps; }
+    const glm::dvec3& tree_at() const { return _tree_at; }
+    void set_tree_at(const glm::dvec3& at) { _tree_at = at; }
+    // The next tree search looks for apple trees, unless none is due yet.
+    void want_apple_tree() { _tree_apple = true; }
+    double no_apple_until() const { return _no_apple_until; }
+    void allow_apple_trees() { _no_apple_until = 0.0; }
+    // `min_t`: the drops may still be on their way (a wreck's cargo online); look that long.
+    void start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0) {
+        _start_collect(centre, r, any, min_t);
+    }
+    engine::Node* nearest_drop(const glm::dvec3& centre, double r, bool any) const {
+        return _drops.nearest(centre, r, any);
+    }
+    // A drop the bot gave away: the collecting leaves it lying.
+    void ignore_drop(engine::Node* drop) { _drops.ignore(drop); }
+
+private:
+    friend struct BotBuilderTestSeam;
 
     // --- the home (bot_home.cpp)
     GridCell _site = NO_CELL;
@@ -116,7 +198,6 @@ public:
     bool _load_home();
     std::string _home_key() const;
     glm::dvec3 _home_center() const;
-    bool has_site() const { return _site != NO_CELL; }
 
     int _built() const;
     bool _buried(const GridCell& c) const;
@@ -158,16 +239,7 @@ public:
     void _do_aim(double delta);
     bool _try_place();
     void _do_wait_block(double delta);
-    // Blocks pressed and not yet standing. Each counts as a failure of its
-    // cell once the wait for the server is over, also when another rung took
-    // the bot away from "wait_block" meanwhile; the bot runs it every frame.
-    struct Pressed {
-        GridCell cell;
-        double at = 0.0;
-    };
-    std::vector<Pressed> _pressed;
-    void watch_pressed();
-    bool _is_pressed(const GridCell& c) const;
+    PressedBlocks _pressed;
     void _start_prop(const PlanProp* record);
     bool _lack_material();
     void _use_go();
@@ -179,27 +251,15 @@ public:
     void _use_fail(const std::string& reason);
 
     // --- the survey (bot_survey.cpp)
-    std::vector<std::pair<int, int>> _survey_offs;
-    size_t _survey_k = 0;
-    GridCell _survey_base = NO_CELL;
-    int _survey_fails = 0;
+    SurveyRing _survey;
 
     void _survey_begin();
     void _do_survey(double delta);
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
-    static std::vector<std::pair<int, int>> survey_offsets();
 
-    // --- the starting kit (bot_kit.cpp)
-    bool _kit_done = false;
-    double _kit_t = 0.0;
-    bool _kit_took = false;
-    double _open_t = 0.0;
-    double _take_t = 0.0;
-    int _kit_bed() const;
-    engine::Node* _kit_chest() const;
-    void _do_kit(double delta);
-    void _kit_finish(bool ok);
+    // --- the starting kit
+    BotKit _kit;
 
     // --- materials (bot_gather.cpp)
     int _stone_want = 0;
@@ -216,34 +276,18 @@ public:
     BeachStone* _beach_stone(double r) const;
 
     // --- trees and drops (bot_trees.cpp)
-    int _tree_r = TREE_R;
-    int _tree_rows = 0;
-    GridCell _tree_base = NO_CELL;
-    std::vector<GridCell> _tree_found;
-    int _tree_miss = 0;
+    TreeSearch _trees;
     // The search is for apple trees (a hungry bot shakes the apples down by
     // felling one); none starts before _no_apple_until.
     bool _tree_apple = false;
     double _no_apple_until = 0.0;
-    static constexpr int APPLE_R = 32;
-    static constexpr double APPLE_PAUSE = 120.0;
-    static constexpr double APPLE_COLLECT = 10.0;
     std::unordered_set<GridCell> _bad_trees;
     GridCell _tree = NO_CELL;
     GridCell _tree_spot = NO_CELL;
     std::vector<GridCell> _clear;
     std::vector<GridCell> _stumps;
     glm::dvec3 _tree_at{0.0};
-    double _collect_r = 0.0;
-    bool _collect_any = false;
-    double _collect_t = 0.0;
-    double _collect_min = 0.0;
-    engine::Node* _drop = nullptr;
-    double _drop_scan_t = 0.0;
-    double _drop_near_t = 0.0;
-    double _jump_check_t = 0.0;
-    glm::dvec3 _jump_check_pos{0.0};
-    std::unordered_set<engine::Node*> _ignored_drops;
+    DropCollector _drops;
 
     void _tree_begin();
     void _do_seek_tree(double delta);
@@ -251,10 +295,7 @@ public:
     bool _plan_clear(const GridCell& trunk);
     void _do_clear(double delta);
     void _do_chop(double delta);
-    // `min_t`: the drops may still be on their way (a wreck's cargo online); look that long.
     void _start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0);
-    void _do_collect(double delta);
-    engine::Node* _nearest_drop(const glm::dvec3& centre, double r, bool any) const;
     bool _home_has(const GridCell& c) const;
     bool _is_tree(const GridCell& base) const;
 
@@ -312,9 +353,6 @@ public:
     // Pit escapes since the walk last arrived; the bot clears it on arrival.
     int _escapes = 0;
     bool _in_quarry() const;
-    // A "goto" has just planned no path: the detour or the escape, or nothing
-    // when the body is near the goal already.
-    void no_path();
     void _do_resume();
     void _escape_pit();
     // Where no step may be cut (the server refuses every dig in the landing
@@ -347,19 +385,12 @@ public:
     bool _keep_free(const GridCell& s) const;
     int _pillar_block() const;
 
-    // --- protected zones (bot_zones.cpp): the houses of this bot and of the others
-    struct Zone {
-        int face = -1, i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-    };
-    mutable std::vector<Zone> _zones;
-    mutable double _zones_t = -100.0;
-    static Zone _zone_of(const std::string& role, const GridCell& site);
-    bool _protected(const GridCell& c) const;
+    // --- protected zones: the houses of this bot and of the others
+    BotZones _zones;
+    bool _protected(const GridCell& c) const { return _zones.protects(_b, _site, _shelters, c); }
 
     // Shared helpers.
-    BotHouse::BlockReader reader() const;
     glm::dvec3 _eye_at(const GridCell& stand) const;
-    double reach() const;
     std::string _cell_text(const GridCell& c) const;
     std::string _title() const;
 

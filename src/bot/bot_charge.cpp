@@ -45,11 +45,11 @@ bool Bot::_charge_step() {
     PlacedProp* s = _socket();
     if (!s) return false;
     if (!s->powered) {
-        _log_once("sock_off", "в розетке нет тока - ячейки не зарядить", 600.0);
+        log_once("sock_off", "в розетке нет тока - ячейки не зарядить", 600.0);
         return false;
     }
     _charge_on = false;
-    _approach(s->position, "charge");
+    _walker.approach(s->position, "charge");
     return true;
 }
 
@@ -58,7 +58,7 @@ void Bot::_do_charge(double delta) {
     _body.key(engine::Key::W, false);
     PlacedProp* s = _socket();
     if (!s || !_p || glm::distance(s->position, _p->position_d()) > SOCKET_NEAR) {
-        _next();
+        next();
         return;
     }
     auto* sock = s->machine_as<ChargingSocket>();
@@ -66,24 +66,24 @@ void Bot::_do_charge(double delta) {
     const bool mine_now = sock && me && sock->charging_for() == me;
     if (!mine_now) {
         if (_charge_on || _state_t > 20.0) {
-            _log(engine::strf("ячейки заряжены: %d", _count(Items::ENERGY_CELL)));
-            _next();
+            log(engine::strf("ячейки заряжены: %d", _crafter.count(Items::ENERGY_CELL)));
+            next();
             return;
         }
         if (_state_t < USE_AFTER) return;
-        const int empty = _count(Items::ENERGY_CELL_EMPTY);
+        const int empty = _crafter.count(Items::ENERGY_CELL_EMPTY);
         if (me) s->use(me);
         if (sock && me && sock->charging_for() == me) {
             _charge_on = true;
-            _log(engine::strf("заряжаю ячейки у розетки: %d шт.", empty));
+            log(engine::strf("заряжаю ячейки у розетки: %d шт.", empty));
         } else {
             _gun_next = _now + 300.0;
-            _next();
+            next();
         }
         return;
     }
     // Walking away stops the charging; the bot stays at most 90 s.
-    if (_state_t > CHARGE_MAX_T) _next();
+    if (_state_t > CHARGE_MAX_T) next();
 }
 
 bool Bot::_gun_step() {
@@ -91,35 +91,35 @@ bool Bot::_gun_step() {
     if (_now < _gun_next) return false;
     _gun_next = _now + 60.0;
     const ItemId gun = _gun();
-    int cells = _count(Items::ENERGY_CELL) + _count(Items::ENERGY_CELL_EMPTY);
+    int cells = _crafter.count(Items::ENERGY_CELL) + _crafter.count(Items::ENERGY_CELL_EMPTY);
     if (gun >= 0)
         if (auto it = _p->weapon_ammo.find(gun); it != _p->weapon_ammo.end() && it->second > 0) ++cells;
     if (cells < CELLS_WANT || gun < 0) {
         const ItemId want = cells < CELLS_WANT ? Items::ENERGY_CELL_EMPTY : Items::BLASTER;
-        switch (_craft_item(want)) {
+        switch (_crafter.craft_item(want)) {
             case 0:
-                _log(engine::strf("сделал: %s", std::string(Items::name_of(want)).c_str()));
+                log(engine::strf("сделал: %s", std::string(Items::name_of(want)).c_str()));
                 _wants.erase(Items::CHIP);
                 _gun_next = _now + 2.0;
                 return true;
             case 1:
                 return true;
             case 2:
-                if (_lack == Items::CHIP) {
+                if (_crafter.lack() == Items::CHIP) {
                     if (!_wants.contains(Items::CHIP)) _wants[Items::CHIP] = 1;
-                    _log_once("gun_chip", "на бластер нужна микросхема - прошу у соседей", 1800.0);
-                    _publish();
+                    log_once("gun_chip", "на бластер нужна микросхема - прошу у соседей", 1800.0);
+                    publish();
                     return false;
                 }
-                _log_once(engine::strf("gun_lack%d", _lack),
+                log_once(engine::strf("gun_lack%d", _crafter.lack()),
                           engine::strf("на %s не хватает: %s", std::string(Items::name_of(want)).c_str(),
-                                       std::string(Items::name_of(_lack)).c_str()),
+                                       std::string(Items::name_of(_crafter.lack())).c_str()),
                           600.0);
-                return _builder->_lack_material();
+                return _builder->lack_material();
             default:
                 return false;
         }
     }
-    if (_count(Items::ENERGY_CELL_EMPTY) > 0) return _charge_step();
+    if (_crafter.count(Items::ENERGY_CELL_EMPTY) > 0) return _charge_step();
     return false;
 }

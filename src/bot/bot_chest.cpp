@@ -26,7 +26,7 @@ constexpr int FOOD_ENOUGH = 12;
 
 }  // namespace
 
-PlacedProp* Bot::_chest_near(const glm::dvec3& pos) const {
+PlacedProp* Bot::chest_near(const glm::dvec3& pos) const {
     if (!_world) return nullptr;
     for (engine::Node* n : _world->children()) {
         auto* prop = dynamic_cast<PlacedProp*>(n);
@@ -57,7 +57,7 @@ int Bot::_food_pieces() const {
 
 int Bot::_food_keep() const { return BotStore::food_keep(_o.role); }
 
-bool Bot::_gun_needs(ItemId item) const {
+bool Bot::gun_needs(ItemId item) const {
     // The chain of the cells and wafers is always kept; the blaster's own
     // inputs wait for the house's socket.
     for (ItemId k : {Items::ENERGY_CELL, Items::ENERGY_CELL_EMPTY, Items::CHARCOAL, Items::SILICON,
@@ -69,47 +69,47 @@ bool Bot::_gun_needs(ItemId item) const {
 bool Bot::_should_store(ItemId item, const std::string& mode) const {
     if (_pager && item == BotPager::pager_id()) return false;
     if (mode == "give_rocket") {
-        if (item == Items::METAL_FRAGMENT && role() != "raider") return _count(item) > 2;
+        if (item == Items::METAL_FRAGMENT && role() != "raider") return _crafter.count(item) > 2;
         return RocketRules::rocket_item(item);
     }
     if (mode == "give_wants") {
         FitRules::Give g;
-        g.carried = _count(item);
+        g.carried = _crafter.count(item);
         g.wanted = _chest_job.wants.contains(item);
-        g.fit_needs = _fitout_needs(item);
-        g.arming = _gun_needs(item);
+        g.fit_needs = _fitout.fitout_needs(item);
+        g.arming = gun_needs(item);
         return FitRules::give_wanted(item, g);
     }
     // Rocket material waits for the explorer, fit-out material for the house.
-    if (mode == "store" && (RocketRules::rocket_item(item) || _fitout_needs(item))) return false;
+    if (mode == "store" && (RocketRules::rocket_item(item) || _fitout.fitout_needs(item))) return false;
     BotStore::Bag b;
-    b.count = _count(item);
+    b.count = _crafter.count(item);
     b.food_points = _food_points();
     b.food_keep = _food_keep();
-    b.arming = _gun_needs(item);
+    b.arming = gun_needs(item);
     return BotStore::should_store(item, mode, b);
 }
 
 void Bot::_close_chest(const std::string& msg) {
     if (_p && _p->hud && _p->hud->pod_open) _p->hud->_pod_close();
-    _log(msg);
+    log(msg);
     _chest_job = ChestJob();
-    _next();
+    next();
 }
 
 void Bot::_do_chest(double delta) {
     _body.key(engine::Key::W, false);
-    PlacedProp* ch = _chest_job.set ? _chest_near(_chest_job.pos) : nullptr;
+    PlacedProp* ch = _chest_job.set ? chest_near(_chest_job.pos) : nullptr;
     HUD* hud = _p ? _p->hud : nullptr;
     if (!ch || !hud) {
         _chest_job = ChestJob();
-        _next();
+        next();
         return;
     }
     if (glm::distance(ch->position, _p->position_d()) > CHEST_NEAR) {
         if (_state_t > 1.0) {
             _chest_job = ChestJob();
-            _next();
+            next();
         }
         return;
     }
@@ -120,9 +120,9 @@ void Bot::_do_chest(double delta) {
     if (!open && _crack_start(*ch)) return;
     if (!open) {
         if (_state_t > OPEN_WAIT) {
-            _log("ОТЧЁТ: сундук не открывается");
+            log("ОТЧЁТ: сундук не открывается");
             _chest_job = ChestJob();
-            _next();
+            next();
             return;
         }
         _chest_t -= delta;
@@ -146,13 +146,13 @@ void Bot::_do_chest(double delta) {
             const ItemStack& row = inside[k];
             if (row.count <= 0 || _p->bag_room(row.item) <= 0) continue;
             if (mode == "take_food" && !Items::is_food(row.item)) continue;
-            if (mode == "take_fit" && !_fitout_needs(row.item)) continue;
+            if (mode == "take_fit" && !_fitout.fitout_needs(row.item)) continue;
             if (mode == "take_rocket" && !RocketRules::rocket_item(row.item)) continue;
             hud->_pod_take_back(int(k));
             return;
         }
         if (mode == "take_fit") {
-            _fit_next = _now + 5.0;
+            _fitout.set_next_check(_now + 5.0);
             _close_chest("взял из сундука принесённое на обустройство дома");
         } else if (mode == "take_rocket") {
             _rocket_next = _now + 60.0;
@@ -184,14 +184,14 @@ bool Bot::_deposit_step() {
     if (!_p || job != "role") return false;
     if (Items::cells_used(_p->bag_contents()) < BAG_FULL_CELLS) return false;
     // The house's chest (bot_role_links.cpp).
-    const std::optional<glm::dvec3> at = _own_chest();
-    PlacedProp* chest = at ? _chest_near(*at) : nullptr;
+    const std::optional<glm::dvec3> at = own_chest();
+    PlacedProp* chest = at ? chest_near(*at) : nullptr;
     if (!chest) return false;
     bool any = false;
     for (const auto& [item, n] : _p->inv.inventory) any = any || (n > 0 && _should_store(item, "store"));
     if (!any) return false;
     _chest_job = {true, chest->position, "store"};
-    _approach(chest->position, "chest");
+    _walker.approach(chest->position, "chest");
     return true;
 }
 
@@ -202,14 +202,14 @@ bool Bot::_chest_has_food(const PlacedProp& chest) const {
 }
 
 bool Bot::_take_food_from_chests() {
-    if (!_online() || !_p) return false;
+    if (!online() || !_p) return false;
     for (const char* key : {"farm_chest", "public_chest"}) {
         if (role() == "friend" && std::string_view(key) == "public_chest") continue;
-        const auto pos = _board->chest_of(bot_name(), _server_key(), _planet(), key, _p->position_d(), 250.0);
+        const auto pos = _board->chest_of(bot_name(), server_key(), planet_index(), key, _p->position_d(), 250.0);
         if (!pos) continue;
         // A chest not loaded here yet is walked to all the same.
-        if (const PlacedProp* ch = _chest_near(*pos); ch && (!_chest_has_food(*ch) || !_chest_open(*ch))) continue;
-        _start_chest_job(*pos, "take_food");
+        if (const PlacedProp* ch = chest_near(*pos); ch && (!_chest_has_food(*ch) || !_chest_open(*ch))) continue;
+        start_chest_job(*pos, "take_food");
         return true;
     }
     return false;

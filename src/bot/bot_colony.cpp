@@ -44,7 +44,7 @@ const std::vector<Offset>& camp_offsets() {
 }  // namespace
 
 void Bot::_new_planet() {
-    _log(engine::strf("я на планете %s - начинаю здесь с нуля", _world ? _world->planet_name().c_str() : "?"));
+    log(engine::strf("я на планете %s - начинаю здесь с нуля", _world ? _world->planet_name().c_str() : "?"));
     home_centre.reset();
     _shelters.clear();
     _work.clear();
@@ -52,9 +52,7 @@ void Bot::_new_planet() {
     _crate = {};
     _greet_peer = -1;
     _wants.clear();
-    _ore_until = 0.0;
-    _metal_errand_until = 0.0;
-    _fit_next = 0.0;
+    _fitout.new_planet();
     _survey_fails = 0;
     _spread_n = 0;
     job = "home";
@@ -65,14 +63,14 @@ glm::dvec3 Bot::_colony_center() {
     if (role() == "explorer")
         if (Ship* s = _my_ship()) return s->pos();
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
-    if (const auto r = _board->rocket_of(bot_name(), _server_key(), _planet(), me, 3000.0); r && r->ship)
+    if (const auto r = _board->rocket_of(bot_name(), server_key(), planet_index(), me, 3000.0); r && r->ship)
         return *r->ship;
     if (home_centre) return *home_centre;
     return me;
 }
 
 bool Bot::_colony_spread() {
-    if (!_in_colony() || _survey_fails > 10) return false;
+    if (!in_colony() || _survey_fails > 10) return false;
     const glm::dvec3 c = _colony_center();
     const glm::dvec3 me = _p->position_d();
     const bool in_claim = role() != "explorer" && glm::distance(me, c) < 30.0;
@@ -89,17 +87,17 @@ bool Bot::_colony_spread() {
         _spread_n = 0;
         return false;
     }
-    if (in_claim) _log_once("claim", "у ракеты строить нельзя (это её участок) - отхожу дальше", 120.0);
-    _goto(goal, "", 5.0);
+    if (in_claim) log_once("claim", "у ракеты строить нельзя (это её участок) - отхожу дальше", 120.0);
+    _walker.go_to(goal, "", 5.0);
     return true;
 }
 
-bool Bot::_bed_elsewhere() const { return _online() && _links.net->home_planet != _planet(); }
+bool Bot::_bed_elsewhere() const { return online() && _links.net->home_planet != planet_index(); }
 
 bool Bot::_camp_failed() const { return _camp_pending; }
 
 bool Bot::_camp_step() {
-    if (!_in_colony() || !_bed_elsewhere() || _count(ItemIds::BED) <= 0) return false;
+    if (!in_colony() || !_bed_elsewhere() || _crafter.count(ItemIds::BED) <= 0) return false;
     if (_camp_failed()) {
         if (_camp_fails >= 3) return false;
         ++_camp_fails;
@@ -115,14 +113,14 @@ bool Bot::_camp_step() {
         return false;
     }
     _camp_last = cell;
-    _log("ставлю кровать у ракеты - просыпаться теперь буду здесь");
+    log("ставлю кровать у ракеты - просыпаться теперь буду здесь");
     _place_camp_bed(cell);
-    _enter("rest");
+    enter("rest");
     return true;
 }
 
 GridCell Bot::_camp_cell() {
-    const GridCell st = _stand_now();
+    const GridCell st = stand_now();
     if (st == BotPath::NO_CELL || !_world) return BotPath::NO_CELL;
     std::vector<const Ship*> ships;
     for (engine::Node* n : _world->children())
@@ -135,7 +133,7 @@ GridCell Bot::_camp_cell() {
             for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
                 flat = flat && BotHouse::stand(*_pathf, GridCell{c.face, c.i + di, c.j + dj, c.y});
             if (!flat) continue;
-            const glm::dvec3 ctr = _ctr(c);
+            const glm::dvec3 ctr = cell_centre(c);
             if (!_world->may_touch(ctr) || _in_town_pos(ctr)) continue;
             const bool by_ship = std::any_of(ships.begin(), ships.end(),
                                              [&](const Ship* s) { return glm::distance(s->pos(), ctr) < 6.0; });
@@ -148,9 +146,9 @@ GridCell Bot::_camp_cell() {
 void Bot::_place_camp_bed(const GridCell& cell) {
     // Set with the hero's own placing, as a player sets a bed; a bed still
     // in the bag afterwards means it was refused.
-    const int before = _count(ItemIds::BED);
+    const int before = _crafter.count(ItemIds::BED);
     _camp_pending = true;
-    if (!_hold(ItemIds::BED)) return;
+    if (!_crafter.hold(ItemIds::BED)) return;
     const auto read = [this](int f, int i, int j, int y) { return _world->get_block_ijy(f, i, j, y); };
     const GridCell floor{cell.face, cell.i, cell.j, cell.y};
     const auto dir = BotHouse::aim_place(read, _p->camera_position(), floor, 6.0);
@@ -158,7 +156,7 @@ void Bot::_place_camp_bed(const GridCell& cell) {
     _body.snap(*dir);
     _p->_update_target();
     _p->_place_block();
-    _camp_pending = _count(ItemIds::BED) >= before;
+    _camp_pending = _crafter.count(ItemIds::BED) >= before;
 }
 
 namespace {
@@ -187,13 +185,13 @@ glm::dvec3 Bot::_dry_goal() {
         const double score = c.y + _rng.randf() * 0.5 - 6.0 * water_around(*_pathf, c, 3, {-1, -2});
         if (score > best_score) {
             best_score = score;
-            best = _ctr(c);
+            best = cell_centre(c);
         }
     }
     return best;
 }
 
-glm::dvec3 Bot::_shore_goal() {
+glm::dvec3 Bot::shore_goal() {
     if (!_p) return glm::dvec3(0.0);
     const glm::dvec3 up = _body.up();
     const glm::dvec3 t = RoleRules::tangent(up);
@@ -202,11 +200,11 @@ glm::dvec3 Bot::_shore_goal() {
     for (int k = 0; k < 12; ++k) {
         const glm::dvec3 p = _p->position_d() + RoleRules::turned(t, up, k * std::numbers::pi / 6.0) * 40.0;
         const GridCell c = _pathf->stand_cell(p);
-        if (c == BotPath::NO_CELL || _rad_dose(_ctr(c)) > 0.0) continue;
+        if (c == BotPath::NO_CELL || _rad_dose(cell_centre(c)) > 0.0) continue;
         const double score = _rng.randf() + 3.0 * water_around(*_pathf, c, 4, {-1, -2, 0});
         if (score > best_score) {
             best_score = score;
-            best = _ctr(c);
+            best = cell_centre(c);
         }
     }
     return best;

@@ -74,12 +74,12 @@ std::string joined(const std::vector<std::string>& parts, const char* sep) {
 
 }  // namespace
 
-bool Bot::_is_night() const {
+bool Bot::is_night() const {
     const SkyPart* part = _world ? _world->part<SkyPart>() : nullptr;
     return part && part->sky() && _p && part->sky()->sun_height(_body.up()) < -0.05;
 }
 
-std::string Bot::_mode_text() const {
+std::string Bot::mode_text() const {
     if (_mode == "gun") {
         if (_gun_sub == "flee") return "убегаешь из перестрелки от " + _gun_nick;
         return engine::strf("перестреливаешься из бластера с %s%s", _gun_nick.c_str(),
@@ -97,7 +97,7 @@ std::string Bot::_mode_text() const {
 std::string Bot::context_text() {
     std::vector<std::string> s;
     s.push_back("ты " + std::string(BotSetup::title(_o.role)));
-    if (std::string m = _mode_text(); !m.empty()) s.push_back(std::move(m));
+    if (std::string m = mode_text(); !m.empty()) s.push_back(std::move(m));
     if (_p && _p->hunger() < 8.0) s.emplace_back("ты голоден");
     if (is_sleeping()) {
         s.emplace_back("спишь в своей кровати, тебя будят голосом");
@@ -106,16 +106,16 @@ std::string Bot::context_text() {
         if (_now - _woke_t < JUST_WOKE) s.emplace_back("ты только что проснулся в своей кровати");
     }
     if (_builder->has_site()) {
-        const int all = int(_builder->_cells.size());
-        const int built = _builder->_built();
+        const int all = int(_builder->cells().size());
+        const int built = _builder->built();
         // A house left unfinished for the role still counts its blocks.
-        if (all > 0 && (job == "home" || _builder->_pending_until > 0.0))
+        if (all > 0 && (job == "home" || _builder->pending_until() > 0.0))
             s.push_back(engine::strf("твой дом готов на %d из %d блоков", built, all));
         else
             s.emplace_back("у тебя есть свой дом");
     }
     if (_p && _in_town_pos(_p->position_d())) s.emplace_back("ты в посёлке колонистов на точке высадки");
-    if (_p && _world) s.emplace_back(_is_night() ? "сейчас ночь, могут вылезти зомби" : "сейчас день");
+    if (_p && _world) s.emplace_back(is_night() ? "сейчас ночь, могут вылезти зомби" : "сейчас день");
     std::vector<std::string> near, words;
     for (const BotPeer& e : roster()) {
         if (!_p || glm::distance(e.pos, _p->position_d()) > 40.0) continue;
@@ -130,7 +130,7 @@ std::string Bot::context_text() {
             if (n > 0 && bag.size() < 6) bag.push_back(engine::strf("%s %d", std::string(Items::name_of(item)).c_str(), n));
     s.push_back(bag.empty() ? std::string("в карманах пусто") : "в сумке: " + joined(bag, ", "));
     if (!_garden_beds().empty()) s.emplace_back("у дома огород с картошкой");
-    if (_count(Items::PAGER) > 0) s.emplace_back("у тебя есть пейджер: почта и форум сервера");
+    if (_crafter.count(Items::PAGER) > 0) s.emplace_back("у тебя есть пейджер: почта и форум сервера");
     if (const auto& c = _requests->current())
         s.push_back(engine::strf("ты выполняешь просьбу игрока %s: %s (ещё %d мин)", c->nick.c_str(),
                                  std::string(CmdRules::what_of(c->kind)).c_str(),
@@ -139,7 +139,7 @@ std::string Bot::context_text() {
         s.push_back(engine::strf("ждёшь плату от %s: %d шт. «%s»", d->nick.c_str(), d->count,
                                  std::string(Items::name_of(d->item)).c_str()));
     if (!words.empty()) s.push_back(joined(words, ", "));
-    if (_count(Items::BLASTER) > 0)
+    if (_crafter.count(Items::BLASTER) > 0)
         s.push_back(std::string("у тебя есть бластер") + (_gun_ready() ? "" : ", но нет заряженных ячеек"));
     if (_pod_target) s.emplace_back("рядом упал челнок, ты за него бьёшься");
     return joined(s, "; ");

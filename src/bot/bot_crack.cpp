@@ -45,34 +45,34 @@ bool Bot::_crack_start(const PlacedProp& chest) {
     if (!safe) return false;
     _chest_job.cracked = true;
     _crack = Crack{engine::NodeRef(safe), chest.built_by, _chest_job};
-    _log("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть");
-    _approach(safe->position, "crack");
+    log("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть");
+    _walker.approach(safe->position, "crack");
     return true;
 }
 
 void Bot::_do_crack(double delta) {
     _body.key(engine::Key::W, false);
-    if (!_crack || !_p) return _next();
+    if (!_crack || !_p) return next();
     auto* safe = static_cast<PlacedProp*>(_crack->safe.get());
     if (safe && safe->is_queued_for_deletion()) safe = nullptr;
     // The safe itself tells: the owner's things are the bot's to use once the
     // server has recorded the touch; without the safe, the network node.
     Net* n = net();
     if (safe ? safe->mine() : (n && n->may_use_of(_crack->owner))) {
-        _log("дотронулся до сейфа соседа - его сундук теперь открыт");
+        log("дотронулся до сейфа соседа - его сундук теперь открыт");
         _chest_job = _crack->job;
         _chest_job.cracked = true;
         _crack.reset();
-        _approach(_chest_job.set ? _chest_job.pos : _p->position_d(), "chest");
+        _walker.approach(_chest_job.set ? _chest_job.pos : _p->position_d(), "chest");
         return;
     }
     if (!safe || _state_t > CRACK_LIMIT ||
         glm::distance(safe->position, _p->position_d()) > SAFE_REACH) {
-        _log("ОТЧЁТ: до сейфа соседа не добрался");
+        log("ОТЧЁТ: до сейфа соседа не добрался");
         _crack_fail[_crack->owner] = _now + CRACK_FAIL_WAIT;
         _crack.reset();
         _chest_job = ChestJob();
-        return _next();
+        return next();
     }
     const glm::dvec3 aim = safe->position + _body.up() * SAFE_AIM_UP - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;

@@ -41,12 +41,12 @@ bool is_ore(int id) { return id == Vox::IRON_ORE || id == Vox::COPPER_ORE || id 
 void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& after) {
     _dig_q = std::move(cells);
     _dig_after = after;
-    _b._enter("dig");
+    _b.enter("dig");
 }
 
 bool BotBuilder::_water_near(const GridCell& c) const {
     for (const GridCell& n : BotHouse::neighbors(c))
-        if (_b._block(n) == Vox::WATER) return true;
+        if (_b.block_at(n) == Vox::WATER) return true;
     return false;
 }
 
@@ -57,12 +57,12 @@ void BotBuilder::_do_dig(double delta) {
     _b.body().key(engine::Key::W, false);
     while (!_dig_q.empty()) {
         const GridCell h = _dig_q.front();
-        const int id = _b._block(h);
+        const int id = _b.block_at(h);
         if (Vox::is_solid(BlockId(id)) && id != Vox::BEDROCK && !_dig_bad.contains(h)) break;
         if (h == _dig_cell && id == Vox::AIR) ++_b.stats["dug"];
         _dig_q.erase(_dig_q.begin());
         _dig_cell = NO_CELL;
-        _b._state_t = 0.0;
+        _b.reset_state_time();
         _b.body().mouse(false);
     }
     if (_dig_q.empty()) {
@@ -70,48 +70,48 @@ void BotBuilder::_do_dig(double delta) {
         const std::string after = _dig_after;
         _dig_after.clear();
         if (after.empty()) _start_collect(p->position_d(), 6.0, false);
-        else _b._enter(after);
+        else _b.enter(after);
         return;
     }
     const GridCell head = _dig_q.front();
     if (_water_near(head)) {
-        _b._log("рядом вода - здесь не копаю");
+        _b.log("рядом вода - здесь не копаю");
         // Given up like any cell that cannot be dug: the work that queued it
         // (a scaffold's teardown, a dirt pit) would otherwise queue it again.
         _dig_bad.insert(head);
         _dig_q.clear();
         if (_quarry) _quarry->done = true;
         _b.body().mouse(false);
-        _b._next();
+        _b.next();
         return;
     }
-    if (_b._state_t > HEAD_LIMIT) {
+    if (_b.state_time() > HEAD_LIMIT) {
         _b.body().mouse(false);
         _dig_bad.insert(head);
         return;
     }
-    const int block = _b._block(head);
+    const int block = _b.block_at(head);
     const std::string_view kind = Items::required_kind(block);
-    const ItemId tool = _b._tool_for(block);
+    const ItemId tool = _b.crafter().tool_for(block);
     if (!kind.empty() && tool < 0) {
         _b.body().mouse(false);
-        const int serial = _b._serial;
+        const int serial = _b.serial();
         // Made on the spot (no state entered) counts as well: the next frame
         // digs with it.
-        if (_make_tool(std::string(kind)) && (_b._serial != serial || _b._tool_for(block) >= 0)) return;
-        _b._log_once("nodig" + std::string(kind),
+        if (_make_tool(std::string(kind)) && (_b.serial() != serial || _b.crafter().tool_for(block) >= 0)) return;
+        _b.log_once("nodig" + std::string(kind),
                      engine::strf("ОТЧЁТ: нечем копать «%s»", std::string(Vox::name(BlockId(block))).c_str()),
                      300.0);
         // The cells of that kind are given up, so that the work that queued
         // them goes on with the rest instead of queueing them again.
         for (const GridCell& c : _dig_q)
-            if (Items::required_kind(_b._block(c)) == kind) _dig_bad.insert(c);
+            if (Items::required_kind(_b.block_at(c)) == kind) _dig_bad.insert(c);
         _dig_q.clear();
-        _b._next();
+        _b.next();
         return;
     }
-    if (tool >= 0) _b._hold(tool, 7);
-    else _b._hold_hand();
+    if (tool >= 0) _b.crafter().hold(tool, 7);
+    else _b.crafter().hold_hand();
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), head, reach());
     if (!aim) {
         _b.body().mouse(false);
@@ -123,7 +123,7 @@ void BotBuilder::_do_dig(double delta) {
         const GridCell s = _dig_stand(head);
         if (s == NO_CELL) {
             const GridCell above{head.face, head.i, head.j, head.y + 1};
-            const int aid = _b._block(above);
+            const int aid = _b.block_at(above);
             const bool queued = std::find(_dig_q.begin(), _dig_q.end(), above) != _dig_q.end();
             if (Vox::is_solid(BlockId(aid)) && aid != Vox::BEDROCK && !_dig_bad.contains(above) && !queued &&
                 !_protected(above) &&
@@ -132,8 +132,8 @@ void BotBuilder::_do_dig(double delta) {
             else _dig_bad.insert(head);
             return;
         }
-        if (s == _b._stand_now()) _dig_moves += 2;
-        _b._goto(Bot::_ctr(s), "dig", 0.45);
+        if (s == _b.stand_now()) _dig_moves += 2;
+        _b.walker().go_to(Bot::cell_centre(s), "dig", 0.45);
         return;
     }
     _dig_cell = head;
@@ -151,7 +151,7 @@ void BotBuilder::_do_dig(double delta) {
 GridCell BotBuilder::_dig_stand(const GridCell& c) const {
     Player* p = _b.player();
     if (!p) return NO_CELL;
-    const_cast<Bot&>(_b)._mark_furniture();
+    const_cast<Bot&>(_b).walker().mark_furniture();
     const auto read = reader();
     GridCell best = NO_CELL;
     double best_d = 1e18;
@@ -159,7 +159,7 @@ GridCell BotBuilder::_dig_stand(const GridCell& c) const {
         for (int dj = -3; dj <= 3; ++dj)
             for (int dy : DIG_STAND_LAYERS) {
                 const GridCell s{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (s == c || !_b._free_stand(s)) continue;
+                if (s == c || !_b.walker().free_stand(s)) continue;
                 if (!BotHouse::aim_hit(read, _eye_at(s), c, reach())) continue;
                 const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
                 if (d < best_d) {
@@ -209,10 +209,10 @@ bool BotBuilder::_quarry_new(bool deep) {
         for (int kk = 0; kk <= std::min(cols, 24) + 1 && !bad; ++kk) {
             const int i = c.i + c.di * kk, j = c.j + c.dj * kk;
             if (own.contains({i, j}) || _protected({_site.face, i, j, _site.y})) bad = true;
-            else if (w && !w->may_touch(Bot::_ctr({_site.face, i, j, _site.y}))) bad = true;
+            else if (w && !w->may_touch(Bot::cell_centre({_site.face, i, j, _site.y}))) bad = true;
         }
         if (bad) continue;
-        const GridCell s = _b.path_finder().stand_cell(Bot::_ctr({_site.face, c.i, c.j, _site.y}));
+        const GridCell s = _b.path_finder().stand_cell(Bot::cell_centre({_site.face, c.i, c.j, _site.y}));
         if (s == NO_CELL || _water_near({s.face, s.i, s.j, s.y - 1})) continue;
         _quarry_used.insert({c.i, c.j});
         QuarryRecord q;
@@ -231,10 +231,10 @@ bool BotBuilder::_quarry_new(bool deep) {
 OreRules::Work BotBuilder::_ore_work() const {
     return {.role = _b.role(),
             .role_job = _b.job == "role",
-            .rocket_busy = _b._rocket_busy(),
-            .ore_hunt = _b._ore_hunt(),
-            .metal_wanted = _b._metal_wanted(),
-            .metal_errand = _b.now() < _b._metal_errand_until};
+            .rocket_busy = _b.rocket_busy(),
+            .ore_hunt = _b.fitout().ore_hunt(),
+            .metal_wanted = _b.fitout().metal_wanted(),
+            .metal_errand = _b.now() < _b.fitout().metal_errand_until()};
 }
 
 bool BotBuilder::_wants_ore() const { return OreRules::wants_ore(_ore_work()); }
@@ -243,7 +243,7 @@ bool BotBuilder::_stone_enough() {
     const OreRules::Work work = _ore_work();
     // An ore hunt digs on until it has its metal, whatever the cobble.
     if (work.ore_hunt) return false;
-    const int cobble = _b._count(Vox::COBBLE);
+    const int cobble = _b.crafter().count(Vox::COBBLE);
     if (_stone_want > 0) {
         if (cobble < _stone_want) return false;
         _stone_want = 0;
@@ -252,20 +252,20 @@ bool BotBuilder::_stone_enough() {
     if (OreRules::wants_ore(work)) return false;
     const std::map<int, int> need = _need_counts(_missing());
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
-    const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b._count(Vox::FURNACE) <= 0;
+    const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b.crafter().count(Vox::FURNACE) <= 0;
     return cobble >= OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
 }
 
 void BotBuilder::_leave_pit() {
-    if (_site != NO_CELL) _b._goto(_home_center(), "", 3.0);
-    else if (_quarry) _b._goto(Bot::_ctr(_quarry->start), "", 1.5);
-    else _b._next();
+    if (_site != NO_CELL) _b.walker().go_to(_home_center(), "", 3.0);
+    else if (_quarry) _b.walker().go_to(Bot::cell_centre(_quarry->start), "", 1.5);
+    else _b.next();
 }
 
 std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
     std::vector<GridCell> out;
     // A scanner shows ore farther into the rock.
-    const int r = _b._count(ItemIds::SCANNER) > 0 ? ORE_SEEN_SCANNER : ORE_SEEN;
+    const int r = _b.crafter().count(ItemIds::SCANNER) > 0 ? ORE_SEEN_SCANNER : ORE_SEEN;
     const glm::dvec3 eye = _eye_at(cur);
     GridCell ore = NO_CELL;
     double best = 1e18;
@@ -273,8 +273,8 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
         for (int di = -r; di <= r; ++di)
             for (int dj = -r; dj <= r; ++dj) {
                 const GridCell c{cur.face, cur.i + di, cur.j + dj, cur.y + dy};
-                if (!is_ore(_b._block(c)) || _dig_bad.contains(c)) continue;
-                const double d = glm::distance(Bot::_ctr(c), eye);
+                if (!is_ore(_b.block_at(c)) || _dig_bad.contains(c)) continue;
+                const double d = glm::distance(Bot::cell_centre(c), eye);
                 if (d > r + 0.6 || d > reach() - 0.3) continue;
                 if (d < best) {
                     best = d;
@@ -283,20 +283,20 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
             }
     if (ore == NO_CELL) return out;
     // Ore on another player's land or in a house zone is never dug.
-    if (_protected(ore) || (_b.world() && !_b.world()->may_touch(Bot::_ctr(ore)))) {
+    if (_protected(ore) || (_b.world() && !_b.world()->may_touch(Bot::cell_centre(ore)))) {
         _dig_bad.insert(ore);
         return out;
     }
-    const glm::dvec3 to = Bot::_ctr(ore);
+    const glm::dvec3 to = Bot::cell_centre(ore);
     const double dist = glm::distance(eye, to);
     const int steps = int(dist / 0.15) + 1;
     for (int k = 0; k <= steps; ++k) {
         const glm::dvec3 pt = eye + (to - eye) * (double(k) / steps);
         const GridCell c = Geom::block_at(pt);
         if (c == ore) break;
-        if (std::find(out.begin(), out.end(), c) != out.end() || !_b._solid(c)) continue;
-        if (_b._block(c) == Vox::BEDROCK || _dig_bad.contains(c) || _protected(c) ||
-            (_b.world() && !_b.world()->may_touch(Bot::_ctr(c)))) {
+        if (std::find(out.begin(), out.end(), c) != out.end() || !_b.solid_at(c)) continue;
+        if (_b.block_at(c) == Vox::BEDROCK || _dig_bad.contains(c) || _protected(c) ||
+            (_b.world() && !_b.world()->may_touch(Bot::cell_centre(c)))) {
             _dig_bad.insert(ore);
             return {};
         }
@@ -313,7 +313,7 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
 void BotBuilder::_quarry_step() {
     Player* p = _b.player();
     if (!p || !_quarry || _quarry->done) {
-        _b._next();
+        _b.next();
         return;
     }
     QuarryRecord& q = *_quarry;
@@ -326,15 +326,15 @@ void BotBuilder::_quarry_step() {
         return;
     }
     const GridCell cur = _quarry_col(k);
-    if (k > 0 && glm::distance(p->position_d(), Bot::_ctr(cur)) > 3.5 && !q.walked) {
+    if (k > 0 && glm::distance(p->position_d(), Bot::cell_centre(cur)) > 3.5 && !q.walked) {
         q.walked = true;
-        _b._goto(Bot::_ctr(cur), "quarry", 1.2);
+        _b.walker().go_to(Bot::cell_centre(cur), "quarry", 1.2);
         return;
     }
     q.walked = false;
     for (const GridCell& c : q.cells)
-        if (_b._solid(c) && _dig_bad.contains(c)) {
-            _b._log("ОТЧЁТ: карьер дальше не копается - начну новый");
+        if (_b.solid_at(c) && _dig_bad.contains(c)) {
+            _b.log("ОТЧЁТ: карьер дальше не копается - начну новый");
             q.done = true;
             _save_home();
             _leave_pit();
@@ -351,12 +351,12 @@ void BotBuilder::_quarry_step() {
     q.ores_k = 0;
     const GridCell nxt = _quarry_col(k + 1);
     std::vector<GridCell> cells;
-    for (int y = nxt.y + 3, n = 0; n < 4 && _b._block({nxt.face, nxt.i, nxt.j, y}) == Vox::SAND; ++y, ++n)
+    for (int y = nxt.y + 3, n = 0; n < 4 && _b.block_at({nxt.face, nxt.i, nxt.j, y}) == Vox::SAND; ++y, ++n)
         cells.insert(cells.begin(), GridCell{nxt.face, nxt.i, nxt.j, y});
     for (int dy : {2, 1, 0}) cells.push_back({nxt.face, nxt.i, nxt.j, nxt.y + dy});
     for (const GridCell& c : cells)
         if (_protected(c) && !_home_dig(c)) {
-            _b._log("карьер упёрся в чужой дом - начну новый");
+            _b.log("карьер упёрся в чужой дом - начну новый");
             q.done = true;
             _save_home();
             _leave_pit();
@@ -370,44 +370,44 @@ void BotBuilder::_quarry_step() {
 // ---------------------------------------------------------------- sand
 
 bool BotBuilder::_get_sand(int n) {
-    if (_b._tool_for(Vox::SAND) < 0) {
+    if (_b.crafter().tool_for(Vox::SAND) < 0) {
         if (!_make_tool("dirt")) {
-            _b._log_once("nosandtool", "ОТЧЁТ: нечем копать песок (нужна лопата)", 600.0);
+            _b.log_once("nosandtool", "ОТЧЁТ: нечем копать песок (нужна лопата)", 600.0);
             return false;
         }
-        if (_b._tool_for(Vox::SAND) < 0) return true;
+        if (_b.crafter().tool_for(Vox::SAND) < 0) return true;
     }
     if (_no_sand > 6) {
-        _b._log_once("nosand", "ОТЧЁТ: песка рядом нет - окна пока без стекла", 900.0);
+        _b.log_once("nosand", "ОТЧЁТ: песка рядом нет - окна пока без стекла", 900.0);
         return false;
     }
     _sand_want = n;
     // After a search of its own came up empty, sand another bot found is
     // worth the walk.
-    if (_no_sand >= 1 && _b._online() && _b.player()) {
+    if (_no_sand >= 1 && _b.online() && _b.player()) {
         const glm::dvec3 me = _b.player()->position_d();
-        if (const auto spot = _b.board().chest_of(_b.bot_name(), _b._server_key(), _b._planet(), "sand", me,
+        if (const auto spot = _b.board().chest_of(_b.bot_name(), _b.server_key(), _b.planet_index(), "sand", me,
                                                   SHARED_SAND_FAR, SHARED_SAND_NEAR)) {
-            _b._log(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", glm::distance(*spot, me)));
-            _b._goto(*spot, "sand", 6.0);
+            _b.log(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", glm::distance(*spot, me)));
+            _b.walker().go_to(*spot, "sand", 6.0);
             return true;
         }
     }
-    _b._enter("sand");
+    _b.enter("sand");
     return true;
 }
 
 void BotBuilder::_sand_begin() {
     _sand_rows = -BotScan::SAND_R;
     _sand_found.clear();
-    _sand_base = _b._stand_now();
+    _sand_base = _b.stand_now();
 }
 
 void BotBuilder::_do_sand(double delta) {
     _b.body().key(engine::Key::W, false);
     _b.body().pitch_to(-0.2, delta);
     if (_sand_base == NO_CELL) {
-        _b._enter("walk");
+        _b.enter("walk");
         return;
     }
     if (_sand_rows > BotScan::SAND_R) {
@@ -424,28 +424,28 @@ void BotBuilder::_pick_sand() {
     if (!p || !w) return;
     if (_sand_found.empty()) {
         ++_no_sand;
-        _b._log("песка рядом нет - иду искать дальше");
-        _b._enter("walk");
+        _b.log("песка рядом нет - иду искать дальше");
+        _b.enter("walk");
         return;
     }
     const glm::dvec3 me = p->position_d();
     std::stable_sort(_sand_found.begin(), _sand_found.end(), [&me](const GridCell& a, const GridCell& b) {
-        return glm::distance(Bot::_ctr(a), me) < glm::distance(Bot::_ctr(b), me);
+        return glm::distance(Bot::cell_centre(a), me) < glm::distance(Bot::cell_centre(b), me);
     });
     std::vector<GridCell> take;
     for (const GridCell& c : _sand_found) {
         if (int(take.size()) >= _sand_want + 1) break;
-        if (!w->may_touch(Bot::_ctr(c)) || _protected(c)) continue;
+        if (!w->may_touch(Bot::cell_centre(c)) || _protected(c)) continue;
         take.push_back(c);
     }
     if (take.empty()) {
         ++_no_sand;
-        _b._enter("walk");
+        _b.enter("walk");
         return;
     }
     _no_sand = 0;
-    _sand_spot = Bot::_ctr(take.front());
+    _sand_spot = Bot::cell_centre(take.front());
     _dig_q = take;
     _dig_after.clear();
-    _b._goto(_sand_spot, "dig", 3.5);
+    _b.walker().go_to(_sand_spot, "dig", 3.5);
 }

@@ -31,7 +31,7 @@ void Bot::_do_eat(double delta) {
     if (_mode_t < EAT_SETTLE) return;
     if (!_ate) {
         const ItemId food = _best_food();
-        if (food < 0 || !_hold(food)) {
+        if (food < 0 || !_crafter.hold(food)) {
             _eat_cd = EAT_FAIL_PAUSE;
             _end_mode();
             return;

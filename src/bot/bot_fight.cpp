@@ -81,7 +81,7 @@ ItemId Bot::_weapon() const {
     ItemId best = -1;
     double best_speed = -1.0;
     for (const ToolRow& row : ToolRules::tools()) {
-        if (_count(row.tool) <= 0) continue;
+        if (_crafter.count(row.tool) <= 0) continue;
         const double speed = row.speed > 0.0 ? row.speed : 1.0;
         if (speed > best_speed) {
             best_speed = speed;
@@ -103,12 +103,12 @@ void Bot::_do_fight(double delta) {
         const bool bot_foe = _board->is_bot(_rev_nick);
         if (_now > _rev_until || dz > PLAYER_CHASE || (bot_foe && _rev_hit_t >= BOT_BLOWS)) {
             if (dz > PLAYER_CHASE) {
-                _log(engine::strf("%s убежал - не гонюсь", _rev_nick.c_str()));
+                log(engine::strf("%s убежал - не гонюсь", _rev_nick.c_str()));
             } else if (bot_foe && _rev_hit_t >= BOT_BLOWS) {
-                _log(engine::strf("дал сдачи %s - хватит с него", _rev_nick.c_str()));
+                log(engine::strf("дал сдачи %s - хватит с него", _rev_nick.c_str()));
                 _rev_square[_rev_nick] = _now;
             } else {
-                _log(engine::strf("отстал от %s", _rev_nick.c_str()));
+                log(engine::strf("отстал от %s", _rev_nick.c_str()));
             }
             _rev_peer = -1;
             _foe.clear();
@@ -120,7 +120,7 @@ void Bot::_do_fight(double delta) {
     if (_foe.done()) {
         if (_hit_any && !_foe.is_player()) {
             ++stats["kills"];
-            _log("зомби побеждён");
+            log("зомби побеждён");
         }
         _hit_any = false;
         _foe.clear();
@@ -128,19 +128,19 @@ void Bot::_do_fight(double delta) {
         return;
     }
     if (_p->health() < BotThreat::FLEE_HP) {
-        _log(engine::strf("мало здоровья (%.0f) - убегаю", _p->health()));
+        log(engine::strf("мало здоровья (%.0f) - убегаю", _p->health()));
         _flee_from = _foe.position();
         _set_mode("flee");
         return;
     }
     const ItemId weapon = _weapon();
-    if (weapon < 0 || !_hold(weapon)) {
+    if (weapon < 0 || !_crafter.hold(weapon)) {
         if (!_foe.is_player()) {
             _flee_from = _foe.position();
             _set_mode("flee");
             return;
         }
-        _hold_hand();
+        _crafter.hold_hand();
     }
     const glm::dvec3 up = _body.up();
     const glm::dvec3 to = _foe.position() + up * 0.9 - _p->camera_position();

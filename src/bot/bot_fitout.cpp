@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "bot/bot_fitout.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/fit_rules.h"
@@ -40,177 +41,177 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-bool Bot::_home_complete() const {
-    const BotBuilder& b = *_builder;
-    return b.has_site() && b._bp.site == b._home.site && b._missing().empty();
+bool BotFitout::home_complete() const {
+    const BotBuilder& b = _b.builder();
+    return b.has_site() && b.plan().site == b.home().site && b.missing().empty();
 }
 
-std::vector<const PlanProp*> Bot::_fitout_left() const {
+std::vector<const PlanProp*> BotFitout::fitout_left() const {
     std::vector<const PlanProp*> out;
-    const BotBuilder& b = *_builder;
-    if (!b._home.big || !_home_complete()) return out;
-    for (const PlanProp& row : b._home.props)
-        if (row.late && !b._props_bad.contains(row.tag) && !b._prop_at(row.cell, row.item)) out.push_back(&row);
+    const BotBuilder& b = _b.builder();
+    if (!b.home().big || !home_complete()) return out;
+    for (const PlanProp& row : b.home().props)
+        if (row.late && !b.prop_failed(row.tag) && !b.prop_at(row.cell, row.item)) out.push_back(&row);
     return out;
 }
 
-bool Bot::_fitout_needs(ItemId item) const {
-    return FitRules::fit_item(item) && job == "role" && !_fitout_left().empty();
+bool BotFitout::fitout_needs(ItemId item) const {
+    return FitRules::fit_item(item) && _b.job == "role" && !fitout_left().empty();
 }
 
-bool Bot::_metal_wanted() const {
-    return _wants.contains(ItemIds::IRON_INGOT) || _wants.contains(ItemIds::COPPER_INGOT);
+bool BotFitout::metal_wanted() const {
+    return _b.wants().contains(ItemIds::IRON_INGOT) || _b.wants().contains(ItemIds::COPPER_INGOT);
 }
 
-bool Bot::_ore_hunt() const { return job == "role" && _now < _ore_until; }
+bool BotFitout::ore_hunt() const { return _b.job == "role" && _b.now() < _ore_until; }
 
-bool Bot::_get_metal(ItemId item) {
+bool BotFitout::get_metal(ItemId item) {
     const ItemId ore = FitRules::ore_for(item);
-    PlacedProp* furnace = _builder->_furnace();
-    _metal_errand_until = _now + ORE_HUNT;
-    if (furnace && (_count(ore) > 0 || !furnace->bio.empty())) {
-        _approach(furnace->position, "smelt");
+    PlacedProp* furnace = _b.builder().furnace();
+    _metal_errand_until = _b.now() + ORE_HUNT;
+    if (furnace && (_b.crafter().count(ore) > 0 || !furnace->bio.empty())) {
+        _b.walker().approach(furnace->position, "smelt");
         return true;
     }
     if (!furnace) return false;
-    if (_tool_for(Vox::STONE) < 0 && !_builder->_make_tool("stone")) return false;
-    if (_tool_for(Vox::STONE) < 0) return true;
-    if (!_ore_hunt())
-        _log(engine::strf("на обустройство дома нужен металл (%s) - иду в шахту за рудой", item_name(item).c_str()));
-    _ore_until = _now + ORE_HUNT;
-    if ((!_builder->_quarry || _builder->_quarry->done) && !_builder->_quarry_new(true)) return false;
-    _enter("quarry");
+    if (_b.crafter().tool_for(Vox::STONE) < 0 && !_b.builder().make_tool("stone")) return false;
+    if (_b.crafter().tool_for(Vox::STONE) < 0) return true;
+    if (!ore_hunt())
+        _b.log(engine::strf("на обустройство дома нужен металл (%s) - иду в шахту за рудой", item_name(item).c_str()));
+    _ore_until = _b.now() + ORE_HUNT;
+    if (!_b.builder().quarry_open() && !_b.builder().quarry_new(true)) return false;
+    _b.enter("quarry");
     return true;
 }
 
-int Bot::_brick_wanted() const {
-    const BotBuilder& b = *_builder;
-    const std::map<int, int> need = b._need_counts(b._missing());
+int BotFitout::brick_wanted() const {
+    const BotBuilder& b = _b.builder();
+    const std::map<int, int> need = b.need_counts(b.missing());
     const int plan = need.contains(Vox::BRICK) ? need.at(Vox::BRICK) : 0;
     int stoves = 0;
-    for (const PlanProp* row : _fitout_left()) stoves += row->item == ItemIds::STOVE;
+    for (const PlanProp* row : fitout_left()) stoves += row->item == ItemIds::STOVE;
     int queued = 0, output = 0;
-    if (const PlacedProp* f = b._furnace()) {
+    if (const PlacedProp* f = b.furnace()) {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::BRICK ? j.count : 0;
         if (const auto it = f->bio.find(Vox::BRICK); it != f->bio.end()) output = it->second;
     }
-    return FitRules::bricks_wanted(plan, _count(Vox::BRICK), stoves, queued, output);
+    return FitRules::bricks_wanted(plan, _b.crafter().count(Vox::BRICK), stoves, queued, output);
 }
 
-bool Bot::_get_brick(int n) {
-    BotBuilder& b = *_builder;
-    if (b._smelt_fail > 3) return false;
-    PlacedProp* furnace = b._furnace();
+bool BotFitout::get_brick(int n) {
+    BotBuilder& b = _b.builder();
+    if (b.smelt_fails() > 3) return false;
+    PlacedProp* furnace = b.furnace();
     if (!furnace) {
-        const PlanProp* place = b._prop_by_tag("furnace");
+        const PlanProp* place = b.prop_by_tag("furnace");
         // A furnace that could not be set down is not tried again here: its
         // failure decides anew, which would come straight back to it.
-        if (!place || b._props_bad.contains(place->tag)) return false;
-        if (_count(Vox::FURNACE) > 0 || _count(Vox::COBBLE) >= FURNACE_COBBLE) {
-            const int serial = _serial;
-            b._start_prop(place);
-            return _serial != serial;
+        if (!place || b.prop_failed(place->tag)) return false;
+        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
+            const int serial = _b.serial();
+            b.start_prop(place);
+            return _b.serial() != serial;
         }
-        return b._get_stone(FURNACE_COBBLE);
+        return b.get_stone(FURNACE_COBBLE);
     }
     if (!furnace->bio.empty()) {
-        _approach(furnace->position, "smelt");
+        _b.walker().approach(furnace->position, "smelt");
         return true;
     }
-    if (_brick_wanted() <= 0) {
+    if (brick_wanted() <= 0) {
         for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
-            if (j.out == Vox::BRICK) return b._wait_furnace(furnace);
+            if (j.out == Vox::BRICK) return b.wait_furnace(furnace);
         return false;
     }
-    if (_count(Vox::DIRT) < BRICK_DIRT) return b._get_dirt(std::max(n, 8));
-    if (CraftRules::fuel_available(_p->inv.inventory) < 2) return b._get_wood();
-    _approach(furnace->position, "smelt");
+    if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8));
+    if (CraftRules::fuel_available(_b.player()->inv.inventory) < 2) return b.get_wood();
+    _b.walker().approach(furnace->position, "smelt");
     return true;
 }
 
-std::optional<glm::dvec3> Bot::_home_chest() const {
-    if (const auto* c = static_cast<const PlacedProp*>(_builder->_prop_node("chest"))) return c->position;
-    return _own_chest();
+std::optional<glm::dvec3> BotFitout::home_chest() const {
+    if (const auto* c = static_cast<const PlacedProp*>(_b.builder().prop_node("chest"))) return c->position;
+    return _b.own_chest();
 }
 
-bool Bot::_fitout_step() {
-    if (!_online() || !_p || job != "role" || _now < _fit_next) return false;
-    const std::vector<const PlanProp*> left = _fitout_left();
+bool BotFitout::fitout_step() {
+    if (!_b.online() || !_b.player() || _b.job != "role" || _b.now() < _fit_next) return false;
+    const std::vector<const PlanProp*> left = fitout_left();
     if (left.empty()) {
-        if (!_home_complete() || _fit_said || !_builder->_home.big) return false;
+        if (!home_complete() || _fit_said || !_b.builder().home().big) return false;
         _fit_said = true;
-        _wants.clear();
+        _b.set_wants({});
         std::vector<std::string> missing;
-        for (const PlanProp& row : _builder->_home.props) {
-            if (!row.late || _builder->_prop_at(row.cell, row.item)) continue;
+        for (const PlanProp& row : _b.builder().home().props) {
+            if (!row.late || _b.builder().prop_at(row.cell, row.item)) continue;
             const std::string name = item_name(row.item);
             if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
         }
-        _log(FitRules::done_report(role(), missing));
-        _publish();
+        _b.log(FitRules::done_report(_b.role(), missing));
+        _b.publish();
         return false;
     }
-    if (const auto* chest = static_cast<const PlacedProp*>(_builder->_prop_node("chest")))
+    if (const auto* chest = static_cast<const PlacedProp*>(_b.builder().prop_node("chest")))
         for (ItemId item : FitRules::ASK_ITEMS)
             if (const auto it = chest->bio.find(item); it != chest->bio.end() && it->second > 0) {
-                _start_chest_job(chest->position, "take_fit");
+                _b.start_chest_job(chest->position, "take_fit");
                 return true;
             }
     std::map<ItemId, int> wants;
     for (const PlanProp* row : left) {
-        if (_count(row->item) > 0) {
-            _log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
-            _builder->_start_prop(row);
+        if (_b.crafter().count(row->item) > 0) {
+            _b.log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
+            _b.builder().start_prop(row);
             return true;
         }
-        const int serial = _serial;
-        const int res = _craft_item(row->item);
+        const int serial = _b.serial();
+        const int res = _b.crafter().craft_item(row->item);
         if (res == 0) {
-            _log(engine::strf("сделал для дома: %s", item_name(row->item).c_str()));
-            _enter("idle");
+            _b.log(engine::strf("сделал для дома: %s", item_name(row->item).c_str()));
+            _b.enter("idle");
             return true;
         }
         if (res == 1) return true;
         if (res != 2) continue;
-        const ItemId lack = _lack;
+        const ItemId lack = _b.crafter().lack();
         if (const int ask = FitRules::ask_for(lack); ask > 0) wants[lack] += ask;
         if (lack == ItemIds::CHIP) continue;
-        if (_builder->_lack_material() && _serial != serial) {
-            _wants = wants;
+        if (_b.builder().lack_material() && _b.serial() != serial) {
+            _b.set_wants(wants);
             return true;
         }
     }
-    _wants = wants;
-    _publish();
-    _fit_next = _now + FIT_ASK_EVERY;
+    _b.set_wants(wants);
+    _b.publish();
+    _fit_next = _b.now() + FIT_ASK_EVERY;
     if (!wants.empty()) {
         std::vector<std::string> names;
         for (const auto& [item, n] : wants) names.push_back(item_name(item));
-        _log_once("fit_wants",
+        _b.log_once("fit_wants",
                   engine::strf("ОТЧЁТ: на обустройство дома не хватает: %s - прошу у соседей", joined(names).c_str()),
                   FIT_ASK_SAY);
     }
     return false;
 }
 
-bool Bot::_supply_step() {
-    if (!_online() || !_p || job != "role" || (role() != "miner" && role() != "raider") || _now < _supply_t)
+bool BotFitout::supply_step() {
+    if (!_b.online() || !_b.player() || _b.job != "role" || (_b.role() != "miner" && _b.role() != "raider") || _b.now() < _supply_t)
         return false;
-    _supply_t = _now + SUPPLY_EVERY;
-    const bool own_unfinished = !_fitout_left().empty();
-    const glm::dvec3 me = _p->position_d();
+    _supply_t = _b.now() + SUPPLY_EVERY;
+    const bool own_unfinished = !fitout_left().empty();
+    const glm::dvec3 me = _b.player()->position_d();
     std::optional<glm::dvec3> best;
     std::map<ItemId, int> best_give;
     std::string best_name;
     double best_d = SUPPLY_FAR;
-    for (const engine::Json& r : _board->fresh(bot_name(), _server_key(), _planet(), SUPPLY_FRESH)) {
+    for (const engine::Json& r : _b.board().fresh(_b.bot_name(), _b.server_key(), _b.planet_index(), SUPPLY_FRESH)) {
         const auto chest = r.contains("chest") ? BotShared::to_v3(r["chest"]) : std::nullopt;
         if (!chest) continue;
         const double d = glm::distance(*chest, me);
         if (d >= best_d) continue;
         std::map<ItemId, int> give;
         for (const auto& [item, want] : FitRules::wants_of(r))
-            if (const int spare = FitRules::spare(item, _count(item), own_unfinished); spare > 0)
+            if (const int spare = FitRules::spare(item, _b.crafter().count(item), own_unfinished); spare > 0)
                 give[item] = std::min(spare, want);
         if (give.empty()) continue;
         best_d = d;
@@ -219,8 +220,8 @@ bool Bot::_supply_step() {
         best_name = r.contains("name") && r["name"].is_string() ? r["name"].get<std::string>() : std::string("?");
     }
     if (!best) return false;
-    _log(engine::strf("несу %s на обустройство дома: %d вид(а)", best_name.c_str(), int(best_give.size())));
-    _start_chest_job(*best, "give_wants");
-    _chest_job.wants = std::move(best_give);
+    _b.log(engine::strf("несу %s на обустройство дома: %d вид(а)", best_name.c_str(), int(best_give.size())));
+    _b.start_chest_job(*best, "give_wants");
+    _b.set_chest_wants(std::move(best_give));
     return true;
 }

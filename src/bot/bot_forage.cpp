@@ -71,7 +71,7 @@ engine::Node* Bot::_find_food(double r) {
         bool ignored = false;
         for (const engine::NodeRef& i : _ignored_food) ignored = ignored || i.get() == n;
         const glm::dvec3 at = pick->object_position();
-        if (ignored || _in_hot(at)) continue;
+        if (ignored || in_hot(at)) continue;
         if (apple) {
             // Still in the crown: only one that hangs low enough is taken by walking into it.
             const GridCell s = _pathf->stand_cell(at);
@@ -95,7 +95,7 @@ BotFoe Bot::_nearest_chicken(const glm::dvec3& at, double r) {
     sense->each_creature([&](const CreatureTag& c) {
         if (!dynamic_cast<const Chicken*>(&c) || c.creature_dead() || _ignored(c)) return;
         const glm::dvec3 pos = c.creature_position();
-        if (_in_hot(pos)) return;
+        if (in_hot(pos)) return;
         const double d = glm::distance(pos, at);
         if (d < best_d) {
             best_d = d;
@@ -110,39 +110,39 @@ bool Bot::_forage_step() {
     if (engine::Node* food = _find_food(FOOD_R)) {
         _food_node = food;
         _food_mob.clear();
-        _goto(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
+        _walker.go_to(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
         return state == "goto" || state == "forage";
     }
     // A ripe potato plant it may dig (bot_garden.cpp).
     if (engine::Node* plant = _ripe_potato(_p->position_d(), 60.0)) {
         _food_node = plant;
-        _goto(static_cast<Pickup*>(plant)->object_position(), "harvest", 1.8);
+        _walker.go_to(static_cast<Pickup*>(plant)->object_position(), "harvest", 1.8);
         return true;
     }
     const double f = _p->hunger();
     if (f < 10.0 && _take_food_from_chests()) return true;
     // Felling an apple tree brings its apples down (bot_trees.cpp).
-    if (_tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->_no_apple_until) {
-        _builder->_tree_apple = true;
-        _enter("seek_tree");
+    if (_crafter.tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->no_apple_until()) {
+        _builder->want_apple_tree();
+        enter("seek_tree");
         return true;
     }
     // Raw meat is eaten only when starving and is no food point: a bot that
     // already carries some would hunt again and again for food it keeps.
-    const bool has_raw = _count(ItemIds::RAW_CHICKEN) > 0 || _count(ItemIds::RAW_BEEF) > 0;
+    const bool has_raw = _crafter.count(ItemIds::RAW_CHICKEN) > 0 || _crafter.count(ItemIds::RAW_BEEF) > 0;
     if (f < 14.0 && _food_points() < 6 && !has_raw) {
         if (BotFoe chicken = _nearest_chicken(_p->position_d(), CHICKEN_R); chicken.valid()) {
             _foe.clear();
             _food_node = engine::NodeRef();
             _food_mob = chicken;
-            _goto(chicken.position(), "forage", 2.0);
+            _walker.go_to(chicken.position(), "forage", 2.0);
             return true;
         }
     }
     if (f < 11.0) {
         ++_food_miss;
         if (_food_miss % 4 == 1)
-            _log_once("nofood",
+            log_once("nofood",
                       engine::strf("ОТЧЁТ: еды рядом не нашёл (сытость %.0f/20, в сумке %d) - иду искать дальше", f,
                                    _food_points()),
                       300.0);
@@ -154,11 +154,11 @@ bool Bot::_forage_step() {
             glm::dvec3 dir = glm::angleAxis(turn, u) * _p->_fwd;
             dir = glm::normalize(dir - u * glm::dot(dir, u));
             goal = _p->position_d() + dir * _rng.randf_range(40.0, 60.0);
-            if (!_in_hot(goal) && !_rad_banned(goal)) break;
+            if (!in_hot(goal) && !rad_banned(goal)) break;
         }
         // Fresh ground may have apple trees again.
-        _builder->_no_apple_until = 0.0;
-        _goto(goal, "", 5.0);
+        _builder->allow_apple_trees();
+        _walker.go_to(goal, "", 5.0);
         return true;
     }
     _forage_cd = FORAGE_PAUSE;
@@ -174,7 +174,7 @@ void Bot::_do_forage(double delta) {
         _body.release_all();
         _food_node = engine::NodeRef();
         _food_mob.clear();
-        _builder->_start_collect(_builder->_tree_at, AFTER_R, false);
+        _builder->start_collect(_builder->tree_at(), AFTER_R, false);
         return;
     }
     if (_state_t > FORAGE_MAX_T) {
@@ -186,20 +186,20 @@ void Bot::_do_forage(double delta) {
         _food_node = engine::NodeRef();
         _food_mob.clear();
         _body.release_all();
-        _next();
+        next();
         return;
     }
     const glm::dvec3 u = _body.up();
     if (hunting) {
-        _builder->_tree_at = _food_mob.position();
+        _builder->set_tree_at(_food_mob.position());
         const ItemId weapon = _weapon();
-        if (weapon >= 0) _hold(weapon);
+        if (weapon >= 0) _crafter.hold(weapon);
         _strike_food(_food_mob.strikeable(), _food_mob.position() + u * 0.2, delta, 8.0, 4.0);
         const glm::dvec3 flat = flat_of(_food_mob.position() - _p->camera_position(), u);
         _body.key(engine::Key::W, glm::length(flat) > STRIKE_NEAR);
         return;
     }
-    _builder->_tree_at = food->object_position();
+    _builder->set_tree_at(food->object_position());
     const glm::dvec3 flat = flat_of(food->object_position() - _p->camera_position(), u);
     if (auto* mushroom = dynamic_cast<Mushroom*>(food)) {
         // Gathered with a blow of the bare hand.
@@ -210,7 +210,7 @@ void Bot::_do_forage(double delta) {
             return;
         }
         _body.key(engine::Key::W, false);
-        _hold_hand();
+        _crafter.hold_hand();
         _strike_food(mushroom, mushroom->object_position(), delta, 6.0, 3.0);
         return;
     }

@@ -39,9 +39,9 @@ bool Bot::_food_ignored(const engine::Node* n) const {
     return false;
 }
 
-engine::Node* Bot::_plant_at(const GridCell& cell) const {
+engine::Node* Bot::plant_at(const GridCell& cell) const {
     if (!_world) return nullptr;
-    const glm::dvec3 c = _ctr(cell);
+    const glm::dvec3 c = cell_centre(cell);
     for (engine::Node* n : _world->children())
         if (PotatoPlant* p = plant_of(n); p && glm::distance(p->place, c) <= PLANT_NEAR) return p;
     return nullptr;
@@ -50,14 +50,14 @@ engine::Node* Bot::_plant_at(const GridCell& cell) const {
 bool Bot::_my_plant(const engine::Node& node) const {
     const auto* plant = dynamic_cast<const PotatoPlant*>(&node);
     if (!plant || !_builder->has_site()) return false;
-    for (const GridCell& t : _builder->_home.till)
-        if (glm::distance(plant->place, _ctr({t.face, t.i, t.j, t.y + 1})) <= PLANT_NEAR) return true;
+    for (const GridCell& t : _builder->home().till)
+        if (glm::distance(plant->place, cell_centre({t.face, t.i, t.j, t.y + 1})) <= PLANT_NEAR) return true;
     return false;
 }
 
 bool Bot::_plant_locked(const engine::Node& node) const {
     const auto* plant = dynamic_cast<const PotatoPlant*>(&node);
-    if (!plant || !_online() || !_world || _my_plant(node)) return false;
+    if (!plant || !online() || !_world || _my_plant(node)) return false;
     const int64_t owner = _world->claim_owner_at(plant->place);
     return owner != 0 && !_links.net->may_use_of(owner);
 }
@@ -93,7 +93,7 @@ void Bot::_do_harvest(double delta) {
     if (!plant) {
         _body.mouse(false);
         _food_node = engine::NodeRef();
-        b._start_collect(b._tree_at, DROPS_R, false);
+        b.start_collect(b.tree_at(), DROPS_R, false);
         return;
     }
     if (_state_t > HARVEST_MAX_T) {
@@ -101,10 +101,10 @@ void Bot::_do_harvest(double delta) {
         if (!_my_plant(*plant)) _ignore_plants_near(plant->place, FOREIGN_IGNORE_R);
         _body.mouse(false);
         _food_node = engine::NodeRef();
-        _next();
+        next();
         return;
     }
-    b._tree_at = plant->place;
+    b.set_tree_at(plant->place);
     const glm::dvec3 up = _body.up();
     const glm::dvec3 to = plant->place + up * 0.35 - _p->camera_position();
     const glm::dvec3 flat = to - up * glm::dot(to, up);
@@ -116,7 +116,7 @@ void Bot::_do_harvest(double delta) {
     }
     _body.key(engine::Key::W, false);
     // A shovel digs three potatoes out of a ripe plant, a hand two.
-    if (_count(Items::SHOVEL_IRON) <= 0 || !_hold(Items::SHOVEL_IRON)) _hold_hand();
+    if (_crafter.count(Items::SHOVEL_IRON) <= 0 || !_crafter.hold(Items::SHOVEL_IRON)) _crafter.hold_hand();
     const bool aimed = _body.turn_aim(to, delta);
     const HandProp* target = _p->hands() ? _p->hands()->reach().pod_in_reach() : nullptr;
     _body.mouse(aimed && target == static_cast<const HandProp*>(plant));
@@ -126,11 +126,11 @@ void Bot::_do_harvest(double delta) {
 
 std::vector<GridCell> Bot::_garden_beds() const {
     if (!_builder->has_site()) return {};
-    return _builder->_home.till;
+    return _builder->home().till;
 }
 
 engine::Node* Bot::_ripe_potato_at(const GridCell& cell) const {
-    auto* p = dynamic_cast<PotatoPlant*>(_plant_at(cell));
+    auto* p = dynamic_cast<PotatoPlant*>(plant_at(cell));
     return p && p->ripe() && !_food_ignored(p) ? p : nullptr;
 }
 
@@ -138,20 +138,20 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
     BotBuilder& b = *_builder;
     std::vector<GridCell> empty, to_till;
     for (const GridCell& bed : beds) {
-        if (b._plant_bad.contains(bed)) continue;
+        if (b.plant_failed(bed)) continue;
         const GridCell above{bed.face, bed.i, bed.j, bed.y + 1};
-        if (_block(above) != Vox::AIR || _plant_at(above)) continue;
-        const int blk = _block(bed);
+        if (block_at(above) != Vox::AIR || plant_at(above)) continue;
+        const int blk = block_at(bed);
         if (blk == Vox::FARMLAND) empty.push_back(bed);
         else if (blk == Vox::GRASS || blk == Vox::DIRT) to_till.push_back(bed);
     }
     if (empty.empty() && to_till.empty()) return false;
-    if (_count(Items::POTATO) <= 0) {
+    if (_crafter.count(Items::POTATO) <= 0) {
         // Seed from a ripe plant about: the farmer looks farther.
         engine::Node* wild = _ripe_potato(_p->position_d(), farmer ? 150.0 : 60.0);
         if (!wild) return false;
         _food_node = wild;
-        _goto(static_cast<PotatoPlant*>(wild)->place, "harvest", 1.8);
+        _walker.go_to(static_cast<PotatoPlant*>(wild)->place, "harvest", 1.8);
         return true;
     }
     // A hungry bot eats its last potatoes rather than planting them.
@@ -161,21 +161,19 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
         job.kind = kind;
         job.item = item;
         job.cell = cell;
-        b._use = job;
-        b._use_tries = 0;
-        b._use_go();
+        b.start_use(job);
     };
     if (!empty.empty()) {
         start("plant", Items::POTATO, empty.front());
         return true;
     }
-    if (_count(Items::HOE) <= 0) {
+    if (_crafter.count(Items::HOE) <= 0) {
         const int serial = _serial;
-        const int res = _craft_item(Items::HOE);
+        const int res = _crafter.craft_item(Items::HOE);
         if (res == 1) return true;
-        if (res == 2) return b._lack_material() && _serial != serial;
+        if (res == 2) return b.lack_material() && _serial != serial;
         if (res == 3) return false;
-        _log("сделал тяпку");
+        log("сделал тяпку");
     }
     start("till", Items::HOE, to_till.front());
     return true;

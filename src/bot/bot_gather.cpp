@@ -68,16 +68,16 @@ bool BotBuilder::_get_material(int block, int n) {
         case Vox::COBBLE: return _get_stone(n);
         case Vox::DIRT: return _get_dirt(n);
         case Vox::GLASS: return _get_glass(n);
-        case Vox::BRICK: return _b._get_brick(n);
+        case Vox::BRICK: return _b.fitout().get_brick(n);
         case Vox::STONE_BRICK: {
-            if (_b._count(Vox::COBBLE) < 4) return _get_stone(std::max(n, 4));
-            const int res = _b._craft_item(Vox::STONE_BRICK);
+            if (_b.crafter().count(Vox::COBBLE) < 4) return _get_stone(std::max(n, 4));
+            const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
             if (res == 1) return true;
             if (res != 0) return false;
-            while (_b._count(Vox::STONE_BRICK) < n && _b._count(Vox::COBBLE) >= 4 &&
-                   _b._craft_item(Vox::STONE_BRICK) == 0) {
+            while (_b.crafter().count(Vox::STONE_BRICK) < n && _b.crafter().count(Vox::COBBLE) >= 4 &&
+                   _b.crafter().craft_item(Vox::STONE_BRICK) == 0) {
             }
-            _b._enter("idle");
+            _b.enter("idle");
             return true;
         }
         default: return false;
@@ -85,26 +85,26 @@ bool BotBuilder::_get_material(int block, int n) {
 }
 
 bool BotBuilder::_get_wood() {
-    if (_b._tool_for(Vox::LOG) < 0) {
+    if (_b.crafter().tool_for(Vox::LOG) < 0) {
         if (!_make_tool("wood")) {
-            _b._log_once("nowoodtool", "ОТЧЁТ: нечем рубить деревья (нет острого камня или топора)", 600.0);
+            _b.log_once("nowoodtool", "ОТЧЁТ: нечем рубить деревья (нет острого камня или топора)", 600.0);
             return false;
         }
-        if (_b._tool_for(Vox::LOG) < 0) return true;
+        if (_b.crafter().tool_for(Vox::LOG) < 0) return true;
     }
     // Wood, not apples: any tree will do.
     _tree_apple = false;
-    _b._enter("seek_tree");
+    _b.enter("seek_tree");
     return true;
 }
 
 bool BotBuilder::_make_tool(const std::string& work) {
     ItemId tool = -1;
     if (work == "wood") {
-        if (_b._count(ItemIds::METAL_FRAGMENT) > 0 || _b._count(ItemIds::IRON_INGOT) > 0) tool = ItemIds::AXE_IRON;
-        else if (_b._count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
+        if (_b.crafter().count(ItemIds::METAL_FRAGMENT) > 0 || _b.crafter().count(ItemIds::IRON_INGOT) > 0) tool = ItemIds::AXE_IRON;
+        else if (_b.crafter().count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
     } else if (work == "stone") {
-        if (_b._count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
+        if (_b.crafter().count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
     } else if (work == "dirt") {
         tool = ItemIds::SHOVEL_IRON;
     }
@@ -118,23 +118,23 @@ bool BotBuilder::_make_tool(const std::string& work) {
         // Nothing to make it from: a sharp stone lies on a beach, picked up
         // by walking over it as food is; without one in sight, the shore.
         if (BeachStone* stone = _beach_stone(BEACH_STONE_R)) {
-            _b._log_once("beachstone", "иду за острым камнем на пляж");
-            _b._food_node = stone;
-            _b._goto(stone->object_position(), "forage", BEACH_STONE_NEAR);
+            _b.log_once("beachstone", "иду за острым камнем на пляж");
+            _b.set_food_node(stone);
+            _b.walker().go_to(stone->object_position(), "forage", BEACH_STONE_NEAR);
             return true;
         }
-        _b._log_once("toshore", "нет ни инструмента, ни камня - иду к воде искать острые камни", 300.0);
-        _b._next_goal = _b._shore_goal();
-        _b._enter("walk");
+        _b.log_once("toshore", "нет ни инструмента, ни камня - иду к воде искать острые камни", 300.0);
+        _b.walker().set_next_goal(_b.shore_goal());
+        _b.enter("walk");
         return true;
     }
-    if (!fits_when_made(*p, tool, _b._recipe(tool))) return false;
-    const int res = _b._craft_item(tool);
+    if (!fits_when_made(*p, tool, _b.crafter().recipe(tool))) return false;
+    const int res = _b.crafter().craft_item(tool);
     if (res == 0) {
-        _b._log(engine::strf("сделал: %s", std::string(Items::name_of(tool)).c_str()));
+        _b.log(engine::strf("сделал: %s", std::string(Items::name_of(tool)).c_str()));
         return true;
     }
-    if (res == 2 && _b._lack != ItemIds::METAL_FRAGMENT) return _lack_material();
+    if (res == 2 && _b.crafter().lack() != ItemIds::METAL_FRAGMENT) return _lack_material();
     return res == 1;
 }
 
@@ -151,9 +151,9 @@ BeachStone* BotBuilder::_beach_stone(double r) const {
         const glm::dvec3 at = stone->object_position();
         const double d = glm::distance(at, me);
         if (d >= best_d) continue;
-        const bool ignored = std::any_of(_b._ignored_food.begin(), _b._ignored_food.end(),
+        const bool ignored = std::any_of(_b.ignored_food().begin(), _b.ignored_food().end(),
                                          [n](const engine::NodeRef& i) { return i.get() == n; });
-        if (ignored || _b._in_hot(at)) continue;
+        if (ignored || _b.in_hot(at)) continue;
         best_d = d;
         best = stone;
     }
@@ -161,35 +161,35 @@ BeachStone* BotBuilder::_beach_stone(double r) const {
 }
 
 bool BotBuilder::_get_stone(int n) {
-    _stone_want = std::min(std::max(_stone_want, _b._count(Vox::COBBLE) + std::max(n, 1)), STONE_WANT_MAX);
-    if (_b._tool_for(Vox::COBBLE) < 0) {
+    _stone_want = std::min(std::max(_stone_want, _b.crafter().count(Vox::COBBLE) + std::max(n, 1)), STONE_WANT_MAX);
+    if (_b.crafter().tool_for(Vox::COBBLE) < 0) {
         if (!_make_tool("stone")) {
-            _b._log_once("nostonetool", "ОТЧЁТ: нечем добывать камень (нужен острый камень)", 600.0);
+            _b.log_once("nostonetool", "ОТЧЁТ: нечем добывать камень (нужен острый камень)", 600.0);
             return false;
         }
-        if (_b._tool_for(Vox::COBBLE) < 0) return true;
+        if (_b.crafter().tool_for(Vox::COBBLE) < 0) return true;
     }
-    if (_b._tool_for(Vox::DIRT) < 0) {
-        const int serial = _b._serial;
-        if (_make_tool("dirt") && _b._tool_for(Vox::DIRT) < 0 && _b._serial != serial) return true;
+    if (_b.crafter().tool_for(Vox::DIRT) < 0) {
+        const int serial = _b.serial();
+        if (_make_tool("dirt") && _b.crafter().tool_for(Vox::DIRT) < 0 && _b.serial() != serial) return true;
     }
     if (!_quarry || _quarry->done) {
         if (!_quarry_new(_b.role() == "miner")) {
-            _b._log_once("noquarry", "ОТЧЁТ: негде копать карьер у дома", 600.0);
+            _b.log_once("noquarry", "ОТЧЁТ: негде копать карьер у дома", 600.0);
             return false;
         }
     }
-    _b._enter("quarry");
+    _b.enter("quarry");
     return true;
 }
 
 bool BotBuilder::_get_dirt(int n) {
-    if (_b._tool_for(Vox::DIRT) < 0) {
+    if (_b.crafter().tool_for(Vox::DIRT) < 0) {
         if (!_make_tool("dirt")) {
-            _b._log_once("nodirttool", "ОТЧЁТ: нечем копать землю (нужна лопата)", 600.0);
+            _b.log_once("nodirttool", "ОТЧЁТ: нечем копать землю (нужна лопата)", 600.0);
             return false;
         }
-        if (_b._tool_for(Vox::DIRT) < 0) return true;
+        if (_b.crafter().tool_for(Vox::DIRT) < 0) return true;
     }
     const auto cells = _surface_cells([](int b) { return b == Vox::GRASS || b == Vox::DIRT; }, DIRT_R,
                                       std::min(n, DIRT_AT_ONCE));
@@ -200,7 +200,7 @@ bool BotBuilder::_get_dirt(int n) {
 
 std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>& test, int r, int n) const {
     std::vector<GridCell> out;
-    const GridCell st = _b._stand_now();
+    const GridCell st = _b.stand_now();
     if (st == NO_CELL) return out;
     std::set<std::pair<int, int>> taken;
     if (_site != NO_CELL)
@@ -212,9 +212,9 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
         if (taken.contains({i, j}) || _protected({st.face, i, j, st.y})) return;
         for (int y = st.y + 3; y >= st.y - 3; --y) {
             const GridCell c{st.face, i, j, y};
-            const int id = _b._block(c);
+            const int id = _b.block_at(c);
             if (id == Vox::AIR || id == Vox::WATER) continue;
-            if (y >= lowest && test(id) && _b._block({c.face, i, j, y + 1}) == Vox::AIR && !_dig_bad.contains(c))
+            if (y >= lowest && test(id) && _b.block_at({c.face, i, j, y + 1}) == Vox::AIR && !_dig_bad.contains(c))
                 out.push_back(c);
             return;
         }

@@ -76,8 +76,8 @@ void Bot::_corpse_done(const glm::dvec3& p, bool ok) {
     std::erase_if(_death_list, [&p](const auto& e) { return glm::distance(e.first, p) <= OWN_NEAR; });
     if (!ok) _corpse_skip.emplace_back(p, _now + GIVE_UP);
     _corpse_pending = false;
-    _publish();
-    _next();
+    publish();
+    next();
 }
 
 bool Bot::_recover_step() {
@@ -88,10 +88,10 @@ bool Bot::_recover_step() {
         return false;
     }
     if (glm::distance(_p->position_d(), _corpse_pos) <= OWN_NEAR) {
-        _enter("recover");
+        enter("recover");
         return true;
     }
-    _goto(_corpse_pos, "recover", OWN_NEAR);
+    _walker.go_to(_corpse_pos, "recover", OWN_NEAR);
     return state == "goto";
 }
 
@@ -101,10 +101,10 @@ void Bot::_do_recover(double delta) {
     if (!c) {
         _body.mouse(false);
         if (_rec_hit) {
-            _log("обыскал тело, вещи у меня");
+            log("обыскал тело, вещи у меня");
             _corpse_done(_corpse_pos, true);
         } else if (t > NOT_THERE_AFTER) {
-            _log("ОТЧЁТ: тела у места гибели не нашёл - вещи пропали");
+            log("ОТЧЁТ: тела у места гибели не нашёл - вещи пропали");
             _corpse_done(_corpse_pos, true);
         }
         return;
@@ -112,7 +112,7 @@ void Bot::_do_recover(double delta) {
     const glm::dvec3 cp = c->position_d();
     if (t > RECOVER_MAX) {
         _looted_corpses.emplace_back(c);
-        _log("ОТЧЁТ: не смог обыскать тело");
+        log("ОТЧЁТ: не смог обыскать тело");
         _corpse_done(cp, false);
         return;
     }
@@ -123,17 +123,17 @@ void Bot::_do_recover(double delta) {
     // Digging a cell off the grave: the hero's own hands with the best tool.
     if (_rec_dig != BotPath::NO_CELL) {
         _rec_dig_t += delta;
-        const int blk = _block(_rec_dig);
+        const int blk = block_at(_rec_dig);
         if (!Vox::is_solid(BlockId(blk)) || _rec_dig_t > DIG_MAX_T) {
             _rec_dig = BotPath::NO_CELL;
             _body.mouse(false);
             return;
         }
-        const ItemId tool = _tool_for(blk);
-        if (tool >= 0) _hold(tool);
-        else _hold_hand();
+        const ItemId tool = _crafter.tool_for(blk);
+        if (tool >= 0) _crafter.hold(tool);
+        else _crafter.hold_hand();
         _body.key(engine::Key::W, false);
-        const glm::dvec3 to = _ctr(_rec_dig) - cam;
+        const glm::dvec3 to = cell_centre(_rec_dig) - cam;
         const bool aimed = _body.turn_aim(to, delta);
         _p->_update_target();
         const bool on = aimed && _p->_target && _p->_target->block == _rec_dig;
@@ -152,9 +152,9 @@ void Bot::_do_recover(double delta) {
         GridCell cell = Geom::block_at(cp + up * 0.35);
         const glm::dvec3 to = cp + up * 0.3 - cam;
         if (auto hit = _world->raycast(cam, glm::normalize(to), glm::length(to))) cell = hit->block;
-        if (_solid(cell)) {
+        if (solid_at(cell)) {
             ++_rec_digs;
-            _log("тело засыпано - откапываю");
+            log("тело засыпано - откапываю");
             _body.mouse(false);
             _rec_dig = cell;
             _rec_dig_t = 0.0;

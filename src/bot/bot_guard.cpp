@@ -54,7 +54,7 @@ bool Bot::_wreck_guarded(CrashedPod& pod) const {
 void Bot::_flee_guard_start() {
     const auto guard = _p ? _guard_near(_p->position_d(), GUARD_REACH) : std::nullopt;
     if (!guard) return;
-    _log("меня бьёт охрана челнока - убегаю");
+    log("меня бьёт охрана челнока - убегаю");
     // Whatever wreck brought the bot here stays guarded for the next half hour.
     for (engine::Node* n : _world->children()) {
         auto* pod = dynamic_cast<CrashedPod*>(n);

@@ -31,8 +31,8 @@ glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * 
 }  // namespace
 
 ItemId Bot::_gun() const {
-    if (_count(Items::RIFLE) > 0) return Items::RIFLE;
-    if (_count(Items::BLASTER) > 0) return Items::BLASTER;
+    if (_crafter.count(Items::RIFLE) > 0) return Items::RIFLE;
+    if (_crafter.count(Items::BLASTER) > 0) return Items::BLASTER;
     return -1;
 }
 
@@ -40,7 +40,7 @@ bool Bot::_gun_ready() const {
     const ItemId g = _gun();
     if (g < 0 || !_p) return false;
     const auto it = _p->weapon_ammo.find(g);
-    return (it != _p->weapon_ammo.end() && it->second > 0) || _count(Items::ENERGY_CELL) > 0;
+    return (it != _p->weapon_ammo.end() && it->second > 0) || _crafter.count(Items::ENERGY_CELL) > 0;
 }
 
 BotFoe Bot::_body_of(int peer) const {
@@ -68,9 +68,9 @@ void Bot::_gun_start(const BotFoe& body, int peer, const std::string& nick, cons
 }
 
 void Bot::_gun_end(const std::string& msg) {
-    if (!msg.empty()) _log(msg);
+    if (!msg.empty()) log(msg);
     if (_gun_shots > 0)
-        _log(engine::strf("перестрелка с %s: выстрелов %d, попал примерно %d", _gun_nick.c_str(), _gun_shots,
+        log(engine::strf("перестрелка с %s: выстрелов %d, попал примерно %d", _gun_nick.c_str(), _gun_shots,
                           _gun_hits));
     if (_gun_reason == "rev") _rev_peer = -1;
     _gun_reason.clear();
@@ -135,8 +135,8 @@ void Bot::_do_gun(double delta) {
     }
     const double hp = _p->health();
     if (!fleeing && (hp < GUN_FLEE_HP || !_gun_ready())) {
-        if (hp < GUN_FLEE_HP) _log(engine::strf("мало здоровья (%.0f) - убегаю от %s", hp, _gun_nick.c_str()));
-        else _log(engine::strf("заряд кончился - ухожу от %s", _gun_nick.c_str()));
+        if (hp < GUN_FLEE_HP) log(engine::strf("мало здоровья (%.0f) - убегаю от %s", hp, _gun_nick.c_str()));
+        else log(engine::strf("заряд кончился - ухожу от %s", _gun_nick.c_str()));
         if (_gun_reason == "pod") _pod_lost();
         _gun_sub = "flee";
         _gun_flee_t = 0.0;
@@ -158,7 +158,7 @@ void Bot::_do_gun(double delta) {
         _gun_cover_cd = 4.0;
         const glm::dvec3 c = _gun_find_cover(foe);
         if (glm::dot(c, c) > 0.0) {
-            _log_once("cover", engine::strf("ранен (%.0f) - за укрытие", hp), 20.0);
+            log_once("cover", engine::strf("ранен (%.0f) - за укрытие", hp), 20.0);
             _gun_cover = c;
             _gun_cover_t = 0.0;
             _gun_sub = "cover";
@@ -172,7 +172,7 @@ void Bot::_do_gun(double delta) {
 
 void Bot::_gun_fight(double delta, double d) {
     const ItemId gun = _gun();
-    if (gun < 0 || !_hold(gun)) {
+    if (gun < 0 || !_crafter.hold(gun)) {
         _gun_sub = "flee";
         return;
     }
@@ -324,11 +324,11 @@ void Bot::_gun_flee(double delta, double d) {
 }
 
 glm::dvec3 Bot::_gun_find_cover(const glm::dvec3& foe) {
-    const GridCell c = _stand_now();
+    const GridCell c = stand_now();
     if (c == BotPath::NO_CELL) return glm::dvec3(0.0);
     const glm::dvec3 eye = foe + glm::normalize(foe) * 1.5;
     const glm::dvec3 me = _p->position_d();
-    _mark_furniture();
+    _walker.mark_furniture();
     glm::dvec3 best(0.0);
     double best_score = 1.0e18;
     for (int di = -6; di <= 6; ++di)
@@ -336,8 +336,8 @@ glm::dvec3 Bot::_gun_find_cover(const glm::dvec3& foe) {
             if (std::abs(di) + std::abs(dj) < 2) continue;
             for (int dy : {0, 1, -1}) {
                 const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (!_free_stand(n)) continue;
-                const glm::dvec3 p = _ctr(n);
+                if (!_walker.free_stand(n)) continue;
+                const glm::dvec3 p = cell_centre(n);
                 if (glm::distance(p, foe) < 7.0 || glm::distance(p, me) > 9.0) break;
                 const glm::dvec3 up = glm::normalize(p);
                 if (_gun_wall(eye, p + up * 0.9) && _gun_wall(eye, p + up * 0.3)) {

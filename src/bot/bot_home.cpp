@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-BotBuilder::BotBuilder(Bot& bot) : _shelters(bot._shelters), _work(bot._work), _b(bot) {}
+BotBuilder::BotBuilder(Bot& bot) : _shelters(bot.shelters()), _work(bot.work()), _kit(bot), _drops(bot), _b(bot) {}
 
 // ---------------------------------------------------------------- the state table
 
@@ -41,7 +41,7 @@ bool BotBuilder::runs(const std::string& s) {
 }
 
 void BotBuilder::run(const std::string& s, double delta) {
-    if (s == "kit") _do_kit(delta);
+    if (s == "kit") _kit.step(delta);
     else if (s == "survey") _do_survey(delta);
     else if (s == "build") _do_build(delta);
     else if (s == "aim") _do_aim(delta);
@@ -50,7 +50,7 @@ void BotBuilder::run(const std::string& s, double delta) {
     else if (s == "seek_tree") _do_seek_tree(delta);
     else if (s == "chop") _do_chop(delta);
     else if (s == "clear") _do_clear(delta);
-    else if (s == "collect") _do_collect(delta);
+    else if (s == "collect") _drops.step(delta);
     else if (s == "dig") _do_dig(delta);
     else if (s == "quarry") _quarry_step();
     else if (s == "pillar") _do_pillar(delta);
@@ -68,7 +68,7 @@ void BotBuilder::on_enter(const std::string& s) {
         _sand_begin();
     } else if (s == "aim") {
         _jumps = 0;
-        if (_spot != NO_CELL && _b._stand_now() != _spot) _bad_spots.insert(_spot);
+        if (_spot != NO_CELL && _b.stand_now() != _spot) _bad_spots.insert(_spot);
     } else if (s == "use") {
         _jumps = 0;
     } else if (s == "dig") {
@@ -88,12 +88,12 @@ bool BotBuilder::ladder() {
 
 bool BotBuilder::kit_rung() {
     // A hero woken in a town bed finds the starting kit in the chest beside it.
-    if (_kit_done) return false;
-    if (_kit_bed() >= 0) {
-        _b._enter("kit");
+    if (_kit.done()) return false;
+    if (_kit.bed() >= 0) {
+        _b.enter("kit");
         return true;
     }
-    _kit_done = true;
+    _kit.skip();
     return false;
 }
 
@@ -103,7 +103,7 @@ void BotBuilder::back_to_house_rung() {
         _pending_until = 0.0;
         _smelt_fail = 0;
         _b.job = "home";
-        _b._log("возвращаюсь достраивать дом");
+        _b.log("возвращаюсь достраивать дом");
     }
 }
 
@@ -168,12 +168,12 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     _retried = false;
 }
 
-std::string BotBuilder::_home_key() const { return _b._server_key() + "/" + std::to_string(_b._planet()); }
+std::string BotBuilder::_home_key() const { return _b.server_key() + "/" + std::to_string(_b.planet_index()); }
 
 glm::dvec3 BotBuilder::_home_center() const {
     if (_site == NO_CELL) return _b.player() ? _b.player()->position_d() : glm::dvec3(0.0);
     const HouseBlueprint bp = BotPlans::blueprint(_b.role());
-    return Bot::_ctr({_site.face, _site.i + bp.w / 2, _site.j + bp.d / 2, _site.y});
+    return Bot::cell_centre({_site.face, _site.i + bp.w / 2, _site.j + bp.d / 2, _site.y});
 }
 
 // ---------------------------------------------------------------- the home file
@@ -200,7 +200,7 @@ bool BotBuilder::_load_home() {
     if (!rec) {
         if (why != "missing" && !_bad_file_said) {
             _bad_file_said = true;
-            _b._log(engine::strf("ОТЧЁТ: файл дома испорчен (поле «%s») - выберу новое место", why.c_str()));
+            _b.log(engine::strf("ОТЧЁТ: файл дома испорчен (поле «%s») - выберу новое место", why.c_str()));
         }
         return false;
     }
@@ -208,7 +208,7 @@ bool BotBuilder::_load_home() {
     if (rec->role != _b.role()) {
         if (!_bad_file_said) {
             _bad_file_said = true;
-            _b._log(engine::strf("дом в файле для профессии «%s», а я %s - выберу новое место", rec->role.c_str(),
+            _b.log(engine::strf("дом в файле для профессии «%s», а я %s - выберу новое место", rec->role.c_str(),
                                  std::string(BotPlans::title(_b.role())).c_str()));
         }
         return false;
@@ -216,7 +216,7 @@ bool BotBuilder::_load_home() {
     if (rec->kind != "big") {
         if (!_moved_said) {
             _moved_said = true;
-            _b._log("ОТЧЁТ: строю новый большой дом рядом со старым - старый остаётся стоять");
+            _b.log("ОТЧЁТ: строю новый большой дом рядом со старым - старый остаётся стоять");
         }
         return false;
     }
@@ -227,7 +227,7 @@ bool BotBuilder::_load_home() {
     if (rec->done) _b.job = "role";
     _quarry = rec->quarry;
     _shelters = rec->shelters;
-    _b._log("помню свой дом, иду к нему");
+    _b.log("помню свой дом, иду к нему");
     return true;
 }
 
@@ -245,21 +245,21 @@ int BotBuilder::_phase_of(const GridCell& c) const {
 
 int BotBuilder::_built() const {
     int n = 0;
-    for (const GridCell& c : _cells) n += _b._solid(c);
+    for (const GridCell& c : _cells) n += _b.solid_at(c);
     return n;
 }
 
 bool BotBuilder::_buried(const GridCell& c) const {
     if (_site == NO_CELL || c.y >= _site.y) return false;
     for (int y = c.y + 1; y <= _site.y; ++y)
-        if (_b._solid({c.face, c.i, c.j, y})) return true;
+        if (_b.solid_at({c.face, c.i, c.j, y})) return true;
     return false;
 }
 
 std::vector<GridCell> BotBuilder::_missing() const {
     std::vector<GridCell> out;
     for (const GridCell& c : _cells)
-        if (!_b._solid(c) && !_buried(c)) out.push_back(c);
+        if (!_b.solid_at(c) && !_buried(c)) out.push_back(c);
     return out;
 }
 
@@ -274,7 +274,7 @@ int BotBuilder::_phase_now() const {
     for (const GridCell& c : _cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (_b._solid(c) || _buried(c)) continue;
+        if (_b.solid_at(c) || _buried(c)) continue;
         best = std::min(best, _phase_of(c));
     }
     return best;
@@ -282,14 +282,14 @@ int BotBuilder::_phase_now() const {
 
 bool BotBuilder::_supported(const GridCell& c) const {
     for (const GridCell& n : BotHouse::neighbors(c))
-        if (_b._solid(n)) return true;
+        if (_b.solid_at(n)) return true;
     return false;
 }
 
 bool BotBuilder::_have_block(int block) const {
-    if (block == Vox::COBBLE) return _b._count(Vox::COBBLE) > 2;
-    if (block == Vox::PLANKS) return _b._count(Vox::PLANKS) > 0 || _b._count(Vox::LOG) > 0;
-    return _b._count(ItemId(block)) > 0;
+    if (block == Vox::COBBLE) return _b.crafter().count(Vox::COBBLE) > 2;
+    if (block == Vox::PLANKS) return _b.crafter().count(Vox::PLANKS) > 0 || _b.crafter().count(Vox::LOG) > 0;
+    return _b.crafter().count(ItemId(block)) > 0;
 }
 
 bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
@@ -316,11 +316,11 @@ void BotBuilder::_prepare_blocks() {
     Player* p = _b.player();
     if (!p) return;
     const std::map<int, int> need = _need_counts(_missing());
-    int shortfall = (need.contains(Vox::PLANKS) ? need.at(Vox::PLANKS) : 0) - _b._count(Vox::PLANKS);
+    int shortfall = (need.contains(Vox::PLANKS) ? need.at(Vox::PLANKS) : 0) - _b.crafter().count(Vox::PLANKS);
     const int reserve = need.contains(Vox::LOG) ? need.at(Vox::LOG) : 0;
-    const int recipe = _b._recipe(Vox::PLANKS, Vox::LOG);
-    while (shortfall > 0 && _b._count(Vox::LOG) > reserve && recipe >= 0) {
-        if (!p->try_craft(_b._recipe(Vox::PLANKS, Vox::LOG))) break;
+    const int recipe = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
+    while (shortfall > 0 && _b.crafter().count(Vox::LOG) > reserve && recipe >= 0) {
+        if (!p->try_craft(_b.crafter().recipe(Vox::PLANKS, Vox::LOG))) break;
         ++_b.stats["crafted"];
         shortfall -= 4;
     }
@@ -377,48 +377,48 @@ void BotBuilder::_house_step() {
     if (_site == NO_CELL && !_load_home()) {
         const bool in_town = !_b.options().offline && Net::in_spawn_guard(p->position_d());
         // Out of the town first: the goal picker leads away from it while the job is the house.
-        _b._enter(in_town ? "walk" : "survey");
+        _b.enter(in_town ? "walk" : "survey");
         return;
     }
     if (_work.empty() && _bp.site != _home.site) _use_plan(_home);
     const double far = glm::distance(p->position_d(), _home_center());
     if (far > FAR_HOME) {
         ++_far_tries;
-        if (_far_tries % 10 == 0) _b._log(engine::strf("ОТЧЁТ: никак не дойду до своего дома (%.0f м)", far));
-        _b._goto(_home_center(), "", 6.0);
+        if (_far_tries % 10 == 0) _b.log(engine::strf("ОТЧЁТ: никак не дойду до своего дома (%.0f м)", far));
+        _b.walker().go_to(_home_center(), "", 6.0);
         return;
     }
     _far_tries = 0;
     if (_build_step()) return;
     const std::vector<GridCell> missing = _missing();
     if (!missing.empty()) {
-        _b._log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
+        _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
                              int(_cells.size()), joined(_left_kinds(missing)).c_str()));
         _pending_until = _b.now() + PENDING_BACK;
         _no_sand = 0;
         _b.job = "role";
-        _b._enter("idle");
+        _b.enter("idle");
         return;
     }
     _pending_until = 0.0;
     std::string st;
     for (const auto& [k, v] : _b.stats) st += engine::strf("%s%s %d", st.empty() ? "" : ", ", k.c_str(), v);
-    _b._log("дом готов! " + st);
+    _b.log("дом готов! " + st);
     _b.job = "role";
     _save_home();
-    _b._publish();
-    _b._enter("idle");
+    _b.publish();
+    _b.enter("idle");
 }
 
 bool BotBuilder::_build_step() {
-    const int serial = _b._serial;
-    auto started = [this, serial] { return _b._serial != serial; };
+    const int serial = _b.serial();
+    auto started = [this, serial] { return _b.serial() != serial; };
     // 1. The yard table, unless a work table already stands near home.
     if (_bp.yard) {
         const PlanProp* table = _prop_by_tag("table");
         if (table && !_prop_at(table->cell, Vox::TABLE) && !_props_bad.contains("table") &&
-            _b._count(Vox::TABLE) > 0) {
-            engine::Node* near = _b._station_node("table");
+            _b.crafter().count(Vox::TABLE) > 0) {
+            engine::Node* near = _b.crafter().station_node("table");
             const bool near_home =
                 near && glm::distance(static_cast<PlacedProp*>(near)->position, _home_center()) <= 18.0;
             if (!near_home) {
@@ -430,7 +430,7 @@ bool BotBuilder::_build_step() {
     // 2. The earthworks: foreign blocks in the cut.
     std::vector<GridCell> cut;
     for (const GridCell& c : _bp.dig) {
-        const int id = _b._block(c);
+        const int id = _b.block_at(c);
         if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c)) continue;
         if (_blk.contains(c) && _blk.at(c) == id) continue;
         cut.push_back(c);
@@ -444,7 +444,7 @@ bool BotBuilder::_build_step() {
     if (!missing.empty()) {
         _prepare_blocks();
         if (_have_any_for(missing)) {
-            _b._enter("build");
+            _b.enter("build");
             return true;
         }
         if (_gather_for(missing)) return true;

@@ -1,11 +1,11 @@
-// The starting kit: a hero that wakes in a bed of the spawn town finds the
-// kit in the chest beside that bed. The bot opens that chest through the
-// hero's own chest window and takes the kit one item at a time: its own
-// set and no more, since two heroes may wake in one bed and share its chest.
+// The bot opens the chest beside its bed through the hero's own chest window
+// and takes the kit one item at a time: its own set and no more, since two
+// heroes may wake in one bed and share its chest.
+#include "bot/bot_kit.h"
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
-#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "net/net.h"
@@ -43,14 +43,14 @@ int next_kit_stack(const std::vector<ItemStack>& inside, const Player& p) {
 
 }  // namespace
 
-int BotBuilder::_kit_bed() const {
+int BotKit::bed() const {
     Player* p = _b.player();
     if (_b.options().offline || !_b.net() || !p) return -1;
     return p->life().sleep._kit_bed;
 }
 
-engine::Node* BotBuilder::_kit_chest() const {
-    const int bed = _kit_bed();
+engine::Node* BotKit::_chest() const {
+    const int bed = this->bed();
     World* w = _b.world();
     const std::vector<int64_t> ids = SpawnTown::chest_ids();
     if (bed < 0 || !w || bed >= int(ids.size())) return nullptr;
@@ -59,48 +59,48 @@ engine::Node* BotBuilder::_kit_chest() const {
     return nullptr;
 }
 
-void BotBuilder::_do_kit(double delta) {
+void BotKit::step(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    _kit_t += delta;
+    _t += delta;
     _open_t -= delta;
-    const int bed = _kit_bed();
-    if (_kit_t > KIT_LIMIT) {
-        _b._log("ОТЧЁТ: не смог забрать стартовый набор из сундука за 90 с");
-        _kit_finish(false);
+    const int bed = this->bed();
+    if (_t > KIT_LIMIT) {
+        _b.log("ОТЧЁТ: не смог забрать стартовый набор из сундука за 90 с");
+        _finish(false);
         return;
     }
-    auto* chest = static_cast<PlacedProp*>(_kit_chest());
+    auto* chest = static_cast<PlacedProp*>(_chest());
     if (!chest) {
-        if (_kit_t > CHEST_WAIT) {
-            _b._log(engine::strf("ОТЧЁТ: сундук у кровати %d не появился", bed + 1));
-            _kit_finish(false);
+        if (_t > CHEST_WAIT) {
+            _b.log(engine::strf("ОТЧЁТ: сундук у кровати %d не появился", bed + 1));
+            _finish(false);
         }
         return;
     }
     if (glm::distance(chest->position, p->position_d()) > CHEST_NEAR) {
         // Walking time does not count.
-        _kit_t -= delta;
-        _b._goto(chest->position, "kit", 2.0);
+        _t -= delta;
+        _b.walker().go_to(chest->position, "kit", 2.0);
         return;
     }
     const glm::dvec3 aim = chest->position + glm::normalize(chest->position) * 0.3 - p->camera_position();
     if (!_b.body().turn_aim(glm::normalize(aim), delta)) return;
     HUD* hud = p->hud;
     if (!hud) {
-        _kit_finish(false);
+        _finish(false);
         return;
     }
     const bool shown = hud->pod_open && hud->pod == chest;
     const bool empty = shown ? hud->_pod_inside_stacks().empty()
                              : (_b.net() && _b.net()->town_chest_state(bed) == 0);
     if (empty) {
-        if (_kit_took) {
-            _kit_finish(true);
-        } else if (_kit_t > EMPTY_WAIT) {
-            _b._log(engine::strf("ОТЧЁТ: стартовый набор так и не появился в сундуке у кровати %d", bed + 1));
-            _kit_finish(false);
+        if (_took) {
+            _finish(true);
+        } else if (_t > EMPTY_WAIT) {
+            _b.log(engine::strf("ОТЧЁТ: стартовый набор так и не появился в сундуке у кровати %d", bed + 1));
+            _finish(false);
         }
         return;
     }
@@ -118,21 +118,21 @@ void BotBuilder::_do_kit(double delta) {
     const int next = next_kit_stack(inside, *p);
     // The rest is another sleeper's set (or what somebody left there).
     if (next < 0) {
-        if (_kit_took) _kit_finish(true);
-        else if (_kit_t > EMPTY_WAIT) _kit_finish(false);
+        if (_took) _finish(true);
+        else if (_t > EMPTY_WAIT) _finish(false);
         return;
     }
     if (p->bag_room(inside[size_t(next)].item) <= 0) {
-        _b._log("ОТЧЁТ: сумка полна, не влезает стартовый набор");
-        _kit_finish(false);
+        _b.log("ОТЧЁТ: сумка полна, не влезает стартовый набор");
+        _finish(false);
         return;
     }
     hud->_pod_take_back(next);
-    _kit_took = true;
+    _took = true;
 }
 
-void BotBuilder::_kit_finish(bool ok) {
-    _kit_done = true;
+void BotKit::_finish(bool ok) {
+    _done = true;
     Player* p = _b.player();
     if (p && p->hud && p->hud->pod_open) p->hud->_pod_close();
     if (ok && p) {
@@ -140,7 +140,7 @@ void BotBuilder::_kit_finish(bool ok) {
         for (const auto& [item, n] : p->inv.inventory)
             if (n > 0)
                 bag += engine::strf("%s%s x%d", bag.empty() ? "" : ", ", std::string(Items::name_of(item)).c_str(), n);
-        _b._log("забрал стартовый набор: " + bag);
+        _b.log("забрал стартовый набор: " + bag);
     }
-    _b._next();
+    _b.next();
 }

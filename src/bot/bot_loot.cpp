@@ -26,18 +26,18 @@ bool Bot::_loot_step() {
     if (!_p) return false;
     const glm::dvec3 me = _p->position_d();
     const double r = role() == "raider" ? DROP_R_RAIDER : DROP_R;
-    if (auto* drop = dynamic_cast<Pickup*>(_builder->_nearest_drop(me, r, true))) {
-        _builder->_start_collect(drop->place, PICK_AROUND, true);
+    if (auto* drop = dynamic_cast<Pickup*>(_builder->nearest_drop(me, r, true))) {
+        _builder->start_collect(drop->place, PICK_AROUND, true);
         return true;
     }
     if (Corpse* grave = _bot_corpse_near(me, GRAVE_R)) {
         _corpse_pos = grave->position_d();
         if (glm::distance(me, _corpse_pos) <= GRAVE_NEAR) {
-            _enter("recover");
+            enter("recover");
             return true;
         }
         const int serial = _serial;
-        _goto(_corpse_pos, "recover", GRAVE_NEAR);
+        _walker.go_to(_corpse_pos, "recover", GRAVE_NEAR);
         return _serial != serial;
     }
     return _wreck_step();

@@ -78,7 +78,7 @@ BotPager::~BotPager() = default;
 
 int BotPager::pager_id() { return ItemIds::PAGER; }
 
-bool BotPager::has_pager() const { return supported() && _bot._count(pager_id()) > 0; }
+bool BotPager::has_pager() const { return supported() && _bot.crafter().count(pager_id()) > 0; }
 
 double BotPager::forum_t() const { return double(int_of(_state, "forum_t")); }
 
@@ -131,7 +131,7 @@ void BotPager::api(const std::string& what, const std::string& query, const Page
              if (a.status == 0) {
                  if (t - _said["site"] >= 600.0) {
                      _said["site"] = t;
-                     _bot._log("форум: нет связи с сайтом");
+                     _bot.log("форум: нет связи с сайтом");
                  }
                  return then(std::nullopt);
              }
@@ -142,7 +142,7 @@ void BotPager::api(const std::string& what, const std::string& query, const Page
                  if (msg.empty()) msg = engine::strf("ошибка %d", a.status);
                  if (t - _said["site:" + what] >= 600.0) {
                      _said["site:" + what] = t;
-                     _bot._log(PagerSite::masked(
+                     _bot.log(PagerSite::masked(
                          engine::strf("форум (%s): сайт ответил - %s", what.c_str(), head(msg, 200).c_str()), key));
                  }
              }
@@ -197,7 +197,7 @@ void BotPager::tell_no_pager(double t) {
         if (told != _no_pager_told.end() && t - told->second < NO_PAGER_GAP) continue;
         _no_pager_told[c.acc] = t;
         send_text(c.acc, NO_PAGER_TEXT);
-        _bot._log(engine::strf("пейджер: пейджера нет, сказал об этом %s", c.nick.c_str()));
+        _bot.log(engine::strf("пейджер: пейджера нет, сказал об этом %s", c.nick.c_str()));
         return;
     }
 }
@@ -223,7 +223,7 @@ void BotPager::handle_mail(int64_t acc) {
         if (c.acc == acc) nick = c.nick;
     const bool bot_peer = _bot.is_bot_name(nick);
     const std::string text = fresh.back().text;
-    _bot._log(engine::strf("пейджер: пишет %s - %s", nick.c_str(), head(text, 80).c_str()));
+    _bot.log(engine::strf("пейджер: пишет %s - %s", nick.c_str(), head(text, 80).c_str()));
     if (bot_peer) {
         plain_mail(acc, nick, true);
         return;
@@ -274,7 +274,7 @@ void BotPager::mail_request(int64_t acc, const std::string& nick, const std::str
                  std::string text = out ? text_of(*out, "text") : std::string();
                  if (text.empty()) text = fallback;
                  const std::string sent = send_text(acc, text);
-                 _bot._log(engine::strf("пейджер: просьба %s - %s; ответил: %s", nick.c_str(), d.what.c_str(),
+                 _bot.log(engine::strf("пейджер: просьба %s - %s; ответил: %s", nick.c_str(), d.what.c_str(),
                                         sent.c_str()));
                  _bot.requests().cmd_apply(peer, nick, c, d);
                  then(true);
@@ -303,7 +303,7 @@ void BotPager::plain_mail(int64_t acc, const std::string& nick, bool bot_peer) {
         _state["mail_t"][key] = int64_t(now());
         save();
         const std::string sent = send_text(acc, text);
-        _bot._log(engine::strf("пейджер: ответил %s - %s", nick.c_str(), sent.c_str()));
+        _bot.log(engine::strf("пейджер: ответил %s - %s", nick.c_str(), sent.c_str()));
         done();
     });
 }
@@ -312,20 +312,20 @@ void BotPager::plain_mail(int64_t acc, const std::string& nick, bool bot_peer) {
 
 bool BotPager::ask_step() {
     const double t = now();
-    if (_bot._wants.empty() || t - _ask_t < ASK_GAP) return false;
+    if (_bot.wants().empty() || t - _ask_t < ASK_GAP) return false;
     const auto contacts = _net.pager_contacts();
     if (contacts.empty()) return false;
     _ask_t = t;
     std::string need;
     bool raid = false;
-    for (const auto& [item, n] : _bot._wants) {
+    for (const auto& [item, n] : _bot.wants()) {
         need += (need.empty() ? "" : ", ") + engine::strf("%s %d", std::string(Items::name_of(item)).c_str(), n);
         raid = raid || item == ItemIds::CHIP || item == ItemIds::METAL_FRAGMENT;
     }
     const std::string role = raid ? "raider" : "miner";
     int64_t to = 0;
     std::string to_nick;
-    for (const Json& r : _bot.board().others(_bot.bot_name(), _bot._server_key(), _bot._planet())) {
+    for (const Json& r : _bot.board().others(_bot.bot_name(), _bot.server_key(), _bot.planet_index())) {
         if (text_of(r, "role") != role) continue;
         for (const HudNet::PagerContact& c : contacts)
             if (c.nick == text_of(r, "name")) {
@@ -346,7 +346,7 @@ bool BotPager::ask_step() {
                                 "пожалуйста.",
                                 need.c_str());
         const std::string sent = send_text(to, text);
-        _bot._log(engine::strf("пейджер: попросил %s - %s", to_nick.c_str(), head(sent, 80).c_str()));
+        _bot.log(engine::strf("пейджер: попросил %s - %s", to_nick.c_str(), head(sent, 80).c_str()));
         done();
     });
     return true;
@@ -386,7 +386,7 @@ void BotPager::after_visit(bool posted) {
     if (posted) {
         _state["forum_t"] = int64_t(now());
         save();
-        _bot._publish();
+        _bot.publish();
     }
     done();
 }
@@ -401,11 +401,11 @@ void BotPager::diary(std::vector<Json> sections, std::function<void(bool)> then)
     write(w, [this, sections, events, then](std::optional<Json> out) {
         std::string body = out ? text_of(*out, "text") : std::string();
         if (body.empty()) body = engine::strf("Записываю, что было: %s.", events.c_str());
-        const std::string server = _bot._server_key();
+        const std::string server = _bot.server_key();
         const int64_t topic = int_of(_state["diary"], server.c_str());
         const auto posted = [this, body, then](bool ok) {
             if (ok) {
-                _bot._log("форум: запись в дневнике - " + head(body, 100));
+                _bot.log("форум: запись в дневнике - " + head(body, 100));
                 _state["notes"] = Json::array();
                 save();
             }
@@ -436,7 +436,7 @@ void BotPager::reply_somewhere(std::vector<Json> sections, std::function<void(bo
     const std::string slug = section_for(sections, {"общ", "обсужд", "болт", "разговор", "колони", "план", "идеи"});
     api("topics", PagerSite::query("s", slug), {}, [this, then](std::optional<Json> a) {
         std::vector<Json> topics;
-        const int64_t own = int_of(_state["diary"], _bot._server_key().c_str());
+        const int64_t own = int_of(_state["diary"], _bot.server_key().c_str());
         for (const Json& t : a ? list_of(*a, "topics") : std::vector<Json>{}) {
             const int64_t id = int_of(t, "id");
             const auto locked = t.find("locked");
@@ -470,7 +470,7 @@ void BotPager::reply_somewhere(std::vector<Json> sections, std::function<void(bo
                         [this, id, count, title, body, then](std::optional<Json> a) {
                             if (a) {
                                 _state["replied"][std::to_string(id)] = int64_t(count + 1);
-                                _bot._log(engine::strf("форум: ответил в теме «%s» - %s", title.c_str(),
+                                _bot.log(engine::strf("форум: ответил в теме «%s» - %s", title.c_str(),
                                                        head(body, 100).c_str()));
                             }
                             then(a.has_value());
@@ -509,7 +509,7 @@ void BotPager::new_topic(std::vector<Json> sections, std::function<void(bool)> t
         api("new", "", {{"s", slug}, {"title", title}, {"body", body}}, [this, title, body, then](std::optional<Json> a) {
             if (a) {
                 _state["topic_t"] = int64_t(now());
-                _bot._log(engine::strf("форум: открыл тему «%s» - %s", title.c_str(), head(body, 100).c_str()));
+                _bot.log(engine::strf("форум: открыл тему «%s» - %s", title.c_str(), head(body, 100).c_str()));
             }
             then(a.has_value());
         });

@@ -33,7 +33,7 @@ glm::dvec3 flat(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm
 
 bool BotBuilder::_in_quarry() const {
     if (!_quarry) return false;
-    const GridCell st = _b._stand_now();
+    const GridCell st = _b.stand_now();
     if (st == NO_CELL || st.face != _quarry->start.face || st.y > _quarry->start.y - QUARRY_DEPTH) return false;
     for (int k = 0; k <= _quarry->step; ++k) {
         const GridCell c = _quarry_col(k);
@@ -44,46 +44,42 @@ bool BotBuilder::_in_quarry() const {
 
 void BotBuilder::no_path() {
     Player* p = _b.player();
-    if (!p || glm::distance(p->position_d(), _b._goal) <= std::max(_b._goto_r, 2.0) + 1.0) return;
-    if (_in_quarry() && _b._after != "resume") {
-        const Resume saved{_b._goal, _b._after, _b._goto_r};
+    if (!p || glm::distance(p->position_d(), _b.walker().goal()) <= std::max(_b.walker().goal_radius(), 2.0) + 1.0) return;
+    if (_in_quarry() && _b.walker().after() != "resume") {
+        const Resume saved{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
         _resume = saved;
-        _b._goal = Bot::_ctr(_quarry->start);
-        _b._after = "resume";
-        _b._goto_r = DETOUR_NEAR;
-        if (_b._plan(false, false)) return;
+        _b.walker().set_walk_target(Bot::cell_centre(_quarry->start), "resume", DETOUR_NEAR);
+        if (_b.plan_path(false, false)) return;
         // No way to the top of the stair either: the walk stays as it was asked.
         _resume.reset();
-        _b._goal = saved.goal;
-        _b._after = saved.after;
-        _b._goto_r = saved.r;
+        _b.walker().set_walk_target(saved.goal, saved.after, saved.r);
     }
     _escape_pit();
 }
 
 void BotBuilder::_do_resume() {
     if (!_resume) {
-        _b._next();
+        _b.next();
         return;
     }
     const Resume r = *_resume;
     _resume.reset();
-    _b._goto(r.goal, r.after, r.r);
+    _b.walker().go_to(r.goal, r.after, r.r);
 }
 
 void BotBuilder::_escape_pit() {
     if (++_escapes >= ESCAPES_MAX) {
-        if (_escapes == ESCAPES_MAX) _b._log("ОТЧЁТ: застрял - не могу выбраться к цели");
+        if (_escapes == ESCAPES_MAX) _b.log("ОТЧЁТ: застрял - не могу выбраться к цели");
         return;
     }
-    const GridCell st = _b._stand_now();
+    const GridCell st = _b.stand_now();
     if (st == NO_CELL) return;
     const GridCell head{st.face, st.i, st.j, st.y + 2};
-    const bool head_solid = _b._solid(head);
+    const bool head_solid = _b.solid_at(head);
     if (head_solid && _protected(head)) return;
     const bool refused_here = _digs_refused(st);
-    const glm::dvec3 up = glm::normalize(Bot::_ctr(st));
-    const glm::dvec3 to_goal = flat(_b._goal - Bot::_ctr(st), up);
+    const glm::dvec3 up = glm::normalize(Bot::cell_centre(st));
+    const glm::dvec3 to_goal = flat(_b.walker().goal() - Bot::cell_centre(st), up);
     static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     std::vector<GridCell> best;
     double best_score = 1e18;
@@ -92,12 +88,12 @@ void BotBuilder::_escape_pit() {
         // A step is cut on the bot's own face only.
         if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
         const GridCell front{st.face, i, j, st.y};
-        if (!_b._solid(front)) continue;
+        if (!_b.solid_at(front)) continue;
         std::vector<GridCell> cells;
         bool out = false;
         for (int dy = 1; dy <= 2 && !out; ++dy) {
             const GridCell c{st.face, i, j, st.y + dy};
-            if (!_b._solid(c)) continue;
+            if (!_b.solid_at(c)) continue;
             if (_protected(c) || _digs_refused(c)) out = true;
             cells.push_back(c);
         }
@@ -107,7 +103,7 @@ void BotBuilder::_escape_pit() {
             cells.push_back(head);
         }
         if (cells.empty()) continue;
-        const glm::dvec3 side = flat(Bot::_ctr(front) - Bot::_ctr(st), up);
+        const glm::dvec3 side = flat(Bot::cell_centre(front) - Bot::cell_centre(st), up);
         const double ls = glm::length(side), lg = glm::length(to_goal);
         const double cosine = ls > 1e-9 && lg > 1e-9 ? glm::dot(side, to_goal) / (ls * lg) : 0.0;
         const double score = double(cells.size()) - 0.5 * cosine;
@@ -124,25 +120,25 @@ void BotBuilder::_escape_pit() {
         }
         const GridCell high = _pit_high;
         if (high != NO_CELL) {
-            _b._log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)",
+            _b.log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)",
                                  std::abs(high.i - st.i) + std::abs(high.j - st.j)));
-            _resume = Resume{_b._goal, _b._after, _b._goto_r};
-            _b._goto(Bot::_ctr(high), "resume", DETOUR_NEAR);
+            _resume = Resume{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
+            _b.walker().go_to(Bot::cell_centre(high), "resume", DETOUR_NEAR);
             return;
         }
     }
     if (best.empty()) {
-        _b._log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
+        _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
     }
-    _b._log("в яме - прорубаю ступеньку");
+    _b.log("в яме - прорубаю ступеньку");
     // The goal, the follow-up and the radius stay: the walk is taken up again afterwards.
     _start_dig(std::move(best), "");
 }
 
 bool BotBuilder::_digs_refused(const GridCell& c) const {
     // The server's own rule for the landing square: no block is dug or set there.
-    return _b._online() && Net::in_spawn_guard(Bot::_ctr(c));
+    return _b.online() && Net::in_spawn_guard(Bot::cell_centre(c));
 }
 
 GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
@@ -162,9 +158,9 @@ GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
             if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) return NO_CELL;
             for (int dy = 1; dy >= -3; --dy) {
                 const GridCell n{c.face, i, j, c.y + dy};
-                if (!_b._free_stand(n)) continue;
+                if (!_b.walker().free_stand(n)) continue;
                 // A step up needs the head room above the cell left.
-                if (dy > 0 && _b._solid({c.face, c.i, c.j, c.y + 2})) break;
+                if (dy > 0 && _b.solid_at({c.face, c.i, c.j, c.y + 2})) break;
                 if (seen.insert(n).second) {
                     open.push_back(n);
                     if (n.y > best.y) best = n;

@@ -52,11 +52,11 @@ void BotBuilder::_do_build(double) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    if (_b._state_t < FIRST_PAUSE) return;
+    if (_b.state_time() < FIRST_PAUSE) return;
     const int phase = _phase_now();
     GridCell pick = NO_CELL;
     for (const GridCell& c : _cells) {
-        if (_b._solid(c)) continue;
+        if (_b.solid_at(c)) continue;
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
         if (!_have_block(_planned(c)) || _phase_of(c) > phase || !_supported(c)) continue;
@@ -66,7 +66,7 @@ void BotBuilder::_do_build(double) {
     if (pick == NO_CELL) {
         const std::vector<GridCell> missing = _missing();
         if (missing.empty()) {
-            _b._next();
+            _b.next();
             return;
         }
         std::vector<GridCell> failed;
@@ -82,18 +82,18 @@ void BotBuilder::_do_build(double) {
                 _retried = true;
                 return;
             }
-            _b._log(engine::strf("ОТЧЁТ: не смог поставить %d блоков: %s", int(failed.size()),
+            _b.log(engine::strf("ОТЧЁТ: не смог поставить %d блоков: %s", int(failed.size()),
                                  cells_text(failed, 6).c_str()));
             std::erase_if(_cells, [&failed](const GridCell& c) {
                 return std::find(failed.begin(), failed.end(), c) != failed.end();
             });
             _retried = false;
         }
-        _b._next();
+        _b.next();
         return;
     }
-    if (_planned(pick) == Vox::PLANKS && _b._count(Vox::PLANKS) <= 0) {
-        const int k = _b._recipe(Vox::PLANKS, Vox::LOG);
+    if (_planned(pick) == Vox::PLANKS && _b.crafter().count(Vox::PLANKS) <= 0) {
+        const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
         if (k >= 0 && p->try_craft(k)) ++_b.stats["crafted"];
     }
     if (pick != _last_cell) {
@@ -108,7 +108,7 @@ void BotBuilder::_do_build(double) {
     if (!overlaps && pick != _here_bad && BotHouse::aim_place(reader(), p->camera_position(), pick, reach())) {
         _spot = NO_CELL;
         _aim_jump = false;
-        _b._enter("aim");
+        _b.enter("aim");
         return;
     }
     _go_to_spot();
@@ -116,17 +116,17 @@ void BotBuilder::_do_build(double) {
 
 void BotBuilder::_go_to_spot() {
     Player* p = _b.player();
-    _b._mark_furniture();
+    _b.walker().mark_furniture();
     if (++_moves > SPOT_SEARCHES) {
         _moves = 0;
         if (_try_pillar(_cell)) return;
         _cell_fail("не нашёл, откуда поставить");
-        _b._enter("build");
+        _b.enter("build");
         return;
     }
     const GridCell t = _cell;
     const int floor = _site != NO_CELL ? _site.y : t.y;
-    const glm::dvec3 ct = Bot::_ctr(t);
+    const glm::dvec3 ct = Bot::cell_centre(t);
     struct Cand {
         GridCell c;
         double d;
@@ -137,11 +137,11 @@ void BotBuilder::_go_to_spot() {
             if (di == 0 && dj == 0) continue;
             for (int dy : SPOT_LAYERS) {
                 const GridCell s{t.face, t.i + di, t.j + dj, floor + dy};
-                if (_bad_spots.contains(s) || _blk.contains(s) || !_b._free_stand(s)) continue;
+                if (_bad_spots.contains(s) || _blk.contains(s) || !_b.walker().free_stand(s)) continue;
                 const GridCell below{s.face, s.i, s.j, s.y - 1};
                 if (_blk.contains(below) && _phase_of(below) > 1) continue;
                 const GridCell head{s.face, s.i, s.j, s.y + 1};
-                if (_blk.contains(head) && !_b._solid(head)) continue;
+                if (_blk.contains(head) && !_b.solid_at(head)) continue;
                 if (glm::distance(_eye_at(s), ct) > reach() + SPOT_SLACK) continue;
                 cands.push_back({s, glm::distance(BotHouse::floor_point(s), p->position_d())});
             }
@@ -164,14 +164,14 @@ void BotBuilder::_go_to_spot() {
     }
     if (_try_pillar(t)) return;
     _cell_fail("неоткуда дотянуться");
-    _b._enter("build");
+    _b.enter("build");
 }
 
 void BotBuilder::_walk_to_spot(const GridCell& s, bool jump) {
     _spot = s;
     _aim_jump = jump;
-    if (_b._stand_now() == s) _b._enter("aim");
-    else _b._goto(Bot::_ctr(s), "aim", 0.35);
+    if (_b.stand_now() == s) _b.enter("aim");
+    else _b.walker().go_to(Bot::cell_centre(s), "aim", 0.35);
 }
 
 void BotBuilder::_cell_fail(const std::string& reason) { _fail_cell(_cell, reason); }
@@ -179,7 +179,7 @@ void BotBuilder::_cell_fail(const std::string& reason) { _fail_cell(_cell, reaso
 void BotBuilder::_fail_cell(const GridCell& c, const std::string& reason) {
     const int n = ++_skip[c];
     ++_b.stats["fails"];
-    if (n == FAILS_SKIP) _b._log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
+    if (n == FAILS_SKIP) _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
 }
 
 // ---------------------------------------------------------------- aiming and placing
@@ -189,21 +189,21 @@ void BotBuilder::_do_aim(double delta) {
     if (!p) return;
     _b.body().key(engine::Key::W, false);
     _b.body().key(engine::Key::SHIFT, false);
-    if (_cell == NO_CELL || _b._solid(_cell)) {
-        _b._enter("build");
+    if (_cell == NO_CELL || _b.solid_at(_cell)) {
+        _b.enter("build");
         return;
     }
-    if (_b._state_t > AIM_LIMIT) {
+    if (_b.state_time() > AIM_LIMIT) {
         _cell_fail("долго не получалось навести прицел");
-        _b._enter("build");
+        _b.enter("build");
         return;
     }
     const int block = _planned(_cell);
-    if (!_b._hold(ItemId(block))) {
-        const int k = _b._recipe(Vox::PLANKS, Vox::LOG);
-        if (!(block == Vox::PLANKS && _b._count(Vox::LOG) > 0 && k >= 0 && p->try_craft(k) &&
-              _b._hold(ItemId(block)))) {
-            _b._next();
+    if (!_b.crafter().hold(ItemId(block))) {
+        const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
+        if (!(block == Vox::PLANKS && _b.crafter().count(Vox::LOG) > 0 && k >= 0 && p->try_craft(k) &&
+              _b.crafter().hold(ItemId(block)))) {
+            _b.next();
             return;
         }
     }
@@ -220,7 +220,7 @@ void BotBuilder::_do_aim(double delta) {
         if (!floor) return;
         if (_spot != NO_CELL) _bad_spots.insert(_spot);
         else _here_bad = _cell;
-        _b._enter("build");
+        _b.enter("build");
         return;
     }
     if (!floor) {
@@ -230,12 +230,12 @@ void BotBuilder::_do_aim(double delta) {
         }
         return;
     }
-    if (_b.body().turn_aim(Bot::_ctr(_cell) - p->camera_position(), delta) && !_b.body().jumping() &&
-        _b._state_t > 0.3) {
+    if (_b.body().turn_aim(Bot::cell_centre(_cell) - p->camera_position(), delta) && !_b.body().jumping() &&
+        _b.state_time() > 0.3) {
         if (++_jumps > JUMPS_MAX) {
             if (_try_pillar(_cell)) return;
             _cell_fail("не достал и в прыжке");
-            _b._enter("build");
+            _b.enter("build");
             return;
         }
         if (_b.body().jump()) ++_b.stats["jumps"];
@@ -248,61 +248,53 @@ bool BotBuilder::_try_place() {
     if (!p->_target || p->_target->prev != _cell) return false;
     if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
     p->_place_block();
-    std::erase_if(_pressed, [this](const Pressed& k) { return k.cell == _cell; });
-    _pressed.push_back({_cell, _b.now()});
-    _b._enter("wait_block");
+    _pressed.press(_cell, _b.now());
+    _b.enter("wait_block");
     return true;
 }
 
 void BotBuilder::watch_pressed() {
-    std::erase_if(_pressed, [this](const Pressed& k) {
-        if (_b._solid(k.cell)) return true;
-        if (_b.now() - k.at <= CONFIRM_WAIT) return false;
-        _fail_cell(k.cell, "сервер не подтвердил блок");
-        return true;
-    });
-}
-
-bool BotBuilder::_is_pressed(const GridCell& c) const {
-    return std::any_of(_pressed.begin(), _pressed.end(), [&c](const Pressed& k) { return k.cell == c; });
+    _pressed.settle(
+        _b.now(), CONFIRM_WAIT, [this](const GridCell& c) { return _b.solid_at(c); },
+        [this](const GridCell& c) { _fail_cell(c, "сервер не подтвердил блок"); });
 }
 
 void BotBuilder::_do_wait_block(double) {
-    if (_b._solid(_cell)) {
+    if (_b.solid_at(_cell)) {
         ++_b.stats["placed"];
         const int built = _built();
         if (built % 10 == 0 || built == int(_cells.size()))
-            _b._log(engine::strf("строю %s: %d из %d", _title().c_str(), built, int(_cells.size())));
-        _b._enter("build");
+            _b.log(engine::strf("строю %s: %d из %d", _title().c_str(), built, int(_cells.size())));
+        _b.enter("build");
         return;
     }
     // The watch over pressed blocks has counted it as failed.
-    if (!_is_pressed(_cell)) _b._enter("build");
+    if (!_pressed.contains(_cell)) _b.enter("build");
 }
 
 // ---------------------------------------------------------------- props
 
 void BotBuilder::_start_prop(const PlanProp* record) {
     if (!record) {
-        _b._next();
+        _b.next();
         return;
     }
-    if (_b._count(record->item) <= 0) {
-        const int serial = _b._serial;
-        const int res = _b._craft_item(record->item);
+    if (_b.crafter().count(record->item) <= 0) {
+        const int serial = _b.serial();
+        const int res = _b.crafter().craft_item(record->item);
         if (res == 1) return;
         if (res == 2) {
-            if (_lack_material() && _b._serial != serial) return;
+            if (_lack_material() && _b.serial() != serial) return;
             _props_bad.insert(record->tag);
-            _b._log(engine::strf("ОТЧЁТ: не из чего сделать «%s» (нет «%s»)",
+            _b.log(engine::strf("ОТЧЁТ: не из чего сделать «%s» (нет «%s»)",
                                  std::string(Items::name_of(record->item)).c_str(),
-                                 std::string(Items::name_of(_b._lack)).c_str()));
-            _b._next();
+                                 std::string(Items::name_of(_b.crafter().lack())).c_str()));
+            _b.next();
             return;
         }
         if (res == 3) {
             _props_bad.insert(record->tag);
-            _b._next();
+            _b.next();
             return;
         }
     }
@@ -317,6 +309,10 @@ void BotBuilder::_start_prop(const PlanProp* record) {
         const int di = record->stand.i - record->cell.i, dj = record->stand.j - record->cell.j;
         if ((di == 0) != (dj == 0)) job.line = std::pair{di == 0 ? 0 : (di > 0 ? 1 : -1), dj == 0 ? 0 : (dj > 0 ? 1 : -1)};
     }
+    start_use(job);
+}
+
+void BotBuilder::start_use(const UseJob& job) {
     _use = job;
     _use_tries = 0;
     _use_go();
@@ -325,27 +321,27 @@ void BotBuilder::_start_prop(const PlanProp* record) {
 bool BotBuilder::_lack_material() {
     if (_lack_depth >= 4) return false;
     ++_lack_depth;
-    const ItemId lack = _b._lack;
+    const ItemId lack = _b.crafter().lack();
     bool out = false;
     if (lack == Vox::STONE_BRICK) {
-        if (_b._count(Vox::COBBLE) >= 4) {
-            const int res = _b._craft_item(Vox::STONE_BRICK);
-            if (res == 0) _b._enter("idle");
+        if (_b.crafter().count(Vox::COBBLE) >= 4) {
+            const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
+            if (res == 0) _b.enter("idle");
             out = res == 0 || res == 1;
         } else {
             out = _get_stone(8);
         }
     } else if (lack == Vox::METAL_BLOCK) {
         // The fragments an explorer keeps back for its launch pad become its blocks here.
-        const int res = _b._craft_item(Vox::METAL_BLOCK);
-        if (res == 0) _b._enter("idle");
+        const int res = _b.crafter().craft_item(Vox::METAL_BLOCK);
+        if (res == 0) _b.enter("idle");
         out = res == 0 || res == 1;
     } else if (lack == Vox::LOG || lack == Vox::PLANKS || lack == ItemIds::STICK) {
         out = _get_wood();
     } else if (lack == Vox::COBBLE) {
         out = _get_stone(8);
     } else if (lack == Vox::GLASS) {
-        out = _get_glass(_b._count(Vox::GLASS) + 1);
+        out = _get_glass(_b.crafter().count(Vox::GLASS) + 1);
     } else if (lack == Vox::SAND) {
         out = _get_sand(4);
     } else if (lack == Vox::DIRT) {
@@ -354,14 +350,14 @@ bool BotBuilder::_lack_material() {
         out = _get_dirt(6);
     } else if (lack == ItemIds::IRON_INGOT || lack == ItemIds::COPPER_INGOT || lack == ItemIds::GOLD_INGOT ||
                lack == ItemIds::METAL_FRAGMENT) {
-        out = _b._get_metal(lack);
+        out = _b.fitout().get_metal(lack);
     } else if (lack == Vox::BRICK) {
-        out = _b._get_brick(std::max(_b._brick_wanted(), 4));
+        out = _b.fitout().get_brick(std::max(_b.fitout().brick_wanted(), 4));
     } else if (lack == ItemIds::SILICON_WAFER || lack == ItemIds::SILICON || lack == ItemIds::CHARCOAL) {
-        out = _b._station_make(lack);
+        out = _b.station_make(lack);
     } else if (lack == ItemIds::COPPER_WIRE) {
-        const int res = _b._craft_item(ItemIds::COPPER_WIRE);
-        if (res == 0) _b._enter("idle");
+        const int res = _b.crafter().craft_item(ItemIds::COPPER_WIRE);
+        if (res == 0) _b.enter("idle");
         out = res == 0 || res == 1 || (res == 2 && _lack_material());
     }
     --_lack_depth;
@@ -371,12 +367,12 @@ bool BotBuilder::_lack_material() {
 void BotBuilder::_use_go() {
     Player* p = _b.player();
     if (!_use || !p) return;
-    _b._mark_furniture();
+    _b.walker().mark_furniture();
     UseJob& job = *_use;
     if (job.stand != NO_CELL && BotHouse::stand(_b.path_finder(), job.stand)) {
         job.stand_used = job.stand;
-        if (_b._stand_now() == job.stand) _b._enter("use");
-        else _b._goto(Bot::_ctr(job.stand), "use", 0.35);
+        if (_b.stand_now() == job.stand) _b.enter("use");
+        else _b.walker().go_to(Bot::cell_centre(job.stand), "use", 0.35);
         return;
     }
     std::vector<std::pair<int, int>> offs;
@@ -392,7 +388,7 @@ void BotBuilder::_use_go() {
     for (const auto& [di, dj] : offs)
         for (int dy : {0, -1, 1, 2}) {
             const GridCell s{job.cell.face, job.cell.i + di, job.cell.j + dj, job.cell.y + dy};
-            if (!_b._free_stand(s)) continue;
+            if (!_b.walker().free_stand(s)) continue;
             if (!_use_aim(_eye_at(s))) continue;
             const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
             if (d < best_d) {
@@ -406,8 +402,8 @@ void BotBuilder::_use_go() {
         return;
     }
     job.stand_used = best;
-    if (_b._stand_now() == best) _b._enter("use");
-    else _b._goto(Bot::_ctr(best), "use", 0.35);
+    if (_b.stand_now() == best) _b.enter("use");
+    else _b.walker().go_to(Bot::cell_centre(best), "use", 0.35);
 }
 
 std::optional<glm::dvec3> BotBuilder::_use_aim(const glm::dvec3& eye) const {
@@ -423,7 +419,7 @@ std::optional<glm::dvec3> BotBuilder::_use_aim(const glm::dvec3& eye) const {
 
 std::optional<glm::dvec3> BotBuilder::_aim_prop_face(const glm::dvec3& eye, const GridCell& t,
                                                      const GridCell& n) const {
-    const glm::dvec3 ct = Bot::_ctr(t), cn = Bot::_ctr(n);
+    const glm::dvec3 ct = Bot::cell_centre(t), cn = Bot::cell_centre(n);
     if (glm::distance(eye, ct) > reach() + 0.6) return std::nullopt;
     const glm::dvec3 nrm = glm::normalize(ct - cn);
     if (glm::dot(eye - (ct + cn) * 0.5, nrm) < 0.05) return std::nullopt;
@@ -453,71 +449,71 @@ void BotBuilder::_do_use(double delta) {
     if (!p) return;
     _b.body().key(engine::Key::W, false);
     if (!_use) {
-        _b._next();
+        _b.next();
         return;
     }
     if (_use_done()) {
         _use_success();
         return;
     }
-    if (_b._state_t > USE_LIMIT) {
+    if (_b.state_time() > USE_LIMIT) {
         _use_fail("долго не получалось");
         return;
     }
     const auto aim = _use_aim(p->camera_position());
     if (!aim) {
-        if (_b._state_t > 1.5 && on_floor(p)) {
+        if (_b.state_time() > 1.5 && on_floor(p)) {
             _use->stand = NO_CELL;
             if (++_use_tries >= 3) _use_fail("отсюда не достать");
             else _use_go();
         }
         return;
     }
-    if (_b._count(_use->item) <= 0 && _use->pressed > -100.0) {
-        if (_b._state_t - _use->pressed < USE_LAST_WAIT) return;
+    if (_b.crafter().count(_use->item) <= 0 && _use->pressed > -100.0) {
+        if (_b.state_time() - _use->pressed < USE_LAST_WAIT) return;
         if (_prop_near_cell(_use->cell, _use->item)) _use_success();
         else _use_fail(engine::strf("нет «%s»", std::string(Items::name_of(_use->item)).c_str()));
         return;
     }
-    if (!_b._hold(_use->item)) {
+    if (!_b.crafter().hold(_use->item)) {
         _use_fail(engine::strf("нет «%s»", std::string(Items::name_of(_use->item)).c_str()));
         return;
     }
     if (!_b.body().turn_aim(*aim, delta)) return;
     _b.body().snap(*aim);
-    if (_b._state_t - _use->pressed < USE_PRESS_GAP) return;
+    if (_b.state_time() - _use->pressed < USE_PRESS_GAP) return;
     p->_update_target();
     if (!p->_target) return;
-    _use->pressed = _b._state_t;
+    _use->pressed = _b.state_time();
     p->_place_block();
 }
 
 bool BotBuilder::_use_done() const {
     if (!_use) return false;
     if (_use->kind == "prop") return _prop_at(_use->cell, _use->item) != nullptr;
-    if (_use->kind == "till") return _b._block(_use->cell) == Vox::FARMLAND;
-    if (_use->kind == "plant") return _b._plant_at({_use->cell.face, _use->cell.i, _use->cell.j, _use->cell.y + 1});
+    if (_use->kind == "till") return _b.block_at(_use->cell) == Vox::FARMLAND;
+    if (_use->kind == "plant") return _b.plant_at({_use->cell.face, _use->cell.i, _use->cell.j, _use->cell.y + 1});
     return false;
 }
 
 void BotBuilder::_use_success() {
     if (_use && _use->kind == "prop")
-        _b._log(engine::strf("поставил: %s", std::string(Items::name_of(_use->item)).c_str()));
-    else if (_use && _use->kind == "till") _b._log("вскопал грядку тяпкой");
-    else if (_use) _b._log("посадил картошку на грядку - созреет через 5 минут");
+        _b.log(engine::strf("поставил: %s", std::string(Items::name_of(_use->item)).c_str()));
+    else if (_use && _use->kind == "till") _b.log("вскопал грядку тяпкой");
+    else if (_use) _b.log("посадил картошку на грядку - созреет через 5 минут");
     _use.reset();
     _b.body().release_all();
-    _b._next();
+    _b.next();
 }
 
 void BotBuilder::_use_fail(const std::string& reason) {
     if (_use && _use->kind == "prop") {
         _props_bad.insert(_use->tag);
-        _b._log(engine::strf("ОТЧЁТ: не смог поставить «%s» (%s)", std::string(Items::name_of(_use->item)).c_str(),
+        _b.log(engine::strf("ОТЧЁТ: не смог поставить «%s» (%s)", std::string(Items::name_of(_use->item)).c_str(),
                              reason.c_str()));
     } else if (_use) {
         _plant_bad.insert(_use->cell);
     }
     _use.reset();
-    _b._next();
+    _b.next();
 }

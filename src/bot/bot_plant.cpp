@@ -35,23 +35,23 @@ bool soil(int b) { return b == Vox::GRASS || b == Vox::DIRT; }
 bool Bot::_sap_ground_ok(const GridCell& c) {
     // What a planting cell and a stump share: not given up, no house's, not
     // hot, and the claim and the town let the hero touch it.
-    if (_sap_bad.contains(c) || _builder->_home_has(c) || _builder->_protected(c)) return false;
-    const glm::dvec3 at = _ctr(c);
-    return !_in_hot(at) && (!_world || _world->may_touch(at));
+    if (_sap_bad.contains(c) || _builder->home_has(c) || _builder->is_protected(c)) return false;
+    const glm::dvec3 at = cell_centre(c);
+    return !in_hot(at) && (!_world || _world->may_touch(at));
 }
 
 GridCell Bot::_stump_spot() {
-    auto& stumps = _builder->_stumps;
+    auto& stumps = _builder->stumps();
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
     for (size_t k = 0; k < stumps.size();) {
         const GridCell c = stumps[k];
         const GridCell below{c.face, c.i, c.j, c.y - 1};
-        if (_block(c) != Vox::AIR || !soil(_block(below)) || !_sap_ground_ok(c)) {
+        if (block_at(c) != Vox::AIR || !soil(block_at(below)) || !_sap_ground_ok(c)) {
             stumps.erase(stumps.begin() + std::ptrdiff_t(k));
             continue;
         }
-        bool room = glm::distance(_ctr(c), me) <= STUMP_FAR;
-        for (int h = 1; h <= 3 && room; ++h) room = !_solid({c.face, c.i, c.j, c.y + h});
+        bool room = glm::distance(cell_centre(c), me) <= STUMP_FAR;
+        for (int h = 1; h <= 3 && room; ++h) room = !solid_at({c.face, c.i, c.j, c.y + h});
         if (room) return c;
         ++k;
     }
@@ -59,9 +59,9 @@ GridCell Bot::_stump_spot() {
 }
 
 GridCell Bot::_plant_spot() {
-    const HousePlan& plan = !_builder->_home.blocks.empty() ? _builder->_home : _builder->_bp;
+    const HousePlan& plan = !_builder->home().blocks.empty() ? _builder->home() : _builder->plan();
     const int w = plan.w > 0 ? plan.w : 11, d = plan.d > 0 ? plan.d : 9;
-    const GridCell& site = _builder->_site;
+    const GridCell& site = _builder->site();
     const TreesPart* trees = _world ? _world->part<TreesPart>() : nullptr;
     const double ci = site.i + w / 2.0, cj = site.j + d / 2.0;
     for (int n = 0; n < HOME_TRIES; ++n) {
@@ -70,17 +70,17 @@ GridCell Bot::_plant_spot() {
         const int i = int(std::lround(ci + std::cos(a) * r)), j = int(std::lround(cj + std::sin(a) * r));
         for (int y = site.y + 3; y >= site.y - 3; --y) {
             const GridCell c{site.face, i, j, y};
-            if (_block(c) != Vox::AIR) continue;
-            const int below = _block({site.face, i, j, y - 1});
+            if (block_at(c) != Vox::AIR) continue;
+            const int below = block_at({site.face, i, j, y - 1});
             if (!soil(below)) {
                 if (Vox::is_solid(BlockId(below))) break;
                 continue;
             }
             bool ok = _sap_ground_ok(c);
-            for (int h = 1; h <= FREE_ABOVE && ok; ++h) ok = _block({c.face, i, j, y + h}) == Vox::AIR;
+            for (int h = 1; h <= FREE_ABOVE && ok; ++h) ok = block_at({c.face, i, j, y + h}) == Vox::AIR;
             for (int di = -LOG_AROUND; di <= LOG_AROUND && ok; ++di)
                 for (int dj = -LOG_AROUND; dj <= LOG_AROUND && ok; ++dj)
-                    for (int h = 0; h <= 2 && ok; ++h) ok = !Vox::is_log(BlockId(_block({c.face, i + di, j + dj, y + h})));
+                    for (int h = 0; h <= 2 && ok; ++h) ok = !Vox::is_log(BlockId(block_at({c.face, i + di, j + dj, y + h})));
             if (ok && trees)
                 for (const TreesPart::SaplingRecord& s : trees->saplings())
                     if (!s.gone && s.cell.face == c.face && std::abs(s.cell.i - i) <= SAPLING_AROUND &&
@@ -94,12 +94,12 @@ GridCell Bot::_plant_spot() {
 }
 
 bool Bot::_plant_step() {
-    if (!_p || _count(ItemIds::SAPLING) <= 0 || _night()) return false;
+    if (!_p || _crafter.count(ItemIds::SAPLING) <= 0 || _night()) return false;
     GridCell target = _stump_spot();
-    if (target == BotPath::NO_CELL && _builder->has_site() && (!_in_colony() || !_builder->_home.blocks.empty()))
+    if (target == BotPath::NO_CELL && _builder->has_site() && (!in_colony() || !_builder->home().blocks.empty()))
         target = _plant_spot();
     if (target == BotPath::NO_CELL) return false;
-    const glm::dvec3 tc = _ctr(target);
+    const glm::dvec3 tc = cell_centre(target);
     const glm::dvec3 me = _p->position_d();
     GridCell best = BotPath::NO_CELL;
     double best_d = 1e18;
@@ -107,9 +107,9 @@ bool Bot::_plant_step() {
         for (int di = -3; di <= 3; ++di)
             for (int dj = -3; dj <= 3; ++dj) {
                 const GridCell s{target.face, target.i + di, target.j + dj, target.y + dy};
-                const double off = glm::distance(_ctr(s), tc);
-                if (off < STAND_MIN || off > STAND_MAX || !_free_stand(s) || _builder->_home_has(s)) continue;
-                const double dm = glm::distance(_ctr(s), me);
+                const double off = glm::distance(cell_centre(s), tc);
+                if (off < STAND_MIN || off > STAND_MAX || !_walker.free_stand(s) || _builder->home_has(s)) continue;
+                const double dm = glm::distance(cell_centre(s), me);
                 if (dm < best_d) best_d = dm, best = s;
             }
     if (best == BotPath::NO_CELL) {
@@ -117,7 +117,7 @@ bool Bot::_plant_step() {
         return false;
     }
     _sap_cell = target;
-    _goto(_ctr(best), "plant", 0.6);
+    _walker.go_to(cell_centre(best), "plant", 0.6);
     return true;
 }
 
@@ -125,23 +125,23 @@ void Bot::_plant_over(bool mark) {
     if (mark) _sap_bad.insert(_sap_cell);
     _sap_cell = BotPath::NO_CELL;
     _body.release_all();
-    _next();
+    next();
 }
 
 void Bot::_do_plant(double delta) {
-    if (_sap_cell == BotPath::NO_CELL) return _next();
-    const int have = _count(ItemIds::SAPLING);
+    if (_sap_cell == BotPath::NO_CELL) return next();
+    const int have = _crafter.count(ItemIds::SAPLING);
     if (_sap_had < 0) _sap_had = have;
     if (have < _sap_had) {
-        _log("посадил росток - вырастет дерево");
+        log("посадил росток - вырастет дерево");
         // A planted cell is done: a stump takes one sapling.
         return _plant_over(true);
     }
     if (have <= 0) return _plant_over(false);
-    if (_state_t > PLANT_LIMIT || _block(_sap_cell) != Vox::AIR) return _plant_over(true);
+    if (_state_t > PLANT_LIMIT || block_at(_sap_cell) != Vox::AIR) return _plant_over(true);
     _body.key(engine::Key::W, false);
-    if (!_hold(ItemIds::SAPLING)) return _plant_over(false);
-    const glm::dvec3 aim = _ctr(_sap_cell) - glm::normalize(_ctr(_sap_cell)) * PLANT_AIM_DOWN - _p->camera_position();
+    if (!_crafter.hold(ItemIds::SAPLING)) return _plant_over(false);
+    const glm::dvec3 aim = cell_centre(_sap_cell) - glm::normalize(cell_centre(_sap_cell)) * PLANT_AIM_DOWN - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
     _body.snap(aim);
     _p->_update_target();

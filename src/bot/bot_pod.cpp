@@ -72,7 +72,7 @@ void Bot::_pod_tick(double delta) {
         _pod_seen.insert(key);
         if (!shared) {
             _pod_out = PodReport{pod->target, unix_now, key};
-            _publish();
+            publish();
         }
         _pod_notice(pod->target, key);
     }
@@ -80,7 +80,7 @@ void Bot::_pod_tick(double delta) {
 }
 
 void Bot::_pod_reports(double unix_now) {
-    for (const engine::Json& r : _board->others(bot_name(), _server_key(), _planet())) {
+    for (const engine::Json& r : _board->others(bot_name(), server_key(), planet_index())) {
         if (!r.contains("pod") || !r["pod"].is_object()) continue;
         const engine::Json& pod = r["pod"];
         if (!pod.contains("k") || !pod["k"].is_string()) continue;
@@ -92,13 +92,13 @@ void Bot::_pod_reports(double unix_now) {
         if (!spot || !(unix_now - t <= REPORT_AGE) || glm::distance(*spot, _p->position_d()) > POD_SEE) continue;
         _pod_copy(*spot);
         const std::string who = r.contains("name") && r["name"].is_string() ? r["name"].get<std::string>() : "сосед";
-        _log(engine::strf("%s видит падающий челнок - вижу и я", who.c_str()));
+        log(engine::strf("%s видит падающий челнок - вижу и я", who.c_str()));
         _pod_notice(*spot, key);
     }
 }
 
 bool Bot::_shared_pods() const {
-    return _online() && !test_unshared_pods && NetCatalog::find(NetCatalog::NET, "z2_ask_crash") != nullptr;
+    return online() && !test_unshared_pods && NetCatalog::find(NetCatalog::NET, "z2_ask_crash") != nullptr;
 }
 
 void Bot::_pod_daily() {
@@ -124,7 +124,7 @@ void Bot::_pod_daily() {
     const std::string variant = _world->profile.fauna == "arida" ? "arida" : "";
     if (_shared_pods()) {
         // The server decides whether it falls, for everyone on the planet.
-        const int64_t planet = _planet();
+        const int64_t planet = planet_index();
         _links.net->ask_server("z2_ask_crash",
                                {engine::NetValue(planet), engine::NetValue(glm::vec3(spot)),
                                 engine::NetValue(_rng.randi_range(1, SEED_MAX)), engine::NetValue(variant)});
@@ -147,7 +147,7 @@ void Bot::_pod_copy(const glm::dvec3& spot) {
 void Bot::_pod_notice(const glm::dvec3& spot, const std::string& key) {
     const double d = _p ? glm::distance(_p->position_d(), spot) : 0.0;
     if (!_gun_ready()) {
-        _log_once("pod_unarmed", engine::strf("вижу падающий челнок в %.0f м - без бластера за него не бьюсь", d),
+        log_once("pod_unarmed", engine::strf("вижу падающий челнок в %.0f м - без бластера за него не бьюсь", d),
                   300.0);
         return;
     }
@@ -156,7 +156,7 @@ void Bot::_pod_notice(const glm::dvec3& spot, const std::string& key) {
     _pod_pos = spot;
     _pod_t = _now;
     _pod_key = key;
-    _log(engine::strf("вижу падающий челнок в %.0f м - иду биться за него", d));
+    log(engine::strf("вижу падающий челнок в %.0f м - иду биться за него", d));
 }
 
 engine::Node* Bot::_wreck_at(const glm::dvec3& at, double r) const {
@@ -171,7 +171,7 @@ engine::Node* Bot::_wreck_at(const glm::dvec3& at, double r) const {
 void Bot::_pod_lost() {
     if (!_pod_target) return;
     if (engine::Node* w = _wreck_at(_pod_pos, WRECK_NEAR)) _wreck_skip.emplace_back(w, _now + 1800.0);
-    _log("ОТЧЁТ: отступаю от челнока - не отбил");
+    log("ОТЧЁТ: отступаю от челнока - не отбил");
     _pod_target = false;
 }
 
@@ -191,7 +191,7 @@ bool Bot::_pod_step() {
             return false;
         }
         // Taking the wreck apart is the state "wreck" of the wreck handler.
-        _goto(static_cast<CrashedPod*>(w)->object_position(), "wreck", 3.0);
+        _walker.go_to(static_cast<CrashedPod*>(w)->object_position(), "wreck", 3.0);
         return true;
     }
     if (age > REPLACE_AFTER) {
@@ -199,10 +199,10 @@ bool Bot::_pod_step() {
         return false;
     }
     if (glm::distance(_p->position_d(), _pod_pos) > 8.0) {
-        _goto(_pod_pos, "", 6.0);
+        _walker.go_to(_pod_pos, "", 6.0);
         return true;
     }
-    _enter("rest");
+    enter("rest");
     return true;
 }
 
@@ -231,7 +231,7 @@ bool Bot::_pod_scan(double delta) {
     }
     if (best < 0) return false;
     const std::string nick = net->peers.at(best).nick.empty() ? "игрок" : net->peers.at(best).nick;
-    _log(engine::strf("у челнока чужой - %s (%.0f м), стреляю", nick.c_str(), best_d));
+    log(engine::strf("у челнока чужой - %s (%.0f м), стреляю", nick.c_str(), best_d));
     _gun_start(_body_of(best), best, nick, "pod");
     return true;
 }

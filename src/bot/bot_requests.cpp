@@ -112,10 +112,10 @@ int BotRequests::food_points() const {
 int BotRequests::food_keep() const { return _bot.role() == "farmer" ? 6 : 10; }
 
 int BotRequests::spare(ItemId item) {
-    const int have = _bot._count(item);
+    const int have = _bot.crafter().count(item);
     if (have <= 0 || is_keep_all(item)) return 0;
     // What the guns, the house's fit-out or (for an explorer) the rocket will use is not to spare.
-    if (_bot._gun_needs(item) || _bot._fitout_needs(item) ||
+    if (_bot.gun_needs(item) || _bot.fitout().fitout_needs(item) ||
         (_bot.role() == "explorer" && RocketRules::rocket_item(item)))
         return 0;
     int keep = 0;
@@ -193,8 +193,8 @@ CmdFacts BotRequests::facts(int peer, const BotCommand& c) {
     f.health = p ? p->health() : 0.0;
     f.hunger = p ? p->hunger() : 0.0;
     f.food_points = food_points();
-    f.gunfight = _bot._mode == "gun";
-    f.night = _bot._is_night();
+    f.gunfight = _bot.mode() == "gun";
+    f.night = _bot.is_night();
     f.defend_only = _bot.options().defend_only;
     // A house site is enough: the way home is known before a block is laid.
     f.has_house = _bot.builder().has_site();
@@ -207,13 +207,13 @@ CmdFacts BotRequests::facts(int peer, const BotCommand& c) {
                 best = int(Items::food_value(item));
                 f.food_item = item;
             }
-    f.pieces = [this](ItemId item) { return _bot._count(item); };
+    f.pieces = [this](ItemId item) { return _bot.crafter().count(item); };
     f.spare = [this](ItemId item) { return spare(item); };
     f.name = item_name;
     // The price: the first wish, else potatoes for a hungry bot, else fragments.
-    if (!_bot._wants.empty()) {
-        f.price_item = _bot._wants.begin()->first;
-        f.price_count = std::max(_bot._wants.begin()->second, 1);
+    if (!_bot.wants().empty()) {
+        f.price_item = _bot.wants().begin()->first;
+        f.price_count = std::max(_bot.wants().begin()->second, 1);
     } else if (f.food_points < food_keep() + 6) {
         f.price_item = ItemIds::POTATO;
         f.price_count = 3;
@@ -239,19 +239,19 @@ void BotRequests::cmd_apply(int peer, const std::string& nick, const BotCommand&
         deal.d = d;
         deal.item = d.price_item;
         deal.count = d.price_count;
-        deal.base = _bot._count(d.price_item);
+        deal.base = _bot.crafter().count(d.price_item);
         deal.until = _bot.now() + DEAL_TIME;
         _deal = deal;
-        _bot._log(engine::strf("%s просит: %s - прошу плату %s", who, d.what.c_str(), d.price.c_str()));
+        _bot.log(engine::strf("%s просит: %s - прошу плату %s", who, d.what.c_str(), d.price.c_str()));
         return;
     }
     if (d.d == "no" || d.d == "later") {
-        _bot._log(engine::strf("%s просит: %s - %s (%s)", who, d.what.c_str(), d.d == "no" ? "отказ" : "позже",
+        _bot.log(engine::strf("%s просит: %s - %s (%s)", who, d.what.c_str(), d.d == "no" ? "отказ" : "позже",
                                d.why.c_str()));
         return;
     }
     if (d.d != "yes") return;
-    _bot._log(engine::strf("%s просит: %s - делаю", who, d.what.c_str()));
+    _bot.log(engine::strf("%s просит: %s - делаю", who, d.what.c_str()));
     if (c.kind == "free") {
         if (!_cmd || _cmd->nick == nick) {
             _cmd.reset();
@@ -268,13 +268,13 @@ void BotRequests::cmd_apply(int peer, const std::string& nick, const BotCommand&
     r.until = r.t0 + (c.kind == "flee" ? FLEE_TIME : CMD_TIME);
     r.item = CmdRules::item_of(c, facts(peer, c).food_item);
     r.count = d.n > 0 ? d.n : std::clamp(c.count, 0, BotCommand::MAX_COUNT);
-    r.base = r.item >= 0 ? _bot._count(r.item) : 0;
+    r.base = r.item >= 0 ? _bot.crafter().count(r.item) : 0;
     _cmd = r;
     if (voice) voice->end_hold();
     _lost_t = 0.0;
-    if (_bot._mode.empty()) {
+    if (_bot.mode().empty()) {
         _bot.body().release_all();
-        _bot._next();
+        _bot.next();
     }
 }
 
@@ -295,17 +295,17 @@ void BotRequests::clear() {
 
 void BotRequests::end(const std::string& text) {
     _cmd.reset();
-    if (!text.empty()) _bot._log(text);
+    if (!text.empty()) _bot.log(text);
 }
 
 // ---------------------------------------------------------------- the rung
 
 bool BotRequests::walk_to(const glm::dvec3& pos, double near, const std::string& after) {
-    _bot._goto(pos, after, near);
+    _bot.walker().go_to(pos, after, near);
     return true;
 }
 
-void BotRequests::rest() { _bot._enter("rest"); }
+void BotRequests::rest() { _bot.enter("rest"); }
 
 DropItem* BotRequests::nearest_drop(const glm::dvec3& at, double r) const {
     World* w = _bot.world();
@@ -339,7 +339,7 @@ bool BotRequests::home_step(const Request& r, bool asker_here) {
         return false;
     }
     Player* p = _bot.player();
-    const glm::dvec3 home = _bot.builder()._home_center();
+    const glm::dvec3 home = _bot.builder().home_center();
     if (p && glm::distance(home, p->position_d()) > HOME_NEAR && _bot.now() - r.t0 < HOME_WALK)
         return walk_to(home, HOME_NEAR - 1.0);
     const bool show = r.kind == "show_home";
@@ -380,7 +380,7 @@ bool BotRequests::step() {
     const double to_asker = asker ? glm::distance(asker->pos, me) : 1e18;
     if (r.kind == "follow" || r.kind == "protect") {
         if (to_asker > 6.0) return walk_to(asker->pos, 3.5, "follow");
-        _bot._enter("follow");
+        _bot.enter("follow");
         return true;
     }
     if (r.kind == "come") {
@@ -412,10 +412,10 @@ bool BotRequests::step() {
     if (r.kind == "store") {
         end("");
         // The house's chest, else a chest of the bot's own nearby (bot_role_links.cpp).
-        const std::optional<glm::dvec3> at = _bot._own_chest();
-        const PlacedProp* chest = at ? _bot._chest_near(*at) : nullptr;
+        const std::optional<glm::dvec3> at = _bot.own_chest();
+        const PlacedProp* chest = at ? _bot.chest_near(*at) : nullptr;
         if (!chest) return false;
-        _bot._start_chest_job(chest->position, "store");
+        _bot.start_chest_job(chest->position, "store");
         return true;
     }
     if (r.kind == "take") {
@@ -440,11 +440,11 @@ bool BotRequests::step() {
 bool BotRequests::deal_step() {
     if (!_deal) return false;
     Deal& d = *_deal;
-    if (_bot._count(d.item) >= d.base + d.count) {
+    if (_bot.crafter().count(d.item) >= d.base + d.count) {
         const Deal paid = d;
         _deal.reset();
         rel_add(paid.nick, 1.0, "paid");
-        _bot._log(engine::strf("%s заплатил - берусь: %s", paid.nick.c_str(), paid.d.what.c_str()));
+        _bot.log(engine::strf("%s заплатил - берусь: %s", paid.nick.c_str(), paid.d.what.c_str()));
         CmdDecision yes = paid.d;
         yes.d = "yes";
         if (voice) voice->say_cmd(paid.peer, paid.nick, paid.c.kind, "заплатил, и ты берёшься: " + paid.d.what);
@@ -453,7 +453,7 @@ bool BotRequests::deal_step() {
     }
     const auto asker = peer_entry(d.peer);
     if (_bot.now() > d.until || !asker) {
-        _bot._log(engine::strf("%s так и не заплатил - иду по делам", d.nick.c_str()));
+        _bot.log(engine::strf("%s так и не заплатил - иду по делам", d.nick.c_str()));
         _deal.reset();
         return false;
     }
@@ -479,7 +479,7 @@ bool BotRequests::work(const std::string& kind) {
         r.count = 8;
     }
     const std::string name = r.item >= 0 ? item_name(r.item) : std::string("это");
-    const int have = r.item >= 0 ? _bot._count(r.item) : 0;
+    const int have = r.item >= 0 ? _bot.crafter().count(r.item) : 0;
     const bool enough =
         r.item >= 0 && have >= r.count && (kind == "bring" || have >= r.base + r.count || spare(r.item) >= r.count);
     if (enough || _bot.now() - r.t0 > WORK_TIME) {
@@ -499,22 +499,22 @@ bool BotRequests::deliver(ItemId item, int n) {
     Player* p = _bot.player();
     const Request r = *_cmd;
     const auto asker = peer_entry(r.peer);
-    if (!p || !asker || item < 0 || _bot._count(item) <= 0) {
+    if (!p || !asker || item < 0 || _bot.crafter().count(item) <= 0) {
         end("отдать не вышло");
         return false;
     }
     if (glm::distance(asker->pos, p->position_d()) > 3.0) return walk_to(asker->pos, 2.2);
     const glm::dvec3 dir = flat(asker->pos - p->position_d(), _bot.body().up());
     if (glm::length(dir) > 0.1) _bot.body().snap(glm::normalize(dir));
-    n = std::min(n, _bot._count(item));
-    const int before = _bot._count(item);
+    n = std::min(n, _bot.crafter().count(item));
+    const int before = _bot.crafter().count(item);
     give_to(item, n);
-    const int given = before - _bot._count(item);
+    const int given = before - _bot.crafter().count(item);
     if (given <= 0) {
         end("отдать не вышло");
         return false;
     }
-    _bot._log(engine::strf("отдал %s: %s x%d", r.nick.c_str(), item_name(item).c_str(), given));
+    _bot.log(engine::strf("отдал %s: %s x%d", r.nick.c_str(), item_name(item).c_str(), given));
     if (voice) voice->say_cmd(r.peer, r.nick, r.kind, engine::strf("отдаёшь ему %s, %d шт.", item_name(item).c_str(), given));
     end("");
     rest();
@@ -524,7 +524,7 @@ bool BotRequests::deliver(ItemId item, int n) {
 void BotRequests::give_to(ItemId item, int n) {
     Player* p = _bot.player();
     World* w = _bot.world();
-    if (!p || !w || n <= 0 || _bot._count(item) <= 0) return;
+    if (!p || !w || n <= 0 || _bot.crafter().count(item) <= 0) return;
     ItemId kind = item;
     if (item == Vox::LOG || item == Vox::PLANKS || is_wood(item)) {
         const bool logs = std::find(Vox::ALL_LOGS.begin(), Vox::ALL_LOGS.end(), item) != Vox::ALL_LOGS.end();
@@ -555,7 +555,7 @@ void BotRequests::give_to(ItemId item, int n) {
         if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end()) {
             _own_drops.emplace_back(c);
             // Given away: the loot rung leaves it lying.
-            _bot.builder()._ignored_drops.insert(c);
+            _bot.builder().ignore_drop(c);
         }
     std::erase_if(_own_drops, [](const engine::NodeRef& r) { return !r.get(); });
 }
@@ -566,14 +566,14 @@ void BotRequests::do_follow(double delta) {
     Player* p = _bot.player();
     const auto asker = _cmd ? peer_entry(_cmd->peer) : std::nullopt;
     if (!p || !_cmd || (_cmd->kind != "follow" && _cmd->kind != "protect") || !asker) {
-        _bot._next();
+        _bot.next();
         return;
     }
     _bot.body().key(engine::Key::W, false);
     const glm::dvec3 dir = flat(asker->pos - p->position_d(), _bot.body().up());
     if (glm::length(dir) > 1e-6) _bot.body().turn_to(glm::normalize(dir), delta, 4.0);
     _bot.body().pitch_to(0.0, delta);
-    if (glm::distance(asker->pos, p->position_d()) > 6.0 || _bot._state_t > 20.0) _bot._next();
+    if (glm::distance(asker->pos, p->position_d()) > 6.0 || _bot.state_time() > 20.0) _bot.next();
 }
 
 bool BotRequests::face_hold(double delta) {
@@ -583,7 +583,7 @@ bool BotRequests::face_hold(double delta) {
     if (peer < 0 || (_cmd && _cmd->peer == peer)) return false;
     const auto e = peer_entry(peer);
     if (!e || glm::distance(e->pos, p->position_d()) > 14.0) return false;
-    if (_bot.state != "rest" && _bot.state != "idle") _bot._enter("rest");
+    if (_bot.state != "rest" && _bot.state != "idle") _bot.enter("rest");
     _bot.body().key(engine::Key::W, false);
     const glm::dvec3 dir = flat(e->pos - p->position_d(), _bot.body().up());
     if (glm::length(dir) > 1e-6) _bot.body().turn_to(glm::normalize(dir), delta, 4.0);

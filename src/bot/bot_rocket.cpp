@@ -45,15 +45,15 @@ int count_of(const Inventory& inv, ItemId item) {
 
 }  // namespace
 
-bool Bot::_rocket_busy() const { return role() == "explorer" && !_rocket_ready && !_in_colony(); }
+bool Bot::rocket_busy() const { return role() == "explorer" && !_rocket_ready && !in_colony(); }
 
-PlacedProp* Bot::_pad_node() const {
+PlacedProp* Bot::pad_node() const {
     if (!_world || !_p) return nullptr;
     // The pad at the house plan's pad cell; else the nearest pad this
     // account built or nobody's (online the server records the builder, and
     // builds the ship for whoever asks at a pad they may use), so a pad that
     // already stands near the house is used rather than a second one made.
-    const int64_t acc = _online() ? _links.net->account : 0;
+    const int64_t acc = online() ? _links.net->account : 0;
     PlacedProp* best = nullptr;
     double best_d = OWN_PAD_RANGE;
     for (engine::Node* n : _world->children()) {
@@ -71,7 +71,7 @@ PlacedProp* Bot::_pad_node() const {
 }
 
 std::optional<glm::dvec3> Bot::_pad_pos() const {
-    if (const PlacedProp* p = _pad_node()) return p->position;
+    if (const PlacedProp* p = pad_node()) return p->position;
     return pad_at;
 }
 
@@ -84,35 +84,35 @@ bool Bot::_ship_on(const PlacedProp& pad) const {
 }
 
 bool Bot::_rocket_step() {
-    if (!_rocket_busy()) return false;
-    PlacedProp* pad = _pad_node();
+    if (!rocket_busy()) return false;
+    PlacedProp* pad = pad_node();
     Ship* own = _my_ship();
     if ((pad && _ship_on(*pad)) || (own && own->phase == Ship::PHASE_IDLE && own->landed)) {
         _rocket_ready = true;
-        _log("ОТЧЁТ: ракета собрана и стоит на старте!");
-        _publish();
+        log("ОТЧЁТ: ракета собрана и стоит на старте!");
+        publish();
         return false;
     }
     // Online the pad's contents reach this client only when it is opened: a
     // pad never seen full is used once to learn them (opening it asks).
-    const bool unseen = _online() && pad && pad->bio.empty() && _now >= _rocket_next;
+    const bool unseen = online() && pad && pad->bio.empty() && _now >= _rocket_next;
     if (pad && (unseen || ShipStages::pad_stage(pad->bio) >= ShipStages::STAGE_COUNT)) {
         _pad_job = "finish";
-        _approach(pad->position, "pad");
+        _walker.approach(pad->position, "pad");
         return true;
     }
     // What the crew brought to the chest goes into the bag for the parts.
     if (_now >= _rocket_next && _own_chest_has_rocket()) {
-        _start_chest_job(*_home_chest(), "take_rocket");
+        start_chest_job(*_fitout.home_chest(), "take_rocket");
         return true;
     }
     const std::optional<GridCell> cell = _pad_cell();
     if (!cell) return false;
     // Ore and spare fragments become ingots first, at most every 20 s.
     if (const auto furnace = _furnace_pos(); furnace && _now >= _pad_t) {
-        const bool ore = _count(Vox::IRON_ORE) + _count(Vox::COPPER_ORE) + _count(Vox::GOLD_ORE) > 0;
-        const bool frags = _count(ItemIds::METAL_FRAGMENT) >= OreRules::FRAGMENTS_PER_INGOT + _frag_keep(pad) &&
-                           _rocket_iron_short(pad) > 0;
+        const bool ore = _crafter.count(Vox::IRON_ORE) + _crafter.count(Vox::COPPER_ORE) + _crafter.count(Vox::GOLD_ORE) > 0;
+        const bool frags = _crafter.count(ItemIds::METAL_FRAGMENT) >= OreRules::FRAGMENTS_PER_INGOT + frag_keep(pad) &&
+                           rocket_iron_short(pad) > 0;
         if (_furnace_output() || ore || frags) {
             _pad_t = _now + 20.0;
             _smelt_at(*furnace);
@@ -123,12 +123,12 @@ bool Bot::_rocket_step() {
     const Inventory missing = RocketRules::pad_short(pad->bio);
     if (_pad_parts(missing)) return true;
     for (const auto& [item, n] : missing)
-        if (_count(item) > 0) {
+        if (_crafter.count(item) > 0) {
             _pad_job = "load";
-            _approach(pad->position, "pad");
+            _walker.approach(pad->position, "pad");
             return true;
         }
-    if (const int glass = count_of(missing, Vox::GLASS); glass > 0 && _builder->_get_glass(glass)) return true;
+    if (const int glass = count_of(missing, Vox::GLASS); glass > 0 && _builder->get_glass(glass)) return true;
     return _rocket_gather(pad);
 }
 
@@ -140,17 +140,17 @@ RocketRules::Raw Bot::_rocket_raw(const PlacedProp* pad) const {
     const auto pre = Items::prerequisites(ItemIds::HULL_PLATE);
     const bool blueprint = std::find(pre.begin(), pre.end(), ItemIds::HULL_BLUEPRINT) != pre.end() &&
                            !made.is_crafted(ItemIds::HULL_BLUEPRINT);
-    return RocketRules::raw(parts, pad || _count(ItemIds::LAUNCH_PAD) > 0, [this](ItemId i) { return _count(i); },
+    return RocketRules::raw(parts, pad || _crafter.count(ItemIds::LAUNCH_PAD) > 0, [this](ItemId i) { return _crafter.count(i); },
                             made.is_crafted(ItemIds::GOLD_INGOT), blueprint);
 }
 
-int Bot::_frag_keep(const PlacedProp* pad) const {
-    return RocketRules::frag_keep(pad || _count(ItemIds::LAUNCH_PAD) > 0, _count(Vox::METAL_BLOCK));
+int Bot::frag_keep(const PlacedProp* pad) const {
+    return RocketRules::frag_keep(pad || _crafter.count(ItemIds::LAUNCH_PAD) > 0, _crafter.count(Vox::METAL_BLOCK));
 }
 
-int Bot::_rocket_iron_short(const PlacedProp* pad) const {
+int Bot::rocket_iron_short(const PlacedProp* pad) const {
     int n = _rocket_raw(pad).fe_ingots;
-    if (const PlacedProp* f = _builder->_furnace()) {
+    if (const PlacedProp* f = _builder->furnace()) {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) n -= j.out == ItemIds::IRON_INGOT ? j.count : 0;
         n -= count_of(f->bio, ItemIds::IRON_INGOT);
     }
@@ -159,7 +159,7 @@ int Bot::_rocket_iron_short(const PlacedProp* pad) const {
 
 bool Bot::_rocket_gather(const PlacedProp* pad) {
     const RocketRules::Raw raw = _rocket_raw(pad);
-    _log_once("rocket_raw",
+    log_once("rocket_raw",
               engine::strf("ракете не хватает: железа %d, меди %d, микросхем %d%s%s", raw.fe, raw.cu, raw.chip,
                            raw.gold ? ", золота" : "", raw.blueprint ? ", чертежа корпуса" : ""),
               300.0);
@@ -168,7 +168,7 @@ bool Bot::_rocket_gather(const PlacedProp* pad) {
         if (engine::Node* c = _nearest_crate(450.0)) {
             _crate = c;
             _raid_tries = 0;
-            _goto(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
+            _walker.go_to(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
             return true;
         }
     switch (_stone_tool()) {
@@ -178,7 +178,7 @@ bool Bot::_rocket_gather(const PlacedProp* pad) {
     }
     if (!_quarry_open()) {
         if (!_quarry_new(true)) return false;
-        _log("начинаю шахту за рудой для ракеты");
+        log("начинаю шахту за рудой для ракеты");
     }
     _start_quarry();
     return true;
@@ -186,42 +186,43 @@ bool Bot::_rocket_gather(const PlacedProp* pad) {
 
 std::optional<GridCell> Bot::_pad_cell() const {
     if (!_builder->has_site()) return std::nullopt;
-    return _builder->_home.pad;
+    return _builder->home().pad;
 }
 
 bool Bot::_pad_make(const GridCell& cell) {
-    if (_count(ItemIds::LAUNCH_PAD) > 0) {
+    if (_crafter.count(ItemIds::LAUNCH_PAD) > 0) {
         // A pad that failed to stand before is tried again with each new decision.
-        _builder->_props_bad.erase("pad");
+        _builder->retry_prop("pad");
         const PlanProp row{ItemIds::LAUNCH_PAD, cell, BotBuilder::NO_CELL, "pad", false, {}};
-        _builder->_start_prop(&row);
+        _builder->start_prop(&row);
         return true;
     }
     const int serial = _serial;
-    const int res = _craft_item(ItemIds::LAUNCH_PAD);
+    const int res = _crafter.craft_item(ItemIds::LAUNCH_PAD);
     if (res == 0) {
-        _log("сделал космодром");
-        _enter("idle");
+        log("сделал космодром");
+        enter("idle");
         return true;
     }
     if (res == 1) return true;
-    if (res == 2 && (_lack == Vox::STONE_BRICK || _lack == Vox::METAL_BLOCK || _lack == Vox::COBBLE || wood(_lack)))
-        return _builder->_lack_material() && _serial != serial;
+    const ItemId lack = _crafter.lack();
+    if (res == 2 && (lack == Vox::STONE_BRICK || lack == Vox::METAL_BLOCK || lack == Vox::COBBLE || wood(lack)))
+        return _builder->lack_material() && _serial != serial;
     return false;
 }
 
 bool Bot::_pad_parts(const Inventory& missing) {
     for (ItemId part : PAD_PARTS) {
-        for (int k = 0; k < PARTS_PER_STEP && _count(part) < count_of(missing, part); ++k) {
-            const int before = _count(part);
+        for (int k = 0; k < PARTS_PER_STEP && _crafter.count(part) < count_of(missing, part); ++k) {
+            const int before = _crafter.count(part);
             const int serial = _serial;
-            const int res = _craft_item(part);
-            if (res == 0 && _count(part) > before) {
-                _log(engine::strf("сделал для ракеты: %s", std::string(Items::name_of(part)).c_str()));
+            const int res = _crafter.craft_item(part);
+            if (res == 0 && _crafter.count(part) > before) {
+                log(engine::strf("сделал для ракеты: %s", std::string(Items::name_of(part)).c_str()));
                 continue;
             }
             if (res == 1) return true;
-            if (res == 2 && wood(_lack) && _builder->_lack_material() && _serial != serial) return true;
+            if (res == 2 && wood(_crafter.lack()) && _builder->lack_material() && _serial != serial) return true;
             break;
         }
     }
@@ -229,8 +230,8 @@ bool Bot::_pad_parts(const Inventory& missing) {
 }
 
 bool Bot::_own_chest_has_rocket() const {
-    const std::optional<glm::dvec3> at = _home_chest();
-    const PlacedProp* chest = at ? _chest_near(*at) : nullptr;
+    const std::optional<glm::dvec3> at = _fitout.home_chest();
+    const PlacedProp* chest = at ? chest_near(*at) : nullptr;
     if (!chest) return false;
     for (const auto& [item, n] : chest->bio)
         if (n > 0 && RocketRules::rocket_item(item)) return true;
@@ -240,17 +241,17 @@ bool Bot::_own_chest_has_rocket() const {
 void Bot::_pad_done() {
     // The container window a use opened is closed before anything else.
     if (_p && _p->hud && _p->hud->pod_open) _p->hud->_pod_close();
-    _next();
+    next();
 }
 
 void Bot::_do_pad(double delta) {
     _body.key(engine::Key::W, false);
-    PlacedProp* pad = _pad_node();
+    PlacedProp* pad = pad_node();
     if (!pad || !_p->hands()) return _pad_done();
     const double d = glm::distance(_p->position_d(), pad->position);
     if (d > PAD_REACH) {
         if (_state_t < 1.0) return;
-        _log_once("pad_far", engine::strf("ОТЧЁТ: не подойти к площадке (%.1f м)", d), 120.0);
+        log_once("pad_far", engine::strf("ОТЧЁТ: не подойти к площадке (%.1f м)", d), 120.0);
         _rocket_next = _now + 30.0;
         return _pad_done();
     }
@@ -271,7 +272,7 @@ void Bot::_do_pad(double delta) {
             return;
         }
         if (_state_t > 12.0) {
-            _log("ОТЧЁТ: ракета не встала на площадку");
+            log("ОТЧЁТ: ракета не встала на площадку");
             _rocket_next = _now + 60.0;
             return _pad_done();
         }
@@ -289,7 +290,7 @@ void Bot::_pad_load(PlacedProp& pad) {
     if (!hud) return _pad_done();
     if (!hud->pod_open || hud->pod != &pad) {
         if (_state_t > LOAD_OPEN_WAIT) {
-            _log("ОТЧЁТ: площадка не открывается");
+            log("ОТЧЁТ: площадка не открывается");
             return _pad_done();
         }
         if (_pad_chest_t <= 0.0) {
@@ -302,26 +303,26 @@ void Bot::_pad_load(PlacedProp& pad) {
     // One press of the window's bulk button puts every part in the bag on
     // the pad; the window is closed even when stages are still missing.
     hud->_pod_load_all();
-    _log(engine::strf("погрузил детали на площадку (собрано этапов: %d из %d)", ShipStages::pad_stage(pad.bio),
+    log(engine::strf("погрузил детали на площадку (собрано этапов: %d из %d)", ShipStages::pad_stage(pad.bio),
                       ShipStages::STAGE_COUNT));
     _pad_done();
 }
 
 bool Bot::_rocket_deliver_step() {
     // Crew members carry the rocket's metal and finds to the explorer's chest.
-    if (!_online() || job != "role" || role() == "explorer" || role() == "friend" || role() == "farmer") return false;
+    if (!online() || job != "role" || role() == "explorer" || role() == "friend" || role() == "farmer") return false;
     if (_now < _rocket_next || !_p) return false;
-    const auto r = _board->rocket_of(bot_name(), _server_key(), _planet(), _p->position_d(), 700.0);
-    if (!r || r->ready || !r->chest || _in_colony()) return false;
+    const auto r = _board->rocket_of(bot_name(), server_key(), planet_index(), _p->position_d(), 700.0);
+    if (!r || r->ready || !r->chest || in_colony()) return false;
     _rocket_next = _now + 90.0;
     // Rocket material left in its own chest goes along: taken out first.
     if (_own_chest_has_rocket()) {
-        _start_chest_job(*_home_chest(), "take_rocket");
+        start_chest_job(*_fitout.home_chest(), "take_rocket");
         return true;
     }
-    const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _count(i); });
+    const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _crafter.count(i); });
     if (!d.worth()) return false;
-    _log(engine::strf("несу исследователю для ракеты: %d", d.count));
-    _start_chest_job(*r->chest, "give_rocket");
+    log(engine::strf("несу исследователю для ракеты: %d", d.count));
+    start_chest_job(*r->chest, "give_rocket");
     return true;
 }

@@ -51,16 +51,16 @@ std::vector<BotRadiation::Zone> Bot::_ruin_zones() const {
 
 // ---------------------------------------------------------------- shelters
 
-bool Bot::_build_step() { return _builder->_build_step(); }
+bool Bot::_build_step() { return _builder->build_step(); }
 void Bot::_use_home_plan() {
-    if (_builder->has_site()) _builder->_use_plan(_builder->_home);
+    if (_builder->has_site()) _builder->use_plan(_builder->home());
 }
-void Bot::_save_home() { _builder->_save_home(); }
+void Bot::_save_home() { _builder->save_home(); }
 bool Bot::_start_shelter_survey() {
     // The survey reads the work: with "shelter" it looks for a shelter's
     // ground, and on a find adds it to the shelters and builds it.
     if (_work != "shelter") return false;
-    _enter("survey");
+    enter("survey");
     return true;
 }
 
@@ -69,10 +69,10 @@ bool Bot::_start_shelter_survey() {
 namespace {
 
 PlacedProp* house_furnace(const Bot& bot, const BotBuilder& b) {
-    if (auto* f = prop_of(b._prop_node("furnace"))) return f;
+    if (auto* f = prop_of(b.prop_node("furnace"))) return f;
     World* w = bot.world();
     if (!w) return nullptr;
-    const glm::dvec3 c = b.has_site() ? b._home_center() : bot.player() ? bot.player()->position_d() : glm::dvec3(0.0);
+    const glm::dvec3 c = b.has_site() ? b.home_center() : bot.player() ? bot.player()->position_d() : glm::dvec3(0.0);
     PlacedProp* best = nullptr;
     double best_d = FURNACE_NEAR;
     for (engine::Node* n : w->children())
@@ -97,22 +97,22 @@ Bot::ToolReady Bot::_stone_tool() {
     // A tool it can make counts: the making starts here. Making may instead
     // start an errand (a walk to a beach stone or the shore), which is the
     // frame's work then.
-    if (_tool_for(Vox::STONE) >= 0) return ToolReady::IN_BAG;
-    if (!_builder->_make_tool("stone")) return ToolReady::NONE;
-    return _tool_for(Vox::STONE) >= 0 ? ToolReady::IN_BAG : ToolReady::ERRAND;
+    if (_crafter.tool_for(Vox::STONE) >= 0) return ToolReady::IN_BAG;
+    if (!_builder->make_tool("stone")) return ToolReady::NONE;
+    return _crafter.tool_for(Vox::STONE) >= 0 ? ToolReady::IN_BAG : ToolReady::ERRAND;
 }
-bool Bot::_quarry_open() const { return _builder->_quarry && !_builder->_quarry->done; }
-bool Bot::_quarry_new(bool deep) { return _builder->_quarry_new(deep); }
-void Bot::_smelt_at(const glm::dvec3& furnace) { _approach(furnace, "smelt"); }
-void Bot::_start_quarry() { _enter("quarry"); }
+bool Bot::_quarry_open() const { return _builder->quarry_open(); }
+bool Bot::_quarry_new(bool deep) { return _builder->quarry_new(deep); }
+void Bot::_smelt_at(const glm::dvec3& furnace) { _walker.approach(furnace, "smelt"); }
+void Bot::_start_quarry() { enter("quarry"); }
 
 // ---------------------------------------------------------------- chests
 
-std::optional<glm::dvec3> Bot::_own_chest() const {
+std::optional<glm::dvec3> Bot::own_chest() const {
     // The house's chest; a bot without a house keeps its things in the
     // nearest chest of its own.
     if (_builder->has_site()) {
-        if (const PlacedProp* c = prop_of(_builder->_prop_node("chest"))) return c->position;
+        if (const PlacedProp* c = prop_of(_builder->prop_node("chest"))) return c->position;
         return std::nullopt;
     }
     if (!_world || !_p) return std::nullopt;
@@ -126,10 +126,10 @@ std::optional<glm::dvec3> Bot::_own_chest() const {
     return best;
 }
 std::optional<glm::dvec3> Bot::_public_chest() const {
-    if (const PlacedProp* c = prop_of(_builder->_prop_node("public"))) return c->position;
+    if (const PlacedProp* c = prop_of(_builder->prop_node("public"))) return c->position;
     return std::nullopt;
 }
-void Bot::_start_chest_job(const glm::dvec3& chest, const std::string& mode) {
+void Bot::start_chest_job(const glm::dvec3& chest, const std::string& mode) {
     _chest_job = {true, chest, mode};
-    _approach(chest, "chest");
+    _walker.approach(chest, "chest");
 }

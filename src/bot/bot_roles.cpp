@@ -38,19 +38,19 @@ std::string crate_key(const RuinCrate& c) {
 
 // ---------------------------------------------------------------- town and peers
 
-bool Bot::_online() const { return !_o.offline && _links.net && _links.net->is_net(); }
+bool Bot::online() const { return !_o.offline && _links.net && _links.net->is_net(); }
 
 
 glm::dvec3 Bot::_town_center() {
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
-    if (!_online()) return me;
-    if (_in_colony()) return _colony_center();
+    if (!online()) return me;
+    if (in_colony()) return _colony_center();
     return Net::spawn_dir() * glm::length(me);
 }
 
 glm::dvec3 Bot::_town_edge(double angle, double distance) { return RoleRules::edge(_town_center(), angle, distance); }
 
-bool Bot::_in_town_pos(const glm::dvec3& pos) const { return _online() && Net::in_spawn_guard(pos); }
+bool Bot::_in_town_pos(const glm::dvec3& pos) const { return online() && Net::in_spawn_guard(pos); }
 
 std::optional<glm::dvec3> Bot::_peer_pos(int peer) const {
     if (!_links.net) return std::nullopt;
@@ -96,22 +96,22 @@ bool Bot::_role_step() {
     return _serial != serial;
 }
 
-void Bot::_wander() { _enter(_rng.randf() < 0.45 ? "walk" : "rest"); }
+void Bot::_wander() { enter(_rng.randf() < 0.45 ? "walk" : "rest"); }
 
 // ---------------------------------------------------------------- builder
 
 void Bot::_role_builder() {
     if (_work == "shelter") {
         if (_build_step()) return;
-        _log(engine::strf("навес готов (%d-й)", int(_shelters.size())));
+        log(engine::strf("навес готов (%d-й)", int(_shelters.size())));
         _work.clear();
         _use_home_plan();
         _save_home();
     }
-    if (_online() && int(_shelters.size()) < MAX_SHELTERS) {
+    if (online() && int(_shelters.size()) < MAX_SHELTERS) {
         const glm::dvec3 spot = _town_edge(double(_shelters.size()) * TAU / 3.0 + 0.4, SHELTER_R);
         if (glm::distance(_p->position_d(), spot) > 14.0) {
-            _goto(spot, "", 6.0);
+            _walker.go_to(spot, "", 6.0);
             return;
         }
         _work = "shelter";
@@ -124,25 +124,25 @@ void Bot::_role_builder() {
 // ---------------------------------------------------------------- warrior
 
 void Bot::_role_warrior() {
-    if (_count(ItemIds::AXE_IRON) <= 0 && (_count(ItemIds::METAL_FRAGMENT) > 0 || _count(ItemIds::IRON_INGOT) > 0)) {
-        const int r = _craft_item(ItemIds::AXE_IRON);
-        if (r == 0) _log("сделал топор - теперь есть чем драться");
+    if (_crafter.count(ItemIds::AXE_IRON) <= 0 && (_crafter.count(ItemIds::METAL_FRAGMENT) > 0 || _crafter.count(ItemIds::IRON_INGOT) > 0)) {
+        const int r = _crafter.craft_item(ItemIds::AXE_IRON);
+        if (r == 0) log("сделал топор - теперь есть чем драться");
         else if (r == 1) return;
     }
     ++_patrol_k;
     const std::vector<glm::dvec3> points =
-        RoleRules::patrol_points(_online(), _town_center(), home_centre, _is_night());
+        RoleRules::patrol_points(online(), _town_center(), home_centre, is_night());
     if (points.empty()) {
         _wander();
         return;
     }
-    _goto(points[size_t(_patrol_k) % points.size()], "rest", 4.0);
+    _walker.go_to(points[size_t(_patrol_k) % points.size()], "rest", 4.0);
 }
 
 // ---------------------------------------------------------------- miner
 
 void Bot::_role_miner() {
-    const int ores = _count(Vox::IRON_ORE) + _count(Vox::COPPER_ORE) + _count(Vox::GOLD_ORE);
+    const int ores = _crafter.count(Vox::IRON_ORE) + _crafter.count(Vox::COPPER_ORE) + _crafter.count(Vox::GOLD_ORE);
     if (const auto furnace = _furnace_pos(); furnace && (ores >= 3 || _furnace_output())) {
         _smelt_at(*furnace);
         return;
@@ -151,7 +151,7 @@ void Bot::_role_miner() {
         case ToolReady::IN_BAG: break;
         case ToolReady::ERRAND: return;
         case ToolReady::NONE:
-            _log_once("no_pick", "ОТЧЁТ: шахтёру нечем копать", 600.0);
+            log_once("no_pick", "ОТЧЁТ: шахтёру нечем копать", 600.0);
             _wander();
             return;
     }
@@ -160,7 +160,7 @@ void Bot::_role_miner() {
             _wander();
             return;
         }
-        _log("начинаю новую шахту");
+        log("начинаю новую шахту");
     }
     _start_quarry();
 }
@@ -171,26 +171,26 @@ void Bot::_role_farmer() {
     if (_garden_step(true)) return;
     _deliver_t -= 1.0;
     constexpr int KEEP = 6;
-    if (_food_points() > KEEP + 10 && _deliver_t <= 0.0 && _online()) {
+    if (_food_points() > KEEP + 10 && _deliver_t <= 0.0 && online()) {
         _deliver_t = 60.0;
         std::optional<glm::dvec3> chest =
-            _board->chest_of(bot_name(), _server_key(), _planet(), "public_chest", _p->position_d(), 300.0);
-        if (!chest) chest = _own_chest();
+            _board->chest_of(bot_name(), server_key(), planet_index(), "public_chest", _p->position_d(), 300.0);
+        if (!chest) chest = own_chest();
         if (chest) {
-            _start_chest_job(*chest, "give_food");
+            start_chest_job(*chest, "give_food");
             return;
         }
     }
     if (const auto* food = dynamic_cast<const engine::Node3D*>(_find_food(40.0));
         food && (!home_centre || glm::distance(glm::dvec3(food->position), *home_centre) <= 40.0)) {
-        _goto(glm::dvec3(food->position), "forage", 1.6);
+        _walker.go_to(glm::dvec3(food->position), "forage", 1.6);
         return;
     }
-    _enter(_rng.randf() < 0.3 ? "walk" : "rest");
+    enter(_rng.randf() < 0.3 ? "walk" : "rest");
 }
 
 bool Bot::_garden_due() {
-    if (_now < _garden_next || _is_night() || !home_centre) return false;
+    if (_now < _garden_next || is_night() || !home_centre) return false;
     _garden_next = _now + 30.0;
     return true;
 }
@@ -204,7 +204,7 @@ bool Bot::_garden_step(bool farmer) {
         engine::Node* plant = _ripe_potato_at(above);
         if (!plant) continue;
         _food_node = plant;
-        _goto(_ctr(above), "harvest", 1.8);
+        _walker.go_to(cell_centre(above), "harvest", 1.8);
         return true;
     }
     return _garden_plant_step(beds, farmer);
@@ -217,24 +217,24 @@ void Bot::_role_friend() {
     if (peer >= 0) {
         _greet_peer = peer;
         _greeted[_links.net->peers.at(peer).nick] = _now;
-        _enter("greet");
+        enter("greet");
         return;
     }
     constexpr int KEEP = 10;
     if (const auto chest = _public_chest(); chest && _food_points() > KEEP + 4) {
-        _start_chest_job(*chest, "give_food");
+        start_chest_job(*chest, "give_food");
         return;
     }
-    if (_online() && _rng.randf() < 0.5) {
-        _goto(_town_edge(_rng.randf_range(0.0, TAU), _rng.randf_range(40.0, 56.0)), "rest", 4.0);
+    if (online() && _rng.randf() < 0.5) {
+        _walker.go_to(_town_edge(_rng.randf_range(0.0, TAU), _rng.randf_range(40.0, 56.0)), "rest", 4.0);
         return;
     }
-    if (home_centre) _goto(*home_centre, "rest", 5.0);
-    else _enter("rest");
+    if (home_centre) _walker.go_to(*home_centre, "rest", 5.0);
+    else enter("rest");
 }
 
 int Bot::_newcomer() {
-    if (!_online() || !_p) return -1;
+    if (!online() || !_p) return -1;
     std::vector<PeerRow> rows;
     for (const auto& [id, row] : _links.net->peers) rows.push_back({id, row.nick, _peer_pos(id)});
     return RoleRules::newcomer(rows, _town_center(), _p->position_d(), _greeted, _now,
@@ -242,7 +242,7 @@ int Bot::_newcomer() {
 }
 
 ItemId Bot::_best_spare_food() {
-    return RoleRules::spare_food(_food_points(), [this](ItemId i) { return _count(i); });
+    return RoleRules::spare_food(_food_points(), [this](ItemId i) { return _crafter.count(i); });
 }
 
 void Bot::_do_greet(double delta) {
@@ -252,9 +252,9 @@ void Bot::_do_greet(double delta) {
         if (const auto it = _links.net->peers.find(_greet_peer); it != _links.net->peers.end()) nick = it->second.nick;
     if (!pos || _state_t > 40.0) {
         _body.release_all();
-        _log(engine::strf("ОТЧЁТ: не смог подойти к игроку %s", nick.c_str()));
+        log(engine::strf("ОТЧЁТ: не смог подойти к игроку %s", nick.c_str()));
         _greet_peer = -1;
-        _next();
+        next();
         return;
     }
     const glm::dvec3 me = _p->position_d();
@@ -290,10 +290,10 @@ void Bot::_do_greet(double delta) {
         _let_fall(food, false);
         ++left;
     }
-    _log(engine::strf("встретил игрока %s%s", nick.c_str(),
+    log(engine::strf("встретил игрока %s%s", nick.c_str(),
                       left > 0 ? engine::strf(", оставил ему еды: %d", left).c_str() : ""));
     _greet_peer = -1;
-    _enter("rest");
+    enter("rest");
 }
 
 // ---------------------------------------------------------------- explorer
@@ -313,17 +313,17 @@ void Bot::_role_explorer() {
         t.dir = RoleRules::turned(RoleRules::tangent(u), u, a);
         t.max = _rng.randf_range(140.0, 300.0);
         _trip = t;
-        _log(engine::strf("ухожу в разведку на %.0f м", t.max));
+        log(engine::strf("ухожу в разведку на %.0f м", t.max));
     }
     Trip& t = *_trip;
     const double from_home = glm::distance(me, home);
     if (t.back) {
         if (from_home <= 10.0) {
             _trip.reset();
-            _enter("rest");
+            enter("rest");
             return;
         }
-        _goto(home, "", 6.0);
+        _walker.go_to(home, "", 6.0);
         return;
     }
     if (from_home >= t.max || (_state_t > 0.0 && t.tries > 12)) {
@@ -338,9 +338,9 @@ void Bot::_role_explorer() {
                     found = true;
                 }
             }
-        if (found) _log(engine::strf("ОТЧЁТ: разведка: руины в %.0f м отсюда", best));
-        _log(engine::strf("дошёл на %.0f м от дома, возвращаюсь", from_home));
-        _enter("rest");
+        if (found) log(engine::strf("ОТЧЁТ: разведка: руины в %.0f м отсюда", best));
+        log(engine::strf("дошёл на %.0f м от дома, возвращаюсь", from_home));
+        enter("rest");
         return;
     }
     ++t.tries;
@@ -348,7 +348,7 @@ void Bot::_role_explorer() {
     glm::dvec3 d = flat_of(t.dir, up);
     if (glm::length(d) < 1e-9) d = RoleRules::tangent(up);
     d = RoleRules::turned(glm::normalize(d), up, _rng.randf_range(-0.4, 0.4));
-    _goto(me + d * 25.0, "", 4.0);
+    _walker.go_to(me + d * 25.0, "", 4.0);
 }
 
 // ---------------------------------------------------------------- raider
@@ -358,11 +358,11 @@ void Bot::_role_raider() {
         if (engine::Node* c = _nearest_crate(500.0)) {
             _crate = c;
             _raid_tries = 0;
-            _goto(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
+            _walker.go_to(static_cast<RuinCrate*>(c)->place, "raid", 1.2);
             return;
         }
     }
-    if (_p->health() < 18.0) _enter("rest");
+    if (_p->health() < 18.0) enter("rest");
     else _wander();
 }
 
@@ -397,33 +397,33 @@ void Bot::_do_raid(double delta) {
     auto* crate = dynamic_cast<RuinCrate*>(_crate.get());
     const glm::dvec3 me = _p->position_d();
     if (!crate || crate->open) {
-        _log("забрал добычу из ящика в руинах");
+        log("забрал добычу из ящика в руинах");
         _crate = {};
         const Ruins* near = nullptr;
         for (engine::Node* n : _world->children())
             if (const auto* r = dynamic_cast<const Ruins*>(n))
                 if (!near || glm::distance(r->centre, me) < glm::distance(near->centre, me)) near = r;
         if (!near) {
-            _enter("rest");
+            enter("rest");
             return;
         }
         const glm::dvec3 away = me - near->centre;
         const double d = glm::length(away);
         const glm::dvec3 dir = d > 1e-6 ? away / d : RoleRules::tangent(_body.up());
-        _goto(me + dir * std::max(RAD_R + 8.0 - d, 8.0), "rest", 6.0);
+        _walker.go_to(me + dir * std::max(RAD_R + 8.0 - d, 8.0), "rest", 6.0);
         return;
     }
     if (_state_t > 20.0) {
         _crate_skip[crate_key(*crate)] = _now + 1800.0;
-        _log("ОТЧЁТ: до ящика в руинах не добрался");
+        log("ОТЧЁТ: до ящика в руинах не добрался");
         _crate = {};
-        _next();
+        next();
         return;
     }
     const double dist = glm::distance(crate->place, me);
     if (_state_t < 0.05 && dist > 8.0 && _raid_tries < 2) {
         ++_raid_tries;
-        _goto(crate->place, "raid", 1.2);
+        _walker.go_to(crate->place, "raid", 1.2);
         return;
     }
     const glm::dvec3 up = _body.up();

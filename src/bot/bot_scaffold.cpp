@@ -26,7 +26,7 @@ constexpr int PILLAR_MATERIALS[] = {Vox::DIRT, Vox::COBBLE, Vox::PLANKS};
 
 int BotBuilder::_pillar_block() const {
     for (int b : PILLAR_MATERIALS)
-        if (_b._count(ItemId(b)) >= 2) return b;
+        if (_b.crafter().count(ItemId(b)) >= 2) return b;
     return -1;
 }
 
@@ -55,7 +55,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
             GridCell s0 = NO_CELL;
             for (int dy : PILLAR_LAYERS) {
                 const GridCell s{t.face, t.i + di, t.j + dj, _site.y + dy};
-                if (!_b._free_stand(s) || _blk.contains(s) || _blk.contains({s.face, s.i, s.j, s.y + 1}) ||
+                if (!_b.walker().free_stand(s) || _blk.contains(s) || _blk.contains({s.face, s.i, s.j, s.y + 1}) ||
                     _keep_free(s))
                     continue;
                 s0 = s;
@@ -64,8 +64,8 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
             if (s0 == NO_CELL) continue;
             for (int k = 1; k <= 2; ++k) {
                 const GridCell top{s0.face, s0.i, s0.j, s0.y + k};
-                if (_b._solid(top) || _b._solid({top.face, top.i, top.j, top.y + 1}) ||
-                    _b._solid({top.face, top.i, top.j, top.y + 2}))
+                if (_b.solid_at(top) || _b.solid_at({top.face, top.i, top.j, top.y + 1}) ||
+                    _b.solid_at({top.face, top.i, top.j, top.y + 2}))
                     break;
                 const glm::dvec3 eye = _eye_at(top);
                 if (!BotHouse::aim_place(read, eye, t, reach()) &&
@@ -85,10 +85,10 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         return false;
     }
     _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0};
-    _b._log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
+    _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));
-    if (_b._stand_now() == best) _b._enter("pillar");
-    else _b._goto(Bot::_ctr(best), "pillar", 0.3);
+    if (_b.stand_now() == best) _b.enter("pillar");
+    else _b.walker().go_to(Bot::cell_centre(best), "pillar", 0.3);
     return true;
 }
 
@@ -96,7 +96,7 @@ void BotBuilder::_do_pillar(double delta) {
     Player* p = _b.player();
     if (!p) return;
     if (!_pillar) {
-        _b._next();
+        _b.next();
         return;
     }
     Pillar& pl = *_pillar;
@@ -104,20 +104,20 @@ void BotBuilder::_do_pillar(double delta) {
     const GridCell c{pl.base.face, pl.base.i, pl.base.j, pl.base.y + pl.n};
     if (pl.t > PILLAR_LIMIT) {
         _pillar_bad.insert(pl.target);
-        _b._log("ОТЧЁТ: подмости не встали");
+        _b.log("ОТЧЁТ: подмости не встали");
         _pillar.reset();
         _b.body().release_all();
-        _b._enter("build");
+        _b.enter("build");
         return;
     }
     if (pl.n >= pl.k) {
         _pillar.reset();
         _b.body().release_all();
         _bad_spots.clear();
-        _b._enter("build");
+        _b.enter("build");
         return;
     }
-    if (_b._solid(c)) {
+    if (_b.solid_at(c)) {
         if (std::find(_scaffold.begin(), _scaffold.end(), c) == _scaffold.end()) {
             _scaffold.push_back(c);
             _save_home();
@@ -129,7 +129,7 @@ void BotBuilder::_do_pillar(double delta) {
     const bool floor = p->body() && p->body()->is_on_floor();
     const glm::dvec3 u = _b.body().up();
     if (floor) {
-        const glm::dvec3 off = Bot::_ctr(c) - p->position_d();
+        const glm::dvec3 off = Bot::cell_centre(c) - p->position_d();
         const glm::dvec3 flat = off - u * glm::dot(off, u);
         if (glm::length(flat) > 0.25) {
             _b.body().turn_to(flat, delta, 8.0);
@@ -140,10 +140,10 @@ void BotBuilder::_do_pillar(double delta) {
         if (pl.jumped && pl.t - pl.landed_t > 0.6) pl.jumped = false;
         if (!pl.jumped) {
             const int mat = _pillar_block();
-            if (mat < 0 || !_b._hold(ItemId(mat))) {
+            if (mat < 0 || !_b.crafter().hold(ItemId(mat))) {
                 _pillar_bad.insert(pl.target);
                 _pillar.reset();
-                _b._enter("build");
+                _b.enter("build");
                 return;
             }
             pl.jumped = true;
@@ -164,7 +164,7 @@ void BotBuilder::_do_pillar(double delta) {
 }
 
 bool BotBuilder::_scaffold_cleanup() {
-    std::erase_if(_scaffold, [this](const GridCell& c) { return !_b._solid(c); });
+    std::erase_if(_scaffold, [this](const GridCell& c) { return !_b.solid_at(c); });
     // A block the digging gave up on (no tool for it, out of every reach) is
     // not queued again: the dig would drop it at once and end, and the house
     // step would start this teardown over and over. It stays recorded, so a
@@ -174,7 +174,7 @@ bool BotBuilder::_scaffold_cleanup() {
         if (!_dig_bad.contains(c)) cells.push_back(c);
     if (cells.empty()) return false;
     std::stable_sort(cells.begin(), cells.end(), [](const GridCell& a, const GridCell& b) { return a.y > b.y; });
-    _b._log(engine::strf("разбираю подмости (%d бл.)", int(cells.size())));
+    _b.log(engine::strf("разбираю подмости (%d бл.)", int(cells.size())));
     _start_dig(std::move(cells), "");
     return true;
 }

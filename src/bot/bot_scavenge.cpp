@@ -35,7 +35,7 @@ PlacedProp* Bot::_foreign_chest(double r) {
     Net* n = net();
     if (!n || !_world || !_p) return nullptr;
     std::vector<glm::dvec3> homes;
-    for (const engine::Json& rec : _board->others(bot_name(), _server_key(), _planet()))
+    for (const engine::Json& rec : _board->others(bot_name(), server_key(), planet_index()))
         if (const auto it = rec.find("home"); it != rec.end())
             if (const auto h = BotShared::to_v3(*it)) homes.push_back(*h);
     if (home_centre) homes.push_back(*home_centre);
@@ -50,7 +50,7 @@ PlacedProp* Bot::_foreign_chest(double r) {
         if (const auto it = _chest_skip.find(cell_key(*ch)); it != _chest_skip.end() && it->second > _now) continue;
         bool by_home = false;
         for (const glm::dvec3& h : homes) by_home = by_home || glm::distance(h, ch->position) <= HOME_CLEAR;
-        if (by_home || _in_hot(ch->position)) continue;
+        if (by_home || in_hot(ch->position)) continue;
         best_d = d;
         best = ch;
     }
@@ -58,7 +58,7 @@ PlacedProp* Bot::_foreign_chest(double r) {
 }
 
 bool Bot::_scavenge_step() {
-    if (!_online() || !_p || _night() || _now < _scav_next) return false;
+    if (!online() || !_p || _night() || _now < _scav_next) return false;
     _scav_next = _now + SCAV_EVERY;
     if (role() != "raider" && _p->health() >= SCAV_HP && _p->hunger() >= SCAV_HUNGER)
         if (engine::Node* crate = _nearest_crate(SCAV_CRATE_R)) {
@@ -70,12 +70,12 @@ bool Bot::_scavenge_step() {
             if (trip <= _p->health() - BotRadiation::RAD_SAFE) {
                 _crate = crate;
                 _raid_tries = 0;
-                _log(engine::strf("иду за ящиком в руинах (радиация туда и обратно - около %.0f здоровья)", trip));
-                _goto(at, "raid", 1.2);
+                log(engine::strf("иду за ящиком в руинах (радиация туда и обратно - около %.0f здоровья)", trip));
+                _walker.go_to(at, "raid", 1.2);
                 _scav_next = _now + SCAV_AFTER_CRATE;
                 return true;
             }
-            _log_once("crate_dose",
+            log_once("crate_dose",
                       engine::strf("ящик в руинах есть, но радиация туда и обратно - около %.0f здоровья: не пойду", trip),
                       600.0);
         }
@@ -83,7 +83,7 @@ bool Bot::_scavenge_step() {
     if (!ch) return false;
     _chest_skip[cell_key(*ch)] = _now + CHEST_SKIP;
     _chest_job = {true, ch->position, "loot"};
-    _log(engine::strf("вижу открытый чужой сундук в %.0f м - загляну", glm::distance(ch->position, _p->position_d())));
-    _approach(ch->position, "chest");
+    log(engine::strf("вижу открытый чужой сундук в %.0f м - загляну", glm::distance(ch->position, _p->position_d())));
+    _walker.approach(ch->position, "chest");
     return true;
 }

@@ -50,9 +50,9 @@ PlacedProp* Bot::_my_bed() const {
     // The bed the server keeps as the player's home point on this planet;
     // before the first night, the house plan's bed once it stands, else the
     // bot's own bed nearest it.
-    const bool home = glm::dot(net->home_pos, net->home_pos) > 1.0 && net->home_planet == _planet();
+    const bool home = glm::dot(net->home_pos, net->home_pos) > 1.0 && net->home_planet == planet_index();
     if (!home)
-        if (auto* plan_bed = dynamic_cast<PlacedProp*>(_builder->_prop_node("bed"));
+        if (auto* plan_bed = dynamic_cast<PlacedProp*>(_builder->prop_node("bed"));
             plan_bed && !plan_bed->is_queued_for_deletion() && plan_bed->mine())
             return plan_bed;
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
@@ -82,8 +82,8 @@ bool Bot::_sleep_step() {
     if (!bed || glm::distance(bed->position, _p->position_d()) > SLEEP_FAR) return false;
     ++_sleep_tries;
     _sleep_next = _now + 20.0;
-    _log_once("to_bed", "ночь - иду спать в свою кровать", 240.0);
-    _approach(bed->position, "sleep");
+    log_once("to_bed", "ночь - иду спать в свою кровать", 240.0);
+    _walker.approach(bed->position, "sleep");
     return true;
 }
 
@@ -93,8 +93,8 @@ void Bot::_do_sleep(double delta) {
     if (is_sleeping()) return;
     PlacedProp* bed = _my_bed();
     if (!bed || glm::distance(bed->position, _p->position_d()) > AT_BED) {
-        _log_once("bed_far", "не дошёл до своей кровати - займусь делами", 240.0);
-        _next();
+        log_once("bed_far", "не дошёл до своей кровати - займусь делами", 240.0);
+        next();
         return;
     }
     _close_door_near(4.0);
@@ -102,12 +102,12 @@ void Bot::_do_sleep(double delta) {
     if (is_sleeping()) {
         _slept = true;
         _sleep_tries = 0;
-        _log("лёг спать в свою кровать");
+        log("лёг спать в свою кровать");
         return;
     }
-    _log_once("bed_no", "лечь не вышло (рядом кто-то есть) - попробую позже", 120.0);
+    log_once("bed_no", "лечь не вышло (рядом кто-то есть) - попробую позже", 120.0);
     _sleep_next = _now + 45.0;
-    _next();
+    next();
 }
 
 bool Bot::_sleep_tick(double delta) {
@@ -118,15 +118,15 @@ bool Bot::_sleep_tick(double delta) {
             _slept = false;
             _woke_t = _now;
             _sleep_next = _now + 60.0;
-            _log("проснулся - разбудили");
-            if (state == "sleep") _enter("idle");
+            log("проснулся - разбудили");
+            if (state == "sleep") enter("idle");
             return false;
         }
         _sleep_check -= delta;
         if (_sleep_check <= 0.0) {
             _sleep_check = CHECK_EVERY;
             const bool breakable =
-                breaks_for_bed(state) || ((state == "goto" || state == "walk") && breaks_for_bed(_after));
+                breaks_for_bed(state) || ((state == "goto" || state == "walk") && breaks_for_bed(_walker.after()));
             if (_mode.empty() && breakable && _night()) _sleep_step();
         }
         return false;
@@ -145,7 +145,7 @@ bool Bot::_sleep_tick(double delta) {
     _slept = false;
     _woke_t = _now;
     if (!w.day) _sleep_next = _now + 60.0;
-    _log(why);
-    _enter("idle");
+    log(why);
+    enter("idle");
     return true;
 }

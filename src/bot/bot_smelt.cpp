@@ -37,45 +37,45 @@ void BotBuilder::_do_smelt(double) {
     if (!p) return;
     _b.body().key(engine::Key::W, false);
     if (!p->stations_near().furnace) {
-        auto* f = static_cast<PlacedProp*>(_b._station_node("furnace"));
+        auto* f = static_cast<PlacedProp*>(_b.crafter().station_node("furnace"));
         const double d = f ? glm::distance(f->position, p->position_d()) : -1.0;
-        _b._log_once("nofurnace", engine::strf("ОТЧЁТ: не подойти к печи (%.1f м)", d));
+        _b.log_once("nofurnace", engine::strf("ОТЧЁТ: не подойти к печи (%.1f м)", d));
         ++_smelt_fail;
-        _b._next();
+        _b.next();
         return;
     }
     _smelt_fail = 0;
-    if (auto* f = static_cast<PlacedProp*>(_b._station_node("furnace"))) p->take_station_output(f);
+    if (auto* f = static_cast<PlacedProp*>(_b.crafter().station_node("furnace"))) p->take_station_output(f);
     // The wants are read once, with the furnace's own jobs counted off;
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();
-    const PlacedProp* pad = work.rocket_busy ? _b._pad_node() : nullptr;
-    const int glass = _glass_wanted(), bricks = _b._brick_wanted();
-    const int iron = work.rocket_busy ? _b._rocket_iron_short(pad) : 0;
-    const int keep = work.rocket_busy ? _b._frag_keep(pad) : 0;
-    const auto carried = [this](ItemId item) { return _b._count(item); };
+    const PlacedProp* pad = work.rocket_busy ? _b.pad_node() : nullptr;
+    const int glass = _glass_wanted(), bricks = _b.fitout().brick_wanted();
+    const int iron = work.rocket_busy ? _b.rocket_iron_short(pad) : 0;
+    const int keep = work.rocket_busy ? _b.frag_keep(pad) : 0;
+    const auto carried = [this](ItemId item) { return _b.crafter().count(item); };
     int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
         const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep, iron - iron_queued};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
         if (!job) break;
         if (CraftRules::fuel_available(p->inv.inventory) < 1) {
-            const int k = _b._recipe(Vox::PLANKS, Vox::LOG);
-            if (_b._count(Vox::LOG) <= 0 || k < 0 || !p->try_craft(k)) break;
+            const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
+            if (_b.crafter().count(Vox::LOG) <= 0 || k < 0 || !p->try_craft(k)) break;
         }
-        const int k = _b._recipe(job->out, job->in);
+        const int k = _b.crafter().recipe(job->out, job->in);
         if (k < 0) break;
         const std::string name(Items::name_of(job->out));
         if (!Items::recipe_unlocked(k, p->inv.craft_state())) {
-            const int serial = _b._serial;
-            const int res = _b._unlock_for(job->out);
+            const int serial = _b.serial();
+            const int res = _b.crafter().unlock_for(job->out);
             if (res == 0) {
-                _b._log(engine::strf("сделал печь у верстака - открылась плавка «%s»", name.c_str()));
+                _b.log(engine::strf("сделал печь у верстака - открылась плавка «%s»", name.c_str()));
                 if (!Items::recipe_unlocked(k, p->inv.craft_state())) break;
             } else {
-                if (_b._serial != serial) return;
-                if (res == 2 && _lack_material() && _b._serial != serial) return;
-                _b._log_once("smeltlocked" + std::to_string(job->out),
+                if (_b.serial() != serial) return;
+                if (res == 2 && _lack_material() && _b.serial() != serial) return;
+                _b.log_once("smeltlocked" + std::to_string(job->out),
                              engine::strf("ОТЧЁТ: плавка «%s» закрыта: %s", name.c_str(),
                                           joined(Items::recipe_missing(k, p->inv.craft_state())).c_str()),
                              600.0);
@@ -91,8 +91,8 @@ void BotBuilder::_do_smelt(double) {
         // Ore carried was counted as iron already; fragments become iron only here.
         if (job->in == ItemIds::METAL_FRAGMENT) iron_queued += made;
     }
-    if (queued > 0) _b._log(engine::strf("заложил в печь: %d", queued));
-    _b._next();
+    if (queued > 0) _b.log(engine::strf("заложил в печь: %d", queued));
+    _b.next();
 }
 
 int BotBuilder::_glass_wanted() const {
@@ -101,7 +101,7 @@ int BotBuilder::_glass_wanted() const {
     const OreRules::Work work = _ore_work();
     int pad = 0;
     if (work.rocket_busy && work.role_job) {
-        const PlacedProp* node = _b._pad_node();
+        const PlacedProp* node = _b.pad_node();
         const Inventory short_of = RocketRules::pad_short(node ? node->bio : Inventory{});
         if (const auto it = short_of.find(Vox::GLASS); it != short_of.end()) pad = it->second;
     }
@@ -110,7 +110,7 @@ int BotBuilder::_glass_wanted() const {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::GLASS ? j.count : 0;
         if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) output = it->second;
     }
-    return OreRules::glass_wanted(work, plan, _b._count(Vox::GLASS), pad, queued, output);
+    return OreRules::glass_wanted(work, plan, _b.crafter().count(Vox::GLASS), pad, queued, output);
 }
 
 // ---------------------------------------------------------------- glass
@@ -138,25 +138,25 @@ bool BotBuilder::_get_glass(int n) {
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
         if (!place) return false;
-        if (_b._count(Vox::FURNACE) > 0 || _b._count(Vox::COBBLE) >= 8) {
-            const int serial = _b._serial;
+        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= 8) {
+            const int serial = _b.serial();
             _start_prop(place);
-            return _b._serial != serial;
+            return _b.serial() != serial;
         }
         return _get_stone(8);
     }
     if (!furnace->bio.empty()) {
-        _b._approach(furnace->position, "smelt");
+        _b.walker().approach(furnace->position, "smelt");
         return true;
     }
     int pending = 0;
     for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
         if (j.out == Vox::GLASS) pending += j.count;
-    const int want = n - pending - _b._count(Vox::GLASS);
+    const int want = n - pending - _b.crafter().count(Vox::GLASS);
     if (want <= 0) return _wait_furnace(furnace);
-    if (_b._count(Vox::SAND) <= 0) return _get_sand(want);
+    if (_b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
     if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
-    _b._approach(furnace->position, "smelt");
+    _b.walker().approach(furnace->position, "smelt");
     return true;
 }
 
@@ -166,8 +166,8 @@ bool BotBuilder::_wait_furnace(engine::Node* node) {
     if (!f || !p) return false;
     if (_b.now() - _furn_wait_from > WAIT_WINDOW) _furn_wait_from = _b.now();
     if (_b.now() - _furn_wait_from > WAIT_MAX) return false;
-    _b._log_once("furnwait", "жду, пока в печи доплавится", 90.0);
-    if (glm::distance(f->position, p->position_d()) > 5.0) _b._goto(f->position, "rest", 3.0);
-    else _b._enter("rest");
+    _b.log_once("furnwait", "жду, пока в печи доплавится", 90.0);
+    if (glm::distance(f->position, p->position_d()) > 5.0) _b.walker().go_to(f->position, "rest", 3.0);
+    else _b.enter("rest");
     return true;
 }

@@ -26,14 +26,14 @@ ItemId base_item(ItemId item) {
 }  // namespace
 
 PlacedProp* Bot::_station_prop(const std::string& st) const {
-    if (st == "furnace") return _builder->_furnace();
-    auto* p = dynamic_cast<PlacedProp*>(_builder->_prop_node(st));
+    if (st == "furnace") return _builder->furnace();
+    auto* p = dynamic_cast<PlacedProp*>(_builder->prop_node(st));
     return p && !p->is_queued_for_deletion() ? p : nullptr;
 }
 
-bool Bot::_station_make(ItemId item) {
+bool Bot::station_make(ItemId item) {
     if (!_p) return false;
-    const int k = _recipe(item);
+    const int k = _crafter.recipe(item);
     if (k < 0) return false;
     const Recipe& row = *Items::recipe(k);
     if (row.station != Station::FURNACE && row.station != Station::CUTTER) return false;
@@ -41,48 +41,48 @@ bool Bot::_station_make(ItemId item) {
     const std::string name(Items::name_of(item));
     PlacedProp* f = _station_prop(st);
     if (!f && row.station == Station::FURNACE) {
-        const PlanProp* place = _builder->_prop_by_tag("furnace");
-        if (place && (_count(Vox::FURNACE) > 0 || _count(Vox::COBBLE) >= FURNACE_COBBLE)) {
-            _builder->_start_prop(place);
+        const PlanProp* place = _builder->prop_by_tag("furnace");
+        if (place && (_crafter.count(Vox::FURNACE) > 0 || _crafter.count(Vox::COBBLE) >= FURNACE_COBBLE)) {
+            _builder->start_prop(place);
             return true;
         }
     }
     if (!f) {
-        _log_once("nost_" + st, engine::strf("ОТЧЁТ: для «%s» нужна станция, её нет у дома", name.c_str()), 600.0);
+        log_once("nost_" + st, engine::strf("ОТЧЁТ: для «%s» нужна станция, её нет у дома", name.c_str()), 600.0);
         return false;
     }
     // What is finished comes out before anything new goes in.
     if (f->bio_total() > 0) {
         _stjob = -1;
         _stjob_st = st;
-        _approach(f->position, "stjob");
+        _walker.approach(f->position, "stjob");
         return true;
     }
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs)
         if (j.out == item) {
-            _log_once("stwait" + std::to_string(item), engine::strf("%s делается - пока займусь другим", name.c_str()),
+            log_once("stwait" + std::to_string(item), engine::strf("%s делается - пока займусь другим", name.c_str()),
                       300.0);
             return false;
         }
     for (const ItemCount& in : row.inputs())
-        if (_count(in.item) < in.count) {
-            _lack = base_item(in.item);
-            return _builder->_lack_material();
+        if (_crafter.count(in.item) < in.count) {
+            _crafter.set_lack(base_item(in.item));
+            return _builder->lack_material();
         }
-    if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && _count(Vox::LOG) <= 0 &&
-        _count(Vox::PLANKS) <= 0) {
-        _lack = Vox::LOG;
-        return _builder->_lack_material();
+    if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && _crafter.count(Vox::LOG) <= 0 &&
+        _crafter.count(Vox::PLANKS) <= 0) {
+        _crafter.set_lack(Vox::LOG);
+        return _builder->lack_material();
     }
     if (!Items::recipe_unlocked(k, _p->inv.craft_state())) {
-        const int ur = _unlock_for(item);
+        const int ur = _crafter.unlock_for(item);
         if (ur == 1) return true;
-        if (ur == 2) return _builder->_lack_material();
+        if (ur == 2) return _builder->lack_material();
         if (ur == 3) return false;
     }
     _stjob = k;
     _stjob_st = st;
-    _approach(f->position, "stjob");
+    _walker.approach(f->position, "stjob");
     return true;
 }
 
@@ -90,21 +90,21 @@ void Bot::_do_stjob() {
     _body.key(engine::Key::W, false);
     PlacedProp* f = _p ? _p->station_prop(_stjob_st) : nullptr;
     if (!f) {
-        _log_once("stfar", engine::strf("ОТЧЁТ: не подойти к станции (%s)", _stjob_st.c_str()), 120.0);
+        log_once("stfar", engine::strf("ОТЧЁТ: не подойти к станции (%s)", _stjob_st.c_str()), 120.0);
         _stjob = -1;
-        _next();
+        next();
         return;
     }
     if (f->bio_total() > 0) _p->take_station_output(f);
     if (_stjob >= 0) {
         const Recipe& row = *Items::recipe(_stjob);
         // The fuel is burnt at loading: one log becomes planks when the bag is short.
-        if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && _count(Vox::LOG) > 0) {
-            const int planks = _recipe(Vox::PLANKS, Vox::LOG);
+        if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && _crafter.count(Vox::LOG) > 0) {
+            const int planks = _crafter.recipe(Vox::PLANKS, Vox::LOG);
             if (planks >= 0) _p->try_craft(planks);
         }
-        if (_p->try_craft(_stjob)) _log(engine::strf("заложил: %s", std::string(Items::name_of(row.out)).c_str()));
+        if (_p->try_craft(_stjob)) log(engine::strf("заложил: %s", std::string(Items::name_of(row.out)).c_str()));
     }
     _stjob = -1;
-    _next();
+    next();
 }

@@ -23,25 +23,10 @@ constexpr double RUIN_MARGIN = 12.0;
 
 }  // namespace
 
-std::vector<std::pair<int, int>> BotBuilder::survey_offsets() {
-    std::vector<std::pair<int, int>> out;
-    for (int x = -SURVEY_R; x <= SURVEY_R; ++x)
-        for (int y = -SURVEY_R; y <= SURVEY_R; ++y) {
-            const int q = x * x + y * y;
-            if (q >= 9 && q <= SURVEY_R * SURVEY_R) out.push_back({x, y});
-        }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
-    });
-    return out;
-}
-
 std::string BotBuilder::_survey_role() const { return _work == "shelter" ? "shelter" : _b.role(); }
 
 void BotBuilder::_survey_begin() {
-    if (_survey_offs.empty()) _survey_offs = survey_offsets();
-    _survey_k = 0;
-    _survey_base = _b._stand_now();
+    _survey.begin(_b.stand_now());
     // A site another bot chose a moment ago must count: read the board afresh.
     _b.board().refresh();
 }
@@ -52,8 +37,8 @@ void BotBuilder::_do_survey(double delta) {
     if (!p || !w) return;
     _b.body().key(engine::Key::W, false);
     _b.body().pitch_to(-0.3, delta);
-    if (_survey_base == NO_CELL) {
-        _b._enter("walk");
+    if (_survey.base() == NO_CELL) {
+        _b.enter("walk");
         return;
     }
     const std::string role = _survey_role();
@@ -61,48 +46,48 @@ void BotBuilder::_do_survey(double delta) {
     const SiteBlueprint plan = BotPlans::site_blueprint(role);
     // Other bots' homes on this server and planet keep their distance.
     std::vector<glm::dvec3> avoid;
-    for (const engine::Json& r : _b.board().others(_b.bot_name(), _b._server_key(), _b._planet()))
+    for (const engine::Json& r : _b.board().others(_b.bot_name(), _b.server_key(), _b.planet_index()))
         if (r.contains("home"))
             if (auto v = BotShared::to_v3(r["home"])) avoid.push_back(*v);
     const auto read = reader();
     const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
-    const int relax = shelter ? 0 : std::min(_survey_fails / 8, 3);
-    const std::vector<BotRadiation::Zone> zones = _b._hot_zones();
+    const int relax = shelter ? 0 : std::min(_survey.fails() / 8, 3);
+    const std::vector<BotRadiation::Zone> zones = _b.hot_zones();
     const auto near_ruin = [&zones](const glm::dvec3& centre) {
         for (const BotRadiation::Zone& z : zones)
             if (glm::distance(centre, z.centre) < z.radius + RUIN_MARGIN) return true;
         return false;
     };
-    const GridCell& base = _survey_base;
+    const GridCell& base = _survey.base();
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
-        if (_survey_k >= _survey_offs.size()) {
-            ++_survey_fails;
+        const auto off = _survey.next();
+        if (!off) {
             const std::string title(BotPlans::title(role));
-            _b._log(engine::strf("рядом негде строить (%s), ищу дальше", title.c_str()));
-            if (_survey_fails % 5 == 0)
-                _b._log(engine::strf("ОТЧЁТ: %d раз не нашёл места под %s", _survey_fails, title.c_str()));
+            _b.log(engine::strf("рядом негде строить (%s), ищу дальше", title.c_str()));
+            if (_survey.fails() % 5 == 0)
+                _b.log(engine::strf("ОТЧЁТ: %d раз не нашёл места под %s", _survey.fails(), title.c_str()));
             if (shelter) {
                 _work.clear();
                 if (_site != NO_CELL) _use_plan(_home);
-                _b._enter("idle");
+                _b.enter("idle");
                 return;
             }
-            _b._enter("walk");
+            _b.enter("walk");
             return;
         }
-        const auto [x, y] = _survey_offs[_survey_k++];
+        const auto [x, y] = *off;
         const int ci = base.i + x, cj = base.j + y;
         if (ci < 0 || cj < 0 || ci >= Geom::COLS || cj >= Geom::COLS) continue;
         for (int dy : SURVEY_LAYERS) {
             const GridCell c{base.face, ci, cj, base.y + dy};
             if (!BotHouse::stand(read, c)) continue;
             // A home at a ruin's edge is a home every walk to it is refused.
-            if (near_ruin(Bot::_ctr(c))) break;
+            if (near_ruin(Bot::cell_centre(c))) break;
             const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
             const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
                                                    shelter ? SHELTER_SPREAD : SPREAD, relax);
             // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
-            const bool pad_ok = role != "explorer" || _b._in_colony() || _b._pad_ramp_ok(site);
+            const bool pad_ok = role != "explorer" || _b.in_colony() || _b.pad_ramp_ok(site);
             if (earth && pad_ok) {
                 _site_found(site, *earth);
                 return;
@@ -119,17 +104,17 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
         _shelters.push_back(site);
         _save_home();
         _use_plan(plan);
-        _b._log(engine::strf("ставлю навес у посёлка (%d-й)", int(_shelters.size())));
-        _b._next();
+        _b.log(engine::strf("ставлю навес у посёлка (%d-й)", int(_shelters.size())));
+        _b.next();
         return;
     }
     _earth = earth;
     _set_site(site);
     _save_home();
     const double away = _b.player() ? glm::distance(_b.player()->position_d(), _home_center()) : 0.0;
-    _b._log(engine::strf("выбрал место для дома (%s) в %.0f м от себя, блоков %d, срезать %d, засыпать %d",
+    _b.log(engine::strf("выбрал место для дома (%s) в %.0f м от себя, блоков %d, срезать %d, засыпать %d",
                          std::string(BotPlans::title(_b.role())).c_str(), away, int(_cells.size()),
                          int(earth.dig.size()), int(earth.fill.size())));
-    _b._publish();
+    _b.publish();
     _house_step();
 }

@@ -53,7 +53,7 @@ void Bot::_end_mode() {
     _mode.clear();
     _body.release_all();
     _body.foe_in_aim_ok = false;
-    _next();
+    next();
 }
 
 int Bot::_bag_total() const {
@@ -87,11 +87,11 @@ bool Bot::_survive(double delta) {
     const double rad = _radiation();
     if (rad > 0.0 && _mode != "flee_rad") {
         const bool raiding = state == "raid" || state == "recover" ||
-                             (state == "goto" && (_after == "raid" || _after == "recover")) ||
+                             (state == "goto" && (_walker.after() == "raid" || _walker.after() == "recover")) ||
                              ((state == "goto" || state == "walk") && _hot_transit);
         const double limit = raiding ? BotThreat::RAD_LIMIT_RAID : BotThreat::RAD_LIMIT;
         if (hp < limit) {
-            _log(engine::strf("радиация, здоровье %.0f - ухожу", hp));
+            log(engine::strf("радиация, здоровье %.0f - ухожу", hp));
             _flee_from = _ruin_center();
             _flee_path.clear();
             _flee_plan_t = -100.0;
@@ -112,10 +112,10 @@ bool Bot::_survive(double delta) {
         _mode != "gun") {
         const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0);
         if (c.fight) {
-            _log("зомби рядом - дерусь");
+            log("зомби рядом - дерусь");
             _set_mode("fight");
         } else {
-            _log(engine::strf("зомби рядом, а %s - убегаю", c.why.c_str()));
+            log(engine::strf("зомби рядом, а %s - убегаю", c.why.c_str()));
             _flee_from = _foe.position();
             _set_mode("flee");
         }
@@ -152,7 +152,7 @@ bool Bot::_survive(double delta) {
         _feeding = false;
         if (f < 8.0 && !_hungry_said) {
             _hungry_said = true;
-            _log(engine::strf("ОТЧЁТ: голоден (%.0f/20), еды в сумке нет", f));
+            log(engine::strf("ОТЧЁТ: голоден (%.0f/20), еды в сумке нет", f));
         }
     } else if (f >= EAT_UP_TO) {
         _feeding = false;
@@ -207,7 +207,7 @@ bool Bot::_check_death() {
             else if (!here.empty()) why = here;
             else if (_now - _dying_t < 20.0) why = _dying_why;
             else if (_now - _hurt_t < 20.0) why = _hurt_why;
-            _log(engine::strf("ОТЧЁТ: погиб (%s), смертей всего %d", why.c_str(), _deaths));
+            log(engine::strf("ОТЧЁТ: погиб (%s), смертей всего %d", why.c_str(), _deaths));
             _foe.clear();
             _rev_peer = -1;
             _pod_clear();
@@ -215,7 +215,7 @@ bool Bot::_check_death() {
             _body.release_all();
             _body.foe_in_aim_ok = false;
             _mode.clear();
-            _publish();
+            publish();
         }
         if (!reborn) return true;
     }
@@ -223,9 +223,9 @@ bool Bot::_check_death() {
         _dead = false;
         _corpse_pending = !_death_list.empty() && _death_list.back().first == _death_pos;
         _corpse_pos = _death_pos;
-        _log(_corpse_pending ? "снова жив, пойду за своими вещами" : "снова жив (сумка была пустая)");
+        log(_corpse_pending ? "снова жив, пойду за своими вещами" : "снова жив (сумка была пустая)");
         _was_hp = hp;
-        _enter("idle");
+        enter("idle");
     }
     return false;
 }
@@ -257,8 +257,8 @@ void Bot::_note_hurt(double dmg) {
     _hurt_why = why;
     _hurt_t = _now;
     if (s.fell && dmg >= 2.0)
-        _log(engine::strf("упал с высоты: -%.0f здоровья (осталось %.0f), %s/%s", dmg, _p->health(), state.c_str(),
-                          _after.c_str()));
+        log(engine::strf("упал с высоты: -%.0f здоровья (осталось %.0f), %s/%s", dmg, _p->health(), state.c_str(),
+                          _walker.after().c_str()));
 }
 
 void Bot::_rel_add(const std::string& nick, double d, const std::string& why) {
@@ -287,7 +287,7 @@ void Bot::_check_attacker() {
     const bool armed = _gun_ready();
     if (dist > (armed ? GUN_RANGE : FIST_RANGE)) {
         if (dist <= GUN_RANGE + 10.0 && _mode != "gun" && _mode != "flee_rad") {
-            _log(engine::strf("в меня стреляет %s (%.0f м), а ответить нечем - ухожу", nick.c_str(), dist));
+            log(engine::strf("в меня стреляет %s (%.0f м), а ответить нечем - ухожу", nick.c_str(), dist));
             _gun_start(body, peer, nick, "rev", true);
         }
         return;
@@ -295,7 +295,7 @@ void Bot::_check_attacker() {
     if (_board->is_bot(nick)) {
         auto sq = _rev_square.find(nick);
         if (sq != _rev_square.end() && _now - sq->second < SQUARE_TIME) {
-            _log_once("square" + nick, engine::strf("%s ответил на мои сдачи - мы квиты", nick.c_str()), 60.0);
+            log_once("square" + nick, engine::strf("%s ответил на мои сдачи - мы квиты", nick.c_str()), 60.0);
             return;
         }
     }
@@ -308,18 +308,18 @@ void Bot::_check_attacker() {
     _rev_until = _now + REV_TIME;
     if (again || _mode == "flee_rad") return;
     if (_p->health() <= 6.0) {
-        _log(engine::strf("меня ударил %s, а здоровья мало - убегаю", nick.c_str()));
+        log(engine::strf("меня ударил %s, а здоровья мало - убегаю", nick.c_str()));
         _foe = body;
         _flee_from = body.position();
         _set_mode("flee");
         return;
     }
     if (armed) {
-        _log(engine::strf("меня ударил %s - отвечаю из бластера", nick.c_str()));
+        log(engine::strf("меня ударил %s - отвечаю из бластера", nick.c_str()));
         _gun_start(body, peer, nick, "rev");
         return;
     }
-    _log(engine::strf("меня ударил %s - даю сдачи", nick.c_str()));
+    log(engine::strf("меня ударил %s - даю сдачи", nick.c_str()));
     _foe = body;
     _rev_hit_t = 0.0;
     _set_mode("fight");
@@ -333,7 +333,7 @@ double Bot::_radiation() const {
     return r ? r->radiation_at(_p->position_d()) : 0.0;
 }
 
-const std::vector<BotRadiation::Zone>& Bot::_hot_zones() {
+const std::vector<BotRadiation::Zone>& Bot::hot_zones() {
     if (_now - _hot_t < BotRadiation::ZONE_EVERY) return _hot_cache;
     _hot_t = _now;
     _hot_cache.clear();
@@ -353,9 +353,9 @@ glm::dvec3 Bot::_ruin_center() const {
 
 void Bot::_rad_note_flee() {
     if (state != "goto" && state != "walk") return;
-    if (!_rad.note_flee(_goal, _now)) return;
-    _log("ОТЧЁТ: туда не пройти - радиация, брошу эту дорогу на 10 минут");
-    _after.clear();
+    if (!_rad.note_flee(_walker.goal(), _now)) return;
+    log("ОТЧЁТ: туда не пройти - радиация, брошу эту дорогу на 10 минут");
+    _walker.clear_after();
 }
 
 // ---------------------------------------------------------------- hunger
@@ -366,6 +366,6 @@ void Bot::_starve_watch(double f) {
         if (state == s) return;
     _starve_next = _now + 45.0;
     _forage_cd = 0.0;
-    _log_once("starve", engine::strf("ОТЧЁТ: голоден (%.0f/20), еды нет - бросаю дело, иду за едой", f));
+    log_once("starve", engine::strf("ОТЧЁТ: голоден (%.0f/20), еды нет - бросаю дело, иду за едой", f));
     _forage_step();
 }

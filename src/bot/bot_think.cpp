@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "player/player.h"
 
-void Bot::_enter(const std::string& s) {
+void Bot::enter(const std::string& s) {
     const int serial = ++_serial;
     state = s;
     _state_t = 0.0;
@@ -39,7 +39,7 @@ void Bot::_enter(const std::string& s) {
     } else if (s == "walk") {
         _replans = 0;
         ++stats["walks"];
-        if (!_plan(true)) {
+        if (!plan_path(true)) {
             ++stats["no_path"];
             // A short idle, without a new entry.
             state = "idle";
@@ -49,7 +49,7 @@ void Bot::_enter(const std::string& s) {
     } else if (s == "goto") {
         _replans = 0;
         _legs = 0;
-        no_path = !_plan(false, false);
+        no_path = !plan_path(false, false);
     }
     _builder->on_enter(s);
     // Out of the quarry or the pit, unless entering the state already led elsewhere.
@@ -74,7 +74,7 @@ void Bot::_think(double delta) {
     BotFrameTrace::Scope traced(_trace, state);
     if (state == "idle" || state == "rest") _do_idle(delta);
     else if (state == "walk" || state == "goto") _do_walk(delta);
-    else if (state == "craft") _do_craft();
+    else if (state == "craft") _crafter.do_craft();
     else if (state == "follow") _requests->do_follow(delta);
     else if (state == "recover") _do_recover(delta);
     else if (state == "charge") _do_charge(delta);
@@ -92,15 +92,15 @@ void Bot::_think(double delta) {
     else if (state == "pad") _do_pad(delta);
     else if (state == "wreck") _do_wreck(delta);
     else if (state == "plant") _do_plant(delta);
-    else _next();
+    else next();
 }
 
-void Bot::_next() {
+void Bot::next() {
     if (_p && _p->health() <= 0.0) return;
     if (_next_depth >= NEXT_DEPTH_MAX) {
-        _log_once("decide_loop", engine::strf("решения идут по кругу (%s/%s) - передохну", job.c_str(), state.c_str()),
+        log_once("decide_loop", engine::strf("решения идут по кругу (%s/%s) - передохну", job.c_str(), state.c_str()),
                   60.0);
-        _enter("rest");
+        enter("rest");
         return;
     }
     const int serial = _serial;
@@ -111,8 +111,8 @@ void Bot::_next() {
         --_next_depth;
     }
     if (_serial != serial) return;
-    _log_once("nothing", engine::strf("не знаю, чем заняться (%s/%s) - отдыхаю", job.c_str(), state.c_str()), 60.0);
-    _enter("rest");
+    log_once("nothing", engine::strf("не знаю, чем заняться (%s/%s) - отдыхаю", job.c_str(), state.c_str()), 60.0);
+    enter("rest");
 }
 
 bool Bot::_decide() {
@@ -120,8 +120,8 @@ bool Bot::_decide() {
     const int serial = _serial;
     // The ladder, from the top; the first rung that acts ends the decision.
     if (_builder->has_site()) {
-        home_centre = _builder->_home_center();
-        if (_builder->_home.pad) pad_at = BotHouse::floor_point(*_builder->_home.pad);
+        home_centre = _builder->home_center();
+        if (_builder->home().pad) pad_at = BotHouse::floor_point(*_builder->home().pad);
     }
     if (_builder->kit_rung()) return true;
     if (_recover_step()) return true;
@@ -151,14 +151,14 @@ bool Bot::_decide() {
     if (_deposit_step()) return true;
     if (_rocket_deliver_step()) return true;
     // What neighbours want for their houses, then this house's own fit-out.
-    if (_supply_step() || _fitout_step()) return true;
+    if (_fitout.supply_step() || _fitout.fitout_step()) return true;
     if (_gun_step()) return true;
     if (role() != "farmer" && _garden_due() && _garden_step(false)) return true;
     {
         BotFrameTrace::Scope t(_trace, "role");
         if (_role_step()) return true;
     }
-    _enter("walk");
+    enter("walk");
     return _serial != serial;
 }
 
@@ -167,7 +167,7 @@ bool Bot::_crew_call_open() const {
     // its way to one of those, finishes that first.
     static constexpr std::string_view BUSY[] = {"ride", "board", "chest", "use", "pad", "resume", "craft"};
     for (std::string_view b : BUSY)
-        if (state == b || ((state == "goto" || state == "walk") && _after == b)) return false;
+        if (state == b || ((state == "goto" || state == "walk") && _walker.after() == b)) return false;
     return _mode.empty();
 }
 
@@ -176,20 +176,20 @@ bool Bot::_resume_trip() {
     if (_board_rec && (_board_rec->leg == "in" || _board_rec->leg == "out") && _my_ship()) {
         _board_rec->t = 0.0;
         _board_rec->re = 0;
-        _enter("board");
+        enter("board");
         return true;
     }
     if (_p && _p->in_ship && state != "board" && _my_ship()) {
         _tap(engine::Key::R);
         _board_rec = Board{};
         _board_rec->leg = "out";
-        _enter("board");
+        enter("board");
         return true;
     }
     if (_ride && _ride->ship.get()) {
         _ride->t = 0.0;
         _ride->re = 0;
-        _enter("ride");
+        enter("ride");
         return true;
     }
     return false;
@@ -202,5 +202,5 @@ void Bot::_do_idle(double delta) {
         _p->_fwd = glm::normalize(turned - u * glm::dot(turned, u));
         _body.pitch_to(std::sin(_state_t * 0.7) * 0.25, delta);
     }
-    if (_state_t >= 0.0) _next();
+    if (_state_t >= 0.0) next();
 }

@@ -12,8 +12,6 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_scan.h"
 #include "engine/core/log.h"
-#include "items/drop_item.h"
-#include "items/natural_pickups.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
@@ -22,22 +20,11 @@
 
 namespace {
 
-constexpr int MISS_STEP = 12;
 constexpr double CHOP_LIMIT = 15.0;
 constexpr double CLEAR_LIMIT = 6.0;
 constexpr double FELLED_R = 9.0;
-constexpr double COLLECT_LIMIT = 30.0;
-constexpr double NEAR_DROP = 2.5;
-constexpr double NEAR_LIMIT = 5.0;
-constexpr double DROP_SCAN = 0.3;
 constexpr size_t STUMPS = 12;
 
-constexpr ItemId GOOD_DROPS[] = {Vox::LOG,          ItemIds::APPLE,      ItemIds::STICK,      ItemIds::MUSHROOM,
-                                 ItemIds::POTATO,   ItemIds::SAPLING,    Vox::COBBLE,         Vox::SAND,
-                                 Vox::DIRT,         ItemIds::RAW_CHICKEN, ItemIds::GRASS_TUFT, Vox::IRON_ORE,
-                                 Vox::COPPER_ORE,   Vox::GOLD_ORE};
-
-bool good_drop(int item) { return std::find(std::begin(GOOD_DROPS), std::end(GOOD_DROPS), item) != std::end(GOOD_DROPS); }
 
 }  // namespace
 
@@ -49,21 +36,16 @@ bool BotBuilder::_home_has(const GridCell& c) const {
 
 bool BotBuilder::_is_tree(const GridCell& base) const { return BotScan::is_tree(reader(), base); }
 
-void BotBuilder::_tree_begin() {
-    _tree_r = _tree_apple ? APPLE_R : std::min(TREE_R + MISS_STEP * _tree_miss, TREE_R_MAX);
-    _tree_rows = -_tree_r;
-    _tree_found.clear();
-    _tree_base = _b._stand_now();
-}
+void BotBuilder::_tree_begin() { _trees.begin(_b.stand_now(), _tree_apple); }
 
 void BotBuilder::_do_seek_tree(double delta) {
     _b.body().key(engine::Key::W, false);
     _b.body().pitch_to(0.1, delta);
-    if (_tree_base == NO_CELL) {
-        _b._enter("walk");
+    if (_trees.base() == NO_CELL) {
+        _b.enter("walk");
         return;
     }
-    if (_tree_rows > _tree_r) {
+    if (_trees.scanned()) {
         _pick_tree();
         return;
     }
@@ -75,8 +57,7 @@ void BotBuilder::_do_seek_tree(double delta) {
         return apples(t) && !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) &&
                _is_tree(t);
     };
-    BotScan::tree_rows(reader(), _tree_base, _tree_r, _tree_rows, TREE_ROWS_PER_FRAME, keep, _tree_found);
-    _tree_rows += TREE_ROWS_PER_FRAME;
+    _trees.scan(reader(), keep);
 }
 
 void BotBuilder::_pick_tree() {
@@ -84,29 +65,27 @@ void BotBuilder::_pick_tree() {
     World* w = _b.world();
     if (!p || !w) return;
     const glm::dvec3 me = p->position_d();
-    std::stable_sort(_tree_found.begin(), _tree_found.end(), [&me](const GridCell& a, const GridCell& b) {
-        return glm::distance(Bot::_ctr(a), me) < glm::distance(Bot::_ctr(b), me);
-    });
-    _b._mark_furniture();
+    const std::vector<GridCell>& found = _trees.nearest_first(me);
+    _b.walker().mark_furniture();
     const auto read = reader();
-    for (size_t k = 0; k < _tree_found.size() && k < size_t(PICK_TREES); ++k) {
-        const GridCell t = _tree_found[k];
-        if (!w->may_touch(Bot::_ctr(t))) {
+    for (size_t k = 0; k < found.size() && k < size_t(PICK_TREES); ++k) {
+        const GridCell t = found[k];
+        if (!w->may_touch(Bot::cell_centre(t))) {
             _bad_trees.insert(t);
             continue;
         }
         const auto pick = BotScan::pick_tree(read, {t}, me, _b.body().eye_h(), reach(),
-                                             [this](const GridCell& c) { return _b._free_stand(c); });
+                                             [this](const GridCell& c) { return _b.walker().free_stand(c); });
         if (pick) {
             _tree = t;
             _tree_spot = pick->stand;
             _clear.clear();
-            _tree_miss = 0;
-            _b._goto(Bot::_ctr(pick->stand), "chop", 0.45);
+            _trees.hit();
+            _b.walker().go_to(Bot::cell_centre(pick->stand), "chop", 0.45);
             return;
         }
         if (_plan_clear(t)) {
-            _tree_miss = 0;
+            _trees.hit();
             return;
         }
         _bad_trees.insert(t);
@@ -114,23 +93,21 @@ void BotBuilder::_pick_tree() {
     if (_tree_apple) {
         _tree_apple = false;
         _no_apple_until = _b.now() + APPLE_PAUSE;
-        _b._log_once("noapple", "яблонь рядом нет");
-        _b._next();
+        _b.log_once("noapple", "яблонь рядом нет");
+        _b.next();
         return;
     }
-    ++_tree_miss;
+    _trees.miss();
     // A wider look from where the bot stands costs a second of frames; a
     // walk 30 to 45 m off costs ten and more, and the way back with the logs.
-    if (_tree_r < TREE_R_MAX) {
-        const GridCell base = _tree_base;
-        _tree_begin();
-        _tree_base = base;
+    if (_trees.radius() < TreeSearch::R_MAX) {
+        _trees.widen(_tree_apple);
         return;
     }
-    _b._log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _tree_r));
+    _b.log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _trees.radius()));
     const glm::dvec3 u = _b.body().up();
     const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->_fwd;
-    _b._goto(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);
+    _b.walker().go_to(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);
 }
 
 bool BotBuilder::_plan_clear(const GridCell& t) {
@@ -141,10 +118,10 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         std::vector<GridCell> leaves;
         bool ok = true;
         for (const GridCell& c : {mid, near}) {
-            if (!_b._solid({c.face, c.i, c.j, c.y - 1})) ok = false;
+            if (!_b.solid_at({c.face, c.i, c.j, c.y - 1})) ok = false;
             for (int dy = 0; dy <= 1 && ok; ++dy) {
                 const GridCell x{c.face, c.i, c.j, c.y + dy};
-                const int id = _b._block(x);
+                const int id = _b.block_at(x);
                 if (id == Vox::LEAVES) leaves.push_back(x);
                 else if (Vox::is_solid(BlockId(id))) ok = false;
             }
@@ -154,7 +131,7 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         GridCell start = NO_CELL;
         for (int dy : {0, -1, 1}) {
             const GridCell s{t.face, t.i + 3 * d[0], t.j + 3 * d[1], t.y + dy};
-            if (_b._free_stand(s)) {
+            if (_b.walker().free_stand(s)) {
                 start = s;
                 break;
             }
@@ -163,7 +140,7 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         _tree = t;
         _tree_spot = near;
         _clear = leaves;
-        _b._goto(Bot::_ctr(start), "clear", 0.45);
+        _b.walker().go_to(Bot::cell_centre(start), "clear", 0.45);
         return true;
     }
     return false;
@@ -173,23 +150,23 @@ void BotBuilder::_do_clear(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    while (!_clear.empty() && _b._block(_clear.front()) != Vox::LEAVES) {
+    while (!_clear.empty() && _b.block_at(_clear.front()) != Vox::LEAVES) {
         _clear.erase(_clear.begin());
-        _b._state_t = 0.0;
+        _b.reset_state_time();
         _b.body().mouse(false);
     }
     if (_clear.empty()) {
         _b.body().mouse(false);
-        _b._goto(Bot::_ctr(_tree_spot), "chop", 0.45);
+        _b.walker().go_to(Bot::cell_centre(_tree_spot), "chop", 0.45);
         return;
     }
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _clear.front(), reach());
-    if (!aim || _b._state_t > CLEAR_LIMIT) {
+    if (!aim || _b.state_time() > CLEAR_LIMIT) {
         _b.body().mouse(false);
         _bad_trees.insert(_tree);
         _tree = NO_CELL;
         _clear.clear();
-        _b._next();
+        _b.next();
         return;
     }
     if (_b.body().mouse_held()) {
@@ -206,11 +183,11 @@ void BotBuilder::_do_chop(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    if (_tree == NO_CELL || _b._block(_tree) != Vox::LOG) {
+    if (_tree == NO_CELL || _b.block_at(_tree) != Vox::LOG) {
         _b.body().mouse(false);
         if (_tree != NO_CELL) {
             ++_b.stats["trees"];
-            _tree_at = Bot::_ctr(_tree);
+            _tree_at = Bot::cell_centre(_tree);
             _stumps.push_back(_tree);
             if (_stumps.size() > STUMPS) _stumps.erase(_stumps.begin());
             _tree = NO_CELL;
@@ -218,35 +195,35 @@ void BotBuilder::_do_chop(double delta) {
         if (_tree_apple) {
             // Apples keep falling a while after the tree: wait for them.
             _tree_apple = false;
-            _b._log("срубил яблоню - собираю яблоки");
+            _b.log("срубил яблоню - собираю яблоки");
             _start_collect(_tree_at, FELLED_R, false, APPLE_COLLECT);
             return;
         }
         _start_collect(_tree_at, FELLED_R, false);
         return;
     }
-    if (_b._state_t > CHOP_LIMIT) {
+    if (_b.state_time() > CHOP_LIMIT) {
         _b.body().mouse(false);
-        _b._log("не срубил дерево за 15 с - бросаю его");
+        _b.log("не срубил дерево за 15 с - бросаю его");
         ++_b.stats["fails"];
         _bad_trees.insert(_tree);
         _tree = NO_CELL;
-        _b._next();
+        _b.next();
         return;
     }
-    const ItemId tool = _b._tool_for(Vox::LOG);
-    if (tool < 0 || !_b._hold(tool, 7)) {
+    const ItemId tool = _b.crafter().tool_for(Vox::LOG);
+    if (tool < 0 || !_b.crafter().hold(tool, 7)) {
         _b.body().mouse(false);
-        _b._next();
+        _b.next();
         return;
     }
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _tree, reach());
     if (!aim) {
         _b.body().mouse(false);
-        if (_b._state_t > 2.0) {
+        if (_b.state_time() > 2.0) {
             _bad_trees.insert(_tree);
             _tree = NO_CELL;
-            _b._next();
+            _b.next();
         }
         return;
     }
@@ -263,98 +240,6 @@ void BotBuilder::_do_chop(double delta) {
 
 void BotBuilder::_start_collect(const glm::dvec3& centre, double r, bool any, double min_t) {
     _tree_at = centre;
-    _collect_min = min_t;
-    _collect_r = r;
-    _collect_any = any;
-    _collect_t = 0.0;
-    _drop = nullptr;
-    _drop_scan_t = 0.0;
-    _b._enter("collect");
-}
-
-engine::Node* BotBuilder::_nearest_drop(const glm::dvec3& centre, double r, bool any) const {
-    World* w = _b.world();
-    Player* p = _b.player();
-    if (!w || !p) return nullptr;
-    engine::Node* best = nullptr;
-    double best_d = r;
-    for (engine::Node* n : w->children()) {
-        auto* pick = dynamic_cast<Pickup*>(n);
-        if (!pick || pick->picked() || _ignored_drops.contains(n)) continue;
-        int item = -1;
-        if (auto* d = dynamic_cast<DropItem*>(n)) {
-            if (!d->visible || (!any && !good_drop(d->item))) continue;
-            item = d->item;
-        } else if (dynamic_cast<Apple*>(n)) {
-            const GridCell s = _b.path_finder().stand_cell(pick->place);
-            if (s == NO_CELL || glm::dot(pick->place - BotHouse::floor_point(s), glm::normalize(pick->place)) > 1.0)
-                continue;
-            item = ItemIds::APPLE;
-        } else {
-            continue;
-        }
-        if (p->bag_room(ItemId(item)) <= 0) continue;
-        const double d = glm::distance(pick->place, centre);
-        if (d < best_d) {
-            best_d = d;
-            best = n;
-        }
-    }
-    return best;
-}
-
-void BotBuilder::_do_collect(double delta) {
-    Player* p = _b.player();
-    if (!p) return;
-    _collect_t += delta;
-    if (_b._state_t < 0.8) return;
-    if (_collect_t > COLLECT_LIMIT) {
-        if (_drop) _ignored_drops.insert(_drop);
-        _drop = nullptr;
-        _b._next();
-        return;
-    }
-    _drop_scan_t -= delta;
-    auto alive = [this](engine::Node* n) {
-        if (!n || !_b.world()) return false;
-        for (engine::Node* c : _b.world()->children())
-            if (c == n) return !static_cast<Pickup*>(n)->picked() && static_cast<Pickup*>(n)->visible;
-        return false;
-    };
-    if (!alive(_drop)) {
-        _drop = nullptr;
-        if (_drop_scan_t > 0.0) return;
-        _drop_scan_t = DROP_SCAN;
-        _drop = _nearest_drop(_tree_at, _collect_r, _collect_any);
-        _drop_near_t = 0.0;
-        if (!_drop) {
-            _b.body().release_all();
-            if (_collect_t < _collect_min) return;
-            _b._next();
-            return;
-        }
-    }
-    const glm::dvec3 at = static_cast<Pickup*>(_drop)->place;
-    const glm::dvec3 u = _b.body().up();
-    const glm::dvec3 off = at - p->position_d();
-    const glm::dvec3 flat = off - u * glm::dot(off, u);
-    if (glm::length(flat) > NEAR_DROP) {
-        _b._goto(at, "collect", 1.2);
-        return;
-    }
-    _drop_near_t += delta;
-    if (_drop_near_t > NEAR_LIMIT) {
-        _ignored_drops.insert(_drop);
-        _drop = nullptr;
-        _b.body().release_all();
-        return;
-    }
-    _b.body().turn_to(flat, delta, 6.0);
-    _b.body().key(engine::Key::W, glm::length(flat) > 0.2);
-    _jump_check_t += delta;
-    if (_jump_check_t >= 0.5) {
-        _jump_check_t = 0.0;
-        if (glm::distance(p->position_d(), _jump_check_pos) < 0.15 && _b.body().jump()) ++_b.stats["jumps"];
-        _jump_check_pos = p->position_d();
-    }
+    _drops.start(centre, r, any, min_t);
+    _b.enter("collect");
 }

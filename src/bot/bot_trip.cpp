@@ -63,9 +63,9 @@ bool standing(const Ship& s) { return s.phase == Ship::PHASE_IDLE && s.landed; }
 
 // ---------------------------------------------------------------- ship questions
 
-bool Bot::_in_colony() const { return _online() && _world && _planet() != CrewRules::HOME_PLANET; }
+bool Bot::in_colony() const { return online() && _world && planet_index() != CrewRules::HOME_PLANET; }
 
-int Bot::_colony_index(const SolarSystem&) {
+int Bot::colony_index(const SolarSystem&) {
     for (size_t i = 0; i < std::size(PlanetTable::PLANETS); ++i)
         if (PlanetTable::PLANETS[i].name == CrewRules::COLONY_NAME) return int(i);
     return -1;
@@ -74,7 +74,7 @@ int Bot::_colony_index(const SolarSystem&) {
 Ship* Bot::_my_ship() const {
     if (!_world) return nullptr;
     const auto pad = _pad_pos();
-    const int64_t acc = _online() ? _links.net->account : 0;
+    const int64_t acc = online() ? _links.net->account : 0;
     for (engine::Node* n : _world->children()) {
         auto* s = dynamic_cast<Ship*>(n);
         if (!s || s->is_queued_for_deletion()) continue;
@@ -100,7 +100,7 @@ Ship* Bot::_ship_near(const glm::dvec3& pos) const {
 
 std::pair<int, int> Bot::_crew_status() {
     const CrewRules::Count c =
-        CrewRules::count(_board->fresh(bot_name(), _server_key(), _planet(), CrewRules::RECORD_AGE));
+        CrewRules::count(_board->fresh(bot_name(), server_key(), planet_index(), CrewRules::RECORD_AGE));
     return {c.aboard, c.crew};
 }
 
@@ -151,21 +151,21 @@ void Bot::_tap(engine::Key k) {
 bool Bot::_fill_up() {
     if (_p->hunger() >= 16.0) return false;
     for (ItemId f : {ItemIds::COOKED_POTATO, ItemIds::APPLE, ItemIds::POTATO, ItemIds::MUSHROOM}) {
-        if (_count(f) <= 0 || !_hold(f)) continue;
+        if (_crafter.count(f) <= 0 || !_crafter.hold(f)) continue;
         _body.pitch_to(0.6, 1.0);
         _p->_place_block();
-        _enter("rest");
+        enter("rest");
         return true;
     }
     return false;
 }
 
 bool Bot::_spare_bed() {
-    if (_count(ItemIds::BED) > 0 || _bed_tries >= 4) return false;
+    if (_crafter.count(ItemIds::BED) > 0 || _bed_tries >= 4) return false;
     ++_bed_tries;
-    const int r = _craft_item(ItemIds::BED);
+    const int r = _crafter.craft_item(ItemIds::BED);
     if (r == 0) {
-        _log("сделал кровать в дорогу - поставлю её первой на новом месте");
+        log("сделал кровать в дорогу - поставлю её первой на новом месте");
         return false;
     }
     return r == 1;
@@ -175,7 +175,7 @@ void Bot::_snack(double delta) {
     _snack_t -= delta;
     if (_snack_t > 0.0 || _p->in_ship || _p->hunger() >= 14.0) return;
     for (ItemId f : {ItemIds::COOKED_POTATO, ItemIds::APPLE, ItemIds::POTATO, ItemIds::MUSHROOM}) {
-        if (_count(f) <= 0 || !_hold(f)) continue;
+        if (_crafter.count(f) <= 0 || !_crafter.hold(f)) continue;
         _body.pitch_to(0.6, 1.0);
         _p->_place_block();
         _snack_t = 6.0;
@@ -191,38 +191,38 @@ bool Bot::_walkway_step() {
     // Raising or cutting the ground is building work: the house's plan
     // builder lays the walkway's plan, then the home plan is the plan again.
     if (_work == "walk") {
-        if (b._build_step()) return true;
+        if (b.build_step()) return true;
         _work.clear();
-        b._use_plan(b._home);
-        _log("дорожка к трапу готова");
+        b.use_plan(b.home());
+        log("дорожка к трапу готова");
         return false;
     }
     // The ground before the ramp is looked at once per process.
-    if (_walk_done || !_rocket_ready || _in_colony()) return false;
+    if (_walk_done || !_rocket_ready || in_colony()) return false;
     const Ship* s = _my_ship();
     if (!s) return false;
     _walk_done = true;
     const std::optional<HousePlan> plan = _walkway_plan(*s);
     if (!plan) return false;
-    _log(engine::strf("трап висит над склоном - ровняю землю перед ракетой (%d блоков, срезать %d)",
+    log(engine::strf("трап висит над склоном - ровняю землю перед ракетой (%d блоков, срезать %d)",
                       int(plan->blocks.size()), int(plan->dig.size())));
     _work = "walk";
-    b._use_plan(*plan);
-    if (b._build_step()) return true;
+    b.use_plan(*plan);
+    if (b.build_step()) return true;
     _work.clear();
-    b._use_plan(b._home);
+    b.use_plan(b.home());
     return false;
 }
 
 std::optional<HousePlan> Bot::_walkway_plan(const Ship& ship) const {
     WalkwayPlan::Ground g;
     g.cell_at = [this, &ship](const glm::dvec3& local) { return Geom::block_at(_from_ship(ship, local)); };
-    g.block = [this](const GridCell& c) { return _block(c); };
-    g.home_has = [this](const GridCell& c) { return _builder->_home_has(c); };
+    g.block = [this](const GridCell& c) { return block_at(c); };
+    g.home_has = [this](const GridCell& c) { return _builder->home_has(c); };
     return WalkwayPlan::make(_ramp_of(ship), g);
 }
 
-bool Bot::_pad_ramp_ok(const GridCell& site) const {
+bool Bot::pad_ramp_ok(const GridCell& site) const {
     const HousePlan plan = BotPlans::world_plan("explorer", site);
     if (!plan.pad || !_world) return true;
     const World* w = _world;
@@ -232,14 +232,14 @@ bool Bot::_pad_ramp_ok(const GridCell& site) const {
 // ---------------------------------------------------------------- the pilot
 
 bool Bot::_board_step() {
-    if (role() != "explorer" || !_rocket_ready || _in_colony() || _is_night() || _now < _board_next) return false;
+    if (role() != "explorer" || !_rocket_ready || in_colony() || is_night() || _now < _board_next) return false;
     Ship* s = _my_ship();
     if (!s) return false;
     if (_fill_up() || _spare_bed()) return true;
     _board_rec = Board{};
     _board_rec->leg = "in";
-    _log("ракета готова - сажусь и зову экипаж в колонию");
-    _goto(_from_ship(*s, _ramp_of(*s).foot()), "board", 1.6);
+    log("ракета готова - сажусь и зову экипаж в колонию");
+    _walker.go_to(_from_ship(*s, _ramp_of(*s).foot()), "board", 1.6);
     return true;
 }
 
@@ -247,12 +247,12 @@ void Bot::_board_fail(const std::string& why) {
     _body.release_all();
     ++_board_fails;
     _board_next = _now + (_board_fails >= 3 ? 1800.0 : 120.0);
-    _log(engine::strf("ОТЧЁТ: не вышло с ракетой (%s)", why.c_str()));
+    log(engine::strf("ОТЧЁТ: не вышло с ракетой (%s)", why.c_str()));
     Ship* s = _my_ship();
     if (_p->in_ship && (!s || standing(*s))) _tap(engine::Key::R);
     _board_rec.reset();
-    _publish();
-    _next();
+    publish();
+    next();
 }
 
 void Bot::_do_board(double delta) {
@@ -260,7 +260,7 @@ void Bot::_do_board(double delta) {
     if (!s || !_board_rec) {
         _board_rec.reset();
         _body.release_all();
-        _next();
+        next();
         return;
     }
     Board& b = *_board_rec;
@@ -269,11 +269,11 @@ void Bot::_do_board(double delta) {
     if ((b.leg == "crew" || b.leg == "aim" || b.leg == "fly") && !seated) return _board_fail("из кресла выкинуло");
     if (b.leg == "wait_seat") {
         if (seated) {
-            _log(engine::strf("ОТЧЁТ: сел в кресло пилота - жду экипаж (до %d мин)", int(CrewRules::CREW_WAIT / 60.0)));
+            log(engine::strf("ОТЧЁТ: сел в кресло пилота - жду экипаж (до %d мин)", int(CrewRules::CREW_WAIT / 60.0)));
             b.leg = "crew";
             b.chk = 0.0;
             b.t = 0.0;
-            _publish();
+            publish();
         } else if (b.t > 6.0) {
             _board_fail("кресло не пускает");
         }
@@ -284,11 +284,11 @@ void Bot::_do_board(double delta) {
         if (b.chk > 0.0) return;
         b.chk = 3.0;
         const auto [a, n] = _crew_status();
-        _log_once("crew_wait", engine::strf("жду экипаж: на борту %d из %d", a, n), 30.0);
-        const CrewRules::Launch go = CrewRules::launch(a, n, b.t, _is_night());
+        log_once("crew_wait", engine::strf("жду экипаж: на борту %d из %d", a, n), 30.0);
+        const CrewRules::Launch go = CrewRules::launch(a, n, b.t, is_night());
         if (go == CrewRules::Launch::WAIT) return;
         if (go == CrewRules::Launch::SHORT)
-            _log(engine::strf("ОТЧЁТ: экипаж не собрался за %d мин (на борту %d из %d) - лечу с теми, кто есть",
+            log(engine::strf("ОТЧЁТ: экипаж не собрался за %d мин (на борту %d из %d) - лечу с теми, кто есть",
                               int(CrewRules::CREW_WAIT / 60.0), a, n));
         b.leg = "aim";
         b.crew = a;
@@ -299,7 +299,7 @@ void Bot::_do_board(double delta) {
     }
     if (b.leg == "aim") {
         SolarSystem* sys = s->system;
-        _dest = sys ? _colony_index(*sys) : -1;
+        _dest = sys ? colony_index(*sys) : -1;
         if (_dest < 0) return _board_fail(engine::strf("на табло нет планеты %s", CrewRules::COLONY_NAME));
         if (sys->target_index() != _dest) {
             b.tab_t -= delta;
@@ -312,40 +312,40 @@ void Bot::_do_board(double delta) {
         }
         _tap(engine::Key::Z);
         const TargetInfo info = sys->target_info();
-        _log(engine::strf("ОТЧЁТ: взлетаю! Курс - %s, %.0f км, со мной %d", info.name.c_str(), info.dist / 1000.0,
+        log(engine::strf("ОТЧЁТ: взлетаю! Курс - %s, %.0f км, со мной %d", info.name.c_str(), info.dist / 1000.0,
                           b.crew));
         b.leg = "fly";
         b.up = false;
         b.t = 0.0;
-        _publish();
+        publish();
         return;
     }
     if (b.leg == "fly") {
         if (!standing(*s)) {
             b.up = true;
-            _log_once("flying", "лечу: " + s->status_text(), 20.0);
+            log_once("flying", "лечу: " + s->status_text(), 20.0);
         } else if (b.up || b.t > 10.0) {
-            if (_in_colony()) {
-                _log(engine::strf("ОТЧЁТ: сели на %s! Колония основана", _world->planet_name().c_str()));
+            if (in_colony()) {
+                log(engine::strf("ОТЧЁТ: сели на %s! Колония основана", _world->planet_name().c_str()));
                 b.leg = "landed";
                 b.t = 0.0;
-                _publish();
+                publish();
                 return;
             }
             if (b.t > 15.0) return _board_fail("ракета не взлетела");
         }
-        if (b.t > 900.0) _log_once("long_flight", engine::strf("ОТЧЁТ: полёт идёт уже %.0f мин", b.t / 60.0), 300.0);
+        if (b.t > 900.0) log_once("long_flight", engine::strf("ОТЧЁТ: полёт идёт уже %.0f мин", b.t / 60.0), 300.0);
         return;
     }
     if (b.leg == "landed") {
         if (b.t < 6.0) return;
         if (_crew_status().first > 0 && b.t < 60.0) return;
         _tap(engine::Key::R);
-        _log("встаю с кресла, выхожу в колонию");
+        log("встаю с кресла, выхожу в колонию");
         b.leg = "out";
         b.k = 0;
         b.t = 0.0;
-        _publish();
+        publish();
         return;
     }
     // The walks of the legs "in" and "out".
@@ -354,7 +354,7 @@ void Bot::_do_board(double delta) {
     if (b.k >= int(route.size())) {
         _board_rec.reset();
         _body.release_all();
-        _next();
+        next();
         return;
     }
     if (b.t > 25.0) return _board_fail(engine::strf("застрял на шаге %d (%s)", b.k, b.leg.c_str()));
@@ -412,7 +412,7 @@ void Bot::_do_board(double delta) {
     const double d = flat_dist(local, route[size_t(b.k)].p);
     if (b.leg == "in" && b.k == 0 && d > 4.0 && b.re < 3) {
         ++b.re;
-        _goto(_from_ship(*s, ramp.foot()), "board", 1.6);
+        _walker.go_to(_from_ship(*s, ramp.foot()), "board", 1.6);
         return;
     }
     if (d < (action == "done" ? 1.0 : 0.35)) {
@@ -427,8 +427,8 @@ void Bot::_do_board(double delta) {
         } else if (action == "done") {
             _board_rec.reset();
             _body.release_all();
-            _publish();
-            _next();
+            publish();
+            next();
         } else {
             advance();
         }
@@ -463,29 +463,29 @@ double Bot::_ship_walk(Ship& ship, const glm::dvec3& point, double delta) {
 // ---------------------------------------------------------------- the crew
 
 bool Bot::_crew_step() {
-    if (!_online() || !CrewRules::crew_role(role()) || _in_colony() || _is_night() || _ride) return false;
+    if (!online() || !CrewRules::crew_role(role()) || in_colony() || is_night() || _ride) return false;
     if (_now < _crew_next || _now < _ride_next) return false;
     _crew_next = _now + 10.0;
-    const auto r = _board->rocket_of(bot_name(), _server_key(), _planet(), _p->position_d(), 3000.0);
+    const auto r = _board->rocket_of(bot_name(), server_key(), planet_index(), _p->position_d(), 3000.0);
     if (!r || !r->seated || r->go || !r->ship) return false;
     Ship* s = _ship_near(*r->ship);
     if (!s) return false;
     if (_fill_up() || _spare_bed()) return true;
-    _log_once("crew_call", engine::strf("ОТЧЁТ: %s зовёт в колонию - иду к ракете", r->name.c_str()), 600.0);
+    log_once("crew_call", engine::strf("ОТЧЁТ: %s зовёт в колонию - иду к ракете", r->name.c_str()), 600.0);
     _ride = Ride{};
     _ride->leg = "in";
     _ride->ship = s;
     _ride->spot = CrewRules::spot_of(bot_name());
-    _goto(_from_ship(*s, _ramp_of(*s).foot()), "ride", 1.6);
+    _walker.go_to(_from_ship(*s, _ramp_of(*s).foot()), "ride", 1.6);
     return true;
 }
 
 void Bot::_ride_out(const std::string& why) {
-    _log(why);
+    log(why);
     _ride->leg = "out";
     _ride->k = 0;
     _ride->t = 0.0;
-    _publish();
+    publish();
 }
 
 void Bot::_do_ride(double delta) {
@@ -493,7 +493,7 @@ void Bot::_do_ride(double delta) {
     if (!s) {
         _ride.reset();
         _body.release_all();
-        _next();
+        next();
         return;
     }
     Ride& r = *_ride;
@@ -507,13 +507,13 @@ void Bot::_do_ride(double delta) {
         if (flying) {
             r.flew = true;
             r.land_t = 0.0;
-            _log_once("crew_fly", "летим: " + s->status_text(), 30.0);
+            log_once("crew_fly", "летим: " + s->status_text(), 30.0);
             return;
         }
         if (r.flew) {
             r.land_t += delta;
             if (r.land_t > 3.0) {
-                if (_in_colony())
+                if (in_colony())
                     _ride_out(engine::strf("ОТЧЁТ: прилетели на %s - выхожу, буду строиться здесь",
                                            _world->planet_name().c_str()));
                 else _ride_out("ОТЧЁТ: ракета вернулась - выхожу");
@@ -529,7 +529,7 @@ void Bot::_do_ride(double delta) {
         r.chk -= delta;
         if (r.chk <= 0.0) {
             r.chk = 5.0;
-            const auto k = _board->rocket_of(bot_name(), _server_key(), _planet(), _p->position_d(), 3000.0);
+            const auto k = _board->rocket_of(bot_name(), server_key(), planet_index(), _p->position_d(), 3000.0);
             if (!k || !(k->seated || k->go)) r.nos += 5.0;
             else r.nos = 0.0;
             if (r.nos > 60.0) {
@@ -550,18 +550,18 @@ void Bot::_do_ride(double delta) {
     if (r.k >= int(route.size())) {
         _ride.reset();
         _body.release_all();
-        _next();
+        next();
         return;
     }
     if (r.t > 25.0) {
         ++r.fails;
         if (r.fails > 3) {
-            _log(engine::strf("ОТЧЁТ: не смог %s ракеты", r.leg == "in" ? "войти в" : "выйти из"));
+            log(engine::strf("ОТЧЁТ: не смог %s ракеты", r.leg == "in" ? "войти в" : "выйти из"));
             _ride_next = _now + 120.0;
             _ride.reset();
             _body.release_all();
-            _publish();
-            _next();
+            publish();
+            next();
             return;
         }
         r.k = 0;
@@ -578,23 +578,23 @@ void Bot::_do_ride(double delta) {
     const double d = flat_dist(local, pt.p);
     if (r.leg == "in" && r.k == 0 && d > 4.0 && r.re < 3) {
         ++r.re;
-        _goto(_from_ship(*s, ramp.foot()), "ride", 1.6);
+        _walker.go_to(_from_ship(*s, ramp.foot()), "ride", 1.6);
         return;
     }
     if (d < (action == "done" ? 1.0 : 0.35)) {
         _body.key(engine::Key::W, false);
         if (action == "wait") {
             _body.release_all();
-            _log("в ракете, жду взлёта");
+            log("в ракете, жду взлёта");
             r.leg = "wait";
             r.t = 0.0;
             r.wait_t = 0.0;
-            _publish();
+            publish();
         } else if (action == "done") {
             _ride.reset();
             _body.release_all();
-            _publish();
-            _next();
+            publish();
+            next();
         } else {
             ++r.k;
             r.t = 0.0;

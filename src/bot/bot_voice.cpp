@@ -65,7 +65,7 @@ void BotVoice::call(const std::string& method, const std::string& path, const st
 }
 
 void BotVoice::went_down() {
-    if (_up || !_warned) _bot._log(engine::strf("мозг (%s) не отвечает - играю молча", PROGRAM));
+    if (_up || !_warned) _bot.log(engine::strf("мозг (%s) не отвечает - играю молча", PROGRAM));
     _warned = true;
     _up = false;
     _health_left = HEALTH_EVERY;
@@ -88,7 +88,7 @@ void BotVoice::health() {
                     for (const auto& n : *bots)
                         if (n.is_string()) bot_names.insert(n.get<std::string>());
             }
-            if (!_up) _bot._log("мозг на связи: слышу и говорю");
+            if (!_up) _bot.log("мозг на связи: слышу и говорю");
             _up = true;
             finish();
         } else {
@@ -226,7 +226,7 @@ void BotVoice::treat(int peer, const std::string& nick, const std::string& text,
         finish();
         return;
     }
-    _bot._log(engine::strf("слышу %s: %s", nick.c_str(), text.c_str()));
+    _bot.log(engine::strf("слышу %s: %s", nick.c_str(), text.c_str()));
     TalkRequest r;
     r.speaker = nick;
     const std::optional<BotCommand> c = cmd.is_object() ? BotCommand::from_json(cmd) : std::nullopt;
@@ -264,7 +264,7 @@ void BotVoice::answer(int peer, TalkRequest request, std::function<void(bool)> d
              call("POST", "/speak", speak.dump(-1, ' ', false, engine::Json::error_handler_t::replace), JSON_TYPE,
                   [this, peer, say, done](const TalkAnswer& s) {
                       if (s.status != 200 || s.body.empty()) return done(false);
-                      _bot._log("говорю: " + say);
+                      _bot.log("говорю: " + say);
                       talk_peer = peer;
                       _pacer.add(std::vector<uint8_t>(s.body.begin(), s.body.end()));
                       done(true);

@@ -27,17 +27,6 @@ constexpr int MAX_LEGS = 8;
 constexpr double STUCK_PERIOD = 0.5;
 constexpr double STUCK_MOVE = 0.4;
 constexpr double WIGGLE_TIME = 0.9;
-constexpr double FURNITURE_RANGE = 60.0;
-
-constexpr ItemId FURNITURE[] = {ItemIds::BED,     ItemIds::CHEST,      ItemIds::SAFE,   Vox::TABLE,
-                                Vox::FURNACE,     ItemIds::STOVE,      Vox::CUTTER, ItemIds::CONTROLLER,
-                                ItemIds::BATTERY, ItemIds::SOCKET,     ItemIds::WIND_TURBINE};
-
-bool is_furniture(int item) {
-    for (ItemId f : FURNITURE)
-        if (f == item) return true;
-    return false;
-}
 
 double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
     const double la = glm::length(a), lb = glm::length(b);
@@ -47,75 +36,23 @@ double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
 
 }  // namespace
 
-void Bot::_goto(const glm::dvec3& pos, const std::string& after, double near) {
-    if (after != "raid" && after != "recover" && _rad_banned(pos)) {
-        _log_once("radban", "туда пока не иду - там радиация");
-        _enter("rest");
-        return;
-    }
-    _goal = pos;
-    _after = after;
-    _goto_r = near;
-    _enter("goto");
-}
-
-void Bot::_approach(const glm::dvec3& pos, const std::string& after) {
-    if (!_p) return;
-    _mark_furniture();
-    const GridCell c = _pathf->stand_cell(pos);
-    if (c == BotPath::NO_CELL) {
-        _goto(pos, after, 2.4);
-        return;
-    }
-    const glm::dvec3 me = _p->position_d();
-    double best_score = 1e18;
-    GridCell best = BotPath::NO_CELL;
-    for (int di = -2; di <= 2; ++di)
-        for (int dj = -2; dj <= 2; ++dj) {
-            if (di == 0 && dj == 0) continue;
-            for (int dy : {0, -1, 1}) {
-                const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (!_free_stand(n)) continue;
-                const glm::dvec3 ctr = _ctr(n);
-                const double to_pos = glm::distance(ctr, pos);
-                if (to_pos <= 2.6) {
-                    const double score = glm::distance(ctr, me) + 2.0 * to_pos;
-                    if (score < best_score) {
-                        best_score = score;
-                        best = n;
-                    }
-                }
-                break;
-            }
-        }
-    if (best == BotPath::NO_CELL) {
-        _goto(pos, after, 2.4);
-        return;
-    }
-    if (glm::distance(me, pos) <= 2.6) {
-        _enter(after);
-        return;
-    }
-    _goto(_ctr(best), after, 0.6);
-}
-
 void Bot::_arrive() {
-    _builder->_escapes = 0;
-    const std::string after = _after;
-    _after.clear();
-    if (after.empty()) _next();
-    else _enter(after);
+    _builder->clear_escapes();
+    const std::string after = _walker.after();
+    _walker.clear_after();
+    if (after.empty()) next();
+    else enter(after);
 }
 
-bool Bot::_plan(bool new_goal, bool random_ok) {
+bool Bot::plan_path(bool new_goal, bool random_ok) {
     if (!_p) return false;
     const int attempts = random_ok ? 3 : 1;
     for (int a = 0; a < attempts; ++a) {
-        if (new_goal || a > 0) _goal = _pick_goal();
-        _mark_furniture();
+        if (new_goal || a > 0) _walker.set_goal(_pick_goal());
+        _walker.mark_furniture();
         _hot_transit = false;
         BotFrameTrace::Scope t(_trace, "path");
-        _path = _pathf->find(_p->position_d(), _goal);
+        _path = _pathf->find(_p->position_d(), _walker.goal());
         _radiation_transit();
         _wp = 0;
         _wp_t = 0.0;
@@ -127,14 +64,14 @@ bool Bot::_plan(bool new_goal, bool random_ok) {
 void Bot::_radiation_transit() {
     // A way round a zone that never gets there may lose to a short cut
     // through its edge, when the dose on the way stays safe.
-    if (_pathf->hot.empty() || _pathf->in_hot(_goal)) return;
+    if (_pathf->hot.empty() || _pathf->in_hot(_walker.goal())) return;
     const auto gap = [this](const std::vector<glm::dvec3>& path) {
-        return path.empty() ? 1.0e18 : glm::distance(path.back(), _goal);
+        return path.empty() ? 1.0e18 : glm::distance(path.back(), _walker.goal());
     };
     const double first = gap(_path);
     if (first <= 6.0) return;
     _pathf->hot.clear();
-    std::vector<glm::dvec3> through = _pathf->find(_p->position_d(), _goal);
+    std::vector<glm::dvec3> through = _pathf->find(_p->position_d(), _walker.goal());
     if (through.empty() || _path_dose(through) > BotRadiation::RAD_SAFE) return;
     if (!_path.empty() && gap(through) >= first - 4.0) return;
     _path = std::move(through);
@@ -144,17 +81,13 @@ void Bot::_radiation_transit() {
 glm::dvec3 Bot::_pick_goal() {
     // A goal inside a radiation zone is drawn again, up to six times.
     glm::dvec3 g = _pick_goal_raw();
-    for (int k = 0; k < 6 && _in_hot(g); ++k) g = _pick_goal_raw();
+    for (int k = 0; k < 6 && in_hot(g); ++k) g = _pick_goal_raw();
     return g;
 }
 
 glm::dvec3 Bot::_pick_goal_raw() {
     // A goal another job queued for this walk (the shore, for one).
-    if (_next_goal != glm::dvec3(0.0)) {
-        const glm::dvec3 g = _next_goal;
-        _next_goal = glm::dvec3(0.0);
-        return g;
-    }
+    if (const glm::dvec3 g = _walker.take_next_goal(); g != glm::dvec3(0.0)) return g;
     const glm::dvec3 u = _body.up();
     const glm::dvec3 me = _p->position_d();
     // Out of the spawn town first, away from the landing point, unless the
@@ -172,54 +105,25 @@ glm::dvec3 Bot::_pick_goal_raw() {
     return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);
 }
 
-void Bot::_mark_furniture() {
-    _pathf->blocked.clear();
-    _pathf->hot.clear();
-    if (!_world || !_p) return;
-    // A raid goes into the radiation on purpose; every other walk keeps out.
-    if (state != "raid" && _after != "raid")
-        for (const BotRadiation::Zone& z : _hot_zones()) _pathf->hot.push_back({z.centre, z.radius});
-    const glm::dvec3 me = _p->position_d();
-    for (engine::Node* n : _world->children()) {
-        auto* prop = dynamic_cast<PlacedProp*>(n);
-        if (!prop || !is_furniture(prop->item)) continue;
-        if (glm::distance(prop->position, me) > FURNITURE_RANGE && glm::distance(prop->position, _goal) > FURNITURE_RANGE)
-            continue;
-        const glm::dvec3 up = glm::normalize(prop->position);
-        const glm::dvec3 p = prop->position + up * 0.3;
-        if (prop->item == ItemIds::BED) {
-            const glm::dvec3 x = prop->basis[0];
-            _pathf->blocked.insert(Geom::block_at(p + x * 0.5));
-            _pathf->blocked.insert(Geom::block_at(p - x * 0.5));
-        } else {
-            _pathf->blocked.insert(Geom::block_at(p));
-        }
-    }
-}
-
-bool Bot::_free_stand(const GridCell& c) const {
-    return BotHouse::stand(*_pathf, c) && !_pathf->blocked.contains(c);
-}
-
 void Bot::_do_walk(double delta) {
     if (!_p) return;
     const glm::dvec3 me = _p->position_d();
     const bool going = state == "goto";
     // 1. Near enough to a given goal.
-    if (going && _goto_r > 0.0 && glm::distance(me, _goal) < _goto_r) {
+    if (going && _walker.goal_radius() > 0.0 && glm::distance(me, _walker.goal()) < _walker.goal_radius()) {
         _arrive();
         return;
     }
     // 2. The path is used up, or the walk has lasted too long.
     if (_wp >= _path.size() || _state_t > WALK_TIMEOUT) {
-        if (going && _legs < MAX_LEGS && glm::distance(me, _goal) > std::max(_goto_r, 2.5) + 2.0) {
+        if (going && _legs < MAX_LEGS && glm::distance(me, _walker.goal()) > std::max(_walker.goal_radius(), 2.5) + 2.0) {
             ++_legs;
             _state_t = 0.0;
-            if (_plan(false, false)) return;
+            if (plan_path(false, false)) return;
         }
         if (_wp >= _path.size()) ++stats["arrived"];
         if (going) _arrive();
-        else _next();
+        else next();
         return;
     }
     // 3. Wiggling free.
@@ -234,7 +138,7 @@ void Bot::_do_walk(double delta) {
             // and is stuck again would otherwise never reach the waypoint
             // time-out and hold the walk for its 45 s and every extra leg.
             const double on_waypoint = _wp_t;
-            if (_plan(false, false)) _wp_t = on_waypoint;
+            if (plan_path(false, false)) _wp_t = on_waypoint;
         }
         return;
     }
@@ -254,10 +158,10 @@ void Bot::_do_walk(double delta) {
     _wp_t += delta;
     if (_wp_t > WAYPOINT_TIMEOUT) {
         ++_replans;
-        if (_replans > 2 || !_plan(false, !going)) {
+        if (_replans > 2 || !plan_path(false, !going)) {
             _replans = 0;
             if (going) _arrive();
-            else _next();
+            else next();
             return;
         }
         return;
@@ -309,7 +213,7 @@ void Bot::_stuck_check(const glm::dvec3& flat) {
             _wiggle_t = WIGGLE_TIME;
             ++_wiggles;
         }
-        if (_wp < _path.size() && _pathf->stand_cell(_path[_wp]) == _stand_now()) ++_wp;
+        if (_wp < _path.size() && _pathf->stand_cell(_path[_wp]) == stand_now()) ++_wp;
     }
     _last_pos = me;
 }
@@ -372,13 +276,13 @@ bool Bot::_door_on_path() const {
 
 // ---------------------------------------------------------------- cell queries
 
-GridCell Bot::_stand_now() const {
+GridCell Bot::stand_now() const {
     if (!_p || !_world) return BotPath::NO_CELL;
     return _pathf->stand_cell(_p->position_d());
 }
 
-bool Bot::_solid(const GridCell& c) const { return _pathf->solid(c); }
+bool Bot::solid_at(const GridCell& c) const { return _pathf->solid(c); }
 
-int Bot::_block(const GridCell& c) const { return _world ? _world->get_block_ijy(c.face, c.i, c.j, c.y) : 0; }
+int Bot::block_at(const GridCell& c) const { return _world ? _world->get_block_ijy(c.face, c.i, c.j, c.y) : 0; }
 
-glm::dvec3 Bot::_ctr(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }
+glm::dvec3 Bot::cell_centre(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }

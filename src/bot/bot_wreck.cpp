@@ -57,7 +57,7 @@ CrashedPod* Bot::_wreck_near(double r) {
         const double d = glm::distance(pod->object_position(), _p->position_d());
         if (d >= best_d || !_rad_ok(pod->object_position())) continue;
         if (_wreck_guarded(*pod)) {
-            _log_once(engine::strf("guard_%lld", static_cast<long long>(pod->seed())),
+            log_once(engine::strf("guard_%lld", static_cast<long long>(pod->seed())),
                       engine::strf("у обломков челнока в %.0f м охрана - с голыми руками туда не пойду", d), 600.0);
             continue;
         }
@@ -73,9 +73,9 @@ bool Bot::_wreck_step() {
     if (!pod) return false;
     _wreck = engine::NodeRef(pod);
     const double d = glm::distance(pod->object_position(), _p->position_d());
-    _log_once(engine::strf("wreck_%lld", static_cast<long long>(pod->seed())),
+    log_once(engine::strf("wreck_%lld", static_cast<long long>(pod->seed())),
               engine::strf("упал челнок в %.0f м - иду разбирать обломки", d), 600.0);
-    _goto(pod->object_position(), "wreck", WRECK_NEAR);
+    _walker.go_to(pod->object_position(), "wreck", WRECK_NEAR);
     return true;
 }
 
@@ -86,7 +86,7 @@ void Bot::_do_wreck(double delta) {
         pod = dynamic_cast<CrashedPod*>(_wreck_at(_p->position_d(), WRECK_NEAR + 3.0));
         if (!pod) {
             _body.release_all();
-            return _next();
+            return next();
         }
         _wreck = engine::NodeRef(pod);
     }
@@ -94,8 +94,8 @@ void Bot::_do_wreck(double delta) {
         _body.release_all();
         _wreck = engine::NodeRef();
         _wreck_pos_set = false;
-        _log("разобрал обломки челнока - подбираю, что выпало");
-        _builder->_start_collect(_wreck_pos, WRECK_COLLECT_R, true, WRECK_COLLECT_MIN);
+        log("разобрал обломки челнока - подбираю, что выпало");
+        _builder->start_collect(_wreck_pos, WRECK_COLLECT_R, true, WRECK_COLLECT_MIN);
         return;
     }
     _wreck_pos = pod->object_position();
@@ -103,11 +103,11 @@ void Bot::_do_wreck(double delta) {
     // A guard that came back to its post (or rose meanwhile) ends the job.
     if (_wreck_guarded(*pod)) {
         _wreck_skip.emplace_back(pod, _now + WRECK_SKIP);
-        _log("у челнока охрана - бросаю обломки");
+        log("у челнока охрана - бросаю обломки");
         _wreck = engine::NodeRef();
         _wreck_pos_set = false;
         _body.release_all();
-        return _next();
+        return next();
     }
     if (_p->is_burning()) {
         _body.mouse(false);
@@ -118,13 +118,13 @@ void Bot::_do_wreck(double delta) {
     _body.key(engine::Key::S, false);
     if (pod->_burned || _state_t > WRECK_GIVE_UP) {
         _wreck_skip.emplace_back(pod, _now + WRECK_SKIP);
-        _log("ОТЧЁТ: обломки челнока разобрать не вышло");
+        log("ОТЧЁТ: обломки челнока разобрать не вышло");
         _wreck = engine::NodeRef();
         _wreck_pos_set = false;
         _body.release_all();
-        return _next();
+        return next();
     }
-    _hold_hand();
+    _crafter.hold_hand();
     const glm::dvec3 u = _body.up();
     const glm::dvec3 aim = pod->object_position() + u * WRECK_AIM_UP - _p->camera_position();
     const glm::dvec3 flat = aim - u * glm::dot(aim, u);
@@ -152,5 +152,5 @@ void Bot::_let_fall(ItemId item, bool all) {
     _p->drop_item(item, all);
     for (engine::Node* c : _world->children())
         if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end())
-            _builder->_ignored_drops.insert(c);
+            _builder->ignore_drop(c);
 }

@@ -1,12 +1,11 @@
-// Protected zones: the ground of every bot's house and shelters, its own and,
-// online, those the other bots on the same server and planet publish. No
-// digging, felling, quarrying or sand work touches a protected cell.
+#include "bot/bot_zones.h"
+
 #include <algorithm>
 
 #include "bot/bot.h"
-#include "bot/bot_builder.h"
 #include "bot/bot_home_file.h"
 #include "bot/bot_options.h"
+#include "bot/bot_plans.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ std::optional<GridCell> cell_of(const engine::Json& v) {
 
 }  // namespace
 
-BotBuilder::Zone BotBuilder::_zone_of(const std::string& role, const GridCell& site) {
+BotZones::Zone BotZones::zone_of(const std::string& role, const GridCell& site) {
     int a0 = 1 << 30, a1 = -(1 << 30), b0 = 1 << 30, b1 = -(1 << 30);
     for (const auto& [a, b] : BotPlans::ground_cells(role)) {
         a0 = std::min(a0, a);
@@ -34,20 +33,21 @@ BotBuilder::Zone BotBuilder::_zone_of(const std::string& role, const GridCell& s
     return {site.face, site.i + a0 - 1, site.j + b0 - 1, site.i + a1 + 1, site.j + b1 + 1};
 }
 
-bool BotBuilder::_protected(const GridCell& c) const {
-    if (_b.now() - _zones_t > ZONES_EVERY || _zones_t > _b.now()) {
-        _zones_t = _b.now();
+bool BotZones::protects(Bot& bot, const GridCell& site, const std::vector<GridCell>& shelters,
+                        const GridCell& c) const {
+    if (bot.now() - _zones_t > ZONES_EVERY || _zones_t > bot.now()) {
+        _zones_t = bot.now();
         _zones.clear();
-        if (_site != NO_CELL) _zones.push_back(_zone_of(_b.role(), _site));
-        for (const GridCell& s : _shelters) _zones.push_back(_zone_of("shelter", s));
-        if (!_b.options().offline)
-            for (const engine::Json& r : _b.board().others(_b.bot_name(), _b._server_key(), _b._planet())) {
+        if (site != BotPlans::NO_CELL) _zones.push_back(zone_of(bot.role(), site));
+        for (const GridCell& s : shelters) _zones.push_back(zone_of("shelter", s));
+        if (!bot.options().offline)
+            for (const engine::Json& r : bot.board().others(bot.bot_name(), bot.server_key(), bot.planet_index())) {
                 const std::string role = r.value("role", std::string());
                 if (const auto it = r.find("site"); it != r.end() && BotSetup::is_role(role))
-                    if (const auto s = cell_of(*it)) _zones.push_back(_zone_of(role, *s));
+                    if (const auto s = cell_of(*it)) _zones.push_back(zone_of(role, *s));
                 if (const auto it = r.find("shelters"); it != r.end() && it->is_array())
                     for (const engine::Json& e : *it)
-                        if (const auto s = cell_of(e)) _zones.push_back(_zone_of("shelter", *s));
+                        if (const auto s = cell_of(e)) _zones.push_back(zone_of("shelter", *s));
             }
     }
     for (const Zone& z : _zones)

@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
 #include "items/contents.h"
 #include "items/drop_item.h"
@@ -16,6 +17,7 @@
 #include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     bot = add_bot("builder");
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    bot->_enter("survey");
+    bot->enter("survey");
     int frames = 0;
     ASSERT_TRUE(run(78, [&] {
         ++frames;
@@ -81,8 +83,8 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     EXPECT_LE(frames, 78);
     EXPECT_TRUE(logged("выбрал место для дома (строитель)"));
     // The site is a real site: its floor layer is the layer the hero stands on.
-    EXPECT_EQ(b._site.y, top + 1);
-    EXPECT_EQ(b._cells.size(), 511u);
+    EXPECT_EQ(b.site().y, top + 1);
+    EXPECT_EQ(b.cells().size(), 511u);
     // The house step started the work at once.
     EXPECT_NE(bot->state, "survey");
     // The home file holds the choice.
@@ -91,7 +93,7 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     std::string why;
     const auto rec = BotHomeFile::read(BotHomeFile::path(dir, "Каменщик"), why);
     ASSERT_TRUE(rec) << why;
-    EXPECT_EQ(rec->site, b._site);
+    EXPECT_EQ(rec->site, b.site());
     EXPECT_EQ(rec->key, "offline/0");
 }
 
@@ -109,15 +111,15 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ruin_columns);
         BotBuilder& b = bot->builder();
-        b._site = BotBuilder::NO_CELL;
-        bot->_hot_cache = {{Geom::block_center(base.face, base.i + c.ruin_columns, base.j, top + 1), 79.0}};
-        bot->_hot_t = 1e18;
-        bot->_enter("survey");
+        BotBuilderTestSeam::site(b) = BotBuilder::NO_CELL;
+        BotTestSeam::hot_cache(*bot) = {{Geom::block_center(base.face, base.i + c.ruin_columns, base.j, top + 1), 79.0}};
+        BotTestSeam::hot_t(*bot) = 1e18;
+        bot->enter("survey");
         ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
         EXPECT_EQ(b.has_site(), c.site);
         if (b.has_site()) {
-            const glm::dvec3 centre = Geom::block_center(b._site.face, b._site.i + 5, b._site.j + 4, b._site.y);
-            EXPECT_GE(glm::distance(centre, bot->_hot_cache[0].centre), 79.0 + 12.0);
+            const glm::dvec3 centre = Geom::block_center(b.site().face, b.site().i + 5, b.site().j + 4, b.site().y);
+            EXPECT_GE(glm::distance(centre, BotTestSeam::hot_cache(*bot)[0].centre), 79.0 + 12.0);
         }
     }
 }
@@ -135,23 +137,23 @@ TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundatio
     hero.give(Vox::BRICK, 64);
     hero.give(ItemIds::SHOVEL_IRON, 1);
     BotBuilder& b = bot->builder();
-    b._set_site(site);
-    ASSERT_EQ(b._cells.size(), 511u);
+    BotBuilderTestSeam::set_site(b, site);
+    ASSERT_EQ(b.cells().size(), 511u);
     // Ring and floor: the first 99 cells of the plan.
-    const std::vector<GridCell> ground(b._cells.begin(), b._cells.begin() + 99);
+    const std::vector<GridCell> ground(b.cells().begin(), b.cells().begin() + 99);
     auto laid = [&] {
         int n = 0;
-        for (const GridCell& c : ground) n += bot->_solid(c);
+        for (const GridCell& c : ground) n += bot->solid_at(c);
         return n;
     };
-    bot->_next();
+    bot->next();
     const bool done = run(60 * 420, [&] { return laid() == 99; });
     EXPECT_TRUE(done) << "laid " << laid() << " of 99, state " << bot->state << ", fails " << bot->stats["fails"];
     scene.frames(5);
     // Each block as planned: cobble on the ring, planks on the floor.
     for (size_t k = 0; k < ground.size(); ++k) {
-        if (bot->_solid(ground[k])) {
-            EXPECT_EQ(bot->_block(ground[k]), k < 36 ? Vox::COBBLE : Vox::PLANKS) << k;
+        if (bot->solid_at(ground[k])) {
+            EXPECT_EQ(bot->block_at(ground[k]), k < 36 ? Vox::COBBLE : Vox::PLANKS) << k;
         }
     }
     // "строю …" every tenth block.
@@ -192,13 +194,13 @@ TEST_F(BuildSandbox, a_restarted_bot_finds_its_home_and_a_finished_one_goes_to_i
         lines.clear();
         Bot* again = add_bot("miner", seed++);
         ASSERT_TRUE(run(120, [&] { return again->started(); }));
-        EXPECT_EQ(again->builder()._load_home(), c.found);
+        EXPECT_EQ(BotBuilderTestSeam::load_home(again->builder()), c.found);
         EXPECT_EQ(logged("помню свой дом, иду к нему"), c.found);
         EXPECT_EQ(again->job, c.job);
         if (c.found) {
-            EXPECT_EQ(again->builder()._site, site);
-            EXPECT_EQ(again->builder()._scaffold.size(), 1u);
-            EXPECT_EQ(again->builder()._cells.size(), 400u);
+            EXPECT_EQ(again->builder().site(), site);
+            EXPECT_EQ(BotBuilderTestSeam::scaffold(again->builder()).size(), 1u);
+            EXPECT_EQ(again->builder().cells().size(), 400u);
         } else {
             EXPECT_FALSE(again->builder().has_site());
         }
@@ -229,15 +231,15 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
     // and a starving builder would go foraging instead.
     hero.give(ItemIds::COOKED_BEEF, 16);
     BotBuilder& b = bot->builder();
-    b._set_site(site);
-    bot->_next();
+    BotBuilderTestSeam::set_site(b, site);
+    bot->next();
     const bool done = run(60 * 60 * 20, [&] { return bot->job == "role"; });
     EXPECT_TRUE(done) << "state " << bot->state;
-    EXPECT_EQ(b._built(), 400) << "missing " << b._missing().size();
+    EXPECT_EQ(b.built(), 400) << "missing " << b.missing().size();
     EXPECT_TRUE(logged("дом готов!"));
     for (const char* tag : {"table", "door", "furnace", "chest", "door_bed", "door_store", "bed", "store"})
-        EXPECT_NE(b._prop_node(tag), nullptr) << tag;
-    EXPECT_TRUE(b._scaffold.empty());
+        EXPECT_NE(b.prop_node(tag), nullptr) << tag;
+    EXPECT_TRUE(BotBuilderTestSeam::scaffold(b).empty());
 }
 
 TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_them_down_highest_first) {
@@ -259,32 +261,32 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     // and chickens half-way through the roof.
     hero.give(ItemIds::COOKED_POTATO, 40);
     BotBuilder& b = bot->builder();
-    b._set_site(site);
+    BotBuilderTestSeam::set_site(b, site);
     // The props are not this test's business.
-    for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
-    bot->_next();
+    for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
+    bot->next();
     std::vector<GridCell> raised, teardown;
     bool stood_on_one = false;
     const bool done = run(60 * 60 * 30, [&] {
-        for (const GridCell& c : b._scaffold)
+        for (const GridCell& c : BotBuilderTestSeam::scaffold(b))
             if (std::find(raised.begin(), raised.end(), c) == raised.end()) raised.push_back(c);
-        const GridCell st = bot->_stand_now();
-        for (const GridCell& c : b._scaffold)
+        const GridCell st = bot->stand_now();
+        for (const GridCell& c : BotBuilderTestSeam::scaffold(b))
             stood_on_one = stood_on_one || st == GridCell{c.face, c.i, c.j, c.y + 1};
-        if (teardown.empty() && logged("разбираю подмости")) teardown = b._dig_q;
+        if (teardown.empty() && logged("разбираю подмости")) teardown = BotBuilderTestSeam::dig_q(b);
         return bot->job == "role";
     });
-    EXPECT_TRUE(done) << "state " << bot->state << ", built " << b._built();
+    EXPECT_TRUE(done) << "state " << bot->state << ", built " << b.built();
     std::string left;
-    for (const PlanBlock& e : b._home.blocks)
-        if (!bot->_solid(e.cell))
+    for (const PlanBlock& e : b.home().blocks)
+        if (!bot->solid_at(e.cell))
             left += " " + std::to_string(e.cell.i - site.i) + "," + std::to_string(e.cell.j - site.j) + "," +
                     std::to_string(e.cell.y - site.y);
     // Over the stair hatch the attic has no floor, so the west end of the
     // ridge is out of every reach a stand, a jump or a scaffold gives: the
     // bot reports those cells once and drops them; everything else stands.
-    EXPECT_GE(b._built(), 509) << "left:" << left;
-    if (b._built() < 511) {
+    EXPECT_GE(b.built(), 509) << "left:" << left;
+    if (b.built() < 511) {
         EXPECT_EQ(left, " 0,4,8 1,4,8");
         EXPECT_TRUE(logged("ОТЧЁТ: не смог поставить 2 блоков"));
     }
@@ -292,7 +294,7 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     EXPECT_TRUE(logged("ставлю подмости"));
     EXPECT_TRUE(logged("разбираю подмости"));
     EXPECT_FALSE(raised.empty());
-    for (const GridCell& c : raised) EXPECT_FALSE(bot->_solid(c)) << "scaffold left at " << c.y - site.y;
+    for (const GridCell& c : raised) EXPECT_FALSE(bot->solid_at(c)) << "scaffold left at " << c.y - site.y;
     EXPECT_TRUE(stood_on_one) << "no scaffold ever lifted the bot";
     // Taken down from the highest block.
     ASSERT_FALSE(teardown.empty());
@@ -306,9 +308,9 @@ TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bo
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
     const GridCell site{base.face, base.i - 5, base.j - 4, top + 1};
-    b._set_site(site);
+    BotBuilderTestSeam::set_site(b, site);
     // The zone is the box of the ground columns, one more on every side.
-    const BotBuilder::Zone z = BotBuilder::_zone_of("builder", site);
+    const BotZones::Zone z = BotZones::zone_of("builder", site);
     EXPECT_EQ(z.i0, site.i - 6);
     EXPECT_EQ(z.i1, site.i + 11);
     EXPECT_EQ(z.j0, site.j - 5);
@@ -318,16 +320,16 @@ TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bo
         bool inside;
     };
     for (const Case& c : {Case{-6, -5, true}, Case{11, 11, true}, Case{-7, 0, false}, Case{5, 12, false}})
-        EXPECT_EQ(b._protected({site.face, site.i + c.a, site.j + c.b, 0}), c.inside) << c.a << "," << c.b;
+        EXPECT_EQ(b.is_protected({site.face, site.i + c.a, site.j + c.b, 0}), c.inside) << c.a << "," << c.b;
     // Dirt for the house comes from outside it, however near the bot stands.
-    const auto cells = b._surface_cells([](int id) { return id == Vox::DIRT || id == Vox::GRASS; }, 12, 12);
+    const auto cells = BotBuilderTestSeam::surface_cells(b, [](int id) { return id == Vox::DIRT || id == Vox::GRASS; }, 12, 12);
     EXPECT_FALSE(cells.empty());
-    for (const GridCell& c : cells) EXPECT_FALSE(b._protected(c)) << c.i - site.i << "," << c.j - site.j;
+    for (const GridCell& c : cells) EXPECT_FALSE(b.is_protected(c)) << c.i - site.i << "," << c.j - site.j;
     // The quarry starts outside the zone and never runs into it.
-    ASSERT_TRUE(b._quarry_new(false));
-    const QuarryRecord& q = *b._quarry;
+    ASSERT_TRUE(b.quarry_new(false));
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     for (int k = 0; k <= q.max + 1; ++k)
-        EXPECT_FALSE(b._protected({q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, 0})) << k;
+        EXPECT_FALSE(b.is_protected({q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, 0})) << k;
 }
 
 TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends_once_and_the_house_is_done) {
@@ -370,23 +372,23 @@ TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends
         bot = add_bot("builder", seed++);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         BotBuilder& b = bot->builder();
-        b._set_site(site);
+        BotBuilderTestSeam::set_site(b, site);
         // The house stands already; only its scaffold is left to take down.
-        for (const PlanBlock& e : b._home.blocks)
+        for (const PlanBlock& e : b.home().blocks)
             w().set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
-        for (const PlanProp& p : b._bp.props) b._props_bad.insert(p.tag);
-        b._scaffold = pillar;
+        for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
+        BotBuilderTestSeam::scaffold(b) = pillar;
         Player& hero = *scene.player;
         hero.inv.inventory.clear();
         if (c.carried >= 0) Contents::add(hero.inv.inventory, c.carried, c.carried_n);
         Contents::add(hero.inv.inventory, Vox::STONE, Items::stack_of(Vox::STONE) * c.stone_cells);
         hero.inv.refresh_hotbar();
         lines.clear();
-        bot->_next();
+        bot->next();
         EXPECT_TRUE(run(60 * 120, [&] { return bot->job == "role"; })) << "state " << bot->state;
         const int left = int(pillar.size()) - c.dug;
-        for (int k = 0; k < int(pillar.size()); ++k) EXPECT_EQ(bot->_solid(pillar[size_t(k)]), k < left) << k;
-        EXPECT_EQ(int(b._scaffold.size()), left);
+        for (int k = 0; k < int(pillar.size()); ++k) EXPECT_EQ(bot->solid_at(pillar[size_t(k)]), k < left) << k;
+        EXPECT_EQ(int(BotBuilderTestSeam::scaffold(b).size()), left);
         EXPECT_TRUE(logged("дом готов!"));
         if (*c.report) {
             EXPECT_EQ(count(c.report), 1);

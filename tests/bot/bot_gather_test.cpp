@@ -11,6 +11,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "creatures/animal_life.h"
 #include "creatures/chicken.h"
@@ -26,6 +27,7 @@
 #include "items/pickup.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -78,8 +80,8 @@ struct Gather : ::testing::Test {
         scene.player->give(ItemIds::SHARP_STONE, 1);
         scene.player->give(ItemIds::SHOVEL_IRON, 1);
         BotBuilder& b = bot->builder();
-        b._earth = {};
-        b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
         bot->job = "role";
         return b;
     }
@@ -90,8 +92,8 @@ struct Gather : ::testing::Test {
         scene.stand(base, top);
         start("builder");
         BotBuilder& b = bot->builder();
-        b._earth = {};
-        b._set_site({base.face, base.i - 5, base.j - 4, top});
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, top});
         bot->job = job;
         return b;
     }
@@ -122,22 +124,22 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     start("builder");
     scene.player->give(ItemIds::SHARP_STONE, 1);
     BotBuilder& b = bot->builder();
-    ASSERT_TRUE(b._get_wood());
+    ASSERT_TRUE(b.get_wood());
     EXPECT_EQ(bot->state, "seek_tree");
     // The felled trunk's base goes on the stump list; the ladder may take it
     // off again afterwards (a stump on stone is no place for a sapling).
     std::vector<GridCell> stumps;
     ASSERT_TRUE(run(60 * 60, [&] {
-        if (stumps.empty()) stumps = b._stumps;
-        return bot->_count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
+        if (stumps.empty()) stumps = b.stumps();
+        return bot->crafter().count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
     }))
-        << "logs " << bot->_count(Vox::LOG) << ", state " << bot->state;
-    EXPECT_EQ(bot->_block(cell(7, 2, top + 1)), Vox::AIR);
+        << "logs " << bot->crafter().count(Vox::LOG) << ", state " << bot->state;
+    EXPECT_EQ(bot->block_at(cell(7, 2, top + 1)), Vox::AIR);
     EXPECT_EQ(bot->stats["trees"], 1);
     ASSERT_EQ(stumps.size(), 1u);
     EXPECT_EQ(stumps[0], cell(7, 2, top + 1));
     // Nothing of the tree was left lying within the collection's reach.
-    EXPECT_EQ(b._nearest_drop(Bot::_ctr(cell(7, 2, top + 1)), 9.0, false), nullptr);
+    EXPECT_EQ(b.nearest_drop(Bot::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }
 
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
@@ -147,7 +149,7 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     start("farmer");
     BotBuilder& b = bot->builder();
     const GridCell site{base.face, base.i + 2, base.j - 4, top + 1};
-    b._set_site(site);
+    BotBuilderTestSeam::set_site(b, site);
     // A log corner of its own (farmer walls are logs), standing as built.
     for (int h = 0; h <= 4; ++h) block(2, -4, top + 1 + h, h == 0 ? Vox::COBBLE : Vox::LOG);
     // A log resting on leaves.
@@ -155,17 +157,17 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     for (int y = top + 2; y <= top + 5; ++y) block(-4, 3, y, Vox::LOG);
     ASSERT_TRUE(scene.run_until_idle());
     scene.player->give(ItemIds::SHARP_STONE, 1);
-    bot->_enter("seek_tree");
-    ASSERT_EQ(b._tree_r, 18);
-    const GridCell stood = b._tree_base;
-    ASSERT_TRUE(run(60, [&] { return b._tree_r != 18 || bot->state != "seek_tree"; }))
-        << "rows " << b._tree_rows << " r " << b._tree_r << " base " << b._tree_base.y << " found "
-        << b._tree_found.size();
+    bot->enter("seek_tree");
+    ASSERT_EQ(BotBuilderTestSeam::trees(b).radius(), 18);
+    const GridCell stood = BotBuilderTestSeam::trees(b).base();
+    ASSERT_TRUE(run(60, [&] { return BotBuilderTestSeam::trees(b).radius() != 18 || bot->state != "seek_tree"; }))
+        << "rows " << BotBuilderTestSeam::trees(b).rows() << " r " << BotBuilderTestSeam::trees(b).radius() << " base " << BotBuilderTestSeam::trees(b).base().y << " found "
+        << BotBuilderTestSeam::trees(b).found().size();
     // Neither counted as a tree: the look widens at once from where the bot
     // stands, with no walk before it.
     EXPECT_EQ(bot->state, "seek_tree");
-    EXPECT_EQ(b._tree_r, 30);
-    EXPECT_EQ(b._tree_base, stood);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).radius(), 30);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).base(), stood);
     EXPECT_FALSE(logged("иду искать дальше"));
 }
 
@@ -173,21 +175,21 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     // A deep column of stone: the stair starts ten layers above layer 6.
     const int floor = 16;
     BotBuilder& b = quarry_ready("miner", floor);
-    ASSERT_TRUE(b._quarry_new(false));
-    const GridCell start = b._quarry->start;
+    ASSERT_TRUE(b.quarry_new(false));
+    const GridCell start = BotBuilderTestSeam::quarry(b)->start;
     EXPECT_EQ(start.y, floor + 1);
-    bot->_enter("quarry");
-    ASSERT_TRUE(run(60 * 400, [&] { return b._quarry->done; })) << "step " << b._quarry->step << ", state "
+    bot->enter("quarry");
+    ASSERT_TRUE(run(60 * 400, [&] { return BotBuilderTestSeam::quarry(b)->done; })) << "step " << BotBuilderTestSeam::quarry(b)->step << ", state "
                                                                  << bot->state;
     // Columns 1..11 were cut: the last one's feet stand in layer 6.
-    const QuarryRecord& q = *b._quarry;
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     EXPECT_EQ(q.step, start.y - 6);
-    const GridCell last = b._quarry_col(q.step);
+    const GridCell last = BotBuilderTestSeam::quarry_col(b, q.step);
     EXPECT_EQ(last.y, 6);
-    EXPECT_FALSE(bot->_solid(last));
-    EXPECT_TRUE(bot->_solid({last.face, last.i, last.j, last.y - 1}));
+    EXPECT_FALSE(bot->solid_at(last));
+    EXPECT_TRUE(bot->solid_at({last.face, last.i, last.j, last.y - 1}));
     EXPECT_GE(bot->stats["dug"], 3 * q.step);
-    EXPECT_GE(bot->_count(Vox::COBBLE), 2 * q.step);
+    EXPECT_GE(bot->crafter().count(Vox::COBBLE), 2 * q.step);
     // The record was kept in the home file as it went.
     // It is written off the frame: wait for the writer.
     bot->files().flush();
@@ -202,49 +204,49 @@ TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_
     BotBuilder& b = quarry_ready("explorer", floor);
     // A stack of cobble: more than any house of the plan wants.
     scene.player->give(Vox::COBBLE, 64);
-    ASSERT_TRUE(bot->_rocket_busy());
-    ASSERT_TRUE(b._quarry_new(true));
-    bot->_enter("quarry");
-    ASSERT_TRUE(run(60 * 120, [&] { return b._quarry->step >= 3; })) << "state " << bot->state;
-    EXPECT_FALSE(b._quarry->done);
+    ASSERT_TRUE(bot->rocket_busy());
+    ASSERT_TRUE(b.quarry_new(true));
+    bot->enter("quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return BotBuilderTestSeam::quarry(b)->step >= 3; })) << "state " << bot->state;
+    EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
     // The ship stands: the same cobble now ends the trip, and the stair is kept for later.
-    bot->_rocket_ready = true;
+    BotTestSeam::rocket_ready(*bot) = true;
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "dig" && bot->state != "quarry"; }));
-    const int step = b._quarry->step;
-    EXPECT_FALSE(b._quarry->done);
-    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "") << bot->state;
-    EXPECT_LT(step, b._quarry->max);
+    const int step = BotBuilderTestSeam::quarry(b)->step;
+    EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
+    EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "") << bot->state;
+    EXPECT_LT(step, BotBuilderTestSeam::quarry(b)->max);
 }
 
 TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furnace) {
     const int floor = 16;
     BotBuilder& b = quarry_ready("miner", floor);
     Player& hero = *scene.player;
-    ASSERT_TRUE(b._quarry_new(true));
-    const QuarryRecord q = *b._quarry;
+    ASSERT_TRUE(b.quarry_new(true));
+    const QuarryRecord q = *BotBuilderTestSeam::quarry(b);
     // Iron ore two columns beside the third step, at its feet.
     const GridCell ore{q.start.face, q.start.i + q.di * 2 + q.dj * 2, q.start.j + q.dj * 2 + q.di * 2, q.start.y - 2};
     w().set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
     ASSERT_TRUE(scene.run_until_idle());
-    bot->_enter("quarry");
-    ASSERT_TRUE(run(60 * 120, [&] { return bot->_count(Vox::IRON_ORE) > 0; }))
-        << "step " << b._quarry->step << ", state " << bot->state << ", ore block " << bot->_block(ore);
-    EXPECT_EQ(bot->_block(ore), Vox::AIR);
-    EXPECT_GE(b._quarry->step, 2);
+    bot->enter("quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return bot->crafter().count(Vox::IRON_ORE) > 0; }))
+        << "step " << BotBuilderTestSeam::quarry(b)->step << ", state " << bot->state << ", ore block " << bot->block_at(ore);
+    EXPECT_EQ(bot->block_at(ore), Vox::AIR);
+    EXPECT_GE(BotBuilderTestSeam::quarry(b)->step, 2);
 
     // A furnace set down by the hero's own hands beside it; logs to burn.
-    bot->_enter("rest");
+    bot->enter("rest");
     scene.stand(base, floor);
     hero.give(Vox::FURNACE, 1);
     hero.give(Vox::LOG, 3);
-    ASSERT_TRUE(bot->_hold(Vox::FURNACE));
-    const GridCell st = bot->_stand_now();
+    ASSERT_TRUE(bot->crafter().hold(Vox::FURNACE));
+    const GridCell st = bot->stand_now();
     const auto read = b.reader();
     GridCell put = BotPath::NO_CELL;
     std::optional<glm::dvec3> dir;
     for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
         const GridCell c{st.face, st.i + di, st.j + dj, st.y};
-        if (bot->_solid(c) || !bot->_solid({c.face, c.i, c.j, c.y - 1})) continue;
+        if (bot->solid_at(c) || !bot->solid_at({c.face, c.i, c.j, c.y - 1})) continue;
         dir = BotHouse::aim_face(read, hero.camera_position(), c, {c.face, c.i, c.j, c.y - 1}, 6.0);
         if (dir) {
             put = c;
@@ -257,16 +259,16 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     hero._place_block();
     scene.frames(3);
     ASSERT_TRUE(hero.stations_near().furnace) << (hero.hud ? hero.hud->notice() : "");
-    bot->_enter("smelt");
+    bot->enter("smelt");
     scene.frames(2);
-    EXPECT_TRUE(logged("заложил в печь: 1")) << "recipe " << bot->_recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE)
+    EXPECT_TRUE(logged("заложил в печь: 1")) << "recipe " << bot->crafter().recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE)
                                              << " unlocked "
-                                             << Items::recipe_unlocked(bot->_recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE),
+                                             << Items::recipe_unlocked(bot->crafter().recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE),
                                                                        hero.inv.craft_state())
                                              << " fuel " << CraftRules::fuel_available(hero.inv.inventory)
-                                             << " ore " << bot->_count(Vox::IRON_ORE);
-    EXPECT_EQ(bot->_count(Vox::IRON_ORE), 0);
-    auto* f = static_cast<PlacedProp*>(bot->_station_node("furnace"));
+                                             << " ore " << bot->crafter().count(Vox::IRON_ORE);
+    EXPECT_EQ(bot->crafter().count(Vox::IRON_ORE), 0);
+    auto* f = static_cast<PlacedProp*>(bot->crafter().station_node("furnace"));
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->smelt_jobs.size(), 1u);
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
@@ -282,12 +284,12 @@ TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye
     start("miner");
     BotBuilder& b = bot->builder();
     const GridCell stand = cell(0, 0, floor + 1), ore = cell(3, 0, floor);
-    EXPECT_TRUE(b._ore_tunnel(stand).empty());
+    EXPECT_TRUE(BotBuilderTestSeam::ore_tunnel(b, stand).empty());
     scene.player->give(ItemIds::SCANNER, 1);
-    const std::vector<GridCell> tunnel = b._ore_tunnel(stand);
+    const std::vector<GridCell> tunnel = BotBuilderTestSeam::ore_tunnel(b, stand);
     ASSERT_FALSE(tunnel.empty());
     EXPECT_EQ(tunnel.back(), ore);
-    for (const GridCell& c : tunnel) EXPECT_TRUE(bot->_solid(c));
+    for (const GridCell& c : tunnel) EXPECT_TRUE(bot->solid_at(c));
     EXPECT_LE(tunnel.size(), 7u);
 }
 
@@ -297,22 +299,22 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     hero.give(Vox::SAND, 3);
     hero.give(Vox::LOG, 3);
     hero.give(Vox::FURNACE, 1);
-    ASSERT_TRUE(b._get_glass(2));
-    ASSERT_TRUE(run(60 * 30, [&] { return b._prop_node("furnace") != nullptr; })) << bot->state;
+    ASSERT_TRUE(b.get_glass(2));
+    ASSERT_TRUE(run(60 * 30, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
     run(60, [] { return false; });
     EXPECT_TRUE(logged("поставил: Печь"));
-    ASSERT_TRUE(b._get_glass(2));
+    ASSERT_TRUE(b.get_glass(2));
     ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
     // The house wants eighteen panes: all the sand goes in, not only the two asked for.
     EXPECT_TRUE(logged("заложил в печь: 3"));
-    auto* f = static_cast<PlacedProp*>(b._prop_node("furnace"));
+    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
     ASSERT_NE(f, nullptr);
     int glass = 0;
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs) glass += j.out == Vox::GLASS ? j.count : 0;
     EXPECT_EQ(glass, 3);
-    EXPECT_EQ(bot->_count(Vox::SAND), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::SAND), 0);
     // With more than two on their way, a third ask waits by the furnace instead of loading more.
-    ASSERT_TRUE(b._get_glass(2));
+    ASSERT_TRUE(b.get_glass(2));
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
 }
 
@@ -329,10 +331,10 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
     f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
     f->align_to_surface();
     // A house prop lacks metal fragments: the ore in the bag is what they come from.
-    bot->_lack = ItemIds::METAL_FRAGMENT;
-    ASSERT_TRUE(b._lack_material());
+    bot->crafter().set_lack(ItemIds::METAL_FRAGMENT);
+    ASSERT_TRUE(b.lack_material());
     ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
-    EXPECT_EQ(bot->_count(Vox::IRON_ORE), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::IRON_ORE), 0);
     ASSERT_EQ(f->smelt_jobs.size(), 1u);
     EXPECT_EQ(f->smelt_jobs[0].out, ItemIds::IRON_INGOT);
 }
@@ -340,7 +342,7 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
 TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     BotBuilder& b = builder_on_flat("house");
     Player& hero = *scene.player;
-    const std::map<int, int> need = b._need_counts(b._missing());
+    const std::map<int, int> need = b.need_counts(b.missing());
     ASSERT_TRUE(need.contains(Vox::BRICK));
     ASSERT_GT(need.at(Vox::BRICK), 8);
     // All but eight of the walls' bricks carried: two jobs of four, though twelve dirt would make three.
@@ -354,12 +356,12 @@ TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     f->setup(Vox::FURNACE);
     f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
     f->align_to_surface();
-    ASSERT_EQ(bot->_brick_wanted(), 8);
-    bot->_enter("smelt");
+    ASSERT_EQ(bot->fitout().brick_wanted(), 8);
+    bot->enter("smelt");
     scene.frames(2);
     EXPECT_TRUE(logged("заложил в печь: 2")) << bot->state;
-    EXPECT_EQ(bot->_count(Vox::DIRT), 4);
-    EXPECT_EQ(bot->_brick_wanted(), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::DIRT), 4);
+    EXPECT_EQ(bot->fitout().brick_wanted(), 0);
 }
 
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
@@ -370,19 +372,19 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     for (engine::Node* n : w().children())
         if (dynamic_cast<BeachStone*>(n)) n->queue_free();
     BotBuilder& b = bot->builder();
-    b._earth = {};
-    b._set_site({base.face, base.i + 3, base.j + 3, top + 1});
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i + 3, base.j + 3, top + 1});
     // A pool 40 m out on one of the shore search's bearings.
-    const BlockCell pool = Geom::block_at(bot->_shore_goal());
+    const BlockCell pool = Geom::block_at(bot->shore_goal());
     for (int di = -5; di <= 5; ++di)
         for (int dj = -5; dj <= 5; ++dj)
             for (int y = top - 2; y <= top; ++y) w().set_block_ijy(pool.face, pool.i + di, pool.j + dj, y, Vox::WATER);
     ASSERT_TRUE(scene.run_until_idle());
     // The house lacks wood; the bag holds no tool, no cobble, no metal.
-    bot->_next();
+    bot->next();
     EXPECT_TRUE(logged("нет ни инструмента, ни камня - иду к воде искать острые камни"));
     ASSERT_EQ(bot->state, "walk");
-    const BlockCell goal = Geom::block_at(bot->_goal);
+    const BlockCell goal = Geom::block_at(bot->walker().goal());
     EXPECT_LE(std::abs(goal.i - pool.i) + std::abs(goal.j - pool.j), 2) << goal.i - base.i << " " << goal.j - base.j;
 
     // A stone on the ground 9 m away: the bot goes over it and is off to the trees.
@@ -390,13 +392,13 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     stone->set_place(Geom::direction(base.face, base.i - 9 + 0.5, base.j + 0.5) * (Geom::layer_radius(top) + 1.0));
     stone->align_to_surface();
     scene.frame();
-    bot->_next();
+    bot->next();
     EXPECT_TRUE(logged("иду за острым камнем на пляж"));
-    EXPECT_EQ(bot->_after, "forage");
-    EXPECT_EQ(bot->_food_node.get(), stone);
+    EXPECT_EQ(bot->walker().after(), "forage");
+    EXPECT_EQ(BotTestSeam::food_node(*bot).get(), stone);
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "seek_tree"; }))
-        << "state " << bot->state << ", stones " << bot->_count(ItemIds::SHARP_STONE);
-    EXPECT_EQ(bot->_count(ItemIds::SHARP_STONE), 1);
+        << "state " << bot->state << ", stones " << bot->crafter().count(ItemIds::SHARP_STONE);
+    EXPECT_EQ(bot->crafter().count(ItemIds::SHARP_STONE), 1);
 }
 
 namespace {
@@ -420,44 +422,44 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     start("miner");
     scene.player->give(ItemIds::SHARP_STONE, 1);
     BotBuilder& b = bot->builder();
-    b._earth = {};
-    b._set_site({base.face, base.i - 5, base.j - 4, floor + 1});
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
     bot->job = "role";
-    ASSERT_TRUE(b._quarry_new(false));
+    ASSERT_TRUE(b.quarry_new(false));
     // Fourteen steps of the stair, cut as the quarry cuts them; the bot at the bottom.
-    QuarryRecord& q = *b._quarry;
+    QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     const int steps = 14;
     for (int k = 0; k < steps; ++k) {
-        const GridCell cur = b._quarry_col(k), nxt = b._quarry_col(k + 1);
+        const GridCell cur = BotBuilderTestSeam::quarry_col(b, k), nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
         for (int y = cur.y - 1; y <= cur.y + 1; ++y) w().set_block_ijy(nxt.face, nxt.i, nxt.j, y, Vox::AIR);
     }
     ASSERT_TRUE(scene.run_until_idle());
     q.step = steps;
-    const GridCell bottom = b._quarry_col(steps);
+    const GridCell bottom = BotBuilderTestSeam::quarry_col(b, steps);
     scene.stand(bottom, bottom.y - 1);
-    ASSERT_EQ(bot->_stand_now(), bottom);
-    ASSERT_TRUE(b._in_quarry());
+    ASSERT_EQ(bot->stand_now(), bottom);
+    ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
     // A goal in the rock ahead of the stair, deeper under the ground than a
     // standing cell is looked for: no cell in reach comes nearer it than the
     // bottom, so no path leads there from here.
     const GridCell rock{bottom.face, bottom.i + q.di * 4, bottom.j + q.dj * 4, bottom.y};
     const int dug = bot->stats["dug"];
-    bot->_goto(Bot::_ctr(rock), "rest", 2.0);
+    bot->walker().go_to(Bot::cell_centre(rock), "rest", 2.0);
     ASSERT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->_after, "resume");
-    ASSERT_TRUE(b._resume.has_value());
-    EXPECT_EQ(b._resume->after, "rest");
-    EXPECT_EQ(Geom::block_at(bot->_goal), q.start);
+    EXPECT_EQ(bot->walker().after(), "resume");
+    ASSERT_TRUE(BotBuilderTestSeam::resume(b).has_value());
+    EXPECT_EQ(BotBuilderTestSeam::resume(b)->after, "rest");
+    EXPECT_EQ(Geom::block_at(bot->walker().goal()), q.start);
     // Up the stair to its top, where the walk is taken up again.
     double nearest_top = 1e9;
     bool resumed = false;
     ASSERT_TRUE(run(60 * 60, [&] {
-        nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), Bot::_ctr(q.start)));
+        nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), Bot::cell_centre(q.start)));
         resumed = resumed || bot->state == "resume";
-        return resumed && bot->state == "goto" && bot->_after == "rest";
+        return resumed && bot->state == "goto" && bot->walker().after() == "rest";
     })) << "state " << bot->state << ", nearest the top " << nearest_top;
     EXPECT_LT(nearest_top, 1.6);
-    EXPECT_FALSE(b._resume.has_value());
+    EXPECT_FALSE(BotBuilderTestSeam::resume(b).has_value());
     EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
 }
 
@@ -471,20 +473,20 @@ TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     scene.player->give(ItemIds::SHARP_STONE, 1);
     scene.player->give(ItemIds::SHOVEL_IRON, 1);
     BotBuilder& b = bot->builder();
-    b._earth = {};
+    BotBuilderTestSeam::earth(b) = {};
     // The house 30 m along +j: the house rung walks there.
-    b._set_site({base.face, base.i - 2, base.j + 30, top + 1});
-    ASSERT_EQ(bot->_stand_now(), cell(0, 0, top - 2));
-    bot->_next();
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
+    ASSERT_EQ(bot->stand_now(), cell(0, 0, top - 2));
+    bot->next();
     EXPECT_TRUE(logged("в яме - прорубаю ступеньку"));
     EXPECT_EQ(bot->state, "dig");
     // The first step is cut on the side of the house.
-    ASSERT_FALSE(b._dig_q.empty());
-    EXPECT_EQ(b._dig_q.front().j, base.j + 1);
+    ASSERT_FALSE(BotBuilderTestSeam::dig_q(b).empty());
+    EXPECT_EQ(BotBuilderTestSeam::dig_q(b).front().j, base.j + 1);
     ASSERT_TRUE(run(60 * 90, [&] {
-        const GridCell st = bot->_stand_now();
-        return st.y > top && glm::distance(scene.player->position_d(), b._home_center()) < BotBuilder::FAR_HOME;
-    })) << "state " << bot->state << ", stands at " << bot->_stand_now().y - top;
+        const GridCell st = bot->stand_now();
+        return st.y > top && glm::distance(scene.player->position_d(), b.home_center()) < BotBuilder::FAR_HOME;
+    })) << "state " << bot->state << ", stands at " << bot->stand_now().y - top;
     EXPECT_GE(bot->stats["dug"], 3);
     EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
 }
@@ -496,7 +498,7 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     scene.stand(base, top - 3);
     start("builder");
     BotBuilder& b = bot->builder();
-    bot->_goal = Bot::_ctr(cell(0, -20, top + 1));
+    bot->walker().set_goal(Bot::cell_centre(cell(0, -20, top + 1)));
     struct Case {
         const char* what;
         std::vector<GridCell> shelters;
@@ -514,21 +516,21 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        b._shelters = c.shelters;
-        b._zones_t = -100.0;
-        b._escapes = c.escapes_before;
-        b._dig_q.clear();
+        BotBuilderTestSeam::shelters(b) = c.shelters;
+        BotBuilderTestSeam::zones(b).expire();
+        BotBuilderTestSeam::escapes(b) = c.escapes_before;
+        BotBuilderTestSeam::dig_q(b).clear();
         lines.clear();
-        bot->_enter("idle");
-        b._escape_pit();
-        EXPECT_EQ(b._escapes, c.escapes_before + 1);
+        bot->enter("idle");
+        BotBuilderTestSeam::escape_pit(b);
+        EXPECT_EQ(BotBuilderTestSeam::escapes(b), c.escapes_before + 1);
         EXPECT_EQ(bot->state == "dig", c.digs);
         if (c.says) EXPECT_TRUE(logged(c.says));
         else EXPECT_TRUE(lines.empty()) << lines.front();
         if (c.digs) {
             // The two cells above the front toward the goal (-j); the head room is air already.
             const std::vector<GridCell> want{cell(0, -1, top - 1), cell(0, -1, top)};
-            EXPECT_EQ(b._dig_q, want);
+            EXPECT_EQ(BotBuilderTestSeam::dig_q(b), want);
         }
     }
 }
@@ -540,22 +542,22 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     scene.player->give(ItemIds::SHOVEL_IRON, 1);
     BotBuilder& b = bot->builder();
     // Water under the cells the bot would dig first.
-    const auto wet = b._surface_cells([](int id) { return id == Vox::DIRT; }, 12, 3);
+    const auto wet = BotBuilderTestSeam::surface_cells(b, [](int id) { return id == Vox::DIRT; }, 12, 3);
     ASSERT_EQ(wet.size(), 3u);
     for (const GridCell& c : wet) w().set_block_ijy(c.face, c.i, c.j, c.y - 1, Vox::WATER);
     // The dirt errand is asked again each time a dig ends short, as the
     // building step asks it while the house lacks dirt.
-    auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->_after == "dig"); };
-    for (int ask = 0; ask < 6 && bot->_count(Vox::DIRT) < 3; ++ask) {
-        ASSERT_TRUE(b._get_dirt(3 - bot->_count(Vox::DIRT))) << ask;
-        run(60 * 20, [&] { return bot->_count(Vox::DIRT) >= 3 || !digging(); });
+    auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->walker().after() == "dig"); };
+    for (int ask = 0; ask < 6 && bot->crafter().count(Vox::DIRT) < 3; ++ask) {
+        ASSERT_TRUE(b.get_dirt(3 - bot->crafter().count(Vox::DIRT))) << ask;
+        run(60 * 20, [&] { return bot->crafter().count(Vox::DIRT) >= 3 || !digging(); });
     }
-    EXPECT_EQ(bot->_count(Vox::DIRT), 3) << "state " << bot->state;
+    EXPECT_EQ(bot->crafter().count(Vox::DIRT), 3) << "state " << bot->state;
     int wet_said = 0;
     for (const std::string& l : lines) wet_said += l.find("рядом вода - здесь не копаю") != std::string::npos;
     EXPECT_GE(wet_said, 1);
     EXPECT_LE(wet_said, int(wet.size()));
-    for (const GridCell& c : wet) EXPECT_TRUE(bot->_solid(c)) << c.i - base.i << "," << c.j - base.j;
+    for (const GridCell& c : wet) EXPECT_TRUE(bot->solid_at(c)) << c.i - base.i << "," << c.j - base.j;
 }
 
 TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_two_minutes) {
@@ -578,28 +580,28 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     for (engine::Node* n : w().children())
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
     scene.frames(2);
-    ASSERT_TRUE(bot->_forage_step());
-    EXPECT_TRUE(b._tree_apple);
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    EXPECT_TRUE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_EQ(bot->state, "seek_tree");
-    EXPECT_EQ(b._tree_r, BotBuilder::APPLE_R);
+    EXPECT_EQ(BotBuilderTestSeam::trees(b).radius(), TreeSearch::APPLE_R);
     ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
-    EXPECT_EQ(bot->_block(cell(7, 2, top + 1)), Vox::AIR);
-    EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
+    EXPECT_EQ(bot->block_at(cell(7, 2, top + 1)), Vox::AIR);
+    EXPECT_EQ(bot->block_at(cell(4, 0, top + 1)), Vox::LOG);
     EXPECT_TRUE(logged("срубил яблоню - собираю яблоки"));
-    EXPECT_FALSE(b._tree_apple);
-    EXPECT_DOUBLE_EQ(b._collect_min, BotBuilder::APPLE_COLLECT);
+    EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
+    EXPECT_DOUBLE_EQ(BotBuilderTestSeam::collect_min(b), BotBuilder::APPLE_COLLECT);
 
     // No apple tree within reach: the search ends, and none starts for two minutes.
     apples_here = false;
-    b._tree_apple = true;
-    bot->_enter("seek_tree");
+    BotBuilderTestSeam::tree_apple(b) = true;
+    bot->enter("seek_tree");
     ASSERT_TRUE(run(60 * 10, [&] { return bot->state != "seek_tree"; }));
     EXPECT_TRUE(logged("яблонь рядом нет"));
-    EXPECT_FALSE(b._tree_apple);
-    EXPECT_NEAR(b._no_apple_until - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
-    EXPECT_EQ(bot->_block(cell(4, 0, top + 1)), Vox::LOG);
-    bot->_forage_step();
-    EXPECT_FALSE(b._tree_apple);
+    EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
+    EXPECT_NEAR(b.no_apple_until() - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
+    EXPECT_EQ(bot->block_at(cell(4, 0, top + 1)), Vox::LOG);
+    BotTestSeam::forage_step(*bot);
+    EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_NE(bot->state, "seek_tree");
     trees->is_apple_tree = nullptr;
 }
@@ -611,7 +613,7 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_
     for (engine::Node* n : w().children())
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
     scene.frames(2);
-    const glm::dvec3 floor = BotHouse::floor_point(bot->_stand_now());
+    const glm::dvec3 floor = BotHouse::floor_point(bot->stand_now());
     const glm::dvec3 up = glm::normalize(floor);
     const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
     struct Case {
@@ -623,7 +625,7 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_
         auto* apple = w().make_child<Apple>();
         apple->set_place(floor + side * 5.0 + up * c.height);
         apple->align_to_surface();
-        EXPECT_EQ(bot->_find_food(40.0) == apple, c.fetched);
+        EXPECT_EQ(BotTestSeam::find_food(*bot, 40.0) == apple, c.fetched);
         apple->queue_free();
         scene.frames(1);
     }
@@ -634,7 +636,7 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_
         m->kind = kind;
         m->set_place(floor + side * 5.0);
         m->align_to_surface();
-        EXPECT_EQ(bot->_find_food(40.0) == m, FoodRules::is_edible_mushroom(kind));
+        EXPECT_EQ(BotTestSeam::find_food(*bot, 40.0) == m, FoodRules::is_edible_mushroom(kind));
         m->queue_free();
         scene.frames(1);
     }
@@ -658,9 +660,9 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     m->kind = ItemIds::MUSHROOM;
     m->set_place(floor + side * 6.0);
     m->align_to_surface();
-    ASSERT_TRUE(bot->_forage_step());
-    EXPECT_EQ(bot->_food_node.get(), m);
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(ItemIds::MUSHROOM) > 0; })) << "state " << bot->state;
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    EXPECT_EQ(BotTestSeam::food_node(*bot).get(), m);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(ItemIds::MUSHROOM) > 0; })) << "state " << bot->state;
     // Eaten at once by a hungry bot, so the bag would not tell it.
     hero.inv.inventory.clear();
     scene.frames(2);
@@ -669,21 +671,21 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     AnimalLife& life = w().part<CreaturesPart>()->animals();
     Chicken* hen = life.spawn_hatched(floor - side * 8.0, false, false, 1, 0.0);
     ASSERT_NE(hen, nullptr);
-    bot->_enter("idle");
-    ASSERT_TRUE(bot->_forage_step());
-    EXPECT_TRUE(bot->_food_mob.valid());
-    EXPECT_EQ(bot->_foe.valid(), false);
+    bot->enter("idle");
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    EXPECT_TRUE(BotTestSeam::food_mob(*bot).valid());
+    EXPECT_EQ(BotTestSeam::foe(*bot).valid(), false);
     bool struck = false;
     ASSERT_TRUE(run(60 * 40, [&] {
         struck = struck || (bot->state == "forage" && bot->body().mouse_held());
-        return hen->dead() || bot->_count(ItemIds::RAW_CHICKEN) > 0;
+        return hen->dead() || bot->crafter().count(ItemIds::RAW_CHICKEN) > 0;
     })) << "state " << bot->state;
     EXPECT_TRUE(struck);
-    ASSERT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->crafter().count(ItemIds::RAW_CHICKEN) > 0; })) << "state " << bot->state;
     // With raw meat in the bag, which it eats only when starving, it hunts no more.
     Chicken* next = life.spawn_hatched(hero.position_d() + side * 6.0, false, false, 1, 0.0);
     ASSERT_NE(next, nullptr);
-    bot->_enter("idle");
-    bot->_forage_step();
-    EXPECT_FALSE(bot->_food_mob.valid());
+    bot->enter("idle");
+    BotTestSeam::forage_step(*bot);
+    EXPECT_FALSE(BotTestSeam::food_mob(*bot).valid());
 }

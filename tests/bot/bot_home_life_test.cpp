@@ -11,6 +11,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
@@ -27,6 +28,7 @@
 #include "sky/sky_part.h"
 #include "ui/hud.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -60,9 +62,9 @@ struct HomeLife : ::testing::Test {
         bot = add_offline_bot(scene, "Домосед", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        bot->builder()._kit_done = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
-        bot->_enter("rest");
+        bot->enter("rest");
     }
     void TearDown() override {
         std::error_code ec;
@@ -100,7 +102,7 @@ struct HomeLife : ::testing::Test {
     // A prop set down by the hero's own placing on the ground at (di, dj).
     PlacedProp* place(int item, int di, int dj) {
         hero().give(item, 1);
-        EXPECT_TRUE(bot->_hold(item));
+        EXPECT_TRUE(bot->crafter().hold(item));
         const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
         const auto dir = BotHouse::aim_place(read, hero().camera_position(),
                                              GridCell{base.face, base.i + di, base.j + dj, top + 1}, 6.0);
@@ -126,21 +128,21 @@ struct HomeLife : ::testing::Test {
 // and healthy it goes about its role instead; weak with a weapon it hides.
 TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_armed_one_does_not) {
     make("builder");
-    bot->builder()._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i + 4, base.j - 4, top + 1});
     night();
-    ASSERT_TRUE(bot->_night());
-    EXPECT_FALSE(bot->_inside_home());
+    ASSERT_TRUE(BotTestSeam::night(*bot));
+    EXPECT_FALSE(BotTestSeam::inside_home(*bot));
     hero().inv.inventory.clear();
     hero().give(Items::APPLE, 3);
-    bot->_next();
-    EXPECT_EQ(bot->_after, "rest");
-    ASSERT_TRUE(run(60 * 20, [&] { return bot->_inside_home() && bot->state == "rest"; })) << bot->state;
+    bot->next();
+    EXPECT_EQ(bot->walker().after(), "rest");
+    ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::inside_home(*bot) && bot->state == "rest"; })) << bot->state;
     ASSERT_TRUE(run(60 * 12, [&] { return logged("ночь, а бить нечем - пережду дома"); })) << bot->state;
     // Inside, every new decision is the same rest.
     for (int k = 0; k < 3; ++k) {
-        bot->_next();
+        bot->next();
         EXPECT_EQ(bot->state, "rest");
-        EXPECT_TRUE(bot->_inside_home());
+        EXPECT_TRUE(BotTestSeam::inside_home(*bot));
     }
     // Inside the walls a zombie farther than 2.5 m is no foe.
     CreaturesPart* creatures = w().part<CreaturesPart>();
@@ -149,7 +151,7 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
     const glm::dvec3 east = glm::normalize(glm::cross(scene.up(), glm::dvec3(0, 1, 0)));
     Zombie* z = creatures->zombies().make_zombie(me + east * 7.0 + scene.up() * 0.4);
     ASSERT_NE(z, nullptr);
-    EXPECT_FALSE(run(40, [&] { return !bot->_mode.empty(); })) << bot->_mode;
+    EXPECT_FALSE(run(40, [&] { return !bot->mode().empty(); })) << bot->mode();
     z->mark_removed();
     scene.frame();
 
@@ -173,8 +175,8 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
         if (c.food) hero().give(Items::APPLE, 3);
         hero().life().survival.vitals.health = c.health;
         hero().life().survival.vitals.hunger = c.hunger;
-        bot->_enter("idle");
-        EXPECT_EQ(bot->_hide_step(), c.hides) << c.name;
+        bot->enter("idle");
+        EXPECT_EQ(BotTestSeam::hide_step(*bot), c.hides) << c.name;
     }
     // By day nobody hides; standing on the wall line is not inside.
     hero().inv.inventory.clear();
@@ -184,11 +186,11 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
     Sky* sky = w().part<SkyPart>()->sky();
     sky->time_of_day = std::fmod(sky->time_of_day + 0.5, 1.0);
     sky->advance(0.0);
-    EXPECT_FALSE(bot->_hide_step());
-    const GridCell site = bot->builder()._site;
+    EXPECT_FALSE(BotTestSeam::hide_step(*bot));
+    const GridCell site = bot->builder().site();
     hero().set_position_d(HeroScene::standing_on(BlockCell{site.face, site.i, site.j + 3, 0}, top));
     scene.frames(10);
-    EXPECT_FALSE(bot->_inside_home());
+    EXPECT_FALSE(BotTestSeam::inside_home(*bot));
 }
 
 // A neighbour's chest (account 42) is locked to the bot; the neighbour's safe
@@ -207,9 +209,9 @@ TEST_F(HomeLife, a_chest_locked_by_a_neighbour_opens_after_the_bot_touches_the_n
     services.net = &server;
     ASSERT_FALSE(chest->mine());
 
-    bot->_chest_job = {true, chest->position, "take_food"};
-    bot->_approach(chest->position, "chest");
-    ASSERT_TRUE(run(60 * 10, [&] { return bot->state == "crack" || (bot->state == "goto" && bot->_after == "crack"); }))
+    BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
+    bot->walker().approach(chest->position, "chest");
+    ASSERT_TRUE(run(60 * 10, [&] { return bot->state == "crack" || (bot->state == "goto" && bot->walker().after() == "crack"); }))
         << bot->state;
     EXPECT_TRUE(logged("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"));
     // The server records the touch and answers: the owner's things open.
@@ -219,7 +221,7 @@ TEST_F(HomeLife, a_chest_locked_by_a_neighbour_opens_after_the_bot_touches_the_n
     })) << bot->state;
     EXPECT_GE(server.touches, 1);
     ASSERT_TRUE(run(60 * 20, [&] { return logged("взял еду из сундука"); })) << bot->state;
-    EXPECT_EQ(bot->_count(Items::APPLE), 3);
+    EXPECT_EQ(bot->crafter().count(Items::APPLE), 3);
     services.net = nullptr;
 }
 
@@ -238,22 +240,22 @@ TEST_F(HomeLife, a_neighbour_s_safe_that_does_not_open_is_left_alone_for_half_an
     PropServices& services = w().part<PropsPart>()->services();
     services.net = &server;
     ASSERT_FALSE(chest->mine());
-    bot->_chest_job = {true, chest->position, "take_food"};
-    bot->_approach(chest->position, "chest");
+    BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
+    bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return logged("ОТЧЁТ: до сейфа соседа не добрался"); })) << bot->state;
     EXPECT_GE(server.touches, 1);
-    ASSERT_EQ(bot->_crack_fail.count(42), 1u);
-    EXPECT_NEAR(bot->_crack_fail[42], bot->now() + 1800.0, 1.0);
-    EXPECT_FALSE(bot->_chest_job.set);
+    ASSERT_EQ(BotTestSeam::crack_fail(*bot).count(42), 1u);
+    EXPECT_NEAR(BotTestSeam::crack_fail(*bot)[42], bot->now() + 1800.0, 1.0);
+    EXPECT_FALSE(BotTestSeam::chest_job(*bot).set);
 
     const int touches = server.touches;
     lines.clear();
-    bot->_chest_job = {true, chest->position, "take_food"};
-    bot->_approach(chest->position, "chest");
+    BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
+    bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 15, [&] { return logged("ОТЧЁТ: сундук не открывается"); })) << bot->state;
     EXPECT_FALSE(logged("дотронусь до сейфа"));
     EXPECT_EQ(server.touches, touches);
-    EXPECT_EQ(bot->_count(Items::APPLE), 0);
+    EXPECT_EQ(bot->crafter().count(Items::APPLE), 0);
     services.net = nullptr;
 }
 
@@ -274,17 +276,17 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     drop_at(Items::IRON_INGOT, centre(12, 0) - up * 0.5);
     drop_at(Items::COPPER_INGOT, centre(12, 2) - up * 0.5);
     // The ladder's first ask looks; the next five do not, though the drops lie there.
-    bot->_next();
+    bot->next();
     EXPECT_EQ(bot->state, "collect");
     for (int k = 0; k < 5; ++k) {
-        bot->_enter("idle");
-        EXPECT_FALSE(bot->_loot_step()) << k;
+        bot->enter("idle");
+        EXPECT_FALSE(BotTestSeam::loot_step(*bot)) << k;
     }
-    bot->_enter("idle");
-    ASSERT_TRUE(bot->_loot_step());
+    bot->enter("idle");
+    ASSERT_TRUE(BotTestSeam::loot_step(*bot));
     EXPECT_EQ(bot->state, "collect");
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(Items::COPPER_INGOT) == 1; })) << bot->state;
-    EXPECT_EQ(bot->_count(Items::IRON_INGOT), 1);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Items::COPPER_INGOT) == 1; })) << bot->state;
+    EXPECT_EQ(bot->crafter().count(Items::IRON_INGOT), 1);
 
     // A stranger's grave, laid as the game lays one.
     auto made = std::make_unique<Corpse>();
@@ -294,11 +296,11 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     hero().life().grave_made(*made);
     auto* grave = static_cast<Corpse*>(w().add_child(std::move(made)));
     grave->settle(centre(-14, 0) - up * 0.5, hero()._fwd);
-    bot->_loot_scan_t = 1;
-    bot->_enter("idle");
-    ASSERT_TRUE(bot->_loot_step());
-    EXPECT_EQ(bot->_after, "recover");
-    ASSERT_TRUE(run(60 * 40, [&] { return bot->_count(Items::GOLD_INGOT) == 2; })) << bot->state;
+    BotTestSeam::loot_scan_t(*bot) = 1;
+    bot->enter("idle");
+    ASSERT_TRUE(BotTestSeam::loot_step(*bot));
+    EXPECT_EQ(bot->walker().after(), "recover");
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Items::GOLD_INGOT) == 2; })) << bot->state;
     EXPECT_TRUE(run(60 * 5, [&] { return logged("обыскал тело, вещи у меня"); }));
 }
 
@@ -306,9 +308,9 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
 // into it, and once the house stands the other bots read where it is.
 TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other_bots) {
     make("farmer");
-    bot->builder()._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i + 4, base.j - 4, top + 1});
     const PlanProp* row = nullptr;
-    for (const PlanProp& p : bot->builder()._home.props)
+    for (const PlanProp& p : bot->builder().home().props)
         if (p.tag == "chest") row = &p;
     ASSERT_NE(row, nullptr);
     auto* house_chest = w().make_child<PlacedProp>();
@@ -319,20 +321,20 @@ TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other
     // A chest of its own nearer by is not the house's.
     PlacedProp* near = place(Items::CHEST, 2, 0);
     ASSERT_NE(near, nullptr);
-    ASSERT_TRUE(bot->_own_chest());
-    EXPECT_LT(glm::distance(*bot->_own_chest(), house_chest->position), 0.01);
+    ASSERT_TRUE(bot->own_chest());
+    EXPECT_LT(glm::distance(*bot->own_chest(), house_chest->position), 0.01);
 
     hero().inv.inventory.clear();
     const int stack = Items::stack_of(Vox::STONE);
     hero().give(Vox::STONE, stack * 29);
     ASSERT_EQ(Items::cells_used(hero().bag_contents()), 29);
-    EXPECT_FALSE(bot->_deposit_step());
+    EXPECT_FALSE(BotTestSeam::deposit_step(*bot));
     hero().give(Vox::STONE, stack);
-    ASSERT_TRUE(bot->_deposit_step());
-    EXPECT_EQ(bot->_chest_job.mode, "store");
-    EXPECT_LT(glm::distance(bot->_chest_job.pos, house_chest->position), 0.01);
+    ASSERT_TRUE(BotTestSeam::deposit_step(*bot));
+    EXPECT_EQ(BotTestSeam::chest_job(*bot).mode, "store");
+    EXPECT_LT(glm::distance(BotTestSeam::chest_job(*bot).pos, house_chest->position), 0.01);
 
-    bot->_publish();
+    bot->publish();
     bot->board().refresh();
     const engine::Json& rec = bot->board().all().at("Домосед");
     ASSERT_TRUE(rec.contains("chest") && rec.contains("farm_chest"));
@@ -340,7 +342,7 @@ TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other
     EXPECT_FALSE(rec.contains("public_chest"));
     // While the house is still the job the chest is not offered.
     bot->job = "home";
-    bot->_publish();
+    bot->publish();
     bot->board().refresh();
     EXPECT_FALSE(bot->board().all().at("Домосед").contains("chest"));
 }
@@ -348,17 +350,17 @@ TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other
 TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one_job_loaded) {
     make("builder");
     BotBuilder& b = bot->builder();
-    b._set_site(GridCell{base.face, base.i + 4, base.j - 4, top + 1});
+    BotBuilderTestSeam::set_site(b, GridCell{base.face, base.i + 4, base.j - 4, top + 1});
     hero().inv.inventory.clear();
     hero().give(ItemIds::SILICON, 1);
     hero().inv.craft_state().mark_crafted(Vox::CUTTER);
     // No cutter at the house yet: the fetcher reports it and looks elsewhere.
-    bot->_lack = ItemIds::SILICON_WAFER;
-    EXPECT_FALSE(b._lack_material());
+    bot->crafter().set_lack(ItemIds::SILICON_WAFER);
+    EXPECT_FALSE(b.lack_material());
     EXPECT_TRUE(logged("нужна станция, её нет у дома"));
 
     const PlanProp* row = nullptr;
-    for (const PlanProp& p : b._home.props)
+    for (const PlanProp& p : b.home().props)
         if (p.tag == "cutter") row = &p;
     ASSERT_NE(row, nullptr);
     auto* cutter = w().make_child<PlacedProp>();
@@ -374,21 +376,21 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
 
     // Finished wafers wait inside: they come out, and nothing goes in on that visit.
     cutter->bio[ItemIds::SILICON_WAFER] = 2;
-    bot->_lack = ItemIds::SILICON_WAFER;
-    ASSERT_TRUE(b._lack_material());
-    EXPECT_EQ(bot->_stjob, -1);
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(ItemIds::SILICON_WAFER) == 2; })) << "state " << bot->state;
+    bot->crafter().set_lack(ItemIds::SILICON_WAFER);
+    ASSERT_TRUE(b.lack_material());
+    EXPECT_EQ(BotTestSeam::stjob(*bot), -1);
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(ItemIds::SILICON_WAFER) == 2; })) << "state " << bot->state;
     EXPECT_EQ(wafer_jobs(), 0);
-    EXPECT_EQ(bot->_count(ItemIds::SILICON), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::SILICON), 1);
 
     // Empty now: the silicon in the bag is loaded as one job.
-    bot->_lack = ItemIds::SILICON_WAFER;
-    ASSERT_TRUE(b._lack_material());
+    bot->crafter().set_lack(ItemIds::SILICON_WAFER);
+    ASSERT_TRUE(b.lack_material());
     ASSERT_TRUE(run(60 * 30, [&] { return wafer_jobs() == 1; })) << "state " << bot->state;
     EXPECT_TRUE(logged("заложил: " + std::string(Items::name_of(ItemIds::SILICON_WAFER))));
-    EXPECT_EQ(bot->_count(ItemIds::SILICON), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::SILICON), 0);
     // The same output already under way is not queued twice.
-    EXPECT_FALSE(bot->_station_make(ItemIds::SILICON_WAFER));
+    EXPECT_FALSE(bot->station_make(ItemIds::SILICON_WAFER));
     EXPECT_TRUE(logged("делается - пока займусь другим"));
     EXPECT_EQ(wafer_jobs(), 1);
 }

@@ -13,6 +13,8 @@
 #include "props/placed_prop.h"
 #include "net/net_rig.h"
 #include "player/hero_scene.h"
+#include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +69,13 @@ TEST_F(Lonely, a_quit_file_in_a_missing_folder_never_exists) {
 
 TEST_F(Lonely, a_once_line_waits_its_time_per_key) {
     auto bot = make("");
-    bot->_log_once("k", "раз");
-    bot->_log_once("k", "раз");
-    bot->_log_once("other", "два");
+    bot->log_once("k", "раз");
+    bot->log_once("k", "раз");
+    bot->log_once("other", "два");
     bot->tick(119.0);
-    bot->_log_once("k", "раз");
+    bot->log_once("k", "раз");
     bot->tick(2.0);
-    bot->_log_once("k", "раз");
+    bot->log_once("k", "раз");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with("раз"); }), 2);
     EXPECT_TRUE(logged("два"));
 }
@@ -118,15 +120,8 @@ struct Playing : ::testing::Test {
         top = base.y - 3;
         scene.flatten(base, top, 6);
         scene.stand(base, top);
-        BotOptions o;
-        o.bot_name = "Игрун";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.user_dir = std::filesystem::temp_directory_path() / ("lv_bot_play_" + std::to_string(::getpid()));
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 9)));
+        bot = add_offline_bot(scene, "Игрун", "builder",
+                              std::filesystem::temp_directory_path() / ("lv_bot_play_" + std::to_string(::getpid())), 9);
         for (int n = 0; n < 120 && !bot->started(); ++n) scene.frame();
         ASSERT_TRUE(bot->started());
         EXPECT_EQ(bot->state, "idle");
@@ -144,7 +139,7 @@ struct Playing : ::testing::Test {
 
 TEST_F(Playing, a_goto_that_starts_within_its_radius_enters_the_follow_up_on_the_first_frame) {
     const glm::dvec3 near = scene.player->position_d() + scene.player->_fwd * 1.5;
-    bot->_goto(near, "chest", 2.0);
+    bot->walker().go_to(near, "chest", 2.0);
     EXPECT_EQ(bot->state, "goto");
     bot->tick(engine::SceneTree::PHYSICS_DT);
     EXPECT_EQ(bot->state, "chest");
@@ -161,17 +156,17 @@ TEST_F(Playing, a_walk_with_nowhere_to_go_turns_into_a_short_idle) {
                 for (int y = top + 1; y <= top + 3; ++y)
                     scene.world->set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
     ASSERT_TRUE(scene.run_until_idle());
-    const int serial = bot->_serial;
-    bot->_enter("walk");
+    const int serial = bot->serial();
+    bot->enter("walk");
     EXPECT_EQ(bot->state, "idle");
     EXPECT_EQ(bot->stats["walks"], 1);
     EXPECT_EQ(bot->stats["no_path"], 1);
-    EXPECT_EQ(bot->_serial, serial + 1);
-    EXPECT_LT(bot->_state_t, -0.99);
-    EXPECT_GT(bot->_state_t, -3.01);
+    EXPECT_EQ(bot->serial(), serial + 1);
+    EXPECT_LT(bot->state_time(), -0.99);
+    EXPECT_GT(bot->state_time(), -3.01);
     // Entering a state lets go of every key.
     bot->body().key(engine::Key::W, true);
-    bot->_enter("rest");
+    bot->enter("rest");
     EXPECT_FALSE(bot->body().key_held(engine::Key::W));
 }
 
@@ -218,16 +213,16 @@ TEST_F(Playing, holding_pins_to_the_last_belt_slot_and_a_bare_hand_leaves_tools)
     hero.pin_to_slot(slot_of(ItemIds::AXE_IRON), Vox::DIRT);
     ASSERT_EQ(slot_of(ItemIds::AXE_IRON), int(hero.inv.hotbar.size()));
     // Held: pinned to slot 8 and taken in hand.
-    ASSERT_TRUE(bot->_hold(ItemIds::AXE_IRON));
+    ASSERT_TRUE(bot->crafter().hold(ItemIds::AXE_IRON));
     EXPECT_EQ(hero.inv.held_item(), ItemIds::AXE_IRON);
     EXPECT_EQ(hero.inv.hotbar_pinned[7], ItemIds::AXE_IRON);
     // "A log" means whichever kind the bag holds.
-    ASSERT_TRUE(bot->_hold(Vox::LOG, 6));
+    ASSERT_TRUE(bot->crafter().hold(Vox::LOG, 6));
     EXPECT_EQ(hero.inv.held_item(), Vox::SPRUCE_LOG);
-    EXPECT_FALSE(bot->_hold(ItemIds::HOE));
+    EXPECT_FALSE(bot->crafter().hold(ItemIds::HOE));
     // A bare hand: something that is neither a tool nor a weapon.
-    ASSERT_TRUE(bot->_hold(ItemIds::AXE_IRON));
-    bot->_hold_hand();
+    ASSERT_TRUE(bot->crafter().hold(ItemIds::AXE_IRON));
+    bot->crafter().hold_hand();
     EXPECT_FALSE(Items::is_tool_item(hero.inv.held_item()));
 }
 
@@ -248,8 +243,8 @@ TEST_F(Playing, furniture_near_either_end_of_a_walk_is_kept_out_of_the_path) {
     add(ItemIds::DOOR, {base.face, base.i - 3, base.j, top + 1});
     // A chest 70 m from both ends of the walk blocks nothing.
     add(ItemIds::CHEST, {base.face, base.i + 70, base.j + 40, top + 1});
-    bot->_goal = centre(0, 5, top + 1);
-    bot->_mark_furniture();
+    bot->walker().set_goal(centre(0, 5, top + 1));
+    bot->walker().mark_furniture();
     const auto& blocked = bot->path_finder().blocked;
     // The bed covers both its cells; the door and the far chest nothing.
     EXPECT_EQ(blocked.size(), 2u);

@@ -10,6 +10,7 @@
 #include "bot/bot.h"
 #include "bot/bot_foe.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "bot/bot_relations.h"
 #include "bot/bot_requests.h"
@@ -22,6 +23,7 @@
 #include "planet/vox.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -92,9 +94,9 @@ struct Duel : ::testing::Test {
         // Between jobs: no starting kit to fetch, no house to walk to, so
         // only what the duel starts moves them.
         for (DuelBot* p : {&a, &b}) {
-            p->bot->builder()._kit_done = true;
+            BotBuilderTestSeam::kit(p->bot->builder()).skip();
             p->bot->job = "role";
-            p->bot->_enter("rest");
+            p->bot->enter("rest");
         }
 
         // Out of the spawn's guard, where blows count. The server follows only
@@ -144,7 +146,7 @@ struct Duel : ::testing::Test {
         const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
         KitLedger::grant(*srv.world.accounts.find(acc_a), item, 1);
         hero.give(item, 1);
-        EXPECT_TRUE(pa->bot->_hold(item));
+        EXPECT_TRUE(pa->bot->crafter().hold(item));
         const BlockCell at = Geom::block_at(hero.position_d());
         const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
         std::optional<glm::dvec3> dir;
@@ -152,7 +154,7 @@ struct Duel : ::testing::Test {
             for (int dj = -3; dj <= 3 && !dir; ++dj)
                 for (int di = -3; di <= 3 && !dir; ++di)
                     if (std::abs(di) + std::abs(dj) >= min_off &&
-                        glm::distance(Bot::_ctr({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
+                        glm::distance(Bot::cell_centre({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
                         dir = BotHouse::aim_place(read, hero.camera_position(),
                                                   GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
         EXPECT_TRUE(dir);
@@ -182,12 +184,12 @@ struct Duel : ::testing::Test {
     }
     void provoke() {
         Bot& ab = *pa->bot;
-        ab._foe = BotFoe::of_player(*pa->net->avatar(peer_b), peer_b);
-        ab._rev_peer = peer_b;
-        ab._rev_nick = "Борька";
-        ab._rev_until = ab.now() + 30.0;
-        ab._rev_hit_t = 0.0;
-        ab._set_mode("fight");
+        BotTestSeam::foe(ab) = BotFoe::of_player(*pa->net->avatar(peer_b), peer_b);
+        BotTestSeam::rev_peer(ab) = peer_b;
+        BotTestSeam::rev_nick(ab) = "Борька";
+        BotTestSeam::rev_until(ab) = ab.now() + 30.0;
+        BotTestSeam::rev_hit_t(ab) = 0.0;
+        BotTestSeam::set_mode(ab, "fight");
     }
 };
 
@@ -203,13 +205,13 @@ TEST_F(Duel, a_bot_struck_by_another_pays_it_back_and_they_end_square_within_a_m
 
 TEST_F(Duel, an_armed_bot_answers_a_blow_with_its_blaster) {
     arm(*pb, 2);
-    ASSERT_TRUE(pb->bot->_gun_ready());
+    ASSERT_TRUE(BotTestSeam::gun_ready(*pb->bot));
     provoke();
     ASSERT_TRUE(run_until(20.0, [&] { return log.count("[bot Борька] меня ударил Аркаша - отвечаю из бластера") > 0; }));
-    EXPECT_EQ(pb->bot->_mode, "gun");
+    EXPECT_EQ(pb->bot->mode(), "gun");
     // It shoots the hero's own blaster: shots leave and strike A.
     const double hp_a = pa->hs->player->health();
-    EXPECT_TRUE(run_until(20.0, [&] { return pb->bot->_gun_shots >= 2; })) << "mode " << pb->bot->_mode;
+    EXPECT_TRUE(run_until(20.0, [&] { return BotTestSeam::gun_shots(*pb->bot) >= 2; })) << "mode " << pb->bot->mode();
     EXPECT_TRUE(run_until(20.0, [&] { return pa->hs->player->health() < hp_a; }));
 }
 
@@ -224,13 +226,13 @@ TEST_F(Duel, a_shuttle_falls_by_two_armed_bots_and_both_race_for_it_and_shoot_th
     const glm::dvec3 spot = glm::normalize(me + side * 9.0) * (glm::length(me) - 1.9);
     pa->net->ask_server("z2_ask_crash", {engine::NetValue(int64_t(0)), engine::NetValue(glm::vec3(spot)),
                                          engine::NetValue(int64_t(777)), engine::NetValue(std::string())});
-    ASSERT_TRUE(run_until(10.0, [&] { return pa->bot->_pod_target && pb->bot->_pod_target; }));
+    ASSERT_TRUE(run_until(10.0, [&] { return BotTestSeam::pod_target(*pa->bot) && BotTestSeam::pod_target(*pb->bot); }));
     EXPECT_EQ(log.count("[bot Аркаша] вижу падающий челнок в"), 1);
     EXPECT_EQ(log.count("[bot Борька] вижу падающий челнок в"), 1);
-    EXPECT_LT(glm::distance(pa->bot->_pod_pos, spot), 1.0);
+    EXPECT_LT(glm::distance(BotTestSeam::pod_pos(*pa->bot), spot), 1.0);
     // Each finds the other at the spot and opens fire.
     EXPECT_TRUE(run_until(30.0, [&] { return log.count("у челнока чужой - ") > 0; }));
-    EXPECT_TRUE(pa->bot->_mode == "gun" || pb->bot->_mode == "gun");
+    EXPECT_TRUE(pa->bot->mode() == "gun" || pb->bot->mode() == "gun");
 }
 
 TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
@@ -240,7 +242,7 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     // down by the hero's own placing 2 m off.
     KitLedger::grant(*srv.world.accounts.find(srv.peers.at(pa->net->local_id()).acc), ItemIds::BED, 1);
     hero.give(ItemIds::BED, 1);
-    ASSERT_TRUE(pa->bot->_hold(ItemIds::BED));
+    ASSERT_TRUE(pa->bot->crafter().hold(ItemIds::BED));
     const BlockCell at = Geom::block_at(hero.position_d());
     const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
     const int floor = at.y - 1;
@@ -256,7 +258,7 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     hero._update_target();
     hero._place_block();
     run_until(1.0, [] { return false; });
-    ASSERT_NE(pa->bot->_my_bed(), nullptr) << hero.hud->notice();
+    ASSERT_NE(BotTestSeam::my_bed(*pa->bot), nullptr) << hero.hud->notice();
 
     // Night on the server's clock, which every client follows.
     SkyClock& clock = *srv.sky_clock();
@@ -275,8 +277,8 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     clock.advance(0.0);
     // The night is seen as the bot next asks its ladder what to do, once
     // its game has the server's clock.
-    ASSERT_TRUE(run_until(10.0, [&] { return pa->bot->_night(); }));
-    pa->bot->_next();
+    ASSERT_TRUE(run_until(10.0, [&] { return BotTestSeam::night(*pa->bot); }));
+    pa->bot->next();
     ASSERT_TRUE(run_until(20.0, [&] { return pa->bot->is_sleeping(); })) << "state " << pa->bot->state;
     EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 1);
     EXPECT_EQ(log.count("[bot Аркаша] лёг спать в свою кровать"), 1);
@@ -296,10 +298,10 @@ TEST_F(Duel, a_lightning_strike_is_no_players_blow) {
     hero.notify("В вас ударила молния!");
     run_until(2.0, [] { return false; });
     EXPECT_EQ(log.count("меня ударил"), 0);
-    EXPECT_EQ(pa->bot->_mode, "");
+    EXPECT_EQ(pa->bot->mode(), "");
     for (const BotPeer& e : pa->bot->roster()) EXPECT_EQ(pa->bot->requests().relations().score(e.nick), 0.0) << e.nick;
     // Nor is it taken for one as the cause of the harm.
-    EXPECT_EQ(pa->bot->_hurt_why.find("удар игрока"), std::string::npos) << pa->bot->_hurt_why;
+    EXPECT_EQ(BotTestSeam::hurt_why(*pa->bot).find("удар игрока"), std::string::npos) << BotTestSeam::hurt_why(*pa->bot);
 }
 
 // A's chest beside A's safe is locked to B. B's chest job goes to A's safe,
@@ -320,16 +322,16 @@ TEST_F(Duel, a_neighbour_s_locked_chest_opens_once_the_bot_has_touched_the_neigh
     ASSERT_FALSE(chest->mine());
 
     Bot& bb = *pb->bot;
-    bb._chest_job = {true, chest->position, "take_food"};
-    bb._approach(chest->position, "chest");
+    BotTestSeam::chest_job(bb) = {true, chest->position, "take_food"};
+    bb.walker().approach(chest->position, "chest");
     ASSERT_TRUE(run_until(20.0, [&] {
         return log.count("[bot Борька] дотронулся до сейфа соседа - его сундук теперь открыт") > 0;
     })) << bb.state;
     EXPECT_EQ(log.count("[bot Борька] сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"), 1);
     const auto& thieves = srv.world.cracked[acc_a];
     EXPECT_NE(std::find(thieves.begin(), thieves.end(), acc_b), thieves.end());
-    ASSERT_TRUE(run_until(30.0, [&] { return bb._count(ItemIds::APPLE) == 3; }))
-        << bb.state << ", apples " << bb._count(ItemIds::APPLE);
+    ASSERT_TRUE(run_until(30.0, [&] { return bb.crafter().count(ItemIds::APPLE) == 3; }))
+        << bb.state << ", apples " << bb.crafter().count(ItemIds::APPLE);
     EXPECT_TRUE(run_until(5.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; }));
 }
 
@@ -347,33 +349,33 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
     // A's spare food goes in, keeping its own food points.
     KitLedger::grant(*srv.world.accounts.find(acc_a), ItemIds::APPLE, 12);
     hero.give(ItemIds::APPLE, 12);
-    pa->bot->_chest_job = {true, spot, "give_food"};
-    pa->bot->_approach(spot, "chest");
+    BotTestSeam::chest_job(*pa->bot) = {true, spot, "give_food"};
+    pa->bot->walker().approach(spot, "chest");
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Аркаша] положил еду в сундук") > 0; }));
-    const int put = 12 - pa->bot->_count(ItemIds::APPLE);
+    const int put = 12 - pa->bot->crafter().count(ItemIds::APPLE);
     ASSERT_GT(put, 0);
-    EXPECT_GE(pa->bot->_food_points(), pa->bot->_food_keep());
+    EXPECT_GE(BotTestSeam::food_points(*pa->bot), BotTestSeam::food_keep(*pa->bot));
 
     // The records B reads: a farmer's chest at A's, and one that is no place.
     Bot& bb = *pb->bot;
-    engine::Json farmer = {{"name", "Фермер"}, {"role", "farmer"}, {"server", bb._server_key()}, {"planet", 0},
+    engine::Json farmer = {{"name", "Фермер"}, {"role", "farmer"}, {"server", bb.server_key()}, {"planet", 0},
                            {"farm_chest", BotShared::v3(spot)}};
-    engine::Json liar = {{"name", "Врун"}, {"role", "farmer"}, {"server", bb._server_key()}, {"planet", 0},
+    engine::Json liar = {{"name", "Врун"}, {"role", "farmer"}, {"server", bb.server_key()}, {"planet", 0},
                          {"farm_chest", "у колодца"}};
     bb.board().publish(liar);
     bb.board().refresh();
     pb->hs->player->life().survival.vitals.hunger = 9.0;
-    EXPECT_FALSE(bb._take_food_from_chests());
+    EXPECT_FALSE(BotTestSeam::take_food_from_chests(bb));
     bb.board().publish(farmer);
     bb.board().refresh();
     // The ladder's food rung finds nothing about but that chest.
-    bb._next();
-    EXPECT_EQ(bb._chest_job.mode, "take_food");
-    EXPECT_EQ(bb.state == "goto" ? bb._after : bb.state, "chest");
+    bb.next();
+    EXPECT_EQ(BotTestSeam::chest_job(bb).mode, "take_food");
+    EXPECT_EQ(bb.state == "goto" ? bb.walker().after() : bb.state, "chest");
     // Fed again, so that no meal cuts the fetching short.
     pb->hs->player->life().survival.vitals.hunger = 20.0;
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Борька] взял еду из сундука") > 0; })) << bb.state;
-    EXPECT_EQ(bb._count(ItemIds::APPLE), put);
+    EXPECT_EQ(bb.crafter().count(ItemIds::APPLE), put);
 }
 
 // The pager rung: with every part but the chip the bot asks its neighbours
@@ -393,20 +395,20 @@ TEST_F(Duel, a_bot_asks_for_the_pager_s_chip_and_makes_the_pager_once_it_has_the
     grant(ItemIds::COPPER_WIRE, 2);
     grant(ItemId(Vox::GLASS), 1);
     grant(ItemIds::METAL_FRAGMENT, 2);
-    ab._wants.clear();
-    ab._pager_next = 0.0;  // the ladder may have tried the locked recipe already
-    EXPECT_FALSE(ab._pager_step());
-    EXPECT_EQ(ab._wants.count(ItemIds::CHIP), 1u);
+    BotTestSeam::wants(ab).clear();
+    BotTestSeam::pager_next(ab) = 0.0;  // the ladder may have tried the locked recipe already
+    EXPECT_FALSE(BotTestSeam::pager_step(ab));
+    EXPECT_EQ(ab.wants().count(ItemIds::CHIP), 1u);
     EXPECT_EQ(log.count("[bot Аркаша] на пейджер нужна микросхема - прошу у соседей"), 1);
-    ab._publish();
+    ab.publish();
     ab.board().refresh();
     EXPECT_TRUE(ab.board().all().at("Аркаша").contains("wants"));
-    EXPECT_FALSE(ab._pager_step()) << "tried again within 90 s";
+    EXPECT_FALSE(BotTestSeam::pager_step(ab)) << "tried again within 90 s";
 
     grant(ItemIds::CHIP, 1);
-    ab._pager_next = 0.0;
-    EXPECT_TRUE(ab._pager_step());
-    ASSERT_TRUE(run_until(20.0, [&] { return ab._count(ItemIds::PAGER) > 0; })) << ab.state;
-    EXPECT_EQ(ab._count(ItemIds::CHIP), 0);
-    EXPECT_FALSE(ab._pager_step()) << "a bot with a pager makes no other";
+    BotTestSeam::pager_next(ab) = 0.0;
+    EXPECT_TRUE(BotTestSeam::pager_step(ab));
+    ASSERT_TRUE(run_until(20.0, [&] { return ab.crafter().count(ItemIds::PAGER) > 0; })) << ab.state;
+    EXPECT_EQ(ab.crafter().count(ItemIds::CHIP), 0);
+    EXPECT_FALSE(BotTestSeam::pager_step(ab)) << "a bot with a pager makes no other";
 }

@@ -14,6 +14,7 @@
 #include "../net/net_rig.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "bot/fit_rules.h"
 #include "engine/core/log.h"
@@ -25,6 +26,7 @@
 #include "props/placed_prop.h"
 #include "structures/crashed_pod.h"
 #include "structures/falling_pod.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -127,19 +129,19 @@ struct SupplyBot : ::testing::Test {
     }
     // A free floor cell next to the hero, and its floor point.
     glm::dvec3 floor_beside() {
-        const GridCell here = bot->_stand_now();
+        const GridCell here = bot->stand_now();
         for (int di = -2; di <= 2; ++di)
             for (int dj = -2; dj <= 2; ++dj) {
                 const GridCell c{here.face, here.i + di, here.j + dj, here.y};
-                if ((std::abs(di) == 2 || std::abs(dj) == 2) && bot->_free_stand(c)) return BotHouse::floor_point(c);
+                if ((std::abs(di) == 2 || std::abs(dj) == 2) && bot->walker().free_stand(c)) return BotHouse::floor_point(c);
             }
         return BotHouse::floor_point(here);
     }
     void neighbour_record(const std::string& name, engine::Json fields) {
         fields["name"] = name;
         fields["role"] = "builder";
-        if (!fields.contains("server")) fields["server"] = bot->_server_key();
-        if (!fields.contains("planet")) fields["planet"] = bot->_planet();
+        if (!fields.contains("server")) fields["server"] = bot->server_key();
+        if (!fields.contains("planet")) fields["planet"] = bot->planet_index();
         bot->board().publish(fields);
         bot->board().refresh();
     }
@@ -149,14 +151,14 @@ struct SupplyBot : ::testing::Test {
 
 TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties_an_open_chest) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    bot->builder()._kit_done = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
-    bot->_enter("rest");
+    bot->enter("rest");
     // The ladder's own scavenging waits for its turn below; the ruin the
     // town has nearby keeps out of this test.
-    bot->_scav_next = 1e9;
-    bot->_hot_cache.clear();
-    bot->_hot_t = 1e18;
+    BotTestSeam::scav_next(*bot) = 1e9;
+    BotTestSeam::hot_cache(*bot).clear();
+    BotTestSeam::hot_t(*bot) = 1e18;
     const glm::dvec3 at = floor_beside();
     const int64_t id = 9000001;
     PlacedProp* chest = neighbours_prop(ItemIds::CHEST, id, at);
@@ -173,7 +175,7 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
     neighbour_record("Дальний", {{"wants", {{"101", 1}}}, {"chest", box}, {"planet", 3}});
 
     // The ladder's supply rung takes it up.
-    bot->_next();
+    bot->next();
     EXPECT_TRUE(said("несу Соседка на обустройство дома: 3 вид(а)"));
     EXPECT_EQ(bot->state, "goto");
     ASSERT_TRUE(run(60 * 30, [&] { return said("отнёс соседу металл и находки на обустройство дома"); }))
@@ -183,9 +185,9 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
     EXPECT_EQ(inside[ItemIds::CHIP], 1);
     EXPECT_EQ(inside[ItemIds::IRON_INGOT], 2);
     EXPECT_EQ(inside[ItemIds::METAL_FRAGMENT], 2);
-    EXPECT_EQ(bot->_count(ItemIds::CHIP), 3);
-    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 1);
-    EXPECT_EQ(bot->_count(ItemIds::METAL_FRAGMENT), 3);
+    EXPECT_EQ(bot->crafter().count(ItemIds::CHIP), 3);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::METAL_FRAGMENT), 3);
     EXPECT_EQ(KitLedger::held(*srv().world.accounts.find(my_account()), ItemIds::CHIP), 3);
     EXPECT_FALSE(hs.hud->pod_open);
 
@@ -203,76 +205,76 @@ TEST_F(SupplyBot, a_raider_hands_a_neighbour_what_it_asked_for_and_later_empties
     safe->setup(ItemIds::SAFE);
     run(5, [] { return false; });
     ASSERT_NE(safe, nullptr);
-    EXPECT_FALSE(bot->_chest_open(*chest));
-    EXPECT_EQ(bot->_foreign_chest(150.0), nullptr);
+    EXPECT_FALSE(BotTestSeam::chest_open(*bot, *chest));
+    EXPECT_EQ(BotTestSeam::foreign_chest(*bot, 150.0), nullptr);
     net->cracked.insert(NEIGHBOUR);
-    EXPECT_TRUE(bot->_chest_open(*chest));
-    EXPECT_EQ(bot->_foreign_chest(150.0), chest);
+    EXPECT_TRUE(BotTestSeam::chest_open(*bot, *chest));
+    EXPECT_EQ(BotTestSeam::foreign_chest(*bot, 150.0), chest);
     // Near a bot's home no chest is anybody's.
     neighbour_record("Соседка", {{"home", BotShared::v3(chest->position)}});
-    EXPECT_EQ(bot->_foreign_chest(150.0), nullptr);
+    EXPECT_EQ(BotTestSeam::foreign_chest(*bot, 150.0), nullptr);
     neighbour_record("Соседка", {{"home", BotShared::v3(chest->position + glm::dvec3(400.0, 0.0, 0.0))}});
 
-    ASSERT_FALSE(bot->_night()) << "the server's clock starts by day";
-    bot->_scav_next = 0.0;
-    bot->_next();
+    ASSERT_FALSE(BotTestSeam::night(*bot)) << "the server's clock starts by day";
+    BotTestSeam::scav_next(*bot) = 0.0;
+    bot->next();
     EXPECT_TRUE(said("вижу открытый чужой сундук в"));
     ASSERT_TRUE(run(60 * 30, [&] { return said("обчистил чужой сундук"); })) << bot->state;
     EXPECT_TRUE(srv().world.bio[0][id].empty());
-    EXPECT_EQ(bot->_count(ItemIds::CHIP), 4);
-    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 3);
+    EXPECT_EQ(bot->crafter().count(ItemIds::CHIP), 4);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 3);
     // Visited once, the chest is let be for half an hour.
-    EXPECT_EQ(bot->_foreign_chest(150.0), nullptr);
+    EXPECT_EQ(BotTestSeam::foreign_chest(*bot, 150.0), nullptr);
 }
 
 TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_props_lack_and_reports_once) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    b._kit_done = true;
+    BotBuilderTestSeam::kit(b).skip();
     bot->job = "role";
-    bot->_scav_next = 1e9;
+    BotTestSeam::scav_next(*bot) = 1e9;
     // Every block of the house stands (written on this client), away from the hero.
-    const GridCell here = bot->_stand_now();
-    b._set_site({here.face, here.i + 20, here.j, here.y});
-    ASSERT_TRUE(b._home.big);
-    EXPECT_FALSE(bot->_fitout_needs(ItemIds::CHIP)) << "nothing is asked while blocks are missing";
-    for (const PlanBlock& e : b._home.blocks) hs.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
-    ASSERT_TRUE(bot->_home_complete());
-    ASSERT_EQ(bot->_fitout_left().size(), 13u);
-    EXPECT_TRUE(bot->_fitout_needs(ItemIds::CHIP));
-    EXPECT_FALSE(bot->_fitout_needs(ItemIds::ENGINE));
+    const GridCell here = bot->stand_now();
+    BotBuilderTestSeam::set_site(b, {here.face, here.i + 20, here.j, here.y});
+    ASSERT_TRUE(b.home().big);
+    EXPECT_FALSE(bot->fitout().fitout_needs(ItemIds::CHIP)) << "nothing is asked while blocks are missing";
+    for (const PlanBlock& e : b.home().blocks) hs.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
+    ASSERT_TRUE(bot->fitout().home_complete());
+    ASSERT_EQ(bot->fitout().fitout_left().size(), 13u);
+    EXPECT_TRUE(bot->fitout().fitout_needs(ItemIds::CHIP));
+    EXPECT_FALSE(bot->fitout().fitout_needs(ItemIds::ENGINE));
     // The recipes are open; the bag holds nothing they need, and there is no furnace to smelt at.
     for (ItemId made : {ItemIds::IRON_INGOT, ItemIds::COPPER_INGOT, ItemId(Vox::BRICK), ItemId(Vox::METAL_BLOCK), ItemId(Vox::STONE_BRICK),
                         ItemIds::COPPER_WIRE, ItemIds::METAL_FRAGMENT, ItemIds::CONTROLLER})
         hs.player->crafted_set().mark_crafted(made);
     // The ladder's fit-out rung asks (and the ladder goes on below it).
-    bot->_next();
+    bot->next();
     // Each row asks for the first input it lacks, when that is an ask item: two
     // iron for the stove and each of three turbines, two copper for each wire
     // row (its copper ingot), two fragments for the cutter.
     const std::map<ItemId, int> asked = {
         {ItemIds::IRON_INGOT, 8}, {ItemIds::COPPER_INGOT, 4}, {ItemIds::METAL_FRAGMENT, 2}};
-    EXPECT_EQ(bot->_wants, asked);
+    EXPECT_EQ(bot->wants(), asked);
     EXPECT_TRUE(said("ОТЧЁТ: на обустройство дома не хватает: "));
     EXPECT_TRUE(said("прошу у соседей"));
     bot->board().refresh();
     const engine::Json& mine = bot->board().all().at("Кремень");
     EXPECT_EQ(FitRules::wants_of(mine), asked);
     // Asked once, the next step waits three minutes.
-    EXPECT_GE(bot->_fit_next, bot->now() + 179.0);
-    EXPECT_FALSE(bot->_fitout_step());
+    EXPECT_GE(bot->fitout().next_check(), bot->now() + 179.0);
+    EXPECT_FALSE(bot->fitout().fitout_step());
 
     // Every late prop given up: the house counts as fitted out, with the names of what is missing, once.
-    for (const PlanProp& row : b._home.props)
-        if (row.late) b._props_bad.insert(row.tag);
-    bot->_fit_next = 0.0;
-    EXPECT_FALSE(bot->_fitout_step());
-    EXPECT_TRUE(bot->_wants.empty());
+    for (const PlanProp& row : b.home().props)
+        if (row.late) BotBuilderTestSeam::props_bad(b).insert(row.tag);
+    bot->fitout().set_next_check(0.0);
+    EXPECT_FALSE(bot->fitout().fitout_step());
+    EXPECT_TRUE(bot->wants().empty());
     EXPECT_TRUE(said("ОТЧЁТ: дом обустроен, кроме: Плита, "));
     EXPECT_TRUE(said(", Сейф"));
     const auto reports = std::count_if(lines.begin(), lines.end(),
                                        [](const std::string& l) { return l.find("дом обустроен") != std::string::npos; });
-    bot->_fitout_step();
+    bot->fitout().fitout_step();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("дом обустроен") != std::string::npos; }),
               reports);
@@ -280,16 +282,16 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
 
 TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_cargo_reaches_the_server_s_kit) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    bot->builder()._kit_done = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
-    bot->_scav_next = 1e9;
-    bot->_hot_cache.clear();
-    bot->_hot_t = 1e18;
+    BotTestSeam::scav_next(*bot) = 1e9;
+    BotTestSeam::hot_cache(*bot).clear();
+    BotTestSeam::hot_t(*bot) = 1e18;
     // Level open ground about the hero on this client (the town's huts and
     // roofs out of the way; the server keeps no ground of its own for drops),
     // and a crash the server holds six columns off, long landed and its first
     // fire out: the client mirrors it as a wreck on that ground.
-    const GridCell here = bot->_stand_now();
+    const GridCell here = bot->stand_now();
     hs.flatten({here.face, here.i, here.j, here.y}, here.y - 1, 12);
     const GridCell near{here.face, here.i + 6, here.j, here.y};
     Net::CrashRecord c;
@@ -309,8 +311,8 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
     };
     ASSERT_TRUE(run(60, [&] { return mirrored() != nullptr; }));
     mirrored()->take_guard_away();
-    ASSERT_NE(bot->_wreck_near(260.0), nullptr);
-    bot->_enter("rest");
+    ASSERT_NE(BotTestSeam::wreck_near(*bot, 260.0), nullptr);
+    bot->enter("rest");
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state == "wreck"; })) << bot->state;
     // The server decides the break and drops the cargo for everyone.
     ASSERT_TRUE(run(60 * 60, [&] { return srv().world_crashes[id].done; })) << bot->state;
@@ -324,27 +326,27 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
         return true;
     })) << bot->state << " iron " << held(ItemIds::IRON_INGOT);
     for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
-        EXPECT_EQ(held(ItemId(row.item)), bot->_count(ItemId(row.item))) << row.item;
+        EXPECT_EQ(held(ItemId(row.item)), bot->crafter().count(ItemId(row.item))) << row.item;
 }
 
 TEST_F(SupplyBot, a_neighbour_s_chest_shut_by_its_safe_opens_once_the_bot_has_touched_that_safe) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
-    bot->builder()._kit_done = true;
+    BotBuilderTestSeam::kit(bot->builder()).skip();
     bot->job = "role";
-    bot->_scav_next = 1e9;
-    bot->_hot_cache.clear();
-    bot->_hot_t = 1e18;
-    const GridCell here = bot->_stand_now();
+    BotTestSeam::scav_next(*bot) = 1e9;
+    BotTestSeam::hot_cache(*bot).clear();
+    BotTestSeam::hot_t(*bot) = 1e18;
+    const GridCell here = bot->stand_now();
     hs.flatten({here.face, here.i, here.j, here.y}, here.y - 1, 8);
     const glm::dvec3 at = BotHouse::floor_point({here.face, here.i + 3, here.j, here.y});
     PlacedProp* chest = neighbours_prop(ItemIds::CHEST, 9000011, at);
     PlacedProp* safe = neighbours_prop(ItemIds::SAFE, 9000012, BotHouse::floor_point({here.face, here.i + 3, here.j + 3, here.y}));
     ASSERT_NE(chest, nullptr);
     ASSERT_NE(safe, nullptr);
-    ASSERT_FALSE(bot->_chest_open(*chest));
+    ASSERT_FALSE(BotTestSeam::chest_open(*bot, *chest));
     give(ItemIds::CHIP, 2);
     neighbour_record("Соседка", {{"wants", {{"151", 1}}}, {"chest", BotShared::v3(chest->position)}});
-    bot->_next();
+    bot->next();
     ASSERT_TRUE(said("несу Соседка на обустройство дома: 1 вид(а)"));
     ASSERT_TRUE(run(60 * 30, [&] { return said("дотронулся до сейфа соседа - его сундук теперь открыт"); }))
         << bot->state;
@@ -355,5 +357,5 @@ TEST_F(SupplyBot, a_neighbour_s_chest_shut_by_its_safe_opens_once_the_bot_has_to
     ASSERT_TRUE(run(60 * 30, [&] { return said("отнёс соседу металл и находки на обустройство дома"); }))
         << bot->state;
     EXPECT_EQ(srv().world.bio[0][9000011][ItemIds::CHIP], 1);
-    EXPECT_EQ(bot->_count(ItemIds::CHIP), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::CHIP), 1);
 }

@@ -15,6 +15,7 @@
 #include "../net/net_rig.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_shared.h"
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
@@ -25,6 +26,7 @@
 #include "structures/spawn_town.h"
 #include "structures/structures_part.h"
 #include "world/world_blocks.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ struct OnlineBot : ::testing::Test {
             if (glm::distance(hero.position_d(), w.town_bed_spot(k)) < 1.5) bed = k;
         ASSERT_GE(bed, 0) << "the hero did not wake in a town bed";
         BotBuilder& b = bot->builder();
-        ASSERT_EQ(b._kit_bed(), bed);
+        ASSERT_EQ(BotBuilderTestSeam::kit(b).bed(), bed);
         if (sets_in_chest > 1) {
             auto& box = rig.server->net->world.bio[0][SpawnTown::chest_ids()[size_t(bed)]];
             for (const auto& [item, n] : SpawnTown::STARTER) box[item] = int64_t(n) * sets_in_chest;
@@ -114,16 +116,16 @@ struct OnlineBot : ::testing::Test {
         };
         ASSERT_TRUE(run(60 * 60, [&] {
             if (sizes.empty() || sizes.back() != pieces()) sizes.push_back(pieces());
-            return b._kit_done;
+            return BotBuilderTestSeam::kit(b).done();
         }));
-        EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << b._kit_t;
+        EXPECT_EQ(count("забрал стартовый набор: "), 1) << "kit time " << BotBuilderTestSeam::kit(b).seconds();
         for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
         for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
         // Emptied, or the other sleeper's set still there.
         EXPECT_EQ(net->town_chest_state(bed), sets_in_chest > 1 ? 1 : 0);
         EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
         // One piece a 0.4 to 0.8 s.
-        EXPECT_GE(b._kit_t, 0.4 * (sizes.size() - 2));
+        EXPECT_GE(BotBuilderTestSeam::kit(b).seconds(), 0.4 * (sizes.size() - 2));
     }
     // Flat ground `extra` columns beyond the spawn guard's edge, with the
     // hero standing on it. The hero goes there first: an edit to a chunk
@@ -135,15 +137,15 @@ struct OnlineBot : ::testing::Test {
         Player& hero = *hs.player;
         const BlockCell here = Geom::block_at(hero.position_d());
         BlockCell out = here;
-        for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::_ctr(out)); d += 10)
+        for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::cell_centre(out)); d += 10)
             out = {here.face, here.i + d, here.j, here.y};
-        EXPECT_FALSE(Net::in_spawn_guard(Bot::_ctr(out)));
+        EXPECT_FALSE(Net::in_spawn_guard(Bot::cell_centre(out)));
         out.i += extra;
         top = here.y - 1;
         auto loaded = [&] {
             for (int di : {-half, 0, half})
                 for (int dj : {-half, 0, half})
-                    if (!hs.world->chunk_ready_at(Bot::_ctr({out.face, out.i + di, out.j + dj, top}))) return false;
+                    if (!hs.world->chunk_ready_at(Bot::cell_centre({out.face, out.i + di, out.j + dj, top}))) return false;
             return true;
         };
         const glm::dvec3 from = hero.position_d(), to = HeroScene::standing_on(out, top + 4);
@@ -193,43 +195,43 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     if (HasFailure()) return;
     run(30, [] { return false; });
     const GridCell target{out.face, out.i + 2, out.j, top + 1};
-    ASSERT_TRUE(w.may_touch(Bot::_ctr(target)));
+    ASSERT_TRUE(w.may_touch(Bot::cell_centre(target)));
     hero.give(Vox::COBBLE, 8);
     HousePlan one;
     one.role = "builder";
     one.site = target;
     one.blocks = {{target, Vox::COBBLE, 1}};
-    b._use_plan(one);
+    b.use_plan(one);
     server_on = false;
-    bot->_enter("build");
+    bot->enter("build");
     // Each press waits 3 s for the server; the third failure is reported.
     size_t asked = 0;
     ASSERT_TRUE(run(60 * 8, [&] {
         asked = std::max(asked, w.blocks().awaiting());
-        return b._skip[target] > 0;
+        return BotBuilderTestSeam::skip(b)[target] > 0;
     })) << bot->state;
     EXPECT_GE(asked, 1u) << "no request went to the server";
-    EXPECT_EQ(b._skip[target], 1);
-    ASSERT_TRUE(run(60 * 20, [&] { return b._skip[target] == 2 && bot->state == "wait_block"; })) << bot->state;
+    EXPECT_EQ(BotBuilderTestSeam::skip(b)[target], 1);
+    ASSERT_TRUE(run(60 * 20, [&] { return BotBuilderTestSeam::skip(b)[target] == 2 && bot->state == "wait_block"; })) << bot->state;
     // Starving now: a meal takes the bot out of its wait, and the ladder
     // sends it to look for more food.
     hero.life().survival.vitals.hunger = 5.0;
     std::string away;
     ASSERT_TRUE(run(60 * 8, [&] {
-        away = bot->_mode.empty() ? bot->state : bot->_mode;
-        return b._skip[target] >= 3;
+        away = bot->mode().empty() ? bot->state : bot->mode();
+        return BotBuilderTestSeam::skip(b)[target] >= 3;
     })) << bot->state;
     EXPECT_NE(away, "wait_block") << "nothing took the bot away from the block";
     EXPECT_GE(bot->stats["eaten"], 1);
     EXPECT_EQ(count("не ставится (сервер не подтвердил блок)"), 1);
-    EXPECT_FALSE(bot->_solid(target)) << "the client wrote the block without the server";
+    EXPECT_FALSE(bot->solid_at(target)) << "the client wrote the block without the server";
 }
 
 TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     World& w = *hs.world;
     BotBuilder& b = bot->builder();
-    b._kit_done = true;
+    BotBuilderTestSeam::kit(b).skip();
     // Out of the guard and well away from it, so that only the claim refuses.
     int top = 0;
     const BlockCell out = ground_out_of_town(80, 12, top);
@@ -245,23 +247,23 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     safe->built_by = 987654;
     safe->setup(ItemIds::SAFE);
     run(5, [] { return false; });
-    ASSERT_FALSE(w.may_touch(Bot::_ctr(safe_at)));
-    ASSERT_TRUE(w.may_touch(Bot::_ctr({out.face, out.i, out.j - 10, top})));
-    b._earth = {};
-    b._set_site({out.face, out.i - 5, out.j - 4, top + 1});
-    ASSERT_TRUE(b._quarry_new(false));
-    const QuarryRecord& q = *b._quarry;
+    ASSERT_FALSE(w.may_touch(Bot::cell_centre(safe_at)));
+    ASSERT_TRUE(w.may_touch(Bot::cell_centre({out.face, out.i, out.j - 10, top})));
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {out.face, out.i - 5, out.j - 4, top + 1});
+    ASSERT_TRUE(b.quarry_new(false));
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     for (int k = 0; k <= 16; ++k) {
         const GridCell c{q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, q.start.y};
-        EXPECT_TRUE(w.may_touch(Bot::_ctr(c))) << "quarry column " << k << " on the claim";
+        EXPECT_TRUE(w.may_touch(Bot::cell_centre(c))) << "quarry column " << k << " on the claim";
     }
     // Ore in sight, but on the claim: given up, never tunnelled to.
     const GridCell cur{out.face, out.i, out.j + 12, top + 1};
     const GridCell ore{out.face, out.i, out.j + 13, top};
-    ASSERT_FALSE(w.may_touch(Bot::_ctr(ore)));
+    ASSERT_FALSE(w.may_touch(Bot::cell_centre(ore)));
     w.set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
-    EXPECT_TRUE(b._ore_tunnel(cur).empty());
-    EXPECT_TRUE(b._dig_bad.contains(ore));
+    EXPECT_TRUE(BotBuilderTestSeam::ore_tunnel(b, cur).empty());
+    EXPECT_TRUE(BotBuilderTestSeam::dig_bad(b).contains(ore));
 }
 
 // In a pit inside the landing square, where the server refuses every dig, the
@@ -270,11 +272,11 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
 TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cutting_steps) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    b._kit_done = true;
+    BotBuilderTestSeam::kit(b).skip();
     World& w = *hs.world;
     const BlockCell here = Geom::block_at(hs.player->position_d());
     const int top = here.y - 1;
-    ASSERT_TRUE(Net::in_spawn_guard(Bot::_ctr({here.face, here.i, here.j, top})));
+    ASSERT_TRUE(Net::in_spawn_guard(Bot::cell_centre({here.face, here.i, here.j, top})));
     hs.flatten(here, top, 12);
     // A trench three deep along +i, closed all round, whose floor rises by one
     // layer at its far end: still two below the rim.
@@ -285,27 +287,25 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
         for (int dj = -1; dj <= 1; ++dj) w.set_block_ijy(here.face, here.i + di, here.j + dj, top - 2, Vox::STONE);
     hs.stand(here, top - 3);
     run(10, [] { return false; });
-    const GridCell st = bot->_stand_now();
+    const GridCell st = bot->stand_now();
     ASSERT_EQ(st.y, top - 2);
     // A goal far off along -i, beyond the trench's closed end.
-    bot->_goal = Bot::_ctr({here.face, here.i - 200, here.j, top + 1});
-    bot->_after = "idle";
-    bot->_goto_r = 2.0;
-    b._escape_pit();
+    bot->walker().set_walk_target(Bot::cell_centre({here.face, here.i - 200, here.j, top + 1}), "idle", 2.0);
+    BotBuilderTestSeam::escape_pit(b);
     EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
     EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
     // Walking to the floor's highest point, at the trench's far end, and on
     // to the goal from there.
-    const GridCell high = b._pit_high_point(st);
+    const GridCell high = BotBuilderTestSeam::pit_high_point(b, st);
     EXPECT_EQ(high.y, top - 1);
     EXPECT_GE(high.i, here.i + 7);
     EXPECT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->_after, "resume");
-    EXPECT_LT(glm::distance(bot->_goal, Bot::_ctr(high)), 0.01);
-    ASSERT_TRUE(b._resume.has_value());
-    EXPECT_LT(glm::distance(b._resume->goal, Bot::_ctr({here.face, here.i - 200, here.j, top + 1})), 0.01);
+    EXPECT_EQ(bot->walker().after(), "resume");
+    EXPECT_LT(glm::distance(bot->walker().goal(), Bot::cell_centre(high)), 0.01);
+    ASSERT_TRUE(BotBuilderTestSeam::resume(b).has_value());
+    EXPECT_LT(glm::distance(BotBuilderTestSeam::resume(b)->goal, Bot::cell_centre({here.face, here.i - 200, here.j, top + 1})), 0.01);
     // On flat open ground the same failed walk is no pit: nothing to climb to.
-    EXPECT_EQ(b._pit_high_point({here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
+    EXPECT_EQ(BotBuilderTestSeam::pit_high_point(b, {here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
 }
 
 // Sand another bot of this server found is walked to once the bot's own
@@ -322,7 +322,7 @@ TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_b
         engine::Json r = engine::Json::object();
         r["name"] = name;
         r["server"] = server;
-        r["planet"] = bot->_planet();
+        r["planet"] = bot->planet_index();
         r["sand"] = BotShared::v3(me + side * d);
         other.publish(r);
         bot->board().refresh();
@@ -343,20 +343,20 @@ TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_b
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        found_sand("Песочник", c.server ? c.server : bot->_server_key(), c.d);
+        found_sand("Песочник", c.server ? c.server : bot->server_key(), c.d);
         lines.clear();
-        b._no_sand = c.misses;
-        bot->_enter("idle");
-        ASSERT_TRUE(b._get_sand(4));
-        EXPECT_EQ(bot->state == "goto" && bot->_after == "sand", c.walks) << bot->state << " " << bot->_after;
+        BotBuilderTestSeam::no_sand(b) = c.misses;
+        bot->enter("idle");
+        ASSERT_TRUE(BotBuilderTestSeam::get_sand(b, 4));
+        EXPECT_EQ(bot->state == "goto" && bot->walker().after() == "sand", c.walks) << bot->state << " " << bot->walker().after();
         EXPECT_EQ(count(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", c.d)), c.walks ? 1 : 0);
         if (!c.walks) EXPECT_EQ(bot->state, "sand");
     }
-    b._sand_spot = me + side * 7.0;
-    bot->_publish();
+    BotBuilderTestSeam::sand_spot(b) = me + side * 7.0;
+    bot->publish();
     const engine::Json& mine = bot->board().all().at("Кремень");
     ASSERT_TRUE(mine.contains("sand"));
-    EXPECT_LT(glm::distance(*BotShared::to_v3(mine["sand"]), b._sand_spot), 1e-6);
+    EXPECT_LT(glm::distance(*BotShared::to_v3(mine["sand"]), b.sand_spot()), 1e-6);
 }
 
 // The day's first landing is the bot's: it draws the spot 70 to 160 m away
@@ -367,10 +367,10 @@ TEST_F(OnlineBot, draws_the_days_landing_just_before_the_world_and_the_server_br
     LandingPods& landing = hs.world->part<StructuresPart>()->landing();
     ASSERT_EQ(landing.budget(), 1);
     landing.set_timer(2.6);
-    bot->_pod_daily();
+    BotTestSeam::pod_daily(*bot);
     EXPECT_EQ(landing.budget(), 1) << "drawn too early";
     landing.set_timer(2.4);
-    bot->_pod_daily();
+    BotTestSeam::pod_daily(*bot);
     EXPECT_EQ(landing.budget(), 0);
     EXPECT_GE(landing.timer(), 180.0);
     EXPECT_LE(landing.timer(), 420.0);
@@ -409,13 +409,13 @@ TEST_F(OnlineBot, without_shared_crashes_falling_shuttles_go_from_bot_to_bot_thr
     };
     auto look = [&] {
         bot->board().refresh();
-        bot->_pod_check = 0.0;
-        bot->_pod_tick(0.0);
+        BotTestSeam::pod_check(*bot) = 0.0;
+        BotTestSeam::pod_tick(*bot, 0.0);
     };
     const glm::dvec3 seen = me + side * 100.0;
     landing.spawn_falling_pod(w, seen, "", 0, -1);
     look();
-    ASSERT_TRUE(bot->_pod_out);
+    ASSERT_TRUE(BotTestSeam::pod_out(*bot));
     const engine::Json mine = bot->board().all().at("Кремень");
     ASSERT_TRUE(mine.contains("pod"));
     EXPECT_LT(glm::distance(*BotShared::to_v3(mine["pod"]["p"]), seen), 1e-3);
@@ -425,8 +425,8 @@ TEST_F(OnlineBot, without_shared_crashes_falling_shuttles_go_from_bot_to_bot_thr
     auto report = [&](const char* key, double d, double age) {
         engine::Json r = engine::Json::object();
         r["name"] = "Соседка";
-        r["server"] = bot->_server_key();
-        r["planet"] = bot->_planet();
+        r["server"] = bot->server_key();
+        r["planet"] = bot->planet_index();
         engine::Json pod = engine::Json::object();
         pod["p"] = BotShared::v3(me - side * d);
         pod["t"] = 1.8e9 - age;
@@ -457,5 +457,5 @@ TEST_F(OnlineBot, without_shared_crashes_falling_shuttles_go_from_bot_to_bot_thr
         EXPECT_EQ(falling() - before, c.shown ? 1 : 0);
     }
     // The copy is no sighting of its own.
-    EXPECT_EQ(bot->_pod_out->k, "кремень-1800000000");
+    EXPECT_EQ(BotTestSeam::pod_out(*bot)->k, "кремень-1800000000");
 }

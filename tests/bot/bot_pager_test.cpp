@@ -13,6 +13,7 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "ui/fake_hud_net.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -48,16 +49,8 @@ struct Pager : ::testing::Test {
         const BlockCell base = scene.spawn_cell();
         const int top = base.y - 3;
         scene.flatten(base, top, 6);
-        BotOptions o;
-        o.bot_name = "Песочник";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
+        BotLinks links = offline_links(scene, dir);
         links.unix_clock = [this] { return unix_now; };
-        links.user_dir = dir;
         links.roster = [base, top] {
             return std::vector<BotPeer>{{5, "Вася", HeroScene::standing_on({base.face, base.i + 3, base.j, 0}, top)}};
         };
@@ -72,7 +65,7 @@ struct Pager : ::testing::Test {
             const size_t at = url.find("do=") + 3;
             return ready(site[url.substr(at, url.find('&', at) - at)]);
         };
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 42)));
+        bot = add_scene_bot(scene, offline_options("Песочник", "builder"), std::move(links), 42);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
@@ -170,7 +163,7 @@ TEST_F(Pager, posts_its_diary_topic_once_and_replies_in_it_later_with_encoded_qu
                                                           {"title": "Дневники", "slug": "diaries"}]})"};
     site["new"] = {200, R"({"ok": true, "t": 42})"};
     site["reply"] = {200, R"({"ok": true})"};
-    bot->_log("сделал: Пейджер");
+    bot->log("сделал: Пейджер");
     ASSERT_EQ(bot->pager()->state()["notes"].size(), 1u);
     unix_now += 1300.0;
     ASSERT_TRUE(run(60 * 5, [&] { return bot->pager()->forum_t() > 0.0; }));
@@ -187,7 +180,7 @@ TEST_F(Pager, posts_its_diary_topic_once_and_replies_in_it_later_with_encoded_qu
     EXPECT_EQ(bot->pager()->state()["diary"]["offline"], 42);
 
     // The next visit with a new note replies in the diary topic.
-    bot->_log("посадил росток у дома");
+    bot->log("посадил росток у дома");
     site_calls.clear();
     unix_now = bot->pager()->next_forum() + 1.0;
     ASSERT_TRUE(run(60 * 5, [&] { return !site_calls.empty() && site_calls.back().url.find("do=reply") != std::string::npos; }));
@@ -225,7 +218,7 @@ TEST_F(Pager, without_a_pager_the_writer_is_told_once_an_hour_and_the_mail_waits
 
 TEST_F(Pager, a_fellow_bot_that_posted_lately_puts_the_visit_off) {
     site["sections"] = {200, R"({"ok": true, "sections": [{"title": "Общее", "slug": "talk"}]})"};
-    bot->_log("посадил картошку");
+    bot->log("посадил картошку");
     engine::Json fellow = {{"name", "Тайга"}, {"role", "miner"}, {"server", "offline"}, {"planet", 0},
                            {"forum_t", unix_now + 1200.0}};
     bot->board().publish(fellow);

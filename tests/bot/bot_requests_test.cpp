@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "bot/bot_requests.h"
 #include "bot/bot_voice.h"
@@ -18,6 +19,8 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "world/world.h"
+#include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -44,22 +47,13 @@ struct Requests : ::testing::Test {
         top = base.y - 3;
         scene.flatten(base, top, 22);
         ASSERT_TRUE(scene.run_until_idle());
-        BotOptions o;
-        o.bot_name = "Песочник";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir;
+        BotLinks links = offline_links(scene, dir);
         links.roster = [this] { return peers; };
         links.talk = [this](const std::string&, const std::string& path, const std::string& body, const std::string&) {
             if (path != "/health") asked.push_back(body);
             return path == "/health" ? ready(200, R"({"ok": true, "bots": []})") : ready(200, R"({"say": ""})");
         };
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 42)));
+        bot = add_scene_bot(scene, offline_options("Песочник", "builder"), std::move(links), 42);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
@@ -155,7 +149,7 @@ TEST_F(Requests, takes_what_is_dropped_for_forty_seconds_with_the_gift_capped) {
     // The end is seen when the rest after the last pick-up is over (at most 9 s).
     const int frames_50s = 60 * 50;
     ASSERT_TRUE(run(frames_50s, [&] { return !bot->requests().current(); }));
-    EXPECT_EQ(bot->_count(Vox::COBBLE), 20);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 20);
     EXPECT_TRUE(logged("взял у Вася: 20 шт."));
     EXPECT_DOUBLE_EQ(bot->requests().relations().score("Вася"), 3.0);
 }
@@ -168,7 +162,7 @@ TEST_F(Requests, gives_by_dropping_and_leaves_its_own_drop_alone) {
     ASSERT_EQ(last.n, 3);
     ASSERT_TRUE(run(60 * 30, [&] { return !bot->requests().current(); }));
     EXPECT_TRUE(logged("отдал Вася"));
-    EXPECT_EQ(bot->_count(Vox::COBBLE), 7);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 7);
     DropItem* d = drop_near(me(), 4.0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->item, Vox::COBBLE);
@@ -178,7 +172,7 @@ TEST_F(Requests, gives_by_dropping_and_leaves_its_own_drop_alone) {
     // picks up what it gave.
     ask("take");
     run(60 * 50, [&] { return !bot->requests().current(); });
-    EXPECT_EQ(bot->_count(Vox::COBBLE), 7);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 7);
     EXPECT_TRUE(logged("взял у Вася: 0 шт."));
 }
 
@@ -214,12 +208,12 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     EXPECT_EQ(last.why, "у меня ещё нет дома");
 
     BotBuilder& b = bot->builder();
-    b._set_site({base.face, base.i - 14, base.j + 4, top + 1});
-    ASSERT_GT(glm::distance(b._home_center(), me()), 9.0);
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 14, base.j + 4, top + 1});
+    ASSERT_GT(glm::distance(b.home_center(), me()), 9.0);
     ask("show_home");
     ASSERT_EQ(last.d, "yes");
     ASSERT_TRUE(run(60 * 60, [&] { return !bot->requests().current(); })) << "stuck in " << bot->state;
-    EXPECT_LE(glm::distance(b._home_center(), me()), BotRequests::HOME_NEAR);
+    EXPECT_LE(glm::distance(b.home_center(), me()), BotRequests::HOME_NEAR);
     EXPECT_TRUE(logged("показал Вася свой дом"));
     run(10, [] { return false; });
     EXPECT_TRUE(talked("привёл его к своему дому, вот он"));
@@ -239,7 +233,7 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     EXPECT_NE(bot->state, "chest");
     // With the house's chest standing, the bot goes to store its things there.
     const PlanProp* row = nullptr;
-    for (const PlanProp& p : b._home.props)
+    for (const PlanProp& p : b.home().props)
         if (p.tag == "chest") row = &p;
     ASSERT_NE(row, nullptr);
     auto* chest = w().make_child<PlacedProp>();
@@ -251,8 +245,8 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     ASSERT_EQ(last.d, "yes");
     run(5, [] { return false; });
     EXPECT_FALSE(bot->requests().current());
-    EXPECT_EQ(bot->_chest_job.mode, "store");
-    EXPECT_LT(glm::distance(bot->_chest_job.pos, chest->position), 0.01);
+    EXPECT_EQ(BotTestSeam::chest_job(*bot).mode, "store");
+    EXPECT_LT(glm::distance(BotTestSeam::chest_job(*bot).pos, chest->position), 0.01);
 }
 
 TEST_F(Requests, an_unaddressed_request_is_taken_by_every_bot_not_half_a_metre_farther_than_another) {

@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -19,6 +20,7 @@
 #include "sky/ship.h"
 #include "sky/ship_frame.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -42,14 +44,14 @@ struct Rocket : ::testing::Test {
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The house stands (its site in the ground layer, so the slab's
         // cobble is that layer and the pad cell lies 4 m from the hero).
-        bot->builder()._kit_done = true;
-        bot->builder()._set_site(GridCell{base.face, base.i - 12, base.j - 1, top});
-        for (const PlanBlock& b : bot->builder()._home.blocks)
+        BotBuilderTestSeam::kit(bot->builder()).skip();
+        BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i - 12, base.j - 1, top});
+        for (const PlanBlock& b : bot->builder().home().blocks)
             if (b.block == Vox::COBBLE && b.cell.y == top) scene.world->set_block_ijy(b.cell.face, b.cell.i, b.cell.j, top, Vox::COBBLE);
         bot->job = "role";
         // The garden's turn is not due while the rocket is made.
-        bot->_garden_next = 1.0e9;
-        bot->_enter("rest");
+        BotTestSeam::garden_next(*bot) = 1.0e9;
+        bot->enter("rest");
     }
     void TearDown() override {
         std::error_code ec;
@@ -99,11 +101,11 @@ TEST_F(Rocket, an_explorer_makes_its_pad_crafts_and_loads_the_four_stages_and_th
     for (const auto& [item, n] : bag) scene.player->give(item, n);
     for (ItemId done : {ItemId(Vox::METAL_BLOCK), ItemIds::IRON_INGOT, ItemIds::CHIP, ItemIds::GOLD_INGOT})
         scene.player->inv.craft_state().mark_crafted(done);
-    const auto cell = bot->_pad_cell();
+    const auto cell = BotTestSeam::pad_cell(*bot);
     ASSERT_TRUE(cell);
     ASSERT_EQ(find(ItemIds::LAUNCH_PAD), nullptr);
 
-    ASSERT_TRUE(run(60 * 300, [&] { return bot->_rocket_ready; })) << bot->state << "\n" << tail();
+    ASSERT_TRUE(run(60 * 300, [&] { return BotTestSeam::rocket_ready(*bot); })) << bot->state << "\n" << tail();
     PlacedProp* pad = find(ItemIds::LAUNCH_PAD);
     ASSERT_NE(pad, nullptr);
     EXPECT_LT(glm::distance(pad->position, BotHouse::floor_point(*cell)), 1.0);
@@ -115,8 +117,8 @@ TEST_F(Rocket, an_explorer_makes_its_pad_crafts_and_loads_the_four_stages_and_th
     // The window a load opened is shut again, and the parts left the bag.
     EXPECT_FALSE(scene.player->hud && scene.player->hud->pod_open);
     for (ItemId part : {ItemIds::ENGINE, ItemIds::TANK, ItemIds::HULL_PLATE, ItemIds::NAVCOMP, ItemId(Vox::GLASS)})
-        EXPECT_EQ(bot->_count(part), 0) << Items::name_of(part);
-    Ship* built = bot->_my_ship();
+        EXPECT_EQ(bot->crafter().count(part), 0) << Items::name_of(part);
+    Ship* built = BotTestSeam::my_ship(*bot);
     ASSERT_NE(built, nullptr);
     EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
 }
@@ -133,15 +135,15 @@ TEST_F(Rocket, a_part_load_shuts_the_window_and_the_shortfall_of_the_rest_is_tol
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->bio[ItemIds::ENGINE], 2);
     EXPECT_EQ(pad->bio[Vox::GLASS], 2);
-    EXPECT_EQ(bot->_count(ItemIds::ENGINE), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::ENGINE), 0);
     scene.frames(10);
     EXPECT_FALSE(scene.player->hud && scene.player->hud->pod_open);
     // The rest in raw metal: tanks 2, plates 8, the computer 1 (31 iron, 3
     // copper) less the iron the hero's bag starts with, and gold to open the
     // computer's recipe; the pad stands, so no iron for it.
-    const int iron = bot->_count(ItemIds::IRON_INGOT) + bot->_count(Vox::IRON_ORE) +
-                     bot->_count(ItemIds::METAL_FRAGMENT) / 3;
-    const int copper = bot->_count(ItemIds::COPPER_INGOT) + bot->_count(Vox::COPPER_ORE);
+    const int iron = bot->crafter().count(ItemIds::IRON_INGOT) + bot->crafter().count(Vox::IRON_ORE) +
+                     bot->crafter().count(ItemIds::METAL_FRAGMENT) / 3;
+    const int copper = bot->crafter().count(ItemIds::COPPER_INGOT) + bot->crafter().count(Vox::COPPER_ORE);
     ASSERT_TRUE(run(60 * 10, [&] { return logged("ракете не хватает"); })) << bot->state << "\n" << tail();
     EXPECT_TRUE(logged(engine::strf("ракете не хватает: железа %d, меди %d, микросхем 2, золота", 31 - iron,
                                     3 - copper)))
@@ -175,24 +177,24 @@ TEST_F(Rocket, fragments_beyond_the_pad_s_are_smelted_into_iron_and_the_kept_one
         return lines.size();
     };
     EXPECT_LT(at("заложил в печь"), at("сделал «Металлический блок»")) << tail();
-    EXPECT_EQ(bot->_count(ItemIds::METAL_FRAGMENT), 0);
-    EXPECT_EQ(bot->_count(Vox::METAL_BLOCK), 0);
-    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::METAL_FRAGMENT), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::METAL_BLOCK), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 0);
 }
 
 TEST_F(Rocket, the_pad_s_missing_glass_is_smelted_only_while_the_explorer_works_its_rocket) {
     // No pad yet: the cabin's two panes count beside the house's own.
     BotBuilder& b = bot->builder();
-    const int at_role = b._glass_wanted();
+    const int at_role = BotBuilderTestSeam::glass_wanted(b);
     bot->job = "house";
-    EXPECT_EQ(at_role - b._glass_wanted(), 2);
+    EXPECT_EQ(at_role - BotBuilderTestSeam::glass_wanted(b), 2);
     bot->job = "role";
-    bot->_rocket_ready = true;
-    EXPECT_EQ(at_role - b._glass_wanted(), 2);
+    BotTestSeam::rocket_ready(*bot) = true;
+    EXPECT_EQ(at_role - BotBuilderTestSeam::glass_wanted(b), 2);
 }
 
 TEST_F(Rocket, a_pilot_standing_on_the_full_pad_backs_out_of_the_hull_before_the_ship_rises) {
-    const auto cell = bot->_pad_cell();
+    const auto cell = BotTestSeam::pad_cell(*bot);
     ASSERT_TRUE(cell);
     const glm::dvec3 where = BotHouse::floor_point(*cell);
     auto* pad = scene.world->make_child<PlacedProp>();
@@ -212,8 +214,8 @@ TEST_F(Rocket, a_pilot_standing_on_the_full_pad_backs_out_of_the_hull_before_the
     };
     ASSERT_LT(flat_off(), 1.0);
 
-    ASSERT_TRUE(run(60 * 60, [&] { return bot->_rocket_ready; })) << bot->state << "\n" << tail();
-    ASSERT_NE(bot->_my_ship(), nullptr);
+    ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::rocket_ready(*bot); })) << bot->state << "\n" << tail();
+    ASSERT_NE(BotTestSeam::my_ship(*bot), nullptr);
     EXPECT_GE(flat_off(), ShipFrame::R_OUT + ShipFrame::BODY_R) << "shut in the hull";
     // And from outside it walks round to the ramp and up into the seat.
     EXPECT_TRUE(run(60 * 90, [&] { return logged("ОТЧЁТ: сел в кресло пилота"); })) << bot->state << "\n" << tail();

@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_home_file.h"
 #include "engine/core/log.h"
 #include "net/net.h"
@@ -21,6 +22,7 @@
 #include "sky/ships_part.h"
 #include "structures/ruins.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -45,9 +47,9 @@ struct Roles : ::testing::Test {
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The role's own work: no house to build first.
-        bot->builder()._kit_done = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
-        bot->_enter("rest");
+        bot->enter("rest");
     }
     void TearDown() override {
         std::error_code ec;
@@ -73,7 +75,7 @@ struct Roles : ::testing::Test {
     // A house site on the flat ground (the floor layer just over it), its
     // corner at (di, dj) from the bot.
     void site_at(int di, int dj) {
-        bot->builder()._set_site(GridCell{base.face, base.i + di, base.j + dj, top + 1});
+        BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i + di, base.j + dj, top + 1});
     }
     PlacedProp* prop_at(int item, const glm::dvec3& where) {
         auto* p = w().make_child<PlacedProp>();
@@ -86,7 +88,7 @@ struct Roles : ::testing::Test {
     PotatoPlant* potato_on(const GridCell& soil, bool ripe) {
         auto* plant = w().make_child<PotatoPlant>();
         plant->world = &w();
-        const glm::dvec3 spot = Bot::_ctr({soil.face, soil.i, soil.j, soil.y + 1});
+        const glm::dvec3 spot = Bot::cell_centre({soil.face, soil.i, soil.j, soil.y + 1});
         plant->set_place(spot - glm::normalize(spot) * 0.5);
         plant->align_to_surface();
         plant->support = BlockCell{soil.face, soil.i, soil.j, soil.y};
@@ -101,37 +103,37 @@ struct Roles : ::testing::Test {
 TEST_F(Roles, a_warrior_walks_to_its_patrol_point_and_rests_there_and_wanders_without_one) {
     make("warrior");
     // Offline without a house site there is no patrol point.
-    bot->_role_step();
+    BotTestSeam::role_step(*bot);
     EXPECT_TRUE(bot->state == "walk" || bot->state == "rest" || bot->state == "idle") << bot->state;
     const glm::dvec3 home = centre(9, 4);
     bot->home_centre = home;
-    ASSERT_TRUE(bot->_role_step());
+    ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->_after, "rest");
+    EXPECT_EQ(bot->walker().after(), "rest");
     ASSERT_TRUE(run(60 * 20, [&] { return bot->state == "rest"; })) << bot->state;
     EXPECT_LT(to(home), 4.0 + 1.5);
-    EXPECT_EQ(bot->_patrol_k, 2);
+    EXPECT_EQ(BotTestSeam::patrol_k(*bot), 2);
 }
 
 TEST_F(Roles, an_explorer_goes_out_on_a_trip_turns_back_at_its_limit_and_ends_it_at_home) {
     make("explorer");
     const glm::dvec3 home = centre(0, 0);
     bot->home_centre = home;
-    ASSERT_TRUE(bot->_role_step());
-    ASSERT_TRUE(bot->_trip);
-    EXPECT_GE(bot->_trip->max, 140.0);
-    EXPECT_LE(bot->_trip->max, 300.0);
+    ASSERT_TRUE(BotTestSeam::role_step(*bot));
+    ASSERT_TRUE(BotTestSeam::trip(*bot));
+    EXPECT_GE(BotTestSeam::trip(*bot)->max, 140.0);
+    EXPECT_LE(BotTestSeam::trip(*bot)->max, 300.0);
     EXPECT_TRUE(logged("ухожу в разведку на"));
-    EXPECT_EQ(bot->_trip->tries, 1);
+    EXPECT_EQ(BotTestSeam::trip(*bot)->tries, 1);
     // One leg of 25 m along the trip's bearing.
-    EXPECT_NEAR(glm::distance(bot->_goal, scene.player->position_d()), 25.0, 0.5);
+    EXPECT_NEAR(glm::distance(bot->walker().goal(), scene.player->position_d()), 25.0, 0.5);
     // The test's ground is flat only 18 m around: a short trip, and a leg
     // cut short; the ladder carries on from there.
-    bot->_trip->max = 6.0;
-    bot->_goto(centre(8, 0), "", 4.0);
-    ASSERT_TRUE(run(60 * 20, [&] { return bot->_trip && bot->_trip->back; })) << bot->state;
+    BotTestSeam::trip(*bot)->max = 6.0;
+    bot->walker().go_to(centre(8, 0), "", 4.0);
+    ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::trip(*bot) && BotTestSeam::trip(*bot)->back; })) << bot->state;
     EXPECT_TRUE(logged("возвращаюсь"));
-    ASSERT_TRUE(run(60 * 30, [&] { return !bot->_trip; })) << bot->state;
+    ASSERT_TRUE(run(60 * 30, [&] { return !BotTestSeam::trip(*bot); })) << bot->state;
     EXPECT_LT(to(home), 10.0 + 1.0);
     EXPECT_EQ(bot->state, "rest");
 }
@@ -155,20 +157,20 @@ TEST_F(Roles, a_raider_takes_the_crate_it_can_pay_for_and_leaves_the_ruin_with_t
     RuinCrate* hot = crate_at(10.0);
     RuinCrate* far = crate_at(-30.0);
     RuinCrate* mild = crate_at(30.0);
-    EXPECT_GT(bot->_rad_dose(hot->place), 17.0);
-    EXPECT_EQ(bot->_nearest_crate(500.0), mild);
-    EXPECT_EQ(bot->_nearest_crate(5.0), nullptr);
-    bot->_role_step();
-    EXPECT_EQ(bot->_crate.get(), mild);
-    EXPECT_EQ(bot->_after, "raid");
+    EXPECT_GT(BotTestSeam::rad_dose(*bot, hot->place), 17.0);
+    EXPECT_EQ(BotTestSeam::nearest_crate(*bot, 500.0), mild);
+    EXPECT_EQ(BotTestSeam::nearest_crate(*bot, 5.0), nullptr);
+    BotTestSeam::role_step(*bot);
+    EXPECT_EQ(BotTestSeam::crate(*bot).get(), mild);
+    EXPECT_EQ(bot->walker().after(), "raid");
     // Once the crate is open it goes out of the radiation: 83 m from the centre at least.
-    bot->_crate = far;
+    BotTestSeam::crate(*bot) = far;
     far->open = true;
-    bot->_enter("raid");
+    bot->enter("raid");
     scene.frame();
     EXPECT_TRUE(logged("забрал добычу из ящика в руинах"));
-    EXPECT_EQ(bot->_after, "rest");
-    EXPECT_GE(glm::distance(bot->_goal, ruin->centre), 75.0 + 8.0 - 0.5);
+    EXPECT_EQ(bot->walker().after(), "rest");
+    EXPECT_GE(glm::distance(bot->walker().goal(), ruin->centre), 75.0 + 8.0 - 0.5);
 }
 
 // A crate it fails to reach (sunk under the ground here) is left for 1800 s.
@@ -184,59 +186,59 @@ TEST_F(Roles, a_crate_the_raider_cannot_reach_is_left_for_half_an_hour) {
     auto* c = static_cast<RuinCrate*>(ruin->add_child(std::make_unique<RuinCrate>()));
     c->place = me + east * 12.0 - u * 4.0;
     ruin->crates.push_back(c);
-    bot->_crate = c;
-    bot->_raid_tries = 2;
-    bot->_enter("raid");
+    BotTestSeam::crate(*bot) = c;
+    BotTestSeam::raid_tries(*bot) = 2;
+    bot->enter("raid");
     run(60 * 21, [&] { return bot->state != "raid"; });
     EXPECT_TRUE(logged("ОТЧЁТ: до ящика в руинах не добрался"));
-    ASSERT_EQ(bot->_crate_skip.size(), 1u);
-    EXPECT_NEAR(bot->_crate_skip.begin()->second, bot->now() + 1800.0, 1.0);
+    ASSERT_EQ(BotTestSeam::crate_skip(*bot).size(), 1u);
+    EXPECT_NEAR(BotTestSeam::crate_skip(*bot).begin()->second, bot->now() + 1800.0, 1.0);
 }
 
 TEST_F(Roles, a_camp_bed_cell_is_flat_ground_clear_of_any_ship) {
     make("builder");
-    const GridCell first = bot->_camp_cell();
+    const GridCell first = BotTestSeam::camp_cell(*bot);
     ASSERT_NE(first, BotPath::NO_CELL);
-    const GridCell st = bot->_stand_now();
+    const GridCell st = bot->stand_now();
     const double len = std::hypot(double(first.i - st.i), double(first.j - st.j));
     EXPECT_GE(len, 2.0);
     EXPECT_LE(len, 2.0 + 1e-9);
     // A block beside it makes that cell a slope's edge: another is chosen.
     w().set_block_ijy(first.face, first.i + 1, first.j, first.y, Vox::STONE);
     ASSERT_TRUE(scene.run_until_idle());
-    const GridCell second = bot->_camp_cell();
+    const GridCell second = BotTestSeam::camp_cell(*bot);
     ASSERT_NE(second, BotPath::NO_CELL);
     EXPECT_NE(second, first);
     // A ship standing by pushes the camp 6 m away from it.
     ShipsPart* ships = w().part<ShipsPart>();
     ASSERT_NE(ships, nullptr);
-    Ship* s = ships->make_ship(Bot::_ctr(second) + glm::normalize(Bot::_ctr(second)) * 0.1);
+    Ship* s = ships->make_ship(Bot::cell_centre(second) + glm::normalize(Bot::cell_centre(second)) * 0.1);
     ASSERT_NE(s, nullptr);
-    const GridCell third = bot->_camp_cell();
+    const GridCell third = BotTestSeam::camp_cell(*bot);
     if (third != BotPath::NO_CELL) {
-        EXPECT_GE(glm::distance(Bot::_ctr(third), s->pos()), 6.0);
+        EXPECT_GE(glm::distance(Bot::cell_centre(third), s->pos()), 6.0);
     }
     // A cell marked bad is never offered again.
-    bot->_camp_bad.insert(third);
-    EXPECT_NE(bot->_camp_cell(), third);
+    BotTestSeam::camp_bad(*bot).insert(third);
+    EXPECT_NE(BotTestSeam::camp_cell(*bot), third);
 }
 
 TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over) {
     make("builder");
     EXPECT_FALSE(logged("начинаю здесь с нуля"));
     bot->home_centre = centre(3, 3);
-    bot->_shelters.push_back(bot->_stand_now());
+    BotTestSeam::shelters(*bot).push_back(bot->stand_now());
     bot->job = "role";
     auto* sys = dynamic_cast<SolarSystem*>(scene.tree.current_scene()->find_child("SolarSystem"));
     ASSERT_NE(sys, nullptr);
-    const int colony = Bot::_colony_index(*sys);
+    const int colony = Bot::colony_index(*sys);
     ASSERT_GT(colony, 0);
     sys->change_planet(colony);
     ASSERT_EQ(scene.world->planet_name(), "Сильва");
     scene.frames(5);
     EXPECT_TRUE(logged("я на планете Сильва - начинаю здесь с нуля"));
     EXPECT_FALSE(bot->home_centre);
-    EXPECT_TRUE(bot->_shelters.empty());
+    EXPECT_TRUE(bot->shelters().empty());
     EXPECT_EQ(bot->job, "home");
     // Back home is a change again.
     lines.clear();
@@ -252,24 +254,24 @@ TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
     anya.nick = "Аня";
     anya.pos = glm::vec3(centre(10, -4));
     roster.peers[5] = anya;
-    bot->_greet_peer = 5;
-    bot->_enter("greet");
+    BotTestSeam::greet_peer(*bot) = 5;
+    bot->enter("greet");
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "greet"; })) << bot->state;
     EXPECT_TRUE(logged("встретил игрока Аня, оставил ему еды: 2"));
-    EXPECT_EQ(bot->_count(ItemIds::APPLE), 5);
+    EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), 5);
     EXPECT_LT(to(centre(10, -4)), 3.0 + 1.0);
     EXPECT_EQ(bot->state, "rest");
     // A player out of reach is given up after 40 s: far off, or gone from the roster.
     const glm::dvec3 east = glm::normalize(glm::cross(scene.up(), glm::dvec3(0, 1, 0)));
     roster.peers[5].pos = glm::vec3(centre(10, -4) + east * 400.0);
-    bot->_greet_peer = 5;
-    bot->_enter("greet");
+    BotTestSeam::greet_peer(*bot) = 5;
+    bot->enter("greet");
     ASSERT_TRUE(run(60 * 45, [&] { return bot->state != "greet"; }));
     EXPECT_GE(bot->now(), 40.0);
     EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку Аня"));
     roster.peers.clear();
-    bot->_greet_peer = 5;
-    bot->_enter("greet");
+    BotTestSeam::greet_peer(*bot) = 5;
+    bot->enter("greet");
     scene.frame();
     EXPECT_NE(bot->state, "greet");
     EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку ?"));
@@ -284,28 +286,28 @@ TEST_F(Roles, ground_goals_lead_to_dry_high_ground_and_to_the_water_s_edge) {
         const BlockCell c = Geom::block_at(g);
         return std::pair{c.i - base.i, c.j - base.j};
     };
-    const glm::dvec3 none = bot->_dry_goal();
+    const glm::dvec3 none = BotTestSeam::dry_goal(*bot);
     ASSERT_NE(none, glm::dvec3(0.0));
     // A pool 40 m out along one bearing draws the shore goal there, every time.
-    const glm::dvec3 pool = bot->_shore_goal();
+    const glm::dvec3 pool = bot->shore_goal();
     const auto [pi, pj] = offset(pool);
     for (int di = -5; di <= 5; ++di)
         for (int dj = -5; dj <= 5; ++dj)
             for (int y = top - 2; y <= top; ++y) w().set_block_ijy(base.face, base.i + pi + di, base.j + pj + dj, y, Vox::WATER);
     ASSERT_TRUE(scene.run_until_idle());
     for (int k = 0; k < 5; ++k) {
-        const auto [i, j] = offset(bot->_shore_goal());
+        const auto [i, j] = offset(bot->shore_goal());
         EXPECT_LE(std::abs(i - pi) + std::abs(j - pj), 2) << i << " " << j;
     }
     // A hill two layers up 30 m out wins the dry goal; that pool's bearing never does.
-    const glm::dvec3 hill_at = bot->_dry_goal();
+    const glm::dvec3 hill_at = BotTestSeam::dry_goal(*bot);
     const auto [hi, hj] = offset(hill_at);
     for (int di = -5; di <= 5; ++di)
         for (int dj = -5; dj <= 5; ++dj)
             for (int y = top + 1; y <= top + 2; ++y) w().set_block_ijy(base.face, base.i + hi + di, base.j + hj + dj, y, Vox::STONE);
     ASSERT_TRUE(scene.run_until_idle());
     for (int k = 0; k < 5; ++k) {
-        const auto [i, j] = offset(bot->_dry_goal());
+        const auto [i, j] = offset(BotTestSeam::dry_goal(*bot));
         EXPECT_LE(std::abs(i - hi) + std::abs(j - hj), 2) << i << " " << j;
     }
 }
@@ -318,41 +320,41 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     make("miner");
     site_at(-5, -4);
     scene.player->inv.inventory.clear();
-    bot->_role_step();
+    BotTestSeam::role_step(*bot);
     EXPECT_TRUE(logged("нет ни инструмента, ни камня - иду к воде искать острые камни"));
     EXPECT_EQ(bot->state, "walk");
 
     // A furnace 4 m from the house centre, and three ores in the bag.
-    const glm::dvec3 home = bot->builder()._home_center();
-    PlacedProp* furnace = prop_at(Vox::FURNACE, Bot::_ctr(bot->builder()._site) + (centre(0, 4) - centre(0, 0)));
+    const glm::dvec3 home = bot->builder().home_center();
+    PlacedProp* furnace = prop_at(Vox::FURNACE, Bot::cell_centre(bot->builder().site()) + (centre(0, 4) - centre(0, 0)));
     ASSERT_LT(glm::distance(furnace->position, home), 18.0);
     scene.player->give(Vox::IRON_ORE, 3);
-    bot->_role_step();
-    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "smelt");
+    BotTestSeam::role_step(*bot);
+    EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "smelt");
     // Output waiting in the furnace draws it there too, without ore.
     scene.player->inv.inventory.clear();
-    bot->_enter("rest");
+    bot->enter("rest");
     furnace->bio[Items::IRON_INGOT] = 2;
-    bot->_role_step();
-    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "smelt");
+    BotTestSeam::role_step(*bot);
+    EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "smelt");
     furnace->queue_free();
     scene.frame();
 
     scene.player->give(Items::PICK_STONE, 1);
-    bot->_enter("rest");
-    ASSERT_TRUE(bot->_role_step());
+    bot->enter("rest");
+    ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_TRUE(logged("начинаю новую шахту"));
-    ASSERT_TRUE(bot->builder()._quarry);
-    EXPECT_EQ(bot->builder()._quarry->max, QuarryRecord::DEEP);
+    ASSERT_TRUE(BotBuilderTestSeam::quarry(bot->builder()));
+    EXPECT_EQ(BotBuilderTestSeam::quarry(bot->builder())->max, QuarryRecord::DEEP);
     // The stair goes down: the first column's cells come out of the ground.
     ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["dug"] >= 3; })) << bot->state;
     // A finished quarry is no open quarry: the next step starts a new one.
-    bot->builder()._quarry->done = true;
+    BotBuilderTestSeam::quarry(bot->builder())->done = true;
     lines.clear();
-    bot->_enter("rest");
-    bot->_role_step();
+    bot->enter("rest");
+    BotTestSeam::role_step(*bot);
     EXPECT_TRUE(logged("начинаю новую шахту"));
-    EXPECT_GE(bot->builder()._quarry->n, 2);
+    EXPECT_GE(BotBuilderTestSeam::quarry(bot->builder())->n, 2);
 }
 
 // The garden of the farmer's plan: a ripe plant comes off before any bed is
@@ -360,7 +362,7 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
 TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_tills_the_grass) {
     make("farmer");
     site_at(-8, -4);
-    const std::vector<GridCell> beds = bot->_garden_beds();
+    const std::vector<GridCell> beds = BotTestSeam::garden_beds(*bot);
     ASSERT_EQ(beds.size(), 12u);
     for (const GridCell& b : beds) w().set_block_ijy(b.face, b.i, b.j, b.y, Vox::STONE);
     w().set_block_ijy(beds[0].face, beds[0].i, beds[0].j, beds[0].y, Vox::FARMLAND);
@@ -372,27 +374,27 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
     scene.player->inv.inventory.clear();
     scene.player->give(Items::POTATO, 2);
 
-    ASSERT_TRUE(bot->_role_step());
-    EXPECT_EQ(bot->_food_node.get(), ripe);
-    EXPECT_EQ(bot->state == "goto" ? bot->_after : bot->state, "harvest");
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->_count(Items::POTATO) >= 4 && bot->state != "collect"; }))
-        << bot->state << " " << bot->_count(Items::POTATO);
+    ASSERT_TRUE(BotTestSeam::role_step(*bot));
+    EXPECT_EQ(BotTestSeam::food_node(*bot).get(), ripe);
+    EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "harvest");
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Items::POTATO) >= 4 && bot->state != "collect"; }))
+        << bot->state << " " << bot->crafter().count(Items::POTATO);
 
     // The emptied farmland first (beds[0] comes before beds[1]), one potato.
-    const int before = bot->_count(Items::POTATO);
-    bot->_enter("rest");
-    ASSERT_TRUE(bot->_role_step());
+    const int before = bot->crafter().count(Items::POTATO);
+    bot->enter("rest");
+    ASSERT_TRUE(BotTestSeam::role_step(*bot));
     ASSERT_TRUE(run(60 * 20, [&] { return logged("посадил картошку на грядку"); })) << bot->state;
-    EXPECT_NE(bot->_plant_at({beds[0].face, beds[0].i, beds[0].j, beds[0].y + 1}), nullptr);
-    EXPECT_EQ(bot->_count(Items::POTATO), before - 1);
+    EXPECT_NE(bot->plant_at({beds[0].face, beds[0].i, beds[0].j, beds[0].y + 1}), nullptr);
+    EXPECT_EQ(bot->crafter().count(Items::POTATO), before - 1);
 
     // Farmland all planted: the grass bed is tilled with a hoe.
-    bot->_enter("rest");
-    ASSERT_TRUE(bot->_role_step());
-    ASSERT_TRUE(run(60 * 20, [&] { return bot->_plant_at({beds[1].face, beds[1].i, beds[1].j, beds[1].y + 1}); }));
+    bot->enter("rest");
+    ASSERT_TRUE(BotTestSeam::role_step(*bot));
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->plant_at({beds[1].face, beds[1].i, beds[1].j, beds[1].y + 1}); }));
     scene.player->give(Items::HOE, 1);
-    bot->_enter("rest");
-    ASSERT_TRUE(bot->_role_step());
+    bot->enter("rest");
+    ASSERT_TRUE(BotTestSeam::role_step(*bot));
     ASSERT_TRUE(run(60 * 20, [&] { return logged("вскопал грядку тяпкой"); })) << bot->state;
     EXPECT_EQ(w().get_block_ijy(beds[2].face, beds[2].i, beds[2].j, beds[2].y), Vox::FARMLAND);
 }
@@ -402,24 +404,24 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
 TEST_F(Roles, a_bot_digs_wild_and_own_potatoes_and_another_s_only_when_starving) {
     make("builder");
     site_at(-2, -4);  // the beds lie at a = -5..-4 of the site
-    const std::vector<GridCell> beds = bot->_garden_beds();
+    const std::vector<GridCell> beds = BotTestSeam::garden_beds(*bot);
     ASSERT_FALSE(beds.empty());
     const glm::dvec3 me = scene.player->position_d();
     PotatoPlant* own = potato_on(beds[0], true);
     PotatoPlant* foreign = potato_on(GridCell{base.face, base.i + 6, base.j + 6, top}, true);
-    EXPECT_TRUE(bot->_my_plant(*own));
-    EXPECT_FALSE(bot->_my_plant(*foreign));
-    EXPECT_EQ(bot->_ripe_potato(me, 60.0), own);
+    EXPECT_TRUE(BotTestSeam::my_plant(*bot, *own));
+    EXPECT_FALSE(BotTestSeam::my_plant(*bot, *foreign));
+    EXPECT_EQ(BotTestSeam::ripe_potato(*bot, me, 60.0), own);
     own->queue_free();
     scene.frame();
     scene.player->inv.inventory.clear();
-    EXPECT_EQ(bot->_ripe_potato(me, 60.0), nullptr);
+    EXPECT_EQ(BotTestSeam::ripe_potato(*bot, me, 60.0), nullptr);
     scene.player->life().survival.vitals.hunger = 9.0;
-    EXPECT_EQ(bot->_ripe_potato(me, 60.0), foreign);
+    EXPECT_EQ(BotTestSeam::ripe_potato(*bot, me, 60.0), foreign);
     foreign->wild = true;
     scene.player->life().survival.vitals.hunger = 20.0;
-    EXPECT_EQ(bot->_ripe_potato(me, 60.0), foreign);
-    EXPECT_EQ(bot->_ripe_potato(me, 3.0), nullptr);
+    EXPECT_EQ(BotTestSeam::ripe_potato(*bot, me, 60.0), foreign);
+    EXPECT_EQ(BotTestSeam::ripe_potato(*bot, me, 3.0), nullptr);
 }
 
 // A builder's shelter: the survey finds its ground, the role step builds it
@@ -430,19 +432,19 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     site_at(-17, -17);
     scene.player->give(Vox::LOG, 10);
     scene.player->give(Vox::PLANKS, 12);
-    bot->_work = "shelter";
-    ASSERT_TRUE(bot->_start_shelter_survey());
-    ASSERT_TRUE(run(60 * 10, [&] { return bot->_shelters.size() == 1; })) << bot->state;
+    BotTestSeam::work(*bot) = "shelter";
+    ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
+    ASSERT_TRUE(run(60 * 10, [&] { return bot->shelters().size() == 1; })) << bot->state;
     EXPECT_TRUE(logged("ставлю навес у посёлка (1-й)"));
-    EXPECT_EQ(bot->builder()._bp.role, "shelter");
+    EXPECT_EQ(bot->builder().plan().role, "shelter");
     ASSERT_TRUE(run(60 * 120, [&] { return logged("навес готов (1-й)"); }))
-        << bot->state << " built " << bot->builder()._built() << "/" << bot->builder()._cells.size();
-    EXPECT_TRUE(bot->_work.empty());
+        << bot->state << " built " << bot->builder().built() << "/" << bot->builder().cells().size();
+    EXPECT_TRUE(bot->work().empty());
     // Back on the house plan, and the home file keeps the shelter.
-    EXPECT_EQ(bot->builder()._bp.role, "builder");
+    EXPECT_EQ(bot->builder().plan().role, "builder");
     std::string why;
     const auto rec = BotHomeFile::read(BotHomeFile::path(user, bot->bot_name()), why);
     ASSERT_TRUE(rec) << why;
     ASSERT_EQ(rec->shelters.size(), 1u);
-    EXPECT_EQ(rec->shelters[0], bot->_shelters[0]);
+    EXPECT_EQ(rec->shelters[0], BotTestSeam::shelters(*bot)[0]);
 }

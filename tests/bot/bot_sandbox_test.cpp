@@ -15,6 +15,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ struct Sandbox : ::testing::Test {
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(BlockCell{base.face, base.i + di - 2, base.j, 0}, g);
         scene.player->give(ItemIds::DOOR, 1);
-        ASSERT_TRUE(bot->_hold(ItemIds::DOOR));
+        ASSERT_TRUE(bot->crafter().hold(ItemIds::DOOR));
         const glm::dvec3 eye = scene.player->camera_position();
         const auto dir = BotHouse::aim_place(
             [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); }, eye, cell(di, 0, g + 1), 6.0);
@@ -96,7 +97,7 @@ struct Sandbox : ::testing::Test {
     // A workbench from the bag, set down two columns ahead by the hero's own placing.
     void set_bench() {
         Player& hero = *scene.player;
-        ASSERT_TRUE(bot->_hold(Vox::TABLE));
+        ASSERT_TRUE(bot->crafter().hold(Vox::TABLE));
         const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
         const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
         ASSERT_TRUE(dir);
@@ -122,8 +123,8 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
     EXPECT_NEAR(bot->body().eye_h(), 1.62, 0.3);
 
     const glm::dvec3 goal = centre(42, 0, top);
-    bot->_goto(goal, "rest", 1.0);
-    ASSERT_FALSE(bot->_path.empty()) << "no path planned";
+    bot->walker().go_to(goal, "rest", 1.0);
+    ASSERT_FALSE(BotTestSeam::path(*bot).empty()) << "no path planned";
     bool opened = false, closed_again = false;
     const bool there = run(60 * 60, [&] {
         opened = opened || d->open;
@@ -144,8 +145,8 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(BlockCell{base.face, base.i + 43, base.j, 0}, top - 1);
     const glm::dvec3 back = centre(36, 0, top);
-    bot->_goto(back, "rest", 1.0);
-    ASSERT_FALSE(bot->_path.empty());
+    bot->walker().go_to(back, "rest", 1.0);
+    ASSERT_FALSE(BotTestSeam::path(*bot).empty());
     for (int dj = -1; dj <= 1; ++dj)
         for (int y = top; y <= top + 2; ++y) block(40, dj, y, Vox::STONE);
     const bool round = run(60 * 40, [&] { return bot->state == "rest" && to(back) < 1.5; });
@@ -159,7 +160,7 @@ TEST_F(Sandbox, a_body_held_fast_ends_its_walk_within_seconds_and_wiggles_do_not
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     Player& hero = *scene.player;
     const glm::dvec3 held = hero.position_d();
-    bot->_goto(centre(20, 0, top), "rest", 1.0);
+    bot->walker().go_to(centre(20, 0, top), "rest", 1.0);
     ASSERT_EQ(bot->state, "goto");
     // Something holds the body where it stands (a snag the path finder does
     // not see): every stuck check fails, and the wiggles free nothing.
@@ -186,33 +187,33 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     hero.give(ItemIds::IRON_INGOT, 1);
     // The workbench's recipe opens once planks and sticks were made: the bot
     // makes them from the birch logs on the way.
-    EXPECT_EQ(bot->_craft_item(Vox::TABLE), 0);
-    EXPECT_EQ(bot->_count(Vox::TABLE), 1);
-    EXPECT_EQ(bot->_count(Vox::BIRCH_LOG), 1);
-    EXPECT_GT(bot->_count(Vox::BIRCH_PLANKS), 0);
-    EXPECT_EQ(bot->_count(Vox::PLANKS), bot->_count(Vox::BIRCH_PLANKS));
+    EXPECT_EQ(bot->crafter().craft_item(Vox::TABLE), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::TABLE), 1);
+    EXPECT_EQ(bot->crafter().count(Vox::BIRCH_LOG), 1);
+    EXPECT_GT(bot->crafter().count(Vox::BIRCH_PLANKS), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::PLANKS), bot->crafter().count(Vox::BIRCH_PLANKS));
     // A hand tool from what is left.
-    EXPECT_EQ(bot->_craft_item(ItemIds::HOE), 0);
-    EXPECT_EQ(bot->_count(ItemIds::HOE), 1);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::HOE), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::HOE), 1);
     // An axe needs the workbench: without one standing near it is refused.
-    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 3);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 3);
     // Set down by the hero's own placing, the bench serves: the iron ingot
     // is cut into fragments first, then the axe is made.
     set_bench();
     ASSERT_TRUE(hero.stations_near().table) << hero.hud->notice();
-    EXPECT_EQ(bot->_count(Vox::TABLE), 0);
-    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 0);
-    EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 1);
-    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::TABLE), 0);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 0);
     // The new axe is the best tool it has for wood.
-    EXPECT_EQ(bot->_tool_for(Vox::BIRCH_LOG), ItemIds::AXE_IRON);
+    EXPECT_EQ(bot->crafter().tool_for(Vox::BIRCH_LOG), ItemIds::AXE_IRON);
     // One ingot gave three fragments: a shovel from the rest.
-    EXPECT_EQ(bot->_craft_item(ItemIds::SHOVEL_IRON), 0);
-    EXPECT_EQ(bot->_tool_for(Vox::DIRT), ItemIds::SHOVEL_IRON);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::SHOVEL_IRON), 0);
+    EXPECT_EQ(bot->crafter().tool_for(Vox::DIRT), ItemIds::SHOVEL_IRON);
     // With no fragments and no ingot left, the missing material is named.
     hero.take_from_bag(ItemIds::METAL_FRAGMENT, 99);
-    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 2);
-    EXPECT_EQ(bot->_lack, ItemIds::METAL_FRAGMENT);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 2);
+    EXPECT_EQ(bot->crafter().lack(), ItemIds::METAL_FRAGMENT);
     EXPECT_GE(bot->stats["crafted"], 5);
 
     // Eight metres from the bench the bot walks to it and crafts there.
@@ -222,15 +223,15 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     hero.give(Vox::BIRCH_PLANKS, 4);
     // The first thing the axe lacks that needs the bench is the fragments:
     // those are what the walk goes to make.
-    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
     EXPECT_EQ(bot->state, "goto");
-    EXPECT_EQ(bot->_after, "craft");
-    EXPECT_EQ(bot->_craft_want, ItemIds::METAL_FRAGMENT);
-    EXPECT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
+    EXPECT_EQ(bot->walker().after(), "craft");
+    EXPECT_EQ(bot->crafter().wanted(), ItemIds::METAL_FRAGMENT);
+    EXPECT_TRUE(run(60 * 20, [&] { return bot->crafter().count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
     ASSERT_TRUE(hero.stations_near().table);
     // Asked again there, the axe is made at once.
-    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 0);
-    EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 2);
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 2);
 }
 
 TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at_the_second) {
@@ -250,8 +251,8 @@ TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at
     scene.stand(BlockCell{base.face, base.i - 5, base.j, 0}, top);
     ASSERT_FALSE(hero.stations_near().table);
     // The axe wants fragments cut at the bench: the bot sets off to it.
-    EXPECT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 1);
-    ASSERT_EQ(bot->_after, "craft");
+    EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
+    ASSERT_EQ(bot->walker().after(), "craft");
     // Each walk ends where it stands, out of the bench's reach (as a walk
     // out of a pit it cannot climb ends): the craft sends it off once more,
     // then calls the walks off.
@@ -262,16 +263,16 @@ TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at
     };
     for (int walk = 1; walk <= 2; ++walk) {
         EXPECT_EQ(said(), 0) << "walk " << walk;
-        bot->_enter("craft");
+        bot->enter("craft");
         scene.frame();
     }
     EXPECT_EQ(said(), 1);
     EXPECT_EQ(bot->state, "rest");
-    EXPECT_EQ(bot->_craft_want, -1);
-    EXPECT_EQ(bot->_count(ItemIds::IRON_INGOT), 1);
+    EXPECT_EQ(bot->crafter().wanted(), -1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::IRON_INGOT), 1);
     // A walk that does reach the bench still crafts there.
-    ASSERT_EQ(bot->_craft_item(ItemIds::AXE_IRON), 1);
-    EXPECT_TRUE(run(60 * 20, [&] { return bot->_count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
+    ASSERT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
+    EXPECT_TRUE(run(60 * 20, [&] { return bot->crafter().count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
 }
 
 TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
@@ -283,15 +284,8 @@ TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
             base = scene.spawn_cell();
             scene.flatten(base, base.y - 3, 6);
             scene.stand(base, base.y - 3);
-            BotOptions o;
-            o.bot_name = name;
-            o.role = "miner";
-            o.offline = true;
-            BotLinks links;
-            links.input = &scene.input;
-            links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-            links.user_dir = std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid()));
-            bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, seed)));
+            bot = add_offline_bot(scene, name, "miner",
+                                  std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid())), seed);
         }
         glm::dvec3 at(int di, int dj) const {
             return Geom::block_center(base.face, base.i + di, base.j + dj, base.y - 2);
@@ -304,7 +298,7 @@ TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
     }
     ASSERT_TRUE(a.bot->started() && b.bot->started());
     const glm::dvec3 goal_a = a.at(5, 0), goal_b = b.at(0, -5);
-    a.bot->_goto(goal_a, "rest", 1.0);
+    a.bot->walker().go_to(goal_a, "rest", 1.0);
     // One bot's furniture never reaches the other's path finder.
     a.bot->path_finder().blocked.insert(Geom::block_at(a.at(5, 5)));
     EXPECT_TRUE(b.bot->path_finder().blocked.empty());
@@ -316,8 +310,8 @@ TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
     }
     EXPECT_TRUE(a_there);
     // The other one never took that walk: its keys and goal are its own.
-    EXPECT_NE(b.bot->_goal, a.bot->_goal);
-    b.bot->_goto(goal_b, "rest", 1.0);
+    EXPECT_NE(b.bot->walker().goal(), a.bot->walker().goal());
+    b.bot->walker().go_to(goal_b, "rest", 1.0);
     EXPECT_EQ(a.bot->state, "rest");
     EXPECT_EQ(b.bot->state, "goto");
     std::error_code ec;

@@ -206,12 +206,12 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_
             return done();
         });
     };
-    bot->_log("сделал: Пейджер");
+    bot->log("сделал: Пейджер");
     unix_ahead += 1300.0;
     ASSERT_TRUE(wait_site([&] { return site.topics.size() == 1 && bot->pager()->forum_t() > 0.0; }));
     EXPECT_EQ(site.calls.back(), "new Дневник: Песочник|");
     EXPECT_NE(site.topics[1][0].find("пейджер"), std::string::npos) << site.topics[1][0];
-    bot->_log("посадил картошку");
+    bot->log("посадил картошку");
     unix_ahead += 5000.0;
     // Done once the site took the reply and its answer is back at the bot.
     ASSERT_TRUE(wait_site([&] { return site.topics[1].size() == 2 && log.count("форум: запись в дневнике - ") == 2; }));

@@ -22,6 +22,7 @@
 #include "sky/sky_part.h"
 #include "structures/ruins.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -128,18 +129,18 @@ TEST_F(Survive, an_armed_bot_fights_a_zombie_within_ten_metres_to_the_end_and_co
     ASSERT_NE(z, nullptr);
     bool fought = false;
     const bool won = run(60 * 40, [&] {
-        fought = fought || bot->_mode == "fight";
+        fought = fought || bot->mode() == "fight";
         // The zombie's blows must not end the test before the bot's do.
         if (vitals().health < 12.0) vitals().health = 20.0;
         return bot->stats["kills"] >= 1;
     });
     EXPECT_TRUE(fought);
-    EXPECT_TRUE(won) << "mode " << bot->_mode << ", state " << bot->state;
+    EXPECT_TRUE(won) << "mode " << bot->mode() << ", state " << bot->state;
     EXPECT_TRUE(said("зомби рядом - дерусь"));
     EXPECT_TRUE(said("зомби побеждён"));
     // The fight is over and the ladder has chosen anew.
     run(30, [] { return false; });
-    EXPECT_NE(bot->_mode, "fight");
+    EXPECT_NE(bot->mode(), "fight");
 }
 
 TEST_F(Survive, an_unarmed_bot_runs_from_a_zombie_and_the_flight_ends_out_of_reach) {
@@ -149,7 +150,7 @@ TEST_F(Survive, an_unarmed_bot_runs_from_a_zombie_and_the_flight_ends_out_of_rea
     scene.player->inv.inventory.clear();
     Zombie* z = zombie_at(6.0);
     ASSERT_NE(z, nullptr);
-    ASSERT_TRUE(run(60 * 3, [&] { return bot->_mode == "flee"; }));
+    ASSERT_TRUE(run(60 * 3, [&] { return bot->mode() == "flee"; }));
     EXPECT_TRUE(said("зомби рядом, а бить нечем - убегаю"));
     // It runs away from the zombie, not toward it.
     const double before = glm::distance(scene.player->position_d(), z->position());
@@ -157,7 +158,7 @@ TEST_F(Survive, an_unarmed_bot_runs_from_a_zombie_and_the_flight_ends_out_of_rea
     EXPECT_GT(glm::distance(scene.player->position_d(), z->position()), before);
     EXPECT_EQ(bot->stats["kills"], 0);
     // A flight lasts 15 s at most.
-    EXPECT_TRUE(run(60 * 16, [&] { return bot->_mode != "flee"; }));
+    EXPECT_TRUE(run(60 * 16, [&] { return bot->mode() != "flee"; }));
 }
 
 TEST_F(Survive, radiation_drives_the_bot_out_toward_87_m_and_a_raiding_bot_bears_it_down_to_15) {
@@ -173,17 +174,17 @@ TEST_F(Survive, radiation_drives_the_bot_out_toward_87_m_and_a_raiding_bot_bears
         bot->state = "raid";
         vitals().health = hp;
         run(1, [] { return false; });
-        EXPECT_EQ(bot->_mode, "") << hp;
+        EXPECT_EQ(bot->mode(), "") << hp;
     }
     bot->state = "raid";
     vitals().health = 14.0;
     run(1, [] { return false; });
-    EXPECT_EQ(bot->_mode, "flee_rad");
+    EXPECT_EQ(bot->mode(), "flee_rad");
     EXPECT_TRUE(said("радиация, здоровье 14 - ухожу"));
-    const bool out = run(60 * 30, [&] { return bot->_mode.empty(); });
+    const bool out = run(60 * 30, [&] { return bot->mode().empty(); });
     EXPECT_TRUE(out) << "still at " << glm::distance(scene.player->position_d(), centre) << " m";
     EXPECT_GE(glm::distance(scene.player->position_d(), centre), Ruins::RAD_RADIUS);
-    EXPECT_GE(glm::distance(bot->_raid_out, centre), Ruins::RAD_RADIUS);
+    EXPECT_GE(glm::distance(BotTestSeam::raid_out(*bot), centre), Ruins::RAD_RADIUS);
 }
 
 TEST_F(Survive, a_bot_not_raiding_leaves_radiation_on_the_first_frame_at_full_health) {
@@ -193,7 +194,7 @@ TEST_F(Survive, a_bot_not_raiding_leaves_radiation_on_the_first_frame_at_full_he
     ASSERT_LT(glm::distance(scene.player->position_d(), on_ground(-62.0)), 75.0);
     vitals().health = 20.0;
     run(2, [] { return false; });
-    EXPECT_EQ(bot->_mode, "flee_rad");
+    EXPECT_EQ(bot->mode(), "flee_rad");
     EXPECT_TRUE(said("радиация, здоровье 20 - ухожу"));
 }
 
@@ -208,15 +209,15 @@ TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops
     run(60 * 3, [] { return false; });
     EXPECT_EQ(bot->stats["eaten"], 0);
     vitals().hunger = 12.0;
-    ASSERT_TRUE(run(60 * 60, [&] { return vitals().hunger >= 18.0 && bot->_mode.empty(); }))
+    ASSERT_TRUE(run(60 * 60, [&] { return vitals().hunger >= 18.0 && bot->mode().empty(); }))
         << "fullness " << vitals().hunger << ", eaten " << bot->stats["eaten"];
     const int eaten = bot->stats["eaten"];
     EXPECT_GE(eaten, 2);
-    const int apples = bot->_count(ItemIds::APPLE);
+    const int apples = bot->crafter().count(ItemIds::APPLE);
     EXPECT_EQ(apples, 12 - eaten);
     // Past 18 the run of bites ends.
     run(60 * 8, [] { return false; });
-    EXPECT_EQ(bot->_count(ItemIds::APPLE), apples);
+    EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), apples);
 }
 
 TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_five_spots) {
@@ -239,13 +240,13 @@ TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_fi
     EXPECT_EQ(bot->stats["deaths"], 1);
     EXPECT_TRUE(said("ОТЧЁТ: погиб"));
     EXPECT_TRUE(said("снова жив, пойду за своими вещами"));
-    ASSERT_EQ(bot->_death_list.size(), 1u);
-    EXPECT_LT(glm::distance(bot->_death_list[0].first, died), 1.0);
-    EXPECT_TRUE(bot->_corpse_pending);
+    ASSERT_EQ(BotTestSeam::death_list(*bot).size(), 1u);
+    EXPECT_LT(glm::distance(BotTestSeam::death_list(*bot)[0].first, died), 1.0);
+    EXPECT_TRUE(BotTestSeam::corpse_pending(*bot));
     EXPECT_EQ(bot->state, "idle");
     for (int k = 0; k < 5; ++k) reborn_at(k % 2 ? 15.0 : -15.0);
     EXPECT_EQ(bot->stats["deaths"], 6);
-    EXPECT_EQ(bot->_death_list.size(), 5u);
+    EXPECT_EQ(BotTestSeam::death_list(*bot).size(), 5u);
 }
 
 // The server's death moves the hero to its bed in one step: the cause is what
@@ -300,26 +301,26 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     hero.give(Items::APPLE, 4);
     hero.give(Vox::COBBLE, 6);
     hero.take_damage(100.0);
-    ASSERT_TRUE(run(60 * 3, [&] { return bot->_corpse_pending && !bot->_dead; }));
+    ASSERT_TRUE(run(60 * 3, [&] { return BotTestSeam::corpse_pending(*bot) && !BotTestSeam::dead(*bot); }));
     ASSERT_EQ(graves().size(), 1u);
     Corpse& grave = *graves()[0];
     EXPECT_TRUE(said("ОТЧЁТ: погиб"));
     EXPECT_TRUE(said("снова жив, пойду за своими вещами"));
     EXPECT_GT(glm::distance(hero.position_d(), grave.position_d()), 8.0);
-    ASSERT_EQ(bot->_death_list.size(), 1u);
+    ASSERT_EQ(BotTestSeam::death_list(*bot).size(), 1u);
     // The new body's kit holds a shovel; dirt settles over the grave and round it while the bot is away.
     const GridCell over = Geom::block_at(grave.position_d() + scene.up() * 0.35);
     for (int di = -1; di <= 1; ++di)
         for (int dj = -1; dj <= 1; ++dj) w().set_block_ijy(over.face, over.i + di, over.j + dj, over.y, Vox::DIRT);
     hero.give(ItemIds::SHOVEL_IRON, 1);
-    const bool back = run(60 * 60, [&] { return bot->_count(Items::APPLE) == 4; });
+    const bool back = run(60 * 60, [&] { return bot->crafter().count(Items::APPLE) == 4; });
     EXPECT_TRUE(back) << "state " << bot->state << ", " << glm::distance(hero.position_d(), grave.position_d())
                       << " m from the grave";
-    EXPECT_EQ(bot->_count(ItemIds::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 1);
     EXPECT_TRUE(said("тело засыпано - откапываю"));
-    EXPECT_TRUE(run(60 * 5, [&] { return !bot->_corpse_pending; }));
+    EXPECT_TRUE(run(60 * 5, [&] { return !BotTestSeam::corpse_pending(*bot); }));
     EXPECT_TRUE(said("обыскал тело, вещи у меня"));
-    EXPECT_TRUE(bot->_death_list.empty());
+    EXPECT_TRUE(BotTestSeam::death_list(*bot).empty());
 }
 
 TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
@@ -328,7 +329,7 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     Player& hero = *scene.player;
     // A socket set down by the hero's own placing, 3 m off.
     hero.give(ItemIds::SOCKET, 1);
-    ASSERT_TRUE(bot->_hold(ItemIds::SOCKET));
+    ASSERT_TRUE(bot->crafter().hold(ItemIds::SOCKET));
     const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 3, base.j, top + 1}, 6.0);
     ASSERT_TRUE(dir);
@@ -343,7 +344,7 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     hero.give(ItemIds::ENERGY_CELL_EMPTY, 2);
 
     // Without power the bot does not go.
-    EXPECT_FALSE(bot->_charge_step());
+    EXPECT_FALSE(BotTestSeam::charge_step(*bot));
     EXPECT_TRUE(said("в розетке нет тока - ячейки не зарядить"));
     // The grid's controller keeps it powered (its pass, stood in for here).
     const auto powered = [&] {
@@ -351,15 +352,15 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
         sock->grid_seen_ms = 1.0e18;
     };
     powered();
-    ASSERT_TRUE(bot->_charge_step());
+    ASSERT_TRUE(BotTestSeam::charge_step(*bot));
     const bool charged = run(60 * 20, [&] {
         powered();
-        return bot->_count(ItemIds::ENERGY_CELL) == 2 && bot->state != "charge";
+        return bot->crafter().count(ItemIds::ENERGY_CELL) == 2 && bot->state != "charge";
     });
-    EXPECT_TRUE(charged) << "state " << bot->state << ", cells " << bot->_count(ItemIds::ENERGY_CELL);
+    EXPECT_TRUE(charged) << "state " << bot->state << ", cells " << bot->crafter().count(ItemIds::ENERGY_CELL);
     EXPECT_TRUE(said("заряжаю ячейки у розетки: 2 шт."));
     EXPECT_TRUE(said("ячейки заряжены: 2"));
-    EXPECT_EQ(bot->_count(ItemIds::ENERGY_CELL_EMPTY), 0);
+    EXPECT_EQ(bot->crafter().count(ItemIds::ENERGY_CELL_EMPTY), 0);
     EXPECT_LE(glm::distance(hero.position_d(), sock->position), 3.5);
 }
 
@@ -369,7 +370,7 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
     hero.give(Items::CHEST, 1);
-    ASSERT_TRUE(bot->_hold(Items::CHEST));
+    ASSERT_TRUE(bot->crafter().hold(Items::CHEST));
     const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 2, base.j, top + 1}, 6.0);
     ASSERT_TRUE(dir);
@@ -387,24 +388,24 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     hero.give(Items::AXE_IRON, 1);
     hero.give(Items::APPLE, 3);
     // The store job: approach, open with the hero's use, one piece a click.
-    bot->_chest_job = {true, chest->position, "store"};
-    bot->_approach(chest->position, "chest");
+    BotTestSeam::chest_job(*bot) = {true, chest->position, "store"};
+    bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return said("сложил вещи в сундук"); })) << "state " << bot->state;
-    EXPECT_EQ(bot->_count(Vox::COBBLE), 24);
-    EXPECT_EQ(bot->_count(Items::ROPE), 0);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 24);
+    EXPECT_EQ(bot->crafter().count(Items::ROPE), 0);
     // Rocket material stays in the bag for the explorer.
-    EXPECT_EQ(bot->_count(Items::IRON_INGOT), 2);
-    EXPECT_EQ(bot->_count(Items::AXE_IRON), 1);
-    EXPECT_EQ(bot->_count(Items::APPLE), 3);  // too little food to spare any
+    EXPECT_EQ(bot->crafter().count(Items::IRON_INGOT), 2);
+    EXPECT_EQ(bot->crafter().count(Items::AXE_IRON), 1);
+    EXPECT_EQ(bot->crafter().count(Items::APPLE), 3);  // too little food to spare any
     EXPECT_EQ(Contents::count(chest->bio, Vox::COBBLE), 6);
     EXPECT_FALSE(scene.hud->pod_open);
 
     // Food back out of it: apples put in by hand, taken one by one.
     chest->bio[Items::APPLE] += 4;
-    bot->_chest_job = {true, chest->position, "take_food"};
-    bot->_approach(chest->position, "chest");
+    BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
+    bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 30, [&] { return said("взял еду из сундука"); })) << "state " << bot->state;
-    EXPECT_EQ(bot->_count(Items::APPLE), 7);
+    EXPECT_EQ(bot->crafter().count(Items::APPLE), 7);
     EXPECT_EQ(Contents::count(chest->bio, Items::APPLE), 0);
 }
 
@@ -417,19 +418,19 @@ TEST_F(Survive, a_goal_radiation_drove_the_bot_from_three_times_is_refused_for_t
     // Three walks toward it, each cut short by the radiation.
     for (int k = 0; k < 3; ++k) {
         scene.stand(base, top);
-        bot->_mode.clear();
-        bot->_goto(goal, "", 1.0);
+        BotTestSeam::mode(*bot).clear();
+        bot->walker().go_to(goal, "", 1.0);
         ASSERT_EQ(bot->state, "goto");
         vitals().health = 20.0;
-        ASSERT_TRUE(run(5, [&] { return bot->_mode == "flee_rad"; })) << k;
+        ASSERT_TRUE(run(5, [&] { return bot->mode() == "flee_rad"; })) << k;
     }
     EXPECT_TRUE(said("ОТЧЁТ: туда не пройти - радиация, брошу эту дорогу на 10 минут"));
-    bot->_mode.clear();
-    bot->_goto(goal + scene.up() * 0.5, "", 1.0);
+    BotTestSeam::mode(*bot).clear();
+    bot->walker().go_to(goal + scene.up() * 0.5, "", 1.0);
     EXPECT_EQ(bot->state, "rest");
     EXPECT_TRUE(said("туда пока не иду - там радиация"));
     // A raid goes all the same.
-    bot->_goto(goal, "raid", 1.0);
+    bot->walker().go_to(goal, "raid", 1.0);
     EXPECT_EQ(bot->state, "goto");
 }
 
@@ -443,8 +444,8 @@ TEST_F(Survive, a_hungry_bot_without_food_walks_over_food_lying_near_and_eats_it
     ASSERT_NE(items, nullptr);
     // Apples someone dropped 9 m off, as the World drops a stack.
     ASSERT_NE(items->drop_at(on_ground(9.0) + scene.up() * 0.3, Items::APPLE, 3), nullptr);
-    bot->_next();
+    bot->next();
     const bool fed = run(60 * 40, [&] { return bot->stats["eaten"] >= 1; });
-    EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->_count(Items::APPLE);
+    EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->crafter().count(Items::APPLE);
     EXPECT_GT(vitals().hunger, 12.0);
 }

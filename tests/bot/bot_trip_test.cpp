@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
@@ -21,6 +22,7 @@
 #include "sky/ships_part.h"
 #include "sky/solar_system.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -49,9 +51,9 @@ struct Trip : ::testing::Test {
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         // The role's own work: no house to build first.
-        bot->builder()._kit_done = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
-        bot->_enter("rest");
+        bot->enter("rest");
         scene.frames(60);
     }
     void TearDown() override {
@@ -93,45 +95,45 @@ TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) 
     bot->pad_at = ship->pos();
     // A spare bed is carried already, and the hero is fed.
     scene.player->give(ItemIds::BED, 1);
-    bot->_role_step();
-    EXPECT_TRUE(bot->_rocket_ready);
+    BotTestSeam::role_step(*bot);
+    EXPECT_TRUE(BotTestSeam::rocket_ready(*bot));
     EXPECT_TRUE(logged("ОТЧЁТ: ракета собрана и стоит на старте!"));
-    ASSERT_TRUE(bot->_board_rec) << tail();
+    ASSERT_TRUE(BotTestSeam::board_rec(*bot)) << tail();
     EXPECT_TRUE(logged("ракета готова - сажусь и зову экипаж в колонию"));
     ASSERT_TRUE(run(60 * 90, [&] { return scene.player->in_ship; })) << bot->state << "\n" << tail();
     ASSERT_TRUE(run(60 * 2, [&] { return logged("ОТЧЁТ: сел в кресло пилота - жду экипаж (до 15 мин)"); }))
         << tail();
     // Nobody of a crew role has a fresh record: it goes after 20 s.
     ASSERT_TRUE(run(60 * 40, [&] { return logged("ОТЧЁТ: взлетаю! Курс - Сильва"); })) << tail();
-    EXPECT_EQ(ship->system->target_index(), bot->_dest);
+    EXPECT_EQ(ship->system->target_index(), BotTestSeam::dest(*bot));
     ASSERT_TRUE(run(60 * 10, [&] { return !ship->landed; })) << tail();
-    EXPECT_TRUE(bot->_in_flight());
+    EXPECT_TRUE(BotTestSeam::in_flight(*bot));
 }
 
 TEST_F(Crew, walks_up_the_ramp_to_its_spot_stands_aboard_and_leaves_when_no_pilot_sits) {
     // The call of a seated pilot starts the ride online; here the ride is
     // handed over as the call would set it.
-    bot->_ride = Bot::Ride{};
-    bot->_ride->leg = "in";
-    bot->_ride->ship = ship;
-    bot->_ride->spot = CrewRules::spot_of(bot->bot_name());
-    bot->_enter("ride");
-    ASSERT_TRUE(run(60 * 60, [&] { return bot->_ride && bot->_ride->leg == "wait"; })) << bot->state << "\n" << tail();
+    BotTestSeam::ride(*bot) = Bot::Ride{};
+    BotTestSeam::ride(*bot)->leg = "in";
+    BotTestSeam::ride(*bot)->ship = ship;
+    BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->bot_name());
+    bot->enter("ride");
+    ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait"; })) << bot->state << "\n" << tail();
     EXPECT_TRUE(logged("в ракете, жду взлёта"));
-    const glm::dvec3 local = bot->_to_ship(*ship, scene.player->position_d());
-    EXPECT_LT(std::hypot(local.x - bot->_ride->spot.x, local.z - bot->_ride->spot.z), 0.5);
+    const glm::dvec3 local = BotTestSeam::to_ship(*bot, *ship, scene.player->position_d());
+    EXPECT_LT(std::hypot(local.x - BotTestSeam::ride(*bot)->spot.x, local.z - BotTestSeam::ride(*bot)->spot.z), 0.5);
     EXPECT_NEAR(local.y - ShipFrame::FEET, ShipFrame::DECK1, 0.3);
     // Its record says it stands aboard.
-    bot->_publish();
+    bot->publish();
     const auto& all = bot->board().all();
     ASSERT_TRUE(all.count("Попутчик"));
     EXPECT_TRUE(all.at("Попутчик")["aboard"].get<bool>());
     // No pilot sits in any seat: after a minute it walks back out.
     ASSERT_TRUE(run(60 * 80, [&] { return logged("исследователь ушёл из кресла - выхожу из ракеты"); })) << tail();
-    ASSERT_TRUE(run(60 * 30, [&] { return !bot->_ride; })) << tail();
-    const glm::dvec3 out = bot->_to_ship(*ship, scene.player->position_d());
+    ASSERT_TRUE(run(60 * 30, [&] { return !BotTestSeam::ride(*bot); })) << tail();
+    const glm::dvec3 out = BotTestSeam::to_ship(*bot, *ship, scene.player->position_d());
     EXPECT_GT(out.z, ShipFrame::R_OUT);
-    EXPECT_FALSE(bot->_in_flight());
+    EXPECT_FALSE(BotTestSeam::in_flight(*bot));
 }
 
 TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
@@ -142,7 +144,7 @@ TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
     scene.frame();
     const GridCell padc{base.face, base.i + 4, base.j, top + 1};
     scene.player->give(ItemIds::LAUNCH_PAD, 1);
-    ASSERT_TRUE(bot->_hold(ItemIds::LAUNCH_PAD));
+    ASSERT_TRUE(bot->crafter().hold(ItemIds::LAUNCH_PAD));
     const auto read = [this](int f, int i, int j, int y) { return scene.world->get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, scene.player->camera_position(), padc, 6.0);
     ASSERT_TRUE(dir);
@@ -158,11 +160,11 @@ TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
     for (const ShipStage& s : ShipStages::stages())
         for (const ItemCount& c : s.need_list()) pad->bio[c.item] += c.count;
     ASSERT_EQ(ShipStages::pad_stage(pad->bio), ShipStages::STAGE_COUNT);
-    ASSERT_TRUE(bot->_role_step());
-    EXPECT_EQ(bot->_pad_job, "finish");
-    ASSERT_TRUE(run(60 * 20, [&] { return bot->_rocket_ready; })) << bot->state << "\n" << tail();
+    ASSERT_TRUE(BotTestSeam::role_step(*bot));
+    EXPECT_EQ(BotTestSeam::pad_job(*bot), "finish");
+    ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::rocket_ready(*bot); })) << bot->state << "\n" << tail();
     EXPECT_TRUE(logged("ОТЧЁТ: ракета собрана и стоит на старте!"));
-    Ship* built = bot->_my_ship();
+    Ship* built = BotTestSeam::my_ship(*bot);
     ASSERT_NE(built, nullptr);
     EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
 }
@@ -179,28 +181,28 @@ TEST_F(Pilot, fills_the_ground_before_a_hanging_ramp_with_cobble_before_it_board
     scene.player->give(Vox::COBBLE, 96);
     // Three layers cut away under the ramp's reach.
     World& w = *scene.world;
-    const int ty = Geom::block_at(bot->_from_ship(*ship, {0.0, -0.9, 0.0})).y;
+    const int ty = Geom::block_at(BotTestSeam::from_ship(*bot, *ship, {0.0, -0.9, 0.0})).y;
     for (double z = 2.0; z <= 9.0; z += 0.5)
         for (double x : {-0.6, 0.0, 0.6}) {
-            const BlockCell c = Geom::block_at(bot->_from_ship(*ship, {x, -0.9, z}));
+            const BlockCell c = Geom::block_at(BotTestSeam::from_ship(*bot, *ship, {x, -0.9, z}));
             for (int y = ty - 2; y <= ty; ++y) w.set_block_ijy(c.face, c.i, c.j, y, Vox::AIR);
         }
     // The hero stands beyond the ramp's end, so no walk to the work crosses the hull.
-    scene.stand(Geom::block_at(bot->_from_ship(*ship, {0.0, -0.9, 11.0})), ty);
+    scene.stand(Geom::block_at(BotTestSeam::from_ship(*bot, *ship, {0.0, -0.9, 11.0})), ty);
     scene.frames(2);
-    const std::optional<HousePlan> plan = bot->_walkway_plan(*ship);
+    const std::optional<HousePlan> plan = BotTestSeam::walkway_plan(*bot, *ship);
     ASSERT_TRUE(plan);
     ASSERT_FALSE(plan->blocks.empty());
-    bot->_role_step();
+    BotTestSeam::role_step(*bot);
     EXPECT_TRUE(logged("трап висит над склоном - ровняю землю перед ракетой")) << tail();
-    EXPECT_EQ(bot->_work, "walk");
-    EXPECT_FALSE(bot->_board_rec) << "boarded before the walkway was laid";
+    EXPECT_EQ(bot->work(), "walk");
+    EXPECT_FALSE(BotTestSeam::board_rec(*bot)) << "boarded before the walkway was laid";
     ASSERT_TRUE(run(60 * 240, [&] { return logged("дорожка к трапу готова"); })) << bot->state << "\n" << tail();
     for (const PlanBlock& b : plan->blocks) {
-        const glm::dvec3 l = bot->_to_ship(*ship, Bot::_ctr(b.cell));
-        EXPECT_EQ(bot->_block(b.cell), Vox::COBBLE) << "at " << l.x << ", " << b.cell.y - ty << ", " << l.z;
+        const glm::dvec3 l = BotTestSeam::to_ship(*bot, *ship, Bot::cell_centre(b.cell));
+        EXPECT_EQ(bot->block_at(b.cell), Vox::COBBLE) << "at " << l.x << ", " << b.cell.y - ty << ", " << l.z;
     }
-    EXPECT_TRUE(bot->_work.empty());
+    EXPECT_TRUE(bot->work().empty());
     // Once per process: the ramp now lies on the filled ground and boarding follows.
     ASSERT_TRUE(run(60 * 30, [&] { return logged("ракета готова - сажусь и зову экипаж в колонию"); })) << tail();
 }
@@ -211,14 +213,14 @@ TEST_F(Pilot, a_site_whose_pad_looks_over_a_drop_fails_the_ramp_test) {
     const GridCell site{base.face, base.i - 9, base.j + 2, top + 1};
     const std::optional<GridCell> pad = BotPlans::world_plan("explorer", site).pad;
     ASSERT_TRUE(pad);
-    EXPECT_TRUE(bot->_pad_ramp_ok(site));
+    EXPECT_TRUE(bot->pad_ramp_ok(site));
     // The ground 4.5 m before the pad two layers lower.
-    const glm::dvec3 centre = Bot::_ctr(*pad);
+    const glm::dvec3 centre = Bot::cell_centre(*pad);
     const glm::dvec3 up = glm::normalize(centre);
     const glm::dvec3 ref = std::abs(up.y) > 0.95 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0);
     const glm::dvec3 forward = glm::cross(glm::normalize(glm::cross(ref, up)), up);
     const BlockCell hole = Geom::block_at(centre + forward * 4.5);
     for (int y = top - 1; y <= top; ++y) scene.world->set_block_ijy(hole.face, hole.i, hole.j, y, Vox::AIR);
     scene.frames(2);
-    EXPECT_FALSE(bot->_pad_ramp_ok(site));
+    EXPECT_FALSE(bot->pad_ramp_ok(site));
 }

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "planet/vox.h"
 #include "player/hero_scene.h"
+#include "offline_bot.h"
 
 namespace {
 
@@ -56,16 +57,7 @@ struct Voice : ::testing::Test {
         top = base.y - 3;
         scene.flatten(base, top, 12);
         ASSERT_TRUE(scene.run_until_idle());
-        BotOptions o;
-        o.bot_name = "Песочник";
-        o.role = "builder";
-        o.offline = true;
-        BotLinks links;
-        links.input = &scene.input;
-        links.settings = &scene.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {scene.player, scene.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir;
+        BotLinks links = offline_links(scene, dir);
         links.roster = [this] { return peers; };
         links.talk = [this](const std::string&, const std::string& path, const std::string& body, const std::string&) {
             calls.push_back({path, body});
@@ -74,7 +66,7 @@ struct Voice : ::testing::Test {
             p.set_value(answers[path]);
             return p.get_future();
         };
-        bot = static_cast<Bot*>(scene.tree.root()->add_child(std::make_unique<Bot>(o, links, 42)));
+        bot = add_scene_bot(scene, offline_options("Песочник", "builder"), std::move(links), 42);
         voice = bot->voice();
         ASSERT_NE(voice, nullptr);
         link.clock = [this] { return voice->clock(); };

@@ -12,6 +12,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
 #include "creatures/robot.h"
 #include "engine/core/log.h"
@@ -24,6 +25,7 @@
 #include "structures/crashed_pod.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ struct Sandbox {
         bot = add_offline_bot(scene, "Сборщик", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        bot->builder()._kit_done = true;
+        BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
     }
     ~Sandbox() {
@@ -106,12 +108,12 @@ TEST(BotWrecks, a_bot_breaks_a_crashed_shuttle_with_bare_hands_and_picks_up_its_
     s.make("builder");
     // A pick in hand: the blows are the bare hand's.
     s.hero().give(ItemIds::PICK_STONE, 1);
-    ASSERT_TRUE(s.bot->_hold(ItemIds::PICK_STONE));
+    ASSERT_TRUE(s.bot->crafter().hold(ItemIds::PICK_STONE));
     CrashedPod* pod = s.wreck_at(9.0);
     const engine::NodeRef ref(pod);
     // Its house not even begun: the wreck comes first all the same.
     s.bot->job = "home";
-    s.bot->_enter("rest");
+    s.bot->enter("rest");
     ASSERT_TRUE(s.run(60 * 20, [&] { return s.bot->state == "wreck"; })) << s.bot->state;
     EXPECT_TRUE(s.said("упал челнок в"));
     bool with_tool = false;
@@ -124,7 +126,7 @@ TEST(BotWrecks, a_bot_breaks_a_crashed_shuttle_with_bare_hands_and_picks_up_its_
     // The fixed ingots of every pod's cargo end in the bag.
     ASSERT_TRUE(s.run(60 * 40, [&] {
         for (const CrashedPod::CargoRow& row : CrashedPod::CARGO)
-            if (s.bot->_count(ItemId(row.item)) < row.count) return false;
+            if (s.bot->crafter().count(ItemId(row.item)) < row.count) return false;
         return true;
     })) << s.bot->state;
     EXPECT_FALSE(s.bot->body().mouse_held());
@@ -134,8 +136,8 @@ TEST(BotWrecks, a_burning_hero_backs_off_and_a_wreck_that_will_not_break_is_left
     Sandbox s;
     s.make("builder");
     CrashedPod* pod = s.wreck_at(3.0);
-    s.bot->_wreck = pod;
-    s.bot->_enter("wreck");
+    BotTestSeam::wreck(*s.bot) = pod;
+    s.bot->enter("wreck");
     s.hero().life().survival.burning.ignite(5.0);
     s.run(20, [] { return false; });
     EXPECT_TRUE(s.bot->body().key_held(engine::Key::S));
@@ -146,12 +148,12 @@ TEST(BotWrecks, a_burning_hero_backs_off_and_a_wreck_that_will_not_break_is_left
     // A minute in the state and still whole: given up.
     s.run(2, [] { return false; });
     EXPECT_FALSE(s.bot->body().key_held(engine::Key::S));
-    s.bot->_state_t = 61.0;
+    BotTestSeam::state_t(*s.bot) = 61.0;
     s.run(2, [] { return false; });
     EXPECT_TRUE(s.said("ОТЧЁТ: обломки челнока разобрать не вышло"));
     EXPECT_NE(s.bot->state, "wreck");
-    EXPECT_TRUE(s.bot->_wreck_skipped(pod));
-    EXPECT_EQ(s.bot->_wreck_near(260.0), nullptr);
+    EXPECT_TRUE(BotTestSeam::wreck_skipped(*s.bot, pod));
+    EXPECT_EQ(BotTestSeam::wreck_near(*s.bot, 260.0), nullptr);
 }
 
 TEST(BotWrecks, a_guarded_wreck_is_left_alone_and_a_guard_that_shoots_is_named_and_run_from) {
@@ -160,25 +162,25 @@ TEST(BotWrecks, a_guarded_wreck_is_left_alone_and_a_guard_that_shoots_is_named_a
     CrashedPod* pod = s.wreck_at(14.0, /*guarded=*/true);
     ASSERT_TRUE(pod->guard().has_body());
     // The guard's body lies by it: the bot does not walk up and wake it.
-    EXPECT_FALSE(s.bot->_wreck_step());
+    EXPECT_FALSE(BotTestSeam::wreck_step(*s.bot));
     EXPECT_TRUE(s.said("охрана - с голыми руками туда не пойду"));
     // The guard rises anyway (another player woke it) and opens fire.
     pod->guard().raise_body();
     ASSERT_FALSE(pod->guard().robots().empty());
-    ASSERT_TRUE(s.bot->_guard_near(pod->object_position(), 10.0).has_value());
-    EXPECT_EQ(s.bot->_wreck_near(260.0), nullptr);
-    s.bot->_enter("rest");
+    ASSERT_TRUE(BotTestSeam::guard_near(*s.bot, pod->object_position(), 10.0).has_value());
+    EXPECT_EQ(BotTestSeam::wreck_near(*s.bot, 260.0), nullptr);
+    s.bot->enter("rest");
     bool fled = false;
     ASSERT_TRUE(s.run(60 * 60, [&] {
-        fled = fled || s.bot->_mode == "flee_guard";
-        return fled && s.bot->_mode.empty();
-    })) << s.bot->_mode << " health " << s.hero().health();
+        fled = fled || s.bot->mode() == "flee_guard";
+        return fled && s.bot->mode().empty();
+    })) << s.bot->mode() << " health " << s.hero().health();
     EXPECT_TRUE(s.said("меня бьёт охрана челнока - убегаю"));
-    EXPECT_EQ(s.bot->_hurt_why, "робот-охранник");
+    EXPECT_EQ(BotTestSeam::hurt_why(*s.bot), "робот-охранник");
     // Out of its reach, or dead of it; never dead of a cause unknown.
     EXPECT_FALSE(s.said("погиб (?)"));
     if (s.hero().health() > 0.0) {
-        EXPECT_FALSE(s.bot->_guard_near(s.hero().position_d(), Robot::SHOOT_MAX).has_value());
+        EXPECT_FALSE(BotTestSeam::guard_near(*s.bot, s.hero().position_d(), Robot::SHOOT_MAX).has_value());
     }
 }
 
@@ -201,9 +203,9 @@ TEST(BotWrecks, at_night_only_a_warrior_goes_for_a_wreck_and_a_hurt_bot_never) {
         s.wreck_at(12.0);
         if (c.at_night) s.night();
         s.hero().life().survival.vitals.health = c.health;
-        EXPECT_EQ(s.bot->_wreck_step(), c.goes) << c.role << (c.at_night ? " at night" : " by day");
+        EXPECT_EQ(BotTestSeam::wreck_step(*s.bot), c.goes) << c.role << (c.at_night ? " at night" : " by day");
         if (c.goes) {
-            EXPECT_EQ(s.bot->_after, "wreck");
+            EXPECT_EQ(s.bot->walker().after(), "wreck");
         }
     }
 }
@@ -217,13 +219,13 @@ TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_gr
     s.w().set_block_ijy(roofed.face, roofed.i, roofed.j, roofed.y + 2, Vox::PLANKS);
     s.w().set_block_ijy(stone.face, stone.i, stone.j, stone.y - 1, Vox::STONE);
     ASSERT_TRUE(s.scene.run_until_idle());
-    b._stumps = {stone, roofed, open};
-    EXPECT_EQ(s.bot->_stump_spot(), open);
+    b.stumps() = {stone, roofed, open};
+    EXPECT_EQ(BotTestSeam::stump_spot(*s.bot), open);
     // The stump on stone is gone for good; the roofed one waits.
-    EXPECT_EQ(b._stumps, (std::vector<GridCell>{roofed, open}));
+    EXPECT_EQ(b.stumps(), (std::vector<GridCell>{roofed, open}));
     s.hero().give(ItemIds::SAPLING, 2);
-    s.bot->_enter("rest");
-    ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->_count(ItemIds::SAPLING) == 1 && s.bot->state != "plant"; }))
+    s.bot->enter("rest");
+    ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->crafter().count(ItemIds::SAPLING) == 1 && s.bot->state != "plant"; }))
         << s.bot->state;
     EXPECT_TRUE(s.said("посадил росток - вырастет дерево"));
     const TreesPart* trees = s.w().part<TreesPart>();
@@ -238,13 +240,13 @@ TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_gr
 
     // With no stump left to take, a home gives open ground around it: away
     // from the house, on grass, with nothing growing within three columns.
-    b._stumps = {roofed};
-    b._set_site(s.cell(-5, -4, s.top + 1));
-    const GridCell spot = s.bot->_plant_spot();
+    b.stumps() = {roofed};
+    BotBuilderTestSeam::set_site(b, s.cell(-5, -4, s.top + 1));
+    const GridCell spot = BotTestSeam::plant_spot(*s.bot);
     ASSERT_NE(spot, BotPath::NO_CELL);
-    EXPECT_EQ(s.bot->_block(spot), Vox::AIR);
-    EXPECT_EQ(s.bot->_block({spot.face, spot.i, spot.j, spot.y - 1}), Vox::GRASS);
-    EXPECT_FALSE(b._protected(spot));
+    EXPECT_EQ(s.bot->block_at(spot), Vox::AIR);
+    EXPECT_EQ(s.bot->block_at({spot.face, spot.i, spot.j, spot.y - 1}), Vox::GRASS);
+    EXPECT_FALSE(b.is_protected(spot));
     EXPECT_FALSE(std::abs(spot.i - open.i) <= 3 && std::abs(spot.j - open.j) <= 3);
 }
 
@@ -253,7 +255,7 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
     s.make("raider");
     BotBuilder& b = s.bot->builder();
     // A brick house planned (none of it built) and a furnace standing beside it.
-    b._set_site(s.cell(3, -4, s.top + 1));
+    BotBuilderTestSeam::set_site(b, s.cell(3, -4, s.top + 1));
     auto* furnace = s.w().make_child<PlacedProp>();
     const glm::dvec3 at = BotHouse::floor_point(s.cell(-3, 3, s.top + 1));
     const glm::dvec3 up = glm::normalize(at);
@@ -261,32 +263,32 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
     furnace->set_object_transform(at, glm::dmat3(east, up, glm::cross(east, up)));
     furnace->setup(Vox::FURNACE);
     s.run(5, [] { return false; });
-    ASSERT_EQ(b._furnace(), furnace);
+    ASSERT_EQ(b.furnace(), furnace);
     s.hero().crafted_set().mark_crafted(Vox::FURNACE);
-    const int wanted = s.bot->_brick_wanted();
+    const int wanted = s.bot->fitout().brick_wanted();
     ASSERT_GT(wanted, 8);
     s.hero().give(Vox::DIRT, 8);
     s.hero().give(Vox::LOG, 4);
-    ASSERT_TRUE(s.bot->_get_brick(8));
+    ASSERT_TRUE(s.bot->fitout().get_brick(8));
     ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("заложил в печь: 2"); })) << s.bot->state;
     int bricks = 0;
     for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs) bricks += j.out == Vox::BRICK ? j.count : 0;
     EXPECT_EQ(bricks, 8);
-    EXPECT_EQ(s.bot->_count(Vox::DIRT), 0);
+    EXPECT_EQ(s.bot->crafter().count(Vox::DIRT), 0);
     // Queued bricks count against those still wanted.
-    EXPECT_EQ(s.bot->_brick_wanted(), wanted - 8);
+    EXPECT_EQ(s.bot->fitout().brick_wanted(), wanted - 8);
 
     // Iron the fit-out asks for: the ore goes into the same furnace.
-    s.bot->_wants[ItemIds::IRON_INGOT] = 2;
-    ASSERT_TRUE(s.bot->_metal_wanted());
+    BotTestSeam::wants(*s.bot)[ItemIds::IRON_INGOT] = 2;
+    ASSERT_TRUE(s.bot->fitout().metal_wanted());
     s.hero().give(Vox::IRON_ORE, 2);
-    ASSERT_TRUE(s.bot->_get_metal(ItemIds::IRON_INGOT));
+    ASSERT_TRUE(s.bot->fitout().get_metal(ItemIds::IRON_INGOT));
     ASSERT_TRUE(s.run(60 * 20, [&] {
         for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
             if (j.out == ItemIds::IRON_INGOT) return true;
         return false;
     })) << s.bot->state;
-    EXPECT_EQ(s.bot->_count(Vox::IRON_ORE), 0);
+    EXPECT_EQ(s.bot->crafter().count(Vox::IRON_ORE), 0);
 }
 
 TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_leaves_the_rest) {
@@ -294,7 +296,7 @@ TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_l
     s.make("explorer");
     Player& hero = s.hero();
     hero.give(ItemIds::CHEST, 1);
-    ASSERT_TRUE(s.bot->_hold(ItemIds::CHEST));
+    ASSERT_TRUE(s.bot->crafter().hold(ItemIds::CHEST));
     const auto read = [&s](int f, int i, int j, int y) { return s.w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), s.cell(2, 0, s.top + 1), 6.0);
     ASSERT_TRUE(dir);
@@ -307,14 +309,14 @@ TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_l
         if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::CHEST) chest = p;
     ASSERT_NE(chest, nullptr);
     chest->bio = {{ItemIds::IRON_INGOT, 3}, {ItemIds::ENGINE, 1}, {ItemIds::APPLE, 2}};
-    const int iron = s.bot->_count(ItemIds::IRON_INGOT), engines = s.bot->_count(ItemIds::ENGINE);
-    ASSERT_TRUE(s.bot->_rocket_step());
+    const int iron = s.bot->crafter().count(ItemIds::IRON_INGOT), engines = s.bot->crafter().count(ItemIds::ENGINE);
+    ASSERT_TRUE(BotTestSeam::rocket_step(*s.bot));
     ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("взял из сундука то, что нужно для ракеты"); })) << s.bot->state;
-    EXPECT_EQ(s.bot->_count(ItemIds::IRON_INGOT), iron + 3);
-    EXPECT_EQ(s.bot->_count(ItemIds::ENGINE), engines + 1);
+    EXPECT_EQ(s.bot->crafter().count(ItemIds::IRON_INGOT), iron + 3);
+    EXPECT_EQ(s.bot->crafter().count(ItemIds::ENGINE), engines + 1);
     EXPECT_EQ(chest->bio, (Inventory{{ItemIds::APPLE, 2}}));
     // Not again within the minute.
-    EXPECT_GE(s.bot->_rocket_next, s.bot->now() + 59.0);
+    EXPECT_GE(BotTestSeam::rocket_next(*s.bot), s.bot->now() + 59.0);
     chest->bio[ItemIds::CHIP] = 1;
-    EXPECT_FALSE(s.bot->_rocket_step());
+    EXPECT_FALSE(BotTestSeam::rocket_step(*s.bot));
 }

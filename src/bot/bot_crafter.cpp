@@ -4,6 +4,7 @@
 // the way, walking to a station).
 #include <glm/geometric.hpp>
 
+#include "bot/bot_crafter.h"
 #include "bot/bot.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -28,9 +29,9 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-int Bot::_count(ItemId item) const {
-    if (!_p) return 0;
-    const Inventory& bag = _p->inv.inventory;
+int BotCrafter::count(ItemId item) const {
+    if (!_b.player()) return 0;
+    const Inventory& bag = _b.player()->inv.inventory;
     int n = 0;
     if (any_log(item)) {
         for (BlockId k : Vox::ALL_LOGS) n += Contents::count(bag, k);
@@ -42,9 +43,9 @@ int Bot::_count(ItemId item) const {
     return n;
 }
 
-bool Bot::_hold(ItemId item, int slot) {
-    if (!_p || _count(item) <= 0) return false;
-    const Inventory& bag = _p->inv.inventory;
+bool BotCrafter::hold(ItemId item, int slot) {
+    if (!_b.player() || count(item) <= 0) return false;
+    const Inventory& bag = _b.player()->inv.inventory;
     if ((any_log(item) || any_planks(item)) && Contents::count(bag, item) <= 0) {
         const auto& kinds = any_log(item) ? Vox::ALL_LOGS : Vox::ALL_PLANKS;
         for (BlockId k : kinds)
@@ -54,40 +55,40 @@ bool Bot::_hold(ItemId item, int slot) {
             }
     }
     auto on_belt = [this, item] {
-        for (size_t s = 0; s < _p->inv.hotbar.size(); ++s)
-            if (_p->inv.hotbar[s] == item) return int(s);
+        for (size_t s = 0; s < _b.player()->inv.hotbar.size(); ++s)
+            if (_b.player()->inv.hotbar[s] == item) return int(s);
         return -1;
     };
     int at = on_belt();
     if (at < 0) {
-        _p->pin_to_slot(slot, item);
-        _p->_refresh_hotbar();
+        _b.player()->pin_to_slot(slot, item);
+        _b.player()->_refresh_hotbar();
         at = on_belt();
         if (at < 0) return false;
     }
-    if (_p->inv.selected != at) _p->_select(at);
+    if (_b.player()->inv.selected != at) _b.player()->_select(at);
     return true;
 }
 
-void Bot::_hold_hand() {
-    if (!_p || _p->inv.hotbar.empty()) return;
-    const ItemId held = _p->inv.held_item();
+void BotCrafter::hold_hand() {
+    if (!_b.player() || _b.player()->inv.hotbar.empty()) return;
+    const ItemId held = _b.player()->inv.held_item();
     if (!Items::is_tool_item(held) && !Items::is_weapon(held)) return;
-    for (size_t s = 0; s < _p->inv.hotbar.size(); ++s) {
-        const ItemId it = _p->inv.hotbar[s];
+    for (size_t s = 0; s < _b.player()->inv.hotbar.size(); ++s) {
+        const ItemId it = _b.player()->inv.hotbar[s];
         if (it < 0 || (!Items::is_tool_item(it) && !Items::is_weapon(it))) {
-            _p->_select(int(s));
+            _b.player()->_select(int(s));
             return;
         }
     }
 }
 
-ItemId Bot::_tool_for(int block) const {
-    if (!_p) return -1;
+ItemId BotCrafter::tool_for(int block) const {
+    if (!_b.player()) return -1;
     const std::string_view kind = Vox::block_kind(BlockId(block));
     ItemId best = -1;
     double best_speed = 0.0;
-    for (const auto& [item, n] : _p->inv.inventory) {
+    for (const auto& [item, n] : _b.player()->inv.inventory) {
         if (n <= 0 || !Items::tool_fits(item, kind)) continue;
         const double speed = Items::tool_speed_for(item, kind);
         if (speed > best_speed) {
@@ -98,11 +99,12 @@ ItemId Bot::_tool_for(int block) const {
     return best;
 }
 
-int Bot::_recipe(ItemId item, ItemId input) const {
+int BotCrafter::recipe(ItemId item, ItemId input) const {
     // Planks from logs: the first kind of log in the bag makes its own planks.
-    if (any_planks(item) && any_log(input) && _p && Contents::count(_p->inv.inventory, Items::ANY_LOG) <= 0) {
+    if (any_planks(item) && any_log(input) && _b.player() &&
+        Contents::count(_b.player()->inv.inventory, Items::ANY_LOG) <= 0) {
         for (BlockId k : Vox::ALL_LOGS)
-            if (Contents::count(_p->inv.inventory, k) > 0) {
+            if (Contents::count(_b.player()->inv.inventory, k) > 0) {
                 input = k;
                 item = Vox::planks_of(k);
                 break;
@@ -119,47 +121,47 @@ int Bot::_recipe(ItemId item, ItemId input) const {
     return -1;
 }
 
-int Bot::_craft_item(ItemId item) {
-    if (!_p) return 3;
+int BotCrafter::craft_item(ItemId item) {
+    if (!_b.player()) return 3;
     // Planks are made from whatever logs the bag holds.
-    const int k = any_planks(item) && _count(Vox::LOG) > 0 ? _recipe(item, Vox::LOG) : _recipe(item);
+    const int k = any_planks(item) && count(Vox::LOG) > 0 ? recipe(item, Vox::LOG) : recipe(item);
     if (k < 0) return 3;
     const std::string name(Items::name_of(item));
-    if (!Items::recipe_unlocked(k, _p->inv.craft_state())) {
-        const int res = _unlock_for(item);
+    if (!Items::recipe_unlocked(k, _b.player()->inv.craft_state())) {
+        const int res = unlock_for(item);
         if (res != 0) {
             if (res == 3)
-                _log_once("locked" + std::to_string(item),
+                _b.log_once("locked" + std::to_string(item),
                           engine::strf("ОТЧЁТ: рецепт «%s» ещё закрыт: %s", name.c_str(),
-                                       joined(Items::recipe_missing(k, _p->inv.craft_state())).c_str()),
+                                       joined(Items::recipe_missing(k, _b.player()->inv.craft_state())).c_str()),
                           600.0);
             return res;
         }
-        if (!Items::recipe_unlocked(k, _p->inv.craft_state())) return 3;
+        if (!Items::recipe_unlocked(k, _b.player()->inv.craft_state())) return 3;
     }
     const Recipe& row = *Items::recipe(k);
     for (const ItemCount& in : row.inputs()) {
-        while (_count(in.item) < in.count) {
-            if (any_planks(in.item) && _count(Vox::LOG) > 0) {
-                if (!_p->try_craft(_recipe(Vox::PLANKS, Vox::LOG))) return 3;
-                ++stats["crafted"];
+        while (count(in.item) < in.count) {
+            if (any_planks(in.item) && count(Vox::LOG) > 0) {
+                if (!_b.player()->try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
+                ++_b.stats["crafted"];
                 continue;
             }
             if (in.item == Items::STICK) {
                 const int spare = any_planks(item) ? 2 + in.count : 2;
-                if (_count(Vox::PLANKS) >= spare) {
-                    if (!_p->try_craft(_recipe(Items::STICK))) return 3;
-                    ++stats["crafted"];
+                if (count(Vox::PLANKS) >= spare) {
+                    if (!_b.player()->try_craft(recipe(Items::STICK))) return 3;
+                    ++_b.stats["crafted"];
                     continue;
                 }
-                if (_count(Vox::LOG) > 0) {
-                    if (!_p->try_craft(_recipe(Vox::PLANKS, Vox::LOG))) return 3;
-                    ++stats["crafted"];
+                if (count(Vox::LOG) > 0) {
+                    if (!_b.player()->try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
+                    ++_b.stats["crafted"];
                     continue;
                 }
             }
-            if (in.item == Items::METAL_FRAGMENT && item != Items::IRON_INGOT && _count(Items::IRON_INGOT) > 0) {
-                const int res = _craft_item(Items::METAL_FRAGMENT);
+            if (in.item == Items::METAL_FRAGMENT && item != Items::IRON_INGOT && count(Items::IRON_INGOT) > 0) {
+                const int res = craft_item(Items::METAL_FRAGMENT);
                 if (res != 0) return res;
                 continue;
             }
@@ -167,60 +169,60 @@ int Bot::_craft_item(ItemId item) {
             return 2;
         }
     }
-    if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel) {
-        if (_count(Vox::LOG) <= 0 && _count(Vox::PLANKS) <= 0 && _count(Items::STICK) <= 0) {
+    if (row.fuel > 0 && Items::fuel_available(_b.player()->inv.inventory) < row.fuel) {
+        if (count(Vox::LOG) <= 0 && count(Vox::PLANKS) <= 0 && count(Items::STICK) <= 0) {
             _lack = Vox::LOG;
             return 2;
         }
     }
-    if (row.station != Station::HAND && !_p->stations_near().has(row.station)) {
+    if (row.station != Station::HAND && !_b.player()->stations_near().has(row.station)) {
         const std::string_view st = Items::station_code(row.station);
-        if (engine::Node* node = _station_node(st)) {
+        if (engine::Node* node = station_node(st)) {
             _craft_want = item;
-            _approach(static_cast<PlacedProp*>(node)->position, "craft");
+            _b.walker().approach(static_cast<PlacedProp*>(node)->position, "craft");
             return 1;
         }
-        if (row.station == Station::TABLE && _count(Vox::TABLE) <= 0) {
-            const int res = _craft_item(Vox::TABLE);
+        if (row.station == Station::TABLE && count(Vox::TABLE) <= 0) {
+            const int res = craft_item(Vox::TABLE);
             return res == 0 ? 1 : res;
         }
-        _log_once("station" + std::string(st),
+        _b.log_once("station" + std::string(st),
                   engine::strf("ОТЧЁТ: для «%s» нужна станция «%s», её нет рядом с домом", name.c_str(),
                                std::string(st).c_str()),
                   600.0);
         return 3;
     }
-    if (!_p->try_craft(k)) return 3;
-    ++stats["crafted"];
+    if (!_b.player()->try_craft(k)) return 3;
+    ++_b.stats["crafted"];
     return 0;
 }
 
-int Bot::_unlock_for(ItemId item) {
+int BotCrafter::unlock_for(ItemId item) {
     const auto pre = Items::prerequisites(item);
     if (pre.empty() || _unlock_depth >= UNLOCK_DEPTH_MAX) return 3;
     for (ItemId need : pre) {
-        if (_p->inv.craft_state().is_crafted(need)) continue;
+        if (_b.player()->inv.craft_state().is_crafted(need)) continue;
         ++_unlock_depth;
-        const int res = _craft_item(need);
+        const int res = craft_item(need);
         --_unlock_depth;
         if (res != 0) return res;
-        _log(engine::strf("сделал «%s» - открылся рецепт «%s»", std::string(Items::name_of(need)).c_str(),
+        _b.log(engine::strf("сделал «%s» - открылся рецепт «%s»", std::string(Items::name_of(need)).c_str(),
                           std::string(Items::name_of(item)).c_str()));
     }
     return 0;
 }
 
-engine::Node* Bot::_station_node(std::string_view st) const {
-    if (!_world || !_p) return nullptr;
+engine::Node* BotCrafter::station_node(std::string_view st) const {
+    if (!_b.world() || !_b.player()) return nullptr;
     int want = -1;
     if (st == "table") want = Vox::TABLE;
     else if (st == "furnace") want = Vox::FURNACE;
     else if (st == "cutter") want = Vox::CUTTER;
     else return nullptr;
-    const glm::dvec3 centre = _p->position_d();
+    const glm::dvec3 centre = _b.player()->position_d();
     PlacedProp* best = nullptr;
     double best_d = STATION_RANGE;
-    for (engine::Node* n : _world->children()) {
+    for (engine::Node* n : _b.world()->children()) {
         auto* prop = dynamic_cast<PlacedProp*>(n);
         if (!prop || prop->item != want) continue;
         const double d = glm::distance(prop->position, centre);
@@ -232,29 +234,29 @@ engine::Node* Bot::_station_node(std::string_view st) const {
     return best;
 }
 
-void Bot::_do_craft() {
-    _body.key(engine::Key::W, false);
+void BotCrafter::do_craft() {
+    _b.body().key(engine::Key::W, false);
     const ItemId item = _craft_want;
     _craft_want = -1;
     if (item >= 0) {
-        const int res = _craft_item(item);
+        const int res = craft_item(item);
         if (res == 0 && (item == Items::BLASTER || item == Items::RIFLE || item == Items::ENERGY_CELL_EMPTY))
-            _log("сделал: " + std::string(Items::name_of(item)));
+            _b.log("сделал: " + std::string(Items::name_of(item)));
         // Arrived, and the station is still out of reach: the craft sent the
         // bot off on the same walk again. A station it cannot get near (a pit,
         // a wall between) would keep it walking to it for ever, deaf to
         // everything else, so the second such walk is called off.
-        const bool again = res == 1 && state != "craft" && _after == "craft";
+        const bool again = res == 1 && _b.state != "craft" && _b.walker().after() == "craft";
         _craft_far = again ? _craft_far + 1 : 0;
         if (_craft_far >= CRAFT_WALKS_MOST) {
             _craft_far = 0;
             _craft_want = -1;
-            _log_once("craftfar", engine::strf("ОТЧЁТ: не могу подойти к станции, чтобы сделать «%s»",
+            _b.log_once("craftfar", engine::strf("ОТЧЁТ: не могу подойти к станции, чтобы сделать «%s»",
                                                std::string(Items::name_of(item)).c_str()),
                       600.0);
-            _enter("rest");
+            _b.enter("rest");
             return;
         }
     }
-    if (state == "craft") _next();
+    if (_b.state == "craft") _b.next();
 }

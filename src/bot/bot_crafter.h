@@ -1,0 +1,47 @@
+#pragma once
+// BotCrafter: the bot's crafting and tools. It counts the hero's bag as the
+// bot counts it (any log, any planks), holds an item or a bare hand, picks
+// the best tool for a block, and crafts with the hero's own crafting under
+// the item rules: unlocking prerequisites, making planks and sticks on the
+// way, walking to a station that is out of reach.
+#include <string_view>
+
+#include "items/item_ids.h"
+
+class Bot;
+namespace engine {
+class Node;
+}
+
+class BotCrafter {
+public:
+    static constexpr int CRAFT_WALKS_MOST = 2;
+
+    explicit BotCrafter(Bot& bot) : _b(bot) {}
+
+    int count(ItemId item) const;
+    bool hold(ItemId item, int slot = 7);
+    void hold_hand();
+    ItemId tool_for(int block) const;
+    int recipe(ItemId item, ItemId input = -1) const;
+    // 0 made, 1 started (a walk is under way), 2 a material is missing
+    // (lack()), 3 cannot be made.
+    int craft_item(ItemId item);
+    int unlock_for(ItemId item);
+    engine::Node* station_node(std::string_view st) const;
+    // The material the last craft lacked; a station job that cannot load sets it too.
+    ItemId lack() const { return _lack; }
+    void set_lack(ItemId item) { _lack = item; }
+    // The item a walk to a station is for, -1 for none.
+    ItemId wanted() const { return _craft_want; }
+    // The "craft" state: the craft the walk to a station was for.
+    void do_craft();
+
+private:
+    Bot& _b;
+    ItemId _craft_want = -1;
+    // Walks to a station in a row that ended out of its reach.
+    int _craft_far = 0;
+    ItemId _lack = -1;
+    int _unlock_depth = 0;
+};

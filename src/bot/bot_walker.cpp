@@ -1,0 +1,115 @@
+// The walk's target and the cells beside a thing to stand at.
+#include "bot/bot_walker.h"
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_house.h"
+#include "items/item_ids.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "props/placed_prop.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double FURNITURE_RANGE = 60.0;
+
+constexpr ItemId FURNITURE[] = {ItemIds::BED,     ItemIds::CHEST,      ItemIds::SAFE,   Vox::TABLE,
+                                Vox::FURNACE,     ItemIds::STOVE,      Vox::CUTTER, ItemIds::CONTROLLER,
+                                ItemIds::BATTERY, ItemIds::SOCKET,     ItemIds::WIND_TURBINE};
+
+bool is_furniture(int item) {
+    for (ItemId f : FURNITURE)
+        if (f == item) return true;
+    return false;
+}
+
+}  // namespace
+
+void BotWalker::go_to(const glm::dvec3& pos, const std::string& after, double near) {
+    if (after != "raid" && after != "recover" && _b.rad_banned(pos)) {
+        _b.log_once("radban", "туда пока не иду - там радиация");
+        _b.enter("rest");
+        return;
+    }
+    _goal = pos;
+    _after = after;
+    _goto_r = near;
+    _b.enter("goto");
+}
+
+void BotWalker::approach(const glm::dvec3& pos, const std::string& after) {
+    Player* hero = _b.player();
+    if (!hero) return;
+    mark_furniture();
+    const GridCell c = _b.path_finder().stand_cell(pos);
+    if (c == BotPath::NO_CELL) {
+        go_to(pos, after, 2.4);
+        return;
+    }
+    const glm::dvec3 me = hero->position_d();
+    double best_score = 1e18;
+    GridCell best = BotPath::NO_CELL;
+    for (int di = -2; di <= 2; ++di)
+        for (int dj = -2; dj <= 2; ++dj) {
+            if (di == 0 && dj == 0) continue;
+            for (int dy : {0, -1, 1}) {
+                const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
+                if (!free_stand(n)) continue;
+                const glm::dvec3 ctr = Bot::cell_centre(n);
+                const double to_pos = glm::distance(ctr, pos);
+                if (to_pos <= 2.6) {
+                    const double score = glm::distance(ctr, me) + 2.0 * to_pos;
+                    if (score < best_score) {
+                        best_score = score;
+                        best = n;
+                    }
+                }
+                break;
+            }
+        }
+    if (best == BotPath::NO_CELL) {
+        go_to(pos, after, 2.4);
+        return;
+    }
+    if (glm::distance(me, pos) <= 2.6) {
+        _b.enter(after);
+        return;
+    }
+    go_to(Bot::cell_centre(best), after, 0.6);
+}
+
+void BotWalker::mark_furniture() {
+    BotPath& pf = _b.path_finder();
+    pf.blocked.clear();
+    pf.hot.clear();
+    World* w = _b.world();
+    Player* hero = _b.player();
+    if (!w || !hero) return;
+    // A raid goes into the radiation on purpose; every other walk keeps out.
+    if (_b.state != "raid" && _after != "raid")
+        for (const BotRadiation::Zone& z : _b.hot_zones()) pf.hot.push_back({z.centre, z.radius});
+    const glm::dvec3 me = hero->position_d();
+    for (engine::Node* n : w->children()) {
+        auto* prop = dynamic_cast<PlacedProp*>(n);
+        if (!prop || !is_furniture(prop->item)) continue;
+        if (glm::distance(prop->position, me) > FURNITURE_RANGE && glm::distance(prop->position, _goal) > FURNITURE_RANGE)
+            continue;
+        const glm::dvec3 up = glm::normalize(prop->position);
+        const glm::dvec3 p = prop->position + up * 0.3;
+        if (prop->item == ItemIds::BED) {
+            const glm::dvec3 x = prop->basis[0];
+            pf.blocked.insert(Geom::block_at(p + x * 0.5));
+            pf.blocked.insert(Geom::block_at(p - x * 0.5));
+        } else {
+            pf.blocked.insert(Geom::block_at(p));
+        }
+    }
+}
+
+bool BotWalker::free_stand(const GridCell& c) const {
+    return BotHouse::stand(_b.path_finder(), c) && !_b.path_finder().blocked.contains(c);
+}
+

@@ -1,0 +1,55 @@
+#pragma once
+// BotWalker: where the bot's walk goes. A job names a goal, how near is near
+// enough and the state to enter there; the walker keeps that target, finds a
+// free cell beside a thing to stand at, and marks the furniture and the
+// radiation the path finder keeps out of. The bot's frame steps the walk
+// itself (bot_walk.cpp) and reads the target from here.
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "bot/bot_path.h"
+
+class Bot;
+
+class BotWalker {
+public:
+    explicit BotWalker(Bot& bot) : _b(bot) {}
+
+    // Walks to `pos`, entering `after` within `near` (0: at the path's end).
+    void go_to(const glm::dvec3& pos, const std::string& after, double near = 0.0);
+    // Walks to a free cell beside `pos`, entering `after` there.
+    void approach(const glm::dvec3& pos, const std::string& after);
+    // Blocks the cells of furniture near the bot or the goal, and the
+    // radiation zones unless the walk is a raid.
+    void mark_furniture();
+    bool free_stand(const GridCell& c) const;
+
+    // The walk's goal, the state after it, and how near is near enough.
+    const glm::dvec3& goal() const { return _goal; }
+    const std::string& after() const { return _after; }
+    double goal_radius() const { return _goto_r; }
+    void set_goal(const glm::dvec3& goal) { _goal = goal; }
+    void clear_after() { _after.clear(); }
+    // Changes the walk's goal without planning a way to it.
+    void set_walk_target(const glm::dvec3& goal, const std::string& after, double near) {
+        _goal = goal;
+        _after = after;
+        _goto_r = near;
+    }
+    // Where the walk goes once the present errand is done.
+    void set_next_goal(const glm::dvec3& goal) { _next_goal = goal; }
+    // The queued goal, taken (zero when none was queued).
+    glm::dvec3 take_next_goal() {
+        const glm::dvec3 g = _next_goal;
+        _next_goal = glm::dvec3(0.0);
+        return g;
+    }
+
+private:
+    Bot& _b;
+    glm::dvec3 _goal{0.0};
+    std::string _after;
+    double _goto_r = 0.0;
+    glm::dvec3 _next_goal{0.0};
+};

@@ -1,0 +1,127 @@
+#include "bot/drop_collector.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_house.h"
+#include "items/drop_item.h"
+#include "items/item_ids.h"
+#include "items/natural_pickups.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double COLLECT_LIMIT = 30.0;
+constexpr double NEAR_DROP = 2.5;
+constexpr double NEAR_LIMIT = 5.0;
+constexpr double DROP_SCAN = 0.3;
+
+constexpr ItemId GOOD_DROPS[] = {Vox::LOG,          ItemIds::APPLE,      ItemIds::STICK,      ItemIds::MUSHROOM,
+                                 ItemIds::POTATO,   ItemIds::SAPLING,    Vox::COBBLE,         Vox::SAND,
+                                 Vox::DIRT,         ItemIds::RAW_CHICKEN, ItemIds::GRASS_TUFT, Vox::IRON_ORE,
+                                 Vox::COPPER_ORE,   Vox::GOLD_ORE};
+
+bool good_drop(int item) { return std::find(std::begin(GOOD_DROPS), std::end(GOOD_DROPS), item) != std::end(GOOD_DROPS); }
+
+}  // namespace
+
+void DropCollector::start(const glm::dvec3& centre, double r, bool any, double min_t) {
+    _centre = centre;
+    _collect_min = min_t;
+    _collect_r = r;
+    _collect_any = any;
+    _collect_t = 0.0;
+    _drop = nullptr;
+    _drop_scan_t = 0.0;
+}
+
+engine::Node* DropCollector::nearest(const glm::dvec3& centre, double r, bool any) const {
+    World* w = _b.world();
+    Player* p = _b.player();
+    if (!w || !p) return nullptr;
+    engine::Node* best = nullptr;
+    double best_d = r;
+    for (engine::Node* n : w->children()) {
+        auto* pick = dynamic_cast<Pickup*>(n);
+        if (!pick || pick->picked() || _ignored_drops.contains(n)) continue;
+        int item = -1;
+        if (auto* d = dynamic_cast<DropItem*>(n)) {
+            if (!d->visible || (!any && !good_drop(d->item))) continue;
+            item = d->item;
+        } else if (dynamic_cast<Apple*>(n)) {
+            const GridCell s = _b.path_finder().stand_cell(pick->place);
+            if (s == BotPlans::NO_CELL || glm::dot(pick->place - BotHouse::floor_point(s), glm::normalize(pick->place)) > 1.0)
+                continue;
+            item = ItemIds::APPLE;
+        } else {
+            continue;
+        }
+        if (p->bag_room(ItemId(item)) <= 0) continue;
+        const double d = glm::distance(pick->place, centre);
+        if (d < best_d) {
+            best_d = d;
+            best = n;
+        }
+    }
+    return best;
+}
+
+void DropCollector::step(double delta) {
+    Player* p = _b.player();
+    if (!p) return;
+    _collect_t += delta;
+    if (_b.state_time() < 0.8) return;
+    if (_collect_t > COLLECT_LIMIT) {
+        if (_drop) _ignored_drops.insert(_drop);
+        _drop = nullptr;
+        _b.next();
+        return;
+    }
+    _drop_scan_t -= delta;
+    auto alive = [this](engine::Node* n) {
+        if (!n || !_b.world()) return false;
+        for (engine::Node* c : _b.world()->children())
+            if (c == n) return !static_cast<Pickup*>(n)->picked() && static_cast<Pickup*>(n)->visible;
+        return false;
+    };
+    if (!alive(_drop)) {
+        _drop = nullptr;
+        if (_drop_scan_t > 0.0) return;
+        _drop_scan_t = DROP_SCAN;
+        _drop = nearest(_centre, _collect_r, _collect_any);
+        _drop_near_t = 0.0;
+        if (!_drop) {
+            _b.body().release_all();
+            if (_collect_t < _collect_min) return;
+            _b.next();
+            return;
+        }
+    }
+    const glm::dvec3 at = static_cast<Pickup*>(_drop)->place;
+    const glm::dvec3 u = _b.body().up();
+    const glm::dvec3 off = at - p->position_d();
+    const glm::dvec3 flat = off - u * glm::dot(off, u);
+    if (glm::length(flat) > NEAR_DROP) {
+        _b.walker().go_to(at, "collect", 1.2);
+        return;
+    }
+    _drop_near_t += delta;
+    if (_drop_near_t > NEAR_LIMIT) {
+        _ignored_drops.insert(_drop);
+        _drop = nullptr;
+        _b.body().release_all();
+        return;
+    }
+    _b.body().turn_to(flat, delta, 6.0);
+    _b.body().key(engine::Key::W, glm::length(flat) > 0.2);
+    _jump_check_t += delta;
+    if (_jump_check_t >= 0.5) {
+        _jump_check_t = 0.0;
+        if (glm::distance(p->position_d(), _jump_check_pos) < 0.15 && _b.body().jump()) ++_b.stats["jumps"];
+        _jump_check_pos = p->position_d();
+    }
+}

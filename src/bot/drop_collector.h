@@ -1,0 +1,45 @@
+#pragma once
+// DropCollector: the bot's "collect" state, which walks over the drops
+// around a place until none is left that the bag takes, for every job that
+// leaves drops (a felled tree, a kill, a harvest, a wreck's cargo).
+#include <unordered_set>
+
+#include <glm/vec3.hpp>
+
+class Bot;
+namespace engine {
+class Node;
+}
+
+class DropCollector {
+public:
+    explicit DropCollector(Bot& bot) : _b(bot) {}
+
+    // A new collect around `centre` within `r`: every pickup when `any`, else
+    // only the useful drops. `min_t`: the drops may still be on their way (a
+    // wreck's cargo online); look that long before giving up.
+    void start(const glm::dvec3& centre, double r, bool any, double min_t);
+    // One frame of "collect"; it ends with the bot's next step.
+    void step(double delta);
+    // The nearest pickup within r of centre the bag takes and that is not
+    // ignored; null without one.
+    engine::Node* nearest(const glm::dvec3& centre, double r, bool any) const;
+    // A drop the bot gave away or could not reach: it is left lying.
+    void ignore(engine::Node* drop) { _ignored_drops.insert(drop); }
+    // How long this collect looks at least.
+    double min_seconds() const { return _collect_min; }
+
+private:
+    Bot& _b;
+    glm::dvec3 _centre{0.0};
+    double _collect_r = 0.0;
+    bool _collect_any = false;
+    double _collect_t = 0.0;
+    double _collect_min = 0.0;
+    engine::Node* _drop = nullptr;
+    double _drop_scan_t = 0.0;
+    double _drop_near_t = 0.0;
+    double _jump_check_t = 0.0;
+    glm::dvec3 _jump_check_pos{0.0};
+    std::unordered_set<engine::Node*> _ignored_drops;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// SurveyRing: the columns a site survey examines around the cell the bot
+// stands on, nearest first, handed out one at a time over several frames.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "bot/bot_plans.h"
+
+class SurveyRing {
+public:
+    static constexpr int RADIUS = 16;
+    // The offsets from the centre within RADIUS, nearest first; the three
+    // innermost rings are left out (the bot stands there).
+    static std::vector<std::pair<int, int>> offsets();
+
+    // A new pass around `base`.
+    void begin(const GridCell& base);
+    // The pass's centre, NO_CELL before the first pass.
+    const GridCell& base() const { return _base; }
+    // The next column's offset from the base; none once the pass is used up,
+    // which counts as a failed pass.
+    std::optional<std::pair<int, int>> next();
+    // Passes that found no site.
+    int fails() const { return _fails; }
+
+private:
+    std::vector<std::pair<int, int>> _offs;
+    size_t _k = 0;
+    GridCell _base = BotPlans::NO_CELL;
+    int _fails = 0;
+};

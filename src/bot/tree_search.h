@@ -1,0 +1,43 @@
+#pragma once
+// TreeSearch: the look for trees around the cell the bot stands on, a few
+// rows of columns a frame. A look that finds no tree the bot can fell makes
+// the next one wider, up to R_MAX; an apple look keeps to APPLE_R.
+#include <functional>
+#include <vector>
+
+#include "bot/bot_house.h"
+#include "bot/bot_plans.h"
+
+class TreeSearch {
+public:
+    static constexpr int R = 18;
+    static constexpr int R_MAX = 54;
+    static constexpr int APPLE_R = 32;
+    static constexpr int ROWS_PER_FRAME = 4;
+
+    // A new look around `base`, its radius set by the looks that failed.
+    void begin(const GridCell& base, bool apple);
+    // A wider look from the same base (the last one found nothing).
+    void widen(bool apple);
+    // One frame of rows; `keep` says which trunk bases count.
+    void scan(const BotHouse::BlockReader& read, const std::function<bool(const GridCell&)>& keep);
+    // Every row of the look is read.
+    bool scanned() const { return _rows > _r; }
+    // The trunk bases found, nearest to `me` first.
+    const std::vector<GridCell>& nearest_first(const glm::dvec3& me);
+    // The look ended in a tree to fell (the radius starts small again) or in none.
+    void hit() { _miss = 0; }
+    void miss() { ++_miss; }
+
+    const GridCell& base() const { return _base; }
+    int radius() const { return _r; }
+    int rows() const { return _rows; }
+    const std::vector<GridCell>& found() const { return _found; }
+
+private:
+    int _r = R;
+    int _rows = 0;
+    GridCell _base = BotPlans::NO_CELL;
+    std::vector<GridCell> _found;
+    int _miss = 0;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The one way a test reaches inside a BotBuilder: to set up a home, a quarry
+// or a half-done job directly instead of playing the bot there, and to watch
+// the few working fields a behaviour has no public answer for.
+#include "bot/bot_builder.h"
+
+struct BotBuilderTestSeam {
+    // Set-up: a site chosen without the survey, the starting kit skipped.
+    static void set_site(BotBuilder& b, const GridCell& site) { b._set_site(site); }
+    static bool load_home(BotBuilder& b) { return b._load_home(); }
+    static GridCell& site(BotBuilder& b) { return b._site; }
+    static SiteEarth& earth(BotBuilder& b) { return b._earth; }
+    static BotKit& kit(BotBuilder& b) { return b._kit; }
+    static double& pending_until(BotBuilder& b) { return b._pending_until; }
+    static std::set<std::string>& props_bad(BotBuilder& b) { return b._props_bad; }
+    static std::unordered_map<GridCell, int>& skip(BotBuilder& b) { return b._skip; }
+    static std::vector<GridCell>& shelters(BotBuilder& b) { return b._shelters; }
+    static std::vector<GridCell>& scaffold(BotBuilder& b) { return b._scaffold; }
+    static BotZones& zones(BotBuilder& b) { return b._zones; }
+    static std::vector<GridCell> surface_cells(const BotBuilder& b, const std::function<bool(int)>& test, int r,
+                                               int n) {
+        return b._surface_cells(test, r, n);
+    }
+
+    // Trees and drops.
+    static const TreeSearch& trees(const BotBuilder& b) { return b._trees; }
+    static bool& tree_apple(BotBuilder& b) { return b._tree_apple; }
+    static double collect_min(const BotBuilder& b) { return b._drops.min_seconds(); }
+
+    // Digging, the quarry, sand and the furnace.
+    static std::optional<QuarryRecord>& quarry(BotBuilder& b) { return b._quarry; }
+    static GridCell quarry_col(const BotBuilder& b, int k) { return b._quarry_col(k); }
+    static bool in_quarry(const BotBuilder& b) { return b._in_quarry(); }
+    static std::vector<GridCell> ore_tunnel(BotBuilder& b, const GridCell& cur) { return b._ore_tunnel(cur); }
+    static std::vector<GridCell>& dig_q(BotBuilder& b) { return b._dig_q; }
+    static const std::unordered_set<GridCell>& dig_bad(const BotBuilder& b) { return b._dig_bad; }
+    static int& no_sand(BotBuilder& b) { return b._no_sand; }
+    static glm::dvec3& sand_spot(BotBuilder& b) { return b._sand_spot; }
+    static bool get_sand(BotBuilder& b, int n) { return b._get_sand(n); }
+    static int glass_wanted(const BotBuilder& b) { return b._glass_wanted(); }
+
+    // The way out of a pit.
+    static void escape_pit(BotBuilder& b) { b._escape_pit(); }
+    static int& escapes(BotBuilder& b) { return b._escapes; }
+    static const std::optional<BotBuilder::Resume>& resume(const BotBuilder& b) { return b._resume; }
+    static GridCell pit_high_point(const BotBuilder& b, const GridCell& st) { return b._pit_high_point(st); }
+};
