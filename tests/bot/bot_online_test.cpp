@@ -350,7 +350,9 @@ TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_b
         ASSERT_TRUE(BotBuilderTestSeam::get_sand(b, 4));
         EXPECT_EQ(bot->state == "goto" && bot->walker().after() == "sand", c.walks) << bot->state << " " << bot->walker().after();
         EXPECT_EQ(count(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", c.d)), c.walks ? 1 : 0);
-        if (!c.walks) EXPECT_EQ(bot->state, "sand");
+        if (!c.walks) {
+            EXPECT_EQ(bot->state, "sand");
+        }
     }
     BotBuilderTestSeam::sand_spot(b) = me + side * 7.0;
     bot->publish();
