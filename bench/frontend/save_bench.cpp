@@ -20,6 +20,7 @@
 #include "props/placed_prop.h"
 #include "sky/solar_system.h"
 #include "world/world.h"
+#include "world/world_blocks.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ struct BenchWorld {
 
     void fill() {
         // Edits spread over many chunks of two planets, as a long game leaves them.
-        EditJournal& j = world->edits();
+        EditJournal& j = world->blocks().journal();
         for (int k = 0; k < EDITS; ++k) {
             const ChunkKey key{k % 6, 40 + (k / 6) % 60, 80 + (k / 360) % 60};
             j.record(key, (k * 7919) % (16 * 16 * 128), 1 + k % 20);

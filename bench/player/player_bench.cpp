@@ -72,9 +72,9 @@ void BM_PlayerStep(benchmark::State& state) {
         benchmark::DoNotOptimize(h.position_d());
     }
     int meshed = 0;
-    for (const auto& [key, chunk] : w.world->chunks()) meshed += chunk->is_meshed ? 1 : 0;
+    for (const auto& [key, chunk] : w.world->pipeline().chunks()) meshed += chunk->is_meshed ? 1 : 0;
     state.counters["meshed_chunks"] = meshed;  // the 3 × 3 around the hero; the outer ring only has data
-    state.counters["loaded_chunks"] = w.world->loaded_chunk_count();
+    state.counters["loaded_chunks"] = w.world->pipeline().loaded_chunk_count();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlayerStep)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -6,7 +6,7 @@
 // way, walking to a station that is out of reach.
 #include <string_view>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class Bot;
 namespace engine {

@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 
 class Bot;
 struct PlanProp;

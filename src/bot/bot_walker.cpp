@@ -5,7 +5,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_house.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"

@@ -7,7 +7,7 @@
 #include "bot/bot.h"
 #include "bot/bot_house.h"
 #include "items/drop_item.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "items/natural_pickups.h"
 #include "planet/vox.h"
 #include "player/player.h"
