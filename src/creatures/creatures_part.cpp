@@ -256,7 +256,7 @@ void CreaturesPart::each_creature(const std::function<void(const CreatureTag&)>&
     _animals.each_mob([&f](NetMob& m) {
         if (const auto* c = dynamic_cast<const CreatureTag*>(&m)) f(*c);
     });
-    for (const Zombie* z : _zombies.zombies())
+    for (const HostileWalker* z : _zombies.zombies())
         if (!z->removed()) f(*z);
     for (const Alien* a : _aliens.aliens())
         if (!a->mob_dead()) f(*a);
@@ -284,7 +284,7 @@ HandStrikeable* CreaturesPart::mob_on_ray(const glm::dvec3& origin, const glm::d
 std::vector<NetMob*> CreaturesPart::_bodied_mobs() const {
     std::vector<NetMob*> mobs;
     _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
-    for (Zombie* z : _zombies.zombies())
+    for (HostileWalker* z : _zombies.zombies())
         if (!z->removed()) mobs.push_back(z);
     // A burrowed alien has no body to strike.
     for (Alien* a : _aliens.aliens())
