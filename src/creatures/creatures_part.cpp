@@ -160,15 +160,15 @@ void CreaturesPart::start(World& world) {
         _update_derelict(world);
     });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
-                         [this](double dt) { _animals._update_chicken_respawn(dt, _life_order); });
+                         [this](double dt) { _animals.update_chicken_respawn(dt, _life_order); });
     world.add_frame_step(FrameStep::EGG_HATCHING, [this, &world](double dt) {
         _life_world->tick(dt);
-        _animals._update_hatch(dt, world.platform().online_client || world.platform().dedicated_server);
+        _animals.update_hatch(dt, world.platform().online_client || world.platform().dedicated_server);
     });
     world.add_frame_step(FrameStep::CHUNK_LIFE, [this, &world](double) { _place_queued_life(world); });
-    world.add_frame_step(FrameStep::HELD_MOBS, [this](double dt) { _animals._update_held_mobs(dt); });
+    world.add_frame_step(FrameStep::HELD_MOBS, [this](double dt) { _animals.update_held_mobs(dt); });
     world.add_frame_step(FrameStep::SPARROWS,
-                         [this, &world](double dt) { _animals._update_sparrows(dt, world.space_mode); });
+                         [this, &world](double dt) { _animals.update_sparrows(dt, world.space_mode); });
 }
 
 void CreaturesPart::stop(World&) {
@@ -444,7 +444,7 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
     if (_animals.arida_flora()) {
         if (_life_done.insert(key).second) {
             _life_order.push_back(key);
-            _animals._arida_life(key);
+            _animals.arida_life(key);
         }
         return;
     }
@@ -452,11 +452,11 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
     if (!_life_done.insert(key).second) return;
     _life_order.push_back(key);
     engine::Rng rng(int64_t(engine::hash_ints({key.face, key.ci, key.cj})) + world.world_seed + 555);
-    if (rng.randf() < 0.28) _animals._spawn_at_random_column(key, rng, "mushroom");
-    _animals._mushroom_extra(key);
+    if (rng.randf() < 0.28) _animals.spawn_at_random_column(key, rng, "mushroom");
+    _animals.mushroom_extra(key);
     if (rng.randf() < 0.3) {
-        if (_animals._chicken_chunk(key)) {
-            _animals._spawn_at_random_column(key, rng, "chicken");
+        if (_animals.chicken_chunk(key)) {
+            _animals.spawn_at_random_column(key, rng, "chicken");
         } else {
             rng.randi_range(2, 13);
             rng.randi_range(2, 13);
@@ -468,9 +468,9 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
         rng.randi_range(2, 13);
         rng.randi_range(2, 13);
     }
-    _animals._town_chickens(key);
-    _animals._maybe_wolf(key);
-    _animals._hang_apples(key);
+    _animals.town_chickens(key);
+    _animals.maybe_wolf(key);
+    _animals.hang_apples(key);
 }
 
 // --- crash guards -------------------------------------------------------------

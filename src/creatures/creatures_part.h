@@ -206,10 +206,10 @@ public:
 
     // The animals' physics step (the scene's fixed step runs it).
     void physics_step(World& world, double delta);
-    // Nightfall and dawn at the player: the music, the night's zombies.
-    void _watch_night(World& world, double delta);
 
 private:
+    // Nightfall and dawn at the player: the music, the night's zombies.
+    void _watch_night(World& world, double delta);
     void _maybe_spawn_life(World& world, const ChunkKey& key);
     void _update_keepers(World& world, double delta);
     // Every mob, body and keeper of the planet in play goes.

@@ -120,13 +120,13 @@ TEST(CrashGuard, the_burn_down_sets_its_guards_alight_and_takes_a_lying_body_awa
     GuardScene g;
     CrashedPod* raised = g.wreck();
     g.run(0.9);
-    raised->_t = CrashedPod::BURN_AT - 0.3;
+    raised->set_age(CrashedPod::BURN_AT - 0.3);
     g.stand_at(10.0);
     g.run(0.2);
     ASSERT_EQ(g.robots().size(), 1u);
     EXPECT_EQ(g.robots()[0]->state, Robot::WAKE);
     g.run(0.2);
-    ASSERT_TRUE(raised->_burned);
+    ASSERT_TRUE(raised->burned());
     ASSERT_EQ(g.robots().size(), 1u);
     EXPECT_EQ(g.robots()[0]->state, Robot::BURN);
 
@@ -282,7 +282,7 @@ TEST(CrashGuard, a_desert_crash_sets_a_dormant_spider_beside_it_that_the_burn_do
         EXPECT_LT(glm::length(s->position() - SPOT), 4.0);
         EXPECT_TRUE(g.robots().empty());
         if (woken) s->take_damage(1, SPOT);
-        pod->_t = CrashedPod::BURN_AT - 0.05;
+        pod->set_age(CrashedPod::BURN_AT - 0.05);
         g.run(0.2);
         EXPECT_EQ(g.part().zombies().spiders().size(), woken ? 1u : 0u);
     }
