@@ -147,54 +147,19 @@ public:
     // closer than the radius takes the damage from that point, as a blow
     // would (online the hit goes to the server); answers how many.
     int strike_near(const glm::dvec3& at, double radius, double damage);
-    // MobAim.
-    // The hands also strike the rooted flytraps of the desert.
-    HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override;
-    bool shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
-                          const glm::dvec3& from) override;
-    std::optional<ShotHit> shot_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range) override;
 
-    // CreatureSense: the living animals, chickens first.
-    void each_creature(const std::function<void(const CreatureTag&)>& f) const override;
-
-    // RuinSense: the placed ruins (the World's Ruins children) and the
-    // terrain's ruin sites.
-    double radiation_at(const glm::dvec3& pos) const override;
-    std::optional<Found> nearest_ruins(const glm::dvec3& from, double max_dist) const override;
+    // The placed ruins (the World's Ruins children).
     std::vector<glm::dvec3> placed_ruins() const;
 
-    // MobLink: what Net applies when the server speaks.
-    int mob_planet() const override;
-    engine::NetDict collect_mob_states() override { return _animals.collect_mob_states(); }
-    void apply_mob_sync(const engine::NetDict& batch) override { _animals.net_mobs().apply_mob_sync(batch); }
-    void set_mob_owner(int64_t id, bool mine) override { _animals.net_mobs().set_mob_owner(id, mine); }
-    void spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) override;
-    void remove_net_mob(int64_t id) override { _animals.net_mobs().remove_net_mob(id); }
-    void mob_killed(int64_t id) override { _animals.net_mobs().mob_killed(id); }
-    void mob_knock(int64_t id, const glm::dvec3& from) override { _animals.net_mobs().mob_knock(id, from); }
-
-    // CrashGuards: the crash sites' guard robots, their lying bodies and the
-    // keepers of bodies left behind by a wreck taken apart.
+    // The crash sites' guard robots, their lying bodies and the keepers of
+    // bodies left behind by a wreck taken apart.
     static constexpr double KEEPER_WAKE = 14.0;
     static constexpr int RAGDOLL_GROUND = 8;      // ground columns each way the body may land on
     static constexpr double SETTLE_MAX = 20.0;     // a body still rolling then is frozen where it is
-    uint64_t lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
-                      int64_t seed) override;
-    void remove_body(uint64_t body) override;
-    std::optional<glm::dvec3> body_position(uint64_t body) const override;
-    bool body_resting(uint64_t body) const override;
-    uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) override;
-    void remove_dormant_spider(uint64_t spider) override;
-    std::optional<glm::dvec3> spider_position(uint64_t spider) const override;
     SpiderBot* spider(uint64_t handle) const;
     // The ragdolls of the lying bodies, by handle (none on a server).
     const RobotRagdoll* ragdoll(uint64_t body) const;
     std::vector<const RobotRagdoll*> ragdolls() const;
-    uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
-                         std::optional<glm::dvec3> head = std::nullopt) override;
-    std::optional<glm::dvec3> body_head(uint64_t body) const override;
-    void burn_up(uint64_t guard) override;
-    void leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
     Robot* guard(uint64_t handle) const;
     std::vector<RobotLooks::LyingBody> lying_bodies() const;
     size_t keeper_count() const { return _keepers.size(); }
@@ -208,6 +173,48 @@ public:
     void physics_step(World& world, double delta);
 
 private:
+    // The seams the World's other parts and the network find this part by;
+    // they reach these only through those interfaces.
+    // MobAim.
+    // The hands also strike the rooted flytraps of the desert.
+    HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override;
+    bool shoot_mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range, double damage,
+                          const glm::dvec3& from) override;
+    std::optional<ShotHit> shot_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double range) override;
+
+    // CreatureSense: the living animals, chickens first.
+    void each_creature(const std::function<void(const CreatureTag&)>& f) const override;
+
+    // RuinSense: the placed ruins and the terrain's ruin sites.
+    double radiation_at(const glm::dvec3& pos) const override;
+    std::optional<Found> nearest_ruins(const glm::dvec3& from, double max_dist) const override;
+
+    // MobLink: what Net applies when the server speaks.
+    int mob_planet() const override;
+    engine::NetDict collect_mob_states() override { return _animals.collect_mob_states(); }
+    void apply_mob_sync(const engine::NetDict& batch) override { _animals.net_mobs().apply_mob_sync(batch); }
+    void set_mob_owner(int64_t id, bool mine) override { _animals.net_mobs().set_mob_owner(id, mine); }
+    void spawn_net_mob(int planet, int64_t id, int kind, const glm::dvec3& pos, bool mine) override;
+    void remove_net_mob(int64_t id) override { _animals.net_mobs().remove_net_mob(id); }
+    void mob_killed(int64_t id) override { _animals.net_mobs().mob_killed(id); }
+    void mob_knock(int64_t id, const glm::dvec3& from) override { _animals.net_mobs().mob_knock(id, from); }
+
+    // CrashGuards: the crash sites' guard robots, their lying bodies and the
+    // keepers of bodies left behind by a wreck taken apart.
+    uint64_t lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
+                      int64_t seed) override;
+    void remove_body(uint64_t body) override;
+    std::optional<glm::dvec3> body_position(uint64_t body) const override;
+    bool body_resting(uint64_t body) const override;
+    uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) override;
+    void remove_dormant_spider(uint64_t spider) override;
+    std::optional<glm::dvec3> spider_position(uint64_t spider) const override;
+    uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
+                         std::optional<glm::dvec3> head = std::nullopt) override;
+    std::optional<glm::dvec3> body_head(uint64_t body) const override;
+    void burn_up(uint64_t guard) override;
+    void leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
+
     // Nightfall and dawn at the player: the music, the night's zombies.
     void _watch_night(World& world, double delta);
     void _maybe_spawn_life(World& world, const ChunkKey& key);

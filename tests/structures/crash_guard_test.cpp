@@ -180,7 +180,7 @@ TEST(CrashGuard, online_the_guard_is_claimed_under_its_crash_and_another_clients
     CrashedPod* pod = g.wreck(43, 1234);
     g.run(0.5);
     const glm::dvec3 at = pod->guard().body_at();
-    CreaturesPart& part = g.part();
+    MobLink& part = g.part();  // as the network layer speaks to it
     const int planet = part.mob_planet();
     // Rows for another planet, with numbers that are no place, or under an id
     // of no crash make nothing.
@@ -197,7 +197,7 @@ TEST(CrashGuard, online_the_guard_is_claimed_under_its_crash_and_another_clients
     EXPECT_EQ(r->state, Robot::ADVANCE);
     EXPECT_TRUE(r->has_blaster());
     EXPECT_FALSE(pod->guard().has_body());
-    EXPECT_EQ(part.body_count(), 0u);
+    EXPECT_EQ(g.part().body_count(), 0u);
     // Near the wreck nothing rises a second time, and the shared guard burns with it.
     g.stand_at(5.0);
     g.run(2.0);
