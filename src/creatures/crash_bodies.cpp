@@ -13,6 +13,21 @@
 #include "world/crash_guards.h"
 #include "world/world.h"
 
+namespace {
+
+// The walker under a handle, while the night's list still holds it (a freed
+// one leaves its handle behind).
+template <class T>
+T* still_walking(const std::map<uint64_t, T*>& by_handle, uint64_t handle, const std::vector<T*>& walking) {
+    const auto it = by_handle.find(handle);
+    if (it == by_handle.end()) return nullptr;
+    for (T* w : walking)
+        if (w == it->second) return w;
+    return nullptr;
+}
+
+}  // namespace
+
 uint64_t CrashBodies::lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
                                  int64_t seed) {
     const uint64_t h = _next_handle++;
@@ -130,13 +145,7 @@ void CrashBodies::settle(double delta) {
     }
 }
 
-Robot* CrashBodies::guard(uint64_t handle) const {
-    const auto it = _guards.find(handle);
-    if (it == _guards.end()) return nullptr;
-    for (Robot* r : _walkers.robots())
-        if (r == it->second) return r;
-    return nullptr;
-}
+Robot* CrashBodies::guard(uint64_t handle) const { return still_walking(_guards, handle, _walkers.robots()); }
 
 std::optional<glm::dvec3> CrashBodies::body_head(uint64_t body) const {
     const auto it = _bodies.find(body);
@@ -177,13 +186,7 @@ uint64_t CrashBodies::place_spider(const glm::dvec3& at, int64_t crash_id) {
     return h;
 }
 
-SpiderBot* CrashBodies::spider(uint64_t handle) const {
-    const auto it = _spiders.find(handle);
-    if (it == _spiders.end()) return nullptr;
-    for (SpiderBot* s : _walkers.spiders())
-        if (s == it->second) return s;
-    return nullptr;
-}
+SpiderBot* CrashBodies::spider(uint64_t handle) const { return still_walking(_spiders, handle, _walkers.spiders()); }
 
 void CrashBodies::remove_dormant_spider(uint64_t handle) {
     if (SpiderBot* s = spider(handle); s && s->dormant) s->mark_removed();
