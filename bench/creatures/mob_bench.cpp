@@ -72,7 +72,7 @@ static void BM_RayCast70m(benchmark::State& state) {
     for (int n = 0; n < 6; ++n) aliens.make_alien(int(AlienKind::PRISONER), FlatLife::ground(2010.5 + n * 5.0, 1996.5));
     std::vector<NetMob*> mobs;
     life.each_mob([&](NetMob& m) { mobs.push_back(&m); });
-    for (Zombie* z : night.zombies()) mobs.push_back(z);
+    for (HostileWalker* z : night.zombies()) mobs.push_back(z);
     for (Alien* a : aliens.aliens()) mobs.push_back(a);
     // The hero's eye over the ground, looking along the surface past them all
     // to a point 70 m off where nothing stands.

@@ -150,8 +150,8 @@ void BM_HouseServerPass(benchmark::State& state) {
         net.greet(k + 2, 0);
     }
     for (auto _ : state) {
-        net._house_pass();
-        net._driver_pass();
+        net.house_pass();
+        net.driver_pass();
     }
 }
 BENCHMARK(BM_HouseServerPass)->Unit(benchmark::kMillisecond);

@@ -64,7 +64,7 @@ void BM_DropsUpdate(benchmark::State& state) {
     for (auto _ : state) {
         for (DropItem* d : drops) {
             d->frame(1.0 / 60.0);
-            if (d->_life > 800.0) d->_life = 0.0;  // every frame the same work
+            if (d->life() > 800.0) d->set_life(0.0);  // every frame the same work
         }
         benchmark::ClobberMemory();
     }

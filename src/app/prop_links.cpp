@@ -45,7 +45,7 @@ PropsPart& link_props(World& world, const WorldPartsSetup& setup, SkyPart* sky, 
     if (creatures) {
         props.services().zombie_near = [creatures](const glm::dvec3& at, double radius) {
             // Strictly within: a walker standing at the edge itself does not keep the sleeper up.
-            for (const Zombie* z : creatures->zombies().walkers())
+            for (const HostileWalker* z : creatures->zombies().walkers())
                 if (!z->removed() && !z->mob_dead() && glm::length(z->position() - at) < radius) return true;
             return false;
         };

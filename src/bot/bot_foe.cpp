@@ -35,7 +35,7 @@ bool BotFoe::done() const {
     if (!valid()) return true;
     if (_peer >= 0) return false;
     if (_tag->creature_dead()) return true;
-    const auto* z = dynamic_cast<const Zombie*>(_tag);
+    const auto* z = dynamic_cast<const HostileWalker*>(_tag);
     return z && z->sinking();
 }
 

@@ -31,7 +31,7 @@ std::optional<glm::dvec3> Bot::_guard_near(const glm::dvec3& at, double r) const
     std::optional<glm::dvec3> best;
     double best_d = r;
     sense->each_creature([&](const CreatureTag& c) {
-        const auto* z = dynamic_cast<const Zombie*>(&c);
+        const auto* z = dynamic_cast<const HostileWalker*>(&c);
         if (!z || !(z->is_robot() || dynamic_cast<const SpiderBot*>(z))) return;
         if (z->mob_dead() || c.creature_dead()) return;
         const double d = glm::distance(c.creature_position(), at);

@@ -53,7 +53,7 @@ CrashedPod* Bot::_wreck_near(double r) {
     double best_d = r;
     for (engine::Node* n : _world->children()) {
         auto* pod = dynamic_cast<CrashedPod*>(n);
-        if (!pod || pod->_burned || pod->taken_apart() || n->is_queued_for_deletion() || _wreck_skipped(n)) continue;
+        if (!pod || pod->burned() || pod->taken_apart() || n->is_queued_for_deletion() || _wreck_skipped(n)) continue;
         const double d = glm::distance(pod->object_position(), _p->position_d());
         if (d >= best_d || !_rad_ok(pod->object_position())) continue;
         if (_wreck_guarded(*pod)) {
@@ -116,7 +116,7 @@ void Bot::_do_wreck(double delta) {
         return;
     }
     _body.key(engine::Key::S, false);
-    if (pod->_burned || _state_t > WRECK_GIVE_UP) {
+    if (pod->burned() || _state_t > WRECK_GIVE_UP) {
         _wreck_skip.emplace_back(pod, _now + WRECK_SKIP);
         log("ОТЧЁТ: обломки челнока разобрать не вышло");
         _wreck = engine::NodeRef();

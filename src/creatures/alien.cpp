@@ -28,7 +28,7 @@ constexpr const char* BUSY_CLIPS[] = {"Emerge", "Wake", "Burrow", "Scream", "Thr
 }  // namespace
 
 Alien::Alien(AlienHost& host, std::unique_ptr<MobBody> b, int k)
-    : Zombie(host, std::move(b)), kind(is_alien_kind(k) ? AlienKind(k) : AlienKind::CRAWLER), spec(&alien_spec(k)),
+    : HostileWalker(host, std::move(b)), kind(is_alien_kind(k) ? AlienKind(k) : AlienKind::CRAWLER), spec(&alien_spec(k)),
       _ah(host) {
     health = spec->hp;
     _rise = 0.0;
@@ -233,34 +233,6 @@ void Alien::_blow(Step& s) {
 int Alien::shielded(int amount) const {
     if (!_blocking) return amount;
     return std::max(1, int(std::lround(double(amount) * T::BLOCK_PASS)));
-}
-
-void Alien::take_damage(int amount, const V& from) {
-    if (_dead || removed() || burrowed()) return;
-    amount = shielded(amount);
-    hurt_feedback(from);
-    if (_host.online() && net_id >= 0) {
-        // The server keeps the hit points and names the killer.
-        _host.report_hit(*this, amount, false);
-        return;
-    }
-    health -= amount;
-    if (health <= 0) {
-        _drop_loot();
-        die_and_free();
-    }
-}
-
-bool Alien::take_shot(double amount, const V& from) {
-    const int a = std::max(1, int(amount + 0.5));
-    if (!(_host.online() && net_id >= 0)) {
-        take_damage(a, from);
-        return true;
-    }
-    if (_dead || removed() || burrowed()) return true;
-    hurt_feedback(from);
-    _host.report_hit(*this, shielded(a), true);
-    return true;
 }
 
 void Alien::hurt_feedback(const V& from) {

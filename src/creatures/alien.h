@@ -9,9 +9,9 @@
 
 #include "creatures/alien_host.h"
 #include "creatures/alien_kinds.h"
-#include "creatures/zombie.h"
+#include "creatures/hostile_walker.h"
 
-class Alien : public Zombie {
+class Alien : public HostileWalker {
 public:
     Alien(AlienHost& host, std::unique_ptr<MobBody> body, int kind);
 
@@ -39,11 +39,6 @@ public:
 
     int max_hp() const { return spec->hp; }
     void physics_step(double delta) override;
-    void take_damage(int amount = 1, const glm::dvec3& from = glm::dvec3(0.0)) override;
-    bool take_shot(double amount, const glm::dvec3& from) override;
-    void take_damage(double amount, const glm::dvec3& from) override {
-        take_damage(std::max(1, int(amount + 0.5)), from);
-    }
     // What passes the chief's raised shield.
     int shielded(int amount) const;
     void hurt_feedback(const glm::dvec3& from) override;
@@ -80,13 +75,16 @@ public:
     void play(const char* clip, double lock = 0.0);
 
     // The brood's kid timer, the chief's raised shield and a burrower's least
-    // time under: set by the kinds' ways (and by tests that put an alien in
-    // that state).
+    // time under: kept by the kinds' ways; these put an alien in that state.
+    void set_spawn_cooldown(double left) { _spawn_cd = left; }
+    void set_blocking(bool on) { _blocking = on; }
+    void set_under_min(double left) { _under_min = left; }
+
+protected:
     double _spawn_cd = 4.0;
     bool _blocking = false;
     double _under_min = 0.0;
 
-protected:
     // The kind's rules (alien_ways.cpp).
     virtual void _in_sight(Step& s);
     virtual void _out_of_sight(Step& s);
@@ -107,6 +105,8 @@ protected:
     void _hold_ground(const glm::dvec3& u);
     void _follow(double delta);
     void _drop_loot() override;
+    bool _out_of_reach() const override { return _dead || removed() || burrowed(); }
+    int _passed(int amount) const override { return shielded(amount); }
     bool _blocked_ahead(const glm::dvec3& dir, const glm::dvec3& up) const override;
 
     AlienHost& _ah;

@@ -101,7 +101,7 @@ int AlienPack::top_block_below(const V& pos) const {
     return _world->block_at(*p - glm::normalize(*p) * 0.5);
 }
 
-bool AlienPack::hold_zombie(Zombie& z) {
+bool AlienPack::hold_zombie(HostileWalker& z) {
     // A burrower glides under the ground with no collision of its own.
     if (!_world || !z.body().collides()) return false;
     const GroundState g = _world->ground_state(z.position());

@@ -91,14 +91,14 @@ public:
     glm::dvec3 out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const override {
         return _world ? _world->out_of_safe_spawn(pos, up) : glm::dvec3(0.0);
     }
-    bool hold_zombie(Zombie& z) override;
+    bool hold_zombie(HostileWalker& z) override;
     void hit_hero(int amount, const glm::dvec3& from) override {
         if (_world) _world->hit_hero(amount, from);
     }
     void drop(const glm::dvec3& at, ItemId item, int count) override {
         if (_world) _world->drop(at, item, count, false);
     }
-    void remove_zombie(Zombie& z) override { z.mark_removed(); }
+    void remove_zombie(HostileWalker& z) override { z.mark_removed(); }
     void sparks(const glm::dvec3& at, int count, double life) override {
         if (_world) _world->sparks(at, count, life);
     }
@@ -106,7 +106,7 @@ public:
     // none claims a guard's id (offline it stays local), fires a bolt or
     // makes a robot's sound; a hurt alien cries through alien_hurt_sound,
     // and no saber turns a blow of theirs.
-    void zombie_hurt_sound(const Zombie& /*z*/) override {}
+    void zombie_hurt_sound(const HostileWalker& /*z*/) override {}
     bool saber_blocks(int /*peer*/, const glm::dvec3& /*from*/) override { return false; }
     void launch_bolt(Robot& /*shooter*/, const glm::dvec3& /*from*/, const glm::dvec3& /*at*/, int /*peer*/,
                      bool /*harmless*/) override {}

@@ -21,12 +21,12 @@ void AnimalLife::set_world_seed(int64_t seed) {
     _rng.set_seed(seed);
 }
 
-bool AnimalLife::_chicken_chunk(const ChunkKey& key) const {
+bool AnimalLife::chicken_chunk(const ChunkKey& key) const {
     engine::Rng rng(chunk_key_hash(key) + _world_seed + 4242);
     return rng.randf() < CHICKEN_CHUNK_CHANCE;
 }
 
-std::vector<int> AnimalLife::_flock_indexes(const ChunkKey& key) const {
+std::vector<int> AnimalLife::flock_indexes(const ChunkKey& key) const {
     const bool leader_rooster = chunk_mob_id(key, MOB_CHICKEN, 0) % 4 == 0;
     engine::Rng rng(chunk_key_hash(key) + _world_seed + 999);
     const int wanted = int(rng.randi_range(1, 3));
@@ -47,7 +47,7 @@ std::vector<int> AnimalLife::_flock_indexes(const ChunkKey& key) const {
     return out;
 }
 
-void AnimalLife::_spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, std::string_view kind) {
+void AnimalLife::spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, std::string_view kind) {
     const int lx = int(rng.randi_range(2, 13));
     const int lj = int(rng.randi_range(2, 13));
     _asked.push_back({key, std::string(kind)});
@@ -55,13 +55,13 @@ void AnimalLife::_spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, 
     const int gi = key.ci * 16 + lx, gj = key.cj * 16 + lj;
     if (_world->town_on() && _world->in_town(key.face, gi, gj)) {
         if (kind != "chicken") return;
-        if (const auto lawn = _world->town_lawn_point(key.face, gi, gj)) _spawn_chicken(key, *lawn);
+        if (const auto lawn = _world->town_lawn_point(key.face, gi, gj)) spawn_chicken(key, *lawn);
         return;
     }
     const auto top = _world->grass_column(key.face, gi, gj);
     if (!top) return;
     if (kind == "chicken") {
-        _spawn_chicken(key, top->point);
+        spawn_chicken(key, top->point);
     } else if (kind == "mushroom") {
         if (top->block != Vox::GRASS && top->block != Vox::DIRT) return;
         if (!WildMushrooms::chunk_keeps(key, _world_seed)) return;
@@ -70,11 +70,11 @@ void AnimalLife::_spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, 
     }
 }
 
-void AnimalLife::_mushroom_extra(const ChunkKey& key) {
+void AnimalLife::mushroom_extra(const ChunkKey& key) {
     if (_world) _mushrooms.mushroom_extra(*_world, key, _world_seed, _arida, _world->day());
 }
 
-void AnimalLife::_hang_apples(const ChunkKey& key) {
+void AnimalLife::hang_apples(const ChunkKey& key) {
     if (_world) AppleTrees::hang_apples(*_world, key, _world_seed);
 }
 
@@ -100,7 +100,7 @@ Chicken* AnimalLife::chicken_by_id(int64_t id) const {
     return it != _chickens.end() && !it->second->removed() ? it->second : nullptr;
 }
 
-Chicken* AnimalLife::_spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, int index) {
+Chicken* AnimalLife::spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, int index) {
     if (!_world) return nullptr;
     const int64_t id = chunk_mob_id(key, MOB_CHICKEN, index);
     if (chicken_by_id(id)) return nullptr;
@@ -126,17 +126,17 @@ Chicken* AnimalLife::_spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, 
         engine::Rng rng(id + _world_seed);
         const glm::dvec3 e1 = glm::normalize(glm::cross(tangent_ref(u), u));
         const glm::dvec3 e2 = glm::cross(u, e1);
-        for (int k : _flock_indexes(key)) {
+        for (int k : flock_indexes(key)) {
             const double a = rng.randf_range(0.0, 2.0 * std::numbers::pi);
             const double d = rng.randf_range(1.2, 3.0);
             if (const auto g = _world->ground_point(pos + (e1 * std::cos(a) + e2 * std::sin(a)) * d))
-                _spawn_chicken(key, *g, k);
+                spawn_chicken(key, *g, k);
         }
     }
     return c;
 }
 
-void AnimalLife::_town_chickens(const ChunkKey& key) {
+void AnimalLife::town_chickens(const ChunkKey& key) {
     if (!_world || !_world->town_on()) return;
     engine::Rng rng(chunk_key_hash(key) + _world_seed + 777);
     for (int n = 0; n < TOWN_CHICKEN_TRIES; ++n) {
@@ -145,7 +145,7 @@ void AnimalLife::_town_chickens(const ChunkKey& key) {
         const double roll = rng.randf();
         if (roll > 0.165) continue;
         if (const auto p = _world->town_lawn_point(key.face, key.ci * 16 + lx, key.cj * 16 + lj))
-            _spawn_chicken(key, *p, n + 1);
+            spawn_chicken(key, *p, n + 1);
     }
 }
 
@@ -163,7 +163,7 @@ Chicken* AnimalLife::spawn_hatched(const glm::dvec3& pos, bool is_chick, bool is
     return c;
 }
 
-void AnimalLife::_update_chicken_respawn(double delta, const std::vector<ChunkKey>& life_done) {
+void AnimalLife::update_chicken_respawn(double delta, const std::vector<ChunkKey>& life_done) {
     _respawn_left -= delta;
     if (_respawn_left > 0.0) return;
     _respawn_left = CHICKEN_CHECK;
@@ -178,8 +178,8 @@ void AnimalLife::_update_chicken_respawn(double delta, const std::vector<ChunkKe
             Geom::direction(key.face, (key.ci + 0.5) * 16.0, (key.cj + 0.5) * 16.0) * Geom::RADIUS;
         const double d = glm::length(centre - *hero);
         if (d < CHICKEN_BACK_MIN || d > CHICKEN_BACK_MAX) continue;
-        _town_chickens(key);
-        _maybe_wolf(key);
+        town_chickens(key);
+        maybe_wolf(key);
         const int64_t leader = chunk_mob_id(key, MOB_CHICKEN, 0);
         if (chicken_by_id(leader)) continue;
         engine::Rng rng(chunk_key_hash(key) + _world_seed + 555);
@@ -187,13 +187,13 @@ void AnimalLife::_update_chicken_respawn(double delta, const std::vector<ChunkKe
             rng.randi_range(2, 13);
             rng.randi_range(2, 13);
         }
-        if (rng.randf() >= 0.3 || !_chicken_chunk(key)) continue;
-        _spawn_at_random_column(key, rng, "chicken");
+        if (rng.randf() >= 0.3 || !chicken_chunk(key)) continue;
+        spawn_at_random_column(key, rng, "chicken");
         if (chicken_by_id(leader)) ++spawned;
     }
 }
 
-void AnimalLife::_update_hatch(double delta, bool online) {
+void AnimalLife::update_hatch(double delta, bool online) {
     _hatch_left -= delta;
     if (_hatch_left > 0.0) return;
     _hatch_left = HATCH_CHECK;
@@ -254,7 +254,7 @@ void AnimalLife::_wake(Chicken& c) {
     c.rest(false);
 }
 
-void AnimalLife::_update_held_mobs(double delta) {
+void AnimalLife::update_held_mobs(double delta) {
     _hold_left -= delta;
     if (_hold_left > 0.0) return;
     _hold_left = MOB_HOLD_CHECK;
@@ -282,8 +282,8 @@ void AnimalLife::_update_held_mobs(double delta) {
     for (const auto& [id, row] : wait) {
         if (!_world->chunk_has_data(row.key) || _world->ground_state(row.ground) != GROUND_SOLID) continue;
         _life_wait.erase(id);
-        if (row.kind == MOB_WOLF) _maybe_wolf(row.key);
-        else _spawn_chicken(row.key, row.ground, row.index);
+        if (row.kind == MOB_WOLF) maybe_wolf(row.key);
+        else spawn_chicken(row.key, row.ground, row.index);
     }
 }
 
@@ -334,7 +334,7 @@ bool AnimalLife::hold_wolf(Wolf& w) {
     return true;
 }
 
-Wolf* AnimalLife::_maybe_wolf(const ChunkKey& key) {
+Wolf* AnimalLife::maybe_wolf(const ChunkKey& key) {
     if (!_world || _arida || !_trees) return nullptr;
     engine::Rng rng(chunk_key_hash(key) + _world_seed + 4141);
     if (rng.randf() >= WOLF_CHANCE) return nullptr;
@@ -427,7 +427,7 @@ void AnimalLife::spawn_net_mob(int64_t id, int kind, const glm::dvec3& pos, bool
     }
 }
 
-void AnimalLife::_update_sparrows(double delta, bool space_mode) {
+void AnimalLife::update_sparrows(double delta, bool space_mode) {
     SparrowFlocks::Planet planet;
     planet.space_mode = space_mode;
     planet.arida = _arida;

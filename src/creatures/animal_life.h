@@ -50,18 +50,18 @@ public:
     void set_world(LifeWorld* w) { _world = w; }
     void set_planet_has_trees(bool on) { _trees = on; }
 
-    bool _chicken_chunk(const ChunkKey& key) const;
-    std::vector<int> _flock_indexes(const ChunkKey& key) const;
+    bool chicken_chunk(const ChunkKey& key) const;
+    std::vector<int> flock_indexes(const ChunkKey& key) const;
     // Draws two columns (2..13 each way) from the caller's generator and
     // places one thing of the kind there when the column allows it.
-    void _spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, std::string_view kind);
-    Chicken* _spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, int index = 0);
-    void _mushroom_extra(const ChunkKey& key);
-    void _town_chickens(const ChunkKey& key);
+    void spawn_at_random_column(const ChunkKey& key, engine::Rng& rng, std::string_view kind);
+    Chicken* spawn_chicken(const ChunkKey& key, const glm::dvec3& pos, int index = 0);
+    void mushroom_extra(const ChunkKey& key);
+    void town_chickens(const ChunkKey& key);
     static constexpr double WOLF_CHANCE = 0.035;
     static constexpr int WOLF_MAX_NEAR = 4;
-    Wolf* _maybe_wolf(const ChunkKey& key);
-    void _hang_apples(const ChunkKey& key);
+    Wolf* maybe_wolf(const ChunkKey& key);
+    void hang_apples(const ChunkKey& key);
     // The apples of one tree with its trunk on column (ti, tj) and ground layer h.
     int hang_apples_on(int face, int ti, int tj, int h);
     WildMushrooms& mushrooms() { return _mushrooms; }
@@ -70,17 +70,17 @@ public:
     bool put_mushroom(const glm::dvec3& pos, ItemId kind) {
         return _world && _mushrooms.put_mushroom(*_world, pos, kind, _world->day());
     }
-    void _arida_life(const ChunkKey& key) { _asked.push_back({key, "arida"}); }
+    void arida_life(const ChunkKey& key) { _asked.push_back({key, "arida"}); }
     Chicken* spawn_hatched(const glm::dvec3& pos, bool is_chick, bool is_rooster, int coat_i, double age_s);
 
     // The frame passes, in the World's order.
-    void _update_chicken_respawn(double delta, const std::vector<ChunkKey>& life_done);
-    void _update_hatch(double delta, bool online);
-    void _update_held_mobs(double delta);
+    void update_chicken_respawn(double delta, const std::vector<ChunkKey>& life_done);
+    void update_hatch(double delta, bool online);
+    void update_held_mobs(double delta);
     // Every chicken's physics step, then the removals of that step.
     void physics_step(double delta);
-    // The sparrow flocks about the hero (`_update_sparrows`, a frame pass).
-    void _update_sparrows(double delta, bool space_mode);
+    // The sparrow flocks about the hero (`update_sparrows`, a frame pass).
+    void update_sparrows(double delta, bool space_mode);
     SparrowFlocks& sparrows() { return _sparrows; }
 
     // Registers of living animals, emptied by every planet load.
@@ -94,6 +94,7 @@ public:
 
     // Chickens in the order they were made (the group "chickens").
     const std::vector<Chicken*>& chickens() const override { return _order; }
+    const std::vector<Wolf*>& wolves() const override { return _wolf_order; }
     Chicken* chicken_by_id(int64_t id) const;
     // Every chicken within `within` metres of the point comes to feed there.
     void call_to_feed(const glm::dvec3& at, double within);
@@ -121,6 +122,9 @@ public:
             if (!w->removed()) f(static_cast<NetMob&>(*w));
     }
 
+private:
+    // The hosts the animals ask: only the chickens, wolves and sparrows reach
+    // these, through their host interfaces.
     // ChickenHost and WolfHost.
     int block_at(const glm::dvec3& pos) const override { return _world ? _world->block_at(pos) : 0; }
     int block_ijy(int face, int i, int j, int y) const override { return _world ? _world->block_ijy(face, i, j, y) : 0; }
@@ -134,7 +138,6 @@ public:
     double uniform() override { return _rng.randf(); }
     void remove_chicken(Chicken& c) override { c.mark_removed(); }
     const std::vector<Chicken*>& prey() const override { return _prey; }
-    const std::vector<Wolf*>& wolves() const override { return _wolf_order; }
     bool hold_wolf(Wolf& w) override;
     void drop(const glm::dvec3& at, ItemId item, int count) override { drop(at, item, count, false); }
     void remove_wolf(Wolf& w) override { w.mark_removed(); }
@@ -166,7 +169,7 @@ public:
         if (_world) _world->wolf_voice(w, what);
     }
 
-private:
+
     Chicken* _make_chicken(const glm::dvec3& pos);
     void _put_away(Chicken& c);
     void _wake(Chicken& c);

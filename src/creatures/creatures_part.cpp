@@ -95,6 +95,7 @@ void CreaturesPart::set_voices(Sfx* sfx, engine::AudioDevice* audio) {
 void CreaturesPart::start(World& world) {
     _world = &world;
     _life_world = std::make_unique<WorldLife>(world);
+    _crash.attach(&world, _life_world.get());
     _life_world->voices = [this]() { return _voices.get(); };
     _life_world->sun = [this](const glm::dvec3& up) { return sun_height ? sun_height(up) : 1.0; };
     _life_world->day_of = [this]() { return day_number ? day_number() : int64_t(0); };
@@ -152,7 +153,7 @@ void CreaturesPart::start(World& world) {
     if (!world.platform().dedicated_server) _sky_node = step;
     world.add_frame_step(FrameStep::NIGHT_ZOMBIES, [this, &world](double dt) {
         _watch_night(world, dt);
-        _update_keepers(world, dt);
+        _crash.update_keepers(world, dt);
         _update_comet(world, dt);
         _update_worms(world, dt);
         _update_watcher(world, dt);
@@ -160,15 +161,15 @@ void CreaturesPart::start(World& world) {
         _update_derelict(world);
     });
     world.add_frame_step(FrameStep::CHICKEN_RESPAWN,
-                         [this](double dt) { _animals._update_chicken_respawn(dt, _life_order); });
+                         [this](double dt) { _animals.update_chicken_respawn(dt, _life_order); });
     world.add_frame_step(FrameStep::EGG_HATCHING, [this, &world](double dt) {
         _life_world->tick(dt);
-        _animals._update_hatch(dt, world.platform().online_client || world.platform().dedicated_server);
+        _animals.update_hatch(dt, world.platform().online_client || world.platform().dedicated_server);
     });
     world.add_frame_step(FrameStep::CHUNK_LIFE, [this, &world](double) { _place_queued_life(world); });
-    world.add_frame_step(FrameStep::HELD_MOBS, [this](double dt) { _animals._update_held_mobs(dt); });
+    world.add_frame_step(FrameStep::HELD_MOBS, [this](double dt) { _animals.update_held_mobs(dt); });
     world.add_frame_step(FrameStep::SPARROWS,
-                         [this, &world](double dt) { _animals._update_sparrows(dt, world.space_mode); });
+                         [this, &world](double dt) { _animals.update_sparrows(dt, world.space_mode); });
 }
 
 void CreaturesPart::stop(World&) {
@@ -185,6 +186,7 @@ void CreaturesPart::stop(World&) {
     _animals.clear_registers();
     _animals.set_world(nullptr);
     _world = nullptr;
+    _crash.attach(nullptr, _life_world.get());
 }
 
 std::vector<glm::dvec3> CreaturesPart::placed_ruins() const {
@@ -256,7 +258,7 @@ void CreaturesPart::each_creature(const std::function<void(const CreatureTag&)>&
     _animals.each_mob([&f](NetMob& m) {
         if (const auto* c = dynamic_cast<const CreatureTag*>(&m)) f(*c);
     });
-    for (const Zombie* z : _zombies.zombies())
+    for (const HostileWalker* z : _zombies.zombies())
         if (!z->removed()) f(*z);
     for (const Alien* a : _aliens.aliens())
         if (!a->mob_dead()) f(*a);
@@ -284,7 +286,7 @@ HandStrikeable* CreaturesPart::mob_on_ray(const glm::dvec3& origin, const glm::d
 std::vector<NetMob*> CreaturesPart::_bodied_mobs() const {
     std::vector<NetMob*> mobs;
     _animals.each_mob([&](NetMob& m) { mobs.push_back(&m); });
-    for (Zombie* z : _zombies.zombies())
+    for (HostileWalker* z : _zombies.zombies())
         if (!z->removed()) mobs.push_back(z);
     // A burrowed alien has no body to strike.
     for (Alien* a : _aliens.aliens())
@@ -314,11 +316,7 @@ NetMob* CreaturesPart::mob_on_ray_of(const glm::dvec3& origin, const glm::dvec3&
 
 void CreaturesPart::_clear_mobs() {
     if (_watchers) _watchers->clear();
-    _bodies.clear();
-    _fallen.clear();
-    _guards.clear();
-    _spiders.clear();
-    _keepers.clear();
+    _crash.clear();
     _zombies.clear();
     _aliens.clear();
     _animals.clear_registers();
@@ -336,8 +334,8 @@ void CreaturesPart::physics_step(World& world, double delta) {
     _zombies.physics_step(delta);
     _aliens.physics_step(delta);
     if (_watchers) _watchers->physics_step(delta);
-    _ragdoll_the_dead();
-    _settle_bodies(delta);
+    _crash.ragdoll_the_dead();
+    _crash.settle(delta);
 }
 
 void CreaturesPart::_watch_night(World& world, double delta) {
@@ -444,7 +442,7 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
     if (_animals.arida_flora()) {
         if (_life_done.insert(key).second) {
             _life_order.push_back(key);
-            _animals._arida_life(key);
+            _animals.arida_life(key);
         }
         return;
     }
@@ -452,11 +450,11 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
     if (!_life_done.insert(key).second) return;
     _life_order.push_back(key);
     engine::Rng rng(int64_t(engine::hash_ints({key.face, key.ci, key.cj})) + world.world_seed + 555);
-    if (rng.randf() < 0.28) _animals._spawn_at_random_column(key, rng, "mushroom");
-    _animals._mushroom_extra(key);
+    if (rng.randf() < 0.28) _animals.spawn_at_random_column(key, rng, "mushroom");
+    _animals.mushroom_extra(key);
     if (rng.randf() < 0.3) {
-        if (_animals._chicken_chunk(key)) {
-            _animals._spawn_at_random_column(key, rng, "chicken");
+        if (_animals.chicken_chunk(key)) {
+            _animals.spawn_at_random_column(key, rng, "chicken");
         } else {
             rng.randi_range(2, 13);
             rng.randi_range(2, 13);
@@ -468,231 +466,12 @@ void CreaturesPart::_maybe_spawn_life(World& world, const ChunkKey& key) {
         rng.randi_range(2, 13);
         rng.randi_range(2, 13);
     }
-    _animals._town_chickens(key);
-    _animals._maybe_wolf(key);
-    _animals._hang_apples(key);
+    _animals.town_chickens(key);
+    _animals.maybe_wolf(key);
+    _animals.hang_apples(key);
 }
 
 // --- crash guards -------------------------------------------------------------
-
-uint64_t CreaturesPart::lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
-                                 int64_t seed) {
-    const uint64_t h = _next_handle++;
-    const glm::dvec3 up = glm::normalize(origin);
-    Body& b = _bodies[h];
-    b.pose = RobotLooks::LyingBody{origin, up, glm::length(side) > 1e-9 ? side : glm::dvec3(1.0, 0.0, 0.0)};
-    if (_life_world)
-        if (const auto g = _life_world->ground_point(origin)) b.pose.at = *g;
-    // The server draws no bodies and runs no physics for them.
-    if (!_world || !_life_world || _world->platform().dedicated_server || glm::length(side) < 1e-9) return h;
-    engine::Rng rng(seed * 131 + 17);
-    // Its own frame: facing along the throw, turned a little about up, then tipped over.
-    const glm::dvec3 f0 = glm::normalize(side - up * glm::dot(side, up));
-    const double yaw = rng.randf_range(-1.2, 1.2), tip = rng.randf_range(0.5, 1.2);
-    const glm::dvec3 fwd = f0 * std::cos(yaw) + glm::cross(up, f0) * std::sin(yaw);
-    const glm::dvec3 back = -fwd, x = glm::cross(up, back);
-    const glm::dvec3 y = up * std::cos(tip) + back * std::sin(tip);
-    const glm::dvec3 z = back * std::cos(tip) - up * std::sin(tip);
-    const glm::dmat3 basis(x, y, z);
-    auto doll = _site_ragdoll(b.pose.at);
-    const glm::dvec3 vel = f0 * rng.randf_range(4.0, 7.0) + up * rng.randf_range(4.0, 7.0) +
-                           forward * rng.randf_range(1.0, 4.0);
-    doll->build(basis, origin, vel, x * rng.randf_range(-4.0, 4.0), seed);
-    b.doll = std::move(doll);
-    return h;
-}
-
-std::unique_ptr<RobotRagdoll> CreaturesPart::_site_ragdoll(const glm::dvec3& spot) const {
-    auto doll = std::make_unique<RobotRagdoll>(spot);
-    if (!_life_world) return doll;
-    // The ground it may land on: the top block of every column about the spot.
-    const glm::dvec3 up = glm::normalize(spot);
-    const BlockCell c = Geom::block_at(spot - up * 0.5);
-    for (int di = -RAGDOLL_GROUND; di <= RAGDOLL_GROUND; ++di)
-        for (int dj = -RAGDOLL_GROUND; dj <= RAGDOLL_GROUND; ++dj)
-            for (int yy = c.y + 4; yy >= c.y - 6 && yy >= 0; --yy) {
-                const int block = _life_world->block_ijy(c.face, c.i + di, c.j + dj, yy);
-                if (block == Vox::AIR || block == Vox::WATER) continue;
-                const auto axes = Geom::grid_axes(c.face, c.i + di + 0.5, c.j + dj + 0.5);
-                const glm::dvec3 cu = glm::normalize(axes[1]);
-                const glm::dvec3 ce = glm::normalize(axes[0] - cu * glm::dot(axes[0], cu));
-                doll->add_ground_box(Geom::block_center(c.face, c.i + di, c.j + dj, yy),
-                                     glm::dmat3(ce, cu, glm::cross(ce, cu)), glm::dvec3(0.5));
-                break;
-            }
-    return doll;
-}
-
-void CreaturesPart::_ragdoll_the_dead() {
-    if (!_world || _world->platform().dedicated_server) return;
-    // Robots that died this step fall as ragdolls from where they stood.
-    for (Robot* r : _zombies.robots()) {
-        if (r->state != Robot::DEAD || _fallen.count(r)) continue;
-        const glm::dvec3 up = r->mob_up(), fwd = r->facing();
-        const glm::dmat3 basis(glm::cross(fwd, up), up, -fwd);
-        const uint64_t h = _next_handle++;
-        Body& b = _bodies[h];
-        b.pose = RobotLooks::LyingBody{r->position(), up, fwd};
-        b.doll = _site_ragdoll(r->position());
-        // A little push backward, as the last blow sends it.
-        b.doll->build(basis, r->position() + up * 0.05, r->velocity - fwd * 1.2, glm::cross(fwd, up) * -1.5,
-                      int64_t(h));
-        _fallen[r] = h;
-    }
-    // Its body goes with the robot.
-    for (auto it = _fallen.begin(); it != _fallen.end();) {
-        bool alive = false;
-        for (Robot* r : _zombies.robots()) alive = alive || r == it->first;
-        if (alive) {
-            ++it;
-            continue;
-        }
-        _bodies.erase(it->second);
-        it = _fallen.erase(it);
-    }
-}
-
-void CreaturesPart::remove_body(uint64_t body) { _bodies.erase(body); }
-
-std::optional<glm::dvec3> CreaturesPart::body_position(uint64_t body) const {
-    const auto it = _bodies.find(body);
-    if (it == _bodies.end()) return std::nullopt;
-    return it->second.doll ? it->second.doll->torso() : it->second.pose.at;
-}
-
-bool CreaturesPart::body_resting(uint64_t body) const {
-    const RobotRagdoll* doll = ragdoll(body);
-    return doll && doll->frozen();
-}
-
-const RobotRagdoll* CreaturesPart::ragdoll(uint64_t body) const {
-    const auto it = _bodies.find(body);
-    return it == _bodies.end() ? nullptr : it->second.doll.get();
-}
-
-std::vector<const RobotRagdoll*> CreaturesPart::ragdolls() const {
-    std::vector<const RobotRagdoll*> out;
-    for (const auto& [h, b] : _bodies)
-        if (b.doll) out.push_back(b.doll.get());
-    return out;
-}
-
-std::vector<RobotLooks::LyingBody> CreaturesPart::lying_bodies() const {
-    std::vector<RobotLooks::LyingBody> out;
-    for (const auto& [h, b] : _bodies)
-        if (!b.doll) out.push_back(b.pose);
-    return out;
-}
-
-void CreaturesPart::_settle_bodies(double delta) {
-    for (auto& [h, b] : _bodies) {
-        if (!b.doll || b.doll->frozen()) continue;
-        b.doll->step(delta);
-        b.settle += delta;
-        // At rest it is frozen where it lies, and stays so.
-        if ((b.settle > 0.5 && b.doll->is_still()) || b.settle > SETTLE_MAX) b.doll->freeze_all();
-    }
-}
-
-Robot* CreaturesPart::guard(uint64_t handle) const {
-    const auto it = _guards.find(handle);
-    if (it == _guards.end()) return nullptr;
-    for (Robot* r : _zombies.robots())
-        if (r == it->second) return r;
-    return nullptr;
-}
-
-std::optional<glm::dvec3> CreaturesPart::body_head(uint64_t body) const {
-    const auto it = _bodies.find(body);
-    if (it == _bodies.end() || !it->second.doll) return std::nullopt;
-    return it->second.doll->head();
-}
-
-uint64_t CreaturesPart::raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
-                                    std::optional<glm::dvec3> head) {
-    // The server simulates no mob.
-    if (!_world || !_life_world || _world->platform().dedicated_server) return 0;
-    glm::dvec3 spot = at;
-    if (const auto g = _life_world->ground_point(at)) spot = *g;
-    Robot* r = _zombies.make_robot(spot + glm::normalize(spot) * 0.1, glm::dot(post, post) > 0.0 ? post : spot, crash_id,
-                                   gunner);
-    if (!r) return 0;
-    if (head) r->lie_like(at, *head);
-    if (crash_id >= 0 &&
-        !_animals.net_mobs().claim_mob(*r, GUARD_BASE + crash_id, gunner ? KIND_GUNNER : KIND_ROBOT,
-                                       gunner ? Robot::GUNNER_HEALTH : Robot::ROBOT_HEALTH)) {
-        // The crash's guard is already here from another client.
-        r->mark_removed();
-        return 0;
-    }
-    const uint64_t h = _next_handle++;
-    _guards[h] = r;
-    return h;
-}
-
-uint64_t CreaturesPart::place_spider(const glm::dvec3& at, int64_t crash_id) {
-    if (!_world || !_life_world || _world->platform().dedicated_server) return 0;
-    glm::dvec3 spot = at;
-    if (const auto g = _life_world->ground_point(at)) spot = *g;
-    SpiderBot* s = _zombies.make_spider(spot + glm::normalize(spot) * 0.1, crash_id, true);
-    if (!s) return 0;
-    const uint64_t h = _next_handle++;
-    _spiders[h] = s;
-    return h;
-}
-
-SpiderBot* CreaturesPart::spider(uint64_t handle) const {
-    const auto it = _spiders.find(handle);
-    if (it == _spiders.end()) return nullptr;
-    for (SpiderBot* s : _zombies.spiders())
-        if (s == it->second) return s;
-    return nullptr;
-}
-
-void CreaturesPart::remove_dormant_spider(uint64_t handle) {
-    if (SpiderBot* s = spider(handle); s && s->dormant) s->mark_removed();
-    _spiders.erase(handle);
-}
-
-std::optional<glm::dvec3> CreaturesPart::spider_position(uint64_t handle) const {
-    if (const SpiderBot* s = spider(handle)) return s->position();
-    return std::nullopt;
-}
-
-void CreaturesPart::burn_up(uint64_t handle) {
-    if (Robot* r = guard(handle)) r->burn_up();
-    _guards.erase(handle);
-}
-
-void CreaturesPart::leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) {
-    Keeper k;
-    k.body = body;
-    k.at = body_position(body).value_or(post);
-    k.crash_id = crash_id;
-    k.gunner = gunner;
-    _keepers.push_back(k);
-}
-
-void CreaturesPart::_update_keepers(World& world, double delta) {
-    if (_keepers.empty()) return;
-    const std::optional<glm::dvec3> hero = world.player_position();
-    std::vector<Keeper> raise;
-    std::erase_if(_keepers, [&](Keeper& k) {
-        k.wake_left -= delta;
-        if (k.wake_left > 0.0) return false;
-        k.wake_left = 0.5;
-        if (!hero || glm::length(*hero - k.at) > KEEPER_WAKE) return false;
-        raise.push_back(k);
-        return true;
-    });
-    // The body rises where it lay, guarding that spot.
-    for (const Keeper& k : raise) {
-        const std::optional<glm::dvec3> head = body_head(k.body);
-        const glm::dvec3 at = body_position(k.body).value_or(k.at);
-        _bodies.erase(k.body);
-        raise_guard(at, at, k.crash_id, k.gunner, head);
-    }
-}
 
 void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, bool mine) {
     if (_animals.net_mobs().find(id)) {
@@ -710,13 +489,7 @@ void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, b
         site->take_guard_away();
         post = site->guard_point();
     }
-    for (auto it = _keepers.begin(); it != _keepers.end(); ++it)
-        if (it->crash_id == crash_id) {
-            post = it->at;
-            _bodies.erase(it->body);
-            _keepers.erase(it);
-            break;
-        }
+    if (const auto kept = _crash.take_keeper(crash_id)) post = *kept;
     if (kind == KIND_SPIDER) {
         // Shown awake; the local dormant one went with take_guard_away.
         if (SpiderBot* s = _zombies.make_spider(pos, crash_id, false)) _animals.net_mobs().add_mirrored(*s, id, mine);
@@ -724,8 +497,7 @@ void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, b
     }
     Robot* r = _zombies.mirror_guard(id, kind == KIND_GUNNER, pos, post, crash_id, mine);
     if (!r) return;
-    const uint64_t h = _next_handle++;
-    _guards[h] = r;
+    const uint64_t h = _crash.adopt_guard(r);
     if (site) site->adopt_guard(h);
 }
 

@@ -20,6 +20,7 @@
 #include "creatures/night_watch.h"
 #include "creatures/comet_look.h"
 #include "creatures/comet_sky.h"
+#include "creatures/crash_bodies.h"
 #include "creatures/night_zombies.h"
 #include "creatures/robot_look.h"
 #include "creatures/robot_ragdoll.h"
@@ -147,6 +148,34 @@ public:
     // closer than the radius takes the damage from that point, as a blow
     // would (online the hit goes to the server); answers how many.
     int strike_near(const glm::dvec3& at, double radius, double damage);
+
+    // The placed ruins (the World's Ruins children).
+    std::vector<glm::dvec3> placed_ruins() const;
+
+    // The crash sites' guard robots, their lying bodies and the keepers of
+    // bodies left behind by a wreck taken apart.
+    static constexpr double KEEPER_WAKE = CrashBodies::KEEPER_WAKE;
+    static constexpr int RAGDOLL_GROUND = CrashBodies::RAGDOLL_GROUND;
+    static constexpr double SETTLE_MAX = CrashBodies::SETTLE_MAX;
+    SpiderBot* spider(uint64_t handle) const { return _crash.spider(handle); }
+    // The ragdolls of the lying bodies, by handle (none on a server).
+    const RobotRagdoll* ragdoll(uint64_t body) const { return _crash.ragdoll(body); }
+    std::vector<const RobotRagdoll*> ragdolls() const { return _crash.ragdolls(); }
+    Robot* guard(uint64_t handle) const { return _crash.guard(handle); }
+    std::vector<RobotLooks::LyingBody> lying_bodies() const { return _crash.lying_bodies(); }
+    size_t keeper_count() const { return _crash.keeper_count(); }
+    size_t body_count() const { return _crash.body_count(); }
+    // The other players' bodies and sabers for the robots' bolts (the app
+    // sets these from the online layer); the local hero needs neither.
+    std::function<std::optional<glm::dvec3>(int peer)> player_body;
+    std::function<bool(int peer, const glm::dvec3& from)> saber_blocks;
+
+    // The animals' physics step (the scene's fixed step runs it).
+    void physics_step(World& world, double delta);
+
+private:
+    // The seams the World's other parts and the network find this part by;
+    // they reach these only through those interfaces.
     // MobAim.
     // The hands also strike the rooted flytraps of the desert.
     HandStrikeable* mob_on_ray(const glm::dvec3& origin, const glm::dvec3& dir, double reach) override;
@@ -157,11 +186,9 @@ public:
     // CreatureSense: the living animals, chickens first.
     void each_creature(const std::function<void(const CreatureTag&)>& f) const override;
 
-    // RuinSense: the placed ruins (the World's Ruins children) and the
-    // terrain's ruin sites.
+    // RuinSense: the placed ruins and the terrain's ruin sites.
     double radiation_at(const glm::dvec3& pos) const override;
     std::optional<Found> nearest_ruins(const glm::dvec3& from, double max_dist) const override;
-    std::vector<glm::dvec3> placed_ruins() const;
 
     // MobLink: what Net applies when the server speaks.
     int mob_planet() const override;
@@ -175,43 +202,29 @@ public:
 
     // CrashGuards: the crash sites' guard robots, their lying bodies and the
     // keepers of bodies left behind by a wreck taken apart.
-    static constexpr double KEEPER_WAKE = 14.0;
-    static constexpr int RAGDOLL_GROUND = 8;      // ground columns each way the body may land on
-    static constexpr double SETTLE_MAX = 20.0;     // a body still rolling then is frozen where it is
     uint64_t lay_body(const glm::dvec3& origin, const glm::dvec3& side, const glm::dvec3& forward,
-                      int64_t seed) override;
-    void remove_body(uint64_t body) override;
-    std::optional<glm::dvec3> body_position(uint64_t body) const override;
-    bool body_resting(uint64_t body) const override;
-    uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) override;
-    void remove_dormant_spider(uint64_t spider) override;
-    std::optional<glm::dvec3> spider_position(uint64_t spider) const override;
-    SpiderBot* spider(uint64_t handle) const;
-    // The ragdolls of the lying bodies, by handle (none on a server).
-    const RobotRagdoll* ragdoll(uint64_t body) const;
-    std::vector<const RobotRagdoll*> ragdolls() const;
+                      int64_t seed) override {
+        return _crash.lay_body(origin, side, forward, seed);
+    }
+    void remove_body(uint64_t body) override { _crash.remove_body(body); }
+    std::optional<glm::dvec3> body_position(uint64_t body) const override { return _crash.body_position(body); }
+    bool body_resting(uint64_t body) const override { return _crash.body_resting(body); }
+    uint64_t place_spider(const glm::dvec3& at, int64_t crash_id) override { return _crash.place_spider(at, crash_id); }
+    void remove_dormant_spider(uint64_t spider) override { _crash.remove_dormant_spider(spider); }
+    std::optional<glm::dvec3> spider_position(uint64_t spider) const override { return _crash.spider_position(spider); }
     uint64_t raise_guard(const glm::dvec3& at, const glm::dvec3& post, int64_t crash_id, bool gunner,
-                         std::optional<glm::dvec3> head = std::nullopt) override;
-    std::optional<glm::dvec3> body_head(uint64_t body) const override;
-    void burn_up(uint64_t guard) override;
-    void leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) override;
-    Robot* guard(uint64_t handle) const;
-    std::vector<RobotLooks::LyingBody> lying_bodies() const;
-    size_t keeper_count() const { return _keepers.size(); }
-    size_t body_count() const { return _bodies.size(); }
-    // The other players' bodies and sabers for the robots' bolts (the app
-    // sets these from the online layer); the local hero needs neither.
-    std::function<std::optional<glm::dvec3>(int peer)> player_body;
-    std::function<bool(int peer, const glm::dvec3& from)> saber_blocks;
+                         std::optional<glm::dvec3> head = std::nullopt) override {
+        return _crash.raise_guard(at, post, crash_id, gunner, head);
+    }
+    std::optional<glm::dvec3> body_head(uint64_t body) const override { return _crash.body_head(body); }
+    void burn_up(uint64_t guard) override { _crash.burn_up(guard); }
+    void leave_fallen(uint64_t body, const glm::dvec3& post, int64_t crash_id, bool gunner) override {
+        _crash.leave_fallen(body, post, crash_id, gunner);
+    }
 
-    // The animals' physics step (the scene's fixed step runs it).
-    void physics_step(World& world, double delta);
     // Nightfall and dawn at the player: the music, the night's zombies.
     void _watch_night(World& world, double delta);
-
-private:
     void _maybe_spawn_life(World& world, const ChunkKey& key);
-    void _update_keepers(World& world, double delta);
     // Every mob, body and keeper of the planet in play goes.
     void _clear_mobs();
     // The living animals, zombies (robots among them) and unburrowed aliens.
@@ -238,30 +251,9 @@ private:
     // A guard another client raised, shown here already standing.
     void _mirror_guard(int64_t id, int kind, const glm::dvec3& pos, bool mine);
 
-    struct Keeper {
-        uint64_t body = 0;
-        glm::dvec3 at{0.0};
-        int64_t crash_id = -1;
-        bool gunner = false;
-        double wake_left = 0.5;
-    };
-    uint64_t _next_handle = 1;
-    struct Body {
-        RobotLooks::LyingBody pose;
-        std::unique_ptr<RobotRagdoll> doll;
-        double settle = 0.0;
-    };
-    std::map<uint64_t, Body> _bodies;
-    void _settle_bodies(double delta);
-    std::unique_ptr<RobotRagdoll> _site_ragdoll(const glm::dvec3& spot) const;
-    void _ragdoll_the_dead();
-    std::map<const Robot*, uint64_t> _fallen;  // dead robots and the ragdolls they lie as
-    std::map<uint64_t, Robot*> _guards;
-    std::map<uint64_t, SpiderBot*> _spiders;
-    std::vector<Keeper> _keepers;
-
     AnimalLife _animals;
     NightZombies _zombies{_animals.net_mobs()};
+    CrashBodies _crash{_zombies, _animals.net_mobs()};
     AlienPack _aliens{_animals.net_mobs()};
     DerelictSite _derelict;
     WaterFish* _water_fish = nullptr;

@@ -56,13 +56,6 @@ public:
     int health = HP;
     // Bare hands may strike it.
     bool tool_only = false;
-    bool _dead = false;
-    double _cd = 0.5;
-    double _snap = 0.0;
-    bool _bitten = false;
-    double _t = 0.0;
-    double _squash = 0.0;   // time left of a hit's squash
-    double _dying = -1.0;   // time since death, below 0 while alive
     // Called once on each snap (the client plays the sound); none: silent.
     std::function<void(const Flytrap&)> on_snap;
     // Where the nectar of a beaten plant drops; none: nowhere.
@@ -78,6 +71,13 @@ public:
     // The petals' closure (0 open, 1 shut) and the head's lean, for the look.
     double closure() const;
     glm::dvec3 lean() const;
+    // In the middle of a snap.
+    bool snapping() const { return _snap > 0.0; }
+    // Shuts the jaws now for `left` seconds, as a snap that bit (a picture's set-up).
+    void hold_snap(double left) {
+        _snap = left;
+        _bitten = true;
+    }
     bool has_look() const { return _head != nullptr; }
     // Whether the look is a copy of the model file (false: the built-in figure).
     bool look_from_model() const { return _from_model; }
@@ -108,6 +108,14 @@ protected:
     void _physics_process(double dt) override { step(dt); }
 
 private:
+    bool _dead = false;
+    double _cd = 0.5;
+    double _snap = 0.0;
+    bool _bitten = false;
+    double _t = 0.0;
+    double _squash = 0.0;   // time left of a hit's squash
+    double _dying = -1.0;   // time since death, below 0 while alive
+
     std::optional<glm::dvec3> _prey_at() const;
     void _build_look();
     void _build_figure();

@@ -27,7 +27,7 @@ struct EggSpot {
 class Chicken;
 class Sparrow;
 class Wolf;
-class Zombie;
+class HostileWalker;
 
 enum GroundState : int { GROUND_NONE = 0, GROUND_SOFT = 1, GROUND_SOLID = 2 };
 
@@ -82,7 +82,7 @@ public:
     virtual void chicken_voice(const Chicken& c, ChickenVoice v) = 0;
     virtual void wolf_voice(const Wolf& w, int what) = 0;
     virtual void sparrow_voice(const Sparrow& s) = 0;
-    virtual void zombie_voice(const Zombie& z) = 0;
+    virtual void zombie_voice(const HostileWalker& z) = 0;
     // The guard robots' and their bolts' sounds.
     virtual void robot_sound(const glm::dvec3& at, int what) = 0;
     // A burst of sparks (a hurt robot, a bolt striking), living `life` seconds.

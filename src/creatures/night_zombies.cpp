@@ -10,7 +10,7 @@
 
 void NightZombies::update(double delta, bool night, bool dawn, const Planet& planet) {
     if (dawn) burrow_all();
-    std::erase_if(_walkers, [](const Zombie* z) { return z->removed(); });
+    std::erase_if(_walkers, [](const HostileWalker* z) { return z->removed(); });
     if (!night || int(_walkers.size()) >= MAX_ZOMBIES || planet.space_mode || planet.fauna) return;
     _timer -= delta;
     if (_timer > 0.0) return;
@@ -67,7 +67,7 @@ void NightZombies::spawn_net_zombie(int64_t id, const glm::dvec3& pos, bool mine
     _net.add_mirrored(*z, id, mine);
 }
 
-bool NightZombies::hold_zombie(Zombie& z) {
+bool NightZombies::hold_zombie(HostileWalker& z) {
     if (!_world || !z.body().collides()) return false;
     const GroundState g = _world->ground_state(z.position());
     if (g == GROUND_SOLID) return false;
@@ -118,14 +118,14 @@ SpiderBot* NightZombies::make_spider(const glm::dvec3& at, int64_t crash_id, boo
 
 std::vector<SpiderBot*> NightZombies::spiders() const {
     std::vector<SpiderBot*> out;
-    for (Zombie* z : _order)
+    for (HostileWalker* z : _order)
         if (auto* s = dynamic_cast<SpiderBot*>(z); s && !s->removed()) out.push_back(s);
     return out;
 }
 
 std::vector<Robot*> NightZombies::robots() const {
     std::vector<Robot*> out;
-    for (Zombie* z : _order)
+    for (HostileWalker* z : _order)
         if (z->is_robot() && !z->removed()) out.push_back(static_cast<Robot*>(z));
     return out;
 }
@@ -152,15 +152,15 @@ void NightZombies::physics_step(double delta) {
 }
 
 void NightZombies::burrow_all() {
-    for (Zombie* z : _walkers)
+    for (HostileWalker* z : _walkers)
         if (!z->removed()) z->burrow();
     _walkers.clear();
 }
 
 void NightZombies::_sweep() {
-    std::erase_if(_walkers, [](const Zombie* z) { return z->removed(); });
-    std::erase_if(_order, [](const Zombie* z) { return z->removed(); });
-    std::erase_if(_all, [](const std::unique_ptr<Zombie>& z) { return z->removed(); });
+    std::erase_if(_walkers, [](const HostileWalker* z) { return z->removed(); });
+    std::erase_if(_order, [](const HostileWalker* z) { return z->removed(); });
+    std::erase_if(_all, [](const std::unique_ptr<HostileWalker>& z) { return z->removed(); });
 }
 
 void NightZombies::clear() {

@@ -68,8 +68,8 @@ public:
     void burrow_all();
     void clear();
 
-    const std::vector<Zombie*>& walkers() const { return _walkers; }
-    const std::vector<Zombie*>& zombies() const { return _order; }
+    const std::vector<HostileWalker*>& walkers() const { return _walkers; }
+    const std::vector<HostileWalker*>& zombies() const { return _order; }
     double timer() const { return _timer; }
 
     // ZombieHost.
@@ -82,14 +82,14 @@ public:
     glm::dvec3 out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const override {
         return _world ? _world->out_of_safe_spawn(pos, up) : glm::dvec3(0.0);
     }
-    bool hold_zombie(Zombie& z) override;
+    bool hold_zombie(HostileWalker& z) override;
     void hit_hero(int amount, const glm::dvec3& from) override {
         if (_world) _world->hit_hero(amount, from);
     }
     void drop(const glm::dvec3& at, ItemId item, int count) override {
         if (_world) _world->drop(at, item, count, false);
     }
-    void remove_zombie(Zombie& z) override { z.mark_removed(); }
+    void remove_zombie(HostileWalker& z) override { z.mark_removed(); }
     bool online() const override { return _net.online(); }
     void report_hit(const NetMob& m, int amount, bool shot) override { _net.report_hit(m, amount, shot); }
     void release_claim(const NetMob& m) override { _net.release(m); }
@@ -100,7 +100,7 @@ public:
         _net.attack_player(peer, damage, from, effect);
     }
 
-    void zombie_hurt_sound(const Zombie& z) override {
+    void zombie_hurt_sound(const HostileWalker& z) override {
         if (_world) _world->zombie_voice(z);
     }
     bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override {
@@ -139,9 +139,9 @@ private:
     MobRegistry& _net;
     LifeWorld* _world = nullptr;
     engine::Rng _rng{0x2D0B};
-    std::vector<std::unique_ptr<Zombie>> _all;
-    std::vector<Zombie*> _order;    // every zombie of the planet, for the physics step and the aim
-    std::vector<Zombie*> _walkers;  // the night's list: what the cap counts and dawn burrows
+    std::vector<std::unique_ptr<HostileWalker>> _all;
+    std::vector<HostileWalker*> _order;    // every zombie of the planet, for the physics step and the aim
+    std::vector<HostileWalker*> _walkers;  // the night's list: what the cap counts and dawn burrows
     std::vector<RobotBolt> _bolts;
     double _timer = 0.0;
 };

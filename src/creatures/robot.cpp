@@ -19,7 +19,7 @@ V unit_or_zero(const V& v) {
 
 }  // namespace
 
-Robot::Robot(ZombieHost& host, std::unique_ptr<MobBody> body, bool gunner) : Zombie(host, std::move(body)), _gunner(gunner) {
+Robot::Robot(ZombieHost& host, std::unique_ptr<MobBody> body, bool gunner) : HostileWalker(host, std::move(body)), _gunner(gunner) {
     _body->fit_capsule(0.4, 1.9, 0.95);
     health = gunner ? GUNNER_HEALTH : ROBOT_HEALTH;
     _rise = 1.0;
@@ -324,7 +324,7 @@ void Robot::physics_step(double delta) {
 
 int Robot::net_act() const { return int(state) | ((_shot_seq & 255) << 4); }
 
-void Robot::net_aim(const V& pos, const V& fwd, const V& up, int act) { Zombie::net_aim(pos, fwd, up, act); }
+void Robot::net_aim(const V& pos, const V& fwd, const V& up, int act) { HostileWalker::net_aim(pos, fwd, up, act); }
 
 void Robot::_puppet_step(double delta) {
     const V before = position();
@@ -378,31 +378,6 @@ void Robot::hurt_feedback(const V& from) {
         break;
     default: break;
     }
-}
-
-void Robot::take_damage(int amount, const V& from) {
-    if (state == DEAD || _removed) return;
-    hurt_feedback(from);
-    if (_host.online() && net_id >= 0) {
-        _host.report_hit(*this, amount, false);
-        return;
-    }
-    health -= amount;
-    if (health <= 0) {
-        _drop_loot();
-        die_and_free();
-    }
-}
-
-bool Robot::take_shot(double amount, const V& from) {
-    if (!(_host.online() && net_id >= 0)) {
-        take_damage(std::max(1, int(amount + 0.5)), from);
-        return true;
-    }
-    if (state == DEAD || _removed) return true;
-    hurt_feedback(from);
-    _host.report_hit(*this, std::max(1, int(amount + 0.5)), true);
-    return true;
 }
 
 void Robot::_drop_loot() {

@@ -6,9 +6,9 @@
 // It walks as a zombie does and shares the zombie's mob contract; its act
 // code carries its state and a shot counter, from which the other clients
 // replay its bolts on their copies.
-#include "creatures/zombie.h"
+#include "creatures/hostile_walker.h"
 
-class Robot final : public Zombie {
+class Robot final : public HostileWalker {
 public:
     static constexpr int ROBOT_HEALTH = 12;
     static constexpr int GUNNER_HEALTH = 10;
@@ -68,9 +68,6 @@ public:
 
     void physics_step(double delta) override;
     void burrow() override {}
-    using Zombie::take_damage;
-    void take_damage(int amount, const glm::dvec3& from) override;
-    bool take_shot(double amount, const glm::dvec3& from) override;
     void hurt_feedback(const glm::dvec3& from) override;
     int net_act() const override;
     void net_aim(const glm::dvec3& pos, const glm::dvec3& fwd, const glm::dvec3& up, int act) override;
@@ -101,6 +98,7 @@ public:
     double puppet_speed() const { return _puppet_speed; }
 
 protected:
+    bool _out_of_reach() const override { return state == DEAD || _removed; }
     void _drop_loot() override;
 
 private:

@@ -47,10 +47,9 @@ public:
     double model_pitch() const { return _pitch; }
     float visor_energy() const { return _visor_on ? _visor_energy : 0.0f; }
 
+private:
     // The neutral pose of speed 0, the walk and the fight, for the state.
     void _pose_body(const Robot& r, double speed, double phase);
-
-private:
     void _turn(Limb l, double pitch, double yaw = 0.0, double roll = 0.0);
     void _place_model(double pitch, double drop);
 

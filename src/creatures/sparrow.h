@@ -84,7 +84,11 @@ public:
     const glm::dvec3& fly_to() const { return _to; }
     bool is_night() const;
 
-    // Exposed for the tests of the ladder and flights.
+private:
+    // The tests of the ladder and flights start a flight, a choice, a chase,
+    // a leave or a chirp themselves.
+    friend struct SparrowTestSeam;
+
     void _fly_to(const glm::dvec3& dest, State land_as);
     void _decide();
     bool _start_chase();
@@ -105,7 +109,6 @@ public:
     std::optional<Shore> _find_shore(const glm::dvec3& center);
     bool _has_support() const;
 
-private:
     double _rand() { return world ? world->uniform() : 0.5; }
     double _range(double a, double b) { return a + (b - a) * _rand(); }
     glm::dvec3 _around(const glm::dvec3& c, double r_min, double r_max);

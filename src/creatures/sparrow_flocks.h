@@ -26,7 +26,7 @@ public:
 
     explicit SparrowFlocks(SparrowHost& host) : _host(host) {}
 
-    // The frame pass (`_update_sparrows`).
+    // The frame pass (`update_sparrows`).
     void update(double delta, const Planet& planet);
     void physics_step(double delta);
     // A flock of n on the perch; the spawner's own draw picks n when 0.

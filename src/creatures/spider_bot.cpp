@@ -15,7 +15,7 @@ V flat(const V& v, const V& u) { return v - u * glm::dot(v, u); }
 
 }  // namespace
 
-SpiderBot::SpiderBot(ZombieHost& host, std::unique_ptr<MobBody> body) : Zombie(host, std::move(body)) {
+SpiderBot::SpiderBot(ZombieHost& host, std::unique_ptr<MobBody> body) : HostileWalker(host, std::move(body)) {
     // One sphere of 0.6 m over the feet: a capsule as tall as it is wide.
     _body->fit_capsule(0.6, 1.2, 0.6);
     health = SPIDER_HEALTH;

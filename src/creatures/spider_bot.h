@@ -5,9 +5,9 @@
 // hero down at 4.4 m/s and biting for 8 at most once a second. It walks as a
 // zombie does and keeps the zombie's mob contract; it bites only this
 // client's own hero.
-#include "creatures/zombie.h"
+#include "creatures/hostile_walker.h"
 
-class SpiderBot final : public Zombie {
+class SpiderBot final : public HostileWalker {
 public:
     static constexpr int SPIDER_HEALTH = 10;
     static constexpr double SPIDER_SPEED = 4.4;

@@ -183,7 +183,7 @@ glm::dvec3 WorldLife::out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3&
     return SafeSpawn::out_of_safe_spawn(_world, pos, up);
 }
 
-void WorldLife::zombie_voice(const Zombie& z) {
+void WorldLife::zombie_voice(const HostileWalker& z) {
     if (AnimalVoices* out = voices ? voices() : nullptr) out->play(AnimalSound::ZOMBIE_HURT, z.position());
 }
 

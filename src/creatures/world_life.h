@@ -54,7 +54,7 @@ public:
     std::function<AnimalVoices*()> voices;
     bool in_safe_spawn(const glm::dvec3& pos) const override;
     glm::dvec3 out_of_safe_spawn(const glm::dvec3& pos, const glm::dvec3& up) const override;
-    void zombie_voice(const Zombie& z) override;
+    void zombie_voice(const HostileWalker& z) override;
     void robot_sound(const glm::dvec3& at, int what) override;
     void sparks(const glm::dvec3& at, int count, double life) override;
     bool ray_blocked(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override;

@@ -34,7 +34,7 @@ const std::vector<BoxFigure::Part>& zombie_parts() {
     return parts;
 }
 
-void pose_zombie(BoxFigure& f, const Zombie& z, double& phase, double delta) {
+void pose_zombie(BoxFigure& f, const HostileWalker& z, double& phase, double delta) {
     const double speed = z.walk_speed();
     phase += delta * (1.5 + speed * 2.6);
     const double swing = std::min(0.6, speed * 0.25) * std::sin(phase);
@@ -66,13 +66,13 @@ bool ZombieLooks::has_model() {
     return _scene.ok;
 }
 
-std::string ZombieLooks::clip_of(const Zombie* z) const {
+std::string ZombieLooks::clip_of(const HostileWalker* z) const {
     for (const Look& l : _looks)
         if (l.zombie == z && l.anim) return l.anim->current();
     return {};
 }
 
-ZombieLooks::Look ZombieLooks::_make(engine::Node3D& holder, const Zombie* z) {
+ZombieLooks::Look ZombieLooks::_make(engine::Node3D& holder, const HostileWalker* z) {
     _ensure_model();
     Look l;
     l.zombie = z;
@@ -89,13 +89,13 @@ ZombieLooks::Look ZombieLooks::_make(engine::Node3D& holder, const Zombie* z) {
     return l;
 }
 
-void ZombieLooks::sync(engine::Node3D& holder, const std::vector<Zombie*>& zombies, double delta) {
+void ZombieLooks::sync(engine::Node3D& holder, const std::vector<HostileWalker*>& zombies, double delta) {
     std::erase_if(_looks, [&](const Look& l) {
         if (std::find(zombies.begin(), zombies.end(), l.zombie) != zombies.end()) return false;
         holder.remove_child(l.node);
         return true;
     });
-    for (const Zombie* z : zombies) {
+    for (const HostileWalker* z : zombies) {
         if (z->is_robot() || z->mob_kind() == 17) continue;
         auto it = std::find_if(_looks.begin(), _looks.end(), [z](const Look& l) { return l.zombie == z; });
         if (it == _looks.end()) {

@@ -12,7 +12,7 @@
 #include "engine/render/node_3d.h"
 
 class BoxFigure;
-class Zombie;
+class HostileWalker;
 
 namespace engine {
 class AnimationPlayer;
@@ -22,16 +22,16 @@ class ZombieLooks {
 public:
     static constexpr const char* MODEL = "models/zombie/zombie.glb";
 
-    void sync(engine::Node3D& holder, const std::vector<Zombie*>& zombies, double delta = 1.0 / 60.0);
+    void sync(engine::Node3D& holder, const std::vector<HostileWalker*>& zombies, double delta = 1.0 / 60.0);
     size_t count() const { return _looks.size(); }
     // Whether zombies are drawn from the model (false: boxes), once known.
     bool has_model();
     // The clip a zombie's model plays, empty for a box figure.
-    std::string clip_of(const Zombie* z) const;
+    std::string clip_of(const HostileWalker* z) const;
 
 private:
     struct Look {
-        const Zombie* zombie = nullptr;
+        const HostileWalker* zombie = nullptr;
         engine::Node3D* node = nullptr;  // the figure, or the model's holder
         BoxFigure* figure = nullptr;
         engine::Node3D* model = nullptr;
@@ -39,7 +39,7 @@ private:
         double phase = 0.0;
         double lock = 0.0;  // the strike lock last seen
     };
-    Look _make(engine::Node3D& holder, const Zombie* z);
+    Look _make(engine::Node3D& holder, const HostileWalker* z);
     void _ensure_model();
 
     engine::GltfScene _scene;  // read once; every zombie gets a copy of its nodes

@@ -215,7 +215,7 @@ void CaveLife::_process(double delta) {
         const ChunkKey k = _queue.front();
         _queue.pop_front();
         _queued.erase(k);
-        _build_chunk(k);
+        build_chunk(k);
     }
     CaveHero* hero = _hero();
     _recheck_t -= delta;
@@ -332,7 +332,7 @@ void CaveLife::_make_materials() {
     _fly_quad = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::quad({0.025f, 0.025f}), fly);
 }
 
-void CaveLife::_build_chunk(const ChunkKey& key) {
+void CaveLife::build_chunk(const ChunkKey& key) {
     _drop_chunk(key);
     if (!world || !_near_player(key)) return;
     const std::string& planet = _planet();

@@ -102,11 +102,8 @@ public:
     engine::Node3D* creature() const { return _creature; }
     double flash_alpha() const;
 
-    double _now() const;
-    const std::string& _planet() const;
-    bool _near_player(const ChunkKey& key) const;
     // Dresses one chunk now (the frame loop does one queued chunk a frame).
-    void _build_chunk(const ChunkKey& key);
+    void build_chunk(const ChunkKey& key);
 
 protected:
     void _enter_tree() override;
@@ -114,6 +111,10 @@ protected:
     void _process(double delta) override;
 
 private:
+    double _now() const;
+    const std::string& _planet() const;
+    bool _near_player(const ChunkKey& key) const;
+
     struct Buzz {
         glm::dvec3 at{0.0};
         std::unique_ptr<engine::AudioPlayer> player;

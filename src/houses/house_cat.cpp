@@ -237,7 +237,7 @@ bool HouseCat::feed() {
     if (life->is_net() && tamed && owner_acc != life->own_account()) {
         const std::string t = TEXT_NOT_YOURS;
         const size_t at = t.find("%s");
-        life->_notify(t.substr(0, at) + owner_nick + t.substr(at + 2));
+        life->notify(t.substr(0, at) + owner_nick + t.substr(at + 2));
         return false;
     }
     if (auto p = _player()) _face_now(*p);
@@ -256,7 +256,7 @@ void HouseCat::pet() {
     if (!tamed) {
         _voice(int(HouseSound::HISS));
         if (!puppet) _enter(FLEE, 2.0);
-        life->_notify(TEXT_WILD_PET);
+        life->notify(TEXT_WILD_PET);
         return;
     }
     if (puppet) {

@@ -92,9 +92,9 @@ public:
     void petted_by(std::optional<glm::dvec3> by);
     void local_purr();
     // Turns at once to face a point (a caller, a petting hand).
-    void _face_toward(const glm::dvec3& at) { _face_now(at); }
-
-    void _enter(State s, double t = -1.0);
+    void face_toward(const glm::dvec3& at) { _face_now(at); }
+    // Puts it in a state for t seconds (default: the state's own length).
+    void enter(State s, double t = -1.0) { _enter(s, t); }
     // One physics step (the tree calls it as _physics_process).
     void physics_step(double delta);
     const PlacedProp* held_door() const;
@@ -106,6 +106,7 @@ protected:
     void _physics_process(double delta) override { physics_step(delta); }
 
 private:
+    void _enter(State s, double t = -1.0);
     struct Heading {
         glm::dvec3 dir{0.0};
         double speed = 0.0;

@@ -137,7 +137,7 @@ std::optional<HouseLife::Body> HouseLife::nearest_player(const glm::dvec3& pos) 
     return Body{*hero, true};
 }
 
-void HouseLife::_notify(std::string_view text) {
+void HouseLife::notify(std::string_view text) {
     if (host) host->notify(text);
 }
 
@@ -145,7 +145,7 @@ void HouseLife::_tell_once(const std::string& id, std::string_view text) {
     Json& tips = _data["tips"];
     if (tips.contains(id)) return;
     tips[id] = true;
-    _notify(text);
+    notify(text);
 }
 
 void HouseLife::_tell_once_after(const std::string& id, std::string_view text) {
@@ -576,7 +576,7 @@ void HouseLife::_tick() {
         for (const auto& [key, s] : _shapes)
             if (glm::length(floor_point(s.shape.c) - *hero) <= 30.0) {
                 _data["tips"].erase("cleared_pending");
-                _notify(TEXT_CLEARED_AWAY);
+                notify(TEXT_CLEARED_AWAY);
                 break;
             }
 }
@@ -634,7 +634,7 @@ void HouseLife::_theft(const std::string& key, Json& rec, PlacedProp& chest) {
     if (hero && glm::length(chest.position - *hero) <= 30.0) {
         if (!rec.value("told_theft", false)) {
             rec["told_theft"] = true;
-            _notify(fill(TEXT_THEFT, Items::name_of(take)));
+            notify(fill(TEXT_THEFT, Items::name_of(take)));
             _tell_once_after("cat_hint", TEXT_CAT_HINT);
         }
         std::vector<HouseMouse*> live = mice_of(key);
@@ -669,7 +669,7 @@ void HouseLife::_burrow_check(const std::string& key, Json& rec) {
                 rows.erase(k);
                 break;
             }
-        if (any) _notify(TEXT_BURROW);
+        if (any) notify(TEXT_BURROW);
     }
     if (!broken) return;
     _remove_marks(key);
@@ -700,7 +700,7 @@ void HouseLife::_clear(const std::string& key, Json& rec, double t) {
     rec["told_theft"] = false;
     _free_mice(key);
     _remove_marks(key);
-    if (near) _notify(TEXT_CLEARED);
+    if (near) notify(TEXT_CLEARED);
     else _data["tips"]["cleared_pending"] = true;
 }
 
@@ -878,7 +878,7 @@ void HouseLife::cat_tamed(HouseCat& cat) {
     rec["pos"] = json_of(cat.position());
     cat.house = best;
     cat.home = home;
-    _notify(TEXT_TAMED);
+    notify(TEXT_TAMED);
     _tell_once_after("call_cat", host && host->touch_device() ? TEXT_CALL_TOUCH : TEXT_CALL_KEY);
 }
 

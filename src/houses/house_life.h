@@ -99,7 +99,6 @@ public:
     bool is_night_at(const glm::dvec3& pos) const;
     static BlockCell cell_of(const glm::dvec3& pos) { return house_grid::cell_of(pos); }
     static glm::dvec3 floor_point(const BlockCell& c) { return house_grid::floor_point(c); }
-    int _block(int face, int i, int j, int y) const;
     house_grid::Blocks blocks() const;
 
     // The analysed houses.
@@ -135,22 +134,14 @@ public:
     };
     std::optional<Body> nearest_player(const glm::dvec3& pos) const;
     std::function<std::optional<std::pair<glm::dvec3, int>>(const glm::dvec3&)> nearest_body;
-    glm::dvec3 _cat_spot(const glm::dvec3& centre);
     double rand01() { return _rng.randf(); }
     double rand_range(double lo, double hi) { return _rng.randf_range(lo, hi); }
 
-    void _notify(std::string_view text);
-    void _tell_once(const std::string& id, std::string_view text);
-    // A tip that follows another notice: told once that one has been read,
-    // since a new notice replaces the one on screen.
-    void _tell_once_after(const std::string& id, std::string_view text);
+    void notify(std::string_view text);
     static constexpr double TIP_DELAY = 5.0;
 
     // The frame's driver (the tree calls it as _process).
     void frame(double delta);
-    // Offline scan and tick, run by the driver; tests call them directly.
-    void _scan();
-    void _tick();
 
     // What the offline record holds of the planet in play.
     engine::Json* planet_record();
@@ -184,6 +175,16 @@ protected:
     void _process(double delta) override { frame(delta); }
 
 private:
+    int _block(int face, int i, int j, int y) const;
+    glm::dvec3 _cat_spot(const glm::dvec3& centre);
+    void _tell_once(const std::string& id, std::string_view text);
+    // A tip that follows another notice: told once that one has been read,
+    // since a new notice replaces the one on screen.
+    void _tell_once_after(const std::string& id, std::string_view text);
+    // Offline scan and tick, run by the driver.
+    void _scan();
+    void _tick();
+
     struct Shape {
         house_grid::HouseShape shape;
         engine::NodeRef chest;

@@ -239,7 +239,7 @@ void HouseLife::_net_tick() {
             const std::string row = hg::cell_key(b.cell) + ":" + std::to_string(b.d);
             if (!_ns->burrows_told.insert({cid, row}).second) continue;
             _net->ask("ask_burrow_gone", {NetValue(int64_t(planet)), NetValue(cid), NetValue(int64_t(k))});
-            _notify(TEXT_BURROW);
+            notify(TEXT_BURROW);
         }
         const int want = _net_mice_wanted(key);
         auto mine = _mice.find(key);
@@ -386,7 +386,7 @@ void HouseLife::net_house_state(int64_t cid, const Json& st) {
 void HouseLife::net_theft(int64_t cid, int item) {
     if (!_ns) return;
     if (_ns->theft_told.insert(cid).second) {
-        _notify(fill(TEXT_THEFT, Items::name_of(item)));
+        notify(fill(TEXT_THEFT, Items::name_of(item)));
         _tell_once_after("cat_hint", TEXT_CAT_HINT);
     }
     if (auto k = _ns->key_of.find(cid); k != _ns->key_of.end()) {
@@ -396,7 +396,7 @@ void HouseLife::net_theft(int64_t cid, int item) {
 }
 
 void HouseLife::net_cleared(int64_t, int back) {
-    _notify(back > 0 ? "Кот переловил всех мышей! Всё, что они утащили, вернулось в сундук" : "Кот переловил всех мышей!");
+    notify(back > 0 ? "Кот переловил всех мышей! Всё, что они утащили, вернулось в сундук" : "Кот переловил всех мышей!");
 }
 
 void HouseLife::net_cat_info(int64_t id, const Json& info) {
@@ -424,13 +424,13 @@ void HouseLife::net_cat_fed(int64_t id, bool ok, const std::string& why) {
         _ns->held_for.erase(h);
     }
     if (!ok) {
-        if (!why.empty()) _notify(why);
+        if (!why.empty()) notify(why);
         return;
     }
     if (held >= 0 && host) host->consume(held);
     if (auto n = _ns->cat_node.find(id); n != _ns->cat_node.end())
         if (auto* cat = dynamic_cast<HouseCat*>(n->second.get())) cat->net_fed();
-    _notify(TEXT_TAMED);
+    notify(TEXT_TAMED);
     _tell_once_after("call_cat", host && host->touch_device() ? TEXT_CALL_TOUCH : TEXT_CALL_KEY);
 }
 

@@ -161,8 +161,8 @@ public:
     void peer_left(int id);
     void prop_gone(int planet, int64_t cid);
     // Passes run by the tick; tests call them directly.
-    void _house_pass();
-    void _driver_pass();
+    void house_pass();
+    void driver_pass();
     bool greeted(int peer) const { return _ok.count(peer) != 0; }
     // A logged-in peer said hello for a planet: it hears of houses and cats from now on.
     void greet(int peer, int planet);

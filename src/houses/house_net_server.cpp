@@ -113,16 +113,16 @@ void HouseNet::server_tick(double dt) {
     _house_left -= dt;
     if (_house_left <= 0.0) {
         _house_left = 2.0;
-        _house_pass();
+        house_pass();
     }
     _driver_left -= dt;
     if (_driver_left <= 0.0) {
         _driver_left = 1.0;
-        _driver_pass();
+        driver_pass();
     }
 }
 
-void HouseNet::_house_pass() {
+void HouseNet::house_pass() {
     const double t = _t();
     for (auto& [planet, list] : houses) {
         // The houses some tamed cat of the planet guards, once for the pass.
@@ -234,7 +234,7 @@ void HouseNet::_clear(int planet, int64_t cid, House& h, double t) {
     _to_planet(planet, "house_cleared", {NetValue(int64_t(planet)), NetValue(cid), NetValue(int64_t(back))}, &h.pos, 60.0);
 }
 
-void HouseNet::_driver_pass() {
+void HouseNet::driver_pass() {
     const std::vector<HouseNetHost::Peer> roster = net->peers();
     std::map<int, const HouseNetHost::Peer*> by_id;
     for (const HouseNetHost::Peer& p : roster) by_id[p.id] = &p;

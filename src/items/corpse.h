@@ -60,10 +60,6 @@ public:
     double died_unix = 0.0;
     std::string cause;
     int64_t net_id = -1;
-    int _hits = 0;
-    bool _lid_open = false;
-    bool _dissolving = false;
-    double _tick = 0.0;
 
     // Links set by the maker: the collision world, the network layer
     // (online), the world's local hero, the wall clock. The crumble sound is
@@ -94,6 +90,8 @@ public:
     void settle(const glm::dvec3& feet, const glm::dvec3& facing);
     void play_fall();
     void dissolve();
+    // Crumbling away: no longer a solid box to stand on.
+    bool dissolving() const { return _dissolving; }
     void align_to_surface();
     void raise_as_zombie() {}
 
@@ -133,6 +131,11 @@ protected:
     void _process(double delta) override;
 
 private:
+    int _hits = 0;
+    bool _lid_open = false;
+    bool _dissolving = false;
+    double _tick = 0.0;
+
     glm::dvec3 _ground(const glm::dvec3& p) const;
     double _drop_at(const glm::dvec3& e, const glm::dvec3& g) const;
     bool _solid(const glm::dvec3& p) const;

@@ -44,12 +44,12 @@ public:
     int64_t net_id = -1;
     bool net_copy = false;
     std::string owner;
-    double _life = 0.0;
-    double _full_note = -100000.0;  // ms
-    bool _told = false;
 
     void setup(ItemId item_id, int amount, std::string tex_path = {});
     double lifetime() const { return item == ItemIds::EGG ? EGG_LIFETIME : LIFETIME; }
+    // Seconds since it was dropped (a saved row carries them on).
+    double life() const { return _life; }
+    void set_life(double seconds) { _life = seconds; }
     // 0.35 + 0.65 |sin 6t| in the last 20 s of the lifetime, else 1.
     double blink_alpha() const;
     double sprite_height() const;
@@ -70,6 +70,10 @@ protected:
     void _process(double delta_seconds) override { frame(delta_seconds); }
 
 private:
+    double _life = 0.0;
+    double _full_note = -100000.0;  // ms
+    bool _told = false;
+
     void _apply_texture();
     void _tell_world();
 };

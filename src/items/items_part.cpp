@@ -76,7 +76,7 @@ void ItemsPart::drop_hanging_apples(const glm::dvec3& near) {
     World& w = *_world;
     for (engine::Node* c : w.children()) {
         auto* apple = dynamic_cast<Apple*>(c);
-        if (!apple || apple->_picked || glm::length(apple->place - near) > 1.6) continue;
+        if (!apple || apple->picked() || glm::length(apple->place - near) > 1.6) continue;
         // Down from the apple's own cell, through the leaves still hanging
         // there: a scan from above would set it on top of the crown.
         const BlockCell at = Geom::block_at(apple->place);

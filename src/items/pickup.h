@@ -25,7 +25,6 @@ public:
 
     glm::dvec3 place{0.0};
     glm::dmat3 axes{1.0};  // the upright frame (east, up, east x up)
-    bool _picked = false;
 
     // Puts the node at a planet position (keeping its frame).
     void set_place(const glm::dvec3& p);
@@ -72,6 +71,7 @@ protected:
     // The first taker whose body touches a sphere around the origin.
     PickupTaker* _taker_touching(double radius, double lift = 0.0) const;
 
+    bool _picked = false;
     engine::Sprite3D* _sprite = nullptr;
     ItemsPart* _host = nullptr;
 };

@@ -164,7 +164,7 @@ engine::Node* HeroLife::aimed_container(const glm::dvec3& from, const glm::dvec3
     for (engine::Node* n : _hero.world->children()) {
         glm::dvec3 half(0.0);
         if (dynamic_cast<Pod*>(n)) half = glm::dvec3(Pod::LENGTH, Pod::HEIGHT, Pod::WIDTH) * 0.5;
-        else if (auto* c = dynamic_cast<Corpse*>(n); c && !c->_dissolving) half = Corpse::SIZE * 0.5;
+        else if (auto* c = dynamic_cast<Corpse*>(n); c && !c->dissolving()) half = Corpse::SIZE * 0.5;
         else continue;
         const auto* n3 = static_cast<engine::Node3D*>(n);
         const glm::dmat3 b(n3->basis);

@@ -315,7 +315,7 @@ void CrashedPod::_forget_entry() {
 void CrashedPod::_exit_tree() {
     _remove_body();
     _forget_entry();
-    if (auto* n = static_cast<LogNote*>(_note.get()); n && !n->_picked) n->queue_free();
+    if (auto* n = static_cast<LogNote*>(_note.get()); n && !n->picked()) n->queue_free();
 }
 
 void CrashedPod::_start_sounds() {

@@ -93,8 +93,9 @@ public:
     ObjectNet* net = nullptr;  // the online layer; offline when null
 
     // Seconds since landing; the maker sets it after start for a late wreck.
-    double _t = 0.0;
-    bool _burned = false;
+    double age() const { return _t; }
+    void set_age(double seconds) { _t = seconds; }
+    bool burned() const { return _burned; }
 
     // The cargo rows drawn from `rng`, in order: metal fragments 3..6, chips
     // 1..2, hull plates 1..3, the fixed ingots, and potatoes 1..3 when a
@@ -166,6 +167,8 @@ protected:
     void _process(double delta_seconds) override { frame(delta_seconds); }
 
 private:
+    double _t = 0.0;
+    bool _burned = false;
     void _strew_loose_parts();
     void _make_flames();
     // Flames of a size (0 hides them), flickering.

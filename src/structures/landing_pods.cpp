@@ -107,6 +107,6 @@ void LandingPods::spawn_net_crash(World& world, const NetCrashRow& row) {
     made->sounds = sounds;
     auto* wreck = static_cast<CrashedPod*>(world.add_child(std::move(made)));
     wreck->start(ground, travel, {}, row.seed);
-    wreck->_t = std::max(row.age - fall, 0.0);
+    wreck->set_age(std::max(row.age - fall, 0.0));
     world.net_crashes[row.id] = engine::NodeRef(wreck);
 }

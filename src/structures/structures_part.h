@@ -55,11 +55,11 @@ public:
     // columns on the highest ground, its long side along the face's i axis.
     static void pod_on_grid(const World& world, const glm::dvec3& near, glm::dvec3& centre, glm::dvec3& along);
 
-    void _update_starter_site(World& world);
     void place_crash_site(World& world);
-    void _place_starter_ruins(World& world);
 
 private:
+    void _update_starter_site(World& world);
+    void _place_starter_ruins(World& world);
     SpawnTown _town;
     TownScenery _scenery;
     LandingPods _landing;

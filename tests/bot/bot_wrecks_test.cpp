@@ -82,7 +82,7 @@ struct Sandbox {
         pod->late = true;
         const glm::dvec3 spot = on_ground(di);
         pod->start(spot, glm::normalize(on_ground(di, 1.0) - spot), {}, 17);
-        pod->_t = CrashedPod::FIRE_TIME + 60.0;
+        pod->set_age(CrashedPod::FIRE_TIME + 60.0);
         if (!guarded) pod->take_guard_away();
         return pod;
     }

@@ -63,7 +63,7 @@ TEST(Alien, the_raised_shield_lets_a_quarter_through_and_never_less_than_one) {
         int in, out;
     };
     for (const Pass p : {Pass{1, 1}, Pass{4, 1}, Pass{10, 3}, Pass{2, 1}, Pass{6, 2}}) EXPECT_EQ(chief->shielded(p.in), p.in);
-    chief->_blocking = true;
+    chief->set_blocking(true);
     for (const Pass p : {Pass{1, 1}, Pass{4, 1}, Pass{10, 3}, Pass{2, 1}, Pass{6, 2}}) EXPECT_EQ(chief->shielded(p.in), p.out);
     const int before = chief->health;
     chief->take_damage(10, glm::dvec3(0.0));

@@ -194,7 +194,7 @@ TEST(AlienWays, the_matriarch_screams_waking_the_pale_within_forty_metres_and_re
     Alien* m = a.pack.make_alien(int(AlienKind::MATRIARCH), Aliens::at());
     Alien* near = a.pack.make_alien(int(AlienKind::PALE), Aliens::at() - s * 30.0);
     Alien* far = a.pack.make_alien(int(AlienKind::PALE), Aliens::at() - s * 45.0);
-    m->_spawn_cd = 0.0;
+    m->set_spawn_cooldown(0.0);
     a.run(ALIEN_DT);
     EXPECT_STREQ(m->clip(), "Scream");
     EXPECT_EQ(m->net_act(), 4);
@@ -249,7 +249,7 @@ TEST(AlienWays, a_tunnel_hunter_glides_burrowed_surfaces_by_its_prey_and_digs_in
     Aliens b;
     b.hero_off(2.0);
     Alien* g = b.pack.make_alien(int(AlienKind::HUNTER), Aliens::at());
-    g->_under_min = 2.5;
+    g->set_under_min(2.5);
     double up_at = -1.0;
     b.run(3.0, [&] {
         b.world.hero_at = g->position() + Aliens::side(Aliens::at()) * 2.0;

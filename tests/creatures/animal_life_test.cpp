@@ -22,8 +22,8 @@ TEST(AnimalLife, two_worlds_with_one_seed_make_the_same_flocks) {
     for (int ci = 120; ci < 130; ++ci) {
         const ChunkKey key{4, ci, 125};
         const glm::dvec3 p = Geom::direction(4, ci * 16 + 8.5, 125 * 16 + 8.5) * FlatLife::floor_r();
-        a.life._spawn_chicken(key, p);
-        b.life._spawn_chicken(key, p);
+        a.life.spawn_chicken(key, p);
+        b.life.spawn_chicken(key, p);
     }
     ASSERT_EQ(a.life.chickens().size(), b.life.chickens().size());
     ASSERT_GT(a.life.chickens().size(), 20u);
@@ -43,7 +43,7 @@ TEST(AnimalLife, a_flock_is_one_rooster_and_one_to_three_hens) {
         const ChunkKey key{2, ci, 7};
         int roosters = chunk_mob_id(key, MOB_CHICKEN, 0) % 4 == 0 ? 1 : 0;
         int hens = 1 - roosters;
-        for (int k : f.life._flock_indexes(key)) {
+        for (int k : f.life.flock_indexes(key)) {
             EXPECT_GE(k, 100);
             EXPECT_LE(k, 179);
             (chunk_mob_id(key, MOB_CHICKEN, k) % 4 == 0 ? roosters : hens)++;
@@ -85,7 +85,7 @@ TEST(AnimalLife, held_chickens_freeze_then_come_back_at_their_spawn_point) {
     Farm f;
     const ChunkKey key{4, 125, 125};
     const glm::dvec3 spawn = Geom::direction(4, 2008.5, 2008.5) * FlatLife::floor_r();
-    Chicken* c = f.life._spawn_chicken(key, spawn);
+    Chicken* c = f.life.spawn_chicken(key, spawn);
     ASSERT_NE(c, nullptr);
     const int64_t id = c->mob_seed;
     const int coat = c->coat;
@@ -98,11 +98,11 @@ TEST(AnimalLife, held_chickens_freeze_then_come_back_at_their_spawn_point) {
     f.life.physics_step(1.0 / 60.0);
     EXPECT_TRUE(f.life.is_held(c));
     EXPECT_EQ(c->anim(), "Sleep");
-    for (int n = 0; n < 60; ++n) f.life._update_held_mobs(1.0 / 60.0);
+    for (int n = 0; n < 60; ++n) f.life.update_held_mobs(1.0 / 60.0);
     EXPECT_TRUE(f.life.is_held(c));
     // Collision back: woken and walking again.
     f.world.ground_is = GROUND_SOLID;
-    for (int n = 0; n < 31; ++n) f.life._update_held_mobs(1.0 / 60.0);
+    for (int n = 0; n < 31; ++n) f.life.update_held_mobs(1.0 / 60.0);
     EXPECT_FALSE(f.life.is_held(c));
     EXPECT_EQ(c->anim(), "Walk");
     // 85 m away and held: put away, its row waits, and it comes back the same.
@@ -110,12 +110,12 @@ TEST(AnimalLife, held_chickens_freeze_then_come_back_at_their_spawn_point) {
     f.world.ground_is = GROUND_SOFT;
     f.world.hero_at = spawn + side * 90.0;
     f.life.physics_step(1.0 / 60.0);
-    for (int n = 0; n < 31; ++n) f.life._update_held_mobs(1.0 / 60.0);
+    for (int n = 0; n < 31; ++n) f.life.update_held_mobs(1.0 / 60.0);
     f.life.physics_step(1.0 / 60.0);
     EXPECT_EQ(f.life.chicken_by_id(id), nullptr);
     EXPECT_EQ(f.life.life_wait().count(id), 1u);
     f.world.ground_is = GROUND_SOLID;
-    for (int n = 0; n < 31; ++n) f.life._update_held_mobs(1.0 / 60.0);
+    for (int n = 0; n < 31; ++n) f.life.update_held_mobs(1.0 / 60.0);
     const Chicken* back = f.life.chicken_by_id(id);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->coat, coat);
@@ -134,7 +134,7 @@ TEST(AnimalLife, a_dead_chicken_is_never_held_and_a_hatched_one_waits_frozen) {
     // No chunk under it at all: it may not be put away, so it stays frozen.
     f.world.ground_is = GROUND_NONE;
     f.world.hero_at = hatched->position() + glm::dvec3(500, 0, 0);
-    for (int n = 0; n < 120; ++n) f.life._update_held_mobs(1.0 / 60.0);
+    for (int n = 0; n < 120; ++n) f.life.update_held_mobs(1.0 / 60.0);
     EXPECT_TRUE(f.life.is_held(hatched));
     EXPECT_FALSE(hatched->removed());
 }
@@ -150,7 +150,7 @@ TEST(AnimalLife, eggs_hatch_near_a_rooster_only_once_old_enough_and_offline) {
         Chicken* r = f.life.spawn_hatched(FlatLife::ground(2000.5, 2000.5), false, true, 0, 0);
         f.world.egg_list = {{r->position() + glm::dvec3(0, 0, 3), k.age, false, 77}};
         const size_t before = f.life.chickens().size();
-        f.life._update_hatch(AnimalLife::HATCH_CHECK, k.online);
+        f.life.update_hatch(AnimalLife::HATCH_CHECK, k.online);
         EXPECT_EQ(f.life.chickens().size() > before, k.hatches) << k.age;
         EXPECT_EQ(f.world.freed_eggs.size(), k.hatches ? 1u : 0u);
         if (k.hatches) {

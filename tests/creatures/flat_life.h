@@ -78,7 +78,7 @@ public:
     void chicken_voice(const Chicken& /*c*/, ChickenVoice /*v*/) override {}
     void wolf_voice(const Wolf& /*w*/, int /*what*/) override {}
     void sparrow_voice(const Sparrow& /*s*/) override {}
-    void zombie_voice(const Zombie& /*z*/) override {}
+    void zombie_voice(const HostileWalker& /*z*/) override {}
     void robot_sound(const glm::dvec3& /*at*/, int /*what*/) override {}
     bool ray_blocked(const glm::dvec3& /*origin*/, const glm::dvec3& /*dir*/, double /*dist*/) const override { return false; }
     std::optional<double> ray_distance(const glm::dvec3& origin, const glm::dvec3& dir, double dist) const override { return ray_blocked(origin, dir, dist) ? std::optional<double>(dist) : std::nullopt; }

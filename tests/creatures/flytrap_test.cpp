@@ -59,7 +59,7 @@ TEST(Flytrap, snaps_inside_2_3_m_and_a_snap_bites_inside_2_6_m_for_8_holding_the
         Bed b;
         b.stand(c.stand);
         b.run(DT);
-        EXPECT_EQ(b.trap._snap > 0.0, c.snaps);
+        EXPECT_EQ(b.trap.snapping(), c.snaps);
         b.stand(c.then);
         b.run(0.6);
         ASSERT_EQ(b.hero.bites.size(), c.bites ? 1u : 0u);

@@ -74,7 +74,7 @@ TEST(MobRow, rows_of_the_wrong_shape_or_values_are_skipped) {
 
 TEST(MobRegistry, offline_claims_send_nothing_and_hits_are_local) {
     Farm f(false);
-    Chicken* hen = f.life._spawn_chicken({4, 125, 125}, AT);
+    Chicken* hen = f.life.spawn_chicken({4, 125, 125}, AT);
     ASSERT_NE(hen, nullptr);
     EXPECT_EQ(hen->net_id, -1);
     EXPECT_FALSE(hen->net_puppet);
@@ -89,7 +89,7 @@ TEST(MobRegistry, offline_claims_send_nothing_and_hits_are_local) {
 TEST(MobRegistry, an_online_claim_waits_as_a_puppet_and_hits_go_to_the_server) {
     Farm f;
     const ChunkKey key{4, 125, 125};
-    Chicken* hen = f.life._spawn_chicken(key, AT);
+    Chicken* hen = f.life.spawn_chicken(key, AT);
     ASSERT_NE(hen, nullptr);
     const int64_t id = chunk_mob_id(key, MOB_CHICKEN, 0);
     EXPECT_EQ(hen->net_id, id);
@@ -177,10 +177,10 @@ TEST(MobRegistry, a_kill_makes_loot_only_on_the_killers_client) {
 TEST(MobRegistry, a_second_live_copy_of_an_id_is_not_claimed) {
     Farm f;
     const ChunkKey key{4, 125, 125};
-    ASSERT_NE(f.life._spawn_chicken(key, AT), nullptr);
+    ASSERT_NE(f.life.spawn_chicken(key, AT), nullptr);
     // The same chunk's hen again: the registry holds it, nothing new is made.
     const size_t n = f.life.chickens().size();
-    EXPECT_EQ(f.life._spawn_chicken(key, AT), nullptr);
+    EXPECT_EQ(f.life.spawn_chicken(key, AT), nullptr);
     EXPECT_EQ(f.life.chickens().size(), n);
     // A released mob says so once and leaves the registry.
     Chicken* hen = f.life.chicken_by_id(chunk_mob_id(key, MOB_CHICKEN, 0));

@@ -20,6 +20,16 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 
+// The one way in past the bird's public side: a flight, a choice, a chase,
+// a leave or a chirp started by hand.
+struct SparrowTestSeam {
+    static void fly_to(Sparrow& s, const glm::dvec3& dest, Sparrow::State land_as) { s._fly_to(dest, land_as); }
+    static void decide(Sparrow& s) { s._decide(); }
+    static bool start_chase(Sparrow& s) { return s._start_chase(); }
+    static void leave(Sparrow& s, const std::optional<glm::dvec3>& from) { s._leave(from); }
+    static void chirp(Sparrow& s, double delay) { s._chirp(delay); }
+};
+
 namespace {
 
 // Stone up to layer 64 with grass on top, air above, cells overridable; a
@@ -84,7 +94,7 @@ TEST(Sparrow, flights_last_by_distance_and_rise_in_an_arc) {
         s.position = Glade::ground(2000.5, 2000.5);
         const glm::dvec3 u = s.up();
         const glm::dvec3 e = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), u));
-        s._fly_to(s.position + u * c.up + e * c.away, Sparrow::GROUND);
+        SparrowTestSeam::fly_to(s, s.position + u * c.up + e * c.away, Sparrow::GROUND);
         EXPECT_NEAR(s.fly_duration(), c.duration, 0.01) << c.what;
         EXPECT_NEAR(s.arc(), c.arc, 0.01) << c.what;
         if (c.up == 0.0 && c.away == 0.0) {
@@ -99,7 +109,7 @@ TEST(Sparrow, the_leaving_flight_frees_the_bird_at_its_end) {
     Glade g;
     Sparrow s(&g);
     s.position = Glade::ground(2000.5, 2000.5);
-    s._leave(std::nullopt);
+    SparrowTestSeam::leave(s, std::nullopt);
     EXPECT_EQ(s.land_as(), Sparrow::LEAVE);
     run(s, 4.6);
     EXPECT_FALSE(s.freed());
@@ -116,7 +126,7 @@ TEST(Sparrow, a_landing_without_footing_and_nowhere_to_settle_leaves_for_good) {
     Sparrow s(&g);
     s.position = Glade::ground(2010.5, 2010.5);
     s.home = s.position;
-    s._fly_to(s.position, Sparrow::PERCH);
+    SparrowTestSeam::fly_to(s, s.position, Sparrow::PERCH);
     run(s, 0.6);
     EXPECT_EQ(s.bad_landings(), 1);
     EXPECT_EQ(s.state, Sparrow::FLY);
@@ -137,7 +147,7 @@ TEST(Sparrow, the_decision_ladder_falls_through_rung_by_rung) {
     s.home = Glade::ground(2005.5, 2005.5);
     g.hero = Glade::ground(2018.5, 2000.5);
     g.script = {0.2};
-    s._decide();
+    SparrowTestSeam::decide(s);
     EXPECT_EQ(s.state, Sparrow::FLY);
     EXPECT_EQ(s.land_as(), Sparrow::PERCH);
 
@@ -148,7 +158,7 @@ TEST(Sparrow, the_decision_ladder_falls_through_rung_by_rung) {
     t.home = t.position;
     grass.hero = Glade::ground(2018.5, 2000.5);
     grass.script = {0.2};
-    t._decide();
+    SparrowTestSeam::decide(t);
     EXPECT_EQ(t.land_as(), Sparrow::GROUND);
     EXPECT_GT(glm::length(t.fly_to() - *grass.hero), 4.5);
     EXPECT_LT(glm::length(t.fly_to() - *grass.hero), 9.5);
@@ -167,9 +177,9 @@ TEST(Sparrow, a_chase_needs_a_mate_on_a_perch_or_the_ground) {
     }
     birds[1]->state = Sparrow::SLEEP;
     birds[2]->state = Sparrow::DRINK;
-    EXPECT_FALSE(birds[0]->_start_chase());
+    EXPECT_FALSE(SparrowTestSeam::start_chase(*birds[0]));
     birds[2]->state = Sparrow::GROUND;
-    ASSERT_TRUE(birds[0]->_start_chase());
+    ASSERT_TRUE(SparrowTestSeam::start_chase(*birds[0]));
     EXPECT_EQ(birds[0]->state, Sparrow::CHASE);
     EXPECT_EQ(birds[2]->state, Sparrow::CHASE);
     EXPECT_EQ(birds[2]->chase_lead(), birds[0].get());
@@ -209,11 +219,11 @@ TEST(Sparrow, no_chirp_at_night_but_the_timer_is_reset) {
     g.sun = -0.3;
     Sparrow s(&g);
     s.position = Glade::ground(2000.5, 2000.5);
-    s._chirp(0.0);
+    SparrowTestSeam::chirp(s, 0.0);
     EXPECT_EQ(g.chirps, 0);
     EXPECT_GE(s.chirp_left(), 3.0);
     g.sun = 0.5;
-    s._chirp(0.0);
+    SparrowTestSeam::chirp(s, 0.0);
     EXPECT_EQ(g.chirps, 1);
     // Asleep, the timer does not run down.
     s.state = Sparrow::SLEEP;
@@ -295,7 +305,7 @@ TEST(SparrowLook, the_model_bird_is_scaled_up_casts_no_shadow_and_beats_its_wing
     Glade g;
     Sparrow s(&g);
     s.position = Glade::ground(2000.5, 2000.5);
-    s._leave(std::nullopt);
+    SparrowTestSeam::leave(s, std::nullopt);
     run(s, 0.4);
     engine::Node3D holder("Holder");
     SparrowLooks looks;

@@ -109,7 +109,7 @@ TEST(Wolf, hunts_by_day_bites_once_and_eats_but_not_at_night) {
     for (bool night : {false, true}) {
         Forest f;
         const glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
-        Chicken* hen = f.life._spawn_chicken({4, 125, 125}, at + f.side(at) * 10.0, 101);
+        Chicken* hen = f.life.spawn_chicken({4, 125, 125}, at + f.side(at) * 10.0, 101);
         ASSERT_NE(hen, nullptr);
         hen->variant_set = true;
         Wolf* w = f.life.spawn_wolf(at);
@@ -187,13 +187,13 @@ TEST(Wolf, the_wolf_roll_makes_the_same_wolf_in_the_same_chunks_near_trees) {
     b.set_world_seed(5);
     int made = 0;
     for (int ci = 0; ci < 200; ++ci) {
-        const Wolf* x = a._maybe_wolf({4, ci, 130});
-        const Wolf* y = b._maybe_wolf({4, ci, 130});
+        const Wolf* x = a.maybe_wolf({4, ci, 130});
+        const Wolf* y = b.maybe_wolf({4, ci, 130});
         ASSERT_EQ(x == nullptr, y == nullptr);
         if (!x) continue;
         ++made;
         EXPECT_EQ(x->position(), y->position());
-        EXPECT_EQ(a._maybe_wolf({4, ci, 130}), nullptr);  // one wolf per chunk
+        EXPECT_EQ(a.maybe_wolf({4, ci, 130}), nullptr);  // one wolf per chunk
     }
     EXPECT_GT(made, 0);
     EXPECT_LE(made, 30);

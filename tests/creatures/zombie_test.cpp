@@ -34,7 +34,7 @@ struct NightField : FlatLife {
         FlatLife::hit_hero(amount, from);
         hit_times.push_back(clock);
     }
-    void zombie_voice(const Zombie&) override { ++groans; }
+    void zombie_voice(const HostileWalker&) override { ++groans; }
 };
 
 struct Night {
@@ -256,7 +256,7 @@ TEST(NightZombies, at_night_one_comes_every_twelve_seconds_fifty_to_sixty_metres
     ASSERT_EQ(born.size(), 3u);
     EXPECT_NEAR(born[1], 12.0, 2 * DT);
     EXPECT_NEAR(born[2], 24.0, 2 * DT);
-    for (const Zombie* z : n.zombies.walkers()) {
+    for (const HostileWalker* z : n.zombies.walkers()) {
         const double d = Night::flat_dist(hero, z->position());
         EXPECT_GE(d, 49.0);
         EXPECT_LE(d, 60.5);
@@ -265,7 +265,7 @@ TEST(NightZombies, at_night_one_comes_every_twelve_seconds_fifty_to_sixty_metres
     // Dawn sends them all under and empties the list; the cap is free again.
     n.zombies.update(DT, false, true, planet);
     EXPECT_TRUE(n.zombies.walkers().empty());
-    for (const Zombie* z : n.zombies.zombies()) EXPECT_TRUE(z->sinking());
+    for (const HostileWalker* z : n.zombies.zombies()) EXPECT_TRUE(z->sinking());
     // Those still climbing out finish rising first.
     n.run(2.5);
     EXPECT_TRUE(n.zombies.zombies().empty());
@@ -303,7 +303,7 @@ TEST(NightZombies, no_zombie_rises_by_day_on_a_fauna_planet_in_space_near_render
             continue;
         }
         ASSERT_EQ(n.zombies.walkers().size(), 3u);
-        for (const Zombie* z : n.zombies.walkers()) {
+        for (const HostileWalker* z : n.zombies.walkers()) {
             const double d = Night::flat_dist(hero, z->position());
             EXPECT_GE(d, 49.0);
             EXPECT_LE(d, c.max_d + 0.5);
@@ -326,7 +326,7 @@ TEST(NightZombies, online_each_is_claimed_as_a_zombie_of_four_hit_points_and_a_m
     n.registry.set_mob_owner(claim.args[1].as_int(), true);
     EXPECT_EQ(n.zombies.walkers().size(), 2u);
     // The mirrored one is a puppet: it follows rows and never strikes.
-    Zombie* puppet = n.zombies.walkers().front();
+    HostileWalker* puppet = n.zombies.walkers().front();
     EXPECT_TRUE(puppet->net_puppet);
     const glm::dvec3 to = FlatLife::ground(2004.5, 2000.5);
     n.registry.apply_mob_sync([&] {

@@ -92,7 +92,7 @@ struct HouseServer : ::testing::Test {
     void infest() {
         ask(a, "ask_house", four_rows());
         srv->sky_clock()->day += 1;
-        houses->_house_pass();
+        houses->house_pass();
         rig.run(0.1);
     }
     // A wild cat by the infested house, fed by a.
@@ -159,14 +159,14 @@ TEST_F(HouseServer, a_hello_greets_only_for_the_senders_own_planet) {
 TEST_F(HouseServer, mice_move_in_steal_food_first_and_a_guarding_cat_clears_them) {
     srv->bio_of(0, CID) = {{ItemIds::APPLE, 1}, {Vox::STONE, 1}, {ItemIds::PICK_STONE, 1}};
     ask(a, "ask_house", four_rows());
-    houses->_house_pass();
+    houses->house_pass();
     EXPECT_LT(houses->houses[0][CID].start, 0.0) << "nothing for 0.4 game days";
     infest();
     HouseNet::House& h = houses->houses[0][CID];
     ASSERT_GE(h.start, 0.0);
     EXPECT_EQ(h.burrows.size(), 2u) << "four candidates give two burrows";
     srv->sky_clock()->day += 2;
-    houses->_house_pass();
+    houses->house_pass();
     rig.run(0.1);
     EXPECT_EQ(srv->bio_of(0, CID).count(ItemIds::APPLE), 0u) << "the apple goes first";
     EXPECT_EQ(srv->bio_of(0, CID).at(Vox::STONE), 1) << "never the last of a kind";
@@ -183,9 +183,9 @@ TEST_F(HouseServer, mice_move_in_steal_food_first_and_a_guarding_cat_clears_them
     EXPECT_EQ(houses->cats[0][id].coat, 2) << "a coat of -1 is coat 2";
     ask(a, "ask_cat_feed", {NetValue(0), NetValue(id), NetValue(CID), NetValue(glm::vec3(CHEST_AT)), NetValue(glm::vec3(CHEST_AT))});
     EXPECT_EQ(houses->cats[0][id].house, CID);
-    houses->_house_pass();
+    houses->house_pass();
     srv->sky_clock()->day += 1;
-    houses->_house_pass();
+    houses->house_pass();
     rig.run(0.1);
     EXPECT_LT(h.start, 0.0);
     EXPECT_TRUE(h.stash.empty());
@@ -394,7 +394,7 @@ TEST_F(HouseServer, wild_cats_come_only_where_the_rules_allow) {
     far[1] = NetValue(CID + 2);
     ask(a, "ask_house", std::move(far));
     srv->sky_clock()->day += 1;
-    houses->_house_pass();
+    houses->house_pass();
     for (int k = 0; k < 11; ++k) houses->cats[0][100 + k].pos = east_of(CHEST_AT, -1000.0 - 100.0 * k);
     EXPECT_FALSE(spawn(a, CID + 2, east_of(CHEST_AT, 510.0)));
 

@@ -156,7 +156,7 @@ TEST(CorpseTake, offline_take_one_take_all_and_crumble) {
     EXPECT_EQ(c->bio_total(), 2);
     c->grave_take(Items::STICK, 1, &s.hero);
     c->grave_take(Items::APPLE, 1, &s.hero);  // the last item
-    EXPECT_TRUE(c->_dissolving);
+    EXPECT_TRUE(c->dissolving());
     EXPECT_EQ(s.hero.shows, nullptr);
     c->grave_take(Items::APPLE, 1, &s.hero);  // ignored while crumbling
     EXPECT_TRUE(c->hit(&s.hero));
@@ -171,7 +171,7 @@ TEST(CorpseTake, offline_take_one_take_all_and_crumble) {
     EXPECT_EQ(t.hero.got, (Inventory{{Items::STICK, 3}, {Items::APPLE, 1}}));
     EXPECT_EQ(t.hero.last(), "Забрали своё: " + std::string(Items::name_of(Items::STICK)) + " x3, " +
                                  std::string(Items::name_of(Items::APPLE)) + " x1");
-    EXPECT_TRUE(d->_dissolving);
+    EXPECT_TRUE(d->dissolving());
 }
 
 TEST(CorpseHit, a_bot_breaks_it_in_two_hits_a_human_opens_it) {
@@ -179,7 +179,7 @@ TEST(CorpseHit, a_bot_breaks_it_in_two_hits_a_human_opens_it) {
     Corpse* c = s.add({{Items::STICK, 3}});
     EXPECT_TRUE(c->hit(&s.hero));
     EXPECT_EQ(s.hero.shows, c);
-    EXPECT_FALSE(c->_dissolving);
+    EXPECT_FALSE(c->dissolving());
     s.hero.shows = nullptr;
     s.hero.bot = true;
     EXPECT_FALSE(c->hit(&s.hero));

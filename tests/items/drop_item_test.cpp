@@ -26,7 +26,7 @@ TEST(DropItem, a_bag_with_room_for_3_of_5_takes_3_and_2_keep_lying) {
     p.frame();
     EXPECT_EQ(p.hero->bag[ItemIds::STICK], 3);
     EXPECT_EQ(d->count, 2);
-    EXPECT_FALSE(d->_picked);
+    EXPECT_FALSE(d->picked());
     EXPECT_EQ(p.hero->grabs, 0);
     // Full now: the notice at most once in 4 s while the hero stands there.
     p.hero->room = 0;
@@ -56,7 +56,7 @@ TEST(DropItem, online_a_touch_asks_the_server_for_the_whole_stack) {
     const auto takes = p.net.named("ask_drop_take");
     ASSERT_EQ(takes.size(), 1u);
     EXPECT_EQ(takes[0]->args[1].as_int(), d->net_id);
-    EXPECT_TRUE(d->_picked);
+    EXPECT_TRUE(d->picked());
     EXPECT_FALSE(d->visible);
     EXPECT_TRUE(p.hero->bag.empty());  // the server's answer gives it
     EXPECT_EQ(p.items.net_drops.count(d->net_id), 1u);
@@ -90,10 +90,10 @@ TEST(DropItem, lies_900_s_an_egg_4000_s_and_blinks_through_the_last_20) {
         SCOPED_TRACE(c.item);
         DropItem d;
         d.setup(c.item, 1);
-        d._life = c.lifetime - 20.5;
+        d.set_life(c.lifetime - 20.5);
         EXPECT_EQ(d.blink_alpha(), 1.0);
-        d._life = c.lifetime - 10.0;
-        EXPECT_NEAR(d.blink_alpha(), 0.35 + 0.65 * std::abs(std::sin(d._life * 6.0)), 1e-12);
+        d.set_life(c.lifetime - 10.0);
+        EXPECT_NEAR(d.blink_alpha(), 0.35 + 0.65 * std::abs(std::sin(d.life() * 6.0)), 1e-12);
         d.frame(9.9);
         EXPECT_FALSE(d.is_queued_for_deletion());
         d.frame(0.2);
@@ -101,7 +101,7 @@ TEST(DropItem, lies_900_s_an_egg_4000_s_and_blinks_through_the_last_20) {
     }
     // The bob: 0.25 m above the origin, +-0.05.
     DropItem d;
-    d._life = std::acos(-1.0) / (2.0 * 2.4);
+    d.set_life(std::acos(-1.0) / (2.0 * 2.4));
     EXPECT_NEAR(d.sprite_height(), 0.30, 1e-12);
 }
 
@@ -124,11 +124,11 @@ TEST(DropItem, bad_set_ups_become_one_of_something_with_a_picture) {
 TEST(DropItem, a_saved_row_builds_the_same_drop_again) {
     PickupScene p;
     DropItem* d = drop_on_hero(p, ItemIds::APPLE, 3);
-    d->_life = 123.0;
+    d->set_life(123.0);
     const DropRow row = d->row();
     DropItem* again = DropItem::from_row(p.w, row);
     EXPECT_EQ(again->item, ItemIds::APPLE);
     EXPECT_EQ(again->count, 3);
-    EXPECT_EQ(again->_life, 123.0);
+    EXPECT_EQ(again->life(), 123.0);
     EXPECT_EQ(again->place, d->place);
 }

@@ -39,5 +39,5 @@ TEST(GraveCrumble, an_emptied_grave_is_heard_crumbling_where_the_game_has_sound)
     Corpse* quiet = lay_grave(*silent.world);
     quiet->dissolve();
     silent.frame();  // no sound service: nothing to hear, nothing breaks
-    EXPECT_TRUE(quiet->_dissolving);
+    EXPECT_TRUE(quiet->dissolving());
 }

@@ -55,7 +55,7 @@ TEST(GraveMirror, one_grave_per_id_on_the_active_planet_with_owner_contents_and_
     EXPECT_EQ(c->loot, (Inventory{{ItemIds::APPLE, 3}, {ItemIds::COPPER_WIRE, 2}}));
 
     s.graves.remove_net_corpse(s.w, 41);
-    EXPECT_TRUE(c->_dissolving);
+    EXPECT_TRUE(c->dissolving());
     EXPECT_EQ(s.graves.net_corpses.count(41), 0u);
     s.graves.remove_net_corpse(s.w, 41);  // gone already: nothing
     s.graves.net_corpse_items(s.w, 99, loot_of({{ItemIds::APPLE, 1}}));  // no such grave: nothing

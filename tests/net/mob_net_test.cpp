@@ -89,8 +89,8 @@ void claim_hand_off_and_kill(Net& server, Net& na, Net& nb, Frames frames) {
                       server.peers.at(nb.local_id()).planet; });
 
     // Both generate the chunk's hen in the same frame and both claim it.
-    Chicken* ha = a.life._spawn_chicken(HEN_CHUNK, HEN_AT);
-    Chicken* hb = b.life._spawn_chicken(HEN_CHUNK, HEN_AT);
+    Chicken* ha = a.life.spawn_chicken(HEN_CHUNK, HEN_AT);
+    Chicken* hb = b.life.spawn_chicken(HEN_CHUNK, HEN_AT);
     ASSERT_NE(ha, nullptr);
     ASSERT_NE(hb, nullptr);
     EXPECT_TRUE(ha->net_puppet && hb->net_puppet);  // until the server answers
@@ -201,7 +201,7 @@ TEST(MobNet, the_server_checks_what_peers_send) {
     push_at(na, beside(2.0));
     push_at(nb, beside(60.0));
     rig.run(0.3);
-    Chicken* hen = a.life._spawn_chicken(HEN_CHUNK, HEN_AT);
+    Chicken* hen = a.life.spawn_chicken(HEN_CHUNK, HEN_AT);
     ASSERT_NE(hen, nullptr);
     rig.run(0.3);
     MobNet& mobs = *server.mobs();
@@ -259,7 +259,7 @@ TEST(MobNet, the_server_checks_what_peers_send) {
         for (int k = 0; k < 200; ++k) b.life.physics_step(1.0 / 60.0);  // the dead copy is freed
     };
     sweep();
-    Chicken* again = b.life._spawn_chicken(HEN_CHUNK, HEN_AT);
+    Chicken* again = b.life.spawn_chicken(HEN_CHUNK, HEN_AT);
     ASSERT_NE(again, nullptr);
     rig.run(0.3);
     EXPECT_FALSE(b.life.net_mobs().find(HEN));
@@ -267,7 +267,7 @@ TEST(MobNet, the_server_checks_what_peers_send) {
     EXPECT_FALSE(mobs.records().count({0, HEN}));
     rig.t += MobNet::MOB_RESPAWN;
     sweep();
-    ASSERT_NE(b.life._spawn_chicken(HEN_CHUNK, HEN_AT), nullptr);
+    ASSERT_NE(b.life.spawn_chicken(HEN_CHUNK, HEN_AT), nullptr);
     rig.run(0.3);
     EXPECT_TRUE(mobs.records().count({0, HEN}));
     EXPECT_EQ(mobs.records().at({0, HEN}).owner, nb.local_id());
@@ -286,7 +286,7 @@ TEST(MobNet, rows_go_to_each_peer_for_its_own_planet_only) {
             {engine::NetValue(glm::vec3(beside(2.0))), engine::NetValue(glm::vec3(0, 0, -1)),
              engine::NetValue(glm::vec3(0, 1, 0)), engine::NetValue(0), engine::NetValue(0), engine::NetValue(1)});
     rig.run(0.3);
-    Chicken* hen = a.life._spawn_chicken(HEN_CHUNK, HEN_AT);
+    Chicken* hen = a.life.spawn_chicken(HEN_CHUNK, HEN_AT);
     ASSERT_NE(hen, nullptr);
     rig.run(0.3);
     // B holds a puppet under the same id (its stand-in planet takes the announcement).
@@ -308,7 +308,7 @@ TEST(MobNet, another_players_hit_knocks_the_owners_copy) {
     push_at(na, beside(3.0));
     push_at(nb, beside(4.0));
     rig.run(0.3);
-    Chicken* hen = a.life._spawn_chicken(HEN_CHUNK, HEN_AT);
+    Chicken* hen = a.life.spawn_chicken(HEN_CHUNK, HEN_AT);
     ASSERT_NE(hen, nullptr);
     rig.run(0.3);
     Chicken* copy = b.life.chicken_by_id(HEN);
@@ -341,7 +341,7 @@ TEST(MobNet, a_kill_credits_the_killers_gain_pool_by_its_kind) {
     Wolf* wolf = a.life.spawn_wolf(beside(1.0));
     const int64_t WOLF = 5151;
     ASSERT_TRUE(a.life.net_mobs().claim_mob(*wolf, WOLF, MOB_WOLF, Wolf::MAX_HEALTH));
-    ASSERT_NE(a.life._spawn_chicken(HEN_CHUNK, HEN_AT), nullptr);
+    ASSERT_NE(a.life.spawn_chicken(HEN_CHUNK, HEN_AT), nullptr);
     // Known alive a while: a kill the moment a mob is claimed earns nothing.
     rig.run(MobNet::KNOWN_ALIVE + 0.3);
     struct Case {

@@ -102,7 +102,7 @@ TEST(CreatureCauses, a_hit_names_the_creature_it_came_from) {
         hero.life().survival.vitals.health = 20.0;
         const Source src = c.source();
         // The animals' own way of hurting the hero, as a bite or a peck lands.
-        life.hit_hero(2, src.from);
+        static_cast<WolfHost&>(life).hit_hero(2, src.from);
         EXPECT_EQ(hero.life().survival.stats._cause, c.cause);
         EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 18.0);
         src.leave();

@@ -120,13 +120,13 @@ TEST(CrashGuard, the_burn_down_sets_its_guards_alight_and_takes_a_lying_body_awa
     GuardScene g;
     CrashedPod* raised = g.wreck();
     g.run(0.9);
-    raised->_t = CrashedPod::BURN_AT - 0.3;
+    raised->set_age(CrashedPod::BURN_AT - 0.3);
     g.stand_at(10.0);
     g.run(0.2);
     ASSERT_EQ(g.robots().size(), 1u);
     EXPECT_EQ(g.robots()[0]->state, Robot::WAKE);
     g.run(0.2);
-    ASSERT_TRUE(raised->_burned);
+    ASSERT_TRUE(raised->burned());
     ASSERT_EQ(g.robots().size(), 1u);
     EXPECT_EQ(g.robots()[0]->state, Robot::BURN);
 
@@ -180,7 +180,7 @@ TEST(CrashGuard, online_the_guard_is_claimed_under_its_crash_and_another_clients
     CrashedPod* pod = g.wreck(43, 1234);
     g.run(0.5);
     const glm::dvec3 at = pod->guard().body_at();
-    CreaturesPart& part = g.part();
+    MobLink& part = g.part();  // as the network layer speaks to it
     const int planet = part.mob_planet();
     // Rows for another planet, with numbers that are no place, or under an id
     // of no crash make nothing.
@@ -197,7 +197,7 @@ TEST(CrashGuard, online_the_guard_is_claimed_under_its_crash_and_another_clients
     EXPECT_EQ(r->state, Robot::ADVANCE);
     EXPECT_TRUE(r->has_blaster());
     EXPECT_FALSE(pod->guard().has_body());
-    EXPECT_EQ(part.body_count(), 0u);
+    EXPECT_EQ(g.part().body_count(), 0u);
     // Near the wreck nothing rises a second time, and the shared guard burns with it.
     g.stand_at(5.0);
     g.run(2.0);
@@ -282,7 +282,7 @@ TEST(CrashGuard, a_desert_crash_sets_a_dormant_spider_beside_it_that_the_burn_do
         EXPECT_LT(glm::length(s->position() - SPOT), 4.0);
         EXPECT_TRUE(g.robots().empty());
         if (woken) s->take_damage(1, SPOT);
-        pod->_t = CrashedPod::BURN_AT - 0.05;
+        pod->set_age(CrashedPod::BURN_AT - 0.05);
         g.run(0.2);
         EXPECT_EQ(g.part().zombies().spiders().size(), woken ? 1u : 0u);
     }

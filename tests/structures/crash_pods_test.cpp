@@ -198,10 +198,10 @@ TEST(CrashedPod, it_burns_down_at_600_s_and_is_gone_at_780_s) {
     } steps[] = {{100.0, true, false}, {300.0, false, false}, {570.0, true, false}, {605.0, false, true}};
     for (const Step& k : steps) {
         SCOPED_TRACE(k.t);
-        c.run(k.t - pod->_t);
+        c.run(k.t - pod->age());
         EXPECT_EQ(pod->fire_lit(), k.fire);
         EXPECT_EQ(pod->flames_shown(), k.fire);
-        EXPECT_EQ(pod->_burned, k.burned);
+        EXPECT_EQ(pod->burned(), k.burned);
     }
     EXPECT_FALSE(pod->has_collider());
     EXPECT_GE(pod->ember_count(), 4);
@@ -210,7 +210,7 @@ TEST(CrashedPod, it_burns_down_at_600_s_and_is_gone_at_780_s) {
     for (int k = 0; k < CrashedPod::HITS_TOTAL; ++k) EXPECT_FALSE(pod->hit(c.hud));
     EXPECT_EQ(pod->hits(), 0);
     EXPECT_TRUE(c.all<DropItem>().empty());
-    c.run(780.0 - pod->_t + 0.1);
+    c.run(780.0 - pod->age() + 0.1);
     EXPECT_TRUE(c.all<CrashedPod>().empty());
 }
 
@@ -223,7 +223,7 @@ TEST(CrashedPod, its_flames_and_then_its_embers_set_alight_only_while_the_fire_b
     } steps[] = {{1.0, true}, {239.0, true}, {300.0, false}, {565.0, true}, {605.0, true}, {775.0, false}};
     for (const Step& k : steps) {
         SCOPED_TRACE(k.t);
-        c.run(k.t - pod->_t);
+        c.run(k.t - pod->age());
         const std::vector<glm::dvec3> fires = pod->fire_points();
         ASSERT_FALSE(fires.empty());
         const glm::dvec3 up = glm::normalize(fires[0]);
@@ -281,7 +281,7 @@ TEST(CrashSites, the_servers_crash_falls_lies_burning_or_is_gone_by_its_age) {
         }
         if (!wrecks.empty()) {
             EXPECT_TRUE(wrecks[0]->late);
-            EXPECT_NEAR(wrecks[0]->_t, k.wreck_t + 1.0 / 60.0, 1e-9);
+            EXPECT_NEAR(wrecks[0]->age(), k.wreck_t + 1.0 / 60.0, 1e-9);
             EXPECT_EQ(wrecks[0]->fire_lit(), k.wreck_t < CrashedPod::FIRE_TIME);
             EXPECT_EQ(c.world().net_crashes[9].get(), wrecks[0]);
         }
@@ -573,7 +573,7 @@ TEST(CrashedPod, the_landed_wreck_crashes_once_and_its_fire_sounds_while_it_burn
     } steps[] = {{100.0, true}, {239.0, true}, {241.0, false}, {500.0, false}, {565.0, true}, {700.0, true}, {776.0, false}};
     for (const Step& k : steps) {
         SCOPED_TRACE(k.t);
-        run(k.t - pod->_t);
+        run(k.t - pod->age());
         EXPECT_EQ(pod->fire_player()->playing(), k.sounding);
     }
 
@@ -680,21 +680,21 @@ TEST(CrashedPod, its_fire_and_smoke_are_particles_that_follow_its_timeline) {
                  {570.0, true, true, 0.9f * 1.5f}};
     for (const Step& k : steps) {
         SCOPED_TRACE(k.t);
-        c.run(k.t - pod->_t);
+        c.run(k.t - pod->age());
         EXPECT_EQ(pod->smoke()->emitting, k.smoke);
         for (const engine::CpuParticles3D* f : pod->flame_emitters()) {
             EXPECT_EQ(f->emitting, k.flames);
             EXPECT_FLOAT_EQ(f->scale_max, k.flame_top);
         }
     }
-    c.run(605.0 - pod->_t);
-    ASSERT_TRUE(pod->_burned);
+    c.run(605.0 - pod->age());
+    ASSERT_TRUE(pod->burned());
     EXPECT_TRUE(pod->flame_emitters().empty());
     EXPECT_EQ(int(pod->ember_emitters().size()), pod->ember_count());
     for (const engine::CpuParticles3D* f : pod->ember_emitters()) EXPECT_TRUE(f->emitting);
     EXPECT_EQ(pod->smoke()->amount, CrashedPod::EMBER_SMOKE);
     EXPECT_TRUE(pod->smoke()->emitting);
-    c.run(760.0 - pod->_t);
+    c.run(760.0 - pod->age());
     for (const engine::CpuParticles3D* f : pod->ember_emitters()) EXPECT_FALSE(f->emitting);
     EXPECT_FALSE(pod->smoke()->emitting);
 

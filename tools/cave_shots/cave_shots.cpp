@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     hero->inv.torch_on = true;
     hero->flashlight_changed();
     // Dressed now rather than at the next neighbourhood recheck.
-    for (const auto& [key, chunk] : world->pipeline().chunks()) cave->_build_chunk(key);
+    for (const auto& [key, chunk] : world->pipeline().chunks()) cave->build_chunk(key);
     std::printf("dressed: %zu webs, %zu puddles, %zu beetles\n", cave->webs().size(), cave->puddles().size(),
                 cave->bugs().size());
     int failures = 0;

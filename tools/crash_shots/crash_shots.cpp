@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     failures += shot("wreck_night.png") ? 0 : 1;
 
     // Burnt down: the embers glow where the hull lay.
-    wreck->_t = CrashedPod::BURN_AT - 0.5;
+    wreck->set_age(CrashedPod::BURN_AT - 0.5);
     settle(60);
     failures += shot("embers_night.png") ? 0 : 1;
 

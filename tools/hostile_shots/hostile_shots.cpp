@@ -132,12 +132,12 @@ int main(int argc, char** argv) {
     // Thrown out as a crash throws it, tumbling until it lies still and frozen.
     const glm::dvec3 bat = top_of(w, at.face, ci + 10.0, cj + 2.0);
     const glm::dvec3 bup = glm::normalize(bat);
-    const uint64_t body = part->lay_body(bat + bup * 0.6, axes[0], glm::normalize(glm::cross(axes[0], bup)), 5);
+    const uint64_t body = static_cast<CrashGuards*>(part)->lay_body(bat + bup * 0.6, axes[0], glm::normalize(glm::cross(axes[0], bup)), 5);
     for (int k = 0; k < 60 * 12; ++k) {
         rig->settle(w, 1);
         if (const RobotRagdoll* doll = part->ragdoll(body); doll && doll->frozen()) break;
     }
-    const glm::dvec3 lies = part->body_position(body).value_or(bat);
+    const glm::dvec3 lies = static_cast<CrashGuards*>(part)->body_position(body).value_or(bat);
     shoot("ragdoll_at_rest", lies - axes[0] * 2.6 + bup * 2.0, lies, 5);
 
     // A spider crouched dormant beside another that stands awake.

@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
     hero._apply_basis();
     for (int n = 0; n < 40; ++n) {
         for (int k = 0; k < 3; ++k) {
-            cats[size_t(k)]->_enter(poses[k], 30.0);
+            cats[size_t(k)]->enter(poses[k], 30.0);
         }
         settle(1);
     }
-    for (HouseCat* cat : cats) cat->_face_toward(hero.position_d());
+    for (HouseCat* cat : cats) cat->face_toward(hero.position_d());
     cats[1]->petted_by(hero.position_d());  // hearts over the grey one
     settle(40);
     failures += rig->save(out / "cats.png") ? 0 : 1;

@@ -112,8 +112,7 @@ int main(int argc, char** argv) {
             if (trap) {
                 const glm::dvec3 from = stand(w, at - e * 2.2 + north * 1.0, 1.5);
                 shoot("flytrap_open", from, at + up * 0.9, 20);
-                trap->_snap = 0.2;  // the jaws shut, as in a snap
-                trap->_bitten = true;
+                trap->hold_snap(0.2);  // the jaws shut, as in a snap
                 shoot("flytrap_shut", from, at + up * 0.9, 1);
                 trap->queue_free();
             } else {

@@ -166,7 +166,7 @@ std::optional<View> chicken_view(World& w) {
     if (y < 2) return std::nullopt;
     const glm::dvec3 ground = Geom::direction(at.face, i + 0.5, j + 0.5) * (Geom::layer_radius(y) + 1.0);
     const ChunkKey key = Geom::wrap_chunk(at.face, i / 16, j / 16);
-    part->animals()._spawn_chicken(key, ground);
+    part->animals().spawn_chicken(key, ground);
     part->animals().spawn_hatched(ground + east_of(glm::normalize(ground)) * 0.8, true, false, 0, 0.0);
     const auto axes = Geom::grid_axes(at.face, i + 0.5, j + 0.5);
     const glm::dvec3 pos = ground - axes[0] * 4.0 + axes[2] * 1.6;

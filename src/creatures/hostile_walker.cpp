@@ -1,4 +1,4 @@
-#include "creatures/zombie.h"
+#include "creatures/hostile_walker.h"
 
 #include <cmath>
 #include <numbers>
@@ -20,23 +20,23 @@ V flat(const V& v, const V& u) { return v - u * glm::dot(v, u); }
 
 }  // namespace
 
-Zombie::Zombie(ZombieHost& host, std::unique_ptr<MobBody> body) : _host(host), _body(std::move(body)) {
+HostileWalker::HostileWalker(ZombieHost& host, std::unique_ptr<MobBody> body) : _host(host), _body(std::move(body)) {
     _body->fit_capsule(0.32, 1.7, 0.85);
     init_facing();
 }
 
-V Zombie::_up() const {
+V HostileWalker::_up() const {
     const double l = glm::length(position());
     return l > 1e-9 ? position() / l : V(0, 1, 0);
 }
 
-void Zombie::init_facing() {
+void HostileWalker::init_facing() {
     if (glm::dot(position(), position()) < 1e-4) return;
     const V u = _up();
     _fwd = glm::normalize(flat(ref_axis(u), u));
 }
 
-void Zombie::_turn_at(const V& dir, double delta, double rate) {
+void HostileWalker::_turn_at(const V& dir, double delta, double rate) {
     const V u = _up();
     V f = flat(_fwd, u);
     if (glm::length(f) < 1e-6) {
@@ -54,13 +54,13 @@ void Zombie::_turn_at(const V& dir, double delta, double rate) {
     _fwd = f;
 }
 
-bool Zombie::_blocked_at(const V& dir, const V& up, double reach) const {
+bool HostileWalker::_blocked_at(const V& dir, const V& up, double reach) const {
     if (!_host.has_world()) return true;
     const int b = _host.block_at(position() + dir * reach + up * 0.3);
     return b != Vox::AIR && b != Vox::WATER;
 }
 
-V Zombie::_avoid_water(const V& dir, const V& up) const {
+V HostileWalker::_avoid_water(const V& dir, const V& up) const {
     if (glm::dot(dir, dir) < 1e-12 || !_host.has_world()) return dir;
     const auto wet = [&](const V& d) { return _host.block_at(position() + d * 1.0 - up * 0.3) == Vox::WATER; };
     if (!wet(dir)) return dir;
@@ -72,7 +72,7 @@ V Zombie::_avoid_water(const V& dir, const V& up) const {
     return V(0.0);
 }
 
-V Zombie::_avoid_safe_spawn(const V& dir, const V& up) const {
+V HostileWalker::_avoid_safe_spawn(const V& dir, const V& up) const {
     if (!_host.has_world()) return dir;
     // Pushed in: it walks out whatever it was after.
     if (_host.in_safe_spawn(position())) return _host.out_of_safe_spawn(position(), up);
@@ -80,14 +80,14 @@ V Zombie::_avoid_safe_spawn(const V& dir, const V& up) const {
     return dir;
 }
 
-std::optional<ObjectNet::PlayerBody> Zombie::_target() const {
+std::optional<ObjectNet::PlayerBody> HostileWalker::_target() const {
     if (_host.online() && net_id >= 0)
         if (auto body = _host.nearest_body(position())) return body;
     if (const auto hero = _host.hero_position()) return ObjectNet::PlayerBody{*hero, 0};
     return std::nullopt;
 }
 
-void Zombie::physics_step(double delta) {
+void HostileWalker::physics_step(double delta) {
     if (_removed || glm::dot(position(), position()) < 1e-4) return;
     if (net_puppet) {
         _net_follow(delta);
@@ -159,18 +159,18 @@ void Zombie::physics_step(double delta) {
     _walk_speed = glm::length(flat(position() - before, u)) / std::max(delta, 1e-3);
 }
 
-int Zombie::net_act() const {
+int HostileWalker::net_act() const {
     if (_anim_lock > 0.0) return ACT_ATTACK;
     const V v = flat(velocity, _up());
     return glm::dot(v, v) > 0.5 ? ACT_WALK : ACT_IDLE;
 }
 
-void Zombie::burrow() {
+void HostileWalker::burrow() {
     if (_sinking) return;
     _sinking = true;
 }
 
-void Zombie::hurt_feedback(const V& from) {
+void HostileWalker::hurt_feedback(const V& from) {
     _host.zombie_hurt_sound(*this);
     _anim_lock = 0.0;
     if (glm::dot(from, from) < 1e-12) return;
@@ -180,8 +180,9 @@ void Zombie::hurt_feedback(const V& from) {
     _hurt_left = HURT_TIME;
 }
 
-void Zombie::take_damage(int amount, const V& from) {
-    if (_sinking || _removed) return;
+void HostileWalker::take_damage(int amount, const V& from) {
+    if (_out_of_reach()) return;
+    amount = _passed(amount);
     hurt_feedback(from);
     if (_host.online() && net_id >= 0) {
         // The server keeps the hit points and names the killer.
@@ -195,18 +196,19 @@ void Zombie::take_damage(int amount, const V& from) {
     }
 }
 
-bool Zombie::take_shot(double amount, const V& from) {
+bool HostileWalker::take_shot(double amount, const V& from) {
+    const int a = std::max(1, int(amount + 0.5));
     if (!(_host.online() && net_id >= 0)) {
-        take_damage(amount, from);
+        take_damage(a, from);
         return true;
     }
-    if (_sinking || _removed) return true;
+    if (_out_of_reach()) return true;
     hurt_feedback(from);
-    _host.report_hit(*this, std::max(1, int(amount + 0.5)), true);
+    _host.report_hit(*this, _passed(a), true);
     return true;
 }
 
-void Zombie::_drop_near(ItemId item, int count) {
+void HostileWalker::_drop_near(ItemId item, int count) {
     if (count < 1) return;
     const V u = _up();
     const V east = glm::normalize(glm::cross(ref_axis(u), u));
@@ -216,36 +218,36 @@ void Zombie::_drop_near(ItemId item, int count) {
     _host.drop(position() + u * 0.4 + (east * std::cos(a) + north * std::sin(a)) * d, item, count);
 }
 
-void Zombie::_drop_loot() {
+void HostileWalker::_drop_loot() {
     _drop_near(ItemIds::METAL_FRAGMENT, 1 + std::min(2, int(_host.uniform() * 3.0)));
     for (const auto& [item, count] : carried) _drop_near(item, count);
     carried.clear();
 }
 
-void Zombie::net_release() {
+void HostileWalker::net_release() {
     if (_host.online() && net_id >= 0) _host.release_claim(*this);
 }
 
-void Zombie::net_drop_loot() {
+void HostileWalker::net_drop_loot() {
     if (_removed) return;
     _drop_loot();
     die_and_free();
 }
 
-void Zombie::die_and_free() {
+void HostileWalker::die_and_free() {
     if (_removed) return;
     _body->set_collides(false);
     _host.remove_zombie(*this);
 }
 
-void Zombie::net_aim(const V& pos, const V& fwd, const V& up, int act) {
+void HostileWalker::net_aim(const V& pos, const V& fwd, const V& up, int act) {
     _net_want = pos;
     _net_fwd = fwd;
     _net_up = up;
     _net_act = act;
 }
 
-void Zombie::_net_follow(double delta) {
+void HostileWalker::_net_follow(double delta) {
     if (glm::dot(_net_want, _net_want) <= 0.0) return;
     const V before = position();
     set_position(before + (_net_want - before) * std::clamp(delta * 10.0, 0.0, 1.0));
