@@ -221,7 +221,7 @@ engine::Rect2 TutorialOverlay::_ring_target(std::string& hl, std::string& key, i
 
 void TutorialOverlay::update(double dt) {
     if (!_layer) return;
-    const double t = _c._t;
+    const double t = _c.clock();
     const TutorialStep* s = _c.step();
     const TutorialHero* hero = _c.hero();
     const bool touch = _c.touch_on();
@@ -270,10 +270,10 @@ void TutorialOverlay::update(double dt) {
     if (need > 1 && !panel) {
         int done = 0;
         switch (s->done) {
-        case CompletionKind::DIG: done = _c._dug; break;
-        case CompletionKind::BUILD: done = _c._placed; break;
+        case CompletionKind::DIG: done = _c.dug(); break;
+        case CompletionKind::BUILD: done = _c.placed(); break;
         case CompletionKind::HAVE: done = _c.count_of(s->item); break;
-        case CompletionKind::MAKE: done = _c.count_of(s->item) - _c._have0; break;
+        case CompletionKind::MAKE: done = _c.count_of(s->item) - _c.have_at_start(); break;
         default: break;
         }
         done = std::clamp(done, 0, need);
@@ -285,7 +285,7 @@ void TutorialOverlay::update(double dt) {
         _dots->visible = false;
     }
 
-    if (_c._speak_left <= 0.0 && !s && _c._all_done)
+    if (_c.speak_left() <= 0.0 && !s && _c.all_done())
         _sub_alpha = std::max(_sub_alpha - float(0.3 * dt), 0.0f);
     else
         _sub_alpha = 1.0f;
