@@ -32,6 +32,7 @@
 #include "items/contents.h"
 #include "items/craft_state.h"
 #include "items/stations.h"
+#include "ui/pager_panel.h"
 #include "ui/sleep_veil.h"
 #include "ui/talk_switch.h"
 #include "world/notice_sink.h"
@@ -290,50 +291,10 @@ public:
                            std::function<void(int)> chosen);
     void close_respawn_menu();
     const std::vector<engine::Button*>& respawn_buttons() const { return _menu_buttons; }
-    // --- the pager panel (hud_pager.cpp) and its forum tab (hud_forum.cpp)
-    static constexpr float PAGER_W = 840, PAGER_H = 440;
-    static constexpr size_t PAGER_INPUT_MAX = 400;
-    static constexpr const char* SITE_DEFAULT = "http://127.0.0.1:8080";
+    // --- the pager panel (pager_panel.cpp, pager_forum.cpp): the HUD keeps
+    // the open flag and hands the panel its frame.
     void toggle_pager(bool open);
-    void _pager_set_mode(std::string_view mode);
-    void _pager_pick(int64_t account);
-    void _pager_send();
-    void _pager_refresh();
-    void _pager_scroll_to_end();
-    void _pager_hint(const std::string& text);  // the input's placeholder
-    engine::Panel* _pager_panel = nullptr;
-    std::string _pager_mode = "mail";
-    std::map<std::string, engine::Button*> _pager_tabs;
-    engine::Control* _pager_contacts = nullptr;
-    engine::Label* _pager_title = nullptr;
-    engine::ScrollContainer* _pager_scroll = nullptr;
-    engine::Control* _pager_thread = nullptr;
-    engine::LineEdit* _pager_input = nullptr;
-    int64_t _pager_with = 0;
-    bool _pager_linked = false;
-    int _pager_redraws = 0;
-    int _pager_end_frames = 0;
-
-    // The forum of the game's web site, through the site's pager interface.
-    std::string SITE;
-    void _forum_request(const std::string& what, const std::string& query = "",
-                        const std::vector<std::pair<std::string, std::string>>* post = nullptr);
-    void _forum_answer(const std::string& what, bool answered, int status, const std::string& body);
-    void _forum_open_section(const std::string& slug, const std::string& title);
-    void _forum_open_topic(int64_t id, const std::string& title);
-    void _forum_back();
-    void _forum_refresh();
-    void _forum_send(const std::string& text);
-    void _forum_poll();
-    // The title a new topic takes from its text.
-    static std::string forum_title_of(const std::string& text);
-    std::vector<engine::Json> _forum_sections, _forum_topics, _forum_posts;
-    std::string _forum_sec, _forum_sec_title;
-    int64_t _forum_topic = 0;
-    std::string _forum_topic_title;
-    std::string _forum_status;
-    std::unique_ptr<engine::WebRequests> _forum_web;
-    std::map<uint64_t, std::string> _forum_asked;  // request id -> operation
+    PagerPanel& pager() { return _pager; }
     void toggle_pod(bool open, engine::Node* p);
 
     // What was last handed in (tests and later panels read these).
@@ -395,7 +356,11 @@ public:
     engine::CheckBox* gs_check(std::string_view key) const;
     engine::Label* gs_label(std::string_view key) const;
     // A label in the HUD's outlined style, added to parent.
-    engine::Label* _make_label(engine::Control* parent, float size);
+    engine::Label* make_label(engine::Control* parent, float size);
+
+    // The hero and the Net as the panels ask them (null when absent).
+    HudPlayer* hero() const;
+    HudNet* net() const;
 
 protected:
     void _enter_tree() override;
@@ -404,8 +369,6 @@ protected:
     void _process(double delta_seconds) override;
 
 private:
-    HudPlayer* _hero() const;
-    HudNet* _net() const;
     bool _online() const;
     double _now_ms() const;
     void _build();
@@ -415,7 +378,6 @@ private:
     void _build_crafting();
     void _build_personal();
     void _build_pod_panel();
-    void _build_pager();
     HudContainer* _pod_box() const;
     ItemId _pod_item() const;
     bool _pod_accepts(PodKind kind, ItemId item) const;
@@ -489,4 +451,5 @@ private:
     uint64_t _pause_opened_frame = ~uint64_t(0);
     double _exit_wait = -1.0;  // counts down the online exit's wait; below 0 when none
     double _clock_s = 0.0;
+    PagerPanel _pager{*this};
 };

@@ -73,7 +73,7 @@ void HUD::_build_belt() {
         auto* fill = wear->make_child<engine::ColorRect>("Fill");
         fill->set_anchors(0, 0, 1, 1);
         fill->mouse_filter = engine::MouseFilter::IGNORE;
-        auto* count = _make_label(slot, 13);
+        auto* count = make_label(slot, 13);
         count->set_name("Count");
         count->set_full_rect();
         count->set_offsets(0, 0, -4, -2);
@@ -157,7 +157,7 @@ void HUD::_fill_cell(Control* cell, ItemId item, int count) {
 void HUD::_fill_wear(Control* wear, ItemId item, int count) {
     auto* fill = child_as<engine::ColorRect>(wear, "Fill");
     if (!fill) return;
-    const HudPlayer* hero = _hero();
+    const HudPlayer* hero = HUD::hero();
     if (Items::is_weapon(item) && count > 0 && hero && hero->gun_shots()) {
         const std::map<ItemId, int>& ammo = *hero->gun_shots();
         const auto it = ammo.find(item);
@@ -218,12 +218,12 @@ void HUD::set_piloting(bool on) {
 
 void HUD::_on_slot_input(const engine::InputEvent& e, int index) {
     if (!is_press(e)) return;
-    if (HudPlayer* h = _hero()) h->select_slot(index);
+    if (HudPlayer* h = hero()) h->select_slot(index);
 }
 
 void HUD::_on_bag_input(const engine::InputEvent& e) {
     if (!is_press(e)) return;
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     const double now = _now_ms();
     if (!h || now - _bag_ms <= BAG_PRESS_GAP_MS) return;
     _bag_ms = now;

@@ -118,7 +118,7 @@ int HUD::_recipe_cat(ItemId out) {
 
 const CraftState& HUD::_progress() const {
     static const CraftState NONE;  // read only: a hero-less panel shows every gated row locked
-    const HudPlayer* h = _hero();
+    const HudPlayer* h = hero();
     const CraftState* st = h ? h->craft_progress() : nullptr;
     return st ? *st : NONE;
 }
@@ -134,7 +134,7 @@ void HUD::_build_crafting() {
     auto* left = _craft_panel->make_child<engine::BoxContainer>("Left", true);
     left->set_rect({14, 12}, {460, CRAFT_H - 24});
     left->separation = 6;
-    _craft_title = _make_label(left, 20);
+    _craft_title = make_label(left, 20);
     _craft_title->set_name("Title");
 
     auto* top = left->make_child<engine::BoxContainer>("Top", false);
@@ -142,7 +142,7 @@ void HUD::_build_crafting() {
     auto* grid = top->make_child<engine::GridContainer>("Ingredients", 3);
     grid->h_separation = grid->v_separation = 2;
     for (int i = 0; i < 9; ++i) _grid_cells.push_back(_make_cell(grid, 42));
-    auto* arrow = _make_label(top, 26);
+    auto* arrow = make_label(top, 26);
     arrow->set_text("→");
     _result_cell = _make_cell(top, 56);
     _result_cell->set_name("Result");
@@ -159,7 +159,7 @@ void HUD::_build_crafting() {
     });
     _build_station_out(top);
 
-    _recipe_info = _make_label(left, 14);
+    _recipe_info = make_label(left, 14);
     _recipe_info->set_name("Info");
     _recipe_info->autowrap = true;
     _recipe_info->min_size = {440, 38};
@@ -192,7 +192,7 @@ void HUD::_build_crafting() {
 
     auto* right = _craft_panel->make_child<engine::BoxContainer>("Right", true);
     right->set_rect({490, 12}, {CRAFT_W - 504, CRAFT_H - 24});
-    _make_label(right, 18)->set_text("Инвентарь");
+    make_label(right, 18)->set_text("Инвентарь");
     auto* bag_scroll = right->make_child<engine::ScrollContainer>("Bag");
     bag_scroll->min_size = {CRAFT_W - 504, CRAFT_H - 70};
     auto* bag = bag_scroll->make_child<engine::GridContainer>("Grid", 6);
@@ -224,7 +224,7 @@ bool HUD::_recipe_at_station(int index) const {
 }
 
 Stations HUD::_stations_now(const Stations& fallback) const {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     return h ? h->stations_near() : fallback;
 }
 
@@ -232,7 +232,7 @@ void HUD::_select_craft_cat(int k) {
     if (k < 0 || k >= CRAFT_CAT_COUNT) return;
     _craft_cat = k;
     for (int i = 0; i < int(_cat_buttons.size()); ++i) _cat_buttons[size_t(i)]->set_tint(i == k ? FULL : TAB_DIM);
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (h && h->carried()) refresh_crafting(h->stations_near(), *h->carried());
 }
 
@@ -249,14 +249,14 @@ void HUD::_hover_row(int k) {
 void HUD::_select_recipe(int index) {
     if (!Items::recipe(index)) return;
     _selected_recipe = index;
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (h && h->carried()) refresh_crafting(h->stations_near(), *h->carried());
 }
 
 void HUD::_craft_selected() { _on_craft(_selected_recipe); }
 
 void HUD::_on_craft(int index) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h || !Items::recipe(index)) return;
     // Read before the attempt, which may take the inputs.
     const std::string why = h->carried() ? shortfall_text(*h->carried(), index, h->stations_near(), _progress())
@@ -379,7 +379,7 @@ void HUD::_show_recipe_info(int index) {
 
 void HUD::_fill_craft_inv(const Inventory& inv) {
     std::vector<ItemStack> stacks;
-    if (HudPlayer* h = _hero()) {
+    if (HudPlayer* h = hero()) {
         const std::vector<ItemId> order = h->ordered_items();
         stacks = Items::stacks_of(order, h->bag_contents());
     } else {

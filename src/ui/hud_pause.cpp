@@ -109,7 +109,7 @@ void HUD::toggle_pause(bool on) {
 }
 
 void HUD::_pause_resume() {
-    if (HudPlayer* h = _hero()) h->toggle_pause_menu(false);
+    if (HudPlayer* h = hero()) h->toggle_pause_menu(false);
 }
 
 void HUD::_pause_tutorial(std::string_view what) {
@@ -124,7 +124,7 @@ void HUD::_pause_tutorial(std::string_view what) {
 }
 
 void HUD::_pause_save() {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h) return;
     const bool ok = h->save_game();
     const std::string name = save ? save->current_name : std::string();
@@ -133,7 +133,7 @@ void HUD::_pause_save() {
 }
 
 void HUD::_pause_exit() {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h || _leaving) return;
     if (HudTutorial* tut = _tutorial()) {
         _leaving = true;
@@ -146,7 +146,7 @@ void HUD::_pause_exit() {
             tree()->call_group("smelters", [](engine::Node* n) {
                 if (auto* s = dynamic_cast<SmelterLeave*>(n)) s->flush_smelt_before_leave();
             });
-        if (HudNet* n = _net()) n->link_push_kit();
+        if (HudNet* n = net()) n->link_push_kit();
         _exit_wait = ONLINE_EXIT_WAIT;
         return;
     }
@@ -308,5 +308,5 @@ void HUD::_gs_apply(std::string_view key, const engine::KeyValue& value) {
         _fps_label->visible = std::holds_alternative<bool>(value) && std::get<bool>(value);
         _fps_left = 0.0;
     }
-    if (HudPlayer* h = _hero()) h->apply_live_setting(key);
+    if (HudPlayer* h = hero()) h->apply_live_setting(key);
 }

@@ -93,7 +93,7 @@ void HUD::_build_personal() {
     auto* col = _pers_pages[0]->make_child<engine::BoxContainer>("Column", true);
     col->set_full_rect();
     col->separation = 6;
-    _weight_label = _make_label(col, 15);
+    _weight_label = make_label(col, 15);
     _weight_label->set_name("Weight");
     auto* grid = col->make_child<engine::GridContainer>("Bag", 8);
     grid->h_separation = grid->v_separation = 3;
@@ -107,7 +107,7 @@ void HUD::_build_personal() {
         _personal_cells.push_back(cell);
     }
     auto* bar = col->make_child<engine::BoxContainer>("PickBar", false);
-    _pick_label = _make_label(bar, 15);
+    _pick_label = make_label(bar, 15);
     _pick_label->set_name("Pick");
     _pick_label->min_size = {380, 30};
     auto* drop1 = bar->make_child<engine::Button>("Drop", "Выбросить");
@@ -123,23 +123,23 @@ void HUD::_build_personal() {
 
     auto* gear = col->make_child<engine::BoxContainer>("Gear", false);
     gear->separation = 8;
-    _make_label(gear, 15)->set_text("Снаряжение:");
-    _make_label(gear, 15)->set_text("🛡 Броня");
+    make_label(gear, 15)->set_text("Снаряжение:");
+    make_label(gear, 15)->set_text("🛡 Броня");
     _armor_cell = _make_cell(gear, 46);
     flat_over(_armor_cell)->pressed.connect(alive_token(), [this] { _gear_cell("armor"); });
-    _make_label(gear, 15)->set_text("🔦 Фонарик");
+    make_label(gear, 15)->set_text("🔦 Фонарик");
     _light_cell = _make_cell(gear, 46);
     flat_over(_light_cell)->pressed.connect(alive_token(), [this] { _gear_cell("light"); });
     _torch_btn = gear->make_child<engine::Button>("Torch", "Включить");
     _torch_btn->font_size = 14;
     _torch_btn->pressed.connect(alive_token(), [this] {
-        if (HudPlayer* h = _hero()) {
+        if (HudPlayer* h = hero()) {
             h->toggle_torch();
             _redraw_personal();
         }
     });
 
-    _make_label(col, 15)->set_text("Быстрый доступ — выберите предмет, затем ячейку");
+    make_label(col, 15)->set_text("Быстрый доступ — выберите предмет, затем ячейку");
     auto* quick = col->make_child<engine::BoxContainer>("Quick", false);
     quick->separation = 4;
     for (int k = 0; k < BELT_SLOTS; ++k) {
@@ -151,7 +151,7 @@ void HUD::_build_personal() {
     // The journal and tech tree pages: rows made anew on each redraw.
     _journal_box = scroll_page(_pers_pages[1], 340)->make_child<engine::BoxContainer>("Rows", true);
     _tech_box = scroll_page(_pers_pages[2], 340)->make_child<engine::BoxContainer>("Rows", true);
-    auto* help_text = _make_label(scroll_page(_pers_pages[3], 340), 16);
+    auto* help_text = make_label(scroll_page(_pers_pages[3], 340), 16);
     help_text->autowrap = true;
     help_text->min_size = {600, 0};
     help_text->set_text(std::string(HELP_TEXT));
@@ -174,7 +174,7 @@ void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>&
     if (!personal_open || !_personal_panel) return;
     if (&inv != &_personal_inv) _personal_inv = inv;
     if (&journal != &_personal_journal) _personal_journal = journal;
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     const std::vector<ItemStack> stacks = h ? h->unpinned_stacks() : std::vector<ItemStack>();
     const Inventory bag = h ? h->bag_contents() : inv;
 
@@ -205,10 +205,10 @@ void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>&
 
     clear_children(_journal_box);
     if (journal.empty()) {
-        _make_label(_journal_box, 15)->set_text("Записей пока нет. Ищите бортовые журналы.");
+        make_label(_journal_box, 15)->set_text("Записей пока нет. Ищите бортовые журналы.");
     }
     for (size_t i = 0; i < journal.size(); ++i) {
-        engine::Label* row = _make_label(_journal_box, 15);
+        engine::Label* row = make_label(_journal_box, 15);
         row->autowrap = true;
         row->min_size = {600, 0};
         row->set_text(engine::strf("%d. %s", int(i + 1), journal[i].c_str()));
@@ -222,9 +222,9 @@ void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>&
         auto* row = _tech_box->make_child<engine::BoxContainer>("Row", false);
         auto* indent = row->make_child<Control>("Indent");
         indent->min_size = {22.0f * float(Items::tech_depth(u.item)), 0};
-        engine::Label* mark = _make_label(row, 15);
+        engine::Label* mark = make_label(row, 15);
         mark->set_name("Mark");
-        engine::Label* text = _make_label(row, 15);
+        engine::Label* text = make_label(row, 15);
         text->set_name("Text");
         const std::string name(Items::name_of(u.item));
         if (progress.is_crafted(u.item)) {
@@ -258,7 +258,7 @@ void HUD::_select_personal_tab(int index) {
 }
 
 void HUD::_select_personal_cell(int index) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h || index < 0 || index >= int(_personal_cells.size())) return;
     const std::vector<ItemStack> stacks = h->unpinned_stacks();
     if (_picked_slot >= 0 && index != _picked_slot) {
@@ -279,7 +279,7 @@ void HUD::_select_personal_cell(int index) {
 }
 
 void HUD::_hover_personal_cell(int index) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h || index < 0) return;
     const std::vector<ItemStack> stacks = h->unpinned_stacks();
     if (index >= int(stacks.size())) return;
@@ -295,14 +295,14 @@ void HUD::_show_pick_label() {
         _pick_label->set_text("Выберите предмет в сетке");
         return;
     }
-    const HudPlayer* h = _hero();
+    const HudPlayer* h = hero();
     const Inventory* inv = h ? h->carried() : nullptr;
     _pick_label->set_text(engine::strf("%s — %d шт", std::string(Items::name_of(_picked_item)).c_str(),
                                        inv ? Contents::count(*inv, _picked_item) : 0));
 }
 
 void HUD::_gear_cell(std::string_view slot) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h) return;
     if (_picked_item >= 0) {
         h->equip(slot, _picked_item);
@@ -316,7 +316,7 @@ void HUD::_gear_cell(std::string_view slot) {
 }
 
 void HUD::_assign_quick_slot(int slot) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h || slot < 0 || slot >= BELT_SLOTS) return;
     if (_picked_item < 0) {
         _pick_label->set_text("Сначала выберите предмет в сетке");
@@ -330,7 +330,7 @@ void HUD::_assign_quick_slot(int slot) {
 }
 
 void HUD::_drop_selected(bool all) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h || _picked_item < 0) return;
     const Inventory* inv = h->carried();
     if (!inv || Contents::count(h->bag_contents(), _picked_item) == 0) {
@@ -348,7 +348,7 @@ void HUD::_drop_selected(bool all) {
 }
 
 void HUD::_guide_from_bag() {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h) return;
     ItemId item = -1;
     const std::vector<ItemStack> stacks = h->unpinned_stacks();

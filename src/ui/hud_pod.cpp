@@ -69,10 +69,10 @@ void HUD::_build_pod_panel() {
     auto* col = _pod_panel->make_child<engine::BoxContainer>("Column", true);
     col->set_full_rect();
     col->set_offsets(14, 12, -14, -12);
-    _pod_title = _make_label(col, 20);
+    _pod_title = make_label(col, 20);
     _pod_title->set_name("Title");
     _pod_title->set_text("Капсула — биопринтер");
-    _pod_status = _make_label(col, 15);
+    _pod_status = make_label(col, 15);
     _pod_status->set_name("Status");
     _pod_status->autowrap = true;
     auto* cols = col->make_child<engine::BoxContainer>("Columns", false);
@@ -80,7 +80,7 @@ void HUD::_build_pod_panel() {
     auto side = [&](const char* caption_name, const char* caption, int across, int cells, std::vector<engine::Panel*>& out,
                     bool left) {
         auto* c = cols->make_child<engine::BoxContainer>(left ? "LeftColumn" : "RightColumn", true);
-        engine::Label* cap = _make_label(c, 15);
+        engine::Label* cap = make_label(c, 15);
         cap->set_name(caption_name);
         cap->set_text(caption);
         (left ? _pod_left_caption : _pod_right_caption) = cap;
@@ -125,12 +125,12 @@ void HUD::toggle_pod(bool open, engine::Node* p) {
     _pod_press_sv.clear();
     HudContainer* c = _pod_box();
     if (c && c->net_chest())
-        if (HudNet* n = _net()) n->ask_chest_open(c->net_planet(), c->container_id());
+        if (HudNet* n = net()) n->ask_chest_open(c->net_planet(), c->container_id());
     refresh_pod();
 }
 
 void HUD::_pod_close() {
-    if (HudPlayer* h = _hero()) h->toggle_pod_panel(nullptr);
+    if (HudPlayer* h = hero()) h->toggle_pod_panel(nullptr);
     if (pod_open) toggle_pod(false, nullptr);  // a hero that left the panel alone
 }
 
@@ -140,7 +140,7 @@ int HUD::_pod_cells_cap() {
 }
 
 std::vector<ItemId> HUD::_pod_offer() {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     HudContainer* c = _pod_box();
     if (!h || !c) return {};
     const PodKind kind = _pod_kind();
@@ -151,7 +151,7 @@ std::vector<ItemId> HUD::_pod_offer() {
 }
 
 std::vector<ItemStack> HUD::_pod_offer_stacks() {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!h) return {};
     const std::vector<ItemId> order = _pod_offer();
     return Items::stacks_of(order, h->bag_contents());
@@ -177,7 +177,7 @@ int HUD::_pod_room(ItemId item) {
 }
 
 std::string HUD::_pod_status_line(HudContainer& c) {
-    const HudPlayer::PodStatus st = _hero()->pod_status();
+    const HudPlayer::PodStatus st = hero()->pod_status();
     std::string poison = st.poison_left > 0.0 ? "есть" : "нет";
     if (st.toxin > 0.5) poison = engine::strf("яд %d%%", int(st.toxin));
     const std::string fed = st.well_fed > 0.0 ? engine::strf("%d с", int(st.well_fed)) : std::string("нет");
@@ -188,7 +188,7 @@ std::string HUD::_pod_status_line(HudContainer& c) {
 
 void HUD::refresh_pod() {
     HudContainer* c = _pod_box();
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     if (!c || !h || !_pod_panel) return;
     const PodKind kind = _pod_kind();
     const bool box = _pod_is_box();
@@ -256,7 +256,7 @@ bool HUD::_pod_scrolled() {
 }
 
 void HUD::_take_from_bag(ItemId item, int n) {
-    if (HudPlayer* h = _hero()) h->take_from_bag(item, n);  // the hero rebuilds its belt
+    if (HudPlayer* h = hero()) h->take_from_bag(item, n);  // the hero rebuilds its belt
 }
 
 // Puts n of an item into the container: a request when it lives on the
@@ -264,7 +264,7 @@ void HUD::_take_from_bag(ItemId item, int n) {
 // False when refused or not sent.
 bool HUD::_pod_put(HudContainer& c, ItemId item, int n) {
     if (c.net_chest()) {
-        HudNet* net = _net();
+        HudNet* net = HUD::net();
         if (!net || !net->ask_chest_put(c.net_planet(), c.container_id(), item, n)) return false;
         _take_from_bag(item, n);
         return true;
@@ -278,15 +278,15 @@ bool HUD::_pod_put(HudContainer& c, ItemId item, int n) {
 // when the server gives), else straight into the bag.
 void HUD::_pod_take(HudContainer& c, ItemId item, int n) {
     if (c.net_chest()) {
-        if (HudNet* net = _net()) net->ask_chest_take(c.net_planet(), c.container_id(), item, n);
+        if (HudNet* net = HUD::net()) net->ask_chest_take(c.net_planet(), c.container_id(), item, n);
         return;
     }
     Contents::take(c.container_bio(), item, n);
-    if (HudPlayer* h = _hero()) h->give(item, n);
+    if (HudPlayer* h = hero()) h->give(item, n);
 }
 
 void HUD::_pod_send_food(int index) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     HudContainer* c = _pod_box();
     if (!h || !c || _pod_scrolled() || _pod_is_grave()) return;
     const std::vector<ItemStack> food = _pod_offer_stacks();
@@ -312,7 +312,7 @@ void HUD::_pod_send_food(int index) {
 }
 
 void HUD::_pod_take_back(int index) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     HudContainer* c = _pod_box();
     if (!h || !c || _pod_scrolled()) return;
     if (_pod_is_grave()) {
@@ -343,7 +343,7 @@ void HUD::_pod_take_back(int index) {
 }
 
 void HUD::_pod_load_all() {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     HudContainer* c = _pod_box();
     if (!h || !c) return;
     const PodKind kind = _pod_kind();

@@ -204,7 +204,7 @@ void HUD::_pod_cook() {
 // ---------------------------------------------------------------- the dining table
 
 void HUD::_dining_eat(ItemId it) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     HudContainer* c = _pod_box();
     if (!h || !c) return;
     if (h->eating_now()) {
@@ -218,7 +218,7 @@ void HUD::_dining_eat(ItemId it) {
     if (c->net_chest()) {
         // The server's give brings the dish; the hero eats it then.
         h->set_eat_after_give(it);
-        HudNet* net = _net();
+        HudNet* net = HUD::net();
         if (!net || !net->ask_chest_take(c->net_planet(), c->container_id(), it, 1))
             h->set_eat_after_give(-1);  // nothing will come to eat
         _pod_close();
@@ -231,7 +231,7 @@ void HUD::_dining_eat(ItemId it) {
 }
 
 void HUD::_dining_take_all() {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     HudContainer* c = _pod_box();
     if (!h || !c) return;
     int got = 0;

@@ -61,14 +61,14 @@ void HUD::_build_station_out(engine::Control* parent) {
 }
 
 HudContainer* HUD::_station_shown() const {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     return h ? h->station_container(active_station) : nullptr;
 }
 
 void HUD::refresh_station_out() {
     if (!_out_box) return;
     _out_box->visible = crafting_open && job_station(active_station);
-    if (!_out_box->visible || !_hero()) return;
+    if (!_out_box->visible || !hero()) return;
     HudContainer* st = _station_shown();
     const std::vector<ItemId> ids = st ? sorted_ids(st->container_bio()) : std::vector<ItemId>{};
     const int total = st ? st->bio_total() : 0;
@@ -94,7 +94,7 @@ void HUD::_update_station_out(double delta) {
 }
 
 void HUD::_take_station_one(int k) {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     HudContainer* st = _station_shown();
     if (!h || !st || k < 0) return;
     const std::vector<ItemId> ids = sorted_ids(st->container_bio());
@@ -106,7 +106,7 @@ void HUD::_take_station_one(int k) {
     }
     if (st->net_chest()) {
         // The server takes what it holds, gives it and sends the new contents.
-        if (HudNet* n = _net()) n->ask_chest_take(st->net_planet(), st->container_id(), item, 1);
+        if (HudNet* n = net()) n->ask_chest_take(st->net_planet(), st->container_id(), item, 1);
     } else {
         Contents::take(st->container_bio(), item, 1);
         h->give(item, 1);
@@ -116,7 +116,7 @@ void HUD::_take_station_one(int k) {
 }
 
 void HUD::_take_station_out() {
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     HudContainer* st = _station_shown();
     if (!h || !st) return;
     // An empty box is plain to see: the press takes nothing and says nothing

@@ -421,8 +421,8 @@ TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
     s.stand(c, c.y - 1);
     hud.toggle_pager(true);
     h.capture_pointer(false);
-    ASSERT_NE(hud._pager_input, nullptr);
-    hud.grab_focus(hud._pager_input);
+    ASSERT_NE(hud.pager().input(), nullptr);
+    hud.grab_focus(hud.pager().input());
     ASSERT_TRUE(hud.typing());
     const int notices = hud.notice_count();
     const glm::dvec3 at = h.position_d();
@@ -453,7 +453,7 @@ TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
     EXPECT_FALSE(hud.talking);
     EXPECT_FALSE(h.eating_now());
     EXPECT_EQ(hud.notice_count(), notices);
-    EXPECT_EQ(hud._pager_input->text(), "иди за мнойрлуц");
+    EXPECT_EQ(hud.pager().input()->text(), "иди за мнойрлуц");
     EXPECT_LT(glm::distance(h.position_d(), at), 0.05);
     // Esc is still the menu chain's: it closes the pager, and the keys are the hero's again.
     s.tap(Key::ESCAPE);
