@@ -196,7 +196,7 @@ engine::Rect2 TutorialOverlay::_ring_target(std::string& hl, std::string& key, i
     } else if (hl == "podload" || hl == "takeout") {
         const bool open = h && (hl == "podload" ? h->pod_open : h->crafting_open);
         if (open) {
-            target = rect_of(hl == "takeout" ? h->_out_btn : h->_pod_all_btn);
+            target = rect_of(hl == "takeout" ? h->_out_btn : h->pod_panel().all_button());
             key.clear();
         } else {
             key = hl == "podload" ? "E у капсулы" : "E у печи";
@@ -296,7 +296,7 @@ engine::Rect2 TutorialOverlay::_open_panel_rect() const {
     const HUD* h = _c.hud();
     if (!h) return {};
     if (h->crafting_open) return rect_of(h->_craft_panel);
-    if (h->pod_open) return rect_of(h->_pod_panel);
+    if (h->pod_open) return rect_of(h->pod_panel().panel());
     if (h->personal_open) return rect_of(h->_personal_panel);
     return {};
 }

@@ -136,7 +136,7 @@ void HUD::_build() {
     _build_vitals();
     _build_crafting();
     _build_personal();
-    _build_pod_panel();
+    _pod_panel.build(_root);
     _pager.build(_root);
     _build_burn_veil();
     _build_survival();
@@ -375,6 +375,14 @@ void HUD::_process(double delta) {
     }
     engine::UiCanvas::_process(delta);
 }
+
+void HUD::toggle_pod(bool open, engine::Node* p) {
+    pod_open = open;
+    pod = p;
+    _pod_panel.toggle(open, p);
+}
+
+void HUD::refresh_pod() { _pod_panel.refresh(); }
 
 void HUD::toggle_pager(bool open) {
     pager_open = open;

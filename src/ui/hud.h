@@ -33,6 +33,7 @@
 #include "items/craft_state.h"
 #include "items/stations.h"
 #include "ui/pager_panel.h"
+#include "ui/pod_panel.h"
 #include "ui/sleep_veil.h"
 #include "ui/talk_switch.h"
 #include "world/notice_sink.h"
@@ -120,8 +121,8 @@ public:
     void set_piloting(bool on);
     bool ui_at(glm::dvec2 point);
     void set_debug(std::string_view text);
-    engine::Panel* _make_cell(engine::Control* parent, float side);
-    void _fill_cell(engine::Control* cell, ItemId item, int count);
+    engine::Panel* make_cell(engine::Control* parent, float side);
+    void fill_cell(engine::Control* cell, ItemId item, int count);
     void _on_slot_input(const engine::InputEvent& e, int index);
     void _on_bag_input(const engine::InputEvent& e);
 
@@ -212,55 +213,12 @@ public:
     // The item the item card was last asked to open for (-1 before any).
     ItemId card_item() const { return _card_item; }
 
-    // --- container panel (hud_pod.cpp, hud_pod_kinds.cpp)
-    static constexpr float POD_CELL = 52, POD_GAP = 5;
-    static constexpr float SCROLL_TAP_PX = 6;
-    static constexpr int NO_LIMIT = 1 << 30;
-    static constexpr int SMELT_QUEUE_MAX = 8;
-    // The kinds in the order the title picks them.
-    enum class PodKind { RECYCLER, GRAVE, PAD, PAN, DINING, POT, TRAP, BOX, BIOPOD };
+    // --- container panel (pod_panel.cpp, pod_panel_kinds.cpp): the HUD keeps
+    // the open flag and the open node.
+    void toggle_pod(bool open, engine::Node* p);
     void refresh_pod();
-    std::vector<ItemId> _pod_offer();
-    std::vector<ItemStack> _pod_offer_stacks();
-    std::vector<ItemStack> _pod_inside_stacks();
-    int _pod_room(ItemId item);
-    void _pod_send_food(int index);
-    void _pod_take_back(int index);
-    void _pod_load_all();
-    void _pod_close();
-    void _pod_cook();
-    int _pod_cells_cap();
-    void _pod_note_scroll();
-    bool _pod_scrolled();
-    void _take_from_bag(ItemId item, int n);
-    bool _pod_is_pot() const;
-    bool _pod_is_pan() const;
-    bool _pod_is_dining() const;
-    bool _pod_is_trap() const;
-    bool _pod_is_recycler() const;
-    bool _pod_is_pad() const;
-    bool _pod_is_grave() const;
-    bool _pod_is_box() const;
-    bool _pod_takes(ItemId item) const;
-    PodKind _pod_kind() const;
-    static std::string _pan_hint();
-    static std::string _mushroom_soup_hint();
-    static std::string _soup_hint(std::span<const ItemCount> need);
-    std::array<std::string, 2> _recycler_text();
-    void _dining_eat(ItemId it);
-    void _dining_take_all();
-    engine::Panel* _pod_panel = nullptr;
-    engine::Label* _pod_title = nullptr;
-    engine::Label* _pod_status = nullptr;
-    engine::Button* _pod_cook_btn = nullptr;
-    engine::Label* _pod_left_caption = nullptr;   // "LeftCaption"
-    engine::Label* _pod_right_caption = nullptr;  // "RightCaption"
-    engine::Button* _pod_all_btn = nullptr;       // "LoadAllBtn"
-    std::vector<engine::Panel*> _pod_food_cells;
-    std::vector<engine::Panel*> _pod_cells;
-    engine::ScrollContainer* _pod_scroll_l = nullptr;
-    engine::ScrollContainer* _pod_scroll_r = nullptr;
-    std::vector<float> _pod_press_sv;
+    PodPanel& pod_panel() { return _pod_panel; }
+    const PodPanel& pod_panel() const { return _pod_panel; }
 
     // --- station output box (hud_station_out.cpp), in the crafting panel's top row
     static constexpr double OUT_REDRAW_S = 0.5;
@@ -295,7 +253,6 @@ public:
     // the open flag and hands the panel its frame.
     void toggle_pager(bool open);
     PagerPanel& pager() { return _pager; }
-    void toggle_pod(bool open, engine::Node* p);
 
     // What was last handed in (tests and later panels read these).
     double health() const { return _health; }
@@ -377,18 +334,9 @@ private:
     void _build_burn_veil();
     void _build_crafting();
     void _build_personal();
-    void _build_pod_panel();
-    HudContainer* _pod_box() const;
-    ItemId _pod_item() const;
-    bool _pod_accepts(PodKind kind, ItemId item) const;
-    std::string _pod_kind_title(PodKind kind);
-    std::string _pod_status_line(HudContainer& c);
-    bool _pod_put(HudContainer& c, ItemId item, int n);
-    void _pod_take(HudContainer& c, ItemId item, int n);
     void _build_station_out(engine::Control* parent);
     HudContainer* _station_shown() const;
     void _update_station_out(double delta);
-    engine::NodeRef _pod_ref;
     void _open_item_card(ItemId item);
     void _redraw_personal();
     void _build_survival();
@@ -452,4 +400,5 @@ private:
     double _exit_wait = -1.0;  // counts down the online exit's wait; below 0 when none
     double _clock_s = 0.0;
     PagerPanel _pager{*this};
+    PodPanel _pod_panel{*this};
 };

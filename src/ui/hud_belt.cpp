@@ -92,7 +92,7 @@ void HUD::_build_belt() {
     _bag_slot->gui_input.connect(alive_token(), [this](const engine::InputEvent& e) { _on_bag_input(e); });
 }
 
-engine::Panel* HUD::_make_cell(Control* parent, float side) {
+engine::Panel* HUD::make_cell(Control* parent, float side) {
     auto* cell = parent->make_child<engine::Panel>("Cell");
     cell->style = {{0.22f, 0.23f, 0.26f, 0.9f}, {0.45f, 0.46f, 0.5f, 1.0f}, 2.0f};
     cell->min_size = {side, side};
@@ -148,7 +148,7 @@ void HUD::_show_item_icon(Control* cell, ItemId item, int face) {
     swatch->visible = true;
 }
 
-void HUD::_fill_cell(Control* cell, ItemId item, int count) {
+void HUD::fill_cell(Control* cell, ItemId item, int count) {
     _show_item_icon(cell, item, 2);
     if (auto* label = child_as<engine::Label>(cell, "Count"))
         label->set_text(item >= 0 && count > 1 ? std::to_string(count) : std::string());

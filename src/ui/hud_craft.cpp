@@ -141,10 +141,10 @@ void HUD::_build_crafting() {
     top->separation = 8;
     auto* grid = top->make_child<engine::GridContainer>("Ingredients", 3);
     grid->h_separation = grid->v_separation = 2;
-    for (int i = 0; i < 9; ++i) _grid_cells.push_back(_make_cell(grid, 42));
+    for (int i = 0; i < 9; ++i) _grid_cells.push_back(make_cell(grid, 42));
     auto* arrow = make_label(top, 26);
     arrow->set_text("→");
-    _result_cell = _make_cell(top, 56);
+    _result_cell = make_cell(top, 56);
     _result_cell->set_name("Result");
     _result_cell->v_flags = engine::SIZE_SHRINK_CENTER;  // square, beside the taller grid
     auto* buttons = top->make_child<engine::BoxContainer>("Buttons", true);
@@ -179,7 +179,7 @@ void HUD::_build_crafting() {
     rgrid->h_separation = rgrid->v_separation = 3;
     const int rows = int(Items::recipes().size());
     for (int k = 0; k < rows; ++k) {
-        engine::Panel* cell = _make_cell(rgrid, 44);
+        engine::Panel* cell = make_cell(rgrid, 44);
         auto* btn = cell->make_child<engine::Button>("Btn");
         btn->flat = true;
         btn->set_full_rect();
@@ -198,7 +198,7 @@ void HUD::_build_crafting() {
     auto* bag = bag_scroll->make_child<engine::GridContainer>("Grid", 6);
     bag->h_separation = bag->v_separation = 4;
     for (int i = 0; i < BAG_CELLS; ++i) {
-        engine::Panel* cell = _make_cell(bag, 44);
+        engine::Panel* cell = make_cell(bag, 44);
         cell->mouse_filter = engine::MouseFilter::PASS;  // for looking only
         _inv_cells.push_back(cell);
     }
@@ -303,10 +303,10 @@ void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
     if (_row_recipe.empty()) {
         for (CraftRow& r : _craft_rows) r.cell->visible = false;
         for (engine::Panel* c : _grid_cells) {
-            _fill_cell(c, -1, 0);
+            fill_cell(c, -1, 0);
             set_fill(c, ENOUGH);
         }
-        _fill_cell(_result_cell, -1, 0);
+        fill_cell(_result_cell, -1, 0);
         _recipe_info->set_text(std::string(EMPTY_LINE));
         _fill_craft_inv(inv);
         return;
@@ -320,7 +320,7 @@ void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
     // 7-8. Ingredients, result and the line of the selected recipe.
     _fill_ingredients(_selected_recipe, inv);
     const Recipe& sel = Items::recipes()[size_t(_selected_recipe)];
-    _fill_cell(_result_cell, sel.out, sel.count);
+    fill_cell(_result_cell, sel.out, sel.count);
     set_icon_tint(_result_cell,
                   Items::can_craft(inv, _selected_recipe, stations, _progress()) ? FULL : RESULT_DIM);
     _show_recipe_info(_selected_recipe);
@@ -332,7 +332,7 @@ void HUD::_paint_recipe_cell(int k, int index, const Stations& stations, const I
     CraftRow& row = _craft_rows[size_t(k)];
     const Recipe& r = Items::recipes()[size_t(index)];
     row.cell->visible = true;
-    _fill_cell(row.cell, r.out, r.count);
+    fill_cell(row.cell, r.out, r.count);
     if (index == _selected_recipe) set_edge(row.cell, PICKED_EDGE, 3.0f);
     else set_edge(row.cell, NORMAL_EDGE, 2.0f);
     set_icon_tint(row.cell, Items::can_craft(inv, index, stations, _progress()) ? FULL : CANT_MAKE);
@@ -351,15 +351,15 @@ void HUD::_fill_ingredients(int index, const Inventory& inv) {
     for (const ItemCount& in : r.inputs()) {
         if (at >= _grid_cells.size()) break;
         engine::Panel* c = _grid_cells[at++];
-        _fill_cell(c, in.item, in.count);
+        fill_cell(c, in.item, in.count);
         set_fill(c, Items::count_in(inv, in.item) >= in.count ? ENOUGH : SHORT);
     }
     if (r.fuel > 0 && at < _grid_cells.size()) {
         // The fuel cell keeps whatever background it had: it is no bag test.
-        _fill_cell(_grid_cells[at++], Items::CHARCOAL, r.fuel);
+        fill_cell(_grid_cells[at++], Items::CHARCOAL, r.fuel);
     }
     for (; at < _grid_cells.size(); ++at) {
-        _fill_cell(_grid_cells[at], -1, 0);
+        fill_cell(_grid_cells[at], -1, 0);
         set_fill(_grid_cells[at], ENOUGH);
     }
 }
@@ -388,7 +388,7 @@ void HUD::_fill_craft_inv(const Inventory& inv) {
         stacks = Items::stacks_of(order, inv);
     }
     for (size_t i = 0; i < _inv_cells.size(); ++i) {
-        if (i < stacks.size()) _fill_cell(_inv_cells[i], stacks[i].item, stacks[i].count);
-        else _fill_cell(_inv_cells[i], -1, 0);
+        if (i < stacks.size()) fill_cell(_inv_cells[i], stacks[i].item, stacks[i].count);
+        else fill_cell(_inv_cells[i], -1, 0);
     }
 }

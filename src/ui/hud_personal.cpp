@@ -98,7 +98,7 @@ void HUD::_build_personal() {
     auto* grid = col->make_child<engine::GridContainer>("Bag", 8);
     grid->h_separation = grid->v_separation = 3;
     for (int k = 0; k < BAG_CELLS; ++k) {
-        engine::Panel* cell = _make_cell(grid, 44);
+        engine::Panel* cell = make_cell(grid, 44);
         engine::Button* b = flat_over(cell);
         b->pressed.connect(alive_token(), [this, k] { _select_personal_cell(k); });
         b->gui_input.connect(alive_token(), [this, k](const engine::InputEvent& e) {
@@ -125,10 +125,10 @@ void HUD::_build_personal() {
     gear->separation = 8;
     make_label(gear, 15)->set_text("Снаряжение:");
     make_label(gear, 15)->set_text("🛡 Броня");
-    _armor_cell = _make_cell(gear, 46);
+    _armor_cell = make_cell(gear, 46);
     flat_over(_armor_cell)->pressed.connect(alive_token(), [this] { _gear_cell("armor"); });
     make_label(gear, 15)->set_text("🔦 Фонарик");
-    _light_cell = _make_cell(gear, 46);
+    _light_cell = make_cell(gear, 46);
     flat_over(_light_cell)->pressed.connect(alive_token(), [this] { _gear_cell("light"); });
     _torch_btn = gear->make_child<engine::Button>("Torch", "Включить");
     _torch_btn->font_size = 14;
@@ -143,7 +143,7 @@ void HUD::_build_personal() {
     auto* quick = col->make_child<engine::BoxContainer>("Quick", false);
     quick->separation = 4;
     for (int k = 0; k < BELT_SLOTS; ++k) {
-        engine::Panel* cell = _make_cell(quick, 46);
+        engine::Panel* cell = make_cell(quick, 46);
         flat_over(cell)->pressed.connect(alive_token(), [this, k] { _assign_quick_slot(k); });
         _quick_cells.push_back(cell);
     }
@@ -184,23 +184,23 @@ void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>&
                                          Items::cells_used(bag), BAG_CELLS, total));
     for (int k = 0; k < int(_personal_cells.size()); ++k) {
         engine::Panel* cell = _personal_cells[size_t(k)];
-        if (k < int(stacks.size())) _fill_cell(cell, stacks[size_t(k)].item, stacks[size_t(k)].count);
-        else _fill_cell(cell, -1, 0);
+        if (k < int(stacks.size())) fill_cell(cell, stacks[size_t(k)].item, stacks[size_t(k)].count);
+        else fill_cell(cell, -1, 0);
         if (k == _picked_slot) set_edge(cell, PICKED_EDGE, 3.0f);
         else set_edge(cell, NORMAL_EDGE, 2.0f);
     }
 
     const HudPlayer::Gear g = h ? h->gear() : HudPlayer::Gear{};
-    _fill_cell(_armor_cell, g.armor, 1);
-    _fill_cell(_light_cell, g.light, 1);
+    fill_cell(_armor_cell, g.armor, 1);
+    fill_cell(_light_cell, g.light, 1);
     _torch_btn->set_text(g.torch_on ? "Выключить" : "Включить");
     _torch_btn->set_disabled(g.light < 0);
 
     const std::vector<ItemId> belt = h ? h->belt() : std::vector<ItemId>();
     for (int k = 0; k < int(_quick_cells.size()); ++k) {
         const ItemId item = k < int(belt.size()) ? belt[size_t(k)] : -1;
-        if (item < 0) _fill_cell(_quick_cells[size_t(k)], -1, 0);
-        else _fill_cell(_quick_cells[size_t(k)], item, std::min(Contents::count(bag, item), Items::stack_of(item)));
+        if (item < 0) fill_cell(_quick_cells[size_t(k)], -1, 0);
+        else fill_cell(_quick_cells[size_t(k)], item, std::min(Contents::count(bag, item), Items::stack_of(item)));
     }
 
     clear_children(_journal_box);

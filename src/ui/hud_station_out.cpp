@@ -48,7 +48,7 @@ void HUD::_build_station_out(engine::Control* parent) {
     auto* row = col->make_child<engine::BoxContainer>("Cells", false);
     row->separation = 3;
     for (int k = 0; k < OUT_CELLS; ++k) {
-        engine::Panel* cell = _make_cell(row, 40);
+        engine::Panel* cell = make_cell(row, 40);
         auto* b = cell->make_child<engine::Button>("Btn");
         b->flat = true;
         b->set_full_rect();
@@ -79,8 +79,8 @@ void HUD::refresh_station_out() {
         _out_label->restyle();
     }
     for (size_t k = 0; k < _out_cells.size(); ++k) {
-        if (k < ids.size()) _fill_cell(_out_cells[k], ids[k], Contents::count(st->container_bio(), ids[k]));
-        else _fill_cell(_out_cells[k], -1, 0);
+        if (k < ids.size()) fill_cell(_out_cells[k], ids[k], Contents::count(st->container_bio(), ids[k]));
+        else fill_cell(_out_cells[k], -1, 0);
     }
     _out_btn->set_disabled(total <= 0);
 }

@@ -218,7 +218,7 @@ TEST(HudPersonal, the_open_panels_leave_the_belt_and_the_vitals_in_sight_on_a_72
     const struct {
         const char* name;
         engine::Control* panel;
-    } panels[] = {{"personal", s.hud->_personal_panel}, {"crafting", s.hud->_craft_panel}, {"container", s.hud->_pod_panel}};
+    } panels[] = {{"personal", s.hud->_personal_panel}, {"crafting", s.hud->_craft_panel}, {"container", s.hud->pod_panel().panel()}};
     for (const auto& p : panels) {
         ASSERT_NE(p.panel, nullptr) << p.name;
         p.panel->visible = true;  // laid out as when open
