@@ -134,8 +134,8 @@ void HUD::_build() {
 
     _build_belt();
     _build_vitals();
-    _build_crafting();
-    _build_personal();
+    _craft.build(_root);
+    _personal.build(_root);
     _pod_panel.build(_root);
     _pager.build(_root);
     _build_burn_veil();
@@ -360,7 +360,7 @@ void HUD::_process(double delta) {
     if (_fps_label && _fps_label->visible) _update_fps(delta);
     _update_net(delta);
     _update_sleep(delta);
-    _update_station_out(delta);
+    _craft.frame(delta);
     _pager.frame();
     if (_notice_timer > 0.0) {
         _notice_timer -= delta;
@@ -380,6 +380,28 @@ void HUD::toggle_pod(bool open, engine::Node* p) {
     pod_open = open;
     pod = p;
     _pod_panel.toggle(open, p);
+}
+
+void HUD::toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station) {
+    crafting_open = open;
+    active_station = station.empty() ? "table" : std::string(station);
+    _craft.toggle(open, stations, inv);
+}
+
+void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) { _craft.refresh(stations, inv); }
+
+void HUD::open_item_card(ItemId item) {
+    _card_item = item;
+    ItemCard::open(this, item);
+}
+
+void HUD::toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal) {
+    personal_open = open;
+    _personal.toggle(open, inv, journal);
+}
+
+void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>& journal) {
+    _personal.refresh(inv, journal);
 }
 
 void HUD::refresh_pod() { _pod_panel.refresh(); }

@@ -32,7 +32,9 @@
 #include "items/contents.h"
 #include "items/craft_state.h"
 #include "items/stations.h"
+#include "ui/craft_panel.h"
 #include "ui/pager_panel.h"
+#include "ui/personal_panel.h"
 #include "ui/pod_panel.h"
 #include "ui/sleep_veil.h"
 #include "ui/talk_switch.h"
@@ -112,9 +114,6 @@ public:
     void set_scanner_hint(std::string_view text);
     // A text field has the keyboard: every key but Esc is the field's.
     bool typing() const;
-    HudTutorial* _tutorial() const;
-    // The Net's link went down: the lost-link overlay (once built, unless leaving).
-    void _on_disconnected();
 
     // --- belt (hud_belt.cpp)
     void set_selected(int index, const std::vector<ItemId>& hotbar, const Inventory& bag);
@@ -123,93 +122,37 @@ public:
     void set_debug(std::string_view text);
     engine::Panel* make_cell(engine::Control* parent, float side);
     void fill_cell(engine::Control* cell, ItemId item, int count);
-    void _on_slot_input(const engine::InputEvent& e, int index);
-    void _on_bag_input(const engine::InputEvent& e);
 
     // --- vitals and overlays (hud_vitals.cpp)
     void set_vitals(double health, double hunger);
     void set_toxin(double value, bool nausea);
     void set_burn(double k);
     void show_scope(bool on);
-    void _scope_aspect();
 
     // --- pause menu and settings (hud_pause.cpp)
     void toggle_pause(bool on);
-    void _pause_resume();
-    void _pause_tutorial(std::string_view what);
-    void _pause_save();
-    void _pause_exit();
-    void _show_game_settings(bool on);
-    void _gs_tab(std::string_view which);
-    void _gs_apply(std::string_view key, const engine::KeyValue& value);
+    // The settings panel in place of the pause menu, its tab, and one changed
+    // setting stored and applied.
+    void show_game_settings(bool on);
+    void settings_tab(std::string_view which);
+    void apply_setting(std::string_view key, const engine::KeyValue& value);
 
-    // --- crafting panel (hud_craft.cpp)
+    // --- crafting panel (craft_panel.cpp, craft_station_out.cpp): the HUD
+    // keeps the open flag and the active station.
     static constexpr int BAG_CELLS = 49;
-    static constexpr int CRAFT_CAT_COUNT = 8;
-    static constexpr float CRAFT_W = 880, CRAFT_H = 460;
-    // The tab names, by category index.
-    static std::string_view craft_cat_name(int k);
-    // The category of a recipe by its output item (the first rule that matches).
-    static int _recipe_cat(ItemId out);
     void toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station = "table");
     void refresh_crafting(const Stations& stations, const Inventory& inv);
-    bool _recipe_at_station(int index) const;
-    void _select_craft_cat(int k);
-    void _select_row(int k);
-    void _hover_row(int k);
-    void _select_recipe(int index);
-    void _craft_selected();
-    void _on_craft(int index);
-    void _show_recipe_info(int index);
-    void _fill_craft_inv(const Inventory& inv);
-
+    CraftPanel& crafting() { return _craft; }
+    const CraftPanel& crafting() const { return _craft; }
     std::string active_station = "table";
-    struct CraftRow {
-        engine::Panel* cell = nullptr;
-        engine::Button* btn = nullptr;
-    };
-    engine::Panel* _craft_panel = nullptr;
-    engine::Label* _craft_title = nullptr;
-    engine::Label* _recipe_info = nullptr;
-    engine::Button* _craft_btn = nullptr;
-    engine::Button* _craft_help_btn = nullptr;
-    std::vector<engine::Button*> _cat_buttons;
-    std::vector<CraftRow> _craft_rows;
-    std::vector<engine::Panel*> _grid_cells;
-    engine::Panel* _result_cell = nullptr;
-    std::vector<engine::Panel*> _inv_cells;
-    std::vector<int> _row_recipe;
-    int _craft_cat = 0;
-    int _selected_recipe = 0;
 
-    // --- personal panel (hud_personal.cpp)
-    static constexpr int PERSONAL_TABS = 4;
+    // --- personal panel (personal_panel.cpp): the HUD keeps the open flag.
     void toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal);
     void refresh_personal(const Inventory& inv, const std::vector<std::string>& journal);
-    void _select_personal_tab(int index);
-    void _select_personal_cell(int index);
-    void _hover_personal_cell(int index);
-    void _gear_cell(std::string_view slot);
-    void _assign_quick_slot(int slot);
-    void _drop_selected(bool all);
-    void _guide_from_bag();
-    void _show_pick_label();
-
-    engine::Panel* _personal_panel = nullptr;
-    int _picked_slot = -1;
-    ItemId _picked_item = -1;
-    int _personal_tab = 0;
-    std::vector<engine::Panel*> _personal_cells;
-    engine::Panel* _armor_cell = nullptr;
-    engine::Panel* _light_cell = nullptr;
-    engine::Button* _torch_btn = nullptr;
-    std::vector<engine::Panel*> _quick_cells;
-    engine::Label* _weight_label = nullptr;
-    engine::Label* _pick_label = nullptr;
-    engine::Control* _journal_box = nullptr;
-    engine::Control* _tech_box = nullptr;
-    std::vector<engine::Button*> _tab_buttons;
-    std::vector<engine::Control*> _pers_pages;
+    PersonalPanel& personal() { return _personal; }
+    const PersonalPanel& personal() const { return _personal; }
+    // Opens the item card for item (the panels' "?" buttons).
+    void open_item_card(ItemId item);
     // The item the item card was last asked to open for (-1 before any).
     ItemId card_item() const { return _card_item; }
 
@@ -219,17 +162,6 @@ public:
     void refresh_pod();
     PodPanel& pod_panel() { return _pod_panel; }
     const PodPanel& pod_panel() const { return _pod_panel; }
-
-    // --- station output box (hud_station_out.cpp), in the crafting panel's top row
-    static constexpr double OUT_REDRAW_S = 0.5;
-    void refresh_station_out();
-    void _take_station_one(int k);
-    void _take_station_out();
-    engine::Control* _out_box = nullptr;
-    engine::Label* _out_label = nullptr;
-    std::vector<engine::Panel*> _out_cells;
-    engine::Button* _out_btn = nullptr;
-    double _out_left = 0.0;
 
     // --- panels of later work: their switches only
     // --- survival (hud_survival.cpp): the wake button "Встать" (pressing it
@@ -262,7 +194,7 @@ public:
     const std::vector<ItemId>& hotbar() const { return _hotbar; }
     const std::string& station() const { return active_station; }
     const std::string& debug_text() const { return _debug_text; }
-    int crafting_refreshes() const { return _crafting_refreshes; }
+    int crafting_refreshes() const { return _craft.refreshes(); }
 
     // Pieces that the tutorial, bots and tests find by name.
     engine::Control* _root = nullptr;
@@ -326,19 +258,22 @@ protected:
     void _process(double delta_seconds) override;
 
 private:
+    HudTutorial* _tutorial() const;
+    // The Net's link went down: the lost-link overlay (once built, unless leaving).
+    void _on_disconnected();
+    void _on_slot_input(const engine::InputEvent& e, int index);
+    void _on_bag_input(const engine::InputEvent& e);
+    void _scope_aspect();
+    void _pause_resume();
+    void _pause_tutorial(std::string_view what);
+    void _pause_save();
+    void _pause_exit();
     bool _online() const;
     double _now_ms() const;
     void _build();
     void _build_belt();
     void _build_vitals();
     void _build_burn_veil();
-    void _build_crafting();
-    void _build_personal();
-    void _build_station_out(engine::Control* parent);
-    HudContainer* _station_shown() const;
-    void _update_station_out(double delta);
-    void _open_item_card(ItemId item);
-    void _redraw_personal();
     void _build_survival();
     void _build_talk_button();
     void _update_sleep(double delta);
@@ -373,17 +308,10 @@ private:
     bool _lost_connected = false;
     std::string _no_notice;
     std::string _debug_text;
-    const CraftState& _progress() const;
-    Stations _stations_now(const Stations& fallback) const;
-    void _paint_recipe_cell(int k, int index, const Stations& stations, const Inventory& inv);
-    void _fill_ingredients(int index, const Inventory& inv);
     ItemId _card_item = -1;
-    Inventory _personal_inv;
-    std::vector<std::string> _personal_journal;
     std::vector<ItemId> _hotbar;
     double _health = 20.0, _hunger = 20.0, _mining = 0.0;
     int _selected = 0;
-    int _crafting_refreshes = 0;
     int _count = 0;
     bool _wake_button = false;
     engine::Button* _wake_btn = nullptr;
@@ -399,6 +327,8 @@ private:
     uint64_t _pause_opened_frame = ~uint64_t(0);
     double _exit_wait = -1.0;  // counts down the online exit's wait; below 0 when none
     double _clock_s = 0.0;
+    CraftPanel _craft{*this};
     PagerPanel _pager{*this};
+    PersonalPanel _personal{*this};
     PodPanel _pod_panel{*this};
 };

@@ -78,7 +78,7 @@ void HUD::_build_pause() {
     _pause_tut_btns[1] = _restart_all_btn;
     _pause_save_btn = menu_button(col, "Save", "Сохранить игру");
     _pause_save_btn->pressed.connect(alive_token(), [this] { _pause_save(); });
-    menu_button(col, "Settings", "Настройки")->pressed.connect(alive_token(), [this] { _show_game_settings(true); });
+    menu_button(col, "Settings", "Настройки")->pressed.connect(alive_token(), [this] { show_game_settings(true); });
     _pause_exit_btn = menu_button(col, "Exit", "Сохранить и выйти в меню");
     _pause_exit_btn->pressed.connect(alive_token(), [this] { _pause_exit(); });
 }
@@ -182,7 +182,7 @@ void HUD::_build_settings() {
         b->h_flags = engine::SIZE_FILL | engine::SIZE_EXPAND;
         b->min_size = {0, 36};
         b->font_size = 16;
-        b->pressed.connect(alive_token(), [this, k = std::string(key)] { _gs_tab(k); });
+        b->pressed.connect(alive_token(), [this, k = std::string(key)] { settings_tab(k); });
         _gs_tabs.emplace_back(key, b);
         auto* page = pages->make_child<engine::BoxContainer>(std::string("Page_") + key, true);
         page->set_full_rect();
@@ -213,8 +213,8 @@ void HUD::_build_settings() {
         _gs_slider("Прозрачность кнопок движения", "dpad_alpha", 0.1, 1, 0.05);
     }
     _gs_slider("Чувствительность обзора", "look_sens", 0.3, 3, 0.05);
-    menu_button(col, "Back", "Назад")->pressed.connect(alive_token(), [this] { _show_game_settings(false); });
-    _gs_tab("video");
+    menu_button(col, "Back", "Назад")->pressed.connect(alive_token(), [this] { show_game_settings(false); });
+    settings_tab("video");
 }
 
 engine::HSlider* HUD::gs_slider(std::string_view key) const {
@@ -268,11 +268,11 @@ Control* HUD::_gs_slider(std::string_view label_text, std::string_view key, doub
         // These two are costly to apply (chunk plans, a rebuild of the controls):
         // while dragging, only the label follows.
         if (drag_applied(k) && s->dragging()) return;
-        _gs_apply(k, slider_setting(k, v));
+        apply_setting(k, slider_setting(k, v));
     });
     s->drag_ended.connect(alive_token(), [this, k, s](bool changed) {
         if (!changed || !drag_applied(k)) return;
-        _gs_apply(k, slider_setting(k, s->value()));
+        apply_setting(k, slider_setting(k, s->value()));
     });
     return row;
 }
@@ -282,24 +282,24 @@ Control* HUD::_gs_check(std::string_view label_text, std::string_view key) {
     c->font_size = 15;
     c->set_checked(settings ? settings->get_bool(key, true) : true);
     _gs_rows.emplace_back(std::string(key), c);
-    c->toggled.connect(alive_token(), [this, k = std::string(key)](bool on) { _gs_apply(k, engine::KeyValue(on)); });
+    c->toggled.connect(alive_token(), [this, k = std::string(key)](bool on) { apply_setting(k, engine::KeyValue(on)); });
     return c;
 }
 
-void HUD::_gs_tab(std::string_view which) {
+void HUD::settings_tab(std::string_view which) {
     _gs_chosen = std::string(which);
     for (const auto& [k, page] : _gs_pages) page->visible = k == which;
     for (const auto& [k, b] : _gs_tabs) b->set_tint(k == which ? glm::vec4(1.0f) : TAB_DIM);
 }
 
-void HUD::_show_game_settings(bool on) {
+void HUD::show_game_settings(bool on) {
     if (!_gs_panel) return;
     _gs_panel->visible = on;
     _pause_panel->visible = pause_open && !on;
-    if (on) _gs_tab(_gs_chosen);
+    if (on) settings_tab(_gs_chosen);
 }
 
-void HUD::_gs_apply(std::string_view key, const engine::KeyValue& value) {
+void HUD::apply_setting(std::string_view key, const engine::KeyValue& value) {
     if (settings) {
         settings->set_v(key, value);
         settings->save_all();

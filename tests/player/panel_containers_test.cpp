@@ -95,18 +95,18 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     furnace->bio = {{Items::IRON_INGOT, 2}};
     hud.toggle_crafting(true, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
     ASSERT_TRUE(hud.crafting_open);
-    ASSERT_FALSE(hud._out_btn->disabled);
-    hud._take_station_out();
+    ASSERT_FALSE(hud.crafting().out_button()->disabled);
+    hud.crafting().take_station_out();
     EXPECT_EQ(hud._notice->text(), "Забрано готового: 2");
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
-    EXPECT_TRUE(hud._out_btn->disabled) << "nothing left to take";
+    EXPECT_TRUE(hud.crafting().out_button()->disabled) << "nothing left to take";
 
     furnace->bio = {{Items::IRON_INGOT, 1}};
-    hud.refresh_station_out();
-    ASSERT_FALSE(hud._out_btn->disabled);
+    hud.crafting().refresh_station_out();
+    ASSERT_FALSE(hud.crafting().out_button()->disabled);
     furnace->bio.clear();
     const std::string before = hud._notice->text();
-    hud._take_station_out();
+    hud.crafting().take_station_out();
     EXPECT_EQ(hud._notice->text(), before) << "an empty output box says nothing";
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
     hud.toggle_crafting(false, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");

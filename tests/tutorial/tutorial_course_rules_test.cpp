@@ -171,7 +171,7 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
     };
     {
         SCOPED_TRACE("crafting");
-        clear_of_all(t.s->hud->_craft_panel->global_rect());
+        clear_of_all(t.s->hud->crafting().panel()->global_rect());
     }
     t.hero().toggle_crafting();
     t.s->frame();
@@ -184,9 +184,9 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
     t.s->frames(2);
     {
         SCOPED_TRACE("bag");
-        clear_of_all(t.s->hud->_personal_panel->global_rect());
+        clear_of_all(t.s->hud->personal().panel()->global_rect());
         // The keycap "E у верстака" stays on the screen, off the bag.
         EXPECT_EQ(t.c->ui().keycap_text(), "E у верстака");
-        EXPECT_FALSE(overlaps(t.c->ui().keycap_rect(), t.s->hud->_personal_panel->global_rect()));
+        EXPECT_FALSE(overlaps(t.c->ui().keycap_rect(), t.s->hud->personal().panel()->global_rect()));
     }
 }

@@ -156,7 +156,7 @@ TEST(HudPause, leaving_the_scene_unpauses_the_tree) {
 TEST(HudSettings, drag_applies_render_distance_once_at_its_end) {
     HudScene s;
     s.hero->toggle_pause_menu(true);
-    s.hud->_show_game_settings(true);
+    s.hud->show_game_settings(true);
     EXPECT_FALSE(s.hud->_pause_panel->visible);
     EXPECT_TRUE(s.hud->_gs_panel->visible);
     engine::HSlider* rd = s.hud->gs_slider("render_distance");
@@ -172,7 +172,7 @@ TEST(HudSettings, drag_applies_render_distance_once_at_its_end) {
     s.hud->gui_event(engine::InputEvent::key_event(engine::Key::RIGHT, true));
     EXPECT_EQ(stored(s, "render_distance"), 13);
     EXPECT_EQ(s.hero->live_keys.size(), 2u);
-    s.hud->_show_game_settings(false);
+    s.hud->show_game_settings(false);
     EXPECT_TRUE(s.hud->_pause_panel->visible);
     s.hero->toggle_pause_menu(false);
     EXPECT_FALSE(s.hud->_gs_panel->visible);
@@ -212,7 +212,7 @@ TEST(HudSettings, every_change_is_written_at_once_and_bad_values_fall_back_or_cl
     EXPECT_EQ(s.hero->live_keys, (std::vector<std::string>{"music_volume", "shadows"}));
     // Tabs: one page at a time, the panel built on "Графика".
     for (const auto& [key, page] : hud->_gs_pages) EXPECT_EQ(page->visible, key == "video") << key;
-    hud->_gs_tab("audio");
+    hud->settings_tab("audio");
     for (const auto& [key, page] : hud->_gs_pages) EXPECT_EQ(page->visible, key == "audio") << key;
     EXPECT_EQ(hud->gs_slider("btn_scale"), nullptr) << "no touch rows without a touch screen";
 }
