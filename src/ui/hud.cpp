@@ -24,6 +24,7 @@
 #include "ui/hud_net.h"
 #include "ui/hud_player.h"
 #include "ui/item_card.h"
+#include "ui/touch.h"
 #include "ui/hud_tutorial.h"
 
 using engine::Control;
@@ -141,7 +142,10 @@ void HUD::_build() {
     _build_burn_veil();
     _build_survival();
     _build_pause();
-    _build_settings();
+    auto* touch = parent() ? dynamic_cast<Touch*>(parent()->find_child("Touch")) : nullptr;
+    // The touch layer enters after the HUD: ask it what it will decide.
+    const bool touch_rows = (touch && touch->will_be_active()) || (settings && settings->is_mobile());
+    _settings_panel.build(_root, touch_rows);
     _build_net_status();
     _build_fps();
 
@@ -402,6 +406,18 @@ void HUD::toggle_personal(bool open, const Inventory& inv, const std::vector<std
 
 void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>& journal) {
     _personal.refresh(inv, journal);
+}
+
+void HUD::show_game_settings(bool on) {
+    if (!_settings_panel.panel()) return;
+    _settings_panel.show(on);
+    _pause_panel->visible = pause_open && !on;
+}
+
+void HUD::show_fps(bool on) {
+    if (!_fps_label) return;
+    _fps_label->visible = on;
+    _fps_left = 0.0;
 }
 
 void HUD::refresh_pod() { _pod_panel.refresh(); }

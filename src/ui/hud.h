@@ -35,6 +35,7 @@
 #include "ui/craft_panel.h"
 #include "ui/pager_panel.h"
 #include "ui/personal_panel.h"
+#include "ui/settings_panel.h"
 #include "ui/pod_panel.h"
 #include "ui/sleep_veil.h"
 #include "ui/talk_switch.h"
@@ -131,11 +132,11 @@ public:
 
     // --- pause menu and settings (hud_pause.cpp)
     void toggle_pause(bool on);
-    // The settings panel in place of the pause menu, its tab, and one changed
-    // setting stored and applied.
+    // The settings panel (settings_panel.cpp) in place of the pause menu, or back.
     void show_game_settings(bool on);
-    void settings_tab(std::string_view which);
-    void apply_setting(std::string_view key, const engine::KeyValue& value);
+    SettingsPanel& settings_panel() { return _settings_panel; }
+    // The frame-rate overlay on or off (the settings' "show_fps").
+    void show_fps(bool on);
 
     // --- crafting panel (craft_panel.cpp, craft_station_out.cpp): the HUD
     // keeps the open flag and the active station.
@@ -236,14 +237,6 @@ public:
     std::array<engine::Button*, 2> _pause_tut_btns{};
     engine::Button* _restart_all_btn = nullptr;
     bool _restart_all_armed = false;
-    engine::Panel* _gs_panel = nullptr;
-    std::vector<std::pair<std::string, engine::Control*>> _gs_pages;
-    std::vector<std::pair<std::string, engine::Button*>> _gs_tabs;
-    std::string _gs_chosen = "video";
-    // The settings panel's sliders and boxes by key (tests drive them).
-    engine::HSlider* gs_slider(std::string_view key) const;
-    engine::CheckBox* gs_check(std::string_view key) const;
-    engine::Label* gs_label(std::string_view key) const;
     // A label in the HUD's outlined style, added to parent.
     engine::Label* make_label(engine::Control* parent, float size);
 
@@ -278,14 +271,10 @@ private:
     void _build_talk_button();
     void _update_sleep(double delta);
     void _build_pause();
-    void _build_settings();
     void _build_net_status();
     void _build_fps();
     void _add_crosshair(glm::vec2 half);
     engine::ColorRect* _mine_strip(glm::vec4 color, float right);
-    engine::Control* _gs_slider(std::string_view label, std::string_view key, double lo, double hi, double step);
-    engine::Control* _gs_check(std::string_view label, std::string_view key);
-    void _gs_slider_label(std::string_view key);
     void _update_fps(double delta);
     void _update_net(double delta);
     void _fill_wear(engine::Control* wear, ItemId item, int count);
@@ -299,10 +288,6 @@ private:
     std::unique_ptr<ItemSprites> _sprites;
     std::map<ItemId, std::shared_ptr<engine::Texture>> _sprite_textures;
     std::shared_ptr<engine::ShaderMaterial> _haze_mat, _burn_mat, _scope_mat;
-    std::vector<std::pair<std::string, engine::Control*>> _gs_rows;  // key -> slider or check box
-    std::vector<std::pair<std::string, engine::Label*>> _gs_labels;
-    std::vector<std::pair<std::string, std::string>> _gs_names;
-    engine::Control* _gs_page = nullptr;
     engine::ConnectionId _input_connection = 0;
     engine::Input* _connected_input = nullptr;
     bool _lost_connected = false;
@@ -330,5 +315,6 @@ private:
     CraftPanel _craft{*this};
     PagerPanel _pager{*this};
     PersonalPanel _personal{*this};
+    SettingsPanel _settings_panel{*this};
     PodPanel _pod_panel{*this};
 };

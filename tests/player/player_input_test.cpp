@@ -339,12 +339,12 @@ TEST(PlayerKeys, a_click_on_a_menu_button_is_the_huds_and_keeps_the_pointer_free
     const glm::dvec2 at(r.position + r.size * 0.5f);
     s.input.push(InputEvent::button_event(MouseButton::LEFT, true, at));
     s.input.push(InputEvent::button_event(MouseButton::LEFT, false, at));
-    EXPECT_TRUE(s.hud->_gs_panel->visible);
+    EXPECT_TRUE(s.hud->settings_panel().panel()->visible);
     EXPECT_FALSE(s.player->pointer_captured);
     // "Назад", then "Продолжить" held down: the menu closes, and the held
     // button that pressed it does not mine.
     s.frame();
-    auto* back = dynamic_cast<engine::Button*>(s.hud->_gs_panel->get_node("Column/Back"));
+    auto* back = dynamic_cast<engine::Button*>(s.hud->settings_panel().panel()->get_node("Column/Back"));
     ASSERT_NE(back, nullptr);
     const engine::Rect2 b = back->global_rect();
     s.input.push(InputEvent::button_event(MouseButton::LEFT, true, glm::dvec2(b.position + b.size * 0.5f)));
