@@ -200,8 +200,6 @@ public:
     // Pieces that the tutorial, bots and tests find by name.
     engine::Control* _root = nullptr;
     engine::Label* _notice = nullptr;
-    double _notice_timer = 0.0;
-    engine::Label* _scan_label = nullptr;
     engine::Label* _name_label = nullptr;
     engine::Label* _debug = nullptr;
     engine::ColorRect* _mine_bg = nullptr;
@@ -212,17 +210,9 @@ public:
     engine::Label* _lost_reason = nullptr;
     bool _leaving = false;
     engine::Label* _fps_label = nullptr;
-    double _fps_left = 0.0, _fps_worst = 0.0, _fps_time = 0.0;
-    int _fps_frames = 0;
-    // The same count over a longer window, written to the log: a script that
-    // walks the game reads the frame rate there, as the screen shows it.
-    double _fps_log_time = 0.0, _fps_log_worst = 0.0;
-    int _fps_log_frames = 0;
     std::array<std::shared_ptr<engine::Texture>, 3> _tex_heart, _tex_food;
-    std::shared_ptr<engine::Texture> _atlas;
     std::vector<engine::Panel*> _slots;
     engine::Panel* _bag_slot = nullptr;
-    double _bag_ms = -1000.0;
     std::vector<engine::TextureRect*> _hearts, _foods;
     engine::Control* _toxin_bar = nullptr;
     engine::ColorRect* _toxin_fill = nullptr;
@@ -236,7 +226,6 @@ public:
     engine::Button* _pause_exit_btn = nullptr;
     std::array<engine::Button*, 2> _pause_tut_btns{};
     engine::Button* _restart_all_btn = nullptr;
-    bool _restart_all_armed = false;
     // A label in the HUD's outlined style, added to parent.
     engine::Label* make_label(engine::Control* parent, float size);
 
@@ -285,6 +274,17 @@ private:
     void _fill_row(const std::vector<engine::TextureRect*>& row,
                    const std::array<std::shared_ptr<engine::Texture>, 3>& tex, double value);
 
+    double _notice_timer = 0.0;
+    engine::Label* _scan_label = nullptr;
+    double _fps_left = 0.0, _fps_worst = 0.0, _fps_time = 0.0;
+    int _fps_frames = 0;
+    // The same count over a longer window, written to the log: a script that
+    // walks the game reads the frame rate there, as the screen shows it.
+    double _fps_log_time = 0.0, _fps_log_worst = 0.0;
+    int _fps_log_frames = 0;
+    double _bag_ms = -1000.0;
+    bool _restart_all_armed = false;
+    std::shared_ptr<engine::Texture> _atlas;
     std::unique_ptr<ItemSprites> _sprites;
     std::map<ItemId, std::shared_ptr<engine::Texture>> _sprite_textures;
     std::shared_ptr<engine::ShaderMaterial> _haze_mat, _burn_mat, _scope_mat;
