@@ -10,7 +10,11 @@
 // Its pieces by file: hud.cpp (frame, notice, status lines, lost link),
 // hud_belt.cpp (belt, item cells, point test, performance overlay),
 // hud_vitals.cpp (vitals, toxin, burn, crosshair, mining strip, scope),
-// hud_pause.cpp (pause menu and in-game settings).
+// hud_pause.cpp (pause menu and the ways out of the game).
+// The panels are their own classes, each owning its controls behind a narrow
+// interface: CraftPanel (recipes and the station output box), PersonalPanel,
+// PodPanel (every container), PagerPanel (mail and forum) and SettingsPanel.
+// The HUD builds them, keeps their open flags and gives them their frame.
 #include <array>
 #include <functional>
 #include <map>
