@@ -49,7 +49,7 @@ int run_bot(const std::vector<std::string>& args) {
     links.user_dir = engine::user_data_dir();
     links.set_max_fps = [&app](double fps) { app.set_max_fps(fps); };
     // The forum is the one the players' pagers open.
-    links.site = app.settings().get_text("site_url", HUD::SITE_DEFAULT);
+    links.site = app.settings().get_text("site_url", PagerPanel::SITE_DEFAULT);
     // The roster as the server relays it: players whose place is fresh.
     Net& net = app.net();
     // Players on another planet are not near, whatever their numbers say.

@@ -39,7 +39,7 @@ void link_machines(World& world, const WorldPartsSetup& setup, SkyPart* sky) {
     };
     mc.refresh_station_out = [&world] {
         auto* hero = dynamic_cast<Player*>(world.player);
-        if (hero && hero->hud) hero->hud->refresh_station_out();
+        if (hero && hero->hud) hero->hud->crafting().refresh_station_out();
     };
     mc.mark_crafted = [&world](int item) {
         if (auto* hero = dynamic_cast<Player*>(world.player)) hero->crafted_set().mark_crafted(item);

@@ -91,7 +91,7 @@ bool Bot::_should_store(ItemId item, const std::string& mode) const {
 }
 
 void Bot::_close_chest(const std::string& msg) {
-    if (_p && _p->hud && _p->hud->pod_open) _p->hud->_pod_close();
+    if (_p && _p->hud && _p->hud->pod_open) _p->hud->pod_panel().close();
     log(msg);
     _chest_job = ChestJob();
     next();
@@ -141,14 +141,14 @@ void Bot::_do_chest(double delta) {
             _close_chest("взял еду из сундука");
             return;
         }
-        const std::vector<ItemStack> inside = hud->_pod_inside_stacks();
+        const std::vector<ItemStack> inside = hud->pod_panel().inside_stacks();
         for (size_t k = 0; k < inside.size(); ++k) {
             const ItemStack& row = inside[k];
             if (row.count <= 0 || _p->bag_room(row.item) <= 0) continue;
             if (mode == "take_food" && !Items::is_food(row.item)) continue;
             if (mode == "take_fit" && !_fitout.fitout_needs(row.item)) continue;
             if (mode == "take_rocket" && !RocketRules::rocket_item(row.item)) continue;
-            hud->_pod_take_back(int(k));
+            hud->pod_panel().take_back(int(k));
             return;
         }
         if (mode == "take_fit") {
@@ -162,11 +162,11 @@ void Bot::_do_chest(double delta) {
         }
         return;
     }
-    const std::vector<ItemStack> offer = hud->_pod_offer_stacks();
+    const std::vector<ItemStack> offer = hud->pod_panel().offer_stacks();
     for (size_t k = 0; k < offer.size(); ++k) {
         const ItemStack& row = offer[k];
-        if (row.count <= 0 || !_should_store(row.item, mode) || hud->_pod_room(row.item) <= 0) continue;
-        hud->_pod_send_food(int(k));
+        if (row.count <= 0 || !_should_store(row.item, mode) || hud->pod_panel().room(row.item) <= 0) continue;
+        hud->pod_panel().send_food(int(k));
         // A neighbour gets what it asked for, not the whole bag.
         if (mode == "give_wants") {
             auto it = _chest_job.wants.find(row.item);

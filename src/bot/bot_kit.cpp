@@ -93,7 +93,7 @@ void BotKit::step(double delta) {
         return;
     }
     const bool shown = hud->pod_open && hud->pod == chest;
-    const bool empty = shown ? hud->_pod_inside_stacks().empty()
+    const bool empty = shown ? hud->pod_panel().inside_stacks().empty()
                              : (_b.net() && _b.net()->town_chest_state(bed) == 0);
     if (empty) {
         if (_took) {
@@ -114,7 +114,7 @@ void BotKit::step(double delta) {
     _take_t -= delta;
     if (_take_t > 0.0) return;
     _take_t = _b.rng().randf_range(0.4, 0.8);
-    const std::vector<ItemStack> inside = hud->_pod_inside_stacks();
+    const std::vector<ItemStack> inside = hud->pod_panel().inside_stacks();
     const int next = next_kit_stack(inside, *p);
     // The rest is another sleeper's set (or what somebody left there).
     if (next < 0) {
@@ -127,14 +127,14 @@ void BotKit::step(double delta) {
         _finish(false);
         return;
     }
-    hud->_pod_take_back(next);
+    hud->pod_panel().take_back(next);
     _took = true;
 }
 
 void BotKit::_finish(bool ok) {
     _done = true;
     Player* p = _b.player();
-    if (p && p->hud && p->hud->pod_open) p->hud->_pod_close();
+    if (p && p->hud && p->hud->pod_open) p->hud->pod_panel().close();
     if (ok && p) {
         std::string bag;
         for (const auto& [item, n] : p->inv.inventory)

@@ -240,7 +240,7 @@ bool Bot::_own_chest_has_rocket() const {
 
 void Bot::_pad_done() {
     // The container window a use opened is closed before anything else.
-    if (_p && _p->hud && _p->hud->pod_open) _p->hud->_pod_close();
+    if (_p && _p->hud && _p->hud->pod_open) _p->hud->pod_panel().close();
     next();
 }
 
@@ -302,7 +302,7 @@ void Bot::_pad_load(PlacedProp& pad) {
     if (_pad_chest_t > 0.0) return;
     // One press of the window's bulk button puts every part in the bag on
     // the pad; the window is closed even when stages are still missing.
-    hud->_pod_load_all();
+    hud->pod_panel().load_all();
     log(engine::strf("погрузил детали на площадку (собрано этапов: %d из %d)", ShipStages::pad_stage(pad.bio),
                       ShipStages::STAGE_COUNT));
     _pad_done();

@@ -322,7 +322,7 @@ void Player::_add_own_steps() {
     // Right after the vitals: a tutorial hero never drops below its floor.
     add_frame_hook(PlayerFrameStep::TUTORIAL_HOLD, [this](double) {
         const TutorialPart* part = _tutorial_on() ? world->part<TutorialPart>() : nullptr;
-        if (part && part->tutorial) part->tutorial->_hold_safe();
+        if (part && part->tutorial) part->tutorial->hold_safe();
         return true;
     });
     add_frame_hook(PlayerFrameStep::AUTOSAVE, [this](double delta) {

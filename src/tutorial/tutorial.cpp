@@ -60,7 +60,7 @@ void Tutorial::frame(double dt) {
     _t += dt;
     _run_waits();
     _hold_clock();
-    _hold_safe();
+    hold_safe();
     TutorialHero* h = hero();
     if (!h) return;
     if (!iskra) {
@@ -135,7 +135,7 @@ void Tutorial::_hold_clock() {
     sky->set_no_weather(true);
 }
 
-void Tutorial::_hold_safe() {
+void Tutorial::hold_safe() {
     TutorialHero* h = hero();
     if (!h) return;
     if (h->health() < SAFE_MIN) h->set_health(SAFE_MIN);

@@ -72,25 +72,21 @@ public:
     TutorialRecord progress;
     int zone = 0;
     bool night_lesson = false;
-    bool _slept = false;
     std::string last_hint;
     Iskra* iskra = nullptr;
-    double _speak_left = 0.0;
-    std::span<const TutorialStep> _steps;
-    int _step_i = -1;
-    const TutorialStep* _step = nullptr;
-    double _step_t = 0.0;
-    bool _helped = false;
-    bool _zone_built = false;
-    bool _all_done = false;
-    bool _begun = false;
-    double _after_load = AFTER_LOAD;
-    double _fence_t = 0.0;
-    double _t = 0.0;
-    // Counters of the current step.
-    int _dug = 0, _placed = 0, _tilled = 0, _have0 = 0;
-    bool _ran = false;
-    double _look_t = 0.0;
+
+    // The course clock, the recorded line's time still to speak, and where the
+    // current step stands (the overlay, the dressing and tests read them).
+    double clock() const { return _t; }
+    double speak_left() const { return _speak_left; }
+    int step_index() const { return _step_i; }
+    double step_time() const { return _step_t; }
+    bool all_done() const { return _all_done; }
+    // Counters of the current step; `have_at_start` is the count of the step's
+    // item when the step began.
+    int dug() const { return _dug; }
+    int placed() const { return _placed; }
+    int have_at_start() const { return _have0; }
 
     // One frame of the course (the tree calls it as _process).
     void frame(double dt);
@@ -107,7 +103,8 @@ public:
     void open_gate(int g);
     void zone_done();
     void restart_all();
-    void _hold_safe();
+    // Keeps the hero's vitals above the course's floor.
+    void hold_safe();
     void on_player_block(int face, int i, int j, int y, int blk);
 
     // HudTutorial: the pause menu.
@@ -162,6 +159,24 @@ private:
         double at;
         std::function<void()> fn;
     };
+
+    bool _slept = false;
+    double _speak_left = 0.0;
+    std::span<const TutorialStep> _steps;
+    int _step_i = -1;
+    const TutorialStep* _step = nullptr;
+    double _step_t = 0.0;
+    bool _helped = false;
+    bool _zone_built = false;
+    bool _all_done = false;
+    bool _begun = false;
+    double _after_load = AFTER_LOAD;
+    double _fence_t = 0.0;
+    double _t = 0.0;
+    // Counters of the current step.
+    int _dug = 0, _placed = 0, _tilled = 0, _have0 = 0;
+    bool _ran = false;
+    double _look_t = 0.0;
 
     Links _links;
     const TutorialBase& _base;

@@ -329,7 +329,7 @@ void TutorialDressing::update_markers() {
         auto* n = dynamic_cast<engine::Node3D*>(s.node.get());
         if (!n || !n->visible) continue;
         const glm::vec3 up = glm::normalize(glm::vec3(s.at));
-        n->basis = glm::mat3(glm::mat3_cast(glm::angleAxis(1.8f * float(_c._t), up))) *
+        n->basis = glm::mat3(glm::mat3_cast(glm::angleAxis(1.8f * float(_c.clock()), up))) *
                    glm::mat3(upright_basis(s.at));
         if (!h) continue;
         glm::dvec3 d = h->position() - s.at;
@@ -340,7 +340,7 @@ void TutorialDressing::update_markers() {
     }
     if (_arrow && _arrow->visible) {
         const glm::dvec3 up = glm::normalize(_arrow_at);
-        _arrow->position = glm::vec3(_arrow_at + up * (1.0 + 0.25 * std::sin(3.0 * _c._t)));
+        _arrow->position = glm::vec3(_arrow_at + up * (1.0 + 0.25 * std::sin(3.0 * _c.clock())));
         _arrow->basis = glm::mat3(upright_basis(_arrow_at));
     }
 }

@@ -158,19 +158,19 @@ engine::Rect2 TutorialOverlay::_craft_target() const {
     const TutorialStep* s = _c.step();
     if (!h || !s) return {};
     int row = -1;
-    for (size_t k = 0; k < h->_row_recipe.size() && row < 0; ++k) {
-        const int r = h->_row_recipe[k];
+    for (size_t k = 0; k < h->crafting().row_recipe().size() && row < 0; ++k) {
+        const int r = h->crafting().row_recipe()[k];
         const Recipe* rec = RecipeTable::recipe(r);
         if (rec && rec->out == s->item) row = int(k);
     }
     if (row < 0) {
         // The recipe is on another tab: show everything, ring it next frame.
-        if (h->_craft_cat != 0) h->_select_craft_cat(0);
+        if (h->crafting().category() != 0) h->crafting().select_craft_cat(0);
         return {};
     }
-    if (h->_selected_recipe != h->_row_recipe[size_t(row)] && row < int(h->_craft_rows.size()))
-        return rect_of(h->_craft_rows[size_t(row)].cell);
-    return rect_of(h->_craft_btn);
+    if (h->crafting().selected_recipe() != h->crafting().row_recipe()[size_t(row)] && row < int(h->crafting().rows().size()))
+        return rect_of(h->crafting().rows()[size_t(row)].cell);
+    return rect_of(h->crafting().craft_button());
 }
 
 engine::Rect2 TutorialOverlay::_ring_target(std::string& hl, std::string& key, int idx) const {
@@ -196,7 +196,7 @@ engine::Rect2 TutorialOverlay::_ring_target(std::string& hl, std::string& key, i
     } else if (hl == "podload" || hl == "takeout") {
         const bool open = h && (hl == "podload" ? h->pod_open : h->crafting_open);
         if (open) {
-            target = rect_of(hl == "takeout" ? h->_out_btn : h->_pod_all_btn);
+            target = rect_of(hl == "takeout" ? h->crafting().out_button() : h->pod_panel().all_button());
             key.clear();
         } else {
             key = hl == "podload" ? "E у капсулы" : "E у печи";
@@ -221,7 +221,7 @@ engine::Rect2 TutorialOverlay::_ring_target(std::string& hl, std::string& key, i
 
 void TutorialOverlay::update(double dt) {
     if (!_layer) return;
-    const double t = _c._t;
+    const double t = _c.clock();
     const TutorialStep* s = _c.step();
     const TutorialHero* hero = _c.hero();
     const bool touch = _c.touch_on();
@@ -270,10 +270,10 @@ void TutorialOverlay::update(double dt) {
     if (need > 1 && !panel) {
         int done = 0;
         switch (s->done) {
-        case CompletionKind::DIG: done = _c._dug; break;
-        case CompletionKind::BUILD: done = _c._placed; break;
+        case CompletionKind::DIG: done = _c.dug(); break;
+        case CompletionKind::BUILD: done = _c.placed(); break;
         case CompletionKind::HAVE: done = _c.count_of(s->item); break;
-        case CompletionKind::MAKE: done = _c.count_of(s->item) - _c._have0; break;
+        case CompletionKind::MAKE: done = _c.count_of(s->item) - _c.have_at_start(); break;
         default: break;
         }
         done = std::clamp(done, 0, need);
@@ -285,7 +285,7 @@ void TutorialOverlay::update(double dt) {
         _dots->visible = false;
     }
 
-    if (_c._speak_left <= 0.0 && !s && _c._all_done)
+    if (_c.speak_left() <= 0.0 && !s && _c.all_done())
         _sub_alpha = std::max(_sub_alpha - float(0.3 * dt), 0.0f);
     else
         _sub_alpha = 1.0f;
@@ -295,9 +295,9 @@ void TutorialOverlay::update(double dt) {
 engine::Rect2 TutorialOverlay::_open_panel_rect() const {
     const HUD* h = _c.hud();
     if (!h) return {};
-    if (h->crafting_open) return rect_of(h->_craft_panel);
-    if (h->pod_open) return rect_of(h->_pod_panel);
-    if (h->personal_open) return rect_of(h->_personal_panel);
+    if (h->crafting_open) return rect_of(h->crafting().panel());
+    if (h->pod_open) return rect_of(h->pod_panel().panel());
+    if (h->personal_open) return rect_of(h->personal().panel());
     return {};
 }
 

@@ -24,6 +24,7 @@
 #include "ui/hud_net.h"
 #include "ui/hud_player.h"
 #include "ui/item_card.h"
+#include "ui/touch.h"
 #include "ui/hud_tutorial.h"
 
 using engine::Control;
@@ -41,12 +42,12 @@ constexpr double FPS_LOG_WINDOW = 10.0;  // seconds of frames behind each logged
 HUD::HUD() : engine::UiCanvas("HUD", LAYER) {}
 HUD::~HUD() = default;
 
-HudPlayer* HUD::_hero() const { return dynamic_cast<HudPlayer*>(player); }
+HudPlayer* HUD::hero() const { return dynamic_cast<HudPlayer*>(player); }
 
-HudNet* HUD::_net() const { return is_inside_tree() ? get_node_as<HudNet>("/root/Net") : nullptr; }
+HudNet* HUD::net() const { return is_inside_tree() ? get_node_as<HudNet>("/root/Net") : nullptr; }
 
 bool HUD::_online() const {
-    const HudNet* n = _net();
+    const HudNet* n = net();
     return n && n->link_online();
 }
 
@@ -57,7 +58,7 @@ double HUD::_now_ms() const {
 }
 
 HudTutorial* HUD::_tutorial() const {
-    const HudPlayer* h = _hero();
+    const HudPlayer* h = hero();
     return h ? h->running_tutorial() : nullptr;
 }
 
@@ -67,7 +68,7 @@ double HUD::notice_seconds(std::string_view text) {
 
 const std::string& HUD::notice() const { return (_notice && _notice->visible) ? _notice->text() : _no_notice; }
 
-Label* HUD::_make_label(Control* parent, float size) {
+Label* HUD::make_label(Control* parent, float size) {
     auto* l = parent->make_child<Label>("Label");
     l->font_size = size;
     l->color = glm::vec4(1.0f);
@@ -114,18 +115,18 @@ void HUD::_build() {
     _mine_bg = _mine_strip({0.05f, 0.05f, 0.06f, 0.75f}, 40.0f);
     _mine_bar = _mine_strip({0.95f, 0.95f, 0.9f, 0.95f}, -40.0f);
 
-    _debug = _make_label(_root, 13);
+    _debug = make_label(_root, 13);
     _debug->set_name("Debug");
     _debug->set_text("загрузка мира...");
     _debug->set_around({0, 0}, {14, 10}, {900, 30});
     _debug->visible = false;
 
-    _name_label = _make_label(_root, 18);
+    _name_label = make_label(_root, 18);
     _name_label->set_name("ItemName");
     _name_label->h_align = engine::HAlign::CENTER;
     _name_label->set_around({0.5f, 1.0f}, {-250, -134}, {250, -108});
 
-    _scan_label = _make_label(_root, 16);
+    _scan_label = make_label(_root, 16);
     _scan_label->set_name("ScanHint");
     _scan_label->color = {0.55f, 1.0f, 0.85f, 1.0f};
     _scan_label->h_align = engine::HAlign::CENTER;
@@ -134,18 +135,21 @@ void HUD::_build() {
 
     _build_belt();
     _build_vitals();
-    _build_crafting();
-    _build_personal();
-    _build_pod_panel();
-    _build_pager();
+    _craft.build(_root);
+    _personal.build(_root);
+    _pod_panel.build(_root);
+    _pager.build(_root);
     _build_burn_veil();
     _build_survival();
     _build_pause();
-    _build_settings();
+    auto* touch = parent() ? dynamic_cast<Touch*>(parent()->find_child("Touch")) : nullptr;
+    // The touch layer enters after the HUD: ask it what it will decide.
+    const bool touch_rows = (touch && touch->will_be_active()) || (settings && settings->is_mobile());
+    _settings_panel.build(_root, touch_rows);
     _build_net_status();
     _build_fps();
 
-    _notice = _make_label(_root, 20);
+    _notice = make_label(_root, 20);
     _notice->set_name("Notice");
     _notice->color = PALE_GREEN;
     _notice->autowrap = true;
@@ -178,7 +182,7 @@ void HUD::_on_input(const engine::InputEvent& e) {
     }
     const bool pointer = e.type == T::MOUSE_BUTTON || e.type == T::MOUSE_MOTION;
     if (pointer) {
-        const HudPlayer* h = _hero();
+        const HudPlayer* h = hero();
         if (h && !h->pointer_free()) return;  // a captured mouse looks and mines; it clicks no controls
     }
     if (e.type == T::SYSTEM) {
@@ -229,7 +233,7 @@ void HUD::set_scanner_hint(std::string_view text) {
 // ---------------------------------------------------------------- network status and lost link
 
 void HUD::_build_net_status() {
-    _net_label = _make_label(_root, 14);
+    _net_label = make_label(_root, 14);
     _net_label->set_name("NetStatus");
     _net_label->set_around({0, 0}, {14, 8}, {600, 28});
     _net_label->visible = false;
@@ -259,12 +263,12 @@ void HUD::_build_net_status() {
         b->min_size = {220, 44};
         b->pressed.connect(alive_token(), [this, rejoin = rejoin] {
             _leaving = true;
-            if (HudNet* n = _net()) n->link_set_auto_rejoin(rejoin);
+            if (HudNet* n = net()) n->link_set_auto_rejoin(rejoin);
             _leave_to_menu();
         });
     }
 
-    HudNet* n = _net();
+    HudNet* n = net();
     if (!n) return;
     if (!_lost_connected) {
         _lost_connected = true;
@@ -277,12 +281,12 @@ void HUD::_build_net_status() {
 
 void HUD::_on_disconnected() {
     if (_leaving || !_lost_panel) return;
-    const HudNet* n = _net();
+    const HudNet* n = net();
     _lost_reason->set_text((n ? n->link_lost_reason() : std::string()) +
                            "\nВещи, собранные за последние полминуты, могли не дойти до сервера.");
     _lost_panel->visible = true;
     _lost_panel->move_to_front();
-    if (HudPlayer* h = _hero()) h->capture_pointer(false);
+    if (HudPlayer* h = hero()) h->capture_pointer(false);
     _net_left = 0.0;
 }
 
@@ -291,7 +295,7 @@ void HUD::_update_net(double delta) {
     _net_left -= delta;
     if (_net_left > 0.0) return;
     _net_left = REFRESH;
-    const HudNet* n = _net();
+    const HudNet* n = net();
     if (!n || !n->link_online() || n->link_is_server()) {
         _net_label->visible = _lost_panel && _lost_panel->visible;
         _net_label->set_text("● Нет связи");
@@ -317,7 +321,7 @@ void HUD::_update_net(double delta) {
 // ---------------------------------------------------------------- FPS line
 
 void HUD::_build_fps() {
-    _fps_label = _make_label(_root, 16);
+    _fps_label = make_label(_root, 16);
     _fps_label->set_name("Fps");
     _fps_label->color = PALE_GREEN;
     _fps_label->h_align = engine::HAlign::CENTER;
@@ -360,12 +364,8 @@ void HUD::_process(double delta) {
     if (_fps_label && _fps_label->visible) _update_fps(delta);
     _update_net(delta);
     _update_sleep(delta);
-    _update_station_out(delta);
-    _forum_poll();
-    if (_pager_end_frames > 0 && _pager_scroll) {
-        --_pager_end_frames;
-        _pager_scroll->set_scroll(1e9f);
-    }
+    _craft.frame(delta);
+    _pager.frame();
     if (_notice_timer > 0.0) {
         _notice_timer -= delta;
         if (_notice_timer <= 0.0 && _notice) _notice->visible = false;
@@ -373,11 +373,58 @@ void HUD::_process(double delta) {
     if (_exit_wait >= 0.0) {
         _exit_wait -= delta;
         if (_exit_wait < 0.0) {
-            if (HudNet* n = _net()) n->link_leave();
+            if (HudNet* n = net()) n->link_leave();
             _leave_to_menu();
         }
     }
     engine::UiCanvas::_process(delta);
+}
+
+void HUD::toggle_pod(bool open, engine::Node* p) {
+    pod_open = open;
+    pod = p;
+    _pod_panel.toggle(open, p);
+}
+
+void HUD::toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station) {
+    crafting_open = open;
+    active_station = station.empty() ? "table" : std::string(station);
+    _craft.toggle(open, stations, inv);
+}
+
+void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) { _craft.refresh(stations, inv); }
+
+void HUD::open_item_card(ItemId item) {
+    _card_item = item;
+    ItemCard::open(this, item);
+}
+
+void HUD::toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal) {
+    personal_open = open;
+    _personal.toggle(open, inv, journal);
+}
+
+void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>& journal) {
+    _personal.refresh(inv, journal);
+}
+
+void HUD::show_game_settings(bool on) {
+    if (!_settings_panel.panel()) return;
+    _settings_panel.show(on);
+    _pause_panel->visible = pause_open && !on;
+}
+
+void HUD::show_fps(bool on) {
+    if (!_fps_label) return;
+    _fps_label->visible = on;
+    _fps_left = 0.0;
+}
+
+void HUD::refresh_pod() { _pod_panel.refresh(); }
+
+void HUD::toggle_pager(bool open) {
+    pager_open = open;
+    _pager.toggle(open);
 }
 
 void HUD::_leave_to_menu() {

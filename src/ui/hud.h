@@ -10,7 +10,11 @@
 // Its pieces by file: hud.cpp (frame, notice, status lines, lost link),
 // hud_belt.cpp (belt, item cells, point test, performance overlay),
 // hud_vitals.cpp (vitals, toxin, burn, crosshair, mining strip, scope),
-// hud_pause.cpp (pause menu and in-game settings).
+// hud_pause.cpp (pause menu and the ways out of the game).
+// The panels are their own classes, each owning its controls behind a narrow
+// interface: CraftPanel (recipes and the station output box), PersonalPanel,
+// PodPanel (every container), PagerPanel (mail and forum) and SettingsPanel.
+// The HUD builds them, keeps their open flags and gives them their frame.
 #include <array>
 #include <functional>
 #include <map>
@@ -32,6 +36,11 @@
 #include "items/contents.h"
 #include "items/craft_state.h"
 #include "items/stations.h"
+#include "ui/craft_panel.h"
+#include "ui/pager_panel.h"
+#include "ui/personal_panel.h"
+#include "ui/settings_panel.h"
+#include "ui/pod_panel.h"
 #include "ui/sleep_veil.h"
 #include "ui/talk_switch.h"
 #include "world/notice_sink.h"
@@ -110,167 +119,54 @@ public:
     void set_scanner_hint(std::string_view text);
     // A text field has the keyboard: every key but Esc is the field's.
     bool typing() const;
-    HudTutorial* _tutorial() const;
-    // The Net's link went down: the lost-link overlay (once built, unless leaving).
-    void _on_disconnected();
 
     // --- belt (hud_belt.cpp)
     void set_selected(int index, const std::vector<ItemId>& hotbar, const Inventory& bag);
     void set_piloting(bool on);
     bool ui_at(glm::dvec2 point);
     void set_debug(std::string_view text);
-    engine::Panel* _make_cell(engine::Control* parent, float side);
-    void _fill_cell(engine::Control* cell, ItemId item, int count);
-    void _on_slot_input(const engine::InputEvent& e, int index);
-    void _on_bag_input(const engine::InputEvent& e);
+    engine::Panel* make_cell(engine::Control* parent, float side);
+    void fill_cell(engine::Control* cell, ItemId item, int count);
 
     // --- vitals and overlays (hud_vitals.cpp)
     void set_vitals(double health, double hunger);
     void set_toxin(double value, bool nausea);
     void set_burn(double k);
     void show_scope(bool on);
-    void _scope_aspect();
 
     // --- pause menu and settings (hud_pause.cpp)
     void toggle_pause(bool on);
-    void _pause_resume();
-    void _pause_tutorial(std::string_view what);
-    void _pause_save();
-    void _pause_exit();
-    void _show_game_settings(bool on);
-    void _gs_tab(std::string_view which);
-    void _gs_apply(std::string_view key, const engine::KeyValue& value);
+    // The settings panel (settings_panel.cpp) in place of the pause menu, or back.
+    void show_game_settings(bool on);
+    SettingsPanel& settings_panel() { return _settings_panel; }
+    // The frame-rate overlay on or off (the settings' "show_fps").
+    void show_fps(bool on);
 
-    // --- crafting panel (hud_craft.cpp)
+    // --- crafting panel (craft_panel.cpp, craft_station_out.cpp): the HUD
+    // keeps the open flag and the active station.
     static constexpr int BAG_CELLS = 49;
-    static constexpr int CRAFT_CAT_COUNT = 8;
-    static constexpr float CRAFT_W = 880, CRAFT_H = 460;
-    // The tab names, by category index.
-    static std::string_view craft_cat_name(int k);
-    // The category of a recipe by its output item (the first rule that matches).
-    static int _recipe_cat(ItemId out);
     void toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station = "table");
     void refresh_crafting(const Stations& stations, const Inventory& inv);
-    bool _recipe_at_station(int index) const;
-    void _select_craft_cat(int k);
-    void _select_row(int k);
-    void _hover_row(int k);
-    void _select_recipe(int index);
-    void _craft_selected();
-    void _on_craft(int index);
-    void _show_recipe_info(int index);
-    void _fill_craft_inv(const Inventory& inv);
-
+    CraftPanel& crafting() { return _craft; }
+    const CraftPanel& crafting() const { return _craft; }
     std::string active_station = "table";
-    struct CraftRow {
-        engine::Panel* cell = nullptr;
-        engine::Button* btn = nullptr;
-    };
-    engine::Panel* _craft_panel = nullptr;
-    engine::Label* _craft_title = nullptr;
-    engine::Label* _recipe_info = nullptr;
-    engine::Button* _craft_btn = nullptr;
-    engine::Button* _craft_help_btn = nullptr;
-    std::vector<engine::Button*> _cat_buttons;
-    std::vector<CraftRow> _craft_rows;
-    std::vector<engine::Panel*> _grid_cells;
-    engine::Panel* _result_cell = nullptr;
-    std::vector<engine::Panel*> _inv_cells;
-    std::vector<int> _row_recipe;
-    int _craft_cat = 0;
-    int _selected_recipe = 0;
 
-    // --- personal panel (hud_personal.cpp)
-    static constexpr int PERSONAL_TABS = 4;
+    // --- personal panel (personal_panel.cpp): the HUD keeps the open flag.
     void toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal);
     void refresh_personal(const Inventory& inv, const std::vector<std::string>& journal);
-    void _select_personal_tab(int index);
-    void _select_personal_cell(int index);
-    void _hover_personal_cell(int index);
-    void _gear_cell(std::string_view slot);
-    void _assign_quick_slot(int slot);
-    void _drop_selected(bool all);
-    void _guide_from_bag();
-    void _show_pick_label();
-
-    engine::Panel* _personal_panel = nullptr;
-    int _picked_slot = -1;
-    ItemId _picked_item = -1;
-    int _personal_tab = 0;
-    std::vector<engine::Panel*> _personal_cells;
-    engine::Panel* _armor_cell = nullptr;
-    engine::Panel* _light_cell = nullptr;
-    engine::Button* _torch_btn = nullptr;
-    std::vector<engine::Panel*> _quick_cells;
-    engine::Label* _weight_label = nullptr;
-    engine::Label* _pick_label = nullptr;
-    engine::Control* _journal_box = nullptr;
-    engine::Control* _tech_box = nullptr;
-    std::vector<engine::Button*> _tab_buttons;
-    std::vector<engine::Control*> _pers_pages;
+    PersonalPanel& personal() { return _personal; }
+    const PersonalPanel& personal() const { return _personal; }
+    // Opens the item card for item (the panels' "?" buttons).
+    void open_item_card(ItemId item);
     // The item the item card was last asked to open for (-1 before any).
     ItemId card_item() const { return _card_item; }
 
-    // --- container panel (hud_pod.cpp, hud_pod_kinds.cpp)
-    static constexpr float POD_CELL = 52, POD_GAP = 5;
-    static constexpr float SCROLL_TAP_PX = 6;
-    static constexpr int NO_LIMIT = 1 << 30;
-    static constexpr int SMELT_QUEUE_MAX = 8;
-    // The kinds in the order the title picks them.
-    enum class PodKind { RECYCLER, GRAVE, PAD, PAN, DINING, POT, TRAP, BOX, BIOPOD };
+    // --- container panel (pod_panel.cpp, pod_panel_kinds.cpp): the HUD keeps
+    // the open flag and the open node.
+    void toggle_pod(bool open, engine::Node* p);
     void refresh_pod();
-    std::vector<ItemId> _pod_offer();
-    std::vector<ItemStack> _pod_offer_stacks();
-    std::vector<ItemStack> _pod_inside_stacks();
-    int _pod_room(ItemId item);
-    void _pod_send_food(int index);
-    void _pod_take_back(int index);
-    void _pod_load_all();
-    void _pod_close();
-    void _pod_cook();
-    int _pod_cells_cap();
-    void _pod_note_scroll();
-    bool _pod_scrolled();
-    void _take_from_bag(ItemId item, int n);
-    bool _pod_is_pot() const;
-    bool _pod_is_pan() const;
-    bool _pod_is_dining() const;
-    bool _pod_is_trap() const;
-    bool _pod_is_recycler() const;
-    bool _pod_is_pad() const;
-    bool _pod_is_grave() const;
-    bool _pod_is_box() const;
-    bool _pod_takes(ItemId item) const;
-    PodKind _pod_kind() const;
-    static std::string _pan_hint();
-    static std::string _mushroom_soup_hint();
-    static std::string _soup_hint(std::span<const ItemCount> need);
-    std::array<std::string, 2> _recycler_text();
-    void _dining_eat(ItemId it);
-    void _dining_take_all();
-    engine::Panel* _pod_panel = nullptr;
-    engine::Label* _pod_title = nullptr;
-    engine::Label* _pod_status = nullptr;
-    engine::Button* _pod_cook_btn = nullptr;
-    engine::Label* _pod_left_caption = nullptr;   // "LeftCaption"
-    engine::Label* _pod_right_caption = nullptr;  // "RightCaption"
-    engine::Button* _pod_all_btn = nullptr;       // "LoadAllBtn"
-    std::vector<engine::Panel*> _pod_food_cells;
-    std::vector<engine::Panel*> _pod_cells;
-    engine::ScrollContainer* _pod_scroll_l = nullptr;
-    engine::ScrollContainer* _pod_scroll_r = nullptr;
-    std::vector<float> _pod_press_sv;
-
-    // --- station output box (hud_station_out.cpp), in the crafting panel's top row
-    static constexpr double OUT_REDRAW_S = 0.5;
-    void refresh_station_out();
-    void _take_station_one(int k);
-    void _take_station_out();
-    engine::Control* _out_box = nullptr;
-    engine::Label* _out_label = nullptr;
-    std::vector<engine::Panel*> _out_cells;
-    engine::Button* _out_btn = nullptr;
-    double _out_left = 0.0;
+    PodPanel& pod_panel() { return _pod_panel; }
+    const PodPanel& pod_panel() const { return _pod_panel; }
 
     // --- panels of later work: their switches only
     // --- survival (hud_survival.cpp): the wake button "Встать" (pressing it
@@ -290,51 +186,10 @@ public:
                            std::function<void(int)> chosen);
     void close_respawn_menu();
     const std::vector<engine::Button*>& respawn_buttons() const { return _menu_buttons; }
-    // --- the pager panel (hud_pager.cpp) and its forum tab (hud_forum.cpp)
-    static constexpr float PAGER_W = 840, PAGER_H = 440;
-    static constexpr size_t PAGER_INPUT_MAX = 400;
-    static constexpr const char* SITE_DEFAULT = "http://127.0.0.1:8080";
+    // --- the pager panel (pager_panel.cpp, pager_forum.cpp): the HUD keeps
+    // the open flag and hands the panel its frame.
     void toggle_pager(bool open);
-    void _pager_set_mode(std::string_view mode);
-    void _pager_pick(int64_t account);
-    void _pager_send();
-    void _pager_refresh();
-    void _pager_scroll_to_end();
-    void _pager_hint(const std::string& text);  // the input's placeholder
-    engine::Panel* _pager_panel = nullptr;
-    std::string _pager_mode = "mail";
-    std::map<std::string, engine::Button*> _pager_tabs;
-    engine::Control* _pager_contacts = nullptr;
-    engine::Label* _pager_title = nullptr;
-    engine::ScrollContainer* _pager_scroll = nullptr;
-    engine::Control* _pager_thread = nullptr;
-    engine::LineEdit* _pager_input = nullptr;
-    int64_t _pager_with = 0;
-    bool _pager_linked = false;
-    int _pager_redraws = 0;
-    int _pager_end_frames = 0;
-
-    // The forum of the game's web site, through the site's pager interface.
-    std::string SITE;
-    void _forum_request(const std::string& what, const std::string& query = "",
-                        const std::vector<std::pair<std::string, std::string>>* post = nullptr);
-    void _forum_answer(const std::string& what, bool answered, int status, const std::string& body);
-    void _forum_open_section(const std::string& slug, const std::string& title);
-    void _forum_open_topic(int64_t id, const std::string& title);
-    void _forum_back();
-    void _forum_refresh();
-    void _forum_send(const std::string& text);
-    void _forum_poll();
-    // The title a new topic takes from its text.
-    static std::string forum_title_of(const std::string& text);
-    std::vector<engine::Json> _forum_sections, _forum_topics, _forum_posts;
-    std::string _forum_sec, _forum_sec_title;
-    int64_t _forum_topic = 0;
-    std::string _forum_topic_title;
-    std::string _forum_status;
-    std::unique_ptr<engine::WebRequests> _forum_web;
-    std::map<uint64_t, std::string> _forum_asked;  // request id -> operation
-    void toggle_pod(bool open, engine::Node* p);
+    PagerPanel& pager() { return _pager; }
 
     // What was last handed in (tests and later panels read these).
     double health() const { return _health; }
@@ -344,13 +199,11 @@ public:
     const std::vector<ItemId>& hotbar() const { return _hotbar; }
     const std::string& station() const { return active_station; }
     const std::string& debug_text() const { return _debug_text; }
-    int crafting_refreshes() const { return _crafting_refreshes; }
+    int crafting_refreshes() const { return _craft.refreshes(); }
 
     // Pieces that the tutorial, bots and tests find by name.
     engine::Control* _root = nullptr;
     engine::Label* _notice = nullptr;
-    double _notice_timer = 0.0;
-    engine::Label* _scan_label = nullptr;
     engine::Label* _name_label = nullptr;
     engine::Label* _debug = nullptr;
     engine::ColorRect* _mine_bg = nullptr;
@@ -361,17 +214,9 @@ public:
     engine::Label* _lost_reason = nullptr;
     bool _leaving = false;
     engine::Label* _fps_label = nullptr;
-    double _fps_left = 0.0, _fps_worst = 0.0, _fps_time = 0.0;
-    int _fps_frames = 0;
-    // The same count over a longer window, written to the log: a script that
-    // walks the game reads the frame rate there, as the screen shows it.
-    double _fps_log_time = 0.0, _fps_log_worst = 0.0;
-    int _fps_log_frames = 0;
     std::array<std::shared_ptr<engine::Texture>, 3> _tex_heart, _tex_food;
-    std::shared_ptr<engine::Texture> _atlas;
     std::vector<engine::Panel*> _slots;
     engine::Panel* _bag_slot = nullptr;
-    double _bag_ms = -1000.0;
     std::vector<engine::TextureRect*> _hearts, _foods;
     engine::Control* _toxin_bar = nullptr;
     engine::ColorRect* _toxin_fill = nullptr;
@@ -385,17 +230,12 @@ public:
     engine::Button* _pause_exit_btn = nullptr;
     std::array<engine::Button*, 2> _pause_tut_btns{};
     engine::Button* _restart_all_btn = nullptr;
-    bool _restart_all_armed = false;
-    engine::Panel* _gs_panel = nullptr;
-    std::vector<std::pair<std::string, engine::Control*>> _gs_pages;
-    std::vector<std::pair<std::string, engine::Button*>> _gs_tabs;
-    std::string _gs_chosen = "video";
-    // The settings panel's sliders and boxes by key (tests drive them).
-    engine::HSlider* gs_slider(std::string_view key) const;
-    engine::CheckBox* gs_check(std::string_view key) const;
-    engine::Label* gs_label(std::string_view key) const;
     // A label in the HUD's outlined style, added to parent.
-    engine::Label* _make_label(engine::Control* parent, float size);
+    engine::Label* make_label(engine::Control* parent, float size);
+
+    // The hero and the Net as the panels ask them (null when absent).
+    HudPlayer* hero() const;
+    HudNet* net() const;
 
 protected:
     void _enter_tree() override;
@@ -404,43 +244,30 @@ protected:
     void _process(double delta_seconds) override;
 
 private:
-    HudPlayer* _hero() const;
-    HudNet* _net() const;
+    HudTutorial* _tutorial() const;
+    // The Net's link went down: the lost-link overlay (once built, unless leaving).
+    void _on_disconnected();
+    void _on_slot_input(const engine::InputEvent& e, int index);
+    void _on_bag_input(const engine::InputEvent& e);
+    void _scope_aspect();
+    void _pause_resume();
+    void _pause_tutorial(std::string_view what);
+    void _pause_save();
+    void _pause_exit();
     bool _online() const;
     double _now_ms() const;
     void _build();
     void _build_belt();
     void _build_vitals();
     void _build_burn_veil();
-    void _build_crafting();
-    void _build_personal();
-    void _build_pod_panel();
-    void _build_pager();
-    HudContainer* _pod_box() const;
-    ItemId _pod_item() const;
-    bool _pod_accepts(PodKind kind, ItemId item) const;
-    std::string _pod_kind_title(PodKind kind);
-    std::string _pod_status_line(HudContainer& c);
-    bool _pod_put(HudContainer& c, ItemId item, int n);
-    void _pod_take(HudContainer& c, ItemId item, int n);
-    void _build_station_out(engine::Control* parent);
-    HudContainer* _station_shown() const;
-    void _update_station_out(double delta);
-    engine::NodeRef _pod_ref;
-    void _open_item_card(ItemId item);
-    void _redraw_personal();
     void _build_survival();
     void _build_talk_button();
     void _update_sleep(double delta);
     void _build_pause();
-    void _build_settings();
     void _build_net_status();
     void _build_fps();
     void _add_crosshair(glm::vec2 half);
     engine::ColorRect* _mine_strip(glm::vec4 color, float right);
-    engine::Control* _gs_slider(std::string_view label, std::string_view key, double lo, double hi, double step);
-    engine::Control* _gs_check(std::string_view label, std::string_view key);
-    void _gs_slider_label(std::string_view key);
     void _update_fps(double delta);
     void _update_net(double delta);
     void _fill_wear(engine::Control* wear, ItemId item, int count);
@@ -451,29 +278,29 @@ private:
     void _fill_row(const std::vector<engine::TextureRect*>& row,
                    const std::array<std::shared_ptr<engine::Texture>, 3>& tex, double value);
 
+    double _notice_timer = 0.0;
+    engine::Label* _scan_label = nullptr;
+    double _fps_left = 0.0, _fps_worst = 0.0, _fps_time = 0.0;
+    int _fps_frames = 0;
+    // The same count over a longer window, written to the log: a script that
+    // walks the game reads the frame rate there, as the screen shows it.
+    double _fps_log_time = 0.0, _fps_log_worst = 0.0;
+    int _fps_log_frames = 0;
+    double _bag_ms = -1000.0;
+    bool _restart_all_armed = false;
+    std::shared_ptr<engine::Texture> _atlas;
     std::unique_ptr<ItemSprites> _sprites;
     std::map<ItemId, std::shared_ptr<engine::Texture>> _sprite_textures;
     std::shared_ptr<engine::ShaderMaterial> _haze_mat, _burn_mat, _scope_mat;
-    std::vector<std::pair<std::string, engine::Control*>> _gs_rows;  // key -> slider or check box
-    std::vector<std::pair<std::string, engine::Label*>> _gs_labels;
-    std::vector<std::pair<std::string, std::string>> _gs_names;
-    engine::Control* _gs_page = nullptr;
     engine::ConnectionId _input_connection = 0;
     engine::Input* _connected_input = nullptr;
     bool _lost_connected = false;
     std::string _no_notice;
     std::string _debug_text;
-    const CraftState& _progress() const;
-    Stations _stations_now(const Stations& fallback) const;
-    void _paint_recipe_cell(int k, int index, const Stations& stations, const Inventory& inv);
-    void _fill_ingredients(int index, const Inventory& inv);
     ItemId _card_item = -1;
-    Inventory _personal_inv;
-    std::vector<std::string> _personal_journal;
     std::vector<ItemId> _hotbar;
     double _health = 20.0, _hunger = 20.0, _mining = 0.0;
     int _selected = 0;
-    int _crafting_refreshes = 0;
     int _count = 0;
     bool _wake_button = false;
     engine::Button* _wake_btn = nullptr;
@@ -489,4 +316,9 @@ private:
     uint64_t _pause_opened_frame = ~uint64_t(0);
     double _exit_wait = -1.0;  // counts down the online exit's wait; below 0 when none
     double _clock_s = 0.0;
+    CraftPanel _craft{*this};
+    PagerPanel _pager{*this};
+    PersonalPanel _personal{*this};
+    SettingsPanel _settings_panel{*this};
+    PodPanel _pod_panel{*this};
 };

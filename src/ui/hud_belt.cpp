@@ -73,7 +73,7 @@ void HUD::_build_belt() {
         auto* fill = wear->make_child<engine::ColorRect>("Fill");
         fill->set_anchors(0, 0, 1, 1);
         fill->mouse_filter = engine::MouseFilter::IGNORE;
-        auto* count = _make_label(slot, 13);
+        auto* count = make_label(slot, 13);
         count->set_name("Count");
         count->set_full_rect();
         count->set_offsets(0, 0, -4, -2);
@@ -92,7 +92,7 @@ void HUD::_build_belt() {
     _bag_slot->gui_input.connect(alive_token(), [this](const engine::InputEvent& e) { _on_bag_input(e); });
 }
 
-engine::Panel* HUD::_make_cell(Control* parent, float side) {
+engine::Panel* HUD::make_cell(Control* parent, float side) {
     auto* cell = parent->make_child<engine::Panel>("Cell");
     cell->style = {{0.22f, 0.23f, 0.26f, 0.9f}, {0.45f, 0.46f, 0.5f, 1.0f}, 2.0f};
     cell->min_size = {side, side};
@@ -148,7 +148,7 @@ void HUD::_show_item_icon(Control* cell, ItemId item, int face) {
     swatch->visible = true;
 }
 
-void HUD::_fill_cell(Control* cell, ItemId item, int count) {
+void HUD::fill_cell(Control* cell, ItemId item, int count) {
     _show_item_icon(cell, item, 2);
     if (auto* label = child_as<engine::Label>(cell, "Count"))
         label->set_text(item >= 0 && count > 1 ? std::to_string(count) : std::string());
@@ -157,7 +157,7 @@ void HUD::_fill_cell(Control* cell, ItemId item, int count) {
 void HUD::_fill_wear(Control* wear, ItemId item, int count) {
     auto* fill = child_as<engine::ColorRect>(wear, "Fill");
     if (!fill) return;
-    const HudPlayer* hero = _hero();
+    const HudPlayer* hero = HUD::hero();
     if (Items::is_weapon(item) && count > 0 && hero && hero->gun_shots()) {
         const std::map<ItemId, int>& ammo = *hero->gun_shots();
         const auto it = ammo.find(item);
@@ -218,12 +218,12 @@ void HUD::set_piloting(bool on) {
 
 void HUD::_on_slot_input(const engine::InputEvent& e, int index) {
     if (!is_press(e)) return;
-    if (HudPlayer* h = _hero()) h->select_slot(index);
+    if (HudPlayer* h = hero()) h->select_slot(index);
 }
 
 void HUD::_on_bag_input(const engine::InputEvent& e) {
     if (!is_press(e)) return;
-    HudPlayer* h = _hero();
+    HudPlayer* h = hero();
     const double now = _now_ms();
     if (!h || now - _bag_ms <= BAG_PRESS_GAP_MS) return;
     _bag_ms = now;

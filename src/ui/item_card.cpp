@@ -126,10 +126,10 @@ void ItemCard::_build() {
     // 1. Head: the picture and the name.
     auto* head = col->make_child<engine::BoxContainer>("Head", false);
     head->separation = 12;
-    engine::Panel* pic = hud->_make_cell(head, 88);
+    engine::Panel* pic = hud->make_cell(head, 88);
     pic->set_name("Picture");
     pic->v_flags = engine::SIZE_SHRINK_CENTER;  // square beside a name of two lines
-    hud->_fill_cell(pic, item, 1);
+    hud->fill_cell(pic, item, 1);
     text_label(head, 28, side ? 300 : 380, std::string(Items::name_of(item)))->set_name("Name");
 
     // 2. Guide text.
@@ -143,12 +143,12 @@ void ItemCard::_build() {
     if (const Recipe* r = recipe_of(item)) {
         auto* row = col->make_child<engine::BoxContainer>("Recipe", false);
         row->separation = 6;
-        for (const ItemCount& in : r->inputs()) hud->_fill_cell(hud->_make_cell(row, 48), in.item, in.count);
-        if (r->fuel > 0) hud->_fill_cell(hud->_make_cell(row, 48), Items::CHARCOAL, r->fuel);
+        for (const ItemCount& in : r->inputs()) hud->fill_cell(hud->make_cell(row, 48), in.item, in.count);
+        if (r->fuel > 0) hud->fill_cell(hud->make_cell(row, 48), Items::CHARCOAL, r->fuel);
         auto* arrow = row->make_child<engine::Label>("Arrow");
         arrow->font_size = 30;
         arrow->set_text("→");
-        hud->_fill_cell(hud->_make_cell(row, 48), item, r->count);
+        hud->fill_cell(hud->make_cell(row, 48), item, r->count);
         text_label(col, 17, 0, "Где: " + where_of(*r))->set_name("Where");
     } else {
         text_label(col, 16, 0, "Это не делают, а находят или добывают в мире.")->set_name("Found");

@@ -40,16 +40,16 @@ TEST(PanelContainers, a_placed_chest_takes_from_the_bag_and_gives_back) {
     p.s.player->give(Vox::COBBLE, 5);
     p.s.player->toggle_pod_panel(chest);
     ASSERT_TRUE(p.s.hud->pod_open);
-    EXPECT_EQ(p.s.hud->_pod_kind(), HUD::PodKind::BOX);
-    p.s.hud->_pod_send_food(0);
+    EXPECT_EQ(p.s.hud->pod_panel().kind(), PodPanel::PodKind::BOX);
+    p.s.hud->pod_panel().send_food(0);
     EXPECT_EQ(chest->bio[Vox::COBBLE], 1);
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Vox::COBBLE), 4);
-    p.s.hud->_pod_load_all();
+    p.s.hud->pod_panel().load_all();
     EXPECT_EQ(chest->bio[Vox::COBBLE], 5);
-    EXPECT_EQ(p.s.hud->_pod_title->text(), "Сундук · предметов: 5 · ячеек: 1/98 (по 100 в ячейке)");
-    p.s.hud->_pod_take_back(0);
+    EXPECT_EQ(p.s.hud->pod_panel().title()->text(), "Сундук · предметов: 5 · ячеек: 1/98 (по 100 в ячейке)");
+    p.s.hud->pod_panel().take_back(0);
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Vox::COBBLE), 1);
-    p.s.hud->_pod_close();
+    p.s.hud->pod_panel().close();
     EXPECT_FALSE(p.s.hud->pod_open);
 }
 
@@ -59,11 +59,11 @@ TEST(PanelContainers, the_pod_takes_food_as_biomass_and_a_grave_gives_its_loot) 
     p.s.player->give(Items::APPLE, 3);
     p.s.player->give(Vox::COBBLE, 2);
     p.s.player->toggle_pod_panel(pod);
-    ASSERT_EQ(p.s.hud->_pod_kind(), HUD::PodKind::BIOPOD);
-    const std::vector<ItemStack> offer = p.s.hud->_pod_offer_stacks();
+    ASSERT_EQ(p.s.hud->pod_panel().kind(), PodPanel::PodKind::BIOPOD);
+    const std::vector<ItemStack> offer = p.s.hud->pod_panel().offer_stacks();
     ASSERT_EQ(offer.size(), 1u);
     EXPECT_EQ(offer[0].item, Items::APPLE);
-    p.s.hud->_pod_send_food(0);
+    p.s.hud->pod_panel().send_food(0);
     EXPECT_EQ(pod->bio[Items::APPLE], 1);
     p.s.player->toggle_pod_panel(nullptr);
 
@@ -74,11 +74,11 @@ TEST(PanelContainers, the_pod_takes_food_as_biomass_and_a_grave_gives_its_loot) 
     p.s.player->link_grave(grave);
     p.s.world->add_child(std::move(grave_node));
     p.s.player->toggle_pod_panel(&grave);
-    ASSERT_EQ(p.s.hud->_pod_kind(), HUD::PodKind::GRAVE);
-    const std::vector<ItemStack> loot = p.s.hud->_pod_inside_stacks();
+    ASSERT_EQ(p.s.hud->pod_panel().kind(), PodPanel::PodKind::GRAVE);
+    const std::vector<ItemStack> loot = p.s.hud->pod_panel().inside_stacks();
     ASSERT_EQ(loot.size(), 2u);
     const ItemId first = loot[0].item;
-    p.s.hud->_pod_take_back(0);
+    p.s.hud->pod_panel().take_back(0);
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, first), 1);
 }
 
@@ -95,18 +95,18 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     furnace->bio = {{Items::IRON_INGOT, 2}};
     hud.toggle_crafting(true, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
     ASSERT_TRUE(hud.crafting_open);
-    ASSERT_FALSE(hud._out_btn->disabled);
-    hud._take_station_out();
+    ASSERT_FALSE(hud.crafting().out_button()->disabled);
+    hud.crafting().take_station_out();
     EXPECT_EQ(hud._notice->text(), "Забрано готового: 2");
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
-    EXPECT_TRUE(hud._out_btn->disabled) << "nothing left to take";
+    EXPECT_TRUE(hud.crafting().out_button()->disabled) << "nothing left to take";
 
     furnace->bio = {{Items::IRON_INGOT, 1}};
-    hud.refresh_station_out();
-    ASSERT_FALSE(hud._out_btn->disabled);
+    hud.crafting().refresh_station_out();
+    ASSERT_FALSE(hud.crafting().out_button()->disabled);
     furnace->bio.clear();
     const std::string before = hud._notice->text();
-    hud._take_station_out();
+    hud.crafting().take_station_out();
     EXPECT_EQ(hud._notice->text(), before) << "an empty output box says nothing";
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
     hud.toggle_crafting(false, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
@@ -115,7 +115,7 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     recycler->item = Items::RECYCLER;
     p.s.player->toggle_pod_panel(recycler);
     ASSERT_TRUE(hud.pod_open);
-    ASSERT_EQ(hud._pod_kind(), HUD::PodKind::RECYCLER);
-    hud._pod_load_all();
+    ASSERT_EQ(hud.pod_panel().kind(), PodPanel::PodKind::RECYCLER);
+    hud.pod_panel().load_all();
     EXPECT_EQ(hud._notice->text(), "Забирать пока нечего");
 }

@@ -339,12 +339,12 @@ TEST(PlayerKeys, a_click_on_a_menu_button_is_the_huds_and_keeps_the_pointer_free
     const glm::dvec2 at(r.position + r.size * 0.5f);
     s.input.push(InputEvent::button_event(MouseButton::LEFT, true, at));
     s.input.push(InputEvent::button_event(MouseButton::LEFT, false, at));
-    EXPECT_TRUE(s.hud->_gs_panel->visible);
+    EXPECT_TRUE(s.hud->settings_panel().panel()->visible);
     EXPECT_FALSE(s.player->pointer_captured);
     // "Назад", then "Продолжить" held down: the menu closes, and the held
     // button that pressed it does not mine.
     s.frame();
-    auto* back = dynamic_cast<engine::Button*>(s.hud->_gs_panel->get_node("Column/Back"));
+    auto* back = dynamic_cast<engine::Button*>(s.hud->settings_panel().panel()->get_node("Column/Back"));
     ASSERT_NE(back, nullptr);
     const engine::Rect2 b = back->global_rect();
     s.input.push(InputEvent::button_event(MouseButton::LEFT, true, glm::dvec2(b.position + b.size * 0.5f)));
@@ -421,8 +421,8 @@ TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
     s.stand(c, c.y - 1);
     hud.toggle_pager(true);
     h.capture_pointer(false);
-    ASSERT_NE(hud._pager_input, nullptr);
-    hud.grab_focus(hud._pager_input);
+    ASSERT_NE(hud.pager().input(), nullptr);
+    hud.grab_focus(hud.pager().input());
     ASSERT_TRUE(hud.typing());
     const int notices = hud.notice_count();
     const glm::dvec3 at = h.position_d();
@@ -453,7 +453,7 @@ TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
     EXPECT_FALSE(hud.talking);
     EXPECT_FALSE(h.eating_now());
     EXPECT_EQ(hud.notice_count(), notices);
-    EXPECT_EQ(hud._pager_input->text(), "иди за мнойрлуц");
+    EXPECT_EQ(hud.pager().input()->text(), "иди за мнойрлуц");
     EXPECT_LT(glm::distance(h.position_d(), at), 0.05);
     // Esc is still the menu chain's: it closes the pager, and the keys are the hero's again.
     s.tap(Key::ESCAPE);

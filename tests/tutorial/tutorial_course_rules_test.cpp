@@ -52,12 +52,12 @@ TEST(TutorialCourseRules, help_after_20_s_repeat_after_40_s_and_the_voice_in_ste
     ASSERT_NE(line, nullptr);
     ASSERT_NE(t.c->voice_player(), nullptr);
     EXPECT_EQ(t.c->voice_player()->stream()->frame_count(), line->frame_count());
-    EXPECT_NEAR(t.c->_speak_left, line->length_seconds(), 0.1);
+    EXPECT_NEAR(t.c->speak_left(), line->length_seconds(), 0.1);
     EXPECT_EQ(t.c->ui().subtitle_text(), TutorialLines::text("z1_look_pc"));
     EXPECT_TRUE(t.c->iskra->talking);
     // The hero looks away: help once past 20 s, the step again past 40 s.
     auto age_to = [&](double s) {
-        while (t.c->_step_t < s && t.c->step()) t.s->frame();
+        while (t.c->step_time() < s && t.c->step()) t.s->frame();
     };
     age_to(19.5);
     EXPECT_EQ(t.c->last_hint, "z1_look_pc");
@@ -66,15 +66,15 @@ TEST(TutorialCourseRules, help_after_20_s_repeat_after_40_s_and_the_voice_in_ste
     EXPECT_EQ(t.c->ui().subtitle_text(), TutorialLines::text("z1_look_help"));
     for (int n = 0; n < 60 * 25 && t.c->last_hint == "z1_look_help"; ++n) t.s->frame();
     EXPECT_EQ(t.c->last_hint, "z1_look_pc");
-    EXPECT_LT(t.c->_step_t, 1.0);
+    EXPECT_LT(t.c->step_time(), 1.0);
     // Without a recording the time comes from the text: 1.2 s + 0.06 s a character.
     t.c->hint("0123456789012345678901234567890123456789");
-    EXPECT_NEAR(t.c->_speak_left, 3.6, 1e-9);
+    EXPECT_NEAR(t.c->speak_left(), 3.6, 1e-9);
     EXPECT_EQ(t.c->last_hint, "z1_look_pc");
     // The pause menu's repeat says the variant said last and starts the timers over.
     t.c->run_command("repeat_hint");
     EXPECT_EQ(t.c->last_hint, "z1_look_pc");
-    EXPECT_DOUBLE_EQ(t.c->_step_t, 0.0);
+    EXPECT_DOUBLE_EQ(t.c->step_time(), 0.0);
 }
 
 TEST(TutorialCourseRules, the_overlay_counts_dug_blocks_and_names_the_belt_slot) {
@@ -171,7 +171,7 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
     };
     {
         SCOPED_TRACE("crafting");
-        clear_of_all(t.s->hud->_craft_panel->global_rect());
+        clear_of_all(t.s->hud->crafting().panel()->global_rect());
     }
     t.hero().toggle_crafting();
     t.s->frame();
@@ -184,9 +184,9 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
     t.s->frames(2);
     {
         SCOPED_TRACE("bag");
-        clear_of_all(t.s->hud->_personal_panel->global_rect());
+        clear_of_all(t.s->hud->personal().panel()->global_rect());
         // The keycap "E у верстака" stays on the screen, off the bag.
         EXPECT_EQ(t.c->ui().keycap_text(), "E у верстака");
-        EXPECT_FALSE(overlaps(t.c->ui().keycap_rect(), t.s->hud->_personal_panel->global_rect()));
+        EXPECT_FALSE(overlaps(t.c->ui().keycap_rect(), t.s->hud->personal().panel()->global_rect()));
     }
 }

@@ -168,7 +168,7 @@ const std::map<CompletionKind, Action>& actions() {
 bool finish_step(Course& t, std::set<CompletionKind>& seen) {
     const TutorialStep* s = t.c->step();
     if (!s) return false;
-    const int zone = t.c->zone, index = t.c->_step_i;
+    const int zone = t.c->zone, index = t.c->step_index();
     seen.insert(s->done);
     const Action& act = actions().at(s->done);
     act(t, *s);
@@ -178,7 +178,7 @@ bool finish_step(Course& t, std::set<CompletionKind>& seen) {
             s->done == CompletionKind::ABOARD || s->done == CompletionKind::COCKPIT)
             act(t, *s);
         t.s->frame();
-        if (t.c->step() != s || t.c->_step_i != index || t.c->zone != zone) return true;
+        if (t.c->step() != s || t.c->step_index() != index || t.c->zone != zone) return true;
     }
     ADD_FAILURE() << "step " << s->say << " of zone " << zone << " never finished";
     return false;
@@ -208,7 +208,7 @@ TEST(TutorialCourse, a_hero_walks_all_eighty_steps_to_graduation_and_the_gift_wa
         std::set<std::pair<int, int>> done;
         for (int guard = 0; guard < 20000 && !(t.c->progress.graduated); ++guard) {
             if (t.c->step()) {
-                const std::pair<int, int> id{t.c->zone, t.c->_step_i};
+                const std::pair<int, int> id{t.c->zone, t.c->step_index()};
                 if (finish_step(t, seen)) {
                     if (done.insert(id).second) ++steps;
                 } else {

@@ -44,10 +44,10 @@ TEST(HudBelt, counts_are_one_bag_stack_at_most_and_a_single_item_shows_1) {
     EXPECT_EQ(count_of(s.hud->_slots[1]), "1");
     EXPECT_EQ(count_of(s.hud->_slots[2]), "");
     EXPECT_EQ(count_of(s.hud->_slots[3]), "") << "none in the bag";
-    engine::Panel* cell = s.hud->_make_cell(s.hud->_root, 44);
-    s.hud->_fill_cell(cell, Vox::GRASS, 1);
+    engine::Panel* cell = s.hud->make_cell(s.hud->_root, 44);
+    s.hud->fill_cell(cell, Vox::GRASS, 1);
     EXPECT_EQ(count_of(cell), "");
-    s.hud->_fill_cell(cell, Vox::GRASS, 7);
+    s.hud->fill_cell(cell, Vox::GRASS, 7);
     EXPECT_EQ(count_of(cell), "7");
 }
 
@@ -57,19 +57,19 @@ TEST(HudBelt, a_block_shows_its_side_on_the_belt_and_its_top_in_a_cell) {
     s.hud->set_selected(0, {Vox::GRASS}, {{Vox::GRASS, 4}});
     ASSERT_TRUE(icon_of(s.hud->_slots[0])->region());
     EXPECT_EQ(icon_of(s.hud->_slots[0])->region()->position, tile_origin(Vox::GRASS, 0));
-    engine::Panel* cell = s.hud->_make_cell(s.hud->_root, 44);
-    s.hud->_fill_cell(cell, Vox::GRASS, 4);
+    engine::Panel* cell = s.hud->make_cell(s.hud->_root, 44);
+    s.hud->fill_cell(cell, Vox::GRASS, 4);
     EXPECT_EQ(icon_of(cell)->region()->position, tile_origin(Vox::GRASS, 2));
     EXPECT_FALSE(swatch_of(cell)->visible);
     // An item with neither sprite nor tile shows its colour; a gap clears everything.
-    s.hud->_fill_cell(cell, 99999, 3);
+    s.hud->fill_cell(cell, 99999, 3);
     EXPECT_TRUE(swatch_of(cell)->visible);
     EXPECT_EQ(icon_of(cell)->texture(), nullptr);
-    s.hud->_fill_cell(cell, -1, 3);
+    s.hud->fill_cell(cell, -1, 3);
     EXPECT_FALSE(swatch_of(cell)->visible);
     EXPECT_EQ(count_of(cell), "");
     // Each cell has its own style: changing one leaves the others alone.
-    engine::Panel* other = s.hud->_make_cell(s.hud->_root, 44);
+    engine::Panel* other = s.hud->make_cell(s.hud->_root, 44);
     cell->style.fill = {1, 0, 0, 1};
     EXPECT_NE(other->style.fill, cell->style.fill);
 }
@@ -126,11 +126,11 @@ TEST(HudBelt, a_water_bucket_tints_its_cell_until_another_item_is_shown) {
     HudScene s;
     if (old) setenv("LUMIVARDEN_ASSETS", kept.c_str(), 1);
     else unsetenv("LUMIVARDEN_ASSETS");
-    engine::Panel* cell = s.hud->_make_cell(s.hud->_root, 44);
-    s.hud->_fill_cell(cell, Items::BUCKET_WATER, 1);
+    engine::Panel* cell = s.hud->make_cell(s.hud->_root, 44);
+    s.hud->fill_cell(cell, Items::BUCKET_WATER, 1);
     ASSERT_NE(icon_of(cell)->texture(), nullptr);
     EXPECT_EQ(icon_of(cell)->tint, glm::vec4(0.62f, 0.82f, 1.0f, 1.0f));
-    s.hud->_fill_cell(cell, Vox::STONE, 1);
+    s.hud->fill_cell(cell, Vox::STONE, 1);
     EXPECT_EQ(icon_of(cell)->tint, glm::vec4(1.0f));
 }
 
@@ -227,7 +227,7 @@ TEST(HudPerf, the_overlay_shows_only_in_perf_mode_with_the_engine_counters) {
 // item cell, never the flat colour swatch.
 TEST(HudBelt, item_cells_show_the_shipped_pictures_not_swatches) {
     HudScene s;
-    engine::Panel* cell = s.hud->_pod_food_cells[0];
+    engine::Panel* cell = s.hud->pod_panel().food_cells()[0];
     auto* icon = dynamic_cast<engine::TextureRect*>(cell->find_child("Icon"));
     auto* swatch = dynamic_cast<engine::ColorRect*>(cell->find_child("Swatch"));
     ASSERT_NE(icon, nullptr);
@@ -235,7 +235,7 @@ TEST(HudBelt, item_cells_show_the_shipped_pictures_not_swatches) {
     int pictured = 0;
     for (ItemId item : Items::item_ids()) {
         if (Items::sprite_path(item).empty()) continue;
-        s.hud->_fill_cell(cell, item, 1);
+        s.hud->fill_cell(cell, item, 1);
         EXPECT_FALSE(swatch->visible) << Items::name_of(item);
         EXPECT_NE(icon->texture(), nullptr) << Items::name_of(item);
         ++pictured;

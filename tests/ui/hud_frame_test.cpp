@@ -217,7 +217,7 @@ TEST(HudLostLink, a_scene_entered_after_the_link_died_shows_the_overlay_at_once)
 TEST(HudFps, the_line_follows_the_setting_and_fills_on_the_next_frame) {
     HudScene s;
     EXPECT_FALSE(s.hud->_fps_label->visible);
-    s.hud->_gs_apply("show_fps", engine::KeyValue(true));
+    s.hud->settings_panel().apply("show_fps", engine::KeyValue(true));
     EXPECT_TRUE(s.hud->_fps_label->visible);
     s.frame(0.02);
     EXPECT_EQ(s.hud->_fps_label->text(), "FPS 50  ·  макс. кадр 20 мс");

@@ -30,12 +30,12 @@ struct PagerRig {
     }
     HUD& hud() { return *scene->hud; }
     engine::Button* contact(int64_t acc) {
-        return dynamic_cast<engine::Button*>(hud()._pager_contacts->find_child("Contact_" + std::to_string(acc)));
+        return dynamic_cast<engine::Button*>(hud().pager().contacts()->find_child("Contact_" + std::to_string(acc)));
     }
     std::vector<std::string> thread_texts() {
         std::vector<std::string> out;
-        for (int i = 0; i < hud()._pager_thread->child_count(); ++i)
-            if (auto* l = dynamic_cast<engine::Label*>(hud()._pager_thread->child(i))) out.push_back(l->text());
+        for (int i = 0; i < hud().pager().thread()->child_count(); ++i)
+            if (auto* l = dynamic_cast<engine::Label*>(hud().pager().thread()->child(i))) out.push_back(l->text());
         return out;
     }
 };
@@ -51,30 +51,30 @@ TEST(HudPager, lists_contacts_online_first_and_shows_the_thread) {
     r.run(0.5);
 
     // Opening asks the server for the contacts; nothing is drawn while shut.
-    EXPECT_FALSE(r.hud()._pager_panel->visible);
+    EXPECT_FALSE(r.hud().pager().panel()->visible);
     r.hud().toggle_pager(true);
-    EXPECT_TRUE(r.hud()._pager_panel->visible);
+    EXPECT_TRUE(r.hud().pager().panel()->visible);
     r.run(0.3);
     ASSERT_TRUE(r.contact(ba));
     ASSERT_TRUE(r.contact(ca));
     EXPECT_EQ(r.contact(ba)->text(), "● Боря");
     EXPECT_EQ(r.contact(ca)->text(), "○ Вера");
-    EXPECT_EQ(r.hud()._pager_contacts->child(0), r.contact(ba));
-    EXPECT_EQ(r.hud()._pager_title->text(), "Выберите контакт");
+    EXPECT_EQ(r.hud().pager().contacts()->child(0), r.contact(ba));
+    EXPECT_EQ(r.hud().pager().title()->text(), "Выберите контакт");
 
     r.contact(ba)->press();
     r.run(0.3);
-    EXPECT_EQ(r.hud()._pager_title->text(), "Боря");
+    EXPECT_EQ(r.hud().pager().title()->text(), "Боря");
     EXPECT_EQ(r.thread_texts(), (std::vector<std::string>{"Сообщений пока нет"}));
-    EXPECT_EQ(r.hud().focus_owner(), r.hud()._pager_input);
+    EXPECT_EQ(r.hud().focus_owner(), r.hud().pager().input());
 
     // Blanks stay in the input and go nowhere; a message shows once the server has it.
-    r.hud()._pager_input->set_text("   ");
-    r.hud()._pager_send();
-    EXPECT_EQ(r.hud()._pager_input->text(), "   ");
-    r.hud()._pager_input->set_text("  привет  ");
-    r.hud()._pager_input->text_submitted.emit(r.hud()._pager_input->text());  // Enter
-    EXPECT_EQ(r.hud()._pager_input->text(), "");
+    r.hud().pager().input()->set_text("   ");
+    r.hud().pager().send();
+    EXPECT_EQ(r.hud().pager().input()->text(), "   ");
+    r.hud().pager().input()->set_text("  привет  ");
+    r.hud().pager().input()->text_submitted.emit(r.hud().pager().input()->text());  // Enter
+    EXPECT_EQ(r.hud().pager().input()->text(), "");
     EXPECT_EQ(r.thread_texts(), (std::vector<std::string>{"Сообщений пока нет"}));
     r.run(0.3);
     ASSERT_EQ(r.thread_texts().size(), 1u);
@@ -92,12 +92,12 @@ TEST(HudPager, lists_contacts_online_first_and_shows_the_thread) {
     EXPECT_EQ(r.contact(ba)->text(), "● Боря");
 
     // The input takes at most 400 characters.
-    r.hud()._pager_input->insert_text(std::string(500, 'x'));
-    EXPECT_EQ(r.hud()._pager_input->text().size(), 400u);
-    r.hud()._pager_input->set_text("");
+    r.hud().pager().input()->insert_text(std::string(500, 'x'));
+    EXPECT_EQ(r.hud().pager().input()->text().size(), 400u);
+    r.hud().pager().input()->set_text("");
 
     // "Закрыть" goes through the hero; reopening asks for the contacts and the thread again.
-    auto* close = dynamic_cast<engine::Button*>(r.hud()._pager_panel->find_child("Left")->find_child("Close"));
+    auto* close = dynamic_cast<engine::Button*>(r.hud().pager().panel()->find_child("Left")->find_child("Close"));
     ASSERT_TRUE(close);
     close->press();
     EXPECT_EQ(r.scene->hero->pager_toggles, 1);
@@ -114,26 +114,26 @@ TEST(HudPager, the_forum_tab_says_what_it_lacks) {
     PagerRig r;
     r.hud().toggle_pager(true);
     // Nothing listens at the site's address here: the request fails and says so.
-    r.hud().SITE = "http://127.0.0.1:34029";
-    r.hud()._pager_set_mode("forum");
-    EXPECT_EQ(r.hud()._pager_input->placeholder, "Ответ в тему…");
-    EXPECT_EQ(r.hud()._forum_status, "Связь…");
-    for (int i = 0; i < 300 && r.hud()._forum_status == "Связь…"; ++i) {
+    r.hud().pager().set_site("http://127.0.0.1:34029");
+    r.hud().pager().set_mode("forum");
+    EXPECT_EQ(r.hud().pager().input()->placeholder, "Ответ в тему…");
+    EXPECT_EQ(r.hud().pager().forum_status(), "Связь…");
+    for (int i = 0; i < 300 && r.hud().pager().forum_status() == "Связь…"; ++i) {
         r.run(0.05);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(r.hud()._forum_status, "Нет связи с сайтом");
-    EXPECT_EQ(r.hud()._pager_title->text(), "Форум 127.0.0.1");
-    r.hud()._pager_input->set_text("Вопрос. Как строить?");
-    r.hud()._pager_send();
-    EXPECT_EQ(r.hud()._forum_status, "Сначала выберите раздел");
-    EXPECT_EQ(r.hud()._pager_input->text(), "Вопрос. Как строить?");
+    EXPECT_EQ(r.hud().pager().forum_status(), "Нет связи с сайтом");
+    EXPECT_EQ(r.hud().pager().title()->text(), "Форум 127.0.0.1");
+    r.hud().pager().input()->set_text("Вопрос. Как строить?");
+    r.hud().pager().send();
+    EXPECT_EQ(r.hud().pager().forum_status(), "Сначала выберите раздел");
+    EXPECT_EQ(r.hud().pager().input()->text(), "Вопрос. Как строить?");
     // A new topic's title: up to the first "." when four characters precede it.
-    EXPECT_EQ(HUD::forum_title_of("Вопрос. Как строить?"), "Вопрос");
-    EXPECT_EQ(HUD::forum_title_of("Да. Нет"), "Да. Нет");
-    EXPECT_EQ(HUD::forum_title_of(std::string(70, 'a')), std::string(60, 'a'));
-    r.hud()._pager_set_mode("mail");
-    EXPECT_EQ(r.hud()._pager_input->placeholder, "Сообщение…");
+    EXPECT_EQ(PagerPanel::forum_title_of("Вопрос. Как строить?"), "Вопрос");
+    EXPECT_EQ(PagerPanel::forum_title_of("Да. Нет"), "Да. Нет");
+    EXPECT_EQ(PagerPanel::forum_title_of(std::string(70, 'a')), std::string(60, 'a'));
+    r.hud().pager().set_mode("mail");
+    EXPECT_EQ(r.hud().pager().input()->placeholder, "Сообщение…");
 }
 
 // Mail that comes in while the game scene is up is also a notice on screen,

@@ -156,15 +156,15 @@ TEST(HudPause, leaving_the_scene_unpauses_the_tree) {
 TEST(HudSettings, drag_applies_render_distance_once_at_its_end) {
     HudScene s;
     s.hero->toggle_pause_menu(true);
-    s.hud->_show_game_settings(true);
+    s.hud->show_game_settings(true);
     EXPECT_FALSE(s.hud->_pause_panel->visible);
-    EXPECT_TRUE(s.hud->_gs_panel->visible);
-    engine::HSlider* rd = s.hud->gs_slider("render_distance");
+    EXPECT_TRUE(s.hud->settings_panel().panel()->visible);
+    engine::HSlider* rd = s.hud->settings_panel().slider("render_distance");
     ASSERT_NE(rd, nullptr);
     EXPECT_EQ(rd->value(), 8);
-    EXPECT_EQ(s.hud->gs_label("render_distance")->text(), "Дальность прорисовки: 8");
+    EXPECT_EQ(s.hud->settings_panel().label("render_distance")->text(), "Дальность прорисовки: 8");
     drag(s, rd, {9, 10, 11, 12});
-    EXPECT_EQ(s.hud->gs_label("render_distance")->text(), "Дальность прорисовки: 12");
+    EXPECT_EQ(s.hud->settings_panel().label("render_distance")->text(), "Дальность прорисовки: 12");
     EXPECT_EQ(s.hero->live_keys, std::vector<std::string>{"render_distance"});
     EXPECT_EQ(stored(s, "render_distance"), 12);
     // A keyboard step ends no drag; it is applied at once all the same.
@@ -172,10 +172,10 @@ TEST(HudSettings, drag_applies_render_distance_once_at_its_end) {
     s.hud->gui_event(engine::InputEvent::key_event(engine::Key::RIGHT, true));
     EXPECT_EQ(stored(s, "render_distance"), 13);
     EXPECT_EQ(s.hero->live_keys.size(), 2u);
-    s.hud->_show_game_settings(false);
+    s.hud->show_game_settings(false);
     EXPECT_TRUE(s.hud->_pause_panel->visible);
     s.hero->toggle_pause_menu(false);
-    EXPECT_FALSE(s.hud->_gs_panel->visible);
+    EXPECT_FALSE(s.hud->settings_panel().panel()->visible);
 }
 
 TEST(HudSettings, labels_show_percent_factor_and_whole_numbers) {
@@ -188,9 +188,9 @@ TEST(HudSettings, labels_show_percent_factor_and_whole_numbers) {
     auto h = std::make_unique<HUD>();
     h->settings = &fresh.settings;
     HUD* hud = static_cast<HUD*>(fresh.game->add_child(std::move(h)));
-    EXPECT_EQ(hud->gs_label("brightness")->text(), "Яркость: 115%");
-    EXPECT_EQ(hud->gs_label("render_scale")->text(), "Масштаб картинки: 70%");
-    EXPECT_EQ(hud->gs_label("mic_gain")->text(), "Громкость микрофона: ×3.0");
+    EXPECT_EQ(hud->settings_panel().label("brightness")->text(), "Яркость: 115%");
+    EXPECT_EQ(hud->settings_panel().label("render_scale")->text(), "Масштаб картинки: 70%");
+    EXPECT_EQ(hud->settings_panel().label("mic_gain")->text(), "Громкость микрофона: ×3.0");
     EXPECT_TRUE(fresh.hero->live_keys.empty()) << "building applies nothing";
 }
 
@@ -202,32 +202,32 @@ TEST(HudSettings, every_change_is_written_at_once_and_bad_values_fall_back_or_cl
     h->settings = &s.settings;
     HUD* hud = static_cast<HUD*>(s.game->add_child(std::move(h)));
     hud->player = s.hero;
-    EXPECT_EQ(hud->gs_slider("look_sens")->value(), 0.3) << "text falls back to the minimum";
-    EXPECT_EQ(hud->gs_slider("master_volume")->value(), 1.0) << "out of range is clamped";
-    hud->gs_slider("music_volume")->set_value(0.4, true);
+    EXPECT_EQ(hud->settings_panel().slider("look_sens")->value(), 0.3) << "text falls back to the minimum";
+    EXPECT_EQ(hud->settings_panel().slider("master_volume")->value(), 1.0) << "out of range is clamped";
+    hud->settings_panel().slider("music_volume")->set_value(0.4, true);
     EXPECT_NEAR(stored(s, "music_volume"), 0.4, 1e-9);
-    hud->gs_check("shadows")->set_checked(false, true);
+    hud->settings_panel().check("shadows")->set_checked(false, true);
     Settings again(s.settings.file(), false);
     EXPECT_FALSE(again.get_bool("shadows", true));
     EXPECT_EQ(s.hero->live_keys, (std::vector<std::string>{"music_volume", "shadows"}));
     // Tabs: one page at a time, the panel built on "Графика".
-    for (const auto& [key, page] : hud->_gs_pages) EXPECT_EQ(page->visible, key == "video") << key;
-    hud->_gs_tab("audio");
-    for (const auto& [key, page] : hud->_gs_pages) EXPECT_EQ(page->visible, key == "audio") << key;
-    EXPECT_EQ(hud->gs_slider("btn_scale"), nullptr) << "no touch rows without a touch screen";
+    for (const auto& [key, page] : hud->settings_panel().pages()) EXPECT_EQ(page->visible, key == "video") << key;
+    hud->settings_panel().tab("audio");
+    for (const auto& [key, page] : hud->settings_panel().pages()) EXPECT_EQ(page->visible, key == "audio") << key;
+    EXPECT_EQ(hud->settings_panel().slider("btn_scale"), nullptr) << "no touch rows without a touch screen";
 }
 
 TEST(HudSettings, the_touch_rows_come_with_the_touch_controls) {
     HudScene s;
-    EXPECT_EQ(s.hud->gs_slider("btn_scale"), nullptr);
+    EXPECT_EQ(s.hud->settings_panel().slider("btn_scale"), nullptr);
     s.settings.set_v("force_touch", true);
     auto* touch = s.game->make_child<Touch>();
     touch->settings = &s.settings;
     auto h = std::make_unique<HUD>();
     h->settings = &s.settings;
     HUD* hud = static_cast<HUD*>(s.game->add_child(std::move(h)));
-    EXPECT_NE(hud->gs_check("move_buttons"), nullptr);
-    EXPECT_NE(hud->gs_slider("btn_scale"), nullptr);
-    EXPECT_NE(hud->gs_slider("btn_alpha"), nullptr);
-    EXPECT_NE(hud->gs_slider("dpad_alpha"), nullptr);
+    EXPECT_NE(hud->settings_panel().check("move_buttons"), nullptr);
+    EXPECT_NE(hud->settings_panel().slider("btn_scale"), nullptr);
+    EXPECT_NE(hud->settings_panel().slider("btn_alpha"), nullptr);
+    EXPECT_NE(hud->settings_panel().slider("dpad_alpha"), nullptr);
 }

@@ -46,31 +46,26 @@ TEST(HudPersonal, picking_cell_3_then_7_swaps_them_and_an_empty_cell_clears_the_
     ten_items(s);
     open(s);
     const std::vector<ItemId> before = s.hero->order;
-    btn_of(s.hud->_personal_cells[3])->press();
-    EXPECT_EQ(s.hud->_picked_slot, 3);
-    EXPECT_EQ(s.hud->_picked_item, before[3]);
-    EXPECT_EQ(s.hud->_personal_cells[3]->style.border_px, 3.0f);
-    btn_of(s.hud->_personal_cells[7])->press();
+    btn_of(s.hud->personal().cells()[3])->press();
+    EXPECT_EQ(s.hud->personal().picked_slot(), 3);
+    EXPECT_EQ(s.hud->personal().picked_item(), before[3]);
+    EXPECT_EQ(s.hud->personal().cells()[3]->style.border_px, 3.0f);
+    btn_of(s.hud->personal().cells()[7])->press();
     EXPECT_EQ(s.hero->order[3], before[7]);
     EXPECT_EQ(s.hero->order[7], before[3]);
-    EXPECT_EQ(s.hud->_picked_slot, -1);
-    EXPECT_EQ(s.hud->_picked_item, -1);
-    EXPECT_EQ(s.hud->_personal_cells[3]->style.border_px, 2.0f);
+    EXPECT_EQ(s.hud->personal().picked_slot(), -1);
+    EXPECT_EQ(s.hud->personal().picked_item(), -1);
+    EXPECT_EQ(s.hud->personal().cells()[3]->style.border_px, 2.0f);
 
     const std::vector<ItemId> now = s.hero->order;
-    s.hud->_select_personal_cell(2);
-    s.hud->_picked_slot = -1;  // a fresh pick: press an empty cell instead
-    s.hud->_picked_item = -1;
-    s.hud->_select_personal_cell(2);
-    s.hud->_select_personal_cell(2);  // the picked cell again keeps it
-    EXPECT_EQ(s.hud->_picked_slot, 2);
-    s.hud->_picked_slot = -1;
-    s.hud->_picked_item = -1;
-    s.hud->_select_personal_cell(20);
+    s.hud->personal().select_cell(20);  // an empty cell without a pick: nothing moves
     EXPECT_EQ(s.hero->order, now);
-    EXPECT_EQ(s.hud->_picked_slot, -1);
-    EXPECT_EQ(s.hud->_pick_label->text(), "Выберите предмет в сетке");
-    s.hud->_select_personal_cell(999);  // beyond the grid: nothing
+    EXPECT_EQ(s.hud->personal().picked_slot(), -1);
+    EXPECT_EQ(s.hud->personal().pick_label()->text(), "Выберите предмет в сетке");
+    s.hud->personal().select_cell(2);
+    s.hud->personal().select_cell(2);  // the picked cell again keeps it
+    EXPECT_EQ(s.hud->personal().picked_slot(), 2);
+    s.hud->personal().select_cell(999);  // beyond the grid: nothing
 }
 
 TEST(HudPersonal, seventy_five_planks_with_a_stack_on_the_belt_show_15_in_the_bag_and_60_on_the_belt) {
@@ -79,39 +74,39 @@ TEST(HudPersonal, seventy_five_planks_with_a_stack_on_the_belt_show_15_in_the_ba
     s.hero->order = {Vox::PLANKS};
     s.hero->hotbar = {Vox::PLANKS};
     open(s);
-    EXPECT_EQ(count_of(s.hud->_personal_cells[0]), "15");
-    EXPECT_EQ(count_of(s.hud->_personal_cells[1]), "");
-    EXPECT_EQ(count_of(s.hud->_quick_cells[0]), "60");
-    EXPECT_EQ(s.hud->_weight_label->text(), "Занято ячеек: 2 / 49 (с поясом)      всего предметов: 75");
+    EXPECT_EQ(count_of(s.hud->personal().cells()[0]), "15");
+    EXPECT_EQ(count_of(s.hud->personal().cells()[1]), "");
+    EXPECT_EQ(count_of(s.hud->personal().quick_cells()[0]), "60");
+    EXPECT_EQ(s.hud->personal().weight_label()->text(), "Занято ячеек: 2 / 49 (с поясом)      всего предметов: 75");
 }
 
 TEST(HudPersonal, dropping_all_clears_the_pick_and_one_keeps_it) {
     HudScene s;
     ten_items(s);
     open(s);
-    s.hud->_select_personal_cell(0);
-    s.hud->_drop_selected(false);
+    s.hud->personal().select_cell(0);
+    s.hud->personal().drop_selected(false);
     EXPECT_EQ(s.hero->inventory[Vox::COBBLE], 1);
-    EXPECT_EQ(s.hud->_picked_slot, 0);
-    EXPECT_EQ(s.hud->_pick_label->text(), std::string(Items::name_of(Vox::COBBLE)) + " — 1 шт");
-    s.hud->_drop_selected(true);
+    EXPECT_EQ(s.hud->personal().picked_slot(), 0);
+    EXPECT_EQ(s.hud->personal().pick_label()->text(), std::string(Items::name_of(Vox::COBBLE)) + " — 1 шт");
+    s.hud->personal().drop_selected(true);
     EXPECT_EQ(s.hero->inventory.count(Vox::COBBLE), 0u);
-    EXPECT_EQ(s.hud->_picked_slot, -1);
-    EXPECT_EQ(s.hud->_personal_cells[0]->style.border_px, 2.0f);
+    EXPECT_EQ(s.hud->personal().picked_slot(), -1);
+    EXPECT_EQ(s.hud->personal().cells()[0]->style.border_px, 2.0f);
 }
 
 TEST(HudPersonal, quick_cell_without_a_pick_only_prompts_and_with_one_pins) {
     HudScene s;
     ten_items(s);
     open(s);
-    btn_of(s.hud->_quick_cells[4])->press();
-    EXPECT_EQ(s.hud->_pick_label->text(), "Сначала выберите предмет в сетке");
+    btn_of(s.hud->personal().quick_cells()[4])->press();
+    EXPECT_EQ(s.hud->personal().pick_label()->text(), "Сначала выберите предмет в сетке");
     EXPECT_TRUE(s.hero->pins.empty());
-    s.hud->_select_personal_cell(1);
-    btn_of(s.hud->_quick_cells[4])->press();
+    s.hud->personal().select_cell(1);
+    btn_of(s.hud->personal().quick_cells()[4])->press();
     ASSERT_EQ(s.hero->pins.size(), 1u);
     EXPECT_EQ(s.hero->pins[0], std::make_pair(4, s.hero->order[1]));
-    EXPECT_EQ(s.hud->_picked_item, -1);
+    EXPECT_EQ(s.hud->personal().picked_item(), -1);
 }
 
 TEST(HudPersonal, wearing_a_flashlight_enables_the_torch_button_and_taking_it_off_disables_it) {
@@ -119,15 +114,15 @@ TEST(HudPersonal, wearing_a_flashlight_enables_the_torch_button_and_taking_it_of
     s.hero->inventory = {{Items::FLASHLIGHT, 1}};
     s.hero->order = {Items::FLASHLIGHT};
     open(s);
-    EXPECT_TRUE(s.hud->_torch_btn->disabled);
-    s.hud->_select_personal_cell(0);
-    btn_of(s.hud->_light_cell)->press();
-    EXPECT_FALSE(s.hud->_torch_btn->disabled);
-    EXPECT_EQ(s.hud->_torch_btn->text(), "Включить");
-    s.hud->_torch_btn->press();
-    EXPECT_EQ(s.hud->_torch_btn->text(), "Выключить");
-    btn_of(s.hud->_light_cell)->press();  // nothing picked: take it off
-    EXPECT_TRUE(s.hud->_torch_btn->disabled);
+    EXPECT_TRUE(s.hud->personal().torch_button()->disabled);
+    s.hud->personal().select_cell(0);
+    btn_of(s.hud->personal().light_cell())->press();
+    EXPECT_FALSE(s.hud->personal().torch_button()->disabled);
+    EXPECT_EQ(s.hud->personal().torch_button()->text(), "Включить");
+    s.hud->personal().torch_button()->press();
+    EXPECT_EQ(s.hud->personal().torch_button()->text(), "Выключить");
+    btn_of(s.hud->personal().light_cell())->press();  // nothing picked: take it off
+    EXPECT_TRUE(s.hud->personal().torch_button()->disabled);
 }
 
 TEST(HudPersonal, the_tech_tree_marks_made_open_and_locked_rows) {
@@ -142,11 +137,11 @@ TEST(HudPersonal, the_tech_tree_marks_made_open_and_locked_rows) {
     ASSERT_NE(gated, nullptr);
     s.hero->progress.mark_crafted(gated->needs()[0]);
     open(s);
-    s.hud->_select_personal_tab(2);
-    EXPECT_TRUE(s.hud->_pers_pages[2]->visible);
-    EXPECT_FALSE(s.hud->_pers_pages[0]->visible);
-    const std::vector<std::string> marks = texts_of(s.hud->_tech_box, "Mark");
-    const std::vector<std::string> rows = texts_of(s.hud->_tech_box, "Text");
+    s.hud->personal().select_tab(2);
+    EXPECT_TRUE(s.hud->personal().pages()[2]->visible);
+    EXPECT_FALSE(s.hud->personal().pages()[0]->visible);
+    const std::vector<std::string> marks = texts_of(s.hud->personal().tech_box(), "Mark");
+    const std::vector<std::string> rows = texts_of(s.hud->personal().tech_box(), "Text");
     ASSERT_EQ(rows.size(), Items::unlocks().size());
     const size_t at = size_t(gated - Items::unlocks().data());
     EXPECT_EQ(marks[at], "×");
@@ -158,21 +153,21 @@ TEST(HudPersonal, the_tech_tree_marks_made_open_and_locked_rows) {
     for (ItemId n : gated->needs()) s.hero->progress.mark_crafted(n);
     s.hud->toggle_personal(false, {}, {});
     open(s);
-    EXPECT_EQ(texts_of(s.hud->_tech_box, "Mark")[at], "○");
+    EXPECT_EQ(texts_of(s.hud->personal().tech_box(), "Mark")[at], "○");
     s.hero->progress.mark_crafted(gated->item);
     s.hud->toggle_personal(false, {}, {});
     open(s);
-    EXPECT_EQ(texts_of(s.hud->_tech_box, "Mark")[at], "✓");
-    EXPECT_EQ(s.hud->_personal_tab, 2) << "reopens on the page shown last";
+    EXPECT_EQ(texts_of(s.hud->personal().tech_box(), "Mark")[at], "✓");
+    EXPECT_EQ(s.hud->personal().tab(), 2) << "reopens on the page shown last";
 }
 
 TEST(HudPersonal, the_journal_numbers_its_entries_or_gives_one_line_of_advice) {
     HudScene s;
     open(s);
-    EXPECT_EQ(texts_of(s.hud->_journal_box, ""), std::vector<std::string>{"Записей пока нет. Ищите бортовые журналы."});
+    EXPECT_EQ(texts_of(s.hud->personal().journal_box(), ""), std::vector<std::string>{"Записей пока нет. Ищите бортовые журналы."});
     s.hud->toggle_personal(false, {}, {});
     s.hud->toggle_personal(true, {}, {"Первая запись", std::string(10000, 'a')});
-    const std::vector<std::string> rows = texts_of(s.hud->_journal_box, "");
+    const std::vector<std::string> rows = texts_of(s.hud->personal().journal_box(), "");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], "1. Первая запись");
     EXPECT_EQ(rows[1].rfind("2. aaa", 0), 0u);
@@ -182,15 +177,15 @@ TEST(HudPersonal, the_journal_numbers_its_entries_or_gives_one_line_of_advice) {
 TEST(HudPersonal, the_question_mark_opens_the_picked_or_held_item_or_asks_for_one) {
     HudScene s;
     open(s);
-    s.hud->_guide_from_bag();
+    s.hud->personal().guide_from_bag();
     EXPECT_EQ(s.hud->notice(), "Выбери предмет в сумке, потом нажми «?»");
     EXPECT_EQ(s.hud->card_item(), -1);
     s.hero->hotbar = {Items::PICK_IRON};
-    s.hud->_guide_from_bag();
+    s.hud->personal().guide_from_bag();
     EXPECT_EQ(s.hud->card_item(), Items::PICK_IRON);
     ten_items(s);
-    s.hud->_select_personal_cell(2);
-    s.hud->_guide_from_bag();
+    s.hud->personal().select_cell(2);
+    s.hud->personal().guide_from_bag();
     EXPECT_EQ(s.hud->card_item(), s.hero->order[2]);
 }
 
@@ -198,11 +193,11 @@ TEST(HudPersonal, a_ten_kilobyte_journal_note_wraps_into_many_lines_and_keeps_al
     HudScene s;
     std::string note;
     while (note.size() < 10 * 1024) note += "Запись бортового журнала: обшивка пробита, связь потеряна. ";
-    s.hud->_select_personal_tab(1);
+    s.hud->personal().select_tab(1);
     s.hud->toggle_personal(true, s.hero->inventory, {note});
     s.frame();
-    ASSERT_EQ(s.hud->_journal_box->child_count(), 1);
-    auto* row = dynamic_cast<engine::Label*>(s.hud->_journal_box->child(0));
+    ASSERT_EQ(s.hud->personal().journal_box()->child_count(), 1);
+    auto* row = dynamic_cast<engine::Label*>(s.hud->personal().journal_box()->child(0));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text(), "1. " + note);
     EXPECT_GT(row->lines().size(), 50u);
@@ -218,7 +213,7 @@ TEST(HudPersonal, the_open_panels_leave_the_belt_and_the_vitals_in_sight_on_a_72
     const struct {
         const char* name;
         engine::Control* panel;
-    } panels[] = {{"personal", s.hud->_personal_panel}, {"crafting", s.hud->_craft_panel}, {"container", s.hud->_pod_panel}};
+    } panels[] = {{"personal", s.hud->personal().panel()}, {"crafting", s.hud->crafting().panel()}, {"container", s.hud->pod_panel().panel()}};
     for (const auto& p : panels) {
         ASSERT_NE(p.panel, nullptr) << p.name;
         p.panel->visible = true;  // laid out as when open

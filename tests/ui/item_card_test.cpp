@@ -199,8 +199,8 @@ TEST(ItemCard, the_question_marks_open_the_card_and_pressing_understood_closes_i
     c.s.hero->inventory = {{Items::ROPE, 2}};
     c.s.hero->order = {Items::ROPE};
     c.s.hud->toggle_personal(true, c.s.hero->inventory, {});
-    c.s.hud->_select_personal_cell(0);
-    c.s.hud->_guide_from_bag();
+    c.s.hud->personal().select_cell(0);
+    c.s.hud->personal().guide_from_bag();
     c.s.frame();
     ASSERT_EQ(ItemCard::shown_item(), Items::ROPE);
     std::function<engine::Button*(engine::Node*)> ok = [&](engine::Node* n) -> engine::Button* {

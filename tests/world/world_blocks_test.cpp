@@ -265,7 +265,7 @@ TEST(WorldBlocks, the_tutorial_lock_refuses_with_one_notice_per_4_s) {
     // the course does not count it as a lesson's edit.
     EXPECT_TRUE(b.w.blocks().player_set_block(4, 170, 160, 61, Vox::AIR));
     EXPECT_EQ(b.w.blocks().access().edit_serial(), 1);
-    EXPECT_EQ(tut->_dug, 0);
+    EXPECT_EQ(tut->dug(), 0);
 }
 
 TEST(WorldBlocks, ground_queries_and_the_chunk_index_follow_chunks_in_and_out) {

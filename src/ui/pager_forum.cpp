@@ -2,6 +2,8 @@
 // game, through the site's pager interface (/pager_api). Requests run on
 // their own threads and are collected once a frame; the account number and
 // key in each request tell the site who writes.
+#include "ui/pager_panel.h"
+
 #include <ctime>
 
 #include "engine/core/log.h"
@@ -73,15 +75,15 @@ size_t char_index(const std::string& text, size_t byte) {
 
 }  // namespace
 
-std::string HUD::forum_title_of(const std::string& text) {
+std::string PagerPanel::forum_title_of(const std::string& text) {
     const size_t dot = text.find('.');
     const std::string title = dot != std::string::npos && char_index(text, dot) >= 4 ? text.substr(0, dot) : text;
     return head_chars(title, 60);
 }
 
-void HUD::_forum_request(const std::string& what, const std::string& query,
+void PagerPanel::_forum_request(const std::string& what, const std::string& query,
                          const std::vector<std::pair<std::string, std::string>>* post) {
-    HudNet* n = _net();
+    HudNet* n = _hud.net();
     if (!n || n->pager_account() <= 0) {
         _forum_status = "Пейджер не видит вашего ключа — войдите на сервер";
         _pager_refresh();
@@ -107,7 +109,7 @@ void HUD::_forum_request(const std::string& what, const std::string& query,
     _pager_refresh();
 }
 
-void HUD::_forum_poll() {
+void PagerPanel::_forum_poll() {
     if (!_forum_web) return;
     for (const engine::WebRequests::Done& d : _forum_web->collect()) {
         auto it = _forum_asked.find(d.id);
@@ -118,7 +120,7 @@ void HUD::_forum_poll() {
     }
 }
 
-void HUD::_forum_answer(const std::string& what, bool answered, int status, const std::string& body) {
+void PagerPanel::_forum_answer(const std::string& what, bool answered, int status, const std::string& body) {
     if (!answered) {
         _forum_status = "Нет связи с сайтом";
         _pager_refresh();
@@ -154,7 +156,7 @@ void HUD::_forum_answer(const std::string& what, bool answered, int status, cons
     _pager_refresh();
 }
 
-void HUD::_forum_open_section(const std::string& slug, const std::string& title) {
+void PagerPanel::_forum_open_section(const std::string& slug, const std::string& title) {
     _forum_sec = slug;
     _forum_sec_title = title;
     _forum_topic = 0;
@@ -165,7 +167,7 @@ void HUD::_forum_open_section(const std::string& slug, const std::string& title)
     _forum_request("topics", "&s=" + HttpForm::encode(slug));
 }
 
-void HUD::_forum_open_topic(int64_t id, const std::string& title) {
+void PagerPanel::_forum_open_topic(int64_t id, const std::string& title) {
     _forum_topic = id;
     _forum_topic_title = title;
     _forum_posts.clear();
@@ -173,7 +175,7 @@ void HUD::_forum_open_topic(int64_t id, const std::string& title) {
     _forum_request("topic", "&t=" + std::to_string(id));
 }
 
-void HUD::_forum_back() {
+void PagerPanel::_forum_back() {
     if (_forum_topic != 0) {
         _forum_topic = 0;
         _forum_posts.clear();
@@ -186,7 +188,7 @@ void HUD::_forum_back() {
     _pager_refresh();
 }
 
-void HUD::_forum_send(const std::string& text) {
+void PagerPanel::_forum_send(const std::string& text) {
     if (_forum_topic != 0) {
         const std::vector<std::pair<std::string, std::string>> form = {{"t", std::to_string(_forum_topic)}, {"body", text}};
         _forum_request("reply", "", &form);
@@ -202,7 +204,7 @@ void HUD::_forum_send(const std::string& text) {
     if (_pager_input) _pager_input->set_text("");
 }
 
-void HUD::_forum_refresh() {
+void PagerPanel::_forum_refresh() {
     clear_children(_pager_contacts);
     clear_children(_pager_thread);
     auto left_button = [this](const std::string& name, const std::string& text, float h, float size = 15) {
@@ -217,14 +219,14 @@ void HUD::_forum_refresh() {
         for (const Json& s : _forum_sections) {
             const std::string title = text_of(s, "title", "?");
             auto* b = left_button("Section" + std::to_string(k++), engine::strf("%s  (%lld)", title.c_str(), (long long)int_of(s, "topics")), 36);
-            b->pressed.connect(alive_token(), [this, slug = text_of(s, "slug", ""), t = text_of(s, "title", "")] {
+            b->pressed.connect(_hud.alive_token(), [this, slug = text_of(s, "slug", ""), t = text_of(s, "title", "")] {
                 _forum_open_section(slug, t);
             });
         }
     } else {
         auto* back = left_button("Back", _forum_topic == 0 ? "← Разделы" : "← Темы", 34);
         back->set_tint(BACK_YELLOW);
-        back->pressed.connect(alive_token(), [this] { _forum_back(); });
+        back->pressed.connect(_hud.alive_token(), [this] { _forum_back(); });
         int k = 0;
         for (const Json& t : _forum_topics) {
             const std::string title = text_of(t, "title", "?");
@@ -233,7 +235,7 @@ void HUD::_forum_refresh() {
             // Small type: a 28-character title, the lock and the count fit the column.
             auto* b = left_button("Topic" + std::to_string(k++), text, 36, 13);
             if (int_of(t, "id") == _forum_topic && _forum_topic != 0) b->set_tint(BACK_YELLOW);
-            b->pressed.connect(alive_token(), [this, id = int_of(t, "id"), title] { _forum_open_topic(id, title); });
+            b->pressed.connect(_hud.alive_token(), [this, id = int_of(t, "id"), title] { _forum_open_topic(id, title); });
         }
     }
     if (_forum_topic != 0)
@@ -243,7 +245,7 @@ void HUD::_forum_refresh() {
     else
         _pager_title->set_text("Форум " + engine::WebRequests::host_of(SITE));
     if (!_forum_status.empty()) {
-        auto* st = _make_label(_pager_thread, 14);
+        auto* st = _hud.make_label(_pager_thread, 14);
         st->set_name("ForumStatus");
         st->color = STATUS_YELLOW;
         st->autowrap = true;
@@ -251,7 +253,7 @@ void HUD::_forum_refresh() {
         st->set_text(_forum_status);
     }
     if (_forum_topic == 0) {
-        auto* hint = _make_label(_pager_thread, 14);
+        auto* hint = _hud.make_label(_pager_thread, 14);
         hint->autowrap = true;
         hint->min_size = {520, 0};
         hint->set_text(_forum_sec.empty() ? "Выберите раздел слева."
@@ -262,7 +264,7 @@ void HUD::_forum_refresh() {
         const std::time_t at = std::time_t(int_of(p, "at"));
         std::tm utc{};
         gmtime_r(&at, &utc);
-        auto* l = _make_label(_pager_thread, 14);
+        auto* l = _hud.make_label(_pager_thread, 14);
         l->autowrap = true;
         l->min_size = {520, 0};
         l->color = NEAR_WHITE;

@@ -2,9 +2,12 @@
 // chosen contact, and the input row both tabs share. The messages live on
 // the server; the panel asks for them through the Net and redraws whenever
 // the Net says they changed. Nothing sent is shown before the server has it.
+#include "ui/pager_panel.h"
+
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/net/web_requests.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -54,8 +57,11 @@ std::string hh_mm(double unix_t) {
 
 // ---------------------------------------------------------------- building
 
-void HUD::_build_pager() {
-    _pager_panel = _root->make_child<engine::Panel>("Pager");
+PagerPanel::PagerPanel(HUD& hud) : _hud(hud) {}
+PagerPanel::~PagerPanel() = default;
+
+void PagerPanel::build(engine::Control* root) {
+    _pager_panel = root->make_child<engine::Panel>("Pager");
     _pager_panel->style = PAGER_STYLE;
     _pager_panel->set_around({0.5f, 0.5f}, {-PAGER_W / 2, -PAGER_H / 2 - 5}, {PAGER_W / 2, PAGER_H / 2 - 5});
     _pager_panel->visible = false;
@@ -66,14 +72,14 @@ void HUD::_build_pager() {
         auto* b = tabs->make_child<engine::Button>(std::string("Tab_") + mode, text);
         b->font_size = 16;
         b->min_size = {TAB_W, TAB_H};
-        b->pressed.connect(alive_token(), [this, m = std::string(mode)] { _pager_set_mode(m); });
+        b->pressed.connect(_hud.alive_token(), [this, m = std::string(mode)] { set_mode(m); });
         _pager_tabs[mode] = b;
     }
 
     const float top = 8 + TAB_H + 8;
     auto* left = _pager_panel->make_child<engine::BoxContainer>("Left", true);
     left->set_rect({12, top}, {LEFT_W, PAGER_H - top - 10});
-    auto* heading = _make_label(left, 16);
+    auto* heading = _hud.make_label(left, 16);
     heading->set_name("ContactsTitle");
     heading->set_text("Контакты");
     auto* scroll = left->make_child<engine::ScrollContainer>("ContactsScroll");
@@ -83,18 +89,18 @@ void HUD::_build_pager() {
     auto* close = left->make_child<engine::Button>("Close", "Закрыть");
     close->min_size = {LEFT_W, 38};
     close->font_size = 16;
-    close->pressed.connect(alive_token(), [this] {
-        if (HudPlayer* h = _hero())
+    close->pressed.connect(_hud.alive_token(), [this] {
+        if (HudPlayer* h = _hud.hero())
             h->toggle_pager();
         else
-            toggle_pager(false);
+            _hud.toggle_pager(false);
     });
 
     const float right_x = 12 + LEFT_W + 12;
     const float right_w = PAGER_W - right_x - 12;
     auto* right = _pager_panel->make_child<engine::BoxContainer>("Right", true);
     right->set_rect({right_x, top}, {right_w, PAGER_H - top - 10});
-    _pager_title = _make_label(right, 16);
+    _pager_title = _hud.make_label(right, 16);
     _pager_title->set_name("Title");
     _pager_title->set_text("Выберите контакт");
     _pager_scroll = right->make_child<engine::ScrollContainer>("ThreadScroll");
@@ -108,40 +114,39 @@ void HUD::_build_pager() {
     _pager_input->h_flags = engine::SIZE_FILL;
     _pager_input->max_length = PAGER_INPUT_MAX;
     _pager_input->placeholder = "Сообщение…";
-    _pager_input->text_submitted.connect(alive_token(), [this](const std::string&) { _pager_send(); });
-    auto* send = row->make_child<engine::Button>("Send", "Отправить");
-    send->min_size = {110, 40};
-    send->h_flags = engine::SIZE_SHRINK_CENTER;
-    send->font_size = 16;
-    send->pressed.connect(alive_token(), [this] { _pager_send(); });
+    _pager_input->text_submitted.connect(_hud.alive_token(), [this](const std::string&) { send(); });
+    auto* send_btn = row->make_child<engine::Button>("Send", "Отправить");
+    send_btn->min_size = {110, 40};
+    send_btn->h_flags = engine::SIZE_SHRINK_CENTER;
+    send_btn->font_size = 16;
+    send_btn->pressed.connect(_hud.alive_token(), [this] { send(); });
 
-    SITE = settings ? settings->get_text("site_url", SITE_DEFAULT) : std::string(SITE_DEFAULT);
-    if (HudNet* n = _net(); n && n->pager_changed()) {
-        n->pager_changed()->connect(alive_token(), [this] { _pager_refresh(); });
+    SITE = _hud.settings ? _hud.settings->get_text("site_url", SITE_DEFAULT) : std::string(SITE_DEFAULT);
+    if (HudNet* n = _hud.net(); n && n->pager_changed()) {
+        n->pager_changed()->connect(_hud.alive_token(), [this] { _pager_refresh(); });
         _pager_linked = true;
     }
-    _pager_set_mode("mail");
+    set_mode("mail");
 }
 
 // ---------------------------------------------------------------- opening and tabs
 
-void HUD::toggle_pager(bool open) {
-    pager_open = open;
+void PagerPanel::toggle(bool open) {
     if (!_pager_panel) return;
     _pager_panel->visible = open;
     if (!open) {
-        if (_pager_input && focus_owner() == _pager_input) release_focus();
+        if (_pager_input && _hud.focus_owner() == _pager_input) _hud.release_focus();
         return;
     }
     _pager_panel->move_to_front();
-    if (HudNet* n = _net(); n && n->link_online()) {
+    if (HudNet* n = _hud.net(); n && n->link_online()) {
         n->pager_ask_contacts();
         if (_pager_with != 0) n->pager_ask_thread(_pager_with);
     }
     _pager_refresh();
 }
 
-void HUD::_pager_set_mode(std::string_view mode) {
+void PagerPanel::set_mode(std::string_view mode) {
     _pager_mode = std::string(mode);
     for (auto& [m, b] : _pager_tabs) b->set_tint(m == _pager_mode ? FULL : DIM);
     if (_pager_mode == "forum" && _forum_sections.empty()) _forum_request("sections");
@@ -149,17 +154,17 @@ void HUD::_pager_set_mode(std::string_view mode) {
     _pager_refresh();
 }
 
-void HUD::_pager_pick(int64_t account) {
+void PagerPanel::_pager_pick(int64_t account) {
     _pager_with = account;
-    if (HudNet* n = _net()) {
+    if (HudNet* n = _hud.net()) {
         n->pager_clear_unread(account);
         n->pager_ask_thread(account);
     }
     _pager_refresh();
-    if (_pager_input) grab_focus(_pager_input);
+    if (_pager_input) _hud.grab_focus(_pager_input);
 }
 
-void HUD::_pager_send() {
+void PagerPanel::send() {
     if (!_pager_input) return;
     const std::string text = trim_blanks(_pager_input->text());
     if (text.empty()) return;
@@ -167,7 +172,7 @@ void HUD::_pager_send() {
         _forum_send(text);
         return;
     }
-    HudNet* n = _net();
+    HudNet* n = _hud.net();
     // Kept in the input: nothing could be sent, so nothing is lost.
     if (_pager_with == 0 || !n || !n->link_online()) return;
     n->pager_send(_pager_with, text);
@@ -176,9 +181,9 @@ void HUD::_pager_send() {
 
 // ---------------------------------------------------------------- drawing
 
-void HUD::_pager_refresh() {
-    HudNet* n = _net();
-    if (!pager_open || !_pager_panel || !n) return;
+void PagerPanel::_pager_refresh() {
+    HudNet* n = _hud.net();
+    if (!_hud.pager_open || !_pager_panel || !n) return;
     ++_pager_redraws;
     if (_pager_mode == "forum") {
         _forum_refresh();
@@ -187,7 +192,7 @@ void HUD::_pager_refresh() {
     clear_children(_pager_contacts);
     const std::vector<HudNet::PagerContact> contacts = n->pager_contacts();
     if (contacts.empty()) {
-        auto* none = _make_label(_pager_contacts, 14);
+        auto* none = _hud.make_label(_pager_contacts, 14);
         none->set_name("NoContacts");
         none->set_text("Пока никого");
     }
@@ -206,7 +211,7 @@ void HUD::_pager_refresh() {
             with_nick = c.nick;
             listed = true;
         }
-        b->pressed.connect(alive_token(), [this, acc = c.acc] { _pager_pick(acc); });
+        b->pressed.connect(_hud.alive_token(), [this, acc = c.acc] { _pager_pick(acc); });
     }
 
     clear_children(_pager_thread);
@@ -217,13 +222,13 @@ void HUD::_pager_refresh() {
     _pager_title->set_text(listed ? with_nick : std::string("Переписка"));
     const std::vector<HudNet::PagerRow> thread = n->pager_thread(_pager_with);
     if (thread.empty()) {
-        auto* none = _make_label(_pager_thread, 14);
+        auto* none = _hud.make_label(_pager_thread, 14);
         none->set_name("NoMail");
         none->set_text("Сообщений пока нет");
     }
     const int64_t me = n->pager_account();
     for (const HudNet::PagerRow& r : thread) {
-        auto* l = _make_label(_pager_thread, 15);
+        auto* l = _hud.make_label(_pager_thread, 15);
         l->autowrap = true;
         l->min_size = {520, 0};
         const bool mine = r.from == me;
@@ -233,13 +238,21 @@ void HUD::_pager_refresh() {
     _pager_scroll_to_end();
 }
 
-void HUD::_pager_scroll_to_end() {
+void PagerPanel::frame() {
+    _forum_poll();
+    if (_pager_end_frames > 0 && _pager_scroll) {
+        --_pager_end_frames;
+        _pager_scroll->set_scroll(1e9f);
+    }
+}
+
+void PagerPanel::_pager_scroll_to_end() {
     // The labels have their sizes only after the next layout: the end is
     // taken over the next frames.
     _pager_end_frames = 2;
 }
 
-void HUD::_pager_hint(const std::string& text) {
+void PagerPanel::_pager_hint(const std::string& text) {
     if (!_pager_input) return;
     _pager_input->placeholder = text;
     _pager_input->queue_redraw();

@@ -1,6 +1,8 @@
 // The crafting panel: the recipes of the station at hand under category
 // tabs, the selected recipe's ingredients, fuel and result, its information
 // line and the bag. Making goes through the hero; the panel only shows.
+#include "ui/craft_panel.h"
+
 #include <algorithm>
 #include <array>
 
@@ -21,7 +23,7 @@ using engine::Control;
 
 namespace {
 
-constexpr std::array<std::string_view, HUD::CRAFT_CAT_COUNT> CRAFT_CATS = {
+constexpr std::array<std::string_view, CraftPanel::CRAFT_CAT_COUNT> CRAFT_CATS = {
     "Все", "Инструменты", "Блоки", "Еда", "Электро", "Оружие", "Ракета", "Быт"};
 constexpr ItemId CAT_ROCKET[] = {Items::HULL_PLATE, Items::ENGINE, Items::TANK,
                                  Items::NAVCOMP,    Items::LAUNCH_PAD, Items::POD};
@@ -102,11 +104,11 @@ std::string_view title_of(std::string_view station) {
 
 }  // namespace
 
-std::string_view HUD::craft_cat_name(int k) {
+std::string_view CraftPanel::craft_cat_name(int k) {
     return k >= 0 && k < CRAFT_CAT_COUNT ? CRAFT_CATS[size_t(k)] : std::string_view();
 }
 
-int HUD::_recipe_cat(ItemId out) {
+int CraftPanel::recipe_cat(ItemId out) {
     if (in_list(CAT_ROCKET, out)) return 6;
     if (in_list(CAT_WEAPON, out)) return 5;
     if (in_list(CAT_ELECTRO, out)) return 4;
@@ -116,17 +118,19 @@ int HUD::_recipe_cat(ItemId out) {
     return 7;
 }
 
-const CraftState& HUD::_progress() const {
+const CraftState& CraftPanel::_progress() const {
     static const CraftState NONE;  // read only: a hero-less panel shows every gated row locked
-    const HudPlayer* h = _hero();
+    const HudPlayer* h = _hud.hero();
     const CraftState* st = h ? h->craft_progress() : nullptr;
     return st ? *st : NONE;
 }
 
 // ---------------------------------------------------------------- building
 
-void HUD::_build_crafting() {
-    _craft_panel = _root->make_child<engine::Panel>("CraftPanel");
+CraftPanel::CraftPanel(HUD& hud) : _hud(hud) {}
+
+void CraftPanel::build(engine::Control* root) {
+    _craft_panel = root->make_child<engine::Panel>("CraftPanel");
     _craft_panel->style = CRAFT_STYLE;
     _craft_panel->set_around({0.5f, 0.5f}, {-CRAFT_W / 2, -CRAFT_H / 2}, {CRAFT_W / 2, CRAFT_H / 2});
     _craft_panel->visible = false;
@@ -134,32 +138,32 @@ void HUD::_build_crafting() {
     auto* left = _craft_panel->make_child<engine::BoxContainer>("Left", true);
     left->set_rect({14, 12}, {460, CRAFT_H - 24});
     left->separation = 6;
-    _craft_title = _make_label(left, 20);
+    _craft_title = _hud.make_label(left, 20);
     _craft_title->set_name("Title");
 
     auto* top = left->make_child<engine::BoxContainer>("Top", false);
     top->separation = 8;
     auto* grid = top->make_child<engine::GridContainer>("Ingredients", 3);
     grid->h_separation = grid->v_separation = 2;
-    for (int i = 0; i < 9; ++i) _grid_cells.push_back(_make_cell(grid, 42));
-    auto* arrow = _make_label(top, 26);
+    for (int i = 0; i < 9; ++i) _grid_cells.push_back(_hud.make_cell(grid, 42));
+    auto* arrow = _hud.make_label(top, 26);
     arrow->set_text("→");
-    _result_cell = _make_cell(top, 56);
+    _result_cell = _hud.make_cell(top, 56);
     _result_cell->set_name("Result");
     _result_cell->v_flags = engine::SIZE_SHRINK_CENTER;  // square, beside the taller grid
     auto* buttons = top->make_child<engine::BoxContainer>("Buttons", true);
     _craft_btn = buttons->make_child<engine::Button>("Craft", "Создать");
     _craft_btn->min_size = {96, 38};
-    _craft_btn->pressed.connect(alive_token(), [this] { _craft_selected(); });
+    _craft_btn->pressed.connect(_hud.alive_token(), [this] { _craft_selected(); });
     _craft_help_btn = buttons->make_child<engine::Button>("Help", "?");
     _craft_help_btn->min_size = {38, 32};
     _craft_help_btn->tooltip = "Что это за предмет?";
-    _craft_help_btn->pressed.connect(alive_token(), [this] {
-        if (const Recipe* r = Items::recipe(_selected_recipe)) _open_item_card(r->out);
+    _craft_help_btn->pressed.connect(_hud.alive_token(), [this] {
+        if (const Recipe* r = Items::recipe(_selected_recipe)) _hud.open_item_card(r->out);
     });
     _build_station_out(top);
 
-    _recipe_info = _make_label(left, 14);
+    _recipe_info = _hud.make_label(left, 14);
     _recipe_info->set_name("Info");
     _recipe_info->autowrap = true;
     _recipe_info->min_size = {440, 38};
@@ -169,7 +173,7 @@ void HUD::_build_crafting() {
         auto* b = tabs->make_child<engine::Button>("Tab" + std::to_string(k), std::string(CRAFT_CATS[size_t(k)]));
         b->font_size = 14;
         b->min_size = {0, 26};
-        b->pressed.connect(alive_token(), [this, k] { _select_craft_cat(k); });
+        b->pressed.connect(_hud.alive_token(), [this, k] { select_craft_cat(k); });
         _cat_buttons.push_back(b);
     }
 
@@ -179,98 +183,96 @@ void HUD::_build_crafting() {
     rgrid->h_separation = rgrid->v_separation = 3;
     const int rows = int(Items::recipes().size());
     for (int k = 0; k < rows; ++k) {
-        engine::Panel* cell = _make_cell(rgrid, 44);
+        engine::Panel* cell = _hud.make_cell(rgrid, 44);
         auto* btn = cell->make_child<engine::Button>("Btn");
         btn->flat = true;
         btn->set_full_rect();
-        btn->pressed.connect(alive_token(), [this, k] { _select_row(k); });
-        btn->gui_input.connect(alive_token(), [this, k](const engine::InputEvent& e) {
-            if (e.type == engine::InputEvent::Type::MOUSE_MOTION) _hover_row(k);
+        btn->pressed.connect(_hud.alive_token(), [this, k] { select_row(k); });
+        btn->gui_input.connect(_hud.alive_token(), [this, k](const engine::InputEvent& e) {
+            if (e.type == engine::InputEvent::Type::MOUSE_MOTION) hover_row(k);
         });
         _craft_rows.push_back({cell, btn});
     }
 
     auto* right = _craft_panel->make_child<engine::BoxContainer>("Right", true);
     right->set_rect({490, 12}, {CRAFT_W - 504, CRAFT_H - 24});
-    _make_label(right, 18)->set_text("Инвентарь");
+    _hud.make_label(right, 18)->set_text("Инвентарь");
     auto* bag_scroll = right->make_child<engine::ScrollContainer>("Bag");
     bag_scroll->min_size = {CRAFT_W - 504, CRAFT_H - 70};
     auto* bag = bag_scroll->make_child<engine::GridContainer>("Grid", 6);
     bag->h_separation = bag->v_separation = 4;
-    for (int i = 0; i < BAG_CELLS; ++i) {
-        engine::Panel* cell = _make_cell(bag, 44);
+    for (int i = 0; i < HUD::BAG_CELLS; ++i) {
+        engine::Panel* cell = _hud.make_cell(bag, 44);
         cell->mouse_filter = engine::MouseFilter::PASS;  // for looking only
         _inv_cells.push_back(cell);
     }
-    _select_craft_cat(0);
+    select_craft_cat(0);
 }
 
 // ---------------------------------------------------------------- opening and choosing
 
-void HUD::toggle_crafting(bool open, const Stations& stations, const Inventory& inv, std::string_view station) {
-    crafting_open = open;
-    active_station = station.empty() ? "table" : std::string(station);
+void CraftPanel::toggle(bool open, const Stations& stations, const Inventory& inv) {
     if (_craft_panel) _craft_panel->visible = open;
-    if (open) refresh_crafting(stations, inv);
+    if (open) refresh(stations, inv);
 }
 
-bool HUD::_recipe_at_station(int index) const {
+bool CraftPanel::_recipe_at_station(int index) const {
     const Recipe* r = Items::recipe(index);
     if (!r) return false;
     const std::string_view code = Items::station_code(r->station);
-    if (active_station == "furnace" || active_station == "cutter" || active_station == "stove")
-        return code == active_station;
+    if (_hud.active_station == "furnace" || _hud.active_station == "cutter" || _hud.active_station == "stove")
+        return code == _hud.active_station;
     return r->station == Station::HAND || r->station == Station::TABLE;
 }
 
-Stations HUD::_stations_now(const Stations& fallback) const {
-    HudPlayer* h = _hero();
+Stations CraftPanel::_stations_now(const Stations& fallback) const {
+    HudPlayer* h = _hud.hero();
     return h ? h->stations_near() : fallback;
 }
 
-void HUD::_select_craft_cat(int k) {
+void CraftPanel::select_craft_cat(int k) {
     if (k < 0 || k >= CRAFT_CAT_COUNT) return;
     _craft_cat = k;
     for (int i = 0; i < int(_cat_buttons.size()); ++i) _cat_buttons[size_t(i)]->set_tint(i == k ? FULL : TAB_DIM);
-    HudPlayer* h = _hero();
-    if (h && h->carried()) refresh_crafting(h->stations_near(), *h->carried());
+    HudPlayer* h = _hud.hero();
+    if (h && h->carried()) refresh(h->stations_near(), *h->carried());
 }
 
-void HUD::_select_row(int k) {
+void CraftPanel::select_row(int k) {
     if (k < 0 || k >= int(_row_recipe.size())) return;
-    _select_recipe(_row_recipe[size_t(k)]);
+    select_recipe(_row_recipe[size_t(k)]);
 }
 
-void HUD::_hover_row(int k) {
+void CraftPanel::hover_row(int k) {
     if (k < 0 || k >= int(_row_recipe.size())) return;
     _show_recipe_info(_row_recipe[size_t(k)]);
 }
 
-void HUD::_select_recipe(int index) {
+void CraftPanel::select_recipe(int index) {
     if (!Items::recipe(index)) return;
     _selected_recipe = index;
-    HudPlayer* h = _hero();
-    if (h && h->carried()) refresh_crafting(h->stations_near(), *h->carried());
+    HudPlayer* h = _hud.hero();
+    if (h && h->carried()) refresh(h->stations_near(), *h->carried());
 }
 
-void HUD::_craft_selected() { _on_craft(_selected_recipe); }
+void CraftPanel::_craft_selected() { _on_craft(_selected_recipe); }
 
-void HUD::_on_craft(int index) {
-    HudPlayer* h = _hero();
+void CraftPanel::_on_craft(int index) {
+    HudPlayer* h = _hud.hero();
     if (!h || !Items::recipe(index)) return;
     // Read before the attempt, which may take the inputs.
     const std::string why = h->carried() ? shortfall_text(*h->carried(), index, h->stations_near(), _progress())
                                          : std::string();
     // The hero's own refusals (a full queue, a full output box) come as its
     // notices; one that fails for want of materials says nothing itself.
-    if (!h->try_craft(index) && !why.empty()) notify(why);
+    if (!h->try_craft(index) && !why.empty()) _hud.notify(why);
 }
 
 // ---------------------------------------------------------------- redraw
 
-void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
-    if (!crafting_open) return;
-    ++_crafting_refreshes;
+void CraftPanel::refresh(const Stations& stations, const Inventory& inv) {
+    if (!_hud.crafting_open) return;
+    ++_refreshes;
     if (!_craft_panel) return;
     const int rows = int(Items::recipes().size());
 
@@ -278,7 +280,7 @@ void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
     std::array<bool, CRAFT_CAT_COUNT> used{};
     used[0] = true;
     for (int i = 0; i < rows; ++i)
-        if (_recipe_at_station(i)) used[size_t(_recipe_cat(Items::recipes()[size_t(i)].out))] = true;
+        if (_recipe_at_station(i)) used[size_t(recipe_cat(Items::recipes()[size_t(i)].out))] = true;
     for (int k = 0; k < CRAFT_CAT_COUNT; ++k) _cat_buttons[size_t(k)]->visible = used[size_t(k)];
     if (!used[size_t(_craft_cat)]) {
         _craft_cat = 0;
@@ -291,22 +293,22 @@ void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
     // 3. The list, and a selection inside it.
     _row_recipe.clear();
     for (int i = 0; i < rows; ++i)
-        if (_recipe_at_station(i) && (_craft_cat == 0 || _recipe_cat(Items::recipes()[size_t(i)].out) == _craft_cat))
+        if (_recipe_at_station(i) && (_craft_cat == 0 || recipe_cat(Items::recipes()[size_t(i)].out) == _craft_cat))
             _row_recipe.push_back(i);
     if (std::find(_row_recipe.begin(), _row_recipe.end(), _selected_recipe) == _row_recipe.end())
         _selected_recipe = _row_recipe.empty() ? 0 : _row_recipe.front();
 
     // 4.
-    _craft_title->set_text(std::string(title_of(active_station)));
+    _craft_title->set_text(std::string(title_of(_hud.active_station)));
 
     // 5. Nothing to show.
     if (_row_recipe.empty()) {
         for (CraftRow& r : _craft_rows) r.cell->visible = false;
         for (engine::Panel* c : _grid_cells) {
-            _fill_cell(c, -1, 0);
+            _hud.fill_cell(c, -1, 0);
             set_fill(c, ENOUGH);
         }
-        _fill_cell(_result_cell, -1, 0);
+        _hud.fill_cell(_result_cell, -1, 0);
         _recipe_info->set_text(std::string(EMPTY_LINE));
         _fill_craft_inv(inv);
         return;
@@ -320,7 +322,7 @@ void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
     // 7-8. Ingredients, result and the line of the selected recipe.
     _fill_ingredients(_selected_recipe, inv);
     const Recipe& sel = Items::recipes()[size_t(_selected_recipe)];
-    _fill_cell(_result_cell, sel.out, sel.count);
+    _hud.fill_cell(_result_cell, sel.out, sel.count);
     set_icon_tint(_result_cell,
                   Items::can_craft(inv, _selected_recipe, stations, _progress()) ? FULL : RESULT_DIM);
     _show_recipe_info(_selected_recipe);
@@ -328,11 +330,11 @@ void HUD::refresh_crafting(const Stations& stations, const Inventory& inv) {
     _fill_craft_inv(inv);
 }
 
-void HUD::_paint_recipe_cell(int k, int index, const Stations& stations, const Inventory& inv) {
+void CraftPanel::_paint_recipe_cell(int k, int index, const Stations& stations, const Inventory& inv) {
     CraftRow& row = _craft_rows[size_t(k)];
     const Recipe& r = Items::recipes()[size_t(index)];
     row.cell->visible = true;
-    _fill_cell(row.cell, r.out, r.count);
+    _hud.fill_cell(row.cell, r.out, r.count);
     if (index == _selected_recipe) set_edge(row.cell, PICKED_EDGE, 3.0f);
     else set_edge(row.cell, NORMAL_EDGE, 2.0f);
     set_icon_tint(row.cell, Items::can_craft(inv, index, stations, _progress()) ? FULL : CANT_MAKE);
@@ -345,26 +347,26 @@ void HUD::_paint_recipe_cell(int k, int index, const Stations& stations, const I
                                         std::string(Items::station_name(index)).c_str());
 }
 
-void HUD::_fill_ingredients(int index, const Inventory& inv) {
+void CraftPanel::_fill_ingredients(int index, const Inventory& inv) {
     const Recipe& r = Items::recipes()[size_t(index)];
     size_t at = 0;
     for (const ItemCount& in : r.inputs()) {
         if (at >= _grid_cells.size()) break;
         engine::Panel* c = _grid_cells[at++];
-        _fill_cell(c, in.item, in.count);
+        _hud.fill_cell(c, in.item, in.count);
         set_fill(c, Items::count_in(inv, in.item) >= in.count ? ENOUGH : SHORT);
     }
     if (r.fuel > 0 && at < _grid_cells.size()) {
         // The fuel cell keeps whatever background it had: it is no bag test.
-        _fill_cell(_grid_cells[at++], Items::CHARCOAL, r.fuel);
+        _hud.fill_cell(_grid_cells[at++], Items::CHARCOAL, r.fuel);
     }
     for (; at < _grid_cells.size(); ++at) {
-        _fill_cell(_grid_cells[at], -1, 0);
+        _hud.fill_cell(_grid_cells[at], -1, 0);
         set_fill(_grid_cells[at], ENOUGH);
     }
 }
 
-void HUD::_show_recipe_info(int index) {
+void CraftPanel::_show_recipe_info(int index) {
     const Recipe* r = Items::recipe(index);
     if (!r || !_recipe_info) return;
     std::string head(Items::name_of(r->out));
@@ -377,9 +379,9 @@ void HUD::_show_recipe_info(int index) {
                                             std::string(Items::station_name(index)).c_str()));
 }
 
-void HUD::_fill_craft_inv(const Inventory& inv) {
+void CraftPanel::_fill_craft_inv(const Inventory& inv) {
     std::vector<ItemStack> stacks;
-    if (HudPlayer* h = _hero()) {
+    if (HudPlayer* h = _hud.hero()) {
         const std::vector<ItemId> order = h->ordered_items();
         stacks = Items::stacks_of(order, h->bag_contents());
     } else {
@@ -388,7 +390,7 @@ void HUD::_fill_craft_inv(const Inventory& inv) {
         stacks = Items::stacks_of(order, inv);
     }
     for (size_t i = 0; i < _inv_cells.size(); ++i) {
-        if (i < stacks.size()) _fill_cell(_inv_cells[i], stacks[i].item, stacks[i].count);
-        else _fill_cell(_inv_cells[i], -1, 0);
+        if (i < stacks.size()) _hud.fill_cell(_inv_cells[i], stacks[i].item, stacks[i].count);
+        else _hud.fill_cell(_inv_cells[i], -1, 0);
     }
 }

@@ -1,6 +1,8 @@
 // The personal panel: the bag with its pick, swap and drop, the gear and
 // quick slots, the journal, the tech tree and the help page. It keeps only
 // the pick; every change goes to the hero and the panel redraws from it.
+#include "ui/personal_panel.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -24,7 +26,7 @@ constexpr float PERSONAL_W = 720, PERSONAL_H = 600;
 // vitals rows; lifted by this much it ends above them, and the belt its quick
 // cells mirror stays in sight.
 constexpr float PERSONAL_LIFT = 44;
-constexpr std::string_view TAB_NAMES[HUD::PERSONAL_TABS] = {"ИНВЕНТАРЬ", "ЖУРНАЛ", "ДЕРЕВО ТЕХНОЛОГИЙ", "ПОМОЩЬ"};
+constexpr std::string_view TAB_NAMES[PersonalPanel::PERSONAL_TABS] = {"ИНВЕНТАРЬ", "ЖУРНАЛ", "ДЕРЕВО ТЕХНОЛОГИЙ", "ПОМОЩЬ"};
 constexpr glm::vec4 TAB_GOLD{1.0f, 0.84f, 0.35f, 1.0f};
 constexpr glm::vec4 TAB_GREY_BLUE{0.55f, 0.62f, 0.78f, 1.0f};
 constexpr glm::vec4 PICKED_EDGE{1.0f, 0.95f, 0.35f, 1.0f};
@@ -66,8 +68,10 @@ void clear_children(Control* box) {
 
 // ---------------------------------------------------------------- building
 
-void HUD::_build_personal() {
-    _personal_panel = _root->make_child<engine::Panel>("PersonalPanel");
+PersonalPanel::PersonalPanel(HUD& hud) : _hud(hud) {}
+
+void PersonalPanel::build(engine::Control* root) {
+    _personal_panel = root->make_child<engine::Panel>("PersonalPanel");
     _personal_panel->style = PERSONAL_STYLE;
     _personal_panel->set_around({0.5f, 0.5f}, {-PERSONAL_W / 2, -PERSONAL_H / 2 - PERSONAL_LIFT},
                                 {PERSONAL_W / 2, PERSONAL_H / 2 - PERSONAL_LIFT});
@@ -79,7 +83,7 @@ void HUD::_build_personal() {
         auto* b = tabs->make_child<engine::Button>("Tab" + std::to_string(k), std::string(TAB_NAMES[k]));
         b->font_size = 15;
         b->min_size = {0, 32};
-        b->pressed.connect(alive_token(), [this, k] { _select_personal_tab(k); });
+        b->pressed.connect(_hud.alive_token(), [this, k] { select_tab(k); });
         _tab_buttons.push_back(b);
     }
     for (int k = 0; k < PERSONAL_TABS; ++k) {
@@ -93,122 +97,121 @@ void HUD::_build_personal() {
     auto* col = _pers_pages[0]->make_child<engine::BoxContainer>("Column", true);
     col->set_full_rect();
     col->separation = 6;
-    _weight_label = _make_label(col, 15);
+    _weight_label = _hud.make_label(col, 15);
     _weight_label->set_name("Weight");
     auto* grid = col->make_child<engine::GridContainer>("Bag", 8);
     grid->h_separation = grid->v_separation = 3;
-    for (int k = 0; k < BAG_CELLS; ++k) {
-        engine::Panel* cell = _make_cell(grid, 44);
+    for (int k = 0; k < HUD::BAG_CELLS; ++k) {
+        engine::Panel* cell = _hud.make_cell(grid, 44);
         engine::Button* b = flat_over(cell);
-        b->pressed.connect(alive_token(), [this, k] { _select_personal_cell(k); });
-        b->gui_input.connect(alive_token(), [this, k](const engine::InputEvent& e) {
+        b->pressed.connect(_hud.alive_token(), [this, k] { select_cell(k); });
+        b->gui_input.connect(_hud.alive_token(), [this, k](const engine::InputEvent& e) {
             if (e.type == engine::InputEvent::Type::MOUSE_MOTION) _hover_personal_cell(k);
         });
         _personal_cells.push_back(cell);
     }
     auto* bar = col->make_child<engine::BoxContainer>("PickBar", false);
-    _pick_label = _make_label(bar, 15);
+    _pick_label = _hud.make_label(bar, 15);
     _pick_label->set_name("Pick");
     _pick_label->min_size = {380, 30};
     auto* drop1 = bar->make_child<engine::Button>("Drop", "Выбросить");
     drop1->font_size = 14;
-    drop1->pressed.connect(alive_token(), [this] { _drop_selected(false); });
+    drop1->pressed.connect(_hud.alive_token(), [this] { drop_selected(false); });
     auto* drop_all = bar->make_child<engine::Button>("DropAll", "Выбросить всё");
     drop_all->font_size = 14;
-    drop_all->pressed.connect(alive_token(), [this] { _drop_selected(true); });
+    drop_all->pressed.connect(_hud.alive_token(), [this] { drop_selected(true); });
     auto* help = bar->make_child<engine::Button>("Help", "?");
     help->min_size = {34, 30};
     help->tooltip = "Что это за предмет?";
-    help->pressed.connect(alive_token(), [this] { _guide_from_bag(); });
+    help->pressed.connect(_hud.alive_token(), [this] { guide_from_bag(); });
 
     auto* gear = col->make_child<engine::BoxContainer>("Gear", false);
     gear->separation = 8;
-    _make_label(gear, 15)->set_text("Снаряжение:");
-    _make_label(gear, 15)->set_text("🛡 Броня");
-    _armor_cell = _make_cell(gear, 46);
-    flat_over(_armor_cell)->pressed.connect(alive_token(), [this] { _gear_cell("armor"); });
-    _make_label(gear, 15)->set_text("🔦 Фонарик");
-    _light_cell = _make_cell(gear, 46);
-    flat_over(_light_cell)->pressed.connect(alive_token(), [this] { _gear_cell("light"); });
+    _hud.make_label(gear, 15)->set_text("Снаряжение:");
+    _hud.make_label(gear, 15)->set_text("🛡 Броня");
+    _armor_cell = _hud.make_cell(gear, 46);
+    flat_over(_armor_cell)->pressed.connect(_hud.alive_token(), [this] { _gear_cell("armor"); });
+    _hud.make_label(gear, 15)->set_text("🔦 Фонарик");
+    _light_cell = _hud.make_cell(gear, 46);
+    flat_over(_light_cell)->pressed.connect(_hud.alive_token(), [this] { _gear_cell("light"); });
     _torch_btn = gear->make_child<engine::Button>("Torch", "Включить");
     _torch_btn->font_size = 14;
-    _torch_btn->pressed.connect(alive_token(), [this] {
-        if (HudPlayer* h = _hero()) {
+    _torch_btn->pressed.connect(_hud.alive_token(), [this] {
+        if (HudPlayer* h = _hud.hero()) {
             h->toggle_torch();
             _redraw_personal();
         }
     });
 
-    _make_label(col, 15)->set_text("Быстрый доступ — выберите предмет, затем ячейку");
+    _hud.make_label(col, 15)->set_text("Быстрый доступ — выберите предмет, затем ячейку");
     auto* quick = col->make_child<engine::BoxContainer>("Quick", false);
     quick->separation = 4;
-    for (int k = 0; k < BELT_SLOTS; ++k) {
-        engine::Panel* cell = _make_cell(quick, 46);
-        flat_over(cell)->pressed.connect(alive_token(), [this, k] { _assign_quick_slot(k); });
+    for (int k = 0; k < HUD::BELT_SLOTS; ++k) {
+        engine::Panel* cell = _hud.make_cell(quick, 46);
+        flat_over(cell)->pressed.connect(_hud.alive_token(), [this, k] { _assign_quick_slot(k); });
         _quick_cells.push_back(cell);
     }
 
     // The journal and tech tree pages: rows made anew on each redraw.
     _journal_box = scroll_page(_pers_pages[1], 340)->make_child<engine::BoxContainer>("Rows", true);
     _tech_box = scroll_page(_pers_pages[2], 340)->make_child<engine::BoxContainer>("Rows", true);
-    auto* help_text = _make_label(scroll_page(_pers_pages[3], 340), 16);
+    auto* help_text = _hud.make_label(scroll_page(_pers_pages[3], 340), 16);
     help_text->autowrap = true;
     help_text->min_size = {600, 0};
     help_text->set_text(std::string(HELP_TEXT));
 
-    _select_personal_tab(0);
+    select_tab(0);
     _show_pick_label();
 }
 
 // ---------------------------------------------------------------- opening and redraw
 
-void HUD::toggle_personal(bool open, const Inventory& inv, const std::vector<std::string>& journal) {
-    personal_open = open;
+void PersonalPanel::toggle(bool open, const Inventory& inv, const std::vector<std::string>& journal) {
     if (_personal_panel) _personal_panel->visible = open;
-    if (open) refresh_personal(inv, journal);
+    if (open) refresh(inv, journal);
 }
 
-void HUD::_redraw_personal() { refresh_personal(_personal_inv, _personal_journal); }
+void PersonalPanel::_redraw_personal() { refresh(_personal_inv, _personal_journal); }
 
-void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>& journal) {
-    if (!personal_open || !_personal_panel) return;
+void PersonalPanel::refresh(const Inventory& inv, const std::vector<std::string>& journal) {
+    if (!_hud.personal_open || !_personal_panel) return;
     if (&inv != &_personal_inv) _personal_inv = inv;
     if (&journal != &_personal_journal) _personal_journal = journal;
-    HudPlayer* h = _hero();
+    HudPlayer* h = _hud.hero();
     const std::vector<ItemStack> stacks = h ? h->unpinned_stacks() : std::vector<ItemStack>();
     const Inventory bag = h ? h->bag_contents() : inv;
 
     int total = 0;
     for (const auto& [item, n] : bag) total += n;
     _weight_label->set_text(engine::strf("Занято ячеек: %d / %d (с поясом)      всего предметов: %d",
-                                         Items::cells_used(bag), BAG_CELLS, total));
+                                         Items::cells_used(bag), HUD::BAG_CELLS, total));
     for (int k = 0; k < int(_personal_cells.size()); ++k) {
         engine::Panel* cell = _personal_cells[size_t(k)];
-        if (k < int(stacks.size())) _fill_cell(cell, stacks[size_t(k)].item, stacks[size_t(k)].count);
-        else _fill_cell(cell, -1, 0);
+        if (k < int(stacks.size())) _hud.fill_cell(cell, stacks[size_t(k)].item, stacks[size_t(k)].count);
+        else _hud.fill_cell(cell, -1, 0);
         if (k == _picked_slot) set_edge(cell, PICKED_EDGE, 3.0f);
         else set_edge(cell, NORMAL_EDGE, 2.0f);
     }
 
     const HudPlayer::Gear g = h ? h->gear() : HudPlayer::Gear{};
-    _fill_cell(_armor_cell, g.armor, 1);
-    _fill_cell(_light_cell, g.light, 1);
+    _hud.fill_cell(_armor_cell, g.armor, 1);
+    _hud.fill_cell(_light_cell, g.light, 1);
     _torch_btn->set_text(g.torch_on ? "Выключить" : "Включить");
     _torch_btn->set_disabled(g.light < 0);
 
     const std::vector<ItemId> belt = h ? h->belt() : std::vector<ItemId>();
     for (int k = 0; k < int(_quick_cells.size()); ++k) {
         const ItemId item = k < int(belt.size()) ? belt[size_t(k)] : -1;
-        if (item < 0) _fill_cell(_quick_cells[size_t(k)], -1, 0);
-        else _fill_cell(_quick_cells[size_t(k)], item, std::min(Contents::count(bag, item), Items::stack_of(item)));
+        if (item < 0) _hud.fill_cell(_quick_cells[size_t(k)], -1, 0);
+        else _hud.fill_cell(_quick_cells[size_t(k)], item, std::min(Contents::count(bag, item), Items::stack_of(item)));
     }
 
     clear_children(_journal_box);
     if (journal.empty()) {
-        _make_label(_journal_box, 15)->set_text("Записей пока нет. Ищите бортовые журналы.");
+        _hud.make_label(_journal_box, 15)->set_text("Записей пока нет. Ищите бортовые журналы.");
     }
     for (size_t i = 0; i < journal.size(); ++i) {
-        engine::Label* row = _make_label(_journal_box, 15);
+        engine::Label* row = _hud.make_label(_journal_box, 15);
         row->autowrap = true;
         row->min_size = {600, 0};
         row->set_text(engine::strf("%d. %s", int(i + 1), journal[i].c_str()));
@@ -222,9 +225,9 @@ void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>&
         auto* row = _tech_box->make_child<engine::BoxContainer>("Row", false);
         auto* indent = row->make_child<Control>("Indent");
         indent->min_size = {22.0f * float(Items::tech_depth(u.item)), 0};
-        engine::Label* mark = _make_label(row, 15);
+        engine::Label* mark = _hud.make_label(row, 15);
         mark->set_name("Mark");
-        engine::Label* text = _make_label(row, 15);
+        engine::Label* text = _hud.make_label(row, 15);
         text->set_name("Text");
         const std::string name(Items::name_of(u.item));
         if (progress.is_crafted(u.item)) {
@@ -248,7 +251,7 @@ void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>&
 
 // ---------------------------------------------------------------- handlers
 
-void HUD::_select_personal_tab(int index) {
+void PersonalPanel::select_tab(int index) {
     if (index < 0 || index >= PERSONAL_TABS) return;
     _personal_tab = index;
     for (int k = 0; k < int(_pers_pages.size()); ++k) {
@@ -257,8 +260,8 @@ void HUD::_select_personal_tab(int index) {
     }
 }
 
-void HUD::_select_personal_cell(int index) {
-    HudPlayer* h = _hero();
+void PersonalPanel::select_cell(int index) {
+    HudPlayer* h = _hud.hero();
     if (!h || index < 0 || index >= int(_personal_cells.size())) return;
     const std::vector<ItemStack> stacks = h->unpinned_stacks();
     if (_picked_slot >= 0 && index != _picked_slot) {
@@ -278,8 +281,8 @@ void HUD::_select_personal_cell(int index) {
     _show_pick_label();
 }
 
-void HUD::_hover_personal_cell(int index) {
-    HudPlayer* h = _hero();
+void PersonalPanel::_hover_personal_cell(int index) {
+    HudPlayer* h = _hud.hero();
     if (!h || index < 0) return;
     const std::vector<ItemStack> stacks = h->unpinned_stacks();
     if (index >= int(stacks.size())) return;
@@ -289,20 +292,20 @@ void HUD::_hover_personal_cell(int index) {
                                        inv ? Contents::count(*inv, item) : 0));
 }
 
-void HUD::_show_pick_label() {
+void PersonalPanel::_show_pick_label() {
     if (!_pick_label) return;
     if (_picked_item < 0) {
         _pick_label->set_text("Выберите предмет в сетке");
         return;
     }
-    const HudPlayer* h = _hero();
+    const HudPlayer* h = _hud.hero();
     const Inventory* inv = h ? h->carried() : nullptr;
     _pick_label->set_text(engine::strf("%s — %d шт", std::string(Items::name_of(_picked_item)).c_str(),
                                        inv ? Contents::count(*inv, _picked_item) : 0));
 }
 
-void HUD::_gear_cell(std::string_view slot) {
-    HudPlayer* h = _hero();
+void PersonalPanel::_gear_cell(std::string_view slot) {
+    HudPlayer* h = _hud.hero();
     if (!h) return;
     if (_picked_item >= 0) {
         h->equip(slot, _picked_item);
@@ -315,9 +318,9 @@ void HUD::_gear_cell(std::string_view slot) {
     _show_pick_label();
 }
 
-void HUD::_assign_quick_slot(int slot) {
-    HudPlayer* h = _hero();
-    if (!h || slot < 0 || slot >= BELT_SLOTS) return;
+void PersonalPanel::_assign_quick_slot(int slot) {
+    HudPlayer* h = _hud.hero();
+    if (!h || slot < 0 || slot >= HUD::BELT_SLOTS) return;
     if (_picked_item < 0) {
         _pick_label->set_text("Сначала выберите предмет в сетке");
         return;
@@ -329,8 +332,8 @@ void HUD::_assign_quick_slot(int slot) {
     _show_pick_label();
 }
 
-void HUD::_drop_selected(bool all) {
-    HudPlayer* h = _hero();
+void PersonalPanel::drop_selected(bool all) {
+    HudPlayer* h = _hud.hero();
     if (!h || _picked_item < 0) return;
     const Inventory* inv = h->carried();
     if (!inv || Contents::count(h->bag_contents(), _picked_item) == 0) {
@@ -347,8 +350,8 @@ void HUD::_drop_selected(bool all) {
     _show_pick_label();
 }
 
-void HUD::_guide_from_bag() {
-    HudPlayer* h = _hero();
+void PersonalPanel::guide_from_bag() {
+    HudPlayer* h = _hud.hero();
     if (!h) return;
     ItemId item = -1;
     const std::vector<ItemStack> stacks = h->unpinned_stacks();
@@ -360,13 +363,8 @@ void HUD::_guide_from_bag() {
         if (sel >= 0 && sel < int(belt.size())) item = belt[size_t(sel)];
     }
     if (item < 0) {
-        notify("Выбери предмет в сумке, потом нажми «?»");
+        _hud.notify("Выбери предмет в сумке, потом нажми «?»");
         return;
     }
-    _open_item_card(item);
-}
-
-void HUD::_open_item_card(ItemId item) {
-    _card_item = item;
-    ItemCard::open(this, item);
+    _hud.open_item_card(item);
 }

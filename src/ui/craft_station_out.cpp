@@ -1,6 +1,8 @@
 // The station output box in the crafting panel's top row: what a furnace,
 // stove or cutter has finished, one item or all of it into the bag. It keeps
 // no state: each redraw looks the nearest station of the active kind up again.
+#include "ui/craft_panel.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -32,7 +34,7 @@ std::vector<ItemId> sorted_ids(const Inventory& bio) {
 
 }  // namespace
 
-void HUD::_build_station_out(engine::Control* parent) {
+void CraftPanel::_build_station_out(engine::Control* parent) {
     auto* box = parent->make_child<engine::Panel>("OutBox");
     box->style = {{0.86f, 0.84f, 0.78f, 0.92f}, {0.4f, 0.38f, 0.34f, 1.0f}, 2.0f};
     box->min_size = {142, 104};
@@ -48,27 +50,27 @@ void HUD::_build_station_out(engine::Control* parent) {
     auto* row = col->make_child<engine::BoxContainer>("Cells", false);
     row->separation = 3;
     for (int k = 0; k < OUT_CELLS; ++k) {
-        engine::Panel* cell = _make_cell(row, 40);
+        engine::Panel* cell = _hud.make_cell(row, 40);
         auto* b = cell->make_child<engine::Button>("Btn");
         b->flat = true;
         b->set_full_rect();
-        b->pressed.connect(alive_token(), [this, k] { _take_station_one(k); });
+        b->pressed.connect(_hud.alive_token(), [this, k] { take_station_one(k); });
         _out_cells.push_back(cell);
     }
     _out_btn = col->make_child<engine::Button>("OutBtn", "Забрать всё");
     _out_btn->font_size = 13;
-    _out_btn->pressed.connect(alive_token(), [this] { _take_station_out(); });
+    _out_btn->pressed.connect(_hud.alive_token(), [this] { take_station_out(); });
 }
 
-HudContainer* HUD::_station_shown() const {
-    HudPlayer* h = _hero();
-    return h ? h->station_container(active_station) : nullptr;
+HudContainer* CraftPanel::_station_shown() const {
+    HudPlayer* h = _hud.hero();
+    return h ? h->station_container(_hud.active_station) : nullptr;
 }
 
-void HUD::refresh_station_out() {
+void CraftPanel::refresh_station_out() {
     if (!_out_box) return;
-    _out_box->visible = crafting_open && job_station(active_station);
-    if (!_out_box->visible || !_hero()) return;
+    _out_box->visible = _hud.crafting_open && job_station(_hud.active_station);
+    if (!_out_box->visible || !_hud.hero()) return;
     HudContainer* st = _station_shown();
     const std::vector<ItemId> ids = st ? sorted_ids(st->container_bio()) : std::vector<ItemId>{};
     const int total = st ? st->bio_total() : 0;
@@ -79,49 +81,49 @@ void HUD::refresh_station_out() {
         _out_label->restyle();
     }
     for (size_t k = 0; k < _out_cells.size(); ++k) {
-        if (k < ids.size()) _fill_cell(_out_cells[k], ids[k], Contents::count(st->container_bio(), ids[k]));
-        else _fill_cell(_out_cells[k], -1, 0);
+        if (k < ids.size()) _hud.fill_cell(_out_cells[k], ids[k], Contents::count(st->container_bio(), ids[k]));
+        else _hud.fill_cell(_out_cells[k], -1, 0);
     }
     _out_btn->set_disabled(total <= 0);
 }
 
-void HUD::_update_station_out(double delta) {
-    if (!crafting_open || !job_station(active_station)) return;
+void CraftPanel::frame(double delta) {
+    if (!_hud.crafting_open || !job_station(_hud.active_station)) return;
     _out_left -= delta;
     if (_out_left > 0.0) return;
     _out_left = OUT_REDRAW_S;
     refresh_station_out();
 }
 
-void HUD::_take_station_one(int k) {
-    HudPlayer* h = _hero();
+void CraftPanel::take_station_one(int k) {
+    HudPlayer* h = _hud.hero();
     HudContainer* st = _station_shown();
     if (!h || !st || k < 0) return;
     const std::vector<ItemId> ids = sorted_ids(st->container_bio());
     if (int(ids.size()) < k + 1) return;
     const ItemId item = ids[size_t(k)];
     if (h->bag_room(item) <= 0) {
-        notify("Нет места в сумке");
+        _hud.notify("Нет места в сумке");
         return;
     }
     if (st->net_chest()) {
         // The server takes what it holds, gives it and sends the new contents.
-        if (HudNet* n = _net()) n->ask_chest_take(st->net_planet(), st->container_id(), item, 1);
+        if (HudNet* n = _hud.net()) n->ask_chest_take(st->net_planet(), st->container_id(), item, 1);
     } else {
         Contents::take(st->container_bio(), item, 1);
         h->give(item, 1);
     }
     refresh_station_out();
-    if (h->carried()) refresh_crafting(h->stations_near(), *h->carried());
+    if (h->carried()) refresh(h->stations_near(), *h->carried());
 }
 
-void HUD::_take_station_out() {
-    HudPlayer* h = _hero();
+void CraftPanel::take_station_out() {
+    HudPlayer* h = _hud.hero();
     HudContainer* st = _station_shown();
     if (!h || !st) return;
     // An empty box is plain to see: the press takes nothing and says nothing
     // (the hero's own "nothing to take" notice is for the recycler's pod).
     if (st->bio_total() > 0) h->take_station_output(st);
     refresh_station_out();
-    if (h->carried()) refresh_crafting(h->stations_near(), *h->carried());
+    if (h->carried()) refresh(h->stations_near(), *h->carried());
 }

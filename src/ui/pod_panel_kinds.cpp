@@ -2,6 +2,8 @@
 // tests, what a kind takes from the bag, the titles of the launch pad,
 // cookware, the dining table and the fish trap, the recycler's lines, the
 // cook button and eating at the table.
+#include "ui/pod_panel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,30 +37,30 @@ int raw_fish_count(const Inventory& bio) {
 
 // ---------------------------------------------------------------- kind tests
 
-ItemId HUD::_pod_item() const {
+ItemId PodPanel::_pod_item() const {
     const HudContainer* c = _pod_box();
     return c ? c->container_item() : -1;
 }
 
-bool HUD::_pod_is_pot() const { return _pod_item() >= 0 && Items::is_cookware(_pod_item()); }
-bool HUD::_pod_is_pan() const { return _pod_is_pot() && _pod_item() == Items::PAN; }
-bool HUD::_pod_is_dining() const { return _pod_item() == Items::DINING_TABLE; }
-bool HUD::_pod_is_trap() const { return _pod_item() == Items::FISH_TRAP; }
-bool HUD::_pod_is_recycler() const { return _pod_item() == Items::RECYCLER; }
-bool HUD::_pod_is_pad() const { return _pod_item() == Items::LAUNCH_PAD; }
+bool PodPanel::_pod_is_pot() const { return _pod_item() >= 0 && Items::is_cookware(_pod_item()); }
+bool PodPanel::_pod_is_pan() const { return _pod_is_pot() && _pod_item() == Items::PAN; }
+bool PodPanel::_pod_is_dining() const { return _pod_item() == Items::DINING_TABLE; }
+bool PodPanel::_pod_is_trap() const { return _pod_item() == Items::FISH_TRAP; }
+bool PodPanel::_pod_is_recycler() const { return _pod_item() == Items::RECYCLER; }
+bool PodPanel::_pod_is_pad() const { return _pod_item() == Items::LAUNCH_PAD; }
 
-bool HUD::_pod_is_grave() const {
+bool PodPanel::_pod_is_grave() const {
     const HudContainer* c = _pod_box();
     return c && c->is_grave();
 }
 
-bool HUD::_pod_is_box() const {
+bool PodPanel::_pod_is_box() const {
     const HudContainer* c = _pod_box();
     return c && c->prints_left() < 0 && !_pod_is_pot() && !_pod_is_pad() && !_pod_is_recycler() && !_pod_is_trap() &&
            !_pod_is_dining();
 }
 
-HUD::PodKind HUD::_pod_kind() const {
+PodPanel::PodKind PodPanel::kind() const {
     const HudContainer* c = _pod_box();
     if (!c) return PodKind::BOX;
     if (_pod_is_recycler()) return PodKind::RECYCLER;
@@ -72,12 +74,12 @@ HUD::PodKind HUD::_pod_kind() const {
     return PodKind::BIOPOD;
 }
 
-bool HUD::_pod_takes(ItemId item) const {
+bool PodPanel::_pod_takes(ItemId item) const {
     if (_pod_is_pan()) return Items::is_pan_ingredient(item);
     return Items::is_pot_ingredient(item);
 }
 
-bool HUD::_pod_accepts(PodKind kind, ItemId item) const {
+bool PodPanel::_pod_accepts(PodKind kind, ItemId item) const {
     switch (kind) {
         case PodKind::RECYCLER: return Recycler::can_recycle(item);
         case PodKind::GRAVE: return false;
@@ -94,7 +96,7 @@ bool HUD::_pod_accepts(PodKind kind, ItemId item) const {
 
 // ---------------------------------------------------------------- titles and texts
 
-std::string HUD::_pod_kind_title(PodKind kind) {
+std::string PodPanel::_pod_kind_title(PodKind kind) {
     HudContainer* c = _pod_box();
     if (!c) return {};
     const Inventory& bio = c->container_bio();
@@ -130,7 +132,7 @@ std::string HUD::_pod_kind_title(PodKind kind) {
             const HudContainer::PotRecipe r = c->offers_cooking() ? c->pot_recipe() : HudContainer::PotRecipe{};
             return engine::strf("Кастрюля · вода: %s · продуктов: %d · сварится: %s\nГрибной суп: %s",
                                 water ? "есть" : "нет", goods, r.out >= 0 ? lower_name(r.out).c_str() : "ничего",
-                                _mushroom_soup_hint().c_str());
+                                mushroom_soup_hint().c_str());
         }
         case PodKind::TRAP:
             return engine::strf("Верша · червей: %d · рыбы: %d/%d\nОдин червь - одна рыба, ловится раз в 3-5 минут, "
@@ -140,16 +142,16 @@ std::string HUD::_pod_kind_title(PodKind kind) {
     }
 }
 
-std::string HUD::_pan_hint() {
+std::string PodPanel::pan_hint() {
     return "Жарится: 2 картошки · картошка + 2 гриба · 2 гриба · рыба\nкурица · курица + 2 гриба · курица + картошка + "
            "гриб";
 }
 
-std::string HUD::_soup_hint(std::span<const ItemCount> need) { return need_text(need); }
+std::string PodPanel::soup_hint(std::span<const ItemCount> need) { return need_text(need); }
 
-std::string HUD::_mushroom_soup_hint() { return _soup_hint(Items::mushroom_soup_need()); }
+std::string PodPanel::mushroom_soup_hint() { return soup_hint(Items::mushroom_soup_need()); }
 
-std::array<std::string, 2> HUD::_recycler_text() {
+std::array<std::string, 2> PodPanel::_recycler_text() {
     HudContainer* c = _pod_box();
     if (!c) return {};
     const char* power = c->powered_now() ? "есть" : c->in_grid() ? "мало энергии" : "не подключён";
@@ -168,7 +170,7 @@ std::array<std::string, 2> HUD::_recycler_text() {
 
 // ---------------------------------------------------------------- cooking
 
-void HUD::_pod_cook() {
+void PodPanel::cook() {
     HudContainer* c = _pod_box();
     if (!c || !c->offers_cooking()) return;
     const HudContainer::PotRecipe recipe = c->pot_recipe();
@@ -176,62 +178,62 @@ void HUD::_pod_cook() {
     if (c->start_cooking()) {
         const int secs = int(recipe.time);
         const ItemId out = recipe.out >= 0 ? recipe.out : Items::SOUP;
-        notify(engine::strf("%s на огне — %s: готово через %d:%02d", pan ? "Сковородка" : "Кастрюля",
+        _hud.notify(engine::strf("%s на огне — %s: готово через %d:%02d", pan ? "Сковородка" : "Кастрюля",
                             lower_name(out).c_str(), secs / 60, secs % 60));
-        _pod_close();
+        close();
         return;
     }
     if (c->cook_left() > 0.0) {
-        notify(pan ? "Уже жарится" : "Уже варится");
+        _hud.notify(pan ? "Уже жарится" : "Уже варится");
     } else if (!c->on_stove()) {
-        notify(pan ? "Сковородку нужно поставить на плиту" : "Кастрюлю нужно поставить на плиту");
+        _hud.notify(pan ? "Сковородку нужно поставить на плиту" : "Кастрюлю нужно поставить на плиту");
     } else if (!c->stove_powered()) {
         if (c->stove_in_grid())
-            notify(engine::strf("Плита подключена, но энергии не хватает: %s", c->stove_grid_why().c_str()));
+            _hud.notify(engine::strf("Плита подключена, но энергии не хватает: %s", c->stove_grid_why().c_str()));
         else
-            notify("Плита не подключена. Положи провод вплотную к плите в радиусе контроллера (8 м) или поставь "
+            _hud.notify("Плита не подключена. Положи провод вплотную к плите в радиусе контроллера (8 м) или поставь "
                    "плиту рядом с ним");
     } else if (pan) {
-        notify("Не из чего жарить. " + _pan_hint());
+        _hud.notify("Не из чего жарить. " + pan_hint());
     } else if (Contents::count(c->container_bio(), Items::BUCKET_WATER) <= 0) {
-        notify("Нужна вода: налейте ведро");
+        _hud.notify("Нужна вода: налейте ведро");
     } else {
-        notify("Мало продуктов: нужно хотя бы два. Грибной суп: " + _mushroom_soup_hint() +
-               ". Куриный суп: " + _soup_hint(Items::chicken_soup_need()));
+        _hud.notify("Мало продуктов: нужно хотя бы два. Грибной суп: " + mushroom_soup_hint() +
+               ". Куриный суп: " + soup_hint(Items::chicken_soup_need()));
     }
 }
 
 // ---------------------------------------------------------------- the dining table
 
-void HUD::_dining_eat(ItemId it) {
-    HudPlayer* h = _hero();
+void PodPanel::_dining_eat(ItemId it) {
+    HudPlayer* h = _hud.hero();
     HudContainer* c = _pod_box();
     if (!h || !c) return;
     if (h->eating_now()) {
-        notify("Сначала доешь то, что во рту");
+        _hud.notify("Сначала доешь то, что во рту");
         return;
     }
     if (h->bag_room(it) <= 0) {
-        notify("Нет места в сумке");
+        _hud.notify("Нет места в сумке");
         return;
     }
     if (c->net_chest()) {
         // The server's give brings the dish; the hero eats it then.
         h->set_eat_after_give(it);
-        HudNet* net = _net();
+        HudNet* net = _hud.net();
         if (!net || !net->ask_chest_take(c->net_planet(), c->container_id(), it, 1))
             h->set_eat_after_give(-1);  // nothing will come to eat
-        _pod_close();
+        close();
         return;
     }
     Contents::take(c->container_bio(), it, 1);
     h->give(it, 1);
     h->eat_item(it);
-    _pod_close();
+    close();
 }
 
-void HUD::_dining_take_all() {
-    HudPlayer* h = _hero();
+void PodPanel::_dining_take_all() {
+    HudPlayer* h = _hud.hero();
     HudContainer* c = _pod_box();
     if (!h || !c) return;
     int got = 0;
@@ -244,6 +246,6 @@ void HUD::_dining_take_all() {
         got += n;
         _pod_take(*c, item, n);
     }
-    notify(got > 0 ? engine::strf("Со стола забрано блюд: %d", got) : std::string("На столе пусто"));
-    refresh_pod();
+    _hud.notify(got > 0 ? engine::strf("Со стола забрано блюд: %d", got) : std::string("На столе пусто"));
+    refresh();
 }

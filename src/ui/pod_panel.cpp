@@ -2,6 +2,8 @@
 // right, put one, take one, the bulk button, and the rule that a drag which
 // scrolled a grid is no tap. What each kind changes (titles, offers, room,
 // taps, the cook button) reads the kind tests of hud_pod_kinds.cpp.
+#include "ui/pod_panel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,8 +36,8 @@ struct Captions {
     const char* bulk;
 };
 
-Captions captions_of(HUD::PodKind kind) {
-    using K = HUD::PodKind;
+Captions captions_of(PodPanel::PodKind kind) {
+    using K = PodPanel::PodKind;
     switch (kind) {
         case K::RECYCLER: return {"Что можно разобрать — нажмите, чтобы положить", "Готово — нажмите, чтобы забрать",
                                   "Забрать всё готовое"};
@@ -55,24 +57,26 @@ Captions captions_of(HUD::PodKind kind) {
 
 }  // namespace
 
-HudContainer* HUD::_pod_box() const {
-    engine::Node* live = pod_open ? _pod_ref.get() : nullptr;
+HudContainer* PodPanel::_pod_box() const {
+    engine::Node* live = _hud.pod_open ? _pod_ref.get() : nullptr;
     if (!live || live->is_queued_for_deletion()) return nullptr;  // a freed container: the panel stands still
     return dynamic_cast<HudContainer*>(live);
 }
 
-void HUD::_build_pod_panel() {
-    _pod_panel = _root->make_child<engine::Panel>("PodPanel");
+PodPanel::PodPanel(HUD& hud) : _hud(hud) {}
+
+void PodPanel::build(engine::Control* root) {
+    _pod_panel = root->make_child<engine::Panel>("PodPanel");
     _pod_panel->style = POD_STYLE;
     _pod_panel->set_around({0.5f, 0.5f}, {-POD_W / 2, -POD_H / 2}, {POD_W / 2, POD_H / 2});
     _pod_panel->visible = false;
     auto* col = _pod_panel->make_child<engine::BoxContainer>("Column", true);
     col->set_full_rect();
     col->set_offsets(14, 12, -14, -12);
-    _pod_title = _make_label(col, 20);
+    _pod_title = _hud.make_label(col, 20);
     _pod_title->set_name("Title");
     _pod_title->set_text("Капсула — биопринтер");
-    _pod_status = _make_label(col, 15);
+    _pod_status = _hud.make_label(col, 15);
     _pod_status->set_name("Status");
     _pod_status->autowrap = true;
     auto* cols = col->make_child<engine::BoxContainer>("Columns", false);
@@ -80,7 +84,7 @@ void HUD::_build_pod_panel() {
     auto side = [&](const char* caption_name, const char* caption, int across, int cells, std::vector<engine::Panel*>& out,
                     bool left) {
         auto* c = cols->make_child<engine::BoxContainer>(left ? "LeftColumn" : "RightColumn", true);
-        engine::Label* cap = _make_label(c, 15);
+        engine::Label* cap = _hud.make_label(c, 15);
         cap->set_name(caption_name);
         cap->set_text(caption);
         (left ? _pod_left_caption : _pod_right_caption) = cap;
@@ -89,33 +93,31 @@ void HUD::_build_pod_panel() {
         auto* grid = scroll->make_child<engine::GridContainer>("Grid", across);
         grid->h_separation = grid->v_separation = POD_GAP;
         for (int k = 0; k < cells; ++k) {
-            engine::Panel* cell = _make_cell(grid, POD_CELL);
+            engine::Panel* cell = _hud.make_cell(grid, POD_CELL);
             auto* b = cell->make_child<engine::Button>("Btn");
             b->flat = true;
             b->set_full_rect();
             b->mouse_filter = engine::MouseFilter::PASS;  // a drag still scrolls the grid
-            b->button_down.connect(alive_token(), [this] { _pod_note_scroll(); });
-            if (left) b->pressed.connect(alive_token(), [this, k] { _pod_send_food(k); });
-            else b->pressed.connect(alive_token(), [this, k] { _pod_take_back(k); });
+            b->button_down.connect(_hud.alive_token(), [this] { note_scroll(); });
+            if (left) b->pressed.connect(_hud.alive_token(), [this, k] { send_food(k); });
+            else b->pressed.connect(_hud.alive_token(), [this, k] { take_back(k); });
             out.push_back(cell);
         }
         return scroll;
     };
-    _pod_scroll_l = side("LeftCaption", "Ваша еда — нажмите, чтобы загрузить", 6, BAG_CELLS, _pod_food_cells, true);
+    _pod_scroll_l = side("LeftCaption", "Ваша еда — нажмите, чтобы загрузить", 6, HUD::BAG_CELLS, _pod_food_cells, true);
     _pod_scroll_r = side("RightCaption", "В приёмнике", 5, Items::CHEST_CELLS, _pod_cells, false);
     auto* buttons = col->make_child<engine::BoxContainer>("Buttons", false);
     auto* all = buttons->make_child<engine::Button>("LoadAllBtn", "Загрузить всю еду");
     _pod_all_btn = all;
-    all->pressed.connect(alive_token(), [this] { _pod_load_all(); });
-    buttons->make_child<engine::Button>("CloseBtn", "Закрыть")->pressed.connect(alive_token(), [this] { _pod_close(); });
+    all->pressed.connect(_hud.alive_token(), [this] { load_all(); });
+    buttons->make_child<engine::Button>("CloseBtn", "Закрыть")->pressed.connect(_hud.alive_token(), [this] { close(); });
     _pod_cook_btn = buttons->make_child<engine::Button>("CookBtn", "Варить");
     _pod_cook_btn->visible = false;
-    _pod_cook_btn->pressed.connect(alive_token(), [this] { _pod_cook(); });
+    _pod_cook_btn->pressed.connect(_hud.alive_token(), [this] { cook(); });
 }
 
-void HUD::toggle_pod(bool open, engine::Node* p) {
-    pod_open = open;
-    pod = p;
+void PodPanel::toggle(bool open, engine::Node* p) {
     _pod_ref = p;
     if (!_pod_panel) return;
     _pod_panel->visible = open;
@@ -125,39 +127,39 @@ void HUD::toggle_pod(bool open, engine::Node* p) {
     _pod_press_sv.clear();
     HudContainer* c = _pod_box();
     if (c && c->net_chest())
-        if (HudNet* n = _net()) n->ask_chest_open(c->net_planet(), c->container_id());
-    refresh_pod();
+        if (HudNet* n = _hud.net()) n->ask_chest_open(c->net_planet(), c->container_id());
+    refresh();
 }
 
-void HUD::_pod_close() {
-    if (HudPlayer* h = _hero()) h->toggle_pod_panel(nullptr);
-    if (pod_open) toggle_pod(false, nullptr);  // a hero that left the panel alone
+void PodPanel::close() {
+    if (HudPlayer* h = _hud.hero()) h->toggle_pod_panel(nullptr);
+    if (_hud.pod_open) _hud.toggle_pod(false, nullptr);  // a hero that left the panel alone
 }
 
-int HUD::_pod_cells_cap() {
+int PodPanel::_pod_cells_cap() {
     HudContainer* c = _pod_box();
     return c && c->container_item() >= 0 ? Items::cells_of(c->container_item()) : Items::CHEST_CELLS;
 }
 
-std::vector<ItemId> HUD::_pod_offer() {
-    HudPlayer* h = _hero();
+std::vector<ItemId> PodPanel::_pod_offer() {
+    HudPlayer* h = _hud.hero();
     HudContainer* c = _pod_box();
     if (!h || !c) return {};
-    const PodKind kind = _pod_kind();
+    const PodKind kind = PodPanel::kind();
     std::vector<ItemId> order;
     for (ItemId item : h->ordered_items())
         if (_pod_accepts(kind, item)) order.push_back(item);
     return order;
 }
 
-std::vector<ItemStack> HUD::_pod_offer_stacks() {
-    HudPlayer* h = _hero();
+std::vector<ItemStack> PodPanel::offer_stacks() {
+    HudPlayer* h = _hud.hero();
     if (!h) return {};
     const std::vector<ItemId> order = _pod_offer();
     return Items::stacks_of(order, h->bag_contents());
 }
 
-std::vector<ItemStack> HUD::_pod_inside_stacks() {
+std::vector<ItemStack> PodPanel::inside_stacks() {
     HudContainer* c = _pod_box();
     if (!c) return {};
     std::vector<ItemId> ids;
@@ -168,7 +170,7 @@ std::vector<ItemStack> HUD::_pod_inside_stacks() {
     return out;
 }
 
-int HUD::_pod_room(ItemId item) {
+int PodPanel::room(ItemId item) {
     HudContainer* c = _pod_box();
     if (!c) return 0;
     if (_pod_is_box()) return Items::room_for(c->container_bio(), item, _pod_cells_cap(), true);
@@ -176,8 +178,8 @@ int HUD::_pod_room(ItemId item) {
     return NO_LIMIT;
 }
 
-std::string HUD::_pod_status_line(HudContainer& c) {
-    const HudPlayer::PodStatus st = _hero()->pod_status();
+std::string PodPanel::_pod_status_line(HudContainer& c) {
+    const HudPlayer::PodStatus st = _hud.hero()->pod_status();
     std::string poison = st.poison_left > 0.0 ? "есть" : "нет";
     if (st.toxin > 0.5) poison = engine::strf("яд %d%%", int(st.toxin));
     const std::string fed = st.well_fed > 0.0 ? engine::strf("%d с", int(st.well_fed)) : std::string("нет");
@@ -186,11 +188,11 @@ std::string HUD::_pod_status_line(HudContainer& c) {
                         int(st.health), int(st.hunger), poison.c_str(), fed.c_str(), suit.c_str(), c.bio_total());
 }
 
-void HUD::refresh_pod() {
+void PodPanel::refresh() {
     HudContainer* c = _pod_box();
-    HudPlayer* h = _hero();
+    HudPlayer* h = _hud.hero();
     if (!c || !h || !_pod_panel) return;
-    const PodKind kind = _pod_kind();
+    const PodKind kind = PodPanel::kind();
     const bool box = _pod_is_box();
     const int cap = _pod_cells_cap();
 
@@ -216,7 +218,7 @@ void HUD::refresh_pod() {
         }
         default:
             _pod_title->set_text(_pod_kind_title(kind));
-            if (kind == PodKind::PAN) status = _pan_hint();
+            if (kind == PodKind::PAN) status = pan_hint();
             break;
     }
     _pod_status->set_text(status);
@@ -234,20 +236,20 @@ void HUD::refresh_pod() {
     _pod_all_btn->set_text(cap_texts.bulk);
 
     // 5-6. The grids.
-    const std::vector<ItemStack> offer = _pod_offer_stacks();
+    const std::vector<ItemStack> offer = offer_stacks();
     for (size_t k = 0; k < _pod_food_cells.size(); ++k)
-        _fill_cell(_pod_food_cells[k], k < offer.size() ? offer[k].item : -1, k < offer.size() ? offer[k].count : 0);
-    const std::vector<ItemStack> inside = _pod_inside_stacks();
+        _hud.fill_cell(_pod_food_cells[k], k < offer.size() ? offer[k].item : -1, k < offer.size() ? offer[k].count : 0);
+    const std::vector<ItemStack> inside = inside_stacks();
     const int shown = std::max(box ? cap : Items::SAFE_CELLS, int(inside.size()));
     for (size_t k = 0; k < _pod_cells.size(); ++k) {
         _pod_cells[k]->visible = int(k) < shown;
-        _fill_cell(_pod_cells[k], k < inside.size() ? inside[k].item : -1, k < inside.size() ? inside[k].count : 0);
+        _hud.fill_cell(_pod_cells[k], k < inside.size() ? inside[k].item : -1, k < inside.size() ? inside[k].count : 0);
     }
 }
 
-void HUD::_pod_note_scroll() { _pod_press_sv = {_pod_scroll_l->scroll(), _pod_scroll_r->scroll()}; }
+void PodPanel::note_scroll() { _pod_press_sv = {_pod_scroll_l->scroll(), _pod_scroll_r->scroll()}; }
 
-bool HUD::_pod_scrolled() {
+bool PodPanel::_pod_scrolled() {
     if (_pod_press_sv.size() < 2) return false;
     const bool moved = std::fabs(_pod_scroll_l->scroll() - _pod_press_sv[0]) > SCROLL_TAP_PX ||
                        std::fabs(_pod_scroll_r->scroll() - _pod_press_sv[1]) > SCROLL_TAP_PX;
@@ -255,16 +257,16 @@ bool HUD::_pod_scrolled() {
     return moved;
 }
 
-void HUD::_take_from_bag(ItemId item, int n) {
-    if (HudPlayer* h = _hero()) h->take_from_bag(item, n);  // the hero rebuilds its belt
+void PodPanel::_take_from_bag(ItemId item, int n) {
+    if (HudPlayer* h = _hud.hero()) h->take_from_bag(item, n);  // the hero rebuilds its belt
 }
 
 // Puts n of an item into the container: a request when it lives on the
 // server (the bag is debited as soon as it went out), else straight in.
 // False when refused or not sent.
-bool HUD::_pod_put(HudContainer& c, ItemId item, int n) {
+bool PodPanel::_pod_put(HudContainer& c, ItemId item, int n) {
     if (c.net_chest()) {
-        HudNet* net = _net();
+        HudNet* net = _hud.net();
         if (!net || !net->ask_chest_put(c.net_planet(), c.container_id(), item, n)) return false;
         _take_from_bag(item, n);
         return true;
@@ -276,56 +278,56 @@ bool HUD::_pod_put(HudContainer& c, ItemId item, int n) {
 
 // Takes n of an item out: a request when on the server (the bag is credited
 // when the server gives), else straight into the bag.
-void HUD::_pod_take(HudContainer& c, ItemId item, int n) {
+void PodPanel::_pod_take(HudContainer& c, ItemId item, int n) {
     if (c.net_chest()) {
-        if (HudNet* net = _net()) net->ask_chest_take(c.net_planet(), c.container_id(), item, n);
+        if (HudNet* net = _hud.net()) net->ask_chest_take(c.net_planet(), c.container_id(), item, n);
         return;
     }
     Contents::take(c.container_bio(), item, n);
-    if (HudPlayer* h = _hero()) h->give(item, n);
+    if (HudPlayer* h = _hud.hero()) h->give(item, n);
 }
 
-void HUD::_pod_send_food(int index) {
-    HudPlayer* h = _hero();
+void PodPanel::send_food(int index) {
+    HudPlayer* h = _hud.hero();
     HudContainer* c = _pod_box();
     if (!h || !c || _pod_scrolled() || _pod_is_grave()) return;
-    const std::vector<ItemStack> food = _pod_offer_stacks();
+    const std::vector<ItemStack> food = offer_stacks();
     if (index < 0 || index >= int(food.size())) return;
     const ItemId item = food[size_t(index)].item;
     if (_pod_is_recycler()) {
         const int put = c->recycle_add(item, 1);
-        if (put <= 0) notify(engine::strf("Очередь переработчика полна: %d вещей", SMELT_QUEUE_MAX));
+        if (put <= 0) _hud.notify(engine::strf("Очередь переработчика полна: %d вещей", SMELT_QUEUE_MAX));
         else _take_from_bag(item, put);
-        refresh_pod();
+        refresh();
         return;
     }
-    const int n = std::min(1, _pod_room(item));
+    const int n = std::min(1, room(item));
     if (n <= 0) {
         if (_pod_is_dining())
-            notify(engine::strf("На столе уже %d блюда - места нет", Items::TABLE_DISHES_MAX));
+            _hud.notify(engine::strf("На столе уже %d блюда - места нет", Items::TABLE_DISHES_MAX));
         else
-            notify(engine::strf("%s полон: ячеек %d", box_word(c->container_item()).c_str(), _pod_cells_cap()));
+            _hud.notify(engine::strf("%s полон: ячеек %d", box_word(c->container_item()).c_str(), _pod_cells_cap()));
         return;
     }
     _pod_put(*c, item, n);
-    refresh_pod();
+    refresh();
 }
 
-void HUD::_pod_take_back(int index) {
-    HudPlayer* h = _hero();
+void PodPanel::take_back(int index) {
+    HudPlayer* h = _hud.hero();
     HudContainer* c = _pod_box();
     if (!h || !c || _pod_scrolled()) return;
     if (_pod_is_grave()) {
         // The grave gives its own notices, talks to the server and redraws or closes the panel.
-        const std::vector<ItemStack> loot = _pod_inside_stacks();
-        if (index >= 0 && index < int(loot.size())) c->grave_take(loot[size_t(index)].item, 1, player);
+        const std::vector<ItemStack> loot = inside_stacks();
+        if (index >= 0 && index < int(loot.size())) c->grave_take(loot[size_t(index)].item, 1, _hud.player);
         return;
     }
     if (c->prints_left() >= 0) {
-        notify("Сырьё из биопринтера не достать");
+        _hud.notify("Сырьё из биопринтера не достать");
         return;
     }
-    const std::vector<ItemStack> inside = _pod_inside_stacks();
+    const std::vector<ItemStack> inside = inside_stacks();
     if (index < 0 || index >= int(inside.size())) return;
     const ItemId it = inside[size_t(index)].item;
     if (_pod_is_dining()) {
@@ -334,35 +336,35 @@ void HUD::_pod_take_back(int index) {
     }
     const int n = std::min(1, h->bag_room(it));
     if (n <= 0) {
-        notify("Нет места в сумке");
+        _hud.notify("Нет места в сумке");
         return;
     }
     const bool online = c->net_chest();
     _pod_take(*c, it, n);
-    if (!online) refresh_pod();
+    if (!online) refresh();
 }
 
-void HUD::_pod_load_all() {
-    HudPlayer* h = _hero();
+void PodPanel::load_all() {
+    HudPlayer* h = _hud.hero();
     HudContainer* c = _pod_box();
     if (!h || !c) return;
-    const PodKind kind = _pod_kind();
+    const PodKind kind = PodPanel::kind();
     if (kind == PodKind::DINING) {
         _dining_take_all();
         return;
     }
     if (kind == PodKind::GRAVE) {
-        c->grave_take_all(player);
+        c->grave_take_all(_hud.player);
         return;
     }
     if (kind == PodKind::RECYCLER) {
         h->take_station_output(c);
-        refresh_pod();
+        refresh();
         return;
     }
     if (kind == PodKind::BIOPOD) {
         h->load_pod_bio();
-        refresh_pod();
+        refresh();
         return;
     }
     const bool box = _pod_is_box();
@@ -382,6 +384,6 @@ void HUD::_pod_load_all() {
         if (!_pod_put(*c, item, n)) continue;
         moved += n;
     }
-    notify(engine::strf("Сложено: %d%s", moved, full ? " - не всё влезло" : ""));
-    refresh_pod();
+    _hud.notify(engine::strf("Сложено: %d%s", moved, full ? " - не всё влезло" : ""));
+    refresh();
 }
