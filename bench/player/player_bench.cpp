@@ -59,13 +59,13 @@ void BM_PlayerStep(benchmark::State& state) {
     Walk w;
     Player& h = *w.player;
     const glm::dvec3 start = h.position_d();
-    const glm::dvec3 fwd = h._fwd;
+    const glm::dvec3 fwd = h.look().forward();
     const glm::dvec3 vel = h.velocity;
     const double dt = engine::SceneTree::PHYSICS_DT;
     for (auto _ : state) {
         // Every iteration walks the same step from the same place.
         h.set_position_d(start);
-        h._fwd = fwd;
+        h.look().set_forward(fwd);
         h.velocity = vel;
         h.physics_step(dt);
         h.frame(dt);
@@ -88,12 +88,12 @@ void BM_PlayerStepSurvival(benchmark::State& state) {
     h.inv.give(Items::APPLE, 1);
     life.sleep._want_wake = false;
     const glm::dvec3 start = h.position_d();
-    const glm::dvec3 fwd = h._fwd;
+    const glm::dvec3 fwd = h.look().forward();
     const glm::dvec3 vel = h.velocity;
     const double dt = engine::SceneTree::PHYSICS_DT;
     for (auto _ : state) {
         h.set_position_d(start);
-        h._fwd = fwd;
+        h.look().set_forward(fwd);
         h.velocity = vel;
         life.survival.vitals.health = 20.0;
         life.survival.vitals.hunger = 12.0;

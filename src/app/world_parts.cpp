@@ -252,7 +252,7 @@ public:
         return p ? p->inv.held_item() : -1;
     }
     void consume(int item) override {
-        if (Player* p = scene_player(_world)) p->_consume(item);
+        if (Player* p = scene_player(_world)) p->inv.consume(item);
     }
     void chest_changed(PlacedProp& chest) override {
         Player* p = scene_player(_world);

@@ -61,11 +61,11 @@ bool Bot::_hold(ItemId item, int slot) {
     int at = on_belt();
     if (at < 0) {
         _p->pin_to_slot(slot, item);
-        _p->_refresh_hotbar();
+        _p->inv.refresh_hotbar();
         at = on_belt();
         if (at < 0) return false;
     }
-    if (_p->inv.selected != at) _p->_select(at);
+    if (_p->inv.selected != at) _p->inv.select(at);
     return true;
 }
 
@@ -76,7 +76,7 @@ void Bot::_hold_hand() {
     for (size_t s = 0; s < _p->inv.hotbar.size(); ++s) {
         const ItemId it = _p->inv.hotbar[s];
         if (it < 0 || (!Items::is_tool_item(it) && !Items::is_weapon(it))) {
-            _p->_select(int(s));
+            _p->inv.select(int(s));
             return;
         }
     }

@@ -244,10 +244,10 @@ void BotBuilder::_do_aim(double delta) {
 
 bool BotBuilder::_try_place() {
     Player* p = _b.player();
-    p->_update_target();
-    if (!p->_target || p->_target->prev != _cell) return false;
+    p->update_target();
+    if (!p->look().target() || p->look().target()->prev != _cell) return false;
     if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
-    p->_place_block();
+    p->place_block();
     std::erase_if(_pressed, [this](const Pressed& k) { return k.cell == _cell; });
     _pressed.push_back({_cell, _b.now()});
     _b._enter("wait_block");
@@ -486,10 +486,10 @@ void BotBuilder::_do_use(double delta) {
     if (!_b.body().turn_aim(*aim, delta)) return;
     _b.body().snap(*aim);
     if (_b._state_t - _use->pressed < USE_PRESS_GAP) return;
-    p->_update_target();
-    if (!p->_target) return;
+    p->update_target();
+    if (!p->look().target()) return;
     _use->pressed = _b._state_t;
-    p->_place_block();
+    p->place_block();
 }
 
 bool BotBuilder::_use_done() const {

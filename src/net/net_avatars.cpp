@@ -88,7 +88,7 @@ bool Net::push_state() {
     glm::dvec3 feet = p->position_d();
     // The capsule's centre is the body's position: the feet lie half its height below.
     if (engine::CharacterBody* b = p->body()) feet -= up * (b->height() / 2.0);
-    const glm::dvec3 fwd = p->camera ? glm::dvec3(p->camera->global_forward()) : p->_fwd;
+    const glm::dvec3 fwd = p->camera ? glm::dvec3(p->camera->global_forward()) : p->look().forward();
     PlayerState::Body body;
     body.eat_timer = p->life().survival.eating._eat_timer;
     if (HeroHands* h = p->hands()) {

@@ -24,9 +24,7 @@ void HeroPropUser::toggle_pod_panel(PlacedProp& prop) {
 }
 
 void HeroPropUser::touch_station(std::string_view station) {
-    _hero._touched_station = std::string(station);
-    _hero._touched_by_hit = true;
-    _hero.toggle_crafting();
+    _hero.open_station(station);
 }
 
 bool HeroPropUser::crafting_open() const { return _hero.hud && _hero.hud->crafting_open; }

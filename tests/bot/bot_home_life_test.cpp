@@ -107,8 +107,8 @@ struct HomeLife : ::testing::Test {
         EXPECT_TRUE(dir);
         if (!dir) return nullptr;
         bot->body().snap(*dir);
-        hero()._update_target();
-        hero()._place_block();
+        hero().update_target();
+        hero().place_block();
         scene.frames(3);
         for (engine::Node* n : w().children())
             if (auto* p = dynamic_cast<PlacedProp*>(n);
@@ -293,7 +293,7 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     made->loot[Items::GOLD_INGOT] = 2;
     hero().life().grave_made(*made);
     auto* grave = static_cast<Corpse*>(w().add_child(std::move(made)));
-    grave->settle(centre(-14, 0) - up * 0.5, hero()._fwd);
+    grave->settle(centre(-14, 0) - up * 0.5, hero().look().forward());
     bot->_loot_scan_t = 1;
     bot->_enter("idle");
     ASSERT_TRUE(bot->_loot_step());

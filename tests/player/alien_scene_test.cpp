@@ -38,18 +38,18 @@ struct Field {
         const glm::dvec3 d = glm::normalize(at - h.camera_position());
         const glm::dvec3 flat = d - up * glm::dot(d, up);
         if (glm::length(flat) < 1e-6) return;
-        h._fwd = glm::normalize(flat);
-        h._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-        h._apply_basis();
+        h.look().set_forward(glm::normalize(flat));
+        h.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+        h.apply_basis();
     }
     void hold(ItemId item) {
         Player& h = hero();
         h.inv.inventory.clear();
-        h._refresh_hotbar();
+        h.inv.refresh_hotbar();
         if (item < 0) return;
         h.give(item, 1);
         const auto& belt = h.inv.hotbar;
-        h._select(int(std::find(belt.begin(), belt.end(), item) - belt.begin()));
+        h.inv.select(int(std::find(belt.begin(), belt.end(), item) - belt.begin()));
     }
     void frame() {
         s.now_ms += 1000.0 / 60.0;

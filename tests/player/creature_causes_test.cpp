@@ -45,9 +45,9 @@ struct Field {
         const glm::dvec3 d = glm::normalize(at - h.camera_position());
         glm::dvec3 flat = d - up * glm::dot(d, up);
         if (glm::length(flat) < 1e-6) return;
-        h._fwd = glm::normalize(flat);
-        h._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-        h._apply_basis();
+        h.look().set_forward(glm::normalize(flat));
+        h.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+        h.apply_basis();
     }
     // A little later on the hero's clock, so the next hit notes its own cause.
     void later() { s.now_ms += 1000.0; }
@@ -141,10 +141,10 @@ TEST(CreatureCauses, a_wolf_the_hero_strikes_down_counts_as_a_kill) {
     Player& hero = f.hero();
     hero.life().survival.stats._grace_left = 1.0e6;  // the fight, not the bites, is under test
     hero.inv.inventory.clear();
-    hero._refresh_hotbar();
+    hero.inv.refresh_hotbar();
     hero.give(Items::PICK_STONE, 1);
     const auto& belt = hero.inv.hotbar;
-    hero._select(int(std::find(belt.begin(), belt.end(), Items::PICK_STONE) - belt.begin()));
+    hero.inv.select(int(std::find(belt.begin(), belt.end(), Items::PICK_STONE) - belt.begin()));
     Wolf* wolf = f.animals().spawn_wolf(f.ground(2));
     const engine::AliveToken alive = wolf->creature_alive();
 

@@ -41,7 +41,7 @@ TEST(HeroThorns, a_registered_plant_pricks_every_0_8_s_for_2_and_pushes_the_hero
 
         // The plant grows beside the hero, on the ground, as the chunks place it.
         const glm::dvec3 u = s.up();
-        const glm::dvec3 side = glm::normalize(glm::cross(u, hero._fwd));
+        const glm::dvec3 side = glm::normalize(glm::cross(u, hero.look().forward()));
         const glm::dvec3 start = hero.position_d();
         const glm::dvec3 feet = start - u * (Player::CAPSULE_HEIGHT / 2.0);
         const glm::dvec3 plant = feet + u * k.lift + side * k.off;

@@ -19,17 +19,17 @@ namespace {
 void look_at_point(Player& p, const glm::dvec3& at) {
     const glm::dvec3 up = p.up_vector();
     const glm::dvec3 d = glm::normalize(at - p.camera_position());
-    p._fwd = glm::normalize(d - up * glm::dot(d, up));
-    p._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-    p._update_target();
+    p.look().set_forward(glm::normalize(d - up * glm::dot(d, up)));
+    p.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+    p.update_target();
 }
 
 void hold(Player& p, ItemId item) {
-    p._refresh_hotbar();
+    p.inv.refresh_hotbar();
     p.inv.hotbar_pinned[0] = item;
-    p._refresh_hotbar();
+    p.inv.refresh_hotbar();
     for (int k = 0; k < int(p.inv.hotbar.size()); ++k)
-        if (p.inv.hotbar[size_t(k)] == item) p._select(k);
+        if (p.inv.hotbar[size_t(k)] == item) p.inv.select(k);
 }
 
 // The time of day at which the sun stands highest (day) or lowest (night) at up.
@@ -74,7 +74,7 @@ TEST(HeroBed, offline_the_bed_refuses_the_day_and_sleeps_the_night_under_the_vei
     const glm::dvec3 bed_up = glm::normalize(bed_at);
     auto use_bed = [&] {
         look_at_point(hero, bed_at + bed_up * 0.3);
-        return hero._use_aimed_prop();
+        return hero.use_aimed_prop();
     };
 
     // By day the bed only says when it may be slept in.

@@ -57,7 +57,7 @@ TEST(NewGameWake, the_hero_wakes_facing_away_from_the_pod_and_a_held_button_leav
     const glm::dvec3 to_pod = pod->position_d() - hero.position_d();
     const glm::dvec3 flat = to_pod - up * glm::dot(to_pod, up);
     if (glm::length(flat) > 0.05) {
-        EXPECT_LT(glm::dot(glm::normalize(flat), hero._fwd), 0.0);
+        EXPECT_LT(glm::dot(glm::normalize(flat), hero.look().forward()), 0.0);
     }
     EXPECT_EQ(hero.hands()->reach().pod_in_reach(), nullptr);
     // The first thing a new player does: hold the left button for a while.

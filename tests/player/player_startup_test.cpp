@@ -24,7 +24,7 @@ TEST(PlayerStartup, registers_with_world_and_hud_and_gives_the_kit) {
     EXPECT_TRUE(h.camera->is_current());
     EXPECT_NEAR(h.camera->position.y, 0.72f, 1e-6f);
     EXPECT_NEAR(glm::distance(h.position_d(), s.world->get_spawn_position()), 0.0, 0.5);
-    EXPECT_NEAR(glm::dot(h._fwd, h.up_vector()), 0.0, 1e-9);
+    EXPECT_NEAR(glm::dot(h.look().forward(), h.up_vector()), 0.0, 1e-9);
     EXPECT_TRUE(h.pointer_captured);
     EXPECT_TRUE(h.life().sleep._want_wake);
     EXPECT_EQ(h.hero_skin, 8);

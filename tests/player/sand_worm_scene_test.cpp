@@ -94,9 +94,9 @@ namespace {
 void look_at_point(Player& p, const glm::dvec3& at) {
     const glm::dvec3 up = p.up_vector();
     const glm::dvec3 d = glm::normalize(at - p.camera_position());
-    p._fwd = glm::normalize(d - up * glm::dot(d, up));
-    p._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-    p._update_target();
+    p.look().set_forward(glm::normalize(d - up * glm::dot(d, up)));
+    p.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+    p.update_target();
 }
 
 }  // namespace
