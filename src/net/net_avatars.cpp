@@ -90,7 +90,7 @@ bool Net::push_state() {
     if (engine::CharacterBody* b = p->body()) feet -= up * (b->height() / 2.0);
     const glm::dvec3 fwd = p->camera ? glm::dvec3(p->camera->global_forward()) : p->look().forward();
     PlayerState::Body body;
-    body.eat_timer = p->life().survival.eating._eat_timer;
+    body.eat_timer = p->life().survival.eating.eat_timer();
     if (HeroHands* h = p->hands()) {
         body.mine_progress = h->mining().mine_progress();
         body.swing = h->mining().swing();

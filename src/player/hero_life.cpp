@@ -107,7 +107,7 @@ void HeroLife::install() {
         return !_hidden;  // the respawn choice or the end of the game: the body stays
     });
     h.add_physics_hook(P::SLEEP_HOLD, [this, &h](double) {
-        if (!sleep._sleep_hold) return true;
+        if (!sleep.sleep_hold()) return true;
         h.velocity = glm::dvec3(0.0);
         if (sleep.net_sleeping && (h.held("jump") || h.touch_button("jump"))) sleep.stop_net_sleep();
         return false;

@@ -205,7 +205,7 @@ void Player::_start_up() {
     }
     _apply_starting_kit();
     const bool load_on_start = _setting_bool("load_on_start", false);
-    _life->sleep._want_wake = !load_on_start && !tutorial_on();
+    _life->sleep.set_want_wake(!load_on_start && !tutorial_on());
     if (load_on_start && settings) {
         settings->set_v("load_on_start", false);
         settings->save_all();
@@ -215,7 +215,7 @@ void Player::_start_up() {
             if (data.is_object() && !data.empty() && save->apply_save(data, world, this, system)) {
                 // The saved spot's ground is still streaming in: held there
                 // until it can be stood on, as after any other placement.
-                _life->sleep._await_ground = SleepWake::GROUND_WAIT;
+                _life->sleep.set_await_ground(SleepWake::GROUND_WAIT);
                 if (hud) hud->notify("Игра загружена");
             }
         }
@@ -530,7 +530,7 @@ void Player::autosave_tick(double delta) {
 }
 
 void Player::autosave() {
-    if (online() || !world || !is_inside_tree() || tutorial_on() || _life->sleep._want_wake || _life->sleep._sleep_hold)
+    if (online() || !world || !is_inside_tree() || tutorial_on() || _life->sleep.want_wake() || _life->sleep.sleep_hold())
         return;
     if (_save_blocked()) return;
     const double now = now_ms();

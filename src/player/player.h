@@ -211,7 +211,7 @@ public:
     // The container panel's and the station output box's side of the hero (player_hud.cpp).
     PodStatus pod_status() const override;
     bool eating_now() const override;
-    void set_eat_after_give(ItemId item) override { inv._eat_after_give = item; }
+    void set_eat_after_give(ItemId item) override { inv.set_eat_after_give(item); }
     HudContainer* station_container(std::string_view kind) override;
     void take_station_output(HudContainer* station) override;
     bool try_craft(int index) override { return inv.try_craft(index); }

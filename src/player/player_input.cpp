@@ -41,9 +41,9 @@ bool Player::_typing_key(const InputEvent& e) const {
 }
 
 void Player::_unhandled_input(const InputEvent& e) {
-    if (e.echo || _life->death._game_over_started) return;  // the game is over: input is off
+    if (e.echo || _life->death.game_over_started()) return;  // the game is over: input is off
     // The respawn choice takes the pointer (the HUD's buttons) while it is open.
-    if (_life->death._choosing_pod) return;
+    if (_life->death.choosing_pod()) return;
     if (e.type == InputEvent::Type::KEY && e.key == engine::Key::V) {
         if (hud) hud->set_talking(e.pressed);
         return;

@@ -54,8 +54,7 @@ void Player::load_hero(const HeroLoad& load) {
     journal = r.journal;
     inv.slot_order = r.slot_order;
     if (load.with_pins) inv.hotbar_pinned = r.hotbar_pinned;
-    inv._belt_off.clear();
-    inv._belt_new.clear();
+    inv.forget_belt_choices();
 }
 
 void Player::move_to(const glm::dvec3& at) {

@@ -59,7 +59,7 @@ struct OnlineHero {
         ASSERT_NE(net->account, 0);
         hs.flatten(spawn, top, 7);
         hs.stand(spawn, top);
-        hs.player->life().sleep._want_wake = false;
+        hs.player->life().sleep.set_want_wake(false);
     }
     Json* account() { return rig.server->net->world.accounts.find(net->account); }
     // The ground point on top of layer `top` at a column beside the spawn.

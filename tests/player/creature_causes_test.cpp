@@ -30,7 +30,7 @@ struct Field {
         c = s.spawn_cell();
         s.flatten(c, TOP, 7);
         s.stand(c, TOP);
-        hero().life().sleep._want_wake = false;
+        hero().life().sleep.set_want_wake(false);
     }
     Player& hero() { return *s.player; }
     AnimalLife& animals() { return s.world->part<CreaturesPart>()->animals(); }
@@ -103,7 +103,7 @@ TEST(CreatureCauses, a_hit_names_the_creature_it_came_from) {
         const Source src = c.source();
         // The animals' own way of hurting the hero, as a bite or a peck lands.
         life.hit_hero(2, src.from);
-        EXPECT_EQ(hero.life().survival.stats._cause, c.cause);
+        EXPECT_EQ(hero.life().survival.stats.cause(), c.cause);
         EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 18.0);
         src.leave();
         f.s.frames(2);
@@ -139,7 +139,7 @@ TEST(CreatureCauses, a_wolf_bites_the_hero_to_death_and_the_end_names_it) {
 TEST(CreatureCauses, a_wolf_the_hero_strikes_down_counts_as_a_kill) {
     Field f;
     Player& hero = f.hero();
-    hero.life().survival.stats._grace_left = 1.0e6;  // the fight, not the bites, is under test
+    hero.life().survival.stats.set_grace_left(1.0e6);  // the fight, not the bites, is under test
     hero.inv.inventory.clear();
     hero.inv.refresh_hotbar();
     hero.give(Items::PICK_STONE, 1);

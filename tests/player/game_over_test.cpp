@@ -22,7 +22,7 @@ TEST(GameOver, eleven_points_of_biomass_end_the_world) {
     HeroScene s(1, true, [&](HeroScene& h) { h.player->save = &save; });
     ASSERT_TRUE(s.run_until_idle());
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     auto pod = std::make_unique<Pod>();
     pod->fresh = false;
     pod->bio = {{Items::RATION, 1}, {Items::APPLE, 1}, {Items::MUSHROOM, 1}};

@@ -21,7 +21,7 @@ struct HeroHandsScene {
         top = c.y - 3;
         s.flatten(c, top, 6);
         s.stand(c, top);
-        s.player->life().sleep._want_wake = false;
+        s.player->life().sleep.set_want_wake(false);
     }
     // A cell of the patch, `di`, `dj` columns from the hero's, at layer `y`.
     BlockCell cell(int di, int dj, int y) const { return {c.face, c.i + di, c.j + dj, y}; }

@@ -35,7 +35,7 @@ TEST(HeroThorns, a_registered_plant_pricks_every_0_8_s_for_2_and_pushes_the_hero
         s.stand(c, top);
         Player& hero = *s.player;
         HeroLife& life = hero.life();
-        life.sleep._want_wake = false;
+        life.sleep.set_want_wake(false);
         s.frames(10);
         ASSERT_DOUBLE_EQ(hero.health(), 20.0);  // no plant yet, no prick
 
@@ -55,7 +55,7 @@ TEST(HeroThorns, a_registered_plant_pricks_every_0_8_s_for_2_and_pushes_the_hero
             return before - hero.health() > 1.5;
         };
         EXPECT_TRUE(pricked());
-        EXPECT_EQ(life.survival.stats._cause, "Колючки");
+        EXPECT_EQ(life.survival.stats.cause(), "Колючки");
         // Pushed away from the plant along the ground.
         EXPECT_LT(glm::dot(hero.velocity, side), -1.0);
         int later = 0;

@@ -58,7 +58,7 @@ TEST(NightZombieScene, at_night_a_zombie_strikes_the_hero_and_at_dawn_it_sinks_a
     s.flatten(c, TOP, 7);
     s.stand(c, TOP);
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     Sky* sky = s.world->part<SkyPart>() ? s.world->part<SkyPart>()->sky() : nullptr;
     ASSERT_NE(sky, nullptr);
     CreaturesPart* part = s.world->part<CreaturesPart>();
@@ -87,7 +87,7 @@ TEST(NightZombieScene, at_night_a_zombie_strikes_the_hero_and_at_dawn_it_sinks_a
     ASSERT_GE(struck_at, 0.0) << "the zombie never reached the hero";
     EXPECT_GT(struck_at, 1.0);  // a rise and a walk of some 3.5 m first
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - Zombie::ATTACK_DAMAGE);
-    EXPECT_EQ(hero.life().survival.stats._cause, "Зомби");
+    EXPECT_EQ(hero.life().survival.stats.cause(), "Зомби");
     EXPECT_LT(glm::length(z->position() - hero.position_d()), 2.6);
     s.frames(2);
     if (engine::Node* m = s.world->find_child("AnimalStep")->find_child("ZombieModel"))
@@ -144,7 +144,7 @@ TEST(NightZombieScene, the_bed_refuses_sleep_with_a_zombie_within_18_m) {
     s.flatten(c, TOP, 7);
     s.stand(c, TOP);
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     Sky* sky = s.world->part<SkyPart>()->sky();
     CreaturesPart* part = s.world->part<CreaturesPart>();
     hero.inv.inventory[ItemIds::BED] = 1;
@@ -178,7 +178,7 @@ TEST(NightZombieScene, a_guard_robot_struck_in_the_world_throws_sparks_there) {
     const BlockCell c = s.spawn_cell();
     s.flatten(c, TOP, 7);
     s.stand(c, TOP);
-    s.player->life().sleep._want_wake = false;
+    s.player->life().sleep.set_want_wake(false);
     CreaturesPart* part = s.world->part<CreaturesPart>();
     ASSERT_NE(part, nullptr);
     const glm::dvec3 at = Geom::direction(c.face, c.i + 5.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.0 + 0.4);

@@ -249,7 +249,7 @@ TEST(PlayerMouse, look_turns_about_up_with_the_clamped_sensitivity) {
 TEST(PlayerAutosave, triggers_gap_and_period) {
     InputScene s;
     Player& h = *s.player;
-    h.life().sleep._want_wake = false;
+    h.life().sleep.set_want_wake(false);
     // Focus lost, then a close request 5 s later: one save.
     s.system(SystemEvent::FOCUS_LOST);
     EXPECT_EQ(s.save.writes, 1);
@@ -279,15 +279,15 @@ TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
         std::function<void(Player&)> set;
     };
     const Case cases[] = {
-        {"in a bed", [](Player& h) { h.life().sleep._sleep_hold = true; }},
-        {"start-of-game wake pending", [](Player& h) { h.life().sleep._want_wake = true; }},
+        {"in a bed", [](Player& h) { h.life().sleep.set_sleep_hold(true); }},
+        {"start-of-game wake pending", [](Player& h) { h.life().sleep.set_want_wake(true); }},
         {"dead", [](Player& h) { h.life().survival.vitals.health = 0.0; }},
-        {"respawn choice or game over up", [](Player& h) { h.life().death._choosing_pod = true; }},
+        {"respawn choice or game over up", [](Player& h) { h.life().death.set_choosing_pod(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InputScene s;
-        s.player->life().sleep._want_wake = false;
+        s.player->life().sleep.set_want_wake(false);
         c.set(*s.player);
         s.system(SystemEvent::FOCUS_LOST);
         s.player->autosave_tick(Player::AUTOSAVE_EVERY);

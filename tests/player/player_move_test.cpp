@@ -78,7 +78,7 @@ TEST(PlayerMove, walk_and_run_speeds_and_stopping_on_release) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         s.stand(p.centre, p.top);
-        s.player->life().survival.damage._slow_left = c.slow;
+        s.player->life().survival.damage.set_slow_left(c.slow);
         if (c.run) s.key(Key::SHIFT, true);
         s.key(Key::W, true);
         const glm::dvec3 from = s.player->position_d();
@@ -91,13 +91,13 @@ TEST(PlayerMove, walk_and_run_speeds_and_stopping_on_release) {
         EXPECT_NEAR(s.ground_speed(), 0.0, 1e-9) << "no inertia along the ground";
     }
     // A quick tap between two frames still moves the hero for one step.
-    s.player->life().survival.damage._slow_left = 0.0;
+    s.player->life().survival.damage.set_slow_left(0.0);
     s.stand(p.centre, p.top);
     const glm::dvec3 from = s.player->position_d();
     s.tap(Key::D);
     s.frame();
     EXPECT_NEAR(glm::distance(from, s.player->position_d()), 4.8 * DT, 1e-3);
-    s.player->life().survival.damage._slow_left = 0.0;
+    s.player->life().survival.damage.set_slow_left(0.0);
     release_all(s);
 }
 
@@ -168,20 +168,18 @@ TEST(PlayerMove, knockback_fades_over_its_time) {
     Patch& p = patch();
     HeroScene& s = p.s;
     s.stand(p.centre, p.top);
-    s.player->life().survival.damage._knock = s.player->look().forward() * 6.0;
-    s.player->life().survival.damage._knock_left = Player::KNOCK_TIME;
+    s.player->life().survival.damage.set_knock(s.player->look().forward() * 6.0, Player::KNOCK_TIME);
     s.frame();
     EXPECT_NEAR(s.ground_speed(), 6.0 * (Player::KNOCK_TIME - DT) / Player::KNOCK_TIME, 1e-4);
     s.frames(int(std::ceil(Player::KNOCK_TIME / DT)));
     EXPECT_NEAR(s.ground_speed(), 0.0, 1e-9);
     // A degenerate push never puts NaN into the body.
-    s.player->life().survival.damage._knock = glm::dvec3(std::nan(""), INFINITY, 0.0);
-    s.player->life().survival.damage._knock_left = 0.2;
+    s.player->life().survival.damage.set_knock(glm::dvec3(std::nan(""), INFINITY, 0.0), 0.2);
     s.frames(3);
     const glm::dvec3 pos = s.player->position_d();
     EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z));
     EXPECT_TRUE(std::isfinite(s.vertical_speed()));
-    s.player->life().survival.damage._knock_left = 0.0;
+    s.player->life().survival.damage.set_knock(s.player->life().survival.damage.knock(), 0.0);
 }
 
 TEST(PlayerMove, ladder_zones_count_entries_and_set_the_climb) {

@@ -23,7 +23,7 @@ struct PodPatch {
         top = c.y - 3;
         s.flatten(c, top, 6);
         s.stand(c, top);
-        s.player->life().sleep._want_wake = false;
+        s.player->life().sleep.set_want_wake(false);
         BlockCell pc = c;
         pc.i += 2;
         auto p = std::make_unique<Pod>();

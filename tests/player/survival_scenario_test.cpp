@@ -27,7 +27,7 @@ TEST(SurvivalScenario, starve_print_in_the_pod_walk_back_and_take_everything) {
     s.stand(c, top);
     Player& hero = *s.player;
     HeroLife& life = hero.life();
-    life.sleep._want_wake = false;
+    life.sleep.set_want_wake(false);
 
     // A fresh pod 5 columns away, standing on the ground.
     BlockCell pc = c;

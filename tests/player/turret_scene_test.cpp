@@ -29,8 +29,8 @@ TEST(TurretScene, the_built_site_stands_turrets_the_hero_takes_apart_with_a_pick
     const DerelictSite& site = part.derelict();
     ASSERT_FALSE(site.empty());
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
-    hero.life().survival.stats._grace_left = 1.0e6;  // the turrets' shots are not under test
+    hero.life().sleep.set_want_wake(false);
+    hero.life().survival.stats.set_grace_left(1.0e6);  // the turrets' shots are not under test
 
     // Near the site: it is built once its ground is loaded.
     hero.set_position_d(site.origin() + site.dir() * 3.0);

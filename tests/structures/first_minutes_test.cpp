@@ -41,7 +41,7 @@ TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
     for (int k = 0; k < 20000 && !(stone = child_of<BeachStone>(*s.world)); ++k) s.frame();
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(Contents::count(hero.inv.inventory, Vox::TABLE), 2);  // the kit's and the one in the bag
-    for (int k = 0; k < 60 * 12 && (hero.life().sleep._want_wake || hero.life().sleep.waking()); ++k) s.frame();
+    for (int k = 0; k < 60 * 12 && (hero.life().sleep.want_wake() || hero.life().sleep.waking()); ++k) s.frame();
     ASSERT_FALSE(hero.life().sleep.waking());
     EXPECT_EQ(Contents::count(hero.inv.inventory, Items::SHARP_STONE), 0);
     EXPECT_EQ(Contents::count(hero.inv.inventory, Items::SHOVEL_IRON) + Contents::count(hero.inv.inventory, Items::SHOVEL_WOOD), 0);
