@@ -619,8 +619,6 @@ void Player::_reset_mining() {
 
 double Player::mine_fraction() const { return _hands ? _hands->mining().mine_fraction() : 0.0; }
 
-int Player::held_tool() const { return _hands ? _hands->mining().held_tool() : -1; }
-
 void Player::pickup_grabbed() {
     if (_hands) _hands->mining().on_pickup_grabbed();
 }
@@ -634,15 +632,10 @@ void Player::take_damage(double amount, const glm::dvec3& from) { _life->surviva
 
 void Player::note_cause(std::string_view cause) { _life->survival.stats.note_cause(cause, _life->now_s()); }
 void Player::spear_hit(double dmg, const glm::dvec3& from) { _life->survival.damage.spear_hit(dmg, from); }
-double Player::spear_factor() const { return _life->survival.damage.spear_factor(); }
 void Player::apply_slow(double sec, std::string_view why) { _life->survival.damage.apply_slow(sec, why); }
 void Player::ignite(double sec) { _life->survival.burning.ignite(sec); }
-void Player::extinguish(std::string_view why) { _life->survival.burning.extinguish(why); }
 bool Player::is_burning() const { return _life->survival.burning.is_burning(); }
 bool Player::is_quiet() const { return _life->survival.damage.is_quiet(); }
-
-engine::Json Player::survival_record() const { return _life->survival.to_json(); }
-void Player::restore_survival(const engine::Json& record) { _life->survival.from_json(record); }
 
 void Player::link_grave(Corpse& grave) { _life->grave_made(grave); }
 

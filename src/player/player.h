@@ -152,7 +152,6 @@ public:
     // Turns the body and the camera to the look's forward and pitch.
     void apply_basis();
     void set_ladder(bool entered) override;
-    glm::dvec3 climber_position() const override { return position_d(); }
     // The touch aim while set, else the crosshair's direction.
     glm::dvec3 aim_forward() const;
     glm::dvec3 camera_position() const;
@@ -170,7 +169,6 @@ public:
     HouseCat* aimed_cat() const;
     bool offer_cat_food(int item);
     void set_position_d(const glm::dvec3& p);
-    glm::dvec3 followed_position() const override { return position_d(); }
     engine::CharacterBody* body() const { return _body.get(); }
     // Turns the view as mouse motion of `pixels` would with factor k.
     void turn_view(const glm::dvec2& pixels, double k);
@@ -190,29 +188,15 @@ public:
     // Inventory operations under the names the rest of the game calls.
     void give(ItemId item, int count = 1) override { inv.give(item, count); }
     Inventory bag_contents() const override { return inv.bag_contents(); }
-    std::vector<ItemId> ordered_items() override { return inv.ordered_items(); }
-    const Inventory* carried() const override { return &inv.inventory; }
-    const CraftState* craft_progress() const override { return &inv.craft_state(); }
-    std::vector<ItemStack> unpinned_stacks() override { return inv.unpinned_stacks(); }
-    std::vector<ItemId> belt() const override { return inv.hotbar; }
-    int belt_selected() const override { return inv.selected; }
-    Gear gear() const override { return {inv.equip_armor, inv.equip_light, inv.torch_on}; }
-    void swap_slots(int a, int b) override { inv.swap_slots(a, b); }
     void drop_item(ItemId item, bool all) override;
     bool equip(std::string_view slot, ItemId item) override { return inv.equip(slot, item); }
-    void unequip(std::string_view slot) override { inv.unequip(slot); }
-    void toggle_torch() override;
     void pin_to_slot(int slot, ItemId item) override { inv.pin_to_slot(slot, item); }
     int bag_room(ItemId item) const override { return inv.bag_room(item); }
     void take_from_bag(ItemId item, int n) override {
         Contents::take(inv.inventory, item, n);
         inv.refresh_hotbar();
     }
-    // The container panel's and the station output box's side of the hero (player_hud.cpp).
-    PodStatus pod_status() const override;
     bool eating_now() const override;
-    void set_eat_after_give(ItemId item) override { inv.set_eat_after_give(item); }
-    HudContainer* station_container(std::string_view kind) override;
     void take_station_output(HudContainer* station) override;
     bool try_craft(int index) override { return inv.try_craft(index); }
     bool save_game() override;
@@ -225,32 +209,17 @@ public:
     double hunger() const;
     void take_damage(double amount, const glm::dvec3& from = glm::dvec3(0.0));
     void note_cause(std::string_view cause);
-    // Prey: a flytrap's bite and hold, a turret's shot and its spoils.
-    // The feet: where a rooted hazard measures its reach from.
-    glm::dvec3 prey_position() const override { return position_d() - up_vector() * (CAPSULE_HEIGHT * 0.5); }
-    void prey_damage(double amount, const glm::dvec3& from) override { take_damage(amount, from); }
-    void prey_cause(std::string_view cause) override { note_cause(cause); }
-    void prey_slow(double seconds, std::string_view why) override { apply_slow(seconds, why); }
-    void prey_notice(std::string_view text) override { notify(text); }
-    void prey_give(ItemId item, int count) override { give(item, count); }
     void spear_hit(double dmg, const glm::dvec3& from);
-    double spear_factor() const;
     void apply_slow(double sec, std::string_view why = "Смола налипла на ноги!");
     void ignite(double sec = 3.5);
-    void extinguish(std::string_view why = {});
     bool is_burning() const;
     bool is_quiet() const;
     // All the bag's food into the pod within 6 m, with the notice of what went in.
     void load_pod_bio() override;
-    // The survival state for the save and the online kit: "health", "hunger",
-    // "well_fed", "armor_left" and "stats"; a restore cleans and clamps.
-    engine::Json survival_record() const;
-    void restore_survival(const engine::Json& record);
     // Links a grave made outside the death (a restored save, the server's
     // mirror) to this world and hero: collision, label, ground and panel.
     void link_grave(Corpse& grave);
     void toggle_pod_panel(engine::Node* p) override;
-    void eat_item(ItemId item) override;
     // What beds, the network layer's placements and the HUD's wake button call.
     void lie_on_bed(const glm::dvec3& bed_pos);
     void wake_on_bed(const glm::dvec3& bed_pos);
@@ -272,14 +241,8 @@ public:
     void sit_in_ship(PilotSeat& ship);
     void enter_ship(PilotSeat& ship);
     void leave_ship();
-    // The ship whose seat the hero sits in, or null.
-    PilotSeat* seated_ship() const;
-    void toggle_lamp();
     void place_block();
     double mine_fraction() const;
-    int held_tool() const;
-    int tool_left_of(ItemId item) const override { return ToolWear::left_of(tool_wear, item); }
-    const std::map<ItemId, int>* gun_shots() const override { return &weapon_ammo; }
 
     // Input, panels and autosave.
     // Held controls by action name: the keys, and on touch the stick and buttons.
@@ -294,8 +257,6 @@ public:
     void toggle_personal();
     void toggle_crafting();
     void toggle_pager() override;
-    void toggle_pause_menu(bool on) override;
-    void bag_pressed() override;
     double look_sens() const;
     bool use_aimed_prop();
     void use_at_screen(const glm::dvec2& at);
@@ -308,16 +269,65 @@ public:
     void capture_pointer(bool on) override;
     // The HUD's side of the hero (player_hud.cpp).
     void select_slot(int index) override;
+    // PickupTaker: a thing walked into was taken.
+    void pickup_grabbed() override;
+
+    // InventoryHost.
+    void notify(std::string_view text) override;
+    Stations stations_near() override;
+    PlacedProp* station_prop(std::string_view station) override;
+    bool online() const override;
+
+    // SaveHero (player_save.cpp).
+    HeroRecord save_hero() const override;
+    void load_hero(const HeroLoad& load) override;
+    CraftState& crafted_set() override { return inv.craft_state(); }
+    void turn_to(const glm::dvec3& fwd) override;
+    void refresh_belt() override { inv.refresh_hotbar(); }
+    engine::Node* own_ship() const override;
+    bool make_ship(const glm::dvec3& at) override;
+
+private:
+    // The answers to the HUD, the bag, pickups, the save, hazards and ladders,
+    // reached through HudPlayer, InventoryHost, PickupTaker, PlantDigger,
+    // SaveHero, Prey, LadderClimber and FollowedBody.
+    glm::dvec3 climber_position() const override { return position_d(); }
+    glm::dvec3 followed_position() const override { return position_d(); }
+    std::vector<ItemId> ordered_items() override { return inv.ordered_items(); }
+    const Inventory* carried() const override { return &inv.inventory; }
+    const CraftState* craft_progress() const override { return &inv.craft_state(); }
+    std::vector<ItemStack> unpinned_stacks() override { return inv.unpinned_stacks(); }
+    std::vector<ItemId> belt() const override { return inv.hotbar; }
+    int belt_selected() const override { return inv.selected; }
+    Gear gear() const override { return {inv.equip_armor, inv.equip_light, inv.torch_on}; }
+    void swap_slots(int a, int b) override { inv.swap_slots(a, b); }
+    void unequip(std::string_view slot) override { inv.unequip(slot); }
+    void toggle_torch() override;
+    // The container panel's and the station output box's side of the hero (player_hud.cpp).
+    PodStatus pod_status() const override;
+    void set_eat_after_give(ItemId item) override { inv.set_eat_after_give(item); }
+    HudContainer* station_container(std::string_view kind) override;
+    // Prey: a flytrap's bite and hold, a turret's shot and its spoils.
+    // The feet: where a rooted hazard measures its reach from.
+    glm::dvec3 prey_position() const override { return position_d() - up_vector() * (CAPSULE_HEIGHT * 0.5); }
+    void prey_damage(double amount, const glm::dvec3& from) override { take_damage(amount, from); }
+    void prey_cause(std::string_view cause) override { note_cause(cause); }
+    void prey_slow(double seconds, std::string_view why) override { apply_slow(seconds, why); }
+    void prey_notice(std::string_view text) override { notify(text); }
+    void prey_give(ItemId item, int count) override { give(item, count); }
+    void eat_item(ItemId item) override;
+    int tool_left_of(ItemId item) const override { return ToolWear::left_of(tool_wear, item); }
+    const std::map<ItemId, int>* gun_shots() const override { return &weapon_ammo; }
+    void toggle_pause_menu(bool on) override;
+    void bag_pressed() override;
     HudTutorial* running_tutorial() const override;
     void apply_live_setting(std::string_view key) override;
     bool pointer_free() const override { return !pointer_captured; }
-
     // PickupTaker (give above): things lying in the world are taken by
     // walking into them.
     std::optional<int> pickup_room(int item) const override { return inv.bag_room(item); }
     bool has_hud() const override { return hud != nullptr; }
     void pickup_notice(std::string_view text) override { notify(text); }
-    void pickup_grabbed() override;
     bool add_journal_text(const std::string& text) override;
     bool has_journal_text(const std::string& text) const override;
     glm::dvec3 taker_centre() const override { return position_d(); }
@@ -329,31 +339,16 @@ public:
     int selected_item() const override { return inv.held_item(); }
     bool digger_has_hud() const override { return hud != nullptr; }
     void digger_notice(std::string_view text) override { notify(text); }
-
-    // InventoryHost.
-    void notify(std::string_view text) override;
     void belt_changed(int selected, const std::vector<ItemId>& hotbar, const Inventory& bag) override;
     bool drop_in_front(ItemId item, int count) override;
-    Stations stations_near() override;
-    PlacedProp* station_prop(std::string_view station) override;
-    bool online() const override;
     void ask_chest_take(const PlacedProp& prop, ItemId item, int n) override;
     void start_eating(ItemId item) override { eat_item(item); }
     void flashlight_changed() override;
-
-    // SaveHero (player_save.cpp).
-    HeroRecord save_hero() const override;
-    void load_hero(const HeroLoad& load) override;
     void take_hero(int skin, std::string_view name) override { set_hero(skin, name); }
     int hero_skin_code() const override { return hero_skin; }
     std::string hero_display_name() override { return display_name(); }
-    CraftState& crafted_set() override { return inv.craft_state(); }
     void move_to(const glm::dvec3& at) override;
-    void turn_to(const glm::dvec3& fwd) override;
-    void refresh_belt() override { inv.refresh_hotbar(); }
-    engine::Node* own_ship() const override;
     glm::dvec3 own_ship_position() const override;
-    bool make_ship(const glm::dvec3& at) override;
 
 protected:
     void _ready() override;
@@ -362,6 +357,9 @@ protected:
     void _physics_process(double delta) override { physics_step(delta); }
 
 private:
+    // The ship whose seat the hero sits in, or null.
+    PilotSeat* seated_ship() const;
+    void toggle_lamp();
     void _start_up();
     void _add_own_steps();
     // The moving row: false when there is nothing to move (no World or body).
