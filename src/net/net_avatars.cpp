@@ -63,7 +63,7 @@ void Net::attach_local_player(Player* p) {
     _flush_pending_world();
     // A new player has no kit on the server: without a home it wakes on a
     // bed of the spawn town at once.
-    if (!_placed && glm::length(home_pos) <= 1.0 && p->wake_in_town()) _placed = true;
+    if (!_placed && glm::length(home_pos) <= 1.0 && p->life().sleep.wake_in_town()) _placed = true;
     if (!p->body()) engine::log_warn("[net] форма столкновений игрока не найдена - шлём центр тела");
 }
 

@@ -200,7 +200,7 @@ void Player::_start_up() {
     }
     if (hud) {
         hud->player = this;
-        hud->on_wake = [this] { stop_net_sleep(); };
+        hud->on_wake = [this] { _life->sleep.stop_net_sleep(); };
         inv.refresh_hotbar();
     }
     _apply_starting_kit();
@@ -647,13 +647,6 @@ void Player::eat_item(ItemId item) { _life->survival.eating.eat_item(item); }
 
 void Player::_try_eat() { _life->survival.eating.try_eat(); }
 
-void Player::lie_on_bed(const glm::dvec3& bed_pos) { _life->sleep.lie_on_bed(bed_pos); }
-void Player::wake_on_bed(const glm::dvec3& bed_pos) { _life->sleep.wake_on_bed(bed_pos); }
-void Player::start_net_sleep(const glm::dvec3& bed_pos) { _life->sleep.start_net_sleep(bed_pos); }
-void Player::stop_net_sleep(std::string_view msg) { _life->sleep.stop_net_sleep(msg); }
-bool Player::wake_in_town() { return _life->sleep.wake_in_town(); }
-void Player::town_bed_given(int bed) { _life->sleep.town_bed_given(bed); }
-void Player::place_at_home(const glm::dvec3& pos, std::string_view note) { _life->sleep.place_at_home(pos, note); }
 
 // ---------------------------------------------------------------- gear
 

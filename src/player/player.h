@@ -220,14 +220,8 @@ public:
     // mirror) to this world and hero: collision, label, ground and panel.
     void link_grave(Corpse& grave);
     void toggle_pod_panel(engine::Node* p) override;
-    // What beds, the network layer's placements and the HUD's wake button call.
-    void lie_on_bed(const glm::dvec3& bed_pos);
-    void wake_on_bed(const glm::dvec3& bed_pos);
-    void start_net_sleep(const glm::dvec3& bed_pos);
-    void stop_net_sleep(std::string_view msg = {});
-    bool wake_in_town();
-    void town_bed_given(int bed);
-    void place_at_home(const glm::dvec3& pos, std::string_view note = "Вы проснулись в своей кровати");
+    // Beds, the network layer's placements and the HUD's wake button reach
+    // lying down and waking through life().sleep.
 
     // The hands: mining, tool wear, block placing and the use action
     // (hero_hands.h); null until the start-up found a World.
