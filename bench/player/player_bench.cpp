@@ -59,13 +59,13 @@ void BM_PlayerStep(benchmark::State& state) {
     Walk w;
     Player& h = *w.player;
     const glm::dvec3 start = h.position_d();
-    const glm::dvec3 fwd = h._fwd;
+    const glm::dvec3 fwd = h.look().forward();
     const glm::dvec3 vel = h.velocity;
     const double dt = engine::SceneTree::PHYSICS_DT;
     for (auto _ : state) {
         // Every iteration walks the same step from the same place.
         h.set_position_d(start);
-        h._fwd = fwd;
+        h.look().set_forward(fwd);
         h.velocity = vel;
         h.physics_step(dt);
         h.frame(dt);
@@ -86,24 +86,24 @@ void BM_PlayerStepSurvival(benchmark::State& state) {
     Player& h = *w.player;
     HeroLife& life = h.life();
     h.inv.give(Items::APPLE, 1);
-    life.sleep._want_wake = false;
+    life.sleep.set_want_wake(false);
     const glm::dvec3 start = h.position_d();
-    const glm::dvec3 fwd = h._fwd;
+    const glm::dvec3 fwd = h.look().forward();
     const glm::dvec3 vel = h.velocity;
     const double dt = engine::SceneTree::PHYSICS_DT;
     for (auto _ : state) {
         h.set_position_d(start);
-        h._fwd = fwd;
+        h.look().set_forward(fwd);
         h.velocity = vel;
         life.survival.vitals.health = 20.0;
         life.survival.vitals.hunger = 12.0;
         life.survival.vitals.toxin = 50.0;
         life.survival.burning.burn_left = 3.0;
-        life.survival.burning._burn_tick = 0.0;  // a burn hurt every step
-        life.survival.damage._hurt_cool = 0.0;
+        life.survival.burning.set_burn_tick(0.0);  // a burn hurt every step
+        life.survival.damage.cool_hurt(1.0e9);  // no hurt cool-down left
         if (!life.survival.eating.eating()) life.survival.eating.eat_item(Items::APPLE);
-        life.survival.eating._eat_timer = 1.0;
-        life.survival.eating._chew_timer = 0.0;  // a chew every step
+        life.survival.eating.set_eat_timer(1.0);
+        life.survival.eating.set_chew_timer(0.0);  // a chew every step
         h.physics_step(dt);
         h.frame(dt);
         benchmark::DoNotOptimize(h.position_d());

@@ -26,8 +26,8 @@ bool CaveHeroLink::view(glm::dvec3& eye, glm::dvec3& forward) const {
 }
 
 void CaveHeroLink::slow_at_least(double seconds) {
-    double& left = _p->life().survival.damage._slow_left;
-    left = std::max(left, seconds);
+    HeroDamage& damage = _p->life().survival.damage;
+    damage.set_slow_left(std::max(damage.slow_left(), seconds));
 }
 
 void CaveHeroLink::sicken_at_least(double seconds) {

@@ -43,7 +43,7 @@ int SceneHouseHost::held_item() const {
 }
 
 void SceneHouseHost::consume(int item) {
-    if (Player* p = scene_sibling<Player>(_world, "Player")) p->_consume(item);
+    if (Player* p = scene_sibling<Player>(_world, "Player")) p->inv.consume(item);
 }
 
 void SceneHouseHost::chest_changed(PlacedProp& chest) {

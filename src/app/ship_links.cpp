@@ -35,10 +35,10 @@ public:
     void set_rider_position(const glm::dvec3& at) override { _p.set_position_d(at); }
     glm::dvec3 rider_velocity() const override { return _p.velocity; }
     void set_rider_velocity(const glm::dvec3& v) override { _p.velocity = v; }
-    glm::dvec3 rider_forward() const override { return _p._fwd; }
+    glm::dvec3 rider_forward() const override { return _p.look().forward(); }
     void set_rider_forward(const glm::dvec3& f) override {
-        _p._fwd = f;
-        _p._apply_basis();
+        _p.look().set_forward(f);
+        _p.apply_basis();
     }
     engine::Node* rider_aboard() const override { return _p.aboard; }
     void set_rider_aboard(engine::Node* ship) override { _p.aboard = ship; }
@@ -134,7 +134,7 @@ void link_ships(World& world, Net* net) {
             sh.player_pose = [hero]() -> std::optional<std::pair<glm::dvec3, glm::dvec3>> {
                 const Player* p = hero();
                 if (!p) return std::nullopt;
-                return std::make_pair(p->position_d(), p->_fwd);
+                return std::make_pair(p->position_d(), p->look().forward());
             };
         if (!sh.place_player)
             sh.place_player = [&ships](const glm::dvec3& at, const glm::dvec3& fwd) {

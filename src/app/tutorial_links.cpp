@@ -44,7 +44,7 @@ public:
     bool touch_active() const override { return _p.touch && _p.touch->active; }
     bool seated() const override { return _p.in_ship; }
     engine::Node* aboard() const override { return _p.aboard; }
-    bool sleep_held() const override { return _p.life().sleep._sleep_hold; }
+    bool sleep_held() const override { return _p.life().sleep.sleep_hold(); }
     bool make_ship(const glm::dvec3& at) override { return _p.make_ship(at); }
     void free_pointer() override { _p.capture_pointer(false); }
 

@@ -65,17 +65,17 @@ void BotBody::turn_to(const glm::dvec3& dir, double delta, double rate) {
     const glm::dvec3 u = up();
     const glm::dvec3 flat = dir - u * glm::dot(dir, u);
     if (glm::dot(flat, flat) < 0.0001) return;
-    const glm::dvec3 fwd = player->_fwd;
+    const glm::dvec3 fwd = player->look().forward();
     const double ang = std::clamp(signed_angle(fwd, glm::normalize(flat), u), -rate * delta, rate * delta);
     glm::dvec3 turned = glm::angleAxis(ang, u) * fwd;
     turned -= u * glm::dot(turned, u);
-    if (glm::dot(turned, turned) > 1e-12) player->_fwd = glm::normalize(turned);
+    if (glm::dot(turned, turned) > 1e-12) player->look().set_forward(glm::normalize(turned));
 }
 
 void BotBody::pitch_to(double target, double delta, double rate) {
     if (!player) return;
-    const double step = std::clamp(target - player->_pitch, -rate * delta, rate * delta);
-    player->_pitch += step;
+    const double step = std::clamp(target - player->look().pitch(), -rate * delta, rate * delta);
+    player->look().set_pitch(player->look().pitch() + step);
 }
 
 void BotBody::snap(const glm::dvec3& dir) {
@@ -83,9 +83,9 @@ void BotBody::snap(const glm::dvec3& dir) {
     const glm::dvec3 u = up();
     const glm::dvec3 flat = dir - u * glm::dot(dir, u);
     const double len = glm::length(flat);
-    if (len >= 0.001) player->_fwd = flat / len;
-    player->_pitch = std::clamp(std::atan2(glm::dot(dir, u), len), -Player::PITCH_LIMIT, Player::PITCH_LIMIT);
-    player->_apply_basis();
+    if (len >= 0.001) player->look().set_forward(flat / len);
+    player->look().set_pitch(std::clamp(std::atan2(glm::dot(dir, u), len), -Player::PITCH_LIMIT, Player::PITCH_LIMIT));
+    player->apply_basis();
 }
 
 bool BotBody::turn_aim(const glm::dvec3& dir, double delta) {
@@ -96,8 +96,8 @@ bool BotBody::turn_aim(const glm::dvec3& dir, double delta) {
     const double want_pitch = std::atan2(glm::dot(dir, u), len);
     turn_to(dir, delta, 5.0);
     pitch_to(want_pitch, delta, 3.0);
-    const double yaw_err = len < 0.01 ? 0.0 : std::abs(signed_angle(player->_fwd, flat / len, u));
-    return yaw_err < 0.06 && std::abs(want_pitch - player->_pitch) < 0.06;
+    const double yaw_err = len < 0.01 ? 0.0 : std::abs(signed_angle(player->look().forward(), flat / len, u));
+    return yaw_err < 0.06 && std::abs(want_pitch - player->look().pitch()) < 0.06;
 }
 
 bool BotBody::jump() {

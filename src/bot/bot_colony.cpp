@@ -154,8 +154,8 @@ void Bot::_place_camp_bed(const GridCell& cell) {
     const auto dir = BotHouse::aim_place(read, _p->camera_position(), floor, 6.0);
     if (!dir) return;
     _body.snap(*dir);
-    _p->_update_target();
-    _p->_place_block();
+    _p->update_target();
+    _p->place_block();
     _camp_pending = _crafter.count(ItemIds::BED) >= before;
 }
 

@@ -62,11 +62,11 @@ bool BotCrafter::hold(ItemId item, int slot) {
     int at = on_belt();
     if (at < 0) {
         _b.player()->pin_to_slot(slot, item);
-        _b.player()->_refresh_hotbar();
+        _b.player()->inv.refresh_hotbar();
         at = on_belt();
         if (at < 0) return false;
     }
-    if (_b.player()->inv.selected != at) _b.player()->_select(at);
+    if (_b.player()->inv.selected != at) _b.player()->inv.select(at);
     return true;
 }
 
@@ -77,7 +77,7 @@ void BotCrafter::hold_hand() {
     for (size_t s = 0; s < _b.player()->inv.hotbar.size(); ++s) {
         const ItemId it = _b.player()->inv.hotbar[s];
         if (it < 0 || (!Items::is_tool_item(it) && !Items::is_weapon(it))) {
-            _b.player()->_select(int(s));
+            _b.player()->inv.select(int(s));
             return;
         }
     }

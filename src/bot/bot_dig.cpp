@@ -143,8 +143,8 @@ void BotBuilder::_do_dig(double delta) {
     }
     if (_b.body().turn_aim(*aim, delta)) {
         _b.body().snap(*aim);
-        p->_update_target();
-        if (p->_target && p->_target->block == head) _b.body().mouse(true);
+        p->update_target();
+        if (p->look().target() && p->look().target()->block == head) _b.body().mouse(true);
     }
 }
 

@@ -36,9 +36,9 @@ void Bot::_do_eat(double delta) {
             _end_mode();
             return;
         }
-        if (food == Items::POTATO) _p->_pitch = POTATO_PITCH;
-        _p->_update_target();
-        _p->_place_block();
+        if (food == Items::POTATO) _p->look().set_pitch(POTATO_PITCH);
+        _p->update_target();
+        _p->place_block();
         _ate = true;
         return;
     }

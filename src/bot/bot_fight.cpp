@@ -195,7 +195,7 @@ void Bot::_do_flee(double delta) {
         const double since = _mode_t - _flee_plan_t;
         if ((_flee_path.empty() && since > RETRY_PLAN) || since > REPLAN) {
             _flee_plan_t = _mode_t;
-            const glm::dvec3 exit = BotRadiation::exit_point(_flee_from, me, up, _p->_fwd);
+            const glm::dvec3 exit = BotRadiation::exit_point(_flee_from, me, up, _p->look().forward());
             _pathf->hot.clear();
             _flee_path = _pathf->find(me, exit);
             _flee_wp = 0;
@@ -239,7 +239,7 @@ void Bot::_do_flee(double delta) {
     }
     // Straight away, turning at random when the body gets nowhere.
     glm::dvec3 away = flat_of(me - _flee_from, up);
-    if (glm::dot(away, away) < 0.01) away = flat_of(_p->_fwd, up);
+    if (glm::dot(away, away) < 0.01) away = flat_of(_p->look().forward(), up);
     _body.turn_to(away, delta, 8.0);
     _body.pitch_to(0.0, delta, 2.0);
     _body.key(engine::Key::W, true);
@@ -249,8 +249,8 @@ void Bot::_do_flee(double delta) {
         _mode_check_t = 0.0;
         if (glm::distance(me, _mode_last_pos) < 0.5) {
             if (_body.jump()) ++stats["jumps"];
-            const glm::dvec3 turned = glm::angleAxis(_rng.randf_range(-1.2, 1.2), up) * _p->_fwd;
-            _p->_fwd = glm::normalize(flat_of(turned, up));
+            const glm::dvec3 turned = glm::angleAxis(_rng.randf_range(-1.2, 1.2), up) * _p->look().forward();
+            _p->look().set_forward(glm::normalize(flat_of(turned, up)));
         }
         _mode_last_pos = me;
     }

@@ -151,7 +151,7 @@ bool Bot::_forage_step() {
         glm::dvec3 goal = _p->position_d();
         for (int k = 0; k < 8; ++k) {
             const double turn = k < 4 ? _rng.randf_range(-1.2, 1.2) : _rng.randf_range(-M_PI, M_PI);
-            glm::dvec3 dir = glm::angleAxis(turn, u) * _p->_fwd;
+            glm::dvec3 dir = glm::angleAxis(turn, u) * _p->look().forward();
             dir = glm::normalize(dir - u * glm::dot(dir, u));
             goal = _p->position_d() + dir * _rng.randf_range(40.0, 60.0);
             if (!in_hot(goal) && !rad_banned(goal)) break;

@@ -135,8 +135,8 @@ void Bot::_do_recover(double delta) {
         _body.key(engine::Key::W, false);
         const glm::dvec3 to = cell_centre(_rec_dig) - cam;
         const bool aimed = _body.turn_aim(to, delta);
-        _p->_update_target();
-        const bool on = aimed && _p->_target && _p->_target->block == _rec_dig;
+        _p->update_target();
+        const bool on = aimed && _p->look().target() && _p->look().target()->block == _rec_dig;
         _body.mouse(on);
         return;
     }
@@ -164,7 +164,7 @@ void Bot::_do_recover(double delta) {
     // Standing on the grave: step off it first.
     if (fl < 0.9) {
         _body.mouse(false);
-        _body.turn_to(glm::dot(away, away) > 1e-6 ? away : -_p->_fwd, delta, 8.0);
+        _body.turn_to(glm::dot(away, away) > 1e-6 ? away : -_p->look().forward(), delta, 8.0);
         _body.key(engine::Key::W, true);
         return;
     }

@@ -199,7 +199,7 @@ void Bot::_gun_fight(double delta, double d) {
         const double speed = _p->body() ? glm::length(flat_of(_p->velocity, u)) : 0.0;
         const double s = BotAim::spread(_o.role, _gun_strafe != 0 || speed > 2.0, _gun_foe_v, _gun_seen_t);
         const double n1 = BotAim::normal(_rng), n2 = BotAim::normal(_rng);
-        _gun_err = BotAim::error(d, chest - cam, u, _p->_fwd, s, n1, n2);
+        _gun_err = BotAim::error(d, chest - cam, u, _p->look().forward(), s, n1, n2);
     }
     const glm::dvec3 to = chest + _gun_err - cam;
     const glm::dvec3 flat = flat_of(to, u);
@@ -306,7 +306,7 @@ void Bot::_gun_flee(double delta, double d) {
     const glm::dvec3 u = _body.up();
     const glm::dvec3 me = _p->position_d();
     glm::dvec3 away = flat_of(me - _foe.position(), u);
-    if (glm::dot(away, away) < 0.01) away = flat_of(_p->_fwd, u);
+    if (glm::dot(away, away) < 0.01) away = flat_of(_p->look().forward(), u);
     away = glm::angleAxis(std::sin(_gun_flee_t * 2.3) * 0.6, u) * glm::normalize(away);
     _body.turn_to(away, delta, 8.0);
     _body.pitch_to(0.0, delta, 2.0);
@@ -317,7 +317,7 @@ void Bot::_gun_flee(double delta, double d) {
         _mode_check_t = 0.0;
         if (glm::distance(me, _mode_last_pos) < 0.5) {
             if (_body.jump()) ++stats["jumps"];
-            _p->_fwd = glm::normalize(flat_of(glm::angleAxis(_rng.randf_range(-1.2, 1.2), u) * _p->_fwd, u));
+            _p->look().set_forward(glm::normalize(flat_of(glm::angleAxis(_rng.randf_range(-1.2, 1.2), u) * _p->look().forward(), u)));
         }
         _mode_last_pos = me;
     }

@@ -46,7 +46,7 @@ int next_kit_stack(const std::vector<ItemStack>& inside, const Player& p) {
 int BotKit::bed() const {
     Player* p = _b.player();
     if (_b.options().offline || !_b.net() || !p) return -1;
-    return p->life().sleep._kit_bed;
+    return p->life().sleep.kit_bed();
 }
 
 engine::Node* BotKit::_chest() const {

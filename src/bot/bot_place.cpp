@@ -244,10 +244,10 @@ void BotBuilder::_do_aim(double delta) {
 
 bool BotBuilder::_try_place() {
     Player* p = _b.player();
-    p->_update_target();
-    if (!p->_target || p->_target->prev != _cell) return false;
+    p->update_target();
+    if (!p->look().target() || p->look().target()->prev != _cell) return false;
     if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
-    p->_place_block();
+    p->place_block();
     _pressed.press(_cell, _b.now());
     _b.enter("wait_block");
     return true;
@@ -482,10 +482,10 @@ void BotBuilder::_do_use(double delta) {
     if (!_b.body().turn_aim(*aim, delta)) return;
     _b.body().snap(*aim);
     if (_b.state_time() - _use->pressed < USE_PRESS_GAP) return;
-    p->_update_target();
-    if (!p->_target) return;
+    p->update_target();
+    if (!p->look().target()) return;
     _use->pressed = _b.state_time();
-    p->_place_block();
+    p->place_block();
 }
 
 bool BotBuilder::_use_done() const {

@@ -144,9 +144,9 @@ void Bot::_do_plant(double delta) {
     const glm::dvec3 aim = cell_centre(_sap_cell) - glm::normalize(cell_centre(_sap_cell)) * PLANT_AIM_DOWN - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
     _body.snap(aim);
-    _p->_update_target();
-    if (!_p->_target || _p->_target->prev != _sap_cell) return;
+    _p->update_target();
+    if (!_p->look().target() || _p->look().target()->prev != _sap_cell) return;
     if (_state_t - _sap_press_t < PLANT_PRESS) return;
     _sap_press_t = _state_t;
-    _p->_place_block();
+    _p->place_block();
 }

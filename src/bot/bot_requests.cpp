@@ -400,7 +400,7 @@ bool BotRequests::step() {
             const glm::dvec3 up = _bot.body().up();
             const glm::dvec3 from = asker ? asker->pos : me;
             glm::dvec3 away = flat(me - from, up);
-            if (glm::dot(away, away) < 0.01) away = -flat(p->_fwd, up);
+            if (glm::dot(away, away) < 0.01) away = -flat(p->look().forward(), up);
             if (glm::dot(away, away) < 1e-12) away = glm::dvec3(1, 0, 0);
             r.dest = me + glm::normalize(away) * AWAY;
         }
@@ -550,7 +550,7 @@ void BotRequests::give_to(ItemId item, int n) {
     if (rest > 0) Contents::take(p->inv.inventory, kind, rest);
     p->drop_item(kind, true);
     if (rest > 0) Contents::add(p->inv.inventory, kind, rest);
-    p->_refresh_hotbar();
+    p->inv.refresh_hotbar();
     for (engine::Node* c : w->children())
         if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end()) {
             _own_drops.emplace_back(c);

@@ -158,9 +158,9 @@ void BotBuilder::_do_pillar(double delta) {
     const auto aim = BotHouse::aim_place(reader(), p->camera_position(), c, reach());
     if (!aim) return;
     _b.body().snap(*aim);
-    p->_update_target();
-    if (p->_target && p->_target->prev == c && !BlockPlacer::overlaps_player(c, p->position_d(), u))
-        p->_place_block();
+    p->update_target();
+    if (p->look().target() && p->look().target()->prev == c && !BlockPlacer::overlaps_player(c, p->position_d(), u))
+        p->place_block();
 }
 
 bool BotBuilder::_scaffold_cleanup() {

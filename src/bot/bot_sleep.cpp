@@ -141,7 +141,7 @@ bool Bot::_sleep_tick(double delta) {
     w.radiation = _radiation() > 0.0;
     const std::string why = BotThreat::wake_reason(w);
     if (why.empty()) return true;
-    _p->stop_net_sleep();
+    _p->life().sleep.stop_net_sleep();
     _slept = false;
     _woke_t = _now;
     if (!w.day) _sleep_next = _now + 60.0;

@@ -71,7 +71,7 @@ bool Bot::_survive(double delta) {
     if (_check_death()) return true;
 
     const double hp = _p->health();
-    if (_p->life().survival.damage._fall_speed < FAST_FALL) _fall_t = _now;
+    if (_p->life().survival.damage.fall_speed() < FAST_FALL) _fall_t = _now;
     if (hp < _was_hp - 0.3) {
         _note_hurt(_was_hp - hp);
         _check_attacker();
@@ -237,7 +237,7 @@ std::string Bot::_harm_here(bool starved) const {
     if (_guard_hurts()) return std::string(BotThreat::GUARD_CAUSE);
     if (_foe.valid()) return "убил зомби";
     if (_radiation() > 0.0) return "радиация";
-    if (_p->life().survival.vitals._breath_tox) return "ядовитый воздух";
+    if (_p->life().survival.vitals.breath_toxic()) return "ядовитый воздух";
     return {};
 }
 
@@ -250,7 +250,7 @@ void Bot::_note_hurt(double dmg) {
     s.creature_near = _nearest_foe(HURT_NEAR).valid();
     s.guard_near = _guard_hurts();
     s.radiation = _radiation() > 0.0;
-    s.toxic_air = _p->life().survival.vitals._breath_tox;
+    s.toxic_air = _p->life().survival.vitals.breath_toxic();
     s.poisoned = _p->life().survival.vitals.poison_left > 0.0;
     std::string why = BotThreat::hurt_cause(s);
     if (why.empty()) return;

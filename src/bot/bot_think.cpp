@@ -198,8 +198,8 @@ bool Bot::_resume_trip() {
 void Bot::_do_idle(double delta) {
     if (_p) {
         const glm::dvec3 u = _body.up();
-        const glm::dvec3 turned = glm::angleAxis(_look_yaw * delta * 0.6, u) * _p->_fwd;
-        _p->_fwd = glm::normalize(turned - u * glm::dot(turned, u));
+        const glm::dvec3 turned = glm::angleAxis(_look_yaw * delta * 0.6, u) * _p->look().forward();
+        _p->look().set_forward(glm::normalize(turned - u * glm::dot(turned, u)));
         _body.pitch_to(std::sin(_state_t * 0.7) * 0.25, delta);
     }
     if (_state_t >= 0.0) next();

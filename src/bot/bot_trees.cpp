@@ -106,7 +106,7 @@ void BotBuilder::_pick_tree() {
     }
     _b.log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _trees.radius()));
     const glm::dvec3 u = _b.body().up();
-    const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->_fwd;
+    const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->look().forward();
     _b.walker().go_to(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);
 }
 
@@ -233,8 +233,8 @@ void BotBuilder::_do_chop(double delta) {
     }
     if (_b.body().turn_aim(*aim, delta)) {
         _b.body().snap(*aim);
-        p->_update_target();
-        if (p->_target && p->_target->block == _tree) _b.body().mouse(true);
+        p->update_target();
+        if (p->look().target() && p->look().target()->block == _tree) _b.body().mouse(true);
     }
 }
 

@@ -153,7 +153,7 @@ bool Bot::_fill_up() {
     for (ItemId f : {ItemIds::COOKED_POTATO, ItemIds::APPLE, ItemIds::POTATO, ItemIds::MUSHROOM}) {
         if (_crafter.count(f) <= 0 || !_crafter.hold(f)) continue;
         _body.pitch_to(0.6, 1.0);
-        _p->_place_block();
+        _p->place_block();
         enter("rest");
         return true;
     }
@@ -177,7 +177,7 @@ void Bot::_snack(double delta) {
     for (ItemId f : {ItemIds::COOKED_POTATO, ItemIds::APPLE, ItemIds::POTATO, ItemIds::MUSHROOM}) {
         if (_crafter.count(f) <= 0 || !_crafter.hold(f)) continue;
         _body.pitch_to(0.6, 1.0);
-        _p->_place_block();
+        _p->place_block();
         _snack_t = 6.0;
         return;
     }

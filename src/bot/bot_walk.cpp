@@ -96,12 +96,12 @@ glm::dvec3 Bot::_pick_goal_raw() {
     if (!_o.offline && _links.net && Net::in_spawn_guard(me) && (job == "home" || !town_role)) {
         const glm::dvec3 here = glm::normalize(me) - Net::spawn_dir();
         glm::dvec3 away = here - u * glm::dot(here, u);
-        if (glm::length(away) < 0.001) away = _p->_fwd;
+        if (glm::length(away) < 0.001) away = _p->look().forward();
         away = glm::angleAxis(_rng.randf_range(-0.6, 0.6), u) * glm::normalize(away);
         return me + away * _rng.randf_range(30.0, 50.0);
     }
     // A stroll: somewhere ahead, turned by up to ±2.2 radians, 8 to 28 m away.
-    const glm::dvec3 dir = glm::angleAxis(_rng.randf_range(-2.2, 2.2), u) * _p->_fwd;
+    const glm::dvec3 dir = glm::angleAxis(_rng.randf_range(-2.2, 2.2), u) * _p->look().forward();
     return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);
 }
 
@@ -173,12 +173,12 @@ void Bot::_do_walk(double delta) {
         _check_t = 0.0;
         _stuck_check(flat);
     }
-    if (_p->_block_at_feet() == Vox::WATER) _want_jump = true;
+    if (_p->block_at_feet() == Vox::WATER) _want_jump = true;
     if (_want_jump && _body.jump()) ++stats["jumps"];
 }
 
 void Bot::_walk_steer(double delta, const glm::dvec3& flat, double vert) {
-    const double ang = glm::length(flat) <= 0.01 ? 0.0 : unsigned_angle(_p->_fwd, flat);
+    const double ang = glm::length(flat) <= 0.01 ? 0.0 : unsigned_angle(_p->look().forward(), flat);
     _body.turn_to(flat, delta, 6.0);
     _body.pitch_to(-0.05, delta);
     _body.key(engine::Key::W, ang < 0.8);
@@ -189,7 +189,7 @@ void Bot::_walk_steer(double delta, const glm::dvec3& flat, double vert) {
 
 void Bot::_stuck_check(const glm::dvec3& flat) {
     const glm::dvec3 me = _p->position_d();
-    const bool facing = unsigned_angle(_p->_fwd, flat) < 0.8;
+    const bool facing = unsigned_angle(_p->look().forward(), flat) < 0.8;
     if (glm::distance(me, _last_pos) < STUCK_MOVE && facing) {
         // A door in the way first: open it, or close an open one that a
         // body walks into, when the way ahead does not lead through it.

@@ -63,7 +63,7 @@ void Net::attach_local_player(Player* p) {
     _flush_pending_world();
     // A new player has no kit on the server: without a home it wakes on a
     // bed of the spawn town at once.
-    if (!_placed && glm::length(home_pos) <= 1.0 && p->wake_in_town()) _placed = true;
+    if (!_placed && glm::length(home_pos) <= 1.0 && p->life().sleep.wake_in_town()) _placed = true;
     if (!p->body()) engine::log_warn("[net] форма столкновений игрока не найдена - шлём центр тела");
 }
 
@@ -88,9 +88,9 @@ bool Net::push_state() {
     glm::dvec3 feet = p->position_d();
     // The capsule's centre is the body's position: the feet lie half its height below.
     if (engine::CharacterBody* b = p->body()) feet -= up * (b->height() / 2.0);
-    const glm::dvec3 fwd = p->camera ? glm::dvec3(p->camera->global_forward()) : p->_fwd;
+    const glm::dvec3 fwd = p->camera ? glm::dvec3(p->camera->global_forward()) : p->look().forward();
     PlayerState::Body body;
-    body.eat_timer = p->life().survival.eating._eat_timer;
+    body.eat_timer = p->life().survival.eating.eat_timer();
     if (HeroHands* h = p->hands()) {
         body.mine_progress = h->mining().mine_progress();
         body.swing = h->mining().swing();

@@ -330,7 +330,7 @@ void Net::cli_chest_state(const NetArgs& a) {
     // not eat whatever it is given next.
     if (p->item == ItemIds::DINING_TABLE)
         if (auto* hero = dynamic_cast<Player*>(tree()->current_scene()->find_child("Player")))
-            hero->inv._eat_after_give = -1;
+            hero->inv.set_eat_after_give(-1);
     if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")); hud && hud->pod_open && hud->pod == p)
         hud->refresh_pod();
 }

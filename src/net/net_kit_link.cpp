@@ -10,6 +10,7 @@
 #include "engine/net/net_json.h"
 #include "frontend/save_hero.h"
 #include "net/net.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "sky/planet_table.h"
 #include "sky/solar_system.h"
@@ -152,14 +153,14 @@ void Net::place_on_login() {
         sys->change_planet(planet);
     _placed = true;
     if (home_set && home_planet == planet) {
-        p->place_at_home(home_pos);
+        p->life().sleep.place_at_home(home_pos);
         return;
     }
     if (const std::optional<glm::dvec3> ship = own_ship_spot(planet)) {
-        p->place_at_home(*ship, "Вы появились у своей ракеты");
+        p->life().sleep.place_at_home(*ship, "Вы появились у своей ракеты");
         return;
     }
-    if (p->wake_in_town()) return;
+    if (p->life().sleep.wake_in_town()) return;
     if (auto* w = dynamic_cast<World*>(world_node()))
-        p->place_at_home(w->get_spawn_position(), "Вы появились у маяка высадки");
+        p->life().sleep.place_at_home(w->get_spawn_position(), "Вы появились у маяка высадки");
 }

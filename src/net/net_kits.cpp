@@ -11,6 +11,7 @@
 #include "net/kit_rules.h"
 #include "engine/scene/scene_tree.h"
 #include "net/net.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "structures/spawn_town.h"
 #include "ui/hud.h"
@@ -140,7 +141,7 @@ void Net::cli_put_kit(const NetArgs& a) {
 }
 
 void Net::cli_town_kit_ready(const NetArgs& a) {
-    if (Player* p = local_hero()) p->town_bed_given(int(std::clamp<int64_t>(a[0].as_int(-1), -1, SpawnTown::BEDS)));
+    if (Player* p = local_hero()) p->life().sleep.town_bed_given(int(std::clamp<int64_t>(a[0].as_int(-1), -1, SpawnTown::BEDS)));
     if (!tree() || !tree()->current_scene()) return;
     if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")))
         hud->notify("В сундуке у кровати - стартовый набор: острый камень, яблоки, железо, верстак, сканер и фонарик");

@@ -20,9 +20,8 @@ public:
     Burning(SurvivalHost& host, HeroStats& stats, HeroDamage& damage) : _host(host), _stats(stats), _damage(damage) {}
 
     double burn_left = 0.0;
-    double _burn_tick = 0.0;
-    double _fire_check = 0.0;
-    double _burn_veil = 0.0;
+    // Seconds to the next burn hurt.
+    void set_burn_tick(double seconds) { _burn_tick = seconds; }
 
     bool is_burning() const { return burn_left > 0.0; }
     void ignite(double sec = BURN_AFTER);
@@ -31,6 +30,9 @@ public:
     void burn_hurt();
 
 private:
+    double _burn_tick = 0.0;
+    double _fire_check = 0.0;
+    double _burn_veil = 0.0;
     SurvivalHost& _host;
     HeroStats& _stats;
     HeroDamage& _damage;

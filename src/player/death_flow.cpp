@@ -23,7 +23,7 @@ glm::dvec3 radial(const glm::dvec3& p) { return glm::dot(p, p) > 1e-12 ? glm::no
 void DeathFlow::respawn() {
     if (pending()) return;
     Vitals& v = _s.vitals;
-    if (_s.stats._grace_left > 0.0) {
+    if (_s.stats.grace_left() > 0.0) {
         v.health = std::max(v.health, 1.0);  // a fresh body cannot die again at once
         return;
     }
@@ -170,15 +170,15 @@ void DeathFlow::stand_up_at(Pod& pod) {
     _host.place_hero(pod.position_d() + radial(pod.position_d()) * STAND_IN_POD);
     _s.vitals.revive();
     _s.burning.burn_left = 0.0;
-    _s.stats._grace_left = PRINT_GRACE;
+    _s.stats.set_grace_left(PRINT_GRACE);
     _s.stats.forget_position();
     _host.new_facing();
     _sleep.wake_in_pod();
     if (!_host.has_hud()) return;
     const int n = prints_total();
-    _sleep._wake_note = n == 0 ? "ЭТО ПОСЛЕДНЕЕ ТЕЛО! Положите еду в капсулу - иначе следующая смерть станет концом игры"
-                               : engine::strf("Тело напечатано. Осталось печатей: %d", n);
-    _host.notify(_sleep._wake_note);
+    _sleep.set_wake_note(n == 0 ? "ЭТО ПОСЛЕДНЕЕ ТЕЛО! Положите еду в капсулу - иначе следующая смерть станет концом игры"
+                                : engine::strf("Тело напечатано. Осталось печатей: %d", n));
+    _host.notify(_sleep.wake_note());
 }
 
 void DeathFlow::_wake_fresh() {
@@ -197,7 +197,7 @@ void DeathFlow::respawn_at_ship(const glm::dvec3& deck) {
 
 void DeathFlow::respawn_at_bed(const glm::dvec3& at) {
     _host.place_hero(at + radial(at) * BED_HEIGHT);
-    _sleep._await_ground = SleepWake::GROUND_WAIT;
+    _sleep.set_await_ground(SleepWake::GROUND_WAIT);
     _host.new_facing();
     _wake_fresh();
     _host.notify("Вы очнулись в своей кровати");

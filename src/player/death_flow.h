@@ -33,8 +33,10 @@ public:
     DeathFlow(LifeHost& host, HeroSurvival& survival, HeroInventory& inv, SleepWake& sleep)
         : _host(host), _s(survival), _inv(inv), _sleep(sleep) {}
 
-    bool _choosing_pod = false;
-    bool _game_over_started = false;
+    // The respawn menu is up; the game is over.
+    bool choosing_pod() const { return _choosing_pod; }
+    void set_choosing_pod(bool on) { _choosing_pod = on; }
+    bool game_over_started() const { return _game_over_started; }
 
     bool pending() const { return _choosing_pod || _game_over_started; }
     void respawn();
@@ -52,6 +54,8 @@ public:
     std::string option_text(const PodOption& opt, int number) const;
 
 private:
+    bool _choosing_pod = false;
+    bool _game_over_started = false;
     void _wake_fresh();
 
     LifeHost& _host;

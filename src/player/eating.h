@@ -19,9 +19,12 @@ public:
     Eating(SurvivalHost& host, HeroInventory& inv, Vitals& vitals, HeroStats& stats)
         : _host(host), _inv(inv), _vitals(vitals), _stats(stats) {}
 
-    ItemId _eating_item = -1;
-    double _eat_timer = 0.0;
-    double _chew_timer = 0.0;
+    // The food being eaten (-1: none), its seconds eaten, the seconds to
+    // the next chew.
+    ItemId eating_item() const { return _eating_item; }
+    double eat_timer() const { return _eat_timer; }
+    void set_eat_timer(double seconds) { _eat_timer = seconds; }
+    void set_chew_timer(double seconds) { _chew_timer = seconds; }
 
     bool eating() const { return _eating_item != -1; }
     void eat_item(ItemId item);
@@ -33,6 +36,9 @@ public:
     void toxin_from_food(ItemId item);
 
 private:
+    ItemId _eating_item = -1;
+    double _eat_timer = 0.0;
+    double _chew_timer = 0.0;
     bool _holds(ItemId item) const;
 
     SurvivalHost& _host;

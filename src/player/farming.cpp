@@ -11,12 +11,12 @@
 #include "world/trees_part.h"
 #include "world/world.h"
 
-bool Farming::_aiming_at_farmland() const {
+bool Farming::aiming_at_farmland() const {
     const ViewTarget& t = _hero.target();
     return t && _hw.get_block(t->block) == Vox::FARMLAND;
 }
 
-void Farming::_till_soil() {
+void Farming::till_soil() {
     const ViewTarget& t = _hero.target();
     if (!t) return;
     const int b = _hw.get_block(t->block);
@@ -36,7 +36,7 @@ bool Farming::_potato_at(const glm::dvec3& spot) const {
     return false;
 }
 
-void Farming::_plant_potato() {
+void Farming::plant_potato() {
     const ViewTarget& t = _hero.target();
     if (!t || _hw.get_block(t->prev) != Vox::AIR) return;
     const glm::dvec3 spot = Geom::block_center(t->prev.face, t->prev.i, t->prev.j, t->prev.y);
@@ -62,7 +62,7 @@ void Farming::_plant_potato() {
     _hero.notify(TEXT_POTATO_PLANTED);
 }
 
-void Farming::_plant_sapling() {
+void Farming::plant_sapling() {
     const ViewTarget& t = _hero.target();
     if (!t) return;
     const int b = _hw.get_block(t->block);

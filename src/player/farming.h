@@ -21,15 +21,16 @@ public:
 
     Farming(HandHero& hero, HandWorld& hands_world, World& world) : _hero(hero), _hw(hands_world), _world(world) {}
 
-    bool _aiming_at_farmland() const;
-    void _till_soil();
-    void _plant_potato();
+    bool aiming_at_farmland() const;
+    void till_soil();
+    void plant_potato();
+    void plant_sapling();
+
+private:
     // A potato plant among the World's children, not being freed, stands
     // within 0.8 m of the spot.
     bool _potato_at(const glm::dvec3& spot) const;
-    void _plant_sapling();
 
-private:
     HandHero& _hero;
     HandWorld& _hw;
     World& _world;

@@ -22,7 +22,7 @@ bool carries(const HeroInventory& inv, ItemId item) { return Contents::count(inv
 void HeroDamage::take_damage(double amount, const glm::dvec3& from_in) {
     if (!std::isfinite(amount) || amount < 0.0) return;
     const glm::dvec3 from = finite(from_in) ? from_in : glm::dvec3(0.0);
-    if (_host.death_pending() || _stats._grace_left > 0.0) return;
+    if (_host.death_pending() || _stats.grace_left() > 0.0) return;
     const double now = _host.now_s();
     if (_stats.cause_age(now) >= CAUSE_OWN) {
         const std::string label = cause_from ? cause_from(from) : std::string();
@@ -117,7 +117,7 @@ void HeroDamage::check_fall_damage(bool on_ground, double fall_up) {
     if (v < FALL_DUST_FROM)
         _host.landing_dust(_host.hero_position() - _host.hero_up() * 0.85, std::clamp((-v - 7.0) / 10.0, 0.0, 1.0));
     if (v >= FALL_HURT_FROM) return;
-    const double dmg = _stats._grace_left > 0.0 ? 0.0 : (-v + FALL_HURT_FROM) * FALL_FACTOR;
+    const double dmg = _stats.grace_left() > 0.0 ? 0.0 : (-v + FALL_HURT_FROM) * FALL_FACTOR;
     _stats.note_cause("Падение с высоты", _host.now_s());
     // Directly: no armour, knockback, sound or waking; the next vitals tick starts a death.
     _vitals.health = std::max(_vitals.health - dmg, 0.0);

@@ -44,13 +44,17 @@ public:
         : _host(host), _inv(inv), _vitals(vitals), _stats(stats) {}
 
     double armor_left = 0.0;
-    double _hurt_cool = 0.0;
-    glm::dvec3 _knock{0.0};
-    double _knock_left = 0.0;
-    double _slow_left = 0.0;
-    double _thorn_cd = 0.0;
-    double _horn_cd = 0.0;
-    double _fall_speed = 0.0;
+    // The knockback velocity and its seconds left; the resin slow's
+    // seconds left; the last fall speed along up.
+    glm::dvec3 knock() const { return _knock; }
+    double knock_left() const { return _knock_left; }
+    void set_knock(const glm::dvec3& velocity, double seconds) {
+        _knock = velocity;
+        _knock_left = seconds;
+    }
+    double slow_left() const { return _slow_left; }
+    void set_slow_left(double seconds) { _slow_left = seconds; }
+    double fall_speed() const { return _fall_speed; }
     // Names the creature nearest a hit's source point ("" for none).
     std::function<std::string(const glm::dvec3&)> cause_from;
 
@@ -84,6 +88,13 @@ public:
     void from_json(const engine::Json& doc);
 
 private:
+    double _hurt_cool = 0.0;
+    glm::dvec3 _knock{0.0};
+    double _knock_left = 0.0;
+    double _slow_left = 0.0;
+    double _thorn_cd = 0.0;
+    double _horn_cd = 0.0;
+    double _fall_speed = 0.0;
     SurvivalHost& _host;
     HeroInventory& _inv;
     Vitals& _vitals;

@@ -120,7 +120,7 @@ HeroGear::HeroGear(Player& hero)
             [this] {
                 if (_hero.camera) _hero.camera->make_current();
             },
-        .fresh_facing = [this] { _hero._apply_basis(); },
+        .fresh_facing = [this] { _hero.apply_basis(); },
         .rebuild_held = [this] { force_held_rebuild(); },
         .ask_seat =
             [this](int64_t id) {
@@ -379,12 +379,12 @@ void HeroGear::_bob_held(double delta) {
 // ---------------------------------------------------------------- weapon host
 
 int HeroGear::count_of(int item) const { return Contents::count(_hero.inv.inventory, item); }
-void HeroGear::consume(int item) { _hero._consume(item); }
+void HeroGear::consume(int item) { _hero.inv.consume(item); }
 void HeroGear::give(int item, int count) { _hero.give(item, count); }
 bool HeroGear::creative() const { return _hero.inv.craft_state().creative; }
 bool HeroGear::has_hud() const { return _hero.hud != nullptr; }
 void HeroGear::notify(std::string_view text) { _hero.notify(text); }
-void HeroGear::refresh_belt() { _hero._refresh_hotbar(); }
+void HeroGear::refresh_belt() { _hero.inv.refresh_hotbar(); }
 bool HeroGear::has_camera() const { return _hero.camera != nullptr; }
 int HeroGear::selected_item() const { return _hero.inv.held_item(); }
 bool HeroGear::in_ship() const { return _hero.in_ship; }
@@ -399,7 +399,7 @@ ShotEye HeroGear::eye() const {
     e.forward = _hero.camera_forward();
     const glm::dvec3 up = _hero.up_vector();
     glm::dvec3 right = glm::cross(e.forward, up);
-    if (glm::length(right) < 1e-9) right = glm::cross(_hero._fwd, up);
+    if (glm::length(right) < 1e-9) right = glm::cross(_hero.look().forward(), up);
     e.right = glm::normalize(right);
     e.up = glm::normalize(glm::cross(e.right, e.forward));
     return e;
@@ -684,7 +684,7 @@ void HeroGear::_mark_self_layer() {
 void HeroGear::_update_water_sound(double delta) {
     if (_hero.in_ship || !_water_sfx || !_water_sfx->stream() || !_hero.world) return;
     World& w = *_hero.world;
-    const std::optional<int> n = _water.update(delta, _hero.position_d(), _hero._fwd, _hero.up_vector(),
+    const std::optional<int> n = _water.update(delta, _hero.position_d(), _hero.look().forward(), _hero.up_vector(),
                                                [&w](const glm::dvec3& at) { return w.get_block_at(at) == Vox::WATER; });
     if (!n) return;
     if (*n == 0) {
@@ -763,7 +763,7 @@ void HeroGear::splash(const glm::dvec3& at, bool big) {
     _play(_splash_sfx.get(), _hero.sfx->splash(_rng.randi_range(0, 999), big), big ? 0.0 : -4.0, 1.0);
 }
 
-void HeroGear::pickup_feedback() { _hero._on_pickup_grabbed(); }
+void HeroGear::pickup_feedback() { _hero.pickup_grabbed(); }
 
 void HeroGear::rod_cast_look(bool on) {
     if (on) {

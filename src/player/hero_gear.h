@@ -95,6 +95,15 @@ public:
     engine::AudioPlayer* water_player() const { return _water_sfx.get(); }
     engine::AudioPlayer* step_player() const { return _step_sfx.get(); }
 
+    // What a ray's hit body with this owner pointer is, among the World's
+    // children and theirs; none when it takes no shots.
+    static ShotTarget* shot_target_of(const engine::Node& world, const void* user);
+    // Also asked by name: where the hero's shots start.
+    glm::dvec3 muzzle_point() const override;
+
+private:
+    // The answers to the guns, the saber and the rod, reached through
+    // WeaponHost, SaberHost and FishHost.
     // WeaponHost
     int count_of(int item) const override;
     void consume(int item) override;
@@ -107,10 +116,6 @@ public:
     ShotEye eye() const override;
     glm::dvec3 hero_position() const override;
     std::optional<ShotRayHit> shot_ray(const glm::dvec3& from, const glm::dvec3& to) override;
-    // What a ray's hit body with this owner pointer is, among the World's
-    // children and theirs; none when it takes no shots.
-    static ShotTarget* shot_target_of(const engine::Node& world, const void* user);
-    glm::dvec3 muzzle_point() const override;
     void draw_shot(const glm::dvec3& from, const glm::dvec3& to, const glm::vec3& colour, bool hit) override;
     void make_noise(double seconds) override;
     void set_swing(double swing) override;
@@ -135,7 +140,6 @@ public:
     void pickup_feedback() override;
     void rod_cast_look(bool on) override;
 
-private:
     void _bob_held(double delta_seconds);
     bool _show_held_model(int item);
     void _free_model();

@@ -48,7 +48,7 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, MealUse
             if (hero.hud && hero.hud->pod_open && hero.hud->pod == &prop) hero.hud->refresh_pod();
         };
         props->take_back = [&hero](int item, int count) {
-            for (int k = 0; k < count && Contents::count(hero.inv.inventory, item) > 0; ++k) hero._consume(item);
+            for (int k = 0; k < count && Contents::count(hero.inv.inventory, item) > 0; ++k) hero.inv.consume(item);
         };
     }
     _reach.set_hero(&hero, &hero.life());
@@ -79,9 +79,9 @@ int HeroHands::bag_count(int item) const { return Contents::count(_hero.inv.bag_
 
 void HeroHands::give(int item, int count) { _hero.give(item, count); }
 
-void HeroHands::consume(int item) { _hero._consume(item); }
+void HeroHands::consume(int item) { _hero.inv.consume(item); }
 
-void HeroHands::refresh_belt() { _hero._refresh_hotbar(); }
+void HeroHands::refresh_belt() { _hero.inv.refresh_hotbar(); }
 
 int HeroHands::belt_slot_of(int item) const {
     const auto& belt = _hero.inv.hotbar;
@@ -89,23 +89,23 @@ int HeroHands::belt_slot_of(int item) const {
     return it == belt.end() ? -1 : int(it - belt.begin());
 }
 
-void HeroHands::select_slot(int slot) { _hero._select(slot); }
+void HeroHands::select_slot(int slot) { _hero.inv.select(slot); }
 
 ToolWearMap& HeroHands::tool_wear() { return _hero.tool_wear; }
 
-const ViewTarget& HeroHands::target() const { return _hero._target; }
+const ViewTarget& HeroHands::target() const { return _hero.look().target(); }
 
 glm::dvec3 HeroHands::position() const { return _hero.position_d(); }
 
 glm::dvec3 HeroHands::up() const { return _hero.up_vector(); }
 
-glm::dvec3 HeroHands::aim_forward() const { return _hero._aim_forward(); }
+glm::dvec3 HeroHands::aim_forward() const { return _hero.aim_forward(); }
 
 bool HeroHands::in_ship() const { return _hero.in_ship; }
 
 glm::dvec3 HeroHands::eye_position() const { return _hero.camera_position(); }
 
-glm::dvec3 HeroHands::facing() const { return _hero._fwd; }
+glm::dvec3 HeroHands::facing() const { return _hero.look().forward(); }
 
 glm::dvec3 HeroHands::camera_forward() const { return _hero.camera_forward(); }
 
@@ -116,9 +116,7 @@ bool HeroHands::crafting_open() const { return _hero.hud && _hero.hud->crafting_
 bool HeroHands::personal_open() const { return _hero.hud && _hero.hud->personal_open; }
 
 void HeroHands::touch_station_by_hit(std::string_view station) {
-    _hero._touched_station = std::string(station);
-    _hero._touched_by_hit = true;
-    _hero.toggle_crafting();
+    _hero.open_station(station);
 }
 
 void HeroHands::note_stat(std::string_view stat) { _hero.life().survival.stats.stat_add(stat); }

@@ -108,9 +108,9 @@ void HeroLife::install() {
         return !_hidden;  // the respawn choice or the end of the game: the body stays
     });
     h.add_physics_hook(P::SLEEP_HOLD, [this, &h](double) {
-        if (!sleep._sleep_hold) return true;
+        if (!sleep.sleep_hold()) return true;
         h.velocity = glm::dvec3(0.0);
-        if (sleep.net_sleeping && (h._held("jump") || h._touch_btn("jump"))) sleep.stop_net_sleep();
+        if (sleep.net_sleeping && (h.held("jump") || h.touch_button("jump"))) sleep.stop_net_sleep();
         return false;
     });
     h.add_physics_hook(P::AWAIT_GROUND, [this, &h](double delta) {
@@ -121,14 +121,14 @@ void HeroLife::install() {
     h.add_physics_hook(P::WAKING, [this, &h](double delta) {
         if (!sleep.update_wake(delta)) return true;
         // Rising: the body only slides with the velocity it has.
-        if (h._body) {
-            h.velocity = h._body->move_and_slide(h.velocity, h.up_vector(), delta);
-            h.position = glm::vec3(h._body->position());
+        if (h.body()) {
+            h.velocity = h.body()->move_and_slide(h.velocity, h.up_vector(), delta);
+            h.position = glm::vec3(h.body()->position());
         }
         return false;
     });
     h.add_physics_hook(P::FALL_DAMAGE, [this, &h](double) {
-        if (h._body) survival.damage.check_fall_damage(h._body->is_on_floor(), glm::dot(h.velocity, h.up_vector()));
+        if (h.body()) survival.damage.check_fall_damage(h.body()->is_on_floor(), glm::dot(h.velocity, h.up_vector()));
         return true;
     });
     h.add_frame_hook(F::WAKE_CHECK, [this](double delta) {
@@ -192,7 +192,7 @@ bool HeroLife::use_aimed(const glm::dvec3& from, const glm::dvec3& dir, double r
 
 glm::dvec3 HeroLife::hero_position() const { return _hero.position_d(); }
 glm::dvec3 HeroLife::hero_up() const { return _hero.up_vector(); }
-glm::dvec3 HeroLife::hero_facing() const { return _hero._fwd; }
+glm::dvec3 HeroLife::hero_facing() const { return _hero.look().forward(); }
 
 double HeroLife::hero_speed() const {
     const glm::dvec3 v = _hero.velocity;
@@ -201,12 +201,12 @@ double HeroLife::hero_speed() const {
 }
 
 bool HeroLife::on_ground() const { return _hero.body() && _hero.body()->is_on_floor(); }
-bool HeroLife::sprinting() const { return _hero._move_run; }
-bool HeroLife::feet_in_water() const { return _hero._block_at_feet() == Vox::WATER; }
+bool HeroLife::sprinting() const { return _hero.running(); }
+bool HeroLife::feet_in_water() const { return _hero.block_at_feet() == Vox::WATER; }
 bool HeroLife::swinging() const { return _hero.hands() && _hero.hands()->mining().swing() > 0.05; }
 bool HeroLife::in_seat() const { return _hero.in_ship; }
 bool HeroLife::aboard_ship() const { return _hero.aboard != nullptr; }
-bool HeroLife::tutorial() const { return _hero._tutorial_on(); }
+bool HeroLife::tutorial() const { return _hero.tutorial_on(); }
 
 void HeroLife::place_hero(const glm::dvec3& pos) {
     _hero.set_position_d(pos);
@@ -215,7 +215,7 @@ void HeroLife::place_hero(const glm::dvec3& pos) {
 }
 
 void HeroLife::new_facing() {
-    _hero._init_facing();
+    _hero.init_facing();
     // Beside a pod (waking in it, a body printed anew) the hero faces open
     // ground, away from it.
     Pod* pod = PodAccess::pod_in_reach(_hero.world, _hero.position_d());
@@ -224,15 +224,15 @@ void HeroLife::new_facing() {
     glm::dvec3 away = _hero.position_d() - pod->position_d();
     away -= up * glm::dot(away, up);
     if (glm::dot(away, away) < 1e-4) return;
-    _hero._fwd = glm::normalize(away);
-    _hero._apply_basis();
+    _hero.look().set_forward(glm::normalize(away));
+    _hero.apply_basis();
 }
 
 void HeroLife::set_posture(double camera_height_m, double pitch) {
     _camera_height = camera_height_m;
     if (_hero.camera) _hero.camera->position.y = float(camera_height_m + _sway.y);
-    _hero._pitch = pitch;
-    _hero._apply_basis();
+    _hero.look().set_pitch(pitch);
+    _hero.apply_basis();
 }
 
 void HeroLife::set_hidden(bool hidden) {
@@ -414,7 +414,7 @@ std::optional<glm::dvec3> HeroLife::thorn_at(const glm::dvec3& pos) {
     return plant;
 }
 
-double HeroLife::now_s() { return _hero._now_ms() / 1000.0; }
+double HeroLife::now_s() { return _hero.now_ms() / 1000.0; }
 
 engine::Node* HeroLife::world_node() { return _hero.world; }
 

@@ -52,6 +52,24 @@ public:
     engine::Node* aimed_container(const glm::dvec3& from, const glm::dvec3& dir, double reach) const;
     bool use_aimed(const glm::dvec3& from, const glm::dvec3& dir, double reach);
 
+    // Answers the hero and the tests also call by name: the game clock, a
+    // grave made outside a death, the pod panel, medicine from the belt.
+    double now_s() override;
+    void grave_made(Corpse& grave) override;
+    void toggle_pod_panel(engine::Node* p) override;
+    void use_medicine(int item) override;
+
+    // A player bot plays this hero: its blows break graves open (the bot
+    // program sets it when it takes the hero).
+    bool bot_hands = false;
+
+    bool hidden() const { return _hidden; }
+    // The snore of the short night in a bed (on while lying, off on waking).
+    void snore(bool on);
+
+private:
+    // The answers to its parts and to graves and meals, reached through
+    // SurvivalHost, LifeHost, GraveVisitor and MealUses.
     // SurvivalHost (and the parts LifeHost shares).
     glm::dvec3 hero_position() const override;
     glm::dvec3 hero_up() const override;
@@ -93,9 +111,7 @@ public:
     // Cacti and thorn bushes: the World keeps where they grow.
     bool has_thorns() const override;
     std::optional<glm::dvec3> thorn_at(const glm::dvec3& pos) override;
-    double now_s() override;
     double roll() override { return _rng.randf(); }
-
     // LifeHost.
     void place_hero(const glm::dvec3& pos) override;
     void new_facing() override;
@@ -129,33 +145,20 @@ public:
     std::optional<std::pair<glm::dvec3, int>> home() const override;
     std::optional<glm::dvec3> own_ship_deck() override;
     void stand_aboard_own_ship() override;
-    void grave_made(Corpse& grave) override;
     void grave_settled(Corpse& grave) override;
     bool holds_any_item() const override;
     void end_game(const std::string& reason) override;
-
     // GraveVisitor.
     int grave_bag_room(ItemId item) const override;
     void grave_give(ItemId item, int count) override;
     glm::dvec3 visitor_position() const override { return hero_position(); }
     bool has_panel() const override { return has_hud(); }
     const engine::Node* panel_object() const override;
-    void toggle_pod_panel(engine::Node* p) override;
     void refresh_panel() override;
     bool is_bot() const override { return bot_hands; }
-    // A player bot plays this hero: its blows break graves open (the bot
-    // program sets it when it takes the hero).
-    bool bot_hands = false;
-
     // MealUses: eating and the belt's medicine.
     void eat(int item) override { survival.eating.eat_item(item); }
-    void use_medicine(int item) override;
 
-    bool hidden() const { return _hidden; }
-    // The snore of the short night in a bed (on while lying, off on waking).
-    void snore(bool on);
-
-private:
     engine::Node* _solar_system() const;
     // The player's own ship on this planet: online the first mirrored ship
     // of its account, offline the one the solar system keeps.

@@ -24,9 +24,7 @@ void HeroPropUser::toggle_pod_panel(PlacedProp& prop) {
 }
 
 void HeroPropUser::touch_station(std::string_view station) {
-    _hero._touched_station = std::string(station);
-    _hero._touched_by_hit = true;
-    _hero.toggle_crafting();
+    _hero.open_station(station);
 }
 
 bool HeroPropUser::crafting_open() const { return _hero.hud && _hero.hud->crafting_open; }
@@ -48,9 +46,9 @@ glm::dvec3 HeroPropUser::sleeper_up() const { return _hero.up_vector(); }
 // Online the bed never touches the clock: the server's sky rules the night.
 bool HeroPropUser::online_sleep() const { return _hero.online(); }
 
-void HeroPropUser::start_net_sleep(const glm::dvec3& bed) { _hero.start_net_sleep(bed); }
+void HeroPropUser::start_net_sleep(const glm::dvec3& bed) { _hero.life().sleep.start_net_sleep(bed); }
 
-void HeroPropUser::lie_on_bed(const glm::dvec3& bed) { _hero.lie_on_bed(bed); }
+void HeroPropUser::lie_on_bed(const glm::dvec3& bed) { _hero.life().sleep.lie_on_bed(bed); }
 
 void HeroPropUser::start_sleep_veil(double seconds) {
     if (_hero.hud) _hero.hud->start_sleep(seconds);
@@ -58,7 +56,7 @@ void HeroPropUser::start_sleep_veil(double seconds) {
 
 void HeroPropUser::snore(bool on) { _hero.life().snore(on); }
 
-void HeroPropUser::wake_on_bed(const glm::dvec3& bed) { _hero.wake_on_bed(bed); }
+void HeroPropUser::wake_on_bed(const glm::dvec3& bed) { _hero.life().sleep.wake_on_bed(bed); }
 
 void HeroPropUser::offline_sleep_rest() {
     Vitals& v = _hero.life().survival.vitals;

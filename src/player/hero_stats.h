@@ -25,10 +25,11 @@ public:
     static constexpr double PRINT_GRACE = 6.0;
 
     engine::Json stats = engine::Json::object();
-    std::string _cause;
-    double _cause_at = -100.0;
+    // The last hurt's cause; the seconds left of a fresh body's grace.
+    const std::string& cause() const { return _cause; }
+    double grace_left() const { return _grace_left; }
+    void set_grace_left(double seconds) { _grace_left = seconds; }
     std::string last_death_cause;
-    double _grace_left = 0.0;
 
     void note_cause(std::string_view c, double now_s);
     double cause_age(double now_s) const { return now_s - _cause_at; }
@@ -64,6 +65,9 @@ public:
     void from_json(const engine::Json& doc);
 
 private:
+    std::string _cause;
+    double _cause_at = -100.0;
+    double _grace_left = 0.0;
     struct HitMob {
         const CreatureTag* mob = nullptr;  // read only while `alive` holds
         std::weak_ptr<const bool> alive;

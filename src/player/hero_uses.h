@@ -25,9 +25,9 @@ public:
     void place_big(int item) override { placer.place_big(item); }
     void eat(int item) override { _survival.eat(item); }
     void use_medicine(int item) override { _survival.use_medicine(item); }
-    void plant_potato() override { _farming._plant_potato(); }
-    void plant_sapling() override { _farming._plant_sapling(); }
-    void till_soil() override { _farming._till_soil(); }
+    void plant_potato() override { _farming.plant_potato(); }
+    void plant_sapling() override { _farming.plant_sapling(); }
+    void till_soil() override { _farming.till_soil(); }
     void bucket_action(int item) override {
         if (buckets) buckets->use(item);
     }

@@ -37,15 +37,20 @@ public:
     int selected = 0;
     std::vector<ItemId> hotbar_pinned = std::vector<ItemId>(PIN_ENTRIES, -1);
     std::vector<ItemId> slot_order;
-    std::set<ItemId> _belt_off;
-    std::set<ItemId> _belt_new;
-    std::set<ItemId> _hotbar_overflow_warned;
+    // Items the player took off the belt: a refresh leaves them off.
+    bool kept_off_belt(ItemId item) const { return _belt_off.count(item) > 0; }
+    // A loaded hero starts with no belt choices of this session.
+    void forget_belt_choices() {
+        _belt_off.clear();
+        _belt_new.clear();
+    }
+    // The food to start eating when it next arrives in the bag (-1: none).
+    void set_eat_after_give(ItemId item) { _eat_after_give = item; }
     ItemId equip_armor = -1;
     ItemId equip_light = -1;
     bool torch_on = false;
     bool hazmat_on = false;
     double hazmat_left = 0.0;
-    ItemId _eat_after_give = -1;
 
     // Items in and out.
     void give(ItemId item, int count = 1);
@@ -98,6 +103,10 @@ public:
     Inventory take_all();
 
 private:
+    std::set<ItemId> _belt_off;
+    std::set<ItemId> _belt_new;
+    std::set<ItemId> _hotbar_overflow_warned;
+    ItemId _eat_after_give = -1;
     bool _start_smelt(int index);
     void _restore(const engine::Json& inv, const engine::Json* order, const engine::Json* pins,
                   const engine::Json* equip, const engine::Json* suit_on, const engine::Json* suit_left);

@@ -35,12 +35,6 @@
 
 namespace {
 
-glm::dvec3 rotate_about(const glm::dvec3& v, const glm::dvec3& axis, double angle) {
-    // Rodrigues' rotation; axis is unit.
-    const double c = std::cos(angle), s = std::sin(angle);
-    return v * c + glm::cross(axis, v) * s + axis * glm::dot(axis, v) * (1.0 - c);
-}
-
 std::string trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     size_t a = 0, b = s.size();
@@ -79,36 +73,35 @@ glm::dvec3 Player::up_vector() const {
     return glm::normalize(p);
 }
 
-void Player::_init_facing() {
+void Player::init_facing() {
     const glm::dvec3 u = up_vector();
     glm::dvec3 seed(0.0, 1.0, 0.0);
     if (std::abs(glm::dot(seed, u)) > 0.95) seed = glm::dvec3(1.0, 0.0, 0.0);
-    _fwd = glm::normalize(seed - u * glm::dot(seed, u));
-    _apply_basis();
+    _look.set_forward(glm::normalize(seed - u * glm::dot(seed, u)));
+    apply_basis();
 }
 
-void Player::_apply_basis() {
+void Player::apply_basis() {
     const glm::dvec3 u = up_vector();
-    glm::dvec3 f = finite(_fwd) ? _fwd - u * glm::dot(_fwd, u) : glm::dvec3(0.0);
+    const glm::dvec3 fwd = _look.forward();
+    glm::dvec3 f = finite(fwd) ? fwd - u * glm::dot(fwd, u) : glm::dvec3(0.0);
     if (glm::dot(f, f) < 0.000001) {
-        _init_facing();
+        init_facing();
         return;
     }
-    _fwd = glm::normalize(f);
-    const glm::dvec3 right = glm::cross(_fwd, u);
-    basis = glm::mat3(glm::vec3(right), glm::vec3(u), glm::vec3(-_fwd));
+    _look.set_forward(glm::normalize(f));
+    const glm::dvec3 right = glm::cross(_look.forward(), u);
+    basis = glm::mat3(glm::vec3(right), glm::vec3(u), glm::vec3(-_look.forward()));
     if (camera) {
-        const float c = float(std::cos(_pitch)), s = float(std::sin(_pitch));
+        const float c = float(std::cos(_look.pitch())), s = float(std::sin(_look.pitch()));
         camera->basis = glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, c, s), glm::vec3(0, -s, c));
     }
 }
 
 void Player::turn_view(const glm::dvec2& pixels, double k) {
     if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
-    const glm::dvec3 u = up_vector();
-    _fwd = rotate_about(_fwd, u, -pixels.x * k);
-    _pitch = std::clamp(_pitch - pixels.y * k, -PITCH_LIMIT, PITCH_LIMIT);
-    _apply_basis();
+    _look.turn(pixels, k, up_vector());
+    apply_basis();
 }
 
 void Player::set_ladder(bool entered) {
@@ -121,22 +114,23 @@ glm::dvec3 Player::camera_position() const {
 }
 
 glm::dvec3 Player::camera_forward() const {
-    return _fwd * std::cos(_pitch) + up_vector() * std::sin(_pitch);
+    return _look.camera_forward(up_vector());
 }
 
-glm::dvec3 Player::_aim_forward() const {
-    return glm::dot(_aim_dir, _aim_dir) > 0.0 ? _aim_dir : camera_forward();
+glm::dvec3 Player::aim_forward() const {
+    const glm::dvec3 aim = _look.aim_dir();
+    return glm::dot(aim, aim) > 0.0 ? aim : camera_forward();
 }
 
-void Player::_update_target() {
+void Player::update_target() {
     if (!world) {
-        _target.reset();
+        _look.set_target(std::nullopt);
         return;
     }
-    _target = world->raycast(camera_position(), camera_forward(), reach);
+    _look.set_target(world->raycast(camera_position(), camera_forward(), reach));
 }
 
-int Player::_block_at_feet() const {
+int Player::block_at_feet() const {
     if (!world) return Vox::AIR;
     return world->get_block_at(position_d() - up_vector() * 0.8);
 }
@@ -189,7 +183,7 @@ void Player::_start_up() {
         world->set_player(this);
         set_position_d(world->get_spawn_position());
         _body->set_up(up_vector());
-        _init_facing();
+        init_facing();
         _hands = std::make_unique<HeroHands>(*this, sfx, audio, *_life);
         _gear = std::make_unique<HeroGear>(*this);
         _gear->install();
@@ -207,12 +201,12 @@ void Player::_start_up() {
     }
     if (hud) {
         hud->player = this;
-        hud->on_wake = [this] { stop_net_sleep(); };
+        hud->on_wake = [this] { _life->sleep.stop_net_sleep(); };
         inv.refresh_hotbar();
     }
     _apply_starting_kit();
     const bool load_on_start = _setting_bool("load_on_start", false);
-    _life->sleep._want_wake = !load_on_start && !_tutorial_on();
+    _life->sleep.set_want_wake(!load_on_start && !tutorial_on());
     if (load_on_start && settings) {
         settings->set_v("load_on_start", false);
         settings->save_all();
@@ -222,7 +216,7 @@ void Player::_start_up() {
             if (data.is_object() && !data.empty() && save->apply_save(data, world, this, system)) {
                 // The saved spot's ground is still streaming in: held there
                 // until it can be stood on, as after any other placement.
-                _life->sleep._await_ground = SleepWake::GROUND_WAIT;
+                _life->sleep.set_await_ground(SleepWake::GROUND_WAIT);
                 if (hud) hud->notify("Игра загружена");
             }
         }
@@ -251,7 +245,7 @@ void Player::_exit_tree() {
 }
 
 void Player::_apply_starting_kit() {
-    if (online() || _tutorial_on()) return;
+    if (online() || tutorial_on()) return;
     set_hero(save ? save->current_hero : -1, save ? save->current_hero_name : "");
     inv.give_kit(Skins::kit(hero_skin));
     if (!_setting_bool("load_on_start", false) && TutorialProgress().take_gift()) {
@@ -277,7 +271,7 @@ double Player::_setting_real(std::string_view key, double fallback) const {
 std::string Player::_setting_text(std::string_view key, std::string_view fallback) const {
     return settings ? settings->get_text(key, fallback) : std::string(fallback);
 }
-bool Player::_tutorial_on() const { return world && world->tut_on && world->tutorial_present; }
+bool Player::tutorial_on() const { return world && world->tut_on && world->tutorial_present; }
 bool Player::online() const { return net && net->online_game(); }
 
 void Player::ask_chest_take(const PlacedProp& prop, ItemId item, int n) {
@@ -285,11 +279,11 @@ void Player::ask_chest_take(const PlacedProp& prop, ItemId item, int n) {
     if (net) net->ask_chest_take(prop.net_planet(), prop.container_id(), item, n);
 }
 
-bool Player::_held(std::string_view action) const { return input && input->is_action_pressed(action); }
+bool Player::held(std::string_view action) const { return input && input->is_action_pressed(action); }
 
-bool Player::_touch_btn(std::string_view id) const { return touch && touch->active && touch->is_pressed(id); }
+bool Player::touch_button(std::string_view id) const { return touch && touch->active && touch->is_pressed(id); }
 
-double Player::_now_ms() const {
+double Player::now_ms() const {
     if (clock_ms) return clock_ms();
     using namespace std::chrono;
     return double(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -321,12 +315,12 @@ void Player::_add_own_steps() {
     // scanner and the kerosene lamp hook into their rows from their parts.
     // Right after the vitals: a tutorial hero never drops below its floor.
     add_frame_hook(PlayerFrameStep::TUTORIAL_HOLD, [this](double) {
-        const TutorialPart* part = _tutorial_on() ? world->part<TutorialPart>() : nullptr;
+        const TutorialPart* part = tutorial_on() ? world->part<TutorialPart>() : nullptr;
         if (part && part->tutorial) part->tutorial->hold_safe();
         return true;
     });
     add_frame_hook(PlayerFrameStep::AUTOSAVE, [this](double delta) {
-        _autosave_tick(delta);
+        autosave_tick(delta);
         return true;
     });
     add_frame_hook(PlayerFrameStep::TOUCH, [this](double) {
@@ -343,7 +337,7 @@ void Player::_add_own_steps() {
         return false;
     });
     add_frame_hook(PlayerFrameStep::VIEW_TARGET, [this](double) {
-        _update_target();
+        update_target();
         return true;
     });
     add_frame_hook(PlayerFrameStep::LADDERS, [this](double) {
@@ -359,7 +353,7 @@ void Player::_add_own_steps() {
         return false;
     });
     add_frame_hook(PlayerFrameStep::HANDS, [this](double delta) {
-        bool mine_held = (!(touch && touch->active) && _held("mine")) || _touch_btn("mine");
+        bool mine_held = (!(touch && touch->active) && held("mine")) || touch_button("mine");
         // Guns and the saber take the control first.
         if (_gear) mine_held = _gear->hands(delta, mine_held);
         if (_hands)
@@ -378,26 +372,26 @@ bool Player::_move(double delta) {
     if (!world || !_body) return false;
 
     const glm::dvec3 u = up_vector();
-    _apply_basis();
+    apply_basis();
     ship_floor_t = std::max(ship_floor_t - delta, 0.0);
     _life->physics_thorns(delta, u);
 
-    const glm::dvec3 right = glm::cross(_fwd, u);
+    const glm::dvec3 right = glm::cross(_look.forward(), u);
     glm::dvec3 wish(0.0);
-    if (_held("move_forward")) wish += _fwd;
-    if (_held("move_back")) wish -= _fwd;
-    if (_held("move_right")) wish += right;
-    if (_held("move_left")) wish -= right;
+    if (held("move_forward")) wish += _look.forward();
+    if (held("move_back")) wish -= _look.forward();
+    if (held("move_right")) wish += right;
+    if (held("move_left")) wish -= right;
     if (touch && touch->active && !(hud && hud->pause_open) && finite(glm::dvec3(touch->move, 0.0)))
-        wish += _fwd * -std::clamp(touch->move.y, -1.0, 1.0) + right * std::clamp(touch->move.x, -1.0, 1.0);
+        wish += _look.forward() * -std::clamp(touch->move.y, -1.0, 1.0) + right * std::clamp(touch->move.x, -1.0, 1.0);
     if (glm::dot(wish, wish) > 1e-12) wish = glm::normalize(wish);
     else wish = glm::dvec3(0.0);
 
-    const bool in_water = _block_at_feet() == Vox::WATER;
-    const bool sprinting = _held("run") || _touch_btn("run");
+    const bool in_water = block_at_feet() == Vox::WATER;
+    const bool sprinting = held("run") || touch_button("run");
     _move_run = sprinting;
     _move_swim = in_water;
-    const bool want_jump = _held("jump") || _touch_btn("jump");
+    const bool want_jump = held("jump") || touch_button("jump");
 
     double speed = sprinting ? sprint_speed : walk_speed;
     noise_left = std::max(noise_left - delta, 0.0);
@@ -459,17 +453,17 @@ void Player::_place_at_spawn() {
     if (!world) return;
     set_position_d(world->get_spawn_position());
     velocity = glm::dvec3(0.0);
-    _init_facing();
+    init_facing();
 }
 
 void Player::_ladder_climb() {
     if (!on_ladder && !ship_ladder) return;
     const glm::dvec3 u = up_vector();
     const double vy = glm::dot(velocity, u);
-    const bool fast = _held("run") || _touch_btn("run");
+    const bool fast = held("run") || touch_button("run");
     double want = 0.0;
-    if (_held("jump") || _touch_btn("jump")) want = LADDER_UP;
-    else if (_held("descend") || fast) want = fast ? -LADDER_DOWN_FAST : -LADDER_DOWN;
+    if (held("jump") || touch_button("jump")) want = LADDER_UP;
+    else if (held("descend") || fast) want = fast ? -LADDER_DOWN_FAST : -LADDER_DOWN;
     velocity += u * (want - vy);
 }
 
@@ -515,7 +509,7 @@ bool Player::save_game() {
         notify("Сетевая игра: мир хранится на сервере");
         return false;
     }
-    if (_tutorial_on() || _save_blocked()) return false;
+    if (tutorial_on() || _save_blocked()) return false;
     const bool ok = save && save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr,
                                             nullptr);
     notify(ok ? "Игра сохранена" : "Не удалось сохранить");
@@ -523,11 +517,11 @@ bool Player::save_game() {
 }
 
 void Player::save_now() {
-    if (online() || _tutorial_on() || _save_blocked() || !save) return;
+    if (online() || tutorial_on() || _save_blocked() || !save) return;
     save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr, nullptr);
 }
 
-void Player::_autosave_tick(double delta) {
+void Player::autosave_tick(double delta) {
     if (online()) return;
     _autosave_t += delta;
     if (_autosave_t >= AUTOSAVE_EVERY) {
@@ -537,10 +531,10 @@ void Player::_autosave_tick(double delta) {
 }
 
 void Player::autosave() {
-    if (online() || !world || !is_inside_tree() || _tutorial_on() || _life->sleep._want_wake || _life->sleep._sleep_hold)
+    if (online() || !world || !is_inside_tree() || tutorial_on() || _life->sleep.want_wake() || _life->sleep.sleep_hold())
         return;
     if (_save_blocked()) return;
-    const double now = _now_ms();
+    const double now = now_ms();
     if (now - _autosave_last_ms < AUTOSAVE_MIN_GAP * 1000.0) return;
     _autosave_last_ms = now;
     _autosave_t = 0.0;
@@ -574,7 +568,7 @@ void Player::belt_changed(int selected, const std::vector<ItemId>& hotbar, const
 bool Player::drop_in_front(ItemId item, int count) {
     if (!world || count <= 0) return false;
     const glm::dvec3 u = up_vector();
-    glm::dvec3 spot = position_d() + _fwd * 1.2 + u * 0.2;
+    glm::dvec3 spot = position_d() + _look.forward() * 1.2 + u * 0.2;
     const glm::dvec3 ground = Terrain::ground_point(
         spot, [this](int f, int i, int j, int y) { return world->get_block_ijy(f, i, j, y); });
     if (glm::dot(ground, ground) > 0.0) spot = ground;
@@ -612,7 +606,7 @@ PlacedProp* Player::station_prop(std::string_view station) {
 
 // ---------------------------------------------------------------- hands
 
-void Player::_place_block() {
+void Player::place_block() {
     if (_hands) _hands->use();
 }
 
@@ -626,9 +620,7 @@ void Player::_reset_mining() {
 
 double Player::mine_fraction() const { return _hands ? _hands->mining().mine_fraction() : 0.0; }
 
-int Player::held_tool() const { return _hands ? _hands->mining().held_tool() : -1; }
-
-void Player::_on_pickup_grabbed() {
+void Player::pickup_grabbed() {
     if (_hands) _hands->mining().on_pickup_grabbed();
 }
 
@@ -641,15 +633,10 @@ void Player::take_damage(double amount, const glm::dvec3& from) { _life->surviva
 
 void Player::note_cause(std::string_view cause) { _life->survival.stats.note_cause(cause, _life->now_s()); }
 void Player::spear_hit(double dmg, const glm::dvec3& from) { _life->survival.damage.spear_hit(dmg, from); }
-double Player::spear_factor() const { return _life->survival.damage.spear_factor(); }
 void Player::apply_slow(double sec, std::string_view why) { _life->survival.damage.apply_slow(sec, why); }
 void Player::ignite(double sec) { _life->survival.burning.ignite(sec); }
-void Player::extinguish(std::string_view why) { _life->survival.burning.extinguish(why); }
 bool Player::is_burning() const { return _life->survival.burning.is_burning(); }
 bool Player::is_quiet() const { return _life->survival.damage.is_quiet(); }
-
-engine::Json Player::survival_record() const { return _life->survival.to_json(); }
-void Player::restore_survival(const engine::Json& record) { _life->survival.from_json(record); }
 
 void Player::link_grave(Corpse& grave) { _life->grave_made(grave); }
 
@@ -661,13 +648,6 @@ void Player::eat_item(ItemId item) { _life->survival.eating.eat_item(item); }
 
 void Player::_try_eat() { _life->survival.eating.try_eat(); }
 
-void Player::lie_on_bed(const glm::dvec3& bed_pos) { _life->sleep.lie_on_bed(bed_pos); }
-void Player::wake_on_bed(const glm::dvec3& bed_pos) { _life->sleep.wake_on_bed(bed_pos); }
-void Player::start_net_sleep(const glm::dvec3& bed_pos) { _life->sleep.start_net_sleep(bed_pos); }
-void Player::stop_net_sleep(std::string_view msg) { _life->sleep.stop_net_sleep(msg); }
-bool Player::wake_in_town() { return _life->sleep.wake_in_town(); }
-void Player::town_bed_given(int bed) { _life->sleep.town_bed_given(bed); }
-void Player::place_at_home(const glm::dvec3& pos, std::string_view note) { _life->sleep.place_at_home(pos, note); }
 
 // ---------------------------------------------------------------- gear
 

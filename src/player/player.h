@@ -8,7 +8,7 @@
 // Input reaches it in two ways: events (look, the single-key actions, mouse
 // buttons, system notifications) through the Input's event stream, and held
 // controls (movement, mine) polled by name each step. Bots drive the same body
-// with synthetic events and by writing _fwd, _pitch and calling _update_target.
+// with synthetic events, by turning its look() and calling update_target.
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +27,7 @@
 #include "items/pickup_taker.h"
 #include "items/potato_plant.h"
 #include "player/inventory.h"
+#include "player/hero_look.h"
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
@@ -76,7 +77,7 @@ public:
     static constexpr double CAPSULE_HEIGHT = 1.8;
     static constexpr double MAX_FLOOR_DEGREES = 50.0;
     static constexpr double FLOOR_SNAP = 0.3;
-    static constexpr double PITCH_LIMIT = 1.5;
+    static constexpr double PITCH_LIMIT = HeroLook::PITCH_LIMIT;
     static constexpr double FELL_THROUGH_DEPTH = 90.0;  // below RADIUS - this: back to spawn
     static constexpr double AUTOSAVE_EVERY = 300.0;
     static constexpr double AUTOSAVE_MIN_GAP = 20.0;
@@ -116,22 +117,12 @@ public:
     PlayerOnline* net = nullptr;  // the online layer ("/root/Net"); none offline
     engine::Camera3D* camera = nullptr;
 
-    // Facing and aim.
-    glm::dvec3 _fwd{0.0, 0.0, -1.0};
-    double _pitch = 0.0;
-    std::optional<BlockRayHit> _target;
-    glm::dvec3 _aim_dir{0.0};
-    double _hud_timer = 0.0;
-
     // Body state.
     glm::dvec3 velocity{0.0};
     engine::Node* aboard = nullptr;
     double ship_floor_t = 0.0;
     bool ship_ladder = false;
     bool on_ladder = false;
-    int _ladder_zones = 0;
-    bool _move_run = false;
-    bool _move_swim = false;
     double noise_left = 0.0;
     int hero_skin = 0;
     std::string hero_name;
@@ -141,14 +132,6 @@ public:
     // creatures part).
     std::function<int(double range_m, double seconds)> scare_warriors;
 
-    // Input of the panels and the autosave clock.
-    std::string _touched_station = "table";
-    bool _touched_by_hit = false;
-    bool _t_build = false, _t_craft = false, _t_exit = false, _t_planet = false, _t_launch = false, _t_menu = false,
-         _t_perf = false;
-    bool _talk_btn_set = false, _talk_btn_on = false;
-    double _autosave_t = 0.0;
-    double _autosave_last_ms = -1000000.0;
     bool pointer_captured = false;
 
     std::vector<std::string> journal;
@@ -160,16 +143,24 @@ public:
     HeroInventory inv;
 
     // Movement and facing.
+    HeroLook& look() { return _look; }
+    const HeroLook& look() const { return _look; }
     glm::dvec3 up_vector() const;
-    void _init_facing();
-    void _apply_basis();
+    // Faces along the ground away from the planet's pole (a fresh or a
+    // broken facing).
+    void init_facing();
+    // Turns the body and the camera to the look's forward and pitch.
+    void apply_basis();
     void set_ladder(bool entered) override;
-    glm::dvec3 climber_position() const override { return position_d(); }
-    glm::dvec3 _aim_forward() const;
+    // The touch aim while set, else the crosshair's direction.
+    glm::dvec3 aim_forward() const;
     glm::dvec3 camera_position() const;
     glm::dvec3 camera_forward() const;
-    void _update_target();
-    int _block_at_feet() const;
+    void update_target();
+    int block_at_feet() const;
+    // The walk step's last choice: running, swimming.
+    bool running() const { return _move_run; }
+    bool swimming() const { return _move_swim; }
     void set_hero(int code, std::string_view name);
     std::string display_name() override;
     glm::dvec3 position_d() const;
@@ -178,7 +169,6 @@ public:
     HouseCat* aimed_cat() const;
     bool offer_cat_food(int item);
     void set_position_d(const glm::dvec3& p);
-    glm::dvec3 followed_position() const override { return position_d(); }
     engine::CharacterBody* body() const { return _body.get(); }
     // Turns the view as mouse motion of `pixels` would with factor k.
     void turn_view(const glm::dvec2& pixels, double k);
@@ -197,38 +187,20 @@ public:
 
     // Inventory operations under the names the rest of the game calls.
     void give(ItemId item, int count = 1) override { inv.give(item, count); }
-    void _consume(ItemId item) { inv.consume(item); }
     Inventory bag_contents() const override { return inv.bag_contents(); }
-    std::vector<ItemId> ordered_items() override { return inv.ordered_items(); }
-    const Inventory* carried() const override { return &inv.inventory; }
-    const CraftState* craft_progress() const override { return &inv.craft_state(); }
-    std::vector<ItemStack> unpinned_stacks() override { return inv.unpinned_stacks(); }
-    std::vector<ItemId> belt() const override { return inv.hotbar; }
-    int belt_selected() const override { return inv.selected; }
-    Gear gear() const override { return {inv.equip_armor, inv.equip_light, inv.torch_on}; }
-    void swap_slots(int a, int b) override { inv.swap_slots(a, b); }
     void drop_item(ItemId item, bool all) override;
     bool equip(std::string_view slot, ItemId item) override { return inv.equip(slot, item); }
-    void unequip(std::string_view slot) override { inv.unequip(slot); }
-    void toggle_torch() override;
     void pin_to_slot(int slot, ItemId item) override { inv.pin_to_slot(slot, item); }
     int bag_room(ItemId item) const override { return inv.bag_room(item); }
     void take_from_bag(ItemId item, int n) override {
         Contents::take(inv.inventory, item, n);
         inv.refresh_hotbar();
     }
-    void _refresh_hotbar() { inv.refresh_hotbar(); }
-    // The container panel's and the station output box's side of the hero (player_hud.cpp).
-    PodStatus pod_status() const override;
     bool eating_now() const override;
-    void set_eat_after_give(ItemId item) override { inv._eat_after_give = item; }
-    HudContainer* station_container(std::string_view kind) override;
     void take_station_output(HudContainer* station) override;
-    void _select(int slot) { inv.select(slot); }
     bool try_craft(int index) override { return inv.try_craft(index); }
     bool save_game() override;
     void save_now();
-    void _apply_starting_kit();
 
     // Survival, sleep and death (hero_life.h): vitals, damage, eating, the
     // statistics, the pods and graves, lying down and waking.
@@ -237,41 +209,19 @@ public:
     double hunger() const;
     void take_damage(double amount, const glm::dvec3& from = glm::dvec3(0.0));
     void note_cause(std::string_view cause);
-    // Prey: a flytrap's bite and hold, a turret's shot and its spoils.
-    // The feet: where a rooted hazard measures its reach from.
-    glm::dvec3 prey_position() const override { return position_d() - up_vector() * (CAPSULE_HEIGHT * 0.5); }
-    void prey_damage(double amount, const glm::dvec3& from) override { take_damage(amount, from); }
-    void prey_cause(std::string_view cause) override { note_cause(cause); }
-    void prey_slow(double seconds, std::string_view why) override { apply_slow(seconds, why); }
-    void prey_notice(std::string_view text) override { notify(text); }
-    void prey_give(ItemId item, int count) override { give(item, count); }
     void spear_hit(double dmg, const glm::dvec3& from);
-    double spear_factor() const;
     void apply_slow(double sec, std::string_view why = "Смола налипла на ноги!");
     void ignite(double sec = 3.5);
-    void extinguish(std::string_view why = {});
     bool is_burning() const;
     bool is_quiet() const;
     // All the bag's food into the pod within 6 m, with the notice of what went in.
     void load_pod_bio() override;
-    // The survival state for the save and the online kit: "health", "hunger",
-    // "well_fed", "armor_left" and "stats"; a restore cleans and clamps.
-    engine::Json survival_record() const;
-    void restore_survival(const engine::Json& record);
     // Links a grave made outside the death (a restored save, the server's
     // mirror) to this world and hero: collision, label, ground and panel.
     void link_grave(Corpse& grave);
     void toggle_pod_panel(engine::Node* p) override;
-    void eat_item(ItemId item) override;
-    void _try_eat();
-    // What beds, the network layer's placements and the HUD's wake button call.
-    void lie_on_bed(const glm::dvec3& bed_pos);
-    void wake_on_bed(const glm::dvec3& bed_pos);
-    void start_net_sleep(const glm::dvec3& bed_pos);
-    void stop_net_sleep(std::string_view msg = {});
-    bool wake_in_town();
-    void town_bed_given(int bed);
-    void place_at_home(const glm::dvec3& pos, std::string_view note = "Вы проснулись в своей кровати");
+    // Beds, the network layer's placements and the HUD's wake button reach
+    // lying down and waking through life().sleep.
 
     // The hands: mining, tool wear, block placing and the use action
     // (hero_hands.h); null until the start-up found a World.
@@ -285,52 +235,93 @@ public:
     void sit_in_ship(PilotSeat& ship);
     void enter_ship(PilotSeat& ship);
     void leave_ship();
-    // The ship whose seat the hero sits in, or null.
-    PilotSeat* seated_ship() const;
-    void toggle_lamp();
-    void _place_block();
-    void _pick_block();
-    void _reset_mining();
+    void place_block();
     double mine_fraction() const;
-    int held_tool() const;
-    int tool_left_of(ItemId item) const override { return ToolWear::left_of(tool_wear, item); }
-    const std::map<ItemId, int>* gun_shots() const override { return &weapon_ammo; }
-    void _on_pickup_grabbed();
 
     // Input, panels and autosave.
-    void _unhandled_input(const engine::InputEvent& e);
-    // A key press while a HUD text field has the keyboard: the field's, not the hero's.
-    bool _typing_key(const engine::InputEvent& e) const;
-    void _system_event(engine::SystemEvent s);
+    // Held controls by action name: the keys, and on touch the stick and buttons.
+    bool held(std::string_view action) const;
+    bool touch_button(std::string_view id) const;
+    bool tutorial_on() const;
+    double now_ms() const;
+    // Opens the crafting panel of a station the hero touched ("table",
+    // "cutter", ...) by a blow or the use key; it stays the panel's station.
+    void open_station(std::string_view station);
+    const std::string& touched_station() const { return _touched_station; }
     void toggle_personal();
     void toggle_crafting();
     void toggle_pager() override;
-    void toggle_pause_menu(bool on) override;
-    void bag_pressed() override;
-    void _handle_menu_button();
-    void _handle_menu_button_touch();
-    void _touch_frame();
-    bool _touch_btn(std::string_view id) const;
-    double _look_sens() const;
-    bool _use_aimed_prop();
-    void _use_at_screen(const glm::dvec2& at);
+    double look_sens() const;
+    bool use_aimed_prop();
+    void use_at_screen(const glm::dvec2& at);
     // The camera ray through a screen point (pixels, y down).
     glm::dvec3 screen_ray(const glm::dvec2& at) const;
     void autosave();
-    void _autosave_tick(double delta);
+    void autosave_tick(double delta);
+    // Seconds of play counted towards the next autosave.
+    double autosave_clock() const { return _autosave_t; }
     void capture_pointer(bool on) override;
     // The HUD's side of the hero (player_hud.cpp).
     void select_slot(int index) override;
+    // PickupTaker: a thing walked into was taken.
+    void pickup_grabbed() override;
+
+    // InventoryHost.
+    void notify(std::string_view text) override;
+    Stations stations_near() override;
+    PlacedProp* station_prop(std::string_view station) override;
+    bool online() const override;
+
+    // SaveHero (player_save.cpp).
+    HeroRecord save_hero() const override;
+    void load_hero(const HeroLoad& load) override;
+    CraftState& crafted_set() override { return inv.craft_state(); }
+    void turn_to(const glm::dvec3& fwd) override;
+    void refresh_belt() override { inv.refresh_hotbar(); }
+    engine::Node* own_ship() const override;
+    bool make_ship(const glm::dvec3& at) override;
+
+private:
+    // The answers to the HUD, the bag, pickups, the save, hazards and ladders,
+    // reached through HudPlayer, InventoryHost, PickupTaker, PlantDigger,
+    // SaveHero, Prey, LadderClimber and FollowedBody.
+    glm::dvec3 climber_position() const override { return position_d(); }
+    glm::dvec3 followed_position() const override { return position_d(); }
+    std::vector<ItemId> ordered_items() override { return inv.ordered_items(); }
+    const Inventory* carried() const override { return &inv.inventory; }
+    const CraftState* craft_progress() const override { return &inv.craft_state(); }
+    std::vector<ItemStack> unpinned_stacks() override { return inv.unpinned_stacks(); }
+    std::vector<ItemId> belt() const override { return inv.hotbar; }
+    int belt_selected() const override { return inv.selected; }
+    Gear gear() const override { return {inv.equip_armor, inv.equip_light, inv.torch_on}; }
+    void swap_slots(int a, int b) override { inv.swap_slots(a, b); }
+    void unequip(std::string_view slot) override { inv.unequip(slot); }
+    void toggle_torch() override;
+    // The container panel's and the station output box's side of the hero (player_hud.cpp).
+    PodStatus pod_status() const override;
+    void set_eat_after_give(ItemId item) override { inv.set_eat_after_give(item); }
+    HudContainer* station_container(std::string_view kind) override;
+    // Prey: a flytrap's bite and hold, a turret's shot and its spoils.
+    // The feet: where a rooted hazard measures its reach from.
+    glm::dvec3 prey_position() const override { return position_d() - up_vector() * (CAPSULE_HEIGHT * 0.5); }
+    void prey_damage(double amount, const glm::dvec3& from) override { take_damage(amount, from); }
+    void prey_cause(std::string_view cause) override { note_cause(cause); }
+    void prey_slow(double seconds, std::string_view why) override { apply_slow(seconds, why); }
+    void prey_notice(std::string_view text) override { notify(text); }
+    void prey_give(ItemId item, int count) override { give(item, count); }
+    void eat_item(ItemId item) override;
+    int tool_left_of(ItemId item) const override { return ToolWear::left_of(tool_wear, item); }
+    const std::map<ItemId, int>* gun_shots() const override { return &weapon_ammo; }
+    void toggle_pause_menu(bool on) override;
+    void bag_pressed() override;
     HudTutorial* running_tutorial() const override;
     void apply_live_setting(std::string_view key) override;
     bool pointer_free() const override { return !pointer_captured; }
-
     // PickupTaker (give above): things lying in the world are taken by
     // walking into them.
     std::optional<int> pickup_room(int item) const override { return inv.bag_room(item); }
     bool has_hud() const override { return hud != nullptr; }
     void pickup_notice(std::string_view text) override { notify(text); }
-    void pickup_grabbed() override { _on_pickup_grabbed(); }
     bool add_journal_text(const std::string& text) override;
     bool has_journal_text(const std::string& text) const override;
     glm::dvec3 taker_centre() const override { return position_d(); }
@@ -342,31 +333,16 @@ public:
     int selected_item() const override { return inv.held_item(); }
     bool digger_has_hud() const override { return hud != nullptr; }
     void digger_notice(std::string_view text) override { notify(text); }
-
-    // InventoryHost.
-    void notify(std::string_view text) override;
     void belt_changed(int selected, const std::vector<ItemId>& hotbar, const Inventory& bag) override;
     bool drop_in_front(ItemId item, int count) override;
-    Stations stations_near() override;
-    PlacedProp* station_prop(std::string_view station) override;
-    bool online() const override;
     void ask_chest_take(const PlacedProp& prop, ItemId item, int n) override;
     void start_eating(ItemId item) override { eat_item(item); }
     void flashlight_changed() override;
-
-    // SaveHero (player_save.cpp).
-    HeroRecord save_hero() const override;
-    void load_hero(const HeroLoad& load) override;
     void take_hero(int skin, std::string_view name) override { set_hero(skin, name); }
     int hero_skin_code() const override { return hero_skin; }
     std::string hero_display_name() override { return display_name(); }
-    CraftState& crafted_set() override { return inv.craft_state(); }
     void move_to(const glm::dvec3& at) override;
-    void turn_to(const glm::dvec3& fwd) override;
-    void refresh_belt() override { inv.refresh_hotbar(); }
-    engine::Node* own_ship() const override;
     glm::dvec3 own_ship_position() const override;
-    bool make_ship(const glm::dvec3& at) override;
 
 protected:
     void _ready() override;
@@ -375,25 +351,49 @@ protected:
     void _physics_process(double delta) override { physics_step(delta); }
 
 private:
-    friend class HeroLife;
+    // The ship whose seat the hero sits in, or null.
+    PilotSeat* seated_ship() const;
+    void toggle_lamp();
     void _start_up();
     void _add_own_steps();
     // The moving row: false when there is nothing to move (no World or body).
     bool _move(double delta);
-    bool _held(std::string_view action) const;
     bool _setting_bool(std::string_view key, bool fallback) const;
     double _setting_real(std::string_view key, double fallback) const;
     std::string _setting_text(std::string_view key, std::string_view fallback) const;
-    bool _tutorial_on() const;
     bool _unstuck();
     void _ladder_climb();
     void _place_at_spawn();
     void _debug_line(double delta);
     void _key_action(const std::string& action);
+    void _unhandled_input(const engine::InputEvent& e);
+    // A key press while a HUD text field has the keyboard: the field's, not the hero's.
+    bool _typing_key(const engine::InputEvent& e) const;
+    void _system_event(engine::SystemEvent s);
+    void _handle_menu_button();
+    void _handle_menu_button_touch();
+    void _touch_frame();
+    void _pick_block();
+    void _reset_mining();
+    void _apply_starting_kit();
+    void _try_eat();
     void _mouse_button(const engine::InputEvent& e);
-    double _now_ms() const;
     bool _any_panel_open() const;
     bool _save_blocked() const;
+
+    HeroLook _look;
+    double _hud_timer = 0.0;
+    int _ladder_zones = 0;
+    bool _move_run = false;
+    bool _move_swim = false;
+    // Input of the panels and the autosave clock.
+    std::string _touched_station = "table";
+    bool _touched_by_hit = false;
+    bool _t_build = false, _t_craft = false, _t_exit = false, _t_planet = false, _t_launch = false, _t_menu = false,
+         _t_perf = false;
+    bool _talk_btn_set = false, _talk_btn_on = false;
+    double _autosave_t = 0.0;
+    double _autosave_last_ms = -1000000.0;
 
     PlayerHooks<PlayerPhysicsStep> _physics_hooks;
     PlayerHooks<PlayerFrameStep> _frame_hooks;

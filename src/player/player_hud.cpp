@@ -62,7 +62,7 @@ void Player::toggle_torch() {
 }
 
 HudTutorial* Player::running_tutorial() const {
-    const TutorialPart* part = _tutorial_on() ? world->part<TutorialPart>() : nullptr;
+    const TutorialPart* part = tutorial_on() ? world->part<TutorialPart>() : nullptr;
     return part ? part->tutorial : nullptr;
 }
 

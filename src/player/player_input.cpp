@@ -25,7 +25,7 @@
 
 using engine::InputEvent;
 
-double Player::_look_sens() const {
+double Player::look_sens() const {
     const double k = std::clamp(_setting_real("look_sens", 1.0), 0.3, 3.0);
     return _gear && _gear->weapons().scoped() ? k * SCOPE_SENS : k;
 }
@@ -41,9 +41,9 @@ bool Player::_typing_key(const InputEvent& e) const {
 }
 
 void Player::_unhandled_input(const InputEvent& e) {
-    if (e.echo || _life->death._game_over_started) return;  // the game is over: input is off
+    if (e.echo || _life->death.game_over_started()) return;  // the game is over: input is off
     // The respawn choice takes the pointer (the HUD's buttons) while it is open.
-    if (_life->death._choosing_pod) return;
+    if (_life->death.choosing_pod()) return;
     if (e.type == InputEvent::Type::KEY && e.key == engine::Key::V) {
         if (hud) hud->set_talking(e.pressed);
         return;
@@ -51,7 +51,7 @@ void Player::_unhandled_input(const InputEvent& e) {
     if (e.type == InputEvent::Type::MOUSE_MOTION) {
         if (!pointer_captured) return;
         if (in_ship) return;  // the ship ignores mouse look
-        turn_view(e.relative, mouse_sensitivity * _look_sens());
+        turn_view(e.relative, mouse_sensitivity * look_sens());
         return;
     }
     if (e.type == InputEvent::Type::KEY && e.pressed) {
@@ -73,7 +73,7 @@ void Player::_key_action(const std::string& a) {
     else if (a == "use") {
         if (in_ship) return;
         if (PilotSeat* seat = ship_in_reach()) sit_in_ship(*seat);
-        else if (!_use_aimed_prop()) toggle_personal();
+        else if (!use_aimed_prop()) toggle_personal();
     } else if (a == "eat") _try_eat();
     else if (a == "hazmat") inv.toggle_hazmat();
     else if (a == "pager") toggle_pager();
@@ -113,7 +113,7 @@ void Player::_mouse_button(const InputEvent& e) {
             if (n > 0) inv.select((std::clamp(inv.selected, 0, n - 1) + 1) % n);
             break;
         case engine::MouseButton::RIGHT:
-            if (!in_ship) _place_block();
+            if (!in_ship) place_block();
             break;
         case engine::MouseButton::MIDDLE:
             if (!in_ship) _pick_block();
@@ -227,24 +227,24 @@ void Player::_handle_menu_button_touch() {
 HouseCat* Player::aimed_cat() const {
     HousesPart* part = world ? world->part<HousesPart>() : nullptr;
     HouseLife* life = part ? part->house_life() : nullptr;
-    return life ? life->cat_on_ray(camera_position(), _aim_forward(), 3.2) : nullptr;
+    return life ? life->cat_on_ray(camera_position(), aim_forward(), 3.2) : nullptr;
 }
 
 bool Player::offer_cat_food(int item) {
     HouseCat* cat = aimed_cat();
     if (!cat) return false;
-    if (cat->feed()) _consume(item);
+    if (cat->feed()) inv.consume(item);
     return true;
 }
 
-bool Player::_use_aimed_prop() {
+bool Player::use_aimed_prop() {
     // Pods and graves first, then a house cat within 3.2 m, then placed
     // props under the 4 m prop ray.
-    if (_life->use_aimed(camera_position(), _aim_forward(), reach)) return true;
+    if (_life->use_aimed(camera_position(), aim_forward(), reach)) return true;
     if (HouseCat* cat = aimed_cat()) {
         const int item = inv.held_item();
         if (!HouseCat::eats(item)) cat->pet();
-        else if (cat->feed()) _consume(item);
+        else if (cat->feed()) inv.consume(item);
         return true;
     }
     if (!_hands) return false;
@@ -254,13 +254,18 @@ bool Player::_use_aimed_prop() {
     }
     // A bench or a cutter is a block, not a prop: E at one opens its crafting
     // panel, as a bare-handed hit does, instead of the bag.
-    if (_target && (_target->id == Vox::TABLE || _target->id == Vox::CUTTER)) {
-        _touched_station = _target->id == Vox::CUTTER ? "cutter" : "table";
-        _touched_by_hit = true;
-        toggle_crafting();
+    const std::optional<BlockRayHit>& target = _look.target();
+    if (target && (target->id == Vox::TABLE || target->id == Vox::CUTTER)) {
+        open_station(target->id == Vox::CUTTER ? "cutter" : "table");
         return true;
     }
     return false;
+}
+
+void Player::open_station(std::string_view station) {
+    _touched_station = std::string(station);
+    _touched_by_hit = true;
+    toggle_crafting();
 }
 
 glm::dvec3 Player::screen_ray(const glm::dvec2& at) const {
@@ -276,11 +281,11 @@ glm::dvec3 Player::screen_ray(const glm::dvec2& at) const {
     return glm::normalize(f + right * x + cam_up * y);
 }
 
-void Player::_use_at_screen(const glm::dvec2& at) {
-    _aim_dir = screen_ray(at);
+void Player::use_at_screen(const glm::dvec2& at) {
+    _look.set_aim_dir(screen_ray(at));
     // A ship seat under the tap comes first once ships exist.
-    _use_aimed_prop();
-    _aim_dir = glm::dvec3(0.0);
+    use_aimed_prop();
+    _look.set_aim_dir(glm::dvec3(0.0));
 }
 
 void Player::_touch_frame() {
@@ -329,11 +334,11 @@ void Player::_touch_frame() {
         return;
     }
     const glm::dvec2 look = touch->take_look();
-    if (!in_ship && (look.x != 0.0 || look.y != 0.0)) turn_view(look, mouse_sensitivity * TOUCH_LOOK_FACTOR * _look_sens());
-    if (build && !in_ship) _place_block();
+    if (!in_ship && (look.x != 0.0 || look.y != 0.0)) turn_view(look, mouse_sensitivity * TOUCH_LOOK_FACTOR * look_sens());
+    if (build && !in_ship) place_block();
     if (craft_btn) toggle_crafting();
     for (glm::dvec2 tap = touch->take_tap(); tap.x >= 0.0; tap = touch->take_tap())
-        if (!in_ship && !(hud && hud->ui_at(tap))) _use_at_screen(tap);
+        if (!in_ship && !(hud && hud->ui_at(tap))) use_at_screen(tap);
     if (menu) _handle_menu_button_touch();
     if (perf && hud) hud->perf_mode = !hud->perf_mode;
 }

@@ -10,7 +10,7 @@
 HeroRecord Player::save_hero() const {
     HeroRecord r;
     r.pos = position_d();
-    r.fwd = _fwd;
+    r.fwd = _look.forward();
     const HeroSurvival& s = _life->survival;
     r.health = s.vitals.health;
     r.hunger = s.vitals.hunger;
@@ -54,23 +54,22 @@ void Player::load_hero(const HeroLoad& load) {
     journal = r.journal;
     inv.slot_order = r.slot_order;
     if (load.with_pins) inv.hotbar_pinned = r.hotbar_pinned;
-    inv._belt_off.clear();
-    inv._belt_new.clear();
+    inv.forget_belt_choices();
 }
 
 void Player::move_to(const glm::dvec3& at) {
     set_position_d(at);
     velocity = glm::dvec3(0.0);
     if (_body) _body->set_up(up_vector());
-    _init_facing();
+    init_facing();
 }
 
 void Player::turn_to(const glm::dvec3& fwd) {
     const glm::dvec3 u = up_vector();
     const glm::dvec3 flat = fwd - u * glm::dot(fwd, u);
     if (!(glm::dot(flat, flat) > 1e-6)) return;  // along the up, or not a number: no facing in it
-    _fwd = glm::normalize(flat);
-    _apply_basis();
+    _look.set_forward(glm::normalize(flat));
+    apply_basis();
 }
 
 // The hero's ship is the solar system's: the one it flies and leaves behind.

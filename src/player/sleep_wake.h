@@ -2,7 +2,7 @@
 // Lying down and getting up: the start of a new game asleep in the landing
 // pod, the wake of a printed body, bed sleep offline and online, and the
 // online placements in a town bed (with the starter kit asked for) or at
-// home. The body lies still while `_sleep_hold` is set and rises over 2.6 s.
+// home. The body lies still while sleep_hold() is set and rises over 2.6 s.
 #include <string>
 #include <string_view>
 
@@ -25,18 +25,19 @@ public:
 
     explicit SleepWake(LifeHost& host) : _host(host) {}
 
-    double _wake = 0.0;
-    bool _want_wake = false;
-    double _wake_delay = START_DELAY;
-    bool _laid = false;
-    bool _sleep_hold = false;
+    // A new game waits to wake in its pod; the body held lying down; the
+    // seconds left to wait for ground below; the bed the starter set was
+    // asked for (-1: none); the notice the next wake shows.
+    bool want_wake() const { return _want_wake; }
+    void set_want_wake(bool on) { _want_wake = on; }
+    bool sleep_hold() const { return _sleep_hold; }
+    void set_sleep_hold(bool on) { _sleep_hold = on; }
+    double await_ground() const { return _await_ground; }
+    void set_await_ground(double seconds) { _await_ground = seconds; }
+    int kit_bed() const { return _kit_bed; }
+    const std::string& wake_note() const { return _wake_note; }
+    void set_wake_note(std::string_view note) { _wake_note = std::string(note); }
     bool net_sleeping = false;
-    glm::dvec3 _sleep_bed{0.0};
-    double _await_ground = 0.0;
-    int _kit_bed = -1;
-    int _kit_tries = 0;
-    double _kit_wait = 0.0;
-    std::string _wake_note;
 
     bool in_bed() const { return _sleep_hold || net_sleeping; }
     bool waking() const { return _wake > 0.0; }
@@ -60,6 +61,17 @@ public:
     bool await_ground_step(double delta);
 
 private:
+    double _wake = 0.0;
+    bool _want_wake = false;
+    double _wake_delay = START_DELAY;
+    bool _laid = false;
+    bool _sleep_hold = false;
+    glm::dvec3 _sleep_bed{0.0};
+    double _await_ground = 0.0;
+    int _kit_bed = -1;
+    int _kit_tries = 0;
+    double _kit_wait = 0.0;
+    std::string _wake_note;
     void _lie_at(const glm::dvec3& pos);
     void _put_in_town_bed(int k);
     static glm::dvec3 _radial(const glm::dvec3& p);

@@ -166,7 +166,7 @@ void Vitals::heal_or_starve(double delta) {
     } else if (hunger <= 0.0) {
         const double now = _host.now_s();
         // A harm noted lately keeps naming the death for 5 s.
-        if (_stats.cause_age(now) >= 5.0 || _stats._cause == "Голод") _stats.note_cause("Голод", now);
+        if (_stats.cause_age(now) >= 5.0 || _stats.cause() == "Голод") _stats.note_cause("Голод", now);
         health = std::max(health - STARVE_RATE * delta, 0.0);
     }
 }

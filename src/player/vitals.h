@@ -42,20 +42,17 @@ public:
 
     double health = MAX;
     double hunger = MAX;
-    double _hunger_drain = 0.0;
+    // The toxin's stage of sway (0: none); breathing poisoned air; the
+    // last tick healed.
+    int toxin_stage() const { return _toxin_stage; }
+    void set_toxin_stage(int stage) { _toxin_stage = stage; }
+    bool breath_toxic() const { return _breath_tox; }
+    bool healing() const { return _healing; }
+    void set_healing(bool on) { _healing = on; }
     double well_fed = 0.0;
     double poison_left = 0.0;
     double toxin = 0.0;
     double toxin_in = 0.0;
-    int _toxin_stage = 0;
-    double _toxin_t = 0.0;
-    bool _suit_seen = false;
-    int _look_armor = -2;
-    double _rad_warn = 0.0;
-    bool _breath_tox = false;
-    bool _healing = false;
-    bool _cold = false;
-    double _cold_t = -1.0;
 
     // Steps of the tick, in the order HeroSurvival runs them. Those that can
     // kill answer true when health reached 0.
@@ -87,6 +84,16 @@ public:
     void from_json(const engine::Json& doc);
 
 private:
+    double _hunger_drain = 0.0;
+    int _toxin_stage = 0;
+    double _toxin_t = 0.0;
+    bool _suit_seen = false;
+    int _look_armor = -2;
+    double _rad_warn = 0.0;
+    bool _breath_tox = false;
+    bool _healing = false;
+    bool _cold = false;
+    double _cold_t = -1.0;
     void _spend_suit();
     void _toxin_sway();
 

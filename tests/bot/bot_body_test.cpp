@@ -40,7 +40,7 @@ TEST_F(Hands, a_key_goes_out_once_each_way_and_the_hero_walks_on_it) {
     scene.frames(40);
     // Held through the hero's own input: it walked along its facing.
     const glm::dvec3 moved = scene.player->position_d() - from;
-    EXPECT_GT(glm::dot(moved, scene.player->_fwd), 1.0);
+    EXPECT_GT(glm::dot(moved, scene.player->look().forward()), 1.0);
     body.release_all();
     body.release_all();
     ASSERT_EQ(sent.size(), 2u);
@@ -74,17 +74,17 @@ TEST_F(Hands, a_jump_wanted_every_frame_holds_space_then_lets_it_go_for_a_frame)
 TEST_F(Hands, turning_is_limited_and_aiming_reports_when_close_enough) {
     Player& hero = *scene.player;
     const glm::dvec3 up = body.up();
-    const glm::dvec3 fwd = hero._fwd;
+    const glm::dvec3 fwd = hero.look().forward();
     const glm::dvec3 behind = -fwd;
     body.turn_to(behind, 0.1, 3.0);
-    EXPECT_NEAR(std::acos(std::clamp(glm::dot(hero._fwd, fwd), -1.0, 1.0)), 0.3, 1e-6);
+    EXPECT_NEAR(std::acos(std::clamp(glm::dot(hero.look().forward(), fwd), -1.0, 1.0)), 0.3, 1e-6);
     // Straight up has no direction in the ground plane: the facing stays.
-    const glm::dvec3 before = hero._fwd;
+    const glm::dvec3 before = hero.look().forward();
     body.turn_to(up, 0.1);
-    EXPECT_LT(glm::distance(hero._fwd, before), 1e-12);
+    EXPECT_LT(glm::distance(hero.look().forward(), before), 1e-12);
     // 0.05 radians off in facing and in pitch: on target at once.
-    const glm::dvec3 side = glm::angleAxis(0.05, up) * hero._fwd;
-    const glm::dvec3 want = glm::normalize(side + up * std::tan(hero._pitch + 0.05));
+    const glm::dvec3 side = glm::angleAxis(0.05, up) * hero.look().forward();
+    const glm::dvec3 want = glm::normalize(side + up * std::tan(hero.look().pitch() + 0.05));
     EXPECT_TRUE(body.turn_aim(want, 0.0));
     // Snapping looks exactly along a direction.
     body.snap(want);

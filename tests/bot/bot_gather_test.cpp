@@ -255,8 +255,8 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     }
     ASSERT_TRUE(dir) << "no floor beside the bot for the furnace";
     bot->body().snap(*dir);
-    hero._update_target();
-    hero._place_block();
+    hero.update_target();
+    hero.place_block();
     scene.frames(3);
     ASSERT_TRUE(hero.stations_near().furnace) << (hero.hud ? hero.hud->notice() : "");
     bot->enter("smelt");

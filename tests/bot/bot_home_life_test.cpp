@@ -109,8 +109,8 @@ struct HomeLife : ::testing::Test {
         EXPECT_TRUE(dir);
         if (!dir) return nullptr;
         bot->body().snap(*dir);
-        hero()._update_target();
-        hero()._place_block();
+        hero().update_target();
+        hero().place_block();
         scene.frames(3);
         for (engine::Node* n : w().children())
             if (auto* p = dynamic_cast<PlacedProp*>(n);
@@ -295,7 +295,7 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     made->loot[Items::GOLD_INGOT] = 2;
     hero().life().grave_made(*made);
     auto* grave = static_cast<Corpse*>(w().add_child(std::move(made)));
-    grave->settle(centre(-14, 0) - up * 0.5, hero()._fwd);
+    grave->settle(centre(-14, 0) - up * 0.5, hero().look().forward());
     BotTestSeam::loot_scan_t(*bot) = 1;
     bot->enter("idle");
     ASSERT_TRUE(BotTestSeam::loot_step(*bot));

@@ -138,7 +138,7 @@ struct Playing : ::testing::Test {
 }  // namespace
 
 TEST_F(Playing, a_goto_that_starts_within_its_radius_enters_the_follow_up_on_the_first_frame) {
-    const glm::dvec3 near = scene.player->position_d() + scene.player->_fwd * 1.5;
+    const glm::dvec3 near = scene.player->position_d() + scene.player->look().forward() * 1.5;
     bot->walker().go_to(near, "chest", 2.0);
     EXPECT_EQ(bot->state, "goto");
     bot->tick(engine::SceneTree::PHYSICS_DT);
@@ -202,7 +202,7 @@ TEST_F(Playing, holding_pins_to_the_last_belt_slot_and_a_bare_hand_leaves_tools)
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
     for (int s = 0; s < 8; ++s) hero.pin_to_slot(s, -1);
-    hero._refresh_hotbar();
+    hero.inv.refresh_hotbar();
     hero.give(Vox::DIRT, 5);
     hero.give(ItemIds::AXE_IRON, 1);
     hero.give(Vox::SPRUCE_LOG, 2);

@@ -160,8 +160,8 @@ struct Duel : ::testing::Test {
         EXPECT_TRUE(dir);
         if (!dir) return nullptr;
         pa->bot->body().snap(*dir);
-        hero._update_target();
-        hero._place_block();
+        hero.update_target();
+        hero.place_block();
         // Once the server has it, B's game shows it too.
         PlacedProp* found = nullptr;
         run_until(2.0, [&] {
@@ -255,8 +255,8 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
                     dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
     ASSERT_TRUE(dir);
     pa->bot->body().snap(*dir);
-    hero._update_target();
-    hero._place_block();
+    hero.update_target();
+    hero.place_block();
     run_until(1.0, [] { return false; });
     ASSERT_NE(BotTestSeam::my_bed(*pa->bot), nullptr) << hero.hud->notice();
 

@@ -77,8 +77,8 @@ struct Sandbox : ::testing::Test {
             [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); }, eye, cell(di, 0, g + 1), 6.0);
         ASSERT_TRUE(dir);
         bot->body().snap(*dir);
-        scene.player->_update_target();
-        scene.player->_place_block();
+        scene.player->update_target();
+        scene.player->place_block();
         scene.frames(5);
     }
     PlacedProp* door() {
@@ -102,8 +102,8 @@ struct Sandbox : ::testing::Test {
         const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
         ASSERT_TRUE(dir);
         bot->body().snap(*dir);
-        hero._update_target();
-        hero._place_block();
+        hero.update_target();
+        hero.place_block();
         scene.frames(3);
     }
     double to(const glm::dvec3& p) const { return glm::distance(scene.player->position_d(), p); }

@@ -334,8 +334,8 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 3, base.j, top + 1}, 6.0);
     ASSERT_TRUE(dir);
     bot->body().snap(*dir);
-    hero._update_target();
-    hero._place_block();
+    hero.update_target();
+    hero.place_block();
     scene.frames(3);
     PlacedProp* sock = nullptr;
     for (engine::Node* n : w().children())
@@ -375,8 +375,8 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 2, base.j, top + 1}, 6.0);
     ASSERT_TRUE(dir);
     bot->body().snap(*dir);
-    hero._update_target();
-    hero._place_block();
+    hero.update_target();
+    hero.place_block();
     scene.frames(3);
     PlacedProp* chest = nullptr;
     for (engine::Node* n : w().children())

@@ -149,8 +149,8 @@ TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
     const auto dir = BotHouse::aim_place(read, scene.player->camera_position(), padc, 6.0);
     ASSERT_TRUE(dir);
     bot->body().snap(*dir);
-    scene.player->_update_target();
-    scene.player->_place_block();
+    scene.player->update_target();
+    scene.player->place_block();
     scene.frames(5);
     PlacedProp* pad = nullptr;
     for (engine::Node* n : scene.world->children())

@@ -228,7 +228,7 @@ TEST_F(Voice, short_utterances_are_dropped_and_each_speaker_has_one_waiting) {
     const glm::dvec3 up = bot->body().up();
     glm::dvec3 to = peers[0].pos - scene.player->position_d();
     to = glm::normalize(to - up * glm::dot(to, up));
-    EXPECT_GT(glm::dot(to, scene.player->_fwd), 0.95);
+    EXPECT_GT(glm::dot(to, scene.player->look().forward()), 0.95);
     slow["/hear"].set_value({200, R"({"text": ""})"});
     slow.erase("/hear");
     run(60 * 2, [] { return false; });

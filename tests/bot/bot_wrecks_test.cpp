@@ -301,8 +301,8 @@ TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_l
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), s.cell(2, 0, s.top + 1), 6.0);
     ASSERT_TRUE(dir);
     s.bot->body().snap(*dir);
-    hero._update_target();
-    hero._place_block();
+    hero.update_target();
+    hero.place_block();
     s.run(3, [] { return false; });
     PlacedProp* chest = nullptr;
     for (engine::Node* n : s.w().children())

@@ -111,8 +111,8 @@ TEST(SaveApply, world_round_trip_covers_every_record) {
         fill_world(a);
         // The hero looks a quarter turn away from the facing a load would pick.
         const glm::dvec3 up = glm::normalize(a.player->position_d());
-        a.player->turn_to(glm::cross(up, a.player->_fwd));
-        look = a.player->_fwd;
+        a.player->turn_to(glm::cross(up, a.player->look().forward()));
+        look = a.player->look().forward();
         ASSERT_TRUE(f.save.save_game(a.world, a.player, a.system, nullptr));
         written = f.save.read_save();
         EXPECT_EQ(written["corpses"].size(), 1u);
@@ -127,7 +127,7 @@ TEST(SaveApply, world_round_trip_covers_every_record) {
     ASSERT_TRUE(f.save.apply_save(written, b.world, b.player, b.system));
     EXPECT_EQ(f.save.current_hero, 5);
     EXPECT_EQ(b.player->hero_name, "Маша");
-    EXPECT_LT(glm::length(b.player->_fwd - look), 1e-4) << "the hero looks where it looked";
+    EXPECT_LT(glm::length(b.player->look().forward() - look), 1e-4) << "the hero looks where it looked";
     EXPECT_EQ(b.player->inv.equip_light, Items::FLASHLIGHT);
     EXPECT_TRUE(b.player->inv.torch_on);
     EXPECT_EQ(b.sky()->day, 77);

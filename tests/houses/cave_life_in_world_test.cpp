@@ -124,7 +124,7 @@ TEST(CaveLifeInWorld, a_dug_tunnel_ages_grows_webs_and_puddles_that_touch_the_he
         for (int f = 0; f < 13 && cave->webs().count(torn_web); ++f) s->frame();
         EXPECT_EQ(cave->webs().count(torn_web), 0u);
         EXPECT_TRUE(cave->journal().torn_day(s->world->planet_name(), torn_web));
-        const double slow = s->player->life().survival.damage._slow_left;
+        const double slow = s->player->life().survival.damage.slow_left();
         EXPECT_GT(slow, CaveLife::WEB_SLOW - 2.0 / 60.0);
         EXPECT_LE(slow, CaveLife::WEB_SLOW);
 
@@ -140,7 +140,7 @@ TEST(CaveLifeInWorld, a_dug_tunnel_ages_grows_webs_and_puddles_that_touch_the_he
         };
         s->player->life().survival.vitals.poison_left = 0.0;
         hold(1.0);
-        EXPECT_GT(s->player->life().survival.damage._slow_left, 0.0);
+        EXPECT_GT(s->player->life().survival.damage.slow_left(), 0.0);
         EXPECT_EQ(s->player->life().survival.vitals.poison_left, 0.0);
         EXPECT_NE(s->hud->notice(), CaveLife::TEXT_STINK);
         hold(0.5);

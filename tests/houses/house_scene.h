@@ -93,9 +93,9 @@ struct HouseScene {
         const glm::dvec3 up = h.up_vector();
         const glm::dvec3 d = glm::normalize(at - h.camera_position());
         const glm::dvec3 flat = d - up * glm::dot(d, up);
-        h._fwd = glm::normalize(flat);
-        h._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-        h._apply_basis();
+        h.look().set_forward(glm::normalize(flat));
+        h.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+        h.apply_basis();
     }
     void hold(int item, int count) {
         hero().give(item, count);

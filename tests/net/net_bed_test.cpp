@@ -59,7 +59,7 @@ struct OnlineHero {
         ASSERT_NE(net->account, 0);
         hs.flatten(spawn, top, 7);
         hs.stand(spawn, top);
-        hs.player->life().sleep._want_wake = false;
+        hs.player->life().sleep.set_want_wake(false);
     }
     Json* account() { return rig.server->net->world.accounts.find(net->account); }
     // The ground point on top of layer `top` at a column beside the spawn.
@@ -124,10 +124,10 @@ TEST(NetBed, a_bed_slept_in_is_home_and_the_sleep_lasts_until_woken) {
         hero.velocity = glm::dvec3(0.0);
         const glm::dvec3 u = hero.up_vector();
         const glm::dvec3 d = glm::normalize(bed_at + bed_up * 0.3 - hero.camera_position());
-        hero._fwd = glm::normalize(d - u * glm::dot(d, u));
-        hero._pitch = std::asin(glm::dot(d, u));
-        hero._update_target();
-        return hero._use_aimed_prop();
+        hero.look().set_forward(glm::normalize(d - u * glm::dot(d, u)));
+        hero.look().set_pitch(std::asin(glm::dot(d, u)));
+        hero.update_target();
+        return hero.use_aimed_prop();
     };
     ASSERT_TRUE(lie_down());
     EXPECT_TRUE(life.sleep.net_sleeping);

@@ -48,9 +48,9 @@ TEST(NetHero, a_joining_hero_sends_its_feet_gets_the_edits_and_its_kit_back) {
     hs.player->give(ItemIds::APPLE, 3);
     net->leave();
     run(0.3);
-    hs.player->_consume(ItemIds::APPLE);
-    hs.player->_consume(ItemIds::APPLE);
-    hs.player->_consume(ItemIds::APPLE);
+    hs.player->inv.consume(ItemIds::APPLE);
+    hs.player->inv.consume(ItemIds::APPLE);
+    hs.player->inv.consume(ItemIds::APPLE);
     ASSERT_EQ(hs.player->bag_contents().count(ItemIds::APPLE), 0u);
     ASSERT_TRUE(net->join("127.0.0.1", Net::PORT, "Герой"));
     run(2.0);

@@ -59,8 +59,8 @@ struct TownHero {
             d -= up * glm::dot(d, up);
             there = glm::length(d) < near;
             if (!there) {
-                p._fwd = glm::normalize(d);
-                p._apply_basis();
+                p.look().set_forward(glm::normalize(d));
+                p.apply_basis();
             }
             // A step of the natural ground is climbed by a jump, as a player would.
             const glm::dvec3 v = p.velocity - up * glm::dot(p.velocity, up);
@@ -159,14 +159,14 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
     ASSERT_TRUE(spot.has_value()) << "no tree outside the town";
     const glm::dvec3 stand = Geom::direction(4, spot->stand.i + 0.5, spot->stand.j + 0.5);
     // Walking there over the natural ground: the last metre by standing.
-    hero._fwd = glm::normalize(stand * Geom::RADIUS - hero.position_d());
+    hero.look().set_forward(glm::normalize(stand * Geom::RADIUS - hero.position_d()));
     for (int k = 0; k < 60 * 20; ++k) {
         const glm::dvec3 up = hero.up_vector();
         glm::dvec3 d = stand * glm::length(hero.position_d()) - hero.position_d();
         d -= up * glm::dot(d, up);
         if (glm::length(d) < 1.0) break;
-        hero._fwd = glm::normalize(d);
-        hero._apply_basis();
+        hero.look().set_forward(glm::normalize(d));
+        hero.apply_basis();
         t.hs.key(engine::Key::W, true);
         if (k % 30 == 0) t.hs.tap(engine::Key::SPACE);
         t.frame();
@@ -175,19 +175,19 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
     t.hs.stand(spot->stand, spot->stand.y);
     t.run(1.0);
     select_item(hero, Items::SHARP_STONE);
-    hero._fwd = spot->along;
-    hero._pitch = -0.35;
-    hero._apply_basis();
-    hero._update_target();
-    ASSERT_TRUE(hero._target.has_value());
-    ASSERT_TRUE(Vox::is_log(w.get_block_ijy(hero._target->block.face, hero._target->block.i, hero._target->block.j,
-                                            hero._target->block.y)))
-        << "aimed " << hero._target->block.i << " " << hero._target->block.j << " " << hero._target->block.y << " = "
-        << w.get_block_ijy(hero._target->block.face, hero._target->block.i, hero._target->block.j, hero._target->block.y)
+    hero.look().set_forward(spot->along);
+    hero.look().set_pitch(-0.35);
+    hero.apply_basis();
+    hero.update_target();
+    ASSERT_TRUE(hero.look().target().has_value());
+    ASSERT_TRUE(Vox::is_log(w.get_block_ijy(hero.look().target()->block.face, hero.look().target()->block.i, hero.look().target()->block.j,
+                                            hero.look().target()->block.y)))
+        << "aimed " << hero.look().target()->block.i << " " << hero.look().target()->block.j << " " << hero.look().target()->block.y << " = "
+        << w.get_block_ijy(hero.look().target()->block.face, hero.look().target()->block.i, hero.look().target()->block.j, hero.look().target()->block.y)
         << "; trunk " << spot->log.i << " " << spot->log.j << " " << spot->log.y << "; stand " << spot->stand.i << " "
         << spot->stand.j << " " << spot->stand.y << "; hero " << Geom::locate(hero.position_d()).i << " "
         << Geom::locate(hero.position_d()).j << " " << Geom::locate(hero.position_d()).y;
-    const BlockCell log = hero._target->block;
+    const BlockCell log = hero.look().target()->block;
     t.hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     for (int k = 0; k < 60 * 10 && w.get_block_ijy(log.face, log.i, log.j, log.y) != Vox::AIR; ++k) t.frame();
     t.hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
@@ -206,10 +206,10 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
     // The set's workbench on the ground, the set's fragment into a shovel.
     hero.inv.pin_to_slot(6, Vox::TABLE);
     select_item(hero, Vox::TABLE);
-    hero._pitch = -1.2;
-    hero._apply_basis();
-    hero._update_target();
-    ASSERT_TRUE(hero._target.has_value());
+    hero.look().set_pitch(-1.2);
+    hero.apply_basis();
+    hero.update_target();
+    ASSERT_TRUE(hero.look().target().has_value());
     t.hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
     t.frame();
     t.hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));
@@ -218,11 +218,11 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
     ASSERT_TRUE(hero.try_craft(recipe_of(Items::SHOVEL_IRON, Station::TABLE)));
     hero.inv.pin_to_slot(7, Items::SHOVEL_IRON);
     select_item(hero, Items::SHOVEL_IRON);
-    hero._pitch = -1.5;
-    hero._apply_basis();
-    hero._update_target();
-    ASSERT_TRUE(hero._target.has_value());
-    const BlockCell ground = hero._target->block;
+    hero.look().set_pitch(-1.5);
+    hero.apply_basis();
+    hero.update_target();
+    ASSERT_TRUE(hero.look().target().has_value());
+    const BlockCell ground = hero.look().target()->block;
     const int dirt = Contents::count(hero.inv.inventory, Vox::DIRT);
     t.hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     for (int k = 0; k < 60 * 5 && w.get_block_ijy(ground.face, ground.i, ground.j, ground.y) != Vox::AIR; ++k) t.frame();

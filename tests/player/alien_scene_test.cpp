@@ -24,7 +24,7 @@ struct Field {
         c = s.spawn_cell();
         s.flatten(c, TOP, 7);
         s.stand(c, TOP);
-        hero().life().sleep._want_wake = false;
+        hero().life().sleep.set_want_wake(false);
         hero().life().survival.vitals.health = 100.0;
     }
     Player& hero() { return *s.player; }
@@ -38,18 +38,18 @@ struct Field {
         const glm::dvec3 d = glm::normalize(at - h.camera_position());
         const glm::dvec3 flat = d - up * glm::dot(d, up);
         if (glm::length(flat) < 1e-6) return;
-        h._fwd = glm::normalize(flat);
-        h._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-        h._apply_basis();
+        h.look().set_forward(glm::normalize(flat));
+        h.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+        h.apply_basis();
     }
     void hold(ItemId item) {
         Player& h = hero();
         h.inv.inventory.clear();
-        h._refresh_hotbar();
+        h.inv.refresh_hotbar();
         if (item < 0) return;
         h.give(item, 1);
         const auto& belt = h.inv.hotbar;
-        h._select(int(std::find(belt.begin(), belt.end(), item) - belt.begin()));
+        h.inv.select(int(std::find(belt.begin(), belt.end(), item) - belt.begin()));
     }
     void frame() {
         s.now_ms += 1000.0 / 60.0;
@@ -71,8 +71,8 @@ TEST(AlienScene, a_crawler_bites_the_hero_and_a_pick_not_bare_hands_strikes_it_d
     }
     ASSERT_GE(bitten_at, 0.0) << "the crawler never reached the hero";
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 100.0 - 6.0);
-    EXPECT_EQ(hero.life().survival.stats._cause, "Цепень");
-    hero.life().survival.stats._grace_left = 1.0e6;  // the fight, not the bites, is under test
+    EXPECT_EQ(hero.life().survival.stats.cause(), "Цепень");
+    hero.life().survival.stats.set_grace_left(1.0e6);  // the fight, not the bites, is under test
 
     // Bare hands: the crawler takes no harm.
     f.hold(-1);
@@ -107,7 +107,7 @@ TEST(AlienScene, a_resin_walker_rises_strikes_nine_and_slows_the_hero) {
     f.aliens().make_alien(int(AlienKind::RESIN_WALKER), f.ground(2));
     for (int n = 0; n < 60 * 4 && hero.life().survival.vitals.health >= 100.0; ++n) f.frame();
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 100.0 - 9.0);
-    EXPECT_GT(hero.life().survival.damage._slow_left, 2.0);
+    EXPECT_GT(hero.life().survival.damage.slow_left(), 2.0);
 }
 
 TEST(AlienScene, the_chiefs_horn_sends_the_warriors_within_thirty_metres_fleeing) {
@@ -233,7 +233,7 @@ TEST(AlienScene, each_kind_shows_its_way_by_the_hero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
         Field f;
-        f.hero().life().survival.stats._grace_left = 1.0e6;
+        f.hero().life().survival.stats.set_grace_left(1.0e6);
         Alien* a = f.aliens().make_alien(int(c.kind), f.ground(c.cells));
         ASSERT_NE(a, nullptr);
         bool shown = false;

@@ -21,8 +21,8 @@ TEST(Burning, unfed_fire_hurts_five_times_for_sixteen) {
     for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(hurts[k], want[k], 0.011);
     EXPECT_NEAR(f.v.health, 4.0, 1e-9);
     EXPECT_EQ(f.host.sizzles, 5);
-    EXPECT_EQ(f.s.stats._cause, "Огонь");
-    EXPECT_DOUBLE_EQ(f.s.damage._knock_left, 0.0);
+    EXPECT_EQ(f.s.stats.cause(), "Огонь");
+    EXPECT_DOUBLE_EQ(f.s.damage.knock_left(), 0.0);
     EXPECT_FALSE(f.s.burning.is_burning());
 }
 

@@ -30,7 +30,7 @@ struct Field {
         c = s.spawn_cell();
         s.flatten(c, TOP, 7);
         s.stand(c, TOP);
-        hero().life().sleep._want_wake = false;
+        hero().life().sleep.set_want_wake(false);
     }
     Player& hero() { return *s.player; }
     AnimalLife& animals() { return s.world->part<CreaturesPart>()->animals(); }
@@ -45,9 +45,9 @@ struct Field {
         const glm::dvec3 d = glm::normalize(at - h.camera_position());
         glm::dvec3 flat = d - up * glm::dot(d, up);
         if (glm::length(flat) < 1e-6) return;
-        h._fwd = glm::normalize(flat);
-        h._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-        h._apply_basis();
+        h.look().set_forward(glm::normalize(flat));
+        h.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+        h.apply_basis();
     }
     // A little later on the hero's clock, so the next hit notes its own cause.
     void later() { s.now_ms += 1000.0; }
@@ -103,7 +103,7 @@ TEST(CreatureCauses, a_hit_names_the_creature_it_came_from) {
         const Source src = c.source();
         // The animals' own way of hurting the hero, as a bite or a peck lands.
         static_cast<WolfHost&>(life).hit_hero(2, src.from);
-        EXPECT_EQ(hero.life().survival.stats._cause, c.cause);
+        EXPECT_EQ(hero.life().survival.stats.cause(), c.cause);
         EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 18.0);
         src.leave();
         f.s.frames(2);
@@ -139,12 +139,12 @@ TEST(CreatureCauses, a_wolf_bites_the_hero_to_death_and_the_end_names_it) {
 TEST(CreatureCauses, a_wolf_the_hero_strikes_down_counts_as_a_kill) {
     Field f;
     Player& hero = f.hero();
-    hero.life().survival.stats._grace_left = 1.0e6;  // the fight, not the bites, is under test
+    hero.life().survival.stats.set_grace_left(1.0e6);  // the fight, not the bites, is under test
     hero.inv.inventory.clear();
-    hero._refresh_hotbar();
+    hero.inv.refresh_hotbar();
     hero.give(Items::PICK_STONE, 1);
     const auto& belt = hero.inv.hotbar;
-    hero._select(int(std::find(belt.begin(), belt.end(), Items::PICK_STONE) - belt.begin()));
+    hero.inv.select(int(std::find(belt.begin(), belt.end(), Items::PICK_STONE) - belt.begin()));
     Wolf* wolf = f.animals().spawn_wolf(f.ground(2));
     const engine::AliveToken alive = wolf->creature_alive();
 

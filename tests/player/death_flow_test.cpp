@@ -73,7 +73,7 @@ TEST(DeathFlowPods, one_pod_prints_at_once_and_the_last_body_warns) {
     EXPECT_DOUBLE_EQ(f.sf.v.poison_left, 0.0);
     EXPECT_DOUBLE_EQ(f.sf.v.toxin, 0.0);
     EXPECT_FALSE(f.sf.s.burning.is_burning());
-    EXPECT_DOUBLE_EQ(f.sf.s.stats._grace_left, 6.0);
+    EXPECT_DOUBLE_EQ(f.sf.s.stats.grace_left(), 6.0);
     EXPECT_TRUE(f.sleep.waking());
     EXPECT_TRUE(pod->lid_open());
     const std::string warn = "ЭТО ПОСЛЕДНЕЕ ТЕЛО! Положите еду в капсулу - иначе следующая смерть станет концом игры";
@@ -86,7 +86,7 @@ TEST(DeathFlowPods, one_pod_prints_at_once_and_the_last_body_warns) {
     // The wake-up ends with the same note; then the next death ends the game.
     for (int k = 0; k < 30; ++k) f.sleep.update_wake(0.1);
     EXPECT_EQ(f.host.last(), warn);
-    f.sf.s.stats._grace_left = 0.0;
+    f.sf.s.stats.set_grace_left(0.0);
     f.die();
     EXPECT_EQ(f.host.ended, "Биопринтеры пусты: сырья на новое тело не осталось.");
 }
@@ -107,7 +107,7 @@ TEST(DeathFlowPods, two_pods_open_the_menu_with_the_one_here_first) {
     f.host.store[1] = engine::Json::parse(R"({"pods": [{"pos": [0, 3000, 9], "bio": {"161": 3}}]})");
     Pod* here = f.pod_at({0.0, 3000.0, 5.0}, {{Items::RATION, 2}});
     f.die();
-    EXPECT_TRUE(f.death._choosing_pod);
+    EXPECT_TRUE(f.death.choosing_pod());
     EXPECT_TRUE(f.host.hidden);
     EXPECT_EQ(f.host.menu_buttons,
               (std::vector<std::string>{"Терра (здесь) — капсула 1 · печатей: 1", "Арида — капсула 1 · печатей: 2"}));
@@ -116,7 +116,7 @@ TEST(DeathFlowPods, two_pods_open_the_menu_with_the_one_here_first) {
     f.sf.s.damage.take_damage(5.0);
     EXPECT_DOUBLE_EQ(f.sf.v.health, 0.0);
     f.host.menu_choice(0);
-    EXPECT_FALSE(f.death._choosing_pod);
+    EXPECT_FALSE(f.death.choosing_pod());
     EXPECT_FALSE(f.host.hidden);
     EXPECT_TRUE(here->bio.empty());
     EXPECT_EQ(f.host.notices.back(), "Тело напечатано. Осталось печатей: 2");
@@ -128,7 +128,7 @@ TEST(DeathFlowPods, without_a_hud_the_first_choice_prints) {
     f.pod_at({0.0, 3000.0, 5.0}, {{Items::RATION, 2}});
     Pod* second = f.pod_at({0.0, 3000.0, 15.0}, {{Items::RATION, 2}});
     f.die();
-    EXPECT_FALSE(f.death._choosing_pod);
+    EXPECT_FALSE(f.death.choosing_pod());
     EXPECT_EQ(second->bio_total(), 16);
 }
 
@@ -162,7 +162,7 @@ TEST(DeathFlowOnline, ship_bed_town_or_landing_point) {
         EXPECT_EQ(f.host.pushes, 1);
         EXPECT_DOUBLE_EQ(f.sf.v.health, 20.0);
         EXPECT_DOUBLE_EQ(f.sf.v.hunger, 10.0);
-        EXPECT_DOUBLE_EQ(f.sf.s.stats._grace_left, 0.0);
+        EXPECT_DOUBLE_EQ(f.sf.s.stats.grace_left(), 0.0);
         EXPECT_EQ(f.host.planet_changes, !c.ship && c.bed_planet == 1 ? 1 : 0);
         EXPECT_EQ(f.graves().size(), 1u);
         EXPECT_EQ(f.graves()[0]->owner_acc, 9);

@@ -79,7 +79,7 @@ TEST(Eating, mushroom_toxins) {
     EXPECT_EQ(g.host.deaths, 0);
     g.run(0.2, 0.1);
     EXPECT_EQ(g.host.deaths, 1);  // 100 absorbed at 25 s
-    EXPECT_EQ(g.s.stats._cause, "Отравление грибами");
+    EXPECT_EQ(g.s.stats.cause(), "Отравление грибами");
 }
 
 TEST(Eating, charcoal_binds_toxin) {
@@ -136,10 +136,10 @@ TEST(Eating, try_eat_order_and_refusals) {
     f.inv.give(Items::RAW_BEEF, 1);
     f.inv.give(Items::APPLE, 1);
     f.s.eating.try_eat();
-    EXPECT_EQ(f.s.eating._eating_item, Items::APPLE);
+    EXPECT_EQ(f.s.eating.eating_item(), Items::APPLE);
     // A second request, a non-food and an item not carried are ignored.
     f.s.eating.eat_item(Items::RAW_BEEF);
-    EXPECT_EQ(f.s.eating._eating_item, Items::APPLE);
+    EXPECT_EQ(f.s.eating.eating_item(), Items::APPLE);
     SurvivalFixture g;
     g.inv.give(Items::STICK, 1);
     g.s.eating.eat_item(Items::STICK);

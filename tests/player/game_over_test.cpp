@@ -22,11 +22,11 @@ TEST(GameOver, eleven_points_of_biomass_end_the_world) {
     HeroScene s(1, true, [&](HeroScene& h) { h.player->save = &save; });
     ASSERT_TRUE(s.run_until_idle());
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     auto pod = std::make_unique<Pod>();
     pod->fresh = false;
     pod->bio = {{Items::RATION, 1}, {Items::APPLE, 1}, {Items::MUSHROOM, 1}};
-    pod->position = glm::vec3(hero.position_d() + glm::dvec3(hero._fwd) * 3.0);
+    pod->position = glm::vec3(hero.position_d() + glm::dvec3(hero.look().forward()) * 3.0);
     Pod* p = static_cast<Pod*>(s.world->add_child(std::move(pod)));
     ASSERT_LT(p->bio_total(), 12);
 

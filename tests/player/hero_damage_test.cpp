@@ -69,11 +69,11 @@ TEST(HeroDamageTake, ignored_in_grace_menu_and_for_bad_amounts) {
         EXPECT_EQ(f.host.hurt_sounds, 0);
     }
     SurvivalFixture g;
-    g.s.stats._grace_left = 3.0;
+    g.s.stats.set_grace_left(3.0);
     g.s.damage.take_damage(5.0, {1.0, 3000.0, 0.0});
     EXPECT_DOUBLE_EQ(g.v.health, 20.0);
-    EXPECT_TRUE(g.s.stats._cause.empty());
-    EXPECT_DOUBLE_EQ(g.s.damage._knock_left, 0.0);
+    EXPECT_TRUE(g.s.stats.cause().empty());
+    EXPECT_DOUBLE_EQ(g.s.damage.knock_left(), 0.0);
     SurvivalFixture h;
     h.host.pending = true;
     h.s.damage.take_damage(5.0);
@@ -85,8 +85,8 @@ TEST(HeroDamageTake, a_nan_source_is_no_source) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     f.s.damage.take_damage(3.0, {nan, 0.0, 0.0});
     EXPECT_DOUBLE_EQ(f.v.health, 17.0);
-    EXPECT_DOUBLE_EQ(f.s.damage._knock_left, 0.0);
-    EXPECT_TRUE(f.s.stats._cause.empty());
+    EXPECT_DOUBLE_EQ(f.s.damage.knock_left(), 0.0);
+    EXPECT_TRUE(f.s.stats.cause().empty());
 }
 
 TEST(HeroDamageTake, cause_guess_knockback_and_waking) {
@@ -95,25 +95,25 @@ TEST(HeroDamageTake, cause_guess_knockback_and_waking) {
     f.s.damage.cause_from = [](const glm::dvec3&) { return std::string(); };
     const glm::dvec3 from = f.host.pos + glm::dvec3(2.0, 0.0, 0.0);
     f.s.damage.take_damage(1.0, from);
-    EXPECT_EQ(f.s.stats._cause, "Нападение");
+    EXPECT_EQ(f.s.stats.cause(), "Нападение");
     EXPECT_EQ(f.host.woken, (std::vector<std::string>{"Вас разбудили!"}));
     EXPECT_EQ(f.host.hurt_sounds, 1);
-    EXPECT_NEAR(f.s.damage._knock.x, -6.0, 1e-9);  // away from the source, along the ground
-    EXPECT_NEAR(f.s.damage._knock.y, 0.0, 1e-9);
+    EXPECT_NEAR(f.s.damage.knock().x, -6.0, 1e-9);  // away from the source, along the ground
+    EXPECT_NEAR(f.s.damage.knock().y, 0.0, 1e-9);
     // A second hit within the sound's cool-down stays silent; a caller's own cause stands.
     f.s.stats.note_cause("Турель", f.host.now);
     f.s.damage.cause_from = [](const glm::dvec3&) { return std::string("Волк"); };
     f.s.damage.take_damage(1.0, from);
-    EXPECT_EQ(f.s.stats._cause, "Турель");
+    EXPECT_EQ(f.s.stats.cause(), "Турель");
     EXPECT_EQ(f.host.hurt_sounds, 1);
     f.host.now += 1.0;
     f.s.damage.cool_hurt(1.0);
     f.s.damage.take_damage(1.0, from);
-    EXPECT_EQ(f.s.stats._cause, "Волк");
+    EXPECT_EQ(f.s.stats.cause(), "Волк");
     EXPECT_EQ(f.host.hurt_sounds, 2);
     // From straight above: pushed backwards.
     f.s.damage.take_damage(1.0, f.host.pos * 1.001);
-    EXPECT_NEAR(f.s.damage._knock.z, 6.0, 1e-9);
+    EXPECT_NEAR(f.s.damage.knock().z, 6.0, 1e-9);
 }
 
 TEST(HeroDamageTake, knockback_fades_over_its_time) {
@@ -138,8 +138,8 @@ TEST(HeroDamageThorns, prick_every_0_8_s_for_two_with_a_push_away) {
     }
     EXPECT_EQ(pricks, 3);  // at 0, 0.8 and 1.6 s
     EXPECT_DOUBLE_EQ(f.v.health, 14.0);
-    EXPECT_EQ(f.s.stats._cause, "Колючки");
-    EXPECT_LT(f.s.damage._knock.x, 0.0);
+    EXPECT_EQ(f.s.stats.cause(), "Колючки");
+    EXPECT_LT(f.s.damage.knock().x, 0.0);
 }
 
 TEST(HeroDamageFall, landing_speeds) {
@@ -160,14 +160,14 @@ TEST(HeroDamageFall, landing_speeds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << " grace " << c.grace);
         SurvivalFixture f;
-        f.s.stats._grace_left = c.grace;
+        f.s.stats.set_grace_left(c.grace);
         f.s.damage.check_fall_damage(false, c.v);
         f.s.damage.check_fall_damage(true, 0.0);
         EXPECT_NEAR(20.0 - f.v.health, c.damage, 1e-9);
         if (c.notice) EXPECT_EQ(f.host.last(), c.notice);
         else EXPECT_TRUE(f.host.notices.empty());
         EXPECT_EQ(f.host.dust >= 0.0, c.dust);
-        EXPECT_EQ(f.s.stats._cause == "Падение с высоты", c.v < -14.0);
+        EXPECT_EQ(f.s.stats.cause() == "Падение с высоты", c.v < -14.0);
         EXPECT_EQ(f.host.hurt_sounds, 0);
     }
 }
@@ -191,7 +191,7 @@ TEST(HeroDamageItems, stimulator_regenerator_patch_and_horn) {
     f.s.damage.apply_slow(2.5);
     EXPECT_EQ(f.host.last(), "Смола налипла на ноги!");
     EXPECT_EQ(f.s.damage.use_regenerator(), "");
-    EXPECT_DOUBLE_EQ(f.s.damage._slow_left, 0.0);
+    EXPECT_DOUBLE_EQ(f.s.damage.slow_left(), 0.0);
 
     f.inv.give(Items::RESIN_PATCH, 2);
     EXPECT_EQ(f.s.damage.use_patch(), "Латать нечего: броня и костюм целы");
@@ -221,7 +221,7 @@ TEST(HeroDamageItems, spear_shield_and_quiet_boots) {
     SurvivalFixture f;
     f.s.damage.spear_hit(10.0, {});
     EXPECT_DOUBLE_EQ(f.v.health, 10.0);
-    EXPECT_EQ(f.s.stats._cause, "Копьё Кварры");
+    EXPECT_EQ(f.s.stats.cause(), "Копьё Кварры");
     f.inv.give(Items::KVARRA_SHIELD, 1);
     f.s.damage.spear_hit(10.0, {});
     EXPECT_DOUBLE_EQ(f.v.health, 7.0);

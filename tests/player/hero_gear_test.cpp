@@ -27,7 +27,7 @@ namespace {
 
 void hold(Player& p, int item) {
     p.inv.pin_to_slot(0, item);
-    p._select(0);
+    p.inv.select(0);
 }
 
 int world_children_named(World& w, const std::string& name) {
@@ -59,7 +59,7 @@ struct GearScene : HeroScene {
         flatten(c, top, 5, Vox::STONE);
         stand(c, top);
         player->inv.inventory.clear();
-        player->_refresh_hotbar();
+        player->inv.refresh_hotbar();
     }
     HeroGear& gear() { return *player->hero_gear(); }
 };
@@ -77,7 +77,7 @@ TEST(HeroGear, the_held_view_follows_the_item_in_hand) {
     ASSERT_TRUE(g.held_mesh()->mesh);
     EXPECT_EQ(g.held_mesh()->mesh->surface(0).arrays.vertices.size(), 24u);
     const auto cube = g.held_mesh()->mesh;
-    s.player->_refresh_hotbar();
+    s.player->inv.refresh_hotbar();
     s.frames(2);
     EXPECT_EQ(g.held_mesh()->mesh, cube) << "the same block again rebuilds nothing";
 
@@ -91,7 +91,7 @@ TEST(HeroGear, the_held_view_follows_the_item_in_hand) {
     EXPECT_GT(glm::length(s.player->muzzle_point()), 0.0) << "the rifle model has its muzzle node";
 
     s.player->inv.inventory.clear();
-    s.player->_refresh_hotbar();
+    s.player->inv.refresh_hotbar();
     s.frames(2);
     EXPECT_EQ(g.held_model(), nullptr);
 }
@@ -102,8 +102,8 @@ TEST(HeroGear, the_trigger_draws_a_beam_and_a_lit_saber_parries) {
     s.player->weapon_ammo[Items::BLASTER] = 12;
     hold(*s.player, Items::BLASTER);
     s.frames(2);
-    s.player->_pitch = -0.6;
-    s.player->_apply_basis();
+    s.player->look().set_pitch(-0.6);
+    s.player->apply_basis();
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     s.frame();
     EXPECT_EQ(world_children_named(*s.world, "ShotBeam"), 1);
@@ -147,10 +147,10 @@ TEST(HeroGear, the_belt_shows_the_charge_the_hero_has_left_in_a_gun) {
 
     // The last shot of the cell redraws the belt: the bar is bare.
     s.player->weapon_ammo[Items::BLASTER] = 1;
-    s.player->_refresh_hotbar();
+    s.player->inv.refresh_hotbar();
     EXPECT_FLOAT_EQ(fill->anchor_right, 1.0f / 12.0f);
-    s.player->_pitch = -0.6;
-    s.player->_apply_basis();
+    s.player->look().set_pitch(-0.6);
+    s.player->apply_basis();
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     s.frame();
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
@@ -199,7 +199,7 @@ TEST(HeroGear, e_takes_a_ships_seat_and_r_stands_up_with_the_held_item_shown_aga
     s.player->give(Vox::GRASS, 1);
     hold(*s.player, Vox::GRASS);
     s.frames(2);
-    const glm::dvec3 ahead = s.player->position_d() + s.player->_fwd * 12.0;
+    const glm::dvec3 ahead = s.player->position_d() + s.player->look().forward() * 12.0;
     Ship* ship = ships->make_ship(ahead);
     ASSERT_NE(ship, nullptr);
     s.frames(2);
@@ -290,17 +290,17 @@ TEST(HeroGear, every_held_form_survives_saving_and_loading_the_hero) {
             before.player->give(cases[k].item, 1);
             before.player->inv.pin_to_slot(int(k), cases[k].item);
         }
-        before.player->_select(0);
+        before.player->inv.select(0);
         before.frames(2);
         saved = before.player->save_hero();
     }
     GearScene after;
     after.player->load_hero({saved, true, true});
-    after.player->_refresh_hotbar();
+    after.player->inv.refresh_hotbar();
     HeroGear& g = after.gear();
     for (size_t k = 0; k < std::size(cases); ++k) {
         const auto& c = cases[k];
-        after.player->_select(int(k));
+        after.player->inv.select(int(k));
         after.frames(2);
         ASSERT_EQ(after.player->inv.held_item(), c.item) << "slot " << k;
         const bool sprite = g.held_sprite() && g.held_sprite()->visible;

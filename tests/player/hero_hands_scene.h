@@ -21,7 +21,7 @@ struct HeroHandsScene {
         top = c.y - 3;
         s.flatten(c, top, 6);
         s.stand(c, top);
-        s.player->life().sleep._want_wake = false;
+        s.player->life().sleep.set_want_wake(false);
     }
     // A cell of the patch, `di`, `dj` columns from the hero's, at layer `y`.
     BlockCell cell(int di, int dj, int y) const { return {c.face, c.i + di, c.j + dj, y}; }
@@ -29,10 +29,10 @@ struct HeroHandsScene {
     void aim_at(const glm::dvec3& at) {
         Player& h = *s.player;
         const glm::dvec3 u = h.up_vector(), to = at - h.camera_position();
-        h._fwd = glm::normalize(to - u * glm::dot(to, u));
-        h._pitch = std::asin(std::clamp(glm::dot(glm::normalize(to), u), -1.0, 1.0));
-        h._apply_basis();
-        h._update_target();
+        h.look().set_forward(glm::normalize(to - u * glm::dot(to, u)));
+        h.look().set_pitch(std::asin(std::clamp(glm::dot(glm::normalize(to), u), -1.0, 1.0)));
+        h.apply_basis();
+        h.update_target();
     }
     // The top face of a block, or the side of it facing the hero.
     void aim_top(const BlockCell& b) { aim_at(centre(b) + glm::normalize(centre(b)) * 0.45); }
@@ -47,9 +47,9 @@ struct HeroHandsScene {
         if (Contents::count(p.inv.inventory, item) < count)
             p.inv.give(item, count - Contents::count(p.inv.inventory, item));
         p.inv.hotbar_pinned[0] = item;  // the belt shows only eight things
-        p._refresh_hotbar();
+        p.inv.refresh_hotbar();
         for (int k = 0; k < int(p.inv.hotbar.size()); ++k)
-            if (p.inv.hotbar[size_t(k)] == item) p._select(k);
+            if (p.inv.hotbar[size_t(k)] == item) p.inv.select(k);
     }
     void hold_mine(double seconds) {
         s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));

@@ -36,13 +36,13 @@ TEST(HeroThorns, a_registered_plant_pricks_every_0_8_s_for_2_and_pushes_the_hero
         s.stand(c, top);
         Player& hero = *s.player;
         HeroLife& life = hero.life();
-        life.sleep._want_wake = false;
+        life.sleep.set_want_wake(false);
         s.frames(10);
         ASSERT_DOUBLE_EQ(hero.health(), 20.0);  // no plant yet, no prick
 
         // The plant grows beside the hero, on the ground, as the chunks place it.
         const glm::dvec3 u = s.up();
-        const glm::dvec3 side = glm::normalize(glm::cross(u, hero._fwd));
+        const glm::dvec3 side = glm::normalize(glm::cross(u, hero.look().forward()));
         const glm::dvec3 start = hero.position_d();
         const glm::dvec3 feet = start - u * (Player::CAPSULE_HEIGHT / 2.0);
         const glm::dvec3 plant = feet + u * k.lift + side * k.off;
@@ -56,7 +56,7 @@ TEST(HeroThorns, a_registered_plant_pricks_every_0_8_s_for_2_and_pushes_the_hero
             return before - hero.health() > 1.5;
         };
         EXPECT_TRUE(pricked());
-        EXPECT_EQ(life.survival.stats._cause, "Колючки");
+        EXPECT_EQ(life.survival.stats.cause(), "Колючки");
         // Pushed away from the plant along the ground.
         EXPECT_LT(glm::dot(hero.velocity, side), -1.0);
         int later = 0;

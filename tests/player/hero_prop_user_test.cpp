@@ -19,17 +19,17 @@ namespace {
 void look_at_point(Player& p, const glm::dvec3& at) {
     const glm::dvec3 up = p.up_vector();
     const glm::dvec3 d = glm::normalize(at - p.camera_position());
-    p._fwd = glm::normalize(d - up * glm::dot(d, up));
-    p._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-    p._update_target();
+    p.look().set_forward(glm::normalize(d - up * glm::dot(d, up)));
+    p.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+    p.update_target();
 }
 
 void hold(Player& p, ItemId item) {
-    p._refresh_hotbar();
+    p.inv.refresh_hotbar();
     p.inv.hotbar_pinned[0] = item;
-    p._refresh_hotbar();
+    p.inv.refresh_hotbar();
     for (int k = 0; k < int(p.inv.hotbar.size()); ++k)
-        if (p.inv.hotbar[size_t(k)] == item) p._select(k);
+        if (p.inv.hotbar[size_t(k)] == item) p.inv.select(k);
 }
 
 // The time of day at which the sun stands highest (day) or lowest (night) at up.
@@ -55,7 +55,7 @@ TEST(HeroBed, offline_the_bed_refuses_the_day_and_sleeps_the_night_under_the_vei
     s.stand(c, top);
     Player& hero = *s.player;
     HeroLife& life = hero.life();
-    life.sleep._want_wake = false;
+    life.sleep.set_want_wake(false);
     ASSERT_NE(hero.hands(), nullptr);
     Sky* sky = s.world->part<SkyPart>() ? s.world->part<SkyPart>()->sky() : nullptr;
     ASSERT_NE(sky, nullptr);
@@ -74,7 +74,7 @@ TEST(HeroBed, offline_the_bed_refuses_the_day_and_sleeps_the_night_under_the_vei
     const glm::dvec3 bed_up = glm::normalize(bed_at);
     auto use_bed = [&] {
         look_at_point(hero, bed_at + bed_up * 0.3);
-        return hero._use_aimed_prop();
+        return hero.use_aimed_prop();
     };
 
     // By day the bed only says when it may be slept in.
@@ -94,7 +94,7 @@ TEST(HeroBed, offline_the_bed_refuses_the_day_and_sleeps_the_night_under_the_vei
     life.survival.vitals.health = 12.0;
     const int writes = s.save.writes;
     ASSERT_TRUE(use_bed());
-    EXPECT_TRUE(life.sleep._sleep_hold);
+    EXPECT_TRUE(life.sleep.sleep_hold());
     EXPECT_FALSE(life.sleep.net_sleeping);
     EXPECT_NEAR(glm::dot(hero.position_d() - bed_at, bed_up), 0.55, 0.01);
     EXPECT_NEAR(sky->time_of_day, 0.06, 1e-9);
@@ -109,13 +109,13 @@ TEST(HeroBed, offline_the_bed_refuses_the_day_and_sleeps_the_night_under_the_vei
     // The body lies still; the veil's row of z grows.
     const glm::dvec3 lying = hero.position_d();
     s.frames(int(2.0 * 60));
-    EXPECT_TRUE(life.sleep._sleep_hold);
+    EXPECT_TRUE(life.sleep.sleep_hold());
     EXPECT_LT(glm::distance(hero.position_d(), lying), 1e-6);
     EXPECT_EQ(s.hud->sleep_veil().text(), "Z  z  z");
 
     // After 3 s: awake beside the bed, the veil gone, the morning told.
     s.frames(int(1.1 * 60));
-    EXPECT_FALSE(life.sleep._sleep_hold);
+    EXPECT_FALSE(life.sleep.sleep_hold());
     EXPECT_TRUE(life.sleep.waking());
     EXPECT_FALSE(s.hud->sleep_veil().shown());
     EXPECT_EQ(s.hud->notice(), "Вы проспали до утра");

@@ -154,7 +154,7 @@ struct HeroScene {
         ASSERT_TRUE(run_until_idle());
         player->set_position_d(standing_on(c, top));
         player->velocity = glm::dvec3(0.0);
-        player->_init_facing();
+        player->init_facing();
         for (int k = 0; k < 30; ++k) frame();
     }
     double radius() const { return glm::length(player->position_d()); }

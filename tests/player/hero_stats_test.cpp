@@ -44,7 +44,7 @@ TEST(HeroStatsCause, death_cause_rule) {
         s.count_death(100.0, c.hunger);
         EXPECT_EQ(s.last_death_cause, c.cause);
         EXPECT_EQ(s.count_of("deaths", c.cause), 1);
-        EXPECT_TRUE(s._cause.empty());
+        EXPECT_TRUE(s.cause().empty());
     }
 }
 

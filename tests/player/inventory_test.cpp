@@ -106,7 +106,7 @@ TEST(InventoryBelt, pinning_moves_an_item_and_sends_the_displaced_one_to_the_bag
                                                  Items::RATION}));
     EXPECT_EQ(f.host.last(), name(Items::PICK_STONE) + " — в ячейку 3, " + name(Items::HOE) +
                                  " вернулся в инвентарь");
-    EXPECT_EQ(f.inv._belt_off.count(Items::HOE), 1u);
+    EXPECT_TRUE(f.inv.kept_off_belt(Items::HOE));
     f.inv.pin_to_slot(6, Items::HOE);
     EXPECT_EQ(f.host.last(), name(Items::HOE) + " — в ячейку 7");
     EXPECT_EQ(f.inv.hotbar.size(), 7u);

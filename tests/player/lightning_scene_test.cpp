@@ -19,7 +19,7 @@ struct Field {
         c = s.spawn_cell();
         s.flatten(c, TOP, 8);
         s.stand(c, TOP);
-        hero().life().sleep._want_wake = false;
+        hero().life().sleep.set_want_wake(false);
         hero().life().survival.vitals.health = 100.0;
     }
     Player& hero() { return *s.player; }
@@ -50,7 +50,7 @@ TEST(LightningScene, a_strike_hurts_the_hero_and_the_creatures_beside_it) {
     fx->strike(glm::normalize(f.ground(0)), 41, true);
 
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 100.0 - 16.0);
-    EXPECT_EQ(hero.life().survival.stats._cause, "Молния");
+    EXPECT_EQ(hero.life().survival.stats.cause(), "Молния");
     EXPECT_TRUE(hero.is_burning());
     EXPECT_EQ(f.s.hud->notice(), "В вас ударила молния!");
     EXPECT_LT(chicken->health, chicken_hp);

@@ -12,31 +12,31 @@
 TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {
     HeroScene s(1, true, [](HeroScene& h) { h.world->wreck_placed = false; });
     Player& hero = *s.player;
-    ASSERT_TRUE(hero.life().sleep._want_wake);
+    ASSERT_TRUE(hero.life().sleep.want_wake());
     Pod* pod = nullptr;
     for (int k = 0; k < 20000 && !(pod = PodAccess::find_pod_anywhere(s.world)); ++k) s.frame();
     ASSERT_NE(pod, nullptr);
     EXPECT_EQ(pod->prints_left(), 1);
     EXPECT_TRUE(pod->lid_open());
     s.frame();
-    EXPECT_TRUE(hero.life().sleep._sleep_hold);
+    EXPECT_TRUE(hero.life().sleep.sleep_hold());
     EXPECT_LT(glm::distance(hero.position_d(), pod->position_d()), 0.6);
     // Lying: nothing moves, even with a key held; autosave stays off.
     s.key(engine::Key::W, true);
     const glm::dvec3 lying = hero.position_d();
-    for (int k = 0; k < 30 && hero.life().sleep._sleep_hold; ++k) {
+    for (int k = 0; k < 30 && hero.life().sleep.sleep_hold(); ++k) {
         s.frame();
         EXPECT_LT(glm::distance(hero.position_d(), lying), 1e-6);
     }
     s.key(engine::Key::W, false);
-    if (hero.life().sleep._want_wake) {
+    if (hero.life().sleep.want_wake()) {
         hero.autosave();
         EXPECT_EQ(s.save.writes, 0);
     }
     // 3.5 s once the ground below is loaded, then the 2.6 s wake-up.
     int lay = 0;
-    for (; lay < 60 * 60 && hero.life().sleep._want_wake; ++lay) s.frame();
-    EXPECT_FALSE(hero.life().sleep._want_wake);
+    for (; lay < 60 * 60 && hero.life().sleep.want_wake(); ++lay) s.frame();
+    EXPECT_FALSE(hero.life().sleep.want_wake());
     EXPECT_TRUE(hero.life().sleep.waking());
     for (int k = 0; k < 60 * 3; ++k) s.frame();
     EXPECT_FALSE(hero.life().sleep.waking());
@@ -50,14 +50,14 @@ TEST(NewGameWake, the_hero_wakes_facing_away_from_the_pod_and_a_held_button_leav
     Pod* pod = nullptr;
     for (int k = 0; k < 20000 && !(pod = PodAccess::find_pod_anywhere(s.world)); ++k) s.frame();
     ASSERT_NE(pod, nullptr);
-    for (int k = 0; k < 60 * 60 && (hero.life().sleep._want_wake || hero.life().sleep.waking()); ++k) s.frame();
+    for (int k = 0; k < 60 * 60 && (hero.life().sleep.want_wake() || hero.life().sleep.waking()); ++k) s.frame();
     ASSERT_FALSE(hero.life().sleep.waking());
     // The view runs level over open ground: the pod is behind the hero.
     const glm::dvec3 up = hero.up_vector();
     const glm::dvec3 to_pod = pod->position_d() - hero.position_d();
     const glm::dvec3 flat = to_pod - up * glm::dot(to_pod, up);
     if (glm::length(flat) > 0.05) {
-        EXPECT_LT(glm::dot(glm::normalize(flat), hero._fwd), 0.0);
+        EXPECT_LT(glm::dot(glm::normalize(flat), hero.look().forward()), 0.0);
     }
     EXPECT_EQ(hero.hands()->reach().pod_in_reach(), nullptr);
     // The first thing a new player does: hold the left button for a while.

@@ -37,9 +37,9 @@ double time_with_sun(Sky& sky, const glm::dvec3& up, bool high) {
 void look_at_point(Player& p, const glm::dvec3& at) {
     const glm::dvec3 up = p.up_vector();
     const glm::dvec3 d = glm::normalize(at - p.camera_position());
-    p._fwd = glm::normalize(d - up * glm::dot(d, up));
-    p._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-    p._update_target();
+    p.look().set_forward(glm::normalize(d - up * glm::dot(d, up)));
+    p.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+    p.update_target();
 }
 
 size_t figures_under(engine::Node& n, const char* name) {
@@ -58,7 +58,7 @@ TEST(NightZombieScene, at_night_a_zombie_strikes_the_hero_and_at_dawn_it_sinks_a
     s.flatten(c, TOP, 7);
     s.stand(c, TOP);
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     Sky* sky = s.world->part<SkyPart>() ? s.world->part<SkyPart>()->sky() : nullptr;
     ASSERT_NE(sky, nullptr);
     CreaturesPart* part = s.world->part<CreaturesPart>();
@@ -87,7 +87,7 @@ TEST(NightZombieScene, at_night_a_zombie_strikes_the_hero_and_at_dawn_it_sinks_a
     ASSERT_GE(struck_at, 0.0) << "the zombie never reached the hero";
     EXPECT_GT(struck_at, 1.0);  // a rise and a walk of some 3.5 m first
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - Zombie::ATTACK_DAMAGE);
-    EXPECT_EQ(hero.life().survival.stats._cause, "Зомби");
+    EXPECT_EQ(hero.life().survival.stats.cause(), "Зомби");
     EXPECT_LT(glm::length(z->position() - hero.position_d()), 2.6);
     s.frames(2);
     if (engine::Node* m = s.world->find_child("AnimalStep")->find_child("ZombieModel"))
@@ -144,15 +144,15 @@ TEST(NightZombieScene, the_bed_refuses_sleep_with_a_zombie_within_18_m) {
     s.flatten(c, TOP, 7);
     s.stand(c, TOP);
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     Sky* sky = s.world->part<SkyPart>()->sky();
     CreaturesPart* part = s.world->part<CreaturesPart>();
     hero.inv.inventory[ItemIds::BED] = 1;
-    hero._refresh_hotbar();
+    hero.inv.refresh_hotbar();
     hero.inv.hotbar_pinned[0] = ItemIds::BED;
-    hero._refresh_hotbar();
+    hero.inv.refresh_hotbar();
     for (int k = 0; k < int(hero.inv.hotbar.size()); ++k)
-        if (hero.inv.hotbar[size_t(k)] == ItemIds::BED) hero._select(k);
+        if (hero.inv.hotbar[size_t(k)] == ItemIds::BED) hero.inv.select(k);
     look_at_point(hero, Geom::block_center(c.face, c.i + 2, c.j, TOP) + s.up() * 0.45);
     hero.hands()->use();
     PlacedProp* bed = nullptr;
@@ -166,7 +166,7 @@ TEST(NightZombieScene, the_bed_refuses_sleep_with_a_zombie_within_18_m) {
     part->zombies().make_zombie(Geom::direction(c.face, c.i + 6.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.4));
     const glm::dvec3 bed_at = bed->position;
     look_at_point(hero, bed_at + glm::normalize(bed_at) * 0.3);
-    ASSERT_TRUE(hero._use_aimed_prop());
+    ASSERT_TRUE(hero.use_aimed_prop());
     EXPECT_EQ(s.hud->notice(), "Рядом кто-то есть. Спать нельзя");
     EXPECT_FALSE(hero.life().sleep.in_bed());
 }
@@ -178,7 +178,7 @@ TEST(NightZombieScene, a_guard_robot_struck_in_the_world_throws_sparks_there) {
     const BlockCell c = s.spawn_cell();
     s.flatten(c, TOP, 7);
     s.stand(c, TOP);
-    s.player->life().sleep._want_wake = false;
+    s.player->life().sleep.set_want_wake(false);
     CreaturesPart* part = s.world->part<CreaturesPart>();
     ASSERT_NE(part, nullptr);
     const glm::dvec3 at = Geom::direction(c.face, c.i + 5.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.0 + 0.4);

@@ -19,7 +19,7 @@ struct PanelPatch {
     HeroScene s{1};
     PanelPatch() {
         EXPECT_TRUE(s.run_until_idle());
-        s.player->life().sleep._want_wake = false;
+        s.player->life().sleep.set_want_wake(false);
         s.player->inv.inventory.clear();
         s.player->inv.refresh_hotbar();
     }

@@ -14,7 +14,7 @@ void select_item(Player& p, int item) {
     const auto& belt = p.inv.hotbar;
     const auto it = std::find(belt.begin(), belt.end(), item);
     ASSERT_NE(it, belt.end());
-    p._select(int(it - belt.begin()));
+    p.inv.select(int(it - belt.begin()));
 }
 
 }  // namespace
@@ -28,16 +28,16 @@ TEST(PlayerHands, digs_down_and_builds_a_wall_block) {
     hs.stand(c, top);
     ASSERT_NE(hs.player->hands(), nullptr);
     hs.player->inv.inventory.clear();
-    hs.player->_refresh_hotbar();
+    hs.player->inv.refresh_hotbar();
     hs.player->give(Items::SHOVEL_IRON, 1);
     select_item(*hs.player, Items::SHOVEL_IRON);
 
     // Look straight down at the ground under the feet and hold the button.
-    hs.player->_pitch = -1.5;
-    hs.player->_apply_basis();
-    hs.player->_update_target();
-    ASSERT_TRUE(hs.player->_target.has_value());
-    const BlockCell ground = hs.player->_target->block;
+    hs.player->look().set_pitch(-1.5);
+    hs.player->apply_basis();
+    hs.player->update_target();
+    ASSERT_TRUE(hs.player->look().target().has_value());
+    const BlockCell ground = hs.player->look().target()->block;
     EXPECT_EQ(ground.y, top);
     hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     for (int k = 0; k < 20 && hs.world->get_block_ijy(ground.face, ground.i, ground.j, ground.y) != Vox::AIR; ++k)
@@ -55,12 +55,12 @@ TEST(PlayerHands, digs_down_and_builds_a_wall_block) {
     const auto axes = Geom::grid_axes(c.face, c.i + 0.5, c.j + 0.5);
     const BlockCell wall{c.face, c.i + 2, c.j, top + 2};
     hs.world->set_block_ijy(wall.face, wall.i, wall.j, wall.y, Vox::STONE);
-    hs.player->_fwd = axes[0];
-    hs.player->_pitch = 0.0;
-    hs.player->_apply_basis();
+    hs.player->look().set_forward(axes[0]);
+    hs.player->look().set_pitch(0.0);
+    hs.player->apply_basis();
     hs.frame();
-    ASSERT_TRUE(hs.player->_target.has_value());
-    EXPECT_EQ(hs.player->_target->block, wall);
+    ASSERT_TRUE(hs.player->look().target().has_value());
+    EXPECT_EQ(hs.player->look().target()->block, wall);
     select_item(*hs.player, Vox::DIRT);
     hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
     hs.frame();
@@ -69,7 +69,7 @@ TEST(PlayerHands, digs_down_and_builds_a_wall_block) {
 
     // The middle button takes a lying log from the belt.
     hs.player->give(Vox::LOG, 2);
-    hs.player->_select(0);
+    hs.player->inv.select(0);
     hs.world->set_block_ijy(c.face, c.i + 1, c.j, top + 2, Vox::LOG_I);
     hs.frame();
     hs.input.push(engine::InputEvent::button_event(engine::MouseButton::MIDDLE, true));
@@ -104,15 +104,15 @@ TEST(PlayerHands, digs_and_builds_across_a_face_seam) {
     hs.stand(c, top);
 
     hs.player->inv.inventory.clear();
-    hs.player->_refresh_hotbar();
+    hs.player->inv.refresh_hotbar();
     hs.player->give(Items::PICK_STONE, 1);
     select_item(*hs.player, Items::PICK_STONE);
-    hs.player->_fwd = -Geom::grid_axes(c.face, c.i + 0.5, c.j + 0.5)[0];
-    hs.player->_pitch = 0.0;
-    hs.player->_apply_basis();
+    hs.player->look().set_forward(-Geom::grid_axes(c.face, c.i + 0.5, c.j + 0.5)[0]);
+    hs.player->look().set_pitch(0.0);
+    hs.player->apply_basis();
     hs.frame();
-    ASSERT_TRUE(hs.player->_target.has_value());
-    ASSERT_EQ(hs.player->_target->block, front);
+    ASSERT_TRUE(hs.player->look().target().has_value());
+    ASSERT_EQ(hs.player->look().target()->block, front);
 
     hs.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     for (int k = 0; k < 90 && hs.world->get_block_ijy(front.face, front.i, front.j, front.y) != Vox::AIR; ++k)
@@ -123,9 +123,9 @@ TEST(PlayerHands, digs_and_builds_across_a_face_seam) {
     EXPECT_EQ(Contents::count(hs.player->inv.inventory, Vox::COBBLE), 1);
 
     // The ray now finds the wall behind; the cobble goes back across the seam.
-    ASSERT_TRUE(hs.player->_target.has_value());
-    EXPECT_EQ(hs.player->_target->block, wall);
-    EXPECT_EQ(hs.player->_target->prev, front);
+    ASSERT_TRUE(hs.player->look().target().has_value());
+    EXPECT_EQ(hs.player->look().target()->block, wall);
+    EXPECT_EQ(hs.player->look().target()->prev, front);
     select_item(*hs.player, Vox::COBBLE);
     hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
     hs.frame();
@@ -141,15 +141,15 @@ TEST(PlayerHands, the_click_that_captures_the_pointer_neither_digs_nor_builds) {
     hs.flatten(c, top, 4, Vox::DIRT);
     hs.stand(c, top);
     hs.player->inv.inventory.clear();
-    hs.player->_refresh_hotbar();
+    hs.player->inv.refresh_hotbar();
     hs.player->give(Items::SHOVEL_IRON, 1);
     hs.player->give(Vox::STONE, 4);
-    hs.player->_pitch = -1.5;
-    hs.player->_apply_basis();
-    hs.player->_update_target();
-    ASSERT_TRUE(hs.player->_target.has_value());
-    const BlockCell ground = hs.player->_target->block;
-    const BlockCell front = hs.player->_target->prev;
+    hs.player->look().set_pitch(-1.5);
+    hs.player->apply_basis();
+    hs.player->update_target();
+    ASSERT_TRUE(hs.player->look().target().has_value());
+    const BlockCell ground = hs.player->look().target()->block;
+    const BlockCell front = hs.player->look().target()->prev;
     const auto block = [&](const BlockCell& k) { return hs.world->get_block_ijy(k.face, k.i, k.j, k.y); };
     const BlockId front_before = block(front);
 
@@ -190,11 +190,11 @@ TEST(PlayerHands, the_pager_on_the_belt_is_used_as_its_key_is) {
     hs.flatten(c, 66, 4);
     hs.stand(c, 66);
     hs.player->inv.inventory.clear();
-    hs.player->_refresh_hotbar();
+    hs.player->inv.refresh_hotbar();
     hs.player->give(Items::PAGER, 1);
     select_item(*hs.player, Items::PAGER);
-    hs.player->_pitch = 0.0;
-    hs.player->_apply_basis();
+    hs.player->look().set_pitch(0.0);
+    hs.player->apply_basis();
     hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
     hs.frame();
     hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));

@@ -234,26 +234,26 @@ TEST(PlayerMouse, look_turns_about_up_with_the_clamped_sensitivity) {
     for (const Case c : {Case{5.0, 3.0}, Case{0.1, 0.3}, Case{1.0, 1.0}}) {
         SCOPED_TRACE(c.sens);
         s.settings.set_v("look_sens", c.sens);
-        EXPECT_DOUBLE_EQ(h._look_sens(), c.factor);
-        h._pitch = 0.0;
+        EXPECT_DOUBLE_EQ(h.look_sens(), c.factor);
+        h.look().set_pitch(0.0);
         s.input.push(InputEvent::motion_event({0.0, -10.0}));
-        EXPECT_NEAR(h._pitch, 10.0 * h.mouse_sensitivity * c.factor, 1e-12);
+        EXPECT_NEAR(h.look().pitch(), 10.0 * h.mouse_sensitivity * c.factor, 1e-12);
     }
     // Motion while the pointer is free turns nothing.
     h.capture_pointer(false);
-    const glm::dvec3 fwd = h._fwd;
+    const glm::dvec3 fwd = h.look().forward();
     s.input.push(InputEvent::motion_event({50.0, 0.0}));
-    EXPECT_EQ(h._fwd, fwd);
+    EXPECT_EQ(h.look().forward(), fwd);
 }
 
 TEST(PlayerAutosave, triggers_gap_and_period) {
     InputScene s;
     Player& h = *s.player;
-    h.life().sleep._want_wake = false;
+    h.life().sleep.set_want_wake(false);
     // Focus lost, then a close request 5 s later: one save.
     s.system(SystemEvent::FOCUS_LOST);
     EXPECT_EQ(s.save.writes, 1);
-    EXPECT_DOUBLE_EQ(h._autosave_t, 0.0);
+    EXPECT_DOUBLE_EQ(h.autosave_clock(), 0.0);
     s.now_ms += 5000.0;
     s.system(SystemEvent::CLOSE_REQUEST);
     EXPECT_EQ(s.save.writes, 1);
@@ -262,15 +262,15 @@ TEST(PlayerAutosave, triggers_gap_and_period) {
     EXPECT_EQ(s.save.writes, 2);
     // The periodic clock: 300 s of play.
     s.now_ms += 30000.0;
-    h._autosave_tick(299.0);
+    h.autosave_tick(299.0);
     EXPECT_EQ(s.save.writes, 2);
-    h._autosave_tick(1.0);
+    h.autosave_tick(1.0);
     EXPECT_EQ(s.save.writes, 3);
-    EXPECT_DOUBLE_EQ(h._autosave_t, 0.0);
+    EXPECT_DOUBLE_EQ(h.autosave_clock(), 0.0);
     // A manual save resets neither clock.
-    h._autosave_t = 100.0;
+    h.autosave_tick(100.0);
     EXPECT_TRUE(h.save_game());
-    EXPECT_DOUBLE_EQ(h._autosave_t, 100.0);
+    EXPECT_DOUBLE_EQ(h.autosave_clock(), 100.0);
 }
 
 TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
@@ -279,18 +279,18 @@ TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
         std::function<void(Player&)> set;
     };
     const Case cases[] = {
-        {"in a bed", [](Player& h) { h.life().sleep._sleep_hold = true; }},
-        {"start-of-game wake pending", [](Player& h) { h.life().sleep._want_wake = true; }},
+        {"in a bed", [](Player& h) { h.life().sleep.set_sleep_hold(true); }},
+        {"start-of-game wake pending", [](Player& h) { h.life().sleep.set_want_wake(true); }},
         {"dead", [](Player& h) { h.life().survival.vitals.health = 0.0; }},
-        {"respawn choice or game over up", [](Player& h) { h.life().death._choosing_pod = true; }},
+        {"respawn choice or game over up", [](Player& h) { h.life().death.set_choosing_pod(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InputScene s;
-        s.player->life().sleep._want_wake = false;
+        s.player->life().sleep.set_want_wake(false);
         c.set(*s.player);
         s.system(SystemEvent::FOCUS_LOST);
-        s.player->_autosave_tick(Player::AUTOSAVE_EVERY);
+        s.player->autosave_tick(Player::AUTOSAVE_EVERY);
         EXPECT_EQ(s.save.writes, 0);
     }
     // Nor does F5 or the silent save after sleeping write a dead hero's save.
@@ -365,10 +365,10 @@ TEST(PlayerTouch, touch_frame_buttons_look_and_taps) {
     Player& h = *s.player;
     Touch& t = *s.touch;
     t.active = true;
-    h._pitch = 0.0;
+    h.look().set_pitch(0.0);
     t.add_look({0.0, -10.0});
     s.frame();
-    EXPECT_NEAR(h._pitch, 10.0 * h.mouse_sensitivity * Player::TOUCH_LOOK_FACTOR, 1e-12);
+    EXPECT_NEAR(h.look().pitch(), 10.0 * h.mouse_sensitivity * Player::TOUCH_LOOK_FACTOR, 1e-12);
     // A new press of "menu" runs the chain once; holding it does not repeat.
     t.press("menu", true);
     s.frame();
@@ -378,9 +378,9 @@ TEST(PlayerTouch, touch_frame_buttons_look_and_taps) {
     // With a panel or the menu up, look is thrown away and taps are dropped.
     t.add_look({0.0, 50.0});
     t.queue_tap({100.0, 100.0});
-    const double pitch = h._pitch;
+    const double pitch = h.look().pitch();
     s.frame();
-    EXPECT_DOUBLE_EQ(h._pitch, pitch);
+    EXPECT_DOUBLE_EQ(h.look().pitch(), pitch);
     EXPECT_EQ(t.queued_taps(), 0u);
     t.press("menu", false);
     s.frame();
@@ -405,8 +405,8 @@ TEST(PlayerTouch, screen_ray_through_the_centre_is_the_view_and_edges_tilt_it) {
     EXPECT_NEAR(up_angle, 35.0 * M_PI / 180.0, 1e-6);
     EXPECT_GT(glm::dot(h.screen_ray({640.0, 0.0}), h.up_vector()), glm::dot(f, h.up_vector()));
     EXPECT_NEAR(glm::dot(h.screen_ray({std::nan(""), 0.0}), f), 1.0, 1e-9);
-    h._use_at_screen({10.0, 10.0});
-    EXPECT_EQ(h._aim_dir, glm::dvec3(0.0));
+    h.use_at_screen({10.0, 10.0});
+    EXPECT_EQ(h.look().aim_dir(), glm::dvec3(0.0));
 }
 
 TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
@@ -474,12 +474,12 @@ TEST(PlayerKeys, e_at_a_bench_opens_its_crafting_not_the_bag) {
     const glm::dvec3 bench = Geom::block_center(c.face, c.i + 2, c.j, c.y);
     const glm::dvec3 up = h.up_vector();
     const glm::dvec3 d = glm::normalize(bench - h.camera_position());
-    h._fwd = glm::normalize(d - up * glm::dot(d, up));
-    h._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-    h._apply_basis();
-    h._update_target();
-    ASSERT_TRUE(h._target.has_value());
-    ASSERT_EQ(h._target->id, Vox::TABLE);
+    h.look().set_forward(glm::normalize(d - up * glm::dot(d, up)));
+    h.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+    h.apply_basis();
+    h.update_target();
+    ASSERT_TRUE(h.look().target().has_value());
+    ASSERT_EQ(h.look().target()->id, Vox::TABLE);
     s.tap(Key::E);
     EXPECT_TRUE(s.hud->crafting_open);
     EXPECT_FALSE(s.hud->personal_open);
@@ -487,10 +487,10 @@ TEST(PlayerKeys, e_at_a_bench_opens_its_crafting_not_the_bag) {
     EXPECT_FALSE(h.pointer_captured);
     // Aimed at open ground, E is the bag again.
     s.tap(Key::ESCAPE);
-    h._pitch = 0.0;
-    h._fwd = -h._fwd;
-    h._apply_basis();
-    h._update_target();
+    h.look().set_pitch(0.0);
+    h.look().set_forward(-h.look().forward());
+    h.apply_basis();
+    h.update_target();
     s.tap(Key::E);
     EXPECT_TRUE(s.hud->personal_open);
 }

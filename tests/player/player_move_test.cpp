@@ -78,7 +78,7 @@ TEST(PlayerMove, walk_and_run_speeds_and_stopping_on_release) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         s.stand(p.centre, p.top);
-        s.player->life().survival.damage._slow_left = c.slow;
+        s.player->life().survival.damage.set_slow_left(c.slow);
         if (c.run) s.key(Key::SHIFT, true);
         s.key(Key::W, true);
         const glm::dvec3 from = s.player->position_d();
@@ -91,13 +91,13 @@ TEST(PlayerMove, walk_and_run_speeds_and_stopping_on_release) {
         EXPECT_NEAR(s.ground_speed(), 0.0, 1e-9) << "no inertia along the ground";
     }
     // A quick tap between two frames still moves the hero for one step.
-    s.player->life().survival.damage._slow_left = 0.0;
+    s.player->life().survival.damage.set_slow_left(0.0);
     s.stand(p.centre, p.top);
     const glm::dvec3 from = s.player->position_d();
     s.tap(Key::D);
     s.frame();
     EXPECT_NEAR(glm::distance(from, s.player->position_d()), 4.8 * DT, 1e-3);
-    s.player->life().survival.damage._slow_left = 0.0;
+    s.player->life().survival.damage.set_slow_left(0.0);
     release_all(s);
 }
 
@@ -109,8 +109,8 @@ TEST(PlayerMove, walks_across_chunk_borders_on_the_floor) {
     s.stand(from, p.top);
     const glm::dvec3 goal = HeroScene::standing_on({p.centre.face, p.centre.i + 5, p.centre.j + 5, p.top}, p.top);
     const glm::dvec3 start = s.player->position_d();
-    s.player->_fwd = goal - start;
-    s.player->_apply_basis();
+    s.player->look().set_forward(goal - start);
+    s.player->apply_basis();
     s.key(Key::W, true);
     s.frames(90);
     s.key(Key::W, false);
@@ -133,7 +133,7 @@ TEST(PlayerMove, swimming_speeds_sinking_and_rising) {
     s.player->set_position_d(HeroScene::standing_on(p.centre, p.top) - s.up() * 0.5);
     s.player->velocity = glm::dvec3(0.0);
     s.frame();
-    ASSERT_TRUE(s.player->_move_swim);
+    ASSERT_TRUE(s.player->swimming());
     // Sinking is capped at 3 m/s.
     s.player->velocity = -s.up() * 10.0;
     s.frame();
@@ -168,20 +168,18 @@ TEST(PlayerMove, knockback_fades_over_its_time) {
     Patch& p = patch();
     HeroScene& s = p.s;
     s.stand(p.centre, p.top);
-    s.player->life().survival.damage._knock = s.player->_fwd * 6.0;
-    s.player->life().survival.damage._knock_left = Player::KNOCK_TIME;
+    s.player->life().survival.damage.set_knock(s.player->look().forward() * 6.0, Player::KNOCK_TIME);
     s.frame();
     EXPECT_NEAR(s.ground_speed(), 6.0 * (Player::KNOCK_TIME - DT) / Player::KNOCK_TIME, 1e-4);
     s.frames(int(std::ceil(Player::KNOCK_TIME / DT)));
     EXPECT_NEAR(s.ground_speed(), 0.0, 1e-9);
     // A degenerate push never puts NaN into the body.
-    s.player->life().survival.damage._knock = glm::dvec3(std::nan(""), INFINITY, 0.0);
-    s.player->life().survival.damage._knock_left = 0.2;
+    s.player->life().survival.damage.set_knock(glm::dvec3(std::nan(""), INFINITY, 0.0), 0.2);
     s.frames(3);
     const glm::dvec3 pos = s.player->position_d();
     EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z));
     EXPECT_TRUE(std::isfinite(s.vertical_speed()));
-    s.player->life().survival.damage._knock_left = 0.0;
+    s.player->life().survival.damage.set_knock(s.player->life().survival.damage.knock(), 0.0);
 }
 
 TEST(PlayerMove, ladder_zones_count_entries_and_set_the_climb) {
@@ -195,7 +193,10 @@ TEST(PlayerMove, ladder_zones_count_entries_and_set_the_climb) {
     h.set_ladder(false);
     EXPECT_FALSE(h.on_ladder);
     h.set_ladder(false);
-    EXPECT_EQ(h._ladder_zones, 0);
+    // The extra leave counted no zone below none: one entry is a ladder again.
+    h.set_ladder(true);
+    EXPECT_TRUE(h.on_ladder);
+    h.set_ladder(false);
 
     s.stand(p.centre, p.top);
     h.set_position_d(h.position_d() + s.up() * 2.0);  // up the ladder, off the floor
@@ -271,27 +272,27 @@ TEST(PlayerFacing, stays_in_the_tangent_plane_near_the_pole_and_pitch_stops) {
     const Case cases[] = {{{0.0, 3010.0, 0.0}}, {{0.5, 3010.0, 0.2}}, {{0.0, -3010.0, 0.0}}, {{0.0, 0.01, 0.0}}};
     for (const Case& c : cases) {
         h.set_position_d(c.pos);
-        h._init_facing();
+        h.init_facing();
         const glm::dvec3 u = h.up_vector();
-        EXPECT_NEAR(glm::dot(h._fwd, u), 0.0, 1e-9);
-        EXPECT_NEAR(glm::length(h._fwd), 1.0, 1e-9);
+        EXPECT_NEAR(glm::dot(h.look().forward(), u), 0.0, 1e-9);
+        EXPECT_NEAR(glm::length(h.look().forward()), 1.0, 1e-9);
         // Facing turned onto up (a roll, a teleport): a fresh facing, not a broken basis.
-        h._fwd = u;
-        h._apply_basis();
-        EXPECT_NEAR(glm::dot(h._fwd, u), 0.0, 1e-9);
-        EXPECT_TRUE(std::isfinite(h._fwd.x));
+        h.look().set_forward(u);
+        h.apply_basis();
+        EXPECT_NEAR(glm::dot(h.look().forward(), u), 0.0, 1e-9);
+        EXPECT_TRUE(std::isfinite(h.look().forward().x));
         h.turn_view({100.0, 0.0}, 0.01);
-        EXPECT_NEAR(glm::dot(h._fwd, h.up_vector()), 0.0, 1e-9);
+        EXPECT_NEAR(glm::dot(h.look().forward(), h.up_vector()), 0.0, 1e-9);
     }
     h.turn_view({0.0, -1e6}, 0.01);
-    EXPECT_DOUBLE_EQ(h._pitch, 1.5);
+    EXPECT_DOUBLE_EQ(h.look().pitch(), 1.5);
     h.turn_view({0.0, 1e6}, 0.01);
-    EXPECT_DOUBLE_EQ(h._pitch, -1.5);
+    EXPECT_DOUBLE_EQ(h.look().pitch(), -1.5);
     h.turn_view({std::nan(""), 0.0}, 0.01);
-    EXPECT_TRUE(std::isfinite(h._fwd.x));
-    h._pitch = 0.0;
+    EXPECT_TRUE(std::isfinite(h.look().forward().x));
+    h.look().set_pitch(0.0);
     h.set_position_d(saved);
-    h._init_facing();
+    h.init_facing();
 }
 
 TEST(PlayerTarget, view_ray_finds_the_aimed_block_and_the_cell_before_it) {
@@ -299,17 +300,17 @@ TEST(PlayerTarget, view_ray_finds_the_aimed_block_and_the_cell_before_it) {
     HeroScene& s = p.s;
     Player& h = *s.player;
     s.stand(p.centre, p.top);
-    h._pitch = -1.5;  // straight down at the floor
-    h._apply_basis();
-    h._update_target();
-    ASSERT_TRUE(h._target.has_value());
-    EXPECT_EQ(h._target->id, Vox::STONE);
-    EXPECT_EQ(h._target->block.y, p.top);
-    EXPECT_EQ(h._target->prev.y, p.top + 1);
-    h._pitch = 1.5;  // the sky: nothing within reach
-    h._apply_basis();
-    h._update_target();
-    EXPECT_FALSE(h._target.has_value());
-    h._pitch = 0.0;
-    h._apply_basis();
+    h.look().set_pitch(-1.5);  // straight down at the floor
+    h.apply_basis();
+    h.update_target();
+    ASSERT_TRUE(h.look().target().has_value());
+    EXPECT_EQ(h.look().target()->id, Vox::STONE);
+    EXPECT_EQ(h.look().target()->block.y, p.top);
+    EXPECT_EQ(h.look().target()->prev.y, p.top + 1);
+    h.look().set_pitch(1.5);  // the sky: nothing within reach
+    h.apply_basis();
+    h.update_target();
+    EXPECT_FALSE(h.look().target().has_value());
+    h.look().set_pitch(0.0);
+    h.apply_basis();
 }

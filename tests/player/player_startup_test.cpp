@@ -24,9 +24,9 @@ TEST(PlayerStartup, registers_with_world_and_hud_and_gives_the_kit) {
     EXPECT_TRUE(h.camera->is_current());
     EXPECT_NEAR(h.camera->position.y, 0.72f, 1e-6f);
     EXPECT_NEAR(glm::distance(h.position_d(), s.world->get_spawn_position()), 0.0, 0.5);
-    EXPECT_NEAR(glm::dot(h._fwd, h.up_vector()), 0.0, 1e-9);
+    EXPECT_NEAR(glm::dot(h.look().forward(), h.up_vector()), 0.0, 1e-9);
     EXPECT_TRUE(h.pointer_captured);
-    EXPECT_TRUE(h.life().sleep._want_wake);
+    EXPECT_TRUE(h.life().sleep.want_wake());
     EXPECT_EQ(h.hero_skin, 8);
     EXPECT_EQ(h.hero_name, "Вера");
     std::vector<ItemId> want;
@@ -70,7 +70,7 @@ TEST(PlayerStartup, load_on_start_applies_the_slot_once) {
     EXPECT_NE(s.save.applied_system, nullptr);
     EXPECT_EQ(s.hud->notice(), "Игра загружена");
     EXPECT_FALSE(s.settings.get_bool("load_on_start", true));
-    EXPECT_FALSE(s.player->life().sleep._want_wake);
+    EXPECT_FALSE(s.player->life().sleep.want_wake());
     // An empty slot applies nothing and shows nothing.
     HeroScene empty(1, true, [](HeroScene& h) { h.settings.set_v("load_on_start", true); });
     EXPECT_EQ(empty.save.applied, 0);

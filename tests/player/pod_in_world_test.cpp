@@ -23,7 +23,7 @@ struct PodPatch {
         top = c.y - 3;
         s.flatten(c, top, 6);
         s.stand(c, top);
-        s.player->life().sleep._want_wake = false;
+        s.player->life().sleep.set_want_wake(false);
         BlockCell pc = c;
         pc.i += 2;
         auto p = std::make_unique<Pod>();
@@ -35,18 +35,18 @@ struct PodPatch {
     void aim_at(const glm::dvec3& at) {
         Player& h = *s.player;
         const glm::dvec3 u = h.up_vector(), to = at - h.camera_position();
-        h._fwd = glm::normalize(to - u * glm::dot(to, u));
-        h._pitch = std::asin(std::clamp(glm::dot(glm::normalize(to), u), -1.0, 1.0));
-        h._apply_basis();
+        h.look().set_forward(glm::normalize(to - u * glm::dot(to, u)));
+        h.look().set_pitch(std::asin(std::clamp(glm::dot(glm::normalize(to), u), -1.0, 1.0)));
+        h.apply_basis();
     }
     // The item on the belt, given first when the bag lacks it.
     void hold(ItemId item) {
         Inventory& bag = s.player->inv.inventory;
         if (Contents::count(bag, item) <= 0) s.player->inv.give(item, 1);
         s.player->inv.hotbar_pinned[0] = item;  // the belt shows only eight things
-        s.player->_refresh_hotbar();
+        s.player->inv.refresh_hotbar();
         for (int k = 0; k < int(s.player->inv.hotbar.size()); ++k)
-            if (s.player->inv.hotbar[size_t(k)] == item) s.player->_select(k);
+            if (s.player->inv.hotbar[size_t(k)] == item) s.player->inv.select(k);
     }
     void hold_mine(double seconds) {
         s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));

@@ -17,10 +17,10 @@ TEST(PodPlacingScene, a_pod_the_hero_sets_down_holds_no_food) {
     hero.give(ItemIds::POD, 1);
     hero.refresh_belt();
     first_steps::select_item(hero, ItemIds::POD);
-    hero._pitch = -1.0;
-    hero._apply_basis();
-    hero._update_target();
-    ASSERT_TRUE(hero._target.has_value());
+    hero.look().set_pitch(-1.0);
+    hero.apply_basis();
+    hero.update_target();
+    ASSERT_TRUE(hero.look().target().has_value());
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
     s.frame();
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));

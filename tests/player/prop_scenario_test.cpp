@@ -26,18 +26,18 @@ void look_at(HeroScene& s, const BlockCell& c) {
     const glm::dvec3 up = p.up_vector();
     const glm::dvec3 d = glm::normalize(Geom::block_center(c.face, c.i, c.j, c.y) - p.camera_position());
     glm::dvec3 flat = d - up * glm::dot(d, up);
-    p._fwd = glm::normalize(flat);
-    p._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-    p._update_target();
+    p.look().set_forward(glm::normalize(flat));
+    p.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+    p.update_target();
 }
 
 void hold(HeroScene& s, ItemId item) {
     Player& p = *s.player;
-    p._refresh_hotbar();
+    p.inv.refresh_hotbar();
     p.inv.hotbar_pinned[0] = item;  // the belt shows only eight things
-    p._refresh_hotbar();
+    p.inv.refresh_hotbar();
     for (int k = 0; k < int(p.inv.hotbar.size()); ++k)
-        if (p.inv.hotbar[size_t(k)] == item) p._select(k);
+        if (p.inv.hotbar[size_t(k)] == item) p.inv.select(k);
 }
 
 // Mines the aimed cell until it is air (at most `seconds`).
@@ -94,7 +94,7 @@ TEST(PropScenario, log_planks_workbench_shovel_and_grass) {
     for (engine::Node* n : s.world->children())
         if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == Vox::TABLE) table = p;
     ASSERT_NE(table, nullptr) << s.player->inv.held_item() << " target "
-                              << (s.player->_target ? s.player->_target->prev.y - top : -99) << " "
+                              << (s.player->look().target() ? s.player->look().target()->prev.y - top : -99) << " "
                               << (s.hud ? s.hud->notice() : std::string());
     EXPECT_EQ(table->cell, log);
     EXPECT_EQ(Contents::count(bag, Vox::TABLE), 0);
@@ -102,8 +102,8 @@ TEST(PropScenario, log_planks_workbench_shovel_and_grass) {
     // E on the workbench opens the crafting panel on it.
     look_at(s, log);
     ASSERT_TRUE(s.run_until_idle());  // the dug log's cell loses its old collision
-    ASSERT_TRUE(s.player->_use_aimed_prop());
-    EXPECT_EQ(s.player->_touched_station, "table");
+    ASSERT_TRUE(s.player->use_aimed_prop());
+    EXPECT_EQ(s.player->touched_station(), "table");
     if (s.hud) {
         EXPECT_TRUE(s.hud->crafting_open);
         s.player->toggle_crafting();

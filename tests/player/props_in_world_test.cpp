@@ -61,7 +61,7 @@ TEST(PropsInWorld, a_dropped_grass_tuft_calls_the_chickens_within_16_m) {
     auto* creatures = h.s.world->part<CreaturesPart>();
     ASSERT_NE(creatures, nullptr);
     const glm::dvec3 up = h.s.up();
-    const glm::dvec3 side = glm::normalize(glm::cross(h.s.player->_fwd, up));
+    const glm::dvec3 side = glm::normalize(glm::cross(h.s.player->look().forward(), up));
     const glm::dvec3 feet = h.s.player->position_d() - up * 0.9;
     Chicken* near = creatures->animals().spawn_hatched(feet + side * 6.0, false, false, 0, 1.0e5);
     Chicken* far = creatures->animals().spawn_hatched(feet + side * 30.0, false, false, 0, 1.0e5);

@@ -38,7 +38,7 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
     s.flatten(c, TOP, 7, Vox::SAND);
     s.stand(c, TOP);
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     CreaturesPart* part = s.world->part<CreaturesPart>();
     ASSERT_NE(part, nullptr);
     engine::Node* step = s.world->find_child("AnimalStep");
@@ -62,7 +62,7 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
     ASSERT_GE(surfaced, 0.0) << "the worm never surfaced";
     ASSERT_GE(struck, surfaced) << "the worm never struck";
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - alien_blow(*w->spec));
-    EXPECT_EQ(hero.life().survival.stats._cause, "Песчаный червь");
+    EXPECT_EQ(hero.life().survival.stats.cause(), "Песчаный червь");
     EXPECT_EQ(bodies(), figures + 1);
     EXPECT_GT(w->emerge(), 0.3);
 
@@ -86,7 +86,7 @@ TEST(SandWormScene, a_burrowed_worm_surfaces_under_the_hero_strikes_and_a_spear_
         s.frame();
     }
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 60.0 - KvarraSpear::DAMAGE);
-    EXPECT_EQ(hero.life().survival.stats._cause, "Копьё Кварры");
+    EXPECT_EQ(hero.life().survival.stats.cause(), "Копьё Кварры");
 }
 
 namespace {
@@ -94,9 +94,9 @@ namespace {
 void look_at_point(Player& p, const glm::dvec3& at) {
     const glm::dvec3 up = p.up_vector();
     const glm::dvec3 d = glm::normalize(at - p.camera_position());
-    p._fwd = glm::normalize(d - up * glm::dot(d, up));
-    p._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-    p._update_target();
+    p.look().set_forward(glm::normalize(d - up * glm::dot(d, up)));
+    p.look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+    p.update_target();
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ TEST(WatcherScene, peeks_from_behind_a_trunk_at_the_heros_camera_hides_when_seen
     ASSERT_TRUE(s.run_until_idle());
     s.stand(c, TOP);
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     CreaturesPart* part = s.world->part<CreaturesPart>();
     ASSERT_NE(part, nullptr);
     ASSERT_NE(part->watchers(), nullptr);

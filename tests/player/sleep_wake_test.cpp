@@ -9,20 +9,20 @@ TEST(SleepWakeStart, lies_in_the_pod_until_ground_and_three_and_a_half_seconds_t
     Pod* pod = f.pod_at(Geom::direction(Geom::FACE_PY, 2176.5, 2176.5) * (Geom::layer_radius(64) + 1.0), {});
     f.sf.host.pos = pod->position_d() + glm::normalize(pod->position_d()) * 1.0 +
                     glm::dvec3(30.0, 0.0, 0.0);  // 30 m away
-    f.sleep._want_wake = true;
+    f.sleep.set_want_wake(true);
     f.sleep.check_start_wake(0.1);
-    EXPECT_TRUE(f.sleep._sleep_hold);
+    EXPECT_TRUE(f.sleep.sleep_hold());
     EXPECT_LT(glm::distance(f.sf.host.pos, pod->position_d()), 0.5);
     EXPECT_DOUBLE_EQ(f.host.camera, 0.25);
     EXPECT_DOUBLE_EQ(f.host.pitch, 1.15);
     for (int k = 0; k < 100; ++k) f.sleep.check_start_wake(0.1);  // no ground loaded yet
-    EXPECT_TRUE(f.sleep._want_wake);
+    EXPECT_TRUE(f.sleep.want_wake());
     f.host.ground_top_y = 64;
     for (int k = 0; k < 34; ++k) f.sleep.check_start_wake(0.1);
-    EXPECT_TRUE(f.sleep._want_wake);
+    EXPECT_TRUE(f.sleep.want_wake());
     f.sleep.check_start_wake(0.11);
-    EXPECT_FALSE(f.sleep._want_wake);
-    EXPECT_FALSE(f.sleep._sleep_hold);
+    EXPECT_FALSE(f.sleep.want_wake());
+    EXPECT_FALSE(f.sleep.sleep_hold());
     EXPECT_TRUE(f.sleep.waking());
     EXPECT_TRUE(pod->lid_open());
     // Rises over 2.6 s: pitch and camera follow their smoothsteps.
@@ -42,10 +42,10 @@ TEST(SleepWakeStart, a_pod_beyond_forty_metres_leaves_the_wake_pending) {
     LifeFixture f;
     f.pod_at({0.0, 3000.0, 0.0}, {});
     f.sf.host.pos = {0.0, 3000.0, 41.0};
-    f.sleep._want_wake = true;
+    f.sleep.set_want_wake(true);
     f.sleep.check_start_wake(0.1);
-    EXPECT_FALSE(f.sleep._sleep_hold);
-    EXPECT_TRUE(f.sleep._want_wake);
+    EXPECT_FALSE(f.sleep.sleep_hold());
+    EXPECT_TRUE(f.sleep.want_wake());
 }
 
 TEST(SleepWakeBed, online_bed_sleep_and_waking) {
@@ -53,13 +53,13 @@ TEST(SleepWakeBed, online_bed_sleep_and_waking) {
     const glm::dvec3 bed(0.0, 3000.0, 0.0);
     f.sleep.start_net_sleep(bed);
     EXPECT_TRUE(f.sleep.net_sleeping);
-    EXPECT_TRUE(f.sleep._sleep_hold);
+    EXPECT_TRUE(f.sleep.sleep_hold());
     EXPECT_TRUE(f.host.wake_button);
     EXPECT_EQ(f.host.last(), "Вы легли. Здоровье восстанавливается");
     EXPECT_NEAR(f.sf.host.pos.y, 3000.55, 1e-9);
     f.sleep.stop_net_sleep("Вас разбудили!");
     EXPECT_FALSE(f.sleep.net_sleeping);
-    EXPECT_FALSE(f.sleep._sleep_hold);
+    EXPECT_FALSE(f.sleep.sleep_hold());
     EXPECT_FALSE(f.host.wake_button);
     EXPECT_EQ(f.host.last(), "Вас разбудили!");
     EXPECT_NEAR(f.sf.host.pos.y, 3000.9, 1e-9);
@@ -136,13 +136,13 @@ TEST(SleepWakeHome, placements_release_a_hero_laid_into_the_pod) {
     LifeFixture f;
     f.pod_at({0.0, 3000.0, 0.0}, {});
     f.sf.host.pos = {0.0, 3001.0, 3.0};
-    f.sleep._want_wake = true;
+    f.sleep.set_want_wake(true);
     f.sleep.check_start_wake(0.1);
-    ASSERT_TRUE(f.sleep._sleep_hold);
+    ASSERT_TRUE(f.sleep.sleep_hold());
     f.sleep.place_at_home({0.0, 3000.0, 50.0}, "Вы появились у своей ракеты");
-    EXPECT_FALSE(f.sleep._want_wake);
-    EXPECT_FALSE(f.sleep._sleep_hold);
-    EXPECT_DOUBLE_EQ(f.sleep._await_ground, 5.0);
+    EXPECT_FALSE(f.sleep.want_wake());
+    EXPECT_FALSE(f.sleep.sleep_hold());
+    EXPECT_DOUBLE_EQ(f.sleep.await_ground(), 5.0);
     EXPECT_EQ(f.host.last(), "Вы появились у своей ракеты");
     EXPECT_DOUBLE_EQ(f.host.camera, 0.72);
     // The ground wait ends once a block below is found.

@@ -27,7 +27,7 @@ TEST(SurvivalScenario, starve_print_in_the_pod_walk_back_and_take_everything) {
     s.stand(c, top);
     Player& hero = *s.player;
     HeroLife& life = hero.life();
-    life.sleep._want_wake = false;
+    life.sleep.set_want_wake(false);
 
     // A fresh pod 5 columns away, standing on the ground.
     BlockCell pc = c;
@@ -78,8 +78,8 @@ TEST(SurvivalScenario, starve_print_in_the_pod_walk_back_and_take_everything) {
     EXPECT_FALSE(life.sleep.waking());
     // First a step aside, out of the pod's shadow, then straight to the grave.
     s.key(engine::Key::W, true);
-    hero._fwd = glm::dvec3(pod->basis[2]);
-    if (glm::dot(hero._fwd, grave->position_d() - hero.position_d()) < 0.0) hero._fwd = -hero._fwd;
+    hero.look().set_forward(glm::dvec3(pod->basis[2]));
+    if (glm::dot(hero.look().forward(), grave->position_d() - hero.position_d()) < 0.0) hero.look().set_forward(-hero.look().forward());
     for (int k = 0; k < 60; ++k) {
         s.now_ms += 1000.0 / 60.0;
         s.frame();
@@ -88,7 +88,7 @@ TEST(SurvivalScenario, starve_print_in_the_pod_walk_back_and_take_everything) {
     for (int k = 0; k < 60 * 15 && left > 1.4; ++k) {
         const glm::dvec3 to = grave->position_d() - hero.position_d();
         const glm::dvec3 u = hero.up_vector();
-        hero._fwd = glm::normalize(to - u * glm::dot(to, u));
+        hero.look().set_forward(glm::normalize(to - u * glm::dot(to, u)));
         s.now_ms += 1000.0 / 60.0;
         s.frame();
         const glm::dvec3 d = grave->position_d() - hero.position_d();
@@ -102,11 +102,11 @@ TEST(SurvivalScenario, starve_print_in_the_pod_walk_back_and_take_everything) {
     // Looking at the grave and using it opens the panel; "Забрать всё" takes everything.
     const glm::dvec3 eye = hero.camera_position();
     const glm::dvec3 at = grave->position_d() + glm::dvec3(grave->basis[1]) * 0.36;
-    hero._pitch = 0.0;
+    hero.look().set_pitch(0.0);
     const glm::dvec3 look = glm::normalize(at - eye);
-    hero._aim_dir = look;
-    ASSERT_TRUE(hero._use_aimed_prop());
-    hero._aim_dir = glm::dvec3(0.0);
+    hero.look().set_aim_dir(look);
+    ASSERT_TRUE(hero.use_aimed_prop());
+    hero.look().set_aim_dir(glm::dvec3(0.0));
     ASSERT_TRUE(s.hud->pod_open);
     EXPECT_EQ(s.hud->pod, grave);
     grave->grave_take_all(&life);

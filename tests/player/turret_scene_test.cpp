@@ -29,8 +29,8 @@ TEST(TurretScene, the_built_site_stands_turrets_the_hero_takes_apart_with_a_pick
     const DerelictSite& site = part.derelict();
     ASSERT_FALSE(site.empty());
     Player& hero = *s.player;
-    hero.life().sleep._want_wake = false;
-    hero.life().survival.stats._grace_left = 1.0e6;  // the turrets' shots are not under test
+    hero.life().sleep.set_want_wake(false);
+    hero.life().survival.stats.set_grace_left(1.0e6);  // the turrets' shots are not under test
 
     // Near the site: it is built once its ground is loaded.
     hero.set_position_d(site.origin() + site.dir() * 3.0);
@@ -60,17 +60,17 @@ TEST(TurretScene, the_built_site_stands_turrets_the_hero_takes_apart_with_a_pick
     s.flatten(stand, ground.y, 1);
     s.stand(stand, ground.y);
     hero.inv.inventory.clear();
-    hero._refresh_hotbar();
+    hero.inv.refresh_hotbar();
     hero.give(Items::PICK_STONE, 1);
     const auto& belt = hero.inv.hotbar;
-    hero._select(int(std::find(belt.begin(), belt.end(), Items::PICK_STONE) - belt.begin()));
+    hero.inv.select(int(std::find(belt.begin(), belt.end(), Items::PICK_STONE) - belt.begin()));
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     for (int k = 0; k < 60 * 12 && part.turrets().size() == 2; ++k) {
         const glm::dvec3 d = glm::normalize(mid - hero.camera_position());
         const glm::dvec3 u = hero.up_vector();
-        hero._fwd = glm::normalize(d - u * glm::dot(d, u));
-        hero._pitch = std::asin(std::clamp(glm::dot(d, u), -1.0, 1.0));
-        hero._apply_basis();
+        hero.look().set_forward(glm::normalize(d - u * glm::dot(d, u)));
+        hero.look().set_pitch(std::asin(std::clamp(glm::dot(d, u), -1.0, 1.0)));
+        hero.apply_basis();
         s.now_ms += 1000.0 / 60.0;
         s.frame();
     }

@@ -22,7 +22,7 @@ TEST(VitalsRadiation, suit_with_one_second_left_breaks_and_that_frame_takes_the_
     EXPECT_FALSE(f.inv.hazmat_on);
     EXPECT_DOUBLE_EQ(f.inv.hazmat_left, 0.0);
     EXPECT_DOUBLE_EQ(f.v.health, 20.0 - 0.25 - 1.0);  // the breaking frame: 2/s unshielded
-    EXPECT_EQ(f.s.stats._cause, "Радиация");
+    EXPECT_EQ(f.s.stats.cause(), "Радиация");
 }
 
 TEST(VitalsRadiation, with_toxic_air_the_suit_wears_one_and_a_half_and_only_radiation_warns) {
@@ -76,7 +76,7 @@ TEST(VitalsHealing, from_sixteen_satiety_only) {
         f.v.health = c.health;
         f.run(1.0, 0.5);
         EXPECT_EQ(f.v.health > c.health, c.heals);
-        EXPECT_EQ(f.v._healing, c.heals);
+        EXPECT_EQ(f.v.healing(), c.heals);
         if (c.heals) {
             EXPECT_DOUBLE_EQ(f.v.health, c.health + 0.5);
         }
@@ -102,22 +102,22 @@ TEST(VitalsStarving, keeps_a_fresh_harm_as_the_cause_for_five_seconds) {
     f.s.stats.note_cause("Радиация", f.host.now - 2.0);
     f.run(1.0, 0.5);
     EXPECT_DOUBLE_EQ(f.v.health, 20.0 - 0.25);
-    EXPECT_EQ(f.s.stats._cause, "Радиация");
+    EXPECT_EQ(f.s.stats.cause(), "Радиация");
     f.run(2.5, 0.5);
-    EXPECT_EQ(f.s.stats._cause, "Голод");
+    EXPECT_EQ(f.s.stats.cause(), "Голод");
 }
 
 TEST(VitalsToxin, toxin_at_99_9_with_one_unabsorbed_kills_after_a_fortieth_of_a_second) {
     SurvivalFixture f;
     f.v.toxin = 99.9;
     f.v.toxin_in = 1.0;
-    f.v._toxin_stage = 2;
+    f.v.set_toxin_stage(2);
     f.run(0.025, 0.025);
     EXPECT_EQ(f.host.deaths, 1);
     EXPECT_DOUBLE_EQ(f.v.health, 0.0);
     EXPECT_DOUBLE_EQ(f.v.toxin, 0.0);
     EXPECT_DOUBLE_EQ(f.v.toxin_in, 0.0);
-    EXPECT_EQ(f.s.stats._cause, "Отравление грибами");
+    EXPECT_EQ(f.s.stats.cause(), "Отравление грибами");
     EXPECT_TRUE(f.host.saw("Смертельное отравление грибами"));
 }
 
@@ -136,7 +136,7 @@ TEST(VitalsToxin, stages_announce_once_and_a_jump_to_two_shows_only_the_second) 
     // Decay below every stage clears the bar once.
     g.v.toxin = 0.001;
     g.run(0.1, 0.05);
-    EXPECT_EQ(g.v._toxin_stage, 0);
+    EXPECT_EQ(g.v.toxin_stage(), 0);
     EXPECT_DOUBLE_EQ(g.host.toxin_bar, 0.0);
     EXPECT_FALSE(g.host.nausea);
 }
@@ -210,7 +210,7 @@ TEST(VitalsEnergy, rates_per_activity) {
         EXPECT_DOUBLE_EQ(f.v.kcal_per_day(), c.kcal);
     }
     SurvivalFixture h;
-    h.v._healing = true;
+    h.v.set_healing(true);
     EXPECT_DOUBLE_EQ(h.v.kcal_per_day(), 1600.0 + 1300.0);
 }
 

@@ -76,13 +76,13 @@ TEST(WildPickups, a_mushroom_stays_until_gathered_and_its_spot_regrows_after_thr
     // The hero gathers it with blows on day 40, looking down at it.
     f.sky().day = 40;
     hero.inv.inventory.clear();
-    hero._refresh_hotbar();
+    hero.inv.refresh_hotbar();
     const glm::dvec3 eye = hero.camera_position();
     const glm::dvec3 d = glm::normalize(spot + glm::normalize(spot) * 0.3 - eye);
     const glm::dvec3 up = hero.up_vector();
-    hero._fwd = glm::normalize(d - up * glm::dot(d, up));
-    hero._pitch = std::asin(glm::dot(d, up));
-    hero._apply_basis();
+    hero.look().set_forward(glm::normalize(d - up * glm::dot(d, up)));
+    hero.look().set_pitch(std::asin(glm::dot(d, up)));
+    hero.apply_basis();
     f.s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     for (int n = 0; n < 120 && !f.all<Mushroom>().empty(); ++n) f.s.frame();
     f.s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));

@@ -41,7 +41,7 @@ TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
     for (int k = 0; k < 20000 && !(stone = child_of<BeachStone>(*s.world)); ++k) s.frame();
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(Contents::count(hero.inv.inventory, Vox::TABLE), 2);  // the kit's and the one in the bag
-    for (int k = 0; k < 60 * 12 && (hero.life().sleep._want_wake || hero.life().sleep.waking()); ++k) s.frame();
+    for (int k = 0; k < 60 * 12 && (hero.life().sleep.want_wake() || hero.life().sleep.waking()); ++k) s.frame();
     ASSERT_FALSE(hero.life().sleep.waking());
     EXPECT_EQ(Contents::count(hero.inv.inventory, Items::SHARP_STONE), 0);
     EXPECT_EQ(Contents::count(hero.inv.inventory, Items::SHOVEL_IRON) + Contents::count(hero.inv.inventory, Items::SHOVEL_WOOD), 0);
@@ -74,13 +74,13 @@ TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
     s.stand(spot->stand, spot->stand.y);
     frames += 30;
     select_item(hero, Items::SHARP_STONE);
-    hero._fwd = spot->along;
-    hero._pitch = -0.35;
-    hero._apply_basis();
-    hero._update_target();
-    ASSERT_TRUE(hero._target.has_value());
-    ASSERT_TRUE(Vox::is_log(s.world->get_block_ijy(hero._target->block.face, hero._target->block.i,
-                                                   hero._target->block.j, hero._target->block.y)));
+    hero.look().set_forward(spot->along);
+    hero.look().set_pitch(-0.35);
+    hero.apply_basis();
+    hero.update_target();
+    ASSERT_TRUE(hero.look().target().has_value());
+    ASSERT_TRUE(Vox::is_log(s.world->get_block_ijy(hero.look().target()->block.face, hero.look().target()->block.i,
+                                                   hero.look().target()->block.j, hero.look().target()->block.y)));
     ASSERT_TRUE(dig_aimed(s, 60 * 10));
     step(5);
     const int logs = Contents::count(hero.inv.inventory, Vox::LOG) + Contents::count(hero.inv.inventory, Vox::BIRCH_LOG) +
@@ -101,10 +101,10 @@ TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
 
     // The workbench from the bag, set on the ground before the hero.
     select_item(hero, Vox::TABLE);
-    hero._pitch = -1.2;
-    hero._apply_basis();
-    hero._update_target();
-    ASSERT_TRUE(hero._target.has_value());
+    hero.look().set_pitch(-1.2);
+    hero.apply_basis();
+    hero.update_target();
+    ASSERT_TRUE(hero.look().target().has_value());
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, true));
     step(1);
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));
@@ -120,10 +120,10 @@ TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
     // last slot (as the bag panel does), then straight down under the feet.
     hero.inv.pin_to_slot(7, Items::SHOVEL_IRON);
     select_item(hero, Items::SHOVEL_IRON);
-    hero._pitch = -1.5;
-    hero._apply_basis();
-    hero._update_target();
-    ASSERT_TRUE(hero._target.has_value());
+    hero.look().set_pitch(-1.5);
+    hero.apply_basis();
+    hero.update_target();
+    ASSERT_TRUE(hero.look().target().has_value());
     const int dirt_before = Contents::count(hero.inv.inventory, Vox::DIRT);
     ASSERT_TRUE(dig_aimed(s, 60 * 5));
     EXPECT_EQ(Contents::count(hero.inv.inventory, Vox::DIRT), dirt_before + 1);

@@ -31,7 +31,7 @@ inline void select_item(Player& p, int item) {
     const auto& belt = p.inv.hotbar;
     const auto it = std::find(belt.begin(), belt.end(), item);
     ASSERT_NE(it, belt.end()) << item;
-    p._select(int(it - belt.begin()));
+    p.inv.select(int(it - belt.begin()));
 }
 
 // The top non-air layer of a column from y0 down, or -1.
@@ -43,8 +43,8 @@ inline int top_of(World& w, int face, int i, int j, int y0) {
 
 // Holds the left button until the aimed cell is gone (or time runs out).
 inline bool dig_aimed(HeroScene& s, int max_frames) {
-    if (!s.player->_target) return false;
-    const BlockCell c = s.player->_target->block;
+    if (!s.player->look().target()) return false;
+    const BlockCell c = s.player->look().target()->block;
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));
     for (int k = 0; k < max_frames && s.world->get_block_ijy(c.face, c.i, c.j, c.y) != Vox::AIR; ++k) s.frame();
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));

@@ -85,9 +85,9 @@ struct Course {
         const glm::dvec3 up = hero().up_vector();
         glm::dvec3 flat = d - up * glm::dot(d, up);
         if (glm::length(flat) < 1e-6) return;
-        hero()._fwd = glm::normalize(flat);
-        hero()._pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-        hero()._apply_basis();
+        hero().look().set_forward(glm::normalize(flat));
+        hero().look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+        hero().apply_basis();
     }
     BlockCell cell_at(int zone, int f, int s_, int a) const {
         const glm::ivec2 col = TutorialBase::zone_col(zone, f, s_);
