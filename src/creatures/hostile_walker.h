@@ -19,7 +19,7 @@
 #include "creatures/mob_body.h"
 #include "creatures/net_mob.h"
 #include "creatures/zombie_host.h"
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "world/object_net.h"
 
 class HostileWalker : public NetMob, public CreatureTag {

@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "items/item_ids.h"
+#include "world/item_ids.h"
 #include "world/object_net.h"
 
 class HostileWalker;
