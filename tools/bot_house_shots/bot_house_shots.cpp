@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
             const glm::dvec3 up = glm::normalize(eye_ground);
             const glm::dvec3 d = look_at - h.hero->camera_position();
             const glm::dvec3 flat = d - up * glm::dot(d, up);
-            h.hero->_fwd = glm::normalize(flat);
-            h.hero->_pitch = std::atan2(glm::dot(d, up), glm::length(flat));
-            h.hero->_apply_basis();
+            h.hero->look().set_forward(glm::normalize(flat));
+            h.hero->look().set_pitch(std::atan2(glm::dot(d, up), glm::length(flat)));
+            h.hero->apply_basis();
             rig->window().poll_events();
             rig->tree().frame(1.0 / 60.0);
         }

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     Player* hero = scene.hero;
     auto settle = [&](int at_least) { rig->settle(*world, at_least); };
     settle(30);
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
     // A flat lawn, so the puffs stand against the ground and the sky.
     const BlockCell c = rig->lay_lawn(*world, *hero, 12, 2, 8);
     const int top = c.y;
@@ -36,11 +36,11 @@ int main(int argc, char** argv) {
         sky->sky()->advance(0.0);
     }
     const glm::dvec3 up = hero->up_vector();
-    const glm::dvec3 ahead = hero->_fwd;
+    const glm::dvec3 ahead = hero->look().forward();
     const glm::dvec3 right = glm::cross(ahead, up);
     const glm::dvec3 ground = glm::normalize(hero->position_d() + ahead * 4.0) * (Geom::layer_radius(top) + 1.0);
-    hero->_pitch = -0.25;
-    hero->_apply_basis();
+    hero->look().set_pitch(-0.25);
+    hero->apply_basis();
     settle(10);
     auto puffs = [&] {
         world->burst(ground + up * 2.5 - right * 1.6, {0.18, 0.16, 0.15}, 30, 0.14, 2.0);  // smoke of a burnt tree

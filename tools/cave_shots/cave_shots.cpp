@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     Player* hero = scene.hero;
     CaveLife* cave = world->part<HousesPart>()->cave_life();
     rig->settle(*world, 30);
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
 
     // The tunnel: solid stone, a corridor two cells high along i with
     // two-high pockets on both sides every other column.
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     auto face_to = [&](const glm::dvec3& at, double pitch) {
         const glm::dvec3 up = hero->up_vector();
         glm::dvec3 f = at - hero->position_d();
-        hero->_fwd = glm::normalize(f - up * glm::dot(f, up));
-        hero->_pitch = pitch;
-        hero->_apply_basis();
+        hero->look().set_forward(glm::normalize(f - up * glm::dot(f, up)));
+        hero->look().set_pitch(pitch);
+        hero->apply_basis();
     };
     stand(0, 0);
     rig->settle(*world, 60);
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     hero->give(Items::FLASHLIGHT, 1);
     hero->inv.equip_light = Items::FLASHLIGHT;
     hero->inv.torch_on = true;
-    hero->flashlight_changed();
+    static_cast<InventoryHost&>(*hero).flashlight_changed();
     // Dressed now rather than at the next neighbourhood recheck.
     for (const auto& [key, chunk] : world->pipeline().chunks()) cave->build_chunk(key);
     std::printf("dressed: %zu webs, %zu puddles, %zu beetles\n", cave->webs().size(), cave->puddles().size(),

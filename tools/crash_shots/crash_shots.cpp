@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         }
     };
     settle(30);
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
     // A flat lawn, so the wreck lies in plain sight.
     const BlockCell c = rig->lay_lawn(*world, *hero, 16, 2, 8);
     const int top = c.y;
@@ -45,15 +45,15 @@ int main(int argc, char** argv) {
 
     // The wreck 9 m ahead, lying across the view, a few seconds after it came down.
     const glm::dvec3 up = hero->up_vector();
-    const glm::dvec3 ahead = hero->_fwd;
+    const glm::dvec3 ahead = hero->look().forward();
     const glm::dvec3 right = glm::cross(ahead, up);
     const glm::dvec3 spot = glm::normalize(hero->position_d() + ahead * 9.0) * (Geom::layer_radius(top) + 1.0);
     auto made = std::make_unique<CrashedPod>();
     made->world = world;
     auto* wreck = static_cast<CrashedPod*>(world->add_child(std::move(made)));
     wreck->start(spot, glm::normalize(right - up * 0.5), {}, 2024);
-    hero->_pitch = -0.22;
-    hero->_apply_basis();
+    hero->look().set_pitch(-0.22);
+    hero->apply_basis();
     settle(60);
     int failures = shot("wreck_day.png") ? 0 : 1;
 
@@ -73,9 +73,9 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 500; ++k) rig->tree().frame(1.0 / 60.0);
     const glm::dvec3 to_pod = glm::dvec3(pod->position) - hero->position_d();
     const glm::dvec3 flat = to_pod - up * glm::dot(to_pod, up);
-    hero->_fwd = glm::normalize(flat);
-    hero->_pitch = std::min(std::atan2(glm::dot(to_pod, up), glm::length(flat)), 1.2);
-    hero->_apply_basis();
+    hero->look().set_forward(glm::normalize(flat));
+    hero->look().set_pitch(std::min(std::atan2(glm::dot(to_pod, up), glm::length(flat)), 1.2));
+    hero->apply_basis();
     settle(1);
     std::printf("pod %.1f m away, %.1f m up\n", glm::length(to_pod), glm::dot(to_pod, up));
     failures += shot("falling.png") ? 0 : 1;

@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
     tree.set_current_scene(std::move(scene));
     hud->viewport_size = glm::dvec2(window->size());
     rig->settle(*world, 30);
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
     frames(30);
-    hero->life().end_game("Капсулы нет. Печатать тело не из чего и негде.");
+    static_cast<LifeHost&>(hero->life()).end_game("Капсулы нет. Печатать тело не из чего и негде.");
     frames(1);
     shot("game_over_0.png");
     frames(179);

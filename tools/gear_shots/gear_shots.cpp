@@ -58,21 +58,21 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     };
     settle(30);
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
     // A lawn with a pond 6 to 12 m ahead of the hero.
     const BlockCell c = rig->lay_lawn(*world, *hero, 14, 3, 8);
     const int top = c.y;
     const glm::dvec3 up = hero->up_vector();
     for (double a = 5.0; a <= 12.0; a += 0.5)
         for (double b = -4.0; b <= 4.0; b += 0.5) {
-            const glm::dvec3 p = hero->position_d() + hero->_fwd * a + glm::cross(hero->_fwd, up) * b;
+            const glm::dvec3 p = hero->position_d() + hero->look().forward() * a + glm::cross(hero->look().forward(), up) * b;
             const BlockCell w = Geom::block_at(p);
             for (int y = top - 2; y <= top; ++y) world->set_block_ijy(w.face, w.i, w.j, y, Vox::WATER);
         }
     // A stone wall to the left for the shots to strike.
     for (double a = 6.0; a <= 9.0; a += 0.5)
         for (int h = 1; h <= 3; ++h) {
-            const glm::dvec3 p = hero->position_d() + hero->_fwd * a - glm::cross(hero->_fwd, up) * 5.0;
+            const glm::dvec3 p = hero->position_d() + hero->look().forward() * a - glm::cross(hero->look().forward(), up) * 5.0;
             const BlockCell w = Geom::block_at(p);
             world->set_block_ijy(w.face, w.i, w.j, top + h, Vox::STONE);
         }
@@ -81,19 +81,19 @@ int main(int argc, char** argv) {
     auto hold = [&](int item) {
         hero->inv.give(item, 1);
         hero->inv.pin_to_slot(0, item);
-        hero->_select(0);
+        hero->inv.select(0);
         frames(40);
     };
     int failures = 0;
-    hero->_pitch = -0.12;
-    hero->_apply_basis();
+    hero->look().set_pitch(-0.12);
+    hero->apply_basis();
     hold(Vox::GRASS);
     failures += shot("block_cube.png");
 
     HeroGear& gear = *hero->hero_gear();
-    const glm::dvec3 fwd0 = hero->_fwd;
-    hero->_fwd = glm::normalize(fwd0 - glm::cross(fwd0, up) * 0.55);
-    hero->_apply_basis();
+    const glm::dvec3 fwd0 = hero->look().forward();
+    hero->look().set_forward(glm::normalize(fwd0 - glm::cross(fwd0, up) * 0.55));
+    hero->apply_basis();
     hero->weapon_ammo[Items::RIFLE] = 20;
     hold(Items::RIFLE);
     gear.weapons().step(Items::RIFLE);
@@ -106,22 +106,22 @@ int main(int argc, char** argv) {
     frames(1);
     failures += shot("blaster.png");
 
-    hero->_fwd = fwd0;
-    hero->_apply_basis();
+    hero->look().set_forward(fwd0);
+    hero->apply_basis();
     hold(Items::SABER_BLUE);
     frames(40);
     failures += shot("saber.png");
 
     hero->inv.give(Items::WORM, 3);
-    hero->_pitch = -0.2;
-    hero->_apply_basis();
+    hero->look().set_pitch(-0.2);
+    hero->apply_basis();
     hold(Items::FISHING_ROD);
     gear.use_rod();
     frames(90);
     // Look a little up and aside: the float no longer hides behind the cross.
-    hero->_pitch = -0.1;
-    hero->_fwd = glm::normalize(hero->_fwd + glm::cross(hero->_fwd, up) * 0.08);
-    hero->_apply_basis();
+    hero->look().set_pitch(-0.1);
+    hero->look().set_forward(glm::normalize(hero->look().forward() + glm::cross(hero->look().forward(), up) * 0.08));
+    hero->apply_basis();
     frames(20);
     failures += shot("fishing.png");
 
@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
         for (int dj = -2; dj <= 2; ++dj)
             for (int y = room; y < room + 3; ++y) world->set_block_ijy(c.face, c.i + di, c.j + dj, y, Vox::AIR);
     hero->set_position_d(Geom::direction(c.face, c.i + 0.5, c.j + 0.5) * (Geom::layer_radius(room - 1) + 1.0 + 0.91));
-    hero->_pitch = -0.15;
-    hero->_apply_basis();
+    hero->look().set_pitch(-0.15);
+    hero->apply_basis();
     settle(30);
     hold(Vox::GRASS);
     frames(240);  // the darkness settles

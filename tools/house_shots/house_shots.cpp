@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     Player& hero = *scene.hero;
     auto settle = [&](int at_least) { rig->settle(w, at_least); };
     settle(30);
-    hero.life().sleep._want_wake = false;
+    hero.life().sleep.set_want_wake(false);
     const BlockCell c = rig->lay_lawn(w, hero, 14, 2, 8);
     Sky* sky = w.part<SkyPart>() ? w.part<SkyPart>()->sky() : nullptr;
     if (sky) {
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     HouseLife* life = w.part<HousesPart>() ? w.part<HousesPart>()->house_life() : nullptr;
     if (!life) return 1;
     const glm::dvec3 up = hero.up_vector();
-    const glm::dvec3 ahead = hero._fwd;
+    const glm::dvec3 ahead = hero.look().forward();
     const glm::dvec3 right = glm::cross(ahead, up);
     const glm::dvec3 feet = glm::normalize(hero.position_d()) * (Geom::layer_radius(c.y) + 1.0);
     int failures = 0;
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
         cat->init_facing();
         cats.push_back(cat);
     }
-    hero._pitch = -0.42;
-    hero._apply_basis();
+    hero.look().set_pitch(-0.42);
+    hero.apply_basis();
     for (int n = 0; n < 40; ++n) {
         for (int k = 0; k < 3; ++k) {
             cats[size_t(k)]->enter(poses[k], 30.0);
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     settle(3);
     mouse->freeze(1000.0);
     hero.set_position_d(hero.position_d() + ahead * 3.0);
-    hero._pitch = -0.62;
-    hero._apply_basis();
+    hero.look().set_pitch(-0.62);
+    hero.apply_basis();
     settle(20);
     failures += rig->save(out / "mouse.png") ? 0 : 1;
     mouse->queue_free();
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
         }
     auto* chest = put_prop(w, Items::CHEST, HouseLife::floor_point(col(9, 2)), ahead);
     chest->bio = {{Items::APPLE, 6}};
-    hero._pitch = 0.0;
-    hero._apply_basis();
+    hero.look().set_pitch(0.0);
+    hero.apply_basis();
     settle(30);
     for (int n = 0; n < 10; ++n) settle(60);
     if (sky) {

@@ -15,6 +15,7 @@
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/button.h"
 #include "net/net.h"
 #include "player/hero_life.h"
 #include "player/player.h"
@@ -107,9 +108,9 @@ int main(int argc, char** argv) {
     World* world = scene.world;
     Player* hero = scene.hero;
     HUD* hud = scene.hud;
-    hud->SITE = "http://127.0.0.1:" + std::to_string(SITE_PORT);
+    hud->pager().set_site("http://127.0.0.1:" + std::to_string(SITE_PORT));
     rig->settle(*world, 60);
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
     me->join("127.0.0.1", Net::PORT, "Аня");
     for (int i = 0; i < 60; ++i) frame(&tree);
 
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
 
     auto shot = [&](const char* name) {
         for (int i = 0; i < 30; ++i) frame(&tree);
-        hud->_notice_timer = 0.001;
+        for (int i = 0; i < 1200 && hud->notice_left() > 0.0; ++i) frame(&tree);
         for (int i = 0; i < 4; ++i) frame(&tree);
         rig->renderer().render(tree.root(), rig->window().size());
         const std::filesystem::path file = out / name;
@@ -132,24 +133,35 @@ int main(int argc, char** argv) {
         return ok;
     };
 
+    // The pager's left column as the player clicks it: a button by name, or the first whose text begins so.
+    auto press_left = [&](const std::string& name, const std::string& text) {
+        engine::Control* left = hud->pager().contacts();
+        for (int i = 0; left && i < left->child_count(); ++i) {
+            auto* b = dynamic_cast<engine::Button*>(left->child(i));
+            if (b && (name.empty() ? b->text().rfind(text, 0) == 0 : b->name() == name)) {
+                b->press();
+                return;
+            }
+        }
+    };
     hud->toggle_pager(true);
     for (int i = 0; i < 20; ++i) frame(&tree);
-    hud->_pager_pick(bora);
+    press_left("Contact_" + std::to_string(bora), "");
     int failures = shot("mail.png") ? 0 : 1;
 
-    hud->_pager_set_mode("forum");
-    for (int i = 0; i < 200 && !hud->_forum_asked.empty(); ++i) {
+    hud->pager().set_mode("forum");
+    for (int i = 0; i < 200 && hud->pager().forum_status() == "Связь…"; ++i) {
         frame(&tree);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     failures += shot("forum.png") ? 0 : 1;
-    hud->_forum_open_section("help", "Помощь новичкам");
-    for (int i = 0; i < 200 && !hud->_forum_asked.empty(); ++i) {
+    press_left("", "Помощь новичкам");
+    for (int i = 0; i < 200 && hud->pager().forum_status() == "Связь…"; ++i) {
         frame(&tree);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    hud->_forum_open_topic(7, "Где найти медь?");
-    for (int i = 0; i < 200 && !hud->_forum_asked.empty(); ++i) {
+    press_left("", "Где найти медь?");
+    for (int i = 0; i < 200 && hud->pager().forum_status() == "Связь…"; ++i) {
         frame(&tree);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

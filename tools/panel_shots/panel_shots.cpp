@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     auto settle = [&](int at_least) { rig->settle(*world, at_least); };
     auto shot = [&](const char* name) {
         settle(4);
-        hud->_notice_timer = 0.001;  // the start-up notices would cover the panels
+        // The start-up notices would cover the panels: they run out first.
+        for (int i = 0; i < 1200 && hud->notice_left() > 0.0; ++i) tree.frame(1.0 / 60.0);
         settle(2);
         renderer->render(tree.root(), window->size());
         const std::filesystem::path file = out / name;
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         return ok;
     };
     settle(60);
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
 
     // A bag of the things a settler carries after a few days.
     const ItemStack kit[] = {
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
     hero->toggle_personal();
 
     hud->toggle_crafting(true, hero->stations_near(), hero->inv.inventory, "table");
-    hud->_select_craft_cat(0);
-    hud->_select_recipe(14);  // rope from grass
+    hud->crafting().select_craft_cat(0);
+    hud->crafting().select_recipe(14);  // rope from grass
     failures += shot("craft_table.png") ? 0 : 1;
 
     // The card of an item with a guide text, as the "?" of the bag opens it.

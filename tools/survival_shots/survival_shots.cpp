@@ -45,13 +45,13 @@ int main(int argc, char** argv) {
     auto settle = [&](int at_least) { rig->settle(*world, at_least); };
     auto shot = [&](const char* name) { return rig->save(out / name); };
     settle(30);
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
     // A flat lawn around the hero, so that both stand in plain sight.
     rig->lay_lawn(*world, *hero, 12, 2, 6);
 
     // A pod 3 m ahead and a grave 6 m ahead, both on the ground.
     const glm::dvec3 up = hero->up_vector();
-    const glm::dvec3 ahead = hero->_fwd;
+    const glm::dvec3 ahead = hero->look().forward();
     const glm::dvec3 right = glm::cross(ahead, up);
     auto ground = [&](const glm::dvec3& p) {
         const glm::dvec3 u = glm::normalize(p);
@@ -77,22 +77,22 @@ int main(int argc, char** argv) {
     hero->life().grave_made(grave);
     world->add_child(std::move(grave_node));
     grave.settle(grave.position_d(), ahead);
-    hero->_pitch = -0.32;
-    hero->_apply_basis();
+    hero->look().set_pitch(-0.32);
+    hero->apply_basis();
     settle(90);
     int failures = shot("pod_grave.png") ? 0 : 1;
 
     // The grave opened: its panel over the game, and beside it, with the
     // hero turned a little away, the lid swung up.
     grave.use(&hero->life());
-    const glm::dvec3 facing = hero->_fwd;
-    hero->_fwd = glm::rotate(glm::dmat4(1.0), 0.62, glm::normalize(hero->position_d())) * glm::dvec4(facing, 0.0);
-    hero->_apply_basis();
+    const glm::dvec3 facing = hero->look().forward();
+    hero->look().set_forward(glm::rotate(glm::dmat4(1.0), 0.62, glm::normalize(hero->position_d())) * glm::dvec4(facing, 0.0));
+    hero->apply_basis();
     settle(60);
     failures += shot("grave_open.png") ? 0 : 1;
-    if (hero->life().panel_object()) hero->life().toggle_pod_panel(nullptr);
-    hero->_fwd = facing;
-    hero->_apply_basis();
+    if (static_cast<const GraveVisitor&>(hero->life()).panel_object()) hero->life().toggle_pod_panel(nullptr);
+    hero->look().set_forward(facing);
+    hero->apply_basis();
     settle(60);
 
     hud->open_respawn_menu("Вы погибли. В какой капсуле напечатать новое тело?", "Вещи остались на месте гибели",

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     };
     frames(120);
     settle();
-    hero->life().sleep._want_wake = false;
+    hero->life().sleep.set_want_wake(false);
     set_time(0.3);
     frames(90);  // the lights check once a second
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));

@@ -46,9 +46,9 @@ struct Run {
         const glm::dvec3 up = hero->up_vector();
         const glm::dvec3 flat = d - up * glm::dot(d, up);
         if (glm::length(flat) < 1e-6) return;
-        hero->_fwd = glm::normalize(flat);
-        hero->_pitch = std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0));
-        hero->_apply_basis();
+        hero->look().set_forward(glm::normalize(flat));
+        hero->look().set_pitch(std::asin(std::clamp(glm::dot(d, up), -1.0, 1.0)));
+        hero->apply_basis();
     }
     void stand(const glm::dvec3& at, int settle = 30) {
         const glm::dvec3 p = at + glm::normalize(at) * 0.93;
@@ -75,7 +75,7 @@ Run open_run(ShotRig& rig, const TutorialRecord& start) {
     parts.tutorial.on = true;
     const ShotRig::HeroScene s = rig.hero_scene(parts);
     Run r{rig, s.world, s.hero, s.world->part<TutorialPart>()->tutorial};
-    r.hero->life().sleep._want_wake = false;
+    r.hero->life().sleep.set_want_wake(false);
     rig.settle(*r.world, 60);
     return r;
 }
@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
         r.look(gate);
         r.frames(10);
         shot("gate_closed.png");
-        r.course->_ran = true;  // the run itself is a keyboard matter
+        // The run itself is a keyboard matter: a short shove at running speed stands in for it.
+        r.hero->life().survival.damage.set_knock(r.hero->look().forward() * 8.0, 0.1);
+        r.frames(3);
         r.stand(r.course->point_of("flag3"));
         // The zone's last line is spoken, then the gate opens.
         for (int k = 0; k < 1200 && r.course->zone == 0; ++k) r.frames(1);
