@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         r.frames(10);
         shot("gate_closed.png");
         // The run itself is a keyboard matter: a short shove at running speed stands in for it.
-        r.hero->life().survival.damage.set_knock(r.hero->look().forward() * 8.0, 0.1);
+        r.hero->life().survival.damage.set_knock(r.hero->look().forward() * 8.0, Player::KNOCK_TIME);
         r.frames(3);
         r.stand(r.course->point_of("flag3"));
         // The zone's last line is spoken, then the gate opens.
