@@ -126,7 +126,6 @@ public:
 
     // --- lifecycle
     void quit(int code);
-    bool quit_requested() const { return _exit_code >= 0; }
     int exit_code() const { return _exit_code; }
     bool started() const { return _started; }
     Player* player() const { return _p; }
@@ -172,9 +171,6 @@ public:
     BotWalker& walker() { return _walker; }
     const BotWalker& walker() const { return _walker; }
     bool plan_path(bool new_goal, bool random_ok = true);
-    // Sideways wiggles out of a snag since the start.
-    int wiggles() const { return _wiggles; }
-    const std::vector<glm::dvec3>& walk_path() const { return _path; }
 private:
     BotWalker _walker{*this};
     std::vector<glm::dvec3> _path;
@@ -352,8 +348,8 @@ public:
     // --- night and sleep (bot_sleep.cpp)
     static constexpr double SLEEP_FAR = 160.0;
     static constexpr double SLEEP_HUNGER = 6.0;
-    bool is_sleeping() const;
 private:
+    bool is_sleeping() const;
     double _sleep_next = 0.0, _sleep_check = 0.0, _woke_t = -1.0e9;
     int _sleep_tries = 0;
     bool _slept = false;
@@ -483,7 +479,6 @@ public:
 
     // The house work: home, plans, building, gathering (bot_builder.h).
     BotBuilder& builder() { return *_builder; }
-    const std::filesystem::path& user_dir() const { return _links.user_dir; }
     Net* net() const { return _o.offline ? nullptr : _links.net; }
 
     // --- roles (bot_roles.cpp): each role's step when nothing higher is due
@@ -502,10 +497,9 @@ public:
     std::vector<GridCell>& shelters() { return _shelters; }
     enum class ToolReady { IN_BAG, ERRAND, NONE };
     std::optional<glm::dvec3> own_chest() const;
-    // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket").
-    void start_chest_job(const glm::dvec3& chest, const std::string& mode);
-    // What the neighbour asked for, carried by the "give_wants" chest job under way.
-    void set_chest_wants(std::map<ItemId, int> wants) { _chest_job.wants = std::move(wants); }
+    // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket");
+    // a "give_wants" job carries what the neighbour asked for.
+    void start_chest_job(const glm::dvec3& chest, const std::string& mode, std::map<ItemId, int> wants = {});
 private:
     int _patrol_k = 0;
     double _deliver_t = 0.0;
@@ -580,7 +574,6 @@ public:
         int fails = 0, re = 0;
     };
     bool in_colony() const;
-    static int colony_index(const SolarSystem& sys);
     // An explorer's house site whose launch pad would bring a rocket's ramp
     // down on reachable ground (the survey off the colony).
     bool pad_ramp_ok(const GridCell& site) const;
@@ -705,9 +698,14 @@ public:
     void tick(double delta);
     // Writes the bot's own files off the frame (bot_file_writer.h).
     BotFileWriter& files() { return *_files; }
+private:
     // Times the bot's sections of long frames when the environment asks (bot_frame_trace.h).
     BotFrameTrace& trace() const { return _trace; }
-private:
+    bool quit_requested() const { return _exit_code >= 0; }
+    static int colony_index(const SolarSystem& sys);
+    // Sideways wiggles out of a snag since the start.
+    int wiggles() const { return _wiggles; }
+    const std::vector<glm::dvec3>& walk_path() const { return _path; }
     // The nearest live guard robot or spider bot within r of `at`.
     std::optional<glm::dvec3> _guard_near(const glm::dvec3& at, double r) const;
     // A guard stands close enough to the bot to be what hurt it.

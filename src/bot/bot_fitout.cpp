@@ -221,7 +221,6 @@ bool BotFitout::supply_step() {
     }
     if (!best) return false;
     _b.log(engine::strf("несу %s на обустройство дома: %d вид(а)", best_name.c_str(), int(best_give.size())));
-    _b.start_chest_job(*best, "give_wants");
-    _b.set_chest_wants(std::move(best_give));
+    _b.start_chest_job(*best, "give_wants", std::move(best_give));
     return true;
 }

@@ -191,12 +191,12 @@ void BotBuilder::_save_home() {
     rec.dig = _earth.dig;
     rec.fill = _earth.fill;
     // A file that cannot be written is not reported: the house goes on.
-    _b.files().write(BotHomeFile::path(_b.user_dir(), _b.bot_name()), BotHomeFile::text(rec));
+    _b.files().write(BotHomeFile::path(_b.links().user_dir, _b.bot_name()), BotHomeFile::text(rec));
 }
 
 bool BotBuilder::_load_home() {
     std::string why;
-    const auto rec = BotHomeFile::read(BotHomeFile::path(_b.user_dir(), _b.bot_name()), why);
+    const auto rec = BotHomeFile::read(BotHomeFile::path(_b.links().user_dir, _b.bot_name()), why);
     if (!rec) {
         if (why != "missing" && !_bad_file_said) {
             _bad_file_said = true;

@@ -231,7 +231,7 @@ TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over)
     bot->job = "role";
     auto* sys = dynamic_cast<SolarSystem*>(scene.tree.current_scene()->find_child("SolarSystem"));
     ASSERT_NE(sys, nullptr);
-    const int colony = Bot::colony_index(*sys);
+    const int colony = BotTestSeam::colony_index(*sys);
     ASSERT_GT(colony, 0);
     sys->change_planet(colony);
     ASSERT_EQ(scene.world->planet_name(), "Сильва");
