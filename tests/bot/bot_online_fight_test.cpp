@@ -154,7 +154,7 @@ struct Duel : ::testing::Test {
             for (int dj = -3; dj <= 3 && !dir; ++dj)
                 for (int di = -3; di <= 3 && !dir; ++di)
                     if (std::abs(di) + std::abs(dj) >= min_off &&
-                        glm::distance(Bot::cell_centre({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
+                        glm::distance(BotGround::cell_centre({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
                         dir = BotHouse::aim_place(read, hero.camera_position(),
                                                   GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
         EXPECT_TRUE(dir);
