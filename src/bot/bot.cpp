@@ -54,7 +54,7 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
     _board->write = _files->road();
     _requests = std::make_unique<BotRequests>(*this);
-    _builder = std::make_unique<BotBuilder>(*this);
+    _builder = std::make_unique<BotBuilder>(*this, _shelters, _work);
     for (const char* k : {"dug", "placed", "walks", "jumps", "no_path", "arrived", "trees", "crafted", "fails", "kills",
                           "deaths", "eaten"})
         stats[k] = 0;
@@ -260,7 +260,7 @@ void Bot::tick(double delta) {
         if (!_p->body() || !_p->body()->is_on_floor()) return;
         _started = true;
         _last_pos = _p->position_d();
-        const GridCell st = stand_now();
+        const GridCell st = _ground.stand_now();
         if (st != BotPath::NO_CELL) _body.measure_eye(BotHouse::floor_point(st));
         log(engine::strf("я в мире, глаза на высоте %.2f м", _body.eye_h()));
         enter("idle");
@@ -338,7 +338,7 @@ void Bot::_heartbeat(double delta) {
         const std::string mode = _mode.empty() ? "" : "/" + _mode;
         // Relative to the house site; a bot without one says "-".
         std::string rel = "-";
-        const GridCell st = stand_now();
+        const GridCell st = _ground.stand_now();
         const GridCell& site = _builder->site();
         if (_builder->has_site() && st != BotPath::NO_CELL && st.face == site.face)
             rel = engine::strf("%d,%d,%d", st.i - site.i, st.j - site.j, st.y - site.y);
@@ -440,12 +440,12 @@ void Bot::publish() {
         if (job == "role") {
             if (const auto chest = own_chest()) {
                 r["chest"] = BotShared::v3(*chest);
-                if (role() == "farmer") r["farm_chest"] = BotShared::v3(*chest);
+                if (_o.role == "farmer") r["farm_chest"] = BotShared::v3(*chest);
             }
             if (const auto pub = _public_chest()) r["public_chest"] = BotShared::v3(*pub);
         }
     }
-    if (role() == "explorer") {
+    if (_o.role == "explorer") {
         engine::Json k = engine::Json::object();
         const Ship* s = _my_ship();
         if (s) k["ship"] = BotShared::v3(s->pos());

@@ -27,6 +27,7 @@
 #include "bot/bot_file_writer.h"
 #include "bot/bot_foe.h"
 #include "bot/bot_frame_trace.h"
+#include "bot/bot_ground.h"
 #include "bot/bot_options.h"
 #include "bot/bot_peer.h"
 #include "bot/bot_path.h"
@@ -114,8 +115,6 @@ public:
 
     // --- identity
     const BotOptions& options() const { return _o; }
-    const std::string& bot_name() const { return _o.bot_name; }
-    const std::string& role() const { return _o.role; }
     std::string server_key() const;
 
     // --- the log
@@ -126,7 +125,6 @@ public:
 
     // --- lifecycle
     void quit(int code);
-    bool quit_requested() const { return _exit_code >= 0; }
     int exit_code() const { return _exit_code; }
     bool started() const { return _started; }
     Player* player() const { return _p; }
@@ -142,8 +140,6 @@ public:
     static constexpr int NEXT_DEPTH_MAX = 8;
     // The mode under way ("fight", "gun", "eat"...), empty for none.
     const std::string& mode() const { return _mode; }
-    // The builder's current piece of work, which it keeps in the bot.
-    std::string& work() { return _work; }
     // Counts state entries: a handler that changed state changes it.
     int serial() const { return _serial; }
     // Seconds in the present state; a step that starts over resets it.
@@ -154,6 +150,7 @@ public:
     void set_wants(std::map<ItemId, int> wants) { _wants = std::move(wants); }
 private:
     std::string _mode;
+    // The builder's current piece of work, which the builder holds by reference.
     std::string _work;
     int _serial = 0;
     double _state_t = 0.0;
@@ -170,11 +167,7 @@ public:
 
     // --- goals and walking (bot_walker.h, bot_walk.cpp)
     BotWalker& walker() { return _walker; }
-    const BotWalker& walker() const { return _walker; }
     bool plan_path(bool new_goal, bool random_ok = true);
-    // Sideways wiggles out of a snag since the start.
-    int wiggles() const { return _wiggles; }
-    const std::vector<glm::dvec3>& walk_path() const { return _path; }
 private:
     BotWalker _walker{*this};
     std::vector<glm::dvec3> _path;
@@ -193,7 +186,6 @@ public:
 
     // --- crafting and tools (bot_crafter.h)
     BotCrafter& crafter() { return _crafter; }
-    const BotCrafter& crafter() const { return _crafter; }
 
     // --- threats, radiation, hurt and death (bot_survive.cpp, bot_fight.cpp)
     engine::Node* plant_at(const GridCell& cell) const;
@@ -201,10 +193,10 @@ public:
     const std::vector<engine::NodeRef>& ignored_food() const { return _ignored_food; }
     void set_food_node(engine::NodeRef food) { _food_node = std::move(food); }
     const std::vector<BotRadiation::Zone>& hot_zones();
-    bool in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, hot_zones()); }
     // A place the bot fled from lately, which a walk keeps away from.
     bool rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }
 private:
+    bool in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, hot_zones()); }
     double _mode_t = 0.0;
     BotFoe _foe;
     glm::dvec3 _flee_from{0.0};
@@ -352,8 +344,8 @@ public:
     // --- night and sleep (bot_sleep.cpp)
     static constexpr double SLEEP_FAR = 160.0;
     static constexpr double SLEEP_HUNGER = 6.0;
-    bool is_sleeping() const;
 private:
+    bool is_sleeping() const;
     double _sleep_next = 0.0, _sleep_check = 0.0, _woke_t = -1.0e9;
     int _sleep_tries = 0;
     bool _slept = false;
@@ -475,15 +467,11 @@ private:
     bool _recover_step();
 public:
 
-    // --- small world queries
-    GridCell stand_now() const;
-    bool solid_at(const GridCell& c) const;
-    int block_at(const GridCell& c) const;
-    static glm::dvec3 cell_centre(const GridCell& c);
+    // --- small world queries (bot_ground.h)
+    const BotGround& ground() const { return _ground; }
 
     // The house work: home, plans, building, gathering (bot_builder.h).
     BotBuilder& builder() { return *_builder; }
-    const std::filesystem::path& user_dir() const { return _links.user_dir; }
     Net* net() const { return _o.offline ? nullptr : _links.net; }
 
     // --- roles (bot_roles.cpp): each role's step when nothing higher is due
@@ -498,14 +486,11 @@ public:
         int tries = 0;
     };
     bool online() const;
-    // The shelter cells the house work found, which it keeps in the bot.
-    std::vector<GridCell>& shelters() { return _shelters; }
     enum class ToolReady { IN_BAG, ERRAND, NONE };
     std::optional<glm::dvec3> own_chest() const;
-    // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket").
-    void start_chest_job(const glm::dvec3& chest, const std::string& mode);
-    // What the neighbour asked for, carried by the "give_wants" chest job under way.
-    void set_chest_wants(std::map<ItemId, int> wants) { _chest_job.wants = std::move(wants); }
+    // Opens the chest at `chest` for a job of `mode` ("give_food", "give_rocket");
+    // a "give_wants" job carries what the neighbour asked for.
+    void start_chest_job(const glm::dvec3& chest, const std::string& mode, std::map<ItemId, int> wants = {});
 private:
     int _patrol_k = 0;
     double _deliver_t = 0.0;
@@ -516,6 +501,7 @@ private:
     engine::NodeRef _crate;
     int _raid_tries = 0;
     std::map<std::string, double> _crate_skip;
+    // The shelter cells the house work found, which the builder holds by reference.
     std::vector<GridCell> _shelters;
     double _greet_path_t = 0.0;
     bool _role_step();
@@ -579,12 +565,12 @@ public:
         bool flew = false;
         int fails = 0, re = 0;
     };
-    bool in_colony() const;
-    static int colony_index(const SolarSystem& sys);
-    // An explorer's house site whose launch pad would bring a rocket's ramp
-    // down on reachable ground (the survey off the colony).
-    bool pad_ramp_ok(const GridCell& site) const;
+    // An explorer's house site the survey may take: in the colony any, off it
+    // one whose launch pad would bring a rocket's ramp down on reachable ground.
+    bool pad_site_ok(const GridCell& site) const { return in_colony() || pad_ramp_ok(site); }
 private:
+    bool in_colony() const;
+    bool pad_ramp_ok(const GridCell& site) const;
     std::optional<Board> _board_rec;
     std::optional<Ride> _ride;
     bool _rocket_ready = false;
@@ -622,14 +608,21 @@ private:
     std::optional<glm::dvec3> _pad_pos() const;
 public:
     // --- the rocket pad (bot_rocket.cpp)
-    PlacedProp* pad_node() const;
     bool rocket_busy() const;
-    // Iron ingots the rocket still lacks beyond those the house furnace is
-    // already smelting or holds finished.
-    int rocket_iron_short(const PlacedProp* pad) const;
-    // Metal fragments kept back for the pad's metal blocks.
-    int frag_keep(const PlacedProp* pad) const;
+    // What the smelting plan reads of the pad in one go: the pad (null for
+    // none), the iron ingots the rocket still lacks beyond those the house
+    // furnace is already smelting or holds finished, and the metal fragments
+    // kept back for the pad's metal blocks.
+    struct PadNeeds {
+        const PlacedProp* pad = nullptr;
+        int iron_short = 0;
+        int frag_keep = 0;
+    };
+    PadNeeds pad_needs() const;
 private:
+    PlacedProp* pad_node() const;
+    int rocket_iron_short(const PlacedProp* pad) const;
+    int frag_keep(const PlacedProp* pad) const;
     std::string _pad_job;
     double _rocket_next = 0.0;
     double _pad_t = 0.0;
@@ -675,7 +668,6 @@ public:
     // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_fitout.cpp)
     // The fit-out and supply (bot_fitout.h).
     BotFitout& fitout() { return _fitout; }
-    const BotFitout& fitout() const { return _fitout; }
 private:
     engine::NodeRef _wreck;
     glm::dvec3 _wreck_pos{0.0};
@@ -705,9 +697,14 @@ public:
     void tick(double delta);
     // Writes the bot's own files off the frame (bot_file_writer.h).
     BotFileWriter& files() { return *_files; }
+private:
     // Times the bot's sections of long frames when the environment asks (bot_frame_trace.h).
     BotFrameTrace& trace() const { return _trace; }
-private:
+    bool quit_requested() const { return _exit_code >= 0; }
+    static int colony_index(const SolarSystem& sys);
+    // Sideways wiggles out of a snag since the start.
+    int wiggles() const { return _wiggles; }
+    const std::vector<glm::dvec3>& walk_path() const { return _path; }
     // The nearest live guard robot or spider bot within r of `at`.
     std::optional<glm::dvec3> _guard_near(const glm::dvec3& at, double r) const;
     // A guard stands close enough to the bot to be what hurt it.
@@ -783,6 +780,7 @@ private:
     BotBody _body;
     BotCrafter _crafter{*this};
     BotFitout _fitout{*this};
+    BotGround _ground{*this};
     // Before every part that writes through it, so it goes after them.
     std::unique_ptr<BotFileWriter> _files = std::make_unique<BotFileWriter>();
     std::unique_ptr<BotPath> _pathf;

@@ -78,7 +78,8 @@ public:
 
     // The shelters and the special work are the bot's own fields, which the
     // role steps read and a planet change clears (bot_home.cpp).
-    explicit BotBuilder(Bot& bot);
+    // The shelters and the piece of work live in the bot, which outlives the builder.
+    BotBuilder(Bot& bot, std::vector<GridCell>& shelters, std::string& work);
 
     // Whether a state is one of this unit's, and one frame of it.
     static bool runs(const std::string& state);

@@ -69,7 +69,7 @@ bool Bot::gun_needs(ItemId item) const {
 bool Bot::_should_store(ItemId item, const std::string& mode) const {
     if (_pager && item == BotPager::pager_id()) return false;
     if (mode == "give_rocket") {
-        if (item == Items::METAL_FRAGMENT && role() != "raider") return _crafter.count(item) > 2;
+        if (item == Items::METAL_FRAGMENT && _o.role != "raider") return _crafter.count(item) > 2;
         return RocketRules::rocket_item(item);
     }
     if (mode == "give_wants") {
@@ -204,8 +204,8 @@ bool Bot::_chest_has_food(const PlacedProp& chest) const {
 bool Bot::_take_food_from_chests() {
     if (!online() || !_p) return false;
     for (const char* key : {"farm_chest", "public_chest"}) {
-        if (role() == "friend" && std::string_view(key) == "public_chest") continue;
-        const auto pos = _board->chest_of(bot_name(), server_key(), planet_index(), key, _p->position_d(), 250.0);
+        if (_o.role == "friend" && std::string_view(key) == "public_chest") continue;
+        const auto pos = _board->chest_of(_o.bot_name, server_key(), planet_index(), key, _p->position_d(), 250.0);
         if (!pos) continue;
         // A chest not loaded here yet is walked to all the same.
         if (const PlacedProp* ch = chest_near(*pos); ch && (!_chest_has_food(*ch) || !_chest_open(*ch))) continue;

@@ -60,10 +60,10 @@ void Bot::_new_planet() {
 }
 
 glm::dvec3 Bot::_colony_center() {
-    if (role() == "explorer")
+    if (_o.role == "explorer")
         if (Ship* s = _my_ship()) return s->pos();
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
-    if (const auto r = _board->rocket_of(bot_name(), server_key(), planet_index(), me, 3000.0); r && r->ship)
+    if (const auto r = _board->rocket_of(_o.bot_name, server_key(), planet_index(), me, 3000.0); r && r->ship)
         return *r->ship;
     if (home_centre) return *home_centre;
     return me;
@@ -73,15 +73,15 @@ bool Bot::_colony_spread() {
     if (!in_colony() || _survey_fails > 10) return false;
     const glm::dvec3 c = _colony_center();
     const glm::dvec3 me = _p->position_d();
-    const bool in_claim = role() != "explorer" && glm::distance(me, c) < 30.0;
+    const bool in_claim = _o.role != "explorer" && glm::distance(me, c) < 30.0;
     if (!in_claim && _survey_fails == 0) return false;
     if (++_spread_n >= 4) {
         _spread_n = 0;
         ++_survey_fails;
     }
-    const double dist = (role() == "explorer" ? 14.0 : 36.0) + 10.0 * _survey_fails;
+    const double dist = (_o.role == "explorer" ? 14.0 : 36.0) + 10.0 * _survey_fails;
     const double bearing =
-        double(RoleRules::name_hash(bot_name()) % 360u) * std::numbers::pi / 180.0 + 0.7 * _survey_fails;
+        double(RoleRules::name_hash(_o.bot_name) % 360u) * std::numbers::pi / 180.0 + 0.7 * _survey_fails;
     const glm::dvec3 goal = RoleRules::edge(c, bearing, dist);
     if (glm::distance(me, goal) <= 8.0 && !in_claim) {
         _spread_n = 0;
@@ -105,7 +105,7 @@ bool Bot::_camp_step() {
         _camp_bad.insert(_camp_last);
         _camp_next = _now + 10.0;
     }
-    if (role() != "explorer" && glm::distance(_p->position_d(), _colony_center()) < 28.0) return false;
+    if (_o.role != "explorer" && glm::distance(_p->position_d(), _colony_center()) < 28.0) return false;
     if (_now < _camp_next) return false;
     const GridCell cell = _camp_cell();
     if (cell == BotPath::NO_CELL) {
@@ -120,7 +120,7 @@ bool Bot::_camp_step() {
 }
 
 GridCell Bot::_camp_cell() {
-    const GridCell st = stand_now();
+    const GridCell st = _ground.stand_now();
     if (st == BotPath::NO_CELL || !_world) return BotPath::NO_CELL;
     std::vector<const Ship*> ships;
     for (engine::Node* n : _world->children())
@@ -133,7 +133,7 @@ GridCell Bot::_camp_cell() {
             for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
                 flat = flat && BotHouse::stand(*_pathf, GridCell{c.face, c.i + di, c.j + dj, c.y});
             if (!flat) continue;
-            const glm::dvec3 ctr = cell_centre(c);
+            const glm::dvec3 ctr = BotGround::cell_centre(c);
             if (!_world->may_touch(ctr) || _in_town_pos(ctr)) continue;
             const bool by_ship = std::any_of(ships.begin(), ships.end(),
                                              [&](const Ship* s) { return glm::distance(s->pos(), ctr) < 6.0; });
@@ -185,7 +185,7 @@ glm::dvec3 Bot::_dry_goal() {
         const double score = c.y + _rng.randf() * 0.5 - 6.0 * water_around(*_pathf, c, 3, {-1, -2});
         if (score > best_score) {
             best_score = score;
-            best = cell_centre(c);
+            best = BotGround::cell_centre(c);
         }
     }
     return best;
@@ -200,11 +200,11 @@ glm::dvec3 Bot::shore_goal() {
     for (int k = 0; k < 12; ++k) {
         const glm::dvec3 p = _p->position_d() + RoleRules::turned(t, up, k * std::numbers::pi / 6.0) * 40.0;
         const GridCell c = _pathf->stand_cell(p);
-        if (c == BotPath::NO_CELL || _rad_dose(cell_centre(c)) > 0.0) continue;
+        if (c == BotPath::NO_CELL || _rad_dose(BotGround::cell_centre(c)) > 0.0) continue;
         const double score = _rng.randf() + 3.0 * water_around(*_pathf, c, 4, {-1, -2, 0});
         if (score > best_score) {
             best_score = score;
-            best = cell_centre(c);
+            best = BotGround::cell_centre(c);
         }
     }
     return best;

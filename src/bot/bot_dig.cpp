@@ -46,7 +46,7 @@ void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& afte
 
 bool BotBuilder::_water_near(const GridCell& c) const {
     for (const GridCell& n : BotHouse::neighbors(c))
-        if (_b.block_at(n) == Vox::WATER) return true;
+        if (_b.ground().block_at(n) == Vox::WATER) return true;
     return false;
 }
 
@@ -57,7 +57,7 @@ void BotBuilder::_do_dig(double delta) {
     _b.body().key(engine::Key::W, false);
     while (!_dig_q.empty()) {
         const GridCell h = _dig_q.front();
-        const int id = _b.block_at(h);
+        const int id = _b.ground().block_at(h);
         if (Vox::is_solid(BlockId(id)) && id != Vox::BEDROCK && !_dig_bad.contains(h)) break;
         if (h == _dig_cell && id == Vox::AIR) ++_b.stats["dug"];
         _dig_q.erase(_dig_q.begin());
@@ -90,7 +90,7 @@ void BotBuilder::_do_dig(double delta) {
         _dig_bad.insert(head);
         return;
     }
-    const int block = _b.block_at(head);
+    const int block = _b.ground().block_at(head);
     const std::string_view kind = Items::required_kind(block);
     const ItemId tool = _b.crafter().tool_for(block);
     if (!kind.empty() && tool < 0) {
@@ -105,7 +105,7 @@ void BotBuilder::_do_dig(double delta) {
         // The cells of that kind are given up, so that the work that queued
         // them goes on with the rest instead of queueing them again.
         for (const GridCell& c : _dig_q)
-            if (Items::required_kind(_b.block_at(c)) == kind) _dig_bad.insert(c);
+            if (Items::required_kind(_b.ground().block_at(c)) == kind) _dig_bad.insert(c);
         _dig_q.clear();
         _b.next();
         return;
@@ -123,7 +123,7 @@ void BotBuilder::_do_dig(double delta) {
         const GridCell s = _dig_stand(head);
         if (s == NO_CELL) {
             const GridCell above{head.face, head.i, head.j, head.y + 1};
-            const int aid = _b.block_at(above);
+            const int aid = _b.ground().block_at(above);
             const bool queued = std::find(_dig_q.begin(), _dig_q.end(), above) != _dig_q.end();
             if (Vox::is_solid(BlockId(aid)) && aid != Vox::BEDROCK && !_dig_bad.contains(above) && !queued &&
                 !_protected(above) &&
@@ -132,8 +132,8 @@ void BotBuilder::_do_dig(double delta) {
             else _dig_bad.insert(head);
             return;
         }
-        if (s == _b.stand_now()) _dig_moves += 2;
-        _b.walker().go_to(Bot::cell_centre(s), "dig", 0.45);
+        if (s == _b.ground().stand_now()) _dig_moves += 2;
+        _b.walker().go_to(BotGround::cell_centre(s), "dig", 0.45);
         return;
     }
     _dig_cell = head;
@@ -184,7 +184,7 @@ bool BotBuilder::_home_dig(const GridCell& c) const {
 
 bool BotBuilder::_quarry_new(bool deep) {
     if (_site == NO_CELL) return false;
-    const HouseBlueprint bp = BotPlans::blueprint(_b.role());
+    const HouseBlueprint bp = BotPlans::blueprint(_b.options().role);
     const int ci = _site.i + bp.w / 2, cj = _site.j + bp.d / 2;
     const int cols = deep ? QuarryRecord::DEEP : QuarryRecord::SHALLOW;
     struct Cand {
@@ -196,7 +196,7 @@ bool BotBuilder::_quarry_new(bool deep) {
             for (int off : QUARRY_SIDE) cands.push_back({ci + d[0] * r - d[1] * off, cj + d[1] * r + d[0] * off, d[0], d[1]});
     // The house's own columns and their border are never quarried.
     std::set<std::pair<int, int>> own;
-    for (const auto& [a, b] : BotPlans::ground_cells(_b.role()))
+    for (const auto& [a, b] : BotPlans::ground_cells(_b.options().role))
         for (int x = -1; x <= 1; ++x)
             for (int z = -1; z <= 1; ++z) own.insert({_site.i + a + x, _site.j + b + z});
     const int from = _quarry ? _quarry->n : 0;
@@ -209,10 +209,10 @@ bool BotBuilder::_quarry_new(bool deep) {
         for (int kk = 0; kk <= std::min(cols, 24) + 1 && !bad; ++kk) {
             const int i = c.i + c.di * kk, j = c.j + c.dj * kk;
             if (own.contains({i, j}) || _protected({_site.face, i, j, _site.y})) bad = true;
-            else if (w && !w->may_touch(Bot::cell_centre({_site.face, i, j, _site.y}))) bad = true;
+            else if (w && !w->may_touch(BotGround::cell_centre({_site.face, i, j, _site.y}))) bad = true;
         }
         if (bad) continue;
-        const GridCell s = _b.path_finder().stand_cell(Bot::cell_centre({_site.face, c.i, c.j, _site.y}));
+        const GridCell s = _b.path_finder().stand_cell(BotGround::cell_centre({_site.face, c.i, c.j, _site.y}));
         if (s == NO_CELL || _water_near({s.face, s.i, s.j, s.y - 1})) continue;
         _quarry_used.insert({c.i, c.j});
         QuarryRecord q;
@@ -229,7 +229,7 @@ bool BotBuilder::_quarry_new(bool deep) {
 }
 
 OreRules::Work BotBuilder::_ore_work() const {
-    return {.role = _b.role(),
+    return {.role = _b.options().role,
             .role_job = _b.job == "role",
             .rocket_busy = _b.rocket_busy(),
             .ore_hunt = _b.fitout().ore_hunt(),
@@ -258,7 +258,7 @@ bool BotBuilder::_stone_enough() {
 
 void BotBuilder::_leave_pit() {
     if (_site != NO_CELL) _b.walker().go_to(_home_center(), "", 3.0);
-    else if (_quarry) _b.walker().go_to(Bot::cell_centre(_quarry->start), "", 1.5);
+    else if (_quarry) _b.walker().go_to(BotGround::cell_centre(_quarry->start), "", 1.5);
     else _b.next();
 }
 
@@ -273,8 +273,8 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
         for (int di = -r; di <= r; ++di)
             for (int dj = -r; dj <= r; ++dj) {
                 const GridCell c{cur.face, cur.i + di, cur.j + dj, cur.y + dy};
-                if (!is_ore(_b.block_at(c)) || _dig_bad.contains(c)) continue;
-                const double d = glm::distance(Bot::cell_centre(c), eye);
+                if (!is_ore(_b.ground().block_at(c)) || _dig_bad.contains(c)) continue;
+                const double d = glm::distance(BotGround::cell_centre(c), eye);
                 if (d > r + 0.6 || d > reach() - 0.3) continue;
                 if (d < best) {
                     best = d;
@@ -283,20 +283,20 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
             }
     if (ore == NO_CELL) return out;
     // Ore on another player's land or in a house zone is never dug.
-    if (_protected(ore) || (_b.world() && !_b.world()->may_touch(Bot::cell_centre(ore)))) {
+    if (_protected(ore) || (_b.world() && !_b.world()->may_touch(BotGround::cell_centre(ore)))) {
         _dig_bad.insert(ore);
         return out;
     }
-    const glm::dvec3 to = Bot::cell_centre(ore);
+    const glm::dvec3 to = BotGround::cell_centre(ore);
     const double dist = glm::distance(eye, to);
     const int steps = int(dist / 0.15) + 1;
     for (int k = 0; k <= steps; ++k) {
         const glm::dvec3 pt = eye + (to - eye) * (double(k) / steps);
         const GridCell c = Geom::block_at(pt);
         if (c == ore) break;
-        if (std::find(out.begin(), out.end(), c) != out.end() || !_b.solid_at(c)) continue;
-        if (_b.block_at(c) == Vox::BEDROCK || _dig_bad.contains(c) || _protected(c) ||
-            (_b.world() && !_b.world()->may_touch(Bot::cell_centre(c)))) {
+        if (std::find(out.begin(), out.end(), c) != out.end() || !_b.ground().solid_at(c)) continue;
+        if (_b.ground().block_at(c) == Vox::BEDROCK || _dig_bad.contains(c) || _protected(c) ||
+            (_b.world() && !_b.world()->may_touch(BotGround::cell_centre(c)))) {
             _dig_bad.insert(ore);
             return {};
         }
@@ -319,21 +319,21 @@ void BotBuilder::_quarry_step() {
     QuarryRecord& q = *_quarry;
     const int k = q.step;
     if (k >= q.max || q.start.y - k - 1 < LOWEST_STEP) q.done = true;
-    if (q.done || (_stone_enough() && _b.role() != "miner")) {
+    if (q.done || (_stone_enough() && _b.options().role != "miner")) {
         _stone_want = 0;
         _save_home();
         _leave_pit();
         return;
     }
     const GridCell cur = _quarry_col(k);
-    if (k > 0 && glm::distance(p->position_d(), Bot::cell_centre(cur)) > 3.5 && !q.walked) {
+    if (k > 0 && glm::distance(p->position_d(), BotGround::cell_centre(cur)) > 3.5 && !q.walked) {
         q.walked = true;
-        _b.walker().go_to(Bot::cell_centre(cur), "quarry", 1.2);
+        _b.walker().go_to(BotGround::cell_centre(cur), "quarry", 1.2);
         return;
     }
     q.walked = false;
     for (const GridCell& c : q.cells)
-        if (_b.solid_at(c) && _dig_bad.contains(c)) {
+        if (_b.ground().solid_at(c) && _dig_bad.contains(c)) {
             _b.log("ОТЧЁТ: карьер дальше не копается - начну новый");
             q.done = true;
             _save_home();
@@ -351,7 +351,7 @@ void BotBuilder::_quarry_step() {
     q.ores_k = 0;
     const GridCell nxt = _quarry_col(k + 1);
     std::vector<GridCell> cells;
-    for (int y = nxt.y + 3, n = 0; n < 4 && _b.block_at({nxt.face, nxt.i, nxt.j, y}) == Vox::SAND; ++y, ++n)
+    for (int y = nxt.y + 3, n = 0; n < 4 && _b.ground().block_at({nxt.face, nxt.i, nxt.j, y}) == Vox::SAND; ++y, ++n)
         cells.insert(cells.begin(), GridCell{nxt.face, nxt.i, nxt.j, y});
     for (int dy : {2, 1, 0}) cells.push_back({nxt.face, nxt.i, nxt.j, nxt.y + dy});
     for (const GridCell& c : cells)
@@ -386,7 +386,7 @@ bool BotBuilder::_get_sand(int n) {
     // worth the walk.
     if (_no_sand >= 1 && _b.online() && _b.player()) {
         const glm::dvec3 me = _b.player()->position_d();
-        if (const auto spot = _b.board().chest_of(_b.bot_name(), _b.server_key(), _b.planet_index(), "sand", me,
+        if (const auto spot = _b.board().chest_of(_b.options().bot_name, _b.server_key(), _b.planet_index(), "sand", me,
                                                   SHARED_SAND_FAR, SHARED_SAND_NEAR)) {
             _b.log(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", glm::distance(*spot, me)));
             _b.walker().go_to(*spot, "sand", 6.0);
@@ -400,7 +400,7 @@ bool BotBuilder::_get_sand(int n) {
 void BotBuilder::_sand_begin() {
     _sand_rows = -BotScan::SAND_R;
     _sand_found.clear();
-    _sand_base = _b.stand_now();
+    _sand_base = _b.ground().stand_now();
 }
 
 void BotBuilder::_do_sand(double delta) {
@@ -430,12 +430,12 @@ void BotBuilder::_pick_sand() {
     }
     const glm::dvec3 me = p->position_d();
     std::stable_sort(_sand_found.begin(), _sand_found.end(), [&me](const GridCell& a, const GridCell& b) {
-        return glm::distance(Bot::cell_centre(a), me) < glm::distance(Bot::cell_centre(b), me);
+        return glm::distance(BotGround::cell_centre(a), me) < glm::distance(BotGround::cell_centre(b), me);
     });
     std::vector<GridCell> take;
     for (const GridCell& c : _sand_found) {
         if (int(take.size()) >= _sand_want + 1) break;
-        if (!w->may_touch(Bot::cell_centre(c)) || _protected(c)) continue;
+        if (!w->may_touch(BotGround::cell_centre(c)) || _protected(c)) continue;
         take.push_back(c);
     }
     if (take.empty()) {
@@ -444,7 +444,7 @@ void BotBuilder::_pick_sand() {
         return;
     }
     _no_sand = 0;
-    _sand_spot = Bot::cell_centre(take.front());
+    _sand_spot = BotGround::cell_centre(take.front());
     _dig_q = take;
     _dig_after.clear();
     _b.walker().go_to(_sand_spot, "dig", 3.5);

@@ -147,7 +147,7 @@ bool BotFitout::fitout_step() {
             const std::string name = item_name(row.item);
             if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
         }
-        _b.log(FitRules::done_report(_b.role(), missing));
+        _b.log(FitRules::done_report(_b.options().role, missing));
         _b.publish();
         return false;
     }
@@ -195,7 +195,7 @@ bool BotFitout::fitout_step() {
 }
 
 bool BotFitout::supply_step() {
-    if (!_b.online() || !_b.player() || _b.job != "role" || (_b.role() != "miner" && _b.role() != "raider") || _b.now() < _supply_t)
+    if (!_b.online() || !_b.player() || _b.job != "role" || (_b.options().role != "miner" && _b.options().role != "raider") || _b.now() < _supply_t)
         return false;
     _supply_t = _b.now() + SUPPLY_EVERY;
     const bool own_unfinished = !fitout_left().empty();
@@ -204,7 +204,7 @@ bool BotFitout::supply_step() {
     std::map<ItemId, int> best_give;
     std::string best_name;
     double best_d = SUPPLY_FAR;
-    for (const engine::Json& r : _b.board().fresh(_b.bot_name(), _b.server_key(), _b.planet_index(), SUPPLY_FRESH)) {
+    for (const engine::Json& r : _b.board().fresh(_b.options().bot_name, _b.server_key(), _b.planet_index(), SUPPLY_FRESH)) {
         const auto chest = r.contains("chest") ? BotShared::to_v3(r["chest"]) : std::nullopt;
         if (!chest) continue;
         const double d = glm::distance(*chest, me);
@@ -221,7 +221,6 @@ bool BotFitout::supply_step() {
     }
     if (!best) return false;
     _b.log(engine::strf("несу %s на обустройство дома: %d вид(а)", best_name.c_str(), int(best_give.size())));
-    _b.start_chest_job(*best, "give_wants");
-    _b.set_chest_wants(std::move(best_give));
+    _b.start_chest_job(*best, "give_wants", std::move(best_give));
     return true;
 }

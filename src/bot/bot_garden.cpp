@@ -41,7 +41,7 @@ bool Bot::_food_ignored(const engine::Node* n) const {
 
 engine::Node* Bot::plant_at(const GridCell& cell) const {
     if (!_world) return nullptr;
-    const glm::dvec3 c = cell_centre(cell);
+    const glm::dvec3 c = BotGround::cell_centre(cell);
     for (engine::Node* n : _world->children())
         if (PotatoPlant* p = plant_of(n); p && glm::distance(p->place, c) <= PLANT_NEAR) return p;
     return nullptr;
@@ -51,7 +51,7 @@ bool Bot::_my_plant(const engine::Node& node) const {
     const auto* plant = dynamic_cast<const PotatoPlant*>(&node);
     if (!plant || !_builder->has_site()) return false;
     for (const GridCell& t : _builder->home().till)
-        if (glm::distance(plant->place, cell_centre({t.face, t.i, t.j, t.y + 1})) <= PLANT_NEAR) return true;
+        if (glm::distance(plant->place, BotGround::cell_centre({t.face, t.i, t.j, t.y + 1})) <= PLANT_NEAR) return true;
     return false;
 }
 
@@ -140,8 +140,8 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
     for (const GridCell& bed : beds) {
         if (b.plant_failed(bed)) continue;
         const GridCell above{bed.face, bed.i, bed.j, bed.y + 1};
-        if (block_at(above) != Vox::AIR || plant_at(above)) continue;
-        const int blk = block_at(bed);
+        if (_ground.block_at(above) != Vox::AIR || plant_at(above)) continue;
+        const int blk = _ground.block_at(bed);
         if (blk == Vox::FARMLAND) empty.push_back(bed);
         else if (blk == Vox::GRASS || blk == Vox::DIRT) to_till.push_back(bed);
     }

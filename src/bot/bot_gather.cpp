@@ -153,7 +153,7 @@ BeachStone* BotBuilder::_beach_stone(double r) const {
         if (d >= best_d) continue;
         const bool ignored = std::any_of(_b.ignored_food().begin(), _b.ignored_food().end(),
                                          [n](const engine::NodeRef& i) { return i.get() == n; });
-        if (ignored || _b.in_hot(at)) continue;
+        if (ignored || BotRadiation::in_hot(at, _b.hot_zones())) continue;
         best_d = d;
         best = stone;
     }
@@ -174,7 +174,7 @@ bool BotBuilder::_get_stone(int n) {
         if (_make_tool("dirt") && _b.crafter().tool_for(Vox::DIRT) < 0 && _b.serial() != serial) return true;
     }
     if (!_quarry || _quarry->done) {
-        if (!_quarry_new(_b.role() == "miner")) {
+        if (!_quarry_new(_b.options().role == "miner")) {
             _b.log_once("noquarry", "ОТЧЁТ: негде копать карьер у дома", 600.0);
             return false;
         }
@@ -200,11 +200,11 @@ bool BotBuilder::_get_dirt(int n) {
 
 std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>& test, int r, int n) const {
     std::vector<GridCell> out;
-    const GridCell st = _b.stand_now();
+    const GridCell st = _b.ground().stand_now();
     if (st == NO_CELL) return out;
     std::set<std::pair<int, int>> taken;
     if (_site != NO_CELL)
-        for (const auto& [a, b] : BotPlans::ground_cells(_b.role()))
+        for (const auto& [a, b] : BotPlans::ground_cells(_b.options().role))
             for (int di = -1; di <= 1; ++di)
                 for (int dj = -1; dj <= 1; ++dj) taken.insert({_site.i + a + di, _site.j + b + dj});
     const int lowest = _site != NO_CELL && _site.face == st.face ? _site.y - 1 : st.y - 1;
@@ -212,9 +212,9 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
         if (taken.contains({i, j}) || _protected({st.face, i, j, st.y})) return;
         for (int y = st.y + 3; y >= st.y - 3; --y) {
             const GridCell c{st.face, i, j, y};
-            const int id = _b.block_at(c);
+            const int id = _b.ground().block_at(c);
             if (id == Vox::AIR || id == Vox::WATER) continue;
-            if (y >= lowest && test(id) && _b.block_at({c.face, i, j, y + 1}) == Vox::AIR && !_dig_bad.contains(c))
+            if (y >= lowest && test(id) && _b.ground().block_at({c.face, i, j, y + 1}) == Vox::AIR && !_dig_bad.contains(c))
                 out.push_back(c);
             return;
         }

@@ -123,7 +123,7 @@ void Bot::_do_recover(double delta) {
     // Digging a cell off the grave: the hero's own hands with the best tool.
     if (_rec_dig != BotPath::NO_CELL) {
         _rec_dig_t += delta;
-        const int blk = block_at(_rec_dig);
+        const int blk = _ground.block_at(_rec_dig);
         if (!Vox::is_solid(BlockId(blk)) || _rec_dig_t > DIG_MAX_T) {
             _rec_dig = BotPath::NO_CELL;
             _body.mouse(false);
@@ -133,7 +133,7 @@ void Bot::_do_recover(double delta) {
         if (tool >= 0) _crafter.hold(tool);
         else _crafter.hold_hand();
         _body.key(engine::Key::W, false);
-        const glm::dvec3 to = cell_centre(_rec_dig) - cam;
+        const glm::dvec3 to = BotGround::cell_centre(_rec_dig) - cam;
         const bool aimed = _body.turn_aim(to, delta);
         _p->update_target();
         const bool on = aimed && _p->look().target() && _p->look().target()->block == _rec_dig;
@@ -152,7 +152,7 @@ void Bot::_do_recover(double delta) {
         GridCell cell = Geom::block_at(cp + up * 0.35);
         const glm::dvec3 to = cp + up * 0.3 - cam;
         if (auto hit = _world->raycast(cam, glm::normalize(to), glm::length(to))) cell = hit->block;
-        if (solid_at(cell)) {
+        if (_ground.solid_at(cell)) {
             ++_rec_digs;
             log("тело засыпано - откапываю");
             _body.mouse(false);

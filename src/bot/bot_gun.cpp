@@ -324,7 +324,7 @@ void Bot::_gun_flee(double delta, double d) {
 }
 
 glm::dvec3 Bot::_gun_find_cover(const glm::dvec3& foe) {
-    const GridCell c = stand_now();
+    const GridCell c = _ground.stand_now();
     if (c == BotPath::NO_CELL) return glm::dvec3(0.0);
     const glm::dvec3 eye = foe + glm::normalize(foe) * 1.5;
     const glm::dvec3 me = _p->position_d();
@@ -337,7 +337,7 @@ glm::dvec3 Bot::_gun_find_cover(const glm::dvec3& foe) {
             for (int dy : {0, 1, -1}) {
                 const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
                 if (!_walker.free_stand(n)) continue;
-                const glm::dvec3 p = cell_centre(n);
+                const glm::dvec3 p = BotGround::cell_centre(n);
                 if (glm::distance(p, foe) < 7.0 || glm::distance(p, me) > 9.0) break;
                 const glm::dvec3 up = glm::normalize(p);
                 if (_gun_wall(eye, p + up * 0.9) && _gun_wall(eye, p + up * 0.3)) {

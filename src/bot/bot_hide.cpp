@@ -22,7 +22,7 @@ constexpr int ROOF_LAYERS = 6;
 bool Bot::_inside_home(bool any_job) const {
     const BotBuilder& b = *_builder;
     if (!b.has_site() || (job != "role" && !any_job)) return false;
-    const GridCell c = stand_now();
+    const GridCell c = _ground.stand_now();
     if (c.face != b.site().face) return false;
     const int a = c.i - b.site().i, d = c.j - b.site().j, h = c.y - b.site().y;
     return a > 0 && a < b.home().w - 1 && d > 0 && d < b.home().d - 1 && h >= 0 && h <= ROOF_LAYERS;

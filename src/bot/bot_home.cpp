@@ -29,7 +29,8 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-BotBuilder::BotBuilder(Bot& bot) : _shelters(bot.shelters()), _work(bot.work()), _kit(bot), _drops(bot), _b(bot) {}
+BotBuilder::BotBuilder(Bot& bot, std::vector<GridCell>& shelters, std::string& work)
+    : _shelters(shelters), _work(work), _kit(bot), _drops(bot), _b(bot) {}
 
 // ---------------------------------------------------------------- the state table
 
@@ -68,7 +69,7 @@ void BotBuilder::on_enter(const std::string& s) {
         _sand_begin();
     } else if (s == "aim") {
         _jumps = 0;
-        if (_spot != NO_CELL && _b.stand_now() != _spot) _bad_spots.insert(_spot);
+        if (_spot != NO_CELL && _b.ground().stand_now() != _spot) _bad_spots.insert(_spot);
     } else if (s == "use") {
         _jumps = 0;
     } else if (s == "dig") {
@@ -133,7 +134,7 @@ std::string BotBuilder::_cell_text(const GridCell& c) const {
 }
 
 std::string BotBuilder::_title() const {
-    const std::string& role = _bp.role.empty() ? _b.role() : _bp.role;
+    const std::string& role = _bp.role.empty() ? _b.options().role : _bp.role;
     return std::string(BotPlans::title(role));
 }
 
@@ -148,7 +149,7 @@ void BotBuilder::_add_earth(HousePlan& plan, const SiteEarth& earth) {
 
 void BotBuilder::_set_site(const GridCell& site) {
     _site = site;
-    _home = BotPlans::world_plan(_b.role(), site);
+    _home = BotPlans::world_plan(_b.options().role, site);
     _add_earth(_home, _earth);
     _use_plan(_home);
 }
@@ -172,8 +173,8 @@ std::string BotBuilder::_home_key() const { return _b.server_key() + "/" + std::
 
 glm::dvec3 BotBuilder::_home_center() const {
     if (_site == NO_CELL) return _b.player() ? _b.player()->position_d() : glm::dvec3(0.0);
-    const HouseBlueprint bp = BotPlans::blueprint(_b.role());
-    return Bot::cell_centre({_site.face, _site.i + bp.w / 2, _site.j + bp.d / 2, _site.y});
+    const HouseBlueprint bp = BotPlans::blueprint(_b.options().role);
+    return BotGround::cell_centre({_site.face, _site.i + bp.w / 2, _site.j + bp.d / 2, _site.y});
 }
 
 // ---------------------------------------------------------------- the home file
@@ -182,7 +183,7 @@ void BotBuilder::_save_home() {
     if (_site == NO_CELL) return;
     BotHomeRecord rec;
     rec.key = _home_key();
-    rec.role = _b.role();
+    rec.role = _b.options().role;
     rec.site = _site;
     rec.done = _b.job == "role" && _pending_until <= 0.0;
     rec.quarry = _quarry;
@@ -191,12 +192,12 @@ void BotBuilder::_save_home() {
     rec.dig = _earth.dig;
     rec.fill = _earth.fill;
     // A file that cannot be written is not reported: the house goes on.
-    _b.files().write(BotHomeFile::path(_b.user_dir(), _b.bot_name()), BotHomeFile::text(rec));
+    _b.files().write(BotHomeFile::path(_b.links().user_dir, _b.options().bot_name), BotHomeFile::text(rec));
 }
 
 bool BotBuilder::_load_home() {
     std::string why;
-    const auto rec = BotHomeFile::read(BotHomeFile::path(_b.user_dir(), _b.bot_name()), why);
+    const auto rec = BotHomeFile::read(BotHomeFile::path(_b.links().user_dir, _b.options().bot_name), why);
     if (!rec) {
         if (why != "missing" && !_bad_file_said) {
             _bad_file_said = true;
@@ -205,11 +206,11 @@ bool BotBuilder::_load_home() {
         return false;
     }
     if (rec->key != _home_key()) return false;
-    if (rec->role != _b.role()) {
+    if (rec->role != _b.options().role) {
         if (!_bad_file_said) {
             _bad_file_said = true;
             _b.log(engine::strf("дом в файле для профессии «%s», а я %s - выберу новое место", rec->role.c_str(),
-                                 std::string(BotPlans::title(_b.role())).c_str()));
+                                 std::string(BotPlans::title(_b.options().role)).c_str()));
         }
         return false;
     }
@@ -245,21 +246,21 @@ int BotBuilder::_phase_of(const GridCell& c) const {
 
 int BotBuilder::_built() const {
     int n = 0;
-    for (const GridCell& c : _cells) n += _b.solid_at(c);
+    for (const GridCell& c : _cells) n += _b.ground().solid_at(c);
     return n;
 }
 
 bool BotBuilder::_buried(const GridCell& c) const {
     if (_site == NO_CELL || c.y >= _site.y) return false;
     for (int y = c.y + 1; y <= _site.y; ++y)
-        if (_b.solid_at({c.face, c.i, c.j, y})) return true;
+        if (_b.ground().solid_at({c.face, c.i, c.j, y})) return true;
     return false;
 }
 
 std::vector<GridCell> BotBuilder::_missing() const {
     std::vector<GridCell> out;
     for (const GridCell& c : _cells)
-        if (!_b.solid_at(c) && !_buried(c)) out.push_back(c);
+        if (!_b.ground().solid_at(c) && !_buried(c)) out.push_back(c);
     return out;
 }
 
@@ -274,7 +275,7 @@ int BotBuilder::_phase_now() const {
     for (const GridCell& c : _cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (_b.solid_at(c) || _buried(c)) continue;
+        if (_b.ground().solid_at(c) || _buried(c)) continue;
         best = std::min(best, _phase_of(c));
     }
     return best;
@@ -282,7 +283,7 @@ int BotBuilder::_phase_now() const {
 
 bool BotBuilder::_supported(const GridCell& c) const {
     for (const GridCell& n : BotHouse::neighbors(c))
-        if (_b.solid_at(n)) return true;
+        if (_b.ground().solid_at(n)) return true;
     return false;
 }
 
@@ -430,7 +431,7 @@ bool BotBuilder::_build_step() {
     // 2. The earthworks: foreign blocks in the cut.
     std::vector<GridCell> cut;
     for (const GridCell& c : _bp.dig) {
-        const int id = _b.block_at(c);
+        const int id = _b.ground().block_at(c);
         if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c)) continue;
         if (_blk.contains(c) && _blk.at(c) == id) continue;
         cut.push_back(c);

@@ -64,7 +64,7 @@ BotPager::BotPager(Bot& bot, HudNet& net, TalkCall talk, PagerSite::Call site_ca
       _site_call(std::move(site_call)),
       _site(PagerSite::address(std::move(site))),
       _forum_on(forum_on) {
-    const std::string slug = _bot.bot_name().empty() ? std::string("bot") : BotSlug::of(_bot.bot_name());
+    const std::string slug = _bot.options().bot_name.empty() ? std::string("bot") : BotSlug::of(_bot.options().bot_name);
     const auto doc = engine::read_json_file(_bot.links().user_dir / ("bot_" + slug + "_social.json"));
     _state = doc && doc->is_object() ? *doc : Json::object();
     for (const char* k : {"mail_t", "mail_seen", "diary", "replied"})
@@ -85,7 +85,7 @@ double BotPager::forum_t() const { return double(int_of(_state, "forum_t")); }
 double BotPager::now() const { return _bot.links().unix_clock(); }
 
 void BotPager::save() {
-    const std::string slug = _bot.bot_name().empty() ? std::string("bot") : BotSlug::of(_bot.bot_name());
+    const std::string slug = _bot.options().bot_name.empty() ? std::string("bot") : BotSlug::of(_bot.options().bot_name);
     // Off the frame: a note comes with a log line, often in the middle of work.
     _bot.files().write(_bot.links().user_dir / ("bot_" + slug + "_social.json"),
                        _state.dump(-1, ' ', false, Json::error_handler_t::replace));
@@ -109,7 +109,7 @@ void BotPager::wait(std::future<TalkAnswer> f, Then then) {
 }
 
 void BotPager::write(WriteRequest r, std::function<void(std::optional<Json>)> then) {
-    r.bot = _bot.bot_name();
+    r.bot = _bot.options().bot_name;
     r.context = _bot.context_text();
     r.skin = _bot.skin();
     wait(_talk("POST", "/write", r.to_json().dump(-1, ' ', false, Json::error_handler_t::replace), "application/json"),
@@ -244,7 +244,7 @@ void BotPager::mail_request(int64_t acc, const std::string& nick, const std::str
              if (!doc || !doc->is_object() || cmd_it == doc->end() || !cmd_it->is_object()) return then(false);
              const std::optional<BotCommand> c = BotCommand::from_json(*cmd_it);
              if (!c || c->kind.empty()) return then(false);
-             if (!c->to.empty() && std::find(c->to.begin(), c->to.end(), _bot.bot_name()) == c->to.end())
+             if (!c->to.empty() && std::find(c->to.begin(), c->to.end(), _bot.options().bot_name) == c->to.end())
                  return then(false);
              int peer = -1;
              for (const BotPeer& e : _bot.roster())
@@ -292,7 +292,7 @@ void BotPager::plain_mail(int64_t acc, const std::string& nick, bool bot_peer) {
     std::string thread;
     for (const HudNet::PagerRow& r : rows)
         thread += (thread.empty() ? "" : "\n") +
-                  engine::strf("%s: %s", (r.from == acc ? nick : _bot.bot_name()).c_str(), r.text.c_str());
+                  engine::strf("%s: %s", (r.from == acc ? nick : _bot.options().bot_name).c_str(), r.text.c_str());
     WriteRequest w;
     w.kind = "mail";
     w.speaker = nick;
@@ -325,7 +325,7 @@ bool BotPager::ask_step() {
     const std::string role = raid ? "raider" : "miner";
     int64_t to = 0;
     std::string to_nick;
-    for (const Json& r : _bot.board().others(_bot.bot_name(), _bot.server_key(), _bot.planet_index())) {
+    for (const Json& r : _bot.board().others(_bot.options().bot_name, _bot.server_key(), _bot.planet_index())) {
         if (text_of(r, "role") != role) continue;
         for (const HudNet::PagerContact& c : contacts)
             if (c.nick == text_of(r, "name")) {
@@ -358,7 +358,7 @@ void BotPager::forum_visit() {
     const double t = now();
     _next_forum = t + _bot.rng().randf_range(FORUM_MIN, FORUM_MAX);
     for (const auto& [name, r] : _bot.board().all()) {
-        if (name == _bot.bot_name()) continue;
+        if (name == _bot.options().bot_name) continue;
         const double ft = double(int_of(r, "forum_t"));
         if (ft > 0.0 && t - ft < FORUM_GAP) {
             _next_forum = t + _bot.rng().randf_range(300.0, 900.0);
@@ -414,7 +414,7 @@ void BotPager::diary(std::vector<Json> sections, std::function<void(bool)> then)
         const auto open_new = [this, sections, body, server, posted]() {
             const std::string slug =
                 section_for(sections, {"дневник", "истори", "блог", "постро", "build", "колони", "общ"});
-            api("new", "", {{"s", slug}, {"title", "Дневник: " + _bot.bot_name()}, {"body", body}},
+            api("new", "", {{"s", slug}, {"title", "Дневник: " + _bot.options().bot_name}, {"body", body}},
                 [this, server, posted](std::optional<Json> a) {
                     if (a && int_of(*a, "t") > 0) _state["diary"][server] = int_of(*a, "t");
                     posted(a.has_value());
@@ -486,7 +486,7 @@ void BotPager::reply_somewhere(std::vector<Json> sections, std::function<void(bo
                 [this, k, topic, id, chosen, chosen_posts, look, reply](std::optional<Json> t) {
                     const std::vector<Json> posts = t ? list_of(*t, "posts") : std::vector<Json>{};
                     const int64_t replied = int_of(_state["replied"], std::to_string(id).c_str());
-                    const bool skip = posts.empty() || text_of(posts.back(), "nick") == _bot.bot_name() ||
+                    const bool skip = posts.empty() || text_of(posts.back(), "nick") == _bot.options().bot_name ||
                                       int64_t(posts.size()) <= replied;
                     if (skip) return (*look)(k + 1, chosen, chosen_posts);
                     // A human's last word is answered first.

@@ -33,7 +33,7 @@ glm::dvec3 flat(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm
 
 bool BotBuilder::_in_quarry() const {
     if (!_quarry) return false;
-    const GridCell st = _b.stand_now();
+    const GridCell st = _b.ground().stand_now();
     if (st == NO_CELL || st.face != _quarry->start.face || st.y > _quarry->start.y - QUARRY_DEPTH) return false;
     for (int k = 0; k <= _quarry->step; ++k) {
         const GridCell c = _quarry_col(k);
@@ -48,7 +48,7 @@ void BotBuilder::no_path() {
     if (_in_quarry() && _b.walker().after() != "resume") {
         const Resume saved{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
         _resume = saved;
-        _b.walker().set_walk_target(Bot::cell_centre(_quarry->start), "resume", DETOUR_NEAR);
+        _b.walker().set_walk_target(BotGround::cell_centre(_quarry->start), "resume", DETOUR_NEAR);
         if (_b.plan_path(false, false)) return;
         // No way to the top of the stair either: the walk stays as it was asked.
         _resume.reset();
@@ -72,14 +72,14 @@ void BotBuilder::_escape_pit() {
         if (_escapes == ESCAPES_MAX) _b.log("ОТЧЁТ: застрял - не могу выбраться к цели");
         return;
     }
-    const GridCell st = _b.stand_now();
+    const GridCell st = _b.ground().stand_now();
     if (st == NO_CELL) return;
     const GridCell head{st.face, st.i, st.j, st.y + 2};
-    const bool head_solid = _b.solid_at(head);
+    const bool head_solid = _b.ground().solid_at(head);
     if (head_solid && _protected(head)) return;
     const bool refused_here = _digs_refused(st);
-    const glm::dvec3 up = glm::normalize(Bot::cell_centre(st));
-    const glm::dvec3 to_goal = flat(_b.walker().goal() - Bot::cell_centre(st), up);
+    const glm::dvec3 up = glm::normalize(BotGround::cell_centre(st));
+    const glm::dvec3 to_goal = flat(_b.walker().goal() - BotGround::cell_centre(st), up);
     static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     std::vector<GridCell> best;
     double best_score = 1e18;
@@ -88,12 +88,12 @@ void BotBuilder::_escape_pit() {
         // A step is cut on the bot's own face only.
         if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
         const GridCell front{st.face, i, j, st.y};
-        if (!_b.solid_at(front)) continue;
+        if (!_b.ground().solid_at(front)) continue;
         std::vector<GridCell> cells;
         bool out = false;
         for (int dy = 1; dy <= 2 && !out; ++dy) {
             const GridCell c{st.face, i, j, st.y + dy};
-            if (!_b.solid_at(c)) continue;
+            if (!_b.ground().solid_at(c)) continue;
             if (_protected(c) || _digs_refused(c)) out = true;
             cells.push_back(c);
         }
@@ -103,7 +103,7 @@ void BotBuilder::_escape_pit() {
             cells.push_back(head);
         }
         if (cells.empty()) continue;
-        const glm::dvec3 side = flat(Bot::cell_centre(front) - Bot::cell_centre(st), up);
+        const glm::dvec3 side = flat(BotGround::cell_centre(front) - BotGround::cell_centre(st), up);
         const double ls = glm::length(side), lg = glm::length(to_goal);
         const double cosine = ls > 1e-9 && lg > 1e-9 ? glm::dot(side, to_goal) / (ls * lg) : 0.0;
         const double score = double(cells.size()) - 0.5 * cosine;
@@ -123,7 +123,7 @@ void BotBuilder::_escape_pit() {
             _b.log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)",
                                  std::abs(high.i - st.i) + std::abs(high.j - st.j)));
             _resume = Resume{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
-            _b.walker().go_to(Bot::cell_centre(high), "resume", DETOUR_NEAR);
+            _b.walker().go_to(BotGround::cell_centre(high), "resume", DETOUR_NEAR);
             return;
         }
     }
@@ -138,7 +138,7 @@ void BotBuilder::_escape_pit() {
 
 bool BotBuilder::_digs_refused(const GridCell& c) const {
     // The server's own rule for the landing square: no block is dug or set there.
-    return _b.online() && Net::in_spawn_guard(Bot::cell_centre(c));
+    return _b.online() && Net::in_spawn_guard(BotGround::cell_centre(c));
 }
 
 GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
@@ -160,7 +160,7 @@ GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
                 const GridCell n{c.face, i, j, c.y + dy};
                 if (!_b.walker().free_stand(n)) continue;
                 // A step up needs the head room above the cell left.
-                if (dy > 0 && _b.solid_at({c.face, c.i, c.j, c.y + 2})) break;
+                if (dy > 0 && _b.ground().solid_at({c.face, c.i, c.j, c.y + 2})) break;
                 if (seen.insert(n).second) {
                     open.push_back(n);
                     if (n.y > best.y) best = n;

@@ -56,7 +56,7 @@ void BotBuilder::_do_build(double) {
     const int phase = _phase_now();
     GridCell pick = NO_CELL;
     for (const GridCell& c : _cells) {
-        if (_b.solid_at(c)) continue;
+        if (_b.ground().solid_at(c)) continue;
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
         if (!_have_block(_planned(c)) || _phase_of(c) > phase || !_supported(c)) continue;
@@ -126,7 +126,7 @@ void BotBuilder::_go_to_spot() {
     }
     const GridCell t = _cell;
     const int floor = _site != NO_CELL ? _site.y : t.y;
-    const glm::dvec3 ct = Bot::cell_centre(t);
+    const glm::dvec3 ct = BotGround::cell_centre(t);
     struct Cand {
         GridCell c;
         double d;
@@ -141,7 +141,7 @@ void BotBuilder::_go_to_spot() {
                 const GridCell below{s.face, s.i, s.j, s.y - 1};
                 if (_blk.contains(below) && _phase_of(below) > 1) continue;
                 const GridCell head{s.face, s.i, s.j, s.y + 1};
-                if (_blk.contains(head) && !_b.solid_at(head)) continue;
+                if (_blk.contains(head) && !_b.ground().solid_at(head)) continue;
                 if (glm::distance(_eye_at(s), ct) > reach() + SPOT_SLACK) continue;
                 cands.push_back({s, glm::distance(BotHouse::floor_point(s), p->position_d())});
             }
@@ -170,8 +170,8 @@ void BotBuilder::_go_to_spot() {
 void BotBuilder::_walk_to_spot(const GridCell& s, bool jump) {
     _spot = s;
     _aim_jump = jump;
-    if (_b.stand_now() == s) _b.enter("aim");
-    else _b.walker().go_to(Bot::cell_centre(s), "aim", 0.35);
+    if (_b.ground().stand_now() == s) _b.enter("aim");
+    else _b.walker().go_to(BotGround::cell_centre(s), "aim", 0.35);
 }
 
 void BotBuilder::_cell_fail(const std::string& reason) { _fail_cell(_cell, reason); }
@@ -189,7 +189,7 @@ void BotBuilder::_do_aim(double delta) {
     if (!p) return;
     _b.body().key(engine::Key::W, false);
     _b.body().key(engine::Key::SHIFT, false);
-    if (_cell == NO_CELL || _b.solid_at(_cell)) {
+    if (_cell == NO_CELL || _b.ground().solid_at(_cell)) {
         _b.enter("build");
         return;
     }
@@ -230,7 +230,7 @@ void BotBuilder::_do_aim(double delta) {
         }
         return;
     }
-    if (_b.body().turn_aim(Bot::cell_centre(_cell) - p->camera_position(), delta) && !_b.body().jumping() &&
+    if (_b.body().turn_aim(BotGround::cell_centre(_cell) - p->camera_position(), delta) && !_b.body().jumping() &&
         _b.state_time() > 0.3) {
         if (++_jumps > JUMPS_MAX) {
             if (_try_pillar(_cell)) return;
@@ -255,12 +255,12 @@ bool BotBuilder::_try_place() {
 
 void BotBuilder::watch_pressed() {
     _pressed.settle(
-        _b.now(), CONFIRM_WAIT, [this](const GridCell& c) { return _b.solid_at(c); },
+        _b.now(), CONFIRM_WAIT, [this](const GridCell& c) { return _b.ground().solid_at(c); },
         [this](const GridCell& c) { _fail_cell(c, "сервер не подтвердил блок"); });
 }
 
 void BotBuilder::_do_wait_block(double) {
-    if (_b.solid_at(_cell)) {
+    if (_b.ground().solid_at(_cell)) {
         ++_b.stats["placed"];
         const int built = _built();
         if (built % 10 == 0 || built == int(_cells.size()))
@@ -371,8 +371,8 @@ void BotBuilder::_use_go() {
     UseJob& job = *_use;
     if (job.stand != NO_CELL && BotHouse::stand(_b.path_finder(), job.stand)) {
         job.stand_used = job.stand;
-        if (_b.stand_now() == job.stand) _b.enter("use");
-        else _b.walker().go_to(Bot::cell_centre(job.stand), "use", 0.35);
+        if (_b.ground().stand_now() == job.stand) _b.enter("use");
+        else _b.walker().go_to(BotGround::cell_centre(job.stand), "use", 0.35);
         return;
     }
     std::vector<std::pair<int, int>> offs;
@@ -402,8 +402,8 @@ void BotBuilder::_use_go() {
         return;
     }
     job.stand_used = best;
-    if (_b.stand_now() == best) _b.enter("use");
-    else _b.walker().go_to(Bot::cell_centre(best), "use", 0.35);
+    if (_b.ground().stand_now() == best) _b.enter("use");
+    else _b.walker().go_to(BotGround::cell_centre(best), "use", 0.35);
 }
 
 std::optional<glm::dvec3> BotBuilder::_use_aim(const glm::dvec3& eye) const {
@@ -419,7 +419,7 @@ std::optional<glm::dvec3> BotBuilder::_use_aim(const glm::dvec3& eye) const {
 
 std::optional<glm::dvec3> BotBuilder::_aim_prop_face(const glm::dvec3& eye, const GridCell& t,
                                                      const GridCell& n) const {
-    const glm::dvec3 ct = Bot::cell_centre(t), cn = Bot::cell_centre(n);
+    const glm::dvec3 ct = BotGround::cell_centre(t), cn = BotGround::cell_centre(n);
     if (glm::distance(eye, ct) > reach() + 0.6) return std::nullopt;
     const glm::dvec3 nrm = glm::normalize(ct - cn);
     if (glm::dot(eye - (ct + cn) * 0.5, nrm) < 0.05) return std::nullopt;
@@ -491,7 +491,7 @@ void BotBuilder::_do_use(double delta) {
 bool BotBuilder::_use_done() const {
     if (!_use) return false;
     if (_use->kind == "prop") return _prop_at(_use->cell, _use->item) != nullptr;
-    if (_use->kind == "till") return _b.block_at(_use->cell) == Vox::FARMLAND;
+    if (_use->kind == "till") return _b.ground().block_at(_use->cell) == Vox::FARMLAND;
     if (_use->kind == "plant") return _b.plant_at({_use->cell.face, _use->cell.i, _use->cell.j, _use->cell.y + 1});
     return false;
 }

@@ -36,7 +36,7 @@ bool Bot::_sap_ground_ok(const GridCell& c) {
     // What a planting cell and a stump share: not given up, no house's, not
     // hot, and the claim and the town let the hero touch it.
     if (_sap_bad.contains(c) || _builder->home_has(c) || _builder->is_protected(c)) return false;
-    const glm::dvec3 at = cell_centre(c);
+    const glm::dvec3 at = BotGround::cell_centre(c);
     return !in_hot(at) && (!_world || _world->may_touch(at));
 }
 
@@ -46,12 +46,12 @@ GridCell Bot::_stump_spot() {
     for (size_t k = 0; k < stumps.size();) {
         const GridCell c = stumps[k];
         const GridCell below{c.face, c.i, c.j, c.y - 1};
-        if (block_at(c) != Vox::AIR || !soil(block_at(below)) || !_sap_ground_ok(c)) {
+        if (_ground.block_at(c) != Vox::AIR || !soil(_ground.block_at(below)) || !_sap_ground_ok(c)) {
             stumps.erase(stumps.begin() + std::ptrdiff_t(k));
             continue;
         }
-        bool room = glm::distance(cell_centre(c), me) <= STUMP_FAR;
-        for (int h = 1; h <= 3 && room; ++h) room = !solid_at({c.face, c.i, c.j, c.y + h});
+        bool room = glm::distance(BotGround::cell_centre(c), me) <= STUMP_FAR;
+        for (int h = 1; h <= 3 && room; ++h) room = !_ground.solid_at({c.face, c.i, c.j, c.y + h});
         if (room) return c;
         ++k;
     }
@@ -70,17 +70,17 @@ GridCell Bot::_plant_spot() {
         const int i = int(std::lround(ci + std::cos(a) * r)), j = int(std::lround(cj + std::sin(a) * r));
         for (int y = site.y + 3; y >= site.y - 3; --y) {
             const GridCell c{site.face, i, j, y};
-            if (block_at(c) != Vox::AIR) continue;
-            const int below = block_at({site.face, i, j, y - 1});
+            if (_ground.block_at(c) != Vox::AIR) continue;
+            const int below = _ground.block_at({site.face, i, j, y - 1});
             if (!soil(below)) {
                 if (Vox::is_solid(BlockId(below))) break;
                 continue;
             }
             bool ok = _sap_ground_ok(c);
-            for (int h = 1; h <= FREE_ABOVE && ok; ++h) ok = block_at({c.face, i, j, y + h}) == Vox::AIR;
+            for (int h = 1; h <= FREE_ABOVE && ok; ++h) ok = _ground.block_at({c.face, i, j, y + h}) == Vox::AIR;
             for (int di = -LOG_AROUND; di <= LOG_AROUND && ok; ++di)
                 for (int dj = -LOG_AROUND; dj <= LOG_AROUND && ok; ++dj)
-                    for (int h = 0; h <= 2 && ok; ++h) ok = !Vox::is_log(BlockId(block_at({c.face, i + di, j + dj, y + h})));
+                    for (int h = 0; h <= 2 && ok; ++h) ok = !Vox::is_log(BlockId(_ground.block_at({c.face, i + di, j + dj, y + h})));
             if (ok && trees)
                 for (const TreesPart::SaplingRecord& s : trees->saplings())
                     if (!s.gone && s.cell.face == c.face && std::abs(s.cell.i - i) <= SAPLING_AROUND &&
@@ -99,7 +99,7 @@ bool Bot::_plant_step() {
     if (target == BotPath::NO_CELL && _builder->has_site() && (!in_colony() || !_builder->home().blocks.empty()))
         target = _plant_spot();
     if (target == BotPath::NO_CELL) return false;
-    const glm::dvec3 tc = cell_centre(target);
+    const glm::dvec3 tc = BotGround::cell_centre(target);
     const glm::dvec3 me = _p->position_d();
     GridCell best = BotPath::NO_CELL;
     double best_d = 1e18;
@@ -107,9 +107,9 @@ bool Bot::_plant_step() {
         for (int di = -3; di <= 3; ++di)
             for (int dj = -3; dj <= 3; ++dj) {
                 const GridCell s{target.face, target.i + di, target.j + dj, target.y + dy};
-                const double off = glm::distance(cell_centre(s), tc);
+                const double off = glm::distance(BotGround::cell_centre(s), tc);
                 if (off < STAND_MIN || off > STAND_MAX || !_walker.free_stand(s) || _builder->home_has(s)) continue;
-                const double dm = glm::distance(cell_centre(s), me);
+                const double dm = glm::distance(BotGround::cell_centre(s), me);
                 if (dm < best_d) best_d = dm, best = s;
             }
     if (best == BotPath::NO_CELL) {
@@ -117,7 +117,7 @@ bool Bot::_plant_step() {
         return false;
     }
     _sap_cell = target;
-    _walker.go_to(cell_centre(best), "plant", 0.6);
+    _walker.go_to(BotGround::cell_centre(best), "plant", 0.6);
     return true;
 }
 
@@ -138,10 +138,10 @@ void Bot::_do_plant(double delta) {
         return _plant_over(true);
     }
     if (have <= 0) return _plant_over(false);
-    if (_state_t > PLANT_LIMIT || block_at(_sap_cell) != Vox::AIR) return _plant_over(true);
+    if (_state_t > PLANT_LIMIT || _ground.block_at(_sap_cell) != Vox::AIR) return _plant_over(true);
     _body.key(engine::Key::W, false);
     if (!_crafter.hold(ItemIds::SAPLING)) return _plant_over(false);
-    const glm::dvec3 aim = cell_centre(_sap_cell) - glm::normalize(cell_centre(_sap_cell)) * PLANT_AIM_DOWN - _p->camera_position();
+    const glm::dvec3 aim = BotGround::cell_centre(_sap_cell) - glm::normalize(BotGround::cell_centre(_sap_cell)) * PLANT_AIM_DOWN - _p->camera_position();
     if (!_body.turn_aim(aim, delta)) return;
     _body.snap(aim);
     _p->update_target();

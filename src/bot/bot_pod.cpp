@@ -80,7 +80,7 @@ void Bot::_pod_tick(double delta) {
 }
 
 void Bot::_pod_reports(double unix_now) {
-    for (const engine::Json& r : _board->others(bot_name(), server_key(), planet_index())) {
+    for (const engine::Json& r : _board->others(_o.bot_name, server_key(), planet_index())) {
         if (!r.contains("pod") || !r["pod"].is_object()) continue;
         const engine::Json& pod = r["pod"];
         if (!pod.contains("k") || !pod["k"].is_string()) continue;

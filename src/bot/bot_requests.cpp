@@ -48,8 +48,8 @@ BotRequests::BotRequests(Bot& bot) : _bot(bot) {}
 
 BotRelations& BotRequests::relations() {
     if (!_rel) {
-        const std::string file = "bot_" + BotSlug::of(_bot.bot_name()) + "_rel.json";
-        _rel.emplace(_bot.links().user_dir / file, _bot.bot_name(), _bot.links().unix_clock);
+        const std::string file = "bot_" + BotSlug::of(_bot.options().bot_name) + "_rel.json";
+        _rel.emplace(_bot.links().user_dir / file, _bot.options().bot_name, _bot.links().unix_clock);
         _rel->write = _bot.files().road();
     }
     return *_rel;
@@ -65,7 +65,7 @@ std::optional<BotPeer> BotRequests::peer_entry(int peer) const {
 // ---------------------------------------------------------------- whose request
 
 bool BotRequests::cmd_for_me(int peer, const BotCommand& c) {
-    if (!c.to.empty()) return std::find(c.to.begin(), c.to.end(), _bot.bot_name()) != c.to.end();
+    if (!c.to.empty()) return std::find(c.to.begin(), c.to.end(), _bot.options().bot_name) != c.to.end();
     if (voice && voice->talk_peer == peer && voice->holding()) return true;
     return nearest_bot_to(peer);
 }
@@ -109,14 +109,14 @@ int BotRequests::food_points() const {
     return int(points);
 }
 
-int BotRequests::food_keep() const { return _bot.role() == "farmer" ? 6 : 10; }
+int BotRequests::food_keep() const { return _bot.options().role == "farmer" ? 6 : 10; }
 
 int BotRequests::spare(ItemId item) {
     const int have = _bot.crafter().count(item);
     if (have <= 0 || is_keep_all(item)) return 0;
     // What the guns, the house's fit-out or (for an explorer) the rocket will use is not to spare.
     if (_bot.gun_needs(item) || _bot.fitout().fitout_needs(item) ||
-        (_bot.role() == "explorer" && RocketRules::rocket_item(item)))
+        (_bot.options().role == "explorer" && RocketRules::rocket_item(item)))
         return 0;
     int keep = 0;
     if (item == Vox::LOG || item == Vox::PLANKS || item == Vox::COBBLE || is_wood(item)) keep += 6;

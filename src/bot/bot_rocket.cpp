@@ -45,7 +45,7 @@ int count_of(const Inventory& inv, ItemId item) {
 
 }  // namespace
 
-bool Bot::rocket_busy() const { return role() == "explorer" && !_rocket_ready && !in_colony(); }
+bool Bot::rocket_busy() const { return _o.role == "explorer" && !_rocket_ready && !in_colony(); }
 
 PlacedProp* Bot::pad_node() const {
     if (!_world || !_p) return nullptr;
@@ -142,6 +142,11 @@ RocketRules::Raw Bot::_rocket_raw(const PlacedProp* pad) const {
                            !made.is_crafted(ItemIds::HULL_BLUEPRINT);
     return RocketRules::raw(parts, pad || _crafter.count(ItemIds::LAUNCH_PAD) > 0, [this](ItemId i) { return _crafter.count(i); },
                             made.is_crafted(ItemIds::GOLD_INGOT), blueprint);
+}
+
+Bot::PadNeeds Bot::pad_needs() const {
+    const PlacedProp* pad = pad_node();
+    return {pad, rocket_iron_short(pad), frag_keep(pad)};
 }
 
 int Bot::frag_keep(const PlacedProp* pad) const {
@@ -310,9 +315,9 @@ void Bot::_pad_load(PlacedProp& pad) {
 
 bool Bot::_rocket_deliver_step() {
     // Crew members carry the rocket's metal and finds to the explorer's chest.
-    if (!online() || job != "role" || role() == "explorer" || role() == "friend" || role() == "farmer") return false;
+    if (!online() || job != "role" || _o.role == "explorer" || _o.role == "friend" || _o.role == "farmer") return false;
     if (_now < _rocket_next || !_p) return false;
-    const auto r = _board->rocket_of(bot_name(), server_key(), planet_index(), _p->position_d(), 700.0);
+    const auto r = _board->rocket_of(_o.bot_name, server_key(), planet_index(), _p->position_d(), 700.0);
     if (!r || r->ready || !r->chest || in_colony()) return false;
     _rocket_next = _now + 90.0;
     // Rocket material left in its own chest goes along: taken out first.
@@ -320,7 +325,7 @@ bool Bot::_rocket_deliver_step() {
         start_chest_job(*_fitout.home_chest(), "take_rocket");
         return true;
     }
-    const RocketRules::Delivery d = RocketRules::delivery(role(), [this](ItemId i) { return _crafter.count(i); });
+    const RocketRules::Delivery d = RocketRules::delivery(_o.role, [this](ItemId i) { return _crafter.count(i); });
     if (!d.worth()) return false;
     log(engine::strf("несу исследователю для ракеты: %d", d.count));
     start_chest_job(*r->chest, "give_rocket");

@@ -129,7 +129,8 @@ std::optional<glm::dvec3> Bot::_public_chest() const {
     if (const PlacedProp* c = prop_of(_builder->prop_node("public"))) return c->position;
     return std::nullopt;
 }
-void Bot::start_chest_job(const glm::dvec3& chest, const std::string& mode) {
+void Bot::start_chest_job(const glm::dvec3& chest, const std::string& mode, std::map<ItemId, int> wants) {
     _chest_job = {true, chest, mode};
+    _chest_job.wants = std::move(wants);
     _walker.approach(chest, "chest");
 }

@@ -85,13 +85,13 @@ int Bot::peer_of(const std::string& nick) const {
 
 bool Bot::_role_step() {
     const int serial = _serial;
-    if (role() == "builder") _role_builder();
-    else if (role() == "warrior") _role_warrior();
-    else if (role() == "miner") _role_miner();
-    else if (role() == "farmer") _role_farmer();
-    else if (role() == "friend") _role_friend();
-    else if (role() == "explorer") _role_explorer();
-    else if (role() == "raider") _role_raider();
+    if (_o.role == "builder") _role_builder();
+    else if (_o.role == "warrior") _role_warrior();
+    else if (_o.role == "miner") _role_miner();
+    else if (_o.role == "farmer") _role_farmer();
+    else if (_o.role == "friend") _role_friend();
+    else if (_o.role == "explorer") _role_explorer();
+    else if (_o.role == "raider") _role_raider();
     else _wander();
     return _serial != serial;
 }
@@ -174,7 +174,7 @@ void Bot::_role_farmer() {
     if (_food_points() > KEEP + 10 && _deliver_t <= 0.0 && online()) {
         _deliver_t = 60.0;
         std::optional<glm::dvec3> chest =
-            _board->chest_of(bot_name(), server_key(), planet_index(), "public_chest", _p->position_d(), 300.0);
+            _board->chest_of(_o.bot_name, server_key(), planet_index(), "public_chest", _p->position_d(), 300.0);
         if (!chest) chest = own_chest();
         if (chest) {
             start_chest_job(*chest, "give_food");
@@ -204,7 +204,7 @@ bool Bot::_garden_step(bool farmer) {
         engine::Node* plant = _ripe_potato_at(above);
         if (!plant) continue;
         _food_node = plant;
-        _walker.go_to(cell_centre(above), "harvest", 1.8);
+        _walker.go_to(BotGround::cell_centre(above), "harvest", 1.8);
         return true;
     }
     return _garden_plant_step(beds, farmer);

@@ -64,8 +64,8 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
             if (s0 == NO_CELL) continue;
             for (int k = 1; k <= 2; ++k) {
                 const GridCell top{s0.face, s0.i, s0.j, s0.y + k};
-                if (_b.solid_at(top) || _b.solid_at({top.face, top.i, top.j, top.y + 1}) ||
-                    _b.solid_at({top.face, top.i, top.j, top.y + 2}))
+                if (_b.ground().solid_at(top) || _b.ground().solid_at({top.face, top.i, top.j, top.y + 1}) ||
+                    _b.ground().solid_at({top.face, top.i, top.j, top.y + 2}))
                     break;
                 const glm::dvec3 eye = _eye_at(top);
                 if (!BotHouse::aim_place(read, eye, t, reach()) &&
@@ -87,8 +87,8 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0};
     _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));
-    if (_b.stand_now() == best) _b.enter("pillar");
-    else _b.walker().go_to(Bot::cell_centre(best), "pillar", 0.3);
+    if (_b.ground().stand_now() == best) _b.enter("pillar");
+    else _b.walker().go_to(BotGround::cell_centre(best), "pillar", 0.3);
     return true;
 }
 
@@ -117,7 +117,7 @@ void BotBuilder::_do_pillar(double delta) {
         _b.enter("build");
         return;
     }
-    if (_b.solid_at(c)) {
+    if (_b.ground().solid_at(c)) {
         if (std::find(_scaffold.begin(), _scaffold.end(), c) == _scaffold.end()) {
             _scaffold.push_back(c);
             _save_home();
@@ -129,7 +129,7 @@ void BotBuilder::_do_pillar(double delta) {
     const bool floor = p->body() && p->body()->is_on_floor();
     const glm::dvec3 u = _b.body().up();
     if (floor) {
-        const glm::dvec3 off = Bot::cell_centre(c) - p->position_d();
+        const glm::dvec3 off = BotGround::cell_centre(c) - p->position_d();
         const glm::dvec3 flat = off - u * glm::dot(off, u);
         if (glm::length(flat) > 0.25) {
             _b.body().turn_to(flat, delta, 8.0);
@@ -164,7 +164,7 @@ void BotBuilder::_do_pillar(double delta) {
 }
 
 bool BotBuilder::_scaffold_cleanup() {
-    std::erase_if(_scaffold, [this](const GridCell& c) { return !_b.solid_at(c); });
+    std::erase_if(_scaffold, [this](const GridCell& c) { return !_b.ground().solid_at(c); });
     // A block the digging gave up on (no tool for it, out of every reach) is
     // not queued again: the dig would drop it at once and end, and the house
     // step would start this teardown over and over. It stays recorded, so a

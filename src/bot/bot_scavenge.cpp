@@ -35,7 +35,7 @@ PlacedProp* Bot::_foreign_chest(double r) {
     Net* n = net();
     if (!n || !_world || !_p) return nullptr;
     std::vector<glm::dvec3> homes;
-    for (const engine::Json& rec : _board->others(bot_name(), server_key(), planet_index()))
+    for (const engine::Json& rec : _board->others(_o.bot_name, server_key(), planet_index()))
         if (const auto it = rec.find("home"); it != rec.end())
             if (const auto h = BotShared::to_v3(*it)) homes.push_back(*h);
     if (home_centre) homes.push_back(*home_centre);
@@ -60,7 +60,7 @@ PlacedProp* Bot::_foreign_chest(double r) {
 bool Bot::_scavenge_step() {
     if (!online() || !_p || _night() || _now < _scav_next) return false;
     _scav_next = _now + SCAV_EVERY;
-    if (role() != "raider" && _p->health() >= SCAV_HP && _p->hunger() >= SCAV_HUNGER)
+    if (_o.role != "raider" && _p->health() >= SCAV_HP && _p->hunger() >= SCAV_HUNGER)
         if (engine::Node* crate = _nearest_crate(SCAV_CRATE_R)) {
             const glm::dvec3 at = static_cast<RuinCrate*>(crate)->place;
             // The dose of the walk in, the search and the walk out, through

@@ -49,10 +49,10 @@ void BotBuilder::_do_smelt(double) {
     // The wants are read once, with the furnace's own jobs counted off;
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();
-    const PlacedProp* pad = work.rocket_busy ? _b.pad_node() : nullptr;
+    const Bot::PadNeeds needs = work.rocket_busy ? _b.pad_needs() : Bot::PadNeeds{};
     const int glass = _glass_wanted(), bricks = _b.fitout().brick_wanted();
-    const int iron = work.rocket_busy ? _b.rocket_iron_short(pad) : 0;
-    const int keep = work.rocket_busy ? _b.frag_keep(pad) : 0;
+    const int iron = needs.iron_short;
+    const int keep = needs.frag_keep;
     const auto carried = [this](ItemId item) { return _b.crafter().count(item); };
     int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
@@ -101,7 +101,7 @@ int BotBuilder::_glass_wanted() const {
     const OreRules::Work work = _ore_work();
     int pad = 0;
     if (work.rocket_busy && work.role_job) {
-        const PlacedProp* node = _b.pad_node();
+        const PlacedProp* node = _b.pad_needs().pad;
         const Inventory short_of = RocketRules::pad_short(node ? node->bio : Inventory{});
         if (const auto it = short_of.find(Vox::GLASS); it != short_of.end()) pad = it->second;
     }

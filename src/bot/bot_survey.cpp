@@ -23,10 +23,10 @@ constexpr double RUIN_MARGIN = 12.0;
 
 }  // namespace
 
-std::string BotBuilder::_survey_role() const { return _work == "shelter" ? "shelter" : _b.role(); }
+std::string BotBuilder::_survey_role() const { return _work == "shelter" ? "shelter" : _b.options().role; }
 
 void BotBuilder::_survey_begin() {
-    _survey.begin(_b.stand_now());
+    _survey.begin(_b.ground().stand_now());
     // A site another bot chose a moment ago must count: read the board afresh.
     _b.board().refresh();
 }
@@ -46,7 +46,7 @@ void BotBuilder::_do_survey(double delta) {
     const SiteBlueprint plan = BotPlans::site_blueprint(role);
     // Other bots' homes on this server and planet keep their distance.
     std::vector<glm::dvec3> avoid;
-    for (const engine::Json& r : _b.board().others(_b.bot_name(), _b.server_key(), _b.planet_index()))
+    for (const engine::Json& r : _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()))
         if (r.contains("home"))
             if (auto v = BotShared::to_v3(r["home"])) avoid.push_back(*v);
     const auto read = reader();
@@ -82,12 +82,12 @@ void BotBuilder::_do_survey(double delta) {
             const GridCell c{base.face, ci, cj, base.y + dy};
             if (!BotHouse::stand(read, c)) continue;
             // A home at a ruin's edge is a home every walk to it is refused.
-            if (near_ruin(Bot::cell_centre(c))) break;
+            if (near_ruin(BotGround::cell_centre(c))) break;
             const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
             const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
                                                    shelter ? SHELTER_SPREAD : SPREAD, relax);
             // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
-            const bool pad_ok = role != "explorer" || _b.in_colony() || _b.pad_ramp_ok(site);
+            const bool pad_ok = role != "explorer" || _b.pad_site_ok(site);
             if (earth && pad_ok) {
                 _site_found(site, *earth);
                 return;
@@ -113,7 +113,7 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
     _save_home();
     const double away = _b.player() ? glm::distance(_b.player()->position_d(), _home_center()) : 0.0;
     _b.log(engine::strf("выбрал место для дома (%s) в %.0f м от себя, блоков %d, срезать %d, засыпать %d",
-                         std::string(BotPlans::title(_b.role())).c_str(), away, int(_cells.size()),
+                         std::string(BotPlans::title(_b.options().role)).c_str(), away, int(_cells.size()),
                          int(earth.dig.size()), int(earth.fill.size())));
     _b.publish();
     _house_step();

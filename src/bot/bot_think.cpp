@@ -137,7 +137,7 @@ bool Bot::_decide() {
     // Drops, graves and wrecks nearby, a crate or an open chest, a sapling to plant.
     if (_loot_step() || _scavenge_step() || _plant_step()) return true;
     _builder->back_to_house_rung();
-    if (role() == "farmer" && _garden_due() && _garden_step(true)) {
+    if (_o.role == "farmer" && _garden_due() && _garden_step(true)) {
         _garden_next = _now + 3.0;
         return true;
     }
@@ -153,7 +153,7 @@ bool Bot::_decide() {
     // What neighbours want for their houses, then this house's own fit-out.
     if (_fitout.supply_step() || _fitout.fitout_step()) return true;
     if (_gun_step()) return true;
-    if (role() != "farmer" && _garden_due() && _garden_step(false)) return true;
+    if (_o.role != "farmer" && _garden_due() && _garden_step(false)) return true;
     {
         BotFrameTrace::Scope t(_trace, "role");
         if (_role_step()) return true;

@@ -36,7 +36,7 @@ bool BotBuilder::_home_has(const GridCell& c) const {
 
 bool BotBuilder::_is_tree(const GridCell& base) const { return BotScan::is_tree(reader(), base); }
 
-void BotBuilder::_tree_begin() { _trees.begin(_b.stand_now(), _tree_apple); }
+void BotBuilder::_tree_begin() { _trees.begin(_b.ground().stand_now(), _tree_apple); }
 
 void BotBuilder::_do_seek_tree(double delta) {
     _b.body().key(engine::Key::W, false);
@@ -70,7 +70,7 @@ void BotBuilder::_pick_tree() {
     const auto read = reader();
     for (size_t k = 0; k < found.size() && k < size_t(PICK_TREES); ++k) {
         const GridCell t = found[k];
-        if (!w->may_touch(Bot::cell_centre(t))) {
+        if (!w->may_touch(BotGround::cell_centre(t))) {
             _bad_trees.insert(t);
             continue;
         }
@@ -81,7 +81,7 @@ void BotBuilder::_pick_tree() {
             _tree_spot = pick->stand;
             _clear.clear();
             _trees.hit();
-            _b.walker().go_to(Bot::cell_centre(pick->stand), "chop", 0.45);
+            _b.walker().go_to(BotGround::cell_centre(pick->stand), "chop", 0.45);
             return;
         }
         if (_plan_clear(t)) {
@@ -118,10 +118,10 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         std::vector<GridCell> leaves;
         bool ok = true;
         for (const GridCell& c : {mid, near}) {
-            if (!_b.solid_at({c.face, c.i, c.j, c.y - 1})) ok = false;
+            if (!_b.ground().solid_at({c.face, c.i, c.j, c.y - 1})) ok = false;
             for (int dy = 0; dy <= 1 && ok; ++dy) {
                 const GridCell x{c.face, c.i, c.j, c.y + dy};
-                const int id = _b.block_at(x);
+                const int id = _b.ground().block_at(x);
                 if (id == Vox::LEAVES) leaves.push_back(x);
                 else if (Vox::is_solid(BlockId(id))) ok = false;
             }
@@ -140,7 +140,7 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
         _tree = t;
         _tree_spot = near;
         _clear = leaves;
-        _b.walker().go_to(Bot::cell_centre(start), "clear", 0.45);
+        _b.walker().go_to(BotGround::cell_centre(start), "clear", 0.45);
         return true;
     }
     return false;
@@ -150,14 +150,14 @@ void BotBuilder::_do_clear(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    while (!_clear.empty() && _b.block_at(_clear.front()) != Vox::LEAVES) {
+    while (!_clear.empty() && _b.ground().block_at(_clear.front()) != Vox::LEAVES) {
         _clear.erase(_clear.begin());
         _b.reset_state_time();
         _b.body().mouse(false);
     }
     if (_clear.empty()) {
         _b.body().mouse(false);
-        _b.walker().go_to(Bot::cell_centre(_tree_spot), "chop", 0.45);
+        _b.walker().go_to(BotGround::cell_centre(_tree_spot), "chop", 0.45);
         return;
     }
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _clear.front(), reach());
@@ -183,11 +183,11 @@ void BotBuilder::_do_chop(double delta) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    if (_tree == NO_CELL || _b.block_at(_tree) != Vox::LOG) {
+    if (_tree == NO_CELL || _b.ground().block_at(_tree) != Vox::LOG) {
         _b.body().mouse(false);
         if (_tree != NO_CELL) {
             ++_b.stats["trees"];
-            _tree_at = Bot::cell_centre(_tree);
+            _tree_at = BotGround::cell_centre(_tree);
             _stumps.push_back(_tree);
             if (_stumps.size() > STUMPS) _stumps.erase(_stumps.begin());
             _tree = NO_CELL;

@@ -100,7 +100,7 @@ Ship* Bot::_ship_near(const glm::dvec3& pos) const {
 
 std::pair<int, int> Bot::_crew_status() {
     const CrewRules::Count c =
-        CrewRules::count(_board->fresh(bot_name(), server_key(), planet_index(), CrewRules::RECORD_AGE));
+        CrewRules::count(_board->fresh(_o.bot_name, server_key(), planet_index(), CrewRules::RECORD_AGE));
     return {c.aboard, c.crew};
 }
 
@@ -217,7 +217,7 @@ bool Bot::_walkway_step() {
 std::optional<HousePlan> Bot::_walkway_plan(const Ship& ship) const {
     WalkwayPlan::Ground g;
     g.cell_at = [this, &ship](const glm::dvec3& local) { return Geom::block_at(_from_ship(ship, local)); };
-    g.block = [this](const GridCell& c) { return block_at(c); };
+    g.block = [this](const GridCell& c) { return _ground.block_at(c); };
     g.home_has = [this](const GridCell& c) { return _builder->home_has(c); };
     return WalkwayPlan::make(_ramp_of(ship), g);
 }
@@ -232,7 +232,7 @@ bool Bot::pad_ramp_ok(const GridCell& site) const {
 // ---------------------------------------------------------------- the pilot
 
 bool Bot::_board_step() {
-    if (role() != "explorer" || !_rocket_ready || in_colony() || is_night() || _now < _board_next) return false;
+    if (_o.role != "explorer" || !_rocket_ready || in_colony() || is_night() || _now < _board_next) return false;
     Ship* s = _my_ship();
     if (!s) return false;
     if (_fill_up() || _spare_bed()) return true;
@@ -463,10 +463,10 @@ double Bot::_ship_walk(Ship& ship, const glm::dvec3& point, double delta) {
 // ---------------------------------------------------------------- the crew
 
 bool Bot::_crew_step() {
-    if (!online() || !CrewRules::crew_role(role()) || in_colony() || is_night() || _ride) return false;
+    if (!online() || !CrewRules::crew_role(_o.role) || in_colony() || is_night() || _ride) return false;
     if (_now < _crew_next || _now < _ride_next) return false;
     _crew_next = _now + 10.0;
-    const auto r = _board->rocket_of(bot_name(), server_key(), planet_index(), _p->position_d(), 3000.0);
+    const auto r = _board->rocket_of(_o.bot_name, server_key(), planet_index(), _p->position_d(), 3000.0);
     if (!r || !r->seated || r->go || !r->ship) return false;
     Ship* s = _ship_near(*r->ship);
     if (!s) return false;
@@ -475,7 +475,7 @@ bool Bot::_crew_step() {
     _ride = Ride{};
     _ride->leg = "in";
     _ride->ship = s;
-    _ride->spot = CrewRules::spot_of(bot_name());
+    _ride->spot = CrewRules::spot_of(_o.bot_name);
     _walker.go_to(_from_ship(*s, _ramp_of(*s).foot()), "ride", 1.6);
     return true;
 }
@@ -529,7 +529,7 @@ void Bot::_do_ride(double delta) {
         r.chk -= delta;
         if (r.chk <= 0.0) {
             r.chk = 5.0;
-            const auto k = _board->rocket_of(bot_name(), server_key(), planet_index(), _p->position_d(), 3000.0);
+            const auto k = _board->rocket_of(_o.bot_name, server_key(), planet_index(), _p->position_d(), 3000.0);
             if (!k || !(k->seated || k->go)) r.nos += 5.0;
             else r.nos = 0.0;
             if (r.nos > 60.0) {

@@ -252,7 +252,7 @@ void BotVoice::treat(int peer, const std::string& nick, const std::string& text,
 }
 
 void BotVoice::answer(int peer, TalkRequest request, std::function<void(bool)> done) {
-    request.bot = _bot.bot_name();
+    request.bot = _bot.options().bot_name;
     request.context = _bot.context_text();
     request.skin = _bot.skin();
     call("POST", "/reply", request.to_json().dump(-1, ' ', false, engine::Json::error_handler_t::replace), JSON_TYPE,
@@ -260,7 +260,7 @@ void BotVoice::answer(int peer, TalkRequest request, std::function<void(bool)> d
              const auto doc = object_of(a);
              const std::string say = doc ? trimmed(text_field(*doc, "say")) : std::string();
              if (say.empty()) return done(false);
-             const engine::Json speak = {{"bot", _bot.bot_name()}, {"text", say}, {"skin", _bot.skin()}};
+             const engine::Json speak = {{"bot", _bot.options().bot_name}, {"text", say}, {"skin", _bot.skin()}};
              call("POST", "/speak", speak.dump(-1, ' ', false, engine::Json::error_handler_t::replace), JSON_TYPE,
                   [this, peer, say, done](const TalkAnswer& s) {
                       if (s.status != 200 || s.body.empty()) return done(false);

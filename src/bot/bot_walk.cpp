@@ -213,7 +213,7 @@ void Bot::_stuck_check(const glm::dvec3& flat) {
             _wiggle_t = WIGGLE_TIME;
             ++_wiggles;
         }
-        if (_wp < _path.size() && _pathf->stand_cell(_path[_wp]) == stand_now()) ++_wp;
+        if (_wp < _path.size() && _pathf->stand_cell(_path[_wp]) == _ground.stand_now()) ++_wp;
     }
     _last_pos = me;
 }
@@ -273,16 +273,3 @@ bool Bot::_door_on_path() const {
             if (glm::distance(d->position, _path[k]) <= 1.6) return true;
     return false;
 }
-
-// ---------------------------------------------------------------- cell queries
-
-GridCell Bot::stand_now() const {
-    if (!_p || !_world) return BotPath::NO_CELL;
-    return _pathf->stand_cell(_p->position_d());
-}
-
-bool Bot::solid_at(const GridCell& c) const { return _pathf->solid(c); }
-
-int Bot::block_at(const GridCell& c) const { return _world ? _world->get_block_ijy(c.face, c.i, c.j, c.y) : 0; }
-
-glm::dvec3 Bot::cell_centre(const GridCell& c) { return Geom::block_center(c.face, c.i, c.j, c.y); }

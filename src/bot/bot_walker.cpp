@@ -58,7 +58,7 @@ void BotWalker::approach(const glm::dvec3& pos, const std::string& after) {
             for (int dy : {0, -1, 1}) {
                 const GridCell n{c.face, c.i + di, c.j + dj, c.y + dy};
                 if (!free_stand(n)) continue;
-                const glm::dvec3 ctr = Bot::cell_centre(n);
+                const glm::dvec3 ctr = BotGround::cell_centre(n);
                 const double to_pos = glm::distance(ctr, pos);
                 if (to_pos <= 2.6) {
                     const double score = glm::distance(ctr, me) + 2.0 * to_pos;
@@ -78,7 +78,7 @@ void BotWalker::approach(const glm::dvec3& pos, const std::string& after) {
         _b.enter(after);
         return;
     }
-    go_to(Bot::cell_centre(best), after, 0.6);
+    go_to(BotGround::cell_centre(best), after, 0.6);
 }
 
 void BotWalker::mark_furniture() {

@@ -68,7 +68,7 @@ CrashedPod* Bot::_wreck_near(double r) {
 }
 
 bool Bot::_wreck_step() {
-    if (!_p || _p->health() < WRECK_HP_MIN || (_night() && role() != "warrior")) return false;
+    if (!_p || _p->health() < WRECK_HP_MIN || (_night() && _o.role != "warrior")) return false;
     CrashedPod* pod = _wreck_near(WRECK_SEE);
     if (!pod) return false;
     _wreck = engine::NodeRef(pod);

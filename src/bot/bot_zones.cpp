@@ -38,10 +38,10 @@ bool BotZones::protects(Bot& bot, const GridCell& site, const std::vector<GridCe
     if (bot.now() - _zones_t > ZONES_EVERY || _zones_t > bot.now()) {
         _zones_t = bot.now();
         _zones.clear();
-        if (site != BotPlans::NO_CELL) _zones.push_back(zone_of(bot.role(), site));
+        if (site != BotPlans::NO_CELL) _zones.push_back(zone_of(bot.options().role, site));
         for (const GridCell& s : shelters) _zones.push_back(zone_of("shelter", s));
         if (!bot.options().offline)
-            for (const engine::Json& r : bot.board().others(bot.bot_name(), bot.server_key(), bot.planet_index())) {
+            for (const engine::Json& r : bot.board().others(bot.options().bot_name, bot.server_key(), bot.planet_index())) {
                 const std::string role = r.value("role", std::string());
                 if (const auto it = r.find("site"); it != r.end() && BotSetup::is_role(role))
                     if (const auto s = cell_of(*it)) _zones.push_back(zone_of(role, *s));

@@ -143,7 +143,7 @@ TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundatio
     const std::vector<GridCell> ground(b.cells().begin(), b.cells().begin() + 99);
     auto laid = [&] {
         int n = 0;
-        for (const GridCell& c : ground) n += bot->solid_at(c);
+        for (const GridCell& c : ground) n += bot->ground().solid_at(c);
         return n;
     };
     bot->next();
@@ -152,8 +152,8 @@ TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundatio
     scene.frames(5);
     // Each block as planned: cobble on the ring, planks on the floor.
     for (size_t k = 0; k < ground.size(); ++k) {
-        if (bot->solid_at(ground[k])) {
-            EXPECT_EQ(bot->block_at(ground[k]), k < 36 ? Vox::COBBLE : Vox::PLANKS) << k;
+        if (bot->ground().solid_at(ground[k])) {
+            EXPECT_EQ(bot->ground().block_at(ground[k]), k < 36 ? Vox::COBBLE : Vox::PLANKS) << k;
         }
     }
     // "строю …" every tenth block.
@@ -270,7 +270,7 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     const bool done = run(60 * 60 * 30, [&] {
         for (const GridCell& c : BotBuilderTestSeam::scaffold(b))
             if (std::find(raised.begin(), raised.end(), c) == raised.end()) raised.push_back(c);
-        const GridCell st = bot->stand_now();
+        const GridCell st = bot->ground().stand_now();
         for (const GridCell& c : BotBuilderTestSeam::scaffold(b))
             stood_on_one = stood_on_one || st == GridCell{c.face, c.i, c.j, c.y + 1};
         if (teardown.empty() && logged("разбираю подмости")) teardown = BotBuilderTestSeam::dig_q(b);
@@ -279,7 +279,7 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     EXPECT_TRUE(done) << "state " << bot->state << ", built " << b.built();
     std::string left;
     for (const PlanBlock& e : b.home().blocks)
-        if (!bot->solid_at(e.cell))
+        if (!bot->ground().solid_at(e.cell))
             left += " " + std::to_string(e.cell.i - site.i) + "," + std::to_string(e.cell.j - site.j) + "," +
                     std::to_string(e.cell.y - site.y);
     // Over the stair hatch the attic has no floor, so the west end of the
@@ -294,7 +294,7 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     EXPECT_TRUE(logged("ставлю подмости"));
     EXPECT_TRUE(logged("разбираю подмости"));
     EXPECT_FALSE(raised.empty());
-    for (const GridCell& c : raised) EXPECT_FALSE(bot->solid_at(c)) << "scaffold left at " << c.y - site.y;
+    for (const GridCell& c : raised) EXPECT_FALSE(bot->ground().solid_at(c)) << "scaffold left at " << c.y - site.y;
     EXPECT_TRUE(stood_on_one) << "no scaffold ever lifted the bot";
     // Taken down from the highest block.
     ASSERT_FALSE(teardown.empty());
@@ -387,7 +387,7 @@ TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends
         bot->next();
         EXPECT_TRUE(run(60 * 120, [&] { return bot->job == "role"; })) << "state " << bot->state;
         const int left = int(pillar.size()) - c.dug;
-        for (int k = 0; k < int(pillar.size()); ++k) EXPECT_EQ(bot->solid_at(pillar[size_t(k)]), k < left) << k;
+        for (int k = 0; k < int(pillar.size()); ++k) EXPECT_EQ(bot->ground().solid_at(pillar[size_t(k)]), k < left) << k;
         EXPECT_EQ(int(BotBuilderTestSeam::scaffold(b).size()), left);
         EXPECT_TRUE(logged("дом готов!"));
         if (*c.report) {

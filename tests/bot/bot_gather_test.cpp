@@ -134,12 +134,12 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
         return bot->crafter().count(Vox::LOG) >= 5 && bot->state != "collect" && bot->state != "goto";
     }))
         << "logs " << bot->crafter().count(Vox::LOG) << ", state " << bot->state;
-    EXPECT_EQ(bot->block_at(cell(7, 2, top + 1)), Vox::AIR);
+    EXPECT_EQ(bot->ground().block_at(cell(7, 2, top + 1)), Vox::AIR);
     EXPECT_EQ(bot->stats["trees"], 1);
     ASSERT_EQ(stumps.size(), 1u);
     EXPECT_EQ(stumps[0], cell(7, 2, top + 1));
     // Nothing of the tree was left lying within the collection's reach.
-    EXPECT_EQ(b.nearest_drop(Bot::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
+    EXPECT_EQ(b.nearest_drop(BotGround::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }
 
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
@@ -186,8 +186,8 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     EXPECT_EQ(q.step, start.y - 6);
     const GridCell last = BotBuilderTestSeam::quarry_col(b, q.step);
     EXPECT_EQ(last.y, 6);
-    EXPECT_FALSE(bot->solid_at(last));
-    EXPECT_TRUE(bot->solid_at({last.face, last.i, last.j, last.y - 1}));
+    EXPECT_FALSE(bot->ground().solid_at(last));
+    EXPECT_TRUE(bot->ground().solid_at({last.face, last.i, last.j, last.y - 1}));
     EXPECT_GE(bot->stats["dug"], 3 * q.step);
     EXPECT_GE(bot->crafter().count(Vox::COBBLE), 2 * q.step);
     // The record was kept in the home file as it went.
@@ -230,8 +230,8 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     ASSERT_TRUE(scene.run_until_idle());
     bot->enter("quarry");
     ASSERT_TRUE(run(60 * 120, [&] { return bot->crafter().count(Vox::IRON_ORE) > 0; }))
-        << "step " << BotBuilderTestSeam::quarry(b)->step << ", state " << bot->state << ", ore block " << bot->block_at(ore);
-    EXPECT_EQ(bot->block_at(ore), Vox::AIR);
+        << "step " << BotBuilderTestSeam::quarry(b)->step << ", state " << bot->state << ", ore block " << bot->ground().block_at(ore);
+    EXPECT_EQ(bot->ground().block_at(ore), Vox::AIR);
     EXPECT_GE(BotBuilderTestSeam::quarry(b)->step, 2);
 
     // A furnace set down by the hero's own hands beside it; logs to burn.
@@ -240,13 +240,13 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     hero.give(Vox::FURNACE, 1);
     hero.give(Vox::LOG, 3);
     ASSERT_TRUE(bot->crafter().hold(Vox::FURNACE));
-    const GridCell st = bot->stand_now();
+    const GridCell st = bot->ground().stand_now();
     const auto read = b.reader();
     GridCell put = BotPath::NO_CELL;
     std::optional<glm::dvec3> dir;
     for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
         const GridCell c{st.face, st.i + di, st.j + dj, st.y};
-        if (bot->solid_at(c) || !bot->solid_at({c.face, c.i, c.j, c.y - 1})) continue;
+        if (bot->ground().solid_at(c) || !bot->ground().solid_at({c.face, c.i, c.j, c.y - 1})) continue;
         dir = BotHouse::aim_face(read, hero.camera_position(), c, {c.face, c.i, c.j, c.y - 1}, 6.0);
         if (dir) {
             put = c;
@@ -289,7 +289,7 @@ TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye
     const std::vector<GridCell> tunnel = BotBuilderTestSeam::ore_tunnel(b, stand);
     ASSERT_FALSE(tunnel.empty());
     EXPECT_EQ(tunnel.back(), ore);
-    for (const GridCell& c : tunnel) EXPECT_TRUE(bot->solid_at(c));
+    for (const GridCell& c : tunnel) EXPECT_TRUE(bot->ground().solid_at(c));
     EXPECT_LE(tunnel.size(), 7u);
 }
 
@@ -437,14 +437,14 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     q.step = steps;
     const GridCell bottom = BotBuilderTestSeam::quarry_col(b, steps);
     scene.stand(bottom, bottom.y - 1);
-    ASSERT_EQ(bot->stand_now(), bottom);
+    ASSERT_EQ(bot->ground().stand_now(), bottom);
     ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
     // A goal in the rock ahead of the stair, deeper under the ground than a
     // standing cell is looked for: no cell in reach comes nearer it than the
     // bottom, so no path leads there from here.
     const GridCell rock{bottom.face, bottom.i + q.di * 4, bottom.j + q.dj * 4, bottom.y};
     const int dug = bot->stats["dug"];
-    bot->walker().go_to(Bot::cell_centre(rock), "rest", 2.0);
+    bot->walker().go_to(BotGround::cell_centre(rock), "rest", 2.0);
     ASSERT_EQ(bot->state, "goto");
     EXPECT_EQ(bot->walker().after(), "resume");
     ASSERT_TRUE(BotBuilderTestSeam::resume(b).has_value());
@@ -454,7 +454,7 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     double nearest_top = 1e9;
     bool resumed = false;
     ASSERT_TRUE(run(60 * 60, [&] {
-        nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), Bot::cell_centre(q.start)));
+        nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), BotGround::cell_centre(q.start)));
         resumed = resumed || bot->state == "resume";
         return resumed && bot->state == "goto" && bot->walker().after() == "rest";
     })) << "state " << bot->state << ", nearest the top " << nearest_top;
@@ -476,7 +476,7 @@ TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     BotBuilderTestSeam::earth(b) = {};
     // The house 30 m along +j: the house rung walks there.
     BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
-    ASSERT_EQ(bot->stand_now(), cell(0, 0, top - 2));
+    ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, top - 2));
     bot->next();
     EXPECT_TRUE(logged("в яме - прорубаю ступеньку"));
     EXPECT_EQ(bot->state, "dig");
@@ -484,9 +484,9 @@ TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     ASSERT_FALSE(BotBuilderTestSeam::dig_q(b).empty());
     EXPECT_EQ(BotBuilderTestSeam::dig_q(b).front().j, base.j + 1);
     ASSERT_TRUE(run(60 * 90, [&] {
-        const GridCell st = bot->stand_now();
+        const GridCell st = bot->ground().stand_now();
         return st.y > top && glm::distance(scene.player->position_d(), b.home_center()) < BotBuilder::FAR_HOME;
-    })) << "state " << bot->state << ", stands at " << bot->stand_now().y - top;
+    })) << "state " << bot->state << ", stands at " << bot->ground().stand_now().y - top;
     EXPECT_GE(bot->stats["dug"], 3);
     EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
 }
@@ -498,7 +498,7 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     scene.stand(base, top - 3);
     start("builder");
     BotBuilder& b = bot->builder();
-    bot->walker().set_goal(Bot::cell_centre(cell(0, -20, top + 1)));
+    bot->walker().set_goal(BotGround::cell_centre(cell(0, -20, top + 1)));
     struct Case {
         const char* what;
         std::vector<GridCell> shelters;
@@ -557,7 +557,7 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     for (const std::string& l : lines) wet_said += l.find("рядом вода - здесь не копаю") != std::string::npos;
     EXPECT_GE(wet_said, 1);
     EXPECT_LE(wet_said, int(wet.size()));
-    for (const GridCell& c : wet) EXPECT_TRUE(bot->solid_at(c)) << c.i - base.i << "," << c.j - base.j;
+    for (const GridCell& c : wet) EXPECT_TRUE(bot->ground().solid_at(c)) << c.i - base.i << "," << c.j - base.j;
 }
 
 TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_two_minutes) {
@@ -585,8 +585,8 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     EXPECT_EQ(bot->state, "seek_tree");
     EXPECT_EQ(BotBuilderTestSeam::trees(b).radius(), TreeSearch::APPLE_R);
     ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
-    EXPECT_EQ(bot->block_at(cell(7, 2, top + 1)), Vox::AIR);
-    EXPECT_EQ(bot->block_at(cell(4, 0, top + 1)), Vox::LOG);
+    EXPECT_EQ(bot->ground().block_at(cell(7, 2, top + 1)), Vox::AIR);
+    EXPECT_EQ(bot->ground().block_at(cell(4, 0, top + 1)), Vox::LOG);
     EXPECT_TRUE(logged("срубил яблоню - собираю яблоки"));
     EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_DOUBLE_EQ(BotBuilderTestSeam::collect_min(b), BotBuilder::APPLE_COLLECT);
@@ -599,7 +599,7 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     EXPECT_TRUE(logged("яблонь рядом нет"));
     EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_NEAR(b.no_apple_until() - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
-    EXPECT_EQ(bot->block_at(cell(4, 0, top + 1)), Vox::LOG);
+    EXPECT_EQ(bot->ground().block_at(cell(4, 0, top + 1)), Vox::LOG);
     BotTestSeam::forage_step(*bot);
     EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_NE(bot->state, "seek_tree");
@@ -613,7 +613,7 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_
     for (engine::Node* n : w().children())
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
     scene.frames(2);
-    const glm::dvec3 floor = BotHouse::floor_point(bot->stand_now());
+    const glm::dvec3 floor = BotHouse::floor_point(bot->ground().stand_now());
     const glm::dvec3 up = glm::normalize(floor);
     const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
     struct Case {

@@ -94,7 +94,7 @@ TEST_F(Lonely, a_traced_bot_logs_each_frame_over_the_limit_and_no_other) {
     links.clock_ms = [&ms] { return ms; };
     Bot bot(o, links, 3);
     ::unsetenv(BotFrameTrace::ENV);
-    ASSERT_TRUE(bot.trace().on());
+    ASSERT_TRUE(BotTestSeam::trace(bot).on());
     const double gaps[] = {33.0, 33.0, 249.0, 33.0, 300.0, 33.0, 1024.0};
     for (double gap : gaps) {
         ms += gap;

@@ -154,7 +154,7 @@ struct Duel : ::testing::Test {
             for (int dj = -3; dj <= 3 && !dir; ++dj)
                 for (int di = -3; di <= 3 && !dir; ++di)
                     if (std::abs(di) + std::abs(dj) >= min_off &&
-                        glm::distance(Bot::cell_centre({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
+                        glm::distance(BotGround::cell_centre({at.face, at.i + di, at.j + dj, y + 1}), clear_of) > 2.0)
                         dir = BotHouse::aim_place(read, hero.camera_position(),
                                                   GridCell{at.face, at.i + di, at.j + dj, y + 1}, 6.0);
         EXPECT_TRUE(dir);
@@ -279,16 +279,16 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     // its game has the server's clock.
     ASSERT_TRUE(run_until(10.0, [&] { return BotTestSeam::night(*pa->bot); }));
     pa->bot->next();
-    ASSERT_TRUE(run_until(20.0, [&] { return pa->bot->is_sleeping(); })) << "state " << pa->bot->state;
+    ASSERT_TRUE(run_until(20.0, [&] { return BotTestSeam::is_sleeping(*pa->bot); })) << "state " << pa->bot->state;
     EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 1);
     EXPECT_EQ(log.count("[bot Аркаша] лёг спать в свою кровать"), 1);
     // It sleeps on through the night and gets up when the morning comes.
     run_until(3.0, [] { return false; });
-    EXPECT_TRUE(pa->bot->is_sleeping());
+    EXPECT_TRUE(BotTestSeam::is_sleeping(*pa->bot));
     clock.time_of_day = time_with_sun(true);
     clock.advance(0.0);
     EXPECT_TRUE(run_until(20.0, [&] { return log.count("[bot Аркаша] утро - встаю") > 0; }));
-    EXPECT_FALSE(pa->bot->is_sleeping());
+    EXPECT_FALSE(BotTestSeam::is_sleeping(*pa->bot));
 }
 
 TEST_F(Duel, a_lightning_strike_is_no_players_blow) {

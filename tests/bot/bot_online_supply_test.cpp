@@ -129,7 +129,7 @@ struct SupplyBot : ::testing::Test {
     }
     // A free floor cell next to the hero, and its floor point.
     glm::dvec3 floor_beside() {
-        const GridCell here = bot->stand_now();
+        const GridCell here = bot->ground().stand_now();
         for (int di = -2; di <= 2; ++di)
             for (int dj = -2; dj <= 2; ++dj) {
                 const GridCell c{here.face, here.i + di, here.j + dj, here.y};
@@ -234,7 +234,7 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
     bot->job = "role";
     BotTestSeam::scav_next(*bot) = 1e9;
     // Every block of the house stands (written on this client), away from the hero.
-    const GridCell here = bot->stand_now();
+    const GridCell here = bot->ground().stand_now();
     BotBuilderTestSeam::set_site(b, {here.face, here.i + 20, here.j, here.y});
     ASSERT_TRUE(b.home().big);
     EXPECT_FALSE(bot->fitout().fitout_needs(ItemIds::CHIP)) << "nothing is asked while blocks are missing";
@@ -291,7 +291,7 @@ TEST_F(SupplyBot, a_wreck_the_server_knows_is_broken_open_by_the_bot_and_its_car
     // roofs out of the way; the server keeps no ground of its own for drops),
     // and a crash the server holds six columns off, long landed and its first
     // fire out: the client mirrors it as a wreck on that ground.
-    const GridCell here = bot->stand_now();
+    const GridCell here = bot->ground().stand_now();
     hs.flatten({here.face, here.i, here.j, here.y}, here.y - 1, 12);
     const GridCell near{here.face, here.i + 6, here.j, here.y};
     Net::CrashRecord c;
@@ -336,7 +336,7 @@ TEST_F(SupplyBot, a_neighbour_s_chest_shut_by_its_safe_opens_once_the_bot_has_to
     BotTestSeam::scav_next(*bot) = 1e9;
     BotTestSeam::hot_cache(*bot).clear();
     BotTestSeam::hot_t(*bot) = 1e18;
-    const GridCell here = bot->stand_now();
+    const GridCell here = bot->ground().stand_now();
     hs.flatten({here.face, here.i, here.j, here.y}, here.y - 1, 8);
     const glm::dvec3 at = BotHouse::floor_point({here.face, here.i + 3, here.j, here.y});
     PlacedProp* chest = neighbours_prop(ItemIds::CHEST, 9000011, at);

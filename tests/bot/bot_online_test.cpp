@@ -137,15 +137,15 @@ struct OnlineBot : ::testing::Test {
         Player& hero = *hs.player;
         const BlockCell here = Geom::block_at(hero.position_d());
         BlockCell out = here;
-        for (int d = 40; d <= 400 && Net::in_spawn_guard(Bot::cell_centre(out)); d += 10)
+        for (int d = 40; d <= 400 && Net::in_spawn_guard(BotGround::cell_centre(out)); d += 10)
             out = {here.face, here.i + d, here.j, here.y};
-        EXPECT_FALSE(Net::in_spawn_guard(Bot::cell_centre(out)));
+        EXPECT_FALSE(Net::in_spawn_guard(BotGround::cell_centre(out)));
         out.i += extra;
         top = here.y - 1;
         auto loaded = [&] {
             for (int di : {-half, 0, half})
                 for (int dj : {-half, 0, half})
-                    if (!hs.world->chunk_ready_at(Bot::cell_centre({out.face, out.i + di, out.j + dj, top}))) return false;
+                    if (!hs.world->chunk_ready_at(BotGround::cell_centre({out.face, out.i + di, out.j + dj, top}))) return false;
             return true;
         };
         const glm::dvec3 from = hero.position_d(), to = HeroScene::standing_on(out, top + 4);
@@ -195,7 +195,7 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     if (HasFailure()) return;
     run(30, [] { return false; });
     const GridCell target{out.face, out.i + 2, out.j, top + 1};
-    ASSERT_TRUE(w.may_touch(Bot::cell_centre(target)));
+    ASSERT_TRUE(w.may_touch(BotGround::cell_centre(target)));
     hero.give(Vox::COBBLE, 8);
     HousePlan one;
     one.role = "builder";
@@ -224,7 +224,7 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     EXPECT_NE(away, "wait_block") << "nothing took the bot away from the block";
     EXPECT_GE(bot->stats["eaten"], 1);
     EXPECT_EQ(count("не ставится (сервер не подтвердил блок)"), 1);
-    EXPECT_FALSE(bot->solid_at(target)) << "the client wrote the block without the server";
+    EXPECT_FALSE(bot->ground().solid_at(target)) << "the client wrote the block without the server";
 }
 
 TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) {
@@ -247,20 +247,20 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     safe->built_by = 987654;
     safe->setup(ItemIds::SAFE);
     run(5, [] { return false; });
-    ASSERT_FALSE(w.may_touch(Bot::cell_centre(safe_at)));
-    ASSERT_TRUE(w.may_touch(Bot::cell_centre({out.face, out.i, out.j - 10, top})));
+    ASSERT_FALSE(w.may_touch(BotGround::cell_centre(safe_at)));
+    ASSERT_TRUE(w.may_touch(BotGround::cell_centre({out.face, out.i, out.j - 10, top})));
     BotBuilderTestSeam::earth(b) = {};
     BotBuilderTestSeam::set_site(b, {out.face, out.i - 5, out.j - 4, top + 1});
     ASSERT_TRUE(b.quarry_new(false));
     const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     for (int k = 0; k <= 16; ++k) {
         const GridCell c{q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, q.start.y};
-        EXPECT_TRUE(w.may_touch(Bot::cell_centre(c))) << "quarry column " << k << " on the claim";
+        EXPECT_TRUE(w.may_touch(BotGround::cell_centre(c))) << "quarry column " << k << " on the claim";
     }
     // Ore in sight, but on the claim: given up, never tunnelled to.
     const GridCell cur{out.face, out.i, out.j + 12, top + 1};
     const GridCell ore{out.face, out.i, out.j + 13, top};
-    ASSERT_FALSE(w.may_touch(Bot::cell_centre(ore)));
+    ASSERT_FALSE(w.may_touch(BotGround::cell_centre(ore)));
     w.set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
     EXPECT_TRUE(BotBuilderTestSeam::ore_tunnel(b, cur).empty());
     EXPECT_TRUE(BotBuilderTestSeam::dig_bad(b).contains(ore));
@@ -276,7 +276,7 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     World& w = *hs.world;
     const BlockCell here = Geom::block_at(hs.player->position_d());
     const int top = here.y - 1;
-    ASSERT_TRUE(Net::in_spawn_guard(Bot::cell_centre({here.face, here.i, here.j, top})));
+    ASSERT_TRUE(Net::in_spawn_guard(BotGround::cell_centre({here.face, here.i, here.j, top})));
     hs.flatten(here, top, 12);
     // A trench three deep along +i, closed all round, whose floor rises by one
     // layer at its far end: still two below the rim.
@@ -287,10 +287,10 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
         for (int dj = -1; dj <= 1; ++dj) w.set_block_ijy(here.face, here.i + di, here.j + dj, top - 2, Vox::STONE);
     hs.stand(here, top - 3);
     run(10, [] { return false; });
-    const GridCell st = bot->stand_now();
+    const GridCell st = bot->ground().stand_now();
     ASSERT_EQ(st.y, top - 2);
     // A goal far off along -i, beyond the trench's closed end.
-    bot->walker().set_walk_target(Bot::cell_centre({here.face, here.i - 200, here.j, top + 1}), "idle", 2.0);
+    bot->walker().set_walk_target(BotGround::cell_centre({here.face, here.i - 200, here.j, top + 1}), "idle", 2.0);
     BotBuilderTestSeam::escape_pit(b);
     EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
     EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
@@ -301,9 +301,9 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     EXPECT_GE(high.i, here.i + 7);
     EXPECT_EQ(bot->state, "goto");
     EXPECT_EQ(bot->walker().after(), "resume");
-    EXPECT_LT(glm::distance(bot->walker().goal(), Bot::cell_centre(high)), 0.01);
+    EXPECT_LT(glm::distance(bot->walker().goal(), BotGround::cell_centre(high)), 0.01);
     ASSERT_TRUE(BotBuilderTestSeam::resume(b).has_value());
-    EXPECT_LT(glm::distance(BotBuilderTestSeam::resume(b)->goal, Bot::cell_centre({here.face, here.i - 200, here.j, top + 1})), 0.01);
+    EXPECT_LT(glm::distance(BotBuilderTestSeam::resume(b)->goal, BotGround::cell_centre({here.face, here.i - 200, here.j, top + 1})), 0.01);
     // On flat open ground the same failed walk is no pit: nothing to climb to.
     EXPECT_EQ(BotBuilderTestSeam::pit_high_point(b, {here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
 }

@@ -88,7 +88,7 @@ struct Roles : ::testing::Test {
     PotatoPlant* potato_on(const GridCell& soil, bool ripe) {
         auto* plant = w().make_child<PotatoPlant>();
         plant->world = &w();
-        const glm::dvec3 spot = Bot::cell_centre({soil.face, soil.i, soil.j, soil.y + 1});
+        const glm::dvec3 spot = BotGround::cell_centre({soil.face, soil.i, soil.j, soil.y + 1});
         plant->set_place(spot - glm::normalize(spot) * 0.5);
         plant->align_to_surface();
         plant->support = BlockCell{soil.face, soil.i, soil.j, soil.y};
@@ -199,7 +199,7 @@ TEST_F(Roles, a_camp_bed_cell_is_flat_ground_clear_of_any_ship) {
     make("builder");
     const GridCell first = BotTestSeam::camp_cell(*bot);
     ASSERT_NE(first, BotPath::NO_CELL);
-    const GridCell st = bot->stand_now();
+    const GridCell st = bot->ground().stand_now();
     const double len = std::hypot(double(first.i - st.i), double(first.j - st.j));
     EXPECT_GE(len, 2.0);
     EXPECT_LE(len, 2.0 + 1e-9);
@@ -212,11 +212,11 @@ TEST_F(Roles, a_camp_bed_cell_is_flat_ground_clear_of_any_ship) {
     // A ship standing by pushes the camp 6 m away from it.
     ShipsPart* ships = w().part<ShipsPart>();
     ASSERT_NE(ships, nullptr);
-    Ship* s = ships->make_ship(Bot::cell_centre(second) + glm::normalize(Bot::cell_centre(second)) * 0.1);
+    Ship* s = ships->make_ship(BotGround::cell_centre(second) + glm::normalize(BotGround::cell_centre(second)) * 0.1);
     ASSERT_NE(s, nullptr);
     const GridCell third = BotTestSeam::camp_cell(*bot);
     if (third != BotPath::NO_CELL) {
-        EXPECT_GE(glm::distance(Bot::cell_centre(third), s->pos()), 6.0);
+        EXPECT_GE(glm::distance(BotGround::cell_centre(third), s->pos()), 6.0);
     }
     // A cell marked bad is never offered again.
     BotTestSeam::camp_bad(*bot).insert(third);
@@ -227,18 +227,18 @@ TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over)
     make("builder");
     EXPECT_FALSE(logged("начинаю здесь с нуля"));
     bot->home_centre = centre(3, 3);
-    BotTestSeam::shelters(*bot).push_back(bot->stand_now());
+    BotTestSeam::shelters(*bot).push_back(bot->ground().stand_now());
     bot->job = "role";
     auto* sys = dynamic_cast<SolarSystem*>(scene.tree.current_scene()->find_child("SolarSystem"));
     ASSERT_NE(sys, nullptr);
-    const int colony = Bot::colony_index(*sys);
+    const int colony = BotTestSeam::colony_index(*sys);
     ASSERT_GT(colony, 0);
     sys->change_planet(colony);
     ASSERT_EQ(scene.world->planet_name(), "Сильва");
     scene.frames(5);
     EXPECT_TRUE(logged("я на планете Сильва - начинаю здесь с нуля"));
     EXPECT_FALSE(bot->home_centre);
-    EXPECT_TRUE(bot->shelters().empty());
+    EXPECT_TRUE(BotTestSeam::shelters(*bot).empty());
     EXPECT_EQ(bot->job, "home");
     // Back home is a change again.
     lines.clear();
@@ -326,7 +326,7 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
 
     // A furnace 4 m from the house centre, and three ores in the bag.
     const glm::dvec3 home = bot->builder().home_center();
-    PlacedProp* furnace = prop_at(Vox::FURNACE, Bot::cell_centre(bot->builder().site()) + (centre(0, 4) - centre(0, 0)));
+    PlacedProp* furnace = prop_at(Vox::FURNACE, BotGround::cell_centre(bot->builder().site()) + (centre(0, 4) - centre(0, 0)));
     ASSERT_LT(glm::distance(furnace->position, home), 18.0);
     scene.player->give(Vox::IRON_ORE, 3);
     BotTestSeam::role_step(*bot);
@@ -434,16 +434,16 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     scene.player->give(Vox::PLANKS, 12);
     BotTestSeam::work(*bot) = "shelter";
     ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
-    ASSERT_TRUE(run(60 * 10, [&] { return bot->shelters().size() == 1; })) << bot->state;
+    ASSERT_TRUE(run(60 * 10, [&] { return BotTestSeam::shelters(*bot).size() == 1; })) << bot->state;
     EXPECT_TRUE(logged("ставлю навес у посёлка (1-й)"));
     EXPECT_EQ(bot->builder().plan().role, "shelter");
     ASSERT_TRUE(run(60 * 120, [&] { return logged("навес готов (1-й)"); }))
         << bot->state << " built " << bot->builder().built() << "/" << bot->builder().cells().size();
-    EXPECT_TRUE(bot->work().empty());
+    EXPECT_TRUE(BotTestSeam::work(*bot).empty());
     // Back on the house plan, and the home file keeps the shelter.
     EXPECT_EQ(bot->builder().plan().role, "builder");
     std::string why;
-    const auto rec = BotHomeFile::read(BotHomeFile::path(user, bot->bot_name()), why);
+    const auto rec = BotHomeFile::read(BotHomeFile::path(user, bot->options().bot_name), why);
     ASSERT_TRUE(rec) << why;
     ASSERT_EQ(rec->shelters.size(), 1u);
     EXPECT_EQ(rec->shelters[0], BotTestSeam::shelters(*bot)[0]);

@@ -151,7 +151,7 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
         for (int y = top; y <= top + 2; ++y) block(40, dj, y, Vox::STONE);
     const bool round = run(60 * 40, [&] { return bot->state == "rest" && to(back) < 1.5; });
     EXPECT_TRUE(round) << "stuck " << to(back) << " m short, state " << bot->state;
-    EXPECT_GE(bot->wiggles(), 1);
+    EXPECT_GE(BotTestSeam::wiggles(*bot), 1);
 }
 
 TEST_F(Sandbox, a_body_held_fast_ends_its_walk_within_seconds_and_wiggles_do_not_hold_it_for_minutes) {
@@ -171,8 +171,8 @@ TEST_F(Sandbox, a_body_held_fast_ends_its_walk_within_seconds_and_wiggles_do_not
         hero.velocity = glm::dvec3(0.0);
         return bot->state != "goto";
     });
-    EXPECT_TRUE(ended) << "still walking after 20 s, wiggles " << bot->wiggles();
-    EXPECT_GE(bot->wiggles(), 1);
+    EXPECT_TRUE(ended) << "still walking after 20 s, wiggles " << BotTestSeam::wiggles(*bot);
+    EXPECT_GE(BotTestSeam::wiggles(*bot), 1);
     EXPECT_LT(frames, 60 * 20);
 }
 

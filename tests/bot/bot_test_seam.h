@@ -57,6 +57,11 @@ struct BotTestSeam {
     static auto& woke_t(Bot& b) { return b._woke_t; }
     static auto& work(Bot& b) { return b._work; }
     static auto& wreck(Bot& b) { return b._wreck; }
+    static BotFrameTrace& trace(const Bot& b) { return b.trace(); }
+    static bool is_sleeping(const Bot& b) { return b.is_sleeping(); }
+    static int colony_index(const SolarSystem& sys) { return Bot::colony_index(sys); }
+    static int wiggles(const Bot& b) { return b.wiggles(); }
+    static bool pad_ramp_ok(const Bot& b, const GridCell& site) { return b.pad_ramp_ok(site); }
 
     template <class... A>
     static decltype(auto) camp_cell(Bot& b, A&&... a) {

@@ -116,7 +116,7 @@ TEST_F(Crew, walks_up_the_ramp_to_its_spot_stands_aboard_and_leaves_when_no_pilo
     BotTestSeam::ride(*bot) = Bot::Ride{};
     BotTestSeam::ride(*bot)->leg = "in";
     BotTestSeam::ride(*bot)->ship = ship;
-    BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->bot_name());
+    BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->options().bot_name);
     bot->enter("ride");
     ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait"; })) << bot->state << "\n" << tail();
     EXPECT_TRUE(logged("в ракете, жду взлёта"));
@@ -195,14 +195,14 @@ TEST_F(Pilot, fills_the_ground_before_a_hanging_ramp_with_cobble_before_it_board
     ASSERT_FALSE(plan->blocks.empty());
     BotTestSeam::role_step(*bot);
     EXPECT_TRUE(logged("трап висит над склоном - ровняю землю перед ракетой")) << tail();
-    EXPECT_EQ(bot->work(), "walk");
+    EXPECT_EQ(BotTestSeam::work(*bot), "walk");
     EXPECT_FALSE(BotTestSeam::board_rec(*bot)) << "boarded before the walkway was laid";
     ASSERT_TRUE(run(60 * 240, [&] { return logged("дорожка к трапу готова"); })) << bot->state << "\n" << tail();
     for (const PlanBlock& b : plan->blocks) {
-        const glm::dvec3 l = BotTestSeam::to_ship(*bot, *ship, Bot::cell_centre(b.cell));
-        EXPECT_EQ(bot->block_at(b.cell), Vox::COBBLE) << "at " << l.x << ", " << b.cell.y - ty << ", " << l.z;
+        const glm::dvec3 l = BotTestSeam::to_ship(*bot, *ship, BotGround::cell_centre(b.cell));
+        EXPECT_EQ(bot->ground().block_at(b.cell), Vox::COBBLE) << "at " << l.x << ", " << b.cell.y - ty << ", " << l.z;
     }
-    EXPECT_TRUE(bot->work().empty());
+    EXPECT_TRUE(BotTestSeam::work(*bot).empty());
     // Once per process: the ramp now lies on the filled ground and boarding follows.
     ASSERT_TRUE(run(60 * 30, [&] { return logged("ракета готова - сажусь и зову экипаж в колонию"); })) << tail();
 }
@@ -213,14 +213,14 @@ TEST_F(Pilot, a_site_whose_pad_looks_over_a_drop_fails_the_ramp_test) {
     const GridCell site{base.face, base.i - 9, base.j + 2, top + 1};
     const std::optional<GridCell> pad = BotPlans::world_plan("explorer", site).pad;
     ASSERT_TRUE(pad);
-    EXPECT_TRUE(bot->pad_ramp_ok(site));
+    EXPECT_TRUE(BotTestSeam::pad_ramp_ok(*bot, site));
     // The ground 4.5 m before the pad two layers lower.
-    const glm::dvec3 centre = Bot::cell_centre(*pad);
+    const glm::dvec3 centre = BotGround::cell_centre(*pad);
     const glm::dvec3 up = glm::normalize(centre);
     const glm::dvec3 ref = std::abs(up.y) > 0.95 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0);
     const glm::dvec3 forward = glm::cross(glm::normalize(glm::cross(ref, up)), up);
     const BlockCell hole = Geom::block_at(centre + forward * 4.5);
     for (int y = top - 1; y <= top; ++y) scene.world->set_block_ijy(hole.face, hole.i, hole.j, y, Vox::AIR);
     scene.frames(2);
-    EXPECT_FALSE(bot->pad_ramp_ok(site));
+    EXPECT_FALSE(BotTestSeam::pad_ramp_ok(*bot, site));
 }

@@ -244,8 +244,8 @@ TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_gr
     BotBuilderTestSeam::set_site(b, s.cell(-5, -4, s.top + 1));
     const GridCell spot = BotTestSeam::plant_spot(*s.bot);
     ASSERT_NE(spot, BotPath::NO_CELL);
-    EXPECT_EQ(s.bot->block_at(spot), Vox::AIR);
-    EXPECT_EQ(s.bot->block_at({spot.face, spot.i, spot.j, spot.y - 1}), Vox::GRASS);
+    EXPECT_EQ(s.bot->ground().block_at(spot), Vox::AIR);
+    EXPECT_EQ(s.bot->ground().block_at({spot.face, spot.i, spot.j, spot.y - 1}), Vox::GRASS);
     EXPECT_FALSE(b.is_protected(spot));
     EXPECT_FALSE(std::abs(spot.i - open.i) <= 3 && std::abs(spot.j - open.j) <= 3);
 }
