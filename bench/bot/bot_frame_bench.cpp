@@ -12,6 +12,7 @@
 #include "bot/bot.h"
 #include "bot/bot_path.h"
 #include "bot/bot_shared.h"
+#include "bot/bot_test_seam.h"
 #include "bot/offline_bot.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -66,12 +67,12 @@ void BM_BotFrameP99(benchmark::State& state) {
         for (int n = 0; n < 600; ++n) {
             scene.frame();
             const int searched = bot.path_finder().last_expanded();
-            const size_t path_before = bot.walk_path().size();
+            const size_t path_before = BotTestSeam::path(bot).size();
             const auto t0 = std::chrono::steady_clock::now();
             bot.tick(engine::SceneTree::PHYSICS_DT);
             const double ms = ms_since(t0);
             // A frame that planned a path belongs to the searches.
-            if (bot.path_finder().last_expanded() == searched && bot.walk_path().size() == path_before) frames.push_back(ms);
+            if (bot.path_finder().last_expanded() == searched && BotTestSeam::path(bot).size() == path_before) frames.push_back(ms);
         }
     }
     std::sort(frames.begin(), frames.end());
