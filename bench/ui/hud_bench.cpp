@@ -26,8 +26,8 @@ static void BM_HudFrame(benchmark::State& state) {
     hud->set_selected(2, belt, bag);
     hud->perf_mode = true;
     hud->set_debug("FPS 60   высота 12.0 м   день · ясно   чанков 300 (0 в очереди)");
-    hud->notify("Не хватило места в поясе для: Фонарь — закрепите вручную в инвентаре");
-    hud->_notice_timer = 1e9;  // the notice stays up for the whole run
+    const std::string_view notice = "Не хватило места в поясе для: Фонарь — закрепите вручную в инвентаре";
+    hud->notify(notice);
     hud->show_scope(true);
     tree.frame(1.0 / 60.0);
     int k = 0;
@@ -38,6 +38,7 @@ static void BM_HudFrame(benchmark::State& state) {
         hud->set_toxin(55.0 + wobble, true);
         hud->set_burn(0.5 + 0.2 * wobble);
         hud->set_mining(0.3 + 0.1 * wobble);
+        if (hud->notice_left() < 1.0) hud->notify(notice);  // the notice stays up for the whole run
         tree.frame(1.0 / 60.0);
     }
     state.SetItemsProcessed(state.iterations());
