@@ -45,8 +45,8 @@ engine::Rect2 joined(const engine::Rect2& a, const engine::Rect2& b) {
     return {lo, hi - lo};
 }
 
-template <class C>
-engine::Rect2 union_of(const std::vector<C*>& items) {
+template <class Range>
+engine::Rect2 union_of(const Range& items) {
     engine::Rect2 out{};
     for (const auto* t : items) out = joined(out, rect_of(t));
     return out;
@@ -206,10 +206,11 @@ engine::Rect2 TutorialOverlay::_ring_target(std::string& hl, std::string& key, i
     if (key == "#slot") key = idx >= 0 ? engine::strf("Колёсико мыши или %d", idx + 1) : std::string();
     if (has_rect(target)) return target;
     if (!h) return {};
-    if (hl == "hearts") return union_of(h->_hearts);
-    if (hl == "foods") return union_of(h->_foods);
-    if (hl == "slot" && idx >= 0 && idx < int(h->_slots.size())) return rect_of(h->_slots[size_t(idx)]);
-    if (hl == "bag") return rect_of(h->_bag_slot);
+    const HUD::Landmarks marks = h->landmarks();
+    if (hl == "hearts") return union_of(marks.hearts);
+    if (hl == "foods") return union_of(marks.foods);
+    if (hl == "slot" && idx >= 0 && idx < int(marks.slots.size())) return rect_of(marks.slots[size_t(idx)]);
+    if (hl == "bag") return rect_of(marks.bag_slot);
     const glm::vec2 screen = glm::vec2(_layer->viewport_size);
     if (touch && hl == "use") return {screen * 0.5f - glm::vec2(44.0f), {88.0f, 88.0f}};
     if (touch && !hl.empty() && hl != "look") {
@@ -304,7 +305,8 @@ engine::Rect2 TutorialOverlay::_open_panel_rect() const {
 engine::Rect2 TutorialOverlay::_belt_rect() const {
     const HUD* h = _c.hud();
     if (!h) return {};
-    return joined(joined(union_of(h->_slots), rect_of(h->_bag_slot)), joined(union_of(h->_hearts), union_of(h->_foods)));
+    const HUD::Landmarks marks = h->landmarks();
+    return joined(joined(union_of(marks.slots), rect_of(marks.bag_slot)), joined(union_of(marks.hearts), union_of(marks.foods)));
 }
 
 engine::Rect2 TutorialOverlay::_place_subtitle(const engine::Rect2& ring) {

@@ -62,7 +62,7 @@ HudTutorial* HUD::_tutorial() const {
     return h ? h->running_tutorial() : nullptr;
 }
 
-double HUD::notice_seconds(std::string_view text) {
+double hud_notice_seconds(std::string_view text) {
     return std::clamp(2.5 + 0.055 * double(engine::count_code_points(text)), 4.0, 16.0);
 }
 
@@ -212,7 +212,7 @@ void HUD::notify(std::string_view text) {
     if (!_notice) return;
     _notice->set_text(std::string(text));
     _notice->visible = true;
-    _notice_timer = notice_seconds(text);
+    _notice_timer = hud_notice_seconds(text);
 }
 
 void HUD::set_mining(double fraction) {

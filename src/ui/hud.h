@@ -71,6 +71,9 @@ class ItemSprites;
 class Save;
 class Settings;
 
+// Seconds a notice stays: 2.5 + 0.055 per character, kept within 4 to 16.
+double hud_notice_seconds(std::string_view text);
+
 class HUD final : public engine::UiCanvas, public NoticeSink {
 public:
     static constexpr int SLOT = 52;
@@ -108,8 +111,6 @@ public:
 
     // --- the frame (hud.cpp)
     void notify(std::string_view text) override;
-    // Seconds a notice stays: 2.5 + 0.055 per character, kept within 4 to 16.
-    static double notice_seconds(std::string_view text);
     // The notice on screen ("" once it is gone), how long it still stays,
     // and how many notices were given.
     const std::string& notice() const;
@@ -196,12 +197,33 @@ public:
     double hunger() const { return _hunger; }
     double mining() const { return _mining; }
     int selected() const { return _selected; }
-    const std::vector<ItemId>& hotbar() const { return _hotbar; }
-    const std::string& station() const { return active_station; }
-    const std::string& debug_text() const { return _debug_text; }
-    int crafting_refreshes() const { return _craft.refreshes(); }
 
-    // Pieces that the tutorial, bots and tests find by name.
+    // The belt and vitals controls the tutorial's highlight frames (null or
+    // empty before the HUD is built).
+    struct Landmarks {
+        std::span<engine::Panel* const> slots;
+        engine::Panel* bag_slot = nullptr;
+        std::span<engine::TextureRect* const> hearts, foods;
+    };
+    Landmarks landmarks() const { return {_slots, _bag_slot, _hearts, _foods}; }
+
+    // A label in the HUD's outlined style, added to parent.
+    engine::Label* make_label(engine::Control* parent, float size);
+
+    // The hero and the Net as the panels ask them (null when absent).
+    HudPlayer* hero() const;
+    HudNet* net() const;
+
+protected:
+    void _enter_tree() override;
+    void _ready() override;
+    void _exit_tree() override;
+    void _process(double delta_seconds) override;
+
+private:
+    friend struct HudTestSeam;
+
+    // Pieces that tests find by name (through HudTestSeam).
     engine::Control* _root = nullptr;
     engine::Label* _notice = nullptr;
     engine::Label* _name_label = nullptr;
@@ -230,20 +252,7 @@ public:
     engine::Button* _pause_exit_btn = nullptr;
     std::array<engine::Button*, 2> _pause_tut_btns{};
     engine::Button* _restart_all_btn = nullptr;
-    // A label in the HUD's outlined style, added to parent.
-    engine::Label* make_label(engine::Control* parent, float size);
 
-    // The hero and the Net as the panels ask them (null when absent).
-    HudPlayer* hero() const;
-    HudNet* net() const;
-
-protected:
-    void _enter_tree() override;
-    void _ready() override;
-    void _exit_tree() override;
-    void _process(double delta_seconds) override;
-
-private:
     HudTutorial* _tutorial() const;
     // The Net's link went down: the lost-link overlay (once built, unless leaving).
     void _on_disconnected();

@@ -23,9 +23,11 @@ public:
     std::function<void(std::string_view)> notify;  // shows a refusal
 
     bool talking = false;
-    bool _talk_denied = false;
 
     void set_talking(bool on);
     // The button's text while off and on.
     std::string button_text() const { return talking ? "● Вас слышно" : "🎤 Говорить"; }
+
+private:
+    bool _talk_denied = false;
 };

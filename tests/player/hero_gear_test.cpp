@@ -22,6 +22,7 @@
 #include "sky/pilot_seat.h"
 #include "sky/ship.h"
 #include "sky/ships_part.h"
+#include "../ui/hud_test_seam.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(HeroGear, the_belt_shows_the_charge_the_hero_has_left_in_a_gun) {
     s.player->weapon_ammo[Items::BLASTER] = 6;
     hold(*s.player, Items::BLASTER);
     s.frames(2);
-    auto* wear = dynamic_cast<engine::ColorRect*>(s.hud->_slots[0]->find_child("Wear"));
+    auto* wear = dynamic_cast<engine::ColorRect*>(HudTestSeam::slots(*s.hud)[0]->find_child("Wear"));
     ASSERT_NE(wear, nullptr);
     auto* fill = dynamic_cast<engine::ColorRect*>(wear->find_child("Fill"));
     ASSERT_NE(fill, nullptr);

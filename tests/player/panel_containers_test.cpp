@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "ui/hud.h"
+#include "../ui/hud_test_seam.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     ASSERT_TRUE(hud.crafting_open);
     ASSERT_FALSE(hud.crafting().out_button()->disabled);
     hud.crafting().take_station_out();
-    EXPECT_EQ(hud._notice->text(), "Забрано готового: 2");
+    EXPECT_EQ(HudTestSeam::notice(hud)->text(), "Забрано готового: 2");
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
     EXPECT_TRUE(hud.crafting().out_button()->disabled) << "nothing left to take";
 
@@ -105,9 +106,9 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     hud.crafting().refresh_station_out();
     ASSERT_FALSE(hud.crafting().out_button()->disabled);
     furnace->bio.clear();
-    const std::string before = hud._notice->text();
+    const std::string before = HudTestSeam::notice(hud)->text();
     hud.crafting().take_station_out();
-    EXPECT_EQ(hud._notice->text(), before) << "an empty output box says nothing";
+    EXPECT_EQ(HudTestSeam::notice(hud)->text(), before) << "an empty output box says nothing";
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
     hud.toggle_crafting(false, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
 
@@ -117,5 +118,5 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     ASSERT_TRUE(hud.pod_open);
     ASSERT_EQ(hud.pod_panel().kind(), PodPanel::PodKind::RECYCLER);
     hud.pod_panel().load_all();
-    EXPECT_EQ(hud._notice->text(), "Забирать пока нечего");
+    EXPECT_EQ(HudTestSeam::notice(hud)->text(), "Забирать пока нечего");
 }

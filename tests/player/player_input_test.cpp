@@ -8,6 +8,7 @@
 #include "engine/ui/panel.h"
 #include "items/items.h"
 #include "props/placed_prop.h"
+#include "../ui/hud_test_seam.h"
 
 using engine::InputEvent;
 using engine::Key;
@@ -153,7 +154,7 @@ TEST(PlayerKeys, crafting_needs_a_station_and_opens_on_the_first_one) {
     s.player->toggle_crafting();
     EXPECT_TRUE(s.hud->crafting_open);
     EXPECT_FALSE(s.hud->personal_open);
-    EXPECT_EQ(s.hud->station(), "stove");
+    EXPECT_EQ(s.hud->active_station, "stove");
     // With the crafting panel open a click into the world does nothing.
     s.player->capture_pointer(false);
     s.button(MouseButton::LEFT);
@@ -185,7 +186,7 @@ TEST(PlayerMouse, the_press_on_the_belts_bag_that_closes_a_panel_is_no_dig) {
         s.frame();
         ASSERT_TRUE(c.is_open());
         ASSERT_FALSE(h.pointer_captured);
-        const engine::Rect2 r = s.hud->_bag_slot->global_rect();
+        const engine::Rect2 r = HudTestSeam::bag_slot(*s.hud)->global_rect();
         const glm::dvec2 at(r.position + r.size * 0.5f);
         s.input.push(InputEvent::button_event(MouseButton::LEFT, true, at));
         EXPECT_FALSE(c.is_open());
@@ -314,7 +315,7 @@ TEST(PlayerKeys, offline_the_paused_hero_hears_no_keys_and_esc_closes_the_menu_t
     EXPECT_FALSE(s.hud->personal_open);
     // The press on "Сохранить и выйти в меню" is the menu's: held, it is no dig
     // for the hero of the world being left.
-    const engine::Rect2 r = s.hud->_pause_exit_btn->global_rect();
+    const engine::Rect2 r = HudTestSeam::pause_exit_btn(*s.hud)->global_rect();
     s.input.push(InputEvent::button_event(MouseButton::LEFT, true, glm::dvec2(r.position + r.size * 0.5f)));
     EXPECT_FALSE(s.input.is_action_pressed("mine"));
     s.input.push(InputEvent::button_event(MouseButton::LEFT, false, glm::dvec2(0.0)));  // let go off the button
@@ -333,7 +334,7 @@ TEST(PlayerKeys, a_click_on_a_menu_button_is_the_huds_and_keeps_the_pointer_free
     s.tap(Key::ESCAPE);
     s.frame();
     ASSERT_TRUE(s.hud->pause_open);
-    auto* settings_btn = dynamic_cast<engine::Button*>(s.hud->_pause_panel->get_node("Column/Settings"));
+    auto* settings_btn = dynamic_cast<engine::Button*>(HudTestSeam::pause_panel(*s.hud)->get_node("Column/Settings"));
     ASSERT_NE(settings_btn, nullptr);
     const engine::Rect2 r = settings_btn->global_rect();
     const glm::dvec2 at(r.position + r.size * 0.5f);
@@ -350,7 +351,7 @@ TEST(PlayerKeys, a_click_on_a_menu_button_is_the_huds_and_keeps_the_pointer_free
     s.input.push(InputEvent::button_event(MouseButton::LEFT, true, glm::dvec2(b.position + b.size * 0.5f)));
     s.input.push(InputEvent::button_event(MouseButton::LEFT, false, glm::dvec2(b.position + b.size * 0.5f)));
     s.frame();
-    auto* resume = dynamic_cast<engine::Button*>(s.hud->_pause_panel->get_node("Column/Resume"));
+    auto* resume = dynamic_cast<engine::Button*>(HudTestSeam::pause_panel(*s.hud)->get_node("Column/Resume"));
     const engine::Rect2 r2 = resume->global_rect();
     const glm::dvec2 on(r2.position + r2.size * 0.5f);
     s.input.push(InputEvent::button_event(MouseButton::LEFT, true, on));
@@ -483,7 +484,7 @@ TEST(PlayerKeys, e_at_a_bench_opens_its_crafting_not_the_bag) {
     s.tap(Key::E);
     EXPECT_TRUE(s.hud->crafting_open);
     EXPECT_FALSE(s.hud->personal_open);
-    EXPECT_EQ(s.hud->station(), "table");
+    EXPECT_EQ(s.hud->active_station, "table");
     EXPECT_FALSE(h.pointer_captured);
     // Aimed at open ground, E is the bag again.
     s.tap(Key::ESCAPE);

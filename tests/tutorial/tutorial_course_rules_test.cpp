@@ -13,6 +13,7 @@
 #include "tutorial/tutorial_entry.h"
 #include "tutorial/tutorial_lines.h"
 #include "tutorial/tutorial_overlay.h"
+#include "../ui/hud_test_seam.h"
 
 TEST(TutorialCourseRules, the_fence_puts_back_a_hero_in_a_later_cell_or_high_over_a_wall) {
     const TutorialRecord start{};
@@ -150,13 +151,13 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
                a.position.y < b.position.y + b.size.y && b.position.y < a.position.y + a.size.y;
     };
     const auto belt = [&t] {
-        engine::Rect2 r = t.s->hud->_bag_slot->global_rect();
+        engine::Rect2 r = HudTestSeam::bag_slot(*t.s->hud)->global_rect();
         const auto join = [&r](const engine::Rect2& o) {
             const glm::vec2 lo = glm::min(r.position, o.position);
             r = {lo, glm::max(r.position + r.size, o.position + o.size) - lo};
         };
-        for (engine::Control* c : t.s->hud->_slots) join(c->global_rect());
-        for (engine::Control* c : t.s->hud->_hearts) join(c->global_rect());
+        for (engine::Control* c : HudTestSeam::slots(*t.s->hud)) join(c->global_rect());
+        for (engine::Control* c : HudTestSeam::hearts(*t.s->hud)) join(c->global_rect());
         return r;
     };
     const auto clear_of_all = [&](const engine::Rect2& panel) {

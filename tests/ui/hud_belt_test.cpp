@@ -11,6 +11,7 @@
 #include "items/items.h"
 #include "planet/vox.h"
 #include "ui/hud_fixture.h"
+#include "hud_test_seam.h"
 
 namespace {
 
@@ -29,22 +30,22 @@ TEST(HudBelt, the_selection_is_clamped_to_the_belt_and_names_the_held_item) {
     HudScene s;
     const std::vector<ItemId> belt = {Vox::STONE, Items::PICK_IRON, Vox::GRASS};
     s.hud->set_selected(5, belt, {{Vox::STONE, 3}, {Items::PICK_IRON, 1}, {Vox::GRASS, 2}});
-    for (int i = 0; i < HUD::BELT_SLOTS; ++i) EXPECT_EQ(is_light(s.hud->_slots[size_t(i)]), i == 2) << i;
-    EXPECT_EQ(s.hud->_name_label->text(), std::string(Items::name_of(Vox::GRASS)));
+    for (int i = 0; i < HUD::BELT_SLOTS; ++i) EXPECT_EQ(is_light(HudTestSeam::slots(*s.hud)[size_t(i)]), i == 2) << i;
+    EXPECT_EQ(HudTestSeam::name_label(*s.hud)->text(), std::string(Items::name_of(Vox::GRASS)));
     s.hud->set_selected(3, {}, {});
-    EXPECT_TRUE(is_light(s.hud->_slots[0]));
-    EXPECT_EQ(s.hud->_name_label->text(), "");
-    EXPECT_EQ(icon_of(s.hud->_slots[0])->texture(), nullptr);
+    EXPECT_TRUE(is_light(HudTestSeam::slots(*s.hud)[0]));
+    EXPECT_EQ(HudTestSeam::name_label(*s.hud)->text(), "");
+    EXPECT_EQ(icon_of(HudTestSeam::slots(*s.hud)[0])->texture(), nullptr);
 }
 
 TEST(HudBelt, counts_are_one_bag_stack_at_most_and_a_single_item_shows_1) {
     HudScene s;
     s.hud->set_selected(0, {Vox::STONE, Vox::GRASS, -1, Items::PICK_IRON}, {{Vox::STONE, 75}, {Vox::GRASS, 1}});
-    EXPECT_EQ(count_of(s.hud->_slots[0]), "60");
-    EXPECT_EQ(count_of(s.hud->_slots[1]), "1");
-    EXPECT_EQ(count_of(s.hud->_slots[2]), "");
-    EXPECT_EQ(count_of(s.hud->_slots[3]), "") << "none in the bag";
-    engine::Panel* cell = s.hud->make_cell(s.hud->_root, 44);
+    EXPECT_EQ(count_of(HudTestSeam::slots(*s.hud)[0]), "60");
+    EXPECT_EQ(count_of(HudTestSeam::slots(*s.hud)[1]), "1");
+    EXPECT_EQ(count_of(HudTestSeam::slots(*s.hud)[2]), "");
+    EXPECT_EQ(count_of(HudTestSeam::slots(*s.hud)[3]), "") << "none in the bag";
+    engine::Panel* cell = s.hud->make_cell(HudTestSeam::root(*s.hud), 44);
     s.hud->fill_cell(cell, Vox::GRASS, 1);
     EXPECT_EQ(count_of(cell), "");
     s.hud->fill_cell(cell, Vox::GRASS, 7);
@@ -55,9 +56,9 @@ TEST(HudBelt, a_block_shows_its_side_on_the_belt_and_its_top_in_a_cell) {
     HudScene s;
     ASSERT_NE(tile_origin(Vox::GRASS, 0), tile_origin(Vox::GRASS, 2)) << "grass needs distinct side and top tiles";
     s.hud->set_selected(0, {Vox::GRASS}, {{Vox::GRASS, 4}});
-    ASSERT_TRUE(icon_of(s.hud->_slots[0])->region());
-    EXPECT_EQ(icon_of(s.hud->_slots[0])->region()->position, tile_origin(Vox::GRASS, 0));
-    engine::Panel* cell = s.hud->make_cell(s.hud->_root, 44);
+    ASSERT_TRUE(icon_of(HudTestSeam::slots(*s.hud)[0])->region());
+    EXPECT_EQ(icon_of(HudTestSeam::slots(*s.hud)[0])->region()->position, tile_origin(Vox::GRASS, 0));
+    engine::Panel* cell = s.hud->make_cell(HudTestSeam::root(*s.hud), 44);
     s.hud->fill_cell(cell, Vox::GRASS, 4);
     EXPECT_EQ(icon_of(cell)->region()->position, tile_origin(Vox::GRASS, 2));
     EXPECT_FALSE(swatch_of(cell)->visible);
@@ -69,7 +70,7 @@ TEST(HudBelt, a_block_shows_its_side_on_the_belt_and_its_top_in_a_cell) {
     EXPECT_FALSE(swatch_of(cell)->visible);
     EXPECT_EQ(count_of(cell), "");
     // Each cell has its own style: changing one leaves the others alone.
-    engine::Panel* other = s.hud->make_cell(s.hud->_root, 44);
+    engine::Panel* other = s.hud->make_cell(HudTestSeam::root(*s.hud), 44);
     cell->style.fill = {1, 0, 0, 1};
     EXPECT_NE(other->style.fill, cell->style.fill);
 }
@@ -100,7 +101,7 @@ TEST(HudBelt, wear_and_charge_bars) {
         s.hero->wear[Items::PICK_IRON] = c.item == Items::PICK_IRON ? c.left : full;
         s.hero->ammo[Items::BLASTER] = c.item == Items::BLASTER ? c.left : 0;
         s.hud->set_selected(0, {c.item}, {{c.item, 1}});
-        engine::ColorRect* wear = wear_of(s.hud->_slots[0]);
+        engine::ColorRect* wear = wear_of(HudTestSeam::slots(*s.hud)[0]);
         EXPECT_EQ(wear->visible, c.shown);
         if (!c.shown) continue;
         auto* fill = dynamic_cast<engine::ColorRect*>(wear->find_child("Fill"));
@@ -126,7 +127,7 @@ TEST(HudBelt, a_water_bucket_tints_its_cell_until_another_item_is_shown) {
     HudScene s;
     if (old) setenv("LUMIVARDEN_ASSETS", kept.c_str(), 1);
     else unsetenv("LUMIVARDEN_ASSETS");
-    engine::Panel* cell = s.hud->make_cell(s.hud->_root, 44);
+    engine::Panel* cell = s.hud->make_cell(HudTestSeam::root(*s.hud), 44);
     s.hud->fill_cell(cell, Items::BUCKET_WATER, 1);
     ASSERT_NE(icon_of(cell)->texture(), nullptr);
     EXPECT_EQ(icon_of(cell)->tint, glm::vec4(0.62f, 0.82f, 1.0f, 1.0f));
@@ -139,12 +140,12 @@ TEST(HudBelt, presses_select_slots_and_two_bag_presses_within_250_ms_act_once) {
     double now = 10000.0;
     s.hud->clock_ms = [&] { return now; };
     s.frame();
-    const engine::Rect2 r = s.hud->_slots[4]->global_rect();
+    const engine::Rect2 r = HudTestSeam::slots(*s.hud)[4]->global_rect();
     const glm::dvec2 at(r.position + r.size * 0.5f);
     s.hud->gui_event(engine::InputEvent::button_event(engine::MouseButton::LEFT, true, at));
     s.hud->gui_event(engine::InputEvent::touch_event(1, true, at));
     EXPECT_EQ(s.hero->selected, (std::vector<int>{4, 4}));
-    const engine::Rect2 b = s.hud->_bag_slot->global_rect();
+    const engine::Rect2 b = HudTestSeam::bag_slot(*s.hud)->global_rect();
     const glm::dvec2 bag(b.position + b.size * 0.5f);
     s.hud->gui_event(engine::InputEvent::button_event(engine::MouseButton::LEFT, true, bag));
     now += 200.0;
@@ -161,7 +162,7 @@ TEST(HudBelt, presses_select_slots_and_two_bag_presses_within_250_ms_act_once) {
 TEST(HudPointTest, panels_slots_and_buttons_count_but_hidden_panels_and_the_crosshair_do_not) {
     HudScene s;
     s.frame();
-    const engine::Rect2 slot = s.hud->_slots[0]->global_rect();
+    const engine::Rect2 slot = HudTestSeam::slots(*s.hud)[0]->global_rect();
     EXPECT_TRUE(s.hud->ui_at(glm::dvec2(slot.position) + 3.0));
     EXPECT_FALSE(s.hud->ui_at({640, 360})) << "the crosshair";
     EXPECT_FALSE(s.hud->ui_at({640, 300})) << "the hidden pause panel";
@@ -180,12 +181,12 @@ TEST(HudPilot, pilot_mode_hides_belt_and_vitals_and_closes_crafting) {
     s.hud->crafting_open = true;
     s.hud->set_piloting(true);
     EXPECT_FALSE(s.hud->crafting_open);
-    EXPECT_FALSE(s.hud->_slots[3]->visible);
-    EXPECT_FALSE(s.hud->_hearts[0]->visible);
-    EXPECT_FALSE(s.hud->_bag_slot->visible);
+    EXPECT_FALSE(HudTestSeam::slots(*s.hud)[3]->visible);
+    EXPECT_FALSE(HudTestSeam::hearts(*s.hud)[0]->visible);
+    EXPECT_FALSE(HudTestSeam::bag_slot(*s.hud)->visible);
     s.hud->set_piloting(false);
     EXPECT_FALSE(s.hud->crafting_open);
-    EXPECT_TRUE(s.hud->_foods[9]->visible);
+    EXPECT_TRUE(HudTestSeam::foods(*s.hud)[9]->visible);
 }
 
 TEST(HudPerf, the_overlay_shows_only_in_perf_mode_with_the_engine_counters) {
@@ -199,27 +200,27 @@ TEST(HudPerf, the_overlay_shows_only_in_perf_mode_with_the_engine_counters) {
     stats.video_memory_bytes = 3 * 1048576 + 5;
     s.hud->render_stats = &stats;
     s.hud->set_debug("FPS 60");
-    EXPECT_FALSE(s.hud->_debug->visible);
+    EXPECT_FALSE(HudTestSeam::debug(*s.hud)->visible);
     s.hud->perf_mode = true;
     s.hud->set_debug("FPS 60");
-    EXPECT_TRUE(s.hud->_debug->visible);
-    EXPECT_EQ(s.hud->_debug->text(),
+    EXPECT_TRUE(HudTestSeam::debug(*s.hud)->visible);
+    EXPECT_EQ(HudTestSeam::debug(*s.hud)->text(),
               "FPS 60\nвызовов 42 · треугольников 123к · узлов 900\nкадр 4.3 мс · физика 1.5 мс · видеопамять 3 МБ");
     // A driver that does not tell its memory: the field is left out, not shown as 0.
     stats.video_memory_bytes = 0;
     s.hud->set_debug("FPS 60");
-    EXPECT_EQ(s.hud->_debug->text(), "FPS 60\nвызовов 42 · треугольников 123к · узлов 900\nкадр 4.3 мс · физика 1.5 мс");
+    EXPECT_EQ(HudTestSeam::debug(*s.hud)->text(), "FPS 60\nвызовов 42 · треугольников 123к · узлов 900\nкадр 4.3 мс · физика 1.5 мс");
     s.hud->update_layout();
-    const engine::Rect2 r = s.hud->_debug->global_rect();
+    const engine::Rect2 r = HudTestSeam::debug(*s.hud)->global_rect();
     EXPECT_EQ(r.position.x, 14);
     EXPECT_NEAR(r.position.y + r.size.y, 720 - 10, 0.5);
     // The status line the game sends is long: it wraps before the belt
     // instead of running on under its slots, and still ends 10 px above the bottom.
     s.hud->set_debug("FPS 60   высота 12.5 м   Терра-1 · равнина   чанков 361 (103 в очереди)");
     s.hud->update_layout();
-    const engine::Rect2 wrapped = s.hud->_debug->global_rect();
-    EXPECT_LE(wrapped.position.x + wrapped.size.x, s.hud->_slots[0]->global_rect().position.x - 4);
-    EXPECT_GT(s.hud->_debug->lines().size(), 3u);
+    const engine::Rect2 wrapped = HudTestSeam::debug(*s.hud)->global_rect();
+    EXPECT_LE(wrapped.position.x + wrapped.size.x, HudTestSeam::slots(*s.hud)[0]->global_rect().position.x - 4);
+    EXPECT_GT(HudTestSeam::debug(*s.hud)->lines().size(), 3u);
     EXPECT_NEAR(wrapped.position.y + wrapped.size.y, 720 - 10, 0.5);
 }
 

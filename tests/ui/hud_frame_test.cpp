@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "net/net.h"
 #include "ui/hud_fixture.h"
+#include "hud_test_seam.h"
 
 TEST(HudNotice, stays_by_its_length_in_code_points_and_a_new_one_restarts_the_time) {
     struct Case {
@@ -31,7 +32,7 @@ TEST(HudNotice, stays_by_its_length_in_code_points_and_a_new_one_restarts_the_ti
     EXPECT_EQ(s.hud->notice(), "Игра сохранена");
     s.run(0.6);
     EXPECT_EQ(s.hud->notice(), "");
-    EXPECT_FALSE(s.hud->_notice->visible);
+    EXPECT_FALSE(HudTestSeam::notice(*s.hud)->visible);
 }
 
 TEST(HudNotice, before_the_hud_is_built_setters_do_nothing) {
@@ -43,15 +44,15 @@ TEST(HudNotice, before_the_hud_is_built_setters_do_nothing) {
     loose.set_toxin(50, true);
     loose.set_burn(1);
     EXPECT_EQ(loose.notice(), "");
-    EXPECT_EQ(loose._notice, nullptr);
+    EXPECT_EQ(HudTestSeam::notice(loose), nullptr);
 }
 
 TEST(HudNotice, a_long_notice_wraps_inside_the_screen) {
     HudScene s;
     s.hud->notify(std::string(60, 'w') + " " + std::string(300, 'x'));
     s.hud->update_layout();
-    EXPECT_GT(s.hud->_notice->lines().size(), 1u);
-    EXPECT_LE(s.hud->_notice->global_rect().position.x + s.hud->_notice->size().x, 1280 - 40 + 0.5f);
+    EXPECT_GT(HudTestSeam::notice(*s.hud)->lines().size(), 1u);
+    EXPECT_LE(HudTestSeam::notice(*s.hud)->global_rect().position.x + HudTestSeam::notice(*s.hud)->size().x, 1280 - 40 + 0.5f);
 }
 
 TEST(HudMining, the_strip_shows_above_a_thousandth_and_fills_80_px_at_most) {
@@ -66,11 +67,11 @@ TEST(HudMining, the_strip_shows_above_a_thousandth_and_fills_80_px_at_most) {
         SCOPED_TRACE(c.fraction);
         s.hud->set_mining(c.fraction);
         s.hud->update_layout();
-        EXPECT_EQ(s.hud->_mine_bar->visible, c.shown);
-        EXPECT_EQ(s.hud->_mine_bg->visible, c.shown);
+        EXPECT_EQ(HudTestSeam::mine_bar(*s.hud)->visible, c.shown);
+        EXPECT_EQ(HudTestSeam::mine_bg(*s.hud)->visible, c.shown);
         if (c.shown) {
-            EXPECT_NEAR(s.hud->_mine_bar->size().x, c.bar_px, 1e-3);
-            EXPECT_EQ(s.hud->_mine_bar->global_rect().position, glm::vec2(640 - 40, 360 + 26));
+            EXPECT_NEAR(HudTestSeam::mine_bar(*s.hud)->size().x, c.bar_px, 1e-3);
+            EXPECT_EQ(HudTestSeam::mine_bar(*s.hud)->global_rect().position, glm::vec2(640 - 40, 360 + 26));
         }
     }
 }
@@ -125,10 +126,10 @@ struct OnlineHud {
     }
     // One refresh of the line: the countdown runs out.
     void refresh() {
-        s->hud->_net_left = 0.0;
+        HudTestSeam::net_left(*s->hud) = 0.0;
         s->frame();
     }
-    engine::Label& line() const { return *s->hud->_net_label; }
+    engine::Label& line() const { return *HudTestSeam::net_label(*s->hud); }
 };
 
 }  // namespace
@@ -136,7 +137,7 @@ struct OnlineHud {
 TEST(HudNetStatus, offline_the_line_is_hidden) {
     HudScene s;
     s.run(1.0);
-    EXPECT_FALSE(s.hud->_net_label->visible);
+    EXPECT_FALSE(HudTestSeam::net_label(*s.hud)->visible);
 }
 
 TEST(HudNetStatus, online_it_reads_ping_players_and_silence_in_their_colours) {
@@ -180,11 +181,11 @@ TEST(HudLostLink, a_lost_link_shows_the_overlay_with_its_reason_unless_leaving) 
     o.net->lost_reason = std::string(400, 'z');  // a very long reason wraps
     o.net->disconnected.emit();
     o.s->hud->update_layout();
-    auto* veil = o.s->hud->_lost_panel;
+    auto* veil = HudTestSeam::lost_panel(*o.s->hud);
     ASSERT_TRUE(veil->visible);
-    EXPECT_EQ(o.s->hud->_root->child(o.s->hud->_root->child_count() - 1), veil) << "moved above everything";
-    EXPECT_GT(o.s->hud->_lost_reason->lines().size(), 2u);
-    EXPECT_NE(o.s->hud->_lost_reason->text().find("Вещи, собранные за последние полминуты"), std::string::npos);
+    EXPECT_EQ(HudTestSeam::root(*o.s->hud)->child(HudTestSeam::root(*o.s->hud)->child_count() - 1), veil) << "moved above everything";
+    EXPECT_GT(HudTestSeam::lost_reason(*o.s->hud)->lines().size(), 2u);
+    EXPECT_NE(HudTestSeam::lost_reason(*o.s->hud)->text().find("Вещи, собранные за последние полминуты"), std::string::npos);
     EXPECT_TRUE(o.s->hud->ui_at({10, 10})) << "the veil stops the pointer";
     EXPECT_TRUE(o.s->hero->pointer_free()) << "the pointer is freed for the buttons";
     // The menu button leaves without rejoining; the rejoin button asks for it.
@@ -193,37 +194,37 @@ TEST(HudLostLink, a_lost_link_shows_the_overlay_with_its_reason_unless_leaving) 
     rejoin->press();
     EXPECT_TRUE(o.net->auto_rejoin);
     EXPECT_EQ(o.s->menus_opened, 1);
-    EXPECT_TRUE(o.s->hud->_leaving);
+    EXPECT_TRUE(HudTestSeam::leaving(*o.s->hud));
 
     OnlineHud leaving;
-    leaving.s->hud->_leaving = true;
+    HudTestSeam::leaving(*leaving.s->hud) = true;
     leaving.net->disconnected.emit();
-    EXPECT_FALSE(leaving.s->hud->_lost_panel->visible);
+    EXPECT_FALSE(HudTestSeam::lost_panel(*leaving.s->hud)->visible);
 }
 
 TEST(HudLostLink, a_scene_entered_after_the_link_died_shows_the_overlay_at_once) {
     OnlineHud o(/*join=*/false, "Сервер не отвечает");
     HUD* hud = o.s->hud;
-    EXPECT_FALSE(hud->_lost_panel->visible) << "deferred to the end of the frame";
+    EXPECT_FALSE(HudTestSeam::lost_panel(*hud)->visible) << "deferred to the end of the frame";
     o.s->frame();
-    EXPECT_TRUE(hud->_lost_panel->visible);
-    EXPECT_EQ(hud->_lost_reason->text().rfind("Сервер не отвечает\n", 0), 0u);
-    hud->_net_left = 0.0;
+    EXPECT_TRUE(HudTestSeam::lost_panel(*hud)->visible);
+    EXPECT_EQ(HudTestSeam::lost_reason(*hud)->text().rfind("Сервер не отвечает\n", 0), 0u);
+    HudTestSeam::net_left(*hud) = 0.0;
     o.s->frame();
-    EXPECT_TRUE(hud->_net_label->visible);
-    EXPECT_EQ(hud->_net_label->text(), "● Нет связи");
+    EXPECT_TRUE(HudTestSeam::net_label(*hud)->visible);
+    EXPECT_EQ(HudTestSeam::net_label(*hud)->text(), "● Нет связи");
 }
 
 TEST(HudFps, the_line_follows_the_setting_and_fills_on_the_next_frame) {
     HudScene s;
-    EXPECT_FALSE(s.hud->_fps_label->visible);
+    EXPECT_FALSE(HudTestSeam::fps_label(*s.hud)->visible);
     s.hud->settings_panel().apply("show_fps", engine::KeyValue(true));
-    EXPECT_TRUE(s.hud->_fps_label->visible);
+    EXPECT_TRUE(HudTestSeam::fps_label(*s.hud)->visible);
     s.frame(0.02);
-    EXPECT_EQ(s.hud->_fps_label->text(), "FPS 50  ·  макс. кадр 20 мс");
+    EXPECT_EQ(HudTestSeam::fps_label(*s.hud)->text(), "FPS 50  ·  макс. кадр 20 мс");
     s.frame(0.1);
     s.run(0.5);
-    EXPECT_NE(s.hud->_fps_label->text().find("макс. кадр 100 мс"), std::string::npos);
+    EXPECT_NE(HudTestSeam::fps_label(*s.hud)->text().find("макс. кадр 100 мс"), std::string::npos);
 }
 
 TEST(HudLeaving, an_online_exit_waits_and_leaves_once_however_often_it_is_pressed) {
@@ -231,12 +232,12 @@ TEST(HudLeaving, an_online_exit_waits_and_leaves_once_however_often_it_is_presse
     o.net->last_heard = o.t;
     o.s->hero->toggle_pause_menu(true);
     o.s->hero->online = true;
-    EXPECT_FALSE(o.s->hud->_pause_note->visible) << "no note online";
-    EXPECT_FALSE(o.s->hud->_pause_save_btn->visible);
-    EXPECT_EQ(o.s->hud->_pause_exit_btn->text(), "Выйти в меню");
-    o.s->hud->_pause_exit_btn->press();
+    EXPECT_FALSE(HudTestSeam::pause_note(*o.s->hud)->visible) << "no note online";
+    EXPECT_FALSE(HudTestSeam::pause_save_btn(*o.s->hud)->visible);
+    EXPECT_EQ(HudTestSeam::pause_exit_btn(*o.s->hud)->text(), "Выйти в меню");
+    HudTestSeam::pause_exit_btn(*o.s->hud)->press();
     o.s->run(0.1);
-    o.s->hud->_pause_exit_btn->press();
+    HudTestSeam::pause_exit_btn(*o.s->hud)->press();
     EXPECT_TRUE(o.net->is_net()) << "still waiting";
     EXPECT_EQ(o.s->menus_opened, 0);
     o.s->run(0.3);
@@ -244,5 +245,5 @@ TEST(HudLeaving, an_online_exit_waits_and_leaves_once_however_often_it_is_presse
     EXPECT_EQ(o.s->menus_opened, 1);
     EXPECT_EQ(o.s->hero->saves, 0) << "online the world lives on the server";
     o.net->disconnected.emit();
-    EXPECT_FALSE(o.s->hud->_lost_panel->visible) << "leaving shows no lost link";
+    EXPECT_FALSE(HudTestSeam::lost_panel(*o.s->hud)->visible) << "leaving shows no lost link";
 }

@@ -9,11 +9,12 @@
 #include "engine/ui/panel.h"
 #include "ui/hud_fixture.h"
 #include "ui/touch.h"
+#include "hud_test_seam.h"
 
 namespace {
 
 engine::Button* button(HUD& hud, const char* name) {
-    return dynamic_cast<engine::Button*>(hud._pause_panel->get_node(std::string("Column/") + name));
+    return dynamic_cast<engine::Button*>(HudTestSeam::pause_panel(hud)->get_node(std::string("Column/") + name));
 }
 
 // A drag of the slider from its grabber to the values given, by pointer events.
@@ -43,12 +44,12 @@ TEST(HudPause, opening_offline_shows_the_world_and_the_save_button) {
     HudScene s;
     s.hero->toggle_pause_menu(true);
     EXPECT_TRUE(s.hud->pause_open);
-    EXPECT_TRUE(s.hud->_pause_panel->visible);
+    EXPECT_TRUE(HudTestSeam::pause_panel(*s.hud)->visible);
     EXPECT_TRUE(s.tree.is_paused());
-    EXPECT_EQ(s.hud->_pause_note->text(), "Мир: Долина");
-    EXPECT_TRUE(s.hud->_pause_save_btn->visible);
-    EXPECT_FALSE(s.hud->_pause_tut_btns[0]->visible);
-    EXPECT_EQ(s.hud->_pause_exit_btn->text(), "Сохранить и выйти в меню");
+    EXPECT_EQ(HudTestSeam::pause_note(*s.hud)->text(), "Мир: Долина");
+    EXPECT_TRUE(HudTestSeam::pause_save_btn(*s.hud)->visible);
+    EXPECT_FALSE(HudTestSeam::pause_tut_btns(*s.hud)[0]->visible);
+    EXPECT_EQ(HudTestSeam::pause_exit_btn(*s.hud)->text(), "Сохранить и выйти в меню");
     // The HUD keeps running under the paused tree: notices still count down.
     s.hud->notify("Пауза");
     s.run(4.1);
@@ -75,10 +76,10 @@ TEST(HudPause, save_button_reports_success_and_failure_in_the_note) {
     HudScene s;
     s.hero->toggle_pause_menu(true);
     button(*s.hud, "Save")->press();
-    EXPECT_EQ(s.hud->_pause_note->text(), "Сохранено: Долина");
+    EXPECT_EQ(HudTestSeam::pause_note(*s.hud)->text(), "Сохранено: Долина");
     s.hero->save_ok = false;
     button(*s.hud, "Save")->press();
-    EXPECT_EQ(s.hud->_pause_note->text(), "Не удалось сохранить");
+    EXPECT_EQ(HudTestSeam::pause_note(*s.hud)->text(), "Не удалось сохранить");
     EXPECT_EQ(s.hero->saves, 2);
 }
 
@@ -89,36 +90,36 @@ TEST(HudPause, a_tutorial_gets_two_buttons_and_the_restart_needs_two_presses) {
     tut.layer = &layer;
     s.hero->tutorial = &tut;
     s.hero->toggle_pause_menu(true);
-    EXPECT_EQ(s.hud->_pause_note->text(), "Зона 4 из 9");
-    EXPECT_TRUE(s.hud->_pause_tut_btns[0]->visible);
-    EXPECT_FALSE(s.hud->_pause_save_btn->visible);
-    EXPECT_EQ(s.hud->_pause_exit_btn->text(), "Выйти в меню");
+    EXPECT_EQ(HudTestSeam::pause_note(*s.hud)->text(), "Зона 4 из 9");
+    EXPECT_TRUE(HudTestSeam::pause_tut_btns(*s.hud)[0]->visible);
+    EXPECT_FALSE(HudTestSeam::pause_save_btn(*s.hud)->visible);
+    EXPECT_EQ(HudTestSeam::pause_exit_btn(*s.hud)->text(), "Выйти в меню");
     EXPECT_FALSE(layer.visible);
-    EXPECT_EQ(s.hud->_pause_panel->size().y, 0.0f + s.hud->_pause_panel->size().y);
+    EXPECT_EQ(HudTestSeam::pause_panel(*s.hud)->size().y, 0.0f + HudTestSeam::pause_panel(*s.hud)->size().y);
     s.hud->update_layout();
-    EXPECT_EQ(s.hud->_pause_panel->size().y, 480);
+    EXPECT_EQ(HudTestSeam::pause_panel(*s.hud)->size().y, 480);
 
-    s.hud->_restart_all_btn->press();
-    EXPECT_EQ(s.hud->_restart_all_btn->text(), "Точно сначала? Нажми ещё раз");
+    HudTestSeam::restart_all_btn(*s.hud)->press();
+    EXPECT_EQ(HudTestSeam::restart_all_btn(*s.hud)->text(), "Точно сначала? Нажми ещё раз");
     EXPECT_TRUE(s.hud->pause_open);
     EXPECT_EQ(tut.zone, 3);
     // Closing and opening in between disarms it.
     s.hero->toggle_pause_menu(false);
     EXPECT_TRUE(layer.visible);
     s.hero->toggle_pause_menu(true);
-    EXPECT_EQ(s.hud->_restart_all_btn->text(), std::string(HUD::RESTART_ALL_TEXT));
-    s.hud->_restart_all_btn->press();
+    EXPECT_EQ(HudTestSeam::restart_all_btn(*s.hud)->text(), std::string(HUD::RESTART_ALL_TEXT));
+    HudTestSeam::restart_all_btn(*s.hud)->press();
     EXPECT_EQ(tut.zone, 3);
-    s.hud->_restart_all_btn->press();
+    HudTestSeam::restart_all_btn(*s.hud)->press();
     EXPECT_EQ(tut.zone, 0);
     EXPECT_FALSE(s.hud->pause_open);
 
     s.hero->toggle_pause_menu(true);
-    s.hud->_pause_tut_btns[0]->press();
+    HudTestSeam::pause_tut_btns(*s.hud)[0]->press();
     EXPECT_EQ(tut.hints_repeated, 1);
     EXPECT_FALSE(s.hud->pause_open);
     s.hero->toggle_pause_menu(true);
-    s.hud->_pause_exit_btn->press();
+    HudTestSeam::pause_exit_btn(*s.hud)->press();
     EXPECT_TRUE(tut.left);
     EXPECT_EQ(s.hero->saves, 0);
 }
@@ -126,20 +127,20 @@ TEST(HudPause, a_tutorial_gets_two_buttons_and_the_restart_needs_two_presses) {
 TEST(HudPause, an_offline_exit_saves_and_leaves_and_a_failed_save_asks_once_more) {
     HudScene s;
     s.hero->toggle_pause_menu(true);
-    s.hud->_pause_exit_btn->press();
+    HudTestSeam::pause_exit_btn(*s.hud)->press();
     EXPECT_EQ(s.hero->saves, 1);
     EXPECT_EQ(s.menus_opened, 1);
-    EXPECT_TRUE(s.hud->_leaving);
-    s.hud->_pause_exit_btn->press();
+    EXPECT_TRUE(HudTestSeam::leaving(*s.hud));
+    HudTestSeam::pause_exit_btn(*s.hud)->press();
     EXPECT_EQ(s.menus_opened, 1) << "a second press while leaving does nothing";
 
     HudScene f;
     f.hero->save_ok = false;
     f.hero->toggle_pause_menu(true);
-    f.hud->_pause_exit_btn->press();
+    HudTestSeam::pause_exit_btn(*f.hud)->press();
     EXPECT_EQ(f.menus_opened, 0);
-    EXPECT_EQ(f.hud->_pause_note->text(), "Не удалось сохранить");
-    f.hud->_pause_exit_btn->press();
+    EXPECT_EQ(HudTestSeam::pause_note(*f.hud)->text(), "Не удалось сохранить");
+    HudTestSeam::pause_exit_btn(*f.hud)->press();
     EXPECT_EQ(f.menus_opened, 1);
     EXPECT_EQ(f.hero->saves, 2);
 }
@@ -157,7 +158,7 @@ TEST(HudSettings, drag_applies_render_distance_once_at_its_end) {
     HudScene s;
     s.hero->toggle_pause_menu(true);
     s.hud->show_game_settings(true);
-    EXPECT_FALSE(s.hud->_pause_panel->visible);
+    EXPECT_FALSE(HudTestSeam::pause_panel(*s.hud)->visible);
     EXPECT_TRUE(s.hud->settings_panel().panel()->visible);
     engine::HSlider* rd = s.hud->settings_panel().slider("render_distance");
     ASSERT_NE(rd, nullptr);
@@ -173,7 +174,7 @@ TEST(HudSettings, drag_applies_render_distance_once_at_its_end) {
     EXPECT_EQ(stored(s, "render_distance"), 13);
     EXPECT_EQ(s.hero->live_keys.size(), 2u);
     s.hud->show_game_settings(false);
-    EXPECT_TRUE(s.hud->_pause_panel->visible);
+    EXPECT_TRUE(HudTestSeam::pause_panel(*s.hud)->visible);
     s.hero->toggle_pause_menu(false);
     EXPECT_FALSE(s.hud->settings_panel().panel()->visible);
 }

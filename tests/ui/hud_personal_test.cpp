@@ -11,6 +11,7 @@
 #include "items/items.h"
 #include "planet/vox.h"
 #include "ui/hud_fixture.h"
+#include "hud_test_seam.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST(HudPersonal, the_open_panels_leave_the_belt_and_the_vitals_in_sight_on_a_72
     HudScene s;
     open(s);
     s.hud->update_layout();
-    const float vitals_top = s.hud->_hearts[0]->global_rect().position.y;
+    const float vitals_top = HudTestSeam::hearts(*s.hud)[0]->global_rect().position.y;
     ASSERT_NEAR(vitals_top, 720 - 96, 0.5f);
     const struct {
         const char* name;

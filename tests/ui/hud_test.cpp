@@ -5,11 +5,12 @@
 #include "engine/render/canvas_item.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/label.h"
+#include "hud_test_seam.h"
 
 TEST(Hud, notice_is_drawn_replaced_and_gone_after_its_time) {
     engine::SceneTree tree;
     auto* hud = static_cast<HUD*>(tree.root()->add_child(std::make_unique<HUD>()));
-    engine::Label* canvas = hud->_notice;
+    engine::Label* canvas = HudTestSeam::notice(*hud);
     ASSERT_NE(canvas, nullptr);
     hud->notify("Сумка полна");
     hud->update_layout();
@@ -19,8 +20,8 @@ TEST(Hud, notice_is_drawn_replaced_and_gone_after_its_time) {
         if (c.kind == engine::CanvasCommand::Kind::Text) text = c.text == "Сумка полна";
     EXPECT_TRUE(text) << "the notice must reach the screen (font from the resource folder)";
     // A short notice stays 4 s (characters, not bytes, count).
-    EXPECT_DOUBLE_EQ(HUD::notice_seconds("Сумка полна"), 4.0);
-    EXPECT_DOUBLE_EQ(HUD::notice_seconds(std::string(400, 'x')), 16.0);
+    EXPECT_DOUBLE_EQ(hud_notice_seconds("Сумка полна"), 4.0);
+    EXPECT_DOUBLE_EQ(hud_notice_seconds(std::string(400, 'x')), 16.0);
     for (int k = 0; k < 3 * 60; ++k) tree.frame(1.0 / 60.0);
     EXPECT_EQ(hud->notice(), "Сумка полна");
     hud->notify("Игра сохранена");  // replaces at once, with a fresh time

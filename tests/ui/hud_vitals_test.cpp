@@ -9,6 +9,7 @@
 #include "engine/ui/texture_rect.h"
 #include "ui/hud_fixture.h"
 #include "ui/hud_icons.h"
+#include "hud_test_seam.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ namespace {
 std::string row_of(const HUD& hud, const std::vector<engine::TextureRect*>& row) {
     std::string out;
     for (engine::TextureRect* icon : row)
-        out += icon->texture() == hud._tex_heart[2] || icon->texture() == hud._tex_food[2] ? 'F'
-               : icon->texture() == hud._tex_heart[1] || icon->texture() == hud._tex_food[1] ? 'h' : '.';
+        out += icon->texture() == HudTestSeam::tex_heart(hud)[2] || icon->texture() == HudTestSeam::tex_food(hud)[2] ? 'F'
+               : icon->texture() == HudTestSeam::tex_heart(hud)[1] || icon->texture() == HudTestSeam::tex_food(hud)[1] ? 'h' : '.';
     return out;
 }
 
@@ -36,17 +37,17 @@ TEST(HudVitals, icons_empty_from_the_right_two_points_an_icon) {
     const Case cases[] = {{20, "FFFFFFFFFF"}, {19, "FFFFFFFFFh"}, {18.4, "FFFFFFFFF."}, {0.5, "h........."},
                           {0.49, ".........."}, {-3, ".........."}, {35, "FFFFFFFFFF"}};
     HudScene s;
-    EXPECT_EQ(row_of(*s.hud, s.hud->_hearts), "FFFFFFFFFF") << "full before the first push";
+    EXPECT_EQ(row_of(*s.hud, HudTestSeam::hearts(*s.hud)), "FFFFFFFFFF") << "full before the first push";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         s.hud->set_vitals(c.value, c.value);
-        EXPECT_EQ(row_of(*s.hud, s.hud->_hearts), c.row);
-        EXPECT_EQ(row_of(*s.hud, s.hud->_foods), c.row);
+        EXPECT_EQ(row_of(*s.hud, HudTestSeam::hearts(*s.hud)), c.row);
+        EXPECT_EQ(row_of(*s.hud, HudTestSeam::foods(*s.hud)), c.row);
     }
     s.hud->update_layout();
     // Hearts start at the belt's left end, food ends at its right end, 96 to 74 px above the bottom.
-    EXPECT_EQ(s.hud->_hearts[0]->global_rect().position, glm::vec2(640 - 250, 720 - 96));
-    const engine::Rect2 last = s.hud->_foods[9]->global_rect();
+    EXPECT_EQ(HudTestSeam::hearts(*s.hud)[0]->global_rect().position, glm::vec2(640 - 250, 720 - 96));
+    const engine::Rect2 last = HudTestSeam::foods(*s.hud)[9]->global_rect();
     EXPECT_EQ(last.position.x + last.size.x + 2, 640 + 250);
 }
 
@@ -66,23 +67,23 @@ TEST(HudToxin, the_bar_steps_colour_at_40_and_70_and_fills_to_100) {
         SCOPED_TRACE(c.value);
         s.hud->set_toxin(c.value, false);
         s.hud->update_layout();
-        EXPECT_EQ(s.hud->_toxin_bar->visible, c.shown);
-        EXPECT_NEAR(s.hud->_toxin_fill->offset_right - s.hud->_toxin_fill->offset_left, c.fill_px, 0.01f);
+        EXPECT_EQ(HudTestSeam::toxin_bar(*s.hud)->visible, c.shown);
+        EXPECT_NEAR(HudTestSeam::toxin_fill(*s.hud)->offset_right - HudTestSeam::toxin_fill(*s.hud)->offset_left, c.fill_px, 0.01f);
         if (c.shown) {
-            EXPECT_NEAR(s.hud->_toxin_fill->size().x, c.fill_px, 0.01f);
+            EXPECT_NEAR(HudTestSeam::toxin_fill(*s.hud)->size().x, c.fill_px, 0.01f);
         }
-        EXPECT_EQ(glm::vec3(s.hud->_toxin_fill->color), c.colour);
+        EXPECT_EQ(glm::vec3(HudTestSeam::toxin_fill(*s.hud)->color), c.colour);
     }
 }
 
 TEST(HudToxin, the_haze_is_made_once_beneath_everything_and_follows_nausea) {
     HudScene s;
     s.hud->set_toxin(60, false);
-    EXPECT_EQ(s.hud->_haze, nullptr);
+    EXPECT_EQ(HudTestSeam::haze(*s.hud), nullptr);
     s.hud->set_toxin(40, true);
-    engine::ColorRect* haze = s.hud->_haze;
+    engine::ColorRect* haze = HudTestSeam::haze(*s.hud);
     ASSERT_NE(haze, nullptr);
-    EXPECT_EQ(s.hud->_root->child(0), haze);
+    EXPECT_EQ(HudTestSeam::root(*s.hud)->child(0), haze);
     EXPECT_EQ(haze->mouse_filter, engine::MouseFilter::IGNORE);
     auto& mat = *haze->material;
     EXPECT_FLOAT_EQ(param(mat, "strength"), 0.25f);
@@ -93,17 +94,17 @@ TEST(HudToxin, the_haze_is_made_once_beneath_everything_and_follows_nausea) {
     s.hud->set_toxin(0, false);
     EXPECT_FALSE(haze->visible);
     s.hud->set_toxin(45, true);
-    EXPECT_EQ(s.hud->_haze, haze) << "the same haze comes back";
+    EXPECT_EQ(HudTestSeam::haze(*s.hud), haze) << "the same haze comes back";
     EXPECT_TRUE(haze->visible);
 }
 
 TEST(HudBurn, small_changes_are_ignored_and_a_low_level_hides_the_veil) {
     HudScene s;
-    engine::ColorRect* veil = s.hud->_burn_veil;
+    engine::ColorRect* veil = HudTestSeam::burn_veil(*s.hud);
     s.hud->set_burn(0.0);
     EXPECT_FALSE(veil->visible);
     s.hud->set_burn(0.005);
-    EXPECT_DOUBLE_EQ(s.hud->_burn_k, 0.0);
+    EXPECT_DOUBLE_EQ(HudTestSeam::burn_k(*s.hud), 0.0);
     s.hud->set_burn(0.6);
     EXPECT_TRUE(veil->visible);
     EXPECT_FLOAT_EQ(std::get<float>(*veil->material->param("amount")), 0.6f);
@@ -114,16 +115,16 @@ TEST(HudBurn, small_changes_are_ignored_and_a_low_level_hides_the_veil) {
 TEST(HudScope, made_on_first_use_beneath_everything_and_kept_round_on_resize) {
     HudScene s;
     s.hud->show_scope(false);
-    EXPECT_EQ(s.hud->_scope, nullptr);
+    EXPECT_EQ(HudTestSeam::scope(*s.hud), nullptr);
     s.hud->show_scope(true);
-    ASSERT_NE(s.hud->_scope, nullptr);
-    EXPECT_EQ(s.hud->_root->child(0), s.hud->_scope);
-    EXPECT_NEAR(std::get<float>(*s.hud->_scope->material->param("aspect")), 1280.0f / 720.0f, 1e-5);
+    ASSERT_NE(HudTestSeam::scope(*s.hud), nullptr);
+    EXPECT_EQ(HudTestSeam::root(*s.hud)->child(0), HudTestSeam::scope(*s.hud));
+    EXPECT_NEAR(std::get<float>(*HudTestSeam::scope(*s.hud)->material->param("aspect")), 1280.0f / 720.0f, 1e-5);
     s.hud->viewport_size = {1000, 1000};
     s.hud->update_layout();
-    EXPECT_FLOAT_EQ(std::get<float>(*s.hud->_scope->material->param("aspect")), 1.0f);
+    EXPECT_FLOAT_EQ(std::get<float>(*HudTestSeam::scope(*s.hud)->material->param("aspect")), 1.0f);
     s.hud->show_scope(false);
-    EXPECT_FALSE(s.hud->_scope->visible);
+    EXPECT_FALSE(HudTestSeam::scope(*s.hud)->visible);
 }
 
 TEST(HudIcon, drawn_icons_fill_from_the_left_with_an_outline) {
