@@ -2,11 +2,6 @@
 // The real lumivarden-talk program in a child process, as bots meet it: its
 // own user data folder, a port of the tests' own, its console kept for the
 // test to read.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string_view>
 
 #include <httplib.h>
@@ -14,26 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-class TalkProgram {
+#include "net/child_process.h"
+
+class TalkProgram : public ChildProcess {
 public:
-    using Clock = std::chrono::steady_clock;
-
-    TalkProgram() = default;
-    TalkProgram(const TalkProgram&) = delete;
-    TalkProgram& operator=(const TalkProgram&) = delete;
-    ~TalkProgram() {
-        if (_pid > 0) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
-        }
-        if (_reader.joinable()) _reader.join();
-    }
-
     // Starts the program with `args` and the user data folder `user_dir`.
     bool start(const std::vector<std::string>& args, const std::filesystem::path& user_dir) {
         std::vector<std::string> argv_s = {LV_TALK_PROGRAM};
@@ -49,30 +32,11 @@ public:
         std::vector<char*> envp;
         for (auto& e : env_s) envp.push_back(e.data());
         envp.push_back(nullptr);
-        int pipe_fds[2];
-        if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
-        std::fflush(nullptr);
-        _pid = ::fork();
-        if (_pid < 0) return false;
-        if (_pid == 0) {
-            // Only calls that are safe after a fork: everything was made above.
-            ::dup2(pipe_fds[1], 1);
-            ::dup2(pipe_fds[1], 2);
+        // Only calls that are safe after a fork in the child: everything was made above.
+        return spawn([&argv, &envp] {
             ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        ::close(pipe_fds[1]);
-        const int fd = pipe_fds[0];
-        _reader = std::thread([this, fd] {
-            char buf[4096];
-            ssize_t n;
-            while ((n = ::read(fd, buf, sizeof buf)) > 0) {
-                std::lock_guard lock(_m);
-                _log.append(buf, size_t(n));
-            }
-            ::close(fd);
+            return 127;
         });
-        return true;
     }
 
     // Waits until this program took the port and /health answers there;
@@ -91,32 +55,18 @@ public:
         return false;
     }
 
-    bool exited() {
-        if (_pid <= 0) return true;
-        int status = 0;
-        if (::waitpid(_pid, &status, WNOHANG) != _pid) return false;
-        _pid = -1;
-        _code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (_reader.joinable()) _reader.join();
-        return true;
-    }
     // The exit code once ended by itself within `seconds`; -2 when it runs on.
     int wait_exit(double seconds) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
-            if (exited()) return _code;
+            if (exited()) return exit_code();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return -2;
     }
-    // The exit code after SIGTERM (-1 when killed or crashed).
-    int stop() {
-        if (_pid > 0) ::kill(_pid, SIGTERM);
-        const int code = wait_exit(10.0);
-        return code == -2 ? -1 : code;
-    }
+
     long resident_kib() const {
-        FILE* f = std::fopen(("/proc/" + std::to_string(_pid) + "/status").c_str(), "r");
+        FILE* f = std::fopen(("/proc/" + std::to_string(pid()) + "/status").c_str(), "r");
         if (!f) return -1;
         char line[256];
         long kib = -1;
@@ -125,15 +75,4 @@ public:
         std::fclose(f);
         return kib;
     }
-    std::string log() {
-        std::lock_guard lock(_m);
-        return _log;
-    }
-
-private:
-    pid_t _pid = -1;
-    int _code = -1;
-    std::thread _reader;
-    std::mutex _m;
-    std::string _log;
 };
