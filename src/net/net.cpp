@@ -24,6 +24,8 @@
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "net/bolt_schedule.h"
+#include "net/dev_build.h"
+#include "net/spawn_guard.h"
 #include "net/join_stream.h"
 #include "net/net_avatar.h"
 #include "frontend/skin_dresser.h"
@@ -117,7 +119,7 @@ Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc(
 
 Net::~Net() = default;
 
-bool Net::is_dev_build(const std::vector<std::string>& args) {
+bool is_dev_build(const std::vector<std::string>& args) {
 #ifndef NDEBUG
     (void)args;
     return true;
@@ -199,21 +201,6 @@ bool Net::boot_server() {
     log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
     if (tree()) tree()->change_scene(std::make_unique<ServerScene>());
     return true;
-}
-
-glm::dvec3 Net::spawn_dir() { return Geom::direction(Geom::FACE_PZ, Geom::COLS / 2.0, Geom::COLS / 2.0); }
-
-bool Net::in_spawn_guard(const glm::dvec3& pos) {
-    const glm::dvec3 u = spawn_dir();
-    const double along = glm::dot(pos, u);
-    if (along <= 0.0) return false;
-    const glm::dvec3 flat = pos - u * along;
-    glm::dvec3 ref(0.0, 1.0, 0.0);
-    if (std::abs(glm::dot(u, ref)) > 0.95) ref = glm::dvec3(1.0, 0.0, 0.0);
-    const glm::dvec3 east = glm::normalize(glm::cross(ref, u));
-    const glm::dvec3 north = glm::cross(u, east);
-    const double half = SPAWN_GUARD_SIDE / 2.0;
-    return std::abs(glm::dot(flat, east)) <= half && std::abs(glm::dot(flat, north)) <= half;
 }
 
 engine::Node* Net::world_node() const {
@@ -372,7 +359,7 @@ void Net::srv_ask_bolt_clear(const NetArgs& a) {
         const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
         const double r = glm::length(centre);
         const double angle = std::acos(std::clamp(glm::dot(centre / r, bolt->dir), -1.0, 1.0));
-        if (angle * r > 10.0 || in_spawn_guard(centre) || claim_owner(int(planet), centre) != 0) continue;
+        if (angle * r > 10.0 || SpawnGuard::contains(centre) || claim_owner(int(planet), centre) != 0) continue;
         world.edits[int(planet)][c] = Vox::AIR;
         _dirty = true;
         for (const auto& [id, e] : peers)

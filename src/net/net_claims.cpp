@@ -51,7 +51,7 @@ bool Net::_beyond_reach(int peer, int planet, const glm::dvec3& pos, double limi
 
 std::string Net::touch_denial(int peer, int planet, const glm::dvec3& pos) const {
     if (_too_far(peer, pos)) return "Слишком далеко";
-    if (in_spawn_guard(pos)) return "Точка высадки: здесь нельзя ни строить, ни ломать";
+    if (SpawnGuard::contains(pos)) return "Точка высадки: здесь нельзя ни строить, ни ломать";
     // Any claim of another account closes the point, also where the peer's
     // own claim overlaps it.
     const int64_t other = claims.other_owner(planet, pos, account_of(peer), world.ships);

@@ -177,7 +177,7 @@ void Net::cli_put_drop(const NetArgs& a) {
     glm::dvec3 at = pos;
     // A wreck's cargo is announced where the site's generator put it: each
     // client sets it on its own ground.
-    if (is_crash_loot(id)) {
+    if (CrashLoot::is_loot(id)) {
         const auto block = [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); };
         const glm::dvec3 ground = Terrain::ground_point(pos, block);
         if (glm::dot(ground, ground) > 0.0) at = ground;  // none found: where it was announced

@@ -76,7 +76,7 @@ void Net::srv_ask_wild_potato(const NetArgs& a) {
     if (!_sender_on(from, planet) || !own_id(id, from) || !plant_args(a, pos, bx, by)) return;
     if (!_clock || _clock->time_of_day < 0.5) return;
     auto me = peers.find(from);
-    if (me == peers.end() || !(glm::length(glm::dvec3(me->second.pos) - pos) <= OBJECT_RANGE) || in_spawn_guard(pos))
+    if (me == peers.end() || !(glm::length(glm::dvec3(me->second.pos) - pos) <= OBJECT_RANGE) || SpawnGuard::contains(pos))
         return;
     const std::string region = wild_region(int(planet), pos);
     const int64_t today = _clock->day;

@@ -141,7 +141,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         // those of owners the sender may not use: a thief who cracked the
         // safe may take the owner's props apart.
         if (_too_far(from, at)) return bounce("Слишком далеко");
-        if (in_spawn_guard(at)) return bounce("Точка высадки: здесь нельзя ни строить, ни ломать");
+        if (SpawnGuard::contains(at)) return bounce("Точка высадки: здесь нельзя ни строить, ни ломать");
         const int64_t me = account_of(from);
         const int64_t other = claims.other_owner(int(planet), at, me, world.ships);
         if (other != 0 && !_may_use(from, other))

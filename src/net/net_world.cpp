@@ -141,7 +141,7 @@ void Net::seed_town() {
         const engine::Json& row = it->second;
         bool in_guard = false;
         if (row.is_array() && row.size() >= 4 && row[1].is_number() && row[2].is_number() && row[3].is_number())
-            in_guard = in_spawn_guard({row[1].get<double>(), row[2].get<double>(), row[3].get<double>()});
+            in_guard = SpawnGuard::contains({row[1].get<double>(), row[2].get<double>(), row[3].get<double>()});
         if (SpawnTown::is_town_id(it->first) || in_guard) {
             if (house_net) house_net->prop_gone(0, it->first);
             world.bio[0].erase(it->first);
@@ -156,7 +156,7 @@ void Net::seed_town() {
     auto& edits = world.edits[0];
     for (auto it = edits.begin(); it != edits.end();) {
         const GridCell c = it->first.cell();
-        if (in_spawn_guard(Geom::block_center(c.face, c.i, c.j, c.y))) {
+        if (SpawnGuard::contains(Geom::block_center(c.face, c.i, c.j, c.y))) {
             it = edits.erase(it);
             ++edits_removed;
         } else {

@@ -408,7 +408,7 @@ TEST_F(HouseServer, wild_cats_come_only_where_the_rules_allow) {
 }
 
 TEST_F(HouseServer, the_town_stray_is_one_at_a_time_and_waits_half_a_day_after_a_taming) {
-    const glm::dvec3 town = Net::spawn_dir() * (Geom::layer_radius(66) + 1.0);
+    const glm::dvec3 town = SpawnGuard::dir() * (Geom::layer_radius(66) + 1.0);
     go_to(rig, *a.peer, town);
     auto stray = [&](const glm::dvec3& at) {
         const int64_t before = houses->next_cat;

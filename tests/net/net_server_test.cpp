@@ -24,9 +24,9 @@ TEST(NetServer, spawn_guard_is_the_square_column_over_the_landing_point) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " " << c.p.z);
-        EXPECT_EQ(Net::in_spawn_guard(c.p), c.inside);
+        EXPECT_EQ(SpawnGuard::contains(c.p), c.inside);
     }
-    const glm::dvec3 u = Net::spawn_dir();
+    const glm::dvec3 u = SpawnGuard::dir();
     EXPECT_NEAR(u.z, 1.0, 1e-12);
 }
 
@@ -37,33 +37,33 @@ TEST(NetServer, the_tick_runs_15_times_a_second_and_its_jobs_on_their_countdowns
     rig.frame();
     // The first tick broadcasts the clock and takes an online sample.
     EXPECT_EQ(n.server_ticks(), 1);
-    EXPECT_EQ(n.job_runs(ServerJob::CLOCK_BROADCAST), 1);
-    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 1);
-    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 0);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::CLOCK_BROADCAST), 1);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::ONLINE_SAMPLE), 1);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::SAVE), 0);
     n.mark_dirty();
     auto run_ticks = [&](int64_t until) {
         while (n.server_ticks() < until) rig.frame();
     };
     run_ticks(899);
     EXPECT_NEAR(rig.t, 898.0 / 15.0 + 1.0 / 60.0, 1e-6);  // 15 ticks a second of 1/60 s frames
-    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 0);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::SAVE), 0);
     EXPECT_TRUE(n.dirty());
     // The first autosave comes 60 s of tick time after the first tick.
     run_ticks(900);
-    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 1);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::SAVE), 1);
     EXPECT_FALSE(n.dirty());
-    EXPECT_EQ(n.job_runs(ServerJob::CLOCK_BROADCAST), 30);
-    EXPECT_EQ(n.job_runs(ServerJob::FLOOD_RESET), 60);
-    EXPECT_EQ(n.job_runs(ServerJob::DROP_SWEEP), 2);
-    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 1);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::CLOCK_BROADCAST), 30);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::FLOOD_RESET), 60);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::DROP_SWEEP), 2);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::ONLINE_SAMPLE), 1);
     run_ticks(901);
-    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 2);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::ONLINE_SAMPLE), 2);
     EXPECT_EQ(n.online_log.size(), 2u);
     // The long half of the turn takes three quarters of the day.
     EXPECT_NEAR(n.sky_clock()->time_of_day, 0.3 + 901.0 / 15.0 * 0.5 / (SkyClock::DAY_LENGTH * 0.75), 1e-9);
     // Without changes there is nothing to save.
     run_ticks(1800);
-    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 2);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::SAVE), 2);
     EXPECT_FALSE(n.dirty());
     // A long frame gives one tick, missed ticks are not caught up.
     rig.frame(0.5);
@@ -310,7 +310,7 @@ TEST(NetServer, an_autosave_written_while_the_world_changes_holds_its_tick_and_a
     for (int k = 0; k < 20000; ++k) n.world.props[0][100000 + k] = row(115, k);
     for (int k = 0; k < 200000; ++k) n.world.edits[0][GridCell{1, 100 + k % 400, 100 + k / 400, 64}] = 1;
     n.mark_dirty();
-    while (n.job_runs(ServerJob::SAVE) == 0) rig.frame();
+    while (NetTestSeam::job_runs(n, ServerJob::SAVE) == 0) rig.frame();
     const bool wrote_beside_changes = n.save_running();
     ServerWorld at_tick;
     at_tick.props = n.world.props;

@@ -656,8 +656,8 @@ TEST_F(SharedWorld, each_autosave_holds_its_ticks_world_and_a_stop_during_a_writ
     };
     // Waits for the tick's next autosave; true when the write is still going.
     auto next_autosave = [&] {
-        const int64_t runs = srv->job_runs(ServerJob::SAVE);
-        while (srv->job_runs(ServerJob::SAVE) == runs) rig.frame();
+        const int64_t runs = NetTestSeam::job_runs(*srv, ServerJob::SAVE);
+        while (NetTestSeam::job_runs(*srv, ServerJob::SAVE) == runs) rig.frame();
         return srv->save_running();
     };
 
