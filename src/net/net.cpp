@@ -146,7 +146,7 @@ void Net::_enter_tree() {
 }
 
 void Net::_exit_tree() {
-    save_at_stop();
+    _save.save_at_stop();
     _rpc.close_transport();
 }
 
@@ -361,7 +361,7 @@ void Net::srv_ask_bolt_clear(const NetArgs& a) {
         const double angle = std::acos(std::clamp(glm::dot(centre / r, bolt->dir), -1.0, 1.0));
         if (angle * r > 10.0 || SpawnGuard::contains(centre) || claim_owner(int(planet), centre) != 0) continue;
         world.edits[int(planet)][c] = Vox::AIR;
-        _dirty = true;
+        _save.mark_dirty();
         for (const auto& [id, e] : peers)
             if (id != from)
                 send(id, "put_block", {NetValue(planet), NetValue(c.face), NetValue(c.i), NetValue(c.j), NetValue(c.y),
@@ -384,12 +384,12 @@ void Net::server_tick() {
         _shot_pace.clear();
         _mob_pace.clear();
     }
-    collect_save(false);
-    if (due(ServerJob::SAVE) && _dirty) autosave();
+    _save.collect_save(false);
+    if (due(ServerJob::SAVE) && _save.dirty()) _save.autosave();
     if (_clock) {
         const int64_t day = _clock->day;
         _clock->advance(step);
-        if (_clock->day != day) _dirty = true;
+        if (_clock->day != day) _save.mark_dirty();
     }
     if (due(ServerJob::CLOCK_BROADCAST) && _clock)
         send(0, "world_clock", {NetValue(_clock->time_of_day), NetValue(_clock->wx), NetValue(_clock->day)});

@@ -41,6 +41,7 @@
 #include "net/rate_budget.h"
 #include "net/server_arms.h"
 #include "net/server_claims.h"
+#include "net/server_save.h"
 #include "net/server_world.h"
 #include "net/spawn_guard.h"
 #include "net/tick_schedule.h"
@@ -213,26 +214,11 @@ public:
     std::optional<glm::dvec3> speaker_head(int peer) const;
     static constexpr double HEAD_HEIGHT = 1.6;
 
-    // --- the world file (server)
-    // False (with the error logged) when the file could not be written; the
-    // world then stays marked changed for the next try.
-    bool save_world();
-    // The save when the server stops: a changed world is written, tried once
-    // more after STOP_RETRY_WAIT if that fails. False when the session's
-    // changes are lost, so the program can end with an error code. Runs once;
-    // later calls give the first answer.
-    bool save_at_stop();
+    // --- the world file (server; server_save.h): its writing, and its reading
+    ServerSave& save() { return _save; }
     void load_world();
-    // The periodic save: the world is copied here and written by a worker, so
-    // a large world never stops the tick; one write at a time. A write that
-    // fails marks the world changed again when its result is collected.
-    void autosave();
-    // Collects a finished background write (waits for it with `wait`);
-    // false when one failed.
-    bool collect_save(bool wait);
-    bool save_running() const { return _saving.valid(); }
-    void mark_dirty() { _dirty = true; }
-    bool dirty() const { return _dirty; }
+    // The clock, town and peer counter into the tables before a save.
+    void stamp_world();
     // The server's event log: kept for the admin page and printed.
     void log_event(const std::string& text);
 
@@ -674,8 +660,6 @@ private:
     // Makes the node "Voice" on a client when it is missing.
     void _ensure_voice();
     VoiceNode* _voice = nullptr;
-    // The clock, town and peer counter into the tables before a save.
-    void _stamp_world();
     // Arrival points a push may land on whatever came before: the account's
     // bed on that planet, the ships there; a point in the landing point's
     // column counts as one by itself.
@@ -915,12 +899,8 @@ private:
     std::unique_ptr<MobNet> _mobs;
     std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
-    bool _dirty = false;
     bool _boot_failed = false;
-    bool _world_locked = false;  // an unreadable world file that could not be moved aside
-    bool _stop_saved = false;    // save_at_stop ran
-    bool _stop_save_ok = true;
-    std::future<bool> _saving;  // the autosave being written
+    ServerSave _save{*this};
     double _send_left = 0.0;
     Countdowns _server_jobs{SERVER_JOBS};
     Countdowns _client_jobs{CLIENT_JOBS};

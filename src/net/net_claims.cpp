@@ -103,7 +103,7 @@ void Net::add_gain(int peer, double value) {
     if (auto it = rec->find("gain"); it != rec->end() && it->is_number()) gain = it->get<double>();
     if (!std::isfinite(gain)) gain = 0.0;
     (*rec)["gain"] = std::min(gain + value, GAIN_POOL_MAX);
-    _dirty = true;
+    _save.mark_dirty();
 }
 
 std::map<int64_t, int64_t>& Net::bio_of(int planet, int64_t id) { return world.bio[planet][id]; }

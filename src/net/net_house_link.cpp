@@ -65,7 +65,7 @@ void NetHouseLink::put_drop(int planet, int64_t id, int item, int count, const g
                               engine::NetValue(int64_t(count)), engine::NetValue(glm::vec3(pos))});
 }
 
-void NetHouseLink::mark_dirty() { _net.mark_dirty(); }
+void NetHouseLink::mark_dirty() { _net.save().mark_dirty(); }
 
 bool NetHouseLink::in_spawn_guard(const glm::dvec3& pos) const { return SpawnGuard::contains(pos); }
 

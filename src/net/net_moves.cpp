@@ -61,7 +61,7 @@ void Net::_note_bed(int peer, const engine::Json& kit) {
     engine::Json* rec = world.accounts.find(account_of(peer));
     if (!bed || !rec) return;
     (*rec)[BED_KEY] = engine::Json::array({at->planet, h.x, h.y, h.z});
-    _dirty = true;
+    _save.mark_dirty();
 }
 
 glm::dvec3 Net::_landing_feet(int planet) {

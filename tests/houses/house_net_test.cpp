@@ -275,7 +275,7 @@ TEST_F(HouseServer, a_broken_burrow_spills_its_share_and_only_from_near_it) {
 TEST_F(HouseServer, a_restart_brings_back_the_house_and_its_cat_asleep_with_no_driver) {
     const int64_t id = a_cat();
     houses->houses[0][CID].stash = {{ItemIds::APPLE, 2}};
-    srv->mark_dirty();
+    srv->save().mark_dirty();
     rig.server.reset();  // the final save on stop
     srv = rig.start_server().net;
     rig.run(0.2);

@@ -529,7 +529,7 @@ TEST(HostileRestart, a_returning_player_goes_on_from_where_the_world_file_has_it
     ASSERT_TRUE(srv.peer_place(a.net->local_id())->placed);
     a.net->leave();
     rig.run(0.5);
-    ASSERT_TRUE(srv.save_world());
+    ASSERT_TRUE(srv.save().save_world());
 
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged);
