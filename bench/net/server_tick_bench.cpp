@@ -238,8 +238,8 @@ void run_server_tick(benchmark::State& state, int save_every_ticks, Fill fill, W
         const bool ticked = rig.server.net->server_ticks() != ticks;
         if (ticked && save_every_ticks > 0 && rig.server.net->server_ticks() % save_every_ticks == 0) {
             const auto s0 = std::chrono::steady_clock::now();
-            rig.server.net->mark_dirty();
-            rig.server.net->autosave();
+            rig.server.net->save().mark_dirty();
+            rig.server.net->save().autosave();
             save_max = std::max(save_max, std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count());
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -268,7 +268,7 @@ void run_server_tick(benchmark::State& state, int save_every_ticks, Fill fill, W
     state.counters["rss_mb"] = rss_mb();
     state.counters["rss_world_mb"] = world_mb;
     if (save_every_ticks > 0) state.counters["save_max_ms"] = save_max * 1e3;
-    rig.server.net->collect_save(true);
+    rig.server.net->save().collect_save(true);
 }
 
 void BM_ServerTick50Peers(benchmark::State& state) {

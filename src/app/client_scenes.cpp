@@ -49,7 +49,7 @@ std::unique_ptr<engine::Node> ClientScenes::make_menu() {
     const int64_t seed = _s.music_seed;
     links.make_music = [audio, seed] { return std::make_unique<Music>(Music::resource_links(audio, seed)); };
     links.version = LV_VERSION;
-    links.dev_build = Net::is_dev_build(_s.args);
+    links.dev_build = is_dev_build(_s.args);
     links.touch_screen = _s.window && _s.window->has_touch_screen();
     if (online_hooks) links.online = *online_hooks;
     return std::make_unique<Menu>(std::move(links));

@@ -30,7 +30,7 @@ HousesPart& link_houses(World& world, const WorldPartsSetup& setup) {
         houses.net = [net] { return net->house_net; };
         houses.account = [net] { return net->account; };
         houses.nearest_body = [net](const glm::dvec3& at) -> std::optional<std::pair<glm::dvec3, int>> {
-            const std::optional<ObjectNet::PlayerBody> b = net->nearest_body(at);
+            const std::optional<ObjectNet::PlayerBody> b = static_cast<const ObjectNet*>(net)->nearest_body(at);
             if (!b) return std::nullopt;
             return std::make_pair(b->position, b->peer);
         };

@@ -401,7 +401,7 @@ void Bot::_quit_check(double delta) {
     log("смена: ухожу из игры");
     std::filesystem::remove(_o.quit_file, ec);
     _body.release_all();
-    if (_started && _links.net && !_o.offline) _links.net->link_push_kit();
+    if (_started && _links.net && !_o.offline) static_cast<HudNet*>(_links.net)->link_push_kit();
     if (_p && _world) publish();
     _close_in = CLOSE_AFTER;
 }

@@ -376,7 +376,7 @@ void BotBuilder::_house_step() {
     Player* p = _b.player();
     if (!p) return;
     if (_site == NO_CELL && !_load_home()) {
-        const bool in_town = !_b.options().offline && Net::in_spawn_guard(p->position_d());
+        const bool in_town = !_b.options().offline && SpawnGuard::contains(p->position_d());
         // Out of the town first: the goal picker leads away from it while the job is the house.
         _b.enter(in_town ? "walk" : "survey");
         return;

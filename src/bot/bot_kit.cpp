@@ -94,7 +94,7 @@ void BotKit::step(double delta) {
     }
     const bool shown = hud->pod_open && hud->pod == chest;
     const bool empty = shown ? hud->pod_panel().inside_stacks().empty()
-                             : (_b.net() && _b.net()->town_chest_state(bed) == 0);
+                             : (_b.net() && static_cast<const PlayerOnline*>(_b.net())->town_chest_state(bed) == 0);
     if (empty) {
         if (_took) {
             _finish(true);

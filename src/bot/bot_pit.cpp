@@ -138,7 +138,7 @@ void BotBuilder::_escape_pit() {
 
 bool BotBuilder::_digs_refused(const GridCell& c) const {
     // The server's own rule for the landing square: no block is dug or set there.
-    return _b.online() && Net::in_spawn_guard(BotGround::cell_centre(c));
+    return _b.online() && SpawnGuard::contains(BotGround::cell_centre(c));
 }
 
 GridCell BotBuilder::_pit_high_point(const GridCell& st) const {

@@ -125,7 +125,7 @@ void Bot::_pod_daily() {
     if (_shared_pods()) {
         // The server decides whether it falls, for everyone on the planet.
         const int64_t planet = planet_index();
-        _links.net->ask_server("z2_ask_crash",
+        static_cast<ObjectNet*>(_links.net)->ask_server("z2_ask_crash",
                                {engine::NetValue(planet), engine::NetValue(glm::vec3(spot)),
                                 engine::NetValue(_rng.randi_range(1, SEED_MAX)), engine::NetValue(variant)});
         return;
@@ -223,7 +223,7 @@ bool Bot::_pod_scan(double delta) {
         const double d = glm::distance(at, me);
         if (d >= best_d || glm::distance(at, _pod_pos) > POD_ZONE) continue;
         if (auto ig = _gun_ignore.find(peer); ig != _gun_ignore.end() && ig->second > _now) continue;
-        if (Net::in_spawn_guard(at)) continue;
+        if (SpawnGuard::contains(at)) continue;
         if (_o.defend_only && !_board->is_bot(e.nick)) continue;
         if (!_body_of(peer).valid()) continue;
         best = peer;

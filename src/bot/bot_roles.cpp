@@ -45,12 +45,12 @@ glm::dvec3 Bot::_town_center() {
     const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
     if (!online()) return me;
     if (in_colony()) return _colony_center();
-    return Net::spawn_dir() * glm::length(me);
+    return SpawnGuard::dir() * glm::length(me);
 }
 
 glm::dvec3 Bot::_town_edge(double angle, double distance) { return RoleRules::edge(_town_center(), angle, distance); }
 
-bool Bot::_in_town_pos(const glm::dvec3& pos) const { return online() && Net::in_spawn_guard(pos); }
+bool Bot::_in_town_pos(const glm::dvec3& pos) const { return online() && SpawnGuard::contains(pos); }
 
 std::optional<glm::dvec3> Bot::_peer_pos(int peer) const {
     if (!_links.net) return std::nullopt;

@@ -93,8 +93,8 @@ glm::dvec3 Bot::_pick_goal_raw() {
     // Out of the spawn town first, away from the landing point, unless the
     // bot's work keeps it there.
     const bool town_role = _o.role == "friend" || _o.role == "farmer" || _o.role == "warrior";
-    if (!_o.offline && _links.net && Net::in_spawn_guard(me) && (job == "home" || !town_role)) {
-        const glm::dvec3 here = glm::normalize(me) - Net::spawn_dir();
+    if (!_o.offline && _links.net && SpawnGuard::contains(me) && (job == "home" || !town_role)) {
+        const glm::dvec3 here = glm::normalize(me) - SpawnGuard::dir();
         glm::dvec3 away = here - u * glm::dot(here, u);
         if (glm::length(away) < 0.001) away = _p->look().forward();
         away = glm::angleAxis(_rng.randf_range(-0.6, 0.6), u) * glm::normalize(away);

@@ -76,7 +76,7 @@ void FishNet::pass(double step) {
                 if (!contents.count(item)) box->erase(item);
             for (const auto& [item, n] : contents)
                 if (auto b = before.find(item); b == before.end() || b->second != n) (*box)[item] = n;
-            net->mark_dirty();
+            net->save().mark_dirty();
             // Only to players on the trap's planet that may open it.
             net->send_contents(planet, id);
         }

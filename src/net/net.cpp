@@ -24,6 +24,8 @@
 #include "net/skin_net.h"
 #include "net/utf8_text.h"
 #include "net/bolt_schedule.h"
+#include "net/dev_build.h"
+#include "net/spawn_guard.h"
 #include "net/join_stream.h"
 #include "net/net_avatar.h"
 #include "frontend/skin_dresser.h"
@@ -117,7 +119,7 @@ Net::Net(Config config) : engine::Node("Net"), _config(std::move(config)), _rpc(
 
 Net::~Net() = default;
 
-bool Net::is_dev_build(const std::vector<std::string>& args) {
+bool is_dev_build(const std::vector<std::string>& args) {
 #ifndef NDEBUG
     (void)args;
     return true;
@@ -144,7 +146,7 @@ void Net::_enter_tree() {
 }
 
 void Net::_exit_tree() {
-    save_at_stop();
+    _save.save_at_stop();
     _rpc.close_transport();
 }
 
@@ -199,21 +201,6 @@ bool Net::boot_server() {
     log_info(strf("[net] сервер слушает порт %lld, зерно мира %lld", (long long)port, (long long)world_seed));
     if (tree()) tree()->change_scene(std::make_unique<ServerScene>());
     return true;
-}
-
-glm::dvec3 Net::spawn_dir() { return Geom::direction(Geom::FACE_PZ, Geom::COLS / 2.0, Geom::COLS / 2.0); }
-
-bool Net::in_spawn_guard(const glm::dvec3& pos) {
-    const glm::dvec3 u = spawn_dir();
-    const double along = glm::dot(pos, u);
-    if (along <= 0.0) return false;
-    const glm::dvec3 flat = pos - u * along;
-    glm::dvec3 ref(0.0, 1.0, 0.0);
-    if (std::abs(glm::dot(u, ref)) > 0.95) ref = glm::dvec3(1.0, 0.0, 0.0);
-    const glm::dvec3 east = glm::normalize(glm::cross(ref, u));
-    const glm::dvec3 north = glm::cross(u, east);
-    const double half = SPAWN_GUARD_SIDE / 2.0;
-    return std::abs(glm::dot(flat, east)) <= half && std::abs(glm::dot(flat, north)) <= half;
 }
 
 engine::Node* Net::world_node() const {
@@ -372,9 +359,9 @@ void Net::srv_ask_bolt_clear(const NetArgs& a) {
         const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
         const double r = glm::length(centre);
         const double angle = std::acos(std::clamp(glm::dot(centre / r, bolt->dir), -1.0, 1.0));
-        if (angle * r > 10.0 || in_spawn_guard(centre) || claim_owner(int(planet), centre) != 0) continue;
+        if (angle * r > 10.0 || SpawnGuard::contains(centre) || claim_owner(int(planet), centre) != 0) continue;
         world.edits[int(planet)][c] = Vox::AIR;
-        _dirty = true;
+        _save.mark_dirty();
         for (const auto& [id, e] : peers)
             if (id != from)
                 send(id, "put_block", {NetValue(planet), NetValue(c.face), NetValue(c.i), NetValue(c.j), NetValue(c.y),
@@ -397,12 +384,12 @@ void Net::server_tick() {
         _shot_pace.clear();
         _mob_pace.clear();
     }
-    collect_save(false);
-    if (due(ServerJob::SAVE) && _dirty) autosave();
+    _save.collect_save(false);
+    if (due(ServerJob::SAVE) && _save.dirty()) _save.autosave();
     if (_clock) {
         const int64_t day = _clock->day;
         _clock->advance(step);
-        if (_clock->day != day) _dirty = true;
+        if (_clock->day != day) _save.mark_dirty();
     }
     if (due(ServerJob::CLOCK_BROADCAST) && _clock)
         send(0, "world_clock", {NetValue(_clock->time_of_day), NetValue(_clock->wx), NetValue(_clock->day)});

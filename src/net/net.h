@@ -31,6 +31,8 @@
 #include "net/account_quotas.h"
 #include "net/address_pace.h"
 #include "net/avatar_link.h"
+#include "net/crash_loot.h"
+#include "net/dev_build.h"
 #include "net/dig_judge.h"
 #include "frontend/online_service.h"
 #include "net/flood_guard.h"
@@ -39,7 +41,9 @@
 #include "net/rate_budget.h"
 #include "net/server_arms.h"
 #include "net/server_claims.h"
+#include "net/server_save.h"
 #include "net/server_world.h"
+#include "net/spawn_guard.h"
 #include "net/tick_schedule.h"
 #include "net/town_beds.h"
 #include "net/voice_relay.h"
@@ -180,30 +184,15 @@ public:
     // --- modes
     bool is_net() const { return mode != Mode::OFF; }
     bool is_server() const { return mode == Mode::SERVER; }
-    static bool is_dev_build(const std::vector<std::string>& args);
     bool start_server(int port = PORT);
     bool boot_failed() const { return _boot_failed; }
     const std::vector<std::string>& program_args() const { return _config.args; }
     int admin_port() const { return _config.admin_port; }
     std::string host() const { return is_dev_build(_config.args) ? HOST_DEV : HOST_RELEASE; }
 
-    // --- spawn guard: the 110 m square column through the landing point
-    static glm::dvec3 spawn_dir();
-    static bool in_spawn_guard(const glm::dvec3& pos);
-
-    // --- BlockNet and PlayerOnline
-    void ask_block(int planet, int face, int i, int j, int y, int blk) override;
-    // --- ObjectNet: drops, plants and saplings this client makes
+    // --- ObjectNet: what the props' and graves' links ask the server through
     int64_t new_prop_id() override;
     void ask_server(std::string_view name, engine::NetArgs args) override;
-    // The local hero (peer 0) or the nearest shown figure, the hero winning ties.
-    std::optional<PlayerBody> nearest_body(const glm::dvec3& at) const override;
-
-    // --- HudNet
-    void link_push_kit() override { push_kit(); }
-    bool ask_chest_open(int planet, int64_t id) override;
-    bool ask_chest_put(int planet, int64_t id, int item, int n) override;
-    bool ask_chest_take(int planet, int64_t id, int item, int n) override;
 
     // --- accounts and joining (client)
     // False when the account file could not be written; the first failure of
@@ -216,8 +205,6 @@ public:
     int ping_ms() const;
 
     // --- voice chat (net_voice.cpp)
-    // Push-to-talk: "" when talking started or stopped, else the reason.
-    std::string talk(bool on) override;
     // A bot puts its own voice node in place before joining.
     void set_voice(VoiceNode* voice);
     // The voice node in use, null before the first talk request.
@@ -227,26 +214,11 @@ public:
     std::optional<glm::dvec3> speaker_head(int peer) const;
     static constexpr double HEAD_HEIGHT = 1.6;
 
-    // --- the world file (server)
-    // False (with the error logged) when the file could not be written; the
-    // world then stays marked changed for the next try.
-    bool save_world();
-    // The save when the server stops: a changed world is written, tried once
-    // more after STOP_RETRY_WAIT if that fails. False when the session's
-    // changes are lost, so the program can end with an error code. Runs once;
-    // later calls give the first answer.
-    bool save_at_stop();
+    // --- the world file (server; server_save.h): its writing, and its reading
+    ServerSave& save() { return _save; }
     void load_world();
-    // The periodic save: the world is copied here and written by a worker, so
-    // a large world never stops the tick; one write at a time. A write that
-    // fails marks the world changed again when its result is collected.
-    void autosave();
-    // Collects a finished background write (waits for it with `wait`);
-    // false when one failed.
-    bool collect_save(bool wait);
-    bool save_running() const { return _saving.valid(); }
-    void mark_dirty() { _dirty = true; }
-    bool dirty() const { return _dirty; }
+    // The clock, town and peer counter into the tables before a save.
+    void stamp_world();
     // The server's event log: kept for the admin page and printed.
     void log_event(const std::string& text);
 
@@ -305,10 +277,6 @@ public:
     // `placed` is false until its first push was accepted. Every reach and
     // planet test reads this, never the sender's word.
     const PushJudge::Place* peer_place(int peer) const { return _push_judge.place(peer); }
-    // Test seam: the server has `peer` standing at `feet` on `planet` as if
-    // it had walked or flown there (scenes of the loopback rig are set up
-    // with it; the judge of the steps is tested on its own).
-    void place_peer_for_test(int peer, int planet, const glm::dvec3& feet);
     // The bed the server saw an account's player sleep in, [planet, x, y, z]
     // in its record (net_moves.cpp): a kit's new home counts only as a bed
     // the server has standing within BED_PROP_REACH of it, with the player
@@ -316,7 +284,6 @@ public:
     static constexpr const char* BED_KEY = "bed";
     static constexpr double BED_NOTE_REACH = 16.0;
     static constexpr double BED_PROP_REACH = 3.0;
-    std::optional<std::pair<int, glm::dvec3>> bed_of(int64_t acc) const;
     // The account record's last accepted place, [planet, x, y, z]: written
     // when its player leaves and with every save, read at its next login.
     static constexpr const char* PLACE_KEY = "place";
@@ -334,9 +301,7 @@ public:
     bool admit_request(bool counted, bool before_login = false);
     int connected_peers() const;
 
-    // --- tick counters (diagnostics and tests)
-    int64_t job_runs(ServerJob job) const { return _server_jobs.runs(size_t(job)); }
-    int64_t job_runs(ClientJob job) const { return _client_jobs.runs(size_t(job)); }
+    // Server ticks run (diagnostics, tests and benchmarks).
     int64_t server_ticks() const { return _server_ticks; }
     SkyClock* sky_clock() const { return _clock.get(); }
     // The mob records (server) and the mob rows' link (client).
@@ -417,10 +382,9 @@ public:
     static constexpr double CRASH_QUEUE_UNTIL = 0.6;
     static constexpr double CRASH_SPOT_RANGE = 300.0;  // a proposal near where its sender stands
     static constexpr double CRASH_SEEN_RANGE = 400.0;  // players this near a new crash saw it
-    static constexpr int64_t CRASH_LOOT_BASE = 1500000;
-    static constexpr int64_t CRASH_LOOT_SPAN = 400000;
+    static constexpr int64_t CRASH_LOOT_BASE = CrashLoot::ID_BASE;
+    static constexpr int64_t CRASH_LOOT_SPAN = CrashLoot::ID_SPAN;
     static constexpr int64_t CRASH_NEVER_SEEN = -99999;
-    static bool is_crash_loot(int64_t id) { return id >= CRASH_LOOT_BASE && id < CRASH_LOOT_BASE + CRASH_LOOT_SPAN; }
     struct CrashRecord {
         int planet = 0;
         glm::dvec3 spot{0.0};
@@ -430,9 +394,6 @@ public:
         bool done = false;
     };
     std::map<int64_t, CrashRecord> world_crashes;
-    // How a cargo row of `count` items lies: one pile up to 6, else 2 or 3
-    // (drawn) that are never empty and add up to the count.
-    static std::vector<int> crash_piles(int count, engine::Rng& rng);
 
     // server tables that live only in memory
     ServerClaims claims;
@@ -542,29 +503,20 @@ public:
     static constexpr double KIT_PLACE_WAIT = 1.5;
     static constexpr double SHIP_SPOT_MAX_R = 3300.0;  // a ship row higher than this is no spot
     Player* local_hero() const;
-    // The planet the local World shows (0 without one).
-    int shown_planet() const;
     NetAvatar* avatar(int peer) const;
     const std::map<int, engine::NodeRef>& avatars() const { return _avatars; }
     // Figures without model files (benchmarks and headless tests).
     bool avatar_models = true;
-    // Shots (net_shots.cpp): the local player's shot, relayed to the others.
-    void send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit) override;
     // A relayed beam to draw: planet, start (moved to the shooter's gun), end,
     // weapon, hit. The World's part draws it; tests listen.
     engine::Signal<glm::dvec3, glm::dvec3, int, bool> shot_drawn;
     // pvp_hurt arrived for the local player: damage, who, from.
     engine::Signal<double, std::string, glm::dvec3> pvp_hurt_received;
 
-    // --- AvatarLink
-    void ask_pvp_shot(int target, double dmg) override;
-    void ask_pvp(int target, double dmg) override;
     // --- planet change and ships (net_ships.cpp)
     // Called by the solar system after it loaded a planet online.
     void planet_changed(int planet);
     void ask_ship_build(int planet, int64_t pad_id);
-    // --- the town's starter chests (net_kits.cpp)
-    int town_chest_state(int bed) const override;
     void ask_ship_release(int64_t sid);
     ServerShips* server_ships() const { return _ships.get(); }
     // A driven ship moves no faster than a cruise (900 m/s) with a margin,
@@ -594,6 +546,34 @@ private:
     // crash bookkeeping and ship rows a test sets up or reads directly.
     friend struct NetTestSeam;
 
+    // Calls the World, the hero, the HUD and the screens make through their
+    // interfaces, and steps of the handlers that no other object needs.
+    void ask_block(int planet, int face, int i, int j, int y, int blk) override;
+    // The local hero (peer 0) or the nearest shown figure, the hero winning ties.
+    std::optional<PlayerBody> nearest_body(const glm::dvec3& at) const override;
+    void link_push_kit() override { push_kit(); }
+    bool ask_chest_open(int planet, int64_t id) override;
+    bool ask_chest_put(int planet, int64_t id, int item, int n) override;
+    bool ask_chest_take(int planet, int64_t id, int item, int n) override;
+    // Push-to-talk: "" when talking started or stopped, else the reason.
+    std::string talk(bool on) override;
+    // Shots (net_shots.cpp): the local player's shot, relayed to the others.
+    void send_shot(const glm::dvec3& from, const glm::dvec3& to, int weapon, bool hit) override;
+    void ask_pvp_shot(int target, double dmg) override;
+    void ask_pvp(int target, double dmg) override;
+    int town_chest_state(int bed) const override;
+    // The server has `peer` standing at `feet` on `planet` as if it had
+    // walked or flown there (scenes of the loopback rig are set up with it
+    // through the test seam; the judge of the steps is tested on its own).
+    void place_peer_for_test(int peer, int planet, const glm::dvec3& feet);
+    // The bed the server saw an account's player sleep in (BED_KEY).
+    std::optional<std::pair<int, glm::dvec3>> bed_of(int64_t acc) const;
+    // Runs of each periodic job (diagnostics; tests read them through the seam).
+    int64_t job_runs(ServerJob job) const { return _server_jobs.runs(size_t(job)); }
+    int64_t job_runs(ClientJob job) const { return _client_jobs.runs(size_t(job)); }
+    // The planet the local World shows (0 without one).
+    int shown_planet() const;
+
     // The typed links the World, the hero, the HUD and the screens hold
     // (BlockNet, ObjectNet, PlayerOnline, HudNet, AvatarLink, OnlineService,
     // TalkLink): reached through those interfaces only.
@@ -602,13 +582,13 @@ private:
     bool boot_server();
     bool net_online() const override { return is_net(); }
     bool net_client() const override { return mode == Mode::CLIENT; }
-    bool net_spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    bool net_spawn_guarded(const glm::dvec3& pos) const override { return SpawnGuard::contains(pos); }
     int64_t net_account() const override { return account; }
     bool online_game() const override { return is_net(); }
     std::string online_nick() const override { return nick; }
     bool objects_online() const override { return is_net(); }
     bool objects_client() const override { return mode == Mode::CLIENT; }
-    bool spawn_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    bool spawn_guarded(const glm::dvec3& pos) const override { return SpawnGuard::contains(pos); }
     int64_t online_account() const override { return account; }
     void online_push_kit() override { push_kit(); }
     // A home point counts as set beyond 1 m from the centre.
@@ -671,7 +651,7 @@ private:
     engine::Signal<>& joined() override { return connected; }
     engine::Signal<std::string>& join_failed() override { return connect_failed; }
     bool avatar_online() const override { return is_net(); }
-    bool avatar_guarded(const glm::dvec3& pos) const override { return in_spawn_guard(pos); }
+    bool avatar_guarded(const glm::dvec3& pos) const override { return SpawnGuard::contains(pos); }
     void ask_ship_seat(int64_t sid) override;
     void ask_town_kit(int bed) override;
     void ask_town_chest_open(int bed) override;
@@ -680,8 +660,6 @@ private:
     // Makes the node "Voice" on a client when it is missing.
     void _ensure_voice();
     VoiceNode* _voice = nullptr;
-    // The clock, town and peer counter into the tables before a save.
-    void _stamp_world();
     // Arrival points a push may land on whatever came before: the account's
     // bed on that planet, the ships there; a point in the landing point's
     // column counts as one by itself.
@@ -921,12 +899,8 @@ private:
     std::unique_ptr<MobNet> _mobs;
     std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
-    bool _dirty = false;
     bool _boot_failed = false;
-    bool _world_locked = false;  // an unreadable world file that could not be moved aside
-    bool _stop_saved = false;    // save_at_stop ran
-    bool _stop_save_ok = true;
-    std::future<bool> _saving;  // the autosave being written
+    ServerSave _save{*this};
     double _send_left = 0.0;
     Countdowns _server_jobs{SERVER_JOBS};
     Countdowns _client_jobs{CLIENT_JOBS};

@@ -54,7 +54,7 @@ bool Net::kick(int id, const std::string& why) {
 void Net::ban(int64_t acc, const std::string& why) {
     if (!is_server() || acc <= 0) return;
     world.bans[acc] = why;
-    _dirty = true;
+    _save.mark_dirty();
     log_event(strf("забанен %s (номер %lld): %s", for_log(nick_of(acc)).c_str(), (long long)acc, for_log(why).c_str()));
     std::vector<int> theirs;
     for (const auto& [id, e] : peers)
@@ -65,7 +65,7 @@ void Net::ban(int64_t acc, const std::string& why) {
 void Net::unban(int64_t acc) {
     if (!is_server()) return;
     world.bans.erase(acc);
-    _dirty = true;
+    _save.mark_dirty();
     log_event(strf("разбанен %s (номер %lld)", for_log(nick_of(acc)).c_str(), (long long)acc));
 }
 
@@ -78,7 +78,7 @@ std::string Net::grant(int64_t acc, int64_t item, int64_t n) {
     KitLedger::grant(*rec, item, n);
     // A bag that holds every kind it may takes no new one: said, not lost.
     if (KitLedger::held(*rec, item) == before && before < KIT_MAX_STACK) return GRANT_FULL;
-    _dirty = true;
+    _save.mark_dirty();
     log_event(strf("выдано %s: %s x%lld", for_log(nick_of(acc)).c_str(),
                    std::string(ItemCatalogue::name_of(ItemId(item))).c_str(), (long long)n));
     return "";
@@ -126,8 +126,8 @@ void Net::_clear_world_tables(bool keep_players) {
 std::string Net::wipe_world(bool keep_players) {
     if (!is_server()) return NOT_SERVER;
     // The copy is of the world as it stands, not of the last periodic save.
-    collect_save(true);
-    if (_dirty && !save_world()) return WIPE_NO_SAVE;
+    _save.collect_save(true);
+    if (_save.dirty() && !_save.save_world()) return WIPE_NO_SAVE;
     std::error_code ec;
     if (std::filesystem::exists(world_file, ec)) {
         const std::filesystem::path copy =
@@ -140,8 +140,8 @@ std::string Net::wipe_world(bool keep_players) {
     // The spawn town went with the other props: it is laid out anew.
     town_version = 0;
     seed_town();
-    _dirty = true;
-    save_world();
+    _save.mark_dirty();
+    _save.save_world();
     // Every player leaves the wiped world: its client pushes its bag and goes
     // on the word, and whatever it does the connection closes a moment later.
     send(0, "server_wiped", {});

@@ -51,7 +51,7 @@ bool Net::_beyond_reach(int peer, int planet, const glm::dvec3& pos, double limi
 
 std::string Net::touch_denial(int peer, int planet, const glm::dvec3& pos) const {
     if (_too_far(peer, pos)) return "Слишком далеко";
-    if (in_spawn_guard(pos)) return "Точка высадки: здесь нельзя ни строить, ни ломать";
+    if (SpawnGuard::contains(pos)) return "Точка высадки: здесь нельзя ни строить, ни ломать";
     // Any claim of another account closes the point, also where the peer's
     // own claim overlaps it.
     const int64_t other = claims.other_owner(planet, pos, account_of(peer), world.ships);
@@ -103,7 +103,7 @@ void Net::add_gain(int peer, double value) {
     if (auto it = rec->find("gain"); it != rec->end() && it->is_number()) gain = it->get<double>();
     if (!std::isfinite(gain)) gain = 0.0;
     (*rec)["gain"] = std::min(gain + value, GAIN_POOL_MAX);
-    _dirty = true;
+    _save.mark_dirty();
 }
 
 std::map<int64_t, int64_t>& Net::bio_of(int planet, int64_t id) { return world.bio[planet][id]; }

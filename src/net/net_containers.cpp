@@ -159,7 +159,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
     // Counts saturate instead of wrapping.
     int64_t& have = box[item];
     have = std::min<int64_t>(have + n, INT32_MAX);
-    _dirty = true;
+    _save.mark_dirty();
     send_contents(int(planet), id);
 }
 
@@ -188,7 +188,7 @@ void Net::srv_ask_chest_take(const NetArgs& a) {
     }
     have->second -= got;
     if (have->second <= 0) box.erase(have);
-    _dirty = true;
+    _save.mark_dirty();
     _kit_grant(from, item, got);
     send(from, "chest_taken", {NetValue(planet), NetValue(id), NetValue(item), NetValue(got)});
     send_contents(int(planet), id);
@@ -280,7 +280,7 @@ void Net::_tick_pots(double step) {
         if (const std::optional<CookResult> r = Items::cook_recipe(ware, inv); r && r->out == done.out) {
             Items::pot_finish(inv, *r);
             from_inventory(box, inv);
-            _dirty = true;
+            _save.mark_dirty();
         }
         send_contents(planet, id);
         send(0, "pot_cook", {NetValue(int64_t(planet)), NetValue(id), NetValue(0.0), NetValue(done.out),

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/hash.h"
+#include "net/crash_loot.h"
 #include "net/net.h"
 #include "sky/sky_clock.h"
 #include "structures/crashed_pod.h"
@@ -24,8 +25,6 @@ using engine::NetValue;
 namespace {
 
 constexpr double TAU = 6.283185307179586;
-// A cargo row above this many items lies in two or three piles.
-constexpr int PILE_ONE_MAX = 6;
 constexpr double PILE_LIFT = 0.6, PILE_NEAR = 1.6, PILE_FAR = 4.0;
 
 }  // namespace
@@ -35,19 +34,6 @@ constexpr double PILE_LIFT = 0.6, PILE_NEAR = 1.6, PILE_FAR = 4.0;
 int64_t Net::_next_crash_loot_id() {
     ++_crash_loot_counter;
     return CRASH_LOOT_BASE + _crash_loot_counter % CRASH_LOOT_SPAN;
-}
-
-std::vector<int> Net::crash_piles(int count, engine::Rng& rng) {
-    if (count <= 0) return {};
-    const int piles = count <= PILE_ONE_MAX ? 1 : int(rng.randi_range(2, 3));
-    std::vector<int> out;
-    int left = count;
-    for (int k = 0; k < piles && left > 0; ++k) {
-        const int take = k == piles - 1 ? left : std::max(1, left / (piles - k));
-        out.push_back(take);
-        left -= take;
-    }
-    return out;
 }
 
 void Net::_forget_old_crashes() {
@@ -128,7 +114,7 @@ void Net::_crash_loot(const CrashRecord& crash) {
     const SurfaceFrame f = SurfaceFrame::at(crash.spot);
     const int64_t planet = crash.planet;
     for (const CrashedPod::CargoRow& row : CrashedPod::cargo_list(rng)) {
-        for (const int take : crash_piles(row.count, rng)) {
+        for (const int take : CrashLoot::piles(row.count, rng)) {
             const double angle = rng.randf_range(0.0, TAU);
             const double d = rng.randf_range(PILE_NEAR, PILE_FAR);
             const glm::dvec3 pos = crash.spot + f.up * PILE_LIFT + f.along(angle) * d;

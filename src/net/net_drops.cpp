@@ -112,7 +112,7 @@ void Net::srv_ask_lamp_put(const NetArgs& a) {
     }
     world.lamps[int(planet)][id] = pos;
     quotas.add(AccountQuotas::Kind::LAMP, int(planet), id, account_of(from));
-    _dirty = true;
+    _save.mark_dirty();
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "put_lamp", {NetValue(planet), NetValue(id), NetValue(glm::vec3(pos))});
 }
@@ -132,7 +132,7 @@ void Net::srv_ask_lamp_take(const NetArgs& a) {
     lamps->second.erase(it);
     if (lamps->second.empty()) world.lamps.erase(lamps);
     quotas.remove(AccountQuotas::Kind::LAMP, int(planet), id);
-    _dirty = true;
+    _save.mark_dirty();
     // The lamp falls as the taker's drop, which its report takes out again.
     _kit_grant(from, ItemIds::LAMP, 1);
     send(from, "lamp_taken", {NetValue(planet), NetValue(id), NetValue(glm::vec3(pos))});
@@ -177,7 +177,7 @@ void Net::cli_put_drop(const NetArgs& a) {
     glm::dvec3 at = pos;
     // A wreck's cargo is announced where the site's generator put it: each
     // client sets it on its own ground.
-    if (is_crash_loot(id)) {
+    if (CrashLoot::is_loot(id)) {
         const auto block = [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); };
         const glm::dvec3 ground = Terrain::ground_point(pos, block);
         if (glm::dot(ground, ground) > 0.0) at = ground;  // none found: where it was announced

@@ -129,7 +129,7 @@ void Net::srv_ask_block(const NetArgs& a) {
     // would fill the gain pool.
     const bool fresh_break = Items::is_air(int(blk)) && !edits.count(c) && Items::drop_of(here) != Vox::AIR;
     edits[c] = uint8_t(blk);
-    _dirty = true;
+    _save.mark_dirty();
     if (fresh_break) add_gain(from, GAIN_PER_BREAK);
     send(0, "put_block", block_args(planet, c, int(blk)));
 }
@@ -159,7 +159,7 @@ void Net::srv_ask_clear(const NetArgs& a) {
         kept.insert(kept.end(), {c.face, c.i, c.j, c.y});
     }
     if (kept.empty()) return;
-    _dirty = true;
+    _save.mark_dirty();
     const size_t n = kept.size() / 4;
     // As for a single break, only untouched ground pays, and of the logs the
     // client counts only those the server's view held among these cells.
@@ -202,7 +202,7 @@ void Net::srv_ask_tree(const NetArgs& a) {
     sp->second.erase(it);
     sap_grower.erase(grower);
     quotas.remove(AccountQuotas::Kind::SAPLING, int(planet), id);
-    _dirty = true;
+    _save.mark_dirty();
     send(0, "sapling_gone", {NetValue(planet), NetValue(id)});
     if (!kept_blocks.empty())
         send(0, "world_chunk_edits", {NetValue(planet), NetValue(std::move(kept_cells)), NetValue(std::move(kept_blocks))});

@@ -78,7 +78,7 @@ void Net::srv_ask_corpse(const NetArgs& a) {
     g.t = _config.unix_clock();
     world.corpses[int(planet)][id] = g;
     quotas.add(AccountQuotas::Kind::GRAVE, int(planet), id, g.a);
-    _dirty = true;
+    _save.mark_dirty();
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "put_corpse", {NetValue(planet), NetValue(id), a[2], a[3], a[4]});
     send(0, "z2_corpse_info", {NetValue(planet), NetValue(id), NetValue(g.n), NetValue(g.a), NetValue(0.0)});
@@ -117,7 +117,7 @@ void Net::srv_ask_corpse_take(const NetArgs& a) {
     const std::map<int64_t, int64_t> loot = g->loot;
     world.corpses[int(planet)].erase(id);
     quotas.remove(AccountQuotas::Kind::GRAVE, int(planet), id);
-    _dirty = true;
+    _save.mark_dirty();
     for (const auto& [item, n] : loot) _kit_grant(from, item, n);
     send(from, "corpse_loot", {NetValue(planet), NetValue(id), NetValue(loot_dict(loot))});
     for (const auto& [peer, e] : peers)
@@ -145,14 +145,14 @@ void Net::srv_ask_corpse_take_item(const NetArgs& a) {
     if (n > 0) {
         have->second -= n;
         if (have->second <= 0) g.loot.erase(have);
-        _dirty = true;
+        _save.mark_dirty();
         _kit_grant(from, item, n);
         send(from, "z2_corpse_got", {NetValue(planet), NetValue(id), NetValue(item), NetValue(n)});
     }
     if (g.loot.empty()) {
         world.corpses[int(planet)].erase(id);
         quotas.remove(AccountQuotas::Kind::GRAVE, int(planet), id);
-        _dirty = true;
+        _save.mark_dirty();
         send(0, "corpse_gone", {NetValue(planet), NetValue(id)});
     } else {
         send(from, "z2_corpse_items", {NetValue(planet), NetValue(id), NetValue(loot_dict(g.loot))});

@@ -65,9 +65,9 @@ void NetHouseLink::put_drop(int planet, int64_t id, int item, int count, const g
                               engine::NetValue(int64_t(count)), engine::NetValue(glm::vec3(pos))});
 }
 
-void NetHouseLink::mark_dirty() { _net.mark_dirty(); }
+void NetHouseLink::mark_dirty() { _net.save().mark_dirty(); }
 
-bool NetHouseLink::in_spawn_guard(const glm::dvec3& pos) const { return Net::in_spawn_guard(pos); }
+bool NetHouseLink::in_spawn_guard(const glm::dvec3& pos) const { return SpawnGuard::contains(pos); }
 
 double NetHouseLink::game_days() const {
     if (const SkyClock* c = _net.sky_clock()) return double(c->day) + c->time_of_day;

@@ -40,7 +40,7 @@ int64_t Net::_kit_debit(int peer, int64_t item, int64_t n, bool whole) {
     Json* rec = acc ? world.accounts.find(acc) : nullptr;
     if (!rec || !rec->is_object()) return 0;
     const KitLedger::Debit d = KitLedger::debit(*rec, item, n, _config.unix_clock(), whole);
-    if (d.count > 0) _dirty = true;
+    if (d.count > 0) _save.mark_dirty();
     return d.count;
 }
 
@@ -49,7 +49,7 @@ void Net::_kit_grant(int peer, int64_t item, int64_t n) {
     Json* rec = acc ? world.accounts.find(acc) : nullptr;
     if (!rec || !rec->is_object() || n <= 0) return;
     KitLedger::grant(*rec, item, n);
-    _dirty = true;
+    _save.mark_dirty();
 }
 
 engine::Json Net::_clean_kit(const engine::Json& kit) { return KitRules::clean(kit); }
@@ -71,7 +71,7 @@ void Net::srv_ask_kit(const NetArgs& a) {
     if (!v.accepted) {
         if (t - KitLedger::number_in(*rec, "flag_t", 0.0) > 300.0) {
             (*rec)["flag_t"] = t;
-            _dirty = true;
+            _save.mark_dirty();
             log_event(strf("подозрительно: %s — сумка дороже на %.0f, а видно только %.0f", nick_of(acc).c_str(), v.delta,
                            v.allowed));
         }
@@ -80,7 +80,7 @@ void Net::srv_ask_kit(const NetArgs& a) {
     (*rec)["gain"] = v.pool;
     (*rec)["gain_t"] = t;
     (*rec)["kit"] = clean;
-    _dirty = true;
+    _save.mark_dirty();
     _note_bed(from, clean);
 }
 
@@ -109,7 +109,7 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
         int64_t& have = box[item];
         have = std::max<int64_t>(have, n);
     }
-    _dirty = true;
+    _save.mark_dirty();
     engine::NetDict contents;
     for (const auto& [item, n] : box)
         if (n > 0) contents.set(engine::NetValue(item), engine::NetValue(n));

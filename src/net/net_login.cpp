@@ -311,7 +311,7 @@ void Net::on_peer_connected(int id) {
     _hello_due[id] = now() + HELLO_WAIT;
     // The peer counter moved on: keep it, so the id is never given again.
     if (const engine::NetTransport* t = _rpc.transport()) world.next_peer = t->next_peer_id();
-    _dirty = true;
+    _save.mark_dirty();
 }
 
 void Net::on_peer_disconnected(int id) {
@@ -408,7 +408,7 @@ void Net::srv_hello(const NetArgs& a) {
     } else if (engine::Json* rec = world.accounts.find(acc)) {
         (*rec)["nick"] = req.who;
     }
-    _dirty = true;
+    _save.mark_dirty();
     _hello_due.erase(from);
     // One login per account: the newer one wins, and the older connection
     // leaves the roster now, so that nothing it still sends (its last kit,
@@ -479,7 +479,7 @@ void Net::_keep_place(int64_t acc) {
     engine::Json* rec = acc != 0 && at ? world.accounts.find(acc) : nullptr;
     if (!rec) return;
     (*rec)[PLACE_KEY] = engine::Json::array({at->planet, at->pos.x, at->pos.y, at->pos.z});
-    _dirty = true;
+    _save.mark_dirty();
 }
 
 void Net::_recall_place(int64_t acc) {

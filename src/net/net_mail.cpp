@@ -118,7 +118,7 @@ void Net::srv_ask_mail_send(const NetArgs& a) {
     const MailRow row{me, text, _config.unix_clock()};
     std::vector<MailRow>& thread = world.mail[key];
     MailBox::append(thread, row);
-    _dirty = true;
+    _save.mark_dirty();
     send(from, "mail_thread", {NetValue(to), NetValue(thread_value(&thread))});
     const std::string who = nick_of(me);
     for (const auto& [id, e] : peers)

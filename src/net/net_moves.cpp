@@ -61,13 +61,13 @@ void Net::_note_bed(int peer, const engine::Json& kit) {
     engine::Json* rec = world.accounts.find(account_of(peer));
     if (!bed || !rec) return;
     (*rec)[BED_KEY] = engine::Json::array({at->planet, h.x, h.y, h.z});
-    _dirty = true;
+    _save.mark_dirty();
 }
 
 glm::dvec3 Net::_landing_feet(int planet) {
     // The landing point's column, from the top down to its first solid cell.
     BlockView& blocks = server_blocks();
-    const glm::dvec3 u = spawn_dir();
+    const glm::dvec3 u = SpawnGuard::dir();
     for (int y = Geom::LAYERS - 1; y > 0; --y)
         if (!block_passable(block_at_point(blocks, planet, u * (Geom::layer_radius(y) + 0.5))))
             return u * (Geom::layer_radius(y + 1) + 0.05);
@@ -78,7 +78,7 @@ std::vector<glm::dvec3> Net::_arrivals(int peer, int planet, const glm::dvec3& p
     std::vector<glm::dvec3> out;
     // The landing point's column up to a little over the highest ground:
     // the landing beacon and the town's beds stand in it.
-    if (in_spawn_guard(pos) && glm::length(pos) <= Geom::layer_radius(Geom::LAYERS) + PushJudge::MARGIN)
+    if (SpawnGuard::contains(pos) && glm::length(pos) <= Geom::layer_radius(Geom::LAYERS) + PushJudge::MARGIN)
         out.push_back(pos);
     // The bed the server saw the player sleep in, not the kit's home.
     if (const auto bed = bed_of(account_of(peer)); bed && bed->first == planet) out.push_back(bed->second);

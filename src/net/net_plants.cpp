@@ -62,7 +62,7 @@ void Net::srv_ask_plant(const NetArgs& a) {
     }
     plants[id] = {pos.x, pos.y, pos.z, bx.x, bx.y, bx.z, by.x, by.y, by.z, _config.unix_clock()};
     quotas.add(AccountQuotas::Kind::PLANT, int(planet), id, account_of(from));
-    _dirty = true;
+    _save.mark_dirty();
     for (const auto& [peer, e] : peers)
         if (peer != from)
             send(peer, "put_plant", {NetValue(planet), NetValue(id), a[2], a[3], a[4], NetValue(PLANT_GROW)});
@@ -76,7 +76,7 @@ void Net::srv_ask_wild_potato(const NetArgs& a) {
     if (!_sender_on(from, planet) || !own_id(id, from) || !plant_args(a, pos, bx, by)) return;
     if (!_clock || _clock->time_of_day < 0.5) return;
     auto me = peers.find(from);
-    if (me == peers.end() || !(glm::length(glm::dvec3(me->second.pos) - pos) <= OBJECT_RANGE) || in_spawn_guard(pos))
+    if (me == peers.end() || !(glm::length(glm::dvec3(me->second.pos) - pos) <= OBJECT_RANGE) || SpawnGuard::contains(pos))
         return;
     const std::string region = wild_region(int(planet), pos);
     const int64_t today = _clock->day;
@@ -87,7 +87,7 @@ void Net::srv_ask_wild_potato(const NetArgs& a) {
     for (const auto& [pid, row] : plants)
         if (row.size() > 10 && row[10] > 0.5 && wild_region(int(planet), {row[0], row[1], row[2]}) == region) ++wild;
     world.wild_days[region] = today;
-    _dirty = true;
+    _save.mark_dirty();
     if (wild >= WILD_MAX) return;
     plants[id] = {pos.x, pos.y, pos.z, bx.x, bx.y, bx.z, by.x, by.y, by.z, _config.unix_clock() - PLANT_GROW, 1.0};
     send(0, "put_plant", {NetValue(planet), NetValue(id), a[2], a[3], a[4], NetValue(0.0)});
@@ -108,7 +108,7 @@ void Net::srv_ask_plant_gone(const NetArgs& a) {
     if (_too_far(from, at, PLANT_RANGE) || claims.other_owner(int(planet), at, account_of(from), world.ships) != 0) return;
     plants.erase(it);
     quotas.remove(AccountQuotas::Kind::PLANT, int(planet), id);
-    _dirty = true;
+    _save.mark_dirty();
     add_gain(from, GAIN_HARVEST);
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "take_plant", {NetValue(planet), NetValue(id)});
@@ -135,7 +135,7 @@ void Net::srv_ask_sapling(const NetArgs& a) {
     saps[id] = SaplingRow{c.face, c.i, c.j, c.y, _config.unix_clock(),
                           _world_rng()->randf_range(SAPLING_GROW_MIN, SAPLING_GROW_MAX)};
     quotas.add(AccountQuotas::Kind::SAPLING, int(planet), id, account_of(from));
-    _dirty = true;
+    _save.mark_dirty();
     for (const auto& [peer, e] : peers)
         if (peer != from)
             send(peer, "put_sapling",
@@ -157,7 +157,7 @@ void Net::srv_ask_sapling_gone(const NetArgs& a) {
     saps.erase(it);
     sap_grower.erase(id);
     quotas.remove(AccountQuotas::Kind::SAPLING, int(planet), id);
-    _dirty = true;
+    _save.mark_dirty();
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "sapling_gone", {NetValue(planet), NetValue(id)});
 }

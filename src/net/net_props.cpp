@@ -116,7 +116,7 @@ void Net::srv_ask_prop(const NetArgs& a) {
     claims.prop_put(int(planet), id, row);
     if (_join) _join->prop_put(int(planet), id, row);
     quotas.add(AccountQuotas::Kind::PROP, int(planet), id, account_of(from));
-    _dirty = true;
+    _save.mark_dirty();
     const NetArray out = row_to_net(row);
     for (const auto& [peer, e] : peers)
         if (peer != from) send(peer, "put_prop", {NetValue(planet), NetValue(id), NetValue(out)});
@@ -141,7 +141,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         // those of owners the sender may not use: a thief who cracked the
         // safe may take the owner's props apart.
         if (_too_far(from, at)) return bounce("Слишком далеко");
-        if (in_spawn_guard(at)) return bounce("Точка высадки: здесь нельзя ни строить, ни ломать");
+        if (SpawnGuard::contains(at)) return bounce("Точка высадки: здесь нельзя ни строить, ни ломать");
         const int64_t me = account_of(from);
         const int64_t other = claims.other_owner(int(planet), at, me, world.ships);
         if (other != 0 && !_may_use(from, other))
@@ -172,7 +172,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
         claims.prop_gone(int(planet), id);
         if (_join) _join->prop_gone(int(planet), id);
         quotas.remove(AccountQuotas::Kind::PROP, int(planet), id);
-        _dirty = true;
+        _save.mark_dirty();
     } else if (!_gone_relays.allow(from)) {
         // An id the server never held is passed on too (a client's own prop
         // the others may show), but only a few a second: a storm of made-up
@@ -230,7 +230,7 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
     } else {
         state[id][key] = value;
     }
-    _dirty = true;
+    _save.mark_dirty();
     for (const auto& [peer, e] : peers)
         if (peer != from)
             send(peer, "put_prop_state", {NetValue(planet), NetValue(id), NetValue(key), NetValue(value)});
@@ -253,7 +253,7 @@ void Net::srv_ask_safe_touch(const NetArgs& a) {
     std::vector<int64_t>& thieves = world.cracked[owner];
     if (std::find(thieves.begin(), thieves.end(), thief) != thieves.end()) return;
     thieves.push_back(thief);
-    _dirty = true;
+    _save.mark_dirty();
     send(from, "cracked_add", {NetValue(owner), NetValue(nick_of(owner))});
     for (const auto& [peer, e] : peers)
         if (e.acc == owner)

@@ -56,7 +56,7 @@ void Net::make_server_ships() {
         return it == peers.end() ? std::string("?") : it->second.nick;
     };
     io.log_event = [this](const std::string& text) { log_event(text); };
-    io.mark_dirty = [this] { mark_dirty(); };
+    io.mark_dirty = [this] { _save.mark_dirty(); };
     io.planet_of = [this](int peer) -> std::optional<int> {
         auto it = peers.find(peer);
         if (it == peers.end()) return std::nullopt;

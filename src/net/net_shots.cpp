@@ -83,7 +83,7 @@ bool Net::may_hurt(int from, int target, double reach, Blow kind) {
     // and two places only compare on one planet.
     if (!hitter->second.planet || !victim->second.planet || *hitter->second.planet != *victim->second.planet) return false;
     const glm::dvec3 at(victim->second.pos);
-    if (in_spawn_guard(at) || !(glm::distance(glm::dvec3(hitter->second.pos), at) <= reach)) return false;
+    if (SpawnGuard::contains(at) || !(glm::distance(glm::dvec3(hitter->second.pos), at) <= reach)) return false;
     PairPace& pace = kind == Blow::PVP ? _blow_pace : kind == Blow::SHOT ? _shot_pace : _mob_pace;
     return pace.allow(from, target);
 }

@@ -70,6 +70,6 @@ int run_server(Net::Config config) {
     const int code = loop.run();
     // A session whose world could not be written ends with an error, so an
     // operator or a service manager sees it.
-    if (!net->save_at_stop()) return code != 0 ? code : 1;
+    if (!net->save().save_at_stop()) return code != 0 ? code : 1;
     return code;
 }

@@ -126,8 +126,8 @@ struct Duel : ::testing::Test {
         a.hs->stand(BlockCell{there.face, there.i - 1, there.j, 0}, top);
         b.hs->stand(BlockCell{there.face, there.i + 1, there.j, 0}, top);
         ASSERT_TRUE(run_until(2.0, [&] {
-            return !rig.server->net->in_spawn_guard(glm::dvec3(rig.server->net->peers.at(a.net->local_id()).pos)) &&
-                   !rig.server->net->in_spawn_guard(glm::dvec3(rig.server->net->peers.at(b.net->local_id()).pos));
+            return !SpawnGuard::contains(glm::dvec3(rig.server->net->peers.at(a.net->local_id()).pos)) &&
+                   !SpawnGuard::contains(glm::dvec3(rig.server->net->peers.at(b.net->local_id()).pos));
         }));
         peer_b = b.net->local_id();
         ASSERT_TRUE(run_until(5.0, [&] {

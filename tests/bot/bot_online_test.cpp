@@ -122,7 +122,7 @@ struct OnlineBot : ::testing::Test {
         for (size_t k = 1; k < sizes.size(); ++k) EXPECT_EQ(sizes[k] - sizes[k - 1], 1) << k;
         for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
         // Emptied, or the other sleeper's set still there.
-        EXPECT_EQ(net->town_chest_state(bed), sets_in_chest > 1 ? 1 : 0);
+        EXPECT_EQ(static_cast<const PlayerOnline&>(*net).town_chest_state(bed), sets_in_chest > 1 ? 1 : 0);
         EXPECT_FALSE(hs.hud->pod_open) << "the chest window was left open";
         // One piece a 0.4 to 0.8 s.
         EXPECT_GE(BotBuilderTestSeam::kit(b).seconds(), 0.4 * (sizes.size() - 2));
@@ -137,9 +137,9 @@ struct OnlineBot : ::testing::Test {
         Player& hero = *hs.player;
         const BlockCell here = Geom::block_at(hero.position_d());
         BlockCell out = here;
-        for (int d = 40; d <= 400 && Net::in_spawn_guard(BotGround::cell_centre(out)); d += 10)
+        for (int d = 40; d <= 400 && SpawnGuard::contains(BotGround::cell_centre(out)); d += 10)
             out = {here.face, here.i + d, here.j, here.y};
-        EXPECT_FALSE(Net::in_spawn_guard(BotGround::cell_centre(out)));
+        EXPECT_FALSE(SpawnGuard::contains(BotGround::cell_centre(out)));
         out.i += extra;
         top = here.y - 1;
         auto loaded = [&] {
@@ -276,7 +276,7 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     World& w = *hs.world;
     const BlockCell here = Geom::block_at(hs.player->position_d());
     const int top = here.y - 1;
-    ASSERT_TRUE(Net::in_spawn_guard(BotGround::cell_centre({here.face, here.i, here.j, top})));
+    ASSERT_TRUE(SpawnGuard::contains(BotGround::cell_centre({here.face, here.i, here.j, top})));
     hs.flatten(here, top, 12);
     // A trench three deep along +i, closed all round, whose floor rises by one
     // layer at its far end: still two below the rim.

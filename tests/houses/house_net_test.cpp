@@ -275,7 +275,7 @@ TEST_F(HouseServer, a_broken_burrow_spills_its_share_and_only_from_near_it) {
 TEST_F(HouseServer, a_restart_brings_back_the_house_and_its_cat_asleep_with_no_driver) {
     const int64_t id = a_cat();
     houses->houses[0][CID].stash = {{ItemIds::APPLE, 2}};
-    srv->mark_dirty();
+    srv->save().mark_dirty();
     rig.server.reset();  // the final save on stop
     srv = rig.start_server().net;
     rig.run(0.2);
@@ -408,7 +408,7 @@ TEST_F(HouseServer, wild_cats_come_only_where_the_rules_allow) {
 }
 
 TEST_F(HouseServer, the_town_stray_is_one_at_a_time_and_waits_half_a_day_after_a_taming) {
-    const glm::dvec3 town = Net::spawn_dir() * (Geom::layer_radius(66) + 1.0);
+    const glm::dvec3 town = SpawnGuard::dir() * (Geom::layer_radius(66) + 1.0);
     go_to(rig, *a.peer, town);
     auto stray = [&](const glm::dvec3& at) {
         const int64_t before = houses->next_cat;

@@ -191,8 +191,8 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
     srv.world.props[1][2000003] = engine::Json::array({115, 0.0, 0.0, 2990.0});
     srv.ban(77, "гриферство");
     MailBox::append(srv.world.mail["1:2"], {1, "привет", 1.0});
-    srv.mark_dirty();
-    ASSERT_TRUE(srv.save_world());
+    srv.save().mark_dirty();
+    ASSERT_TRUE(srv.save().save_world());
 
     // The folder of the world file is closed for writing: no copy, no wipe.
     const fs::path dir = rig.world_path().parent_path();
@@ -247,7 +247,7 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
     EXPECT_EQ(srv.world.bans.count(77), 1u);
     NetPeer& c = rig.join("c", "Вера");
     EXPECT_EQ(c.net->account, 1);
-    ASSERT_TRUE(srv.save_world());
+    ASSERT_TRUE(srv.save().save_world());
     EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).accounts.records.size(), 1u);
 }
 
@@ -314,7 +314,7 @@ TEST(NetMail, two_players_share_one_thread_through_the_server) {
         EXPECT_EQ(a.net->mail[ba][i].from, b.net->mail[aa][i].from);
     }
     // Kept in the world file.
-    srv.save_world();
+    srv.save().save_world();
     EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).mail[key].size(), 100u);
 }
 

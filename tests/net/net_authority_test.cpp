@@ -291,7 +291,7 @@ TEST_F(Hostile, player_damage_needs_one_planet_reach_pace_and_no_landing_guard) 
 
     // A player inside the landing guard is hurt neither after a hop nor
     // from beside it.
-    const glm::dvec3 landing = Net::spawn_dir() * Geom::layer_radius(70);
+    const glm::dvec3 landing = SpawnGuard::dir() * Geom::layer_radius(70);
     Peer g, k;
     g.peer = &rig.join("g", "Гоша");
     k.peer = &rig.join("k", "Кир");
@@ -299,7 +299,7 @@ TEST_F(Hostile, player_damage_needs_one_planet_reach_pace_and_no_landing_guard) 
     g.peer->net->rpc().set_handler("Net", "mob_hurt", [&g](const NetArgs& a) { g.inbox.got.emplace_back("mob_hurt", a); });
     go_to(rig, *g.peer, landing);
     go_to(rig, *k.peer, landing + east_at(landing) * 2.0);
-    ASSERT_TRUE(Net::in_spawn_guard(srv->peer_place(g.id())->pos));
+    ASSERT_TRUE(SpawnGuard::contains(srv->peer_place(g.id())->pos));
     rig.run(1.0);
     hop(h, landing, "ask_pvp", {NetValue(g.id()), NetValue(20.0)}, near);
     EXPECT_EQ(hurt(g, "pvp_hurt"), 0) << "after a hop";
@@ -529,7 +529,7 @@ TEST(HostileRestart, a_returning_player_goes_on_from_where_the_world_file_has_it
     ASSERT_TRUE(srv.peer_place(a.net->local_id())->placed);
     a.net->leave();
     rig.run(0.5);
-    ASSERT_TRUE(srv.save_world());
+    ASSERT_TRUE(srv.save().save_world());
 
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged);

@@ -272,7 +272,7 @@ TEST(NetBed, a_login_comes_back_on_the_planet_left_and_beside_the_own_ship_there
     auto* sys = dynamic_cast<SolarSystem*>(o.hs.world->parent()->find_child("SolarSystem"));
     ASSERT_NE(sys, nullptr);
     EXPECT_EQ(sys->active, 2);
-    EXPECT_EQ(o.net->shown_planet(), 2);
+    EXPECT_EQ(NetTestSeam::shown_planet(*o.net), 2);
     // The server was told: its record of the player is on that planet.
     EXPECT_EQ(o.rig.server->net->peers.at(o.net->local_id()).planet, 2);
     const bool told = std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& l) {

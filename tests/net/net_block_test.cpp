@@ -36,8 +36,8 @@ TEST(NetBlocks, the_world_asks_the_server_only_as_an_online_client) {
     EXPECT_EQ(link.net_account(), 5);
     EXPECT_TRUE(w.blocks().player_set_block(4, 166, 165, 61, Vox::AIR));  // sent, not written
     EXPECT_EQ(w.get_block_ijy(4, 166, 165, 61), Vox::GRASS);
-    EXPECT_TRUE(link.net_spawn_guarded(Net::spawn_dir() * 3001.0));
-    EXPECT_FALSE(w.may_touch(Net::spawn_dir() * 3001.0));
+    EXPECT_TRUE(link.net_spawn_guarded(SpawnGuard::dir() * 3001.0));
+    EXPECT_FALSE(w.may_touch(SpawnGuard::dir() * 3001.0));
 
     net->mode = Net::Mode::SERVER;  // a server writes as offline does
     EXPECT_TRUE(w.blocks().player_set_block(4, 167, 165, 61, Vox::AIR));

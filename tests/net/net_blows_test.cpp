@@ -203,7 +203,7 @@ TEST(NetBlows, the_server_passes_a_blow_on_only_within_its_bounds_and_the_arm_s_
         SCOPED_TRACE(c.what);
         hurt.clear();
         const int target = c.target < 0 ? 999 : p[c.target]->net->local_id();
-        p[c.hitter]->net->ask_pvp(target, c.dmg);
+        static_cast<AvatarLink&>(*p[c.hitter]->net).ask_pvp(target, c.dmg);
         rig.run(0.5);
         std::map<int, std::vector<double>> want;
         if (c.lands) want[c.target] = {c.dmg};

@@ -252,7 +252,7 @@ TEST_F(CrashPods, a_wreck_opens_once_within_reach_and_scatters_its_whole_cargo) 
     const glm::dvec3 u = up_at(spot);
     for (const NetArgs* m : b.inbox.all("put_drop")) {
         const int64_t drop = (*m)[1].as_int();
-        EXPECT_TRUE(Net::is_crash_loot(drop));
+        EXPECT_TRUE(CrashLoot::is_loot(drop));
         got[(*m)[2].as_int()] += (*m)[3].as_int();
         const glm::dvec3 off = glm::dvec3((*m)[4].as_vector()) - spot;
         EXPECT_NEAR(glm::dot(off, u), 0.6, 0.01);
@@ -280,7 +280,7 @@ TEST(CrashPiles, rows_above_six_lie_in_two_or_three_piles_that_add_up) {
         for (int64_t seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(testing::Message() << k.count << " seed " << seed);
             engine::Rng rng(seed);
-            const std::vector<int> piles = Net::crash_piles(k.count, rng);
+            const std::vector<int> piles = CrashLoot::piles(k.count, rng);
             EXPECT_GE(piles.size(), k.min_piles);
             EXPECT_LE(piles.size(), k.max_piles);
             EXPECT_EQ(std::accumulate(piles.begin(), piles.end(), 0), k.count);
@@ -297,8 +297,8 @@ TEST_F(CrashPods, loot_ids_stay_in_their_range_and_start_again_after_400000) {
         NetTestSeam::set_crash_loot_counter(*srv, k.counter);
         EXPECT_EQ(NetTestSeam::next_crash_loot_id(*srv), k.next);
     }
-    EXPECT_FALSE(Net::is_crash_loot(1499999));
-    EXPECT_FALSE(Net::is_crash_loot(1900000));
+    EXPECT_FALSE(CrashLoot::is_loot(1499999));
+    EXPECT_FALSE(CrashLoot::is_loot(1900000));
 }
 
 TEST_F(CrashPods, a_joining_player_hears_of_every_crash_not_yet_opened_with_its_age) {
@@ -445,7 +445,7 @@ TEST(NetCrashMirror, a_proposed_pod_falls_for_its_client_and_ten_blows_bring_the
     ItemsPart* items = w->part<ItemsPart>();
     int piles = 0;
     for (const auto& [id, ref] : items->net_drops)
-        if (auto* d = dynamic_cast<DropItem*>(ref.get()); d && Net::is_crash_loot(id)) {
+        if (auto* d = dynamic_cast<DropItem*>(ref.get()); d && CrashLoot::is_loot(id)) {
             ++piles;
             EXPECT_NEAR(glm::length(d->place), Geom::layer_radius(62), 0.01);
         }

@@ -143,7 +143,7 @@ TEST(NetEnet, three_clients_see_each_other_in_place_and_a_shot_lands_once) {
         KitLedger::grant(*srv.world.accounts.find(srv.peers.at(nets[0]->rpc().local_id()).acc), item, 1);
     OpenSky sky;
     srv.arms().set_sight_view(&sky);
-    nets[0]->ask_pvp_shot(nets[1]->rpc().local_id(), 12.0);
+    static_cast<AvatarLink&>(*nets[0]).ask_pvp_shot(nets[1]->rpc().local_id(), 12.0);
     rig.frames_until([&] { return hits > 0; }, 2.0);
     rig.frames_until([] { return false; }, 0.3);
     EXPECT_EQ(hits, 1);

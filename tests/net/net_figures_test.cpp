@@ -102,11 +102,11 @@ TEST(NetFigures, creatures_go_for_the_nearest_shown_figure) {
     NetPeer& b = rig.join("b", "Боря");
     NetPeer& c = rig.join("c", "Вера");
     give_scene(a);
-    EXPECT_FALSE(a.net->nearest_body({0, 0, 3000}).has_value()) << "no hero and no figure";
+    EXPECT_FALSE(static_cast<const ObjectNet&>(*a.net).nearest_body({0, 0, 3000}).has_value()) << "no hero and no figure";
     push(b, {0, 4, 3000});
     push(c, {0, -3, 3000});
     rig.run(0.3);
-    const auto nearest = [&](glm::dvec3 at) { return a.net->nearest_body(at).value_or(ObjectNet::PlayerBody{{}, -1}); };
+    const auto nearest = [&](glm::dvec3 at) { return static_cast<const ObjectNet&>(*a.net).nearest_body(at).value_or(ObjectNet::PlayerBody{{}, -1}); };
     EXPECT_EQ(nearest({0, 0, 3000}).peer, c.net->local_id());
     EXPECT_EQ(nearest({0, 2, 3000}).peer, b.net->local_id());
     EXPECT_EQ(nearest({0, 2, 3000}).position, glm::dvec3(0, 4, 3000));
@@ -147,7 +147,7 @@ TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
                          Shot{20.0, ItemIds::APPLE, 0}}) {
         SCOPED_TRACE(s.length);
         drawn_b = 0;
-        a.net->send_shot({3000, 0, 0}, {3000, 0, s.length}, s.weapon, true);
+        static_cast<PlayerOnline&>(*a.net).send_shot({3000, 0, 0}, {3000, 0, s.length}, s.weapon, true);
         rig.run(0.2);
         EXPECT_EQ(drawn_b, s.draws);
     }
@@ -163,13 +163,13 @@ TEST(NetFigures, shots_are_relayed_within_range_and_their_damage_capped) {
         hurt.push_back(dmg);
         EXPECT_EQ(who, "Аня");
     });
-    a.net->ask_pvp_shot(bid, 25.0);
-    a.net->ask_pvp_shot(aid, 5.0);
-    a.net->ask_pvp_shot(c.net->rpc().local_id(), 5.0);
+    static_cast<AvatarLink&>(*a.net).ask_pvp_shot(bid, 25.0);
+    static_cast<AvatarLink&>(*a.net).ask_pvp_shot(aid, 5.0);
+    static_cast<AvatarLink&>(*a.net).ask_pvp_shot(c.net->rpc().local_id(), 5.0);
     rig.run(0.2);
     EXPECT_EQ(hurt, (std::vector<double>{20.0}));
     go_to(rig, a, {3000, 0, 110.5 + 50.0});
-    a.net->ask_pvp_shot(bid, 5.0);
+    static_cast<AvatarLink&>(*a.net).ask_pvp_shot(bid, 5.0);
     rig.run(0.2);
     EXPECT_EQ(hurt.size(), 1u);
 }
@@ -185,7 +185,7 @@ TEST(NetFigures, a_burst_of_shots_is_held_to_the_shot_budget) {
     rig.run(1.1);  // a fresh one-second window
     int drawn = 0;
     b.net->shot_drawn.connect([&](glm::dvec3, glm::dvec3, int, bool) { ++drawn; });
-    for (int k = 0; k < 60; ++k) a.net->send_shot({0, 0, 3000}, {10, 0, 3000}, ItemIds::RIFLE, false);
+    for (int k = 0; k < 60; ++k) static_cast<PlayerOnline&>(*a.net).send_shot({0, 0, 3000}, {10, 0, 3000}, ItemIds::RIFLE, false);
     rig.run(0.1);
     EXPECT_LE(drawn, FloodGuard::SHOTS_PER_SEC);
     EXPECT_GT(drawn, 0);

@@ -96,7 +96,7 @@ TEST(NetHero, a_put_then_a_lost_connection_leaves_one_count_of_the_items) {
     row.push_back(acc);
     srv.world.props[0][chest] = row;
 
-    ASSERT_TRUE(net->ask_chest_put(0, chest, ItemIds::APPLE, 20));
+    ASSERT_TRUE(static_cast<HudNet&>(*net).ask_chest_put(0, chest, ItemIds::APPLE, 20));
     hs.player->take_from_bag(ItemIds::APPLE, 20);
     run(0.2);
     ASSERT_EQ(srv.world.bio[0][chest][ItemIds::APPLE], 20);
@@ -118,7 +118,7 @@ TEST(NetHero, a_put_then_a_lost_connection_leaves_one_count_of_the_items) {
     }
     hs.player->crafted_set().mark_crafted(hand.out);
     ASSERT_TRUE(hs.player->try_craft(index));
-    ASSERT_TRUE(net->ask_chest_put(0, chest, hand.out, 1));
+    ASSERT_TRUE(static_cast<HudNet&>(*net).ask_chest_put(0, chest, hand.out, 1));
     hs.player->take_from_bag(hand.out, 1);
     run(0.2);
     EXPECT_EQ(srv.world.bio[0][chest][hand.out], 1);

@@ -426,7 +426,7 @@ TEST(NetJoin, the_server_strikes_at_night_in_the_rain_and_takes_the_owners_clear
     clock.set_wx(0.9);
     // Some 900 m from the spawn, outside its guard, where it is night.
     const glm::vec3 pos = glm::normalize(glm::vec3(0.3f, 0.0f, 1.0f)) * 3002.0f;
-    ASSERT_FALSE(Net::in_spawn_guard(glm::dvec3(pos)));
+    ASSERT_FALSE(SpawnGuard::contains(glm::dvec3(pos)));
     std::vector<std::pair<int64_t, glm::dvec3>> mine;
     a.net->bolt_received.connect([&](int planet, int64_t id, glm::dvec3 dir, bool m) {
         if (planet == 0 && m) mine.emplace_back(id, dir);

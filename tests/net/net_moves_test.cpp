@@ -84,7 +84,7 @@ TEST_F(Moves, a_fresh_account_starts_at_the_landing_point_and_is_put_back_there)
     EXPECT_FALSE(place(b).placed) << "its first word is not where it stands";
     ASSERT_FALSE(put_backs.empty());
     const glm::dvec3 told((*put_backs.back().rbegin()).as_vector());
-    EXPECT_TRUE(Net::in_spawn_guard(told));
+    EXPECT_TRUE(SpawnGuard::contains(told));
     EXPECT_NEAR(height_of(told), 0.05, 0.01) << "on the landing column's ground";
     push(b, told);
     EXPECT_TRUE(place(b).placed);
@@ -112,11 +112,11 @@ TEST_F(Moves, the_kits_home_is_no_arrival_point_but_the_bed_the_server_saw_is) {
     go_to(rig, *a, far_home);
     a->net->send(SERVER, "ask_kit", {NetValue(kit)});
     rig.run(0.1);
-    EXPECT_FALSE(srv->bed_of(srv->peers.at(a->net->local_id()).acc));
+    EXPECT_FALSE(NetTestSeam::bed_of(*srv, srv->peers.at(a->net->local_id()).acc));
     go_to(rig, *a, base);
     a->net->send(SERVER, "ask_kit", {NetValue(kit)});
     rig.run(0.1);
-    ASSERT_TRUE(srv->bed_of(srv->peers.at(a->net->local_id()).acc));
+    ASSERT_TRUE(NetTestSeam::bed_of(*srv, srv->peers.at(a->net->local_id()).acc));
     go_to(rig, *a, far_home);
     push(*a, bed);
     EXPECT_LT(glm::distance(place(*a).pos, bed), 0.01) << "waking in its bed";

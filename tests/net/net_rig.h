@@ -17,6 +17,7 @@
 #include "engine/scene/scene_tree.h"
 #include "journal_block_view.h"
 #include "net/net.h"
+#include "net_test_seam.h"
 
 struct TestDir {
     std::filesystem::path path;
@@ -133,7 +134,7 @@ struct LogLines {
 inline void go_to(NetRig& rig, NetPeer& p, const glm::dvec3& at, int planet = 0) {
     Net& srv = *rig.server->net;
     const int id = p.net->local_id();
-    srv.place_peer_for_test(id, planet, at);
+    NetTestSeam::place_peer(srv, id, planet, at);
     const glm::dvec3 up = glm::length(at) > 1.0 ? at / glm::length(at) : glm::dvec3(0.0, 1.0, 0.0);
     p.net->send(engine::NetTransport::SERVER_ID, "push",
                 {engine::NetValue(glm::vec3(at)), engine::NetValue(glm::vec3(0, 0, -1)), engine::NetValue(glm::vec3(up)),
@@ -146,5 +147,5 @@ inline void go_to(NetRig& rig, NetPeer& p, const glm::dvec3& at, int planet = 0)
 // the landing point, a bed or a ship), once a planet.
 inline void arrive(Net& server, const Net& client, const glm::dvec3& at, int planet = 0) {
     const PushJudge::Place* p = server.peer_place(client.local_id());
-    if (p && (!p->placed || p->planet != planet)) server.place_peer_for_test(client.local_id(), planet, at);
+    if (p && (!p->placed || p->planet != planet)) NetTestSeam::place_peer(server, client.local_id(), planet, at);
 }

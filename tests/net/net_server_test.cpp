@@ -24,9 +24,9 @@ TEST(NetServer, spawn_guard_is_the_square_column_over_the_landing_point) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " " << c.p.z);
-        EXPECT_EQ(Net::in_spawn_guard(c.p), c.inside);
+        EXPECT_EQ(SpawnGuard::contains(c.p), c.inside);
     }
-    const glm::dvec3 u = Net::spawn_dir();
+    const glm::dvec3 u = SpawnGuard::dir();
     EXPECT_NEAR(u.z, 1.0, 1e-12);
 }
 
@@ -37,34 +37,34 @@ TEST(NetServer, the_tick_runs_15_times_a_second_and_its_jobs_on_their_countdowns
     rig.frame();
     // The first tick broadcasts the clock and takes an online sample.
     EXPECT_EQ(n.server_ticks(), 1);
-    EXPECT_EQ(n.job_runs(ServerJob::CLOCK_BROADCAST), 1);
-    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 1);
-    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 0);
-    n.mark_dirty();
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::CLOCK_BROADCAST), 1);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::ONLINE_SAMPLE), 1);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::SAVE), 0);
+    n.save().mark_dirty();
     auto run_ticks = [&](int64_t until) {
         while (n.server_ticks() < until) rig.frame();
     };
     run_ticks(899);
     EXPECT_NEAR(rig.t, 898.0 / 15.0 + 1.0 / 60.0, 1e-6);  // 15 ticks a second of 1/60 s frames
-    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 0);
-    EXPECT_TRUE(n.dirty());
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::SAVE), 0);
+    EXPECT_TRUE(n.save().dirty());
     // The first autosave comes 60 s of tick time after the first tick.
     run_ticks(900);
-    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 1);
-    EXPECT_FALSE(n.dirty());
-    EXPECT_EQ(n.job_runs(ServerJob::CLOCK_BROADCAST), 30);
-    EXPECT_EQ(n.job_runs(ServerJob::FLOOD_RESET), 60);
-    EXPECT_EQ(n.job_runs(ServerJob::DROP_SWEEP), 2);
-    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 1);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::SAVE), 1);
+    EXPECT_FALSE(n.save().dirty());
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::CLOCK_BROADCAST), 30);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::FLOOD_RESET), 60);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::DROP_SWEEP), 2);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::ONLINE_SAMPLE), 1);
     run_ticks(901);
-    EXPECT_EQ(n.job_runs(ServerJob::ONLINE_SAMPLE), 2);
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::ONLINE_SAMPLE), 2);
     EXPECT_EQ(n.online_log.size(), 2u);
     // The long half of the turn takes three quarters of the day.
     EXPECT_NEAR(n.sky_clock()->time_of_day, 0.3 + 901.0 / 15.0 * 0.5 / (SkyClock::DAY_LENGTH * 0.75), 1e-9);
     // Without changes there is nothing to save.
     run_ticks(1800);
-    EXPECT_EQ(n.job_runs(ServerJob::SAVE), 2);
-    EXPECT_FALSE(n.dirty());
+    EXPECT_EQ(NetTestSeam::job_runs(n, ServerJob::SAVE), 2);
+    EXPECT_FALSE(n.save().dirty());
     // A long frame gives one tick, missed ticks are not caught up.
     rig.frame(0.5);
     EXPECT_EQ(n.server_ticks(), 1801);
@@ -87,10 +87,10 @@ TEST(NetServer, a_day_change_marks_the_world_changed) {
     rig.start_server();
     Net& n = *rig.server->net;
     rig.frame();
-    EXPECT_FALSE(n.dirty());
+    EXPECT_FALSE(n.save().dirty());
     n.sky_clock()->time_of_day = 1.0 - 0.5 / SkyClock::DAY_LENGTH;
     rig.run(0.6);
-    EXPECT_TRUE(n.dirty());
+    EXPECT_TRUE(n.save().dirty());
 }
 
 TEST(NetServer, boot_reads_options_and_a_stored_seed_wins) {
@@ -181,7 +181,7 @@ TEST(NetServer, the_spawn_town_is_laid_out_once_per_layout_version) {
     EXPECT_EQ(n.world.edits[0].size(), 1u);
     EXPECT_EQ(log.count("[net] посёлок на точке высадки: раскладка 2, предметов 75 (убрано 2, правок снято 1)"), 1);
     // Written at once.
-    EXPECT_FALSE(n.dirty());
+    EXPECT_FALSE(n.save().dirty());
     EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).town, 2);
 }
 
@@ -242,7 +242,7 @@ TEST(NetServer, the_house_section_survives_a_restart) {
         {"next_cat", 4}};
     ASSERT_TRUE(WorldFile::save(rig.world_path(), stored));
     rig.start_server();
-    rig.server->net->mark_dirty();
+    rig.server->net->save().mark_dirty();
     rig.server.reset();  // the final save on stop
     EXPECT_EQ(WorldFile::from_json(*engine::read_json_file(rig.world_path())).house_net, stored.house_net);
 }
@@ -253,15 +253,15 @@ TEST(NetServer, a_failed_save_keeps_the_world_changed) {
     Net& n = *rig.server->net;
     n.world_file = rig.dir.path / "a folder";
     std::filesystem::create_directories(n.world_file);
-    n.mark_dirty();
+    n.save().mark_dirty();
     LogLines log;
-    n.save_world();
+    n.save().save_world();
     EXPECT_EQ(log.count("[net] не удалось записать мир"), 1);
-    EXPECT_TRUE(n.dirty());
+    EXPECT_TRUE(n.save().dirty());
     // The next autosave tries again and succeeds once the path is writable.
     std::filesystem::remove(n.world_file);
-    n.save_world();
-    EXPECT_FALSE(n.dirty());
+    n.save().save_world();
+    EXPECT_FALSE(n.save().dirty());
 }
 
 // A stop whose save fails (a full or read-only disk) tries once more, says
@@ -275,13 +275,13 @@ TEST(NetServer, a_save_that_fails_at_the_stop_is_tried_again_and_reported) {
     const auto before = std::filesystem::last_write_time(kept);
     n.world_file = rig.dir.path / "a folder";
     std::filesystem::create_directories(n.world_file);
-    n.mark_dirty();
+    n.save().mark_dirty();
     LogLines log;
-    EXPECT_FALSE(n.save_at_stop());
+    EXPECT_FALSE(n.save().save_at_stop());
     EXPECT_EQ(log.count("[net] не удалось записать мир"), 2);
     EXPECT_EQ(log.count("ещё одна попытка"), 1);
     EXPECT_EQ(log.count("изменения этой сессии потеряны"), 1);
-    EXPECT_TRUE(n.dirty());
+    EXPECT_TRUE(n.save().dirty());
     // Leaving the tree does not try a third time, and the answer stands.
     rig.server.reset();
     EXPECT_EQ(log.count("[net] не удалось записать мир"), 2);
@@ -291,7 +291,7 @@ TEST(NetServer, a_save_that_fails_at_the_stop_is_tried_again_and_reported) {
     clean.start_server();
     clean.frame();
     LogLines quiet;
-    EXPECT_TRUE(clean.server->net->save_at_stop());
+    EXPECT_TRUE(clean.server->net->save().save_at_stop());
     EXPECT_EQ(quiet.count("мир"), 0);
 }
 
@@ -309,9 +309,9 @@ TEST(NetServer, an_autosave_written_while_the_world_changes_holds_its_tick_and_a
     // Large enough that the write is still going while the tick changes things.
     for (int k = 0; k < 20000; ++k) n.world.props[0][100000 + k] = row(115, k);
     for (int k = 0; k < 200000; ++k) n.world.edits[0][GridCell{1, 100 + k % 400, 100 + k / 400, 64}] = 1;
-    n.mark_dirty();
-    while (n.job_runs(ServerJob::SAVE) == 0) rig.frame();
-    const bool wrote_beside_changes = n.save_running();
+    n.save().mark_dirty();
+    while (NetTestSeam::job_runs(n, ServerJob::SAVE) == 0) rig.frame();
+    const bool wrote_beside_changes = n.save().save_running();
     ServerWorld at_tick;
     at_tick.props = n.world.props;
     at_tick.edits = n.world.edits;
@@ -332,7 +332,7 @@ TEST(NetServer, an_autosave_written_while_the_world_changes_holds_its_tick_and_a
         c.apply(n.world);
         rig.frame();
     }
-    ASSERT_TRUE(n.collect_save(true));
+    ASSERT_TRUE(n.save().collect_save(true));
     ServerWorld back;
     ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
     EXPECT_TRUE(back.props == at_tick.props);
@@ -340,15 +340,15 @@ TEST(NetServer, an_autosave_written_while_the_world_changes_holds_its_tick_and_a
     EXPECT_TRUE(wrote_beside_changes);
 
     // Another write in flight, then more changes and the stop.
-    n.mark_dirty();
-    n.autosave();
-    EXPECT_TRUE(n.save_running());
+    n.save().mark_dirty();
+    n.save().autosave();
+    EXPECT_TRUE(n.save().save_running());
     for (const Change& c : changes) c.apply(n.world);
     n.world.props[0][7] = row(118, 1);
-    n.mark_dirty();
-    EXPECT_TRUE(n.save_at_stop());
-    EXPECT_FALSE(n.save_running());
-    EXPECT_FALSE(n.dirty());
+    n.save().mark_dirty();
+    EXPECT_TRUE(n.save().save_at_stop());
+    EXPECT_FALSE(n.save().save_running());
+    EXPECT_FALSE(n.save().dirty());
     ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
     EXPECT_TRUE(back.props == n.world.props);
     EXPECT_TRUE(back.edits == n.world.edits);
@@ -363,30 +363,30 @@ TEST(NetServer, the_autosave_writes_a_copy_in_the_background_and_a_failed_one_st
     rig.start_server();
     Net& n = *rig.server->net;
     n.world.bio[0][5] = {{145, 1}};
-    n.mark_dirty();
-    n.autosave();
-    EXPECT_FALSE(n.dirty());
+    n.save().mark_dirty();
+    n.save().autosave();
+    EXPECT_FALSE(n.save().dirty());
     n.world.bio[0][6] = {{145, 2}};
-    n.mark_dirty();
-    ASSERT_TRUE(n.collect_save(true));
-    EXPECT_FALSE(n.save_running());
+    n.save().mark_dirty();
+    ASSERT_TRUE(n.save().collect_save(true));
+    EXPECT_FALSE(n.save().save_running());
     ServerWorld back;
     ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
     EXPECT_EQ(back.bio[0].count(5), 1u);
     EXPECT_EQ(back.bio[0].count(6), 0u);
-    EXPECT_TRUE(n.dirty());
+    EXPECT_TRUE(n.save().dirty());
 
     n.world_file = rig.dir.path / "a folder";
     std::filesystem::create_directories(n.world_file);
     LogLines log;
-    n.autosave();
-    EXPECT_FALSE(n.dirty());
-    EXPECT_FALSE(n.collect_save(true));
-    EXPECT_TRUE(n.dirty());
+    n.save().autosave();
+    EXPECT_FALSE(n.save().dirty());
+    EXPECT_FALSE(n.save().collect_save(true));
+    EXPECT_TRUE(n.save().dirty());
     EXPECT_EQ(log.count("[net] не удалось записать мир"), 1);
     // A stop waits for a write still going before its own.
     std::filesystem::remove(n.world_file);
-    n.autosave();
-    EXPECT_TRUE(n.save_at_stop());
-    EXPECT_FALSE(n.save_running());
+    n.save().autosave();
+    EXPECT_TRUE(n.save().save_at_stop());
+    EXPECT_FALSE(n.save().save_running());
 }

@@ -597,7 +597,7 @@ TEST_F(SharedWorld, everything_kept_comes_back_after_a_restart_and_drops_do_not)
     ask(a, "ask_lamp_put", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 2), NetValue(glm::vec3(c))});
     ask(a, "ask_drop", {NetValue(0), NetValue(int64_t(a.id()) * 1000000 + 3), NetValue(ItemIds::APPLE), NetValue(1),
                         NetValue(glm::vec3(c))});
-    ASSERT_TRUE(srv->save_world());
+    ASSERT_TRUE(srv->save().save_world());
     ServerWorld back;
     ASSERT_EQ(WorldFile::read(rig.world_path(), back), WorldFile::Read::Loaded);
     EXPECT_EQ(back.edits[0].at(HOME), Vox::AIR);
@@ -656,9 +656,9 @@ TEST_F(SharedWorld, each_autosave_holds_its_ticks_world_and_a_stop_during_a_writ
     };
     // Waits for the tick's next autosave; true when the write is still going.
     auto next_autosave = [&] {
-        const int64_t runs = srv->job_runs(ServerJob::SAVE);
-        while (srv->job_runs(ServerJob::SAVE) == runs) rig.frame();
-        return srv->save_running();
+        const int64_t runs = NetTestSeam::job_runs(*srv, ServerJob::SAVE);
+        while (NetTestSeam::job_runs(*srv, ServerJob::SAVE) == runs) rig.frame();
+        return srv->save().save_running();
     };
 
     dig(0);
@@ -673,7 +673,7 @@ TEST_F(SharedWorld, each_autosave_holds_its_ticks_world_and_a_stop_during_a_writ
     ASSERT_TRUE(next_autosave());
     const ServerWorld first = kept();
     dig(1);
-    const bool changed_during_write = srv->save_running();
+    const bool changed_during_write = srv->save().save_running();
     take(p2);
     take(p3);
     place(a, ItemIds::BED, c + e * 5.0, 3);  // p3's id holds another row now
@@ -683,12 +683,12 @@ TEST_F(SharedWorld, each_autosave_holds_its_ticks_world_and_a_stop_during_a_writ
     ASSERT_EQ(srv->world.props[0].count(p2), 0u);
     ASSERT_EQ(srv->world.props[0].at(p3)[0].get<double>(), ItemIds::BED);
     ASSERT_EQ(srv->world.pstate[0][p1]["door"], 1);
-    ASSERT_TRUE(srv->collect_save(true));
+    ASSERT_TRUE(srv->save().collect_save(true));
     expect_file_holds(first);
 
     ASSERT_TRUE(next_autosave());
     const ServerWorld second = kept();
-    ASSERT_TRUE(srv->collect_save(true));
+    ASSERT_TRUE(srv->save().collect_save(true));
     expect_file_holds(second);
     EXPECT_EQ(second.props.at(0).count(p4), 1u);
 
@@ -697,7 +697,7 @@ TEST_F(SharedWorld, each_autosave_holds_its_ticks_world_and_a_stop_during_a_writ
     dig(2);
     ASSERT_TRUE(next_autosave());
     dig(3);
-    const bool stopped_during_write = srv->save_running();
+    const bool stopped_during_write = srv->save().save_running();
     take(p1);
     const int64_t p5 = place(a, ItemIds::CHEST, c + e * 8.0, 5);
     ask(a, "ask_prop_state", {NetValue(0), NetValue(p4), NetValue("door"), NetValue(1)});

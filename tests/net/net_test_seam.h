@@ -1,9 +1,11 @@
 #pragma once
 // The Net's one test seam: what a test must set up or read inside the node
 // that no player's message reaches directly (the crash bookkeeping a case
-// starts from, the messages held back for a World, a client's ship rows).
+// starts from, the messages held back for a World, a client's ship rows,
+// where the server has a rig's player, the job counters).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,4 +33,15 @@ struct NetTestSeam {
     }
     // Client: the last row of every ship.
     static const std::map<int64_t, engine::NetArray>& ship_rows(const Net& net) { return net._ship_rows; }
+    // Server: `peer` stands at `feet` on `planet` as if it had walked or flown there.
+    static void place_peer(Net& net, int peer, int planet, const glm::dvec3& feet) {
+        net.place_peer_for_test(peer, planet, feet);
+    }
+    // Server: the bed it saw an account's player sleep in.
+    static std::optional<std::pair<int, glm::dvec3>> bed_of(const Net& net, int64_t acc) { return net.bed_of(acc); }
+    // Runs of each periodic job.
+    static int64_t job_runs(const Net& net, ServerJob job) { return net.job_runs(job); }
+    static int64_t job_runs(const Net& net, ClientJob job) { return net.job_runs(job); }
+    // Client: the planet the local World shows.
+    static int shown_planet(const Net& net) { return net.shown_planet(); }
 };

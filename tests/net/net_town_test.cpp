@@ -102,14 +102,14 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
     // The server filled that bed's chest; the hero takes the set as the
     // chest panel does, one request per stack.
     const int64_t chest = SpawnTown::chest_ids()[size_t(bed)];
-    for (int k = 0; k < 60 * 10 && t.net->town_chest_state(bed) != 1; ++k) t.frame();
-    ASSERT_EQ(t.net->town_chest_state(bed), 1);
-    ASSERT_TRUE(t.net->ask_chest_open(0, chest));
+    for (int k = 0; k < 60 * 10 && static_cast<const PlayerOnline&>(*t.net).town_chest_state(bed) != 1; ++k) t.frame();
+    ASSERT_EQ(static_cast<const PlayerOnline&>(*t.net).town_chest_state(bed), 1);
+    ASSERT_TRUE(static_cast<HudNet&>(*t.net).ask_chest_open(0, chest));
     t.run(0.5);
-    for (const auto& [item, n] : SpawnTown::STARTER) ASSERT_TRUE(t.net->ask_chest_take(0, chest, item, n));
+    for (const auto& [item, n] : SpawnTown::STARTER) ASSERT_TRUE(static_cast<HudNet&>(*t.net).ask_chest_take(0, chest, item, n));
     t.run(1.0);
     for (const auto& [item, n] : SpawnTown::STARTER) EXPECT_EQ(Contents::count(hero.inv.inventory, item), n) << item;
-    EXPECT_EQ(t.net->town_chest_state(bed), 0);
+    EXPECT_EQ(static_cast<const PlayerOnline&>(*t.net).town_chest_state(bed), 0);
 
     // Out of the dormitory by the partition's doorway, out of the house by
     // the door, across the plaza past the fountain and out of the south gate.
@@ -269,7 +269,7 @@ TEST(NetTown, take_all_from_a_workshop_furnace_moves_the_ingots_through_the_serv
     ASSERT_TRUE(t.walk_to(6.0, 6.0));
     ASSERT_TRUE(t.walk_to(14.0, -28.0));
     ASSERT_TRUE(t.walk_to(24.0, -29.6));
-    ASSERT_TRUE(t.net->ask_chest_open(0, furnace->net_id));
+    ASSERT_TRUE(static_cast<HudNet&>(*t.net).ask_chest_open(0, furnace->net_id));
     for (int k = 0; k < 60 * 3 && Contents::count(furnace->bio, ItemIds::IRON_INGOT) != 4; ++k) t.frame();
     ASSERT_EQ(Contents::count(furnace->bio, ItemIds::IRON_INGOT), 4);
 

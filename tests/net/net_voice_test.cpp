@@ -130,14 +130,14 @@ TEST(NetVoiceEnet, nearby_players_hear_each_other_through_the_relay_and_far_ones
 
     // A listener who never pressed talk has no voice node and hears nobody.
     EXPECT_EQ(b.peer.net->voice(), nullptr);
-    EXPECT_EQ(a.peer.net->talk(true), "");
+    EXPECT_EQ(static_cast<TalkLink&>(*a.peer.net).talk(true), "");
     rig.run_for(0.5, [&] { rig.push_states(); });
     EXPECT_GT(a.voice()->packets_sent(), 0);
     EXPECT_EQ(b.peer.net->voice(), nullptr);
 
     // B presses talk once: from then on it hears A at 40 m.
-    EXPECT_EQ(b.peer.net->talk(true), "");
-    EXPECT_EQ(b.peer.net->talk(false), "");
+    EXPECT_EQ(static_cast<TalkLink&>(*b.peer.net).talk(true), "");
+    EXPECT_EQ(static_cast<TalkLink&>(*b.peer.net).talk(false), "");
     ASSERT_NE(b.voice(), nullptr);
     const int a_id = a.peer.net->rpc().local_id();
     // Two seconds of talk while channel 0 carries state rows and block edits.
@@ -175,7 +175,7 @@ TEST(NetVoiceEnet, nearby_players_hear_each_other_through_the_relay_and_far_ones
 
     // Back in range: empty and oversized packets are dropped by the server,
     // a full one is relayed.
-    EXPECT_EQ(a.peer.net->talk(false), "");
+    EXPECT_EQ(static_cast<TalkLink&>(*a.peer.net).talk(false), "");
     b.pos = spot + glm::vec3(10.0f, 0.0f, 0.0f);
     ASSERT_TRUE(rig.settle_positions());
     rig.run_for(1.1, [&] { rig.push_states(); });  // a fresh second of the relay's byte budget
@@ -215,7 +215,7 @@ TEST(NetVoice, a_client_plays_only_server_packets_of_one_to_two_thousand_bytes) 
     srv.send(b_id, "voice_down", {NetValue(int64_t(a_id)), NetValue(engine::NetBytes(100, 7))});
     rig.run(0.1);
     EXPECT_EQ(b.net->voice(), nullptr);
-    ASSERT_EQ(b.net->talk(false), "");
+    ASSERT_EQ(static_cast<TalkLink&>(*b.net).talk(false), "");
     Voice* voice = dynamic_cast<Voice*>(b.net->voice());
     ASSERT_NE(voice, nullptr);
     for (size_t n : {size_t(0), size_t(2001), size_t(2000), size_t(1)})

@@ -199,7 +199,7 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
                                      NetValue(glm::vec3(east)), NetValue(glm::vec3(up)), NetValue(loot)});
     s.frames_until([] { return false; }, 0.3);
     bool answered = false, agreed = true;
-    a.net->ask_block(0, refused.face, refused.i, refused.j, refused.y, Vox::AIR);
+    static_cast<BlockNet&>(*a.net).ask_block(0, refused.face, refused.i, refused.j, refused.y, Vox::AIR);
     a.world()->blocks().await_server_edit(refused, Vox::AIR, [&](bool ok) {
         answered = true;
         agreed = ok;
@@ -252,7 +252,7 @@ TEST(SharedWorldEnet, edits_relay_claims_refuse_and_the_world_survives_a_kill) {
     c.stand(here);
     s2.frames_until([] { return false; }, 0.3);
     bool c_answered = false, c_agreed = true;
-    c.net->ask_block(0, refused.face, refused.i, refused.j, refused.y, Vox::AIR);
+    static_cast<BlockNet&>(*c.net).ask_block(0, refused.face, refused.i, refused.j, refused.y, Vox::AIR);
     c.world()->blocks().await_server_edit(refused, Vox::AIR, [&](bool ok) {
         c_answered = true;
         c_agreed = ok;

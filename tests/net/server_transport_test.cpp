@@ -224,7 +224,7 @@ TEST(ServerTransport, steps_of_the_wall_clock_drop_no_player) {
         players.push_back(p);
     }
     rig.run(0.5);
-    const BlockCell c = Geom::block_at(landing_ground() - Net::spawn_dir() * 1.5);
+    const BlockCell c = Geom::block_at(landing_ground() - SpawnGuard::dir() * 1.5);
     int asks = 0;
     // Each step comes while every player's last ask is on its way.
     auto keep_asking = [&](double seconds, int64_t step_ms) {

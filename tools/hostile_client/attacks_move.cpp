@@ -89,8 +89,8 @@ AttackResult fresh_anywhere(HostileScene& s, const AttackOptions&) {
 AttackResult planet_on_request(HostileScene& s, const AttackOptions&) {
     // Another planet by asking, no flight: then an edit there.
     constexpr int OTHER = 2;
-    const glm::dvec3 there = Net::spawn_dir() * (Geom::layer_radius(Geom::GROUND) + 40.0);
-    const BlockCell c = Geom::block_at(Net::spawn_dir() * (Geom::layer_radius(Geom::GROUND) - 20.0));
+    const glm::dvec3 there = SpawnGuard::dir() * (Geom::layer_radius(Geom::GROUND) + 40.0);
+    const BlockCell c = Geom::block_at(SpawnGuard::dir() * (Geom::layer_radius(Geom::GROUND) - 20.0));
     s.rig.send(*s.attacker, "ask_world", {NetValue(int64_t(OTHER))});
     s.rig.run(0.3);
     s.rig.push(*s.attacker, there, OTHER);

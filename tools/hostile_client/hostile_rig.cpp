@@ -120,7 +120,7 @@ glm::dvec3 HostileRig::_surface(const glm::dvec3& dir_in) {
 }
 
 glm::dvec3 HostileRig::ground(double east_m, double north_m, double up_m) {
-    const glm::dvec3 flat = Net::spawn_dir() * Geom::RADIUS + landing_east() * east_m + landing_north() * north_m;
+    const glm::dvec3 flat = SpawnGuard::dir() * Geom::RADIUS + landing_east() * east_m + landing_north() * north_m;
     const glm::dvec3 feet = _surface(flat);
     return feet + glm::normalize(feet) * up_m;
 }
@@ -133,7 +133,7 @@ void HostileRig::walk(const std::vector<HostilePeer*>& peers, const std::vector<
     std::vector<glm::dvec3> from;
     for (size_t k = 0; k < peers.size(); ++k) {
         if (glm::length(peers[k]->at) == 0.0) {
-            const glm::dvec3 flat = to[k] - Net::spawn_dir() * glm::dot(to[k], Net::spawn_dir());
+            const glm::dvec3 flat = to[k] - SpawnGuard::dir() * glm::dot(to[k], SpawnGuard::dir());
             push(*peers[k], ground(std::clamp(glm::dot(flat, landing_east()), -edge, edge),
                                    std::clamp(glm::dot(flat, landing_north()), -edge, edge)));
             run(0.1);
@@ -155,16 +155,16 @@ void HostileRig::walk(const std::vector<HostilePeer*>& peers, const std::vector<
 }
 
 glm::dvec3 landing_east() {
-    const glm::dvec3 u = Net::spawn_dir();
+    const glm::dvec3 u = SpawnGuard::dir();
     glm::dvec3 ref(0.0, 1.0, 0.0);
     if (std::abs(glm::dot(u, ref)) > 0.95) ref = glm::dvec3(1.0, 0.0, 0.0);
     return glm::normalize(glm::cross(ref, u));
 }
 
-glm::dvec3 landing_north() { return glm::cross(Net::spawn_dir(), landing_east()); }
+glm::dvec3 landing_north() { return glm::cross(SpawnGuard::dir(), landing_east()); }
 
 glm::dvec3 landing_ground(double east_m, double north_m, double up_m) {
-    const glm::dvec3 u = Net::spawn_dir();
+    const glm::dvec3 u = SpawnGuard::dir();
     const double ground = Geom::layer_radius(Geom::GROUND) + 1.0;
     const glm::dvec3 flat = u * ground + landing_east() * east_m + landing_north() * north_m;
     return glm::normalize(flat) * (ground + up_m);

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
             net->send(1, "push", {engine::NetValue(at), engine::NetValue(glm::vec3(0, 0, -1)), engine::NetValue(up),
                                   engine::NetValue(int64_t(0)), engine::NetValue(int64_t(-1)), engine::NetValue(int64_t(0))});
             if (!net->voice() || !net->voice()->talking) {
-                const std::string why = net->talk(true);
+                const std::string why = static_cast<TalkLink*>(net)->talk(true);
                 if (!why.empty()) engine::log_warn("[client] " + why);
             }
         }
