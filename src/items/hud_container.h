@@ -1,10 +1,10 @@
 #pragma once
 // What the container panel and the station output box ask of the thing they
 // show: a chest, a safe, cookware, a dining table, a fish trap, a recycler, a
-// launch pad, a grave, the bioprinter pod, a station's output. Props, the pod
-// and graves implement it on their nodes; the panel finds it by a cast of the
-// node it was opened on. The kind members have "not offered" defaults, so a
-// kind implements only what it has.
+// launch pad, a grave, the bioprinter pod, a station's output. The pod and
+// graves implement it on their nodes, a placed prop in a part it owns; the
+// panel finds it from the node it was opened on (hud_container_of). The kind
+// members have "not offered" defaults, so a kind implements only what it has.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,3 +73,14 @@ public:
     // Queues up to n jobs for an item that can be taken apart; how many it queued.
     virtual int recycle_add(ItemId /*item*/, int /*n*/) { return 0; }
 };
+
+// A node whose container is a part it owns rather than the node itself (a
+// placed prop and its bin): the panel asks it for that part.
+class HudContainerOwner {
+public:
+    virtual ~HudContainerOwner() = default;
+    virtual HudContainer& hud_container() = 0;
+};
+
+// The container a node shows, the node itself or its part; null for none.
+HudContainer* hud_container_of(engine::Node* node);

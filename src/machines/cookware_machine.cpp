@@ -97,7 +97,7 @@ bool CookwareMachine::start_cooking(PlacedProp& prop) {
     const PlacedProp* stove = stove_near(prop);
     if (!stove || !stove->powered) return false;
     if (prop.net_chest()) {
-        if (_ctx.net) _ctx.net->ask_pot_cook(prop.net_planet(), prop.net_id);
+        if (_ctx.net) _ctx.net->ask_pot_cook(prop.planet, prop.net_id);
         return true;
     }
     _begin_cook(prop, r->time, r->out);
@@ -126,7 +126,7 @@ void CookwareMachine::_report_pot_power(PlacedProp& prop, bool on) {
     PropUser* p = player_near(prop.position, POWER_REPORT_RANGE);
     if (!p) return;
     _net_power_sent = on;
-    if (_ctx.net) _ctx.net->ask_pot_power(prop.net_planet(), prop.net_id, on);
+    if (_ctx.net) _ctx.net->ask_pot_power(prop.planet, prop.net_id, on);
 }
 
 void CookwareMachine::step(PlacedProp& prop, double delta) {

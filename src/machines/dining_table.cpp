@@ -51,7 +51,7 @@ bool DiningTable::put_dish(PlacedProp& prop, PropUser* by, int dish) {
         return false;
     }
     if (prop.net_chest()) {
-        if (_ctx.net) _ctx.net->ask_chest_put(prop.net_planet(), prop.net_id, dish, 1);
+        if (_ctx.net) _ctx.net->ask_chest_put(prop.planet, prop.net_id, dish, 1);
     } else {
         Contents::add(prop.bio, dish, 1);
     }

@@ -56,7 +56,7 @@ int JobStation::_new_jid(const PlacedProp& prop) {
         bool taken = false;
         for (const PlacedProp::SmeltJob& j : prop.smelt_jobs) taken = taken || j.jid == jid;
         if (s) {
-            auto it = s->job_cache.find({prop.net_planet(), prop.net_id});
+            auto it = s->job_cache.find({prop.planet, prop.net_id});
             if (it != s->job_cache.end()) taken = taken || it->second.count(prefix + std::to_string(jid)) > 0;
         }
         if (!taken) return jid;
@@ -111,7 +111,7 @@ void JobStation::job_step(PlacedProp& prop, double delta) {
         if (_restore_left <= 0.0) {
             _restore_left = RESTORE_PERIOD;
             PropServices* s = prop.prop_services();
-            if (s && s->job_cache.count({prop.net_planet(), prop.net_id})) restore_jobs(prop);
+            if (s && s->job_cache.count({prop.planet, prop.net_id})) restore_jobs(prop);
         }
         if (!prop.smelt_jobs.empty()) {
             _sync_left -= delta;
@@ -166,7 +166,7 @@ void JobStation::smelt_done(PlacedProp& prop, int out, int count, bool direct, P
     const std::string name(Items::name_of(out));
     if (!direct) {
         Contents::add(prop.bio, out, count);
-        if (_online(prop) && _ctx.net) _ctx.net->ask_chest_put(prop.net_planet(), prop.net_id, out, count);
+        if (_online(prop) && _ctx.net) _ctx.net->ask_chest_put(prop.planet, prop.net_id, out, count);
         if (PropUser* p = player_near(prop.position, NOTICE_RANGE); p && p->has_hud()) {
             p->notify(engine::strf("%s: готово - %s x%d. Заберите из ячейки «Готово»", word, name.c_str(), count));
             if (p->crafting_open() && _ctx.refresh_station_out) _ctx.refresh_station_out();
@@ -200,7 +200,7 @@ void JobStation::restore_jobs(PlacedProp& prop) {
     PropServices* s = prop.prop_services();
     const int64_t account = _account(prop);
     if (!s || !_online(prop) || account == 0) return;
-    auto entry = s->job_cache.find({prop.net_planet(), prop.net_id});
+    auto entry = s->job_cache.find({prop.planet, prop.net_id});
     if (entry == s->job_cache.end()) return;
     const std::string prefix = JobCode::prefix(account);
     bool added = false;
@@ -238,7 +238,7 @@ void JobStation::park(PlacedProp& prop) {
         const std::string key = JobCode::key(_account(prop), j.jid);
         const int64_t code = JobCode::encode(j.out, j.count, j.left);
         prop.push_net_state(key, code);
-        if (s) s->remember_job(prop.net_planet(), prop.net_id, key, code);
+        if (s) s->remember_job(prop.planet, prop.net_id, key, code);
     }
     prop.smelt_jobs.clear();
     set_burning(prop, false);

@@ -109,7 +109,7 @@ void RecyclerStation::_recycle_done(PlacedProp& prop, int src) {
     for (const auto& [item, count] : r.out) {
         if (count <= 0) continue;
         Contents::add(prop.bio, item, count);
-        if (prop.net_chest() && _ctx.net) _ctx.net->ask_chest_put(prop.net_planet(), prop.net_id, item, count);
+        if (prop.net_chest() && _ctx.net) _ctx.net->ask_chest_put(prop.planet, prop.net_id, item, count);
     }
     if (PropUser* p = player_near(prop.position, NOTICE_RANGE); p && p->has_hud()) {
         p->notify(result_notice(src, r.out, r.lost));

@@ -276,7 +276,7 @@ bool Player::online() const { return net && net->online_game(); }
 
 void Player::ask_chest_take(const PlacedProp& prop, ItemId item, int n) {
     // Nothing moves here: the server takes from its own box and grants the bag.
-    if (net) net->ask_chest_take(prop.net_planet(), prop.container_id(), item, n);
+    if (net) net->ask_chest_take(prop.planet, prop.net_id, item, n);
 }
 
 bool Player::held(std::string_view action) const { return input && input->is_action_pressed(action); }

@@ -26,10 +26,14 @@ HudPlayer::PodStatus Player::pod_status() const {
 
 bool Player::eating_now() const { return life().survival.eating.eating(); }
 
-HudContainer* Player::station_container(std::string_view kind) { return station_prop(kind); }
+HudContainer* Player::station_container(std::string_view kind) {
+    PlacedProp* p = station_prop(kind);
+    return p ? &p->hud_container() : nullptr;
+}
 
 void Player::take_station_output(HudContainer* station) {
-    inv.take_station_output(dynamic_cast<PlacedProp*>(station));
+    auto* bin = dynamic_cast<PropBin*>(station);
+    inv.take_station_output(bin ? &bin->prop() : nullptr);
 }
 
 void Player::drop_item(ItemId item, bool all) {

@@ -67,7 +67,7 @@ engine::PhysicsWorld* PlacedProp::_physics() const {
 
 double PlacedProp::_rand01() { return _rng.randf(); }
 
-double PlacedProp::_now_ms() const {
+double PlacedProp::now_ms() const {
     PropServices* s = prop_services();
     return s && s->now_ms ? s->now_ms() : 0.0;
 }
@@ -359,7 +359,7 @@ void PlacedProp::_process(double delta) {
     }
     if (item == ItemIds::ELECTRIC_LAMP) {
         // A consumer no grid pass reached for 3.5 s has lost its power.
-        if (powered && !stove_in_grid(_now_ms())) powered = false;
+        if (powered && !stove_in_grid(now_ms())) powered = false;
         set_elamp(powered);
     }
     if (item == ItemIds::LADDER && is_inside_tree()) {

@@ -28,7 +28,7 @@
 #include "planet/world_object.h"
 #include "props/launch_pad.h"
 #include "props/net_prop_row.h"
-#include "props/prop_container.h"
+#include "props/prop_bin.h"
 #include "props/prop_machine.h"
 #include "items/hud_container.h"
 #include "props/smelter_leave.h"
@@ -47,8 +47,7 @@ class PhysicsWorld;
 
 class PlacedProp : public engine::Node,
                    public WorldObject,
-                   public PropContainer,
-                   public HudContainer,
+                   public HudContainerOwner,
                    public SmelterLeave {
 public:
     // The group of safes whose land claims the World checks.
@@ -151,34 +150,11 @@ public:
     int strikes() const { return _strikes; }
     int sound_plays() const { return _sound_plays; }
 
-    // Container protocol.
-    int bio_total() const override;
-    int prints_left() const override { return -1; }
-    bool load_bio(int it, int count) override;
-    bool net_chest() const override;
-    int net_planet() const override;
-    Inventory& container_bio() override { return bio; }
-    int64_t container_id() const override { return net_id; }
-    // What the container panel reads of a prop's kind (cookware and the
-    // recycler's queueing come with their machines).
-    ItemId container_item() const override { return item; }
-    bool powered_now() const override { return powered; }
-    bool in_grid() const override { return stove_in_grid(_now_ms()); }
-    std::vector<QueuedJob> queued_jobs() const override {
-        std::vector<QueuedJob> out;
-        for (const SmeltJob& j : smelt_jobs) out.push_back({j.out, j.left});
-        return out;
-    }
-    int recycle_add(ItemId it, int n) override;
-    // Cookware: the machinery cooks; the stove is the first within 1.2 m.
-    bool offers_cooking() const override { return item == ItemIds::POT || item == ItemIds::PAN; }
-    bool start_cooking() override;
-    PotRecipe pot_recipe() const override;
-    double cook_left() const override;
-    bool on_stove() const override { return _stove_near() != nullptr; }
-    bool stove_powered() const override;
-    bool stove_in_grid() const override;
-    std::string stove_grid_why() const override;
+    // The contents: the container panel reads them through the bin.
+    HudContainer& hud_container() override { return _bin; }
+    int bio_total() const;
+    // The contents and state live on the server.
+    bool net_chest() const;
     void set_online(bool on) { _online = on; }
 
     // Station jobs.
@@ -261,6 +237,8 @@ public:
 
     PropServices* prop_services() const;
     World* world() const;
+    // Milliseconds of the game clock (0 without services).
+    double now_ms() const;
 
 protected:
     void _process(double delta_seconds) override;
@@ -269,7 +247,6 @@ protected:
 private:
     // Ladders: whether a climber at this point stands in the zone.
     bool zone_contains(const glm::dvec3& p) const;
-    PlacedProp* _stove_near() const;
     void _toggle_switch(PropUser* by);
     void _show_switch();
     void _poke_controllers();
@@ -295,7 +272,6 @@ private:
     void _take_apart(PropUser* by);
     void _notify(PropUser* by, const std::string& text) const;
     bool _online_game() const;
-    double _now_ms() const;
     double _rand01();
     engine::PhysicsWorld* _physics() const;
 
@@ -331,4 +307,5 @@ private:
     std::vector<engine::NodeRef> _climbers_inside;
     std::unique_ptr<PropMachine> _machine;
     std::unique_ptr<LaunchPad> _pad;
+    PropBin _bin{*this};
 };

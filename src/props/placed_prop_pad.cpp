@@ -25,7 +25,7 @@ void PlacedProp::_pad_finish(PropUser* by) {
     PropServices* s = prop_services();
     if (net_chest() && s && s->networked()) {
         // The server checks the parts, empties the pad and sends the ship.
-        if (s->ask_ship_build) s->ask_ship_build(net_planet(), net_id);
+        if (s->ask_ship_build) s->ask_ship_build(planet, net_id);
         return;
     }
     if (!by || !s || !s->spawn_ship) return;

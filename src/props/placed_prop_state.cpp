@@ -37,7 +37,7 @@ glm::mat3 turn_about_x(double a) {
 void PlacedProp::push_net_state(std::string_view key, int64_t value) {
     PropServices* s = prop_services();
     if (net_id < 0 || !s || !s->networked()) return;
-    s->net->ask_prop_state(net_planet(), net_id, key, value);
+    s->net->ask_prop_state(planet, net_id, key, value);
 }
 
 void PlacedProp::apply_net_state(std::string_view key, int64_t value) {

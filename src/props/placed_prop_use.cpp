@@ -86,48 +86,7 @@ int PlacedProp::bio_total() const {
     return n;
 }
 
-bool PlacedProp::load_bio(int it, int count) {
-    Contents::add(bio, it, count);
-    return true;
-}
-
 bool PlacedProp::net_chest() const { return net_id >= 0 && _online_game(); }
-
-int PlacedProp::net_planet() const { return planet; }
-
-int PlacedProp::recycle_add(ItemId it, int n) { return _machine ? _machine->recycle_add(*this, it, n) : 0; }
-
-bool PlacedProp::start_cooking() { return _machine && _machine->start_cooking(*this); }
-
-double PlacedProp::cook_left() const { return _machine ? _machine->cook_time_left() : 0.0; }
-
-HudContainer::PotRecipe PlacedProp::pot_recipe() const {
-    const std::optional<CookResult> r = offers_cooking() ? Items::cook_recipe(item, bio) : std::nullopt;
-    return r ? PotRecipe{r->out, r->time} : PotRecipe{};
-}
-
-PlacedProp* PlacedProp::_stove_near() const {
-    if (!offers_cooking() || !parent()) return nullptr;
-    for (PlacedProp* p : all_props())
-        if (p->item == ItemIds::STOVE && !p->is_queued_for_deletion() && glm::length(p->position - position) <= 1.2)
-            return p;
-    return nullptr;
-}
-
-bool PlacedProp::stove_powered() const {
-    const PlacedProp* s = _stove_near();
-    return s && s->powered;
-}
-
-bool PlacedProp::stove_in_grid() const {
-    const PlacedProp* s = _stove_near();
-    return s && s->stove_in_grid(_now_ms());
-}
-
-std::string PlacedProp::stove_grid_why() const {
-    const PlacedProp* s = _stove_near();
-    return s ? s->grid_why : std::string();
-}
 
 bool PlacedProp::is_burning() const { return _machine && _machine->is_burning(); }
 
@@ -157,14 +116,14 @@ void PlacedProp::use(PropUser* by) {
     if (!mine()) {
         PropServices* s = prop_services();
         if (item == ItemIds::SAFE && s && s->networked()) {
-            s->net->ask_safe_touch(net_planet(), net_id);
+            s->net->ask_safe_touch(planet, net_id);
             return;
         }
         _notify(by, engine::strf(TEXT_FOREIGN_PROP, owner_name().c_str()));
         return;
     }
     if (_machine && _machine->use(*this, by)) return;
-    const double now = _now_ms();
+    const double now = now_ms();
     auto crafting_for = [by](std::string_view station) {
         if (by) by->touch_station(station);
     };
@@ -291,7 +250,7 @@ void PlacedProp::_take_apart(PropUser* by) {
     PropServices* s = prop_services();
     const bool online = s && s->networked();
     if (online && net_id >= 0) {
-        s->net->ask_prop_gone(net_planet(), net_id);
+        s->net->ask_prop_gone(planet, net_id);
         s->net_props.erase(net_id);
     }
     // Queued jobs finish at once, their output straight to the player.
@@ -329,7 +288,7 @@ void PlacedProp::collapse() {
     drop(item, 1);
     PropServices* s = prop_services();
     if (s && s->networked() && net_id >= 0) {
-        s->net->ask_prop_gone(net_planet(), net_id);
+        s->net->ask_prop_gone(planet, net_id);
         s->net_props.erase(net_id);
     }
     _free_bodies();

@@ -60,7 +60,7 @@ Captions captions_of(PodPanel::PodKind kind) {
 HudContainer* PodPanel::_pod_box() const {
     engine::Node* live = _hud.pod_open ? _pod_ref.get() : nullptr;
     if (!live || live->is_queued_for_deletion()) return nullptr;  // a freed container: the panel stands still
-    return dynamic_cast<HudContainer*>(live);
+    return hud_container_of(live);
 }
 
 PodPanel::PodPanel(HUD& hud) : _hud(hud) {}

@@ -194,15 +194,16 @@ TEST(Cookware, a_pan_shows_at_most_three_of_a_kind_six_in_all_or_its_dish_alone)
 TEST(Cookware, the_container_panel_reaches_the_cooking_through_the_prop) {
     Kitchen k;
     k.pot->bio = {{ItemIds::BUCKET_WATER, 1}, {ItemIds::APPLE, 2}};
-    EXPECT_TRUE(k.pot->offers_cooking());
-    EXPECT_TRUE(k.pot->on_stove());
-    EXPECT_FALSE(k.pot->stove_in_grid());
-    EXPECT_EQ(k.pot->pot_recipe().out, ItemIds::SOUP);
-    EXPECT_DOUBLE_EQ(k.pot->pot_recipe().time, 12.5);
+    HudContainer& box = k.pot->hud_container();
+    EXPECT_TRUE(box.offers_cooking());
+    EXPECT_TRUE(box.on_stove());
+    EXPECT_FALSE(box.stove_in_grid());
+    EXPECT_EQ(box.pot_recipe().out, ItemIds::SOUP);
+    EXPECT_DOUBLE_EQ(box.pot_recipe().time, 12.5);
     k.power(k.stove);
-    EXPECT_TRUE(k.pot->stove_powered());
-    ASSERT_TRUE(k.pot->start_cooking());
-    EXPECT_DOUBLE_EQ(k.pot->cook_left(), 12.5);
+    EXPECT_TRUE(box.stove_powered());
+    ASSERT_TRUE(box.start_cooking());
+    EXPECT_DOUBLE_EQ(box.cook_left(), 12.5);
 }
 
 TEST(Cookware, bubbles_and_steam_rise_exactly_while_it_boils) {

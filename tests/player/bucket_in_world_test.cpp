@@ -92,9 +92,9 @@ TEST(BucketInWorld, a_full_bucket_in_a_pot_on_a_stove_cooks_each_soup) {
         ASSERT_TRUE(h.s.hud->pod_open);
         EXPECT_EQ(h.s.hud->pod, pot);
         EXPECT_FALSE(h.s.player->pointer_captured);
-        ASSERT_TRUE(pot->load_bio(Items::BUCKET_WATER, 1));
+        ASSERT_TRUE(pot->hud_container().load_bio(Items::BUCKET_WATER, 1));
         h.s.player->take_from_bag(Items::BUCKET_WATER, 1);
-        for (const auto& [item, n] : c.with) ASSERT_TRUE(pot->load_bio(item, n));
+        for (const auto& [item, n] : c.with) ASSERT_TRUE(pot->hud_container().load_bio(item, n));
         // The power grid is the machines' own: here it is on for the stove.
         PropServices& services = h.s.world->part<PropsPart>()->services();
         const auto powered = [&] {
@@ -102,7 +102,7 @@ TEST(BucketInWorld, a_full_bucket_in_a_pot_on_a_stove_cooks_each_soup) {
             stove->grid_seen_ms = services.now_ms ? services.now_ms() : 0.0;
         };
         powered();
-        ASSERT_TRUE(pot->start_cooking());
+        ASSERT_TRUE(pot->hud_container().start_cooking());
         for (int k = 0; k < 60 * 300 && Contents::count(pot->bio, c.soup) == 0; ++k) {
             powered();
             h.s.frame();

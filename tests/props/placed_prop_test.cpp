@@ -219,8 +219,8 @@ TEST(PropHit, door_bed_and_ladder_drop_as_pickups_and_offline_contents_scatter) 
     EXPECT_EQ(Contents::count(u.bag, ItemIds::DOOR), 0);
     EXPECT_EQ(drops_in(*s.world), 1);
     PlacedProp* chest = s.make(ItemIds::CHEST, PropScene::cell_at(2, 0));
-    chest->load_bio(Items::STICK, 5);
-    chest->load_bio(Items::SHOVEL_WOOD, 1);
+    chest->hud_container().load_bio(Items::STICK, 5);
+    chest->hud_container().load_bio(Items::SHOVEL_WOOD, 1);
     for (int n = 0; n < 3; ++n) chest->hit(&u);
     EXPECT_EQ(Contents::count(u.bag, ItemIds::CHEST), 1);
     EXPECT_EQ(drops_in(*s.world), 3);
@@ -370,7 +370,7 @@ TEST(FishTrap, counts_down_only_with_a_worm_and_room_for_fish) {
     PlacedProp* trap = s.make(ItemIds::FISH_TRAP);
     trap->trap_tick(1.0);
     EXPECT_LT(trap->trap_timer(), 0.0);  // no worm: idle
-    trap->load_bio(ItemIds::WORM, 2);
+    trap->hud_container().load_bio(ItemIds::WORM, 2);
     trap->trap_tick(1.0);
     EXPECT_GE(trap->trap_timer(), 179.0);
     EXPECT_LE(trap->trap_timer(), 299.0);

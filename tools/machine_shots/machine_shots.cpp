@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     ware_on(cold_stove, ItemIds::PAN, {{ItemIds::POTATO, 2}, {ItemIds::MUSHROOM, 1}});
     PlacedProp* laid = site.place(ItemIds::DINING_TABLE, 8, 7);
     laid->bio = {{ItemIds::SOUP, 1}, {ItemIds::COOKED_CHICKEN, 1}};
-    const bool boiling = pot->start_cooking(), frying = fry_pan->start_cooking();
+    const bool boiling = pot->hud_container().start_cooking(), frying = fry_pan->hud_container().start_cooking();
     std::printf("kitchen: soup %s, pan %s\n", boiling ? "cooking" : "idle", frying ? "cooking" : "idle");
     each_frame = keep_powered;
     const glm::dvec3 hob = site.at(5, 7);
