@@ -65,18 +65,18 @@ int CookwareMachine::soup_inside(const PlacedProp& prop) const {
 void CookwareMachine::setup(PlacedProp& prop) {
     Machine::setup(prop);
     if (prop.item == ItemIds::PAN) {
-        const double scale = prop.mesh_node() ? double(prop.mesh_node()->scale.x) : 1.0;
+        const double scale = prop.look().mesh() ? double(prop.look().mesh()->scale.x) : 1.0;
         _broth_y = 0.018 * scale;
         _broth_r = 0.17 * scale;
-    } else if (prop.model_loaded() && prop.mesh_node()) {
-        const engine::Aabb box = PropModel::bounds(*prop.mesh_node());
+    } else if (prop.look().model_loaded() && prop.look().mesh()) {
+        const engine::Aabb box = PropModel::bounds(*prop.look().mesh());
         const glm::vec3 sz = box.max - box.min;
         if (sz.y > 0.0f) {
             _broth_y = double(box.min.y) + 0.8 * double(sz.y);
             _broth_r = 0.82 * 0.5 * double(std::min(sz.x, sz.z));
         }
     }
-    if (engine::Node3D* visual = prop.visual()) {
+    if (engine::Node3D* visual = prop.look().visual()) {
         const bool pan = prop.item == ItemIds::PAN;
         auto mat = std::make_shared<engine::StandardMaterial>();
         mat->albedo_color = glm::vec4(pan ? PAN_OIL : BROTH_RAW, 1.0f);
@@ -176,7 +176,7 @@ void CookwareMachine::_finish_cook_fx(PlacedProp& prop) {
 void CookwareMachine::_set_boiling(PlacedProp& prop, bool on) {
     if (on == _boiling) return;
     _boiling = on;
-    if (engine::Node3D* visual = prop.visual())
+    if (engine::Node3D* visual = prop.look().visual())
         _fx.set_on(*visual, {prop.item == ItemIds::PAN, _broth_y, _broth_r}, _ctx, prop.net_id + 31, on);
     if (_ctx.loop_sound) _ctx.loop_sound(prop, prop.item == ItemIds::PAN ? "fry" : "boil", on);
 }
@@ -206,7 +206,7 @@ void CookwareMachine::_refresh_pan(PlacedProp& prop, double t) {
             // The item's picture lying flat on the oil.
             auto mat = ItemIcon::material(_ctx, want[i]);
             const float side = float(_broth_r * (n == 1 ? 1.5 : 0.85));
-            auto* card = prop.visual()->make_child<engine::MeshInstance3D>("PanItem");
+            auto* card = prop.look().visual()->make_child<engine::MeshInstance3D>("PanItem");
             card->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::plane({side, side}), mat);
             const double a = 2.0 * 3.14159265358979 * double(i) / double(n);
             const double r = n == 1 ? 0.0 : 0.48 * _broth_r;
@@ -244,7 +244,7 @@ void CookwareMachine::refresh_broth(PlacedProp& prop) {
     const double t = cooking ? 1.0 - std::clamp(cook_left / _cook_total, 0.0, 1.0) : 0.0;
     if (prop.item == ItemIds::PAN) {
         _broth_colour = PAN_OIL;
-        if (prop.visual()) _refresh_pan(prop, t);
+        if (prop.look().visual()) _refresh_pan(prop, t);
     } else {
         auto either = [&](int dish) { return cook_out == dish || ready == dish; };
         glm::vec3 target = either(ItemIds::MUSHROOM_SOUP) ? BROTH_MUSHROOM : BROTH_SOUP;

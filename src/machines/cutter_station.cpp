@@ -17,7 +17,7 @@
 namespace {
 
 engine::Node3D* part(PlacedProp& prop, const std::string& name) {
-    return prop.mesh_node() ? dynamic_cast<engine::Node3D*>(PropModel::find_named(prop.mesh_node(), name)) : nullptr;
+    return prop.look().mesh() ? dynamic_cast<engine::Node3D*>(PropModel::find_named(prop.look().mesh(), name)) : nullptr;
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ glm::vec3 CutterStation::spin_axis(const glm::vec3& s) {
 
 void CutterStation::setup(PlacedProp& prop) {
     Machine::setup(prop);
-    _blade = prop.model_loaded() ? part(prop, "Blade") : nullptr;
+    _blade = prop.look().model_loaded() ? part(prop, "Blade") : nullptr;
     _hub = part(prop, "Hub");
     _ingot = part(prop, "Ingot");
     _glow = part(prop, "SlotGlow");
@@ -49,7 +49,7 @@ void CutterStation::setup(PlacedProp& prop) {
     if (!_blade) {
         _burning = false;  // jobs never advance and nothing shows
         // With no screen to carry its power light, a plain one on its front.
-        if (engine::Node3D* visual = prop.visual()) {
+        if (engine::Node3D* visual = prop.look().visual()) {
             const double depth = PropKinds::size_of(prop.item).z, lift = PropKinds::lift_of(prop.item);
             _status = ScreenParts::lamp_quad(*visual, "StatusLight",
                                              {0.36f, float(lift + 0.36), float(depth / 2.0 + 0.01)}, 0.09f);
@@ -75,7 +75,7 @@ void CutterStation::setup(PlacedProp& prop) {
         _sparks->emitting = false;
         _sparks->position = _blade->position + glm::vec3(0.0f, 0.08f, 0.0f);
     }
-    if (prop.visual()) _screen.build(*prop.visual(), ScreenLayout::cutter());
+    if (prop.look().visual()) _screen.build(*prop.look().visual(), ScreenLayout::cutter());
     start_idle(prop);
 }
 

@@ -73,7 +73,7 @@ void DiningTable::refresh_table(PlacedProp& prop) {
     for (int d : dishes) sig += std::to_string(d) + ",";
     if (sig == _signature && _view) return;
     _signature = sig;
-    engine::Node3D* visual = prop.visual();
+    engine::Node3D* visual = prop.look().visual();
     if (!visual) return;
     if (_view) visual->remove_child(_view);
     _view = visual->make_child<engine::Node3D>("Dishes");

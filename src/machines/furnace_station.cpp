@@ -74,12 +74,12 @@ void FurnaceStation::show_fire_light(FireFlicker* fire, bool on) {
 
 void FurnaceStation::setup(PlacedProp& prop) {
     Machine::setup(prop);
-    engine::Node3D* visual = prop.visual();
+    engine::Node3D* visual = prop.look().visual();
     const glm::dvec3 size = prop.shape_size();
     if (visual) {
-        if (prop.mesh_node()) {
-            free_lights(prop.mesh_node());
-            find_glow(prop.mesh_node(), _fire_mesh, _fire_surf);
+        if (prop.look().mesh()) {
+            free_lights(prop.look().mesh());
+            find_glow(prop.look().mesh(), _fire_mesh, _fire_surf);
         }
         _fire = visual->make_child<FireFlicker>(prop.net_id + 11);
         _fire->set_name("FireLight");
@@ -88,7 +88,7 @@ void FurnaceStation::setup(PlacedProp& prop) {
         _fire->fire_range = 7.0;
         if (_fire->light()) _fire->light()->range = 7.0f;
         _fire->position = glm::vec3(0.0f, float(0.35 * size.y), float(0.5 * size.z + 0.45));
-        if (prop.mesh_node()) own_light_layer(*prop.mesh_node(), *_fire);
+        if (prop.look().mesh()) own_light_layer(*prop.look().mesh(), *_fire);
         if (_fire_mesh) {
             auto* on = dynamic_cast<engine::StandardMaterial*>(_fire_mesh->active_material(_fire_surf).get());
             auto off = std::make_shared<engine::StandardMaterial>(*on);

@@ -41,7 +41,7 @@ bool GridController::stove_busy(const PlacedProp& stove) {
 void GridController::setup(PlacedProp& prop) {
     Machine::setup(prop);
     prop.last_sent_charge = -1;
-    if (engine::Node3D* visual = prop.visual()) {
+    if (engine::Node3D* visual = prop.look().visual()) {
         _display = visual->make_child<engine::Label3D>("Display");
         _display->font = engine::Font::shared_default();
         _display->font_size = 32.0f;

@@ -11,7 +11,7 @@
 
 void OvenStation::setup(PlacedProp& prop) {
     Machine::setup(prop);
-    if (engine::Node3D* visual = prop.visual()) {
+    if (engine::Node3D* visual = prop.look().visual()) {
         auto mat = std::make_shared<engine::StandardMaterial>();
         mat->state.unshaded = true;
         mat->albedo_color = glm::vec4(1.0f, 0.58f, 0.22f, 1.0f);
@@ -30,7 +30,7 @@ void OvenStation::setup(PlacedProp& prop) {
         _fire->color_hot = {1.0f, 0.7f, 0.4f};
         if (_fire->light()) _fire->light()->range = 4.5f;
         _fire->position = {0.0f, OVEN_WINDOW_Y, OVEN_WINDOW_Z + 0.45f};
-        if (prop.mesh_node()) FurnaceStation::own_light_layer(*prop.mesh_node(), *_fire);
+        if (prop.look().mesh()) FurnaceStation::own_light_layer(*prop.look().mesh(), *_fire);
         _screen.build(*visual, ScreenLayout::stove());
         _status = ScreenParts::lamp_quad(*visual, "StatusLight", STATUS_LIGHT_AT, 0.034f);
     }

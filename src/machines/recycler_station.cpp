@@ -22,7 +22,7 @@
 namespace {
 
 engine::Node3D* part(PlacedProp& prop, const std::string& name) {
-    return prop.mesh_node() ? dynamic_cast<engine::Node3D*>(PropModel::find_named(prop.mesh_node(), name)) : nullptr;
+    return prop.look().mesh() ? dynamic_cast<engine::Node3D*>(PropModel::find_named(prop.look().mesh(), name)) : nullptr;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::string RecyclerStation::result_notice(int src, const Inventory& out, int lo
 
 void RecyclerStation::setup(PlacedProp& prop) {
     Machine::setup(prop);
-    _model = prop.mesh_node();
+    _model = prop.look().mesh();
     if (_model) _home = _model->position;
     for (const char* r : {"RollerA", "RollerB"})
         if (engine::Node3D* n = part(prop, r)) _rollers.push_back(n);

@@ -11,7 +11,7 @@
 
 void WindTurbine::setup(PlacedProp& prop) {
     Machine::setup(prop);
-    if (prop.mesh_node()) _rotor = dynamic_cast<engine::Node3D*>(PropModel::find_named(prop.mesh_node(), "Rotor"));
+    if (prop.look().mesh()) _rotor = dynamic_cast<engine::Node3D*>(PropModel::find_named(prop.look().mesh(), "Rotor"));
 }
 
 void WindTurbine::step(PlacedProp& prop, double delta) {

@@ -111,7 +111,7 @@ bool WireLooks::wire_under(const PlacedProp& prop) {
 }
 
 void WireLooks::build_plate(PlacedProp& wire, MachineContext& ctx) {
-    auto* mi = dynamic_cast<engine::MeshInstance3D*>(wire.mesh_node());
+    auto* mi = dynamic_cast<engine::MeshInstance3D*>(wire.look().mesh());
     if (!mi) return;
     set_plate(mi, ctx, TEX_STRAIGHT, WireNet::TILE_SIZE);
     mi->position = {0.0f, float(wire_lift(wire)), 0.0f};
@@ -120,9 +120,9 @@ void WireLooks::build_plate(PlacedProp& wire, MachineContext& ctx) {
 
 void WireLooks::build_stubs(PlacedProp& device, MachineContext& ctx) {
     WireState* s = state_of(device);
-    if (!s || !device.visual()) return;
+    if (!s || !device.look().visual()) return;
     for (int d = 0; d < 4; ++d) {
-        auto* mi = device.visual()->make_child<engine::MeshInstance3D>("WireStub" + std::to_string(d));
+        auto* mi = device.look().visual()->make_child<engine::MeshInstance3D>("WireStub" + std::to_string(d));
         set_plate(mi, ctx, TEX_STUB, WireNet::TILE_SIZE);
         mi->position = {0.0f, 0.04f, 0.0f};
         mi->visible = false;
@@ -158,7 +158,7 @@ void WireLooks::rebuild_wire_net(PlacedProp& any, const glm::dvec3& at, MachineC
             s->look = looks[k].arms;
             s->pick = looks[k].pick;
         }
-        auto* mi = dynamic_cast<engine::MeshInstance3D*>(w.mesh_node());
+        auto* mi = dynamic_cast<engine::MeshInstance3D*>(w.look().mesh());
         if (!mi) continue;
         set_plate(mi, ctx, sprite_tex(looks[k].pick.sprite), WireNet::TILE_SIZE);
         mi->position = {0.0f, float(wire_lift(w)), 0.0f};
@@ -189,7 +189,7 @@ void update_conduit_stubs(PlacedProp& c, MachineContext& ctx, WireState& s) {
     for (engine::Node* n : s.conduit_stubs)
         if (n->parent()) n->parent()->remove_child(n);
     s.conduit_stubs.clear();
-    if (s.dead || !c.parent() || !c.visual()) return;
+    if (s.dead || !c.parent() || !c.look().visual()) return;
     const glm::dvec3 up = glm::normalize(c.position);
     const glm::dvec3 centre = c.position + up * 0.5;
     const double half = c.has_cell() ? Geom::block_size_at(c.cell.face, c.cell.i, c.cell.j) / 2 : CONDUIT_HALF;
@@ -219,7 +219,7 @@ void update_conduit_stubs(PlacedProp& c, MachineContext& ctx, WireState& s) {
         if (ws)
             if (auto a = ws->look.find(back); a != ws->look.end()) side = a->second;
         const int k = (4 - d) % 4;
-        auto* mi = c.visual()->make_child<engine::MeshInstance3D>("ConduitStub");
+        auto* mi = c.look().visual()->make_child<engine::MeshInstance3D>("ConduitStub");
         set_plate(mi, ctx, WireLooks::TEX_STUB, WireNet::TILE_SIZE);
         mi->cast_shadow = false;
         const glm::dmat3 face_basis(ff.x, ff.n, ff.z);

@@ -11,11 +11,6 @@
 #include "engine/core/log.h"
 #include "engine/core/int_math.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/light_3d.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_instance_3d.h"
-#include "engine/render/primitive_meshes.h"
-#include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 #include "items/items.h"
 #include "planet/geom.h"
@@ -24,34 +19,16 @@
 #include "world/ladder_climber.h"
 #include "props/prop_kinds.h"
 #include "props/prop_machine.h"
-#include "props/prop_model.h"
 #include "props/prop_services.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
 namespace {
 
-glm::mat3 to_float(const glm::dmat3& m) { return glm::mat3(m); }
-
 int64_t bits_of(double v) {
     int64_t b = 0;
     std::memcpy(&b, &v, sizeof b);
     return b;
-}
-
-std::shared_ptr<engine::StandardMaterial> colour_material(const glm::vec3& c, float roughness) {
-    auto m = std::make_shared<engine::StandardMaterial>();
-    m->albedo_color = glm::vec4(c, 1.0f);
-    m->roughness = roughness;
-    return m;
-}
-
-engine::MeshInstance3D* add_box(engine::Node& parent, const std::string& name, const glm::dvec3& size,
-                                const glm::dvec3& at, std::shared_ptr<engine::Material> material) {
-    auto* mi = parent.make_child<engine::MeshInstance3D>(name);
-    mi->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box(glm::vec3(size)), std::move(material));
-    mi->position = glm::vec3(at);
-    return mi;
 }
 
 }  // namespace
@@ -108,7 +85,7 @@ void PlacedProp::set_transform(const glm::dvec3& p, const glm::dmat3& b) {
 
 void PlacedProp::set_object_shown(bool shown) {
     visible = shown;
-    if (_visual) _visual->visible = shown;
+    _look.show(shown);
 }
 
 void PlacedProp::setup(int it) {
@@ -126,8 +103,8 @@ void PlacedProp::setup(int it) {
     _layer = (item == ItemIds::LADDER || PropKinds::is_mounted(item)) ? engine::layer_bit(PASS_LAYER)
                                                                        : engine::layer_bit(WALK_LAYER);
     _zone_radius = item == ItemIds::LADDER ? LADDER_ZONE_RADIUS : ZONE_RADIUS;
-    if (item == ItemIds::POWER_SWITCH) _build_switch();
-    if (item == ItemIds::ELECTRIC_LAMP) _build_elamp();
+    if (item == ItemIds::POWER_SWITCH) _look.build_switch(open);
+    if (item == ItemIds::ELECTRIC_LAMP) _look.build_lamp();
     _sync_visual();
     _sync_bodies();
     if (PropServices* s = prop_services(); s && s->make_machine) {
@@ -137,105 +114,12 @@ void PlacedProp::setup(int it) {
 }
 
 void PlacedProp::_build_model() {
-    _visual = make_child<engine::Node3D>("Visual");
-    _model_ok = false;
-    PropServices* s = prop_services();
-    const std::string path(PropKinds::model_of(item));
-    engine::GltfScene scene;
-    if (!path.empty() && s) scene = s->model(path);
-    const glm::dvec3 sz = _size;
-    if (item == ItemIds::STAIRS) {
-        _build_stairs();
-        return;
-    }
-    if (item == ItemIds::DOOR) {
-        if (scene.ok) {
-            scene.root->set_name("Mesh");
-            scene.root->position = glm::vec3(float(-0.55 * sz.x), 0.0f, 0.0f);
-            _mesh = static_cast<engine::Node3D*>(_visual->add_child(std::move(scene.root)));
-            _clips = std::move(scene.animations);
-            _model_ok = true;
-        } else {
-            _hinge = _visual->make_child<engine::Node3D>("Hinge");
-            _hinge->position = glm::vec3(float(-sz.x / 2), float(_lift), 0.0f);
-            _mesh = add_box(*_hinge, "Mesh", {sz.x, sz.y, 0.12}, {sz.x / 2, 0.0, 0.0},
-                            colour_material(Items::color_of(item), 0.8f));
-        }
-        return;
-    }
-    if (item == ItemIds::GATE) {
-        _hinge = _visual->make_child<engine::Node3D>("Hinge");
-        _hinge->position = glm::vec3(float(-sz.x / 2), 0.0f, 0.0f);
-        if (scene.ok) {
-            scene.root->set_name("Mesh");
-            _mesh = static_cast<engine::Node3D*>(_hinge->add_child(std::move(scene.root)));
-            const double h = PropModel::height(*_mesh);
-            if (h > 0.01) _mesh->scale.y = float(PropKinds::FENCE_H / h);
-            _model_ok = true;
-        } else {
-            _mesh = add_box(*_hinge, "Mesh", sz, {sz.x / 2, _lift, 0.0}, colour_material(Items::color_of(item), 0.75f));
-        }
-        return;
-    }
+    _look.build(*this, item, _size, _lift, prop_services());
     if (item == ItemIds::LAUNCH_PAD) {
-        // The slab; the rocket stages hang on it once the pad is built.
-        _mesh = add_box(*_visual, "Mesh", sz, {0.0, 0.15, 0.0}, colour_material({0.46f, 0.47f, 0.49f}, 0.95f));
+        // The rocket stages hang on the slab once the pad is built.
         _pad = std::make_unique<LaunchPad>();
-        _pad->build(*_visual, ShipStages::pad_stage(bio));
-        return;
+        _pad->build(*_look.visual(), ShipStages::pad_stage(bio));
     }
-    if (item == ItemIds::COPPER_WIRE) {
-        _mesh = add_box(*_visual, "Mesh", {sz.x, 0.02, sz.z}, {0.0, 0.01, 0.0},
-                        colour_material(Items::color_of(item), 0.6f));
-        return;
-    }
-    if (scene.ok) {
-        scene.root->set_name("Mesh");
-        _mesh = static_cast<engine::Node3D*>(_visual->add_child(std::move(scene.root)));
-        _clips = std::move(scene.animations);
-        _model_ok = true;
-        const PropKindRow* r = PropKinds::row(item);
-        switch (r ? r->fit : PropFit::NONE) {
-            case PropFit::BOX:
-                PropModel::fit(*_mesh, item == ItemIds::STOVE ? PropKinds::STOVE_FIT_BOX : sz, false);
-                break;
-            case PropFit::WIDTH:
-                PropModel::fit(*_mesh, sz, true);
-                break;
-            default:
-                break;
-        }
-        if (item == ItemIds::PAN) _mesh->position.x += 0.15f * _mesh->scale.x;
-        return;
-    }
-    _build_box_mesh();
-}
-
-void PlacedProp::_build_box_mesh() {
-    auto mat = colour_material(Items::color_of(item), 0.75f);
-    PropServices* s = prop_services();
-    const std::string_view tex = PropKinds::box_texture(item);
-    if (!tex.empty() && s && s->load_images && !s->resource_dir.empty()) {
-        std::error_code ec;
-        const auto file = s->resource_dir / std::string(tex);
-        if (std::filesystem::exists(file, ec)) {
-            if (auto t = engine::Texture::load_png(file)) {
-                mat->albedo_texture = t;
-                mat->albedo_color = glm::vec4(1.0f);
-                mat->filter = engine::TextureFilter::Nearest;
-            }
-        }
-    }
-    _mesh = add_box(*_visual, "Mesh", _size, {0.0, _lift, 0.0}, mat);
-}
-
-void PlacedProp::_build_stairs() {
-    auto* holder = _visual->make_child<engine::Node3D>("Mesh");
-    _mesh = holder;
-    auto mat = colour_material(Items::color_of(item), 0.9f);
-    const glm::dvec3 s = _size;
-    add_box(*holder, "StepLow", {s.x, s.y / 2, s.z}, {0.0, s.y / 4, 0.0}, mat);
-    add_box(*holder, "StepHigh", {s.x, s.y / 2, s.z / 2}, {0.0, 3 * s.y / 4, s.z / 4}, mat);
 }
 
 void PlacedProp::_build_collision() {
@@ -255,12 +139,7 @@ void PlacedProp::_build_collision() {
     _boxes.push_back({"Col", {0.0, _lift, 0.0}, s});
 }
 
-void PlacedProp::_sync_visual() {
-    if (!_visual) return;
-    _visual->position = glm::vec3(position);
-    _visual->basis = to_float(basis);
-    _visual->visible = visible;
-}
+void PlacedProp::_sync_visual() { _look.place(position, basis, visible); }
 
 void PlacedProp::_sync_bodies() {
     engine::PhysicsWorld* ph = is_inside_tree() ? _physics() : nullptr;
@@ -350,17 +229,11 @@ void PlacedProp::_process(double delta) {
     }
     if (item == ItemIds::FISH_TRAP) trap_tick(delta);
     if (_pad) _pad->tick(delta, ShipStages::pad_stage(bio), _pad_has_ship());
-    if (_hinge && _hinge_shown != _hinge_angle) {
-        // A quarter turn in 0.25 s.
-        const double step = (std::numbers::pi / 2) / GATE_SWING_SECONDS * delta;
-        const double d = _hinge_angle - _hinge_shown;
-        _hinge_shown = std::abs(d) <= step ? _hinge_angle : _hinge_shown + (d > 0 ? step : -step);
-        _hinge->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), float(_hinge_shown), glm::vec3(0.0f, 1.0f, 0.0f)));
-    }
+    _look.step_hinge(delta);
     if (item == ItemIds::ELECTRIC_LAMP) {
         // A consumer no grid pass reached for 3.5 s has lost its power.
         if (powered && !stove_in_grid(now_ms())) powered = false;
-        set_elamp(powered);
+        _look.set_lamp_lit(powered);
     }
     if (item == ItemIds::LADDER && is_inside_tree()) {
         // Each climber counts the zones it is in: one event per entry and exit.

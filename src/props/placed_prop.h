@@ -29,6 +29,7 @@
 #include "props/launch_pad.h"
 #include "props/net_prop_row.h"
 #include "props/prop_bin.h"
+#include "props/prop_look.h"
 #include "props/prop_machine.h"
 #include "items/hud_container.h"
 #include "props/smelter_leave.h"
@@ -59,7 +60,6 @@ public:
     static constexpr double LADDER_ZONE_RADIUS = 1.2;
     static constexpr int WALK_LAYER = 1;
     static constexpr int PASS_LAYER = 3;  // ladders and mounted kinds: rays find them, walkers pass
-    static constexpr double GATE_SWING_SECONDS = 0.25;
     static constexpr double HUB_SCAN_RANGE = 48.0;
     static constexpr double GRID_GRACE_MS = 3500.0;
     static constexpr double DROP_RING_MIN = 0.6;
@@ -181,9 +181,6 @@ public:
     // Doors, gates, switches, electric lamps.
     void toggle_door(PropUser* by);
     void set_door(bool want, bool sound = true);
-    std::string clip_named(std::string_view prefix) const;
-    void set_elamp(bool on);
-    bool elamp_lit() const { return _elamp_on; }
     bool stove_in_grid(double now_ms) const { return now_ms - grid_seen_ms < GRID_GRACE_MS; }
     double grid_timer = 0.0;  // a controller's seconds to its next grid pass
 
@@ -214,11 +211,9 @@ public:
     const std::vector<CollisionBox>& collision_boxes() const { return _boxes; }
     engine::LayerBits collision_layer() const { return _layer; }
     double zone_radius() const { return _zone_radius; }
-    bool model_loaded() const { return _model_ok; }
-    engine::Node3D* visual() const { return _visual; }
-    engine::Node3D* mesh_node() const { return _mesh; }
-    engine::Node3D* hinge() const { return _hinge; }
-    engine::OmniLight3D* elamp_light() const { return _elamp_light; }
+    // The model, the hinge, the switch's lever and the lamp's light.
+    PropLook& look() { return _look; }
+    const PropLook& look() const { return _look; }
 
     // WorldObject.
     std::string_view object_kind() const override { return "PlacedProp"; }
@@ -248,7 +243,6 @@ private:
     // Ladders: whether a climber at this point stands in the zone.
     bool zone_contains(const glm::dvec3& p) const;
     void _toggle_switch(PropUser* by);
-    void _show_switch();
     void _poke_controllers();
     std::vector<PlacedProp*> _fence_neighbors() const;
     // A conduit drawn as the exact warped box of its cell.
@@ -258,8 +252,6 @@ private:
     void _pad_finish(PropUser* by);
     void _plants_changed();
     void _build_model();
-    void _build_box_mesh();
-    void _build_stairs();
     void _build_collision();
     void _sync_bodies();
     void _free_bodies();
@@ -267,8 +259,6 @@ private:
     void _set_door_box();
     void _fit_fence_cell();
     void _fence_arms();
-    void _build_switch();
-    void _build_elamp();
     void _take_apart(PropUser* by);
     void _notify(PropUser* by, const std::string& text) const;
     bool _online_game() const;
@@ -283,19 +273,8 @@ private:
     std::vector<CollisionBox> _boxes;
     engine::LayerBits _layer = 1;
     double _zone_radius = ZONE_RADIUS;
-    bool _model_ok = false;
-    engine::Node3D* _visual = nullptr;
-    engine::Node3D* _mesh = nullptr;
-    engine::Node3D* _hinge = nullptr;
-    engine::Node3D* _lever = nullptr;
-    double _lever_on = 0.0;
-    double _hinge_angle = 0.0;
-    double _hinge_shown = 0.0;  // the drawn angle, turning toward _hinge_angle
-    std::vector<engine::AnimationClip> _clips;
+    PropLook _look;
     double _burn_left = 0.0;
-    bool _elamp_built = false;
-    bool _elamp_on = false;
-    engine::OmniLight3D* _elamp_light = nullptr;
     double _cell_w = 1.0;
     double _cell_d = 1.0;
     std::string _arm_set;

@@ -88,9 +88,9 @@ void PlacedProp::_fit_fence_cell() {
     position = fit.floor_centre;
     _sync_visual();
     if (item == ItemIds::GATE) {
-        if (_hinge) {
-            _hinge->position = glm::vec3(float(-_cell_w / 2), 0.0f, 0.0f);
-            _hinge->scale.x = float(_cell_w / _size.x);
+        if (_look.hinge()) {
+            _look.hinge()->position = glm::vec3(float(-_cell_w / 2), 0.0f, 0.0f);
+            _look.hinge()->scale.x = float(_cell_w / _size.x);
         }
         if (!_boxes.empty()) _boxes.front().size.x = _cell_w;
         if (open) {
@@ -103,7 +103,7 @@ void PlacedProp::_fit_fence_cell() {
         _sync_bodies();
         return;
     }
-    if (_mesh) _mesh->visible = false;
+    if (_look.mesh()) _look.mesh()->visible = false;
     if (!_boxes.empty()) {
         _boxes.front().size = {POST, PropKinds::FENCE_COL_H, POST};
         _boxes.front().centre = {0.0, PropKinds::FENCE_COL_H / 2, 0.0};
@@ -145,15 +145,15 @@ void PlacedProp::_fence_arms() {
     _sync_bodies();
 
     // The look: copies of the model's picket and rails, or wooden boxes.
-    if (!_visual) return;
-    if (engine::Node* old = _visual->find_child("Arms")) {
-        _visual->remove_child(old);
+    if (!_look.visual()) return;
+    if (engine::Node* old = _look.visual()->find_child("Arms")) {
+        _look.visual()->remove_child(old);
     }
-    auto* arms = _visual->make_child<engine::Node3D>("Arms");
-    auto* picket = _mesh ? dynamic_cast<engine::Node3D*>(PropModel::find_named(_mesh, "Picket_C")) : nullptr;
+    auto* arms = _look.visual()->make_child<engine::Node3D>("Arms");
+    auto* picket = _look.mesh() ? dynamic_cast<engine::Node3D*>(PropModel::find_named(_look.mesh(), "Picket_C")) : nullptr;
     std::vector<engine::Node3D*> rails;
     for (const char* r : {"Rail_Top", "Rail_Bottom"})
-        if (auto* n = _mesh ? dynamic_cast<engine::Node3D*>(PropModel::find_named(_mesh, r)) : nullptr)
+        if (auto* n = _look.mesh() ? dynamic_cast<engine::Node3D*>(PropModel::find_named(_look.mesh(), r)) : nullptr)
             rails.push_back(n);
     auto wood = std::make_shared<engine::StandardMaterial>();
     wood->albedo_color = glm::vec4(Items::color_of(ItemIds::FENCE), 1.0f);
@@ -161,12 +161,12 @@ void PlacedProp::_fence_arms() {
     auto under_fit = [this](engine::Node3D& parent) {
         // The fitted transform of the model ("fit0").
         auto* t0 = parent.make_child<engine::Node3D>("Fit0");
-        t0->position = _mesh->position;
-        t0->scale = _mesh->scale;
-        t0->basis = _mesh->basis;
+        t0->position = _look.mesh()->position;
+        t0->scale = _look.mesh()->scale;
+        t0->basis = _look.mesh()->basis;
         return t0;
     };
-    if (picket && _model_ok) under_fit(*arms)->add_child(PropModel::clone(*picket));
+    if (picket && _look.model_loaded()) under_fit(*arms)->add_child(PropModel::clone(*picket));
     else {
         auto* post = arms->make_child<engine::MeshInstance3D>("Post");
         post->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box({0.14f, 2.1f, 0.14f}), wood);
@@ -176,7 +176,7 @@ void PlacedProp::_fence_arms() {
         const double length = (k[1] == 'x' ? _cell_w : _cell_d) / 2;
         auto* pivot = arms->make_child<engine::Node3D>("Pivot" + k);
         pivot->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), float(arm_turn(k)), glm::vec3(0, 1, 0)));
-        if (_model_ok && (picket || !rails.empty())) {
+        if (_look.model_loaded() && (picket || !rails.empty())) {
             if (picket) {
                 auto* at = pivot->make_child<engine::Node3D>("PicketAt");
                 at->position = {float(length * 2.0 / 3.0), 0.0f, 0.0f};
@@ -185,7 +185,7 @@ void PlacedProp::_fence_arms() {
             for (engine::Node3D* r : rails) {
                 const engine::Aabb rb = PropModel::bounds(*r);
                 const float yr_model = rb.valid ? rb.centre().y + r->position.y : r->position.y;
-                const float yr = _mesh->position.y + yr_model * _mesh->scale.y;
+                const float yr = _look.mesh()->position.y + yr_model * _look.mesh()->scale.y;
                 auto* stretch = pivot->make_child<engine::Node3D>("Rail");
                 stretch->position = {float(length / 2), yr, 0.0f};
                 stretch->scale = {float(length), 1.0f, 1.0f};
@@ -205,7 +205,7 @@ void PlacedProp::_fence_arms() {
 }
 
 void PlacedProp::_fit_cell_mesh() {
-    auto* box = dynamic_cast<engine::MeshInstance3D*>(_mesh);
+    auto* box = dynamic_cast<engine::MeshInstance3D*>(_look.mesh());
     if (!box || !box->mesh || !is_inside_tree()) return;
     const std::vector<glm::dvec3> corners = cell_corners();
     if (corners.size() < 8) return;

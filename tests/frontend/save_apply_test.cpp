@@ -525,9 +525,9 @@ TEST(SaveApply, chests_loaded_from_a_save_share_one_read_of_their_model) {
     std::shared_ptr<engine::Mesh> shared;
     std::vector<engine::Node*> nodes;
     for (PlacedProp* c : chests) {
-        ASSERT_TRUE(c->model_loaded());
+        ASSERT_TRUE(c->look().model_loaded());
         engine::MeshInstance3D* mi = nullptr;
-        for (engine::Node* n = c->mesh_node(); n && !mi; n = n->children().empty() ? nullptr : n->children().front())
+        for (engine::Node* n = c->look().mesh(); n && !mi; n = n->children().empty() ? nullptr : n->children().front())
             mi = dynamic_cast<engine::MeshInstance3D*>(n);
         ASSERT_NE(mi, nullptr);
         if (!shared) shared = mi->mesh;

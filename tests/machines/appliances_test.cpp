@@ -306,7 +306,7 @@ TEST(ItemIcon, table_and_pan_show_the_item_picture_and_a_card_only_without_one) 
     std::vector<engine::StandardMaterial*> pan;
     const auto collect = [&] {
         pan.clear();
-        for (engine::Node* n : k.pot->visual()->children())
+        for (engine::Node* n : k.pot->look().visual()->children())
             if (n->name().rfind("PanItem", 0) == 0) pan.push_back(material_of(n));
     };
     k.run_powered(0.2);

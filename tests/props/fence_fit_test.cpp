@@ -128,7 +128,7 @@ TEST(ConduitCell, the_box_matches_the_warped_cell_with_every_face_wound_outward)
     // Near a face edge, where the cells lean most.
     PlacedProp* c = s.make(ItemIds::CONDUIT, {4, 2, 3, 70});
     s.settle();
-    auto* mi = dynamic_cast<engine::MeshInstance3D*>(c->mesh_node());
+    auto* mi = dynamic_cast<engine::MeshInstance3D*>(c->look().mesh());
     ASSERT_NE(mi, nullptr);
     ASSERT_EQ(mi->mesh->surface_count(), 1);
     const engine::SurfaceArrays& a = mi->mesh->surface(0).arrays;
@@ -154,9 +154,9 @@ TEST(FenceRuns, a_gate_swings_its_hinge_over_a_quarter_second) {
     s.settle();
     gate->set_door(true);
     s.frame(0.1);
-    const float half = std::abs(gate->hinge()->basis[0][2]);
+    const float half = std::abs(gate->look().hinge()->basis[0][2]);
     EXPECT_GT(half, 0.1f);
     EXPECT_LT(half, 0.95f);
     for (int n = 0; n < 10; ++n) s.frame(0.05);
-    EXPECT_NEAR(std::abs(gate->hinge()->basis[0][2]), 1.0f, 1e-5);
+    EXPECT_NEAR(std::abs(gate->look().hinge()->basis[0][2]), 1.0f, 1e-5);
 }

@@ -46,9 +46,9 @@ TEST(PlacedPropSetup, every_kind_without_models_is_its_box_with_its_collision_la
         PlacedProp* p = s.make(r.item);
         EXPECT_EQ(p->item, r.item);
         EXPECT_TRUE(p->is_in_group(PlacedProp::PROPS_GROUP));
-        EXPECT_FALSE(p->model_loaded());
-        ASSERT_NE(p->mesh_node(), nullptr);
-        EXPECT_EQ(p->mesh_node()->name(), "Mesh");
+        EXPECT_FALSE(p->look().model_loaded());
+        ASSERT_NE(p->look().mesh(), nullptr);
+        EXPECT_EQ(p->look().mesh()->name(), "Mesh");
         EXPECT_EQ(p->shape_size(), r.size);
         EXPECT_DOUBLE_EQ(p->shape_lift(), r.lift);
         const auto& boxes = p->collision_boxes();
@@ -90,7 +90,7 @@ TEST(PlacedPropSetup, truncated_or_garbage_model_falls_back_to_the_box) {
     for (int round = 0; round < 2; ++round)
         for (int it : {int(ItemIds::CHEST), int(ItemIds::SAFE)}) {
             PlacedProp* p = s.make(it);
-            EXPECT_FALSE(p->model_loaded()) << it << " round " << round;
+            EXPECT_FALSE(p->look().model_loaded()) << it << " round " << round;
             EXPECT_EQ(p->collision_boxes().at(0).size, PropKinds::size_of(it));
         }
     std::filesystem::remove_all(dir);
@@ -322,13 +322,13 @@ TEST(PropLamp, an_electric_lamp_goes_dark_after_the_grid_grace) {
     lamp->powered = true;
     lamp->grid_seen_ms = now;
     s.frame();
-    EXPECT_TRUE(lamp->elamp_lit());
-    EXPECT_TRUE(lamp->elamp_light()->is_in_group("world_fire_light"));
+    EXPECT_TRUE(lamp->look().lamp_lit());
+    EXPECT_TRUE(lamp->look().lamp_light()->is_in_group("world_fire_light"));
     now += 3600.0;
     s.frame();
     EXPECT_FALSE(lamp->powered);
-    EXPECT_FALSE(lamp->elamp_lit());
-    EXPECT_FALSE(lamp->elamp_light()->is_in_group("world_fire_light"));
+    EXPECT_FALSE(lamp->look().lamp_lit());
+    EXPECT_FALSE(lamp->look().lamp_light()->is_in_group("world_fire_light"));
 }
 
 TEST(PropRows, a_row_round_trips_and_bad_rows_are_refused) {
@@ -412,12 +412,12 @@ TEST(PlacedPropModels, shipped_models_load_fit_their_boxes_and_carry_their_named
         if (r.model.empty()) continue;
         SCOPED_TRACE(r.item);
         PlacedProp* p = s.make(r.item);
-        ASSERT_TRUE(p->model_loaded());
+        ASSERT_TRUE(p->look().model_loaded());
         if (r.fit == PropFit::BOX) {
             // Fitted: the model stands on the origin, inside the box, touching it on one axis.
             engine::Node3D holder;
-            auto* copy = static_cast<engine::Node3D*>(holder.add_child(PropModel::clone(*p->mesh_node())));
-            copy->position = p->mesh_node()->position;
+            auto* copy = static_cast<engine::Node3D*>(holder.add_child(PropModel::clone(*p->look().mesh())));
+            copy->position = p->look().mesh()->position;
             const engine::Aabb b = PropModel::bounds(holder);
             ASSERT_TRUE(b.valid);
             const glm::dvec3 want = r.item == ItemIds::STOVE ? PropKinds::STOVE_FIT_BOX : r.size;
@@ -440,17 +440,17 @@ TEST(PlacedPropModels, shipped_models_load_fit_their_boxes_and_carry_their_named
     };
     for (const Named& n : named) {
         PlacedProp* p = s.make(n.item, PropScene::cell_at(3, 3));
-        for (const std::string& node : n.nodes) EXPECT_NE(PropModel::find_named(p->mesh_node(), node), nullptr) << node;
+        for (const std::string& node : n.nodes) EXPECT_NE(PropModel::find_named(p->look().mesh(), node), nullptr) << node;
     }
     PlacedProp* door = s.make(ItemIds::DOOR, PropScene::cell_at(5, 5));
-    EXPECT_EQ(door->clip_named("Door_OpenAction"), "Door_OpenAction");
+    EXPECT_EQ(door->look().clip_named("Door_OpenAction"), "Door_OpenAction");
     // The gate's model is scaled to the fence height.
     PlacedProp* gate = s.make(ItemIds::GATE, PropScene::cell_at(7, 7));
-    EXPECT_NEAR(PropModel::height(*gate->hinge()), PropKinds::FENCE_H, 1e-3);
+    EXPECT_NEAR(PropModel::height(*gate->look().hinge()), PropKinds::FENCE_H, 1e-3);
     // The lamp's glow copies light up with it.
     PlacedProp* lamp = s.make(ItemIds::ELECTRIC_LAMP, PropScene::cell_at(9, 9), glm::dvec3(0, 0, 1));
-    lamp->set_elamp(true);
-    EXPECT_TRUE(lamp->elamp_lit());
+    lamp->look().set_lamp_lit(true);
+    EXPECT_TRUE(lamp->look().lamp_lit());
 }
 
 namespace {
@@ -478,8 +478,8 @@ TEST(PlacedPropModels, props_of_one_kind_share_the_meshes_and_own_their_nodes) {
         PlacedProp* a = s.make(kind, PropScene::cell_at(spot, 0));
         PlacedProp* b = s.make(kind, PropScene::cell_at(spot, 2));
         spot += 3;
-        ASSERT_TRUE(a->model_loaded() && b->model_loaded());
-        const auto ma = mesh_nodes(a->mesh_node()), mb = mesh_nodes(b->mesh_node());
+        ASSERT_TRUE(a->look().model_loaded() && b->look().model_loaded());
+        const auto ma = mesh_nodes(a->look().mesh()), mb = mesh_nodes(b->look().mesh());
         ASSERT_EQ(ma.size(), mb.size());
         ASSERT_FALSE(ma.empty());
         for (size_t k = 0; k < ma.size(); ++k) {
@@ -487,7 +487,7 @@ TEST(PlacedPropModels, props_of_one_kind_share_the_meshes_and_own_their_nodes) {
             EXPECT_EQ(ma[k]->name(), mb[k]->name());
             EXPECT_EQ(ma[k]->mesh, mb[k]->mesh);
         }
-        EXPECT_EQ(a->mesh_node()->scale, b->mesh_node()->scale);
+        EXPECT_EQ(a->look().mesh()->scale, b->look().mesh()->scale);
         const auto before = mb[0]->active_material(0);
         auto own = std::make_shared<engine::StandardMaterial>();
         ma[0]->set_surface_override_material(0, own);
@@ -499,5 +499,5 @@ TEST(PlacedPropModels, props_of_one_kind_share_the_meshes_and_own_their_nodes) {
     }
     // The door's opening clip comes with each copy.
     PlacedProp* door = s.make(ItemIds::DOOR, PropScene::cell_at(20, 20));
-    EXPECT_EQ(door->clip_named("Door_OpenAction"), "Door_OpenAction");
+    EXPECT_EQ(door->look().clip_named("Door_OpenAction"), "Door_OpenAction");
 }

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     ctl->stored_charge = 300.0;
     for (int n = 0; n < 180; ++n) rig->tree().frame(1.0 / 60.0);
     std::printf("grid: %d panels, %.0f W made, %.0f W used, lamp %s\n", ctl->panels_linked, ctl->power_gen,
-                ctl->power_draw, lamp->elamp_lit() ? "lit" : "dark");
+                ctl->power_draw, lamp->look().lamp_lit() ? "lit" : "dark");
     const glm::dvec3 field = site.at(14, 9);
     shoot("solar_field.png", field + ctl->basis[2] * -7.0 + up * 5.0, field, 60);
 

@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
         if (r.item == ItemIds::DOOR || r.item == ItemIds::GATE) p->set_door(true);
         if (r.item == ItemIds::ELECTRIC_LAMP) {
             p->powered = true;
-            p->set_elamp(true);
+            p->look().set_lamp_lit(true);
         }
-        std::printf("%3d %-40s model %s\n", r.item, std::string(r.model).c_str(), p->model_loaded() ? "yes" : "box");
+        std::printf("%3d %-40s model %s\n", r.item, std::string(r.model).c_str(), p->look().model_loaded() ? "yes" : "box");
     }
     const glm::dvec3 mid = Geom::block_center(spawn.face, spawn.i + 8, spawn.j + 5, floor_y + 1);
     const glm::dvec3 up = glm::normalize(mid);
