@@ -92,7 +92,7 @@ static void BM_FenceFit(benchmark::State& state) {
     for (int k = 0; k < 3; ++k) w.tree.frame(1.0 / 60.0);
     for (auto _ : state) {
         mid->fit_fence(false);
-        benchmark::DoNotOptimize(mid->fence_arm_set());
+        benchmark::DoNotOptimize(mid->fence().arm_set());
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -14,6 +14,7 @@
 #include "props/bio_pod.h"
 #include "props/placed_lamp.h"
 #include "props/placed_prop.h"
+#include "props/prop_kinds.h"
 #include "world/trees_part.h"
 #include "world/world.h"
 
@@ -200,7 +201,7 @@ void SaveRecords::restore_props(World* world, const Json& list) {
         for (const auto& [id, n] : JsonRead::items(JsonRead::at(rec, "bio"))) Contents::add(prop->bio, id, n);
         prop->stored_charge = std::max(0.0, JsonRead::real(JsonRead::at(rec, "charge"), 0.0));
         for (const Json& row : JsonRead::array(JsonRead::at(rec, "smelt"))) {
-            if (!prop->offers_smelting()) break;
+            if (!PropKinds::offers_smelting(prop->item)) break;
             if (!row.is_array() || row.size() != 4) continue;
             bool numbers = true;
             for (const Json& v : row) numbers = numbers && JsonRead::number(v).has_value();

@@ -68,3 +68,12 @@ std::vector<std::string> FenceFit::split(const std::string& sig) {
     }
     return out;
 }
+
+std::vector<glm::dvec3> FenceFit::cell_corners(int face, int i, int j, int y) {
+    std::vector<glm::dvec3> out(8);
+    for (int k = 0; k < 8; ++k) {
+        const int a = k & 1, b = (k >> 1) & 1, c = (k >> 2) & 1;
+        out[size_t(k)] = Geom::direction(face, i + a, j + b) * Geom::layer_radius(y + c);
+    }
+    return out;
+}

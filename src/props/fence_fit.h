@@ -30,4 +30,7 @@ public:
     // the post for a lone post or the end of a run.
     static std::string arms(const std::vector<std::string>& neighbour_keys, const std::vector<std::string>& wall_keys);
     static std::vector<std::string> split(const std::string& signature);
+    // The eight corners of block cell (face, i, j, y): bit 0 steps i, bit 1
+    // steps j, bit 2 steps a layer up.
+    static std::vector<glm::dvec3> cell_corners(int face, int i, int j, int y);
 };

@@ -12,14 +12,14 @@
 #include "items/drop_item.h"
 #include "world/item_ids.h"
 #include "props/lamp_budget.h"
-#include "props/placed_prop.h"
+#include "props/prop_frame.h"
 #include "props/prop_net.h"
 #include "props/prop_services.h"
 #include "world/world.h"
 
 World* PlacedLamp::_world() const { return dynamic_cast<World*>(parent()); }
 
-void PlacedLamp::align_to_surface() { set_object_transform(position, PlacedProp::surface_basis(position)); }
+void PlacedLamp::align_to_surface() { set_object_transform(position, PropFrame::surface_basis(position)); }
 
 void PlacedLamp::set_object_transform(const glm::dvec3& p, const glm::dmat3& b) {
     position = p;

@@ -28,6 +28,7 @@
 #include "planet/world_object.h"
 #include "props/launch_pad.h"
 #include "props/net_prop_row.h"
+#include "props/fence_arms.h"
 #include "props/prop_bin.h"
 #include "props/prop_look.h"
 #include "props/prop_machine.h"
@@ -133,17 +134,11 @@ public:
     bool has_support() const { return support.face >= 0; }
     // Moves the prop; its bodies follow.
     void set_transform(const glm::dvec3& p, const glm::dmat3& b);
-    // The surface basis at a point: x east, y up, z = east × up.
-    static glm::dmat3 surface_basis(const glm::dvec3& at);
-    // Mounted kinds: y along the mount (up when zero); x east on a floor or
-    // ceiling, else up × y; z = x × y.
-    static glm::dmat3 mount_basis(const glm::dvec3& at, const glm::dvec3& mount);
 
     // Use and ownership.
     void use(PropUser* by);
     bool hit(PropUser* by);
     bool mine() const;
-    std::string owner_name() const;
     void collapse();
     void net_remove();
     void drop(int drop_item, int count);
@@ -169,8 +164,6 @@ public:
         return dynamic_cast<T*>(_machine.get());
     }
     double smelt_seconds_left() const;
-    // The job stations: furnaces, cutters, stoves and recyclers (saves restore their queues).
-    bool offers_smelting() const;
 
     // Prop state.
     void apply_net_state(std::string_view key, int64_t value);
@@ -191,9 +184,8 @@ public:
         int di, dj;
     };
     std::vector<FenceNeighbour> fence_near() const;
-    std::vector<glm::dvec3> cell_corners() const;
-    const std::string& fence_arm_set() const { return _arm_set; }
-    double cell_width() const { return _cell_w; }
+    // A fence post's cell and arms.
+    const FenceArms& fence() const { return _fence; }
 
     // Beds and traps.
     void trap_tick(double delta_seconds);
@@ -261,6 +253,7 @@ private:
     void _fence_arms();
     void _take_apart(PropUser* by);
     void _notify(PropUser* by, const std::string& text) const;
+    std::string _owner_name() const;
     bool _online_game() const;
     double _rand01();
     engine::PhysicsWorld* _physics() const;
@@ -275,9 +268,7 @@ private:
     double _zone_radius = ZONE_RADIUS;
     PropLook _look;
     double _burn_left = 0.0;
-    double _cell_w = 1.0;
-    double _cell_d = 1.0;
-    std::string _arm_set;
+    FenceArms _fence;
     double _trap_timer = -1.0;
     engine::Rng _rng;
     double _sleep_left = -1.0;

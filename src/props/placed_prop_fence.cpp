@@ -1,34 +1,22 @@
 // PlacedProp: fences and gates fitted to their cell of the warped block grid;
 // a fence post grows arms toward its neighbours and the walls beside it.
 #include <cmath>
-#include <numbers>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance_3d.h"
-#include "engine/render/primitive_meshes.h"
 #include "engine/scene/scene_tree.h"
-#include "items/items.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "props/fence_fit.h"
 #include "props/placed_prop.h"
 #include "props/prop_kinds.h"
-#include "props/prop_model.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr double POST = 0.18;
-
-double arm_turn(const std::string& key) {
-    if (key == "-x") return std::numbers::pi;
-    if (key == "+z") return -std::numbers::pi / 2;
-    if (key == "-z") return std::numbers::pi / 2;
-    return 0.0;
-}
 
 glm::dvec3 arm_dir(const std::string& key) {
     if (key == "+x") return {1, 0, 0};
@@ -57,17 +45,6 @@ std::vector<PlacedProp*> PlacedProp::_fence_neighbors() const {
     return out;
 }
 
-std::vector<glm::dvec3> PlacedProp::cell_corners() const {
-    std::vector<glm::dvec3> out;
-    if (!has_cell()) return out;
-    out.resize(8);
-    for (int k = 0; k < 8; ++k) {
-        const int a = k & 1, b = (k >> 1) & 1, c = (k >> 2) & 1;
-        out[size_t(k)] = Geom::direction(cell.face, cell.i + a, cell.j + b) * Geom::layer_radius(cell.y + c);
-    }
-    return out;
-}
-
 void PlacedProp::fit_fence(bool neighbors) {
     if (!is_inside_tree() || !has_cell()) return;
     _fit_fence_cell();
@@ -83,16 +60,16 @@ void PlacedProp::fit_fence(bool neighbors) {
 
 void PlacedProp::_fit_fence_cell() {
     const FenceCellFit fit = FenceFit::cell_fit(cell.face, cell.i, cell.j, cell.y, basis[0]);
-    _cell_w = fit.width;
-    _cell_d = fit.depth;
+    _fence.set_cell(fit.width, fit.depth);
+    const double cell_w = fit.width;
     position = fit.floor_centre;
     _sync_visual();
     if (item == ItemIds::GATE) {
         if (_look.hinge()) {
-            _look.hinge()->position = glm::vec3(float(-_cell_w / 2), 0.0f, 0.0f);
-            _look.hinge()->scale.x = float(_cell_w / _size.x);
+            _look.hinge()->position = glm::vec3(float(-cell_w / 2), 0.0f, 0.0f);
+            _look.hinge()->scale.x = float(cell_w / _size.x);
         }
-        if (!_boxes.empty()) _boxes.front().size.x = _cell_w;
+        if (!_boxes.empty()) _boxes.front().size.x = cell_w;
         if (open) {
             // Shut and open again: the swing and the turned box fit the new width.
             open = false;
@@ -123,8 +100,7 @@ void PlacedProp::_fence_arms() {
         if (w && Vox::is_solid(w->get_block_ijy(cell.face, cell.i + s[0], cell.j + s[1], cell.y))) walls.push_back(k);
     }
     const std::string sig = FenceFit::arms(keys, walls);
-    if (sig == _arm_set) return;
-    _arm_set = sig;
+    if (!_fence.grow(sig)) return;
 
     // Collision: the post stays, one box per arm.
     std::vector<CollisionBox> kept;
@@ -135,7 +111,7 @@ void PlacedProp::_fence_arms() {
     _boxes = kept;
     for (const std::string& k : FenceFit::split(sig)) {
         const bool x = k[1] == 'x';
-        const double length = (x ? _cell_w : _cell_d) / 2;
+        const double length = _fence.arm_length(k);
         CollisionBox b;
         b.name = "ArmCol" + k;
         b.size = x ? glm::dvec3(length, PropKinds::FENCE_COL_H, POST) : glm::dvec3(POST, PropKinds::FENCE_COL_H, length);
@@ -144,71 +120,14 @@ void PlacedProp::_fence_arms() {
     }
     _sync_bodies();
 
-    // The look: copies of the model's picket and rails, or wooden boxes.
-    if (!_look.visual()) return;
-    if (engine::Node* old = _look.visual()->find_child("Arms")) {
-        _look.visual()->remove_child(old);
-    }
-    auto* arms = _look.visual()->make_child<engine::Node3D>("Arms");
-    auto* picket = _look.mesh() ? dynamic_cast<engine::Node3D*>(PropModel::find_named(_look.mesh(), "Picket_C")) : nullptr;
-    std::vector<engine::Node3D*> rails;
-    for (const char* r : {"Rail_Top", "Rail_Bottom"})
-        if (auto* n = _look.mesh() ? dynamic_cast<engine::Node3D*>(PropModel::find_named(_look.mesh(), r)) : nullptr)
-            rails.push_back(n);
-    auto wood = std::make_shared<engine::StandardMaterial>();
-    wood->albedo_color = glm::vec4(Items::color_of(ItemIds::FENCE), 1.0f);
-    wood->roughness = 0.85f;
-    auto under_fit = [this](engine::Node3D& parent) {
-        // The fitted transform of the model ("fit0").
-        auto* t0 = parent.make_child<engine::Node3D>("Fit0");
-        t0->position = _look.mesh()->position;
-        t0->scale = _look.mesh()->scale;
-        t0->basis = _look.mesh()->basis;
-        return t0;
-    };
-    if (picket && _look.model_loaded()) under_fit(*arms)->add_child(PropModel::clone(*picket));
-    else {
-        auto* post = arms->make_child<engine::MeshInstance3D>("Post");
-        post->mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::box({0.14f, 2.1f, 0.14f}), wood);
-        post->position = {0.0f, 1.05f, 0.0f};
-    }
-    for (const std::string& k : FenceFit::split(sig)) {
-        const double length = (k[1] == 'x' ? _cell_w : _cell_d) / 2;
-        auto* pivot = arms->make_child<engine::Node3D>("Pivot" + k);
-        pivot->basis = glm::mat3(glm::rotate(glm::mat4(1.0f), float(arm_turn(k)), glm::vec3(0, 1, 0)));
-        if (_look.model_loaded() && (picket || !rails.empty())) {
-            if (picket) {
-                auto* at = pivot->make_child<engine::Node3D>("PicketAt");
-                at->position = {float(length * 2.0 / 3.0), 0.0f, 0.0f};
-                under_fit(*at)->add_child(PropModel::clone(*picket));
-            }
-            for (engine::Node3D* r : rails) {
-                const engine::Aabb rb = PropModel::bounds(*r);
-                const float yr_model = rb.valid ? rb.centre().y + r->position.y : r->position.y;
-                const float yr = _look.mesh()->position.y + yr_model * _look.mesh()->scale.y;
-                auto* stretch = pivot->make_child<engine::Node3D>("Rail");
-                stretch->position = {float(length / 2), yr, 0.0f};
-                stretch->scale = {float(length), 1.0f, 1.0f};
-                auto* down = stretch->make_child<engine::Node3D>("Down");
-                down->position = {0.0f, -yr, 0.0f};
-                under_fit(*down)->add_child(PropModel::clone(*r));
-            }
-        } else {
-            for (float h : {0.5f, 1.6f}) {
-                auto* rail = pivot->make_child<engine::MeshInstance3D>("Rail");
-                rail->mesh = engine::PrimitiveMeshes::make(
-                    engine::PrimitiveMeshes::box({float(length), 0.1f, 0.06f}), wood);
-                rail->position = {float(length / 2), h, 0.0f};
-            }
-        }
-    }
+    _fence.build_look(_look);
 }
 
 void PlacedProp::_fit_cell_mesh() {
     auto* box = dynamic_cast<engine::MeshInstance3D*>(_look.mesh());
     if (!box || !box->mesh || !is_inside_tree()) return;
-    const std::vector<glm::dvec3> corners = cell_corners();
-    if (corners.size() < 8) return;
+    if (!has_cell()) return;
+    const std::vector<glm::dvec3> corners = FenceFit::cell_corners(cell.face, cell.i, cell.j, cell.y);
     // Into the mesh's own space: the prop's frame, then the box's offset.
     const glm::dvec3 offset(box->position);
     std::vector<glm::dvec3> q(8);

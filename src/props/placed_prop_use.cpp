@@ -12,6 +12,7 @@
 #include "props/bed_sleeper.h"
 #include "props/placed_prop.h"
 #include "planet/vox.h"
+#include "props/prop_frame.h"
 #include "props/prop_kinds.h"
 #include "props/prop_machine.h"
 #include "props/prop_net.h"
@@ -74,7 +75,7 @@ bool PlacedProp::mine() const {
     return false;
 }
 
-std::string PlacedProp::owner_name() const {
+std::string PlacedProp::_owner_name() const {
     PropServices* s = prop_services();
     if (!s || !s->networked()) return TEXT_NOBODY;
     return s->net->nick_of(built_by);
@@ -108,10 +109,6 @@ double PlacedProp::smelt_seconds_left() const {
     return s;
 }
 
-bool PlacedProp::offers_smelting() const {
-    return item == Vox::FURNACE || item == Vox::CUTTER || item == ItemIds::STOVE || item == ItemIds::RECYCLER;
-}
-
 void PlacedProp::use(PropUser* by) {
     if (!mine()) {
         PropServices* s = prop_services();
@@ -119,7 +116,7 @@ void PlacedProp::use(PropUser* by) {
             s->net->ask_safe_touch(planet, net_id);
             return;
         }
-        _notify(by, engine::strf(TEXT_FOREIGN_PROP, owner_name().c_str()));
+        _notify(by, engine::strf(TEXT_FOREIGN_PROP, _owner_name().c_str()));
         return;
     }
     if (_machine && _machine->use(*this, by)) return;
@@ -238,7 +235,7 @@ bool PlacedProp::hit(PropUser* by) {
         return false;
     }
     if (!mine()) {
-        _notify(by, engine::strf(TEXT_FOREIGN_PROP, owner_name().c_str()));
+        _notify(by, engine::strf(TEXT_FOREIGN_PROP, _owner_name().c_str()));
         return false;
     }
     if (++_strikes < STRIKES_TO_DISMANTLE) return false;
@@ -302,7 +299,7 @@ void PlacedProp::net_remove() {
 
 void PlacedProp::drop(int drop_item, int count) {
     if (count <= 0 || !parent()) return;
-    const glm::dmat3 surf = surface_basis(position);
+    const glm::dmat3 surf = PropFrame::surface_basis(position);
     const glm::dvec3 east = surf[0], up = surf[1];
     const double a = _rand01() * 2.0 * std::numbers::pi;
     const double d = DROP_RING_MIN + (DROP_RING_MAX - DROP_RING_MIN) * _rand01();

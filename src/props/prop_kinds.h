@@ -123,4 +123,8 @@ public:
     }
     static bool is_tall(int item) { return item == ItemIds::DOOR || item == ItemIds::FENCE || item == ItemIds::GATE; }
     static bool is_fence_like(int item) { return item == ItemIds::FENCE || item == ItemIds::GATE; }
+    // The job stations: furnaces, cutters, stoves and recyclers (saves restore their queues).
+    static bool offers_smelting(int item) {
+        return item == Vox::FURNACE || item == Vox::CUTTER || item == ItemIds::STOVE || item == ItemIds::RECYCLER;
+    }
 };

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "props/placed_prop.h"
+#include "props/prop_frame.h"
 #include "net/net_rig.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
@@ -232,7 +233,7 @@ TEST_F(Playing, furniture_near_either_end_of_a_walk_is_kept_out_of_the_path) {
         p->item = item;
         p->cell = c;
         p->position = BotHouse::floor_point(c);
-        p->basis = PlacedProp::surface_basis(p->position);
+        p->basis = PropFrame::surface_basis(p->position);
         return p;
     };
     const GridCell bed{base.face, base.i + 3, base.j, top + 1};

@@ -70,19 +70,19 @@ TEST(FenceRuns, posts_join_their_neighbours_on_one_face_within_one_layer) {
     PlacedProp* far = s.fence(0, 1, 2);    // two layers up: no join
     s.settle();
     EXPECT_EQ(mid->fence_near().size(), 2u);
-    EXPECT_EQ(FenceFit::split(mid->fence_arm_set()).size(), 2u);
+    EXPECT_EQ(FenceFit::split(mid->fence().arm_set()).size(), 2u);
     EXPECT_EQ(FenceRun::arm_boxes(mid), 2);
     EXPECT_TRUE(far->fence_near().empty());
-    EXPECT_EQ(far->fence_arm_set().size(), 5u);  // a lone straight piece
+    EXPECT_EQ(far->fence().arm_set().size(), 5u);  // a lone straight piece
     EXPECT_DOUBLE_EQ(mid->collision_boxes().front().size.x, 0.18);  // the post stays
 
     // T and cross.
     PlacedProp* south = s.fence(0, -1);
     s.settle();
-    EXPECT_EQ(FenceFit::split(mid->fence_arm_set()).size(), 3u);
+    EXPECT_EQ(FenceFit::split(mid->fence().arm_set()).size(), 3u);
     PlacedProp* north = s.fence(0, 1);
     s.settle();
-    EXPECT_EQ(FenceFit::split(mid->fence_arm_set()).size(), 4u);
+    EXPECT_EQ(FenceFit::split(mid->fence().arm_set()).size(), 4u);
     EXPECT_EQ(FenceRun::arm_boxes(mid), 4);
 
     // Taking out the middle leaves the others as ends with straight pieces.
@@ -90,7 +90,7 @@ TEST(FenceRuns, posts_join_their_neighbours_on_one_face_within_one_layer) {
     s.settle();
     for (PlacedProp* p : {east, west, south, north}) {
         EXPECT_TRUE(p->fence_near().empty() || p == north);
-        EXPECT_EQ(FenceFit::split(p->fence_arm_set()).size(), 2u);
+        EXPECT_EQ(FenceFit::split(p->fence().arm_set()).size(), 2u);
     }
 }
 
@@ -109,8 +109,8 @@ TEST(FenceRuns, an_open_gate_refitted_is_open_at_its_new_width) {
     gate->set_door(true);
     s.settle();
     EXPECT_TRUE(gate->open);
-    EXPECT_NEAR(gate->collision_boxes().front().size.x, gate->cell_width(), 1e-12);
-    EXPECT_NEAR(gate->collision_boxes().front().centre.z, -gate->cell_width() / 2, 1e-12);
+    EXPECT_NEAR(gate->collision_boxes().front().size.x, gate->fence().cell_width(), 1e-12);
+    EXPECT_NEAR(gate->collision_boxes().front().centre.z, -gate->fence().cell_width() / 2, 1e-12);
 }
 
 TEST(FenceRuns, a_fence_freed_before_its_deferred_fit_is_skipped) {
@@ -120,7 +120,7 @@ TEST(FenceRuns, a_fence_freed_before_its_deferred_fit_is_skipped) {
     b->queue_free();  // gone before the fit that its cell asked for
     s.settle();
     EXPECT_TRUE(a->fence_near().empty());
-    EXPECT_EQ(a->fence_arm_set(), "+x,-x");
+    EXPECT_EQ(a->fence().arm_set(), "+x,-x");
 }
 
 TEST(ConduitCell, the_box_matches_the_warped_cell_with_every_face_wound_outward) {
@@ -141,7 +141,7 @@ TEST(ConduitCell, the_box_matches_the_warped_cell_with_every_face_wound_outward)
         EXPECT_GT(glm::dot(n, (p0 + p1 + p2) / 3.0 - centre), 0.0) << t;
     }
     // Its corners are the cell's, carried into the prop's frame.
-    const std::vector<glm::dvec3> corners = c->cell_corners();
+    const std::vector<glm::dvec3> corners = FenceFit::cell_corners(c->cell.face, c->cell.i, c->cell.j, c->cell.y);
     const glm::dvec3 world0 = c->position + c->basis * (glm::dvec3(a.vertices[0]) + glm::dvec3(mi->position));
     double nearest = 1e9;
     for (const glm::dvec3& k : corners) nearest = std::min(nearest, glm::length(k - world0));

@@ -11,6 +11,7 @@
 #include "items/items.h"
 #include "player/player_tables.h"
 #include "props/prop_fixture.h"
+#include "props/prop_frame.h"
 #include "props/prop_kinds.h"
 #include "props/prop_model.h"
 
@@ -101,7 +102,7 @@ TEST(AlignToSurface, orthonormal_and_right_handed_at_face_centres_and_near_the_p
                                       {0, 0, -3000}, {1.0, 2999.9, 0.5}, {-0.3, -2999.0, 80.0}, {900, 2860, 0}};
     for (const glm::dvec3& at : points) {
         SCOPED_TRACE(testing::Message() << at.x << "," << at.y << "," << at.z);
-        const glm::dmat3 b = PlacedProp::surface_basis(at);
+        const glm::dmat3 b = PropFrame::surface_basis(at);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(glm::length(b[k]), 1.0, 1e-9);
         EXPECT_NEAR(glm::dot(b[0], b[1]), 0.0, 1e-9);
         EXPECT_NEAR(glm::dot(b[1], b[2]), 0.0, 1e-9);
@@ -113,7 +114,7 @@ TEST(AlignToSurface, orthonormal_and_right_handed_at_face_centres_and_near_the_p
 TEST(AlignToSurface, mounted_kinds_take_y_along_the_mount_on_walls_and_ceilings) {
     const glm::dvec3 at(0, 0, 3000);
     for (const glm::dvec3& mount : {glm::dvec3(1, 0, 0), glm::dvec3(0, 0, -1), glm::dvec3(0, -1, 0)}) {
-        const glm::dmat3 b = PlacedProp::mount_basis(at, mount);
+        const glm::dmat3 b = PropFrame::mount_basis(at, mount);
         EXPECT_NEAR(glm::dot(b[1], mount), 1.0, 1e-12);
         EXPECT_NEAR(glm::determinant(b), 1.0, 1e-9);
     }
