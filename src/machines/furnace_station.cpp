@@ -75,7 +75,7 @@ void FurnaceStation::show_fire_light(FireFlicker* fire, bool on) {
 void FurnaceStation::setup(PlacedProp& prop) {
     Machine::setup(prop);
     engine::Node3D* visual = prop.look().visual();
-    const glm::dvec3 size = prop.shape_size();
+    const glm::dvec3 size = prop.body().size();
     if (visual) {
         if (prop.look().mesh()) {
             free_lights(prop.look().mesh());

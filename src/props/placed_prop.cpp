@@ -75,13 +75,9 @@ void PlacedProp::setup(int it) {
     _rng.set_seed(engine::hash_ints({bits_of(position.x), bits_of(position.y), bits_of(position.z), item}));
     // Controllers spread their grid passes over the second.
     grid_timer = _rand01();
-    _size = PropKinds::size_of(item);
-    _lift = PropKinds::lift_of(item);
+    _free_bodies();
+    _body.build(item);
     _build_model();
-    _build_collision();
-    _layer = (item == ItemIds::LADDER || PropKinds::is_mounted(item)) ? engine::layer_bit(PASS_LAYER)
-                                                                       : engine::layer_bit(WALK_LAYER);
-    _zone_radius = item == ItemIds::LADDER ? LADDER_ZONE_RADIUS : ZONE_RADIUS;
     if (item == ItemIds::POWER_SWITCH) _look.build_switch(open);
     if (item == ItemIds::ELECTRIC_LAMP) _look.build_lamp();
     _sync_visual();
@@ -93,7 +89,7 @@ void PlacedProp::setup(int it) {
 }
 
 void PlacedProp::_build_model() {
-    _look.build(*this, item, _size, _lift, prop_services());
+    _look.build(*this, item, _body.size(), _body.lift(), prop_services());
     if (item == ItemIds::LAUNCH_PAD) {
         // The rocket stages hang on the slab once the pad is built.
         _pad = std::make_unique<LaunchPad>();
@@ -101,50 +97,14 @@ void PlacedProp::_build_model() {
     }
 }
 
-void PlacedProp::_build_collision() {
-    _free_bodies();
-    _boxes.clear();
-    const glm::dvec3 s = _size;
-    if (item == ItemIds::STAIRS) {
-        _boxes.push_back({"StepLow", {0.0, s.y / 4, 0.0}, {s.x, s.y / 2, s.z}});
-        _boxes.push_back({"StepHigh", {0.0, 3 * s.y / 4, s.z / 4}, {s.x, s.y / 2, s.z / 2}});
-        return;
-    }
-    if (PropKinds::is_fence_like(item)) {
-        _boxes.push_back({"Col", {0.0, PropKinds::FENCE_COL_H / 2, 0.0},
-                          {s.x, PropKinds::FENCE_COL_H, PropKinds::FENCE_THICK + 0.04}});
-        return;
-    }
-    _boxes.push_back({"Col", {0.0, _lift, 0.0}, s});
-}
-
 void PlacedProp::_sync_visual() { _look.place(position, basis, visible); }
 
 void PlacedProp::_sync_bodies() {
     engine::PhysicsWorld* ph = is_inside_tree() ? _physics() : nullptr;
-    if (!ph) return;
-    for (CollisionBox& b : _boxes) {
-        const engine::Placement at{position + basis * b.centre, basis * b.turn};
-        if (b.body != engine::NO_BODY && ph->contains(b.body)) {
-            ph->set_placement(b.body, at);
-            continue;
-        }
-        engine::BoxBodyDesc d;
-        d.placement = at;
-        d.half_extents = b.size * 0.5;
-        d.layer = _layer;
-        d.user = static_cast<void*>(this);
-        b.body = ph->add_box(d);
-    }
+    if (ph) _body.place(*ph, position, basis, static_cast<void*>(this));
 }
 
-void PlacedProp::_free_bodies() {
-    engine::PhysicsWorld* ph = _physics();
-    for (CollisionBox& b : _boxes) {
-        if (ph && b.body != engine::NO_BODY) ph->remove_body(b.body);
-        b.body = engine::NO_BODY;
-    }
-}
+void PlacedProp::_free_bodies() { _body.free(_physics()); }
 
 void PlacedProp::set_cell(const BlockCell& c) {
     cell = c;
@@ -165,7 +125,7 @@ void PlacedProp::set_cell(const BlockCell& c) {
 }
 
 bool PlacedProp::zone_contains(const glm::dvec3& p) const {
-    return glm::length(p - (position + basis[1] * _lift)) <= _zone_radius;
+    return glm::length(p - (position + basis[1] * _body.lift())) <= _body.zone_radius();
 }
 
 std::vector<PlacedProp*> PlacedProp::all_props() const {

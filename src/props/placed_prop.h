@@ -30,6 +30,7 @@
 #include "props/net_prop_row.h"
 #include "props/fence_arms.h"
 #include "props/prop_bin.h"
+#include "props/prop_body.h"
 #include "props/prop_look.h"
 #include "props/prop_machine.h"
 #include "items/hud_container.h"
@@ -57,10 +58,6 @@ public:
     static constexpr const char* PROPS_GROUP = "placed_props";
     static constexpr int SMELT_QUEUE_MAX = 8;
     static constexpr int STRIKES_TO_DISMANTLE = 3;
-    static constexpr double ZONE_RADIUS = 0.9;
-    static constexpr double LADDER_ZONE_RADIUS = 1.2;
-    static constexpr int WALK_LAYER = 1;
-    static constexpr int PASS_LAYER = 3;  // ladders and mounted kinds: rays find them, walkers pass
     static constexpr double HUB_SCAN_RANGE = 48.0;
     static constexpr double GRID_GRACE_MS = 3500.0;
     static constexpr double DROP_RING_MIN = 0.6;
@@ -81,15 +78,6 @@ public:
         double left = 0.0;   // seconds
         double total = 0.0;  // seconds
         int jid = 0;         // 1..999999 for a job started or parked online, else 0
-    };
-
-    // A collision box in the prop's own space.
-    struct CollisionBox {
-        std::string name;
-        glm::dvec3 centre{0.0};
-        glm::dvec3 size{1.0};
-        glm::dmat3 turn{1.0};  // its own rotation inside the prop
-        engine::BodyId body = engine::NO_BODY;
     };
 
     PlacedProp() : engine::Node("PlacedProp") {}
@@ -198,11 +186,8 @@ public:
     std::vector<PlacedProp*> all_props() const;
 
     // What setup built, for the look and for tests.
-    glm::dvec3 shape_size() const { return _size; }
-    double shape_lift() const { return _lift; }
-    const std::vector<CollisionBox>& collision_boxes() const { return _boxes; }
-    engine::LayerBits collision_layer() const { return _layer; }
-    double zone_radius() const { return _zone_radius; }
+    // Its size, collision boxes and trigger zone.
+    const PropBody& body() const { return _body; }
     // The model, the hinge, the switch's lever and the lamp's light.
     PropLook& look() { return _look; }
     const PropLook& look() const { return _look; }
@@ -244,11 +229,10 @@ private:
     void _pad_finish(PropUser* by);
     void _plants_changed();
     void _build_model();
-    void _build_collision();
     void _sync_bodies();
     void _free_bodies();
     void _sync_visual();
-    void _set_door_box();
+    void _place_door_box();
     void _fit_fence_cell();
     void _fence_arms();
     void _take_apart(PropUser* by);
@@ -261,11 +245,7 @@ private:
     bool _online = false;
     int _strikes = 0;
     int _sound_plays = 0;
-    glm::dvec3 _size{0.8};
-    double _lift = 0.4;
-    std::vector<CollisionBox> _boxes;
-    engine::LayerBits _layer = 1;
-    double _zone_radius = ZONE_RADIUS;
+    PropBody _body;
     PropLook _look;
     double _burn_left = 0.0;
     FenceArms _fence;

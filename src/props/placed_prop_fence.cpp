@@ -67,24 +67,21 @@ void PlacedProp::_fit_fence_cell() {
     if (item == ItemIds::GATE) {
         if (_look.hinge()) {
             _look.hinge()->position = glm::vec3(float(-cell_w / 2), 0.0f, 0.0f);
-            _look.hinge()->scale.x = float(cell_w / _size.x);
+            _look.hinge()->scale.x = float(cell_w / _body.size().x);
         }
-        if (!_boxes.empty()) _boxes.front().size.x = cell_w;
+        _body.set_width(cell_w);
         if (open) {
             // Shut and open again: the swing and the turned box fit the new width.
             open = false;
             set_door(true);
         } else {
-            _set_door_box();
+            _place_door_box();
         }
         _sync_bodies();
         return;
     }
     if (_look.mesh()) _look.mesh()->visible = false;
-    if (!_boxes.empty()) {
-        _boxes.front().size = {POST, PropKinds::FENCE_COL_H, POST};
-        _boxes.front().centre = {0.0, PropKinds::FENCE_COL_H / 2, 0.0};
-    }
+    _body.fit_post(POST);
     _sync_bodies();
 }
 
@@ -103,21 +100,17 @@ void PlacedProp::_fence_arms() {
     if (!_fence.grow(sig)) return;
 
     // Collision: the post stays, one box per arm.
-    std::vector<CollisionBox> kept;
-    std::vector<CollisionBox> dropped;
-    for (CollisionBox& b : _boxes) (b.name.rfind("ArmCol", 0) == 0 ? dropped : kept).push_back(b);
-    _boxes = dropped;
-    _free_bodies();
-    _boxes = kept;
+    std::vector<PropBody::Box> arms;
     for (const std::string& k : FenceFit::split(sig)) {
         const bool x = k[1] == 'x';
         const double length = _fence.arm_length(k);
-        CollisionBox b;
+        PropBody::Box b;
         b.name = "ArmCol" + k;
         b.size = x ? glm::dvec3(length, PropKinds::FENCE_COL_H, POST) : glm::dvec3(POST, PropKinds::FENCE_COL_H, length);
         b.centre = arm_dir(k) * (length / 2) + glm::dvec3(0.0, PropKinds::FENCE_COL_H / 2, 0.0);
-        _boxes.push_back(b);
+        arms.push_back(b);
     }
+    _body.set_arms(_physics(), std::move(arms));
     _sync_bodies();
 
     _fence.build_look(_look);

@@ -63,21 +63,11 @@ void PlacedProp::set_door(bool want, bool /*sound*/) {
     ++_sound_plays;
     if (PropServices* sv = prop_services(); sv && sv->door_swung && is_inside_tree())
         sv->door_swung(position, item == ItemIds::GATE, open);
-    _set_door_box();
+    _place_door_box();
 }
 
-void PlacedProp::_set_door_box() {
-    if (_boxes.empty()) return;
-    CollisionBox& b = _boxes.front();
-    const double h = b.size.y / 2, w = b.size.x;
-    if (!open) {
-        b.centre = {0.0, h, 0.0};
-        b.turn = glm::dmat3(1.0);
-    } else {
-        // Turned a quarter about up around the hinge at (-w/2, 0, 0).
-        b.centre = {-w / 2, h, -w / 2};
-        b.turn = glm::dmat3(glm::rotate(glm::dmat4(1.0), std::numbers::pi / 2, glm::dvec3(0.0, 1.0, 0.0)));
-    }
+void PlacedProp::_place_door_box() {
+    _body.turn_door(open);
     _sync_bodies();
 }
 

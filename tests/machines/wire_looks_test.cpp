@@ -48,7 +48,7 @@ TEST(WireLooks, a_socket_two_cells_from_a_wire_gets_a_bridge_and_three_cells_non
         if (!b) continue;
         EXPECT_TRUE(b->ghost);
         EXPECT_EQ(b->cell.i, 2176 + 1);
-        EXPECT_TRUE(b->collision_boxes().empty() || b->collision_boxes()[0].body == engine::NO_BODY);
+        EXPECT_TRUE(b->body().boxes().empty() || b->body().boxes()[0].body == engine::NO_BODY);
         // A real wire laid on the bridge's spot takes its place.
         s.make(ItemIds::COPPER_WIRE, PropScene::cell_at(1, 0, 0));
         s.frame();

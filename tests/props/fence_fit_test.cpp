@@ -55,7 +55,7 @@ struct FenceRun : PropScene {
     }
     static int arm_boxes(const PlacedProp* p) {
         int n = 0;
-        for (const auto& b : p->collision_boxes()) n += b.name.rfind("ArmCol", 0) == 0;
+        for (const auto& b : p->body().boxes()) n += b.name.rfind("ArmCol", 0) == 0;
         return n;
     }
 };
@@ -74,7 +74,7 @@ TEST(FenceRuns, posts_join_their_neighbours_on_one_face_within_one_layer) {
     EXPECT_EQ(FenceRun::arm_boxes(mid), 2);
     EXPECT_TRUE(far->fence_near().empty());
     EXPECT_EQ(far->fence().arm_set().size(), 5u);  // a lone straight piece
-    EXPECT_DOUBLE_EQ(mid->collision_boxes().front().size.x, 0.18);  // the post stays
+    EXPECT_DOUBLE_EQ(mid->body().boxes().front().size.x, 0.18);  // the post stays
 
     // T and cross.
     PlacedProp* south = s.fence(0, -1);
@@ -109,8 +109,8 @@ TEST(FenceRuns, an_open_gate_refitted_is_open_at_its_new_width) {
     gate->set_door(true);
     s.settle();
     EXPECT_TRUE(gate->open);
-    EXPECT_NEAR(gate->collision_boxes().front().size.x, gate->fence().cell_width(), 1e-12);
-    EXPECT_NEAR(gate->collision_boxes().front().centre.z, -gate->fence().cell_width() / 2, 1e-12);
+    EXPECT_NEAR(gate->body().boxes().front().size.x, gate->fence().cell_width(), 1e-12);
+    EXPECT_NEAR(gate->body().boxes().front().centre.z, -gate->fence().cell_width() / 2, 1e-12);
 }
 
 TEST(FenceRuns, a_fence_freed_before_its_deferred_fit_is_skipped) {

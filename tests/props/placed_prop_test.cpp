@@ -50,9 +50,9 @@ TEST(PlacedPropSetup, every_kind_without_models_is_its_box_with_its_collision_la
         EXPECT_FALSE(p->look().model_loaded());
         ASSERT_NE(p->look().mesh(), nullptr);
         EXPECT_EQ(p->look().mesh()->name(), "Mesh");
-        EXPECT_EQ(p->shape_size(), r.size);
-        EXPECT_DOUBLE_EQ(p->shape_lift(), r.lift);
-        const auto& boxes = p->collision_boxes();
+        EXPECT_EQ(p->body().size(), r.size);
+        EXPECT_DOUBLE_EQ(p->body().lift(), r.lift);
+        const auto& boxes = p->body().boxes();
         if (r.item == ItemIds::STAIRS) {
             ASSERT_EQ(boxes.size(), 2u);
             EXPECT_EQ(boxes[0].size, glm::dvec3(1.1, 0.5, 1.1));
@@ -68,16 +68,16 @@ TEST(PlacedPropSetup, every_kind_without_models_is_its_box_with_its_collision_la
             EXPECT_NE(boxes[0].body, engine::NO_BODY);
         }
         const bool pass = r.item == ItemIds::LADDER || r.mounted;
-        EXPECT_EQ(p->collision_layer(), engine::layer_bit(pass ? 3 : 1));
-        EXPECT_DOUBLE_EQ(p->zone_radius(), r.item == ItemIds::LADDER ? 1.2 : 0.9);
+        EXPECT_EQ(p->body().layer(), engine::layer_bit(pass ? 3 : 1));
+        EXPECT_DOUBLE_EQ(p->body().zone_radius(), r.item == ItemIds::LADDER ? 1.2 : 0.9);
     }
 }
 
 TEST(PlacedPropSetup, unknown_kind_gets_the_default_cube) {
     PropScene s;
     PlacedProp* p = s.make(9999);
-    EXPECT_EQ(p->shape_size(), glm::dvec3(0.8));
-    EXPECT_DOUBLE_EQ(p->shape_lift(), 0.4);
+    EXPECT_EQ(p->body().size(), glm::dvec3(0.8));
+    EXPECT_DOUBLE_EQ(p->body().lift(), 0.4);
 }
 
 TEST(PlacedPropSetup, truncated_or_garbage_model_falls_back_to_the_box) {
@@ -92,7 +92,7 @@ TEST(PlacedPropSetup, truncated_or_garbage_model_falls_back_to_the_box) {
         for (int it : {int(ItemIds::CHEST), int(ItemIds::SAFE)}) {
             PlacedProp* p = s.make(it);
             EXPECT_FALSE(p->look().model_loaded()) << it << " round " << round;
-            EXPECT_EQ(p->collision_boxes().at(0).size, PropKinds::size_of(it));
+            EXPECT_EQ(p->body().boxes().at(0).size, PropKinds::size_of(it));
         }
     std::filesystem::remove_all(dir);
 }
@@ -295,13 +295,13 @@ TEST(PropDoor, an_open_door_turns_its_box_about_the_hinge) {
     PropScene s;
     PlacedProp* door = s.make(ItemIds::DOOR);
     door->set_door(true);
-    const auto& b = door->collision_boxes().front();
+    const auto& b = door->body().boxes().front();
     EXPECT_NEAR(b.centre.x, -0.5, 1e-12);
     EXPECT_NEAR(b.centre.y, 1.03, 1e-12);
     EXPECT_NEAR(b.centre.z, -0.5, 1e-12);
     EXPECT_NEAR(std::abs((b.turn * glm::dvec3(1, 0, 0)).z), 1.0, 1e-12);
     door->set_door(false);
-    EXPECT_EQ(door->collision_boxes().front().centre, glm::dvec3(0.0, 1.03, 0.0));
+    EXPECT_EQ(door->body().boxes().front().centre, glm::dvec3(0.0, 1.03, 0.0));
 }
 
 TEST(PropSwitch, a_switch_without_a_lever_still_switches_and_tells) {
