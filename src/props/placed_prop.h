@@ -1,11 +1,12 @@
 #pragma once
 // A placed prop, one class for every kind, a child of the World. Its kind is
 // its item; the kind table (prop_kinds.h) gives its shape and model. `setup`
-// builds the model (or the plain box when the model file is missing), the
-// collision boxes, the trigger zone and the extras of the kind; `use` and
-// `hit` are what a player does to it; prop state ("door", "sw", "burn",
-// "chg") is what every peer must see alike. The simulation part runs
-// headless: the model nodes are presentation hung under the prop.
+// builds its parts: the body (size, collision boxes, trigger zone), the look
+// (the model, or the plain box when the model file is missing) and the
+// machinery of the kind; the bin is its container face and the fence arms a
+// fence post's fit. `use` and `hit` are what a player does to it; prop state
+// ("door", "sw", "burn", "chg") is what every peer must see alike. The
+// simulation part runs headless: the look is presentation hung under the prop.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,8 +19,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/rng.h"
-#include "engine/physics/physics_types.h"
-#include "engine/render/gltf_scene.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "items/contents.h"
@@ -43,8 +42,6 @@ class PropUser;
 class World;
 
 namespace engine {
-class Node3D;
-class OmniLight3D;
 class PhysicsWorld;
 }  // namespace engine
 
@@ -133,7 +130,7 @@ public:
     int strikes() const { return _strikes; }
     int sound_plays() const { return _sound_plays; }
 
-    // The contents: the container panel reads them through the bin.
+    // The contents: the container panel reads and fills them through the bin.
     HudContainer& hud_container() override { return _bin; }
     int bio_total() const;
     // The contents and state live on the server.
@@ -185,8 +182,7 @@ public:
     // The prop's neighbours: every member of "placed_props" in the scene.
     std::vector<PlacedProp*> all_props() const;
 
-    // What setup built, for the look and for tests.
-    // Its size, collision boxes and trigger zone.
+    // What setup built: its size, collision boxes and trigger zone, and its look.
     const PropBody& body() const { return _body; }
     // The model, the hinge, the switch's lever and the lamp's light.
     PropLook& look() { return _look; }
