@@ -8,6 +8,51 @@
 
 using namespace engine::noise_math;
 
+namespace {
+
+// Along a column each scaled coordinate is (dir_c * r) * freq with the radius
+// rising by one a sample; rounding never reverses an order, so every
+// coordinate runs one way and the samples in one lattice cell follow each
+// other. inv_step: one over a coordinate's mean step a sample, 0 where it
+// stays put.
+struct RayAxes {
+    double inv_step[3] = {0.0, 0.0, 0.0};
+
+    RayAxes(const double* xs, const double* ys, const double* zs, int count) {
+        if (count < 2) return;
+        const double* axes[3] = {xs, ys, zs};
+        for (int a = 0; a < 3; ++a) {
+            const double step = (axes[a][count - 1] - axes[a][0]) / (count - 1);
+            if (step != 0.0) inv_step[a] = 1.0 / step;
+        }
+    }
+
+    // The first sample after k outside the cell with corner f of sample k:
+    // guessed from the steps, then settled on the coordinates themselves, so
+    // the answer is the one a walk sample by sample gives.
+    int cell_end(const double* xs, const double* ys, const double* zs, int k, int count, double fx, double fy,
+                 double fz) const {
+        const double at[3] = {xs[k], ys[k], zs[k]}, corner[3] = {fx, fy, fz};
+        double steps = count;
+        for (int a = 0; a < 3; ++a) {
+            if (inv_step[a] == 0.0) continue;
+            const double to_wall = inv_step[a] > 0.0 ? corner[a] + 1.0 - at[a] : corner[a] - at[a];
+            const double s = to_wall * inv_step[a];
+            if (s < steps) steps = s;  // also passes over a NaN
+        }
+        const auto inside = [&](int q) {
+            return xs[q] >= fx && xs[q] < fx + 1.0 && ys[q] >= fy && ys[q] < fy + 1.0 && zs[q] >= fz &&
+                   zs[q] < fz + 1.0;
+        };
+        int end = std::min(k + 1 + int(steps), count);
+        while (end < count && inside(end)) ++end;
+        while (end > k + 1 && !inside(end - 1)) --end;
+        return end;
+    }
+};
+
+}  // namespace
+
 ColumnNoise::ColumnNoise(const engine::NoiseParams& params) {
     // The engine's own tables, so every sample is the double get3 gives.
     engine::NoiseParams perlin = params;
@@ -69,15 +114,13 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const dou
             ys[k] = dir.y * r * oct.freq;
             zs[k] = dir.z * r * oct.freq;
         }
+        const RayAxes axes(xs, ys, zs, count);
         int k = 0;
         while (k < count) {
             const int xi = fast_floor(xs[k]), yi = fast_floor(ys[k]), zi = fast_floor(zs[k]);
             const double fx = xi, fy = yi, fz = zi;
             // The same cell: every coordinate in [floor, floor + 1).
-            int end = k + 1;
-            while (end < count && xs[end] >= fx && xs[end] < fx + 1.0 && ys[end] >= fy && ys[end] < fy + 1.0 &&
-                   zs[end] >= fz && zs[end] < fz + 1.0)
-                ++end;
+            const int end = axes.cell_end(xs, ys, zs, k, count, fx, fy, fz);
             const int X = xi & 255, Y = yi & 255, Z = zi & 255;
             const int A = perm[X] + Y, AA = perm[A] + Z, AB = perm[A + 1] + Z;
             const int B = perm[X + 1] + Y, BA = perm[B] + Z, BB = perm[B + 1] + Z;

@@ -29,6 +29,31 @@ TEST(ColumnNoise, equals_the_engine_noise_bit_for_bit) {
     }
 }
 
+// The cells along a column are found from the coordinates' steps: rays along
+// an axis (two coordinates stay put, one of them at -0), along a diagonal,
+// and lattices from coarse to finer than one cell a layer.
+TEST(ColumnNoise, finds_every_cell_on_any_ray_and_lattice) {
+    const double diagonal = 1.0 / std::sqrt(3.0);
+    const glm::dvec3 dirs[] = {{0, 0, 1},
+                               {-1, 0, 0},
+                               {0, -1, -0.0},
+                               {diagonal, diagonal, -diagonal},
+                               Geom::direction(1, 0.5, 271.5),
+                               Geom::direction(5, 136.25, 3.75)};
+    // At 0.5 a ray along an axis meets every other lattice wall exactly.
+    for (const double frequency : {0.0045, 0.045, 0.37, 0.5, 1.0, 2.5}) {
+        const engine::NoiseParams params{engine::NoiseKind::Perlin, 41, frequency, 2, 2.0, 0.5};
+        const engine::Noise noise(params);
+        const ColumnNoise column(params);
+        for (const glm::dvec3& dir : dirs) {
+            double out[Geom::LAYERS];
+            column.sample(dir, 1, 127, out + 1);
+            for (int y = 1; y <= 127; ++y)
+                ASSERT_EQ(out[y], noise.get3(dir * Geom::layer_radius(y))) << "frequency " << frequency << " y " << y;
+        }
+    }
+}
+
 TEST(ColumnNoise, long_ranges_go_in_blocks) {
     const engine::NoiseParams params{engine::NoiseKind::Perlin, 3, 0.045, 2, 2.0, 0.5};
     const engine::Noise noise(params);
