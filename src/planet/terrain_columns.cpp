@@ -34,6 +34,9 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
     const GroundStamp* tutorial =
         terrain.tutorial() && terrain.tutorial()->face() == key.face ? terrain.tutorial() : nullptr;
     int min_y = Geom::LAYERS - 1;
+    // The hall threshold of each layer, worked out once a chunk.
+    double hall_limit[Geom::LAYERS];
+    for (int y = 0; y < Geom::LAYERS; ++y) hall_limit[y] = Terrain::hall_threshold(y);
 
     for (int lj = 0; lj < Geom::CHUNK; ++lj)
         for (int lx = 0; lx < Geom::CHUNK; ++lx) {
@@ -66,15 +69,17 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
             uint8_t* column = data + Geom::cidx(lx, lj, 0);
             const int last = std::min(std::max(h, sea), Geom::LAYERS - 1);
             // Every cell of 1..h is solid before carving, so the cave noise is
-            // wanted on all of them (only where it may pass the threshold: it
-            // is compared with nothing else); the hall noise on its band.
+            // wanted on all of them and the hall noise on its band (each only
+            // where it may pass its threshold: it is compared with nothing else).
             double cave[Geom::LAYERS];
             double hall[Geom::LAYERS];
             const int carve_top = std::min(h, Geom::LAYERS - 1);
             const int hall_top = std::min(h - Terrain::HALL_ROOF, Geom::LAYERS - 1);
             if (carve) {
                 ns.c_column.sample_above(dir, 1, carve_top, Terrain::CAVE_THRESHOLD, cave + 1);
-                if (halls) ns.v_column.sample(dir, Terrain::HALL_FLOOR, hall_top, hall + Terrain::HALL_FLOOR);
+                if (halls)
+                    ns.v_column.sample_above(dir, Terrain::HALL_FLOOR, hall_top, hall_limit + Terrain::HALL_FLOOR,
+                                             hall + Terrain::HALL_FLOOR);
             }
             for (int y = 0; y <= last; ++y) {
                 BlockId b;
@@ -90,7 +95,7 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
                     if (cave[y] > Terrain::CAVE_THRESHOLD) {
                         carved = true;
                     } else if (halls && y >= Terrain::HALL_FLOOR && y <= h - Terrain::HALL_ROOF &&
-                               hall[y] > Terrain::hall_threshold(y)) {
+                               hall[y] > hall_limit[y]) {
                         carved = true;
                     }
                     if (carved) b = halls && y <= Terrain::LAKE_LEVEL ? Vox::WATER : Vox::AIR;

@@ -106,3 +106,28 @@ TEST(ColumnNoise, sampling_above_a_threshold_answers_every_comparison_exactly) {
         }
     }
 }
+
+// A threshold of each sample (the halls' one changes with depth): each
+// comparison answers as the full noise does, the range split in blocks too.
+TEST(ColumnNoise, sampling_above_thresholds_of_each_sample_answers_every_comparison) {
+    const ColumnNoise column(engine::NoiseParams{engine::NoiseKind::Perlin, 24071 + 4133, 0.021, 2, 2.0, 0.5});
+    std::vector<double> thresholds(300);
+    for (size_t k = 0; k < thresholds.size(); ++k) thresholds[k] = 0.1 + 0.4 * std::abs(std::sin(double(k) * 0.05));
+    engine::Rng rng(79);
+    size_t skipped = 0;
+    for (int n = 0; n < 200; ++n) {
+        const int face = int(rng.randi_range(0, 5));
+        const glm::dvec3 dir = Geom::direction(face, rng.randf() * Geom::COLS, rng.randf() * Geom::COLS);
+        std::vector<double> full(300), above(300);
+        column.sample(dir, -100, 199, full.data());
+        column.sample_above(dir, -100, 199, thresholds.data(), above.data());
+        for (size_t k = 0; k < full.size(); ++k) {
+            ASSERT_EQ(above[k] > thresholds[k], full[k] > thresholds[k]) << k;
+            if (above[k] != full[k]) {
+                ASSERT_EQ(above[k], -HUGE_VAL);
+                ++skipped;
+            }
+        }
+    }
+    EXPECT_GT(skipped, 0u);
+}
