@@ -78,16 +78,18 @@ void ColumnNoise::sample(const glm::dvec3& dir, int y0, int y1, double* out) con
 }
 
 void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const {
-    double thresholds[BLOCK];
-    std::fill_n(thresholds, BLOCK, threshold);
-    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, thresholds, out);
-    if (y1 >= y0) _sample_block(dir, y0, y1, thresholds, out);
+    const Limits limits{&threshold, false};
+    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out);
+    if (y1 >= y0) _sample_block(dir, y0, y1, &limits, out);
 }
 
 void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const {
-    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK, thresholds += BLOCK)
-        _sample_block(dir, y0, y0 + BLOCK - 1, thresholds, out);
-    if (y1 >= y0) _sample_block(dir, y0, y1, thresholds, out);
+    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK, thresholds += BLOCK) {
+        const Limits limits{thresholds, true};
+        _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out);
+    }
+    const Limits limits{thresholds, true};
+    if (y1 >= y0) _sample_block(dir, y0, y1, &limits, out);
 }
 
 // Why a run can be skipped exactly. Inside one lattice cell an octave's value
@@ -104,7 +106,7 @@ void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const doub
 // operations of the full sum in the same order, and rounding never reverses
 // an order, so when that bound ends at or below the threshold so does the
 // noise of every point of the run.
-void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const {
+void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const {
     const int count = y1 - y0 + 1;
     for (int k = 0; k < count; ++k) out[k] = 0.0;
     // Scaled positions of the samples, then runs of samples that share a
@@ -115,7 +117,7 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const dou
         const Octave& oct = _octaves[o];
         const uint8_t* perm = oct.perm.data();
         // The first octave has no partial sums to bound from.
-        const bool may_skip = thresholds && o > 0;
+        const bool may_skip = limits && o > 0;
         for (int k = 0; k < count; ++k) {
             const double r = Geom::layer_radius(y0 + k);
             xs[k] = dir.x * r * oct.freq;
@@ -141,7 +143,7 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const dou
             const double* g6 = GRAD3[perm[AB + 1] % 12];
             const double* g7 = GRAD3[perm[BB + 1] % 12];
             if (may_skip && _run_cannot_pass(g0, g1, g2, g3, g4, g5, g6, g7, xs, ys, zs, fx, fy, fz, k, end, o, out,
-                                             thresholds)) {
+                                             *limits)) {
                 for (int q = k; q < end; ++q) out[q] = -HUGE_VAL;
                 k = end;
                 continue;
@@ -167,7 +169,7 @@ bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const dou
                                    const double* g4, const double* g5, const double* g6, const double* g7,
                                    const double* xs, const double* ys, const double* zs, double fx, double fy,
                                    double fz, int first, int end, size_t octave, const double* sums,
-                                   const double* thresholds) const {
+                                   const Limits& limits) const {
     // Each corner term's largest value and each blend weight's range over the
     // run, from its two ends, worked out for both ends at once: lane 0 the
     // first sample, lane 1 the last. (The bound only has to hold, not to
@@ -199,6 +201,6 @@ bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const dou
     double total = top + bound * _octaves[octave].amp;
     for (size_t o = octave + 1; o < _octaves.size(); ++o) total += OCTAVE_MAX * _octaves[o].amp;
     // Below the lowest threshold of the run is below each sample's own.
-    const double lowest = *std::min_element(thresholds + first, thresholds + end);
+    const double lowest = limits.each ? *std::min_element(limits.at + first, limits.at + end) : *limits.at;
     return total * _norm <= lowest;
 }

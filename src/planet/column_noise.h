@@ -38,15 +38,20 @@ public:
 
 private:
     static constexpr int BLOCK = 128;
-    // thresholds: one a sample, or nullptr to sample every point.
-    void _sample_block(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const;
+    // The thresholds of a block: one for all samples, or one a sample.
+    struct Limits {
+        const double* at;
+        bool each;
+    };
+    // limits: nullptr to sample every point.
+    void _sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const;
     // Whether no point first..end-1 of a run in one lattice cell (corner
     // gradients g0..g7, cell corner fx, fy, fz) can end above its threshold,
     // given the sums of the octaves before `octave`.
     bool _run_cannot_pass(const double* g0, const double* g1, const double* g2, const double* g3, const double* g4,
                           const double* g5, const double* g6, const double* g7, const double* xs, const double* ys,
                           const double* zs, double fx, double fy, double fz, int first, int end, size_t octave,
-                          const double* sums, const double* thresholds) const;
+                          const double* sums, const Limits& limits) const;
 
     struct Octave {
         std::array<uint8_t, 512> perm;
