@@ -171,31 +171,44 @@ bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const dou
                                    double fz, int first, int end, size_t octave, const double* sums,
                                    const Limits& limits) const {
     // Each corner term's largest value and each blend weight's range over the
-    // run, from its two ends, worked out for both ends at once: lane 0 the
-    // first sample, lane 1 the last. (The bound only has to hold, not to
-    // match anything bit for bit.)
+    // run, from its two ends. The lerps go two at a time in the two lanes of
+    // a vector: corners 0 and 2 (and 1 and 3, 4 and 6, 5 and 7) share a
+    // lerp's place one level up. (The bound only has to hold, not to match
+    // anything bit for bit.)
     using Pair = double __attribute__((vector_size(16)));
-    const Pair xf = {xs[first] - fx, xs[end - 1] - fx};
-    const Pair yf = {ys[first] - fy, ys[end - 1] - fy};
-    const Pair zf = {zs[first] - fz, zs[end - 1] - fz};
-    const Pair x1 = xf - 1.0, y1 = yf - 1.0, z1 = zf - 1.0;
-    const auto dot = [](const double* g, Pair x, Pair y, Pair z) { return g[0] * x + g[1] * y + g[2] * z; };
-    const auto larger = [](Pair d) { return std::max(d[0], d[1]); };
-    const double hi[8] = {larger(dot(g0, xf, yf, zf)), larger(dot(g1, x1, yf, zf)), larger(dot(g2, xf, y1, zf)),
-                          larger(dot(g3, x1, y1, zf)), larger(dot(g4, xf, yf, z1)), larger(dot(g5, x1, yf, z1)),
-                          larger(dot(g6, xf, y1, z1)), larger(dot(g7, x1, y1, z1))};
-    const auto weight = [](Pair t) {
-        const Pair f = t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
-        const Pair zero = {0.0, 0.0}, one = {1.0, 1.0};
-        return f < zero ? zero : f > one ? one : f;
+    const double xa = xs[first] - fx, xb = xs[end - 1] - fx;
+    const double ya = ys[first] - fy, yb = ys[end - 1] - fy;
+    const double za = zs[first] - fz, zb = zs[end - 1] - fz;
+    // The terms of corners c and d, both ends: the offsets of c's lanes from
+    // the cell corner differ from d's in y only (d lies one step up in y).
+    const auto highest = [&](const double* gc, const double* gd, double dx, double dz) {
+        const Pair gx = {gc[0], gd[0]}, gy = {gc[1], gd[1]}, gz = {gc[2], gd[2]};
+        const auto term = [&](double x, double y, double z) {
+            const Pair px = {x - dx, x - dx}, py = {y, y - 1.0}, pz = {z - dz, z - dz};
+            return gx * px + gy * py + gz * pz;
+        };
+        const Pair at_a = term(xa, ya, za), at_b = term(xb, yb, zb);
+        return at_a > at_b ? at_a : at_b;
     };
-    const Pair u = weight(xf), v = weight(yf), w = weight(zf);
+    const Pair h02 = highest(g0, g2, 0.0, 0.0), h13 = highest(g1, g3, 1.0, 0.0);
+    const Pair h46 = highest(g4, g6, 0.0, 1.0), h57 = highest(g5, g7, 1.0, 1.0);
+    const auto weight = [](double t) {
+        const double f = t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+        return f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
+    };
     // a + t (b - a) with a, b at most A, B is at most (1 - t) A + t B, which
     // is linear in t: largest at one end of t's range.
-    const auto up = [&](double a, double b, Pair t) { return larger(a + t * (b - a)); };
-    const double bound = up(up(up(hi[0], hi[1], u), up(hi[2], hi[3], u), v),
-                            up(up(hi[4], hi[5], u), up(hi[6], hi[7], u), v), w) +
-                         ROUNDING_SLACK;
+    const auto up = [](Pair a, Pair b, double ta, double tb) {
+        const Pair d = b - a;
+        const Pair at_a = a + ta * d, at_b = a + tb * d;
+        return at_a > at_b ? at_a : at_b;
+    };
+    const double ua = weight(xa), ub = weight(xb), va = weight(ya), vb = weight(yb);
+    const Pair l0 = up(h02, h13, ua, ub);  // {lerp of corners 0, 1; of 2, 3}
+    const Pair l1 = up(h46, h57, ua, ub);  // {of 4, 5; of 6, 7}
+    const Pair m = up(Pair{l0[0], l1[0]}, Pair{l0[1], l1[1]}, va, vb);
+    const double wa = weight(za), wb = weight(zb);
+    const double bound = std::max(m[0] + wa * (m[1] - m[0]), m[0] + wb * (m[1] - m[0])) + ROUNDING_SLACK;
     double top = sums[first];
     for (int q = first + 1; q < end; ++q) top = std::max(top, sums[q]);
     double total = top + bound * _octaves[octave].amp;
