@@ -8,6 +8,51 @@
 
 using namespace engine::noise_math;
 
+namespace {
+
+// Along a column each scaled coordinate is (dir_c * r) * freq with the radius
+// rising by one a sample; rounding never reverses an order, so every
+// coordinate runs one way and the samples in one lattice cell follow each
+// other. inv_step: one over a coordinate's mean step a sample, 0 where it
+// stays put.
+struct RayAxes {
+    double inv_step[3] = {0.0, 0.0, 0.0};
+
+    RayAxes(const double* xs, const double* ys, const double* zs, int count) {
+        if (count < 2) return;
+        const double* axes[3] = {xs, ys, zs};
+        for (int a = 0; a < 3; ++a) {
+            const double step = (axes[a][count - 1] - axes[a][0]) / (count - 1);
+            if (step != 0.0) inv_step[a] = 1.0 / step;
+        }
+    }
+
+    // The first sample after k outside the cell with corner f of sample k:
+    // guessed from the steps, then settled on the coordinates themselves, so
+    // the answer is the one a walk sample by sample gives.
+    int cell_end(const double* xs, const double* ys, const double* zs, int k, int count, double fx, double fy,
+                 double fz) const {
+        const double at[3] = {xs[k], ys[k], zs[k]}, corner[3] = {fx, fy, fz};
+        double steps = count;
+        for (int a = 0; a < 3; ++a) {
+            if (inv_step[a] == 0.0) continue;
+            const double to_wall = inv_step[a] > 0.0 ? corner[a] + 1.0 - at[a] : corner[a] - at[a];
+            const double s = to_wall * inv_step[a];
+            if (s < steps) steps = s;  // also passes over a NaN
+        }
+        const auto inside = [&](int q) {
+            return xs[q] >= fx && xs[q] < fx + 1.0 && ys[q] >= fy && ys[q] < fy + 1.0 && zs[q] >= fz &&
+                   zs[q] < fz + 1.0;
+        };
+        int end = std::min(k + 1 + int(steps), count);
+        while (end < count && inside(end)) ++end;
+        while (end > k + 1 && !inside(end - 1)) --end;
+        return end;
+    }
+};
+
+}  // namespace
+
 ColumnNoise::ColumnNoise(const engine::NoiseParams& params) {
     // The engine's own tables, so every sample is the double get3 gives.
     engine::NoiseParams perlin = params;
@@ -33,8 +78,18 @@ void ColumnNoise::sample(const glm::dvec3& dir, int y0, int y1, double* out) con
 }
 
 void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const {
-    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, &threshold, out);
-    if (y1 >= y0) _sample_block(dir, y0, y1, &threshold, out);
+    const Limits limits{&threshold, false};
+    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out);
+    if (y1 >= y0) _sample_block(dir, y0, y1, &limits, out);
+}
+
+void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const {
+    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK, thresholds += BLOCK) {
+        const Limits limits{thresholds, true};
+        _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out);
+    }
+    const Limits limits{thresholds, true};
+    if (y1 >= y0) _sample_block(dir, y0, y1, &limits, out);
 }
 
 // Why a run can be skipped exactly. Inside one lattice cell an octave's value
@@ -51,7 +106,7 @@ void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double thr
 // operations of the full sum in the same order, and rounding never reverses
 // an order, so when that bound ends at or below the threshold so does the
 // noise of every point of the run.
-void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const double* threshold, double* out) const {
+void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const {
     const int count = y1 - y0 + 1;
     for (int k = 0; k < count; ++k) out[k] = 0.0;
     // Scaled positions of the samples, then runs of samples that share a
@@ -62,22 +117,20 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const dou
         const Octave& oct = _octaves[o];
         const uint8_t* perm = oct.perm.data();
         // The first octave has no partial sums to bound from.
-        const bool may_skip = threshold && o > 0;
+        const bool may_skip = limits && o > 0;
         for (int k = 0; k < count; ++k) {
             const double r = Geom::layer_radius(y0 + k);
             xs[k] = dir.x * r * oct.freq;
             ys[k] = dir.y * r * oct.freq;
             zs[k] = dir.z * r * oct.freq;
         }
+        const RayAxes axes(xs, ys, zs, count);
         int k = 0;
         while (k < count) {
             const int xi = fast_floor(xs[k]), yi = fast_floor(ys[k]), zi = fast_floor(zs[k]);
             const double fx = xi, fy = yi, fz = zi;
             // The same cell: every coordinate in [floor, floor + 1).
-            int end = k + 1;
-            while (end < count && xs[end] >= fx && xs[end] < fx + 1.0 && ys[end] >= fy && ys[end] < fy + 1.0 &&
-                   zs[end] >= fz && zs[end] < fz + 1.0)
-                ++end;
+            const int end = axes.cell_end(xs, ys, zs, k, count, fx, fy, fz);
             const int X = xi & 255, Y = yi & 255, Z = zi & 255;
             const int A = perm[X] + Y, AA = perm[A] + Z, AB = perm[A + 1] + Z;
             const int B = perm[X + 1] + Y, BA = perm[B] + Z, BB = perm[B + 1] + Z;
@@ -90,7 +143,7 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const dou
             const double* g6 = GRAD3[perm[AB + 1] % 12];
             const double* g7 = GRAD3[perm[BB + 1] % 12];
             if (may_skip && _run_cannot_pass(g0, g1, g2, g3, g4, g5, g6, g7, xs, ys, zs, fx, fy, fz, k, end, o, out,
-                                             *threshold)) {
+                                             *limits)) {
                 for (int q = k; q < end; ++q) out[q] = -HUGE_VAL;
                 k = end;
                 continue;
@@ -116,36 +169,51 @@ bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const dou
                                    const double* g4, const double* g5, const double* g6, const double* g7,
                                    const double* xs, const double* ys, const double* zs, double fx, double fy,
                                    double fz, int first, int end, size_t octave, const double* sums,
-                                   double threshold) const {
+                                   const Limits& limits) const {
     // Each corner term's largest value and each blend weight's range over the
-    // run, from its two ends, worked out for both ends at once: lane 0 the
-    // first sample, lane 1 the last. (The bound only has to hold, not to
-    // match anything bit for bit.)
+    // run, from its two ends. The lerps go two at a time in the two lanes of
+    // a vector: corners 0 and 2 (and 1 and 3, 4 and 6, 5 and 7) share a
+    // lerp's place one level up. (The bound only has to hold, not to match
+    // anything bit for bit.)
     using Pair = double __attribute__((vector_size(16)));
-    const Pair xf = {xs[first] - fx, xs[end - 1] - fx};
-    const Pair yf = {ys[first] - fy, ys[end - 1] - fy};
-    const Pair zf = {zs[first] - fz, zs[end - 1] - fz};
-    const Pair x1 = xf - 1.0, y1 = yf - 1.0, z1 = zf - 1.0;
-    const auto dot = [](const double* g, Pair x, Pair y, Pair z) { return g[0] * x + g[1] * y + g[2] * z; };
-    const auto larger = [](Pair d) { return std::max(d[0], d[1]); };
-    const double hi[8] = {larger(dot(g0, xf, yf, zf)), larger(dot(g1, x1, yf, zf)), larger(dot(g2, xf, y1, zf)),
-                          larger(dot(g3, x1, y1, zf)), larger(dot(g4, xf, yf, z1)), larger(dot(g5, x1, yf, z1)),
-                          larger(dot(g6, xf, y1, z1)), larger(dot(g7, x1, y1, z1))};
-    const auto weight = [](Pair t) {
-        const Pair f = t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
-        const Pair zero = {0.0, 0.0}, one = {1.0, 1.0};
-        return f < zero ? zero : f > one ? one : f;
+    const double xa = xs[first] - fx, xb = xs[end - 1] - fx;
+    const double ya = ys[first] - fy, yb = ys[end - 1] - fy;
+    const double za = zs[first] - fz, zb = zs[end - 1] - fz;
+    // The terms of corners c and d, both ends: the offsets of c's lanes from
+    // the cell corner differ from d's in y only (d lies one step up in y).
+    const auto highest = [&](const double* gc, const double* gd, double dx, double dz) {
+        const Pair gx = {gc[0], gd[0]}, gy = {gc[1], gd[1]}, gz = {gc[2], gd[2]};
+        const auto term = [&](double x, double y, double z) {
+            const Pair px = {x - dx, x - dx}, py = {y, y - 1.0}, pz = {z - dz, z - dz};
+            return gx * px + gy * py + gz * pz;
+        };
+        const Pair at_a = term(xa, ya, za), at_b = term(xb, yb, zb);
+        return at_a > at_b ? at_a : at_b;
     };
-    const Pair u = weight(xf), v = weight(yf), w = weight(zf);
+    const Pair h02 = highest(g0, g2, 0.0, 0.0), h13 = highest(g1, g3, 1.0, 0.0);
+    const Pair h46 = highest(g4, g6, 0.0, 1.0), h57 = highest(g5, g7, 1.0, 1.0);
+    const auto weight = [](double t) {
+        const double f = t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+        return f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
+    };
     // a + t (b - a) with a, b at most A, B is at most (1 - t) A + t B, which
     // is linear in t: largest at one end of t's range.
-    const auto up = [&](double a, double b, Pair t) { return larger(a + t * (b - a)); };
-    const double bound = up(up(up(hi[0], hi[1], u), up(hi[2], hi[3], u), v),
-                            up(up(hi[4], hi[5], u), up(hi[6], hi[7], u), v), w) +
-                         ROUNDING_SLACK;
+    const auto up = [](Pair a, Pair b, double ta, double tb) {
+        const Pair d = b - a;
+        const Pair at_a = a + ta * d, at_b = a + tb * d;
+        return at_a > at_b ? at_a : at_b;
+    };
+    const double ua = weight(xa), ub = weight(xb), va = weight(ya), vb = weight(yb);
+    const Pair l0 = up(h02, h13, ua, ub);  // {lerp of corners 0, 1; of 2, 3}
+    const Pair l1 = up(h46, h57, ua, ub);  // {of 4, 5; of 6, 7}
+    const Pair m = up(Pair{l0[0], l1[0]}, Pair{l0[1], l1[1]}, va, vb);
+    const double wa = weight(za), wb = weight(zb);
+    const double bound = std::max(m[0] + wa * (m[1] - m[0]), m[0] + wb * (m[1] - m[0])) + ROUNDING_SLACK;
     double top = sums[first];
     for (int q = first + 1; q < end; ++q) top = std::max(top, sums[q]);
     double total = top + bound * _octaves[octave].amp;
     for (size_t o = octave + 1; o < _octaves.size(); ++o) total += OCTAVE_MAX * _octaves[o].amp;
-    return total * _norm <= threshold;
+    // Below the lowest threshold of the run is below each sample's own.
+    const double lowest = limits.each ? *std::min_element(limits.at + first, limits.at + end) : *limits.at;
+    return total * _norm <= lowest;
 }

@@ -27,6 +27,8 @@ public:
     // Compared with the threshold, every out value answers exactly as the
     // noise does, but runs of samples that cannot pass it are not worked out.
     void sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const;
+    // The same with a threshold of each sample: thresholds[k] for out[k].
+    void sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const;
 
     // What one octave's value can exceed the largest of its eight corner
     // terms by through rounding (far above the few ulps it can be), and a
@@ -36,15 +38,20 @@ public:
 
 private:
     static constexpr int BLOCK = 128;
-    // threshold: nullptr to sample every point.
-    void _sample_block(const glm::dvec3& dir, int y0, int y1, const double* threshold, double* out) const;
+    // The thresholds of a block: one for all samples, or one a sample.
+    struct Limits {
+        const double* at;
+        bool each;
+    };
+    // limits: nullptr to sample every point.
+    void _sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const;
     // Whether no point first..end-1 of a run in one lattice cell (corner
-    // gradients g0..g7, cell corner fx, fy, fz) can end above the threshold,
+    // gradients g0..g7, cell corner fx, fy, fz) can end above its threshold,
     // given the sums of the octaves before `octave`.
     bool _run_cannot_pass(const double* g0, const double* g1, const double* g2, const double* g3, const double* g4,
                           const double* g5, const double* g6, const double* g7, const double* xs, const double* ys,
                           const double* zs, double fx, double fy, double fz, int first, int end, size_t octave,
-                          const double* sums, double threshold) const;
+                          const double* sums, const Limits& limits) const;
 
     struct Octave {
         std::array<uint8_t, 512> perm;

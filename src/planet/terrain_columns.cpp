@@ -1,6 +1,7 @@
 #include "planet/terrain_columns.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "planet/derelict_area.h"
@@ -34,6 +35,9 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
     const GroundStamp* tutorial =
         terrain.tutorial() && terrain.tutorial()->face() == key.face ? terrain.tutorial() : nullptr;
     int min_y = Geom::LAYERS - 1;
+    // The hall threshold of each layer, worked out once a chunk.
+    double hall_limit[Geom::LAYERS];
+    for (int y = 0; y < Geom::LAYERS; ++y) hall_limit[y] = Terrain::hall_threshold(y);
 
     for (int lj = 0; lj < Geom::CHUNK; ++lj)
         for (int lx = 0; lx < Geom::CHUNK; ++lx) {
@@ -66,17 +70,25 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
             uint8_t* column = data + Geom::cidx(lx, lj, 0);
             const int last = std::min(std::max(h, sea), Geom::LAYERS - 1);
             // Every cell of 1..h is solid before carving, so the cave noise is
-            // wanted on all of them (only where it may pass the threshold: it
-            // is compared with nothing else); the hall noise on its band.
+            // wanted on all of them and the hall noise on its band (each only
+            // where it may pass its threshold: it is compared with nothing else).
             double cave[Geom::LAYERS];
             double hall[Geom::LAYERS];
             const int carve_top = std::min(h, Geom::LAYERS - 1);
             const int hall_top = std::min(h - Terrain::HALL_ROOF, Geom::LAYERS - 1);
             if (carve) {
                 ns.c_column.sample_above(dir, 1, carve_top, Terrain::CAVE_THRESHOLD, cave + 1);
-                if (halls) ns.v_column.sample(dir, Terrain::HALL_FLOOR, hall_top, hall + Terrain::HALL_FLOOR);
+                if (halls)
+                    ns.v_column.sample_above(dir, Terrain::HALL_FLOOR, hall_top, hall_limit + Terrain::HALL_FLOOR,
+                                             hall + Terrain::HALL_FLOOR);
             }
-            for (int y = 0; y <= last; ++y) {
+            // Caves change with depth: sampled at the layer's own radius.
+            const auto carved_at = [&](int y) {
+                return cave[y] > Terrain::CAVE_THRESHOLD ||
+                       (halls && y >= Terrain::HALL_FLOOR && y <= h - Terrain::HALL_ROOF && hall[y] > hall_limit[y]);
+            };
+            // A layer's block: the fill, then carving and flooding.
+            const auto layer_block = [&](int y) {
                 BlockId b;
                 if (y == 0) b = Vox::BEDROCK;
                 else if (y > h) b = keep_open ? Vox::AIR : Vox::WATER;
@@ -84,24 +96,31 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
                 else if (y >= h - 3) b = beach ? shore : under;
                 else b = Vox::STONE;
 
-                if (carve && b != Vox::AIR && b != Vox::WATER && y >= 1 && y <= h) {
-                    // Caves change with depth: sampled at the layer's own radius.
-                    bool carved = false;
-                    if (cave[y] > Terrain::CAVE_THRESHOLD) {
-                        carved = true;
-                    } else if (halls && y >= Terrain::HALL_FLOOR && y <= h - Terrain::HALL_ROOF &&
-                               hall[y] > Terrain::hall_threshold(y)) {
-                        carved = true;
-                    }
-                    if (carved) b = halls && y <= Terrain::LAKE_LEVEL ? Vox::WATER : Vox::AIR;
-                }
+                if (carve && b != Vox::AIR && b != Vox::WATER && y >= 1 && y <= h && carved_at(y))
+                    b = halls && y <= Terrain::LAKE_LEVEL ? Vox::WATER : Vox::AIR;
                 // Caves under the sea are flooded.
                 if (b == Vox::AIR && sea >= 0 && y >= 1 && y <= sea && !keep_open) b = Vox::WATER;
+                return b;
+            };
+            const auto put = [&](int y) {
+                const BlockId b = layer_block(y);
                 if (b != Vox::AIR) {
                     column[y] = uint8_t(b);
                     min_y = std::min(min_y, y);
                 }
+            };
+            // Layers 1..stone_top are stone before carving, most of a column:
+            // laid at once, then only the carved cells are looked at again.
+            // (Bedrock is written under them first, so they lower min_y no more.)
+            const int stone_top = std::min(h - 4, last);
+            if (last >= 0) put(0);
+            if (stone_top >= 1) {
+                std::memset(column + 1, Vox::STONE, size_t(stone_top));
+                if (carve)
+                    for (int y = 1; y <= stone_top; ++y)
+                        if (carved_at(y)) column[y] = uint8_t(layer_block(y));
             }
+            for (int y = std::max(stone_top, 0) + 1; y <= last; ++y) put(y);
 
             if (cl) stamp(column, h, City::STAMP_LAYERS, [&](int a) { return terrain.city_block_at(*cl, a); });
             if (in_spawn_town && town->inside(tl.x, tl.y))

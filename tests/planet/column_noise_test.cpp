@@ -29,6 +29,31 @@ TEST(ColumnNoise, equals_the_engine_noise_bit_for_bit) {
     }
 }
 
+// The cells along a column are found from the coordinates' steps: rays along
+// an axis (two coordinates stay put, one of them at -0), along a diagonal,
+// and lattices from coarse to finer than one cell a layer.
+TEST(ColumnNoise, finds_every_cell_on_any_ray_and_lattice) {
+    const double diagonal = 1.0 / std::sqrt(3.0);
+    const glm::dvec3 dirs[] = {{0, 0, 1},
+                               {-1, 0, 0},
+                               {0, -1, -0.0},
+                               {diagonal, diagonal, -diagonal},
+                               Geom::direction(1, 0.5, 271.5),
+                               Geom::direction(5, 136.25, 3.75)};
+    // At 0.5 a ray along an axis meets every other lattice wall exactly.
+    for (const double frequency : {0.0045, 0.045, 0.37, 0.5, 1.0, 2.5}) {
+        const engine::NoiseParams params{engine::NoiseKind::Perlin, 41, frequency, 2, 2.0, 0.5};
+        const engine::Noise noise(params);
+        const ColumnNoise column(params);
+        for (const glm::dvec3& dir : dirs) {
+            double out[Geom::LAYERS];
+            column.sample(dir, 1, 127, out + 1);
+            for (int y = 1; y <= 127; ++y)
+                ASSERT_EQ(out[y], noise.get3(dir * Geom::layer_radius(y))) << "frequency " << frequency << " y " << y;
+        }
+    }
+}
+
 TEST(ColumnNoise, long_ranges_go_in_blocks) {
     const engine::NoiseParams params{engine::NoiseKind::Perlin, 3, 0.045, 2, 2.0, 0.5};
     const engine::Noise noise(params);
@@ -80,4 +105,29 @@ TEST(ColumnNoise, sampling_above_a_threshold_answers_every_comparison_exactly) {
             EXPECT_EQ(skipped, 0u);
         }
     }
+}
+
+// A threshold of each sample (the halls' one changes with depth): each
+// comparison answers as the full noise does, the range split in blocks too.
+TEST(ColumnNoise, sampling_above_thresholds_of_each_sample_answers_every_comparison) {
+    const ColumnNoise column(engine::NoiseParams{engine::NoiseKind::Perlin, 24071 + 4133, 0.021, 2, 2.0, 0.5});
+    std::vector<double> thresholds(300);
+    for (size_t k = 0; k < thresholds.size(); ++k) thresholds[k] = 0.1 + 0.4 * std::abs(std::sin(double(k) * 0.05));
+    engine::Rng rng(79);
+    size_t skipped = 0;
+    for (int n = 0; n < 200; ++n) {
+        const int face = int(rng.randi_range(0, 5));
+        const glm::dvec3 dir = Geom::direction(face, rng.randf() * Geom::COLS, rng.randf() * Geom::COLS);
+        std::vector<double> full(300), above(300);
+        column.sample(dir, -100, 199, full.data());
+        column.sample_above(dir, -100, 199, thresholds.data(), above.data());
+        for (size_t k = 0; k < full.size(); ++k) {
+            ASSERT_EQ(above[k] > thresholds[k], full[k] > thresholds[k]) << k;
+            if (above[k] != full[k]) {
+                ASSERT_EQ(above[k], -HUGE_VAL);
+                ++skipped;
+            }
+        }
+    }
+    EXPECT_GT(skipped, 0u);
 }
