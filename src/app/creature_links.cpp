@@ -13,6 +13,7 @@
 #include "creatures/flytrap_host.h"
 #include "items/drop_item.h"
 #include "net/net.h"
+#include "player/hero_creatures.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
 #include "player/prop_placer.h"
@@ -83,6 +84,17 @@ private:
     std::shared_ptr<SceneFlytrapHost> _host;
 };
 
+// The hero's horn and grass tufts reach the creatures part's warriors and chickens.
+class CreatureHerd final : public HeroCreatures {
+public:
+    explicit CreatureHerd(CreaturesPart& creatures) : _creatures(creatures) {}
+    int scare_warriors(double range_m, double seconds) override { return _creatures.scare_warriors(range_m, seconds); }
+    void call_chickens(const glm::dvec3& at, double within) override { _creatures.animals().call_to_feed(at, within); }
+
+private:
+    CreaturesPart& _creatures;
+};
+
 }  // namespace
 
 CreaturesPart& link_creatures(World& world, const WorldPartsSetup& setup) {
@@ -90,20 +102,18 @@ CreaturesPart& link_creatures(World& world, const WorldPartsSetup& setup) {
     creatures->net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
     creatures->set_voices(setup.sfx, setup.audio);
     creatures->set_hero(std::make_unique<SceneCreatureHero>(world, setup.net));
-    // A grass tuft the hero drops calls the chickens near it. The hands
-    // exist once the hero has started, a frame after the World.
+    // The chief's horn scares the warriors, and a grass tuft the hero drops
+    // calls the chickens near it. The hands exist once the hero has started,
+    // a frame after the World; the link is kept by this frame step.
+    auto herd = std::make_shared<CreatureHerd>(*creatures);
     auto tuft_linked = std::make_shared<bool>(false);
-    world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, creatures, tuft_linked](double) {
+    world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, herd, tuft_linked](double) {
         if (*tuft_linked) return;
         Player* p = scene_sibling<Player>(world, "Player");
         if (!p || !p->hands()) return;
         *tuft_linked = true;
-        p->scare_warriors = [creatures](double range, double seconds) {
-            return creatures->scare_warriors(range, seconds);
-        };
-        p->hands()->props().call_chickens = [creatures](const glm::dvec3& at, double within) {
-            creatures->animals().call_to_feed(at, within);
-        };
+        p->creatures = herd.get();
+        p->hands()->props().creatures = herd.get();
     });
     return *creatures;
 }
