@@ -1,4 +1,5 @@
 #include "app/creature_links.h"
+#include "app/scene_creature_hero.h"
 #include "app/scene_sibling.h"
 #include "app/world_parts.h"
 
@@ -8,131 +9,128 @@
 #include "creatures/creatures_part.h"
 #include "creatures/flytrap.h"
 #include "creatures/safe_spawn.h"
-#include "engine/core/rng.h"
+#include "creatures/creature_clock.h"
+#include "creatures/flytrap_host.h"
 #include "items/drop_item.h"
 #include "net/net.h"
-#include "net/net_avatar.h"
+#include "player/hero_creatures.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
 #include "player/prop_placer.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "world/world.h"
+#include "world/desert_life.h"
 #include "world/world_far_objects.h"
 #include "world/world_plants.h"
+
+namespace {
+
+// The sky part's clock, read afresh each time: its Sky is made when the part
+// starts. Before that the sun stands high on day 0 of a 900 s day.
+class SkyCreatureClock final : public CreatureClock {
+public:
+    explicit SkyCreatureClock(SkyPart& sky) : _sky(sky) {}
+    double sun_height(const glm::dvec3& up) const override { return _sky.sky() ? _sky.sky()->sun_height(up) : 1.0; }
+    glm::dvec3 sun_dir() const override { return _sky.sky() ? _sky.sky()->sun_direction() : glm::dvec3(0.0, 0.0, 1.0); }
+    int64_t day_number() const override { return _sky.sky() ? _sky.sky()->day : int64_t(0); }
+    double day_length() const override { return _sky.sky() ? _sky.sky()->day_length : 900.0; }
+    double time_of_day() const override { return _sky.sky() ? _sky.sky()->time_of_day : 0.0; }
+
+private:
+    SkyPart& _sky;
+};
+
+// A snap sounds on the client's output, and a beaten plant's nectar drops
+// into the World (online it registers as every drop does).
+class SceneFlytrapHost final : public FlytrapHost {
+public:
+    SceneFlytrapHost(World& world, CreaturesPart& creatures) : _world(world), _creatures(creatures) {}
+    void snapped(const Flytrap& trap) override {
+        if (AnimalVoices* v = _creatures.voices()) v->play(AnimalSound::FLYTRAP_SNAP, trap.place);
+    }
+    void drop_nectar(const glm::dvec3& at, int count) override {
+        auto* drop = static_cast<DropItem*>(_world.add_child(std::make_unique<DropItem>(ItemIds::TRAP_NECTAR, count, at)));
+        drop->align_to_surface();
+    }
+    // A new plant: this host, and the model's look.
+    void dress(Flytrap& trap) {
+        trap.host = this;
+        trap.model_source = _creatures.models().get(Flytrap::MODEL, Flytrap::HEAD_NODE);
+    }
+
+private:
+    World& _world;
+    CreaturesPart& _creatures;
+};
+
+// The desert life's flytraps: rooted on the sand with the local hero as
+// their prey. Online they stay out of the spawn guard.
+class CreatureDesertLife final : public DesertLife {
+public:
+    CreatureDesertLife(World& world, std::shared_ptr<SceneFlytrapHost> host) : _world(world), _host(std::move(host)) {}
+    void make_flytrap(const glm::dvec3& at) override {
+        if (_world.platform().dedicated_server) return;
+        auto* trap = _world.make_child<Flytrap>();
+        trap->set_place(at);
+        trap->align_to_surface();
+        trap->player = _world.local_player();
+        _host->dress(*trap);
+    }
+    bool in_safe_spawn(const glm::dvec3& at) const override { return SafeSpawn::in_safe_spawn(_world, at); }
+
+private:
+    World& _world;
+    std::shared_ptr<SceneFlytrapHost> _host;
+};
+
+// The hero's horn and grass tufts reach the creatures part's warriors and chickens.
+class CreatureHerd final : public HeroCreatures {
+public:
+    explicit CreatureHerd(CreaturesPart& creatures) : _creatures(creatures) {}
+    int scare_warriors(double range_m, double seconds) override { return _creatures.scare_warriors(range_m, seconds); }
+    void call_chickens(const glm::dvec3& at, double within) override { _creatures.animals().call_to_feed(at, within); }
+
+private:
+    CreaturesPart& _creatures;
+};
+
+}  // namespace
 
 CreaturesPart& link_creatures(World& world, const WorldPartsSetup& setup) {
     CreaturesPart* creatures = &world.add_component(std::make_unique<CreaturesPart>());
     creatures->net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
     creatures->set_voices(setup.sfx, setup.audio);
-    // A wolf's bite or a rooster's peck lands on the local hero, from where
-    // the creature stands, so the hero's cause rule names it.
-    creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
-        if (Player* p = scene_sibling<Player>(world, "Player")) p->take_damage(double(amount), from);
-    };
-    // A resin walker's blow slows the hero; the pale hear a running hero
-    // (less one in quiet boots) and any noise it makes; no alien comes
-    // about a hero seated in or aboard a ship.
-    creatures->slow_hero = [&world](double s) {
-        if (Player* p = scene_sibling<Player>(world, "Player")) p->apply_slow(s);
-    };
-    creatures->hero_quiet = [&world]() {
-        const Player* p = scene_sibling<Player>(world, "Player");
-        return p && p->is_quiet();
-    };
-    creatures->hero_noise = [&world]() {
-        const Player* p = scene_sibling<Player>(world, "Player");
-        return p ? p->noise_left : 0.0;
-    };
-    creatures->hero_in_ship = [&world]() {
-        const Player* p = scene_sibling<Player>(world, "Player");
-        return p && (p->in_ship || p->aboard);
-    };
-    // The watcher peeks at the hero's camera.
-    creatures->hero_camera = [&world]() -> std::optional<WatcherHost::Camera> {
-        const Player* p = scene_sibling<Player>(world, "Player");
-        if (!p) return std::nullopt;
-        return WatcherHost::Camera{p->camera_position(), p->camera_forward()};
-    };
-    creatures->spear_hero = [&world](double damage, const glm::dvec3& from) {
-        if (Player* p = scene_sibling<Player>(world, "Player")) p->spear_hit(damage, from);
-    };
-    // A guard robot's bolt flies at the local hero or at another player's
-    // figure, and the saber in that player's hand may turn it.
-    Net* net = setup.net;
-    creatures->player_body = [&world, net](int peer) -> std::optional<glm::dvec3> {
-        if (peer == 0) return world.player_position();
-        NetAvatar* a = net ? net->avatar(peer) : nullptr;
-        if (!a || !a->is_inside_tree() || a->is_queued_for_deletion()) return std::nullopt;
-        return a->figure_position();
-    };
-    auto roll = std::make_shared<engine::Rng>(int64_t(0x5AB3));
-    creatures->saber_blocks = [&world, net, roll](int peer, const glm::dvec3& from) {
-        if (peer == 0) {
-            Player* p = scene_sibling<Player>(world, "Player");
-            return p && p->saber_blocks(from);
-        }
-        NetAvatar* a = net ? net->avatar(peer) : nullptr;
-        return a && a->saber_blocks(from, roll->randf());
-    };
-    // A grass tuft the hero drops calls the chickens near it. The hands
-    // exist once the hero has started, a frame after the World.
+    creatures->set_hero(std::make_unique<SceneCreatureHero>(world, setup.net));
+    // The chief's horn scares the warriors, and a grass tuft the hero drops
+    // calls the chickens near it. The hands exist once the hero has started,
+    // a frame after the World; the link is kept by this frame step.
+    auto herd = std::make_shared<CreatureHerd>(*creatures);
     auto tuft_linked = std::make_shared<bool>(false);
-    world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, creatures, tuft_linked](double) {
+    world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, herd, tuft_linked](double) {
         if (*tuft_linked) return;
         Player* p = scene_sibling<Player>(world, "Player");
         if (!p || !p->hands()) return;
         *tuft_linked = true;
-        p->scare_warriors = [creatures](double range, double seconds) {
-            return creatures->scare_warriors(range, seconds);
-        };
-        p->hands()->props().call_chickens = [creatures](const glm::dvec3& at, double within) {
-            creatures->animals().call_to_feed(at, within);
-        };
+        p->creatures = herd.get();
+        p->hands()->props().creatures = herd.get();
     });
     return *creatures;
 }
 
-void link_flytraps(World& world, CreaturesPart& part) {
-    CreaturesPart* creatures = &part;
-    // The desert life's flytraps: rooted on the sand with the local hero
-    // as their prey, and kept as decor with their chunk. Online they stay
-    // out of the spawn guard.
-    WorldPlants& plants = world.plants();
-    plants.in_safe_spawn = [&world](const glm::dvec3& at) { return SafeSpawn::in_safe_spawn(world, at); };
-    // A snap sounds on the client's output, and a beaten plant's nectar
-    // drops into the World (online it registers as every drop does).
-    auto dress = [&world, creatures](Flytrap& trap) {
-        trap.on_snap = [creatures](const Flytrap& t) {
-            if (AnimalVoices* v = creatures->voices()) v->play(AnimalSound::FLYTRAP_SNAP, t.place);
-        };
-        trap.drop_nectar = [&world](const glm::dvec3& at, int count) {
-            auto* drop = static_cast<DropItem*>(world.add_child(std::make_unique<DropItem>(ItemIds::TRAP_NECTAR, count, at)));
-            drop->align_to_surface();
-        };
-        trap.model_source = creatures->models().get(Flytrap::MODEL, Flytrap::HEAD_NODE);
-    };
-    plants.make_flytrap = [&world, dress](const glm::dvec3& at) {
-        if (world.platform().dedicated_server) return;
-        auto* trap = world.make_child<Flytrap>();
-        trap->set_place(at);
-        trap->align_to_surface();
-        trap->player = world.local_player();
-        dress(*trap);
-    };
-    world.far_objects().decor_factories["Flytrap"] = [dress] {
+void link_flytraps(World& world, CreaturesPart& creatures) {
+    // One host for every plant, kept by the World's plant makers: the desert
+    // life's, and the decor's that brings a plant back with its chunk.
+    auto host = std::make_shared<SceneFlytrapHost>(world, creatures);
+    world.plants().set_desert_life(std::make_unique<CreatureDesertLife>(world, host));
+    world.far_objects().decor_factories["Flytrap"] = [host] {
         auto trap = std::make_unique<Flytrap>();
-        dress(*trap);
+        host->dress(*trap);
         return trap;
     };
 }
 
 // The animals' day and night come from the sky clock.
-void link_creature_days(CreaturesPart& creatures, SkyPart& part) {
-    SkyPart* sky = &part;
-    creatures.sun_height = [sky](const glm::dvec3& up) { return sky->sky() ? sky->sky()->sun_height(up) : 1.0; };
-    creatures.day_number = [sky]() { return sky->sky() ? sky->sky()->day : int64_t(0); };
-    creatures.day_length = [sky]() { return sky->sky() ? sky->sky()->day_length : 900.0; };
-    creatures.time_of_day = [sky]() { return sky->sky() ? sky->sky()->time_of_day : 0.0; };
-    creatures.sun_dir = [sky]() { return sky->sky() ? sky->sky()->sun_direction() : glm::dvec3(0.0, 0.0, 1.0); };
+void link_creature_days(CreaturesPart& creatures, SkyPart& sky) {
+    creatures.set_clock(std::make_unique<SkyCreatureClock>(sky));
 }

@@ -57,8 +57,8 @@ protected:
         _looks.sync(*this, _part.animals().chickens());
         _wolves.sync(*this, _part.animals().wolves());
         std::optional<glm::dvec3> eye;
-        if (_part.hero_camera)
-            if (const auto cam = _part.hero_camera()) eye = cam->eye;
+        if (const CreatureHero* hero = _part.hero())
+            if (const auto cam = hero->camera()) eye = cam->eye;
         _sparrows.sync(*this, _part.animals().sparrows().living(), eye);
         _zombies.sync(*this, _part.zombies().zombies());
         _robots.sync(*this, _part.zombies().robots(), _part.lying_bodies(), _part.zombies().bolts(), _part.ragdolls());
@@ -97,20 +97,19 @@ void CreaturesPart::start(World& world) {
     _life_world = std::make_unique<WorldLife>(world);
     _crash.attach(&world, _life_world.get());
     _life_world->voices = [this]() { return _voices.get(); };
-    _life_world->sun = [this](const glm::dvec3& up) { return sun_height ? sun_height(up) : 1.0; };
-    _life_world->day_of = [this]() { return day_number ? day_number() : int64_t(0); };
+    _life_world->sun = [this](const glm::dvec3& up) { return _clock ? _clock->sun_height(up) : 1.0; };
+    _life_world->day_of = [this]() { return today(); };
     _life_world->hurt_hero = [this](int amount, const glm::dvec3& from) {
-        if (hurt_hero) hurt_hero(amount, from);
+        if (_hero) _hero->hurt(amount, from);
     };
     _life_world->spear_hit_hero = [this](double damage, const glm::dvec3& from) {
-        if (spear_hero) spear_hero(damage, from);
-        else if (hurt_hero) hurt_hero(int(damage + 0.5), from);
+        if (_hero) _hero->spear_hit(damage, from);
     };
     _life_world->body_of_peer = [this](int peer) -> std::optional<glm::dvec3> {
-        if (player_body) return player_body(peer);
+        if (_hero) return _hero->player_body(peer);
         return peer == 0 && _world ? _world->player_position() : std::nullopt;
     };
-    _life_world->saber_of_peer = [this](int peer, const glm::dvec3& from) { return saber_blocks && saber_blocks(peer, from); };
+    _life_world->saber_of_peer = [this](int peer, const glm::dvec3& from) { return _hero && _hero->saber_blocks(peer, from); };
     _animals.set_world(_life_world.get());
     _animals.net_mobs().net = net;
     _animals.net_mobs().planet = [&world]() { return world.blocks().planet_index ? world.blocks().planet_index() : 0; };
@@ -124,7 +123,7 @@ void CreaturesPart::start(World& world) {
     _watchers = std::make_unique<Watchers>(*_life_world);
     _watchers->set_seed(world.world_seed);
     _watchers->camera_of = [this]() -> std::optional<WatcherHost::Camera> {
-        return hero_camera ? hero_camera() : std::nullopt;
+        return _hero ? _hero->camera() : std::nullopt;
     };
     _watchers->twig_snap = [this](const glm::dvec3& at, int64_t seed) {
         if (twig_snap) twig_snap(at, seed);
@@ -135,10 +134,10 @@ void CreaturesPart::start(World& world) {
         if (&a == _aliens.boss) derelict_boss_died(world, a.position());
     };
     _aliens.slow = [this](double s) {
-        if (slow_hero) slow_hero(s);
+        if (_hero) _hero->slow(s);
     };
-    _aliens.quiet = [this](int peer) { return peer == 0 && hero_quiet && hero_quiet(); };
-    _aliens.noise = [this](int peer) { return peer == 0 && hero_noise ? hero_noise() : 0.0; };
+    _aliens.quiet = [this](int peer) { return peer == 0 && _hero && _hero->quiet(); };
+    _aliens.noise = [this](int peer) { return peer == 0 && _hero ? _hero->noise() : 0.0; };
     _aliens.hurt_sound = [this](const Alien& a) {
         if (_voices)
             _voices->play(a.kind == AlienKind::BROOD ? AnimalSound::BIG_ALIEN_HURT : AnimalSound::ALIEN_HURT, a.position(),
@@ -339,11 +338,11 @@ void CreaturesPart::physics_step(World& world, double delta) {
 }
 
 void CreaturesPart::_watch_night(World& world, double delta) {
-    if (!sun_height) return;
+    if (!_clock) return;
     const std::optional<glm::dvec3> p = world.player_position();
     if (!p || glm::length(*p) < 1e-6) return;
-    const std::optional<bool> change = _night.update(sun_height(glm::normalize(*p)));
-    if (change && night_changed) night_changed(*change);
+    const std::optional<bool> change = _night.update(_clock->sun_height(glm::normalize(*p)));
+    if (change && _night_listener) _night_listener->night_changed(*change);
     // The server simulates no mob, and the tutorial keeps its nights quiet.
     if (world.platform().dedicated_server || world.tutorial_present) return;
     NightZombies::Planet planet;
@@ -361,9 +360,9 @@ void CreaturesPart::_update_worms(World& world, double delta) {
     if (!p || glm::length(*p) < 1e-6) return;
     WormSpawner::Frame f;
     f.player = *p;
-    f.in_ship = hero_in_ship && hero_in_ship();
+    f.in_ship = _hero && _hero->in_ship();
     f.day = today();
-    if (day_length) f.day_length = day_length();
+    if (_clock) f.day_length = _clock->day_length();
     const bool camp = !_derelict.empty() && _derelict.def() && _derelict.def()->kind == "camp";
     if (camp) f.camp = _derelict.origin();
     // The camp's village lives while the hero is near it; then the worms.
@@ -375,10 +374,10 @@ void CreaturesPart::_update_watcher(World& world, double delta) {
     if (!_watchers || world.platform().dedicated_server) return;
     const std::optional<glm::dvec3> p = world.player_position();
     Watchers::Frame f;
-    f.active = p && glm::length(*p) > 1e-6 && sun_height && !world.space_mode && !world.tutorial_present;
+    f.active = p && glm::length(*p) > 1e-6 && _clock && !world.space_mode && !world.tutorial_present;
     if (f.active) {
-        f.sun = sun_height(glm::normalize(*p));
-        f.time_of_day = time_of_day ? time_of_day() : 0.0;
+        f.sun = _clock->sun_height(glm::normalize(*p));
+        f.time_of_day = _clock->time_of_day();
     }
     _watchers->update(delta, f);
 }
@@ -506,11 +505,11 @@ void CreaturesPart::_mirror_guard(int64_t id, int kind, const glm::dvec3& pos, b
 void CreaturesPart::_update_comet(World& world, double delta) {
     // The server draws no sky; the tutorial and space have no comets, and in
     // space a comet already flying stands still until the landing.
-    if (!_sky_node || !sun_height || world.tutorial_present || world.space_mode) return;
+    if (!_sky_node || !_clock || world.tutorial_present || world.space_mode) return;
     const std::optional<glm::dvec3> p = world.player_position();
     if (!p || glm::length(*p) < 1e-6) return;
-    _comets.update(delta, *p, sun_height(glm::normalize(*p)));
-    _comet_look.sync(*_sky_node, _comets.comet(), sun_dir ? sun_dir() : glm::dvec3(0.0, 0.0, 1.0));
+    _comets.update(delta, *p, _clock->sun_height(glm::normalize(*p)));
+    _comet_look.sync(*_sky_node, _comets.comet(), _clock->sun_dir());
 }
 
 // --- the derelict site ---------------------------------------------------------
@@ -586,7 +585,7 @@ void CreaturesPart::_update_aliens(World& world, double delta) {
     planet.fauna = world.profile.fauna;
     planet.space_mode = world.space_mode;
     planet.night = _night.night();
-    planet.in_ship = hero_in_ship && hero_in_ship();
+    planet.in_ship = _hero && _hero->in_ship();
     _aliens.update(delta, planet);
 }
 

@@ -19,6 +19,8 @@
 #include "creatures/derelict_site.h"
 #include "creatures/night_watch.h"
 #include "creatures/comet_look.h"
+#include "creatures/creature_clock.h"
+#include "creatures/creature_hero.h"
 #include "creatures/comet_sky.h"
 #include "creatures/crash_bodies.h"
 #include "creatures/night_zombies.h"
@@ -32,6 +34,7 @@
 #include "engine/scene/node_ref.h"
 #include "creatures/creature_sense.h"
 #include "creatures/mob_aim.h"
+#include "creatures/night_listener.h"
 #include "creatures/ruin_sense.h"
 #include "world/crash_guards.h"
 #include "world/mob_link.h"
@@ -77,13 +80,14 @@ public:
     // The chief's horn in the hero's hands: the owned Kvarra warriors within
     // range of the hero flee for the seconds given; answers how many.
     int scare_warriors(double range, double seconds);
-    // The hero's side of the aliens (the app wires these to the local
-    // player): a resin walker's slow, quiet boots and the noise the hero made.
-    std::function<void(double seconds)> slow_hero;
-    std::function<bool()> hero_quiet;
-    std::function<double()> hero_noise;
-    // Seated in a ship or aboard one: no aliens spawn about the hero.
-    std::function<bool()> hero_in_ship;
+    // The local hero and the other players' figures (the app links them
+    // once, before the World starts); none in a bare test World.
+    void set_hero(std::unique_ptr<CreatureHero> hero) { _hero = std::move(hero); }
+    CreatureHero* hero() const { return _hero.get(); }
+    // The sky clock (none without the sky part: no night watch, no comets)
+    // and who hears of nightfall and dawn (the music; none without it).
+    void set_clock(std::unique_ptr<CreatureClock> clock) { _clock = std::move(clock); }
+    void set_night_listener(std::unique_ptr<NightListener> listener) { _night_listener = std::move(listener); }
     WaterFish* water_fish() const { return _water_fish; }
     const DerelictSite& derelict() const { return _derelict; }
     // The built site, once the player came within 160 m of it.
@@ -100,32 +104,15 @@ public:
     // The chunk's life was placed on this planet.
     bool life_done(const ChunkKey& key) const { return _life_done.count(key) != 0; }
 
-    // The sun's height at a local up (the app wires the sky clock here), and
-    // who hears of nightfall and dawn (the music). Either missing: no watch.
-    std::function<double(const glm::dvec3& up)> sun_height;
-    std::function<void(bool night)> night_changed;
-    // Toward the sun (the sky clock's), for the comet's ion tail.
-    std::function<glm::dvec3()> sun_dir;
     const CometSky& comets() const { return _comets; }
     CometSky& comets() { return _comets; }
-    // The sky clock's day number and a rooster's peck at the hero.
-    std::function<int64_t()> day_number;
-    std::function<void(int amount, const glm::dvec3& from)> hurt_hero;
-    // The hero sits in a ship or rides aboard one (the app reads the player),
-    // and the sky clock's day length; without them: on foot, 900 s.
-    std::function<double()> day_length;
     const WormSpawner* worm_spawner() const { return _worm_spawner.get(); }
     const KvarraVillage* village() const { return _village.get(); }
-    // The watcher behind the trees: the hero's camera and the sky clock's
-    // time of day (the app sets both), and the twig snap of its coming.
-    std::function<std::optional<WatcherHost::Camera>()> hero_camera;
-    std::function<double()> time_of_day;
+    // The twig snap of the watcher's coming.
     std::function<void(const glm::dvec3& at, int64_t seed)> twig_snap;
     Watchers* watchers() const { return _watchers.get(); }
-    // A Kvarra spear on the local hero (the app sets it to the hero's spear rule).
-    std::function<void(double damage, const glm::dvec3& from)> spear_hero;
     // The sky clock's day, 0 without a clock.
-    int64_t today() const { return day_number ? day_number() : int64_t(0); }
+    int64_t today() const { return _clock ? _clock->day_number() : int64_t(0); }
     // A wild mushroom was gathered at the point: its spot stays bare for the
     // regrowth days (the items part calls this).
     void mushroom_picked(const glm::dvec3& at) { _animals.mushrooms().mushroom_picked(at, today()); }
@@ -165,11 +152,6 @@ public:
     std::vector<RobotLooks::LyingBody> lying_bodies() const { return _crash.lying_bodies(); }
     size_t keeper_count() const { return _crash.keeper_count(); }
     size_t body_count() const { return _crash.body_count(); }
-    // The other players' bodies and sabers for the robots' bolts (the app
-    // sets these from the online layer); the local hero needs neither.
-    std::function<std::optional<glm::dvec3>(int peer)> player_body;
-    std::function<bool(int peer, const glm::dvec3& from)> saber_blocks;
-
     // The animals' physics step (the scene's fixed step runs it).
     void physics_step(World& world, double delta);
 
@@ -265,6 +247,9 @@ private:
     std::unique_ptr<WorldLife> _life_world;
     NightWatch _night;
     World* _world = nullptr;
+    std::unique_ptr<CreatureHero> _hero;
+    std::unique_ptr<CreatureClock> _clock;
+    std::unique_ptr<NightListener> _night_listener;
     std::unique_ptr<AnimalVoices> _voices;
     ModelShelf _models;
 };

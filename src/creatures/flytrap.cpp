@@ -87,7 +87,7 @@ void Flytrap::step(double dt) {
         _cd = SNAP_EVERY;
         _snap = SNAP_TIME;
         _bitten = false;
-        if (on_snap) on_snap(*this);
+        if (host) host->snapped(*this);
     }
     if (_squash > 0.0) {
         _squash = std::max(0.0, _squash - dt);
@@ -112,9 +112,9 @@ void Flytrap::take_damage(double amount, const glm::dvec3& /*from*/) {
     _dead = true;
     _snap = 0.0;
     _dying = 0.0;
-    if (drop_nectar) {
+    if (host) {
         engine::Rng rng(engine::hash_ints({int64_t(std::floor(place.x * 10.0)), int64_t(std::floor(place.z * 10.0)), 0x7EC}));
-        drop_nectar(place + glm::normalize(place) * 0.4, rng.randf() < 0.5 ? 1 : 2);
+        host->drop_nectar(place + glm::normalize(place) * 0.4, rng.randf() < 0.5 ? 1 : 2);
     }
 }
 

@@ -9,7 +9,6 @@
 // comes within 2.3 m (at most every 1.8 s), and a snap that finds the hero
 // within 2.6 m bites for 8 and holds the legs for 1.2 s. Beaten down, it
 // leaves trap nectar.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include <glm/vec3.hpp>
 
 #include "creatures/creature_tag.h"
+#include "creatures/flytrap_host.h"
 #include "engine/render/node_3d.h"
 #include "engine/scene/node_ref.h"
 #include "planet/world_object.h"
@@ -56,10 +56,9 @@ public:
     int health = HP;
     // Bare hands may strike it.
     bool tool_only = false;
-    // Called once on each snap (the client plays the sound); none: silent.
-    std::function<void(const Flytrap&)> on_snap;
-    // Where the nectar of a beaten plant drops; none: nowhere.
-    std::function<void(const glm::dvec3& at, int count)> drop_nectar;
+    // The snap's sound and the nectar's drop (the game's, shared by every
+    // plant and outliving them); none: silent, and the nectar goes nowhere.
+    FlytrapHost* host = nullptr;
     // The loaded plant model its look copies; none: the built-in figure.
     std::shared_ptr<const engine::Node3D> model_source;
 

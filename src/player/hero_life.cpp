@@ -1,5 +1,6 @@
 #include "player/hero_life.h"
 
+#include "player/hero_creatures.h"
 #include "player/hero_gear.h"
 #include "creatures/creature_sense.h"
 #include "creatures/ruin_sense.h"
@@ -365,7 +366,7 @@ void HeroLife::landing_dust(const glm::dvec3& feet, double strength) {
 }
 
 int HeroLife::scare_warriors(double range_m, double seconds) {
-    return _hero.scare_warriors ? _hero.scare_warriors(range_m, seconds) : 0;
+    return _hero.creatures ? _hero.creatures->scare_warriors(range_m, seconds) : 0;
 }
 
 double HeroLife::toxic_level() {

@@ -38,6 +38,7 @@
 #include "world/prey.h"
 
 class Corpse;
+class HeroCreatures;
 class HeroGear;
 class PilotSeat;
 class HeroHands;
@@ -127,10 +128,9 @@ public:
     int hero_skin = 0;
     std::string hero_name;
     bool in_ship = false;
-    // The chief's horn: sends the Kvarra warriors within range fleeing for
-    // the seconds given and answers how many fled (the app wires it to the
-    // creatures part).
-    std::function<int(double range_m, double seconds)> scare_warriors;
+    // The chief's horn's warriors (the app links the creatures part; it
+    // outlives the hero); none: the horn scares none.
+    HeroCreatures* creatures = nullptr;
 
     bool pointer_captured = false;
 

@@ -14,6 +14,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/cube_props.h"
+#include "player/hero_creatures.h"
 #include "props/bio_pod.h"
 #include "props/placed_lamp.h"
 #include "props/placed_prop.h"
@@ -402,6 +403,6 @@ void PropPlacer::drop_item(int item, bool all) {
         Terrain::ground_point(spot, [this](int fc, int i, int j, int y) { return _l.world.get_block({fc, i, j, y}); });
     if (glm::dot(ground, ground) > 0.0) spot = ground;
     _l.planet.make_child<DropItem>(item, n, spot);
-    if (item == ItemIds::GRASS_TUFT && call_chickens) call_chickens(spot, CHICKEN_CALL);
+    if (item == ItemIds::GRASS_TUFT && creatures) creatures->call_chickens(spot, CHICKEN_CALL);
     _l.hero.notify(engine::strf(TEXT_DROPPED, std::string(Items::name_of(item)).c_str(), n));
 }

@@ -20,6 +20,7 @@
 #include "player/hand_reach.h"
 #include "player/hand_world.h"
 
+class HeroCreatures;
 class PlacedProp;
 class PropServices;
 class World;
@@ -100,8 +101,8 @@ public:
     // tuft calls the chickens near it.
     void drop_item(int item, bool all = false);
     // Chickens within `within` metres of a point come to feed there (the
-    // game links the animals here once the hero exists); empty: none come.
-    std::function<void(const glm::dvec3& at, double within)> call_chickens;
+    // game links the animals here once the hero exists); none: none come.
+    HeroCreatures* creatures = nullptr;
     // Every placed ladder or controller hanging on the cell falls (the
     // mining step calls this through the hands' world when a block breaks).
     void drop_ladders_on(const BlockCell& cell);

@@ -18,7 +18,7 @@
 
 #include <chrono>
 
-SkyPart::SkyPart() = default;
+SkyPart::SkyPart(std::unique_ptr<SkyHost> host) : _host(std::move(host)) {}
 SkyPart::~SkyPart() = default;
 
 const SkyClock* SkyPart::clock_of(const World& world) {
@@ -68,7 +68,7 @@ void SkyPart::start(World& world) {
     world.add_frame_step(FrameStep::STORM_EFFECTS, [this](double delta) { _weather_fx->update(delta); });
     world.add_frame_step(FrameStep::RAIN_SNOW, [this, &world](double delta) { _update_rain(world, delta); });
     world.add_frame_step(FrameStep::CLOUDS, [this, &world](double delta) { _update_clouds(world, delta); });
-    if (on_started) on_started(*this);
+    if (_host) _host->sky_started(*this);
 }
 
 namespace {
@@ -154,7 +154,7 @@ void SkyPart::_update_rain(World& world, double delta) {
     if (s.falling && p) _precip.update_mask(*p, viewer_up(world), delta, *_blocks);
     _precip.show(s);
     if (show_precipitation) show_precipitation(s);
-    if (rain_music) rain_music(s.rain_on, in.heavy);
+    if (_rain_listener) _rain_listener->rain_changed(s.rain_on, in.heavy);
 }
 
 CloudState SkyPart::cloud_state(const World& world) const {

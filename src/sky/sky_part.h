@@ -13,6 +13,8 @@
 
 #include "sky/precipitation.h"
 #include "sky/precipitation_fx.h"
+#include "sky/rain_listener.h"
+#include "sky/sky_host.h"
 #include "world/world_component.h"
 
 class CloudLayer;
@@ -35,7 +37,8 @@ struct CloudState {
 
 class SkyPart final : public WorldComponent {
 public:
-    SkyPart();
+    // The host hears when the part has started (the game's link makes it).
+    explicit SkyPart(std::unique_ptr<SkyHost> host);
     ~SkyPart() override;
 
     std::string_view component_name() const override { return "sky"; }
@@ -50,17 +53,14 @@ public:
     CloudLayer* clouds() const { return _clouds; }
     WeatherFx* weather_fx() const { return _weather_fx; }
 
-    // Called at the end of start, once the sky's nodes exist (the app hooks
-    // the storm to the hero, the sounds and the server here).
-    std::function<void(SkyPart&)> on_started;
     // Sees every frame's precipitation state (tests hand in a recorder).
     std::function<void(const PrecipitationState&)> show_precipitation;
     const PrecipitationFx& precipitation() const { return _precip; }
     // The viewer's up: the player's, or the y axis without one.
     static glm::dvec3 viewer_up(const World& world);
-    // The music's rain loop: whether rain is on and how heavy (the app wires
-    // it to the music node).
-    std::function<void(bool on, double heavy)> rain_music;
+    // The music's rain loop hears whether rain is on and how heavy (the
+    // app links it to the music node); none without the music.
+    void set_rain_listener(std::unique_ptr<RainListener> listener) { _rain_listener = std::move(listener); }
 
     CloudState cloud_state(const World& world) const;
 
@@ -76,6 +76,8 @@ private:
     CloudLayer* _clouds = nullptr;
     WeatherFx* _weather_fx = nullptr;
     PrecipitationFx _precip;
+    std::unique_ptr<SkyHost> _host;
+    std::unique_ptr<RainListener> _rain_listener;
     std::unique_ptr<WorldSkyBlocks> _blocks;
     int64_t _night_planet = -1;
     int64_t _night_idx = -999999;

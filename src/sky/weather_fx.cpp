@@ -69,7 +69,7 @@ void WeatherFx::update(double delta) {
 
     if (!_prewarm_started && (clock.wx > 0.05 || clock.is_raining())) {
         _prewarm_started = true;
-        if (hooks.prewarm_thunder) hooks.prewarm_thunder();
+        if (_effects) _effects->prewarm_thunder();
     }
     if (heavy > 0.5) {
         _sky_flash_t -= delta;
@@ -125,7 +125,7 @@ void WeatherFx::strike(const glm::dvec3& dir_in, int64_t id, bool mine) {
     _flash.start(1.0);
     const std::optional<glm::dvec3> cam = hooks.camera_position ? hooks.camera_position() : std::nullopt;
     _queue_thunder(glm::length(cam.value_or(*player) - ground));
-    if (storm::hits_player(glm::length(*player - ground)) && hooks.hit_player) hooks.hit_player(ground);
+    if (storm::hits_player(glm::length(*player - ground)) && _effects) _effects->hit_player(ground);
     if (unloaded) return;
 
     const BlockId top = hooks.top_block_below ? hooks.top_block_below(probe) : Vox::AIR;
@@ -144,14 +144,14 @@ void WeatherFx::strike(const glm::dvec3& dir_in, int64_t id, bool mine) {
                 storm::crater_cells(id, {cell.face, cell.i, cell.j, cell.y}, *hooks.blocks);
             const std::vector<SkyCell> report = storm::clear_cells(cells, *hooks.blocks);
             const bool online_client = hooks.online_client && hooks.online_client();
-            if (!report.empty() && online_client && id >= 0 && hooks.report_cells) hooks.report_cells(id, report);
+            if (!report.empty() && online_client && id >= 0 && _effects) _effects->report_cells(id, report);
         }
     } else if (top == Vox::WATER) {
         burst(ground, {0.7, 0.8, 0.95}, 20, 0.1, 5.0);
     } else {
         burst(ground, {1.0, 0.9, 0.6}, 14, 0.06, 5.0);
     }
-    if (mine && hooks.hit_creatures) hooks.hit_creatures(ground, storm::HIT_RADIUS + 0.5, storm::CREATURE_DAMAGE);
+    if (mine && _effects) _effects->hit_creatures(ground, storm::HIT_RADIUS + 0.5, storm::CREATURE_DAMAGE);
 }
 
 void WeatherFx::_ignite_tree(int f, int i, int j, int y, int64_t id, bool mine) {
@@ -197,7 +197,7 @@ void WeatherFx::_make_fire_visuals(const TreeFire& fire) {
     glow->energy = 3.0f;
     glow->shadow_enabled = false;
     glow->position = {0.0f, 4.0f, 0.0f};
-    if (hooks.start_crackle) hooks.start_crackle(*node);
+    if (_effects) _effects->start_crackle(*node);
     _fire_nodes[fire.serial] = node;
 }
 
@@ -251,7 +251,7 @@ void WeatherFx::_age(double delta) {
         }
         const int variant = int(_rng.randi_range(0, 1));
         const double pitch = _rng.randf_range(0.88, 1.06);
-        if (hooks.play_thunder) hooks.play_thunder(t.kind, variant, t.db, pitch);
+        if (_effects) _effects->play_thunder(t.kind, variant, t.db, pitch);
         _thunders.erase(_thunders.begin() + std::ptrdiff_t(k));
     }
     // Tree fires.
@@ -260,8 +260,8 @@ void WeatherFx::_age(double delta) {
         const TreeFireStep s = _fires.step(delta, *hooks.blocks, online_client);
         for (const TreeFireStep::Burnt& b : s.burnt) {
             if (hooks.burst) hooks.burst(b.fire.pos, {0.18, 0.16, 0.15}, 30, 0.14, 2.0);
-            if (!b.report.empty() && online_client && b.fire.id >= 0 && hooks.report_cells)
-                hooks.report_cells(b.fire.id, b.report);
+            if (!b.report.empty() && online_client && b.fire.id >= 0 && _effects)
+                _effects->report_cells(b.fire.id, b.report);
             if (auto it = _fire_nodes.find(b.fire.serial); it != _fire_nodes.end())
                 if (auto* flames = dynamic_cast<engine::CpuParticles3D*>(it->second->find_child("Flames")))
                     flames->emitting = false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "sky/fire_source.h"
 #include "sky/sky_blocks.h"
 #include "sky/storm.h"
+#include "sky/storm_effects.h"
 #include "sky/tree_fires.h"
 
 class World;
@@ -31,7 +33,7 @@ class OmniLight3D;
 class ShaderMaterial;
 }  // namespace engine
 
-// What the storm needs of the world around it; the sky part fills these in.
+// What the storm reads of the world around it; the sky part fills these in.
 // Every hook may be left empty: its effect is then skipped.
 struct StormHooks {
     SkyClock* clock = nullptr;
@@ -44,18 +46,6 @@ struct StormHooks {
     std::function<engine::Environment*()> environment;
     std::function<BlockId(const glm::dvec3&)> top_block_below;
     std::function<void(const glm::dvec3& at, const glm::dvec3& colour, int amount, double size, double speed)> burst;
-    // The player at the strike: cause "Молния", 16 damage, burning 4 s, the notice.
-    std::function<void(const glm::dvec3& ground)> hit_player;
-    // Creatures within the radius of the ground point take the damage.
-    std::function<void(const glm::dvec3& ground, double radius, double damage)> hit_creatures;
-    // An online owner's cleared cells for the server.
-    std::function<void(int64_t bolt_id, const std::vector<SkyCell>& cells)> report_cells;
-    // Starts building the thunder sounds on a worker.
-    std::function<void()> prewarm_thunder;
-    // Starts a tree fire's crackle at its node (freed with the node).
-    std::function<void(engine::Node3D& fire_node)> start_crackle;
-    // Plays an already built thunder; false when it is not built yet.
-    std::function<bool(int kind, int variant, double db, double pitch)> play_thunder;
 };
 
 class WeatherFx final : public engine::Node3D, public FireSource {
@@ -64,6 +54,10 @@ public:
 
     double heavy = 0.0;
     StormHooks hooks;
+    // What a strike does to the hero, the creatures, the server and the
+    // sounds (the game's, set once when the sky starts); none: nothing.
+    void set_effects(std::unique_ptr<StormEffects> effects) { _effects = std::move(effects); }
+    StormEffects* effects() const { return _effects.get(); }
 
     void setup(World* world, int64_t seed = 0);
     void update(double delta_seconds);
@@ -93,6 +87,8 @@ private:
     void _distant_flash(const glm::dvec3& player);
     void _queue_thunder(double distance);
     void _ignite_tree(int f, int i, int j, int y, int64_t id, bool mine);
+
+    std::unique_ptr<StormEffects> _effects;
 
     struct Bolt {
         engine::Node3D* node;

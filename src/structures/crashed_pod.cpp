@@ -319,21 +319,19 @@ void CrashedPod::_exit_tree() {
 }
 
 void CrashedPod::_start_sounds() {
-    if (!sounds.on()) return;
+    if (!sounds) return;
     const glm::dvec3 u = SurfaceFrame::at(_pos).up;
-    if (sounds.fire) {
-        _fire_sound = sounds.make_player();
-        if (_fire_sound) {
-            _fire_sound->set_positional(true);
-            _fire_sound->set_unit_size(6.0);
-            _fire_sound->set_max_distance(22.0);
-            _fire_sound->set_position(_pos + u);
-            _fire_sound->set_stream(sounds.fire(_seed));
-            _fire_sound->play();
-        }
+    _fire_sound = sounds->make_positional_player();
+    if (_fire_sound) {
+        _fire_sound->set_positional(true);
+        _fire_sound->set_unit_size(6.0);
+        _fire_sound->set_max_distance(22.0);
+        _fire_sound->set_position(_pos + u);
+        _fire_sound->set_stream(sounds->fire(_seed));
+        _fire_sound->play();
     }
-    if (late || !sounds.impact) return;
-    _impact_sound = sounds.make_player();
+    if (late) return;
+    _impact_sound = sounds->make_positional_player();
     if (!_impact_sound) return;
     _impact_sound->set_positional(true);
     _impact_sound->set_unit_size(40.0);
@@ -343,7 +341,7 @@ void CrashedPod::_start_sounds() {
     // Its kind from the seed, so that every peer hears the same crash. The
     // answer may come after the wreck has gone: then it is dropped.
     engine::NodeRef self(this);
-    sounds.impact(_seed, int(uint64_t(_seed) % 3u), [self](engine::PcmStreamPtr s) {
+    sounds->request_impact(_seed, int(uint64_t(_seed) % 3u), [self](engine::PcmStreamPtr s) {
         auto* pod = static_cast<CrashedPod*>(self.get());
         if (!pod || !pod->_impact_sound || !s) return;
         pod->_impact_sound->set_stream(std::move(s));

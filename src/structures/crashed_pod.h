@@ -21,7 +21,7 @@
 #include "planet/world_object.h"
 #include "items/hand_prop.h"
 #include "structures/crash_guard.h"
-#include "structures/pod_sounds.h"
+#include "structures/structure_sounds.h"
 #include "world/crash_guards.h"
 #include "world/crash_sites.h"
 
@@ -89,7 +89,7 @@ public:
     std::string variant;       // "arida" or empty
     int64_t crash_id = -1;     // the online crash id; -1 when not shared
     bool late = false;         // made for a late joiner: no impact flash
-    PodSounds sounds;          // the impact and the fire; silent when empty
+    StructureSounds* sounds = nullptr;  // the impact and the fire (the game's); silent when none
     ObjectNet* net = nullptr;  // the online layer; offline when null
 
     // Seconds since landing; the maker sets it after start for a late wreck.

@@ -10,7 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/scene/node_ref.h"
-#include "structures/pod_sounds.h"
+#include "structures/structure_sounds.h"
 
 FallingBit::~FallingBit() = default;
 
@@ -34,9 +34,8 @@ void FallingBit::burn(int64_t seed) {
     _fire->draw_mesh = engine::PrimitiveMeshes::make(engine::PrimitiveMeshes::sphere(0.25f, 0.5f, 6, 3), mat);
 }
 
-void FallingBit::clank(const PodSounds& sounds, int64_t seed) {
-    if (!sounds.make_player || !sounds.impact) return;
-    _clank = sounds.make_player();
+void FallingBit::clank(StructureSounds& sounds, int64_t seed) {
+    _clank = sounds.make_positional_player();
     if (!_clank) return;
     _clank->set_positional(true);
     _clank->set_unit_size(30.0);
@@ -45,7 +44,7 @@ void FallingBit::clank(const PodSounds& sounds, int64_t seed) {
     _clank->set_pitch(1.6);
     _clank->set_position(glm::dvec3(position));
     engine::NodeRef self(this);
-    sounds.impact(seed, 1, [self](engine::PcmStreamPtr s) {
+    sounds.request_impact(seed, 1, [self](engine::PcmStreamPtr s) {
         auto* bit = static_cast<FallingBit*>(self.get());
         if (!bit || !bit->_clank || !s) return;
         bit->_clank->set_stream(std::move(s));

@@ -10,7 +10,7 @@
 #include "engine/audio/audio_player.h"
 #include "engine/render/node_3d.h"
 
-struct PodSounds;
+class StructureSounds;
 
 namespace engine {
 class CpuParticles3D;
@@ -33,7 +33,7 @@ public:
     void burn(int64_t seed);
     // The clank of its tearing away: the impact sound of kind 1 for `seed`,
     // built on a worker, played on arrival if the part still flies.
-    void clank(const PodSounds& sounds, int64_t seed);
+    void clank(StructureSounds& sounds, int64_t seed);
 
     double age() const { return _t; }
     const engine::CpuParticles3D* fire() const { return _fire; }

@@ -133,21 +133,21 @@ void FallingPod::_begin() {
 }
 
 void FallingPod::_start_sounds() {
-    if (!sounds.on()) return;
-    if (_boom_drawn && sounds.sonic_boom) {
-        _boom = sounds.make_player();
+    if (!sounds) return;
+    if (_boom_drawn) {
+        _boom = sounds->make_positional_player();
         if (_boom) {
             _boom->set_positional(true);
             _boom->set_unit_size(120.0);
             _boom->set_max_db(6.0);
             _boom->set_max_distance(800.0);
             _boom->set_position(_start);
-            _boom->set_stream(sounds.sonic_boom(_seed));
+            _boom->set_stream(sounds->sonic_boom(_seed));
             _boom->play();
         }
     }
-    _roar = sounds.make_player();
-    if (!_roar || !sounds.roar) return;
+    _roar = sounds->make_positional_player();
+    if (!_roar) return;
     _roar->set_positional(true);
     _roar->set_unit_size(60.0);
     _roar->set_max_db(6.0);
@@ -155,7 +155,7 @@ void FallingPod::_start_sounds() {
     _roar->set_position(_start);
     // The answer may come after the pod has landed or gone: then it is dropped.
     engine::NodeRef self(this);
-    sounds.roar(_seed, _length / SPEED + 0.3, _roar_kind, [self](engine::PcmStreamPtr s) {
+    sounds->request_roar(_seed, _length / SPEED + 0.3, _roar_kind, [self](engine::PcmStreamPtr s) {
         if (auto* pod = static_cast<FallingPod*>(self.get())) pod->_roar_arrived(std::move(s));
     });
 }
@@ -230,7 +230,7 @@ void FallingPod::_tear_off(const std::string& name) {
     auto* bit = static_cast<FallingBit*>(holder->add_child(std::move(made)));
     bit->burn(_seed + int64_t(_lost.size()));
     // A clank where it broke away, higher and quieter than the impact.
-    if (sounds.on() && sounds.impact) bit->clank(sounds, _seed + int64_t(_lost.size()));
+    if (sounds) bit->clank(*sounds, _seed + int64_t(_lost.size()));
 }
 
 void FallingPod::_land() {

@@ -14,7 +14,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/render/node_3d.h"
-#include "structures/pod_sounds.h"
+#include "structures/structure_sounds.h"
 
 class ObjectNet;
 class World;
@@ -42,7 +42,7 @@ public:
     int64_t crash_id = -1;   // the online crash id; -1 for a local fall
     ObjectNet* net = nullptr;  // handed on to the wreck (online dismantling)
     glm::dvec3 target{0.0};
-    PodSounds sounds;  // the roar and the boom; silent when empty
+    StructureSounds* sounds = nullptr;  // the roar and the boom (the game's); silent when none
 
     // Where every fall onto `target` with this seed begins: 260 m up and
     // 156 m aside, in a direction drawn from seed + 4242.

@@ -7,6 +7,7 @@
 #include "planet/terrain.h"
 #include "structures/crashed_pod.h"
 #include "structures/falling_pod.h"
+#include "structures/structures_host.h"
 #include "structures/surface_frame.h"
 #include "world/crash_sites.h"
 #include "world/notice_sink.h"
@@ -31,7 +32,7 @@ NoticeSink* notices(World& w) {
 
 void LandingPods::update(World& world, double dt) {
     const std::optional<glm::dvec3> hero = world.player_position();
-    const std::optional<double> tod = time_of_day ? time_of_day() : std::nullopt;
+    const std::optional<double> tod = _host ? _host->time_of_day() : std::nullopt;
     if (!hero || !tod || world.space_mode) return;
     // The time of day wrapped: a new game day brings a new pod.
     if (*tod < _last_tod) _budget = 1;
@@ -74,7 +75,7 @@ FallingPod* LandingPods::spawn_falling_pod(World& world, const glm::dvec3& spot,
     made->seed_val = seed;
     made->crash_id = crash_id;
     made->net = net;
-    made->sounds = sounds;
+    made->sounds = _sounds;
     auto* pod = static_cast<FallingPod*>(world.add_child(std::move(made)));
     pod->target = spot;
     // Straight above the spot until its first frame moves it to the slanted start.
@@ -104,7 +105,7 @@ void LandingPods::spawn_net_crash(World& world, const NetCrashRow& row) {
     made->crash_id = row.id;
     made->late = true;
     made->net = net;
-    made->sounds = sounds;
+    made->sounds = _sounds;
     auto* wreck = static_cast<CrashedPod*>(world.add_child(std::move(made)));
     wreck->start(ground, travel, {}, row.seed);
     wreck->set_age(std::max(row.age - fall, 0.0));

@@ -13,10 +13,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/rng.h"
-#include "structures/pod_sounds.h"
 
 class FallingPod;
 class ObjectNet;
+class StructureSounds;
+class StructuresHost;
 class World;
 struct NetCrashRow;
 
@@ -33,12 +34,14 @@ public:
     // The draws of a world of its own (the World's seed at start).
     void reseed(int64_t seed) { _rng.set_seed(seed); }
 
-    // The time of day [0, 1) of the sky clock; none without a sky.
-    std::function<std::optional<double>()> time_of_day;
     // The online layer; offline when null or not online.
     ObjectNet* net = nullptr;
-    // The falls' roar and boom; silent when empty.
-    PodSounds sounds;
+    // The sky clock's time of day (no falls without a host or a sky), and
+    // the falls' roar and boom (silent without); the structures part's.
+    void link(const StructuresHost* host, StructureSounds* sounds) {
+        _host = host;
+        _sounds = sounds;
+    }
 
     // One frame of the landing timer.
     void update(World& world, double delta_seconds);
@@ -60,6 +63,8 @@ public:
     void set_timer(double seconds) { _timer = seconds; }
 
 private:
+    const StructuresHost* _host = nullptr;
+    StructureSounds* _sounds = nullptr;
     engine::Rng _rng;
     int _budget = 1;
     double _timer = FIRST_WAIT;

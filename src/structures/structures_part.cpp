@@ -63,7 +63,7 @@ void StructuresPart::place_crash_site(World& world) {
     const glm::dvec3 east = glm::normalize(glm::cross(ref, up));
     const glm::dvec3 north = glm::cross(up, east);
     const bool online = world.platform().online_client;
-    const bool starter = !online || (fresh_account && fresh_account());
+    const bool starter = !online || (_host && _host->fresh_account());
     auto block = [&world](int f, int i, int j, int y) { return world.get_block_ijy(f, i, j, y); };
     auto ground = [&](double e, double n) { return Terrain::ground_point(spawn + east * e + north * n, block); };
     const glm::dvec3 pod_at = ground(POD_EAST, POD_NORTH), stone_at = ground(STONE_EAST, STONE_NORTH);
@@ -74,7 +74,7 @@ void StructuresPart::place_crash_site(World& world) {
     world.wreck_placed = true;
     glm::dvec3 centre, along;
     pod_on_grid(world, pod_at, centre, along);
-    if (place_pod) place_pod(world, centre, along);
+    if (_host) _host->place_pod(world, centre, along);
     if (starter) {
         auto* stone = static_cast<BeachStone*>(world.add_child(std::make_unique<BeachStone>()));
         stone->set_place(stone_at);
@@ -85,9 +85,21 @@ void StructuresPart::place_crash_site(World& world) {
         note->align_to_surface();
         world.add_child(std::make_unique<DropItem>(ItemIds::SCANNER, 1, scanner_at));
     }
-    if (online && server_kit_kept && server_kit_kept()) return;
+    if (online && _host && _host->server_kit_kept()) return;
     if (ItemsPart* items = world.part<ItemsPart>())
         if (PickupTaker* hero = items->taker()) hero->give(Vox::TABLE, 1);
+}
+
+void StructuresPart::set_host(std::unique_ptr<StructuresHost> host) {
+    _host = std::move(host);
+    _scenery.link(_host.get(), _sounds.get());
+    _landing.link(_host.get(), _sounds.get());
+}
+
+void StructuresPart::set_sounds(std::unique_ptr<StructureSounds> sounds) {
+    _sounds = std::move(sounds);
+    _scenery.link(_host.get(), _sounds.get());
+    _landing.link(_host.get(), _sounds.get());
 }
 
 void StructuresPart::pod_on_grid(const World& world, const glm::dvec3& near, glm::dvec3& centre, glm::dvec3& along) {

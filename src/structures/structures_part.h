@@ -4,13 +4,15 @@
 // starter site of the frame update (the crash site until it is placed, then,
 // once, the starter ruins at the city's centre), and the landing pods with
 // the shared crash sites the server announces.
-#include <functional>
+#include <memory>
 #include <optional>
 
 #include <glm/vec3.hpp>
 
 #include "structures/landing_pods.h"
 #include "structures/spawn_town.h"
+#include "structures/structure_sounds.h"
+#include "structures/structures_host.h"
 #include "structures/town_scenery.h"
 #include "world/crash_sites.h"
 #include "world/world_component.h"
@@ -28,23 +30,19 @@ public:
 
     // The town's decor, lights, door and fountain in a client's world.
     TownScenery& scenery() { return _scenery; }
-    // The landing timer and its links (the sky's time of day, the online layer).
+    // The landing timer and its online layer.
     LandingPods& landing() { return _landing; }
+    // The game around the structures and their sounds (none on servers and
+    // bots), each set once by the link before the World starts; the town and
+    // the landing pods read them.
+    void set_host(std::unique_ptr<StructuresHost> host);
+    void set_sounds(std::unique_ptr<StructureSounds> sounds);
 
     // The spawn town stands on a planet of the town seed, for an online client.
     static bool want_town(const World& world);
     const SpawnTown& town() const { return _town; }
     int town_beds(const World& world) const override;
     std::optional<glm::dvec3> town_bed_spot(const World& world, int k) const override;
-
-    // Makes the crash site's open bioprinter pod standing at `at` with its
-    // long side along `along` (the pod is the hero's; the app hands it in).
-    std::function<void(World&, const glm::dvec3& at, const glm::dvec3& along)> place_pod;
-    // Online: the server did not know the account when it welcomed us, and
-    // the server's copy of the bag has arrived with something in it. Unset
-    // (offline) the hero is a starter and keeps no server kit.
-    std::function<bool()> fresh_account;
-    std::function<bool()> server_kit_kept;
 
     // Offsets of the starter site from the spawn point (east, north), metres.
     static constexpr double POD_EAST = 4.5, POD_NORTH = 1.5;
@@ -60,6 +58,8 @@ public:
 private:
     void _update_starter_site(World& world);
     void _place_starter_ruins(World& world);
+    std::unique_ptr<StructuresHost> _host;
+    std::unique_ptr<StructureSounds> _sounds;
     SpawnTown _town;
     TownScenery _scenery;
     LandingPods _landing;

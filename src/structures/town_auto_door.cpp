@@ -8,6 +8,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/scene/scene_tree.h"
+#include "structures/structure_sounds.h"
+#include "structures/structures_host.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ void TownAutoDoor::setup(engine::Node* model, engine::Node3D* body, engine::Phys
         m->albedo_color = glm::vec4(LAMP_SHUT, 1.0f);
         m->emission = LAMP_SHUT;
     }
-    if (make_player) _sound = make_player();
+    if (_sounds) _sound = _sounds->make_player();
     if (_sound) {
         _sound->set_positional(true);
         _sound->set_unit_size(2.5);
@@ -119,9 +121,9 @@ void TownAutoDoor::step(double delta, const std::vector<glm::dvec3>& players) {
                 m->emission = want ? LAMP_OPEN : LAMP_SHUT;
             }
             ++_slides;
-            if (_sound && play_slide) {
+            if (_sound) {
                 _sound->set_position(sense);
-                play_slide(*_sound, want);
+                _sounds->play_slide(*_sound, want);
             }
         }
     }
@@ -139,7 +141,7 @@ void TownAutoDoor::_process(double delta) {
     if (tree())
         for (engine::Node* n : tree()->get_nodes_in_group("player"))
             if (auto* p = dynamic_cast<engine::Node3D*>(n)) players.push_back(glm::dvec3(p->global_position()));
-    if (others)
-        for (const glm::dvec3& p : others()) players.push_back(p);
+    if (_host)
+        for (const glm::dvec3& p : _host->other_players()) players.push_back(p);
     step(delta, players);
 }

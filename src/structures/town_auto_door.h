@@ -4,7 +4,6 @@
 // sound plays; a second after the last player has gone the door closes. The
 // collision boxes always stand where the leaves are.
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,8 @@
 #include "engine/render/material.h"
 #include "engine/render/node_3d.h"
 
+class StructureSounds;
+class StructuresHost;
 namespace engine {
 class AudioPlayer;
 class PhysicsWorld;
@@ -34,13 +35,13 @@ public:
     TownAutoDoor() : engine::Node3D("AutoDoor") {}
     ~TownAutoDoor() override;
 
-    // Where the players are: the local hero's group is read from the tree;
-    // remote figures come from this hook (none without one).
-    std::function<std::vector<glm::dvec3>()> others;
-    // Makes the door's positional sound player, or null without sound.
-    std::function<std::unique_ptr<engine::AudioPlayer>()> make_player;
-    // The motor sound of a change (set by the running game).
-    std::function<void(engine::AudioPlayer&, bool open)> play_slide;
+    // Where the players are: the local hero's group is read from the tree,
+    // remote figures from the host (none without one); the motor's sound
+    // from the sounds (silent without). Both the game's, outliving the door.
+    void link(const StructuresHost* host, StructureSounds* sounds) {
+        _host = host;
+        _sounds = sounds;
+    }
 
     // Finds the leaves and the lamp in the model, gives the body (the
     // model's parent) its leaf boxes in the physics world.
@@ -64,6 +65,8 @@ protected:
 
 private:
     void _place_boxes();
+    const StructuresHost* _host = nullptr;
+    StructureSounds* _sounds = nullptr;
     void _remove_boxes();
     std::array<engine::Node3D*, 2> _leaves{nullptr, nullptr};
     std::array<float, 2> _rest{0.0f, 0.0f};

@@ -14,6 +14,7 @@
 #include "engine/render/primitive_meshes.h"
 #include "engine/scene/node_ref.h"
 #include "engine/scene/scene_tree.h"
+#include "structures/structure_sounds.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void TownFountain::setup(engine::Node* model) {
     if (model) _dress_water(model);
     _streams();
     _add_fish();
-    if (make_player) _sound = make_player();
+    if (sounds) _sound = sounds->make_player();
     if (_sound) {
         _sound->set_positional(true);
         _sound->set_unit_size(5.0);
@@ -177,11 +178,11 @@ void TownFountain::_sound_arrived(engine::PcmStreamPtr s) {
 }
 
 void TownFountain::step(double delta, const glm::dvec3* watcher) {
-    if (_sound && !_sound_asked && request_sound) {
+    if (_sound && !_sound_asked) {
         _sound_asked = true;
         // The answer may come after this fountain has gone: then it is dropped.
         const engine::NodeRef self(this);
-        request_sound([self](engine::PcmStreamPtr s) {
+        sounds->request_fountain([self](engine::PcmStreamPtr s) {
             if (auto* f = static_cast<TownFountain*>(self.get())) f->_sound_arrived(std::move(s));
         });
     }

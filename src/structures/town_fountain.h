@@ -2,7 +2,6 @@
 // The plaza fountain brought to life: its water surfaces dressed, jets and
 // streams of drops, six fish in the basin when their model exists, and a
 // looping water sound; all of it rests while nobody is within 70 m.
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/node_3d.h"
 
+class StructureSounds;
 namespace engine {
 class AudioPlayer;
 }
@@ -30,11 +30,9 @@ public:
 
     TownFountain() : engine::Node3D("FountainFx") {}
 
-    // The positional player of the water sound, or null without sound.
-    std::function<std::unique_ptr<engine::AudioPlayer>()> make_player;
-    // Asks for the water sound; the answer comes later on the main thread
-    // (it is made on a worker the first time).
-    std::function<void(std::function<void(engine::PcmStreamPtr)>)> request_sound;
+    // The water's player and its sound, asked once and answered later on
+    // the main thread (the game's, outliving the fountain); silent when none.
+    StructureSounds* sounds = nullptr;
 
     struct Fish {
         engine::Node3D* node = nullptr;

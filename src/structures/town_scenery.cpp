@@ -17,6 +17,7 @@
 #include "engine/render/primitive_meshes.h"
 #include "planet/vox.h"
 #include "structures/spawn_town.h"
+#include "structures/structures_host.h"
 #include "structures/town_auto_door.h"
 #include "structures/town_fountain.h"
 #include "world/followed_body.h"
@@ -131,8 +132,8 @@ void TownScenery::_place(World& world) {
     _halos.clear();
     _glow_meshes.clear();
     const glm::dvec3 c = SpawnTown::floor_point(0.0, 0.0);
-    if (sun_height)
-        if (const std::optional<double> s = sun_height(glm::normalize(c))) _town_night = *s < 0.055;
+    if (_host)
+        if (const std::optional<double> s = _host->sun_height(glm::normalize(c))) _town_night = *s < 0.055;
     _town_node = static_cast<engine::Node3D*>(world.add_child(std::make_unique<engine::Node3D>("SpawnTown")));
     for (const TownDecor& d : SpawnTown::decor()) _place_decor(world, d);
     _build_glow_meshes();
@@ -188,15 +189,12 @@ void TownScenery::_place_decor(World& world, const TownDecor& d) {
         if (night) _collect_glow(model);
         if (d.m == "fountain") {
             auto fx = std::make_unique<TownFountain>();
-            fx->make_player = make_player;
-            fx->request_sound = request_fountain_sound;
+            fx->sounds = _sounds;
             static_cast<TownFountain*>(body->add_child(std::move(fx)))->setup(model);
         }
         if (d.m == "auto_door") {
             auto door = std::make_unique<TownAutoDoor>();
-            door->make_player = make_player;
-            door->play_slide = play_slide;
-            door->others = others;
+            door->link(_host, _sounds);
             static_cast<TownAutoDoor*>(body->add_child(std::move(door)))->setup(model, body, &world.physics());
         }
     }
@@ -272,11 +270,11 @@ void TownScenery::_build_glow_meshes() {
 
 void TownScenery::_update_lights(World& world) {
     if (_night_lights.empty() && _glow.empty() && _glow_meshes.empty()) return;
-    if (!sun_height || !clock_ms) return;
-    const double now = clock_ms();
+    if (!_host) return;
+    const double now = _host->clock_ms();
     if (now - _town_check_t < CHECK_MS) return;
     _town_check_t = now;
-    const std::optional<double> s = sun_height(glm::normalize(SpawnTown::floor_point(0.0, 0.0)));
+    const std::optional<double> s = _host->sun_height(glm::normalize(SpawnTown::floor_point(0.0, 0.0)));
     if (!s) return;
     const bool night = next_night(_town_night, *s);
     if (night == _town_night) return;

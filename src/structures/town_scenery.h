@@ -3,7 +3,6 @@
 // once the player comes near and the ground under the town exists, their
 // collision, lights, labels, the street lamps' halos and ground pools, and
 // the night lights switched by the sun. Main thread only.
-#include <functional>
 #include <map>
 #include <string>
 #include <memory>
@@ -13,8 +12,6 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/audio/audio_player.h"
-#include "engine/audio/pcm_stream.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/light_3d.h"
 #include "engine/render/material.h"
@@ -23,10 +20,9 @@
 #include "engine/render/node_3d.h"
 #include "structures/town_layout.h"
 
+class StructureSounds;
+class StructuresHost;
 class World;
-namespace engine {
-class AudioPlayer;
-}
 
 class TownScenery {
 public:
@@ -36,17 +32,13 @@ public:
     static constexpr double LIGHTS_OFF_SUN = 0.08;
     static constexpr double CHECK_MS = 1000.0;
 
-    // The sun's height (sine of its elevation) at an up vector; none without a sky.
-    std::function<std::optional<double>(const glm::dvec3& up)> sun_height;
-    // The monotonic clock in milliseconds.
-    std::function<double()> clock_ms;
-    // The door's and the fountain's sound: a positional player, the door's
-    // motor, the fountain's water (answered later on the main thread), and
-    // where the other players' figures stand. All optional.
-    std::function<std::unique_ptr<engine::AudioPlayer>()> make_player;
-    std::function<void(engine::AudioPlayer&, bool open)> play_slide;
-    std::function<void(std::function<void(engine::PcmStreamPtr)>)> request_fountain_sound;
-    std::function<std::vector<glm::dvec3>()> others;
+    // The sun's height, the clock and the other players' figures (no
+    // lights switched without a host), and the door's and the fountain's
+    // sound (silent without); the structures part's.
+    void link(const StructuresHost* host, StructureSounds* sounds) {
+        _host = host;
+        _sounds = sounds;
+    }
 
     // Each frame with a local player: places the town once, then the lights.
     void update(World& world);
@@ -68,6 +60,8 @@ private:
     void _build_glow_meshes();
     void _update_lights(World& world);
 
+    const StructuresHost* _host = nullptr;
+    StructureSounds* _sounds = nullptr;
     bool _town_placed = false;
     engine::Node3D* _town_node = nullptr;
     bool _town_night = true;

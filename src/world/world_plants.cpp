@@ -133,8 +133,10 @@ void WorldPlants::chunk_meshed(World& world, const ChunkKey& key) {
     if (!Flora::arida_flora(world.profile) || !world.player || !_life_done.insert(key).second) return;
     Chunk* c = world.pipeline().chunk(key);
     if (!c || !c->has_data) return;
-    const AridaLife life = flora(world).arida_life(key, c->data.data(), c->max_y, in_safe_spawn);
+    std::function<bool(const glm::dvec3&)> guard;
+    if (_desert) guard = [this](const glm::dvec3& at) { return _desert->in_safe_spawn(at); };
+    const AridaLife life = flora(world).arida_life(key, c->data.data(), c->max_y, guard);
     if (make_glow_mushroom)
         for (const glm::dvec3& at : life.mushrooms) make_glow_mushroom(at);
-    if (life.flytrap && make_flytrap) make_flytrap(*life.flytrap);
+    if (life.flytrap && _desert) _desert->make_flytrap(*life.flytrap);
 }

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "creatures/fake_flytrap_host.h"
 #include "creatures/flat_life.h"
 #include "creatures/model_shelf.h"
 #include "engine/scene/scene_tree.h"
@@ -20,15 +21,12 @@ struct Bed {
     Flytrap trap;
     glm::dvec3 at = FlatLife::ground(2000.5, 2000.5);
     glm::dvec3 side = glm::normalize(glm::cross(at, glm::dvec3(1, 0, 0)));
-    std::vector<int> nectar;
+    FakeFlytrapHost host;
     Bed() {
         trap.set_place(at);
         trap.align_to_surface();
         trap.player = &hero;
-        trap.drop_nectar = [this](const glm::dvec3& p, int n) {
-            nectar.push_back(n);
-            EXPECT_NEAR(glm::length(p) - glm::length(at), 0.4, 1e-9);
-        };
+        trap.host = &host;
         stand(10.0);
         run(1.0);  // the first cooldown runs out
     }
@@ -108,9 +106,10 @@ TEST(Flytrap, blows_count_whole_points_answer_with_a_quick_snap_and_the_fifth_of
     EXPECT_TRUE(k.trap.dead());
     k.run(0.6);
     EXPECT_TRUE(k.hero.bites.empty());
-    ASSERT_EQ(k.nectar.size(), 1u);
-    EXPECT_GE(k.nectar[0], 1);
-    EXPECT_LE(k.nectar[0], 2);
+    ASSERT_EQ(k.host.drops.size(), 1u);
+    EXPECT_NEAR(glm::length(k.host.drops[0].at) - glm::length(k.at), 0.4, 1e-9);
+    EXPECT_GE(k.host.drops[0].count, 1);
+    EXPECT_LE(k.host.drops[0].count, 2);
 }
 
 namespace {

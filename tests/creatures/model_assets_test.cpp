@@ -114,10 +114,10 @@ TEST(ModelAssets, in_the_hero_scene_the_flytrap_and_the_wolf_wear_their_models) 
     HeroScene s;
     s.world->load_planet(PlanetTable::profile_of(1));
     s.frames(2);
-    ASSERT_TRUE(s.world->plants().make_flytrap);
+    ASSERT_TRUE(s.world->plants().desert_life());
     const glm::dvec3 spawn = s.world->get_spawn_position();
     const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), glm::normalize(spawn)));
-    s.world->plants().make_flytrap(spawn + east * 6.0);
+    s.world->plants().desert_life()->make_flytrap(spawn + east * 6.0);
     CreaturesPart* creatures = s.world->part<CreaturesPart>();
     ASSERT_NE(creatures, nullptr);
     Wolf* wolf = creatures->animals().spawn_wolf(spawn - east * 6.0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "items/items.h"
+#include "player/fake_hero_creatures.h"
 #include "player/hand_fixture.h"
 #include "player/world_hand.h"
 #include "props/bio_pod.h"
@@ -329,14 +330,10 @@ TEST(PropPlacing, dropping_one_or_all_ahead_of_the_hero_and_a_tuft_calls_chicken
     EXPECT_EQ(s.last(), "Выброшено: " + std::string(Items::name_of(Items::STICK)) + " x4");
     s.props.drop_item(Items::STICK, true);  // none left: nothing
     EXPECT_EQ(s.hero.notices.size(), 2u);
-    int called = 0;
-    double within = 0.0;
-    s.props.call_chickens = [&called, &within](const glm::dvec3&, double r) {
-        ++called;
-        within = r;
-    };
+    FakeHeroCreatures creatures;
+    s.props.creatures = &creatures;
     s.hero.bag[ItemIds::GRASS_TUFT] = 1;
     s.props.drop_item(ItemIds::GRASS_TUFT);
-    EXPECT_EQ(called, 1);
-    EXPECT_EQ(within, PropPlacer::CHICKEN_CALL);
+    ASSERT_EQ(creatures.calls.size(), 1u);
+    EXPECT_EQ(creatures.calls[0].within, PropPlacer::CHICKEN_CALL);
 }

@@ -1,9 +1,11 @@
 #include "sky/sky_part.h"
 
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fake_rain_listener.h"
 #include "sky/planet_table.h"
 #include "sky/sky.h"
 #include "engine/render/shader_material.h"
@@ -51,13 +53,15 @@ TEST(SkyPart, nothing_falls_without_a_player_and_nothing_runs_without_the_system
     SkyScene f;
     f.frame();  // no rain and snow systems yet: the rain step leaves the music alone
     std::vector<PrecipitationState> shown;
-    int music_calls = 0;
+    auto music = std::make_unique<FakeRainListener>();
+    const FakeRainListener& heard = *music;
     f.part.show_precipitation = [&](const PrecipitationState& st) { shown.push_back(st); };
-    f.part.rain_music = [&](bool, double) { ++music_calls; };
+    f.part.set_rain_listener(std::move(music));
     f.frame();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown.back().falling);
-    EXPECT_EQ(music_calls, 1);
+    EXPECT_EQ(heard.calls, 1);
+    EXPECT_FALSE(heard.rain_on);
 }
 
 TEST(SkyPart, the_sky_lights_the_scene_from_the_viewers_up) {
@@ -111,12 +115,11 @@ TEST(SkyPart, a_strike_hurts_the_creatures_within_35_dm_of_its_ground) {
     near->position = glm::vec3(ground + glm::dvec3(3.4, 0.0, 0.0));
     auto* far = f.s.world->make_child<FakeStrikeable>();
     far->position = glm::vec3(ground + glm::dvec3(0.0, 3.6, 0.0));
-    const StormHooks& h = f.part.weather_fx()->hooks;
-    ASSERT_TRUE(h.hit_creatures);
-    h.hit_creatures(ground, 3.5, 6.0);
+    StormEffects* effects = f.part.weather_fx()->effects();
+    ASSERT_TRUE(effects);
+    effects->hit_creatures(ground, 3.5, 6.0);
     EXPECT_EQ(near->taken(), 6.0);
     EXPECT_EQ(far->taken(), 0.0);
-    // Without a sound library no thunder is played or prewarmed.
-    EXPECT_FALSE(h.play_thunder);
-    EXPECT_FALSE(h.prewarm_thunder);
+    // Without a sound library no thunder is played.
+    EXPECT_FALSE(effects->play_thunder(0, 0, 0.0, 1.0));
 }

@@ -3,17 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include <glm/geometric.hpp>
 
 #include "engine/render/environment.h"
 #include "engine/render/light_3d.h"
+#include "fake_storm_effects.h"
 #include "grid_blocks.h"
 #include "sky/sky_clock.h"
 
 namespace {
 
 constexpr int F = 4, I = 2176, J = 2176;
+
+FakeStormEffects& own_effects(WeatherFx& fx) {
+    auto effects = std::make_unique<FakeStormEffects>();
+    FakeStormEffects& kept = *effects;
+    fx.set_effects(std::move(effects));
+    return kept;
+}
 
 // A storm at night over a patch of sand, the player standing on it.
 struct Storm {
@@ -23,9 +32,7 @@ struct Storm {
     engine::Environment env;
     glm::dvec3 player = Geom::block_center(F, I, J, 65);
     bool online = false;
-    int player_hits = 0, creature_calls = 0, prewarms = 0, played = 0, dropped = 0;
-    std::vector<std::pair<int64_t, std::vector<SkyCell>>> reports;
-    bool thunder_built = false;
+    FakeStormEffects& effects = own_effects(fx);  // after fx: fx keeps it
 
     Storm() {
         for (int di = -12; di <= 12; ++di)
@@ -43,14 +50,6 @@ struct Storm {
         h.online_client = [this] { return online; };
         h.environment = [this] { return &env; };
         h.top_block_below = [this](const glm::dvec3& p) { return blocks.top_below(p); };
-        h.hit_player = [this](const glm::dvec3&) { ++player_hits; };
-        h.hit_creatures = [this](const glm::dvec3&, double, double) { ++creature_calls; };
-        h.report_cells = [this](int64_t id, const std::vector<SkyCell>& c) { reports.emplace_back(id, c); };
-        h.prewarm_thunder = [this] { ++prewarms; };
-        h.play_thunder = [this](int, int, double, double) {
-            (thunder_built ? played : dropped)++;
-            return thunder_built;
-        };
     }
     // The direction of a point `d` metres east of the player along the ground.
     glm::dvec3 dir_at(double d) const {
@@ -69,7 +68,7 @@ struct Storm {
 TEST(WeatherFx, storm_level_own_strikes_and_prewarm) {
     Storm s;
     s.fx.update(0.1);
-    EXPECT_EQ(s.prewarms, 1);
+    EXPECT_EQ(s.effects.prewarms, 1);
     // 2.5 s to pass 0.5, then the first own strike after 8 s more.
     double t = 0.1;
     while (s.fx.bolt_count() == 0 && s.fx.thunders().empty() && t < 30.0) {
@@ -77,7 +76,7 @@ TEST(WeatherFx, storm_level_own_strikes_and_prewarm) {
         t += 0.1;
     }
     EXPECT_NEAR(t, 2.5 + 4.0, 0.25);  // the first distant flash comes first, after 4 s
-    EXPECT_EQ(s.prewarms, 1);
+    EXPECT_EQ(s.effects.prewarms, 1);
     // Daytime: the level sinks again and nothing more comes.
     s.clock.time_of_day = 0.25;
     s.clock.advance(0.0);
@@ -92,7 +91,7 @@ TEST(WeatherFx, an_online_client_makes_no_strikes_of_its_own) {
     for (int k = 0; k < 400; ++k) s.fx.update(0.1);
     EXPECT_GT(s.fx.heavy, 0.99);
     EXPECT_EQ(s.sand_left(), sand);
-    EXPECT_EQ(s.creature_calls, 0);
+    EXPECT_EQ(s.effects.creature_calls, 0);
 }
 
 TEST(WeatherFx, a_strike_hurts_the_player_within_380_cm) {
@@ -108,7 +107,7 @@ TEST(WeatherFx, a_strike_hurts_the_player_within_380_cm) {
         const double ground_r = Geom::layer_radius(65);
         s.player = dir * ground_r + Geom::grid_axes(F, I + 0.5, J + 0.5)[0] * r.d;
         s.fx.strike(dir, -1, true);
-        EXPECT_EQ(s.player_hits, r.hit ? 1 : 0) << r.d;
+        EXPECT_EQ(s.effects.player_hits, r.hit ? 1 : 0) << r.d;
     }
 }
 
@@ -124,11 +123,11 @@ TEST(WeatherFx, craters_only_for_the_owner_and_the_owner_reports_online) {
         const int sand = s.sand_left();
         s.fx.strike(s.dir_at(6.0), 41, r.mine);
         EXPECT_EQ(s.sand_left() < sand, r.digs) << r.mine << r.online;
-        EXPECT_EQ(!s.reports.empty(), r.reports);
+        EXPECT_EQ(!s.effects.reports.empty(), r.reports);
         if (r.reports) {
-            EXPECT_EQ(s.reports[0].first, 41);
+            EXPECT_EQ(s.effects.reports[0].first, 41);
         }
-        EXPECT_EQ(s.creature_calls > 0, r.creatures);
+        EXPECT_EQ(s.effects.creature_calls > 0, r.creatures);
         EXPECT_EQ(s.fx.flash().amp, 1.0);
         EXPECT_EQ(s.fx.thunders().size(), 1u);
         EXPECT_EQ(s.fx.thunders()[0].kind, 0);
@@ -141,8 +140,8 @@ TEST(WeatherFx, an_unloaded_column_digs_nothing_and_hurts_no_creature) {
     const int sand = s.sand_left();
     s.fx.strike(s.dir_at(1.0), -1, true);
     EXPECT_EQ(s.sand_left(), sand);
-    EXPECT_EQ(s.creature_calls, 0);
-    EXPECT_EQ(s.player_hits, 1);  // the bolt ends at the player's own height
+    EXPECT_EQ(s.effects.creature_calls, 0);
+    EXPECT_EQ(s.effects.player_hits, 1);  // the bolt ends at the player's own height
     EXPECT_EQ(s.fx.bolt_count(), 1);
 }
 
@@ -152,8 +151,8 @@ TEST(WeatherFx, thunder_not_built_yet_is_dropped_and_bolts_go_after_0_6_s) {
     ASSERT_EQ(s.fx.thunders().size(), 1u);
     for (int k = 0; k < 10; ++k) s.fx.update(0.1);
     EXPECT_TRUE(s.fx.thunders().empty());
-    EXPECT_EQ(s.dropped, 1);
-    EXPECT_EQ(s.played, 0);
+    EXPECT_EQ(s.effects.dropped, 1);
+    EXPECT_EQ(s.effects.played, 0);
     EXPECT_EQ(s.fx.bolt_count(), 0);
     EXPECT_FALSE(s.fx.light()->visible);
     EXPECT_EQ(s.clock.flash, 0.0);
@@ -204,6 +203,6 @@ TEST(WeatherFx, a_bolt_with_a_bad_direction_is_dropped) {
         EXPECT_EQ(s.fx.bolt_count(), 0);
         EXPECT_TRUE(s.fx.thunders().empty());
         EXPECT_EQ(s.sand_left(), sand);
-        EXPECT_EQ(s.player_hits, 0);
+        EXPECT_EQ(s.effects.player_hits, 0);
     }
 }

@@ -25,6 +25,8 @@
 #include "structures/crashed_pod.h"
 #include "structures/falling_bit.h"
 #include "structures/falling_pod.h"
+#include "structures/fake_structure_sounds.h"
+#include "structures/fake_structures_host.h"
 #include "structures/shuttle_model.h"
 #include "structures/soft_puffs.h"
 #include "structures/structures_part.h"
@@ -450,21 +452,15 @@ TEST(FallingPod, a_late_roar_keeps_in_step_with_the_fall_and_one_after_the_landi
         engine::NullAudio out;
         CrashScene c(/*online=*/true);
         ASSERT_TRUE(c.s.run_until_idle());
-        struct Ask {
-            int64_t seed = 0;
-            double seconds = 0.0;
-            int kind = -1;
-            std::function<void(engine::PcmStreamPtr)> done;
-        } ask;
-        PodSounds& ps = c.world().part<StructuresPart>()->landing().sounds;
-        ps.make_player = [&out] { return out.create_positional_player(); };
-        ps.roar = [&ask](int64_t seed, double seconds, int kind, std::function<void(engine::PcmStreamPtr)> done) {
-            ask = {seed, seconds, kind, std::move(done)};
-        };
+        auto sounds = std::make_unique<FakeStructureSounds>(out);
+        FakeStructureSounds& heard = *sounds;
+        c.world().part<StructuresPart>()->set_sounds(std::move(sounds));
         c.world().spawn_net_crash(0, 5, SPOT, 777, "", 0.0);
         ASSERT_EQ(c.all<FallingPod>().size(), 1u);
         engine::NodeRef pod(c.all<FallingPod>()[0]);
         c.s.frame();
+        ASSERT_EQ(heard.roars.size(), 1u);
+        const FakeStructureSounds::Ask ask = heard.roars[0];
         ASSERT_TRUE(ask.done);
         EXPECT_EQ(ask.seed, 777);
         EXPECT_NEAR(ask.seconds, FallingPod::fall_time() + 0.3, 1e-9);
@@ -535,17 +531,13 @@ TEST(CrashedPod, the_landed_wreck_crashes_once_and_its_fire_sounds_while_it_burn
     engine::NullAudio out;
     CrashScene c(/*online=*/true);
     ASSERT_TRUE(c.s.run_until_idle());
-    std::vector<std::pair<int64_t, int>> asked;
-    std::function<void(engine::PcmStreamPtr)> answer;
-    PodSounds& ps = c.world().part<StructuresPart>()->landing().sounds;
-    ps.make_player = [&out] { return out.create_positional_player(); };
-    ps.impact = [&](int64_t seed, int kind, std::function<void(engine::PcmStreamPtr)> done) {
-        asked.emplace_back(seed, kind);
-        answer = std::move(done);
-    };
+    auto sounds = std::make_unique<FakeStructureSounds>(out);
+    FakeStructureSounds& heard = *sounds;
+    c.world().part<StructuresPart>()->set_sounds(std::move(sounds));
+    const std::vector<FakeStructureSounds::Ask>& asked = heard.impacts;
     // A four-second bed, as the sound library makes it.
     const auto bed = std::make_shared<engine::PcmStream>(std::vector<int16_t>(size_t(4 * 22050), int16_t(700)), 22050, 1);
-    ps.fire = [&bed](int64_t) { return bed; };
+    heard.fire_bed = bed;
     auto run = [&](double seconds) {
         for (int k = 0; k < int(seconds * 60.0 + 0.5); ++k) {
             c.s.frame();
@@ -558,10 +550,13 @@ TEST(CrashedPod, the_landed_wreck_crashes_once_and_its_fire_sounds_while_it_burn
     CrashedPod* pod = c.all<CrashedPod>()[0];
     // The torn-off parts' clanks first, then the one crash of the landing.
     ASSERT_GE(asked.size(), 2u);
-    for (size_t k = 0; k + 1 < asked.size(); ++k) EXPECT_EQ(asked[k], std::make_pair(int64_t(4321 + k + 1), 1));
-    EXPECT_EQ(asked.back().first, 4321);
-    EXPECT_TRUE(asked.back().second >= 0 && asked.back().second <= 2);
-    answer(std::make_shared<engine::PcmStream>(std::vector<int16_t>(size_t(22050), int16_t(900)), 22050, 1));
+    for (size_t k = 0; k + 1 < asked.size(); ++k) {
+        EXPECT_EQ(asked[k].seed, int64_t(4321 + k + 1));
+        EXPECT_EQ(asked[k].kind, 1);
+    }
+    EXPECT_EQ(asked.back().seed, 4321);
+    EXPECT_TRUE(asked.back().kind >= 0 && asked.back().kind <= 2);
+    asked.back().done(std::make_shared<engine::PcmStream>(std::vector<int16_t>(size_t(22050), int16_t(900)), 22050, 1));
     ASSERT_NE(pod->impact_player(), nullptr);
     EXPECT_TRUE(pod->impact_player()->playing());
     ASSERT_NE(pod->fire_player(), nullptr);
@@ -578,7 +573,7 @@ TEST(CrashedPod, the_landed_wreck_crashes_once_and_its_fire_sounds_while_it_burn
     }
 
     // Late: the server's crash is already 300 s on the ground.
-    asked.clear();
+    heard.impacts.clear();
     c.world().spawn_net_crash(0, 7, SPOT, 99, "", FallingPod::fall_time() + 300.0);
     std::vector<CrashedPod*> late;
     for (CrashedPod* w : c.all<CrashedPod>())
@@ -598,9 +593,11 @@ TEST(LandingPods, offline_one_pod_a_game_day_online_a_proposal_every_few_minutes
         c.world().load_planet(PlanetTable::profile_of(0));
         c.s.body->pos = c.world().get_spawn_position();
         ASSERT_TRUE(c.s.run_until_idle());
-        double tod = 0.2;
+        auto host = std::make_unique<FakeStructuresHost>();
+        FakeStructuresHost& clock = *host;
+        clock.tod = 0.2;
+        c.world().part<StructuresPart>()->set_host(std::move(host));
         LandingPods& landing = c.world().part<StructuresPart>()->landing();
-        landing.time_of_day = [&tod]() -> std::optional<double> { return tod; };
         int tries = 0;
         // Each try waits 180..420 s; a try over a hole uses none of the day.
         for (int k = 0; k < 8; ++k) {
@@ -626,7 +623,7 @@ TEST(LandingPods, offline_one_pod_a_game_day_online_a_proposal_every_few_minutes
             ASSERT_FALSE(c.hud->said.empty());
             EXPECT_EQ(c.hud->said[0], LandingPods::TEXT_FALLING);
             // A new day brings the next.
-            tod = 0.1;
+            clock.tod = 0.1;
             for (int k = 0; k < 8 && c.all<FallingPod>().size() < 2; ++k) landing.update(c.world(), landing.timer() + 0.01);
             EXPECT_EQ(c.all<FallingPod>().size(), 2u);
         }
@@ -741,17 +738,9 @@ TEST(FallingBit, a_torn_off_part_burns_and_clanks_where_it_flies) {
     engine::NullAudio out;
     CrashScene c(/*online=*/true);
     ASSERT_TRUE(c.s.run_until_idle());
-    struct Ask {
-        int64_t seed;
-        int kind;
-        std::function<void(engine::PcmStreamPtr)> done;
-    };
-    std::vector<Ask> asked;
-    PodSounds& ps = c.world().part<StructuresPart>()->landing().sounds;
-    ps.make_player = [&out] { return out.create_positional_player(); };
-    ps.impact = [&asked](int64_t seed, int kind, std::function<void(engine::PcmStreamPtr)> done) {
-        asked.push_back({seed, kind, std::move(done)});
-    };
+    auto sounds = std::make_unique<FakeStructureSounds>(out);
+    std::vector<FakeStructureSounds::Ask>& asked = sounds->impacts;
+    c.world().part<StructuresPart>()->set_sounds(std::move(sounds));
     c.world().spawn_net_crash(0, 3, SPOT, 8080, "", 0.0);
     c.s.frame();
     const size_t planned = c.all<FallingPod>()[0]->tear_plan().size();

@@ -12,6 +12,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "sky/planet_table.h"
+#include "structures/fake_structures_host.h"
 #include "structures/log_note.h"
 #include "structures/ruins.h"
 #include "world/world_fixture.h"
@@ -19,10 +20,9 @@
 TEST(StructuresPart, starter_ruins_follow_the_crash_site_once_at_the_city_centre) {
     WorldScene s;
     s.world->load_planet(PlanetTable::profile_of(0));
-    std::vector<glm::dvec3> pods;
-    s.world->part<StructuresPart>()->place_pod = [&](World&, const glm::dvec3& at, const glm::dvec3&) {
-        pods.push_back(at);
-    };
+    auto host = std::make_unique<FakeStructuresHost>();
+    const std::vector<glm::dvec3>& pods = host->pods;
+    s.world->part<StructuresPart>()->set_host(std::move(host));
     s.body->pos = s.world->get_spawn_position();
     s.follow();
     ASSERT_TRUE(s.world->terrain().city_site().present);

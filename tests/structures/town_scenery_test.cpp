@@ -10,6 +10,7 @@
 #include "engine/files/user_paths.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/gltf_scene.h"
+#include "structures/fake_structure_sounds.h"
 #include "structures/town_auto_door.h"
 #include "structures/town_fountain.h"
 
@@ -96,16 +97,15 @@ TEST(TownFountain, rests_far_away_and_plays_its_late_sound_only_when_active) {
     engine::GltfScene scene = engine::load_glb(engine::resource_path("models/SpawnTown/fountain.glb"));
     engine::Node* model = root.add_child(std::move(scene.root));
     auto* fx = static_cast<TownFountain*>(root.add_child(std::make_unique<TownFountain>()));
-    std::function<void(engine::PcmStreamPtr)> answer;
-    fx->make_player = [&audio] { return audio.create_player(); };
-    fx->request_sound = [&answer](std::function<void(engine::PcmStreamPtr)> done) { answer = std::move(done); };
+    FakeStructureSounds sounds(audio);
+    fx->sounds = &sounds;
     fx->setup(model);
     EXPECT_EQ(fx->emitters().size(), 13u);
     EXPECT_EQ(fx->fish().size(), 6u);
     const glm::dvec3 near(0, 0, 10), far(0, 0, 71);
     fx->step(0.01, &near);
     ASSERT_TRUE(fx->active());
-    ASSERT_TRUE(answer);
+    ASSERT_EQ(sounds.fountain.size(), 1u);
     // Away and back before the sound exists: silent all along.
     for (int k = 0; k < 40; ++k) fx->step(0.0125, &far);
     EXPECT_FALSE(fx->active());
@@ -120,7 +120,7 @@ TEST(TownFountain, rests_far_away_and_plays_its_late_sound_only_when_active) {
     for (int k = 0; k < 40; ++k) fx->step(0.0125, &far);
     EXPECT_NEAR(fx->fish()[0].angle, angle, 1e-12);  // nothing swims while resting
     // The sound arrives while nobody is near: kept, not played.
-    answer(std::make_shared<engine::PcmStream>(std::vector<int16_t>(8000, 0), 8000, 1));
+    sounds.fountain[0].done(std::make_shared<engine::PcmStream>(std::vector<int16_t>(8000, 0), 8000, 1));
     EXPECT_FALSE(fx->sounding());
     for (int k = 0; k < 40; ++k) fx->step(0.0125, &near);
     EXPECT_TRUE(fx->sounding());

@@ -17,6 +17,7 @@
 #include "creatures/water_fish.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "shot_rig/shot_creature_hero.h"
 #include "shot_rig/shot_rig.h"
 #include "world/free_camera.h"
 #include "world/world.h"
@@ -132,9 +133,7 @@ int main(int argc, char** argv) {
     if (!part) return 1;
     AnimalLife& life = part->animals();
     // The birds are seen from the camera, as from the hero's in the game.
-    part->hero_camera = [game]() -> std::optional<WatcherHost::Camera> {
-        return WatcherHost::Camera{game->camera()->followed_position(), game->camera()->forward()};
-    };
+    new_hero(*part, *game)->sees_through_camera = true;
     int failures = 0;
     const std::function<std::optional<View>()> views[] = {
         [&] { return chicken_view(w, life); },

@@ -16,6 +16,7 @@
 #include "creatures/sand_worm.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "shot_rig/shot_creature_hero.h"
 #include "shot_rig/shot_rig.h"
 #include "sky/planet_table.h"
 #include "sky/sky.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     SkyPart* sky_part = w.part<SkyPart>();
     if (!part || !sky_part || !sky_part->sky()) return 1;
     Sky& sky = *sky_part->sky();
+    ShotCreatureHero& hero = *new_hero(*part, *game);
     int failures = 0;
     auto shoot = [&](const char* name, const glm::dvec3& pos, const glm::dvec3& look, int frames) {
         game->camera()->place(pos, glm::normalize(look - pos));
@@ -73,15 +75,13 @@ int main(int argc, char** argv) {
         sky.advance(0.0);
         game->camera()->place(spawn + up * 2.0, glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up)));
         rig->settle(w, 30);
-        part->hero_camera = [game]() -> std::optional<WatcherHost::Camera> {
-            return WatcherHost::Camera{game->camera()->followed_position(), game->camera()->forward()};
-        };
+        hero.sees_through_camera = true;
         Watcher* watcher = nullptr;
         for (int n = 0; n < 60 && !watcher; ++n) watcher = part->watchers() ? part->watchers()->spawn() : nullptr;
         if (watcher) {
             const glm::dvec3 wu = glm::normalize(watcher->position());
             // Seen from a few metres off the line from the hero, so it keeps peeking.
-            part->hero_camera = {};
+            hero.sees_through_camera = false;
             const glm::dvec3 to = watcher->position() - spawn;
             const glm::dvec3 near = watcher->position() - glm::normalize(to - wu * glm::dot(to, wu)) * 7.0 + wu * 1.7;
             shoot("watcher", near, watcher->position() + wu * 1.2, 12);

@@ -17,6 +17,7 @@
 #include "creatures/spider_bot.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "shot_rig/shot_creature_hero.h"
 #include "shot_rig/shot_rig.h"
 #include "sky/planet_table.h"
 #include "sky/sky.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     if (!part || !sky_part || !sky_part->sky()) return 1;
     Sky& sky = *sky_part->sky();
     NightZombies& walkers = part->zombies();
+    ShotCreatureHero& hero = *new_hero(*part, *game);
     int failures = 0;
 
     const GeomLocation at = Geom::locate(w.get_spawn_position());
@@ -118,13 +120,13 @@ int main(int argc, char** argv) {
         game->camera()->place(rcam, glm::normalize(rat + glm::normalize(rat) * 1.1 - rcam));
         rig->settle(w, 6);
         failures += rig->save(out / "bolt.png") ? 0 : 1;
-        part->player_body = [target](int) -> std::optional<glm::dvec3> { return target - glm::normalize(target); };
-        part->saber_blocks = [](int, const glm::dvec3&) { return true; };
+        hero.body = target - glm::normalize(target);
+        hero.saber = true;
         walkers.launch_bolt(*r, r->muzzle_point(), target, 0, false);
         rig->settle(w, 9);
         failures += rig->save(out / "bolt_reflected.png") ? 0 : 1;
-        part->player_body = {};
-        part->saber_blocks = {};
+        hero.body.reset();
+        hero.saber = false;
     }
 
     // A guard's body lying where the crash threw it.

@@ -101,11 +101,11 @@ int main(int argc, char** argv) {
             const glm::dvec3 from = stand(w, at - glm::dvec3(beacon->basis[2]) * 6.5 + east_at(at) * 2.0, 1.7);
             shoot("beacon_" + ascii_name(w.planet_name()), from, at + bu * 1.9, 20);
         }
-        if (p.fauna == "arida" && w.plants().make_flytrap) {
+        if (p.fauna == "arida" && w.plants().desert_life()) {
             // A flytrap on the sand a few metres off the landing point.
             const glm::dvec3 e = east_at(spawn), north = glm::cross(up, e);
             const glm::dvec3 at = stand(w, spawn + e * 9.0 + north * 4.0, 0.0);
-            w.plants().make_flytrap(at);
+            w.plants().desert_life()->make_flytrap(at);
             Flytrap* trap = nullptr;
             for (engine::Node* c : w.children())
                 if (auto* t = dynamic_cast<Flytrap*>(c); t && glm::distance(t->place, at) < 0.1) trap = t;
