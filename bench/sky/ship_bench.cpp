@@ -9,6 +9,7 @@
 #include "engine/scene/scene_tree.h"
 #include "sky/ship.h"
 #include "sky/ship_rider.h"
+#include "sky/ship_world.h"
 #include "sky/ships_part.h"
 #include "sky/solar_system.h"
 #include "world/world.h"
@@ -35,6 +36,28 @@ public:
     engine::Node* rider_node() override { return this; }
 };
 
+// The ships' game side in the benchmark: offline, the rider as the hero, no
+// solar system or HUD.
+class BenchShipWorld final : public ShipWorld {
+public:
+    explicit BenchShipWorld(Rider& rider) : _rider(rider) {}
+    bool online() const override { return false; }
+    int64_t account() const override { return 0; }
+    void send_release(int64_t) override {}
+    bool tutorial() const override { return false; }
+    std::string spots_key() const override { return "sp_"; }
+    engine::Node* local_player() override { return &_rider; }
+    ShipRider* local_rider() override { return nullptr; }
+    SolarSystem* system() override { return nullptr; }
+    void piloting(bool) override {}
+    void board(Ship&) override {}
+    glm::dvec3 derelict_site() const override { return glm::dvec3(0.0); }
+    void ships_started(World&, ShipsPart&) override {}
+
+private:
+    Rider& _rider;
+};
+
 void BM_ShipStep(benchmark::State& state) {
     engine::SceneTree tree;
     auto scene = std::make_unique<engine::Node>("Game");
@@ -49,9 +72,9 @@ void BM_ShipStep(benchmark::State& state) {
     tree.set_current_scene(std::move(scene));
     tree.frame(1.0 / 60.0);
     ShipsPart* part = world->part<ShipsPart>();
-    part->hooks = {};
+    part->set_ship_world(std::make_unique<BenchShipWorld>(*rider));
+    part->spots_path.clear();
     part->ground_radius = [](const glm::dvec3&) { return 3000.0; };
-    part->hooks.local_player = [rider]() -> engine::Node* { return rider; };
     const glm::dvec3 start = glm::normalize(glm::dvec3(0.6, 0.1, -0.3)) * 9000.0;
     Ship* s = part->make_ship(start);
     s->system = sys;

@@ -18,6 +18,7 @@
 #include "tutorial/tutorial_base.h"
 #include "tutorial/tutorial_hero.h"
 #include "tutorial/tutorial_part.h"
+#include "tutorial/tutorial_world.h"
 #include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
 #include "world/world.h"
@@ -79,6 +80,19 @@ public:
     glm::dvec3 followed_position() const override { return hero ? hero->at : glm::dvec3(0, 0, 3010); }
 };
 
+// The course's game: the still hero alone, no sky, HUD or recorded lines.
+class StillCourseWorld final : public TutorialWorld {
+public:
+    explicit StillCourseWorld(StillHero& hero) : _hero(hero) {}
+    TutorialHero* hero() override { return &_hero; }
+    SkyClock* sky() override { return nullptr; }
+    HUD* hud() override { return nullptr; }
+    engine::PcmStreamPtr voice(std::string_view) override { return nullptr; }
+
+private:
+    StillHero& _hero;
+};
+
 void BM_TutorialCourseFrame(benchmark::State& state) {
     const std::string file = "/tmp/lv_tutorial_bench_" + std::to_string(::getpid()) + ".json";
     engine::SceneTree tree;
@@ -93,12 +107,9 @@ void BM_TutorialCourseFrame(benchmark::State& state) {
     body->hero = hero.get();
     TutorialPart* part = world->part<TutorialPart>();
     part->tutorial_game = true;
-    part->links = [&hero, file](World&) {
-        Tutorial::Links l;
-        l.hero = [&hero]() -> TutorialHero* { return hero.get(); };
-        l.progress = TutorialProgress(file);
-        return l;
-    };
+    part->links = Tutorial::Links{};
+    part->links.progress = TutorialProgress(file);
+    part->set_game(std::make_unique<StillCourseWorld>(*hero));
     // Zone 3, the workbench: its step looks among the World's props.
     TutorialProgress(file).save({3, false, false});
     tree.set_current_scene(std::move(scene));

@@ -1,5 +1,5 @@
 #include "app/house_links.h"
-#include "app/cave_hero_link.h"
+#include "app/scene_cave_world.h"
 #include "app/scene_house_host.h"
 #include "app/scene_sibling.h"
 #include "app/world_parts.h"
@@ -8,33 +8,42 @@
 
 #include "houses/house_life.h"
 #include "houses/house_net.h"
+#include "houses/house_server_link.h"
 #include "houses/houses_part.h"
 #include "net/net.h"
 #include "player/player.h"
-#include "sky/sky.h"
-#include "sky/sky_part.h"
 #include "ui/hud.h"
 #include "world/world.h"
 
+namespace {
+
+// The server's side of house life: the Net node's house layer, account and
+// player bodies.
+class NetHouseServer final : public HouseServerLink {
+public:
+    explicit NetHouseServer(Net& net) : _net(net) {}
+    HouseNet* house_net() override { return _net.house_net; }
+    int64_t account() const override { return _net.account; }
+    std::optional<std::pair<glm::dvec3, int>> nearest_body(const glm::dvec3& at) const override {
+        const std::optional<ObjectNet::PlayerBody> b = static_cast<const ObjectNet&>(_net).nearest_body(at);
+        if (!b) return std::nullopt;
+        return std::make_pair(b->position, b->peer);
+    }
+
+private:
+    Net& _net;
+};
+
+}  // namespace
+
 HousesPart& link_houses(World& world, const WorldPartsSetup& setup) {
     HousesPart& houses = world.add_component(std::make_unique<HousesPart>());
-    // Cave life: the local hero, its sounds and the world's key in the age file.
-    auto hero = std::make_shared<CaveHeroLink>(world);
-    houses.cave.hero = [hero]() { return hero->current(); };
-    houses.cave.world_key = setup.cave_world_key;
+    // Cave life: the local hero, its sounds, the sky's days and the world's key in the age file.
+    houses.set_cave_world(std::make_unique<SceneCaveWorld>(world, setup.cave_world_key));
     houses.cave.sfx = setup.sfx;
     houses.cave.audio = setup.audio;
     houses.host = std::make_unique<SceneHouseHost>(world, setup.sfx, setup.audio);
-    if (setup.net) {
-        Net* net = setup.net;
-        houses.net = [net] { return net->house_net; };
-        houses.account = [net] { return net->account; };
-        houses.nearest_body = [net](const glm::dvec3& at) -> std::optional<std::pair<glm::dvec3, int>> {
-            const std::optional<ObjectNet::PlayerBody> b = static_cast<const ObjectNet*>(net)->nearest_body(at);
-            if (!b) return std::nullopt;
-            return std::make_pair(b->position, b->peer);
-        };
-    }
+    if (setup.net) houses.set_server(std::make_unique<NetHouseServer>(*setup.net));
     // Offline push-to-talk serves only to call the cat within 25 m; the
     // HUD exists once the hero has started, a frame after the World.
     auto talk_linked = std::make_shared<bool>(false);
@@ -49,9 +58,4 @@ HousesPart& link_houses(World& world, const WorldPartsSetup& setup) {
         };
     });
     return houses;
-}
-
-void link_cave_days(HousesPart& houses, SkyPart& sky) {
-    SkyPart* s = &sky;
-    houses.cave.game_day = [s]() { return s->sky() ? double(s->sky()->day) + s->sky()->time_of_day : 0.0; };
 }

@@ -13,22 +13,38 @@
 #include "engine/files/user_paths.h"
 #include "net/net.h"
 #include "player/player.h"
+#include "props/prop_bag.h"
 #include "props/props_part.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
 #include "world/world.h"
+
+namespace {
+
+// The scene's Player's bag, looked up at each refusal (the hero starts a
+// frame after the World).
+class PlayerPropBag final : public PropBag {
+public:
+    explicit PlayerPropBag(World& world) : _world(world) {}
+    void give_back(int item, int count) override {
+        if (Player* p = scene_sibling<Player>(_world, "Player")) p->give(ItemId(item), count);
+    }
+    void take_back(int item, int count) override {
+        if (Player* p = scene_sibling<Player>(_world, "Player")) p->take_from_bag(ItemId(item), count);
+    }
+
+private:
+    World& _world;
+};
+
+}  // namespace
 
 PropsPart& link_props(World& world, const WorldPartsSetup& setup, SkyPart* sky, CreaturesPart* creatures) {
     PropsPart& props = world.add_component(std::make_unique<PropsPart>());
     // Online the props report to the server and mirror what it keeps.
     if (setup.net) {
         props.services().net = setup.net->prop_link();
-        props.give_back = [&world](int item, int count) {
-            if (Player* p = scene_sibling<Player>(world, "Player")) p->give(ItemId(item), count);
-        };
-        props.take_back = [&world](int item, int count) {
-            if (Player* p = scene_sibling<Player>(world, "Player")) p->take_from_bag(ItemId(item), count);
-        };
+        props.set_bag(std::make_unique<PlayerPropBag>(world));
     }
     // Beds read the sun and set the morning on the sky's clock.
     if (sky) {

@@ -36,9 +36,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
                             .server_seed = net.world_seed});
         world.blocks().set_net(&net);
     }
-    HousesPart* houses = wanted(setup, WorldPart::HOUSES) ? &link_houses(world, setup) : nullptr;
+    if (wanted(setup, WorldPart::HOUSES)) link_houses(world, setup);
     SkyPart* sky = wanted(setup, WorldPart::SKY) ? &link_sky(world, setup) : nullptr;
-    if (houses && sky) link_cave_days(*houses, *sky);
     if (sky) link_ships(world, setup.net);
     CreaturesPart* creatures = wanted(setup, WorldPart::CREATURES) ? &link_creatures(world, setup) : nullptr;
     if (creatures) link_flytraps(world, *creatures);

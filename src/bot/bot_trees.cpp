@@ -51,7 +51,7 @@ void BotBuilder::_do_seek_tree(double delta) {
     }
     const TreesPart* trees = _b.world() ? _b.world()->part<TreesPart>() : nullptr;
     const auto apples = [this, trees](const GridCell& t) {
-        return !_tree_apple || (trees && trees->is_apple_tree && trees->is_apple_tree(t.face, t.i, t.j));
+        return !_tree_apple || (trees && trees->is_apple_tree(t.face, t.i, t.j));
     };
     const auto keep = [this, &apples](const GridCell& t) {
         return apples(t) && !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) &&

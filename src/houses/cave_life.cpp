@@ -150,7 +150,7 @@ void CaveLife::clear_all() {
 // ---- Shared routines ----
 
 double CaveLife::_now() const {
-    const double d = services.game_day ? services.game_day() : 0.0;
+    const double d = services.links ? services.links->game_day() : 0.0;
     return std::isfinite(d) ? d : 0.0;
 }
 
@@ -167,7 +167,7 @@ bool CaveLife::_near_player(const ChunkKey& key) const {
     return glm::distance(c, glm::normalize(*p)) * Geom::RADIUS < NEAR_CHUNKS * 16 * 1.5;
 }
 
-CaveHero* CaveLife::_hero() const { return services.hero ? services.hero() : nullptr; }
+CaveHero* CaveLife::_hero() const { return services.links ? services.links->hero() : nullptr; }
 
 engine::Node3D* CaveLife::dressing_node(const ChunkKey& key) const {
     auto it = _built.find(key);
@@ -196,7 +196,7 @@ void CaveLife::_drop_chunk(const ChunkKey& key) {
 void CaveLife::_enter_tree() {
     _make_materials();
     // Fixed once: a slot change later on does not move this world's entries.
-    _world_key = services.world_key ? services.world_key() : std::string();
+    _world_key = services.links ? services.links->world_key() : std::string();
     _file = services.file.empty() ? engine::user_path(CaveAgeFile::NAME) : services.file;
     // Without a key (a scene that saves nothing) the journal lives in memory only.
     if (!_world_key.empty()) CaveAgeFile::load(_file, _world_key, _journal);

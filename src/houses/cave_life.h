@@ -28,6 +28,7 @@
 #include "houses/cave_dread.h"
 #include "houses/cave_dressing.h"
 #include "houses/cave_journal.h"
+#include "houses/cave_world.h"
 #include "planet/block_cell.h"
 #include "planet/chunk_key.h"
 
@@ -49,9 +50,7 @@ class WorkerPool;
 
 // What the running game hands cave life (install_world_parts sets each).
 struct CaveServices {
-    std::function<double()> game_day;          // the sky clock's day + time of day; 0 without one
-    std::function<CaveHero*()> hero;           // the local hero on this planet, or null
-    std::function<std::string()> world_key;    // "slot:<slot>" offline, "net:<default host>" online
+    CaveWorld* links = nullptr;                // the game's side; none: no hero, day 0, no age file
     std::filesystem::path file;                // empty: cave_age.json in the user folder
     Sfx* sfx = nullptr;                        // silent without it
     engine::AudioDevice* audio = nullptr;

@@ -130,8 +130,8 @@ std::optional<glm::dvec3> HouseLife::hero_position() const {
 }
 
 std::optional<HouseLife::Body> HouseLife::nearest_player(const glm::dvec3& pos) const {
-    if (is_net() && nearest_body)
-        if (const auto b = nearest_body(pos)) return Body{b->first, b->second == 0};
+    if (is_net() && _server)
+        if (const auto b = _server->nearest_body(pos)) return Body{b->first, b->second == 0};
     const std::optional<glm::dvec3> hero = hero_position();
     if (!hero) return std::nullopt;
     return Body{*hero, true};
@@ -209,8 +209,8 @@ PlacedProp* HouseLife::_chest_at(const std::string& key) const {
 void HouseLife::frame(double delta) {
     if (!world || !host || !world->player) return;
     if (world->tut_on || world->tutorial_present) return;
-    if (!_net && _net_source)
-        if (HouseNet* n = _net_source()) link_net(n, _account);
+    if (!_net && _server)
+        if (HouseNet* n = _server->house_net()) _link_net(n);
     const std::string name = world->profile.name;
     if (!_planet_taken || name != _planet) _take_planet(name);
     _scan_left -= delta;

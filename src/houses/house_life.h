@@ -21,6 +21,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "houses/house_grid.h"
+#include "houses/house_server_link.h"
 
 class HandStrikeable;
 class HouseCat;
@@ -133,7 +134,6 @@ public:
         bool local = true;
     };
     std::optional<Body> nearest_player(const glm::dvec3& pos) const;
-    std::function<std::optional<std::pair<glm::dvec3, int>>(const glm::dvec3&)> nearest_body;
     double rand01() { return _rng.randf(); }
     double rand_range(double lo, double hi) { return _rng.randf_range(lo, hi); }
 
@@ -149,13 +149,9 @@ public:
     const std::string& planet_in_play() const { return _planet; }
 
     // Online (house_life_net.cpp).
-    // Online: the server link and the local account number (read when needed).
-    void link_net(HouseNet* net, std::function<int64_t()> account);
-    // Online, the link comes from the network node once it has its child.
-    void net_source(std::function<HouseNet*()> source, std::function<int64_t()> account) {
-        _net_source = std::move(source);
-        _account = std::move(account);
-    }
+    // Online: the server's side (its house layer, asked each frame until the
+    // network node has made it, the local account and the player bodies).
+    void set_server(HouseServerLink* server) { _server = server; }
     void net_house_state(int64_t cid, const engine::Json& st);
     void net_theft(int64_t cid, int item);
     void net_cleared(int64_t cid, int back);
@@ -166,7 +162,7 @@ public:
     void send_cat(HouseCat& cat);
     void net_feed(HouseCat& cat);
     void net_pet(HouseCat& cat);
-    int64_t own_account() const { return _account ? _account() : 0; }
+    int64_t own_account() const { return _server ? _server->account() : 0; }
     // The active planet's index (online messages carry it).
     int planet_index() const;
 
@@ -218,6 +214,8 @@ private:
     HouseCat* _net_nearest_cat(const glm::dvec3& pos) const;
     std::vector<HouseCat*> _net_cats() const;
     void _net_reset();
+    // The server's house layer exists: this life mirrors it from now on.
+    void _link_net(HouseNet* net);
     void _net_spawn_cat(int64_t id);
     void _net_apply(HouseCat& cat, const engine::Json& info, bool fresh);
     struct OwnHouse {
@@ -228,8 +226,7 @@ private:
     OwnHouse _own_house_near(const glm::dvec3& at, double r);
 
     HouseNet* _net = nullptr;
-    std::function<int64_t()> _account;
-    std::function<HouseNet*()> _net_source;
+    HouseServerLink* _server = nullptr;
     engine::Json _data;
     std::map<std::string, Shape> _shapes;
     std::map<std::string, std::vector<engine::NodeRef>> _mice;

@@ -80,9 +80,8 @@ struct HouseLife::NetState {
 HouseLife::HouseLife() : engine::Node("HouseLife"), _data(Json{{"planets", Json::object()}, {"tips", Json::object()}}) {}
 HouseLife::~HouseLife() = default;
 
-void HouseLife::link_net(HouseNet* net, std::function<int64_t()> account) {
+void HouseLife::_link_net(HouseNet* net) {
     _net = net;
-    _account = std::move(account);
     if (!_ns) _ns = std::make_unique<NetState>();
     if (_net) _net->life = this;
 }

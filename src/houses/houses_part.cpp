@@ -9,6 +9,12 @@
 HousesPart::HousesPart() = default;
 HousesPart::~HousesPart() = default;
 
+std::unique_ptr<CaveWorld> HousesPart::set_cave_world(std::unique_ptr<CaveWorld> links) {
+    std::swap(_cave_world, links);
+    cave.links = _cave_world.get();
+    return links;
+}
+
 void HousesPart::start(World& world) {
     // Cave life is the hero's view of the tunnels: a dedicated server has none.
     if (!world.platform().dedicated_server) {
@@ -22,8 +28,7 @@ void HousesPart::start(World& world) {
         _house_life = world.make_child<HouseLife>();
         _house_life->world = &world;
         _house_life->host = host.get();
-        if (net) _house_life->net_source(net, account);
-        _house_life->nearest_body = nearest_body;
+        _house_life->set_server(_server.get());
     }
 }
 

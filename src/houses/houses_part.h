@@ -2,14 +2,11 @@
 // Houses, cats and caves as a part of the World: it makes cave life and,
 // except on the dedicated server, house life at start-up, and tells cave life
 // which chunks are meshed or gone and which cells the player dug.
-#include <functional>
 #include <memory>
-#include <optional>
-#include <utility>
-
-#include <glm/vec3.hpp>
 
 #include "houses/cave_life.h"
+#include "houses/cave_world.h"
+#include "houses/house_server_link.h"
 #include "world/world_component.h"
 
 class HouseHost;
@@ -33,17 +30,16 @@ public:
     CaveLife* cave_life() const { return _cave_life; }
     HouseLife* house_life() const { return _house_life; }
 
-    // Set before the World starts: the game's side of house life (the app's
-    // scene host), and online the server link (read once it exists) with the
-    // local account.
+    // Set before the World starts: the game's side of cave life (returns
+    // the one it replaces, which a test may wrap), the game's side of house
+    // life (the app's scene host), and online the server's side.
+    std::unique_ptr<CaveWorld> set_cave_world(std::unique_ptr<CaveWorld> links);
     std::unique_ptr<HouseHost> host;
-    std::function<HouseNet*()> net;
-    std::function<int64_t()> account;
-    // Online: the nearest player body to a point, the local hero as peer 0
-    // (a wild cat begs from and flees from it); none offline.
-    std::function<std::optional<std::pair<glm::dvec3, int>>(const glm::dvec3&)> nearest_body;
+    void set_server(std::unique_ptr<HouseServerLink> server) { _server = std::move(server); }
 
 private:
+    std::unique_ptr<CaveWorld> _cave_world;
+    std::unique_ptr<HouseServerLink> _server;
     CaveLife* _cave_life = nullptr;
     HouseLife* _house_life = nullptr;
 };

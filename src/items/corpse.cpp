@@ -372,7 +372,7 @@ void Corpse::dissolve() {
     }
     auto* in = dynamic_cast<World*>(world ? world : parent());
     const ItemsPart* items = in ? in->part<ItemsPart>() : nullptr;
-    if (items && items->grave_crumble) {
+    if (items) {
         const glm::dvec3 p = position_d();
         // Widened first: the hash may be the one value whose negation overflows.
         const int64_t h = engine::hash_ints({int64_t(p.x * 100), int64_t(p.y * 100), int64_t(p.z * 100)});

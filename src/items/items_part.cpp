@@ -45,6 +45,11 @@ void ItemsPart::leave_planet(World&) {
     _spawner.leave_planet();
 }
 
+std::unique_ptr<ItemWorld> ItemsPart::set_item_world(std::unique_ptr<ItemWorld> links) {
+    std::swap(_links, links);
+    return links;
+}
+
 PickupTaker* ItemsPart::taker() const { return _world ? dynamic_cast<PickupTaker*>(_world->player) : nullptr; }
 
 double ItemsPart::now_ms() const {

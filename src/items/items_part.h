@@ -16,6 +16,7 @@
 #include "engine/core/rng.h"
 #include "engine/scene/node_ref.h"
 #include "items/grave_mirror.h"
+#include "items/item_world.h"
 #include "items/lit_sprite.h"
 #include "items/pickup_pictures.h"
 #include "items/wild_spawner.h"
@@ -36,17 +37,24 @@ public:
     void leave_planet(World& world) override;
     void clear_planet(World& world) override { leave_planet(world); }
 
-    // Set by the part list: the online layer (offline when null), the sky's
-    // day clock (no wild potatoes without one), the twig snap of a gathered
-    // mushroom, and the clocks (process milliseconds, Unix seconds).
+    // Set by the part list: the online layer (offline when null).
     ObjectNet* net = nullptr;
-    std::function<std::optional<DayTime>()> day_clock;
-    std::function<void(const glm::dvec3& at, int64_t seed)> twig_snap;
-    // A grave crumbling away here (the client's sound; a server and a
-    // silent test leave it unset, and nothing is heard: right for both).
-    std::function<void(const glm::dvec3& at, int seed)> grave_crumble;
-    // A mushroom was gathered here (the spot stays bare for a while).
-    std::function<void(const glm::dvec3& at)> mushroom_picked;
+    // The rest of the game as the items see it, set once by the items link;
+    // returns the one it replaces (a test keeps it to put back).
+    std::unique_ptr<ItemWorld> set_item_world(std::unique_ptr<ItemWorld> links);
+    // What the item world answers; without one no clock and no sound.
+    std::optional<DayTime> day_clock() const { return _links ? _links->day_clock() : std::nullopt; }
+    double unix_seconds() const { return _links ? _links->unix_seconds() : 0.0; }
+    void twig_snap(const glm::dvec3& at, int64_t seed) const {
+        if (_links) _links->twig_snap(at, seed);
+    }
+    void grave_crumble(const glm::dvec3& at, int seed) const {
+        if (_links) _links->grave_crumble(at, seed);
+    }
+    void mushroom_picked(const glm::dvec3& at) const {
+        if (_links) _links->mushroom_picked(at);
+    }
+    // The process clock in milliseconds (tests' own; unset, the steady clock).
     std::function<double()> clock_ms;
     std::function<double()> unix_clock;
 
@@ -79,6 +87,7 @@ public:
 
 private:
     World* _world = nullptr;
+    std::unique_ptr<ItemWorld> _links;
     std::unique_ptr<PickupPictures> _pictures;
     LitSprite _lit;
     engine::Rng _rng;

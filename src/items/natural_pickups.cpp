@@ -64,14 +64,14 @@ std::optional<double> Mushroom::reach_hit(const glm::dvec3& from, const glm::dve
 void Mushroom::take_damage(double, const glm::dvec3&) {
     if (_picked) return;
     _picked = true;
-    if (_host && _host->mushroom_picked) _host->mushroom_picked(place);
+    if (_host) _host->mushroom_picked(place);
     if (engine::Node* p = parent()) {
         auto* d = p->make_child<DropItem>();
         d->setup(kind, count_at(kind, place));
         d->set_place(place + axes[1] * 0.2);
         d->align_to_surface();
     }
-    if (_host && _host->twig_snap) _host->twig_snap(place, spot_hash(place) % 1000);
+    if (_host) _host->twig_snap(place, spot_hash(place) % 1000);
     queue_free();
 }
 

@@ -44,7 +44,7 @@ bool WildSpawner::stone_lies(const std::string& key) const {
 void WildSpawner::update_wild_potato(ItemsPart& part, double delta) {
     World& w = *part.world();
     PickupTaker* hero = part.taker();
-    if (!hero || !part.day_clock || w.space_mode) return;
+    if (!hero || w.space_mode) return;
     const std::optional<DayTime> clock = part.day_clock();
     if (!clock) return;
     _wild_left -= delta;
@@ -123,7 +123,7 @@ void WildSpawner::update_stones(ItemsPart& part, double delta) {
     _stone_left -= delta;
     if (_stone_left > 0.0) return;
     _stone_left = STONE_CHECK;
-    const double now = part.unix_clock ? part.unix_clock() : 0.0;
+    const double now = part.unix_seconds();
     const bool online = part.online();
     if (online && !_stone_loaded) {
         _stone_loaded = true;

@@ -17,6 +17,7 @@
 #include "props/prop_user.h"
 #include "machines/item_icon.h"
 #include "machines/machine_net.h"
+#include "machines/machine_world.h"
 
 namespace {
 
@@ -98,8 +99,10 @@ void DiningTable::refresh_table(PlacedProp& prop) {
 }
 
 void DiningTable::_face(PlacedProp& prop) {
-    glm::dvec3 cam;
-    if (!_view || !_ctx.camera_position || !_ctx.camera_position(cam)) return;
+    if (!_view || !_ctx.scene) return;
+    const std::optional<glm::dvec3> seen_from = _ctx.scene->camera_position();
+    if (!seen_from) return;
+    const glm::dvec3 cam = *seen_from;
     if (glm::length(cam - prop.position) > FACE_RANGE) return;
     const glm::dvec3 local = glm::transpose(prop.basis) * (cam - prop.position);
     for (engine::Node* n : _view->children()) {

@@ -13,6 +13,7 @@
 #include "machines/charging_socket.h"
 #include "machines/cookware_machine.h"
 #include "machines/screen_parts.h"
+#include "machines/machine_world.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "props/placed_prop.h"
@@ -140,8 +141,8 @@ void GridController::update_power_grid(PlacedProp& prop) {
     GridInput in = gather(prop);
     in.has_sky = s && s->sun_height;
     if (in.has_sky) in.sun_height = s->sun_height(glm::normalize(prop.position));
-    if (in.has_sky && _ctx.storm) in.storm = _ctx.storm();
-    in.day_length = _ctx.day_length ? _ctx.day_length() : 0.0;
+    if (in.has_sky && _ctx.scene) in.storm = _ctx.scene->storm();
+    in.day_length = _ctx.scene ? _ctx.scene->day_length() : 0.0;
     const GridResult r = PowerGrid::pass(in);
     // The devices of the input are the scan order of the props gathered.
     std::vector<PlacedProp*> props;

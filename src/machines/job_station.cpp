@@ -11,6 +11,7 @@
 #include "items/recycler.h"
 #include "machines/job_code.h"
 #include "machines/machine_net.h"
+#include "machines/machine_world.h"
 #include "planet/vox.h"
 #include "props/prop_net.h"
 #include "props/prop_services.h"
@@ -161,7 +162,7 @@ void JobStation::job_step(PlacedProp& prop, double delta) {
 }
 
 void JobStation::smelt_done(PlacedProp& prop, int out, int count, bool direct, PropUser* by) {
-    if (prop.item != ItemIds::RECYCLER && _ctx.mark_crafted) _ctx.mark_crafted(out);
+    if (prop.item != ItemIds::RECYCLER && _ctx.scene) _ctx.scene->mark_crafted(out);
     const char* word = station_word(prop.item);
     const std::string name(Items::name_of(out));
     if (!direct) {
@@ -169,7 +170,7 @@ void JobStation::smelt_done(PlacedProp& prop, int out, int count, bool direct, P
         if (_online(prop) && _ctx.net) _ctx.net->ask_chest_put(prop.planet, prop.net_id, out, count);
         if (PropUser* p = player_near(prop.position, NOTICE_RANGE); p && p->has_hud()) {
             p->notify(engine::strf("%s: готово - %s x%d. Заберите из ячейки «Готово»", word, name.c_str(), count));
-            if (p->crafting_open() && _ctx.refresh_station_out) _ctx.refresh_station_out();
+            if (p->crafting_open() && _ctx.scene) _ctx.scene->refresh_station_out();
         }
     } else {
         PropUser* to = by ? by : local_player();

@@ -5,12 +5,13 @@
 #include "engine/scene/scene_tree.h"
 #include "world/item_ids.h"
 #include "machines/wire_looks.h"
+#include "machines/machine_world.h"
 #include "props/placed_prop.h"
 #include "props/prop_services.h"
 #include "props/prop_user.h"
 #include "world/world.h"
 
-PropUser* Machine::local_player() const { return _ctx.local_player ? _ctx.local_player() : nullptr; }
+PropUser* Machine::local_player() const { return _ctx.scene ? _ctx.scene->local_player() : nullptr; }
 
 PropUser* Machine::player_near(const glm::dvec3& at, double radius) const {
     PropUser* p = local_player();

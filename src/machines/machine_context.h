@@ -1,6 +1,6 @@
 #pragma once
-// What every machine of one World shares: the server requests, the local
-// player, the sky's weather and day, the HUD's panels, the sounds, the
+// What every machine of one World shares: the server requests, the game
+// scene (the local player, the sky, the HUD's panels), the sounds, the
 // worker pool, and the random draws of job ids. The machines part of the
 // World owns one; tests and tools fill their own.
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "engine/core/rng.h"
 
 class MachineNet;
+struct MachineWorld;
 class PlacedProp;
 class PropUser;
 
@@ -23,19 +24,9 @@ class WorkerPool;
 
 struct MachineContext {
     MachineNet* net = nullptr;
-    // The local player as a prop user, or null (no hero, a server).
-    std::function<PropUser*()> local_player;
-    // The sky: storm amount 0..1 and the day's length in seconds (0: no sky).
-    std::function<double()> storm;
-    std::function<double()> day_length;
-    // Tech tree: an item was made.
-    std::function<void(int item)> mark_crafted;
-    // The crafting panel is open: redraw its station output box.
-    std::function<void()> refresh_station_out;
-    // The local container panel shows this prop.
-    std::function<bool(const PlacedProp& prop)> pod_shows;
-    // The camera's position, when a 3D camera is active.
-    std::function<bool(glm::dvec3& out)> camera_position;
+    // The game scene the machines run in; null in a tool's or a test's own
+    // context, which then has no hero, sky or camera.
+    MachineWorld* scene = nullptr;
     // Sounds: a station's loop ("fire", "oven", "saw", "recycler", "boil",
     // "fry") on or off, and a one-shot ("pop") at a point.
     std::function<void(PlacedProp& prop, std::string_view loop, bool on)> loop_sound;

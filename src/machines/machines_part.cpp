@@ -39,6 +39,11 @@ void MachinesPart::start(World& world) {
     });
 }
 
+void MachinesPart::set_scene(std::unique_ptr<MachineWorld> scene) {
+    _scene = std::move(scene);
+    _ctx.scene = _scene.get();
+}
+
 void MachinesPart::set_sounds(std::unique_ptr<MachineSounds> sounds) {
     _sounds = std::move(sounds);
     if (!_sounds) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machines/machine_context.h"
+#include "machines/machine_world.h"
 #include "machines/machine_sounds.h"
 #include "machines/wire_queue.h"
 #include "world/world_component.h"
@@ -27,10 +28,13 @@ public:
     WireQueue& wires() { return _wires; }
     // The sound output and library the machines play on; silent without.
     void set_sounds(std::unique_ptr<MachineSounds> sounds);
+    // The game scene the machines run in, set once by the machines link.
+    void set_scene(std::unique_ptr<MachineWorld> scene);
 
 private:
     MachineContext _ctx;
     WireQueue _wires;
     std::unique_ptr<MachineSounds> _sounds;
+    std::unique_ptr<MachineWorld> _scene;
     std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> _textures;
 };

@@ -14,6 +14,7 @@
 #include "items/items.h"
 #include "items/recycler.h"
 #include "machines/machine_net.h"
+#include "machines/machine_world.h"
 #include "props/placed_prop.h"
 #include "props/prop_model.h"
 #include "props/prop_services.h"
@@ -113,7 +114,7 @@ void RecyclerStation::_recycle_done(PlacedProp& prop, int src) {
     }
     if (PropUser* p = player_near(prop.position, NOTICE_RANGE); p && p->has_hud()) {
         p->notify(result_notice(src, r.out, r.lost));
-        if (_ctx.pod_shows && _ctx.pod_shows(prop))
+        if (_ctx.scene && _ctx.scene->pod_shows(prop))
             if (PropServices* s = prop.prop_services(); s && s->refresh_pod) s->refresh_pod(prop);
     }
     if (prop.is_inside_tree() && _ctx.one_shot) _ctx.one_shot(prop.position, "pop");
@@ -149,6 +150,6 @@ void RecyclerStation::_burning_changed(PlacedProp& prop, bool on) {
 void RecyclerStation::_update_screen(PlacedProp& prop) {
     if (!_screen.built()) return;
     _screen.apply(StationScreen::view(screen_input(prop, ScreenKind::RECYCLER)));
-    if (++_hud_tick % 4 == 0 && _ctx.pod_shows && _ctx.pod_shows(prop))
+    if (++_hud_tick % 4 == 0 && _ctx.scene && _ctx.scene->pod_shows(prop))
         if (PropServices* s = prop.prop_services(); s && s->refresh_pod) s->refresh_pod(prop);
 }

@@ -1,4 +1,5 @@
 #include "machines/wind_turbine.h"
+#include "machines/machine_world.h"
 
 #include <algorithm>
 
@@ -19,11 +20,11 @@ void WindTurbine::step(PlacedProp& prop, double delta) {
     _check -= delta;
     if (_check <= 0.0) {
         _check = CHECK;
-        glm::dvec3 cam;
-        _near = _ctx.camera_position && _ctx.camera_position(cam) && glm::length(cam - prop.position) < NEAR;
+        const std::optional<glm::dvec3> cam = _ctx.scene ? _ctx.scene->camera_position() : std::nullopt;
+        _near = cam && glm::length(*cam - prop.position) < NEAR;
     }
     if (!_near) return;
-    const double storm = _ctx.storm ? std::clamp(_ctx.storm(), 0.0, 1.0) : 0.0;
+    const double storm = _ctx.scene ? std::clamp(_ctx.scene->storm(), 0.0, 1.0) : 0.0;
     const double a = delta * 2.4 * (1.0 + storm);
     _turned += a;
     _rotor->basis = _rotor->basis * glm::mat3(glm::rotate(glm::mat4(1.0f), float(a), glm::vec3(0, 0, 1)));

@@ -1,6 +1,7 @@
 #include "player/hero_hands.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "creatures/creature_tag.h"
 #include "engine/physics/character_body.h"
@@ -12,9 +13,27 @@
 #include "player/player.h"
 #include "player/shot_emitter.h"
 #include "props/placed_prop.h"
+#include "props/prop_bag.h"
 #include "props/props_part.h"
 #include "ui/hud.h"
 #include "world/world.h"
+
+namespace {
+
+// The hero's own bag for the props' refusals, from the hands on.
+class HeroPropBag final : public PropBag {
+public:
+    explicit HeroPropBag(Player& hero) : _hero(hero) {}
+    void give_back(int item, int count) override { _hero.give(item, count); }
+    void take_back(int item, int count) override {
+        for (int k = 0; k < count && Contents::count(_hero.inv.inventory, item) > 0; ++k) _hero.inv.consume(item);
+    }
+
+private:
+    Player& _hero;
+};
+
+}  // namespace
 
 HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, MealUses& uses)
     : _hero(hero),
@@ -42,13 +61,10 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, MealUse
     _buckets.swing = [this] { _hands.mining.set_swing(1.0); };
     if (auto* props = hero.world->part<PropsPart>()) {
         _uses.placer.services = &props->services();
-        props->give_back = [&hero](int item, int count) { hero.give(item, count); };
+        props->set_bag(std::make_unique<HeroPropBag>(hero));
         // A trap's catch shows at once in the panel that shows the trap.
         props->services().refresh_pod = [&hero](PlacedProp& prop) {
             if (hero.hud && hero.hud->pod_open && hero.hud->pod == &prop) hero.hud->refresh_pod();
-        };
-        props->take_back = [&hero](int item, int count) {
-            for (int k = 0; k < count && Contents::count(hero.inv.inventory, item) > 0; ++k) hero.inv.consume(item);
         };
     }
     _reach.set_hero(&hero, &hero.life());

@@ -93,7 +93,7 @@ glm::dvec3 Player::own_ship_position() const {
 // same one a planet change uses to bring a parked ship back.
 bool Player::make_ship(const glm::dvec3& at) {
     SolarSystem* sys = system_of(*this);
-    if (!sys || !sys->hooks.respawn_ship) return false;
-    sys->hooks.respawn_ship(at);
+    if (!sys || !sys->world_links()) return false;
+    sys->world_links()->respawn_ship(at);
     return sys->own_ship() != nullptr;
 }

@@ -30,7 +30,7 @@ PlacedProp* PropsPart::spawn_net_prop(World& world, int at_planet, int64_t id, c
     if (auto d = _services.dismantled.find(id); d != _services.dismantled.end()) {
         // The server refused the dismantle and sends the prop back: the
         // item the strike gave goes before the prop is built again.
-        if (take_back) take_back(d->second, 1);
+        if (_bag) _bag->take_back(d->second, 1);
         _services.dismantled.erase(d);
     }
     if (auto it = _services.net_props.find(id); it != _services.net_props.end() && it->second) return nullptr;
@@ -63,7 +63,7 @@ void PropsPart::take_prop(int64_t id) {
     auto pending = _services.pending_props.find(id);
     if (pending != _services.pending_props.end()) {
         // Refused after placing: the item the placing used comes back.
-        if (give_back) give_back(pending->second, 1);
+        if (_bag) _bag->give_back(pending->second, 1);
         _services.pending_props.erase(pending);
     }
     auto it = _services.net_props.find(id);

@@ -5,10 +5,12 @@
 // operations on props that the network layer calls: a prop built from a
 // row, a prop taken away, a state value received.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "props/lamp_budget.h"
 #include "props/net_prop_row.h"
+#include "props/prop_bag.h"
 #include "props/prop_services.h"
 #include "world/world_component.h"
 
@@ -36,14 +38,14 @@ public:
     // The server stored a prop this client placed.
     void prop_stored(int64_t id) { _services.pending_props.erase(id); }
 
-    // Gives a refused prop's item back to the local player, and takes back
-    // the item of a dismantle the server refused.
-    std::function<void(int item, int count)> give_back;
-    std::function<void(int item, int count)> take_back;
+    // The local player's bag for the server's refusals, set by the props
+    // link online.
+    void set_bag(std::unique_ptr<PropBag> bag) { _bag = std::move(bag); }
     int planet = 0;  // the active planet's index
 
 private:
     PropServices _services;
+    std::unique_ptr<PropBag> _bag;
     LampBudget _lamps;
     double _clock = 0.0;
 };

@@ -204,9 +204,8 @@ void Ship::set_owner_player(engine::Node* p, ShipRider* as) {
 
 void Ship::enter(engine::Node& hero) {
     const ShipsPart* part = _part();
-    ShipRider* as = part && part->hooks.local_player && part->hooks.local_player() == &hero && part->hooks.local_rider
-                        ? part->hooks.local_rider()
-                        : nullptr;
+    ShipWorld* links = part ? part->ship_world() : nullptr;
+    ShipRider* as = links && links->local_player() == &hero ? links->local_rider() : nullptr;
     enter(&hero, as);
 }
 

@@ -31,14 +31,20 @@ bool ShipsPart::in_spawn_guard(const glm::dvec3& p) {
     return LandClaims::in_square(p, u * Geom::RADIUS, ShipFrame::upright(u)[0], SPAWN_GUARD_SIDE / 2.0);
 }
 
+std::unique_ptr<ShipWorld> ShipsPart::set_ship_world(std::unique_ptr<ShipWorld> links) {
+    std::swap(_links, links);
+    return links;
+}
+
 Ship* ShipsPart::make_ship(const glm::dvec3& at, const std::string& name) {
     if (!_world) return nullptr;
     auto* s = _world->make_child<Ship>(name);
     s->world = _world;
-    s->system = hooks.system ? hooks.system() : nullptr;
-    s->set_piloting = hooks.piloting;
+    s->system = _links ? _links->system() : nullptr;
+    // The ship keeps the link, not the part: it may fly on to another World.
+    if (ShipWorld* links = _links.get()) s->set_piloting = [links](bool on) { links->piloting(on); };
     s->set_transform(at, ShipFrame::upright(ShipFrame::up_at(at)));
-    if (hooks.local_player) s->set_owner_player(hooks.local_player(), hooks.local_rider ? hooks.local_rider() : nullptr);
+    if (_links) s->set_owner_player(_links->local_player(), _links->local_rider());
     return s;
 }
 
@@ -56,7 +62,7 @@ bool ShipsPart::landing_free(const glm::dvec3& p, const engine::Node* me) const 
             if (m && glm::length(m->marker_position() - p) < SHIP_CLEAR) return false;
         }
         if (online()) {
-            const int64_t own = hooks.account ? hooks.account() : 0;
+            const int64_t own = _links ? _links->account() : 0;
             const int64_t owner = _world->claim_owner_at(p);
             if (owner != 0 && owner != own) return false;
         }
@@ -94,7 +100,7 @@ glm::dvec3 ShipsPart::random_landing_point() {
     if (!_world) return glm::dvec3(0.0);
     engine::Rng rng(engine::hash_ints({_world->world_seed, int64_t(_world->profile.seed), ++_random_calls}));
     const int sea = _world->profile.has_water ? _world->profile.water : -1;
-    const glm::dvec3 site = hooks.derelict_site ? hooks.derelict_site() : glm::dvec3(0.0);
+    const glm::dvec3 site = _links ? _links->derelict_site() : glm::dvec3(0.0);
     for (int t = 0; t < RANDOM_TRIES; ++t) {
         const double z = rng.randf_range(-1.0, 1.0);
         const double a = rng.randf_range(0.0, 2.0 * std::numbers::pi);
@@ -123,7 +129,7 @@ glm::dmat4 transform_of(const NetShipRow& row) {
 void ShipsPart::start(World& world) {
     _world = &world;
     world.ship_mirror = this;
-    if (on_started) on_started(world, *this);
+    if (_links) _links->ships_started(world, *this);
 }
 
 void ShipsPart::stop(World& world) {
@@ -165,7 +171,7 @@ void ShipsPart::apply(engine::Node& ship, const NetShipRow& row, bool snap) {
 }
 
 void ShipsPart::follow_to_planet(engine::Node& ship, const NetShipRow& row) {
-    if (SolarSystem* sys = hooks.system ? hooks.system() : nullptr) sys->follow_ship(row.planet, &ship, transform_of(row));
+    if (SolarSystem* sys = _links ? _links->system() : nullptr) sys->follow_ship(row.planet, &ship, transform_of(row));
 }
 
 void ShipsPart::take_aboard(engine::Node& ship) {
@@ -191,7 +197,7 @@ void ShipsPart::take_seat(engine::Node& ship, engine::Node& /*player*/) {
     auto* s = dynamic_cast<Ship*>(&ship);
     if (!s || s->piloted() || s->is_queued_for_deletion()) return;
     s->become_driver();
-    if (hooks.board) hooks.board(*s);
+    if (_links) _links->board(*s);
 }
 
 Ship* ShipsPart::net_ship(int64_t sid) const {

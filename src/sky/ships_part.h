@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "sky/ship_world.h"
 #include "world/net_ship_mirror.h"
 #include "world/world_component.h"
 
@@ -30,38 +32,27 @@ public:
     static constexpr double DERELICT_CLEAR = 80.0;
     static constexpr int RANDOM_TRIES = 60;
 
-    // What the part needs of its neighbours; each may stay empty.
-    struct Hooks {
-        std::function<bool()> online;                    // a network game
-        std::function<void(int64_t sid)> send_release;   // ask_ship_release
-        std::function<bool()> tutorial;                  // the tutorial runs
-        std::function<std::string()> spots_key;
-        std::filesystem::path spots_file;                // empty: no spots file
-        std::function<engine::Node*()> local_player;     // the hero
-        std::function<ShipRider*()> local_rider;         // the hero as a rider (the node itself when empty)
-        std::function<SolarSystem*()> system;
-        std::function<void(bool)> piloting;              // the HUD's piloting mode
-        std::function<int64_t()> account;                // this client's account online
-        std::function<void(Ship&)> board;                // the hero takes the seat
-        std::function<glm::dvec3()> derelict_site;       // zero when none
-    } hooks;
+    // What the part needs of the game scene, set once by the ships link
+    // before the World starts (returns the one it replaces); without one the
+    // part runs offline with no hero, solar system or spots key.
+    std::unique_ptr<ShipWorld> set_ship_world(std::unique_ptr<ShipWorld> links);
+    ShipWorld* ship_world() const { return _links.get(); }
+    std::filesystem::path spots_path;  // empty: no spots file
     // Tests replace the ground under a ship (a flat sphere); the World's
     // block columns otherwise.
     std::function<double(const glm::dvec3&)> ground_radius;
 
     std::string_view component_name() const override { return "ships"; }
-    // The scene's links are made once the World has entered it.
-    std::function<void(World&, ShipsPart&)> on_started;
     void start(World& world) override;
     void stop(World& world) override;
 
-    bool online() const { return hooks.online && hooks.online(); }
-    bool tutorial() const { return hooks.tutorial && hooks.tutorial(); }
+    bool online() const { return _links && _links->online(); }
+    bool tutorial() const { return _links && _links->tutorial(); }
     void send_release(int64_t sid) const {
-        if (hooks.send_release) hooks.send_release(sid);
+        if (_links) _links->send_release(sid);
     }
-    const std::filesystem::path& spots_file() const { return hooks.spots_file; }
-    std::string spots_key() const { return hooks.spots_key ? hooks.spots_key() : std::string("sp_"); }
+    const std::filesystem::path& spots_file() const { return spots_path; }
+    std::string spots_key() const { return _links ? _links->spots_key() : std::string("sp_"); }
 
     // Makes a ship under the World at `at`, upright, linked to the hero and
     // the solar system; the scene's offline ship and every mirrored one.
@@ -88,6 +79,7 @@ public:
 
 private:
     double _ground(const glm::dvec3& p) const;
+    std::unique_ptr<ShipWorld> _links;
     World* _world = nullptr;
     int64_t _random_calls = 0;
 };

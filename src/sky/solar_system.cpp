@@ -140,7 +140,7 @@ void SolarSystem::change_planet(int index, const std::vector<engine::Node*>& kee
     selected = -1;
     w->load_planet(PlanetTable::profile_of(index));
     if (online) {
-        if (hooks.planet_changed) hooks.planet_changed(index);
+        if (_links) _links->planet_changed(index);
         return;
     }
     auto it = w->planet_store.find(index);
@@ -150,16 +150,16 @@ void SolarSystem::change_planet(int index, const std::vector<engine::Node*>& kee
     if (restore_planet) restore_planet(w, record);
     if (const auto s = record.find("ship"); s != record.end() && s->is_array() && s->size() == 3 &&
                                             (*s)[0].is_number() && (*s)[1].is_number() && (*s)[2].is_number()) {
-        if (hooks.respawn_ship)
-            hooks.respawn_ship(glm::dvec3((*s)[0].get<double>(), (*s)[1].get<double>(), (*s)[2].get<double>()));
+        if (_links)
+            _links->respawn_ship(glm::dvec3((*s)[0].get<double>(), (*s)[1].get<double>(), (*s)[2].get<double>()));
     }
 }
 
 void SolarSystem::follow_ship(int index, engine::Node* s_node, const glm::dmat4& xf) {
     auto* s = dynamic_cast<SolarShip*>(s_node);
     std::optional<std::pair<glm::dvec3, glm::dvec3>> local;
-    if (s && hooks.player_pose && s->local_inside() && !s->piloted_here()) {
-        if (const auto pose = hooks.player_pose()) {
+    if (s && _links && s->local_inside() && !s->piloted_here()) {
+        if (const auto pose = _links->player_pose()) {
             const glm::dmat4 inv = glm::inverse(s->ship_transform());
             local = std::make_pair(glm::dvec3(inv * glm::dvec4(pose->first, 1.0)),
                                    glm::dvec3(inv * glm::dvec4(pose->second, 0.0)));
@@ -170,13 +170,13 @@ void SolarSystem::follow_ship(int index, engine::Node* s_node, const glm::dmat4&
         s->set_ship_transform(xf);
         s->reset_carry();
     }
-    if (local && hooks.place_player) {
+    if (local && _links) {
         const glm::dvec3 pos = glm::dvec3(xf * glm::dvec4(local->first, 1.0));
         glm::dvec3 fwd = glm::dvec3(xf * glm::dvec4(local->second, 0.0));
         if (glm::length(fwd) > 1e-9) fwd = glm::normalize(fwd);
-        hooks.place_player(pos, fwd);
+        _links->place_player(pos, fwd);
     }
-    if (World* w = _world(); w && !w->player && hooks.player_node) w->player = hooks.player_node();
+    if (World* w = _world(); w && !w->player && _links) w->player = _links->player_node();
 }
 
 int SolarSystem::target_index() const { return SolarMap::target_index(selected, active, _ship_pos()); }

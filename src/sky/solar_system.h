@@ -4,6 +4,7 @@
 // capture of a ship that comes near another planet, and every planet switch.
 // The planet in play is always at the origin.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "engine/scene/node_ref.h"
 #include "sky/planet_table.h"
 #include "sky/solar_map.h"
+#include "sky/solar_system_world.h"
 
 class World;
 class SolarShip;
@@ -49,15 +51,11 @@ public:
     struct Hooks {
         // Online: a network game (without it, the World's platform says).
         std::function<bool()> online;
-        // The player's parked ship, made again at a stored position.
-        std::function<void(const glm::dvec3&)> respawn_ship;
-        // Online: asks the server for the new planet's world.
-        std::function<void(int)> planet_changed;
-        // The local player's place and facing, for a passenger's ride.
-        std::function<std::optional<std::pair<glm::dvec3, glm::dvec3>>()> player_pose;
-        std::function<void(const glm::dvec3& pos, const glm::dvec3& fwd)> place_player;
-        std::function<engine::Node*()> player_node;
     } hooks;
+    // The game scene's side of a switch, set once by the ships link (a test
+    // may set its own first); without one nothing is remade or carried.
+    void set_world_links(std::unique_ptr<SolarSystemWorld> links) { _links = std::move(links); }
+    SolarSystemWorld* world_links() const { return _links.get(); }
 
     glm::dvec3 position_of(int i) const { return SolarMap::position_of(i, active); }
     bool is_discovered(int i) const { return SolarMap::is_discovered(i); }
@@ -92,6 +90,7 @@ private:
     void _build_bodies();
     void _switch_captured(int i, const glm::dvec3& rel);
 
+    std::unique_ptr<SolarSystemWorld> _links;
     mutable engine::NodeRef _ship_ref;
     mutable engine::Node* _ship_seen = nullptr;
     engine::MeshInstance3D* _sun = nullptr;

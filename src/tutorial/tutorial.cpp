@@ -121,7 +121,7 @@ void Tutorial::_run_waits() {
 }
 
 void Tutorial::_hold_clock() {
-    SkyClock* sky = _links.sky ? _links.sky() : nullptr;
+    SkyClock* sky = _links.game ? _links.game->sky() : nullptr;
     if (!sky) return;
     if (!night_lesson) {
         sky->time_of_day = DAY_TIME;
@@ -156,7 +156,7 @@ void Tutorial::say(std::string_view key) {
     if (text.empty()) return;
     last_hint = std::string(key);
     _overlay->show_subtitle(text);
-    engine::PcmStreamPtr line = _links.voice ? _links.voice(key) : nullptr;
+    engine::PcmStreamPtr line = _links.game ? _links.game->voice(key) : nullptr;
     if (line) {
         if (_voice) {
             _voice->set_stream(line);

@@ -24,6 +24,7 @@
 #include "engine/scene/node.h"
 #include "tutorial/tutorial_progress.h"
 #include "tutorial/tutorial_steps.h"
+#include "tutorial/tutorial_world.h"
 #include "ui/hud_tutorial.h"
 
 class HUD;
@@ -53,10 +54,7 @@ public:
 
     // What the game hands in (app/tutorial_links.cpp); each may stay empty.
     struct Links {
-        std::function<TutorialHero*()> hero;      // the hero, also while it sits in its ship
-        std::function<SkyClock*()> sky;           // the World's clock, null without one
-        std::function<HUD*()> hud;
-        std::function<engine::PcmStreamPtr(std::string_view key)> voice;  // a recorded line or null
+        TutorialWorld* game = nullptr;            // none: no hero, sky, HUD or voice
         engine::AudioDevice* audio = nullptr;
         std::function<void()> start_real_game;    // a new real world after the finish
         std::function<void()> leave;              // back to the main menu
@@ -117,8 +115,8 @@ public:
     void start_real_game();
 
     const TutorialBase& base() const { return _base; }
-    TutorialHero* hero() const { return _links.hero ? _links.hero() : nullptr; }
-    HUD* hud() const { return _links.hud ? _links.hud() : nullptr; }
+    TutorialHero* hero() const { return _links.game ? _links.game->hero() : nullptr; }
+    HUD* hud() const { return _links.game ? _links.game->hud() : nullptr; }
     TutorialDressing& dressing() { return *_dressing; }
     TutorialOverlay& ui() { return *_overlay; }
     const TutorialStep* step() const { return _step; }

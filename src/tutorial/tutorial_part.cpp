@@ -11,7 +11,9 @@ void TutorialPart::start(World& world) {
     };
     // A tutorial game is always offline.
     if (!tutorial_game || world.platform().online_client || world.platform().dedicated_server) return;
-    Tutorial::Links l = links ? links(world) : Tutorial::Links{};
+    Tutorial::Links l = links;
+    l.game = _game.get();
+    l.seed = world.world_seed;
     _progress = l.progress;
     auto node = std::make_unique<Tutorial>(std::move(l), _base);
     node->world = &world;

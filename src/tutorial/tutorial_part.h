@@ -6,7 +6,7 @@
 // stamps it into generation, decides the spawn point (the current zone's
 // start), locks the ground's cells against the player's edits and passes the
 // player's offline edits to the course.
-#include <functional>
+#include <memory>
 
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_base.h"
@@ -20,16 +20,19 @@ public:
     void block_written(World& world, int face, int i, int j, int y, int blk) override;
     std::optional<glm::dvec3> spawn_point(const World& world) const override;
 
-    // Set by the app before the World starts: a tutorial game, and the
-    // course's links into the game for this World.
+    // Set by the app before the World starts: a tutorial game, the game's
+    // side of the course, and the course's scene changes, audio output and
+    // progress file (the course's seed is the World's at start).
     bool tutorial_game = false;
-    std::function<Tutorial::Links(World&)> links;
+    void set_game(std::unique_ptr<TutorialWorld> game) { _game = std::move(game); }
+    Tutorial::Links links;
 
     // The course node (null outside a tutorial game).
     Tutorial* tutorial = nullptr;
     const TutorialBase& base() const { return _base; }
 
 private:
+    std::unique_ptr<TutorialWorld> _game;
     TutorialBase _base;
     TutorialProgress _progress;
 };

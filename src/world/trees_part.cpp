@@ -28,6 +28,11 @@ std::string column_key(int face, int i, int j) { return engine::strf("%d:%d:%d",
 
 }  // namespace
 
+std::unique_ptr<TreeWorld> TreesPart::set_tree_world(std::unique_ptr<TreeWorld> links) {
+    std::swap(_links, links);
+    return links;
+}
+
 void TreesPart::start(World& world) {
     _world = &world;
     world.add_frame_step(FrameStep::LEAF_DECAY, [this](double d) { update_decay(d); });
@@ -105,7 +110,7 @@ void TreesPart::_drop_loot(int face, int i, int j, int y) {
     // One column gives the same loot on every client of one world.
     engine::Rng rng(int64_t(engine::hash_ints({face, i, j, 0x7EE})) + _world->world_seed);
     const int sticks = int(rng.randi_range(0, 3));
-    const int apples = is_apple_tree && is_apple_tree(face, i, j) ? int(rng.randi_range(0, 1)) : 0;
+    const int apples = is_apple_tree(face, i, j) ? int(rng.randi_range(0, 1)) : 0;
     const int saplings = int(rng.randi_range(0, 1));
     const glm::dvec3 at = forest_floor(face, i, j, y).value_or(Geom::block_center(face, i, j, y));
     _drop(at, ItemIds::STICK, sticks);
@@ -114,7 +119,7 @@ void TreesPart::_drop_loot(int face, int i, int j, int y) {
 }
 
 void TreesPart::_drop(const glm::dvec3& at, int item, int count) {
-    if (count > 0 && drop_stack) drop_stack(at, item, count);
+    if (count > 0 && _links) _links->drop_stack(at, item, count);
 }
 
 void TreesPart::update_decay(double delta) {
@@ -131,7 +136,7 @@ void TreesPart::update_decay(double delta) {
         report_cleared(c.face, c.i, c.j, c.y);
         const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
         _world->burst(centre, leaf_colour(b), 5, 0.08, 1.2);
-        if (drop_hanging_apples) drop_hanging_apples(centre);
+        if (_links) _links->drop_hanging_apples(centre);
         return;
     }
     // Only skipped cells were left: nothing was removed, so no time is spent.
@@ -178,7 +183,7 @@ bool TreesPart::plant_sapling(int face, int i, int j, int y, double left, int64_
         if (!r.gone && r.cell == cell) return false;
     SaplingRecord r;
     r.cell = cell;
-    r.node = make_sapling_marker ? make_sapling_marker(*_world, cell) : nullptr;
+    r.node = _links ? _links->make_sapling_marker(*_world, cell) : nullptr;
     r.left = left >= 0.0 ? left : _rng.randf_range(GROW_MIN, GROW_MAX);
     if (net && net->objects_online() && net_id < 0) {
         net_id = net->new_prop_id();
@@ -267,5 +272,5 @@ void TreesPart::refuse_net_sapling(int planet, int64_t id) {
     for (const SaplingRecord& r : _saplings)
         if (r.net == id && r.planted_here && !r.gone) refund = true;
     remove_net_sapling(planet, id);
-    if (refund && give_back) give_back(ItemIds::SAPLING);
+    if (refund && _links) _links->give_back(ItemIds::SAPLING);
 }

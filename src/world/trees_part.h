@@ -7,10 +7,10 @@
 // by the server.
 //
 // It names no other subsystem: dropping a stack, the sapling's marker and
-// the hanging apples are hooks the game's part list fills in.
+// the hanging apples are asked of the TreeWorld the game's trees link sets.
 #include <cstdint>
 #include <deque>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +22,7 @@
 #include "engine/scene/node_ref.h"
 #include "planet/block_cell.h"
 #include "planet/tree_rules.h"
+#include "world/tree_world.h"
 #include "world/world_component.h"
 
 class ObjectNet;
@@ -60,15 +61,11 @@ public:
     void leave_planet(World& world) override;
     void clear_planet(World& world) override { leave_planet(world); }
 
-    // Hooks: a stack near a point (a dropped item); the marker of a sapling
-    // in its cell (null when none can be made); the apples hanging near a
-    // point fall to the ground; whether a trunk column bears apples.
-    std::function<void(const glm::dvec3& at, int item, int count)> drop_stack;
-    std::function<engine::Node*(World& world, const BlockCell& cell)> make_sapling_marker;
-    std::function<void(const glm::dvec3& near)> drop_hanging_apples;
-    std::function<bool(int face, int i, int j)> is_apple_tree;
-    // Gives one item back to the hero (a sapling the server refused).
-    std::function<void(int item)> give_back;
+    // The rest of the game as the trees see it, set once by the trees link;
+    // returns the one it replaces (a test keeps it to put back).
+    std::unique_ptr<TreeWorld> set_tree_world(std::unique_ptr<TreeWorld> links);
+    // Whether a trunk column bears apples; none without the link.
+    bool is_apple_tree(int face, int i, int j) const { return _links && _links->is_apple_tree(face, i, j); }
     // The online layer; offline when null.
     ObjectNet* net = nullptr;
 
@@ -114,6 +111,7 @@ private:
     void _drop(const glm::dvec3& at, int item, int count);
 
     World* _world = nullptr;
+    std::unique_ptr<TreeWorld> _links;
     engine::Rng _rng;
     std::deque<BlockCell> _decay_queue;
     double _decay_timer = 0.0;

@@ -25,6 +25,7 @@
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "items/pickup.h"
+#include "world/fake_tree_world.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
@@ -570,8 +571,11 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     TreesPart* trees = w().part<TreesPart>();
     ASSERT_NE(trees, nullptr);
     const int ai = base.i + 7, aj = base.j + 2;
-    bool apples_here = true;
-    trees->is_apple_tree = [&](int, int i, int j) { return apples_here && i == ai && j == aj; };
+    auto apples = std::make_unique<FakeTreeWorld>();
+    FakeTreeWorld& links = *apples;
+    links.apple_columns = {{base.face, ai, aj}};
+    std::unique_ptr<TreeWorld> scene_links = trees->set_tree_world(std::move(apples));
+    links.through = scene_links.get();
     scene.stand(base, top);
     start("builder");
     scene.player->give(ItemIds::SHARP_STONE, 1);
@@ -592,7 +596,7 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     EXPECT_DOUBLE_EQ(BotBuilderTestSeam::collect_min(b), BotBuilder::APPLE_COLLECT);
 
     // No apple tree within reach: the search ends, and none starts for two minutes.
-    apples_here = false;
+    links.apple_columns->clear();
     BotBuilderTestSeam::tree_apple(b) = true;
     bot->enter("seek_tree");
     ASSERT_TRUE(run(60 * 10, [&] { return bot->state != "seek_tree"; }));
@@ -603,7 +607,7 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     BotTestSeam::forage_step(*bot);
     EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
     EXPECT_NE(bot->state, "seek_tree");
-    trees->is_apple_tree = nullptr;
+    trees->set_tree_world(std::move(scene_links));
 }
 
 TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_only_when_it_is_edible) {

@@ -18,6 +18,7 @@
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
 #include "houses/cave_life.h"
+#include "houses/fake_cave_world.h"
 #include "houses/houses_part.h"
 #include "player/hero_life.h"
 #include "player/hero_scene.h"
@@ -38,7 +39,7 @@ std::unique_ptr<HeroScene> cave_scene(const std::filesystem::path& file, const s
     return std::make_unique<HeroScene>(1, true, [file, key](HeroScene& h) {
         HousesPart* houses = h.world->part<HousesPart>();
         houses->cave.file = file;
-        houses->cave.world_key = [key] { return key; };
+        houses->set_cave_world(std::make_unique<FakeCaveWorld>(houses->set_cave_world(nullptr), key));
     });
 }
 

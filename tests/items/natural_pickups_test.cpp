@@ -51,15 +51,14 @@ TEST(NaturalPickups, a_mushroom_spot_gives_the_same_count_and_size_every_run) {
         m->kind = kind;
         m->set_place(spot);
         m->align_to_surface();
-        glm::dvec3 picked{0.0};
-        p.items.mushroom_picked = [&picked](const glm::dvec3& at) { picked = at; };
+        const std::vector<glm::dvec3>& picked = p.stated_items().picked;
         m->take_damage(1.0, p.hero->pos);
         m->take_damage(1.0, p.hero->pos);
         const auto drops = p.all<DropItem>();
         ASSERT_EQ(drops.size(), 1u);
         EXPECT_EQ(drops[0]->item, kind);
         EXPECT_EQ(drops[0]->count, want);
-        EXPECT_EQ(picked, spot);
+        EXPECT_EQ(picked, std::vector<glm::dvec3>{spot});
     }
 }
 

@@ -3,10 +3,12 @@
 // takes things: a bag with a room limit, notices and pickup feedback
 // recorded. The hero stands on the grass of one chunk's middle.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "items/fake_item_world.h"
 #include "items/fake_pickup_taker.h"
 #include "items/items_part.h"
 #include "sky/planet_table.h"
@@ -24,6 +26,7 @@ struct PickupScene {
     World& w = *s.world;
     ItemsPart& items = *w.part<ItemsPart>();
     FakePickupTaker* hero = nullptr;
+    FakeItemWorld* fake_items = nullptr;
     double ms = 0.0;
 
     explicit PickupScene(bool online = false) {
@@ -43,6 +46,16 @@ struct PickupScene {
         hero = w.parent()->make_child<FakePickupTaker>();
         hero->pos = ground(I, J) + glm::normalize(ground(I, J)) * 0.9;  // capsule centre
         w.set_player(hero);
+    }
+    // The item world's clocks and records as the test states them, in place
+    // of the scene's own (which has no sky, sound or creatures here anyway).
+    FakeItemWorld& stated_items() {
+        if (!fake_items) {
+            auto fake = std::make_unique<FakeItemWorld>();
+            fake_items = fake.get();
+            items.set_item_world(std::move(fake));
+        }
+        return *fake_items;
     }
     // The top of the grass of a column.
     static glm::dvec3 ground(int i, int j) { return Geom::direction(4, i + 0.5, j + 0.5) * Geom::layer_radius(62); }

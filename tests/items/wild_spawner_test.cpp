@@ -23,12 +23,12 @@ std::filesystem::path temp_dir(const char* name) {
 
 TEST(WildSpawner, wild_potatoes_come_up_only_at_night_once_a_day_and_never_past_five) {
     PickupScene p;
-    DayTime clock{0.3, 1};
-    p.items.day_clock = [&clock] { return clock; };
+    std::optional<DayTime>& clock = p.stated_items().day;
+    clock = DayTime{0.3, 1};
     WildSpawner& w = p.items.spawner();
     for (int k = 0; k < 5; ++k) w.update_wild_potato(p.items, 12.0);
     EXPECT_TRUE(p.all<PotatoPlant>().empty());  // by day
-    clock.time_of_day = 0.6;
+    clock->time_of_day = 0.6;
     w.update_wild_potato(p.items, 12.0);
     auto plants = p.all<PotatoPlant>();
     ASSERT_EQ(plants.size(), 1u);
@@ -42,7 +42,7 @@ TEST(WildSpawner, wild_potatoes_come_up_only_at_night_once_a_day_and_never_past_
     for (int k = 0; k < 5; ++k) w.update_wild_potato(p.items, 12.0);
     EXPECT_EQ(p.all<PotatoPlant>().size(), 1u);  // one a night per region
     for (int64_t day = 2; day <= 7; ++day) {
-        clock.day = day;
+        clock->day = day;
         w.update_wild_potato(p.items, 12.0);
     }
     EXPECT_EQ(p.all<PotatoPlant>().size(), 5u);  // the region is full
@@ -52,8 +52,7 @@ TEST(WildSpawner, wild_potatoes_come_up_only_at_night_once_a_day_and_never_past_
 
 TEST(WildSpawner, online_the_wild_potato_is_asked_of_the_server_once_a_night) {
     PickupScene p(true);
-    DayTime clock{0.7, 3};
-    p.items.day_clock = [&clock] { return clock; };
+    p.stated_items().day = DayTime{0.7, 3};
     p.items.spawner().update_wild_potato(p.items, 12.0);
     p.items.spawner().update_wild_potato(p.items, 12.0);
     EXPECT_EQ(p.net.named("z1_ask_wild_potato").size(), 1u);
@@ -62,10 +61,11 @@ TEST(WildSpawner, online_the_wild_potato_is_asked_of_the_server_once_a_night) {
 
 TEST(WildSpawner, one_beach_stone_at_a_time_and_the_next_after_1800_s_across_a_restart) {
     const auto dir = temp_dir("stones");
-    double now = 1.0e9;
+    const double start = 1.0e9;
     {
         PickupScene p(true);
-        p.items.unix_clock = [&now] { return now; };
+        double& clock = p.stated_items().unix_now;
+        clock = start;
         WildSpawner& w = p.items.spawner();
         w.stone_file = dir / StoneFile::NAME;
         p.hero->look = glm::normalize(glm::cross(glm::normalize(p.hero->pos), glm::dvec3(0, 1, 0)));
@@ -77,22 +77,23 @@ TEST(WildSpawner, one_beach_stone_at_a_time_and_the_next_after_1800_s_across_a_r
         EXPECT_LT(glm::dot(to, p.hero->look), 0.0);
         EXPECT_GE(glm::length(to), 19.0);
         EXPECT_LE(glm::length(to), 51.0);
-        now += 3600.0;
+        clock += 3600.0;
         w.update_stones(p.items, 4.1);
         EXPECT_EQ(p.all<BeachStone>().size(), 1u);  // the last one still lies
         stones[0]->touch(*p.hero);
-        now -= 3000.0;  // 600 s after the first
+        clock -= 3000.0;  // 600 s after the first
         w.update_stones(p.items, 4.1);
         EXPECT_TRUE(p.all<BeachStone>().empty());
     }
     {
         PickupScene p(true);  // a restart
-        p.items.unix_clock = [&now] { return now; };
+        double& clock = p.stated_items().unix_now;
+        clock = start + 600.0;
         WildSpawner& w = p.items.spawner();
         w.stone_file = dir / StoneFile::NAME;
         w.update_stones(p.items, 3.1);
         EXPECT_TRUE(p.all<BeachStone>().empty());
-        now += 1201.0;  // 1801 s after the first stone
+        clock += 1201.0;  // 1801 s after the first stone
         w.update_stones(p.items, 4.1);
         EXPECT_EQ(p.all<BeachStone>().size(), 1u);
     }
@@ -102,14 +103,14 @@ TEST(WildSpawner, one_beach_stone_at_a_time_and_the_next_after_1800_s_across_a_r
 TEST(WildSpawner, a_hero_looking_straight_down_gets_no_stone) {
     PickupScene p;
     p.hero->look = -glm::normalize(p.hero->pos);
-    p.items.unix_clock = [] { return 5.0e8; };
+    p.stated_items().unix_now = 5.0e8;
     p.items.spawner().update_stones(p.items, 3.1);
     EXPECT_TRUE(p.all<BeachStone>().empty());
 }
 
 TEST(WildSpawner, a_stone_prefers_sand_whenever_a_try_hits_it) {
     PickupScene p;
-    p.items.unix_clock = [] { return 5.0e8; };
+    p.stated_items().unix_now = 5.0e8;
     const glm::dvec3 up = glm::normalize(p.hero->pos);
     p.hero->look = glm::normalize(glm::cross(up, glm::dvec3(0, 1, 0)));
     // Sand everywhere behind the hero, 20 m and more away, in a band.

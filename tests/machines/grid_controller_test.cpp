@@ -55,12 +55,9 @@ TEST(WindTurbine, turns_faster_in_a_storm_and_not_at_all_far_from_the_camera) {
         SCOPED_TRACE(c.camera_m + c.storm);
         MachineScene s;
         s.services.resource_dir = LV_SOURCE_DIR "/assets";
-        s.ctx.storm = [&c] { return c.storm; };
+        s.links.storm_amount = c.storm;
         PlacedProp* t = s.make_at(ItemIds::WIND_TURBINE);
-        s.ctx.camera_position = [&](glm::dvec3& out) {
-            out = t->position + glm::normalize(t->position) * c.camera_m;
-            return true;
-        };
+        s.links.camera = t->position + glm::normalize(t->position) * c.camera_m;
         auto* m = t->machine_as<WindTurbine>();
         ASSERT_NE(m, nullptr);
         ASSERT_NE(m->rotor(), nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "items/contents.h"
+#include "machines/fake_machine_world.h"
 #include "machines/machine_context.h"
 #include "machines/machine_kinds.h"
 #include "machines/machine_net.h"
@@ -27,11 +28,13 @@ struct MachineScene : PropScene {
     MachineContext ctx;
     FakeMachineNet mnet;
     FakePropUser hero;
+    FakeMachineWorld links;
     double clock = 0.0;  // seconds of the props' clock
 
     MachineScene() {
         ctx.net = &mnet;
-        ctx.local_player = [this]() -> PropUser* { return &hero; };
+        links.player = &hero;
+        ctx.scene = &links;
         services.make_machine = [this](PlacedProp& p) { return MachineKinds::make(p, ctx); };
         services.now_ms = [this] { return clock * 1000.0; };
     }

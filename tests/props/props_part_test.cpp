@@ -1,6 +1,7 @@
 #include "props/props_part.h"
 
 #include "items/items.h"
+#include "props/fake_prop_bag.h"
 #include "props/prop_fixture.h"
 
 namespace {
@@ -11,8 +12,7 @@ struct PartScene : PropScene {
     PartScene() {
         part = &world->add_component(std::make_unique<PropsPart>());
         part->services().net = &net;
-        part->give_back = [this](int item, int n) { Contents::add(bag, item, n); };
-        part->take_back = [this](int item, int n) { Contents::take(bag, item, n); };
+        part->set_bag(std::make_unique<FakePropBag>(bag));
     }
     NetPropRow row_of(int item) {
         PlacedProp* p = make(item, cell_at(5, 5));

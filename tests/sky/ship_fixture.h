@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_tree.h"
+#include "sky/fake_ship_world.h"
 #include "sky/ship.h"
 #include "sky/ship_rider.h"
 #include "sky/ships_part.h"
@@ -45,8 +46,7 @@ struct ShipScene {
     TestRider* rider = nullptr;
     ShipsPart* part = nullptr;
     std::filesystem::path dir;
-    bool online = false;
-    std::vector<int64_t> released;
+    FakeShipWorld* links = nullptr;
     double ground = 3000.0;  // < 0: the ground is not loaded
 
     explicit ShipScene(bool flat = true)
@@ -61,16 +61,15 @@ struct ShipScene {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         part = s.world->part<ShipsPart>();
-        part->hooks = {};
-        part->hooks.spots_file = dir / "ship_spots.json";
-        part->hooks.spots_key = [] { return std::string("sp_test"); };
-        part->hooks.online = [this] { return online; };
-        part->hooks.send_release = [this](int64_t sid) { released.push_back(sid); };
+        auto fake = std::make_unique<FakeShipWorld>();
+        links = fake.get();
+        part->set_ship_world(std::move(fake));
+        part->spots_path = dir / "ship_spots.json";
         if (flat) part->ground_radius = [this](const glm::dvec3&) { return ground; };
         sys = s.tree.current_scene()->make_child<SolarSystem>();
-        part->hooks.system = [this] { return sys; };
+        links->sys = sys;
         rider = s.tree.current_scene()->make_child<TestRider>();
-        part->hooks.local_player = [this]() -> engine::Node* { return rider; };
+        links->player = rider;
         s.frame();
     }
     ~ShipScene() { std::filesystem::remove_all(dir); }

@@ -34,10 +34,10 @@ TEST(Ship, launch_refusals_abort_and_resume) {
     s->launch();
     EXPECT_EQ(s->phase, Ship::PHASE_IDLE);  // no solar system: nothing
     s->system = f.sys;
-    f.part->hooks.tutorial = [] { return true; };
+    f.links->in_tutorial = true;
     s->launch();
     EXPECT_EQ(s->status_note, "учебная ракета не летает");
-    f.part->hooks.tutorial = {};
+    f.links->in_tutorial = false;
     f.sys->ship = nullptr;  // no ship for the system: no target
     s->launch();
     EXPECT_EQ(s->status_note, "лететь некуда");
@@ -236,7 +236,7 @@ TEST(ShipNet, bad_rows_are_dropped_and_values_clamped) {
 
 TEST(ShipNet, release_is_sent_once_when_leaving_a_standing_ship_and_never_in_flight) {
     ShipScene f;
-    f.online = true;
+    f.links->is_online = true;
     const glm::dvec3 a = glm::normalize(glm::dvec3(0.3, 1.0, 0.2)) * 2999.9;
     f.world().net_ship_state(9, row_at(a), true);
     Ship* s = f.part->net_ship(9);
@@ -246,22 +246,22 @@ TEST(ShipNet, release_is_sent_once_when_leaving_a_standing_ship_and_never_in_fli
     s->enter(f.rider);
     EXPECT_FALSE(f.world().take_ship_seat(9, *f.rider));  // piloted already
     s->exit_ship();
-    EXPECT_EQ(f.released, (std::vector<int64_t>{9}));
+    EXPECT_EQ(f.links->released, (std::vector<int64_t>{9}));
     EXPECT_TRUE(s->remote);
     EXPECT_FALSE(s->net_driver);
     s->exit_ship();
-    EXPECT_EQ(f.released.size(), 1u);
+    EXPECT_EQ(f.links->released.size(), 1u);
     // Leaving the seat in flight sends nothing until touchdown.
     f.world().take_ship_seat(9, *f.rider);
     s->enter(f.rider);
     s->launch();
     f.step(*s, 30);
     s->exit_ship();
-    EXPECT_EQ(f.released.size(), 1u);
+    EXPECT_EQ(f.links->released.size(), 1u);
     s->toggle_autopilot();
     int n = 0;
     while (s->phase != Ship::PHASE_IDLE && n++ < 20000) f.step(*s);
-    EXPECT_EQ(f.released.size(), 2u);
+    EXPECT_EQ(f.links->released.size(), 2u);
     // A row for the ship this client drives never overrides its flight.
     f.world().take_ship_seat(9, *f.rider);
     const glm::dvec3 here = s->pos();

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh_instance_3d.h"
+#include "sky/fake_solar_system_world.h"
 #include "sky/solar_ship.h"
 #include "world/world_fixture.h"
 #include "world/world_look.h"
@@ -38,19 +39,19 @@ struct Solar {
     WorldScene s{{}, WorldPartsSetup{.only = std::vector<WorldPart>{}}};
     SolarSystem* sys = nullptr;
     bool online = false;
-    std::vector<int> asked;
+    FakeSolarSystemWorld* links = nullptr;
     int collected = 0, restored = 0;
-    std::vector<glm::dvec3> respawned;
     Solar() {
         sys = s.tree.current_scene()->make_child<SolarSystem>();
         sys->hooks.online = [this] { return online; };
-        sys->hooks.planet_changed = [this](int i) { asked.push_back(i); };
+        auto fake = std::make_unique<FakeSolarSystemWorld>();
+        links = fake.get();
+        sys->set_world_links(std::move(fake));
         sys->collect_planet = [this](World*) {
             ++collected;
             return engine::Json{{"edits", collected}};
         };
         sys->restore_planet = [this](World*, const engine::Json&) { ++restored; };
-        sys->hooks.respawn_ship = [this](const glm::dvec3& p) { respawned.push_back(p); };
         s.frame();
     }
     World& world() { return *s.world; }
@@ -85,8 +86,8 @@ TEST(SolarSystem, offline_a_planet_left_is_stored_with_its_parked_ship_and_resto
     f.s.frame();
     f.sys->change_planet(0);
     EXPECT_EQ(f.restored, 1);
-    ASSERT_EQ(f.respawned.size(), 1u);
-    EXPECT_EQ(f.respawned[0], glm::dvec3(1, 2, 3010));
+    ASSERT_EQ(f.links->respawned.size(), 1u);
+    EXPECT_EQ(f.links->respawned[0], glm::dvec3(1, 2, 3010));
     EXPECT_EQ(f.world().planet_store.count(0), 0u);
 }
 
@@ -96,7 +97,7 @@ TEST(SolarSystem, online_a_change_asks_the_server_and_restores_nothing) {
     f.world().planet_store[2] = engine::Json::object();
     f.sys->change_planet(2);
     f.sys->change_planet(2);  // the server's world again, as after joining
-    EXPECT_EQ(f.asked, (std::vector<int>{2, 2}));
+    EXPECT_EQ(f.links->asked, (std::vector<int>{2, 2}));
     EXPECT_EQ(f.restored, 0);
     EXPECT_EQ(f.collected, 0);
 }
@@ -151,19 +152,13 @@ TEST(SolarSystem, a_passenger_keeps_its_place_in_a_ship_that_changes_planet) {
     auto* ship = f.world().make_child<TestShip>();
     ship->inside = true;
     ship->xf = glm::translate(glm::dmat4(1.0), glm::dvec3(0, 0, 3100));
-    glm::dvec3 placed{0.0}, facing{0.0};
-    f.sys->hooks.player_pose = [] {
-        return std::optional<std::pair<glm::dvec3, glm::dvec3>>({{1, 0, 3101}, {0, 1, 0}});
-    };
-    f.sys->hooks.place_player = [&](const glm::dvec3& p, const glm::dvec3& d) {
-        placed = p;
-        facing = d;
-    };
+    f.links->pose = std::make_pair(glm::dvec3(1, 0, 3101), glm::dvec3(0, 1, 0));
     const glm::dmat4 xf = glm::translate(glm::dmat4(1.0), glm::dvec3(3100, 0, 0));
     f.sys->follow_ship(2, ship, xf);
     EXPECT_EQ(f.sys->active, 2);
     EXPECT_TRUE(ship->carry_reset);
     EXPECT_EQ(ship->parent(), &f.world());
-    EXPECT_NEAR(glm::length(placed - glm::dvec3(3101, 0, 1)), 0.0, 1e-9);
-    EXPECT_NEAR(glm::length(facing - glm::dvec3(0, 1, 0)), 0.0, 1e-9);
+    ASSERT_EQ(f.links->placed.size(), 1u);
+    EXPECT_NEAR(glm::length(f.links->placed[0].first - glm::dvec3(3101, 0, 1)), 0.0, 1e-9);
+    EXPECT_NEAR(glm::length(f.links->placed[0].second - glm::dvec3(0, 1, 0)), 0.0, 1e-9);
 }

@@ -48,13 +48,7 @@ struct Course {
         s = std::make_unique<HeroScene>(4, true, [tutorial, audio](HeroScene& h) {
             TutorialPart* part = h.world->part<TutorialPart>();
             part->tutorial_game = tutorial;
-            if (!audio) return;
-            auto inner = part->links;
-            part->links = [inner, audio](World& w) {
-                Tutorial::Links l = inner(w);
-                l.audio = audio;
-                return l;
-            };
+            if (audio) part->links.audio = audio;
         });
         if (TutorialPart* p = s->world->part<TutorialPart>()) c = p->tutorial;
     }

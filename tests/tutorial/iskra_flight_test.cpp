@@ -10,6 +10,7 @@
 #include "tutorial/iskra.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_base.h"
+#include "tutorial/fake_tutorial_world.h"
 #include "tutorial/tutorial_hero.h"
 
 namespace {
@@ -42,12 +43,14 @@ public:
 
 struct Flight : ::testing::Test {
     StandingHero hero;
+    FakeTutorialWorld game;
     TutorialBase base;
     std::unique_ptr<Tutorial> course;
     Iskra drone;
     void SetUp() override {
+        game.the_hero = &hero;
         Tutorial::Links l;
-        l.hero = [this]() -> TutorialHero* { return &hero; };
+        l.game = &game;
         l.progress = TutorialProgress(std::filesystem::temp_directory_path() /
                                       ("lv_iskra_" + std::to_string(::getpid()) + ".json"));
         course = std::make_unique<Tutorial>(std::move(l), base);

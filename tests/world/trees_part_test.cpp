@@ -10,6 +10,8 @@
 #include "world/block_fakes.h"
 #include "world/burst.h"
 #include "world/fake_object_net.h"
+#include "world/fake_tree_world.h"
+#include "world/item_ids.h"
 #include "world/world_blocks.h"
 #include "world/world_fixture.h"
 
@@ -20,16 +22,20 @@ namespace {
 struct TreeScene {
     static constexpr int I = 1607, J = 1927;
     FakeObjectNet net;
+    std::unique_ptr<TreeWorld> scene_links;  // before the scene: the trees ask it until they go
     WorldScene s{{}, {.object_net = &net, .only = std::vector<WorldPart>{WorldPart::ITEMS, WorldPart::TREES}}};
     World& w = *s.world;
     TreesPart& trees = *w.part<TreesPart>();
-    int given_back = 0;
+    FakeTreeWorld* links = nullptr;
 
     explicit TreeScene(bool online = false) {
         net.online = net.client = online;
         w.load_planet(PlanetTable::profile_of(0));
         give_data(w, {{4, 100, 120}, {4, 99, 120}, {4, 101, 120}, {4, 100, 119}, {4, 100, 121}});
-        trees.give_back = [this](int item) { given_back += item == Vox::AIR ? 0 : 1; };
+        auto fake = std::make_unique<FakeTreeWorld>();
+        links = fake.get();
+        scene_links = trees.set_tree_world(std::move(fake));
+        links->through = scene_links.get();
     }
     int crown() {
         int n = 0;
@@ -220,7 +226,7 @@ TEST(TreesPart, online_saplings_wait_for_the_server) {
     // Refused: the sapling goes, the item comes back, no "gone" is asked.
     t.trees.refuse_net_sapling(0, id);
     t.trees.update_saplings(0.1);
-    EXPECT_EQ(t.given_back, 1);
+    EXPECT_EQ(t.links->given_back, std::vector<int>{ItemIds::SAPLING});
     EXPECT_TRUE(t.trees.saplings().empty());
     EXPECT_TRUE(t.net.named("ask_sapling_gone").empty());
 }
