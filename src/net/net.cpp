@@ -450,12 +450,6 @@ void Net::client_tick() {
     _push_ships();
 }
 
-void Net::log_event(const std::string& text) {
-    events.emplace_back(_config.unix_clock(), text);
-    while (events.size() > size_t(EVENTS_MAX)) events.pop_front();
-    log_info("[net] " + text);
-}
-
 void Net::send_world(int peer, int only_planet) {
     if (_join) _join->start(peer, only_planet);
     // Every ship of every planet goes with it.

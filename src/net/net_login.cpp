@@ -360,7 +360,7 @@ void Net::srv_version(const NetArgs& a) {
 
 void Net::refuse(int peer, const std::string& text, const std::string& event) {
     send(peer, "rejected", {NetValue(text)});
-    log_event(event);
+    _admin.log_event(event);
     // A refused peer is closed a moment later, once the refusal is out.
     _hello_due.erase(peer);
     _close_at[peer] = now() + REJECT_LINGER;
@@ -418,7 +418,7 @@ void Net::srv_hello(const NetArgs& a) {
         ++it;
         if (peers.at(old).acc != acc) continue;
         send(old, "rejected", {NetValue(std::string(SECOND_LOGIN_TEXT))});
-        log_event(strf("%s вошёл с другого устройства: прежнее соединение закрыто", for_log(req.who).c_str()));
+        _admin.log_event(strf("%s вошёл с другого устройства: прежнее соединение закрыто", for_log(req.who).c_str()));
         on_peer_disconnected(old);
         _close_at[old] = now() + REJECT_LINGER;
     }

@@ -134,7 +134,7 @@ void HUD::_build() {
     _scan_label->visible = false;
 
     _build_belt();
-    _build_vitals();
+    _vitals.build(_root, BELT_W);
     _craft.build(_root);
     _personal.build(_root);
     _pod_panel.build(_root);
@@ -411,7 +411,7 @@ void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>&
 void HUD::show_game_settings(bool on) {
     if (!_settings_panel.panel()) return;
     _settings_panel.show(on);
-    _pause_panel->visible = pause_open && !on;
+    _pause_menu.set_visible(pause_open && !on);
 }
 
 void HUD::show_fps(bool on) {

@@ -210,8 +210,7 @@ void HUD::set_piloting(bool on) {
     _piloting = on;
     for (engine::Panel* s : _slots) s->visible = !on;
     if (_bag_slot) _bag_slot->visible = !on;
-    for (engine::TextureRect* h : _hearts) h->visible = !on;
-    for (engine::TextureRect* f : _foods) f->visible = !on;
+    _vitals.hide_rows(on);
     if (_name_label) _name_label->visible = !on;
     if (on) crafting_open = false;
 }

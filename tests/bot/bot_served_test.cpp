@@ -151,7 +151,7 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_
     // The player joins and stands 7 m from the bot on the ground there.
     NetPeer& vasya = rig.join("vasya", "Вася");
     FakeVoiceNode ears;
-    vasya.net->set_voice(&ears);
+    vasya.net->voice_chat().set_voice(&ears);
     const BlockCell c = Geom::block_at(hs.player->position_d());
     glm::dvec3 spot{0.0};
     for (int y = c.y + 8; y > c.y - 8 && glm::dot(spot, spot) == 0.0; --y)

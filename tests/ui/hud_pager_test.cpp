@@ -165,7 +165,7 @@ TEST(HudPager, incoming_mail_is_a_notice_and_a_wipe_leads_to_the_menu) {
     EXPECT_EQ(hud->notice(), "Пейджер: Боря — " + std::string(60, 'z'));
     EXPECT_EQ(me->mail_unread[b.net->account], 1);
 
-    ASSERT_EQ(srv.wipe_world(true), "");
+    ASSERT_EQ(srv.admin().wipe_world(true), "");
     run(0.5);
     EXPECT_FALSE(me->is_net());
     EXPECT_EQ(menus, 1);
