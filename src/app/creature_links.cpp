@@ -62,7 +62,7 @@ CreaturesPart& link_creatures(World& world, const WorldPartsSetup& setup) {
     Net* net = setup.net;
     creatures->player_body = [&world, net](int peer) -> std::optional<glm::dvec3> {
         if (peer == 0) return world.player_position();
-        NetAvatar* a = net ? net->avatar(peer) : nullptr;
+        NetAvatar* a = net ? net->figures().avatar(peer) : nullptr;
         if (!a || !a->is_inside_tree() || a->is_queued_for_deletion()) return std::nullopt;
         return a->figure_position();
     };
@@ -72,7 +72,7 @@ CreaturesPart& link_creatures(World& world, const WorldPartsSetup& setup) {
             Player* p = scene_sibling<Player>(world, "Player");
             return p && p->saber_blocks(from);
         }
-        NetAvatar* a = net ? net->avatar(peer) : nullptr;
+        NetAvatar* a = net ? net->figures().avatar(peer) : nullptr;
         return a && a->saber_blocks(from, roll->randf());
     };
     // A grass tuft the hero drops calls the chickens near it. The hands

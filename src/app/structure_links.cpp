@@ -88,7 +88,7 @@ void link_structures(World& world, const WorldPartsSetup& setup, SkyPart* sky) {
     if (Net* net = setup.net)
         town.others = [net] {
             std::vector<glm::dvec3> at;
-            for (const auto& [peer, ref] : net->avatars())
+            for (const auto& [peer, ref] : net->figures().all())
                 if (auto* a = dynamic_cast<engine::Node3D*>(ref.get())) at.push_back(glm::dvec3(a->global_position()));
             return at;
         };

@@ -28,7 +28,6 @@
 #include "net/spawn_guard.h"
 #include "net/join_stream.h"
 #include "net/net_avatar.h"
-#include "frontend/skin_dresser.h"
 #include "player/player.h"
 #include "net/server_ships.h"
 #include "planet/geom.h"
@@ -445,7 +444,7 @@ void Net::client_tick() {
     }
     place_on_login();
     push_state();
-    _refresh_avatars();
+    _figures.refresh(shown_planet());
     _mobs->client_tick();
     _push_ships();
 }

@@ -37,6 +37,7 @@
 #include "frontend/online_service.h"
 #include "net/flood_guard.h"
 #include "net/pair_pace.h"
+#include "net/net_figures.h"
 #include "net/pager_client.h"
 #include "net/push_judge.h"
 #include "net/rate_budget.h"
@@ -90,7 +91,8 @@ class Net final : public engine::Node,
                   public AvatarLink,
                   public OnlineService,
                   public TalkLink,
-                  private AdminHost {
+                  private AdminHost,
+                  private WorldStamp {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -208,17 +210,13 @@ public:
     // The voice node in use, a bot's own set before joining, and where each
     // speaking peer's head is (net_voice_link.h).
     NetVoiceLink& voice_chat() { return _voice_link; }
-    const NetVoiceLink& voice_chat() const { return _voice_link; }
     static constexpr double HEAD_HEIGHT = 1.6;
 
     // --- the world file (server; server_save.h): its writing, and its reading
     ServerSave& save() { return _save; }
-    // The clock, town and peer counter into the tables before a save.
-    void stamp_world();
 
     // --- administration (server_admin.h): what the admin page calls, and the event log
     ServerAdmin& admin() { return _admin; }
-    const ServerAdmin& admin() const { return _admin; }
     // The peer of a connected account, 0 when it is not in the game.
     int peer_of_account(int64_t acc) const;
 
@@ -226,7 +224,6 @@ public:
     // world file; a client's side is its own part (pager_client.h).
     using ContactRow = MailContact;
     PagerClient& pager() { return _pager; }
-    const PagerClient& pager() const { return _pager; }
     // Server: the contact list an account sees, at most CONTACTS_PAGE rows:
     // who is on first, then those it wrote with, the latest first, then the
     // rest by nickname. Every account in one answer would pass the packet
@@ -460,8 +457,8 @@ public:
     static constexpr double KIT_PLACE_WAIT = 1.5;
     static constexpr double SHIP_SPOT_MAX_R = 3300.0;  // a ship row higher than this is no spot
     Player* local_hero() const;
-    NetAvatar* avatar(int peer) const;
-    const std::map<int, engine::NodeRef>& avatars() const { return _avatars; }
+    // The other players' figures (net_figures.h).
+    NetFigures& figures() { return _figures; }
     // Figures without model files (benchmarks and headless tests).
     bool avatar_models = true;
     // A relayed beam to draw: planet, start (moved to the shooter's gun), end,
@@ -674,8 +671,6 @@ private:
     engine::NetDict _kit;
     std::vector<std::pair<std::string, engine::NetArgs>> _pending_world;
     std::unique_ptr<NetHouseLink> _house_link;  // what house_net reads of this node
-    void _refresh_avatars();
-    void _clear_avatars();
     bool _shot_too_far(int from, const glm::dvec3& pos) const;
     // A driven ship's pose, 15 times a second, after the player's state.
     void _push_ships();
@@ -748,6 +743,8 @@ private:
     World* client_world() const;
     JoinStream* join_stream() const { return _join.get(); }
     ServerShips* server_ships() const { return _ships.get(); }
+    // WorldStamp: the clock, town and peer counter into the tables before a save.
+    void stamp_world() override;
     // AdminHost: the steps of the operator's operations (net_admin.cpp).
     std::filesystem::path user_dir() const override;
     void drop_peer(int peer, const std::string& text) override;
@@ -868,7 +865,7 @@ private:
     std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
     bool _boot_failed = false;
-    ServerSave _save{*this};
+    ServerSave _save{*this, *this};
     double _send_left = 0.0;
     Countdowns _server_jobs{SERVER_JOBS};
     Countdowns _client_jobs{CLIENT_JOBS};
@@ -911,8 +908,7 @@ private:
 
     // local player and figures (client)
     engine::NodeRef _local;
-    std::map<int, engine::NodeRef> _avatars;
-    std::unique_ptr<SkinDresser> _dresser;
+    NetFigures _figures{*this};
     bool _kit_applied = false;
     bool _placed = false;
     bool _welcomed = false;  // the server let this client in (a refusal after it is a kick)

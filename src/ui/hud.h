@@ -8,13 +8,14 @@
 // refusals and news, so they must be seen.
 //
 // Its pieces by file: hud.cpp (frame, notice, status lines, lost link),
-// hud_belt.cpp (belt, item cells, point test, performance overlay),
+// hud_belt.cpp (what goes to the belt and the cells, point test, performance overlay),
 // hud_vitals.cpp (burn, crosshair, mining strip, scope),
 // hud_pause.cpp (what the pause menu's buttons do: the ways out of the game).
 // The panels are their own classes, each owning its controls behind a narrow
 // interface: CraftPanel (recipes and the station output box), PersonalPanel,
 // PodPanel (every container), PagerPanel (mail and forum), SettingsPanel,
-// PauseMenu and VitalsBar (hearts, food, the toxin bar and haze).
+// PauseMenu, VitalsBar (hearts, food, the toxin bar and haze) and BeltBar (the
+// hotbar's slots and the bag slot); ItemCells draws an item in any cell.
 // The HUD builds them, keeps their open flags and gives them their frame.
 #include <array>
 #include <functional>
@@ -37,7 +38,9 @@
 #include "items/contents.h"
 #include "items/craft_state.h"
 #include "items/stations.h"
+#include "ui/belt_bar.h"
 #include "ui/craft_panel.h"
+#include "ui/item_cells.h"
 #include "ui/pager_panel.h"
 #include "ui/pause_menu.h"
 #include "ui/personal_panel.h"
@@ -70,7 +73,6 @@ class HudContainer;
 class HudNet;
 class HudPlayer;
 class HudTutorial;
-class ItemSprites;
 class Save;
 class Settings;
 
@@ -81,10 +83,10 @@ class HUD final : public engine::UiCanvas, public NoticeSink {
 public:
     static constexpr int SLOT = 52;
     static constexpr int PAD = 4;
-    static constexpr int BELT_SLOTS = 8;
+    static constexpr int BELT_SLOTS = BeltBar::SLOTS;
     static constexpr float BELT_W = 9 * SLOT + 8 * PAD;  // 500 px
     static constexpr int LAYER = 1;
-    static constexpr double BAG_PRESS_GAP_MS = 250.0;
+    static constexpr double BAG_PRESS_GAP_MS = BeltBar::BAG_PRESS_GAP_MS;
     static constexpr double ONLINE_EXIT_WAIT = 0.3;
     static constexpr std::string_view RESTART_ALL_TEXT = PauseMenu::RESTART_ALL_TEXT;
 
@@ -199,7 +201,7 @@ public:
     double health() const { return _vitals.health(); }
     double hunger() const { return _vitals.hunger(); }
     double mining() const { return _mining; }
-    int selected() const { return _selected; }
+    int selected() const { return _belt.selected(); }
 
     // The belt and vitals controls the tutorial's highlight frames (null or
     // empty before the HUD is built).
@@ -208,7 +210,7 @@ public:
         engine::Panel* bag_slot = nullptr;
         std::span<engine::TextureRect* const> hearts, foods;
     };
-    Landmarks landmarks() const { return {_slots, _bag_slot, _vitals.hearts(), _vitals.foods()}; }
+    Landmarks landmarks() const { return {_belt.slots(), _belt.bag_slot(), _vitals.hearts(), _vitals.foods()}; }
 
     // A label in the HUD's outlined style, added to parent.
     engine::Label* make_label(engine::Control* parent, float size);
@@ -239,8 +241,6 @@ private:
     engine::Label* _lost_reason = nullptr;
     bool _leaving = false;
     engine::Label* _fps_label = nullptr;
-    std::vector<engine::Panel*> _slots;
-    engine::Panel* _bag_slot = nullptr;
     engine::ColorRect* _burn_veil = nullptr;
     double _burn_k = -1.0;
     engine::ColorRect* _scope = nullptr;
@@ -248,8 +248,6 @@ private:
     HudTutorial* _tutorial() const;
     // The Net's link went down: the lost-link overlay (once built, unless leaving).
     void _on_disconnected();
-    void _on_slot_input(const engine::InputEvent& e, int index);
-    void _on_bag_input(const engine::InputEvent& e);
     void _scope_aspect();
     void _pause_resume();
     void _pause_tutorial(std::string_view what);
@@ -258,7 +256,6 @@ private:
     bool _online() const;
     double _now_ms() const;
     void _build();
-    void _build_belt();
     void _build_burn_veil();
     void _build_survival();
     void _build_talk_button();
@@ -270,8 +267,6 @@ private:
     engine::ColorRect* _mine_strip(glm::vec4 color, float right);
     void _update_fps(double delta);
     void _update_net(double delta);
-    void _fill_wear(engine::Control* wear, ItemId item, int count);
-    void _show_item_icon(engine::Control* cell, ItemId item, int face);
     void _on_input(const engine::InputEvent& e);
     void _connect_input();
     void _leave_to_menu();
@@ -284,10 +279,6 @@ private:
     // walks the game reads the frame rate there, as the screen shows it.
     double _fps_log_time = 0.0, _fps_log_worst = 0.0;
     int _fps_log_frames = 0;
-    double _bag_ms = -1000.0;
-    std::shared_ptr<engine::Texture> _atlas;
-    std::unique_ptr<ItemSprites> _sprites;
-    std::map<ItemId, std::shared_ptr<engine::Texture>> _sprite_textures;
     std::shared_ptr<engine::ShaderMaterial> _burn_mat, _scope_mat;
     engine::ConnectionId _input_connection = 0;
     engine::Input* _connected_input = nullptr;
@@ -295,9 +286,7 @@ private:
     std::string _no_notice;
     std::string _debug_text;
     ItemId _card_item = -1;
-    std::vector<ItemId> _hotbar;
     double _mining = 0.0;
-    int _selected = 0;
     int _count = 0;
     bool _wake_button = false;
     engine::Button* _wake_btn = nullptr;
@@ -319,4 +308,6 @@ private:
     PodPanel _pod_panel{*this};
     PauseMenu _pause_menu{*this};
     VitalsBar _vitals;
+    ItemCells _cells;
+    BeltBar _belt{*this, _cells};
 };

@@ -342,5 +342,5 @@ TEST(NetMail, contacts_are_judged_by_the_servers_record_of_the_asker) {
     a.net->send(engine::NetTransport::SERVER_ID, "ask_mail_send",
                 {engine::NetValue(b.net->account), engine::NetValue("после выгона")});
     rig.run(0.3);
-    EXPECT_TRUE(b.net->mail[a.net->account].empty());
+    EXPECT_TRUE(b.net->pager().thread(a.net->account).empty());
 }

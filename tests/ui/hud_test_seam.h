@@ -18,8 +18,8 @@ struct HudTestSeam {
     static engine::Label*& fps_label(HUD& h) { return h._fps_label; }
     static const auto& tex_heart(const HUD& h) { return h._vitals.heart_icons(); }
     static const auto& tex_food(const HUD& h) { return h._vitals.food_icons(); }
-    static std::vector<engine::Panel*>& slots(HUD& h) { return h._slots; }
-    static engine::Panel*& bag_slot(HUD& h) { return h._bag_slot; }
+    static const std::vector<engine::Panel*>& slots(HUD& h) { return h._belt.slots(); }
+    static engine::Panel* bag_slot(HUD& h) { return h._belt.bag_slot(); }
     static const std::vector<engine::TextureRect*>& hearts(HUD& h) { return h._vitals.hearts(); }
     static const std::vector<engine::TextureRect*>& foods(HUD& h) { return h._vitals.foods(); }
     static engine::Control* toxin_bar(HUD& h) { return h._vitals.toxin_bar(); }
