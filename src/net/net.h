@@ -329,6 +329,9 @@ public:
     // Client: may the local player use property of this account.
     bool may_use_of(int64_t owner) const;
     void set_home(const glm::dvec3& pos);
+    bool chest_locked(int from, int planet, int64_t id) const;
+    // The World of the current scene on a client (null without one).
+    World* client_world() const;
     // The links props and graves talk to the server through.
     PropNet* prop_link();
 
@@ -641,7 +644,6 @@ private:
     int _dig_tool(int peer, int block);
     std::unique_ptr<BlockView> _blocks_given;  // from Config::make_blocks
     bool _may_use(int from, int64_t owner) const;
-    bool chest_locked(int from, int planet, int64_t id) const;
     // The server's copy of the sender's bag (net_kits.cpp, KitLedger): what a
     // put, drop, grave or placing may take out of it (all or none with
     // `whole`), and what a take gives back into it.
@@ -739,8 +741,6 @@ private:
     void _drop_peer(int id, const std::string& text);
     std::string recovery_code() const;
     void load_world();
-    // The World of the current scene on a client (null without one).
-    World* client_world() const;
     JoinStream* join_stream() const { return _join.get(); }
     ServerShips* server_ships() const { return _ships.get(); }
     // WorldStamp: the clock, town and peer counter into the tables before a save.
