@@ -45,7 +45,7 @@ struct Server {
         c.admin_port = admin_port;
         net = static_cast<Net*>(tree.root()->add_child(std::make_unique<Net>(std::move(c))));
         for (int i = 1; i <= 50; ++i) net->world.accounts.add("Игрок " + std::to_string(i), "k");
-        for (int i = 0; i < Net::EVENTS_MAX; ++i) net->log_event("выдано Игрок: Камень x" + std::to_string(i));
+        for (int i = 0; i < ServerAdmin::EVENTS_MAX; ++i) net->admin().log_event("выдано Игрок: Камень x" + std::to_string(i));
         for (int i = 0; i < Net::ONLINE_MAX; ++i) net->online_log.emplace_back(1.8e9 + 60.0 * i, i % 40);
     }
 };

@@ -43,7 +43,7 @@ std::optional<WatcherHost::Camera> SceneCreatureHero::camera() const {
 
 std::optional<glm::dvec3> SceneCreatureHero::player_body(int peer) const {
     if (peer == 0) return _world.player_position();
-    NetAvatar* a = _net ? _net->avatar(peer) : nullptr;
+    NetAvatar* a = _net ? _net->figures().avatar(peer) : nullptr;
     if (!a || !a->is_inside_tree() || a->is_queued_for_deletion()) return std::nullopt;
     return a->figure_position();
 }
@@ -53,6 +53,6 @@ bool SceneCreatureHero::saber_blocks(int peer, const glm::dvec3& from) {
         Player* p = scene_sibling<Player>(_world, "Player");
         return p && p->saber_blocks(from);
     }
-    NetAvatar* a = _net ? _net->avatar(peer) : nullptr;
+    NetAvatar* a = _net ? _net->figures().avatar(peer) : nullptr;
     return a && a->saber_blocks(from, _roll.randf());
 }

@@ -59,7 +59,7 @@ bool SceneHouseHost::talking() const {
 double SceneHouseHost::voice_level() const {
     engine::Node* root = _world.tree() ? _world.tree()->root() : nullptr;
     auto* net = root ? dynamic_cast<Net*>(root->find_child("Net")) : nullptr;
-    auto* voice = net ? dynamic_cast<Voice*>(net->voice()) : nullptr;
+    auto* voice = net ? dynamic_cast<Voice*>(net->voice_chat().voice()) : nullptr;
     return voice ? voice->level : 0.0;
 }
 

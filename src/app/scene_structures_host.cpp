@@ -41,7 +41,7 @@ double SceneStructuresHost::clock_ms() const {
 std::vector<glm::dvec3> SceneStructuresHost::other_players() const {
     std::vector<glm::dvec3> at;
     if (!_net) return at;
-    for (const auto& [peer, ref] : _net->avatars())
+    for (const auto& [peer, ref] : _net->figures().all())
         if (auto* a = dynamic_cast<engine::Node3D*>(ref.get())) at.push_back(glm::dvec3(a->global_position()));
     return at;
 }

@@ -122,7 +122,7 @@ void Bot::_make_voice() {
     TalkCall call = _links.talk ? _links.talk : TalkHttp::make(talk_host(_o), talk_port(_o));
     _voice = static_cast<BotVoice*>(add_child(std::make_unique<BotVoice>(*this, std::move(call), _o.voice_off)));
     _requests->voice = _voice;
-    if (_links.net) _links.net->set_voice(_voice);
+    if (_links.net) _links.net->voice_chat().set_voice(_voice);
 }
 
 void Bot::_start_up() {

@@ -46,7 +46,7 @@ bool Bot::_gun_ready() const {
 BotFoe Bot::_body_of(int peer) const {
     Net* net = _links.net;
     if (!net) return {};
-    NetAvatar* fig = net->avatar(peer);
+    NetAvatar* fig = net->figures().avatar(peer);
     if (!fig || !fig->hit() || fig->is_queued_for_deletion() || !fig->visible) return {};
     return BotFoe::of_player(*fig, peer);
 }

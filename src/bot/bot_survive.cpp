@@ -280,7 +280,7 @@ void Bot::_check_attacker() {
             break;
         }
     if (peer < 0) return;
-    NetAvatar* fig = net->avatar(peer);
+    NetAvatar* fig = net->figures().avatar(peer);
     if (!fig || !fig->hit() || fig->is_queued_for_deletion()) return;
     const BotFoe body = BotFoe::of_player(*fig, peer);
     const double dist = glm::distance(body.position(), _p->position_d());

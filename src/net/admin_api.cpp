@@ -72,7 +72,7 @@ Json AdminPage::_game_call(const std::string& name, const std::string& query) {
     }
     if (name == "events") {
         Json list = Json::array();
-        for (const auto& [t, text] : net.events) list.push_back(Json::array({t, text}));
+        for (const auto& [t, text] : net.admin().events()) list.push_back(Json::array({t, text}));
         return {{"ok", true}, {"events", list}};
     }
     if (name == "online") {
@@ -81,28 +81,28 @@ Json AdminPage::_game_call(const std::string& name, const std::string& query) {
         return {{"ok", true}, {"log", list}};
     }
     if (name == "kick") {
-        if (!net.kick(int(number(HttpForm::value(query, "id"))), "решение администрации"))
+        if (!net.admin().kick(int(number(HttpForm::value(query, "id"))), "решение администрации"))
             return msg(false, "Игрок уже не в игре");
         return msg(true, "Выгнан");
     }
     if (name == "ban") {
         const int64_t acc = number(HttpForm::value(query, "acc"));
-        if (!net.world.accounts.find(acc)) return msg(false, Net::NO_PLAYER);
+        if (!net.world.accounts.find(acc)) return msg(false, ServerAdmin::NO_PLAYER);
         const std::string why = HttpForm::value(query, "why");
-        net.ban(acc, why.empty() ? "решение администрации" : why);
+        net.admin().ban(acc, why.empty() ? "решение администрации" : why);
         return msg(true, "Забанен");
     }
     if (name == "unban") {
-        net.unban(number(HttpForm::value(query, "acc")));
+        net.admin().unban(number(HttpForm::value(query, "acc")));
         return msg(true, "Разбанен");
     }
     if (name == "grant") {
-        const std::string why = net.grant(number(HttpForm::value(query, "acc")), number(HttpForm::value(query, "item")),
+        const std::string why = net.admin().grant(number(HttpForm::value(query, "acc")), number(HttpForm::value(query, "item")),
                                           number(HttpForm::value(query, "n")));
         return why.empty() ? msg(true, "Выдано") : msg(false, why);
     }
     if (name == "backup") {
-        const std::string result = net.backup_world();
+        const std::string result = net.admin().backup_world();
         return msg(result == "Копия снята", result);
     }
     if (name == "wipe") {
@@ -112,7 +112,7 @@ Json AdminPage::_game_call(const std::string& name, const std::string& query) {
         if (std::string why = _wipe_refusal(query); !why.empty()) return msg(false, why);
         if (HttpForm::value(query, "do") != "СТЕРЕТЬ") return msg(false, "Нет подтверждения");
         const bool all = HttpForm::value(query, "all") == "1";
-        const std::string why = net.wipe_world(!all);
+        const std::string why = net.admin().wipe_world(!all);
         if (!why.empty()) return msg(false, why);
         return msg(true, std::string("Стёрто: ") + (all ? "мир и все игроки" : "мир") + ". Копия прежнего мира сохранена");
     }

@@ -92,7 +92,7 @@ std::string AdminPage::_player_table(const std::string& form_token) const {
 }
 
 std::string AdminPage::_event_table() const {
-    const auto& events = _net->events;
+    const auto& events = _net->admin().events();
     if (events.empty()) return note("Событий пока нет");
     std::string out = "<table>";
     const size_t from = events.size() > size_t(EVENTS_SHOWN) ? events.size() - EVENTS_SHOWN : 0;

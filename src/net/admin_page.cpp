@@ -214,18 +214,18 @@ AdminPage::Answer AdminPage::handle(const HttpHead& head, std::string_view body)
 
 std::string AdminPage::_action_note(const std::string& path, const std::string& form) {
     if (path == "/kick") {
-        _net->kick(int(number(HttpForm::value(form, "id"))), "решение администратора");
+        _net->admin().kick(int(number(HttpForm::value(form, "id"))), "решение администратора");
     } else if (path == "/unban") {
-        _net->unban(number(HttpForm::value(form, "acc")));
+        _net->admin().unban(number(HttpForm::value(form, "acc")));
     } else if (path == "/ban") {
         const std::string why = HttpForm::value(form, "why");
-        _net->ban(number(HttpForm::value(form, "acc")), why.empty() ? "без объяснения" : why);
+        _net->admin().ban(number(HttpForm::value(form, "acc")), why.empty() ? "без объяснения" : why);
     } else if (path == "/grant") {
-        const std::string why = _net->grant(number(HttpForm::value(form, "acc")), number(HttpForm::value(form, "item")),
+        const std::string why = _net->admin().grant(number(HttpForm::value(form, "acc")), number(HttpForm::value(form, "item")),
                                             number(HttpForm::value(form, "n")));
         return why.empty() ? "Выдано" : why;
     } else if (path == "/backup") {
-        return _net->backup_world();
+        return _net->admin().backup_world();
     } else if (path == "/wipe") {
         return _wipe_note(form);
     }
@@ -242,7 +242,7 @@ std::string AdminPage::_wipe_note(const std::string& form) {
     if (std::string why = _wipe_refusal(form); !why.empty()) return why;
     if (HttpForm::value(form, "do") != "СТЕРЕТЬ") return "Нужно подтверждение: добавьте do=СТЕРЕТЬ";
     const bool all = HttpForm::value(form, "all") == "1";
-    const std::string why = _net->wipe_world(!all);
+    const std::string why = _net->admin().wipe_world(!all);
     if (!why.empty()) return why;
     return engine::strf("Стёрто: %s. Копия прежнего мира сохранена", all ? "мир и все игроки" : "мир");
 }

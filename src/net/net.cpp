@@ -28,7 +28,6 @@
 #include "net/spawn_guard.h"
 #include "net/join_stream.h"
 #include "net/net_avatar.h"
-#include "frontend/skin_dresser.h"
 #include "player/player.h"
 #include "net/server_ships.h"
 #include "planet/geom.h"
@@ -445,15 +444,9 @@ void Net::client_tick() {
     }
     place_on_login();
     push_state();
-    _refresh_avatars();
+    _figures.refresh(shown_planet());
     _mobs->client_tick();
     _push_ships();
-}
-
-void Net::log_event(const std::string& text) {
-    events.emplace_back(_config.unix_clock(), text);
-    while (events.size() > size_t(EVENTS_MAX)) events.pop_front();
-    log_info("[net] " + text);
 }
 
 void Net::send_world(int peer, int only_planet) {

@@ -37,8 +37,11 @@
 #include "frontend/online_service.h"
 #include "net/flood_guard.h"
 #include "net/pair_pace.h"
+#include "net/net_figures.h"
+#include "net/pager_client.h"
 #include "net/push_judge.h"
 #include "net/rate_budget.h"
+#include "net/server_admin.h"
 #include "net/server_arms.h"
 #include "net/server_claims.h"
 #include "net/server_save.h"
@@ -46,7 +49,7 @@
 #include "net/spawn_guard.h"
 #include "net/tick_schedule.h"
 #include "net/town_beds.h"
-#include "net/voice_relay.h"
+#include "net/net_voice_link.h"
 #include "player/player_online.h"
 #include "structures/spawn_town.h"
 #include "ui/hud_net.h"
@@ -57,7 +60,6 @@
 class BlockView;
 class HouseNet;
 class NetHouseLink;
-class NetVoiceLink;
 class SkinNet;
 class VoiceNode;
 class FishNet;
@@ -88,7 +90,9 @@ class Net final : public engine::Node,
                   public HudNet,
                   public AvatarLink,
                   public OnlineService,
-                  public TalkLink {
+                  public TalkLink,
+                  private AdminHost,
+                  private WorldStamp {
 public:
     enum class Mode { OFF = 0, SERVER = 1, CLIENT = 2 };
 
@@ -112,7 +116,6 @@ public:
     static constexpr double CLAIM_SIDE = 50.0;
     static constexpr int PLANET_COUNT = 6;
     static constexpr int ONLINE_MAX = 1440;
-    static constexpr int EVENTS_MAX = 300;
     static constexpr int64_t DEFAULT_SEED = 1337;
     // A connection that has not said an accepted hello within this time, or
     // was refused, is closed: silent connections must not fill the server.
@@ -198,73 +201,29 @@ public:
     // False when the account file could not be written; the first failure of
     // a run is said in the log and on screen (account_notice).
     bool save_account();
-    std::string recovery_code() const;
     bool join(const std::string& ip, int port = PORT, const std::string& who = "");
     void leave();
     double silence() const;
     int ping_ms() const;
 
     // --- voice chat (net_voice.cpp)
-    // A bot puts its own voice node in place before joining.
-    void set_voice(VoiceNode* voice);
-    // The voice node in use, null before the first talk request.
-    VoiceNode* voice() const { return _voice; }
-    // Where a remote player's head is while its figure is shown here: its
-    // fresh state on the roster, 1.6 m above its feet.
-    std::optional<glm::dvec3> speaker_head(int peer) const;
+    // The voice node in use, a bot's own set before joining, and where each
+    // speaking peer's head is (net_voice_link.h).
+    NetVoiceLink& voice_chat() { return _voice_link; }
     static constexpr double HEAD_HEIGHT = 1.6;
 
     // --- the world file (server; server_save.h): its writing, and its reading
     ServerSave& save() { return _save; }
-    void load_world();
-    // The clock, town and peer counter into the tables before a save.
-    void stamp_world();
-    // The server's event log: kept for the admin page and printed.
-    void log_event(const std::string& text);
 
-    // --- administration (net_admin.cpp): what the admin page calls
-    static constexpr int KIT_MAX_STACK = 9999;
-    static constexpr const char* NOT_SERVER = "Не сервер";
-    static constexpr const char* NO_PLAYER = "Нет такого игрока";
-    static constexpr const char* BAD_COUNT = "Неразумное количество";
-    // A connected player's bag on the server is replaced by the one its
-    // client pushes, so a grant into it would be lost: it is refused.
-    static constexpr const char* GRANT_ONLINE = "Игрок сейчас в игре: выдайте, когда он выйдет";
-    // A wiped world's players may push their bags this long before they are closed.
-    static constexpr double WIPE_LINGER = 2.0;
-    static constexpr const char* GRANT_FULL = "В сумке игрока нет места для новой вещи";
-    static constexpr const char* WIPE_NO_COPY = "Не удалось снять копию мира: вайп отменён, мир цел";
-    static constexpr const char* WIPE_NO_SAVE = "Не удалось записать мир перед вайпом: вайп отменён, мир цел";
-    // "" on success, else the reason (nothing was wiped then).
-    std::string wipe_world(bool keep_players);
-    // False when `id` is no player in the game. The peer leaves the roster at
-    // once and its connection closes a moment later whatever its client does.
-    bool kick(int id, const std::string& why);
-    void ban(int64_t acc, const std::string& why);
-    void unban(int64_t acc);
-    // "" on success, else the reason.
-    std::string grant(int64_t acc, int64_t item, int64_t n);
-    // The operator's copy of the world file: "Копия снята" or the reason.
-    std::string backup_world();
-    std::filesystem::path user_dir() const;
+    // --- administration (server_admin.h): what the admin page calls, and the event log
+    ServerAdmin& admin() { return _admin; }
     // The peer of a connected account, 0 when it is not in the game.
     int peer_of_account(int64_t acc) const;
 
-    // --- the pager (net_mail.cpp)
-    struct ContactRow {
-        int64_t acc = 0;
-        std::string nick;
-        bool online = false;
-    };
-    // Client: the last contact list, the threads as last received or
-    // extended, and what came in from whom since its thread was picked.
-    std::vector<ContactRow> contacts;
-    std::map<int64_t, std::vector<MailRow>> mail;
-    std::map<int64_t, int> mail_unread;
-    engine::Signal<> mail_changed;
-    void ask_contacts();
-    void ask_mail(int64_t with_acc);
-    void ask_mail_send(int64_t to_acc, const std::string& text);
+    // --- the pager (net_mail.cpp): the server keeps the threads in the
+    // world file; a client's side is its own part (pager_client.h).
+    using ContactRow = MailContact;
+    PagerClient& pager() { return _pager; }
     // Server: the contact list an account sees, at most CONTACTS_PAGE rows:
     // who is on first, then those it wrote with, the latest first, then the
     // rest by nickname. Every account in one answer would pass the packet
@@ -362,7 +321,6 @@ public:
     // a request reads instead of the request's word; made on first use from
     // the seed the world file settled on.
     BlockView& server_blocks();
-    bool chest_locked(int from, int planet, int64_t id) const;
     // A container's contents to every player who may see them.
     void send_contents(int planet, int64_t id);
     std::string nick_of(int64_t acc) const;
@@ -371,6 +329,7 @@ public:
     // Client: may the local player use property of this account.
     bool may_use_of(int64_t owner) const;
     void set_home(const glm::dvec3& pos);
+    bool chest_locked(int from, int planet, int64_t id) const;
     // The World of the current scene on a client (null without one).
     World* client_world() const;
     // The links props and graves talk to the server through.
@@ -449,7 +408,6 @@ public:
 
     // server
     ServerWorld world;  // every table the world file keeps
-    std::deque<std::pair<double, std::string>> events;
     std::deque<std::pair<double, int>> online_log;
     std::map<int, engine::NetArray> states;  // latest PlayerStateRow per peer
     std::map<int, double> state_t;
@@ -466,7 +424,6 @@ public:
 
     // --- the join stream (net_join.cpp)
     static constexpr double ASK_WORLD_GAP = 2.0;  // one restream a peer in this time
-    JoinStream* join_stream() const { return _join.get(); }
 
     // --- the local player and the other players' figures (net_avatars.cpp)
     static constexpr double SHOT_RANGE = 110.0;
@@ -503,8 +460,8 @@ public:
     static constexpr double KIT_PLACE_WAIT = 1.5;
     static constexpr double SHIP_SPOT_MAX_R = 3300.0;  // a ship row higher than this is no spot
     Player* local_hero() const;
-    NetAvatar* avatar(int peer) const;
-    const std::map<int, engine::NodeRef>& avatars() const { return _avatars; }
+    // The other players' figures (net_figures.h).
+    NetFigures& figures() { return _figures; }
     // Figures without model files (benchmarks and headless tests).
     bool avatar_models = true;
     // A relayed beam to draw: planet, start (moved to the shooter's gun), end,
@@ -518,7 +475,6 @@ public:
     void planet_changed(int planet);
     void ask_ship_build(int planet, int64_t pad_id);
     void ask_ship_release(int64_t sid);
-    ServerShips* server_ships() const { return _ships.get(); }
     // A driven ship moves no faster than a cruise (900 m/s) with a margin,
     // and reaches another planet only from a flight, caught high above it.
     static constexpr double SHIP_SPEED_MAX = 1500.0;
@@ -610,12 +566,12 @@ private:
     std::string pager_key() const override { return account_key; }
     std::vector<PagerContact> pager_contacts() const override;
     std::vector<PagerRow> pager_thread(int64_t with) const override;
-    int pager_unread(int64_t from) const override;
-    void pager_clear_unread(int64_t from) override { mail_unread.erase(from); }
-    void pager_ask_contacts() override { ask_contacts(); }
-    void pager_ask_thread(int64_t with) override { ask_mail(with); }
-    void pager_send(int64_t to, const std::string& text) override { ask_mail_send(to, text); }
-    engine::Signal<>* pager_changed() override { return &mail_changed; }
+    int pager_unread(int64_t from) const override { return _pager.unread(from); }
+    void pager_clear_unread(int64_t from) override { _pager.clear_unread(from); }
+    void pager_ask_contacts() override { _pager.ask_contacts(); }
+    void pager_ask_thread(int64_t with) override { _pager.ask_mail(with); }
+    void pager_send(int64_t to, const std::string& text) override { _pager.ask_mail_send(to, text); }
+    engine::Signal<>* pager_changed() override { return &_pager.changed; }
     void load_account();
     std::string apply_recovery_code(const std::string& code);
     bool voice_online() const override { return mode == Mode::CLIENT; }
@@ -659,7 +615,6 @@ private:
     // The handlers' own working state and steps (net_*.cpp).
     // Makes the node "Voice" on a client when it is missing.
     void _ensure_voice();
-    VoiceNode* _voice = nullptr;
     // Arrival points a push may land on whatever came before: the account's
     // bed on that planet, the ships there; a point in the landing point's
     // column counts as one by itself.
@@ -718,8 +673,6 @@ private:
     engine::NetDict _kit;
     std::vector<std::pair<std::string, engine::NetArgs>> _pending_world;
     std::unique_ptr<NetHouseLink> _house_link;  // what house_net reads of this node
-    void _refresh_avatars();
-    void _clear_avatars();
     bool _shot_too_far(int from, const glm::dvec3& pos) const;
     // A driven ship's pose, 15 times a second, after the player's state.
     void _push_ships();
@@ -786,6 +739,18 @@ private:
     void cli_server_wiped(const engine::NetArgs& a);
     // Out of the roster now, the connection closed after the last word.
     void _drop_peer(int id, const std::string& text);
+    std::string recovery_code() const;
+    void load_world();
+    JoinStream* join_stream() const { return _join.get(); }
+    ServerShips* server_ships() const { return _ships.get(); }
+    // WorldStamp: the clock, town and peer counter into the tables before a save.
+    void stamp_world() override;
+    // AdminHost: the steps of the operator's operations (net_admin.cpp).
+    std::filesystem::path user_dir() const override;
+    void drop_peer(int peer, const std::string& text) override;
+    void close_everyone_after(double seconds) override;
+    void clear_world(bool keep_players) override;
+    double unix_now() const override;
     void _clear_world_tables(bool keep_players);
     void srv_ask_ship_build(const engine::NetArgs& a);
     void srv_ask_ship_seat(const engine::NetArgs& a);
@@ -900,7 +865,7 @@ private:
     std::unique_ptr<ServerShips> _ships;
     bool _children_made = false;
     bool _boot_failed = false;
-    ServerSave _save{*this};
+    ServerSave _save{*this, *this};
     double _send_left = 0.0;
     Countdowns _server_jobs{SERVER_JOBS};
     Countdowns _client_jobs{CLIENT_JOBS};
@@ -911,8 +876,7 @@ private:
     PushJudge _push_judge;
     AddressPace _new_accounts{NEW_ACCOUNTS_PER_MINUTE, 60.0};
     AddressPace _new_accounts_day{NEW_ACCOUNTS_PER_DAY, 86400.0};
-    VoiceRelay _voice_relay;
-    std::unique_ptr<NetVoiceLink> _voice_link;
+    NetVoiceLink _voice_link{*this};
 
     // server, per peer
     std::map<int, int> _proto;
@@ -939,11 +903,12 @@ private:
     PairPace _shot_pace{PVP_SHOTS_PER_SEC};
     PairPace _mob_pace{MOB_BLOWS_PER_SEC};
     ServerArms _arms{*this};
+    ServerAdmin _admin{*this, *this};
+    PagerClient _pager{*this};
 
     // local player and figures (client)
     engine::NodeRef _local;
-    std::map<int, engine::NodeRef> _avatars;
-    std::unique_ptr<SkinDresser> _dresser;
+    NetFigures _figures{*this};
     bool _kit_applied = false;
     bool _placed = false;
     bool _welcomed = false;  // the server let this client in (a refusal after it is a kick)

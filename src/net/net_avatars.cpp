@@ -1,19 +1,14 @@
 // Net on a client: the local player bound to it, the state row it sends 15
-// times a second, and the other players' figures kept in line with the roster.
+// times a second, and the nearest player body a creature may go for.
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/render/texture.h"
-#include "frontend/skin_dresser.h"
-#include "items/items_part.h"
 #include "net/net.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
 #include "net/player_state.h"
-#include "net/skin_net.h"
-#include "player/footsteps.h"
-#include "player/hero_gear.h"
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
 #include "player/player.h"
@@ -25,27 +20,6 @@
 using engine::NetArgs;
 using engine::NetValue;
 
-namespace {
-
-// Sounds and pictures come from the local hero's services and the World's
-// pictures; a headless client has neither and its figures stay silent. The
-// figures live under the World, so what they reach of it outlives them.
-void figure_presentation(const Net& net, NetAvatar::Services& sv, World* world) {
-    if (Player* hero = net.local_hero()) {
-        sv.sfx = hero->sfx;
-        sv.audio = hero->audio;
-    }
-    sv.footsteps = [&net]() -> Footsteps* {
-        Player* hero = net.local_hero();
-        return hero && hero->hero_gear() ? &hero->hero_gear()->footsteps() : nullptr;
-    };
-    if (!world) return;
-    sv.block_at = [world](const glm::dvec3& at) { return world->get_block_at(at); };
-    if (ItemsPart* items = world->part<ItemsPart>())
-        sv.item_picture = [items](int item) { return items->pictures().item_sprite(item); };
-}
-
-}  // namespace
 
 Player* Net::local_hero() const { return dynamic_cast<Player*>(_local.get()); }
 
@@ -117,72 +91,6 @@ bool Net::push_state() {
     return true;
 }
 
-NetAvatar* Net::avatar(int peer) const {
-    auto it = _avatars.find(peer);
-    return it == _avatars.end() ? nullptr : dynamic_cast<NetAvatar*>(it->second.get());
-}
-
-void Net::_refresh_avatars() {
-    if (!tree() || !tree()->current_scene()) return;
-    engine::Node* scene = tree()->current_scene();
-    engine::Node* host = scene->find_child("World");
-    if (!host) host = scene;
-    auto* world = dynamic_cast<World*>(host);
-    const int shown = shown_planet();
-    const double t = now();
-    if (!_dresser && avatar_models) _dresser = std::make_unique<SkinDresser>();
-    for (const auto& [id, e] : peers) {
-        // A peer known only from the login answer has no place yet.
-        if (e.t <= 0.0) continue;
-        NetAvatar* fig = avatar(id);
-        if (e.t < t - STALE_TIME) {
-            if (fig) fig->visible = false;
-            continue;
-        }
-        if (e.planet.value_or(0) != shown) {
-            if (fig) fig->queue_free();
-            _avatars.erase(id);
-            continue;
-        }
-        if (!fig) {
-            NetAvatar::Services sv;
-            sv.link = this;
-            sv.dresser = _dresser.get();
-            sv.physics = world ? &world->physics() : nullptr;
-            sv.load_models = avatar_models;
-            figure_presentation(*this, sv, world);
-            fig = static_cast<NetAvatar*>(host->add_child(std::make_unique<NetAvatar>(id, sv)));
-            fig->setup(e.nick.empty() ? std::string("Игрок") : e.nick, id);
-            _avatars[id] = fig;
-        }
-        fig->visible = true;
-        fig->aim(glm::dvec3(e.pos), glm::dvec3(e.fwd), glm::dvec3(e.up));
-        const int64_t a = e.act.value_or(0);
-        const PlayerState::Decoded d = PlayerState::decode(a);
-        fig->show_state(d.action, int(e.item.value_or(-1)));
-        fig->show_lamp(d.lamp);
-        fig->show_torch(d.torch);
-        fig->show_fire(d.fire);
-        fig->show_wear(d.wear);
-        const int skin = skin_net ? skin_net->skin_of_peer(id) : -1;
-        fig->show_skin(skin < 0 ? 0 : skin);
-    }
-    for (auto it = _avatars.begin(); it != _avatars.end();) {
-        if (!peers.count(it->first) || !it->second.get()) {
-            if (engine::Node* n = it->second.get()) n->queue_free();
-            it = _avatars.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void Net::_clear_avatars() {
-    for (auto& [id, ref] : _avatars)
-        if (engine::Node* n = ref.get()) n->queue_free();
-    _avatars.clear();
-}
-
 std::optional<ObjectNet::PlayerBody> Net::nearest_body(const glm::dvec3& at) const {
     std::optional<PlayerBody> best;
     double best_d = 0.0;
@@ -190,7 +98,7 @@ std::optional<ObjectNet::PlayerBody> Net::nearest_body(const glm::dvec3& at) con
         best = PlayerBody{p->position_d(), 0};
         best_d = glm::length(best->position - at);
     }
-    for (const auto& [peer, ref] : _avatars) {
+    for (const auto& [peer, ref] : _figures.all()) {
         auto* fig = dynamic_cast<NetAvatar*>(ref.get());
         // A hidden figure's player has gone silent: nothing stands there to bite.
         if (!fig || !fig->is_inside_tree() || fig->is_queued_for_deletion() || !fig->visible) continue;

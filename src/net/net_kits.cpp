@@ -72,7 +72,7 @@ void Net::srv_ask_kit(const NetArgs& a) {
         if (t - KitLedger::number_in(*rec, "flag_t", 0.0) > 300.0) {
             (*rec)["flag_t"] = t;
             _save.mark_dirty();
-            log_event(strf("подозрительно: %s — сумка дороже на %.0f, а видно только %.0f", nick_of(acc).c_str(), v.delta,
+            _admin.log_event(strf("подозрительно: %s — сумка дороже на %.0f, а видно только %.0f", nick_of(acc).c_str(), v.delta,
                            v.allowed));
         }
         return;
@@ -115,7 +115,7 @@ void Net::srv_ask_town_kit(const NetArgs& a) {
         if (n > 0) contents.set(engine::NetValue(item), engine::NetValue(n));
     send(0, "chest_state", {engine::NetValue(int64_t(0)), engine::NetValue(chest), engine::NetValue(contents)});
     send(from, "town_kit_ready", {engine::NetValue(int64_t(given))});
-    log_event(strf("стартовый набор: %s, кровать %d", nick_of(acc).c_str(), given + 1));
+    _admin.log_event(strf("стартовый набор: %s, кровать %d", nick_of(acc).c_str(), given + 1));
 }
 
 void Net::ask_town_kit(int bed) {

@@ -144,7 +144,7 @@ void Net::leave() {
     peers.clear();
     states.clear();
     state_t.clear();
-    _clear_avatars();
+    _figures.clear();
     _local = {};
     _kit_applied = false;
     _placed = false;
@@ -182,7 +182,7 @@ void Net::on_server_disconnected() {
     last_heard = 0.0;
     _welcomed = false;
     peers.clear();
-    _clear_avatars();
+    _figures.clear();
     if (skin_net) skin_net->clear();
     disconnected.emit();
 }
@@ -244,10 +244,7 @@ void Net::cli_peer_gone(const NetArgs& a) {
     const int id = int(a[0].as_int());
     peers.erase(id);
     if (skin_net) skin_net->peer_left(id);
-    if (auto it = _avatars.find(id); it != _avatars.end()) {
-        if (engine::Node* n = it->second.get()) n->queue_free();
-        _avatars.erase(it);
-    }
+    _figures.forget(id);
     roster_changed.emit();
 }
 
@@ -360,7 +357,7 @@ void Net::srv_version(const NetArgs& a) {
 
 void Net::refuse(int peer, const std::string& text, const std::string& event) {
     send(peer, "rejected", {NetValue(text)});
-    log_event(event);
+    _admin.log_event(event);
     // A refused peer is closed a moment later, once the refusal is out.
     _hello_due.erase(peer);
     _close_at[peer] = now() + REJECT_LINGER;
@@ -418,7 +415,7 @@ void Net::srv_hello(const NetArgs& a) {
         ++it;
         if (peers.at(old).acc != acc) continue;
         send(old, "rejected", {NetValue(std::string(SECOND_LOGIN_TEXT))});
-        log_event(strf("%s вошёл с другого устройства: прежнее соединение закрыто", for_log(req.who).c_str()));
+        _admin.log_event(strf("%s вошёл с другого устройства: прежнее соединение закрыто", for_log(req.who).c_str()));
         on_peer_disconnected(old);
         _close_at[old] = now() + REJECT_LINGER;
     }

@@ -30,13 +30,6 @@ NetArray thread_value(const std::vector<MailRow>* rows) {
     return box;
 }
 
-// A row as a client reads it: [sender, text, time]; anything else is none.
-std::optional<MailRow> row_of(const NetValue& v) {
-    const NetArray* a = v.array();
-    if (!a || a->size() < 3) return std::nullopt;
-    return MailRow{(*a)[0].as_int(), (*a)[1].as_text(), (*a)[2].as_real()};
-}
-
 // The first characters of a text, never cut inside a character.
 std::string head_of(const std::string& text, size_t chars) {
     std::u32string t = Utf8Text::decode(text);
@@ -127,46 +120,13 @@ void Net::srv_ask_mail_send(const NetArgs& a) {
 
 // ---------------------------------------------------------------- client
 
-void Net::ask_contacts() {
-    if (mode == Mode::CLIENT) send(engine::NetTransport::SERVER_ID, "ask_contacts", {});
-}
+void Net::cli_contacts_list(const NetArgs& a) { _pager.take_contacts(a); }
 
-void Net::ask_mail(int64_t with_acc) {
-    if (mode == Mode::CLIENT) send(engine::NetTransport::SERVER_ID, "ask_mail", {NetValue(with_acc)});
-}
-
-void Net::ask_mail_send(int64_t to_acc, const std::string& text) {
-    if (mode == Mode::CLIENT)
-        send(engine::NetTransport::SERVER_ID, "ask_mail_send", {NetValue(to_acc), NetValue(text)});
-}
-
-void Net::cli_contacts_list(const NetArgs& a) {
-    contacts.clear();
-    if (const NetArray* list = a[0].array())
-        for (const NetValue& v : *list) {
-            const NetArray* r = v.array();
-            if (!r || r->size() < 3) continue;
-            contacts.push_back({(*r)[0].as_int(), (*r)[1].as_text(), (*r)[2].as_bool()});
-        }
-    mail_changed.emit();
-}
-
-void Net::cli_mail_thread(const NetArgs& a) {
-    std::vector<MailRow>& thread = mail[a[0].as_int()];
-    thread.clear();
-    if (const NetArray* box = a[1].array())
-        for (const NetValue& v : *box)
-            if (auto r = row_of(v)) thread.push_back(std::move(*r));
-    mail_changed.emit();
-}
+void Net::cli_mail_thread(const NetArgs& a) { _pager.take_thread(a); }
 
 void Net::cli_mail_in(const NetArgs& a) {
-    const int64_t from = a[0].as_int();
-    const std::optional<MailRow> row = row_of(a[2]);
+    const std::optional<MailRow> row = _pager.take_in(a);
     if (!row) return;
-    mail[from].push_back(*row);
-    ++mail_unread[from];
-    mail_changed.emit();
     if (tree() && tree()->current_scene())
         if (auto* hud = dynamic_cast<HUD*>(tree()->current_scene()->find_child("HUD")))
             hud->notify("Пейджер: " + a[1].as_text() + " — " + head_of(row->text, 60));
@@ -188,18 +148,12 @@ void Net::cli_server_wiped(const NetArgs&) {
 
 std::vector<HudNet::PagerContact> Net::pager_contacts() const {
     std::vector<PagerContact> out;
-    for (const ContactRow& c : contacts) out.push_back({c.acc, c.nick, c.online});
+    for (const MailContact& c : _pager.contacts()) out.push_back({c.acc, c.nick, c.online});
     return out;
 }
 
 std::vector<HudNet::PagerRow> Net::pager_thread(int64_t with) const {
     std::vector<PagerRow> out;
-    if (auto it = mail.find(with); it != mail.end())
-        for (const MailRow& r : it->second) out.push_back({r.from, r.text, r.t});
+    for (const MailRow& r : _pager.thread(with)) out.push_back({r.from, r.text, r.t});
     return out;
-}
-
-int Net::pager_unread(int64_t from) const {
-    auto it = mail_unread.find(from);
-    return it == mail_unread.end() ? 0 : it->second;
 }

@@ -258,7 +258,7 @@ void Net::srv_ask_safe_touch(const NetArgs& a) {
     for (const auto& [peer, e] : peers)
         if (e.acc == owner)
             deny(peer, strf("%s добрался до вашего сейфа - ваше добро теперь открыто ему", nick_of(thief).c_str()));
-    log_event(strf("%s вскрыл сейф игрока %s", nick_of(thief).c_str(), nick_of(owner).c_str()));
+    _admin.log_event(strf("%s вскрыл сейф игрока %s", nick_of(thief).c_str(), nick_of(owner).c_str()));
 }
 
 // ---------------------------------------------------------------- client

@@ -55,7 +55,7 @@ void Net::make_server_ships() {
         auto it = peers.find(peer);
         return it == peers.end() ? std::string("?") : it->second.nick;
     };
-    io.log_event = [this](const std::string& text) { log_event(text); };
+    io.log_event = [this](const std::string& text) { _admin.log_event(text); };
     io.mark_dirty = [this] { _save.mark_dirty(); };
     io.planet_of = [this](int peer) -> std::optional<int> {
         auto it = peers.find(peer);

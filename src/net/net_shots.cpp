@@ -60,7 +60,7 @@ void Net::cli_shot_fx(const NetArgs& a) {
     // Start at the shooter's gun: the nearest figure holding a gun model within 2.5 m.
     glm::dvec3 start = reported;
     double best = 2.5;
-    for (const auto& [id, ref] : _avatars) {
+    for (const auto& [id, ref] : _figures.all()) {
         auto* fig = dynamic_cast<NetAvatar*>(ref.get());
         if (!fig) continue;
         const double d = glm::distance(fig->figure_position(), reported);

@@ -12,7 +12,7 @@ using engine::log_error;
 using engine::log_warn;
 using engine::strf;
 
-ServerSave::ServerSave(Net& net) : _net(net) {}
+ServerSave::ServerSave(Net& net, WorldStamp& stamp) : _net(net), _stamp(stamp) {}
 
 void ServerSave::autosave() {
     if (!_net.is_server() || !_dirty) return;
@@ -23,7 +23,7 @@ void ServerSave::autosave() {
         log_error("[net] не удалось записать мир");
         return;
     }
-    _net.stamp_world();
+    _stamp.stamp_world();
     std::shared_ptr<const ServerWorld> copy = WorldFile::snapshot(_net.world);
     _dirty = false;
     // The worker lets go of the copy itself: the pages and blocks the tick
@@ -54,7 +54,7 @@ bool ServerSave::save_world() {
         log_error("[net] не удалось записать мир");
         return false;
     }
-    _net.stamp_world();
+    _stamp.stamp_world();
     if (!WorldFile::save(_net.world_file, _net.world)) {
         log_error("[net] не удалось записать мир");
         return false;

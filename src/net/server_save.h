@@ -8,9 +8,18 @@
 
 class Net;
 
+// What goes into the tables just before every write; Net implements it
+// behind its private side.
+class WorldStamp {
+public:
+    virtual ~WorldStamp() = default;
+    // The clock, town and peer counter, and where every player stands.
+    virtual void stamp_world() = 0;
+};
+
 class ServerSave {
 public:
-    explicit ServerSave(Net& net);
+    ServerSave(Net& net, WorldStamp& stamp);
 
     // False (with the error logged) when the file could not be written; the
     // world then stays marked changed for the next try.
@@ -35,6 +44,7 @@ public:
 
 private:
     Net& _net;
+    WorldStamp& _stamp;
     bool _dirty = false;
     bool _world_locked = false;  // an unreadable world file that could not be moved aside
     bool _stop_saved = false;    // save_at_stop ran

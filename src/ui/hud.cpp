@@ -18,9 +18,6 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/text_wrap.h"
 #include "frontend/settings.h"
-#include "items/item_sprites.h"
-#include "planet/rgba_image.h"
-#include "planet/vox.h"
 #include "ui/hud_net.h"
 #include "ui/hud_player.h"
 #include "ui/item_card.h"
@@ -100,11 +97,7 @@ void HUD::_exit_tree() {
 }
 
 void HUD::_build() {
-    RgbaImage atlas = Vox::build_atlas();
-    _atlas = std::make_shared<engine::Texture>(
-        engine::Image::from_rgba8(atlas.width, atlas.height, std::move(atlas.rgba)),
-        engine::TextureOptions{.filter = engine::TextureFilter::Nearest});
-    _sprites = std::make_unique<ItemSprites>(engine::resource_path(""));
+    _cells.load();
 
     _root = make_child<Control>("Root");
     _root->set_full_rect();
@@ -133,8 +126,8 @@ void HUD::_build() {
     _scan_label->set_around({0.5f, 0.5f}, {-220, 44}, {220, 68});
     _scan_label->visible = false;
 
-    _build_belt();
-    _build_vitals();
+    _belt.build(_root, SLOT, PAD, [this] { return _now_ms(); });
+    _vitals.build(_root, BELT_W);
     _craft.build(_root);
     _personal.build(_root);
     _pod_panel.build(_root);
@@ -411,7 +404,7 @@ void HUD::refresh_personal(const Inventory& inv, const std::vector<std::string>&
 void HUD::show_game_settings(bool on) {
     if (!_settings_panel.panel()) return;
     _settings_panel.show(on);
-    _pause_panel->visible = pause_open && !on;
+    _pause_menu.set_visible(pause_open && !on);
 }
 
 void HUD::show_fps(bool on) {

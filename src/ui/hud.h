@@ -8,12 +8,14 @@
 // refusals and news, so they must be seen.
 //
 // Its pieces by file: hud.cpp (frame, notice, status lines, lost link),
-// hud_belt.cpp (belt, item cells, point test, performance overlay),
-// hud_vitals.cpp (vitals, toxin, burn, crosshair, mining strip, scope),
-// hud_pause.cpp (pause menu and the ways out of the game).
+// hud_belt.cpp (what goes to the belt and the cells, point test, performance overlay),
+// hud_vitals.cpp (burn, crosshair, mining strip, scope),
+// hud_pause.cpp (what the pause menu's buttons do: the ways out of the game).
 // The panels are their own classes, each owning its controls behind a narrow
 // interface: CraftPanel (recipes and the station output box), PersonalPanel,
-// PodPanel (every container), PagerPanel (mail and forum) and SettingsPanel.
+// PodPanel (every container), PagerPanel (mail and forum), SettingsPanel,
+// PauseMenu, VitalsBar (hearts, food, the toxin bar and haze) and BeltBar (the
+// hotbar's slots and the bag slot); ItemCells draws an item in any cell.
 // The HUD builds them, keeps their open flags and gives them their frame.
 #include <array>
 #include <functional>
@@ -36,13 +38,17 @@
 #include "items/contents.h"
 #include "items/craft_state.h"
 #include "items/stations.h"
+#include "ui/belt_bar.h"
 #include "ui/craft_panel.h"
+#include "ui/item_cells.h"
 #include "ui/pager_panel.h"
+#include "ui/pause_menu.h"
 #include "ui/personal_panel.h"
 #include "ui/settings_panel.h"
 #include "ui/pod_panel.h"
 #include "ui/sleep_veil.h"
 #include "ui/talk_switch.h"
+#include "ui/vitals_bar.h"
 #include "world/notice_sink.h"
 
 namespace engine {
@@ -67,7 +73,6 @@ class HudContainer;
 class HudNet;
 class HudPlayer;
 class HudTutorial;
-class ItemSprites;
 class Save;
 class Settings;
 
@@ -78,12 +83,12 @@ class HUD final : public engine::UiCanvas, public NoticeSink {
 public:
     static constexpr int SLOT = 52;
     static constexpr int PAD = 4;
-    static constexpr int BELT_SLOTS = 8;
+    static constexpr int BELT_SLOTS = BeltBar::SLOTS;
     static constexpr float BELT_W = 9 * SLOT + 8 * PAD;  // 500 px
     static constexpr int LAYER = 1;
-    static constexpr double BAG_PRESS_GAP_MS = 250.0;
+    static constexpr double BAG_PRESS_GAP_MS = BeltBar::BAG_PRESS_GAP_MS;
     static constexpr double ONLINE_EXIT_WAIT = 0.3;
-    static constexpr std::string_view RESTART_ALL_TEXT = "Начать обучение заново";
+    static constexpr std::string_view RESTART_ALL_TEXT = PauseMenu::RESTART_ALL_TEXT;
 
     HUD();
     ~HUD() override;
@@ -193,10 +198,10 @@ public:
     PagerPanel& pager() { return _pager; }
 
     // What was last handed in (tests and later panels read these).
-    double health() const { return _health; }
-    double hunger() const { return _hunger; }
+    double health() const { return _vitals.health(); }
+    double hunger() const { return _vitals.hunger(); }
     double mining() const { return _mining; }
-    int selected() const { return _selected; }
+    int selected() const { return _belt.selected(); }
 
     // The belt and vitals controls the tutorial's highlight frames (null or
     // empty before the HUD is built).
@@ -205,7 +210,7 @@ public:
         engine::Panel* bag_slot = nullptr;
         std::span<engine::TextureRect* const> hearts, foods;
     };
-    Landmarks landmarks() const { return {_slots, _bag_slot, _hearts, _foods}; }
+    Landmarks landmarks() const { return {_belt.slots(), _belt.bag_slot(), _vitals.hearts(), _vitals.foods()}; }
 
     // A label in the HUD's outlined style, added to parent.
     engine::Label* make_label(engine::Control* parent, float size);
@@ -236,28 +241,13 @@ private:
     engine::Label* _lost_reason = nullptr;
     bool _leaving = false;
     engine::Label* _fps_label = nullptr;
-    std::array<std::shared_ptr<engine::Texture>, 3> _tex_heart, _tex_food;
-    std::vector<engine::Panel*> _slots;
-    engine::Panel* _bag_slot = nullptr;
-    std::vector<engine::TextureRect*> _hearts, _foods;
-    engine::Control* _toxin_bar = nullptr;
-    engine::ColorRect* _toxin_fill = nullptr;
-    engine::ColorRect* _haze = nullptr;
     engine::ColorRect* _burn_veil = nullptr;
     double _burn_k = -1.0;
     engine::ColorRect* _scope = nullptr;
-    engine::Panel* _pause_panel = nullptr;
-    engine::Label* _pause_note = nullptr;
-    engine::Button* _pause_save_btn = nullptr;
-    engine::Button* _pause_exit_btn = nullptr;
-    std::array<engine::Button*, 2> _pause_tut_btns{};
-    engine::Button* _restart_all_btn = nullptr;
 
     HudTutorial* _tutorial() const;
     // The Net's link went down: the lost-link overlay (once built, unless leaving).
     void _on_disconnected();
-    void _on_slot_input(const engine::InputEvent& e, int index);
-    void _on_bag_input(const engine::InputEvent& e);
     void _scope_aspect();
     void _pause_resume();
     void _pause_tutorial(std::string_view what);
@@ -266,8 +256,6 @@ private:
     bool _online() const;
     double _now_ms() const;
     void _build();
-    void _build_belt();
-    void _build_vitals();
     void _build_burn_veil();
     void _build_survival();
     void _build_talk_button();
@@ -279,13 +267,9 @@ private:
     engine::ColorRect* _mine_strip(glm::vec4 color, float right);
     void _update_fps(double delta);
     void _update_net(double delta);
-    void _fill_wear(engine::Control* wear, ItemId item, int count);
-    void _show_item_icon(engine::Control* cell, ItemId item, int face);
     void _on_input(const engine::InputEvent& e);
     void _connect_input();
     void _leave_to_menu();
-    void _fill_row(const std::vector<engine::TextureRect*>& row,
-                   const std::array<std::shared_ptr<engine::Texture>, 3>& tex, double value);
 
     double _notice_timer = 0.0;
     engine::Label* _scan_label = nullptr;
@@ -295,21 +279,14 @@ private:
     // walks the game reads the frame rate there, as the screen shows it.
     double _fps_log_time = 0.0, _fps_log_worst = 0.0;
     int _fps_log_frames = 0;
-    double _bag_ms = -1000.0;
-    bool _restart_all_armed = false;
-    std::shared_ptr<engine::Texture> _atlas;
-    std::unique_ptr<ItemSprites> _sprites;
-    std::map<ItemId, std::shared_ptr<engine::Texture>> _sprite_textures;
-    std::shared_ptr<engine::ShaderMaterial> _haze_mat, _burn_mat, _scope_mat;
+    std::shared_ptr<engine::ShaderMaterial> _burn_mat, _scope_mat;
     engine::ConnectionId _input_connection = 0;
     engine::Input* _connected_input = nullptr;
     bool _lost_connected = false;
     std::string _no_notice;
     std::string _debug_text;
     ItemId _card_item = -1;
-    std::vector<ItemId> _hotbar;
-    double _health = 20.0, _hunger = 20.0, _mining = 0.0;
-    int _selected = 0;
+    double _mining = 0.0;
     int _count = 0;
     bool _wake_button = false;
     engine::Button* _wake_btn = nullptr;
@@ -321,7 +298,6 @@ private:
     engine::Control* _menu = nullptr;
     std::vector<engine::Button*> _menu_buttons;
     bool _piloting = false;
-    bool _exit_save_failed = false;
     uint64_t _pause_opened_frame = ~uint64_t(0);
     double _exit_wait = -1.0;  // counts down the online exit's wait; below 0 when none
     double _clock_s = 0.0;
@@ -330,4 +306,8 @@ private:
     PersonalPanel _personal{*this};
     SettingsPanel _settings_panel{*this};
     PodPanel _pod_panel{*this};
+    PauseMenu _pause_menu{*this};
+    VitalsBar _vitals;
+    ItemCells _cells;
+    BeltBar _belt{*this, _cells};
 };

@@ -1,5 +1,8 @@
 #include "ui/hud_shaders.h"
 
+#include "engine/render/shader_material.h"
+#include "engine/ui/color_rect.h"
+
 namespace {
 
 // The centre stays clear; the inner edge of the haze sways slowly.
@@ -92,4 +95,13 @@ std::shared_ptr<engine::Shader> HudShaders::burn() {
 }
 std::shared_ptr<engine::Shader> HudShaders::scope() {
     return std::make_shared<engine::Shader>(engine::ShaderMode::Canvas, SCOPE);
+}
+
+engine::ColorRect* HudShaders::full_screen(engine::Control* parent, std::string name,
+                                           const std::shared_ptr<engine::ShaderMaterial>& mat) {
+    auto* r = parent->make_child<engine::ColorRect>(std::move(name));
+    r->set_full_rect();
+    r->mouse_filter = engine::MouseFilter::IGNORE;
+    r->material = mat;
+    return r;
 }

@@ -82,7 +82,7 @@ int play_and_listen(const fs::path& home, int port, const std::string& nick) {
             std::printf("[test] %s is not talking: %s\n", nick.c_str(), game->hud()->notice().c_str());
             return 2;
         }
-        auto* voice = dynamic_cast<Voice*>(app.net().voice());
+        auto* voice = dynamic_cast<Voice*>(app.net().voice_chat().voice());
         if (!voice || reported || voice->packets_heard() < PACKETS_TO_HEAR) continue;
         for (const auto& [peer, speaker] : voice->speakers()) {
             auto it = app.net().peers.find(peer);

@@ -131,7 +131,7 @@ struct Duel : ::testing::Test {
         }));
         peer_b = b.net->local_id();
         ASSERT_TRUE(run_until(5.0, [&] {
-            NetAvatar* fig = a.net->avatar(peer_b);
+            NetAvatar* fig = a.net->figures().avatar(peer_b);
             return fig && fig->hit() && glm::distance(fig->creature_position(), b.hs->player->position_d()) < 2.0;
         }));
         a.hs->player->inv.inventory.clear();
@@ -184,7 +184,7 @@ struct Duel : ::testing::Test {
     }
     void provoke() {
         Bot& ab = *pa->bot;
-        BotTestSeam::foe(ab) = BotFoe::of_player(*pa->net->avatar(peer_b), peer_b);
+        BotTestSeam::foe(ab) = BotFoe::of_player(*pa->net->figures().avatar(peer_b), peer_b);
         BotTestSeam::rev_peer(ab) = peer_b;
         BotTestSeam::rev_nick(ab) = "Борька";
         BotTestSeam::rev_until(ab) = ab.now() + 30.0;

@@ -151,7 +151,7 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_
     // The player joins and stands 7 m from the bot on the ground there.
     NetPeer& vasya = rig.join("vasya", "Вася");
     FakeVoiceNode ears;
-    vasya.net->set_voice(&ears);
+    vasya.net->voice_chat().set_voice(&ears);
     const BlockCell c = Geom::block_at(hs.player->position_d());
     glm::dvec3 spot{0.0};
     for (int y = c.y + 8; y > c.y - 8 && glm::dot(spot, spot) == 0.0; --y)
@@ -185,9 +185,9 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_
     const int64_t bot_acc = bot_net->account;
     ASSERT_GT(bot_acc, 0);
     run(2.0);
-    vasya.net->ask_mail_send(bot_acc, "подойди ко мне");
+    vasya.net->pager().ask_mail_send(bot_acc, "подойди ко мне");
     ASSERT_TRUE(run(20.0, [&] {
-        const auto& thread = vasya.net->mail[bot_acc];
+        const auto& thread = vasya.net->pager().thread(bot_acc);
         return !thread.empty() && thread.back().from == bot_acc;
     })) << "no reply in the thread";
     EXPECT_EQ(log.count("пейджер: пишет Вася - подойди ко мне"), 1);

@@ -147,8 +147,14 @@ TEST(AdminPage, the_online_chart_and_the_event_table) {
     EXPECT_NE(home.find("<div style=\"height:75%\" title=\"3\">"), std::string::npos);
     EXPECT_NE(home.find("больше всего 4"), std::string::npos);
     // The event table: the last 30, oldest first, the time of day in UTC.
-    srv.events.clear();
-    for (int i = 0; i < 40; ++i) srv.events.emplace_back(3600.0 * 5 + 7 + i, "<событие " + std::to_string(i) + ">");
+    // The rig's Unix clock is 1.7e9 + t, 22:13:20 UTC at t = 0: the events
+    // are logged from 05:00:07 on, one a second.
+    const double rig_t = rig.t;
+    for (int i = 0; i < 40; ++i) {
+        rig.t = 3600.0 * 5 + 7 + i - 80000.0 + 86400.0;
+        srv.admin().log_event("<событие " + std::to_string(i) + ">");
+    }
+    rig.t = rig_t;
     home = p.get("/", "s=t1").body;
     EXPECT_EQ(home.find("&lt;событие 9&gt;"), std::string::npos);
     EXPECT_NE(home.find("<td>05:00:17</td><td>&lt;событие 10&gt;</td>"), std::string::npos);

@@ -392,7 +392,7 @@ TEST(MobNet, an_angry_wolf_owned_here_bites_the_nearer_other_player_through_the_
     push_at(na, beside(20.0));
     push_at(nb, beside(5.0));
     rig.run(0.3);
-    ASSERT_NE(na.avatar(nb.local_id()), nullptr);
+    ASSERT_NE(na.figures().avatar(nb.local_id()), nullptr);
     wolf->hurt_feedback(beside(5.0));
     for (int k = 0; k < 60 * 3 && hurts.empty(); ++k) {
         a.life.physics_step(1.0 / 60.0);

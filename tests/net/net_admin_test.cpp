@@ -80,11 +80,11 @@ TEST(NetAdmin, kick_and_ban_drop_the_peer_on_the_server_side) {
     const int64_t b_acc = b.net->account;
     ASSERT_EQ(srv.peers.size(), 2u);
 
-    EXPECT_FALSE(srv.kick(999, "нет такого"));
-    EXPECT_TRUE(srv.kick(a_id, "решение администратора"));
+    EXPECT_FALSE(srv.admin().kick(999, "нет такого"));
+    EXPECT_TRUE(srv.admin().kick(a_id, "решение администратора"));
     EXPECT_EQ(srv.peers.count(a_id), 0u);  // before any frame: the client is not asked
-    EXPECT_FALSE(srv.kick(a_id, "ещё раз"));
-    srv.ban(b_acc, "читы");
+    EXPECT_FALSE(srv.admin().kick(a_id, "ещё раз"));
+    srv.admin().ban(b_acc, "читы");
     EXPECT_TRUE(srv.peers.empty());
     // Clients that ignore the word are closed all the same.
     a.frozen = b.frozen = true;
@@ -94,16 +94,16 @@ TEST(NetAdmin, kick_and_ban_drop_the_peer_on_the_server_side) {
     rig.run(0.5);
     EXPECT_EQ(a.net->last_reject, "Вас отключил администратор: решение администратора");
     EXPECT_EQ(b.net->last_reject, "Вход закрыт: читы");
-    ASSERT_GE(srv.events.size(), 2u);
-    EXPECT_EQ(srv.events[srv.events.size() - 2].second, "выгнан Аня: решение администратора");
-    EXPECT_EQ(srv.events.back().second, "забанен Боря (номер " + std::to_string(b_acc) + "): читы");
+    ASSERT_GE(srv.admin().events().size(), 2u);
+    EXPECT_EQ(srv.admin().events()[srv.admin().events().size() - 2].second, "выгнан Аня: решение администратора");
+    EXPECT_EQ(srv.admin().events().back().second, "забанен Боря (номер " + std::to_string(b_acc) + "): читы");
 
     // The banned account stays out; unbanned it is let in again.
     b.net->last_reject.clear();
     b.net->join("127.0.0.1", Net::PORT, "Боря");
     rig.run(1.5);
     EXPECT_EQ(b.net->last_reject, "Вход закрыт: читы");
-    srv.unban(b_acc);
+    srv.admin().unban(b_acc);
     b.net->join("127.0.0.1", Net::PORT, "Боря");
     rig.run(0.5);
     EXPECT_EQ(srv.peers.size(), 1u);
@@ -122,8 +122,8 @@ TEST(NetAdmin, a_kick_or_ban_while_playing_ends_the_link_with_the_word_and_a_ref
     const int64_t b_acc = b.net->account;
     a.seen.clear();
     b.seen.clear();
-    ASSERT_TRUE(srv.kick(a.net->local_id(), "проверка"));
-    srv.ban(b_acc, "читы");
+    ASSERT_TRUE(srv.admin().kick(a.net->local_id(), "проверка"));
+    srv.admin().ban(b_acc, "читы");
     rig.run(0.5);
     struct Case {
         NetPeer* peer;
@@ -148,7 +148,7 @@ TEST(NetAdmin, grants_land_in_the_kit_or_say_why_not) {
     NetPeer& a = rig.join("a", "Аня");
     const int64_t acc = a.net->account;
     // Online, the bag on the server is replaced by the client's next push.
-    EXPECT_EQ(srv.grant(acc, 101, 5), Net::GRANT_ONLINE);
+    EXPECT_EQ(srv.admin().grant(acc, 101, 5), ServerAdmin::GRANT_ONLINE);
     a.net->leave();
     rig.run(0.5);
     struct Case {
@@ -157,19 +157,19 @@ TEST(NetAdmin, grants_land_in_the_kit_or_say_why_not) {
         int64_t held_after;
     };
     const Case cases[] = {
-        {999, 101, 1, Net::NO_PLAYER, 0},
-        {acc, 101, 0, Net::BAD_COUNT, 0},
-        {acc, 101, 10000, Net::BAD_COUNT, 0},
+        {999, 101, 1, ServerAdmin::NO_PLAYER, 0},
+        {acc, 101, 0, ServerAdmin::BAD_COUNT, 0},
+        {acc, 101, 10000, ServerAdmin::BAD_COUNT, 0},
         {acc, 101, 5000, "", 5000},
         {acc, 101, 9000, "", 9999},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(srv.grant(c.acc, c.item, c.n), c.why) << c.n;
+        EXPECT_EQ(srv.admin().grant(c.acc, c.item, c.n), c.why) << c.n;
         if (c.acc == acc) {
             EXPECT_EQ(held(srv, acc, c.item), c.held_after) << c.n;
         }
     }
-    EXPECT_EQ(srv.events.back().second, "выдано Аня: " + std::string(ItemCatalogue::name_of(101)) + " x9000");
+    EXPECT_EQ(srv.admin().events().back().second, "выдано Аня: " + std::string(ItemCatalogue::name_of(101)) + " x9000");
     // The next login gets the kit with the grant.
     a.net->join("127.0.0.1", Net::PORT, "Аня");
     rig.run(1.0);
@@ -189,7 +189,7 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
     NetPeer& a = rig.join("a", "Аня");
     srv.world.edits[0][GridCell{Geom::FACE_PX, 100, 100, 64}] = 3;
     srv.world.props[1][2000003] = engine::Json::array({115, 0.0, 0.0, 2990.0});
-    srv.ban(77, "гриферство");
+    srv.admin().ban(77, "гриферство");
     MailBox::append(srv.world.mail["1:2"], {1, "привет", 1.0});
     srv.save().mark_dirty();
     ASSERT_TRUE(srv.save().save_world());
@@ -199,7 +199,7 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     const bool root = ::geteuid() == 0;
     if (!root) {
-        EXPECT_EQ(srv.wipe_world(true), Net::WIPE_NO_COPY);
+        EXPECT_EQ(srv.admin().wipe_world(true), ServerAdmin::WIPE_NO_COPY);
         EXPECT_EQ(srv.world.edit_count(), 1u);
         EXPECT_EQ(srv.peers.size(), 1u);
     }
@@ -209,13 +209,13 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
     for (int ahead = 0; ahead < 3; ++ahead)
         spots.push_back(WorldCopy::wipe_copy_path(rig.world_path(), WorldCopy::stamp(std::time(nullptr) + ahead)));
     for (const fs::path& p : spots) fs::create_directories(p);
-    EXPECT_EQ(srv.wipe_world(true), Net::WIPE_NO_COPY);
+    EXPECT_EQ(srv.admin().wipe_world(true), ServerAdmin::WIPE_NO_COPY);
     EXPECT_EQ(srv.world.edit_count(), 1u);
     EXPECT_EQ(srv.peers.size(), 1u);
     for (const fs::path& p : spots) fs::remove(p);
 
     LogLines log;
-    EXPECT_EQ(srv.wipe_world(true), "");
+    EXPECT_EQ(srv.admin().wipe_world(true), "");
     const auto copies = files_with(dir, "-до-вайпа-");
     ASSERT_EQ(copies.size(), 1u);
     ServerWorld old;
@@ -232,7 +232,7 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
     // Every player leaves the wiped world, and is closed by the server
     // whatever its client does.
     a.frozen = true;
-    rig.run(Net::WIPE_LINGER + 0.5);
+    rig.run(ServerAdmin::WIPE_LINGER + 0.5);
     EXPECT_TRUE(srv.peers.empty());
     EXPECT_EQ(srv.connected_peers(), 0);
     a.frozen = false;
@@ -241,7 +241,7 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
     EXPECT_EQ(a.net->last_reject, "Мир на сервере начат заново");
 
     rig.run(1.0);
-    EXPECT_EQ(srv.wipe_world(false), "");
+    EXPECT_EQ(srv.admin().wipe_world(false), "");
     EXPECT_TRUE(srv.world.accounts.records.empty());
     EXPECT_TRUE(srv.world.mail.empty());
     EXPECT_EQ(srv.world.bans.count(77), 1u);
@@ -254,13 +254,13 @@ TEST(NetAdmin, the_wipe_keeps_a_copy_or_does_not_wipe) {
 TEST(NetAdmin, backup_copies_the_world_file_or_says_why_not) {
     NetRig rig;
     Net& srv = *rig.start_server().net;
-    EXPECT_EQ(srv.backup_world(), "Копия снята");
-    const auto copies = files_with(srv.user_dir(), "server_world-copy-");
+    EXPECT_EQ(srv.admin().backup_world(), "Копия снята");
+    const auto copies = files_with(rig.world_path().parent_path(), "server_world-copy-");
     ASSERT_EQ(copies.size(), 1u);
     std::ifstream a(copies[0]), b(rig.world_path());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
     srv.world_file = rig.dir.path / "missing.json";
-    EXPECT_EQ(srv.backup_world(), "Файл мира не найден");
+    EXPECT_EQ(srv.admin().backup_world(), "Файл мира не найден");
 }
 
 // Two players write to each other through the server: one thread under one
@@ -272,14 +272,14 @@ TEST(NetMail, two_players_share_one_thread_through_the_server) {
     NetPeer& b = rig.join("b", "Боря");
     const int64_t aa = a.net->account, ba = b.net->account;
     int b_changes = 0;
-    b.net->mail_changed.connect([&] { ++b_changes; });
+    b.net->pager().changed.connect([&] { ++b_changes; });
 
     std::string five_thousand;
     for (int i = 0; i < 5000; ++i) five_thousand += "я";
-    a.net->ask_mail_send(ba, "   " + five_thousand + "  ");
-    a.net->ask_mail_send(ba, " \t  ");
-    a.net->ask_mail_send(aa, "себе");
-    a.net->ask_mail_send(999, "никому");
+    a.net->pager().ask_mail_send(ba, "   " + five_thousand + "  ");
+    a.net->pager().ask_mail_send(ba, " \t  ");
+    a.net->pager().ask_mail_send(aa, "себе");
+    a.net->pager().ask_mail_send(999, "никому");
     rig.run(0.3);
     const std::string key = MailBox::thread_key(aa, ba);
     ASSERT_EQ(srv.world.mail.size(), 1u);
@@ -287,13 +287,13 @@ TEST(NetMail, two_players_share_one_thread_through_the_server) {
     EXPECT_EQ(Utf8Text::decode(srv.world.mail[key][0].text).size(), 400u);
     EXPECT_EQ(srv.world.mail[key][0].from, aa);
     // The recipient hears of it at once and counts it unread.
-    ASSERT_EQ(b.net->mail[aa].size(), 1u);
-    EXPECT_EQ(b.net->mail_unread[aa], 1);
+    ASSERT_EQ(b.net->pager().thread(aa).size(), 1u);
+    EXPECT_EQ(b.net->pager().unread(aa), 1);
     EXPECT_GE(b_changes, 1);
-    ASSERT_EQ(a.net->mail[ba].size(), 1u);
+    ASSERT_EQ(a.net->pager().thread(ba).size(), 1u);
 
     for (int i = 0; i < 100; ++i) {
-        (i % 2 ? a : b).net->ask_mail_send(i % 2 ? ba : aa, "№" + std::to_string(i));
+        (i % 2 ? a : b).net->pager().ask_mail_send(i % 2 ? ba : aa, "№" + std::to_string(i));
         // Each sender stays under the flood limit of 30 a second.
         if (i % 20 == 19) rig.run(1.05);
     }
@@ -304,14 +304,14 @@ TEST(NetMail, two_players_share_one_thread_through_the_server) {
     EXPECT_EQ(thread.front().text, "№0");
     EXPECT_EQ(thread.back().text, "№99");
     // Both ask for the thread and see the same rows, whoever wrote them.
-    a.net->ask_mail(ba);
-    b.net->ask_mail(aa);
+    a.net->pager().ask_mail(ba);
+    b.net->pager().ask_mail(aa);
     rig.run(0.3);
-    ASSERT_EQ(a.net->mail[ba].size(), 100u);
-    ASSERT_EQ(b.net->mail[aa].size(), 100u);
+    ASSERT_EQ(a.net->pager().thread(ba).size(), 100u);
+    ASSERT_EQ(b.net->pager().thread(aa).size(), 100u);
     for (size_t i = 0; i < 100; ++i) {
-        EXPECT_EQ(a.net->mail[ba][i].text, b.net->mail[aa][i].text);
-        EXPECT_EQ(a.net->mail[ba][i].from, b.net->mail[aa][i].from);
+        EXPECT_EQ(a.net->pager().thread(ba)[i].text, b.net->pager().thread(aa)[i].text);
+        EXPECT_EQ(a.net->pager().thread(ba)[i].from, b.net->pager().thread(aa)[i].from);
     }
     // Kept in the world file.
     srv.save().save_world();
@@ -328,19 +328,19 @@ TEST(NetMail, contacts_are_judged_by_the_servers_record_of_the_asker) {
     NetPeer& d = rig.join("d", "Гоша");
     const int64_t da = d.net->account;
     c.net->leave();
-    srv.ban(da, "читы");
+    srv.admin().ban(da, "читы");
     rig.run(1.5);
-    a.net->ask_contacts();
+    a.net->pager().ask_contacts();
     rig.run(0.3);
-    ASSERT_EQ(a.net->contacts.size(), 2u);
-    EXPECT_EQ(a.net->contacts[0].nick, "Боря");
-    EXPECT_TRUE(a.net->contacts[0].online);
-    EXPECT_EQ(a.net->contacts[1].nick, "Вера");
-    EXPECT_FALSE(a.net->contacts[1].online);
+    ASSERT_EQ(a.net->pager().contacts().size(), 2u);
+    EXPECT_EQ(a.net->pager().contacts()[0].nick, "Боря");
+    EXPECT_TRUE(a.net->pager().contacts()[0].online);
+    EXPECT_EQ(a.net->pager().contacts()[1].nick, "Вера");
+    EXPECT_FALSE(a.net->pager().contacts()[1].online);
     // A connection the server put out sends nothing more, whatever it says.
-    srv.kick(a.net->local_id(), "проверка");
+    srv.admin().kick(a.net->local_id(), "проверка");
     a.net->send(engine::NetTransport::SERVER_ID, "ask_mail_send",
                 {engine::NetValue(b.net->account), engine::NetValue("после выгона")});
     rig.run(0.3);
-    EXPECT_TRUE(b.net->mail[a.net->account].empty());
+    EXPECT_TRUE(b.net->pager().thread(a.net->account).empty());
 }

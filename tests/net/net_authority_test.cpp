@@ -19,6 +19,7 @@
 #include "planet/vox.h"
 #include "sky/sky_clock.h"
 #include "open_sky.h"
+#include "net_test_seam.h"
 
 using engine::Json;
 using engine::NetArgs;
@@ -450,7 +451,7 @@ TEST_F(Hostile, a_ship_in_flight_carries_its_driver_at_its_flight_speed) {
     ship.q = ServerShips::upright(up_at(pad));
     srv->world.ships[5] = ship;
     ask(h, "ask_ship_seat", {NetValue(int64_t(5))});
-    ASSERT_EQ(srv->server_ships()->driver_of(5), h.id());
+    ASSERT_EQ(NetTestSeam::server_ships(*srv)->driver_of(5), h.id());
     // 270 m/s: the climb of a ship through the air on its thrust, with room.
     const glm::dvec3 step = up_at(pad) * 15.0 + east_at(pad) * 10.0;
     glm::dvec3 at = pad;
@@ -495,7 +496,7 @@ TEST_F(Hostile, a_ship_leaves_for_another_planet_only_from_above_the_air) {
     ship.q = ServerShips::upright(up_at(pad));
     srv->world.ships[5] = ship;
     ask(h, "ask_ship_seat", {NetValue(int64_t(5))});
-    ASSERT_EQ(srv->server_ships()->driver_of(5), h.id());
+    ASSERT_EQ(NetTestSeam::server_ships(*srv)->driver_of(5), h.id());
     const glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
     auto push_ship = [&](int planet, const glm::dvec3& at, int phase) {
         h.peer->net->send(SERVER, "push_ship", {NetValue(int64_t(5)), NetValue(planet), NetValue(glm::vec3(at)),

@@ -107,7 +107,7 @@ struct Duel {
 
 TEST(NetBlows, a_blow_on_a_figure_reaches_its_player_as_hurt_by_what_is_in_hand) {
     Duel d;
-    NetAvatar* fig = d.a->net->avatar(d.b->net->local_id());
+    NetAvatar* fig = d.a->net->figures().avatar(d.b->net->local_id());
     ASSERT_NE(fig, nullptr);
     ASSERT_EQ(d.reach->mob_in_reach(), static_cast<HandStrikeable*>(fig->hit()));
 

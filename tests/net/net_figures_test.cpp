@@ -44,10 +44,10 @@ TEST(NetFigures, figures_are_made_hidden_and_freed_with_the_rows) {
     const int bid = b.net->rpc().local_id();
     // Known from the login only: no figure.
     rig.run(0.5);
-    EXPECT_EQ(a.net->avatar(bid), nullptr);
+    EXPECT_EQ(a.net->figures().avatar(bid), nullptr);
     push(b, {0, 0, 3000});
     rig.run(0.3);
-    NetAvatar* fig = a.net->avatar(bid);
+    NetAvatar* fig = a.net->figures().avatar(bid);
     ASSERT_NE(fig, nullptr);
     EXPECT_EQ(fig->name(), "Avatar" + std::to_string(bid));
     EXPECT_EQ(fig->nick(), "Боря");
@@ -55,25 +55,25 @@ TEST(NetFigures, figures_are_made_hidden_and_freed_with_the_rows) {
     EXPECT_TRUE(fig->visible);
     // Silent: relayed 3 s more, hidden 4 s after the last relayed row.
     rig.run(6.0);
-    EXPECT_EQ(a.net->avatar(bid), fig);
+    EXPECT_EQ(a.net->figures().avatar(bid), fig);
     EXPECT_TRUE(fig->visible);
     rig.run(1.5);
     EXPECT_FALSE(fig->visible);
     // Rows again: shown in place, the same figure.
     push(b, {0, 1, 3000});
     rig.run(0.3);
-    EXPECT_EQ(a.net->avatar(bid), fig);
+    EXPECT_EQ(a.net->figures().avatar(bid), fig);
     EXPECT_TRUE(fig->visible);
     // Another planet frees it; coming back makes a new one.
     change_planet(b, 2);
     push(b, {0, 1, 3000}, 2);
     rig.run(0.3);
-    EXPECT_EQ(a.net->avatar(bid), nullptr);
+    EXPECT_EQ(a.net->figures().avatar(bid), nullptr);
     rig.run(Net::ASK_WORLD_GAP);
     change_planet(b, 0);
     push(b, {0, 1, 3000}, 0);
     rig.run(0.3);
-    ASSERT_NE(a.net->avatar(bid), nullptr);
+    ASSERT_NE(a.net->figures().avatar(bid), nullptr);
     // A row with fewer values reads as idle, empty-handed, on planet 0.
     engine::NetDict batch;
     batch.set(NetValue(99), NetValue(engine::NetArray{NetValue(glm::vec3(0, 2, 3000))}));
@@ -87,12 +87,12 @@ TEST(NetFigures, figures_are_made_hidden_and_freed_with_the_rows) {
     EXPECT_EQ(short_row.planet, 0);
     a.net->peers.erase(99);  // a record that vanishes is swept by the next refresh
     rig.run(0.2);
-    EXPECT_EQ(a.net->avatar(99), nullptr);
+    EXPECT_EQ(a.net->figures().avatar(99), nullptr);
     // Leaving frees it at once.
     b.net->leave();
     rig.run(0.3);
-    EXPECT_EQ(a.net->avatar(bid), nullptr);
-    EXPECT_TRUE(a.net->avatars().empty());
+    EXPECT_EQ(a.net->figures().avatar(bid), nullptr);
+    EXPECT_TRUE(a.net->figures().all().empty());
 }
 
 TEST(NetFigures, creatures_go_for_the_nearest_shown_figure) {
@@ -115,7 +115,7 @@ TEST(NetFigures, creatures_go_for_the_nearest_shown_figure) {
         push(b, {0, 4, 3000});
         rig.run(1.0);
     }
-    ASSERT_FALSE(a.net->avatar(c.net->local_id())->visible);
+    ASSERT_FALSE(a.net->figures().avatar(c.net->local_id())->visible);
     EXPECT_EQ(nearest({0, 0, 3000}).peer, b.net->local_id());
 }
 

@@ -13,6 +13,7 @@
 #include "props/prop_services.h"
 #include "props/props_part.h"
 #include "net_rig.h"
+#include "net_test_seam.h"
 
 TEST(NetHero, a_joining_hero_sends_its_feet_gets_the_edits_and_its_kit_back) {
     NetRig rig;
@@ -169,6 +170,6 @@ TEST(NetHero, props_near_the_hero_stream_in_and_far_ones_wait) {
     ASSERT_NE(props, nullptr);
     EXPECT_TRUE(props->services().net_props.count(NEAR));
     EXPECT_FALSE(props->services().net_props.count(FAR));
-    ASSERT_NE(srv.join_stream(), nullptr);
-    EXPECT_EQ(srv.join_stream()->props_queued(net->rpc().local_id()), 1u);
+    ASSERT_NE(NetTestSeam::join_stream(srv), nullptr);
+    EXPECT_EQ(NetTestSeam::join_stream(srv)->props_queued(net->rpc().local_id()), 1u);
 }

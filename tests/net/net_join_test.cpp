@@ -77,7 +77,7 @@ TEST(NetJoin, players_join_see_each_other_and_leave) {
     const engine::Json acc = *engine::read_json_file(a.net->account_file);
     EXPECT_EQ(acc["account"], 1);
     EXPECT_EQ(acc["key"].get<std::string>().size(), 16u);
-    EXPECT_EQ(a.net->recovery_code().rfind("1-", 0), 0u);
+    EXPECT_EQ(static_cast<OnlineService&>(*a.net).account_code().rfind("1-", 0), 0u);
 
     const int cid = c.net->rpc().local_id();
     c.net->leave();

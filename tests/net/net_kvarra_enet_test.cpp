@@ -99,7 +99,7 @@ TEST(KvarraEnet, one_owner_a_puppet_replaying_its_throws_and_its_spear_striking_
         return it != server.peers.end() && glm::distance(glm::dvec3(it->second.pos), at) < 0.1;
     };
     pump([&] {
-        return placed(na, beside(40.0)) && placed(nb, beside(12.0)) && na.avatar(nb.local_id()) && nb.avatar(na.local_id());
+        return placed(na, beside(40.0)) && placed(nb, beside(12.0)) && na.figures().avatar(nb.local_id()) && nb.figures().avatar(na.local_id());
     });
     ASSERT_TRUE(placed(nb, beside(12.0)));
     a.world.players[nb.local_id()] = beside(12.0);

@@ -14,6 +14,7 @@
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "sky/ship_frame.h"
+#include "net_test_seam.h"
 
 using engine::Json;
 using engine::NetArgs;
@@ -173,7 +174,7 @@ TEST_F(Moves, a_ships_phase_and_steps_are_the_servers_reading_of_its_flight) {
     NetPeer& b = join("b", "Боря");
     const glm::dvec3 deck = ship.p + ship.q * glm::dvec3(0.0, ShipFrame::DECK1, 0.3);
     go_to(rig, b, deck);
-    ASSERT_EQ(srv->server_ships()->riders().ship_of(b.net->local_id()), sid);
+    ASSERT_EQ(NetTestSeam::server_ships(*srv)->riders().ship_of(b.net->local_id()), sid);
     // 966 m across the land in one push, low in the air: refused, and the
     // rider goes only where the ship's accepted pose is.
     const glm::dvec3 was = ship.p;

@@ -42,6 +42,9 @@ struct NetTestSeam {
     // Runs of each periodic job.
     static int64_t job_runs(const Net& net, ServerJob job) { return net.job_runs(job); }
     static int64_t job_runs(const Net& net, ClientJob job) { return net.job_runs(job); }
+    // Server: the join streams and the ship records.
+    static JoinStream* join_stream(const Net& net) { return net.join_stream(); }
+    static ServerShips* server_ships(const Net& net) { return net.server_ships(); }
     // Client: the planet the local World shows.
     static int shown_planet(const Net& net) { return net.shown_planet(); }
 };

@@ -20,7 +20,7 @@ struct VoicePeer {
     NetPeer peer;
     engine::NullAudio audio;
     glm::vec3 pos{0.0f};
-    Voice* voice() const { return dynamic_cast<Voice*>(peer.net->voice()); }
+    Voice* voice() const { return dynamic_cast<Voice*>(peer.net->voice_chat().voice()); }
 };
 
 struct VoiceEnetRig {
@@ -129,11 +129,11 @@ TEST(NetVoiceEnet, nearby_players_hear_each_other_through_the_relay_and_far_ones
     ASSERT_TRUE(rig.settle_positions());
 
     // A listener who never pressed talk has no voice node and hears nobody.
-    EXPECT_EQ(b.peer.net->voice(), nullptr);
+    EXPECT_EQ(b.peer.net->voice_chat().voice(), nullptr);
     EXPECT_EQ(static_cast<TalkLink&>(*a.peer.net).talk(true), "");
     rig.run_for(0.5, [&] { rig.push_states(); });
     EXPECT_GT(a.voice()->packets_sent(), 0);
-    EXPECT_EQ(b.peer.net->voice(), nullptr);
+    EXPECT_EQ(b.peer.net->voice_chat().voice(), nullptr);
 
     // B presses talk once: from then on it hears A at 40 m.
     EXPECT_EQ(static_cast<TalkLink&>(*b.peer.net).talk(true), "");
@@ -209,14 +209,14 @@ TEST(NetVoice, a_client_plays_only_server_packets_of_one_to_two_thousand_bytes) 
                                 NetValue(int64_t(0)), NetValue(int64_t(-1)), NetValue(int64_t(0))});
         rig.frame();
     }
-    ASSERT_TRUE(b.net->speaker_head(a_id));
+    ASSERT_TRUE(b.net->voice_chat().speaker_head(a_id));
     Net& srv = *rig.server->net;
     // Without a voice node nothing is played, and nothing breaks.
     srv.send(b_id, "voice_down", {NetValue(int64_t(a_id)), NetValue(engine::NetBytes(100, 7))});
     rig.run(0.1);
-    EXPECT_EQ(b.net->voice(), nullptr);
+    EXPECT_EQ(b.net->voice_chat().voice(), nullptr);
     ASSERT_EQ(static_cast<TalkLink&>(*b.net).talk(false), "");
-    Voice* voice = dynamic_cast<Voice*>(b.net->voice());
+    Voice* voice = dynamic_cast<Voice*>(b.net->voice_chat().voice());
     ASSERT_NE(voice, nullptr);
     for (size_t n : {size_t(0), size_t(2001), size_t(2000), size_t(1)})
         srv.send(b_id, "voice_down", {NetValue(int64_t(a_id)), NetValue(engine::NetBytes(n, 7))});

@@ -18,6 +18,7 @@
 #include "sky/ship.h"
 #include "sky/ship_frame.h"
 #include "world/world_blocks.h"
+#include "net_test_seam.h"
 
 using engine::NetValue;
 
@@ -105,7 +106,7 @@ TEST(ShipCarryEnet, a_passenger_of_another_clients_ship_lands_on_its_planet_insi
     hs.player->set_position_d(
         glm::dvec3(ship->transform() * glm::dvec4(0.0, ShipFrame::DECK1 + ShipFrame::FEET + 0.05, 0.3, 1.0)));
     hs.player->velocity = glm::dvec3(0.0);
-    ServerShips& ships = *r.server().server_ships();
+    ServerShips& ships = *NetTestSeam::server_ships(r.server());
     r.pump(5.0, [&] { return ships.riders().ship_of(r.hero_peer()) == SID; });
     ASSERT_EQ(ships.riders().ship_of(r.hero_peer()), SID);
     EXPECT_EQ(hs.player->aboard, ship);

@@ -82,7 +82,7 @@ TEST(HudPager, lists_contacts_online_first_and_shows_the_thread) {
     EXPECT_EQ(r.thread_texts()[0].substr(r.thread_texts()[0].size() - 14), "  привет");
 
     // An answer shows in the open thread at once and counts as unread until picked.
-    b.net->ask_mail_send(r.me->account, "и тебе");
+    b.net->pager().ask_mail_send(r.me->account, "и тебе");
     r.run(0.3);
     ASSERT_EQ(r.thread_texts().size(), 2u);
     EXPECT_EQ(r.thread_texts()[1].rfind("Боря ", 0), 0u);
@@ -102,8 +102,9 @@ TEST(HudPager, lists_contacts_online_first_and_shows_the_thread) {
     close->press();
     EXPECT_EQ(r.scene->hero->pager_toggles, 1);
     EXPECT_FALSE(r.hud().pager_open);
-    r.me->mail.clear();
-    r.me->contacts.clear();
+    // Empty answers in place of what came, so only a new ask fills them again.
+    r.me->pager().take_contacts({engine::NetValue(engine::NetArray{})});
+    r.me->pager().take_thread({engine::NetValue(ba), engine::NetValue(engine::NetArray{})});
     r.hud().toggle_pager(true);
     r.run(0.3);
     EXPECT_EQ(r.thread_texts().size(), 2u);
@@ -160,12 +161,12 @@ TEST(HudPager, incoming_mail_is_a_notice_and_a_wipe_leads_to_the_menu) {
     run(0.3);
     NetPeer& b = rig.join("b", "Боря");
     std::string long_text(100, 'z');
-    b.net->ask_mail_send(me->account, long_text);
+    b.net->pager().ask_mail_send(me->account, long_text);
     run(0.3);
     EXPECT_EQ(hud->notice(), "Пейджер: Боря — " + std::string(60, 'z'));
-    EXPECT_EQ(me->mail_unread[b.net->account], 1);
+    EXPECT_EQ(me->pager().unread(b.net->account), 1);
 
-    ASSERT_EQ(srv.wipe_world(true), "");
+    ASSERT_EQ(srv.admin().wipe_world(true), "");
     run(0.5);
     EXPECT_FALSE(me->is_net());
     EXPECT_EQ(menus, 1);

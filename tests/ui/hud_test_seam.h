@@ -16,22 +16,22 @@ struct HudTestSeam {
     static engine::Label*& lost_reason(HUD& h) { return h._lost_reason; }
     static bool& leaving(HUD& h) { return h._leaving; }
     static engine::Label*& fps_label(HUD& h) { return h._fps_label; }
-    static const auto& tex_heart(const HUD& h) { return h._tex_heart; }
-    static const auto& tex_food(const HUD& h) { return h._tex_food; }
-    static std::vector<engine::Panel*>& slots(HUD& h) { return h._slots; }
-    static engine::Panel*& bag_slot(HUD& h) { return h._bag_slot; }
-    static std::vector<engine::TextureRect*>& hearts(HUD& h) { return h._hearts; }
-    static std::vector<engine::TextureRect*>& foods(HUD& h) { return h._foods; }
-    static engine::Control*& toxin_bar(HUD& h) { return h._toxin_bar; }
-    static engine::ColorRect*& toxin_fill(HUD& h) { return h._toxin_fill; }
-    static engine::ColorRect*& haze(HUD& h) { return h._haze; }
+    static const auto& tex_heart(const HUD& h) { return h._vitals.heart_icons(); }
+    static const auto& tex_food(const HUD& h) { return h._vitals.food_icons(); }
+    static const std::vector<engine::Panel*>& slots(HUD& h) { return h._belt.slots(); }
+    static engine::Panel* bag_slot(HUD& h) { return h._belt.bag_slot(); }
+    static const std::vector<engine::TextureRect*>& hearts(HUD& h) { return h._vitals.hearts(); }
+    static const std::vector<engine::TextureRect*>& foods(HUD& h) { return h._vitals.foods(); }
+    static engine::Control* toxin_bar(HUD& h) { return h._vitals.toxin_bar(); }
+    static engine::ColorRect* toxin_fill(HUD& h) { return h._vitals.toxin_fill(); }
+    static engine::ColorRect* haze(HUD& h) { return h._vitals.haze(); }
     static engine::ColorRect*& burn_veil(HUD& h) { return h._burn_veil; }
     static double& burn_k(HUD& h) { return h._burn_k; }
     static engine::ColorRect*& scope(HUD& h) { return h._scope; }
-    static engine::Panel*& pause_panel(HUD& h) { return h._pause_panel; }
-    static engine::Label*& pause_note(HUD& h) { return h._pause_note; }
-    static engine::Button*& pause_save_btn(HUD& h) { return h._pause_save_btn; }
-    static engine::Button*& pause_exit_btn(HUD& h) { return h._pause_exit_btn; }
-    static std::array<engine::Button*, 2>& pause_tut_btns(HUD& h) { return h._pause_tut_btns; }
-    static engine::Button*& restart_all_btn(HUD& h) { return h._restart_all_btn; }
+    static engine::Panel* pause_panel(HUD& h) { return h._pause_menu.panel(); }
+    static engine::Label* pause_note(HUD& h) { return h._pause_menu.note(); }
+    static engine::Button* pause_save_btn(HUD& h) { return h._pause_menu.save_button(); }
+    static engine::Button* pause_exit_btn(HUD& h) { return h._pause_menu.exit_button(); }
+    static const std::array<engine::Button*, 2>& pause_tut_btns(HUD& h) { return h._pause_menu.tutorial_buttons(); }
+    static engine::Button* restart_all_btn(HUD& h) { return h._pause_menu.restart_all_button(); }
 };

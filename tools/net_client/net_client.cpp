@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             const glm::vec3 up = glm::length(at) > 0.0f ? at / glm::length(at) : glm::vec3(0, 1, 0);
             net->send(1, "push", {engine::NetValue(at), engine::NetValue(glm::vec3(0, 0, -1)), engine::NetValue(up),
                                   engine::NetValue(int64_t(0)), engine::NetValue(int64_t(-1)), engine::NetValue(int64_t(0))});
-            if (!net->voice() || !net->voice()->talking) {
+            if (!net->voice_chat().voice() || !net->voice_chat().voice()->talking) {
                 const std::string why = static_cast<TalkLink*>(net)->talk(true);
                 if (!why.empty()) engine::log_warn("[client] " + why);
             }
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         struct timespec ts{0, 16666667};
         nanosleep(&ts, nullptr);
     }
-    if (const auto* v = dynamic_cast<const Voice*>(net->voice()))
+    if (const auto* v = dynamic_cast<const Voice*>(net->voice_chat().voice()))
         engine::log_info(engine::strf("[client] голос: отправлено пакетов %lld, услышано %lld", (long long)v->packets_sent(),
                                       (long long)v->packets_heard()));
     net->leave();

@@ -115,11 +115,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 60; ++i) frame(&tree);
 
     const int64_t bora = others[0]->net->account;
-    others[0]->net->ask_mail_send(me->account, "Привет! Видел у тебя печь у озера — поделишься углём?");
+    others[0]->net->pager().ask_mail_send(me->account, "Привет! Видел у тебя печь у озера — поделишься углём?");
     for (int i = 0; i < 10; ++i) frame(&tree);
-    me->ask_mail_send(bora, "Привет. Да, заходи вечером, оставлю в сундуке у двери.");
+    me->pager().ask_mail_send(bora, "Привет. Да, заходи вечером, оставлю в сундуке у двери.");
     for (int i = 0; i < 10; ++i) frame(&tree);
-    others[0]->net->ask_mail_send(me->account, "Спасибо! Принесу взамен железо.");
+    others[0]->net->pager().ask_mail_send(me->account, "Спасибо! Принесу взамен железо.");
     for (int i = 0; i < 10; ++i) frame(&tree);
 
     auto shot = [&](const char* name) {
