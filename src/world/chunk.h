@@ -86,9 +86,11 @@ public:
     // than the one the chunk waits for is stale: dropped, false.
     bool take_collision(uint64_t serial, std::unique_ptr<engine::TriangleSoup> soup);
 
-    // The collision triangles of the shown mesh, three points each; the rest
-    // of the mesh record lives on only in the drawn surfaces.
-    const std::vector<glm::vec3>* collision_faces() const { return _faces.get(); }
+    // The collision triangles of the shown mesh, three points each (empty:
+    // nothing to stand on), read back from its surfaces: the mesh record
+    // lives on only in them, and a chunk far from the player never needs its
+    // triangles, so none is kept beside the surfaces.
+    std::vector<glm::vec3> collision_faces() const;
     // The chunk's triangle-soup body ("Collision"); NO_BODY without faces.
     engine::BodyId collision_body() const { return _body; }
     bool collision_on() const { return _collision_on; }
@@ -106,7 +108,7 @@ private:
     glm::dvec3 _position{0.0};
     engine::MeshInstance3D* _solid = nullptr;
     engine::MeshInstance3D* _water = nullptr;
-    std::shared_ptr<const std::vector<glm::vec3>> _faces;
+    bool _has_faces = false;  // the shown mesh has collision triangles
     int _mesh_count = 0;
     bool _grass_built = false;
     std::vector<engine::Node*> _plant_nodes;
@@ -120,7 +122,6 @@ private:
 
     void _start_collision_build();
     void _install_soup(std::unique_ptr<engine::TriangleSoup> soup);
-    bool _has_faces() const;
 
     engine::BodyId _body = engine::NO_BODY;
     bool _collision_on = false;

@@ -15,6 +15,8 @@ std::shared_ptr<const MeshResult> mesh_with_faces(int triangles, bool glass_only
     }
     auto& verts = glass_only ? m->water.positions : m->solid.positions;
     if (triangles > 0) verts.assign(m->faces.begin(), m->faces.end());
+    // Glass corners carry the mesher's glass tag, alpha 0.
+    if (glass_only) m->water.colors.assign(verts.size(), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     return m;
 }
 
