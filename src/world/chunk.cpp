@@ -210,7 +210,12 @@ void Chunk::refresh_collision() {
     const double pl = glm::length(*p);
     if (!(pl > 1e-9)) return;
     const glm::dvec3 carried = *p / pl * r;
-    const bool on = glm::length(carried - _position) <= COLLISION_RANGE;
+    const double off_m = glm::length(carried - _position);
+    if (off_m > SOUP_KEEP_RANGE) {
+        _drop_body();
+        return;
+    }
+    const bool on = off_m <= COLLISION_RANGE;
     if (on != _collision_on && _body != engine::NO_BODY) world->physics().set_enabled(_body, on);
     _collision_on = on;
     if (!on || _soup_current) return;
@@ -268,7 +273,8 @@ bool Chunk::near_collision_range(double margin) const {
 }
 
 bool Chunk::idle_beyond(const glm::dvec3& player) const {
-    if (_grass_built || _flora_serial != 0 || _collision_on || _build_serial != 0) return false;
+    if (_grass_built || _flora_serial != 0 || _collision_on || _build_serial != 0 || _body != engine::NO_BODY)
+        return false;
     if (glm::length(player - _position) <= GRASS_CHUNKS * 16.0) return false;
     const double pl = glm::length(player);
     return pl > 1e-9 && glm::length(player / pl * glm::length(_position) - _position) > COLLISION_RANGE;
