@@ -72,9 +72,10 @@ void Chunk::apply_show(ChunkShow&& show) {
         _solid->mesh = nullptr;
         _water->mesh = nullptr;
     }
-    // Only the collision triangles are kept: holding the whole record beside
-    // the drawn surfaces would double every loaded chunk's mesh memory.
-    _faces = std::move(show.faces);
+    // Nothing of the record is kept beside the drawn surfaces: holding it
+    // would double every loaded chunk's mesh memory, and the collision
+    // triangles are read back from the surfaces when a build needs them.
+    _has_faces = show.has_faces && (_solid->mesh || _water->mesh);
     // Collision comes from the mesh's collision faces, glass included, so a
     // chunk that shows only glass is still solid. A soup the task built comes
     // in with the mesh; otherwise the 48 m rule starts a build when it
@@ -84,9 +85,9 @@ void Chunk::apply_show(ChunkShow&& show) {
     // mesh is no longer waited for.
     _build_serial = 0;
     _soup_current = false;
-    if (!_has_faces() || !_collision_on) _drop_body();
+    if (!_has_faces || !_collision_on) _drop_body();
     is_meshed = true;
-    if (show.soup_built && _has_faces()) _install_soup(std::move(show.soup));
+    if (show.soup_built && _has_faces) _install_soup(std::move(show.soup));
     refresh_collision();
     build_grass();
 }
@@ -196,32 +197,40 @@ void Chunk::_show_flora(FloraScatter&& s) {
         world->plants().thorns().set_thorns(key(), std::move(s.thorn_positions), std::move(s.thorn_radii));
 }
 
-bool Chunk::_has_faces() const { return _faces && !_faces->empty(); }
+std::vector<glm::vec3> Chunk::collision_faces() const {
+    if (!_has_faces) return {};
+    return ChunkShow::collision_faces(_solid->mesh.get(), _water->mesh.get());
+}
 
 void Chunk::refresh_collision() {
-    if (!is_meshed || !_has_faces() || !world) return;
+    if (!is_meshed || !_has_faces || !world) return;
     const std::optional<glm::dvec3> p = world->player_position();
     if (!p) return;
     const double r = glm::length(_position);
     const double pl = glm::length(*p);
     if (!(pl > 1e-9)) return;
     const glm::dvec3 carried = *p / pl * r;
-    const bool on = glm::length(carried - _position) <= COLLISION_RANGE;
+    const double off_m = glm::length(carried - _position);
+    if (off_m > SOUP_KEEP_RANGE) {
+        _drop_body();
+        return;
+    }
+    const bool on = off_m <= COLLISION_RANGE;
     if (on != _collision_on && _body != engine::NO_BODY) world->physics().set_enabled(_body, on);
     _collision_on = on;
     if (!on || _soup_current) return;
     // The ground under the player cannot wait for a worker: build it now.
     if (ChunkPipeline::chunk_key_at(*p) == key()) {
         _build_serial = 0;
-        _install_soup(ChunkPipeline::build_collision_soup(*_faces));
+        _install_soup(ChunkPipeline::build_collision_soup(collision_faces()));
         return;
     }
     if (_build_serial == 0) _start_collision_build();
 }
 
 void Chunk::_start_collision_build() {
-    _build_serial = world->pipeline().start_collision_build(key(), _faces);
-    if (_build_serial == 0) _install_soup(ChunkPipeline::build_collision_soup(*_faces));
+    _build_serial = world->pipeline().start_collision_build(key(), collision_faces());
+    if (_build_serial == 0) _install_soup(ChunkPipeline::build_collision_soup(collision_faces()));
 }
 
 bool Chunk::take_collision(uint64_t serial, std::unique_ptr<engine::TriangleSoup> soup) {
@@ -264,7 +273,8 @@ bool Chunk::near_collision_range(double margin) const {
 }
 
 bool Chunk::idle_beyond(const glm::dvec3& player) const {
-    if (_grass_built || _flora_serial != 0 || _collision_on || _build_serial != 0) return false;
+    if (_grass_built || _flora_serial != 0 || _collision_on || _build_serial != 0 || _body != engine::NO_BODY)
+        return false;
     if (glm::length(player - _position) <= GRASS_CHUNKS * 16.0) return false;
     const double pl = glm::length(player);
     return pl > 1e-9 && glm::length(player / pl * glm::length(_position) - _position) > COLLISION_RANGE;

@@ -29,6 +29,10 @@ public:
     static constexpr int GRASS_CHUNKS = 4;
     static constexpr double PROP_CLEAR_M = 1.1;  // no plant this near a placed prop's foot              // the scatter exists within 64 m
     static constexpr double COLLISION_RANGE = 3 * 16.0;  // metres
+    // A switched-off soup is kept this near, so a walk back and forth over
+    // the range's edge builds nothing again; beyond, it is let go, or every
+    // chunk ever walked past keeps its tree for as long as it stays loaded.
+    static constexpr double SOUP_KEEP_RANGE = COLLISION_RANGE + 2 * 16.0;  // metres
 
     Chunk(const ChunkKey& key, World* world);
     ~Chunk() override;
@@ -68,11 +72,13 @@ public:
     const std::vector<engine::BodyId>& flora_colliders() const { return _flora_bodies; }
     // Applies the 48 m rule. The first switch-on starts a collision build on
     // a worker (the chunk the player stands in builds at once); until the
-    // soup is in, the chunk does not collide.
+    // soup is in, the chunk does not collide. Beyond SOUP_KEEP_RANGE the
+    // soup and any build for it are dropped.
     void refresh_collision();
     bool collides() const;
-    // Shows no plants, waits for none and does not collide, and is too far
-    // from a player at `player` for either to change: a refresh may skip it.
+    // Shows no plants, waits for none, does not collide and holds no soup,
+    // and is too far from a player at `player` for either to change: a
+    // refresh may skip it.
     bool idle_beyond(const glm::dvec3& player) const;
     // Within the collision range plus `margin` metres of the player (false
     // without one): a mesh started now is likely switched on when it lands.
@@ -86,9 +92,11 @@ public:
     // than the one the chunk waits for is stale: dropped, false.
     bool take_collision(uint64_t serial, std::unique_ptr<engine::TriangleSoup> soup);
 
-    // The collision triangles of the shown mesh, three points each; the rest
-    // of the mesh record lives on only in the drawn surfaces.
-    const std::vector<glm::vec3>* collision_faces() const { return _faces.get(); }
+    // The collision triangles of the shown mesh, three points each (empty:
+    // nothing to stand on), read back from its surfaces: the mesh record
+    // lives on only in them, and a chunk far from the player never needs its
+    // triangles, so none is kept beside the surfaces.
+    std::vector<glm::vec3> collision_faces() const;
     // The chunk's triangle-soup body ("Collision"); NO_BODY without faces.
     engine::BodyId collision_body() const { return _body; }
     bool collision_on() const { return _collision_on; }
@@ -106,7 +114,7 @@ private:
     glm::dvec3 _position{0.0};
     engine::MeshInstance3D* _solid = nullptr;
     engine::MeshInstance3D* _water = nullptr;
-    std::shared_ptr<const std::vector<glm::vec3>> _faces;
+    bool _has_faces = false;  // the shown mesh has collision triangles
     int _mesh_count = 0;
     bool _grass_built = false;
     std::vector<engine::Node*> _plant_nodes;
@@ -120,7 +128,6 @@ private:
 
     void _start_collision_build();
     void _install_soup(std::unique_ptr<engine::TriangleSoup> soup);
-    bool _has_faces() const;
 
     engine::BodyId _body = engine::NO_BODY;
     bool _collision_on = false;

@@ -378,13 +378,11 @@ bool ChunkPipeline::_start_mesh(const ChunkKey& key) {
     return true;
 }
 
-uint64_t ChunkPipeline::start_collision_build(const ChunkKey& key,
-                                              std::shared_ptr<const std::vector<glm::vec3>> mesh_faces) {
-    if (!_pool || !mesh_faces) return 0;
+uint64_t ChunkPipeline::start_collision_build(const ChunkKey& key, std::vector<glm::vec3> faces) {
+    if (!_pool) return 0;
     const uint64_t serial = ++_last_build_serial;
     auto fn = _jobs_fn.collision;
-    const engine::TaskId id = _pool->submit("chunk_collision", [this, fn, key, serial, mesh_faces = std::move(mesh_faces)] {
-        std::vector<glm::vec3> faces = *mesh_faces;
+    const engine::TaskId id = _pool->submit("chunk_collision", [this, fn, key, serial, faces = std::move(faces)]() mutable {
         CollisionRecord r{key, serial, fn ? fn(std::move(faces)) : build_collision_soup(std::move(faces))};
         _append_result(std::move(r));
     });

@@ -73,9 +73,9 @@ public:
     // are not listed yet.
     bool mark_dirty(const ChunkKey& key);
     // Starts building a chunk's collision soup on a worker from the mesh's
-    // collision faces (the task copies them; the chunk's list is immutable).
-    // Returns the build's serial (never 0), or 0 without a worker pool.
-    uint64_t start_collision_build(const ChunkKey& key, std::shared_ptr<const std::vector<glm::vec3>> faces);
+    // collision faces, which the task owns. Returns the build's serial (never
+    // 0), or 0 without a worker pool.
+    uint64_t start_collision_build(const ChunkKey& key, std::vector<glm::vec3> faces);
     static std::unique_ptr<engine::TriangleSoup> build_collision_soup(std::vector<glm::vec3> faces);
     int collision_builds_running() const { return int(_collision_jobs.size()); }
     // Starts dressing a chunk with flora on a worker, from the task's own copy

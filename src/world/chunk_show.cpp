@@ -28,6 +28,27 @@ std::shared_ptr<engine::Mesh> surface_mesh(const MeshSurface& surface) {
     return mesh;
 }
 
+// The mesher tags a glass corner with alpha 0 and a water corner with 1.
+bool is_glass(const engine::SurfaceArrays& a, uint32_t v) { return v < a.colors.size() && a.colors[v].a < 0.5f; }
+
+// Appends a surface's triangles in the mesher's winding (surface_mesh turned
+// each indexed one over; an unindexed surface kept its order); with
+// `glass_only`, only those whose first corner is glass.
+void append_faces(const engine::Mesh* mesh, bool glass_only, std::vector<glm::vec3>& out) {
+    if (!mesh || mesh->surface_count() == 0) return;
+    const engine::SurfaceArrays& a = mesh->surface(0).arrays;
+    const bool indexed = !a.indices.empty();
+    const size_t n = indexed ? a.indices.size() : a.vertices.size();
+    for (size_t t = 0; t + 2 < n; t += 3) {
+        const uint32_t i0 = indexed ? a.indices[t] : uint32_t(t);
+        const uint32_t i1 = indexed ? a.indices[t + 2] : uint32_t(t + 1);
+        const uint32_t i2 = indexed ? a.indices[t + 1] : uint32_t(t + 2);
+        if (i0 >= a.vertices.size() || i1 >= a.vertices.size() || i2 >= a.vertices.size()) continue;
+        if (glass_only && !is_glass(a, i0)) continue;
+        out.insert(out.end(), {a.vertices[i0], a.vertices[i1], a.vertices[i2]});
+    }
+}
+
 }  // namespace
 
 ChunkShow ChunkShow::from_mesh(const MeshResult* r, bool build_soup, const SoupFn& soup_fn) {
@@ -36,10 +57,17 @@ ChunkShow ChunkShow::from_mesh(const MeshResult* r, bool build_soup, const SoupF
     s.solid = surface_mesh(r->solid);
     s.water = surface_mesh(r->water);
     if (r->faces.empty()) return s;
-    s.faces = std::make_shared<const std::vector<glm::vec3>>(r->faces);
+    s.has_faces = true;
     if (build_soup && soup_fn) {
-        s.soup = soup_fn(*s.faces);
+        s.soup = soup_fn(r->faces);
         s.soup_built = true;
     }
     return s;
+}
+
+std::vector<glm::vec3> ChunkShow::collision_faces(const engine::Mesh* solid, const engine::Mesh* water) {
+    std::vector<glm::vec3> out;
+    append_faces(solid, false, out);
+    append_faces(water, true, out);
+    return out;
 }

@@ -266,8 +266,7 @@ TEST(ChunkCollision, a_shown_chunk_lets_its_mesh_record_go_and_still_collides_fr
     // Holding the record beside the drawn surfaces would double the chunk's
     // mesh memory: only the collision triangles stay.
     EXPECT_TRUE(seen.expired());
-    ASSERT_NE(c.collision_faces(), nullptr);
-    EXPECT_EQ(c.collision_faces()->size(), 9u);
+    EXPECT_EQ(c.collision_faces().size(), 9u);
     ASSERT_TRUE(c.solid()->mesh);
     hold.release();
     ASSERT_TRUE(drain(p));

@@ -88,3 +88,31 @@ TEST(ChunkShow, every_face_of_flat_sand_with_risers_is_two_triangles_of_one_wind
         EXPECT_GE(sides, 4 * 8) << "the risers' sides are there";
     }
 }
+
+// The chunk keeps no collision triangles of its own: it reads them back from
+// the surfaces it shows. They must be the record's, in its order and winding,
+// glass included and water left out, or the ground it stands on moves.
+TEST(ChunkShow, collision_faces_read_back_from_the_surfaces_are_the_records) {
+    std::vector<uint8_t> cells = sand_with_risers();
+    for (int lx = 3; lx < 9; ++lx) set(cells, lx, 5, GROUND + 1, Vox::GLASS);
+    set(cells, 3, 6, GROUND + 2, Vox::GLASS);
+    for (int lx = 10; lx < 15; ++lx)
+        for (int lj = 8; lj < 12; ++lj) set(cells, lx, lj, GROUND, Vox::WATER);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> cells;
+    };
+    const Case cases[] = {{"sand", sand_with_risers()}, {"sand, glass and water", cells}};
+    const ChunkKey key{Geom::FACE_PZ, 100, 120};
+    const glm::dvec3 origin = Geom::direction(key.face, key.ci * 16 + 8.0, key.cj * 16 + 8.0) * Geom::RADIUS;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesher mesher;
+        const MeshResult r = mesher.build(c.cells, key.face, key.ci, key.cj, 0, 127, origin);
+        ASSERT_FALSE(r.faces.empty());
+        const ChunkShow show = ChunkShow::from_mesh(&r);
+        EXPECT_TRUE(show.has_faces);
+        EXPECT_EQ(ChunkShow::collision_faces(show.solid.get(), show.water.get()), r.faces);
+    }
+    EXPECT_TRUE(ChunkShow::collision_faces(nullptr, nullptr).empty());
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "planet/mesh_result.h"
+#include "world/wanted_set.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -15,6 +16,8 @@ std::shared_ptr<const MeshResult> mesh_with_faces(int triangles, bool glass_only
     }
     auto& verts = glass_only ? m->water.positions : m->solid.positions;
     if (triangles > 0) verts.assign(m->faces.begin(), m->faces.end());
+    // Glass corners carry the mesher's glass tag, alpha 0.
+    if (glass_only) m->water.colors.assign(verts.size(), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     return m;
 }
 
@@ -62,6 +65,39 @@ TEST(Chunk, switches_collision_by_the_48_m_rule_and_needs_collision_faces) {
     const int bodies = phys.body_count();
     p.free_all_chunks();
     EXPECT_EQ(phys.body_count(), bodies - 4);
+}
+
+// A soup switched off near the range's edge stays for a walk back; one left
+// far behind is let go (a loaded chunk the player once passed would hold its
+// tree for as long as it is loaded), and comes back when the player does.
+TEST(Chunk, keeps_a_switched_off_soup_only_within_the_keep_range) {
+    WorldScene s;
+    s.follow();
+    ChunkPipeline& p = s.world->pipeline();
+    const ChunkKey here{4, 136, 136};
+    p.get_or_create(here)->has_data = true;
+    const auto stand_over = [&](int ci) {
+        s.body->pos = glm::normalize(WantedSet::chunk_centre({4, ci, 136})) * 3010.0;
+        p.refresh_grass();
+    };
+    stand_over(136);
+    Chunk& c = *p.chunk(here);
+    c.apply_mesh(mesh_with_faces(3, false));
+    ASSERT_TRUE(c.collides());
+    const int bodies = s.world->physics().body_count();
+    struct Step {
+        int ci;
+        bool collides, has_body;
+    };
+    // 64 m away: past the 48 m range, inside the keep range; 96 m: beyond it.
+    const Step steps[] = {{140, false, true}, {142, false, false}, {140, false, false}, {136, true, true}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << "over ci " << st.ci);
+        stand_over(st.ci);
+        EXPECT_EQ(c.collides(), st.collides);
+        EXPECT_EQ(c.collision_body() != engine::NO_BODY, st.has_body);
+        EXPECT_EQ(s.world->physics().body_count(), bodies - (st.has_body ? 0 : 1));
+    }
 }
 
 TEST(Chunk, is_placed_at_its_centre_column_on_the_ground_radius_and_named_by_key) {
