@@ -33,6 +33,7 @@
 #include "bot/bot_house.h"
 #include "bot/bot_kit.h"
 #include "bot/bot_plans.h"
+#include "bot/bot_radiation.h"
 #include "bot/drop_collector.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
@@ -232,6 +233,8 @@ private:
     int _lack_depth = 0;
     std::set<GridCell> _plant_bad;
 
+    // The next planned cell to place, NO_CELL when none can be placed now.
+    GridCell _pick_cell() const;
     void _do_build(double delta);
     void _go_to_spot();
     void _walk_to_spot(const GridCell& s, bool jump);
@@ -258,6 +261,8 @@ private:
     void _do_survey(double delta);
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
+    // Where a failed survey walks on to.
+    glm::dvec3 _walk_on_goal(const std::vector<BotRadiation::Zone>& zones);
 
     // --- the starting kit
     BotKit _kit;
@@ -267,6 +272,11 @@ private:
     bool _gather_for(const std::vector<GridCell>& missing);
     bool _get_material(int block, int n);
     bool _get_wood();
+    // A run of felling trees that started for the house: true while it goes
+    // on with the next tree, false once the house has wood enough, the bag
+    // is full or the run is far from home.
+    bool _wood_run = false;
+    bool _wood_run_on();
     bool _make_tool(const std::string& work);
     bool _get_stone(int n);
     bool _get_dirt(int n);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
@@ -20,6 +21,13 @@ constexpr int SURVEY_LAYERS[] = {0, -1, 1, -2, 2, -3, 3};
 constexpr double SHELTER_SPREAD = 16.0;
 // A site's centre keeps this far outside a ruin's radiation.
 constexpr double RUIN_MARGIN = 12.0;
+constexpr int WOODED_AFTER = 4;
+// After a survey that found nothing: the walk on, its length and how far it
+// may turn from the heading; and how near a ruin turns it away.
+constexpr double WALK_ON_MIN = 30.0;
+constexpr double WALK_ON_MAX = 45.0;
+constexpr double WALK_ON_TURN = 0.5;
+constexpr double RUIN_AWAY = 60.0;
 
 }  // namespace
 
@@ -52,6 +60,9 @@ void BotBuilder::_do_survey(double delta) {
     const auto read = reader();
     const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
     const int relax = shelter ? 0 : std::min(_survey.fails() / 8, 3);
+    // Wooded ground, whose trees come down as earthworks (and as wood for
+    // the walls), once the bare ground around has failed a few surveys.
+    const bool wooded = !shelter && _survey.fails() >= WOODED_AFTER;
     const std::vector<BotRadiation::Zone> zones = _b.hot_zones();
     const auto near_ruin = [&zones](const glm::dvec3& centre) {
         for (const BotRadiation::Zone& z : zones)
@@ -72,6 +83,7 @@ void BotBuilder::_do_survey(double delta) {
                 _b.enter("idle");
                 return;
             }
+            _b.walker().set_next_goal(_walk_on_goal(zones));
             _b.enter("walk");
             return;
         }
@@ -84,7 +96,7 @@ void BotBuilder::_do_survey(double delta) {
             // A home at a ruin's edge is a home every walk to it is refused.
             if (near_ruin(BotGround::cell_centre(c))) break;
             const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
-            const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
+            const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, wooded,
                                                    shelter ? SHELTER_SPREAD : SPREAD, relax);
             // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
             const bool pad_ok = role != "explorer" || _b.pad_site_ok(site);
@@ -95,6 +107,22 @@ void BotBuilder::_do_survey(double delta) {
             break;
         }
     }
+}
+
+glm::dvec3 BotBuilder::_walk_on_goal(const std::vector<BotRadiation::Zone>& zones) {
+    // On in a line, away from a ruin close by: a stroll about the spot finds
+    // the same ground again, and a ruin's edge is no site at all.
+    Player* p = _b.player();
+    const glm::dvec3 me = p->position_d();
+    const glm::dvec3 up = _b.body().up();
+    const auto flat = [&up](const glm::dvec3& v) { return v - up * glm::dot(v, up); };
+    glm::dvec3 heading = flat(p->look().forward());
+    for (const BotRadiation::Zone& z : zones)
+        if (glm::distance(me, z.centre) < z.radius + RUIN_AWAY && glm::length(flat(me - z.centre)) > 0.001)
+            heading = flat(me - z.centre);
+    if (glm::length(heading) < 0.001) heading = flat(p->look().forward());
+    heading = glm::angleAxis(_b.rng().randf_range(-WALK_ON_TURN, WALK_ON_TURN), up) * glm::normalize(heading);
+    return me + heading * _b.rng().randf_range(WALK_ON_MIN, WALK_ON_MAX);
 }
 
 void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {

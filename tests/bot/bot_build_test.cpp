@@ -97,6 +97,34 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     EXPECT_EQ(rec->key, "offline/0");
 }
 
+TEST_F(BuildSandbox, on_ground_wooded_all_over_the_fifth_survey_takes_a_site_and_cuts_its_trees) {
+    scene.flatten(base, top, 26, Vox::GRASS);
+    // Small trees every five columns: no footprint is free of them.
+    for (int di = -25; di <= 25; di += 5)
+        for (int dj = -25; dj <= 25; dj += 5) {
+            if (std::abs(di) + std::abs(dj) <= 2) continue;
+            for (int y = top + 1; y <= top + 2; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::LOG);
+            w().set_block_ijy(base.face, base.i + di, base.j + dj, top + 3, Vox::LEAVES);
+        }
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    int surveys = 0;
+    while (!b.has_site() && surveys < 6) {
+        ++surveys;
+        scene.stand(base, top);
+        scene.frames(2);
+        bot->enter("survey");
+        ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
+    }
+    EXPECT_EQ(surveys, 5) << "four bare surveys fail first";
+    ASSERT_TRUE(b.has_site());
+    int logs = 0;
+    for (const GridCell& c : b.plan().dig) logs += bot->ground().block_at(c) == Vox::LOG;
+    EXPECT_GT(logs, 0) << "the trees in the footprint are cut as earthworks";
+}
+
 TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation) {
     scene.flatten(base, top, 26, Vox::GRASS);
     scene.stand(base, top);
@@ -115,8 +143,17 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
         BotTestSeam::hot_cache(*bot) = {{Geom::block_center(base.face, base.i + c.ruin_columns, base.j, top + 1), 79.0}};
         BotTestSeam::hot_t(*bot) = 1e18;
         bot->enter("survey");
+        const glm::dvec3 from = scene.player->position_d();
         ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
         EXPECT_EQ(b.has_site(), c.site);
+        if (!b.has_site()) {
+            // It walks on in a line away from the ruin, not about the spot.
+            ASSERT_EQ(bot->state, "walk");
+            const glm::dvec3 ruin = BotTestSeam::hot_cache(*bot)[0].centre;
+            const glm::dvec3 goal = bot->walker().goal();
+            EXPECT_GT(glm::distance(goal, from), 25.0);
+            EXPECT_GT(glm::distance(goal, ruin), glm::distance(from, ruin) + 20.0);
+        }
         if (b.has_site()) {
             const glm::dvec3 centre = Geom::block_center(b.site().face, b.site().i + 5, b.site().j + 4, b.site().y);
             EXPECT_GE(glm::distance(centre, BotTestSeam::hot_cache(*bot)[0].centre), 79.0 + 12.0);
@@ -287,8 +324,11 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     // bot reports those cells once and drops them; everything else stands.
     EXPECT_GE(b.built(), 509) << "left:" << left;
     if (b.built() < 511) {
-        EXPECT_EQ(left, " 0,4,8 1,4,8");
-        EXPECT_TRUE(logged("ОТЧЁТ: не смог поставить 2 блоков"));
+        // Which of the two a stand happens to reach depends on where the
+        // bot stood for the cells before them.
+        const std::string dropped = left == " 0,4,8 1,4,8" ? "2" : "1";
+        EXPECT_TRUE(left == " 0,4,8 1,4,8" || left == " 0,4,8" || left == " 1,4,8") << left;
+        EXPECT_TRUE(logged("ОТЧЁТ: не смог поставить " + dropped + " блоков"));
     }
     EXPECT_TRUE(logged("дом готов!"));
     EXPECT_TRUE(logged("ставлю подмости"));

@@ -143,6 +143,69 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     EXPECT_EQ(b.nearest_drop(BotGround::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }
 
+TEST_F(Gather, for_the_house_the_next_tree_is_felled_from_where_the_last_fell_before_a_block_is_laid) {
+    BotBuilder& b = builder_on_flat("home");
+    // Two trunks off the site, side by side: one walk fetches both.
+    for (const auto& [di, dj] : {std::pair{9, 3}, std::pair{11, -2}}) {
+        for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, Vox::LOG);
+        block(di, dj, top + 6, Vox::LEAVES);
+    }
+    scene.player->give(ItemIds::SHARP_STONE, 1);
+    bot->next();
+    int placed_between = -1;
+    ASSERT_TRUE(run(60 * 120, [&] {
+        if (bot->stats["trees"] == 1 && placed_between < 0) placed_between = bot->stats["placed"];
+        return bot->stats["trees"] == 2;
+    })) << "state " << bot->state << ", trees " << bot->stats["trees"];
+    EXPECT_EQ(placed_between, 0);
+    EXPECT_EQ(bot->stats["placed"], 0) << "a block laid before the second tree";
+    // The run ends once the bag holds the wood the house wants: the tree
+    // under the axe still falls, and then the bot builds.
+    const std::map<int, int> need = b.need_counts(b.missing());
+    scene.player->give(Vox::LOG, need.at(Vox::LOG) + (need.at(Vox::PLANKS) + 3) / 4);
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["placed"] > 0; })) << "state " << bot->state;
+    EXPECT_LE(bot->stats["trees"], 3);
+}
+
+TEST_F(Gather, felling_for_wood_leans_to_an_apple_tree_while_apples_run_short_and_waits_for_its_apples) {
+    struct Case {
+        int apples;            // in the bag before the search
+        bool apple_tree_first;
+    };
+    const Case cases[] = {{0, true}, {16, false}};
+    scene.flatten(base, top, 12);
+    TreesPart* trees = w().part<TreesPart>();
+    ASSERT_NE(trees, nullptr);
+    const int ai = base.i + 8, aj = base.j + 2;
+    trees->is_apple_tree = [&](int, int i, int j) { return i == ai && j == aj; };
+    scene.stand(base, top);
+    start("builder");
+    BotBuilder& b = bot->builder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.apples);
+        // A plain trunk near by and an apple tree a few metres farther.
+        for (const auto& [di, dj] : {std::pair{4, 0}, std::pair{8, 2}}) {
+            for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, Vox::LOG);
+            block(di, dj, top + 6, Vox::LEAVES);
+        }
+        scene.frames(2);
+        scene.player->inv.inventory.clear();
+        scene.player->give(ItemIds::SHARP_STONE, 1);
+        if (c.apples > 0) scene.player->give(Items::APPLE, c.apples);
+        const int felled = bot->stats["trees"];
+        ASSERT_TRUE(b.get_wood());
+        ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == felled + 1; })) << "state " << bot->state;
+        EXPECT_EQ(bot->ground().block_at(cell(8, 2, top + 1)) == Vox::AIR, c.apple_tree_first);
+        EXPECT_EQ(bot->ground().block_at(cell(4, 0, top + 1)) == Vox::AIR, !c.apple_tree_first);
+        EXPECT_DOUBLE_EQ(BotBuilderTestSeam::collect_min(b), c.apple_tree_first ? BotBuilder::APPLE_COLLECT : 0.0);
+        bot->job = "role";
+        ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "collect"; }));
+        for (const auto& [di, dj] : {std::pair{4, 0}, std::pair{8, 2}})
+            for (int y = top + 1; y <= top + 6; ++y) block(di, dj, y, Vox::AIR);
+    }
+    trees->is_apple_tree = nullptr;
+}
+
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     // Wide enough that no tree of the terrain stands within the first search.
     scene.flatten(base, top, 20);
