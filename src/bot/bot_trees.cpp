@@ -74,7 +74,7 @@ void BotBuilder::_pick_tree() {
     // Felling for wood, an apple tree a little farther off beats the nearest
     // while the bag is short of apples: the same walk brings the next meals.
     const TreesPart* trees = w->part<TreesPart>();
-    if (!_tree_apple && trees && trees->is_apple_tree && _b.crafter().count(Items::APPLE) < APPLE_KEEP) {
+    if (!_tree_apple && trees && _b.crafter().count(Items::APPLE) < APPLE_KEEP) {
         const auto score = [&](const GridCell& t) {
             const double d = glm::distance(BotGround::cell_centre(t), me);
             return trees->is_apple_tree(t.face, t.i, t.j) ? d - APPLE_PULL : d;
@@ -218,7 +218,7 @@ void BotBuilder::_do_chop(double delta) {
         }
         // An apple tree's apples keep falling a while: wait for them too.
         const TreesPart* trees = _b.world() ? _b.world()->part<TreesPart>() : nullptr;
-        const bool apples = felled != NO_CELL && trees && trees->is_apple_tree &&
+        const bool apples = felled != NO_CELL && trees &&
                             trees->is_apple_tree(felled.face, felled.i, felled.j);
         _start_collect(_tree_at, FELLED_R, false, apples ? APPLE_COLLECT : 0.0);
         return;
