@@ -52,7 +52,9 @@ TEST(Turret, tracks_within_26_m_warns_locks_for_1_3_s_and_then_fires_6_every_1_1
     for (size_t k = 0; k < p.hero.bites.size(); ++k) {
         EXPECT_DOUBLE_EQ(p.hero.bites[k].amount, Turret::DAMAGE);
         EXPECT_EQ(p.hero.bites[k].from, glm::dvec3(0.0));  // a turret has no attacker position
-        if (k > 0) EXPECT_NEAR(p.hero.bites[k].t - p.hero.bites[k - 1].t, Turret::SHOT_DELAY, 2 * DT);
+        if (k > 0) {
+            EXPECT_NEAR(p.hero.bites[k].t - p.hero.bites[k - 1].t, Turret::SHOT_DELAY, 2 * DT);
+        }
     }
     EXPECT_EQ(p.hero.causes.back(), "Турель");
     // The head turned to the hero: its front (-z) along the way to it.
