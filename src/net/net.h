@@ -212,7 +212,7 @@ public:
     NetVoiceLink& voice_chat() { return _voice_link; }
     static constexpr double HEAD_HEIGHT = 1.6;
 
-    // --- the world file (server; server_save.h): its writing, and its reading
+    // --- the world file (server; server_save.h): its writing
     ServerSave& save() { return _save; }
 
     // --- administration (server_admin.h): what the admin page calls, and the event log

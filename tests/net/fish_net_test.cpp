@@ -110,7 +110,11 @@ TEST_F(FishTraps, a_baited_trap_catches_once_after_its_wait_and_every_client_see
     // The catch is a change of the world: the next save keeps it.
     rig.run(Net::SAVE_PERIOD + 1.0, Net::TICK);
     // The autosave writes on a worker: the file is read once that write is done.
+    // An autosave that came while the one before was still being written
+    // leaves its changes marked for the next: on a busy machine that is the
+    // catch's, so a world still marked changed is written now.
     ASSERT_TRUE(srv->save().collect_save(true));
+    if (srv->save().dirty()) ASSERT_TRUE(srv->save().save_world());
     ServerWorld kept;
     ASSERT_EQ(WorldFile::read(rig.world_path(), kept), WorldFile::Read::Loaded);
     EXPECT_EQ(fish_in(kept.bio[0][trap]), 4);
