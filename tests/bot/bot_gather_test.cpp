@@ -177,7 +177,11 @@ TEST_F(Gather, felling_for_wood_leans_to_an_apple_tree_while_apples_run_short_an
     TreesPart* trees = w().part<TreesPart>();
     ASSERT_NE(trees, nullptr);
     const int ai = base.i + 8, aj = base.j + 2;
-    trees->is_apple_tree = [&](int, int i, int j) { return i == ai && j == aj; };
+    auto apples = std::make_unique<FakeTreeWorld>();
+    FakeTreeWorld& links = *apples;
+    links.apple_columns = {{base.face, ai, aj}};
+    std::unique_ptr<TreeWorld> scene_links = trees->set_tree_world(std::move(apples));
+    links.through = scene_links.get();
     scene.stand(base, top);
     start("builder");
     BotBuilder& b = bot->builder();
@@ -203,7 +207,7 @@ TEST_F(Gather, felling_for_wood_leans_to_an_apple_tree_while_apples_run_short_an
         for (const auto& [di, dj] : {std::pair{4, 0}, std::pair{8, 2}})
             for (int y = top + 1; y <= top + 6; ++y) block(di, dj, y, Vox::AIR);
     }
-    trees->is_apple_tree = nullptr;
+    trees->set_tree_world(std::move(scene_links));
 }
 
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {

@@ -114,7 +114,9 @@ TEST_F(FishTraps, a_baited_trap_catches_once_after_its_wait_and_every_client_see
     // leaves its changes marked for the next: on a busy machine that is the
     // catch's, so a world still marked changed is written now.
     ASSERT_TRUE(srv->save().collect_save(true));
-    if (srv->save().dirty()) ASSERT_TRUE(srv->save().save_world());
+    if (srv->save().dirty()) {
+        ASSERT_TRUE(srv->save().save_world());
+    }
     ServerWorld kept;
     ASSERT_EQ(WorldFile::read(rig.world_path(), kept), WorldFile::Read::Loaded);
     EXPECT_EQ(fish_in(kept.bio[0][trap]), 4);
