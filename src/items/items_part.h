@@ -56,7 +56,6 @@ public:
     }
     // The process clock in milliseconds (tests' own; unset, the steady clock).
     std::function<double()> clock_ms;
-    std::function<double()> unix_clock;
 
     World* world() const { return _world; }
     PickupPictures& pictures() { return *_pictures; }
