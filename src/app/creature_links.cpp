@@ -13,6 +13,7 @@
 #include "net/net.h"
 #include "net/net_avatar.h"
 #include "player/hero_hands.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/prop_placer.h"
 #include "sky/sky.h"
@@ -28,17 +29,17 @@ CreaturesPart& link_creatures(World& world, const WorldPartsSetup& setup) {
     // A wolf's bite or a rooster's peck lands on the local hero, from where
     // the creature stands, so the hero's cause rule names it.
     creatures->hurt_hero = [&world](int amount, const glm::dvec3& from) {
-        if (Player* p = scene_sibling<Player>(world, "Player")) p->take_damage(double(amount), from);
+        if (Player* p = scene_sibling<Player>(world, "Player")) p->life().take_damage(double(amount), from);
     };
     // A resin walker's blow slows the hero; the pale hear a running hero
     // (less one in quiet boots) and any noise it makes; no alien comes
     // about a hero seated in or aboard a ship.
     creatures->slow_hero = [&world](double s) {
-        if (Player* p = scene_sibling<Player>(world, "Player")) p->apply_slow(s);
+        if (Player* p = scene_sibling<Player>(world, "Player")) p->life().apply_slow(s);
     };
     creatures->hero_quiet = [&world]() {
         const Player* p = scene_sibling<Player>(world, "Player");
-        return p && p->is_quiet();
+        return p && p->life().is_quiet();
     };
     creatures->hero_noise = [&world]() {
         const Player* p = scene_sibling<Player>(world, "Player");
@@ -55,7 +56,7 @@ CreaturesPart& link_creatures(World& world, const WorldPartsSetup& setup) {
         return WatcherHost::Camera{p->camera_position(), p->camera_forward()};
     };
     creatures->spear_hero = [&world](double damage, const glm::dvec3& from) {
-        if (Player* p = scene_sibling<Player>(world, "Player")) p->spear_hit(damage, from);
+        if (Player* p = scene_sibling<Player>(world, "Player")) p->life().spear_hit(damage, from);
     };
     // A guard robot's bolt flies at the local hero or at another player's
     // figure, and the saber in that player's hand may turn it.

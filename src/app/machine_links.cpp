@@ -42,7 +42,7 @@ void link_machines(World& world, const WorldPartsSetup& setup, SkyPart* sky) {
         if (hero && hero->hud) hero->hud->crafting().refresh_station_out();
     };
     mc.mark_crafted = [&world](int item) {
-        if (auto* hero = dynamic_cast<Player*>(world.player)) hero->crafted_set().mark_crafted(item);
+        if (auto* hero = dynamic_cast<Player*>(world.player)) hero->inv.craft_state().mark_crafted(item);
     };
     if (sky) {
         mc.storm = [sky] { return sky->sky() ? sky->sky()->storm : 0.0; };

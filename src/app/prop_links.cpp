@@ -24,10 +24,10 @@ PropsPart& link_props(World& world, const WorldPartsSetup& setup, SkyPart* sky, 
     if (setup.net) {
         props.services().net = setup.net->prop_link();
         props.give_back = [&world](int item, int count) {
-            if (Player* p = scene_sibling<Player>(world, "Player")) p->give(ItemId(item), count);
+            if (Player* p = scene_sibling<Player>(world, "Player")) p->inv.give(ItemId(item), count);
         };
         props.take_back = [&world](int item, int count) {
-            if (Player* p = scene_sibling<Player>(world, "Player")) p->take_from_bag(ItemId(item), count);
+            if (Player* p = scene_sibling<Player>(world, "Player")) p->inv.take_from_bag(ItemId(item), count);
         };
     }
     // Beds read the sun and set the morning on the sky's clock.

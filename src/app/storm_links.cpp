@@ -14,6 +14,7 @@
 #include "engine/pool/worker_pool.h"
 #include "net/net.h"
 #include "items/hand_strikeable.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "sky/weather_fx.h"
 #include "world/world.h"
@@ -56,9 +57,9 @@ void link_storm(World& world, WeatherFx& fx, Sfx* sfx, Net* net, engine::AudioDe
         Player* p = scene_sibling<Player>(world, "Player");
         if (!p) return;
         // The cause first, so the damage that follows is put down to it.
-        p->note_cause("Молния");
-        p->take_damage(16.0, ground);
-        p->ignite(4.0);
+        p->life().note_cause("Молния");
+        p->life().take_damage(16.0, ground);
+        p->life().ignite(4.0);
         p->notify("В вас ударила молния!");
     };
     h.hit_creatures = [&world](const glm::dvec3& ground, double radius, double damage) {
