@@ -201,7 +201,7 @@ double HeroLife::hero_speed() const {
 }
 
 bool HeroLife::on_ground() const { return _hero.body() && _hero.body()->is_on_floor(); }
-bool HeroLife::sprinting() const { return _hero.running(); }
+bool HeroLife::sprinting() const { return _hero.motion().running(); }
 bool HeroLife::feet_in_water() const { return _hero.block_at_feet() == Vox::WATER; }
 bool HeroLife::swinging() const { return _hero.hands() && _hero.hands()->mining().swing() > 0.05; }
 bool HeroLife::in_seat() const { return _hero.in_ship; }

@@ -103,10 +103,7 @@ void Player::turn_view(const glm::dvec2& pixels, double k) {
     apply_basis();
 }
 
-void Player::set_ladder(bool entered) {
-    _ladder_zones = entered ? _ladder_zones + 1 : std::max(_ladder_zones - 1, 0);
-    on_ladder = _ladder_zones > 0;
-}
+void Player::set_ladder(bool entered) { _motion.set_ladder(entered); }
 
 glm::dvec3 Player::camera_position() const {
     return position_d() + up_vector() * (camera ? double(camera->position.y) : CAMERA_HEIGHT);
@@ -284,13 +281,13 @@ void Player::_add_own_steps() {
     // waking, fall damage; the wake check, vitals, the kit retry, eating);
     // footsteps come with their own part.
     _life->install();
-    add_physics_hook(PlayerPhysicsStep::MOVE, [this](double delta) { return _move(delta); });
+    add_physics_hook(PlayerPhysicsStep::MOVE, [this](double delta) { return _motion.move(delta); });
     add_physics_hook(PlayerPhysicsStep::UNSTUCK, [this](double) {
-        if (!aboard) _unstuck();
+        if (!aboard) _motion.unstuck();
         return true;
     });
     add_physics_hook(PlayerPhysicsStep::FELL_THROUGH, [this](double) {
-        if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _place_at_spawn();
+        if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _motion.place_at_spawn();
         return true;
     });
 
@@ -324,7 +321,7 @@ void Player::_add_own_steps() {
         return true;
     });
     add_frame_hook(PlayerFrameStep::LADDERS, [this](double) {
-        _ladder_climb();
+        _motion.ladder_climb();
         return true;
     });
     add_frame_hook(PlayerFrameStep::PANELS, [this](double delta) {
@@ -349,105 +346,6 @@ void Player::_add_own_steps() {
         _debug_line(delta);
         return true;
     });
-}
-
-bool Player::_move(double delta) {
-    if (!world || !_body) return false;
-
-    const glm::dvec3 u = up_vector();
-    apply_basis();
-    ship_floor_t = std::max(ship_floor_t - delta, 0.0);
-    _life->physics_thorns(delta, u);
-
-    const glm::dvec3 right = glm::cross(_look.forward(), u);
-    glm::dvec3 wish(0.0);
-    if (_controls.held("move_forward")) wish += _look.forward();
-    if (_controls.held("move_back")) wish -= _look.forward();
-    if (_controls.held("move_right")) wish += right;
-    if (_controls.held("move_left")) wish -= right;
-    if (touch && touch->active && !(hud && hud->pause_open) && finite(glm::dvec3(touch->move, 0.0)))
-        wish += _look.forward() * -std::clamp(touch->move.y, -1.0, 1.0) + right * std::clamp(touch->move.x, -1.0, 1.0);
-    if (glm::dot(wish, wish) > 1e-12) wish = glm::normalize(wish);
-    else wish = glm::dvec3(0.0);
-
-    const bool in_water = block_at_feet() == Vox::WATER;
-    const bool sprinting = _controls.held("run") || _controls.touch_button("run");
-    _move_run = sprinting;
-    _move_swim = in_water;
-    const bool want_jump = _controls.held("jump") || _controls.touch_button("jump");
-
-    double speed = sprinting ? sprint_speed : walk_speed;
-    noise_left = std::max(noise_left - delta, 0.0);
-    if (in_water) speed *= 0.6;
-    speed *= _life->physics_slow(delta);
-
-    double vy = glm::dot(velocity, u);
-    if (!std::isfinite(vy)) vy = 0.0;
-    const double g = world->planet_g > 0.0 && std::isfinite(world->planet_g) ? world->planet_g : 1.0;
-    // In the air (and from the step that leaves the ground) the body moves
-    // with the step's mean velocity: half the gravity step before the move
-    // and half after. Moving with the velocity of the step's end, as a plain
-    // Euler step does, overshoots every jump (1.47 m instead of 1.40 m).
-    const double fall = gravity * g * delta;
-    double fall_half = 0.0;
-    if (in_water) {
-        vy -= fall * 0.25;
-        vy = std::max(vy, -SINK_MAX);
-        if (want_jump) vy = SWIM_UP;
-    } else if (_body->is_on_floor() || ship_floor_t > 0.0) {
-        if (want_jump) {
-            fall_half = 0.5 * fall;
-            vy = jump_velocity * std::pow(g, 0.25) - fall_half;
-        } else {
-            vy = -0.1;
-        }
-    } else {
-        fall_half = 0.5 * fall;
-        vy -= fall_half;
-    }
-    velocity = wish * speed + u * vy;
-
-    velocity += _life->physics_knock(delta);
-
-    velocity = _body->move_and_slide(velocity, u, delta) - u * fall_half;
-    position = glm::vec3(_body->position());
-    return true;
-}
-
-bool Player::_unstuck() {
-    const glm::dvec3 p = position_d();
-    const BlockCell c = Geom::block_at(p);
-    if (c.y < 1 || c.y >= 126) return false;
-    const int here = world->get_block_ijy(c.face, c.i, c.j, c.y);
-    if (here == Vox::AIR || here == Vox::WATER) return false;
-    const int top = std::min(c.y + 12, 126);
-    for (int k = c.y; k < top; ++k) {
-        if (world->get_block_ijy(c.face, c.i, c.j, k + 1) == Vox::AIR &&
-            world->get_block_ijy(c.face, c.i, c.j, k + 2) == Vox::AIR) {
-            set_position_d(glm::normalize(p) * (Geom::layer_radius(k + 1) + 1.05));
-            velocity = glm::dvec3(0.0);
-            return true;
-        }
-    }
-    return false;
-}
-
-void Player::_place_at_spawn() {
-    if (!world) return;
-    set_position_d(world->get_spawn_position());
-    velocity = glm::dvec3(0.0);
-    init_facing();
-}
-
-void Player::_ladder_climb() {
-    if (!on_ladder && !ship_ladder) return;
-    const glm::dvec3 u = up_vector();
-    const double vy = glm::dot(velocity, u);
-    const bool fast = _controls.held("run") || _controls.touch_button("run");
-    double want = 0.0;
-    if (_controls.held("jump") || _controls.touch_button("jump")) want = LADDER_UP;
-    else if (_controls.held("descend") || fast) want = fast ? -LADDER_DOWN_FAST : -LADDER_DOWN;
-    velocity += u * (want - vy);
 }
 
 // ---------------------------------------------------------------- frame loop

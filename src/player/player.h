@@ -29,6 +29,7 @@
 #include "player/inventory.h"
 #include "player/hero_controls.h"
 #include "player/hero_look.h"
+#include "player/hero_motion.h"
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
@@ -162,9 +163,8 @@ public:
     glm::dvec3 camera_forward() const;
     void update_target();
     int block_at_feet() const;
-    // The walk step's last choice: running, swimming.
-    bool running() const { return _move_run; }
-    bool swimming() const { return _move_swim; }
+    // The walking body (hero_motion.h): the last step's choice, running or swimming.
+    const HeroMotion& motion() const { return _motion; }
     void set_hero(int code, std::string_view name);
     std::string display_name() override;
     glm::dvec3 position_d() const;
@@ -324,23 +324,16 @@ protected:
 private:
     void _start_up();
     void _add_own_steps();
-    // The moving row: false when there is nothing to move (no World or body).
-    bool _move(double delta);
     bool _setting_bool(std::string_view key, bool fallback) const;
     double _setting_real(std::string_view key, double fallback) const;
     std::string _setting_text(std::string_view key, std::string_view fallback) const;
-    bool _unstuck();
-    void _ladder_climb();
-    void _place_at_spawn();
     void _debug_line(double delta);
     void _apply_starting_kit();
 
     HeroLook _look;
     HeroControls _controls{*this};
     double _hud_timer = 0.0;
-    int _ladder_zones = 0;
-    bool _move_run = false;
-    bool _move_swim = false;
+    HeroMotion _motion{*this};
 
     PlayerHooks<PlayerPhysicsStep> _physics_hooks;
     PlayerHooks<PlayerFrameStep> _frame_hooks;
