@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/character_body.h"
-#include "engine/physics/physics_math.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/hero_life.h"
@@ -32,7 +31,8 @@ bool HeroMotion::move(double delta) {
     if (c.held("move_back")) wish -= h.look().forward();
     if (c.held("move_right")) wish += right;
     if (c.held("move_left")) wish -= right;
-    if (h.touch && h.touch->active && !(h.hud && h.hud->pause_open) && engine::is_finite(glm::dvec3(h.touch->move, 0.0)))
+    if (h.touch && h.touch->active && !(h.hud && h.hud->pause_open) && std::isfinite(h.touch->move.x) &&
+        std::isfinite(h.touch->move.y))
         wish += h.look().forward() * -std::clamp(h.touch->move.y, -1.0, 1.0) + right * std::clamp(h.touch->move.x, -1.0, 1.0);
     if (glm::dot(wish, wish) > 1e-12) wish = glm::normalize(wish);
     else wish = glm::dvec3(0.0);
