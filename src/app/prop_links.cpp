@@ -27,10 +27,10 @@ class PlayerPropBag final : public PropBag {
 public:
     explicit PlayerPropBag(World& world) : _world(world) {}
     void give_back(int item, int count) override {
-        if (Player* p = scene_sibling<Player>(_world, "Player")) p->give(ItemId(item), count);
+        if (Player* p = scene_sibling<Player>(_world, "Player")) p->inv.give(ItemId(item), count);
     }
     void take_back(int item, int count) override {
-        if (Player* p = scene_sibling<Player>(_world, "Player")) p->take_from_bag(ItemId(item), count);
+        if (Player* p = scene_sibling<Player>(_world, "Player")) p->inv.take_from_bag(ItemId(item), count);
     }
 
 private:

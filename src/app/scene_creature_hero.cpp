@@ -3,25 +3,26 @@
 
 #include "net/net.h"
 #include "net/net_avatar.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "world/world.h"
 
 // The creature's blow lands from where it stands, so the hero's cause rule names it.
 void SceneCreatureHero::hurt(int amount, const glm::dvec3& from) {
-    if (Player* p = scene_sibling<Player>(_world, "Player")) p->take_damage(double(amount), from);
+    if (Player* p = scene_sibling<Player>(_world, "Player")) p->life().take_damage(double(amount), from);
 }
 
 void SceneCreatureHero::spear_hit(double damage, const glm::dvec3& from) {
-    if (Player* p = scene_sibling<Player>(_world, "Player")) p->spear_hit(damage, from);
+    if (Player* p = scene_sibling<Player>(_world, "Player")) p->life().spear_hit(damage, from);
 }
 
 void SceneCreatureHero::slow(double seconds) {
-    if (Player* p = scene_sibling<Player>(_world, "Player")) p->apply_slow(seconds);
+    if (Player* p = scene_sibling<Player>(_world, "Player")) p->life().apply_slow(seconds);
 }
 
 bool SceneCreatureHero::quiet() const {
     const Player* p = scene_sibling<Player>(_world, "Player");
-    return p && p->is_quiet();
+    return p && p->life().is_quiet();
 }
 
 double SceneCreatureHero::noise() const {

@@ -21,7 +21,7 @@ double SceneMachines::storm() const { return _sky && _sky->sky() ? _sky->sky()->
 double SceneMachines::day_length() const { return _sky && _sky->sky() ? _sky->sky()->day_length : 0.0; }
 
 void SceneMachines::mark_crafted(int item) {
-    if (Player* hero = _hero()) hero->crafted_set().mark_crafted(item);
+    if (Player* hero = _hero()) hero->inv.craft_state().mark_crafted(item);
 }
 
 void SceneMachines::refresh_station_out() {

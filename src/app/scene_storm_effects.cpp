@@ -11,6 +11,7 @@
 #include "engine/pool/worker_pool.h"
 #include "items/hand_strikeable.h"
 #include "net/net.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
@@ -50,9 +51,9 @@ void SceneStormEffects::hit_player(const glm::dvec3& ground) {
     Player* p = scene_sibling<Player>(_world, "Player");
     if (!p) return;
     // The cause first, so the damage that follows is put down to it.
-    p->note_cause("Молния");
-    p->take_damage(16.0, ground);
-    p->ignite(4.0);
+    p->life().note_cause("Молния");
+    p->life().take_damage(16.0, ground);
+    p->life().ignite(4.0);
     p->notify("В вас ударила молния!");
 }
 

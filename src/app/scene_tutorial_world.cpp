@@ -33,7 +33,7 @@ public:
     void set_health(double v) override { _p.life().survival.vitals.health = v; }
     void set_hunger(double v) override { _p.life().survival.vitals.hunger = v; }
     int count(int item) const override { return Contents::count(_p.inv.inventory, item); }
-    void give(int item, int n) override { _p.give(item, n); }
+    void give(int item, int n) override { _p.inv.give(item, n); }
     std::vector<int> belt() const override { return {_p.inv.hotbar.begin(), _p.inv.hotbar.end()}; }
     int selected() const override { return _p.inv.selected; }
     bool touch_active() const override { return _p.touch && _p.touch->active; }
@@ -41,7 +41,7 @@ public:
     engine::Node* aboard() const override { return _p.aboard; }
     bool sleep_held() const override { return _p.life().sleep.sleep_hold(); }
     bool make_ship(const glm::dvec3& at) override { return _p.make_ship(at); }
-    void free_pointer() override { _p.capture_pointer(false); }
+    void free_pointer() override { _p.controls().capture_pointer(false); }
 
 private:
     Player& _p;

@@ -144,7 +144,7 @@ void Bot::_do_chest(double delta) {
         const std::vector<ItemStack> inside = hud->pod_panel().inside_stacks();
         for (size_t k = 0; k < inside.size(); ++k) {
             const ItemStack& row = inside[k];
-            if (row.count <= 0 || _p->bag_room(row.item) <= 0) continue;
+            if (row.count <= 0 || _p->inv.bag_room(row.item) <= 0) continue;
             if (mode == "take_food" && !Items::is_food(row.item)) continue;
             if (mode == "take_fit" && !_fitout.fitout_needs(row.item)) continue;
             if (mode == "take_rocket" && !RocketRules::rocket_item(row.item)) continue;
@@ -182,7 +182,7 @@ void Bot::_do_chest(double delta) {
 
 bool Bot::_deposit_step() {
     if (!_p || job != "role") return false;
-    if (Items::cells_used(_p->bag_contents()) < BAG_FULL_CELLS) return false;
+    if (Items::cells_used(_p->inv.bag_contents()) < BAG_FULL_CELLS) return false;
     // The house's chest (bot_role_links.cpp).
     const std::optional<glm::dvec3> at = own_chest();
     PlacedProp* chest = at ? chest_near(*at) : nullptr;

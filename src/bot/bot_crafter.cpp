@@ -61,7 +61,7 @@ bool BotCrafter::hold(ItemId item, int slot) {
     };
     int at = on_belt();
     if (at < 0) {
-        _b.player()->pin_to_slot(slot, item);
+        _b.player()->inv.pin_to_slot(slot, item);
         _b.player()->inv.refresh_hotbar();
         at = on_belt();
         if (at < 0) return false;
@@ -143,19 +143,19 @@ int BotCrafter::craft_item(ItemId item) {
     for (const ItemCount& in : row.inputs()) {
         while (count(in.item) < in.count) {
             if (any_planks(in.item) && count(Vox::LOG) > 0) {
-                if (!_b.player()->try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
+                if (!_b.player()->inv.try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
                 ++_b.stats["crafted"];
                 continue;
             }
             if (in.item == Items::STICK) {
                 const int spare = any_planks(item) ? 2 + in.count : 2;
                 if (count(Vox::PLANKS) >= spare) {
-                    if (!_b.player()->try_craft(recipe(Items::STICK))) return 3;
+                    if (!_b.player()->inv.try_craft(recipe(Items::STICK))) return 3;
                     ++_b.stats["crafted"];
                     continue;
                 }
                 if (count(Vox::LOG) > 0) {
-                    if (!_b.player()->try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
+                    if (!_b.player()->inv.try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
                     ++_b.stats["crafted"];
                     continue;
                 }
@@ -175,7 +175,7 @@ int BotCrafter::craft_item(ItemId item) {
             return 2;
         }
     }
-    if (row.station != Station::HAND && !_b.player()->stations_near().has(row.station)) {
+    if (row.station != Station::HAND && !_b.player()->inv.stations_near().has(row.station)) {
         const std::string_view st = Items::station_code(row.station);
         if (engine::Node* node = station_node(st)) {
             _craft_want = item;
@@ -192,7 +192,7 @@ int BotCrafter::craft_item(ItemId item) {
                   600.0);
         return 3;
     }
-    if (!_b.player()->try_craft(k)) return 3;
+    if (!_b.player()->inv.try_craft(k)) return 3;
     ++_b.stats["crafted"];
     return 0;
 }

@@ -122,7 +122,7 @@ bool Bot::_forage_step() {
     const double f = _p->hunger();
     if (f < 10.0 && _take_food_from_chests()) return true;
     // Felling an apple tree brings its apples down (bot_trees.cpp).
-    if (_crafter.tool_for(Vox::LOG) >= 0 && _p->bag_room(Items::APPLE) > 0 && _now >= _builder->no_apple_until()) {
+    if (_crafter.tool_for(Vox::LOG) >= 0 && _p->inv.bag_room(Items::APPLE) > 0 && _now >= _builder->no_apple_until()) {
         _builder->want_apple_tree();
         enter("seek_tree");
         return true;

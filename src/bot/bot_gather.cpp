@@ -30,7 +30,7 @@ constexpr double WOOD_RUN_R = 110.0;
 // Room for the tool once made: what the recipe takes out of the bag may free
 // the cell it needs.
 bool fits_when_made(const Player& p, ItemId tool, int recipe) {
-    Inventory bag = p.bag_contents();
+    Inventory bag = p.inv.bag_contents();
     if (const Recipe* row = recipe >= 0 ? Items::recipe(recipe) : nullptr)
         for (const ItemCount& in : row->inputs()) Contents::take(bag, in.item, in.count);
     return Items::room_for(bag, tool, Items::BAG_CELLS) > 0;
@@ -137,7 +137,7 @@ bool BotBuilder::_make_tool(const std::string& work) {
     const Player* p = _b.player();
     if (!p) return false;
     if (tool < 0) {
-        if (work == "dirt" || p->bag_room(ItemIds::SHARP_STONE) <= 0) return false;
+        if (work == "dirt" || p->inv.bag_room(ItemIds::SHARP_STONE) <= 0) return false;
         // Nothing to make it from: a sharp stone lies on a beach, picked up
         // by walking over it as food is; without one in sight, the shore.
         if (BeachStone* stone = _beach_stone(BEACH_STONE_R)) {

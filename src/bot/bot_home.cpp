@@ -321,7 +321,7 @@ void BotBuilder::_prepare_blocks() {
     const int reserve = need.contains(Vox::LOG) ? need.at(Vox::LOG) : 0;
     const int recipe = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
     while (shortfall > 0 && _b.crafter().count(Vox::LOG) > reserve && recipe >= 0) {
-        if (!p->try_craft(_b.crafter().recipe(Vox::PLANKS, Vox::LOG))) break;
+        if (!p->inv.try_craft(_b.crafter().recipe(Vox::PLANKS, Vox::LOG))) break;
         ++_b.stats["crafted"];
         shortfall -= 4;
     }

@@ -122,7 +122,7 @@ void BotKit::step(double delta) {
         else if (_t > EMPTY_WAIT) _finish(false);
         return;
     }
-    if (p->bag_room(inside[size_t(next)].item) <= 0) {
+    if (p->inv.bag_room(inside[size_t(next)].item) <= 0) {
         _b.log("ОТЧЁТ: сумка полна, не влезает стартовый набор");
         _finish(false);
         return;

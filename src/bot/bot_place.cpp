@@ -119,7 +119,7 @@ void BotBuilder::_do_build(double) {
     }
     if (_planned(pick) == Vox::PLANKS && _b.crafter().count(Vox::PLANKS) <= 0) {
         const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
-        if (k >= 0 && p->try_craft(k)) ++_b.stats["crafted"];
+        if (k >= 0 && p->inv.try_craft(k)) ++_b.stats["crafted"];
     }
     if (pick != _last_cell) {
         _last_cell = pick;
@@ -226,7 +226,7 @@ void BotBuilder::_do_aim(double delta) {
     const int block = _planned(_cell);
     if (!_b.crafter().hold(ItemId(block))) {
         const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
-        if (!(block == Vox::PLANKS && _b.crafter().count(Vox::LOG) > 0 && k >= 0 && p->try_craft(k) &&
+        if (!(block == Vox::PLANKS && _b.crafter().count(Vox::LOG) > 0 && k >= 0 && p->inv.try_craft(k) &&
               _b.crafter().hold(ItemId(block)))) {
             _b.next();
             return;

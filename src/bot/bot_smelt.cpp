@@ -36,7 +36,7 @@ void BotBuilder::_do_smelt(double) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
-    if (!p->stations_near().furnace) {
+    if (!p->inv.stations_near().furnace) {
         auto* f = static_cast<PlacedProp*>(_b.crafter().station_node("furnace"));
         const double d = f ? glm::distance(f->position, p->position_d()) : -1.0;
         _b.log_once("nofurnace", engine::strf("ОТЧЁТ: не подойти к печи (%.1f м)", d));
@@ -45,7 +45,7 @@ void BotBuilder::_do_smelt(double) {
         return;
     }
     _smelt_fail = 0;
-    if (auto* f = static_cast<PlacedProp*>(_b.crafter().station_node("furnace"))) p->take_station_output(&f->hud_container());
+    if (auto* f = static_cast<PlacedProp*>(_b.crafter().station_node("furnace"))) p->inv.take_station_output(&f->hud_container());
     // The wants are read once, with the furnace's own jobs counted off;
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();
@@ -61,7 +61,7 @@ void BotBuilder::_do_smelt(double) {
         if (!job) break;
         if (CraftRules::fuel_available(p->inv.inventory) < 1) {
             const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
-            if (_b.crafter().count(Vox::LOG) <= 0 || k < 0 || !p->try_craft(k)) break;
+            if (_b.crafter().count(Vox::LOG) <= 0 || k < 0 || !p->inv.try_craft(k)) break;
         }
         const int k = _b.crafter().recipe(job->out, job->in);
         if (k < 0) break;
@@ -83,7 +83,7 @@ void BotBuilder::_do_smelt(double) {
             }
         }
         // A refused job ends the loading: the same request would be refused again.
-        if (!p->try_craft(k)) break;
+        if (!p->inv.try_craft(k)) break;
         ++queued;
         const int made = Items::recipe(k)->count;
         if (job->out == Vox::GLASS) glass_queued += made;

@@ -88,22 +88,22 @@ bool Bot::station_make(ItemId item) {
 
 void Bot::_do_stjob() {
     _body.key(engine::Key::W, false);
-    PlacedProp* f = _p ? _p->station_prop(_stjob_st) : nullptr;
+    PlacedProp* f = _p ? _p->inv.station_prop(_stjob_st) : nullptr;
     if (!f) {
         log_once("stfar", engine::strf("ОТЧЁТ: не подойти к станции (%s)", _stjob_st.c_str()), 120.0);
         _stjob = -1;
         next();
         return;
     }
-    if (f->bio_total() > 0) _p->take_station_output(&f->hud_container());
+    if (f->bio_total() > 0) _p->inv.take_station_output(&f->hud_container());
     if (_stjob >= 0) {
         const Recipe& row = *Items::recipe(_stjob);
         // The fuel is burnt at loading: one log becomes planks when the bag is short.
         if (row.fuel > 0 && Items::fuel_available(_p->inv.inventory) < row.fuel && _crafter.count(Vox::LOG) > 0) {
             const int planks = _crafter.recipe(Vox::PLANKS, Vox::LOG);
-            if (planks >= 0) _p->try_craft(planks);
+            if (planks >= 0) _p->inv.try_craft(planks);
         }
-        if (_p->try_craft(_stjob)) log(engine::strf("заложил: %s", std::string(Items::name_of(row.out)).c_str()));
+        if (_p->inv.try_craft(_stjob)) log(engine::strf("заложил: %s", std::string(Items::name_of(row.out)).c_str()));
     }
     _stjob = -1;
     next();

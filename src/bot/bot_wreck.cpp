@@ -17,6 +17,7 @@
 #include "items/pickup.h"
 #include "items/hand_prop.h"
 #include "player/hero_hands.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "structures/crashed_pod.h"
 #include "world/world.h"
@@ -109,7 +110,7 @@ void Bot::_do_wreck(double delta) {
         _body.release_all();
         return next();
     }
-    if (_p->is_burning()) {
+    if (_p->life().is_burning()) {
         _body.mouse(false);
         _body.key(engine::Key::W, false);
         _body.key(engine::Key::S, true);

@@ -60,7 +60,7 @@ engine::Node* DropCollector::nearest(const glm::dvec3& centre, double r, bool an
         } else {
             continue;
         }
-        if (p->bag_room(ItemId(item)) <= 0) continue;
+        if (p->inv.bag_room(ItemId(item)) <= 0) continue;
         const double d = glm::distance(pick->place, centre);
         if (d < best_d) {
             best_d = d;

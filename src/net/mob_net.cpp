@@ -22,6 +22,7 @@
 #include "net/net.h"
 #include "creatures/head_shots.h"
 #include "net/net_catalog.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "world/mirror_check.h"
 #include "world/mob_link.h"
@@ -474,9 +475,9 @@ void MobNet::_hurt(const NetArgs& a) {
     dmg = std::clamp(dmg, 0.0, ATTACK_MAX);
     const int64_t fx = a[2].as_int(0);
     // A spear's hurt goes through the hero's own spear rule (its shield, its cause).
-    if (fx == 2) hero->spear_hit(dmg, from);
-    else hero->take_damage(dmg, from);
-    if (fx == 1) hero->apply_slow(2.5);
+    if (fx == 2) hero->life().spear_hit(dmg, from);
+    else hero->life().take_damage(dmg, from);
+    if (fx == 1) hero->life().apply_slow(2.5);
 }
 
 void MobNet::clear() {

@@ -76,7 +76,7 @@ bool Net::push_state() {
     PlayerState::Extras extras;
     extras.lamp = p->inv.equip_light >= 0;
     extras.torch = p->inv.torch_on;
-    extras.burning = p->is_burning();
+    extras.burning = p->life().is_burning();
     extras.armor = p->inv.equip_armor;
     const int act = PlayerState::act_code(PlayerState::act_of(body), extras);
     const int planet = shown_planet();

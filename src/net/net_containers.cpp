@@ -356,7 +356,7 @@ void Net::cli_chest_taken(const NetArgs& a) {
     const int64_t item = a[2].as_int(-1), n = a[3].as_int(0);
     Player* p = container_hero(tree());
     if (!p || n <= 0 || item < 0 || item >= INT32_MAX || !Items::is_known(ItemId(item))) return;
-    p->give(ItemId(item), int(std::min<int64_t>(n, COUNT_MAX)));
+    p->inv.give(ItemId(item), int(std::min<int64_t>(n, COUNT_MAX)));
 }
 
 void Net::cli_chest_spill(const NetArgs& a) {
@@ -369,7 +369,7 @@ void Net::cli_chest_spill(const NetArgs& a) {
         if (n <= 0 || item < 0 || item >= INT32_MAX || !Items::is_known(ItemId(item))) continue;
         // No container holds more of one item than one message may move.
         const int give = int(std::min<int64_t>(n, COUNT_MAX));
-        p->give(ItemId(item), give);
+        p->inv.give(ItemId(item), give);
         total += give;
     }
     if (total > 0) p->notify(strf("Из сундука: %lld", (long long)total));

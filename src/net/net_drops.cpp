@@ -197,8 +197,8 @@ void Net::cli_drop_taken(const NetArgs& a) {
     const int64_t item = a[2].as_int(-1), count = a[3].as_int(0);
     Player* p = local_player(tree());
     if (!p || count <= 0 || !Items::is_known(ItemId(item))) return;
-    p->give(ItemId(item), int(std::min<int64_t>(count, COUNT_MAX)));
-    p->pickup_grabbed();
+    p->inv.give(ItemId(item), int(std::min<int64_t>(count, COUNT_MAX)));
+    static_cast<PickupTaker*>(p)->pickup_grabbed();  // the hand shakes and the pop sounds
 }
 
 void Net::cli_put_lamp(const NetArgs& a) {

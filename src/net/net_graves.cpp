@@ -213,7 +213,7 @@ void Net::cli_corpse_loot(const NetArgs& a) {
     Player* p = hero_of(tree());
     if (!p) return;
     const Inventory loot = dict_inv(a[2]);
-    for (const auto& [item, n] : loot) p->give(item, n);
+    for (const auto& [item, n] : loot) p->inv.give(item, n);
     p->notify(loot.empty() ? std::string("На теле ничего нет") : taken_text(loot));
 }
 
@@ -232,7 +232,7 @@ void Net::cli_corpse_got(const NetArgs& a) {
     Player* p = hero_of(tree());
     const int64_t item = a[2].as_int(-1), n = a[3].as_int(0);
     if (!p || n <= 0 || !Items::is_known(ItemId(item))) return;
-    p->give(ItemId(item), int(std::min<int64_t>(n, COUNT_MAX)));
+    p->inv.give(ItemId(item), int(std::min<int64_t>(n, COUNT_MAX)));
     p->notify(strf("Забрали: %s x%d", std::string(Items::name_of(ItemId(item))).c_str(), int(n)));
 }
 

@@ -82,7 +82,7 @@ void Net::push_kit() {
     kit["fed"] = r.well_fed;
     kit["wear"] = id_map(r.tool_wear);
     Json tech = Json::array();
-    for (ItemId id : p->crafted_set().crafted_list()) tech.push_back(id);
+    for (ItemId id : p->inv.craft_state().crafted_list()) tech.push_back(id);
     kit["tech"] = tech;
     kit["journal"] = r.journal;
     kit["ammo"] = id_map(r.weapon_ammo);
@@ -136,7 +136,7 @@ bool Net::apply_kit(Player& p) {
     p.load_hero(load);
     if (auto it = kit.find("tech"); it != kit.end() && it->is_array())
         for (const Json& v : *it)
-            if (v.is_number()) p.crafted_set().mark_crafted(ItemId(v.get<double>()));
+            if (v.is_number()) p.inv.craft_state().mark_crafted(ItemId(v.get<double>()));
     _kit_applied = true;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "net/net_avatar.h"
 #include "net/nicknames.h"
 #include "net/shot_beam.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 
 using engine::NetArgs;
@@ -132,7 +133,7 @@ void Net::cli_pvp_hurt(const NetArgs& a) {
     const glm::dvec3 from(a[2].as_vector());
     pvp_hurt_received.emit(dmg, who, from);
     if (Player* p = local_hero()) {
-        p->take_damage(dmg, from);
+        p->life().take_damage(dmg, from);
         p->notify(who + " вас ударил");
     }
 }

@@ -109,13 +109,13 @@ HeroGear::HeroGear(Player& hero)
             },
         .close_crafting =
             [this] {
-                if (_hero.hud && _hero.hud->crafting_open) _hero.toggle_crafting();
+                if (_hero.hud && _hero.hud->crafting_open) _hero.controls().toggle_crafting();
             },
         .touch_mode =
             [this](bool in) {
                 if (_hero.touch) _hero.touch->set_in_ship(in);
             },
-        .capture_pointer = [this] { _hero.capture_pointer(true); },
+        .capture_pointer = [this] { _hero.controls().capture_pointer(true); },
         .own_camera =
             [this] {
                 if (_hero.camera) _hero.camera->make_current();
@@ -380,7 +380,7 @@ void HeroGear::_bob_held(double delta) {
 
 int HeroGear::count_of(int item) const { return Contents::count(_hero.inv.inventory, item); }
 void HeroGear::consume(int item) { _hero.inv.consume(item); }
-void HeroGear::give(int item, int count) { _hero.give(item, count); }
+void HeroGear::give(int item, int count) { _hero.inv.give(item, count); }
 bool HeroGear::creative() const { return _hero.inv.craft_state().creative; }
 bool HeroGear::has_hud() const { return _hero.hud != nullptr; }
 void HeroGear::notify(std::string_view text) { _hero.notify(text); }
@@ -763,7 +763,9 @@ void HeroGear::splash(const glm::dvec3& at, bool big) {
     _play(_splash_sfx.get(), _hero.sfx->splash(_rng.randi_range(0, 999), big), big ? 0.0 : -4.0, 1.0);
 }
 
-void HeroGear::pickup_feedback() { _hero.pickup_grabbed(); }
+void HeroGear::pickup_feedback() {
+    if (HeroHands* hands = _hero.hands()) hands->mining().on_pickup_grabbed();
+}
 
 void HeroGear::rod_cast_look(bool on) {
     if (on) {

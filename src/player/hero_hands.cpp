@@ -24,7 +24,7 @@ namespace {
 class HeroPropBag final : public PropBag {
 public:
     explicit HeroPropBag(Player& hero) : _hero(hero) {}
-    void give_back(int item, int count) override { _hero.give(item, count); }
+    void give_back(int item, int count) override { _hero.inv.give(item, count); }
     void take_back(int item, int count) override {
         for (int k = 0; k < count && Contents::count(_hero.inv.inventory, item) > 0; ++k) _hero.inv.consume(item);
     }
@@ -55,8 +55,8 @@ HeroHands::HeroHands(Player& hero, Sfx* sfx, engine::AudioDevice* audio, MealUse
     _uses.reach = &_reach;
     _uses.user = &_prop_user;
     _uses.buckets = &_buckets;
-    _uses.on_cat_food = [&hero](int item) { return hero.offer_cat_food(item); };
-    _uses.on_pager = [&hero] { hero.toggle_pager(); };
+    _uses.on_cat_food = [&hero](int item) { return hero.controls().offer_cat_food(item); };
+    _uses.on_pager = [&hero] { hero.controls().toggle_pager(); };
     _buckets.reach = [&hero] { return hero.reach; };
     _buckets.swing = [this] { _hands.mining.set_swing(1.0); };
     if (auto* props = hero.world->part<PropsPart>()) {
@@ -93,7 +93,7 @@ int HeroHands::count_of(int item) const { return Contents::count(_hero.inv.inven
 
 int HeroHands::bag_count(int item) const { return Contents::count(_hero.inv.bag_contents(), item); }
 
-void HeroHands::give(int item, int count) { _hero.give(item, count); }
+void HeroHands::give(int item, int count) { _hero.inv.give(item, count); }
 
 void HeroHands::consume(int item) { _hero.inv.consume(item); }
 
@@ -132,7 +132,7 @@ bool HeroHands::crafting_open() const { return _hero.hud && _hero.hud->crafting_
 bool HeroHands::personal_open() const { return _hero.hud && _hero.hud->personal_open; }
 
 void HeroHands::touch_station_by_hit(std::string_view station) {
-    _hero.open_station(station);
+    _hero.controls().open_station(station);
 }
 
 void HeroHands::note_stat(std::string_view stat) { _hero.life().survival.stats.stat_add(stat); }

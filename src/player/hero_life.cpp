@@ -111,7 +111,7 @@ void HeroLife::install() {
     h.add_physics_hook(P::SLEEP_HOLD, [this, &h](double) {
         if (!sleep.sleep_hold()) return true;
         h.velocity = glm::dvec3(0.0);
-        if (sleep.net_sleeping && (h.held("jump") || h.touch_button("jump"))) sleep.stop_net_sleep();
+        if (sleep.net_sleeping && (h.controls().held("jump") || h.controls().touch_button("jump"))) sleep.stop_net_sleep();
         return false;
     });
     h.add_physics_hook(P::AWAIT_GROUND, [this, &h](double delta) {
@@ -202,7 +202,7 @@ double HeroLife::hero_speed() const {
 }
 
 bool HeroLife::on_ground() const { return _hero.body() && _hero.body()->is_on_floor(); }
-bool HeroLife::sprinting() const { return _hero.running(); }
+bool HeroLife::sprinting() const { return _hero.motion().running(); }
 bool HeroLife::feet_in_water() const { return _hero.block_at_feet() == Vox::WATER; }
 bool HeroLife::swinging() const { return _hero.hands() && _hero.hands()->mining().swing() > 0.05; }
 bool HeroLife::in_seat() const { return _hero.in_ship; }
@@ -319,7 +319,7 @@ void HeroLife::show_wake_button(bool on) {
     if (_hero.hud) _hero.hud->show_wake_button(on);
 }
 
-void HeroLife::capture_pointer(bool on) { _hero.capture_pointer(on); }
+void HeroLife::capture_pointer(bool on) { _hero.controls().capture_pointer(on); }
 
 bool HeroLife::open_respawn_menu(const std::string& title, const std::string& line,
                                  const std::vector<std::string>& buttons, std::function<void(int)> chosen) {
@@ -339,14 +339,14 @@ void HeroLife::toggle_pod_panel(engine::Node* p) {
     if (!hud) return;
     if (hud->pod_open) {
         hud->toggle_pod(false, nullptr);
-        _hero.capture_pointer(true);
+        _hero.controls().capture_pointer(true);
         return;
     }
     if (!p) return;
-    if (hud->personal_open) _hero.toggle_personal();
-    if (hud->crafting_open) _hero.toggle_crafting();
+    if (hud->personal_open) _hero.controls().toggle_personal();
+    if (hud->crafting_open) _hero.controls().toggle_crafting();
     hud->toggle_pod(true, p);
-    _hero.capture_pointer(false);
+    _hero.controls().capture_pointer(false);
 }
 
 void HeroLife::refresh_panel() {
@@ -415,7 +415,7 @@ std::optional<glm::dvec3> HeroLife::thorn_at(const glm::dvec3& pos) {
     return plant;
 }
 
-double HeroLife::now_s() { return _hero.now_ms() / 1000.0; }
+double HeroLife::now_s() { return _hero.controls().now_ms() / 1000.0; }
 
 engine::Node* HeroLife::world_node() { return _hero.world; }
 
@@ -541,6 +541,10 @@ void HeroLife::end_game(const std::string& reason) {
 
 int HeroLife::grave_bag_room(ItemId item) const { return _hero.inv.bag_room(item); }
 void HeroLife::grave_give(ItemId item, int count) { _hero.inv.give(item, count); }
+
+void HeroLife::load_pod_bio() {
+    _hero.notify(PodAccess::load_pod_bio(_hero.inv, PodAccess::pod_in_reach(_hero.world, _hero.position_d())));
+}
 
 void HeroLife::use_medicine(int item) {
     std::string refused;

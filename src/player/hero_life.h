@@ -58,6 +58,22 @@ public:
     void grave_made(Corpse& grave) override;
     void toggle_pod_panel(engine::Node* p) override;
     void use_medicine(int item) override;
+    // All the bag's food into the pod within 6 m, with the notice of what went in.
+    void load_pod_bio();
+
+    // The harm from outside, as the creatures, the weather, the network
+    // layer and the tests reach it.
+    void take_damage(double amount, const glm::dvec3& from = glm::dvec3(0.0)) {
+        survival.damage.take_damage(amount, from);
+    }
+    void note_cause(std::string_view cause) { survival.stats.note_cause(cause, now_s()); }
+    void spear_hit(double dmg, const glm::dvec3& from) { survival.damage.spear_hit(dmg, from); }
+    void apply_slow(double sec, std::string_view why = "Смола налипла на ноги!") {
+        survival.damage.apply_slow(sec, why);
+    }
+    void ignite(double sec = Burning::BURN_AFTER) { survival.burning.ignite(sec); }
+    bool is_burning() const { return survival.burning.is_burning(); }
+    bool is_quiet() const { return survival.damage.is_quiet(); }
 
     // A player bot plays this hero: its blows break graves open (the bot
     // program sets it when it takes the hero).

@@ -12,7 +12,7 @@ bool HeroPropUser::has_hud() const { return _hero.hud != nullptr; }
 
 void HeroPropUser::notify(std::string_view text) { _hero.notify(text); }
 
-void HeroPropUser::give(int item, int count) { _hero.give(item, count); }
+void HeroPropUser::give(int item, int count) { _hero.inv.give(item, count); }
 
 void HeroPropUser::toggle_pod_panel(PlacedProp& prop) {
     if (!_hero.hud) return;
@@ -20,11 +20,11 @@ void HeroPropUser::toggle_pod_panel(PlacedProp& prop) {
     _hero.hud->toggle_pod(!same, &prop);
     // An open panel takes the pointer for its buttons (a captured mouse
     // clicks no controls); closed, the view has it back.
-    _hero.capture_pointer(same);
+    _hero.controls().capture_pointer(same);
 }
 
 void HeroPropUser::touch_station(std::string_view station) {
-    _hero.open_station(station);
+    _hero.controls().open_station(station);
 }
 
 bool HeroPropUser::crafting_open() const { return _hero.hud && _hero.hud->crafting_open; }
@@ -64,4 +64,4 @@ void HeroPropUser::offline_sleep_rest() {
     v.health = std::min(v.health + 4.0, Vitals::MAX);
 }
 
-void HeroPropUser::save_now() { _hero.save_now(); }
+void HeroPropUser::save_now() { _hero.controls().save_now(); }

@@ -96,6 +96,11 @@ void HeroInventory::consume(ItemId item) {
     refresh_hotbar();
 }
 
+void HeroInventory::take_from_bag(ItemId item, int n) {
+    Contents::take(inventory, item, n);
+    refresh_hotbar();
+}
+
 bool HeroInventory::is_belt_worthy(ItemId item) {
     if (item > 0 && item < Vox::COUNT && Vox::is_placeable(item)) return true;
     return Items::is_food(item) || item == Items::SCANNER || item == Items::HOE || item == Items::PAGER ||

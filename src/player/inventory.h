@@ -55,6 +55,8 @@ public:
     // Items in and out.
     void give(ItemId item, int count = 1);
     void consume(ItemId item);
+    // Lowers the carried count and rebuilds the belt.
+    void take_from_bag(ItemId item, int n);
     Inventory bag_contents() const;
     int bag_room(ItemId item) const;
     void spill(ItemId item, int count);

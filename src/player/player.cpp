@@ -1,7 +1,6 @@
 #include "player/player.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -104,10 +103,7 @@ void Player::turn_view(const glm::dvec2& pixels, double k) {
     apply_basis();
 }
 
-void Player::set_ladder(bool entered) {
-    _ladder_zones = entered ? _ladder_zones + 1 : std::max(_ladder_zones - 1, 0);
-    on_ladder = _ladder_zones > 0;
-}
+void Player::set_ladder(bool entered) { _motion.set_ladder(entered); }
 
 glm::dvec3 Player::camera_position() const {
     return position_d() + up_vector() * (camera ? double(camera->position.y) : CAMERA_HEIGHT);
@@ -222,15 +218,9 @@ void Player::_start_up() {
         }
     }
     if (input)
-        _input_connection = input->event.connect(alive_token(), [this](const engine::InputEvent& e) {
-            if (e.type == engine::InputEvent::Type::SYSTEM) _system_event(e.system);
-            else if (_typing_key(e)) return;
-            else if (can_process()) _unhandled_input(e);  // a paused hero hears no keys; the HUD's menu does
-            // A click on the paused game's menu is the menu's: held on while
-            // the menu closes or the game leaves, it must not start mining.
-            else if (e.type == engine::InputEvent::Type::MOUSE_BUTTON && e.pressed) input->swallow(e);
-        });
-    capture_pointer(true);
+        _input_connection =
+            input->event.connect(alive_token(), [this](const engine::InputEvent& e) { _controls.on_event(e); });
+    _controls.capture_pointer(true);
 }
 
 void Player::_exit_tree() {
@@ -279,16 +269,6 @@ void Player::ask_chest_take(const PlacedProp& prop, ItemId item, int n) {
     if (net) net->ask_chest_take(prop.planet, prop.net_id, item, n);
 }
 
-bool Player::held(std::string_view action) const { return input && input->is_action_pressed(action); }
-
-bool Player::touch_button(std::string_view id) const { return touch && touch->active && touch->is_pressed(id); }
-
-double Player::now_ms() const {
-    if (clock_ms) return clock_ms();
-    using namespace std::chrono;
-    return double(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 // ---------------------------------------------------------------- physics step
 
 void Player::physics_step(double delta) {
@@ -301,13 +281,13 @@ void Player::_add_own_steps() {
     // waking, fall damage; the wake check, vitals, the kit retry, eating);
     // footsteps come with their own part.
     _life->install();
-    add_physics_hook(PlayerPhysicsStep::MOVE, [this](double delta) { return _move(delta); });
+    add_physics_hook(PlayerPhysicsStep::MOVE, [this](double delta) { return _motion.move(delta); });
     add_physics_hook(PlayerPhysicsStep::UNSTUCK, [this](double) {
-        if (!aboard) _unstuck();
+        if (!aboard) _motion.unstuck();
         return true;
     });
     add_physics_hook(PlayerPhysicsStep::FELL_THROUGH, [this](double) {
-        if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _place_at_spawn();
+        if (glm::length(position_d()) < Geom::RADIUS - FELL_THROUGH_DEPTH) _motion.place_at_spawn();
         return true;
     });
 
@@ -320,11 +300,11 @@ void Player::_add_own_steps() {
         return true;
     });
     add_frame_hook(PlayerFrameStep::AUTOSAVE, [this](double delta) {
-        autosave_tick(delta);
+        _controls.autosave_tick(delta);
         return true;
     });
     add_frame_hook(PlayerFrameStep::TOUCH, [this](double) {
-        _touch_frame();
+        _controls.touch_frame();
         return true;
     });
     add_frame_hook(PlayerFrameStep::HUD_VITALS, [this](double) {
@@ -341,11 +321,11 @@ void Player::_add_own_steps() {
         return true;
     });
     add_frame_hook(PlayerFrameStep::LADDERS, [this](double) {
-        _ladder_climb();
+        _motion.ladder_climb();
         return true;
     });
     add_frame_hook(PlayerFrameStep::PANELS, [this](double delta) {
-        if (!_any_panel_open()) return true;
+        if (!_controls.any_panel_open()) return true;
         if (_hands)
             _hands->frame(delta, false, true);
         else if (hud)
@@ -353,7 +333,7 @@ void Player::_add_own_steps() {
         return false;
     });
     add_frame_hook(PlayerFrameStep::HANDS, [this](double delta) {
-        bool mine_held = (!(touch && touch->active) && held("mine")) || touch_button("mine");
+        bool mine_held = (!(touch && touch->active) && _controls.held("mine")) || _controls.touch_button("mine");
         // Guns and the saber take the control first.
         if (_gear) mine_held = _gear->hands(delta, mine_held);
         if (_hands)
@@ -368,110 +348,7 @@ void Player::_add_own_steps() {
     });
 }
 
-bool Player::_move(double delta) {
-    if (!world || !_body) return false;
-
-    const glm::dvec3 u = up_vector();
-    apply_basis();
-    ship_floor_t = std::max(ship_floor_t - delta, 0.0);
-    _life->physics_thorns(delta, u);
-
-    const glm::dvec3 right = glm::cross(_look.forward(), u);
-    glm::dvec3 wish(0.0);
-    if (held("move_forward")) wish += _look.forward();
-    if (held("move_back")) wish -= _look.forward();
-    if (held("move_right")) wish += right;
-    if (held("move_left")) wish -= right;
-    if (touch && touch->active && !(hud && hud->pause_open) && finite(glm::dvec3(touch->move, 0.0)))
-        wish += _look.forward() * -std::clamp(touch->move.y, -1.0, 1.0) + right * std::clamp(touch->move.x, -1.0, 1.0);
-    if (glm::dot(wish, wish) > 1e-12) wish = glm::normalize(wish);
-    else wish = glm::dvec3(0.0);
-
-    const bool in_water = block_at_feet() == Vox::WATER;
-    const bool sprinting = held("run") || touch_button("run");
-    _move_run = sprinting;
-    _move_swim = in_water;
-    const bool want_jump = held("jump") || touch_button("jump");
-
-    double speed = sprinting ? sprint_speed : walk_speed;
-    noise_left = std::max(noise_left - delta, 0.0);
-    if (in_water) speed *= 0.6;
-    speed *= _life->physics_slow(delta);
-
-    double vy = glm::dot(velocity, u);
-    if (!std::isfinite(vy)) vy = 0.0;
-    const double g = world->planet_g > 0.0 && std::isfinite(world->planet_g) ? world->planet_g : 1.0;
-    // In the air (and from the step that leaves the ground) the body moves
-    // with the step's mean velocity: half the gravity step before the move
-    // and half after. Moving with the velocity of the step's end, as a plain
-    // Euler step does, overshoots every jump (1.47 m instead of 1.40 m).
-    const double fall = gravity * g * delta;
-    double fall_half = 0.0;
-    if (in_water) {
-        vy -= fall * 0.25;
-        vy = std::max(vy, -SINK_MAX);
-        if (want_jump) vy = SWIM_UP;
-    } else if (_body->is_on_floor() || ship_floor_t > 0.0) {
-        if (want_jump) {
-            fall_half = 0.5 * fall;
-            vy = jump_velocity * std::pow(g, 0.25) - fall_half;
-        } else {
-            vy = -0.1;
-        }
-    } else {
-        fall_half = 0.5 * fall;
-        vy -= fall_half;
-    }
-    velocity = wish * speed + u * vy;
-
-    velocity += _life->physics_knock(delta);
-
-    velocity = _body->move_and_slide(velocity, u, delta) - u * fall_half;
-    position = glm::vec3(_body->position());
-    return true;
-}
-
-bool Player::_unstuck() {
-    const glm::dvec3 p = position_d();
-    const BlockCell c = Geom::block_at(p);
-    if (c.y < 1 || c.y >= 126) return false;
-    const int here = world->get_block_ijy(c.face, c.i, c.j, c.y);
-    if (here == Vox::AIR || here == Vox::WATER) return false;
-    const int top = std::min(c.y + 12, 126);
-    for (int k = c.y; k < top; ++k) {
-        if (world->get_block_ijy(c.face, c.i, c.j, k + 1) == Vox::AIR &&
-            world->get_block_ijy(c.face, c.i, c.j, k + 2) == Vox::AIR) {
-            set_position_d(glm::normalize(p) * (Geom::layer_radius(k + 1) + 1.05));
-            velocity = glm::dvec3(0.0);
-            return true;
-        }
-    }
-    return false;
-}
-
-void Player::_place_at_spawn() {
-    if (!world) return;
-    set_position_d(world->get_spawn_position());
-    velocity = glm::dvec3(0.0);
-    init_facing();
-}
-
-void Player::_ladder_climb() {
-    if (!on_ladder && !ship_ladder) return;
-    const glm::dvec3 u = up_vector();
-    const double vy = glm::dot(velocity, u);
-    const bool fast = held("run") || touch_button("run");
-    double want = 0.0;
-    if (held("jump") || touch_button("jump")) want = LADDER_UP;
-    else if (held("descend") || fast) want = fast ? -LADDER_DOWN_FAST : -LADDER_DOWN;
-    velocity += u * (want - vy);
-}
-
 // ---------------------------------------------------------------- frame loop
-
-bool Player::_any_panel_open() const {
-    return hud && (hud->crafting_open || hud->personal_open || hud->pod_open || hud->pager_open);
-}
 
 void Player::frame(double delta) {
     if (!world) return;
@@ -495,50 +372,6 @@ void Player::_debug_line(double delta) {
     hud->set_debug(engine::strf("FPS %d   высота %.1f м   %s · %s   чанков %d (%d в очереди)", _fps,
                                 glm::length(p) - Geom::RADIUS, world->planet_name().c_str(), biome.c_str(),
                                 world->pipeline().loaded_chunk_count(), world->pending_count()));
-}
-
-// ---------------------------------------------------------------- saving
-
-// A dead hero's save is never written: permanent death deletes the slot, and
-// a save written behind the respawn choice or the game-over screen would bring
-// back the world (or the slot) as it was at the death.
-bool Player::_save_blocked() const { return health() <= 0.0 || _life->death.pending(); }
-
-bool Player::save_game() {
-    if (online()) {
-        notify("Сетевая игра: мир хранится на сервере");
-        return false;
-    }
-    if (tutorial_on() || _save_blocked()) return false;
-    const bool ok = save && save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr,
-                                            nullptr);
-    notify(ok ? "Игра сохранена" : "Не удалось сохранить");
-    return ok;
-}
-
-void Player::save_now() {
-    if (online() || tutorial_on() || _save_blocked() || !save) return;
-    save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr, nullptr);
-}
-
-void Player::autosave_tick(double delta) {
-    if (online()) return;
-    _autosave_t += delta;
-    if (_autosave_t >= AUTOSAVE_EVERY) {
-        _autosave_t = 0.0;
-        autosave();
-    }
-}
-
-void Player::autosave() {
-    if (online() || !world || !is_inside_tree() || tutorial_on() || _life->sleep.want_wake() || _life->sleep.sleep_hold())
-        return;
-    if (_save_blocked()) return;
-    const double now = now_ms();
-    if (now - _autosave_last_ms < AUTOSAVE_MIN_GAP * 1000.0) return;
-    _autosave_last_ms = now;
-    _autosave_t = 0.0;
-    if (save) save->save_game(world, this, parent() ? parent()->find_child("SolarSystem") : nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------- inventory host
@@ -606,47 +439,29 @@ PlacedProp* Player::station_prop(std::string_view station) {
 
 // ---------------------------------------------------------------- hands
 
-void Player::place_block() {
-    if (_hands) _hands->use();
-}
-
-void Player::_pick_block() {
-    if (_hands) _hands->pick_block();
-}
-
-void Player::_reset_mining() {
-    if (_hands) _hands->mining().reset_mining();
-}
-
-double Player::mine_fraction() const { return _hands ? _hands->mining().mine_fraction() : 0.0; }
-
 void Player::pickup_grabbed() {
     if (_hands) _hands->mining().on_pickup_grabbed();
 }
 
 // ---------------------------------------------------------------- survival
 
+void Player::prey_damage(double amount, const glm::dvec3& from) { _life->take_damage(amount, from); }
+void Player::prey_cause(std::string_view cause) { _life->note_cause(cause); }
+void Player::prey_slow(double seconds, std::string_view why) { _life->apply_slow(seconds, why); }
+
+void Player::load_pod_bio() { _life->load_pod_bio(); }
+
 double Player::health() const { return _life->survival.vitals.health; }
 double Player::hunger() const { return _life->survival.vitals.hunger; }
 
-void Player::take_damage(double amount, const glm::dvec3& from) { _life->survival.damage.take_damage(amount, from); }
-
-void Player::note_cause(std::string_view cause) { _life->survival.stats.note_cause(cause, _life->now_s()); }
-void Player::spear_hit(double dmg, const glm::dvec3& from) { _life->survival.damage.spear_hit(dmg, from); }
-void Player::apply_slow(double sec, std::string_view why) { _life->survival.damage.apply_slow(sec, why); }
-void Player::ignite(double sec) { _life->survival.burning.ignite(sec); }
-bool Player::is_burning() const { return _life->survival.burning.is_burning(); }
-bool Player::is_quiet() const { return _life->survival.damage.is_quiet(); }
-
-void Player::link_grave(Corpse& grave) { _life->grave_made(grave); }
-
-void Player::load_pod_bio() { notify(PodAccess::load_pod_bio(inv, PodAccess::pod_in_reach(world, position_d()))); }
+void Player::place_block() {
+    if (_hands) _hands->use();
+}
 
 void Player::toggle_pod_panel(engine::Node* p) { _life->toggle_pod_panel(p); }
 
 void Player::eat_item(ItemId item) { _life->survival.eating.eat_item(item); }
 
-void Player::_try_eat() { _life->survival.eating.try_eat(); }
 
 
 // ---------------------------------------------------------------- gear
@@ -660,12 +475,8 @@ void Player::sit_in_ship(PilotSeat& ship) {
 void Player::enter_ship(PilotSeat& ship) {
     if (_gear) _gear->enter_ship(ship);
 }
-PilotSeat* Player::seated_ship() const { return in_ship && _gear ? _gear->seated_ship() : nullptr; }
 void Player::leave_ship() {
     if (_gear) _gear->leave_ship();
-}
-void Player::toggle_lamp() {
-    if (_gear) _gear->toggle_lamp();
 }
 void Player::flashlight_changed() {
     if (_gear) _gear->update_torch();

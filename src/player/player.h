@@ -27,7 +27,9 @@
 #include "items/pickup_taker.h"
 #include "items/potato_plant.h"
 #include "player/inventory.h"
+#include "player/hero_controls.h"
 #include "player/hero_look.h"
+#include "player/hero_motion.h"
 #include "player/inventory_host.h"
 #include "player/player_steps.h"
 #include "player/tool_wear.h"
@@ -140,6 +142,8 @@ public:
     // statistics are the survival state's (life()).
     std::map<int, int> weapon_ammo;    // shots left in each weapon's cell
 
+    // The inventory: the rest of the game gives, takes, equips and crafts
+    // through it directly.
     HeroInventory inv;
 
     // Movement and facing.
@@ -151,6 +155,7 @@ public:
     void init_facing();
     // Turns the body and the camera to the look's forward and pitch.
     void apply_basis();
+    // A ladder zone entered or left (zones may overlap).
     void set_ladder(bool entered) override;
     // The touch aim while set, else the crosshair's direction.
     glm::dvec3 aim_forward() const;
@@ -158,16 +163,11 @@ public:
     glm::dvec3 camera_forward() const;
     void update_target();
     int block_at_feet() const;
-    // The walk step's last choice: running, swimming.
-    bool running() const { return _move_run; }
-    bool swimming() const { return _move_swim; }
+    // The walking body (hero_motion.h): the last step's choice, running or swimming.
+    const HeroMotion& motion() const { return _motion; }
     void set_hero(int code, std::string_view name);
     std::string display_name() override;
     glm::dvec3 position_d() const;
-    // The house cat under the aim within 3.2 m, or null; food offered to it
-    // (true when a cat was there, whether it ate).
-    HouseCat* aimed_cat() const;
-    bool offer_cat_food(int item);
     void set_position_d(const glm::dvec3& p);
     engine::CharacterBody* body() const { return _body.get(); }
     // Turns the view as mouse motion of `pixels` would with factor k.
@@ -185,43 +185,14 @@ public:
         _frame_hooks.add(step, std::move(hook));
     }
 
-    // Inventory operations under the names the rest of the game calls.
-    void give(ItemId item, int count = 1) override { inv.give(item, count); }
-    Inventory bag_contents() const override { return inv.bag_contents(); }
-    void drop_item(ItemId item, bool all) override;
-    bool equip(std::string_view slot, ItemId item) override { return inv.equip(slot, item); }
-    void pin_to_slot(int slot, ItemId item) override { inv.pin_to_slot(slot, item); }
-    int bag_room(ItemId item) const override { return inv.bag_room(item); }
-    void take_from_bag(ItemId item, int n) override {
-        Contents::take(inv.inventory, item, n);
-        inv.refresh_hotbar();
-    }
-    bool eating_now() const override;
-    void take_station_output(HudContainer* station) override;
-    bool try_craft(int index) override { return inv.try_craft(index); }
-    bool save_game() override;
-    void save_now();
-
     // Survival, sleep and death (hero_life.h): vitals, damage, eating, the
-    // statistics, the pods and graves, lying down and waking.
+    // statistics, the pods and graves, lying down and waking. Beds, the
+    // network layer's placements and the HUD's wake button reach lying down
+    // and waking through life().sleep; a grave made outside the death (a
+    // restored save, the server's mirror) is linked by life().grave_made.
     HeroLife& life() const { return *_life; }
     double health() const;
     double hunger() const;
-    void take_damage(double amount, const glm::dvec3& from = glm::dvec3(0.0));
-    void note_cause(std::string_view cause);
-    void spear_hit(double dmg, const glm::dvec3& from);
-    void apply_slow(double sec, std::string_view why = "Смола налипла на ноги!");
-    void ignite(double sec = 3.5);
-    bool is_burning() const;
-    bool is_quiet() const;
-    // All the bag's food into the pod within 6 m, with the notice of what went in.
-    void load_pod_bio() override;
-    // Links a grave made outside the death (a restored save, the server's
-    // mirror) to this world and hero: collision, label, ground and panel.
-    void link_grave(Corpse& grave);
-    void toggle_pod_panel(engine::Node* p) override;
-    // Beds, the network layer's placements and the HUD's wake button reach
-    // lying down and waking through life().sleep.
 
     // The hands: mining, tool wear, block placing and the use action
     // (hero_hands.h); null until the start-up found a World.
@@ -235,53 +206,53 @@ public:
     void sit_in_ship(PilotSeat& ship);
     void enter_ship(PilotSeat& ship);
     void leave_ship();
+    // The use action on the aimed block (a right click).
     void place_block();
-    double mine_fraction() const;
+    // Drops one unit, or every unit the bag holds, in front of the hero.
+    void drop_item(ItemId item, bool all) override;
 
-    // Input, panels and autosave.
-    // Held controls by action name: the keys, and on touch the stick and buttons.
-    bool held(std::string_view action) const;
-    bool touch_button(std::string_view id) const;
+    // Input, panels, the use action and the saves (hero_controls.h).
+    HeroControls& controls() { return _controls; }
+    const HeroControls& controls() const { return _controls; }
     bool tutorial_on() const;
-    double now_ms() const;
-    // Opens the crafting panel of a station the hero touched ("table",
-    // "cutter", ...) by a blow or the use key; it stays the panel's station.
-    void open_station(std::string_view station);
-    const std::string& touched_station() const { return _touched_station; }
-    void toggle_personal();
-    void toggle_crafting();
-    void toggle_pager() override;
-    double look_sens() const;
-    bool use_aimed_prop();
-    void use_at_screen(const glm::dvec2& at);
-    // The camera ray through a screen point (pixels, y down).
-    glm::dvec3 screen_ray(const glm::dvec2& at) const;
-    void autosave();
-    void autosave_tick(double delta);
-    // Seconds of play counted towards the next autosave.
-    double autosave_clock() const { return _autosave_t; }
-    void capture_pointer(bool on) override;
-    // The HUD's side of the hero (player_hud.cpp).
-    void select_slot(int index) override;
-    // PickupTaker: a thing walked into was taken.
-    void pickup_grabbed() override;
-
-    // InventoryHost.
+    // Every notice that reaches the player.
     void notify(std::string_view text) override;
-    Stations stations_near() override;
-    PlacedProp* station_prop(std::string_view station) override;
     bool online() const override;
 
     // SaveHero (player_save.cpp).
     HeroRecord save_hero() const override;
     void load_hero(const HeroLoad& load) override;
-    CraftState& crafted_set() override { return inv.craft_state(); }
     void turn_to(const glm::dvec3& fwd) override;
-    void refresh_belt() override { inv.refresh_hotbar(); }
     engine::Node* own_ship() const override;
     bool make_ship(const glm::dvec3& at) override;
 
 private:
+    // The HUD's side of the hero (player_hud.cpp): the bag's moves, the
+    // belt, the panels and the saves the HUD asks for.
+    void give(ItemId item, int count = 1) override { inv.give(item, count); }
+    Inventory bag_contents() const override { return inv.bag_contents(); }
+    bool equip(std::string_view slot, ItemId item) override { return inv.equip(slot, item); }
+    void pin_to_slot(int slot, ItemId item) override { inv.pin_to_slot(slot, item); }
+    int bag_room(ItemId item) const override { return inv.bag_room(item); }
+    void take_from_bag(ItemId item, int n) override { inv.take_from_bag(item, n); }
+    bool eating_now() const override;
+    void take_station_output(HudContainer* station) override;
+    bool try_craft(int index) override { return inv.try_craft(index); }
+    bool save_game() override { return _controls.save_game(); }
+    void load_pod_bio() override;
+    void toggle_pod_panel(engine::Node* p) override;
+    void toggle_pager() override { _controls.toggle_pager(); }
+    void capture_pointer(bool on) override { _controls.capture_pointer(on); }
+    void select_slot(int index) override;
+    // PickupTaker: a thing walked into was taken.
+    void pickup_grabbed() override;
+    // InventoryHost: the stations and station props near the hero.
+    Stations stations_near() override;
+    PlacedProp* station_prop(std::string_view station) override;
+    // SaveHero: the crafted set and the belt.
+    CraftState& crafted_set() override { return inv.craft_state(); }
+    void refresh_belt() override { inv.refresh_hotbar(); }
+
     // The answers to the HUD, the bag, pickups, the save, hazards and ladders,
     // reached through HudPlayer, InventoryHost, PickupTaker, PlantDigger,
     // SaveHero, Prey, LadderClimber and FollowedBody.
@@ -304,16 +275,16 @@ private:
     // Prey: a flytrap's bite and hold, a turret's shot and its spoils.
     // The feet: where a rooted hazard measures its reach from.
     glm::dvec3 prey_position() const override { return position_d() - up_vector() * (CAPSULE_HEIGHT * 0.5); }
-    void prey_damage(double amount, const glm::dvec3& from) override { take_damage(amount, from); }
-    void prey_cause(std::string_view cause) override { note_cause(cause); }
-    void prey_slow(double seconds, std::string_view why) override { apply_slow(seconds, why); }
+    void prey_damage(double amount, const glm::dvec3& from) override;
+    void prey_cause(std::string_view cause) override;
+    void prey_slow(double seconds, std::string_view why) override;
     void prey_notice(std::string_view text) override { notify(text); }
     void prey_give(ItemId item, int count) override { give(item, count); }
     void eat_item(ItemId item) override;
     int tool_left_of(ItemId item) const override { return ToolWear::left_of(tool_wear, item); }
     const std::map<ItemId, int>* gun_shots() const override { return &weapon_ammo; }
-    void toggle_pause_menu(bool on) override;
-    void bag_pressed() override;
+    void toggle_pause_menu(bool on) override { _controls.toggle_pause_menu(on); }
+    void bag_pressed() override { _controls.bag_pressed(); }
     HudTutorial* running_tutorial() const override;
     void apply_live_setting(std::string_view key) override;
     bool pointer_free() const override { return !pointer_captured; }
@@ -351,49 +322,18 @@ protected:
     void _physics_process(double delta) override { physics_step(delta); }
 
 private:
-    // The ship whose seat the hero sits in, or null.
-    PilotSeat* seated_ship() const;
-    void toggle_lamp();
     void _start_up();
     void _add_own_steps();
-    // The moving row: false when there is nothing to move (no World or body).
-    bool _move(double delta);
     bool _setting_bool(std::string_view key, bool fallback) const;
     double _setting_real(std::string_view key, double fallback) const;
     std::string _setting_text(std::string_view key, std::string_view fallback) const;
-    bool _unstuck();
-    void _ladder_climb();
-    void _place_at_spawn();
     void _debug_line(double delta);
-    void _key_action(const std::string& action);
-    void _unhandled_input(const engine::InputEvent& e);
-    // A key press while a HUD text field has the keyboard: the field's, not the hero's.
-    bool _typing_key(const engine::InputEvent& e) const;
-    void _system_event(engine::SystemEvent s);
-    void _handle_menu_button();
-    void _handle_menu_button_touch();
-    void _touch_frame();
-    void _pick_block();
-    void _reset_mining();
     void _apply_starting_kit();
-    void _try_eat();
-    void _mouse_button(const engine::InputEvent& e);
-    bool _any_panel_open() const;
-    bool _save_blocked() const;
 
     HeroLook _look;
+    HeroControls _controls{*this};
     double _hud_timer = 0.0;
-    int _ladder_zones = 0;
-    bool _move_run = false;
-    bool _move_swim = false;
-    // Input of the panels and the autosave clock.
-    std::string _touched_station = "table";
-    bool _touched_by_hit = false;
-    bool _t_build = false, _t_craft = false, _t_exit = false, _t_planet = false, _t_launch = false, _t_menu = false,
-         _t_perf = false;
-    bool _talk_btn_set = false, _talk_btn_on = false;
-    double _autosave_t = 0.0;
-    double _autosave_last_ms = -1000000.0;
+    HeroMotion _motion{*this};
 
     PlayerHooks<PlayerPhysicsStep> _physics_hooks;
     PlayerHooks<PlayerFrameStep> _frame_hooks;

@@ -169,10 +169,10 @@ TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundatio
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.give(Vox::COBBLE, 64);
-    hero.give(Vox::PLANKS, 99);
-    hero.give(Vox::BRICK, 64);
-    hero.give(ItemIds::SHOVEL_IRON, 1);
+    hero.inv.give(Vox::COBBLE, 64);
+    hero.inv.give(Vox::PLANKS, 99);
+    hero.inv.give(Vox::BRICK, 64);
+    hero.inv.give(ItemIds::SHOVEL_IRON, 1);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     ASSERT_EQ(b.cells().size(), 511u);
@@ -254,19 +254,19 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.give(Vox::STONE_BRICK, 260);
-    hero.give(Vox::PLANKS, 90);
-    hero.give(Vox::COBBLE, 50);
-    hero.give(Vox::GLASS, 20);
-    hero.give(Vox::LOG, 8);
-    hero.give(Vox::DIRT, 10);
+    hero.inv.give(Vox::STONE_BRICK, 260);
+    hero.inv.give(Vox::PLANKS, 90);
+    hero.inv.give(Vox::COBBLE, 50);
+    hero.inv.give(Vox::GLASS, 20);
+    hero.inv.give(Vox::LOG, 8);
+    hero.inv.give(Vox::DIRT, 10);
     for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
-        hero.give(item, 1);
-    hero.give(Vox::FURNACE, 1);
-    hero.give(Vox::TABLE, 1);
+        hero.inv.give(item, 1);
+    hero.inv.give(Vox::FURNACE, 1);
+    hero.inv.give(Vox::TABLE, 1);
     // Food for the whole build: a slow machine streams the ground in later,
     // and a starving builder would go foraging instead.
-    hero.give(ItemIds::COOKED_BEEF, 16);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     bot->next();
@@ -287,16 +287,16 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.give(Vox::BRICK, 190);
-    hero.give(Vox::PLANKS, 240);
-    hero.give(Vox::COBBLE, 50);
-    hero.give(Vox::GLASS, 20);
-    hero.give(Vox::LOG, 30);
-    hero.give(Vox::DIRT, 12);
-    hero.give(ItemIds::SHOVEL_IRON, 1);
+    hero.inv.give(Vox::BRICK, 190);
+    hero.inv.give(Vox::PLANKS, 240);
+    hero.inv.give(Vox::COBBLE, 50);
+    hero.inv.give(Vox::GLASS, 20);
+    hero.inv.give(Vox::LOG, 30);
+    hero.inv.give(Vox::DIRT, 12);
+    hero.inv.give(ItemIds::SHOVEL_IRON, 1);
     // Nor is its food: fed from the bag, it does not go foraging for mushrooms
     // and chickens half-way through the roof.
-    hero.give(ItemIds::COOKED_POTATO, 40);
+    hero.inv.give(ItemIds::COOKED_POTATO, 40);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     // The props are not this test's business.

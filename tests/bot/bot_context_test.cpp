@@ -71,7 +71,7 @@ TEST_F(Context, each_mode_and_state_has_its_own_sentence) {
         {"unknown state", [&] { bot->state = "no_such_state"; }, "занят своим делом"},
         {"just woke", [&] { bot->state = "idle", BotTestSeam::woke_t(*bot) = bot->now() - 30.0; },
          "стоишь, осматриваешься; ты только что проснулся в своей кровати"},
-        {"blaster without cells", [&] { scene.player->give(ItemIds::BLASTER, 1); },
+        {"blaster without cells", [&] { scene.player->inv.give(ItemIds::BLASTER, 1); },
          "у тебя есть бластер, но нет заряженных ячеек"},
         {"pod race", [&] { BotTestSeam::pod_target(*bot) = true; }, "рядом упал челнок, ты за него бьёшься"},
     };

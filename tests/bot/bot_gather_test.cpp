@@ -78,8 +78,8 @@ struct Gather : ::testing::Test {
         EXPECT_TRUE(scene.run_until_idle());
         scene.stand(base, floor);
         start(role);
-        scene.player->give(ItemIds::SHARP_STONE, 1);
-        scene.player->give(ItemIds::SHOVEL_IRON, 1);
+        scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+        scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::earth(b) = {};
         BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
@@ -123,7 +123,7 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
         for (int dj = 1; dj <= 3; ++dj) block(di, dj, top + 6, Vox::LEAVES);
     scene.stand(base, top);
     start("builder");
-    scene.player->give(ItemIds::SHARP_STONE, 1);
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
     BotBuilder& b = bot->builder();
     ASSERT_TRUE(b.get_wood());
     EXPECT_EQ(bot->state, "seek_tree");
@@ -224,7 +224,7 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     block(-4, 3, top + 1, Vox::LEAVES);
     for (int y = top + 2; y <= top + 5; ++y) block(-4, 3, y, Vox::LOG);
     ASSERT_TRUE(scene.run_until_idle());
-    scene.player->give(ItemIds::SHARP_STONE, 1);
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
     bot->enter("seek_tree");
     ASSERT_EQ(BotBuilderTestSeam::trees(b).radius(), 18);
     const GridCell stood = BotBuilderTestSeam::trees(b).base();
@@ -271,7 +271,7 @@ TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_
     const int floor = 16;
     BotBuilder& b = quarry_ready("explorer", floor);
     // A stack of cobble: more than any house of the plan wants.
-    scene.player->give(Vox::COBBLE, 64);
+    scene.player->inv.give(Vox::COBBLE, 64);
     ASSERT_TRUE(bot->rocket_busy());
     ASSERT_TRUE(b.quarry_new(true));
     bot->enter("quarry");
@@ -305,8 +305,8 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     // A furnace set down by the hero's own hands beside it; logs to burn.
     bot->enter("rest");
     scene.stand(base, floor);
-    hero.give(Vox::FURNACE, 1);
-    hero.give(Vox::LOG, 3);
+    hero.inv.give(Vox::FURNACE, 1);
+    hero.inv.give(Vox::LOG, 3);
     ASSERT_TRUE(bot->crafter().hold(Vox::FURNACE));
     const GridCell st = bot->ground().stand_now();
     const auto read = b.reader();
@@ -326,7 +326,7 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     hero.update_target();
     hero.place_block();
     scene.frames(3);
-    ASSERT_TRUE(hero.stations_near().furnace) << (hero.hud ? hero.hud->notice() : "");
+    ASSERT_TRUE(hero.inv.stations_near().furnace) << (hero.hud ? hero.hud->notice() : "");
     bot->enter("smelt");
     scene.frames(2);
     EXPECT_TRUE(logged("заложил в печь: 1")) << "recipe " << bot->crafter().recipe(ItemIds::IRON_INGOT, Vox::IRON_ORE)
@@ -353,7 +353,7 @@ TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye
     BotBuilder& b = bot->builder();
     const GridCell stand = cell(0, 0, floor + 1), ore = cell(3, 0, floor);
     EXPECT_TRUE(BotBuilderTestSeam::ore_tunnel(b, stand).empty());
-    scene.player->give(ItemIds::SCANNER, 1);
+    scene.player->inv.give(ItemIds::SCANNER, 1);
     const std::vector<GridCell> tunnel = BotBuilderTestSeam::ore_tunnel(b, stand);
     ASSERT_FALSE(tunnel.empty());
     EXPECT_EQ(tunnel.back(), ore);
@@ -364,9 +364,9 @@ TEST_F(Gather, a_scanner_shows_ore_three_columns_into_the_rock_that_the_bare_eye
 TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads_it_with_sand) {
     BotBuilder& b = builder_on_flat("role");
     Player& hero = *scene.player;
-    hero.give(Vox::SAND, 3);
-    hero.give(Vox::LOG, 3);
-    hero.give(Vox::FURNACE, 1);
+    hero.inv.give(Vox::SAND, 3);
+    hero.inv.give(Vox::LOG, 3);
+    hero.inv.give(Vox::FURNACE, 1);
     ASSERT_TRUE(b.get_glass(2));
     ASSERT_TRUE(run(60 * 30, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
     run(60, [] { return false; });
@@ -389,8 +389,8 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
 TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_the_role_and_job) {
     BotBuilder& b = builder_on_flat("house");
     Player& hero = *scene.player;
-    hero.give(Vox::IRON_ORE, 1);
-    hero.give(Vox::LOG, 3);
+    hero.inv.give(Vox::IRON_ORE, 1);
+    hero.inv.give(Vox::LOG, 3);
     hero.inv.craft_state().mark_crafted(Vox::FURNACE);
     const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
     auto* f = scene.world->make_child<PlacedProp>();
@@ -414,9 +414,9 @@ TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     ASSERT_TRUE(need.contains(Vox::BRICK));
     ASSERT_GT(need.at(Vox::BRICK), 8);
     // All but eight of the walls' bricks carried: two jobs of four, though twelve dirt would make three.
-    hero.give(Vox::BRICK, need.at(Vox::BRICK) - 8);
-    hero.give(Vox::DIRT, 12);
-    hero.give(Vox::LOG, 4);
+    hero.inv.give(Vox::BRICK, need.at(Vox::BRICK) - 8);
+    hero.inv.give(Vox::DIRT, 12);
+    hero.inv.give(Vox::LOG, 4);
     hero.inv.craft_state().mark_crafted(Vox::FURNACE);
     const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
     auto* f = scene.world->make_child<PlacedProp>();
@@ -488,7 +488,7 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(base, floor);
     start("miner");
-    scene.player->give(ItemIds::SHARP_STONE, 1);
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::earth(b) = {};
     BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
@@ -538,8 +538,8 @@ TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(base, top - 3);
     start("builder");
-    scene.player->give(ItemIds::SHARP_STONE, 1);
-    scene.player->give(ItemIds::SHOVEL_IRON, 1);
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::earth(b) = {};
     // The house 30 m along +j: the house rung walks there.
@@ -607,7 +607,7 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     scene.flatten(base, top, 16, Vox::DIRT);
     scene.stand(base, top);
     start("builder");
-    scene.player->give(ItemIds::SHOVEL_IRON, 1);
+    scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
     BotBuilder& b = bot->builder();
     // Water under the cells the bot would dig first.
     const auto wet = BotBuilderTestSeam::surface_cells(b, [](int id) { return id == Vox::DIRT; }, 12, 3);
@@ -645,7 +645,7 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     links.through = scene_links.get();
     scene.stand(base, top);
     start("builder");
-    scene.player->give(ItemIds::SHARP_STONE, 1);
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
     BotBuilder& b = bot->builder();
     // Nothing to eat about: the food search turns to apple trees.
     for (engine::Node* n : w().children())

@@ -101,7 +101,7 @@ struct HomeLife : ::testing::Test {
     }
     // A prop set down by the hero's own placing on the ground at (di, dj).
     PlacedProp* place(int item, int di, int dj) {
-        hero().give(item, 1);
+        hero().inv.give(item, 1);
         EXPECT_TRUE(bot->crafter().hold(item));
         const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
         const auto dir = BotHouse::aim_place(read, hero().camera_position(),
@@ -133,7 +133,7 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
     ASSERT_TRUE(BotTestSeam::night(*bot));
     EXPECT_FALSE(BotTestSeam::inside_home(*bot));
     hero().inv.inventory.clear();
-    hero().give(Items::APPLE, 3);
+    hero().inv.give(Items::APPLE, 3);
     bot->next();
     EXPECT_EQ(bot->walker().after(), "rest");
     ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::inside_home(*bot) && bot->state == "rest"; })) << bot->state;
@@ -171,8 +171,8 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
     };
     for (const Case& c : cases) {
         hero().inv.inventory.clear();
-        if (c.weapon) hero().give(Items::AXE_IRON, 1);
-        if (c.food) hero().give(Items::APPLE, 3);
+        if (c.weapon) hero().inv.give(Items::AXE_IRON, 1);
+        if (c.food) hero().inv.give(Items::APPLE, 3);
         hero().life().survival.vitals.health = c.health;
         hero().life().survival.vitals.hunger = c.hunger;
         bot->enter("idle");
@@ -180,7 +180,7 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
     }
     // By day nobody hides; standing on the wall line is not inside.
     hero().inv.inventory.clear();
-    hero().give(Items::APPLE, 3);
+    hero().inv.give(Items::APPLE, 3);
     hero().life().survival.vitals.health = 20.0;
     hero().life().survival.vitals.hunger = 20.0;
     Sky* sky = w().part<SkyPart>()->sky();
@@ -326,10 +326,10 @@ TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other
 
     hero().inv.inventory.clear();
     const int stack = Items::stack_of(Vox::STONE);
-    hero().give(Vox::STONE, stack * 29);
-    ASSERT_EQ(Items::cells_used(hero().bag_contents()), 29);
+    hero().inv.give(Vox::STONE, stack * 29);
+    ASSERT_EQ(Items::cells_used(hero().inv.bag_contents()), 29);
     EXPECT_FALSE(BotTestSeam::deposit_step(*bot));
-    hero().give(Vox::STONE, stack);
+    hero().inv.give(Vox::STONE, stack);
     ASSERT_TRUE(BotTestSeam::deposit_step(*bot));
     EXPECT_EQ(BotTestSeam::chest_job(*bot).mode, "store");
     EXPECT_LT(glm::distance(BotTestSeam::chest_job(*bot).pos, house_chest->position), 0.01);
@@ -352,7 +352,7 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, GridCell{base.face, base.i + 4, base.j - 4, top + 1});
     hero().inv.inventory.clear();
-    hero().give(ItemIds::SILICON, 1);
+    hero().inv.give(ItemIds::SILICON, 1);
     hero().inv.craft_state().mark_crafted(Vox::CUTTER);
     // No cutter at the house yet: the fetcher reports it and looks elsewhere.
     bot->crafter().set_lack(ItemIds::SILICON_WAFER);

@@ -202,16 +202,16 @@ TEST(BotScene, a_hero_freed_by_a_scene_change_is_let_go_and_the_next_one_taken) 
 TEST_F(Playing, holding_pins_to_the_last_belt_slot_and_a_bare_hand_leaves_tools) {
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    for (int s = 0; s < 8; ++s) hero.pin_to_slot(s, -1);
+    for (int s = 0; s < 8; ++s) hero.inv.pin_to_slot(s, -1);
     hero.inv.refresh_hotbar();
-    hero.give(Vox::DIRT, 5);
-    hero.give(ItemIds::AXE_IRON, 1);
-    hero.give(Vox::SPRUCE_LOG, 2);
+    hero.inv.give(Vox::DIRT, 5);
+    hero.inv.give(ItemIds::AXE_IRON, 1);
+    hero.inv.give(Vox::SPRUCE_LOG, 2);
     // Put back into the bag by a pin over its slot: in the bag, not on the belt.
     const auto slot_of = [&hero](ItemId item) {
         return int(std::find(hero.inv.hotbar.begin(), hero.inv.hotbar.end(), item) - hero.inv.hotbar.begin());
     };
-    hero.pin_to_slot(slot_of(ItemIds::AXE_IRON), Vox::DIRT);
+    hero.inv.pin_to_slot(slot_of(ItemIds::AXE_IRON), Vox::DIRT);
     ASSERT_EQ(slot_of(ItemIds::AXE_IRON), int(hero.inv.hotbar.size()));
     // Held: pinned to slot 8 and taken in hand.
     ASSERT_TRUE(bot->crafter().hold(ItemIds::AXE_IRON));

@@ -145,7 +145,7 @@ struct Duel : ::testing::Test {
         Net& srv = *rig.server->net;
         const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
         KitLedger::grant(*srv.world.accounts.find(acc_a), item, 1);
-        hero.give(item, 1);
+        hero.inv.give(item, 1);
         EXPECT_TRUE(pa->bot->crafter().hold(item));
         const BlockCell at = Geom::block_at(hero.position_d());
         const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
@@ -179,8 +179,8 @@ struct Duel : ::testing::Test {
         engine::Json& rec = *srv.world.accounts.find(srv.peers.at(p.net->local_id()).acc);
         KitLedger::grant(rec, ItemIds::BLASTER, 1);
         KitLedger::grant(rec, ItemIds::ENERGY_CELL, cells);
-        p.hs->player->give(ItemIds::BLASTER, 1);
-        p.hs->player->give(ItemIds::ENERGY_CELL, cells);
+        p.hs->player->inv.give(ItemIds::BLASTER, 1);
+        p.hs->player->inv.give(ItemIds::ENERGY_CELL, cells);
     }
     void provoke() {
         Bot& ab = *pa->bot;
@@ -241,7 +241,7 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     // A bed from A's bag, which the server's copy of the bag holds too, set
     // down by the hero's own placing 2 m off.
     KitLedger::grant(*srv.world.accounts.find(srv.peers.at(pa->net->local_id()).acc), ItemIds::BED, 1);
-    hero.give(ItemIds::BED, 1);
+    hero.inv.give(ItemIds::BED, 1);
     ASSERT_TRUE(pa->bot->crafter().hold(ItemIds::BED));
     const BlockCell at = Geom::block_at(hero.position_d());
     const auto read = [&](int f, int i, int j, int y) { return pa->hs->world->get_block_ijy(f, i, j, y); };
@@ -294,7 +294,7 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
 TEST_F(Duel, a_lightning_strike_is_no_players_blow) {
     Player& hero = *pa->hs->player;
     // What the storm does to a hero: the damage and its notice.
-    hero.take_damage(3.0);
+    hero.life().take_damage(3.0);
     hero.notify("В вас ударила молния!");
     run_until(2.0, [] { return false; });
     EXPECT_EQ(log.count("меня ударил"), 0);
@@ -348,7 +348,7 @@ TEST_F(Duel, a_hungry_bot_takes_food_from_the_farm_chest_another_bot_publishes) 
 
     // A's spare food goes in, keeping its own food points.
     KitLedger::grant(*srv.world.accounts.find(acc_a), ItemIds::APPLE, 12);
-    hero.give(ItemIds::APPLE, 12);
+    hero.inv.give(ItemIds::APPLE, 12);
     BotTestSeam::chest_job(*pa->bot) = {true, spot, "give_food"};
     pa->bot->walker().approach(spot, "chest");
     ASSERT_TRUE(run_until(30.0, [&] { return log.count("[bot Аркаша] положил еду в сундук") > 0; }));
@@ -388,7 +388,7 @@ TEST_F(Duel, a_bot_asks_for_the_pager_s_chip_and_makes_the_pager_once_it_has_the
     const int64_t acc_a = srv.peers.at(pa->net->local_id()).acc;
     const auto grant = [&](ItemId item, int n) {
         KitLedger::grant(*srv.world.accounts.find(acc_a), item, n);
-        hero.give(item, n);
+        hero.inv.give(item, n);
     };
     ASSERT_NE(a_places(ItemId(Vox::TABLE), 2), nullptr);
     hero.inv.craft_state().mark_crafted(ItemIds::COPPER_WIRE);  // the pager's recipe is open

@@ -93,7 +93,7 @@ struct SupplyBot : ::testing::Test {
     int64_t my_account() { return srv().peers.at(net->rpc().local_id()).acc; }
     // Both copies of the bag: the hero's, and the server's kit record.
     void give(ItemId item, int n) {
-        hs.player->give(item, n);
+        hs.player->inv.give(item, n);
         KitLedger::grant(*srv().world.accounts.find(my_account()), item, n);
     }
     // A prop of another account stored on the server and sent to the bot's
@@ -246,7 +246,7 @@ TEST_F(SupplyBot, a_finished_big_house_asks_its_neighbours_for_what_its_late_pro
     // The recipes are open; the bag holds nothing they need, and there is no furnace to smelt at.
     for (ItemId made : {ItemIds::IRON_INGOT, ItemIds::COPPER_INGOT, ItemId(Vox::BRICK), ItemId(Vox::METAL_BLOCK), ItemId(Vox::STONE_BRICK),
                         ItemIds::COPPER_WIRE, ItemIds::METAL_FRAGMENT, ItemIds::CONTROLLER})
-        hs.player->crafted_set().mark_crafted(made);
+        hs.player->inv.craft_state().mark_crafted(made);
     // The ladder's fit-out rung asks (and the ladder goes on below it).
     bot->next();
     // Each row asks for the first input it lacks, when that is an ask item: two

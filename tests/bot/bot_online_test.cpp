@@ -196,7 +196,7 @@ TEST_F(OnlineBot, takes_the_starter_kit_item_by_item_and_an_unconfirmed_block_fa
     run(30, [] { return false; });
     const GridCell target{out.face, out.i + 2, out.j, top + 1};
     ASSERT_TRUE(w.may_touch(BotGround::cell_centre(target)));
-    hero.give(Vox::COBBLE, 8);
+    hero.inv.give(Vox::COBBLE, 8);
     HousePlan one;
     one.role = "builder";
     one.site = target;
@@ -313,7 +313,7 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
 TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_bot_found) {
     ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
-    hs.player->give(ItemIds::SHOVEL_IRON, 1);
+    hs.player->inv.give(ItemIds::SHOVEL_IRON, 1);
     const glm::dvec3 me = hs.player->position_d();
     const glm::dvec3 up = glm::normalize(me);
     const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));

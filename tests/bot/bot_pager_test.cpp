@@ -69,7 +69,7 @@ struct Pager : ::testing::Test {
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
-        scene.player->give(Items::PAGER, 1);
+        scene.player->inv.give(Items::PAGER, 1);
         mail.contacts = {{11, "Вася", true}, {12, "Тайга", true}};
     }
     void TearDown() override {
@@ -212,7 +212,7 @@ TEST_F(Pager, without_a_pager_the_writer_is_told_once_an_hour_and_the_mail_waits
     EXPECT_EQ(mail.sent.size(), 1u) << "told again within the hour";
     unix_now += BotPager::NO_PAGER_GAP;
     ASSERT_TRUE(run(60 * 3, [&] { return mail.sent.size() == 2; }));
-    scene.player->give(Items::PAGER, 1);
+    scene.player->inv.give(Items::PAGER, 1);
     ASSERT_TRUE(run(60 * 3, [&] { return logged("пейджер: пишет Вася - эй!"); }));
 }
 

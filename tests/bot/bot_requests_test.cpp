@@ -155,7 +155,7 @@ TEST_F(Requests, takes_what_is_dropped_for_forty_seconds_with_the_gift_capped) {
 }
 
 TEST_F(Requests, gives_by_dropping_and_leaves_its_own_drop_alone) {
-    scene.player->give(Vox::COBBLE, 10);
+    scene.player->inv.give(Vox::COBBLE, 10);
     speaker_at(6, 3);
     ask("give", "cobble", 3);
     ASSERT_EQ(last.d, "yes");
@@ -225,7 +225,7 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     EXPECT_TRUE(logged("дома"));
 
     // No chest in the house yet: the store request ends without a chest job.
-    scene.player->give(Vox::COBBLE, 5);
+    scene.player->inv.give(Vox::COBBLE, 5);
     ask("store");
     ASSERT_EQ(last.d, "yes");
     run(5, [] { return false; });

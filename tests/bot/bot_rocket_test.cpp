@@ -98,7 +98,7 @@ TEST_F(Rocket, an_explorer_makes_its_pad_crafts_and_loads_the_four_stages_and_th
     const std::pair<ItemId, int> bag[] = {{Vox::STONE_BRICK, 16}, {Vox::METAL_BLOCK, 4}, {ItemIds::IRON_INGOT, 60},
                                           {ItemIds::COPPER_INGOT, 8}, {Vox::PLANKS, 12},   {ItemIds::CHIP, 2},
                                           {Vox::GLASS, 2}};
-    for (const auto& [item, n] : bag) scene.player->give(item, n);
+    for (const auto& [item, n] : bag) scene.player->inv.give(item, n);
     for (ItemId done : {ItemId(Vox::METAL_BLOCK), ItemIds::IRON_INGOT, ItemIds::CHIP, ItemIds::GOLD_INGOT})
         scene.player->inv.craft_state().mark_crafted(done);
     const auto cell = BotTestSeam::pad_cell(*bot);
@@ -126,9 +126,9 @@ TEST_F(Rocket, an_explorer_makes_its_pad_crafts_and_loads_the_four_stages_and_th
 TEST_F(Rocket, a_part_load_shuts_the_window_and_the_shortfall_of_the_rest_is_told) {
     // Only the pad, the first stage's engines and the cabin's glass: the pad
     // goes down, both go in, and the window closes with three stages open.
-    scene.player->give(ItemIds::LAUNCH_PAD, 1);
-    scene.player->give(ItemIds::ENGINE, 2);
-    scene.player->give(Vox::GLASS, 2);
+    scene.player->inv.give(ItemIds::LAUNCH_PAD, 1);
+    scene.player->inv.give(ItemIds::ENGINE, 2);
+    scene.player->inv.give(Vox::GLASS, 2);
     ASSERT_TRUE(run(60 * 60, [&] { return logged("погрузил детали"); })) << bot->state << "\n" << tail();
     EXPECT_TRUE(logged("собрано этапов: 1 из 4")) << tail();
     PlacedProp* pad = find(ItemIds::LAUNCH_PAD);
@@ -159,7 +159,7 @@ TEST_F(Rocket, fragments_beyond_the_pad_s_are_smelted_into_iron_and_the_kept_one
     scene.player->inv.inventory.clear();
     const std::pair<ItemId, int> bag[] = {{ItemIds::METAL_FRAGMENT, 18}, {Vox::LOG, 4}, {Vox::STONE_BRICK, 16},
                                           {ItemIds::IRON_INGOT, 4}};
-    for (const auto& [item, n] : bag) scene.player->give(item, n);
+    for (const auto& [item, n] : bag) scene.player->inv.give(item, n);
     // Its house's furnace was made at the table: smelting is open.
     scene.player->inv.craft_state().mark_crafted(Vox::FURNACE);
     ASSERT_TRUE(run(60 * 120, [&] { return logged("сделал космодром"); })) << bot->state << "\n" << tail();

@@ -249,7 +249,7 @@ TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over)
 
 TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
     make("friend");
-    scene.player->give(ItemIds::APPLE, 7);
+    scene.player->inv.give(ItemIds::APPLE, 7);
     Net::PeerEntry anya;
     anya.nick = "Аня";
     anya.pos = glm::vec3(centre(10, -4));
@@ -328,7 +328,7 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     const glm::dvec3 home = bot->builder().home_center();
     PlacedProp* furnace = prop_at(Vox::FURNACE, BotGround::cell_centre(bot->builder().site()) + (centre(0, 4) - centre(0, 0)));
     ASSERT_LT(glm::distance(furnace->position, home), 18.0);
-    scene.player->give(Vox::IRON_ORE, 3);
+    scene.player->inv.give(Vox::IRON_ORE, 3);
     BotTestSeam::role_step(*bot);
     EXPECT_EQ(bot->state == "goto" ? bot->walker().after() : bot->state, "smelt");
     // Output waiting in the furnace draws it there too, without ore.
@@ -340,7 +340,7 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     furnace->queue_free();
     scene.frame();
 
-    scene.player->give(Items::PICK_STONE, 1);
+    scene.player->inv.give(Items::PICK_STONE, 1);
     bot->enter("rest");
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_TRUE(logged("начинаю новую шахту"));
@@ -372,7 +372,7 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
     PotatoPlant* ripe = potato_on(beds[0], true);
     potato_on(beds[3], false);  // on stone: neither ripe nor a bed to work
     scene.player->inv.inventory.clear();
-    scene.player->give(Items::POTATO, 2);
+    scene.player->inv.give(Items::POTATO, 2);
 
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_EQ(BotTestSeam::food_node(*bot).get(), ripe);
@@ -392,7 +392,7 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
     bot->enter("rest");
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     ASSERT_TRUE(run(60 * 20, [&] { return bot->plant_at({beds[1].face, beds[1].i, beds[1].j, beds[1].y + 1}); }));
-    scene.player->give(Items::HOE, 1);
+    scene.player->inv.give(Items::HOE, 1);
     bot->enter("rest");
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     ASSERT_TRUE(run(60 * 20, [&] { return logged("вскопал грядку тяпкой"); })) << bot->state;
@@ -430,8 +430,8 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     make("builder");
     // Its house site lies away in a corner of the flat ground.
     site_at(-17, -17);
-    scene.player->give(Vox::LOG, 10);
-    scene.player->give(Vox::PLANKS, 12);
+    scene.player->inv.give(Vox::LOG, 10);
+    scene.player->inv.give(Vox::PLANKS, 12);
     BotTestSeam::work(*bot) = "shelter";
     ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
     ASSERT_TRUE(run(60 * 10, [&] { return BotTestSeam::shelters(*bot).size() == 1; })) << bot->state;

@@ -70,7 +70,7 @@ struct Sandbox : ::testing::Test {
                 for (int y = g + 1; y <= g + 3; ++y) block(di, dj, y, Vox::STONE);
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(BlockCell{base.face, base.i + di - 2, base.j, 0}, g);
-        scene.player->give(ItemIds::DOOR, 1);
+        scene.player->inv.give(ItemIds::DOOR, 1);
         ASSERT_TRUE(bot->crafter().hold(ItemIds::DOOR));
         const glm::dvec3 eye = scene.player->camera_position();
         const auto dir = BotHouse::aim_place(
@@ -182,9 +182,9 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.give(Vox::BIRCH_LOG, 3);
-    hero.give(Vox::COBBLE, 4);
-    hero.give(ItemIds::IRON_INGOT, 1);
+    hero.inv.give(Vox::BIRCH_LOG, 3);
+    hero.inv.give(Vox::COBBLE, 4);
+    hero.inv.give(ItemIds::IRON_INGOT, 1);
     // The workbench's recipe opens once planks and sticks were made: the bot
     // makes them from the birch logs on the way.
     EXPECT_EQ(bot->crafter().craft_item(Vox::TABLE), 0);
@@ -200,7 +200,7 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     // Set down by the hero's own placing, the bench serves: the iron ingot
     // is cut into fragments first, then the axe is made.
     set_bench();
-    ASSERT_TRUE(hero.stations_near().table) << hero.hud->notice();
+    ASSERT_TRUE(hero.inv.stations_near().table) << hero.hud->notice();
     EXPECT_EQ(bot->crafter().count(Vox::TABLE), 0);
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 0);
     EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 1);
@@ -211,16 +211,16 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::SHOVEL_IRON), 0);
     EXPECT_EQ(bot->crafter().tool_for(Vox::DIRT), ItemIds::SHOVEL_IRON);
     // With no fragments and no ingot left, the missing material is named.
-    hero.take_from_bag(ItemIds::METAL_FRAGMENT, 99);
+    hero.inv.take_from_bag(ItemIds::METAL_FRAGMENT, 99);
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 2);
     EXPECT_EQ(bot->crafter().lack(), ItemIds::METAL_FRAGMENT);
     EXPECT_GE(bot->stats["crafted"], 5);
 
     // Eight metres from the bench the bot walks to it and crafts there.
     scene.stand(BlockCell{base.face, base.i - 4, base.j + 3, 0}, top);
-    ASSERT_FALSE(hero.stations_near().table);
-    hero.give(ItemIds::IRON_INGOT, 1);
-    hero.give(Vox::BIRCH_PLANKS, 4);
+    ASSERT_FALSE(hero.inv.stations_near().table);
+    hero.inv.give(ItemIds::IRON_INGOT, 1);
+    hero.inv.give(Vox::BIRCH_PLANKS, 4);
     // The first thing the axe lacks that needs the bench is the fragments:
     // those are what the walk goes to make.
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
@@ -228,7 +228,7 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     EXPECT_EQ(bot->walker().after(), "craft");
     EXPECT_EQ(bot->crafter().wanted(), ItemIds::METAL_FRAGMENT);
     EXPECT_TRUE(run(60 * 20, [&] { return bot->crafter().count(ItemIds::METAL_FRAGMENT) == 3; })) << "state " << bot->state;
-    ASSERT_TRUE(hero.stations_near().table);
+    ASSERT_TRUE(hero.inv.stations_near().table);
     // Asked again there, the axe is made at once.
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 0);
     EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 2);
@@ -242,14 +242,14 @@ TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at
     engine::ScopedLogCapture capture([&lines](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.give(Vox::PLANKS, 8);
-    hero.give(ItemIds::IRON_INGOT, 1);
-    hero.give(Vox::TABLE, 1);
+    hero.inv.give(Vox::PLANKS, 8);
+    hero.inv.give(ItemIds::IRON_INGOT, 1);
+    hero.inv.give(Vox::TABLE, 1);
     // The bench set down by the hero's hand, the bot then seven metres off.
     set_bench();
-    ASSERT_TRUE(hero.stations_near().table);
+    ASSERT_TRUE(hero.inv.stations_near().table);
     scene.stand(BlockCell{base.face, base.i - 5, base.j, 0}, top);
-    ASSERT_FALSE(hero.stations_near().table);
+    ASSERT_FALSE(hero.inv.stations_near().table);
     // The axe wants fragments cut at the bench: the bot sets off to it.
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 1);
     ASSERT_EQ(bot->walker().after(), "craft");

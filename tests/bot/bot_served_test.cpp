@@ -181,7 +181,7 @@ TEST(BotServed, a_player_asks_by_voice_and_by_mail_and_the_bot_answers_aloud_in_
     EXPECT_LE(glm::distance(hs.player->position_d(), spot), 6.0);
 
     // By pager mail: a request to come, answered in the shared thread.
-    hs.player->give(Items::PAGER, 1);
+    hs.player->inv.give(Items::PAGER, 1);
     const int64_t bot_acc = bot_net->account;
     ASSERT_GT(bot_acc, 0);
     run(2.0);

@@ -124,7 +124,7 @@ TEST_F(Survive, an_armed_bot_fights_a_zombie_within_ten_metres_to_the_end_and_co
     start();
     night();
     scene.player->inv.inventory.clear();
-    scene.player->give(ItemIds::AXE_IRON, 1);
+    scene.player->inv.give(ItemIds::AXE_IRON, 1);
     Zombie* z = zombie_at(7.0);
     ASSERT_NE(z, nullptr);
     bool fought = false;
@@ -202,7 +202,7 @@ TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops
     ground(-6, 6);
     start();
     scene.player->inv.inventory.clear();
-    scene.player->give(ItemIds::APPLE, 12);
+    scene.player->inv.give(ItemIds::APPLE, 12);
     vitals().hunger = 12.0;
     // Not yet hungry enough at 15: nothing is eaten.
     vitals().hunger = 15.5;
@@ -223,12 +223,12 @@ TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops
 TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_five_spots) {
     ground(-20, 20);
     start();
-    scene.player->give(ItemIds::APPLE, 5);
+    scene.player->inv.give(ItemIds::APPLE, 5);
     auto reborn_at = [&](double di) {
         vitals().health = 4.0;
         run(2, [] { return false; });
         // The game prints the hero anew elsewhere, full, between two frames.
-        scene.player->give(Vox::DIRT, 3);
+        scene.player->inv.give(Vox::DIRT, 3);
         run(2, [] { return false; });
         const glm::dvec3 died = scene.player->position_d();
         vitals().health = 20.0;
@@ -254,7 +254,7 @@ TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_fi
 TEST_F(Survive, a_death_by_slow_radiation_reborn_in_a_far_bed_is_logged_as_radiation) {
     ground(-20, 20);
     start();
-    scene.player->give(ItemIds::APPLE, 5);
+    scene.player->inv.give(ItemIds::APPLE, 5);
     // Low already before the ruin is there, so no blow is blamed on it.
     vitals().health = 1.0;
     run(2, [] { return false; });
@@ -266,7 +266,7 @@ TEST_F(Survive, a_death_by_slow_radiation_reborn_in_a_far_bed_is_logged_as_radia
         vitals().health -= 0.03;
         run(1, [] { return false; });
     }
-    scene.player->give(Vox::DIRT, 3);
+    scene.player->inv.give(Vox::DIRT, 3);
     vitals().health = 20.0;
     scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i + 20, base.j, 0}, top));
     run(3, [] { return false; });
@@ -280,9 +280,9 @@ TEST_F(Survive, the_heartbeat_counts_the_food_in_the_bag) {
     ground(-6, 6);
     start();
     scene.player->inv.inventory.clear();
-    scene.player->give(ItemIds::APPLE, 7);
-    scene.player->give(Items::POTATO, 3);
-    scene.player->give(Vox::DIRT, 4);
+    scene.player->inv.give(ItemIds::APPLE, 7);
+    scene.player->inv.give(Items::POTATO, 3);
+    scene.player->inv.give(Vox::DIRT, 4);
     vitals().hunger = 20.0;
     lines.clear();
     ASSERT_TRUE(run(60 * 17, [&] { return said("сытость"); }));
@@ -297,10 +297,10 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     pod_at(on_ground(14.0, 2.0));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.give(ItemIds::AXE_IRON, 1);
-    hero.give(Items::APPLE, 4);
-    hero.give(Vox::COBBLE, 6);
-    hero.take_damage(100.0);
+    hero.inv.give(ItemIds::AXE_IRON, 1);
+    hero.inv.give(Items::APPLE, 4);
+    hero.inv.give(Vox::COBBLE, 6);
+    hero.life().take_damage(100.0);
     ASSERT_TRUE(run(60 * 3, [&] { return BotTestSeam::corpse_pending(*bot) && !BotTestSeam::dead(*bot); }));
     ASSERT_EQ(graves().size(), 1u);
     Corpse& grave = *graves()[0];
@@ -312,7 +312,7 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     const GridCell over = Geom::block_at(grave.position_d() + scene.up() * 0.35);
     for (int di = -1; di <= 1; ++di)
         for (int dj = -1; dj <= 1; ++dj) w().set_block_ijy(over.face, over.i + di, over.j + dj, over.y, Vox::DIRT);
-    hero.give(ItemIds::SHOVEL_IRON, 1);
+    hero.inv.give(ItemIds::SHOVEL_IRON, 1);
     const bool back = run(60 * 60, [&] { return bot->crafter().count(Items::APPLE) == 4; });
     EXPECT_TRUE(back) << "state " << bot->state << ", " << glm::distance(hero.position_d(), grave.position_d())
                       << " m from the grave";
@@ -328,7 +328,7 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     start();
     Player& hero = *scene.player;
     // A socket set down by the hero's own placing, 3 m off.
-    hero.give(ItemIds::SOCKET, 1);
+    hero.inv.give(ItemIds::SOCKET, 1);
     ASSERT_TRUE(bot->crafter().hold(ItemIds::SOCKET));
     const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 3, base.j, top + 1}, 6.0);
@@ -341,7 +341,7 @@ TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     for (engine::Node* n : w().children())
         if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::SOCKET) sock = p;
     ASSERT_NE(sock, nullptr) << hero.hud->notice();
-    hero.give(ItemIds::ENERGY_CELL_EMPTY, 2);
+    hero.inv.give(ItemIds::ENERGY_CELL_EMPTY, 2);
 
     // Without power the bot does not go.
     EXPECT_FALSE(BotTestSeam::charge_step(*bot));
@@ -369,7 +369,7 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     start();
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.give(Items::CHEST, 1);
+    hero.inv.give(Items::CHEST, 1);
     ASSERT_TRUE(bot->crafter().hold(Items::CHEST));
     const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), GridCell{base.face, base.i + 2, base.j, top + 1}, 6.0);
@@ -382,11 +382,11 @@ TEST_F(Survive, the_bot_stores_its_surplus_in_a_chest_through_the_window_and_tak
     for (engine::Node* n : w().children())
         if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == Items::CHEST) chest = p;
     ASSERT_NE(chest, nullptr) << hero.hud->notice();
-    hero.give(Vox::COBBLE, 30);
-    hero.give(Items::IRON_INGOT, 2);
-    hero.give(Items::ROPE, 2);
-    hero.give(Items::AXE_IRON, 1);
-    hero.give(Items::APPLE, 3);
+    hero.inv.give(Vox::COBBLE, 30);
+    hero.inv.give(Items::IRON_INGOT, 2);
+    hero.inv.give(Items::ROPE, 2);
+    hero.inv.give(Items::AXE_IRON, 1);
+    hero.inv.give(Items::APPLE, 3);
     // The store job: approach, open with the hero's use, one piece a click.
     BotTestSeam::chest_job(*bot) = {true, chest->position, "store"};
     bot->walker().approach(chest->position, "chest");

@@ -94,7 +94,7 @@ TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) 
     bot->home_centre = Geom::block_center(base.face, base.i, base.j, top + 1);
     bot->pad_at = ship->pos();
     // A spare bed is carried already, and the hero is fed.
-    scene.player->give(ItemIds::BED, 1);
+    scene.player->inv.give(ItemIds::BED, 1);
     BotTestSeam::role_step(*bot);
     EXPECT_TRUE(BotTestSeam::rocket_ready(*bot));
     EXPECT_TRUE(logged("ОТЧЁТ: ракета собрана и стоит на старте!"));
@@ -143,7 +143,7 @@ TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
     ship->queue_free();
     scene.frame();
     const GridCell padc{base.face, base.i + 4, base.j, top + 1};
-    scene.player->give(ItemIds::LAUNCH_PAD, 1);
+    scene.player->inv.give(ItemIds::LAUNCH_PAD, 1);
     ASSERT_TRUE(bot->crafter().hold(ItemIds::LAUNCH_PAD));
     const auto read = [this](int f, int i, int j, int y) { return scene.world->get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, scene.player->camera_position(), padc, 6.0);
@@ -176,9 +176,9 @@ TEST_F(Pilot, fills_the_ground_before_a_hanging_ramp_with_cobble_before_it_board
     ASSERT_TRUE(ship->landed);
     bot->home_centre = Geom::block_center(base.face, base.i, base.j, top + 1);
     bot->pad_at = ship->pos();
-    scene.player->give(ItemIds::BED, 1);
+    scene.player->inv.give(ItemIds::BED, 1);
     // Cobble for the fill, with some to spare for a block to stand on.
-    scene.player->give(Vox::COBBLE, 96);
+    scene.player->inv.give(Vox::COBBLE, 96);
     // Three layers cut away under the ramp's reach.
     World& w = *scene.world;
     const int ty = Geom::block_at(BotTestSeam::from_ship(*bot, *ship, {0.0, -0.9, 0.0})).y;

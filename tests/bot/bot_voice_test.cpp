@@ -264,7 +264,7 @@ TEST_F(Voice, bad_answers_from_the_service_leave_the_bot_silent_or_as_plain_talk
         {"an empty /speak body", {200, R"({"text": "эй"})"}, {200, said}, 0, "text", 0},
         {"a 50 MB /speak body", {200, R"({"text": "эй"})"}, {200, said}, 50u << 20, "text", VoicePacer::MAX_SPEECH},
     };
-    scene.player->give(Vox::COBBLE, 20);
+    scene.player->inv.give(Vox::COBBLE, 20);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         calls.clear();

@@ -107,7 +107,7 @@ TEST(BotWrecks, a_bot_breaks_a_crashed_shuttle_with_bare_hands_and_picks_up_its_
     Sandbox s;
     s.make("builder");
     // A pick in hand: the blows are the bare hand's.
-    s.hero().give(ItemIds::PICK_STONE, 1);
+    s.hero().inv.give(ItemIds::PICK_STONE, 1);
     ASSERT_TRUE(s.bot->crafter().hold(ItemIds::PICK_STONE));
     CrashedPod* pod = s.wreck_at(9.0);
     const engine::NodeRef ref(pod);
@@ -223,7 +223,7 @@ TEST(BotWrecks, a_sapling_goes_onto_a_stump_with_room_above_it_else_onto_open_gr
     EXPECT_EQ(BotTestSeam::stump_spot(*s.bot), open);
     // The stump on stone is gone for good; the roofed one waits.
     EXPECT_EQ(b.stumps(), (std::vector<GridCell>{roofed, open}));
-    s.hero().give(ItemIds::SAPLING, 2);
+    s.hero().inv.give(ItemIds::SAPLING, 2);
     s.bot->enter("rest");
     ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->crafter().count(ItemIds::SAPLING) == 1 && s.bot->state != "plant"; }))
         << s.bot->state;
@@ -264,11 +264,11 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
     furnace->setup(Vox::FURNACE);
     s.run(5, [] { return false; });
     ASSERT_EQ(b.furnace(), furnace);
-    s.hero().crafted_set().mark_crafted(Vox::FURNACE);
+    s.hero().inv.craft_state().mark_crafted(Vox::FURNACE);
     const int wanted = s.bot->fitout().brick_wanted();
     ASSERT_GT(wanted, 8);
-    s.hero().give(Vox::DIRT, 8);
-    s.hero().give(Vox::LOG, 4);
+    s.hero().inv.give(Vox::DIRT, 8);
+    s.hero().inv.give(Vox::LOG, 4);
     ASSERT_TRUE(s.bot->fitout().get_brick(8));
     ASSERT_TRUE(s.run(60 * 20, [&] { return s.said("заложил в печь: 2"); })) << s.bot->state;
     int bricks = 0;
@@ -281,7 +281,7 @@ TEST(BotWrecks, bricks_and_metal_for_the_house_come_from_the_furnace_beside_it) 
     // Iron the fit-out asks for: the ore goes into the same furnace.
     BotTestSeam::wants(*s.bot)[ItemIds::IRON_INGOT] = 2;
     ASSERT_TRUE(s.bot->fitout().metal_wanted());
-    s.hero().give(Vox::IRON_ORE, 2);
+    s.hero().inv.give(Vox::IRON_ORE, 2);
     ASSERT_TRUE(s.bot->fitout().get_metal(ItemIds::IRON_INGOT));
     ASSERT_TRUE(s.run(60 * 20, [&] {
         for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
@@ -295,7 +295,7 @@ TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_l
     Sandbox s;
     s.make("explorer");
     Player& hero = s.hero();
-    hero.give(ItemIds::CHEST, 1);
+    hero.inv.give(ItemIds::CHEST, 1);
     ASSERT_TRUE(s.bot->crafter().hold(ItemIds::CHEST));
     const auto read = [&s](int f, int i, int j, int y) { return s.w().get_block_ijy(f, i, j, y); };
     const auto dir = BotHouse::aim_place(read, hero.camera_position(), s.cell(2, 0, s.top + 1), 6.0);

@@ -79,8 +79,8 @@ void fill_world(SaveScene& s) {
     p.tool_wear = {{Items::PICK_STONE, 3}};
     p.life().survival.stats.stats = Json{{"time", 1234.0}, {"deaths", {{"Волк", 2}}}};
     p.journal = {"Заметка"};
-    p.crafted_set().clear();
-    p.crafted_set().mark_crafted(Items::IRON_INGOT);
+    p.inv.craft_state().clear();
+    p.inv.craft_state().mark_crafted(Items::IRON_INGOT);
     p.set_hero(5, "Маша");
     // The hero's ship, parked a little way off.
     EXPECT_TRUE(p.make_ship(spot + glm::dvec3(0.0, 0.0, 14.0)));

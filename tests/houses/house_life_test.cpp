@@ -66,8 +66,8 @@ TEST(HouseLifeScene, a_house_gets_mice_a_cat_and_keeps_them_through_a_save) {
     h.frames(150);  // food in hand: it trots over and begs instead of fleeing
     EXPECT_EQ(cat->state, HouseCat::BEG);
     h.aim_at(cat->position() + glm::normalize(cat->position()) * 0.25);
-    ASSERT_EQ(h.hero().aimed_cat(), cat);
-    EXPECT_TRUE(h.hero().offer_cat_food(Items::RAW_CHICKEN));
+    ASSERT_EQ(h.hero().controls().aimed_cat(), cat);
+    EXPECT_TRUE(h.hero().controls().offer_cat_food(Items::RAW_CHICKEN));
     EXPECT_EQ(Contents::count(h.hero().inv.inventory, Items::RAW_CHICKEN), 1);
     EXPECT_TRUE(cat->tamed);
     EXPECT_EQ(cat->house, key);

@@ -98,7 +98,7 @@ struct HouseScene {
         h.apply_basis();
     }
     void hold(int item, int count) {
-        hero().give(item, count);
+        hero().inv.give(item, count);
         hero().inv.refresh_hotbar();
         for (size_t k = 0; k < hero().inv.hotbar.size(); ++k)
             if (hero().inv.hotbar[k] == item) hero().inv.select(int(k));

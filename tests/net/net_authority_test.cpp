@@ -436,7 +436,7 @@ TEST(HostileHero, the_stock_client_is_put_back_and_caps_what_a_server_hands_it) 
     run(0.3);
     EXPECT_EQ(dealt, (std::vector<double>{Net::PVP_HURT_MAX}));
     EXPECT_GT(hs.player->health(), 0.0);
-    const Inventory bag = hs.player->bag_contents();
+    const Inventory bag = hs.player->inv.bag_contents();
     ASSERT_TRUE(bag.count(ItemIds::APPLE));
     EXPECT_LE(bag.at(ItemIds::APPLE), Net::COUNT_MAX);
 }

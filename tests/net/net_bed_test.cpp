@@ -73,7 +73,7 @@ struct OnlineHero {
     }
     // Dies of a hit too hard for any armour.
     void die() {
-        hs.player->take_damage(100.0);
+        hs.player->life().take_damage(100.0);
         hs.frame();
     }
 };
@@ -127,7 +127,7 @@ TEST(NetBed, a_bed_slept_in_is_home_and_the_sleep_lasts_until_woken) {
         hero.look().set_forward(glm::normalize(d - u * glm::dot(d, u)));
         hero.look().set_pitch(std::asin(glm::dot(d, u)));
         hero.update_target();
-        return hero.use_aimed_prop();
+        return hero.controls().use_aimed_prop();
     };
     ASSERT_TRUE(lie_down());
     EXPECT_TRUE(life.sleep.net_sleeping);
@@ -161,14 +161,14 @@ TEST(NetBed, a_bed_slept_in_is_home_and_the_sleep_lasts_until_woken) {
     // Lying down again; a hit wakes the hero with its own notice.
     ASSERT_TRUE(lie_down());
     ASSERT_TRUE(life.sleep.net_sleeping);
-    hero.take_damage(2.0);
+    hero.life().take_damage(2.0);
     EXPECT_FALSE(life.sleep.net_sleeping);
     EXPECT_FALSE(o.hs.hud->wake_button_shown());
     EXPECT_EQ(o.hs.hud->notice(), "Вас разбудили!");
     o.run(3.0);
 
     // Far from the bed a death wakes the hero in it, the emptied bag sent.
-    hero.give(ItemIds::APPLE, 2);
+    hero.inv.give(ItemIds::APPLE, 2);
     o.hs.stand(o.spawn, o.top);
     o.die();
     EXPECT_EQ(o.hs.hud->notice(), "Вы очнулись в своей кровати");

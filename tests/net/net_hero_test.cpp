@@ -46,16 +46,16 @@ TEST(NetHero, a_joining_hero_sends_its_feet_gets_the_edits_and_its_kit_back) {
     EXPECT_EQ(hs.world->get_block_ijy(edit.face, edit.i, edit.j, edit.y), Vox::STONE);
 
     // Leaving sends the kit; the next login brings it back onto the hero.
-    hs.player->give(ItemIds::APPLE, 3);
+    hs.player->inv.give(ItemIds::APPLE, 3);
     net->leave();
     run(0.3);
     hs.player->inv.consume(ItemIds::APPLE);
     hs.player->inv.consume(ItemIds::APPLE);
     hs.player->inv.consume(ItemIds::APPLE);
-    ASSERT_EQ(hs.player->bag_contents().count(ItemIds::APPLE), 0u);
+    ASSERT_EQ(hs.player->inv.bag_contents().count(ItemIds::APPLE), 0u);
     ASSERT_TRUE(net->join("127.0.0.1", Net::PORT, "Герой"));
     run(2.0);
-    const Inventory bag = hs.player->bag_contents();
+    const Inventory bag = hs.player->inv.bag_contents();
     ASSERT_TRUE(bag.count(ItemIds::APPLE));
     EXPECT_EQ(bag.at(ItemIds::APPLE), 3);
 }
@@ -79,14 +79,14 @@ TEST(NetHero, a_put_then_a_lost_connection_leaves_one_count_of_the_items) {
         }
     };
     // The hero comes with 20 apples the server already holds in its kit.
-    hs.player->give(ItemIds::APPLE, 20);
+    hs.player->inv.give(ItemIds::APPLE, 20);
     ASSERT_TRUE(net->join("127.0.0.1", Net::PORT, "Герой"));
     run(1.0);
     const int id = net->rpc().local_id();
     const int64_t acc = srv.peers.at(id).acc;
     // As after an accepted kit: the server's copy is the hero's bag.
     engine::Json inv = engine::Json::object();
-    for (const auto& [item, n] : hs.player->bag_contents()) inv[std::to_string(item)] = n;
+    for (const auto& [item, n] : hs.player->inv.bag_contents()) inv[std::to_string(item)] = n;
     (*srv.world.accounts.find(acc))["kit"] = KitRules::clean(engine::Json{{"inv", inv}});
     ASSERT_EQ(KitLedger::held(*srv.world.accounts.find(acc), ItemIds::APPLE), 20);
     // A chest of the hero's own beside it.
@@ -98,7 +98,7 @@ TEST(NetHero, a_put_then_a_lost_connection_leaves_one_count_of_the_items) {
     srv.world.props[0][chest] = row;
 
     ASSERT_TRUE(static_cast<HudNet&>(*net).ask_chest_put(0, chest, ItemIds::APPLE, 20));
-    hs.player->take_from_bag(ItemIds::APPLE, 20);
+    hs.player->inv.take_from_bag(ItemIds::APPLE, 20);
     run(0.2);
     ASSERT_EQ(srv.world.bio[0][chest][ItemIds::APPLE], 20);
 
@@ -114,25 +114,25 @@ TEST(NetHero, a_put_then_a_lost_connection_leaves_one_count_of_the_items) {
     ASSERT_GE(index, 0);
     const Recipe& hand = *RecipeTable::recipe(index);
     for (const ItemCount& in : hand.inputs()) {
-        hs.player->give(in.item, in.count);
+        hs.player->inv.give(in.item, in.count);
         KitLedger::grant(*srv.world.accounts.find(acc), in.item, in.count);
     }
-    hs.player->crafted_set().mark_crafted(hand.out);
-    ASSERT_TRUE(hs.player->try_craft(index));
+    hs.player->inv.craft_state().mark_crafted(hand.out);
+    ASSERT_TRUE(hs.player->inv.try_craft(index));
     ASSERT_TRUE(static_cast<HudNet&>(*net).ask_chest_put(0, chest, hand.out, 1));
-    hs.player->take_from_bag(hand.out, 1);
+    hs.player->inv.take_from_bag(hand.out, 1);
     run(0.2);
     EXPECT_EQ(srv.world.bio[0][chest][hand.out], 1);
     for (const ItemCount& in : hand.inputs())
         EXPECT_EQ(KitLedger::held(*srv.world.accounts.find(acc), in.item),
-                  hs.player->bag_contents().count(in.item) ? hs.player->bag_contents().at(in.item) : 0);
+                  hs.player->inv.bag_contents().count(in.item) ? hs.player->inv.bag_contents().at(in.item) : 0);
     srv.rpc().transport()->disconnect_peer(id);
     run(0.5);
     ASSERT_NE(net->mode, Net::Mode::CLIENT);
     ASSERT_TRUE(net->join("127.0.0.1", Net::PORT, "Герой"));
     run(2.0);
     ASSERT_EQ(net->mode, Net::Mode::CLIENT);
-    const Inventory bag = hs.player->bag_contents();
+    const Inventory bag = hs.player->inv.bag_contents();
     const int64_t in_bag = bag.count(ItemIds::APPLE) ? bag.at(ItemIds::APPLE) : 0;
     EXPECT_EQ(KitLedger::held(*srv.world.accounts.find(acc), ItemIds::APPLE), in_bag);
     EXPECT_EQ(in_bag + srv.world.bio[0][chest][ItemIds::APPLE], 20);

@@ -200,8 +200,8 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
                 if (RecipeTable::recipes()[k].in[0].item == l && RecipeTable::recipes()[k].station == Station::HAND)
                     planks_row = int(k);
     ASSERT_GE(planks_row, 0) << "no log in the bag";
-    ASSERT_TRUE(hero.try_craft(planks_row));
-    ASSERT_TRUE(hero.try_craft(recipe_of(Items::STICK, Station::HAND)));
+    ASSERT_TRUE(hero.inv.try_craft(planks_row));
+    ASSERT_TRUE(hero.inv.try_craft(recipe_of(Items::STICK, Station::HAND)));
 
     // The set's workbench on the ground, the set's fragment into a shovel.
     hero.inv.pin_to_slot(6, Vox::TABLE);
@@ -214,8 +214,8 @@ TEST(NetTown, a_newcomer_wakes_in_a_town_bed_takes_the_starter_set_and_digs_outs
     t.frame();
     t.hs.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));
     t.run(1.0);
-    ASSERT_TRUE(hero.stations_near().table);
-    ASSERT_TRUE(hero.try_craft(recipe_of(Items::SHOVEL_IRON, Station::TABLE)));
+    ASSERT_TRUE(hero.inv.stations_near().table);
+    ASSERT_TRUE(hero.inv.try_craft(recipe_of(Items::SHOVEL_IRON, Station::TABLE)));
     hero.inv.pin_to_slot(7, Items::SHOVEL_IRON);
     select_item(hero, Items::SHOVEL_IRON);
     hero.look().set_pitch(-1.5);
@@ -274,7 +274,7 @@ TEST(NetTown, take_all_from_a_workshop_furnace_moves_the_ingots_through_the_serv
     ASSERT_EQ(Contents::count(furnace->bio, ItemIds::IRON_INGOT), 4);
 
     // "Take all", as the output box's button does.
-    hero.take_station_output(&furnace->hud_container());
+    hero.inv.take_station_output(&furnace->hud_container());
     t.run(1.0);
     EXPECT_EQ(Contents::count(hero.inv.inventory, ItemIds::IRON_INGOT), bed_bag + 4);
     EXPECT_EQ(Contents::count(furnace->bio, ItemIds::IRON_INGOT), 0);

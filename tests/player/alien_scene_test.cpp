@@ -47,7 +47,7 @@ struct Field {
         h.inv.inventory.clear();
         h.inv.refresh_hotbar();
         if (item < 0) return;
-        h.give(item, 1);
+        h.inv.give(item, 1);
         const auto& belt = h.inv.hotbar;
         h.inv.select(int(std::find(belt.begin(), belt.end(), item) - belt.begin()));
     }
@@ -94,7 +94,7 @@ TEST(AlienScene, a_crawler_bites_the_hero_and_a_pick_not_bare_hands_strikes_it_d
     EXPECT_EQ(hero.life().survival.stats.count_of("kills", "Цепень"), 1);
     EXPECT_TRUE(f.aliens().aliens().empty());
     // Lying in the World, or already picked up by the hero beside it.
-    int chitin = hero.bag_contents().count(ItemIds::CHITIN) ? hero.bag_contents().at(ItemIds::CHITIN) : 0;
+    int chitin = hero.inv.bag_contents().count(ItemIds::CHITIN) ? hero.inv.bag_contents().at(ItemIds::CHITIN) : 0;
     for (engine::Node* n : f.s.world->children())
         if (auto* d = dynamic_cast<DropItem*>(n); d && d->item == ItemIds::CHITIN) chitin += d->count;
     EXPECT_GE(chitin, 1);

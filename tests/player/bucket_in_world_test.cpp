@@ -86,14 +86,14 @@ TEST(BucketInWorld, a_full_bucket_in_a_pot_on_a_stove_cooks_each_soup) {
 
         // The mine button on the pot opens its panel and frees the pointer
         // for the panel's put and cook buttons.
-        h.s.player->capture_pointer(true);
+        h.s.player->controls().capture_pointer(true);
         h.aim_at(pot->position + pot->basis[1] * 0.15);
         h.hold_mine(0.1);
         ASSERT_TRUE(h.s.hud->pod_open);
         EXPECT_EQ(h.s.hud->pod, pot);
         EXPECT_FALSE(h.s.player->pointer_captured);
         ASSERT_TRUE(pot->hud_container().load_bio(Items::BUCKET_WATER, 1));
-        h.s.player->take_from_bag(Items::BUCKET_WATER, 1);
+        h.s.player->inv.take_from_bag(Items::BUCKET_WATER, 1);
         for (const auto& [item, n] : c.with) ASSERT_TRUE(pot->hud_container().load_bio(item, n));
         // The power grid is the machines' own: here it is on for the stove.
         PropServices& services = h.s.world->part<PropsPart>()->services();

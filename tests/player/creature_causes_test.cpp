@@ -142,7 +142,7 @@ TEST(CreatureCauses, a_wolf_the_hero_strikes_down_counts_as_a_kill) {
     hero.life().survival.stats.set_grace_left(1.0e6);  // the fight, not the bites, is under test
     hero.inv.inventory.clear();
     hero.inv.refresh_hotbar();
-    hero.give(Items::PICK_STONE, 1);
+    hero.inv.give(Items::PICK_STONE, 1);
     const auto& belt = hero.inv.hotbar;
     hero.inv.select(int(std::find(belt.begin(), belt.end(), Items::PICK_STONE) - belt.begin()));
     Wolf* wolf = f.animals().spawn_wolf(f.ground(2));

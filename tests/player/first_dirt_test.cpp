@@ -29,13 +29,13 @@ TEST(FirstDirt, every_hero_makes_a_wooden_shovel_at_the_bench_and_it_digs_dirt) 
         s.stand(c, c.y - 1);
         // One log, cut with the bare kit, is all the wood it takes.
         h.inv.give(Vox::LOG, 1);
-        ASSERT_TRUE(h.try_craft(row_making(Vox::PLANKS)));
-        ASSERT_TRUE(h.try_craft(row_making(Items::STICK)));
-        EXPECT_FALSE(h.try_craft(shovel_row)) << "the bench is still in the bag";
+        ASSERT_TRUE(h.inv.try_craft(row_making(Vox::PLANKS)));
+        ASSERT_TRUE(h.inv.try_craft(row_making(Items::STICK)));
+        EXPECT_FALSE(h.inv.try_craft(shovel_row)) << "the bench is still in the bag";
         s.world->set_block_ijy(c.face, c.i + 1, c.j, c.y, Vox::TABLE);  // the kit's bench, set down
         ASSERT_TRUE(s.run_until_idle());
-        ASSERT_TRUE(h.stations_near().table);
-        ASSERT_TRUE(h.try_craft(shovel_row)) << "planks and sticks, once crafted, unlock it";
+        ASSERT_TRUE(h.inv.stations_near().table);
+        ASSERT_TRUE(h.inv.try_craft(shovel_row)) << "planks and sticks, once crafted, unlock it";
         EXPECT_EQ(Contents::count(h.inv.inventory, Items::SHOVEL_WOOD), 1);
         EXPECT_TRUE(Items::tool_fits(Items::SHOVEL_WOOD, Items::required_kind(Vox::GRASS)));
         EXPECT_TRUE(Items::tool_fits(Items::SHOVEL_WOOD, Items::required_kind(Vox::DIRT)));

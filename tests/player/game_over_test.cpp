@@ -30,7 +30,7 @@ TEST(GameOver, eleven_points_of_biomass_end_the_world) {
     Pod* p = static_cast<Pod*>(s.world->add_child(std::move(pod)));
     ASSERT_LT(p->bio_total(), 12);
 
-    hero.take_damage(25.0);
+    hero.life().take_damage(25.0);
     EXPECT_EQ(save.deleted, 1);
     EXPECT_EQ(s.settings.get_text("game_over_reason", ""), "Биопринтеры пусты: сырья на новое тело не осталось.");
     auto* screen = dynamic_cast<GameOver*>(s.tree.root()->find_child("GameOver"));
@@ -43,9 +43,9 @@ TEST(GameOver, eleven_points_of_biomass_end_the_world) {
     s.key(engine::Key::W, true);
     s.frames(30);
     EXPECT_LT(glm::distance(hero.position_d(), at), 1e-6);
-    EXPECT_FALSE(hero.save_game());
-    hero.autosave();
+    EXPECT_FALSE(hero.controls().save_game());
+    hero.controls().autosave();
     EXPECT_EQ(save.writes, 0);
-    hero.take_damage(5.0);
+    hero.life().take_damage(5.0);
     EXPECT_EQ(save.deleted, 1);
 }

@@ -70,7 +70,7 @@ struct GearScene : HeroScene {
 TEST(HeroGear, the_held_view_follows_the_item_in_hand) {
     GearScene s;
     HeroGear& g = s.gear();
-    s.player->give(Vox::GRASS, 2);
+    s.player->inv.give(Vox::GRASS, 2);
     hold(*s.player, Vox::GRASS);
     s.frames(2);
     ASSERT_NE(g.held_mesh(), nullptr);
@@ -83,7 +83,7 @@ TEST(HeroGear, the_held_view_follows_the_item_in_hand) {
     EXPECT_EQ(g.held_mesh()->mesh, cube) << "the same block again rebuilds nothing";
 
     // A gun in hand shows its model fitted to 0.7 m, and hides the cube.
-    s.player->give(Items::RIFLE, 1);
+    s.player->inv.give(Items::RIFLE, 1);
     hold(*s.player, Items::RIFLE);
     s.frames(2);
     ASSERT_NE(g.held_model(), nullptr);
@@ -99,7 +99,7 @@ TEST(HeroGear, the_held_view_follows_the_item_in_hand) {
 
 TEST(HeroGear, the_trigger_draws_a_beam_and_a_lit_saber_parries) {
     GearScene s;
-    s.player->give(Items::BLASTER, 1);
+    s.player->inv.give(Items::BLASTER, 1);
     s.player->weapon_ammo[Items::BLASTER] = 12;
     hold(*s.player, Items::BLASTER);
     s.frames(2);
@@ -116,7 +116,7 @@ TEST(HeroGear, the_trigger_draws_a_beam_and_a_lit_saber_parries) {
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, false));
     s.frame();
 
-    s.player->give(Items::SABER_RED, 1);
+    s.player->inv.give(Items::SABER_RED, 1);
     hold(*s.player, Items::SABER_RED);
     s.frames(2);
     EXPECT_TRUE(s.gear().saber().lit());
@@ -135,7 +135,7 @@ TEST(HeroGear, the_trigger_draws_a_beam_and_a_lit_saber_parries) {
 
 TEST(HeroGear, the_belt_shows_the_charge_the_hero_has_left_in_a_gun) {
     GearScene s;
-    s.player->give(Items::BLASTER, 1);
+    s.player->inv.give(Items::BLASTER, 1);
     s.player->weapon_ammo[Items::BLASTER] = 6;
     hold(*s.player, Items::BLASTER);
     s.frames(2);
@@ -167,8 +167,8 @@ TEST(HeroGear, lamp_and_flashlight_follow_their_keys) {
     s.tap(engine::Key::K);
     s.frame();
     EXPECT_EQ(g.torch_light(), nullptr) << "no flashlight worn: nothing is made";
-    s.player->give(Items::FLASHLIGHT, 1);
-    ASSERT_TRUE(s.player->equip("light", Items::FLASHLIGHT));
+    s.player->inv.give(Items::FLASHLIGHT, 1);
+    ASSERT_TRUE(s.player->inv.equip("light", Items::FLASHLIGHT));
     s.tap(engine::Key::K);
     s.frame();
     ASSERT_NE(g.torch_light(), nullptr);
@@ -179,7 +179,7 @@ TEST(HeroGear, lamp_and_flashlight_follow_their_keys) {
     EXPECT_FALSE(g.torch_light()->visible);
 
     ASSERT_NE(g.lamp_light(), nullptr);
-    s.player->give(Items::LAMP, 1);
+    s.player->inv.give(Items::LAMP, 1);
     hold(*s.player, Items::LAMP);
     s.frames(2);
     EXPECT_TRUE(g.lamp_light()->visible) << "taken in hand, the lamp lights itself";
@@ -187,7 +187,7 @@ TEST(HeroGear, lamp_and_flashlight_follow_their_keys) {
     // The hero's own nodes left the lamp's shadow.
     const auto* mesh = g.held_mesh();
     EXPECT_EQ(mesh->layers, HeroGear::SELF_LAYER);
-    s.player->give(Vox::STONE, 1);
+    s.player->inv.give(Vox::STONE, 1);
     hold(*s.player, Vox::STONE);
     s.frames(2);
     EXPECT_FALSE(g.lamp_light()->visible);
@@ -197,7 +197,7 @@ TEST(HeroGear, e_takes_a_ships_seat_and_r_stands_up_with_the_held_item_shown_aga
     GearScene s;
     auto* ships = s.world->part<ShipsPart>();
     ASSERT_NE(ships, nullptr);
-    s.player->give(Vox::GRASS, 1);
+    s.player->inv.give(Vox::GRASS, 1);
     hold(*s.player, Vox::GRASS);
     s.frames(2);
     const glm::dvec3 ahead = s.player->position_d() + s.player->look().forward() * 12.0;
@@ -236,7 +236,7 @@ TEST(HeroGear, a_broken_model_falls_back_to_the_box_and_the_beam_to_the_camera) 
     const std::string saved = before ? before : "";
     ::setenv("LUMIVARDEN_ASSETS", dir.c_str(), 1);
 
-    s.player->give(Items::RIFLE, 1);
+    s.player->inv.give(Items::RIFLE, 1);
     s.player->weapon_ammo[Items::RIFLE] = 5;
     hold(*s.player, Items::RIFLE);
     s.frames(2);
@@ -254,11 +254,11 @@ TEST(HeroGear, a_broken_model_falls_back_to_the_box_and_the_beam_to_the_camera) 
 TEST(HeroGear, a_cube_shown_for_the_first_time_is_already_in_the_hand_that_frame) {
     GearScene s;
     HeroGear& g = s.gear();
-    s.player->give(Items::AXE_WOOD, 1);  // a sprite: the cube stays hidden
+    s.player->inv.give(Items::AXE_WOOD, 1);  // a sprite: the cube stays hidden
     hold(*s.player, Items::AXE_WOOD);
     s.frames(3);
     ASSERT_FALSE(g.held_mesh()->visible);
-    s.player->give(Vox::GRASS, 2);
+    s.player->inv.give(Vox::GRASS, 2);
     hold(*s.player, Vox::GRASS);
     s.frame();
     ASSERT_TRUE(g.held_mesh()->visible);
@@ -288,7 +288,7 @@ TEST(HeroGear, every_held_form_survives_saving_and_loading_the_hero) {
     {
         GearScene before;
         for (size_t k = 0; k < std::size(cases); ++k) {
-            before.player->give(cases[k].item, 1);
+            before.player->inv.give(cases[k].item, 1);
             before.player->inv.pin_to_slot(int(k), cases[k].item);
         }
         before.player->inv.select(0);

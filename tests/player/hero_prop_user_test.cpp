@@ -74,7 +74,7 @@ TEST(HeroBed, offline_the_bed_refuses_the_day_and_sleeps_the_night_under_the_vei
     const glm::dvec3 bed_up = glm::normalize(bed_at);
     auto use_bed = [&] {
         look_at_point(hero, bed_at + bed_up * 0.3);
-        return hero.use_aimed_prop();
+        return hero.controls().use_aimed_prop();
     };
 
     // By day the bed only says when it may be slept in.

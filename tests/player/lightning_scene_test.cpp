@@ -51,7 +51,7 @@ TEST(LightningScene, a_strike_hurts_the_hero_and_the_creatures_beside_it) {
 
     EXPECT_DOUBLE_EQ(hero.life().survival.vitals.health, 100.0 - 16.0);
     EXPECT_EQ(hero.life().survival.stats.cause(), "Молния");
-    EXPECT_TRUE(hero.is_burning());
+    EXPECT_TRUE(hero.life().is_burning());
     EXPECT_EQ(f.s.hud->notice(), "В вас ударила молния!");
     EXPECT_LT(chicken->health, chicken_hp);
     EXPECT_LT(wolf->health, wolf_hp);

@@ -30,7 +30,7 @@ TEST(NewGameWake, the_hero_wakes_in_the_crash_site_pod) {
     }
     s.key(engine::Key::W, false);
     if (hero.life().sleep.want_wake()) {
-        hero.autosave();
+        hero.controls().autosave();
         EXPECT_EQ(s.save.writes, 0);
     }
     // 3.5 s once the ground below is loaded, then the 2.6 s wake-up.

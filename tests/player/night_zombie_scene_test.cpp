@@ -166,7 +166,7 @@ TEST(NightZombieScene, the_bed_refuses_sleep_with_a_zombie_within_18_m) {
     part->zombies().make_zombie(Geom::direction(c.face, c.i + 6.5, c.j + 0.5) * (Geom::layer_radius(TOP) + 1.4));
     const glm::dvec3 bed_at = bed->position;
     look_at_point(hero, bed_at + glm::normalize(bed_at) * 0.3);
-    ASSERT_TRUE(hero.use_aimed_prop());
+    ASSERT_TRUE(hero.controls().use_aimed_prop());
     EXPECT_EQ(s.hud->notice(), "Рядом кто-то есть. Спать нельзя");
     EXPECT_FALSE(hero.life().sleep.in_bed());
 }

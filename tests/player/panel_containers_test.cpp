@@ -38,8 +38,8 @@ TEST(PanelContainers, a_placed_chest_takes_from_the_bag_and_gives_back) {
     PanelPatch p;
     auto* chest = p.beside<PlacedProp>();
     chest->item = Items::CHEST;
-    p.s.player->give(Vox::COBBLE, 5);
-    p.s.player->toggle_pod_panel(chest);
+    p.s.player->inv.give(Vox::COBBLE, 5);
+    p.s.player->life().toggle_pod_panel(chest);
     ASSERT_TRUE(p.s.hud->pod_open);
     EXPECT_EQ(p.s.hud->pod_panel().kind(), PodPanel::PodKind::BOX);
     p.s.hud->pod_panel().send_food(0);
@@ -57,24 +57,24 @@ TEST(PanelContainers, a_placed_chest_takes_from_the_bag_and_gives_back) {
 TEST(PanelContainers, the_pod_takes_food_as_biomass_and_a_grave_gives_its_loot) {
     PanelPatch p;
     Pod* pod = p.beside<Pod>();
-    p.s.player->give(Items::APPLE, 3);
-    p.s.player->give(Vox::COBBLE, 2);
-    p.s.player->toggle_pod_panel(pod);
+    p.s.player->inv.give(Items::APPLE, 3);
+    p.s.player->inv.give(Vox::COBBLE, 2);
+    p.s.player->life().toggle_pod_panel(pod);
     ASSERT_EQ(p.s.hud->pod_panel().kind(), PodPanel::PodKind::BIOPOD);
     const std::vector<ItemStack> offer = p.s.hud->pod_panel().offer_stacks();
     ASSERT_EQ(offer.size(), 1u);
     EXPECT_EQ(offer[0].item, Items::APPLE);
     p.s.hud->pod_panel().send_food(0);
     EXPECT_EQ(pod->bio[Items::APPLE], 1);
-    p.s.player->toggle_pod_panel(nullptr);
+    p.s.player->life().toggle_pod_panel(nullptr);
 
     auto grave_node = std::make_unique<Corpse>();
     Corpse& grave = *grave_node;
     grave.loot = {{Items::PICK_STONE, 1}, {Items::ROPE, 2}};
     grave.position = p.s.player->position_d();
-    p.s.player->link_grave(grave);
+    p.s.player->life().grave_made(grave);
     p.s.world->add_child(std::move(grave_node));
-    p.s.player->toggle_pod_panel(&grave);
+    p.s.player->life().toggle_pod_panel(&grave);
     ASSERT_EQ(p.s.hud->pod_panel().kind(), PodPanel::PodKind::GRAVE);
     const std::vector<ItemStack> loot = p.s.hud->pod_panel().inside_stacks();
     ASSERT_EQ(loot.size(), 2u);
@@ -94,7 +94,7 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     auto* furnace = p.beside<PlacedProp>();
     furnace->item = Vox::FURNACE;
     furnace->bio = {{Items::IRON_INGOT, 2}};
-    hud.toggle_crafting(true, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
+    hud.toggle_crafting(true, p.s.player->inv.stations_near(), p.s.player->inv.inventory, "furnace");
     ASSERT_TRUE(hud.crafting_open);
     ASSERT_FALSE(hud.crafting().out_button()->disabled);
     hud.crafting().take_station_out();
@@ -110,11 +110,11 @@ TEST(PanelContainers, taking_station_output_under_the_real_hero) {
     hud.crafting().take_station_out();
     EXPECT_EQ(HudTestSeam::notice(hud)->text(), before) << "an empty output box says nothing";
     EXPECT_EQ(Contents::count(p.s.player->inv.inventory, Items::IRON_INGOT), 2);
-    hud.toggle_crafting(false, p.s.player->stations_near(), p.s.player->inv.inventory, "furnace");
+    hud.toggle_crafting(false, p.s.player->inv.stations_near(), p.s.player->inv.inventory, "furnace");
 
     auto* recycler = p.beside<PlacedProp>();
     recycler->item = Items::RECYCLER;
-    p.s.player->toggle_pod_panel(recycler);
+    p.s.player->life().toggle_pod_panel(recycler);
     ASSERT_TRUE(hud.pod_open);
     ASSERT_EQ(hud.pod_panel().kind(), PodPanel::PodKind::RECYCLER);
     hud.pod_panel().load_all();

@@ -29,7 +29,7 @@ TEST(PlayerHands, digs_down_and_builds_a_wall_block) {
     ASSERT_NE(hs.player->hands(), nullptr);
     hs.player->inv.inventory.clear();
     hs.player->inv.refresh_hotbar();
-    hs.player->give(Items::SHOVEL_IRON, 1);
+    hs.player->inv.give(Items::SHOVEL_IRON, 1);
     select_item(*hs.player, Items::SHOVEL_IRON);
 
     // Look straight down at the ground under the feet and hold the button.
@@ -47,7 +47,7 @@ TEST(PlayerHands, digs_down_and_builds_a_wall_block) {
     EXPECT_EQ(hs.world->get_block_ijy(ground.face, ground.i, ground.j, ground.y), Vox::AIR);
     EXPECT_EQ(Contents::count(hs.player->inv.inventory, Vox::DIRT), 1);
     EXPECT_EQ(hs.player->tool_wear.at(Items::SHOVEL_IRON), 49);
-    EXPECT_EQ(hs.player->mine_fraction(), 0.0);
+    EXPECT_EQ(hs.player->hands()->mining().mine_fraction(), 0.0);
 
     // Stand again, look level along i at a wall block two columns away.
     hs.world->set_block_ijy(ground.face, ground.i, ground.j, ground.y, Vox::DIRT);
@@ -68,7 +68,7 @@ TEST(PlayerHands, digs_down_and_builds_a_wall_block) {
     EXPECT_EQ(Contents::count(hs.player->inv.inventory, Vox::DIRT), 0);
 
     // The middle button takes a lying log from the belt.
-    hs.player->give(Vox::LOG, 2);
+    hs.player->inv.give(Vox::LOG, 2);
     hs.player->inv.select(0);
     hs.world->set_block_ijy(c.face, c.i + 1, c.j, top + 2, Vox::LOG_I);
     hs.frame();
@@ -105,7 +105,7 @@ TEST(PlayerHands, digs_and_builds_across_a_face_seam) {
 
     hs.player->inv.inventory.clear();
     hs.player->inv.refresh_hotbar();
-    hs.player->give(Items::PICK_STONE, 1);
+    hs.player->inv.give(Items::PICK_STONE, 1);
     select_item(*hs.player, Items::PICK_STONE);
     hs.player->look().set_forward(-Geom::grid_axes(c.face, c.i + 0.5, c.j + 0.5)[0]);
     hs.player->look().set_pitch(0.0);
@@ -142,8 +142,8 @@ TEST(PlayerHands, the_click_that_captures_the_pointer_neither_digs_nor_builds) {
     hs.stand(c, top);
     hs.player->inv.inventory.clear();
     hs.player->inv.refresh_hotbar();
-    hs.player->give(Items::SHOVEL_IRON, 1);
-    hs.player->give(Vox::STONE, 4);
+    hs.player->inv.give(Items::SHOVEL_IRON, 1);
+    hs.player->inv.give(Vox::STONE, 4);
     hs.player->look().set_pitch(-1.5);
     hs.player->apply_basis();
     hs.player->update_target();
@@ -160,12 +160,12 @@ TEST(PlayerHands, the_click_that_captures_the_pointer_neither_digs_nor_builds) {
     for (const Case& cs : {Case{engine::MouseButton::LEFT, Items::SHOVEL_IRON}, Case{engine::MouseButton::RIGHT, Vox::STONE}}) {
         SCOPED_TRACE(int(cs.button));
         select_item(*hs.player, cs.item);
-        hs.player->capture_pointer(false);
+        hs.player->controls().capture_pointer(false);
         // Held long enough to dig dirt with an iron shovel several times over.
         hs.input.push(engine::InputEvent::button_event(cs.button, true));
         for (int k = 0; k < 40; ++k) hs.frame();
         EXPECT_TRUE(hs.player->pointer_captured);
-        EXPECT_EQ(hs.player->mine_fraction(), 0.0);
+        EXPECT_EQ(hs.player->hands()->mining().mine_fraction(), 0.0);
         hs.input.push(engine::InputEvent::button_event(cs.button, false));
         hs.frame();
         EXPECT_EQ(block(ground), Vox::DIRT);
@@ -191,7 +191,7 @@ TEST(PlayerHands, the_pager_on_the_belt_is_used_as_its_key_is) {
     hs.stand(c, 66);
     hs.player->inv.inventory.clear();
     hs.player->inv.refresh_hotbar();
-    hs.player->give(Items::PAGER, 1);
+    hs.player->inv.give(Items::PAGER, 1);
     select_item(*hs.player, Items::PAGER);
     hs.player->look().set_pitch(0.0);
     hs.player->apply_basis();

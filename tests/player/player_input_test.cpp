@@ -7,6 +7,7 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/panel.h"
 #include "items/items.h"
+#include "player/hero_hands.h"
 #include "props/placed_prop.h"
 #include "../ui/hud_test_seam.h"
 
@@ -79,15 +80,15 @@ TEST(PlayerKeys, the_eat_key_eats_the_best_food_carried_and_says_when_there_is_n
     s.tap(Key::H);
     s.frame();
     EXPECT_EQ(s.hud->notice(), "Нечего есть");
-    EXPECT_FALSE(h.eating_now());
+    EXPECT_FALSE(h.life().survival.eating.eating());
     // The apple goes before the raw chicken; the meal is chewed, then gone.
     h.inv.give(Items::RAW_CHICKEN, 1);
     h.inv.give(Items::APPLE, 1);
     s.tap(Key::H);
     s.frame();
-    EXPECT_TRUE(h.eating_now());
+    EXPECT_TRUE(h.life().survival.eating.eating());
     s.frames(int(3.0 / engine::SceneTree::PHYSICS_DT));
-    EXPECT_FALSE(h.eating_now());
+    EXPECT_FALSE(h.life().survival.eating.eating());
     EXPECT_EQ(Contents::count(h.inv.inventory, Items::APPLE), 0);
     EXPECT_EQ(Contents::count(h.inv.inventory, Items::RAW_CHICKEN), 1);
     EXPECT_EQ(Contents::count(h.inv.inventory, Items::FISH_SOUP), 1);
@@ -107,7 +108,7 @@ TEST(PlayerKeys, the_eat_key_eats_the_food_in_hand_as_the_use_button_would) {
         ASSERT_EQ(h.inv.held_item(), held);
         s.tap(Key::H);
         s.frame();
-        EXPECT_TRUE(h.eating_now());
+        EXPECT_TRUE(h.life().survival.eating.eating());
         EXPECT_EQ(s.hud->notice(), "Ест: " + std::string(Items::name_of(held)));
         s.frames(int(3.0 / engine::SceneTree::PHYSICS_DT));
         EXPECT_EQ(Contents::count(h.inv.inventory, held), 0);
@@ -144,19 +145,19 @@ TEST(PlayerKeys, esc_closes_panels_in_order_then_opens_the_pause_menu) {
 
 TEST(PlayerKeys, crafting_needs_a_station_and_opens_on_the_first_one) {
     InputScene s;
-    s.player->toggle_crafting();
+    s.player->controls().toggle_crafting();
     EXPECT_FALSE(s.hud->crafting_open);
     EXPECT_EQ(s.hud->notice(), "Нужен верстак, печь, плита или резательный станок: подойди ближе");
     auto* stove = s.world->make_child<PlacedProp>();
     stove->position = s.player->position_d() + s.up() * 1.0;
     stove->setup(Items::STOVE);
     s.hud->personal_open = true;
-    s.player->toggle_crafting();
+    s.player->controls().toggle_crafting();
     EXPECT_TRUE(s.hud->crafting_open);
     EXPECT_FALSE(s.hud->personal_open);
     EXPECT_EQ(s.hud->active_station, "stove");
     // With the crafting panel open a click into the world does nothing.
-    s.player->capture_pointer(false);
+    s.player->controls().capture_pointer(false);
     s.button(MouseButton::LEFT);
     EXPECT_FALSE(s.player->pointer_captured);
 }
@@ -177,8 +178,8 @@ TEST(PlayerMouse, the_press_on_the_belts_bag_that_closes_a_panel_is_no_dig) {
         std::function<bool()> is_open;
     };
     const Case cases[] = {
-        {"crafting", [&] { h.toggle_crafting(); }, [&] { return s.hud->crafting_open; }},
-        {"bag", [&] { h.toggle_personal(); }, [&] { return s.hud->personal_open; }},
+        {"crafting", [&] { h.controls().toggle_crafting(); }, [&] { return s.hud->crafting_open; }},
+        {"bag", [&] { h.controls().toggle_personal(); }, [&] { return s.hud->personal_open; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
@@ -195,7 +196,7 @@ TEST(PlayerMouse, the_press_on_the_belts_bag_that_closes_a_panel_is_no_dig) {
             s.frame();
             EXPECT_FALSE(s.input.is_action_pressed("mine"));
         }
-        EXPECT_EQ(h.mine_fraction(), 0.0);
+        EXPECT_EQ(h.hands()->mining().mine_fraction(), 0.0);
         s.input.push(InputEvent::button_event(MouseButton::LEFT, false, at));
         s.frame();
         s.now_ms += 1000.0;  // past the bag's double-press guard
@@ -219,7 +220,7 @@ TEST(PlayerMouse, wheel_wraps_the_belt_and_a_click_first_captures) {
     }
     // Pointer free (a panel was open): the click captures it and does nothing else.
     s.hud->personal_open = true;
-    h.capture_pointer(false);
+    h.controls().capture_pointer(false);
     h.inv.select(0);
     s.button(MouseButton::WHEEL_DOWN);
     EXPECT_TRUE(h.pointer_captured);
@@ -235,13 +236,13 @@ TEST(PlayerMouse, look_turns_about_up_with_the_clamped_sensitivity) {
     for (const Case c : {Case{5.0, 3.0}, Case{0.1, 0.3}, Case{1.0, 1.0}}) {
         SCOPED_TRACE(c.sens);
         s.settings.set_v("look_sens", c.sens);
-        EXPECT_DOUBLE_EQ(h.look_sens(), c.factor);
+        EXPECT_DOUBLE_EQ(h.controls().look_sens(), c.factor);
         h.look().set_pitch(0.0);
         s.input.push(InputEvent::motion_event({0.0, -10.0}));
         EXPECT_NEAR(h.look().pitch(), 10.0 * h.mouse_sensitivity * c.factor, 1e-12);
     }
     // Motion while the pointer is free turns nothing.
-    h.capture_pointer(false);
+    h.controls().capture_pointer(false);
     const glm::dvec3 fwd = h.look().forward();
     s.input.push(InputEvent::motion_event({50.0, 0.0}));
     EXPECT_EQ(h.look().forward(), fwd);
@@ -254,7 +255,7 @@ TEST(PlayerAutosave, triggers_gap_and_period) {
     // Focus lost, then a close request 5 s later: one save.
     s.system(SystemEvent::FOCUS_LOST);
     EXPECT_EQ(s.save.writes, 1);
-    EXPECT_DOUBLE_EQ(h.autosave_clock(), 0.0);
+    EXPECT_DOUBLE_EQ(h.controls().autosave_clock(), 0.0);
     s.now_ms += 5000.0;
     s.system(SystemEvent::CLOSE_REQUEST);
     EXPECT_EQ(s.save.writes, 1);
@@ -263,15 +264,15 @@ TEST(PlayerAutosave, triggers_gap_and_period) {
     EXPECT_EQ(s.save.writes, 2);
     // The periodic clock: 300 s of play.
     s.now_ms += 30000.0;
-    h.autosave_tick(299.0);
+    h.controls().autosave_tick(299.0);
     EXPECT_EQ(s.save.writes, 2);
-    h.autosave_tick(1.0);
+    h.controls().autosave_tick(1.0);
     EXPECT_EQ(s.save.writes, 3);
-    EXPECT_DOUBLE_EQ(h.autosave_clock(), 0.0);
+    EXPECT_DOUBLE_EQ(h.controls().autosave_clock(), 0.0);
     // A manual save resets neither clock.
-    h.autosave_tick(100.0);
-    EXPECT_TRUE(h.save_game());
-    EXPECT_DOUBLE_EQ(h.autosave_clock(), 100.0);
+    h.controls().autosave_tick(100.0);
+    EXPECT_TRUE(h.controls().save_game());
+    EXPECT_DOUBLE_EQ(h.controls().autosave_clock(), 100.0);
 }
 
 TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
@@ -291,14 +292,14 @@ TEST(PlayerAutosave, never_saves_a_sleeping_waking_or_dead_hero) {
         s.player->life().sleep.set_want_wake(false);
         c.set(*s.player);
         s.system(SystemEvent::FOCUS_LOST);
-        s.player->autosave_tick(Player::AUTOSAVE_EVERY);
+        s.player->controls().autosave_tick(Player::AUTOSAVE_EVERY);
         EXPECT_EQ(s.save.writes, 0);
     }
     // Nor does F5 or the silent save after sleeping write a dead hero's save.
     InputScene s;
     s.player->life().survival.vitals.health = -1.0;
     s.tap(Key::F5);
-    s.player->save_now();
+    s.player->controls().save_now();
     EXPECT_EQ(s.save.writes, 0);
 }
 
@@ -400,13 +401,13 @@ TEST(PlayerTouch, screen_ray_through_the_centre_is_the_view_and_edges_tilt_it) {
     Player& h = *s.player;
     s.hud->viewport_size = {1280.0, 720.0};
     const glm::dvec3 f = h.camera_forward();
-    EXPECT_NEAR(glm::dot(h.screen_ray({640.0, 360.0}), f), 1.0, 1e-9);
+    EXPECT_NEAR(glm::dot(h.controls().screen_ray({640.0, 360.0}), f), 1.0, 1e-9);
     // The top edge is half the vertical field of view above the view.
-    const double up_angle = std::acos(glm::dot(h.screen_ray({640.0, 0.0}), f));
+    const double up_angle = std::acos(glm::dot(h.controls().screen_ray({640.0, 0.0}), f));
     EXPECT_NEAR(up_angle, 35.0 * M_PI / 180.0, 1e-6);
-    EXPECT_GT(glm::dot(h.screen_ray({640.0, 0.0}), h.up_vector()), glm::dot(f, h.up_vector()));
-    EXPECT_NEAR(glm::dot(h.screen_ray({std::nan(""), 0.0}), f), 1.0, 1e-9);
-    h.use_at_screen({10.0, 10.0});
+    EXPECT_GT(glm::dot(h.controls().screen_ray({640.0, 0.0}), h.up_vector()), glm::dot(f, h.up_vector()));
+    EXPECT_NEAR(glm::dot(h.controls().screen_ray({std::nan(""), 0.0}), f), 1.0, 1e-9);
+    h.controls().use_at_screen({10.0, 10.0});
     EXPECT_EQ(h.look().aim_dir(), glm::dvec3(0.0));
 }
 
@@ -421,7 +422,7 @@ TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
     s.flatten(c, c.y - 1);
     s.stand(c, c.y - 1);
     hud.toggle_pager(true);
-    h.capture_pointer(false);
+    h.controls().capture_pointer(false);
     ASSERT_NE(hud.pager().input(), nullptr);
     hud.grab_focus(hud.pager().input());
     ASSERT_TRUE(hud.typing());
@@ -452,7 +453,7 @@ TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
     EXPECT_TRUE(hud.pager_open);
     EXPECT_FALSE(hud.personal_open);
     EXPECT_FALSE(hud.talking);
-    EXPECT_FALSE(h.eating_now());
+    EXPECT_FALSE(h.life().survival.eating.eating());
     EXPECT_EQ(hud.notice_count(), notices);
     EXPECT_EQ(hud.pager().input()->text(), "иди за мнойрлуц");
     EXPECT_LT(glm::distance(h.position_d(), at), 0.05);
@@ -462,7 +463,7 @@ TEST(PlayerKeys, typing_in_the_pager_gives_no_key_to_the_hero) {
     EXPECT_FALSE(hud.typing());
     s.tap(Key::H);
     s.frame();
-    EXPECT_TRUE(h.eating_now());
+    EXPECT_TRUE(h.life().survival.eating.eating());
 }
 
 TEST(PlayerKeys, e_at_a_bench_opens_its_crafting_not_the_bag) {

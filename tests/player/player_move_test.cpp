@@ -133,7 +133,7 @@ TEST(PlayerMove, swimming_speeds_sinking_and_rising) {
     s.player->set_position_d(HeroScene::standing_on(p.centre, p.top) - s.up() * 0.5);
     s.player->velocity = glm::dvec3(0.0);
     s.frame();
-    ASSERT_TRUE(s.player->swimming());
+    ASSERT_TRUE(s.player->motion().swimming());
     // Sinking is capped at 3 m/s.
     s.player->velocity = -s.up() * 10.0;
     s.frame();

@@ -86,8 +86,8 @@ TEST(PlayerStartup, without_a_world_the_hero_is_inert) {
     for (int k = 0; k < 10; ++k) tree.frame(1.0 / 60.0);
     EXPECT_EQ(h->position_d(), before);
     EXPECT_EQ(h->body(), nullptr);
-    h->give(Items::APPLE, 200);  // no World: nothing to spill onto, no crash
-    EXPECT_EQ(h->save_game(), false);
+    h->inv.give(Items::APPLE, 200);  // no World: nothing to spill onto, no crash
+    EXPECT_EQ(h->controls().save_game(), false);
 }
 
 // A loaded hero stays where the save put it until the ground under it can be

@@ -65,7 +65,7 @@ TEST(PodInWorld, six_tool_hits_pack_it_up_and_a_bare_hand_opens_the_panel) {
     p.hold_mine(0.3);
     EXPECT_TRUE(p.s.hud->pod_open);
     EXPECT_EQ(p.s.hud->pod, p.pod);
-    p.s.player->toggle_pod_panel(nullptr);
+    p.s.player->life().toggle_pod_panel(nullptr);
     EXPECT_FALSE(p.s.hud->pod_open);
     p.s.player->inv.give(Items::PICK_STONE, 1);
     p.s.player->inv.select(0);

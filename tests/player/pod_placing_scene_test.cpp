@@ -14,8 +14,8 @@ TEST(PodPlacingScene, a_pod_the_hero_sets_down_holds_no_food) {
     s.flatten(c, 64);
     s.stand(c, 64);
     Player& hero = *s.player;
-    hero.give(ItemIds::POD, 1);
-    hero.refresh_belt();
+    hero.inv.give(ItemIds::POD, 1);
+    hero.inv.refresh_hotbar();
     first_steps::select_item(hero, ItemIds::POD);
     hero.look().set_pitch(-1.0);
     hero.apply_basis();

@@ -77,13 +77,13 @@ TEST(PropScenario, log_planks_workbench_shovel_and_grass) {
     ASSERT_GE(Contents::count(bag, Vox::LOG), 2);
 
     // Planks and sticks by hand, then the workbench.
-    ASSERT_TRUE(s.player->try_craft(recipe_of(Vox::PLANKS)));
-    ASSERT_TRUE(s.player->try_craft(recipe_of(Vox::PLANKS)));
-    ASSERT_TRUE(s.player->try_craft(recipe_of(Items::STICK)));
+    ASSERT_TRUE(s.player->inv.try_craft(recipe_of(Vox::PLANKS)));
+    ASSERT_TRUE(s.player->inv.try_craft(recipe_of(Vox::PLANKS)));
+    ASSERT_TRUE(s.player->inv.try_craft(recipe_of(Items::STICK)));
     const int bench = recipe_of(Vox::TABLE);
     ASSERT_GE(bench, 0);
     bag[Vox::COBBLE] += 4;  // the bench's other input, from any stone dug earlier
-    ASSERT_TRUE(s.player->try_craft(bench));
+    ASSERT_TRUE(s.player->inv.try_craft(bench));
     ASSERT_EQ(Contents::count(bag, Vox::TABLE), 1);
 
     // Place it on the floor where the log stood.
@@ -102,23 +102,23 @@ TEST(PropScenario, log_planks_workbench_shovel_and_grass) {
     // E on the workbench opens the crafting panel on it.
     look_at(s, log);
     ASSERT_TRUE(s.run_until_idle());  // the dug log's cell loses its old collision
-    ASSERT_TRUE(s.player->use_aimed_prop());
-    EXPECT_EQ(s.player->touched_station(), "table");
+    ASSERT_TRUE(s.player->controls().use_aimed_prop());
+    EXPECT_EQ(s.player->controls().touched_station(), "table");
     if (s.hud) {
         EXPECT_TRUE(s.hud->crafting_open);
-        s.player->toggle_crafting();
+        s.player->controls().toggle_crafting();
     }
 
     // A shovel at the workbench. The recipe table has no wooden shovel: the
     // workbench's shovel is the iron one, of sticks and a metal fragment.
-    ASSERT_TRUE(s.player->try_craft(recipe_of(Items::STICK)));
+    ASSERT_TRUE(s.player->inv.try_craft(recipe_of(Items::STICK)));
     // A metal fragment from a wreck, known to the tech tree once found.
     bag[Items::METAL_FRAGMENT] += 1;
     s.player->inv.craft_state().mark_crafted(Items::METAL_FRAGMENT);
     const int shovel = recipe_of(Items::SHOVEL_IRON);
     ASSERT_GE(shovel, 0);
-    ASSERT_TRUE(s.player->stations_near().table);
-    ASSERT_TRUE(s.player->try_craft(shovel));
+    ASSERT_TRUE(s.player->inv.stations_near().table);
+    ASSERT_TRUE(s.player->inv.try_craft(shovel));
     ASSERT_EQ(Contents::count(bag, Items::SHOVEL_IRON), 1);
 
     // Dig grass with it.

@@ -67,7 +67,7 @@ TEST(PropsInWorld, a_dropped_grass_tuft_calls_the_chickens_within_16_m) {
     Chicken* far = creatures->animals().spawn_hatched(feet + side * 30.0, false, false, 0, 1.0e5);
     ASSERT_TRUE(near && far);
     h.s.frame();
-    h.s.player->give(Items::GRASS_TUFT, 1);
+    h.s.player->inv.give(Items::GRASS_TUFT, 1);
     h.s.player->drop_item(Items::GRASS_TUFT, false);
     DropItem* tuft = nullptr;
     for (engine::Node* c : h.s.world->children())

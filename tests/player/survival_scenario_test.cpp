@@ -105,7 +105,7 @@ TEST(SurvivalScenario, starve_print_in_the_pod_walk_back_and_take_everything) {
     hero.look().set_pitch(0.0);
     const glm::dvec3 look = glm::normalize(at - eye);
     hero.look().set_aim_dir(look);
-    ASSERT_TRUE(hero.use_aimed_prop());
+    ASSERT_TRUE(hero.controls().use_aimed_prop());
     hero.look().set_aim_dir(glm::dvec3(0.0));
     ASSERT_TRUE(s.hud->pod_open);
     EXPECT_EQ(s.hud->pod, grave);

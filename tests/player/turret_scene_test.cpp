@@ -61,7 +61,7 @@ TEST(TurretScene, the_built_site_stands_turrets_the_hero_takes_apart_with_a_pick
     s.stand(stand, ground.y);
     hero.inv.inventory.clear();
     hero.inv.refresh_hotbar();
-    hero.give(Items::PICK_STONE, 1);
+    hero.inv.give(Items::PICK_STONE, 1);
     const auto& belt = hero.inv.hotbar;
     hero.inv.select(int(std::find(belt.begin(), belt.end(), Items::PICK_STONE) - belt.begin()));
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::LEFT, true));

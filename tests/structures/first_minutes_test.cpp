@@ -95,8 +95,8 @@ TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
                 if (RecipeTable::recipes()[k].in[0].item == log && RecipeTable::recipes()[k].station == Station::HAND)
                     planks_row = int(k);
     ASSERT_GE(planks_row, 0);
-    ASSERT_TRUE(hero.try_craft(planks_row));
-    ASSERT_TRUE(hero.try_craft(recipe_of(Items::STICK, Station::HAND)));
+    ASSERT_TRUE(hero.inv.try_craft(planks_row));
+    ASSERT_TRUE(hero.inv.try_craft(recipe_of(Items::STICK, Station::HAND)));
     EXPECT_GE(Contents::count(hero.inv.inventory, Items::STICK), 2);
 
     // The workbench from the bag, set on the ground before the hero.
@@ -109,11 +109,11 @@ TEST(FirstMinutes, from_the_pod_to_the_first_dug_ground) {
     step(1);
     s.input.push(engine::InputEvent::button_event(engine::MouseButton::RIGHT, false));
     step(2);
-    ASSERT_TRUE(hero.stations_near().table);
+    ASSERT_TRUE(hero.inv.stations_near().table);
 
     // An ingot cut into fragments; a fragment and two sticks make the shovel.
-    ASSERT_TRUE(hero.try_craft(recipe_of(Items::METAL_FRAGMENT, Station::TABLE)));
-    ASSERT_TRUE(hero.try_craft(recipe_of(Items::SHOVEL_IRON, Station::TABLE)));
+    ASSERT_TRUE(hero.inv.try_craft(recipe_of(Items::METAL_FRAGMENT, Station::TABLE)));
+    ASSERT_TRUE(hero.inv.try_craft(recipe_of(Items::SHOVEL_IRON, Station::TABLE)));
     ASSERT_EQ(Contents::count(hero.inv.inventory, Items::SHOVEL_IRON), 1);
 
     // The first block of the ground: the shovel dragged onto the belt's

@@ -119,7 +119,7 @@ struct Course {
     int count(int item) const { return Contents::count(hero().inv.inventory, item); }
     void select(int item) {
         for (size_t k = 0; k < hero().inv.hotbar.size(); ++k)
-            if (hero().inv.hotbar[k] == item) hero().select_slot(int(k));
+            if (hero().inv.hotbar[k] == item) hero().inv.select(int(k));
     }
 };
 

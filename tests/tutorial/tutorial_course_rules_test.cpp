@@ -94,7 +94,7 @@ TEST(TutorialCourseRules, the_overlay_counts_dug_blocks_and_names_the_belt_slot)
     ASSERT_TRUE(t.edit(t.cell_at(2, -3, 4, 1), Vox::AIR));
     ASSERT_TRUE(t.edit(t.cell_at(2, -2, 4, 1), Vox::AIR));
     ASSERT_TRUE(t.until_step("z3_belt"));
-    t.hero().give(Vox::DIRT, 3);
+    t.hero().inv.give(Vox::DIRT, 3);
     t.s->frame();
     int slot = -1;
     for (size_t k = 0; k < t.hero().inv.hotbar.size(); ++k)
@@ -138,7 +138,7 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
     t.hero().inv.consume(Vox::TABLE);
     ASSERT_TRUE(t.until_step("z4_open"));
     t.stand_at(t.c->point_of("start"));
-    t.hero().toggle_crafting();
+    t.hero().controls().toggle_crafting();
     ASSERT_TRUE(t.s->hud->crafting_open);
     ASSERT_TRUE(t.until_step("z4_stone"));
     t.s->frame();
@@ -174,14 +174,14 @@ TEST(TutorialCourseRules, a_craft_step_names_the_station_until_its_panel_opens_a
         SCOPED_TRACE("crafting");
         clear_of_all(t.s->hud->crafting().panel()->global_rect());
     }
-    t.hero().toggle_crafting();
+    t.hero().controls().toggle_crafting();
     t.s->frame();
     EXPECT_EQ(t.c->ui().keycap_text(), "E у верстака");
     EXPECT_FLOAT_EQ(t.c->ui().subtitle_top(), 44.0f);
     // The keycap's box holds its key's name.
     EXPECT_GE(t.c->ui().keycap_rect().size.x, t.c->ui().keycap_text_width() + 20.0f);
     // The bag leaves no room above it: the subtitle stands beside it.
-    t.hero().toggle_personal();
+    t.hero().controls().toggle_personal();
     t.s->frames(2);
     {
         SCOPED_TRACE("bag");

@@ -67,18 +67,18 @@ const std::map<CompletionKind, Action>& actions() {
          }},
         {K::HOLD,
          [](Course& t, const TutorialStep& s) {
-             if (t.count(s.item) == 0) t.hero().give(s.item, 1);  // what digging would have dropped
+             if (t.count(s.item) == 0) t.hero().inv.give(s.item, 1);  // what digging would have dropped
              t.select(s.item);
          }},
         {K::BUILD, [](Course& t, const TutorialStep&) { ASSERT_TRUE(t.edit(t.cell_at(2, 0, 2, 1), Vox::DIRT)); }},
-        {K::HAVE, [](Course& t, const TutorialStep& s) { t.hero().give(s.item, s.n); }},
+        {K::HAVE, [](Course& t, const TutorialStep& s) { t.hero().inv.give(s.item, s.n); }},
         {K::MAKE,
          [](Course& t, const TutorialStep& s) {
              if (s.item == Vox::IRON_ORE) {
                  t.stand_at(point(t, s.at));
                  for (int f : {2, 4}) ASSERT_TRUE(t.edit(t.cell_at(5, f, 3, 1), Vox::AIR));
              }
-             t.hero().give(s.item, s.n);
+             t.hero().inv.give(s.item, s.n);
          }},
         {K::PLACED,
          [](Course& t, const TutorialStep& s) {
@@ -92,9 +92,9 @@ const std::map<CompletionKind, Action>& actions() {
          [](Course& t, const TutorialStep& s) {
              (void)s;
              t.stand_at(point(t, "start"));
-             if (!t.s->hud->crafting_open) t.hero().toggle_crafting();
+             if (!t.s->hud->crafting_open) t.hero().controls().toggle_crafting();
          }},
-        {K::PANEL_CLOSED, [](Course& t, const TutorialStep&) { t.hero().toggle_crafting(); }},
+        {K::PANEL_CLOSED, [](Course& t, const TutorialStep&) { t.hero().controls().toggle_crafting(); }},
         {K::EAT, [](Course& t, const TutorialStep& s) { t.hero().inv.consume(s.item); }},
         {K::TILL, [](Course& t, const TutorialStep&) { ASSERT_TRUE(t.edit(t.cell_at(4, -3, 3, 1), Vox::FARMLAND)); }},
         {K::PLANTED,
@@ -151,9 +151,9 @@ const std::map<CompletionKind, Action>& actions() {
         {K::POD_OPEN,
          [](Course& t, const TutorialStep& s) {
              t.stand_at(point(t, s.at));
-             if (Pod* pod = t.objects().pod()) t.hero().toggle_pod_panel(pod);
+             if (Pod* pod = t.objects().pod()) t.hero().life().toggle_pod_panel(pod);
          }},
-        {K::POD_LOADED, [](Course& t, const TutorialStep&) { t.hero().load_pod_bio(); }},
+        {K::POD_LOADED, [](Course& t, const TutorialStep&) { t.hero().life().load_pod_bio(); }},
         {K::SMELTING,
          [](Course& t, const TutorialStep& s) {
              if (PlacedProp* f = t.objects().prop(Vox::FURNACE)) f->start_smelt(s.item, 1, 60.0);

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     stand(0, 0);
     rig->settle(*world, 60);
     // The flashlight worn and on.
-    hero->give(Items::FLASHLIGHT, 1);
+    hero->inv.give(Items::FLASHLIGHT, 1);
     hero->inv.equip_light = Items::FLASHLIGHT;
     hero->inv.torch_on = true;
     static_cast<InventoryHost&>(*hero).flashlight_changed();

@@ -18,6 +18,7 @@
 #include "items/items.h"
 #include "planet/vox.h"
 #include "player/hero_life.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "sky/solar_system.h"
@@ -65,24 +66,24 @@ int main(int argc, char** argv) {
         {Items::BLASTER, 1},    {Items::SABER_BLUE, 1},   {Items::BUCKET_WATER, 1}, {Items::SAPLING, 3},
         {Items::EGG, 4},        {Items::DIAMOND, 1},
     };
-    for (const ItemStack& st : kit) hero->give(st.item, st.count);
+    for (const ItemStack& st : kit) hero->inv.give(st.item, st.count);
 
-    hero->toggle_personal();
+    hero->controls().toggle_personal();
     int failures = shot("bag.png") ? 0 : 1;
-    hero->toggle_personal();
+    hero->controls().toggle_personal();
 
-    hud->toggle_crafting(true, hero->stations_near(), hero->inv.inventory, "table");
+    hud->toggle_crafting(true, hero->inv.stations_near(), hero->inv.inventory, "table");
     hud->crafting().select_craft_cat(0);
     hud->crafting().select_recipe(14);  // rope from grass
     failures += shot("craft_table.png") ? 0 : 1;
 
     // The card of an item with a guide text, as the "?" of the bag opens it.
     hud->toggle_crafting(false, {}, hero->inv.inventory);
-    hero->toggle_personal();
+    hero->controls().toggle_personal();
     ItemCard::open(hud, Items::CHEST);
     failures += shot("card.png") ? 0 : 1;
     ItemCard::close_card();
-    hero->toggle_personal();
+    hero->controls().toggle_personal();
 
     // A furnace with finished output: the output box in the crafting panel's top row.
     auto furnace_node = std::make_unique<PlacedProp>();
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     furnace_node->position = hero->position_d();
     PlacedProp* furnace = static_cast<PlacedProp*>(world->add_child(std::move(furnace_node)));
     furnace->bio = {{Vox::GLASS, 3}, {Vox::BRICK, 2}, {Items::IRON_INGOT, 4}};
-    hud->toggle_crafting(true, hero->stations_near(), hero->inv.inventory, "furnace");
+    hud->toggle_crafting(true, hero->inv.stations_near(), hero->inv.inventory, "furnace");
     failures += shot("craft_furnace.png") ? 0 : 1;
     hud->toggle_crafting(false, {}, hero->inv.inventory);
     furnace->queue_free();
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
     PlacedProp* chest = static_cast<PlacedProp*>(world->add_child(std::move(chest_node)));
     chest->bio = {{Vox::COBBLE, 250}, {Vox::DIRT, 64}, {Items::IRON_INGOT, 40}, {Items::RATION, 6},
                   {Items::MUSHROOM, 9}, {Items::LAMP, 2},   {Items::SCANNER, 1},     {Items::HAZMAT, 1}};
-    hero->toggle_pod_panel(chest);
+    hero->life().toggle_pod_panel(chest);
     failures += shot("chest.png") ? 0 : 1;
-    hero->toggle_pod_panel(nullptr);
+    hero->life().toggle_pod_panel(nullptr);
     return failures ? 1 : 0;
 }
