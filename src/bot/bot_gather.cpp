@@ -113,7 +113,7 @@ bool BotBuilder::_wood_run_on() {
     // The next tree is felled from where the last one fell while the house
     // still wants wood and the bag takes it: one walk back with a full load
     // instead of one for every tree.
-    _wood_run = p && logs_short > 0 && p->bag_room(Vox::LOG) > 0 && _b.crafter().tool_for(Vox::LOG) >= 0 &&
+    _wood_run = p && logs_short > 0 && p->inv.bag_room(Vox::LOG) > 0 && _b.crafter().tool_for(Vox::LOG) >= 0 &&
                 glm::distance(p->position_d(), _home_center()) < WOOD_RUN_R;
     if (!_wood_run) return false;
     _tree_apple = false;

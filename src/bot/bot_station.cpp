@@ -95,7 +95,7 @@ void Bot::_do_stjob() {
         next();
         return;
     }
-    if (f->bio_total() > 0) _p->inv.take_station_output(&f->hud_container());
+    if (f->bio_total() > 0) _p->inv.take_station_output(f);
     if (_stjob >= 0) {
         const Recipe& row = *Items::recipe(_stjob);
         // The fuel is burnt at loading: one log becomes planks when the bag is short.

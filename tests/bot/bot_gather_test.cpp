@@ -150,7 +150,7 @@ TEST_F(Gather, for_the_house_the_next_tree_is_felled_from_where_the_last_fell_be
         for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, Vox::LOG);
         block(di, dj, top + 6, Vox::LEAVES);
     }
-    scene.player->give(ItemIds::SHARP_STONE, 1);
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
     bot->next();
     int placed_between = -1;
     ASSERT_TRUE(run(60 * 120, [&] {
@@ -162,7 +162,7 @@ TEST_F(Gather, for_the_house_the_next_tree_is_felled_from_where_the_last_fell_be
     // The run ends once the bag holds the wood the house wants: the tree
     // under the axe still falls, and then the bot builds.
     const std::map<int, int> need = b.need_counts(b.missing());
-    scene.player->give(Vox::LOG, need.at(Vox::LOG) + (need.at(Vox::PLANKS) + 3) / 4);
+    scene.player->inv.give(Vox::LOG, need.at(Vox::LOG) + (need.at(Vox::PLANKS) + 3) / 4);
     ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["placed"] > 0; })) << "state " << bot->state;
     EXPECT_LE(bot->stats["trees"], 3);
 }
@@ -194,8 +194,8 @@ TEST_F(Gather, felling_for_wood_leans_to_an_apple_tree_while_apples_run_short_an
         }
         scene.frames(2);
         scene.player->inv.inventory.clear();
-        scene.player->give(ItemIds::SHARP_STONE, 1);
-        if (c.apples > 0) scene.player->give(Items::APPLE, c.apples);
+        scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+        if (c.apples > 0) scene.player->inv.give(Items::APPLE, c.apples);
         const int felled = bot->stats["trees"];
         ASSERT_TRUE(b.get_wood());
         ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["trees"] == felled + 1; })) << "state " << bot->state;

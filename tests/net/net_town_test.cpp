@@ -274,7 +274,7 @@ TEST(NetTown, take_all_from_a_workshop_furnace_moves_the_ingots_through_the_serv
     ASSERT_EQ(Contents::count(furnace->bio, ItemIds::IRON_INGOT), 4);
 
     // "Take all", as the output box's button does.
-    hero.inv.take_station_output(&furnace->hud_container());
+    hero.inv.take_station_output(furnace);
     t.run(1.0);
     EXPECT_EQ(Contents::count(hero.inv.inventory, ItemIds::IRON_INGOT), bed_bag + 4);
     EXPECT_EQ(Contents::count(furnace->bio, ItemIds::IRON_INGOT), 0);
