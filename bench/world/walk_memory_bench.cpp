@@ -6,7 +6,9 @@
 // the scene's node count after ten minutes stay within 10 % of what they
 // were after two (rss_growth_pct, nodes_growth_pct); heap_*_mb is what the
 // program holds in blocks, so a resident growth the heap does not share is
-// holes the allocator keeps, not objects. The weather is not
+// holes the allocator keeps, not objects. soups_*min counts the chunks
+// holding a collision tree: only those near the walker may, however many
+// the walk passed and still has loaded. The weather is not
 // fixed, so the cloud layer's one mesh may be there at one sample and not
 // at the other (about 10 MB).
 #include <malloc.h>
@@ -26,6 +28,8 @@
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "sky/planet_table.h"
+#include "world/chunk.h"
+#include "world/chunk_pipeline.h"
 #include "world/followed_body.h"
 #include "world/world.h"
 
@@ -48,6 +52,13 @@ size_t nodes_under(const engine::Node& n) {
     return out;
 }
 
+double chunks_with_soup(const World& world) {
+    size_t out = 0;
+    for (const auto& [key, chunk] : world.pipeline().chunks())
+        if (chunk->collision_body() != engine::NO_BODY) ++out;
+    return double(out);
+}
+
 void BM_WalkMemoryTenMinutes(benchmark::State& state) {
     for (auto _ : state) {
         engine::SceneTree tree;
@@ -62,7 +73,7 @@ void BM_WalkMemoryTenMinutes(benchmark::State& state) {
         world.set_player(&body);
         const BlockCell start = Geom::block_at(body.pos);
         const double h = glm::length(body.pos);
-        double rss_2 = 0.0, heap_2 = 0.0, nodes_2 = 0.0;
+        double rss_2 = 0.0, heap_2 = 0.0, nodes_2 = 0.0, soups_2 = 0.0;
         const int frames = int(600.0 / FRAME);
         for (int f = 1; f <= frames; ++f) {
             const double a = double(f) * FRAME * WALK_SPEED / RADIUS;
@@ -76,6 +87,7 @@ void BM_WalkMemoryTenMinutes(benchmark::State& state) {
                 rss_2 = rss_mb();
                 heap_2 = heap_in_use_mb();
                 nodes_2 = double(nodes_under(world));
+                soups_2 = chunks_with_soup(world);
             }
         }
         const double rss_10 = rss_mb(), heap_10 = heap_in_use_mb();
@@ -88,6 +100,8 @@ void BM_WalkMemoryTenMinutes(benchmark::State& state) {
         state.counters["nodes_2min"] = nodes_2;
         state.counters["nodes_10min"] = nodes_10;
         state.counters["nodes_growth_pct"] = 100.0 * (nodes_10 - nodes_2) / nodes_2;
+        state.counters["soups_2min"] = soups_2;
+        state.counters["soups_10min"] = chunks_with_soup(world);
     }
 }
 BENCHMARK(BM_WalkMemoryTenMinutes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -5,8 +5,8 @@
 // the main thread, in four frame steps: player chunk, reap, apply, dispatch.
 //
 // Threads: a task reads only its own inputs (its noise slot, its border copy,
-// planet data the planet load prepared, for a collision build the immutable
-// mesh record it copies the faces from) and appends one record to _results
+// planet data the planet load prepared, for a collision build the faces the
+// chunk read back for it) and appends one record to _results
 // under _mutex, which guards _results and nothing else.
 #include <cstdint>
 #include <deque>

@@ -18,11 +18,12 @@ struct Font::Face {
     stbtt_fontinfo info{};
 };
 
-Font::Font() : _atlas_image(ATLAS_SIZE, ATLAS_SIZE, ImageFormat::RGBA8) {
+Font::Font() {
     // White texels with zero alpha, so bilinear sampling at glyph edges never
     // bleeds a dark fringe.
-    _atlas_image.fill({1, 1, 1, 0});
-    _atlas = std::make_shared<Texture>(_atlas_image, TextureOptions{TextureFilter::Linear, false, false, false});
+    Image blank(ATLAS_SIZE, ATLAS_SIZE, ImageFormat::RGBA8);
+    blank.fill({1, 1, 1, 0});
+    _atlas = std::make_shared<Texture>(std::move(blank), TextureOptions{TextureFilter::Linear, false, false, false});
 }
 
 Font::~Font() = default;
@@ -133,18 +134,21 @@ const Font::Glyph& Font::glyph(char32_t cp, int size_px) {
                 // may show wrong until their text is laid out again.
                 log_warn("[render] glyph atlas full; starting over");
                 _glyphs.clear();
-                _atlas_image.fill({1, 1, 1, 0});
+                _atlas->edit([](Image& img) { img.fill({1, 1, 1, 0}); });
                 _shelf_pos = {1, 1};
                 _shelf_height = 0;
                 if (!pack(w, h, at)) return _glyphs[key] = g;
             }
             std::vector<unsigned char> bitmap(size_t(w) * size_t(h));
             stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, scale, scale, g.index);
-            std::vector<uint8_t>& px = _atlas_image.rgba8_mut();
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    px[(size_t(at.y + y) * ATLAS_SIZE + size_t(at.x + x)) * 4 + 3] = bitmap[size_t(y) * size_t(w) + size_t(x)];
-            _atlas_dirty = true;
+            // Drawn into the texture's own image: the next draw uploads it,
+            // however many glyphs came in since.
+            _atlas->edit([&](Image& img) {
+                std::vector<uint8_t>& px = img.rgba8_mut();
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        px[(size_t(at.y + y) * ATLAS_SIZE + size_t(at.x + x)) * 4 + 3] = bitmap[size_t(y) * size_t(w) + size_t(x)];
+            });
             g.uv0 = glm::vec2(at) / float(ATLAS_SIZE);
             g.uv1 = glm::vec2(at + glm::ivec2(w, h)) / float(ATLAS_SIZE);
             g.offset = {float(x0), float(y0)};
@@ -183,10 +187,6 @@ std::vector<GlyphQuad> Font::layout(std::string_view text, float size_px, glm::v
         prev_face = g.face;
         prev_index = g.index;
     }
-    if (_atlas_dirty) {
-        _atlas->update(_atlas_image);
-        _atlas_dirty = false;
-    }
     return out;
 }
 
@@ -203,10 +203,6 @@ glm::vec2 Font::measure(std::string_view text, float size_px) {
             continue;
         }
         line += glyph(cp, size).advance;
-    }
-    if (_atlas_dirty) {
-        _atlas->update(_atlas_image);
-        _atlas_dirty = false;
     }
     return {std::max(width, line), float(lines) * line_height(float(size))};
 }

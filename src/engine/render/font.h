@@ -72,11 +72,10 @@ private:
 
     std::vector<std::unique_ptr<Face>> _faces;
     std::map<std::pair<char32_t, int>, Glyph> _glyphs;
-    std::shared_ptr<Texture> _atlas;
-    Image _atlas_image;
+    std::shared_ptr<Texture> _atlas;  // its image is the only CPU copy of the glyphs
     glm::ivec2 _shelf_pos{1, 1};
     int _shelf_height = 0;
-    bool _atlas_dirty = false;
+
 };
 
 }  // namespace engine

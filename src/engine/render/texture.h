@@ -41,6 +41,13 @@ public:
         _image = std::move(image);
         ++_version;
     }
+    // Changes the pixels where they are: an image drawn into bit by bit (a
+    // glyph atlas) needs no second copy of its own to hand to update().
+    template <class Change>
+    void edit(Change&& change) {
+        change(_image);
+        ++_version;
+    }
     void set_options(TextureOptions options) {
         _options = options;
         ++_version;

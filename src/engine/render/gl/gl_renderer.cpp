@@ -138,13 +138,8 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
     const std::string* code = nullptr;
     std::shared_ptr<const Shader> owner;
     if (const auto* sm = dynamic_cast<const StandardMaterial*>(material)) {
-        // A shadow pass reads the colour only for the scissor: every other
-        // standard material shares one shadow program, where each mix of
-        // texture and vertex colour built one more (a software rasteriser
-        // keeps every program's compiled code in our memory).
-        const bool colour_used = !shadow_pass || (bits & SCISSOR);
-        if (sm->albedo_texture && colour_used) bits |= TEXTURE;
-        if (sm->vertex_color_as_albedo && colour_used) bits |= VCOLOR;
+        if (sm->albedo_texture) bits |= TEXTURE;
+        if (sm->vertex_color_as_albedo) bits |= VCOLOR;
         bits |= FRAGMENT;
         code = &GlShaderSources::standard_material_code();
     } else if (const auto* shm = dynamic_cast<const ShaderMaterial*>(material)) {
