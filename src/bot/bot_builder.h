@@ -33,7 +33,6 @@
 #include "bot/bot_house.h"
 #include "bot/bot_kit.h"
 #include "bot/bot_plans.h"
-#include "bot/bot_radiation.h"
 #include "bot/drop_collector.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
@@ -261,8 +260,6 @@ private:
     void _do_survey(double delta);
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
-    // Where a failed survey walks on to.
-    glm::dvec3 _walk_on_goal(const std::vector<BotRadiation::Zone>& zones);
 
     // --- the starting kit
     BotKit _kit;

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
@@ -22,12 +21,6 @@ constexpr double SHELTER_SPREAD = 16.0;
 // A site's centre keeps this far outside a ruin's radiation.
 constexpr double RUIN_MARGIN = 12.0;
 constexpr int WOODED_AFTER = 4;
-// After a survey that found nothing: the walk on, its length and how far it
-// may turn from the heading; and how near a ruin turns it away.
-constexpr double WALK_ON_MIN = 30.0;
-constexpr double WALK_ON_MAX = 45.0;
-constexpr double WALK_ON_TURN = 0.5;
-constexpr double RUIN_AWAY = 60.0;
 
 }  // namespace
 
@@ -83,7 +76,6 @@ void BotBuilder::_do_survey(double delta) {
                 _b.enter("idle");
                 return;
             }
-            _b.walker().set_next_goal(_walk_on_goal(zones));
             _b.enter("walk");
             return;
         }
@@ -107,22 +99,6 @@ void BotBuilder::_do_survey(double delta) {
             break;
         }
     }
-}
-
-glm::dvec3 BotBuilder::_walk_on_goal(const std::vector<BotRadiation::Zone>& zones) {
-    // On in a line, away from a ruin close by: a stroll about the spot finds
-    // the same ground again, and a ruin's edge is no site at all.
-    Player* p = _b.player();
-    const glm::dvec3 me = p->position_d();
-    const glm::dvec3 up = _b.body().up();
-    const auto flat = [&up](const glm::dvec3& v) { return v - up * glm::dot(v, up); };
-    glm::dvec3 heading = flat(p->look().forward());
-    for (const BotRadiation::Zone& z : zones)
-        if (glm::distance(me, z.centre) < z.radius + RUIN_AWAY && glm::length(flat(me - z.centre)) > 0.001)
-            heading = flat(me - z.centre);
-    if (glm::length(heading) < 0.001) heading = flat(p->look().forward());
-    heading = glm::angleAxis(_b.rng().randf_range(-WALK_ON_TURN, WALK_ON_TURN), up) * glm::normalize(heading);
-    return me + heading * _b.rng().randf_range(WALK_ON_MIN, WALK_ON_MAX);
 }
 
 void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {

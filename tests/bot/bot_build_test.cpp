@@ -143,17 +143,8 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
         BotTestSeam::hot_cache(*bot) = {{Geom::block_center(base.face, base.i + c.ruin_columns, base.j, top + 1), 79.0}};
         BotTestSeam::hot_t(*bot) = 1e18;
         bot->enter("survey");
-        const glm::dvec3 from = scene.player->position_d();
         ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
         EXPECT_EQ(b.has_site(), c.site);
-        if (!b.has_site()) {
-            // It walks on in a line away from the ruin, not about the spot.
-            ASSERT_EQ(bot->state, "walk");
-            const glm::dvec3 ruin = BotTestSeam::hot_cache(*bot)[0].centre;
-            const glm::dvec3 goal = bot->walker().goal();
-            EXPECT_GT(glm::distance(goal, from), 25.0);
-            EXPECT_GT(glm::distance(goal, ruin), glm::distance(from, ruin) + 20.0);
-        }
         if (b.has_site()) {
             const glm::dvec3 centre = Geom::block_center(b.site().face, b.site().i + 5, b.site().j + 4, b.site().y);
             EXPECT_GE(glm::distance(centre, BotTestSeam::hot_cache(*bot)[0].centre), 79.0 + 12.0);
