@@ -20,7 +20,6 @@ constexpr int SURVEY_LAYERS[] = {0, -1, 1, -2, 2, -3, 3};
 constexpr double SHELTER_SPREAD = 16.0;
 // A site's centre keeps this far outside a ruin's radiation.
 constexpr double RUIN_MARGIN = 12.0;
-constexpr int WOODED_AFTER = 4;
 
 }  // namespace
 
@@ -53,9 +52,6 @@ void BotBuilder::_do_survey(double delta) {
     const auto read = reader();
     const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
     const int relax = shelter ? 0 : std::min(_survey.fails() / 8, 3);
-    // Wooded ground, whose trees come down as earthworks (and as wood for
-    // the walls), once the bare ground around has failed a few surveys.
-    const bool wooded = !shelter && _survey.fails() >= WOODED_AFTER;
     const std::vector<BotRadiation::Zone> zones = _b.hot_zones();
     const auto near_ruin = [&zones](const glm::dvec3& centre) {
         for (const BotRadiation::Zone& z : zones)
@@ -66,6 +62,8 @@ void BotBuilder::_do_survey(double delta) {
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
         const auto off = _survey.next();
         if (!off) {
+            // A home looks farther out from where it stands before it walks on.
+            if (!shelter && _survey.widen()) return;
             const std::string title(BotPlans::title(role));
             _b.log(engine::strf("рядом негде строить (%s), ищу дальше", title.c_str()));
             if (_survey.fails() % 5 == 0)
@@ -88,7 +86,7 @@ void BotBuilder::_do_survey(double delta) {
             // A home at a ruin's edge is a home every walk to it is refused.
             if (near_ruin(BotGround::cell_centre(c))) break;
             const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
-            const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, wooded,
+            const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
                                                    shelter ? SHELTER_SPREAD : SPREAD, relax);
             // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
             const bool pad_ok = role != "explorer" || _b.pad_site_ok(site);
