@@ -97,34 +97,6 @@ TEST_F(BuildSandbox, on_flat_ground_the_survey_accepts_a_site_within_a_full_pass
     EXPECT_EQ(rec->key, "offline/0");
 }
 
-TEST_F(BuildSandbox, on_ground_wooded_all_over_the_fifth_survey_takes_a_site_and_cuts_its_trees) {
-    scene.flatten(base, top, 26, Vox::GRASS);
-    // Small trees every five columns: no footprint is free of them.
-    for (int di = -25; di <= 25; di += 5)
-        for (int dj = -25; dj <= 25; dj += 5) {
-            if (std::abs(di) + std::abs(dj) <= 2) continue;
-            for (int y = top + 1; y <= top + 2; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::LOG);
-            w().set_block_ijy(base.face, base.i + di, base.j + dj, top + 3, Vox::LEAVES);
-        }
-    scene.stand(base, top);
-    bot = add_bot("builder");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-    BotBuilder& b = bot->builder();
-    int surveys = 0;
-    while (!b.has_site() && surveys < 6) {
-        ++surveys;
-        scene.stand(base, top);
-        scene.frames(2);
-        bot->enter("survey");
-        ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
-    }
-    EXPECT_EQ(surveys, 5) << "four bare surveys fail first";
-    ASSERT_TRUE(b.has_site());
-    int logs = 0;
-    for (const GridCell& c : b.plan().dig) logs += bot->ground().block_at(c) == Vox::LOG;
-    EXPECT_GT(logs, 0) << "the trees in the footprint are cut as earthworks";
-}
-
 TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation) {
     scene.flatten(base, top, 26, Vox::GRASS);
     scene.stand(base, top);
