@@ -232,8 +232,6 @@ private:
     int _lack_depth = 0;
     std::set<GridCell> _plant_bad;
 
-    // The next planned cell to place, NO_CELL when none can be placed now.
-    GridCell _pick_cell() const;
     void _do_build(double delta);
     void _go_to_spot();
     void _walk_to_spot(const GridCell& s, bool jump);
@@ -269,11 +267,6 @@ private:
     bool _gather_for(const std::vector<GridCell>& missing);
     bool _get_material(int block, int n);
     bool _get_wood();
-    // A run of felling trees that started for the house: true while it goes
-    // on with the next tree, false once the house has wood enough, the bag
-    // is full or the run is far from home.
-    bool _wood_run = false;
-    bool _wood_run_on();
     bool _make_tool(const std::string& work);
     bool _get_stone(int n);
     bool _get_dirt(int n);

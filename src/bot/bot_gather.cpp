@@ -23,9 +23,6 @@ constexpr int DIRT_AT_ONCE = 12;
 constexpr int DIRT_R = 12;
 constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
-constexpr int PLANKS_PER_LOG = 4;
-// A run of felling goes on no farther than this from home.
-constexpr double WOOD_RUN_R = 110.0;
 
 // Room for the tool once made: what the recipe takes out of the bag may free
 // the cell it needs.
@@ -96,26 +93,6 @@ bool BotBuilder::_get_wood() {
         if (_b.crafter().tool_for(Vox::LOG) < 0) return true;
     }
     // Wood, not apples: any tree will do.
-    _tree_apple = false;
-    _wood_run = true;
-    _b.enter("seek_tree");
-    return true;
-}
-
-bool BotBuilder::_wood_run_on() {
-    if (!_wood_run) return false;
-    const Player* p = _b.player();
-    const std::map<int, int> need = _need_counts(_missing());
-    const auto wanted = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
-    const int planks_short = std::max(0, wanted(Vox::PLANKS) - _b.crafter().count(Vox::PLANKS));
-    const int logs_short = wanted(Vox::LOG) + (planks_short + PLANKS_PER_LOG - 1) / PLANKS_PER_LOG -
-                           _b.crafter().count(Vox::LOG);
-    // The next tree is felled from where the last one fell while the house
-    // still wants wood and the bag takes it: one walk back with a full load
-    // instead of one for every tree.
-    _wood_run = p && logs_short > 0 && p->inv.bag_room(Vox::LOG) > 0 && _b.crafter().tool_for(Vox::LOG) >= 0 &&
-                glm::distance(p->position_d(), _home_center()) < WOOD_RUN_R;
-    if (!_wood_run) return false;
     _tree_apple = false;
     _b.enter("seek_tree");
     return true;

@@ -382,7 +382,6 @@ void BotBuilder::_house_step() {
         return;
     }
     if (_work.empty() && _bp.site != _home.site) _use_plan(_home);
-    if (_wood_run_on()) return;
     const double far = glm::distance(p->position_d(), _home_center());
     if (far > FAR_HOME) {
         ++_far_tries;

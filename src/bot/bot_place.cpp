@@ -22,8 +22,6 @@
 namespace {
 
 constexpr double FIRST_PAUSE = 0.2;
-// Open cells of the plan a pick may take ahead of the first.
-constexpr int PICK_SLACK = 6;
 constexpr int SPOT_SEARCHES = 6;
 constexpr int SPOT_RANGE = 4;
 constexpr int SPOT_CANDIDATES = 30;
@@ -50,44 +48,21 @@ std::string cells_text(const std::vector<GridCell>& cells, size_t first) {
 
 // ---------------------------------------------------------------- picking a cell
 
-GridCell BotBuilder::_pick_cell() const {
-    // The plan's order, with a little slack: of the next few open cells of
-    // the lowest open layer, one the hands reach from where the bot stands
-    // comes first, so that it lays a run of a wall from one spot instead of
-    // walking to a new spot for every block. The slack stays small, so that
-    // no cell is left behind for its neighbours to wall in.
-    const Player* p = _b.player();
-    const int phase = _phase_now();
-    std::vector<GridCell> open;
-    for (const GridCell& c : _cells) {
-        if (_b.ground().solid_at(c)) continue;
-        auto it = _skip.find(c);
-        if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (!_have_block(_planned(c)) || _phase_of(c) > phase || !_supported(c)) continue;
-        open.push_back(c);
-    }
-    // The lowest layer first: a cell laid above an empty one buries it.
-    int layer = 1 << 30;
-    for (const GridCell& c : open) layer = std::min(layer, c.y);
-    std::erase_if(open, [layer](const GridCell& c) { return c.y != layer; });
-    if (open.empty() || !p) return open.empty() ? NO_CELL : open.front();
-    const glm::dvec3 eye = p->camera_position();
-    const auto read = reader();
-    for (size_t k = 0; k < open.size() && k < size_t(PICK_SLACK); ++k) {
-        const GridCell& c = open[k];
-        if (c == _here_bad || glm::distance(eye, BotGround::cell_centre(c)) > reach()) continue;
-        if (BlockPlacer::overlaps_player(c, p->position_d(), p->up_vector())) continue;
-        if (BotHouse::aim_place(read, eye, c, reach())) return c;
-    }
-    return open.front();
-}
-
 void BotBuilder::_do_build(double) {
     Player* p = _b.player();
     if (!p) return;
     _b.body().key(engine::Key::W, false);
     if (_b.state_time() < FIRST_PAUSE) return;
-    GridCell pick = _pick_cell();
+    const int phase = _phase_now();
+    GridCell pick = NO_CELL;
+    for (const GridCell& c : _cells) {
+        if (_b.ground().solid_at(c)) continue;
+        auto it = _skip.find(c);
+        if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
+        if (!_have_block(_planned(c)) || _phase_of(c) > phase || !_supported(c)) continue;
+        pick = c;
+        break;
+    }
     if (pick == NO_CELL) {
         const std::vector<GridCell> missing = _missing();
         if (missing.empty()) {

@@ -62,8 +62,6 @@ void BotBuilder::_do_survey(double delta) {
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
         const auto off = _survey.next();
         if (!off) {
-            // A home looks farther out from where it stands before it walks on.
-            if (!shelter && _survey.widen()) return;
             const std::string title(BotPlans::title(role));
             _b.log(engine::strf("рядом негде строить (%s), ищу дальше", title.c_str()));
             if (_survey.fails() % 5 == 0)

@@ -12,7 +12,6 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_scan.h"
 #include "engine/core/log.h"
-#include "items/items.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
@@ -25,10 +24,6 @@ constexpr double CHOP_LIMIT = 15.0;
 constexpr double CLEAR_LIMIT = 6.0;
 constexpr double FELLED_R = 9.0;
 constexpr size_t STUMPS = 12;
-// Below this many apples in the bag, a wood search leans to apple trees by
-// this many metres.
-constexpr int APPLE_KEEP = 16;
-constexpr double APPLE_PULL = 20.0;
 
 
 }  // namespace
@@ -70,18 +65,7 @@ void BotBuilder::_pick_tree() {
     World* w = _b.world();
     if (!p || !w) return;
     const glm::dvec3 me = p->position_d();
-    std::vector<GridCell> found = _trees.nearest_first(me);
-    // Felling for wood, an apple tree a little farther off beats the nearest
-    // while the bag is short of apples: the same walk brings the next meals.
-    const TreesPart* trees = w->part<TreesPart>();
-    if (!_tree_apple && trees && _b.crafter().count(Items::APPLE) < APPLE_KEEP) {
-        const auto score = [&](const GridCell& t) {
-            const double d = glm::distance(BotGround::cell_centre(t), me);
-            return trees->is_apple_tree(t.face, t.i, t.j) ? d - APPLE_PULL : d;
-        };
-        std::stable_sort(found.begin(), found.end(),
-                         [&score](const GridCell& a, const GridCell& b) { return score(a) < score(b); });
-    }
+    const std::vector<GridCell>& found = _trees.nearest_first(me);
     _b.walker().mark_furniture();
     const auto read = reader();
     for (size_t k = 0; k < found.size() && k < size_t(PICK_TREES); ++k) {
@@ -201,7 +185,6 @@ void BotBuilder::_do_chop(double delta) {
     _b.body().key(engine::Key::W, false);
     if (_tree == NO_CELL || _b.ground().block_at(_tree) != Vox::LOG) {
         _b.body().mouse(false);
-        const GridCell felled = _tree;
         if (_tree != NO_CELL) {
             ++_b.stats["trees"];
             _tree_at = BotGround::cell_centre(_tree);
@@ -216,11 +199,7 @@ void BotBuilder::_do_chop(double delta) {
             _start_collect(_tree_at, FELLED_R, false, APPLE_COLLECT);
             return;
         }
-        // An apple tree's apples keep falling a while: wait for them too.
-        const TreesPart* trees = _b.world() ? _b.world()->part<TreesPart>() : nullptr;
-        const bool apples = felled != NO_CELL && trees &&
-                            trees->is_apple_tree(felled.face, felled.i, felled.j);
-        _start_collect(_tree_at, FELLED_R, false, apples ? APPLE_COLLECT : 0.0);
+        _start_collect(_tree_at, FELLED_R, false);
         return;
     }
     if (_b.state_time() > CHOP_LIMIT) {

@@ -106,8 +106,7 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
         int ruin_columns;  // the ruin's centre along +i from the bot
         bool site;
     };
-    // The zone reaches 79 m; the survey looks 16 columns about the bot, then
-    // widens to 40 before it walks on (ten columns a frame).
+    // The zone reaches 79 m; the survey looks 16 columns about the bot.
     const Case cases[] = {{60, false}, {130, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ruin_columns);
@@ -116,7 +115,7 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
         BotTestSeam::hot_cache(*bot) = {{Geom::block_center(base.face, base.i + c.ruin_columns, base.j, top + 1), 79.0}};
         BotTestSeam::hot_t(*bot) = 1e18;
         bot->enter("survey");
-        ASSERT_TRUE(run(800, [&] { return bot->state != "survey"; })) << bot->state;
+        ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
         EXPECT_EQ(b.has_site(), c.site);
         if (b.has_site()) {
             const glm::dvec3 centre = Geom::block_center(b.site().face, b.site().i + 5, b.site().j + 4, b.site().y);
@@ -288,11 +287,8 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     // bot reports those cells once and drops them; everything else stands.
     EXPECT_GE(b.built(), 509) << "left:" << left;
     if (b.built() < 511) {
-        // Which of the two a stand happens to reach depends on where the
-        // bot stood for the cells before them.
-        const std::string dropped = left == " 0,4,8 1,4,8" ? "2" : "1";
-        EXPECT_TRUE(left == " 0,4,8 1,4,8" || left == " 0,4,8" || left == " 1,4,8") << left;
-        EXPECT_TRUE(logged("ОТЧЁТ: не смог поставить " + dropped + " блоков"));
+        EXPECT_EQ(left, " 0,4,8 1,4,8");
+        EXPECT_TRUE(logged("ОТЧЁТ: не смог поставить 2 блоков"));
     }
     EXPECT_TRUE(logged("дом готов!"));
     EXPECT_TRUE(logged("ставлю подмости"));
