@@ -207,6 +207,8 @@ private:
     int _phase_now() const;
     bool _have_any_for(const std::vector<GridCell>& cells) const;
     bool _supported(const GridCell& c) const;
+    // Whether block `id` standing in a cell fulfils the plan's `planned` block there.
+    static bool _counts_as(int planned, int id);
     bool _have_block(int block) const;
     std::vector<std::string> _left_kinds(const std::vector<GridCell>& cells) const;
     void _prepare_blocks();

@@ -281,6 +281,15 @@ int BotBuilder::_phase_now() const {
     return best;
 }
 
+bool BotBuilder::_counts_as(int planned, int id) {
+    // Any kind of log or plank stands for the plan's: the bag's first kind
+    // is the one laid, and a laid block dug out again as foreign would be
+    // laid and dug for ever.
+    if (planned == id) return true;
+    const BlockId a = BlockId(planned), b = BlockId(id);
+    return (Vox::is_log(a) && Vox::is_log(b)) || (Vox::is_planks(a) && Vox::is_planks(b));
+}
+
 bool BotBuilder::_supported(const GridCell& c) const {
     for (const GridCell& n : BotHouse::neighbors(c))
         if (_b.ground().solid_at(n)) return true;
@@ -433,7 +442,7 @@ bool BotBuilder::_build_step() {
     for (const GridCell& c : _bp.dig) {
         const int id = _b.ground().block_at(c);
         if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c)) continue;
-        if (_blk.contains(c) && _blk.at(c) == id) continue;
+        if (_blk.contains(c) && _counts_as(_blk.at(c), id)) continue;
         cut.push_back(c);
     }
     if (!cut.empty()) {

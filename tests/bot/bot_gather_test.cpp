@@ -143,6 +143,36 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     EXPECT_EQ(b.nearest_drop(BotGround::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }
 
+TEST_F(Gather, a_cut_cell_of_the_plan_holding_its_block_of_another_wood_is_not_dug_again) {
+    scene.flatten(base, top, 14);
+    scene.stand(base, top);
+    start("builder");
+    BotBuilder& b = bot->builder();
+    const GridCell site{base.face, base.i - 5, base.j - 4, top};
+    const GridCell post{site.face, site.i + 2, site.j - 2, site.y + 1};   // a porch post: LOG
+    const GridCell floor{site.face, site.i + 1, site.j + 1, site.y};      // the floor: PLANKS
+    struct Case {
+        GridCell cell;
+        int standing;
+        bool dug;
+    };
+    const Case cases[] = {{post, Vox::BIRCH_LOG, false}, {floor, Vox::BIRCH_PLANKS, false}, {post, Vox::STONE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.standing));
+        BotBuilderTestSeam::earth(b) = {.dig = {post, floor}, .fill = {}};
+        BotBuilderTestSeam::set_site(b, site);
+        bot->job = "home";
+        for (const GridCell& x : {post, floor}) block(x.i - base.i, x.j - base.j, x.y, x == c.cell ? c.standing : Vox::AIR);
+        w().set_block_ijy(floor.face, floor.i, floor.j, floor.y, c.cell == floor ? c.standing : Vox::PLANKS);
+        scene.frames(2);
+        bot->enter("idle");
+        b.build_step();
+        const std::vector<GridCell>& q = BotBuilderTestSeam::dig_q(b);
+        EXPECT_EQ(std::find(q.begin(), q.end(), c.cell) != q.end(), c.dug) << "state " << bot->state;
+        BotBuilderTestSeam::dig_q(b).clear();
+    }
+}
+
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     // Wide enough that no tree of the terrain stands within the first search.
     scene.flatten(base, top, 20);
