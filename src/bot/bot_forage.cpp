@@ -39,6 +39,7 @@ constexpr double CHICKEN_R = 40.0;
 constexpr double STRIKE_NEAR = 1.6;
 constexpr double AFTER_R = 5.0;  // the drops a kill or a blow leaves are collected this near
 constexpr double IGNORE_FOR_GOOD = 1.0e18;
+constexpr int FORAGE_HEADINGS = 16;
 
 glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
 
@@ -149,12 +150,21 @@ bool Bot::_forage_step() {
         // A fresh direction, out of every radiation zone and ban if it can be.
         const glm::dvec3 u = _body.up();
         glm::dvec3 goal = _p->position_d();
+        const auto clear = [this](const glm::dvec3& g) { return !in_hot(g) && !rad_banned(g); };
         for (int k = 0; k < 8; ++k) {
             const double turn = k < 4 ? _rng.randf_range(-1.2, 1.2) : _rng.randf_range(-M_PI, M_PI);
             glm::dvec3 dir = glm::angleAxis(turn, u) * _p->look().forward();
             dir = glm::normalize(dir - u * glm::dot(dir, u));
             goal = _p->position_d() + dir * _rng.randf_range(40.0, 60.0);
-            if (!in_hot(goal) && !rad_banned(goal)) break;
+            if (clear(goal)) break;
+        }
+        // Every draw fell in a zone or a ban (the ground about a ruin): the
+        // walk to it would be refused and a starving bot would rest until
+        // it died. Every heading in turn, the first that is clear.
+        for (int k = 0; k < FORAGE_HEADINGS && !clear(goal); ++k) {
+            glm::dvec3 dir = glm::angleAxis(2.0 * M_PI * k / FORAGE_HEADINGS, u) * _p->look().forward();
+            dir = glm::normalize(dir - u * glm::dot(dir, u));
+            goal = _p->position_d() + dir * 50.0;
         }
         // Fresh ground may have apple trees again.
         _builder->allow_apple_trees();

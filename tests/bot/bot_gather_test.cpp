@@ -13,6 +13,7 @@
 #include "bot/bot_builder.h"
 #include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
+#include "bot/bot_radiation.h"
 #include "creatures/animal_life.h"
 #include "creatures/chicken.h"
 #include "creatures/creatures_part.h"
@@ -171,6 +172,33 @@ TEST_F(Gather, a_cut_cell_of_the_plan_holding_its_block_of_another_wood_is_not_d
         EXPECT_EQ(std::find(q.begin(), q.end(), c.cell) != q.end(), c.dug) << "state " << bot->state;
         BotBuilderTestSeam::dig_q(b).clear();
     }
+}
+
+TEST_F(Gather, a_hungry_bot_hemmed_in_by_radiation_walks_out_by_the_one_clear_heading_instead_of_resting) {
+    scene.flatten(base, top, 10);
+    scene.stand(base, top);
+    start("builder");
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    Player& hero = *scene.player;
+    // Raw meat in the bag: no chicken hunt; no tool: no apple tree.
+    hero.give(ItemIds::RAW_CHICKEN, 1);
+    hero.life().survival.vitals.hunger = 10.0;
+    // A ruin ahead whose zone takes every goal 40 to 60 m off but a narrow
+    // arc straight behind.
+    const glm::dvec3 me = hero.position_d();
+    const glm::dvec3 up = glm::normalize(me);
+    glm::dvec3 ahead = hero.look().forward() - up * glm::dot(hero.look().forward(), up);
+    ahead = glm::normalize(ahead);
+    BotTestSeam::hot_cache(*bot) = {{me + ahead * 60.0, 108.0}};
+    BotTestSeam::hot_t(*bot) = 1e18;
+    bot->enter("idle");
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    ASSERT_EQ(bot->state, "goto");
+    const glm::dvec3 goal = bot->walker().goal();
+    EXPECT_FALSE(BotRadiation::in_hot(goal, BotTestSeam::hot_cache(*bot)));
+    EXPECT_LT(glm::dot(goal - me, ahead), 0.0) << "the way out is behind";
 }
 
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
