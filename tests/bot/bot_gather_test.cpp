@@ -183,7 +183,7 @@ TEST_F(Gather, a_hungry_bot_hemmed_in_by_radiation_walks_out_by_the_one_clear_he
     scene.frames(2);
     Player& hero = *scene.player;
     // Raw meat in the bag: no chicken hunt; no tool: no apple tree.
-    hero.give(ItemIds::RAW_CHICKEN, 1);
+    hero.inv.give(ItemIds::RAW_CHICKEN, 1);
     hero.life().survival.vitals.hunger = 10.0;
     // A ruin ahead whose zone takes every goal 40 to 60 m off but a narrow
     // arc straight behind.
