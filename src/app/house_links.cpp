@@ -34,6 +34,17 @@ private:
     Net& _net;
 };
 
+// A house cat hears the hero's voice within its range.
+class HeroCatListener final : public CatListener {
+public:
+    HeroCatListener(HouseLife& life, Player& hero) : _life(life), _hero(hero) {}
+    bool cat_listens() const override { return _life.cat_near(_hero.position_d(), HouseLife::VOICE_RANGE); }
+
+private:
+    HouseLife& _life;
+    Player& _hero;
+};
+
 }  // namespace
 
 HousesPart& link_houses(World& world, const WorldPartsSetup& setup) {
@@ -53,9 +64,7 @@ HousesPart& link_houses(World& world, const WorldPartsSetup& setup) {
         if (!p || !p->hud) return;
         *talk_linked = true;
         HouseLife* life = houses.house_life();
-        p->hud->talk_switch.cat_listens = [life, p] {
-            return life->cat_near(p->position_d(), HouseLife::VOICE_RANGE);
-        };
+        p->hud->talk_switch.set_cat_listener(std::make_unique<HeroCatListener>(*life, *p));
     });
     return houses;
 }

@@ -1,14 +1,13 @@
 #include "app/item_links.h"
 #include "app/point_sounds.h"
 #include "app/scene_item_world.h"
+#include "app/scene_plant_spawns.h"
 #include "app/world_parts.h"
 
 #include <memory>
 
 #include "creatures/creatures_part.h"
-#include "items/drop_item.h"
 #include "items/items_part.h"
-#include "items/natural_pickups.h"
 #include "world/world.h"
 #include "world/world_plants.h"
 
@@ -16,13 +15,6 @@ ItemsPart& link_items(World& world, const WorldPartsSetup& setup, ObjectNet* obj
                       CreaturesPart* creatures) {
     ItemsPart* items = &world.add_component(std::make_unique<ItemsPart>());
     items->net = object_net;
-    // The desert life's glowing mushrooms, on the cave floor below the
-    // sand, gathered with a blow like any other.
-    world.plants().make_glow_mushroom = [&world](const glm::dvec3& at) {
-        auto* m = world.make_child<GlowMushroom>();
-        m->set_place(at);
-        m->align_to_surface();
-    };
     std::shared_ptr<PointSounds> sounds;
     if (setup.sfx && setup.audio) {
         sounds = std::make_shared<PointSounds>(*setup.sfx, *setup.audio);
@@ -35,9 +27,8 @@ ItemsPart& link_items(World& world, const WorldPartsSetup& setup, ObjectNet* obj
     return *items;
 }
 
-// Digging grass drops a tuft of it at the cell's centre.
-void link_dug_grass(World& world) {
-    world.plants().drop_grass_tuft = [&world](const glm::dvec3& at) {
-        world.add_child(std::make_unique<DropItem>(ItemIds::GRASS_TUFT, 1, at));
-    };
+// Digging grass drops a tuft of it at the cell's centre; the desert life's
+// glowing mushrooms are the items' own.
+void link_plant_spawns(World& world, bool glow_mushrooms) {
+    world.plants().set_spawns(std::make_unique<ScenePlantSpawns>(world, glow_mushrooms));
 }

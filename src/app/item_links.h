@@ -12,4 +12,4 @@ struct WorldPartsSetup;
 
 ItemsPart& link_items(World& world, const WorldPartsSetup& setup, ObjectNet* object_net, SkyPart* sky,
                       CreaturesPart* creatures);
-void link_dug_grass(World& world);
+void link_plant_spawns(World& world, bool glow_mushrooms);

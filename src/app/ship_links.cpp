@@ -14,6 +14,29 @@
 #include "sky/solar_system.h"
 #include "world/world.h"
 
+namespace {
+
+// The ships the hero's hands place are the scene's own ships; an observatory
+// is built where it stands and looks at the solar system at once.
+class SceneBigProps final : public BigPropMaker {
+public:
+    SceneBigProps(World& world, SceneShips& ships) : _world(world), _ships(ships) {}
+    bool make_ship(const glm::dvec3& spot) override { return _ships.make_own_ship(spot); }
+    std::optional<std::vector<std::string>> make_observatory(const glm::dvec3& spot) override {
+        auto* o = _world.make_child<Observatory>();
+        o->system = scene_sibling<SolarSystem>(_world, "SolarSystem");
+        o->at = spot;
+        o->align_to_surface();
+        return o->activate();
+    }
+
+private:
+    World& _world;
+    SceneShips& _ships;
+};
+
+}  // namespace
+
 void link_ships(World& world, Net* net) {
     ShipsPart& part = world.add_component(std::make_unique<ShipsPart>());
     part.spots_path = engine::user_path(ShipSpots::FILE_NAME);
@@ -23,21 +46,13 @@ void link_ships(World& world, Net* net) {
     auto hero = [&world]() { return scene_sibling<Player>(world, "Player"); };
     // The hero's hands place the ship and observatory items; they exist once
     // the hero has started, a frame after the World.
-    auto observatory = [&world](const glm::dvec3& spot) -> std::optional<std::vector<std::string>> {
-        auto* o = world.make_child<Observatory>();
-        o->system = scene_sibling<SolarSystem>(world, "SolarSystem");
-        o->at = spot;
-        o->align_to_surface();
-        return o->activate();
-    };
     auto hands_linked = std::make_shared<bool>(false);
-    world.add_frame_step(FrameStep::FAR_OBJECTS, [hero, ships, observatory, hands_linked](double) {
+    world.add_frame_step(FrameStep::FAR_OBJECTS, [&world, hero, ships, hands_linked](double) {
         if (*hands_linked) return;
         Player* p = hero();
         if (!p || !p->hands()) return;
         *hands_linked = true;
         PropPlacer& placer = p->hands()->props();
-        if (!placer.make_ship) placer.make_ship = [ships](const glm::dvec3& at) { return ships->make_own_ship(at); };
-        if (!placer.make_observatory) placer.make_observatory = observatory;
+        if (!placer.big_props()) placer.set_big_props(std::make_unique<SceneBigProps>(world, *ships));
     });
 }

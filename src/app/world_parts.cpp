@@ -49,8 +49,8 @@ void install_world_parts(World& world, const WorldPartsSetup& setup) {
         link_props(world, setup, sky, creatures);
         link_machines(world, setup, sky);
     }
-    link_dug_grass(world);  // whichever parts are installed
     ObjectNet* object_net = setup.object_net ? setup.object_net : static_cast<ObjectNet*>(setup.net);
     ItemsPart* items = wanted(setup, WorldPart::ITEMS) ? &link_items(world, setup, object_net, sky, creatures) : nullptr;
+    link_plant_spawns(world, items != nullptr);  // whichever parts are installed
     if (wanted(setup, WorldPart::TREES)) link_trees(world, object_net, items);
 }

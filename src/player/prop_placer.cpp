@@ -311,8 +311,8 @@ void PropPlacer::place_big(int item) {
     const glm::dvec3 spot = free_spot_above(cell_centre(target->prev));
     if (glm::length(spot) <= 0.0) return _l.hero.notify(TEXT_CRAMPED);
     if (item == ItemIds::OBSERVATORY) {
-        if (!make_observatory) return;
-        const std::optional<std::vector<std::string>> opened = make_observatory(spot);
+        if (!_big) return;
+        const std::optional<std::vector<std::string>> opened = _big->make_observatory(spot);
         if (!opened) return;
         _l.hero.consume(item);
         std::string names;
@@ -320,7 +320,7 @@ void PropPlacer::place_big(int item) {
         _l.hero.notify(names.empty() ? std::string(TEXT_OBSERVATORY_NONE) : TEXT_OBSERVATORY_OPENED + names);
         return;
     }
-    if (!make_ship || !make_ship(spot)) return;
+    if (!_big || !_big->make_ship(spot)) return;
     _l.hero.consume(item);
     _l.hero.notify(TEXT_SHIP_PLACED);
 }
@@ -342,7 +342,7 @@ bool PropPlacer::place_ship() {
         for (const glm::dvec3& dir : {f, right, -right, -f}) {
             const glm::dvec3 spot = free_spot_above(hero + dir * d);
             if (glm::length(spot) <= 0.0) continue;
-            if (!make_ship || !make_ship(spot)) return false;
+            if (!_big || !_big->make_ship(spot)) return false;
             _l.hero.consume(ItemIds::SHIP);
             return true;
         }

@@ -7,6 +7,7 @@
 // search of big objects and the ship's probing, bioprinter pods, and ladders
 // that fall with their wall. Keeps no state between placings.
 #include <functional>
+#include <memory>
 #include <vector>
 #include <string>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "planet/block_cell.h"
+#include "player/big_prop_maker.h"
 #include "player/hand_hero.h"
 #include "player/hand_reach.h"
 #include "player/hand_world.h"
@@ -78,12 +80,10 @@ public:
 
     explicit PropPlacer(Links links) : _l(std::move(links)) {}
 
-    // Where the ship comes from until ships exist: makes one standing at the
-    // spot and answers true. Empty: no ship can be made.
-    std::function<bool(const glm::dvec3& spot)> make_ship;
-    // Builds an observatory at the spot and activates it: the names of the
-    // planets it opened, or nothing when none can be built.
-    std::function<std::optional<std::vector<std::string>>(const glm::dvec3& spot)> make_observatory;
+    // Where ships and observatories come from (set once by the link); none:
+    // neither can be placed.
+    void set_big_props(std::unique_ptr<BigPropMaker> maker) { _big = std::move(maker); }
+    BigPropMaker* big_props() const { return _big.get(); }
     // The props' shared services (the server link among them); may be null.
     PropServices* services = nullptr;
 
@@ -134,4 +134,5 @@ private:
     void _refuse(PlacedProp* prop, const char* text);
 
     Links _l;
+    std::unique_ptr<BigPropMaker> _big;
 };

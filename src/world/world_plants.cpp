@@ -125,7 +125,7 @@ void WorldPlants::flush_plants_dirty(World& world) {
 void WorldPlants::grass_disturb(World& world, int face, int i, int j, int y, bool had_grass) {
     const ChunkKey key{face, int(engine::floor_div(i, Geom::CHUNK)), int(engine::floor_div(j, Geom::CHUNK))};
     if (Chunk* c = world.pipeline().chunk(key)) c->rebuild_grass();
-    if (had_grass && drop_grass_tuft) drop_grass_tuft(Geom::block_center(face, i, j, y));
+    if (had_grass && _spawns) _spawns->drop_grass_tuft(Geom::block_center(face, i, j, y));
 }
 
 void WorldPlants::chunk_meshed(World& world, const ChunkKey& key) {
@@ -136,7 +136,7 @@ void WorldPlants::chunk_meshed(World& world, const ChunkKey& key) {
     std::function<bool(const glm::dvec3&)> guard;
     if (_desert) guard = [this](const glm::dvec3& at) { return _desert->in_safe_spawn(at); };
     const AridaLife life = flora(world).arida_life(key, c->data.data(), c->max_y, guard);
-    if (make_glow_mushroom)
-        for (const glm::dvec3& at : life.mushrooms) make_glow_mushroom(at);
+    if (_spawns)
+        for (const glm::dvec3& at : life.mushrooms) _spawns->make_glow_mushroom(at);
     if (life.flytrap && _desert) _desert->make_flytrap(*life.flytrap);
 }

@@ -17,6 +17,7 @@
 #include "planet/flora.h"
 #include "planet/thorn_register.h"
 #include "world/desert_life.h"
+#include "world/plant_spawns.h"
 #include "world/world_component.h"
 
 namespace engine {
@@ -76,15 +77,16 @@ public:
     void grass_disturb(World& world, int face, int i, int j, int y, bool had_grass);
 
     // Made by the subsystems that own them: a grass tuft dropped at a dug
-    // cell's centre and a glowing mushroom of the desert life.
-    std::function<void(const glm::dvec3& at)> drop_grass_tuft;
-    std::function<void(const glm::dvec3& at)> make_glow_mushroom;
+    // cell's centre and a glowing mushroom of the desert life (set once by
+    // the link); none without them.
+    void set_spawns(std::unique_ptr<PlantSpawns> spawns) { _spawns = std::move(spawns); }
     // The desert's flytraps and their spawn guard (the creatures', set once
     // by the link); none without the creatures.
     void set_desert_life(std::unique_ptr<DesertLife> life) { _desert = std::move(life); }
     DesertLife* desert_life() const { return _desert.get(); }
 
 private:
+    std::unique_ptr<PlantSpawns> _spawns;
     std::unique_ptr<DesertLife> _desert;
     std::unique_ptr<Flora> _flora;
     std::array<std::shared_ptr<engine::Mesh>, std::size(KINDS)> _meshes{};

@@ -1,9 +1,12 @@
 #include "player/prop_placer.h"
 
+#include <memory>
+
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "items/items.h"
+#include "player/fake_big_prop_maker.h"
 #include "player/fake_hero_creatures.h"
 #include "player/hand_fixture.h"
 #include "player/world_hand.h"
@@ -300,11 +303,9 @@ TEST(PropPlacing, a_pod_lies_across_its_cell_and_the_free_neighbour_nearest_the_
 TEST(PropPlacing, place_ship_probes_ahead_right_left_and_back_by_distance) {
     PlaceScene s;
     s.hold(ItemIds::SHIP, 1);
-    glm::dvec3 got(0.0);
-    s.props.make_ship = [&got](const glm::dvec3& at) {
-        got = at;
-        return true;
-    };
+    auto maker = std::make_unique<FakeBigPropMaker>();
+    const FakeBigPropMaker& made = *maker;
+    s.props.set_big_props(std::move(maker));
     // A wall of stone everywhere within 9 m ahead: the first free probe is 8 m to the right.
     for (int di = 1; di <= 30; ++di)
         for (int dj = -30; dj <= 30; ++dj)
@@ -314,7 +315,8 @@ TEST(PropPlacing, place_ship_probes_ahead_right_left_and_back_by_distance) {
     const glm::dvec3 right = glm::cross(s.hero.aim, up);
     EXPECT_TRUE(s.props.place_ship());
     EXPECT_EQ(s.hero.count_of(ItemIds::SHIP), 0);
-    glm::dvec3 flat = got - s.hero.pos;
+    ASSERT_EQ(made.ship_spots.size(), 1u);
+    glm::dvec3 flat = made.ship_spots[0] - s.hero.pos;
     flat -= up * glm::dot(flat, up);
     EXPECT_GT(glm::dot(glm::normalize(flat), right), 0.0);
 }

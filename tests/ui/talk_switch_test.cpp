@@ -1,10 +1,12 @@
 #include "ui/talk_switch.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ui/fake_cat_listener.h"
 #include "ui/fake_talk_link.h"
 
 TEST(TalkSwitch, a_refused_microphone_shows_one_notice_per_press) {
@@ -36,7 +38,13 @@ TEST(TalkSwitch, off_while_off_calls_nothing_and_offline_needs_a_cat) {
     EXPECT_TRUE(voice.calls.empty());
     t.set_talking(true);
     EXPECT_FALSE(t.talking);
-    t.cat_listens = [] { return true; };
+    auto cat = std::make_unique<FakeCatListener>();
+    FakeCatListener& heard = *cat;
+    heard.near = false;
+    t.set_cat_listener(std::move(cat));
+    t.set_talking(true);  // the cat is too far to hear
+    EXPECT_FALSE(t.talking);
+    heard.near = true;
     t.set_talking(true);
     EXPECT_TRUE(t.talking);
     TalkSwitch none;

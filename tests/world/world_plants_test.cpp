@@ -19,6 +19,7 @@
 #include "world/block_fakes.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
+#include "world/fake_plant_spawns.h"
 #include "world/world_blocks.h"
 #include "world/world_fixture.h"
 
@@ -150,6 +151,22 @@ TEST(WorldPlants, digging_grass_drops_a_tuft) {
     EXPECT_EQ(tufts(), 0);
     w.grass_disturb(4, 1605, 1925, 61, true);
     EXPECT_EQ(tufts(), 1);
+}
+
+// The tuft is asked of whichever subsystem owns drops, at the dug cell's
+// centre, and only for grass.
+TEST(WorldPlants, a_dug_tuft_is_asked_at_the_cell_centre) {
+    WorldScene s({}, WorldPartsSetup{.only = std::vector<WorldPart>{}});
+    World& w = *s.world;
+    w.load_planet(PlanetTable::profile_of(0));
+    auto spawns = std::make_unique<FakePlantSpawns>();
+    FakePlantSpawns& seen = *spawns;
+    w.plants().set_spawns(std::move(spawns));
+    w.grass_disturb(4, 1605, 1925, 61, false);
+    w.grass_disturb(4, 1605, 1925, 61, true);
+    ASSERT_EQ(seen.tufts.size(), 1u);
+    EXPECT_EQ(seen.tufts[0], Geom::block_center(4, 1605, 1925, 61));
+    EXPECT_TRUE(seen.mushrooms.empty());
 }
 
 // The desert life of a chunk's first mesh, as the game's parts make it:
