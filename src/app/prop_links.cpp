@@ -37,6 +37,47 @@ private:
     World& _world;
 };
 
+// The World's sky as the beds and solar panels read it; a sky part that has
+// no sky yet reads as a noon that no bed can change.
+class SkyOfProps final : public PropSky {
+public:
+    explicit SkyOfProps(SkyPart& sky) : _sky(sky) {}
+    double sun_height(const glm::dvec3& up) override { return _sky.sky() ? _sky.sky()->sun_height(up) : 1.0; }
+    void set_time_of_day(double t) override {
+        if (!_sky.sky()) return;
+        _sky.sky()->time_of_day = t;
+        _sky.sky()->advance(0.0);
+    }
+
+private:
+    SkyPart& _sky;
+};
+
+// The hostile walkers of the World's list, as the bed fears them.
+class ZombiesNearProps final : public PropDanger {
+public:
+    explicit ZombiesNearProps(CreaturesPart& creatures) : _creatures(creatures) {}
+    bool zombie_near(const glm::dvec3& at, double radius) override {
+        // Strictly within: a walker standing at the edge itself does not keep the sleeper up.
+        for (const HostileWalker* z : _creatures.zombies().walkers())
+            if (!z->removed() && !z->mob_dead() && glm::length(z->position() - at) < radius) return true;
+        return false;
+    }
+
+private:
+    CreaturesPart& _creatures;
+};
+
+// The doors' swing sounds through the game's audio.
+class DoorSoundsOfProps final : public PropSounds {
+public:
+    explicit DoorSoundsOfProps(std::unique_ptr<DoorSounds> doors) : _doors(std::move(doors)) {}
+    void door_swung(const glm::dvec3& at, bool gate, bool open) override { _doors->swung(at, gate, open); }
+
+private:
+    std::unique_ptr<DoorSounds> _doors;
+};
+
 }  // namespace
 
 PropsPart& link_props(World& world, const WorldPartsSetup& setup, SkyPart* sky, CreaturesPart* creatures) {
@@ -47,31 +88,11 @@ PropsPart& link_props(World& world, const WorldPartsSetup& setup, SkyPart* sky, 
         props.set_bag(std::make_unique<PlayerPropBag>(world));
     }
     // Beds read the sun and set the morning on the sky's clock.
-    if (sky) {
-        props.services().sun_height = [sky](const glm::dvec3& up) {
-            return sky->sky() ? sky->sky()->sun_height(up) : 1.0;
-        };
-        props.services().set_time_of_day = [sky](double t) {
-            if (!sky->sky()) return;
-            sky->sky()->time_of_day = t;
-            sky->sky()->advance(0.0);
-        };
-    }
+    if (sky) props.services().sky = std::make_unique<SkyOfProps>(*sky);
     // The bed refuses sleep with a hostile walker of the World's list near it.
-    if (creatures) {
-        props.services().zombie_near = [creatures](const glm::dvec3& at, double radius) {
-            // Strictly within: a walker standing at the edge itself does not keep the sleeper up.
-            for (const HostileWalker* z : creatures->zombies().walkers())
-                if (!z->removed() && !z->mob_dead() && glm::length(z->position() - at) < radius) return true;
-            return false;
-        };
-    }
-    if (setup.sfx && setup.audio) {
-        auto doors = std::make_shared<DoorSounds>(
-            *setup.sfx, *setup.audio, engine::AudioDecoder::load_file(engine::resource_path(DoorSounds::DOOR_FILE)));
-        props.services().door_swung = [doors](const glm::dvec3& at, bool gate, bool open) {
-            doors->swung(at, gate, open);
-        };
-    }
+    if (creatures) props.services().danger = std::make_unique<ZombiesNearProps>(*creatures);
+    if (setup.sfx && setup.audio)
+        props.services().sounds = std::make_unique<DoorSoundsOfProps>(std::make_unique<DoorSounds>(
+            *setup.sfx, *setup.audio, engine::AudioDecoder::load_file(engine::resource_path(DoorSounds::DOOR_FILE))));
     return props;
 }

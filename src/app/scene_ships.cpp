@@ -17,6 +17,21 @@
 #include "ui/hud.h"
 #include "world/world.h"
 
+// The launch pads' ships: offline the hero's own, online the server's
+// (without a server link the ask goes nowhere).
+class ShipsOfProps final : public PropShips {
+public:
+    ShipsOfProps(SceneShips& ships, Net* net) : _ships(ships), _net(net) {}
+    bool spawn_ship(const glm::dvec3& at) override { return _ships.make_own_ship(at); }
+    void ask_ship_build(int planet, int64_t pad_id) override {
+        if (_net) _net->ask_ship_build(planet, pad_id);
+    }
+
+private:
+    SceneShips& _ships;
+    Net* _net;
+};
+
 // The hero seen as the rider of a ship.
 class PlayerRider final : public ShipRider {
 public:
@@ -96,9 +111,7 @@ bool SceneShips::make_own_ship(const glm::dvec3& at) {
 
 void SceneShips::ships_started(World& world, ShipsPart&) {
     if (auto* props = world.part<PropsPart>()) {
-        props->services().spawn_ship = [this](const glm::dvec3& at) { return make_own_ship(at); };
-        if (Net* net = _net)
-            props->services().ask_ship_build = [net](int planet, int64_t pad) { net->ask_ship_build(planet, pad); };
+        props->services().ships = std::make_unique<ShipsOfProps>(*this, _net);
     }
     SolarSystem* sys = scene_sibling<SolarSystem>(world, "SolarSystem");
     if (sys && !sys->world_links()) sys->set_world_links(std::make_unique<ScenePlanetSwitch>(world, *this, _net));

@@ -117,7 +117,7 @@ bool GridController::_town_grid(PlacedProp& prop) {
         p->grid_seen_ms = now;
         p->grid_why.clear();
     }
-    const double sun = s && s->sun_height ? std::clamp(3.0 * s->sun_height(glm::normalize(prop.position)), 0.0, 1.0) : 0.0;
+    const double sun = s && s->sky ? std::clamp(3.0 * s->sky->sun_height(glm::normalize(prop.position)), 0.0, 1.0) : 0.0;
     prop.panels_linked = r.panels;
     prop.battery_linked = r.batteries;
     prop.power_gen = r.panels * PowerRatings::PANEL_WATTS * sun;
@@ -139,8 +139,8 @@ void GridController::update_power_grid(PlacedProp& prop) {
     if (_town_grid(prop)) return;
     PropServices* s = prop.prop_services();
     GridInput in = gather(prop);
-    in.has_sky = s && s->sun_height;
-    if (in.has_sky) in.sun_height = s->sun_height(glm::normalize(prop.position));
+    in.has_sky = s && s->sky;
+    if (in.has_sky) in.sun_height = s->sky->sun_height(glm::normalize(prop.position));
     if (in.has_sky && _ctx.scene) in.storm = _ctx.scene->storm();
     in.day_length = _ctx.scene ? _ctx.scene->day_length() : 0.0;
     const GridResult r = PowerGrid::pass(in);

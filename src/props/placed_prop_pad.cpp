@@ -25,10 +25,10 @@ void PlacedProp::_pad_finish(PropUser* by) {
     PropServices* s = prop_services();
     if (net_chest() && s && s->networked()) {
         // The server checks the parts, empties the pad and sends the ship.
-        if (s->ask_ship_build) s->ask_ship_build(planet, net_id);
+        if (s->ships) s->ships->ask_ship_build(planet, net_id);
         return;
     }
-    if (!by || !s || !s->spawn_ship) return;
+    if (!by || !s || !s->ships) return;
     if (engine::Node* p = parent()) {
         for (engine::Node* n : p->children()) {
             const auto* m = dynamic_cast<const ShipMarker*>(n);
@@ -40,7 +40,7 @@ void PlacedProp::_pad_finish(PropUser* by) {
         }
     }
     const glm::dvec3 up = glm::length(position) > 1e-9 ? glm::normalize(position) : glm::dvec3(0, 1, 0);
-    if (!s->spawn_ship(position + up * (LaunchPad::PAD_TOP + 0.1))) return;
+    if (!s->ships->spawn_ship(position + up * (LaunchPad::PAD_TOP + 0.1))) return;
     bio.clear();
     if (_pad) _pad->show_stage(0);
     if (s->refresh_pod) s->refresh_pod(*this);

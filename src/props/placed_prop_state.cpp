@@ -61,8 +61,8 @@ void PlacedProp::set_door(bool want, bool /*sound*/) {
     // The hinge turns there over 0.25 s in the frame step.
     if (item == ItemIds::GATE || (item == ItemIds::DOOR && _look.hinge())) _look.swing_hinge(open);
     ++_sound_plays;
-    if (PropServices* sv = prop_services(); sv && sv->door_swung && is_inside_tree())
-        sv->door_swung(position, item == ItemIds::GATE, open);
+    if (PropServices* sv = prop_services(); sv && sv->sounds && is_inside_tree())
+        sv->sounds->door_swung(position, item == ItemIds::GATE, open);
     _place_door_box();
 }
 
@@ -93,8 +93,8 @@ void PlacedProp::_poke_controllers() {
 
 void PlacedProp::_sleep(PropUser* by, BedSleeper* sleeper) {
     PropServices* s = prop_services();
-    if (!sleeper || !s || !s->sun_height) return;
-    const bool zombie = s->zombie_near && s->zombie_near(position, ZOMBIE_NEAR);
+    if (!sleeper || !s || !s->sky) return;
+    const bool zombie = s->danger && s->danger->zombie_near(position, ZOMBIE_NEAR);
     if (sleeper->online_sleep()) {
         if (zombie) {
             _notify(by, "Рядом кто-то есть. Спать нельзя");
@@ -104,7 +104,7 @@ void PlacedProp::_sleep(PropUser* by, BedSleeper* sleeper) {
         sleeper->start_net_sleep(position);
         return;
     }
-    if (s->sun_height(sleeper->sleeper_up()) > SLEEP_SUN_MAX) {
+    if (s->sky->sun_height(sleeper->sleeper_up()) > SLEEP_SUN_MAX) {
         _notify(by, "Спать можно только вечером или ночью");
         return;
     }
@@ -115,7 +115,7 @@ void PlacedProp::_sleep(PropUser* by, BedSleeper* sleeper) {
     sleeper->lie_on_bed(position);
     sleeper->start_sleep_veil(SLEEP_SECONDS);
     sleeper->snore(true);
-    if (s->set_time_of_day) s->set_time_of_day(SLEEP_MORNING);
+    s->sky->set_time_of_day(SLEEP_MORNING);
     sleeper->offline_sleep_rest();
     sleeper->save_now();
     _sleeper = sleeper;

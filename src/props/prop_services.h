@@ -16,6 +16,10 @@
 #include "engine/render/gltf_scene.h"
 #include "engine/scene/node_ref.h"
 #include "props/job_keys.h"
+#include "props/prop_danger.h"
+#include "props/prop_ships.h"
+#include "props/prop_sky.h"
+#include "props/prop_sounds.h"
 
 class PlacedProp;
 class PropMachine;
@@ -37,21 +41,15 @@ public:
     // Parked station jobs by (planet, id): key → job code, in stored order.
     std::map<std::pair<int, int64_t>, JobKeys> job_cache;
 
-    // The sky: the sun's height over a local up, and setting the time of day
-    // (applied at once). Empty: no sky, and a bed does nothing.
-    std::function<double(const glm::dvec3& up)> sun_height;
-    std::function<void(double time_of_day)> set_time_of_day;
-    // A live zombie within the radius of the point.
-    std::function<bool(const glm::dvec3& at, double radius)> zombie_near;
+    // The parts that answer props, each null when the World lacks it: the
+    // sky (none: a bed does nothing), the hostiles a bed fears, the ships a
+    // launch pad makes and the sounds of swinging doors (none: silent).
+    std::unique_ptr<PropSky> sky;
+    std::unique_ptr<PropDanger> danger;
+    std::unique_ptr<PropShips> ships;
+    std::unique_ptr<PropSounds> sounds;
     // The local player's container panel shows this prop: redraw it.
     std::function<void(PlacedProp& prop)> refresh_pod;
-    // The launch pad's finish: offline the acting player makes its ship at a
-    // point (false: it cannot), online the server is asked to build it.
-    std::function<bool(const glm::dvec3& at)> spawn_ship;
-    std::function<void(int planet, int64_t pad_id)> ask_ship_build;
-    // A door or gate swung open or shut at a point: whoever carries sound
-    // plays its swing (none: silent).
-    std::function<void(const glm::dvec3& at, bool gate, bool open)> door_swung;
     // Milliseconds of the game clock (the grid's 3.5 s grace).
     std::function<double()> now_ms;
     // The machinery of a prop's kind, made by whoever carries machines;

@@ -7,13 +7,15 @@
 #include "engine/render/label_3d.h"
 #include "machine_fixture.h"
 #include "machines/wind_turbine.h"
+#include "props/fake_prop_sky.h"
 
 TEST(GridController, powers_a_lamp_each_second_and_the_lamp_goes_dark_3_5_s_after_the_last_pass) {
     MachineScene s;
     PlacedProp* ctl = s.make_at(ItemIds::CONTROLLER);
     s.make(ItemIds::SOLAR_PANEL, PropScene::cell_at(1, 0, 0));
     PlacedProp* lamp = s.make(ItemIds::ELECTRIC_LAMP, PropScene::cell_at(0, 1, 0), glm::normalize(ctl->position));
-    s.services.sun_height = [](const glm::dvec3&) { return 1.0; };
+    double sun = 1.0, clock = 0.0;  // full sun
+    s.services.sky = std::make_unique<FakePropSky>(sun, clock);
     s.run(1.2);
     EXPECT_TRUE(lamp->powered);
     EXPECT_EQ(ctl->panels_linked, 1);
@@ -36,7 +38,8 @@ TEST(GridController, reports_its_charge_online_at_most_every_20_seconds) {
     ctl->net_id = 90;
     s.make(ItemIds::SOLAR_PANEL, PropScene::cell_at(1, 0, 0));
     s.make(ItemIds::BATTERY, PropScene::cell_at(-1, 0, 0));
-    s.services.sun_height = [](const glm::dvec3&) { return 1.0; };
+    double sun = 1.0, clock = 0.0;  // full sun
+    s.services.sky = std::make_unique<FakePropSky>(sun, clock);
     s.run(1.1);
     ASSERT_EQ(s.sent_with("chg").size(), 1u) << "the first pass reports at once";
     s.run(10.0);

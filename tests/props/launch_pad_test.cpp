@@ -8,6 +8,7 @@
 #include "world/item_ids.h"
 #include "items/ship_stages.h"
 #include "planet/vox.h"
+#include "props/fake_prop_ships.h"
 #include "prop_fixture.h"
 #include "world/ship_marker.h"
 
@@ -42,13 +43,9 @@ struct PadScene : PropScene {
     std::vector<std::pair<int, int64_t>> asked;
     PlacedProp* pad = nullptr;
     PadScene() {
-        services.spawn_ship = [this](const glm::dvec3& at) {
-            spawned.push_back(at);
-            auto* m = world->make_child<MarkerShip>();
-            m->at = at;
-            return true;
-        };
-        services.ask_ship_build = [this](int planet, int64_t id) { asked.emplace_back(planet, id); };
+        auto ships = std::make_unique<FakePropShips>(spawned, asked);
+        ships->on_spawn = [this](const glm::dvec3& at) { world->make_child<MarkerShip>()->at = at; };
+        services.ships = std::move(ships);
         pad = make(ItemIds::LAUNCH_PAD);
     }
     void settle() {

@@ -10,6 +10,8 @@
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "player/player_tables.h"
+#include "props/fake_prop_danger.h"
+#include "props/fake_prop_sky.h"
 #include "props/prop_fixture.h"
 #include "props/prop_frame.h"
 #include "props/prop_kinds.h"
@@ -385,9 +387,8 @@ TEST(Bed, offline_sleep_needs_evening_and_no_zombie_then_sleeps_until_morning) {
     double sun = 0.5;
     bool zombie = false;
     double clock = 0.3;
-    s.services.sun_height = [&sun](const glm::dvec3&) { return sun; };
-    s.services.zombie_near = [&zombie](const glm::dvec3&, double) { return zombie; };
-    s.services.set_time_of_day = [&clock](double t) { clock = t; };
+    s.services.sky = std::make_unique<FakePropSky>(sun, clock);
+    s.services.danger = std::make_unique<FakePropDanger>(zombie);
     PlacedProp* bed = s.make(ItemIds::BED);
     FakeUser u;
     bed->use(&u);
