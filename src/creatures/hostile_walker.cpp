@@ -142,10 +142,15 @@ void HostileWalker::physics_step(double delta) {
     dir = _avoid_water(dir, u);
     dir = _avoid_safe_spawn(dir, u);
     velocity = u * glm::dot(velocity, u) + dir * SPEED;
+    _knock_and_slide(dir, u, delta, true);
+}
+
+void HostileWalker::_knock_and_slide(const V& dir, const V& u, double delta, bool knock_spares_zone) {
     if (_hurt_left > 0.0) {
         _hurt_left -= delta;
         const double kl = glm::length(_hurt_knock);
-        const bool into_zone = kl > 1e-9 && _host.in_safe_spawn(position() + _hurt_knock / kl * 1.2);
+        const bool into_zone =
+            knock_spares_zone && kl > 1e-9 && _host.in_safe_spawn(position() + _hurt_knock / kl * 1.2);
         if (!into_zone) velocity += _hurt_knock * std::clamp(_hurt_left / HURT_TIME, 0.0, 1.0);
     }
     if (_body->on_floor() && _body->on_wall() && glm::dot(dir, dir) > 0.01 && _step_up_timer <= 0.0 &&

@@ -116,6 +116,10 @@ protected:
     bool _blocked_at(const glm::dvec3& dir, const glm::dvec3& up, double reach) const;
     glm::dvec3 _avoid_water(const glm::dvec3& dir, const glm::dvec3& up) const;
     glm::dvec3 _avoid_safe_spawn(const glm::dvec3& dir, const glm::dvec3& up) const;
+    // The end of every walker's step: the blow's knock (held back where it
+    // would push into the safe zone when knock_spares_zone), the hop up a
+    // ledge ahead, the slide, and the walk speed it made.
+    void _knock_and_slide(const glm::dvec3& dir, const glm::dvec3& up, double delta, bool knock_spares_zone);
     void _net_follow(double delta);
     std::optional<ObjectNet::PlayerBody> _target() const;
     virtual void _drop_loot();

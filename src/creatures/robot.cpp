@@ -307,19 +307,9 @@ void Robot::physics_step(double delta) {
     dir = _avoid_water(dir, u);
     dir = _avoid_safe_spawn(dir, u);
     velocity = u * glm::dot(velocity, u) + dir * speed;
-    if (_hurt_left > 0.0) {
-        _hurt_left -= delta;
-        velocity += _hurt_knock * std::clamp(_hurt_left / HURT_TIME, 0.0, 1.0);
-    }
-    if (_body->on_floor() && _body->on_wall() && glm::dot(dir, dir) > 0.01 && _step_up_timer <= 0.0 &&
-        _blocked_ahead(dir, u)) {
-        velocity += u * STEP_UP_IMPULSE;
-        _step_up_timer = 0.5;
-    }
-    _step_up_timer = std::max(0.0, _step_up_timer - delta);
-    const V before = position();
-    velocity = _body->move_and_slide(velocity, u, delta);
-    _walk_speed = glm::length(flat(position() - before, u)) / std::max(delta, 1e-3);
+    // A guard's knock is not held back at the safe zone's edge: it keeps
+    // out of the zone by its own steering.
+    _knock_and_slide(dir, u, delta, false);
 }
 
 int Robot::net_act() const { return int(state) | ((_shot_seq & 255) << 4); }
