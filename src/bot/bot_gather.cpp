@@ -106,7 +106,13 @@ bool BotBuilder::_make_tool(const std::string& work) {
     } else if (work == "stone") {
         if (_b.crafter().count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
     } else if (work == "dirt") {
-        tool = ItemIds::SHOVEL_IRON;
+        // Iron while there is metal for it, else wood: the kit's two fragments
+        // are two shovels, a hundred digs, and a house's quarries, fill, bricks
+        // and sand take two to three times that. Without the wooden one the
+        // bot could never dig soil again once they wore out.
+        const bool metal =
+            _b.crafter().count(ItemIds::METAL_FRAGMENT) > 0 || _b.crafter().count(ItemIds::IRON_INGOT) > 0;
+        tool = metal ? ItemIds::SHOVEL_IRON : ItemIds::SHOVEL_WOOD;
     }
     // A tool that finds no room falls to the ground the moment it is made
     // or picked up, and the errand would be run again and again for nothing:

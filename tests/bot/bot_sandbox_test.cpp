@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -232,6 +233,39 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     // Asked again there, the axe is made at once.
     EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), 0);
     EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 2);
+}
+
+TEST_F(Sandbox, the_dirt_tool_is_an_iron_shovel_while_there_is_metal_and_a_wooden_one_after) {
+    scene.flatten(base, top, 5);
+    scene.stand(base, top);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::TABLE, 1);
+    set_bench();
+    ASSERT_TRUE(hero.inv.stations_near().table) << hero.hud->notice();
+    struct Row {
+        const char* bag;
+        ItemId metal;
+        ItemId shovel;
+    };
+    // The last row is a bot whose kit fragments went into two shovels that
+    // wore out: it must still get a shovel for the rest of its soil.
+    const Row rows[] = {
+        {"a metal fragment", ItemIds::METAL_FRAGMENT, ItemIds::SHOVEL_IRON},
+        {"an iron ingot", ItemIds::IRON_INGOT, ItemIds::SHOVEL_IRON},
+        {"no metal", -1, ItemIds::SHOVEL_WOOD},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.bag);
+        hero.inv.inventory.clear();
+        hero.inv.give(Vox::LOG, 2);
+        if (r.metal >= 0) hero.inv.give(r.metal, 1);
+        hero.inv.refresh_hotbar();
+        EXPECT_TRUE(bot->builder().make_tool("dirt"));
+        EXPECT_EQ(bot->crafter().count(r.shovel), 1);
+        EXPECT_EQ(bot->crafter().tool_for(Vox::DIRT), r.shovel);
+    }
 }
 
 TEST_F(Sandbox, walks_to_a_workbench_that_end_out_of_its_reach_are_called_off_at_the_second) {
