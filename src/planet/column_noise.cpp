@@ -8,6 +8,16 @@
 
 using namespace engine::noise_math;
 
+// The sample loop is plain double arithmetic, so where the processor has the
+// wider vector unit a second copy of it runs four lanes at a time instead of
+// two. Adds, subtracts and multiplies round alike in every lane width, and
+// nothing is fused (-ffp-contract=off), so both copies give the same doubles.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LV_WIDE_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define LV_WIDE_LANES
+#endif
+
 namespace {
 
 // Along a column each scaled coordinate is (dir_c * r) * freq with the radius
@@ -106,6 +116,7 @@ void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const doub
 // operations of the full sum in the same order, and rounding never reverses
 // an order, so when that bound ends at or below the threshold so does the
 // noise of every point of the run.
+LV_WIDE_LANES
 void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const {
     const int count = y1 - y0 + 1;
     for (int k = 0; k < count; ++k) out[k] = 0.0;
