@@ -39,11 +39,19 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
     double hall_limit[Geom::LAYERS];
     for (int y = 0; y < Geom::LAYERS; ++y) hall_limit[y] = Terrain::hall_threshold(y);
 
+    // The warped coordinates of the chunk's column centres, each row's and
+    // column's worked out once.
+    double warp_i[Geom::CHUNK], warp_j[Geom::CHUNK];
+    for (int l = 0; l < Geom::CHUNK; ++l) {
+        warp_i[l] = Geom::warp(Geom::col_to_unit(key.ci * Geom::CHUNK + l + 0.5));
+        warp_j[l] = Geom::warp(Geom::col_to_unit(key.cj * Geom::CHUNK + l + 0.5));
+    }
+
     for (int lj = 0; lj < Geom::CHUNK; ++lj)
         for (int lx = 0; lx < Geom::CHUNK; ++lx) {
             const int gi = key.ci * Geom::CHUNK + lx;
             const int gj = key.cj * Geom::CHUNK + lj;
-            const glm::dvec3 dir = Geom::direction(key.face, gi + 0.5, gj + 0.5);
+            const glm::dvec3 dir = Geom::warped_direction(key.face, warp_i[lx], warp_j[lj]);
             int h = terrain.height(ns, dir);
 
             const std::optional<CityLocal> cl = terrain.city_local(dir);
