@@ -123,13 +123,16 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Lim
     // Scaled positions of the samples, then runs of samples that share a
     // lattice cell: inside a run the gradients are fixed, and the loop is plain
     // arithmetic that the compiler may spread over vector lanes.
-    double xs[BLOCK], ys[BLOCK], zs[BLOCK];
+    // The loop over a run goes on to a whole number of LANES samples (the
+    // positions run on past the block for it), so that no lane is left to a
+    // slower tail; the values past the run's end are worked out and dropped.
+    double xs[BLOCK + LANES], ys[BLOCK + LANES], zs[BLOCK + LANES], noise[BLOCK + LANES];
     for (size_t o = 0; o < _octaves.size(); ++o) {
         const Octave& oct = _octaves[o];
         const uint8_t* perm = oct.perm.data();
         // The first octave has no partial sums to bound from.
         const bool may_skip = limits && o > 0;
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < count + LANES; ++k) {
             const double r = Geom::layer_radius(y0 + k);
             xs[k] = dir.x * r * oct.freq;
             ys[k] = dir.y * r * oct.freq;
@@ -159,7 +162,8 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Lim
                 k = end;
                 continue;
             }
-            for (int q = k; q < end; ++q) {
+            const int lanes_end = k + (end - k + LANES - 1) / LANES * LANES;
+            for (int q = k; q < lanes_end; ++q) {
                 const double xf = xs[q] - fx, yf = ys[q] - fy, zf = zs[q] - fz;
                 const double u = fade(xf), v = fade(yf), w = fade(zf);
                 const double n = lerp(lerp(lerp(dot3(g0, xf, yf, zf), dot3(g1, xf - 1, yf, zf), u),
@@ -168,8 +172,9 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Lim
                                            lerp(dot3(g6, xf, yf - 1, zf - 1), dot3(g7, xf - 1, yf - 1, zf - 1), u),
                                            v),
                                       w);
-                out[q] += n * oct.amp;
+                noise[q] = n;
             }
+            for (int q = k; q < end; ++q) out[q] += noise[q] * oct.amp;
             k = end;
         }
     }

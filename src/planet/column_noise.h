@@ -38,6 +38,8 @@ public:
 
 private:
     static constexpr int BLOCK = 128;
+    // Samples the sample loop works on at once in the widest vector unit.
+    static constexpr int LANES = 4;
     // The thresholds of a block: one for all samples, or one a sample.
     struct Limits {
         const double* at;
