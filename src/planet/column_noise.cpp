@@ -87,19 +87,38 @@ void ColumnNoise::sample(const glm::dvec3& dir, int y0, int y1, double* out) con
     if (y1 >= y0) _sample_block(dir, y0, y1, nullptr, out);
 }
 
-void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const {
-    const Limits limits{&threshold, false};
-    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out);
-    if (y1 >= y0) _sample_block(dir, y0, y1, &limits, out);
+namespace {
+
+// The union of a block's span of samples (indices from its first layer y0)
+// with the layers found so far.
+void widen(ColumnNoise::LayerSpan& span, const ColumnNoise::LayerSpan& block, int y0) {
+    if (block.first > block.last) return;
+    span.first = std::min(span.first, y0 + block.first);
+    span.last = std::max(span.last, y0 + block.last);
 }
 
-void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const {
+}  // namespace
+
+ColumnNoise::LayerSpan ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double threshold,
+                                                 double* out) const {
+    const Limits limits{&threshold, false};
+    LayerSpan span;
+    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK)
+        widen(span, _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out), y0);
+    if (y1 >= y0) widen(span, _sample_block(dir, y0, y1, &limits, out), y0);
+    return span;
+}
+
+ColumnNoise::LayerSpan ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds,
+                                                 double* out) const {
+    LayerSpan span;
     for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK, thresholds += BLOCK) {
         const Limits limits{thresholds, true};
-        _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out);
+        widen(span, _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out), y0);
     }
     const Limits limits{thresholds, true};
-    if (y1 >= y0) _sample_block(dir, y0, y1, &limits, out);
+    if (y1 >= y0) widen(span, _sample_block(dir, y0, y1, &limits, out), y0);
+    return span;
 }
 
 // Why a run can be skipped exactly. Inside one lattice cell an octave's value
@@ -117,8 +136,10 @@ void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const doub
 // an order, so when that bound ends at or below the threshold so does the
 // noise of every point of the run.
 LV_WIDE_LANES
-void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const {
+ColumnNoise::LayerSpan ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits,
+                                                  double* out) const {
     const int count = y1 - y0 + 1;
+    LayerSpan worked;
     for (int k = 0; k < count; ++k) out[k] = 0.0;
     // Scaled positions of the samples, then runs of samples that share a
     // lattice cell: inside a run the gradients are fixed, and the loop is plain
@@ -162,6 +183,10 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Lim
                 k = end;
                 continue;
             }
+            if (o + 1 == _octaves.size()) {
+                worked.first = std::min(worked.first, k);
+                worked.last = end - 1;
+            }
             const int lanes_end = k + (end - k + LANES - 1) / LANES * LANES;
             for (int q = k; q < lanes_end; ++q) {
                 const double xf = xs[q] - fx, yf = ys[q] - fy, zf = zs[q] - fz;
@@ -179,6 +204,7 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Lim
         }
     }
     for (int q = 0; q < count; ++q) out[q] *= _norm;
+    return worked;
 }
 
 LV_WIDE_LANES

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "planet/column_noise.h"
 #include "planet/derelict_area.h"
 #include "planet/geom.h"
 #include "planet/ground_stamp.h"
@@ -84,11 +85,17 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
             double hall[Geom::LAYERS];
             const int carve_top = std::min(h, Geom::LAYERS - 1);
             const int hall_top = std::min(h - Terrain::HALL_ROOF, Geom::LAYERS - 1);
+            // Outside `reach` neither noise can pass its threshold.
+            ColumnNoise::LayerSpan reach;
             if (carve) {
-                ns.c_column.sample_above(dir, 1, carve_top, Terrain::CAVE_THRESHOLD, cave + 1);
-                if (halls)
-                    ns.v_column.sample_above(dir, Terrain::HALL_FLOOR, hall_top, hall_limit + Terrain::HALL_FLOOR,
-                                             hall + Terrain::HALL_FLOOR);
+                reach = ns.c_column.sample_above(dir, 1, carve_top, Terrain::CAVE_THRESHOLD, cave + 1);
+                if (halls) {
+                    const ColumnNoise::LayerSpan h_reach =
+                        ns.v_column.sample_above(dir, Terrain::HALL_FLOOR, hall_top, hall_limit + Terrain::HALL_FLOOR,
+                                                 hall + Terrain::HALL_FLOOR);
+                    reach.first = std::min(reach.first, h_reach.first);
+                    reach.last = std::max(reach.last, h_reach.last);
+                }
             }
             // Caves change with depth: sampled at the layer's own radius.
             const auto carved_at = [&](int y) {
@@ -118,14 +125,15 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
                 }
             };
             // Layers 1..stone_top are stone before carving, most of a column:
-            // laid at once, then only the carved cells are looked at again.
-            // (Bedrock is written under them first, so they lower min_y no more.)
+            // laid at once, then only the cells that may be carved are looked
+            // at again. (Bedrock is written under them first, so they lower
+            // min_y no more.)
             const int stone_top = std::min(h - 4, last);
             if (last >= 0) put(0);
             if (stone_top >= 1) {
                 std::memset(column + 1, Vox::STONE, size_t(stone_top));
                 if (carve)
-                    for (int y = 1; y <= stone_top; ++y)
+                    for (int y = std::max(reach.first, 1); y <= std::min(reach.last, stone_top); ++y)
                         if (carved_at(y)) column[y] = uint8_t(layer_block(y));
             }
             for (int y = std::max(stone_top, 0) + 1; y <= last; ++y) put(y);
