@@ -207,7 +207,7 @@ ColumnNoise::LayerSpan ColumnNoise::_sample_block(const glm::dvec3& dir, int y0,
     return worked;
 }
 
-LV_WIDE_LANES
+__attribute__((always_inline)) inline
 bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const double* g2, const double* g3,
                                    const double* g4, const double* g5, const double* g6, const double* g7,
                                    const double* xs, const double* ys, const double* zs, double fx, double fy,
