@@ -214,48 +214,43 @@ bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const dou
                                    double fz, int first, int end, size_t octave, const double* sums,
                                    const Limits& limits) const {
     // Each corner term's largest value and each blend weight's range over the
-    // run, from its two ends. The lerps go four at a time in the lanes of a
-    // vector: the corners at the low x side of the cell (0, 2, 4, 6) are
-    // blended with those at the high side (1, 3, 5, 7), lane by lane, then
-    // pairs of the results along y, then along z. (The bound only has to
-    // hold, not to match anything bit for bit.)
-    using Quad = double __attribute__((vector_size(32)));
+    // run, from its two ends. The lerps go two at a time in the two lanes of
+    // a vector: corners 0 and 2 (and 1 and 3, 4 and 6, 5 and 7) share a
+    // lerp's place one level up. (The bound only has to hold, not to match
+    // anything bit for bit.)
     using Pair = double __attribute__((vector_size(16)));
     const double xa = xs[first] - fx, xb = xs[end - 1] - fx;
     const double ya = ys[first] - fy, yb = ys[end - 1] - fy;
     const double za = zs[first] - fz, zb = zs[end - 1] - fz;
-    // Each lane's corner offset from the cell corner in y and z.
-    const Quad dy = {0.0, 1.0, 0.0, 1.0}, dz = {0.0, 0.0, 1.0, 1.0};
-    const Quad zero = {0.0, 0.0, 0.0, 0.0}, one = zero + 1.0;
-    // The corner terms at the low x side of the cell (lo) and at the high
-    // side (hi), largest of both ends.
-    const Quad lo_gx = {g0[0], g2[0], g4[0], g6[0]}, lo_gy = {g0[1], g2[1], g4[1], g6[1]};
-    const Quad lo_gz = {g0[2], g2[2], g4[2], g6[2]};
-    const Quad hi_gx = {g1[0], g3[0], g5[0], g7[0]}, hi_gy = {g1[1], g3[1], g5[1], g7[1]};
-    const Quad hi_gz = {g1[2], g3[2], g5[2], g7[2]};
-    const Quad lo_a = lo_gx * xa + lo_gy * (ya - dy) + lo_gz * (za - dz);
-    const Quad lo_b = lo_gx * xb + lo_gy * (yb - dy) + lo_gz * (zb - dz);
-    const Quad hi_a = hi_gx * (xa - 1.0) + hi_gy * (ya - dy) + hi_gz * (za - dz);
-    const Quad hi_b = hi_gx * (xb - 1.0) + hi_gy * (yb - dy) + hi_gz * (zb - dz);
-    const Quad lo = lo_a > lo_b ? lo_a : lo_b, hi = hi_a > hi_b ? hi_a : hi_b;
-    // The fade weights of both ends: {x at a, x at b, y at a, y at b}, and z.
-    const Quad t = {xa, xb, ya, yb};
-    const Quad f = t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
-    const Quad wt = f < zero ? zero : f > one ? one : f;
-    const auto weight = [](double v) {
-        const double g = v * v * v * (v * (v * 6.0 - 15.0) + 10.0);
-        return g < 0.0 ? 0.0 : g > 1.0 ? 1.0 : g;
+    // The terms of corners c and d, both ends: the offsets of c's lanes from
+    // the cell corner differ from d's in y only (d lies one step up in y).
+    const auto highest = [&](const double* gc, const double* gd, double dx, double dz) {
+        const Pair gx = {gc[0], gd[0]}, gy = {gc[1], gd[1]}, gz = {gc[2], gd[2]};
+        const auto term = [&](double x, double y, double z) {
+            const Pair px = {x - dx, x - dx}, py = {y, y - 1.0}, pz = {z - dz, z - dz};
+            return gx * px + gy * py + gz * pz;
+        };
+        const Pair at_a = term(xa, ya, za), at_b = term(xb, yb, zb);
+        return at_a > at_b ? at_a : at_b;
     };
-    const double wa = weight(za), wb = weight(zb);
+    const Pair h02 = highest(g0, g2, 0.0, 0.0), h13 = highest(g1, g3, 1.0, 0.0);
+    const Pair h46 = highest(g4, g6, 0.0, 1.0), h57 = highest(g5, g7, 1.0, 1.0);
+    const auto weight = [](double t) {
+        const double f = t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+        return f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
+    };
     // a + t (b - a) with a, b at most A, B is at most (1 - t) A + t B, which
     // is linear in t: largest at one end of t's range.
-    const Quad dl = hi - lo;
-    const Quad la = lo + wt[0] * dl, lb = lo + wt[1] * dl;
-    const Quad l = la > lb ? la : lb;  // {corners 0, 1; 2, 3; 4, 5; 6, 7}
-    const Pair ly0 = {l[0], l[2]}, ly1 = {l[1], l[3]};
-    const Pair dm = ly1 - ly0;
-    const Pair ma = ly0 + wt[2] * dm, mb = ly0 + wt[3] * dm;
-    const Pair m = ma > mb ? ma : mb;  // {the lower z side, the upper}
+    const auto up = [](Pair a, Pair b, double ta, double tb) {
+        const Pair d = b - a;
+        const Pair at_a = a + ta * d, at_b = a + tb * d;
+        return at_a > at_b ? at_a : at_b;
+    };
+    const double ua = weight(xa), ub = weight(xb), va = weight(ya), vb = weight(yb);
+    const Pair l0 = up(h02, h13, ua, ub);  // {lerp of corners 0, 1; of 2, 3}
+    const Pair l1 = up(h46, h57, ua, ub);  // {of 4, 5; of 6, 7}
+    const Pair m = up(Pair{l0[0], l1[0]}, Pair{l0[1], l1[1]}, va, vb);
+    const double wa = weight(za), wb = weight(zb);
     const double bound = std::max(m[0] + wa * (m[1] - m[0]), m[0] + wb * (m[1] - m[0])) + ROUNDING_SLACK;
     double top = sums[first];
     for (int q = first + 1; q < end; ++q) top = std::max(top, sums[q]);
