@@ -8,6 +8,16 @@
 
 using namespace engine::noise_math;
 
+// The sample loop is plain double arithmetic, so where the processor has the
+// wider vector unit a second copy of it runs four lanes at a time instead of
+// two. Adds, subtracts and multiplies round alike in every lane width, and
+// nothing is fused (-ffp-contract=off), so both copies give the same doubles.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LV_WIDE_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define LV_WIDE_LANES
+#endif
+
 namespace {
 
 // Along a column each scaled coordinate is (dir_c * r) * freq with the radius
@@ -77,19 +87,38 @@ void ColumnNoise::sample(const glm::dvec3& dir, int y0, int y1, double* out) con
     if (y1 >= y0) _sample_block(dir, y0, y1, nullptr, out);
 }
 
-void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const {
-    const Limits limits{&threshold, false};
-    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK) _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out);
-    if (y1 >= y0) _sample_block(dir, y0, y1, &limits, out);
+namespace {
+
+// The union of a block's span of samples (indices from its first layer y0)
+// with the layers found so far.
+void widen(ColumnNoise::LayerSpan& span, const ColumnNoise::LayerSpan& block, int y0) {
+    if (block.first > block.last) return;
+    span.first = std::min(span.first, y0 + block.first);
+    span.last = std::max(span.last, y0 + block.last);
 }
 
-void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const {
+}  // namespace
+
+ColumnNoise::LayerSpan ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, double threshold,
+                                                 double* out) const {
+    const Limits limits{&threshold, false};
+    LayerSpan span;
+    for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK)
+        widen(span, _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out), y0);
+    if (y1 >= y0) widen(span, _sample_block(dir, y0, y1, &limits, out), y0);
+    return span;
+}
+
+ColumnNoise::LayerSpan ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds,
+                                                 double* out) const {
+    LayerSpan span;
     for (; y1 - y0 + 1 > BLOCK; y0 += BLOCK, out += BLOCK, thresholds += BLOCK) {
         const Limits limits{thresholds, true};
-        _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out);
+        widen(span, _sample_block(dir, y0, y0 + BLOCK - 1, &limits, out), y0);
     }
     const Limits limits{thresholds, true};
-    if (y1 >= y0) _sample_block(dir, y0, y1, &limits, out);
+    if (y1 >= y0) widen(span, _sample_block(dir, y0, y1, &limits, out), y0);
+    return span;
 }
 
 // Why a run can be skipped exactly. Inside one lattice cell an octave's value
@@ -106,19 +135,25 @@ void ColumnNoise::sample_above(const glm::dvec3& dir, int y0, int y1, const doub
 // operations of the full sum in the same order, and rounding never reverses
 // an order, so when that bound ends at or below the threshold so does the
 // noise of every point of the run.
-void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const {
+LV_WIDE_LANES
+ColumnNoise::LayerSpan ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits,
+                                                  double* out) const {
     const int count = y1 - y0 + 1;
+    LayerSpan worked;
     for (int k = 0; k < count; ++k) out[k] = 0.0;
     // Scaled positions of the samples, then runs of samples that share a
     // lattice cell: inside a run the gradients are fixed, and the loop is plain
     // arithmetic that the compiler may spread over vector lanes.
-    double xs[BLOCK], ys[BLOCK], zs[BLOCK];
+    // The loop over a run goes on to a whole number of LANES samples (the
+    // positions run on past the block for it), so that no lane is left to a
+    // slower tail; the values past the run's end are worked out and dropped.
+    double xs[BLOCK + LANES], ys[BLOCK + LANES], zs[BLOCK + LANES], noise[BLOCK + LANES];
     for (size_t o = 0; o < _octaves.size(); ++o) {
         const Octave& oct = _octaves[o];
         const uint8_t* perm = oct.perm.data();
         // The first octave has no partial sums to bound from.
         const bool may_skip = limits && o > 0;
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < count + LANES; ++k) {
             const double r = Geom::layer_radius(y0 + k);
             xs[k] = dir.x * r * oct.freq;
             ys[k] = dir.y * r * oct.freq;
@@ -148,7 +183,12 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Lim
                 k = end;
                 continue;
             }
-            for (int q = k; q < end; ++q) {
+            if (o + 1 == _octaves.size()) {
+                worked.first = std::min(worked.first, k);
+                worked.last = end - 1;
+            }
+            const int lanes_end = k + (end - k + LANES - 1) / LANES * LANES;
+            for (int q = k; q < lanes_end; ++q) {
                 const double xf = xs[q] - fx, yf = ys[q] - fy, zf = zs[q] - fz;
                 const double u = fade(xf), v = fade(yf), w = fade(zf);
                 const double n = lerp(lerp(lerp(dot3(g0, xf, yf, zf), dot3(g1, xf - 1, yf, zf), u),
@@ -157,14 +197,17 @@ void ColumnNoise::_sample_block(const glm::dvec3& dir, int y0, int y1, const Lim
                                            lerp(dot3(g6, xf, yf - 1, zf - 1), dot3(g7, xf - 1, yf - 1, zf - 1), u),
                                            v),
                                       w);
-                out[q] += n * oct.amp;
+                noise[q] = n;
             }
+            for (int q = k; q < end; ++q) out[q] += noise[q] * oct.amp;
             k = end;
         }
     }
     for (int q = 0; q < count; ++q) out[q] *= _norm;
+    return worked;
 }
 
+__attribute__((always_inline)) inline
 bool ColumnNoise::_run_cannot_pass(const double* g0, const double* g1, const double* g2, const double* g3,
                                    const double* g4, const double* g5, const double* g6, const double* g7,
                                    const double* xs, const double* ys, const double* zs, double fx, double fy,

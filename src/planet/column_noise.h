@@ -9,6 +9,7 @@
 // gives for the same parameters; a test holds the two together.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -21,14 +22,22 @@ public:
     // Perlin parameters (the kind is taken as Perlin).
     explicit ColumnNoise(const engine::NoiseParams& params);
 
+    // Layers first..last of a sampled range; empty (first > last) by default.
+    struct LayerSpan {
+        int first = std::numeric_limits<int>::max();
+        int last = std::numeric_limits<int>::min();
+    };
+
     // out[y - y0] = the noise at dir * Geom::layer_radius(y), for y in y0..y1.
     void sample(const glm::dvec3& dir, int y0, int y1, double* out) const;
     // The same where the noise may lie above `threshold`; elsewhere -infinity.
     // Compared with the threshold, every out value answers exactly as the
     // noise does, but runs of samples that cannot pass it are not worked out.
-    void sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const;
+    // Returns the layers outside of which every value is -infinity, so that a
+    // caller need look no further for one that passes.
+    LayerSpan sample_above(const glm::dvec3& dir, int y0, int y1, double threshold, double* out) const;
     // The same with a threshold of each sample: thresholds[k] for out[k].
-    void sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const;
+    LayerSpan sample_above(const glm::dvec3& dir, int y0, int y1, const double* thresholds, double* out) const;
 
     // What one octave's value can exceed the largest of its eight corner
     // terms by through rounding (far above the few ulps it can be), and a
@@ -38,13 +47,16 @@ public:
 
 private:
     static constexpr int BLOCK = 128;
+    // Samples the sample loop works on at once in the widest vector unit.
+    static constexpr int LANES = 4;
     // The thresholds of a block: one for all samples, or one a sample.
     struct Limits {
         const double* at;
         bool each;
     };
-    // limits: nullptr to sample every point.
-    void _sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const;
+    // limits: nullptr to sample every point. Returns the span of the samples
+    // (indices from y0) the last octave was worked out on.
+    LayerSpan _sample_block(const glm::dvec3& dir, int y0, int y1, const Limits* limits, double* out) const;
     // Whether no point first..end-1 of a run in one lattice cell (corner
     // gradients g0..g7, cell corner fx, fy, fz) can end above its threshold,
     // given the sums of the octaves before `octave`.

@@ -32,10 +32,12 @@ double Geom::warp(double u) { return std::tan(u * std::numbers::pi / 4.0); }
 double Geom::unwarp(double w) { return std::atan(w) * 4.0 / std::numbers::pi; }
 
 glm::dvec3 Geom::direction(int face, double i, double j) {
+    return warped_direction(face, warp(col_to_unit(i)), warp(col_to_unit(j)));
+}
+
+glm::dvec3 Geom::warped_direction(int face, double u, double v) {
     if (!valid_face(face)) return glm::dvec3(0.0);
     const int(&ax)[3][3] = FACE_AXES[face];
-    const double u = warp(col_to_unit(i));
-    const double v = warp(col_to_unit(j));
     const glm::dvec3 p(ax[0][0] + ax[1][0] * u + ax[2][0] * v, ax[0][1] + ax[1][1] * u + ax[2][1] * v,
                        ax[0][2] + ax[1][2] * u + ax[2][2] * v);
     return p / std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);

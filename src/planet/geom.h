@@ -78,6 +78,9 @@ public:
     // Unit vector of column coordinates (i, j); coordinates outside 0..4352
     // point past the face's edge. The zero vector for a face outside 0..5.
     static glm::dvec3 direction(int face, double i, double j);
+    // The same from the warped coordinates u = warp(col_to_unit(i)) and v of
+    // j, for callers that warp each row and column of a chunk once.
+    static glm::dvec3 warped_direction(int face, double u, double v);
     static glm::dvec3 node_position(int face, double i, double j, int y);
     static glm::dvec3 block_center(int face, int i, int j, int y);
     // [i axis, j axis, up]: orthonormal, the first two tangent to the sphere.

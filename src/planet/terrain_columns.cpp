@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "planet/column_noise.h"
 #include "planet/derelict_area.h"
 #include "planet/geom.h"
 #include "planet/ground_stamp.h"
@@ -39,11 +40,19 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
     double hall_limit[Geom::LAYERS];
     for (int y = 0; y < Geom::LAYERS; ++y) hall_limit[y] = Terrain::hall_threshold(y);
 
+    // The warped coordinates of the chunk's column centres, each row's and
+    // column's worked out once.
+    double warp_i[Geom::CHUNK], warp_j[Geom::CHUNK];
+    for (int l = 0; l < Geom::CHUNK; ++l) {
+        warp_i[l] = Geom::warp(Geom::col_to_unit(key.ci * Geom::CHUNK + l + 0.5));
+        warp_j[l] = Geom::warp(Geom::col_to_unit(key.cj * Geom::CHUNK + l + 0.5));
+    }
+
     for (int lj = 0; lj < Geom::CHUNK; ++lj)
         for (int lx = 0; lx < Geom::CHUNK; ++lx) {
             const int gi = key.ci * Geom::CHUNK + lx;
             const int gj = key.cj * Geom::CHUNK + lj;
-            const glm::dvec3 dir = Geom::direction(key.face, gi + 0.5, gj + 0.5);
+            const glm::dvec3 dir = Geom::warped_direction(key.face, warp_i[lx], warp_j[lj]);
             int h = terrain.height(ns, dir);
 
             const std::optional<CityLocal> cl = terrain.city_local(dir);
@@ -76,11 +85,17 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
             double hall[Geom::LAYERS];
             const int carve_top = std::min(h, Geom::LAYERS - 1);
             const int hall_top = std::min(h - Terrain::HALL_ROOF, Geom::LAYERS - 1);
+            // Outside `reach` neither noise can pass its threshold.
+            ColumnNoise::LayerSpan reach;
             if (carve) {
-                ns.c_column.sample_above(dir, 1, carve_top, Terrain::CAVE_THRESHOLD, cave + 1);
-                if (halls)
-                    ns.v_column.sample_above(dir, Terrain::HALL_FLOOR, hall_top, hall_limit + Terrain::HALL_FLOOR,
-                                             hall + Terrain::HALL_FLOOR);
+                reach = ns.c_column.sample_above(dir, 1, carve_top, Terrain::CAVE_THRESHOLD, cave + 1);
+                if (halls) {
+                    const ColumnNoise::LayerSpan h_reach =
+                        ns.v_column.sample_above(dir, Terrain::HALL_FLOOR, hall_top, hall_limit + Terrain::HALL_FLOOR,
+                                                 hall + Terrain::HALL_FLOOR);
+                    reach.first = std::min(reach.first, h_reach.first);
+                    reach.last = std::max(reach.last, h_reach.last);
+                }
             }
             // Caves change with depth: sampled at the layer's own radius.
             const auto carved_at = [&](int y) {
@@ -110,14 +125,15 @@ int TerrainColumns::fill(const Terrain& terrain, const NoiseSet& ns, uint8_t* da
                 }
             };
             // Layers 1..stone_top are stone before carving, most of a column:
-            // laid at once, then only the carved cells are looked at again.
-            // (Bedrock is written under them first, so they lower min_y no more.)
+            // laid at once, then only the cells that may be carved are looked
+            // at again. (Bedrock is written under them first, so they lower
+            // min_y no more.)
             const int stone_top = std::min(h - 4, last);
             if (last >= 0) put(0);
             if (stone_top >= 1) {
                 std::memset(column + 1, Vox::STONE, size_t(stone_top));
                 if (carve)
-                    for (int y = 1; y <= stone_top; ++y)
+                    for (int y = std::max(reach.first, 1); y <= std::min(reach.last, stone_top); ++y)
                         if (carved_at(y)) column[y] = uint8_t(layer_block(y));
             }
             for (int y = std::max(stone_top, 0) + 1; y <= last; ++y) put(y);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using engine::Noise;
 using engine::NoiseKind;
@@ -59,5 +61,37 @@ TEST(Noise, continuous) {
     for (int i = 0; i < 200; ++i) {
         const double x = i * 13.7;
         EXPECT_LT(std::abs(s.get3(x, 5.0, 9.0) - s.get3(x + 0.01, 5.0, 9.0)), 0.02);
+    }
+}
+
+// Every bit of every sample is pinned, over points spread through many
+// lattice cells of each kind and the cells' corners themselves (where the
+// gradient noises' case choices meet): a planet's blocks follow from them.
+TEST(Noise, samples_pinned_to_the_last_bit) {
+    struct Case { NoiseKind kind; int64_t seed; double frequency; int octaves; uint64_t digest; };
+    const Case cases[] = {
+        {NoiseKind::Simplex, 1337, 0.006, 4, 15107621768294232058ull},
+        {NoiseKind::Simplex, 1337 + 91, 0.035, 2, 17608314626914920275ull},
+        {NoiseKind::Simplex, -77, 1.0, 1, 2468491659805211571ull},
+        {NoiseKind::Perlin, 1337 + 517, 0.045, 2, 3513059153782549272ull},
+    };
+    for (const Case& c : cases) {
+        const Noise noise({c.kind, c.seed, c.frequency, c.octaves, 2.0, 0.5});
+        uint64_t digest = 1469598103934665603ull;  // FNV-1a over the doubles' bits
+        const auto mix = [&](double v) {
+            uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int b = 0; b < 8; ++b) digest = (digest ^ ((bits >> (8 * b)) & 0xff)) * 1099511628211ull;
+        };
+        for (int i = 0; i < 4000; ++i) {
+            const double t = i * 0.61803398875, z = 1.0 - 2.0 * (i + 0.5) / 4000, r = std::sqrt(1.0 - z * z);
+            mix(noise.get3(std::cos(t * 6.283185307) * r * 3000.0, std::sin(t * 6.283185307) * r * 3000.0, z * 3000.0));
+        }
+        // Whole and half lattice steps, where a point sits on cell walls.
+        for (int x = -4; x <= 4; ++x)
+            for (int y = -4; y <= 4; ++y)
+                for (int z = -4; z <= 4; ++z)
+                    mix(noise.get3(x * 0.5 / c.frequency, y * 0.5 / c.frequency, z / c.frequency));
+        EXPECT_EQ(digest, c.digest) << "seed " << c.seed;
     }
 }

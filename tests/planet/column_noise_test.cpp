@@ -73,7 +73,8 @@ TEST(ColumnNoise, empty_range_writes_nothing) {
 
 // Skipping runs that cannot pass a threshold changes no comparison with it:
 // above it every value is the full noise, bit for bit; below it the noise
-// really is below. Thresholds from the caves' own to one most samples pass.
+// really is below; and no sample that passes lies outside the layers the
+// sampler names. Thresholds from the caves' own to one most samples pass.
 TEST(ColumnNoise, sampling_above_a_threshold_answers_every_comparison_exactly) {
     struct Case { int64_t seed; double frequency; int octaves; double threshold; bool skips; };
     const Case cases[] = {{1337 + 517, 0.045, 2, 0.56, true}, {24071 + 517, 0.045, 2, 0.3, true},
@@ -88,9 +89,12 @@ TEST(ColumnNoise, sampling_above_a_threshold_answers_every_comparison_exactly) {
             const glm::dvec3 dir = Geom::direction(face, rng.randf() * Geom::COLS, rng.randf() * Geom::COLS);
             double full[Geom::LAYERS], above[Geom::LAYERS];
             column.sample(dir, 1, 127, full + 1);
-            column.sample_above(dir, 1, 127, c.threshold, above + 1);
+            const ColumnNoise::LayerSpan reach = column.sample_above(dir, 1, 127, c.threshold, above + 1);
             for (int y = 1; y <= 127; ++y) {
                 ASSERT_EQ(above[y] > c.threshold, full[y] > c.threshold) << "seed " << c.seed << " y " << y;
+                if (y < reach.first || y > reach.last) {
+                    ASSERT_EQ(above[y], -HUGE_VAL) << "seed " << c.seed << " y " << y;
+                }
                 if (above[y] != full[y]) {
                     ASSERT_EQ(above[y], -HUGE_VAL);
                     ++skipped;
@@ -120,9 +124,13 @@ TEST(ColumnNoise, sampling_above_thresholds_of_each_sample_answers_every_compari
         const glm::dvec3 dir = Geom::direction(face, rng.randf() * Geom::COLS, rng.randf() * Geom::COLS);
         std::vector<double> full(300), above(300);
         column.sample(dir, -100, 199, full.data());
-        column.sample_above(dir, -100, 199, thresholds.data(), above.data());
+        const ColumnNoise::LayerSpan reach = column.sample_above(dir, -100, 199, thresholds.data(), above.data());
         for (size_t k = 0; k < full.size(); ++k) {
             ASSERT_EQ(above[k] > thresholds[k], full[k] > thresholds[k]) << k;
+            const int y = int(k) - 100;
+            if (y < reach.first || y > reach.last) {
+                ASSERT_EQ(above[k], -HUGE_VAL) << k;
+            }
             if (above[k] != full[k]) {
                 ASSERT_EQ(above[k], -HUGE_VAL);
                 ++skipped;
