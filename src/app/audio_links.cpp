@@ -42,8 +42,8 @@ private:
 }  // namespace
 
 void link_audio(World& world, const WorldPartsSetup& setup, SkyPart* sky, CreaturesPart* creatures) {
-    AudioPart& audio =
-        world.add_component(std::make_unique<AudioPart>(setup.sfx, setup.audio, setup.music_shuffle_seed));
+    engine::AudioDevice* music_out = setup.music ? setup.audio : nullptr;
+    AudioPart& audio = world.add_component(std::make_unique<AudioPart>(setup.sfx, music_out, setup.music_shuffle_seed));
     if (sky) sky->set_rain_listener(std::make_unique<MusicRain>(audio));
     // The creatures' night watch runs on the sky's clock.
     if (sky && creatures) creatures->set_night_listener(std::make_unique<MusicNight>(audio));

@@ -55,6 +55,7 @@ ClientApp::ClientApp(const engine::CommandLine& cl, ClientOptions options) {
     services.sfx = _sfx.get();
     services.input = _input.get();
     if (cl.has("dev")) services.args.push_back("--dev");
+    services.music = !options.headless;
     // A different order of tracks every game.
     services.music_seed = int64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     // The network node lives for the whole run, before any scene. Its voice

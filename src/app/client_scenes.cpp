@@ -47,7 +47,8 @@ std::unique_ptr<engine::Node> ClientScenes::make_menu() {
     links.voice_text = [](std::string_view key) { return std::string(TutorialLines::text(key)); };
     engine::AudioDevice* audio = _s.audio;
     const int64_t seed = _s.music_seed;
-    links.make_music = [audio, seed] { return std::make_unique<Music>(Music::resource_links(audio, seed)); };
+    if (_s.music)
+        links.make_music = [audio, seed] { return std::make_unique<Music>(Music::resource_links(audio, seed)); };
     links.version = LV_VERSION;
     links.dev_build = is_dev_build(_s.args);
     links.touch_screen = _s.window && _s.window->has_touch_screen();
@@ -59,6 +60,7 @@ std::unique_ptr<engine::Node> ClientScenes::make_game() {
     WorldPartsSetup parts;
     parts.sfx = _s.sfx;
     parts.audio = _s.audio;
+    parts.music = _s.music;
     parts.music_shuffle_seed = _s.music_seed;
     const bool online = _s.net && _s.net->mode == Net::Mode::CLIENT;
     if (online) parts.net = _s.net;

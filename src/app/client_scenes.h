@@ -37,6 +37,9 @@ public:
         engine::Input* input = nullptr;
         std::vector<std::string> args;
         int64_t music_seed = 0;
+        // Whether music is decoded and played. A headless client (the bot)
+        // has nobody to hear it, and the decoded tracks were most of its heap.
+        bool music = true;
         // The network node under the root; the game scene is online while it
         // is connected as a client.
         Net* net = nullptr;

@@ -32,6 +32,7 @@ struct WorldPartsSetup {
     ObjectNet* object_net = nullptr;
     engine::AudioDevice* audio = nullptr;  // the sound output the music plays on; silent without one
     int64_t music_shuffle_seed = 0;
+    bool music = true;  // false: the music node decodes and plays nothing (a headless client)
     // The key of this world in the cave age file ("slot:<slot>" offline,
     // "net:<default host>" online), asked when the World enters; without it
     // the cave ages are kept in memory only.

@@ -12,6 +12,8 @@
 #include "app/client_app.h"
 #include "app/client_scenes.h"
 #include "app/game_scene.h"
+#include "audio/audio_part.h"
+#include "audio/music.h"
 #include "audio/voice.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
@@ -22,6 +24,7 @@
 #include "net/net.h"
 #include "net/net_rig.h"
 #include "net/server_process.h"
+#include "world/world.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -151,4 +154,35 @@ TEST(ClientApp, two_players_near_each_other_hear_each_other_through_the_server) 
     anya.stop();
     borya.stop();
     EXPECT_EQ(server.stop(), 0) << server.log();
+}
+
+// A bot's process (headless: no window, sound card or GPU) has nobody to hear
+// music: neither the menu nor the game decodes a track. Decoded tracks were
+// most of a bot's heap, and with the assets beside it, as an operator runs
+// it, they pushed every bot of a crew past its memory limit.
+TEST(ClientApp, a_headless_client_decodes_no_music_in_the_menu_or_the_game) {
+    TestDir home;
+    ::setenv("LUMIVARDEN_USER_DIR", home.path.c_str(), 1);
+    ClientOptions options;
+    options.headless = true;
+    options.builds_frames = false;
+    options.microphone = engine::CaptureKind::NONE;
+    ClientApp app(engine::CommandLine::parse(std::vector<std::string>{}, engine::program_options()), options);
+    ASSERT_TRUE(app.opened());
+    app.settings().set_v("render_distance", int64_t(2));
+    app.scenes().open_menu();
+    for (int n = 0; n < 5; ++n) app.frame();
+    auto* menu = dynamic_cast<Menu*>(app.tree().current_scene());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->music(), nullptr);
+    app.scenes().open_game();
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < end && !(app.scenes().game() && app.scenes().game()->world())) app.frame();
+    GameScene* game = app.scenes().game();
+    ASSERT_TRUE(game && game->world());
+    for (int n = 0; n < 5; ++n) app.frame();
+    AudioPart* audio = game->world()->part<AudioPart>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio->music(), nullptr);
+    EXPECT_TRUE(audio->music()->current_path().empty()) << audio->music()->current_path();
 }
