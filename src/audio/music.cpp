@@ -98,6 +98,14 @@ void Music::_play_current() {
     }
     _player->set_stream(std::move(track));
     _player->play();
+    _prefetch_due = true;
+    step_prefetch();
+}
+
+void Music::step_prefetch() {
+    if (!_prefetch_due || !_player || !_player->playing() || !_player->stream()) return;
+    if (_player->stream()->length_seconds() - _player->playback_position() > PREFETCH_AHEAD) return;
+    _prefetch_due = false;
     prefetch_next(true);
 }
 
@@ -226,4 +234,5 @@ void Music::step_rain(double dt) {
 void Music::_process(double delta_seconds) {
     step_fade(delta_seconds);
     step_rain(delta_seconds);
+    step_prefetch();
 }

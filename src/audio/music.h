@@ -39,6 +39,10 @@ public:
     static constexpr double SWITCH_DB = -30.0;   // where the new track's fade-in starts
     static constexpr double RAIN_LIGHT_DB = -6.0;
     static constexpr double RAIN_HEAVY_GAIN_DB = 5.5;
+    // The next track is decoded in the last this many seconds of the one
+    // playing: decoded as soon as a track began, two whole tracks were held
+    // in memory all the time.
+    static constexpr double PREFETCH_AHEAD = 30.0;
 
     // Where the tracks come from. Without an audio device the node only
     // remembers what it was told (the dedicated server, tests of others).
@@ -49,8 +53,8 @@ public:
         // Whether the asset exists (night tracks are looked for at start).
         std::function<bool(std::string_view path)> exists;
         int64_t shuffle_seed = 0;
-        // Decode the track that will play next on a worker thread while the
-        // current one plays, so a track change does not stall a frame.
+        // Decode the track that will play next on a worker thread near the
+        // end of the current one, so a track change does not stall a frame.
         // `load` must then be safe on another thread.
         bool prefetch = false;
     };
@@ -130,6 +134,8 @@ private:
     engine::PcmStreamPtr load_track(std::string_view path);
     // Starts decoding what the active list plays after its current entry.
     void prefetch_next(bool after_current);
+    // Starts the prefetch that the playing track has come near enough its end for.
+    void step_prefetch();
 
     Links _links;
     engine::Rng _rng;
@@ -148,6 +154,7 @@ private:
         engine::PcmStreamPtr stream;
     };
     std::string_view _prefetch_path;
+    bool _prefetch_due = false;  // the next track is to be decoded near this one's end
     engine::TaskId _prefetch_task = 0;
     std::shared_ptr<Prefetched> _prefetched;
     // Last, so it is joined before anything its jobs might read goes away.

@@ -274,3 +274,20 @@ TEST(Music, prefetching_the_next_track_changes_nothing_but_when_it_is_decoded) {
     }
     EXPECT_EQ(plain, fetched);
 }
+
+// The next track is decoded only in the last half minute of a long one: one
+// decoded track in memory, not two, for most of its length; and the change
+// still takes the decoded one instead of decoding it again.
+TEST(Music, a_long_track_has_the_next_one_decoded_only_near_its_end) {
+    MusicRig rig;
+    rig.prefetch = true;
+    rig.track_seconds = 120.0;
+    rig.start(5);
+    const int at_start = rig.loads.load();  // the first track and the rain loop
+    const std::string first(rig.music->current_path());
+    rig.run(80.0);
+    EXPECT_EQ(rig.loads.load(), at_start) << "decoded ahead with 40 s still to play";
+    rig.run(41.0);
+    EXPECT_NE(std::string(rig.music->current_path()), first);
+    EXPECT_EQ(rig.loads.load(), at_start + 1) << "the change decoded its track again";
+}

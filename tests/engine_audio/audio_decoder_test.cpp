@@ -120,13 +120,16 @@ TEST(AudioDecoder, ogg_vorbis_decodes_with_its_rate_channels_and_length) {
 TEST(AudioDecoder, mp3_decodes_through_libmpg123) {
     TempDir dir;
     const fs::path file = dir.path / "silence.mp3";
-    write_silent_mp3(file, 20);
+    // Long enough to take several reads of the decoder.
+    write_silent_mp3(file, 100);
     const std::shared_ptr<PcmStream> s = AudioDecoder::load_file(file);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->rate(), 44100);
     EXPECT_EQ(s->channels(), 1);
-    EXPECT_GE(s->frame_count(), 18 * 1152);
-    EXPECT_LE(s->frame_count(), 20 * 1152);
+    EXPECT_GE(s->frame_count(), 98 * 1152);
+    EXPECT_LE(s->frame_count(), 100 * 1152);
+    // A track holds its samples and no room beyond them.
+    EXPECT_EQ(s->samples().capacity(), s->samples().size());
 }
 
 TEST(AudioDecoder, missing_junk_and_unknown_files_give_nothing) {

@@ -67,7 +67,12 @@ std::shared_ptr<PcmStream> AudioDecoder::load_mp3(const std::filesystem::path& p
         // No further format changes within the file.
         mpg123_format_none(mh);
         mpg123_format(mh, rate, channels, encoding);
+        // Sized from the file's length when it is known: a track grown by
+        // doubling kept up to twice its samples' memory for as long as it
+        // was loaded, and tracks are the biggest thing in memory.
         std::vector<int16_t> samples;
+        if (mpg123_scan(mh) == MPG123_OK)
+            if (const off_t frames = mpg123_length(mh); frames > 0) samples.reserve(size_t(frames) * size_t(channels));
         std::vector<unsigned char> chunk(64 * 1024);
         for (;;) {
             size_t done = 0;
@@ -82,6 +87,7 @@ std::shared_ptr<PcmStream> AudioDecoder::load_mp3(const std::filesystem::path& p
             }
         }
         samples.resize(samples.size() - samples.size() % size_t(channels));
+        samples.shrink_to_fit();
         if (!samples.empty()) out = std::make_shared<PcmStream>(std::move(samples), int(rate), channels);
         mpg123_close(mh);
     }
