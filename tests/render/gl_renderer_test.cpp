@@ -678,3 +678,36 @@ TEST_F(GlRender, a_gpu_only_joined_mesh_draws_its_parts_in_view_and_keeps_no_cpu
         EXPECT_EQ(mi->mesh->primitive_count(), 36) << "counts and bounds outlive the arrays";
     }
 }
+
+// A surface kept packed draws what its float arrays draw: the upload packs
+// float arrays to the same layout, so normals, colours and uvs must land in
+// the same attributes, and a layout mistake shows as a different shading.
+TEST_F(GlRender, a_packed_surface_draws_as_its_float_arrays_do) {
+    SurfaceArrays floats = PrimitiveMeshes::box({1, 1, 1});
+    floats.colors.clear();
+    for (size_t v = 0; v < floats.vertices.size(); ++v)
+        floats.colors.emplace_back(0.3f + 0.1f * float(v % 5), 0.9f - 0.1f * float(v % 7), 0.5f, 1.0f);
+    SurfaceArrays packed;
+    packed.indices = floats.indices;
+    for (size_t v = 0; v < floats.vertices.size(); ++v)
+        packed.packed.push_back(pack_vertex(floats.vertices[v], floats.normals[v], floats.uvs[v], floats.colors[v]));
+    Image images[2];
+    for (int k = 0; k < 2; ++k) {
+        auto root = make_scene({0, 0, 3});
+        auto mat = std::make_shared<StandardMaterial>();
+        mat->vertex_color_as_albedo = true;
+        auto* box = root->make_child<MeshInstance3D>("Box");
+        box->mesh = std::make_shared<Mesh>();
+        ASSERT_EQ(box->mesh->add_surface(k == 0 ? floats : packed, mat), 0);
+        box->rotate({0, 1, 0}, 0.6f);
+        box->rotate({1, 0, 0}, 0.4f);
+        auto* sun = root->make_child<DirectionalLight3D>("Sun");
+        sun->look_at({-1, -0.5f, -0.3f});
+        images[k] = frame(root.get(), k == 0 ? "box_floats" : "box_packed");
+    }
+    EXPECT_GT(brightness(rgb(images[1], W / 2, H / 2)), 30) << "the packed box is drawn";
+    int differing = 0;
+    for (int y = 0; y < H; y += 2)
+        for (int x = 0; x < W; x += 2) differing += rgb(images[0], x, y) != rgb(images[1], x, y);
+    EXPECT_EQ(differing, 0);
+}

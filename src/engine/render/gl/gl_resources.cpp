@@ -1,28 +1,15 @@
 #include "engine/render/gl/gl_resources.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 
-#include <glm/gtc/packing.hpp>
-
 #include "engine/render/color_space.h"
+#include "engine/render/packed_vertex.h"
 
 namespace engine {
 
 namespace {
 
-// A vertex as the GPU keeps it: 32 bytes where four float arrays took 48.
-// With a software rasteriser the "GPU" copy lives in our own memory, and
-// every loaded chunk's surface is in it.
-struct GpuVertex {
-    glm::vec3 position;
-    uint32_t normal;     // signed 10:10:10:2, normalised: ample for shading
-    glm::vec2 uv;        // full floats: props repeat their textures far past 1
-    uint16_t color[4];   // half floats: tints above 1 survive
-};
-static_assert(sizeof(GpuVertex) == 32, "no padding in the vertex the GPU reads");
 constexpr int INSTANCE_FLOATS = 16;  // three transform rows, colour
 
 void free_surface(GlSurface& s) {
@@ -33,47 +20,34 @@ void free_surface(GlSurface& s) {
 }
 
 void set_vertex_attribs() {
-    const GLsizei stride = sizeof(GpuVertex);
+    const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-}
-
-// A component of a unit vector as a signed 10-bit field; what is not a
-// number packs as 0 (the cast of a NaN would be undefined).
-uint32_t snorm10(float c) {
-    if (!(c == c)) c = 0.0f;
-    const float clamped = std::clamp(c, -1.0f, 1.0f);
-    return uint32_t(int32_t(std::lround(clamped * 511.0f))) & 0x3FFu;
-}
-
-GpuVertex pack_vertex(const glm::vec3& pos, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
-    GpuVertex v;
-    v.position = pos;
-    v.normal = snorm10(n.x) | snorm10(n.y) << 10 | snorm10(n.z) << 20;
-    v.uv = uv;
-    const uint64_t halves = glm::packHalf4x16(c);
-    for (int k = 0; k < 4; ++k) v.color[k] = uint16_t(halves >> (16 * k));
-    return v;
+    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
 }
 
 GlSurface upload_surface(const SurfaceArrays& a) {
     GlSurface s;
-    const size_t n = a.vertices.size();
-    std::vector<GpuVertex> data(n);
-    for (size_t i = 0; i < n; ++i)
-        data[i] = pack_vertex(a.vertices[i], a.normals.empty() ? glm::vec3(0, 1, 0) : a.normals[i],
-                              a.uvs.empty() ? glm::vec2(0) : a.uvs[i], a.colors.empty() ? glm::vec4(1) : a.colors[i]);
+    const size_t n = a.vertex_count();
+    // Packed arrays go up as they are; float ones are packed here.
+    std::vector<PackedVertex> packed;
+    if (a.packed.empty()) {
+        packed.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            packed[i] = pack_vertex(a.vertices[i], a.normals.empty() ? glm::vec3(0, 1, 0) : a.normals[i],
+                                    a.uvs.empty() ? glm::vec2(0) : a.uvs[i], a.colors.empty() ? glm::vec4(1) : a.colors[i]);
+    }
+    const std::vector<PackedVertex>& data = a.packed.empty() ? packed : a.packed;
     glGenVertexArrays(1, &s.vao);
     glBindVertexArray(s.vao);
     glGenBuffers(1, &s.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(GpuVertex)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(PackedVertex)), data.data(), GL_STATIC_DRAW);
     set_vertex_attribs();
     if (!a.indices.empty()) {
         glGenBuffers(1, &s.ibo);
