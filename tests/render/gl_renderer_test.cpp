@@ -437,6 +437,34 @@ void fragment() { ALBEDO = tint.rgb; }
     EXPECT_EQ(rgb(moved, W / 2 + 60, H / 2), glm::ivec3(51, 153, 255));
 }
 
+// Shader objects of one code share one build (on a software driver each
+// costs megabytes), and each still draws with its own material's values.
+TEST_F(GlRender, shaders_of_one_code_share_a_build_and_keep_their_own_uniforms) {
+    const std::string code = R"(
+uniform vec4 tint = vec4(1.0);
+void fragment() { ALBEDO = tint.rgb; }
+)";
+    auto tinted = [](const std::string& src, glm::vec4 tint) {
+        auto mat = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(ShaderMode::Spatial, src));
+        mat->state.unshaded = true;
+        mat->set_color("tint", tint);
+        return mat;
+    };
+    auto root = make_scene();
+    add_box(root.get(), {-0.8f, 0, 0}, {1, 1, 1}, tinted(code, {1, 0, 0, 1}), "Red");
+    frame(root.get(), "one_shader");
+    const int64_t one = renderer->stats().material_programs;
+    add_box(root.get(), {0.8f, 0, 0}, {1, 1, 1}, tinted(code, {0, 0, 1, 1}), "Blue");
+    const Image two = frame(root.get(), "two_shaders_of_one_code");
+    EXPECT_EQ(renderer->stats().material_programs, one) << "the second shader of the code builds nothing";
+    EXPECT_EQ(rgb(two, W / 2 - 55, H / 2), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(rgb(two, W / 2 + 55, H / 2), glm::ivec3(0, 0, 255));
+    add_box(root.get(), {0, 1.0f, 0}, {0.5f, 0.5f, 0.5f}, tinted(code + "// another code\n", {0, 1, 0, 1}), "Green");
+    const Image three = frame(root.get(), "a_shader_of_another_code");
+    EXPECT_EQ(renderer->stats().material_programs, one + 1) << "another code is built for itself";
+    EXPECT_EQ(rgb(three, W / 2, H / 2 - 52), glm::ivec3(0, 255, 0));
+}
+
 TEST_F(GlRender, broken_shader_logs_and_falls_back_to_unshaded) {
     auto root = make_scene();
     auto shader = std::make_shared<Shader>(ShaderMode::Spatial, "void fragment() { ALBEDO = no_such_thing; }");

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <set>
 #include <chrono>
 #include <cmath>
 
@@ -168,17 +169,31 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
         if (bits & ONE_TAP) defines += "#define SHADOW_ONE_TAP\n";
         e.owner = owner;
         e.tried = true;
-        e.program = std::make_unique<GlProgram>();
-        const std::string vs = GlShaderSources::spatial_vertex(*code, defines);
-        const std::string fs = GlShaderSources::spatial_fragment(*code, defines);
-        if (!e.program->build(vs, fs, owner ? "shader material" : "standard material")) {
-            e.program.reset();
-            if (owner) log_warn("[render] drawing the shader material unshaded instead");
+        e.program = owner ? built_program_of(*owner, bits) : nullptr;
+        if (!e.program) {
+            e.program = std::make_shared<GlProgram>();
+            const std::string vs = GlShaderSources::spatial_vertex(*code, defines);
+            const std::string fs = GlShaderSources::spatial_fragment(*code, defines);
+            if (!e.program->build(vs, fs, owner ? "shader material" : "standard material")) {
+                e.program.reset();
+                if (owner) log_warn("[render] drawing the shader material unshaded instead");
+            }
         }
     }
     if (e.program) return {e.program.get(), false};
     if (material == _fallback_material.get()) return {nullptr, true};
     return {program_for(_fallback_material.get(), shadow_pass).program, true};
+}
+
+std::shared_ptr<GlProgram> GlRenderer::built_program_of(const Shader& shader, uint32_t bits) const {
+    // Parts that make a shader object per use (one a plant family, one a
+    // weather) would otherwise build the same code once for each.
+    for (const auto& [key, e] : _programs) {
+        if (key.second != bits || key.first == &shader || !e.program) continue;
+        const std::shared_ptr<const Shader> other = e.owner.lock();
+        if (other && other->code() == shader.code()) return e.program;
+    }
+    return nullptr;
 }
 
 GlProgram* GlRenderer::sky_program(const Environment& env) {
@@ -678,6 +693,10 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     // Programs of shaders that no longer exist.
     std::erase_if(_programs, [](const auto& kv) { return kv.first.first && kv.second.owner.expired(); });
     std::erase_if(_sky_programs, [](const auto& kv) { return kv.second.owner.expired(); });
+    std::set<const GlProgram*> programs;
+    for (const auto& [key, e] : _programs)
+        if (e.program) programs.insert(e.program.get());
+    _stats.material_programs = int64_t(programs.size());
     _canvas->prune();
     _env = nullptr;
     // A GL error means a bug of ours; say so a few times, not every frame.

@@ -39,7 +39,9 @@ private:
     };
     struct ProgramEntry {
         std::weak_ptr<const Shader> owner;  // empty for the standard material
-        std::unique_ptr<GlProgram> program; // null: failed, use the fallback
+        // Null: failed, use the fallback. Shared by the entries of shaders
+        // with the same code and variant: a build costs the driver megabytes.
+        std::shared_ptr<GlProgram> program;
         bool tried = false;
     };
     struct ProgramChoice {
@@ -56,6 +58,8 @@ private:
     void post_process(const Environment& env, glm::ivec2 window_size);
 
     ProgramChoice program_for(const Material* material, bool shadow_pass);
+    // A working build of the same code and variant for another live shader.
+    std::shared_ptr<GlProgram> built_program_of(const Shader& shader, uint32_t bits) const;
     GlProgram* sky_program(const Environment& env);
     void set_pass_uniforms(GlProgram& p, const Pass& pass);
     void apply_state(const RenderState& s, bool shadow_pass);
