@@ -104,6 +104,9 @@ GlRenderer::GlRenderer() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
     _irradiance.build(fs, GlShaderSources::irradiance_fragment(), "sky irradiance");
+    _builds += 5;  // the four above and the irradiance one
+    // Asking for the compiler's release needs GL 4.1 or the ES 2 extension.
+    _can_release_compiler = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
     glGenFramebuffers(1, &_sky_fbo);
     _start_seconds = now_seconds();
     log_info(strf("[render] GL renderer, depth: %s", _clip_control ? "reversed-Z float" : "split passes"));
@@ -171,6 +174,7 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
         e.tried = true;
         e.program = owner ? built_program_of(*owner, bits) : nullptr;
         if (!e.program) {
+            ++_builds;
             e.program = std::make_shared<GlProgram>();
             const std::string vs = GlShaderSources::spatial_vertex(*code, defines);
             const std::string fs = GlShaderSources::spatial_fragment(*code, defines);
@@ -203,6 +207,7 @@ GlProgram* GlRenderer::sky_program(const Environment& env) {
     ProgramEntry& e = _sky_programs[sh.get()];
     if (e.owner.lock() != sh) {
         e.owner = sh;
+        ++_builds;
         e.program = std::make_unique<GlProgram>();
         if (!e.program->build(GlShaderSources::fullscreen_vertex(), GlShaderSources::sky_fragment(sh->code()), "sky"))
             e.program.reset();
@@ -698,6 +703,7 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
         if (e.program) programs.insert(e.program.get());
     _stats.material_programs = int64_t(programs.size());
     _canvas->prune();
+    if (_compiler_idle.should_release(t0, _builds + _canvas->builds()) && _can_release_compiler) glReleaseShaderCompiler();
     _env = nullptr;
     // A GL error means a bug of ours; say so a few times, not every frame.
     const GLenum err = glGetError();

@@ -10,6 +10,7 @@
 
 #include "engine/render/frame_packet.h"
 #include "engine/render/gl/gl_canvas.h"
+#include "engine/render/gl/gl_compiler_idle.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_render_target.h"
 #include "engine/render/gl/gl_resources.h"
@@ -78,6 +79,9 @@ private:
     GLuint _sky_cube = 0, _irradiance_cube = 0, _sky_fbo = 0;
     GLuint _empty_vao = 0;
     bool _clip_control = false;
+    uint64_t _builds = 0;  // programs this renderer compiled (the canvas counts its own)
+    GlCompilerIdle _compiler_idle;
+    bool _can_release_compiler = false;
     bool _reversed = false;  // this frame
     bool _shadow_ready = false;
     int _shadow_light = -1;
