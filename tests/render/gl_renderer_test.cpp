@@ -739,3 +739,36 @@ TEST_F(GlRender, a_packed_surface_draws_as_its_float_arrays_do) {
         for (int x = 0; x < W; x += 2) differing += rgb(images[0], x, y) != rgb(images[1], x, y);
     EXPECT_EQ(differing, 0);
 }
+
+// A glyph atlas keeps one channel on the GPU; drawn, it must give what the
+// full white-and-alpha texture gives, before and after an edit re-uploads it.
+TEST_F(GlRender, a_white_coverage_texture_draws_as_its_full_texels_do) {
+    Image img(64, 64, ImageFormat::RGBA8);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) img.set_pixel(x, y, {1, 1, 1, float((x * 4 + y) % 256) / 255.0f});
+    const TextureOptions plain{TextureFilter::Linear, false, false, false};
+    TextureOptions coverage = plain;
+    coverage.white_coverage = true;
+    auto full = std::make_shared<Texture>(img, plain);
+    auto single = std::make_shared<Texture>(img, coverage);
+    auto root = std::make_unique<Node>("Root");
+    auto* item = root->make_child<CanvasLayer>("Hud", 1)->make_child<CanvasItem>("Quads");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first upload" : "after an edit");
+        item->clear_commands();
+        item->draw_rect({{0, 0}, {float(W), float(H)}}, {0.1f, 0.3f, 0.6f, 1});
+        item->draw_texture_rect(full, {{10, 10}, {128, 128}}, {1, 0.8f, 0.5f, 1});
+        item->draw_texture_rect(single, {{170, 10}, {128, 128}}, {1, 0.8f, 0.5f, 1});
+        const Image shot = frame(root.get(), "white_coverage");
+        EXPECT_NE(rgb(shot, 10 + 100, 60), rgb(shot, 5, 5)) << "the texture is drawn";
+        int differing = 0;
+        for (int y = 10; y < 138; ++y)
+            for (int x = 10; x < 138; ++x) differing += rgb(shot, x, y) != rgb(shot, x + 160, y);
+        EXPECT_EQ(differing, 0);
+        for (auto* t : {full.get(), single.get()})
+            t->edit([](Image& i) {
+                for (int y = 20; y < 40; ++y)
+                    for (int x = 0; x < 64; ++x) i.set_pixel(x, y, {1, 1, 1, 1.0f - float(x) / 63.0f});
+            });
+    }
+}

@@ -25,7 +25,7 @@ Font::Font() {
     // bleeds a dark fringe.
     Image blank(ATLAS_SIZE, ATLAS_SIZE, ImageFormat::RGBA8);
     blank.fill({1, 1, 1, 0});
-    _atlas = std::make_shared<Texture>(std::move(blank), TextureOptions{TextureFilter::Linear, false, false, false});
+    _atlas = std::make_shared<Texture>(std::move(blank), TextureOptions{TextureFilter::Linear, false, false, false, true});
 }
 
 Font::~Font() = default;

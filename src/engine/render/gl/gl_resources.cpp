@@ -189,22 +189,36 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& tex, bool deco
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool rf = img.format() == ImageFormat::RF;
-        const void* px = rf ? static_cast<const void*>(img.rf().data()) : static_cast<const void*>(img.rgba8().data());
-        const GLenum fmt = rf ? GL_RED : GL_RGBA, type = rf ? GL_FLOAT : GL_UNSIGNED_BYTE;
-        if (t.width == img.width() && t.height == img.height() && t.format == img.format()) {
+        const bool coverage = !rf && tex->options().white_coverage;
+        std::vector<uint8_t> alpha;
+        if (coverage) {
+            const std::vector<uint8_t>& rgba = img.rgba8();
+            alpha.resize(rgba.size() / 4);
+            for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+        }
+        const void* px = rf ? static_cast<const void*>(img.rf().data())
+                         : coverage ? static_cast<const void*>(alpha.data())
+                                    : static_cast<const void*>(img.rgba8().data());
+        const GLenum fmt = rf || coverage ? GL_RED : GL_RGBA, type = rf ? GL_FLOAT : GL_UNSIGNED_BYTE;
+        if (t.width == img.width() && t.height == img.height() && t.format == img.format() && t.coverage == coverage) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width(), img.height(), fmt, type, px);
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, rf ? GL_R32F : decode ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width(), img.height(), 0, fmt, type, px);
-            if (rf) {
-                const GLint swz[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
-                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
-            }
+            const GLint internal = rf ? GL_R32F : coverage ? GL_R8 : decode ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width(), img.height(), 0, fmt, type, px);
+            // One channel read back as the four the shaders expect: a float
+            // image as grey, coverage as white with that alpha (white is
+            // white whether or not it is decoded from sRGB).
+            const GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+            const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            const GLint plain[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, rf ? grey : coverage ? white : plain);
         }
         t.mipmaps = tex->options().mipmaps;
         if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         t.width = img.width();
         t.height = img.height();
         t.format = img.format();
+        t.coverage = coverage;
         t.version = tex->version();
     }
     return t.id;
