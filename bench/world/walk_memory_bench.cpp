@@ -8,7 +8,9 @@
 // program holds in blocks, so a resident growth the heap does not share is
 // holes the allocator keeps, not objects. soups_*min counts the chunks
 // holding a collision tree: only those near the walker may, however many
-// the walk passed and still has loaded. The weather is not
+// the walk passed and still has loaded. chunk_surfaces_*_mb is what the
+// loaded chunks' own surfaces hold (32 bytes a vertex, packed as the GPU
+// reads them, and the indices). The weather is not
 // fixed, so the cloud layer's one mesh may be there at one sample and not
 // at the other (about 10 MB).
 #include <malloc.h>
@@ -25,6 +27,8 @@
 #include <glm/geometric.hpp>
 
 #include "app/world_parts.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "planet/geom.h"
 #include "sky/planet_table.h"
@@ -52,6 +56,23 @@ size_t nodes_under(const engine::Node& n) {
     return out;
 }
 
+// What the loaded chunks' own surfaces hold, kept for their batches to join
+// and their collision to read back: bytes of every array's room.
+double chunk_surface_mb(const World& world) {
+    size_t bytes = 0;
+    for (const auto& [key, chunk] : world.pipeline().chunks())
+        for (const engine::MeshInstance3D* shown : {chunk->solid(), chunk->water()}) {
+            if (!shown || !shown->mesh) continue;
+            for (int s = 0; s < shown->mesh->surface_count(); ++s) {
+                const engine::SurfaceArrays& a = shown->mesh->surface(s).arrays;
+                bytes += a.vertices.capacity() * sizeof(glm::vec3) + a.normals.capacity() * sizeof(glm::vec3) +
+                         a.uvs.capacity() * sizeof(glm::vec2) + a.colors.capacity() * sizeof(glm::vec4) +
+                         a.packed.capacity() * sizeof(engine::PackedVertex) + a.indices.capacity() * sizeof(uint32_t);
+            }
+        }
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
 double chunks_with_soup(const World& world) {
     size_t out = 0;
     for (const auto& [key, chunk] : world.pipeline().chunks())
@@ -73,7 +94,7 @@ void BM_WalkMemoryTenMinutes(benchmark::State& state) {
         world.set_player(&body);
         const BlockCell start = Geom::block_at(body.pos);
         const double h = glm::length(body.pos);
-        double rss_2 = 0.0, heap_2 = 0.0, nodes_2 = 0.0, soups_2 = 0.0;
+        double rss_2 = 0.0, heap_2 = 0.0, nodes_2 = 0.0, soups_2 = 0.0, surfaces_2 = 0.0;
         const int frames = int(600.0 / FRAME);
         for (int f = 1; f <= frames; ++f) {
             const double a = double(f) * FRAME * WALK_SPEED / RADIUS;
@@ -88,6 +109,7 @@ void BM_WalkMemoryTenMinutes(benchmark::State& state) {
                 heap_2 = heap_in_use_mb();
                 nodes_2 = double(nodes_under(world));
                 soups_2 = chunks_with_soup(world);
+                surfaces_2 = chunk_surface_mb(world);
             }
         }
         const double rss_10 = rss_mb(), heap_10 = heap_in_use_mb();
@@ -102,6 +124,8 @@ void BM_WalkMemoryTenMinutes(benchmark::State& state) {
         state.counters["nodes_growth_pct"] = 100.0 * (nodes_10 - nodes_2) / nodes_2;
         state.counters["soups_2min"] = soups_2;
         state.counters["soups_10min"] = chunks_with_soup(world);
+        state.counters["chunk_surfaces_2min_mb"] = surfaces_2;
+        state.counters["chunk_surfaces_10min_mb"] = chunk_surface_mb(world);
     }
 }
 BENCHMARK(BM_WalkMemoryTenMinutes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -6,7 +6,7 @@ void LoadingOverlay::_enter_tree() {
     _cover.min_duration = min_duration;
     auto* layer = make_child<engine::CanvasLayer>("Layer", LAYER);
     _canvas = layer->make_child<engine::CanvasItem>("Cover");
-    _font = engine::Font::load_default();
+    _font = engine::Font::shared_default();
     _draw();
 }
 

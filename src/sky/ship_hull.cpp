@@ -21,7 +21,7 @@ namespace {
 
 // One font for every label of the kind, read once.
 std::shared_ptr<engine::Font> label_font() {
-    static const std::shared_ptr<engine::Font> font = engine::Font::load_default();
+    static const std::shared_ptr<engine::Font> font = engine::Font::shared_default();
     return font;
 }
 

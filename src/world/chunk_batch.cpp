@@ -5,6 +5,7 @@
 #include "engine/core/int_math.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
+#include "engine/render/packed_vertex.h"
 #include "planet/geom.h"
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
@@ -59,9 +60,9 @@ void ChunkBatch::_rebuild() {
         const engine::MeshInstance3D* shown = !c ? nullptr : _layer == Layer::SOLID ? c->solid() : c->water();
         if (!shown || !shown->mesh || shown->mesh->surface_count() == 0) continue;
         const engine::MeshSurface& s = shown->mesh->surface(0);
-        if (s.arrays.vertices.empty()) continue;
+        if (s.arrays.vertex_count() == 0) continue;
         parts.push_back({&s, glm::vec3(c->position_d() - _origin)});
-        vertex_total += s.arrays.vertices.size();
+        vertex_total += s.arrays.vertex_count();
         index_total += s.arrays.indices.size();
         if (!material) material = s.material;
     }
@@ -69,11 +70,11 @@ void ChunkBatch::_rebuild() {
         mesh = nullptr;
         return;
     }
+    // Members are packed as the GPU reads them (their own meshes keep
+    // nothing else): joined as they are, only moved to the batch's origin,
+    // so the upload copies them without packing again.
     engine::SurfaceArrays merged;
-    merged.vertices.reserve(vertex_total);
-    merged.normals.reserve(vertex_total);
-    merged.uvs.reserve(vertex_total);
-    merged.colors.reserve(vertex_total);
+    merged.packed.reserve(vertex_total);
     merged.indices.reserve(index_total);
     std::vector<engine::MeshPart> pieces;
     pieces.reserve(parts.size());
@@ -84,17 +85,22 @@ void ChunkBatch::_rebuild() {
         piece.aabb.min = p.surface->aabb.min + p.shift;
         piece.aabb.max = p.surface->aabb.max + p.shift;
         piece.aabb.valid = p.surface->aabb.valid;
-        const size_t n = a.vertices.size();
-        const uint32_t base = uint32_t(merged.vertices.size());
-        for (const glm::vec3& v : a.vertices) merged.vertices.push_back(v + p.shift);
-        // Every optional array is filled for every member, with the values
-        // the GPU upload would give a missing one, so the lengths agree.
-        if (a.normals.size() == n) merged.normals.insert(merged.normals.end(), a.normals.begin(), a.normals.end());
-        else merged.normals.resize(merged.normals.size() + n, glm::vec3(0, 1, 0));
-        if (a.uvs.size() == n) merged.uvs.insert(merged.uvs.end(), a.uvs.begin(), a.uvs.end());
-        else merged.uvs.resize(merged.uvs.size() + n, glm::vec2(0));
-        if (a.colors.size() == n) merged.colors.insert(merged.colors.end(), a.colors.begin(), a.colors.end());
-        else merged.colors.resize(merged.colors.size() + n, glm::vec4(1));
+        const size_t n = a.vertex_count();
+        const uint32_t base = uint32_t(merged.packed.size());
+        if (a.packed.empty()) {
+            // A member in float arrays: packed here, a missing one read as
+            // the upload would fill it.
+            for (size_t v = 0; v < n; ++v)
+                merged.packed.push_back(engine::pack_vertex(a.vertices[v] + p.shift,
+                                                            a.normals.size() == n ? a.normals[v] : glm::vec3(0, 1, 0),
+                                                            a.uvs.size() == n ? a.uvs[v] : glm::vec2(0),
+                                                            a.colors.size() == n ? a.colors[v] : glm::vec4(1)));
+        } else {
+            for (engine::PackedVertex v : a.packed) {
+                v.position += p.shift;
+                merged.packed.push_back(v);
+            }
+        }
         if (a.indices.empty())
             for (uint32_t i = 0; i < uint32_t(n); ++i) merged.indices.push_back(base + i);
         else

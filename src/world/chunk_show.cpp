@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/render/mesh.h"
+#include "engine/render/packed_vertex.h"
 #include "planet/mesh_result.h"
 
 namespace {
@@ -11,10 +12,19 @@ std::shared_ptr<engine::Mesh> surface_mesh(const MeshSurface& surface) {
     if (surface.empty()) return nullptr;
     const std::vector<int32_t>& i = surface.indices;
     engine::SurfaceArrays a;
-    a.vertices = surface.positions;
-    a.normals = surface.normals;
-    a.uvs = surface.uvs;
-    a.colors = surface.colors;
+    // Kept packed: the chunk holds its surface only for its batch to join
+    // and its collision to read back, never to draw, and packing it here on
+    // the worker spares the main thread's upload the work.
+    // A missing array reads as the upload would fill it; one of the wrong
+    // length is refused, as the mesh refuses it.
+    const size_t n = surface.positions.size();
+    const auto fits = [n](const auto& array) { return array.empty() || array.size() == n; };
+    if (!fits(surface.normals) || !fits(surface.uvs) || !fits(surface.colors)) return nullptr;
+    a.packed.resize(n);
+    for (size_t v = 0; v < n; ++v)
+        a.packed[v] = engine::pack_vertex(surface.positions[v], surface.normals.empty() ? glm::vec3(0, 1, 0) : surface.normals[v],
+                                          surface.uvs.empty() ? glm::vec2(0) : surface.uvs[v],
+                                          surface.colors.empty() ? glm::vec4(1) : surface.colors[v]);
     // The mesher winds front faces clockwise seen from outside; the renderer's
     // front faces are counter-clockwise, so each triangle is turned over.
     a.indices.resize(i.size());
@@ -29,7 +39,9 @@ std::shared_ptr<engine::Mesh> surface_mesh(const MeshSurface& surface) {
 }
 
 // The mesher tags a glass corner with alpha 0 and a water corner with 1.
-bool is_glass(const engine::SurfaceArrays& a, uint32_t v) { return v < a.colors.size() && a.colors[v].a < 0.5f; }
+bool is_glass(const engine::SurfaceArrays& a, uint32_t v) {
+    return v < a.packed.size() && engine::unpacked_color(a.packed[v]).a < 0.5f;
+}
 
 // Appends a surface's triangles in the mesher's winding (surface_mesh turned
 // each indexed one over; an unindexed surface kept its order); with
@@ -38,14 +50,15 @@ void append_faces(const engine::Mesh* mesh, bool glass_only, std::vector<glm::ve
     if (!mesh || mesh->surface_count() == 0) return;
     const engine::SurfaceArrays& a = mesh->surface(0).arrays;
     const bool indexed = !a.indices.empty();
-    const size_t n = indexed ? a.indices.size() : a.vertices.size();
+    const std::vector<engine::PackedVertex>& v = a.packed;
+    const size_t n = indexed ? a.indices.size() : v.size();
     for (size_t t = 0; t + 2 < n; t += 3) {
         const uint32_t i0 = indexed ? a.indices[t] : uint32_t(t);
         const uint32_t i1 = indexed ? a.indices[t + 2] : uint32_t(t + 1);
         const uint32_t i2 = indexed ? a.indices[t + 1] : uint32_t(t + 2);
-        if (i0 >= a.vertices.size() || i1 >= a.vertices.size() || i2 >= a.vertices.size()) continue;
+        if (i0 >= v.size() || i1 >= v.size() || i2 >= v.size()) continue;
         if (glass_only && !is_glass(a, i0)) continue;
-        out.insert(out.end(), {a.vertices[i0], a.vertices[i1], a.vertices[i2]});
+        out.insert(out.end(), {v[i0].position, v[i1].position, v[i2].position});
     }
 }
 

@@ -30,7 +30,8 @@ TEST(Font, lays_out_one_quad_per_visible_glyph_and_grows_with_size) {
 
 TEST(Font, missing_and_malformed_files_give_an_empty_font) {
     std::ofstream("bad_font.ttf") << "this is not a font";
-    for (const char* path : {"no_such_font.ttf", "bad_font.ttf"}) {
+    std::ofstream("empty_font.ttf").flush();
+    for (const char* path : {"no_such_font.ttf", "bad_font.ttf", "empty_font.ttf"}) {
         SCOPED_TRACE(path);
         auto font = Font::load({path});
         EXPECT_FALSE(font->valid());

@@ -437,6 +437,34 @@ void fragment() { ALBEDO = tint.rgb; }
     EXPECT_EQ(rgb(moved, W / 2 + 60, H / 2), glm::ivec3(51, 153, 255));
 }
 
+// Shader objects of one code share one build (on a software driver each
+// costs megabytes), and each still draws with its own material's values.
+TEST_F(GlRender, shaders_of_one_code_share_a_build_and_keep_their_own_uniforms) {
+    const std::string code = R"(
+uniform vec4 tint = vec4(1.0);
+void fragment() { ALBEDO = tint.rgb; }
+)";
+    auto tinted = [](const std::string& src, glm::vec4 tint) {
+        auto mat = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(ShaderMode::Spatial, src));
+        mat->state.unshaded = true;
+        mat->set_color("tint", tint);
+        return mat;
+    };
+    auto root = make_scene();
+    add_box(root.get(), {-0.8f, 0, 0}, {1, 1, 1}, tinted(code, {1, 0, 0, 1}), "Red");
+    frame(root.get(), "one_shader");
+    const int64_t one = renderer->stats().material_programs;
+    add_box(root.get(), {0.8f, 0, 0}, {1, 1, 1}, tinted(code, {0, 0, 1, 1}), "Blue");
+    const Image two = frame(root.get(), "two_shaders_of_one_code");
+    EXPECT_EQ(renderer->stats().material_programs, one) << "the second shader of the code builds nothing";
+    EXPECT_EQ(rgb(two, W / 2 - 55, H / 2), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(rgb(two, W / 2 + 55, H / 2), glm::ivec3(0, 0, 255));
+    add_box(root.get(), {0, 1.0f, 0}, {0.5f, 0.5f, 0.5f}, tinted(code + "// another code\n", {0, 1, 0, 1}), "Green");
+    const Image three = frame(root.get(), "a_shader_of_another_code");
+    EXPECT_EQ(renderer->stats().material_programs, one + 1) << "another code is built for itself";
+    EXPECT_EQ(rgb(three, W / 2, H / 2 - 52), glm::ivec3(0, 255, 0));
+}
+
 TEST_F(GlRender, broken_shader_logs_and_falls_back_to_unshaded) {
     auto root = make_scene();
     auto shader = std::make_shared<Shader>(ShaderMode::Spatial, "void fragment() { ALBEDO = no_such_thing; }");
@@ -676,5 +704,71 @@ TEST_F(GlRender, a_gpu_only_joined_mesh_draws_its_parts_in_view_and_keeps_no_cpu
         EXPECT_TRUE(mi->mesh->surface(0).arrays.vertices.empty());
         EXPECT_TRUE(mi->mesh->surface(0).arrays.indices.empty());
         EXPECT_EQ(mi->mesh->primitive_count(), 36) << "counts and bounds outlive the arrays";
+    }
+}
+
+// A surface kept packed draws what its float arrays draw: the upload packs
+// float arrays to the same layout, so normals, colours and uvs must land in
+// the same attributes, and a layout mistake shows as a different shading.
+TEST_F(GlRender, a_packed_surface_draws_as_its_float_arrays_do) {
+    SurfaceArrays floats = PrimitiveMeshes::box({1, 1, 1});
+    floats.colors.clear();
+    for (size_t v = 0; v < floats.vertices.size(); ++v)
+        floats.colors.emplace_back(0.3f + 0.1f * float(v % 5), 0.9f - 0.1f * float(v % 7), 0.5f, 1.0f);
+    SurfaceArrays packed;
+    packed.indices = floats.indices;
+    for (size_t v = 0; v < floats.vertices.size(); ++v)
+        packed.packed.push_back(pack_vertex(floats.vertices[v], floats.normals[v], floats.uvs[v], floats.colors[v]));
+    Image images[2];
+    for (int k = 0; k < 2; ++k) {
+        auto root = make_scene({0, 0, 3});
+        auto mat = std::make_shared<StandardMaterial>();
+        mat->vertex_color_as_albedo = true;
+        auto* box = root->make_child<MeshInstance3D>("Box");
+        box->mesh = std::make_shared<Mesh>();
+        ASSERT_EQ(box->mesh->add_surface(k == 0 ? floats : packed, mat), 0);
+        box->rotate({0, 1, 0}, 0.6f);
+        box->rotate({1, 0, 0}, 0.4f);
+        auto* sun = root->make_child<DirectionalLight3D>("Sun");
+        sun->look_at({-1, -0.5f, -0.3f});
+        images[k] = frame(root.get(), k == 0 ? "box_floats" : "box_packed");
+    }
+    EXPECT_GT(brightness(rgb(images[1], W / 2, H / 2)), 30) << "the packed box is drawn";
+    int differing = 0;
+    for (int y = 0; y < H; y += 2)
+        for (int x = 0; x < W; x += 2) differing += rgb(images[0], x, y) != rgb(images[1], x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+// A glyph atlas keeps one channel on the GPU; drawn, it must give what the
+// full white-and-alpha texture gives, before and after an edit re-uploads it.
+TEST_F(GlRender, a_white_coverage_texture_draws_as_its_full_texels_do) {
+    Image img(64, 64, ImageFormat::RGBA8);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) img.set_pixel(x, y, {1, 1, 1, float((x * 4 + y) % 256) / 255.0f});
+    const TextureOptions plain{TextureFilter::Linear, false, false, false};
+    TextureOptions coverage = plain;
+    coverage.white_coverage = true;
+    auto full = std::make_shared<Texture>(img, plain);
+    auto single = std::make_shared<Texture>(img, coverage);
+    auto root = std::make_unique<Node>("Root");
+    auto* item = root->make_child<CanvasLayer>("Hud", 1)->make_child<CanvasItem>("Quads");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first upload" : "after an edit");
+        item->clear_commands();
+        item->draw_rect({{0, 0}, {float(W), float(H)}}, {0.1f, 0.3f, 0.6f, 1});
+        item->draw_texture_rect(full, {{10, 10}, {128, 128}}, {1, 0.8f, 0.5f, 1});
+        item->draw_texture_rect(single, {{170, 10}, {128, 128}}, {1, 0.8f, 0.5f, 1});
+        const Image shot = frame(root.get(), "white_coverage");
+        EXPECT_NE(rgb(shot, 10 + 100, 60), rgb(shot, 5, 5)) << "the texture is drawn";
+        int differing = 0;
+        for (int y = 10; y < 138; ++y)
+            for (int x = 10; x < 138; ++x) differing += rgb(shot, x, y) != rgb(shot, x + 160, y);
+        EXPECT_EQ(differing, 0);
+        for (auto* t : {full.get(), single.get()})
+            t->edit([](Image& i) {
+                for (int y = 20; y < 40; ++y)
+                    for (int x = 0; x < 64; ++x) i.set_pixel(x, y, {1, 1, 1, 1.0f - float(x) / 63.0f});
+            });
     }
 }

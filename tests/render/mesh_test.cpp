@@ -25,6 +25,28 @@ TEST(Mesh, rejects_arrays_that_do_not_match) {
     EXPECT_EQ(m.primitive_count(), 12);
 }
 
+// A packed surface is its own vertex array: indices are checked against it,
+// a float array beside it is refused (the two could disagree), and bounds and
+// counts come from its positions as they would from float ones.
+TEST(Mesh, packed_vertices_stand_alone_and_give_bounds_and_counts) {
+    SurfaceArrays a;
+    for (const glm::vec3& p : {glm::vec3(-1, 0, 2), glm::vec3(3, 1, 0), glm::vec3(0, -2, 1)})
+        a.packed.push_back(pack_vertex(p, {0, 0, 1}, {0, 0}, {1, 1, 1, 1}));
+    a.indices = {0, 1, 3};
+    Mesh m;
+    EXPECT_EQ(m.add_surface(a), -1) << "an index past the packed vertices";
+    a.indices = {0, 2, 1};
+    SurfaceArrays mixed = a;
+    mixed.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    EXPECT_EQ(m.add_surface(mixed), -1) << "float normals beside packed vertices";
+    ASSERT_EQ(m.add_surface(a), 0);
+    EXPECT_EQ(m.primitive_count(), 1);
+    EXPECT_EQ(m.surface(0).aabb.min, glm::vec3(-1, -2, 0));
+    EXPECT_EQ(m.surface(0).aabb.max, glm::vec3(3, 1, 2));
+    const glm::vec4 c = unpacked_color(pack_vertex({}, {}, {}, {0.25f, 2.5f, 0.0f, 0.0f}));
+    EXPECT_EQ(c, glm::vec4(0.25f, 2.5f, 0.0f, 0.0f)) << "tints above 1 and a glass tag of 0 survive";
+}
+
 // Every primitive: normals of unit length pointing away from the centre,
 // triangles wound counter-clockwise seen from outside.
 TEST(PrimitiveMeshes, are_closed_outward_facing_shapes) {

@@ -81,7 +81,7 @@ TEST(ChunkBatches, join_a_squares_chunks_into_one_draw_and_follow_remeshes_and_u
     EXPECT_EQ(ab->mesh->primitive_count(), 6);
     // Every vertex stays where the chunk showed it, in the World's space.
     const glm::dvec3 b_corner = p.chunk(b)->position_d() + glm::dvec3(1, 0, 1);
-    const glm::dvec3 joined_corner = glm::dvec3(ab->position) + glm::dvec3(joined.arrays.vertices[4 + 2]);
+    const glm::dvec3 joined_corner = glm::dvec3(ab->position) + glm::dvec3(joined.arrays.packed[4 + 2].position);
     EXPECT_LT(glm::length(joined_corner - b_corner), 1e-3);
     EXPECT_TRUE(ab->mesh->gpu_only());
     // A re-mesh of one member is joined again at the next draw.

@@ -49,8 +49,11 @@ TEST(ChunkShow, every_face_of_flat_sand_with_risers_is_two_triangles_of_one_wind
         ASSERT_NE(show.solid, nullptr);
         ASSERT_EQ(show.solid->surface_count(), 1);
         const engine::SurfaceArrays& a = show.solid->surface(0).arrays;
-        ASSERT_EQ(a.vertices.size() % 4, 0u);
-        const size_t quads = a.vertices.size() / 4;
+        // Kept as the GPU reads it, in the record's vertex order.
+        const std::vector<engine::PackedVertex>& v = a.packed;
+        ASSERT_EQ(v.size(), r.solid.positions.size());
+        ASSERT_EQ(v.size() % 4, 0u);
+        const size_t quads = v.size() / 4;
         // 16 x 16 tops, 10 riser cells with 4 sides each less the shared
         // ones, a terrace side: at least the tops and some sides.
         ASSERT_GT(quads, size_t(16 * 16));
@@ -58,9 +61,9 @@ TEST(ChunkShow, every_face_of_flat_sand_with_risers_is_two_triangles_of_one_wind
         int sides = 0;
         for (size_t q = 0; q < quads; ++q) {
             SCOPED_TRACE(q);
-            const glm::dvec3 n(a.normals[q * 4]);
-            const glm::dvec3 centre = (glm::dvec3(a.vertices[q * 4]) + glm::dvec3(a.vertices[q * 4 + 1]) +
-                                       glm::dvec3(a.vertices[q * 4 + 2]) + glm::dvec3(a.vertices[q * 4 + 3])) / 4.0;
+            const glm::dvec3 n(r.solid.normals[q * 4]);
+            const glm::dvec3 centre = (glm::dvec3(v[q * 4].position) + glm::dvec3(v[q * 4 + 1].position) +
+                                       glm::dvec3(v[q * 4 + 2].position) + glm::dvec3(v[q * 4 + 3].position)) / 4.0;
             const glm::dvec3 up = glm::normalize(centre + origin);
             if (std::abs(glm::dot(n, up)) < 0.5) ++sides;
             bool used[4] = {false, false, false, false};
@@ -72,7 +75,7 @@ TEST(ChunkShow, every_face_of_flat_sand_with_risers_is_two_triangles_of_one_wind
                     ASSERT_GE(tri[k], q * 4) << "a triangle reaches into another face";
                     ASSERT_LT(tri[k], q * 4 + 4) << "a triangle reaches into another face";
                     used[tri[k] - q * 4] = true;
-                    p[k] = glm::dvec3(a.vertices[tri[k]]);
+                    p[k] = glm::dvec3(v[tri[k]].position);
                 }
                 // Counter-clockwise seen from outside: the renderer's front.
                 const glm::dvec3 c = glm::cross(p[1] - p[0], p[2] - p[0]);

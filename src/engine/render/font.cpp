@@ -7,14 +7,16 @@
 #include <stb_truetype.h>
 
 #include "engine/core/log.h"
-#include "engine/files/json_file.h"
+#include "engine/files/mapped_file.h"
 #include "engine/files/user_paths.h"
 #include "engine/render/utf8.h"
 
 namespace engine {
 
 struct Font::Face {
-    std::string bytes;
+    // Mapped, not read: the symbol face is megabytes, of which a game reads
+    // the few glyphs the main face lacks.
+    std::unique_ptr<MappedFile> file;
     stbtt_fontinfo info{};
 };
 
@@ -23,7 +25,7 @@ Font::Font() {
     // bleeds a dark fringe.
     Image blank(ATLAS_SIZE, ATLAS_SIZE, ImageFormat::RGBA8);
     blank.fill({1, 1, 1, 0});
-    _atlas = std::make_shared<Texture>(std::move(blank), TextureOptions{TextureFilter::Linear, false, false, false});
+    _atlas = std::make_shared<Texture>(std::move(blank), TextureOptions{TextureFilter::Linear, false, false, false, true});
 }
 
 Font::~Font() = default;
@@ -31,17 +33,17 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::load(const std::vector<std::filesystem::path>& chain) {
     auto font = std::make_shared<Font>();
     for (const std::filesystem::path& p : chain) {
-        std::optional<std::string> bytes = read_file(p);
-        if (!bytes) {
+        auto face = std::make_unique<Face>();
+        face->file = MappedFile::open(p);
+        if (!face->file) {
             log_warn(strf("[render] font not found: %s", path_to_utf8(p).c_str()));
             continue;
         }
-        auto face = std::make_unique<Face>();
-        face->bytes = std::move(*bytes);
-        const auto* data = reinterpret_cast<const unsigned char*>(face->bytes.data());
+        const unsigned char* data = face->file->data();
+        const size_t size = face->file->size();
         // The table directory must fit before stb_truetype may look inside.
-        const int offset = face->bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
-        if (offset < 0 || size_t(offset) + 12 > face->bytes.size() || !stbtt_InitFont(&face->info, data, offset)) {
+        const int offset = size >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+        if (offset < 0 || size_t(offset) + 12 > size || !stbtt_InitFont(&face->info, data, offset)) {
             log_warn(strf("[render] not a readable font: %s", path_to_utf8(p).c_str()));
             continue;
         }

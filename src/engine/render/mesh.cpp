@@ -8,17 +8,21 @@ namespace {
 Aabb aabb_of(const SurfaceArrays& a) {
     Aabb b;
     for (const glm::vec3& v : a.vertices) b.expand(v);
+    for (const PackedVertex& v : a.packed) b.expand(v.position);
     return b;
 }
 
 int64_t primitives_of(const SurfaceArrays& a) {
-    const int64_t count = a.indices.empty() ? int64_t(a.vertices.size()) : int64_t(a.indices.size());
+    const int64_t count = a.indices.empty() ? int64_t(a.vertex_count()) : int64_t(a.indices.size());
     return a.primitive == PrimitiveKind::Lines ? count / 2 : count / 3;
 }
 }  // namespace
 
 bool Mesh::arrays_valid(const SurfaceArrays& a) {
-    const size_t n = a.vertices.size();
+    // Packed vertices stand alone: mixed with a float array, which would win?
+    if (!a.packed.empty() && !(a.vertices.empty() && a.normals.empty() && a.uvs.empty() && a.colors.empty()))
+        return false;
+    const size_t n = a.vertex_count();
     if (!a.normals.empty() && a.normals.size() != n) return false;
     if (!a.uvs.empty() && a.uvs.size() != n) return false;
     if (!a.colors.empty() && a.colors.size() != n) return false;

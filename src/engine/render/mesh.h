@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/aabb.h"
+#include "engine/render/packed_vertex.h"
 
 namespace engine {
 
@@ -28,8 +29,13 @@ struct SurfaceArrays {
     // Linear factors, as .glb files define them: the chunk mesher keeps face
     // light and occlusion here, which must scale light as they are.
     std::vector<glm::vec4> colors;
+    // Or the vertices already as the GPU reads them, with the four arrays
+    // above left empty: a third smaller, for meshes kept only to be joined.
+    std::vector<PackedVertex> packed;
     std::vector<uint32_t> indices;  // empty: vertices taken in order
     PrimitiveKind primitive = PrimitiveKind::Triangles;
+
+    size_t vertex_count() const { return packed.empty() ? vertices.size() : packed.size(); }
 };
 
 // A run of a surface's indices with bounds of its own: a mesh joined from

@@ -49,6 +49,7 @@ struct RenderStats {
     double process_ms = 0;    // the scene tree's frame, as reported by the caller
     double physics_ms = 0;    // the tree's last physics step, as reported by the caller
     int64_t video_memory_bytes = 0;  // in use, where the driver tells; else 0
+    int64_t material_programs = 0;   // the 3D materials' shader builds the backend holds
 };
 
 class Renderer {

@@ -21,6 +21,10 @@ struct TextureOptions {
     // read as it is. Float images are always data. The 2D canvas draws in
     // sRGB and always reads texels as they are.
     bool srgb = true;
+    // RGBA8 texels that are all white with the coverage in alpha (a glyph
+    // atlas): the GPU copy keeps the alpha alone, a quarter of the bytes, and
+    // reads back white with that alpha.
+    bool white_coverage = false;
 };
 
 class Texture {

@@ -63,7 +63,7 @@ UiCanvas::~UiCanvas() = default;
 const std::shared_ptr<Font>& UiCanvas::font() {
     if (!_font && !_font_tried) {
         _font_tried = true;
-        _font = Font::load_default();
+        _font = Font::shared_default();
     }
     return _font;
 }

@@ -10,6 +10,7 @@ namespace engine {
 
 GlCanvas::GlCanvas(GlResources& resources) : _res(resources) {
     _default.build(GlShaderSources::canvas_vertex(), GlShaderSources::canvas_fragment(""), "canvas");
+    ++_builds;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -35,6 +36,7 @@ GlProgram* GlCanvas::program_for(const ShaderMaterial* material) {
     if (c.owner.lock() != sh) {
         c.owner = sh;
         c.program = std::make_unique<GlProgram>();
+        ++_builds;
         if (!c.program->build(GlShaderSources::canvas_vertex(), GlShaderSources::canvas_fragment(sh->code()),
                               "canvas material"))
             c.program.reset();

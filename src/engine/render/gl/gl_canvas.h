@@ -25,6 +25,8 @@ public:
     void prune() {
         std::erase_if(_custom, [](const auto& kv) { return kv.second.owner.expired(); });
     }
+    // Programs built so far, the default one included.
+    uint64_t builds() const { return _builds; }
 
 private:
     struct Vertex {
@@ -50,6 +52,7 @@ private:
     };
     std::map<const Shader*, Custom> _custom;
     GLuint _vao = 0, _vbo = 0;
+    uint64_t _builds = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <set>
 #include <chrono>
 #include <cmath>
 
@@ -103,6 +104,9 @@ GlRenderer::GlRenderer() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
     _irradiance.build(fs, GlShaderSources::irradiance_fragment(), "sky irradiance");
+    _builds += 5;  // the four above and the irradiance one
+    // Asking for the compiler's release needs GL 4.1 or the ES 2 extension.
+    _can_release_compiler = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
     glGenFramebuffers(1, &_sky_fbo);
     _start_seconds = now_seconds();
     log_info(strf("[render] GL renderer, depth: %s", _clip_control ? "reversed-Z float" : "split passes"));
@@ -168,17 +172,32 @@ GlRenderer::ProgramChoice GlRenderer::program_for(const Material* material, bool
         if (bits & ONE_TAP) defines += "#define SHADOW_ONE_TAP\n";
         e.owner = owner;
         e.tried = true;
-        e.program = std::make_unique<GlProgram>();
-        const std::string vs = GlShaderSources::spatial_vertex(*code, defines);
-        const std::string fs = GlShaderSources::spatial_fragment(*code, defines);
-        if (!e.program->build(vs, fs, owner ? "shader material" : "standard material")) {
-            e.program.reset();
-            if (owner) log_warn("[render] drawing the shader material unshaded instead");
+        e.program = owner ? built_program_of(*owner, bits) : nullptr;
+        if (!e.program) {
+            ++_builds;
+            e.program = std::make_shared<GlProgram>();
+            const std::string vs = GlShaderSources::spatial_vertex(*code, defines);
+            const std::string fs = GlShaderSources::spatial_fragment(*code, defines);
+            if (!e.program->build(vs, fs, owner ? "shader material" : "standard material")) {
+                e.program.reset();
+                if (owner) log_warn("[render] drawing the shader material unshaded instead");
+            }
         }
     }
     if (e.program) return {e.program.get(), false};
     if (material == _fallback_material.get()) return {nullptr, true};
     return {program_for(_fallback_material.get(), shadow_pass).program, true};
+}
+
+std::shared_ptr<GlProgram> GlRenderer::built_program_of(const Shader& shader, uint32_t bits) const {
+    // Parts that make a shader object per use (one a plant family, one a
+    // weather) would otherwise build the same code once for each.
+    for (const auto& [key, e] : _programs) {
+        if (key.second != bits || key.first == &shader || !e.program) continue;
+        const std::shared_ptr<const Shader> other = e.owner.lock();
+        if (other && other->code() == shader.code()) return e.program;
+    }
+    return nullptr;
 }
 
 GlProgram* GlRenderer::sky_program(const Environment& env) {
@@ -188,6 +207,7 @@ GlProgram* GlRenderer::sky_program(const Environment& env) {
     ProgramEntry& e = _sky_programs[sh.get()];
     if (e.owner.lock() != sh) {
         e.owner = sh;
+        ++_builds;
         e.program = std::make_unique<GlProgram>();
         if (!e.program->build(GlShaderSources::fullscreen_vertex(), GlShaderSources::sky_fragment(sh->code()), "sky"))
             e.program.reset();
@@ -678,7 +698,12 @@ void GlRenderer::render(Node* root, glm::ivec2 window_size) {
     // Programs of shaders that no longer exist.
     std::erase_if(_programs, [](const auto& kv) { return kv.first.first && kv.second.owner.expired(); });
     std::erase_if(_sky_programs, [](const auto& kv) { return kv.second.owner.expired(); });
+    std::set<const GlProgram*> programs;
+    for (const auto& [key, e] : _programs)
+        if (e.program) programs.insert(e.program.get());
+    _stats.material_programs = int64_t(programs.size());
     _canvas->prune();
+    if (_compiler_idle.should_release(t0, _builds + _canvas->builds()) && _can_release_compiler) glReleaseShaderCompiler();
     _env = nullptr;
     // A GL error means a bug of ours; say so a few times, not every frame.
     const GLenum err = glGetError();

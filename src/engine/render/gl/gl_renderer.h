@@ -10,6 +10,7 @@
 
 #include "engine/render/frame_packet.h"
 #include "engine/render/gl/gl_canvas.h"
+#include "engine/render/gl/gl_compiler_idle.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_render_target.h"
 #include "engine/render/gl/gl_resources.h"
@@ -39,7 +40,9 @@ private:
     };
     struct ProgramEntry {
         std::weak_ptr<const Shader> owner;  // empty for the standard material
-        std::unique_ptr<GlProgram> program; // null: failed, use the fallback
+        // Null: failed, use the fallback. Shared by the entries of shaders
+        // with the same code and variant: a build costs the driver megabytes.
+        std::shared_ptr<GlProgram> program;
         bool tried = false;
     };
     struct ProgramChoice {
@@ -56,6 +59,8 @@ private:
     void post_process(const Environment& env, glm::ivec2 window_size);
 
     ProgramChoice program_for(const Material* material, bool shadow_pass);
+    // A working build of the same code and variant for another live shader.
+    std::shared_ptr<GlProgram> built_program_of(const Shader& shader, uint32_t bits) const;
     GlProgram* sky_program(const Environment& env);
     void set_pass_uniforms(GlProgram& p, const Pass& pass);
     void apply_state(const RenderState& s, bool shadow_pass);
@@ -74,6 +79,9 @@ private:
     GLuint _sky_cube = 0, _irradiance_cube = 0, _sky_fbo = 0;
     GLuint _empty_vao = 0;
     bool _clip_control = false;
+    uint64_t _builds = 0;  // programs this renderer compiled (the canvas counts its own)
+    GlCompilerIdle _compiler_idle;
+    bool _can_release_compiler = false;
     bool _reversed = false;  // this frame
     bool _shadow_ready = false;
     int _shadow_light = -1;

@@ -1,28 +1,15 @@
 #include "engine/render/gl/gl_resources.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 
-#include <glm/gtc/packing.hpp>
-
 #include "engine/render/color_space.h"
+#include "engine/render/packed_vertex.h"
 
 namespace engine {
 
 namespace {
 
-// A vertex as the GPU keeps it: 32 bytes where four float arrays took 48.
-// With a software rasteriser the "GPU" copy lives in our own memory, and
-// every loaded chunk's surface is in it.
-struct GpuVertex {
-    glm::vec3 position;
-    uint32_t normal;     // signed 10:10:10:2, normalised: ample for shading
-    glm::vec2 uv;        // full floats: props repeat their textures far past 1
-    uint16_t color[4];   // half floats: tints above 1 survive
-};
-static_assert(sizeof(GpuVertex) == 32, "no padding in the vertex the GPU reads");
 constexpr int INSTANCE_FLOATS = 16;  // three transform rows, colour
 
 void free_surface(GlSurface& s) {
@@ -33,47 +20,34 @@ void free_surface(GlSurface& s) {
 }
 
 void set_vertex_attribs() {
-    const GLsizei stride = sizeof(GpuVertex);
+    const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-}
-
-// A component of a unit vector as a signed 10-bit field; what is not a
-// number packs as 0 (the cast of a NaN would be undefined).
-uint32_t snorm10(float c) {
-    if (!(c == c)) c = 0.0f;
-    const float clamped = std::clamp(c, -1.0f, 1.0f);
-    return uint32_t(int32_t(std::lround(clamped * 511.0f))) & 0x3FFu;
-}
-
-GpuVertex pack_vertex(const glm::vec3& pos, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
-    GpuVertex v;
-    v.position = pos;
-    v.normal = snorm10(n.x) | snorm10(n.y) << 10 | snorm10(n.z) << 20;
-    v.uv = uv;
-    const uint64_t halves = glm::packHalf4x16(c);
-    for (int k = 0; k < 4; ++k) v.color[k] = uint16_t(halves >> (16 * k));
-    return v;
+    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
 }
 
 GlSurface upload_surface(const SurfaceArrays& a) {
     GlSurface s;
-    const size_t n = a.vertices.size();
-    std::vector<GpuVertex> data(n);
-    for (size_t i = 0; i < n; ++i)
-        data[i] = pack_vertex(a.vertices[i], a.normals.empty() ? glm::vec3(0, 1, 0) : a.normals[i],
-                              a.uvs.empty() ? glm::vec2(0) : a.uvs[i], a.colors.empty() ? glm::vec4(1) : a.colors[i]);
+    const size_t n = a.vertex_count();
+    // Packed arrays go up as they are; float ones are packed here.
+    std::vector<PackedVertex> packed;
+    if (a.packed.empty()) {
+        packed.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            packed[i] = pack_vertex(a.vertices[i], a.normals.empty() ? glm::vec3(0, 1, 0) : a.normals[i],
+                                    a.uvs.empty() ? glm::vec2(0) : a.uvs[i], a.colors.empty() ? glm::vec4(1) : a.colors[i]);
+    }
+    const std::vector<PackedVertex>& data = a.packed.empty() ? packed : a.packed;
     glGenVertexArrays(1, &s.vao);
     glBindVertexArray(s.vao);
     glGenBuffers(1, &s.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(GpuVertex)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(PackedVertex)), data.data(), GL_STATIC_DRAW);
     set_vertex_attribs();
     if (!a.indices.empty()) {
         glGenBuffers(1, &s.ibo);
@@ -215,22 +189,36 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& tex, bool deco
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool rf = img.format() == ImageFormat::RF;
-        const void* px = rf ? static_cast<const void*>(img.rf().data()) : static_cast<const void*>(img.rgba8().data());
-        const GLenum fmt = rf ? GL_RED : GL_RGBA, type = rf ? GL_FLOAT : GL_UNSIGNED_BYTE;
-        if (t.width == img.width() && t.height == img.height() && t.format == img.format()) {
+        const bool coverage = !rf && tex->options().white_coverage;
+        std::vector<uint8_t> alpha;
+        if (coverage) {
+            const std::vector<uint8_t>& rgba = img.rgba8();
+            alpha.resize(rgba.size() / 4);
+            for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+        }
+        const void* px = rf ? static_cast<const void*>(img.rf().data())
+                         : coverage ? static_cast<const void*>(alpha.data())
+                                    : static_cast<const void*>(img.rgba8().data());
+        const GLenum fmt = rf || coverage ? GL_RED : GL_RGBA, type = rf ? GL_FLOAT : GL_UNSIGNED_BYTE;
+        if (t.width == img.width() && t.height == img.height() && t.format == img.format() && t.coverage == coverage) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width(), img.height(), fmt, type, px);
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, rf ? GL_R32F : decode ? GL_SRGB8_ALPHA8 : GL_RGBA8, img.width(), img.height(), 0, fmt, type, px);
-            if (rf) {
-                const GLint swz[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
-                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
-            }
+            const GLint internal = rf ? GL_R32F : coverage ? GL_R8 : decode ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width(), img.height(), 0, fmt, type, px);
+            // One channel read back as the four the shaders expect: a float
+            // image as grey, coverage as white with that alpha (white is
+            // white whether or not it is decoded from sRGB).
+            const GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+            const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            const GLint plain[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, rf ? grey : coverage ? white : plain);
         }
         t.mipmaps = tex->options().mipmaps;
         if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         t.width = img.width();
         t.height = img.height();
         t.format = img.format();
+        t.coverage = coverage;
         t.version = tex->version();
     }
     return t.id;

@@ -46,6 +46,7 @@ struct GlTexture {
     GLuint id = 0;
     int width = 0, height = 0;
     ImageFormat format = ImageFormat::RGBA8;
+    bool coverage = false;  // kept as one channel of alpha
     bool mipmaps = false;
 };
 
