@@ -12,6 +12,13 @@ constexpr double WALK_SPEED = 4.5;
 
 }  // namespace
 
+std::vector<BotRadiation::Zone> BotRadiation::zones_around(const std::vector<glm::dvec3>& ruins, const glm::dvec3& at) {
+    std::vector<Zone> out;
+    for (const glm::dvec3& c : ruins)
+        if (glm::distance(c, at) < ZONE_SEARCH) out.push_back({c, ZONE_R});
+    return out;
+}
+
 bool BotRadiation::in_hot(const glm::dvec3& p, const std::vector<Zone>& zones) {
     return std::any_of(zones.begin(), zones.end(),
                        [&p](const Zone& z) { return glm::distance(p, z.centre) < z.radius; });

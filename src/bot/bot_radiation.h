@@ -28,6 +28,8 @@ public:
         double radius = ZONE_R;
     };
 
+    // The zones of the standing ruins within ZONE_SEARCH of `at`.
+    static std::vector<Zone> zones_around(const std::vector<glm::dvec3>& ruins, const glm::dvec3& at);
     static bool in_hot(const glm::dvec3& p, const std::vector<Zone>& zones);
     // What walking out from p costs: the time out times the rate on the way.
     static double dose(const glm::dvec3& p, const std::vector<Zone>& zones);

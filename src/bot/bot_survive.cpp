@@ -338,17 +338,26 @@ const std::vector<BotRadiation::Zone>& Bot::hot_zones() {
     _hot_t = _now;
     _hot_cache.clear();
     if (!_world || !_p) return _hot_cache;
+    // Only the ruins that stand give radiation: a ruin site of the terrain
+    // with nothing on it would bar sites, trees and ways for nothing.
     if (const RuinSense* r = _world->part<RuinSense>())
-        if (auto found = r->nearest_ruins(_p->position_d(), BotRadiation::ZONE_SEARCH))
-            _hot_cache.push_back({found->pos, BotRadiation::ZONE_R});
+        _hot_cache = BotRadiation::zones_around(r->ruin_centres(), _p->position_d());
     return _hot_cache;
 }
 
 glm::dvec3 Bot::_ruin_center() const {
     if (!_world || !_p) return glm::dvec3(0.0);
-    if (const RuinSense* r = _world->part<RuinSense>())
-        if (auto found = r->nearest_ruins(_p->position_d(), BotRadiation::ZONE_SEARCH)) return found->pos;
-    return glm::dvec3(0.0);
+    const RuinSense* r = _world->part<RuinSense>();
+    if (!r) return glm::dvec3(0.0);
+    const glm::dvec3 me = _p->position_d();
+    glm::dvec3 best(0.0);
+    double best_d = 1.0e18;
+    for (const glm::dvec3& c : r->ruin_centres())
+        if (const double d = glm::distance(c, me); d < best_d) {
+            best_d = d;
+            best = c;
+        }
+    return best;
 }
 
 void Bot::_rad_note_flee() {

@@ -100,6 +100,15 @@ glm::dvec3 Bot::_pick_goal_raw() {
         away = glm::angleAxis(_rng.randf_range(-0.6, 0.6), u) * glm::normalize(away);
         return me + away * _rng.randf_range(30.0, 50.0);
     }
+    // A bot working its role strolls about its house, 4 to 12 m from the
+    // centre, not off into the country it would have to walk back from.
+    if (job == "role" && _builder->has_site()) {
+        const glm::dvec3 hc = _builder->home_center();
+        const glm::dvec3 hu = glm::normalize(hc);
+        glm::dvec3 t = glm::cross(hu, std::abs(hu.y) >= 0.9 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0));
+        t = glm::angleAxis(_rng.randf_range(0.0, 2.0 * M_PI), hu) * glm::normalize(t);
+        return hc + t * _rng.randf_range(4.0, 12.0);
+    }
     // A stroll: somewhere ahead, turned by up to ±2.2 radians, 8 to 28 m away.
     const glm::dvec3 dir = glm::angleAxis(_rng.randf_range(-2.2, 2.2), u) * _p->look().forward();
     return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);

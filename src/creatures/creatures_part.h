@@ -170,6 +170,7 @@ private:
 
     // RuinSense: the placed ruins and the terrain's ruin sites.
     double radiation_at(const glm::dvec3& pos) const override;
+    std::vector<glm::dvec3> ruin_centres() const override { return placed_ruins(); }
     std::optional<Found> nearest_ruins(const glm::dvec3& from, double max_dist) const override;
 
     // MobLink: what Net applies when the server speaks.

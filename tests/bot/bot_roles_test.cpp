@@ -115,6 +115,35 @@ TEST_F(Roles, a_warrior_walks_to_its_patrol_point_and_rests_there_and_wanders_wi
     EXPECT_EQ(BotTestSeam::patrol_k(*bot), 2);
 }
 
+// A bot at its role strolls about its house, whatever it was doing far off:
+// a walk of its own choice 8 to 28 m on from there only leads farther away.
+TEST_F(Roles, a_stroll_at_the_role_goes_about_the_house_and_without_a_site_about_the_bot) {
+    make("builder");
+    const glm::dvec3 me = scene.player->position_d();
+    // Without a site the stroll starts from the body.
+    for (int n = 0; n < 40; ++n) {
+        const double d = glm::distance(BotTestSeam::pick_goal(*bot), me);
+        EXPECT_GE(d, 8.0 - 0.01);
+        EXPECT_LE(d, 28.0 + 0.01);
+    }
+    // A site 30 columns off: every goal lies 4 to 12 m from its centre, round it.
+    site_at(30, -4);
+    const glm::dvec3 hc = bot->builder().home_center();
+    ASSERT_GT(glm::distance(hc, me), 25.0);
+    const glm::dvec3 east = glm::normalize(centre(1, 0) - centre(0, 0));
+    int east_side = 0;
+    for (int n = 0; n < 40; ++n) {
+        const glm::dvec3 g = BotTestSeam::pick_goal(*bot);
+        const double d = glm::distance(g, hc);
+        EXPECT_GE(d, 4.0 - 0.01);
+        EXPECT_LE(d, 12.0 + 0.01);
+        EXPECT_NEAR(glm::length(g), glm::length(hc), 0.5) << "on the tangent plane at the centre";
+        east_side += glm::dot(g - hc, east) > 0.0;
+    }
+    EXPECT_GT(east_side, 5);
+    EXPECT_LT(east_side, 35);
+}
+
 TEST_F(Roles, an_explorer_goes_out_on_a_trip_turns_back_at_its_limit_and_ends_it_at_home) {
     make("explorer");
     const glm::dvec3 home = centre(0, 0);

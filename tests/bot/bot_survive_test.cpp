@@ -9,6 +9,8 @@
 
 #include "bot/bot.h"
 #include "bot/bot_house.h"
+#include "bot/bot_radiation.h"
+#include "creatures/ruin_sense.h"
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
 #include "engine/core/log.h"
@@ -185,6 +187,37 @@ TEST_F(Survive, radiation_drives_the_bot_out_toward_87_m_and_a_raiding_bot_bears
     EXPECT_TRUE(out) << "still at " << glm::distance(scene.player->position_d(), centre) << " m";
     EXPECT_GE(glm::distance(scene.player->position_d(), centre), Ruins::RAD_RADIUS);
     EXPECT_GE(glm::distance(BotTestSeam::raid_out(*bot), centre), Ruins::RAD_RADIUS);
+}
+
+// A ruin site of the terrain holds no radiation until a ruin stands on it:
+// taken for a zone it barred house sites, trees and ways about the town for
+// nothing. The zones are the standing ruins within 700 m, every one of them.
+TEST_F(Survive, only_standing_ruins_within_700_m_are_zones_and_a_bare_ruin_site_is_none) {
+    start();
+    // The starter ruins stand elsewhere: this fixture holds only its own.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Ruins*>(n)) n->queue_free();
+    const glm::dvec3 me = scene.player->position_d();
+    const RuinSense* sense = w().part<RuinSense>();
+    ASSERT_NE(sense, nullptr);
+    const auto site = sense->nearest_ruins(me, BotRadiation::ZONE_SEARCH);
+    ASSERT_TRUE(site) << "the fixture's ground has a ruin site within 700 m";
+    ASSERT_EQ(sense->radiation_at(site->pos), 0.0);
+    const auto zones_now = [&] {
+        BotTestSeam::hot_t(*bot) = -1.0e18;
+        return bot->hot_zones();
+    };
+    EXPECT_TRUE(zones_now().empty());
+    EXPECT_FALSE(BotRadiation::in_hot(site->pos, bot->hot_zones()));
+    struct Case {
+        double columns;  // the ruin's centre along +i from the bot
+        bool zone;
+    };
+    const Case cases[] = {{120.0, true}, {-300.0, true}, {760.0, false}};
+    for (const Case& c : cases) ruin_at(on_ground(c.columns));
+    EXPECT_EQ(zones_now().size(), 2u);
+    ASSERT_GT(glm::distance(on_ground(760.0), me), BotRadiation::ZONE_SEARCH);
+    for (const Case& c : cases) EXPECT_EQ(BotRadiation::in_hot(on_ground(c.columns), bot->hot_zones()), c.zone) << c.columns;
 }
 
 TEST_F(Survive, a_bot_not_raiding_leaves_radiation_on_the_first_frame_at_full_health) {

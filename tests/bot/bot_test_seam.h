@@ -163,6 +163,10 @@ struct BotTestSeam {
         return b._pager_step(std::forward<A>(a)...);
     }
     template <class... A>
+    static decltype(auto) pick_goal(Bot& b, A&&... a) {
+        return b._pick_goal(std::forward<A>(a)...);
+    }
+    template <class... A>
     static decltype(auto) plant_spot(Bot& b, A&&... a) {
         return b._plant_spot(std::forward<A>(a)...);
     }
