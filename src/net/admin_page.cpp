@@ -109,8 +109,9 @@ bool AdminPage::_host_ok(const HttpHead& head) const {
     // own host: only the loopback names with this port are served.
     const std::optional<std::string> host = head.header("Host");
     if (!host) return false;
-    const std::string port = ":" + std::to_string(_port);
-    return *host == "127.0.0.1" + port || *host == "localhost" + port;
+    // Spelled as string + text: GCC 12 at -O3 warns (falsely) on text + string.
+    const std::string port = std::to_string(_port);
+    return *host == std::string("127.0.0.1:") + port || *host == std::string("localhost:") + port;
 }
 
 bool AdminPage::_site_key_ok(const std::string& key) const {
@@ -122,8 +123,9 @@ bool AdminPage::_origin_ok(const HttpHead& head) const {
     // from another port of 127.0.0.1 is "same site". The browser's own word
     // on where a request came from is taken where it gives it.
     if (const std::optional<std::string> origin = head.header("Origin")) {
-        const std::string port = ":" + std::to_string(_port);
-        if (*origin != "http://127.0.0.1" + port && *origin != "http://localhost" + port) return false;
+        const std::string port = std::to_string(_port);
+        if (*origin != std::string("http://127.0.0.1:") + port && *origin != std::string("http://localhost:") + port)
+            return false;
     }
     if (const std::optional<std::string> site = head.header("Sec-Fetch-Site"))
         if (*site != "same-origin" && *site != "none") return false;
