@@ -98,14 +98,13 @@ void Music::_play_current() {
     }
     _player->set_stream(std::move(track));
     _player->play();
-    _prefetch_due = true;
     step_prefetch();
 }
 
+// Asked every frame near the end; a track already decoded ahead is not decoded again.
 void Music::step_prefetch() {
-    if (!_prefetch_due || !_player || !_player->playing() || !_player->stream()) return;
+    if (!_player || !_player->playing() || !_player->stream()) return;
     if (_player->stream()->length_seconds() - _player->playback_position() > PREFETCH_AHEAD) return;
-    _prefetch_due = false;
     prefetch_next(true);
 }
 

@@ -154,7 +154,6 @@ private:
         engine::PcmStreamPtr stream;
     };
     std::string_view _prefetch_path;
-    bool _prefetch_due = false;  // the next track is to be decoded near this one's end
     engine::TaskId _prefetch_task = 0;
     std::shared_ptr<Prefetched> _prefetched;
     // Last, so it is joined before anything its jobs might read goes away.
