@@ -560,6 +560,9 @@ public:
         std::string leg;
         int k = 0;
         double t = 0.0, land_t = 0.0, chk = 0.0, nos = 0.0, wait_t = 0.0, say_t = -1e9;
+        // How long the ship has been off its stand without a break: a nudge
+        // of the standing ship reads as flying for a moment, and is no flight.
+        double up_t = 0.0;
         engine::NodeRef ship;
         glm::dvec3 spot{0.0};
         bool flew = false;

@@ -59,6 +59,11 @@ double flat_dist(const glm::dvec3& a, const glm::dvec3& b) { return std::hypot(a
 
 bool standing(const Ship& s) { return s.phase == Ship::PHASE_IDLE && s.landed; }
 
+// The server reads a standing ship that its driver's client moved a little
+// (a rider stepping aboard pushes it) as flying until it stands still again,
+// which is a push or two. A real take-off stays off the stand far longer.
+constexpr double FLIGHT_SURE = 2.0;
+
 }  // namespace
 
 // ---------------------------------------------------------------- ship questions
@@ -505,11 +510,14 @@ void Bot::_do_ride(double delta) {
         _body.release_all();
         const bool flying = !standing(*s);
         if (flying) {
+            r.up_t += delta;
+            if (r.up_t < FLIGHT_SURE && !r.flew) return;
             r.flew = true;
             r.land_t = 0.0;
             log_once("crew_fly", "летим: " + s->status_text(), 30.0);
             return;
         }
+        r.up_t = 0.0;
         if (r.flew) {
             r.land_t += delta;
             if (r.land_t > 3.0) {

@@ -224,3 +224,37 @@ TEST_F(Pilot, a_site_whose_pad_looks_over_a_drop_fails_the_ramp_test) {
     scene.frames(2);
     EXPECT_FALSE(BotTestSeam::pad_ramp_ok(*bot, site));
 }
+
+TEST_F(Crew, a_moment_off_the_stand_is_no_flight_and_a_ship_back_after_a_flight_lets_it_out) {
+    BotTestSeam::ride(*bot) = Bot::Ride{};
+    BotTestSeam::ride(*bot)->leg = "in";
+    BotTestSeam::ride(*bot)->ship = ship;
+    BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->options().bot_name);
+    bot->enter("ride");
+    ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait"; }))
+        << bot->state << "\n" << tail();
+    // Online the crew sees another's ship through the server's rows: a ship
+    // its driver nudged reads as flying for a push or two, then stands.
+    ship->remote = true;
+    const glm::dmat4 at = ship->transform();
+    auto row = [&](int phase, int frames) {
+        for (int n = 0; n < frames; ++n) {
+            ship->net_update(at, phase, -1, false);
+            scene.frame();
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        row(Ship::PHASE_ASCENT, 40);
+        row(Ship::PHASE_IDLE, 60 * 5);
+    }
+    EXPECT_FALSE(logged("ракета вернулась")) << tail();
+    EXPECT_FALSE(logged("летим:")) << tail();
+    ASSERT_TRUE(BotTestSeam::ride(*bot));
+    EXPECT_EQ(BotTestSeam::ride(*bot)->leg, "wait");
+    // A take-off that stays off the stand is a flight: standing again after
+    // it, off the colony, the crew walks out.
+    row(Ship::PHASE_ASCENT, 60 * 4);
+    EXPECT_TRUE(logged("летим:")) << tail();
+    row(Ship::PHASE_IDLE, 60 * 5);
+    EXPECT_TRUE(logged("ОТЧЁТ: ракета вернулась - выхожу")) << tail();
+}
