@@ -1,6 +1,7 @@
 #pragma once
 // SurveyRing: the columns a site survey examines around the cell the bot
-// stands on, nearest first, handed out one at a time over several frames.
+// stands on, nearest first, handed out one at a time over several frames,
+// and where the next pass stands when one finds no site.
 #include <optional>
 #include <utility>
 #include <vector>
