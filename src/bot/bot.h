@@ -646,6 +646,9 @@ public:
 
     // --- arrival in the colony (bot_colony.cpp)
     glm::dvec3 shore_goal();
+    // The walk after a site survey that found nothing: zero when the walk
+    // should pick its own goal (bot_walk.cpp).
+    glm::dvec3 survey_goal(const std::vector<glm::dvec3>& crowd);
 private:
     int _spread_n = 0;
     int _survey_fails = 0;

@@ -58,6 +58,9 @@ std::optional<SiteEarth> BotHouse::site_plan(const BlockReader& read, const Touc
             if (id == Vox::AIR) continue;
             const bool wood = Vox::is_log(BlockId(id)) || Vox::is_leaves(BlockId(id));
             if (trees && wood && (y >= y0 || Vox::is_leaves(BlockId(id)))) continue;
+            // Leaves above what the column must keep clear hang from a tree
+            // beside the site: they are neither its ground nor in its way.
+            if (Vox::is_leaves(BlockId(id)) && y > need_top) continue;
             if (id == Vox::WATER) {
                 if (trees && plan.big && y < y0) {
                     ++wet;

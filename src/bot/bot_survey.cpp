@@ -9,6 +9,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_radiation.h"
+#include "bot/survey_ring.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
 #include "player/player.h"
@@ -72,6 +73,12 @@ void BotBuilder::_do_survey(double delta) {
                 _b.enter("idle");
                 return;
             }
+            // A stroll of a few metres would bring the next pass back over
+            // the columns just refused, or towards the homes that crowded them.
+            std::vector<glm::dvec3> crowd;
+            for (const glm::dvec3& h : avoid)
+                if (glm::distance(h, BotGround::cell_centre(base)) < SPREAD + SurveyRing::RADIUS) crowd.push_back(h);
+            _b.walker().set_next_goal(_b.survey_goal(crowd));
             _b.enter("walk");
             return;
         }

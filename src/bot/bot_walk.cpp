@@ -9,6 +9,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
+#include "bot/survey_ring.h"
 #include "world/item_ids.h"
 #include "net/net.h"
 #include "planet/geom.h"
@@ -112,6 +113,17 @@ glm::dvec3 Bot::_pick_goal_raw() {
     // A stroll: somewhere ahead, turned by up to ±2.2 radians, 8 to 28 m away.
     const glm::dvec3 dir = glm::angleAxis(_rng.randf_range(-2.2, 2.2), u) * _p->look().forward();
     return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);
+}
+
+glm::dvec3 Bot::survey_goal(const std::vector<glm::dvec3>& crowd) {
+    if (!_p) return glm::dvec3(0.0);
+    // The colony's ground is judged by its water; in the spawn town the walk
+    // out of it comes first.
+    if (in_colony()) return _dry_goal();
+    const glm::dvec3 me = _p->position_d();
+    if (_in_town_pos(me)) return glm::dvec3(0.0);
+    const double turn = _rng.randf_range(-0.6, 0.6);
+    return SurveyRing::fresh_ground(me, _body.up(), _p->look().forward(), crowd, turn, _rng.randf_range(0.0, 12.0));
 }
 
 void Bot::_do_walk(double delta) {

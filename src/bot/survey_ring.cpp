@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 std::vector<std::pair<int, int>> SurveyRing::offsets() {
     std::vector<std::pair<int, int>> out;
     for (int x = -RADIUS; x <= RADIUS; ++x)
@@ -27,4 +30,20 @@ std::optional<std::pair<int, int>> SurveyRing::next() {
         return std::nullopt;
     }
     return _offs[_k++];
+}
+
+glm::dvec3 SurveyRing::fresh_ground(const glm::dvec3& base, const glm::dvec3& up, const glm::dvec3& facing,
+                                    const std::vector<glm::dvec3>& crowd, double turn, double extra) {
+    const auto flat = [&up](const glm::dvec3& v) { return v - up * glm::dot(v, up); };
+    // The nearer a home, the more it pushes.
+    glm::dvec3 away(0.0);
+    for (const glm::dvec3& h : crowd) {
+        const glm::dvec3 d = flat(base - h);
+        const double len = glm::length(d);
+        if (len > 0.001) away += d / (len * len);
+    }
+    if (glm::length(away) < 1e-9) away = flat(facing);
+    if (glm::length(away) < 1e-9) return base;
+    const glm::dvec3 dir = glm::angleAxis(turn, up) * glm::normalize(away);
+    return base + dir * (2.0 * RADIUS + extra);
 }

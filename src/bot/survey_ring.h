@@ -1,9 +1,12 @@
 #pragma once
 // SurveyRing: the columns a site survey examines around the cell the bot
-// stands on, nearest first, handed out one at a time over several frames.
+// stands on, nearest first, handed out one at a time over several frames,
+// and where the next pass stands when one finds no site.
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "bot/bot_plans.h"
 
@@ -23,6 +26,14 @@ public:
     std::optional<std::pair<int, int>> next();
     // Passes that found no site.
     int fails() const { return _fails; }
+
+    // Where to stand for the next pass after one that found no site: two
+    // radii on, so that its columns are new ones, heading away from the
+    // homes that stood too near (`crowd`), else along `facing`; `turn`
+    // (radians about `up`) keeps the walks from running on one line, and
+    // `extra` metres are added to the distance.
+    static glm::dvec3 fresh_ground(const glm::dvec3& base, const glm::dvec3& up, const glm::dvec3& facing,
+                                   const std::vector<glm::dvec3>& crowd, double turn, double extra);
 
 private:
     std::vector<std::pair<int, int>> _offs;

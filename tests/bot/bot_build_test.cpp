@@ -9,6 +9,8 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_shared.h"
+#include "bot/survey_ring.h"
 #include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
 #include "items/contents.h"
@@ -122,6 +124,30 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
             EXPECT_GE(glm::distance(centre, BotTestSeam::hot_cache(*bot)[0].centre), 79.0 + 12.0);
         }
     }
+}
+
+// A pass refused because another bot's home stands too near is followed by a
+// walk away from that home, past the columns just examined, not by a stroll
+// that may lead back into the same refusal.
+TEST_F(BuildSandbox, a_survey_crowded_by_another_home_walks_away_from_it_onto_new_ground) {
+    scene.flatten(base, top, 26, Vox::GRASS);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const glm::dvec3 me = bot->player()->position_d();
+    const glm::dvec3 home = Geom::block_center(base.face, base.i + 20, base.j, top + 1);
+    fs::create_directories(dir / "bots");
+    bot->board().publish({{"name", "Сосед"}, {"role", "miner"}, {"server", bot->server_key()},
+                          {"planet", bot->planet_index()}, {"home", BotShared::v3(home)}});
+    bot->enter("survey");
+    ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
+    BotBuilder& b = bot->builder();
+    EXPECT_FALSE(b.has_site()) << "every column lies within the spacing of the neighbour's home";
+    EXPECT_TRUE(logged("рядом негде строить"));
+    ASSERT_EQ(bot->state, "walk");
+    const glm::dvec3 goal = bot->walker().goal();
+    EXPECT_GE(glm::distance(goal, me), 2.0 * SurveyRing::RADIUS - 1.0) << "the next pass would overlap this one";
+    EXPECT_GT(glm::distance(goal, home), glm::distance(me, home) + SurveyRing::RADIUS);
 }
 
 TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {

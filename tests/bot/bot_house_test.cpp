@@ -131,6 +131,43 @@ TEST_F(Site, trees_strict_columns_and_edges_make_a_site_unusable) {
     EXPECT_TRUE(BotHouse::site_plan(read, {}, plan, site, {home}, false, 1.0));
 }
 
+// Leaves count only where the house needs the room: over the footprint up to
+// its roof, over the yard up to two layers; a crown above that is a tree's
+// beside the site, however high a relaxed survey starts looking for ground.
+TEST_F(Site, leaves_refuse_a_big_site_only_within_the_room_its_columns_need) {
+    plan = {};
+    plan.big = true;
+    plan.height = 5;
+    plan.w = 5;
+    plan.d = 5;
+    for (int a = 0; a < 5; ++a)
+        for (int b = 0; b < 5; ++b) plan.ground.push_back({a, b});
+    plan.ground.push_back({-1, 2});  // a yard column
+    struct Case {
+        const char* what;
+        int a, above;  // the leaves' column and their layer over the floor
+        int relax;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"over the yard, above its room", -1, 3, 0, true},
+        {"over the yard, above its room, relaxed", -1, 6, 3, true},
+        {"over the yard, in its room", -1, 2, 0, false},
+        {"over the footprint, under the roof", 2, 3, 0, false},
+        {"over the footprint, above the roof", 2, 5, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.cells.clear();
+        grid.set(F, I + c.a, J + 2, Y + c.above, Vox::LEAVES);
+        EXPECT_EQ(check(false, c.relax).has_value(), c.ok);
+    }
+    // A trunk's wood is no crown: the site stays unusable at home.
+    grid.cells.clear();
+    grid.set(F, I - 1, J + 2, Y + 3, Vox::LOG);
+    EXPECT_FALSE(check());
+}
+
 TEST_F(Site, a_big_house_earth_limit_grows_with_relax) {
     // 120 ground columns, each with its ground two layers below the floor
     // (one fill cell each) plus extra hollows to reach a given earth count.

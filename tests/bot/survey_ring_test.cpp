@@ -2,7 +2,10 @@
 // a used-up pass counted as a failure (the site check relaxes with them).
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <set>
+
+#include <glm/geometric.hpp>
 
 #include "bot/survey_ring.h"
 
@@ -28,4 +31,37 @@ TEST(SurveyRing, a_pass_hands_out_every_column_once_nearest_first_and_counts_whe
         EXPECT_EQ(seen.size(), columns);
         EXPECT_EQ(ring.fails(), pass);
     }
+}
+
+// After a pass with no site the next one must examine other columns: two radii
+// on at least, away from the homes that stood too near, else straight on.
+TEST(SurveyRing, the_ground_for_the_next_pass_lies_beyond_this_pass_and_away_from_the_crowding_homes) {
+    const glm::dvec3 up(0.0, 0.0, 1.0), base(0.0, 0.0, 500.0);
+    struct Case {
+        const char* what;
+        glm::dvec3 facing;
+        std::vector<glm::dvec3> crowd;
+        double turn;
+        glm::dvec3 heading;  // the direction the goal must lie in
+    };
+    const Case cases[] = {
+        {"no crowd: straight on", {0.0, 1.0, 0.0}, {}, 0.0, {0.0, 1.0, 0.0}},
+        {"a facing tilted down is walked flat", {0.6, 0.0, -0.8}, {}, 0.0, {1.0, 0.0, 0.0}},
+        {"a home ahead turns the walk back", {1.0, 0.0, 0.0}, {{30.0, 0.0, 500.0}}, 0.0, {-1.0, 0.0, 0.0}},
+        {"the nearer of two homes pushes more", {0.0, 1.0, 0.0}, {{10.0, 0.0, 500.0}, {0.0, -40.0, 500.0}}, 0.0,
+         glm::normalize(glm::dvec3(-1.0 / 10.0, 1.0 / 40.0, 0.0))},
+        {"the turn is about the up", {0.0, 1.0, 0.0}, {}, std::numbers::pi / 2.0, {-1.0, 0.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const double extra : {0.0, 12.0}) {
+            const glm::dvec3 g = SurveyRing::fresh_ground(base, up, c.facing, c.crowd, c.turn, extra);
+            EXPECT_NEAR(g.z, base.z, 1e-9) << "the goal leaves the ground plane";
+            EXPECT_NEAR(glm::distance(g, base), 2.0 * SurveyRing::RADIUS + extra, 1e-9);
+            EXPECT_GT(glm::dot(glm::normalize(g - base), c.heading), 0.999);
+            for (const glm::dvec3& h : c.crowd) EXPECT_GT(glm::distance(g, h), glm::distance(base, h));
+        }
+    }
+    // Nothing to head by: the bot stays and the walk picks its own goal.
+    EXPECT_EQ(SurveyRing::fresh_ground(base, up, up, {}, 0.0, 0.0), base);
 }
