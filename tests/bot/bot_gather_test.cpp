@@ -22,6 +22,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "items/craft_rules.h"
+#include "items/drop_item.h"
 #include "items/food_rules.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
@@ -142,6 +143,41 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     EXPECT_EQ(stumps[0], cell(7, 2, top + 1));
     // Nothing of the tree was left lying within the collection's reach.
     EXPECT_EQ(b.nearest_drop(BotGround::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
+}
+
+// Logs that fell where no path leads (an island in a deep moat) are left
+// lying once the walks to them end short; the reachable drop is still taken,
+// and the collect ends well before its half minute.
+TEST_F(Gather, a_drop_no_walk_reaches_is_given_up_after_the_walks_and_the_collect_ends_soon) {
+    scene.flatten(base, top, 12);
+    // The island: columns 7..9 by -1..1; the moat two columns wide round it.
+    for (int di = 5; di <= 11; ++di)
+        for (int dj = -3; dj <= 3; ++dj)
+            if (di < 7 || di > 9 || dj < -1 || dj > 1)
+                for (int y = top - 6; y <= top; ++y) block(di, dj, y, Vox::AIR);
+    scene.stand(base, top);
+    start("builder");
+    const auto lay = [&](int item, const GridCell& c) {
+        auto* d = w().make_child<DropItem>();
+        d->setup(item, 4);
+        d->set_place(BotGround::cell_centre(c));
+        d->align_to_surface();
+        return d;
+    };
+    DropItem* island = lay(Vox::LOG, cell(8, 0, top + 1));
+    lay(Vox::LOG, cell(-3, 1, top + 1));
+    BotBuilder& b = bot->builder();
+    b.start_collect(BotGround::cell_centre(cell(3, 0, top + 1)), 9.0, false);
+    int frames = 0;
+    ASSERT_TRUE(run(60 * 60, [&] {
+        ++frames;
+        return bot->state != "collect" && bot->state != "goto";
+    }));
+    EXPECT_EQ(bot->crafter().count(Vox::LOG), 4) << "the reachable drop is picked up";
+    EXPECT_FALSE(island->picked());
+    // Not walked to over and over until the half minute is out.
+    EXPECT_LT(frames, 60 * 15) << "state " << bot->state;
+    EXPECT_EQ(b.nearest_drop(island->place, 1.0, false), nullptr) << "the drop on the island is ignored";
 }
 
 TEST_F(Gather, a_cut_cell_of_the_plan_holding_its_block_of_another_wood_is_not_dug_again) {
