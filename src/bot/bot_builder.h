@@ -301,6 +301,8 @@ private:
     void _start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0);
     bool _home_has(const GridCell& c) const;
     bool _is_tree(const GridCell& base) const;
+    // A trunk remembered from an earlier look that is still worth the walk.
+    bool _seen_tree(const GridCell& t) const;
 
     // --- digging and the quarry (bot_dig.cpp)
     std::vector<GridCell> _dig_q;

@@ -266,6 +266,53 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     EXPECT_FALSE(logged("иду искать дальше"));
 }
 
+// A look that finds no tree round the bot heads for the trees it saw from
+// elsewhere (here, from 58 columns off), not off on a drawn heading.
+TEST_F(Gather, a_look_that_finds_no_tree_walks_toward_the_trees_seen_from_elsewhere) {
+    scene.stand(base, scene.spawn_cell().y - 1);
+    start("farmer");
+    BotBuilder& b = bot->builder();
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    TreeSearch& look = BotBuilderTestSeam::look(b);
+    for (int k = 0; k < 3; ++k) look.miss();
+    const auto read = b.reader();
+    const GridCell me = bot->ground().stand_now();
+    ASSERT_NE(me, BotPlans::NO_CELL);
+    // Every tree within the widest look of where it stands is given up.
+    look.begin(me, false);
+    while (!look.scanned()) look.scan(read, [](const GridCell&) { return true; });
+    for (const GridCell& t : look.found()) BotBuilderTestSeam::bad_trees(b).insert(t);
+    // A trunk 58 columns off, seen from a look made there.
+    const GridCell far{me.face, me.i + 58, me.j, me.y};
+    int ground = far.y + 10;
+    while (ground > far.y - 10 && !Vox::is_solid(BlockId(read(far.face, far.i, far.j, ground)))) --ground;
+    for (int y = ground + 1; y <= ground + 5; ++y) w().set_block_ijy(far.face, far.i, far.j, y, Vox::LOG);
+    w().set_block_ijy(far.face, far.i, far.j, ground + 6, Vox::LEAVES);
+    const GridCell trunk{far.face, far.i, far.j, ground + 1};
+    look.begin(far, false);
+    while (!look.scanned())
+        look.scan(read, [&](const GridCell& t) { return !BotBuilderTestSeam::bad_trees(b).contains(t); });
+    ASSERT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
+
+    bot->enter("seek_tree");
+    ASSERT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
+    ASSERT_TRUE(logged("деревьев рядом нет (смотрел на 54 м)"));
+    ASSERT_EQ(bot->state, "goto");
+    EXPECT_EQ(bot->walker().after(), "seek_tree");
+    const glm::dvec3 at = scene.player->position_d();
+    const glm::dvec3 up = glm::normalize(at);
+    const auto flat = [&up](glm::dvec3 v) { return glm::normalize(v - up * glm::dot(v, up)); };
+    const std::optional<GridCell> nearest =
+        look.nearest_seen(at, [&](const GridCell& t) { return !BotBuilderTestSeam::bad_trees(b).contains(t); });
+    ASSERT_TRUE(nearest.has_value());
+    const glm::dvec3 to_tree = flat(BotGround::cell_centre(*nearest) - at);
+    const glm::dvec3 to_goal = flat(bot->walker().goal() - at);
+    EXPECT_GT(glm::dot(to_tree, to_goal), std::cos(0.05)) << "the walk heads for the nearest tree seen";
+    const double hop = glm::length(bot->walker().goal() - at);
+    EXPECT_GE(hop, 29.0);
+    EXPECT_LE(hop, 46.0);
+}
+
 TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     // A deep column of stone: the stair starts ten layers above layer 6.
     const int floor = 16;
