@@ -6,6 +6,7 @@
 
 #include "bot/bot_scan.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 
 namespace {
 
@@ -26,15 +27,17 @@ void TreeSearch::widen(bool apple) { begin(_base, apple); }
 void TreeSearch::scan(const BotHouse::BlockReader& read, const std::function<bool(const GridCell&)>& keep) {
     BotScan::tree_rows(read, _base, _r, _rows, ROWS_PER_FRAME, keep, _found);
     _rows += ROWS_PER_FRAME;
-    if (scanned()) _remember();
+    if (scanned()) _remember(read);
 }
 
-void TreeSearch::_remember() {
+void TreeSearch::_remember(const BotHouse::BlockReader& read) {
     // An apple look passes other trees by; it says nothing of them.
     if (_apple) return;
-    const auto inside = [this](const GridCell& t) {
+    // A trunk stood on solid ground; where the ground reads as nothing its
+    // chunk is not loaded, and the look saw nothing there either way.
+    const auto inside = [this, &read](const GridCell& t) {
         const int di = t.i - _base.i, dj = t.j - _base.j;
-        return t.face == _base.face && di * di + dj * dj <= _r * _r;
+        return t.face == _base.face && di * di + dj * dj <= _r * _r && read(t.face, t.i, t.j, t.y - 1) != Vox::AIR;
     };
     std::erase_if(_seen, inside);
     // In a wood the nearest to where the look stood are kept.

@@ -46,7 +46,7 @@ public:
 
 private:
     // A whole look of wood: what it found replaces what was remembered within it.
-    void _remember();
+    void _remember(const BotHouse::BlockReader& read);
 
     int _r = R;
     bool _apple = false;

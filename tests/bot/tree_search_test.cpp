@@ -13,10 +13,13 @@
 
 namespace {
 
-// Flat stone up to layer 29; trunks of five logs under a leaf.
+// Flat stone up to layer 29; trunks of five logs under a leaf. Columns from
+// `unloaded_from` on read as nothing, as a chunk not loaded does.
 struct Wood {
     std::set<std::tuple<int, int>> trunks;
+    int unloaded_from = 1 << 30;
     int read(int, int i, int j, int y) const {
+        if (i >= unloaded_from) return Vox::AIR;
         if (y < 30) return Vox::STONE;
         if (!trunks.contains({i, j})) return Vox::AIR;
         return y < 35 ? Vox::LOG : y == 35 ? Vox::LEAVES : Vox::AIR;
@@ -82,6 +85,13 @@ TEST(TreeSearch, trunks_seen_from_elsewhere_are_remembered_and_a_look_over_their
     EXPECT_EQ(look.nearest_seen(at(wood_b), any), std::optional<GridCell>(b1));
     EXPECT_EQ(look.nearest_seen(at(home), [&](const GridCell& t) { return t != a2; }), std::optional<GridCell>(a1))
         << "a trunk the caller no longer takes is passed over";
+
+    // A look over wood A while its ground is not loaded saw nothing there: it
+    // forgets nothing.
+    wood.unloaded_from = 2090;
+    look_round(look, wood, wood_a);
+    EXPECT_EQ(look.seen().size(), 3u);
+    wood.unloaded_from = 1 << 30;
 
     // Somebody felled a1: the next look over wood A forgets it and keeps B's.
     wood.trunks.erase({a1.i, a1.j});
