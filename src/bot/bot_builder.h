@@ -290,6 +290,10 @@ private:
     std::vector<GridCell> _clear;
     std::vector<GridCell> _stumps;
     glm::dvec3 _tree_at{0.0};
+    // Where the last hop toward a tree seen before began; a hop that got
+    // nowhere (no way that side) is not taken again from the same place.
+    glm::dvec3 _seen_hop_from{0.0};
+    bool _seen_hop = false;
     DropCollector _drops;
 
     void _tree_begin();

@@ -28,6 +28,7 @@ constexpr size_t STUMPS = 12;
 // before it ends: the next look from there reaches the tree.
 constexpr double HOP_MIN = 30.0, HOP_MAX = 45.0;
 constexpr double SEEN_LEFT = 40.0;
+constexpr double HOP_NOWHERE = 8.0;
 
 
 }  // namespace
@@ -85,11 +86,13 @@ void BotBuilder::_pick_tree() {
             _tree_spot = pick->stand;
             _clear.clear();
             _trees.hit();
+            _seen_hop = false;
             _b.walker().go_to(BotGround::cell_centre(pick->stand), "chop", 0.45);
             return;
         }
         if (_plan_clear(t)) {
             _trees.hit();
+            _seen_hop = false;
             return;
         }
         _bad_trees.insert(t);
@@ -112,11 +115,17 @@ void BotBuilder::_pick_tree() {
     const glm::dvec3 u = _b.body().up();
     // A tree seen from elsewhere (the wood of the last felling, most often)
     // is the way to go; only a bot that has seen none draws a heading.
-    if (const std::optional<GridCell> seen = _trees.nearest_seen(me, [this](const GridCell& t) { return _seen_tree(t); })) {
+    const bool went_nowhere = _seen_hop && glm::distance(me, _seen_hop_from) < HOP_NOWHERE;
+    _seen_hop = false;
+    const std::optional<GridCell> seen =
+        went_nowhere ? std::nullopt : _trees.nearest_seen(me, [this](const GridCell& t) { return _seen_tree(t); });
+    if (seen) {
         const glm::dvec3 off = BotGround::cell_centre(*seen) - me;
         const glm::dvec3 flat = off - u * glm::dot(off, u);
         if (glm::length(flat) > 1e-6) {
             const double hop = std::clamp(glm::length(flat) - SEEN_LEFT, HOP_MIN, HOP_MAX);
+            _seen_hop = true;
+            _seen_hop_from = me;
             _b.walker().go_to(me + glm::normalize(flat) * hop, "seek_tree", 4.0);
             return;
         }

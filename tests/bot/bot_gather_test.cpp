@@ -311,6 +311,34 @@ TEST_F(Gather, a_look_that_finds_no_tree_walks_toward_the_trees_seen_from_elsewh
     const double hop = glm::length(bot->walker().goal() - at);
     EXPECT_GE(hop, 29.0);
     EXPECT_LE(hop, 46.0);
+
+    // A tree found where it stands ends that way of looking; once it is gone
+    // too, the next look that finds none heads for the far tree again.
+    const GridCell near_by{me.face, me.i + 3, me.j + 2, me.y};
+    int g = near_by.y + 10;
+    while (g > near_by.y - 10 && !Vox::is_solid(BlockId(read(near_by.face, near_by.i, near_by.j, g)))) --g;
+    const auto trunk_at = [&](bool standing) {
+        for (int y = g + 1; y <= g + 6; ++y)
+            w().set_block_ijy(near_by.face, near_by.i, near_by.j, y,
+                              !standing ? Vox::AIR : y <= g + 5 ? Vox::LOG : Vox::LEAVES);
+    };
+    trunk_at(true);
+    bot->enter("seek_tree");
+    ASSERT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
+    ASSERT_EQ(bot->walker().after(), "chop") << "the tree beside it is found";
+    trunk_at(false);
+    const auto miss_walk = [&] {
+        lines.clear();
+        bot->enter("seek_tree");
+        EXPECT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
+        EXPECT_TRUE(logged("деревьев рядом нет (смотрел на 54 м)"));
+        EXPECT_EQ(bot->walker().after(), "seek_tree");
+        return glm::dot(to_tree, flat(bot->walker().goal() - at));
+    };
+    EXPECT_GT(miss_walk(), std::cos(0.05)) << "toward the far tree again";
+    // That hop got nowhere (the look starts again where it stood): the next
+    // one is drawn, not sent the same blocked way again.
+    EXPECT_LT(miss_walk(), std::cos(0.05));
 }
 
 TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
