@@ -290,6 +290,10 @@ private:
     std::vector<GridCell> _clear;
     std::vector<GridCell> _stumps;
     glm::dvec3 _tree_at{0.0};
+    // Where the last hop toward a tree seen before began; a hop that got
+    // nowhere (no way that side) is not taken again from the same place.
+    glm::dvec3 _seen_hop_from{0.0};
+    bool _seen_hop = false;
     DropCollector _drops;
 
     void _tree_begin();
@@ -301,6 +305,8 @@ private:
     void _start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0);
     bool _home_has(const GridCell& c) const;
     bool _is_tree(const GridCell& base) const;
+    // A trunk remembered from an earlier look that is still worth the walk.
+    bool _seen_tree(const GridCell& t) const;
 
     // --- digging and the quarry (bot_dig.cpp)
     std::vector<GridCell> _dig_q;

@@ -24,6 +24,11 @@ constexpr double CHOP_LIMIT = 15.0;
 constexpr double CLEAR_LIMIT = 6.0;
 constexpr double FELLED_R = 9.0;
 constexpr size_t STUMPS = 12;
+// The hop of a look that found nothing, and how far short of a tree seen
+// before it ends: the next look from there reaches the tree.
+constexpr double HOP_MIN = 30.0, HOP_MAX = 45.0;
+constexpr double SEEN_LEFT = 40.0;
+constexpr double HOP_NOWHERE = 8.0;
 
 
 }  // namespace
@@ -81,11 +86,13 @@ void BotBuilder::_pick_tree() {
             _tree_spot = pick->stand;
             _clear.clear();
             _trees.hit();
+            _seen_hop = false;
             _b.walker().go_to(BotGround::cell_centre(pick->stand), "chop", 0.45);
             return;
         }
         if (_plan_clear(t)) {
             _trees.hit();
+            _seen_hop = false;
             return;
         }
         _bad_trees.insert(t);
@@ -106,8 +113,33 @@ void BotBuilder::_pick_tree() {
     }
     _b.log(engine::strf("деревьев рядом нет (смотрел на %d м) - иду искать дальше", _trees.radius()));
     const glm::dvec3 u = _b.body().up();
+    // A tree seen from elsewhere (the wood of the last felling, most often)
+    // is the way to go; only a bot that has seen none draws a heading.
+    const bool went_nowhere = _seen_hop && glm::distance(me, _seen_hop_from) < HOP_NOWHERE;
+    _seen_hop = false;
+    const std::optional<GridCell> seen =
+        went_nowhere ? std::nullopt : _trees.nearest_seen(me, [this](const GridCell& t) { return _seen_tree(t); });
+    if (seen) {
+        const glm::dvec3 off = BotGround::cell_centre(*seen) - me;
+        const glm::dvec3 flat = off - u * glm::dot(off, u);
+        if (glm::length(flat) > 1e-6) {
+            const double hop = std::clamp(glm::length(flat) - SEEN_LEFT, HOP_MIN, HOP_MAX);
+            _seen_hop = true;
+            _seen_hop_from = me;
+            _b.walker().go_to(me + glm::normalize(flat) * hop, "seek_tree", 4.0);
+            return;
+        }
+    }
     const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->look().forward();
-    _b.walker().go_to(me + dir * _b.rng().randf_range(30.0, 45.0), "seek_tree", 4.0);
+    _b.walker().go_to(me + dir * _b.rng().randf_range(HOP_MIN, HOP_MAX), "seek_tree", 4.0);
+}
+
+bool BotBuilder::_seen_tree(const GridCell& t) const {
+    if (_bad_trees.contains(t) || _protected(t)) return false;
+    // Out of the loaded ground it is taken on trust; in it, it must still stand.
+    const World* w = _b.world();
+    if (!w || !w->chunk_ready_at(BotGround::cell_centre(t))) return true;
+    return _b.ground().block_at(t) == Vox::LOG && _is_tree(t);
 }
 
 bool BotBuilder::_plan_clear(const GridCell& t) {
@@ -190,6 +222,7 @@ void BotBuilder::_do_chop(double delta) {
             _tree_at = BotGround::cell_centre(_tree);
             _stumps.push_back(_tree);
             if (_stumps.size() > STUMPS) _stumps.erase(_stumps.begin());
+            _trees.forget(_tree);
             _tree = NO_CELL;
         }
         if (_tree_apple) {

@@ -19,6 +19,8 @@ constexpr double COLLECT_LIMIT = 30.0;
 constexpr double NEAR_DROP = 2.5;
 constexpr double NEAR_LIMIT = 5.0;
 constexpr double DROP_SCAN = 0.3;
+constexpr double SETTLE = 0.8;
+constexpr int DROP_WALKS = 2;
 
 constexpr ItemId GOOD_DROPS[] = {Vox::LOG,          ItemIds::APPLE,      ItemIds::STICK,      ItemIds::MUSHROOM,
                                  ItemIds::POTATO,   ItemIds::SAPLING,    Vox::COBBLE,         Vox::SAND,
@@ -35,8 +37,10 @@ void DropCollector::start(const glm::dvec3& centre, double r, bool any, double m
     _collect_r = r;
     _collect_any = any;
     _collect_t = 0.0;
+    _collect_start = _b.now();
     _drop = nullptr;
     _drop_scan_t = 0.0;
+    _drop_walks = 0;
 }
 
 engine::Node* DropCollector::nearest(const glm::dvec3& centre, double r, bool any) const {
@@ -73,8 +77,11 @@ engine::Node* DropCollector::nearest(const glm::dvec3& centre, double r, bool an
 void DropCollector::step(double delta) {
     Player* p = _b.player();
     if (!p) return;
-    _collect_t += delta;
-    if (_b.state_time() < 0.8) return;
+    // The walks to the drops count: a collect that keeps walking to a drop it
+    // never reaches ends on time like one that stands still.
+    _collect_t = _b.now() - _collect_start;
+    // A felled tree's drops are still falling; after a walk to a drop they lie.
+    if (_collect_t < SETTLE) return;
     if (_collect_t > COLLECT_LIMIT) {
         if (_drop) _ignored_drops.insert(_drop);
         _drop = nullptr;
@@ -94,6 +101,7 @@ void DropCollector::step(double delta) {
         _drop_scan_t = DROP_SCAN;
         _drop = nearest(_centre, _collect_r, _collect_any);
         _drop_near_t = 0.0;
+        _drop_walks = 0;
         if (!_drop) {
             _b.body().release_all();
             if (_collect_t < _collect_min) return;
@@ -106,6 +114,15 @@ void DropCollector::step(double delta) {
     const glm::dvec3 off = at - p->position_d();
     const glm::dvec3 flat = off - u * glm::dot(off, u);
     if (glm::length(flat) > NEAR_DROP) {
+        // The walks ended short of it: no path leads there (walled in, on a
+        // crown, down a shaft). It is left lying, not walked to again.
+        if (_drop_walks >= DROP_WALKS) {
+            _ignored_drops.insert(_drop);
+            _drop = nullptr;
+            _b.body().release_all();
+            return;
+        }
+        ++_drop_walks;
         _b.walker().go_to(at, "collect", 1.2);
         return;
     }

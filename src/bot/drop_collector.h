@@ -35,10 +35,13 @@ private:
     double _collect_r = 0.0;
     bool _collect_any = false;
     double _collect_t = 0.0;
+    double _collect_start = 0.0;
     double _collect_min = 0.0;
     engine::Node* _drop = nullptr;
     double _drop_scan_t = 0.0;
     double _drop_near_t = 0.0;
+    // Walks to the current target that ended short of it.
+    int _drop_walks = 0;
     double _jump_check_t = 0.0;
     glm::dvec3 _jump_check_pos{0.0};
     std::unordered_set<engine::Node*> _ignored_drops;

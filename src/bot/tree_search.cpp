@@ -6,6 +6,7 @@
 
 #include "bot/bot_scan.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void TreeSearch::begin(const GridCell& base, bool apple) {
     _rows = -_r;
     _found.clear();
     _base = base;
+    _apple = apple;
 }
 
 void TreeSearch::widen(bool apple) { begin(_base, apple); }
@@ -25,6 +27,45 @@ void TreeSearch::widen(bool apple) { begin(_base, apple); }
 void TreeSearch::scan(const BotHouse::BlockReader& read, const std::function<bool(const GridCell&)>& keep) {
     BotScan::tree_rows(read, _base, _r, _rows, ROWS_PER_FRAME, keep, _found);
     _rows += ROWS_PER_FRAME;
+    if (scanned()) _remember(read);
+}
+
+void TreeSearch::_remember(const BotHouse::BlockReader& read) {
+    // An apple look passes other trees by; it says nothing of them.
+    if (_apple) return;
+    // A trunk stood on solid ground; where the ground reads as nothing its
+    // chunk is not loaded, and the look saw nothing there either way.
+    const auto inside = [this, &read](const GridCell& t) {
+        const int di = t.i - _base.i, dj = t.j - _base.j;
+        return t.face == _base.face && di * di + dj * dj <= _r * _r && read(t.face, t.i, t.j, t.y - 1) != Vox::AIR;
+    };
+    std::erase_if(_seen, inside);
+    // In a wood the nearest to where the look stood are kept.
+    std::vector<GridCell> near = _found;
+    const auto cols = [this](const GridCell& t) {
+        const int di = t.i - _base.i, dj = t.j - _base.j;
+        return di * di + dj * dj;
+    };
+    std::stable_sort(near.begin(), near.end(), [&cols](const GridCell& a, const GridCell& b) { return cols(a) < cols(b); });
+    if (near.size() > SEEN_MAX) near.resize(SEEN_MAX);
+    _seen.insert(_seen.end(), near.begin(), near.end());
+    if (_seen.size() > SEEN_MAX) _seen.erase(_seen.begin(), _seen.end() - std::ptrdiff_t(SEEN_MAX));
+}
+
+void TreeSearch::forget(const GridCell& trunk) { std::erase(_seen, trunk); }
+
+std::optional<GridCell> TreeSearch::nearest_seen(const glm::dvec3& me,
+                                                 const std::function<bool(const GridCell&)>& keep) const {
+    std::optional<GridCell> best;
+    double best_d = 1e18;
+    for (const GridCell& t : _seen) {
+        const double d = glm::distance(Geom::block_center(t.face, t.i, t.j, t.y), me);
+        if (d < best_d && keep(t)) {
+            best_d = d;
+            best = t;
+        }
+    }
+    return best;
 }
 
 const std::vector<GridCell>& TreeSearch::nearest_first(const glm::dvec3& me) {

@@ -24,6 +24,8 @@ struct BotBuilderTestSeam {
 
     // Trees and drops.
     static const TreeSearch& trees(const BotBuilder& b) { return b._trees; }
+    static TreeSearch& look(BotBuilder& b) { return b._trees; }
+    static std::unordered_set<GridCell>& bad_trees(BotBuilder& b) { return b._bad_trees; }
     static bool& tree_apple(BotBuilder& b) { return b._tree_apple; }
     static double collect_min(const BotBuilder& b) { return b._drops.min_seconds(); }
 

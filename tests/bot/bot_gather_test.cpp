@@ -22,6 +22,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "items/craft_rules.h"
+#include "items/drop_item.h"
 #include "items/food_rules.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
@@ -144,6 +145,41 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     EXPECT_EQ(b.nearest_drop(BotGround::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }
 
+// Logs that fell where no path leads (an island in a deep moat) are left
+// lying once the walks to them end short; the reachable drop is still taken,
+// and the collect ends well before its half minute.
+TEST_F(Gather, a_drop_no_walk_reaches_is_given_up_after_the_walks_and_the_collect_ends_soon) {
+    scene.flatten(base, top, 12);
+    // The island: columns 7..9 by -1..1; the moat two columns wide round it.
+    for (int di = 5; di <= 11; ++di)
+        for (int dj = -3; dj <= 3; ++dj)
+            if (di < 7 || di > 9 || dj < -1 || dj > 1)
+                for (int y = top - 6; y <= top; ++y) block(di, dj, y, Vox::AIR);
+    scene.stand(base, top);
+    start("builder");
+    const auto lay = [&](int item, const GridCell& c) {
+        auto* d = w().make_child<DropItem>();
+        d->setup(item, 4);
+        d->set_place(BotGround::cell_centre(c));
+        d->align_to_surface();
+        return d;
+    };
+    DropItem* island = lay(Vox::LOG, cell(8, 0, top + 1));
+    lay(Vox::LOG, cell(-3, 1, top + 1));
+    BotBuilder& b = bot->builder();
+    b.start_collect(BotGround::cell_centre(cell(3, 0, top + 1)), 9.0, false);
+    int frames = 0;
+    ASSERT_TRUE(run(60 * 60, [&] {
+        ++frames;
+        return bot->state != "collect" && bot->state != "goto";
+    }));
+    EXPECT_EQ(bot->crafter().count(Vox::LOG), 4) << "the reachable drop is picked up";
+    EXPECT_FALSE(island->picked());
+    // Not walked to over and over until the half minute is out.
+    EXPECT_LT(frames, 60 * 15) << "state " << bot->state;
+    EXPECT_EQ(b.nearest_drop(island->place, 1.0, false), nullptr) << "the drop on the island is ignored";
+}
+
 TEST_F(Gather, a_cut_cell_of_the_plan_holding_its_block_of_another_wood_is_not_dug_again) {
     scene.flatten(base, top, 14);
     scene.stand(base, top);
@@ -228,6 +264,81 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     EXPECT_EQ(BotBuilderTestSeam::trees(b).radius(), 30);
     EXPECT_EQ(BotBuilderTestSeam::trees(b).base(), stood);
     EXPECT_FALSE(logged("иду искать дальше"));
+}
+
+// A look that finds no tree round the bot heads for the trees it saw from
+// elsewhere (here, from 58 columns off), not off on a drawn heading.
+TEST_F(Gather, a_look_that_finds_no_tree_walks_toward_the_trees_seen_from_elsewhere) {
+    scene.stand(base, scene.spawn_cell().y - 1);
+    start("farmer");
+    BotBuilder& b = bot->builder();
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    TreeSearch& look = BotBuilderTestSeam::look(b);
+    for (int k = 0; k < 3; ++k) look.miss();
+    const auto read = b.reader();
+    const GridCell me = bot->ground().stand_now();
+    ASSERT_NE(me, BotPlans::NO_CELL);
+    // Every tree within the widest look of where it stands is given up.
+    look.begin(me, false);
+    while (!look.scanned()) look.scan(read, [](const GridCell&) { return true; });
+    for (const GridCell& t : look.found()) BotBuilderTestSeam::bad_trees(b).insert(t);
+    // A trunk 58 columns off, seen from a look made there.
+    const GridCell far{me.face, me.i + 58, me.j, me.y};
+    int ground = far.y + 10;
+    while (ground > far.y - 10 && !Vox::is_solid(BlockId(read(far.face, far.i, far.j, ground)))) --ground;
+    for (int y = ground + 1; y <= ground + 5; ++y) w().set_block_ijy(far.face, far.i, far.j, y, Vox::LOG);
+    w().set_block_ijy(far.face, far.i, far.j, ground + 6, Vox::LEAVES);
+    const GridCell trunk{far.face, far.i, far.j, ground + 1};
+    look.begin(far, false);
+    while (!look.scanned())
+        look.scan(read, [&](const GridCell& t) { return !BotBuilderTestSeam::bad_trees(b).contains(t); });
+    ASSERT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
+
+    bot->enter("seek_tree");
+    ASSERT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
+    ASSERT_TRUE(logged("деревьев рядом нет (смотрел на 54 м)"));
+    ASSERT_EQ(bot->state, "goto");
+    EXPECT_EQ(bot->walker().after(), "seek_tree");
+    const glm::dvec3 at = scene.player->position_d();
+    const glm::dvec3 up = glm::normalize(at);
+    const auto flat = [&up](glm::dvec3 v) { return glm::normalize(v - up * glm::dot(v, up)); };
+    const std::optional<GridCell> nearest =
+        look.nearest_seen(at, [&](const GridCell& t) { return !BotBuilderTestSeam::bad_trees(b).contains(t); });
+    ASSERT_TRUE(nearest.has_value());
+    const glm::dvec3 to_tree = flat(BotGround::cell_centre(*nearest) - at);
+    const glm::dvec3 to_goal = flat(bot->walker().goal() - at);
+    EXPECT_GT(glm::dot(to_tree, to_goal), std::cos(0.05)) << "the walk heads for the nearest tree seen";
+    const double hop = glm::length(bot->walker().goal() - at);
+    EXPECT_GE(hop, 29.0);
+    EXPECT_LE(hop, 46.0);
+
+    // A tree found where it stands ends that way of looking; once it is gone
+    // too, the next look that finds none heads for the far tree again.
+    const GridCell near_by{me.face, me.i + 3, me.j + 2, me.y};
+    int g = near_by.y + 10;
+    while (g > near_by.y - 10 && !Vox::is_solid(BlockId(read(near_by.face, near_by.i, near_by.j, g)))) --g;
+    const auto trunk_at = [&](bool standing) {
+        for (int y = g + 1; y <= g + 6; ++y)
+            w().set_block_ijy(near_by.face, near_by.i, near_by.j, y,
+                              !standing ? Vox::AIR : y <= g + 5 ? Vox::LOG : Vox::LEAVES);
+    };
+    trunk_at(true);
+    bot->enter("seek_tree");
+    ASSERT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
+    ASSERT_EQ(bot->walker().after(), "chop") << "the tree beside it is found";
+    trunk_at(false);
+    const auto miss_walk = [&] {
+        lines.clear();
+        bot->enter("seek_tree");
+        EXPECT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
+        EXPECT_TRUE(logged("деревьев рядом нет (смотрел на 54 м)"));
+        EXPECT_EQ(bot->walker().after(), "seek_tree");
+        return glm::dot(to_tree, flat(bot->walker().goal() - at));
+    };
+    EXPECT_GT(miss_walk(), std::cos(0.05)) << "toward the far tree again";
+    // That hop got nowhere (the look starts again where it stood): the next
+    // one is drawn, not sent the same blocked way again.
+    EXPECT_LT(miss_walk(), std::cos(0.05));
 }
 
 TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
