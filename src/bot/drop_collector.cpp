@@ -19,6 +19,8 @@ constexpr double COLLECT_LIMIT = 30.0;
 constexpr double NEAR_DROP = 2.5;
 constexpr double NEAR_LIMIT = 5.0;
 constexpr double DROP_SCAN = 0.3;
+// A walk toward a drop that gains less than this along the ground got no nearer.
+constexpr double WALK_GAIN = 0.5;
 
 constexpr ItemId GOOD_DROPS[] = {Vox::LOG,          ItemIds::APPLE,      ItemIds::STICK,      ItemIds::MUSHROOM,
                                  ItemIds::POTATO,   ItemIds::SAPLING,    Vox::COBBLE,         Vox::SAND,
@@ -37,6 +39,7 @@ void DropCollector::start(const glm::dvec3& centre, double r, bool any, double m
     _collect_t = 0.0;
     _drop = nullptr;
     _drop_scan_t = 0.0;
+    _walk_gap = -1.0;
 }
 
 engine::Node* DropCollector::nearest(const glm::dvec3& centre, double r, bool any) const {
@@ -94,6 +97,7 @@ void DropCollector::step(double delta) {
         _drop_scan_t = DROP_SCAN;
         _drop = nearest(_centre, _collect_r, _collect_any);
         _drop_near_t = 0.0;
+        _walk_gap = -1.0;
         if (!_drop) {
             _b.body().release_all();
             if (_collect_t < _collect_min) return;
@@ -106,6 +110,16 @@ void DropCollector::step(double delta) {
     const glm::dvec3 off = at - p->position_d();
     const glm::dvec3 flat = off - u * glm::dot(off, u);
     if (glm::length(flat) > NEAR_DROP) {
+        // The last walk toward it ended no nearer (no way up to it, or none
+        // at all): walking again would find the same way and end where it
+        // stands, over and over until the collection runs out.
+        if (_walk_gap >= 0.0 && glm::length(flat) > _walk_gap - WALK_GAIN) {
+            _ignored_drops.insert(_drop);
+            _drop = nullptr;
+            _b.body().release_all();
+            return;
+        }
+        _walk_gap = glm::length(flat);
         _b.walker().go_to(at, "collect", 1.2);
         return;
     }
