@@ -751,3 +751,31 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     BotTestSeam::forage_step(*bot);
     EXPECT_FALSE(BotTestSeam::food_mob(*bot).valid());
 }
+
+TEST_F(Gather, a_quarry_step_cut_short_is_dug_out_first_and_the_stair_goes_on_from_it) {
+    const int floor = 16;
+    BotBuilder& b = quarry_ready("warrior", floor);
+    ASSERT_TRUE(b.quarry_new(false));
+    bot->enter("quarry");
+    // The frame the fifth column is queued, before its rock is broken, the
+    // bot is called away (as the night or a meal calls it) and comes back
+    // from its site's corner.
+    ASSERT_TRUE(run(60 * 200, [&] { return BotBuilderTestSeam::quarry(b)->step >= 5; })) << bot->state;
+    const GridCell fifth = BotBuilderTestSeam::quarry_col(b, 5);
+    ASSERT_TRUE(bot->ground().solid_at(fifth));
+    bot->enter("rest");
+    scene.stand(base, floor);
+    scene.frames(30);
+    bot->enter("quarry");
+    // Before, the stair went on to the sixth column from a walk that ended
+    // short of the fifth, every cell of it failed, and the quarry was given up.
+    ASSERT_TRUE(run(60 * 120, [&] { return BotBuilderTestSeam::quarry(b)->step >= 8; }))
+        << "step " << BotBuilderTestSeam::quarry(b)->step << ", state " << bot->state;
+    EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
+    EXPECT_FALSE(logged("карьер дальше не копается"));
+    for (int k = 5; k <= 7; ++k)
+        for (int dy : {0, 1, 2}) {
+            const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+            EXPECT_FALSE(bot->ground().solid_at({c.face, c.i, c.j, c.y + dy})) << "column " << k << " layer +" << dy;
+        }
+}
