@@ -550,7 +550,7 @@ TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
 }
 
-TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seventh) {
+TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_cells_it_cannot_dig_and_gives_up_at_the_seventh) {
     scene.flatten(base, top, 12);
     for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
     ASSERT_TRUE(scene.run_until_idle());
@@ -560,21 +560,33 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     bot->walker().set_goal(BotGround::cell_centre(cell(0, -20, top + 1)));
     struct Case {
         const char* what;
+        std::function<void()> before;  // what changes about the pit first; it stays for the rows after
         std::vector<GridCell> shelters;
         int escapes_before;
         bool digs;
         const char* says;
+        std::vector<GridCell> want;  // the step's cells when it digs
     };
     // A shelter's zone reaches a column beyond its footprint.
     const GridCell shelter{base.face, base.i, base.j, top + 1};
+    // Water beside the step toward the goal: the dig would refuse it (and
+    // give the quarry up), so the step is cut on the next best side. Then
+    // that side's cell was given up before: the step goes the third way.
+    const auto wet = [&] { block(0, -2, top - 1, Vox::WATER); };
+    const auto given_up = [&] { BotBuilderTestSeam::dig_bad(b).insert(cell(1, 0, top - 1)); };
     const Case cases[] = {
-        {"toward the goal", {}, 0, true, "в яме - прорубаю ступеньку"},
-        {"every side protected", {shelter}, 0, false, "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку"},
-        {"the seventh escape", {}, 6, false, "ОТЧЁТ: застрял - не могу выбраться к цели"},
-        {"past the seventh", {}, 7, false, nullptr},
+        // The two cells above the front toward the goal (-j); the head room is air already.
+        {"toward the goal", {}, {}, 0, true, "в яме - прорубаю ступеньку", {cell(0, -1, top - 1), cell(0, -1, top)}},
+        {"water beside that side", wet, {}, 0, true, "в яме - прорубаю ступеньку", {cell(1, 0, top - 1), cell(1, 0, top)}},
+        {"and a cell given up on the next", given_up, {}, 0, true, "в яме - прорубаю ступеньку",
+         {cell(-1, 0, top - 1), cell(-1, 0, top)}},
+        {"every side protected", {}, {shelter}, 0, false, "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", {}},
+        {"the seventh escape", {}, {}, 6, false, "ОТЧЁТ: застрял - не могу выбраться к цели", {}},
+        {"past the seventh", {}, {}, 7, false, nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.before) c.before();
         BotBuilderTestSeam::shelters(b) = c.shelters;
         BotBuilderTestSeam::zones(b).expire();
         BotBuilderTestSeam::escapes(b) = c.escapes_before;
@@ -586,11 +598,7 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
         EXPECT_EQ(bot->state == "dig", c.digs);
         if (c.says) EXPECT_TRUE(logged(c.says));
         else EXPECT_TRUE(lines.empty()) << lines.front();
-        if (c.digs) {
-            // The two cells above the front toward the goal (-j); the head room is air already.
-            const std::vector<GridCell> want{cell(0, -1, top - 1), cell(0, -1, top)};
-            EXPECT_EQ(BotBuilderTestSeam::dig_q(b), want);
-        }
+        if (c.digs) EXPECT_EQ(BotBuilderTestSeam::dig_q(b), c.want);
     }
 }
 
