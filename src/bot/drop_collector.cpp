@@ -123,6 +123,7 @@ void DropCollector::step(double delta) {
         _b.walker().go_to(at, "collect", 1.2);
         return;
     }
+    _walk_gap = -1.0;
     _drop_near_t += delta;
     if (_drop_near_t > NEAR_LIMIT) {
         _ignored_drops.insert(_drop);
