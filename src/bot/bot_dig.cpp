@@ -333,14 +333,16 @@ void BotBuilder::_quarry_step() {
     };
     const GridCell cur = _quarry_col(k);
     // The last step's column is dug out before the stair goes on: a dig cut
-    // short (the night, a meal, a request) leaves rock where the walk down
-    // ends, and the next column would be queued where no stand reaches it.
+    // short (the night, a meal, a request) or sand fallen in leaves rock
+    // where the walk down ends, and the next column would be queued where no
+    // stand reaches it. A cell it may not dig ends the quarry here.
     if (k > 0) {
         std::vector<GridCell> rock;
         for (int dy : {2, 1, 0}) {
             const GridCell c{cur.face, cur.i, cur.j, cur.y + dy};
             if (!_b.ground().solid_at(c)) continue;
-            if (_dig_bad.contains(c) || _b.ground().block_at(c) == Vox::BEDROCK) {
+            const bool foreign = _protected(c) && !_home_dig(c);
+            if (_dig_bad.contains(c) || _b.ground().block_at(c) == Vox::BEDROCK || foreign) {
                 give_up();
                 return;
             }
