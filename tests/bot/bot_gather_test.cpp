@@ -598,7 +598,9 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_cells_it_cannot_dig_a
         EXPECT_EQ(bot->state == "dig", c.digs);
         if (c.says) EXPECT_TRUE(logged(c.says));
         else EXPECT_TRUE(lines.empty()) << lines.front();
-        if (c.digs) EXPECT_EQ(BotBuilderTestSeam::dig_q(b), c.want);
+        if (c.digs) {
+            EXPECT_EQ(BotBuilderTestSeam::dig_q(b), c.want);
+        }
     }
 }
 
