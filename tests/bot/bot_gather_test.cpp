@@ -789,3 +789,40 @@ TEST_F(Gather, a_quarry_step_cut_short_is_dug_out_first_and_the_stair_goes_on_fr
             EXPECT_FALSE(bot->ground().solid_at({c.face, c.i, c.j, c.y + dy})) << "column " << k << " layer +" << dy;
         }
 }
+
+// The work table stands at the house; the bot is 25 m off, as down in its
+// quarry, with cobble for stone bricks. The craft looks for the house's own
+// table and walks there: before, it looked about the bot, found none, and
+// gave the bricks up with "нужна станция" (the decision then went round and
+// round in the quarry).
+TEST_F(Gather, stone_bricks_wanted_far_from_the_house_are_crafted_at_the_house_table) {
+    scene.flatten(base, top, 32);
+    scene.stand(base, top);
+    start("warrior");
+    Player& hero = *scene.player;
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, top + 1});
+    bot->job = "role";
+    hero.inv.give(Vox::TABLE, 1);
+    ASSERT_TRUE(bot->crafter().hold(Vox::TABLE));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    hero.update_target();
+    hero.place_block();
+    scene.frames(3);
+    auto* table = static_cast<PlacedProp*>(bot->crafter().station_node("table"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_LT(glm::distance(table->position, b.home_center()), 18.0);
+    scene.stand(BlockCell{base.face, base.i + 25, base.j, 0}, top);
+    scene.frames(10);
+    ASSERT_GT(glm::distance(hero.position_d(), table->position), 20.0);
+    hero.inv.give(Vox::COBBLE, 8);
+    bot->enter("rest");
+    EXPECT_EQ(bot->crafter().craft_item(Vox::STONE_BRICK), 1);
+    EXPECT_FALSE(logged("нужна станция"));
+    EXPECT_EQ(bot->walker().after(), "craft");
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Vox::STONE_BRICK) > 0; })) << "state " << bot->state;
+}
