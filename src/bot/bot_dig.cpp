@@ -335,8 +335,10 @@ void BotBuilder::_quarry_step() {
     // The last step's column is dug out before the stair goes on: a dig cut
     // short (the night, a meal, a request) or sand fallen in leaves rock
     // where the walk down ends, and the next column would be queued where no
-    // stand reaches it. A cell it may not dig ends the quarry here.
-    if (k > 0) {
+    // stand reaches it. A cell it may not dig ends the quarry here. Once a
+    // step: a dig that ends with the rock still there (no tool for it, say)
+    // would otherwise send the bot between the two states for ever.
+    if (k > 0 && q.redug != k) {
         std::vector<GridCell> rock;
         for (int dy : {2, 1, 0}) {
             const GridCell c{cur.face, cur.i, cur.j, cur.y + dy};
@@ -349,6 +351,7 @@ void BotBuilder::_quarry_step() {
             rock.push_back(c);
         }
         if (!rock.empty()) {
+            q.redug = k;
             _start_dig(std::move(rock), "quarry");
             return;
         }
