@@ -6,6 +6,7 @@
 
 #include "bot/bot_crafter.h"
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "planet/vox.h"
@@ -213,13 +214,19 @@ int BotCrafter::unlock_for(ItemId item) {
 }
 
 engine::Node* BotCrafter::station_node(std::string_view st) const {
-    if (!_b.world() || !_b.player()) return nullptr;
+    if (!_b.player()) return nullptr;
+    // The house's own stations, wherever the bot stands (down in its quarry,
+    // say); without a house the ones about the bot.
+    return station_near(st, _b.builder().has_site() ? _b.builder().home_center() : _b.player()->position_d());
+}
+
+engine::Node* BotCrafter::station_near(std::string_view st, const glm::dvec3& centre) const {
+    if (!_b.world()) return nullptr;
     int want = -1;
     if (st == "table") want = Vox::TABLE;
     else if (st == "furnace") want = Vox::FURNACE;
     else if (st == "cutter") want = Vox::CUTTER;
     else return nullptr;
-    const glm::dvec3 centre = _b.player()->position_d();
     PlacedProp* best = nullptr;
     double best_d = STATION_RANGE;
     for (engine::Node* n : _b.world()->children()) {

@@ -6,6 +6,8 @@
 // way, walking to a station that is out of reach.
 #include <string_view>
 
+#include <glm/vec3.hpp>
+
 #include "world/item_ids.h"
 
 class Bot;
@@ -28,7 +30,11 @@ public:
     // (lack()), 3 cannot be made.
     int craft_item(ItemId item);
     int unlock_for(ItemId item);
+    // The placed work table or furnace nearest the house (without a house,
+    // nearest the bot) within 18 m; null without one.
     engine::Node* station_node(std::string_view st) const;
+    // The same, nearest `centre`.
+    engine::Node* station_near(std::string_view st, const glm::dvec3& centre) const;
     // The material the last craft lacked; a station job that cannot load sets it too.
     ItemId lack() const { return _lack; }
     void set_lack(ItemId item) { _lack = item; }

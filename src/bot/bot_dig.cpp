@@ -325,7 +325,37 @@ void BotBuilder::_quarry_step() {
         _leave_pit();
         return;
     }
+    const auto give_up = [&] {
+        _b.log("ОТЧЁТ: карьер дальше не копается - начну новый");
+        q.done = true;
+        _save_home();
+        _leave_pit();
+    };
     const GridCell cur = _quarry_col(k);
+    // The last step's column is dug out before the stair goes on: a dig cut
+    // short (the night, a meal, a request) or sand fallen in leaves rock
+    // where the walk down ends, and the next column would be queued where no
+    // stand reaches it. A cell it may not dig ends the quarry here. Once a
+    // step: a dig that ends with the rock still there (no tool for it, say)
+    // would otherwise send the bot between the two states for ever.
+    if (k > 0 && q.redug != k) {
+        std::vector<GridCell> rock;
+        for (int dy : {2, 1, 0}) {
+            const GridCell c{cur.face, cur.i, cur.j, cur.y + dy};
+            if (!_b.ground().solid_at(c)) continue;
+            const bool foreign = _protected(c) && !_home_dig(c);
+            if (_dig_bad.contains(c) || _b.ground().block_at(c) == Vox::BEDROCK || foreign) {
+                give_up();
+                return;
+            }
+            rock.push_back(c);
+        }
+        if (!rock.empty()) {
+            q.redug = k;
+            _start_dig(std::move(rock), "quarry");
+            return;
+        }
+    }
     if (k > 0 && glm::distance(p->position_d(), BotGround::cell_centre(cur)) > 3.5 && !q.walked) {
         q.walked = true;
         _b.walker().go_to(BotGround::cell_centre(cur), "quarry", 1.2);
@@ -334,10 +364,7 @@ void BotBuilder::_quarry_step() {
     q.walked = false;
     for (const GridCell& c : q.cells)
         if (_b.ground().solid_at(c) && _dig_bad.contains(c)) {
-            _b.log("ОТЧЁТ: карьер дальше не копается - начну новый");
-            q.done = true;
-            _save_home();
-            _leave_pit();
+            give_up();
             return;
         }
     if (_wants_ore() && q.ores_k < ORE_DETOURS) {

@@ -26,10 +26,11 @@ struct QuarryRecord {
     int n = 0;
     bool done = false;
     // Not saved: the walk back to the current column, the last step's cells,
-    // ore detours at this step.
+    // ore detours at this step, the step whose column was dug out again.
     bool walked = false;
     std::vector<GridCell> cells;
     int ores_k = 0;
+    int redug = -1;
 };
 
 struct BotHomeRecord {

@@ -76,6 +76,10 @@ void BotBuilder::_escape_pit() {
     if (st == NO_CELL) return;
     const GridCell head{st.face, st.i, st.j, st.y + 2};
     const bool head_solid = _b.ground().solid_at(head);
+    // A cell the dig would refuse (given up before, or with water beside it,
+    // which also ends the quarry) is no step: the same side would be chosen
+    // again at every escape and nothing ever cut.
+    const auto undiggable = [this](const GridCell& c) { return _dig_bad.contains(c) || _water_near(c); };
     if (head_solid && _protected(head)) return;
     const bool refused_here = _digs_refused(st);
     const glm::dvec3 up = glm::normalize(BotGround::cell_centre(st));
@@ -94,12 +98,12 @@ void BotBuilder::_escape_pit() {
         for (int dy = 1; dy <= 2 && !out; ++dy) {
             const GridCell c{st.face, i, j, st.y + dy};
             if (!_b.ground().solid_at(c)) continue;
-            if (_protected(c) || _digs_refused(c)) out = true;
+            if (_protected(c) || _digs_refused(c) || undiggable(c)) out = true;
             cells.push_back(c);
         }
         if (out) continue;
         if (head_solid) {
-            if (refused_here) continue;
+            if (refused_here || undiggable(head)) continue;
             cells.push_back(head);
         }
         if (cells.empty()) continue;

@@ -45,7 +45,9 @@ void BotBuilder::_do_smelt(double) {
         return;
     }
     _smelt_fail = 0;
-    if (auto* f = static_cast<PlacedProp*>(_b.crafter().station_node("furnace"))) p->inv.take_station_output(f);
+    // The output of the furnace the bot stands at.
+    if (auto* f = static_cast<PlacedProp*>(_b.crafter().station_near("furnace", p->position_d())))
+        p->inv.take_station_output(f);
     // The wants are read once, with the furnace's own jobs counted off;
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();

@@ -21,6 +21,8 @@ constexpr double NEAR_LIMIT = 5.0;
 constexpr double DROP_SCAN = 0.3;
 constexpr double SETTLE = 0.8;
 constexpr int DROP_WALKS = 2;
+// A walk toward a drop that gains less than this along the ground got no nearer.
+constexpr double WALK_GAIN = 0.5;
 
 constexpr ItemId GOOD_DROPS[] = {Vox::LOG,          ItemIds::APPLE,      ItemIds::STICK,      ItemIds::MUSHROOM,
                                  ItemIds::POTATO,   ItemIds::SAPLING,    Vox::COBBLE,         Vox::SAND,
@@ -41,6 +43,7 @@ void DropCollector::start(const glm::dvec3& centre, double r, bool any, double m
     _drop = nullptr;
     _drop_scan_t = 0.0;
     _drop_walks = 0;
+    _walk_gap = -1.0;
 }
 
 engine::Node* DropCollector::nearest(const glm::dvec3& centre, double r, bool any) const {
@@ -102,6 +105,7 @@ void DropCollector::step(double delta) {
         _drop = nearest(_centre, _collect_r, _collect_any);
         _drop_near_t = 0.0;
         _drop_walks = 0;
+        _walk_gap = -1.0;
         if (!_drop) {
             _b.body().release_all();
             if (_collect_t < _collect_min) return;
@@ -115,17 +119,22 @@ void DropCollector::step(double delta) {
     const glm::dvec3 flat = off - u * glm::dot(off, u);
     if (glm::length(flat) > NEAR_DROP) {
         // The walks ended short of it: no path leads there (walled in, on a
-        // crown, down a shaft). It is left lying, not walked to again.
-        if (_drop_walks >= DROP_WALKS) {
+        // crown, down a shaft), or the last one got no nearer and walking
+        // again would find the same way and end where it stands. It is left
+        // lying, not walked to again.
+        if (_drop_walks >= DROP_WALKS || (_walk_gap >= 0.0 && glm::length(flat) > _walk_gap - WALK_GAIN)) {
             _ignored_drops.insert(_drop);
             _drop = nullptr;
             _b.body().release_all();
             return;
         }
         ++_drop_walks;
+        _walk_gap = glm::length(flat);
         _b.walker().go_to(at, "collect", 1.2);
         return;
     }
+    _walk_gap = -1.0;
+    _drop_walks = 0;
     _drop_near_t += delta;
     if (_drop_near_t > NEAR_LIMIT) {
         _ignored_drops.insert(_drop);

@@ -38,6 +38,9 @@ private:
     double _collect_start = 0.0;
     double _collect_min = 0.0;
     engine::Node* _drop = nullptr;
+    // How far along the ground the target lay when the last walk toward it
+    // began; below 0 before the first walk.
+    double _walk_gap = -1.0;
     double _drop_scan_t = 0.0;
     double _drop_near_t = 0.0;
     // Walks to the current target that ended short of it.

@@ -36,6 +36,7 @@ struct BotBuilderTestSeam {
     static std::vector<GridCell> ore_tunnel(BotBuilder& b, const GridCell& cur) { return b._ore_tunnel(cur); }
     static std::vector<GridCell>& dig_q(BotBuilder& b) { return b._dig_q; }
     static const std::unordered_set<GridCell>& dig_bad(const BotBuilder& b) { return b._dig_bad; }
+    static std::unordered_set<GridCell>& dig_bad(BotBuilder& b) { return b._dig_bad; }
     static int& no_sand(BotBuilder& b) { return b._no_sand; }
     static glm::dvec3& sand_spot(BotBuilder& b) { return b._sand_spot; }
     static bool get_sand(BotBuilder& b, int n) { return b._get_sand(n); }

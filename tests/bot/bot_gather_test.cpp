@@ -661,7 +661,7 @@ TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
 }
 
-TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seventh) {
+TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_cells_it_cannot_dig_and_gives_up_at_the_seventh) {
     scene.flatten(base, top, 12);
     for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
     ASSERT_TRUE(scene.run_until_idle());
@@ -671,21 +671,33 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
     bot->walker().set_goal(BotGround::cell_centre(cell(0, -20, top + 1)));
     struct Case {
         const char* what;
+        std::function<void()> before;  // what changes about the pit first; it stays for the rows after
         std::vector<GridCell> shelters;
         int escapes_before;
         bool digs;
         const char* says;
+        std::vector<GridCell> want;  // the step's cells when it digs
     };
     // A shelter's zone reaches a column beyond its footprint.
     const GridCell shelter{base.face, base.i, base.j, top + 1};
+    // Water beside the step toward the goal: the dig would refuse it (and
+    // give the quarry up), so the step is cut on the next best side. Then
+    // that side's cell was given up before: the step goes the third way.
+    const auto wet = [&] { block(0, -2, top - 1, Vox::WATER); };
+    const auto given_up = [&] { BotBuilderTestSeam::dig_bad(b).insert(cell(1, 0, top - 1)); };
     const Case cases[] = {
-        {"toward the goal", {}, 0, true, "в яме - прорубаю ступеньку"},
-        {"every side protected", {shelter}, 0, false, "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку"},
-        {"the seventh escape", {}, 6, false, "ОТЧЁТ: застрял - не могу выбраться к цели"},
-        {"past the seventh", {}, 7, false, nullptr},
+        // The two cells above the front toward the goal (-j); the head room is air already.
+        {"toward the goal", {}, {}, 0, true, "в яме - прорубаю ступеньку", {cell(0, -1, top - 1), cell(0, -1, top)}},
+        {"water beside that side", wet, {}, 0, true, "в яме - прорубаю ступеньку", {cell(1, 0, top - 1), cell(1, 0, top)}},
+        {"and a cell given up on the next", given_up, {}, 0, true, "в яме - прорубаю ступеньку",
+         {cell(-1, 0, top - 1), cell(-1, 0, top)}},
+        {"every side protected", {}, {shelter}, 0, false, "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", {}},
+        {"the seventh escape", {}, {}, 6, false, "ОТЧЁТ: застрял - не могу выбраться к цели", {}},
+        {"past the seventh", {}, {}, 7, false, nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.before) c.before();
         BotBuilderTestSeam::shelters(b) = c.shelters;
         BotBuilderTestSeam::zones(b).expire();
         BotBuilderTestSeam::escapes(b) = c.escapes_before;
@@ -698,9 +710,7 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_gives_up_at_the_seven
         if (c.says) EXPECT_TRUE(logged(c.says));
         else EXPECT_TRUE(lines.empty()) << lines.front();
         if (c.digs) {
-            // The two cells above the front toward the goal (-j); the head room is air already.
-            const std::vector<GridCell> want{cell(0, -1, top - 1), cell(0, -1, top)};
-            EXPECT_EQ(BotBuilderTestSeam::dig_q(b), want);
+            EXPECT_EQ(BotBuilderTestSeam::dig_q(b), c.want);
         }
     }
 }
@@ -861,4 +871,69 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     bot->enter("idle");
     BotTestSeam::forage_step(*bot);
     EXPECT_FALSE(BotTestSeam::food_mob(*bot).valid());
+}
+
+TEST_F(Gather, a_quarry_step_cut_short_is_dug_out_first_and_the_stair_goes_on_from_it) {
+    const int floor = 16;
+    BotBuilder& b = quarry_ready("warrior", floor);
+    ASSERT_TRUE(b.quarry_new(false));
+    bot->enter("quarry");
+    // The frame the fifth column is queued, before its rock is broken, the
+    // bot is called away (as the night or a meal calls it) and comes back
+    // from its site's corner.
+    ASSERT_TRUE(run(60 * 200, [&] { return BotBuilderTestSeam::quarry(b)->step >= 5; })) << bot->state;
+    const GridCell fifth = BotBuilderTestSeam::quarry_col(b, 5);
+    ASSERT_TRUE(bot->ground().solid_at(fifth));
+    bot->enter("rest");
+    scene.stand(base, floor);
+    scene.frames(30);
+    bot->enter("quarry");
+    // Before, the stair went on to the sixth column from a walk that ended
+    // short of the fifth, every cell of it failed, and the quarry was given up.
+    ASSERT_TRUE(run(60 * 120, [&] { return BotBuilderTestSeam::quarry(b)->step >= 8; }))
+        << "step " << BotBuilderTestSeam::quarry(b)->step << ", state " << bot->state;
+    EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
+    EXPECT_FALSE(logged("карьер дальше не копается"));
+    for (int k = 5; k <= 7; ++k)
+        for (int dy : {0, 1, 2}) {
+            const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+            EXPECT_FALSE(bot->ground().solid_at({c.face, c.i, c.j, c.y + dy})) << "column " << k << " layer +" << dy;
+        }
+}
+
+// The work table stands at the house; the bot is 25 m off, as down in its
+// quarry, with cobble for stone bricks. The craft looks for the house's own
+// table and walks there: before, it looked about the bot, found none, and
+// gave the bricks up with "нужна станция" (the decision then went round and
+// round in the quarry).
+TEST_F(Gather, stone_bricks_wanted_far_from_the_house_are_crafted_at_the_house_table) {
+    scene.flatten(base, top, 32);
+    scene.stand(base, top);
+    start("warrior");
+    Player& hero = *scene.player;
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, top + 1});
+    bot->job = "role";
+    hero.inv.give(Vox::TABLE, 1);
+    ASSERT_TRUE(bot->crafter().hold(Vox::TABLE));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
+    ASSERT_TRUE(dir);
+    bot->body().snap(*dir);
+    hero.update_target();
+    hero.place_block();
+    scene.frames(3);
+    auto* table = static_cast<PlacedProp*>(bot->crafter().station_node("table"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_LT(glm::distance(table->position, b.home_center()), 18.0);
+    scene.stand(BlockCell{base.face, base.i + 25, base.j, 0}, top);
+    scene.frames(10);
+    ASSERT_GT(glm::distance(hero.position_d(), table->position), 20.0);
+    hero.inv.give(Vox::COBBLE, 8);
+    bot->enter("rest");
+    EXPECT_EQ(bot->crafter().craft_item(Vox::STONE_BRICK), 1);
+    EXPECT_FALSE(logged("нужна станция"));
+    EXPECT_EQ(bot->walker().after(), "craft");
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Vox::STONE_BRICK) > 0; })) << "state " << bot->state;
 }

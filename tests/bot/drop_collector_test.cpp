@@ -1,0 +1,91 @@
+// The bot's drop collection on the real hero of a headless game scene: a
+// drop that no walk can bring nearer is left lying at once, and the
+// collection goes on with the drops it can reach.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
+#include "items/drop_item.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/hero_scene.h"
+#include "offline_bot.h"
+
+namespace {
+
+struct Collect : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                 ("lv_bot_collect_" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        scene.flatten(base, top, 18);
+        bot = add_offline_bot(scene, "Сборщик", "builder", user, 5);
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        BotBuilderTestSeam::kit(bot->builder()).skip();
+        bot->job = "role";
+        bot->enter("rest");
+        scene.player->inv.inventory.clear();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    World& w() { return *scene.world; }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    // The floor point of the column (di, dj) from the base.
+    glm::dvec3 floor_at(int di, int dj) const {
+        const glm::dvec3 c = Geom::block_center(base.face, base.i + di, base.j + dj, top + 1);
+        return c - glm::normalize(c) * 0.5;
+    }
+    DropItem* drop_at(int item, const glm::dvec3& at) {
+        auto* d = w().make_child<DropItem>();
+        d->setup(item, 1);
+        d->set_place(at);
+        d->align_to_surface();
+        return d;
+    }
+};
+
+}  // namespace
+
+// An island column 4 m ahead ringed by a moat two columns wide and five
+// layers deep: no step leads down into it nor up out of it. The drop on the
+// island is the nearest to the collection's centre; the one behind the bot
+// can be walked to.
+TEST_F(Collect, a_drop_no_walk_brings_nearer_is_left_and_the_reachable_one_is_picked_up_soon) {
+    const int island = 4;
+    for (int di = island - 2; di <= island + 2; ++di)
+        for (int dj = -2; dj <= 2; ++dj) {
+            if (di == island && dj == 0) continue;
+            for (int y = top - 4; y <= top; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::AIR);
+        }
+    ASSERT_TRUE(scene.run_until_idle());
+    DropItem* far = drop_at(Vox::COBBLE, floor_at(island, 0));
+    drop_at(Vox::LOG, floor_at(-4, 3));
+    bot->builder().start_collect(far->place, 12.0, false);
+    ASSERT_EQ(bot->state, "collect");
+    // Before, the bot walked up to the moat and then asked for the same walk
+    // every 0.8 s until the collection's 30 s were up, and the log behind it
+    // was never picked up.
+    const bool got = run(60 * 15, [&] { return bot->crafter().count(Vox::LOG) > 0; });
+    EXPECT_TRUE(got) << "still " << bot->state << " after 15 s";
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 0);
+    EXPECT_FALSE(far->picked());
+}
