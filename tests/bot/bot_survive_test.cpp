@@ -482,3 +482,34 @@ TEST_F(Survive, a_hungry_bot_without_food_walks_over_food_lying_near_and_eats_it
     EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->crafter().count(Items::APPLE);
     EXPECT_GT(vitals().hunger, 12.0);
 }
+
+TEST_F(Survive, a_starving_bot_keeps_a_walk_bound_for_food_a_chest_drops_or_its_grave_and_drops_any_other) {
+    ground(-4, 14);
+    start();
+    Player& hero = *scene.player;
+    // Each row: the walk's follow-up, and whether the starving watch must leave the walk alone.
+    const struct {
+        const char* after;
+        bool kept;
+    } rows[] = {{"forage", true},  {"harvest", true}, {"chest", true}, {"collect", true}, {"recover", true},
+                {"kit", true},     {"chop", false},   {"quarry", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.after);
+        hero.inv.inventory.clear();
+        vitals().hunger = 8.0;
+        bot->walker().go_to(on_ground(12.0), row.after, 1.0);
+        ASSERT_EQ(bot->state, "goto");
+        // The watch runs on the first frame: nothing was started within its pause.
+        run(10, [] { return false; });
+        if (row.kept) {
+            EXPECT_EQ(bot->state, "goto");
+            EXPECT_EQ(bot->walker().after(), row.after);
+        } else {
+            // Dropped for the food search: a walk of its own, or the apple tree search.
+            EXPECT_NE(bot->walker().after(), row.after) << "state " << bot->state;
+        }
+        // The next row's walk starts the watch afresh.
+        bot->next();
+        BotTestSeam::starve_next(*bot) = 0.0;
+    }
+}
