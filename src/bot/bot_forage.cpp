@@ -194,9 +194,11 @@ void Bot::_do_forage(double delta) {
     }
     const glm::dvec3 u = _body.up();
     // Food the walk could not reach is not reached by walking straight at it
-    // either: it is given up now, as it would be after the whole 14 s.
+    // either: it is given up now, as it would be after the whole 14 s. A beach
+    // stone keeps its 14 s: stones are few, and one may be the only tool the
+    // bot can get.
     bool missed = false;
-    if (!hunting) {
+    if (!hunting && !dynamic_cast<BeachStone*>(food)) {
         const glm::dvec3 at = food->object_position();
         const GridCell st = _ground.stand_now();
         missed = glm::length(flat_of(at - _p->position_d(), u)) > WALK_MISSED_FLAT ||
