@@ -157,6 +157,8 @@ public:
     void want_apple_tree() { _tree_apple = true; }
     double no_apple_until() const { return _no_apple_until; }
     void allow_apple_trees() { _no_apple_until = 0.0; }
+    // The follow-up of the walk a quarry detour cut off ("" when none waits).
+    std::string resume_after() const { return _resume ? _resume->after : std::string(); }
     // `min_t`: the drops may still be on their way (a wreck's cargo online); look that long.
     void start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0) {
         _start_collect(centre, r, any, min_t);

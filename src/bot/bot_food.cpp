@@ -11,9 +11,13 @@ ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, i
         if (n <= 0 || !Items::is_food(item)) continue;
         const bool raw = item == Items::RAW_CHICKEN || item == Items::RAW_BEEF;
         if (raw && f > RAW_BELOW) continue;
+        // What a bite gives on average: its worth, less all it takes back (the
+        // worth and one point more) the times it is thrown up.
+        const double v = Items::food_value(item), c = FoodRules::raw_chance(item);
+        if (!raw && v - c * (v + 1.0) < BAIT_BELOW && f > RAW_BELOW) continue;
         if (item == Items::POTATO && n <= seed_keep && f >= SEED_BELOW) continue;
-        double s = score(Items::food_value(item), f);
-        if (!raw && (FoodRules::raw_chance(item) > 0.0 || FoodRules::toxin_of(item) > 0)) s -= RISK_COST;
+        double s = score(v, f);
+        if (!raw && (c > 0.0 || FoodRules::toxin_of(item) > 0)) s -= RISK_COST;
         if (s > best_score) {
             best_score = s;
             best = item;

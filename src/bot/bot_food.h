@@ -1,7 +1,7 @@
 #pragma once
 // Which food the bot eats: the one that fills it best without waste, where a
 // food that overfills a little still outranks every food that fills less.
-// Raw meat waits for real hunger, risky food loses a little, and seed
+// Raw meat and bait wait for real hunger, risky food loses a little, and seed
 // potatoes are kept back unless the bot is nearly starving.
 #include <utility>
 #include <vector>
@@ -14,6 +14,10 @@ public:
     static constexpr double RAW_BELOW = 6.0;      // raw meat only at this fullness or less
     static constexpr double SEED_BELOW = 8.0;     // seed potatoes eaten only below this
     static constexpr double RISK_COST = 2.5;
+    // A food that on average fills less than this, once the times it is thrown
+    // up are counted, is bait rather than a meal: it waits for real hunger
+    // like raw meat, since each time it comes back up it also poisons.
+    static constexpr double BAIT_BELOW = 0.1;
 
     // The score of a food worth v at fullness f.
     static double score(double v, double f);

@@ -38,6 +38,11 @@ constexpr double APPLE_REACH_UP = 2.7;
 constexpr double CHICKEN_R = 40.0;
 constexpr double STRIKE_NEAR = 1.6;
 constexpr double AFTER_R = 5.0;  // the drops a kill or a blow leaves are collected this near
+// The walk there arrives within 1.6 m; food still farther across, or higher
+// above the floor the bot stands on than a step up and the reach the search
+// allows, means the walk found no way to it.
+constexpr double WALK_MISSED_FLAT = 4.0;
+constexpr double WALK_MISSED_UP = APPLE_REACH_UP + 1.2;  // a step up, then the reach
 constexpr double IGNORE_FOR_GOOD = 1.0e18;
 constexpr int FORAGE_HEADINGS = 16;
 
@@ -187,7 +192,19 @@ void Bot::_do_forage(double delta) {
         _builder->start_collect(_builder->tree_at(), AFTER_R, false);
         return;
     }
-    if (_state_t > FORAGE_MAX_T) {
+    const glm::dvec3 u = _body.up();
+    // Food the walk could not reach is not reached by walking straight at it
+    // either: it is given up now, as it would be after the whole 14 s. A beach
+    // stone keeps its 14 s: stones are few, and one may be the only tool the
+    // bot can get.
+    bool missed = false;
+    if (!hunting && !dynamic_cast<BeachStone*>(food)) {
+        const glm::dvec3 at = food->object_position();
+        const GridCell st = _ground.stand_now();
+        missed = glm::length(flat_of(at - _p->position_d(), u)) > WALK_MISSED_FLAT ||
+                 (st != BotPath::NO_CELL && glm::dot(at - BotHouse::floor_point(st), u) > WALK_MISSED_UP);
+    }
+    if (_state_t > FORAGE_MAX_T || missed) {
         if (hunting) {
             if (const CreatureTag* c = _food_mob.creature()) _ignore_foes.emplace_back(c->creature_alive(), IGNORE_FOR_GOOD);
         } else {
@@ -199,7 +216,6 @@ void Bot::_do_forage(double delta) {
         next();
         return;
     }
-    const glm::dvec3 u = _body.up();
     if (hunting) {
         _builder->set_tree_at(_food_mob.position());
         const ItemId weapon = _weapon();

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_requests.h"
 #include "bot/bot_threat.h"
 #include "engine/core/log.h"
@@ -371,8 +372,18 @@ void Bot::_rad_note_flee() {
 
 void Bot::_starve_watch(double f) {
     if (_now < _starve_next || _best_food() >= 0) return;
-    for (const char* s : {"sleep", "eat", "forage", "harvest", "chest", "collect", "kit"})
+    for (const char* s : {"ride", "board", "sleep", "eat", "forage", "harvest", "chest", "collect", "kit"})
         if (state == s) return;
+    // A walk already bound for food, a chest, the drops, the grave, a ship or
+    // the kit leads where a hungry bot must go: dropping it every 45 s only
+    // chose the goal again and started the walk over, and a walk back to the
+    // grave, once dropped, was not taken up again. A quarry detour on the way
+    // to one of them is the same walk.
+    if (state == "goto") {
+        const std::string after = _walker.after() == "resume" ? _builder->resume_after() : _walker.after();
+        for (const char* s : {"forage", "harvest", "chest", "collect", "ride", "board", "recover", "kit"})
+            if (after == s) return;
+    }
     _starve_next = _now + 45.0;
     _forage_cd = 0.0;
     log_once("starve", engine::strf("ОТЧЁТ: голоден (%.0f/20), еды нет - бросаю дело, иду за едой", f));

@@ -17,6 +17,7 @@
 #include "items/corpse.h"
 #include "items/items.h"
 #include "items/items_part.h"
+#include "items/natural_pickups.h"
 #include "props/bio_pod.h"
 #include "props/placed_prop.h"
 #include "player/hero_scene.h"
@@ -481,4 +482,68 @@ TEST_F(Survive, a_hungry_bot_without_food_walks_over_food_lying_near_and_eats_it
     const bool fed = run(60 * 40, [&] { return bot->stats["eaten"] >= 1; });
     EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->crafter().count(Items::APPLE);
     EXPECT_GT(vitals().hunger, 12.0);
+}
+
+TEST_F(Survive, a_starving_bot_keeps_a_walk_bound_for_food_a_chest_drops_or_its_grave_and_drops_any_other) {
+    ground(-4, 14);
+    start();
+    Player& hero = *scene.player;
+    // Each row: the walk's follow-up, and whether the starving watch must leave the walk alone.
+    const struct {
+        const char* after;
+        bool kept;
+    } rows[] = {{"forage", true},  {"harvest", true}, {"chest", true}, {"collect", true}, {"recover", true},
+                {"kit", true},     {"chop", false},   {"quarry", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.after);
+        hero.inv.inventory.clear();
+        vitals().hunger = 8.0;
+        bot->walker().go_to(on_ground(12.0), row.after, 1.0);
+        ASSERT_EQ(bot->state, "goto");
+        // The watch runs on the first frame: nothing was started within its pause.
+        run(10, [] { return false; });
+        if (row.kept) {
+            EXPECT_EQ(bot->state, "goto");
+            EXPECT_EQ(bot->walker().after(), row.after);
+        } else {
+            // Dropped for the food search: a walk of its own, or the apple tree search.
+            EXPECT_NE(bot->walker().after(), row.after) << "state " << bot->state;
+        }
+        // The next row's walk starts the watch afresh.
+        bot->next();
+        BotTestSeam::starve_next(*bot) = 0.0;
+    }
+}
+
+TEST_F(Survive, food_the_walk_cannot_reach_is_given_up_at_once_and_the_bot_goes_on_to_food_it_can) {
+    ground(-4, 14);
+    // A pillar five blocks high 6 m off with an apple on top, and an apple on the ground 10 m off.
+    for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, base.i + 6, base.j, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    start();
+    // Only these two: the wild food about the spawn is taken away.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    auto hang = [&](double di, int layer) {
+        auto* a = w().make_child<Apple>();
+        a->set_place(Geom::direction(base.face, base.i + di + 0.5, base.j + 0.5) * Geom::layer_radius(layer));
+        a->align_to_surface();
+        return a;
+    };
+    Apple* high = hang(6.0, top + 6);
+    Apple* low = hang(10.0, top + 1);
+    scene.player->inv.inventory.clear();
+    vitals().hunger = 12.0;
+    bot->next();
+    double on_high = 0.0, walking_high = 0.0;
+    const bool fed = run(60 * 40, [&] {
+        const bool at_high = BotTestSeam::food_node(*bot).get() == high;
+        if (at_high && bot->state == "forage") on_high += 1.0 / 60.0;
+        if (at_high && bot->state == "goto") walking_high += 1.0 / 60.0;
+        return low->picked() || low->is_queued_for_deletion();
+    });
+    EXPECT_GT(walking_high, 0.0) << "the apple on the pillar, the nearer, was never chosen";
+    EXPECT_LT(on_high, 1.0) << "walked straight at food it had no way to";
+    EXPECT_TRUE(fed) << "state " << bot->state;
+    EXPECT_FALSE(high->picked());
 }

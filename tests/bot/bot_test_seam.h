@@ -50,6 +50,7 @@ struct BotTestSeam {
     static auto& rocket_ready(Bot& b) { return b._rocket_ready; }
     static auto& scav_next(Bot& b) { return b._scav_next; }
     static auto& shelters(Bot& b) { return b._shelters; }
+    static auto& starve_next(Bot& b) { return b._starve_next; }
     static auto& state_t(Bot& b) { return b._state_t; }
     static auto& stjob(Bot& b) { return b._stjob; }
     static auto& trip(Bot& b) { return b._trip; }

@@ -233,7 +233,7 @@ TEST(BotRadiation, three_flights_from_one_goal_within_two_minutes_ban_it_for_ten
     EXPECT_FALSE(s.banned(at(0.0), 201.0));
 }
 
-TEST(BotFood, the_best_food_fills_without_waste_and_waits_for_hunger_for_raw_meat) {
+TEST(BotFood, the_best_food_fills_without_waste_and_waits_for_hunger_for_raw_meat_and_bait) {
     struct Score {
         double v, f, score;
     };
@@ -247,6 +247,12 @@ TEST(BotFood, the_best_food_fills_without_waste_and_waits_for_hunger_for_raw_mea
     EXPECT_EQ(BotFood::best({{Items::RAW_CHICKEN, 3}}, 7.0, 0), -1);
     EXPECT_EQ(BotFood::best({{Items::RAW_CHICKEN, 3}}, 6.0, 0), Items::RAW_CHICKEN);
     EXPECT_EQ(BotFood::best({{Items::APPLE, 0}, {Vox::DIRT, 5}}, 2.0, 0), -1);
+    // A worm fills half a point but comes back up three times in ten, taking
+    // one point more and poisoning: bait, kept for real hunger like raw meat.
+    // A wild mushroom, thrown up one time in ten, is still a (poor) meal.
+    EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 12.0, 0), -1);
+    EXPECT_EQ(BotFood::best({{Items::WORM, 4}, {Items::MUSH_PODBER, 1}}, 16.0, 0), Items::MUSH_PODBER);
+    EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 6.0, 0), Items::WORM);
     // Seed potatoes are kept unless the bot is nearly starving.
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 12.0, 6), -1);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 7}}, 12.0, 6), Items::POTATO);
