@@ -14,6 +14,7 @@
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
 #include "engine/core/log.h"
+#include "engine/scene/node_ref.h"
 #include "items/corpse.h"
 #include "items/items.h"
 #include "items/items_part.h"
@@ -532,6 +533,8 @@ TEST_F(Survive, food_the_walk_cannot_reach_is_given_up_at_once_and_the_bot_goes_
     };
     Apple* high = hang(6.0, top + 6);
     Apple* low = hang(10.0, top + 1);
+    // A picked apple is freed at the end of its frame: read it only while it lives.
+    const engine::NodeRef high_alive(high), low_alive(low);
     scene.player->inv.inventory.clear();
     vitals().hunger = 12.0;
     bot->next();
@@ -540,10 +543,10 @@ TEST_F(Survive, food_the_walk_cannot_reach_is_given_up_at_once_and_the_bot_goes_
         const bool at_high = BotTestSeam::food_node(*bot).get() == high;
         if (at_high && bot->state == "forage") on_high += 1.0 / 60.0;
         if (at_high && bot->state == "goto") walking_high += 1.0 / 60.0;
-        return low->picked() || low->is_queued_for_deletion();
+        return !low_alive || low->picked() || low->is_queued_for_deletion();
     });
     EXPECT_GT(walking_high, 0.0) << "the apple on the pillar, the nearer, was never chosen";
     EXPECT_LT(on_high, 1.0) << "walked straight at food it had no way to";
     EXPECT_TRUE(fed) << "state " << bot->state;
-    EXPECT_FALSE(high->picked());
+    EXPECT_TRUE(high_alive && !high->picked());
 }
