@@ -87,6 +87,15 @@ struct Pilot : Trip {
 
 struct Crew : Trip {
     void SetUp() override { make("builder", "Попутчик"); }
+    // The call of a seated pilot starts the ride online; here the ride is
+    // handed over as the call would set it.
+    void start_ride() {
+        BotTestSeam::ride(*bot) = Bot::Ride{};
+        BotTestSeam::ride(*bot)->leg = "in";
+        BotTestSeam::ride(*bot)->ship = ship;
+        BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->options().bot_name);
+        bot->enter("ride");
+    }
 };
 
 TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) {
@@ -111,13 +120,7 @@ TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) 
 }
 
 TEST_F(Crew, walks_up_the_ramp_to_its_spot_stands_aboard_and_leaves_when_no_pilot_sits) {
-    // The call of a seated pilot starts the ride online; here the ride is
-    // handed over as the call would set it.
-    BotTestSeam::ride(*bot) = Bot::Ride{};
-    BotTestSeam::ride(*bot)->leg = "in";
-    BotTestSeam::ride(*bot)->ship = ship;
-    BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->options().bot_name);
-    bot->enter("ride");
+    start_ride();
     ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait"; })) << bot->state << "\n" << tail();
     EXPECT_TRUE(logged("в ракете, жду взлёта"));
     const glm::dvec3 local = BotTestSeam::to_ship(*bot, *ship, scene.player->position_d());
@@ -226,11 +229,7 @@ TEST_F(Pilot, a_site_whose_pad_looks_over_a_drop_fails_the_ramp_test) {
 }
 
 TEST_F(Crew, a_moment_off_the_stand_is_no_flight_and_a_ship_back_after_a_flight_lets_it_out) {
-    BotTestSeam::ride(*bot) = Bot::Ride{};
-    BotTestSeam::ride(*bot)->leg = "in";
-    BotTestSeam::ride(*bot)->ship = ship;
-    BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->options().bot_name);
-    bot->enter("ride");
+    start_ride();
     ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait"; }))
         << bot->state << "\n" << tail();
     // Online the crew sees another's ship through the server's rows: a ship
