@@ -378,6 +378,19 @@ private:
     GridCell _pit_from = NO_CELL, _pit_high = NO_CELL;
     double _pit_t = -1.0e9;
     bool _digs_refused(const GridCell& c) const;
+    // Steps cut in a row from about one place with no height gained: the
+    // stand of the first and how many. A step dug away each time (sand
+    // falling in, say) sends the bot round for ever.
+    static constexpr int PIT_CUTS_MAX = 3;
+    GridCell _pit_cut_from = NO_CELL;
+    int _pit_cuts = 0;
+    // The way out that digs nothing, where no step can be cut: a pillar of
+    // carried blocks under its own feet, up to the lowest rim a step up
+    // away. False when none can be raised from `st`.
+    static constexpr int PIT_PILLAR_MAX = 6;
+    bool _pit_pillar(const GridCell& st);
+    // Stands a pit pillar failed from: not tried there again.
+    std::unordered_set<GridCell> _pit_pillar_bad;
 
     // --- scaffolds (bot_scaffold.cpp)
     struct Pillar {
@@ -387,6 +400,11 @@ private:
         GridCell target = NO_CELL;
         bool jumped = false;
         double landed_t = 0.0;
+        // The block it is raised from, held to the last one.
+        int material = -1;
+        // A way out of a pit: the walk taken up again from its top; such a
+        // pillar is left standing, not recorded as a scaffold.
+        std::optional<Resume> walk;
     };
     std::optional<Pillar> _pillar;
     std::unordered_set<GridCell> _pillar_bad;
@@ -394,7 +412,8 @@ private:
     void _do_pillar(double delta);
     bool _scaffold_cleanup();
     bool _keep_free(const GridCell& s) const;
-    int _pillar_block() const;
+    // The first pillar material carried `at_least` times, -1 when none.
+    int _pillar_block(int at_least = 2) const;
 
     // --- protected zones: the houses of this bot and of the others
     BotZones _zones;

@@ -4,7 +4,10 @@
 // toward the goal, and digs no more than six of them before it arrives.
 // Where the server refuses every dig (the landing square) it cuts nothing and,
 // in a pit whose floor is closed all round, walks to the floor's highest
-// point instead, then walks on.
+// point instead, then walks on. Where no step can be cut (no tool in the bag
+// for the wall, no side to cut, or steps cut again and again with no height
+// gained) it raises a pillar of carried blocks under its feet, as a player
+// does, and walks on from its top.
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -15,9 +18,11 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
+#include "items/items.h"
 #include "net/net.h"
 #include "planet/geom.h"
 #include "player/player.h"
+#include "world/world.h"
 
 namespace {
 
@@ -26,8 +31,19 @@ constexpr int QUARRY_SIDE = 6;
 // Layers below the quarry's start from which the bot counts as in it.
 constexpr int QUARRY_DEPTH = 3;
 constexpr double DETOUR_NEAR = 1.5;
+constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 glm::dvec3 flat(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
+
+// How well a side of `st` faces the goal, from -1 (away) to 1 (toward).
+double toward_goal(const GridCell& st, int di, int dj, const glm::dvec3& goal) {
+    const glm::dvec3 up = glm::normalize(BotGround::cell_centre(st));
+    const glm::dvec3 to_goal = flat(goal - BotGround::cell_centre(st), up);
+    const glm::dvec3 side =
+        flat(BotGround::cell_centre({st.face, st.i + di, st.j + dj, st.y}) - BotGround::cell_centre(st), up);
+    const double ls = glm::length(side), lg = glm::length(to_goal);
+    return ls > 1e-9 && lg > 1e-9 ? glm::dot(side, to_goal) / (ls * lg) : 0.0;
+}
 
 }  // namespace
 
@@ -80,13 +96,19 @@ void BotBuilder::_escape_pit() {
     // which also ends the quarry) is no step: the same side would be chosen
     // again at every escape and nothing ever cut.
     const auto undiggable = [this](const GridCell& c) { return _dig_bad.contains(c) || _water_near(c); };
+    // A wall the bag has no tool for sends the dig off to make one, and from
+    // down here the walk to the work table finds no way either.
+    const auto tools_in_bag = [this](const std::vector<GridCell>& cells) {
+        for (const GridCell& c : cells) {
+            const int id = _b.ground().block_at(c);
+            if (!Items::required_kind(id).empty() && _b.crafter().tool_for(id) < 0) return false;
+        }
+        return true;
+    };
     if (head_solid && _protected(head)) return;
     const bool refused_here = _digs_refused(st);
-    const glm::dvec3 up = glm::normalize(BotGround::cell_centre(st));
-    const glm::dvec3 to_goal = flat(_b.walker().goal() - BotGround::cell_centre(st), up);
-    static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    std::vector<GridCell> best;
-    double best_score = 1e18;
+    std::vector<GridCell> best, ready;
+    double best_score = 1e18, ready_score = 1e18;
     for (const auto& s : SIDES) {
         const int i = st.i + s[0], j = st.j + s[1];
         // A step is cut on the bot's own face only.
@@ -107,15 +129,36 @@ void BotBuilder::_escape_pit() {
             cells.push_back(head);
         }
         if (cells.empty()) continue;
-        const glm::dvec3 side = flat(BotGround::cell_centre(front) - BotGround::cell_centre(st), up);
-        const double ls = glm::length(side), lg = glm::length(to_goal);
-        const double cosine = ls > 1e-9 && lg > 1e-9 ? glm::dot(side, to_goal) / (ls * lg) : 0.0;
-        const double score = double(cells.size()) - 0.5 * cosine;
+        const double score = double(cells.size()) - 0.5 * toward_goal(st, s[0], s[1], _b.walker().goal());
+        if (score < ready_score && tools_in_bag(cells)) {
+            ready_score = score;
+            ready = cells;
+        }
         if (score < best_score) {
             best_score = score;
             best = std::move(cells);
         }
     }
+    // Cut from about where the last step was cut, no higher: no height gained.
+    const GridCell& from = _pit_cut_from;
+    const bool no_higher = from != NO_CELL && from.face == st.face && st.y <= from.y && std::abs(st.i - from.i) <= 2 &&
+                           std::abs(st.j - from.j) <= 2;
+    const auto cut = [this, &st, no_higher](std::vector<GridCell> cells) {
+        if (no_higher) ++_pit_cuts;
+        else {
+            _pit_cut_from = st;
+            _pit_cuts = 1;
+        }
+        _b.log("в яме - прорубаю ступеньку");
+        // The goal, the follow-up and the radius stay: the walk is taken up again afterwards.
+        _start_dig(std::move(cells), "");
+    };
+    const bool stalled = no_higher && _pit_cuts >= PIT_CUTS_MAX;
+    if (!ready.empty() && !stalled) {
+        cut(std::move(ready));
+        return;
+    }
+    if (_pit_pillar(st)) return;
     if (best.empty() && refused_here) {
         if (st != _pit_from || _b.now() - _pit_t > PIT_RECHECK || _pit_t > _b.now()) {
             _pit_from = st;
@@ -135,9 +178,45 @@ void BotBuilder::_escape_pit() {
         _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
     }
-    _b.log("в яме - прорубаю ступеньку");
-    // The goal, the follow-up and the radius stay: the walk is taken up again afterwards.
-    _start_dig(std::move(best), "");
+    // No tool in the bag and no blocks to climb on: the dig may still make one.
+    cut(std::move(best));
+}
+
+bool BotBuilder::_pit_pillar(const GridCell& st) {
+    World* w = _b.world();
+    if (!w || _pit_pillar_bad.contains(st)) return false;
+    // The server sets no block where it digs none (the landing square), nor on another's ground.
+    if (_digs_refused(st) || _protected(st) || !w->may_touch(BotGround::cell_centre(st))) return false;
+    int best_k = 0;
+    double best_score = 1e18;
+    for (const auto& s : SIDES) {
+        const int i = st.i + s[0], j = st.j + s[1];
+        if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
+        // The lowest cell of the wall beside to stand on: the pillar's top is
+        // one step up below it.
+        for (int h = 1; h <= PIT_PILLAR_MAX + 1; ++h) {
+            if (!_b.walker().free_stand({st.face, i, j, st.y + h})) continue;
+            // One step up already leads out that side: the walk failed for
+            // another reason, and a pillar would not mend it.
+            if (h == 1) return false;
+            const int k = h - 1;
+            const double score = double(k) - 0.5 * toward_goal(st, s[0], s[1], _b.walker().goal());
+            if (score < best_score && _pillar_block(k) >= 0) {
+                best_score = score;
+                best_k = k;
+            }
+            break;
+        }
+    }
+    if (best_k == 0) return false;
+    // Room over the feet for the pillar, the head on its top and the jump.
+    for (int y = st.y + 1; y <= st.y + best_k + 2; ++y)
+        if (_b.ground().solid_at({st.face, st.i, st.j, y})) return false;
+    const Resume walk{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
+    _pillar = Pillar{st, best_k, 0, 0.0, NO_CELL, false, 0.0, _pillar_block(best_k), walk};
+    _b.log(engine::strf("в яме, а ступеньку не прорубить - ставлю блоки под себя (%d бл.)", best_k));
+    _b.enter("pillar");
+    return true;
 }
 
 bool BotBuilder::_digs_refused(const GridCell& c) const {
@@ -147,7 +226,6 @@ bool BotBuilder::_digs_refused(const GridCell& c) const {
 
 GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
     // Walked as the hero walks: a step up of one layer, drops of up to three.
-    static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     std::deque<GridCell> open{st};
     std::unordered_set<GridCell> seen{st};
     GridCell best = st;

@@ -24,9 +24,9 @@ constexpr int PILLAR_MATERIALS[] = {Vox::DIRT, Vox::COBBLE, Vox::PLANKS};
 
 }  // namespace
 
-int BotBuilder::_pillar_block() const {
+int BotBuilder::_pillar_block(int at_least) const {
     for (int b : PILLAR_MATERIALS)
-        if (_b.crafter().count(ItemId(b)) >= 2) return b;
+        if (_b.crafter().count(ItemId(b)) >= at_least) return b;
     return -1;
 }
 
@@ -84,7 +84,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         _pillar_bad.insert(t);
         return false;
     }
-    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0};
+    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0, _pillar_block(), std::nullopt};
     _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));
     if (_b.ground().stand_now() == best) _b.enter("pillar");
@@ -103,22 +103,30 @@ void BotBuilder::_do_pillar(double delta) {
     pl.t += delta;
     const GridCell c{pl.base.face, pl.base.i, pl.base.j, pl.base.y + pl.n};
     if (pl.t > PILLAR_LIMIT) {
-        _pillar_bad.insert(pl.target);
+        if (pl.walk) _pit_pillar_bad.insert(pl.base);
+        else _pillar_bad.insert(pl.target);
         _b.log("ОТЧЁТ: подмости не встали");
+        const bool pit = pl.walk.has_value();
         _pillar.reset();
         _b.body().release_all();
-        _b.enter("build");
+        if (pit) _b.next();
+        else _b.enter("build");
         return;
     }
     if (pl.n >= pl.k) {
+        const std::optional<Resume> walk = pl.walk;
         _pillar.reset();
         _b.body().release_all();
+        if (walk) {
+            _b.walker().go_to(walk->goal, walk->after, walk->r);
+            return;
+        }
         _bad_spots.clear();
         _b.enter("build");
         return;
     }
     if (_b.ground().solid_at(c)) {
-        if (std::find(_scaffold.begin(), _scaffold.end(), c) == _scaffold.end()) {
+        if (!pl.walk && std::find(_scaffold.begin(), _scaffold.end(), c) == _scaffold.end()) {
             _scaffold.push_back(c);
             _save_home();
         }
@@ -139,11 +147,16 @@ void BotBuilder::_do_pillar(double delta) {
         _b.body().key(engine::Key::W, false);
         if (pl.jumped && pl.t - pl.landed_t > 0.6) pl.jumped = false;
         if (!pl.jumped) {
-            const int mat = _pillar_block();
+            // The material chosen is held down to its last block: the choice
+            // asks for two of it, and a pillar of two would fail at the second.
+            const int mat = pl.material >= 0 && _b.crafter().count(ItemId(pl.material)) > 0 ? pl.material : _pillar_block();
             if (mat < 0 || !_b.crafter().hold(ItemId(mat))) {
-                _pillar_bad.insert(pl.target);
+                const bool pit = pl.walk.has_value();
+                if (pit) _pit_pillar_bad.insert(pl.base);
+                else _pillar_bad.insert(pl.target);
                 _pillar.reset();
-                _b.enter("build");
+                if (pit) _b.next();
+                else _b.enter("build");
                 return;
             }
             pl.jumped = true;

@@ -47,4 +47,8 @@ struct BotBuilderTestSeam {
     static int& escapes(BotBuilder& b) { return b._escapes; }
     static const std::optional<BotBuilder::Resume>& resume(const BotBuilder& b) { return b._resume; }
     static GridCell pit_high_point(const BotBuilder& b, const GridCell& st) { return b._pit_high_point(st); }
+    static GridCell& pit_cut_from(BotBuilder& b) { return b._pit_cut_from; }
+    static int& pit_cuts(BotBuilder& b) { return b._pit_cuts; }
+    // The blocks a pillar being raised is to have, 0 without one.
+    static int pillar_blocks(const BotBuilder& b) { return b._pillar ? b._pillar->k : 0; }
 };

@@ -715,6 +715,82 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_cells_it_cannot_dig_a
     }
 }
 
+// Where no step can be cut the way out digs nothing: a pillar of carried
+// blocks under the feet, as high as the wall beside is deep.
+TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_while_it_can) {
+    scene.flatten(base, top, 12, Vox::SAND);
+    for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, top - 3);
+    start("builder");
+    BotBuilder& b = bot->builder();
+    const GridCell st = cell(0, 0, top - 2);
+    ASSERT_EQ(bot->ground().stand_now(), st);
+    bot->walker().set_goal(BotGround::cell_centre(cell(0, -20, top + 1)));
+    struct Case {
+        const char* what;
+        int shovels, cobble;
+        int cuts_here;  // steps cut before from this stand with no height gained
+        const char* state;
+        int pillar;  // the pillar's blocks when one is raised
+    };
+    const Case cases[] = {
+        {"a shovel in the bag: the step is cut", 1, 3, 0, "dig", 0},
+        {"no shovel, three cobble: two blocks up to the rim", 0, 3, 0, "pillar", 2},
+        {"no shovel, one cobble: the dig may still make a shovel", 0, 1, 0, "dig", 0},
+        {"three steps cut here with no height gained", 1, 3, 3, "pillar", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.player->inv.inventory.clear();
+        if (c.shovels) scene.player->inv.give(ItemIds::SHOVEL_IRON, c.shovels);
+        scene.player->inv.give(Vox::COBBLE, c.cobble);
+        BotBuilderTestSeam::pit_cut_from(b) = c.cuts_here ? st : BotBuilder::NO_CELL;
+        BotBuilderTestSeam::pit_cuts(b) = c.cuts_here;
+        BotBuilderTestSeam::escapes(b) = 0;
+        BotBuilderTestSeam::dig_q(b).clear();
+        bot->enter("idle");
+        BotBuilderTestSeam::escape_pit(b);
+        EXPECT_EQ(bot->state, c.state);
+        if (std::string(c.state) == "pillar") {
+            EXPECT_EQ(BotBuilderTestSeam::pillar_blocks(b), c.pillar);
+        }
+        if (std::string(c.state) == "dig") {
+            // Toward the goal (-j), the two sand cells above the front.
+            EXPECT_EQ(BotBuilderTestSeam::dig_q(b), (std::vector<GridCell>{cell(0, -1, top - 1), cell(0, -1, top)}));
+        }
+        bot->enter("idle");
+    }
+}
+
+// A sand pit three deep, its shovel gone and a few cobble in the bag: the
+// step cutting could only ask for a shovel it cannot make down here.
+TEST_F(Gather, a_bot_in_a_sand_pit_without_a_shovel_climbs_out_on_its_cobble_and_walks_home) {
+    scene.flatten(base, top, 40, Vox::SAND);
+    for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, top - 3);
+    start("builder");
+    scene.player->inv.give(Vox::COBBLE, 3);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
+    ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, top - 2));
+    bot->next();
+    ASSERT_TRUE(run(60 * 60, [&] {
+        const GridCell st = bot->ground().stand_now();
+        return st.y > top && glm::distance(scene.player->position_d(), b.home_center()) < BotBuilder::FAR_HOME;
+    })) << "state " << bot->state << ", stands at " << bot->ground().stand_now().y - top;
+    EXPECT_TRUE(logged("ставлю блоки под себя (2 бл.)"));
+    EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+    EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
+    // The pillar stays in the pit: no scaffold to come back and take down.
+    EXPECT_EQ(bot->ground().block_at(cell(0, 0, top - 2)), Vox::COBBLE);
+    EXPECT_EQ(bot->ground().block_at(cell(0, 0, top - 1)), Vox::COBBLE);
+    EXPECT_TRUE(BotBuilderTestSeam::scaffold(b).empty());
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 1);
+}
+
 TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from_dry_ground) {
     scene.flatten(base, top, 16, Vox::DIRT);
     scene.stand(base, top);
