@@ -50,10 +50,9 @@ std::optional<HousePlan> WalkwayPlan::make(const CrewRules::Ramp& ramp, const Gr
 bool WalkwayPlan::pad_ramp_ok(const GridCell& pad, const std::function<double(const glm::dvec3&)>& ground_below) {
     const glm::dvec3 centre = Geom::block_center(pad.face, pad.i, pad.j, pad.y);
     const glm::dvec3 up = glm::normalize(centre);
-    const glm::dvec3 ref =
-        std::abs(glm::dot(up, glm::dvec3(0.0, 1.0, 0.0))) > 0.95 ? glm::dvec3(1.0, 0.0, 0.0) : glm::dvec3(0.0, 1.0, 0.0);
-    const glm::dvec3 east = glm::normalize(glm::cross(ref, up));
-    const glm::dvec3 forward = glm::cross(east, up);
+    // A ship stands in the planet's upright frame, not along the house's grid
+    // (on two faces of the six these differ): its ramp runs along that frame's z.
+    const glm::dvec3 forward = ShipFrame::upright(up)[2];
     const double floor = Geom::layer_radius(pad.y);
     for (const double d : {2.5, 3.5, 4.5, 5.5, 6.5}) {
         const double r = ground_below(centre + forward * d + up * 6.0);

@@ -9,8 +9,11 @@
 #include <map>
 #include <set>
 
+#include <glm/geometric.hpp>
+
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "sky/ship_frame.h"
 
 namespace {
 
@@ -111,4 +114,34 @@ TEST(WalkwayPlan, a_pad_passes_only_when_the_ground_before_it_lies_near_its_floo
     // One point of the five without a reading fails the pad.
     int asked = 0;
     EXPECT_FALSE(WalkwayPlan::pad_ramp_ok(pad, [&](const glm::dvec3&) { return ++asked == 3 ? -1.0 : floor; }));
+}
+
+// A ship stands on its pad in the planet's own upright frame, whatever way
+// the house's grid runs on that face; the ramp test must read the ground
+// where that ship's ramp comes down. A drop 4.5 m out along the ship's ramp
+// fails the pad on every face; the same drop off to the ramp's side does not.
+TEST(WalkwayPlan, the_ramp_test_reads_the_ground_where_the_ship_lays_its_ramp_on_every_face) {
+    for (int face = 0; face < Geom::FACES; ++face) {
+        SCOPED_TRACE(face);
+        const GridCell pad{face, Geom::COLS / 2 + 37, Geom::COLS / 2 - 21, 60};
+        const double floor = Geom::layer_radius(pad.y);
+        const glm::dvec3 centre = Geom::block_center(pad.face, pad.i, pad.j, pad.y);
+        const glm::dmat3 ship = ShipFrame::upright(ShipFrame::up_at(centre));
+        struct Case {
+            const char* what;
+            glm::dvec3 dir;
+            bool ok;
+        };
+        const Case cases[] = {{"a drop along the ramp", ship[2], false}, {"a drop beside it", ship[0], true}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const glm::dvec3 drop = centre + c.dir * 4.5;
+            const auto ground = [&](const glm::dvec3& p) {
+                const glm::dvec3 up = glm::normalize(p);
+                const glm::dvec3 off = p - drop;
+                return glm::length(off - up * glm::dot(off, up)) < 0.7 ? floor - 3.0 : floor;
+            };
+            EXPECT_EQ(WalkwayPlan::pad_ramp_ok(pad, ground), c.ok);
+        }
+    }
 }
