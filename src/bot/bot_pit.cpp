@@ -183,10 +183,8 @@ void BotBuilder::_escape_pit() {
 }
 
 bool BotBuilder::_pit_pillar(const GridCell& st) {
-    World* w = _b.world();
-    if (!w || _pit_pillar_bad.contains(st)) return false;
-    // The server sets no block where it digs none (the landing square), nor on another's ground.
-    if (_digs_refused(st) || _protected(st) || !w->may_touch(BotGround::cell_centre(st))) return false;
+    // The server sets no block where it digs none, and no pillar goes up on a house's ground.
+    if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
     int best_k = 0;
     double best_score = 1e18;
     for (const auto& s : SIDES) {
@@ -220,8 +218,10 @@ bool BotBuilder::_pit_pillar(const GridCell& st) {
 }
 
 bool BotBuilder::_digs_refused(const GridCell& c) const {
-    // The server's own rule for the landing square: no block is dug or set there.
-    return _b.online() && SpawnGuard::contains(BotGround::cell_centre(c));
+    // The server's own rules: no block is dug or set in the landing square,
+    // nor on ground another player has claimed.
+    const glm::dvec3 at = BotGround::cell_centre(c);
+    return (_b.online() && SpawnGuard::contains(at)) || (_b.world() && !_b.world()->may_touch(at));
 }
 
 GridCell BotBuilder::_pit_high_point(const GridCell& st) const {

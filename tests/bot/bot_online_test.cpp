@@ -289,10 +289,13 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     run(10, [] { return false; });
     const GridCell st = bot->ground().stand_now();
     ASSERT_EQ(st.y, top - 2);
+    // Blocks to climb on are no way out either: the server sets none here.
+    hs.player->inv.give(Vox::COBBLE, 4);
     // A goal far off along -i, beyond the trench's closed end.
     bot->walker().set_walk_target(BotGround::cell_centre({here.face, here.i - 200, here.j, top + 1}), "idle", 2.0);
     BotBuilderTestSeam::escape_pit(b);
     EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut where the server refuses every dig";
+    EXPECT_EQ(count("ставлю блоки под себя"), 0) << "a pillar raised where the server sets no block";
     EXPECT_EQ(count("копать здесь нельзя (точка высадки) - иду по дну"), 1);
     // Walking to the floor's highest point, at the trench's far end, and on
     // to the goal from there.
@@ -306,6 +309,42 @@ TEST_F(OnlineBot, a_pit_in_the_landing_square_is_left_by_its_floor_not_by_cuttin
     EXPECT_LT(glm::distance(BotBuilderTestSeam::resume(b)->goal, BotGround::cell_centre({here.face, here.i - 200, here.j, top + 1})), 0.01);
     // On flat open ground the same failed walk is no pit: nothing to climb to.
     EXPECT_EQ(BotBuilderTestSeam::pit_high_point(b, {here.face, here.i + 11, here.j, top + 1}), BotPath::NO_CELL);
+}
+
+// Another player's land refuses digs and blocks alike: a pit there is
+// neither cut out of nor climbed on a pillar, whatever the bag holds.
+TEST_F(OnlineBot, a_pit_on_another_players_land_is_neither_cut_nor_climbed_on_blocks) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    World& w = *hs.world;
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::kit(b).skip();
+    int top = 0;
+    const BlockCell out = ground_out_of_town(80, 12, top);
+    if (HasFailure()) return;
+    // Another player's safe 4 m along +j: its square covers the pit.
+    const GridCell safe_at{out.face, out.i, out.j + 4, top + 1};
+    auto* safe = w.make_child<PlacedProp>();
+    const glm::dvec3 pos = BotHouse::floor_point(safe_at);
+    const glm::dvec3 up = glm::normalize(pos);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    safe->set_object_transform(pos, glm::dmat3(east, up, glm::cross(east, up)));
+    safe->built_by = 987654;
+    safe->setup(ItemIds::SAFE);
+    for (int y = top - 2; y <= top; ++y) w.set_block_ijy(out.face, out.i, out.j, y, Vox::AIR);
+    hs.stand(out, top - 3);
+    run(10, [] { return false; });
+    const GridCell st = bot->ground().stand_now();
+    ASSERT_EQ(st.y, top - 2);
+    ASSERT_FALSE(w.may_touch(BotGround::cell_centre(st)));
+    hs.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+    hs.player->inv.give(ItemIds::SHARP_STONE, 1);
+    hs.player->inv.give(Vox::COBBLE, 4);
+    bot->walker().set_walk_target(BotGround::cell_centre({out.face, out.i - 40, out.j, top + 1}), "idle", 2.0);
+    bot->enter("idle");
+    BotBuilderTestSeam::escape_pit(b);
+    EXPECT_EQ(count("прорубаю ступеньку"), 0) << "a step cut on land the server keeps for another";
+    EXPECT_EQ(count("ставлю блоки под себя"), 0) << "a pillar raised on land the server keeps for another";
+    EXPECT_EQ(bot->state, "idle");
 }
 
 // Sand another bot of this server found is walked to once the bot's own
