@@ -102,15 +102,19 @@ void BotBuilder::_do_pillar(double delta) {
     Pillar& pl = *_pillar;
     pl.t += delta;
     const GridCell c{pl.base.face, pl.base.i, pl.base.j, pl.base.y + pl.n};
-    if (pl.t > PILLAR_LIMIT) {
-        if (pl.walk) _pit_pillar_bad.insert(pl.base);
-        else _pillar_bad.insert(pl.target);
-        _b.log("ОТЧЁТ: подмости не встали");
-        const bool pit = pl.walk.has_value();
+    // Given up: a house target is not tried again, nor a pit's way out from that stand.
+    const auto give_up = [this] {
+        const bool pit = _pillar->walk.has_value();
+        if (pit) _pit_pillar_bad.insert(_pillar->base);
+        else _pillar_bad.insert(_pillar->target);
         _pillar.reset();
         _b.body().release_all();
         if (pit) _b.next();
         else _b.enter("build");
+    };
+    if (pl.t > PILLAR_LIMIT) {
+        _b.log("ОТЧЁТ: подмости не встали");
+        give_up();
         return;
     }
     if (pl.n >= pl.k) {
@@ -151,12 +155,7 @@ void BotBuilder::_do_pillar(double delta) {
             // asks for two of it, and a pillar of two would fail at the second.
             const int mat = pl.material >= 0 && _b.crafter().count(ItemId(pl.material)) > 0 ? pl.material : _pillar_block();
             if (mat < 0 || !_b.crafter().hold(ItemId(mat))) {
-                const bool pit = pl.walk.has_value();
-                if (pit) _pit_pillar_bad.insert(pl.base);
-                else _pillar_bad.insert(pl.target);
-                _pillar.reset();
-                if (pit) _b.next();
-                else _b.enter("build");
+                give_up();
                 return;
             }
             pl.jumped = true;

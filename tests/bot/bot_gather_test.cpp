@@ -763,15 +763,16 @@ TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_wh
     }
 }
 
-// A sand pit three deep, its shovel gone and a few cobble in the bag: the
-// step cutting could only ask for a shovel it cannot make down here.
+// A sand pit three deep, its shovel gone and two cobble in the bag: the
+// step cutting could only ask for a shovel it cannot make down here. The
+// pillar takes both, the last one too.
 TEST_F(Gather, a_bot_in_a_sand_pit_without_a_shovel_climbs_out_on_its_cobble_and_walks_home) {
     scene.flatten(base, top, 40, Vox::SAND);
     for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(base, top - 3);
     start("builder");
-    scene.player->inv.give(Vox::COBBLE, 3);
+    scene.player->inv.give(Vox::COBBLE, 2);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::earth(b) = {};
     BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
@@ -788,7 +789,7 @@ TEST_F(Gather, a_bot_in_a_sand_pit_without_a_shovel_climbs_out_on_its_cobble_and
     EXPECT_EQ(bot->ground().block_at(cell(0, 0, top - 2)), Vox::COBBLE);
     EXPECT_EQ(bot->ground().block_at(cell(0, 0, top - 1)), Vox::COBBLE);
     EXPECT_TRUE(BotBuilderTestSeam::scaffold(b).empty());
-    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 1);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 0);
 }
 
 TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from_dry_ground) {
