@@ -21,6 +21,7 @@
 #include "items/items.h"
 #include "net/net.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "player/player.h"
 #include "world/world.h"
 
@@ -185,6 +186,12 @@ void BotBuilder::_escape_pit() {
 bool BotBuilder::_pit_pillar(const GridCell& st) {
     // The server sets no block where it digs none, and no pillar goes up on a house's ground.
     if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
+    // The scaffold's materials first, then sand, which the bag often holds
+    // by the hundred: this pillar is left standing, never dug back.
+    const auto material = [this](int k) {
+        const int m = _pillar_block(k);
+        return m >= 0 || _b.crafter().count(Vox::SAND) < k ? m : int(Vox::SAND);
+    };
     int best_k = 0;
     double best_score = 1e18;
     for (const auto& s : SIDES) {
@@ -199,7 +206,7 @@ bool BotBuilder::_pit_pillar(const GridCell& st) {
             if (h == 1) return false;
             const int k = h - 1;
             const double score = double(k) - 0.5 * toward_goal(st, s[0], s[1], _b.walker().goal());
-            if (score < best_score && _pillar_block(k) >= 0) {
+            if (score < best_score && material(k) >= 0) {
                 best_score = score;
                 best_k = k;
             }
@@ -211,7 +218,7 @@ bool BotBuilder::_pit_pillar(const GridCell& st) {
     for (int y = st.y + 1; y <= st.y + best_k + 2; ++y)
         if (_b.ground().solid_at({st.face, st.i, st.j, y})) return false;
     const Resume walk{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
-    _pillar = Pillar{st, best_k, 0, 0.0, NO_CELL, false, 0.0, _pillar_block(best_k), walk};
+    _pillar = Pillar{st, best_k, 0, 0.0, NO_CELL, false, 0.0, material(best_k), walk};
     _b.log(engine::strf("в яме, а ступеньку не прорубить - ставлю блоки под себя (%d бл.)", best_k));
     _b.enter("pillar");
     return true;

@@ -729,22 +729,24 @@ TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_wh
     bot->walker().set_goal(BotGround::cell_centre(cell(0, -20, top + 1)));
     struct Case {
         const char* what;
-        int shovels, cobble;
+        int shovels, cobble, sand;
         int cuts_here;  // steps cut before from this stand with no height gained
         const char* state;
         int pillar;  // the pillar's blocks when one is raised
     };
     const Case cases[] = {
-        {"a shovel in the bag: the step is cut", 1, 3, 0, "dig", 0},
-        {"no shovel, three cobble: two blocks up to the rim", 0, 3, 0, "pillar", 2},
-        {"no shovel, one cobble: the dig may still make a shovel", 0, 1, 0, "dig", 0},
-        {"three steps cut here with no height gained", 1, 3, 3, "pillar", 2},
+        {"a shovel in the bag: the step is cut", 1, 3, 0, 0, "dig", 0},
+        {"no shovel, three cobble: two blocks up to the rim", 0, 3, 0, 0, "pillar", 2},
+        {"no shovel, one cobble: the dig may still make a shovel", 0, 1, 0, 0, "dig", 0},
+        {"no shovel, sand only: a pillar of sand", 0, 0, 40, 0, "pillar", 2},
+        {"three steps cut here with no height gained", 1, 3, 0, 3, "pillar", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene.player->inv.inventory.clear();
         if (c.shovels) scene.player->inv.give(ItemIds::SHOVEL_IRON, c.shovels);
-        scene.player->inv.give(Vox::COBBLE, c.cobble);
+        if (c.cobble) scene.player->inv.give(Vox::COBBLE, c.cobble);
+        if (c.sand) scene.player->inv.give(Vox::SAND, c.sand);
         BotBuilderTestSeam::pit_cut_from(b) = c.cuts_here ? st : BotBuilder::NO_CELL;
         BotBuilderTestSeam::pit_cuts(b) = c.cuts_here;
         BotBuilderTestSeam::escapes(b) = 0;
@@ -763,33 +765,46 @@ TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_wh
     }
 }
 
-// A sand pit three deep, its shovel gone and two cobble in the bag: the
-// step cutting could only ask for a shovel it cannot make down here. The
-// pillar takes both, the last one too.
-TEST_F(Gather, a_bot_in_a_sand_pit_without_a_shovel_climbs_out_on_its_cobble_and_walks_home) {
+// A sand pit three deep, its shovel gone: the step cutting could only ask
+// for a shovel it cannot make down here. Two cobble make the pillar, the
+// last one too; or else the sand the bag carries.
+TEST_F(Gather, a_bot_in_a_sand_pit_without_a_shovel_climbs_out_on_what_it_carries_and_walks_home) {
     scene.flatten(base, top, 40, Vox::SAND);
-    for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
     ASSERT_TRUE(scene.run_until_idle());
-    scene.stand(base, top - 3);
+    scene.stand(base, top);
     start("builder");
-    scene.player->inv.give(Vox::COBBLE, 2);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::earth(b) = {};
     BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
-    ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, top - 2));
-    bot->next();
-    ASSERT_TRUE(run(60 * 60, [&] {
-        const GridCell st = bot->ground().stand_now();
-        return st.y > top && glm::distance(scene.player->position_d(), b.home_center()) < BotBuilder::FAR_HOME;
-    })) << "state " << bot->state << ", stands at " << bot->ground().stand_now().y - top;
-    EXPECT_TRUE(logged("ставлю блоки под себя (2 бл.)"));
-    EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
-    EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
-    // The pillar stays in the pit: no scaffold to come back and take down.
-    EXPECT_EQ(bot->ground().block_at(cell(0, 0, top - 2)), Vox::COBBLE);
-    EXPECT_EQ(bot->ground().block_at(cell(0, 0, top - 1)), Vox::COBBLE);
-    EXPECT_TRUE(BotBuilderTestSeam::scaffold(b).empty());
-    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 0);
+    struct Case {
+        const char* what;
+        int block, n, left;
+    };
+    const Case cases[] = {{"two cobble", Vox::COBBLE, 2, 0}, {"sand", Vox::SAND, 30, 28}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
+        scene.stand(base, top - 3);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemId(c.block), c.n);
+        lines.clear();
+        bot->enter("idle");
+        run(5, [] { return false; });
+        ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, top - 2));
+        bot->next();
+        ASSERT_TRUE(run(60 * 60, [&] {
+            const GridCell st = bot->ground().stand_now();
+            return st.y > top && glm::distance(scene.player->position_d(), b.home_center()) < BotBuilder::FAR_HOME;
+        })) << "state " << bot->state << ", stands at " << bot->ground().stand_now().y - top;
+        EXPECT_TRUE(logged("ставлю блоки под себя (2 бл.)"));
+        EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+        EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
+        // The pillar stays in the pit: no scaffold to come back and take down.
+        EXPECT_EQ(bot->ground().block_at(cell(0, 0, top - 2)), c.block);
+        EXPECT_EQ(bot->ground().block_at(cell(0, 0, top - 1)), c.block);
+        EXPECT_TRUE(BotBuilderTestSeam::scaffold(b).empty());
+        EXPECT_EQ(bot->crafter().count(ItemId(c.block)), c.left);
+    }
 }
 
 TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from_dry_ground) {
