@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -14,6 +15,27 @@ std::mutex& file_lock() {
     static std::mutex m;
     return m;
 }
+
+// Bots and players of one device share the user folder, so several
+// processes write this file too: a lock file beside it holds them off each
+// other for the read-merge-write, so no process drops another's member.
+class ProcessLock {
+public:
+    explicit ProcessLock(const std::filesystem::path& path) {
+        std::filesystem::path lock = path;
+        lock += ".lock";
+        _fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (_fd >= 0) ::flock(_fd, LOCK_EX);
+    }
+    ~ProcessLock() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+
+private:
+    int _fd = -1;
+};
 
 }  // namespace
 
@@ -29,6 +51,7 @@ void CaveAgeFile::load(const std::filesystem::path& path, std::string_view world
 
 bool CaveAgeFile::save(const std::filesystem::path& path, std::string_view world_key, const engine::Json& member) {
     std::lock_guard lock(file_lock());
+    const ProcessLock others(path);
     engine::Json doc = engine::Json::object();
     if (const std::optional<std::string> text = engine::read_file(path)) {
         std::optional<engine::Json> old = engine::parse_json(*text);
@@ -39,8 +62,9 @@ bool CaveAgeFile::save(const std::filesystem::path& path, std::string_view world
 }
 
 bool CaveAgeFile::write_whole(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
+    // A temporary name of this process's own: another process's write
+    // never truncates or renames away the file this one is filling.
+    std::filesystem::path tmp = temp_path(path);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = true;
@@ -57,4 +81,10 @@ bool CaveAgeFile::write_whole(const std::filesystem::path& path, std::string_vie
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) ::unlink(tmp.c_str());
     return ok;
+}
+
+std::filesystem::path CaveAgeFile::temp_path(const std::filesystem::path& path) {
+    std::filesystem::path tmp = path;
+    tmp += ".tmp." + std::to_string(::getpid());
+    return tmp;
 }

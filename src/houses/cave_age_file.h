@@ -23,4 +23,7 @@ public:
     static bool save(const std::filesystem::path& path, std::string_view world_key, const engine::Json& member);
     // The atomic write under save: false on any failure, nothing logged.
     static bool write_whole(const std::filesystem::path& path, std::string_view bytes);
+    // Where write_whole puts the new text before the rename: beside the file,
+    // named for this process.
+    static std::filesystem::path temp_path(const std::filesystem::path& path);
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ struct TempFile {
     ~TempFile() {
         std::error_code ec;
         std::filesystem::remove(path, ec);
+        std::filesystem::path lock = path;
+        lock += ".lock";
+        std::filesystem::remove(lock, ec);
     }
     void write(const std::string& text) const { std::ofstream(path) << text; }
     std::string read() const {
@@ -133,11 +137,39 @@ TEST(CaveAgeFile, a_write_that_fails_leaves_the_old_file_whole) {
     ASSERT_TRUE(CaveAgeFile::save(f.path, "slot:a", a.to_json()));
     const std::string before = f.read();
     // A folder where the temporary file should go: the write cannot happen.
-    std::filesystem::path tmp = f.path;
-    tmp += ".tmp";
+    const std::filesystem::path tmp = CaveAgeFile::temp_path(f.path);
     std::filesystem::create_directory(tmp);
     a.note_dug("Петра", {4, 11, 10, 50}, 2.0);
     EXPECT_FALSE(CaveAgeFile::save(f.path, "slot:a", a.to_json()));
     EXPECT_EQ(f.read(), before);
     std::filesystem::remove(tmp);
+}
+
+TEST(CaveAgeFile, two_processes_saving_at_once_keep_both_members_and_never_fail) {
+    // Bots and players share one user folder, each its own process, so the
+    // read-merge-write must hold against another process, not only a thread.
+    TempFile f;
+    constexpr int ROUNDS = 40;
+    auto run = [&](const char* key, double day0) {
+        int failed = 0;
+        for (int k = 0; k < ROUNDS; ++k) {
+            CaveJournal j;
+            for (int c = 0; c <= k; ++c) j.note_dug("Петра", {4, c, 10, 50}, day0 + c);
+            if (!CaveAgeFile::save(f.path, key, j.to_json())) ++failed;
+        }
+        return failed;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(run("net:b", 100.0) == 0 ? 0 : 1);
+    EXPECT_EQ(run("net:a", 1.0), 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save in the other process failed";
+    CaveJournal a, b;
+    CaveAgeFile::load(f.path, "net:a", a);
+    CaveAgeFile::load(f.path, "net:b", b);
+    EXPECT_EQ(a.dug_count("Петра"), size_t(ROUNDS));
+    EXPECT_EQ(b.dug_count("Петра"), size_t(ROUNDS));
 }
