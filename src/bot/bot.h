@@ -251,6 +251,7 @@ private:
     void _do_fight(double delta);
     void _do_flee(double delta);
     void _do_eat(double delta);
+    void _end_meal();
     ItemId _best_food() const;
     // Foraging (bot_forage.cpp): food lying about, picked up by walking over
     // it or gathered with a blow, and chickens hunted for their meat.

@@ -37,6 +37,7 @@
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
 #include "bot/pressed_blocks.h"
+#include "bot/seen_cells.h"
 #include "bot/survey_ring.h"
 #include "bot/tree_search.h"
 #include "world/item_ids.h"
@@ -191,6 +192,8 @@ private:
     int _far_tries = 0;
     bool _moved_said = false;
     bool _bad_file_said = false;
+    // The plan's cells as last seen: counted from afar, a released chunk is no house.
+    mutable SeenCells _seen;
 
     void _house_step();
     bool _build_step();
@@ -202,6 +205,8 @@ private:
     std::string _home_key() const;
     glm::dvec3 _home_center() const;
 
+    // A plan cell is solid, as last seen when its chunk is not in the client.
+    bool _seen_solid(const GridCell& c) const;
     int _built() const;
     bool _buried(const GridCell& c) const;
     std::vector<GridCell> _missing() const;

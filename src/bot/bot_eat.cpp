@@ -45,5 +45,20 @@ void Bot::_do_eat(double delta) {
     if (_p->life().survival.eating.eating() && _mode_t < EAT_MAX_T) return;
     ++stats["eaten"];
     _eat_cd = EAT_PAUSE;
-    _end_mode();
+    _end_meal();
+}
+
+void Bot::_end_meal() {
+    // A bite is a pause in the work, not a turn in it: a walk it broke into
+    // goes on to its goal. Deciding anew after each bite turned a bot on its
+    // way out to a tree (or back with its logs) round, homeward from 24 m
+    // out, and sent it out again after the next.
+    if (state != "goto") {
+        _end_mode();
+        return;
+    }
+    _mode.clear();
+    _body.release_all();
+    _body.foe_in_aim_ok = false;
+    _walker.go_to(_walker.goal(), _walker.after(), _walker.goal_radius());
 }

@@ -13,6 +13,8 @@ GridCell BotGround::stand_now() const {
 
 bool BotGround::solid_at(const GridCell& c) const { return _b.path_finder().solid(c); }
 
+bool BotGround::loaded_at(const GridCell& c) const { return _b.world() && _b.world()->chunk_ready_at(cell_centre(c)); }
+
 int BotGround::block_at(const GridCell& c) const {
     return _b.world() ? _b.world()->get_block_ijy(c.face, c.i, c.j, c.y) : 0;
 }

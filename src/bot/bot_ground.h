@@ -17,6 +17,9 @@ public:
     // The cell the hero stands on; NO_CELL without a hero or a world.
     GridCell stand_now() const;
     bool solid_at(const GridCell& c) const;
+    // The cell's chunk is in the client, its blocks read as they stand (a
+    // released or not yet loaded chunk reads as air).
+    bool loaded_at(const GridCell& c) const;
     // The block id of the cell, 0 (air) without a world.
     int block_at(const GridCell& c) const;
     static glm::dvec3 cell_centre(const GridCell& c);

@@ -244,23 +244,28 @@ int BotBuilder::_phase_of(const GridCell& c) const {
     return it == _phase.end() ? 1 : it->second;
 }
 
+bool BotBuilder::_seen_solid(const GridCell& c) const {
+    _seen.on_world(_b.world());
+    return _seen.solid(c, _b.ground().loaded_at(c), _b.ground().solid_at(c));
+}
+
 int BotBuilder::_built() const {
     int n = 0;
-    for (const GridCell& c : _cells) n += _b.ground().solid_at(c);
+    for (const GridCell& c : _cells) n += _seen_solid(c);
     return n;
 }
 
 bool BotBuilder::_buried(const GridCell& c) const {
     if (_site == NO_CELL || c.y >= _site.y) return false;
     for (int y = c.y + 1; y <= _site.y; ++y)
-        if (_b.ground().solid_at({c.face, c.i, c.j, y})) return true;
+        if (_seen_solid({c.face, c.i, c.j, y})) return true;
     return false;
 }
 
 std::vector<GridCell> BotBuilder::_missing() const {
     std::vector<GridCell> out;
     for (const GridCell& c : _cells)
-        if (!_b.ground().solid_at(c) && !_buried(c)) out.push_back(c);
+        if (!_seen_solid(c) && !_buried(c)) out.push_back(c);
     return out;
 }
 
@@ -275,7 +280,7 @@ int BotBuilder::_phase_now() const {
     for (const GridCell& c : _cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (_b.ground().solid_at(c) || _buried(c)) continue;
+        if (_seen_solid(c) || _buried(c)) continue;
         best = std::min(best, _phase_of(c));
     }
     return best;

@@ -13,6 +13,7 @@
 #include "player/hero_hands.h"
 #include "player/hero_life.h"
 #include "player/player.h"
+#include "player/world_reach.h"
 #include "props/placed_prop.h"
 #include "sky/sky.h"
 #include "sky/sky_part.h"
@@ -21,7 +22,10 @@
 namespace {
 
 constexpr double BED_NEAR = 1.6;
-constexpr double AT_BED = 3.0;
+// As near as a player's hands reach a prop: a bed among others (the town's)
+// is often reached no nearer than a little over 3 m, and the way ends there
+// every time; asking for 3 m gave the bed up three times a night.
+constexpr double AT_BED = WorldReach::PROP_REACH;
 constexpr double FOE_WAKES = 7.0;
 constexpr double CHECK_EVERY = 5.0;
 constexpr const char* SLEEP_BREAK[] = {"idle", "rest",  "walk",    "quarry",  "dig",   "seek_tree",

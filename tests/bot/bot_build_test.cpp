@@ -235,6 +235,40 @@ TEST_F(BuildSandbox, a_restarted_bot_finds_its_home_and_a_finished_one_goes_to_i
     }
 }
 
+TEST_F(BuildSandbox, a_house_counted_from_afar_keeps_what_was_last_seen_of_it) {
+    // The client releases the chunks behind its hero; their cells read as
+    // air, and a house counted from there must not come to nothing.
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("warrior");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    scene.player->inv.inventory.clear();
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    for (size_t k = 0; k < 40; ++k) {
+        const GridCell& c = b.cells()[k];
+        w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::PLANKS);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    const int built = b.built();
+    const size_t missing = b.missing().size();
+    ASSERT_GE(built, 40);
+    // Ten chunks away, high up: the home chunks leave the client at once.
+    const int far_i = base.i + 160 < Geom::COLS ? base.i + 160 : base.i - 160;
+    scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, far_i, base.j, 0}, top + 30));
+    scene.frames(3);
+    ASSERT_FALSE(w().chunk_ready_at(BotGround::cell_centre(site)));
+    ASSERT_FALSE(bot->ground().solid_at(b.cells()[0]));
+    EXPECT_EQ(b.built(), built);
+    EXPECT_EQ(b.missing().size(), missing);
+    // Back home the cells are read again as they stand.
+    scene.stand(base, top);
+    w().set_block_ijy(b.cells()[0].face, b.cells()[0].i, b.cells()[0].j, b.cells()[0].y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    EXPECT_EQ(b.built(), built - 1);
+}
+
 TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house_and_its_props) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);

@@ -291,6 +291,52 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     EXPECT_FALSE(BotTestSeam::is_sleeping(*pa->bot));
 }
 
+TEST_F(Duel, a_walk_to_bed_that_ends_a_step_short_still_sleeps_within_a_players_reach_of_it) {
+    // A town bed among others is often reached no nearer than a little over
+    // 3 m: the way ends there every time, and a bot that asked for 3 m gave
+    // up its bed three times a night.
+    Player& hero = *pa->hs->player;
+    PlacedProp* bed = a_places(ItemIds::BED, 2);
+    ASSERT_NE(bed, nullptr);
+    ASSERT_NE(BotTestSeam::my_bed(*pa->bot), nullptr);
+    // Carried a step at a time to a floor cell 3.2 to 3.8 m from the bed.
+    const BlockCell at = Geom::block_at(hero.position_d());
+    std::optional<glm::dvec3> spot;
+    for (int di = -5; di <= 5 && !spot; ++di)
+        for (int dj = -5; dj <= 5 && !spot; ++dj) {
+            const GridCell c{at.face, at.i + di, at.j + dj, at.y};
+            const glm::dvec3 feet = HeroScene::standing_on(c, at.y - 1);
+            const double d = glm::distance(bed->position, feet);
+            if (d > 3.3 && d < 3.7 && pa->bot->walker().free_stand(c)) spot = feet;
+        }
+    ASSERT_TRUE(spot);
+    const glm::dvec3 from = hero.position_d();
+    for (int k = 1; k <= 4; ++k) {
+        hero.set_position_d(from + (*spot - from) * (k / 4.0));
+        hero.velocity = glm::dvec3(0.0);
+        run_until(0.25, [] { return false; });
+    }
+    run_until(0.5, [] { return false; });
+    const double off = glm::distance(bed->position, hero.position_d());
+    ASSERT_GT(off, 3.0);
+    ASSERT_LT(off, 4.0);
+    SkyClock& clock = *rig.server->net->sky_clock();
+    const glm::dvec3 up = glm::normalize(hero.position_d());
+    double dark_t = 0.0, dark_h = 2.0;
+    for (int k = 0; k < 100; ++k) {
+        clock.time_of_day = k / 100.0;
+        clock.advance(0.0);
+        if (const double h = clock.sun_height(up); h < dark_h) dark_h = h, dark_t = clock.time_of_day;
+    }
+    clock.time_of_day = dark_t;
+    clock.advance(0.0);
+    ASSERT_TRUE(run_until(10.0, [&] { return BotTestSeam::night(*pa->bot); }));
+    // Where the walk to the bed ended.
+    pa->bot->enter("sleep");
+    EXPECT_TRUE(run_until(2.0, [&] { return BotTestSeam::is_sleeping(*pa->bot); })) << "state " << pa->bot->state;
+    EXPECT_EQ(log.count("не дошёл до своей кровати"), 0);
+}
+
 TEST_F(Duel, a_lightning_strike_is_no_players_blow) {
     Player& hero = *pa->hs->player;
     // What the storm does to a hero: the damage and its notice.

@@ -255,6 +255,31 @@ TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops
     EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), apples);
 }
 
+TEST_F(Survive, a_meal_taken_on_a_walk_leaves_the_walk_going_to_its_goal) {
+    // Deciding anew after each bite sent a bot walking out to a tree back
+    // to its house, and back out again after the next.
+    ground(-4, 60);
+    start();
+    for (const char* after : {"rest", ""}) {
+        SCOPED_TRACE(after);
+        scene.stand(base, top);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::APPLE, 6);
+        vitals().hunger = 12.0;
+        // Far enough that the walk between the bites does not get there.
+        const glm::dvec3 goal = on_ground(58.0);
+        bot->walker().go_to(goal, after, 1.0);
+        ASSERT_TRUE(run(60 * 60, [&] { return vitals().hunger >= 18.0 && bot->mode().empty(); }))
+            << "fullness " << vitals().hunger << ", eaten " << bot->stats["eaten"];
+        EXPECT_GE(bot->stats["eaten"], 2);
+        EXPECT_EQ(bot->state, "goto");
+        EXPECT_EQ(bot->walker().after(), after);
+        EXPECT_LT(glm::distance(bot->walker().goal(), goal), 1e-6);
+        bot->next();
+        bot->stats["eaten"] = 0;
+    }
+}
+
 TEST_F(Survive, a_rebirth_with_a_full_bag_marks_the_grave_and_six_deaths_keep_five_spots) {
     ground(-20, 20);
     start();
