@@ -100,6 +100,35 @@ struct Gather : ::testing::Test {
         bot->job = job;
         return b;
     }
+    // A warrior with its house table placed at the site, then taken 25 m off
+    // (as down in its quarry): the table is out of the hero's reach.
+    PlacedProp* table_at_house_bot_far() {
+        scene.flatten(base, top, 32);
+        scene.stand(base, top);
+        start("warrior");
+        Player& hero = *scene.player;
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, top + 1});
+        bot->job = "role";
+        hero.inv.give(Vox::TABLE, 1);
+        EXPECT_TRUE(bot->crafter().hold(Vox::TABLE));
+        const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+        const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
+        EXPECT_TRUE(dir);
+        if (!dir) return nullptr;
+        bot->body().snap(*dir);
+        hero.update_target();
+        hero.place_block();
+        scene.frames(3);
+        auto* table = static_cast<PlacedProp*>(bot->crafter().station_node("table"));
+        if (!table) return nullptr;
+        EXPECT_LT(glm::distance(table->position, b.home_center()), 18.0);
+        scene.stand(BlockCell{base.face, base.i + 25, base.j, 0}, top);
+        scene.frames(10);
+        EXPECT_GT(glm::distance(hero.position_d(), table->position), 20.0);
+        return table;
+    }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     bool run(int max_frames, const std::function<bool()>& done) {
         for (int n = 0; n < max_frames; ++n) {
@@ -907,33 +936,25 @@ TEST_F(Gather, a_quarry_step_cut_short_is_dug_out_first_and_the_stair_goes_on_fr
 // gave the bricks up with "нужна станция" (the decision then went round and
 // round in the quarry).
 TEST_F(Gather, stone_bricks_wanted_far_from_the_house_are_crafted_at_the_house_table) {
-    scene.flatten(base, top, 32);
-    scene.stand(base, top);
-    start("warrior");
-    Player& hero = *scene.player;
-    BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::earth(b) = {};
-    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, top + 1});
-    bot->job = "role";
-    hero.inv.give(Vox::TABLE, 1);
-    ASSERT_TRUE(bot->crafter().hold(Vox::TABLE));
-    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
-    const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
-    ASSERT_TRUE(dir);
-    bot->body().snap(*dir);
-    hero.update_target();
-    hero.place_block();
-    scene.frames(3);
-    auto* table = static_cast<PlacedProp*>(bot->crafter().station_node("table"));
-    ASSERT_NE(table, nullptr);
-    ASSERT_LT(glm::distance(table->position, b.home_center()), 18.0);
-    scene.stand(BlockCell{base.face, base.i + 25, base.j, 0}, top);
-    scene.frames(10);
-    ASSERT_GT(glm::distance(hero.position_d(), table->position), 20.0);
-    hero.inv.give(Vox::COBBLE, 8);
+    ASSERT_NE(table_at_house_bot_far(), nullptr);
+    scene.player->inv.give(Vox::COBBLE, 8);
     bot->enter("rest");
     EXPECT_EQ(bot->crafter().craft_item(Vox::STONE_BRICK), 1);
     EXPECT_FALSE(logged("нужна станция"));
     EXPECT_EQ(bot->walker().after(), "craft");
     ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Vox::STONE_BRICK) > 0; })) << "state " << bot->state;
+}
+
+// One walk to the table turns the whole haul of cobble into the bricks the
+// house still lacks, keeping under 4 cobble. Before, the walk made one
+// craft's 4 bricks, and every 4 bricks laid sent the bot back to the table.
+TEST_F(Gather, a_walk_to_the_table_crafts_all_the_stone_bricks_the_cobble_makes) {
+    ASSERT_NE(table_at_house_bot_far(), nullptr);
+    ASSERT_GT(bot->builder().need_counts(bot->builder().missing())[Vox::STONE_BRICK], 40);
+    scene.player->inv.give(Vox::COBBLE, 22);
+    bot->enter("rest");
+    EXPECT_EQ(bot->crafter().craft_item(Vox::STONE_BRICK), 1);
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Vox::STONE_BRICK) > 0; })) << "state " << bot->state;
+    EXPECT_EQ(bot->crafter().count(Vox::STONE_BRICK), 20);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 2);
 }
