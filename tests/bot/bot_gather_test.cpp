@@ -517,6 +517,31 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
 }
 
+// Eight glass jobs fill the furnace's queue while the house still wants ten
+// more panes and the bag holds sand: the errand waits by the furnace. Before,
+// it walked up to load, the furnace refused the ninth job, and the next
+// decision chose the same load again, frame after frame.
+TEST_F(Gather, a_furnace_with_a_full_queue_is_waited_for_not_loaded_again) {
+    BotBuilder& b = builder_on_flat("role");
+    Player& hero = *scene.player;
+    hero.inv.give(Vox::SAND, 12);
+    hero.inv.give(Vox::LOG, 12);
+    hero.inv.give(Vox::FURNACE, 1);
+    ASSERT_TRUE(b.get_glass(18));
+    ASSERT_TRUE(run(60 * 30, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
+    run(60, [] { return false; });
+    ASSERT_TRUE(b.get_glass(18));
+    ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
+    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(int(f->smelt_jobs.size()), PlacedProp::SMELT_QUEUE_MAX) << "sand " << bot->crafter().count(Vox::SAND);
+    ASSERT_GT(bot->crafter().count(Vox::SAND), 0);
+    ASSERT_TRUE(b.get_glass(18));
+    EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+    EXPECT_NE(bot->state, "smelt");
+    EXPECT_NE(bot->walker().after(), "smelt");
+}
+
 TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_the_role_and_job) {
     BotBuilder& b = builder_on_flat("house");
     Player& hero = *scene.player;
