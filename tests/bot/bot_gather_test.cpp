@@ -588,6 +588,32 @@ TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     EXPECT_EQ(bot->fitout().brick_wanted(), 0);
 }
 
+// The same for bricks: eight brick jobs fill the queue, the house wants far
+// more and the bag holds the dirt for them; the errand waits instead of
+// walking up to a furnace that refuses every further job.
+TEST_F(Gather, the_brick_errand_waits_by_a_furnace_whose_queue_is_full) {
+    builder_on_flat("house");
+    Player& hero = *scene.player;
+    hero.inv.give(Vox::DIRT, 40);
+    hero.inv.give(Vox::LOG, 12);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
+    auto* f = scene.world->make_child<PlacedProp>();
+    f->position = where;
+    f->setup(Vox::FURNACE);
+    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+    f->align_to_surface();
+    bot->enter("smelt");
+    scene.frames(2);
+    ASSERT_EQ(int(f->smelt_jobs.size()), PlacedProp::SMELT_QUEUE_MAX);
+    ASSERT_GT(bot->fitout().brick_wanted(), 0);
+    ASSERT_GE(bot->crafter().count(Vox::DIRT), 4);
+    ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted()));
+    EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+    EXPECT_NE(bot->state, "smelt");
+    EXPECT_NE(bot->walker().after(), "smelt");
+}
+
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
     scene.flatten(base, top, 44);
     scene.stand(base, top);
