@@ -213,6 +213,11 @@ int BotCrafter::unlock_for(ItemId item) {
     return 0;
 }
 
+void BotCrafter::more_stone_bricks(int want) {
+    while (count(Vox::STONE_BRICK) < want && count(Vox::COBBLE) >= 4 && craft_item(Vox::STONE_BRICK) == 0) {
+    }
+}
+
 engine::Node* BotCrafter::station_node(std::string_view st) const {
     if (!_b.player()) return nullptr;
     // The house's own stations, wherever the bot stands (down in its quarry,
@@ -247,6 +252,12 @@ void BotCrafter::do_craft() {
     _craft_want = -1;
     if (item >= 0) {
         const int res = craft_item(item);
+        // The walk was for the cobble in the bag: all of it becomes the bricks
+        // the house lacks, or every 4 bricks laid would walk here again.
+        if (res == 0 && item == Vox::STONE_BRICK) {
+            const auto need = _b.builder().need_counts(_b.builder().missing());
+            if (const auto it = need.find(Vox::STONE_BRICK); it != need.end()) more_stone_bricks(it->second);
+        }
         if (res == 0 && (item == Items::BLASTER || item == Items::RIFLE || item == Items::ENERGY_CELL_EMPTY))
             _b.log("сделал: " + std::string(Items::name_of(item)));
         // Arrived, and the station is still out of reach: the craft sent the

@@ -30,6 +30,9 @@ public:
     // (lack()), 3 cannot be made.
     int craft_item(ItemId item);
     int unlock_for(ItemId item);
+    // After a stone brick craft: more with the same recipe while the bag holds
+    // fewer than `want` of them, 4 cobble are left and the craft succeeds.
+    void more_stone_bricks(int want);
     // The placed work table or furnace nearest the house (without a house,
     // nearest the bot) within 18 m; null without one.
     engine::Node* station_node(std::string_view st) const;

@@ -123,6 +123,9 @@ bool BotFitout::get_brick(int n) {
             if (j.out == Vox::BRICK) return b.wait_furnace(furnace);
         return false;
     }
+    // A furnace with eight jobs refuses a ninth: walking up to load it would
+    // only be chosen again on the next frame, so the bot waits or goes on.
+    if (int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return b.wait_furnace(furnace);
     if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8));
     if (CraftRules::fuel_available(_b.player()->inv.inventory) < 2) return b.get_wood();
     _b.walker().approach(furnace->position, "smelt");

@@ -74,9 +74,7 @@ bool BotBuilder::_get_material(int block, int n) {
             const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
             if (res == 1) return true;
             if (res != 0) return false;
-            while (_b.crafter().count(Vox::STONE_BRICK) < n && _b.crafter().count(Vox::COBBLE) >= 4 &&
-                   _b.crafter().craft_item(Vox::STONE_BRICK) == 0) {
-            }
+            _b.crafter().more_stone_bricks(n);
             _b.enter("idle");
             return true;
         }

@@ -155,7 +155,9 @@ bool BotBuilder::_get_glass(int n) {
     for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
         if (j.out == Vox::GLASS) pending += j.count;
     const int want = n - pending - _b.crafter().count(Vox::GLASS);
-    if (want <= 0) return _wait_furnace(furnace);
+    // A full queue takes no job: loading it would be refused, and the next
+    // decision would choose the same load again, frame after frame.
+    if (want <= 0 || int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return _wait_furnace(furnace);
     if (_b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
     if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
     _b.walker().approach(furnace->position, "smelt");

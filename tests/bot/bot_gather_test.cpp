@@ -100,6 +100,35 @@ struct Gather : ::testing::Test {
         bot->job = job;
         return b;
     }
+    // A warrior with its house table placed at the site, then taken 25 m off
+    // (as down in its quarry): the table is out of the hero's reach.
+    PlacedProp* table_at_house_bot_far() {
+        scene.flatten(base, top, 32);
+        scene.stand(base, top);
+        start("warrior");
+        Player& hero = *scene.player;
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, top + 1});
+        bot->job = "role";
+        hero.inv.give(Vox::TABLE, 1);
+        EXPECT_TRUE(bot->crafter().hold(Vox::TABLE));
+        const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+        const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
+        EXPECT_TRUE(dir);
+        if (!dir) return nullptr;
+        bot->body().snap(*dir);
+        hero.update_target();
+        hero.place_block();
+        scene.frames(3);
+        auto* table = static_cast<PlacedProp*>(bot->crafter().station_node("table"));
+        if (!table) return nullptr;
+        EXPECT_LT(glm::distance(table->position, b.home_center()), 18.0);
+        scene.stand(BlockCell{base.face, base.i + 25, base.j, 0}, top);
+        scene.frames(10);
+        EXPECT_GT(glm::distance(hero.position_d(), table->position), 20.0);
+        return table;
+    }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     bool run(int max_frames, const std::function<bool()>& done) {
         for (int n = 0; n < max_frames; ++n) {
@@ -488,6 +517,31 @@ TEST_F(Gather, the_glass_errand_sets_the_house_furnace_down_first_and_then_loads
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
 }
 
+// Eight glass jobs fill the furnace's queue while the house still wants ten
+// more panes and the bag holds sand: the errand waits by the furnace. Before,
+// it walked up to load, the furnace refused the ninth job, and the next
+// decision chose the same load again, frame after frame.
+TEST_F(Gather, a_furnace_with_a_full_queue_is_waited_for_not_loaded_again) {
+    BotBuilder& b = builder_on_flat("role");
+    Player& hero = *scene.player;
+    hero.inv.give(Vox::SAND, 12);
+    hero.inv.give(Vox::LOG, 12);
+    hero.inv.give(Vox::FURNACE, 1);
+    ASSERT_TRUE(b.get_glass(18));
+    ASSERT_TRUE(run(60 * 30, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
+    run(60, [] { return false; });
+    ASSERT_TRUE(b.get_glass(18));
+    ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
+    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(int(f->smelt_jobs.size()), PlacedProp::SMELT_QUEUE_MAX) << "sand " << bot->crafter().count(Vox::SAND);
+    ASSERT_GT(bot->crafter().count(Vox::SAND), 0);
+    ASSERT_TRUE(b.get_glass(18));
+    EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+    EXPECT_NE(bot->state, "smelt");
+    EXPECT_NE(bot->walker().after(), "smelt");
+}
+
 TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_the_role_and_job) {
     BotBuilder& b = builder_on_flat("house");
     Player& hero = *scene.player;
@@ -532,6 +586,32 @@ TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     EXPECT_TRUE(logged("заложил в печь: 2")) << bot->state;
     EXPECT_EQ(bot->crafter().count(Vox::DIRT), 4);
     EXPECT_EQ(bot->fitout().brick_wanted(), 0);
+}
+
+// The same for bricks: eight brick jobs fill the queue, the house wants far
+// more and the bag holds the dirt for them; the errand waits instead of
+// walking up to a furnace that refuses every further job.
+TEST_F(Gather, the_brick_errand_waits_by_a_furnace_whose_queue_is_full) {
+    builder_on_flat("house");
+    Player& hero = *scene.player;
+    hero.inv.give(Vox::DIRT, 40);
+    hero.inv.give(Vox::LOG, 12);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
+    auto* f = scene.world->make_child<PlacedProp>();
+    f->position = where;
+    f->setup(Vox::FURNACE);
+    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+    f->align_to_surface();
+    bot->enter("smelt");
+    scene.frames(2);
+    ASSERT_EQ(int(f->smelt_jobs.size()), PlacedProp::SMELT_QUEUE_MAX);
+    ASSERT_GT(bot->fitout().brick_wanted(), 0);
+    ASSERT_GE(bot->crafter().count(Vox::DIRT), 4);
+    ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted()));
+    EXPECT_TRUE(logged("жду, пока в печи доплавится"));
+    EXPECT_NE(bot->state, "smelt");
+    EXPECT_NE(bot->walker().after(), "smelt");
 }
 
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
@@ -999,33 +1079,25 @@ TEST_F(Gather, a_quarry_step_cut_short_is_dug_out_first_and_the_stair_goes_on_fr
 // gave the bricks up with "нужна станция" (the decision then went round and
 // round in the quarry).
 TEST_F(Gather, stone_bricks_wanted_far_from_the_house_are_crafted_at_the_house_table) {
-    scene.flatten(base, top, 32);
-    scene.stand(base, top);
-    start("warrior");
-    Player& hero = *scene.player;
-    BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::earth(b) = {};
-    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, top + 1});
-    bot->job = "role";
-    hero.inv.give(Vox::TABLE, 1);
-    ASSERT_TRUE(bot->crafter().hold(Vox::TABLE));
-    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
-    const auto dir = BotHouse::aim_place(read, hero.camera_position(), cell(2, 0, top + 1), 6.0);
-    ASSERT_TRUE(dir);
-    bot->body().snap(*dir);
-    hero.update_target();
-    hero.place_block();
-    scene.frames(3);
-    auto* table = static_cast<PlacedProp*>(bot->crafter().station_node("table"));
-    ASSERT_NE(table, nullptr);
-    ASSERT_LT(glm::distance(table->position, b.home_center()), 18.0);
-    scene.stand(BlockCell{base.face, base.i + 25, base.j, 0}, top);
-    scene.frames(10);
-    ASSERT_GT(glm::distance(hero.position_d(), table->position), 20.0);
-    hero.inv.give(Vox::COBBLE, 8);
+    ASSERT_NE(table_at_house_bot_far(), nullptr);
+    scene.player->inv.give(Vox::COBBLE, 8);
     bot->enter("rest");
     EXPECT_EQ(bot->crafter().craft_item(Vox::STONE_BRICK), 1);
     EXPECT_FALSE(logged("нужна станция"));
     EXPECT_EQ(bot->walker().after(), "craft");
     ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Vox::STONE_BRICK) > 0; })) << "state " << bot->state;
+}
+
+// One walk to the table turns the whole haul of cobble into the bricks the
+// house still lacks, keeping under 4 cobble. Before, the walk made one
+// craft's 4 bricks, and every 4 bricks laid sent the bot back to the table.
+TEST_F(Gather, a_walk_to_the_table_crafts_all_the_stone_bricks_the_cobble_makes) {
+    ASSERT_NE(table_at_house_bot_far(), nullptr);
+    ASSERT_GT(bot->builder().need_counts(bot->builder().missing())[Vox::STONE_BRICK], 40);
+    scene.player->inv.give(Vox::COBBLE, 22);
+    bot->enter("rest");
+    EXPECT_EQ(bot->crafter().craft_item(Vox::STONE_BRICK), 1);
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Vox::STONE_BRICK) > 0; })) << "state " << bot->state;
+    EXPECT_EQ(bot->crafter().count(Vox::STONE_BRICK), 20);
+    EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 2);
 }
