@@ -258,7 +258,11 @@ private:
     BotFoe _food_mob;
     std::vector<engine::NodeRef> _ignored_food;
     int _food_miss = 0;
-    bool _need_food() const;
+    // A food search under way. The bot eats what it finds as it goes, so its
+    // fullness passes the mark that starts a search long before the bag holds
+    // food: the search goes on until the bag holds it (or nothing is left near).
+    bool _food_trip = false;
+    bool _need_food();
     bool _forage_step();
     engine::Node* _find_food(double r);
     BotFoe _nearest_chicken(const glm::dvec3& at, double r);

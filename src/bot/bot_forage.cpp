@@ -30,6 +30,9 @@
 namespace {
 
 constexpr double DROP_R = 25.0;
+// The food points a search is for.
+constexpr int FOOD_ENOUGH = 8;
+constexpr int FARMER_FOOD_ENOUGH = 4;
 constexpr double FOOD_R = 40.0;
 constexpr double FORAGE_MAX_T = 14.0;
 constexpr double FORAGE_PAUSE = 40.0;
@@ -50,12 +53,16 @@ glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * 
 
 }  // namespace
 
-bool Bot::_need_food() const {
+bool Bot::_need_food() {
     if (_forage_cd > 0.0 || !_p) return false;
     const int p = _food_points();
     const double f = _p->hunger();
-    if (_o.role == "farmer" && job == "role") return p < 4 && f < 14.0;
-    return (p < 8 && f < 16.0) || f < 11.0;
+    const bool farming = _o.role == "farmer" && job == "role";
+    const int enough = farming ? FARMER_FOOD_ENOUGH : FOOD_ENOUGH;
+    // A search ends once the bag holds what it was for, or holds no more.
+    if (p >= enough || _p->inv.bag_room(Items::APPLE) <= 0) _food_trip = false;
+    const bool hungry = farming ? p < enough && f < 14.0 : (p < enough && f < 16.0) || f < 11.0;
+    return hungry || _food_trip;
 }
 
 engine::Node* Bot::_find_food(double r) {
@@ -176,6 +183,7 @@ bool Bot::_forage_step() {
         _walker.go_to(goal, "", 5.0);
         return true;
     }
+    _food_trip = false;
     _forage_cd = FORAGE_PAUSE;
     return false;
 }
