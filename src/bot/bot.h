@@ -257,6 +257,10 @@ private:
     engine::NodeRef _food_node;
     BotFoe _food_mob;
     std::vector<engine::NodeRef> _ignored_food;
+    // Where the food given up lay. A chunk that unloads keeps its apples and
+    // mushrooms and brings them back as new things on its return: the one out
+    // of reach is known by its place, not tried again.
+    std::vector<glm::dvec3> _ignored_food_at;
     int _food_miss = 0;
     // A food search under way. The bot eats what it finds as it goes, so its
     // fullness passes the mark that starts a search long before the bag holds

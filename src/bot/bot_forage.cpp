@@ -47,6 +47,9 @@ constexpr double AFTER_R = 5.0;  // the drops a kill or a blow leaves are collec
 constexpr double WALK_MISSED_FLAT = 4.0;
 constexpr double WALK_MISSED_UP = APPLE_REACH_UP + 1.2;  // a step up, then the reach
 constexpr double IGNORE_FOR_GOOD = 1.0e18;
+// Food back in the place of food given up is the same food.
+constexpr double SAME_PLACE = 0.3;
+constexpr size_t IGNORED_PLACES = 64;
 constexpr int FORAGE_HEADINGS = 16;
 
 glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
@@ -84,6 +87,7 @@ engine::Node* Bot::_find_food(double r) {
         bool ignored = false;
         for (const engine::NodeRef& i : _ignored_food) ignored = ignored || i.get() == n;
         const glm::dvec3 at = pick->object_position();
+        for (const glm::dvec3& g : _ignored_food_at) ignored = ignored || glm::distance(g, at) < SAME_PLACE;
         if (ignored || in_hot(at)) continue;
         if (apple) {
             // Still in the crown: only one that hangs low enough is taken by walking into it.
@@ -217,6 +221,8 @@ void Bot::_do_forage(double delta) {
             if (const CreatureTag* c = _food_mob.creature()) _ignore_foes.emplace_back(c->creature_alive(), IGNORE_FOR_GOOD);
         } else {
             _ignored_food.emplace_back(food);
+            _ignored_food_at.push_back(food->object_position());
+            if (_ignored_food_at.size() > IGNORED_PLACES) _ignored_food_at.erase(_ignored_food_at.begin());
         }
         _food_node = engine::NodeRef();
         _food_mob.clear();

@@ -581,3 +581,36 @@ TEST_F(Survive, a_food_search_goes_on_past_the_fullness_that_started_it_until_th
     });
     EXPECT_FALSE(sought) << "apples in the bag " << bot->crafter().count(ItemIds::APPLE);
 }
+
+TEST_F(Survive, food_given_up_stays_given_up_when_its_chunk_brings_it_back_as_a_new_thing) {
+    ground(-4, 14);
+    // An apple on top of a pillar five blocks high 6 m off: no walk gets there.
+    for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, base.i + 6, base.j, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    start();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    const glm::dvec3 spot = Geom::direction(base.face, base.i + 6.5, base.j + 0.5) * Geom::layer_radius(top + 6);
+    auto hang = [&] {
+        auto* a = w().make_child<Apple>();
+        a->set_place(spot);
+        a->align_to_surface();
+        return a;
+    };
+    Apple* first = hang();
+    scene.player->inv.inventory.clear();
+    vitals().hunger = 12.0;
+    bot->next();
+    const bool sought = run(60 * 20, [&] { return BotTestSeam::food_node(*bot).get() == first; });
+    ASSERT_TRUE(sought) << "state " << bot->state;
+    const bool given_up = run(60 * 30, [&] { return BotTestSeam::food_node(*bot).get() != first; });
+    ASSERT_TRUE(given_up) << "state " << bot->state;
+    // The chunk unloads and comes back: the same apple, a new thing in the same place.
+    first->queue_free();
+    run(2, [] { return false; });
+    Apple* again = hang();
+    BotTestSeam::forage_cd(*bot) = 0.0;
+    bot->next();
+    const bool sought_again = run(60 * 10, [&] { return BotTestSeam::food_node(*bot).get() == again; });
+    EXPECT_FALSE(sought_again) << "the apple out of reach was walked to again";
+}
