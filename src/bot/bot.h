@@ -261,6 +261,10 @@ private:
     // mushrooms and brings them back as new things on its return: the one out
     // of reach is known by its place, not tried again.
     std::vector<glm::dvec3> _ignored_food_at;
+    // The approach to the food: the nearest it came along the ground, and
+    // when; food it gets no nearer to is blocked from it.
+    engine::NodeRef _approach_for;
+    double _approach_gap = 0.0, _approach_t = 0.0;
     int _food_miss = 0;
     // A food search under way. The bot eats what it finds as it goes, so its
     // fullness passes the mark that starts a search long before the bag holds

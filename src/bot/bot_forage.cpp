@@ -46,6 +46,12 @@ constexpr double AFTER_R = 5.0;  // the drops a kill or a blow leaves are collec
 // allows, means the walk found no way to it.
 constexpr double WALK_MISSED_FLAT = 4.0;
 constexpr double WALK_MISSED_UP = APPLE_REACH_UP + 1.2;  // a step up, then the reach
+// Walking straight at food that comes no nearer than this along the ground in
+// this long, the bot walks into something between (a trunk, a wall, leaves).
+constexpr double APPROACH_GAIN = 0.25;
+constexpr double APPROACH_STALL_T = 3.0;
+constexpr double UNDER_FOOD = 0.8;  // from here an apple is jumped for
+constexpr double BELOW_FEET = 0.5;
 constexpr double IGNORE_FOR_GOOD = 1.0e18;
 // Food back in the place of food given up is the same food.
 constexpr double SAME_PLACE = 0.3;
@@ -213,8 +219,19 @@ void Bot::_do_forage(double delta) {
     if (!hunting && !dynamic_cast<BeachStone*>(food)) {
         const glm::dvec3 at = food->object_position();
         const GridCell st = _ground.stand_now();
-        missed = glm::length(flat_of(at - _p->position_d(), u)) > WALK_MISSED_FLAT ||
-                 (st != BotPath::NO_CELL && glm::dot(at - BotHouse::floor_point(st), u) > WALK_MISSED_UP);
+        const double gap = glm::length(flat_of(at - _p->position_d(), u));
+        const double rise = st == BotPath::NO_CELL ? 0.0 : glm::dot(at - BotHouse::floor_point(st), u);
+        // Food under the floor the bot stands on (an apple inside the crown it
+        // climbed onto) is not taken by walking into it; a mushroom is struck.
+        const bool under_feet = !dynamic_cast<Mushroom*>(food) && rise < -BELOW_FEET;
+        missed = gap > WALK_MISSED_FLAT || rise > WALK_MISSED_UP || under_feet;
+        if (_approach_for.get() != food || _state_t < _approach_t || gap < _approach_gap - APPROACH_GAIN) {
+            _approach_for = food;
+            _approach_gap = gap;
+            _approach_t = _state_t;
+        }
+        const double close = dynamic_cast<Mushroom*>(food) ? STRIKE_NEAR : UNDER_FOOD;
+        missed = missed || (gap > close && _state_t - _approach_t > APPROACH_STALL_T);
     }
     if (_state_t > FORAGE_MAX_T || missed) {
         if (hunting) {

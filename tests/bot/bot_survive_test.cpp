@@ -614,3 +614,58 @@ TEST_F(Survive, food_given_up_stays_given_up_when_its_chunk_brings_it_back_as_a_
     const bool sought_again = run(60 * 10, [&] { return BotTestSeam::food_node(*bot).get() == again; });
     EXPECT_FALSE(sought_again) << "the apple out of reach was walked to again";
 }
+
+TEST_F(Survive, food_the_bot_cannot_walk_into_from_where_it_stands_is_given_up_within_seconds) {
+    // Each row: what keeps the bot from an apple 6 m off, whose walk ends
+    // beside it or over it; a second apple lies free on the ground 11 m off.
+    const struct {
+        const char* what;
+        int dj;
+        bool buried;  // inside a block of leaves the bot steps onto, else ringed by a wall
+    } rows[] = {{"in leaves under its feet", -2, true}, {"ringed by a wall", 2, false}};
+    ground(-4, 14);
+    start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+        const int i = base.i + 6, j = base.j + row.dj;
+        if (row.buried) {
+            w().set_block_ijy(base.face, i, j, top + 1, Vox::LEAVES);
+        } else {
+            for (int di = -1; di <= 1; ++di)
+                for (int dj = -1; dj <= 1; ++dj)
+                    for (int y = top + 1; y <= top + 2; ++y)
+                        if (di != 0 || dj != 0) w().set_block_ijy(base.face, i + di, j + dj, y, Vox::STONE);
+        }
+        ASSERT_TRUE(scene.run_until_idle());
+        // Hung as a crown's apple hangs: at the bottom of its block, or on the floor in the ring.
+        const glm::dvec3 c = Geom::block_center(base.face, i, j, top + 1);
+        auto* bad = w().make_child<Apple>();
+        bad->set_place(row.buried ? c - glm::normalize(c) * 0.45 : c - glm::normalize(c) * 0.3);
+        bad->align_to_surface();
+        auto* good = w().make_child<Apple>();
+        good->set_place(Geom::direction(base.face, base.i + 11.5, base.j + row.dj + 0.5) * Geom::layer_radius(top + 1));
+        good->align_to_surface();
+        const engine::NodeRef good_alive(good);
+        scene.player->inv.inventory.clear();
+        vitals().hunger = 12.0;
+        BotTestSeam::forage_cd(*bot) = 0.0;
+        bot->next();
+        double on_bad = 0.0;
+        bool chosen = false;
+        const bool fed = run(60 * 40, [&] {
+            const bool at_bad = BotTestSeam::food_node(*bot).get() == bad;
+            chosen = chosen || at_bad;
+            if (at_bad && bot->state == "forage") on_bad += 1.0 / 60.0;
+            return !good_alive || good->picked();
+        });
+        EXPECT_TRUE(chosen) << "the nearer apple was never sought";
+        EXPECT_LT(on_bad, 4.0) << "pushed at an apple it could not reach";
+        EXPECT_TRUE(fed) << "state " << bot->state;
+        // Back to the open ground for the next row.
+        ground(-4, 14);
+        scene.stand(base, top);
+        run(30, [] { return false; });
+    }
+}
