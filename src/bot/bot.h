@@ -268,10 +268,12 @@ private:
     int _food_miss = 0;
     // A food search under way. The bot eats what it finds as it goes, so its
     // fullness passes the mark that starts a search long before the bag holds
-    // food: the search goes on until the bag holds it (or nothing is left near).
+    // food: the search goes on for the food near at hand until the bag holds it.
     bool _food_trip = false;
-    bool _need_food();
+    bool _need_food() const;
     bool _forage_step();
+    bool _food_trip_step();
+    bool _go_for_food(engine::Node* food);
     engine::Node* _find_food(double r);
     BotFoe _nearest_chicken(const glm::dvec3& at, double r);
     void _do_forage(double delta);

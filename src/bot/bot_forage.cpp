@@ -34,6 +34,8 @@ constexpr double DROP_R = 25.0;
 constexpr int FOOD_ENOUGH = 8;
 constexpr int FARMER_FOOD_ENOUGH = 4;
 constexpr double FOOD_R = 40.0;
+// A search that goes on past the hunger that started it takes the food this near.
+constexpr double TRIP_FOOD_R = 20.0;
 constexpr double FORAGE_MAX_T = 14.0;
 constexpr double FORAGE_PAUSE = 40.0;
 // An apple hanging higher above the floor than this cannot be walked into.
@@ -62,16 +64,32 @@ glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * 
 
 }  // namespace
 
-bool Bot::_need_food() {
+bool Bot::_need_food() const {
     if (_forage_cd > 0.0 || !_p) return false;
     const int p = _food_points();
     const double f = _p->hunger();
-    const bool farming = _o.role == "farmer" && job == "role";
-    const int enough = farming ? FARMER_FOOD_ENOUGH : FOOD_ENOUGH;
-    // A search ends once the bag holds what it was for, or holds no more.
-    if (p >= enough || _p->inv.bag_room(Items::APPLE) <= 0) _food_trip = false;
-    const bool hungry = farming ? p < enough && f < 14.0 : (p < enough && f < 16.0) || f < 11.0;
-    return hungry || _food_trip;
+    if (_o.role == "farmer" && job == "role") return p < FARMER_FOOD_ENOUGH && f < 14.0;
+    return (p < FOOD_ENOUGH && f < 16.0) || f < 11.0;
+}
+
+bool Bot::_food_trip_step() {
+    if (!_food_trip || !_p) return false;
+    const int enough = _o.role == "farmer" && job == "role" ? FARMER_FOOD_ENOUGH : FOOD_ENOUGH;
+    // It ends once the bag holds what it was for or holds no more, and where
+    // no food is near at hand: farther food waits for the next search.
+    engine::Node* food = _food_points() < enough && _p->inv.bag_room(Items::APPLE) > 0 ? _find_food(TRIP_FOOD_R) : nullptr;
+    if (!food) {
+        _food_trip = false;
+        return false;
+    }
+    return _go_for_food(food);
+}
+
+bool Bot::_go_for_food(engine::Node* food) {
+    _food_node = food;
+    _food_mob.clear();
+    _walker.go_to(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
+    return state == "goto" || state == "forage";
 }
 
 engine::Node* Bot::_find_food(double r) {
@@ -130,12 +148,7 @@ BotFoe Bot::_nearest_chicken(const glm::dvec3& at, double r) {
 
 bool Bot::_forage_step() {
     if (!_p) return false;
-    if (engine::Node* food = _find_food(FOOD_R)) {
-        _food_node = food;
-        _food_mob.clear();
-        _walker.go_to(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
-        return state == "goto" || state == "forage";
-    }
+    if (engine::Node* food = _find_food(FOOD_R)) return _go_for_food(food);
     // A ripe potato plant it may dig (bot_garden.cpp).
     if (engine::Node* plant = _ripe_potato(_p->position_d(), 60.0)) {
         _food_node = plant;

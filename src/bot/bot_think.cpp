@@ -135,6 +135,7 @@ bool Bot::_decide() {
         _food_trip = true;
         return true;
     }
+    if (_food_trip_step()) return true;
     if (_pager_step()) return true;
     if (_crew_step() || _camp_step()) return true;
     // Drops, graves and wrecks nearby, a crate or an open chest, a sapling to plant.
