@@ -582,6 +582,39 @@ TEST_F(Survive, a_food_search_goes_on_past_the_fullness_that_started_it_until_th
     EXPECT_FALSE(sought) << "apples in the bag " << bot->crafter().count(ItemIds::APPLE);
 }
 
+TEST_F(Survive, a_food_search_past_the_hunger_that_started_it_takes_the_food_near_and_leaves_the_far) {
+    ground(-4, 34);
+    start();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    auto lay = [&](double di) {
+        auto* a = w().make_child<Apple>();
+        a->set_place(Geom::direction(base.face, base.i + di + 0.5, base.j + 0.5) * Geom::layer_radius(top + 1));
+        a->align_to_surface();
+        return a;
+    };
+    Apple* near = lay(8.0);
+    Apple* far = lay(30.0);
+    const engine::NodeRef near_alive(near);
+    // A search under way whose meals have filled the bot past 16, the bag still empty.
+    scene.player->inv.inventory.clear();
+    vitals().hunger = 17.0;
+    BotTestSeam::food_trip(*bot) = true;
+    bot->next();
+    bool far_sought = false;
+    const bool took = run(60 * 20, [&] {
+        far_sought = far_sought || BotTestSeam::food_node(*bot).get() == far;
+        return !near_alive || near->picked();
+    });
+    EXPECT_TRUE(took) << "state " << bot->state;
+    run(60 * 10, [&] {
+        far_sought = far_sought || BotTestSeam::food_node(*bot).get() == far;
+        return false;
+    });
+    EXPECT_FALSE(far_sought) << "walked 30 m for an apple while not hungry";
+    EXPECT_FALSE(BotTestSeam::food_trip(*bot));
+}
+
 TEST_F(Survive, food_given_up_stays_given_up_when_its_chunk_brings_it_back_as_a_new_thing) {
     ground(-4, 14);
     // An apple on top of a pillar five blocks high 6 m off: no walk gets there.
