@@ -234,9 +234,9 @@ void Bot::_do_forage(double delta) {
         const GridCell st = _ground.stand_now();
         const double gap = glm::length(flat_of(at - _p->position_d(), u));
         const double rise = st == BotPath::NO_CELL ? 0.0 : glm::dot(at - BotHouse::floor_point(st), u);
-        // Food under the floor the bot stands on (an apple inside the crown it
+        // Food in the block under the bot's feet (an apple inside the crown it
         // climbed onto) is not taken by walking into it; a mushroom is struck.
-        const bool under_feet = !dynamic_cast<Mushroom*>(food) && rise < -BELOW_FEET;
+        const bool under_feet = !dynamic_cast<Mushroom*>(food) && gap < UNDER_FOOD && rise < -BELOW_FEET;
         missed = gap > WALK_MISSED_FLAT || rise > WALK_MISSED_UP || under_feet;
         if (_approach_for.get() != food || _state_t < _approach_t || gap < _approach_gap - APPROACH_GAIN) {
             _approach_for = food;
