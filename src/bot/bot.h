@@ -258,9 +258,23 @@ private:
     engine::NodeRef _food_node;
     BotFoe _food_mob;
     std::vector<engine::NodeRef> _ignored_food;
+    // Where the food given up lay. A chunk that unloads keeps its apples and
+    // mushrooms and brings them back as new things on its return: the one out
+    // of reach is known by its place, not tried again.
+    std::vector<glm::dvec3> _ignored_food_at;
+    // The approach to the food: the nearest it came along the ground, and
+    // when; food it gets no nearer to is blocked from it.
+    engine::NodeRef _approach_for;
+    double _approach_gap = 0.0, _approach_t = 0.0;
     int _food_miss = 0;
+    // A food search under way. The bot eats what it finds as it goes, so its
+    // fullness passes the mark that starts a search long before the bag holds
+    // food: the search goes on for the food near at hand until the bag holds it.
+    bool _food_trip = false;
     bool _need_food() const;
     bool _forage_step();
+    bool _food_trip_step();
+    bool _go_for_food(engine::Node* food);
     engine::Node* _find_food(double r);
     BotFoe _nearest_chicken(const glm::dvec3& at, double r);
     void _do_forage(double delta);

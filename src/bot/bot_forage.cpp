@@ -30,7 +30,12 @@
 namespace {
 
 constexpr double DROP_R = 25.0;
+// The food points a search is for.
+constexpr int FOOD_ENOUGH = 8;
+constexpr int FARMER_FOOD_ENOUGH = 4;
 constexpr double FOOD_R = 40.0;
+// A search that goes on past the hunger that started it takes the food this near.
+constexpr double TRIP_FOOD_R = 20.0;
 constexpr double FORAGE_MAX_T = 14.0;
 constexpr double FORAGE_PAUSE = 40.0;
 // An apple hanging higher above the floor than this cannot be walked into.
@@ -43,7 +48,16 @@ constexpr double AFTER_R = 5.0;  // the drops a kill or a blow leaves are collec
 // allows, means the walk found no way to it.
 constexpr double WALK_MISSED_FLAT = 4.0;
 constexpr double WALK_MISSED_UP = APPLE_REACH_UP + 1.2;  // a step up, then the reach
+// Walking straight at food that comes no nearer than this along the ground in
+// this long, the bot walks into something between (a trunk, a wall, leaves).
+constexpr double APPROACH_GAIN = 0.25;
+constexpr double APPROACH_STALL_T = 3.0;
+constexpr double UNDER_FOOD = 0.8;  // from here an apple is jumped for
+constexpr double BELOW_FEET = 0.5;
 constexpr double IGNORE_FOR_GOOD = 1.0e18;
+// Food back in the place of food given up is the same food.
+constexpr double SAME_PLACE = 0.3;
+constexpr size_t IGNORED_PLACES = 64;
 constexpr int FORAGE_HEADINGS = 16;
 
 glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
@@ -54,8 +68,28 @@ bool Bot::_need_food() const {
     if (_forage_cd > 0.0 || !_p) return false;
     const int p = _food_points();
     const double f = _p->hunger();
-    if (_o.role == "farmer" && job == "role") return p < 4 && f < 14.0;
-    return (p < 8 && f < 16.0) || f < 11.0;
+    if (_o.role == "farmer" && job == "role") return p < FARMER_FOOD_ENOUGH && f < 14.0;
+    return (p < FOOD_ENOUGH && f < 16.0) || f < 11.0;
+}
+
+bool Bot::_food_trip_step() {
+    if (!_food_trip || !_p) return false;
+    const int enough = _o.role == "farmer" && job == "role" ? FARMER_FOOD_ENOUGH : FOOD_ENOUGH;
+    // It ends once the bag holds what it was for or holds no more, and where
+    // no food is near at hand: farther food waits for the next search.
+    engine::Node* food = _food_points() < enough && _p->inv.bag_room(Items::APPLE) > 0 ? _find_food(TRIP_FOOD_R) : nullptr;
+    if (!food) {
+        _food_trip = false;
+        return false;
+    }
+    return _go_for_food(food);
+}
+
+bool Bot::_go_for_food(engine::Node* food) {
+    _food_node = food;
+    _food_mob.clear();
+    _walker.go_to(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
+    return state == "goto" || state == "forage";
 }
 
 engine::Node* Bot::_find_food(double r) {
@@ -77,6 +111,7 @@ engine::Node* Bot::_find_food(double r) {
         bool ignored = false;
         for (const engine::NodeRef& i : _ignored_food) ignored = ignored || i.get() == n;
         const glm::dvec3 at = pick->object_position();
+        for (const glm::dvec3& g : _ignored_food_at) ignored = ignored || glm::distance(g, at) < SAME_PLACE;
         if (ignored || in_hot(at)) continue;
         if (apple) {
             // Still in the crown: only one that hangs low enough is taken by walking into it.
@@ -113,12 +148,7 @@ BotFoe Bot::_nearest_chicken(const glm::dvec3& at, double r) {
 
 bool Bot::_forage_step() {
     if (!_p) return false;
-    if (engine::Node* food = _find_food(FOOD_R)) {
-        _food_node = food;
-        _food_mob.clear();
-        _walker.go_to(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
-        return state == "goto" || state == "forage";
-    }
+    if (engine::Node* food = _find_food(FOOD_R)) return _go_for_food(food);
     // A ripe potato plant it may dig (bot_garden.cpp).
     if (engine::Node* plant = _ripe_potato(_p->position_d(), 60.0)) {
         _food_node = plant;
@@ -176,6 +206,7 @@ bool Bot::_forage_step() {
         _walker.go_to(goal, "", 5.0);
         return true;
     }
+    _food_trip = false;
     _forage_cd = FORAGE_PAUSE;
     return false;
 }
@@ -201,14 +232,27 @@ void Bot::_do_forage(double delta) {
     if (!hunting && !dynamic_cast<BeachStone*>(food)) {
         const glm::dvec3 at = food->object_position();
         const GridCell st = _ground.stand_now();
-        missed = glm::length(flat_of(at - _p->position_d(), u)) > WALK_MISSED_FLAT ||
-                 (st != BotPath::NO_CELL && glm::dot(at - BotHouse::floor_point(st), u) > WALK_MISSED_UP);
+        const double gap = glm::length(flat_of(at - _p->position_d(), u));
+        const double rise = st == BotPath::NO_CELL ? 0.0 : glm::dot(at - BotHouse::floor_point(st), u);
+        // Food in the block under the bot's feet (an apple inside the crown it
+        // climbed onto) is not taken by walking into it; a mushroom is struck.
+        const bool under_feet = !dynamic_cast<Mushroom*>(food) && gap < UNDER_FOOD && rise < -BELOW_FEET;
+        missed = gap > WALK_MISSED_FLAT || rise > WALK_MISSED_UP || under_feet;
+        if (_approach_for.get() != food || _state_t < _approach_t || gap < _approach_gap - APPROACH_GAIN) {
+            _approach_for = food;
+            _approach_gap = gap;
+            _approach_t = _state_t;
+        }
+        const double close = dynamic_cast<Mushroom*>(food) ? STRIKE_NEAR : UNDER_FOOD;
+        missed = missed || (gap > close && _state_t - _approach_t > APPROACH_STALL_T);
     }
     if (_state_t > FORAGE_MAX_T || missed) {
         if (hunting) {
             if (const CreatureTag* c = _food_mob.creature()) _ignore_foes.emplace_back(c->creature_alive(), IGNORE_FOR_GOOD);
         } else {
             _ignored_food.emplace_back(food);
+            _ignored_food_at.push_back(food->object_position());
+            if (_ignored_food_at.size() > IGNORED_PLACES) _ignored_food_at.erase(_ignored_food_at.begin());
         }
         _food_node = engine::NodeRef();
         _food_mob.clear();

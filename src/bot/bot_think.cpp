@@ -131,7 +131,11 @@ bool Bot::_decide() {
     if (_sleep_step()) return true;
     if (_hide_step()) return true;
     if (_pod_step()) return true;
-    if (_need_food() && _forage_step()) return true;
+    if (_need_food() && _forage_step()) {
+        _food_trip = true;
+        return true;
+    }
+    if (_food_trip_step()) return true;
     if (_pager_step()) return true;
     if (_crew_step() || _camp_step()) return true;
     // Drops, graves and wrecks nearby, a crate or an open chest, a sapling to plant.

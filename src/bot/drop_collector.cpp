@@ -7,6 +7,7 @@
 #include "bot/bot.h"
 #include "bot/bot_house.h"
 #include "items/drop_item.h"
+#include "items/food_rules.h"
 #include "world/item_ids.h"
 #include "items/natural_pickups.h"
 #include "planet/vox.h"
@@ -29,7 +30,12 @@ constexpr ItemId GOOD_DROPS[] = {Vox::LOG,          ItemIds::APPLE,      ItemIds
                                  Vox::DIRT,         ItemIds::RAW_CHICKEN, ItemIds::GRASS_TUFT, Vox::IRON_ORE,
                                  Vox::COPPER_ORE,   Vox::GOLD_ORE};
 
-bool good_drop(int item) { return std::find(std::begin(GOOD_DROPS), std::end(GOOD_DROPS), item) != std::end(GOOD_DROPS); }
+// A wild mushroom drops as its own kind: every kind fit to eat is as useful as
+// the plain one, and a poisonous one is left where it lies.
+bool good_drop(int item) {
+    return std::find(std::begin(GOOD_DROPS), std::end(GOOD_DROPS), item) != std::end(GOOD_DROPS) ||
+           FoodRules::is_edible_mushroom(ItemId(item));
+}
 
 }  // namespace
 

@@ -575,3 +575,155 @@ TEST_F(Survive, food_the_walk_cannot_reach_is_given_up_at_once_and_the_bot_goes_
     EXPECT_TRUE(fed) << "state " << bot->state;
     EXPECT_TRUE(high_alive && !high->picked());
 }
+
+TEST_F(Survive, a_food_search_goes_on_past_the_fullness_that_started_it_until_the_bag_holds_food) {
+    ground(-4, 14);
+    start();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    // Ten apples on the ground in a zigzag 6 m a leg: the first ones are
+    // eaten on the way (fullness 12 is below the mark for a meal), and the
+    // meals lift the fullness past 16 before the bag holds anything.
+    for (int k = 0; k < 10; ++k) {
+        auto* a = w().make_child<Apple>();
+        a->set_place(Geom::direction(base.face, base.i + 2.5 + 1.2 * k, base.j + (k % 2 ? 3.5 : -2.5)) *
+                     Geom::layer_radius(top + 1));
+        a->align_to_surface();
+    }
+    scene.player->inv.inventory.clear();
+    vitals().hunger = 14.0;
+    bot->next();
+    // Five apples make the eight food points the search is for.
+    const bool stocked = run(60 * 60, [&] { return bot->crafter().count(ItemIds::APPLE) >= 5; });
+    EXPECT_TRUE(stocked) << "state " << bot->state << ", fullness " << vitals().hunger << ", apples in the bag "
+                         << bot->crafter().count(ItemIds::APPLE) << ", eaten " << bot->stats["eaten"];
+    EXPECT_GE(vitals().hunger, 16.0);
+    // Then the search is over: no apple is sought any more (one may still be
+    // walked over on the way to other work).
+    const bool sought = run(60 * 10, [&] {
+        const bool to_food = bot->state == "forage" || bot->walker().after() == "forage";
+        return to_food && dynamic_cast<Apple*>(BotTestSeam::food_node(*bot).get()) != nullptr;
+    });
+    EXPECT_FALSE(sought) << "apples in the bag " << bot->crafter().count(ItemIds::APPLE);
+}
+
+TEST_F(Survive, a_food_search_past_the_hunger_that_started_it_takes_the_food_near_and_leaves_the_far) {
+    ground(-4, 34);
+    start();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    auto lay = [&](double di) {
+        auto* a = w().make_child<Apple>();
+        a->set_place(Geom::direction(base.face, base.i + di + 0.5, base.j + 0.5) * Geom::layer_radius(top + 1));
+        a->align_to_surface();
+        return a;
+    };
+    Apple* near = lay(8.0);
+    Apple* far = lay(30.0);
+    const engine::NodeRef near_alive(near);
+    // A search under way whose meals have filled the bot past 16, the bag still empty.
+    scene.player->inv.inventory.clear();
+    vitals().hunger = 17.0;
+    BotTestSeam::food_trip(*bot) = true;
+    bot->next();
+    bool far_sought = false;
+    const bool took = run(60 * 20, [&] {
+        far_sought = far_sought || BotTestSeam::food_node(*bot).get() == far;
+        return !near_alive || near->picked();
+    });
+    EXPECT_TRUE(took) << "state " << bot->state;
+    run(60 * 10, [&] {
+        far_sought = far_sought || BotTestSeam::food_node(*bot).get() == far;
+        return false;
+    });
+    EXPECT_FALSE(far_sought) << "walked 30 m for an apple while not hungry";
+    EXPECT_FALSE(BotTestSeam::food_trip(*bot));
+}
+
+TEST_F(Survive, food_given_up_stays_given_up_when_its_chunk_brings_it_back_as_a_new_thing) {
+    ground(-4, 14);
+    // An apple on top of a pillar five blocks high 6 m off: no walk gets there.
+    for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, base.i + 6, base.j, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    start();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    const glm::dvec3 spot = Geom::direction(base.face, base.i + 6.5, base.j + 0.5) * Geom::layer_radius(top + 6);
+    auto hang = [&] {
+        auto* a = w().make_child<Apple>();
+        a->set_place(spot);
+        a->align_to_surface();
+        return a;
+    };
+    Apple* first = hang();
+    scene.player->inv.inventory.clear();
+    vitals().hunger = 12.0;
+    bot->next();
+    const bool sought = run(60 * 20, [&] { return BotTestSeam::food_node(*bot).get() == first; });
+    ASSERT_TRUE(sought) << "state " << bot->state;
+    const bool given_up = run(60 * 30, [&] { return BotTestSeam::food_node(*bot).get() != first; });
+    ASSERT_TRUE(given_up) << "state " << bot->state;
+    // The chunk unloads and comes back: the same apple, a new thing in the same place.
+    first->queue_free();
+    run(2, [] { return false; });
+    Apple* again = hang();
+    BotTestSeam::forage_cd(*bot) = 0.0;
+    bot->next();
+    const bool sought_again = run(60 * 10, [&] { return BotTestSeam::food_node(*bot).get() == again; });
+    EXPECT_FALSE(sought_again) << "the apple out of reach was walked to again";
+}
+
+TEST_F(Survive, food_the_bot_cannot_walk_into_from_where_it_stands_is_given_up_within_seconds) {
+    // Each row: what keeps the bot from an apple 6 m off, whose walk ends
+    // beside it or over it; a second apple lies free on the ground 11 m off.
+    const struct {
+        const char* what;
+        int dj;
+        bool buried;  // inside a block of leaves the bot steps onto, else ringed by a wall
+    } rows[] = {{"in leaves under its feet", -2, true}, {"ringed by a wall", 2, false}};
+    ground(-4, 14);
+    start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+        const int i = base.i + 6, j = base.j + row.dj;
+        if (row.buried) {
+            w().set_block_ijy(base.face, i, j, top + 1, Vox::LEAVES);
+        } else {
+            for (int di = -1; di <= 1; ++di)
+                for (int dj = -1; dj <= 1; ++dj)
+                    for (int y = top + 1; y <= top + 2; ++y)
+                        if (di != 0 || dj != 0) w().set_block_ijy(base.face, i + di, j + dj, y, Vox::STONE);
+        }
+        ASSERT_TRUE(scene.run_until_idle());
+        // Hung as a crown's apple hangs: at the bottom of its block, or on the floor in the ring.
+        const glm::dvec3 c = Geom::block_center(base.face, i, j, top + 1);
+        auto* bad = w().make_child<Apple>();
+        bad->set_place(row.buried ? c - glm::normalize(c) * 0.45 : c - glm::normalize(c) * 0.3);
+        bad->align_to_surface();
+        auto* good = w().make_child<Apple>();
+        good->set_place(Geom::direction(base.face, base.i + 11.5, base.j + row.dj + 0.5) * Geom::layer_radius(top + 1));
+        good->align_to_surface();
+        const engine::NodeRef good_alive(good);
+        scene.player->inv.inventory.clear();
+        vitals().hunger = 12.0;
+        BotTestSeam::forage_cd(*bot) = 0.0;
+        bot->next();
+        double on_bad = 0.0;
+        bool chosen = false;
+        const bool fed = run(60 * 40, [&] {
+            const bool at_bad = BotTestSeam::food_node(*bot).get() == bad;
+            chosen = chosen || at_bad;
+            if (at_bad && bot->state == "forage") on_bad += 1.0 / 60.0;
+            return !good_alive || good->picked();
+        });
+        EXPECT_TRUE(chosen) << "the nearer apple was never sought";
+        EXPECT_LT(on_bad, 4.0) << "pushed at an apple it could not reach";
+        EXPECT_TRUE(fed) << "state " << bot->state;
+        // Back to the open ground for the next row.
+        ground(-4, 14);
+        scene.stand(base, top);
+        run(30, [] { return false; });
+    }
+}

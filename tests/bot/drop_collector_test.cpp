@@ -89,3 +89,22 @@ TEST_F(Collect, a_drop_no_walk_brings_nearer_is_left_and_the_reachable_one_is_pi
     EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 0);
     EXPECT_FALSE(far->picked());
 }
+
+// A blow to a wild mushroom leaves a drop of its own kind. The kinds fit to
+// eat are collected like the plain one; a poisonous one is left lying.
+TEST_F(Collect, a_collect_of_useful_drops_takes_every_edible_mushroom_kind_and_leaves_a_poisonous_one) {
+    const int edible[] = {ItemIds::MUSHROOM, ItemIds::MUSH_BOROVIK, ItemIds::MUSH_OPENOK, ItemIds::MUSH_LISICHKA};
+    for (int k = 0; k < 4; ++k) drop_at(edible[k], floor_at(2 + k, k % 2 ? 2 : -2));
+    DropItem* poison = drop_at(ItemIds::MUSH_MUHOMOR, floor_at(-4, -4));
+    bot->builder().start_collect(floor_at(3, 0), 9.0, false);
+    ASSERT_EQ(bot->state, "collect");
+    const auto taken = [&] {
+        int n = 0;
+        for (int item : edible) n += bot->crafter().count(item) > 0 ? 1 : 0;
+        return n;
+    };
+    const bool all = run(60 * 20, [&] { return taken() == 4; });
+    EXPECT_TRUE(all) << taken() << " of 4 taken, " << bot->state;
+    EXPECT_FALSE(poison->picked());
+    EXPECT_EQ(bot->crafter().count(ItemIds::MUSH_MUHOMOR), 0);
+}
