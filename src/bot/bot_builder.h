@@ -243,6 +243,7 @@ private:
 
     void _do_build(double delta);
     void _go_to_spot();
+    bool _walkable_spot(const GridCell& s, int& checked);
     void _walk_to_spot(const GridCell& s, bool jump);
     void _cell_fail(const std::string& reason);
     void _fail_cell(const GridCell& c, const std::string& reason);

@@ -103,7 +103,9 @@ BotPath::Steps BotPath::steps(const GridCell& c) const {
                 break;
             }
             if (k > 0 && solid({n.face, n.i, n.j, n.y + 1})) break;
-            if (k == 0 && solid(n)) break;
+            // Level with the start the body passes feet and head into the
+            // column: a lintel at head height stops it as a wall does.
+            if (k == 0 && (solid(n) || solid({n.face, n.i, n.j, n.y + 1}))) break;
         }
     }
     return out;

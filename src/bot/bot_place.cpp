@@ -26,6 +26,7 @@ constexpr int SPOT_SEARCHES = 6;
 constexpr int SPOT_RANGE = 4;
 constexpr int SPOT_CANDIDATES = 30;
 constexpr double SPOT_SLACK = 0.4;
+constexpr int SPOT_PATH_CHECKS = 4;
 constexpr double JUMP_RISE = 0.9;
 constexpr double AIM_LIMIT = 8.0;
 constexpr int JUMPS_MAX = 6;
@@ -149,13 +150,16 @@ void BotBuilder::_go_to_spot() {
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.d < b.d; });
     std::optional<GridCell> jump_spot;
     const auto read = reader();
+    int walks_checked = 0;
     for (size_t k = 0; k < cands.size() && k < size_t(SPOT_CANDIDATES); ++k) {
         const glm::dvec3 eye = _eye_at(cands[k].c);
         if (BotHouse::aim_place(read, eye, t, reach())) {
+            if (!_walkable_spot(cands[k].c, walks_checked)) continue;
             _walk_to_spot(cands[k].c, false);
             return;
         }
-        if (!jump_spot && BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()))
+        if (!jump_spot && BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()) &&
+            _walkable_spot(cands[k].c, walks_checked))
             jump_spot = cands[k].c;
     }
     if (jump_spot) {
@@ -165,6 +169,21 @@ void BotBuilder::_go_to_spot() {
     if (_try_pillar(t)) return;
     _cell_fail("неоткуда дотянуться");
     _b.enter("build");
+}
+
+bool BotBuilder::_walkable_spot(const GridCell& s, int& checked) {
+    // A stand the path cannot reach (behind the bot's own walls, on a roof
+    // with no way up) would cost a whole walk that ends elsewhere, again and
+    // again for every cell near it; it is ruled out before the walk instead.
+    if (_b.ground().stand_now() == s) return true;
+    if (checked >= SPOT_PATH_CHECKS) return false;
+    ++checked;
+    Player* p = _b.player();
+    _b.walker().mark_furniture();
+    const std::vector<glm::dvec3> path = _b.path_finder().find(p->position_d(), BotGround::cell_centre(s));
+    if (!path.empty() && _b.path_finder().stand_cell(path.back()) == s) return true;
+    _bad_spots.insert(s);
+    return false;
 }
 
 void BotBuilder::_walk_to_spot(const GridCell& s, bool jump) {

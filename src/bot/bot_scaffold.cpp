@@ -46,9 +46,12 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         return false;
     if (t.y - _site.y < 3) return false;
     const auto read = reader();
-    GridCell best = NO_CELL;
-    int best_k = 0;
-    double best_cost = 1e18;
+    struct Column {
+        GridCell base;
+        int k;
+        double cost;
+    };
+    std::vector<Column> columns;
     for (int di = -2; di <= 2; ++di)
         for (int dj = -2; dj <= 2; ++dj) {
             if (di == 0 && dj == 0) continue;
@@ -71,14 +74,21 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
                 if (!BotHouse::aim_place(read, eye, t, reach()) &&
                     !BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()))
                     continue;
-                const double cost = glm::distance(BotHouse::floor_point(top), p->position_d()) + 3.0 * k;
-                if (cost < best_cost) {
-                    best_cost = cost;
-                    best = s0;
-                    best_k = k;
-                }
+                columns.push_back({s0, k, glm::distance(BotHouse::floor_point(top), p->position_d()) + 3.0 * k});
                 break;
             }
+        }
+    std::stable_sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.cost < b.cost; });
+    // The cheapest base the bot can walk to: one behind a wall would hold the
+    // bot pressing against it until the pillar's time runs out.
+    GridCell best = NO_CELL;
+    int best_k = 0;
+    int checked = 0;
+    for (const Column& c : columns)
+        if (_walkable_spot(c.base, checked)) {
+            best = c.base;
+            best_k = c.k;
+            break;
         }
     if (best == NO_CELL) {
         _pillar_bad.insert(t);

@@ -471,3 +471,57 @@ TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends
         scene.frames(2);
     }
 }
+
+TEST_F(BuildSandbox, from_its_own_scaffold_in_a_closed_room_the_explorer_sets_the_ceiling_row_or_gives_it_up) {
+    // The whole house stands but for the ceiling row along the back wall; the
+    // bot is left on a one-block scaffold in the back room, where it lost its
+    // last minutes walking between the scaffold and the floor beside it.
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i + 2, base.j + 8, 0}, top, 15);
+    scene.stand(base, top);
+    bot = add_bot("explorer");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::STONE_BRICK, 30);
+    hero.inv.give(Vox::COBBLE, 3);
+    hero.inv.give(Vox::DIRT, 60);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
+    std::vector<GridCell> row;
+    for (const PlanBlock& e : b.home().blocks) {
+        const int a = e.cell.i - site.i, bb = e.cell.j - site.j, h = e.cell.y - site.y;
+        if (h == 5 && bb == 7 && a >= 4 && a <= 9) row.push_back(e.cell);
+        else w().set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
+    }
+    ASSERT_EQ(row.size(), 6u);
+    const GridCell pillar{site.face, site.i + 7, site.j + 6, site.y + 1};
+    w().set_block_ijy(pillar.face, pillar.i, pillar.j, pillar.y, Vox::COBBLE);
+    BotBuilderTestSeam::scaffold(b) = {pillar};
+    scene.stand(BlockCell{pillar.face, pillar.i, pillar.j, 0}, pillar.y);
+    bot->next();
+    std::map<std::string, int> seen;
+    const auto placed = [&] {
+        int n = 0;
+        for (const GridCell& c : row) n += bot->ground().solid_at(c);
+        return n;
+    };
+    // Before, every stand and scaffold base behind the bot's own walls cost
+    // a walk that ended elsewhere: four minutes went by on the spot.
+    const bool done = run(60 * 60 * 2, [&] {
+        ++seen[bot->state + ">" + bot->walker().after()];
+        return placed() == int(row.size()) || logged("не смог поставить");
+    });
+    std::string states;
+    for (const auto& [s, n] : seen) states += " " + s + " " + std::to_string(n / 60) + "s";
+    EXPECT_TRUE(done) << "placed " << placed() << " of " << row.size() << ";" << states;
+    EXPECT_LT(seen["goto>aim"] + seen["goto>pillar"] + seen["pillar>"], 60 * 30) << states;
+    EXPECT_FALSE(logged("подмости не встали"));
+    // What could not be set is given up and the rest of the work goes on: the
+    // scaffold that walls the bot in comes down.
+    if (placed() < int(row.size())) {
+        EXPECT_TRUE(run(60 * 60, [&] { return !bot->ground().solid_at(pillar); })) << bot->state;
+    }
+}

@@ -60,6 +60,12 @@ TEST_F(PathGrid, a_low_ceiling_or_a_blocked_cell_takes_the_whole_side) {
     grid.column(F, I + 1, J, 64);
     grid.set(F, I, J, Y + 2, Vox::STONE);
     EXPECT_TRUE(plus_i().empty());
+    // A lintel at head height over a lower neighbour: the body cannot pass
+    // under it to drop, however free the cells below are.
+    grid.cells.clear();
+    grid.column(F, I + 1, J, 62);
+    grid.set(F, I + 1, J, Y + 1, Vox::STONE);
+    EXPECT_TRUE(plus_i().empty());
     // A level neighbour that is furniture gives nothing on that side.
     grid.cells.clear();
     path.blocked.insert({F, I + 1, J, Y});
