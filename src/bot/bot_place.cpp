@@ -174,7 +174,8 @@ void BotBuilder::_go_to_spot() {
 bool BotBuilder::_walkable_spot(const GridCell& s, int& checked) {
     // A stand the path cannot reach (behind the bot's own walls, on a roof
     // with no way up) would cost a whole walk that ends elsewhere, again and
-    // again for every cell near it; it is ruled out before the walk instead.
+    // again for every cell near it; it is ruled out before the walk instead
+    // when the search saw every cell the bot can walk to.
     if (_b.ground().stand_now() == s) return true;
     if (checked >= SPOT_PATH_CHECKS) return false;
     ++checked;
@@ -182,6 +183,9 @@ bool BotBuilder::_walkable_spot(const GridCell& s, int& checked) {
     _b.walker().mark_furniture();
     const std::vector<glm::dvec3> path = _b.path_finder().find(p->position_d(), BotGround::cell_centre(s));
     if (!path.empty() && _b.path_finder().stand_cell(path.back()) == s) return true;
+    // A search cut off by its limit (the bot down a quarry far from the
+    // site) proves nothing: that walk goes ahead and replans on the way.
+    if (_b.path_finder().last_expanded() >= BotPath::LIMIT) return true;
     _bad_spots.insert(s);
     return false;
 }

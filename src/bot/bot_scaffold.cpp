@@ -36,7 +36,18 @@ bool BotBuilder::_keep_free(const GridCell& s) const {
         if (p.cell.i == s.i && p.cell.j == s.j) return true;
     }
     const GridCell& d = _bp.door_out;
-    return d != NO_CELL && std::abs(d.i - s.i) <= 1 && std::abs(d.j - s.j) <= 2;
+    if (d != NO_CELL && std::abs(d.i - s.i) <= 1 && std::abs(d.j - s.j) <= 2) return true;
+    // Nor in front of a doorway of the plan (two open layers above the floor
+    // under a planned lintel): a pillar there shuts the room behind it, with
+    // the bot on top of the pillar inside.
+    static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& side : SIDES) {
+        const GridCell low{s.face, s.i + side[0], s.j + side[1], _site.y + 1};
+        if (!_blk.contains(low) && !_blk.contains({low.face, low.i, low.j, low.y + 1}) &&
+            _blk.contains({low.face, low.i, low.j, low.y + 2}))
+            return true;
+    }
+    return false;
 }
 
 bool BotBuilder::_try_pillar(const GridCell& t) {

@@ -525,3 +525,23 @@ TEST_F(BuildSandbox, from_its_own_scaffold_in_a_closed_room_the_explorer_sets_th
         EXPECT_TRUE(run(60 * 60, [&] { return !bot->ground().solid_at(pillar); })) << bot->state;
     }
 }
+
+TEST_F(BuildSandbox, no_scaffold_stands_in_front_of_a_doorway_of_the_plan) {
+    scene.flatten(base, top, 8, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("explorer");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    BotBuilderTestSeam::set_site(b, site);
+    struct Case {
+        int a, b;
+        bool kept;
+    };
+    // The partition's doorways at 6,2 and 6,6 and the room cells around them.
+    const Case cases[] = {{7, 6, true}, {5, 6, true}, {7, 2, true}, {5, 2, true},
+                          {8, 6, false}, {7, 5, false}, {7, 7, false}, {5, 5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BotBuilderTestSeam::keep_free(b, {site.face, site.i + c.a, site.j + c.b, site.y + 1}), c.kept)
+            << c.a << "," << c.b;
+}

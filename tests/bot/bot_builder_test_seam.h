@@ -16,6 +16,7 @@ struct BotBuilderTestSeam {
     static std::unordered_map<GridCell, int>& skip(BotBuilder& b) { return b._skip; }
     static std::vector<GridCell>& shelters(BotBuilder& b) { return b._shelters; }
     static std::vector<GridCell>& scaffold(BotBuilder& b) { return b._scaffold; }
+    static bool keep_free(const BotBuilder& b, const GridCell& s) { return b._keep_free(s); }
     static BotZones& zones(BotBuilder& b) { return b._zones; }
     static std::vector<GridCell> surface_cells(const BotBuilder& b, const std::function<bool(int)>& test, int r,
                                                int n) {
