@@ -100,6 +100,16 @@ struct Gather : ::testing::Test {
         bot->job = job;
         return b;
     }
+    // A furnace standing on the floor two columns off the hero, within reach.
+    PlacedProp* furnace_beside() {
+        const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
+        auto* f = scene.world->make_child<PlacedProp>();
+        f->position = where;
+        f->setup(Vox::FURNACE);
+        f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+        f->align_to_surface();
+        return f;
+    }
     // A warrior with its house table placed at the site, then taken 25 m off
     // (as down in its quarry): the table is out of the hero's reach.
     PlacedProp* table_at_house_bot_far() {
@@ -548,12 +558,7 @@ TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_th
     hero.inv.give(Vox::IRON_ORE, 1);
     hero.inv.give(Vox::LOG, 3);
     hero.inv.craft_state().mark_crafted(Vox::FURNACE);
-    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
-    auto* f = scene.world->make_child<PlacedProp>();
-    f->position = where;
-    f->setup(Vox::FURNACE);
-    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
-    f->align_to_surface();
+    PlacedProp* f = furnace_beside();
     // A house prop lacks metal fragments: the ore in the bag is what they come from.
     bot->crafter().set_lack(ItemIds::METAL_FRAGMENT);
     ASSERT_TRUE(b.lack_material());
@@ -574,12 +579,7 @@ TEST_F(Gather, the_furnace_gets_as_many_brick_jobs_as_the_house_still_wants) {
     hero.inv.give(Vox::DIRT, 12);
     hero.inv.give(Vox::LOG, 4);
     hero.inv.craft_state().mark_crafted(Vox::FURNACE);
-    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
-    auto* f = scene.world->make_child<PlacedProp>();
-    f->position = where;
-    f->setup(Vox::FURNACE);
-    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
-    f->align_to_surface();
+    furnace_beside();
     ASSERT_EQ(bot->fitout().brick_wanted(), 8);
     bot->enter("smelt");
     scene.frames(2);
@@ -597,12 +597,7 @@ TEST_F(Gather, the_brick_errand_waits_by_a_furnace_whose_queue_is_full) {
     hero.inv.give(Vox::DIRT, 40);
     hero.inv.give(Vox::LOG, 12);
     hero.inv.craft_state().mark_crafted(Vox::FURNACE);
-    const glm::dvec3 where = Geom::block_center(base.face, base.i + 2, base.j, top + 1);
-    auto* f = scene.world->make_child<PlacedProp>();
-    f->position = where;
-    f->setup(Vox::FURNACE);
-    f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
-    f->align_to_surface();
+    PlacedProp* f = furnace_beside();
     bot->enter("smelt");
     scene.frames(2);
     ASSERT_EQ(int(f->smelt_jobs.size()), PlacedProp::SMELT_QUEUE_MAX);
