@@ -99,7 +99,13 @@ bool BotBuilder::_get_wood() {
 bool BotBuilder::_make_tool(const std::string& work) {
     ItemId tool = -1;
     if (work == "wood") {
-        if (_b.crafter().count(ItemIds::METAL_FRAGMENT) > 0 || _b.crafter().count(ItemIds::IRON_INGOT) > 0) tool = ItemIds::AXE_IRON;
+        // The axe's sticks come from wood: a bag without any would look for
+        // wood to make its only wood tool, give up, and never try the stone.
+        const bool metal =
+            _b.crafter().count(ItemIds::METAL_FRAGMENT) > 0 || _b.crafter().count(ItemIds::IRON_INGOT) > 0;
+        const bool sticks = _b.crafter().count(ItemIds::STICK) >= 2 || _b.crafter().count(Vox::PLANKS) >= 2 ||
+                            _b.crafter().count(Vox::LOG) > 0;
+        if (metal && sticks) tool = ItemIds::AXE_IRON;
         else if (_b.crafter().count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;
     } else if (work == "stone") {
         if (_b.crafter().count(Vox::COBBLE) >= 2) tool = ItemIds::SHARP_STONE;

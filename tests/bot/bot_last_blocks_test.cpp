@@ -1,0 +1,175 @@
+// A house that stands but for its last blocks, every prop done, and a bag in
+// one of the states a long day leaves it in: the bot finishes the house, or
+// starts the errand that gets what it lacks, and never gives the house up
+// with nothing under way.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <map>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_plans.h"
+#include "bot_builder_test_seam.h"
+#include "engine/core/log.h"
+#include "items/contents.h"
+#include "items/items.h"
+#include "items/natural_pickups.h"
+#include "items/drop_item.h"
+#include "props/placed_prop.h"
+#include "planet/geom.h"
+#include "player/hero_scene.h"
+#include "offline_bot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ItemRow {
+    ItemId item;
+    int n;
+};
+
+struct LastBlocks : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    GridCell site;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_last_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    std::unique_ptr<engine::ScopedLogCapture> capture;
+
+    void SetUp() override {
+        capture = std::make_unique<engine::ScopedLogCapture>(
+            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        site = {base.face, base.i - 5, base.j + 5, top + 1};
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    World& w() { return *scene.world; }
+    void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // Flat ground with a tree beside the site and a sharp stone lying by the bot.
+    void ground() {
+        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+        for (int y = top + 1; y <= top + 5; ++y) block(5, -4, y, Vox::LOG);
+        for (int di = 4; di <= 6; ++di)
+            for (int dj = -5; dj <= -3; ++dj) block(di, dj, top + 6, Vox::LEAVES);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<BeachStone*>(n)) n->queue_free();
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(base, top);
+    }
+    // A warrior whose house stands but for the cells `left_out` keeps, its
+    // work table set down, the other props done; the bag holds `bag` and food.
+    BotBuilder& house(const std::function<bool(const PlanBlock&)>& left_out, const std::vector<ItemRow>& bag,
+                      int64_t seed) {
+        bot = add_offline_bot(scene, "Каменщик", "warrior", dir, seed);
+        EXPECT_TRUE(run(120, [&] { return bot->started(); }));
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, site);
+        for (const PlanBlock& e : b.home().blocks)
+            w().set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, left_out(e) ? Vox::AIR : e.block);
+        for (const PlanProp& p : b.plan().props)
+            if (p.tag != "table") BotBuilderTestSeam::props_bad(b).insert(p.tag);
+        const PlanProp* spot = b.prop_by_tag("table");
+        EXPECT_NE(spot, nullptr);
+        if (spot) {
+            const glm::dvec3 where = Geom::block_center(spot->cell.face, spot->cell.i, spot->cell.j, spot->cell.y);
+            auto* table = w().make_child<PlacedProp>();
+            table->position = where;
+            table->setup(Vox::TABLE);
+            table->set_cell(spot->cell);
+            table->align_to_surface();
+        }
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        for (const ItemRow& r : bag) hero.inv.give(r.item, r.n);
+        hero.inv.give(ItemIds::COOKED_BEEF, 12);
+        hero.inv.refresh_hotbar();
+        scene.frames(2);
+        return b;
+    }
+};
+
+// The last n floor planks of the plan, in its order.
+std::function<bool(const PlanBlock&)> last_floor_planks(const HousePlan& plan, int n) {
+    std::vector<GridCell> out;
+    for (auto it = plan.blocks.rbegin(); it != plan.blocks.rend() && int(out.size()) < n; ++it)
+        if (it->block == Vox::PLANKS && it->cell.y == plan.site.y) out.push_back(it->cell);
+    return [out](const PlanBlock& e) { return std::find(out.begin(), out.end(), e.cell) != out.end(); };
+}
+
+}  // namespace
+
+TEST_F(LastBlocks, the_last_planks_are_laid_whatever_the_bag_holds_of_tools_and_metal) {
+    ground();
+    struct Case {
+        const char* what;
+        std::vector<ItemRow> bag;
+        bool beach_stone;
+        ItemId tool;  // the wood tool the felling was done with
+    };
+    // Without wood the iron axe cannot be had (its sticks are wood): the
+    // cobble's sharp stone does, or a stone from the beach.
+    const Case cases[] = {
+        {"no tool, one cobble, a stone on the beach", {{Vox::COBBLE, 1}}, true, ItemIds::SHARP_STONE},
+        {"no tool, cobble for a sharp stone", {{Vox::COBBLE, 5}}, false, ItemIds::SHARP_STONE},
+        {"iron ingots but no fragments, no wood, one cobble", {{ItemIds::IRON_INGOT, 11}, {Vox::COBBLE, 1}}, true,
+         ItemIds::SHARP_STONE},
+        {"a fragment but no wood, cobble", {{ItemIds::METAL_FRAGMENT, 1}, {Vox::COBBLE, 5}}, false,
+         ItemIds::SHARP_STONE},
+        {"a fragment and sticks", {{ItemIds::METAL_FRAGMENT, 1}, {ItemIds::STICK, 2}}, false, ItemIds::AXE_IRON},
+        {"iron ingots and sticks", {{ItemIds::IRON_INGOT, 2}, {ItemIds::STICK, 2}}, false, ItemIds::AXE_IRON},
+    };
+    int64_t seed = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        if (c.beach_stone) {
+            auto* stone = w().make_child<BeachStone>();
+            stone->set_place(Geom::direction(base.face, base.i - 6 + 0.5, base.j - 2 + 0.5) *
+                             (Geom::layer_radius(top) + 1.0));
+            stone->align_to_surface();
+        }
+        BotBuilder& b = house(last_floor_planks(BotPlans::world_plan("warrior", site), 6), c.bag, seed++);
+        bot->next();
+        const bool done = run(60 * 60 * 6, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        EXPECT_FALSE(logged("нечем рубить"));
+        EXPECT_EQ(bot->crafter().count(c.tool), 1);
+        EXPECT_EQ(logged("иду за острым камнем на пляж"), c.beach_stone);
+        bot->queue_free();
+        scene.frames(2);
+        // The tree again for the next bot.
+        for (int y = top + 1; y <= top + 5; ++y) block(5, -4, y, Vox::LOG);
+        for (int di = 4; di <= 6; ++di)
+            for (int dj = -5; dj <= -3; ++dj) block(di, dj, top + 6, Vox::LEAVES);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<BeachStone*>(n) || dynamic_cast<DropItem*>(n)) n->queue_free();
+        scene.frames(2);
+        scene.stand(base, top);
+    }
+}
