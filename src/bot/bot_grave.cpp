@@ -70,6 +70,7 @@ bool Bot::_corpse_given_up(const glm::dvec3& p) const {
 }
 
 void Bot::_corpse_done(const glm::dvec3& p, bool ok) {
+    _rec_hit = false;
     _rec_digs = 0;
     _rec_dig = BotPath::NO_CELL;
     _body.release_all();

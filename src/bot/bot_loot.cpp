@@ -32,6 +32,7 @@ bool Bot::_loot_step() {
     }
     if (Corpse* grave = _bot_corpse_near(me, GRAVE_R)) {
         _corpse_pos = grave->position_d();
+        _rec_hit = false;
         if (glm::distance(me, _corpse_pos) <= GRAVE_NEAR) {
             enter("recover");
             return true;

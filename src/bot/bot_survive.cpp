@@ -224,6 +224,7 @@ bool Bot::_check_death() {
         _dead = false;
         _corpse_pending = !_death_list.empty() && _death_list.back().first == _death_pos;
         _corpse_pos = _death_pos;
+        _rec_hit = false;
         _food_trip = false;
         log(_corpse_pending ? "снова жив, пойду за своими вещами" : "снова жив (сумка была пустая)");
         _was_hp = hp;

@@ -19,10 +19,9 @@ void Bot::enter(const std::string& s) {
     if (_p) _last_pos = _p->position_d();
     _body.release_all();
     bool no_path = false;
-    if (s == "recover") {
-        _rec_hit = false;
-        _rec_dig = BotPath::NO_CELL;
-    }
+    // The strike on the grave is kept over a re-entry: a meal the moment the
+    // grave gave the food back ends in the state anew, with the grave gone.
+    if (s == "recover") _rec_dig = BotPath::NO_CELL;
     if (s == "wreck") {
         _wreck_pos_set = false;
         _wreck_check_t = 0.0;

@@ -383,6 +383,28 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     EXPECT_TRUE(BotTestSeam::death_list(*bot).empty());
 }
 
+// A hungry bot eats the moment its grave gives the food back. The meal is a
+// pause in the recovery, not a new one: the grave it struck is gone because
+// its things are in the bag, and that is what the bot says.
+TEST_F(Survive, a_meal_taken_as_the_grave_gives_its_things_back_leaves_the_recovery_a_success) {
+    ground(-4, 20);
+    start();
+    pod_at(on_ground(14.0, 2.0));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Items::APPLE, 6);
+    hero.inv.give(Vox::COBBLE, 6);
+    hero.life().take_damage(100.0);
+    ASSERT_TRUE(run(60 * 3, [&] { return BotTestSeam::corpse_pending(*bot) && !BotTestSeam::dead(*bot); }));
+    ASSERT_EQ(graves().size(), 1u);
+    vitals().hunger = 10.0;
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->crafter().count(Vox::COBBLE) == 6; })) << "state " << bot->state;
+    EXPECT_TRUE(run(60 * 30, [&] { return !BotTestSeam::corpse_pending(*bot); })) << "state " << bot->state;
+    EXPECT_GT(bot->stats["eaten"], 0);
+    EXPECT_TRUE(said("обыскал тело, вещи у меня"));
+    EXPECT_FALSE(said("вещи пропали"));
+}
+
 TEST_F(Survive, the_bot_charges_its_empty_cells_standing_by_a_powered_socket) {
     ground(-6, 8);
     start();
