@@ -14,7 +14,9 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/block_placer.h"
+#include "player/hero_hands.h"
 #include "player/player.h"
+#include "player/world_reach.h"
 #include "props/placed_prop.h"
 #include "world/block_ray.h"
 #include "world/world.h"
@@ -43,6 +45,15 @@ std::string cells_text(const std::vector<GridCell>& cells, size_t first) {
         out += engine::strf("%s(%d, %d, %d, %d)", out.empty() ? "" : " ", cells[k].face, cells[k].i, cells[k].j,
                             cells[k].y);
     return out;
+}
+
+// A cube prop (a work table, a furnace) nearer along the aim than the block
+// face takes the block on its own side: the hands set it beside the prop,
+// wherever the bot meant it, and the bag loses it for nothing.
+bool prop_takes_block(Player& p, const GridCell& c) {
+    if (!p.hands()) return false;
+    const ViewTarget prop = p.hands()->reach().cube_prop_aim();
+    return prop && prop->prev != c;
 }
 
 }  // namespace
@@ -235,6 +246,13 @@ void BotBuilder::_do_aim(double delta) {
     if (aim && floor) {
         if (_b.body().turn_aim(*aim, delta)) {
             _b.body().snap(*aim);
+            if (prop_takes_block(*p, _cell)) {
+                // Another stand, as when no aim is found from this one.
+                if (_spot != NO_CELL) _bad_spots.insert(_spot);
+                else _here_bad = _cell;
+                _b.enter("build");
+                return;
+            }
             _try_place();
         }
         return;
@@ -269,7 +287,7 @@ bool BotBuilder::_try_place() {
     Player* p = _b.player();
     p->update_target();
     if (!p->look().target() || p->look().target()->prev != _cell) return false;
-    if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
+    if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector()) || prop_takes_block(*p, _cell)) return false;
     p->place_block();
     _pressed.press(_cell, _b.now());
     _b.enter("wait_block");

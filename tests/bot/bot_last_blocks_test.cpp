@@ -68,28 +68,44 @@ struct LastBlocks : ::testing::Test {
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
-    // Flat ground with a tree beside the site and a sharp stone lying by the bot.
-    void ground() {
-        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+    // A trunk of five logs under a crown of leaves, south of the bot.
+    void tree() {
         for (int y = top + 1; y <= top + 5; ++y) block(5, -4, y, Vox::LOG);
         for (int di = 4; di <= 6; ++di)
             for (int dj = -5; dj <= -3; ++dj) block(di, dj, top + 6, Vox::LEAVES);
+    }
+    // Flat ground with a tree beside the site and a sharp stone lying by the bot.
+    void ground() {
+        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+        tree();
         for (engine::Node* n : w().children())
             if (dynamic_cast<BeachStone*>(n)) n->queue_free();
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(base, top);
     }
+    // The bot goes; the tree stands again, what lay about is cleared away.
+    void next_case() {
+        bot->queue_free();
+        scene.frames(2);
+        tree();
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<BeachStone*>(n) || dynamic_cast<DropItem*>(n)) n->queue_free();
+        scene.frames(2);
+        scene.stand(base, top);
+    }
     // A warrior whose house stands but for the cells `left_out` keeps, its
     // work table set down, the other props done; the bag holds `bag` and food.
     BotBuilder& house(const std::function<bool(const PlanBlock&)>& left_out, const std::vector<ItemRow>& bag,
-                      int64_t seed) {
+                      int64_t seed, const std::vector<GridCell>& fill = {}) {
         bot = add_offline_bot(scene, "Каменщик", "warrior", dir, seed);
         EXPECT_TRUE(run(120, [&] { return bot->started(); }));
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::earth(b).fill = fill;
         BotBuilderTestSeam::set_site(b, site);
         for (const PlanBlock& e : b.home().blocks)
-            w().set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, left_out(e) ? Vox::AIR : e.block);
+            if (e.block != Vox::DIRT)
+                w().set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, left_out(e) ? Vox::AIR : e.block);
         for (const PlanProp& p : b.plan().props)
             if (p.tag != "table") BotBuilderTestSeam::props_bad(b).insert(p.tag);
         const PlanProp* spot = b.prop_by_tag("table");
@@ -161,15 +177,47 @@ TEST_F(LastBlocks, the_last_planks_are_laid_whatever_the_bag_holds_of_tools_and_
         EXPECT_FALSE(logged("нечем рубить"));
         EXPECT_EQ(bot->crafter().count(c.tool), 1);
         EXPECT_EQ(logged("иду за острым камнем на пляж"), c.beach_stone);
-        bot->queue_free();
-        scene.frames(2);
-        // The tree again for the next bot.
-        for (int y = top + 1; y <= top + 5; ++y) block(5, -4, y, Vox::LOG);
-        for (int di = 4; di <= 6; ++di)
-            for (int dj = -5; dj <= -3; ++dj) block(di, dj, top + 6, Vox::LEAVES);
-        for (engine::Node* n : w().children())
-            if (dynamic_cast<BeachStone*>(n) || dynamic_cast<DropItem*>(n)) n->queue_free();
-        scene.frames(2);
-        scene.stand(base, top);
+        next_case();
+    }
+}
+// The yard's last fill: three cells of its ground dug away beside the work
+// table, filled with the dirt the bot digs near by, with a shovel it makes
+// from what the bag holds.
+TEST_F(LastBlocks, the_yard_fill_is_dug_with_a_shovel_made_from_what_the_bag_holds) {
+    ground();
+    const std::vector<GridCell> fill = {{site.face, site.i - 2, site.j + 3, site.y - 1},
+                                        {site.face, site.i - 2, site.j + 4, site.y - 1},
+                                        {site.face, site.i - 3, site.j + 4, site.y - 1}};
+    struct Case {
+        const char* what;
+        std::vector<ItemRow> bag;
+        ItemId shovel;
+    };
+    const Case cases[] = {
+        {"metal fragments and logs", {{ItemIds::METAL_FRAGMENT, 2}, {Vox::LOG, 2}}, ItemIds::SHOVEL_IRON},
+        {"iron ingots but no fragments, logs", {{ItemIds::IRON_INGOT, 11}, {Vox::LOG, 2}}, ItemIds::SHOVEL_IRON},
+        {"no metal, logs", {{Vox::LOG, 2}}, ItemIds::SHOVEL_WOOD},
+        {"a fragment, cobble, no wood", {{ItemIds::METAL_FRAGMENT, 1}, {Vox::COBBLE, 5}}, ItemIds::SHOVEL_IRON},
+    };
+    int64_t seed = 21;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        for (const GridCell& g : fill) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::AIR);
+        BotBuilder& b = house([](const PlanBlock&) { return false; }, c.bag, seed++, fill);
+        ASSERT_EQ(b.missing().size(), fill.size());
+        bot->next();
+        const bool done = run(60 * 60 * 6, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        EXPECT_EQ(bot->crafter().count(c.shovel), 1);
+        for (const GridCell& g : fill) EXPECT_EQ(bot->ground().block_at(g), Vox::DIRT);
+        // Nothing of it went up beside the work table, whose side the aim passes.
+        for (int di = -6; di <= 1; ++di)
+            for (int dj = -2; dj <= 8; ++dj)
+                for (int y = site.y; y <= site.y + 1; ++y)
+                    EXPECT_NE(bot->ground().block_at({site.face, site.i + di, site.j + dj, y}), Vox::DIRT) << di << " " << dj;
+        next_case();
     }
 }
