@@ -128,20 +128,22 @@ struct LastBlocks : ::testing::Test {
     }
 };
 
-// The last n floor planks of the plan, in its order.
-std::function<bool(const PlanBlock&)> last_floor_planks(const HousePlan& plan, int n) {
+// The last n cells of the plan that want `block`, in its order (planks: on
+// the floor layer).
+std::function<bool(const PlanBlock&)> last_cells(const HousePlan& plan, int block, int n) {
     std::vector<GridCell> out;
     for (auto it = plan.blocks.rbegin(); it != plan.blocks.rend() && int(out.size()) < n; ++it)
-        if (it->block == Vox::PLANKS && it->cell.y == plan.site.y) out.push_back(it->cell);
+        if (it->block == block && (block != Vox::PLANKS || it->cell.y == plan.site.y)) out.push_back(it->cell);
     return [out](const PlanBlock& e) { return std::find(out.begin(), out.end(), e.cell) != out.end(); };
 }
 
 }  // namespace
 
-TEST_F(LastBlocks, the_last_planks_are_laid_whatever_the_bag_holds_of_tools_and_metal) {
+TEST_F(LastBlocks, the_last_wood_is_laid_whatever_the_bag_holds_of_tools_and_metal) {
     ground();
     struct Case {
         const char* what;
+        int block;  // the plan's last cells of it are missing
         std::vector<ItemRow> bag;
         bool beach_stone;
         ItemId tool;  // the wood tool the felling was done with
@@ -149,14 +151,20 @@ TEST_F(LastBlocks, the_last_planks_are_laid_whatever_the_bag_holds_of_tools_and_
     // Without wood the iron axe cannot be had (its sticks are wood): the
     // cobble's sharp stone does, or a stone from the beach.
     const Case cases[] = {
-        {"no tool, one cobble, a stone on the beach", {{Vox::COBBLE, 1}}, true, ItemIds::SHARP_STONE},
-        {"no tool, cobble for a sharp stone", {{Vox::COBBLE, 5}}, false, ItemIds::SHARP_STONE},
-        {"iron ingots but no fragments, no wood, one cobble", {{ItemIds::IRON_INGOT, 11}, {Vox::COBBLE, 1}}, true,
+        {"no tool, one cobble, a stone on the beach", Vox::PLANKS, {{Vox::COBBLE, 1}}, true, ItemIds::SHARP_STONE},
+        {"no tool, cobble for a sharp stone", Vox::PLANKS, {{Vox::COBBLE, 5}}, false, ItemIds::SHARP_STONE},
+        {"iron ingots but no fragments, no wood, one cobble", Vox::PLANKS,
+         {{ItemIds::IRON_INGOT, 11}, {Vox::COBBLE, 1}}, true, ItemIds::SHARP_STONE},
+        {"a fragment but no wood, cobble", Vox::PLANKS, {{ItemIds::METAL_FRAGMENT, 1}, {Vox::COBBLE, 5}}, false,
          ItemIds::SHARP_STONE},
-        {"a fragment but no wood, cobble", {{ItemIds::METAL_FRAGMENT, 1}, {Vox::COBBLE, 5}}, false,
+        {"a fragment and sticks", Vox::PLANKS, {{ItemIds::METAL_FRAGMENT, 1}, {ItemIds::STICK, 2}}, false,
+         ItemIds::AXE_IRON},
+        {"iron ingots and sticks", Vox::PLANKS, {{ItemIds::IRON_INGOT, 2}, {ItemIds::STICK, 2}}, false,
+         ItemIds::AXE_IRON},
+        {"logs wanted, planks and cobble but no tool", Vox::LOG, {{Vox::PLANKS, 10}, {Vox::COBBLE, 5}}, false,
          ItemIds::SHARP_STONE},
-        {"a fragment and sticks", {{ItemIds::METAL_FRAGMENT, 1}, {ItemIds::STICK, 2}}, false, ItemIds::AXE_IRON},
-        {"iron ingots and sticks", {{ItemIds::IRON_INGOT, 2}, {ItemIds::STICK, 2}}, false, ItemIds::AXE_IRON},
+        {"logs wanted, planks and a fragment", Vox::LOG, {{Vox::PLANKS, 10}, {ItemIds::METAL_FRAGMENT, 1}}, false,
+         ItemIds::AXE_IRON},
     };
     int64_t seed = 11;
     for (const Case& c : cases) {
@@ -168,7 +176,7 @@ TEST_F(LastBlocks, the_last_planks_are_laid_whatever_the_bag_holds_of_tools_and_
                              (Geom::layer_radius(top) + 1.0));
             stone->align_to_surface();
         }
-        BotBuilder& b = house(last_floor_planks(BotPlans::world_plan("warrior", site), 6), c.bag, seed++);
+        BotBuilder& b = house(last_cells(BotPlans::world_plan("warrior", site), c.block, 6), c.bag, seed++);
         bot->next();
         const bool done = run(60 * 60 * 6, [&] { return bot->job == "role"; });
         EXPECT_TRUE(done) << "state " << bot->state;
