@@ -229,3 +229,19 @@ TEST_F(LastBlocks, the_yard_fill_is_dug_with_a_shovel_made_from_what_the_bag_hol
         next_case();
     }
 }
+
+// The last floor cobble, with one cobble left in the bag and no tool: a sharp
+// stone from the beach, the quarry, the floor.
+TEST_F(LastBlocks, the_last_cobble_comes_from_the_quarry_after_a_stone_from_the_beach) {
+    ground();
+    auto* stone = w().make_child<BeachStone>();
+    stone->set_place(Geom::direction(base.face, base.i - 6 + 0.5, base.j - 2 + 0.5) * (Geom::layer_radius(top) + 1.0));
+    stone->align_to_surface();
+    BotBuilder& b = house(last_cells(BotPlans::world_plan("warrior", site), Vox::COBBLE, 4), {{Vox::COBBLE, 1}}, 31);
+    bot->next();
+    const bool done = run(60 * 60 * 8, [&] { return bot->job == "role"; });
+    EXPECT_TRUE(done) << "state " << bot->state;
+    EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+    EXPECT_TRUE(logged("иду за острым камнем на пляж"));
+    EXPECT_FALSE(logged("вернусь к нему позже"));
+}
