@@ -6,14 +6,11 @@
 
 #include <unistd.h>
 
-#include <map>
-
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_plans.h"
 #include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
-#include "items/contents.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "items/drop_item.h"
@@ -83,13 +80,14 @@ struct LastBlocks : ::testing::Test {
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(base, top);
     }
-    // The bot goes; the tree stands again, what lay about is cleared away.
+    // The bot goes with its table; the tree stands again, what lay about is cleared away.
     void next_case() {
         bot->queue_free();
         scene.frames(2);
         tree();
         for (engine::Node* n : w().children())
-            if (dynamic_cast<BeachStone*>(n) || dynamic_cast<DropItem*>(n)) n->queue_free();
+            if (dynamic_cast<BeachStone*>(n) || dynamic_cast<DropItem*>(n) || dynamic_cast<PlacedProp*>(n))
+                n->queue_free();
         scene.frames(2);
         scene.stand(base, top);
     }
