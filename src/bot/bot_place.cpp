@@ -287,7 +287,8 @@ bool BotBuilder::_try_place() {
     Player* p = _b.player();
     p->update_target();
     if (!p->look().target() || p->look().target()->prev != _cell) return false;
-    if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector()) || prop_takes_block(*p, _cell)) return false;
+    if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
+    if (prop_takes_block(*p, _cell)) return false;
     p->place_block();
     _pressed.press(_cell, _b.now());
     _b.enter("wait_block");

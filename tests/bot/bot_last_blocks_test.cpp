@@ -222,8 +222,10 @@ TEST_F(LastBlocks, the_yard_fill_is_dug_with_a_shovel_made_from_what_the_bag_hol
         // Nothing of it went up beside the work table, whose side the aim passes.
         for (int di = -6; di <= 1; ++di)
             for (int dj = -2; dj <= 8; ++dj)
-                for (int y = site.y; y <= site.y + 1; ++y)
-                    EXPECT_NE(bot->ground().block_at({site.face, site.i + di, site.j + dj, y}), Vox::DIRT) << di << " " << dj;
+                for (int y = site.y; y <= site.y + 1; ++y) {
+                    const GridCell at{site.face, site.i + di, site.j + dj, y};
+                    EXPECT_NE(bot->ground().block_at(at), Vox::DIRT) << di << " " << dj << " " << y - site.y;
+                }
         next_case();
     }
 }
