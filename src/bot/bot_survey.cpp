@@ -46,10 +46,14 @@ void BotBuilder::_do_survey(double delta) {
     const bool shelter = role == "shelter";
     const SiteBlueprint plan = BotPlans::site_blueprint(role);
     // Other bots' homes on this server and planet keep their distance.
-    std::vector<glm::dvec3> avoid;
-    for (const engine::Json& r : _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()))
-        if (r.contains("home"))
-            if (auto v = BotShared::to_v3(r["home"])) avoid.push_back(*v);
+    const auto homes = [this] {
+        std::vector<glm::dvec3> out;
+        for (const engine::Json& r : _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()))
+            if (r.contains("home"))
+                if (auto v = BotShared::to_v3(r["home"])) out.push_back(*v);
+        return out;
+    };
+    std::vector<glm::dvec3> avoid = homes();
     const auto read = reader();
     const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
     const int relax = shelter ? 0 : std::min(_survey.fails() / 8, 3);
@@ -75,10 +79,23 @@ void BotBuilder::_do_survey(double delta) {
             }
             // A stroll of a few metres would bring the next pass back over
             // the columns just refused, or towards the homes that crowded them.
+            const glm::dvec3 here = BotGround::cell_centre(base);
             std::vector<glm::dvec3> crowd;
             for (const glm::dvec3& h : avoid)
-                if (glm::distance(h, BotGround::cell_centre(base)) < SPREAD + SurveyRing::RADIUS) crowd.push_back(h);
-            _b.walker().set_next_goal(_b.survey_goal(crowd));
+                if (glm::distance(h, here) < SPREAD + SurveyRing::RADIUS) crowd.push_back(h);
+            // A ruin whose margin took columns of this pass pushes as hard as
+            // a home standing where that margin comes nearest: walking on
+            // along the same line leads deeper into ground that is refused.
+            for (const BotRadiation::Zone& z : zones) {
+                const double d = glm::distance(here, z.centre);
+                const double edge = d - (z.radius + RUIN_MARGIN);
+                if (edge < SurveyRing::RADIUS && d > 1e-6)
+                    crowd.push_back(here + (z.centre - here) / d * std::max(1.0, edge));
+            }
+            // A goal in a ruin's margin would put the whole next pass there.
+            glm::dvec3 goal = _b.survey_goal(crowd);
+            if (goal != glm::dvec3(0.0)) goal = SurveyRing::clear_of(p->position_d(), goal, _b.body().up(), near_ruin);
+            _b.walker().set_next_goal(goal);
             _b.enter("walk");
             return;
         }
@@ -96,6 +113,13 @@ void BotBuilder::_do_survey(double delta) {
             // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
             const bool pad_ok = role != "explorer" || _b.pad_site_ok(site);
             if (earth && pad_ok) {
+                // The board was read when the pass began; a bot that chose its
+                // site since then must count before this one is taken.
+                _b.board().refresh();
+                avoid = homes();
+                if (!BotHouse::site_plan(read, touch, plan, site, avoid, false, shelter ? SHELTER_SPREAD : SPREAD,
+                                         relax))
+                    break;
                 _site_found(site, *earth);
                 return;
             }

@@ -47,3 +47,14 @@ glm::dvec3 SurveyRing::fresh_ground(const glm::dvec3& base, const glm::dvec3& up
     const glm::dvec3 dir = glm::angleAxis(turn, up) * glm::normalize(away);
     return base + dir * (2.0 * RADIUS + extra);
 }
+
+glm::dvec3 SurveyRing::clear_of(const glm::dvec3& from, const glm::dvec3& goal, const glm::dvec3& up,
+                                const std::function<bool(const glm::dvec3&)>& refused) {
+    if (!refused(goal)) return goal;
+    for (int k = 1; k <= TURN_STEPS; ++k)
+        for (const double sign : {1.0, -1.0}) {
+            const glm::dvec3 g = from + glm::angleAxis(sign * k * TURN_STEP, up) * (goal - from);
+            if (!refused(g)) return g;
+        }
+    return goal;
+}

@@ -2,6 +2,7 @@
 // SurveyRing: the columns a site survey examines around the cell the bot
 // stands on, nearest first, handed out one at a time over several frames,
 // and where the next pass stands when one finds no site.
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,6 +35,13 @@ public:
     // `extra` metres are added to the distance.
     static glm::dvec3 fresh_ground(const glm::dvec3& base, const glm::dvec3& up, const glm::dvec3& facing,
                                    const std::vector<glm::dvec3>& crowd, double turn, double extra);
+    // `goal` turned about `from` (under `up`) by the smallest step of
+    // TURN_STEP radians either way, up to TURN_STEPS steps, that `refused`
+    // lets through; `goal` itself when it passes or no turn does.
+    static constexpr double TURN_STEP = 0.6;
+    static constexpr int TURN_STEPS = 5;
+    static glm::dvec3 clear_of(const glm::dvec3& from, const glm::dvec3& goal, const glm::dvec3& up,
+                               const std::function<bool(const glm::dvec3&)>& refused);
 
 private:
     std::vector<std::pair<int, int>> _offs;

@@ -65,3 +65,28 @@ TEST(SurveyRing, the_ground_for_the_next_pass_lies_beyond_this_pass_and_away_fro
     // Nothing to head by: the bot stays and the walk picks its own goal.
     EXPECT_EQ(SurveyRing::fresh_ground(base, up, up, {}, 0.0, 0.0), base);
 }
+
+// A goal in refused ground turns by the smallest step that clears it, either
+// way about the bot, keeping its distance; with no clear turn it stays.
+TEST(SurveyRing, a_goal_in_refused_ground_turns_by_the_smallest_step_that_clears_it) {
+    const glm::dvec3 up(0.0, 0.0, 1.0), from(0.0, 0.0, 500.0), goal(40.0, 0.0, 500.0);
+    const double step = SurveyRing::TURN_STEP;
+    struct Case {
+        const char* what;
+        std::function<bool(const glm::dvec3&)> refused;
+        double angle;  // the turn of the answer, about up
+    };
+    const Case cases[] = {
+        {"a clear goal stays", [](const glm::dvec3&) { return false; }, 0.0},
+        {"refused ahead, clear after one step left", [](const glm::dvec3& g) { return g.y < 20.0; }, step},
+        {"refused ahead and left, clear on the right", [](const glm::dvec3& g) { return g.y > -20.0; }, -step},
+        {"only a half turn back clears it", [](const glm::dvec3& g) { return g.x > -30.0; }, 5 * step},
+        {"nothing clears it: the goal stays", [](const glm::dvec3&) { return true; }, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::dvec3 g = SurveyRing::clear_of(from, goal, up, c.refused);
+        EXPECT_NEAR(glm::distance(g, from), glm::distance(goal, from), 1e-9);
+        EXPECT_NEAR(std::atan2(g.y, g.x), c.angle, 1e-9);
+    }
+}
