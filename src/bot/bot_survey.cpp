@@ -27,7 +27,7 @@ constexpr double RUIN_MARGIN = 12.0;
 std::string BotBuilder::_survey_role() const { return _work == "shelter" ? "shelter" : _b.options().role; }
 
 void BotBuilder::_survey_begin() {
-    _survey.begin(_b.ground().stand_now());
+    _survey.begin(_b.ground().stand_now(), _b.planet_index());
     // A site another bot chose a moment ago must count: read the board afresh.
     _b.board().refresh();
 }
@@ -92,9 +92,20 @@ void BotBuilder::_do_survey(double delta) {
                 if (edge < SurveyRing::RADIUS && d > 1e-6)
                     crowd.push_back(here + (z.centre - here) / d * std::max(1.0, edge));
             }
-            // A goal in a ruin's margin would put the whole next pass there.
+            // A goal in a ruin's margin would put the whole next pass there,
+            // and one whose pass would overlap a pass already refused walks
+            // back and forth between the same places.
+            std::vector<glm::dvec3> walked;
+            for (const GridCell& c : _survey.refused(_b.planet_index()))
+                if (c != base) walked.push_back(BotGround::cell_centre(c));
+            const auto examined = [&](const glm::dvec3& g) {
+                if (near_ruin(g)) return true;
+                for (const glm::dvec3& c : walked)
+                    if (glm::distance(g, c) < 2.0 * SurveyRing::RADIUS) return true;
+                return false;
+            };
             glm::dvec3 goal = _b.survey_goal(crowd);
-            if (goal != glm::dvec3(0.0)) goal = SurveyRing::clear_of(p->position_d(), goal, _b.body().up(), near_ruin);
+            if (goal != glm::dvec3(0.0)) goal = SurveyRing::clear_of(p->position_d(), goal, _b.body().up(), examined);
             _b.walker().set_next_goal(goal);
             _b.enter("walk");
             return;

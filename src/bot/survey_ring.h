@@ -18,8 +18,8 @@ public:
     // innermost rings are left out (the bot stands there).
     static std::vector<std::pair<int, int>> offsets();
 
-    // A new pass around `base`.
-    void begin(const GridCell& base);
+    // A new pass around `base` on the planet of that index.
+    void begin(const GridCell& base, int planet = 0);
     // The pass's centre, NO_CELL before the first pass.
     const GridCell& base() const { return _base; }
     // The next column's offset from the base; none once the pass is used up,
@@ -27,6 +27,9 @@ public:
     std::optional<std::pair<int, int>> next();
     // Passes that found no site.
     int fails() const { return _fails; }
+    // The centres of the last REFUSED_KEEP passes that found no site on that planet.
+    static constexpr size_t REFUSED_KEEP = 16;
+    std::vector<GridCell> refused(int planet) const;
 
     // Where to stand for the next pass after one that found no site: two
     // radii on, so that its columns are new ones, heading away from the
@@ -47,5 +50,7 @@ private:
     std::vector<std::pair<int, int>> _offs;
     size_t _k = 0;
     GridCell _base = BotPlans::NO_CELL;
+    int _planet = 0;
     int _fails = 0;
+    std::vector<std::pair<int, GridCell>> _refused;
 };

@@ -218,6 +218,35 @@ TEST_F(BuildSandbox, a_survey_walks_on_to_ground_clear_of_a_ruins_margin) {
     }
 }
 
+// A home ahead turns a failed survey back the way the bot came, onto the
+// ground of a pass already refused: the walk on turns aside to ground no
+// pass has examined.
+TEST_F(BuildSandbox, a_survey_pushed_back_by_a_home_walks_on_beside_the_ground_it_already_refused) {
+    // Sand everywhere: no garden can be dug, so every pass is refused.
+    const BlockCell back{base.face, base.i - 36, base.j, base.y};
+    scene.flatten(base, top, 26, Vox::SAND);
+    scene.flatten(back, top, 26, Vox::SAND);
+    scene.stand(back, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const glm::dvec3 earlier = bot->player()->position_d();
+    fs::create_directories(dir / "bots");
+    bot->board().publish({{"name", "Сосед"}, {"role", "miner"}, {"server", bot->server_key()},
+                          {"planet", bot->planet_index()},
+                          {"home", BotShared::v3(Geom::block_center(base.face, base.i + 20, base.j, top + 1))}});
+    for (const BlockCell& at : {back, base}) {
+        scene.stand(at, top);
+        bot->enter("survey");
+        ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
+        ASSERT_FALSE(bot->builder().has_site());
+        ASSERT_EQ(bot->state, "walk");
+    }
+    const glm::dvec3 me = bot->player()->position_d();
+    const glm::dvec3 goal = bot->walker().goal();
+    EXPECT_GE(glm::distance(goal, me), 2.0 * SurveyRing::RADIUS - 1.0);
+    EXPECT_GE(glm::distance(goal, earlier), 2.0 * SurveyRing::RADIUS - 1.0) << "the next pass overlaps the first one";
+}
+
 TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);

@@ -33,6 +33,30 @@ TEST(SurveyRing, a_pass_hands_out_every_column_once_nearest_first_and_counts_whe
     }
 }
 
+// The walk on steers clear of the ground of earlier passes: each used-up
+// pass is remembered once, by planet, and only the latest ones are kept.
+TEST(SurveyRing, a_used_up_pass_is_remembered_once_by_planet_and_the_oldest_are_dropped) {
+    SurveyRing ring;
+    auto use_up = [&ring](const GridCell& base, int planet) {
+        ring.begin(base, planet);
+        while (ring.next()) {
+        }
+    };
+    const GridCell a{1, 100, 100, 40}, b{1, 140, 100, 40}, c{1, 100, 100, 40};
+    use_up(a, 0);
+    EXPECT_FALSE(ring.next()) << "a used-up pass asked again";
+    use_up(b, 0);
+    use_up(c, 2);
+    EXPECT_EQ(ring.refused(0), (std::vector<GridCell>{a, b}));
+    EXPECT_EQ(ring.refused(2), (std::vector<GridCell>{c}));
+    EXPECT_TRUE(ring.refused(1).empty());
+    for (int k = 0; k < int(SurveyRing::REFUSED_KEEP); ++k) use_up({1, 200 + 40 * k, 100, 40}, 0);
+    const std::vector<GridCell> kept = ring.refused(0);
+    ASSERT_EQ(kept.size(), SurveyRing::REFUSED_KEEP);
+    EXPECT_EQ(kept.front(), (GridCell{1, 200, 100, 40})) << "the oldest are the ones dropped";
+    EXPECT_TRUE(ring.refused(2).empty());
+}
+
 // After a pass with no site the next one must examine other columns: two radii
 // on at least, away from the homes that stood too near, else straight on.
 TEST(SurveyRing, the_ground_for_the_next_pass_lies_beyond_this_pass_and_away_from_the_crowding_homes) {
