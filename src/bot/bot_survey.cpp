@@ -104,9 +104,7 @@ void BotBuilder::_do_survey(double delta) {
                     if (glm::distance(g, c) < 2.0 * SurveyRing::RADIUS) return true;
                 return false;
             };
-            glm::dvec3 goal = _b.survey_goal(crowd);
-            if (goal != glm::dvec3(0.0)) goal = SurveyRing::clear_of(p->position_d(), goal, _b.body().up(), examined);
-            _b.walker().set_next_goal(goal);
+            _b.walker().set_next_goal(_b.survey_goal(crowd, examined));
             _b.enter("walk");
             return;
         }
