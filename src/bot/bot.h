@@ -662,8 +662,10 @@ public:
     // --- arrival in the colony (bot_colony.cpp)
     glm::dvec3 shore_goal();
     // The walk after a site survey that found nothing: zero when the walk
-    // should pick its own goal (bot_walk.cpp).
-    glm::dvec3 survey_goal(const std::vector<glm::dvec3>& crowd);
+    // should pick its own goal (bot_walk.cpp). Off the colony it turns aside
+    // from ground that `examined` says a pass would find refused.
+    glm::dvec3 survey_goal(const std::vector<glm::dvec3>& crowd,
+                           const std::function<bool(const glm::dvec3&)>& examined);
 private:
     int _spread_n = 0;
     int _survey_fails = 0;

@@ -33,6 +33,7 @@
 #include "bot/bot_house.h"
 #include "bot/bot_kit.h"
 #include "bot/bot_plans.h"
+#include "bot/bot_radiation.h"
 #include "bot/drop_collector.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
@@ -268,6 +269,8 @@ private:
     void _do_survey(double delta);
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
+    // Where to walk after a pass that found no site.
+    glm::dvec3 _walk_on_goal(const std::vector<glm::dvec3>& homes, const std::vector<BotRadiation::Zone>& zones) const;
 
     // --- the starting kit
     BotKit _kit;

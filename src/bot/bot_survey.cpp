@@ -22,12 +22,18 @@ constexpr double SHELTER_SPREAD = 16.0;
 // A site's centre keeps this far outside a ruin's radiation.
 constexpr double RUIN_MARGIN = 12.0;
 
+bool near_ruin(const glm::dvec3& centre, const std::vector<BotRadiation::Zone>& zones) {
+    for (const BotRadiation::Zone& z : zones)
+        if (glm::distance(centre, z.centre) < z.radius + RUIN_MARGIN) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string BotBuilder::_survey_role() const { return _work == "shelter" ? "shelter" : _b.options().role; }
 
 void BotBuilder::_survey_begin() {
-    _survey.begin(_b.ground().stand_now());
+    _survey.begin(_b.ground().stand_now(), _b.planet_index());
     // A site another bot chose a moment ago must count: read the board afresh.
     _b.board().refresh();
 }
@@ -46,19 +52,18 @@ void BotBuilder::_do_survey(double delta) {
     const bool shelter = role == "shelter";
     const SiteBlueprint plan = BotPlans::site_blueprint(role);
     // Other bots' homes on this server and planet keep their distance.
-    std::vector<glm::dvec3> avoid;
-    for (const engine::Json& r : _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()))
-        if (r.contains("home"))
-            if (auto v = BotShared::to_v3(r["home"])) avoid.push_back(*v);
+    const auto homes = [this] {
+        std::vector<glm::dvec3> out;
+        for (const engine::Json& r : _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()))
+            if (r.contains("home"))
+                if (auto v = BotShared::to_v3(r["home"])) out.push_back(*v);
+        return out;
+    };
+    std::vector<glm::dvec3> avoid = homes();
     const auto read = reader();
     const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
     const int relax = shelter ? 0 : std::min(_survey.fails() / 8, 3);
     const std::vector<BotRadiation::Zone> zones = _b.hot_zones();
-    const auto near_ruin = [&zones](const glm::dvec3& centre) {
-        for (const BotRadiation::Zone& z : zones)
-            if (glm::distance(centre, z.centre) < z.radius + RUIN_MARGIN) return true;
-        return false;
-    };
     const GridCell& base = _survey.base();
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
         const auto off = _survey.next();
@@ -73,12 +78,7 @@ void BotBuilder::_do_survey(double delta) {
                 _b.enter("idle");
                 return;
             }
-            // A stroll of a few metres would bring the next pass back over
-            // the columns just refused, or towards the homes that crowded them.
-            std::vector<glm::dvec3> crowd;
-            for (const glm::dvec3& h : avoid)
-                if (glm::distance(h, BotGround::cell_centre(base)) < SPREAD + SurveyRing::RADIUS) crowd.push_back(h);
-            _b.walker().set_next_goal(_b.survey_goal(crowd));
+            _b.walker().set_next_goal(_walk_on_goal(avoid, zones));
             _b.enter("walk");
             return;
         }
@@ -89,19 +89,58 @@ void BotBuilder::_do_survey(double delta) {
             const GridCell c{base.face, ci, cj, base.y + dy};
             if (!BotHouse::stand(read, c)) continue;
             // A home at a ruin's edge is a home every walk to it is refused.
-            if (near_ruin(BotGround::cell_centre(c))) break;
+            if (near_ruin(BotGround::cell_centre(c), zones)) break;
             const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
             const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
                                                    shelter ? SHELTER_SPREAD : SPREAD, relax);
             // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
             const bool pad_ok = role != "explorer" || _b.pad_site_ok(site);
             if (earth && pad_ok) {
+                // The board was read when the pass began; a bot that chose its
+                // site since then must count before this one is taken.
+                _b.board().refresh();
+                avoid = homes();
+                if (!BotHouse::site_plan(read, touch, plan, site, avoid, false, shelter ? SHELTER_SPREAD : SPREAD,
+                                         relax))
+                    break;
                 _site_found(site, *earth);
                 return;
             }
             break;
         }
     }
+}
+
+glm::dvec3 BotBuilder::_walk_on_goal(const std::vector<glm::dvec3>& homes,
+                                     const std::vector<BotRadiation::Zone>& zones) const {
+    // A stroll of a few metres would bring the next pass back over the
+    // columns just refused, or towards the homes that crowded them.
+    const GridCell& base = _survey.base();
+    const glm::dvec3 here = BotGround::cell_centre(base);
+    std::vector<glm::dvec3> crowd;
+    for (const glm::dvec3& h : homes)
+        if (glm::distance(h, here) < SPREAD + SurveyRing::RADIUS) crowd.push_back(h);
+    // A ruin whose margin took columns of this pass pushes as hard as a home
+    // standing where that margin comes nearest: walking on along the same
+    // line leads deeper into ground that is refused.
+    for (const BotRadiation::Zone& z : zones) {
+        const double d = glm::distance(here, z.centre);
+        const double edge = d - (z.radius + RUIN_MARGIN);
+        if (edge < SurveyRing::RADIUS && d > 1e-6) crowd.push_back(here + (z.centre - here) / d * std::max(1.0, edge));
+    }
+    // A goal in a ruin's margin would put the whole next pass there, and one
+    // whose pass would overlap a pass already refused walks back and forth
+    // between the same places.
+    std::vector<glm::dvec3> walked;
+    for (const GridCell& c : _survey.refused(_b.planet_index()))
+        if (c != base) walked.push_back(BotGround::cell_centre(c));
+    const auto examined = [&](const glm::dvec3& g) {
+        if (near_ruin(g, zones)) return true;
+        for (const glm::dvec3& c : walked)
+            if (glm::distance(g, c) < 2.0 * SurveyRing::RADIUS) return true;
+        return false;
+    };
+    return _b.survey_goal(crowd, examined);
 }
 
 void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {

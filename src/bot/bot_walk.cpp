@@ -115,7 +115,8 @@ glm::dvec3 Bot::_pick_goal_raw() {
     return _p->position_d() + dir * _rng.randf_range(8.0, 28.0);
 }
 
-glm::dvec3 Bot::survey_goal(const std::vector<glm::dvec3>& crowd) {
+glm::dvec3 Bot::survey_goal(const std::vector<glm::dvec3>& crowd,
+                            const std::function<bool(const glm::dvec3&)>& examined) {
     if (!_p) return glm::dvec3(0.0);
     // The colony's ground is judged by its water; in the spawn town the walk
     // out of it comes first.
@@ -123,7 +124,9 @@ glm::dvec3 Bot::survey_goal(const std::vector<glm::dvec3>& crowd) {
     const glm::dvec3 me = _p->position_d();
     if (_in_town_pos(me)) return glm::dvec3(0.0);
     const double turn = _rng.randf_range(-0.6, 0.6);
-    return SurveyRing::fresh_ground(me, _body.up(), _p->look().forward(), crowd, turn, _rng.randf_range(0.0, 12.0));
+    const glm::dvec3 g =
+        SurveyRing::fresh_ground(me, _body.up(), _p->look().forward(), crowd, turn, _rng.randf_range(0.0, 12.0));
+    return SurveyRing::clear_of(me, g, _body.up(), examined);
 }
 
 void Bot::_do_walk(double delta) {

@@ -150,6 +150,103 @@ TEST_F(BuildSandbox, a_survey_crowded_by_another_home_walks_away_from_it_onto_ne
     EXPECT_GT(glm::distance(goal, home), glm::distance(me, home) + SurveyRing::RADIUS);
 }
 
+// Two bots leaving the town together survey the same ground: a home another
+// bot published while this pass ran counts before a site is taken, though
+// the board was read when the pass began.
+TEST_F(BuildSandbox, a_home_another_bot_chose_during_the_pass_keeps_this_site_at_its_distance) {
+    scene.flatten(base, top, 26, Vox::GRASS);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const glm::dvec3 home = Geom::block_center(base.face, base.i + 4, base.j, top + 1);
+    // A leaf over the bot keeps the nearest rings from being its first frame's site.
+    w().set_block_ijy(base.face, base.i, base.j, top + 6, Vox::LEAVES);
+    bot->enter("survey");
+    scene.frame();
+    ASSERT_EQ(bot->state, "survey");
+    // Another bot process writes its record into the shared folder.
+    BotShared other(bot->board().folder(), [] { return 1.8e9; }, [] { return 0.0; });
+    other.publish({{"name", "Сосед"}, {"role", "friend"}, {"server", bot->server_key()},
+                   {"planet", bot->planet_index()}, {"home", BotShared::v3(home)}});
+    ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
+    BotBuilder& b = bot->builder();
+    if (b.has_site()) EXPECT_GE(glm::distance(b.home_center(), home), BotBuilder::SPREAD);
+    else EXPECT_TRUE(logged("рядом негде строить"));
+}
+
+// A pass the ruin's margin refused is followed by a walk out of that margin,
+// whichever way the bot faced, and a walk on that would end in a ruin's
+// margin turns aside: either would put the next pass on refused ground.
+TEST_F(BuildSandbox, a_survey_walks_on_to_ground_clear_of_a_ruins_margin) {
+    scene.flatten(base, top, 26, Vox::GRASS);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const glm::dvec3 me = bot->player()->position_d();
+    auto at = [&](int di, int dj) { return Geom::block_center(base.face, base.i + di, base.j + dj, top + 1); };
+    struct Case {
+        const char* what;
+        int ruin_columns;  // the ruin's centre along +i from the bot
+        int facing_j;      // the bot looks towards (60, facing_j) columns
+        bool home_behind;  // a neighbour's home 20 columns along -i crowds the pass
+    };
+    // The last row publishes a home that stays on the board.
+    const Case cases[] = {
+        {"in the margin, facing the ruin", 60, 0, false},
+        {"in the margin, facing across", 60, 60, false},
+        {"pushed by a home towards a ruin beyond the pass", 110, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::dvec3 ruin = at(c.ruin_columns, 0);
+        BotTestSeam::hot_cache(*bot) = {{ruin, 79.0}};
+        BotTestSeam::hot_t(*bot) = 1e18;
+        if (c.home_behind) {
+            fs::create_directories(dir / "bots");
+            bot->board().publish({{"name", "Сосед"}, {"role", "miner"}, {"server", bot->server_key()},
+                                  {"planet", bot->planet_index()}, {"home", BotShared::v3(at(-20, 0))}});
+        }
+        scene.player->turn_to(glm::normalize(at(60, c.facing_j) - me));
+        bot->enter("survey");
+        ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
+        ASSERT_FALSE(bot->builder().has_site());
+        ASSERT_EQ(bot->state, "walk");
+        const glm::dvec3 goal = bot->walker().goal();
+        EXPECT_GE(glm::distance(goal, ruin), 79.0 + 12.0) << "the next pass lies in the margin";
+        EXPECT_GE(glm::distance(goal, me), 2.0 * SurveyRing::RADIUS - 1.0) << "the next pass would overlap this one";
+        bot->enter("idle");
+    }
+}
+
+// A home ahead turns a failed survey back the way the bot came, onto the
+// ground of a pass already refused: the walk on turns aside to ground no
+// pass has examined.
+TEST_F(BuildSandbox, a_survey_pushed_back_by_a_home_walks_on_beside_the_ground_it_already_refused) {
+    // Sand everywhere: no garden can be dug, so every pass is refused.
+    const BlockCell back{base.face, base.i - 36, base.j, base.y};
+    scene.flatten(base, top, 26, Vox::SAND);
+    scene.flatten(back, top, 26, Vox::SAND);
+    scene.stand(back, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const glm::dvec3 earlier = bot->player()->position_d();
+    fs::create_directories(dir / "bots");
+    bot->board().publish({{"name", "Сосед"}, {"role", "miner"}, {"server", bot->server_key()},
+                          {"planet", bot->planet_index()},
+                          {"home", BotShared::v3(Geom::block_center(base.face, base.i + 20, base.j, top + 1))}});
+    for (const BlockCell& at : {back, base}) {
+        scene.stand(at, top);
+        bot->enter("survey");
+        ASSERT_TRUE(run(120, [&] { return bot->state != "survey"; })) << bot->state;
+        ASSERT_FALSE(bot->builder().has_site());
+        ASSERT_EQ(bot->state, "walk");
+    }
+    const glm::dvec3 me = bot->player()->position_d();
+    const glm::dvec3 goal = bot->walker().goal();
+    EXPECT_GE(glm::distance(goal, me), 2.0 * SurveyRing::RADIUS - 1.0);
+    EXPECT_GE(glm::distance(goal, earlier), 2.0 * SurveyRing::RADIUS - 1.0) << "the next pass overlaps the first one";
+}
+
 TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);

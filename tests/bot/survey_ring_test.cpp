@@ -33,6 +33,30 @@ TEST(SurveyRing, a_pass_hands_out_every_column_once_nearest_first_and_counts_whe
     }
 }
 
+// The walk on steers clear of the ground of earlier passes: each used-up
+// pass is remembered once, by planet, and only the latest ones are kept.
+TEST(SurveyRing, a_used_up_pass_is_remembered_once_by_planet_and_the_oldest_are_dropped) {
+    SurveyRing ring;
+    auto use_up = [&ring](const GridCell& base, int planet) {
+        ring.begin(base, planet);
+        while (ring.next()) {
+        }
+    };
+    const GridCell a{1, 100, 100, 40}, b{1, 140, 100, 40}, c{1, 100, 100, 40};
+    use_up(a, 0);
+    EXPECT_FALSE(ring.next()) << "a used-up pass asked again";
+    use_up(b, 0);
+    use_up(c, 2);
+    EXPECT_EQ(ring.refused(0), (std::vector<GridCell>{a, b}));
+    EXPECT_EQ(ring.refused(2), (std::vector<GridCell>{c}));
+    EXPECT_TRUE(ring.refused(1).empty());
+    for (int k = 0; k < int(SurveyRing::REFUSED_KEEP); ++k) use_up({1, 200 + 40 * k, 100, 40}, 0);
+    const std::vector<GridCell> kept = ring.refused(0);
+    ASSERT_EQ(kept.size(), SurveyRing::REFUSED_KEEP);
+    EXPECT_EQ(kept.front(), (GridCell{1, 200, 100, 40})) << "the oldest are the ones dropped";
+    EXPECT_TRUE(ring.refused(2).empty());
+}
+
 // After a pass with no site the next one must examine other columns: two radii
 // on at least, away from the homes that stood too near, else straight on.
 TEST(SurveyRing, the_ground_for_the_next_pass_lies_beyond_this_pass_and_away_from_the_crowding_homes) {
@@ -64,4 +88,29 @@ TEST(SurveyRing, the_ground_for_the_next_pass_lies_beyond_this_pass_and_away_fro
     }
     // Nothing to head by: the bot stays and the walk picks its own goal.
     EXPECT_EQ(SurveyRing::fresh_ground(base, up, up, {}, 0.0, 0.0), base);
+}
+
+// A goal in refused ground turns by the smallest step that clears it, either
+// way about the bot, keeping its distance; with no clear turn it stays.
+TEST(SurveyRing, a_goal_in_refused_ground_turns_by_the_smallest_step_that_clears_it) {
+    const glm::dvec3 up(0.0, 0.0, 1.0), from(0.0, 0.0, 500.0), goal(40.0, 0.0, 500.0);
+    const double step = SurveyRing::TURN_STEP;
+    struct Case {
+        const char* what;
+        std::function<bool(const glm::dvec3&)> refused;
+        double angle;  // the turn of the answer, about up
+    };
+    const Case cases[] = {
+        {"a clear goal stays", [](const glm::dvec3&) { return false; }, 0.0},
+        {"refused ahead, clear after one step left", [](const glm::dvec3& g) { return g.y < 20.0; }, step},
+        {"refused ahead and left, clear on the right", [](const glm::dvec3& g) { return g.y > -20.0; }, -step},
+        {"only a half turn back clears it", [](const glm::dvec3& g) { return g.x > -30.0; }, 5 * step},
+        {"nothing clears it: the goal stays", [](const glm::dvec3&) { return true; }, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::dvec3 g = SurveyRing::clear_of(from, goal, up, c.refused);
+        EXPECT_NEAR(glm::distance(g, from), glm::distance(goal, from), 1e-9);
+        EXPECT_NEAR(std::atan2(g.y, g.x), c.angle, 1e-9);
+    }
 }
