@@ -57,13 +57,18 @@ void BotBuilder::_do_seek_tree(double delta) {
         _pick_tree();
         return;
     }
-    const TreesPart* trees = _b.world() ? _b.world()->part<TreesPart>() : nullptr;
+    const World* w = _b.world();
+    const TreesPart* trees = w ? w->part<TreesPart>() : nullptr;
     const auto apples = [this, trees](const GridCell& t) {
         return !_tree_apple || (trees && trees->is_apple_tree(t.face, t.i, t.j));
     };
-    const auto keep = [this, &apples](const GridCell& t) {
+    // A trunk the hero may not touch (the spawn town, a claim) is not found
+    // at all: given up only once picked, a dozen of them nearer than the
+    // first it may fell would end the look with none, and the trees behind
+    // them were never looked at.
+    const auto keep = [this, w, &apples](const GridCell& t) {
         return apples(t) && !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) &&
-               _is_tree(t);
+               _is_tree(t) && (!w || w->may_touch(BotGround::cell_centre(t)));
     };
     _trees.scan(reader(), keep);
 }

@@ -27,6 +27,8 @@
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "items/pickup.h"
+#include "world/block_net.h"
+#include "world/world_blocks.h"
 #include "world/fake_tree_world.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
@@ -35,6 +37,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// An online game whose spawn guard covers everything within `r` metres of `centre`.
+struct GuardNet final : BlockNet {
+    glm::dvec3 centre{0.0};
+    double r = 0.0;
+    bool net_online() const override { return true; }
+    bool net_client() const override { return false; }
+    bool net_spawn_guarded(const glm::dvec3& pos) const override { return glm::distance(pos, centre) < r; }
+    int64_t net_account() const override { return 1; }
+    void ask_block(int, int, int, int, int, int) override {}
+};
 
 struct Gather : ::testing::Test {
     HeroScene scene{3};
@@ -446,6 +459,37 @@ TEST_F(Gather, a_tree_given_up_out_in_the_wood_is_followed_by_a_look_from_there_
         }
         bot->enter("idle");
     }
+}
+
+// Thirteen trees in the spawn town, nearer than the one outside it: the look
+// passes the town's trunks by and the bot walks to the tree it may fell. Were
+// they found and given up only when picked, the dozen nearest would end the
+// widest look with none, and the bot would walk off to look elsewhere.
+TEST_F(Gather, trees_the_hero_may_not_touch_are_passed_by_and_the_one_behind_them_is_felled) {
+    scene.flatten(base, top, 16);
+    scene.stand(base, top);
+    start("farmer");
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    const auto trunk_at = [&](int di, int dj) {
+        for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, Vox::LOG);
+        block(di, dj, top + 6, Vox::LEAVES);
+    };
+    for (int k = 0; k < 13; ++k) trunk_at(3 + k % 5 * 2, -6 + k / 5 * 6);
+    trunk_at(-13, 0);
+    ASSERT_TRUE(scene.run_until_idle());
+    GuardNet guard;
+    guard.centre = BotGround::cell_centre(cell(7, 0, top + 1));
+    guard.r = 9.5;
+    w().blocks().set_net(&guard);
+    BotBuilder& b = bot->builder();
+    for (int k = 0; k < 3; ++k) BotBuilderTestSeam::look(b).miss();  // the widest look at once
+    bot->enter("seek_tree");
+    const bool left = run(120, [&] { return bot->state != "seek_tree"; });
+    w().blocks().set_net(nullptr);
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(logged("деревьев рядом нет"));
+    EXPECT_EQ(bot->walker().after(), "chop");
+    EXPECT_LT(glm::distance(bot->walker().goal(), BotGround::cell_centre(cell(-13, 0, top + 1))), 3.5);
 }
 
 TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
