@@ -310,7 +310,11 @@ private:
     void _tree_begin();
     void _do_seek_tree(double delta);
     void _pick_tree();
+    // A stand from which `trunk` can be struck, and the walk to it; false without one.
+    bool _go_fell(const GridCell& trunk, const glm::dvec3& me);
     bool _plan_clear(const GridCell& trunk);
+    // The tree being cut is given up; the next step follows.
+    void _give_tree_up();
     void _do_clear(double delta);
     void _do_chop(double delta);
     void _start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0);

@@ -29,6 +29,9 @@ constexpr size_t STUMPS = 12;
 constexpr double HOP_MIN = 30.0, HOP_MAX = 45.0;
 constexpr double SEEN_LEFT = 40.0;
 constexpr double HOP_NOWHERE = 8.0;
+// The farthest remembered trunk walked to straight away: one a hop and the
+// look after it would reach anyway.
+constexpr double SEEN_DIRECT = SEEN_LEFT + HOP_MAX;
 
 
 }  // namespace
@@ -54,13 +57,18 @@ void BotBuilder::_do_seek_tree(double delta) {
         _pick_tree();
         return;
     }
-    const TreesPart* trees = _b.world() ? _b.world()->part<TreesPart>() : nullptr;
+    const World* w = _b.world();
+    const TreesPart* trees = w ? w->part<TreesPart>() : nullptr;
     const auto apples = [this, trees](const GridCell& t) {
         return !_tree_apple || (trees && trees->is_apple_tree(t.face, t.i, t.j));
     };
-    const auto keep = [this, &apples](const GridCell& t) {
+    // A trunk the hero may not touch (the spawn town, a claim) is not found
+    // at all: given up only once picked, a dozen of them nearer than the
+    // first it may fell would end the look with none, and the trees behind
+    // them were never looked at.
+    const auto keep = [this, w, &apples](const GridCell& t) {
         return apples(t) && !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) &&
-               _is_tree(t);
+               _is_tree(t) && (!w || w->may_touch(BotGround::cell_centre(t)));
     };
     _trees.scan(reader(), keep);
 }
@@ -72,24 +80,13 @@ void BotBuilder::_pick_tree() {
     const glm::dvec3 me = p->position_d();
     const std::vector<GridCell>& found = _trees.nearest_first(me);
     _b.walker().mark_furniture();
-    const auto read = reader();
     for (size_t k = 0; k < found.size() && k < size_t(PICK_TREES); ++k) {
         const GridCell t = found[k];
         if (!w->may_touch(BotGround::cell_centre(t))) {
             _bad_trees.insert(t);
             continue;
         }
-        const auto pick = BotScan::pick_tree(read, {t}, me, _b.body().eye_h(), reach(),
-                                             [this](const GridCell& c) { return _b.walker().free_stand(c); });
-        if (pick) {
-            _tree = t;
-            _tree_spot = pick->stand;
-            _clear.clear();
-            _trees.hit();
-            _seen_hop = false;
-            _b.walker().go_to(BotGround::cell_centre(pick->stand), "chop", 0.45);
-            return;
-        }
+        if (_go_fell(t, me)) return;
         if (_plan_clear(t)) {
             _trees.hit();
             _seen_hop = false;
@@ -120,7 +117,13 @@ void BotBuilder::_pick_tree() {
     const std::optional<GridCell> seen =
         went_nowhere ? std::nullopt : _trees.nearest_seen(me, [this](const GridCell& t) { return _seen_tree(t); });
     if (seen) {
-        const glm::dvec3 off = BotGround::cell_centre(*seen) - me;
+        // A trunk whose ground is loaded and near enough is walked to itself:
+        // a hop would stop short of it only to look again and take whichever
+        // tree stands nearest the hop's end, farther from home with the logs.
+        const glm::dvec3 at = BotGround::cell_centre(*seen);
+        if (glm::distance(at, me) <= SEEN_DIRECT && w->chunk_ready_at(at) && w->may_touch(at) && _go_fell(*seen, me))
+            return;
+        const glm::dvec3 off = at - me;
         const glm::dvec3 flat = off - u * glm::dot(off, u);
         if (glm::length(flat) > 1e-6) {
             const double hop = std::clamp(glm::length(flat) - SEEN_LEFT, HOP_MIN, HOP_MAX);
@@ -132,6 +135,19 @@ void BotBuilder::_pick_tree() {
     }
     const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->look().forward();
     _b.walker().go_to(me + dir * _b.rng().randf_range(HOP_MIN, HOP_MAX), "seek_tree", 4.0);
+}
+
+bool BotBuilder::_go_fell(const GridCell& trunk, const glm::dvec3& me) {
+    const auto pick = BotScan::pick_tree(reader(), {trunk}, me, _b.body().eye_h(), reach(),
+                                         [this](const GridCell& c) { return _b.walker().free_stand(c); });
+    if (!pick) return false;
+    _tree = trunk;
+    _tree_spot = pick->stand;
+    _clear.clear();
+    _trees.hit();
+    _seen_hop = false;
+    _b.walker().go_to(BotGround::cell_centre(pick->stand), "chop", 0.45);
+    return true;
 }
 
 bool BotBuilder::_seen_tree(const GridCell& t) const {
@@ -195,10 +211,8 @@ void BotBuilder::_do_clear(double delta) {
     const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _clear.front(), reach());
     if (!aim || _b.state_time() > CLEAR_LIMIT) {
         _b.body().mouse(false);
-        _bad_trees.insert(_tree);
-        _tree = NO_CELL;
         _clear.clear();
-        _b.next();
+        _give_tree_up();
         return;
     }
     if (_b.body().mouse_held()) {
@@ -209,6 +223,19 @@ void BotBuilder::_do_clear(double delta) {
         _b.body().snap(*aim);
         _b.body().mouse(true);
     }
+}
+
+void BotBuilder::_give_tree_up() {
+    _bad_trees.insert(_tree);
+    _tree = NO_CELL;
+    // Out in the wood the next tree is sought from where the bot stands: the
+    // ladder would walk it home first without a log, only to send it back.
+    const Player* p = _b.player();
+    if (!_tree_apple && p && _site != NO_CELL && glm::distance(p->position_d(), _home_center()) > FAR_HOME) {
+        _b.enter("seek_tree");
+        return;
+    }
+    _b.next();
 }
 
 void BotBuilder::_do_chop(double delta) {
@@ -239,9 +266,7 @@ void BotBuilder::_do_chop(double delta) {
         _b.body().mouse(false);
         _b.log("не срубил дерево за 15 с - бросаю его");
         ++_b.stats["fails"];
-        _bad_trees.insert(_tree);
-        _tree = NO_CELL;
-        _b.next();
+        _give_tree_up();
         return;
     }
     const ItemId tool = _b.crafter().tool_for(Vox::LOG);
@@ -254,9 +279,7 @@ void BotBuilder::_do_chop(double delta) {
     if (!aim) {
         _b.body().mouse(false);
         if (_b.state_time() > 2.0) {
-            _bad_trees.insert(_tree);
-            _tree = NO_CELL;
-            _b.next();
+            _give_tree_up();
         }
         return;
     }

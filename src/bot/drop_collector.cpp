@@ -1,6 +1,7 @@
 #include "bot/drop_collector.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 
@@ -10,8 +11,10 @@
 #include "items/food_rules.h"
 #include "world/item_ids.h"
 #include "items/natural_pickups.h"
+#include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "world/trees_part.h"
 #include "world/world.h"
 
 namespace {
@@ -24,6 +27,9 @@ constexpr double SETTLE = 0.8;
 constexpr int DROP_WALKS = 2;
 // A walk toward a drop that gains less than this along the ground got no nearer.
 constexpr double WALK_GAIN = 0.5;
+// Leaves this near a drop (columns about it, layers from its own up) bar
+// the walk to it or the jump up to it.
+constexpr int CROWN_COLUMNS = 2, CROWN_LAYERS = 4;
 
 constexpr ItemId GOOD_DROPS[] = {Vox::LOG,          ItemIds::APPLE,      ItemIds::STICK,      ItemIds::MUSHROOM,
                                  ItemIds::POTATO,   ItemIds::SAPLING,    Vox::COBBLE,         Vox::SAND,
@@ -50,6 +56,7 @@ void DropCollector::start(const glm::dvec3& centre, double r, bool any, double m
     _drop_scan_t = 0.0;
     _drop_walks = 0;
     _walk_gap = -1.0;
+    _under_crown.clear();
 }
 
 engine::Node* DropCollector::nearest(const glm::dvec3& centre, double r, bool any) const {
@@ -83,6 +90,52 @@ engine::Node* DropCollector::nearest(const glm::dvec3& centre, double r, bool an
     return best;
 }
 
+bool DropCollector::_under_leaves(const glm::dvec3& at) const {
+    // Only a crown on its way down counts: the leaves of a standing tree stay.
+    const World* w = _b.world();
+    const TreesPart* trees = w ? w->part<TreesPart>() : nullptr;
+    if (!trees) return false;
+    const BlockCell c = Geom::block_at(at);
+    for (const BlockCell& l : trees->decay_queue())
+        if (l.face == c.face && std::abs(l.i - c.i) <= CROWN_COLUMNS && std::abs(l.j - c.j) <= CROWN_COLUMNS &&
+            l.y >= c.y && l.y <= c.y + CROWN_LAYERS && Vox::is_leaves(BlockId(w->get_block_ijy(l.face, l.i, l.j, l.y))))
+            return true;
+    return false;
+}
+
+void DropCollector::_give_up(engine::Node* drop, const glm::dvec3& at) {
+    _ignored_drops.insert(drop);
+    if (_under_leaves(at)) _under_crown.emplace_back(drop, at);
+}
+
+bool DropCollector::_wait_for_crown() {
+    const World* w = _b.world();
+    if (!w) return false;
+    const auto lying = [w](engine::Node* n) {
+        for (engine::Node* c : w->children())
+            if (c == n) return !static_cast<Pickup*>(n)->picked();
+        return false;
+    };
+    bool waiting = false;
+    for (size_t k = 0; k < _under_crown.size();) {
+        const auto [drop, at] = _under_crown[k];
+        if (!lying(drop)) {
+            _under_crown.erase(_under_crown.begin() + std::ptrdiff_t(k));
+            continue;
+        }
+        if (_under_leaves(at)) {
+            waiting = true;
+            ++k;
+            continue;
+        }
+        // The leaves are gone: one more try, and no more waiting for it.
+        _ignored_drops.erase(drop);
+        _under_crown.erase(_under_crown.begin() + std::ptrdiff_t(k));
+        waiting = true;
+    }
+    return waiting;
+}
+
 void DropCollector::step(double delta) {
     Player* p = _b.player();
     if (!p) return;
@@ -114,7 +167,7 @@ void DropCollector::step(double delta) {
         _walk_gap = -1.0;
         if (!_drop) {
             _b.body().release_all();
-            if (_collect_t < _collect_min) return;
+            if (_wait_for_crown() || _collect_t < _collect_min) return;
             _b.next();
             return;
         }
@@ -129,7 +182,7 @@ void DropCollector::step(double delta) {
         // again would find the same way and end where it stands. It is left
         // lying, not walked to again.
         if (_drop_walks >= DROP_WALKS || (_walk_gap >= 0.0 && glm::length(flat) > _walk_gap - WALK_GAIN)) {
-            _ignored_drops.insert(_drop);
+            _give_up(_drop, at);
             _drop = nullptr;
             _b.body().release_all();
             return;
@@ -143,7 +196,7 @@ void DropCollector::step(double delta) {
     _drop_walks = 0;
     _drop_near_t += delta;
     if (_drop_near_t > NEAR_LIMIT) {
-        _ignored_drops.insert(_drop);
+        _give_up(_drop, at);
         _drop = nullptr;
         _b.body().release_all();
         return;

@@ -3,6 +3,8 @@
 // around a place until none is left that the bag takes, for every job that
 // leaves drops (a felled tree, a kill, a harvest, a wreck's cargo).
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -30,6 +32,14 @@ public:
     double min_seconds() const { return _collect_min; }
 
 private:
+    // A drop given up while leaves of a crown still stand over it: they
+    // decay within seconds, and the way to it opens (a felled tree's crown).
+    bool _under_leaves(const glm::dvec3& at) const;
+    void _give_up(engine::Node* drop, const glm::dvec3& at);
+    // Nothing else to take: true while a drop given up under leaves waits
+    // for them to go; once they are gone it may be walked to once more.
+    bool _wait_for_crown();
+
     Bot& _b;
     glm::dvec3 _centre{0.0};
     double _collect_r = 0.0;
@@ -48,4 +58,6 @@ private:
     double _jump_check_t = 0.0;
     glm::dvec3 _jump_check_pos{0.0};
     std::unordered_set<engine::Node*> _ignored_drops;
+    // This collect's drops given up under leaves, with where they lay.
+    std::vector<std::pair<engine::Node*, glm::dvec3>> _under_crown;
 };

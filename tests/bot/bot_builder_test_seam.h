@@ -28,6 +28,7 @@ struct BotBuilderTestSeam {
     static TreeSearch& look(BotBuilder& b) { return b._trees; }
     static std::unordered_set<GridCell>& bad_trees(BotBuilder& b) { return b._bad_trees; }
     static bool& tree_apple(BotBuilder& b) { return b._tree_apple; }
+    static GridCell& tree(BotBuilder& b) { return b._tree; }
     static double collect_min(const BotBuilder& b) { return b._drops.min_seconds(); }
 
     // Digging, the quarry, sand and the furnace.

@@ -27,6 +27,8 @@
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "items/pickup.h"
+#include "world/block_net.h"
+#include "world/world_blocks.h"
 #include "world/fake_tree_world.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
@@ -35,6 +37,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// An online game whose spawn guard covers everything within `r` metres of `centre`.
+struct GuardNet final : BlockNet {
+    glm::dvec3 centre{0.0};
+    double r = 0.0;
+    bool net_online() const override { return true; }
+    bool net_client() const override { return false; }
+    bool net_spawn_guarded(const glm::dvec3& pos) const override { return glm::distance(pos, centre) < r; }
+    int64_t net_account() const override { return 1; }
+    void ask_block(int, int, int, int, int, int) override {}
+};
 
 struct Gather : ::testing::Test {
     HeroScene scene{3};
@@ -138,6 +151,40 @@ struct Gather : ::testing::Test {
         scene.frames(10);
         EXPECT_GT(glm::distance(hero.position_d(), table->position), 20.0);
         return table;
+    }
+    // A farmer with a sharp stone whose every tree within the widest look of
+    // where it stands is given up, and one trunk `cols` columns off seen from
+    // a look made there. `walled`: stone three high round that trunk leaves no
+    // cell to strike it from. The trunk's base.
+    GridCell far_tree_only(int cols, bool walled) {
+        scene.stand(base, scene.spawn_cell().y - 1);
+        start("farmer");
+        BotBuilder& b = bot->builder();
+        scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+        TreeSearch& look = BotBuilderTestSeam::look(b);
+        for (int k = 0; k < 3; ++k) look.miss();
+        const auto read = b.reader();
+        const GridCell me = bot->ground().stand_now();
+        EXPECT_NE(me, BotPlans::NO_CELL);
+        look.begin(me, false);
+        while (!look.scanned()) look.scan(read, [](const GridCell&) { return true; });
+        for (const GridCell& t : look.found()) BotBuilderTestSeam::bad_trees(b).insert(t);
+        const GridCell far{me.face, me.i + cols, me.j, me.y};
+        int ground = far.y + 10;
+        while (ground > far.y - 10 && !Vox::is_solid(BlockId(read(far.face, far.i, far.j, ground)))) --ground;
+        for (int y = ground + 1; y <= ground + 5; ++y) w().set_block_ijy(far.face, far.i, far.j, y, Vox::LOG);
+        w().set_block_ijy(far.face, far.i, far.j, ground + 6, Vox::LEAVES);
+        for (int di = -3; di <= 3 && walled; ++di)
+            for (int dj = -3; dj <= 3; ++dj)
+                if (di != 0 || dj != 0)
+                    for (int y = ground - 2; y <= ground + 3; ++y)
+                        w().set_block_ijy(far.face, far.i + di, far.j + dj, y, Vox::STONE);
+        const GridCell trunk{far.face, far.i, far.j, ground + 1};
+        look.begin(far, false);
+        while (!look.scanned())
+            look.scan(read, [&](const GridCell& t) { return !BotBuilderTestSeam::bad_trees(b).contains(t); });
+        EXPECT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
+        return trunk;
     }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     bool run(int max_frames, const std::function<bool()>& done) {
@@ -306,33 +353,14 @@ TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
 }
 
 // A look that finds no tree round the bot heads for the trees it saw from
-// elsewhere (here, from 58 columns off), not off on a drawn heading.
+// elsewhere (here, from 58 columns off), not off on a drawn heading; with no
+// cell to strike the nearest from, it hops toward it and looks again there.
 TEST_F(Gather, a_look_that_finds_no_tree_walks_toward_the_trees_seen_from_elsewhere) {
-    scene.stand(base, scene.spawn_cell().y - 1);
-    start("farmer");
+    far_tree_only(58, true);
     BotBuilder& b = bot->builder();
-    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
     TreeSearch& look = BotBuilderTestSeam::look(b);
-    for (int k = 0; k < 3; ++k) look.miss();
     const auto read = b.reader();
     const GridCell me = bot->ground().stand_now();
-    ASSERT_NE(me, BotPlans::NO_CELL);
-    // Every tree within the widest look of where it stands is given up.
-    look.begin(me, false);
-    while (!look.scanned()) look.scan(read, [](const GridCell&) { return true; });
-    for (const GridCell& t : look.found()) BotBuilderTestSeam::bad_trees(b).insert(t);
-    // A trunk 58 columns off, seen from a look made there.
-    const GridCell far{me.face, me.i + 58, me.j, me.y};
-    int ground = far.y + 10;
-    while (ground > far.y - 10 && !Vox::is_solid(BlockId(read(far.face, far.i, far.j, ground)))) --ground;
-    for (int y = ground + 1; y <= ground + 5; ++y) w().set_block_ijy(far.face, far.i, far.j, y, Vox::LOG);
-    w().set_block_ijy(far.face, far.i, far.j, ground + 6, Vox::LEAVES);
-    const GridCell trunk{far.face, far.i, far.j, ground + 1};
-    look.begin(far, false);
-    while (!look.scanned())
-        look.scan(read, [&](const GridCell& t) { return !BotBuilderTestSeam::bad_trees(b).contains(t); });
-    ASSERT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
-
     bot->enter("seek_tree");
     ASSERT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
     ASSERT_TRUE(logged("деревьев рядом нет (смотрел на 54 м)"));
@@ -378,6 +406,90 @@ TEST_F(Gather, a_look_that_finds_no_tree_walks_toward_the_trees_seen_from_elsewh
     // That hop got nowhere (the look starts again where it stood): the next
     // one is drawn, not sent the same blocked way again.
     EXPECT_LT(miss_walk(), std::cos(0.05));
+}
+
+// With a cell to strike it from in loaded ground, the tree seen from
+// elsewhere is walked to itself and felled: a hop would end 40 m short of it,
+// and the look there would take whichever tree stood nearest the hop's end.
+TEST_F(Gather, a_loaded_tree_seen_from_elsewhere_is_walked_to_and_felled_without_a_hop) {
+    const GridCell trunk = far_tree_only(58, false);
+    bot->enter("seek_tree");
+    ASSERT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
+    ASSERT_EQ(bot->state, "goto");
+    EXPECT_EQ(bot->walker().after(), "chop");
+    EXPECT_LT(glm::distance(bot->walker().goal(), BotGround::cell_centre(trunk)), 3.5);
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->stats["trees"] >= 1; })) << "state " << bot->state;
+    EXPECT_EQ(bot->ground().block_at(trunk), Vox::AIR);
+}
+
+// A tree given up far from home (no way to strike it) is followed by a look
+// from where the bot stands; the ladder would walk it home without a log
+// first and send it back out. An apple search ends as before.
+TEST_F(Gather, a_tree_given_up_out_in_the_wood_is_followed_by_a_look_from_there_not_a_walk_home) {
+    scene.flatten(base, top, 12);
+    scene.stand(base, top);
+    start("farmer");
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, {base.face, base.i + 40, base.j, top + 1});
+    bot->job = "home";
+    // A trunk walled in by stone: no aim reaches its lowest log.
+    for (int y = top + 1; y <= top + 5; ++y) block(4, 0, y, Vox::LOG);
+    block(4, 0, top + 6, Vox::LEAVES);
+    for (int dj = -1; dj <= 1; ++dj)
+        for (int y = top + 1; y <= top + 3; ++y) block(3, dj, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    struct Case {
+        const char* what;
+        bool apple;
+        bool looks_here;
+    };
+    const Case cases[] = {{"wood", false, true}, {"apples", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotBuilderTestSeam::bad_trees(b).clear();
+        BotBuilderTestSeam::tree_apple(b) = c.apple;
+        BotBuilderTestSeam::tree(b) = cell(4, 0, top + 1);
+        bot->enter("chop");
+        ASSERT_TRUE(run(60 * 5, [&] { return bot->state != "chop"; }));
+        EXPECT_TRUE(BotBuilderTestSeam::bad_trees(b).contains(cell(4, 0, top + 1)));
+        EXPECT_EQ(bot->state == "seek_tree", c.looks_here) << "state " << bot->state << " after " << bot->walker().after();
+        if (c.looks_here) {
+            EXPECT_EQ(BotBuilderTestSeam::trees(b).base(), bot->ground().stand_now());
+        }
+        bot->enter("idle");
+    }
+}
+
+// Thirteen trees in the spawn town, nearer than the one outside it: the look
+// passes the town's trunks by and the bot walks to the tree it may fell. Were
+// they found and given up only when picked, the dozen nearest would end the
+// widest look with none, and the bot would walk off to look elsewhere.
+TEST_F(Gather, trees_the_hero_may_not_touch_are_passed_by_and_the_one_behind_them_is_felled) {
+    scene.flatten(base, top, 16);
+    scene.stand(base, top);
+    start("farmer");
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    const auto trunk_at = [&](int di, int dj) {
+        for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, Vox::LOG);
+        block(di, dj, top + 6, Vox::LEAVES);
+    };
+    for (int k = 0; k < 13; ++k) trunk_at(3 + k % 5 * 2, -6 + k / 5 * 6);
+    trunk_at(-13, 0);
+    ASSERT_TRUE(scene.run_until_idle());
+    GuardNet guard;
+    guard.centre = BotGround::cell_centre(cell(7, 0, top + 1));
+    guard.r = 9.5;
+    w().blocks().set_net(&guard);
+    BotBuilder& b = bot->builder();
+    for (int k = 0; k < 3; ++k) BotBuilderTestSeam::look(b).miss();  // the widest look at once
+    bot->enter("seek_tree");
+    const bool left = run(120, [&] { return bot->state != "seek_tree"; });
+    w().blocks().set_net(nullptr);
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(logged("деревьев рядом нет"));
+    EXPECT_EQ(bot->walker().after(), "chop");
+    EXPECT_LT(glm::distance(bot->walker().goal(), BotGround::cell_centre(cell(-13, 0, top + 1))), 3.5);
 }
 
 TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {

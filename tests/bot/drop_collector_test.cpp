@@ -9,6 +9,7 @@
 #include "bot/bot_builder.h"
 #include "bot_builder_test_seam.h"
 #include "items/drop_item.h"
+#include "world/trees_part.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/hero_scene.h"
@@ -107,4 +108,55 @@ TEST_F(Collect, a_collect_of_useful_drops_takes_every_edible_mushroom_kind_and_l
     EXPECT_TRUE(all) << taken() << " of 4 taken, " << bot->state;
     EXPECT_FALSE(poison->picked());
     EXPECT_EQ(bot->crafter().count(ItemIds::MUSH_MUHOMOR), 0);
+}
+
+// A log on a platform two layers up, reached by one step, with a crown of
+// leaves one layer above the platform: while the leaves stand no path leads
+// up and no jump clears them. Leaves of a felled tree decay within seconds:
+// the log is walked to again once they are gone, and picked up. The leaves
+// of a standing tree stay: the log is left at once. (One case a test: a
+// drop made after another was freed may take its address, and the bot's
+// given-up drops are known by address.)
+struct CrownCollect : Collect {
+    // Runs the collection to its end; whether the log was taken, and the seconds it took.
+    std::pair<bool, int> collect_under_crown(bool falling) {
+        const auto put = [&](int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); };
+        for (int di = 3; di <= 5; ++di)
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int y = top + 1; y <= top + 2; ++y) put(di, dj, y, Vox::STONE);
+        put(2, 0, top + 1, Vox::STONE);
+        for (int di = 1; di <= 6; ++di)
+            for (int dj = -2; dj <= 2; ++dj) put(di, dj, top + 4, di == 4 && dj == 0 ? Vox::AIR : Vox::LEAVES);
+        EXPECT_TRUE(scene.run_until_idle());
+        if (falling) {
+            // The trunk's top was the one cell of the crown's layer without leaves.
+            auto* trees = w().part<TreesPart>();
+            EXPECT_NE(trees, nullptr);
+            if (!trees) return {false, 0};
+            trees->queue_leaf_decay(base.face, base.i + 4, base.j, top + 4, {BlockCell{base.face, base.i + 4, base.j, top + 4}});
+            EXPECT_FALSE(trees->decay_queue().empty());
+        }
+        const glm::dvec3 cell = Geom::block_center(base.face, base.i + 4, base.j, top + 3);
+        DropItem* log = drop_at(Vox::LOG, cell - glm::normalize(cell) * 0.5);
+        bot->builder().start_collect(log->place, 9.0, false);
+        EXPECT_EQ(bot->state, "collect");
+        int frames = 0;
+        EXPECT_TRUE(run(60 * 40, [&] {
+            ++frames;
+            return bot->state != "collect" && bot->state != "goto";
+        }));
+        // The log's node is freed once it is taken: the bag tells.
+        return {bot->crafter().count(Vox::LOG) > 0, frames / 60};
+    }
+};
+
+TEST_F(CrownCollect, a_drop_under_a_falling_crown_is_fetched_once_the_leaves_are_gone) {
+    const auto [picked, seconds] = collect_under_crown(true);
+    EXPECT_TRUE(picked) << "after " << seconds << " s";
+}
+
+TEST_F(CrownCollect, a_drop_under_a_standing_crown_is_left_without_waiting) {
+    const auto [picked, seconds] = collect_under_crown(false);
+    EXPECT_FALSE(picked);
+    EXPECT_LT(seconds, 10) << "no waiting for leaves that stay";
 }
