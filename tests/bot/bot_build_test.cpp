@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
@@ -544,4 +545,96 @@ TEST_F(BuildSandbox, no_scaffold_stands_in_front_of_a_doorway_of_the_plan) {
     for (const Case& c : cases)
         EXPECT_EQ(BotBuilderTestSeam::keep_free(b, {site.face, site.i + c.a, site.j + c.b, site.y + 1}), c.kept)
             << c.a << "," << c.b;
+}
+
+TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_before_the_walk) {
+    // Open ground wider than one path search covers, so that a search for a
+    // stand it cannot reach runs out of cells instead of ending.
+    scene.flatten(base, top, 31, Vox::DIRT);
+    // Ledges two blocks high: their tops are stands no step climbs onto.
+    const GridCell ledge{base.face, base.i + 3, base.j, top + 3}, far_ledge{base.face, base.i + 3, base.j - 4, top + 3};
+    for (const GridCell& l : {ledge, far_ledge})
+        for (int y : {top + 1, top + 2}) w().set_block_ijy(l.face, l.i, l.j, y, Vox::STONE);
+    const GridCell ground{base.face, base.i + 3, base.j + 2, top + 1};
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    struct Case {
+        const char* what;
+        int from_i;  // the bot's column along i from the centre
+        GridCell stand;
+        bool cut_off;  // the path search runs out of cells
+        bool walkable;
+    };
+    // From afar a search that runs out proves nothing (the bot down a quarry
+    // on the other side of its house): that walk goes ahead.
+    const Case cases[] = {
+        {"the ledge, three columns off", 0, ledge, true, false},
+        {"open ground, three columns off", 0, ground, false, true},
+        {"a ledge, twenty columns off", -17, far_ledge, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i + c.from_i, base.j, 0}, top));
+        scene.player->velocity = glm::dvec3(0.0);
+        const bool walkable = BotBuilderTestSeam::walkable_spot(b, c.stand);
+        ASSERT_EQ(bot->path_finder().last_expanded() >= BotPath::LIMIT, c.cut_off);
+        EXPECT_EQ(walkable, c.walkable);
+        EXPECT_EQ(BotBuilderTestSeam::bad_spots(b).contains(c.stand), !c.walkable);
+    }
+}
+
+TEST_F(BuildSandbox, a_bot_that_ends_its_walk_off_the_centre_of_its_stand_steps_onto_it_and_places_from_there) {
+    scene.flatten(base, top, 12, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    BotBuilderTestSeam::set_site(b, site);
+    // The ring's first cell, on the ground, seen from a stand in front of
+    // the house that reaches it from the stand's centre, while a body left
+    // within that cell but off its centre, away from the cell, is out of
+    // reach: where a walk may end.
+    const GridCell t = b.cells()[0];
+    ASSERT_EQ(t, site);
+    const auto read = b.reader();
+    const std::set<GridCell> planned(b.cells().begin(), b.cells().end());
+    GridCell spot = BotBuilder::NO_CELL;
+    glm::dvec3 left_at{0.0};
+    for (int k = 1; k <= 8 && spot == BotBuilder::NO_CELL; ++k)
+        for (int m = -4; m <= 4 && spot == BotBuilder::NO_CELL; ++m) {
+            const GridCell s{t.face, t.i + m, t.j - k, t.y};
+            if (planned.contains(s)) continue;
+            const glm::dvec3 centre = HeroScene::standing_on(BlockCell{s.face, s.i, s.j, 0}, top);
+            const glm::dvec3 u = glm::normalize(centre);
+            const glm::dvec3 eye = centre + u * Player::CAMERA_HEIGHT;
+            if (!BotHouse::aim_place(read, eye, t, b.reach())) continue;
+            glm::dvec3 away = BotGround::cell_centre(s) - BotGround::cell_centre(t);
+            away = glm::normalize(away - u * glm::dot(away, u));
+            for (double off : {0.3, 0.38}) {
+                if (BotHouse::aim_place(read, eye + away * off, t, b.reach())) continue;
+                spot = s;
+                left_at = centre + away * off;
+                break;
+            }
+        }
+    ASSERT_NE(spot, BotBuilder::NO_CELL) << "no stand loses its aim within its own cell";
+    scene.player->set_position_d(left_at);
+    scene.player->velocity = glm::dvec3(0.0);
+    scene.player->inv.inventory.clear();
+    scene.player->inv.give(Vox::COBBLE, 10);
+    scene.frames(3);
+    ASSERT_EQ(bot->ground().stand_now(), spot);
+    BotBuilderTestSeam::aim_from(b, t, spot);
+    bot->enter("aim");
+    std::set<std::string> states;
+    const bool done = run(60 * 4, [&] {
+        states.insert(bot->state);
+        return bot->ground().solid_at(t);
+    });
+    EXPECT_TRUE(done) << "state " << bot->state;
+    EXPECT_FALSE(BotBuilderTestSeam::bad_spots(b).contains(spot)) << "the stand was given up";
+    EXPECT_FALSE(states.contains("goto")) << "the bot walked to another stand";
 }
