@@ -32,7 +32,8 @@ constexpr int SPOT_PATH_CHECKS = 4;
 constexpr double SPOT_NEAR_WALK = 12.0;
 constexpr double JUMP_RISE = 0.9;
 // A walk ends within half a cell of its stand's centre; the stand's aims
-// were judged from the centre, so the body steps there before it gives up.
+// and room were judged from the centre, so the body steps there before it
+// gives the stand up.
 constexpr double CENTRE_NEAR = 0.05;
 constexpr double CENTRE_LIMIT = 2.0;
 constexpr double AIM_LIMIT = 8.0;
@@ -244,6 +245,10 @@ void BotBuilder::_do_aim(double delta) {
     }
     const auto aim = BotHouse::aim_place(reader(), p->camera_position(), _cell, reach());
     const bool floor = on_floor(p);
+    // Off its stand's centre the body may miss the cell with its view ray
+    // or stand in the cell's way, where no block is ever put.
+    const bool in_way = aim && BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector());
+    if (floor && (!aim || in_way) && _step_onto_spot(delta)) return;
     if (aim && floor) {
         if (_b.body().turn_aim(*aim, delta)) {
             _b.body().snap(*aim);
@@ -251,7 +256,6 @@ void BotBuilder::_do_aim(double delta) {
         }
         return;
     }
-    if (floor && _step_onto_spot(delta)) return;
     if (!_aim_jump) {
         if (!floor) return;
         if (_spot != NO_CELL) _bad_spots.insert(_spot);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "bot/bot.h"
@@ -18,6 +19,7 @@
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "planet/geom.h"
+#include "player/block_placer.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
@@ -593,48 +595,67 @@ TEST_F(BuildSandbox, a_bot_that_ends_its_walk_off_the_centre_of_its_stand_steps_
     BotBuilder& b = bot->builder();
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     BotBuilderTestSeam::set_site(b, site);
-    // The ring's first cell, on the ground, seen from a stand in front of
-    // the house that reaches it from the stand's centre, while a body left
-    // within that cell but off its centre, away from the cell, is out of
-    // reach: where a walk may end.
+    // The ring's first cell, on the ground, seen from stands in front of the
+    // house that reach it from their centres.
     const GridCell t = b.cells()[0];
     ASSERT_EQ(t, site);
     const auto read = b.reader();
     const std::set<GridCell> planned(b.cells().begin(), b.cells().end());
-    GridCell spot = BotBuilder::NO_CELL;
-    glm::dvec3 left_at{0.0};
-    for (int k = 1; k <= 8 && spot == BotBuilder::NO_CELL; ++k)
-        for (int m = -4; m <= 4 && spot == BotBuilder::NO_CELL; ++m) {
+    struct Left {
+        GridCell spot;
+        glm::dvec3 at;
+    };
+    // Where a walk may leave the body: within the stand's cell, off its
+    // centre, `off` metres away from the cell (toward it when negative).
+    const auto left_at = [&](const GridCell& s, double off) {
+        const glm::dvec3 centre = HeroScene::standing_on(BlockCell{s.face, s.i, s.j, 0}, top);
+        const glm::dvec3 u = glm::normalize(centre);
+        glm::dvec3 away = BotGround::cell_centre(s) - BotGround::cell_centre(t);
+        away = glm::normalize(away - u * glm::dot(away, u));
+        return centre + away * off;
+    };
+    const auto aims = [&](const glm::dvec3& body) {
+        return BotHouse::aim_place(read, body + glm::normalize(body) * Player::CAMERA_HEIGHT, t, b.reach()).has_value();
+    };
+    // Far from the cell, a body off the centre away from it is out of reach.
+    std::optional<Left> far_off;
+    for (int k = 1; k <= 8 && !far_off; ++k)
+        for (int m = -4; m <= 4 && !far_off; ++m) {
             const GridCell s{t.face, t.i + m, t.j - k, t.y};
-            if (planned.contains(s)) continue;
-            const glm::dvec3 centre = HeroScene::standing_on(BlockCell{s.face, s.i, s.j, 0}, top);
-            const glm::dvec3 u = glm::normalize(centre);
-            const glm::dvec3 eye = centre + u * Player::CAMERA_HEIGHT;
-            if (!BotHouse::aim_place(read, eye, t, b.reach())) continue;
-            glm::dvec3 away = BotGround::cell_centre(s) - BotGround::cell_centre(t);
-            away = glm::normalize(away - u * glm::dot(away, u));
-            for (double off : {0.3, 0.38}) {
-                if (BotHouse::aim_place(read, eye + away * off, t, b.reach())) continue;
-                spot = s;
-                left_at = centre + away * off;
-                break;
-            }
+            if (planned.contains(s) || !aims(left_at(s, 0.0))) continue;
+            for (double off : {0.3, 0.38})
+                if (!far_off && !aims(left_at(s, off))) far_off = Left{s, left_at(s, off)};
         }
-    ASSERT_NE(spot, BotBuilder::NO_CELL) << "no stand loses its aim within its own cell";
-    scene.player->set_position_d(left_at);
-    scene.player->velocity = glm::dvec3(0.0);
-    scene.player->inv.inventory.clear();
-    scene.player->inv.give(Vox::COBBLE, 10);
-    scene.frames(3);
-    ASSERT_EQ(bot->ground().stand_now(), spot);
-    BotBuilderTestSeam::aim_from(b, t, spot);
-    bot->enter("aim");
-    std::set<std::string> states;
-    const bool done = run(60 * 4, [&] {
-        states.insert(bot->state);
-        return bot->ground().solid_at(t);
-    });
-    EXPECT_TRUE(done) << "state " << bot->state;
-    EXPECT_FALSE(BotBuilderTestSeam::bad_spots(b).contains(spot)) << "the stand was given up";
-    EXPECT_FALSE(states.contains("goto")) << "the bot walked to another stand";
+    ASSERT_TRUE(far_off) << "no stand loses its aim within its own cell";
+    // Beside the cell, a body off the centre toward it stands in its way.
+    const GridCell beside{t.face, t.i, t.j - 1, t.y};
+    const Left toward{beside, left_at(beside, -0.3)};
+    ASSERT_TRUE(aims(toward.at));
+    ASSERT_TRUE(BlockPlacer::overlaps_player(t, toward.at, glm::normalize(toward.at)));
+    struct Case {
+        const char* what;
+        Left left;
+    };
+    const Case cases[] = {{"far off, the view ray misses", *far_off}, {"beside, the body is in the way", toward}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w().set_block_ijy(t.face, t.i, t.j, t.y, Vox::AIR);
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.player->set_position_d(c.left.at);
+        scene.player->velocity = glm::dvec3(0.0);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(Vox::COBBLE, 10);
+        scene.frames(3);
+        ASSERT_EQ(bot->ground().stand_now(), c.left.spot);
+        BotBuilderTestSeam::aim_from(b, t, c.left.spot);
+        bot->enter("aim");
+        std::set<std::string> states;
+        const bool done = run(60 * 4, [&] {
+            states.insert(bot->state);
+            return bot->ground().solid_at(t);
+        });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_FALSE(BotBuilderTestSeam::bad_spots(b).contains(c.left.spot)) << "the stand was given up";
+        EXPECT_FALSE(states.contains("goto")) << "the bot walked to another stand";
+    }
 }
