@@ -480,6 +480,7 @@ std::optional<glm::dvec3> BotBuilder::_aim_prop_face(const glm::dvec3& eye, cons
     for (const glm::dvec3& a : BotHouse::face_points(t, n)) {
         if (glm::distance(a, eye) > reach() - 0.05) continue;
         const glm::dvec3 dir = glm::normalize(a - eye);
+        if (!BotHouse::lookable(eye, dir)) continue;
         const auto hit = BlockRay::cast(eye, dir, reach(), read);
         if (!BotHouse::same(hit, n, true) || !BotHouse::same(hit, t, false)) continue;
         // A placed prop standing in the line would take the use instead.
