@@ -249,6 +249,9 @@ private:
     void _cell_fail(const std::string& reason);
     void _fail_cell(const GridCell& c, const std::string& reason);
     void _do_aim(double delta);
+    // The body stands on its stand but off its centre: one frame of the
+    // step there (false when there is nothing to step or the time is up).
+    bool _step_onto_spot(double delta);
     bool _try_place();
     void _do_wait_block(double delta);
     PressedBlocks _pressed;

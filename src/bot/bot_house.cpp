@@ -1,12 +1,14 @@
 #include "bot/bot_house.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
 #include "bot/bot_path.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "player/player.h"
 
 namespace {
 
@@ -158,11 +160,19 @@ std::optional<glm::dvec3> BotHouse::_aim_through(const BlockReader& read, const 
     for (const glm::dvec3& a : face_points(t, n)) {
         if (glm::distance(a, eye) > reach - FACE_SIDE) continue;
         const glm::dvec3 dir = glm::normalize(a - eye);
+        if (!lookable(eye, dir)) continue;
         const double far = std::min(reach, glm::distance(a, eye) + PAST_POINT);
         const std::optional<BlockRayHit> hit = BlockRay::cast(eye, dir, far, read);
         if (same(hit, t, false) && (!need_n || same(hit, n, true))) return dir;
     }
     return std::nullopt;
+}
+
+bool BotHouse::lookable(const glm::dvec3& eye, const glm::dvec3& dir) {
+    // Straight up or down the view stops short: a ray steeper than that is
+    // one the player's own target never follows.
+    const double rise = glm::dot(dir, glm::normalize(eye));
+    return std::abs(std::asin(std::clamp(rise, -1.0, 1.0))) <= Player::PITCH_LIMIT;
 }
 
 std::optional<glm::dvec3> BotHouse::aim_place(const BlockReader& read, const glm::dvec3& eye, const GridCell& t,
@@ -193,6 +203,7 @@ std::optional<glm::dvec3> BotHouse::aim_hit(const BlockReader& read, const glm::
         for (const glm::dvec3& a : face_points(n, b)) {
             if (glm::distance(a, eye) > reach - FACE_SIDE) continue;
             const glm::dvec3 dir = glm::normalize(a - eye);
+            if (!lookable(eye, dir)) continue;
             const double far = std::min(reach, glm::distance(a, eye) + PAST_POINT);
             if (same(BlockRay::cast(eye, dir, far, read), b, true)) return dir;
         }

@@ -64,6 +64,10 @@ public:
                                               const std::vector<glm::dvec3>& avoid = {}, bool trees = false,
                                               double spread = 16.0, int relax = 0);
 
+    // Whether the player can look from `eye` along the unit `dir`: its view
+    // pitches at most the player's pitch limit up or down. Every aim below
+    // gives only such directions.
+    static bool lookable(const glm::dvec3& eye, const glm::dvec3& dir);
     static std::optional<glm::dvec3> aim_place(const BlockReader& read, const glm::dvec3& eye, const GridCell& t,
                                                double reach);
     static std::optional<glm::dvec3> aim_face(const BlockReader& read, const glm::dvec3& eye, const GridCell& t,

@@ -3,6 +3,7 @@
 // the view, the place action, and the wait until the block stands (online,
 // until the server's broadcast). Props go the same way through a use errand.
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -29,7 +30,14 @@ constexpr int SPOT_RANGE = 4;
 constexpr int SPOT_CANDIDATES = 30;
 constexpr double SPOT_SLACK = 0.4;
 constexpr int SPOT_PATH_CHECKS = 4;
+// Two reaches: nearer than this, a path search that runs out finds no way.
+constexpr double SPOT_NEAR_WALK = 12.0;
 constexpr double JUMP_RISE = 0.9;
+// A walk ends within half a cell of its stand's centre; the stand's aims
+// and room were judged from the centre, so the body steps there before it
+// gives the stand up.
+constexpr double CENTRE_NEAR = 0.05;
+constexpr double CENTRE_LIMIT = 2.0;
 constexpr double AIM_LIMIT = 8.0;
 constexpr int JUMPS_MAX = 6;
 constexpr double USE_LIMIT = 10.0;
@@ -196,7 +204,12 @@ bool BotBuilder::_walkable_spot(const GridCell& s, int& checked) {
     if (!path.empty() && _b.path_finder().stand_cell(path.back()) == s) return true;
     // A search cut off by its limit (the bot down a quarry far from the
     // site) proves nothing: that walk goes ahead and replans on the way.
-    if (_b.path_finder().last_expanded() >= BotPath::LIMIT) return true;
+    // Within a short walk of the stand it does: a way there would have been
+    // found long before the search spread over the open ground around the
+    // bot, so the stand is on a ledge or a floor the steps cannot climb to.
+    if (_b.path_finder().last_expanded() >= BotPath::LIMIT &&
+        glm::distance(BotHouse::floor_point(s), p->position_d()) > SPOT_NEAR_WALK)
+        return true;
     _bad_spots.insert(s);
     return false;
 }
@@ -243,6 +256,10 @@ void BotBuilder::_do_aim(double delta) {
     }
     const auto aim = BotHouse::aim_place(reader(), p->camera_position(), _cell, reach());
     const bool floor = on_floor(p);
+    // Off its stand's centre the body may miss the cell with its view ray
+    // or stand in the cell's way, where no block is ever put.
+    const bool in_way = aim && BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector());
+    if (floor && (!aim || in_way) && _step_onto_spot(delta)) return;
     if (aim && floor) {
         if (_b.body().turn_aim(*aim, delta)) {
             _b.body().snap(*aim);
@@ -281,6 +298,19 @@ void BotBuilder::_do_aim(double delta) {
         }
         if (_b.body().jump()) ++_b.stats["jumps"];
     }
+}
+
+bool BotBuilder::_step_onto_spot(double delta) {
+    Player* p = _b.player();
+    if (_spot == NO_CELL || _b.state_time() > CENTRE_LIMIT || _b.ground().stand_now() != _spot) return false;
+    const glm::dvec3 u = _b.body().up();
+    const glm::dvec3 off = BotGround::cell_centre(_spot) - p->position_d();
+    const glm::dvec3 flat = off - u * glm::dot(off, u);
+    if (glm::length(flat) < CENTRE_NEAR) return false;
+    _b.body().turn_to(flat, delta, 8.0);
+    const glm::dvec3 fwd = p->look().forward();
+    _b.body().key(engine::Key::W, glm::dot(glm::normalize(flat), fwd) > std::cos(0.5) * glm::length(fwd));
+    return true;
 }
 
 bool BotBuilder::_try_place() {
@@ -469,6 +499,7 @@ std::optional<glm::dvec3> BotBuilder::_aim_prop_face(const glm::dvec3& eye, cons
     for (const glm::dvec3& a : BotHouse::face_points(t, n)) {
         if (glm::distance(a, eye) > reach() - 0.05) continue;
         const glm::dvec3 dir = glm::normalize(a - eye);
+        if (!BotHouse::lookable(eye, dir)) continue;
         const auto hit = BlockRay::cast(eye, dir, reach(), read);
         if (!BotHouse::same(hit, n, true) || !BotHouse::same(hit, t, false)) continue;
         // A placed prop standing in the line would take the use instead.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
+#include <set>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
@@ -17,6 +19,7 @@
 #include "items/drop_item.h"
 #include "items/items.h"
 #include "planet/geom.h"
+#include "player/block_placer.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
@@ -641,4 +644,115 @@ TEST_F(BuildSandbox, no_scaffold_stands_in_front_of_a_doorway_of_the_plan) {
     for (const Case& c : cases)
         EXPECT_EQ(BotBuilderTestSeam::keep_free(b, {site.face, site.i + c.a, site.j + c.b, site.y + 1}), c.kept)
             << c.a << "," << c.b;
+}
+
+TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_before_the_walk) {
+    // Open ground wider than one path search covers, so that a search for a
+    // stand it cannot reach runs out of cells instead of ending.
+    scene.flatten(base, top, 31, Vox::DIRT);
+    // Ledges two blocks high: their tops are stands no step climbs onto.
+    const GridCell ledge{base.face, base.i + 3, base.j, top + 3}, far_ledge{base.face, base.i + 3, base.j - 4, top + 3};
+    for (const GridCell& l : {ledge, far_ledge})
+        for (int y : {top + 1, top + 2}) w().set_block_ijy(l.face, l.i, l.j, y, Vox::STONE);
+    const GridCell ground{base.face, base.i + 3, base.j + 2, top + 1};
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    struct Case {
+        const char* what;
+        int from_i;  // the bot's column along i from the centre
+        GridCell stand;
+        bool cut_off;  // the path search runs out of cells
+        bool walkable;
+    };
+    // From afar a search that runs out proves nothing (the bot down a quarry
+    // on the other side of its house): that walk goes ahead.
+    const Case cases[] = {
+        {"the ledge, three columns off", 0, ledge, true, false},
+        {"open ground, three columns off", 0, ground, false, true},
+        {"a ledge, twenty columns off", -17, far_ledge, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i + c.from_i, base.j, 0}, top));
+        scene.player->velocity = glm::dvec3(0.0);
+        const bool walkable = BotBuilderTestSeam::walkable_spot(b, c.stand);
+        ASSERT_EQ(bot->path_finder().last_expanded() >= BotPath::LIMIT, c.cut_off);
+        EXPECT_EQ(walkable, c.walkable);
+        EXPECT_EQ(BotBuilderTestSeam::bad_spots(b).contains(c.stand), !c.walkable);
+    }
+}
+
+TEST_F(BuildSandbox, a_bot_that_ends_its_walk_off_the_centre_of_its_stand_steps_onto_it_and_places_from_there) {
+    scene.flatten(base, top, 12, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    BotBuilderTestSeam::set_site(b, site);
+    // The ring's first cell, on the ground, seen from stands in front of the
+    // house that reach it from their centres.
+    const GridCell t = b.cells()[0];
+    ASSERT_EQ(t, site);
+    const auto read = b.reader();
+    const std::set<GridCell> planned(b.cells().begin(), b.cells().end());
+    struct Left {
+        GridCell spot;
+        glm::dvec3 at;
+    };
+    // Where a walk may leave the body: within the stand's cell, off its
+    // centre, `off` metres away from the cell (toward it when negative).
+    const auto left_at = [&](const GridCell& s, double off) {
+        const glm::dvec3 centre = HeroScene::standing_on(BlockCell{s.face, s.i, s.j, 0}, top);
+        const glm::dvec3 u = glm::normalize(centre);
+        glm::dvec3 away = BotGround::cell_centre(s) - BotGround::cell_centre(t);
+        away = glm::normalize(away - u * glm::dot(away, u));
+        return centre + away * off;
+    };
+    const auto aims = [&](const glm::dvec3& body) {
+        return BotHouse::aim_place(read, body + glm::normalize(body) * Player::CAMERA_HEIGHT, t, b.reach()).has_value();
+    };
+    // Far from the cell, a body off the centre away from it is out of reach.
+    std::optional<Left> far_off;
+    for (int k = 1; k <= 8 && !far_off; ++k)
+        for (int m = -4; m <= 4 && !far_off; ++m) {
+            const GridCell s{t.face, t.i + m, t.j - k, t.y};
+            if (planned.contains(s) || !aims(left_at(s, 0.0))) continue;
+            for (double off : {0.3, 0.38})
+                if (!far_off && !aims(left_at(s, off))) far_off = Left{s, left_at(s, off)};
+        }
+    ASSERT_TRUE(far_off) << "no stand loses its aim within its own cell";
+    // Beside the cell, a body off the centre toward it stands in its way.
+    const GridCell beside{t.face, t.i, t.j - 1, t.y};
+    const Left toward{beside, left_at(beside, -0.3)};
+    ASSERT_TRUE(aims(toward.at));
+    ASSERT_TRUE(BlockPlacer::overlaps_player(t, toward.at, glm::normalize(toward.at)));
+    struct Case {
+        const char* what;
+        Left left;
+    };
+    const Case cases[] = {{"far off, the view ray misses", *far_off}, {"beside, the body is in the way", toward}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w().set_block_ijy(t.face, t.i, t.j, t.y, Vox::AIR);
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.player->set_position_d(c.left.at);
+        scene.player->velocity = glm::dvec3(0.0);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(Vox::COBBLE, 10);
+        scene.frames(3);
+        ASSERT_EQ(bot->ground().stand_now(), c.left.spot);
+        BotBuilderTestSeam::aim_from(b, t, c.left.spot);
+        bot->enter("aim");
+        std::set<std::string> states;
+        const bool done = run(60 * 4, [&] {
+            states.insert(bot->state);
+            return bot->ground().solid_at(t);
+        });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_FALSE(BotBuilderTestSeam::bad_spots(b).contains(c.left.spot)) << "the stand was given up";
+        EXPECT_FALSE(states.contains("goto")) << "the bot walked to another stand";
+    }
 }

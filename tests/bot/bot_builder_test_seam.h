@@ -53,4 +53,18 @@ struct BotBuilderTestSeam {
     static int& pit_cuts(BotBuilder& b) { return b._pit_cuts; }
     // The blocks a pillar being raised is to have, 0 without one.
     static int pillar_blocks(const BotBuilder& b) { return b._pillar ? b._pillar->k : 0; }
+
+    // Placing: the path test of a stand, the stands ruled out for the cell,
+    // and a placing from a given stand as a walk there would leave it.
+    static bool walkable_spot(BotBuilder& b, const GridCell& s) {
+        int checked = 0;
+        return b._walkable_spot(s, checked);
+    }
+    static const std::unordered_set<GridCell>& bad_spots(const BotBuilder& b) { return b._bad_spots; }
+    static void aim_from(BotBuilder& b, const GridCell& cell, const GridCell& spot) {
+        b._cell = b._last_cell = cell;
+        b._spot = spot;
+        b._aim_jump = false;
+        b._bad_spots.clear();
+    }
 };

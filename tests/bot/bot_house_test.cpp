@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "bot/block_grid.h"
+#include "player/player.h"
 
 namespace {
 
@@ -57,6 +60,29 @@ TEST_F(Aim, a_block_is_struck_only_through_an_open_face) {
     // Buried on all six sides: nothing.
     grid.set(F, I + 2, J, Y, Vox::STONE);
     EXPECT_FALSE(BotHouse::aim_hit(read, eye, b, REACH));
+}
+
+TEST_F(Aim, no_aim_asks_the_view_to_pitch_steeper_than_the_player_can_look) {
+    // A cell under a ceiling block, high over the stand: its one face to place
+    // against is the ceiling's underside.
+    const GridCell target{F, I, J, Y + 5};
+    grid.set(F, I, J, Y + 6, Vox::STONE);
+    struct Case {
+        int column;  // the stand's column along i from the cell's
+        bool aim;
+    };
+    // Right under it every ray to that face is steeper than the pitch limit;
+    // one column aside the view tilts well within it.
+    const Case cases[] = {{0, false}, {-1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const glm::dvec3 eye = eye_in({F, I + c.column, J, Y});
+        const auto dir = BotHouse::aim_place(read, eye, target, REACH);
+        ASSERT_EQ(dir.has_value(), c.aim);
+        if (!dir) continue;
+        EXPECT_LE(std::asin(glm::dot(*dir, glm::normalize(eye))), Player::PITCH_LIMIT);
+        EXPECT_EQ(BlockRay::cast(eye, *dir, REACH, read)->prev, target);
+    }
 }
 
 TEST(BotHouseCells, standing_and_neighbours) {
