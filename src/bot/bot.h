@@ -225,6 +225,7 @@ private:
     std::vector<glm::dvec3> _flee_path;
     size_t _flee_wp = 0;
     double _flee_plan_t = -100.0;
+    bool _flee_run_blocked = false;  // the straight run out met a wall
     glm::dvec3 _raid_out{0.0};
     // Death: the rebirth watch, the spots where a full bag was lost.
     bool _dead = false;

@@ -87,6 +87,18 @@ bool Bot::_recover_step() {
         _corpse_pending = false;
         return false;
     }
+    // A grave in a ruin's radiation is judged as a crate trip is: the walk
+    // in, the search and the walk out must leave the safe margin of health.
+    // Walked to regardless, it drove the bot into the zone, where the search
+    // (which takes no grave with an unsafe dose) then found nothing.
+    const std::vector<BotRadiation::Zone> zones = _ruin_zones();
+    const double trip = BotRadiation::trip_dose(_p->position_d(), _corpse_pos, zones);
+    if (!BotRadiation::ok(_corpse_pos, zones) || trip > _p->health() - BotRadiation::RAD_SAFE) {
+        log(engine::strf("ОТЧЁТ: тело в руинах, но радиация туда и обратно - около %.0f здоровья: не пойду, вещи пропали",
+                         trip));
+        _corpse_done(_corpse_pos, false);
+        return true;
+    }
     if (glm::distance(_p->position_d(), _corpse_pos) <= OWN_NEAR) {
         enter("recover");
         return true;

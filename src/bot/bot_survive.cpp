@@ -96,6 +96,7 @@ bool Bot::_survive(double delta) {
             _flee_from = _ruin_center();
             _flee_path.clear();
             _flee_plan_t = -100.0;
+            _flee_run_blocked = false;
             _rad_note_flee();
             _set_mode("flee_rad");
         }
