@@ -69,12 +69,14 @@ bool Bot::_corpse_given_up(const glm::dvec3& p) const {
     return false;
 }
 
+void Bot::_give_up_corpse(const glm::dvec3& p) { _corpse_skip.emplace_back(p, _now + GIVE_UP); }
+
 void Bot::_corpse_done(const glm::dvec3& p, bool ok) {
     _rec_digs = 0;
     _rec_dig = BotPath::NO_CELL;
     _body.release_all();
     std::erase_if(_death_list, [&p](const auto& e) { return glm::distance(e.first, p) <= OWN_NEAR; });
-    if (!ok) _corpse_skip.emplace_back(p, _now + GIVE_UP);
+    if (!ok) _give_up_corpse(p);
     _corpse_pending = false;
     publish();
     next();

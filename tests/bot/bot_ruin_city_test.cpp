@@ -148,3 +148,45 @@ TEST_F(BotRuinCity, a_grave_deep_in_the_city_is_given_up_and_one_at_its_edge_is_
         EXPECT_EQ(BotTestSeam::corpse_skip(*bot).size(), c.fetched ? 0u : 1u) << c.from_centre;
     }
 }
+
+// The radiation that drives a bot out of the city on its way to a crate or to
+// its grave also rules that goal out for half an hour: chosen again once the
+// health was back, it led the bot into the same dose, trip after trip.
+TEST_F(BotRuinCity, a_crate_or_a_grave_the_radiation_drove_the_bot_from_is_left_for_half_an_hour) {
+    struct Case {
+        std::string after;
+    };
+    const Case cases[] = {{"raid"}, {"recover"}};
+    RuinCrate* outer = ruin->crates[4];
+    RuinCrate* inner = ruin->crates[0];
+    for (const Case& c : cases) {
+        stand_at(outer->place);
+        BotTestSeam::mode(*bot).clear();
+        BotTestSeam::crate_skip(*bot).clear();
+        BotTestSeam::corpse_skip(*bot).clear();
+        BotTestSeam::crate(*bot) = {};
+        scene.player->life().survival.vitals.health = 20.0;
+        if (c.after == "raid") {
+            BotTestSeam::crate(*bot) = inner;
+        } else {
+            BotTestSeam::corpse_pos(*bot) = inner->place;
+            BotTestSeam::corpse_pending(*bot) = true;
+        }
+        bot->walker().go_to(inner->place, c.after, 1.2);
+        ASSERT_EQ(bot->state, "goto") << c.after;
+        scene.player->life().survival.vitals.health = 14.9;
+        ASSERT_TRUE(run(5, [&] { return bot->mode() == "flee_rad"; })) << c.after;
+        if (c.after == "raid") {
+            EXPECT_FALSE(BotTestSeam::crate(*bot).get());
+            ASSERT_EQ(BotTestSeam::crate_skip(*bot).size(), 1u);
+            EXPECT_NEAR(BotTestSeam::crate_skip(*bot).begin()->second, bot->now() + 1800.0, 1.0);
+            EXPECT_TRUE(BotTestSeam::corpse_skip(*bot).empty());
+        } else {
+            EXPECT_TRUE(BotTestSeam::crate_skip(*bot).empty());
+            ASSERT_EQ(BotTestSeam::corpse_skip(*bot).size(), 1u);
+            EXPECT_LT(glm::distance(BotTestSeam::corpse_skip(*bot)[0].first, inner->place), 0.01);
+            EXPECT_NEAR(BotTestSeam::corpse_skip(*bot)[0].second, bot->now() + 1800.0, 1.0);
+        }
+        BotTestSeam::corpse_pending(*bot) = false;
+    }
+}
